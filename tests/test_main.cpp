@@ -1,0 +1,15 @@
+// Test entry point shared by every test program. Widget tests need a
+// QApplication; domain tests must stay free of Qt.
+#include <gtest/gtest.h>
+
+#ifdef TIVALO_GUI_TEST
+#include <QApplication>
+#endif
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+#ifdef TIVALO_GUI_TEST
+    QApplication app(argc, argv);
+#endif
+    return RUN_ALL_TESTS();
+}
