@@ -1,1 +1,74 @@
-int main() { return 0; }
+// Start-up and shutdown of Tivalo Varev.
+
+#include "core/crash.h"
+#include "core/qt_convert.h"
+#include "core/shutdown.h"
+#include "core/startup.h"
+#include "core/theme.h"
+#include "school/school_profile.h"
+#include "school/sync_thread.h"
+#include "school/welcome_dialog.h"
+#include "window/main_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTranslator>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Qt's own Danish texts for standard dialogs and buttons; start-up goes on without them.
+void loadToolkitTranslation(QApplication& application, QTranslator& translator)
+{
+    if (translator.load(QStringLiteral("qtbase_da"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&translator);
+}
+
+// The per-user data folder (named after the application), created when missing.
+std::string dataFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return app::toStd(folder);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    app::installCrashHandlers();
+
+    QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QApplication application(argc, argv);
+
+    QApplication::setApplicationName(QStringLiteral("Tivalo Varev"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(app::uiFont(10.5));
+    QTranslator translator;
+    loadToolkitTranslation(application, translator);
+
+    const std::string folder = dataFolder();
+    app::seedDataFolder(folder);
+    app::openUserData(folder);
+    app::setTheme(app::applyStoredSettings());
+    app::applySchoolProfile();
+
+    app::MainWindow window;
+    window.show();
+    app::showWelcomeIfNew(&window);
+
+    std::vector<QThread*> syncThreads;
+    const std::function<void(bool)> startSync = [folder, &window, &syncThreads](bool manual) {
+        app::startSyncThread(manual, folder, &window, &syncThreads);
+    };
+    startSync(false);
+    window.syncStarter = [startSync] { startSync(true); };
+
+    const int exitCode = application.exec();
+    return app::shutDown(syncThreads, exitCode);
+}

@@ -1,0 +1,32 @@
+// The display configuration shared by all output, and the settings access.
+#pragma once
+
+#include "core/json.h"
+#include "core/strings.h"  // app::contains
+
+#include <set>
+#include <string>
+
+namespace app {
+
+struct AppConfig {
+    bool decimalComma = true;
+    std::string rounding = "p5";  // only "d2" selects the second mode
+    bool stepMode = false;
+    std::set<std::string> lockedPages;  // features switched off by the teacher
+    std::string profileName;
+};
+
+AppConfig& appConfig();
+
+Json setting(const std::string& key, const Json& fallback);
+void setSetting(const std::string& key, const Json& value);
+
+// Typed reads: the stored value only when it has the expected kind.
+bool settingBool(const std::string& key, bool fallback);
+double settingNumber(const std::string& key, double fallback);
+
+// Copies "komma", "rund" and "trinvis" from the store into appConfig().
+void loadDisplaySettings();
+
+} // namespace app

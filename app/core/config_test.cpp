@@ -1,0 +1,90 @@
+#include "core/config.h"
+#include "core/store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+using namespace app;
+
+namespace {
+
+// Works on the process-wide store without a path, so puts stay in memory.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedConfig_ = appConfig();
+        ASSERT_EQ(dataStore().path(), "");
+        clearStore();
+    }
+    void TearDown() override {
+        clearStore();
+        appConfig() = savedConfig_;
+    }
+    static void clearStore() {
+        for (const std::string& key : dataStore().keys()) dataStore().remove(key);
+    }
+    // Fills the store with raw value texts, as they would stand in "data.json".
+    static void loadRaw(const std::map<std::string, std::string>& texts) {
+        Json doc;
+        for (const auto& [key, text] : texts) doc["data"]["fs_" + key] = text;
+        std::string path = (std::filesystem::temp_directory_path()
+                            / ("settings_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
+                               + ".json")).string();
+        std::ofstream(path, std::ios::binary) << doc.dump(1);
+        dataStore().setPath(path);
+        bool loaded = dataStore().load();
+        dataStore().setPath("");
+        std::remove(path.c_str());
+        ASSERT_TRUE(loaded);
+    }
+    AppConfig savedConfig_;
+};
+
+} // namespace
+
+TEST_F(SettingsTest, EmptyStoreGivesDefaults) {
+    appConfig().decimalComma = false;
+    appConfig().rounding = "d2";
+    appConfig().stepMode = true;
+    loadDisplaySettings();
+    EXPECT_TRUE(appConfig().decimalComma);
+    EXPECT_EQ(appConfig().rounding, "p5");
+    EXPECT_FALSE(appConfig().stepMode);
+}
+
+TEST_F(SettingsTest, OnlyValuesOfTheExpectedKindCount) {
+    struct Case { const char* komma; const char* rund; const char* trinvis; bool comma; const char* rounding; bool step; };
+    const Case cases[] = {
+        {"false", "\"d2\"", "true", false, "d2", true},
+        {"0", "\"x\"", "1", true, "x", false},            // numbers are no bools; any string is copied
+        {"\"false\"", "5", "null", true, "p5", false},    // a string is no bool, a number no mode
+        {"{bad", "\"p5", "[true]", true, "p5", false},    // unreadable texts give defaults
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.komma);
+        loadRaw({{"komma", c.komma}, {"rund", c.rund}, {"trinvis", c.trinvis}});
+        loadDisplaySettings();
+        EXPECT_EQ(appConfig().decimalComma, c.comma);
+        EXPECT_EQ(appConfig().rounding, c.rounding);
+        EXPECT_EQ(appConfig().stepMode, c.step);
+    }
+}
+
+TEST_F(SettingsTest, TypedReadsAndWrites) {
+    setSetting("tekst", 1.3);
+    setSetting("theme", "dark");
+    setSetting("welcome_seen", true);
+    EXPECT_EQ(settingNumber("tekst", 1.0), 1.3);
+    EXPECT_EQ(settingNumber("theme", 1.0), 1.0);
+    EXPECT_EQ(settingBool("welcome_seen", false), true);
+    EXPECT_EQ(settingBool("tekst", false), false);
+    EXPECT_EQ(stateString("theme", "auto"), "dark");
+    EXPECT_EQ(stateString("tekst", "auto"), "auto");
+    EXPECT_EQ(stateString("missing", "fallback"), "fallback");
+    EXPECT_EQ(setting("missing", Json(7)).number, 7);
+    EXPECT_EQ(setting("theme", Json()).dump(), "\"dark\"");
+}

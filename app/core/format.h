@@ -1,0 +1,37 @@
+// The number formatters for display and for text that goes back into a field.
+// All conversions are locale-independent.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// Display text: rounding mode and decimal comma of the display configuration,
+// engineering powers of ten ("4,7·10⁻⁹"), U+2212 minus, "?" when not finite.
+std::string formatNumber(double x, int digits = 5);
+// formatNumber(x, 5) and the unit: none for "", no blank before "°".
+std::string formatQuantity(double x, const std::string& unit);
+// 10 significant digits, no power of ten, ASCII "-", decimal comma when on.
+std::string formatNumber10(double x);
+// n significant digits, positional, trailing zeros dropped; "0" for 0.
+std::string roundSignificant(double x, int n);
+// The fewest "%g" digits that read back exactly, written positionally.
+std::string shortestNumber(double x);
+// Positional text of x at n significant digits without trailing zeros.
+std::string plainDecimal(double x, int n);
+// "-12" gives "⁻¹²"; other characters are copied.
+std::string superscriptInt(const std::string& text);
+
+// The "C" locale printf forms, without touching the locale:
+std::string fixedText(double x, int decimals);         // "%.*f"
+std::string scientificText(double x, int precision);   // "%.*e"
+std::string generalText(double x, int precision);      // "%.*g"
+// Reads the longest decimal prefix of text (as strtod in the "C" locale);
+// false when there is none. Overflow gives ±infinity, underflow 0.
+bool readDouble(std::string_view text, double& out, std::size_t* used = nullptr);
+// The fewest "%g" significant digits (1 to 17) that read back exactly as x.
+int roundTripDigits(double x);
+
+} // namespace app

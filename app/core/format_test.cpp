@@ -1,0 +1,133 @@
+#include "core/format.h"
+
+#include "display_settings_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace app;
+
+namespace {
+
+std::string formatWith(const char* rounding, bool comma, double x, int digits = 5) {
+    DisplaySettingsScope scope(comma, rounding);
+    return formatNumber(x, digits);
+}
+
+} // namespace
+
+TEST(Format, DisplayTable) {
+    struct Case { double x; const char* p5; const char* d2; const char* point; const char* ten; };
+    const Case cases[] = {
+        {0, "0", "0", "0", "0"},
+        {1e-13, "0", "0", "0", "0,0000000000001"},
+        {-1e-13, "0", "0", "0", "-0,0000000000001"},
+        {0.001, "0,001", "0,001", "0.001", "0,001"},
+        {0.00099999, "999,99·10⁻⁶", "1·10⁻³", "999.99·10⁻⁶", "0,00099999"},
+        {-0.0005, "−500·10⁻⁶", "−500·10⁻⁶", "−500·10⁻⁶", "-0,0005"},
+        {0.000123456, "123,46·10⁻⁶", "123·10⁻⁶", "123.46·10⁻⁶", "0,000123456"},
+        {0.012345, "0,012345", "0,0123", "0.012345", "0,012345"},
+        {1.0 / 3, "0,33333", "0,333", "0.33333", "0,3333333333"},
+        {2.5, "2,5", "2,5", "2.5", "2,5"},
+        {3.14159265, "3,1416", "3,14", "3.1416", "3,14159265"},
+        {1234.5678, "1234,6", "1234,57", "1234.6", "1234,5678"},
+        {9999.99, "10000", "9999,99", "10000", "9999,99"},
+        {123456.7, "123460", "123456,7", "123460", "123456,7"},
+        {9999999, "10000000", "9999999", "10000000", "9999999"},
+        {1e7, "10·10⁶", "10·10⁶", "10·10⁶", "10000000"},
+        {12345678, "12,346·10⁶", "12,3·10⁶", "12.346·10⁶", "12345678"},
+        {2.5e10, "25·10⁹", "25·10⁹", "25·10⁹", "25000000000"},
+        {-4.7e-9, "−4,7·10⁻⁹", "−4,7·10⁻⁹", "−4.7·10⁻⁹", "-0,0000000047"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(formatWith("p5", true, c.x), c.p5);
+        EXPECT_EQ(formatWith("d2", true, c.x), c.d2);
+        EXPECT_EQ(formatWith("p5", false, c.x), c.point);
+        DisplaySettingsScope scope(true, "p5");
+        EXPECT_EQ(formatNumber10(c.x), c.ten);
+    }
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double x : {std::nan(""), inf, -inf}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(formatWith("p5", true, x), "?");
+        EXPECT_EQ(formatWith("d2", true, x), "?");
+    }
+}
+
+TEST(Format, ModesAndDigits) {
+    // "d2" needs the default digit count; any other mode text is "p5".
+    EXPECT_EQ(formatWith("d2", true, 1234.5678, 6), "1234,57");
+    EXPECT_EQ(formatWith("p5", true, 1234.5678, 6), "1234,57");
+    EXPECT_EQ(formatWith("x", true, 1234.5678), "1234,6");
+    EXPECT_EQ(formatWith("D2", true, 3.14159265), "3,1416");
+    EXPECT_EQ(formatWith("p5", true, 3.14159265, 8), "3,1415927");
+    EXPECT_EQ(formatWith("p5", true, -3.14159265, 4), "−3,142");
+    // The mantissa rounds up to 1000: the exponent moves on.
+    EXPECT_EQ(formatWith("p5", true, 999999.9e-9, 5), "1·10⁻³");
+    EXPECT_EQ(formatWith("p5", true, 9.999999e9), "10·10⁹");
+    EXPECT_EQ(formatWith("p5", true, 1e-9), "1·10⁻⁹");
+    EXPECT_EQ(formatWith("p5", true, 1e21), "1·10²¹");
+    EXPECT_EQ(formatWith("d2", true, -2.345), "−2,35");  // "%.2f" of the double 2.345 (just above)
+    EXPECT_EQ(formatWith("d2", true, 0.5), "0,5");
+}
+
+TEST(Format, Quantities) {
+    DisplaySettingsScope scope(true, "p5");
+    EXPECT_EQ(formatQuantity(0.0047, "A"), "0,0047 A");
+    EXPECT_EQ(formatQuantity(36.8699, "°"), "36,87°");
+    EXPECT_EQ(formatQuantity(12, ""), "12");
+    EXPECT_EQ(formatQuantity(230, "V"), "230 V");
+    EXPECT_EQ(formatQuantity(std::nan(""), "V"), "? V");
+    DisplaySettingsScope d2(true, "d2");
+    EXPECT_EQ(formatQuantity(36.8699, "°"), "36,87°");
+}
+
+TEST(Format, BuildingStones) {
+    EXPECT_EQ(plainDecimal(-0.00012300, 5), "-0.000123");
+    EXPECT_EQ(plainDecimal(1e20, 10), "100000000000000000000");
+    EXPECT_EQ(plainDecimal(120, 2), "120");
+    EXPECT_EQ(plainDecimal(0, 3), "0");
+    EXPECT_EQ(plainDecimal(1.5, 0), "2");
+    EXPECT_EQ(plainDecimal(123.456, 4), "123.5");
+    EXPECT_EQ(shortestNumber(0.1), "0.1");
+    EXPECT_EQ(shortestNumber(1.0 / 3), "0.3333333333333333");
+    EXPECT_EQ(shortestNumber(-2.5e-7), "-0.00000025");
+    EXPECT_EQ(roundSignificant(0, 5), "0");
+    EXPECT_EQ(roundSignificant(123456, 2), "120000");
+    EXPECT_EQ(superscriptInt("-12"), "⁻¹²");
+    EXPECT_EQ(superscriptInt("30"), "³⁰");
+    EXPECT_EQ(superscriptInt("4x"), "⁴x");
+}
+
+TEST(Format, CLocaleForms) {
+    EXPECT_EQ(fixedText(2.345, 2), "2.35");
+    EXPECT_EQ(fixedText(-0.0, 0), "-0");
+    EXPECT_EQ(fixedText(1e300, 0).size(), 301u);
+    EXPECT_EQ(scientificText(-0.000123, 4), "-1.2300e-04");
+    EXPECT_EQ(scientificText(1.0, 0), "1e+00");
+    EXPECT_EQ(generalText(2.5e-7, 2), "2.5e-07");
+    EXPECT_EQ(generalText(123456, 3), "1.23e+05");
+    EXPECT_EQ(generalText(0.0001, 3), "0.0001");
+
+    struct Case { const char* text; bool ok; double value; std::size_t used; };
+    const Case cases[] = {
+        {"1.5", true, 1.5, 3}, {"-.5x", true, -0.5, 3}, {"1e", true, 1, 1},
+        {"1,5", true, 1, 1}, {"", false, 0, 0}, {"-", false, 0, 0}, {"abc", false, 0, 0},
+        {"1e999", true, std::numeric_limits<double>::infinity(), 5},
+        {"-1e999", true, -std::numeric_limits<double>::infinity(), 6},
+        {"0.0001e-999", true, 0, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double v = 42;
+        std::size_t used = 99;
+        EXPECT_EQ(readDouble(c.text, v, &used), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(v, c.value);
+            EXPECT_EQ(used, c.used);
+        }
+    }
+}

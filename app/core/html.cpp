@@ -1,0 +1,109 @@
+#include "core/html.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/format.h"
+#include "core/strings.h"
+#include "core/symbols.h"
+#include "core/value_input.h"
+
+namespace app {
+
+std::string htmlMessageBox(const std::string& text, bool bad) {
+    return std::string("<div class=\"msg") + (bad ? " bad" : "") + "\">" + text + "</div>";
+}
+
+std::string htmlValueSpan(const std::string& symbol) {
+    return "<span class=\"v\">" + symbolHtml(symbol) + "</span>";
+}
+
+std::string htmlEquationTable(const std::vector<fl::EqStep>& rows) {
+    std::string out = "<table class=\"eqs\">";
+    for (const auto& row : rows) {
+        out += "<tr><td class=\"l\">" + row.left + "</td><td class=\"m\">" + (row.noEquals ? "" : "=") +
+               "</td><td class=\"r\">" + row.right + "</td><td class=\"n\">" + row.note + "</td></tr>";
+    }
+    return out + "</table>";
+}
+
+namespace {
+
+std::string unitSuffix(const std::string& unit) {
+    if (unit.empty()) return "";
+    if (unit == "°") return unit;
+    return " " + unit;
+}
+
+}  // namespace
+
+std::string htmlEquationLine(const std::string& symbol, const std::string& typed, double value,
+                             const std::string& unit) {
+    const std::string head = htmlValueSpan(symbol) + " = ";
+    const std::string shown = formatQuantity(value, unit);
+    if (typed.empty()) return head + shown;
+    double number = 0;
+    std::string prefix;
+    if (parseNumber(typed, number, prefix) && !prefix.empty()) {
+        const std::string prefixText = prefix == "u" ? "µ" : prefix;
+        return head + formatNumber(number, 5) + " " + prefixText + unit + " = " + shown;
+    }
+    if (isPlainNumber(typed)) return head + shown;
+    return head + htmlEscape(typed) + unitSuffix(unit) + " = " + shown;
+}
+
+std::string htmlCrumbBlock(const std::string& symbol, const std::string& typed, double value,
+                           const std::string& unit, const std::string& comment) {
+    std::string out = "<div>" + htmlEquationLine(symbol, typed, value, unit);
+    if (!comment.empty()) out += " <span class=\"crumb\">– " + comment + "</span>";
+    return out + "</div>";
+}
+
+namespace {
+
+std::string kvCell(const fl::ResultRow& row) {
+    const std::string hl = row.highlight ? " hl" : "";
+    const std::string key = row.name.find('<') != std::string::npos ? row.name : htmlValueSpan(row.name);
+    return "<td class=\"kv" + hl + "\"><span class=\"k\">" + key + "</span><br><span class=\"val" + hl + "\">" +
+           formatQuantity(row.value, row.unit) + "</span></td>";
+}
+
+}  // namespace
+
+std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows) {
+    std::string out = "<table class=\"kvgrid\">";
+    for (std::size_t i = 0; i < rows.size(); i += 4) {
+        out += "<tr>";
+        for (std::size_t j = i; j < i + 4; ++j)
+            out += j < rows.size() ? kvCell(rows[j]) : "<td class=\"kvempty\"></td>";
+        out += "</tr>";
+    }
+    return out + "</table>";
+}
+
+double relativeDifference(double a, double b) {
+    return std::fabs(a - b) / std::max({std::fabs(a), std::fabs(b), 1e-12});
+}
+
+std::string htmlCheckVerdict(double a, double b) {
+    // Values this close both show as 0, so they agree whatever their ratio.
+    const bool bothZero = std::fabs(a - b) < 1e-12;
+    const double d = relativeDifference(a, b);
+    if (bothZero || d <= 1e-6) return "<p class=\"ok\">✓ Passer</p>";
+    if (d <= 0.01) return "<p class=\"ok\">✓ Passer – den lille forskel skyldes afrunding af de opgivne tal</p>";
+    return "<p class=\"bad\">✗ Passer ikke</p>";
+}
+
+std::string htmlCheckMark(double a, double b) {
+    const double d = relativeDifference(a, b);
+    if (d <= 1e-4) return " <span class=\"ok\">✓</span>";
+    if (d <= 0.01) return " <span class=\"ok\">≈ ✓ (afrunding)</span>";
+    return " <span class=\"bad\">✗</span>";
+}
+
+std::string sourceRef(const std::string& source, const std::string& book) {
+    if (!source.empty() && source[0] >= '0' && source[0] <= '9') return book + " s. " + source;
+    return source;
+}
+
+}  // namespace app

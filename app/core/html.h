@@ -1,0 +1,39 @@
+#pragma once
+// The recurring HTML pieces of every page: message box, value span, equation table,
+// known-value lines, result grid, check verdicts and formula-collection references.
+// The builders do not escape their arguments: callers pass HTML and escape outside text.
+
+#include <string>
+#include <vector>
+
+#include "engine/step_row.h"
+#include "tools/solvers/records.h"
+
+namespace app {
+
+// <div class="msg"> (or "msg bad") around the text.
+std::string htmlMessageBox(const std::string& text, bool bad = false);
+// <span class="v"> around the symbol's display HTML.
+std::string htmlValueSpan(const std::string& symbol);
+// <table class="eqs"> with one row per step.
+std::string htmlEquationTable(const std::vector<fl::EqStep>& rows);
+// A known quantity with its value, restating what the user typed when that says more.
+std::string htmlEquationLine(const std::string& symbol, const std::string& typed, double value,
+                             const std::string& unit);
+// The equation line in a div, with an optional muted comment after it.
+std::string htmlCrumbBlock(const std::string& symbol, const std::string& typed, double value,
+                           const std::string& unit, const std::string& comment);
+// <table class="kvgrid">, four cells to a row.
+std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows);
+
+// abs(a - b) / max(abs(a), abs(b), 1e-12).
+double relativeDifference(double a, double b);
+// Paragraph saying whether a and b agree.
+std::string htmlCheckVerdict(double a, double b);
+// Short inline mark for the same question, with a leading blank.
+std::string htmlCheckMark(double a, double b);
+
+// book + " s. " + source when the source starts with a digit, else the source unchanged.
+std::string sourceRef(const std::string& source, const std::string& book);
+
+}  // namespace app

@@ -1,0 +1,168 @@
+#include "core/html.h"
+
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "display_settings_scope.h"
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+TEST(HtmlMessageBox, PlainAndBad) {
+    EXPECT_EQ(app::htmlMessageBox("Lad det felt, du vil finde, stå <b>tomt</b>.", false),
+              "<div class=\"msg\">Lad det felt, du vil finde, stå <b>tomt</b>.</div>");
+    EXPECT_EQ(app::htmlMessageBox("Fejl", true), "<div class=\"msg bad\">Fejl</div>");
+}
+
+TEST(HtmlEquationTable, RowsAndContinuationLines) {
+    EXPECT_EQ(app::htmlEquationTable({}), "<table class=\"eqs\"></table>");
+
+    std::vector<fl::EqStep> rows = fl::copySteps({{"P", "U · I", "", false}, {"", "230 · 2", "indsæt", false}});
+    fl::pushStep(rows, {"", "460 W", "", true});
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(app::htmlEquationTable(rows),
+              "<table class=\"eqs\">"
+              "<tr><td class=\"l\">P</td><td class=\"m\">=</td><td class=\"r\">U · I</td><td class=\"n\"></td></tr>"
+              "<tr><td class=\"l\"></td><td class=\"m\">=</td><td class=\"r\">230 · 2</td><td class=\"n\">indsæt</td></tr>"
+              "<tr><td class=\"l\"></td><td class=\"m\"></td><td class=\"r\">460 W</td><td class=\"n\"></td></tr>"
+              "</table>");
+    EXPECT_TRUE(fl::copySteps({}).empty());
+}
+
+TEST(HtmlEquationLine, ShowsTheTypedTextWhenItSaysMore) {
+    DisplaySettingsScope display(true, "p5");
+    struct Case { const char* symbol; const char* typed; double value; const char* unit; const char* line; };
+    const Case cases[] = {
+        {"R", "4,7k", 4700, "Ω", "<span class=\"v\">R</span> = 4,7 kΩ = 4700 Ω"},
+        {"R", "4,7 k", 4700, "Ω", "<span class=\"v\">R</span> = 4,7 kΩ = 4700 Ω"},
+        {"C", "50u", 5e-5, "F", "<span class=\"v\">C</span> = 50 µF = 50·10⁻⁶ F"},
+        {"C", "50µ", 5e-5, "F", "<span class=\"v\">C</span> = 50 µF = 50·10⁻⁶ F"},
+        {"C", "50μ", 5e-5, "F", "<span class=\"v\">C</span> = 50 μF = 50·10⁻⁶ F"},  // Greek mu as typed
+        {"U", "230", 230, "V", "<span class=\"v\">U</span> = 230 V"},
+        {"U", " 230 ", 230, "V", "<span class=\"v\">U</span> = 230 V"},
+        {"U", "", 230, "V", "<span class=\"v\">U</span> = 230 V"},
+        {"U", "400/√3", 230.94, "V", "<span class=\"v\">U</span> = 400/√3 V = 230,94 V"},
+        {"U", "1e3", 1000, "V", "<span class=\"v\">U</span> = 1e3 V = 1000 V"},
+        {"I", "2<3", 2, "A", "<span class=\"v\">I</span> = 2&lt;3 A = 2 A"},
+        {"I", "a&b", 2, "A", "<span class=\"v\">I</span> = a&amp;b A = 2 A"},
+        {"phi", "90/3", 30, "°", "<span class=\"v\">φ</span> = 90/3° = 30°"},
+        {"n", "6/2", 3, "", "<span class=\"v\">n</span> = 6/2 = 3"},
+        {"U_N", "0,4k", 400, "V", "<span class=\"v\">U<sub>N</sub></span> = 0,4 kV = 400 V"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(app::htmlEquationLine(c.symbol, c.typed, c.value, c.unit), c.line);
+    }
+}
+
+TEST(HtmlCrumbBlock, CommentOnlyWhenGiven) {
+    DisplaySettingsScope display(true, "p5");
+    EXPECT_EQ(app::htmlCrumbBlock("U", "", 230, "V", ""), "<div><span class=\"v\">U</span> = 230 V</div>");
+    EXPECT_EQ(app::htmlCrumbBlock("U", "", 230, "V", "fasespænding"),
+              "<div><span class=\"v\">U</span> = 230 V <span class=\"crumb\">– fasespænding</span></div>");
+}
+
+TEST(HtmlKvGrid, FourCellsToARow) {
+    DisplaySettingsScope display(true, "p5");
+    EXPECT_EQ(app::htmlKvGrid({}), "<table class=\"kvgrid\"></table>");
+
+    const std::vector<fl::ResultRow> rows = {
+        {"Ueff", 230, "V", false}, {"P<sub>tab</sub>", 12.5, "W", true}, {"n", 3, "", false},
+        {"phi", 36.87, "°", true}, {"I_N", kNaN, "A", false},
+    };
+    const std::string cellUeff =
+        "<td class=\"kv\"><span class=\"k\"><span class=\"v\">U<sub>eff</sub></span></span><br>"
+        "<span class=\"val\">230 V</span></td>";
+    const std::string cellPtab =
+        "<td class=\"kv hl\"><span class=\"k\">P<sub>tab</sub></span><br><span class=\"val hl\">12,5 W</span></td>";
+    const std::string cellN =
+        "<td class=\"kv\"><span class=\"k\"><span class=\"v\">n</span></span><br><span class=\"val\">3</span></td>";
+    const std::string cellPhi =
+        "<td class=\"kv hl\"><span class=\"k\"><span class=\"v\">φ</span></span><br>"
+        "<span class=\"val hl\">36,87°</span></td>";
+    const std::string cellIN =
+        "<td class=\"kv\"><span class=\"k\"><span class=\"v\">I<sub>N</sub></span></span><br>"
+        "<span class=\"val\">? A</span></td>";
+    const std::string empty = "<td class=\"kvempty\"></td>";
+    EXPECT_EQ(app::htmlKvGrid(rows), "<table class=\"kvgrid\"><tr>" + cellUeff + cellPtab + cellN + cellPhi +
+                                         "</tr><tr>" + cellIN + empty + empty + empty + "</tr></table>");
+
+    const std::vector<fl::ResultRow> four(rows.begin(), rows.begin() + 4);
+    EXPECT_EQ(app::htmlKvGrid(four), "<table class=\"kvgrid\"><tr>" + cellUeff + cellPtab + cellN + cellPhi +
+                                         "</tr></table>");
+}
+
+TEST(RelativeDifference, ScaledByTheLargerMagnitude) {
+    EXPECT_DOUBLE_EQ(app::relativeDifference(100, 102), 2.0 / 102);
+    EXPECT_DOUBLE_EQ(app::relativeDifference(-100, 100), 2.0);
+    EXPECT_DOUBLE_EQ(app::relativeDifference(0, 1e-13), 0.1);
+    EXPECT_EQ(app::relativeDifference(0, 0), 0.0);
+}
+
+TEST(HtmlCheckVerdict, PassRoundingOrFail) {
+    const std::string pass = "<p class=\"ok\">✓ Passer</p>";
+    const std::string rounding =
+        "<p class=\"ok\">✓ Passer – den lille forskel skyldes afrunding af de opgivne tal</p>";
+    const std::string fail = "<p class=\"bad\">✗ Passer ikke</p>";
+    struct Case { double a, b; const std::string& verdict; };
+    const Case cases[] = {
+        {100, 100.00005, pass},
+        {1000000, 999999, pass},  // d = 1e-6 exactly
+        {100, 100.5, rounding},
+        {100, 99, rounding},      // d = 0.01 exactly
+        {100, 102, fail},
+        {0, 0, pass},
+        {0, 1e-13, pass},         // both show as 0
+        {1e-13, -1e-13, pass},
+        {0, 2e-12, fail},
+        {kNaN, 1, fail},
+        {kNaN, kNaN, fail},
+        {kInf, kInf, fail},
+        {kInf, 1, fail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " vs " + std::to_string(c.b));
+        EXPECT_EQ(app::htmlCheckVerdict(c.a, c.b), c.verdict);
+    }
+}
+
+TEST(HtmlCheckMark, TightOrRoundingOrCross) {
+    const std::string tick = " <span class=\"ok\">✓</span>";
+    const std::string rounding = " <span class=\"ok\">≈ ✓ (afrunding)</span>";
+    const std::string cross = " <span class=\"bad\">✗</span>";
+    struct Case { double a, b; const std::string& mark; };
+    const Case cases[] = {
+        {1, 1.00005, tick},
+        {10000, 9999, tick},  // d = 1e-4 exactly
+        {1, 1.005, rounding},
+        {100, 99, rounding},
+        {1, 1.02, cross},
+        {0, 0, tick},
+        {0, 1e-13, cross},
+        {kNaN, 1, cross},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " vs " + std::to_string(c.b));
+        EXPECT_EQ(app::htmlCheckMark(c.a, c.b), c.mark);
+    }
+}
+
+TEST(SourceRef, PageNumbersGetTheBook) {
+    struct Case { const char* source; const char* book; const char* text; };
+    const Case cases[] = {
+        {"12", "Formelsamling", "Formelsamling s. 12"},
+        {"3 (afledt)", "formelsamlingen", "formelsamlingen s. 3 (afledt)"},
+        {"", "Formelsamling", ""},
+        {"Parallel s. 5", "formelsamlingen", "Parallel s. 5"},
+        {"– standardformel", "formelsamlingen", "– standardformel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(app::sourceRef(c.source, c.book), c.text);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,448 @@
+#include "core/json.h"
+
+#include "core/format.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+const Json& sharedNull() {
+    static const Json null;
+    return null;
+}
+
+const std::string& sharedEmptyString() {
+    static const std::string empty;
+    return empty;
+}
+
+const std::map<std::string, Json>& sharedEmptyMembers() {
+    static const std::map<std::string, Json> empty;
+    return empty;
+}
+
+void appendIndent(std::string& out, int indent, int depth) {
+    out += '\n';
+    out.append(static_cast<std::size_t>(indent) * static_cast<std::size_t>(depth), ' ');
+}
+
+void appendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Four bytes read as hexadecimal, stopping quietly at the first non-digit.
+unsigned readHex4(const std::string& text, std::size_t at) {
+    unsigned v = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        int d = hexDigit(text[i]);
+        if (d < 0) break;
+        v = v * 16 + static_cast<unsigned>(d);
+    }
+    return v;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+} // namespace
+
+Json::Json(Json&& other) noexcept
+    : type(other.type), boolean(other.boolean), number(other.number),
+      text(std::move(other.text)), items(std::move(other.items)), fields(std::move(other.fields)) {
+    other.text.clear();
+    other.items.clear();
+    other.fields.clear();
+}
+
+Json& Json::operator=(Json&& other) noexcept {
+    if (this != &other) {
+        type = other.type;
+        boolean = other.boolean;
+        number = other.number;
+        text = std::move(other.text);
+        items = std::move(other.items);
+        fields = std::move(other.fields);
+        other.text.clear();
+        other.items.clear();
+        other.fields.clear();
+    }
+    return *this;
+}
+
+Json Json::object() {
+    Json j;
+    j.type = Object;
+    return j;
+}
+
+Json& Json::operator[](const std::string& key) {
+    return obj()[key];
+}
+
+const Json& Json::get(const std::string& key) const {
+    if (type != Object) return sharedNull();
+    auto it = fields.find(key);
+    return it == fields.end() ? sharedNull() : it->second;
+}
+
+bool Json::has(const std::string& key) const {
+    return type == Object && fields.count(key) > 0;
+}
+
+std::vector<Json>& Json::arr() {
+    if (type != Array) {
+        type = Array;
+        items.clear();
+    }
+    return items;
+}
+
+std::map<std::string, Json>& Json::obj() {
+    if (type != Object) {
+        type = Object;
+        fields.clear();
+    }
+    return fields;
+}
+
+const std::string& Json::str() const {
+    return type == String ? text : sharedEmptyString();
+}
+
+const std::map<std::string, Json>& Json::members() const {
+    return type == Object ? fields : sharedEmptyMembers();
+}
+
+// ---- writing ----
+
+void jsonNumber(std::string& out, double x) {
+    if (!std::isfinite(x)) {
+        out += "null";
+        return;
+    }
+    char buf[32];
+    if (x == std::floor(x) && std::fabs(x) < 1e15) {
+        if (x == 0 && std::signbit(x)) {
+            out += "-0";
+            return;
+        }
+        auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(x));
+        out.append(buf, res.ptr);
+        return;
+    }
+    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, roundTripDigits(x));
+    out.append(buf, res.ptr);
+}
+
+namespace {
+
+// Bytes each input byte takes when escaped: 1 plain, 2 for \" \\ \n \r \t, 6 for \u00XX.
+struct EscapeTable {
+    unsigned char width[256];
+    constexpr EscapeTable() : width{} {
+        for (int c = 0; c < 256; ++c) width[c] = c < 0x20 ? 6 : 1;
+        width[static_cast<unsigned char>('"')] = 2;
+        width[static_cast<unsigned char>('\\')] = 2;
+        width[static_cast<unsigned char>('\n')] = 2;
+        width[static_cast<unsigned char>('\r')] = 2;
+        width[static_cast<unsigned char>('\t')] = 2;
+    }
+};
+constexpr EscapeTable kEscape;  // constant-initialised: usable from other static initialisers
+
+} // namespace
+
+void jsonEscape(std::string& out, const std::string& s) {
+    static const char hex[] = "0123456789abcdef";
+    // Sized first, then filled: the store's values are JSON inside strings,
+    // so escapes are frequent and piecewise appends would dominate.
+    std::size_t size = 2;
+    for (unsigned char c : s) size += kEscape.width[c];
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    char* w = &out[start];
+    *w++ = '"';
+    for (unsigned char c : s) {
+        switch (kEscape.width[c]) {
+        case 1: *w++ = static_cast<char>(c); break;
+        case 2:
+            *w++ = '\\';
+            *w++ = c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\t' ? 't' : static_cast<char>(c);
+            break;
+        default:
+            *w++ = '\\';
+            *w++ = 'u';
+            *w++ = '0';
+            *w++ = '0';
+            *w++ = hex[c >> 4];
+            *w++ = hex[c & 0xF];
+        }
+    }
+    *w = '"';
+}
+
+void Json::writeTo(std::string& out, int indent, int depth) const {
+    switch (type) {
+    case Null: out += "null"; return;
+    case Bool: out += boolean ? "true" : "false"; return;
+    case Number: jsonNumber(out, number); return;
+    case String: jsonEscape(out, text); return;
+    case Array: {
+        out += '[';
+        bool first = true;
+        for (const Json& item : items) {
+            if (!first) out += ',';
+            first = false;
+            if (indent) appendIndent(out, indent, depth + 1);
+            item.writeTo(out, indent, depth + 1);
+        }
+        if (!items.empty() && indent) appendIndent(out, indent, depth);
+        out += ']';
+        return;
+    }
+    case Object: {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, value] : fields) {
+            if (!first) out += ',';
+            first = false;
+            if (indent) appendIndent(out, indent, depth + 1);
+            jsonEscape(out, key);
+            out += indent ? ": " : ":";
+            value.writeTo(out, indent, depth + 1);
+        }
+        if (!fields.empty() && indent) appendIndent(out, indent, depth);
+        out += '}';
+        return;
+    }
+    }
+}
+
+std::string Json::dump(int indent) const {
+    std::string out;
+    writeTo(out, indent, 0);
+    return out;
+}
+
+// ---- reading ----
+
+void JsonReader::failAt(const char* message, std::size_t offset) const {
+    std::string what = "json: ";
+    what += message;
+    what += " at ";
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, offset);
+    what.append(buf, res.ptr);
+    throw std::runtime_error(what);
+}
+
+void JsonReader::fail(const char* message) const {
+    failAt(message, pos);
+}
+
+void JsonReader::skipBlanks() {
+    while (pos < text.size() && isBlank(text[pos])) ++pos;
+}
+
+Json JsonReader::readValue() {
+    skipBlanks();
+    if (pos >= text.size()) fail("unexpected end");
+    Json out;
+    char c = text[pos];
+    std::size_t left = text.size() - pos;
+    if (c == '{') {
+        readObject(out);
+    } else if (c == '[') {
+        readArray(out);
+    } else if (c == '"') {
+        out.type = Json::String;
+        out.text = readString();
+    } else if (left >= 4 && text.compare(pos, 4, "true") == 0) {
+        out = Json(true);
+        pos += 4;
+    } else if (left >= 5 && text.compare(pos, 5, "false") == 0) {
+        out = Json(false);
+        pos += 5;
+    } else if (left >= 4 && text.compare(pos, 4, "null") == 0) {
+        pos += 4;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+        readNumber(out);
+    } else {
+        fail("unexpected character");
+    }
+    return out;
+}
+
+void JsonReader::readObject(Json& out) {
+    // Outside text must not be able to exhaust the stack.
+    if (++depth > maxDepth) fail("too deep");
+    out.type = Json::Object;
+    ++pos;
+    skipBlanks();
+    if (pos < text.size() && text[pos] == '}') {
+        ++pos;
+        --depth;
+        return;
+    }
+    for (;;) {
+        skipBlanks();
+        if (pos >= text.size() || text[pos] != '"') fail("expected string");
+        std::string key = readString();
+        skipBlanks();
+        if (pos >= text.size() || text[pos] != ':') fail("expected :");
+        ++pos;
+        out.fields.insert_or_assign(std::move(key), readValue());
+        skipBlanks();
+        if (pos >= text.size()) fail("expected , or }");
+        if (text[pos] == ',') {
+            ++pos;
+            continue;
+        }
+        if (text[pos] == '}') {
+            ++pos;
+            break;
+        }
+        fail("expected , or }");
+    }
+    --depth;
+}
+
+void JsonReader::readArray(Json& out) {
+    if (++depth > maxDepth) fail("too deep");
+    out.type = Json::Array;
+    ++pos;
+    skipBlanks();
+    if (pos < text.size() && text[pos] == ']') {
+        ++pos;
+        --depth;
+        return;
+    }
+    for (;;) {
+        out.items.push_back(readValue());
+        skipBlanks();
+        if (pos < text.size() && text[pos] == ',') {
+            ++pos;
+            continue;
+        }
+        if (pos < text.size() && text[pos] == ']') {
+            ++pos;
+            break;
+        }
+        fail("expected , or ]");
+    }
+    --depth;
+}
+
+void JsonReader::readNumber(Json& out) {
+    auto isDigit = [this](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    std::size_t start = pos;
+    if (text[pos] == '-') ++pos;
+    while (isDigit(pos)) ++pos;
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        while (isDigit(pos)) ++pos;
+    }
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        ++pos;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+        while (isDigit(pos)) ++pos;
+    }
+    double v = 0;
+    if (!readDouble(std::string_view(text).substr(start, pos - start), v)) v = 0;
+    out.type = Json::Number;
+    out.number = v;
+}
+
+void JsonReader::appendEscape(std::string& out) {
+    ++pos;  // the backslash
+    if (pos >= text.size()) fail("bad escape");
+    char e = text[pos++];
+    switch (e) {
+    case '"': out += '"'; return;
+    case '\\': out += '\\'; return;
+    case '/': out += '/'; return;
+    case 'b': out += '\b'; return;
+    case 'f': out += '\f'; return;
+    case 'n': out += '\n'; return;
+    case 'r': out += '\r'; return;
+    case 't': out += '\t'; return;
+    case 'u': break;
+    default: fail("bad escape");
+    }
+    if (text.size() - pos < 4) fail("bad \\u");
+    unsigned cp = readHex4(text, pos);
+    pos += 4;
+    if (cp >= 0xD800 && cp <= 0xDBFF && text.size() - pos >= 6 && text[pos] == '\\'
+        && text[pos + 1] == 'u') {
+        unsigned low = readHex4(text, pos + 2);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            cp = 0x10000 + (cp - 0xD800) * 0x400 + (low - 0xDC00);
+            pos += 6;
+        }
+    }
+    appendUtf8(out, cp);
+}
+
+std::string JsonReader::readString() {
+    ++pos;  // the opening quote
+    if (pos >= text.size()) fail("unterminated string");
+    std::string out;
+    for (;;) {
+        std::size_t stop = text.find_first_of("\"\\", pos);
+        if (stop == std::string::npos) {
+            pos = text.size();
+            fail("unterminated string");
+        }
+        out.append(text, pos, stop - pos);
+        pos = stop;
+        if (text[pos] == '"') {
+            ++pos;
+            return out;
+        }
+        appendEscape(out);
+        if (pos >= text.size()) fail("unterminated string");
+    }
+}
+
+Json Json::parse(const std::string& text) {
+    JsonReader reader(text);
+    Json value = reader.readValue();
+    reader.skipBlanks();
+    if (reader.pos != text.size()) reader.fail("trailing characters");
+    return value;
+}
+
+bool Json::tryParse(const std::string& text, Json& out) {
+    try {
+        out = parse(text);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace app

@@ -1,0 +1,285 @@
+#include "core/json.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <stdexcept>
+
+using app::Json;
+
+namespace {
+
+std::string parseError(const std::string& text) {
+    try {
+        Json::parse(text);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+// The writer's rule spelled out with the C library, as a cross-check.
+std::string printfNumber(double x) {
+    char buf[40];
+    if (x == std::floor(x) && std::fabs(x) < 1e15) {
+        std::snprintf(buf, sizeof buf, "%.0f", x);
+        return buf;
+    }
+    for (int p = 1; p <= 17; ++p) {
+        std::snprintf(buf, sizeof buf, "%.*g", p, x);
+        if (std::strtod(buf, nullptr) == x) return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.17g", x);
+    return buf;
+}
+
+} // namespace
+
+TEST(JsonWrite, Numbers) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case { double x; const char* text; };
+    const Case cases[] = {
+        {3.0, "3"},
+        {0.1, "0.1"},
+        {1e15, "1e+15"},
+        {999999999999999.0, "999999999999999"},
+        {-999999999999999.0, "-999999999999999"},
+        {-0.0, "-0"},
+        {0.0, "0"},
+        {2.5e-7, "2.5e-07"},
+        {1.0 / 3, "0.3333333333333333"},
+        {-1.5, "-1.5"},
+        {1e100, "1e+100"},
+        {123456.789, "123456.789"},
+        {5e-324, "5e-324"},
+        {std::nan(""), "null"},
+        {inf, "null"},
+        {-inf, "null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Json(c.x).dump(), c.text);
+    }
+    EXPECT_EQ(Json(42).dump(), "42");
+}
+
+TEST(JsonWrite, NumbersMatchTheCLibraryRuleAndReadBack) {
+    std::mt19937_64 rng(12345);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    std::uniform_real_distribution<double> uniform(-1000, 1000);
+    for (int i = 0; i < 20000; ++i) {
+        double x;
+        if (i % 2) {
+            std::uint64_t b = bits(rng);
+            std::memcpy(&x, &b, sizeof x);
+            if (!std::isfinite(x)) continue;
+        } else {
+            x = std::round(uniform(rng) * 1000) / 1000;  // the values people store
+        }
+        std::string text = Json(x).dump();
+        ASSERT_EQ(text, printfNumber(x)) << "bits of " << x;
+        EXPECT_EQ(Json::parse(text).number, x) << text;
+    }
+}
+
+TEST(JsonWrite, StringEscapes) {
+    const std::string in = std::string("a\"b\\\t");
+    const std::string expected = "\"a\\\"b\\\\\\t\"";
+    ASSERT_EQ(expected.size(), 10u);
+    EXPECT_EQ(Json(in).dump(), expected);
+    EXPECT_EQ(Json(std::string("\x01\x1f\n\r", 4)).dump(), "\"\\u0001\\u001f\\n\\r\"");
+    EXPECT_EQ(Json(std::string("\0", 1)).dump(), "\"\\u0000\"");
+    EXPECT_EQ(Json("é/\x7f").dump(), "\"é/\x7f\"");
+}
+
+TEST(JsonWrite, ObjectsAreSortedAndIndented) {
+    Json o;
+    o["b"] = Json::object();
+    o["a"] = 1;
+    EXPECT_EQ(o.dump(), "{\"a\":1,\"b\":{}}");
+
+    Json doc;
+    doc["b"].arr();
+    doc["a"] = 1;
+    EXPECT_EQ(doc.dump(0), "{\"a\":1,\"b\":[]}");
+    EXPECT_EQ(doc.dump(1), "{\n \"a\": 1,\n \"b\": []\n}");
+
+    Json nested;
+    nested["x"].arr().push_back(Json(true));
+    nested["x"].arr().push_back(Json());
+    nested["y"]["z"] = "s";
+    EXPECT_EQ(nested.dump(2), "{\n  \"x\": [\n    true,\n    null\n  ],\n  \"y\": {\n    \"z\": \"s\"\n  }\n}");
+    EXPECT_EQ(Json::object().dump(1), "{}");
+    EXPECT_EQ(Json("k").dump(1), "\"k\"");
+}
+
+TEST(JsonRead, ErrorsNameTheMessageAndOffset) {
+    struct Case { std::string text; const char* error; };
+    const Case cases[] = {
+        {"", "json: unexpected end at 0"},
+        {"   ", "json: unexpected end at 3"},
+        {"{\"a\":1,}", "json: expected string at 7"},
+        {"{\"a\":1,", "json: expected string at 7"},
+        {"{1:2}", "json: expected string at 1"},
+        {"[1,]", "json: unexpected character at 3"},
+        {"[1", "json: expected , or ] at 2"},
+        {"[1 2]", "json: expected , or ] at 3"},
+        {"tru", "json: unexpected character at 0"},
+        {"\"abc", "json: unterminated string at 4"},
+        {"\"", "json: unterminated string at 1"},
+        {"\"a\\", "json: bad escape at 3"},
+        {"\"a\\x\"", "json: bad escape at 4"},
+        {"\"\\u12", "json: bad \\u at 3"},
+        {"\"\\u1234", "json: unterminated string at 7"},
+        {"{\"a\" 1}", "json: expected : at 5"},
+        {"{\"a\"", "json: expected : at 4"},
+        {"{\"a\":1 \"b\":2}", "json: expected , or } at 7"},
+        {"{\"a\":1", "json: expected , or } at 6"},
+        {"{\"a\":1} x", "json: trailing characters at 8"},
+        {"nullx", "json: trailing characters at 4"},
+        {"[truex]", "json: expected , or ] at 5"},
+        {".5", "json: unexpected character at 0"},
+        {"+1", "json: unexpected character at 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseError(c.text), c.error);
+    }
+}
+
+TEST(JsonRead, NestingIsBounded) {
+    const int limit = app::JsonReader::maxDepth;
+    std::string ok = std::string(limit, '[') + std::string(limit, ']');
+    EXPECT_TRUE(Json::parse(ok).isArray());
+
+    std::string deep = std::string(limit + 1, '[') + std::string(limit + 1, ']');
+    EXPECT_EQ(parseError(deep), "json: too deep at " + std::to_string(limit));
+
+    // Far deeper than any stack would take: a clean error, not a crash.
+    std::string hostile;
+    for (int i = 0; i < 1000000; ++i) hostile += "{\"a\":[";
+    Json out = 7;
+    EXPECT_FALSE(Json::tryParse(hostile, out));
+    EXPECT_EQ(out.number, 7);
+}
+
+TEST(JsonRead, Values) {
+    Json dup = Json::parse("{\"a\":1,\"a\":2}");
+    ASSERT_EQ(dup.members().size(), 1u);
+    EXPECT_EQ(dup.get("a").number, 2);
+
+    struct Case { const char* text; double value; };
+    const Case numbers[] = {
+        {"-", 0}, {"01", 1}, {"007", 7}, {"1.", 1}, {"-.5", -0.5}, {"-e5", 0},
+        {"1e", 1}, {"2E+2", 200}, {"1.5e-3", 0.0015}, {" 42 ", 42}, {"-0", 0},
+    };
+    for (const auto& c : numbers) {
+        SCOPED_TRACE(c.text);
+        Json v = Json::parse(c.text);
+        ASSERT_TRUE(v.isNumber());
+        EXPECT_EQ(v.number, c.value);
+    }
+    Json huge = Json::parse("1e400");
+    EXPECT_TRUE(std::isinf(huge.number));
+    EXPECT_GT(huge.number, 0);
+    EXPECT_EQ(huge.dump(), "null");
+    EXPECT_TRUE(std::isinf(Json::parse("-1e400").number));
+    EXPECT_EQ(Json::parse("1e-400").number, 0);
+    EXPECT_EQ(Json::parse("1" + std::string(400, '0')).number, std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::signbit(Json::parse("-0").number));
+
+    EXPECT_EQ(Json::parse(" true ").type, Json::Bool);
+    EXPECT_FALSE(Json::parse("false").boolean);
+    EXPECT_TRUE(Json::parse("null").isNull());
+    EXPECT_EQ(Json::parse("\t[ 1 , \"x\" ,{ } ]\r\n").dump(), "[1,\"x\",{}]");
+}
+
+TEST(JsonRead, StringEscapes) {
+    struct Case { const char* text; std::string bytes; };
+    const Case cases[] = {
+        {"\"\\ud83d\\ude00\"", "\xF0\x9F\x98\x80"},
+        {"\"\\uD83D\"", "\xED\xA0\xBD"},
+        {"\"\\ud83dx\"", "\xED\xA0\xBDx"},
+        {"\"\\ud83d\\u0041\"", "\xED\xA0\xBD" "A"},
+        {"\"\\u00e9\\u00E9\"", "éé"},
+        {"\"\\u0041\"", "A"},
+        {"\"\\u004G\"", "\x04"},  // reading stops at the G, all four bytes consumed
+        {"\"\\u20ac\"", "€"},
+        {"\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"", "\"\\/\b\f\n\r\t"},
+        {"\"raw\ttab é\"", "raw\ttab é"},
+        {"\"\\u0000\"", std::string("\0", 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Json::parse(c.text).str(), c.bytes);
+    }
+}
+
+TEST(JsonRead, TextRoundTripsThroughWriter) {
+    const std::string text =
+        "{\"circuit\":{\"mode\":\"ac\",\"root\":{\"ch\":[{\"k\":\"R\",\"v\":\"4,7k\"}],\"k\":\"S\"}},"
+        "\"list\":[1,2.5,-3e-09,true,false,null,\"\\u0001\\\"\"],\"n\":1e+15}";
+    EXPECT_EQ(Json::parse(text).dump(), text);
+    EXPECT_EQ(Json::parse(Json::parse(text).dump(3)).dump(), text);
+}
+
+TEST(JsonRead, TryParseLeavesOutputOnFailure) {
+    Json out;
+    out["keep"] = "me";
+    EXPECT_FALSE(Json::tryParse("{\"a\":", out));
+    EXPECT_EQ(out.dump(), "{\"keep\":\"me\"}");
+    EXPECT_TRUE(Json::tryParse("[1]", out));
+    EXPECT_EQ(out.dump(), "[1]");
+}
+
+TEST(JsonValue, AccessRules) {
+    Json s("text");
+    EXPECT_TRUE(s.get("x").isNull());
+    EXPECT_FALSE(s.has("x"));
+    EXPECT_EQ(s.str(), "text");
+    EXPECT_TRUE(s.members().empty());
+    s["x"];  // a string becomes an object with one null member
+    EXPECT_EQ(s.dump(), "{\"x\":null}");
+
+    Json o = Json::object();
+    EXPECT_TRUE(o.get("missing").isNull());
+    EXPECT_TRUE(o.members().empty());  // get never inserts
+    EXPECT_EQ(o.str(), "");
+
+    Json n(5);
+    n.arr().push_back("a");
+    EXPECT_EQ(n.dump(), "[\"a\"]");
+    n.obj()["k"] = false;
+    EXPECT_EQ(n.dump(), "{\"k\":false}");
+    EXPECT_EQ(n.items.size(), 1u);  // only the field of the new kind is emptied
+    EXPECT_EQ(n.number, 5);
+
+    EXPECT_EQ(Json("1").numberOr(9), 9);   // no conversion between kinds
+    EXPECT_EQ(Json(1).boolOr(false), false);
+    EXPECT_EQ(Json(true).boolOr(false), true);
+}
+
+TEST(JsonValue, CopiesAreDeepAndMovesLeaveEmptyValues) {
+    Json a;
+    a["list"].arr().push_back("x");
+    Json b = a;
+    b["list"].arr().push_back("y");
+    EXPECT_EQ(a.dump(), "{\"list\":[\"x\"]}");
+
+    Json moved = std::move(b);
+    EXPECT_EQ(b.type, Json::Object);
+    EXPECT_TRUE(b.fields.empty());
+    EXPECT_EQ(moved.get("list").items.size(), 2u);
+
+    Json s("abc");
+    Json t;
+    t = std::move(s);
+    EXPECT_EQ(s.type, Json::String);
+    EXPECT_EQ(s.text, "");
+    EXPECT_EQ(t.str(), "abc");
+}

@@ -1,0 +1,188 @@
+#include "core/palette.h"
+
+#include "core/strings.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+double g_textScale = 1.0;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isWordChar(char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+size_t skipDigits(const std::string& s, size_t i)
+{
+    while (i < s.size() && isDigit(s[i]))
+        ++i;
+    return i;
+}
+
+// "pt" at i, not followed by a word character.
+bool ptAt(const std::string& s, size_t i)
+{
+    return s.compare(i, 2, "pt") == 0 && (i + 2 >= s.size() || !isWordChar(s[i + 2]));
+}
+
+// End of the number of a "<digits>[.<digits>]pt" size starting at i, or npos when none starts there.
+size_t pointSizeNumberEnd(const std::string& s, size_t i)
+{
+    if (i >= s.size() || !isDigit(s[i]))
+        return std::string::npos;
+    const size_t intEnd = skipDigits(s, i);
+    if (intEnd + 1 < s.size() && s[intEnd] == '.' && isDigit(s[intEnd + 1])) {
+        const size_t fracEnd = skipDigits(s, intEnd + 1);
+        if (ptAt(s, fracEnd))
+            return fracEnd;
+    }
+    return ptAt(s, intEnd) ? intEnd : std::string::npos;
+}
+
+std::string scaledNumber(const std::string& number, double scale)
+{
+    double value = 0;
+    std::from_chars(number.data(), number.data() + number.size(), value);
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value * scale, std::chars_format::fixed, 1);
+    return std::string(buf, res.ptr);
+}
+
+// Every "<number>pt" (a whole word at its end) times the scale, written with one decimal.
+std::string scalePointSizes(const std::string& css, double scale)
+{
+    std::string out;
+    out.reserve(css.size() + css.size() / 8);
+    size_t i = 0;
+    while (i < css.size()) {
+        const size_t end = pointSizeNumberEnd(css, i);
+        if (end == std::string::npos) {
+            out += css[i++];
+            continue;
+        }
+        out += scaledNumber(css.substr(i, end - i), scale);
+        out += "pt";
+        i = end + 2;
+    }
+    return out;
+}
+
+}  // namespace
+
+const std::string& Palette::colour(int index) const
+{
+    const std::string* all[] = {&bg,   &panel, &text,  &muted, &line, &accent, &soft,  &ok,
+                                &bad,  &input, &chip,  &teal,  &orange, &violet, &green};
+    return index >= 0 && index < 15 ? *all[index] : text;
+}
+
+Palette lightPalette()
+{
+    return Palette{};
+}
+
+Palette darkPalette()
+{
+    Palette p;
+    p.bg = "#121417";
+    p.panel = "#1b1e23";
+    p.text = "#e6e8eb";
+    p.muted = "#9aa3ad";
+    p.line = "#2d323a";
+    p.accent = "#7ea5ff";
+    p.soft = "#1f2a45";
+    p.ok = "#4cc26b";
+    p.bad = "#ff6b6b";
+    p.input = "#14171b";
+    p.chip = "#252a31";
+    p.teal = "#3cc6be";
+    p.orange = "#ff8a4c";
+    p.violet = "#a48bff";
+    p.green = "#5fd47a";
+    p.dark = true;
+    return p;
+}
+
+Palette& currentPalette()
+{
+    static Palette palette;
+    return palette;
+}
+
+bool isDark()
+{
+    return currentPalette().dark;
+}
+
+void setTextScale(double factor)
+{
+    g_textScale = factor < 0.5 ? 1.0 : factor;
+}
+
+double textScale()
+{
+    return g_textScale;
+}
+
+bool themeIsDark(int mode, bool systemDark)
+{
+    return mode == 2 || (mode == 0 && systemDark);
+}
+
+std::string fillThemePlaceholders(const std::string& templ, const Palette& palette,
+                                  const std::string& buttonText, double scale)
+{
+    std::string out = templ;
+    out = replaceAll(out, "@BTNTEXT", buttonText);
+    out = replaceAll(out, "@CHECKIMG", palette.dark ? ":/check-dark.svg" : ":/check-light.svg");
+    out = replaceAll(out, "@DASHIMG", palette.dark ? ":/dash-dark.svg" : ":/dash-light.svg");
+    out = replaceAll(out, "@BG", palette.bg);
+    out = replaceAll(out, "@PANEL", palette.panel);
+    out = replaceAll(out, "@TEXT", palette.text);
+    out = replaceAll(out, "@MUTED", palette.muted);
+    out = replaceAll(out, "@LINE", palette.line);
+    out = replaceAll(out, "@ACCENT", palette.accent);
+    out = replaceAll(out, "@INPUT", palette.input);
+    out = replaceAll(out, "@SOFT", palette.soft);
+    out = replaceAll(out, "@BAD", palette.bad);
+    out = replaceAll(out, "@CHIP", palette.chip);
+    out = replaceAll(out, "@OK", palette.ok);
+    if (scale == 1.0)
+        return out;
+    return scalePointSizes(out, scale);
+}
+
+std::string fillThemePlaceholders(const std::string& templ, const Palette& palette,
+                                  const std::string& buttonText)
+{
+    return fillThemePlaceholders(templ, palette, buttonText, g_textScale);
+}
+
+std::string appStyleSheet(const Palette& palette)
+{
+    return fillThemePlaceholders(appStyleSheetTemplate(), palette, palette.dark ? "#0d1220" : "#ffffff");
+}
+
+std::string sheetCss()
+{
+    return fillThemePlaceholders(sheetCssTemplate(), currentPalette(), "");
+}
+
+std::string printCss()
+{
+    std::string css = fillThemePlaceholders(sheetCssTemplate(), lightPalette(), "");
+    css = replaceAll(css, "\"Cambria Math\"", "\"Cambria\"");
+    return css;
+}
+
+std::string cardStyle()
+{
+    const Palette& p = currentPalette();
+    return "background:" + p.panel + ";border:1px solid " + p.line + ";border-radius:10px;";
+}
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#pragma once
+// The colours of the light and dark themes and the CSS texts filled from them.
+// Qt-free: figures and HTML builders read the palette; core/theme.h applies it to the toolkit.
+
+#include <string>
+
+namespace app {
+
+// Fifteen colours ("#" and six lower-case hex digits) and the dark flag.
+// Default-constructed it holds the light colours.
+struct Palette {
+    std::string bg = "#f3f5f8";      // 0  window background          @BG
+    std::string panel = "#ffffff";   // 1  cards, header, sheets       @PANEL
+    std::string text = "#1b1f24";    // 2  normal text                 @TEXT
+    std::string muted = "#5d6672";   // 3  secondary text, hints       @MUTED
+    std::string line = "#d3d9e1";    // 4  borders, rules              @LINE
+    std::string accent = "#2457d6";  // 5  links, focus, highlights    @ACCENT
+    std::string soft = "#e7edfc";    // 6  soft accent backgrounds     @SOFT
+    std::string ok = "#1a7f37";      // 7  right, passed               @OK
+    std::string bad = "#c62828";     // 8  wrong, errors               @BAD
+    std::string input = "#ffffff";   // 9  input fields                @INPUT
+    std::string chip = "#eef1f5";    // 10 chips, message boxes, hover @CHIP
+    std::string teal = "#0b7a75";    // 11 figure colours, not in the style sheets
+    std::string orange = "#d9480f";  // 12
+    std::string violet = "#7048e8";  // 13
+    std::string green = "#2b8a3e";   // 14
+    bool dark = false;
+
+    // Colour by its index 0..14 in the order above; an index out of range gives the text colour.
+    const std::string& colour(int index) const;
+};
+
+Palette lightPalette();
+Palette darkPalette();
+
+// The palette all output reads; light until the theme is first applied. Assignable, so PDF
+// export can switch to the light colours for a while and put the copy back.
+Palette& currentPalette();
+bool isDark();  // the dark flag of the current palette
+
+// Factor for every "pt" size of the style sheets; a value below 0.5 is stored as 1.0.
+void setTextScale(double factor);
+double textScale();
+
+// Whether theme mode (0 automatic, 1 light, 2 dark) with the given system scheme means dark.
+bool themeIsDark(int mode, bool systemDark);
+
+// Placeholder filling: "@BTNTEXT" by buttonText, "@CHECKIMG"/"@DASHIMG" by the images of the
+// palette's theme, then the eleven colour placeholders; every "<number>pt" is then multiplied by
+// the text scale (one decimal) unless the scale is exactly 1.0.
+std::string fillThemePlaceholders(const std::string& templ, const Palette& palette,
+                                  const std::string& buttonText);
+// The same with an explicit scale, for callers and tests that must not read the global one.
+std::string fillThemePlaceholders(const std::string& templ, const Palette& palette,
+                                  const std::string& buttonText, double scale);
+
+const std::string& appStyleSheetTemplate();
+const std::string& sheetCssTemplate();
+
+// The application style sheet for a palette: button text "#0d1220" when dark, "#ffffff" else.
+std::string appStyleSheet(const Palette& palette);
+// CSS of the HTML views, from the current palette and text scale (fetch anew at every render).
+std::string sheetCss();
+// CSS of PDF export: the light palette whatever the theme, "Cambria" in place of "Cambria Math".
+std::string printCss();
+// Inline style of a card in the current palette.
+std::string cardStyle();
+
+}  // namespace app

@@ -1,0 +1,162 @@
+#include "core/palette.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Restores the text scale and the current palette after each test.
+class PaletteTest : public ::testing::Test {
+protected:
+    void SetUp() override { savedPalette_ = app::currentPalette(); savedScale_ = app::textScale(); }
+    void TearDown() override { app::currentPalette() = savedPalette_; app::setTextScale(savedScale_); }
+
+private:
+    app::Palette savedPalette_;
+    double savedScale_ = 1.0;
+};
+
+std::string readFile(const std::string& name)
+{
+    std::ifstream in(std::string(TIVALO_CORE_TESTDATA) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(PaletteTest, FilledSheetsMatchTheReferenceTextAtScale12)
+{
+    app::setTextScale(1.2);
+    struct Case { const char* file; bool dark; bool appSheet; };
+    const Case cases[] = {
+        {"app_style_light_1.2.qss", false, true},
+        {"app_style_dark_1.2.qss", true, true},
+        {"sheet_light_1.2.css", false, false},
+        {"sheet_dark_1.2.css", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string expected = readFile(c.file);
+        ASSERT_FALSE(expected.empty());
+        app::currentPalette() = c.dark ? app::darkPalette() : app::lightPalette();
+        const std::string actual = c.appSheet ? app::appStyleSheet(app::currentPalette()) : app::sheetCss();
+        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(actual.find('@'), std::string::npos);
+    }
+}
+
+TEST_F(PaletteTest, PointSizesScaleAsWholeWordsWithOneDecimal)
+{
+    struct Case { const char* in; double scale; const char* out; };
+    const Case cases[] = {
+        {"font-size: 10.5pt;", 1.2, "font-size: 12.6pt;"},
+        {"font-size: 9pt;", 1.2, "font-size: 10.8pt;"},
+        {"font-size: 1pt;", 1.1, "font-size: 1.1pt;"},
+        {"a: 10pt 2px 7pt;", 2.0, "a: 20.0pt 2px 14.0pt;"},
+        {"x10pt;", 1.5, "x15.0pt;"},           // no boundary needed before the number
+        {"10ptx 10pt_ 10pt-", 2.0, "10ptx 10pt_ 20.0pt-"},  // but one after "pt"
+        {"3.pt 3.5.5pt", 2.0, "3.pt 3.11.0pt"},  // "." without digits is no decimal part
+        {"line-height: 190%; 12px", 1.5, "line-height: 190%; 12px"},
+        {"font-size: 10.5pt; 9pt", 1.0, "font-size: 10.5pt; 9pt"},  // 1.0 leaves the text alone
+        {"12pt", 3.0, "36.0pt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(app::fillThemePlaceholders(c.in, app::lightPalette(), "", c.scale), c.out);
+    }
+}
+
+TEST_F(PaletteTest, PlaceholdersFollowThePalettesTheme)
+{
+    const std::string templ = "@BTNTEXT|@CHECKIMG|@DASHIMG|@BG|@PANEL|@TEXT|@MUTED|@LINE|@ACCENT|@INPUT|@SOFT|@BAD|@CHIP|@OK";
+    EXPECT_EQ(app::fillThemePlaceholders(templ, app::darkPalette(), "#0d1220", 1.0),
+              "#0d1220|:/check-dark.svg|:/dash-dark.svg|#121417|#1b1e23|#e6e8eb|#9aa3ad|#2d323a|#7ea5ff"
+              "|#14171b|#1f2a45|#ff6b6b|#252a31|#4cc26b");
+    EXPECT_EQ(app::fillThemePlaceholders(templ, app::lightPalette(), "#ffffff", 1.0),
+              "#ffffff|:/check-light.svg|:/dash-light.svg|#f3f5f8|#ffffff|#1b1f24|#5d6672|#d3d9e1|#2457d6"
+              "|#ffffff|#e7edfc|#c62828|#eef1f5|#1a7f37");
+}
+
+TEST_F(PaletteTest, AppStyleSheetUsesTheThemesButtonTextAndImages)
+{
+    const std::string dark = app::appStyleSheet(app::darkPalette());
+    EXPECT_NE(dark.find("QPushButton.primary { background: #7ea5ff; color: #0d1220;"), std::string::npos);
+    EXPECT_NE(dark.find("image: url(:/check-dark.svg);"), std::string::npos);
+    const std::string light = app::appStyleSheet(app::lightPalette());
+    EXPECT_NE(light.find("QPushButton.primary { background: #2457d6; color: #ffffff;"), std::string::npos);
+    EXPECT_NE(light.find("image: url(:/check-light.svg);"), std::string::npos);
+    EXPECT_NE(light.find("QWidget { font-family: \"Segoe UI\", system-ui, sans-serif; font-size: 10.5pt;"),
+              std::string::npos);
+}
+
+TEST_F(PaletteTest, PrintCssIsLightWithoutCambriaMathInEveryTheme)
+{
+    app::currentPalette() = app::darkPalette();
+    app::setTextScale(1.2);
+    const std::string css = app::printCss();
+    EXPECT_NE(css.find("body { color: #1b1f24; background-color: #ffffff;"), std::string::npos);
+    EXPECT_EQ(css.find("Cambria Math"), std::string::npos);
+    EXPECT_NE(css.find(".eq { font-family: \"Cambria\", \"Times New Roman\", serif; font-size: 22.8pt;"),
+              std::string::npos);
+    EXPECT_EQ(css.find("#121417"), std::string::npos);
+    // The screen CSS keeps the formula face and the dark colours.
+    EXPECT_NE(app::sheetCss().find("\"Cambria Math\""), std::string::npos);
+    EXPECT_NE(app::sheetCss().find("#1b1e23"), std::string::npos);
+}
+
+TEST_F(PaletteTest, TextScaleBelowHalfMeansOne)
+{
+    const std::pair<double, double> cases[] = {{0.3, 1.0}, {0.0, 1.0}, {-2.0, 1.0}, {0.5, 0.5}, {1.3, 1.3}, {4.0, 4.0}};
+    for (const auto& [in, stored] : cases) {
+        SCOPED_TRACE(in);
+        app::setTextScale(in);
+        EXPECT_EQ(app::textScale(), stored);
+    }
+}
+
+TEST_F(PaletteTest, ThemeModeDecision)
+{
+    struct Case { int mode; bool systemDark; bool dark; };
+    const Case cases[] = {{0, false, false}, {0, true, true}, {1, true, false}, {1, false, false},
+                          {2, false, true},  {2, true, true}, {7, true, false}, {-1, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.mode << " " << c.systemDark);
+        EXPECT_EQ(app::themeIsDark(c.mode, c.systemDark), c.dark);
+    }
+}
+
+TEST_F(PaletteTest, PaletteRecordAndIndexes)
+{
+    const app::Palette fresh;
+    EXPECT_FALSE(fresh.dark);
+    EXPECT_EQ(fresh.colour(0), "#f3f5f8");
+    const app::Palette dark = app::darkPalette();
+    EXPECT_TRUE(dark.dark);
+    const char* darkColours[] = {"#121417", "#1b1e23", "#e6e8eb", "#9aa3ad", "#2d323a",
+                                 "#7ea5ff", "#1f2a45", "#4cc26b", "#ff6b6b", "#14171b",
+                                 "#252a31", "#3cc6be", "#ff8a4c", "#a48bff", "#5fd47a"};
+    for (int i = 0; i < 15; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(dark.colour(i), darkColours[i]);
+    }
+    EXPECT_EQ(dark.colour(15), dark.text);
+
+    // PDF export swaps the palette for a while and puts the copy back.
+    app::currentPalette() = dark;
+    const app::Palette kept = app::currentPalette();
+    app::currentPalette() = app::lightPalette();
+    EXPECT_FALSE(app::isDark());
+    app::currentPalette() = kept;
+    EXPECT_TRUE(app::isDark());
+    EXPECT_EQ(app::currentPalette().green, "#5fd47a");
+}
+
+TEST_F(PaletteTest, CardStyleFromTheCurrentPalette)
+{
+    app::currentPalette() = app::darkPalette();
+    EXPECT_EQ(app::cardStyle(), "background:#1b1e23;border:1px solid #2d323a;border-radius:10px;");
+}
+
+}  // namespace

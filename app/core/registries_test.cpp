@@ -1,0 +1,82 @@
+#include "core/registries.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/node.h"
+#include "xml_wellformed.h"
+
+namespace {
+
+class Registries : public ::testing::Test {
+protected:
+    void SetUp() override { fl::clearSheetRegistries(); }
+    void TearDown() override { fl::clearSheetRegistries(); }
+    static const fl::SheetRegistries& reg() { return fl::figureRegistry(); }
+};
+
+const char* const kBody = "<line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"10\" stroke=\"#000\"/><text x=\"2\" y=\"8\">U</text>";
+
+TEST_F(Registries, ListsCountSeparatelyAndNeverMerge) {
+    EXPECT_EQ(fl::registerFigure("<svg/>"), "f:0");
+    const auto tree = std::make_shared<const fl::Node>();
+    EXPECT_EQ(fl::registerFormulaImage(tree), "m:0");
+    EXPECT_EQ(fl::registerFigure("<svg/>"), "f:1");
+    EXPECT_EQ(fl::registerFormulaImage(tree), "m:1");
+    ASSERT_EQ(reg().figures.size(), 2u);
+    ASSERT_EQ(reg().formulas.size(), 2u);
+    EXPECT_EQ(reg().formulas[0].get(), tree.get());  // shared, not copied
+}
+
+TEST_F(Registries, ClearingReleasesTreesHeldOnlyByTheList) {
+    std::weak_ptr<const fl::Node> onlyListed;
+    const auto keptElsewhere = std::make_shared<const fl::Node>();
+    {
+        const auto tree = std::make_shared<const fl::Node>();
+        onlyListed = tree;
+        fl::registerFormulaImage(tree);
+    }
+    fl::registerFormulaImage(keptElsewhere);
+    for (int i = 0; i < 100; ++i) fl::registerFigure(kBody);
+    EXPECT_FALSE(onlyListed.expired());
+
+    fl::clearSheetRegistries();
+    EXPECT_TRUE(onlyListed.expired());
+    EXPECT_EQ(keptElsewhere.use_count(), 1);
+    EXPECT_TRUE(reg().figures.empty());
+    EXPECT_EQ(reg().figures.capacity(), 0u);
+    EXPECT_EQ(fl::registerFigure("<svg/>"), "f:0");
+}
+
+TEST_F(Registries, SvgFigureSizesAndCaptions) {
+    struct Case { int width, height; const char* caption; int maxWidth; const char* html; };
+    const Case cases[] = {
+        {480, 92, "", 540, "<p class=\"fig\"><img src=\"f:0\" width=\"480\" height=\"92\"></p>"},
+        {700, 350, "Effekttrekant", 540,
+         "<p class=\"fig\"><img src=\"f:1\" width=\"540\" height=\"270\"></p><p class=\"figcap\">Effekttrekant</p>"},
+        {600, 156, "", 540, "<p class=\"fig\"><img src=\"f:2\" width=\"540\" height=\"140\"></p>"},  // 140.4
+        {4, 5, "", 2, "<p class=\"fig\"><img src=\"f:3\" width=\"2\" height=\"3\"></p>"},          // 2.5 rounds up
+        {600, 300, "", 600, "<p class=\"fig\"><img src=\"f:4\" width=\"600\" height=\"300\"></p>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_EQ(app::htmlSvgFigure(kBody, c.width, c.height, c.caption, c.maxWidth), c.html);
+    }
+    // The documents keep the drawing's own size whatever the display limit.
+    ASSERT_EQ(reg().figures.size(), 5u);
+    EXPECT_EQ(reg().figures[0], std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 480 92\" "
+                                            "width=\"480\" height=\"92\">") + kBody + "</svg>");
+    EXPECT_EQ(reg().figures[1], std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 700 350\" "
+                                            "width=\"700\" height=\"350\">") + kBody + "</svg>");
+    for (const auto& svg : reg().figures) {
+        SCOPED_TRACE(svg);
+        EXPECT_EQ(testxml::xmlFault(svg), "");
+    }
+}
+
+TEST_F(Registries, SvgFigureWithoutAreaDrawsNothing) {
+    EXPECT_EQ(app::htmlSvgFigure(kBody, 0, 100, "x", 540), "");
+    EXPECT_EQ(app::htmlSvgFigure(kBody, 100, -1, "x", 540), "");
+    EXPECT_TRUE(reg().figures.empty());
+}
+
+}  // namespace

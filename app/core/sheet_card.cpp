@@ -1,0 +1,74 @@
+#include "core/sheet_card.h"
+
+#include <ctime>
+
+#include "core/html.h"
+#include "core/strings.h"
+
+namespace app {
+
+namespace {
+
+const char* const kStepsHead = "<h3 class=\"sh\">Udregning trin for trin</h3><div class=\"steps\">";
+
+std::string stepHtml(std::size_t number, const std::string& title, const std::string& source,
+                     const std::string& body) {
+    std::string out = "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + uintToString(number) + "</span> " +
+                      title;
+    if (!source.empty()) out += " <span class=\"crumb\">(" + sourceRef(source, "formelsamlingen") + ")</span>";
+    return out + "</p>" + body + "</div>";
+}
+
+std::string section(const std::string& heading, const std::string& html) {
+    if (html.empty()) return "";
+    return "<h3 class=\"sh\">" + heading + "</h3>" + html;
+}
+
+}  // namespace
+
+std::string htmlSteps(const std::vector<PlainStep>& steps) {
+    std::string out = kStepsHead;
+    for (std::size_t i = 0; i < steps.size(); ++i) out += stepHtml(i + 1, steps[i].first, "", steps[i].second);
+    return out + "</div>";
+}
+
+std::string htmlStepsWithSource(const std::vector<fl::SheetStep>& steps) {
+    std::string out = kStepsHead;
+    for (std::size_t i = 0; i < steps.size(); ++i) out += stepHtml(i + 1, steps[i].title, steps[i].ref, steps[i].body);
+    return out + "</div>";
+}
+
+std::string htmlSheetCard(const std::string& id, const fl::CalcSheet& sheet) {
+    std::string out = "<div class=\"card sheet\" id=\"" + htmlAttrEscape(id) +
+                      "\"><div class=\"sheet-head\"><div class=\"crumb\">" + sheet.kind + " · " + todayText() +
+                      "</div><h2>" + sheet.heading + "</h2></div>";
+    if (!sheet.facit.empty())
+        out += "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> &nbsp; " + sheet.facit +
+               "</div></div>";
+    if (!sheet.spoiler.empty()) out += "<div class=\"spoiler\">" + sheet.spoiler + "</div>";
+    if (!sheet.spoilerAlt.empty()) out += "<div class=\"spoiler-alt\">" + sheet.spoilerAlt + "</div>";
+    out += sheet.intro;
+    if (!sheet.givens.empty())
+        out += "<h3 class=\"sh\">Givet</h3><div class=\"known\">" + joinStrings(sheet.givens, "") + "</div>";
+    out += htmlStepsWithSource(sheet.steps);
+    out += "<div class=\"spoiler\">" + section("Resultater", sheet.results) + section("Kontrol", sheet.check) +
+           section("Grafik", sheet.figure) + sheet.tail + "</div>";
+    return out + "</div>";
+}
+
+std::string dateText(int year, int month, int day) {
+    return intToString(day) + "." + intToString(month) + "." + intToString(year);
+}
+
+std::string todayText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return dateText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+}  // namespace app

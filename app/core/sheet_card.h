@@ -1,0 +1,27 @@
+#pragma once
+// The numbered step list of a worked calculation and the card of a calculation sheet.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/solvers/records.h"
+
+namespace app {
+
+// A plain step: title and body, both HTML.
+using PlainStep = std::pair<std::string, std::string>;
+
+// "Udregning trin for trin" with the steps numbered from 1.
+std::string htmlSteps(const std::vector<PlainStep>& steps);
+// The same, with each step's formula-collection reference after its title.
+std::string htmlStepsWithSource(const std::vector<fl::SheetStep>& steps);
+// The whole card of a calculation sheet; id is the card's element id.
+std::string htmlSheetCard(const std::string& id, const fl::CalcSheet& sheet);
+
+// Today's local date as "5.3.2025".
+std::string todayText();
+// A date as "5.3.2025" (day, month, four-digit year, no leading zeros).
+std::string dateText(int year, int month, int day);
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+// The end of the program once the event loop has returned.
+
+#include <vector>
+
+class QThread;
+
+namespace app {
+
+// Waits for each synchronisation thread, in start order, for at most waitMs; destroys the ones
+// that have finished and removes them from the list. A thread still running is asked to stop and
+// left alone (destroying it would abort the program); it stays in the list. Returns how many
+// are still running.
+int finishSyncThreads(std::vector<QThread*>& threads, int waitMs);
+
+// The whole shutdown: finishes the threads, saves the store once more and returns exitCode. When
+// a thread is still running the process ends here instead (quick_exit), so no global it may be
+// using is destroyed under it; the store's lock keeps each of its writes whole.
+int shutDown(std::vector<QThread*>& threads, int exitCode, int waitMs = 5000);
+
+}  // namespace app

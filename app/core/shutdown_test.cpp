@@ -1,0 +1,125 @@
+#include "core/shutdown.h"
+
+#include "core/json.h"
+#include "core/store.h"
+
+#include <gtest/gtest.h>
+
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ShutdownTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("tivalo_shutdown_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        app::dataStore().setPath((dir_ / "data.json").string());
+    }
+    void TearDown() override
+    {
+        app::dataStore().setPath("");
+        fs::remove_all(dir_);
+    }
+
+    app::Json readDataFile()
+    {
+        std::ifstream in(dir_ / "data.json", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        app::Json doc;
+        EXPECT_TRUE(app::Json::tryParse(text.str(), doc)) << "data.json is torn";
+        return doc;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ShutdownTest, ThreadStillRunningAfterTheWaitIsLeftAlone)
+{
+    QSemaphore release;
+    std::vector<QThread*> threads;
+    threads.push_back(QThread::create([] {}));                              // ends at once
+    threads.push_back(QThread::create([] { QThread::msleep(50); }));         // ends within the wait
+    threads.push_back(QThread::create([&release] { release.acquire(); }));  // ignores a request to stop
+    for (QThread* t : threads)
+        t->start();
+    threads[0]->wait();
+    QThread* stuck = threads[2];
+
+    EXPECT_EQ(app::finishSyncThreads(threads, 200), 1);
+    ASSERT_EQ(threads.size(), 1u);
+    EXPECT_EQ(threads[0], stuck);
+    EXPECT_TRUE(stuck->isRunning());
+    EXPECT_TRUE(stuck->isInterruptionRequested());
+
+    release.release();
+    ASSERT_TRUE(stuck->wait(5000));
+    EXPECT_EQ(app::finishSyncThreads(threads, 200), 0);
+    EXPECT_TRUE(threads.empty());
+}
+
+// A run that keeps writing after the wait: the program ends with the event loop's code, not an
+// abort, and data.json stays whole.
+TEST_F(ShutdownTest, ProgramEndsCleanlyWhileARunStillWrites)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<QThread*> threads;
+        threads.push_back(QThread::create([] {
+            for (int i = 0;; ++i)
+                app::dataStore().put("tick", app::Json(i));
+        }));
+        threads[0]->start();
+        QThread::msleep(20);
+        app::shutDown(threads, 3, 100);
+        _exit(99);  // shutDown must not return while a thread runs
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    const app::Json doc = readDataFile();
+    EXPECT_TRUE(doc.get("data").get("fs_tick").isString());
+}
+
+TEST_F(ShutdownTest, NoThreadsLeftReturnsTheExitCodeAfterSaving)
+{
+    std::vector<QThread*> threads;
+    app::dataStore().put("komma", app::Json(false));
+    fs::remove(dir_ / "data.json");
+    EXPECT_EQ(app::shutDown(threads, 7, 100), 7);
+    EXPECT_EQ(readDataFile().get("data").get("fs_komma").str(), "false");
+}
+
+// The final save and a run's puts each write the whole file; what the run put last is kept.
+TEST_F(ShutdownTest, FinalSaveAndRunWritesNeverTearTheFile)
+{
+    QThread* run = QThread::create([] {
+        for (int i = 1; i <= 300; ++i)
+            app::dataStore().put("tick", app::Json(i));
+    });
+    run->start();
+    while (run->isRunning())
+        app::dataStore().save();
+    run->wait();
+    delete run;
+    EXPECT_EQ(readDataFile().get("data").get("fs_tick").str(), "300");
+    EXPECT_FALSE(fs::exists(dir_ / "data.json.tmp"));
+}
+
+}  // namespace

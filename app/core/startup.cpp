@@ -1,0 +1,63 @@
+#include "core/startup.h"
+
+#include "core/config.h"
+#include "core/crash.h"
+#include "core/palette.h"
+#include "core/store.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace app {
+
+void seedDataFolder(const std::string& dataFolder)
+{
+    if (dataFolder.empty())
+        return;
+    const fs::path folder = fs::u8path(dataFolder);
+    const fs::path target = folder / "data.json";
+    std::error_code ec;
+    if (fs::exists(target, ec) || ec)
+        return;
+    for (const char* sibling : {"../Tivalo", "../Quillet"}) {
+        const fs::path source = folder / sibling / "data.json";
+        if (!fs::is_regular_file(source, ec))
+            continue;
+        fs::copy_file(source, target, ec);
+        return;
+    }
+}
+
+void openUserData(const std::string& dataFolder)
+{
+    DataStore& store = dataStore();
+    // Without a data folder the program runs on defaults and writes nothing (not to "/data.json").
+    if (!dataFolder.empty()) {
+        setCrashFilePath((fs::u8path(dataFolder) / "crash.txt").make_preferred().u8string());
+        store.setPath(dataFolder + "/data.json");
+        store.load();  // a first start or an unreadable file leaves the store empty: defaults apply
+    }
+
+    const Json starts = store.get("usage_starts", Json(0));
+    store.put("usage_starts", Json(starts.isNumber() ? starts.number + 1 : 1.0));
+}
+
+int applyStoredSettings()
+{
+    loadDisplaySettings();
+    setTextScale(settingNumber("tekst", 1.0));
+    return themeModeFromText(stateString("theme", "auto"));
+}
+
+int themeModeFromText(const std::string& text)
+{
+    if (text == "light")
+        return 1;
+    if (text == "dark")
+        return 2;
+    return 0;
+}
+
+}  // namespace app

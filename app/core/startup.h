@@ -1,0 +1,24 @@
+#pragma once
+// The start-up steps between "the data folder exists" and "the theme can be applied", kept apart
+// from main so they can run on a temporary folder.
+
+#include <string>
+
+namespace app {
+
+// On first use (no "data.json" in the folder) copies "data.json" from the sibling folder
+// "../Tivalo", or else "../Quillet". Only the first sibling holding one is tried; failures are silent.
+void seedDataFolder(const std::string& dataFolder);
+
+// Points the crash log and the store into the folder, loads the store and counts the start
+// ("usage_starts" + 1, restarting at 1 when it holds no number). This writes "data.json".
+void openUserData(const std::string& dataFolder);
+
+// Reads "komma", "rund", "trinvis" into the display configuration and "tekst" into the text
+// scale; returns the theme mode stored under "theme" (0 automatic, 1 light, 2 dark).
+int applyStoredSettings();
+
+// "light" 1, "dark" 2, anything else 0; exact and case-sensitive.
+int themeModeFromText(const std::string& text);
+
+}  // namespace app

@@ -1,0 +1,202 @@
+#include "core/startup.h"
+
+#include "core/config.h"
+#include "core/crash.h"
+#include "core/json.h"
+#include "core/palette.h"
+#include "core/store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A home for the data folder "Tivalo Varev" and its siblings, and an empty store, per test.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() / ("tivalo_startup_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(folder());
+        resetStore();
+        app::appConfig() = app::AppConfig{};
+        app::setTextScale(1.0);
+    }
+    void TearDown() override
+    {
+        resetStore();
+        app::setCrashFilePath("");
+        fs::remove_all(root_);
+    }
+
+    static void resetStore()
+    {
+        app::DataStore& store = app::dataStore();
+        store.setPath("");
+        for (const std::string& key : store.keys())
+            store.remove(key);
+    }
+
+    fs::path folder() const { return root_ / "Tivalo Varev"; }
+
+    // A data file in the program's format with the given entries ("fs_" + key to JSON text).
+    void writeDataFile(const fs::path& file, const std::map<std::string, std::string>& entries)
+    {
+        fs::create_directories(file.parent_path());
+        app::Json doc = app::Json::object();
+        doc["app"] = "Quillet";
+        doc["data"] = app::Json::object();
+        for (const auto& [key, text] : entries)
+            doc["data"]["fs_" + key] = text;
+        doc["version"] = 1;
+        std::ofstream(file, std::ios::binary) << doc.dump(1);
+    }
+
+    std::string readText(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // The value text of an entry in the data file on disk, "" when missing.
+    std::string storedText(const std::string& key)
+    {
+        app::Json doc;
+        if (!app::Json::tryParse(readText(folder() / "data.json"), doc))
+            return "";
+        return doc.get("data").get("fs_" + key).str();
+    }
+
+    // Start-up steps 5 to 11 as main runs them, after the store was emptied as at process start.
+    int startOnce()
+    {
+        resetStore();
+        app::seedDataFolder(folder().u8string());
+        app::openUserData(folder().u8string());
+        return app::applyStoredSettings();
+    }
+
+    fs::path root_;
+};
+
+TEST_F(StartupTest, FirstStartWritesDataFileAndCountsEachStart)
+{
+    EXPECT_EQ(startOnce(), 0);
+    ASSERT_TRUE(fs::exists(folder() / "data.json"));
+    EXPECT_EQ(storedText("usage_starts"), "1");
+    EXPECT_EQ(fs::directory_iterator(folder())->path().filename(), "data.json");  // nothing else
+
+    startOnce();
+    EXPECT_EQ(storedText("usage_starts"), "2");
+
+    const app::AppConfig& config = app::appConfig();
+    EXPECT_TRUE(config.decimalComma);
+    EXPECT_EQ(config.rounding, "p5");
+    EXPECT_FALSE(config.stepMode);
+    EXPECT_EQ(app::textScale(), 1.0);
+    EXPECT_EQ(app::crashFilePath(), (folder() / "crash.txt").u8string());
+}
+
+TEST_F(StartupTest, SeedsFromTheFirstSiblingThatHoldsADataFile)
+{
+    struct Case { bool tivalo; bool quillet; bool own; const char* theme; };
+    const Case cases[] = {
+        {false, true, false, "\"light\""},   // Quillet only
+        {true, true, false, "\"dark\""},     // both: Tivalo wins
+        {true, false, false, "\"dark\""},    // Tivalo only
+        {true, true, true, "\"auto\""},      // own file is never replaced
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.tivalo << c.quillet << c.own);
+        fs::remove_all(root_);
+        fs::create_directories(folder());
+        if (c.tivalo)
+            writeDataFile(root_ / "Tivalo" / "data.json", {{"theme", "\"dark\""}, {"komma", "false"}});
+        if (c.quillet)
+            writeDataFile(root_ / "Quillet" / "data.json", {{"theme", "\"light\""}, {"rund", "\"d2\""}});
+        if (c.own)
+            writeDataFile(folder() / "data.json", {{"theme", "\"auto\""}, {"usage_starts", "7"}});
+
+        const int mode = startOnce();
+        EXPECT_EQ(storedText("theme"), c.theme);
+        EXPECT_EQ(mode, app::themeModeFromText(app::Json::parse(c.theme).str()));
+        EXPECT_EQ(storedText("usage_starts"), c.own ? "8" : "1");
+        if (!c.own && c.tivalo) {
+            EXPECT_FALSE(app::appConfig().decimalComma);  // the copied settings count from the first start
+        }
+        if (!c.own && !c.tivalo) {
+            EXPECT_EQ(app::appConfig().rounding, "d2");
+        }
+        if (c.tivalo) {  // the sibling's own file is left as it was
+            EXPECT_EQ(readText(root_ / "Tivalo" / "data.json").find("usage_starts"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(StartupTest, SiblingFolderWithoutDataFileIsSkipped)
+{
+    fs::create_directories(root_ / "Tivalo");  // exists, but holds no data.json
+    writeDataFile(root_ / "Quillet" / "data.json", {{"trinvis", "true"}});
+    startOnce();
+    EXPECT_TRUE(app::appConfig().stepMode);
+}
+
+TEST_F(StartupTest, StoredSettingsOfTheWrongKindGiveTheDefaults)
+{
+    struct Case { const char* key; const char* text; int mode; double scale; bool comma; const char* rounding; const char* starts; };
+    const Case cases[] = {
+        {"theme", "\"Dark\"", 0, 1.0, true, "p5", "1"},
+        {"theme", "\"dark\"", 2, 1.0, true, "p5", "1"},
+        {"theme", "\"light\"", 1, 1.0, true, "p5", "1"},
+        {"theme", "2", 0, 1.0, true, "p5", "1"},
+        {"tekst", "0.3", 0, 1.0, true, "p5", "1"},
+        {"tekst", "\"1.3\"", 0, 1.0, true, "p5", "1"},
+        {"tekst", "1.2", 0, 1.2, true, "p5", "1"},
+        {"komma", "0", 0, 1.0, true, "p5", "1"},
+        {"komma", "false", 0, 1.0, false, "p5", "1"},
+        {"rund", "\"x\"", 0, 1.0, true, "x", "1"},
+        {"rund", "5", 0, 1.0, true, "p5", "1"},
+        {"usage_starts", "\"5\"", 0, 1.0, true, "p5", "1"},
+        {"usage_starts", "5", 0, 1.0, true, "p5", "6"},
+        {"usage_starts", "not json", 0, 1.0, true, "p5", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.key << "=" << c.text);
+        app::appConfig() = app::AppConfig{};
+        app::setTextScale(1.0);
+        writeDataFile(folder() / "data.json", {{c.key, c.text}});
+        EXPECT_EQ(startOnce(), c.mode);
+        EXPECT_EQ(app::textScale(), c.scale);
+        EXPECT_EQ(app::appConfig().decimalComma, c.comma);
+        EXPECT_EQ(app::appConfig().rounding, c.rounding);
+        EXPECT_EQ(storedText("usage_starts"), c.starts);
+    }
+}
+
+TEST_F(StartupTest, NoDataFolderRunsOnDefaultsWithoutWriting)
+{
+    app::openUserData("");
+    EXPECT_EQ(app::dataStore().path(), "");
+    EXPECT_EQ(app::crashFilePath(), "");
+    EXPECT_EQ(app::dataStore().get("usage_starts", app::Json()).number, 1.0);
+    EXPECT_EQ(app::applyStoredSettings(), 0);
+}
+
+TEST_F(StartupTest, DamagedDataFileStartsWithDefaults)
+{
+    std::ofstream(folder() / "data.json", std::ios::binary) << "{\"data\": {\"fs_theme\": ";
+    writeDataFile(root_ / "Tivalo" / "data.json", {{"theme", "\"dark\""}});
+    EXPECT_EQ(startOnce(), 0);  // not seeded: a data.json is there, damaged or not
+    EXPECT_EQ(storedText("usage_starts"), "1");
+}
+
+}  // namespace

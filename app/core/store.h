@@ -1,0 +1,72 @@
+// The user-data store: every key the program remembers, kept as compact JSON
+// text and written whole to "data.json" after every change.
+#pragma once
+
+#include "core/json.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class DataStore {
+public:
+    DataStore() = default;
+    DataStore(const DataStore&) = delete;
+    DataStore& operator=(const DataStore&) = delete;
+
+    void setPath(const std::string& path);
+    std::string path() const;
+
+    // Reads the file; false (entries unchanged) when it is missing or damaged.
+    bool load();
+    // Writes the whole document through "<path>.tmp"; false on any failure,
+    // leaving the file as it was.
+    bool save();
+
+    // The stored value, or a copy of the fallback when missing or unreadable.
+    Json get(const std::string& key, const Json& fallback = Json()) const;
+    // Stores the value and saves at once.
+    void put(const std::string& key, const Json& value);
+    void remove(const std::string& key);
+    // Keys without the storage prefix, in key order.
+    std::vector<std::string> keys() const;
+
+    // The document text with the current time as "saved".
+    std::string toText() const;
+    // Whether text is a data file of the program; savedDate gets "5.3.2026".
+    static bool checkImport(const std::string& text, std::string* savedDate = nullptr,
+                            unsigned* count = nullptr);
+    // Replaces every entry with those of a data file and saves; the save's result.
+    bool importText(const std::string& text, std::string* savedDate = nullptr);
+
+private:
+    bool saveLocked();
+    std::string toTextLocked() const;
+    bool keepDamagedFile();
+
+    // A value text with its member line in the file, escaped once when stored
+    // rather than at every save of the whole file.
+    struct Entry {
+        std::string text;
+        std::string line;
+    };
+    using Entries = std::map<std::string, Entry>;
+    static void setEntry(Entries& entries, const std::string& storageKey, std::string text);
+    static void copyEntries(const Json& document, Entries& entries);
+
+    mutable std::mutex mutex_;  // guards everything below, file writes included
+    std::string path_;
+    Entries entries_;  // storage key ("fs_" + key) to value
+    bool autoSave_ = true;
+    bool damaged_ = false;  // the file exists but could not be read: keep it before overwriting
+};
+
+DataStore& dataStore();
+
+// The string stored under key, or the fallback when missing or not a string.
+std::string stateString(const std::string& key, const std::string& fallback);
+
+} // namespace app

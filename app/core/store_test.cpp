@@ -1,0 +1,288 @@
+#include "core/store.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace app;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<fs::path> badCopies(const fs::path& folder) {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("data.json.bad-", 0) == 0) out.push_back(entry.path());
+    return out;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    virtual fs::path baseFolder() { return fs::temp_directory_path(); }
+    void SetUp() override {
+        std::string pattern = (baseFolder() / "store_test_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        file_ = folder_ / "data.json";
+        store_.setPath(file_.string());
+    }
+    void TearDown() override {
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(folder_);
+    }
+    Json fileDocument() { return Json::parse(readFile(file_)); }
+
+    fs::path folder_;
+    fs::path file_;
+    DataStore store_;
+};
+
+// 20,000 saves of a growing file: on a disk the syncs alone take a minute,
+// so this one runs in memory-backed /dev/shm where there is one.
+class StoreThreadsTest : public StoreTest {
+protected:
+    fs::path baseFolder() override {
+        std::error_code ec;
+        if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+        return StoreTest::baseFolder();
+    }
+};
+
+} // namespace
+
+TEST_F(StoreTest, FirstPutCreatesTheFile) {
+    EXPECT_FALSE(store_.load());
+    EXPECT_EQ(store_.get("komma", Json(false)).dump(), "false");
+    EXPECT_FALSE(fs::exists(file_));
+
+    store_.put("komma", true);
+    EXPECT_EQ(store_.get("komma", Json(false)).dump(), "true");
+    Json doc = fileDocument();
+    EXPECT_EQ(doc.get("app").str(), "Quillet");
+    EXPECT_EQ(doc.get("version").dump(), "1");
+    EXPECT_EQ(doc.get("data").dump(), "{\"fs_komma\":\"true\"}");
+    EXPECT_TRUE(std::regex_match(doc.get("saved").str(),
+                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.000Z)")));
+    EXPECT_FALSE(fs::exists(folder_ / "data.json.tmp"));
+}
+
+TEST_F(StoreTest, DocumentLayout) {
+    EXPECT_EQ(std::regex_replace(store_.toText(), std::regex("\"saved\": \"[^\"]*\""), "\"saved\": \"S\""),
+              "{\n \"app\": \"Quillet\",\n \"data\": {},\n \"saved\": \"S\",\n \"version\": 1\n}");
+    store_.put("rund", "p5");
+    store_.put("b", Json::object());
+    std::string text = store_.toText();
+    // The same bytes as the document written by the JSON writer with indent 1.
+    EXPECT_EQ(text, Json::parse(text).dump(1));
+    EXPECT_NE(text.find("\n  \"fs_rund\": \"\\\"p5\\\"\"\n }"), std::string::npos) << text;
+    EXPECT_EQ(readFile(file_), text);
+}
+
+TEST_F(StoreTest, LoadKeepsOnlyPrefixedStrings) {
+    writeFile(file_, "{\"data\":{\"komma\":\"true\",\"fs_n\":5,\"fs_rund\":\"\\\"d2\\\"\",\"fs_x\":\"{bad\"},\"extra\":1}");
+    ASSERT_TRUE(store_.load());
+    EXPECT_EQ(store_.keys(), (std::vector<std::string>{"rund", "x"}));
+    EXPECT_EQ(store_.get("rund", Json()).str(), "d2");
+    EXPECT_EQ(store_.get("x", Json(5)).number, 5);  // unparsable text: the default, every time
+    EXPECT_EQ(store_.get("x", Json(6)).number, 6);
+    EXPECT_EQ(store_.get("n", Json("d")).str(), "d");
+
+    writeFile(file_, "{\"app\":\"Quillet\",\"data\":[]}");
+    EXPECT_TRUE(store_.load());
+    EXPECT_TRUE(store_.keys().empty());
+}
+
+TEST_F(StoreTest, FailedLoadLeavesEntries) {
+    DataStore memory;  // no path: puts stay in memory
+    memory.put("keep", 1);
+    for (const char* text : {"", "{\"data\":", "[1,2]", "\"text\""}) {
+        SCOPED_TRACE(text);
+        writeFile(file_, text);
+        memory.setPath(file_.string());
+        EXPECT_FALSE(memory.load());
+        EXPECT_EQ(memory.keys(), std::vector<std::string>{"keep"});
+    }
+}
+
+TEST_F(StoreTest, EveryPutRewritesAndRemoveSaves) {
+    store_.put("a", 1);
+    fs::remove(file_);
+    store_.put("a", 1);  // the same value is written again
+    EXPECT_TRUE(fs::exists(file_));
+    store_.remove("a");
+    EXPECT_EQ(fileDocument().get("data").dump(), "{}");
+    EXPECT_TRUE(store_.get("a").isNull());
+}
+
+TEST_F(StoreTest, SaveFailsWhenTheTemporaryFileCannotBeMade) {
+    store_.put("a", "old");
+    const std::string before = readFile(file_);
+    fs::create_directory(folder_ / "data.json.tmp");  // blocks the temporary file, even for root
+    store_.put("a", "new");
+    EXPECT_FALSE(store_.save());
+    EXPECT_EQ(readFile(file_), before);
+    EXPECT_EQ(store_.get("a").str(), "new");  // memory keeps the change
+    fs::remove(folder_ / "data.json.tmp");
+
+    if (::geteuid() != 0) {  // permissions do not bind root
+        fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(store_.save());
+        EXPECT_EQ(readFile(file_), before);
+        fs::permissions(folder_, fs::perms::owner_all);
+    }
+    EXPECT_TRUE(store_.save());
+    EXPECT_EQ(fileDocument().get("data").get("fs_a").str(), "\"new\"");
+
+    DataStore noPath;
+    EXPECT_FALSE(noPath.save());
+}
+
+TEST_F(StoreTest, ShortWriteLeavesTheFileAndNoTemporary) {
+    store_.put("a", "old");
+    const std::string before = readFile(file_);
+    // A file-size limit makes write() fail part way, as a full disk would.
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    store_.put("big", std::string(100000, 'x'));
+    bool saved_ok = store_.save();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved_ok);
+    EXPECT_EQ(readFile(file_), before);
+    EXPECT_FALSE(fs::exists(folder_ / "data.json.tmp"));
+}
+
+TEST_F(StoreTest, DamagedFileIsKeptAside) {
+    const std::string damaged = "{\"app\":\"Quillet\",\"data\":{\"fs_stats\":\"[1,2";
+    writeFile(file_, damaged);
+    EXPECT_FALSE(store_.load());
+    EXPECT_TRUE(store_.keys().empty());
+
+    store_.put("usage_starts", 1);
+    auto copies = badCopies(folder_);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readFile(copies[0]), damaged);
+    EXPECT_TRUE(std::regex_match(copies[0].filename().string(),
+                                 std::regex(R"(data\.json\.bad-\d{8}T\d{6}Z(-\d+)?)")));
+    EXPECT_EQ(fileDocument().get("data").dump(), "{\"fs_usage_starts\":\"1\"}");
+
+    store_.put("usage_starts", 2);  // kept once, not at every save
+    EXPECT_EQ(badCopies(folder_).size(), 1u);
+
+    // A second damaged start in the same second keeps both copies.
+    writeFile(file_, "[]");
+    DataStore next;
+    next.setPath(file_.string());
+    EXPECT_FALSE(next.load());
+    next.put("usage_starts", 1);
+    EXPECT_EQ(badCopies(folder_).size(), 2u);
+}
+
+TEST_F(StoreTest, SoundOrMissingFileIsNotKeptAside) {
+    EXPECT_FALSE(store_.load());
+    store_.put("a", 1);
+    DataStore again;
+    again.setPath(file_.string());
+    EXPECT_TRUE(again.load());
+    again.put("b", 2);
+    EXPECT_TRUE(badCopies(folder_).empty());
+    EXPECT_EQ(again.keys(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(StoreTest, ImportCheck) {
+    struct Case { const char* text; bool ok; const char* date; unsigned count; };
+    const Case cases[] = {
+        {"{\"app\":\"Tivalo\",\"data\":{}}", true, "", 0},
+        {"{\"app\":\"Quillet\",\"data\":{\"fs_a\":\"1\",\"fs_b\":2,\"c\":\"3\"},\"saved\":\"2026-03-05T14:07:09.000Z\"}",
+         true, "5.3.2026", 1},
+        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"2026-12-31\"}", true, "31.12.2026", 0},
+        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"gestern\"}", true, "gestern", 0},
+        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"abcd-ef-ghTxx\"}", true, "abcd-ef-ghTxx", 0},
+        {"{\"app\":\"Quillet\",\"data\":{},\"saved\":7}", true, "", 0},
+        {"{\"app\":\"Other\",\"data\":{}}", false, "", 0},
+        {"{\"app\":\"tivalo\",\"data\":{}}", false, "", 0},
+        {"{\"app\":1,\"data\":{}}", false, "", 0},
+        {"{\"data\":{}}", false, "", 0},
+        {"{\"app\":\"Tivalo\",\"data\":[]}", false, "", 0},
+        {"{\"app\":\"Tivalo\"}", false, "", 0},
+        {"[\"app\"]", false, "", 0},
+        {"not json", false, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string date = "unset";
+        unsigned count = 99;
+        EXPECT_EQ(DataStore::checkImport(c.text, &date, &count), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(date, c.date);
+            EXPECT_EQ(count, c.count);
+        }
+        EXPECT_EQ(DataStore::checkImport(c.text), c.ok);
+    }
+}
+
+TEST_F(StoreTest, ImportReplacesEntriesAndReportsTheSave) {
+    store_.put("old", 1);
+    std::string date;
+    EXPECT_FALSE(store_.importText("{\"app\":\"Other\",\"data\":{\"fs_new\":\"2\"}}", &date));
+    EXPECT_EQ(store_.keys(), std::vector<std::string>{"old"});
+
+    const std::string file = "{\"app\":\"Tivalo\",\"data\":{\"fs_new\":\"2\",\"fs_n\":3},\"saved\":\"2025-01-09T00:00:00.000Z\"}";
+    EXPECT_TRUE(store_.importText(file, &date));
+    EXPECT_EQ(date, "9.1.2025");
+    EXPECT_EQ(store_.keys(), std::vector<std::string>{"new"});
+    EXPECT_EQ(fileDocument().get("data").dump(), "{\"fs_new\":\"2\"}");
+
+    fs::create_directory(folder_ / "data.json.tmp");
+    EXPECT_FALSE(store_.importText(file));  // imported in memory, but not saved
+    EXPECT_EQ(store_.keys(), std::vector<std::string>{"new"});
+}
+
+TEST_F(StoreThreadsTest, TwoThreadsPuttingAtOnceLoseNothing) {
+    const int perThread = 10000;
+    auto writer = [this](const char* prefix) {
+        for (int i = 0; i < perThread; ++i) {
+            store_.put(prefix + std::to_string(i), i);
+            if (i % 97 == 0) store_.get(prefix + std::to_string(i / 2));
+        }
+    };
+    std::thread a(writer, "a");
+    std::thread b(writer, "b");
+    a.join();
+    b.join();
+
+    EXPECT_EQ(store_.keys().size(), 2u * perThread);
+    Json doc;
+    ASSERT_TRUE(Json::tryParse(readFile(file_), doc));
+    const auto& data = doc.get("data").members();
+    EXPECT_EQ(data.size(), 2u * perThread);
+    for (int i = 0; i < perThread; i += 499) {
+        EXPECT_EQ(store_.get("a" + std::to_string(i)).number, i);
+        EXPECT_EQ(data.at("fs_b" + std::to_string(i)).str(), std::to_string(i));
+    }
+    EXPECT_FALSE(fs::exists(folder_ / "data.json.tmp"));
+}

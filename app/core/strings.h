@@ -1,0 +1,29 @@
+// Small byte-wise string helpers shared by the whole program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Removes bytes up to 0x20 at both ends; multi-byte characters are kept.
+std::string trim(const std::string& text);
+// "a,,b" gives "a", "", "b"; an empty text gives one empty piece.
+std::vector<std::string> splitString(const std::string& text, char separator);
+std::string joinStrings(const std::vector<std::string>& parts, const std::string& separator);
+// Scans left to right and resumes after each inserted text; an empty from changes nothing.
+std::string replaceAll(std::string text, const std::string& from, const std::string& to);
+bool startsWith(const std::string& text, const std::string& prefix);
+bool endsWith(const std::string& text, const std::string& suffix);
+// Whether part occurs in text as a byte sequence; an empty part always does.
+bool contains(const std::string& text, const std::string& part);
+std::string toLowerAscii(const std::string& text);
+std::string intToString(int value);
+std::string uintToString(std::uint64_t value);
+// For element content: & and < only.
+std::string htmlEscape(const std::string& text);
+// For attribute values (and anything else): & < > " '.
+std::string htmlAttrEscape(const std::string& text);
+
+} // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// Display markup of formula-language symbols ("U_R" -> "U<sub>R</sub>") for HTML and SVG.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Symbol -> display HTML for the symbols that the general rules do not cover.
+extern const std::map<std::string, std::string>& symbolDisplayNames;
+// Units that get an SI-prefixed restatement, "(= 4,7 mA)".
+extern const std::vector<std::string>& prefixableUnits;
+// Power of ten (a multiple of 3, not 0) -> SI prefix.
+extern const std::map<int, std::string>& prefixByExponent;
+
+// Display HTML of a symbol; no escaping (symbols hold no "<" or "&").
+std::string symbolHtml(const std::string& symbol);
+// htmlToSvgText(symbolHtml(symbol)).
+std::string svgSymbol(const std::string& symbol);
+// <sub>/<sup> turned into SVG tspan runs; other markup is left as it is.
+std::string htmlToSvgText(const std::string& html);
+// Figure label "symbol = value unit"; the symbol alone for a non-finite value.
+std::string svgQuantityLabel(const std::string& symbol, double value, const std::string& unit);
+// " <span class="crumb">(= 4,7 mA)</span>" for a value worth an SI prefix, else "".
+std::string htmlCrumbEquals(double value, const std::string& unit);
+// Running text: every "_letters" becomes "<sub>letters</sub>".
+std::string subscriptMarkup(const std::string& text);
+// Drops every " = ?" (labels of quantities without a value).
+std::string stripUnknownMarks(const std::string& text);
+
+}  // namespace app

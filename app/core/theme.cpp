@@ -1,0 +1,149 @@
+#include "core/theme.h"
+
+#include "core/qt_convert.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+#include <optional>
+
+namespace app {
+
+namespace {
+
+int g_mode = 0;
+std::optional<bool> g_systemDark;  // the platform's scheme as last seen
+bool g_ownPaletteSet = false;      // the application palette is ours, not the platform's
+bool g_changingPalette = false;    // we are setting the application palette ourselves
+
+// Sets the application palette without our watcher taking it for a platform change.
+void setApplicationPalette(const QPalette& palette)
+{
+    QScopedValueRollback<bool> guard(g_changingPalette, true);
+    QApplication::setPalette(palette);
+}
+
+// The platform's scheme. Once our palette is set the platform's is hidden behind it, so it is
+// read by setting a palette without roles (which resolves to the platform's) for a moment.
+bool probePlatformDark()
+{
+    if (!g_ownPaletteSet)
+        return paletteIsDark(QGuiApplication::palette());
+    const QPalette ours = QGuiApplication::palette();
+    setApplicationPalette(QPalette());
+    const bool dark = paletteIsDark(QGuiApplication::palette());
+    setApplicationPalette(ours);
+    return dark;
+}
+
+QPalette toolkitPalette(const Palette& p)
+{
+    struct RoleColour {
+        QPalette::ColorRole role;
+        const std::string& colour;
+    };
+    const std::string highlightedText = p.dark ? "#0d1220" : "#ffffff";
+    const RoleColour roles[] = {
+        {QPalette::Window, p.bg},          {QPalette::WindowText, p.text},
+        {QPalette::Base, p.input},         {QPalette::AlternateBase, p.chip},
+        {QPalette::Text, p.text},          {QPalette::Button, p.panel},
+        {QPalette::ButtonText, p.text},    {QPalette::Highlight, p.accent},
+        {QPalette::HighlightedText, highlightedText},
+        {QPalette::ToolTipBase, p.panel},  {QPalette::ToolTipText, p.text},
+        {QPalette::PlaceholderText, p.muted}, {QPalette::Link, p.accent},
+    };
+    QPalette palette;
+    for (const auto& rc : roles)
+        palette.setBrush(QPalette::All, rc.role, QBrush(qcolor(rc.colour)));
+    return palette;
+}
+
+}  // namespace
+
+void setTheme(int mode)
+{
+    g_mode = mode;
+    applyTheme();
+}
+
+int themeMode()
+{
+    return g_mode;
+}
+
+bool paletteIsDark(const QPalette& palette)
+{
+    return palette.color(QPalette::Active, QPalette::Window).lightness() < 128;
+}
+
+bool systemIsDark()
+{
+    if (!g_systemDark)
+        g_systemDark = qApp ? probePlatformDark() : false;
+    return *g_systemDark;
+}
+
+void applyTheme()
+{
+    Palette& current = currentPalette();
+    current = themeIsDark(g_mode, systemIsDark()) ? darkPalette() : lightPalette();
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application)
+        return;
+    setApplicationPalette(toolkitPalette(current));
+    g_ownPaletteSet = true;
+    application->setStyleSheet(toQ(appStyleSheet(current)));
+}
+
+QFont uiFont(double pointSize)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+QFont formulaFont(double pointSize)
+{
+    static const bool hasCambriaMath = QFontDatabase::families().contains(QStringLiteral("Cambria Math"));
+    QFont font;
+    font.setFamilies({hasCambriaMath ? QStringLiteral("Cambria Math") : QStringLiteral("Times New Roman"),
+                      QStringLiteral("DejaVu Serif")});
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+SystemSchemeWatcher::SystemSchemeWatcher(QObject* parent) : QObject(parent)
+{
+    systemIsDark();  // remember the platform's scheme before anything hides it
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+bool SystemSchemeWatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool themeChange = event->type() == QEvent::ThemeChange;
+    const bool paletteChange = event->type() == QEvent::ApplicationPaletteChange && watched == qApp;
+    // A theme change reaches every window: look once, after the burst.
+    if ((themeChange || paletteChange) && !g_changingPalette && !pending_) {
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] { recheck(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SystemSchemeWatcher::recheck()
+{
+    pending_ = false;
+    const bool dark = probePlatformDark();
+    if (dark == systemIsDark())
+        return;
+    g_systemDark = dark;
+    emit schemeChanged(dark);
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+// Applying the light or dark palette to the toolkit: application palette, style sheet, fonts,
+// and following the system's light/dark choice while the mode is automatic.
+
+#include "core/palette.h"
+
+#include <QFont>
+#include <QObject>
+
+class QPalette;
+
+namespace app {
+
+// Theme mode: 0 automatic (follow the system), 1 light, 2 dark.
+void setTheme(int mode);  // stores the mode and applies the theme at once
+int themeMode();
+
+// Makes the current palette, the application palette and the application style sheet follow the
+// mode (and, in automatic mode, the system's scheme). Needs a QApplication.
+void applyTheme();
+
+// Whether the system prefers dark, judged from the platform's own palette (not ours).
+bool systemIsDark();
+// Whether a palette's window colour is dark.
+bool paletteIsDark(const QPalette& palette);
+
+QFont uiFont(double pointSize);       // "Segoe UI", falling back to the usual sans faces
+QFont formulaFont(double pointSize);  // "Cambria Math" when installed, else "Times New Roman"
+
+// Watches the application for theme and palette changes coming from the platform and reports
+// when the system's light/dark choice has changed. Our own palette changes are not reported.
+class SystemSchemeWatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit SystemSchemeWatcher(QObject* parent = nullptr);
+
+signals:
+    void schemeChanged(bool dark);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void recheck();
+    bool pending_ = false;
+};
+
+}  // namespace app

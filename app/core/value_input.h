@@ -1,0 +1,25 @@
+#pragma once
+// Reading what a user types into a value field: "230", "4,7k", "50µ", "2,2 M", "1e-3",
+// or a small calculation such as "230/√3".
+
+#include <map>
+#include <string>
+
+namespace app {
+
+// Factor of each SI prefix accepted after a typed number ("µ" and "μ" both micro).
+extern const std::map<std::string, double>& prefixFactors;
+
+// A number (decimal comma or point, optional exponent) with an optional known prefix.
+// value is the number before the prefix is applied; prefix is "" when none was typed.
+// On false neither argument is written.
+bool parseNumber(const std::string& text, double& value, std::string& prefix);
+// parseNumber with a prefix actually typed.
+bool parseNumberWithSuffix(const std::string& text, double& value, std::string& prefix);
+// The value of a typed field; NaN when it cannot be read or is not finite.
+// *empty (when given) tells whether the trimmed text is empty.
+double evalInput(const std::string& text, bool* empty = nullptr);
+// An ordinary decimal number: sign, digits, at most one "." or ",", no prefix or exponent.
+bool isPlainNumber(const std::string& text);
+
+}  // namespace app

@@ -1,0 +1,262 @@
+#include "core/value_input.h"
+
+#include <clocale>
+#include <cmath>
+#include <random>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "engine/parser.h"
+#include "engine/typed_eval.h"
+
+using namespace app;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct InputCase {
+    const char* text;
+    double value;  // NaN: unreadable
+};
+
+// What a user types and what the field must read.
+const InputCase kInputs[] = {
+    {" 230 ", 230},
+    {"4,7k", 4700},
+    {"4,7 k", 4700},
+    {"0.5m", 0.0005},
+    {"50\u00B5", 50 * 1e-6},
+    {"50\u03BC", 50 * 1e-6},
+    {"50u", 50 * 1e-6},
+    {"2,2M", 2200000},
+    {"2,2 M", 2200000},
+    {"1 000", 1000},
+    {"1E3", 1000},
+    {"1e-3", 0.001},
+    {"-.5", -0.5},
+    {"+3", 3},
+    {"\t12\n", 12},
+    {"230/\u221A" "3", 230 / std::sqrt(3.0)},
+    {"2\u00B7\u03C0\u00B7" "50", 2 * 3.141592653589793 * 50},
+    {"2,2K", kNaN},
+    {"3e", kNaN},
+    {"1,5,3", kNaN},
+    {"x+1", kNaN},
+    {"ans", kNaN},
+    {"k", kNaN},
+    {"4k7", kNaN},      // never 4·10³⁷
+    {"1e400", kNaN},    // overflows to infinity: unreadable like any other
+    {"-1e400", kNaN},
+    {"1e308k", kNaN},   // finite number, infinite once the prefix is applied
+    {"1/0", kNaN},
+    {"ln(0)", kNaN},
+    {"\u221A(-1)", kNaN},
+    {"1e-400", 0},      // underflow reads as 0, as strtod gives it
+};
+
+}  // namespace
+
+TEST(ValueInput, EvalInput) {
+    for (const auto& c : kInputs) {
+        SCOPED_TRACE(c.text);
+        bool empty = true;
+        const double got = evalInput(c.text, &empty);
+        EXPECT_FALSE(empty);
+        if (std::isnan(c.value))
+            EXPECT_TRUE(std::isnan(got)) << got;
+        else
+            EXPECT_DOUBLE_EQ(got, c.value);
+    }
+}
+
+TEST(ValueInput, EmptyFlag) {
+    for (const char* text : {"", "   ", "\t\r\n"}) {
+        SCOPED_TRACE(text);
+        bool empty = false;
+        EXPECT_TRUE(std::isnan(evalInput(text, &empty)));
+        EXPECT_TRUE(empty);
+    }
+    EXPECT_TRUE(std::isnan(evalInput("", nullptr)));
+    EXPECT_EQ(evalInput("7"), 7);
+}
+
+TEST(ValueInput, AllMicroFormsAgree) {
+    EXPECT_EQ(evalInput("50\u00B5"), evalInput("50u"));
+    EXPECT_EQ(evalInput("50\u03BC"), evalInput("50u"));
+}
+
+TEST(ValueInput, ParseNumber) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {"4,7k", true, 4.7, "k"},
+        {"12", true, 12, ""},
+        {"2,2 M", true, 2.2, "M"},
+        {"-3e2m", true, -300, "m"},
+        {"1e", false, 0, ""},   // the "e" stays in the rest and is no prefix
+        {"5.", true, 5, ""},
+        {".5G", true, 0.5, "G"},
+        {"k", false, 0, ""},
+        {"4k7", false, 0, ""},
+        {"", false, 0, ""},
+        {"+", false, 0, ""},
+        {".", false, 0, ""},
+        {"-.", false, 0, ""},
+        {"1,5,3", false, 0, ""},
+        {"2K", false, 0, ""},
+        {"2T", false, 0, ""},
+        {"5mA", false, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = -99;
+        std::string prefix = "unchanged";
+        EXPECT_EQ(parseNumber(c.text, value, prefix), c.ok);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(value, c.value);
+            EXPECT_EQ(prefix, c.prefix);
+        } else {
+            EXPECT_EQ(value, -99);  // not written on failure
+            EXPECT_EQ(prefix, "unchanged");
+        }
+    }
+    // The number path itself keeps strtod's overflow value.
+    double value = 0;
+    std::string prefix = "x";
+    ASSERT_TRUE(parseNumber("1e400", value, prefix));
+    EXPECT_EQ(value, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(prefix, "");
+}
+
+TEST(ValueInput, ParseNumberWithSuffix) {
+    double value = 0;
+    std::string prefix;
+    EXPECT_TRUE(parseNumberWithSuffix("4,7k", value, prefix));
+    EXPECT_EQ(prefix, "k");
+    EXPECT_DOUBLE_EQ(value, 4.7);
+    value = -1;
+    prefix = "keep";
+    EXPECT_FALSE(parseNumberWithSuffix("4,7", value, prefix));
+    EXPECT_FALSE(parseNumberWithSuffix("abc", value, prefix));
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(prefix, "keep");
+}
+
+TEST(ValueInput, IsPlainNumber) {
+    for (const char* yes : {"12", "-3,5", " +0.25 ", "4.", ",5", "007"}) {
+        SCOPED_TRACE(yes);
+        EXPECT_TRUE(isPlainNumber(yes));
+    }
+    for (const char* no : {"", "+", ".", "1e3", "4,7k", "1 000", "1,2,3", "1.2,3", "--1", "\u2212" "1"}) {
+        SCOPED_TRACE(no);
+        EXPECT_FALSE(isPlainNumber(no));
+    }
+}
+
+TEST(ValueInput, PrefixFactors) {
+    EXPECT_EQ(prefixFactors.size(), 9u);
+    EXPECT_EQ(prefixFactors.at("\u00B5"), 1e-6);
+    EXPECT_EQ(prefixFactors.at("\u03BC"), 1e-6);
+    EXPECT_EQ(prefixFactors.at("m"), 1e-3);
+    EXPECT_EQ(prefixFactors.at("M"), 1e6);
+    for (const char* notPrefix : {"K", "T", "f", "c", "d", "h"}) EXPECT_EQ(prefixFactors.count(notPrefix), 0u);
+}
+
+TEST(ValueInput, CommaLocaleDoesNotChangeReading) {
+    if (!std::setlocale(LC_ALL, "da_DK.UTF-8") && !std::setlocale(LC_ALL, "da_DK.utf8"))
+        GTEST_SKIP() << "no Danish locale installed";
+    const double comma = evalInput("4,7k");
+    const double point = evalInput("4.7k");
+    const double typed = evalInput("2\u00B7\u03C0\u00B7" "50\u00B7" "0,1");
+    const double parsed = fl::evalNode(fl::parseExpr("0.25*4"), {});
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(comma, 4700);
+    EXPECT_EQ(point, 4700);
+    EXPECT_DOUBLE_EQ(typed, 2 * 3.141592653589793 * 50 * 0.1);
+    EXPECT_EQ(parsed, 1);
+}
+
+TEST(ValueInput, OverlongTextIsUnreadable) {
+    EXPECT_TRUE(std::isnan(evalInput(std::string(2000, '1'))));
+    EXPECT_TRUE(std::isnan(evalInput("1" + std::string(5000, '0') + "k")));
+    EXPECT_TRUE(std::isnan(evalInput(std::string(100000, '(') + "1")));
+    // Surrounding white space does not count towards the bound.
+    EXPECT_EQ(evalInput(std::string(5000, ' ') + "4,7k" + std::string(5000, ' ')), 4700);
+}
+
+// Random bytes and hostile nesting into every layer of the reader: each call gives a value
+// or its documented error, never a crash or another exception type.
+TEST(TypedInputFuzz, RandomTextNeverCrashes) {
+    const std::vector<std::string> pieces = {
+        "(", ")", "**", "*", "/", "+", "-", "^", ",", ".", "e", "E", " ", "0", "1", "9", "k", "m", "M",
+        "\u00B5", "\u03BC", "\u221A", "\u03C0", "\u00B7", "\u2212", "\u207B\u00B9", "sin", "asin", "PI",
+        "pi", "ans", "x", "_", "sqrt(", "ln(", "\xFF", "\xC2", "\x80", std::string(1, '\0'), "\t"};
+    const std::string parserErrors[] = {"parse: ", "uventet ", "forventede ", "rest i "};
+    const std::string typedErrors[] = {"parse: ", "uventet ", "forventede ", "rest i ", "Ukendt tegn",
+                                       "Ukendt navn: "};
+    const auto startsWithOneOf = [](const std::string& msg, const auto& prefixes) {
+        for (const std::string& p : prefixes)
+            if (msg.compare(0, p.size(), p) == 0) return true;
+        return false;
+    };
+
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int length = std::uniform_int_distribution<int>(0, 40)(rng);
+        for (int i = 0; i < length; ++i) {
+            if (rng() % 3 == 0)
+                text += static_cast<char>(rng() & 0xFF);
+            else
+                text += pieces[rng() % pieces.size()];
+        }
+        SCOPED_TRACE(::testing::PrintToString(text));
+        try {
+            fl::parseExpr(text);
+        } catch (const std::runtime_error& e) {
+            ASSERT_TRUE(startsWithOneOf(e.what(), parserErrors)) << e.what();
+        }
+        try {
+            fl::evalExpression(text, nullptr);
+        } catch (const std::runtime_error& e) {
+            ASSERT_TRUE(startsWithOneOf(e.what(), typedErrors)) << e.what();
+        }
+        const double v = evalInput(text);
+        ASSERT_TRUE(std::isnan(v) || std::isfinite(v));
+    }
+}
+
+TEST(TypedInputFuzz, DeepNestingNeverCrashes) {
+    for (std::size_t depth : {10u, 199u, 500u, 5000u, 200000u}) {
+        SCOPED_TRACE(depth);
+        const std::string texts[] = {
+            std::string(depth, '('),
+            std::string(depth, '(') + "1" + std::string(depth, ')'),
+            std::string(depth, '-') + "1",
+            [&] {
+                std::string s;
+                for (std::size_t i = 0; i < depth; ++i) s += "\u221A(";
+                return s + "4";
+            }(),
+        };
+        for (const std::string& text : texts) {
+            try {
+                fl::parseExpr(text);
+            } catch (const std::runtime_error&) {
+            }
+            try {
+                fl::evalExpression(text, nullptr);
+            } catch (const std::runtime_error&) {
+            }
+            const double v = evalInput(text);
+            EXPECT_TRUE(std::isnan(v) || std::isfinite(v));
+        }
+    }
+    EXPECT_EQ(evalInput(std::string(100, '(') + "2" + std::string(100, ')')), 2);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Worked calculation: a formula, the same formula with the numbers put in, the expression
+// reduced innermost-first, and the bold result with a note from the thread's describer.
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "engine/eval.h"
+#include "engine/node.h"
+
+namespace fl {
+
+// The value of a worked calculation and its rows as an equation table.
+struct Calc {
+    double value = 0;
+    std::string html;
+};
+
+// Short Danish description of a quantity by its symbol, or "".
+using Describer = std::function<std::string(const std::string&)>;
+
+// Parses the text and runs computeSteps. Parser failures pass through unchanged.
+Calc calcWithSteps(const std::string& target, const std::string& formula, VarMap& values,
+                   const std::string& unit, const std::set<std::string>* angles = nullptr);
+
+// Works the tree out and writes the result into values[target]. Throws "intet reelt svar"
+// for an infinite or NaN result and lets evaluation failures pass; on any failure the map
+// is left as it was.
+Calc computeSteps(const std::string& target, const NodePtr& tree, VarMap& values, const std::string& unit,
+                  const std::set<std::string>* angles = nullptr);
+
+// The tree with every variable that has a value replaced by a number; names in the angle
+// set become angle numbers.
+NodePtr substitute(const NodePtr& node, const VarMap& values, const std::set<std::string>* angles = nullptr);
+
+// One round of reduction: every node whose children are all numbers becomes a number.
+NodePtr reduceInner(const NodePtr& node);
+
+// Installs d on the calling thread and returns the describer it replaces (possibly empty).
+Describer pushDescriber(Describer d);
+// Installs d again; pass what pushDescriber returned.
+void popDescriber(Describer d);
+// The installed describer's text for the name, "" when none is installed.
+std::string describe(const std::string& name);
+
+// Restores the previous describer on every way out, an exception included.
+struct DescriberScope {
+    explicit DescriberScope(Describer d) : prev_(pushDescriber(std::move(d))) {}
+    ~DescriberScope() { popDescriber(std::move(prev_)); }
+    DescriberScope(const DescriberScope&) = delete;
+    DescriberScope& operator=(const DescriberScope&) = delete;
+
+    Describer prev_;
+};
+
+}  // namespace fl

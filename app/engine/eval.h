@@ -1,0 +1,23 @@
+#pragma once
+// Numeric evaluation of expression trees. Angles are in degrees throughout.
+
+#include <map>
+#include <string>
+
+#include "engine/node.h"
+
+namespace fl {
+
+using VarMap = std::map<std::string, double>;
+
+// Throws std::runtime_error "mangler <name>" for a variable missing from vars,
+// "ukendt node" for an invalid kind. Infinity and NaN pass through unchecked.
+double evalNode(const NodePtr& node, const VarMap& vars);
+
+// sqrt abs log ln sin cos tan asin acos atan; "ukendt funktion <name>" otherwise.
+double evalFunc(const std::string& name, double x);
+
+// sin<->asin, cos<->acos, tan<->atan (used by isolation).
+extern const std::map<std::string, std::string>& inverseFunctions;
+
+}  // namespace fl

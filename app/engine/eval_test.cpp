@@ -1,0 +1,104 @@
+#include "engine/eval.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "engine/parser.h"
+
+using namespace fl;
+
+namespace {
+
+double eval(const std::string& text, const VarMap& vars = {}) { return evalNode(parseExpr(text), vars); }
+
+std::string evalError(const NodePtr& node, const VarMap& vars = {}) {
+    try {
+        evalNode(node, vars);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+}  // namespace
+
+TEST(Eval, Values) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const VarMap vars{{"a", 3}, {"b", 4}, {"x", 2}};
+    const Case cases[] = {
+        {"2**3**2", 512},
+        {"2**-1", 0.5},
+        {"-x**2", -4},
+        {"--x", 2},
+        {"a*-b**2", -48},
+        {"a/b/x", 0.375},
+        {"a-b-x", -3},
+        {"sqrt(a**2+b**2)", 5},
+        {"abs(-7.5)", 7.5},
+        {"log(1000)", 3},
+        {"ln(1)", 0},
+        {"2*PI", 2 * 3.141592653589793},
+        {"cos(60)", std::cos(60 * 0.017453292519943295)},
+        {"tan(45)", std::tan(45 * 0.017453292519943295)},
+        {"acos(0)", 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(eval(c.text, vars), c.value);
+    }
+}
+
+TEST(Eval, DegreeTrigonometryIsExact) {
+    // Conversions are exactly a multiplication or division by π/180.
+    EXPECT_EQ(eval("sin(30)"), 0.49999999999999994);
+    EXPECT_EQ(eval("atan(1)"), 45.0);
+    EXPECT_EQ(eval("asin(0.5)"), 30.000000000000004);
+    EXPECT_NE(eval("sin(180)"), 0.0);
+    EXPECT_LT(std::fabs(eval("sin(180)")), 1e-15);
+    // The angle flag plays no part in evaluation.
+    EXPECT_EQ(evalNode(mkNum(30, true), {}), 30.0);
+    EXPECT_EQ(evalNode(mkFunc("sin", mkNum(30, true)), {}), 0.49999999999999994);
+}
+
+TEST(Eval, NonFiniteResultsPassThrough) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(eval("1/0"), inf);
+    EXPECT_TRUE(std::isnan(eval("0/0")));
+    EXPECT_TRUE(std::isnan(eval("sqrt(-4)")));
+    EXPECT_EQ(eval("ln(0)"), -inf);
+    EXPECT_TRUE(std::isnan(eval("log(-1)")));
+    EXPECT_TRUE(std::isnan(eval("(-8)**(1/3)")));
+    EXPECT_TRUE(std::isnan(eval("asin(2)")));
+}
+
+TEST(Eval, EmptyAndLeadingDivision) {
+    EXPECT_EQ(evalNode(mkSum({}), {}), 0.0);
+    EXPECT_EQ(evalNode(mkProduct({}), {}), 1.0);
+    EXPECT_EQ(evalNode(mkProduct({Factor{'/', mkNum(4)}}), {}), 0.25);
+}
+
+TEST(Eval, Errors) {
+    // The missing variable is reported even when the rest could be computed.
+    EXPECT_EQ(evalError(parseExpr("x+y"), {{"x", 1}}), "mangler y");
+    EXPECT_EQ(evalError(mkFunc("foo", mkNum(1))), "ukendt funktion foo");
+    auto bad = std::make_shared<Node>();
+    bad->kind = 7;
+    EXPECT_EQ(evalError(bad), "ukendt node");
+    EXPECT_EQ(evalError(mkSum({Term{1, bad}})), "ukendt node");
+    EXPECT_THROW(evalFunc("Sin", 1), std::runtime_error);
+}
+
+TEST(Eval, InverseFunctionTable) {
+    EXPECT_EQ(inverseFunctions.size(), 6u);
+    for (const auto& [f, inv] : inverseFunctions) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(inverseFunctions.at(inv), f);
+    }
+    EXPECT_EQ(inverseFunctions.at("sin"), "asin");
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Parser of the formula language: ASCII, decimal point, + - * / ** ( ), PI and ten functions.
+// Failures throw std::runtime_error with a short Danish message.
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/node.h"
+
+namespace fl {
+
+struct Parser {
+    std::vector<std::string> tokens;
+    unsigned pos = 0;
+    std::string text;     // the whole input, for messages
+    unsigned depth = 0;   // current nesting, bounded so hostile input cannot exhaust the stack
+};
+
+// The ten function names of the language: sqrt sin cos tan asin acos atan abs log ln.
+extern const std::set<std::string>& functionNames;
+
+NodePtr parseExpr(const std::string& text);
+
+// Length of the number starting at text[start] (a digit, or a point before a digit): digits,
+// an optional point and digits, an optional exponent with at least one digit; 0 when none starts there.
+std::size_t numberLength(const std::string& text, std::size_t start);
+
+void tokenize(Parser& p, const std::string& text);
+NodePtr parseSum(Parser& p);
+NodePtr parseProduct(Parser& p);
+NodePtr parsePower(Parser& p);
+NodePtr parsePrimary(Parser& p);
+std::string peekToken(const Parser& p);
+void expectToken(Parser& p, const std::string& expected);
+
+}  // namespace fl

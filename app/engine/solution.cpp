@@ -1,0 +1,219 @@
+#include "engine/solution.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "core/format.h"
+#include "core/html.h"
+#include "core/sheet_card.h"
+#include "core/symbols.h"
+#include "engine/formula_markup.h"
+#include "engine/isolate.h"
+#include "engine/parser.h"
+#include "figures/figure_catalogue.h"
+#include "figures/formula_figure.h"
+#include "formulas/formula.h"
+#include "formulas/lookups.h"
+
+namespace fl {
+
+const std::string noRealAnswerText =
+    "Der findes intet reelt svar med disse tal. Tjek dem – fx skal hypotenusen være den længste side, og man kan "
+    "ikke dividere med 0.";
+
+namespace {
+
+constexpr double kZero = 1e-12;       // rounding noise counts as exactly 0
+constexpr double kSameAnswer = 1e-9;  // relative: a second answer this close is the first one
+constexpr double kCheckTolerance = 1e-6;
+
+using FieldMap = std::map<std::string, std::string>;
+using Sections = std::vector<app::PlainStep>;
+
+std::string span(const std::string& symbol) { return app::htmlValueSpan(symbol); }
+
+std::string singleRow(const std::string& left, const std::string& right) {
+    return app::htmlEquationTable({EqStep{left, right, "", false}});
+}
+
+double cleaned(double x) { return std::fabs(x) < kZero ? 0 : x; }
+
+// Everything one call works with; made afresh per call.
+struct Sheet {
+    const Formula& formula;
+    const VarMap& known;
+    const std::string& unknown;
+    std::string unit;  // of the unknown, "" when it is no quantity of the formula
+    std::string name;
+    std::set<std::string> angles;
+    NodePtr mainTree;
+    VarMap working;
+    Sections sections;
+};
+
+std::string knownSection(const Sheet& s, const FieldMap& typed) {
+    std::string body = "<div class=\"known\">";
+    for (const FormulaVar& var : s.formula.vars) {
+        const auto value = s.known.find(var.symbol);
+        if (value == s.known.end()) continue;
+        const auto text = typed.find(var.symbol);
+        body += "<div>" + app::htmlEquationLine(var.symbol, text == typed.end() ? "" : text->second, value->second,
+                                                var.unit) +
+                " <span class=\"crumb\">– " + var.name + "</span></div>";
+    }
+    return body + "</div>";
+}
+
+std::string soughtSection(const Sheet& s) {
+    return "<div class=\"known\"><div>" + span(s.unknown) + " <span class=\"crumb\">– " + s.name +
+           (s.unit.empty() ? "" : " [" + s.unit + "]") + "</span></div></div>";
+}
+
+std::string formulaSection(const Sheet& s) {
+    std::string body = singleRow(span(s.formula.forms.front().first), formulaHtml(s.mainTree));
+    if (s.formula.aux.empty()) return body;
+    std::vector<EqStep> rows;
+    for (const FormulaAux& aux : s.formula.aux)
+        pushStep(rows, EqStep{span(aux.symbol), formulaHtml(parseExpr(aux.expr)), aux.note, false});
+    return body + app::htmlEquationTable(rows);
+}
+
+void addIsolationSection(Sheet& s, const SolvedForm& solved) {
+    const std::string title = "Isolér " + span(s.unknown);
+    if (s.unknown == s.formula.forms.front().first) {
+        s.sections.emplace_back(title, "<p class=\"hint0\">" + span(s.unknown) +
+                                           " står allerede alene, så vi kan sætte tallene ind med det samme.</p>");
+    } else if (solved.isolated) {
+        s.sections.emplace_back(title + " – få den til at stå alene", app::htmlEquationTable(solved.isolation.steps));
+    } else {
+        s.sections.emplace_back(title, "<p class=\"hint0\">" + span(s.unknown) +
+                                           " står flere steder i formlen, så her bruges den omskrevne formel:</p>" +
+                                           singleRow(span(s.unknown), formulaHtml(solved.expr)));
+    }
+}
+
+Describer quantityDescriber(const Formula& formula) {
+    return [&formula](const std::string& symbol) -> std::string {
+        if (const FormulaVar* var = findVar(formula, symbol)) return var->name;
+        for (const FormulaAux& aux : formula.aux)
+            if (aux.symbol == symbol) return aux.note;
+        return "";
+    };
+}
+
+// Each auxiliary quantity worked out first; their values land in the working map.
+std::string auxLeadIn(Sheet& s) {
+    std::string leadIn;
+    for (const FormulaAux& aux : s.formula.aux) {
+        const Calc calc = calcWithSteps(aux.symbol, aux.expr, s.working, "", &s.angles);
+        leadIn += "<p class=\"hint0\">Først " + aux.note + " " + span(aux.symbol) + ":</p>" + calc.html +
+                  "<p class=\"hint0\">Så " + span(s.unknown) + ":</p>";
+    }
+    return leadIn;
+}
+
+double secondValue(const std::string& expr, const VarMap& working) {
+    try {
+        return cleaned(evalNode(parseExpr(expr), working));
+    } catch (const std::exception&) {
+        return NAN;  // no second answer then
+    }
+}
+
+// A second answer that differs from the first: shown beside a positive first answer (returns
+// the text of its section), or in place of a first answer that is not positive.
+std::string applySecondAnswer(Sheet& s, Calc& main, std::string& leadIn) {
+    const auto alt = s.formula.altForms.find(s.unknown);
+    if (alt == s.formula.altForms.end()) return "";
+    const double x1 = main.value;
+    const double x2 = secondValue(alt->second, s.working);
+    if (!(std::isfinite(x2) && x2 > 0 && std::fabs(x2 - x1) > x2 * kSameAnswer)) return "";
+    if (x1 > 0) {
+        VarMap copy = s.working;
+        return "<p class=\"hint0\">Formlen har to svar – " + s.formula.altCondition + ":</p>" +
+               calcWithSteps(s.unknown, alt->second, copy, s.unit, &s.angles).html;
+    }
+    main = calcWithSteps(s.unknown, alt->second, s.working, s.unit, &s.angles);
+    leadIn += "<p class=\"hint0\">" + s.formula.altNote + "</p>";
+    return "";
+}
+
+// The result put back into the main form, when the subject was given.
+void addCheckSection(Sheet& s) {
+    const std::string& subject = s.formula.forms.front().first;
+    const auto given = s.known.find(subject);
+    if (s.unknown == subject || given == s.known.end()) return;
+    const double g = given->second;
+    const double c = cleaned(evalNode(s.mainTree, s.working));
+    const bool passes = std::fabs(c - g) <= std::max(std::fabs(g), 1.0) * kCheckTolerance;
+    const FormulaVar* subjectVar = findVar(s.formula, subject);
+    const std::string su = subjectVar ? subjectVar->unit : "";
+    const std::string verdict = passes ? " <span class=\"ok\">✓ passer</span>"
+                                       : " <span class=\"bad\">✗ passer ikke – tallene hænger måske ikke sammen</span>";
+    std::vector<EqStep> rows;
+    pushStep(rows, EqStep{span(subject), formulaHtml(substitute(s.mainTree, s.working, &s.angles)), "", false});
+    pushStep(rows, EqStep{"", app::formatQuantity(c, su) + verdict, "", false});
+    s.sections.emplace_back("Kontrol", "<p class=\"hint0\">Sæt resultatet ind i den oprindelige formel – det skal give " +
+                                           span(subject) + " = " + app::formatQuantity(g, su) + ":</p>" +
+                                           app::htmlEquationTable(rows));
+}
+
+// The illustration block, or "" when the formula has none or drawing it fails.
+std::string figureBlock(const Sheet& s) {
+    const std::string& id = s.formula.figure;
+    if (id.empty() || !hasFormulaFigure(id)) return "";
+    const Formula& formula = s.formula;
+    const std::string& unknown = s.unknown;
+    const auto highlight = [&formula, &unknown](const std::string& symbol) -> std::string {
+        if (symbol == unknown) return "hl";
+        return findVar(formula, symbol) ? "" : "mut";
+    };
+    std::string figure;
+    try {
+        figure = formulaFigure(id, s.working, highlight, formula);
+    } catch (const std::exception&) {
+        return "";
+    }
+    return figure.empty() ? "" : "<div class=\"spoiler\">" + figure + "</div>";
+}
+
+}  // namespace
+
+Calc formulaSolution(const Formula& formula, const VarMap& known, const FieldMap& typed, const std::string& unknown) {
+    Sheet s{formula, known, unknown, {}, {}, {}, nullptr, known, {}};
+    if (const FormulaVar* var = findVar(formula, unknown)) {
+        s.unit = var->unit;
+        s.name = var->name;
+    }
+    for (const FormulaVar& var : formula.vars)
+        if (var.unit == "°") s.angles.insert(var.symbol);
+    s.mainTree = parseExpr(formula.forms.front().second);
+    const SolvedForm solved = solveFor(formula, unknown);
+
+    s.sections.emplace_back("Det kender vi", knownSection(s, typed));
+    s.sections.emplace_back("Det skal vi finde", soughtSection(s));
+    s.sections.emplace_back("Formlen (" + app::sourceRef(formula.source, "formelsamlingen") + ")", formulaSection(s));
+    addIsolationSection(s, solved);
+
+    const DescriberScope describer(quantityDescriber(formula));
+    std::string leadIn = auxLeadIn(s);
+    Calc main = computeSteps(unknown, solved.expr, s.working, s.unit, &s.angles);
+    const std::string secondAnswer = applySecondAnswer(s, main, leadIn);
+    s.sections.emplace_back("Sæt tallene ind og regn ud", leadIn + main.html);
+    if (!secondAnswer.empty()) s.sections.emplace_back("Anden mulighed", secondAnswer);
+    addCheckSection(s);
+
+    const double v = main.value;
+    std::string html = "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span>"
+                       " &nbsp; <span class=\"big\">" +
+                       span(unknown) + " = " + app::formatQuantity(v, s.unit) + "</span>" +
+                       app::htmlCrumbEquals(v, s.unit) + "</div></div>" + figureBlock(s) +
+                       app::htmlSteps(s.sections) + "</div>";
+    return Calc{v, std::move(html)};
+}
+
+}  // namespace fl

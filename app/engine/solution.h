@@ -1,0 +1,25 @@
+#pragma once
+// The whole answer sheet of a collection formula solved for one unknown: what is known and
+// sought, the formula, the isolation, the worked numbers, a second answer, the check,
+// the illustration and the FACIT.
+
+#include <map>
+#include <string>
+
+#include "engine/calc_steps.h"
+#include "engine/eval.h"
+
+namespace fl {
+
+struct Formula;
+
+// Shown by callers in place of a sheet when the solution fails.
+extern const std::string noRealAnswerText;
+
+// known: the values typed for the other quantities; typed: field id -> the text the user
+// typed, restated beside the value. Throws what the parser, the evaluation or the main
+// calculation throws ("intet reelt svar", "mangler x"); no partial sheet is returned.
+Calc formulaSolution(const Formula& formula, const VarMap& known, const std::map<std::string, std::string>& typed,
+                     const std::string& unknown);
+
+}  // namespace fl

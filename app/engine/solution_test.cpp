@@ -1,0 +1,355 @@
+#include "engine/solution.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/format.h"
+#include "core/html.h"
+#include "core/registries.h"
+#include "core/symbols.h"
+#include "display_settings_scope.h"
+#include "engine/eval.h"
+#include "engine/parser.h"
+#include "engine/sample_values_for_tests.h"
+#include "engine/sheet_html_for_tests.h"
+#include "figures/formula_figure.h"
+#include "formulas/formula.h"
+#include "formulas/lookups.h"
+
+namespace {
+
+using fl::VarMap;
+using fl::testing::equationRows;
+using fl::testing::sheetSteps;
+using fl::testing::Step;
+using Fields = std::map<std::string, std::string>;
+
+std::string v(const std::string& symbol) { return app::htmlValueSpan(symbol); }
+
+const fl::Formula& get(const std::string& id) {
+    const fl::Formula* f = fl::findFormula(id);
+    if (!f) throw std::runtime_error("no formula " + id);
+    return *f;
+}
+
+std::vector<std::string> titles(const std::vector<Step>& steps) {
+    std::vector<std::string> out;
+    for (const Step& s : steps) out.push_back(s.title);
+    return out;
+}
+
+const Step* findStep(const std::vector<Step>& steps, const std::string& title) {
+    for (const Step& s : steps)
+        if (s.title == title) return &s;
+    return nullptr;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+fl::Formula made(std::vector<fl::FormulaVar> vars, std::vector<std::pair<std::string, std::string>> forms) {
+    return fl::Formula("test", "Matematik", "Prøve", "7", "prøve", "", std::move(vars), std::move(forms), "");
+}
+
+const std::string kPasses = " <span class=\"ok\">✓ passer</span>";
+const std::string kFails = " <span class=\"bad\">✗ passer ikke – tallene hænger måske ikke sammen</span>";
+
+class Solution : public ::testing::Test {
+protected:
+    void TearDown() override { fl::clearSheetRegistries(); }
+    DisplaySettingsScope display_;
+};
+
+TEST_F(Solution, OhmForResistance) {
+    const fl::Calc calc =
+        fl::formulaSolution(get("ohm"), {{"U", 4700}, {"I", 2}}, {{"U", "4,7k"}, {"I", "2"}}, "R");
+    EXPECT_EQ(calc.value, 2350);
+    const std::string facit = "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT"
+                              "</span> &nbsp; <span class=\"big\">" +
+                              v("R") + " = " + app::formatQuantity(2350, "Ω") + "</span>" +
+                              app::htmlCrumbEquals(2350, "Ω") + "</div></div>";
+    EXPECT_EQ(calc.html.substr(0, facit.size()), facit);
+
+    const std::vector<Step> steps = sheetSteps(calc.html);
+    EXPECT_EQ(titles(steps), (std::vector<std::string>{"Det kender vi", "Det skal vi finde",
+                                                        "Formlen (formelsamlingen s. 3)",
+                                                        "Isolér " + v("R") + " – få den til at stå alene",
+                                                        "Sæt tallene ind og regn ud", "Kontrol"}));
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0].body, "<div class=\"known\"><div>" + app::htmlEquationLine("U", "4,7k", 4700, "V") +
+                                 " <span class=\"crumb\">– Spænding</span></div><div>" +
+                                 app::htmlEquationLine("I", "2", 2, "A") +
+                                 " <span class=\"crumb\">– Strøm</span></div></div>");
+    EXPECT_EQ(steps[1].body, "<div class=\"known\"><div>" + v("R") +
+                                 " <span class=\"crumb\">– Modstand [Ω]</span></div></div>");
+
+    const auto formula = equationRows(steps[2].body);
+    ASSERT_EQ(formula.size(), 1u);
+    EXPECT_EQ(formula[0].left, v("U"));
+    EXPECT_EQ(formula[0].right, v("I") + " · " + v("R"));
+
+    const auto isolation = equationRows(steps[3].body);
+    ASSERT_EQ(isolation.size(), 2u);
+    EXPECT_EQ(isolation[1].note, "Divider med " + v("I") + " på begge sider");
+
+    // Without auxiliary equations the calculation starts at once; the result row names the quantity.
+    EXPECT_EQ(steps[4].body.rfind("<table", 0), 0u);
+    const auto worked = equationRows(steps[4].body);
+    EXPECT_EQ(worked.back().right, "<b>" + app::formatQuantity(2350, "Ω") + "</b>");
+    EXPECT_EQ(worked.back().note, "Modstand");
+
+    EXPECT_TRUE(has(steps[5].body, "<p class=\"hint0\">Sæt resultatet ind i den oprindelige formel – det skal give " +
+                                       v("U") + " = " + app::formatQuantity(4700, "V") + ":</p>"));
+    const auto check = equationRows(steps[5].body);
+    ASSERT_EQ(check.size(), 2u);
+    EXPECT_EQ(check[0].left, v("U"));
+    EXPECT_EQ(check[0].right, "2 · 2350");
+    EXPECT_EQ(check[1].right, app::formatQuantity(4700, "V") + kPasses);
+
+    // The describer was the solution's own.
+    EXPECT_EQ(fl::describe("R"), "");
+}
+
+TEST_F(Solution, SubjectStandsAloneAndHasNoCheck) {
+    const fl::Calc calc = fl::formulaSolution(get("ohm"), {{"I", 2}, {"R", 10}}, {}, "U");
+    EXPECT_EQ(calc.value, 20);
+    const std::vector<Step> steps = sheetSteps(calc.html);
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[3].title, "Isolér " + v("U"));
+    EXPECT_EQ(steps[3].body, "<p class=\"hint0\">" + v("U") +
+                                 " står allerede alene, så vi kan sætte tallene ind med det samme.</p>");
+    EXPECT_EQ(findStep(steps, "Kontrol"), nullptr);
+}
+
+TEST_F(Solution, RepeatedQuantityUsesTheStoredForm) {
+    const fl::Formula& f = get("formod");  // RF = (U-UV)*RV/UV
+    const VarMap known{{"RF", 90}, {"U", 100}, {"RV", 10}};
+    const fl::Calc calc = fl::formulaSolution(f, known, {}, "UV");
+    EXPECT_NEAR(calc.value, 10, 1e-12);
+    const std::vector<Step> steps = sheetSteps(calc.html);
+    ASSERT_GE(steps.size(), 4u);
+    EXPECT_EQ(steps[3].title, "Isolér " + v("UV"));
+    EXPECT_EQ(steps[3].body.rfind("<p class=\"hint0\">" + v("UV") +
+                                      " står flere steder i formlen, så her bruges den omskrevne formel:</p>",
+                                  0),
+              0u);
+    const auto rows = equationRows(steps[3].body);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].left, v("UV"));
+    ASSERT_NE(findStep(steps, "Kontrol"), nullptr);
+    EXPECT_TRUE(has(findStep(steps, "Kontrol")->body, kPasses));
+}
+
+TEST_F(Solution, AuxiliaryEquationLeadsIn) {
+    const fl::Calc calc = fl::formulaSolution(get("heron"), {{"a", 3}, {"b", 4}, {"c", 5}}, {}, "A");
+    EXPECT_DOUBLE_EQ(calc.value, 6);
+    const std::vector<Step> steps = sheetSteps(calc.html);
+    ASSERT_EQ(steps.size(), 5u);
+
+    const auto formula = equationRows(steps[2].body);
+    ASSERT_EQ(formula.size(), 2u);  // the main form, then the auxiliary table
+    EXPECT_EQ(formula[1].left, v("s"));
+    EXPECT_EQ(formula[1].note, "den halve omkreds");
+
+    const std::string& worked = steps[4].body;
+    EXPECT_EQ(worked.rfind("<p class=\"hint0\">Først den halve omkreds " + v("s") + ":</p><table", 0), 0u);
+    EXPECT_TRUE(has(worked, "</table><p class=\"hint0\">Så " + v("A") + ":</p><table"));
+    const auto rows = equationRows(worked);
+    // s's result row is described by the auxiliary note, A's by the quantity's name.
+    EXPECT_EQ(rows[3].right, "<b>6</b>");
+    EXPECT_EQ(rows[3].note, "den halve omkreds");
+    EXPECT_EQ(rows.back().right, "<b>6</b>");
+    EXPECT_EQ(rows.back().note, get("heron").vars[0].name);
+}
+
+// pRLC for I_C: first answer I_L − √(I² − I_R²), second I_L + √(I² − I_R²).
+TEST_F(Solution, SecondAnswers) {
+    const fl::Formula& f = get("pRLC");
+    struct Case {
+        const char* what;
+        double iL, root;  // I_R is 3; I follows from the root
+        double facit;
+        bool otherSection;
+        bool altNote;
+    };
+    const Case cases[] = {
+        {"two positive answers", 4, 1, 3, true, false},
+        {"first negative: the second replaces it", 1.5, 3.5, 5, false, true},
+        {"second is zero", -1, 1, -2, false, false},
+        {"second negative", -3, 1, -4, false, false},
+        {"both the same", 4, 0, 4, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const VarMap known{{"I", std::sqrt(9 + c.root * c.root)}, {"I_R", 3}, {"I_L", c.iL}};
+        const fl::Calc calc = fl::formulaSolution(f, known, {}, "I_C");
+        EXPECT_NEAR(calc.value, c.facit, 1e-12);
+        EXPECT_TRUE(has(calc.html, "<span class=\"big\">" + v("I_C") + " = " + app::formatQuantity(calc.value, "A")));
+        const std::vector<Step> steps = sheetSteps(calc.html);
+        const Step* other = findStep(steps, "Anden mulighed");
+        ASSERT_EQ(other != nullptr, c.otherSection);
+        if (other) {
+            EXPECT_EQ(other->body.rfind("<p class=\"hint0\">Formlen har to svar – " + f.altCondition + ":</p>", 0), 0u);
+            EXPECT_EQ(equationRows(other->body).back().right, "<b>" + app::formatQuantity(5, "A") + "</b>");
+        }
+        const Step* worked = findStep(steps, "Sæt tallene ind og regn ud");
+        ASSERT_NE(worked, nullptr);
+        EXPECT_EQ(has(worked->body, "<p class=\"hint0\">" + f.altNote + "</p>"), c.altNote);
+        ASSERT_NE(findStep(steps, "Kontrol"), nullptr);
+        EXPECT_TRUE(has(findStep(steps, "Kontrol")->body, kPasses));
+    }
+}
+
+TEST_F(Solution, SecondAnswerThatCannotBeWorkedOutIsLeftOut) {
+    for (const char* second : {"q+1", "sqrt(0-y)", "y/0"}) {
+        SCOPED_TRACE(second);
+        fl::Formula f = made({{"y", "y", ""}, {"x", "x", ""}}, {{"y", "2*x"}, {"x", "y/2"}});
+        f.altForms = {{"x", second}};
+        f.altCondition = "betingelse";
+        f.altNote = "note";
+        const fl::Calc calc = fl::formulaSolution(f, {{"y", 8}}, {}, "x");
+        EXPECT_EQ(calc.value, 4);
+        EXPECT_FALSE(has(calc.html, "Anden mulighed"));
+        EXPECT_FALSE(has(calc.html, "betingelse"));
+        EXPECT_FALSE(has(calc.html, "note</p>"));
+    }
+}
+
+// A stored form that is off by 2·d shows how close the check has to be.
+TEST_F(Solution, CheckTolerance) {
+    const fl::Formula f = made({{"y", "Resultat", "V"}, {"x", "Del", "V"}}, {{"y", "x+x"}, {"x", "y/2+d"}});
+    struct Case {
+        double given, d;
+        bool passes;
+    };
+    const Case cases[] = {
+        {230, 0.000114, true}, {230, 0.000116, false},       // 0.00023 around 230
+        {0.5, 0.00000049, true}, {0.5, 0.00000051, false},   // never below 0.000001
+        {-230, 0.000114, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.given) + " " + std::to_string(c.d));
+        const fl::Calc calc = fl::formulaSolution(f, {{"y", c.given}, {"d", c.d}}, {}, "x");
+        const Step* check = findStep(sheetSteps(calc.html), "Kontrol");
+        ASSERT_NE(check, nullptr);
+        EXPECT_TRUE(has(check->body, "det skal give " + v("y") + " = " + app::formatQuantity(c.given, "V") + ":"));
+        const auto rows = equationRows(check->body);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[1].right, app::formatQuantity(c.given + 2 * c.d, "V") + (c.passes ? kPasses : kFails));
+    }
+}
+
+TEST_F(Solution, TinyValuesAreZero) {
+    const fl::Calc u = fl::formulaSolution(get("ohm"), {{"I", 1e-13}, {"R", 1}}, {}, "U");
+    EXPECT_EQ(u.value, 0.0);
+    EXPECT_TRUE(has(u.html, v("U") + " = " + app::formatQuantity(0, "V") + "</span>"));
+
+    const fl::Calc i = fl::formulaSolution(get("ohm"), {{"U", 1e-13}, {"R", 1}}, {}, "I");
+    EXPECT_EQ(i.value, 0.0);
+    const Step* check = findStep(sheetSteps(i.html), "Kontrol");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(equationRows(check->body).back().right, app::formatQuantity(0, "V") + kPasses);
+}
+
+TEST_F(Solution, FailuresRestoreTheCallersDescriber) {
+    const fl::DescriberScope outer([](const std::string&) { return std::string("ydre"); });
+    struct Case {
+        const char* id;
+        VarMap known;
+        const char* unknown;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"pyth", {{"c", 3}, {"b", 5}}, "a", "intet reelt svar"},  // a leg longer than the hypotenuse
+        {"ohm", {{"U", 10}}, "R", "mangler I"},
+        {"sinV", {{"mod", 5}, {"hyp", 3}}, "V", "intet reelt svar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        try {
+            fl::formulaSolution(get(c.id), c.known, {}, c.unknown);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_EQ(fl::describe("a"), "ydre");
+    }
+}
+
+// The illustration follows the FACIT, drawn with the solved values and the sought quantity
+// highlighted; a formula without a known illustration gets no block.
+TEST_F(Solution, FigureBlock) {
+    const fl::Formula& ohm = get("ohm");
+    fl::clearSheetRegistries();
+    const fl::Calc calc = fl::formulaSolution(ohm, {{"I", 2}, {"R", 3}}, {}, "U");
+    const auto highlight = [&ohm](const std::string& symbol) -> std::string {
+        if (symbol == "U") return "hl";
+        return fl::findVar(ohm, symbol) ? "" : "mut";
+    };
+    fl::clearSheetRegistries();  // so the direct drawing gets the same figure number
+    const std::string figure = fl::formulaFigure("circ", {{"I", 2}, {"R", 3}, {"U", 6}}, highlight, ohm);
+    ASSERT_FALSE(figure.empty());
+    EXPECT_TRUE(has(calc.html, "</div></div><div class=\"spoiler\">" + figure + "</div><h3 class=\"sh\">"));
+
+    fl::Formula unknownFigure = made({{"y", "y", ""}, {"x", "x", ""}}, {{"y", "2*x"}});
+    unknownFigure.figure = "nope";
+    const fl::Calc plain[] = {fl::formulaSolution(get("S"), {{"U", 2}, {"I", 3}}, {}, "S"),  // figure ""
+                              fl::formulaSolution(unknownFigure, {{"x", 2}}, {}, "y")};
+    for (const fl::Calc& c : plain) EXPECT_TRUE(has(c.html, "</div></div><h3 class=\"sh\">")) << c.html;
+}
+
+TEST(SolutionText, NoRealAnswer) {
+    EXPECT_EQ(fl::noRealAnswerText,
+              "Der findes intet reelt svar med disse tal. Tjek dem – fx skal hypotenusen være den længste side, og man "
+              "kan ikke dividere med 0.");
+    EXPECT_EQ(fl::noRealAnswerText.size(), 132u);
+}
+
+// Every formula, every quantity it can be solved for: values drawn at random, the quantity
+// taken away, and the worked solution must find it again and pass its own check.
+TEST_F(Solution, EveryFormulaEveryQuantity) {
+    std::mt19937 gen(20240611);
+    for (const fl::Formula& f : fl::formulas()) {
+        SCOPED_TRACE(f.id);
+        const std::string& subject = f.forms.front().first;
+        for (int trial = 0; trial < 10; ++trial) {
+            const VarMap full = fl::testing::sampleValues(f, gen);
+            for (const auto& form : f.forms) {
+                const std::string& unknown = form.first;
+                SCOPED_TRACE(unknown);
+                VarMap known = full;
+                known.erase(unknown);
+                const double want = full.at(unknown);
+                fl::Calc calc;
+                try {
+                    calc = fl::formulaSolution(f, known, {}, unknown);
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << e.what();
+                    continue;
+                }
+                if (std::fabs(calc.value - want) > 1e-9 * std::fabs(want)) {
+                    // Only the second answer of a two-answer formula may hold the value instead.
+                    const auto alt = f.altForms.find(unknown);
+                    ASSERT_NE(alt, f.altForms.end()) << "got " << calc.value << ", want " << want;
+                    VarMap withFirst = known;
+                    withFirst[unknown] = calc.value;
+                    EXPECT_NEAR(fl::evalNode(fl::parseExpr(alt->second), withFirst), want, 1e-9 * std::fabs(want));
+                    EXPECT_TRUE(has(calc.html, "Anden mulighed"));
+                }
+                const Step* check = findStep(sheetSteps(calc.html), "Kontrol");
+                EXPECT_EQ(check != nullptr, unknown != subject);
+                if (check) {
+                    EXPECT_TRUE(has(check->body, kPasses));
+                }
+                fl::clearSheetRegistries();
+            }
+        }
+    }
+}
+
+}  // namespace

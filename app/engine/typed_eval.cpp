@@ -1,0 +1,158 @@
+#include "engine/typed_eval.h"
+
+#include <regex>
+#include <stdexcept>
+
+#include "core/strings.h"
+#include "engine/parser.h"
+
+namespace fl {
+
+namespace {
+
+const std::set<std::string>& typedNameSet() {
+    static const std::set<std::string> names{"sqrt", "abs", "log",  "ln",   "sin", "cos",
+                                             "tan",  "asin", "acos", "atan", "PI",  "pi"};
+    return names;
+}
+
+const std::map<std::string, int>& prefixExponentTable() {
+    static const std::map<std::string, int> table{
+        {"p", -12}, {"n", -9}, {"u", -6}, {"\u00B5", -6}, {"\u03BC", -6},
+        {"m", -3},  {"k", 3},  {"M", 6},  {"G", 9}};
+    return table;
+}
+
+// The patterns run on every keystroke of every field: compile them once.
+const std::regex& rootNumberPattern() {
+    static const std::regex re("\u221A\\s*([\\d.]+)");
+    return re;
+}
+const std::regex& prefixPattern() {
+    // A digit or point after the letter ("4k7") is no prefix: rewriting it would give 4e37.
+    static const std::regex re("(\\d)(p|n|u|\u00B5|m|k|M|G)(?![A-Za-z_(0-9.])");
+    return re;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool isNameChar(char c) { return isNameStart(c) || isDigit(c); }
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// "4.7k" -> "4.7e3": a digit followed by a prefix letter that starts no name or number.
+std::string expandPrefixes(const std::string& s) {
+    std::string out;
+    auto last = s.cbegin();
+    for (std::sregex_iterator it(s.cbegin(), s.cend(), prefixPattern()), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        out.append(last, m[0].first);
+        out += m.str(1);
+        out += 'e';
+        out += app::intToString(prefixExponentTable().at(m.str(2)));
+        last = m[0].second;
+    }
+    out.append(last, s.cend());
+    return out;
+}
+
+// Steps from typed notation to the formula language, in this order.
+std::string rewriteTyped(std::string s) {
+    s = std::regex_replace(s, inversePattern(), "a$1");
+    s = app::replaceAll(s, ",", ".");
+    s = app::replaceAll(s, "^", "**");
+    s = app::replaceAll(s, "\u00D7", "*");
+    s = app::replaceAll(s, "\u00B7", "*");
+    s = app::replaceAll(s, "\u00F7", "/");
+    s = app::replaceAll(s, "\u2212", "-");
+    s = app::replaceAll(s, "\u03C0", "PI");
+    s = std::regex_replace(s, rootNumberPattern(), "sqrt($1)");
+    s = app::replaceAll(s, "\u221A", "sqrt");
+    s = app::replaceAll(s, "\u03BC", "\u00B5");
+    s = expandPrefixes(s);
+    s = std::regex_replace(s, implicitProductPattern(), "$1*");
+    s = std::regex_replace(s, adjacentBracketsPattern(), ")*(");
+    return s;
+}
+
+// Every number, read as the parser reads it, becomes "0" so the "e" of "4.7e3" is not taken
+// for a name. Names are copied whole, digits included, so a name such as "U2" is reported as typed.
+std::string maskNumbers(const std::string& s) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (isNameStart(s[i])) {
+            const std::size_t start = i;
+            while (i < s.size() && isNameChar(s[i])) ++i;
+            out.append(s, start, i - start);
+        } else if (const std::size_t n = numberLength(s, i)) {
+            i += n;
+            out += '0';
+        } else {
+            out += s[i++];
+        }
+    }
+    return out;
+}
+
+bool isAllowedByte(char c) {
+    return isNameChar(c) || isSpace(c) || c == '+' || c == '-' || c == '*' || c == '/' || c == '('
+           || c == ')' || c == '.';
+}
+
+void checkCharacters(const std::string& masked) {
+    for (char c : masked)
+        if (!isAllowedByte(c)) throw std::runtime_error("Ukendt tegn");
+}
+
+void checkNames(const std::string& masked, const VarMap* vars) {
+    std::size_t i = 0;
+    while (i < masked.size()) {
+        if (!isNameStart(masked[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < masked.size() && isNameChar(masked[i])) ++i;
+        const std::string name = masked.substr(start, i - start);
+        if (!typedNameSet().count(name) && !(vars && vars->count(name)))
+            throw std::runtime_error("Ukendt navn: " + name);
+    }
+}
+
+}  // namespace
+
+// The patterns run on every keystroke of every field: compile them once.
+const std::regex& inversePattern() {
+    static const std::regex re("(sin|cos|tan)\\s*\u207B\u00B9");
+    return re;
+}
+const std::regex& implicitProductPattern() {
+    static const std::regex re("(\\d)\\s*(?=PI|pi|sqrt|sin|cos|tan|asin|acos|atan|ans|\\()");
+    return re;
+}
+const std::regex& adjacentBracketsPattern() {
+    static const std::regex re("\\)\\s*\\(");
+    return re;
+}
+
+const std::set<std::string>& typedExprNames = typedNameSet();
+const std::map<std::string, int>& siPrefixExponents = prefixExponentTable();
+
+double evalExpression(const std::string& text, const VarMap* vars) {
+    // std::regex recurses per character; refuse what no one types by hand before it runs.
+    if (text.size() > maxTypedLength) throw std::runtime_error("parse: " + text);
+    const std::string rewritten = rewriteTyped(text);
+    const std::string masked = maskNumbers(rewritten);
+    checkCharacters(masked);
+    checkNames(masked, vars);
+    const NodePtr tree = parseExpr(rewritten);
+    return evalNode(tree, vars ? *vars : VarMap{});
+}
+
+std::string capitalize(const std::string& text) {
+    std::string out = text;
+    if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    return out;
+}
+
+}  // namespace fl

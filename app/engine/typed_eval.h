@@ -1,0 +1,37 @@
+#pragma once
+// Evaluation of what a user types: "4,7k", "2·π·50", "√2", "sin⁻¹(0,5)", "3(2+1)", "1,5^2".
+
+#include <cstddef>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "engine/eval.h"
+
+namespace fl {
+
+// Names a typed expression may use without the caller supplying them.
+extern const std::set<std::string>& typedExprNames;
+// Power of ten of each SI prefix letter ("µ" and "μ" both micro).
+extern const std::map<std::string, int>& siPrefixExponents;
+
+// Longer typed texts are refused unread: no one types them, and the pattern matching
+// would recurse once per character.
+constexpr std::size_t maxTypedLength = 1000;
+
+// Rewrites the typed notation into the formula language, checks characters and names,
+// then parses and evaluates. Throws std::runtime_error ("Ukendt tegn", "Ukendt navn: x",
+// or the parser's / evaluator's message). The result is not tested for being finite.
+double evalExpression(const std::string& text, const VarMap* vars);
+
+// Rewrites shared with the typed-formula preview: "sin⁻¹" -> "asin", "2(" / "2pi" -> "2*",
+// ")(" -> ")*(".
+const std::regex& inversePattern();
+const std::regex& implicitProductPattern();
+const std::regex& adjacentBracketsPattern();
+
+// First byte upper-cased when it is an ASCII a-z.
+std::string capitalize(const std::string& text);
+
+}  // namespace fl

@@ -1,0 +1,246 @@
+#include "figures/vector_diagram.h"
+
+#include "core/format.h"
+#include "core/strings.h"
+#include "core/symbols.h"
+#include "figures/angles_arrows.h"
+#include "figures/diagram_layout.h"
+#include "figures/drawer_helpers.h"
+#include "figures/phasor_labels.h"
+#include "figures/primitives.h"
+#include "figures/shape_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fl {
+
+namespace {
+
+const Pt origin{0, 0};
+
+double length(Pt p) { return std::hypot(p.x, p.y); }
+double directionDeg(Pt p) { return std::atan2(p.y, p.x) * (180 / 3.14159265358979323846); }
+
+bool allFinite(const std::vector<Pt>& points) {
+    for (const Pt& p : points)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    return true;
+}
+
+// The mirror image of p in the line through on with direction dir.
+Pt mirrored(Pt p, Pt on, Pt dir) {
+    const double len = length(dir);
+    const Pt u{dir.x / len, dir.y / len};
+    const Pt w{p.x - on.x, p.y - on.y};
+    const double along = w.x * u.x + w.y * u.y;
+    return {on.x + 2 * along * u.x - w.x, on.y + 2 * along * u.y - w.y};
+}
+
+// Text of a tick number; the largest tick of the axis (if positive) carries the unit.
+std::string tickText(double t, const std::vector<double>& ticks, const std::string& unit) {
+    double top = 0;
+    for (double v : ticks) top = std::max(top, v);
+    std::string text = app::formatNumber(t, 5);
+    if (!unit.empty() && t == top) text += " " + unit;
+    return text;
+}
+
+void drawGrid(Fig& fig, const VectorLayout& l, const VectorFig& spec) {
+    const double step = vectorGridStep(std::max(l.maxY - l.minY, l.maxX - l.minX));
+    const std::vector<double> xs = tickValues(l.minX, l.maxX, step);
+    const std::vector<double> ys = tickValues(l.minY, l.maxY, step);
+    // Zero is left out everywhere: the axes lie there.
+    for (double t : xs)
+        if (std::fabs(t) > 1e-12) figLine(fig, {t, l.minY}, {t, l.maxY}, "grid");
+    for (double t : ys)
+        if (std::fabs(t) > 1e-12) figLine(fig, {l.minX, t}, {l.maxX, t}, "grid");
+    for (double t : xs)
+        if (std::fabs(t) > 1e-12) figTextAt(fig, {t, 0}, tickText(t, xs, spec.unit), 0, 13, "middle", "tick tbig");
+    for (double t : ys)
+        if (std::fabs(t) > 1e-12) figTextAt(fig, {0, t}, tickText(t, ys, spec.unit), -6, 0, "end", "tick tbig");
+}
+
+void drawAxes(Fig& fig, const VectorLayout& l, const VectorFig& spec) {
+    figLine(fig, {l.minX, 0}, {l.maxX, 0}, "axis");
+    figLine(fig, {0, l.minY}, {0, l.maxY}, "axis");
+    if (!l.hasReference) {
+        figTextAt(fig, {l.maxX, 0}, "x", 8, 0, "start", "mut");
+        figTextAt(fig, {0, l.maxY}, "y", 0, -10, "middle", "mut");
+        return;
+    }
+    figDataArrow(fig, origin, l.reference, "ref");
+    figTextAt(fig, l.reference, spec.refLabel, 10, 0, "start", "vname");
+}
+
+// The angle label beside a resultant that lies too close to the reference for an arc.
+void drawTipLabel(Fig& fig, const VectorLayout& l, const VectorFig& spec) {
+    const Pt s = l.sum;
+    const std::string cls = "angt " + spec.angleClass;
+    if (std::fabs(s.x) >= std::fabs(s.y)) {
+        figTextAt(fig, s, spec.angleLabel, s.x > 0 ? 12 : -12, -4, s.x > 0 ? "start" : "end", cls);
+        return;
+    }
+    const double h = length(s);
+    Pt n{-s.y / h, s.x / h};
+    // Away from the reference direction.
+    const double ref = degToRad(spec.refAngle);
+    if (n.x * std::cos(ref) + n.y * std::sin(ref) > 0) n = {-n.x, -n.y};
+    const char* anchor = n.x > 0.3 ? "start" : (n.x < -0.3 ? "end" : "middle");
+    figTextAt(fig, {0.35 * s.x, 0.35 * s.y}, spec.angleLabel, 18 * n.x, -18 * n.y, anchor, cls);
+}
+
+void drawRightTriangle(Fig& fig, const std::vector<Pt>& vectors, const VectorFig& spec) {
+    if (vectors.empty()) return;
+    const Pt v = vectors.front();
+    const Pt foot{v.x, 0};
+    figLine(fig, origin, foot, quantityLineClass(spec.xLegClass));
+    figLine(fig, foot, v, quantityLineClass(spec.yLegClass));
+    if (std::fabs(v.x) > 1e-9 && std::fabs(v.y) > 1e-9) figPath(fig, foot, origin, v);
+    figSideLabel(fig, origin, foot, spec.xLegLabel, v, spec.xLegClass, 0);
+    figSideLabel(fig, foot, v, spec.yLegLabel, origin, spec.yLegClass, 0);
+    figDataArrow(fig, origin, v, "res");
+    figSideLabel(fig, origin, v, spec.resultLabel, foot, spec.resultClass, 0);
+}
+
+void drawFromOrigin(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout& l, const VectorFig& spec) {
+    // The head-to-tail construction, dashed: each vector moved to the tip of the sum before it.
+    for (std::size_t k = 1; k < vectors.size(); ++k)
+        if (length(vectors[k]) > 1e-12) figLine(fig, l.chain[k], l.chain[k + 1], "dash");
+    const Pt s = l.sum;
+    for (std::size_t i = 0; i < vectors.size(); ++i) {
+        const Pt v = vectors[i];
+        const double h = length(v);
+        if (h < 1e-12) continue;
+        const std::string digit = vectorColourDigit(i);
+        figDataArrow(fig, origin, v, "c" + digit);
+        const Pt u{v.x / h, -v.y / h};
+        if (std::fabs(u.x) >= std::fabs(u.y))
+            figTextAt(fig, v, vectorLabel(spec, i), 4 * u.x, -13, u.x > 0 ? "end" : "start", "vl" + digit);
+        else
+            figTextAt(fig, v, vectorLabel(spec, i), s.x > 0 ? -9 : 9, v.y > 0 ? -11 : 11, s.x > 0 ? "end" : "start",
+                      "vl" + digit);
+    }
+    figDataArrow(fig, origin, s, "res");
+    double h = length(s);
+    if (h < 1e-12) h = 1;
+    const Pt u{s.x / h, -s.y / h};
+    const double dx = u.x >= 0 ? 16 * u.x + 4 : 16 * u.x - 4;
+    figTextAt(fig, s, spec.resultLabel, dx, 16 * u.y - 12, u.x >= 0 ? "start" : "end", spec.resultClass);
+}
+
+void drawHeadToTail(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout& l, const VectorFig& spec) {
+    const Pt s = l.sum;
+    for (std::size_t i = 0; i < vectors.size(); ++i) {
+        const Pt v = vectors[i];
+        if (length(v) < 1e-12) continue;
+        const std::string digit = vectorColourDigit(i);
+        const Pt a = l.chain[i], b = l.chain[i + 1];
+        figDataArrow(fig, a, b, "c" + digit);
+        if (spec.phasorMode) continue;  // the label stage places these
+        Pt away{s.x / 2, s.y / 2};
+        if (i > 0 && opposedOnOneLine(vectors[i - 1], v)) away = mirrored(away, a, v);
+        double offset = 0;  // the default distance of figSideLabel
+        if (spec.grid && std::fabs(a.x) < 1e-9 && std::fabs(b.x) < 1e-9) offset = 32;  // beside the y tick numbers
+        else if (spec.grid && std::fabs(a.y) < 1e-9 && std::fabs(b.y) < 1e-9) offset = 26;
+        figSideLabel(fig, a, b, vectorLabel(spec, i), away, "vl" + digit, offset);
+    }
+    figDataArrow(fig, origin, s, "res");
+    if (!spec.phasorMode)
+        figSideLabel(fig, origin, s, spec.resultLabel, l.chain.size() > 1 ? l.chain[1] : origin, spec.resultClass, 0);
+}
+
+// The resultant's angle from the x axis, counter-clockwise, outside phasor mode.
+void drawAngle(Fig& fig, const VectorLayout& l, const VectorFig& spec) {
+    const double a = std::fmod(directionDeg(l.sum) + 360, 360);
+    if (l.tipLabel || length(l.sum) <= 1e-9 || a <= 0.5) return;
+    figAngleSweep(fig, origin, 0, a, spec.angleLabel, "angt " + spec.angleClass, 36);
+}
+
+}  // namespace
+
+VectorLayout vectorLayout(const std::vector<Pt>& vectors, const VectorFig& spec) {
+    VectorLayout l;
+    Pt sum;
+    l.chain.push_back(sum);
+    for (const Pt& v : vectors) {
+        sum = {sum.x + v.x, sum.y + v.y};
+        l.chain.push_back(sum);
+    }
+    l.sum = sum;
+
+    std::vector<Pt> extent = l.chain;
+    if (!spec.refLabel.empty()) {
+        double far = 0;
+        for (const Pt& p : l.chain) far = std::max(far, length(p));
+        l.hasReference = true;
+        l.reference = polarPt(1.18 * far, spec.refAngle);
+        extent.push_back(l.reference);
+    }
+    if (spec.fromOrigin) extent.insert(extent.end(), vectors.begin(), vectors.end());
+    // The chain starts at the origin, so the view always holds it.
+    l.minX = l.maxX = l.minY = l.maxY = 0;
+    for (const Pt& p : extent) {
+        l.minX = std::min(l.minX, p.x);
+        l.maxX = std::max(l.maxX, p.x);
+        l.minY = std::min(l.minY, p.y);
+        l.maxY = std::max(l.maxY, p.y);
+    }
+    const double span = std::max({l.maxX - l.minX, l.maxY - l.minY, 1e-9});
+    l.minX -= 0.12 * span;
+    l.maxX += 0.12 * span;
+    l.minY -= 0.12 * span;
+    l.maxY += 0.12 * span;
+
+    const double rel = std::remainder(directionDeg(sum) - (spec.phasorMode ? spec.refAngle : 0), 360);
+    l.tipLabel = length(sum) > 1e-9 && std::fabs(rel) < 8 && !spec.angleLabel.empty() && !spec.rightTriangle;
+    if (l.tipLabel) {
+        // Room for the label beside the tip.
+        if (std::fabs(sum.x) >= std::fabs(sum.y)) {
+            if (sum.x > 0) l.maxX += 0.45 * span;
+            else l.minX -= 0.45 * span;
+        } else if (sum.y > 0) {
+            l.maxY += 0.14 * span;
+        } else {
+            l.minY -= 0.14 * span;
+        }
+    }
+    return l;
+}
+
+double vectorGridStep(double extent) {
+    const double g = extent / 10;
+    const double p = std::pow(10.0, std::floor(std::log10(g)));
+    for (double m : {1.0, 2.0, 2.5, 5.0})
+        if (m * p >= g) return m * p;
+    return 10 * p;
+}
+
+std::string vectorLabel(const VectorFig& spec, std::size_t i) {
+    if (i < spec.labels.size()) return spec.labels[i];
+    return app::htmlToSvgText("v<sub>" + app::uintToString(i + 1) + "</sub>");
+}
+
+std::string vectorColourDigit(std::size_t i) { return std::string(1, static_cast<char>('1' + i % 4)); }
+
+bool opposedOnOneLine(Pt a, Pt b) {
+    const double la = length(a), lb = length(b);
+    return la > 1e-12 && lb > 1e-12 && a.x * b.x + a.y * b.y < 0 && std::fabs(a.x * b.y - a.y * b.x) < 1e-6 * la * lb;
+}
+
+std::string figVectorDiagram(const std::vector<Pt>& vectors, const VectorFig& spec) {
+    if (!allFinite(vectors) || !std::isfinite(spec.refAngle)) return "";
+    const VectorLayout l = vectorLayout(vectors, spec);
+    Fig fig = fitView({{l.minX, l.minY}, {l.maxX, l.maxY}}, FitOpts{600, 600, 60, 48});
+    if (spec.grid) drawGrid(fig, l, spec);
+    drawAxes(fig, l, spec);
+    if (l.tipLabel) drawTipLabel(fig, l, spec);
+    if (spec.rightTriangle) drawRightTriangle(fig, vectors, spec);
+    else if (spec.fromOrigin) drawFromOrigin(fig, vectors, l, spec);
+    else drawHeadToTail(fig, vectors, l, spec);
+    if (!spec.phasorMode) drawAngle(fig, l, spec);
+    else if (!spec.rightTriangle && !spec.fromOrigin) placePhasorLabels(fig, vectors, l, spec);
+    return emitFig(fig, spec.caption, 600);
+}
+
+}  // namespace fl

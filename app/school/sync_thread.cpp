@@ -1,0 +1,15 @@
+#include "school/sync_thread.h"
+
+#include <QThread>
+
+namespace app {
+
+void startSyncThread(bool /*manual*/, const std::string& /*dataFolder*/, MainWindow* /*window*/,
+                     std::vector<QThread*>* threads)
+{
+    QThread* thread = QThread::create([] {});
+    threads->push_back(thread);
+    thread->start(QThread::InheritPriority);
+}
+
+}  // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+// Starting a synchronisation run with the school's server on a thread of its own.
+
+#include <string>
+#include <vector>
+
+class QThread;
+
+namespace app {
+
+class MainWindow;
+
+// Starts one run on a new thread, appended to threads, and returns at once. The thread object
+// stays in the list until shutdown. The run does nothing yet.
+void startSyncThread(bool manual, const std::string& dataFolder, MainWindow* window,
+                     std::vector<QThread*>* threads);
+
+}  // namespace app

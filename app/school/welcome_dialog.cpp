@@ -1,0 +1,9 @@
+#include "school/welcome_dialog.h"
+
+namespace app {
+
+void showWelcomeIfNew(QWidget* /*parent*/)
+{
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+// The typed fields of a page read into numbers: what the calculators and the formula page
+// solve with, and the ids of the fields that were left blank or could not be read.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fl {
+
+struct ToolInputs {
+    std::map<std::string, double> values;      // id -> number, finite values only
+    std::map<std::string, std::string> texts;  // id -> typed text, trimmed; same ids as values
+    std::vector<std::string> empty;            // blank fields, ids in ascending byte order
+    std::vector<std::string> unreadable;       // neither blank nor a finite number, same order
+};
+
+// Every id of the field map ends in exactly one of values, empty and unreadable. Never throws.
+ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields);
+
+}  // namespace fl

@@ -1,0 +1,453 @@
+#include "widgets/calc_panel.h"
+
+#include "core/format.h"
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/strings.h"
+#include "engine/typed_eval.h"
+#include "engine/typed_formula.h"
+#include "widgets/calc_values.h"
+#include "widgets/card.h"
+#include "widgets/controls.h"
+#include "widgets/flow_layout.h"
+#include "widgets/sheet.h"
+#include "widgets/sheet_view.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+namespace app {
+
+const std::vector<CalcKey> calcKeys{
+    {"frac", "▢/▢", "Brøk – Tab hopper til nævneren"},
+    {"inv", "1/x", "1 delt med …"},
+    {"sqrt(", "√", ""},
+    {"^2", "x²", ""},
+    {"^", "xʸ", ""},
+    {"*10^", "×10ˣ", "Gange 10 i …"},
+    {"π", "π", ""},
+    {"(", "(", ""},
+    {")", ")", ""},
+    {"sin(", "sin", ""},
+    {"cos(", "cos", ""},
+    {"tan(", "tan", ""},
+    {"asin(", "sin⁻¹", ""},
+    {"acos(", "cos⁻¹", ""},
+    {"atan(", "tan⁻¹", ""},
+    {"ans", "ans", "Sidste resultat"},
+    {"#BS", "⌫", "Slet"},
+    {"#CLR", "C", "Ryd"},
+};
+
+namespace {
+
+// Keeps a sheet view between a minimum and a maximum height. The view fixes its own height to
+// its content; the holder follows it within the bounds and scrolls (or clips) what is taller.
+class BoundedHolder : public QScrollArea {
+public:
+    BoundedHolder(SheetView* view, int minHeight, int maxHeight, bool scrolls, QWidget* parent)
+        : QScrollArea(parent), minHeight_(minHeight), maxHeight_(maxHeight)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        setMinimumHeight(minHeight);
+        setMaximumHeight(maxHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setWidget(view);
+    }
+
+    QSize sizeHint() const override
+    {
+        const int content = widget() ? widget()->minimumHeight() : 0;
+        return {QScrollArea::sizeHint().width(), std::clamp(content, minHeight_, maxHeight_)};
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The view refits its height on every render and width change.
+        if (watched == widget() && event->type() == QEvent::Resize)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    int minHeight_;
+    int maxHeight_;
+};
+
+bool isOperatorKey(const std::string& key)
+{
+    static const char* const ops[] = {"inv", "sqrt(", "^2", "^", "*10^", "π", "(", ")"};
+    return std::any_of(std::begin(ops), std::end(ops), [&](const char* op) { return key == op; });
+}
+
+// The typeset expression, or the text itself escaped when it does not typeset.
+std::string historyFormula(const std::string& expression)
+{
+    try {
+        return fl::typedFormulaHtml(expression);
+    } catch (...) {
+        return htmlEscape(expression);
+    }
+}
+
+}  // namespace
+
+CalcPanel::CalcPanel(bool bigPanel, QWidget* parent)
+    : QWidget(parent), big(bigPanel), historyLimit(bigPanel ? 30 : 8)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(6);
+    auto* card = new Card(this);
+    outer->addWidget(card);
+
+    buildHeading(card);
+
+    auto* inputRow = new QHBoxLayout;
+    inputRow->setSpacing(6);
+    edit = new QLineEdit(card);
+    edit->setPlaceholderText(QStringLiteral("fx 230/47 eller √3·400·12"));
+    edit->installEventFilter(this);
+    inputRow->addWidget(edit, 1);
+    QPushButton* equals = makePrimaryButton(QStringLiteral("="), card);
+    equals->setMaximumWidth(44);
+    inputRow->addWidget(equals, 0);
+    card->layout->addLayout(inputRow);
+
+    preview = new SheetView;
+    card->layout->addWidget(new BoundedHolder(preview, big ? 56 : 44, big ? 110 : 80, false, card));
+
+    buildKeypad();
+    card->layout->addWidget(keypad);
+
+    errorLabel = card->addLabel(QString());
+    errorLabel->hide();
+
+    givenBox = new QWidget(card);
+    auto* givenLayout = new QVBoxLayout(givenBox);
+    givenLayout->setContentsMargins(0, 0, 0, 0);
+    card->layout->addWidget(givenBox);
+    givenBox->hide();
+
+    history = new SheetView;
+    card->layout->addWidget(new BoundedHolder(history, big ? 160 : 90, big ? 400 : 220, true, card));
+
+    card->addCrumb(QString::fromUtf8(big ? "" : "Tryk <b>→ svar</b> for at bruge et resultat som dit svar. ")
+                   + QStringLiteral("Brøk-knappen laver en tæller og en nævner – <b>Tab</b> hopper ned i "
+                                    "nævneren. Pil op henter den sidste udregning."));
+
+    connect(edit, &QLineEdit::textChanged, this, [this] { live(); });
+    connect(edit, &QLineEdit::returnPressed, this, [this] { evaluate(); });
+    connect(equals, &QPushButton::clicked, this, [this] { evaluate(); });
+    connect(history, &SheetView::action, this, [this](const QString& href) { useHistory(href); });
+    drawHist();
+}
+
+void CalcPanel::buildHeading(Card* card)
+{
+    if (big) {
+        card->addTitle(QStringLiteral("Lommeregner"));
+        card->addHint(QStringLiteral(
+            "Vinkler er i <b>grader</b>. Du kan skrive + − * / ^ ( ), √, sin, cos, tan, sin⁻¹ …, π, log, "
+            "ln, præfikser som 9m og 50µ, og <b>ans</b> (sidste svar). Decimalkomma virker også. "
+            "Division vises som en brøk lige under feltet."));
+        return;
+    }
+    compactHeading_ = card->addLabel(QString());
+    setCompactHeading();
+}
+
+void CalcPanel::setCompactHeading()
+{
+    if (compactHeading_)
+        compactHeading_->setText(QStringLiteral("<b>Lommeregner</b> <span style=\"color:%1\">vinkler i grader</span>")
+                                     .arg(toQ(currentPalette().muted)));
+}
+
+void CalcPanel::buildKeypad()
+{
+    keypad = new QWidget(edit->parentWidget());
+    auto* grid = new QGridLayout(keypad);
+    grid->setContentsMargins(0, 2, 0, 2);
+    grid->setSpacing(6);
+    if (big)
+        keypad->setMaximumWidth(560);
+    for (std::size_t i = 0; i < calcKeys.size(); ++i) {
+        const CalcKey& k = calcKeys[i];
+        auto* button = new QPushButton(QString::fromUtf8(k.face), keypad);
+        button->setCursor(Qt::PointingHandCursor);
+        setClass(button, "ockey");
+        button->setProperty("op", isOperatorKey(k.key));
+        button->setProperty("danger", std::string(k.key) == "#BS" || std::string(k.key) == "#CLR");
+        if (*k.tooltip)
+            button->setToolTip(QString::fromUtf8(k.tooltip));
+        // Clicking a key keeps the focus in the expression line.
+        button->setFocusPolicy(Qt::NoFocus);
+        grid->addWidget(button, static_cast<int>(i / 6), static_cast<int>(i % 6));
+        const std::string key = k.key;
+        connect(button, &QPushButton::clicked, this, [this, key] { pressKey(key); });
+    }
+}
+
+void CalcPanel::pressKey(const std::string& key)
+{
+    const QString text = edit->text();
+    int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    const int end = start + static_cast<int>(edit->selectedText().size());
+    const QString selection = text.mid(start, end - start);
+
+    if (key == "#CLR") {
+        edit->setText(QString());
+        return;
+    }
+    QString newText;
+    int cursor = 0;
+    if (key == "#BS") {
+        if (end == start)
+            start = std::max(start - 1, 0);
+        newText = text.left(start) + text.mid(end);
+        cursor = start;
+    } else {
+        QString insertion;
+        if (key == "frac") {
+            insertion = selection.isEmpty() ? QStringLiteral("()/()") : "(" + selection + ")/()";
+            cursor = selection.isEmpty() ? start + 1 : start + static_cast<int>(insertion.size()) - 1;
+        } else if (key == "inv") {
+            insertion = "1/(" + selection + ")";
+            cursor = start + static_cast<int>(insertion.size()) - (selection.isEmpty() ? 1 : 0);
+        } else {
+            insertion = toQ(key);
+            cursor = start + static_cast<int>(insertion.size());
+        }
+        newText = text.left(start) + insertion + text.mid(end);
+    }
+    edit->setText(newText);
+    edit->setCursorPosition(cursor);
+    edit->setFocus();
+    live();
+}
+
+void CalcPanel::live()
+{
+    const std::string expr = trim(toStd(edit->text()));
+    if (expr.empty()) {
+        preview->setSheet(Sheet{});
+        return;
+    }
+    double value = std::numeric_limits<double>::quiet_NaN();
+    try {
+        const fl::VarMap names{{"ans", lastAnswer()}};
+        value = snapToZero(fl::evalExpression(expr, &names));
+    } catch (...) {
+        // A half-typed expression simply shows without a value.
+    }
+    bool typeset = true;
+    Sheet sheet = buildSheet([&expr, &typeset] {
+        try {
+            return fl::typedFormulaHtml(expr);
+        } catch (...) {
+            typeset = false;
+            return std::string();
+        }
+    });
+    if (!typeset) {
+        sheet.html = "<span class=\"crumb\">" + htmlEscape(expr) + "</span>";
+    } else {
+        const std::string valuePart =
+            std::isfinite(value) ? " <span class=\"hl\">= " + formatNumber(value, 8) + "</span>" : "";
+        sheet.html = "<span class=\"eq\">" + sheet.html + valuePart + "</span>";
+    }
+    preview->setSheet(sheet);
+}
+
+void CalcPanel::evaluate()
+{
+    const std::string expr = trim(toStd(edit->text()));
+    if (expr.empty())
+        return;
+    double value = std::numeric_limits<double>::quiet_NaN();
+    std::string error;
+    try {
+        const fl::VarMap names{{"ans", lastAnswer()}};
+        value = fl::evalExpression(expr, &names);
+        if (!std::isfinite(value))
+            error = "Intet reelt svar";
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "Intet reelt svar";
+    }
+    if (!error.empty()) {
+        showError(error);
+        return;
+    }
+    // The exact value travels on: only the display rounds a tiny result to 0, so chained
+    // work such as √ans after (1e-7)² still comes back to 1e-7.
+    lastAnswer() = value;
+    entries.insert(entries.begin(), CalcHistoryEntry{expr, value});
+    if (entries.size() > static_cast<std::size_t>(historyLimit))
+        entries.resize(static_cast<std::size_t>(historyLimit));
+    lastExpression = expr;
+    edit->clear();
+    errorLabel->hide();
+    live();
+    drawHist();
+    emit result(value);
+}
+
+void CalcPanel::showError(const std::string& text)
+{
+    errorLabel->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
+                            .arg(toQ(currentPalette().bad), toQ(htmlEscape(text))));
+    errorLabel->show();
+}
+
+void CalcPanel::drawHist()
+{
+    history->setSheet(buildSheet([this] {
+        std::string html = "<table width=\"100%\">";
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const CalcHistoryEntry& e = entries[i];
+            const std::string link =
+                answerField ? " &nbsp;<a class=\"chip\" href=\"use:" + uintToString(i) + "\">→ svar</a>" : "";
+            html += "<tr><td style=\"text-align:left\"><span class=\"eq\" style=\"font-size:12pt\">"
+                    + historyFormula(e.expression) + "</span></td><td class=\"hl\">= " + formatNumber(e.value, 8)
+                    + link + "</td></tr>";
+        }
+        return html + "</table>";
+    }));
+}
+
+void CalcPanel::useHistory(const QString& href)
+{
+    if (!href.startsWith(QLatin1String("use:")))
+        return;
+    bool ok = false;
+    const int i = href.mid(4).toInt(&ok);
+    if (!ok || !answerField || i < 0 || i >= static_cast<int>(entries.size()))
+        return;
+    if (QLineEdit* field = answerField()) {
+        field->setText(toQ(answerText(entries[static_cast<std::size_t>(i)].value)));
+        field->setFocus();
+    }
+}
+
+void CalcPanel::reset()
+{
+    entries.clear();
+    errorLabel->hide();
+    edit->clear();
+    live();
+    drawHist();
+}
+
+void CalcPanel::clearGivenBox()
+{
+    QLayout* layout = givenBox->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void CalcPanel::setGivenValues(const std::vector<fl::ToolValue>& values, double scale)
+{
+    answerScale = scale;
+    clearGivenBox();
+    if (values.empty()) {
+        givenBox->hide();
+        return;
+    }
+    auto* caption = new QLabel(QStringLiteral("Sæt et tal fra opgaven ind:"), givenBox);
+    setClass(caption, "crumb");
+    givenBox->layout()->addWidget(caption);
+    auto* row = new QWidget(givenBox);
+    auto* flow = new FlowLayout(row, 6, 6);
+    givenBox->layout()->addWidget(row);
+    for (const fl::ToolValue& v : values) {
+        if (!std::isfinite(v.value))
+            continue;
+        QPushButton* chip = makeChip(toQ(quantityChipText(v.name, v.value, v.unit)), row);
+        flow->addWidget(chip);
+        const std::string number = formatNumber10(v.value);
+        connect(chip, &QPushButton::clicked, this, [this, number] { pressKey(number); });
+    }
+    givenBox->show();
+}
+
+std::string CalcPanel::answerText(double v) const
+{
+    return calcAnswerText(v, answerScale);
+}
+
+void CalcPanel::setTarget(std::function<QLineEdit*()> provider)
+{
+    const bool hadTarget = static_cast<bool>(answerField);
+    answerField = std::move(provider);
+    // The "→ svar" links come and go with the provider.
+    if (hadTarget != static_cast<bool>(answerField))
+        drawHist();
+}
+
+void CalcPanel::refresh()
+{
+    setCompactHeading();
+    live();
+    drawHist();
+}
+
+bool CalcPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up && !lastExpression.empty()) {
+            edit->setText(toQ(lastExpression));
+            live();
+            return true;
+        }
+        if (key == Qt::Key_Tab) {
+            const int target = tabTarget();
+            if (target >= 0) {
+                edit->setCursorPosition(target + 1);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int CalcPanel::tabTarget() const
+{
+    const QString text = edit->text();
+    const int c = edit->cursorPosition();
+    const int open = static_cast<int>(text.indexOf(QLatin1Char('('), c));
+    const int close = static_cast<int>(text.indexOf(QLatin1Char(')'), c));
+    if (open < 0)
+        return close;
+    if (close < 0 || open < close)
+        return open;
+    // A numerator's closing bracket right before "/" leads on into the denominator.
+    const bool beforeSlash = close + 1 < text.size() && text[close + 1] == QLatin1Char('/');
+    return beforeSlash ? open : close;
+}
+
+}  // namespace app

@@ -1,0 +1,373 @@
+#include "widgets/calc_panel.h"
+
+#include "core/config.h"
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "widgets/calc_values.h"
+#include "widgets/sheet_view.h"
+#include "widgets/widget_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+using app::CalcPanel;
+
+class CalcPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::appConfig().decimalComma = true;
+        app::appConfig().rounding = "p5";
+        app::lastAnswer() = 0.0;
+    }
+    void TearDown() override { app::appConfig() = kept_; }
+
+    // Types the expression and presses Return, as a user would.
+    static void enter(CalcPanel& panel, const QString& expression)
+    {
+        panel.edit->setText(expression);
+        QTest::keyClick(panel.edit, Qt::Key_Return);
+    }
+    static std::string historyHtml(const CalcPanel& panel) { return panel.history->html(); }
+    static bool has(const std::string& text, const std::string& part)
+    {
+        return text.find(part) != std::string::npos;
+    }
+
+    app::AppConfig kept_ = app::appConfig();
+};
+
+TEST_F(CalcPanelTest, AFractionWithTheDecimalCommaGoesToTheHistory)
+{
+    CalcPanel panel(true, nullptr);
+    QSignalSpy results(&panel, &CalcPanel::result);
+    panel.edit->setText("230/47");
+    // The live preview shows the typeset fraction with its value before Return.
+    EXPECT_TRUE(has(panel.preview->html(), "<span class=\"eq\"><img"));
+    EXPECT_TRUE(has(panel.preview->html(), "<span class=\"hl\">= 4,893617</span>"));
+
+    QTest::keyClick(panel.edit, Qt::Key_Return);
+    ASSERT_EQ(results.count(), 1);
+    EXPECT_DOUBLE_EQ(results.at(0).at(0).toDouble(), 230.0 / 47.0);
+    EXPECT_DOUBLE_EQ(app::lastAnswer(), 230.0 / 47.0);
+    EXPECT_TRUE(panel.edit->text().isEmpty());
+    EXPECT_TRUE(panel.preview->html().empty());
+    ASSERT_EQ(panel.entries.size(), 1u);
+    EXPECT_EQ(panel.entries[0].expression, "230/47");
+    EXPECT_EQ(panel.lastExpression, "230/47");
+    const std::string html = historyHtml(panel);
+    EXPECT_TRUE(has(html, "<span class=\"eq\" style=\"font-size:12pt\"><img")) << html;
+    EXPECT_TRUE(has(html, "<td class=\"hl\">= 4,893617</td>")) << html;
+    EXPECT_FALSE(has(html, "use:"));  // no answer field: no "→ svar"
+    EXPECT_TRUE(panel.errorLabel->isHidden());
+}
+
+TEST_F(CalcPanelTest, AnsIsSharedByEveryPanel)
+{
+    CalcPanel first(true, nullptr);
+    CalcPanel second(false, nullptr);
+    enter(first, "5");
+    first.edit->setText("ans*2");
+    EXPECT_TRUE(has(first.preview->html(), "= 10</span>"));
+    QSignalSpy results(&first, &CalcPanel::result);
+    QTest::keyClick(first.edit, Qt::Key_Return);
+    ASSERT_EQ(results.count(), 1);
+    EXPECT_EQ(results.at(0).at(0).toDouble(), 10.0);
+
+    QSignalSpy secondResults(&second, &CalcPanel::result);
+    enter(second, "ans");
+    ASSERT_EQ(secondResults.count(), 1);
+    EXPECT_EQ(secondResults.at(0).at(0).toDouble(), 10.0);
+}
+
+// Only the display rounds a tiny value to 0; the value itself carries on exactly.
+TEST_F(CalcPanelTest, TinyResultsShowAsZeroButKeepTheirValue)
+{
+    CalcPanel panel(true, nullptr);
+    QSignalSpy results(&panel, &CalcPanel::result);
+    enter(panel, "0,0000001^2");
+    ASSERT_EQ(results.count(), 1);
+    EXPECT_NEAR(results.at(0).at(0).toDouble(), 1e-14, 1e-28);
+    EXPECT_NEAR(app::lastAnswer(), 1e-14, 1e-28);
+    EXPECT_NEAR(panel.entries[0].value, 1e-14, 1e-28);
+    EXPECT_TRUE(has(historyHtml(panel), "<td class=\"hl\">= 0</td>")) << historyHtml(panel);
+
+    panel.pressKey("sqrt(");  // the keypad's root key, as a user chains it
+    panel.pressKey("ans)");
+    EXPECT_TRUE(has(panel.preview->html(), "= 100·10⁻⁹</span>")) << panel.preview->html();
+    QTest::keyClick(panel.edit, Qt::Key_Return);
+    ASSERT_EQ(results.count(), 2);
+    EXPECT_NEAR(results.at(1).at(0).toDouble(), 1e-7, 1e-20);
+
+    enter(panel, "1e-13");
+    ASSERT_EQ(results.count(), 3);
+    EXPECT_EQ(results.at(2).at(0).toDouble(), 1e-13);
+    EXPECT_TRUE(has(historyHtml(panel), "<td class=\"hl\">= 0</td>"));
+}
+
+TEST_F(CalcPanelTest, ErrorsShowInTheErrorColourAndChangeNothingElse)
+{
+    struct Case {
+        const char* expression;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"1/0", "Intet reelt svar"},
+        {"√(-4)", "Intet reelt svar"},
+        {"2+abc", "Ukendt navn: abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        CalcPanel panel(true, nullptr);
+        enter(panel, "7");
+        QSignalSpy results(&panel, &CalcPanel::result);
+        enter(panel, QString::fromUtf8(c.expression));
+        EXPECT_EQ(results.count(), 0);
+        EXPECT_FALSE(panel.errorLabel->isHidden());
+        const QString shown = panel.errorLabel->text();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.error))) << app::toStd(shown);
+        EXPECT_TRUE(shown.contains(app::toQ(app::currentPalette().bad)));
+        EXPECT_EQ(panel.edit->text(), QString::fromUtf8(c.expression));
+        EXPECT_EQ(panel.entries.size(), 1u);
+        EXPECT_EQ(app::lastAnswer(), 7.0);
+
+        // The next good result hides the error again.
+        enter(panel, "1+1");
+        EXPECT_TRUE(panel.errorLabel->isHidden());
+    }
+}
+
+TEST_F(CalcPanelTest, HistoryKeepsEightOrThirtyNewestFirst)
+{
+    struct Case {
+        bool big;
+        std::size_t kept;
+    };
+    for (const Case c : {Case{false, 8}, Case{true, 30}}) {
+        SCOPED_TRACE(c.big);
+        CalcPanel panel(c.big, nullptr);
+        for (int i = 1; i <= static_cast<int>(c.kept) + 1; ++i)
+            enter(panel, QString::number(i));
+        ASSERT_EQ(panel.entries.size(), c.kept);
+        EXPECT_EQ(panel.entries.front().value, static_cast<double>(c.kept + 1));
+        EXPECT_EQ(panel.entries.back().value, 2.0);  // the first result was dropped
+    }
+}
+
+TEST_F(CalcPanelTest, KeysEditAroundTheCursorAndSelection)
+{
+    struct Case {
+        const char* text;
+        int start;   // cursor, or selection start
+        int length;  // selection length, 0 for none
+        const char* key;
+        const char* after;
+        int cursor;
+    };
+    const Case cases[] = {
+        {"", 0, 0, "frac", "()/()", 1},
+        {"230", 0, 3, "frac", "(230)/()", 7},
+        {"2+230", 2, 3, "frac", "2+(230)/()", 9},
+        {"", 0, 0, "inv", "1/()", 3},
+        {"47", 0, 2, "inv", "1/(47)", 6},
+        {"12", 1, 0, "π", "1π2", 2},
+        {"12", 2, 0, "sqrt(", "12sqrt(", 7},
+        {"12", 0, 2, "ans", "ans", 3},
+        {"123", 0, 0, "#BS", "123", 0},
+        {"123", 3, 0, "#BS", "12", 2},
+        {"1π3", 2, 0, "#BS", "13", 1},
+        {"12345", 1, 3, "#BS", "15", 1},
+        {"4,7k", 4, 0, "4,7", "4,7k4,7", 7},  // a given-number chip's text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.key);
+        CalcPanel panel(true, nullptr);
+        panel.edit->setText(QString::fromUtf8(c.text));
+        if (c.length > 0)
+            panel.edit->setSelection(c.start, c.length);
+        else
+            panel.edit->setCursorPosition(c.start);
+        panel.pressKey(c.key);
+        EXPECT_EQ(panel.edit->text(), QString::fromUtf8(c.after));
+        EXPECT_EQ(panel.edit->cursorPosition(), c.cursor);
+    }
+
+    CalcPanel panel(true, nullptr);
+    panel.edit->setText("1+2");
+    panel.pressKey("#CLR");
+    EXPECT_TRUE(panel.edit->text().isEmpty());
+    EXPECT_TRUE(panel.preview->html().empty());
+}
+
+TEST_F(CalcPanelTest, KeypadClicksKeepTheFocusInTheLine)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* panel = new CalcPanel(true, &window);
+    layout->addWidget(panel);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    panel->edit->setFocus();
+
+    QPushButton* root = nullptr;
+    for (QPushButton* b : panel->keypad->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("√"))
+            root = b;
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(root->property("op").toBool());
+    QTest::mouseClick(root, Qt::LeftButton);
+    EXPECT_EQ(panel->edit->text(), QStringLiteral("sqrt("));
+    EXPECT_TRUE(panel->edit->hasFocus());
+}
+
+TEST_F(CalcPanelTest, TabJumpsFromNumeratorToDenominatorAndOut)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* panel = new CalcPanel(true, &window);
+    auto* other = new QLineEdit(&window);
+    layout->addWidget(panel);
+    layout->addWidget(other);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    panel->edit->setFocus();
+
+    panel->pressKey("frac");
+    ASSERT_EQ(panel->edit->cursorPosition(), 1);
+    QTest::keyClick(panel->edit, Qt::Key_Tab);
+    EXPECT_EQ(panel->edit->cursorPosition(), 4);  // inside the denominator
+    QTest::keyClick(panel->edit, Qt::Key_Tab);
+    EXPECT_EQ(panel->edit->cursorPosition(), 5);  // behind it
+    EXPECT_TRUE(panel->edit->hasFocus());
+
+    struct Case {
+        const char* text;
+        int cursor;
+        int after;
+    };
+    const Case cases[] = {
+        {"(1+2)*3", 0, 1},   // "(" first
+        {"(1+2)*3", 2, 5},   // ")" first, not before "/"
+        {"2)/(3", 0, 4},     // ")" before "/" leads into the next "("
+        {"sin(30", 0, 4},    // only a "("
+        {"4)", 0, 2},        // only a ")"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        panel->edit->setText(c.text);
+        panel->edit->setCursorPosition(c.cursor);
+        QTest::keyClick(panel->edit, Qt::Key_Tab);
+        EXPECT_EQ(panel->edit->cursorPosition(), c.after);
+    }
+
+    // Without a bracket ahead Tab moves the focus on as usual.
+    panel->edit->setText("230");
+    panel->edit->setCursorPosition(3);
+    QTest::keyClick(panel->edit, Qt::Key_Tab);
+    EXPECT_FALSE(panel->edit->hasFocus());
+}
+
+TEST_F(CalcPanelTest, UpRecallsTheLastExpression)
+{
+    CalcPanel panel(true, nullptr);
+    panel.edit->setText("12");
+    QTest::keyClick(panel.edit, Qt::Key_Up);  // nothing evaluated yet: the key passes on
+    EXPECT_EQ(panel.edit->text(), QStringLiteral("12"));
+
+    enter(panel, "230/47");
+    QTest::keyClick(panel.edit, Qt::Key_Up);
+    EXPECT_EQ(panel.edit->text(), QStringLiteral("230/47"));
+    EXPECT_FALSE(panel.preview->html().empty());
+}
+
+TEST_F(CalcPanelTest, AnswerLinksWriteIntoTheAnswerField)
+{
+    CalcPanel panel(false, nullptr);
+    QLineEdit answer;
+    enter(panel, "0,05");
+    enter(panel, "4,7/1000000");
+    EXPECT_FALSE(has(historyHtml(panel), "use:"));
+    panel.useHistory("use:0");  // no answer field yet
+    EXPECT_TRUE(answer.text().isEmpty());
+
+    panel.setTarget([&answer] { return &answer; });
+    EXPECT_TRUE(has(historyHtml(panel), " &nbsp;<a class=\"chip\" href=\"use:1\">→ svar</a>"));
+
+    panel.setGivenValues({}, 1e-6);
+    struct Case {
+        const char* href;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"use:0", "4,7µ"},  // micro units for an answer expected in µ
+        {"use:1", "0,05"},  // too big for the micro form
+        {"use:2", "0,05"},  // out of range: unchanged
+        {"use:-1", "0,05"},
+        {"USE:0", "0,05"},  // the scheme is case-sensitive
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.href);
+        panel.useHistory(c.href);
+        EXPECT_EQ(answer.text(), QString::fromUtf8(c.text));
+    }
+
+    panel.setTarget([] { return static_cast<QLineEdit*>(nullptr); });
+    panel.useHistory("use:0");
+    EXPECT_EQ(answer.text(), QStringLiteral("0,05"));
+}
+
+TEST_F(CalcPanelTest, GivenNumbersBecomeChipsThatInsertThem)
+{
+    CalcPanel panel(false, nullptr);
+    panel.setGivenValues({{"U_N", 400, "V"},
+                          {"I", std::numeric_limits<double>::quiet_NaN(), "A"},
+                          {"R", 4700, "Ω"}},
+                         1.0);
+    EXPECT_FALSE(panel.givenBox->isHidden());
+    QList<QPushButton*> chips = panel.givenBox->findChildren<QPushButton*>();
+    ASSERT_EQ(chips.size(), 2);  // no chip for a value that is not finite
+    EXPECT_EQ(chips[0]->text(), QStringLiteral("UN = 400 V"));
+
+    panel.edit->setText("2*");
+    panel.edit->setCursorPosition(2);
+    QTest::mouseClick(chips[1], Qt::LeftButton);
+    EXPECT_EQ(panel.edit->text(), QStringLiteral("2*4700"));
+
+    panel.setGivenValues({}, 1.0);
+    EXPECT_TRUE(panel.givenBox->isHidden());
+}
+
+TEST_F(CalcPanelTest, ResetEmptiesTheHistoryButKeepsAnsAndRecall)
+{
+    CalcPanel panel(false, nullptr);
+    QLineEdit answer;
+    panel.setTarget([&answer] { return &answer; });
+    enter(panel, "6*7");
+    enter(panel, "1/0");
+    ASSERT_FALSE(panel.errorLabel->isHidden());
+
+    panel.reset();
+    EXPECT_TRUE(panel.entries.empty());
+    EXPECT_TRUE(panel.errorLabel->isHidden());
+    EXPECT_TRUE(panel.edit->text().isEmpty());
+    EXPECT_FALSE(has(historyHtml(panel), "<tr>"));
+    EXPECT_EQ(panel.lastExpression, "6*7");
+    EXPECT_EQ(app::lastAnswer(), 42.0);
+    EXPECT_TRUE(static_cast<bool>(panel.answerField));
+}
+
+}  // namespace

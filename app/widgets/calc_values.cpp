@@ -1,0 +1,41 @@
+#include "widgets/calc_values.h"
+
+#include "core/config.h"
+#include "core/format.h"
+#include "core/strings.h"
+#include "core/symbols.h"
+
+#include <cmath>
+
+namespace app {
+
+double snapToZero(double x)
+{
+    return std::fabs(x) < 1e-12 ? 0.0 : x;
+}
+
+double& lastAnswer()
+{
+    static double value = 0.0;
+    return value;
+}
+
+std::string calcAnswerText(double v, double scale)
+{
+    if (scale == 1e-6 && std::fabs(v) < 0.01)
+        return formatNumber10(v * 1e6) + "µ";
+    std::string text = roundSignificant(v, 6);
+    if (appConfig().decimalComma) {
+        if (const auto dot = text.find('.'); dot != std::string::npos)
+            text[dot] = ',';
+    }
+    return text;
+}
+
+std::string quantityChipText(const std::string& name, double value, const std::string& unit)
+{
+    const std::string symbol = replaceAll(replaceAll(symbolHtml(name), "<sub>", ""), "</sub>", "");
+    return symbol + " = " + formatQuantity(value, unit);
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+// The values every pocket calculator shares: the one "ans", the rounding of tiny values for
+// display, and the text a calculator result takes in an answer field.
+
+#include <string>
+
+namespace app {
+
+// 0 when |x| < 1e-12, otherwise x. For display only: a result keeps its exact value.
+double snapToZero(double x);
+
+// The value of "ans" in every calculator panel of the run; 0 at start.
+double& lastAnswer();
+
+// The text a result takes in an answer field. An answer expected in micro units
+// (scale exactly 1e-6) gets the number of micro units and "µ" for |v| < 0.01; otherwise six
+// significant digits with the decimal comma when that setting is on.
+std::string calcAnswerText(double v, double scale);
+
+// The plain text of a value on a chip: the symbol without its subscript tags ("U_N" reads UN),
+// " = ", the formatted value and its unit.
+std::string quantityChipText(const std::string& name, double value, const std::string& unit);
+
+}  // namespace app

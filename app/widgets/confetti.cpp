@@ -1,0 +1,108 @@
+#include "widgets/confetti.h"
+
+#include <QDateTime>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <random>
+
+namespace app {
+
+namespace {
+
+constexpr int fullOpacityTicks = 120;
+constexpr double fadeTicks = 50.0;
+constexpr double gravity = 0.05;
+
+const std::array<const char*, 6> confettiColours = {"#2b63e6", "#ffcc33", "#4cc26b",
+                                                    "#ff6b6b", "#7ea5ff", "#ff9f43"};
+
+// Fields drawn in declaration order from one generator, each an independent uniform integer.
+std::vector<ConfettiParticle> makeParticles(int overlayWidth, std::mt19937& gen) {
+    auto draw = [&gen](int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen); };
+    const int xRange = std::max(overlayWidth, 1);
+    std::vector<ConfettiParticle> particles(ConfettiOverlay::particleCount);
+    for (ConfettiParticle& p : particles) {
+        p.x = draw(xRange);
+        p.y = -20 - draw(200);
+        p.vx = (draw(100) - 50) / 40.0;
+        p.vy = draw(30) / 10.0 + 2.0;
+        p.angle = draw(360);
+        p.spin = (draw(20) - 10) * 0.5;
+        p.width = draw(6) + 6.0;
+        p.height = draw(5) + 3.0;
+        p.colour = QColor(QString::fromLatin1(confettiColours[static_cast<size_t>(draw(6))]));
+    }
+    return particles;
+}
+
+}  // namespace
+
+ConfettiOverlay::ConfettiOverlay(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(parent->rect());
+    raise();
+    show();
+
+    std::mt19937 gen(static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch()));
+    particles_ = makeParticles(width(), gen);
+
+    timer_->setInterval(tickMs);
+    connect(timer_, &QTimer::timeout, this, &ConfettiOverlay::step);
+    timer_->start();
+}
+
+double ConfettiOverlay::opacityAt(int tick) {
+    if (tick <= fullOpacityTicks)
+        return 1.0;
+    return std::max(0.0, 1.0 - (tick - fullOpacityTicks) / fadeTicks);
+}
+
+bool ConfettiOverlay::isRunning() const {
+    return timer_->isActive();
+}
+
+void ConfettiOverlay::step() {
+    if (tickCount_ >= lastTick)
+        return;
+    ++tickCount_;
+    for (ConfettiParticle& p : particles_) {
+        p.x += p.vx;
+        p.y += p.vy;
+        p.vy += gravity;
+        p.angle += p.spin;
+    }
+    update();
+    if (tickCount_ >= lastTick) {
+        timer_->stop();
+        deleteLater();
+    }
+}
+
+void ConfettiOverlay::paintEvent(QPaintEvent*) {
+    const double opacity = opacityAt(tickCount_);
+    if (opacity <= 0.0)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (const ConfettiParticle& p : particles_) {
+        QColor colour = p.colour;
+        colour.setAlphaF(static_cast<float>(opacity));
+        painter.save();
+        painter.translate(p.x, p.y);
+        painter.rotate(p.angle);
+        painter.fillRect(QRectF(-p.width / 2, -p.height / 2, p.width, p.height), colour);
+        painter.restore();
+    }
+}
+
+void celebrate(QWidget* w) {
+    if (w)
+        new ConfettiOverlay(w);  // runs and deletes itself
+}
+
+}  // namespace app

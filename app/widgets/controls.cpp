@@ -1,0 +1,54 @@
+#include "widgets/controls.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace app {
+
+QPushButton* makeButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QPushButton* makePrimaryButton(const QString& text, QWidget* parent) {
+    QPushButton* button = makeButton(text, parent);
+    setClass(button, "primary");
+    return button;
+}
+
+QPushButton* makeChip(const QString& text, QWidget* parent, bool big) {
+    QPushButton* button = makeButton(text, parent);
+    setClass(button, big ? "chip big" : "chip");
+    return button;
+}
+
+QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text, const char* cls) {
+    auto* button = new QPushButton(text, parent);
+    if (cls)
+        setClass(button, cls);
+    // A negative index appends, which covers a row without its stretch.
+    row->insertWidget(row->count() - 1, button);
+    return button;
+}
+
+QLabel* makeRichLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    return label;
+}
+
+void setClass(QWidget* widget, const char* cls) {
+    widget->setProperty("class", QString::fromUtf8(cls ? cls : ""));
+}
+
+void repolish(QWidget* widget) {
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// Buttons, chips and labels in the house style. The application style sheet selects on the
+// dynamic property "class", so these set it and re-polish where needed.
+
+#include <QString>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace app {
+
+QPushButton* makeButton(const QString& text, QWidget* parent);
+// A card's main action, drawn in the accent colour.
+QPushButton* makePrimaryButton(const QString& text, QWidget* parent);
+QPushButton* makeChip(const QString& text, QWidget* parent, bool big = false);
+// A button inserted before the trailing stretch of a row from Card::addButtonRow, so the row
+// stays left-aligned.
+QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text,
+                       const char* cls = nullptr);
+QLabel* makeRichLabel(const QString& text, QWidget* parent);
+
+// Sets the style-sheet class; a null class clears it.
+void setClass(QWidget* widget, const char* cls);
+// Style sheets are not re-evaluated when a property changes: call after setClass on a shown widget.
+void repolish(QWidget* widget);
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+// Places items left to right at their size hints and wraps them into further rows; used for
+// rows of chips and buttons.
+
+#include <QLayout>
+#include <vector>
+
+namespace app {
+
+class FlowLayout : public QLayout {
+public:
+    FlowLayout(QWidget* parent, int hSpacing, int vSpacing);
+    ~FlowLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+
+    Qt::Orientations expandingDirections() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize minimumSize() const override;
+    QSize sizeHint() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    // The height the items need in rect; places them unless testOnly.
+    int doLayout(const QRect& rect, bool testOnly) const;
+
+    std::vector<QLayoutItem*> items_;
+    int hSpacing_;  // between two items of a row
+    int vSpacing_;  // between two rows
+};
+
+}  // namespace app

@@ -1,0 +1,47 @@
+#pragma once
+// The base of every page: a vertically scrolling column, at most 1080 pixels wide and centred,
+// of cards and other widgets, with smooth wheel and programmatic scrolling.
+
+#include <QScrollArea>
+
+class QPropertyAnimation;
+class QVBoxLayout;
+
+namespace app {
+
+class Card;
+
+class Page : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit Page(QWidget* parent = nullptr);
+
+    // A new card before the column's trailing stretch.
+    Card* addCard();
+    void addWidget(QWidget* widget, int stretch = 0);
+
+    // Scrolls so the widget's top stands 12 pixels below the visible top, once the page has laid
+    // itself out (a widget added in the same event has no position yet).
+    void scrollToWidget(QWidget* widget);
+    // Animated scroll to y, clamped to the scroll range.
+    void scrollToY(int y);
+
+    // Hooks for the main window: after the page is shown, and on settings and theme changes.
+    virtual void onShown() {}
+    virtual void onSettingsChanged() {}
+    virtual void onThemeChanged() {}
+
+    QWidget* inner = nullptr;            // object name "pageInner"
+    QVBoxLayout* innerLayout = nullptr;  // always ends in a stretch
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QPropertyAnimation* scrollAnimation();
+
+    QPropertyAnimation* scrollAnimation_ = nullptr;
+    int wheelTarget_ = -1;  // where the wheel animation is heading; -1 when none runs
+};
+
+}  // namespace app

@@ -1,0 +1,149 @@
+#include "widgets/page.h"
+
+#include "widgets/card.h"
+#include "widgets/widget_test_support.h"
+
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+using app::Page;
+
+namespace {
+
+// A shown page 600 × 400 with 3000 pixels of content and a single step of 20.
+struct TallPage : ::testing::Test {
+    Page page;
+    QScrollBar* bar = nullptr;
+
+    void SetUp() override {
+        auto* filler = new QWidget;
+        filler->setFixedHeight(3000);
+        page.addWidget(filler);
+        page.resize(600, 400);
+        page.show();
+        bar = page.verticalScrollBar();
+        bar->setSingleStep(20);
+        ASSERT_TRUE(app::test::waitUntil([&] { return bar->maximum() > 2000; }));
+    }
+
+    void wheel(int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        const QPointF at(100, 100);
+        QWheelEvent event(at, page.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(page.viewport(), &event);
+    }
+
+    QPropertyAnimation* animation() const { return page.findChild<QPropertyAnimation*>(); }
+
+    void finishAnimation() {
+        QPropertyAnimation* anim = animation();
+        ASSERT_NE(anim, nullptr);
+        anim->setCurrentTime(anim->duration());
+    }
+};
+
+}  // namespace
+
+TEST(Page, ContentGoesBeforeTheTrailingStretch) {
+    Page page;
+    app::Card* card = page.addCard();
+    auto* extra = new QWidget;
+    page.addWidget(extra, 1);
+    QVBoxLayout* column = page.innerLayout;
+    ASSERT_EQ(column->count(), 3);
+    EXPECT_EQ(column->itemAt(0)->widget(), card);
+    EXPECT_EQ(column->itemAt(1)->widget(), extra);
+    EXPECT_EQ(column->stretch(1), 1);
+    EXPECT_NE(column->itemAt(2)->spacerItem(), nullptr);
+    EXPECT_EQ(card->parentWidget(), page.inner);
+}
+
+TEST(Page, ColumnIsAtMost1080WideAndCentred) {
+    Page page;
+    page.addCard()->addTitle("Titel");
+    page.resize(1400, 500);
+    page.show();
+    ASSERT_TRUE(app::test::waitUntil([&] { return page.inner->width() == 1080; }));
+    const int left = page.inner->x();
+    const int right = page.viewport()->width() - page.inner->geometry().right() - 1;
+    EXPECT_LE(std::abs(left - right), 1);
+}
+
+TEST_F(TallPage, OneNotchScrollsThreeStepsOver160ms) {
+    wheel(-120);
+    ASSERT_NE(animation(), nullptr);
+    EXPECT_EQ(animation()->duration(), 160);
+    EXPECT_EQ(animation()->endValue().toInt(), 60);
+    finishAnimation();
+    EXPECT_EQ(bar->value(), 60);
+}
+
+TEST_F(TallPage, QuickNotchesAddUp) {
+    wheel(-120);
+    wheel(-120);
+    wheel(-120);
+    EXPECT_EQ(animation()->endValue().toInt(), 180);
+    wheel(120);
+    EXPECT_EQ(animation()->endValue().toInt(), 120);
+}
+
+TEST_F(TallPage, WheelStartsFromTheBarOnceAnAnimationHasEnded) {
+    wheel(-120);
+    finishAnimation();
+    bar->setValue(500);  // the user dragged the bar meanwhile
+    wheel(-120);
+    EXPECT_EQ(animation()->endValue().toInt(), 560);
+}
+
+TEST_F(TallPage, WheelStopsAtTheEnds) {
+    bar->setValue(bar->maximum());
+    wheel(-120);
+    EXPECT_EQ(animation()->endValue().toInt(), bar->maximum());
+    finishAnimation();
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    bar->setValue(0);
+    wheel(360);
+    EXPECT_EQ(animation()->endValue().toInt(), 0);
+}
+
+TEST_F(TallPage, LessThanANotchScrollsOneStep) {
+    wheel(-40);
+    EXPECT_EQ(animation()->endValue().toInt(), 20);
+}
+
+TEST_F(TallPage, ModifiedWheelIsLeftToTheScrollArea) {
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(animation(), nullptr);
+}
+
+TEST_F(TallPage, ScrollToWidgetWaitsForTheLayoutThenPutsItsTop12BelowTheView) {
+    bar->setValue(0);
+    auto* spacer = new QWidget;
+    spacer->setFixedHeight(900);
+    page.addWidget(spacer);
+    app::Card* card = page.addCard();
+    card->addTitle("Resultat");
+    auto* tail = new QWidget;
+    tail->setFixedHeight(1000);
+    page.addWidget(tail);
+    page.scrollToWidget(card);
+    EXPECT_EQ(animation(), nullptr);  // not before the page has laid itself out
+
+    ASSERT_TRUE(app::test::waitUntil([&] { return animation() != nullptr; }));
+    EXPECT_EQ(animation()->duration(), 220);
+    finishAnimation();
+    EXPECT_EQ(card->mapTo(page.viewport(), QPoint()).y(), 12);
+}
+
+TEST_F(TallPage, ScrollToYIsClamped) {
+    page.scrollToY(100000);
+    finishAnimation();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    page.scrollToY(-50);
+    finishAnimation();
+    EXPECT_EQ(bar->value(), 0);
+}

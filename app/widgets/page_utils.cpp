@@ -1,0 +1,122 @@
+#include "widgets/page_utils.h"
+
+#include "core/qt_convert.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <exception>
+
+namespace app {
+
+namespace {
+
+// Puts the button and the cursor back however the command ends; the button may even be
+// deleted by the command.
+class BusyScope {
+public:
+    explicit BusyScope(QPushButton* button) : button_(button) {
+        if (button_) {
+            text_ = button_->text();
+            wasEnabled_ = button_->isEnabled();
+            button_->setEnabled(false);
+            button_->setText(QStringLiteral("Regner…"));
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyScope() {
+        QApplication::restoreOverrideCursor();
+        if (button_) {
+            button_->setText(text_);
+            button_->setEnabled(wasEnabled_);
+        }
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    QPointer<QPushButton> button_;
+    QString text_;
+    bool wasEnabled_ = true;
+};
+
+void reportFailure(QPushButton* button, const std::function<void(const std::string&)>& showError,
+                   const std::string& why) {
+    try {
+        if (showError) {
+            showError(why);
+            return;
+        }
+        QMessageBox::warning(button ? button->window() : nullptr, QStringLiteral("Tivalo Varev"),
+                             QStringLiteral("Noget passer ikke – tjek værdierne.\n") + toQ(why));
+    } catch (...) {
+        // Nothing more can be done from here; the button is already usable again.
+    }
+}
+
+}  // namespace
+
+void runBusy(QPushButton* button, const std::function<void()>& command,
+             const std::function<void(const std::string&)>& showError) {
+    QPointer<QPushButton> guard(button);
+    std::string failure;
+    bool failed = false;
+    try {
+        BusyScope busy(button);
+        QApplication::processEvents();
+        command();
+    } catch (const std::exception& e) {
+        failed = true;
+        failure = e.what();
+    } catch (...) {
+        failed = true;
+        failure = "ukendt fejl";
+    }
+    // Reported after the scope has restored the button, so a modal warning sees it usable.
+    if (failed)
+        reportFailure(guard, showError, failure);
+}
+
+bool askYesNo(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent,
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+QString askText(QWidget* parent, const QString& title, const QString& label, const QString& text,
+                bool* ok) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(text);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annuller"));
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        *ok = accepted;
+    return accepted ? dialog.textValue() : QString();
+}
+
+QString pdfFileName(const QString& title) {
+    return pdfFileName(title, QDateTime::currentDateTime());
+}
+
+QString pdfFileName(const QString& title, const QDateTime& at) {
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    QString name = title;
+    for (QChar& c : name)
+        if (forbidden.contains(c) || c.unicode() < 0x20)
+            c = QLatin1Char('-');
+    return name + QLatin1Char(' ') + at.toString(QStringLiteral("yyyy-MM-dd HH.mm"))
+           + QStringLiteral(".pdf");
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+// Small utilities shared by pages: the busy wrapper around a long command, the yes/no and
+// text question boxes with Danish buttons, and the file name proposed for a PDF.
+
+#include <QString>
+#include <functional>
+#include <string>
+
+class QDateTime;
+class QPushButton;
+class QWidget;
+
+namespace app {
+
+// Runs command behind its button: disabled and relabelled "Regner…" with the wait cursor while
+// it runs (pending events get one pass first so that shows). Cursor, text and enabled state come
+// back on every way out. An exception never leaves: showError gets its text (UTF-8) to show as
+// the page's message, or a warning box appears when showError is empty.
+void runBusy(QPushButton* button, const std::function<void()>& command,
+             const std::function<void(const std::string&)>& showError);
+
+// "Ja"/"Nej" question; "Nej" is the default, so Enter, Escape and closing the box all say no.
+bool askYesNo(QWidget* parent, const QString& title, const QString& text);
+
+// The typed text when accepted (not trimmed), else empty; ok (may be null) gets whether it was.
+QString askText(QWidget* parent, const QString& title, const QString& label, const QString& text,
+                bool* ok = nullptr);
+
+// "<title> yyyy-MM-dd HH.mm.pdf" at the local time now, with the characters a file name cannot
+// hold replaced, so a title never points outside the chosen folder.
+QString pdfFileName(const QString& title);
+QString pdfFileName(const QString& title, const QDateTime& at);
+
+}  // namespace app

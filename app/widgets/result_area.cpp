@@ -1,0 +1,95 @@
+#include "widgets/result_area.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "core/config.h"
+#include "widgets/controls.h"
+#include "widgets/sheet_box.h"
+#include "widgets/sheet_links.h"
+#include "widgets/sheet_view.h"
+#include "window/main_window.h"
+#include "window/pdf_path.h"
+
+namespace app {
+
+namespace {
+const QString kPdfText = QStringLiteral("Hent som PDF");
+constexpr int kPdfDoneMs = 2500;
+}  // namespace
+
+ResultArea::ResultArea(MainWindow* mainWindow, const QString& pdfTitle, QWidget* parent)
+    : QWidget(parent), mainWindow_(mainWindow), pdfTitle_(pdfTitle) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    bar_ = new QWidget(this);
+    box_ = new SheetBox(this);
+    column->addWidget(bar_, 0);
+    column->addWidget(box_, 1);
+
+    auto* row = new QHBoxLayout(bar_);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->addStretch(1);
+    pdfButton_ = makePrimaryButton(kPdfText, bar_);
+    row->addWidget(pdfButton_);
+    bar_->hide();
+
+    box_->setStepMode(appConfig().stepMode);
+    connect(mainWindow_, &MainWindow::stepModeChanged, this, [this](bool on) { box_->setStepMode(on); });
+    connectSheetLinks(box_->view(), mainWindow_);
+    connect(box_->view(), &SheetView::contentChanged, this, &ResultArea::updateBar);
+    connect(pdfButton_, &QPushButton::clicked, this, &ResultArea::exportPdfClicked);
+}
+
+ResultArea::~ResultArea() = default;
+
+SheetView* ResultArea::view() const {
+    return box_->view();
+}
+
+void ResultArea::show(SheetProducer producer) {
+    box_->view()->setBuilder(std::move(producer));
+}
+
+void ResultArea::setHtml(const std::string& html) {
+    box_->view()->setBuilder([html] { return html; });
+}
+
+void ResultArea::clear() {
+    box_->view()->clear();
+    bar_->hide();
+}
+
+void ResultArea::updateBar() {
+    const std::string& html = box_->view()->html();
+    const bool result = html.find("class=\"card sheet\"") != std::string::npos
+                        || html.find("class=\"result\"") != std::string::npos;
+    bar_->setVisible(!html.empty() && (forcePdf || result));
+}
+
+void ResultArea::exportPdfClicked() {
+    const QString path = askPdfPath(mainWindow_, pdfTitle_);
+    if (path.isEmpty()) return;
+    pdfButton_->setEnabled(false);
+    pdfButton_->setText(QStringLiteral("Laver PDF…"));
+    pdfButton_->repaint();  // the export below blocks the event loop
+    bool written = false;
+    try {
+        written = box_->view()->exportPdf(path, pdfTitle_);
+    } catch (const std::exception&) {
+        written = false;
+    }
+    pdfButton_->setText(written ? QStringLiteral("✓ PDF gemt") : kPdfText);
+    // Disabled for a while in both outcomes, so a double click cannot start a second export.
+    QTimer::singleShot(kPdfDoneMs, this, [this] {
+        pdfButton_->setEnabled(true);
+        pdfButton_->setText(kPdfText);
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+// A page's result area: a step-by-step sheet box that follows the main window's step mode and
+// sends its links to the window, with a "Hent som PDF" bar above it once the sheet is a result.
+
+#include <QString>
+#include <QWidget>
+
+#include "widgets/sheet.h"
+
+class QPushButton;
+
+namespace app {
+
+class MainWindow;
+class SheetBox;
+class SheetView;
+
+class ResultArea : public QWidget {
+    Q_OBJECT
+public:
+    ResultArea(MainWindow* mainWindow, const QString& pdfTitle, QWidget* parent = nullptr);
+    ~ResultArea() override;
+
+    using QWidget::show;
+    // The view runs the producer now and again on every rebuild.
+    void show(SheetProducer producer);
+    // A fixed text, kept as a producer so a rebuild shows it again.
+    void setHtml(const std::string& html);
+    // Empties the view and hides the PDF bar.
+    void clear();
+    // The bar shows for result sheets only ("card sheet" or "result"), or for any sheet when forced.
+    void updateBar();
+
+    SheetView* view() const;
+    SheetBox* box() const { return box_; }
+    QWidget* pdfBar() const { return bar_; }
+    QPushButton* pdfButton() const { return pdfButton_; }
+
+    // Set right after construction by pages whose sheet is always worth printing.
+    bool forcePdf = false;
+
+private:
+    void exportPdfClicked();
+
+    MainWindow* mainWindow_;
+    SheetBox* box_ = nullptr;
+    QWidget* bar_ = nullptr;
+    QPushButton* pdfButton_ = nullptr;
+    QString pdfTitle_;
+};
+
+}  // namespace app

@@ -1,0 +1,177 @@
+#include "widgets/result_area.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/config.h"
+#include "core/html.h"
+#include "widgets/sheet_box.h"
+#include "widgets/sheet_view.h"
+#include "widgets/widget_test_support.h"
+#include "window/window_test_support.h"
+
+namespace {
+
+std::string step(int n, const std::string& title) {
+    return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
+           "</p><p>" + title + " …</p></div>";
+}
+
+// A worked solution: two leading steps (known, sought), two more, and the answer in a spoiler.
+std::string solution() {
+    return "<div class=\"card sheet\"><h2>Ohms lov</h2>"
+           "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> I = 2 A</div></div>"
+           "<div class=\"spoiler-alt\"><p>Facit kommer til sidst.</p></div>" +
+           step(1, "Det kender vi") + step(2, "Det skal vi finde") + step(3, "Formlen") +
+           step(4, "Sæt tallene ind") + "</div>";
+}
+
+class ResultAreaTest : public app::test::WindowTest {
+protected:
+    void TearDown() override {
+        area.reset();
+        appConfig().stepMode = false;
+        WindowTest::TearDown();
+    }
+    app::ResultArea& makeArea(const QString& title = QStringLiteral("Ohms lov")) {
+        area = std::make_unique<app::ResultArea>(window_.get(), title);
+        area->resize(700, 400);
+        area->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(area.get()));
+        return *area;
+    }
+    static app::AppConfig& appConfig() { return app::appConfig(); }
+
+    std::unique_ptr<app::ResultArea> area;
+};
+
+TEST_F(ResultAreaTest, PdfBarShowsOnlyForResultSheetsAboveTheSheet) {
+    openWindow();
+    app::ResultArea& results = makeArea();
+    struct Case { const char* what; std::string html; bool force; bool bar; };
+    const Case cases[] = {
+        {"message box", app::htmlMessageBox("Jeg kan ikke læse værdien for U", true), false, false},
+        {"card sheet", "<div class=\"card sheet\"><p>I = 2 A</p></div>", false, true},
+        {"result block", "<div class=\"result\">I = 2 A</div>", false, true},
+        {"plain hint", "<p class=\"hint0\">Udfyld felterne.</p>", false, false},
+        {"forced message", app::htmlMessageBox("Bare en besked"), true, true},
+        {"forced but empty", "", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        results.forcePdf = c.force;
+        results.setHtml(c.html);
+        EXPECT_EQ(results.pdfBar()->isVisible(), c.bar);
+    }
+    results.forcePdf = false;
+    results.show([] { return solution(); });
+    ASSERT_TRUE(results.pdfBar()->isVisible());
+    EXPECT_LT(results.pdfBar()->y(), results.box()->y());
+    EXPECT_EQ(results.pdfButton()->text(), "Hent som PDF");
+
+    results.clear();
+    EXPECT_FALSE(results.pdfBar()->isVisible());
+    EXPECT_TRUE(results.view()->html().empty());
+}
+
+TEST_F(ResultAreaTest, FollowsTheWindowsStepModeIncludingTheSheetOnShow) {
+    app::MainWindow& window = openWindow();
+    app::ResultArea& results = makeArea();
+    int runs = 0;
+    results.show([&] { ++runs; return solution(); });
+    EXPECT_FALSE(results.box()->bar()->isVisible());
+    EXPECT_TRUE(results.view()->toPlainText().contains("FACIT"));
+
+    emit window.stepModeChanged(true);
+    ASSERT_TRUE(results.box()->bar()->isVisible());
+    EXPECT_EQ(results.box()->stepLabel()->text(),
+              "Trin 2 af 4 vist – prøv selv at regne det næste trin, før du ser det");
+    EXPECT_FALSE(results.view()->toPlainText().contains("FACIT"));
+    EXPECT_FALSE(results.view()->toPlainText().contains("Formlen"));
+
+    QTest::mouseClick(results.box()->allButton(), Qt::LeftButton);
+    EXPECT_TRUE(results.view()->toPlainText().contains("FACIT"));
+
+    // Switching on again starts the same sheet from its leading steps, without running it again.
+    emit window.stepModeChanged(false);
+    emit window.stepModeChanged(true);
+    EXPECT_EQ(results.view()->shownSteps(), 2);
+    EXPECT_EQ(runs, 1);
+
+    emit window.stepModeChanged(false);
+    EXPECT_FALSE(results.box()->bar()->isVisible());
+    EXPECT_TRUE(results.view()->toPlainText().contains("Sæt tallene ind"));
+}
+
+TEST_F(ResultAreaTest, StartsInTheStepModeTheWindowHasOn) {
+    appConfig().stepMode = true;
+    openWindow();
+    app::ResultArea& results = makeArea();
+    results.show([] { return solution(); });
+    EXPECT_TRUE(results.view()->stepMode());
+    EXPECT_TRUE(results.box()->bar()->isVisible());
+}
+
+TEST_F(ResultAreaTest, LinksGoToTheWindowsLinkHandler) {
+    app::MainWindow& window = openWindow();
+    app::ResultArea& results = makeArea();
+    results.setHtml("<p><a href=\"go:trafo\">Transformer</a></p>");
+    emit results.view()->action("go:trafo");
+    app::test::settle();
+    EXPECT_EQ(window.currentRoute, "trafo");
+}
+
+TEST_F(ResultAreaTest, ExportsThePdfAndShowsItsProgressOnTheButton) {
+    openWindow();
+    app::ResultArea& results = makeArea(QStringLiteral("Ohms lov"));
+    QPushButton* button = results.pdfButton();
+    QStringList textsDuringRuns;
+    bool enabledDuringExport = true;
+    results.show([&] {
+        textsDuringRuns << button->text();
+        enabledDuringExport = button->isEnabled();
+        return solution();
+    });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("ohm.pdf");
+    QString suggested;
+    app::test::answerNextModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_TRUE(files);
+        suggested = files->selectedFiles().value(0);
+        files->selectFile(path);
+        static_cast<QDialog*>(files)->accept();  // QFileDialog::accept itself is protected
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    EXPECT_TRUE(QFileInfo(suggested).fileName().startsWith("Ohms lov ")) << suggested.toStdString();
+    // The export produces the sheet anew while the button says what is going on.
+    ASSERT_EQ(textsDuringRuns.size(), 2);
+    EXPECT_EQ(textsDuringRuns.last(), "Laver PDF…");
+    EXPECT_FALSE(enabledDuringExport);
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+    EXPECT_EQ(button->text(), "✓ PDF gemt");
+    EXPECT_FALSE(button->isEnabled());
+
+    EXPECT_TRUE(app::test::waitUntil([&] { return button->isEnabled(); }, 5000));
+    EXPECT_EQ(button->text(), "Hent som PDF");
+}
+
+TEST_F(ResultAreaTest, CancellingTheFileDialogChangesNothing) {
+    openWindow();
+    app::ResultArea& results = makeArea();
+    results.show([] { return solution(); });
+    app::test::answerNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    QTest::mouseClick(results.pdfButton(), Qt::LeftButton);
+    EXPECT_TRUE(results.pdfButton()->isEnabled());
+    EXPECT_EQ(results.pdfButton()->text(), "Hent som PDF");
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// What one run of a page's HTML producer yields: the HTML and copies of the figure and
+// formula-image lists it filled, so the sheet stays drawable after later producers reuse them.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fl {
+struct Node;
+}
+
+namespace app {
+
+struct Sheet {
+    std::string html;
+    std::vector<std::string> figures;                      // image "f:" + index
+    std::vector<std::shared_ptr<const fl::Node>> maths;    // image "m:" + index
+};
+
+using SheetProducer = std::function<std::string()>;
+
+// Empties the global lists, runs the producer and copies the lists it filled. An empty producer
+// throws std::bad_function_call; whatever the producer throws passes through. A producer must
+// not call this itself: the inner call would empty the lists the outer one is filling.
+Sheet buildSheet(const SheetProducer& producer);
+
+// The page's bad message for a failed producer, the error text escaped.
+std::string sheetFailureHtml(const std::string& what);
+// buildSheet for the view's slots: a producer that throws gives the failure message as the
+// sheet, and failed (when not null) says so.
+Sheet buildSheetOrMessage(const SheetProducer& producer, bool* failed = nullptr);
+
+// A kept sheet shown again from inside a later producer run: registers its figures and formula
+// trees anew and points the html's "f:"/"m:" sources at the new names.
+std::string reregisterFigures(const std::string& html, const std::vector<std::string>& figures,
+                              const std::vector<std::shared_ptr<const fl::Node>>& maths);
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+// The pictures behind a sheet's "f:" and "m:" image sources, for the screen and for print.
+
+#include <QColor>
+#include <QImage>
+#include <memory>
+#include <string>
+
+namespace fl {
+struct Node;
+}
+
+namespace app {
+
+// The SVG drawn at ratio image pixels per logical pixel on the fill colour. The logical size is
+// the SVG's own, or 460 × 280 when it has no usable one.
+QImage figureImage(const std::string& svg, double ratio, const QColor& fill);
+// The tree typeset in the formula font at 13 pt in the colour; a null tree gives a null image.
+QImage formulaImage(const std::shared_ptr<const fl::Node>& tree, const QColor& colour, double ratio);
+
+}  // namespace app

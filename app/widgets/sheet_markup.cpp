@@ -1,0 +1,357 @@
+#include "widgets/sheet_markup.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <regex>
+
+#include "core/palette.h"
+#include "core/strings.h"
+
+namespace app {
+
+namespace {
+
+const std::string kDivOpen = "<div";
+const std::string kDivClose = "</div>";
+const std::string kClassAttr = "class=\"";
+
+// An element from its "<div" to the end of its closing tag; content ends before that tag, or at
+// the end of the text when the div is never closed.
+struct DivElement {
+    std::size_t start = 0;
+    std::size_t afterTag = 0;
+    std::size_t contentEnd = 0;
+    std::size_t end = 0;
+    bool closed = false;
+};
+
+// Just after the closing "</div>" of the div opened at start; closed tells whether there is one.
+std::size_t divEnd(const std::string& html, std::size_t start, bool& closed) {
+    int depth = 0;
+    std::size_t pos = start;
+    closed = false;
+    while (true) {
+        const std::size_t close = html.find(kDivClose, pos);
+        if (close == std::string::npos) return html.size();
+        const std::size_t open = html.find(kDivOpen, pos);
+        if (open != std::string::npos && open < close) {
+            ++depth;
+            pos = open + kDivOpen.size();
+            continue;
+        }
+        pos = close + kDivClose.size();
+        if (--depth <= 0) {
+            closed = true;
+            return pos;
+        }
+    }
+}
+
+DivElement elementOf(const std::string& html, const DivHit& hit) {
+    DivElement e;
+    e.start = hit.start;
+    e.afterTag = hit.afterTag;
+    e.end = divEnd(html, hit.start, e.closed);
+    e.contentEnd = e.closed ? e.end - kDivClose.size() : e.end;
+    return e;
+}
+
+std::string contentOf(const std::string& html, const DivElement& e) {
+    return html.substr(e.afterTag, e.contentEnd - e.afterTag);
+}
+
+// The class value of a tag text, when it has a double-quoted one.
+std::optional<std::string> classValueOf(const std::string& tag) {
+    const std::size_t a = tag.find(kClassAttr);
+    if (a == std::string::npos) return std::nullopt;
+    const std::size_t from = a + kClassAttr.size();
+    const std::size_t b = tag.find('"', from);
+    if (b == std::string::npos) return std::nullopt;
+    return tag.substr(from, b - from);
+}
+
+std::string attr(const std::string& name, const std::string& value) {
+    return " " + name + "=\"" + value + "\"";
+}
+
+std::string stripeColour(const Palette& p) {
+    return p.dark ? "#1f232a" : "#f4f6f9";
+}
+
+// Replaces every div with the word by open + its content + close; the search goes on right
+// after the inserted opening markup, so nested ones of the same word are rewritten too.
+template <typename MakeOpening>
+std::string wrapDivs(std::string html, const std::string& word, MakeOpening makeOpening,
+                     const std::string& closing) {
+    std::size_t pos = 0;
+    while (const auto hit = findDivWithClass(html, pos, word)) {
+        const DivElement e = elementOf(html, *hit);
+        const std::string opening = makeOpening(hit->classValue);
+        html = html.substr(0, e.start) + opening + contentOf(html, e) + closing + html.substr(e.end);
+        pos = e.start + opening.size();
+    }
+    return html;
+}
+
+const std::string kBoxClose = "</td></tr></table>";
+
+}  // namespace
+
+std::optional<DivHit> findDivWithClass(const std::string& html, std::size_t from, const std::string& word) {
+    std::size_t pos = from;
+    while (pos < html.size()) {
+        const std::size_t start = html.find(kDivOpen, pos);
+        if (start == std::string::npos) return std::nullopt;
+        const std::size_t gt = html.find('>', start);
+        if (gt == std::string::npos) return std::nullopt;
+        const auto value = classValueOf(html.substr(start, gt - start));
+        if (value && hasClassWord(*value, word)) return DivHit{start, gt + 1, *value};
+        pos = gt;
+    }
+    return std::nullopt;
+}
+
+std::size_t matchingDivEnd(const std::string& html, std::size_t start) {
+    bool closed = false;
+    return divEnd(html, start, closed);
+}
+
+bool hasClassWord(const std::string& classValue, const std::string& word) {
+    for (const std::string& w : splitString(classValue, ' '))
+        if (w == word) return true;
+    return false;
+}
+
+std::string cardsToTables(std::string html) {
+    const Palette& p = currentPalette();
+    const std::string opening = "<table" + attr("width", "100%") + attr("cellspacing", "0") +
+                                attr("cellpadding", "14") + attr("border", "1") + attr("bordercolor", p.line) +
+                                attr("style", "border-collapse:collapse;margin-top:6px;margin-bottom:14px") +
+                                "><tr><td" + attr("bgcolor", p.panel) + attr("align", "left") +
+                                attr("style", "text-align:left;border:1px solid " + p.line) + ">";
+    return wrapDivs(std::move(html), "card", [&](const std::string&) { return opening; }, kBoxClose);
+}
+
+std::string limitFigureWidths(const std::string& html, int maxWidth) {
+    static const std::regex figure(R"re(<img src="(f:[0-9]+)" width="([0-9]+)" height="([0-9]+)">)re");
+    std::string out;
+    out.reserve(html.size());
+    std::size_t copied = 0;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), figure); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        const std::string w = m.str(2), h = m.str(3);
+        double width = 0, height = 0;
+        std::from_chars(w.data(), w.data() + w.size(), width);
+        std::from_chars(h.data(), h.data() + h.size(), height);
+        if (maxWidth <= 0 || !(width > maxWidth)) continue;
+        const long newHeight = std::lround(maxWidth * height / width);
+        out.append(html, copied, static_cast<std::size_t>(m.position(0)) - copied);
+        out += "<img src=\"" + m.str(1) + "\" width=\"" + intToString(maxWidth) + "\" height=\"" +
+               intToString(static_cast<int>(newHeight)) + "\">";
+        copied = static_cast<std::size_t>(m.position(0) + m.length(0));
+    }
+    out.append(html, copied, std::string::npos);
+    return out;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> stepSpans(const std::string& html) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    std::size_t pos = 0;
+    while (const auto hit = findDivWithClass(html, pos, "step")) {
+        const std::size_t end = matchingDivEnd(html, hit->start);
+        spans.emplace_back(hit->start, end);
+        pos = end;
+    }
+    return spans;
+}
+
+std::string removeDivs(std::string html, const std::string& word) {
+    std::size_t pos = 0;
+    while (const auto hit = findDivWithClass(html, pos, word)) {
+        html.erase(hit->start, matchingDivEnd(html, hit->start) - hit->start);
+        pos = hit->start;
+    }
+    return html;
+}
+
+std::string unwrapDivs(std::string html, const std::string& word) {
+    std::size_t pos = 0;
+    while (const auto hit = findDivWithClass(html, pos, word)) {
+        const DivElement e = elementOf(html, *hit);
+        if (e.closed) html.erase(e.contentEnd, kDivClose.size());
+        html.erase(e.start, e.afterTag - e.start);
+        pos = e.start;
+    }
+    return html;
+}
+
+namespace {
+
+// The rows of one data table's block: stripes on every second data row, the first cell of each
+// row aligned left.
+std::string stripeRows(const std::string& block, const std::string& stripe) {
+    std::string out;
+    std::size_t pos = 0;
+    int dataRows = 0;
+    while (true) {
+        const std::size_t tr = block.find("<tr", pos);
+        if (tr == std::string::npos) break;
+        const std::size_t trEnd = block.find('>', tr);
+        if (trEnd == std::string::npos) break;
+        const std::size_t cell = block.find("<t", trEnd);
+        const char kind = cell != std::string::npos && cell + 2 < block.size() ? block[cell + 2] : '\0';
+        if (kind != 'd' && kind != 'h') {
+            out.append(block, pos, trEnd + 1 - pos);
+            pos = trEnd + 1;
+            continue;
+        }
+        std::string trTag = block.substr(tr, trEnd - tr);
+        if (kind == 'd' && dataRows++ % 2 == 1 && !contains(trTag, "bgcolor")) trTag += attr("bgcolor", stripe);
+        out.append(block, pos, tr - pos);
+        out += trTag;
+        out.append(block, trEnd, cell + 3 - trEnd);
+        out += attr("align", "left");
+        pos = cell + 3;
+    }
+    out.append(block, pos, std::string::npos);
+    return out;
+}
+
+}  // namespace
+
+std::string stripeDataTables(std::string html) {
+    static const std::string opener = "<div class=\"tbl\"><table";
+    const std::string stripe = stripeColour(currentPalette());
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t div = html.find(opener, pos);
+        if (div == std::string::npos) return html;
+        // The table's opening tag gets the class word data.
+        const std::size_t table = div + opener.size() - 6;
+        const std::size_t tagEnd = html.find('>', table);
+        if (tagEnd == std::string::npos) return html;
+        std::string tag = html.substr(table, tagEnd - table);
+        if (contains(tag, kClassAttr))
+            tag = replaceAll(tag, kClassAttr, kClassAttr + "data ");
+        else
+            tag += attr("class", "data");
+        html.replace(table, tagEnd - table, tag);
+        // Then its rows, up to the first "</table>".
+        const std::size_t tableEnd = html.find("</table>", div);
+        if (tableEnd == std::string::npos) return html;
+        const std::string rows = stripeRows(html.substr(div, tableEnd - div), stripe);
+        html.replace(div, tableEnd - div, rows);
+        pos = div + rows.size();
+    }
+}
+
+std::string boxToTable(std::string html, const std::string& word, const std::string& background) {
+    const Palette& p = currentPalette();
+    const auto opening = [&](const std::string& classValue) {
+        std::string bg = background, colour;
+        if (word == "msg") {
+            if (hasClassWord(classValue, "bad")) colour = p.bad;
+            if (hasClassWord(classValue, "ok-box")) {
+                colour = p.ok;
+                bg = p.soft;
+            }
+        }
+        const std::string style = colour.empty() ? "text-align:left" : "text-align:left;color:" + colour;
+        return "<table" + attr("width", "100%") + attr("cellspacing", "0") + attr("cellpadding", "8") +
+               attr("style", "margin-top:6px;margin-bottom:6px") + "><tr><td" + attr("align", "left") +
+               attr("bgcolor", bg) + attr("style", style) + ">";
+    };
+    return wrapDivs(std::move(html), word, opening, kBoxClose);
+}
+
+std::string stepsToTables(std::string html) {
+    static const std::string badgeOpen = "<span class=\"stnum\">";
+    static const std::string spanClose = "</span>";
+    const Palette& p = currentPalette();
+    int n = 0;
+    std::size_t pos = 0;
+    while (const auto hit = findDivWithClass(html, pos, "step")) {
+        const DivElement e = elementOf(html, *hit);
+        std::string content = contentOf(html, e);
+        std::string badge = intToString(++n);
+        const std::size_t a = content.find(badgeOpen);
+        if (a != std::string::npos) {
+            const std::size_t b = content.find(spanClose, a + badgeOpen.size());
+            if (b != std::string::npos) {
+                badge = content.substr(a + badgeOpen.size(), b - a - badgeOpen.size());
+                content.erase(a, b + spanClose.size() - a);
+            }
+        }
+        const std::string table =
+            "<table" + attr("class", "stept") + attr("width", "100%") + attr("cellspacing", "0") +
+            attr("cellpadding", "0") + attr("style", "margin-top:6px") + "><tr><td" + attr("class", "stline") +
+            attr("colspan", "2") + attr("height", "1") + attr("bgcolor", p.line) + "></td></tr><tr><td" +
+            attr("class", "stbadge") + attr("width", "34") + attr("valign", "top") + "><span" +
+            attr("class", "stnum") + ">&nbsp;" + badge + "&nbsp;</span></td><td" + attr("class", "stbody") +
+            attr("valign", "top") + ">" + content + kBoxClose;
+        html = html.substr(0, e.start) + table + html.substr(e.end);
+        pos = e.start + table.size();
+    }
+    return html;
+}
+
+std::string blocksToTables(std::string html) {
+    const Palette& p = currentPalette();
+    html = stripeDataTables(std::move(html));
+    html = boxToTable(std::move(html), "msg", p.chip);
+    html = boxToTable(std::move(html), "note", p.soft);
+    html = boxToTable(std::move(html), "facit", p.soft);
+    html = boxToTable(std::move(html), "txstory", p.chip);
+    html = boxToTable(std::move(html), "wsbox", p.chip);
+    return stepsToTables(std::move(html));
+}
+
+std::string finishSheetHtml(std::string html, bool reveal) {
+    if (reveal) {
+        html = removeDivs(std::move(html), "spoiler-alt");
+        html = unwrapDivs(std::move(html), "spoiler");
+    } else {
+        html = removeDivs(std::move(html), "spoiler");
+        html = unwrapDivs(std::move(html), "spoiler-alt");
+    }
+    return blocksToTables(std::move(html));
+}
+
+int leadingGivenSteps(const std::string& html) {
+    static const std::string spanClose = "</span>";
+    int count = 0;
+    for (const auto& [start, end] : stepSpans(html)) {
+        const std::size_t close = html.find(spanClose, start);
+        if (close == std::string::npos || close >= end) break;
+        const std::size_t after = close + spanClose.size();
+        const std::string lead = trim(html.substr(after, std::min<std::size_t>(12, end - after)));
+        if (!startsWith(lead, "Det kender") && !startsWith(lead, "Det skal")) break;
+        ++count;
+    }
+    return count;
+}
+
+std::string sheetRichText(const std::string& html, const RichTextState& state) {
+    std::string text = cardsToTables(html);
+    text = limitFigureWidths(text, std::max(state.viewportWidth, 200) - 30);
+    bool reveal = true;
+    if (state.stepMode && state.totalSteps >= 1) {
+        reveal = state.shownSteps >= state.totalSteps;
+        const auto spans = stepSpans(text);
+        for (std::size_t i = spans.size(); i-- > 0 && static_cast<int>(i) >= std::max(state.shownSteps, 0);)
+            text.erase(spans[i].first, spans[i].second - spans[i].first);
+    }
+    return finishSheetHtml(std::move(text), reveal);
+}
+
+std::string printSheetHtml(const std::string& html, int maxFigureWidth) {
+    std::string text = cardsToTables(html);
+    text = removeDivs(std::move(text), "spoiler-alt");
+    text = unwrapDivs(std::move(text), "spoiler");
+    text = removeDivs(std::move(text), "no-print");
+    text = blocksToTables(std::move(text));
+    return limitFigureWidths(text, maxFigureWidth);
+}
+
+}  // namespace app

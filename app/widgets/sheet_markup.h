@@ -1,0 +1,72 @@
+#pragma once
+// Rewriting sheet HTML into the rich-text subset a text browser draws: the browser paints no
+// backgrounds, borders or padding on a div, so cards, boxes and steps become one-cell tables
+// with explicit colours. Plain byte-wise text processing; colours come from the current palette
+// at the moment of the call.
+//
+// The vocabulary producers rely on: a div is recognised by an exact word of its class value,
+// written as class="..." with a double quote, words separated by single blanks; its opening tag
+// ends at the first ">".
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct DivHit {
+    std::size_t start = 0;     // the "<" of "<div"
+    std::size_t afterTag = 0;  // just after the opening tag's ">"
+    std::string classValue;
+};
+
+// The first div at or after from whose class value holds word.
+std::optional<DivHit> findDivWithClass(const std::string& html, std::size_t from, const std::string& word);
+// Just after the "</div>" closing the div opened at start, or html.size() when it is never closed.
+std::size_t matchingDivEnd(const std::string& html, std::size_t start);
+bool hasClassWord(const std::string& classValue, const std::string& word);
+
+// Cards become bordered tables on the panel colour; nested cards too.
+std::string cardsToTables(std::string html);
+// Figure images wider than maxWidth are scaled down to it, keeping their proportions.
+// Only the exact form <img src="f:N" width="W" height="H"> is touched.
+std::string limitFigureWidths(const std::string& html, int maxWidth);
+// Byte ranges [start, end) of the outermost step divs, in order.
+std::vector<std::pair<std::size_t, std::size_t>> stepSpans(const std::string& html);
+// Deletes every div with the class word, content included.
+std::string removeDivs(std::string html, const std::string& word);
+// Deletes the opening and closing tags of every div with the class word, keeping the content.
+std::string unwrapDivs(std::string html, const std::string& word);
+
+std::string stripeDataTables(std::string html);
+// One box class to a table on the given background; "msg" boxes also read "bad" and "ok-box".
+std::string boxToTable(std::string html, const std::string& word, const std::string& background);
+// Steps become numbered two-row tables; a stnum span inside gives the badge text.
+std::string stepsToTables(std::string html);
+// Data tables, then the boxes, then the steps.
+std::string blocksToTables(std::string html);
+
+// Spoilers open (reveal) or closed, then every block to a table.
+std::string finishSheetHtml(std::string html, bool reveal);
+
+// How many leading steps state what is known or sought ("Det kender …", "Det skal …" right
+// after the step number); they are shown at once in step mode.
+int leadingGivenSteps(const std::string& html);
+
+// The whole screen pipeline. Steps from shownSteps on are cut in step mode; the spoilers open
+// only once every step is shown.
+struct RichTextState {
+    int viewportWidth = 0;
+    bool stepMode = false;
+    int shownSteps = 0;
+    int totalSteps = 0;
+};
+std::string sheetRichText(const std::string& html, const RichTextState& state);
+
+// The printed form: spoilers open, their alternatives and "no-print" blocks left out, figures no
+// wider than maxFigureWidth.
+std::string printSheetHtml(const std::string& html, int maxFigureWidth);
+
+}  // namespace app

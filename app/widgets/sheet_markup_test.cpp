@@ -1,0 +1,321 @@
+#include "widgets/sheet_markup.h"
+
+#include <gtest/gtest.h>
+
+#include "core/palette.h"
+
+namespace {
+
+using namespace app;
+
+// Every rewrite reads the current palette; pin it for byte-exact expectations.
+class SheetMarkup : public ::testing::Test {
+protected:
+    void SetUp() override { currentPalette() = lightPalette(); }
+    void TearDown() override { currentPalette() = kept_; }
+    Palette kept_ = currentPalette();
+};
+
+// The exact markup the rewrites insert, in the light colours.
+const std::string kCardOpen =
+    "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"14\" border=\"1\" bordercolor=\"#d3d9e1\" "
+    "style=\"border-collapse:collapse;margin-top:6px;margin-bottom:14px\"><tr><td bgcolor=\"#ffffff\" "
+    "align=\"left\" style=\"text-align:left;border:1px solid #d3d9e1\">";
+const std::string kClose = "</td></tr></table>";
+std::string boxOpen(const std::string& bg, const std::string& colour = "") {
+    return "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"8\" style=\"margin-top:6px;margin-bottom:6px\">"
+           "<tr><td align=\"left\" bgcolor=\"" + bg + "\" style=\"text-align:left" +
+           (colour.empty() ? "" : ";color:" + colour) + "\">";
+}
+std::string stepOpen(const std::string& badge) {
+    return "<table class=\"stept\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"margin-top:6px\">"
+           "<tr><td class=\"stline\" colspan=\"2\" height=\"1\" bgcolor=\"#d3d9e1\"></td></tr>"
+           "<tr><td class=\"stbadge\" width=\"34\" valign=\"top\"><span class=\"stnum\">&nbsp;" + badge +
+           "&nbsp;</span></td><td class=\"stbody\" valign=\"top\">";
+}
+
+TEST_F(SheetMarkup, ClassWordsMatchExactlyInDoubleQuotedClassAttributes) {
+    const std::size_t none = std::string::npos;
+    struct Case { const char* html; const char* word; std::size_t start; const char* value; };
+    const Case cases[] = {
+        {"<div class=\"card sheet\">x</div>", "card", 0, "card sheet"},
+        {"<div class=\"card sheet\">x</div>", "sheet", 0, "card sheet"},
+        {"<div id=\"a\" class=\"msg bad\">x</div>", "bad", 0, "msg bad"},
+        {"<p>a</p><div>x</div><div class=\"note\">y</div>", "note", 20, "note"},
+        {"<div class=\"a  card\">x</div>", "card", 0, "a  card"},
+        {"<div class=\"steps\">x</div>", "step", none, ""},
+        {"<div class=\"spoilerbox\">x</div>", "spoiler", none, ""},
+        {"<div class=\"spoiler-alt\">x</div>", "spoiler", none, ""},
+        {"<div class=\"cardx\">x</div>", "card", none, ""},
+        {"<div class=\"Card\">x</div>", "card", none, ""},
+        {"<div class='card'>x</div>", "card", none, ""},
+        {"<div card>x</div>", "card", none, ""},
+        // The tag ends at the first ">", so a class after it is not the div's.
+        {"<div title=\">\" class=\"card\">x</div>", "card", none, ""},
+        {"<div class=\"card", "card", none, ""},
+        {"<span class=\"card\">x</span>", "card", none, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.html) + " / " + c.word);
+        const auto hit = findDivWithClass(c.html, 0, c.word);
+        ASSERT_EQ(hit.has_value(), c.start != none);
+        if (!hit) continue;
+        EXPECT_EQ(hit->start, c.start);
+        EXPECT_EQ(hit->afterTag, std::string(c.html).find('>', c.start) + 1);
+        EXPECT_EQ(hit->classValue, c.value);
+    }
+    // The search starts where it is told to.
+    const std::string two = "<div class=\"note\">a</div><div class=\"note\">b</div>";
+    EXPECT_EQ(findDivWithClass(two, 1, "note")->start, 25u);
+}
+
+TEST_F(SheetMarkup, MatchingDivEndCountsNestedDivsAndRunsToTheEndWhenUnclosed) {
+    struct Case { const char* html; std::size_t end; };
+    const Case cases[] = {
+        {"<div>a</div>tail", 12},
+        {"<div><div>a</div><div>b</div></div>tail", 35},
+        {"<div>a<div>b</div>", 18},  // outer never closed
+        {"<div>a", 6},
+        {"<div class=\"x\">a</div></div>", 22},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_EQ(matchingDivEnd(c.html, 0), c.end);
+    }
+}
+
+TEST_F(SheetMarkup, CardsBecomeBorderedTablesNestedOnesToo) {
+    struct Case { std::string in, out; };
+    const Case cases[] = {
+        {"<div class=\"card sheet\" id=\"s1\" style=\"x\"><h2>T</h2></div><p>after</p>",
+         kCardOpen + "<h2>T</h2>" + kClose + "<p>after</p>"},
+        {"<div class=\"card\">a<div class=\"card\">b</div>c</div>",
+         kCardOpen + "a" + kCardOpen + "b" + kClose + "c" + kClose},
+        {"<div class=\"card\">a<div>b</div>c", kCardOpen + "a<div>b</div>c" + kClose},
+        {"<div class=\"cardx\">a</div>", "<div class=\"cardx\">a</div>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(cardsToTables(c.in), c.out);
+    }
+}
+
+TEST_F(SheetMarkup, WideFiguresShrinkToTheLimitKeepingProportions) {
+    struct Case { std::string in; int max; std::string out; };
+    const Case cases[] = {
+        {"<img src=\"f:0\" width=\"640\" height=\"320\">", 370, "<img src=\"f:0\" width=\"370\" height=\"185\">"},
+        {"<img src=\"f:12\" width=\"640\" height=\"320\">", 170, "<img src=\"f:12\" width=\"170\" height=\"85\">"},
+        {"<img src=\"f:1\" width=\"300\" height=\"200\">", 370, "<img src=\"f:1\" width=\"300\" height=\"200\">"},
+        {"<img src=\"f:1\" width=\"370\" height=\"200\">", 370, "<img src=\"f:1\" width=\"370\" height=\"200\">"},
+        // Rounded to the nearest pixel: 371 · 100 / 1000 = 37.1.
+        {"<img src=\"f:1\" width=\"1000\" height=\"100\">", 371, "<img src=\"f:1\" width=\"371\" height=\"37\">"},
+        {"<img src=\"f:1\" width=\"1000\" height=\"100\">", 0, "<img src=\"f:1\" width=\"1000\" height=\"100\">"},
+        // Other forms are left alone.
+        {"<img src=\"f:1\" height=\"320\" width=\"640\">", 370, "<img src=\"f:1\" height=\"320\" width=\"640\">"},
+        {"<img src=\"m:1\" width=\"640\" height=\"320\">", 370, "<img src=\"m:1\" width=\"640\" height=\"320\">"},
+        {"<img class=\"x\" src=\"f:1\" width=\"640\" height=\"320\">", 370,
+         "<img class=\"x\" src=\"f:1\" width=\"640\" height=\"320\">"},
+        {"<p>a<img src=\"f:0\" width=\"800\" height=\"400\">b<img src=\"f:1\" width=\"100\" height=\"50\">c"
+         "<img src=\"f:2\" width=\"400\" height=\"401\"></p>",
+         200,
+         "<p>a<img src=\"f:0\" width=\"200\" height=\"100\">b<img src=\"f:1\" width=\"100\" height=\"50\">c"
+         "<img src=\"f:2\" width=\"200\" height=\"201\"></p>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in + " / " + std::to_string(c.max));
+        EXPECT_EQ(limitFigureWidths(c.in, c.max), c.out);
+    }
+}
+
+TEST_F(SheetMarkup, StepSpansListOutermostStepsOnly) {
+    const std::string html = "<div class=\"steps\"><div class=\"step\">a<div class=\"step\">in</div></div>"
+                             "<p>x</p><div class=\"step big\">b</div></div><div class=\"step\">c";
+    const auto spans = stepSpans(html);
+    ASSERT_EQ(spans.size(), 3u);
+    EXPECT_EQ(html.substr(spans[0].first, spans[0].second - spans[0].first),
+              "<div class=\"step\">a<div class=\"step\">in</div></div>");
+    EXPECT_EQ(html.substr(spans[1].first, spans[1].second - spans[1].first), "<div class=\"step big\">b</div>");
+    EXPECT_EQ(html.substr(spans[2].first), "<div class=\"step\">c");
+    EXPECT_EQ(spans[2].second, html.size());
+}
+
+TEST_F(SheetMarkup, RemoveAndUnwrapDivsByClassWord) {
+    struct Case { const char* in; bool remove; const char* word; const char* out; };
+    const Case cases[] = {
+        {"a<div class=\"spoiler\">x<div>y</div></div>b", true, "spoiler", "ab"},
+        {"a<div class=\"spoiler\">x</div><div class=\"spoiler-alt\">z</div>b", true, "spoiler",
+         "a<div class=\"spoiler-alt\">z</div>b"},
+        {"<div class=\"no-print\">1</div><div class=\"no-print\">2</div>c", true, "no-print", "c"},
+        {"a<div class=\"spoiler\">rest", true, "spoiler", "a"},
+        {"a<div class=\"spoiler\" id=\"q\">x<div class=\"spoiler\">y</div>z</div>b", false, "spoiler", "axyzb"},
+        {"a<div class=\"spoiler\">x<div class=\"k\">y</div></div>b", false, "spoiler", "ax<div class=\"k\">y</div>b"},
+        // An unwrapped spoiler without its closing tag keeps everything after its opening tag.
+        {"a<div class=\"spoiler\">x<div>y</div>z", false, "spoiler", "ax<div>y</div>z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(c.remove ? removeDivs(c.in, c.word) : unwrapDivs(c.in, c.word), c.out);
+    }
+}
+
+TEST_F(SheetMarkup, DataTablesGetClassStripesAndLeftFirstCells) {
+    const std::string stripe = "#f4f6f9";
+    struct Case { std::string in, out; };
+    const Case cases[] = {
+        // Header row plus four data rows: the 2nd and 4th data rows are striped unless they
+        // already carry a colour.
+        {"<div class=\"tbl\"><table><tr><th>A</th><th>B</th></tr><tr><td>1</td><td>2</td></tr>"
+         "<tr><td>3</td></tr><tr class=\"x\"><td>5</td></tr><tr bgcolor=\"#ff0000\"><td>7</td></tr></table></div>",
+         "<div class=\"tbl\"><table class=\"data\"><tr><th align=\"left\">A</th><th>B</th></tr>"
+         "<tr><td align=\"left\">1</td><td>2</td></tr><tr bgcolor=\"" + stripe + "\"><td align=\"left\">3</td></tr>"
+         "<tr class=\"x\"><td align=\"left\">5</td></tr><tr bgcolor=\"#ff0000\"><td align=\"left\">7</td></tr>"
+         "</table></div>"},
+        {"<div class=\"tbl\"><table class=\"big\" width=\"50%\"><tr><td>1</td></tr></table></div>",
+         "<div class=\"tbl\"><table class=\"data big\" width=\"50%\"><tr><td align=\"left\">1</td></tr></table></div>"},
+        // A row whose first "<t" is not a cell is copied as it stands.
+        {"<div class=\"tbl\"><table><tr></tr><tr><td>1</td></tr></table></div>",
+         "<div class=\"tbl\"><table class=\"data\"><tr></tr><tr><td align=\"left\">1</td></tr></table></div>"},
+        {"<div class=\"tbl\"> <table><tr><td>1</td></tr></table></div>",
+         "<div class=\"tbl\"> <table><tr><td>1</td></tr></table></div>"},
+        {"<div class=\"tbl x\"><table><tr><td>1</td></tr></table></div>",
+         "<div class=\"tbl x\"><table><tr><td>1</td></tr></table></div>"},
+        // Without "</table>" only the tag is rewritten.
+        {"<div class=\"tbl\"><table><tr><td>1</td></tr>", "<div class=\"tbl\"><table class=\"data\"><tr><td>1</td></tr>"},
+        // Two tables in a row.
+        {"<div class=\"tbl\"><table><tr><td>1</td></tr><tr><td>2</td></tr></table></div>"
+         "<div class=\"tbl\"><table><tr><td>3</td></tr></table></div>",
+         "<div class=\"tbl\"><table class=\"data\"><tr><td align=\"left\">1</td></tr><tr bgcolor=\"" + stripe +
+             "\"><td align=\"left\">2</td></tr></table></div><div class=\"tbl\"><table class=\"data\"><tr>"
+             "<td align=\"left\">3</td></tr></table></div>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(stripeDataTables(c.in), c.out);
+    }
+    currentPalette() = darkPalette();
+    EXPECT_EQ(stripeDataTables("<div class=\"tbl\"><table><tr><td>1</td></tr><tr><td>2</td></tr></table></div>"),
+              "<div class=\"tbl\"><table class=\"data\"><tr><td align=\"left\">1</td></tr>"
+              "<tr bgcolor=\"#1f232a\"><td align=\"left\">2</td></tr></table></div>");
+}
+
+TEST_F(SheetMarkup, BoxesBecomeOneCellTablesInTheirColours) {
+    const Palette p = lightPalette();
+    struct Case { std::string in, out; };
+    const Case cases[] = {
+        {"<div class=\"msg\">m</div>", boxOpen(p.chip) + "m" + kClose},
+        {"<div class=\"msg bad\">m</div>", boxOpen(p.chip, p.bad) + "m" + kClose},
+        {"<div class=\"msg ok-box\">m</div>", boxOpen(p.soft, p.ok) + "m" + kClose},
+        {"<div class=\"msg bad ok-box\">m</div>", boxOpen(p.soft, p.ok) + "m" + kClose},
+        {"<div class=\"note\">n</div>", boxOpen(p.soft) + "n" + kClose},
+        {"<div class=\"facit\"><span class=\"k\">FACIT</span> x</div>",
+         boxOpen(p.soft) + "<span class=\"k\">FACIT</span> x" + kClose},
+        {"<div class=\"txstory\">t</div>", boxOpen(p.chip) + "t" + kClose},
+        {"<div class=\"wsbox\">w</div>", boxOpen(p.chip) + "w" + kClose},
+        // "bad" alone on a note changes nothing; nested boxes of one word are all rewritten.
+        {"<div class=\"note bad\">n</div>", boxOpen(p.soft) + "n" + kClose},
+        {"<div class=\"note\">a<div class=\"note\">b</div></div>",
+         boxOpen(p.soft) + "a" + boxOpen(p.soft) + "b" + kClose + kClose},
+        // Boxes inside a step are rewritten before the step itself.
+        {"<div class=\"step\"><div class=\"msg\">m</div></div>",
+         stepOpen("1") + boxOpen(p.chip) + "m" + kClose + kClose},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(blocksToTables(c.in), c.out);
+    }
+}
+
+TEST_F(SheetMarkup, StepsBecomeNumberedTablesWithTheirOwnBadges) {
+    struct Case { std::string in, out; };
+    const Case cases[] = {
+        {"<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">1</span> Det kender vi</p>x</div>",
+         stepOpen("1") + "<p class=\"h4\"> Det kender vi</p>x" + kClose},
+        {"<div class=\"step\">a</div><div class=\"step\">b</div>", stepOpen("1") + "a" + kClose + stepOpen("2") + "b" + kClose},
+        {"<div class=\"step\"><span class=\"stnum\">A</span>a</div><div class=\"step\">b</div>",
+         stepOpen("A") + "a" + kClose + stepOpen("2") + "b" + kClose},
+        // A stnum span without its closing tag is left in place.
+        {"<div class=\"step\"><span class=\"stnum\">7 a</div>", stepOpen("1") + "<span class=\"stnum\">7 a" + kClose},
+        // A step nested in a step is not rewritten.
+        {"<div class=\"step\">a<div class=\"step\">b</div></div>",
+         stepOpen("1") + "a<div class=\"step\">b</div>" + kClose},
+        {"<div class=\"step\">open", stepOpen("1") + "open" + kClose},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(stepsToTables(c.in), c.out);
+    }
+}
+
+std::string step(const std::string& title, int n) {
+    return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
+           "</p></div>";
+}
+
+TEST_F(SheetMarkup, LeadingKnownAndSoughtStepsAreCounted) {
+    struct Case { std::string html; int count; };
+    const Case cases[] = {
+        {step("Det kender vi", 1) + step("Det skal vi finde", 2) + step("Formlen", 3) + step("Det kender vi", 4), 2},
+        {step("Formlen", 1) + step("Det kender vi", 2), 0},
+        {step("Det kender vi", 1) + step("Det skal vi finde", 2), 2},
+        {step("Det skal vi finde", 1), 1},
+        // Only 12 bytes after the first "</span>" are read, blanks trimmed.
+        {"<div class=\"step\"><span>1</span>\n Det kender vi</div>", 1},
+        {"<div class=\"step\"><span>1</span>         Det kender vi</div>", 0},
+        {"<div class=\"step\">Det kender vi</div>" + step("Det skal vi finde", 2), 0},
+        {"<p>no steps</p>", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_EQ(leadingGivenSteps(c.html), c.count);
+    }
+}
+
+TEST_F(SheetMarkup, StepModeCutsUnrevealedStepsAndFlipsSpoilers) {
+    const Palette p = lightPalette();
+    std::string sheet;
+    for (int i = 1; i <= 5; ++i) sheet += "<div class=\"step\">s" + std::to_string(i) + "</div>";
+    sheet += "<div class=\"spoiler\"><div class=\"facit\">F</div></div><div class=\"spoiler-alt\">alt</div>";
+    const std::string steps12 = stepOpen("1") + "s1" + kClose + stepOpen("2") + "s2" + kClose;
+    const std::string steps345 = stepOpen("3") + "s3" + kClose + stepOpen("4") + "s4" + kClose + stepOpen("5") + "s5" + kClose;
+    const std::string facit = boxOpen(p.soft) + "F" + kClose;
+
+    struct Case { const char* what; RichTextState state; std::string out; };
+    const Case cases[] = {
+        {"2 of 5 shown", {600, true, 2, 5}, steps12 + "alt"},
+        {"none shown", {600, true, 0, 5}, "alt"},
+        {"5 of 5 shown", {600, true, 5, 5}, steps12 + steps345 + facit},
+        {"step mode off", {600, false, 2, 5}, steps12 + steps345 + facit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(sheetRichText(sheet, c.state), c.out);
+    }
+    // Without steps the spoilers are open even in step mode.
+    EXPECT_EQ(sheetRichText("<div class=\"spoiler\">a</div><div class=\"spoiler-alt\">b</div>", {600, true, 0, 0}), "a");
+}
+
+TEST_F(SheetMarkup, ScreenPipelineLimitsFiguresToTheViewport) {
+    const std::string fig = "<img src=\"f:0\" width=\"640\" height=\"320\">";
+    struct Case { int viewport; const char* out; };
+    const Case cases[] = {
+        {400, "<img src=\"f:0\" width=\"370\" height=\"185\">"},
+        {150, "<img src=\"f:0\" width=\"170\" height=\"85\">"},
+        {700, "<img src=\"f:0\" width=\"640\" height=\"320\">"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viewport);
+        EXPECT_EQ(sheetRichText(fig, {c.viewport, false, 0, 0}), c.out);
+    }
+}
+
+TEST_F(SheetMarkup, PrintedFormOpensSpoilersAndDropsNoPrintBlocks) {
+    const Palette p = lightPalette();
+    const std::string html =
+        "<div class=\"card sheet\"><div class=\"no-print\"><a href=\"go:x\">knap</a></div>"
+        "<div class=\"spoiler\"><div class=\"facit\">F</div></div><div class=\"spoiler-alt\">skjult</div>"
+        "<div class=\"step\">s</div><img src=\"f:0\" width=\"900\" height=\"300\"></div>";
+    EXPECT_EQ(printSheetHtml(html, 600), kCardOpen + boxOpen(p.soft) + "F" + kClose + stepOpen("1") + "s" + kClose +
+                                             "<img src=\"f:0\" width=\"600\" height=\"200\">" + kClose);
+}
+
+}  // namespace

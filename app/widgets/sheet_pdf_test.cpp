@@ -1,0 +1,179 @@
+// PDF export, read back with the poppler tools.
+#include "widgets/sheet_view.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "core/palette.h"
+#include "widgets/sheet_sample_for_tests.h"
+
+namespace {
+
+using app::SheetView;
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+struct PdfFacts {
+    int pages = 0;
+    QString title;
+    QString pageSize;
+};
+
+PdfFacts pdfInfo(const QString& path) {
+    PdfFacts facts;
+    for (const QString& line : run("pdfinfo", {path}).split('\n')) {
+        const int colon = line.indexOf(':');
+        if (colon < 0) continue;
+        const QString key = line.left(colon), value = line.mid(colon + 1).trimmed();
+        if (key == "Pages") facts.pages = value.toInt();
+        if (key == "Title") facts.title = value;
+        if (key == "Page size") facts.pageSize = value;
+    }
+    return facts;
+}
+
+QString pageText(const QString& path, int page) {
+    return run("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-layout", path, "-"});
+}
+
+const QString kDanishDate = QStringLiteral(
+    "\\d{1,2}\\. (januar|februar|marts|april|maj|juni|juli|august|september|oktober|november|december) \\d{4}");
+
+class SheetPdf : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable("pdfinfo").isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty()
+            || QStandardPaths::findExecutable("pdfimages").isEmpty())
+            GTEST_SKIP() << "poppler-utils missing";
+        ASSERT_TRUE(dir.isValid());
+        app::currentPalette() = app::lightPalette();
+    }
+    void TearDown() override { app::currentPalette() = kept_; }
+    QString path(const char* name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    app::Palette kept_ = app::currentPalette();
+};
+
+TEST_F(SheetPdf, SampleSheetPrintsWholeWithHeaderAndFooter) {
+    SheetView view;
+    view.setStepMode(true);  // printing ignores the reveal state
+    view.setBuilder([] { return app::test::sampleSheetHtml(); });
+    ASSERT_TRUE(view.exportPdf(path("a.pdf"), QStringLiteral("Ohms lov")));
+
+    const PdfFacts facts = pdfInfo(path("a.pdf"));
+    EXPECT_EQ(facts.title, QStringLiteral("Ohms lov – Tivalo"));
+    EXPECT_TRUE(facts.pageSize.contains(QStringLiteral("(A4)"))) << facts.pageSize.toStdString();
+    ASSERT_GE(facts.pages, 1);
+    QString all;
+    for (int p = 1; p <= facts.pages; ++p) {
+        const QString text = pageText(path("a.pdf"), p);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.contains(QRegularExpression("Tivalo · Ohms lov · " + kDanishDate)));
+        EXPECT_TRUE(text.contains(QStringLiteral("Side %1 af %2").arg(p).arg(facts.pages)));
+        all += text;
+    }
+    EXPECT_TRUE(all.contains(QStringLiteral("FACIT")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Sæt tallene ind og regn ud")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Husk: strømmen er den samme")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Facit vises sammen")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Kun på skærmen")));
+    EXPECT_EQ(view.shownSteps(), 2) << "the view's own state is untouched";
+}
+
+TEST_F(SheetPdf, LongSheetsAreNumberedOnEveryPage) {
+    SheetView view;
+    view.setBuilder([] {
+        std::string html = "<div class=\"card sheet\">";
+        for (int i = 1; i <= 160; ++i) html += "<p>Linje " + std::to_string(i) + "</p>";
+        return html + "</div>";
+    });
+    ASSERT_TRUE(view.exportPdf(path("long.pdf"), QString()));
+    const PdfFacts facts = pdfInfo(path("long.pdf"));
+    EXPECT_EQ(facts.title, QStringLiteral("Tivalo"));
+    ASSERT_GE(facts.pages, 3);
+    for (int p = 1; p <= facts.pages; ++p) {
+        SCOPED_TRACE(p);
+        const QString text = pageText(path("long.pdf"), p);
+        EXPECT_TRUE(text.contains(QRegularExpression("Tivalo · " + kDanishDate)));
+        EXPECT_FALSE(text.contains(QStringLiteral("Tivalo ·  ·")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Side %1 af %2").arg(p).arg(facts.pages)));
+    }
+    EXPECT_TRUE(pageText(path("long.pdf"), facts.pages).contains(QStringLiteral("Linje 160")));
+}
+
+TEST_F(SheetPdf, EmptySheetGivesOnePage) {
+    SheetView view;
+    ASSERT_TRUE(view.exportPdf(path("empty.pdf"), QStringLiteral("Tom")));
+    EXPECT_EQ(pdfInfo(path("empty.pdf")).pages, 1);
+    EXPECT_TRUE(pageText(path("empty.pdf"), 1).contains(QStringLiteral("Side 1 af 1")));
+}
+
+TEST_F(SheetPdf, PrintsInLightColoursAndPutsTheDarkPaletteBack) {
+    app::currentPalette() = app::darkPalette();
+    SheetView view;
+    std::vector<bool> darkSeen;
+    view.setBuilder([&] {
+        darkSeen.push_back(app::currentPalette().dark);
+        return std::string("<div class=\"result\"><p>Svar</p></div>");
+    });
+    ASSERT_TRUE(view.exportPdf(path("dark.pdf"), QStringLiteral("Mørk")));
+    EXPECT_EQ(darkSeen, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(app::currentPalette().dark);
+    EXPECT_EQ(app::currentPalette().text, app::darkPalette().text);
+}
+
+TEST_F(SheetPdf, FailuresReturnFalseAndRestoreThePalette) {
+    app::currentPalette() = app::darkPalette();
+    int runs = 0;
+    SheetView view;
+    view.setBuilder([&]() -> std::string {
+        if (++runs > 1) throw std::runtime_error("kan ikke");
+        return "<p>skærm</p>";
+    });
+    EXPECT_FALSE(view.exportPdf(path("throws.pdf"), QStringLiteral("T")));
+    EXPECT_TRUE(app::currentPalette().dark);
+    EXPECT_EQ(view.html(), "<p>skærm</p>");
+
+    SheetView plain;
+    plain.setBuilder([] { return std::string("<p>x</p>"); });
+    EXPECT_FALSE(plain.exportPdf(dir.filePath("ingen/mappe/x.pdf"), QStringLiteral("T")));
+    EXPECT_TRUE(app::currentPalette().dark);
+}
+
+TEST_F(SheetPdf, FiguresAreSharpAndNoWiderThanTheColumnLessSeventy) {
+    // A sheet set directly: the export uses the view's own copy of its figures.
+    const app::Sheet sheet = app::buildSheet([] { return app::test::sampleFigure(900, 300); });
+    fl::clearSheetRegistries();
+    SheetView view;
+    view.setSheet(sheet);
+    ASSERT_TRUE(view.exportPdf(path("fig.pdf"), QStringLiteral("Figur")));
+
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
+    bool found = false;
+    for (const QString& line : run("pdfimages", {"-list", path("fig.pdf")}).split('\n')) {
+        const QStringList cols = line.simplified().split(' ');
+        if (cols.size() < 14 || cols[2] != QLatin1String("image")) continue;
+        found = true;
+        EXPECT_EQ(cols[3].toInt(), 2700);
+        EXPECT_EQ(cols[4].toInt(), 900);
+        EXPECT_NE(cols[8], QLatin1String("jpeg")) << "line art must not be lossy";
+        // A4 less 2 × 16 mm is 672 pixels at 96 dpi; 602 of them hold the 2700 image pixels.
+        const int ppi = cols[12].toInt();
+        EXPECT_GE(ppi, 425);
+        EXPECT_LE(ppi, 436);
+    }
+    EXPECT_TRUE(found);
+}
+
+}  // namespace

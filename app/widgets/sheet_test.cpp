@@ -1,0 +1,100 @@
+#include "widgets/sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "core/registries.h"
+#include "engine/node.h"
+
+namespace {
+
+using namespace app;
+
+TEST(BuildSheet, CopiesWhatTheProducerRegistered) {
+    fl::registerFigure("<svg>old</svg>");  // left over from an earlier run
+    const auto tree = fl::mkVar("R");
+    const Sheet sheet = buildSheet([&] {
+        const std::string f = fl::registerFigure("<svg>a</svg>");
+        const std::string m = fl::registerFormulaImage(tree);
+        return "<img src=\"" + f + "\"><img src=\"" + m + "\" class=\"math\">";
+    });
+    EXPECT_EQ(sheet.html, "<img src=\"f:0\"><img src=\"m:0\" class=\"math\">");
+    ASSERT_EQ(sheet.figures.size(), 1u);
+    EXPECT_EQ(sheet.figures[0], "<svg>a</svg>");
+    ASSERT_EQ(sheet.maths.size(), 1u);
+    EXPECT_EQ(sheet.maths[0], tree);
+
+    // The copies outlive the next run.
+    buildSheet([] { return std::string(); });
+    EXPECT_TRUE(fl::figureRegistry().figures.empty());
+    EXPECT_EQ(sheet.figures[0], "<svg>a</svg>");
+}
+
+TEST(BuildSheet, EmptyProducerThrowsAfterEmptyingTheLists) {
+    fl::registerFigure("<svg/>");
+    fl::registerFormulaImage(fl::mkVar("U"));
+    EXPECT_THROW(buildSheet(SheetProducer()), std::bad_function_call);
+    EXPECT_TRUE(fl::figureRegistry().figures.empty());
+    EXPECT_TRUE(fl::figureRegistry().formulas.empty());
+}
+
+TEST(BuildSheet, FailingProducerGivesTheEscapedBadMessage) {
+    struct Case { const char* what; SheetProducer producer; std::string html; };
+    const Case cases[] = {
+        {"runtime error", [] () -> std::string { throw std::runtime_error("mangler <R> & U"); },
+         "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">mangler &lt;R> &amp; U"
+         "</span></div>"},
+        {"not an exception", [] () -> std::string { throw 7; },
+         "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">ukendt fejl</span></div>"},
+        {"empty producer", SheetProducer(),
+         "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">"
+             + std::string(std::bad_function_call().what()) + "</span></div>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool failed = false;
+        const Sheet sheet = buildSheetOrMessage([&] {
+            fl::registerFigure("<svg/>");
+            return c.producer();
+        }, &failed);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(sheet.html, c.html);
+        EXPECT_TRUE(sheet.figures.empty());
+    }
+    bool failed = true;
+    EXPECT_EQ(buildSheetOrMessage([] { return std::string("ok"); }, &failed).html, "ok");
+    EXPECT_FALSE(failed);
+}
+
+TEST(ReregisterFigures, PointsAKeptSheetAtTheCurrentRunsLists) {
+    const Sheet kept = buildSheet([] {
+        fl::registerFigure("<svg>A</svg>");
+        fl::registerFigure("<svg>B</svg>");
+        fl::registerFormulaImage(fl::mkVar("I"));
+        return std::string("<img src=\"f:0\"><img src=\"f:1\"><img src=\"m:0\" class=\"math\">"
+                           "<img src=\"f:7\"><a href=\"go:f:0\">x</a>");
+    });
+    const Sheet now = buildSheet([&] {
+        fl::registerFigure("<svg>first</svg>");
+        fl::registerFormulaImage(fl::mkVar("U"));
+        fl::registerFormulaImage(fl::mkVar("P"));
+        return "<p>ny</p>" + reregisterFigures(kept.html, kept.figures, kept.maths);
+    });
+    EXPECT_EQ(now.html, "<p>ny</p><img src=\"f:1\"><img src=\"f:2\"><img src=\"m:2\" class=\"math\">"
+                        "<img src=\"f:7\"><a href=\"go:f:0\">x</a>");
+    ASSERT_EQ(now.figures.size(), 3u);
+    EXPECT_EQ(now.figures[1], "<svg>A</svg>");
+    EXPECT_EQ(now.figures[2], "<svg>B</svg>");
+    ASSERT_EQ(now.maths.size(), 3u);
+    EXPECT_EQ(now.maths[2], kept.maths[0]);
+}
+
+TEST(ReregisterFigures, AnUnclosedSourceEndsTheRewriting) {
+    const std::vector<std::string> figures = {"<svg/>", "<svg/>"};
+    fl::clearSheetRegistries();
+    fl::registerFigure("<svg>x</svg>");
+    EXPECT_EQ(reregisterFigures("<img src=\"f:0\"><img src=\"f:1", figures, {}), "<img src=\"f:1\"><img src=\"f:1");
+}
+
+}  // namespace

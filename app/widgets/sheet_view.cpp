@@ -1,0 +1,198 @@
+#include "widgets/sheet_view.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "widgets/sheet_images.h"
+#include "widgets/sheet_markup.h"
+#include "widgets/sheet_tiles.h"
+
+namespace app {
+
+namespace {
+
+double screenRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+}  // namespace
+
+SheetView::SheetView(QWidget* parent) : QTextBrowser(parent) {
+    setReadOnly(true);
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    viewport()->setCursor(Qt::ArrowCursor);
+    setFrameShape(QFrame::NoFrame);
+    document()->setDocumentMargin(12);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { emit action(url.toString()); });
+}
+
+SheetView::~SheetView() = default;
+
+void SheetView::setBuilder(SheetProducer producer) {
+    producer_ = std::move(producer);
+    if (producer_) setSheet(buildSheetOrMessage(producer_));
+}
+
+void SheetView::rebuild() {
+    if (producer_) setSheet(buildSheetOrMessage(producer_));
+}
+
+void SheetView::setSheet(const Sheet& sheet) {
+    html_ = sheet.html;
+    figures_ = sheet.figures;
+    maths_ = sheet.maths;
+    imageCache_.clear();
+    totalSteps_ = static_cast<int>(stepSpans(html_).size());
+    shownSteps_ = stepMode_ ? leadingGivenSteps(html_) : 0;
+    render();
+    emit contentChanged();
+}
+
+void SheetView::render() {
+    clearHover();
+    document()->setDefaultStyleSheet(toQ(sheetCss()));
+    lastRenderWidth_ = viewport()->width();
+    setHtml(toRichText());
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fitHeight();
+}
+
+void SheetView::clear() {
+    producer_ = nullptr;
+    html_.clear();
+    figures_.clear();
+    maths_.clear();
+    imageCache_.clear();
+    document()->clear();
+    setHtml(QString());
+    setFixedHeight(0);
+    emit contentChanged();
+}
+
+void SheetView::fitHeight() {
+    if (fitting_) return;
+    fitting_ = true;
+    document()->setTextWidth(std::max(viewport()->width(), 200));
+    const int wanted =
+        (!html_.empty() || producer_) ? static_cast<int>(std::ceil(document()->size().height())) + 4 : 0;
+    if (wanted != height()) setFixedHeight(wanted);
+    fitting_ = false;
+}
+
+void SheetView::setStepMode(bool on) {
+    stepMode_ = on;
+    if (!html_.empty()) setSheet(currentSheet());
+}
+
+void SheetView::setShownSteps(int count) {
+    shownSteps_ = std::clamp(count, 0, totalSteps_);
+    render();
+}
+
+QString SheetView::toRichText() const {
+    return toQ(sheetRichText(html_, {viewport()->width(), stepMode_, shownSteps_, totalSteps_}));
+}
+
+void SheetView::renderKeepingScroll() {
+    const int scroll = verticalScrollBar()->value();
+    render();
+    verticalScrollBar()->setValue(scroll);
+}
+
+void SheetView::clearHover() {
+    if (hoverRect_.isNull()) return;
+    hoverRect_ = QRectF();
+    viewport()->update();
+}
+
+void SheetView::resizeEvent(QResizeEvent* event) {
+    QTextBrowser::resizeEvent(event);
+    const int width = viewport()->width();
+    if (std::abs(width - lastRenderWidth_) > 12 && html_.find("<img src=\"f:") != std::string::npos) {
+        lastRenderWidth_ = width;
+        QTimer::singleShot(0, this, [this] { renderKeepingScroll(); });
+    } else {
+        QTimer::singleShot(0, this, [this] { fitHeight(); });
+    }
+}
+
+QVariant SheetView::loadResource(int type, const QUrl& name) {
+    const QString key = name.toString();
+    const bool figure = key.startsWith(QLatin1String("f:"));
+    if (type != QTextDocument::ImageResource || !(figure || key.startsWith(QLatin1String("m:")))) return QVariant();
+    if (const auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
+
+    bool ok = false;
+    int index = key.mid(2).toInt(&ok);
+    if (!ok) index = 0;
+    const double ratio = screenRatio();
+    QImage image;
+    if (figure) {
+        if (index >= 0 && static_cast<std::size_t>(index) < figures_.size())
+            image = figureImage(figures_[static_cast<std::size_t>(index)], ratio, Qt::transparent);
+    } else if (index >= 0 && static_cast<std::size_t>(index) < maths_.size()) {
+        image = formulaImage(maths_[static_cast<std::size_t>(index)], qcolor(currentPalette().text), ratio);
+    }
+    imageCache_[key] = image;
+    return image;
+}
+
+void SheetView::mouseMoveEvent(QMouseEvent* event) {
+    QTextBrowser::mouseMoveEvent(event);
+    const QPoint pos = event->position().toPoint();
+    TileHit hit;
+    if (anchorAt(pos).isEmpty()) {
+        hit = tileAt(this, pos);
+        viewport()->setCursor(hit.href.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    }
+    if (hit.rect == hoverRect_) return;
+    hoverRect_ = hit.rect;
+    viewport()->update();
+}
+
+void SheetView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && anchorAt(pos).isEmpty()) {
+        const QString href = tileAt(this, pos).href;
+        if (!href.isEmpty()) {
+            hoverRect_ = QRectF();
+            viewport()->update();
+            emit action(href);
+            return;
+        }
+    }
+    QTextBrowser::mouseReleaseEvent(event);
+}
+
+void SheetView::leaveEvent(QEvent* event) {
+    QTextBrowser::leaveEvent(event);
+    clearHover();
+}
+
+void SheetView::paintEvent(QPaintEvent* event) {
+    QTextBrowser::paintEvent(event);
+    if (hoverRect_.isNull()) return;
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(qcolor(currentPalette().accent), 2.0, Qt::SolidLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(hoverRect_
+                         .translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value())
+                         .adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+}  // namespace app

@@ -1,0 +1,89 @@
+#pragma once
+// The view every page shows its output in. A page hands it a producer (a function returning
+// sheet HTML); the view runs it, keeps the HTML with copies of the figure and formula lists,
+// rewrites it for the text browser, draws the "f:" and "m:" images, reports link and tile
+// clicks as command strings, and sizes its height to its content (the page scrolls, not the view).
+
+#include <QRectF>
+#include <QTextBrowser>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "widgets/sheet.h"
+
+namespace app {
+
+class SheetView : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit SheetView(QWidget* parent = nullptr);
+    ~SheetView() override;
+
+    // Stores the producer and shows what it makes; an empty producer is stored and the old
+    // content stays. A producer that throws shows the page's bad message instead.
+    void setBuilder(SheetProducer producer);
+    // Runs the stored producer again (settings and theme hooks); nothing without one.
+    void rebuild();
+    // Shows a sheet built elsewhere; the stored producer is left alone.
+    void setSheet(const Sheet& sheet);
+    // Shows the kept HTML again at the current width, step state and colours.
+    void render();
+    // Empty, without producer, height 0.
+    void clear();
+    // Fixed height from the content.
+    void fitHeight();
+    // Step-by-step reveal; the current sheet starts again from its leading steps.
+    void setStepMode(bool on);
+    // Shows the first count steps (clamped to the sheet's steps) and renders.
+    void setShownSteps(int count);
+
+    // The kept HTML through the rewriting pipeline, at the viewport's width.
+    QString toRichText() const;
+
+    // Writes the sheet as an A4 PDF in the light colours, produced anew when a producer is
+    // stored; false when the file could not be written or the producer failed.
+    bool exportPdf(const QString& path, const QString& title);
+
+    const std::string& html() const { return html_; }
+    bool hasProducer() const { return static_cast<bool>(producer_); }
+    bool stepMode() const { return stepMode_; }
+    int shownSteps() const { return shownSteps_; }
+    int totalSteps() const { return totalSteps_; }
+    QRectF hoverRect() const { return hoverRect_; }
+
+signals:
+    // A link or a tile was clicked: "go:" + route id, "gl:" + term, ... The view never acts on it.
+    void action(QString href);
+    void contentChanged();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Only "f:" and "m:" images are answered, from the sheet's own lists: sheet HTML never
+    // makes the view read a file.
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    void renderKeepingScroll();
+    void clearHover();
+    Sheet currentSheet() const { return Sheet{html_, figures_, maths_}; }
+
+    SheetProducer producer_;
+    std::string html_;
+    std::vector<std::string> figures_;
+    std::vector<std::shared_ptr<const fl::Node>> maths_;
+    std::map<QString, QImage> imageCache_;
+    QRectF hoverRect_;
+    bool stepMode_ = false;
+    int shownSteps_ = 0;
+    int totalSteps_ = 0;
+    bool fitting_ = false;
+    int lastRenderWidth_ = -1000;
+};
+
+}  // namespace app

@@ -1,0 +1,264 @@
+#include "widgets/sheet_view.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/registries.h"
+#include "core/theme.h"
+#include "engine/node.h"
+#include "engine/parser.h"
+#include "widgets/sheet_sample_for_tests.h"
+#include "widgets/widget_test_support.h"
+
+namespace {
+
+using app::SheetView;
+using app::test::waitUntil;
+
+// Reaches the image loader the text browser calls.
+class ProbeView : public SheetView {
+public:
+    using SheetView::loadResource;
+};
+
+class SheetViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { app::currentPalette() = app::lightPalette(); }
+    void TearDown() override { app::currentPalette() = kept_; }
+    app::Palette kept_ = app::currentPalette();
+};
+
+std::string step(const std::string& title) {
+    return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">1</span> " + title + "</p><p>x</p></div>";
+}
+
+// The width the document shows the first figure at; -1 without one.
+double figureWidth(const SheetView& view) {
+    for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat() && format.toImageFormat().name().startsWith(QLatin1String("f:")))
+                return format.toImageFormat().width();
+        }
+    return -1;
+}
+
+// Mean lightness of the opaque pixels.
+int inkLightness(const QImage& image) {
+    long sum = 0, count = 0;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QColor c = argb.pixelColor(x, y);
+            if (c.alpha() < 200) continue;
+            sum += c.lightness();
+            ++count;
+        }
+    return count ? static_cast<int>(sum / count) : -1;
+}
+
+TEST_F(SheetViewTest, EmptyProducerKeepsTheShownSheet) {
+    SheetView view;
+    QSignalSpy changed(&view, &SheetView::contentChanged);
+    view.setBuilder([] { return std::string("<p>første</p>"); });
+    ASSERT_EQ(changed.count(), 1);
+    view.setBuilder(app::SheetProducer());
+    view.rebuild();
+    EXPECT_EQ(view.html(), "<p>første</p>");
+    EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("første")));
+    EXPECT_FALSE(view.hasProducer());
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(SheetViewTest, RebuildRunsTheProducerAgain) {
+    SheetView view;
+    int runs = 0;
+    view.setBuilder([&] { return "<p>kørsel " + std::to_string(++runs) + "</p>"; });
+    view.rebuild();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(view.html(), "<p>kørsel 2</p>");
+}
+
+TEST_F(SheetViewTest, ThrowingProducerShowsTheBadMessageAndNothingEscapes) {
+    SheetView view;
+    int runs = 0;
+    EXPECT_NO_THROW(view.setBuilder([&]() -> std::string {
+        if (++runs == 2) throw std::runtime_error("mangler <b>R</b>");
+        if (runs == 3) throw 1;
+        return "<p>fint</p>";
+    }));
+    EXPECT_EQ(view.html(), "<p>fint</p>");
+    EXPECT_NO_THROW(view.rebuild());
+    EXPECT_EQ(view.html(), "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">"
+                           "mangler &lt;b>R&lt;/b></span></div>");
+    EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("mangler <b>R</b>")));
+    EXPECT_NO_THROW(view.rebuild());
+    EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("ukendt fejl")));
+    EXPECT_TRUE(view.hasProducer());
+}
+
+TEST_F(SheetViewTest, ClearEmptiesTheViewToHeightZero) {
+    SheetView view;
+    view.setBuilder([] { return std::string(); });
+    EXPECT_GT(view.height(), 0) << "a stored producer keeps the empty document's height";
+    QSignalSpy changed(&view, &SheetView::contentChanged);
+    view.clear();
+    EXPECT_EQ(view.height(), 0);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(view.html().empty());
+    EXPECT_FALSE(view.hasProducer());
+    EXPECT_TRUE(view.toPlainText().isEmpty());
+}
+
+TEST_F(SheetViewTest, StepModeShowsTheLeadingKnownAndSoughtSteps) {
+    struct Case { std::string html; int shown; };
+    const Case cases[] = {
+        {step("Det kender vi") + step("Det skal vi finde") + step("Formlen") + step("Regn ud"), 2},
+        {step("Formlen") + step("Det kender vi"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.html);
+        SheetView view;
+        view.setStepMode(true);
+        view.setBuilder([&] { return c.html; });
+        EXPECT_EQ(view.shownSteps(), c.shown);
+        EXPECT_EQ(view.totalSteps(), c.html == cases[0].html ? 4 : 2);
+        view.setStepMode(false);
+        EXPECT_EQ(view.shownSteps(), 0);
+        EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("Formlen")));
+    }
+}
+
+TEST_F(SheetViewTest, HeightFollowsTheContent) {
+    SheetView view;
+    view.resize(500, 40);
+    view.setBuilder([] { return std::string("<p>a</p>"); });
+    const int one = view.height();
+    view.setBuilder([] { return std::string("<p>a</p><p>b</p><p>c</p><p>d</p>"); });
+    EXPECT_GT(view.height(), one);
+    EXPECT_EQ(view.height(), static_cast<int>(std::ceil(view.document()->size().height())) + 4);
+}
+
+TEST_F(SheetViewTest, WidthChangesOfMoreThan12PixelsRescaleFigures) {
+    SheetView view;
+    view.resize(600, 50);
+    view.setBuilder([] { return app::test::sampleFigure(2000, 500); });
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(figureWidth(view), 570);
+
+    view.resize(612, view.height());
+    QTest::qWait(20);
+    EXPECT_EQ(figureWidth(view), 570) << "12 pixels are not enough";
+
+    view.resize(613, view.height());
+    EXPECT_TRUE(waitUntil([&] { return figureWidth(view) == 583; })) << figureWidth(view);
+}
+
+TEST_F(SheetViewTest, ImagesComeFromTheViewsOwnCopies) {
+    ProbeView view;
+    view.setBuilder([] {
+        app::test::sampleFigure(300, 200);
+        fl::registerFigure("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0\" height=\"0\"></svg>");
+        for (const char* f : {"U/R", "sqrt(P*R)", "a/b"}) fl::registerFormulaImage(fl::parseExpr(f));
+        return std::string("<p>x</p>");
+    });
+    // Later producers reuse the global lists; the view keeps its own.
+    fl::clearSheetRegistries();
+
+    const QImage figure = view.loadResource(QTextDocument::ImageResource, QUrl("f:0")).value<QImage>();
+    ASSERT_FALSE(figure.isNull());
+    EXPECT_EQ(figure.deviceIndependentSize().toSize(), QSize(300, 200));
+    const QImage unsized = view.loadResource(QTextDocument::ImageResource, QUrl("f:1")).value<QImage>();
+    EXPECT_EQ(unsized.deviceIndependentSize().toSize(), QSize(460, 280));
+    EXPECT_FALSE(view.loadResource(QTextDocument::ImageResource, QUrl("m:2")).value<QImage>().isNull());
+    EXPECT_TRUE(view.loadResource(QTextDocument::ImageResource, QUrl("m:5")).value<QImage>().isNull());
+    EXPECT_TRUE(view.loadResource(QTextDocument::ImageResource, QUrl("f:x")).value<QImage>().sizeInBytes()
+                == figure.sizeInBytes()) << "an unreadable index reads as 0";
+}
+
+TEST_F(SheetViewTest, OtherResourcesAreNeverLoaded) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath("x.png");
+    QImage(4, 4, QImage::Format_ARGB32).save(png);
+    ProbeView view;
+    view.setBuilder([&] { return "<p><img src=\"" + app::toStd(QUrl::fromLocalFile(png).toString()) + "\"></p>"; });
+    for (const QUrl& url : {QUrl::fromLocalFile(png), QUrl("x.png"), QUrl("qrc:/down.svg"), QUrl("http://a/b.png")}) {
+        SCOPED_TRACE(url.toString().toStdString());
+        EXPECT_FALSE(view.loadResource(QTextDocument::ImageResource, url).isValid());
+        EXPECT_FALSE(view.loadResource(QTextDocument::StyleSheetResource, url).isValid());
+    }
+    EXPECT_FALSE(view.loadResource(QTextDocument::StyleSheetResource, QUrl("f:0")).isValid());
+}
+
+TEST_F(SheetViewTest, ThemeChangeRedrawsFormulasInTheNewTextColour) {
+    SheetView view;
+    const auto tree = fl::parseExpr("U/(R_1+R_2)");
+    view.setBuilder([&] { return "<p>" + fl::formulaHtml(tree) + "</p>"; });
+    const auto shown = [&] {
+        return view.document()->resource(QTextDocument::ImageResource, QUrl("m:0")).value<QImage>();
+    };
+    const int light = inkLightness(shown());
+    app::currentPalette() = app::darkPalette();
+    view.rebuild();
+    const int dark = inkLightness(shown());
+    EXPECT_LT(light, 100);
+    EXPECT_GT(dark, 150);
+}
+
+TEST_F(SheetViewTest, LinkClicksAreReportedNotFollowed) {
+    SheetView view;
+    view.resize(500, 100);
+    view.setBuilder([] { return std::string("<p>Se <a href=\"gl:Impedans\">impedans</a> her.</p>"); });
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy actions(&view, &SheetView::action);
+    QTextCursor cursor(view.document());
+    cursor.setPosition(view.toPlainText().indexOf(QStringLiteral("impedans")) + 3);
+    const QPoint pos = view.cursorRect(cursor).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+    ASSERT_EQ(actions.count(), 1);
+    EXPECT_EQ(actions.at(0).at(0).toString(), QStringLiteral("gl:Impedans"));
+    EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("Se impedans her.")));
+}
+
+// The sample sheet in step mode, in both themes.
+TEST_F(SheetViewTest, SampleSheetShowsEveryBlock) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();
+        SheetView view;
+        view.resize(720, 100);
+        view.setStepMode(true);
+        view.setBuilder([] { return app::test::sampleSheetHtml(); });
+        const QString text = view.toPlainText();
+        EXPECT_EQ(view.shownSteps(), 2);
+        EXPECT_TRUE(text.contains(QStringLiteral("Facit vises sammen med det sidste trin.")));
+        EXPECT_FALSE(text.contains(QStringLiteral("FACIT")));
+        EXPECT_FALSE(text.contains(QStringLiteral("Formlen")));
+        view.setShownSteps(4);
+        const QString all = view.toPlainText();
+        EXPECT_TRUE(all.contains(QStringLiteral("FACIT")));
+        EXPECT_TRUE(all.contains(QStringLiteral("Formlen")));
+        EXPECT_FALSE(all.contains(QStringLiteral("Facit vises sammen")));
+        const QString rich = view.toRichText();
+        EXPECT_TRUE(rich.contains(QStringLiteral("class=\"data\"")));
+        EXPECT_TRUE(rich.contains(QStringLiteral("bgcolor=\"%1\"").arg(dark ? "#1f232a" : "#f4f6f9")));
+        EXPECT_TRUE(rich.contains(QStringLiteral("<img class=\"math\" src=\"m:0\">")));
+        EXPECT_TRUE(rich.contains(QStringLiteral("<img src=\"f:0\" width=\"640\" height=\"240\">")));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "widgets/value_field.h"
+
+#include "core/format.h"
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/symbols.h"
+#include "core/value_input.h"
+#include "widgets/controls.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <cmath>
+
+namespace app {
+
+ValueField::ValueField(const QString& id, const std::string& desc, const std::string& unit,
+                       const QString& initial, QWidget* parent)
+    : QWidget(parent), id_(id), initial_(initial) {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(1);
+    grid->setColumnStretch(3, 1);
+
+    auto* symbol = new QLabel(toQ(symbolHtml(toStd(id))), this);
+    symbol->setTextFormat(Qt::RichText);
+    symbol->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    symbol->setMinimumWidth(80);
+    setClass(symbol, "sym");
+    grid->addWidget(symbol, 0, 0);
+
+    edit = new QLineEdit(initial, this);
+    edit->setClearButtonEnabled(false);
+    edit->setMinimumWidth(180);
+    edit->setMaximumWidth(260);
+    grid->addWidget(edit, 0, 1);
+
+    auto* unitLabel = new QLabel(toQ(unit), this);
+    unitLabel->setMinimumWidth(48);
+    setClass(unitLabel, "unit");
+    grid->addWidget(unitLabel, 0, 2);
+
+    auto* tail = new QHBoxLayout;
+    tail->setContentsMargins(0, 0, 0, 0);
+    tail->setSpacing(8);
+    interp = new QLabel(this);
+    interp->setTextFormat(Qt::RichText);
+    setClass(interp, "interp");
+    tail->addWidget(interp, 0);
+    auto* description = new QLabel(toQ(desc), this);
+    description->setTextFormat(Qt::RichText);
+    description->setWordWrap(true);
+    setClass(description, "desc");
+    tail->addWidget(description, 1);
+    grid->addLayout(tail, 0, 3);
+
+    // Connected after the initial text is in, so a new field shows no reading yet.
+    connect(edit, &QLineEdit::textChanged, this, &ValueField::onTextChanged);
+    connect(edit, &QLineEdit::returnPressed, this, &ValueField::enterPressed);
+}
+
+QString ValueField::text() const {
+    return edit->text();
+}
+
+void ValueField::setText(const QString& text) {
+    edit->setText(text);
+    updateInterpretation();  // also when the text was already the same
+}
+
+void ValueField::setError(bool on) {
+    setClass(edit, on ? "err" : nullptr);
+    repolish(edit);
+}
+
+void ValueField::updateInterpretation() {
+    if (freeText) {
+        interp->clear();
+        return;
+    }
+    const std::string typed = toStd(edit->text());
+    bool empty = false;
+    const double value = evalInput(typed, &empty);
+    if (empty || isPlainNumber(typed))
+        interp->clear();  // a plain number needs no restating
+    else if (std::isfinite(value))
+        interp->setText(QStringLiteral("= ") + toQ(formatNumber(value, 5)));
+    else
+        interp->setText(QStringLiteral("<span style=\"color:%1\">kan ikke læses</span>")
+                            .arg(toQ(currentPalette().bad)));
+}
+
+void ValueField::onTextChanged() {
+    setError(false);
+    updateInterpretation();
+    emit changed();
+}
+
+}  // namespace app

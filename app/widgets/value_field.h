@@ -1,0 +1,47 @@
+#pragma once
+// One input field: symbol, line edit, unit, a live reading of what was typed, and a description.
+
+#include <QString>
+#include <QWidget>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+
+namespace app {
+
+class ValueField : public QWidget {
+    Q_OBJECT
+public:
+    // desc and unit are UTF-8; desc may hold rich text.
+    ValueField(const QString& id, const std::string& desc, const std::string& unit,
+               const QString& initial, QWidget* parent);
+
+    QString id() const { return id_; }
+    // The text given at construction, also the example text fillFields puts back.
+    QString initial() const { return initial_; }
+
+    QString text() const;
+    void setText(const QString& text);
+    // Marks the edit as holding an unreadable value; the next keystroke clears the mark.
+    void setError(bool on);
+    // "= value" under the edit for anything but a plain number, "kan ikke læses" when unreadable.
+    void updateInterpretation();
+
+    QLineEdit* edit = nullptr;
+    QLabel* interp = nullptr;
+    // Set on a field that holds a list rather than one number: it is never interpreted.
+    bool freeText = false;
+
+signals:
+    void enterPressed();
+    void changed();
+
+private:
+    void onTextChanged();
+
+    QString id_;
+    QString initial_;
+};
+
+}  // namespace app

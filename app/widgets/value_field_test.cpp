@@ -1,0 +1,109 @@
+#include "widgets/value_field.h"
+
+#include "core/palette.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using app::ValueField;
+
+namespace {
+
+QString typeInto(ValueField& field, const char* text) {
+    field.edit->clear();
+    QTest::keyClicks(field.edit, QString::fromUtf8(text));
+    return field.interp->text();
+}
+
+QLabel* labelOfClass(const QWidget& w, const char* cls) {
+    for (QLabel* label : w.findChildren<QLabel*>())
+        if (label->property("class").toString() == QLatin1String(cls))
+            return label;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(ValueField, ReadingRestatesOnlyWhatIsNotAPlainNumber) {
+    struct Case { const char* typed; const char* shown; };
+    const Case cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"12", ""},
+        {"0,5", ""},
+        {"-3.25", ""},
+        {"4,7k", "= 4700"},
+        {"1e3", "= 1000"},
+        {"2*3", "= 6"},
+        {" 4,7k ", "= 4700"},
+    };
+    ValueField field("R", "Modstand", "Ω", QString(), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(typeInto(field, c.typed), QString::fromUtf8(c.shown));
+    }
+}
+
+TEST(ValueField, UnreadableTextIsShownInTheBadColourOfTheCurrentTheme) {
+    const app::Palette saved = app::currentPalette();
+    ValueField field("U", "", "V", QString(), nullptr);
+    for (const char* typed : {"abc", "4,7q", "2*", "x+1"}) {
+        SCOPED_TRACE(typed);
+        const QString shown = typeInto(field, typed);
+        EXPECT_TRUE(shown.contains(QStringLiteral("kan ikke læses")));
+        EXPECT_TRUE(shown.contains(QString::fromStdString(app::lightPalette().bad)));
+    }
+    app::currentPalette() = app::darkPalette();
+    EXPECT_TRUE(typeInto(field, "abc").contains(QString::fromStdString(app::darkPalette().bad)));
+    app::currentPalette() = saved;
+}
+
+TEST(ValueField, FreeTextFieldIsNeverInterpreted) {
+    ValueField field("vals", "Værdier", "", QString(), nullptr);
+    field.freeText = true;
+    for (const char* typed : {"4,7k", "abc", "1; 2; 3"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(typeInto(field, typed), QString());
+    }
+}
+
+TEST(ValueField, NewFieldShowsNoReadingUntilItsTextIsSet) {
+    ValueField field("R", "", "Ω", QStringLiteral("4,7k"), nullptr);
+    EXPECT_EQ(field.text(), QStringLiteral("4,7k"));
+    EXPECT_EQ(field.interp->text(), QString());
+    field.setText(QStringLiteral("4,7k"));  // same text: still refreshed
+    EXPECT_EQ(field.interp->text(), QStringLiteral("= 4700"));
+}
+
+TEST(ValueField, FirstKeystrokeClearsTheErrorMark) {
+    ValueField field("I", "", "A", QStringLiteral("abc"), nullptr);
+    field.setError(true);
+    EXPECT_EQ(field.edit->property("class").toString(), QStringLiteral("err"));
+    QTest::keyClick(field.edit, Qt::Key_Backspace);
+    EXPECT_EQ(field.edit->property("class").toString(), QString());
+}
+
+TEST(ValueField, SignalsForEveryChangeAndForEnter) {
+    ValueField field("I", "", "A", QString(), nullptr);
+    QSignalSpy changed(&field, &ValueField::changed);
+    QSignalSpy entered(&field, &ValueField::enterPressed);
+    QTest::keyClicks(field.edit, QStringLiteral("12"));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(entered.count(), 0);
+    QTest::keyClick(field.edit, Qt::Key_Return);
+    EXPECT_EQ(entered.count(), 1);
+}
+
+TEST(ValueField, ShowsSymbolMarkupUnitAndDescription) {
+    ValueField field("U_R", "Spænding over <b>R</b>", "V", QString(), nullptr);
+    ASSERT_NE(labelOfClass(field, "sym"), nullptr);
+    EXPECT_EQ(labelOfClass(field, "sym")->text(), QStringLiteral("U<sub>R</sub>"));
+    ASSERT_NE(labelOfClass(field, "unit"), nullptr);
+    EXPECT_EQ(labelOfClass(field, "unit")->text(), QStringLiteral("V"));
+    ASSERT_NE(labelOfClass(field, "desc"), nullptr);
+    EXPECT_EQ(labelOfClass(field, "desc")->text(), QStringLiteral("Spænding over <b>R</b>"));
+    EXPECT_EQ(field.id(), QStringLiteral("U_R"));
+}

@@ -1,0 +1,278 @@
+#include "window/main_window.h"
+
+#include "core/config.h"
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "core/theme.h"
+#include "widgets/controls.h"
+#include "widgets/page.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
+
+namespace app {
+
+namespace {
+constexpr int defaultWidth = 1280;
+constexpr int defaultHeight = 860;
+constexpr int logoSide = 30;
+}  // namespace
+
+int sidebarWidth(double scale)
+{
+    return static_cast<int>(std::lround(280.0 * scale));
+}
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(QApplication::applicationName());
+    setWindowIcon(QIcon(QStringLiteral(":/tivalo-skole.ico")));
+    resize(defaultWidth, defaultHeight);
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    setCentralWidget(central);
+
+    buildHeader(column);
+    buildBody(column);
+
+    schemeWatcher_ = new SystemSchemeWatcher(this);
+    connect(schemeWatcher_, &SystemSchemeWatcher::schemeChanged, this, [this] { systemSchemeChanged(); });
+
+    loadNavOpen();
+    setUpSearchAndTree();
+    buildStatusBar(column);
+
+    knownLocks = appConfig().lockedPages;
+    knownProfile = appConfig().profileName;
+
+    restoreStoredGeometry();
+
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        search->setFocus(Qt::OtherFocusReason);
+        search->selectAll();
+    });
+    connect(search, &QLineEdit::returnPressed, this, [this] { openTreeItem(); });
+
+    search->installEventFilter(this);
+    buildNavTree();
+    qApp->installEventFilter(this);
+
+    navigate(QStringLiteral("hjem"));
+}
+
+MainWindow::~MainWindow()
+{
+    // The children die after this body; their last events must not reach a half-gone window.
+    qApp->removeEventFilter(this);
+}
+
+void MainWindow::buildHeader(QVBoxLayout* column)
+{
+    auto* header = new QFrame(column->parentWidget());
+    header->setObjectName(QStringLiteral("header"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(14);
+
+    auto* logo = new QLabel(header);
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap mark = QPixmap(QStringLiteral(":/logo-skole.png"))
+                       .scaled(QSize(logoSide, logoSide) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    mark.setDevicePixelRatio(ratio);
+    logo->setPixmap(mark);
+    row->addWidget(logo);
+
+    auto* brandColumn = new QWidget(header);
+    auto* brandLayout = new QVBoxLayout(brandColumn);
+    brandLayout->setContentsMargins(0, 0, 0, 0);
+    brandLayout->setSpacing(0);
+    auto* brand = new QLabel(QStringLiteral("Tivalo"), brandColumn);
+    brand->setObjectName(QStringLiteral("brand"));
+    auto* brandMark = new QLabel(QStringLiteral("Varev · el-lære trin for trin"), brandColumn);
+    brandMark->setObjectName(QStringLiteral("mark"));
+    brandLayout->addWidget(brand);
+    brandLayout->addWidget(brandMark);
+    row->addWidget(brandColumn);
+
+    auto* edition = new QLabel(QStringLiteral("Skoleudgave"), header);
+    setClass(edition, "crumb");
+    row->addWidget(edition);
+    row->addStretch(1);
+
+    refreshButton = new QPushButton(QStringLiteral("↻  Opdatér"), header);
+    refreshButton->setToolTip(QStringLiteral(
+        "Hent lærerens seneste indstillinger, besked og opgaver – så behøver du ikke genstarte programmet"));
+    refreshButton->setFocusPolicy(Qt::TabFocus);
+    connect(refreshButton, &QPushButton::clicked, this, [this] { startRefresh(); });
+    row->addWidget(refreshButton);
+
+    settingsButton = new QPushButton(QStringLiteral("⚙"), header);
+    settingsButton->setObjectName(QStringLiteral("gear"));
+    settingsButton->setToolTip(QStringLiteral("Indstillinger: trin for trin, afrunding, decimalkomma, tema"));
+    settingsButton->setFixedSize(36, 32);
+    row->addWidget(settingsButton);
+
+    aboutButton = new QPushButton(QStringLiteral("Om"), header);
+    aboutButton->setMinimumWidth(52);
+    aboutButton->setToolTip(QStringLiteral("Om Tivalo Varev"));
+    row->addWidget(aboutButton);
+
+    column->addWidget(header);
+}
+
+void MainWindow::buildBody(QVBoxLayout* column)
+{
+    auto* body = new QWidget(column->parentWidget());
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    sidebar = new QWidget(body);
+    sidebar->setFixedWidth(sidebarWidth(textScale()));
+    auto* side = new QVBoxLayout(sidebar);
+    side->setContentsMargins(10, 10, 0, 10);
+    side->setSpacing(6);
+    search = new QLineEdit(sidebar);
+    tree = new QTreeWidget(sidebar);
+    side->addWidget(search);
+    side->addWidget(tree, 1);
+    row->addWidget(sidebar);
+
+    auto* right = new QWidget(body);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->setSpacing(0);
+
+    noticeFrame = new QFrame(right);
+    noticeFrame->setObjectName(QStringLiteral("notice"));
+    auto* noticeRow = new QHBoxLayout(noticeFrame);
+    noticeRow->setContentsMargins(16, 6, 10, 6);
+    noticeRow->setSpacing(10);
+    noticeFrame->hide();
+    rightColumn->addWidget(noticeFrame);
+
+    resultsBar = new QWidget(right);
+    resultsBar->hide();
+    rightColumn->addWidget(resultsBar);
+
+    stack = new QStackedWidget(right);
+    rightColumn->addWidget(stack, 1);
+    row->addWidget(right, 1);
+
+    column->addWidget(body, 1);
+}
+
+void MainWindow::buildStatusBar(QVBoxLayout* column)
+{
+    statusBar = new QFrame(column->parentWidget());
+    statusBar->setObjectName(QStringLiteral("statusbar"));
+    auto* row = new QHBoxLayout(statusBar);
+    row->setContentsMargins(16, 4, 16, 4);
+    row->setSpacing(18);
+    // Keeps the bar its height until its labels move in.
+    statusBar->setMinimumHeight(26);
+    column->addWidget(statusBar);
+}
+
+void MainWindow::restoreStoredGeometry()
+{
+    const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(stateString("win_geom", "")),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (decoded && !decoded.decoded.isEmpty())
+        restoreGeometry(decoded.decoded);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    dataStore().put("win_geom", Json(saveGeometry().toBase64().toStdString()));
+    dataStore().save();
+    QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && edit != search && stack->isAncestorOf(edit))
+            lastEdit = edit;
+        break;
+    case QEvent::KeyPress:
+        if (watched == search) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Down) {
+                tree->setFocus(Qt::OtherFocusReason);
+                if (!tree->currentItem() && tree->topLevelItemCount() > 0)
+                    tree->setCurrentItem(tree->topLevelItem(0));
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                search->clear();
+                return true;
+            }
+        }
+        break;
+    case QEvent::Enter:
+        if (auto* widget = qobject_cast<QWidget*>(watched);
+            widget && (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget))
+            && widget->cursor().shape() == Qt::ArrowCursor)
+            widget->setCursor(Qt::PointingHandCursor);
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::startRefresh()
+{
+    if (!syncStarter)
+        return;
+    refreshButton->setEnabled(false);
+    refreshButton->setText(QStringLiteral("Henter…"));
+    try {
+        syncStarter();
+    } catch (const std::exception&) {
+        // No run was started, so no result will come back to re-enable the button.
+        refreshFinished(QString());
+    }
+}
+
+void MainWindow::refreshFinished(const QString& /*html*/)
+{
+    refreshButton->setEnabled(true);
+    refreshButton->setText(QStringLiteral("↻  Opdatér"));
+}
+
+void MainWindow::systemSchemeChanged()
+{
+    if (themeMode() != 0)
+        return;
+    applyTheme();
+    emit themeChanged();
+}
+
+}  // namespace app

@@ -1,0 +1,219 @@
+#include "window/main_window.h"
+
+#include "core/palette.h"
+#include "core/store.h"
+#include "widgets/page.h"
+#include "window/window_test_support.h"
+
+#include <QDialog>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+using app::test::WindowTest;
+
+TEST_F(WindowTest, FirstStartOpensTheHomePageAtTheDefaultSize)
+{
+    app::MainWindow& window = openWindow();
+    EXPECT_EQ(window.size(), QSize(1280, 860));
+    EXPECT_EQ(window.windowTitle(), "Tivalo Varev");
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_EQ(window.currentRoute, "hjem");
+    EXPECT_EQ(window.previousRoute, "");
+    ASSERT_EQ(window.pages.count("hjem"), 1u);
+    EXPECT_EQ(window.stack->currentWidget(), window.pages["hjem"]);
+    EXPECT_FALSE(window.syncStarter);
+    EXPECT_EQ(window.sidebar->width(), 280);
+    EXPECT_TRUE(window.noticeFrame->isHidden());
+    EXPECT_TRUE(window.resultsBar->isHidden());
+
+    // The header: logo from the resources, brand, edition and the three buttons.
+    const QWidget* header = window.findChild<QWidget*>("header");
+    ASSERT_TRUE(header);
+    bool logoShown = false;
+    for (const QLabel* label : header->findChildren<QLabel*>())
+        logoShown = logoShown || !label->pixmap().isNull();
+    EXPECT_TRUE(logoShown);
+    EXPECT_EQ(window.findChild<QLabel*>("brand")->text(), "Tivalo");
+    EXPECT_EQ(window.refreshButton->text(), "↻  Opdatér");
+    EXPECT_EQ(window.settingsButton->objectName(), "gear");
+    EXPECT_EQ(window.aboutButton->text(), "Om");
+    EXPECT_TRUE(window.findChild<QWidget*>("statusbar"));
+}
+
+TEST_F(WindowTest, SidebarWidthFollowsTheTextScale)
+{
+    struct Case { double scale; int width; };
+    const Case cases[] = {{1.0, 280}, {1.15, 322}, {1.3, 364}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        EXPECT_EQ(app::sidebarWidth(c.scale), c.width);
+    }
+    app::setTextScale(1.15);
+    app::MainWindow& window = openWindow();
+    app::setTextScale(1.0);
+    EXPECT_EQ(window.sidebar->width(), 322);
+}
+
+TEST_F(WindowTest, GeometryIsStoredOnCloseAndRestoredExactly)
+{
+    QRect placed;
+    {
+        app::MainWindow& window = openWindow();
+        window.setGeometry(120, 90, 900, 600);
+        app::test::settle();
+        placed = window.geometry();
+        window.close();
+        closeWindow();
+    }
+    const std::string stored = app::stateString("win_geom", "");
+    ASSERT_FALSE(stored.empty());
+    const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(stored),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    EXPECT_TRUE(decoded);
+
+    app::MainWindow& again = openWindow();
+    EXPECT_EQ(again.geometry(), placed);
+}
+
+TEST_F(WindowTest, UnusableGeometryKeepsTheDefaultSize)
+{
+    const char* texts[] = {"", "not geometry at all", "@@@@", "AAAA"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        app::dataStore().put("win_geom", app::Json(text));
+        app::MainWindow& window = openWindow();
+        EXPECT_EQ(window.size(), QSize(1280, 860));
+        closeWindow();
+    }
+    app::dataStore().put("win_geom", app::Json(3));
+    EXPECT_EQ(openWindow().size(), QSize(1280, 860));
+}
+
+TEST_F(WindowTest, LastEditIsAFieldOfAPageAndForgetsADroppedPage)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("trafo");
+    app::Page* page = window.pages["trafo"];
+    auto* field = new QLineEdit(page->inner);
+    page->addWidget(field);
+    field->show();
+    app::test::settle();
+
+    window.search->setFocus();
+    EXPECT_TRUE(app::test::waitUntil([&] { return window.search->hasFocus(); }));
+    EXPECT_EQ(window.lastEdit, nullptr);
+
+    field->setFocus();
+    EXPECT_TRUE(app::test::waitUntil([&] { return field->hasFocus(); }));
+    EXPECT_EQ(window.lastEdit, field);
+
+    // Neither the search field nor a field outside the page stack moves it.
+    window.search->setFocus();
+    EXPECT_TRUE(app::test::waitUntil([&] { return window.search->hasFocus(); }));
+    QDialog dialog(&window);
+    auto* dialogField = new QLineEdit(&dialog);
+    dialog.show();
+    dialogField->setFocus();
+    EXPECT_TRUE(app::test::waitUntil([&] { return dialogField->hasFocus(); }));
+    EXPECT_EQ(window.lastEdit, field);
+    dialog.close();
+
+    // New teacher settings drop cached pages; the remembered field goes with its page.
+    window.stack->removeWidget(page);
+    window.pages.erase("trafo");
+    delete page;
+    EXPECT_EQ(window.lastEdit, nullptr);
+}
+
+TEST_F(WindowTest, SearchFieldKeys)
+{
+    app::MainWindow& window = openWindow();
+    window.search->setFocus();
+    EXPECT_TRUE(app::test::waitUntil([&] { return window.search->hasFocus(); }));
+    window.tree->setCurrentItem(nullptr);
+
+    QTest::keyClick(window.search, Qt::Key_Down);
+    EXPECT_TRUE(window.tree->hasFocus());
+    ASSERT_TRUE(window.tree->currentItem());
+    EXPECT_EQ(window.tree->currentItem()->text(0), "⌂ Forside");
+
+    // Escape empties the field, and the tree shows everything again.
+    const int unfiltered = window.tree->topLevelItemCount();
+    window.search->setFocus();
+    QTest::keyClicks(window.search, "metrel");
+    EXPECT_LT(window.tree->topLevelItemCount(), unfiltered);
+    QTest::keyClick(window.search, Qt::Key_Escape);
+    EXPECT_EQ(window.search->text(), "");
+    EXPECT_EQ(window.tree->topLevelItemCount(), unfiltered);
+
+    // Ctrl+F from anywhere in the window focuses the search and selects its text.
+    window.search->setText("ohm");
+    window.tree->setFocus();
+    EXPECT_TRUE(app::test::waitUntil([&] { return window.tree->hasFocus(); }));
+    QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(window.search->hasFocus());
+    EXPECT_EQ(window.search->selectedText(), "ohm");
+}
+
+TEST_F(WindowTest, ButtonsAndComboBoxesShowAPointingHand)
+{
+    app::MainWindow& window = openWindow();
+    app::Page* page = window.pages["hjem"];
+    auto* button = new QPushButton("Løs", page->inner);
+    auto* label = new QLabel("tekst", page->inner);
+    auto* custom = new QPushButton("Træk", page->inner);
+    custom->setCursor(Qt::SizeAllCursor);
+    for (QWidget* widget : {static_cast<QWidget*>(button), static_cast<QWidget*>(label), static_cast<QWidget*>(custom)}) {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(widget, &enter);
+    }
+    EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(label->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(custom->cursor().shape(), Qt::SizeAllCursor);
+}
+
+TEST_F(WindowTest, RefreshButtonRunsTheStarterUntilTheRunHasEnded)
+{
+    app::MainWindow& window = openWindow();
+    QTest::mouseClick(window.refreshButton, Qt::LeftButton);  // no starter yet: nothing happens
+    EXPECT_TRUE(window.refreshButton->isEnabled());
+    EXPECT_EQ(window.refreshButton->text(), "↻  Opdatér");
+
+    int runs = 0;
+    window.syncStarter = [&runs] { ++runs; };
+    QTest::mouseClick(window.refreshButton, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(window.refreshButton->isEnabled());
+    EXPECT_EQ(window.refreshButton->text(), "Henter…");
+
+    window.refreshFinished("<b>Opdateret</b>");
+    EXPECT_TRUE(window.refreshButton->isEnabled());
+    EXPECT_EQ(window.refreshButton->text(), "↻  Opdatér");
+
+    // A starter that fails starts no run, so nothing would give the button back.
+    window.syncStarter = [] { throw std::runtime_error("ingen tråd"); };
+    window.startRefresh();
+    EXPECT_TRUE(window.refreshButton->isEnabled());
+    EXPECT_EQ(window.refreshButton->text(), "↻  Opdatér");
+}
+
+TEST_F(WindowTest, ClosingSavesTheStore)
+{
+    app::MainWindow& window = openWindow();
+    window.close();
+    QFile file(QString::fromStdString(dataPath()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("fs_win_geom"));
+}
+
+}  // namespace

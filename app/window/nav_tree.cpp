@@ -1,0 +1,206 @@
+// The sidebar: search field and navigation tree, its sections' open states, and its hits.
+
+#include "window/main_window.h"
+
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "core/strings.h"
+#include "core/symbols.h"
+#include "formulas/lookups.h"
+#include "formulas/nav.h"
+#include "window/routes.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+const QString sectionPrefix = QStringLiteral("sec:");
+const QString openMark = QStringLiteral("▾");
+const QString closedMark = QStringLiteral("▸");
+
+QString targetOf(const QTreeWidgetItem* item)
+{
+    return item->data(0, Qt::UserRole).toString();
+}
+
+// In the two circuit groups the section title already says which current.
+std::string navLabel(const std::string& groupId, const std::string& title)
+{
+    std::string label = subscriptMarkup(title);
+    if (groupId != "n_dc" && groupId != "n_ac")
+        return label;
+    for (const char* ending : {" – jævnstrøm", ", jævnstrøm", " – vekselstrøm", ", vekselstrøm"})
+        if (endsWith(label, ending))
+            label.resize(label.size() - std::string(ending).size());
+    return label;
+}
+
+struct NavEntry {
+    std::string label;
+    QString id;
+};
+
+// The group's pages that are open and, while searching, match the query.
+std::vector<NavEntry> groupEntries(const fl::NavGroup& group, const QString& query)
+{
+    std::vector<NavEntry> entries;
+    for (const std::string& pageId : group.pageIds) {
+        const fl::SearchEntry* entry = fl::findSearchEntry(pageId);
+        if (!entry || !fl::isPageOpen(pageId))
+            continue;
+        if (!query.isEmpty() && !toQ(toLowerAscii(entry->title + " " + entry->keywords)).contains(query))
+            continue;
+        entries.push_back({navLabel(group.id, entry->title), toQ(entry->id)});
+    }
+    return entries;
+}
+
+QTreeWidgetItem* makeSectionItem(QTreeWidget* tree, const fl::NavGroup& group, bool open)
+{
+    auto* item = new QTreeWidgetItem(tree);
+    item->setText(0, toQ(group.title).toUpper());
+    item->setData(0, Qt::UserRole, sectionPrefix + toQ(group.id));
+    QFont titleFont = item->font(0);
+    titleFont.setPointSizeF(8.5);
+    titleFont.setWeight(QFont::Bold);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    item->setFont(0, titleFont);
+    const QColor muted = qcolor(currentPalette().muted);
+    item->setForeground(0, muted);
+    item->setText(1, open ? openMark : closedMark);
+    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    item->setForeground(1, muted);
+    QFont markFont = item->font(1);
+    markFont.setPointSizeF(10.5);
+    item->setFont(1, markFont);
+    item->setSizeHint(0, QSize(0, 32));
+    return item;
+}
+
+}  // namespace
+
+void MainWindow::setUpSearchAndTree()
+{
+    search->setPlaceholderText(QStringLiteral("Søg i formler…  (Ctrl+F)"));
+    search->setToolTip(QStringLiteral("Søg i formler og værktøjer (Ctrl+F). Enter åbner første hit."));
+    search->setClearButtonEnabled(true);
+
+    tree->setHeaderHidden(true);
+    tree->setIndentation(4);
+    tree->setRootIsDecorated(false);
+    tree->setExpandsOnDoubleClick(false);
+    tree->setAnimated(true);
+    tree->setCursor(Qt::PointingHandCursor);
+    tree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    tree->setColumnCount(2);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tree->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    tree->header()->resizeSection(1, 22);
+
+    connect(search, &QLineEdit::textChanged, this, [this] { buildNavTree(); });
+    // Enter on an item acts like a click on it.
+    connect(tree, &QTreeWidget::itemActivated, tree, [this](QTreeWidgetItem* item) { emit tree->itemClicked(item, 0); });
+    connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { toggleNavSection(item); });
+}
+
+void MainWindow::loadNavOpen()
+{
+    navOpen = {{QStringLiteral("n_tools"), true}, {QStringLiteral("n_ov"), true}, {QStringLiteral("n_help"), true}};
+    const Json stored = dataStore().get("navOpen", Json());
+    if (!stored.isObject())
+        return;
+    for (const auto& [group, open] : stored.members())
+        navOpen[toQ(group)] = open.isBool() && open.boolean;
+}
+
+void MainWindow::storeNavOpen() const
+{
+    Json stored = Json::object();
+    for (const auto& [group, open] : navOpen)
+        stored[toStd(group)] = Json(open);
+    dataStore().put("navOpen", stored);
+}
+
+void MainWindow::buildNavTree()
+{
+    const QString query = toQ(toLowerAscii(toStd(search->text().trimmed())));
+    // A rebuilt tree shows its sections as they are; only the user's toggles animate.
+    tree->setAnimated(false);
+    tree->clear();
+
+    auto* home = new QTreeWidgetItem(tree);
+    home->setText(0, QStringLiteral("⌂ Forside"));
+    home->setData(0, Qt::UserRole, QStringLiteral("hjem"));
+    QFont homeFont = home->font(0);
+    homeFont.setWeight(QFont::Bold);
+    home->setFont(0, homeFont);
+    home->setFirstColumnSpanned(true);
+
+    for (const fl::NavGroup& group : fl::navMenu()) {
+        const std::vector<NavEntry> entries = groupEntries(group, query);
+        if (entries.empty())
+            continue;
+        const QString groupId = toQ(group.id);
+        for (const NavEntry& entry : entries)
+            if (entry.id == currentRoute)
+                navOpen[groupId] = true;
+        const bool open = query.isEmpty() ? navOpen[groupId] : true;
+
+        QTreeWidgetItem* section = makeSectionItem(tree, group, open);
+        for (const NavEntry& entry : entries) {
+            auto* item = new QTreeWidgetItem(section);
+            item->setText(0, withoutTags(toQ(entry.label)));
+            item->setData(0, Qt::UserRole, entry.id);
+            item->setFirstColumnSpanned(true);
+            item->setSelected(entry.id == currentRoute);
+        }
+        section->setExpanded(open);
+    }
+    home->setSelected(currentRoute == QLatin1String("hjem"));
+    tree->setAnimated(true);
+}
+
+void MainWindow::toggleNavSection(QTreeWidgetItem* item)
+{
+    const QString target = targetOf(item);
+    if (target.startsWith(sectionPrefix)) {
+        const bool open = !item->isExpanded();
+        navOpen[target.mid(sectionPrefix.size())] = open;
+        item->setExpanded(open);
+        item->setText(1, open ? openMark : closedMark);
+        storeNavOpen();
+    } else if (!target.isEmpty()) {
+        navigate(target);
+    }
+}
+
+void MainWindow::openTreeItem()
+{
+    const bool noSearch = search->text().trimmed().isEmpty();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QTreeWidgetItem* item = *it;
+        const QString target = targetOf(item);
+        if (target.isEmpty() || target.startsWith(sectionPrefix) || item->isHidden()
+            || !(item->flags() & Qt::ItemIsSelectable))
+            continue;
+        if (target == QLatin1String("hjem") && !noSearch)
+            continue;
+        navigate(target);
+        return;
+    }
+    if (!noSearch)
+        navigate(QStringLiteral("hjem"));
+}
+
+}  // namespace app

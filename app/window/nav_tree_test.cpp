@@ -1,0 +1,219 @@
+#include "window/main_window.h"
+
+#include "core/config.h"
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "window/window_test_support.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+
+using app::test::WindowTest;
+
+QTreeWidgetItem* childNamed(QTreeWidgetItem* section, const QString& text)
+{
+    for (int i = 0; i < section->childCount(); ++i)
+        if (section->child(i)->text(0) == text)
+            return section->child(i);
+    return nullptr;
+}
+
+TEST_F(WindowTest, FirstStartOpensToolsPracticeAndHelpAndSelectsHome)
+{
+    app::MainWindow& window = openWindow();
+    struct Case { const char* section; bool open; };
+    const Case cases[] = {
+        {"UDREGNERE", false},          {"KREDSLØB – JÆVNSTRØM", false}, {"KREDSLØB – VEKSELSTRØM", false},
+        {"VÆRKTØJER", true},           {"DIMENSIONERING", false},       {"ØV DIG", true},
+        {"HJÆLP OG OVERBLIK", true},   {"SMÅVÆRKTØJER", false},
+    };
+    ASSERT_EQ(window.tree->topLevelItemCount(), 9);
+    QTreeWidgetItem* home = window.tree->topLevelItem(0);
+    EXPECT_EQ(home->text(0), "⌂ Forside");
+    EXPECT_EQ(home->data(0, Qt::UserRole).toString(), "hjem");
+    EXPECT_TRUE(home->isSelected());
+    for (int i = 0; i < 8; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.section);
+        QTreeWidgetItem* section = window.tree->topLevelItem(i + 1);
+        EXPECT_EQ(section->text(0), QString::fromUtf8(c.section));
+        EXPECT_TRUE(section->data(0, Qt::UserRole).toString().startsWith("sec:n_"));
+        EXPECT_EQ(section->isExpanded(), c.open);
+        EXPECT_EQ(section->text(1), c.open ? "▾" : "▸");
+        EXPECT_EQ(section->foreground(0).color(), app::qcolor(app::currentPalette().muted));
+    }
+}
+
+TEST_F(WindowTest, CircuitSectionsDropTheCurrentFromTheirLabels)
+{
+    openWindow();
+    for (const char* section : {"KREDSLØB – JÆVNSTRØM", "KREDSLØB – VEKSELSTRØM"}) {
+        SCOPED_TRACE(section);
+        QTreeWidgetItem* item = treeItem(QString::fromUtf8(section));
+        ASSERT_TRUE(item);
+        ASSERT_EQ(item->childCount(), 2);
+        EXPECT_EQ(item->child(0)->text(0), "Tegn et kredsløb");
+        EXPECT_EQ(item->child(1)->text(0), "Kredsløb – fremgangsmåde");
+    }
+    // Elsewhere titles keep their wording.
+    EXPECT_TRUE(treeItem("Vekselstrøm – interaktiv"));
+}
+
+TEST_F(WindowTest, OpeningAPageOfAClosedSectionOpensItInTheTree)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("kredsac");
+    app::test::settle();
+    QTreeWidgetItem* section = treeItem("KREDSLØB – VEKSELSTRØM");
+    ASSERT_TRUE(section);
+    EXPECT_TRUE(section->isExpanded());
+    EXPECT_EQ(section->text(1), "▾");
+    EXPECT_TRUE(childNamed(section, "Tegn et kredsløb")->isSelected());
+    EXPECT_FALSE(treeItem("⌂ Forside")->isSelected());
+    EXPECT_FALSE(treeItem("KREDSLØB – JÆVNSTRØM")->isExpanded());
+}
+
+TEST_F(WindowTest, SearchFiltersByTitleAndKeywordsInAnyCase)
+{
+    app::MainWindow& window = openWindow();
+    struct Case { const char* query; QStringList tree; };
+    const Case cases[] = {
+        {"metrel", {"⌂ Forside", "HJÆLP OG OVERBLIK", "  Test af installation"}},
+        {"ØVELSER", {"⌂ Forside", "ØV DIG", "  Øvelser"}},
+        {"  Kabeldim ", {"⌂ Forside", "VÆRKTØJER", "  Kabeldimensionering"}},
+        {"KREDSLØB", {"⌂ Forside", "KREDSLØB – JÆVNSTRØM", "  Tegn et kredsløb", "  Kredsløb – fremgangsmåde",
+                      "KREDSLØB – VEKSELSTRØM", "  Tegn et kredsløb", "  Kredsløb – fremgangsmåde"}},
+        {"zzz", {"⌂ Forside"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        window.search->clear();
+        QTest::keyClicks(window.search, QString::fromUtf8(c.query));
+        EXPECT_EQ(treeTexts(), c.tree);
+        for (int i = 1; i < window.tree->topLevelItemCount(); ++i)
+            EXPECT_TRUE(window.tree->topLevelItem(i)->isExpanded());
+    }
+
+    // Without a search the sections are as the user left them.
+    window.search->clear();
+    EXPECT_FALSE(treeItem("KREDSLØB – JÆVNSTRØM")->isExpanded());
+    EXPECT_TRUE(treeItem("VÆRKTØJER")->isExpanded());
+}
+
+TEST_F(WindowTest, EnterInTheSearchOpensTheFirstHitOrTheHomePage)
+{
+    app::MainWindow& window = openWindow();
+    struct Case { const char* query; const char* route; };
+    const Case cases[] = {{"metrel", "insttest"}, {"kredsløb", "kreds"}, {"zzz", "hjem"}, {"", "hjem"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        window.navigate("motor");
+        window.search->setText(QString::fromUtf8(c.query));
+        QTest::keyClick(window.search, Qt::Key_Return);
+        EXPECT_EQ(window.currentRoute, c.route);
+    }
+}
+
+TEST_F(WindowTest, SwitchedOffPagesAndEmptyGroupsLeaveTheTree)
+{
+    app::MainWindow& window = openWindow();
+    app::appConfig().lockedPages = {"vaerktoj", "ordliste"};
+    window.buildNavTree();
+    EXPECT_FALSE(treeItem("VÆRKTØJER"));
+    EXPECT_FALSE(treeItem("DIMENSIONERING"));  // every page of it is a tool
+    EXPECT_FALSE(treeItem("Ordliste"));
+    ASSERT_TRUE(treeItem("HJÆLP OG OVERBLIK"));
+    EXPECT_TRUE(treeItem("Formelfinder"));
+
+    window.search->setText("transformer");
+    EXPECT_EQ(treeTexts(), QStringList{"⌂ Forside"});
+}
+
+TEST_F(WindowTest, ClickingASectionTogglesItAndStoresTheOpenStates)
+{
+    app::MainWindow& window = openWindow();
+    clickItem(treeItem("DIMENSIONERING"));
+    QTreeWidgetItem* section = treeItem("DIMENSIONERING");
+    EXPECT_TRUE(section->isExpanded());
+    EXPECT_EQ(section->text(1), "▾");
+    EXPECT_EQ(window.currentRoute, "hjem");
+
+    QFile file(QString::fromStdString(dataPath()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("fs_navOpen"));
+    const app::Json stored = this->stored("navOpen");
+    EXPECT_TRUE(stored.get("n_dim").boolOr(false));
+    EXPECT_TRUE(stored.get("n_tools").boolOr(false));
+    EXPECT_FALSE(stored.get("n_dc").boolOr(true));
+
+    clickItem(treeItem("ØV DIG"));
+    EXPECT_FALSE(treeItem("ØV DIG")->isExpanded());
+    EXPECT_EQ(treeItem("ØV DIG")->text(1), "▸");
+    EXPECT_FALSE(this->stored("navOpen").get("n_ov").boolOr(true));
+
+    // The states outlive the window.
+    closeWindow();
+    openWindow();
+    EXPECT_TRUE(treeItem("DIMENSIONERING")->isExpanded());
+    EXPECT_FALSE(treeItem("ØV DIG")->isExpanded());
+}
+
+TEST_F(WindowTest, ClickingPagesAndHomeOpensThem)
+{
+    app::MainWindow& window = openWindow();
+    clickItem(treeItem("Transformer"));
+    EXPECT_EQ(window.currentRoute, "trafo");
+    EXPECT_TRUE(treeItem("Transformer")->isSelected());
+
+    clickItem(treeItem("⌂ Forside"));
+    EXPECT_EQ(window.currentRoute, "hjem");
+    EXPECT_TRUE(treeItem("⌂ Forside")->isSelected());
+
+    // Typing in the search and clicking the hit.
+    QTest::keyClicks(window.search, "farvekode");
+    clickItem(treeItem("Modstandens farvekode"));
+    EXPECT_EQ(window.currentRoute, "farve");
+}
+
+TEST_F(WindowTest, EnterOnATreeItemActsLikeAClick)
+{
+    app::MainWindow& window = openWindow();
+    window.tree->setFocus();
+    window.tree->setCurrentItem(treeItem("Kompensering"));
+    QTest::keyClick(window.tree->viewport(), Qt::Key_Return);
+    app::test::settle();
+    EXPECT_EQ(window.currentRoute, "komp");
+
+    window.tree->setCurrentItem(treeItem("SMÅVÆRKTØJER"));
+    QTest::keyClick(window.tree->viewport(), Qt::Key_Return);
+    EXPECT_TRUE(treeItem("SMÅVÆRKTØJER")->isExpanded());
+}
+
+TEST_F(WindowTest, StoredOpenStatesAreMergedOverTheDefaults)
+{
+    app::Json stored = app::Json::object();
+    stored["n_dc"] = app::Json(true);
+    stored["n_tools"] = app::Json(false);
+    stored["n_ov"] = app::Json(1);
+    app::dataStore().put("navOpen", stored);
+    openWindow();
+    struct Case { const char* section; bool open; };
+    const Case cases[] = {{"KREDSLØB – JÆVNSTRØM", true}, {"VÆRKTØJER", false}, {"ØV DIG", false},
+                          {"HJÆLP OG OVERBLIK", true}, {"SMÅVÆRKTØJER", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        EXPECT_EQ(treeItem(QString::fromUtf8(c.section))->isExpanded(), c.open);
+    }
+
+    closeWindow();
+    app::dataStore().put("navOpen", app::Json("n_dc"));  // not an object: the defaults stand
+    openWindow();
+    EXPECT_TRUE(treeItem("VÆRKTØJER")->isExpanded());
+    EXPECT_FALSE(treeItem("KREDSLØB – JÆVNSTRØM")->isExpanded());
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// Opening a page: route checks, the page cache, the visit records, the window title and the fade.
+
+#include "window/main_window.h"
+
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "formulas/formula.h"
+#include "formulas/lookups.h"
+#include "formulas/nav.h"
+#include "widgets/page.h"
+#include "window/routes.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+constexpr int fadeMs = 170;
+constexpr std::size_t recentMax = 6;
+
+// A page whose construction fails is treated like a route without a page.
+Page* makePageOrNull(const std::string& route, MainWindow* window)
+{
+    try {
+        return makePage(route, window);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void pushRecent(const std::string& route)
+{
+    const Json stored = dataStore().get("recent", Json());
+    std::vector<std::string> routes;
+    if (stored.isArray())
+        for (const Json& item : stored.items)
+            routes.push_back(item.isString() ? item.text : std::string());
+    routes.erase(std::remove(routes.begin(), routes.end(), route), routes.end());
+    routes.insert(routes.begin(), route);
+    if (routes.size() > recentMax)
+        routes.resize(recentMax);
+    Json list;
+    list.type = Json::Array;
+    for (const std::string& r : routes)
+        list.items.emplace_back(r);
+    dataStore().put("recent", list);
+}
+
+void countUsage(const std::string& title)
+{
+    Json usage = dataStore().get("usage", Json());
+    if (!usage.isObject())
+        usage = Json::object();
+    Json& count = usage[title];
+    count = Json(count.numberOr(0.0) + 1.0);
+    dataStore().put("usage", usage);
+}
+
+void fadeInPage(Page* page)
+{
+    auto* effect = new QGraphicsOpacityEffect(page);
+    effect->setOpacity(0.0);
+    page->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", page);
+    animation->setDuration(fadeMs);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    QObject::connect(animation, &QPropertyAnimation::finished, page, [page, fading = QPointer<QGraphicsOpacityEffect>(effect)] {
+        // A newer fade may have put its own effect on the page meanwhile.
+        if (fading && page->graphicsEffect() == fading)
+            page->setGraphicsEffect(nullptr);
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+}  // namespace
+
+void MainWindow::navigate(const QString& id)
+{
+    QString route = id;
+    const std::string asked = toStd(route);
+    if (!fl::findFormula(asked) && !fl::findSearchEntry(asked))
+        route = QStringLiteral("hjem");
+
+    if (!fl::isPageOpen(toStd(route))) {
+        dataStore().put("locked_feature", Json(fl::lockedBy(toStd(route))));
+        dataStore().put("locked_page", Json(toStd(route)));
+        route = QStringLiteral("laast");
+    }
+
+    Page* page = pageFor(route);
+    if (!page)
+        return;
+
+    if (route != currentRoute)
+        previousRoute = currentRoute;
+    currentRoute = route;
+
+    const QString title = route == QLatin1String("hjem") ? QString() : routeTitle(toStd(route));
+    recordVisit(route, title);
+    const QString appName = QApplication::applicationName();
+    setWindowTitle(title.isEmpty() ? appName : title + QStringLiteral(" – ") + appName);
+
+    showPage(page);
+    buildNavTree();
+    emit navigated(route);
+}
+
+// The cached page of the route, made and wired on its first visit. A route without a page
+// becomes "hjem".
+Page* MainWindow::pageFor(QString& route)
+{
+    if (const auto cached = pages.find(route); cached != pages.end())
+        return cached->second;
+
+    Page* page = makePageOrNull(toStd(route), this);
+    if (!page) {
+        route = QStringLiteral("hjem");
+        if (const auto home = pages.find(route); home != pages.end())
+            return home->second;
+        page = makePageOrNull("hjem", this);
+        if (!page)
+            return nullptr;
+    }
+    pages[route] = page;
+    stack->addWidget(page);
+    connect(this, &MainWindow::settingsChanged, page, &Page::onSettingsChanged);
+    connect(this, &MainWindow::themeChanged, page, &Page::onThemeChanged);
+    return page;
+}
+
+void MainWindow::recordVisit(const QString& route, const QString& title)
+{
+    const std::string r = toStd(route);
+    dataStore().put("last", Json(r));
+    if (r != "hjem" && r != "laast")
+        pushRecent(r);
+    if (r != "laast")
+        countUsage(title.isEmpty() ? std::string("Forside") : toStd(title));
+}
+
+void MainWindow::showPage(Page* page)
+{
+    if (stack->currentWidget() != page)
+        fadeInPage(page);
+    stack->setCurrentWidget(page);
+    page->onShown();
+    page->verticalScrollBar()->setValue(0);
+}
+
+void MainWindow::scheduleNavTreeRebuild()
+{
+    if (treeRebuildPending_)
+        return;
+    treeRebuildPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            treeRebuildPending_ = false;
+            buildNavTree();
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace app

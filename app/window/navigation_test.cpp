@@ -1,0 +1,228 @@
+#include "window/main_window.h"
+
+#include "core/config.h"
+#include "core/store.h"
+#include "widgets/page.h"
+#include "window/window_test_support.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStackedWidget>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::test::WindowTest;
+using Strings = std::vector<std::string>;
+
+// Exposes how many receivers a window signal has.
+class CountingWindow : public app::MainWindow {
+public:
+    int settingsReceivers() const { return receivers(SIGNAL(settingsChanged())); }
+    int themeReceivers() const { return receivers(SIGNAL(themeChanged())); }
+};
+
+double usageOf(const std::string& title)
+{
+    return app::dataStore().get("usage", app::Json()).get(title).numberOr(0);
+}
+
+TEST_F(WindowTest, UnknownRouteShowsTheHomePage)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("trafo");
+    const Strings recentBefore = storedStrings("recent");
+    QSignalSpy navigated(&window, &app::MainWindow::navigated);
+
+    const char* unknown[] = {"xyz", "", "Trafo", "sec:n_ov"};
+    for (const char* id : unknown) {
+        SCOPED_TRACE(id);
+        const double homeVisits = usageOf("Forside");
+        window.navigate(id);
+        EXPECT_EQ(window.currentRoute, "hjem");
+        EXPECT_EQ(window.stack->currentWidget(), window.pages["hjem"]);
+        EXPECT_EQ(stored("last").text, "hjem");
+        EXPECT_EQ(storedStrings("recent"), recentBefore);
+        EXPECT_EQ(usageOf("Forside"), homeVisits + 1);
+        EXPECT_EQ(window.windowTitle(), "Tivalo Varev");
+        ASSERT_FALSE(navigated.isEmpty());
+        EXPECT_EQ(navigated.takeLast().at(0).toString(), "hjem");
+    }
+    EXPECT_EQ(window.pages.size(), 2u);  // no page for the unknown ids
+}
+
+TEST_F(WindowTest, FormulaPageIsMadeOnceAndFadesOnlyWhenItComesIntoView)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("ohm");
+    ASSERT_EQ(window.pages.count("ohm"), 1u);
+    app::Page* page = window.pages["ohm"];
+    const int stacked = window.stack->count();
+    EXPECT_EQ(window.stack->currentWidget(), page);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
+    ASSERT_TRUE(effect);
+    EXPECT_LT(effect->opacity(), 1.0);
+    // The fade ends with the effect removed, so the page paints without it.
+    EXPECT_TRUE(app::test::waitUntil([&] { return page->graphicsEffect() == nullptr; }, 2000));
+
+    window.navigate("ohm");
+    EXPECT_EQ(window.pages["ohm"], page);
+    EXPECT_EQ(window.stack->count(), stacked);
+    EXPECT_EQ(page->graphicsEffect(), nullptr);
+
+    window.navigate("hjem");
+    window.navigate("ohm");
+    EXPECT_EQ(window.pages["ohm"], page);
+    EXPECT_EQ(window.stack->count(), stacked);
+    EXPECT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect()));
+}
+
+TEST_F(WindowTest, OpeningTheSameRouteTwiceKeepsThePreviousRoute)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("kreds");
+    window.navigate("trafo");
+    EXPECT_EQ(window.previousRoute, "kreds");
+    window.navigate("trafo");
+    EXPECT_EQ(window.currentRoute, "trafo");
+    EXPECT_EQ(window.previousRoute, "kreds");
+    window.navigate("hjem");
+    EXPECT_EQ(window.previousRoute, "trafo");
+}
+
+TEST_F(WindowTest, RecentPagesNewestFirstWithoutRepeatsHomeOrLock)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("kreds");
+    window.navigate("trafo");
+    window.navigate("kreds");
+    EXPECT_EQ(storedStrings("recent"), (Strings{"kreds", "trafo"}));
+
+    for (const char* id : {"hjem", "ohm", "motor", "komp", "kabel", "sf1"})
+        window.navigate(id);
+    EXPECT_EQ(storedStrings("recent"), (Strings{"sf1", "kabel", "komp", "motor", "ohm", "kreds"}));
+
+    app::appConfig().lockedPages = {"vaerktoj"};
+    window.navigate("trafo");
+    EXPECT_EQ(window.currentRoute, "laast");
+    EXPECT_EQ(storedStrings("recent"), (Strings{"sf1", "kabel", "komp", "motor", "ohm", "kreds"}));
+}
+
+TEST_F(WindowTest, DamagedRecentAndUsageAreStartedAfresh)
+{
+    app::MainWindow& window = openWindow();
+    app::dataStore().put("recent", app::Json("kreds"));
+    app::dataStore().put("usage", app::Json(5));
+    window.navigate("trafo");
+    EXPECT_EQ(storedStrings("recent"), (Strings{"trafo"}));
+    EXPECT_EQ(usageOf("Transformer"), 1);
+
+    app::Json mixed;
+    mixed.type = app::Json::Array;
+    mixed.items = {app::Json(7), app::Json("kreds"), app::Json(true)};
+    app::dataStore().put("recent", mixed);
+    app::Json usage = app::Json::object();
+    usage["Transformer"] = app::Json("mange");
+    app::dataStore().put("usage", usage);
+    window.navigate("motor");
+    window.navigate("trafo");
+    EXPECT_EQ(storedStrings("recent"), (Strings{"trafo", "motor", "", "kreds", ""}));
+    EXPECT_EQ(usageOf("Transformer"), 1);
+}
+
+TEST_F(WindowTest, WindowTitleAndUsageGoByThePlainPageTitle)
+{
+    app::MainWindow& window = openWindow();
+    struct Case { const char* route; const char* title; };
+    const Case cases[] = {
+        {"trafo", "Transformer"},
+        {"vd1", "Spændingsfald (ΔU = I·RL)"},  // a formula whose title has R_L
+        {"kreds", "Tegn et kredsløb – jævnstrøm"},
+        {"ohm", "Ohms lov"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        window.navigate(c.route);
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.title) + " – Tivalo Varev");
+        EXPECT_EQ(usageOf(c.title), 1);
+    }
+    window.navigate("trafo");
+    EXPECT_EQ(usageOf("Transformer"), 2);
+    window.navigate("hjem");
+    EXPECT_EQ(window.windowTitle(), "Tivalo Varev");
+    EXPECT_EQ(usageOf("Forside"), 2);  // the first at start
+}
+
+TEST_F(WindowTest, SwitchedOffRouteOpensTheLockPage)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("kreds");
+    const app::Json usageBefore = stored("usage");
+    app::appConfig().lockedPages = {"vaerktoj", "udregnere"};
+
+    struct Case { const char* route; const char* feature; };
+    const Case cases[] = {{"trafo", "vaerktoj"}, {"finder", "udregnere"}, {"ohm", "udregnere"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        window.navigate(c.route);
+        EXPECT_EQ(window.currentRoute, "laast");
+        EXPECT_EQ(window.stack->currentWidget(), window.pages["laast"]);
+        EXPECT_EQ(stored("locked_page").text, c.route);
+        EXPECT_EQ(stored("locked_feature").text, c.feature);
+        EXPECT_EQ(stored("last").text, "laast");
+        EXPECT_EQ(window.pages.count(c.route), 0u);
+    }
+    EXPECT_EQ(stored("usage").dump(), usageBefore.dump());
+    EXPECT_EQ(storedStrings("recent"), (Strings{"kreds"}));
+    EXPECT_EQ(window.windowTitle(), "Slået fra af din lærer – Tivalo Varev");
+}
+
+TEST_F(WindowTest, PagesOpenScrolledToTheTop)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("trafo");
+    app::Page* page = window.pages["trafo"];
+    auto* tall = new QWidget(page->inner);
+    tall->setMinimumHeight(4000);
+    page->addWidget(tall);
+    app::test::settle();
+    page->verticalScrollBar()->setValue(1500);
+    ASSERT_EQ(page->verticalScrollBar()->value(), 1500);
+
+    window.navigate("hjem");
+    window.navigate("trafo");
+    EXPECT_EQ(page->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(WindowTest, EachNewPageIsWiredToTheWindowSignalsOnce)
+{
+    auto window = std::make_unique<CountingWindow>();
+    const int settings = window->settingsReceivers();
+    const int theme = window->themeReceivers();
+    window->navigate("trafo");
+    window->navigate("kreds");
+    EXPECT_EQ(window->settingsReceivers(), settings + 2);
+    EXPECT_EQ(window->themeReceivers(), theme + 2);
+    window->navigate("trafo");
+    window->navigate("xyz");  // the cached home page
+    EXPECT_EQ(window->settingsReceivers(), settings + 2);
+    EXPECT_EQ(window->themeReceivers(), theme + 2);
+}
+
+TEST_F(WindowTest, TreeIsRebuiltOnlyAfterTheNavigatingEventIsDone)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("trafo");
+    // Still the old items: navigation may run inside a signal of one of them.
+    ASSERT_TRUE(treeItem("⌂ Forside"));
+    EXPECT_TRUE(treeItem("⌂ Forside")->isSelected());
+    EXPECT_FALSE(treeItem("Transformer")->isSelected());
+    app::test::settle();
+    EXPECT_FALSE(treeItem("⌂ Forside")->isSelected());
+    EXPECT_TRUE(treeItem("Transformer")->isSelected());
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "window/pdf_path.h"
+
+#include "widgets/widget_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+namespace {
+
+// The download folder inside a temporary home, for as long as the object lives.
+class TemporaryHome {
+public:
+    TemporaryHome()
+        : oldHome_(qgetenv("HOME")), oldConfig_(qgetenv("XDG_CONFIG_HOME")),
+          hadConfig_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", dir_.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (dir_.path() + "/.config").toUtf8());
+        QDir(dir_.path()).mkpath("Downloads");
+    }
+    ~TemporaryHome()
+    {
+        qputenv("HOME", oldHome_);
+        if (hadConfig_)
+            qputenv("XDG_CONFIG_HOME", oldConfig_);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray oldHome_;
+    QByteArray oldConfig_;
+    bool hadConfig_;
+};
+
+TEST(PdfPath, ProposesTheTitleWithDateAndTimeInTheDownloadFolder)
+{
+    TemporaryHome home;
+    QString proposed;
+    QString caption;
+    app::test::answerNextModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_TRUE(files);
+        caption = files->windowTitle();
+        proposed = files->selectedFiles().value(0);
+        files->reject();
+    });
+    const QString day = QDate::currentDate().toString("yyyy-MM-dd");
+    EXPECT_EQ(app::askPdfPath(nullptr, "Ohms lov"), "");  // cancelled
+    EXPECT_EQ(caption, "Gem som PDF");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    EXPECT_TRUE(proposed.startsWith(folder + "/Ohms lov " + day + " ")) << proposed.toStdString();
+    EXPECT_TRUE(proposed.endsWith(".pdf"));
+}
+
+TEST(PdfPath, ReturnsTheChosenPath)
+{
+    TemporaryHome home;
+    QString chosen;
+    app::test::answerNextModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_TRUE(files);
+        chosen = files->selectedFiles().value(0);
+        static_cast<QDialog*>(files)->accept();  // QFileDialog hides it
+    });
+    const QString path = app::askPdfPath(nullptr, "Kabel");
+    EXPECT_FALSE(path.isEmpty());
+    EXPECT_EQ(path, chosen);
+}
+
+}  // namespace

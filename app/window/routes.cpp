@@ -1,0 +1,95 @@
+#include "window/routes.h"
+
+#include "core/qt_convert.h"
+#include "core/symbols.h"
+#include "formulas/formula.h"
+#include "formulas/nav.h"
+#include "window/placeholder_page.h"
+
+#include <QRegularExpression>
+
+namespace app {
+
+namespace {
+
+// A route whose page class is not in the program yet: its title and a note.
+PageFactory placeholder(const std::string& route)
+{
+    return [route](MainWindow*) -> Page* { return new PlaceholderPage(routeTitle(route)); };
+}
+
+}  // namespace
+
+const std::map<std::string, PageFactory>& routeTable()
+{
+    // The comment on each line names the page class (and its arguments) that will serve it.
+    static const std::map<std::string, PageFactory> table{
+        {"hjem", placeholder("hjem")},                  // HomePage
+        {"kreds", placeholder("kreds")},                // KredsPage(guide false, ac false)
+        {"kredsguide", placeholder("kredsguide")},      // KredsPage(guide true, ac false)
+        {"kredsac", placeholder("kredsac")},            // KredsPage(guide false, ac true)
+        {"kredsguideac", placeholder("kredsguideac")},  // KredsPage(guide true, ac true)
+        {"opgaver", placeholder("opgaver")},            // OpgaverPage
+        {"trafo", placeholder("trafo")},                // TrafoPage
+        {"trefase", placeholder("trefase")},            // TrefasePage
+        {"komp", placeholder("komp")},                  // KompPage
+        {"kabel", placeholder("kabel")},                // KabelPage
+        {"sf1", placeholder("sf1")},                    // DropPage(three-phase false)
+        {"sf3", placeholder("sf3")},                    // DropPage(three-phase true)
+        {"ikmax", placeholder("ikmax")},                // IkmaxPage
+        {"ikmin", placeholder("ikmin")},                // IkminPage
+        {"motor", placeholder("motor")},                // MotorPage
+        {"ac", placeholder("ac")},                      // AcPage
+        {"res", placeholder("res")},                    // ResPage
+        {"tri", placeholder("tri")},                    // TriPage
+        {"vec", placeholder("vec")},                    // VecPage
+        {"energi", placeholder("energi")},              // EnergiPage
+        {"enheder", placeholder("enheder")},            // EnhederPage
+        {"farve", placeholder("farve")},                // FarvePage
+        {"acdemo", placeholder("acdemo")},              // AcDemoPage
+        {"calc", placeholder("calc")},                  // CalcPage
+        {"ovelser", placeholder("ovelser")},            // OvelserPage
+        {"eksamen", placeholder("eksamen")},            // EksamenPage
+        {"statistik", placeholder("statistik")},        // StatistikPage
+        {"opgaveark", placeholder("opgaveark")},        // OpgavearkPage
+        {"formelkort", placeholder("formelkort")},      // FormelkortPage
+        {"tekstopgaver", placeholder("tekstopgaver")},  // TekstPage
+        {"finder", placeholder("finder")},              // FinderPage, formula-finder set-up
+        {"udregnere", placeholder("udregnere")},        // FinderPage, calculator-index set-up
+        {"ordliste", placeholder("ordliste")},          // OrdlistePage
+        {"minform", placeholder("minform")},            // MinformPage
+        {"install", placeholder("install")},            // InstallPage
+        {"insttest", placeholder("insttest")},          // InstTestPage
+        {"laast", placeholder("laast")},                // LockedPage
+        {"minedata", placeholder("minedata")},          // DataPage
+    };
+    return table;
+}
+
+Page* makePage(const std::string& route, MainWindow* window)
+{
+    if (fl::findFormula(route))  // FormulaPage(formula, window)
+        return new PlaceholderPage(routeTitle(route));
+    const auto& table = routeTable();
+    const auto found = table.find(route);
+    return found == table.end() ? nullptr : found->second(window);
+}
+
+QString routeTitle(const std::string& route)
+{
+    std::string title;
+    if (const fl::SearchEntry* entry = fl::findSearchEntry(route))
+        title = entry->title;
+    else if (const fl::Formula* formula = fl::findFormula(route))
+        title = formula->title;
+    return withoutTags(toQ(subscriptMarkup(title)));
+}
+
+QString withoutTags(const QString& html)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
+    QString text = html;
+    return text.remove(tag);
+}
+
+}  // namespace app

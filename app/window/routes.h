@@ -1,0 +1,31 @@
+#pragma once
+// The page factory: which page class serves each route id, and the title a route goes by.
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace app {
+
+class MainWindow;
+class Page;
+
+// Makes a new page for the window; never shares one.
+using PageFactory = std::function<Page*(MainWindow*)>;
+
+// Every named route with its factory; built once, on first use.
+const std::map<std::string, PageFactory>& routeTable();
+
+// A new page for a formula id or a named route; null for any other id.
+Page* makePage(const std::string& route, MainWindow* window);
+
+// The plain title of a route: its search-index title, else its formula's title, with "_"
+// subscripts and every other tag removed; empty for an unknown route.
+QString routeTitle(const std::string& route);
+
+// The text with every tag ("<" up to the next ">") removed.
+QString withoutTags(const QString& html);
+
+}  // namespace app

@@ -1,0 +1,19 @@
+#pragma once
+// Sets the display settings that number formatting reads and restores them afterwards.
+
+#include <string>
+#include <utility>
+
+#include "core/config.h"
+
+struct DisplaySettingsScope {
+    explicit DisplaySettingsScope(bool decimalComma = true, std::string rounding = "p5") : saved_(app::appConfig()) {
+        app::appConfig().decimalComma = decimalComma;
+        app::appConfig().rounding = std::move(rounding);
+    }
+    ~DisplaySettingsScope() { app::appConfig() = saved_; }
+    DisplaySettingsScope(const DisplaySettingsScope&) = delete;
+    DisplaySettingsScope& operator=(const DisplaySettingsScope&) = delete;
+
+    app::AppConfig saved_;
+};
