@@ -57,17 +57,8 @@ std::string expandPrefixes(const std::string& s) {
 
 // Steps from typed notation to the formula language, in this order.
 std::string rewriteTyped(std::string s) {
-    s = std::regex_replace(s, inversePattern(), "a$1");
     s = app::replaceAll(s, ",", ".");
-    s = app::replaceAll(s, "^", "**");
-    s = app::replaceAll(s, "\u00D7", "*");
-    s = app::replaceAll(s, "\u00B7", "*");
-    s = app::replaceAll(s, "\u00F7", "/");
-    s = app::replaceAll(s, "\u2212", "-");
-    s = app::replaceAll(s, "\u03C0", "PI");
-    s = std::regex_replace(s, rootNumberPattern(), "sqrt($1)");
-    s = app::replaceAll(s, "\u221A", "sqrt");
-    s = app::replaceAll(s, "\u03BC", "\u00B5");
+    s = rewriteTypedSymbols(s, rootNumberPattern());
     s = expandPrefixes(s);
     s = std::regex_replace(s, implicitProductPattern(), "$1*");
     s = std::regex_replace(s, adjacentBracketsPattern(), ")*(");
@@ -133,6 +124,20 @@ const std::regex& implicitProductPattern() {
 const std::regex& adjacentBracketsPattern() {
     static const std::regex re("\\)\\s*\\(");
     return re;
+}
+
+std::string rewriteTypedSymbols(std::string s, const std::regex& rootNumber) {
+    s = std::regex_replace(s, inversePattern(), "a$1");
+    s = app::replaceAll(s, "\u00D7", "*");
+    s = app::replaceAll(s, "\u00B7", "*");
+    s = app::replaceAll(s, "\u00F7", "/");
+    s = app::replaceAll(s, "\u2212", "-");
+    s = app::replaceAll(s, "\u03C0", "PI");
+    s = std::regex_replace(s, rootNumber, "sqrt($1)");
+    s = app::replaceAll(s, "\u221A", "sqrt");
+    s = app::replaceAll(s, "^", "**");
+    s = app::replaceAll(s, "\u03BC", "\u00B5");
+    return s;
 }
 
 const std::set<std::string>& typedExprNames = typedNameSet();

@@ -31,6 +31,10 @@ const std::regex& inversePattern();
 const std::regex& implicitProductPattern();
 const std::regex& adjacentBracketsPattern();
 
+// Calculator symbols into the formula language ("×", "·", "÷", "−", "π", "√", "^", "sin⁻¹",
+// "μ"); numbers and commas are left alone. rootNumber matches "√" + the number it covers.
+std::string rewriteTypedSymbols(std::string s, const std::regex& rootNumber);
+
 // First byte upper-cased when it is an ASCII a-z.
 std::string capitalize(const std::string& text);
 

@@ -1,6 +1,7 @@
 #include "engine/typed_formula.h"
 
 #include <regex>
+#include <utility>
 #include <stdexcept>
 
 #include "core/config.h"
@@ -25,17 +26,7 @@ bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
 
 // Typed symbols of paper and pocket calculators into the formula language, numbers untouched.
 std::string rewriteSymbols(std::string s) {
-    s = std::regex_replace(s, inversePattern(), "a$1");
-    s = app::replaceAll(s, "\u00D7", "*");
-    s = app::replaceAll(s, "\u00B7", "*");
-    s = app::replaceAll(s, "\u00F7", "/");
-    s = app::replaceAll(s, "\u2212", "-");
-    s = app::replaceAll(s, "\u03C0", "PI");
-    s = std::regex_replace(s, rootNumberPattern(), "sqrt($1)");
-    s = app::replaceAll(s, "\u221A", "sqrt");
-    s = app::replaceAll(s, "^", "**");
-    s = app::replaceAll(s, "\u03BC", "\u00B5");
-    return s;
+    return rewriteTypedSymbols(std::move(s), rootNumberPattern());
 }
 
 // The SI prefix standing at s[at], or "" when none does. A letter, "_" or "(" after it makes it

@@ -13,13 +13,7 @@
 #include "figures/shape_figure.h"
 #include "figures/wave_plot.h"
 
-#include <QByteArray>
-#include <QImage>
-#include <QPainter>
-#include <QStringList>
-#include <QSvgRenderer>
-#include <QXmlStreamReader>
-#include <QtGlobal>
+#include "figures/svg_render_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +22,6 @@
 using namespace fl;
 
 namespace {
-
-QStringList svgWarnings;
-
-void collectSvgWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type != QtDebugMsg && QString::fromUtf8(context.category ? context.category : "").startsWith("qt.svg"))
-        svgWarnings << message;
-}
 
 // A data figure holding one of every primitive.
 std::string everyPrimitive() {
@@ -117,24 +104,7 @@ TEST(FigureRendering, EveryEmittedDocumentParsesAndRenders) {
         ASSERT_EQ(figures.size(), 10u);
         for (std::size_t i = 0; i < figures.size(); ++i) {
             SCOPED_TRACE(i);
-            const QByteArray svg = QByteArray::fromStdString(figures[i]);
-            QXmlStreamReader xml(svg);
-            while (!xml.atEnd()) xml.readNext();
-            EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at " << xml.characterOffset();
-
-            svgWarnings.clear();
-            const QtMessageHandler previous = qInstallMessageHandler(collectSvgWarnings);
-            QSvgRenderer renderer(svg);
-            QImage image(renderer.defaultSize(), QImage::Format_ARGB32);
-            image.fill(Qt::transparent);
-            {
-                QPainter painter(&image);
-                renderer.render(&painter);
-            }
-            qInstallMessageHandler(previous);
-            EXPECT_TRUE(renderer.isValid());
-            EXPECT_TRUE(svgWarnings.isEmpty()) << svgWarnings.join("; ").toStdString();
-            EXPECT_FALSE(image.isNull());
+            EXPECT_EQ(figtest::svgRenderProblems(figures[i]), "");
         }
     }
     app::currentPalette() = app::lightPalette();

@@ -17,7 +17,6 @@ namespace {
 const Pt origin{0, 0};
 
 double length(Pt p) { return std::hypot(p.x, p.y); }
-double directionDeg(Pt p) { return std::atan2(p.y, p.x) * (180 / 3.14159265358979323846); }
 // The pixel direction of an angle (pixel y grows downwards).
 Pt pixelDirection(double deg) { return {std::cos(degToRad(deg)), -std::sin(degToRad(deg))}; }
 const char* anchorFor(double x) { return x > 0.3 ? "start" : (x < -0.3 ? "end" : "middle"); }

@@ -20,7 +20,6 @@ namespace {
 const Pt origin{0, 0};
 
 double length(Pt p) { return std::hypot(p.x, p.y); }
-double directionDeg(Pt p) { return std::atan2(p.y, p.x) * (180 / 3.14159265358979323846); }
 
 bool allFinite(const std::vector<Pt>& points) {
     for (const Pt& p : points)
@@ -221,6 +220,8 @@ std::string vectorLabel(const VectorFig& spec, std::size_t i) {
     return app::htmlToSvgText("v<sub>" + app::uintToString(i + 1) + "</sub>");
 }
 
+double directionDeg(Pt v) { return std::atan2(v.y, v.x) * (180 / 3.14159265358979323846); }
+
 std::string vectorColourDigit(std::size_t i) { return std::string(1, static_cast<char>('1' + i % 4)); }
 
 bool opposedOnOneLine(Pt a, Pt b) {
@@ -231,6 +232,8 @@ bool opposedOnOneLine(Pt a, Pt b) {
 std::string figVectorDiagram(const std::vector<Pt>& vectors, const VectorFig& spec) {
     if (!allFinite(vectors) || !std::isfinite(spec.refAngle)) return "";
     const VectorLayout l = vectorLayout(vectors, spec);
+    // Sums of huge vectors can still overflow.
+    if (!allFinite(l.chain) || !std::isfinite(l.maxX - l.minX) || !std::isfinite(l.maxY - l.minY)) return "";
     Fig fig = fitView({{l.minX, l.minY}, {l.maxX, l.maxY}}, FitOpts{600, 600, 60, 48});
     if (spec.grid) drawGrid(fig, l, spec);
     drawAxes(fig, l, spec);

@@ -32,6 +32,9 @@ std::string vectorLabel(const VectorFig& spec, std::size_t i);
 // "1" … "4" by i, repeating: the digit of the colour class "c…" and the label class "vl…".
 std::string vectorColourDigit(std::size_t i);
 
+// Direction of a plane vector in degrees counter-clockwise from the x axis, -180…180.
+double directionDeg(Pt v);
+
 // Whether b points back along the line of a (a coil voltage followed by a capacitor voltage):
 // then their labels belong on opposite sides.
 bool opposedOnOneLine(Pt a, Pt b);

@@ -6,6 +6,7 @@
 #include "core/strings.h"
 #include "engine/typed_eval.h"
 #include "engine/typed_formula.h"
+#include "widgets/bounded_holder.h"
 #include "widgets/calc_values.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -52,43 +52,6 @@ const std::vector<CalcKey> calcKeys{
 };
 
 namespace {
-
-// Keeps a sheet view between a minimum and a maximum height. The view fixes its own height to
-// its content; the holder follows it within the bounds and scrolls (or clips) what is taller.
-class BoundedHolder : public QScrollArea {
-public:
-    BoundedHolder(SheetView* view, int minHeight, int maxHeight, bool scrolls, QWidget* parent)
-        : QScrollArea(parent), minHeight_(minHeight), maxHeight_(maxHeight)
-    {
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        setMinimumHeight(minHeight);
-        setMaximumHeight(maxHeight);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        setWidget(view);
-    }
-
-    QSize sizeHint() const override
-    {
-        const int content = widget() ? widget()->minimumHeight() : 0;
-        return {QScrollArea::sizeHint().width(), std::clamp(content, minHeight_, maxHeight_)};
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The view refits its height on every render and width change.
-        if (watched == widget() && event->type() == QEvent::Resize)
-            updateGeometry();
-        return QScrollArea::eventFilter(watched, event);
-    }
-
-private:
-    int minHeight_;
-    int maxHeight_;
-};
 
 bool isOperatorKey(const std::string& key)
 {

@@ -2,11 +2,9 @@
 
 #include "core/config.h"
 #include "core/palette.h"
-#include "core/qt_convert.h"
 #include "core/store.h"
 #include "core/theme.h"
 #include "widgets/controls.h"
-#include "widgets/page.h"
 
 #include <QAbstractButton>
 #include <QApplication>

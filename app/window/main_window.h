@@ -93,6 +93,7 @@ private:
     void setUpSearchAndTree();
     void loadNavOpen();
     void storeNavOpen() const;
+    void selectCurrentInTree();
     void restoreStoredGeometry();
     void systemSchemeChanged();
 

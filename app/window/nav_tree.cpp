@@ -58,7 +58,7 @@ std::vector<NavEntry> groupEntries(const fl::NavGroup& group, const QString& que
         const fl::SearchEntry* entry = fl::findSearchEntry(pageId);
         if (!entry || !fl::isPageOpen(pageId))
             continue;
-        if (!query.isEmpty() && !toQ(toLowerAscii(entry->title + " " + entry->keywords)).contains(query))
+        if (!query.isEmpty() && !toQ(entry->title + " " + entry->keywords).toLower().contains(query))
             continue;
         entries.push_back({navLabel(group.id, entry->title), toQ(entry->id)});
     }
@@ -84,6 +84,8 @@ QTreeWidgetItem* makeSectionItem(QTreeWidget* tree, const fl::NavGroup& group, b
     markFont.setPointSizeF(10.5);
     item->setFont(1, markFont);
     item->setSizeHint(0, QSize(0, 32));
+    // A header opens and closes; it is never the page on show, so it takes no selection colour.
+    item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
     return item;
 }
 
@@ -134,7 +136,7 @@ void MainWindow::storeNavOpen() const
 
 void MainWindow::buildNavTree()
 {
-    const QString query = toQ(toLowerAscii(toStd(search->text().trimmed())));
+    const QString query = search->text().trimmed().toLower();
     // A rebuilt tree shows its sections as they are; only the user's toggles animate.
     tree->setAnimated(false);
     tree->clear();
@@ -163,12 +165,22 @@ void MainWindow::buildNavTree()
             item->setText(0, withoutTags(toQ(entry.label)));
             item->setData(0, Qt::UserRole, entry.id);
             item->setFirstColumnSpanned(true);
-            item->setSelected(entry.id == currentRoute);
         }
         section->setExpanded(open);
     }
-    home->setSelected(currentRoute == QLatin1String("hjem"));
+    selectCurrentInTree();
     tree->setAnimated(true);
+}
+
+// The page on show is the tree's one selection; a click on a section header clears the
+// selection, so it is made again after a toggle.
+void MainWindow::selectCurrentInTree()
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QString target = targetOf(*it);
+        if (!target.startsWith(sectionPrefix))
+            (*it)->setSelected(target == currentRoute);
+    }
 }
 
 void MainWindow::toggleNavSection(QTreeWidgetItem* item)
@@ -179,6 +191,7 @@ void MainWindow::toggleNavSection(QTreeWidgetItem* item)
         navOpen[target.mid(sectionPrefix.size())] = open;
         item->setExpanded(open);
         item->setText(1, open ? openMark : closedMark);
+        selectCurrentInTree();
         storeNavOpen();
     } else if (!target.isEmpty()) {
         navigate(target);

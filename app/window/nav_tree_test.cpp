@@ -169,6 +169,12 @@ TEST_F(WindowTest, ClickingPagesAndHomeOpensThem)
     EXPECT_EQ(window.currentRoute, "trafo");
     EXPECT_TRUE(treeItem("Transformer")->isSelected());
 
+    // Opening and closing a section leaves the page on show marked.
+    clickItem(treeItem("DIMENSIONERING"));
+    EXPECT_TRUE(treeItem("Transformer")->isSelected());
+    EXPECT_FALSE(treeItem("DIMENSIONERING")->isSelected());
+    EXPECT_EQ(window.currentRoute, "trafo");
+
     clickItem(treeItem("⌂ Forside"));
     EXPECT_EQ(window.currentRoute, "hjem");
     EXPECT_TRUE(treeItem("⌂ Forside")->isSelected());

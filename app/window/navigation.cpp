@@ -114,7 +114,7 @@ void MainWindow::navigate(const QString& id)
     setWindowTitle(title.isEmpty() ? appName : title + QStringLiteral(" – ") + appName);
 
     showPage(page);
-    buildNavTree();
+    scheduleNavTreeRebuild();
     emit navigated(route);
 }
 

@@ -1,0 +1,33 @@
+#include "window/calc_page.h"
+
+#include "widgets/calc_panel.h"
+#include "window/main_window.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace app {
+
+CalcPage::CalcPage(MainWindow* window) : Page(nullptr), mainWindow(window)
+{
+    panel = new CalcPanel(true, this);
+    addWidget(panel, 0);
+    connect(panel, &CalcPanel::result, this, [this](double v) { mainWindow->addResult("ans", v, std::string()); });
+}
+
+void CalcPage::onShown()
+{
+    panel->edit->setFocus(Qt::OtherFocusReason);
+}
+
+void CalcPage::onSettingsChanged()
+{
+    panel->refresh();
+}
+
+void CalcPage::onThemeChanged()
+{
+    panel->refresh();
+}
+
+}  // namespace app

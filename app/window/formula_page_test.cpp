@@ -1,0 +1,198 @@
+#include "window/formula_page.h"
+
+#include "core/html.h"
+#include "core/qt_convert.h"
+#include "engine/solution.h"
+#include "formulas/catalogue.h"
+#include "formulas/formula.h"
+#include "widgets/card.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet_view.h"
+#include "widgets/value_field.h"
+#include "window/window_test_support.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using app::FormulaPage;
+
+class FormulaPageTest : public app::test::WindowTest {
+protected:
+    FormulaPage& page(const char* id)
+    {
+        app::MainWindow& window = openWindow();
+        page_ = std::make_unique<FormulaPage>(fl::findFormula(id), &window);
+        return *page_;
+    }
+    void TearDown() override
+    {
+        page_.reset();
+        WindowTest::TearDown();
+    }
+    app::ValueField* field(const char* id) { return page_->card->field(QString::fromUtf8(id)); }
+    void fill(std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        for (const auto& [id, text] : values)
+            field(id)->setText(QString::fromUtf8(text));
+    }
+    std::string result() const { return page_->resultArea->view()->html(); }
+    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+    std::unique_ptr<FormulaPage> page_;
+};
+
+TEST_F(FormulaPageTest, EachProblemGetsItsOwnMessage)
+{
+    struct Case {
+        const char* u;
+        const char* i;
+        const char* r;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"230", "2", "115", "Lad det felt, du vil finde, stå <b>tomt</b>."},
+        {"", "", "115",
+         "Udfyld alle værdier undtagen den, du vil finde. Tomme felter nu: <span class=\"v\">I</span>, "
+         "<span class=\"v\">U</span>."},
+        {"", "", "",
+         "Udfyld alle værdier undtagen den, du vil finde. Tomme felter nu: <span class=\"v\">I</span>, "
+         "<span class=\"v\">R</span>, <span class=\"v\">U</span>."},
+        // The unreadable value wins over the empty field, which is not mentioned.
+        {"abc", "", "115", "Jeg kan ikke læse værdien for <span class=\"v\">U</span>."},
+        {"abc", "1/0", "", "Jeg kan ikke læse værdien for <span class=\"v\">I</span>, <span class=\"v\">U</span>."},
+    };
+    page("ohm");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        fill({{"U", c.u}, {"I", c.i}, {"R", c.r}});
+        page_->solveButton->click();
+        EXPECT_EQ(result(), app::htmlMessageBox(c.message, true));
+        EXPECT_EQ(field("U")->text(), QString::fromUtf8(c.u));  // nothing is cleared
+        EXPECT_TRUE(field("R")->edit->placeholderText().isEmpty());
+    }
+    // The unreadable field is marked until its text changes.
+    EXPECT_EQ(field("U")->edit->property("class").toString(), QStringLiteral("err"));
+    EXPECT_EQ(field("I")->edit->property("class").toString(), QStringLiteral("err"));
+    EXPECT_NE(field("R")->edit->property("class").toString(), QStringLiteral("err"));
+    QTest::keyClicks(field("U")->edit, "1");
+    EXPECT_NE(field("U")->edit->property("class").toString(), QStringLiteral("err"));
+}
+
+TEST_F(FormulaPageTest, AQuantityWithoutASolvedFormPointsElsewhere)
+{
+    struct Case {
+        const char* formula;
+        const char* missing;  // a quantity without a solve-for form
+        const char* advice;
+    };
+    for (const Case& c : {Case{"ZRLC", "XL", "Se noten ovenfor."}, Case{"URLC", "UL", "Prøv et af værktøjerne."}}) {
+        SCOPED_TRACE(c.formula);
+        page(c.formula);
+        for (app::ValueField* f : page_->card->fields())
+            f->setText(f->id() == QLatin1String(c.missing) ? QString() : QStringLiteral("3"));
+        page_->solveButton->click();
+        EXPECT_EQ(result(), app::htmlMessageBox(app::htmlValueSpan(c.missing)
+                                                    + " kan ikke isoleres direkte i denne formel. " + c.advice,
+                                                true));
+        EXPECT_TRUE(has(page_->staticView->html(), "De øvrige størrelser kan ikke isoleres enkelt her"));
+    }
+}
+
+TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
+{
+    app::MainWindow& window = openWindow();
+    page_ = std::make_unique<FormulaPage>(fl::findFormula("ohm"), &window);
+    fill({{"U", "230"}, {"I", "2"}});
+    QTest::keyClick(field("I")->edit, Qt::Key_Return);  // Enter solves too
+    EXPECT_TRUE(has(result(), "<span class=\"big\"><span class=\"v\">R</span> = 115 Ω</span>")) << result();
+    EXPECT_EQ(field("R")->edit->placeholderText(), QStringLiteral("= 115"));
+    ASSERT_EQ(window.recentResults().size(), 1u);
+    EXPECT_EQ(window.recentResults()[0].name, "R");
+    EXPECT_EQ(window.recentResults()[0].value, 115.0);
+    EXPECT_EQ(window.recentResults()[0].unit, "Ω");
+
+    // A settings change runs the solution again; the placeholder and the recent results stay.
+    app::appConfig().decimalComma = false;
+    fill({{"U", "231"}});
+    page_->onSettingsChanged();
+    EXPECT_TRUE(has(result(), "= 115 Ω"));
+    EXPECT_EQ(field("R")->edit->placeholderText(), QStringLiteral("= 115"));
+    EXPECT_EQ(window.recentResults().size(), 1u);
+    app::appConfig().decimalComma = true;
+
+    // A solve that fails shows the no-real-answer box and records nothing.
+    fill({{"U", "230"}, {"I", ""}, {"R", "0"}});
+    page_->solveButton->click();
+    EXPECT_EQ(result(), app::htmlMessageBox(fl::noRealAnswerText, true));
+    EXPECT_TRUE(field("I")->edit->placeholderText().isEmpty());
+    EXPECT_TRUE(field("R")->edit->placeholderText().isEmpty());
+    EXPECT_EQ(window.recentResults().size(), 1u);
+}
+
+TEST_F(FormulaPageTest, ClearPutsBackThePresets)
+{
+    const fl::Formula* wire = fl::findFormula("wire");
+    ASSERT_FALSE(wire->presets.empty());
+    page("wire");
+    for (app::ValueField* f : page_->card->fields()) {
+        f->setText(QStringLiteral("7"));
+        f->edit->setPlaceholderText(QStringLiteral("= 7"));
+    }
+    page_->solveButton->click();
+    ASSERT_FALSE(result().empty());
+    page_->clearButton->click();
+    for (app::ValueField* f : page_->card->fields()) {
+        SCOPED_TRACE(app::toStd(f->id()));
+        const auto preset = wire->presets.find(app::toStd(f->id()));
+        EXPECT_EQ(f->text(), preset == wire->presets.end() ? QString() : app::toQ(preset->second));
+        EXPECT_TRUE(f->edit->placeholderText().isEmpty());
+    }
+    EXPECT_TRUE(result().empty());
+}
+
+TEST_F(FormulaPageTest, TheFormulaLineShowsAuxiliaryEquationsOnlyWhenThereAreAny)
+{
+    page("ohm");
+    EXPECT_TRUE(has(page_->formulaView->html(), "<div class=\"eq\"><span class=\"v\">U</span> = "));
+    EXPECT_FALSE(has(page_->formulaView->html(), "hvor"));
+    EXPECT_FALSE(has(page_->staticView->html(), "De øvrige"));
+    EXPECT_TRUE(has(page_->staticView->html(), "<p class=\"crumb\">Formlen omskrevet til hver størrelse</p>"));
+    EXPECT_EQ(page_->noteLabel, nullptr);
+
+    page("heron");
+    EXPECT_TRUE(has(page_->formulaView->html(), "<p class=\"crumb\">hvor <span class=\"v\">"))
+        << page_->formulaView->html();
+}
+
+TEST_F(FormulaPageTest, TheBackButtonNamesTheFinderPathItCameFrom)
+{
+    const fl::FormulaSection& root = fl::formulaSections();
+    ASSERT_FALSE(root.children.empty());
+    const fl::FormulaSection& first = root.children.front();
+    ASSERT_FALSE(first.children.empty());
+    const fl::FormulaSection& second = first.children.front();
+    app::dataStore().put("udregnere_path", app::Json(first.id + "/" + second.id));
+    app::dataStore().put("finder_path", app::Json(first.id + "/nothing"));
+
+    app::MainWindow& window = openWindow();
+    page_ = std::make_unique<FormulaPage>(fl::findFormula("ohm"), &window);
+    window.previousRoute = QStringLiteral("udregnere");
+    page_->onShown();
+    EXPECT_FALSE(page_->backButton->isHidden());
+    EXPECT_EQ(page_->backButton->text(),
+              app::toQ("← Udregnere › " + first.title + " › " + second.title));
+
+    window.previousRoute = QStringLiteral("finder");
+    page_->onShown();
+    EXPECT_EQ(page_->backButton->text(), app::toQ("← Formelfinder › " + first.title));  // unknown ids add nothing
+    EXPECT_EQ(page_->backRoute, QStringLiteral("finder"));
+
+    window.previousRoute = QStringLiteral("hjem");
+    page_->onShown();
+    EXPECT_TRUE(page_->backButton->isHidden());
+}
+
+}  // namespace

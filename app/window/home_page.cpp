@@ -1,0 +1,305 @@
+#include "window/home_page.h"
+
+#include "core/config.h"
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/registries.h"
+#include "core/strings.h"
+#include "core/symbols.h"
+#include "formulas/formula.h"
+#include "formulas/lookups.h"
+#include "formulas/nav.h"
+#include "widgets/card.h"
+#include "widgets/sheet_links.h"
+#include "widgets/sheet_view.h"
+#include "window/main_window.h"
+#include "window/route_icons.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+constexpr std::size_t maxHits = 18;
+
+const std::vector<std::string> mostUsedRoutes{"udregnere", "kreds", "kredsac", "kredsguide", "kredsguideac",
+                                              "ovelser"};
+const std::vector<std::string> practiceRoutes{"tekstopgaver", "statistik", "opgaveark", "formelkort"};
+const std::vector<std::string> toolRoutes{"trafo", "trefase", "motor", "komp", "kabel",
+                                          "acdemo", "ac", "res", "energi"};
+const std::vector<std::string> dimensioningRoutes{"sf1", "sf3", "ikmax", "ikmin"};
+const std::vector<std::string> smallToolRoutes{"finder", "install", "insttest", "calc", "enheder", "farve",
+                                               "ordliste", "minform", "minedata", "tri", "vec"};
+
+std::string heading(const std::string& text)
+{
+    return "<h3 class=\"sh\">" + text + "</h3>";
+}
+
+std::vector<std::string> openRoutes(const std::vector<std::string>& routes)
+{
+    std::vector<std::string> open;
+    std::copy_if(routes.begin(), routes.end(), std::back_inserter(open),
+                 [](const std::string& id) { return fl::isPageOpen(id); });
+    return open;
+}
+
+std::string searchTitle(const std::string& route)
+{
+    const fl::SearchEntry* entry = fl::findSearchEntry(route);
+    return entry ? entry->title : route;
+}
+
+std::string topicName(const std::string& topic)
+{
+    if (topic == fl::topicElLaere || topic == fl::topicTrefaset)
+        return topic;
+    return fl::topicMatematik;
+}
+
+// Up to three recently opened routes that still name an open page or formula.
+std::vector<std::string> recentRoutes()
+{
+    std::vector<std::string> routes;
+    const Json stored = setting("recent", Json());
+    if (!stored.isArray())
+        return routes;
+    for (const Json& item : stored.items) {
+        if (routes.size() >= 3)
+            break;
+        if (!item.isString() || item.text == "laast")
+            continue;
+        const std::string& id = item.text;
+        if ((fl::findSearchEntry(id) || fl::findFormula(id)) && fl::isPageOpen(id))
+            routes.push_back(id);
+    }
+    return routes;
+}
+
+// One chip per formula group, at the group's first open formula, topic by topic.
+std::string formulaGroupChips()
+{
+    struct Group {
+        std::string topic;
+        std::string formulaId;
+        std::string group;
+    };
+    std::vector<Group> groups;
+    for (const std::string& topic : {fl::topicElLaere, fl::topicTrefaset, fl::topicMatematik}) {
+        for (const fl::Formula& f : fl::formulas()) {
+            if (f.topic != topic || f.group.empty() || !fl::isPageOpen(f.id))
+                continue;
+            const bool known = std::any_of(groups.begin(), groups.end(),
+                                           [&f](const Group& g) { return g.group == f.group; });
+            if (!known)
+                groups.push_back({topic, f.id, f.group});
+        }
+    }
+    std::string html = heading("Formler") + "<p class=\"chips\">";
+    for (const Group& g : groups) {
+        const std::string label =
+            g.topic == fl::topicElLaere ? "El" : g.topic == fl::topicTrefaset ? "3-faset" : "Mat";
+        html += "<a class=\"hchip\" href=\"go:" + g.formulaId + "\">&nbsp;<span class=\"crumb\">" + label + "</span> "
+                + g.group + "&nbsp;</a>&nbsp; ";
+    }
+    return html + "</p>";
+}
+
+bool matches(const QString& haystack, const QString& query)
+{
+    return haystack.toLower().contains(query);
+}
+
+// Glossary terms and installation tests join the search with the reference content; until that
+// is in the program these two sources find nothing.
+void addGlossaryHits(const QString& /*query*/, std::vector<HomeSearchHit>& /*hits*/) {}
+void addTestHits(const QString& /*query*/, std::vector<HomeSearchHit>& /*hits*/) {}
+
+}  // namespace
+
+std::vector<HomeSearchHit> homeSearchHits(const QString& query)
+{
+    std::vector<HomeSearchHit> hits;
+    for (const fl::SearchEntry& entry : fl::searchIndex()) {
+        if (entry.id == "hjem" || entry.id == "laast" || !fl::isPageOpen(entry.id))
+            continue;
+        if (matches(toQ(entry.title + " " + entry.keywords), query))
+            hits.push_back({entry.id, subscriptMarkup(entry.title)});
+    }
+    for (const fl::Formula& f : fl::formulas()) {
+        if (!fl::isPageOpen(f.id) || !matches(toQ(f.title + " " + f.keywords + " " + f.group), query))
+            continue;
+        hits.push_back({f.id, subscriptMarkup(f.title) + " <span class=\"crumb\">"
+                                  + (f.group.empty() ? f.topic : f.group) + "</span>"});
+    }
+    if (hits.size() < maxHits)
+        addGlossaryHits(query, hits);
+    if (hits.size() < maxHits)
+        addTestHits(query, hits);
+    if (hits.size() > maxHits)
+        hits.resize(maxHits);
+    return hits;
+}
+
+HomePage::HomePage(MainWindow* window) : Page(nullptr), mainWindow(window)
+{
+    Card* card = addCard();
+    card->addTitle(QStringLiteral("Tivalo"));
+    card->addHint(QStringLiteral("Formelsamling, lommeregner og opgavehjælper til el-faget. Vælg herunder, "
+                                 "eller brug menuen til venstre."));
+    searchField = new QLineEdit(card);
+    searchField->setPlaceholderText(QStringLiteral("Søg efter en formel, et værktøj, et ord i ordlisten eller en "
+                                                   "test – fx “spændingsfald”, “stjerne”, “RCD”"));
+    card->layout->addWidget(searchField);
+    searchView = new SheetView(card);
+    card->layout->addWidget(searchView);
+    searchView->hide();
+
+    homeView = new SheetView(inner);
+    addWidget(homeView, 1);
+
+    connectSheetLinks(searchView, mainWindow);
+    connectSheetLinks(homeView, mainWindow);
+    connect(searchField, &QLineEdit::textChanged, this, [this] { search(); });
+    connect(searchField, &QLineEdit::returnPressed, this, [this] { openFirstHit(); });
+    showHomeSheet();
+}
+
+void HomePage::showHomeSheet()
+{
+    homeView->setBuilder([this] { return render(); });
+}
+
+void HomePage::onShown()
+{
+    showHomeSheet();
+    searchField->setFocus(Qt::OtherFocusReason);
+}
+
+void HomePage::onSettingsChanged()
+{
+    showHomeSheet();
+}
+
+void HomePage::onThemeChanged()
+{
+    showHomeSheet();
+}
+
+std::string HomePage::render() const
+{
+    std::string html;
+    const std::vector<std::string> recent = recentRoutes();
+    if (!recent.empty())
+        html += heading("Senest brugt") + tileTable(recent, false);
+    html += heading("Mest brugt") + tileTable(mostUsedRoutes, true);
+    html += heading("Øv og lær") + tileTable(practiceRoutes, false);
+    html += heading("Flere værktøjer") + tileTable(toolRoutes, false);
+    const std::vector<std::string> dimensioning = openRoutes(dimensioningRoutes);
+    if (!dimensioning.empty())
+        html += heading("Dimensionering") + tileTable(dimensioning, false);
+    html += heading("Småværktøjer og hjælp") + routeChipsHtml(smallToolRoutes);
+    if (fl::isPageOpen("udregnere"))
+        html += formulaGroupChips();
+    return html;
+}
+
+std::string HomePage::tileTable(const std::vector<std::string>& routes, bool big)
+{
+    const std::vector<std::string> open = openRoutes(routes);
+    if (open.empty())
+        return std::string();
+    std::string html = "<table width=\"100%\" cellspacing=\"6\" cellpadding=\"10\">";
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        if (i % 3 == 0)
+            html += "<tr>";
+        html += tile(open[i], big);
+        if (i % 3 == 2)
+            html += "</tr>";
+    }
+    if (open.size() % 3 != 0) {
+        for (std::size_t i = open.size() % 3; i < 3; ++i)
+            html += "<td></td>";
+        html += "</tr>";
+    }
+    return html + "</table>";
+}
+
+std::string HomePage::tile(const std::string& route, bool big)
+{
+    const Palette& palette = currentPalette();
+    int size = big ? 44 : 34;
+    std::string title;
+    std::string description;
+    std::string source;
+    if (const fl::Formula* formula = fl::findFormula(route)) {
+        size = 34;
+        source = fl::registerFigure(pageIconSvg("formel", size));
+        title = formula->title;
+        description = topicName(formula->topic);
+        if (!formula->group.empty())
+            description += " · " + formula->group;
+        if (!formula->source.empty())
+            description += " · s. " + formula->source;
+    } else {
+        source = fl::registerFigure(pageIconSvg(route, size));
+        title = searchTitle(route);
+        description = routeDescription(route);
+    }
+    const std::string px = intToString(size);
+    return "<td class=\"tile\" width=\"33%\" bgcolor=\"" + palette.panel + "\" style=\"border:1px solid " + palette.line
+           + "\"><a href=\"go:" + route + "\"><img src=\"" + source + "\" width=\"" + px + "\" height=\"" + px
+           + "\"><br><b style=\"color:" + palette.text + ";font-size:11pt\">" + subscriptMarkup(title)
+           + "</b><br><span class=\"crumb\">" + description + "</span></a></td>";
+}
+
+std::string HomePage::routeChipsHtml(const std::vector<std::string>& routes)
+{
+    std::string html = "<p class=\"chips\">";
+    for (const std::string& id : openRoutes(routes))
+        html += "<a class=\"hchip\" href=\"go:" + id + "\">&nbsp;" + subscriptMarkup(searchTitle(id)) + "&nbsp;</a>&nbsp; ";
+    return html + "</p>";
+}
+
+void HomePage::search()
+{
+    const QString query = toQ(trim(toStd(searchField->text()))).toLower();
+    firstHit.clear();
+    if (query.isEmpty()) {
+        searchView->hide();
+        return;
+    }
+    const std::vector<HomeSearchHit> hits = homeSearchHits(query);
+    std::string html;
+    if (hits.empty()) {
+        html = "<p class=\"hint\">Ingen resultater.</p>";
+    } else {
+        firstHit = toQ(hits.front().key);
+        html = "<p class=\"chips\">";
+        for (const HomeSearchHit& hit : hits) {
+            const bool ownScheme = startsWith(hit.key, "gl:") || startsWith(hit.key, "it:");
+            const std::string link = ownScheme ? hit.key : "go:" + hit.key;
+            html += "<a class=\"hchip\" href=\"" + htmlAttrEscape(link) + "\">" + hit.label + "</a> &nbsp; ";
+        }
+        html += "</p>";
+    }
+    searchView->setSheet(Sheet{html, {}, {}});
+    searchView->show();
+}
+
+void HomePage::openFirstHit()
+{
+    if (firstHit.isEmpty())
+        return;
+    // A glossary term or a test is no route: it opens the way its chip does.
+    if (firstHit.startsWith(QLatin1String("gl:")) || firstHit.startsWith(QLatin1String("it:")))
+        mainWindow->handleLink(firstHit);
+    else
+        mainWindow->navigate(firstHit);
+}
+
+}  // namespace app

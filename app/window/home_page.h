@@ -1,0 +1,61 @@
+#pragma once
+// The page of the route "hjem": a greeting, a search over everything the program can open, and
+// a sheet of tiles and chips leading to the pages. Pages the teacher switched off are left out.
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "widgets/page.h"
+
+class QLineEdit;
+
+namespace app {
+
+class MainWindow;
+class SheetView;
+
+// One hit of the home search: a route id, "gl:" + a glossary title or "it:" + a test id, and
+// the chip's label (HTML).
+struct HomeSearchHit {
+    std::string key;
+    std::string label;
+};
+
+// The hits for a query already trimmed and lower-cased: search-index pages and formulas without
+// limit, then glossary terms and installation tests while fewer than 18 are found; at most 18.
+std::vector<HomeSearchHit> homeSearchHits(const QString& query);
+
+class HomePage : public Page {
+    Q_OBJECT
+public:
+    explicit HomePage(MainWindow* mainWindow);
+
+    void onShown() override;
+    void onSettingsChanged() override;
+    void onThemeChanged() override;
+
+    // The producer of the home sheet.
+    std::string render() const;
+    // Runs on every change of the search text.
+    void search();
+
+    // Tiles three to a row; empty when no route of the list is open.
+    static std::string tileTable(const std::vector<std::string>& routes, bool big);
+    // One tile: a table cell that is one link, for a page or a formula.
+    static std::string tile(const std::string& route, bool big);
+    static std::string routeChipsHtml(const std::vector<std::string>& routes);
+
+    MainWindow* mainWindow;
+    QLineEdit* searchField = nullptr;
+    SheetView* searchView = nullptr;  // hidden until a query is typed
+    SheetView* homeView = nullptr;
+    QString firstHit;  // key of the first hit of the last search; empty without one
+
+private:
+    void openFirstHit();
+    void showHomeSheet();
+};
+
+}  // namespace app

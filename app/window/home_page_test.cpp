@@ -1,0 +1,245 @@
+#include "window/home_page.h"
+
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/registries.h"
+#include "formulas/nav.h"
+#include "widgets/sheet.h"
+#include "widgets/sheet_view.h"
+#include "window/route_icons.h"
+#include "window/window_test_support.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using app::HomePage;
+
+class HomePageTest : public app::test::WindowTest {
+protected:
+    HomePage& page()
+    {
+        if (!page_)
+            page_ = std::make_unique<HomePage>(&openWindow());
+        return *page_;
+    }
+    void TearDown() override
+    {
+        page_.reset();
+        WindowTest::TearDown();
+    }
+    // The home sheet as the producer makes it now.
+    std::string sheet() { return app::buildSheet([this] { return page().render(); }).html; }
+    // The part of the sheet from a section heading up to the next heading.
+    std::string section(const std::string& html, const std::string& title)
+    {
+        const std::string head = "<h3 class=\"sh\">" + title + "</h3>";
+        const auto start = html.find(head);
+        if (start == std::string::npos)
+            return "(missing)";
+        const auto end = html.find("<h3", start + head.size());
+        return html.substr(start + head.size(), end == std::string::npos ? std::string::npos : end - start - head.size());
+    }
+    static std::vector<std::string> links(const std::string& html)
+    {
+        std::vector<std::string> out;
+        static const QRegularExpression href(QStringLiteral("href=\"go:([^\"]*)\""));
+        for (auto it = href.globalMatch(app::toQ(html)); it.hasNext();)
+            out.push_back(app::toStd(it.next().captured(1)));
+        return out;
+    }
+    static int count(const std::string& text, const std::string& part)
+    {
+        int n = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++n;
+        return n;
+    }
+    void type(const QString& text)
+    {
+        page().searchField->clear();
+        QTest::keyClicks(page().searchField, text);
+    }
+
+    std::unique_ptr<HomePage> page_;
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(HomePageTest, RecentTilesTakeUpToThreeKnownOpenRoutes)
+{
+    EXPECT_EQ(section(sheet(), "Senest brugt"), "(missing)");  // nothing stored
+
+    app::dataStore().put("recent", app::Json("trafo"));  // not a list
+    EXPECT_EQ(section(sheet(), "Senest brugt"), "(missing)");
+
+    app::Json recent;
+    recent.type = app::Json::Array;
+    for (const char* id : {"laast", "xyz", "trafo", "ohm", "kreds", "res", "motor"})
+        recent.items.emplace_back(id);
+    recent.items.insert(recent.items.begin() + 1, app::Json(5));
+    app::dataStore().put("recent", recent);
+    EXPECT_EQ(links(section(sheet(), "Senest brugt")), (Strings{"trafo", "ohm", "kreds"}));
+
+    app::appConfig().lockedPages = {"ac_trafo"};  // switches off trafo
+    EXPECT_EQ(links(section(sheet(), "Senest brugt")), (Strings{"ohm", "kreds", "res"}));
+}
+
+TEST_F(HomePageTest, TilesCarryIconDescriptionAndFormulaCrumb)
+{
+    app::currentPalette() = app::lightPalette();
+    const std::string big = app::buildSheet([] { return HomePage::tile("kreds", true); }).html;
+    EXPECT_TRUE(big.find("width=\"44\" height=\"44\"") != std::string::npos) << big;
+    EXPECT_TRUE(big.find("<span class=\"crumb\">" + app::routeDescription("kreds") + "</span>") != std::string::npos);
+    EXPECT_TRUE(big.find("bgcolor=\"" + app::lightPalette().panel + "\"") != std::string::npos);
+
+    const std::string formula = app::buildSheet([] { return HomePage::tile("ohm", true); }).html;
+    EXPECT_TRUE(formula.find("width=\"34\" height=\"34\"") != std::string::npos) << formula;
+    EXPECT_TRUE(formula.find("<b style=\"color:" + app::lightPalette().text + ";font-size:11pt\">Ohms lov</b>")
+                != std::string::npos);
+    EXPECT_TRUE(formula.find("<span class=\"crumb\">El-lære · Jævnstrøm · s. 3</span>") != std::string::npos)
+        << formula;
+    // The formula tile draws the formula icon.
+    const app::Sheet built = app::buildSheet([] { return HomePage::tile("ohm", false); });
+    ASSERT_EQ(built.figures.size(), 1u);
+    EXPECT_EQ(built.figures[0], app::pageIconSvg("formel", 34));
+}
+
+TEST_F(HomePageTest, TileTablesFillTheLastRowWithEmptyCells)
+{
+    const std::string seven = app::buildSheet([] {
+        return HomePage::tileTable({"trafo", "trefase", "motor", "komp", "kabel", "acdemo", "ac"}, false);
+    }).html;
+    EXPECT_EQ(count(seven, "<tr>"), 3);
+    EXPECT_EQ(count(seven, "<td class=\"tile\""), 7);
+    EXPECT_TRUE(seven.find("</td><td></td><td></td></tr></table>") != std::string::npos);
+
+    const std::string six = app::buildSheet([] {
+        return HomePage::tileTable({"trafo", "trefase", "motor", "komp", "kabel", "acdemo"}, false);
+    }).html;
+    EXPECT_EQ(count(six, "<tr>"), 2);
+    EXPECT_EQ(count(six, "<td></td>"), 0);
+    EXPECT_EQ(HomePage::tileTable({"sf1"}, false).empty(), false);
+    app::appConfig().lockedPages = {"vaerktoj"};
+    EXPECT_EQ(HomePage::tileTable({"sf1", "ikmax"}, false), "");
+}
+
+TEST_F(HomePageTest, SwitchedOffSectionsAndRoutesAreLeftOut)
+{
+    const std::string open = sheet();
+    for (const char* title : {"Mest brugt", "Øv og lær", "Flere værktøjer", "Dimensionering",
+                              "Småværktøjer og hjælp", "Formler"})
+        EXPECT_NE(section(open, title), "(missing)") << title;
+    EXPECT_EQ(links(section(open, "Dimensionering")), (Strings{"sf1", "sf3", "ikmax", "ikmin"}));
+    EXPECT_EQ(count(section(open, "Mest brugt"), "width=\"44\""), 6);
+
+    app::appConfig().lockedPages = {"vaerktoj", "tekstopgaver", "statistik", "opgaveark", "formelkort",
+                                    "udregnere", "calc"};
+    const std::string locked = sheet();
+    EXPECT_EQ(section(locked, "Dimensionering"), "(missing)");
+    EXPECT_EQ(section(locked, "Øv og lær"), "");  // the heading stays over an empty table
+    EXPECT_EQ(section(locked, "Formler"), "(missing)");
+    EXPECT_EQ(links(section(locked, "Flere værktøjer")), (Strings{"energi"}));
+    const Strings chips = links(section(locked, "Småværktøjer og hjælp"));
+    EXPECT_EQ(std::count(chips.begin(), chips.end(), "calc"), 0);
+    EXPECT_EQ(std::count(chips.begin(), chips.end(), "finder"), 0);
+    EXPECT_EQ(std::count(chips.begin(), chips.end(), "enheder"), 1);
+}
+
+TEST_F(HomePageTest, EachFormulaGroupHasOneChip)
+{
+    const std::string formulas = section(sheet(), "Formler");
+    ASSERT_EQ(formulas.rfind("<p class=\"chips\">", 0), 0u);
+    EXPECT_TRUE(formulas.find("<a class=\"hchip\" href=\"go:ohm\">&nbsp;<span class=\"crumb\">El</span> Jævnstrøm"
+                              "&nbsp;</a>&nbsp; ")
+                != std::string::npos)
+        << formulas;
+    std::set<std::string> groups;
+    static const QRegularExpression chip(QStringLiteral("</span> ([^&]*)&nbsp;</a>"));
+    int chips = 0;
+    for (auto it = chip.globalMatch(app::toQ(formulas)); it.hasNext(); ++chips)
+        groups.insert(app::toStd(it.next().captured(1)));
+    EXPECT_GT(chips, 5);
+    EXPECT_EQ(static_cast<int>(groups.size()), chips);  // no group twice
+}
+
+TEST_F(HomePageTest, EveryHomeRouteHasATitleAndItsOwnIcon)
+{
+    const std::string html = sheet();
+    for (const char* title : {"Mest brugt", "Øv og lær", "Flere værktøjer", "Dimensionering",
+                              "Småværktøjer og hjælp"}) {
+        for (const std::string& route : links(section(html, title))) {
+            SCOPED_TRACE(route);
+            EXPECT_NE(fl::findSearchEntry(route), nullptr);
+            if (route != "finder") {
+                EXPECT_NE(app::pageIconSvg(route, 34), app::pageIconSvg("finder", 34));
+            }
+        }
+    }
+}
+
+TEST_F(HomePageTest, SearchFindsPagesAndFormulasWhateverTheCase)
+{
+    type(QStringLiteral("  OHM "));
+    ASSERT_FALSE(page().searchView->isHidden());
+    const std::string upper = page().searchView->html();
+    const QString first = page().firstHit;
+    type(QStringLiteral("ohm"));
+    EXPECT_EQ(page().searchView->html(), upper);
+    EXPECT_EQ(page().firstHit, first);
+    EXPECT_TRUE(upper.find("href=\"go:ohm\">Ohms lov <span class=\"crumb\">Jævnstrøm</span></a> &nbsp; ")
+                != std::string::npos)
+        << upper;
+
+    // Danish letters are lower-cased too.
+    type(QStringLiteral("SPÆNDINGSFALD"));
+    const std::string danish = page().searchView->html();
+    type(QStringLiteral("spændingsfald"));
+    EXPECT_EQ(page().searchView->html(), danish);
+    EXPECT_NE(danish.find("hchip"), std::string::npos);
+
+    type(QString());
+    EXPECT_TRUE(page().searchView->isHidden());
+    EXPECT_TRUE(page().firstHit.isEmpty());
+}
+
+TEST_F(HomePageTest, SearchShowsAtMostEighteenHits)
+{
+    type(QStringLiteral("e"));
+    EXPECT_EQ(count(page().searchView->html(), "<a class=\"hchip\""), 18);
+    EXPECT_EQ(app::homeSearchHits(QStringLiteral("e")).size(), 18u);
+}
+
+TEST_F(HomePageTest, EnterOpensTheFirstHit)
+{
+    app::MainWindow& window = openWindow();
+    page_ = std::make_unique<HomePage>(&window);
+
+    type(QStringLiteral("qqqzzz"));
+    EXPECT_NE(page().searchView->html().find("Ingen resultater."), std::string::npos);
+    const QString before = window.currentRoute;
+    QTest::keyClick(page().searchField, Qt::Key_Return);
+    EXPECT_EQ(window.currentRoute, before);  // nothing to open
+
+    type(QStringLiteral("ohms lov"));
+    EXPECT_EQ(page().firstHit, QStringLiteral("ohm"));
+    QTest::keyClick(page().searchField, Qt::Key_Return);
+    EXPECT_EQ(window.currentRoute, QStringLiteral("ohm"));
+
+    // A glossary term opens the way its chip does, not as a route.
+    page().firstHit = QStringLiteral("gl:Effekt");
+    QTest::keyClick(page().searchField, Qt::Key_Return);
+    EXPECT_EQ(window.currentRoute, QStringLiteral("ordliste"));
+    EXPECT_EQ(app::stateString("ordliste_q", ""), "Effekt");
+
+    page().firstHit = QStringLiteral("it:rcd");
+    QTest::keyClick(page().searchField, Qt::Key_Return);
+    EXPECT_EQ(window.currentRoute, QStringLiteral("insttest"));
+    EXPECT_EQ(app::stateString("insttest_tab", ""), "hvad");
+}
+
+}  // namespace

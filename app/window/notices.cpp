@@ -1,0 +1,111 @@
+#include "window/notices.h"
+
+#include "core/config.h"
+#include "core/qt_convert.h"
+#include "core/strings.h"
+#include "formulas/catalogue.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTime>
+
+#include <vector>
+
+namespace app {
+
+namespace {
+
+const char* const kSeenKey = "notice_seen";
+
+std::string joinedTitles(const std::vector<std::string>& titles)
+{
+    return htmlEscape(joinStrings(titles, ", "));
+}
+
+}  // namespace
+
+QString describeTeacherChanges(const std::set<std::string>& before, const std::set<std::string>& now,
+                               const QTime& at)
+{
+    std::vector<std::string> opened, closed;
+    for (const fl::CatalogueEntry& entry : fl::pageCatalogue()) {
+        const bool wasOff = before.count(entry.id) > 0, isOff = now.count(entry.id) > 0;
+        if (wasOff && !isOff)
+            opened.push_back(entry.title);
+        else if (!wasOff && isOff)
+            closed.push_back(entry.title);
+    }
+    std::string text = "<b>Opdateret " + toStd(at.toString(QStringLiteral("HH:mm"))) + ".</b> ";
+    if (!opened.empty())
+        text += "Din lærer har åbnet: " + joinedTitles(opened) + ". ";
+    if (!closed.empty())
+        text += "Slået fra: " + joinedTitles(closed) + ". ";
+    if (opened.empty() && closed.empty())
+        text += "Ingen ændringer fra din lærer. ";
+    return toQ(text);
+}
+
+bool noticeSeen(const QString& key)
+{
+    if (key.isEmpty())
+        return false;
+    const Json seen = setting(kSeenKey, Json());
+    if (!seen.isArray())
+        return false;
+    const std::string wanted = toStd(key);
+    for (const Json& item : seen.items)
+        if (item.isString() && item.text == wanted)
+            return true;
+    return false;
+}
+
+NoticeStrip::NoticeStrip(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("notice"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 6, 10, 6);
+    row->setSpacing(10);
+
+    noticeLabel = new QLabel(this);
+    noticeLabel->setWordWrap(true);
+    noticeLabel->setTextFormat(Qt::RichText);
+    // The text comes from the teacher's server: only its links react, and they go through the
+    // window, never straight to the desktop.
+    noticeLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    noticeLabel->setOpenExternalLinks(false);
+    connect(noticeLabel, &QLabel::linkActivated, this, &NoticeStrip::linkActivated);
+    row->addWidget(noticeLabel, 1);
+
+    closeButton = new QPushButton(QStringLiteral("×"), this);
+    closeButton->setFlat(true);
+    closeButton->setMaximumWidth(28);
+    closeButton->setToolTip(QStringLiteral("Luk"));
+    connect(closeButton, &QPushButton::clicked, this, &NoticeStrip::closeNotice);
+    row->addWidget(closeButton);
+
+    hide();
+}
+
+NoticeStrip::~NoticeStrip() = default;
+
+void NoticeStrip::showNotice(const QString& html, const QString& key)
+{
+    if (noticeSeen(key))
+        return;
+    noticeKey_ = key;
+    noticeLabel->setText(html);
+    show();
+}
+
+void NoticeStrip::closeNotice()
+{
+    hide();
+    if (noticeKey_.isEmpty())
+        return;
+    Json seen = setting(kSeenKey, Json());
+    seen.arr().push_back(Json(toStd(noticeKey_)));  // anything but an array starts afresh
+    setSetting(kSeenKey, seen);
+}
+
+}  // namespace app

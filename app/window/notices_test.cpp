@@ -1,0 +1,124 @@
+#include "window/notices.h"
+
+#include "core/config.h"
+#include "core/store.h"
+#include "formulas/catalogue.h"
+#include "window/window_test_support.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTime>
+
+namespace {
+
+using app::test::WindowTest;
+
+QString title(int index)
+{
+    return QString::fromStdString(fl::pageCatalogue().at(index).title);
+}
+
+TEST(TeacherChanges, NamesWhatWasOpenedAndSwitchedOffInCatalogueOrder)
+{
+    const auto& catalogue = fl::pageCatalogue();
+    ASSERT_GE(catalogue.size(), 4u);
+    const std::string a = catalogue[0].id, b = catalogue[1].id, c = catalogue[2].id, d = catalogue[3].id;
+    const QTime at(9, 5);
+
+    // One opened (a), two switched off (d before c in the set, but catalogue order counts), one unchanged (b).
+    EXPECT_EQ(app::describeTeacherChanges({a, b}, {b, d, c}, at),
+              "<b>Opdateret 09:05.</b> Din lærer har åbnet: " + title(0) + ". Slået fra: " + title(2) + ", " +
+                  title(3) + ". ");
+    EXPECT_EQ(app::describeTeacherChanges({b}, {b}, at), "<b>Opdateret 09:05.</b> Ingen ændringer fra din lærer. ");
+    EXPECT_EQ(app::describeTeacherChanges({}, {}, QTime(23, 59)),
+              "<b>Opdateret 23:59.</b> Ingen ændringer fra din lærer. ");
+    EXPECT_EQ(app::describeTeacherChanges({}, {a}, at), "<b>Opdateret 09:05.</b> Slået fra: " + title(0) + ". ");
+    // Ids outside the catalogue are not named.
+    EXPECT_EQ(app::describeTeacherChanges({"ukendt"}, {}, at),
+              "<b>Opdateret 09:05.</b> Ingen ændringer fra din lærer. ");
+}
+
+class NoticeTest : public WindowTest {
+protected:
+    std::unique_ptr<app::NoticeStrip> strip = std::make_unique<app::NoticeStrip>(nullptr);
+};
+
+TEST_F(NoticeTest, AKeyedNoticeOnceClosedStaysAwayAlsoAfterARestart)
+{
+    EXPECT_TRUE(strip->isHidden());
+    strip->showNotice("<b>Ny version</b> 2.1 er klar", "ver:2.1");
+    EXPECT_FALSE(strip->isHidden());
+    EXPECT_EQ(strip->noticeLabel->text(), "<b>Ny version</b> 2.1 er klar");
+    EXPECT_EQ(strip->noticeKey(), "ver:2.1");
+
+    QTest::mouseClick(strip->closeButton, Qt::LeftButton);
+    EXPECT_TRUE(strip->isHidden());
+    EXPECT_EQ(storedStrings("notice_seen"), std::vector<std::string>{"ver:2.1"});
+
+    strip->showNotice("<b>Ny version</b> 2.1 er klar", "ver:2.1");
+    EXPECT_TRUE(strip->isHidden());
+
+    strip = std::make_unique<app::NoticeStrip>(nullptr);  // the next start
+    strip->showNotice("<b>Ny version</b> 2.1 er klar", "ver:2.1");
+    EXPECT_TRUE(strip->isHidden());
+    strip->showNotice("Besked fra din lærer", "class:17");
+    EXPECT_FALSE(strip->isHidden());
+    strip->closeNotice();
+    EXPECT_EQ(storedStrings("notice_seen"), (std::vector<std::string>{"ver:2.1", "class:17"}));
+}
+
+TEST_F(NoticeTest, ANoticeWithoutKeyShowsEveryTimeAndWritesNothing)
+{
+    for (int i = 0; i < 2; ++i) {
+        strip->showNotice("Opdateret", "");
+        EXPECT_FALSE(strip->isHidden());
+        strip->closeNotice();
+        EXPECT_TRUE(strip->isHidden());
+    }
+    EXPECT_TRUE(stored("notice_seen").isNull());
+}
+
+TEST_F(NoticeTest, ANewNoticeReplacesTheOneOnShow)
+{
+    strip->showNotice("Første", "tasks:1");
+    strip->showNotice("Anden", "");
+    EXPECT_EQ(strip->noticeLabel->text(), "Anden");
+    strip->closeNotice();  // the replaced one was never closed, so it is not remembered
+    EXPECT_TRUE(stored("notice_seen").isNull());
+    strip->showNotice("Første", "tasks:1");
+    EXPECT_FALSE(strip->isHidden());
+}
+
+TEST_F(NoticeTest, ADamagedSeenListIsStartedAfresh)
+{
+    app::dataStore().put("notice_seen", app::Json(3));
+    strip->showNotice("Besked", "class:4");
+    EXPECT_FALSE(strip->isHidden());
+    strip->closeNotice();
+    EXPECT_EQ(storedStrings("notice_seen"), std::vector<std::string>{"class:4"});
+
+    // Elements that are not strings never match a key.
+    app::Json mixed;
+    mixed.arr() = {app::Json(7), app::Json("class:5")};
+    app::dataStore().put("notice_seen", mixed);
+    EXPECT_FALSE(app::noticeSeen("7"));
+    EXPECT_TRUE(app::noticeSeen("class:5"));
+}
+
+TEST_F(NoticeTest, OnlyLinksOfTheServersTextReactAndTheyAreHandedOn)
+{
+    EXPECT_EQ(strip->objectName(), "notice");
+    EXPECT_EQ(strip->closeButton->text(), "×");
+    EXPECT_EQ(strip->closeButton->toolTip(), "Luk");
+    EXPECT_EQ(strip->noticeLabel->textFormat(), Qt::RichText);
+    EXPECT_FALSE(strip->noticeLabel->openExternalLinks());
+    EXPECT_EQ(strip->noticeLabel->textInteractionFlags(),
+              Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    QSignalSpy links(strip.get(), &app::NoticeStrip::linkActivated);
+    emit strip->noticeLabel->linkActivated("go:opgaver");
+    ASSERT_EQ(links.count(), 1);
+    EXPECT_EQ(links.at(0).at(0).toString(), "go:opgaver");
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "window/settings_popover.h"
+
+#include "core/config.h"
+#include "core/palette.h"
+#include "core/theme.h"
+#include "widgets/controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace app {
+
+namespace {
+
+// Store texts of the theme modes 0, 1, 2, as start-up reads them back.
+const char* themeModeKey(int mode)
+{
+    return mode == 1 ? "light" : mode == 2 ? "dark" : "auto";
+}
+
+QComboBox* addComboRow(QVBoxLayout* column, QWidget* parent, const QString& label)
+{
+    auto* row = new QHBoxLayout;
+    auto* combo = new QComboBox(parent);
+    row->addWidget(new QLabel(label, parent));
+    row->addWidget(combo, 1);
+    column->addLayout(row);
+    return combo;
+}
+
+}  // namespace
+
+QString themeModeName(int mode)
+{
+    return mode == 1 ? QStringLiteral("lyst") : mode == 2 ? QStringLiteral("mørkt") : QStringLiteral("automatisk");
+}
+
+int textSizeIndex(double scale)
+{
+    if (scale > 1.25)
+        return 2;
+    if (scale > 1.05)
+        return 1;
+    return 0;
+}
+
+SettingsPopover::SettingsPopover(QWidget* parent) : QFrame(parent, Qt::Popup)
+{
+    setObjectName(QStringLiteral("popover"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(8);
+
+    auto* title = new QLabel(QStringLiteral("Indstillinger"), this);
+    setClass(title, "sh");
+    column->addWidget(title);
+
+    stepCheck = new QCheckBox(QStringLiteral("Vis ét trin ad gangen"), this);
+    stepCheck->setToolTip(QStringLiteral("Skjuler facit og de næste trin, til du selv har prøvet"));
+    column->addWidget(stepCheck);
+
+    roundingCombo = addComboRow(column, this, QStringLiteral("Afrunding"));
+    roundingCombo->addItem(QStringLiteral("Præcis"), QStringLiteral("p5"));
+    roundingCombo->addItem(QStringLiteral("Som formelsamlingen"), QStringLiteral("d2"));
+    roundingCombo->setToolTip(QStringLiteral(
+        "Præcis = 5 betydende cifre. Som formelsamlingen = 2 decimaler (3 cifre for tal under 1)."));
+
+    commaCheck = new QCheckBox(QStringLiteral("Decimalkomma (0,5)"), this);
+    column->addWidget(commaCheck);
+
+    textSizeCombo = addComboRow(column, this, QStringLiteral("Tekststørrelse"));
+    textSizeCombo->addItem(QStringLiteral("Normal"), 1.0);
+    textSizeCombo->addItem(QStringLiteral("Større (115 %)"), 1.15);
+    textSizeCombo->addItem(QStringLiteral("Størst (130 %)"), 1.3);
+    textSizeCombo->setToolTip(QStringLiteral("Størrelsen på al tekst – til små skærme og projektor"));
+
+    themeButton = new QPushButton(QStringLiteral("◐  Skift lyst / mørkt tema"), this);
+    column->addWidget(themeButton);
+
+    setInitialStates();
+    hide();
+
+    connect(stepCheck, &QCheckBox::toggled, this, &SettingsPopover::setStepMode);
+    connect(roundingCombo, &QComboBox::currentIndexChanged, this, [this] { setRounding(); });
+    connect(commaCheck, &QCheckBox::toggled, this, &SettingsPopover::setDecimalComma);
+    connect(textSizeCombo, &QComboBox::currentIndexChanged, this, [this] { setTextScale(); });
+    connect(themeButton, &QPushButton::clicked, this, &SettingsPopover::cycleTheme);
+}
+
+SettingsPopover::~SettingsPopover() = default;
+
+void SettingsPopover::setInitialStates()
+{
+    const AppConfig& config = appConfig();
+    stepCheck->setChecked(config.stepMode);
+    roundingCombo->setCurrentIndex(config.rounding == "d2" ? 1 : 0);
+    commaCheck->setChecked(config.decimalComma);
+    textSizeCombo->setCurrentIndex(textSizeIndex(textScale()));
+    updateThemeToolTip();
+}
+
+void SettingsPopover::updateThemeToolTip()
+{
+    themeButton->setToolTip(QStringLiteral("Tema: ") + themeModeName(themeMode()));
+}
+
+void SettingsPopover::showBelow(QWidget* button)
+{
+    adjustSize();
+    move(button->mapToGlobal(QPoint(button->width() - width(), button->height() + 6)));
+    show();
+}
+
+void SettingsPopover::setStepMode(bool on)
+{
+    appConfig().stepMode = on;
+    setSetting("trinvis", Json(on));
+    emit stepModeChanged(on);
+}
+
+void SettingsPopover::setRounding()
+{
+    const std::string rounding = roundingCombo->currentData().toString().toStdString();
+    appConfig().rounding = rounding;
+    setSetting("rund", Json(rounding));
+    emit numberFormatChanged();
+}
+
+void SettingsPopover::setDecimalComma(bool on)
+{
+    appConfig().decimalComma = on;
+    setSetting("komma", Json(on));
+    emit numberFormatChanged();
+}
+
+void SettingsPopover::setTextScale()
+{
+    const double scale = textSizeCombo->currentData().toDouble();
+    app::setTextScale(scale);
+    setSetting("tekst", Json(scale));
+    applyTheme();  // every "pt" size of the style sheet follows the scale
+    emit textScaleChanged(scale);
+}
+
+void SettingsPopover::cycleTheme()
+{
+    const int next = (themeMode() + 1) % 3;
+    setSetting("theme", Json(themeModeKey(next)));
+    setTheme(next);
+    updateThemeToolTip();
+    emit themeChanged();
+}
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#pragma once
+// The settings popover under the header's "⚙": step-by-step mode, rounding, decimal comma, text
+// size and theme. Each control acts at once: it writes its store key and the display
+// configuration, then reports the change; the main window turns the reports into its own
+// settingsChanged / themeChanged / stepModeChanged signals.
+
+#include <QFrame>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+
+namespace app {
+
+// "automatisk", "lyst" or "mørkt" for theme mode 0, 1, 2.
+QString themeModeName(int mode);
+// The text-size combo box's index for a text scale: above 1.25 "Størst", above 1.05 "Større".
+int textSizeIndex(double scale);
+
+class SettingsPopover : public QFrame {
+    Q_OBJECT
+public:
+    // The controls start from the display configuration, the text scale and the theme mode;
+    // nothing is reported while they are set.
+    explicit SettingsPopover(QWidget* parent);
+    ~SettingsPopover() override;
+
+    // Shows the popover with its top-right corner 6 px below the button's bottom-right corner.
+    void showBelow(QWidget* button);
+
+    // The controls' handlers.
+    void setStepMode(bool on);
+    void setRounding();
+    void setDecimalComma(bool on);
+    void setTextScale();
+    void cycleTheme();
+
+    QCheckBox* stepCheck = nullptr;
+    QComboBox* roundingCombo = nullptr;
+    QCheckBox* commaCheck = nullptr;
+    QComboBox* textSizeCombo = nullptr;
+    QPushButton* themeButton = nullptr;
+
+signals:
+    void stepModeChanged(bool on);
+    // Rounding or decimal sign: every number shown must be formatted anew.
+    void numberFormatChanged();
+    // The style sheet has been rebuilt for the new scale.
+    void textScaleChanged(double scale);
+    // The theme button chose the next mode; the theme is applied.
+    void themeChanged();
+
+private:
+    void setInitialStates();
+    void updateThemeToolTip();
+};
+
+}  // namespace app

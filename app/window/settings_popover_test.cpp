@@ -1,0 +1,161 @@
+#include "window/settings_popover.h"
+
+#include "core/config.h"
+#include "core/palette.h"
+#include "core/store.h"
+#include "core/theme.h"
+#include "window/window_test_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <cstdlib>
+
+namespace {
+
+class PopoverTest : public app::test::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        app::appConfig() = app::AppConfig();
+        app::setTextScale(1.0);
+        app::setTheme(0);
+    }
+    void TearDown() override
+    {
+        app::appConfig() = app::AppConfig();
+        app::setTextScale(1.0);
+        app::setTheme(0);
+        WindowTest::TearDown();
+    }
+};
+
+TEST_F(PopoverTest, ThemeButtonCyclesLightDarkAutoAndStoresEachMode)
+{
+    app::SettingsPopover popover(nullptr);
+    QSignalSpy themed(&popover, &app::SettingsPopover::themeChanged);
+    EXPECT_EQ(popover.themeButton->text(), "◐  Skift lyst / mørkt tema");
+    EXPECT_EQ(popover.themeButton->toolTip(), "Tema: automatisk");
+
+    struct Step { const char* stored; int mode; const char* tip; bool dark; };
+    const Step steps[] = {
+        {"light", 1, "Tema: lyst", false},
+        {"dark", 2, "Tema: mørkt", true},
+        {"auto", 0, "Tema: automatisk", app::systemIsDark()},
+    };
+    int clicks = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.stored);
+        QTest::mouseClick(popover.themeButton, Qt::LeftButton);
+        ++clicks;
+        EXPECT_EQ(stored("theme").text, s.stored);
+        EXPECT_EQ(app::themeMode(), s.mode);
+        EXPECT_EQ(popover.themeButton->toolTip(), s.tip);
+        EXPECT_EQ(app::currentPalette().dark, s.dark);
+        EXPECT_EQ(themed.count(), clicks);
+    }
+}
+
+TEST_F(PopoverTest, ControlsStartFromTheConfigurationWithoutReportingAnything)
+{
+    struct Case { double scale; int index; };
+    const Case cases[] = {{1.0, 0}, {1.05, 0}, {1.06, 1}, {1.15, 1}, {1.2, 1}, {1.25, 1}, {1.26, 2}, {1.3, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        EXPECT_EQ(app::textSizeIndex(c.scale), c.index);
+    }
+
+    app::appConfig().stepMode = true;
+    app::appConfig().rounding = "d2";
+    app::appConfig().decimalComma = false;
+    app::setTextScale(1.26);
+    app::setTheme(2);
+    app::SettingsPopover popover(nullptr);
+    EXPECT_TRUE(popover.stepCheck->isChecked());
+    EXPECT_EQ(popover.roundingCombo->currentIndex(), 1);
+    EXPECT_FALSE(popover.commaCheck->isChecked());
+    EXPECT_EQ(popover.textSizeCombo->currentText(), "Størst (130 %)");
+    EXPECT_EQ(popover.themeButton->toolTip(), "Tema: mørkt");
+    EXPECT_EQ(popover.objectName(), "popover");
+    EXPECT_TRUE(popover.windowFlags() & Qt::Popup);
+    // Building wrote nothing: no handler ran.
+    EXPECT_TRUE(app::dataStore().keys().empty());
+}
+
+TEST_F(PopoverTest, EachControlWritesItsKeyAndTheConfigurationThenReports)
+{
+    app::SettingsPopover popover(nullptr);
+    QSignalSpy steps(&popover, &app::SettingsPopover::stepModeChanged);
+    QSignalSpy formats(&popover, &app::SettingsPopover::numberFormatChanged);
+    QSignalSpy scales(&popover, &app::SettingsPopover::textScaleChanged);
+    QSignalSpy themes(&popover, &app::SettingsPopover::themeChanged);
+
+    popover.stepCheck->setChecked(true);
+    EXPECT_TRUE(stored("trinvis").boolean);
+    EXPECT_TRUE(app::appConfig().stepMode);
+    ASSERT_EQ(steps.count(), 1);
+    EXPECT_TRUE(steps.takeFirst().at(0).toBool());
+    EXPECT_EQ(formats.count(), 0);
+
+    popover.roundingCombo->setCurrentIndex(1);
+    EXPECT_EQ(stored("rund").text, "d2");
+    EXPECT_EQ(app::appConfig().rounding, "d2");
+    EXPECT_EQ(formats.count(), 1);
+
+    popover.commaCheck->setChecked(false);
+    EXPECT_TRUE(stored("komma").isBool());
+    EXPECT_FALSE(stored("komma").boolean);
+    EXPECT_FALSE(app::appConfig().decimalComma);
+    EXPECT_EQ(formats.count(), 2);
+
+    EXPECT_EQ(scales.count(), 0);
+    EXPECT_EQ(themes.count(), 0);
+    EXPECT_EQ(steps.count(), 0);
+}
+
+TEST_F(PopoverTest, TextSizeChoiceScalesTheStyleSheet)
+{
+    app::applyTheme();
+    const QString normalSheet = qApp->styleSheet();
+    app::SettingsPopover popover(nullptr);
+    QSignalSpy scales(&popover, &app::SettingsPopover::textScaleChanged);
+    QSignalSpy themes(&popover, &app::SettingsPopover::themeChanged);
+
+    popover.textSizeCombo->setCurrentIndex(1);
+    EXPECT_EQ(popover.textSizeCombo->currentText(), "Større (115 %)");
+    EXPECT_TRUE(stored("tekst").isNumber());
+    EXPECT_DOUBLE_EQ(stored("tekst").number, 1.15);
+    EXPECT_DOUBLE_EQ(app::textScale(), 1.15);
+    EXPECT_NE(qApp->styleSheet(), normalSheet);
+    ASSERT_EQ(scales.count(), 1);
+    EXPECT_DOUBLE_EQ(scales.takeFirst().at(0).toDouble(), 1.15);
+    EXPECT_EQ(themes.count(), 0);  // the window announces the theme change itself
+
+    popover.textSizeCombo->setCurrentIndex(0);
+    EXPECT_DOUBLE_EQ(stored("tekst").number, 1.0);
+    EXPECT_EQ(qApp->styleSheet(), normalSheet);
+}
+
+TEST_F(PopoverTest, OpensWithItsTopRightCornerUnderTheButton)
+{
+    QWidget host;
+    host.resize(400, 200);
+    auto* button = new QPushButton(QStringLiteral("⚙"), &host);
+    button->setGeometry(340, 10, 36, 32);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    app::SettingsPopover popover(&host);
+    popover.showBelow(button);
+    ASSERT_TRUE(popover.isVisible());
+    const QPoint corner = button->mapToGlobal(QPoint(button->width(), button->height() + 6));
+    // The offscreen platform places a top-level window up to its 2 px frame away from where it was moved.
+    const QPoint offset = popover.pos() + QPoint(popover.width(), 0) - corner;
+    EXPECT_LE(std::abs(offset.x()), 2);
+    EXPECT_LE(std::abs(offset.y()), 2);
+    popover.hide();
+}
+
+}  // namespace

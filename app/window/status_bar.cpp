@@ -1,0 +1,89 @@
+#include "window/status_bar.h"
+
+#include "core/config.h"
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "widgets/controls.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+
+namespace app {
+
+namespace {
+constexpr int kSaveWatchMs = 2000;
+constexpr int kSaveNoteMs = 4000;
+
+QLabel* makeCrumb(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    setClass(label, "crumb");
+    return label;
+}
+}  // namespace
+
+QString settingsSummary(const AppConfig& config)
+{
+    QString text = QStringLiteral("Afrunding: ");
+    text += config.rounding == "d2" ? QStringLiteral("som formelsamlingen") : QStringLiteral("præcis");
+    text += QStringLiteral(" · ");
+    text += config.decimalComma ? QStringLiteral("decimalkomma") : QStringLiteral("decimalpunktum");
+    if (config.stepMode)
+        text += QStringLiteral(" · ét trin ad gangen");
+    return text;
+}
+
+StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("statusbar"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 4, 16, 4);
+    row->setSpacing(18);
+    messageLabel = makeCrumb(this);
+    summaryLabel = makeCrumb(this);
+    saveLabel = makeCrumb(this);
+    // Set once: the note keeps the green of the theme active at start.
+    saveLabel->setStyleSheet(QStringLiteral("color:") + toQ(currentPalette().ok));
+    row->addWidget(messageLabel);
+    row->addWidget(summaryLabel);
+    row->addStretch(1);
+    row->addWidget(saveLabel);
+
+    saveWatch = new QTimer(this);
+    saveWatch->setInterval(kSaveWatchMs);
+    connect(saveWatch, &QTimer::timeout, this, &StatusBar::updateSaveLabel);
+    saveWatch->start();
+}
+
+StatusBar::~StatusBar() = default;
+
+void StatusBar::setMessage(const QString& text)
+{
+    messageLabel->setText(text);
+}
+
+void StatusBar::updateSummary()
+{
+    summaryLabel->setText(settingsSummary(appConfig()));
+}
+
+void StatusBar::updateSaveLabel()
+{
+    const std::string path = dataStore().path();
+    if (path.empty())
+        return;
+    const QFileInfo file(toQ(path));
+    const QDateTime modified = file.exists() ? file.lastModified() : QDateTime();
+    if (!modified.isValid() || modified == lastSaveTime)
+        return;
+    if (lastSaveTime.isValid()) {
+        saveLabel->setText(QStringLiteral("✓ gemt ") + modified.toString(QStringLiteral("HH:mm")));
+        QTimer::singleShot(kSaveNoteMs, saveLabel, [label = saveLabel] { label->clear(); });
+    }
+    lastSaveTime = modified;
+}
+
+}  // namespace app

@@ -1,0 +1,107 @@
+#include "window/status_bar.h"
+
+#include "core/config.h"
+#include "core/store.h"
+#include "window/window_test_support.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+using app::test::WindowTest;
+
+TEST(StatusSummary, NamesRoundingDecimalSignAndStepMode)
+{
+    struct Case { const char* rounding; bool comma; bool steps; const char* text; };
+    const Case cases[] = {
+        {"p5", true, false, "Afrunding: præcis · decimalkomma"},
+        {"d2", false, true, "Afrunding: som formelsamlingen · decimalpunktum · ét trin ad gangen"},
+        {"d2", true, false, "Afrunding: som formelsamlingen · decimalkomma"},
+        {"", false, false, "Afrunding: præcis · decimalpunktum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        app::AppConfig config;
+        config.rounding = c.rounding;
+        config.decimalComma = c.comma;
+        config.stepMode = c.steps;
+        EXPECT_EQ(app::settingsSummary(config), QString::fromUtf8(c.text));
+    }
+}
+
+class StatusBarTest : public WindowTest {
+protected:
+    // A save that the watch can tell from the one before: the file's time moves on.
+    void saveAgain(const char* value)
+    {
+        const QDateTime before = QFileInfo(QString::fromStdString(dataPath())).lastModified();
+        while (QDateTime::currentDateTime() <= before.addMSecs(5))
+            QTest::qWait(5);
+        app::dataStore().put("probe", app::Json(value));
+    }
+};
+
+TEST_F(StatusBarTest, LaysOutTheThreeLabelsAndShowsTheMessage)
+{
+    app::StatusBar bar(nullptr);
+    EXPECT_EQ(bar.objectName(), "statusbar");
+    for (QLabel* label : {bar.messageLabel, bar.summaryLabel, bar.saveLabel}) {
+        EXPECT_EQ(label->property("class").toString(), "crumb");
+        EXPECT_TRUE(label->text().isEmpty());
+    }
+    bar.setMessage(QStringLiteral("Forbundet til skolen"));
+    EXPECT_EQ(bar.messageLabel->text(), "Forbundet til skolen");
+    app::appConfig() = app::AppConfig();
+    bar.updateSummary();
+    EXPECT_EQ(bar.summaryLabel->text(), "Afrunding: præcis · decimalkomma");
+    EXPECT_TRUE(bar.saveWatch->isActive());
+    EXPECT_EQ(bar.saveWatch->interval(), 2000);
+}
+
+TEST_F(StatusBarTest, NoteShowsForSavesAfterTheFirstLookAndGoesAfterFourSeconds)
+{
+    app::dataStore().put("probe", app::Json("start"));  // the save start-up makes itself
+    app::StatusBar bar(nullptr);
+    bar.updateSaveLabel();
+    EXPECT_TRUE(bar.saveLabel->text().isEmpty());
+    EXPECT_TRUE(bar.lastSaveTime.isValid());
+    bar.updateSaveLabel();
+    EXPECT_TRUE(bar.saveLabel->text().isEmpty());
+
+    saveAgain("again");
+    bar.updateSaveLabel();
+    const QDateTime modified = QFileInfo(QString::fromStdString(dataPath())).lastModified();
+    EXPECT_EQ(bar.saveLabel->text(), "✓ gemt " + modified.toString("HH:mm"));
+    EXPECT_EQ(bar.lastSaveTime, modified);
+
+    EXPECT_TRUE(app::test::waitUntil([&] { return bar.saveLabel->text().isEmpty(); }, 5000));
+}
+
+TEST_F(StatusBarTest, TheWatchItselfNoticesASaveByAnyone)
+{
+    app::dataStore().put("probe", app::Json("start"));
+    app::StatusBar bar(nullptr);
+    EXPECT_TRUE(app::test::waitUntil([&] { return bar.lastSaveTime.isValid(); }, 3000));
+    saveAgain("from elsewhere");
+    EXPECT_TRUE(app::test::waitUntil([&] { return !bar.saveLabel->text().isEmpty(); }, 3000));
+}
+
+TEST_F(StatusBarTest, AMissingDataFileShowsNothing)
+{
+    app::StatusBar bar(nullptr);
+    ASSERT_FALSE(QFile::exists(QString::fromStdString(dataPath())));
+    bar.updateSaveLabel();
+    EXPECT_FALSE(bar.lastSaveTime.isValid());
+    EXPECT_TRUE(bar.saveLabel->text().isEmpty());
+
+    // The file's first appearance is only the starting point.
+    app::dataStore().put("probe", app::Json("first"));
+    bar.updateSaveLabel();
+    EXPECT_TRUE(bar.saveLabel->text().isEmpty());
+    EXPECT_TRUE(bar.lastSaveTime.isValid());
+}
+
+}  // namespace
