@@ -32,9 +32,10 @@ std::string htmlSteps(const std::vector<PlainStep>& steps) {
     return out + "</div>";
 }
 
-std::string htmlStepsWithSource(const std::vector<fl::SheetStep>& steps) {
+std::string htmlStepsWithSource(const std::vector<fl::SheetStep>& steps, bool showReferences) {
     std::string out = kStepsHead;
-    for (std::size_t i = 0; i < steps.size(); ++i) out += stepHtml(i + 1, steps[i].title, steps[i].ref, steps[i].body);
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        out += stepHtml(i + 1, steps[i].title, showReferences ? steps[i].ref : std::string(), steps[i].body);
     return out + "</div>";
 }
 

@@ -14,8 +14,9 @@ using PlainStep = std::pair<std::string, std::string>;
 
 // "Udregning trin for trin" with the steps numbered from 1.
 std::string htmlSteps(const std::vector<PlainStep>& steps);
-// The same, with each step's formula-collection reference after its title.
-std::string htmlStepsWithSource(const std::vector<fl::SheetStep>& steps);
+// The same, with each step's formula-collection reference after its title; without
+// showReferences the references are left out.
+std::string htmlStepsWithSource(const std::vector<fl::SheetStep>& steps, bool showReferences = true);
 // The whole card of a calculation sheet; id is the card's element id.
 std::string htmlSheetCard(const std::string& id, const fl::CalcSheet& sheet);
 

@@ -41,6 +41,10 @@ TEST(HtmlStepsWithSource, ReferenceAfterTheTitle) {
               kStepsHead + step(1, "Strøm <span class=\"crumb\">(formelsamlingen s. 3)</span>", "b1") +
                   step(2, "Modstand <span class=\"crumb\">(– standardformel)</span>", "b2") + step(3, "Effekt", "b3") +
                   step(4, " <span class=\"crumb\">(formelsamlingen s. 9 og formelhjulet)</span>", "") + "</div>");
+    EXPECT_EQ(app::htmlStepsWithSource(steps, true), app::htmlStepsWithSource(steps));
+    // Without references the list reads as the plain one.
+    EXPECT_EQ(app::htmlStepsWithSource(steps, false),
+              app::htmlSteps({{"Strøm", "b1"}, {"Modstand", "b2"}, {"Effekt", "b3"}, {"", ""}}));
 }
 
 std::string head(const std::string& id, const std::string& kind, const std::string& heading) {

@@ -24,10 +24,9 @@ thread_local Describer currentDescriber;
 
 bool isNumberLike(const NodePtr& node) { return node->kind == Num || node->kind == Pi; }
 
+// An empty sum or product has no child that is not a number, so it reduces to its value.
 bool allChildrenNumbers(const NodePtr& node) {
-    const std::vector<NodePtr> kids = children(node);
-    if (kids.empty()) return false;
-    for (const NodePtr& child : kids)
+    for (const NodePtr& child : children(node))
         if (!child || !isNumberLike(child)) return false;
     return true;
 }

@@ -154,6 +154,11 @@ TEST_F(CalcSteps, SubstituteAndReduce) {
     // A variable holds back its node and every node above it.
     EXPECT_EQ(fl::treeText(fl::reduceInner(fl::parseExpr("(1+2)*x+3*4"))), "sum(+prod(*3,*x),+12)");
     EXPECT_TRUE(fl::reduceInner(fl::parseExpr("acos(0)"))->angle);
+    // No child is anything but a number: an empty sum is 0 and an empty product 1.
+    EXPECT_EQ(fl::treeText(fl::reduceInner(fl::mkSum({}))), "0");
+    EXPECT_EQ(fl::treeText(fl::reduceInner(fl::mkProduct({}))), "1");
+    EXPECT_EQ(fl::treeText(fl::reduceInner(fl::mkProduct({{'*', fl::mkSum({})}, {'*', fl::mkNum(3)}}))),
+              "prod(*0,*3)");
 }
 
 TEST(Describer, ScopeRestoresThePreviousOnEveryWayOut) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 
 #include "core/html.h"
@@ -144,6 +145,32 @@ TEST_F(TypedFormula, TextsThatDoNotRewriteIntoAFormulaThrow) {
     }
     EXPECT_THROW(typedFormulaHtml(std::string(maxTypedLength + 1, '(')), std::runtime_error);
     EXPECT_TRUE(figureRegistry().formulas.empty());
+}
+
+// The preview runs on every keystroke: any text gives HTML or the parser's error, nothing else.
+TEST_F(TypedFormula, RandomTextGivesHtmlOrAParseError) {
+    const std::vector<std::string> pieces = {
+        "(", ")", "^", "*", "/", "+", "-", ",", ".", "e", "E", " ", "0", "1", "9", "k", "m", "M", "u", "p",
+        "\u00B5", "\u03BC", "\u221A", "\u03C0", "\u00B7", "\u00D7", "\u00F7", "\u2212", "\u207B\u00B9",
+        "sin", "asin", "PI", "ans", "x", "_", "\xFF", "\xC2", std::string(1, '\0')};
+    const std::string parserErrors[] = {"parse: ", "uventet ", "forventede ", "rest i "};
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int length = std::uniform_int_distribution<int>(0, 30)(rng);
+        for (int i = 0; i < length; ++i)
+            text += rng() % 4 == 0 ? std::string(1, static_cast<char>(rng() & 0xFF)) : pieces[rng() % pieces.size()];
+        SCOPED_TRACE(::testing::PrintToString(text));
+        try {
+            typedFormulaHtml(text);
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            bool known = false;
+            for (const std::string& p : parserErrors) known = known || message.rfind(p, 0) == 0;
+            ASSERT_TRUE(known) << message;
+        }
+        clearSheetRegistries();
+    }
 }
 
 TEST_F(TypedFormula, AttachNumberTextsStopsWhenTheTextsRunOut) {

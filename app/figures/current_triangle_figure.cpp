@@ -29,38 +29,38 @@ std::string drawCurrentTriangle(const FigureValues& vars, const HighlightFn& hl)
         IL = std::sqrt(std::max(0.0, total * total - IR * IR));
 
     std::vector<Pt> vectors;
-    VectorFig spec;
+    VectorFig options;
     if (IR != 0) {
         vectors.push_back({0, IR});
-        spec.labels.push_back(app::svgQuantityLabel("I_R", IR, "A"));
+        options.labels.push_back(app::svgQuantityLabel("I_R", IR, "A"));
     }
     if (IL != 0) {
         vectors.push_back({IL, 0});
-        spec.labels.push_back(coilKnown ? app::svgQuantityLabel("I_L", IL, "A")
+        options.labels.push_back(coilKnown ? app::svgQuantityLabel("I_L", IL, "A")
                                         : app::htmlToSvgText("I<sub>X</sub>") + " = " + app::formatQuantity(IL, "A"));
     }
     if (IC != 0) {
         vectors.push_back({-IC, 0});
-        spec.labels.push_back(app::svgQuantityLabel("I_C", IC, "A"));
+        options.labels.push_back(app::svgQuantityLabel("I_C", IC, "A"));
     }
     if (vectors.size() < 2) return "";
 
     const double X = IL - IC;
     const double itot = std::hypot(IR, X);
     const double phi = std::atan2(std::fabs(X), IR) / 0.017453292519943295;
-    spec.refAngle = 90;
-    spec.refLabel = "U";
+    options.refAngle = 90;
+    options.refLabel = "U";
     const std::string totalCls = hl("I");
-    spec.resultLabel = app::svgQuantityLabel("I", itot, "A");
-    spec.resultClass = totalCls.empty() ? "hl" : totalCls;
-    spec.angleLabel = "φ = " + app::formatQuantity(phi, "°");
-    spec.angleClass = hl("cosphi") == "hl" ? "hl" : "";
-    spec.phasorMode = true;
-    spec.grid = true;
-    spec.unit = "A";
-    spec.caption = "Strømtrekant som i formelsamlingen: U lodret, I<sub>R</sub> i fase med U, I<sub>L</sub> 90° "
+    options.resultLabel = app::svgQuantityLabel("I", itot, "A");
+    options.resultClass = totalCls.empty() ? "hl" : totalCls;
+    options.angleLabel = "φ = " + app::formatQuantity(phi, "°");
+    options.angleClass = hl("cosphi") == "hl" ? "hl" : "";
+    options.phasorMode = true;
+    options.grid = true;
+    options.unit = "A";
+    options.caption = "Strømtrekant som i formelsamlingen: U lodret, I<sub>R</sub> i fase med U, I<sub>L</sub> 90° "
                    "efter (højre), I<sub>C</sub> 90° før (venstre)";
-    return figVectorDiagram(vectors, spec);
+    return figVectorDiagram(vectors, options);
 }
 
 }  // namespace fl

@@ -21,19 +21,19 @@ const std::string caption =
 // The phasor diagram the illustration should ask for.
 std::string expectedSvg(const std::vector<Pt>& vectors, const std::vector<std::string>& labels, double total,
                         double phi, const char* totalCls, const char* angleCls) {
-    VectorFig spec;
-    spec.labels = labels;
-    spec.refAngle = 90;
-    spec.refLabel = "U";
-    spec.resultLabel = app::svgQuantityLabel("I", total, "A");
-    spec.resultClass = totalCls;
-    spec.angleLabel = "φ = " + app::formatQuantity(phi, "°");
-    spec.angleClass = angleCls;
-    spec.phasorMode = true;
-    spec.grid = true;
-    spec.unit = "A";
-    spec.caption = caption;
-    figVectorDiagram(vectors, spec);
+    VectorFig options;
+    options.labels = labels;
+    options.refAngle = 90;
+    options.refLabel = "U";
+    options.resultLabel = app::svgQuantityLabel("I", total, "A");
+    options.resultClass = totalCls;
+    options.angleLabel = "φ = " + app::formatQuantity(phi, "°");
+    options.angleClass = angleCls;
+    options.phasorMode = true;
+    options.grid = true;
+    options.unit = "A";
+    options.caption = caption;
+    figVectorDiagram(vectors, options);
     return lastSvg();
 }
 

@@ -9,6 +9,7 @@
 #include "figures/polygon_figures.h"
 #include "figures/shape_figures.h"
 #include "figures/svg_render_test_support.h"
+#include "figures/vector_diagram_test_support.h"
 #include "figures/vector_diagram.h"
 
 #include <gtest/gtest.h>
@@ -108,29 +109,13 @@ void drawEveryVectorDiagram() {
     series.angleClass = "hl";
     figVectorDiagram({polarPt(4, 40), polarPt(6, 130), polarPt(3, -50)}, series);
 
-    VectorFig branches;
-    branches.phasorMode = true;
-    branches.grid = true;
-    branches.refAngle = 90;
-    branches.refLabel = "U";
-    branches.unit = "A";
-    branches.labels = {app::svgSymbol("I_R"), app::svgSymbol("I_RL")};
-    branches.resultLabel = app::svgQuantityLabel("I", 4.1, "A");
-    branches.resultClass = "hl";
-    branches.angleLabel = "φ = 25°";
-    branches.angleClass = "hl";
-    branches.angleMarks = {{1, "φ₁ = 40°\ncos φ₁ = 0,766"}};
-    figVectorDiagram({{0, 2}, polarPt(2.5, 50)}, branches);
+    const VectorFig branches = figtest::branchCurrents();
+    figVectorDiagram(figtest::branchVectors, branches);
 
     VectorFig tip = branches;
     tip.angleMarks.clear();
     tip.angleLabel = "φ = 3°";
     figVectorDiagram({{0.1, 2}, {0, 1}}, tip);
-}
-
-void expectRendersCleanly(const std::string& document) {
-    EXPECT_EQ(figtest::svgRenderProblems(document), "");
-    EXPECT_EQ(document.find("nan"), std::string::npos);
 }
 
 }  // namespace
@@ -153,24 +138,19 @@ TEST(DiagramRendering, EveryIllustrationRendersAndHighlightsTheSoughtQuantity) {
             ASSERT_EQ(figureRegistry().figures.size(), 1u);
             const std::string& svg = figureRegistry().figures.front();
             EXPECT_NE(svg.find(accentText), std::string::npos);
-            expectRendersCleanly(svg);
+            figtest::expectRendersCleanly(svg);
         }
     }
     app::currentPalette() = app::lightPalette();
 }
 
 TEST(DiagramRendering, EveryKindOfVectorDiagramRenders) {
-    for (bool dark : {false, true}) {
-        SCOPED_TRACE(dark ? "dark" : "light");
-        app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();
-        clearSheetRegistries();
-        drawEveryVectorDiagram();
-        const auto figures = figureRegistry().figures;
+    for (const auto& [theme, figures] : figtest::figuresInBothThemes(drawEveryVectorDiagram)) {
+        SCOPED_TRACE(theme);
         ASSERT_EQ(figures.size(), 6u);
         for (std::size_t i = 0; i < figures.size(); ++i) {
             SCOPED_TRACE(i);
-            expectRendersCleanly(figures[i]);
+            figtest::expectRendersCleanly(figures[i]);
         }
     }
-    app::currentPalette() = app::lightPalette();
 }

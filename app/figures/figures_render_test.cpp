@@ -95,17 +95,12 @@ void drawEveryKindOfFigure() {
 }  // namespace
 
 TEST(FigureRendering, EveryEmittedDocumentParsesAndRenders) {
-    for (bool dark : {false, true}) {
-        SCOPED_TRACE(dark ? "dark" : "light");
-        app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();
-        clearSheetRegistries();
-        drawEveryKindOfFigure();
-        const auto figures = figureRegistry().figures;
+    for (const auto& [theme, figures] : figtest::figuresInBothThemes(drawEveryKindOfFigure)) {
+        SCOPED_TRACE(theme);
         ASSERT_EQ(figures.size(), 10u);
         for (std::size_t i = 0; i < figures.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(figtest::svgRenderProblems(figures[i]), "");
+            figtest::expectRendersCleanly(figures[i]);
         }
     }
-    app::currentPalette() = app::lightPalette();
 }

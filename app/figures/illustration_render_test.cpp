@@ -36,18 +36,12 @@ void solveEveryIllustratedFormula() {
 }  // namespace
 
 TEST(IllustrationRendering, EveryFormulaFigureParsesAndRenders) {
-    for (bool dark : {false, true}) {
-        SCOPED_TRACE(dark ? "dark" : "light");
-        app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();
-        clearSheetRegistries();
-        solveEveryIllustratedFormula();
-        const auto figures = figureRegistry().figures;
+    for (const auto& [theme, figures] : figtest::figuresInBothThemes(solveEveryIllustratedFormula)) {
+        SCOPED_TRACE(theme);
         EXPECT_GT(figures.size(), 100u);
         for (const std::string& figure : figures) {
             SCOPED_TRACE(figure.substr(0, 300));
-            EXPECT_EQ(figure.find("nan"), std::string::npos);
-            EXPECT_EQ(figtest::svgRenderProblems(figure), "");
+            figtest::expectRendersCleanly(figure);
         }
     }
-    app::currentPalette() = app::lightPalette();
 }

@@ -23,14 +23,14 @@ const char* anchorFor(double x) { return x > 0.3 ? "start" : (x < -0.3 ? "end" :
 
 // Points along everything the diagram has drawn before its labels: the arrows, the
 // reference arrow, the axes and the zones of the tick numbers.
-Obstacles drawnObstacles(const Fig& fig, const VectorLayout& l, const VectorFig& spec) {
+Obstacles drawnObstacles(const Fig& fig, const VectorLayout& l, const VectorFig& options) {
     Obstacles obs;
     for (std::size_t k = 0; k + 1 < l.chain.size(); ++k) diagAddSegment(fig, obs, l.chain[k], l.chain[k + 1]);
     diagAddSegment(fig, obs, origin, l.sum);
     if (l.hasReference) diagAddSegment(fig, obs, origin, l.reference);
     diagAddSegment(fig, obs, {l.minX, 0}, {l.maxX, 0});
     diagAddSegment(fig, obs, {0, l.minY}, {0, l.maxY});
-    if (!spec.grid) return obs;
+    if (!options.grid) return obs;
     // Tick numbers stand left of the y axis and below the x axis.
     const Pt bottom = figMap(fig, {0, l.minY}), top = figMap(fig, {0, l.maxY});
     for (int k = 0; k <= 40; ++k) {
@@ -44,7 +44,7 @@ Obstacles drawnObstacles(const Fig& fig, const VectorLayout& l, const VectorFig&
 }
 
 void labelVectors(Fig& fig, Obstacles& obs, const std::vector<Pt>& vectors, const VectorLayout& l,
-                  const VectorFig& spec) {
+                  const VectorFig& options) {
     const Pt centre = figMap(fig, {l.sum.x / 2, l.sum.y / 2});
     for (std::size_t i = 0; i < vectors.size(); ++i) {
         if (length(vectors[i]) < 1e-12) continue;
@@ -58,18 +58,18 @@ void labelVectors(Fig& fig, Obstacles& obs, const std::vector<Pt>& vectors, cons
         if ((centre.x - m.x) * n.x + (centre.y - m.y) * n.y > 0) n = {-n.x, -n.y};
         // …and opposite the previous label when the two lie on one line.
         if (i > 0 && opposedOnOneLine(vectors[i - 1], vectors[i])) n = {-n.x, -n.y};
-        diagPlaceLabel(fig, obs, vectorLabel(spec, i), "vl" + vectorColourDigit(i), vectorLabelSpots(a, b, n), 6);
+        diagPlaceLabel(fig, obs, vectorLabel(options, i), "vl" + vectorColourDigit(i), vectorLabelSpots(a, b, n), 6);
     }
 }
 
-void labelResultant(Fig& fig, Obstacles& obs, const VectorLayout& l, const VectorFig& spec) {
+void labelResultant(Fig& fig, Obstacles& obs, const VectorLayout& l, const VectorFig& options) {
     const double h = length(l.sum);
     if (h <= 1e-12) return;
     const Pt u{l.sum.x / h, -l.sum.y / h};
     Pt n{u.y, -u.x};
-    const Pt ref = pixelDirection(spec.refAngle);
+    const Pt ref = pixelDirection(options.refAngle);
     if (n.x * ref.x + n.y * ref.y > 0) n = {-n.x, -n.y};  // away from the reference
-    diagPlaceLabel(fig, obs, spec.resultLabel, spec.resultClass,
+    diagPlaceLabel(fig, obs, options.resultLabel, options.resultClass,
                    resultLabelSpots(figMap(fig, origin), fig.scale * h, u, n), 6);
 }
 
@@ -120,16 +120,16 @@ void drawAngleMark(Fig& fig, Obstacles& obs, const std::vector<Pt>& vectors, con
 }
 
 // The phase angle between the reference and the resultant, unless its label went to the tip.
-void markResultantAngle(Fig& fig, Obstacles& obs, const VectorLayout& l, const VectorFig& spec) {
+void markResultantAngle(Fig& fig, Obstacles& obs, const VectorLayout& l, const VectorFig& options) {
     const double h = length(l.sum);
     if (l.tipLabel || h <= 1e-9) return;
-    const ArcSpan arc = shorterArc(directionDeg(l.sum), spec.refAngle);
+    const ArcSpan arc = shorterArc(directionDeg(l.sum), options.refAngle);
     if (arc.to - arc.from <= 0.5) return;
     const Pt o = figMap(fig, origin);
     figAngleSweep(fig, origin, arc.from, arc.to, "", "", 54);
     diagAddArc(obs, o, 54, arc.from, arc.to);
     const Pt u{l.sum.x / h, -l.sum.y / h};
-    diagPlaceLabel(fig, obs, spec.angleLabel, "angt " + spec.angleClass,
+    diagPlaceLabel(fig, obs, options.angleLabel, "angt " + options.angleClass,
                    resultAngleSpots(o, fig.scale * h, u, (arc.from + arc.to) / 2), 12);
 }
 
@@ -158,13 +158,13 @@ double boxClearance(const Box& b, const Obstacles& obs) {
 }  // namespace
 
 void placePhasorLabels(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout& layout,
-                       const VectorFig& spec) {
+                       const VectorFig& options) {
     // The order decides who yields: each placed text becomes an obstacle for the next.
-    Obstacles obs = drawnObstacles(fig, layout, spec);
-    labelVectors(fig, obs, vectors, layout, spec);
-    labelResultant(fig, obs, layout, spec);
-    for (const AngleMark& mark : spec.angleMarks) drawAngleMark(fig, obs, vectors, layout, spec.refAngle, mark);
-    markResultantAngle(fig, obs, layout, spec);
+    Obstacles obs = drawnObstacles(fig, layout, options);
+    labelVectors(fig, obs, vectors, layout, options);
+    labelResultant(fig, obs, layout, options);
+    for (const AngleMark& mark : options.angleMarks) drawAngleMark(fig, obs, vectors, layout, options.refAngle, mark);
+    markResultantAngle(fig, obs, layout, options);
 }
 
 ArcSpan shorterArc(double a, double b) {

@@ -27,25 +27,6 @@ void expectSpot(const LabelSpot& spot, double x, double y, const char* anchor) {
     EXPECT_EQ(spot.anchor, anchor);
 }
 
-// A parallel circuit's currents against U pointing up: a resistor branch along U and an RC
-// branch 30° ahead of it, with that branch's angle marked.
-VectorFig branchCurrents() {
-    VectorFig spec;
-    spec.phasorMode = true;
-    spec.grid = true;
-    spec.refAngle = 90;
-    spec.refLabel = "U";
-    spec.unit = "A";
-    spec.labels = {app::svgSymbol("I_R"), app::svgSymbol("I_RC")};
-    spec.resultLabel = app::svgQuantityLabel("I", 4.8, "A");
-    spec.resultClass = "hl";
-    spec.angleLabel = "φ = 18°";
-    spec.angleClass = "hl";
-    spec.angleMarks = {{1, "φ₁ = 30°\ncos φ₁ = 0,866"}};
-    return spec;
-}
-const std::vector<Pt> branchVectors{{0, 2}, polarPt(3, 120)};
-
 }  // namespace
 
 TEST(PhasorLabels, ArcsBetweenTwoDirectionsRunTheShorterWay) {
@@ -145,9 +126,9 @@ TEST(PhasorLabels, MarkBoxKeepsTenPixelsClearAndLeadsBackWhenFar) {
 }
 
 TEST_F(FigureTest, BranchCurrentMarkSpansFromTheReferenceToTheBranch) {
-    const VectorFig spec = branchCurrents();
-    const std::string svg = diagramSvg(branchVectors, spec);
-    const Fig f = diagramFrame(branchVectors, spec);
+    const VectorFig options = branchCurrents();
+    const std::string svg = diagramSvg(branchVectors, options);
+    const Fig f = diagramFrame(branchVectors, options);
     const Pt tail = figMap(f, {0, 2});
     const double lengthPx = 3 * f.scale;
 
@@ -188,16 +169,16 @@ TEST_F(FigureTest, BranchCurrentMarkSpansFromTheReferenceToTheBranch) {
 }
 
 TEST_F(FigureTest, ResultantAngleAcrossTheNegativeAxisSpansTheShorterWay) {
-    VectorFig spec;
-    spec.phasorMode = true;
-    spec.grid = true;
-    spec.refAngle = 170;
-    spec.resultLabel = "U = 4 V";
-    spec.angleLabel = "φ = 20°";
-    spec.angleClass = "hl";
+    VectorFig options;
+    options.phasorMode = true;
+    options.grid = true;
+    options.refAngle = 170;
+    options.resultLabel = "U = 4 V";
+    options.angleLabel = "φ = 20°";
+    options.angleClass = "hl";
     const std::vector<Pt> vectors{polarPt(4, -170)};
-    const std::string svg = diagramSvg(vectors, spec);
-    const Pt o = figMap(diagramFrame(vectors, spec), {0, 0});
+    const std::string svg = diagramSvg(vectors, options);
+    const Pt o = figMap(diagramFrame(vectors, options), {0, 0});
     EXPECT_TRUE(containsText(svg, sweepPath(o, 54, 170, 190)));
     const auto label = findText(svgTexts(svg), "φ = 20°");
     ASSERT_TRUE(label);
@@ -210,21 +191,13 @@ TEST_F(FigureTest, ResultantAngleAcrossTheNegativeAxisSpansTheShorterWay) {
 }
 
 TEST_F(FigureTest, CoilAndCapacitorVoltagesOnOneLineAreLabelledOnOppositeSides) {
-    VectorFig spec;
-    spec.phasorMode = true;
-    spec.grid = true;
-    spec.unit = "V";
-    spec.labels = {"UR", "UL", "UC"};
-    spec.resultLabel = "U";
-    const std::vector<Pt> vectors{{4, 0}, {0, 6}, {0, -3}};
-    const std::string svg = diagramSvg(vectors, spec);
-    const double lineX = figMap(diagramFrame(vectors, spec), {4, 0}).x;
-    const auto texts = svgTexts(svg);
-    const auto coil = findText(texts, "UL");
-    const auto capacitor = findText(texts, "UC");
-    ASSERT_TRUE(coil);
-    ASSERT_TRUE(capacitor);
-    EXPECT_LT((coil->x - lineX) * (capacitor->x - lineX), 0);
+    VectorFig options;
+    options.phasorMode = true;
+    options.grid = true;
+    options.unit = "V";
+    options.labels = {"UR", "UL", "UC"};
+    options.resultLabel = "U";
+    EXPECT_TRUE(labelsOnOppositeSides({{4, 0}, {0, 6}, {0, -3}}, options, {4, 0}, "UL", "UC"));
 }
 
 TEST_F(FigureTest, AngleMarksWithoutAnAngleDrawNothing) {
@@ -241,16 +214,16 @@ TEST_F(FigureTest, AngleMarksWithoutAnAngleDrawNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        VectorFig spec = plain;
-        spec.angleMarks = {{c.index, "α"}};
-        EXPECT_EQ(diagramSvg(c.zeroVectors ? withZero : branchVectors, spec), c.zeroVectors ? withoutZero : without);
+        VectorFig options = plain;
+        options.angleMarks = {{c.index, "α"}};
+        EXPECT_EQ(diagramSvg(c.zeroVectors ? withZero : branchVectors, options), c.zeroVectors ? withoutZero : without);
     }
 }
 
 TEST_F(FigureTest, AMarkLabelSplitsAtItsFirstLineBreakOnly) {
-    VectorFig spec = branchCurrents();
-    spec.angleMarks = {{1, "a\nb\nc"}};
-    const auto texts = svgTexts(diagramSvg(branchVectors, spec));
+    VectorFig options = branchCurrents();
+    options.angleMarks = {{1, "a\nb\nc"}};
+    const auto texts = svgTexts(diagramSvg(branchVectors, options));
     const auto first = findText(texts, "a");
     const auto second = findText(texts, "b\nc");
     ASSERT_TRUE(first);
@@ -260,12 +233,12 @@ TEST_F(FigureTest, AMarkLabelSplitsAtItsFirstLineBreakOnly) {
 
 TEST_F(FigureTest, MarkLabelNextToItsArcHasNoLeaderLine) {
     // A long branch well away from everything else: a free box sits right by the arc.
-    VectorFig spec;
-    spec.phasorMode = true;
-    spec.refAngle = 90;
+    VectorFig options;
+    options.phasorMode = true;
+    options.refAngle = 90;
     const std::vector<Pt> vectors{{0, 3}, polarPt(5, 150)};
-    spec.angleMarks = {{1, "φ"}};
-    const std::string svg = diagramSvg(vectors, spec);
+    options.angleMarks = {{1, "φ"}};
+    const std::string svg = diagramSvg(vectors, options);
     EXPECT_FALSE(containsText(svg, leaderStart));
     ASSERT_TRUE(findText(svgTexts(svg), "φ"));
 

@@ -17,7 +17,8 @@ std::string figSegBar(const std::vector<std::pair<std::string, double>>& parts, 
                       const std::string& caption) {
     double total = 0;
     for (const auto& part : parts) total += std::fabs(part.second);
-    if (!(total > 0) || parts.size() < 2) return "";
+    // A part that is not a finite number (a division by zero upstream) has no width to draw.
+    if (!(total > 0) || !std::isfinite(total) || parts.size() < 2) return "";
     std::string body;
     double x = 20;
     for (std::size_t i = 0; i < parts.size(); ++i) {

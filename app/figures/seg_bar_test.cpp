@@ -3,6 +3,8 @@
 #include "figures/fig_style.h"
 #include "figures/figure_test_support.h"
 
+#include <limits>
+
 using namespace fl;
 using namespace figtest;
 
@@ -10,6 +12,8 @@ TEST_F(FigureTest, SegmentBarDrawsNothingWithoutTwoPartsAndATotal) {
     EXPECT_EQ(figSegBar({}, "V", ""), "");
     EXPECT_EQ(figSegBar({{"U1", 5}}, "V", ""), "");
     EXPECT_EQ(figSegBar({{"U1", 0}, {"U2", 0}}, "V", ""), "");
+    EXPECT_EQ(figSegBar({{"U1", 5}, {"U2", std::numeric_limits<double>::infinity()}}, "V", ""), "");
+    EXPECT_EQ(figSegBar({{"U1", 5}, {"U2", std::numeric_limits<double>::quiet_NaN()}}, "V", ""), "");
     EXPECT_TRUE(fl::figureRegistry().figures.empty());
 }
 

@@ -17,19 +17,19 @@ std::string drawVectorComponents(const FigureValues& vars, const HighlightFn& hl
     if (!std::isfinite(V)) V = std::atan2(y, x) * 180 / 3.14159265358979323846;
     if (!std::isfinite(x) || !std::isfinite(y)) return "";
 
-    VectorFig spec;
-    spec.rightTriangle = true;
-    spec.grid = true;
-    spec.xLegLabel = app::svgQuantityLabel("x", x, "");
-    spec.xLegClass = hl("x");
-    spec.yLegLabel = app::svgQuantityLabel("y", y, "");
-    spec.yLegClass = hl("y");
-    spec.resultLabel = app::svgQuantityLabel("v", v, "");
-    spec.resultClass = hl("v");
-    spec.angleLabel = angleLabel("V", V);
-    spec.angleClass = hl("V");
-    spec.caption = figScaleCaption;
-    return figVectorDiagram({{x, y}}, spec);
+    VectorFig options;
+    options.rightTriangle = true;
+    options.grid = true;
+    options.xLegLabel = app::svgQuantityLabel("x", x, "");
+    options.xLegClass = hl("x");
+    options.yLegLabel = app::svgQuantityLabel("y", y, "");
+    options.yLegClass = hl("y");
+    options.resultLabel = app::svgQuantityLabel("v", v, "");
+    options.resultClass = hl("v");
+    options.angleLabel = angleLabel("V", V);
+    options.angleClass = hl("V");
+    options.caption = figScaleCaption;
+    return figVectorDiagram({{x, y}}, options);
 }
 
 }  // namespace fl

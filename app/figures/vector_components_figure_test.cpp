@@ -21,19 +21,19 @@ struct Expected {
 
 // The diagram of one vector with its legs, as the illustration should ask for it.
 std::string expectedSvg(const Expected& e) {
-    VectorFig spec;
-    spec.rightTriangle = true;
-    spec.grid = true;
-    spec.xLegLabel = app::svgQuantityLabel("x", e.x, "");
-    spec.xLegClass = e.xCls;
-    spec.yLegLabel = app::svgQuantityLabel("y", e.y, "");
-    spec.yLegClass = e.yCls;
-    spec.resultLabel = app::svgQuantityLabel("v", e.v, "");
-    spec.resultClass = e.vCls;
-    spec.angleLabel = angleLabel("V", e.V);
-    spec.angleClass = e.VCls;
-    spec.caption = figScaleCaption;
-    figVectorDiagram({{e.x, e.y}}, spec);
+    VectorFig options;
+    options.rightTriangle = true;
+    options.grid = true;
+    options.xLegLabel = app::svgQuantityLabel("x", e.x, "");
+    options.xLegClass = e.xCls;
+    options.yLegLabel = app::svgQuantityLabel("y", e.y, "");
+    options.yLegClass = e.yCls;
+    options.resultLabel = app::svgQuantityLabel("v", e.v, "");
+    options.resultClass = e.vCls;
+    options.angleLabel = angleLabel("V", e.V);
+    options.angleClass = e.VCls;
+    options.caption = figScaleCaption;
+    figVectorDiagram({{e.x, e.y}}, options);
     return lastSvg();
 }
 

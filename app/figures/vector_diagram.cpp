@@ -45,7 +45,7 @@ std::string tickText(double t, const std::vector<double>& ticks, const std::stri
     return text;
 }
 
-void drawGrid(Fig& fig, const VectorLayout& l, const VectorFig& spec) {
+void drawGrid(Fig& fig, const VectorLayout& l, const VectorFig& options) {
     const double step = vectorGridStep(std::max(l.maxY - l.minY, l.maxX - l.minX));
     const std::vector<double> xs = tickValues(l.minX, l.maxX, step);
     const std::vector<double> ys = tickValues(l.minY, l.maxY, step);
@@ -55,12 +55,12 @@ void drawGrid(Fig& fig, const VectorLayout& l, const VectorFig& spec) {
     for (double t : ys)
         if (std::fabs(t) > 1e-12) figLine(fig, {l.minX, t}, {l.maxX, t}, "grid");
     for (double t : xs)
-        if (std::fabs(t) > 1e-12) figTextAt(fig, {t, 0}, tickText(t, xs, spec.unit), 0, 13, "middle", "tick tbig");
+        if (std::fabs(t) > 1e-12) figTextAt(fig, {t, 0}, tickText(t, xs, options.unit), 0, 13, "middle", "tick tbig");
     for (double t : ys)
-        if (std::fabs(t) > 1e-12) figTextAt(fig, {0, t}, tickText(t, ys, spec.unit), -6, 0, "end", "tick tbig");
+        if (std::fabs(t) > 1e-12) figTextAt(fig, {0, t}, tickText(t, ys, options.unit), -6, 0, "end", "tick tbig");
 }
 
-void drawAxes(Fig& fig, const VectorLayout& l, const VectorFig& spec) {
+void drawAxes(Fig& fig, const VectorLayout& l, const VectorFig& options) {
     figLine(fig, {l.minX, 0}, {l.maxX, 0}, "axis");
     figLine(fig, {0, l.minY}, {0, l.maxY}, "axis");
     if (!l.hasReference) {
@@ -69,40 +69,40 @@ void drawAxes(Fig& fig, const VectorLayout& l, const VectorFig& spec) {
         return;
     }
     figDataArrow(fig, origin, l.reference, "ref");
-    figTextAt(fig, l.reference, spec.refLabel, 10, 0, "start", "vname");
+    figTextAt(fig, l.reference, options.refLabel, 10, 0, "start", "vname");
 }
 
 // The angle label beside a resultant that lies too close to the reference for an arc.
-void drawTipLabel(Fig& fig, const VectorLayout& l, const VectorFig& spec) {
+void drawTipLabel(Fig& fig, const VectorLayout& l, const VectorFig& options) {
     const Pt s = l.sum;
-    const std::string cls = "angt " + spec.angleClass;
+    const std::string cls = "angt " + options.angleClass;
     if (std::fabs(s.x) >= std::fabs(s.y)) {
-        figTextAt(fig, s, spec.angleLabel, s.x > 0 ? 12 : -12, -4, s.x > 0 ? "start" : "end", cls);
+        figTextAt(fig, s, options.angleLabel, s.x > 0 ? 12 : -12, -4, s.x > 0 ? "start" : "end", cls);
         return;
     }
     const double h = length(s);
     Pt n{-s.y / h, s.x / h};
     // Away from the reference direction.
-    const double ref = degToRad(spec.refAngle);
+    const double ref = degToRad(options.refAngle);
     if (n.x * std::cos(ref) + n.y * std::sin(ref) > 0) n = {-n.x, -n.y};
     const char* anchor = n.x > 0.3 ? "start" : (n.x < -0.3 ? "end" : "middle");
-    figTextAt(fig, {0.35 * s.x, 0.35 * s.y}, spec.angleLabel, 18 * n.x, -18 * n.y, anchor, cls);
+    figTextAt(fig, {0.35 * s.x, 0.35 * s.y}, options.angleLabel, 18 * n.x, -18 * n.y, anchor, cls);
 }
 
-void drawRightTriangle(Fig& fig, const std::vector<Pt>& vectors, const VectorFig& spec) {
+void drawRightTriangle(Fig& fig, const std::vector<Pt>& vectors, const VectorFig& options) {
     if (vectors.empty()) return;
     const Pt v = vectors.front();
     const Pt foot{v.x, 0};
-    figLine(fig, origin, foot, quantityLineClass(spec.xLegClass));
-    figLine(fig, foot, v, quantityLineClass(spec.yLegClass));
+    figLine(fig, origin, foot, quantityLineClass(options.xLegClass));
+    figLine(fig, foot, v, quantityLineClass(options.yLegClass));
     if (std::fabs(v.x) > 1e-9 && std::fabs(v.y) > 1e-9) figPath(fig, foot, origin, v);
-    figSideLabel(fig, origin, foot, spec.xLegLabel, v, spec.xLegClass, 0);
-    figSideLabel(fig, foot, v, spec.yLegLabel, origin, spec.yLegClass, 0);
+    figSideLabel(fig, origin, foot, options.xLegLabel, v, options.xLegClass, 0);
+    figSideLabel(fig, foot, v, options.yLegLabel, origin, options.yLegClass, 0);
     figDataArrow(fig, origin, v, "res");
-    figSideLabel(fig, origin, v, spec.resultLabel, foot, spec.resultClass, 0);
+    figSideLabel(fig, origin, v, options.resultLabel, foot, options.resultClass, 0);
 }
 
-void drawFromOrigin(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout& l, const VectorFig& spec) {
+void drawFromOrigin(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout& l, const VectorFig& options) {
     // The head-to-tail construction, dashed: each vector moved to the tip of the sum before it.
     for (std::size_t k = 1; k < vectors.size(); ++k)
         if (length(vectors[k]) > 1e-12) figLine(fig, l.chain[k], l.chain[k + 1], "dash");
@@ -115,9 +115,9 @@ void drawFromOrigin(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout
         figDataArrow(fig, origin, v, "c" + digit);
         const Pt u{v.x / h, -v.y / h};
         if (std::fabs(u.x) >= std::fabs(u.y))
-            figTextAt(fig, v, vectorLabel(spec, i), 4 * u.x, -13, u.x > 0 ? "end" : "start", "vl" + digit);
+            figTextAt(fig, v, vectorLabel(options, i), 4 * u.x, -13, u.x > 0 ? "end" : "start", "vl" + digit);
         else
-            figTextAt(fig, v, vectorLabel(spec, i), s.x > 0 ? -9 : 9, v.y > 0 ? -11 : 11, s.x > 0 ? "end" : "start",
+            figTextAt(fig, v, vectorLabel(options, i), s.x > 0 ? -9 : 9, v.y > 0 ? -11 : 11, s.x > 0 ? "end" : "start",
                       "vl" + digit);
     }
     figDataArrow(fig, origin, s, "res");
@@ -125,10 +125,10 @@ void drawFromOrigin(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout
     if (h < 1e-12) h = 1;
     const Pt u{s.x / h, -s.y / h};
     const double dx = u.x >= 0 ? 16 * u.x + 4 : 16 * u.x - 4;
-    figTextAt(fig, s, spec.resultLabel, dx, 16 * u.y - 12, u.x >= 0 ? "start" : "end", spec.resultClass);
+    figTextAt(fig, s, options.resultLabel, dx, 16 * u.y - 12, u.x >= 0 ? "start" : "end", options.resultClass);
 }
 
-void drawHeadToTail(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout& l, const VectorFig& spec) {
+void drawHeadToTail(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout& l, const VectorFig& options) {
     const Pt s = l.sum;
     for (std::size_t i = 0; i < vectors.size(); ++i) {
         const Pt v = vectors[i];
@@ -136,29 +136,31 @@ void drawHeadToTail(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout
         const std::string digit = vectorColourDigit(i);
         const Pt a = l.chain[i], b = l.chain[i + 1];
         figDataArrow(fig, a, b, "c" + digit);
-        if (spec.phasorMode) continue;  // the label stage places these
+        if (options.phasorMode) continue;  // the label stage places these
         Pt away{s.x / 2, s.y / 2};
         if (i > 0 && opposedOnOneLine(vectors[i - 1], v)) away = mirrored(away, a, v);
         double offset = 0;  // the default distance of figSideLabel
-        if (spec.grid && std::fabs(a.x) < 1e-9 && std::fabs(b.x) < 1e-9) offset = 32;  // beside the y tick numbers
-        else if (spec.grid && std::fabs(a.y) < 1e-9 && std::fabs(b.y) < 1e-9) offset = 26;
-        figSideLabel(fig, a, b, vectorLabel(spec, i), away, "vl" + digit, offset);
+        if (options.grid && std::fabs(a.x) < 1e-9 && std::fabs(b.x) < 1e-9) offset = 32;  // beside the y tick numbers
+        else if (options.grid && std::fabs(a.y) < 1e-9 && std::fabs(b.y) < 1e-9) offset = 26;
+        figSideLabel(fig, a, b, vectorLabel(options, i), away, "vl" + digit, offset);
     }
     figDataArrow(fig, origin, s, "res");
-    if (!spec.phasorMode)
-        figSideLabel(fig, origin, s, spec.resultLabel, l.chain.size() > 1 ? l.chain[1] : origin, spec.resultClass, 0);
+    if (!options.phasorMode) {
+        const Pt firstTip = l.chain.size() > 1 ? l.chain[1] : origin;
+        figSideLabel(fig, origin, s, options.resultLabel, firstTip, options.resultClass, 0);
+    }
 }
 
 // The resultant's angle from the x axis, counter-clockwise, outside phasor mode.
-void drawAngle(Fig& fig, const VectorLayout& l, const VectorFig& spec) {
+void drawAngle(Fig& fig, const VectorLayout& l, const VectorFig& options) {
     const double a = std::fmod(directionDeg(l.sum) + 360, 360);
     if (l.tipLabel || length(l.sum) <= 1e-9 || a <= 0.5) return;
-    figAngleSweep(fig, origin, 0, a, spec.angleLabel, "angt " + spec.angleClass, 36);
+    figAngleSweep(fig, origin, 0, a, options.angleLabel, "angt " + options.angleClass, 36);
 }
 
 }  // namespace
 
-VectorLayout vectorLayout(const std::vector<Pt>& vectors, const VectorFig& spec) {
+VectorLayout vectorLayout(const std::vector<Pt>& vectors, const VectorFig& options) {
     VectorLayout l;
     Pt sum;
     l.chain.push_back(sum);
@@ -169,14 +171,14 @@ VectorLayout vectorLayout(const std::vector<Pt>& vectors, const VectorFig& spec)
     l.sum = sum;
 
     std::vector<Pt> extent = l.chain;
-    if (!spec.refLabel.empty()) {
+    if (!options.refLabel.empty()) {
         double far = 0;
         for (const Pt& p : l.chain) far = std::max(far, length(p));
         l.hasReference = true;
-        l.reference = polarPt(1.18 * far, spec.refAngle);
+        l.reference = polarPt(1.18 * far, options.refAngle);
         extent.push_back(l.reference);
     }
-    if (spec.fromOrigin) extent.insert(extent.end(), vectors.begin(), vectors.end());
+    if (options.fromOrigin) extent.insert(extent.end(), vectors.begin(), vectors.end());
     // The chain starts at the origin, so the view always holds it.
     l.minX = l.maxX = l.minY = l.maxY = 0;
     for (const Pt& p : extent) {
@@ -191,8 +193,8 @@ VectorLayout vectorLayout(const std::vector<Pt>& vectors, const VectorFig& spec)
     l.minY -= 0.12 * span;
     l.maxY += 0.12 * span;
 
-    const double rel = std::remainder(directionDeg(sum) - (spec.phasorMode ? spec.refAngle : 0), 360);
-    l.tipLabel = length(sum) > 1e-9 && std::fabs(rel) < 8 && !spec.angleLabel.empty() && !spec.rightTriangle;
+    const double rel = std::remainder(directionDeg(sum) - (options.phasorMode ? options.refAngle : 0), 360);
+    l.tipLabel = length(sum) > 1e-9 && std::fabs(rel) < 8 && !options.angleLabel.empty() && !options.rightTriangle;
     if (l.tipLabel) {
         // Room for the label beside the tip.
         if (std::fabs(sum.x) >= std::fabs(sum.y)) {
@@ -215,8 +217,8 @@ double vectorGridStep(double extent) {
     return 10 * p;
 }
 
-std::string vectorLabel(const VectorFig& spec, std::size_t i) {
-    if (i < spec.labels.size()) return spec.labels[i];
+std::string vectorLabel(const VectorFig& options, std::size_t i) {
+    if (i < options.labels.size()) return options.labels[i];
     return app::htmlToSvgText("v<sub>" + app::uintToString(i + 1) + "</sub>");
 }
 
@@ -229,21 +231,21 @@ bool opposedOnOneLine(Pt a, Pt b) {
     return la > 1e-12 && lb > 1e-12 && a.x * b.x + a.y * b.y < 0 && std::fabs(a.x * b.y - a.y * b.x) < 1e-6 * la * lb;
 }
 
-std::string figVectorDiagram(const std::vector<Pt>& vectors, const VectorFig& spec) {
-    if (!allFinite(vectors) || !std::isfinite(spec.refAngle)) return "";
-    const VectorLayout l = vectorLayout(vectors, spec);
+std::string figVectorDiagram(const std::vector<Pt>& vectors, const VectorFig& options) {
+    if (!allFinite(vectors) || !std::isfinite(options.refAngle)) return "";
+    const VectorLayout l = vectorLayout(vectors, options);
     // Sums of huge vectors can still overflow.
     if (!allFinite(l.chain) || !std::isfinite(l.maxX - l.minX) || !std::isfinite(l.maxY - l.minY)) return "";
     Fig fig = fitView({{l.minX, l.minY}, {l.maxX, l.maxY}}, FitOpts{600, 600, 60, 48});
-    if (spec.grid) drawGrid(fig, l, spec);
-    drawAxes(fig, l, spec);
-    if (l.tipLabel) drawTipLabel(fig, l, spec);
-    if (spec.rightTriangle) drawRightTriangle(fig, vectors, spec);
-    else if (spec.fromOrigin) drawFromOrigin(fig, vectors, l, spec);
-    else drawHeadToTail(fig, vectors, l, spec);
-    if (!spec.phasorMode) drawAngle(fig, l, spec);
-    else if (!spec.rightTriangle && !spec.fromOrigin) placePhasorLabels(fig, vectors, l, spec);
-    return emitFig(fig, spec.caption, 600);
+    if (options.grid) drawGrid(fig, l, options);
+    drawAxes(fig, l, options);
+    if (l.tipLabel) drawTipLabel(fig, l, options);
+    if (options.rightTriangle) drawRightTriangle(fig, vectors, options);
+    else if (options.fromOrigin) drawFromOrigin(fig, vectors, l, options);
+    else drawHeadToTail(fig, vectors, l, options);
+    if (!options.phasorMode) drawAngle(fig, l, options);
+    else if (!options.rightTriangle && !options.fromOrigin) placePhasorLabels(fig, vectors, l, options);
+    return emitFig(fig, options.caption, 600);
 }
 
 }  // namespace fl

@@ -21,14 +21,14 @@ struct VectorLayout {
     bool tipLabel = false;   // the angle is too small for an arc: its label goes beside the tip
 };
 
-VectorLayout vectorLayout(const std::vector<Pt>& vectors, const VectorFig& spec);
+VectorLayout vectorLayout(const std::vector<Pt>& vectors, const VectorFig& options);
 
 // Grid step for the larger extent of the view: the first of 1, 2, 2.5, 5 times the power of
 // ten below a tenth of it that reaches that tenth, else ten times that power.
 double vectorGridStep(double extent);
 
-// The label of vector i: spec.labels[i], or "v" with the number i + 1 as a subscript.
-std::string vectorLabel(const VectorFig& spec, std::size_t i);
+// The label of vector i: options.labels[i], or "v" with the number i + 1 as a subscript.
+std::string vectorLabel(const VectorFig& options, std::size_t i);
 // "1" … "4" by i, repeating: the digit of the colour class "c…" and the label class "vl…".
 std::string vectorColourDigit(std::size_t i);
 
@@ -41,6 +41,6 @@ bool opposedOnOneLine(Pt a, Pt b);
 
 // Draws the diagram and returns its HTML (display width 600, the record's caption). Vectors
 // that are not finite numbers draw nothing: "" then.
-std::string figVectorDiagram(const std::vector<Pt>& vectors, const VectorFig& spec);
+std::string figVectorDiagram(const std::vector<Pt>& vectors, const VectorFig& options);
 
 }  // namespace fl

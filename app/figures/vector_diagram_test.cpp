@@ -23,8 +23,8 @@ const std::string vectorColour[] = {TEAL, ORANGE, VIOLET, GREEN};
 }  // namespace
 
 TEST_F(FigureTest, LayoutChainsTheVectorsAndPadsTheViewAroundTheOrigin) {
-    VectorFig spec;
-    const VectorLayout l = vectorLayout({{3, 4}, {1, -6}}, spec);
+    VectorFig options;
+    const VectorLayout l = vectorLayout({{3, 4}, {1, -6}}, options);
     ASSERT_EQ(l.chain.size(), 3u);
     EXPECT_DOUBLE_EQ(l.chain[1].x, 3);
     EXPECT_DOUBLE_EQ(l.chain[2].y, -2);
@@ -37,9 +37,9 @@ TEST_F(FigureTest, LayoutChainsTheVectorsAndPadsTheViewAroundTheOrigin) {
     EXPECT_FALSE(l.hasReference);
 
     // A reference arrow 1.18 times the farthest chain point long, in its direction.
-    spec.refLabel = "U";
-    spec.refAngle = 90;
-    const VectorLayout r = vectorLayout({{3, 4}}, spec);
+    options.refLabel = "U";
+    options.refAngle = 90;
+    const VectorLayout r = vectorLayout({{3, 4}}, options);
     ASSERT_TRUE(r.hasReference);
     EXPECT_NEAR(r.reference.x, 0, 1e-12);
     EXPECT_DOUBLE_EQ(r.reference.y, 5.9);
@@ -67,11 +67,11 @@ TEST_F(FigureTest, LayoutMakesRoomForAnAngleLabelAtTheTip) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.v.x) + "," + std::to_string(c.v.y) + " ref " + std::to_string(c.ref));
-        VectorFig spec;
-        spec.phasorMode = c.phasor;
-        spec.refAngle = c.ref;
-        spec.angleLabel = c.angleLabel;
-        const VectorLayout l = vectorLayout({c.v}, spec);
+        VectorFig options;
+        options.phasorMode = c.phasor;
+        options.refAngle = c.ref;
+        options.angleLabel = c.angleLabel;
+        const VectorLayout l = vectorLayout({c.v}, options);
         EXPECT_EQ(l.tipLabel, c.tip);
         const double lo = std::min(0.0, c.v.x) - 1.2, hi = std::max(0.0, c.v.x) + 1.2;
         const double loY = std::min(0.0, c.v.y) - 1.2, hiY = std::max(0.0, c.v.y) + 1.2;
@@ -95,16 +95,16 @@ TEST_F(FigureTest, GridStepIsOneTwoTwoAndAHalfOrFiveTimesAPowerOfTen) {
 }
 
 TEST_F(FigureTest, RightTriangleDrawsBothLegsTheMarkTheVectorAndItsAngle) {
-    VectorFig spec;
-    spec.rightTriangle = true;
-    spec.xLegLabel = "x = 3";
-    spec.xLegClass = "hl";
-    spec.yLegLabel = "y = 4";
-    spec.resultLabel = "v = 5";
-    spec.angleLabel = "V = 53,13°";
-    spec.angleClass = "mut";
-    const std::string svg = diagramSvg({{3, 4}}, spec);
-    const Fig f = diagramFrame({{3, 4}}, spec);
+    VectorFig options;
+    options.rightTriangle = true;
+    options.xLegLabel = "x = 3";
+    options.xLegClass = "hl";
+    options.yLegLabel = "y = 4";
+    options.resultLabel = "v = 5";
+    options.angleLabel = "V = 53,13°";
+    options.angleClass = "mut";
+    const std::string svg = diagramSvg({{3, 4}}, options);
+    const Fig f = diagramFrame({{3, 4}}, options);
     // Points span 0..4 upwards: the view is -0.48..3.48 by -0.48..4.48, scale 504 / 4.96.
     EXPECT_NEAR(f.scale, 504 / 4.96, 1e-9);
     const Pt o = figMap(f, {0, 0}), foot = figMap(f, {3, 0}), tip = figMap(f, {3, 4});
@@ -135,11 +135,11 @@ TEST_F(FigureTest, RightTriangleDrawsBothLegsTheMarkTheVectorAndItsAngle) {
 TEST_F(FigureTest, OnlyALegClassOfExactlyHlIsDrawnHighlighted) {
     for (const char* cls : {"hl", "hl mut", "xhl", "", "mut"}) {
         SCOPED_TRACE(cls);
-        VectorFig spec;
-        spec.rightTriangle = true;
-        spec.yLegClass = cls;
-        const std::string svg = diagramSvg({{3, 4}}, spec);
-        const Fig f = diagramFrame({{3, 4}}, spec);
+        VectorFig options;
+        options.rightTriangle = true;
+        options.yLegClass = cls;
+        const std::string svg = diagramSvg({{3, 4}}, options);
+        const Fig f = diagramFrame({{3, 4}}, options);
         const std::string leg = std::string(cls) == "hl" ? "hlL" : "dash";
         EXPECT_TRUE(containsText(svg, lineElement(figMap(f, {3, 0}), figMap(f, {3, 4}), leg)));
     }
@@ -150,23 +150,23 @@ TEST_F(FigureTest, OnlyALegClassOfExactlyHlIsDrawnHighlighted) {
 }
 
 TEST_F(FigureTest, ResultantBelowTheAxisSweepsCounterClockwiseTheLongWay) {
-    VectorFig spec;
-    spec.angleLabel = "φ";
+    VectorFig options;
+    options.angleLabel = "φ";
     const Pt v = polarPt(2, -30);
-    const std::string svg = diagramSvg({v}, spec);
-    const Pt o = figMap(diagramFrame({v}, spec), {0, 0});
+    const std::string svg = diagramSvg({v}, options);
+    const Pt o = figMap(diagramFrame({v}, options), {0, 0});
     const std::string arc = sweepPath(o, 36, 0, 330);
     EXPECT_TRUE(containsText(arc, " 0 1 0 "));  // the large-arc flag
     EXPECT_TRUE(containsText(svg, arc));
 }
 
 TEST_F(FigureTest, SmallAngleIsWrittenBesideTheTipInsteadOfAnArc) {
-    VectorFig spec;
-    spec.angleLabel = "φ = 5,7°";
-    spec.angleClass = "hl";
-    const std::string svg = diagramSvg({{10, 1}}, spec);
+    VectorFig options;
+    options.angleLabel = "φ = 5,7°";
+    options.angleClass = "hl";
+    const std::string svg = diagramSvg({{10, 1}}, options);
     EXPECT_FALSE(containsText(svg, "<path fill=\"none\" stroke=\"" + ACCENT + "\" stroke-width=\"1.6\""));
-    const Pt s = figMap(diagramFrame({{10, 1}}, spec), {10, 1});
+    const Pt s = figMap(diagramFrame({{10, 1}}, options), {10, 1});
     const auto t = findText(svgTexts(svg), "φ = 5,7°");
     ASSERT_TRUE(t);
     EXPECT_NEAR(t->x, s.x + 12, 0.051);
@@ -191,34 +191,26 @@ TEST_F(FigureTest, SmallAngleIsWrittenBesideTheTipInsteadOfAnArc) {
 }
 
 TEST_F(FigureTest, TickNumbersSkipZeroAndOnlyTheLargestPositiveTickCarriesTheUnit) {
-    VectorFig spec;
-    spec.grid = true;
-    spec.unit = "A";
+    VectorFig options;
+    options.grid = true;
+    options.unit = "A";
     // Points 0..2 by 0..3: view extent 3.72, step 0.5.
     std::vector<std::string> numbers;
-    for (const auto& t : svgTexts(diagramSvg({{0, 3}, {2, 0}}, spec)))
+    for (const auto& t : svgTexts(diagramSvg({{0, 3}, {2, 0}}, options)))
         if (t.size == 12.5) numbers.push_back(t.content);
     const std::vector<std::string> expected{"0,5", "1", "1,5", "2 A", "0,5", "1", "1,5", "2", "2,5", "3 A"};
     EXPECT_EQ(numbers, expected);
 
-    for (const auto& t : svgTexts(diagramSvg({{-2, -3}}, spec))) {
+    for (const auto& t : svgTexts(diagramSvg({{-2, -3}}, options))) {
         SCOPED_TRACE(t.content);
         EXPECT_FALSE(containsText(t.content, "A"));
     }
 }
 
 TEST_F(FigureTest, OppositeVectorsOnOneLineAreLabelledOnOppositeSides) {
-    VectorFig spec;
-    spec.labels = {"R", "L", "C"};
-    const std::vector<Pt> vectors{{4, 0}, {0, 6}, {0, -3}};
-    const std::string svg = diagramSvg(vectors, spec);
-    const double lineX = figMap(diagramFrame(vectors, spec), {4, 0}).x;
-    const auto texts = svgTexts(svg);
-    const auto l = findText(texts, "L");
-    const auto c = findText(texts, "C");
-    ASSERT_TRUE(l);
-    ASSERT_TRUE(c);
-    EXPECT_LT((l->x - lineX) * (c->x - lineX), 0);
+    VectorFig options;
+    options.labels = {"R", "L", "C"};
+    EXPECT_TRUE(labelsOnOppositeSides({{4, 0}, {0, 6}, {0, -3}}, options, {4, 0}, "L", "C"));
 }
 
 TEST_F(FigureTest, VectorOnAnAxisIsLabelledClearOfTheTickNumbers) {
@@ -228,13 +220,13 @@ TEST_F(FigureTest, VectorOnAnAxisIsLabelledClearOfTheTickNumbers) {
     const Case cases[] = {{{0, 3}, 32, 0}, {{3, 0}, 0, 26}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.v.x);
-        VectorFig spec;
-        spec.grid = true;
-        spec.labels = {"a"};
+        VectorFig options;
+        options.grid = true;
+        options.labels = {"a"};
         // A second vector keeps the resultant (and the side the label is pushed to) off the axis.
         const std::vector<Pt> vectors{c.v, {-1, -1}};
-        const std::string svg = diagramSvg(vectors, spec);
-        const Fig f = diagramFrame(vectors, spec);
+        const std::string svg = diagramSvg(vectors, options);
+        const Fig f = diagramFrame(vectors, options);
         const Pt m = figMap(f, {c.v.x / 2, c.v.y / 2});
         const auto t = findText(svgTexts(svg), "a");
         ASSERT_TRUE(t);
@@ -244,10 +236,10 @@ TEST_F(FigureTest, VectorOnAnAxisIsLabelledClearOfTheTickNumbers) {
 }
 
 TEST_F(FigureTest, ColoursRepeatEveryFourVectorsAndMissingLabelsAreNumbered) {
-    VectorFig spec;
-    spec.labels = {"a"};
+    VectorFig options;
+    options.labels = {"a"};
     const std::vector<Pt> vectors{{1, 0}, {0, 1}, {0, 0}, {-1, 0.5}, {1, 1}, {0.5, -2}};
-    const std::string svg = diagramSvg(vectors, spec);
+    const std::string svg = diagramSvg(vectors, options);
     // Shafts of the arrows in drawing order; the zero vector draws none but keeps its number.
     std::vector<std::string> strokes;
     for (const auto& line : svgElements(svg, "line"))
@@ -264,12 +256,12 @@ TEST_F(FigureTest, ColoursRepeatEveryFourVectorsAndMissingLabelsAreNumbered) {
 }
 
 TEST_F(FigureTest, FromOriginDrawsEveryVectorFromTheOriginAndTheSumDashed) {
-    VectorFig spec;
-    spec.fromOrigin = true;
-    spec.resultLabel = "s";
+    VectorFig options;
+    options.fromOrigin = true;
+    options.resultLabel = "s";
     const std::vector<Pt> vectors{{3, 0}, {0, 2}, {-1, 1}};
-    const std::string svg = diagramSvg(vectors, spec);
-    const Fig f = diagramFrame(vectors, spec);
+    const std::string svg = diagramSvg(vectors, options);
+    const Fig f = diagramFrame(vectors, options);
     EXPECT_TRUE(containsText(svg, lineElement(figMap(f, {3, 0}), figMap(f, {3, 2}), "dash")));
     EXPECT_TRUE(containsText(svg, lineElement(figMap(f, {3, 2}), figMap(f, {2, 3}), "dash")));
     const Pt o = figMap(f, {0, 0}), up = figMap(f, {0, 2});
@@ -290,10 +282,10 @@ TEST_F(FigureTest, VectorsThatAreNotNumbersDrawNothing) {
     EXPECT_TRUE(figureRegistry().figures.empty());
 
     // No vectors at all: the axes around the origin, nothing else, no NaN anywhere.
-    VectorFig spec;
-    spec.grid = true;
-    spec.caption = "Tom";
-    const std::string html = figVectorDiagram({}, spec);
+    VectorFig options;
+    options.grid = true;
+    options.caption = "Tom";
+    const std::string html = figVectorDiagram({}, options);
     EXPECT_TRUE(containsText(html, "<p class=\"figcap\">Tom</p>"));
     EXPECT_FALSE(containsText(lastSvg(), "nan"));
 }

@@ -13,6 +13,7 @@
 #include "widgets/flow_layout.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_view.h"
+#include "window/recent_results.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -349,7 +350,7 @@ void CalcPanel::setGivenValues(const std::vector<fl::ToolValue>& values, double 
     for (const fl::ToolValue& v : values) {
         if (!std::isfinite(v.value))
             continue;
-        QPushButton* chip = makeChip(toQ(quantityChipText(v.name, v.value, v.unit)), row);
+        QPushButton* chip = makeChip(resultChipText(v), row);
         flow->addWidget(chip);
         const std::string number = formatNumber10(v.value);
         connect(chip, &QPushButton::clicked, this, [this, number] { pressKey(number); });

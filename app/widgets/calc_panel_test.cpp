@@ -370,4 +370,17 @@ TEST_F(CalcPanelTest, ResetEmptiesTheHistoryButKeepsAnsAndRecall)
     EXPECT_TRUE(static_cast<bool>(panel.answerField));
 }
 
+// The page calls refresh on settings and theme changes: shown numbers follow the decimal sign.
+TEST_F(CalcPanelTest, RefreshShowsTheHistoryInTheCurrentFormat)
+{
+    CalcPanel panel(true, nullptr);
+    enter(panel, "1/4");
+    panel.edit->setText("0,5+1");
+    EXPECT_TRUE(has(historyHtml(panel), "= 0,25</td>"));
+    app::appConfig().decimalComma = false;
+    panel.refresh();
+    EXPECT_TRUE(has(historyHtml(panel), "= 0.25</td>")) << historyHtml(panel);
+    EXPECT_TRUE(has(panel.preview->html(), "= 1.5</span>")) << panel.preview->html();
+}
+
 }  // namespace

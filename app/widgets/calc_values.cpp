@@ -2,8 +2,6 @@
 
 #include "core/config.h"
 #include "core/format.h"
-#include "core/strings.h"
-#include "core/symbols.h"
 
 #include <cmath>
 
@@ -30,12 +28,6 @@ std::string calcAnswerText(double v, double scale)
             text[dot] = ',';
     }
     return text;
-}
-
-std::string quantityChipText(const std::string& name, double value, const std::string& unit)
-{
-    const std::string symbol = replaceAll(replaceAll(symbolHtml(name), "<sub>", ""), "</sub>", "");
-    return symbol + " = " + formatQuantity(value, unit);
 }
 
 }  // namespace app

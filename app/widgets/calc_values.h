@@ -17,8 +17,4 @@ double& lastAnswer();
 // significant digits with the decimal comma when that setting is on.
 std::string calcAnswerText(double v, double scale);
 
-// The plain text of a value on a chip: the symbol without its subscript tags ("U_N" reads UN),
-// " = ", the formatted value and its unit.
-std::string quantityChipText(const std::string& name, double value, const std::string& unit);
-
 }  // namespace app

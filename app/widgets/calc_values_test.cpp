@@ -40,12 +40,4 @@ TEST(CalcValuesTest, AnswerTextFollowsScaleAndDecimalSign)
     app::appConfig().decimalComma = true;
 }
 
-TEST(CalcValuesTest, ChipTextDropsSubscriptTags)
-{
-    app::appConfig().decimalComma = true;
-    app::appConfig().rounding = "p5";
-    EXPECT_EQ(app::quantityChipText("U_N", 400, "V"), "UN = 400 V");
-    EXPECT_EQ(app::quantityChipText("I", 2.5, "A"), "I = 2,5 A");
-}
-
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <exception>
 
-#include "core/config.h"
 #include "widgets/controls.h"
 #include "widgets/sheet_box.h"
 #include "widgets/sheet_links.h"
@@ -39,10 +38,13 @@ ResultArea::ResultArea(MainWindow* mainWindow, const QString& pdfTitle, QWidget*
     row->addWidget(pdfButton_);
     bar_->hide();
 
-    box_->setStepMode(appConfig().stepMode);
-    connect(mainWindow_, &MainWindow::stepModeChanged, this, [this](bool on) { box_->setStepMode(on); });
-    connectSheetLinks(box_->view(), mainWindow_);
     connect(box_->view(), &SheetView::contentChanged, this, &ResultArea::updateBar);
+    // A page made without a window (as some tests make them) keeps step mode off and its links idle.
+    if (mainWindow_) {
+        box_->setStepMode(mainWindow_->stepMode());
+        connect(mainWindow_, &MainWindow::stepModeChanged, this, [this](bool on) { box_->setStepMode(on); });
+        connectSheetLinks(box_->view(), mainWindow_);
+    }
     connect(pdfButton_, &QPushButton::clicked, this, &ResultArea::exportPdfClicked);
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/result_area.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -86,7 +87,7 @@ TEST_F(ResultAreaTest, FollowsTheWindowsStepModeIncludingTheSheetOnShow) {
     EXPECT_FALSE(results.box()->bar()->isVisible());
     EXPECT_TRUE(results.view()->toPlainText().contains("FACIT"));
 
-    emit window.stepModeChanged(true);
+    window.popover->stepCheck->setChecked(true);
     ASSERT_TRUE(results.box()->bar()->isVisible());
     EXPECT_EQ(results.box()->stepLabel()->text(),
               "Trin 2 af 4 vist – prøv selv at regne det næste trin, før du ser det");
@@ -97,23 +98,31 @@ TEST_F(ResultAreaTest, FollowsTheWindowsStepModeIncludingTheSheetOnShow) {
     EXPECT_TRUE(results.view()->toPlainText().contains("FACIT"));
 
     // Switching on again starts the same sheet from its leading steps, without running it again.
-    emit window.stepModeChanged(false);
-    emit window.stepModeChanged(true);
+    window.popover->stepCheck->setChecked(false);
+    window.popover->stepCheck->setChecked(true);
     EXPECT_EQ(results.view()->shownSteps(), 2);
     EXPECT_EQ(runs, 1);
 
-    emit window.stepModeChanged(false);
+    window.popover->stepCheck->setChecked(false);
     EXPECT_FALSE(results.box()->bar()->isVisible());
     EXPECT_TRUE(results.view()->toPlainText().contains("Sæt tallene ind"));
 }
 
 TEST_F(ResultAreaTest, StartsInTheStepModeTheWindowHasOn) {
-    appConfig().stepMode = true;
-    openWindow();
+    app::MainWindow& window = openWindow();
+    window.popover->stepCheck->setChecked(true);
     app::ResultArea& results = makeArea();
     results.show([] { return solution(); });
     EXPECT_TRUE(results.view()->stepMode());
     EXPECT_TRUE(results.box()->bar()->isVisible());
+}
+
+TEST_F(ResultAreaTest, WithoutAWindowItStillShowsItsSheet) {
+    app::ResultArea results(nullptr, QStringLiteral("Ohms lov"));
+    results.show([] { return solution(); });
+    EXPECT_FALSE(results.view()->stepMode());
+    EXPECT_TRUE(results.view()->toPlainText().contains("FACIT"));
+    EXPECT_FALSE(results.pdfBar()->isHidden());
 }
 
 TEST_F(ResultAreaTest, LinksGoToTheWindowsLinkHandler) {

@@ -139,6 +139,18 @@ TEST_F(SheetTiles, TileTablesInsideCardsAreNotFound) {
     EXPECT_TRUE(app::tileAt(&view, below(QStringLiteral("Ohms lov"))).href.isEmpty());
 }
 
+TEST_F(SheetTiles, ASpanningCellIsATileAcrossEveryColumnItSpans) {
+    show("<table cellpadding=\"8\"><tr><td colspan=\"2\"><a href=\"go:bred\">Bred</a></td></tr>"
+         "<tr><td>venstre celle med tekst</td><td>højre</td></tr></table>");
+    // Over the second column of the first row, well right of the link text.
+    const QPoint pos(at(QStringLiteral("højre")).x(), at(QStringLiteral("Bred")).y());
+    ASSERT_TRUE(view.anchorAt(pos).isEmpty());
+    const app::TileHit hit = app::tileAt(&view, pos);
+    EXPECT_EQ(hit.href, QStringLiteral("go:bred"));
+    EXPECT_TRUE(hit.rect.contains(pos));
+    EXPECT_FALSE(hit.rect.contains(at(QStringLiteral("højre"))));
+}
+
 TEST_F(SheetTiles, RepeatedLinksToOnePlaceStillMakeATile) {
     show("<table cellpadding=\"8\"><tr><td><a href=\"go:kreds\">Kreds</a> og <a href=\"go:kreds\">igen</a></td>"
          "<td>a<br>b<br>c<br>d<br>linje5</td></tr></table>");

@@ -9,6 +9,7 @@
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
+#include "window/recent_results.h"
 #include "window/window_test_support.h"
 
 #include <QLabel>
@@ -109,10 +110,10 @@ TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
     QTest::keyClick(field("I")->edit, Qt::Key_Return);  // Enter solves too
     EXPECT_TRUE(has(result(), "<span class=\"big\"><span class=\"v\">R</span> = 115 Ω</span>")) << result();
     EXPECT_EQ(field("R")->edit->placeholderText(), QStringLiteral("= 115"));
-    ASSERT_EQ(window.recentResults().size(), 1u);
-    EXPECT_EQ(window.recentResults()[0].name, "R");
-    EXPECT_EQ(window.recentResults()[0].value, 115.0);
-    EXPECT_EQ(window.recentResults()[0].unit, "Ω");
+    ASSERT_EQ(window.resultsBar->results().size(), 1u);
+    EXPECT_EQ(window.resultsBar->results()[0].name, "R");
+    EXPECT_EQ(window.resultsBar->results()[0].value, 115.0);
+    EXPECT_EQ(window.resultsBar->results()[0].unit, "Ω");
 
     // A settings change runs the solution again; the placeholder and the recent results stay.
     app::appConfig().decimalComma = false;
@@ -120,7 +121,7 @@ TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
     page_->onSettingsChanged();
     EXPECT_TRUE(has(result(), "= 115 Ω"));
     EXPECT_EQ(field("R")->edit->placeholderText(), QStringLiteral("= 115"));
-    EXPECT_EQ(window.recentResults().size(), 1u);
+    EXPECT_EQ(window.resultsBar->results().size(), 1u);
     app::appConfig().decimalComma = true;
 
     // A solve that fails shows the no-real-answer box and records nothing.
@@ -129,7 +130,7 @@ TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
     EXPECT_EQ(result(), app::htmlMessageBox(fl::noRealAnswerText, true));
     EXPECT_TRUE(field("I")->edit->placeholderText().isEmpty());
     EXPECT_TRUE(field("R")->edit->placeholderText().isEmpty());
-    EXPECT_EQ(window.recentResults().size(), 1u);
+    EXPECT_EQ(window.resultsBar->results().size(), 1u);
 }
 
 TEST_F(FormulaPageTest, ClearPutsBackThePresets)

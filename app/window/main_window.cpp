@@ -5,6 +5,10 @@
 #include "core/store.h"
 #include "core/theme.h"
 #include "widgets/controls.h"
+#include "window/notices.h"
+#include "window/recent_results.h"
+#include "window/settings_popover.h"
+#include "window/status_bar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,7 +28,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <exception>
 
 namespace app {
 
@@ -55,12 +58,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     buildHeader(column);
     buildBody(column);
 
+    connectSettings();
     schemeWatcher_ = new SystemSchemeWatcher(this);
     connect(schemeWatcher_, &SystemSchemeWatcher::schemeChanged, this, [this] { systemSchemeChanged(); });
 
     loadNavOpen();
     setUpSearchAndTree();
     buildStatusBar(column);
+    statusSummary();
+    connect(this, &MainWindow::settingsChanged, this, &MainWindow::statusSummary);
 
     knownLocks = appConfig().lockedPages;
     knownProfile = appConfig().profileName;
@@ -128,10 +134,13 @@ void MainWindow::buildHeader(QVBoxLayout* column)
     connect(refreshButton, &QPushButton::clicked, this, [this] { startRefresh(); });
     row->addWidget(refreshButton);
 
+    // Built before the button that opens it; its controls start from the loaded settings.
+    popover = new SettingsPopover(this);
     settingsButton = new QPushButton(QStringLiteral("⚙"), header);
     settingsButton->setObjectName(QStringLiteral("gear"));
     settingsButton->setToolTip(QStringLiteral("Indstillinger: trin for trin, afrunding, decimalkomma, tema"));
     settingsButton->setFixedSize(36, 32);
+    connect(settingsButton, &QPushButton::clicked, this, [this] { popover->showBelow(settingsButton); });
     row->addWidget(settingsButton);
 
     aboutButton = new QPushButton(QStringLiteral("Om"), header);
@@ -165,16 +174,11 @@ void MainWindow::buildBody(QVBoxLayout* column)
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->setSpacing(0);
 
-    noticeFrame = new QFrame(right);
-    noticeFrame->setObjectName(QStringLiteral("notice"));
-    auto* noticeRow = new QHBoxLayout(noticeFrame);
-    noticeRow->setContentsMargins(16, 6, 10, 6);
-    noticeRow->setSpacing(10);
-    noticeFrame->hide();
+    noticeFrame = new NoticeStrip(right);
+    connect(noticeFrame, &NoticeStrip::linkActivated, this, [this](const QString& href) { followLink(href); });
     rightColumn->addWidget(noticeFrame);
 
-    resultsBar = new QWidget(right);
-    resultsBar->hide();
+    resultsBar = new RecentResults(right, [this] { return lastEdit.data(); });
     rightColumn->addWidget(resultsBar);
 
     stack = new QStackedWidget(right);
@@ -186,13 +190,7 @@ void MainWindow::buildBody(QVBoxLayout* column)
 
 void MainWindow::buildStatusBar(QVBoxLayout* column)
 {
-    statusBar = new QFrame(column->parentWidget());
-    statusBar->setObjectName(QStringLiteral("statusbar"));
-    auto* row = new QHBoxLayout(statusBar);
-    row->setContentsMargins(16, 4, 16, 4);
-    row->setSpacing(18);
-    // Keeps the bar its height until its labels move in.
-    statusBar->setMinimumHeight(26);
+    statusBar = new StatusBar(column->parentWidget());
     column->addWidget(statusBar);
 }
 
@@ -243,26 +241,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void MainWindow::startRefresh()
-{
-    if (!syncStarter)
-        return;
-    refreshButton->setEnabled(false);
-    refreshButton->setText(QStringLiteral("Henter…"));
-    try {
-        syncStarter();
-    } catch (const std::exception&) {
-        // No run was started, so no result will come back to re-enable the button.
-        refreshFinished(QString());
-    }
-}
-
-void MainWindow::refreshFinished(const QString& /*html*/)
-{
-    refreshButton->setEnabled(true);
-    refreshButton->setText(QStringLiteral("↻  Opdatér"));
 }
 
 void MainWindow::systemSchemeChanged()

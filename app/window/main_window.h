@@ -11,6 +11,12 @@
 #include <set>
 #include <string>
 
+// Complete types, so that pages and tests may use the window's strips and popover directly.
+#include "window/notices.h"
+#include "window/recent_results.h"
+#include "window/settings_popover.h"
+#include "window/status_bar.h"
+
 class QCloseEvent;
 class QEvent;
 class QFrame;
@@ -42,10 +48,30 @@ public:
     // Program links go to handleLink; only web and mail addresses leave the program.
     void followLink(const QString& href);
 
+    // Pushes a finite result onto the recent-results bar (newest first, at most 10).
+    void addResult(const std::string& name, double value, const std::string& unit);
+    // Rebuilds the result chips, which show values with the current rounding and decimal sign.
+    void updateResultsList();
+    // Whether the popover's step-by-step box is ticked; result areas start from it.
+    bool stepMode() const;
+    // The free message at the left of the status bar.
+    void setStatusMessage(const QString& text);
+    // Rewrites the status bar's summary of the display settings.
+    void statusSummary();
+
+    // Shows a teacher notice unless its key was closed before; an empty key always shows.
+    void showNotice(const QString& html, const QString& key);
+    // The notice's close button; a keyed notice is remembered under "notice_seen".
+    void closeNotice();
     // The refresh button's handler: starts a manual synchronisation run through syncStarter.
     void startRefresh();
-    // A manual run has ended: the refresh button is usable again.
+    // A manual run has ended: the refresh button is usable again and the text shows as a notice.
     void refreshFinished(const QString& html);
+    // After a new school profile: drops the cached pages when the switch-offs changed, rebuilds
+    // the tree, re-renders the pages and moves the user off a page that is now switched off.
+    void recheckLocks();
+    // What the teacher opened and switched off since before, as the notice after a manual run.
+    QString describeTeacherChanges(const std::set<std::string>& before) const;
 
     // Rebuilds the tree from the menu, the search text and the teacher's switch-offs.
     void buildNavTree();
@@ -57,17 +83,18 @@ public:
     QTreeWidget* tree = nullptr;
     QLineEdit* search = nullptr;
     QStackedWidget* stack = nullptr;
-    QWidget* resultsBar = nullptr;  // recent results above the page stack; hidden until filled
+    RecentResults* resultsBar = nullptr;  // recent results above the page stack; hidden until filled
     QWidget* sidebar = nullptr;     // fixed width follows the text scale
     QPushButton* settingsButton = nullptr;  // "⚙": opens the settings popover
+    SettingsPopover* popover = nullptr;     // step mode, rounding, decimal comma, text size, theme
     QPushButton* aboutButton = nullptr;
     QPushButton* refreshButton = nullptr;
     // Starts a manual synchronisation run; empty until start-up assigns it.
     std::function<void()> syncStarter;
     std::set<std::string> knownLocks;  // switched-off page ids as last seen
     std::string knownProfile;          // school profile name as last seen
-    QFrame* noticeFrame = nullptr;     // teacher-notice strip; hidden until a notice comes
-    QFrame* statusBar = nullptr;       // bottom strip, object name "statusbar"
+    NoticeStrip* noticeFrame = nullptr;  // teacher-notice strip; hidden until a notice comes
+    StatusBar* statusBar = nullptr;      // bottom strip, object name "statusbar"
     std::map<QString, Page*> pages;    // route id -> the page made for it, kept for the run
     QString currentRoute;
     QString previousRoute;
@@ -96,6 +123,10 @@ private:
     void selectCurrentInTree();
     void restoreStoredGeometry();
     void systemSchemeChanged();
+    // The popover's reports become the window's signals, with the window's own updates first.
+    void connectSettings();
+    // Gives the refresh button back without a notice (no run was started).
+    void enableRefresh();
 
     Page* pageFor(QString& route);
     void recordVisit(const QString& route, const QString& title);

@@ -108,9 +108,12 @@ TEST_F(WindowTest, LastEditIsAFieldOfAPageAndForgetsADroppedPage)
     field->show();
     app::test::settle();
 
+    // The home page's own search field is a page field too and may already hold it.
+    const QPointer<QLineEdit> before = window.lastEdit;
+    EXPECT_NE(window.lastEdit, field);
     window.search->setFocus();
     EXPECT_TRUE(app::test::waitUntil([&] { return window.search->hasFocus(); }));
-    EXPECT_EQ(window.lastEdit, nullptr);
+    EXPECT_EQ(window.lastEdit, before);
 
     field->setFocus();
     EXPECT_TRUE(app::test::waitUntil([&] { return field->hasFocus(); }));

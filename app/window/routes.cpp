@@ -4,6 +4,9 @@
 #include "core/symbols.h"
 #include "formulas/formula.h"
 #include "formulas/nav.h"
+#include "window/calc_page.h"
+#include "window/formula_page.h"
+#include "window/home_page.h"
 #include "window/placeholder_page.h"
 
 #include <QRegularExpression>
@@ -24,7 +27,7 @@ const std::map<std::string, PageFactory>& routeTable()
 {
     // The comment on each line names the page class (and its arguments) that will serve it.
     static const std::map<std::string, PageFactory> table{
-        {"hjem", placeholder("hjem")},                  // HomePage
+        {"hjem", [](MainWindow* w) -> Page* { return new HomePage(w); }},
         {"kreds", placeholder("kreds")},                // KredsPage(guide false, ac false)
         {"kredsguide", placeholder("kredsguide")},      // KredsPage(guide true, ac false)
         {"kredsac", placeholder("kredsac")},            // KredsPage(guide false, ac true)
@@ -47,7 +50,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"enheder", placeholder("enheder")},            // EnhederPage
         {"farve", placeholder("farve")},                // FarvePage
         {"acdemo", placeholder("acdemo")},              // AcDemoPage
-        {"calc", placeholder("calc")},                  // CalcPage
+        {"calc", [](MainWindow* w) -> Page* { return new CalcPage(w); }},
         {"ovelser", placeholder("ovelser")},            // OvelserPage
         {"eksamen", placeholder("eksamen")},            // EksamenPage
         {"statistik", placeholder("statistik")},        // StatistikPage
@@ -68,8 +71,8 @@ const std::map<std::string, PageFactory>& routeTable()
 
 Page* makePage(const std::string& route, MainWindow* window)
 {
-    if (fl::findFormula(route))  // FormulaPage(formula, window)
-        return new PlaceholderPage(routeTitle(route));
+    if (const fl::Formula* formula = fl::findFormula(route))
+        return new FormulaPage(formula, window);
     const auto& table = routeTable();
     const auto found = table.find(route);
     return found == table.end() ? nullptr : found->second(window);

@@ -44,7 +44,9 @@ TEST(Routes, EveryRouteMakesAFreshPageShowingItsTitle)
         EXPECT_NE(first.get(), second.get());
         const QString title = app::routeTitle(route.first);
         EXPECT_FALSE(title.isEmpty());
-        EXPECT_TRUE(labelTexts(first.get()).contains(title.toHtmlEscaped()));
+        if (route.first != "hjem") {  // the home page carries the program's name instead
+            EXPECT_TRUE(labelTexts(first.get()).contains(title.toHtmlEscaped()));
+        }
     }
 }
 

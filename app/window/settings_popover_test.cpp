@@ -4,7 +4,7 @@
 #include "core/palette.h"
 #include "core/store.h"
 #include "core/theme.h"
-#include "window/window_test_support.h"
+#include "window/display_settings_for_tests.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,23 +15,7 @@
 
 namespace {
 
-class PopoverTest : public app::test::WindowTest {
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        app::appConfig() = app::AppConfig();
-        app::setTextScale(1.0);
-        app::setTheme(0);
-    }
-    void TearDown() override
-    {
-        app::appConfig() = app::AppConfig();
-        app::setTextScale(1.0);
-        app::setTheme(0);
-        WindowTest::TearDown();
-    }
-};
+using PopoverTest = app::test::DisplaySettingsTest;
 
 TEST_F(PopoverTest, ThemeButtonCyclesLightDarkAutoAndStoresEachMode)
 {

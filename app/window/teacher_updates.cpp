@@ -1,0 +1,99 @@
+// What the teacher's server changes reaches the user here: notices, the manual refresh, and the
+// re-check of the switched-off pages after a new school profile.
+
+#include "window/main_window.h"
+
+#include "core/config.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "formulas/lookups.h"
+#include "widgets/page.h"
+#include "window/notices.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTime>
+
+#include <exception>
+
+namespace app {
+
+void MainWindow::showNotice(const QString& html, const QString& key)
+{
+    noticeFrame->showNotice(html, key);
+}
+
+void MainWindow::closeNotice()
+{
+    noticeFrame->closeNotice();
+}
+
+void MainWindow::startRefresh()
+{
+    if (!syncStarter)
+        return;
+    refreshButton->setEnabled(false);
+    refreshButton->setText(QStringLiteral("Henter…"));
+    try {
+        syncStarter();
+    } catch (const std::exception&) {
+        // No run was started, so no result will come back to re-enable the button.
+        enableRefresh();
+    }
+}
+
+void MainWindow::enableRefresh()
+{
+    refreshButton->setEnabled(true);
+    refreshButton->setText(QStringLiteral("↻  Opdatér"));
+}
+
+void MainWindow::refreshFinished(const QString& html)
+{
+    enableRefresh();
+    showNotice(html, QString());
+}
+
+void MainWindow::recheckLocks()
+{
+    const AppConfig& config = appConfig();
+    const bool changed = config.lockedPages != knownLocks || config.profileName != knownProfile;
+    knownLocks = config.lockedPages;
+    knownProfile = config.profileName;
+
+    if (changed) {
+        // Every page may show what was switched on or off; a running exam is not interrupted.
+        const QString keep = currentRoute == QLatin1String("eksamen") ? currentRoute : QString();
+        for (auto it = pages.begin(); it != pages.end();) {
+            if (it->first == keep) {
+                ++it;
+                continue;
+            }
+            stack->removeWidget(it->second);
+            it->second->deleteLater();
+            it = pages.erase(it);
+        }
+    }
+
+    buildNavTree();
+    emit settingsChanged();
+
+    QString target = currentRoute;
+    if (currentRoute == QLatin1String("laast")) {
+        const std::string refused = stateString("locked_page", "");
+        if (!refused.empty() && fl::isPageOpen(refused))
+            target = toQ(refused);
+    }
+    if (!fl::isPageOpen(toStd(target)))
+        target = QStringLiteral("hjem");
+    if (!changed && target == currentRoute)
+        return;
+    navigate(target);
+}
+
+QString MainWindow::describeTeacherChanges(const std::set<std::string>& before) const
+{
+    return app::describeTeacherChanges(before, appConfig().lockedPages, QTime::currentTime());
+}
+
+}  // namespace app

@@ -1,0 +1,142 @@
+// Teacher notices, the manual refresh and the re-check of switched-off pages in the main window.
+#include "window/main_window.h"
+
+#include "core/config.h"
+#include "core/store.h"
+#include "widgets/page.h"
+#include "window/notices.h"
+#include "window/window_test_support.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTime>
+
+#include <stdexcept>
+
+namespace {
+
+class TeacherTest : public app::test::WindowTest {
+protected:
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        app::appConfig().profileName.clear();
+    }
+    static void switchOff(std::set<std::string> ids) { app::appConfig().lockedPages = std::move(ids); }
+};
+
+TEST_F(TeacherTest, NoticeLinksActInsideTheProgram)
+{
+    app::MainWindow& window = openWindow();
+    window.showNotice("Du har nye opgaver: <a href=\"go:opgaver\">se dem</a>", "tasks:42");
+    EXPECT_FALSE(window.noticeFrame->isHidden());
+    emit window.noticeFrame->noticeLabel->linkActivated("go:opgaver");
+    app::test::settle();
+    EXPECT_EQ(window.currentRoute, "opgaver");
+
+    window.closeNotice();
+    EXPECT_TRUE(window.noticeFrame->isHidden());
+    EXPECT_EQ(storedStrings("notice_seen"), std::vector<std::string>{"tasks:42"});
+    window.showNotice("Du har nye opgaver", "tasks:42");
+    EXPECT_TRUE(window.noticeFrame->isHidden());
+}
+
+TEST_F(TeacherTest, AManualRefreshEndsWithTheTeachersChangesAsANotice)
+{
+    app::MainWindow& window = openWindow();
+    int runs = 0;
+    window.syncStarter = [&runs] { ++runs; };
+    QTest::mouseClick(window.refreshButton, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(window.refreshButton->text(), "Henter…");
+    EXPECT_FALSE(window.refreshButton->isEnabled());
+
+    const std::set<std::string> before = app::appConfig().lockedPages;
+    switchOff({"eksamen"});
+    const QString now = QTime::currentTime().toString("HH:mm");
+    const QString summary = window.describeTeacherChanges(before);
+    EXPECT_TRUE(summary == "<b>Opdateret " + now + ".</b> Slået fra: Eksamen. "
+                || summary.endsWith(".</b> Slået fra: Eksamen. ")) << summary.toStdString();
+    window.refreshFinished(summary);
+    EXPECT_TRUE(window.refreshButton->isEnabled());
+    EXPECT_EQ(window.refreshButton->text(), "↻  Opdatér");
+    EXPECT_FALSE(window.noticeFrame->isHidden());
+    EXPECT_EQ(window.noticeFrame->noticeLabel->text(), summary);
+    window.closeNotice();
+    EXPECT_TRUE(stored("notice_seen").isNull());  // refresh notices are not remembered
+
+    // A starter that fails gives the button back without an empty notice.
+    window.syncStarter = [] { throw std::runtime_error("ingen tråd"); };
+    window.startRefresh();
+    EXPECT_TRUE(window.refreshButton->isEnabled());
+    EXPECT_TRUE(window.noticeFrame->isHidden());
+}
+
+TEST_F(TeacherTest, ARecheckWithoutChangeKeepsPagesAndPlace)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("trafo");
+    app::test::settle();
+    app::Page* trafo = window.pages["trafo"];
+    QSignalSpy navigated(&window, &app::MainWindow::navigated);
+    QSignalSpy settings(&window, &app::MainWindow::settingsChanged);
+    window.recheckLocks();
+    app::test::settle();
+    EXPECT_EQ(settings.count(), 1);  // the pages re-render all the same
+    EXPECT_EQ(navigated.count(), 0);
+    EXPECT_EQ(window.currentRoute, "trafo");
+    EXPECT_EQ(window.pages["trafo"], trafo);
+}
+
+TEST_F(TeacherTest, APageSwitchedOffWhileOnShowGivesWayToTheHomePage)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("trafo");
+    app::test::settle();
+    QPointer<app::Page> trafo = window.pages["trafo"];
+    QPointer<app::Page> home = window.pages["hjem"];
+
+    switchOff({"vaerktoj"});
+    window.recheckLocks();
+    app::test::settle();
+    EXPECT_EQ(window.currentRoute, "hjem");
+    EXPECT_EQ(window.pages.count("trafo"), 0u);
+    EXPECT_TRUE(trafo.isNull());
+    EXPECT_TRUE(home.isNull());  // every page is made anew, the home page too
+    ASSERT_EQ(window.pages.count("hjem"), 1u);
+    EXPECT_EQ(window.stack->currentWidget(), window.pages["hjem"]);
+    EXPECT_EQ(window.knownLocks, std::set<std::string>{"vaerktoj"});
+    EXPECT_TRUE(treeItem("⌂ Forside"));
+
+    // Refused while switched off, opened by the next re-check once the teacher allows it again.
+    window.navigate("trafo");
+    EXPECT_EQ(window.currentRoute, "laast");
+    switchOff({});
+    window.recheckLocks();
+    app::test::settle();
+    EXPECT_EQ(window.currentRoute, "trafo");
+}
+
+TEST_F(TeacherTest, ARunningExamIsKeptWhenTheSwitchOffsChange)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("trafo");
+    window.navigate("eksamen");
+    app::test::settle();
+    QPointer<app::Page> exam = window.pages["eksamen"];
+    QPointer<app::Page> trafo = window.pages["trafo"];
+
+    app::appConfig().profileName = "3.g el";  // a new profile alone counts as a change
+    window.recheckLocks();
+    app::test::settle();
+    EXPECT_EQ(window.currentRoute, "eksamen");
+    EXPECT_EQ(window.pages["eksamen"], exam.data());
+    EXPECT_FALSE(exam.isNull());
+    EXPECT_TRUE(trafo.isNull());
+    EXPECT_EQ(window.knownProfile, "3.g el");
+}
+
+}  // namespace

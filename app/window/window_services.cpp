@@ -1,0 +1,60 @@
+// The main window's display settings, recent results and status bar: the popover's reports
+// become the window's signals, with the window's own updates done first.
+
+#include "window/main_window.h"
+
+#include "core/palette.h"
+#include "window/recent_results.h"
+#include "window/settings_popover.h"
+#include "window/status_bar.h"
+
+#include <QCheckBox>
+
+namespace app {
+
+void MainWindow::connectSettings()
+{
+    // Step mode re-renders no page: only the result areas switch their reveal.
+    connect(popover, &SettingsPopover::stepModeChanged, this, [this](bool on) {
+        statusSummary();
+        emit stepModeChanged(on);
+    });
+    connect(popover, &SettingsPopover::numberFormatChanged, this, [this] {
+        updateResultsList();
+        emit settingsChanged();
+    });
+    connect(popover, &SettingsPopover::textScaleChanged, this, [this](double scale) {
+        sidebar->setFixedWidth(sidebarWidth(scale));
+        buildNavTree();
+        emit settingsChanged();
+        emit themeChanged();
+    });
+    connect(popover, &SettingsPopover::themeChanged, this, &MainWindow::themeChanged);
+}
+
+bool MainWindow::stepMode() const
+{
+    return popover->stepCheck->isChecked();
+}
+
+void MainWindow::addResult(const std::string& name, double value, const std::string& unit)
+{
+    resultsBar->addResult(name, value, unit);
+}
+
+void MainWindow::updateResultsList()
+{
+    resultsBar->updateResultsList();
+}
+
+void MainWindow::setStatusMessage(const QString& text)
+{
+    statusBar->setMessage(text);
+}
+
+void MainWindow::statusSummary()
+{
+    statusBar->updateSummary();
+}
+
+}  // namespace app

@@ -1,0 +1,154 @@
+// The settings popover, recent results and status bar as parts of the main window.
+#include "window/main_window.h"
+
+#include "core/config.h"
+#include "core/palette.h"
+#include "core/theme.h"
+#include "widgets/page.h"
+#include "window/recent_results.h"
+#include "window/settings_popover.h"
+#include "window/status_bar.h"
+#include "window/display_settings_for_tests.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+class ServicesTest : public app::test::DisplaySettingsTest {
+protected:
+    // The window's three settings signals in the order they came.
+    void recordSignals(app::MainWindow& window)
+    {
+        QObject::connect(&window, &app::MainWindow::settingsChanged, [this] { order << "settings"; });
+        QObject::connect(&window, &app::MainWindow::themeChanged, [this] { order << "theme"; });
+        QObject::connect(&window, &app::MainWindow::stepModeChanged,
+                         [this](bool on) { order << (on ? "step on" : "step off"); });
+    }
+
+    QStringList chipTexts(app::MainWindow& window) const
+    {
+        app::test::settle();
+        QStringList texts;
+        for (QPushButton* chip : window.resultsBar->findChildren<QPushButton*>())
+            texts << chip->text();
+        return texts;
+    }
+
+    QStringList order;
+};
+
+TEST_F(ServicesTest, EachSettingAnnouncesExactlyItsSignalsInOrder)
+{
+    app::MainWindow& window = openWindow();
+    recordSignals(window);
+    app::SettingsPopover& popover = *window.popover;
+
+    popover.textSizeCombo->setCurrentIndex(1);  // "Større (115 %)"
+    EXPECT_EQ(order, QStringList({"settings", "theme"}));
+    EXPECT_EQ(window.sidebar->width(), 322);
+    EXPECT_DOUBLE_EQ(stored("tekst").number, 1.15);
+    popover.textSizeCombo->setCurrentIndex(2);
+    EXPECT_EQ(window.sidebar->width(), 364);
+
+    order.clear();
+    popover.stepCheck->setChecked(true);
+    EXPECT_EQ(order, QStringList({"step on"}));  // no page re-renders for the reveal
+    EXPECT_TRUE(window.stepMode());
+
+    order.clear();
+    popover.roundingCombo->setCurrentIndex(1);
+    popover.commaCheck->setChecked(false);
+    EXPECT_EQ(order, QStringList({"settings", "settings"}));
+
+    order.clear();
+    QTest::mouseClick(popover.themeButton, Qt::LeftButton);
+    EXPECT_EQ(order, QStringList({"theme"}));
+    EXPECT_EQ(stored("theme").text, "light");
+}
+
+TEST_F(ServicesTest, SettingsButtonOpensThePopover)
+{
+    app::MainWindow& window = openWindow();
+    EXPECT_FALSE(window.popover->isVisible());
+    QTest::mouseClick(window.settingsButton, Qt::LeftButton);
+    EXPECT_TRUE(window.popover->isVisible());
+    window.popover->hide();
+}
+
+TEST_F(ServicesTest, StatusSummaryFollowsEveryDisplaySetting)
+{
+    app::MainWindow& window = openWindow();
+    QLabel* summary = window.statusBar->summaryLabel;
+    EXPECT_EQ(summary->text(), "Afrunding: præcis · decimalkomma");
+    window.popover->stepCheck->setChecked(true);
+    EXPECT_EQ(summary->text(), "Afrunding: præcis · decimalkomma · ét trin ad gangen");
+    window.popover->roundingCombo->setCurrentIndex(1);
+    window.popover->commaCheck->setChecked(false);
+    EXPECT_EQ(summary->text(), "Afrunding: som formelsamlingen · decimalpunktum · ét trin ad gangen");
+
+    window.setStatusMessage("Forbundet");
+    EXPECT_EQ(window.statusBar->messageLabel->text(), "Forbundet");
+}
+
+TEST_F(ServicesTest, ASettingChangeShowsTheSavedNote)
+{
+    app::MainWindow& window = openWindow();
+    ASSERT_TRUE(app::test::waitUntil([&] { return window.statusBar->lastSaveTime.isValid(); }, 3000));
+    EXPECT_TRUE(window.statusBar->saveLabel->text().isEmpty());  // start-up's own saves show nothing
+    QTest::qWait(10);
+    window.popover->commaCheck->setChecked(false);
+    ASSERT_TRUE(app::test::waitUntil([&] { return !window.statusBar->saveLabel->text().isEmpty(); }, 3000));
+    EXPECT_TRUE(window.statusBar->saveLabel->text().startsWith("✓ gemt "));
+}
+
+TEST_F(ServicesTest, AChipWritesIntoTheLastPageFieldNotTheSearchOrADialog)
+{
+    app::MainWindow& window = openWindow();
+    app::Page* page = window.pages["hjem"];
+    auto* field = new QLineEdit(page->inner);
+    page->innerLayout->insertWidget(0, field);
+    field->show();
+
+    window.addResult("U_R", 0.0123, "V");
+    window.addResult("P", std::nan(""), "W");
+    EXPECT_EQ(chipTexts(window), QStringList({"UR = 0,0123 V"}));
+
+    field->setFocus();
+    ASSERT_TRUE(app::test::waitUntil([&] { return field->hasFocus(); }));
+    window.search->setFocus();
+    ASSERT_TRUE(app::test::waitUntil([&] { return window.search->hasFocus(); }));
+    QDialog dialog(&window);
+    auto* dialogField = new QLineEdit(&dialog);
+    dialog.show();
+    dialogField->setFocus();
+    app::test::settle();
+    dialog.hide();
+
+    QTest::mouseClick(window.resultsBar->findChildren<QPushButton*>().at(0), Qt::LeftButton);
+    EXPECT_EQ(field->text(), "0,0123");
+    EXPECT_TRUE(dialogField->text().isEmpty());
+    EXPECT_TRUE(window.search->text().isEmpty());
+
+    // The chips follow the rounding and decimal sign chosen in the popover.
+    window.addResult("I", 12.3456789, "A");
+    window.popover->commaCheck->setChecked(false);
+    EXPECT_EQ(chipTexts(window), QStringList({"I = 12.346 A", "UR = 0.0123 V"}));
+}
+
+TEST_F(ServicesTest, ResultAreasStartFromTheStepBox)
+{
+    app::appConfig().stepMode = true;
+    app::MainWindow& window = openWindow();
+    EXPECT_TRUE(window.popover->stepCheck->isChecked());
+    EXPECT_TRUE(window.stepMode());
+}
+
+}  // namespace
