@@ -41,7 +41,7 @@ void addDirectCurrentHelp(FormulaHelpTable& t) {
 
     addFormulaHelp(t, "powerU",
         "Bruges til at finde effekten, når spændingen og modstanden er kendt – fx effekten af et varmelegeme "
-        "ved netspænding. Et varmelegeme på 26,45 Ω på 230 V giver 230² / 26,45 = 2000 W. Spændingen står i "
+        "ved netspænding. Et varmelegeme på 26,45 Ω ved 230 V giver 230² / 26,45 = 2000 W. Spændingen står i "
         "anden potens: falder spændingen 10 %, falder effekten ca. 19 %. Brug den varme modstand; en glødetråd "
         "har langt mindre modstand, når den er kold, end når den lyser.",
         {{"P", "Effekten i watt, der afsættes i modstanden."},
@@ -145,9 +145,9 @@ void addDirectCurrentHelp(FormulaHelpTable& t) {
     addFormulaHelp(t, "ik",
         "Bruges til at finde den største strøm, et batteri kan levere: når klemmerne kortsluttes, er den ydre "
         "modstand nul, og kun den indre modstand begrænser strømmen. Et bilbatteri med E = 12 V og "
-        "R<sub>I</sub> = 10 mΩ giver 1200 A. Derfor kan selv en lav spænding give brand og forbrændinger – en "
-        "skruenøgle lagt over polerne kan blive glødende. Kortslutningsstrømmen bruges også til at vælge "
-        "sikring til batteriet.",
+        "R<sub>I</sub> = 10 mΩ giver 12 / 0,01 = 1200 A. Derfor kan selv en lav spænding give brand og "
+        "forbrændinger – en skruenøgle lagt over polerne kan blive glødende. Kortslutningsstrømmen bruges også "
+        "til at vælge sikring til batteriet.",
         {{"Ik", "Kortslutningsstrømmen i ampere – den største strøm, batteriet kan give."},
          {"E", "Batteriets EMK i volt, fx 12 V for et bilbatteri."},
          {"RI", "Batteriets indre modstand i ohm. Skriv 10m for 10 mΩ."}});
@@ -179,7 +179,7 @@ void addTransformerHelp(FormulaHelpTable& t) {
         "Bruges til at finde strømmen på den ene side af en transformer, når spændingerne er kendt. Effekten ind "
         "og ud er (næsten) den samme, så strømmen bliver størst på siden med den laveste spænding. En "
         "230/12 V-transformer, der leverer 5 A på sekundærsiden, trækker ca. 5 · 12 / 230 ≈ 0,26 A fra nettet. "
-        "Byt ikke om: strømmene forholder sig omvendt af spændingerne.",
+        "Byt ikke om: strømmene forholder sig omvendt som spændingerne.",
         {{"I1", "Primærstrømmen i ampere – den strøm, transformeren trækker fra nettet."},
          {"I2", "Sekundærstrømmen i ampere – den strøm, belastningen trækker."},
          {"U1", "Primærspændingen i volt, fx 230 V."},
@@ -448,17 +448,17 @@ void addAcCircuitHelp(FormulaHelpTable& t) {
 
     addFormulaHelp(t, "QUI",
         "Bruges til at finde den reaktive effekt i en spole eller en kondensator ud fra spændingen over den og "
-        "strømmen gennem den. Er der 160 V over spolen, og går der 4 A, er Q = 640 VAr. Det svarer til "
-        "P = U · I, men med den reaktive spænding – bruger du den samlede spænding, får du S i stedet.",
+        "strømmen gennem den. Er der 160 V over spolen, og går der 4 A, er Q = 160 · 4 = 640 VAr. Det "
+        "svarer til P = U · I, men med den reaktive spænding – bruger du den samlede spænding, får du S i stedet.",
         {{"Q", "Den reaktive effekt i VAr. Skriv 1,5k for 1500 VAr."},
          {"UL", "Spændingen over spolen eller kondensatoren i volt – ikke den samlede spænding."},
          {"I", "Strømmen gennem spolen eller kondensatoren i ampere."}});
 
     addFormulaHelp(t, "pRL",
         "Bruges til at finde den samlede strøm, når en modstand og en spole er parallelforbundet. "
-        "Grenstrømmene er 90° forskudt, så de lægges sammen med Pythagoras: 3 A i modstanden og 4 A i spolen "
-        "giver 5 A i tilledningen og ikke 7 A. Et tangamperemeter på tilledningen viser altså mindre end "
-        "summen af grenstrømmene.",
+        "Grenstrømmene er forskudt 90° i forhold til hinanden, så de lægges sammen med Pythagoras: 3 A i "
+        "modstanden og 4 A i spolen giver 5 A i tilledningen og ikke 7 A. Et tangamperemeter på tilledningen "
+        "viser altså mindre end summen af grenstrømmene.",
         {{"I", "Den samlede strøm i tilledningen i ampere."},
          {"I_R", "Strømmen i modstanden i ampere: I<sub>R</sub> = U / R."},
          {"I_L", "Strømmen i spolen i ampere: I<sub>L</sub> = U / X<sub>L</sub>."}});
@@ -518,7 +518,7 @@ void addCompensationHelp(FormulaHelpTable& t) {
         "kompensering. En kondensator, der skal give 2 kVAr ved 400 V og 50 Hz, skal være på 2000 / (2 · π · "
         "50 · 400²) ≈ 40 µF. Spændingen står i anden potens, så det betyder meget, om kondensatoren sidder på "
         "230 V eller 400 V. Ved trefaset kompensering regnes der på hver af de tre kondensatorer for sig.",
-        {{"C", "Kapaciteten i farad – svaret bliver typisk nogle få mikrofarad."},
+        {{"C", "Kapaciteten i farad – svaret er typisk nogle titals mikrofarad, fx 40 µF. Skriv 40u for 40 µF."},
          {"QC", "Den reaktive effekt i VAr, som kondensatoren skal levere."},
          {"f", "Frekvensen i hertz – 50 Hz i det danske net."},
          {"U", "Spændingen over kondensatoren i volt – 230 V eller 400 V alt efter tilslutningen."}});
@@ -773,8 +773,8 @@ void addThreePhaseHelp(FormulaHelpTable& t) {
     addFormulaHelp(t, "tfIDY",
         "Bruges, når de samme tre belastninger kobles om mellem stjerne og trekant: netstrømmen i trekant bliver "
         "3 gange så stor som i stjerne. 5 A i stjerne bliver til 15 A i trekant. Det er grunden til, at "
-        "stjerne-trekant-start nedsætter startstrømmen til en tredjedel – og det skal med, når sikringen "
-        "vælges.",
+        "stjerne-trekant-start nedsætter startstrømmen til en tredjedel. Når sikringen vælges, skal den "
+        "større strøm i trekant regnes med.",
         {{"I_ND", "Netstrømmen i ampere med belastningerne koblet i trekant."},
          {"I_NY", "Netstrømmen i ampere med de samme belastninger koblet i stjerne."}});
 
@@ -1063,7 +1063,7 @@ void addVectorHelp(FormulaHelpTable& t) {
     addFormulaHelp(t, "vecL",
         "Bruges til at finde en vektors længde ud fra dens x- og y-komposant – Pythagoras i et "
         "koordinatsystem. En vektor med komposanterne 3 og 4 har længden 5. I el-lære bruges det samme, når "
-        "viserdiagrammer lægges sammen komposant for komposant. Fortegnet på komposanterne er ligegyldigt her, "
+        "visere lægges sammen komposant for komposant. Fortegnet på komposanterne er ligegyldigt her, "
         "fordi de sættes i anden potens.",
         {{"v", "Vektorens længde – altid positiv."},
          {"x", "Vektorens x-komposant – den vandrette del."},

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/value_input.h"
 #include "formulas/formula.h"
 
 namespace {
@@ -240,6 +243,58 @@ TEST(FormulaHelp, FixedEntriesWordForWord) {
         EXPECT_EQ(h->usage, g.usage);
         EXPECT_EQ(h->hints, g.hints);
     }
+}
+
+// The value a phrase such as "4,7 kΩ", "60 W" or "95 %" names, in the quantity's own unit
+// ("kW" takes 60 W as 0,06; a unitless quantity takes 95 % as 0,95). NaN when unreadable.
+double namedValue(const std::string& number, const std::string& unitText, const std::string& quantityUnit) {
+    double n = 0;
+    std::string ignored;
+    if (!app::parseNumber(number, n, ignored) || !ignored.empty()) return NAN;
+    if (unitText == "%") return quantityUnit == "%" ? n : n / 100;
+    static const char* const bases[] = {"VAr", "VA", "Ω", "W", "A", "V", "H", "F", "s"};
+    for (const char* base : bases) {
+        const std::string b = base;
+        if (unitText.size() < b.size() || unitText.compare(unitText.size() - b.size(), b.size(), b) != 0) continue;
+        const std::string prefix = unitText.substr(0, unitText.size() - b.size());
+        double factor = 1;
+        if (!prefix.empty()) {
+            const auto it = app::prefixFactors.find(prefix);
+            if (it == app::prefixFactors.end()) return NAN;
+            factor = it->second;
+        }
+        const double scale = quantityUnit == "k" + b ? 1e-3 : 1;  // a quantity kept in kW
+        return n * factor * scale;
+    }
+    return NAN;
+}
+
+// "Skriv 4,7k for 4,7 kΩ": what the text tells the learner to type must read back as the value it names.
+TEST(FormulaHelp, TypedExamplesReadBackAsTheValueNamed) {
+    static const std::regex typed(
+        "[Ss]kriv (?:fx )?([0-9]+(?:,[0-9]+)?(?:k|m|u|µ)?)(?: eller ([0-9]+(?:,[0-9]+)?(?:k|m|u|µ)?))? "
+        "for ([0-9]+(?:,[0-9]+)?) ([^ .;,]+)");
+    int checked = 0;
+    for (const fl::Formula& f : fl::formulas()) {
+        const FormulaHelp* h = fl::formulaHelp(f.id);
+        ASSERT_NE(h, nullptr);
+        std::vector<std::pair<std::string, std::string>> texts{{"", h->usage}};  // (quantity unit, text)
+        for (std::size_t i = 0; i < h->hints.size() && i < f.vars.size(); ++i)
+            texts.push_back({f.vars[i].unit, h->hints[i].second});
+        for (const auto& [unit, text] : texts) {
+            for (std::sregex_iterator m(text.begin(), text.end(), typed), end; m != end; ++m) {
+                SCOPED_TRACE(f.id + ": " + m->str());
+                const double want = namedValue((*m)[3], (*m)[4], unit);
+                ASSERT_FALSE(std::isnan(want));
+                for (int g : {1, 2}) {
+                    if (!(*m)[g].matched) continue;
+                    EXPECT_NEAR(app::evalInput((*m)[g]), want, 1e-9 * std::fabs(want));
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);  // the pattern still finds the examples
 }
 
 TEST(FormulaHelp, AddingAnIdAgainReplacesTheEntry) {

@@ -306,6 +306,8 @@ TEST_F(CalcPanelTest, AnswerLinksWriteIntoTheAnswerField)
 
     panel.setTarget([&answer] { return &answer; });
     EXPECT_TRUE(has(historyHtml(panel), " &nbsp;<a class=\"chip\" href=\"use:1\">→ svar</a>"));
+    emit panel.history->action(QStringLiteral("use:0"));  // the link as the history view reports it
+    EXPECT_EQ(answer.text(), QStringLiteral("0,0000047"));
 
     panel.setGivenValues({}, 1e-6);
     struct Case {

@@ -14,7 +14,7 @@ double& lastAnswer();
 
 // The text a result takes in an answer field. An answer expected in micro units
 // (scale exactly 1e-6) gets the number of micro units and "µ" for |v| < 0.01; otherwise six
-// significant digits with the decimal comma when that setting is on.
+// significant digits with the decimal comma when that setting is on. Below 1e-12 it is 0, as shown.
 std::string calcAnswerText(double v, double scale);
 
 }  // namespace app

@@ -31,6 +31,9 @@ TEST(CalcValuesTest, AnswerTextFollowsScaleAndDecimalSign)
         {4.89361702127, 1.0, true, "4,89362"},
         {115, 1.0, true, "115"},
         {-0.5, 1.0, false, "-0.5"},
+        {1e-13, 1.0, true, "0"},    // what the history row shows, not 0,0000000000001
+        {-2e-13, 1e-6, true, "0µ"},
+        {2e-12, 1e-6, true, "0,000002µ"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);

@@ -5,8 +5,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <exception>
-
 #include "widgets/controls.h"
 #include "widgets/sheet_box.h"
 #include "widgets/sheet_links.h"
@@ -83,8 +81,8 @@ void ResultArea::exportPdfClicked() {
     bool written = false;
     try {
         written = box_->view()->exportPdf(path, pdfTitle_);
-    } catch (const std::exception&) {
-        written = false;
+    } catch (...) {
+        written = false;  // nothing may leave the click handler
     }
     pdfButton_->setText(written ? QStringLiteral("✓ PDF gemt") : kPdfText);
     // Disabled for a while in both outcomes, so a double click cannot start a second export.

@@ -69,6 +69,8 @@ void MainWindow::recheckLocks()
                 ++it;
                 continue;
             }
+            // A dropped page re-renders nothing more: the signals below are for the pages kept.
+            disconnect(this, nullptr, it->second, nullptr);
             stack->removeWidget(it->second);
             it->second->deleteLater();
             it = pages.erase(it);

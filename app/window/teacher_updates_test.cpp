@@ -120,6 +120,31 @@ TEST_F(TeacherTest, APageSwitchedOffWhileOnShowGivesWayToTheHomePage)
     EXPECT_EQ(window.currentRoute, "trafo");
 }
 
+// Exposes how many receivers the window's page signals have.
+class CountingWindow : public app::MainWindow {
+public:
+    int settingsReceivers() const { return receivers(SIGNAL(settingsChanged())); }
+    int themeReceivers() const { return receivers(SIGNAL(themeChanged())); }
+};
+
+TEST_F(TeacherTest, DroppedPagesAreNoLongerReRendered)
+{
+    auto window = std::make_unique<CountingWindow>();
+    window->navigate("trafo");
+    window->navigate("kreds");
+    const int settings = window->settingsReceivers();
+    const int theme = window->themeReceivers();
+
+    // hjem, trafo and kreds are dropped; kreds, on show, is made anew. The dropped pages are
+    // deleted later, so until then only their wiring tells whether they would still re-render.
+    switchOff({"vaerktoj"});
+    window->recheckLocks();
+    EXPECT_EQ(window->currentRoute, "kreds");
+    EXPECT_EQ(window->pages.size(), 1u);
+    EXPECT_EQ(window->settingsReceivers(), settings - 2);
+    EXPECT_EQ(window->themeReceivers(), theme - 2);
+}
+
 TEST_F(TeacherTest, ARunningExamIsKeptWhenTheSwitchOffsChange)
 {
     app::MainWindow& window = openWindow();

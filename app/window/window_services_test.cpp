@@ -74,6 +74,26 @@ TEST_F(ServicesTest, EachSettingAnnouncesExactlyItsSignalsInOrder)
     EXPECT_EQ(stored("theme").text, "light");
 }
 
+TEST_F(ServicesTest, TheSystemSchemeRethemesOnlyInAutomaticMode)
+{
+    app::MainWindow& window = openWindow();
+    recordSignals(window);
+    auto* watcher = window.findChild<app::SystemSchemeWatcher*>();
+    ASSERT_TRUE(watcher);
+
+    struct Case { int mode; QStringList signalled; };
+    const Case cases[] = {{0, {"theme"}}, {1, {}}, {2, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        app::setTheme(c.mode);
+        const bool darkBefore = app::currentPalette().dark;
+        order.clear();
+        emit watcher->schemeChanged(!app::systemIsDark());
+        EXPECT_EQ(order, c.signalled);
+        EXPECT_EQ(app::currentPalette().dark, darkBefore);
+    }
+}
+
 TEST_F(ServicesTest, SettingsButtonOpensThePopover)
 {
     app::MainWindow& window = openWindow();
