@@ -75,6 +75,12 @@ void ResultArea::updateBar() {
 void ResultArea::exportPdfClicked() {
     const QString path = askPdfPath(mainWindow_, pdfTitle_);
     if (path.isEmpty()) return;
+    // Disabling the focused button would hand the focus on to the next widget, and the page
+    // scrolls to show it: the user would lose the place and never see the outcome. The focus
+    // comes back to the button when it is enabled again.
+    // (The window may not be active again yet after the dialog, so ask the window, not the button.)
+    const bool hadFocus = window()->focusWidget() == pdfButton_;
+    if (hadFocus) pdfButton_->clearFocus();
     pdfButton_->setEnabled(false);
     pdfButton_->setText(QStringLiteral("Laver PDF…"));
     pdfButton_->repaint();  // the export below blocks the event loop
@@ -86,9 +92,10 @@ void ResultArea::exportPdfClicked() {
     }
     pdfButton_->setText(written ? QStringLiteral("✓ PDF gemt") : kPdfText);
     // Disabled for a while in both outcomes, so a double click cannot start a second export.
-    QTimer::singleShot(kPdfDoneMs, this, [this] {
+    QTimer::singleShot(kPdfDoneMs, this, [this, hadFocus] {
         pdfButton_->setEnabled(true);
         pdfButton_->setText(kPdfText);
+        if (hadFocus && !window()->focusWidget()) pdfButton_->setFocus(Qt::OtherFocusReason);
     });
 }
 

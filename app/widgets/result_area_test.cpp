@@ -4,12 +4,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/config.h"
 #include "core/html.h"
+#include "widgets/page.h"
 #include "widgets/sheet_box.h"
 #include "widgets/sheet_view.h"
 #include "widgets/widget_test_support.h"
@@ -181,6 +184,52 @@ TEST_F(ResultAreaTest, CancellingTheFileDialogChangesNothing) {
     QTest::mouseClick(results.pdfButton(), Qt::LeftButton);
     EXPECT_TRUE(results.pdfButton()->isEnabled());
     EXPECT_EQ(results.pdfButton()->text(), "Hent som PDF");
+}
+
+// The page must not jump away from the button while it is disabled: the user is to see the outcome.
+TEST_F(ResultAreaTest, SavingThePdfKeepsThePageWhereItWas) {
+    openWindow();
+    app::Page page;
+    page.resize(700, 500);
+    auto* above = new QWidget;
+    above->setFixedHeight(900);
+    page.addWidget(above);
+    auto* results = new app::ResultArea(window_.get(), QStringLiteral("Ohms lov"));
+    page.addWidget(results);
+    auto* below = new QWidget;
+    below->setFixedHeight(1500);
+    page.addWidget(below);
+    page.addWidget(new QLineEdit);  // the next widget in the focus chain, far down
+    results->show([] { return solution(); });
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    QPushButton* button = results->pdfButton();
+    ASSERT_TRUE(app::test::waitUntil([&] { return button->isVisible(); }, 2000));
+    page.verticalScrollBar()->setValue(button->mapTo(page.widget(), QPoint(0, 0)).y() - 150);
+    const int scrolled = page.verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("ohm.pdf");
+    app::test::answerNextModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_TRUE(files);
+        files->selectFile(path);
+        static_cast<QDialog*>(files)->accept();
+    });
+    button->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+
+    ASSERT_EQ(button->text(), "✓ PDF gemt");
+    EXPECT_EQ(page.verticalScrollBar()->value(), scrolled);
+    const QRect shown(QPoint(0, 0), page.viewport()->size());
+    EXPECT_TRUE(shown.contains(button->mapTo(page.viewport(), button->rect().center())));
+    // Enabled again, the button takes the focus back for the keyboard.
+    EXPECT_TRUE(app::test::waitUntil([&] { return button->isEnabled(); }, 5000));
+    EXPECT_EQ(page.focusWidget(), button);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+class QTextDocument;
+
 namespace fl {
 struct Node;
 }
@@ -17,5 +19,8 @@ namespace app {
 QImage figureImage(const std::string& svg, double ratio, const QColor& fill);
 // The tree typeset in the formula font at 13 pt in the colour; a null tree gives a null image.
 QImage formulaImage(const std::shared_ptr<const fl::Node>& tree, const QColor& colour, double ratio);
+// Stands every "m:" image of the document on the middle of the text line instead of on its
+// baseline, so a fraction's bar lines up with the "=" before it. Run after setting the html.
+void alignFormulaImages(QTextDocument& document);
 
 }  // namespace app

@@ -84,6 +84,7 @@ bool printDocument(QTextDocument& doc, const Sheet& sheet, const QString& path, 
     const double bodyHeight = page.height() - kHeaderHeight - kFooterHeight;
     doc.setPageSize(QSizeF(width, bodyHeight));
     doc.setHtml(toQ(printSheetHtml(sheet.html, static_cast<int>(width) - 70)));
+    alignFormulaImages(doc);
     const int pages = std::max(1, doc.pageCount());
 
     QPainter painter;

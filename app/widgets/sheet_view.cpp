@@ -64,6 +64,7 @@ void SheetView::render() {
     document()->setDefaultStyleSheet(toQ(sheetCss()));
     lastRenderWidth_ = viewport()->width();
     setHtml(toRichText());
+    alignFormulaImages(*document());
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -258,6 +259,66 @@ TEST_F(SheetViewTest, SampleSheetShowsEveryBlock) {
         EXPECT_TRUE(rich.contains(QStringLiteral("bgcolor=\"%1\"").arg(dark ? "#1f232a" : "#f4f6f9")));
         EXPECT_TRUE(rich.contains(QStringLiteral("<img class=\"math\" src=\"m:0\">")));
         EXPECT_TRUE(rich.contains(QStringLiteral("<img src=\"f:0\" width=\"640\" height=\"240\">")));
+    }
+}
+
+// A fraction stands with its bar at the height of the "=" before it, not with its foot on the
+// baseline, in the view as in print.
+TEST_F(SheetViewTest, FormulaImagesStandOnTheMiddleOfTheLine) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();
+        SheetView view;
+        view.resize(400, 100);
+        QPalette colours = view.palette();  // what the application palette gives the view in the theme
+        colours.setColor(QPalette::Base, app::qcolor(app::currentPalette().panel));
+        colours.setColor(QPalette::Text, app::qcolor(app::currentPalette().text));
+        view.setPalette(colours);
+        view.setBuilder([] {
+            const std::string source = fl::registerFormulaImage(fl::parseExpr("U/R"));
+            return "<p><span class=\"v\">I</span> = <img class=\"math\" src=\"" + source + "\"></p>";
+        });
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QTextBlock block = view.document()->begin();
+        while (block.isValid() && !block.text().contains(QChar::ObjectReplacementCharacter)) block = block.next();
+        ASSERT_TRUE(block.isValid());
+        const int image = static_cast<int>(block.text().indexOf(QChar::ObjectReplacementCharacter));
+        const int equals = static_cast<int>(block.text().indexOf(QLatin1Char('=')));
+        const QTextLayout* layout = block.layout();
+        const QTextLine line = layout->lineForTextPosition(image);
+        const double left = layout->position().x();
+        const auto columns = [&](int at) {
+            return std::pair<int, int>(static_cast<int>(left + line.cursorToX(at)) + 1,
+                                       static_cast<int>(left + line.cursorToX(at + 1)) - 1);
+        };
+        const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QColor paper = shot.pixelColor(2, 2);
+        const auto ink = [&](int x, int y) {
+            const QColor c = shot.pixelColor(x, y);
+            return std::abs(c.lightness() - paper.lightness()) > 80;
+        };
+        // The "=": the middle of its inked rows. The fraction: its bar, the row with the most ink.
+        const auto [eqLeft, eqRight] = columns(equals);
+        double eqSum = 0;
+        int eqRows = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = eqLeft; x <= eqRight; ++x)
+                if (ink(x, y)) {
+                    eqSum += y;
+                    ++eqRows;
+                    break;
+                }
+        ASSERT_GT(eqRows, 0);
+        const auto [fracLeft, fracRight] = columns(image);
+        int barRow = -1, barInk = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            int count = 0;
+            for (int x = fracLeft; x <= fracRight; ++x) count += ink(x, y);
+            if (count > barInk) barInk = count, barRow = y;
+        }
+        ASSERT_GT(barInk, 5);
+        EXPECT_NEAR(barRow, eqSum / eqRows, 3.0);
     }
 }
 

@@ -188,6 +188,9 @@ void HomePage::onSettingsChanged()
 void HomePage::onThemeChanged()
 {
     showHomeSheet();
+    // The hits on show take the new colours too, without waiting for the next keystroke.
+    if (!searchView->isHidden())
+        search();
 }
 
 std::string HomePage::render() const

@@ -10,6 +10,7 @@
 #include "window/window_test_support.h"
 
 #include <QLineEdit>
+#include <QTextDocument>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -240,6 +241,23 @@ TEST_F(HomePageTest, EnterOpensTheFirstHit)
     QTest::keyClick(page().searchField, Qt::Key_Return);
     EXPECT_EQ(window.currentRoute, QStringLiteral("insttest"));
     EXPECT_EQ(app::stateString("insttest_tab", ""), "hvad");
+}
+
+TEST_F(HomePageTest, ThemeChangeRecoloursTheHitsOnShow)
+{
+    app::currentPalette() = app::lightPalette();
+    type(QStringLiteral("ohm"));
+    const std::string hits = page().searchView->html();
+    const QString lightCss = page().searchView->document()->defaultStyleSheet();
+    ASSERT_EQ(lightCss, app::toQ(app::sheetCss()));
+
+    app::currentPalette() = app::darkPalette();
+    page().onThemeChanged();
+    EXPECT_EQ(page().searchView->document()->defaultStyleSheet(), app::toQ(app::sheetCss()));
+    EXPECT_NE(page().searchView->document()->defaultStyleSheet(), lightCss);
+    EXPECT_EQ(page().searchView->html(), hits);
+    EXPECT_FALSE(page().searchView->isHidden());
+    app::currentPalette() = app::lightPalette();
 }
 
 }  // namespace

@@ -220,8 +220,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (watched == search) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Down) {
+                // Taking the focus makes the tree's first row current without selecting it, so
+                // whether a row was current is read before.
+                const bool hadCurrent = tree->currentItem() != nullptr;
                 tree->setFocus(Qt::OtherFocusReason);
-                if (!tree->currentItem() && tree->topLevelItemCount() > 0)
+                if (!hadCurrent && tree->topLevelItemCount() > 0)
                     tree->setCurrentItem(tree->topLevelItem(0));
                 return true;
             }

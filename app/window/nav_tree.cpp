@@ -11,8 +11,11 @@
 #include "formulas/nav.h"
 #include "window/routes.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -89,6 +92,52 @@ QTreeWidgetItem* makeSectionItem(QTreeWidget* tree, const fl::NavGroup& group, b
     return item;
 }
 
+// The style sheet draws no focus frame, and section headers take no selection colour, so a row
+// reached by the keyboard would not show. While the user steers the tree by keys, the current
+// row gets an accent ring; a mouse click hides the ring again.
+class NavItemDelegate : public QStyledItemDelegate {
+public:
+    explicit NavItemDelegate(QTreeWidget* tree) : QStyledItemDelegate(tree), tree_(tree)
+    {
+        tree->installEventFilter(this);
+        tree->viewport()->installEventFilter(this);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!byKeys_ || !(option.state & QStyle::State_HasFocus))
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(qcolor(currentPalette().accent), 1.5));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 6, 6);
+        painter->restore();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        bool byKeys = byKeys_;
+        if (watched == tree_ && event->type() == QEvent::KeyPress)
+            byKeys = true;
+        else if (watched == tree_ && event->type() == QEvent::FocusIn)
+            byKeys = static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason;
+        else if (watched == tree_->viewport() && event->type() == QEvent::MouseButtonPress)
+            byKeys = false;
+        if (byKeys != byKeys_) {
+            byKeys_ = byKeys;
+            tree_->viewport()->update();
+        }
+        return false;
+    }
+
+private:
+    QTreeWidget* tree_;
+    bool byKeys_ = false;
+};
+
 }  // namespace
 
 void MainWindow::setUpSearchAndTree()
@@ -109,6 +158,7 @@ void MainWindow::setUpSearchAndTree()
     tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     tree->header()->setSectionResizeMode(1, QHeaderView::Fixed);
     tree->header()->resizeSection(1, 22);
+    tree->setItemDelegate(new NavItemDelegate(tree));
 
     connect(search, &QLineEdit::textChanged, this, [this] { buildNavTree(); });
     // Enter on an item acts like a click on it.

@@ -4,11 +4,15 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/theme.h"
 #include "window/window_test_support.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QTreeWidget>
+
+#include <string>
 
 namespace {
 
@@ -197,6 +201,71 @@ TEST_F(WindowTest, EnterOnATreeItemActsLikeAClick)
     window.tree->setCurrentItem(treeItem("SMÅVÆRKTØJER"));
     QTest::keyClick(window.tree->viewport(), Qt::Key_Return);
     EXPECT_TRUE(treeItem("SMÅVÆRKTØJER")->isExpanded());
+}
+
+// Down leaves the search for the tree's first row; further keys walk the rows one by one, and
+// Enter acts on the current row as a click would: the home row opens the home page, a section
+// header opens or closes, a page row opens the page.
+TEST_F(WindowTest, KeysFromTheSearchWalkTheTreeRowByRow)
+{
+    app::MainWindow& window = openWindow();
+    struct Case { const char* query; int downs; const char* current; const char* route; bool sectionOpenAfter; };
+    const Case cases[] = {
+        {"trans", 1, "⌂ Forside", "hjem", true},
+        {"trans", 2, "VÆRKTØJER", "komp", false},
+        {"trans", 3, "Transformer", "trafo", true},
+        {"motor", 2, "UDREGNERE", "komp", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.query) + " " + std::to_string(c.downs));
+        window.navigate("komp");
+        app::test::settle();
+        window.search->clear();
+        window.search->setFocus();
+        ASSERT_TRUE(app::test::waitUntil([&] { return window.search->hasFocus(); }));
+        QTest::keyClicks(window.search, QString::fromUtf8(c.query));
+        QTest::keyClick(window.search, Qt::Key_Down);
+        ASSERT_TRUE(window.tree->hasFocus());
+        ASSERT_TRUE(window.tree->currentItem());
+        EXPECT_EQ(window.tree->currentItem()->text(0), "⌂ Forside");
+        EXPECT_TRUE(window.tree->currentItem()->isSelected());  // the row reached shows as current
+        for (int i = 1; i < c.downs; ++i)
+            QTest::keyClick(window.tree, Qt::Key_Down);
+        QTreeWidgetItem* current = window.tree->currentItem();
+        ASSERT_TRUE(current);
+        ASSERT_EQ(current->text(0), QString::fromUtf8(c.current));
+        const bool section = current->data(0, Qt::UserRole).toString().startsWith("sec:");
+        QTest::keyClick(window.tree, Qt::Key_Return);
+        app::test::settle();
+        EXPECT_EQ(window.currentRoute, c.route);
+        if (section) {
+            EXPECT_EQ(current->isExpanded(), c.sectionOpenAfter);
+        }
+    }
+}
+
+// Section headers take no selection colour, yet the keyboard's current row must be visible.
+TEST_F(WindowTest, TheKeyboardsCurrentRowIsDrawnMarked)
+{
+    // The program's own style sheet, which draws no focus frame.
+    app::applyTheme();
+    struct PlainStyle {
+        ~PlainStyle() { qApp->setStyleSheet(QString()); }
+    } plainAfterwards;
+    app::MainWindow& window = openWindow();
+    window.search->setFocus();
+    ASSERT_TRUE(app::test::waitUntil([&] { return window.search->hasFocus(); }));
+    QTest::keyClicks(window.search, "trans");
+    QTest::keyClick(window.search, Qt::Key_Down);
+    QTest::keyClick(window.tree, Qt::Key_Down);
+    QTreeWidgetItem* section = treeItem("VÆRKTØJER");
+    ASSERT_EQ(window.tree->currentItem(), section);
+    const QRect row = window.tree->visualItemRect(section);
+    const QImage marked = window.tree->viewport()->grab(row).toImage();
+    QTest::keyClick(window.tree, Qt::Key_Down);
+    ASSERT_NE(window.tree->currentItem(), section);
+    const QImage plain = window.tree->viewport()->grab(row).toImage();
+    EXPECT_NE(marked, plain);
 }
 
 TEST_F(WindowTest, StoredOpenStatesAreMergedOverTheDefaults)

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace app {
@@ -115,6 +116,23 @@ void SettingsPopover::showBelow(QWidget* button)
     show();
 }
 
+// A new text size or theme changes the controls' fonts and paddings while the popover may be
+// open: fit it to them again, keeping its top-right corner under the button.
+void SettingsPopover::refit()
+{
+    fitToContents();
+    // The controls take their new fonts from the rebuilt style sheet by posted events.
+    QTimer::singleShot(0, this, [this] { fitToContents(); });
+}
+
+void SettingsPopover::fitToContents()
+{
+    const int right = x() + width();
+    adjustSize();
+    if (isVisible())
+        move(right - width(), y());
+}
+
 void SettingsPopover::setStepMode(bool on)
 {
     appConfig().stepMode = on;
@@ -143,6 +161,7 @@ void SettingsPopover::setTextScale()
     app::setTextScale(scale);
     setSetting("tekst", Json(scale));
     applyTheme();  // every "pt" size of the style sheet follows the scale
+    refit();
     emit textScaleChanged(scale);
 }
 
@@ -152,6 +171,7 @@ void SettingsPopover::cycleTheme()
     setSetting("theme", Json(themeModeKey(next)));
     setTheme(next);
     updateThemeToolTip();
+    refit();
     emit themeChanged();
 }
 

@@ -53,6 +53,8 @@ signals:
 private:
     void setInitialStates();
     void updateThemeToolTip();
+    void refit();
+    void fitToContents();
 };
 
 }  // namespace app

@@ -12,10 +12,24 @@
 #include <QSignalSpy>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
 using PopoverTest = app::test::DisplaySettingsTest;
+
+// A shown window with a "⚙" button near its top-right corner, as in the header.
+struct GearHost {
+    QWidget host;
+    QPushButton* button = new QPushButton(QStringLiteral("⚙"), &host);
+    GearHost()
+    {
+        host.resize(600, 300);
+        button->setGeometry(540, 10, 36, 32);
+        host.show();
+    }
+    bool exposed() { return QTest::qWaitForWindowExposed(&host); }
+};
 
 TEST_F(PopoverTest, ThemeButtonCyclesLightDarkAutoAndStoresEachMode)
 {
@@ -125,13 +139,10 @@ TEST_F(PopoverTest, TextSizeChoiceScalesTheStyleSheet)
 
 TEST_F(PopoverTest, OpensWithItsTopRightCornerUnderTheButton)
 {
-    QWidget host;
-    host.resize(400, 200);
-    auto* button = new QPushButton(QStringLiteral("⚙"), &host);
-    button->setGeometry(340, 10, 36, 32);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    app::SettingsPopover popover(&host);
+    GearHost gear;
+    ASSERT_TRUE(gear.exposed());
+    QPushButton* button = gear.button;
+    app::SettingsPopover popover(&gear.host);
     popover.showBelow(button);
     ASSERT_TRUE(popover.isVisible());
     const QPoint corner = button->mapToGlobal(QPoint(button->width(), button->height() + 6));
@@ -139,6 +150,39 @@ TEST_F(PopoverTest, OpensWithItsTopRightCornerUnderTheButton)
     const QPoint offset = popover.pos() + QPoint(popover.width(), 0) - corner;
     EXPECT_LE(std::abs(offset.x()), 2);
     EXPECT_LE(std::abs(offset.y()), 2);
+    popover.hide();
+}
+
+// Text size and theme change fonts and paddings while the popover is open; it must fit them
+// at once, or the combo boxes cut their texts off.
+TEST_F(PopoverTest, OpenPopoverFitsItsControlsAfterATextSizeOrThemeChange)
+{
+    GearHost gear;
+    ASSERT_TRUE(gear.exposed());
+    app::applyTheme();
+    app::SettingsPopover popover(&gear.host);
+    popover.roundingCombo->setCurrentIndex(1);  // "Som formelsamlingen", the longest text
+    popover.showBelow(gear.button);
+    ASSERT_TRUE(popover.isVisible());
+    const int right = popover.x() + popover.width();
+
+    struct Change { const char* name; std::function<void()> act; };
+    const Change changes[] = {
+        {"Større", [&] { popover.textSizeCombo->setCurrentIndex(1); }},
+        {"Størst", [&] { popover.textSizeCombo->setCurrentIndex(2); }},
+        {"tema", [&] { popover.themeButton->click(); }},
+        {"Normal", [&] { popover.textSizeCombo->setCurrentIndex(0); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.act();
+        app::test::settle();
+        EXPECT_GE(popover.width(), popover.sizeHint().width());
+        EXPECT_GE(popover.height(), popover.sizeHint().height());
+        for (QComboBox* combo : {popover.roundingCombo, popover.textSizeCombo})
+            EXPECT_GE(combo->width(), combo->sizeHint().width()) << combo->currentText().toStdString();
+        EXPECT_EQ(popover.x() + popover.width(), right);
+    }
     popover.hide();
 }
 
