@@ -49,6 +49,8 @@ const Step* findStep(const std::vector<Step>& steps, const std::string& title) {
         if (s.title == title) return &s;
     return nullptr;
 }
+// A pointer into a temporary list would dangle.
+const Step* findStep(std::vector<Step>&& steps, const std::string& title) = delete;
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -235,7 +237,8 @@ TEST_F(Solution, CheckTolerance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.given) + " " + std::to_string(c.d));
         const fl::Calc calc = fl::formulaSolution(f, {{"y", c.given}, {"d", c.d}}, {}, "x");
-        const Step* check = findStep(sheetSteps(calc.html), "Kontrol");
+        const std::vector<Step> checkSteps = sheetSteps(calc.html);
+        const Step* check = findStep(checkSteps, "Kontrol");
         ASSERT_NE(check, nullptr);
         EXPECT_TRUE(has(check->body, "det skal give " + v("y") + " = " + app::formatQuantity(c.given, "V") + ":"));
         const auto rows = equationRows(check->body);
@@ -251,7 +254,8 @@ TEST_F(Solution, TinyValuesAreZero) {
 
     const fl::Calc i = fl::formulaSolution(get("ohm"), {{"U", 1e-13}, {"R", 1}}, {}, "I");
     EXPECT_EQ(i.value, 0.0);
-    const Step* check = findStep(sheetSteps(i.html), "Kontrol");
+    const std::vector<Step> checkSteps = sheetSteps(i.html);
+    const Step* check = findStep(checkSteps, "Kontrol");
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(equationRows(check->body).back().right, app::formatQuantity(0, "V") + kPasses);
 }
@@ -341,7 +345,8 @@ TEST_F(Solution, EveryFormulaEveryQuantity) {
                     EXPECT_NEAR(fl::evalNode(fl::parseExpr(alt->second), withFirst), want, 1e-9 * std::fabs(want));
                     EXPECT_TRUE(has(calc.html, "Anden mulighed"));
                 }
-                const Step* check = findStep(sheetSteps(calc.html), "Kontrol");
+                const std::vector<Step> checkSteps = sheetSteps(calc.html);
+                const Step* check = findStep(checkSteps, "Kontrol");
                 EXPECT_EQ(check != nullptr, unknown != subject);
                 if (check) {
                     EXPECT_TRUE(has(check->body, kPasses));
