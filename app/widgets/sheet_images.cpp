@@ -1,21 +1,141 @@
 #include "widgets/sheet_images.h"
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <map>
+#include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "core/qt_convert.h"
+#include "core/strings.h"
 #include "core/theme.h"
 #include "engine/typesetter.h"
 
 namespace app {
 
+namespace {
+
+// The family fontconfig actually hands out for the font.
+QString resolvedFamily(const QFont& font) { return QFontInfo(font).family(); }
+
+QFont hintedFont(const char* family, QFont::StyleHint hint) {
+    QFont font{QString::fromLatin1(family)};
+    font.setStyleHint(hint);
+    return font;
+}
+
+// What a generic CSS family name stands for here; empty when the name is not generic.
+QString genericFamily(const QString& name) {
+    const QString key = name.toLower();
+    if (key == QLatin1String("serif") || key == QLatin1String("ui-serif"))
+        return resolvedFamily(hintedFont("serif", QFont::Serif));
+    if (key == QLatin1String("sans-serif") || key == QLatin1String("ui-sans-serif"))
+        return resolvedFamily(hintedFont("sans-serif", QFont::SansSerif));
+    if (key == QLatin1String("monospace") || key == QLatin1String("ui-monospace"))
+        return resolvedFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (key == QLatin1String("system-ui") || key == QLatin1String("ui-rounded"))
+        return resolvedFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    if (key == QLatin1String("cursive")) return resolvedFamily(hintedFont("cursive", QFont::Cursive));
+    if (key == QLatin1String("fantasy")) return resolvedFamily(hintedFont("fantasy", QFont::Fantasy));
+    if (key == QLatin1String("math")) return resolvedFamily(QFont(QStringLiteral("math")));
+    return QString();
+}
+
+// Families a name lands on when fontconfig only has a generic fallback for it ("Cambria Math"
+// goes to the math font, "Segoe UI" to the default); an entry resolving to one of these is not
+// really there. A metric twin such as Liberation Serif for "Times New Roman" is not among them.
+const std::set<QString>& fallbackFamilies() {
+    static const std::set<QString> families = [] {
+        std::set<QString> out;
+        for (const char* generic : {"serif", "sans-serif", "monospace", "system-ui", "cursive", "fantasy", "math"})
+            out.insert(genericFamily(QString::fromLatin1(generic)).toLower());
+        out.insert(resolvedFamily(QFont(QStringLiteral("tivalo-no-such-font"))).toLower());
+        return out;
+    }();
+    return families;
+}
+
+// "'Cambria Math','Times New Roman',serif" as its entries, quotes and blanks taken off.
+std::vector<QString> familyEntries(const std::string& list) {
+    std::string text = list;
+    static const std::pair<const char*, const char*> quotes[] = {
+        {"&quot;", "\""}, {"&#34;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}};
+    for (const auto& [entity, quote] : quotes) text = replaceAll(text, entity, quote);
+    text = replaceAll(text, "&amp;", "&");
+    std::vector<QString> out;
+    for (const std::string& piece : splitString(text, ',')) {
+        std::string entry = trim(piece);
+        if (entry.size() >= 2 && (entry.front() == '\'' || entry.front() == '"') && entry.back() == entry.front())
+            entry = trim(entry.substr(1, entry.size() - 2));
+        if (!entry.empty()) out.push_back(QString::fromStdString(entry));
+    }
+    return out;
+}
+
+// The installed family the list picks: the first entry that is installed or has a real alias,
+// a generic name standing for its fallback; failing all, whatever the first entry lands on.
+QString pickFamily(const std::vector<QString>& entries) {
+    for (const QString& entry : entries) {
+        if (QFontDatabase::hasFamily(entry)) return resolvedFamily(QFont(entry));
+        const QString generic = genericFamily(entry);
+        if (!generic.isEmpty()) return generic;
+        const QString resolved = resolvedFamily(QFont(entry));
+        if (fallbackFamilies().count(resolved.toLower()) == 0) return resolved;
+    }
+    return resolvedFamily(QFont(entries.front()));
+}
+
+// The single family for a font-family value, remembered per distinct value; the value itself
+// when it names no family at all.
+std::string installedFamily(const std::string& list) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string> known;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (const auto it = known.find(list); it != known.end()) return it->second;
+    const std::vector<QString> entries = familyEntries(list);
+    const std::string family = entries.empty() ? list : htmlAttrEscape(pickFamily(entries).toStdString());
+    known.emplace(list, family);
+    return family;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+}  // namespace
+
+std::string svgWithInstalledFonts(const std::string& svg) {
+    static const std::string name = "font-family";
+    std::string out;
+    std::size_t done = 0;
+    for (std::size_t at = svg.find(name); at != std::string::npos; at = svg.find(name, at + 1)) {
+        if (at == 0 || !isSpace(svg[at - 1])) continue;  // only the attribute, not a longer name
+        std::size_t pos = at + name.size();
+        while (pos < svg.size() && isSpace(svg[pos])) ++pos;
+        if (pos >= svg.size() || svg[pos] != '=') continue;
+        ++pos;
+        while (pos < svg.size() && isSpace(svg[pos])) ++pos;
+        if (pos >= svg.size() || (svg[pos] != '"' && svg[pos] != '\'')) continue;
+        const std::size_t end = svg.find(svg[pos], pos + 1);
+        if (end == std::string::npos) break;
+        out.append(svg, done, pos + 1 - done);
+        out += installedFamily(svg.substr(pos + 1, end - pos - 1));
+        done = end;
+        at = end;
+    }
+    if (done == 0) return svg;
+    out.append(svg, done, std::string::npos);
+    return out;
+}
+
 QImage figureImage(const std::string& svg, double ratio, const QColor& fill) {
-    QSvgRenderer renderer(QByteArray::fromStdString(svg));
+    QSvgRenderer renderer(QByteArray::fromStdString(svgWithInstalledFonts(svg)));
     QSize size = renderer.defaultSize();
     if (!size.isValid() || size.width() < 1 || size.height() < 1) size = QSize(460, 280);
     QImage image(static_cast<int>(size.width() * ratio), static_cast<int>(size.height() * ratio),

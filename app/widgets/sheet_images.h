@@ -14,7 +14,14 @@ struct Node;
 
 namespace app {
 
-// The SVG drawn at ratio image pixels per logical pixel on the fill colour. The logical size is
+// The SVG with each font-family list (CSS style: "'Cambria Math','Times New Roman',serif") cut
+// to the one installed family the list would pick: Qt's SVG renderer takes the whole list as a
+// single family name, which never exists, and so draws every label in the wider default font.
+// An entry counts when it is installed or has a real alias here (a metric twin, say), not when
+// it merely lands on a generic fallback; serif, sans-serif, system-ui and the other generic
+// names count as their own fallback. Lists are resolved once and remembered.
+std::string svgWithInstalledFonts(const std::string& svg);
+// The SVG (fonts resolved as above) drawn at ratio image pixels per logical pixel on the fill colour. The logical size is
 // the SVG's own, or 460 × 280 when it has no usable one.
 QImage figureImage(const std::string& svg, double ratio, const QColor& fill);
 // The tree typeset in the formula font at 13 pt in the colour; a null tree gives a null image.
