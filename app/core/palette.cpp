@@ -10,12 +10,6 @@ namespace {
 
 double g_textScale = 1.0;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isWordChar(char c)
-{
-    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
 size_t skipDigits(const std::string& s, size_t i)
 {
     while (i < s.size() && isDigit(s[i]))
@@ -26,7 +20,7 @@ size_t skipDigits(const std::string& s, size_t i)
 // "pt" at i, not followed by a word character.
 bool ptAt(const std::string& s, size_t i)
 {
-    return s.compare(i, 2, "pt") == 0 && (i + 2 >= s.size() || !isWordChar(s[i + 2]));
+    return s.compare(i, 2, "pt") == 0 && (i + 2 >= s.size() || !isNameChar(s[i + 2]));
 }
 
 // End of the number of a "<digits>[.<digits>]pt" size starting at i, or npos when none starts there.

@@ -65,16 +65,13 @@ std::map<std::string, std::string> buildSymbolDisplayNames() {
     return names;
 }
 
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
 // "R12" -> "R", "12": one or more letters then one or more digits, nothing else.
 bool splitLettersDigits(const std::string& s, std::string& letters, std::string& digits) {
     std::size_t i = 0;
-    while (i < s.size() && isAsciiLetter(s[i])) ++i;
+    while (i < s.size() && isLetter(s[i])) ++i;
     if (i == 0 || i == s.size()) return false;
     for (std::size_t j = i; j < s.size(); ++j)
-        if (!isAsciiDigit(s[j])) return false;
+        if (!isDigit(s[j])) return false;
     letters = s.substr(0, i);
     digits = s.substr(i);
     return true;

@@ -19,8 +19,6 @@ const std::map<std::string, double>& prefixFactorTable() {
     return table;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::size_t skipDigits(const std::string& s, std::size_t i) {
     while (i < s.size() && isDigit(s[i])) ++i;

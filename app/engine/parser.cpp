@@ -1,5 +1,7 @@
 #include "engine/parser.h"
 
+#include "core/strings.h"
+
 #include <stdexcept>
 
 #include "core/format.h"
@@ -7,6 +9,11 @@
 namespace fl {
 
 namespace {
+
+using app::isDigit;
+using app::isLetter;
+using app::isSpace;
+using app::isNameChar;
 
 // Nesting beyond this is refused: recursive descent on "((((…" must not exhaust the stack.
 constexpr unsigned kMaxDepth = 200;
@@ -18,10 +25,6 @@ const std::set<std::string>& functionNameSet() {
 }
 
 // C-locale character classes, byte by byte.
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
 
 [[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
 

@@ -10,6 +10,10 @@ namespace fl {
 
 namespace {
 
+using app::isDigit;
+using app::isSpace;
+using app::isNameChar;
+
 const std::set<std::string>& typedNameSet() {
     static const std::set<std::string> names{"sqrt", "abs", "log",  "ln",   "sin", "cos",
                                              "tan",  "asin", "acos", "atan", "PI",  "pi"};
@@ -34,10 +38,7 @@ const std::regex& prefixPattern() {
     return re;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool isNameChar(char c) { return isNameStart(c) || isDigit(c); }
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isNameStart(char c) { return app::isLetter(c) || c == '_'; }
 
 // "4.7k" -> "4.7e3": a digit followed by a prefix letter that starts no name or number.
 std::string expandPrefixes(const std::string& s) {

@@ -14,15 +14,16 @@ namespace fl {
 
 namespace {
 
+using app::isDigit;
+using app::isLetter;
+using app::isNameChar;
+
 // The preview is redrawn on every keystroke: compile the patterns once.
 const std::regex& rootNumberPattern() {
     static const std::regex re("\u221A\\s*(\\d+(?:[.,]\\d+)?)");
     return re;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
 
 // Typed symbols of paper and pocket calculators into the formula language, numbers untouched.
 std::string rewriteSymbols(std::string s) {

@@ -13,7 +13,6 @@
 #include "widgets/flow_layout.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_view.h"
-#include "window/recent_results.h"
 
 #include <QEvent>
 #include <QGridLayout>

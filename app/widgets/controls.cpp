@@ -1,11 +1,21 @@
 #include "widgets/controls.h"
 
+#include "core/format.h"
+#include "core/qt_convert.h"
+#include "core/strings.h"
+#include "core/symbols.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
 namespace app {
+
+QString resultChipText(const fl::ToolValue& result) {
+    const std::string symbol = replaceAll(replaceAll(symbolHtml(result.name), "<sub>", ""), "</sub>", "");
+    return toQ(symbol + " = " + formatQuantity(result.value, result.unit));
+}
 
 QPushButton* makeButton(const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "tools/solvers/records.h"
+
 class QBoxLayout;
 class QLabel;
 class QPushButton;
@@ -15,6 +17,8 @@ QPushButton* makeButton(const QString& text, QWidget* parent);
 // A card's main action, drawn in the accent colour.
 QPushButton* makePrimaryButton(const QString& text, QWidget* parent);
 QPushButton* makeChip(const QString& text, QWidget* parent, bool big = false);
+// "UR = 0,0123 V": the symbol without its subscript tags, and the value as the display formats it.
+QString resultChipText(const fl::ToolValue& result);
 // A button inserted before the trailing stretch of a row from Card::addButtonRow, so the row
 // stays left-aligned.
 QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text,

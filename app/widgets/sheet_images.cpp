@@ -106,7 +106,6 @@ std::string installedFamily(const std::string& list) {
     return family;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
 

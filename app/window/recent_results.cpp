@@ -2,8 +2,6 @@
 
 #include "core/format.h"
 #include "core/qt_convert.h"
-#include "core/strings.h"
-#include "core/symbols.h"
 #include "core/theme.h"
 #include "widgets/controls.h"
 #include "widgets/flow_layout.h"
@@ -15,12 +13,6 @@
 #include <cmath>
 
 namespace app {
-
-QString resultChipText(const fl::ToolValue& result)
-{
-    std::string symbol = replaceAll(replaceAll(symbolHtml(result.name), "<sub>", ""), "</sub>", "");
-    return toQ(symbol + " = " + formatQuantity(result.value, result.unit));
-}
 
 RecentResults::RecentResults(QWidget* parent, std::function<QLineEdit*()> lastEdit)
     : QWidget(parent), lastEdit_(std::move(lastEdit))

@@ -17,9 +17,6 @@ namespace app {
 
 class FlowLayout;
 
-// "UR = 0,0123 V": the symbol without its subscript tags, and the value as the display formats it.
-QString resultChipText(const fl::ToolValue& result);
-
 class RecentResults : public QWidget {
     Q_OBJECT
 public:
