@@ -1,6 +1,7 @@
 #include "circuit/sheets/ac_series_steps.h"
 
 #include "circuit/sheets/circuit_for_tests.h"
+#include "circuit/sheets/rule_checks_for_tests.h"
 #include "display_settings_scope.h"
 
 #include <gtest/gtest.h>
@@ -14,39 +15,13 @@ using fl::testing::part;
 using fl::testing::series;
 using fl::testing::useCircuit;
 using Lines = std::vector<std::string>;
+using fl::testing::equations;
+using fl::testing::expectRules;
+using fl::testing::expectValue;
 
 constexpr double kPi = 3.141592653589793;
 
-std::string span(const std::string& letter, const std::string& sub) {
-    return "<span class=\"v\">" + letter + "<sub>" + sub + "</sub></span>";
-}
-
-struct Rule {
-    std::string var, expr, title, ref;
-};
-
-void expectRules(const std::vector<fl::CalcStep>& rules, const std::vector<Rule>& expected) {
-    ASSERT_EQ(rules.size(), expected.size());
-    for (std::size_t i = 0; i < rules.size(); ++i) {
-        SCOPED_TRACE(expected[i].var + " = " + expected[i].expr);
-        EXPECT_EQ(rules[i].var, expected[i].var);
-        EXPECT_EQ(rules[i].expr, expected[i].expr);
-        EXPECT_EQ(rules[i].title, expected[i].title);
-        EXPECT_EQ(rules[i].ref, expected[i].ref);
-    }
-}
-
-Lines equations(const std::vector<fl::CalcStep>& rules) {
-    Lines out;
-    for (const fl::CalcStep& r : rules) out.push_back(r.var + "=" + r.expr);
-    return out;
-}
-
-void expectValue(const fl::VarMap& values, const std::string& name, double expected) {
-    SCOPED_TRACE(name);
-    ASSERT_EQ(values.count(name), 1u);
-    EXPECT_NEAR(values.at(name), expected, 1e-9 * std::fabs(expected));
-}
+std::string span(const std::string& letter, const std::string& sub) { return fl::testing::spanOf(letter + sub); }
 
 // R1, R2, a lossy coil L1, an ideal coil L2 and two capacitors: every row of the table.
 void useFullChain() {

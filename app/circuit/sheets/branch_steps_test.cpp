@@ -1,6 +1,7 @@
 #include "circuit/sheets/branch_steps.h"
 
 #include "circuit/sheets/circuit_for_tests.h"
+#include "circuit/sheets/rule_checks_for_tests.h"
 #include "display_settings_scope.h"
 #include "engine/sheet_html_for_tests.h"
 
@@ -18,9 +19,7 @@ using fl::testing::useCircuit;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string span(const std::string& letter, const std::string& sub) {
-    return "<span class=\"v\">" + letter + "<sub>" + sub + "</sub></span>";
-}
+std::string span(const std::string& letter, const std::string& sub) { return fl::testing::spanOf(letter + sub); }
 
 // The result cells of the worked lines: the bold last row of each table.
 std::vector<std::string> results(const std::string& html) {

@@ -1,6 +1,7 @@
 #include "circuit/sheets/dc_steps.h"
 
 #include "circuit/sheets/circuit_for_tests.h"
+#include "circuit/sheets/rule_checks_for_tests.h"
 #include "display_settings_scope.h"
 
 #include <gtest/gtest.h>
@@ -13,26 +14,13 @@ using fl::testing::parallel;
 using fl::testing::part;
 using fl::testing::series;
 using fl::testing::useCircuit;
+using fl::testing::expectRules;
+using fl::testing::expectValue;
+using fl::testing::equations;
 
-struct Rule {
-    std::string var, expr, title, ref;
-};
-
-void expectRules(const std::vector<fl::CalcStep>& rules, const std::vector<Rule>& expected) {
-    ASSERT_EQ(rules.size(), expected.size());
-    for (std::size_t i = 0; i < rules.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(rules[i].var, expected[i].var);
-        EXPECT_EQ(rules[i].expr, expected[i].expr);
-        EXPECT_EQ(rules[i].title, expected[i].title);
-        EXPECT_EQ(rules[i].ref, expected[i].ref);
-        EXPECT_FALSE(rules[i].node);
-    }
-}
-
-const std::string R1 = "<span class=\"v\">R<sub>1</sub></span>";
-const std::string R2 = "<span class=\"v\">R<sub>2</sub></span>";
-const std::string R3 = "<span class=\"v\">R<sub>3</sub></span>";
+const std::string R1 = fl::testing::spanOf("R1");
+const std::string R2 = fl::testing::spanOf("R2");
+const std::string R3 = fl::testing::spanOf("R3");
 const std::string A = "parallelgruppe A";
 const std::string all = "hele kredsen";
 
@@ -119,7 +107,7 @@ TEST(DcStepsTest, MixedCircuitIsSolvedStepByStep)
         EXPECT_EQ(out.steps[i].ref, expected[i].ref);
         EXPECT_EQ(out.steps[i].found, expected[i].found);
         EXPECT_EQ(out.steps[i].inputs, expected[i].inputs);
-        EXPECT_NEAR(values.at(expected[i].found), expected[i].value, 1e-12 * expected[i].value);
+        expectValue(values, expected[i].found, expected[i].value);
     }
     // Only rules rearranged for a quantity inside the expression show the formula first.
     EXPECT_NE(out.steps[2].body.find("Formlen"), std::string::npos);
@@ -146,8 +134,7 @@ TEST(DcStepsTest, InconsistentInputIsFoundByTheCheck)
 TEST(DcStepsTest, ASingleResistor)
 {
     useCircuit({part("R")});
-    std::vector<std::string> lines;
-    for (const fl::CalcStep& r : fl::dcSteps()) lines.push_back(r.var + "=" + r.expr);
+    const std::vector<std::string> lines = equations(fl::dcSteps());
     EXPECT_EQ(lines, (std::vector<std::string>{"R_tot=R1", "U=I*R_tot", "I_R1=I", "U_R1=I_R1*R1", "U=U_R1",
                                                "P_tot=U*I", "P_R1=U_R1*I_R1", "P_tot=I**2*R_tot", "P_tot=U**2/R_tot",
                                                "P_R1=I_R1**2*R1", "P_R1=U_R1**2/R1", "P_tot=P_R1"}));
@@ -156,8 +143,7 @@ TEST(DcStepsTest, ASingleResistor)
 TEST(DcStepsTest, AnEmptyGroupAddsNoRuleOfItsOwn)
 {
     useCircuit({part("R"), parallel({}), part("R")});
-    std::vector<std::string> lines;
-    for (const fl::CalcStep& r : fl::dcSteps()) lines.push_back(r.var + "=" + r.expr);
+    const std::vector<std::string> lines = equations(fl::dcSteps());
     // The empty group is a member of the root, so the root's sums and the series rule name it.
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "R_tot=R1+R_A+R2", "U=I*R_tot", "I_R1=I", "I_A=I", "I_R2=I", "U_R1=I_R1*R1",
@@ -177,11 +163,7 @@ TEST(DcStepsTest, NestedSeriesInParallelSolvedFromTheCurrent)
     const std::pair<const char*, double> expected[] = {{"R_B", 30},  {"R_A", 20},  {"R_tot", 20}, {"U", 60},
                                                        {"U_A", 60},  {"U_B", 60},  {"I_B", 2},    {"I_R3", 1},
                                                        {"U_R1", 20}, {"U_R2", 40}, {"P_tot", 180}, {"P_R3", 60}};
-    for (const auto& [name, value] : expected) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(values.count(name), 1u);
-        EXPECT_NEAR(values.at(name), value, 1e-12 * value);
-    }
+    for (const auto& [name, value] : expected) expectValue(values, name, value);
     EXPECT_TRUE(fl::stepValues(out.rules, values).empty());
 }
 

@@ -1,6 +1,7 @@
 #include "circuit/sheets/helper_voltage_steps.h"
 
 #include "circuit/sheets/circuit_for_tests.h"
+#include "circuit/sheets/rule_checks_for_tests.h"
 #include "display_settings_scope.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ using fl::testing::series;
 using fl::testing::useCircuit;
 using Complex = std::complex<double>;
 using Lines = std::vector<std::string>;
+using fl::testing::expectValue;
 
 constexpr double kPi = 3.141592653589793;
 const double kW = 2 * kPi * 50;
@@ -27,20 +29,12 @@ const std::string kTotals =
 const std::string kPowers = "Effekten for hele kredsen: P lægges sammen, Q = Q<sub>L</sub> − Q<sub>C</sub>, S = U · I";
 const std::string kBranchRef = "Parallel s. 5–10, s. 13";
 
-std::string span(const std::string& letter, const std::string& sub) {
-    return "<span class=\"v\">" + letter + "<sub>" + sub + "</sub></span>";
-}
+std::string span(const std::string& letter, const std::string& sub) { return fl::testing::spanOf(letter + sub); }
 std::string branchTitle(int n, const std::string& label) {
     return "Gren " + std::to_string(n) + ": " + label + " – strøm og effekt";
 }
 
 bool has(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
-
-void expectValue(const fl::VarMap& values, const std::string& name, double expected) {
-    SCOPED_TRACE(name);
-    ASSERT_EQ(values.count(name), 1u);
-    EXPECT_NEAR(values.at(name), expected, 1e-9 * std::fabs(expected));
-}
 
 void expectTitles(const fl::ParallelOut& out, const std::vector<std::pair<std::string, std::string>>& titles) {
     ASSERT_EQ(out.steps.size(), titles.size());

@@ -1,6 +1,7 @@
 #include "circuit/sheets/series_parallel_rules.h"
 
 #include "circuit/sheets/circuit_for_tests.h"
+#include "circuit/sheets/rule_checks_for_tests.h"
 #include "display_settings_scope.h"
 #include "engine/sheet_html_for_tests.h"
 
@@ -15,7 +16,7 @@ using fl::testing::part;
 using fl::testing::series;
 using fl::testing::useCircuit;
 
-std::string span(const std::string& sub) { return "<span class=\"v\">R<sub>" + sub + "</sub></span>"; }
+std::string span(const std::string& sub) { return fl::testing::spanOf("R" + sub); }
 
 std::vector<fl::CalcStep> dcRulesOfTree() {
     std::vector<fl::CalcStep> rules;
@@ -112,11 +113,7 @@ TEST(SeriesParallelRulesTest, ComplexMethodNestedRowsFollowTheirGroup)
     const std::pair<const char*, double> expected[] = {{"I_R1", 2},   {"U_R1", 10},   {"I_A", 2},     {"U_A", 40},
                                                        {"U_R2", 40},  {"I_R2", 1},    {"U_B", 40},    {"I_B", 0.8},
                                                        {"I_R3", 0.8}, {"U_R3", 24},   {"I_L1", 0.8},  {"U_L1", 32}};
-    for (const auto& [name, value] : expected) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(values.count(name), 1u);
-        EXPECT_NEAR(values.at(name), value, 1e-12 * value);
-    }
+    for (const auto& [name, value] : expected) fl::testing::expectValue(values, name, value);
 }
 
 TEST(SeriesParallelRulesTest, ComplexMethodMissingRootValuesReadAsZero)
