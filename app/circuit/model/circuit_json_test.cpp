@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_fixture_for_tests.h"
 #include "core/store.h"
 
 using namespace fl;
@@ -12,10 +12,7 @@ using fl::test::treeText;
 
 namespace {
 
-class CircuitJson : public ::testing::Test {
-protected:
-    void SetUp() override { fl::test::resetCircuitState(); }
-};
+class CircuitJson : public fl::test::CircuitFixture {};
 
 app::Json parsed(const std::string& text) { return app::Json::parse(text); }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_fixture_for_tests.h"
 #include "circuit/model/names.h"
 #include "core/html.h"
 #include "engine/calc_steps.h"
@@ -11,10 +11,10 @@ using namespace fl;
 
 namespace {
 
-class Describe : public ::testing::Test {
+class Describe : public fl::test::CircuitFixture {
 protected:
     void SetUp() override {
-        fl::test::resetCircuitState();
+        CircuitFixture::SetUp();
         fl::test::useCircuit("S{P{R,S{R,L}},C}");  // groups A (parallel) and B (series)
         assignNames();
     }

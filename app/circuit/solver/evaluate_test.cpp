@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_fixture_for_tests.h"
 #include "circuit/model/meters.h"
 #include "circuit/model/names.h"
 
@@ -14,9 +14,8 @@ using Values = std::map<std::string, double>;
 
 namespace {
 
-class Evaluate : public ::testing::Test {
+class Evaluate : public fl::test::CircuitFixture {
 protected:
-    void SetUp() override { fl::test::resetCircuitState(); }
     // Makes the circuit current and names it.
     static CNodePtr use(const std::string& text, const std::string& mode = "dc") {
         CNodePtr root = fl::test::useCircuit(text, mode);

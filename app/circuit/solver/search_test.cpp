@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_fixture_for_tests.h"
 #include "circuit/model/names.h"
 
 using namespace fl;
@@ -12,9 +12,8 @@ using Values = std::map<std::string, double>;
 
 namespace {
 
-class Search : public ::testing::Test {
+class Search : public fl::test::CircuitFixture {
 protected:
-    void SetUp() override { fl::test::resetCircuitState(); }
     static void use(const std::string& text, const std::string& mode = "dc") {
         fl::test::useCircuit(text, mode);
         assignNames();

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_fixture_for_tests.h"
 #include "circuit/model/names.h"
 #include "core/html.h"
 
@@ -12,10 +12,10 @@ using namespace fl;
 
 namespace {
 
-class TrialTable : public ::testing::Test {
+class TrialTable : public fl::test::CircuitFixture {
 protected:
     void SetUp() override {
-        fl::test::resetCircuitState();
+        CircuitFixture::SetUp();
         fl::test::useCircuit("S{R,R}");
         assignNames();
     }
