@@ -4,6 +4,7 @@
 #include "core/qt_convert.h"
 #include "core/registries.h"
 #include "formulas/nav.h"
+#include "reference/pages/ordliste_page.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_view.h"
 #include "window/route_icons.h"
@@ -215,6 +216,25 @@ TEST_F(HomePageTest, SearchShowsAtMostEighteenHits)
     EXPECT_EQ(app::homeSearchHits(QStringLiteral("e")).size(), 18u);
 }
 
+TEST_F(HomePageTest, GlossaryTermsFollowPagesAndFormulas)
+{
+    // "spolens" names no page or formula title: only glossary terms match, by title or symbol.
+    const auto hits = app::homeSearchHits(QStringLiteral("spolens"));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].key, "gl:Spolens egen modstand");
+    EXPECT_EQ(hits[0].label, "Spolens egen modstand <span class=\"crumb\">Ordliste · Vekselstrøm</span>");
+    bool symbolHit = false;
+    for (const auto& hit : app::homeSearchHits(QStringLiteral("r<sub>l")))
+        symbolHit = symbolHit || hit.key == "gl:Ledningsmodstand";
+    EXPECT_TRUE(symbolHit);
+
+    app::appConfig().lockedPages = {"ac_rlc"};  // hides the section "Komponenter"
+    EXPECT_TRUE(app::homeSearchHits(QStringLiteral("spolens")).empty());
+    app::appConfig().lockedPages = {"ordliste"};
+    EXPECT_TRUE(app::homeSearchHits(QStringLiteral("spolens")).empty());
+    app::appConfig().lockedPages.clear();
+}
+
 TEST_F(HomePageTest, EnterOpensTheFirstHit)
 {
     app::MainWindow& window = openWindow();
@@ -235,7 +255,11 @@ TEST_F(HomePageTest, EnterOpensTheFirstHit)
     page().firstHit = QStringLiteral("gl:Effekt");
     QTest::keyClick(page().searchField, Qt::Key_Return);
     EXPECT_EQ(window.currentRoute, QStringLiteral("ordliste"));
-    EXPECT_EQ(app::stateString("ordliste_q", ""), "Effekt");
+    // The glossary page has taken the term over as its search text.
+    auto* glossary = qobject_cast<app::OrdlistePage*>(window.pages.at(QStringLiteral("ordliste")));
+    ASSERT_NE(glossary, nullptr);
+    EXPECT_EQ(glossary->searchField->text(), QStringLiteral("Effekt"));
+    EXPECT_EQ(app::stateString("ordliste_q", "?"), "");
 
     page().firstHit = QStringLiteral("it:rcd");
     QTest::keyClick(page().searchField, Qt::Key_Return);

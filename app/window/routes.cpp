@@ -4,6 +4,7 @@
 #include "core/symbols.h"
 #include "formulas/formula.h"
 #include "formulas/nav.h"
+#include "reference/pages/ordliste_page.h"
 #include "window/calc_page.h"
 #include "window/formula_page.h"
 #include "window/home_page.h"
@@ -59,7 +60,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"tekstopgaver", placeholder("tekstopgaver")},  // TekstPage
         {"finder", placeholder("finder")},              // FinderPage, formula-finder set-up
         {"udregnere", placeholder("udregnere")},        // FinderPage, calculator-index set-up
-        {"ordliste", placeholder("ordliste")},          // OrdlistePage
+        {"ordliste", [](MainWindow* w) -> Page* { return new OrdlistePage(w); }},
         {"minform", placeholder("minform")},            // MinformPage
         {"install", placeholder("install")},            // InstallPage
         {"insttest", placeholder("insttest")},          // InstTestPage
