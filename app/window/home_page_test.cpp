@@ -218,20 +218,25 @@ TEST_F(HomePageTest, SearchShowsAtMostEighteenHits)
 
 TEST_F(HomePageTest, GlossaryTermsFollowPagesAndFormulas)
 {
-    // "spolens" names no page or formula title: only glossary terms match, by title or symbol.
-    const auto hits = app::homeSearchHits(QStringLiteral("spolens"));
+    // "knudepunkt" names no page or formula: only the glossary term matches.
+    const auto hits = app::homeSearchHits(QStringLiteral("knudepunkt"));
     ASSERT_EQ(hits.size(), 1u);
-    EXPECT_EQ(hits[0].key, "gl:Spolens egen modstand");
-    EXPECT_EQ(hits[0].label, "Spolens egen modstand <span class=\"crumb\">Ordliste · Vekselstrøm</span>");
+    EXPECT_EQ(hits[0].key, "gl:Knudepunkt");
+    EXPECT_EQ(hits[0].label, "Knudepunkt <span class=\"crumb\">Ordliste · Jævnstrøm</span>");
+    bool coilHit = false;
+    for (const auto& hit : app::homeSearchHits(QStringLiteral("spolens")))
+        coilHit = coilHit || hit.key == "gl:Spolens egen modstand";
+    EXPECT_TRUE(coilHit);
     bool symbolHit = false;
     for (const auto& hit : app::homeSearchHits(QStringLiteral("r<sub>l")))
         symbolHit = symbolHit || hit.key == "gl:Ledningsmodstand";
     EXPECT_TRUE(symbolHit);
 
     app::appConfig().lockedPages = {"ac_rlc"};  // hides the section "Komponenter"
-    EXPECT_TRUE(app::homeSearchHits(QStringLiteral("spolens")).empty());
+    for (const auto& hit : app::homeSearchHits(QStringLiteral("spolens")))
+        EXPECT_NE(hit.key, "gl:Spolens egen modstand");
     app::appConfig().lockedPages = {"ordliste"};
-    EXPECT_TRUE(app::homeSearchHits(QStringLiteral("spolens")).empty());
+    EXPECT_TRUE(app::homeSearchHits(QStringLiteral("knudepunkt")).empty());
     app::appConfig().lockedPages.clear();
 }
 
