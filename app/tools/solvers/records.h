@@ -55,4 +55,13 @@ struct ToolValue {
         : name(std::move(name_)), value(value_), unit(std::move(unit_)) {}
 };
 
+// What a calculator solver returns: the sheet and its values, or the message saying why not.
+struct ToolOut {
+    bool ok = false;              // a result sheet was made
+    std::string message;          // shown when ok is false, as a rule a bad message box
+    std::string html;             // the result sheet
+    std::vector<ToolValue> values;  // for the recent-results list, in the order found
+    std::string kind;             // the calculator's name
+};
+
 }  // namespace fl
