@@ -4,6 +4,9 @@
 #include "core/symbols.h"
 #include "formulas/formula.h"
 #include "formulas/nav.h"
+#include "reference/pages/finder_page.h"
+#include "reference/pages/minform_page.h"
+#include "school/locked_page.h"
 #include "window/calc_page.h"
 #include "window/formula_page.h"
 #include "window/home_page.h"
@@ -57,13 +60,13 @@ const std::map<std::string, PageFactory>& routeTable()
         {"opgaveark", placeholder("opgaveark")},        // OpgavearkPage
         {"formelkort", placeholder("formelkort")},      // FormelkortPage
         {"tekstopgaver", placeholder("tekstopgaver")},  // TekstPage
-        {"finder", placeholder("finder")},              // FinderPage, formula-finder set-up
-        {"udregnere", placeholder("udregnere")},        // FinderPage, calculator-index set-up
+        {"finder", &FinderPage::makeFinder},
+        {"udregnere", &FinderPage::makeCalculatorIndex},
         {"ordliste", placeholder("ordliste")},          // OrdlistePage
-        {"minform", placeholder("minform")},            // MinformPage
+        {"minform", &MinformPage::make},
         {"install", placeholder("install")},            // InstallPage
         {"insttest", placeholder("insttest")},          // InstTestPage
-        {"laast", placeholder("laast")},                // LockedPage
+        {"laast", &LockedPage::make},
         {"minedata", placeholder("minedata")},          // DataPage
     };
     return table;

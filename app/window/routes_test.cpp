@@ -8,6 +8,7 @@
 
 #include <QLabel>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -44,8 +45,14 @@ TEST(Routes, EveryRouteMakesAFreshPageShowingItsTitle)
         EXPECT_NE(first.get(), second.get());
         const QString title = app::routeTitle(route.first);
         EXPECT_FALSE(title.isEmpty());
-        if (route.first != "hjem") {  // the home page carries the program's name instead
-            EXPECT_TRUE(labelTexts(first.get()).contains(title.toHtmlEscaped()));
+        // Some headers name their page shorter than the index does; the home page carries the
+        // program's name instead.
+        static const std::map<std::string, QString> headerTitles{
+            {"udregnere", QStringLiteral("Udregnere")}, {"minform", QStringLiteral("Min formelsamling")}};
+        const auto header = headerTitles.find(route.first);
+        if (route.first != "hjem") {
+            const QString shown = header == headerTitles.end() ? title : header->second;
+            EXPECT_TRUE(labelTexts(first.get()).contains(shown.toHtmlEscaped()));
         }
     }
 }

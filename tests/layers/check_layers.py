@@ -6,8 +6,9 @@
                                         compare with the case's expected.txt
 
 A folder may include its own layer and the layers below it; folders of one layer may include
-each other. Test-only headers are named *_test_support.h and are included only by tests
-(*_test.cpp) and other test-only headers. A new folder under app/ must be given a layer here.
+each other. A header included only by tests (*_test.cpp) and test-only headers is itself
+test-only: it is named *_test_support.h, and only tests and test-only headers include a
+*_test_support.h. A new folder under app/ must be given a layer here.
 """
 
 import os
@@ -54,24 +55,23 @@ def is_test_support(name):
     return name.endswith(TEST_SUPPORT_SUFFIX)
 
 
-def looks_like_test_helper(name):
-    return name.endswith((".h", ".hpp")) and "test" in name and not is_test_support(name)
+def is_header(name):
+    return name.endswith((".h", ".hpp"))
 
 
-def check_file(app_dir, rel, problems):
+def check_file(app_dir, rel, problems, includers):
     src_folder = folder_of(rel)
     name = os.path.basename(rel)
     if src_folder is None:
         problems.append(f"{rel}:0: folder has no layer; add it to LAYERS in check_layers.py")
         return
-    if looks_like_test_helper(name):
-        problems.append(f"{rel}:0: a test-only header is named *{TEST_SUPPORT_SUFFIX}")
     with open(os.path.join(app_dir, rel), encoding="utf-8", errors="replace") as f:
         for number, line in enumerate(f, 1):
             m = INCLUDE.match(line)
             if not m:
                 continue
             target = m.group(1)
+            includers.setdefault(target if "/" in target else posix_join(os.path.dirname(rel), target), []).append(name)
             if "/" not in target:
                 # A bare name is a file of the same folder (generated files such as moc output too).
                 target_folder = src_folder
@@ -86,14 +86,26 @@ def check_file(app_dir, rel, problems):
                 problems.append(f"{rel}:{number}: only tests include the test-only header \"{target}\"")
 
 
+def posix_join(folder, name):
+    return f"{folder}/{name}" if folder else name
+
+
 def check_tree(app_dir):
     problems = []
+    includers = {}  # header path under app/ -> names of the files that include it
+    headers = []
     for root, dirs, files in os.walk(app_dir):
         dirs[:] = sorted(d for d in dirs if d != "testdata")
         for name in sorted(files):
             if name.endswith(SOURCE_SUFFIXES):
                 rel = os.path.relpath(os.path.join(root, name), app_dir).replace(os.sep, "/")
-                check_file(app_dir, rel, problems)
+                check_file(app_dir, rel, problems, includers)
+                if is_header(name):
+                    headers.append(rel)
+    for rel in headers:
+        users = includers.get(rel, [])
+        if users and not is_test_support(rel) and all(is_test(u) or is_test_support(u) for u in users):
+            problems.append(f"{rel}:0: only tests include it, so it is named *{TEST_SUPPORT_SUFFIX}")
     return problems
 
 

@@ -1,5 +1,21 @@
 #pragma once
-// The records the calculator solvers fill (fl::SheetStep, fl::CalcSheet, fl::ResultRow,
-// fl::ToolValue) live with the other sheet records in core.
+// What a calculator solver returns. The records it fills on the way (fl::SheetStep,
+// fl::CalcSheet, fl::ResultRow, fl::ToolValue) live with the other sheet records in core.
+
+#include <string>
+#include <vector>
 
 #include "core/sheet_records.h"
+
+namespace fl {
+
+// What a calculator solver returns: the sheet and its values, or the message saying why not.
+struct ToolOut {
+    bool ok = false;              // a result sheet was made
+    std::string message;          // shown when ok is false, as a rule a bad message box
+    std::string html;             // the result sheet
+    std::vector<ToolValue> values;  // for the recent-results list, in the order found
+    std::string kind;             // the calculator's name
+};
+
+}  // namespace fl

@@ -1,0 +1,122 @@
+#include "reference/content/install_test_calc.h"
+
+#include "core/format.h"
+#include "core/html.h"
+#include "core/sheet_card.h"
+#include "core/strings.h"
+#include "engine/calc_steps.h"
+#include "formulas/examples.h"
+#include "tools/solvers/tool_inputs.h"
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace fl {
+
+namespace {
+
+struct Sheet {
+    std::vector<app::PlainStep> steps;
+    std::vector<ResultRow> rows;
+};
+
+bool has(const ToolInputs& in, const char* id) { return in.values.count(id) > 0; }
+
+std::string knownValues(const ToolInputs& in) {
+    std::string out = "<div class=\"known\">";
+    for (const char* id : {"U_L", "I_dn", "U0", "U1"}) {
+        if (!has(in, id)) continue;
+        out += "<div>" + app::htmlEquationLine(id, in.texts.at(id), in.values.at(id), unitOf(id)) + "</div>";
+    }
+    return out + "</div>";
+}
+
+void addResult(Sheet& sheet, ToolOut& out, const char* symbol, double value, const char* unit) {
+    sheet.rows.emplace_back(symbol, value, unit, true);
+    out.values.emplace_back(symbol, value, unit);
+}
+
+void earthResistance(VarMap& vars, Sheet& sheet, ToolOut& out) {
+    if (vars.at("I_dn") <= 0 || vars.at("U_L") <= 0) throw std::runtime_error("ugyldig");
+    const Calc re = calcWithSteps("R_e", "U_L/I_dn", vars, "Ω");
+    const double value = vars.at("R_e");
+    sheet.steps.emplace_back(
+        "Største tilladte overgangsmodstand til jord – berøringsspændingen må højst nå U<sub>L</sub>, når "
+        "fejlstrømmen er IΔn",
+        re.html +
+            "<p class=\"hint0\">Ved en fejl løber fejlstrømmen gennem jordelektroden, og berøringsspændingen bliver "
+            "R<sub>e</sub> · I<sub>fejl</sub>. Fejlstrømsafbryderen udløser senest ved IΔn, så R<sub>e</sub> · IΔn må "
+            "ikke overstige " +
+            app::formatQuantity(vars.at("U_L"), "V") + ". Målt jordmodstand skal være <b>mindre end " +
+            app::formatQuantity(value, "Ω") +
+            "</b> – og helst meget mindre, for jordmodstanden stiger i tørke og frost.</p>");
+    addResult(sheet, out, "R_e", value, "Ω");
+}
+
+std::string dropCheck(double dUp, double u0, bool lighting) {
+    const double limit = lighting ? 3 : 5;
+    const bool passes = dUp <= limit + 1e-9;  // an exact 3 % or 5 %, as computed, passes
+    std::string body = "<p>" + app::htmlValueSpan("dUp") + " = " + app::formatQuantity(dUp, "%") +
+                       (passes ? " ≤ " : " > ") + app::formatQuantity(limit, "%") + "</p>";
+    body += passes ? "<p class=\"ok\">✓ Spændingsfaldet er inden for grænsen</p>"
+                   : "<p class=\"bad\">✗ Spændingsfaldet er for stort – større tværsnit eller del gruppen op</p>";
+    body += "<p class=\"hint0\">Grænsen i volt er " + app::formatQuantity(limit * u0 / 100, "V") + " ved " +
+            app::formatQuantity(u0, "V") +
+            ". Husk, at faldet skal regnes ved den strøm, gruppen er dimensioneret til, ikke ved den tilfældige "
+            "belastning under målingen.</p>";
+    return body;
+}
+
+void voltageDrop(VarMap& vars, bool lighting, Sheet& sheet, ToolOut& out) {
+    if (vars.at("U0") <= 0) throw std::runtime_error("ugyldig");
+    const Calc du = calcWithSteps("dU", "U0-U1", vars, "V");
+    sheet.steps.emplace_back("Spændingsfaldet i volt – forskellen mellem tilslutningsstedet og udtaget", du.html);
+    const Calc dup = calcWithSteps("dUp", "dU*100/U0", vars, "%");
+    sheet.steps.emplace_back("Spændingsfaldet i procent af spændingen ved tilslutningsstedet", dup.html);
+    sheet.steps.emplace_back(std::string("Kontrol mod grænsen – ") +
+                                 (lighting ? "3 % for belysning" : "5 % for andre grupper") + " (Tabel G.52.1)",
+                             dropCheck(vars.at("dUp"), vars.at("U0"), lighting));
+    addResult(sheet, out, "dU", vars.at("dU"), "V");
+    addResult(sheet, out, "dUp", vars.at("dUp"), "%");
+}
+
+}  // namespace
+
+ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool lighting) {
+    ToolOut out;
+    out.kind = "Installationstest";
+    const ToolInputs in = parseToolInputs(fields);
+    if (!in.unreadable.empty()) {
+        std::vector<std::string> names;
+        for (const std::string& id : in.unreadable) names.push_back(app::htmlValueSpan(id));
+        out.message = app::htmlMessageBox("Jeg kan ikke læse " + app::joinStrings(names, ", "), true);
+        return out;
+    }
+    const bool earth = has(in, "U_L") && has(in, "I_dn");
+    const bool drop = has(in, "U0") && has(in, "U1");
+    if (!earth && !drop) {
+        out.message = app::htmlMessageBox(
+            "Udfyld tilladt berøringsspænding og RCD'ens mærkeudløserstrøm for at få den største tilladte "
+            "overgangsmodstand til jord – og/eller de to målte spændinger for at få spændingsfaldet.",
+            true);
+        return out;
+    }
+    VarMap vars = in.values;
+    Sheet sheet;
+    sheet.steps.emplace_back("Det kender vi", knownValues(in));
+    try {
+        if (earth) earthResistance(vars, sheet, out);
+        if (drop) voltageDrop(vars, lighting, sheet, out);
+    } catch (...) {
+        // A failure in one calculation also withholds the other: the message replaces the sheet.
+        out.message = app::htmlMessageBox("Værdierne skal være større end 0.", true);
+        return out;
+    }
+    out.html = "<div class=\"result\"><div class=\"spoiler\">" + app::htmlKvGrid(sheet.rows) + "</div>" +
+               app::htmlSteps(sheet.steps) + "</div>";
+    out.ok = true;
+    return out;
+}
+
+}  // namespace fl

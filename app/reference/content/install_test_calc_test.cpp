@@ -1,0 +1,168 @@
+#include "reference/content/install_test_calc.h"
+
+#include "core/format.h"
+#include "core/html.h"
+#include "core/strings.h"
+#include "core/display_scope_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace fl;
+
+namespace {
+
+using Fields = std::map<std::string, std::string>;
+
+const std::string fieldsMessage = app::htmlMessageBox(
+    "Udfyld tilladt berøringsspænding og RCD'ens mærkeudløserstrøm for at få den største tilladte overgangsmodstand "
+    "til jord – og/eller de to målte spændinger for at få spændingsfaldet.",
+    true);
+const std::string positiveMessage = app::htmlMessageBox("Værdierne skal være større end 0.", true);
+
+bool has(const std::string& html, const std::string& part) { return app::contains(html, part); }
+
+// The step titles of a sheet, in order.
+std::vector<std::string> stepTitles(const std::string& html) {
+    std::vector<std::string> titles;
+    const std::string open = "<span class=\"stnum\">";
+    for (auto at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
+        const auto start = html.find("</span> ", at) + 8;
+        titles.push_back(html.substr(start, html.find("</p>", start) - start));
+    }
+    return titles;
+}
+
+std::string names(const ToolOut& out) {
+    std::string s;
+    for (const auto& v : out.values) s += v.name + "/" + v.unit + " ";
+    return s;
+}
+
+const char* const known = "Det kender vi";
+const char* const earthTitle =
+    "Største tilladte overgangsmodstand til jord – berøringsspændingen må højst nå U<sub>L</sub>, når fejlstrømmen "
+    "er IΔn";
+const char* const dropVolts = "Spændingsfaldet i volt – forskellen mellem tilslutningsstedet og udtaget";
+const char* const dropPercent = "Spændingsfaldet i procent af spændingen ved tilslutningsstedet";
+
+}  // namespace
+
+TEST(InstallTestCalc, EarthResistanceAlone) {
+    DisplaySettingsScope display;
+    const ToolOut out = installTestSolve({{"U_L", "50"}, {"I_dn", "30m"}, {"U0", ""}, {"U1", " "}}, true);
+    ASSERT_TRUE(out.ok) << out.message;
+    EXPECT_EQ(out.kind, "Installationstest");
+    ASSERT_EQ(out.values.size(), 1u);
+    EXPECT_EQ(names(out), "R_e/Ω ");
+    EXPECT_NEAR(out.values[0].value, 50 / 0.03, 1e-9);
+    EXPECT_EQ(stepTitles(out.html), (std::vector<std::string>{known, earthTitle}));
+    EXPECT_EQ(out.html.rfind("<div class=\"result\"><div class=\"spoiler\"><table class=\"kvgrid\">", 0), 0u);
+    EXPECT_TRUE(has(out.html, app::htmlEquationLine("U_L", "50", 50, "V")));
+    EXPECT_TRUE(has(out.html, app::htmlEquationLine("I_dn", "30m", 0.03, "A")));
+    EXPECT_TRUE(has(out.html, "må ikke overstige 50 V. Målt jordmodstand skal være <b>mindre end " +
+                                  app::formatQuantity(1666.6666666666667, "Ω") + "</b>"));
+    EXPECT_TRUE(has(app::formatQuantity(out.values[0].value, "Ω"), "1666,7"));
+}
+
+TEST(InstallTestCalc, VoltageDropAgainstBothLimits) {
+    DisplaySettingsScope display;
+    const Fields fields{{"U0", "230"}, {"U1", "222"}};
+    const double dUp = 8.0 * 100 / 230;  // 3,478 %
+
+    const ToolOut light = installTestSolve(fields, true);
+    ASSERT_TRUE(light.ok) << light.message;
+    EXPECT_EQ(names(light), "dU/V dUp/% ");
+    EXPECT_DOUBLE_EQ(light.values[0].value, 8);
+    EXPECT_DOUBLE_EQ(light.values[1].value, dUp);
+    EXPECT_EQ(stepTitles(light.html),
+              (std::vector<std::string>{known, dropVolts, dropPercent,
+                                        "Kontrol mod grænsen – 3 % for belysning (Tabel G.52.1)"}));
+    EXPECT_TRUE(has(light.html, "<p>" + app::htmlValueSpan("dUp") + " = " + app::formatQuantity(dUp, "%") + " > 3 %</p>"));
+    EXPECT_TRUE(has(light.html, "<p class=\"bad\">✗ Spændingsfaldet er for stort – større tværsnit eller del gruppen op</p>"));
+    EXPECT_TRUE(has(light.html, "<p class=\"hint0\">Grænsen i volt er 6,9 V ved 230 V. Husk"));
+
+    const ToolOut other = installTestSolve(fields, false);
+    ASSERT_TRUE(other.ok);
+    EXPECT_TRUE(has(other.html, "Kontrol mod grænsen – 5 % for andre grupper (Tabel G.52.1)"));
+    EXPECT_TRUE(has(other.html, " ≤ 5 %</p><p class=\"ok\">✓ Spændingsfaldet er inden for grænsen</p>"));
+    EXPECT_TRUE(has(other.html, "Grænsen i volt er 11,5 V ved 230 V."));
+}
+
+TEST(InstallTestCalc, ExactlyThreePercentPassesThroughTheTolerance) {
+    DisplaySettingsScope display;
+    // Computed in doubles the drop is a hair above 3 %.
+    EXPECT_GT((230 - 223.1) * 100 / 230, 3.0);
+    const ToolOut out = installTestSolve({{"U0", "230"}, {"U1", "223,1"}}, true);
+    ASSERT_TRUE(out.ok);
+    EXPECT_TRUE(has(out.html, " = 3 % ≤ 3 %</p><p class=\"ok\">"));
+}
+
+TEST(InstallTestCalc, HigherVoltageAtTheOutletPasses) {
+    DisplaySettingsScope display;
+    const ToolOut out = installTestSolve({{"U0", "230"}, {"U1", "232"}}, true);
+    ASSERT_TRUE(out.ok);
+    EXPECT_DOUBLE_EQ(out.values[0].value, -2);
+    EXPECT_LT(out.values[1].value, 0);
+    EXPECT_TRUE(has(out.html, "<p class=\"ok\">✓ Spændingsfaldet er inden for grænsen</p>"));
+}
+
+TEST(InstallTestCalc, BothCalculationsInOrder) {
+    DisplaySettingsScope display;
+    const ToolOut out = installTestSolve({{"U_L", "25"}, {"I_dn", "0,3"}, {"U0", "400"}, {"U1", "390"}}, false);
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(names(out), "R_e/Ω dU/V dUp/% ");
+    EXPECT_NEAR(out.values[0].value, 25 / 0.3, 1e-9);
+    EXPECT_DOUBLE_EQ(out.values[2].value, 2.5);
+    EXPECT_EQ(stepTitles(out.html).size(), 5u);
+    EXPECT_EQ(stepTitles(out.html)[1], earthTitle);
+}
+
+TEST(InstallTestCalc, Messages) {
+    DisplaySettingsScope display;
+    struct Case {
+        const char* what;
+        Fields fields;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no residual current", {{"U_L", "50"}, {"I_dn", "0"}, {"U0", "230"}, {"U1", "225"}}, positiveMessage},
+        {"negative touch voltage", {{"U_L", "-50"}, {"I_dn", "30m"}}, positiveMessage},
+        {"no supply voltage", {{"U0", "0"}, {"U1", "225"}}, positiveMessage},
+        {"negative supply voltage", {{"U0", "-230"}, {"U1", "-225"}}, positiveMessage},
+        {"unreadable touch voltage",
+         {{"U_L", "halvtreds"}, {"I_dn", "30m"}, {"U0", "230"}, {"U1", "225"}},
+         app::htmlMessageBox("Jeg kan ikke læse " + app::htmlValueSpan("U_L"), true)},
+        {"two unreadable, in key order",
+         {{"U_L", "50"}, {"I_dn", "x"}, {"U0", "230"}, {"U1", "2,,3"}},
+         app::htmlMessageBox("Jeg kan ikke læse " + app::htmlValueSpan("I_dn") + ", " + app::htmlValueSpan("U1"), true)},
+        {"markup is no number", {{"U0", "<b>230</b>"}, {"U1", "225"}},
+         app::htmlMessageBox("Jeg kan ikke læse " + app::htmlValueSpan("U0"), true)},
+        {"only the touch voltage", {{"U_L", "50"}}, fieldsMessage},
+        {"one of each pair", {{"U_L", "50"}, {"U1", "225"}}, fieldsMessage},
+        {"all empty", {{"U_L", ""}, {"I_dn", ""}, {"U0", ""}, {"U1", ""}}, fieldsMessage},
+        {"no fields", {}, fieldsMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolOut out = installTestSolve(c.fields, true);
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.message, c.message);
+        EXPECT_EQ(out.html, "");
+    }
+}
+
+TEST(InstallTestCalc, IncompletePairIsListedButNotComputed) {
+    DisplaySettingsScope display;
+    const ToolOut out = installTestSolve({{"U_L", "50"}, {"I_dn", ""}, {"U0", "230"}, {"U1", "228"}}, false);
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(names(out), "dU/V dUp/% ");
+    const std::string knownBlock = "<div class=\"known\"><div>" + app::htmlEquationLine("U_L", "50", 50, "V") +
+                                   "</div><div>" + app::htmlEquationLine("U0", "230", 230, "V") + "</div><div>" +
+                                   app::htmlEquationLine("U1", "228", 228, "V") + "</div></div>";
+    EXPECT_TRUE(has(out.html, knownBlock));
+    EXPECT_FALSE(has(out.html, "overgangsmodstand"));
+}

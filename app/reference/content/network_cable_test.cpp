@@ -1,0 +1,146 @@
+#include "reference/content/network_cable.h"
+
+#include "core/palette.h"
+#include "figures/fig_style.h"
+#include "figures/figure_test_support.h"
+#include "figures/illustration_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace fl;
+using figtest::FigureTest;
+using illtest::countOf;
+
+namespace {
+
+const std::string TEXT = "#1b1f24", WHITE = "#f3f3f3", ORANGE = "#f08a24", GREEN = "#2e9d3a", BROWN = "#8b4513",
+                  NETBLUE = "#2f6fd6";
+
+std::string cells(const std::vector<std::string>& colours) {
+    std::string out;
+    for (const auto& c : colours) out += "<span style=\"background-color:" + c + "\">&nbsp;</span>";
+    return out;
+}
+
+bool has(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
+
+}  // namespace
+
+TEST(NetworkCable, PinTables) {
+    const std::vector<std::string> a = {"hvid-grøn", "grøn", "hvid-orange", "netblå",
+                                        "hvid-netblå", "orange", "hvid-brun", "brun"};
+    const std::vector<std::string> b = {"hvid-orange", "orange", "hvid-grøn", "netblå",
+                                        "hvid-netblå", "grøn", "hvid-brun", "brun"};
+    EXPECT_EQ(t568aPins, a);
+    EXPECT_EQ(t568bPins, b);
+}
+
+TEST(NetworkCable, LabelsAndBaseColours) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"hvid-netblå", "hvid/blå"}, {"netblå", "blå"}, {"hvid-orange", "hvid/orange"},
+        {"grøn", "grøn"}, {"brun", "brun"}, {"hvid-brun", "hvid/brun"},
+    };
+    for (const auto& [name, label] : cases) EXPECT_EQ(netColourLabel(name), label) << name;
+    EXPECT_EQ(netBaseColour("hvid-netblå"), "netblå");
+    EXPECT_EQ(netBaseColour("orange"), "orange");
+    EXPECT_EQ(netBaseColour("hvid"), "hvid");
+}
+
+TEST(NetworkCable, Swatches) {
+    EXPECT_EQ(netColourSwatch("hvid-grøn", 34), cells({WHITE, GREEN, WHITE, GREEN}));
+    EXPECT_EQ(netColourSwatch("brun", 70), cells(std::vector<std::string>(8, BROWN)));
+    EXPECT_EQ(netColourSwatch("netblå", 34), cells({NETBLUE, NETBLUE, NETBLUE, NETBLUE}));
+    for (int w : {23, 16, 8, 0, -5}) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(netColourSwatch("orange", w), cells({ORANGE, ORANGE}));
+        EXPECT_EQ(netColourSwatch("hvid-orange", w), cells({WHITE, ORANGE}));
+    }
+    EXPECT_THROW(netColourSwatch("lilla", 34), std::out_of_range);
+}
+
+TEST_F(FigureTest, Rj45FrontViews) {
+    const std::string svg = rj45Html();
+    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 680 310\" width=\"680\" height=\"310\">", 0),
+              0u);
+    EXPECT_EQ(svg.substr(svg.size() - 6), "</svg>");
+    // Plug bodies at centres 393 (T-568B) and 593 (T-568A).
+    EXPECT_TRUE(has(svg, "<rect x=\"309\" y=\"30\" width=\"168\" height=\"150\" rx=\"7\" fill=\"#eef1f5\" stroke=\"" + TEXT +
+                             "\" stroke-width=\"1.6\"/>"));
+    EXPECT_TRUE(has(svg, "<rect x=\"509\" y=\"30\" width=\"168\" height=\"150\" rx=\"7\""));
+    // The boot has no rx.
+    EXPECT_TRUE(has(svg, "<rect x=\"347\" y=\"132\" width=\"92\" height=\"48\" fill=\"" + NETBLUE + "\" stroke=\"" + TEXT +
+                             "\" stroke-width=\"1.2\"/>"));
+    // Pin 1 of T-568B (x 323): white body and five orange stripes, 68 to 116.
+    std::string pin1 = "<rect x=\"316\" y=\"62\" width=\"14\" height=\"68\" rx=\"3\" fill=\"" + WHITE + "\" stroke=\"" +
+                       TEXT + "\" stroke-width=\"1\"/>";
+    for (int y = 68; y <= 116; y += 12)
+        pin1 += "<rect x=\"317\" y=\"" + std::to_string(y) + "\" width=\"12\" height=\"6\" fill=\"" + ORANGE + "\"/>";
+    EXPECT_TRUE(has(svg, pin1 + "<text"));
+    // Pin 2 (x 343) is plain orange without stripes.
+    EXPECT_TRUE(has(svg, "<rect x=\"336\" y=\"62\" width=\"14\" height=\"68\" rx=\"3\" fill=\"" + ORANGE + "\""));
+    EXPECT_FALSE(has(svg, "<rect x=\"337\" y=\"68\""));
+    // Pin 1 of T-568A (x 523) is white-green.
+    EXPECT_TRUE(has(svg, "<rect x=\"517\" y=\"68\" width=\"12\" height=\"6\" fill=\"" + GREEN + "\"/>"));
+    EXPECT_TRUE(has(svg, "<rect x=\"317\" y=\"33\" width=\"12\" height=\"24\" rx=\"2\" fill=\"#d4a017\" stroke=\"" + TEXT +
+                             "\" stroke-width=\"1\"/>"));
+    EXPECT_TRUE(has(svg, figText(393, 262, "T-568B", "middle", "vname s17")));
+    EXPECT_TRUE(has(svg, figText(593, 298, "A i én ende, B i den anden", "middle", "mut")));
+    EXPECT_TRUE(has(svg, figText(150, 292, "ben 1 til venstre og ben 8 til højre", "middle", "s16")));
+}
+
+TEST_F(FigureTest, Rj45ObliquePlug) {
+    const std::string svg = rj45Html();
+    // The sloping latch face: (108, 12.6, 0) → (176.13, 137.18), (108, 57.4, 0) → (200.77, 150.62),
+    // (36, 57.4, −24) → (135.97, 207.02), (36, 12.6, −24) → (111.33, 193.58).
+    EXPECT_TRUE(has(svg, "<path d=\"M176.1,137.2L200.8,150.6L136,207L111.3,193.6Z\" fill=\"#d4d9e1\" stroke=\"" + TEXT +
+                             "\" stroke-width=\"1.4\" stroke-linejoin=\"round\"/>"));
+    // The top face: (0, 0, 52) → (72, 130), (118, 0, 52) → (178.2, 76.9), (118, 70, 52) → (216.7, 97.9),
+    // (0, 70, 52) → (110.5, 151).
+    EXPECT_TRUE(has(svg, "<path d=\"M72,130L178.2,76.9L216.7,97.9L110.5,151Z\" fill=\"#f6f7f9\""));
+    // First ridge: (10, 70, 6) → (119.5, 192.5), (10, 70, 46) → (119.5, 152.5).
+    EXPECT_TRUE(has(svg, "<line x1=\"119.5\" y1=\"192.5\" x2=\"119.5\" y2=\"152.5\" stroke=\"" + TEXT +
+                             "\" stroke-width=\"1\" stroke-opacity=\".5\"/>"));
+    // Four stripe faces on each of the four white conductors of the oblique view.
+    EXPECT_EQ(countOf(svg, "stroke-width=\"0.3\""), 16);
+    // Eight contact faces in gold and only the numbers 1 and 8 in size 16.
+    EXPECT_EQ(countOf(svg, "fill=\"#d4a017\" stroke=\"" + TEXT + "\" stroke-width=\"0.8\""), 8);
+    EXPECT_EQ(countOf(svg, "font-size=\"16\" fill=\"" + TEXT + "\">"), 4);  // 1, 8 and the two lines of the note
+    EXPECT_TRUE(has(svg, "font-size=\"16\" fill=\"" + TEXT + "\">1</text>"));
+    EXPECT_TRUE(has(svg, "font-size=\"16\" fill=\"" + TEXT + "\">8</text>"));
+}
+
+TEST_F(FigureTest, PoeFigure) {
+    const std::string svg = poeHtml();
+    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 680 190\" width=\"680\" height=\"190\">", 0),
+              0u);
+    const std::string accent = app::lightPalette().accent;
+    // 4 + 4 + 8 powered pins.
+    EXPECT_EQ(countOf(svg, "fill=\"" + accent + "\""), 16);
+    EXPECT_EQ(countOf(svg, "font-size=\"17\" font-weight=\"bold\" fill=\"#ffffff\">"), 16);
+    // Mode B: pin 4 powered, pin 1 an unpowered chip box.
+    EXPECT_TRUE(has(svg, "<rect x=\"405\" y=\"86\" width=\"30\" height=\"36\" rx=\"5\" fill=\"" + accent + "\" stroke=\"" +
+                             TEXT + "\" stroke-width=\"1.2\"/>"));
+    EXPECT_TRUE(has(svg, "<rect x=\"285\" y=\"86\" width=\"30\" height=\"36\" rx=\"5\" fill=\"#eef1f5\""));
+    EXPECT_TRUE(has(svg, "<text x=\"420\" y=\"106\" text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" "
+                         "font-size=\"17\" font-weight=\"bold\" fill=\"#ffffff\">+</text>"));
+    EXPECT_TRUE(has(svg, "<text x=\"580\" y=\"106\" text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" "
+                         "font-size=\"17\" font-weight=\"bold\" fill=\"#ffffff\">−</text>"));
+    // The stub of pin 1 (white-orange): orange with a white left end.
+    EXPECT_TRUE(has(svg, "<rect x=\"289\" y=\"63\" width=\"22\" height=\"5\" rx=\"1\" fill=\"" + ORANGE +
+                             "\"/><rect x=\"289\" y=\"63\" width=\"7\" height=\"5\" fill=\"" + WHITE + "\"/>"));
+    EXPECT_TRUE(has(svg, figText(250, 150, "4 par (802.3bt)", "end", "vname s16")));
+    EXPECT_TRUE(has(svg, figText(250, 118, "strøm på de ledige par 4–5 og 7–8", "end", "mut")));
+}
+
+TEST_F(FigureTest, NetworkFiguresInTheDark) {
+    app::currentPalette() = app::darkPalette();
+    const std::string rj = rj45Html(), poe = poeHtml();
+    for (const char* shade : {"#3a4048", "#2a2f36", "#4a515b"}) EXPECT_TRUE(has(rj, shade)) << shade;
+    for (const char* shade : {"#e9ecf1", "#d4d9e1", "#f6f7f9"}) EXPECT_FALSE(has(rj, shade)) << shade;
+    EXPECT_EQ(countOf(poe, "fill=\"#0d1220\">"), 16);
+    EXPECT_FALSE(has(poe, "#ffffff"));
+    EXPECT_FALSE(has(rj, TEXT));
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The formula finder ("finder") and the calculator index ("udregnere"): one page class that
+// walks the formula sections by tiles, a chip row of the path and "← Tilbage", and keeps its
+// position in the store under the route id + "_path".
+
+#include "widgets/page.h"
+
+#include <QString>
+
+#include <string>
+
+class QWidget;
+
+namespace app {
+
+class FlowLayout;
+class MainWindow;
+class SheetView;
+
+extern const char* const finderHint;
+extern const char* const calculatorIndexHint;
+
+class FinderPage : public Page {
+    Q_OBJECT
+public:
+    FinderPage(MainWindow* mainWindow, const std::string& route, const QString& crumb, const QString& title,
+               const QString& hint, bool calculatorIndex);
+
+    // The factories of the two routes.
+    static Page* makeFinder(MainWindow* mainWindow);
+    static Page* makeCalculatorIndex(MainWindow* mainWindow);
+
+    // Moves to a section; a path that names none is ignored.
+    void setPath(const std::string& newPath);
+
+    void onThemeChanged() override;
+
+    MainWindow* mainWindow;
+    std::string route;
+    std::string path;  // section ids from the root, joined by "/"; "" is the root
+    bool calculatorIndex;
+    QWidget* chipHolder = nullptr;
+    FlowLayout* chipLayout = nullptr;
+    SheetView* sheet = nullptr;
+
+private:
+    void draw();
+    void fillChipRow();
+};
+
+}  // namespace app

@@ -1,0 +1,207 @@
+#include "reference/pages/finder_page.h"
+
+#include "core/palette.h"
+#include "widgets/flow_layout.h"
+#include "widgets/sheet_view.h"
+#include "window/window_test_support.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTextCursor>
+
+namespace {
+
+using app::FinderPage;
+
+class FinderPageTest : public app::test::WindowTest {
+protected:
+    void TearDown() override
+    {
+        app::currentPalette() = kept_;
+        WindowTest::TearDown();
+    }
+
+    FinderPage& open(const char* route)
+    {
+        if (!window_)
+            openWindow();
+        window_->navigate(QString::fromUtf8(route));
+        app::test::settle();
+        auto* page = dynamic_cast<FinderPage*>(window_->pages.at(QString::fromUtf8(route)));
+        EXPECT_TRUE(page);
+        return *page;
+    }
+
+    // Chips and buttons of the row in order, a marked chip with a trailing "*".
+    static QStringList chips(const FinderPage& page)
+    {
+        QStringList texts;
+        for (int i = 0; i < page.chipLayout->count(); ++i) {
+            const auto* button = qobject_cast<QPushButton*>(page.chipLayout->itemAt(i)->widget());
+            texts << button->text() + (button->property("sel").toBool() ? "*" : "");
+        }
+        return texts;
+    }
+    static QPushButton* chip(const FinderPage& page, const QString& text)
+    {
+        for (int i = 0; i < page.chipLayout->count(); ++i) {
+            auto* button = qobject_cast<QPushButton*>(page.chipLayout->itemAt(i)->widget());
+            if (button->text() == text)
+                return button;
+        }
+        return nullptr;
+    }
+    // A real click in the tile whose text holds the given words.
+    static void clickTile(FinderPage& page, const QString& text)
+    {
+        app::SheetView* view = page.sheet;
+        const int at = view->toPlainText().indexOf(text);
+        ASSERT_GE(at, 0) << text.toStdString();
+        QTextCursor cursor(view->document());
+        cursor.setPosition(at + 1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->cursorRect(cursor).center());
+        app::test::settle();
+    }
+    static std::string html(const FinderPage& page) { return page.sheet->html(); }
+    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+    static QStringList headerTexts(const FinderPage& page)
+    {
+        QStringList texts;
+        for (const QLabel* label : page.findChildren<QLabel*>())
+            texts << label->text();
+        return texts;
+    }
+
+    app::Palette kept_ = app::currentPalette();
+};
+
+TEST_F(FinderPageTest, WalksByTilesChipsAndBack)
+{
+    FinderPage& page = open("finder");
+    EXPECT_EQ(headerTexts(page).mid(0, 3),
+              (QStringList{"Hjælp", "Formelfinder", QString::fromUtf8(app::finderHint)}));
+    EXPECT_EQ(page.path, "");
+    EXPECT_EQ(chips(page), QStringList{"Alle emner*"});
+
+    clickTile(page, QStringLiteral("Jævnstrøm"));
+    EXPECT_EQ(page.path, "dc");
+    EXPECT_EQ(stored("finder_path").text, "dc");
+    EXPECT_EQ(chips(page), (QStringList{"Alle emner", "›  Jævnstrøm*", "← Tilbage"}));
+    EXPECT_TRUE(has(html(page), "fm:dc/ohm"));
+
+    clickTile(page, QStringLiteral("Ohms lov og effekt"));
+    EXPECT_EQ(page.path, "dc/ohm");
+    EXPECT_EQ(chips(page), (QStringList{"Alle emner", "›  Jævnstrøm", "›  Ohms lov og effekt*", "← Tilbage"}));
+    EXPECT_TRUE(has(html(page), "→ Åbn udregneren"));
+
+    QTest::mouseClick(chip(page, QStringLiteral("← Tilbage")), Qt::LeftButton);
+    EXPECT_EQ(page.path, "dc");
+    QTest::mouseClick(chip(page, QStringLiteral("← Tilbage")), Qt::LeftButton);
+    EXPECT_EQ(page.path, "");
+    EXPECT_EQ(chips(page), QStringList{"Alle emner*"});
+
+    clickTile(page, QStringLiteral("Vekselstrøm"));
+    clickTile(page, QStringLiteral("Seriekredsløb"));
+    EXPECT_EQ(page.path, "ac/serie");
+    QTest::mouseClick(chip(page, QStringLiteral("›  Vekselstrøm")), Qt::LeftButton);
+    EXPECT_EQ(page.path, "ac");
+    QTest::mouseClick(chip(page, QStringLiteral("Alle emner")), Qt::LeftButton);
+    EXPECT_EQ(page.path, "");
+    EXPECT_EQ(stored("finder_path").text, "");
+}
+
+TEST_F(FinderPageTest, ReopensAtTheStoredPlaceAfterARestart)
+{
+    FinderPage& page = open("finder");
+    clickTile(page, QStringLiteral("Vekselstrøm"));
+    clickTile(page, QStringLiteral("Seriekredsløb"));
+    closeWindow();
+
+    FinderPage& again = open("finder");
+    EXPECT_EQ(again.path, "ac/serie");
+    EXPECT_EQ(chips(again), (QStringList{"Alle emner", "›  Vekselstrøm", "›  Seriekredsløb (R, L, C i serie)*",
+                                         "← Tilbage"}));
+    EXPECT_TRUE(has(html(again), "go:ZRLC"));
+}
+
+TEST_F(FinderPageTest, AStoredPlaceThatNamesNoTopicOpensTheRoot)
+{
+    app::dataStore().put("finder_path", app::Json("dc/nothing"));
+    FinderPage& page = open("finder");
+    EXPECT_EQ(page.path, "");
+    EXPECT_EQ(stored("finder_path").text, "dc/nothing");  // memory only until the user moves
+    EXPECT_TRUE(has(html(page), "fm:dc\""));
+}
+
+TEST_F(FinderPageTest, LinksOfTheSheet)
+{
+    FinderPage& page = open("finder");
+    struct Case {
+        const char* href;
+        const char* path;
+        const char* route;
+    };
+    const Case cases[] = {
+        {"fm:ac/serie", "ac/serie", "finder"},
+        {"fm:nothing", "ac/serie", "finder"},  // ignored
+        {"FM:dc", "ac/serie", "finder"},       // not the finder's: the window ignores it
+        {"fm:", "", "finder"},
+        {"go:ohm", "", "ohm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.href);
+        emit page.sheet->action(QString::fromUtf8(c.href));
+        app::test::settle();
+        EXPECT_EQ(page.path, c.path);
+        EXPECT_EQ(stored("finder_path").text, c.path);
+        EXPECT_EQ(window_->currentRoute, c.route);
+    }
+}
+
+TEST_F(FinderPageTest, TheCalculatorIndexListsCalculatorsAndKeepsItsOwnPlace)
+{
+    FinderPage& finder = open("finder");
+    finder.setPath("ac");
+    FinderPage& index = open("udregnere");
+    EXPECT_EQ(headerTexts(index).mid(0, 3),
+              (QStringList{"Udregnere", "Udregnere", QString::fromUtf8(app::calculatorIndexHint)}));
+    EXPECT_EQ(index.path, "");
+    clickTile(index, QStringLiteral("Jævnstrøm"));
+    clickTile(index, QStringLiteral("Ohms lov og effekt"));
+    EXPECT_EQ(stored("udregnere_path").text, "dc/ohm");
+    EXPECT_EQ(stored("finder_path").text, "ac");
+    EXPECT_TRUE(has(html(index), "Udregnere <span class=\"crumb\">(4)"));
+    EXPECT_EQ(index.sheet->html().find("<div class=\"card\">"), std::string::npos);
+
+    // A formula tile opens its calculator, whose back link leads to the index's place.
+    clickTile(index, QStringLiteral("Ohms lov"));
+    EXPECT_EQ(window_->currentRoute, "ohm");
+}
+
+TEST_F(FinderPageTest, ThemeRedrawsButSettingsLeaveTheSheet)
+{
+    app::currentPalette() = app::lightPalette();
+    FinderPage& page = open("finder");
+    const std::string light = "bgcolor=\"" + app::lightPalette().panel + "\"";
+    const std::string dark = "bgcolor=\"" + app::darkPalette().panel + "\"";
+    ASSERT_TRUE(has(html(page), light));
+    app::currentPalette() = app::darkPalette();
+    emit window_->settingsChanged();
+    EXPECT_TRUE(has(html(page), light));
+    emit window_->themeChanged();
+    EXPECT_TRUE(has(html(page), dark));
+    EXPECT_FALSE(has(html(page), light));
+}
+
+TEST_F(FinderPageTest, WithoutAWindowThePageStillWalks)
+{
+    std::unique_ptr<app::Page> made(FinderPage::makeFinder(nullptr));
+    auto* page = dynamic_cast<FinderPage*>(made.get());
+    ASSERT_TRUE(page);
+    emit page->sheet->action(QStringLiteral("fm:dc"));
+    EXPECT_EQ(page->path, "dc");
+    emit page->sheet->action(QStringLiteral("go:ohm"));  // nowhere to go: nothing happens
+    EXPECT_EQ(page->path, "dc");
+}
+
+}  // namespace

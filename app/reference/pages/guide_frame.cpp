@@ -1,0 +1,140 @@
+#include "reference/pages/guide_frame.h"
+
+#include "core/html.h"
+#include "core/json.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "widgets/card.h"
+#include "widgets/controls.h"
+#include "widgets/flow_layout.h"
+#include "widgets/page.h"
+#include "widgets/sheet.h"
+#include "widgets/sheet_view.h"
+#include "window/main_window.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <utility>
+
+namespace app {
+
+namespace {
+
+constexpr int chipSpacing = 6;
+
+void connectClick(QPushButton* button, std::function<void()> onClick)
+{
+    QObject::connect(button, &QPushButton::clicked, button, [onClick = std::move(onClick)] {
+        if (onClick)
+            onClick();
+    });
+}
+
+}  // namespace
+
+Card* addGuideHeader(Page* page, const QString& crumb, const QString& title, const QString& hint)
+{
+    Card* card = page->addCard();
+    card->addCrumb(crumb);
+    card->addTitle(title);
+    card->addHint(hint);
+    return card;
+}
+
+SheetView* addGuideSheet(Page* page)
+{
+    auto* view = new SheetView(page);
+    page->addWidget(view, 1);
+    return view;
+}
+
+ChipRow addChipRow(Card* card)
+{
+    ChipRow row;
+    row.holder = new QWidget(card);
+    row.layout = new FlowLayout(row.holder, chipSpacing, chipSpacing);
+    card->layout->addWidget(row.holder);
+    return row;
+}
+
+void clearChipRow(FlowLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QPushButton* addRowChip(const ChipRow& row, const QString& text, bool selected, bool big,
+                        std::function<void()> onClick)
+{
+    QPushButton* chip = makeChip(text, row.holder, big);
+    markChip(chip, selected);
+    connectClick(chip, std::move(onClick));
+    row.layout->addWidget(chip);
+    return chip;
+}
+
+QPushButton* addRowButton(const ChipRow& row, const QString& text, std::function<void()> onClick)
+{
+    QPushButton* button = makeButton(text, row.holder);
+    connectClick(button, std::move(onClick));
+    row.layout->addWidget(button);
+    return button;
+}
+
+void markChip(QPushButton* chip, bool selected)
+{
+    chip->setProperty("sel", selected);
+    repolish(chip);
+}
+
+QPushButton* makeTabButton(const QString& text, QWidget* parent)
+{
+    QPushButton* tab = makeButton(text, parent);
+    setClass(tab, "tab");
+    return tab;
+}
+
+void markTab(QPushButton* tab, bool on)
+{
+    tab->setProperty("on", on);
+    repolish(tab);
+}
+
+bool handleOwnLink(const QString& href, const std::vector<LinkPrefix>& prefixes)
+{
+    for (const LinkPrefix& own : prefixes) {
+        if (href.startsWith(own.prefix, Qt::CaseSensitive)) {
+            own.handle(toStd(href.mid(own.prefix.size())));
+            return true;
+        }
+    }
+    return false;
+}
+
+void connectGuideLinks(SheetView* view, MainWindow* mainWindow, std::vector<LinkPrefix> prefixes)
+{
+    QObject::connect(view, &SheetView::action, view, [view, mainWindow, prefixes = std::move(prefixes)](const QString& href) {
+        try {
+            if (!handleOwnLink(href, prefixes) && mainWindow)
+                mainWindow->handleLink(href);
+        } catch (const std::exception& e) {
+            view->setSheet(Sheet{htmlFailureBox(e.what()), {}, {}});
+        } catch (...) {
+            view->setSheet(Sheet{htmlFailureBox(std::string()), {}, {}});
+        }
+    });
+}
+
+void storeGuideState(const std::string& key, const std::string& value)
+{
+    dataStore().put(key, Json(value));
+}
+
+}  // namespace app

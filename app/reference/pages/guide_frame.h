@@ -1,0 +1,63 @@
+#pragma once
+// What the guide pages share: the header card, the chip row with its marked chip, tab buttons,
+// the output view in the page's column, the hand-over of links to the main window, and the
+// page state kept as a string in the user-data store.
+
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QPushButton;
+class QWidget;
+
+namespace app {
+
+class Card;
+class FlowLayout;
+class MainWindow;
+class Page;
+class SheetView;
+
+// The header card: crumb, title and hint, in that order.
+Card* addGuideHeader(Page* page, const QString& crumb, const QString& title, const QString& hint);
+
+// A view owned by the page, placed in its column before the trailing stretch with stretch 1.
+SheetView* addGuideSheet(Page* page);
+
+// A wrapping row of chips and buttons inside a header card.
+struct ChipRow {
+    QWidget* holder = nullptr;
+    FlowLayout* layout = nullptr;  // spacing 6 and 6
+};
+ChipRow addChipRow(Card* card);
+// Takes every item out of the row. The widgets are hidden and deleted later: the chip that
+// was clicked is still inside its own signal.
+void clearChipRow(FlowLayout* layout);
+// A chip at the end of the row, marked with "sel" when selected; a click runs onClick.
+QPushButton* addRowChip(const ChipRow& row, const QString& text, bool selected, bool big,
+                        std::function<void()> onClick);
+// A plain button at the end of the row.
+QPushButton* addRowButton(const ChipRow& row, const QString& text, std::function<void()> onClick);
+
+// The current choice: "sel" on chips, "on" on tab buttons; both re-polish the widget.
+void markChip(QPushButton* chip, bool selected);
+QPushButton* makeTabButton(const QString& text, QWidget* parent);
+void markTab(QPushButton* tab, bool on);
+
+// A link prefix the page handles itself; the handler gets the rest of the link in UTF-8.
+struct LinkPrefix {
+    QString prefix;
+    std::function<void(const std::string&)> handle;
+};
+// Runs the handler of the first prefix the link starts with (case-sensitive); false when none does.
+bool handleOwnLink(const QString& href, const std::vector<LinkPrefix>& prefixes);
+// The view's links go to the page's own prefixes first, every other one to the main window.
+// A handler that fails leaves the page's message in the view.
+void connectGuideLinks(SheetView* view, MainWindow* mainWindow, std::vector<LinkPrefix> prefixes);
+
+// Stores a page's state as a string value; the store writes its file at once.
+void storeGuideState(const std::string& key, const std::string& value);
+
+}  // namespace app

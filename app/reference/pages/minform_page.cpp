@@ -1,0 +1,319 @@
+#include "reference/pages/minform_page.h"
+
+#include "core/config.h"
+#include "core/json.h"
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/symbols.h"
+#include "formulas/formula.h"
+#include "formulas/lookups.h"
+#include "reference/pages/guide_frame.h"
+#include "reference/pages/minform_sheet.h"
+#include "widgets/card.h"
+#include "widgets/controls.h"
+#include "widgets/flow_layout.h"
+#include "widgets/result_area.h"
+#include "window/main_window.h"
+#include "window/routes.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+constexpr int columnWidth = 272;
+constexpr int titleWidth = 230;
+constexpr int listMaxHeight = 380;
+
+// A group's box: a click on an unticked or partly ticked box ticks it, on a ticked box
+// unticks it. Qt's own cycle would pass through "partly" on the way.
+class GroupCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+};
+
+Qt::CheckState groupState(const std::vector<QCheckBox*>& boxes)
+{
+    std::size_t ticked = 0;
+    for (const QCheckBox* box : boxes)
+        if (box->isChecked())
+            ++ticked;
+    if (ticked == 0)
+        return Qt::Unchecked;
+    return ticked == boxes.size() ? Qt::Checked : Qt::PartiallyChecked;
+}
+
+void setGroupState(const MinformPage::GroupBoxes& group)
+{
+    const QSignalBlocker blocker(group.group);
+    group.group->setCheckState(groupState(group.formulas));
+}
+
+QString plainTitle(const fl::Formula& formula)
+{
+    return withoutTags(toQ(subscriptMarkup(formula.title)));
+}
+
+// Open formulas of a topic by group ("Andet" for none), the groups in order of first use.
+std::vector<std::pair<std::string, std::vector<const fl::Formula*>>> topicGroups(const std::string& topic)
+{
+    std::vector<std::pair<std::string, std::vector<const fl::Formula*>>> groups;
+    for (const fl::Formula& formula : fl::formulas()) {
+        if (formula.topic != topic || !fl::isFormulaOpen(formula))
+            continue;
+        const std::string name = formula.group.empty() ? "Andet" : formula.group;
+        auto found = std::find_if(groups.begin(), groups.end(), [&name](const auto& g) { return g.first == name; });
+        if (found == groups.end()) {
+            groups.push_back({name, {}});
+            found = groups.end() - 1;
+        }
+        found->second.push_back(&formula);
+    }
+    return groups;
+}
+
+}  // namespace
+
+MinformPage::MinformPage(MainWindow* window) : Page(nullptr), mainWindow(window)
+{
+    readStoredChoice();
+    Card* header = addGuideHeader(this, QStringLiteral("Hjælp"), QStringLiteral("Min formelsamling"),
+                                  QStringLiteral("Sæt flueben ved de formler, du vil have med. Nedenfor ser du din "
+                                                 "formelsamling – tryk \"Hent som PDF\" for at gemme den. Valget "
+                                                 "huskes."));
+    addOptionRow(header, header->layout);
+    addFormulaList(header, header->layout);
+
+    resultArea = new ResultArea(mainWindow, QStringLiteral("Min formelsamling"), this);
+    resultArea->forcePdf = true;
+    addWidget(resultArea, 1);
+
+    connect(selectAllButton, &QPushButton::clicked, this, [this] { selectAll(); });
+    connect(selectNoneButton, &QPushButton::clicked, this, [this] { selectNone(); });
+    connect(formsBox, &QCheckBox::toggled, this, [this](bool on) {
+        showForms = on;
+        draw();
+    });
+    connect(legendBox, &QCheckBox::toggled, this, [this](bool on) {
+        showLegend = on;
+        draw();
+    });
+    draw();
+}
+
+Page* MinformPage::make(MainWindow* mainWindow)
+{
+    return new MinformPage(mainWindow);
+}
+
+void MinformPage::readStoredChoice()
+{
+    const Json stored = setting("minform", Json());
+    if (stored.isNull()) {
+        selection.insert(defaultMinformIds().begin(), defaultMinformIds().end());
+    } else if (stored.isArray()) {
+        for (const Json& item : stored.items)
+            selection.insert(item.isString() ? item.text : std::string());
+    }
+    const Json options = setting("minform_opt", Json());
+    if (!options.isNull()) {
+        showForms = options.get("forms").boolOr(true);
+        showLegend = options.get("legend").boolOr(true);
+    }
+}
+
+void MinformPage::addOptionRow(QWidget* card, QBoxLayout* column)
+{
+    auto* row = new QHBoxLayout();
+    row->setSpacing(8);
+    selectAllButton = makeButton(QStringLiteral("Vælg alle"), card);
+    selectNoneButton = makeButton(QStringLiteral("Fravælg alle"), card);
+    formsBox = new QCheckBox(QStringLiteral("Vis alle omskrivninger"), card);
+    formsBox->setChecked(showForms);
+    legendBox = new QCheckBox(QStringLiteral("Forklar symbolerne"), card);
+    legendBox->setChecked(showLegend);
+    row->addWidget(selectAllButton);
+    row->addWidget(selectNoneButton);
+    row->addWidget(formsBox);
+    row->addWidget(legendBox);
+    row->addStretch(1);
+    column->addLayout(row);
+}
+
+void MinformPage::addFormulaList(QWidget* card, QBoxLayout* column)
+{
+    listArea = new QScrollArea(card);
+    listArea->setWidgetResizable(true);
+    listArea->setMaximumHeight(listMaxHeight);
+    styleList();
+    auto* list = new QWidget(listArea);
+    auto* flow = new FlowLayout(list, 18, 10);
+    flow->setContentsMargins(8, 8, 8, 8);
+    for (const std::string& topic : {fl::topicElLaere, fl::topicTrefaset, fl::topicMatematik})
+        if (QWidget* topicWidget = topicColumn(topic, list))
+            flow->addWidget(topicWidget);
+    listArea->setWidget(list);
+    column->addWidget(listArea);
+    elideTitles();
+}
+
+// Titles are cut in the font the style sheet gives the list, which follows the text size.
+void MinformPage::elideTitles()
+{
+    for (const auto& [id, box] : formulaBoxes) {
+        QWidget* container = box->parentWidget();
+        container->ensurePolished();
+        const QFontMetrics metrics(container->font());
+        box->setText(metrics.elidedText(box->toolTip(), Qt::ElideRight, titleWidth));
+    }
+}
+
+// The topic's column of groups, or null when no formula of the topic is open.
+QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
+{
+    const auto groups = topicGroups(topic);
+    if (groups.empty())
+        return nullptr;
+    auto* columnWidget = new QWidget(parent);
+    columnWidget->setFixedWidth(columnWidth);
+    auto* column = new QVBoxLayout(columnWidget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    QLabel* heading = new QLabel(toQ(topic), columnWidget);
+    setClass(heading, "sh");
+    column->addWidget(heading);
+    auto* container = new QWidget(columnWidget);
+    auto* boxes = new QVBoxLayout(container);
+    boxes->setContentsMargins(0, 0, 0, 0);
+    boxes->setSpacing(1);
+    column->addWidget(container);
+
+    for (const auto& [name, formulas] : groups) {
+        const std::size_t index = groupBoxes.size();
+        GroupBoxes group;
+        group.group = new GroupCheckBox(toQ(name), container);
+        group.group->setTristate(true);
+        QFont bold = group.group->font();
+        bold.setWeight(QFont::Bold);
+        group.group->setFont(bold);
+        boxes->addWidget(group.group);
+        for (const fl::Formula* formula : formulas) {
+            const QString title = plainTitle(*formula);
+            auto* box = new QCheckBox(container);
+            box->setToolTip(title);
+            box->setStyleSheet(QStringLiteral("margin-left:18px"));
+            box->setChecked(selection.count(formula->id) > 0);
+            boxes->addWidget(box);
+            formulaBoxes[formula->id] = box;
+            group.formulas.push_back(box);
+            group.ids.push_back(formula->id);
+            connect(box, &QCheckBox::toggled, this,
+                    [this, id = formula->id, index](bool on) { formulaToggled(id, on, index); });
+        }
+        setGroupState(group);
+        connect(group.group, &QCheckBox::clicked, this, [this, index] { groupClicked(index); });
+        groupBoxes.push_back(std::move(group));
+    }
+    boxes->addStretch(1);
+    return columnWidget;
+}
+
+void MinformPage::formulaToggled(const std::string& id, bool on, std::size_t group)
+{
+    if (on)
+        selection.insert(id);
+    else
+        selection.erase(id);
+    setGroupState(groupBoxes[group]);
+    draw();
+}
+
+void MinformPage::groupClicked(std::size_t index)
+{
+    const GroupBoxes& group = groupBoxes[index];
+    const bool tick = group.group->checkState() != Qt::Unchecked;
+    for (std::size_t i = 0; i < group.formulas.size(); ++i) {
+        if (tick)
+            selection.insert(group.ids[i]);
+        else
+            selection.erase(group.ids[i]);
+        const QSignalBlocker blocker(group.formulas[i]);
+        group.formulas[i]->setChecked(tick);
+    }
+    setGroupState(group);
+    draw();
+}
+
+void MinformPage::selectAll()
+{
+    for (const fl::Formula& formula : fl::formulas())
+        if (fl::isFormulaOpen(formula))
+            selection.insert(formula.id);
+    updateAllBoxes();
+    draw();
+}
+
+void MinformPage::selectNone()
+{
+    selection.clear();
+    updateAllBoxes();
+    draw();
+}
+
+void MinformPage::updateAllBoxes()
+{
+    for (const auto& [id, box] : formulaBoxes) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(selection.count(id) > 0);
+    }
+    for (const GroupBoxes& group : groupBoxes)
+        setGroupState(group);
+}
+
+void MinformPage::onSettingsChanged()
+{
+    draw();
+}
+
+void MinformPage::onThemeChanged()
+{
+    styleList();
+    elideTitles();
+    draw();
+}
+
+void MinformPage::styleList()
+{
+    listArea->setStyleSheet(toQ("QScrollArea{border:1px solid " + currentPalette().line + ";border-radius:8px}"));
+}
+
+void MinformPage::draw()
+{
+    Json ids = Json();
+    ids.arr();
+    for (const std::string& id : selection)
+        ids.arr().push_back(Json(id));
+    setSetting("minform", ids);
+    Json options = Json::object();
+    options["forms"] = Json(showForms);
+    options["legend"] = Json(showLegend);
+    setSetting("minform_opt", options);
+    resultArea->show([selection = selection, forms = showForms, legend = showLegend] {
+        return minformSheetHtml(selection, forms, legend);
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,72 @@
+#pragma once
+// "Min formelsamling": the user ticks formulas in a list grouped by topic and group, and the
+// page shows them as one sheet that the result area saves as PDF. The choice and the two
+// options are kept under "minform" and "minform_opt".
+
+#include "widgets/page.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class QBoxLayout;
+class QCheckBox;
+class QPushButton;
+class QScrollArea;
+
+namespace app {
+
+class MainWindow;
+class ResultArea;
+
+class MinformPage : public Page {
+    Q_OBJECT
+public:
+    explicit MinformPage(MainWindow* mainWindow);
+
+    static Page* make(MainWindow* mainWindow);
+
+    // Every open formula of the collection joins the choice.
+    void selectAll();
+    // The choice is emptied, ids that name no formula included.
+    void selectNone();
+
+    void onSettingsChanged() override;
+    void onThemeChanged() override;
+
+    // A group's box and the boxes of its formulas, in list order.
+    struct GroupBoxes {
+        QCheckBox* group = nullptr;
+        std::vector<QCheckBox*> formulas;
+        std::vector<std::string> ids;
+    };
+
+    MainWindow* mainWindow;
+    std::set<std::string> selection;
+    std::map<std::string, QCheckBox*> formulaBoxes;
+    std::vector<GroupBoxes> groupBoxes;
+    bool showForms = true;
+    bool showLegend = true;
+    QPushButton* selectAllButton = nullptr;
+    QPushButton* selectNoneButton = nullptr;
+    QCheckBox* formsBox = nullptr;
+    QCheckBox* legendBox = nullptr;
+    QScrollArea* listArea = nullptr;
+    ResultArea* resultArea = nullptr;
+
+private:
+    void readStoredChoice();
+    void addOptionRow(QWidget* card, QBoxLayout* column);
+    void addFormulaList(QWidget* card, QBoxLayout* column);
+    QWidget* topicColumn(const std::string& topic, QWidget* parent);
+    void formulaToggled(const std::string& id, bool on, std::size_t group);
+    void groupClicked(std::size_t group);
+    // Every box from the choice, with signals blocked.
+    void updateAllBoxes();
+    void styleList();
+    void elideTitles();
+    void draw();
+};
+
+}  // namespace app

@@ -1,0 +1,295 @@
+#include "reference/pages/minform_page.h"
+
+#include "core/config.h"
+#include "core/sheet_card.h"
+#include "reference/pages/minform_sheet.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet_view.h"
+#include "window/window_test_support.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+using app::MinformPage;
+
+const std::vector<std::string> defaults{"Pac", "XC", "XL", "ZRLC", "ohm", "power", "tfID", "tfP", "tfUY"};
+
+class MinformPageTest : public app::test::WindowTest {
+protected:
+    void TearDown() override
+    {
+        page_.reset();
+        WindowTest::TearDown();
+    }
+    MinformPage& makePage()
+    {
+        if (!window_)
+            openWindow();
+        page_.reset();
+        page_.reset(new MinformPage(window_.get()));
+        page_->resize(1000, 800);
+        page_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+        return *page_;
+    }
+    std::string sheet() const { return page_->resultArea->view()->html(); }
+    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+    std::vector<std::string> ticked() const
+    {
+        std::vector<std::string> ids;
+        for (const auto& [id, box] : page_->formulaBoxes)
+            if (box->isChecked())
+                ids.push_back(id);
+        return ids;
+    }
+    const MinformPage::GroupBoxes& group(const QString& name) const
+    {
+        for (const auto& g : page_->groupBoxes)
+            if (g.group->text() == name)
+                return g;
+        ADD_FAILURE() << name.toStdString();
+        return page_->groupBoxes.front();
+    }
+    // A real click where the style makes the box react, scrolled into view first.
+    void click(QCheckBox* box) const
+    {
+        page_->listArea->ensureWidgetVisible(box);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect rect = box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, rect.center());
+    }
+    // The titles of the sheet's formulas in the order shown.
+    std::vector<std::string> sheetTitles() const
+    {
+        std::vector<std::string> titles;
+        const std::string html = sheet();
+        const std::string open = "<p class=\"mftitle\">";
+        for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
+            const std::size_t start = at + open.size();
+            titles.push_back(html.substr(start, html.find(" <span", start) - start));
+        }
+        return titles;
+    }
+
+    std::unique_ptr<MinformPage> page_;
+};
+
+TEST_F(MinformPageTest, FirstUseTicksAndShowsTheNineDefaults)
+{
+    MinformPage& page = makePage();
+    EXPECT_EQ(ticked(), defaults);
+    EXPECT_EQ(page.selection, std::set<std::string>(defaults.begin(), defaults.end()));
+    EXPECT_TRUE(has(sheet(), "<div class=\"crumb\">Min formelsamling · " + app::todayText() + " · 9 formler</div>"));
+    EXPECT_EQ(sheetTitles().size(), 9u);
+    EXPECT_TRUE(page.resultArea->pdfBar()->isVisible());
+    // Written back at once, sorted, with both options on.
+    EXPECT_EQ(storedStrings("minform"), defaults);
+    EXPECT_TRUE(stored("minform_opt").get("forms").boolOr(false));
+    EXPECT_TRUE(stored("minform_opt").get("legend").boolOr(false));
+    EXPECT_EQ(group("Jævnstrøm").group->checkState(), Qt::PartiallyChecked);
+}
+
+TEST_F(MinformPageTest, SelectNoneIsRememberedOverARestart)
+{
+    MinformPage& page = makePage();
+    QTest::mouseClick(page.selectNoneButton, Qt::LeftButton);
+    EXPECT_TRUE(ticked().empty());
+    EXPECT_EQ(sheet(), "<p class=\"hint\">Vælg mindst én formel.</p>");
+    EXPECT_TRUE(stored("minform").isArray());
+    EXPECT_TRUE(stored("minform").items.empty());
+    EXPECT_TRUE(page.resultArea->pdfBar()->isVisible());
+
+    closeWindow();
+    makePage();
+    EXPECT_TRUE(ticked().empty());
+    EXPECT_EQ(sheet(), "<p class=\"hint\">Vælg mindst én formel.</p>");
+    for (const auto& g : page_->groupBoxes)
+        EXPECT_EQ(g.group->checkState(), Qt::Unchecked);
+}
+
+TEST_F(MinformPageTest, UnknownStoredIdsStayUnseenUntilSelectNone)
+{
+    app::dataStore().put("minform", app::Json::parse("[\"zz\",\"ohm\",7]"));
+    MinformPage& page = makePage();
+    EXPECT_EQ(ticked(), std::vector<std::string>{"ohm"});
+    EXPECT_EQ(sheetTitles(), std::vector<std::string>{"Ohms lov"});
+    // The item that is no string counts as the empty id.
+    EXPECT_EQ(storedStrings("minform"), (std::vector<std::string>{"", "ohm", "zz"}));
+    click(page.formulaBoxes.at("XL"));
+    EXPECT_EQ(storedStrings("minform"), (std::vector<std::string>{"", "XL", "ohm", "zz"}));
+    QTest::mouseClick(page.selectNoneButton, Qt::LeftButton);
+    EXPECT_TRUE(storedStrings("minform").empty());
+}
+
+TEST_F(MinformPageTest, GroupBoxesTickAllUntickAllAndFollowTheirFormulas)
+{
+    app::dataStore().put("minform", app::Json::parse("[]"));
+    MinformPage& page = makePage();
+    const MinformPage::GroupBoxes& battery = group("Batteri");
+    ASSERT_EQ(battery.formulas.size(), 4u);
+    EXPECT_EQ(battery.group->checkState(), Qt::Unchecked);
+
+    click(battery.formulas[0]);
+    EXPECT_EQ(battery.group->checkState(), Qt::PartiallyChecked);
+    for (std::size_t i = 1; i < battery.formulas.size(); ++i)
+        click(battery.formulas[i]);
+    EXPECT_EQ(battery.group->checkState(), Qt::Checked);
+
+    click(battery.group);  // ticked: unticks all
+    EXPECT_EQ(battery.group->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(page.selection.empty());
+    click(battery.group);  // unticked: ticks all
+    EXPECT_EQ(battery.group->checkState(), Qt::Checked);
+    EXPECT_EQ(page.selection, (std::set<std::string>{"batt", "battE", "cells", "ik"}));
+
+    click(battery.formulas[1]);
+    EXPECT_EQ(battery.group->checkState(), Qt::PartiallyChecked);
+    click(battery.group);  // partly ticked: ticks all, never passes through "partly"
+    EXPECT_EQ(battery.group->checkState(), Qt::Checked);
+    EXPECT_EQ(page.selection.size(), 4u);
+    EXPECT_EQ(storedStrings("minform"), (std::vector<std::string>{"batt", "battE", "cells", "ik"}));
+    EXPECT_EQ(sheetTitles().size(), 4u);
+
+    // The keyboard takes the same road.
+    battery.group->setFocus();
+    QTest::keyClick(battery.group, Qt::Key_Space);
+    EXPECT_EQ(battery.group->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(page.selection.empty());
+}
+
+TEST_F(MinformPageTest, TheSheetFollowsCollectionOrderWithAHeadingPerTopicAndGroup)
+{
+    app::dataStore().put("minform", app::Json::parse("[]"));
+    MinformPage& page = makePage();
+    for (const char* id : {"tfP", "pyth", "XL", "ohm", "power"})
+        click(page.formulaBoxes.at(id));
+    EXPECT_EQ(sheetTitles(), (std::vector<std::string>{"Ohms lov", "Effektloven (P = U·I)", "Spolens induktive reaktans",
+                                                       "Pythagoras",
+                                                       "Aktiv effekt (P = U<sub>N</sub>·I<sub>N</sub>·√3·cos φ)"}));
+    const std::string html = sheet();
+    const std::size_t dc = html.find("<h3 class=\"sh\">El-lære – Jævnstrøm</h3>");
+    const std::size_t ac = html.find("<h3 class=\"sh\">El-lære – Vekselstrøm</h3>");
+    const std::size_t ma = html.find("<h3 class=\"sh\">Matematik – Trekanter og trigonometri</h3>");
+    const std::size_t tf = html.find("<h3 class=\"sh\">Trefaset – Trefaset effekt</h3>");
+    EXPECT_TRUE(dc < ac && ac < ma && ma < tf && tf != std::string::npos) << html;
+    EXPECT_EQ(html.find("El-lære – Jævnstrøm", dc + 20), std::string::npos);  // one heading for both
+}
+
+TEST_F(MinformPageTest, OptionsShowOrHideFormsAndLegend)
+{
+    app::dataStore().put("minform", app::Json::parse("[\"XL\"]"));
+    MinformPage& page = makePage();
+    std::string html = sheet();
+    EXPECT_TRUE(has(html, "<p class=\"mfforms\">"));
+    EXPECT_TRUE(has(html, " = induktiv reaktans [Ω] · "));
+    EXPECT_TRUE(has(html, " = induktans (selvinduktion) [H]</p>"));
+
+    click(page.formsBox);
+    click(page.legendBox);
+    html = sheet();
+    EXPECT_FALSE(has(html, "mfforms"));
+    EXPECT_FALSE(has(html, "reaktans ["));
+    EXPECT_TRUE(has(html, "<p class=\"eq\" style=\"font-size:14pt\"><span class=\"v\">"));
+    EXPECT_FALSE(stored("minform_opt").get("forms").boolOr(true));
+    EXPECT_FALSE(stored("minform_opt").get("legend").boolOr(true));
+
+    closeWindow();
+    makePage();
+    EXPECT_FALSE(page_->formsBox->isChecked());
+    EXPECT_FALSE(page_->legendBox->isChecked());
+    EXPECT_FALSE(page_->showForms || page_->showLegend);
+}
+
+TEST_F(MinformPageTest, ALaterSwitchOffLeavesTheListButNotTheSheetOrSelectAll)
+{
+    app::dataStore().put("minform", app::Json::parse("[\"tfP\",\"ohm\"]"));
+    MinformPage& page = makePage();
+    ASSERT_EQ(sheetTitles().size(), 2u);
+    app::appConfig().lockedPages = {"ac_trefase"};
+    page.onSettingsChanged();
+    EXPECT_EQ(sheetTitles(), std::vector<std::string>{"Ohms lov"});
+    EXPECT_TRUE(page.formulaBoxes.count("tfUY"));
+
+    QTest::mouseClick(page.selectAllButton, Qt::LeftButton);
+    EXPECT_FALSE(page.selection.count("tfUY"));
+    EXPECT_TRUE(page.selection.count("pyth"));
+    EXPECT_FALSE(has(sheet(), "Trefaset –"));
+    EXPECT_FALSE(page.formulaBoxes.at("tfUY")->isChecked());
+    EXPECT_TRUE(page.formulaBoxes.at("tfP")->isChecked());  // chosen before, still chosen
+}
+
+TEST_F(MinformPageTest, SwitchedOffTopicsGetNoColumn)
+{
+    app::dataStore().put("minform", app::Json::parse("[]"));
+    openWindow();
+    app::appConfig().lockedPages = {"ac_trefase"};
+    MinformPage& page = makePage();
+    EXPECT_FALSE(page.formulaBoxes.count("tfP"));
+    EXPECT_TRUE(page.formulaBoxes.count("ohm"));
+    const QStringList titles = [&] {
+        QStringList texts;
+        for (const QLabel* label : page.listArea->findChildren<QLabel*>())
+            texts << label->text();
+        return texts;
+    }();
+    EXPECT_EQ(titles, (QStringList{"El-lære", "Matematik"}));
+}
+
+TEST_F(MinformPageTest, LongTitlesAreCutWithTheWholeTitleAsTip)
+{
+    MinformPage& page = makePage();
+    for (const auto& [id, box] : page.formulaBoxes) {
+        SCOPED_TRACE(id);
+        const QFontMetrics metrics(box->parentWidget()->font());
+        EXPECT_LE(metrics.horizontalAdvance(box->text()), 230);
+        EXPECT_FALSE(box->toolTip().contains('<'));
+        if (box->text() != box->toolTip()) {
+            EXPECT_TRUE(box->text().endsWith(QChar(0x2026)));
+        }
+    }
+}
+
+TEST_F(MinformPageTest, ExportsThePdfWithTheFormulas)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    app::dataStore().put("minform", app::Json::parse("[\"XL\",\"ohm\",\"pyth\"]"));
+    MinformPage& page = makePage();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("formler.pdf");
+    app::test::answerNextModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_TRUE(files);
+        files->selectFile(path);
+        static_cast<QDialog*>(files)->accept();
+    });
+    QTest::mouseClick(page.resultArea->pdfButton(), Qt::LeftButton);
+    EXPECT_EQ(page.resultArea->pdfButton()->text(), "✓ PDF gemt");
+
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {path, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(20000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    for (const char* part : {"Min formelsamling", "Ohms lov", "Spolens induktive reaktans", "Pythagoras",
+                             "induktiv reaktans [Ω]", "El-lære – Vekselstrøm", "3 formler"}) {
+        SCOPED_TRACE(part);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << text.toStdString();
+    }
+}
+
+}  // namespace

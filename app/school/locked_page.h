@@ -1,0 +1,35 @@
+#pragma once
+// The page shown in place of a feature the teacher has switched off ("laast"): it names the
+// feature, says who switched it off and how it comes back, and leads home.
+
+#include "widgets/page.h"
+
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+namespace app {
+
+class MainWindow;
+
+// The explanation for a switched-off catalogue entry (any id; unknown ones read "Denne
+// funktion") under a school profile name.
+QString lockedExplanation(const std::string& featureId, const std::string& profileName);
+
+class LockedPage : public Page {
+    Q_OBJECT
+public:
+    explicit LockedPage(MainWindow* mainWindow);
+
+    static Page* make(MainWindow* mainWindow);
+
+    // Names the feature last refused, from "locked_feature", and the current profile.
+    void onShown() override;
+
+    MainWindow* mainWindow;
+    QLabel* explanation = nullptr;
+    QPushButton* homeButton = nullptr;
+};
+
+}  // namespace app
