@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/solver/evaluate.h"
 #include "circuit/solver/search.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/value_input.h"
+#include "engine/eval_input.h"
 #include "engine/eval.h"
 #include "engine/parser.h"
 #include "engine/typed_eval.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/registries.h"
-#include "engine/sample_values_for_tests.h"
-#include "engine/solution.h"
+#include "formulas/sample_values_test_support.h"
+#include "worked/solution.h"
 #include "formulas/formula.h"
 
 namespace {

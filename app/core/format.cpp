@@ -1,6 +1,7 @@
 #include "core/format.h"
 
 #include "core/config.h"
+#include "core/snap_to_zero.h"
 #include "core/strings.h"
 
 #include <algorithm>
@@ -188,7 +189,7 @@ std::string roundSignificant(double x, int n) {
 
 std::string formatNumber(double x, int digits) {
     if (!std::isfinite(x)) return "?";
-    if (std::fabs(x) < 1e-12) x = 0;  // no "−0" and no 10⁻¹⁵ noise
+    x = snapToZero(x);  // no "−0" and no 10⁻¹⁵ noise
     const AppConfig& cfg = appConfig();
     double a = std::fabs(x);
     bool d2 = cfg.rounding == "d2" && digits == 5;
@@ -215,6 +216,27 @@ std::string formatNumber10(double x) {
     std::string text = roundSignificant(x, 10);
     if (appConfig().decimalComma) replaceFirstPoint(text);
     return text;
+}
+
+std::size_t numberLength(const std::string& s, std::size_t start) {
+    std::size_t j = start;
+    while (j < s.size() && isDigit(s[j])) ++j;
+    const bool leadingDigits = j > start;
+    if (j < s.size() && s[j] == '.') {
+        if (!leadingDigits && !(j + 1 < s.size() && isDigit(s[j + 1]))) return 0;
+        ++j;
+        while (j < s.size() && isDigit(s[j])) ++j;
+    }
+    if (j == start) return 0;
+    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+        std::size_t k = j + 1;
+        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+        if (k < s.size() && isDigit(s[k])) {
+            while (k < s.size() && isDigit(s[k])) ++k;
+            j = k;
+        }
+    }
+    return j - start;
 }
 
 } // namespace app

@@ -31,6 +31,9 @@ std::string generalText(double x, int precision);      // "%.*g"
 // Reads the longest decimal prefix of text (as strtod in the "C" locale);
 // false when there is none. Overflow gives ±infinity, underflow 0.
 bool readDouble(std::string_view text, double& out, std::size_t* used = nullptr);
+// Length of the number starting at text[start] (a digit, or a point before a digit): digits,
+// an optional point and digits, an optional exponent with at least one digit; 0 when none starts there.
+std::size_t numberLength(const std::string& text, std::size_t start);
 // The fewest "%g" significant digits (1 to 17) that read back exactly as x.
 int roundTripDigits(double x);
 

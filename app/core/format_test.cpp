@@ -1,6 +1,6 @@
 #include "core/format.h"
 
-#include "display_settings_scope.h"
+#include "core/display_scope_test_support.h"
 
 #include <gtest/gtest.h>
 

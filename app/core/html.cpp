@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/format.h"
+#include "core/snap_to_zero.h"
 #include "core/strings.h"
 #include "core/symbols.h"
 #include "core/value_input.h"
@@ -12,6 +13,10 @@ namespace app {
 
 std::string htmlMessageBox(const std::string& text, bool bad) {
     return std::string("<div class=\"msg") + (bad ? " bad" : "") + "\">" + text + "</div>";
+}
+
+std::string htmlFailureBox(const std::string& what) {
+    return htmlMessageBox(std::string(failureLead) + " <span class=\"crumb\">" + htmlEscape(what) + "</span>", true);
 }
 
 std::string htmlValueSpan(const std::string& symbol) {
@@ -82,12 +87,12 @@ std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows) {
 }
 
 double relativeDifference(double a, double b) {
-    return std::fabs(a - b) / std::max({std::fabs(a), std::fabs(b), 1e-12});
+    return std::fabs(a - b) / std::max({std::fabs(a), std::fabs(b), kZeroSnap});
 }
 
 std::string htmlCheckVerdict(double a, double b) {
     // Values this close both show as 0, so they agree whatever their ratio.
-    const bool bothZero = std::fabs(a - b) < 1e-12;
+    const bool bothZero = snapToZero(a - b) == 0;
     const double d = relativeDifference(a, b);
     if (bothZero || d <= 1e-6) return "<p class=\"ok\">✓ Passer</p>";
     if (d <= 0.01) return "<p class=\"ok\">✓ Passer – den lille forskel skyldes afrunding af de opgivne tal</p>";

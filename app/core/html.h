@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/step_row.h"
-#include "tools/solvers/records.h"
+#include "core/sheet_records.h"
 
 namespace app {
 
 // <div class="msg"> (or "msg bad") around the text.
 std::string htmlMessageBox(const std::string& text, bool bad = false);
+// What every failed calculation opens with.
+inline constexpr const char* failureLead = "Noget passer ikke – tjek værdierne.";
+// The bad message box of a failed calculation: failureLead, then the failure's text, escaped,
+// in a crumb span.
+std::string htmlFailureBox(const std::string& what);
 // <span class="v"> around the symbol's display HTML.
 std::string htmlValueSpan(const std::string& symbol);
 // <table class="eqs"> with one row per step.
@@ -26,7 +30,7 @@ std::string htmlCrumbBlock(const std::string& symbol, const std::string& typed, 
 // <table class="kvgrid">, four cells to a row.
 std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows);
 
-// abs(a - b) / max(abs(a), abs(b), 1e-12).
+// abs(a - b) / max(abs(a), abs(b), kZeroSnap).
 double relativeDifference(double a, double b);
 // Paragraph saying whether a and b agree.
 std::string htmlCheckVerdict(double a, double b);

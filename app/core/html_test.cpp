@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display_settings_scope.h"
+#include "core/display_scope_test_support.h"
 
 namespace {
 
@@ -15,6 +15,22 @@ TEST(HtmlMessageBox, PlainAndBad) {
     EXPECT_EQ(app::htmlMessageBox("Lad det felt, du vil finde, stå <b>tomt</b>.", false),
               "<div class=\"msg\">Lad det felt, du vil finde, stå <b>tomt</b>.</div>");
     EXPECT_EQ(app::htmlMessageBox("Fejl", true), "<div class=\"msg bad\">Fejl</div>");
+}
+
+TEST(HtmlFailureBox, LeadThenTheEscapedTextInACrumb) {
+    struct Case { const char* what; const char* html; };
+    const Case cases[] = {
+        {"intet reelt svar",
+         "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">intet reelt svar</span></div>"},
+        {"mangler <R> & \"U\"",
+         "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">mangler &lt;R> &amp; "
+         "\"U\"</span></div>"},
+        {"", "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\"></span></div>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(app::htmlFailureBox(c.what), c.html);
+    }
 }
 
 TEST(HtmlEquationTable, RowsAndContinuationLines) {

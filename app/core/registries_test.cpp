@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/node.h"
-#include "xml_wellformed.h"
+#include <memory>
+
+#include "core/xml_wellformed_test_support.h"
 
 namespace {
 
@@ -14,11 +15,18 @@ protected:
     static const fl::SheetRegistries& reg() { return fl::figureRegistry(); }
 };
 
+// A tree handle of its own for the list to share and drop. The lists never look inside a
+// tree, so the handle points at an int it owns rather than at a node.
+std::shared_ptr<const fl::Node> treeHandle() {
+    const auto owner = std::make_shared<int>(0);
+    return std::shared_ptr<const fl::Node>(owner, reinterpret_cast<const fl::Node*>(owner.get()));
+}
+
 const char* const kBody = "<line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"10\" stroke=\"#000\"/><text x=\"2\" y=\"8\">U</text>";
 
 TEST_F(Registries, ListsCountSeparatelyAndNeverMerge) {
     EXPECT_EQ(fl::registerFigure("<svg/>"), "f:0");
-    const auto tree = std::make_shared<const fl::Node>();
+    const auto tree = treeHandle();
     EXPECT_EQ(fl::registerFormulaImage(tree), "m:0");
     EXPECT_EQ(fl::registerFigure("<svg/>"), "f:1");
     EXPECT_EQ(fl::registerFormulaImage(tree), "m:1");
@@ -29,9 +37,9 @@ TEST_F(Registries, ListsCountSeparatelyAndNeverMerge) {
 
 TEST_F(Registries, ClearingReleasesTreesHeldOnlyByTheList) {
     std::weak_ptr<const fl::Node> onlyListed;
-    const auto keptElsewhere = std::make_shared<const fl::Node>();
+    const auto keptElsewhere = treeHandle();
     {
-        const auto tree = std::make_shared<const fl::Node>();
+        const auto tree = treeHandle();
         onlyListed = tree;
         fl::registerFormulaImage(tree);
     }

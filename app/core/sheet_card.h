@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/solvers/records.h"
+#include "core/sheet_records.h"
 
 namespace app {
 

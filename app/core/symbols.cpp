@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "core/format.h"
+#include "core/si_prefixes.h"
 #include "core/strings.h"
 
 namespace app {
@@ -90,9 +91,12 @@ const std::vector<std::string>& prefixableUnitList() {
 }
 
 const std::map<int, std::string>& prefixTable() {
-    static const std::map<int, std::string> prefixes = {
-        {-12, "p"}, {-9, "n"}, {-6, "µ"}, {-3, "m"}, {3, "k"}, {6, "M"}, {9, "G"},
-    };
+    static const std::map<int, std::string> prefixes = [] {
+        std::map<int, std::string> written;
+        for (const SiPrefix& p : siPrefixes())
+            if (p.written) written.emplace(p.exponent, p.symbol);
+        return written;
+    }();
     return prefixes;
 }
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "display_settings_scope.h"
-#include "xml_wellformed.h"
+#include "core/display_scope_test_support.h"
+#include "core/xml_wellformed_test_support.h"
 
 namespace {
 

@@ -1,21 +1,19 @@
 #include "core/value_input.h"
 
-#include <cmath>
-#include <limits>
-
 #include "core/format.h"
+#include "core/si_prefixes.h"
 #include "core/strings.h"
-#include "engine/parser.h"
-#include "engine/typed_eval.h"
 
 namespace app {
 
 namespace {
 
 const std::map<std::string, double>& prefixFactorTable() {
-    static const std::map<std::string, double> table{
-        {"p", 1e-12}, {"n", 1e-9}, {"u", 1e-6}, {"\u00B5", 1e-6}, {"\u03BC", 1e-6},
-        {"m", 1e-3},  {"k", 1e3},  {"M", 1e6},  {"G", 1e9}};
+    static const std::map<std::string, double> table = [] {
+        std::map<std::string, double> factors;
+        for (const SiPrefix& p : siPrefixes()) factors.emplace(p.symbol, p.factor);
+        return factors;
+    }();
     return table;
 }
 
@@ -28,7 +26,7 @@ std::size_t skipDigits(const std::string& s, std::size_t i) {
 // Length of the leading "[+-]number", or 0 when no number follows the sign.
 std::size_t signedNumberLength(const std::string& s) {
     const std::size_t sign = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
-    const std::size_t n = fl::numberLength(s, sign);
+    const std::size_t n = numberLength(s, sign);
     return n ? sign + n : 0;
 }
 
@@ -65,29 +63,6 @@ bool parseNumberWithSuffix(const std::string& text, double& value, std::string& 
     value = v;
     prefix = p;
     return true;
-}
-
-double evalInput(const std::string& text, bool* empty) {
-    constexpr double kUnreadable = std::numeric_limits<double>::quiet_NaN();
-    const std::string t = trim(text);
-    if (empty) *empty = t.empty();
-    // Overlong text is unreadable before any pattern matching sees it.
-    if (t.empty() || t.size() > fl::maxTypedLength) return kUnreadable;
-
-    double result = kUnreadable;
-    double value = 0;
-    std::string prefix;
-    if (parseNumber(t, value, prefix)) {
-        result = prefix.empty() ? value : value * prefixFactorTable().at(prefix);
-    } else {
-        try {
-            result = fl::evalExpression(t, nullptr);
-        } catch (...) {
-            return kUnreadable;
-        }
-    }
-    // "1e400" overflows to infinity; callers test for NaN only.
-    return std::isfinite(result) ? result : kUnreadable;
 }
 
 bool isPlainNumber(const std::string& text) {

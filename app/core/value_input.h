@@ -1,6 +1,6 @@
 #pragma once
-// Reading what a user types into a value field: "230", "4,7k", "50µ", "2,2 M", "1e-3",
-// or a small calculation such as "230/√3".
+// Reading the numbers a user types into a value field: "230", "4,7k", "50µ", "2,2 M", "1e-3".
+// A small calculation such as "230/√3" is read by evalInput (engine/eval_input.h).
 
 #include <map>
 #include <string>
@@ -16,9 +16,6 @@ extern const std::map<std::string, double>& prefixFactors;
 bool parseNumber(const std::string& text, double& value, std::string& prefix);
 // parseNumber with a prefix actually typed.
 bool parseNumberWithSuffix(const std::string& text, double& value, std::string& prefix);
-// The value of a typed field; NaN when it cannot be read or is not finite.
-// *empty (when given) tells whether the trimmed text is empty.
-double evalInput(const std::string& text, bool* empty = nullptr);
 // An ordinary decimal number: sign, digits, at most one "." or ",", no prefix or exponent.
 bool isPlainNumber(const std::string& text);
 

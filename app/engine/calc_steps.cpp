@@ -7,9 +7,10 @@
 
 #include "core/format.h"
 #include "core/html.h"
+#include "core/sheet_records.h"
+#include "core/snap_to_zero.h"
 #include "engine/formula_markup.h"
 #include "engine/parser.h"
-#include "engine/step_row.h"
 
 namespace fl {
 
@@ -17,8 +18,6 @@ namespace {
 
 // A tree still unreduced after this many rounds is left out; the result row follows anyway.
 constexpr int kMaxReductionRounds = 20;
-// Values this small are rounding noise of a worked calculation.
-constexpr double kZero = 1e-12;
 
 thread_local Describer currentDescriber;
 
@@ -46,7 +45,7 @@ Calc calcWithSteps(const std::string& target, const std::string& formula, VarMap
 Calc computeSteps(const std::string& target, const NodePtr& tree, VarMap& values, const std::string& unit,
                   const std::set<std::string>* angles) {
     double v = evalNode(tree, values);
-    if (std::fabs(v) < kZero) v = 0;
+    v = app::snapToZero(v);
     if (!std::isfinite(v)) throw std::runtime_error("intet reelt svar");
 
     std::vector<EqStep> rows;

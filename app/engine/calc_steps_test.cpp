@@ -9,10 +9,10 @@
 
 #include "core/html.h"
 #include "core/registries.h"
-#include "display_settings_scope.h"
+#include "core/display_scope_test_support.h"
 #include "engine/parser.h"
-#include "engine/sheet_html_for_tests.h"
-#include "engine/tree_text_for_tests.h"
+#include "engine/sheet_html_test_support.h"
+#include "engine/tree_text_test_support.h"
 
 namespace {
 

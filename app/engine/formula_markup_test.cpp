@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/registries.h"
-#include "display_settings_scope.h"
+#include "core/display_scope_test_support.h"
 
 namespace fl {
 namespace {

@@ -47,27 +47,6 @@ NodePtr negated(NodePtr node) { return mkSum({Term{-1, std::move(node)}}); }
 
 const std::set<std::string>& functionNames = functionNameSet();
 
-std::size_t numberLength(const std::string& s, std::size_t start) {
-    std::size_t j = start;
-    while (j < s.size() && isDigit(s[j])) ++j;
-    const bool leadingDigits = j > start;
-    if (j < s.size() && s[j] == '.') {
-        if (!leadingDigits && !(j + 1 < s.size() && isDigit(s[j + 1]))) return 0;
-        ++j;
-        while (j < s.size() && isDigit(s[j])) ++j;
-    }
-    if (j == start) return 0;
-    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-        std::size_t k = j + 1;
-        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-        if (k < s.size() && isDigit(s[k])) {
-            while (k < s.size() && isDigit(s[k])) ++k;
-            j = k;
-        }
-    }
-    return j - start;
-}
-
 void tokenize(Parser& p, const std::string& text) {
     p.text = text;
     std::size_t i = 0;
@@ -75,7 +54,7 @@ void tokenize(Parser& p, const std::string& text) {
         const char c = text[i];
         if (isSpace(c)) {
             ++i;
-        } else if (const std::size_t n = numberLength(text, i)) {
+        } else if (const std::size_t n = app::numberLength(text, i)) {
             p.tokens.push_back(text.substr(i, n));
             i += n;
         } else if (isLetter(c) || c == '_') {

@@ -23,10 +23,6 @@ extern const std::set<std::string>& functionNames;
 
 NodePtr parseExpr(const std::string& text);
 
-// Length of the number starting at text[start] (a digit, or a point before a digit): digits,
-// an optional point and digits, an optional exponent with at least one digit; 0 when none starts there.
-std::size_t numberLength(const std::string& text, std::size_t start);
-
 void tokenize(Parser& p, const std::string& text);
 NodePtr parseSum(Parser& p);
 NodePtr parseProduct(Parser& p);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/tree_text_for_tests.h"
+#include "engine/tree_text_test_support.h"
 
 using namespace fl;
 

@@ -1,23 +1,5 @@
 #pragma once
-// One row of a worked solution: left side, right side, a note, and whether "=" is hidden.
+// The row record of a worked solution (fl::EqStep, fl::pushStep, fl::copySteps) lives with the
+// other sheet records in core.
 
-#include <initializer_list>
-#include <string>
-#include <vector>
-
-namespace fl {
-
-struct EqStep {
-    std::string left;       // HTML; empty in continuation rows
-    std::string right;      // HTML
-    std::string note;       // HTML, may be empty
-    bool noEquals = false;  // show the row without "="
-};
-
-// Appends the row; pass an rvalue to move it in.
-void pushStep(std::vector<EqStep>& rows, EqStep row);
-
-// A new vector holding copies of the rows, in order.
-std::vector<EqStep> copySteps(std::initializer_list<EqStep> rows);
-
-}  // namespace fl
+#include "core/sheet_records.h"

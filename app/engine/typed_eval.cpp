@@ -3,6 +3,8 @@
 #include <regex>
 #include <stdexcept>
 
+#include "core/format.h"
+#include "core/si_prefixes.h"
 #include "core/strings.h"
 #include "engine/parser.h"
 
@@ -21,9 +23,11 @@ const std::set<std::string>& typedNameSet() {
 }
 
 const std::map<std::string, int>& prefixExponentTable() {
-    static const std::map<std::string, int> table{
-        {"p", -12}, {"n", -9}, {"u", -6}, {"\u00B5", -6}, {"\u03BC", -6},
-        {"m", -3},  {"k", 3},  {"M", 6},  {"G", 9}};
+    static const std::map<std::string, int> table = [] {
+        std::map<std::string, int> exponents;
+        for (const app::SiPrefix& p : app::siPrefixes()) exponents.emplace(p.symbol, p.exponent);
+        return exponents;
+    }();
     return table;
 }
 
@@ -34,7 +38,12 @@ const std::regex& rootNumberPattern() {
 }
 const std::regex& prefixPattern() {
     // A digit or point after the letter ("4k7") is no prefix: rewriting it would give 4e37.
-    static const std::regex re("(\\d)(p|n|u|\u00B5|m|k|M|G)(?![A-Za-z_(0-9.])");
+    static const std::regex re = [] {
+        std::string alternatives;
+        for (const app::SiPrefix& p : app::siPrefixes())
+            alternatives += (alternatives.empty() ? "" : "|") + p.symbol;
+        return std::regex("(\\d)(" + alternatives + ")(?![A-Za-z_(0-9.])");
+    }();
     return re;
 }
 
@@ -76,7 +85,7 @@ std::string maskNumbers(const std::string& s) {
             const std::size_t start = i;
             while (i < s.size() && isNameChar(s[i])) ++i;
             out.append(s, start, i - start);
-        } else if (const std::size_t n = numberLength(s, i)) {
+        } else if (const std::size_t n = app::numberLength(s, i)) {
             i += n;
             out += '0';
         } else {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/config.h"
+#include "core/format.h"
 #include "core/strings.h"
 #include "engine/formula_markup.h"
 #include "engine/parser.h"
@@ -69,7 +70,7 @@ std::string numberPass(const std::string& typed, std::vector<std::string>& texts
             out.append(s, start, i - start);
             continue;
         }
-        const std::size_t length = numberLength(s, i);
+        const std::size_t length = app::numberLength(s, i);
         if (length == 0) {
             out += s[i++];
             continue;

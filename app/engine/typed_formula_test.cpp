@@ -7,11 +7,11 @@
 
 #include "core/html.h"
 #include "core/registries.h"
-#include "display_settings_scope.h"
+#include "core/display_scope_test_support.h"
 #include "engine/formula_markup.h"
 #include "engine/parser.h"
 #include "engine/typed_eval.h"
-#include "tree_text_for_tests.h"
+#include "engine/tree_text_test_support.h"
 
 namespace fl {
 namespace {

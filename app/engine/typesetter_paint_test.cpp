@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/theme.h"
-#include "display_settings_scope.h"
+#include "core/display_scope_test_support.h"
 #include "engine/parser.h"
 
 namespace app {

@@ -3,9 +3,8 @@
 #include "core/format.h"
 #include "core/symbols.h"
 #include "figures/angles_arrows.h"
-#include "figures/fig_style.h"
 #include "figures/illustration_test_support.h"
-#include "figures/primitives.h"
+#include "figures/svg_reading_test_support.h"
 
 using namespace fl;
 using namespace figtest;
@@ -15,18 +14,21 @@ namespace {
 
 std::string label(const char* name, double value, const char* unit) { return app::svgQuantityLabel(name, value, unit); }
 
-const std::string arrow = figArrow(144, 55, 205, 55, "cur", 9, 4.5);
+// The current arrow along the top wire, from x 144 to 205.
+const std::string currentArrow = figArrow(144, 55, 205, 55, "cur", 9, 4.5);
 
-// The line resistance box with its texts, as drawn at (250, 55).
-std::vector<std::string> lineBox(const std::string& name, const std::string& value, const std::string& nameCls,
-                                 const std::string& valueCls) {
-    PixFig f{480, 205, {}};
-    figResistor(f, 250, 55, false, name, value, nameCls, valueCls);
-    return f.elements;
-}
-
-void expectAll(const std::string& svg, const std::vector<std::string>& elements) {
-    for (const std::string& element : elements) EXPECT_TRUE(containsText(svg, element)) << element;
+// The voltage-drop circuit: one loop of wire from the supply on the left to the load on the right.
+void expectDropCircuit(const std::string& svg) {
+    EXPECT_EQ(wirePoints(svg), (std::vector<std::string>{"130,55 360,55 360,165 130,165 130,55"}));
+    const auto line = boxAt(svg, 250, 55);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->width, 46);  // lying on the top wire
+    EXPECT_EQ(line->height, 16);
+    const auto load = boxAt(svg, 360, 110);
+    ASSERT_TRUE(load);
+    EXPECT_EQ(load->width, 16);  // standing in the right-hand wire
+    EXPECT_EQ(load->height, 46);
+    EXPECT_EQ(load->stroke, TEXT);
 }
 
 }  // namespace
@@ -34,81 +36,97 @@ void expectAll(const std::string& svg, const std::vector<std::string>& elements)
 TEST_F(FigureTest, DropFromCurrentAndLineResistance) {
     const std::string html =
         drawVoltageDrop({{"dU", 6}, {"I", 10}, {"RL", 0.6}}, solvingFor("dU", {"dU", "I", "RL"}));
-    PixFig e{480, 205, {}};
-    figPolyline(e, {{130, 55}, {360, 55}, {360, 165}, {130, 165}, {130, 55}});
-    figPlates(e, 130, 110, "U", "mut", "left");
-    figResistor(e, 250, 55, false, label("RL", 0.6, "Ω"), label("dU", 6, "V"), "", "hl");
-    figResistor(e, 360, 110, true, "Belastning", "", "", "mut");
-    pixCurrentArrow(e, 144, 55, 205, 55, "I = 10 A", "");
-    EXPECT_EQ(lastSvg(), svgOf(e));
+    const std::string svg = lastSvg();
+    expectDropCircuit(svg);
+    expectTextsExactly(svg, {
+                                {"U", 106, 110, "end", "mut"},  // left of the supply's plates
+                                {label("RL", 0.6, "Ω"), 250, 34, "middle", ""},
+                                {label("dU", 6, "V"), 250, 76, "middle", "hl"},
+                                {"Belastning", 375, 110, "start", ""},
+                                {label("I", 10, "A"), 174.5, 42, "middle", ""},  // above the arrow
+                            });
+    EXPECT_EQ(boxAt(svg, 250, 55)->stroke, TEXT);
+    EXPECT_TRUE(containsText(svg, currentArrow));
     EXPECT_EQ(captionOf(html),
               "Spændingsfaldet ΔU sker i ledningen – resten (U<sub>B</sub>) når frem til belastningen");
 }
 
 TEST_F(FigureTest, DropFromSupplyAndLoadVoltage) {
     drawVoltageDrop({{"dU", 7}, {"U", 230}, {"UB", 223}}, solvingFor("UB", {"dU", "U", "UB"}));
-    const std::string drawn = lastSvg();
-    expectAll(drawn, lineBox("Ledning", label("dU", 7, "V"), "mut", "mut"));
-    EXPECT_TRUE(containsText(drawn, figText(106, 110, "U = 230 V", "end", "")));
-    PixFig load{480, 205, {}};
-    figResistor(load, 360, 110, true, "Belastning", label("UB", 223, "V"), "", "hl");
-    expectAll(drawn, load.elements);
-    EXPECT_FALSE(containsText(drawn, arrow));
+    const std::string svg = lastSvg();
+    expectDropCircuit(svg);
+    // No current and no line resistance: the box is "Ledning", and no arrow is drawn.
+    expectTextsExactly(svg, {
+                                {label("U", 230, "V"), 106, 110, "end", ""},
+                                {"Ledning", 250, 34, "middle", "mut"},
+                                {label("dU", 7, "V"), 250, 76, "middle", "mut"},
+                                {"Belastning", 375, 101, "start", ""},
+                                {label("UB", 223, "V"), 375, 120, "start", "hl"},
+                            });
+    EXPECT_FALSE(containsText(svg, currentArrow));
 }
 
 TEST_F(FigureTest, DropIsWorkedOutAndItsPercentHighlighted) {
-    // No dU in the map: RL·I is shown on the line.
+    // No dU in the map: RL·I = 6 V is shown on the line, and the box found is highlighted.
     drawVoltageDrop({{"I", 10}, {"RL", 0.6}}, solvingFor("RL", {"dU", "I", "RL"}));
-    std::string drawn = lastSvg();
-    expectAll(drawn, lineBox(label("RL", 0.6, "Ω"), label("dU", 6, "V"), "hl", "mut"));
-    EXPECT_TRUE(containsText(drawn, "<rect" + figStrokeAttrs("comp hlc")));
-    EXPECT_TRUE(containsText(drawn, arrow));
+    std::string svg = lastSvg();
+    expectDropCircuit(svg);
+    expectTextsExactly(svg, {
+                                {"U", 106, 110, "end", "mut"},
+                                {label("RL", 0.6, "Ω"), 250, 34, "middle", "hl"},
+                                {label("dU", 6, "V"), 250, 76, "middle", "mut"},
+                                {"Belastning", 375, 110, "start", ""},
+                                {label("I", 10, "A"), 174.5, 42, "middle", ""},
+                            });
+    EXPECT_EQ(boxAt(svg, 250, 55)->stroke, ACCENT);
+    EXPECT_TRUE(containsText(svg, currentArrow));
 
     // The percentage found highlights the value text though dU is given; the box stays plain.
     drawVoltageDrop({{"dUp", 3.0435}, {"dU", 7}, {"U", 230}}, solvingFor("dUp", {"dUp", "dU", "U"}));
-    drawn = lastSvg();
-    expectAll(drawn, lineBox("Ledning", label("dU", 7, "V") + "  (" + app::formatQuantity(3.0435, "%") + ")", "mut",
-                             "hl"));
-    EXPECT_FALSE(containsText(drawn, "<rect" + figStrokeAttrs("comp hlc")));
-    PixFig load{480, 205, {}};
-    figResistor(load, 360, 110, true, "Belastning", "", "", "mut");
-    expectAll(drawn, load.elements);  // no UB: the load keeps only its name
+    svg = lastSvg();
+    expectDropCircuit(svg);
+    expectTextsExactly(svg, {
+                                {label("U", 230, "V"), 106, 110, "end", ""},
+                                {"Ledning", 250, 34, "middle", "mut"},
+                                {label("dU", 7, "V") + "  (3,0435 %)", 250, 76, "middle", "hl"},
+                                {"Belastning", 375, 110, "start", ""},  // no UB: the load keeps only its name
+                            });
+    EXPECT_EQ(boxAt(svg, 250, 55)->stroke, TEXT);
 }
 
 TEST_F(FigureTest, CableTextsHalveTheConductorLength) {
     const std::vector<std::string> quantities{"RL", "rho", "l", "q"};
     const FigureValues vars{{"RL", 0.35}, {"rho", 0.0175}, {"l", 50}, {"q", 2.5}};
     const std::string html = drawWireResistance(vars, solvingFor("RL", quantities));
-    PixFig e{460, 190, {}};
-    figPolyline(e, {{120, 60}, {360, 60}});
-    figPolyline(e, {{120, 130}, {360, 130}});
-    figPolyline(e, {{120, 60}, {120, 130}});
-    figPlates(e, 120, 95, "U", "", "left");
-    figResistor(e, 360, 95, true, "Belastning", "", "", "mut");
-    figPolyline(e, {{360, 60}, {360, 72}});
-    figPolyline(e, {{360, 130}, {360, 118}});
-    pixAddText(e, 240, 44, "kabel: 25 m frem + 25 m tilbage", "middle", "mut");
-    pixAddText(e, 240, 95, "l = 50 m  ·  q = 2,5 mm²", "middle", "");
-    pixAddText(e, 240, 152, label("RL", 0.35, "Ω") + "   (ρ = 0,0175 Ω·mm²/m)", "middle", "hl");
-    EXPECT_EQ(lastSvg(), svgOf(e));
+    const std::string svg = lastSvg();
+    // Two conductors from the supply on the left to the load on the right.
+    EXPECT_EQ(wirePoints(svg), (std::vector<std::string>{"120,130 360,130", "120,60 120,130", "120,60 360,60",
+                                                         "360,130 360,118", "360,60 360,72"}));
+    ASSERT_TRUE(boxAt(svg, 360, 95));
+    expectTextsExactly(svg, {
+                                {"U", 96, 95, "end", ""},
+                                {"Belastning", 375, 95, "start", ""},
+                                {"kabel: 25 m frem + 25 m tilbage", 240, 44, "middle", "mut"},
+                                {"l = 50 m  ·  q = 2,5 mm²", 240, 95, "middle", ""},
+                                {label("RL", 0.35, "Ω") + "   (ρ = 0,0175 Ω·mm²/m)", 240, 152, "middle", "hl"},
+                            });
     EXPECT_EQ(captionOf(html), "Strømmen løber gennem begge ledere, derfor er lederlængden l = 2 × kabellængden");
 
     struct Case {
         const char* sought;
-        const char *middleCls, *bottomCls;
+        const char *middleLook, *bottomLook;
     };
     for (const Case& c : {Case{"q", "hl", ""}, Case{"l", "hl", ""}, Case{"rho", "", "hl"}}) {
         SCOPED_TRACE(c.sought);
         drawWireResistance(vars, solvingFor(c.sought, quantities));
-        EXPECT_TRUE(containsText(lastSvg(), figText(240, 95, "l = 50 m  ·  q = 2,5 mm²", "middle", c.middleCls)));
-        EXPECT_TRUE(containsText(lastSvg(), figText(240, 152, label("RL", 0.35, "Ω") + "   (ρ = 0,0175 Ω·mm²/m)",
-                                                    "middle", c.bottomCls)));
+        expectText(lastSvg(), {"l = 50 m  ·  q = 2,5 mm²", 240, 95, "middle", c.middleLook});
+        expectText(lastSvg(), {label("RL", 0.35, "Ω") + "   (ρ = 0,0175 Ω·mm²/m)", 240, 152, "middle", c.bottomLook});
     }
 }
 
 TEST_F(FigureTest, CableTextsShowMissingValuesAsSymbols) {
     drawWireResistance({{"RL", 0.35}, {"rho", 0.0175}}, solvingFor("q", {"RL", "rho", "l", "q"}));
-    const std::string drawn = lastSvg();
-    EXPECT_TRUE(containsText(drawn, figText(240, 95, "l  ·  q", "middle", "hl")));
-    EXPECT_TRUE(containsText(drawn, figText(240, 44, "kabel: ? m frem + ? m tilbage", "middle", "mut")));
+    const std::string svg = lastSvg();
+    expectText(svg, {"l  ·  q", 240, 95, "middle", "hl"});
+    expectText(svg, {"kabel: ? m frem + ? m tilbage", 240, 44, "middle", "mut"});
 }

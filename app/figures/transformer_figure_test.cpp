@@ -1,9 +1,10 @@
 #include "figures/transformer_figure.h"
 
 #include "core/symbols.h"
-#include "figures/fig_style.h"
 #include "figures/illustration_test_support.h"
-#include "figures/primitives.h"
+#include "figures/svg_reading_test_support.h"
+
+#include <algorithm>
 
 using namespace fl;
 using namespace figtest;
@@ -11,27 +12,36 @@ using namespace illtest;
 
 namespace {
 
-// Windings, core, leads, dots and side names: the same for every formula.
-PixFig schematic() {
-    PixFig e{470, 220, {}};
-    e.elements.push_back(
-        "<path" + figStrokeAttrs("wire") +
-        " d=\"M200 60 a10 10 0 0 1 0 20 a10 10 0 0 1 0 20 a10 10 0 0 1 0 20 a10 10 0 0 1 0 20 a10 10 0 0 1 0 20\"/>"
-        "<path" + figStrokeAttrs("wire") +
-        " d=\"M270 60 a10 10 0 0 0 0 20 a10 10 0 0 0 0 20 a10 10 0 0 0 0 20 a10 10 0 0 0 0 20 a10 10 0 0 0 0 20\"/>");
-    e.elements.push_back(lineElement({228, 48}, {228, 172}, "ln"));
-    e.elements.push_back(lineElement({242, 48}, {242, 172}, "ln"));
-    figPolyline(e, {{200, 60}, {120, 60}});
-    figPolyline(e, {{200, 160}, {120, 160}});
-    pixNode(e, 120, 60);
-    pixNode(e, 120, 160);
-    figPolyline(e, {{270, 60}, {350, 60}});
-    figPolyline(e, {{270, 160}, {350, 160}});
-    pixNode(e, 350, 60);
-    pixNode(e, 350, 160);
-    pixAddText(e, 150, 34, "Primær", "middle", "mut");
-    pixAddText(e, 320, 34, "Sekundær", "middle", "mut");
-    return e;
+std::string label(const char* name, double value, const char* unit) { return app::svgQuantityLabel(name, value, unit); }
+
+// Two windings of five turns side by side with the core between them, each end led out to a
+// terminal: the same for every formula.
+void expectSchematic(const std::string& svg) {
+    std::vector<std::string> windings;
+    for (const std::string& path : svgElements(svg, "path")) {
+        const std::string d = attrText(path, "d");
+        EXPECT_EQ(countOf(d, " a10 10 0 0 "), 5) << d;  // five half turns of radius 10, 20 px each
+        windings.push_back(d.substr(0, d.find(' ', d.find(' ') + 1)));
+    }
+    std::sort(windings.begin(), windings.end());
+    EXPECT_EQ(windings, (std::vector<std::string>{"M200 60", "M270 60"}));
+
+    std::vector<double> core;
+    for (const std::string& line : svgElements(svg, "line")) {
+        EXPECT_EQ(attrNumber(line, "x1"), attrNumber(line, "x2"));  // upright
+        EXPECT_EQ(attrNumber(line, "y1"), 48);
+        EXPECT_EQ(attrNumber(line, "y2"), 172);
+        core.push_back(attrNumber(line, "x1"));
+    }
+    std::sort(core.begin(), core.end());
+    EXPECT_EQ(core, (std::vector<double>{228, 242}));
+
+    EXPECT_EQ(wirePoints(svg), (std::vector<std::string>{"200,160 120,160", "200,60 120,60", "270,160 350,160",
+                                                         "270,60 350,60"}));
+    std::vector<std::pair<double, double>> terminals;
+    for (const std::string& c : svgElements(svg, "circle")) terminals.emplace_back(attrNumber(c, "cx"), attrNumber(c, "cy"));
+    std::sort(terminals.begin(), terminals.end());
+    EXPECT_EQ(terminals, (std::vector<std::pair<double, double>>{{120, 60}, {120, 160}, {350, 60}, {350, 160}}));
 }
 
 }  // namespace
@@ -39,22 +49,31 @@ PixFig schematic() {
 TEST_F(FigureTest, TransformerColumnsCloseUpOverMissingValues) {
     const FigureValues vars{{"U1", 230}, {"U2", 12}, {"N1", 1150}, {"N2", 60}};
     const std::string html = drawTransformer(vars, solvingFor("N2", {"U1", "U2", "N1", "N2"}));
-    PixFig e = schematic();
-    pixAddText(e, 110, 90, app::svgQuantityLabel("U1", 230, "V"), "end", "");
-    pixAddText(e, 110, 110, app::svgQuantityLabel("N1", 1150, ""), "end", "");
-    pixAddText(e, 360, 90, app::svgQuantityLabel("U2", 12, "V"), "start", "");
-    pixAddText(e, 360, 110, app::svgQuantityLabel("N2", 60, ""), "start", "hl");
-    EXPECT_EQ(lastSvg(), svgOf(e));
+    const std::string svg = lastSvg();
+    expectSchematic(svg);
+    // No currents: the turns move up into the second row on both sides.
+    expectTextsExactly(svg, {
+                                {"Primær", 150, 34, "middle", "mut"},
+                                {"Sekundær", 320, 34, "middle", "mut"},
+                                {label("U1", 230, "V"), 110, 90, "end", ""},
+                                {label("N1", 1150, ""), 110, 110, "end", ""},
+                                {label("U2", 12, "V"), 360, 90, "start", ""},
+                                {label("N2", 60, ""), 360, 110, "start", "hl"},
+                            });
     EXPECT_EQ(captionOf(html), "Transformer – primærsiden til venstre, sekundærsiden til højre");
 }
 
 TEST_F(FigureTest, TransformerCurrentsAndRatio) {
     drawTransformer({{"I1", 0.5}, {"I2", 10}, {"U1", 240}, {"U2", 12}, {"u", 20}}, solvingFor("I1", {"I1", "I2", "U1", "U2"}));
-    PixFig e = schematic();
-    pixAddText(e, 110, 90, app::svgQuantityLabel("U1", 240, "V"), "end", "");
-    pixAddText(e, 110, 110, app::svgQuantityLabel("I1", 0.5, "A"), "end", "hl");
-    pixAddText(e, 360, 90, app::svgQuantityLabel("U2", 12, "V"), "start", "");
-    pixAddText(e, 360, 110, app::svgQuantityLabel("I2", 10, "A"), "start", "");
-    pixAddText(e, 235, 200, "u = 20", "middle", "mut");  // not a quantity of this formula
-    EXPECT_EQ(lastSvg(), svgOf(e));
+    const std::string svg = lastSvg();
+    expectSchematic(svg);
+    expectTextsExactly(svg, {
+                                {"Primær", 150, 34, "middle", "mut"},
+                                {"Sekundær", 320, 34, "middle", "mut"},
+                                {label("U1", 240, "V"), 110, 90, "end", ""},
+                                {label("I1", 0.5, "A"), 110, 110, "end", "hl"},
+                                {label("U2", 12, "V"), 360, 90, "start", ""},
+                                {label("I2", 10, "A"), 360, 110, "start", ""},
+                                {"u = 20", 235, 200, "middle", "mut"},  // not a quantity of this formula
+                            });
 }

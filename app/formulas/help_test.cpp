@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/value_input.h"
+#include "engine/eval_input.h"
 #include "formulas/formula.h"
 
 namespace {

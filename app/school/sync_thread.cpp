@@ -4,7 +4,7 @@
 
 namespace app {
 
-void startSyncThread(bool /*manual*/, const std::string& /*dataFolder*/, MainWindow* /*window*/,
+void startSyncThread(bool /*manual*/, const std::string& /*dataFolder*/, PageHost* /*window*/,
                      std::vector<QThread*>* threads)
 {
     QThread* thread = QThread::create([] {});

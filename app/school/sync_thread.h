@@ -8,11 +8,11 @@ class QThread;
 
 namespace app {
 
-class MainWindow;
+class PageHost;
 
 // Starts one run on a new thread, appended to threads, and returns at once. The thread object
 // stays in the list until shutdown. The run does nothing yet.
-void startSyncThread(bool manual, const std::string& dataFolder, MainWindow* window,
+void startSyncThread(bool manual, const std::string& dataFolder, PageHost* window,
                      std::vector<QThread*>* threads);
 
 }  // namespace app

@@ -7,11 +7,6 @@
 
 namespace app {
 
-double snapToZero(double x)
-{
-    return std::fabs(x) < 1e-12 ? 0.0 : x;
-}
-
 double& lastAnswer()
 {
     static double value = 0.0;

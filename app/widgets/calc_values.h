@@ -4,10 +4,9 @@
 
 #include <string>
 
-namespace app {
+#include "core/snap_to_zero.h"
 
-// 0 when |x| < 1e-12, otherwise x. For display only: a result keeps its exact value.
-double snapToZero(double x);
+namespace app {
 
 // The value of "ans" in every calculator panel of the run; 0 at start.
 double& lastAnswer();

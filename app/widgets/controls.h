@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "tools/solvers/records.h"
+#include "core/sheet_records.h"
 
 class QBoxLayout;
 class QLabel;

@@ -1,5 +1,6 @@
 #include "widgets/page_utils.h"
 
+#include "core/html.h"
 #include "core/qt_convert.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ void reportFailure(QPushButton* button, const std::function<void(const std::stri
             return;
         }
         QMessageBox::warning(button ? button->window() : nullptr, QStringLiteral("Tivalo Varev"),
-                             QStringLiteral("Noget passer ikke – tjek værdierne.\n") + toQ(why));
+                             toQ(std::string(failureLead) + "\n" + why));
     } catch (...) {
         // Nothing more can be done from here; the button is already usable again.
     }

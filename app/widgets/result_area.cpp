@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 
 #include "widgets/controls.h"
+#include "widgets/page_host.h"
+#include "widgets/pdf_path.h"
 #include "widgets/sheet_box.h"
 #include "widgets/sheet_links.h"
 #include "widgets/sheet_view.h"
-#include "window/main_window.h"
-#include "window/pdf_path.h"
 
 namespace app {
 
@@ -19,8 +19,8 @@ const QString kPdfText = QStringLiteral("Hent som PDF");
 constexpr int kPdfDoneMs = 2500;
 }  // namespace
 
-ResultArea::ResultArea(MainWindow* mainWindow, const QString& pdfTitle, QWidget* parent)
-    : QWidget(parent), mainWindow_(mainWindow), pdfTitle_(pdfTitle) {
+ResultArea::ResultArea(PageHost* host, const QString& pdfTitle, QWidget* parent)
+    : QWidget(parent), host_(host), pdfTitle_(pdfTitle) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -38,10 +38,10 @@ ResultArea::ResultArea(MainWindow* mainWindow, const QString& pdfTitle, QWidget*
 
     connect(box_->view(), &SheetView::contentChanged, this, &ResultArea::updateBar);
     // A page made without a window (as some tests make them) keeps step mode off and its links idle.
-    if (mainWindow_) {
-        box_->setStepMode(mainWindow_->stepMode());
-        connect(mainWindow_, &MainWindow::stepModeChanged, this, [this](bool on) { box_->setStepMode(on); });
-        connectSheetLinks(box_->view(), mainWindow_);
+    if (host_) {
+        box_->setStepMode(host_->stepMode());
+        host_->watchStepMode(this, [this](bool on) { box_->setStepMode(on); });
+        connectSheetLinks(box_->view(), host_);
     }
     connect(pdfButton_, &QPushButton::clicked, this, &ResultArea::exportPdfClicked);
 }
@@ -73,7 +73,7 @@ void ResultArea::updateBar() {
 }
 
 void ResultArea::exportPdfClicked() {
-    const QString path = askPdfPath(mainWindow_, pdfTitle_);
+    const QString path = askPdfPath(host_ ? host_->hostWidget() : nullptr, pdfTitle_);
     if (path.isEmpty()) return;
     // Disabling the focused button would hand the focus on to the next widget, and the page
     // scrolls to show it: the user would lose the place and never see the outcome. The focus

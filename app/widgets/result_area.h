@@ -11,14 +11,14 @@ class QPushButton;
 
 namespace app {
 
-class MainWindow;
+class PageHost;
 class SheetBox;
 class SheetView;
 
 class ResultArea : public QWidget {
     Q_OBJECT
 public:
-    ResultArea(MainWindow* mainWindow, const QString& pdfTitle, QWidget* parent = nullptr);
+    ResultArea(PageHost* host, const QString& pdfTitle, QWidget* parent = nullptr);
     ~ResultArea() override;
 
     using QWidget::show;
@@ -42,7 +42,7 @@ public:
 private:
     void exportPdfClicked();
 
-    MainWindow* mainWindow_;
+    PageHost* host_;
     SheetBox* box_ = nullptr;
     QWidget* bar_ = nullptr;
     QPushButton* pdfButton_ = nullptr;

@@ -20,11 +20,6 @@ Sheet buildSheet(const SheetProducer& producer) {
     return sheet;
 }
 
-std::string sheetFailureHtml(const std::string& what) {
-    return htmlMessageBox("Noget passer ikke – tjek værdierne. <span class=\"crumb\">" + htmlEscape(what) + "</span>",
-                          true);
-}
-
 Sheet buildSheetOrMessage(const SheetProducer& producer, bool* failed) {
     std::string what;
     try {
@@ -39,7 +34,7 @@ Sheet buildSheetOrMessage(const SheetProducer& producer, bool* failed) {
     if (failed) *failed = true;
     // What the failed run registered belongs to no sheet.
     fl::clearSheetRegistries();
-    return Sheet{sheetFailureHtml(what), {}, {}};
+    return Sheet{htmlFailureBox(what), {}, {}};
 }
 
 std::string reregisterFigures(const std::string& html, const std::vector<std::string>& figures,

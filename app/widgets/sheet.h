@@ -26,9 +26,7 @@ using SheetProducer = std::function<std::string()>;
 // not call this itself: the inner call would empty the lists the outer one is filling.
 Sheet buildSheet(const SheetProducer& producer);
 
-// The page's bad message for a failed producer, the error text escaped.
-std::string sheetFailureHtml(const std::string& what);
-// buildSheet for the view's slots: a producer that throws gives the failure message as the
+// buildSheet for the view's slots: a producer that throws gives the failure box (htmlFailureBox) as the
 // sheet, and failed (when not null) says so.
 Sheet buildSheetOrMessage(const SheetProducer& producer, bool* failed = nullptr);
 

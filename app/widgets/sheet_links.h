@@ -3,10 +3,11 @@
 
 namespace app {
 
-class MainWindow;
+class PageHost;
 class SheetView;
 
-// The view's action signal goes to MainWindow::handleLink; the connection ends with the window.
-void connectSheetLinks(SheetView* view, MainWindow* mainWindow);
+// The view's action signal goes to the host's handleLink; the connection ends with the host's window.
+// Without a host nothing is connected.
+void connectSheetLinks(SheetView* view, PageHost* host);
 
 }  // namespace app

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "core/palette.h"
-#include "widgets/sheet_sample_for_tests.h"
+#include "widgets/sheet_sample_test_support.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "core/theme.h"
 #include "engine/node.h"
 #include "engine/parser.h"
-#include "widgets/sheet_sample_for_tests.h"
+#include "widgets/sheet_sample_test_support.h"
 #include "widgets/widget_test_support.h"
 
 namespace {

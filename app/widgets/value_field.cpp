@@ -5,6 +5,7 @@
 #include "core/qt_convert.h"
 #include "core/symbols.h"
 #include "core/value_input.h"
+#include "engine/eval_input.h"
 #include "widgets/controls.h"
 
 #include <QGridLayout>

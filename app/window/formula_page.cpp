@@ -9,8 +9,9 @@
 #include "core/symbols.h"
 #include "engine/formula_markup.h"
 #include "engine/isolate.h"
+#include "worked/solve_for.h"
 #include "engine/parser.h"
-#include "engine/solution.h"
+#include "worked/solution.h"
 #include "formulas/catalogue.h"
 #include "formulas/formula.h"
 #include "formulas/lookups.h"
@@ -133,8 +134,7 @@ FormulaPage::FormulaPage(const fl::Formula* f, MainWindow* window) : Page(nullpt
         runBusy(
             solveButton, [this] { solve(); },
             [this](const std::string& why) {
-                resultArea->setHtml(htmlMessageBox(
-                    "Noget passer ikke – tjek værdierne. <span class=\"crumb\">" + htmlEscape(why) + "</span>", true));
+                resultArea->setHtml(htmlFailureBox(why));
             });
     });
     connect(clearButton, &QPushButton::clicked, this, [this] {

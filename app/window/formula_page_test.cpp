@@ -2,7 +2,7 @@
 
 #include "core/html.h"
 #include "core/qt_convert.h"
-#include "engine/solution.h"
+#include "worked/solution.h"
 #include "formulas/catalogue.h"
 #include "formulas/formula.h"
 #include "widgets/card.h"

@@ -12,6 +12,7 @@
 #include <string>
 
 // Complete types, so that pages and tests may use the window's strips and popover directly.
+#include "widgets/page_host.h"
 #include "window/notices.h"
 #include "window/recent_results.h"
 #include "window/settings_popover.h"
@@ -35,25 +36,29 @@ class SystemSchemeWatcher;
 // The sidebar's fixed width at a text scale: 280 px at 1.0, rounded half away from zero.
 int sidebarWidth(double scale);
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public PageHost {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Opens the page of a route id or formula id; every id ends on some page.
-    void navigate(const QString& id);
+    void navigate(const QString& id) override;
     // Acts on "go:", "gl:" and "it:" links; ignores every other target.
-    void handleLink(const QString& href);
+    void handleLink(const QString& href) override;
     // Program links go to handleLink; only web and mail addresses leave the program.
     void followLink(const QString& href);
 
     // Pushes a finite result onto the recent-results bar (newest first, at most 10).
-    void addResult(const std::string& name, double value, const std::string& unit);
+    void addResult(const std::string& name, double value, const std::string& unit) override;
     // Rebuilds the result chips, which show values with the current rounding and decimal sign.
     void updateResultsList();
     // Whether the popover's step-by-step box is ticked; result areas start from it.
-    bool stepMode() const;
+    bool stepMode() const override;
+    // onChange follows stepModeChanged until context or the window is destroyed.
+    void watchStepMode(QObject* context, std::function<void(bool)> onChange) override;
+    // The window itself.
+    QWidget* hostWidget() override;
     // The free message at the left of the status bar.
     void setStatusMessage(const QString& text);
     // Rewrites the status bar's summary of the display settings.

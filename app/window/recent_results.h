@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/solvers/records.h"
+#include "core/sheet_records.h"
 
 class QLabel;
 class QLineEdit;

@@ -4,7 +4,7 @@
 #include "core/palette.h"
 #include "core/store.h"
 #include "core/theme.h"
-#include "window/display_settings_for_tests.h"
+#include "window/display_settings_test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 
+#include <utility>
+
 namespace app {
 
 void MainWindow::connectSettings()
@@ -35,6 +37,16 @@ void MainWindow::connectSettings()
 bool MainWindow::stepMode() const
 {
     return popover->stepCheck->isChecked();
+}
+
+void MainWindow::watchStepMode(QObject* context, std::function<void(bool)> onChange)
+{
+    connect(this, &MainWindow::stepModeChanged, context, std::move(onChange));
+}
+
+QWidget* MainWindow::hostWidget()
+{
+    return this;
 }
 
 void MainWindow::addResult(const std::string& name, double value, const std::string& unit)

@@ -8,7 +8,7 @@
 #include "window/recent_results.h"
 #include "window/settings_popover.h"
 #include "window/status_bar.h"
-#include "window/display_settings_for_tests.h"
+#include "window/display_settings_test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "circuit/model/circuit_fixture_for_tests.h"
+#include "circuit/model/circuit_fixture_test_support.h"
 #include "core/store.h"
 
 using namespace fl;

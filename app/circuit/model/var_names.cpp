@@ -2,6 +2,7 @@
 
 #include "core/strings.h"
 #include "core/value_input.h"
+#include "engine/eval_input.h"
 
 namespace fl {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "circuit/model/circuit_fixture_for_tests.h"
+#include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/names.h"
 
 using namespace fl;

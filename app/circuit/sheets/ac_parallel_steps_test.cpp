@@ -1,7 +1,7 @@
 #include "circuit/sheets/ac_parallel_steps.h"
 
-#include "circuit/sheets/circuit_for_tests.h"
-#include "circuit/sheets/rule_checks_for_tests.h"
+#include "circuit/sheets/circuit_test_support.h"
+#include "circuit/sheets/rule_checks_test_support.h"
 
 #include <gtest/gtest.h>
 

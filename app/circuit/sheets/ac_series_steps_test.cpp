@@ -1,8 +1,8 @@
 #include "circuit/sheets/ac_series_steps.h"
 
-#include "circuit/sheets/circuit_for_tests.h"
-#include "circuit/sheets/rule_checks_for_tests.h"
-#include "display_settings_scope.h"
+#include "circuit/sheets/circuit_test_support.h"
+#include "circuit/sheets/rule_checks_test_support.h"
+#include "core/display_scope_test_support.h"
 
 #include <gtest/gtest.h>
 

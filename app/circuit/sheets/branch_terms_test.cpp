@@ -1,6 +1,6 @@
 #include "circuit/sheets/branch_terms.h"
 
-#include "circuit/sheets/circuit_for_tests.h"
+#include "circuit/sheets/circuit_test_support.h"
 #include "circuit/sheets/parallel_names.h"
 
 #include <gtest/gtest.h>

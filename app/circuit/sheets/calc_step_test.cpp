@@ -1,8 +1,8 @@
 #include "circuit/sheets/calc_step.h"
 
-#include "circuit/sheets/circuit_for_tests.h"
-#include "display_settings_scope.h"
-#include "engine/sheet_html_for_tests.h"
+#include "circuit/sheets/circuit_test_support.h"
+#include "core/display_scope_test_support.h"
+#include "engine/sheet_html_test_support.h"
 
 #include <gtest/gtest.h>
 

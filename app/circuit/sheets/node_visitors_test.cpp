@@ -1,7 +1,7 @@
 #include "circuit/sheets/node_visitors.h"
 
-#include "circuit/sheets/circuit_for_tests.h"
-#include "display_settings_scope.h"
+#include "circuit/sheets/circuit_test_support.h"
+#include "core/display_scope_test_support.h"
 
 #include <gtest/gtest.h>
 

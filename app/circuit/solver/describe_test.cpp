@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "circuit/model/circuit_fixture_for_tests.h"
+#include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/names.h"
 #include "core/html.h"
 #include "engine/calc_steps.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "circuit/model/circuit_fixture_for_tests.h"
+#include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/meters.h"
 #include "circuit/model/names.h"
 

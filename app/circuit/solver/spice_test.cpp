@@ -13,7 +13,7 @@
 #include <random>
 #include <unistd.h>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/model/var_names.h"
 

@@ -3,7 +3,7 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/strings.h"
-#include "display_settings_scope.h"
+#include "core/display_scope_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "core/html.h"
 #include "core/strings.h"
 #include "engine/formula_markup.h"
-#include "engine/isolate.h"
 #include "engine/parser.h"
 #include "formulas/formula.h"
+#include "worked/solve_for.h"
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "reference/pages/guide_frame.h"
 
+#include "core/html.h"
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
@@ -124,9 +125,9 @@ void connectGuideLinks(SheetView* view, MainWindow* mainWindow, std::vector<Link
             if (!handleOwnLink(href, prefixes) && mainWindow)
                 mainWindow->handleLink(href);
         } catch (const std::exception& e) {
-            view->setSheet(Sheet{sheetFailureHtml(e.what()), {}, {}});
+            view->setSheet(Sheet{htmlFailureBox(e.what()), {}, {}});
         } catch (...) {
-            view->setSheet(Sheet{sheetFailureHtml(std::string()), {}, {}});
+            view->setSheet(Sheet{htmlFailureBox(std::string()), {}, {}});
         }
     });
 }

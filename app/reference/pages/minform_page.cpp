@@ -13,6 +13,7 @@
 #include "widgets/controls.h"
 #include "widgets/flow_layout.h"
 #include "widgets/result_area.h"
+#include "window/main_window.h"
 #include "window/routes.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "tools/solvers/tool_inputs.h"
 
 #include "core/strings.h"
-#include "core/value_input.h"
+#include "engine/eval_input.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "window/pdf_path.h"
+#include "widgets/pdf_path.h"
 
 #include "widgets/page_utils.h"
 

@@ -2,8 +2,8 @@
 // complaint, in both themes, and carries no coordinate that is not a number.
 #include "core/palette.h"
 #include "core/registries.h"
-#include "engine/sample_values_for_tests.h"
-#include "engine/solution.h"
+#include "formulas/sample_values_test_support.h"
+#include "worked/solution.h"
 #include "figures/figure_catalogue.h"
 #include "figures/svg_render_test_support.h"
 #include "formulas/formula.h"

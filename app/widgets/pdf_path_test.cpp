@@ -1,4 +1,4 @@
-#include "window/pdf_path.h"
+#include "widgets/pdf_path.h"
 
 #include "widgets/widget_test_support.h"
 

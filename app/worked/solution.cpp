@@ -1,4 +1,4 @@
-#include "engine/solution.h"
+#include "worked/solution.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,10 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/sheet_card.h"
+#include "core/snap_to_zero.h"
 #include "core/symbols.h"
 #include "engine/formula_markup.h"
-#include "engine/isolate.h"
+#include "worked/solve_for.h"
 #include "engine/parser.h"
 #include "figures/figure_catalogue.h"
 #include "figures/formula_figure.h"
@@ -27,7 +28,6 @@ const std::string noRealAnswerText =
 
 namespace {
 
-constexpr double kZero = 1e-12;       // rounding noise counts as exactly 0
 constexpr double kSameAnswer = 1e-9;  // relative: a second answer this close is the first one
 constexpr double kCheckTolerance = 1e-6;
 
@@ -39,8 +39,6 @@ std::string span(const std::string& symbol) { return app::htmlValueSpan(symbol);
 std::string singleRow(const std::string& left, const std::string& right) {
     return app::htmlEquationTable({EqStep{left, right, "", false}});
 }
-
-double cleaned(double x) { return std::fabs(x) < kZero ? 0 : x; }
 
 // Everything one call works with; made afresh per call.
 struct Sheet {
@@ -118,7 +116,7 @@ std::string auxLeadIn(Sheet& s) {
 
 double secondValue(const std::string& expr, const VarMap& working) {
     try {
-        return cleaned(evalNode(parseExpr(expr), working));
+        return app::snapToZero(evalNode(parseExpr(expr), working));
     } catch (const std::exception&) {
         return NAN;  // no second answer then
     }
@@ -148,7 +146,7 @@ void addCheckSection(Sheet& s) {
     const auto given = s.known.find(subject);
     if (s.unknown == subject || given == s.known.end()) return;
     const double g = given->second;
-    const double c = cleaned(evalNode(s.mainTree, s.working));
+    const double c = app::snapToZero(evalNode(s.mainTree, s.working));
     const bool passes = std::fabs(c - g) <= std::max(std::fabs(g), 1.0) * kCheckTolerance;
     const FormulaVar* subjectVar = findVar(s.formula, subject);
     const std::string su = subjectVar ? subjectVar->unit : "";

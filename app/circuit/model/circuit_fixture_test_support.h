@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_text_test_support.h"
 
 namespace fl::test {
 

@@ -8,9 +8,9 @@
 #include "reference/content/symbols.h"
 #include "widgets/sheet_images.h"
 
+#include "core/xml_wellformed_test_support.h"
 #include "figures/svg_reading_test_support.h"
 #include "figures/svg_render_test_support.h"
-#include "xml_wellformed.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "engine/step_row.h"
+#include "core/sheet_records.h"
 
 #include <utility>
 

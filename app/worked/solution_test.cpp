@@ -1,4 +1,4 @@
-#include "engine/solution.h"
+#include "worked/solution.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include "core/html.h"
 #include "core/registries.h"
 #include "core/symbols.h"
-#include "display_settings_scope.h"
+#include "core/display_scope_test_support.h"
 #include "engine/eval.h"
 #include "engine/parser.h"
-#include "engine/sample_values_for_tests.h"
-#include "engine/sheet_html_for_tests.h"
+#include "formulas/sample_values_test_support.h"
+#include "engine/sheet_html_test_support.h"
 #include "figures/formula_figure.h"
 #include "formulas/formula.h"
 #include "formulas/lookups.h"

@@ -1,0 +1,74 @@
+#pragma once
+// Plain records that the producers of sheets fill (the formula engine, the calculator solvers,
+// the circuit sheets) and the HTML kit reads, so neither side stands on the other.
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fl {
+
+// One row of a worked solution: left side, right side, a note, and whether "=" is hidden.
+struct EqStep {
+    std::string left;       // HTML; empty in continuation rows
+    std::string right;      // HTML
+    std::string note;       // HTML, may be empty
+    bool noEquals = false;  // show the row without "="
+};
+
+// Appends the row; pass an rvalue to move it in.
+void pushStep(std::vector<EqStep>& rows, EqStep row);
+
+// A new vector holding copies of the rows, in order.
+std::vector<EqStep> copySteps(std::initializer_list<EqStep> rows);
+
+// One numbered step of a calculation sheet.
+struct SheetStep {
+    std::string title;   // heading of the step (HTML)
+    std::string ref;     // page in the printed formula collection, a name, or empty
+    std::string body;    // HTML of the step
+    std::string found;   // quantity the step finds (rule evaluation only)
+    std::string inputs;  // the rule's other quantities, sorted, joined by ","
+};
+
+// The calculation sheet of one solver run; app::htmlSheetCard turns it into a card.
+struct CalcSheet {
+    std::string kind;        // crumb text before the date
+    std::string heading;     // title of the card
+    std::string facit;       // short answer, held back
+    std::string spoiler;     // held back until every step is shown
+    std::string spoilerAlt;  // left out of the PDF
+    std::string intro;
+    std::string results;     // section "Resultater"
+    std::string check;       // section "Kontrol"
+    std::string figure;      // section "Grafik"
+    std::string tail;        // end of the closing block
+    std::vector<std::string> givens;
+    std::vector<SheetStep> steps;
+};
+
+// One cell of a result grid.
+struct ResultRow {
+    std::string name;        // a symbol, or ready HTML when it holds "<"
+    double value = 0.0;
+    std::string unit;
+    bool highlight = false;  // the value was computed, not typed
+
+    ResultRow() = default;
+    ResultRow(std::string name_, double value_, std::string unit_, bool highlight_)
+        : name(std::move(name_)), value(value_), unit(std::move(unit_)), highlight(highlight_) {}
+};
+
+// A named result value with its unit.
+struct ToolValue {
+    std::string name;
+    double value = 0.0;
+    std::string unit;
+
+    ToolValue() = default;
+    ToolValue(std::string name_, double value_, std::string unit_)
+        : name(std::move(name_)), value(value_), unit(std::move(unit_)) {}
+};
+
+}  // namespace fl

@@ -1,0 +1,2 @@
+#include "tools/solvers/motor.h"
+#include "worked/solution.h"

@@ -1,0 +1,3 @@
+#include "engine/parser.h"
+#include "core/json.h"
+#include <string>

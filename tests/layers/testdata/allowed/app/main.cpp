@@ -1,0 +1,2 @@
+#include "window/main_window.h"
+#include "school/sync.h"

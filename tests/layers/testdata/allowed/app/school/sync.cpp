@@ -1,0 +1,2 @@
+#include "window/main_window.h"
+#include "widgets/page_host.h"

@@ -1,0 +1,1 @@
+#include "tools/solvers/install_test_calc.h"

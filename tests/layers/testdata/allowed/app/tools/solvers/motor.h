@@ -1,0 +1,2 @@
+#pragma once
+#include "circuit/model/net.h"

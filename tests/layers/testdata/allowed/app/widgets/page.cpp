@@ -1,0 +1,3 @@
+#include "page.h"
+#include "moc_page.cpp"
+#include "figures/fig.h"

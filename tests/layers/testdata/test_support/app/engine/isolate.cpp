@@ -1,0 +1,1 @@
+#include "engine/isolate_test_support.h"

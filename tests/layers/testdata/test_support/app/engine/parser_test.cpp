@@ -1,0 +1,1 @@
+#include "engine/tree_text_for_tests.h"

@@ -1,0 +1,1 @@
+#include "gadgets/knob.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/step_row.h"
+#include "tools/solvers/records.h"

@@ -1,0 +1,2 @@
+#include "figures/fig.h"
+#include "worked/solution.h"

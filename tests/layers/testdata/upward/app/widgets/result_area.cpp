@@ -1,0 +1,2 @@
+#include "widgets/result_area.h"
+#include "window/main_window.h"
