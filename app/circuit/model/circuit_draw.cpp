@@ -308,8 +308,9 @@ NodeSize layoutNode(const CNodePtr& node) {
 void drawNode(const CNodePtr& node, double x, double y, std::vector<std::string>* elements,
               const std::map<std::string, double>* values, const std::set<std::string>* given,
               std::vector<HitRegion>* hits) {
+    static const std::set<std::string> none;
     const Circuit& c = currentCircuit();
-    const DrawContext ctx{elements, values, given, hits, c.mode == "ac", c.sel};
+    const DrawContext ctx{elements, values, given ? given : &none, hits, c.mode == "ac", c.sel};
     drawMember(ctx, node, x, y);
 }
 

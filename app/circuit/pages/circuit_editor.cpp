@@ -8,6 +8,7 @@
 
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "widgets/sheet_images.h"
 
 namespace app {
 
@@ -22,7 +23,8 @@ void CircuitEditor::refresh() {
     hitRegions.clear();
     hoverIndex = -1;
     const std::string svg = fl::circuitSvg(nullptr, nullptr, &hitRegions, &svgWidth, &svgHeight);
-    svgRenderer.load(QByteArray::fromStdString(svg));
+    // The renderer takes a font list as one family name; give it the installed family.
+    svgRenderer.load(QByteArray::fromStdString(svgWithInstalledFonts(svg)));
     fitMinimumHeight();
     updateGeometry();
     update();
