@@ -6,6 +6,7 @@
 #include "circuit/model/names.h"
 #include "circuit/model/value_lookup.h"
 #include "circuit/model/var_names.h"
+#include "engine/eval_input.h"
 #include "core/format.h"
 #include "core/strings.h"
 #include "core/symbols.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "circuit/model/circuit_draw_samples_for_tests.h"
+#include "circuit/model/circuit_draw_samples_test_support.h"
 #include "core/palette.h"
 #include "figures/svg_render_test_support.h"
 

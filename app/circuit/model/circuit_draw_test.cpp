@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "circuit/model/circuit_draw_samples_for_tests.h"
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_draw_samples_test_support.h"
+#include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/value_lookup.h"
 #include "core/palette.h"
 #include "figures/fig_style.h"

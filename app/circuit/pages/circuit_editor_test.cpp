@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_text_test_support.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
 

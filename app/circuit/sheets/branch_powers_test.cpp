@@ -1,11 +1,11 @@
 #include "circuit/sheets/branch_powers.h"
 
-#include "circuit/sheets/circuit_for_tests.h"
+#include "circuit/sheets/circuit_test_support.h"
 #include "circuit/sheets/mixed_steps.h"
-#include "circuit/sheets/rule_checks_for_tests.h"
+#include "circuit/sheets/rule_checks_test_support.h"
 #include "core/format.h"
 #include "core/html.h"
-#include "display_settings_scope.h"
+#include "core/display_scope_test_support.h"
 
 #include <gtest/gtest.h>
 

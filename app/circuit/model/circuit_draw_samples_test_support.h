@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "circuit/model/circuit_draw.h"
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_text_test_support.h"
 
 namespace fl::test {
 
