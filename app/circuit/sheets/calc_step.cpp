@@ -94,7 +94,7 @@ StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const Angle
             try {
                 body += computeSteps(unknown, expr, values, unit, angles).html;
             } catch (const std::exception&) {
-                step.body = app::htmlMessageBox(kNoRealAnswer, true);
+                step.body = noRealAnswerBox();
                 out.steps.push_back(std::move(step));
                 out.stopped = true;
                 return out;
@@ -143,6 +143,15 @@ double valueOrNan(const VarMap& values, const std::string& name) {
     const auto it = values.find(name);
     return it == values.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
 }
+
+double valueOrZero(const VarMap& values, const std::string& name) {
+    const auto it = values.find(name);
+    return it == values.end() ? 0.0 : it->second;
+}
+
+bool hasFiniteValue(const VarMap& values, const std::string& name) { return std::isfinite(valueOrNan(values, name)); }
+
+std::string noRealAnswerBox() { return app::htmlMessageBox(kNoRealAnswer, true); }
 
 bool mayBeNegative(const std::string& name) {
     return name == "X_tot" || isGroupReactance(currentCircuit().root, name);

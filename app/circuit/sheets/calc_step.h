@@ -51,6 +51,13 @@ std::vector<CalcStepEx> stepValues(const std::vector<CalcStep>& rules, const Var
 
 // The value under name, a quiet NaN when the map has no such key.
 double valueOrNan(const VarMap& values, const std::string& name);
+// The value under name, 0 when the map has no such key; the map is not extended.
+double valueOrZero(const VarMap& values, const std::string& name);
+// The map holds name with a finite value.
+bool hasFiniteValue(const VarMap& values, const std::string& name);
+
+// The bad box of a calculation that stopped because the numbers give no real answer.
+std::string noRealAnswerBox();
 
 // True for "X_tot" and for "X_" + the name of a group of the current circuit: reactances
 // that may be negative.

@@ -9,11 +9,6 @@ namespace fl {
 
 namespace {
 
-double valueOrZero(const VarMap& values, const std::string& name) {
-    const auto it = values.find(name);
-    return it == values.end() ? 0.0 : it->second;
-}
-
 void complexRows(const CNodePtr& node, VarMap& values, const AngleNames* angles, std::vector<SheetStep>& steps) {
     if (!node->isGroup || node->children.empty()) return;
     if (node->id == "root" && node->children.size() == 1 && node->children.front()->isGroup) {

@@ -1,0 +1,281 @@
+#include "circuit/sheets/mixed_steps.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "circuit/model/var_names.h"
+#include "circuit/sheets/branch_steps.h"
+#include "circuit/sheets/branch_terms.h"
+#include "circuit/sheets/node_visitors.h"
+#include "circuit/sheets/series_parallel_rules.h"
+#include "circuit/sheets/sheet_text.h"
+#include "core/html.h"
+#include "core/strings.h"
+#include "core/symbols.h"
+#include "engine/calc_steps.h"
+#include "formulas/examples.h"
+
+namespace fl {
+
+namespace {
+
+constexpr double kDegree = 0.017453292519943295;  // π/180
+
+const char* const kNoSource = "Angiv kildespændingen U eller den samlede strøm I.";
+
+std::string span(const std::string& name) { return app::htmlValueSpan(name); }
+double degrees(double radians) { return radians / kDegree; }
+
+// The name or "0" when there is none.
+std::string sumOrZero(const std::vector<std::string>& names) {
+    return names.empty() ? "0" : app::joinStrings(names, "+");
+}
+
+class MixedSheet {
+public:
+    MixedSheet(VarMap& known, const AngleNames* angles) : known_(known), angles_(angles) {}
+
+    MixedSteps run();
+
+private:
+    void componentSections(const CNodePtr& root);
+    void copyOnlyChild(const CNodePtr& root);
+    void seriesGroup(const CNodePtr& g);
+    bool parallelGroup(const CNodePtr& g);
+    void wholeFromImpedance(const CNodePtr& root);
+    void wholeFromBranches(const CNodePtr& p);
+    void powers();
+
+    void row(const std::string& title, const std::string& page, const FormulaList& formulas,
+             const std::string& intro = "") {
+        formulaRow(out_.steps, known_, angles_, title, page, formulas, intro);
+    }
+    // Computes I, or checks a given finite I against the computation and keeps it.
+    std::string currentOrCheck(const std::string& expression);
+    double value(const std::string& name) const { return valueOrZero(known_, name); }
+    // Stores a value only when the source name is present: missing names stay missing.
+    void copyPresent(const std::string& from, const std::string& to);
+
+    VarMap& known_;
+    const AngleNames* angles_;
+    MixedSteps out_;
+};
+
+MixedSteps MixedSheet::run() {
+    const CNodePtr root = currentCircuit().root;
+    componentSections(root);
+
+    if (root->children.size() == 1 && root->children.front()->kind == "P") out_.mainParallel = root->children.front();
+    out_.branchesFromVoltage = out_.mainParallel && hasFiniteValue(known_, "U");
+
+    for (const CNodePtr& g : groupsBottomUp(root)) {
+        if (out_.branchesFromVoltage && (g == root || g == out_.mainParallel)) continue;
+        if (g == root && g->children.size() == 1 && g->children.front()->isGroup) copyOnlyChild(g);
+        else if (g->kind == "S") seriesGroup(g);
+        else if (!parallelGroup(g)) return std::move(out_);
+    }
+
+    if (out_.branchesFromVoltage) wholeFromBranches(out_.mainParallel);
+    else wholeFromImpedance(root);
+    powers();
+    return std::move(out_);
+}
+
+void MixedSheet::componentSections(const CNodePtr& root) {
+    FormulaList coils, capacitors, lossy;
+    for (const CNodePtr& c : componentNodes(root)) {
+        const std::string& n = c->name;
+        if (c->kind == "L") coils.emplace_back("X_" + n, "2*PI*f*" + n);
+        if (c->kind == "C") capacitors.emplace_back("X_" + n, "1/(2*PI*f*" + n + ")");
+        if (coilHasOwnR(c)) lossy.emplace_back("Z_" + n, "sqrt(R_" + n + "**2+X_" + n + "**2)");
+    }
+    if (!coils.empty()) row("Spolernes induktive reaktans", "11", coils);
+    if (!capacitors.empty()) row("Kondensatorernes kapacitive reaktans", "15", capacitors);
+    if (!lossy.empty()) row("Spolens impedans – spolen har både ohmsk modstand og reaktans", "18", lossy);
+}
+
+void MixedSheet::copyPresent(const std::string& from, const std::string& to) {
+    const auto it = known_.find(from);
+    if (it != known_.end()) known_[to] = it->second;
+}
+
+void MixedSheet::copyOnlyChild(const CNodePtr& root) {
+    const CNodePtr& only = root->children.front();
+    copyPresent(ohmicVarName(only), ohmicVarName(root));
+    copyPresent(reactanceName(only), reactanceName(root));
+    copyPresent(impedanceVarName(only), impedanceVarName(root));
+}
+
+void MixedSheet::seriesGroup(const CNodePtr& g) {
+    std::vector<std::string> ohmic;
+    std::vector<SignedTerm> reactive;
+    for (const CNodePtr& c : g->children) {
+        const std::string r = ohmicVarName(c);
+        if (!r.empty()) ohmic.push_back(r);
+        int sign = 0;
+        std::string x;
+        if (reactanceVarName(c, &sign, &x)) reactive.push_back(SignedTerm{sign, x});
+    }
+    const std::string r = ohmicVarName(g), x = reactanceName(g), z = impedanceVarName(g);
+    row("Serie (" + partName(g) + "): ohmske dele og reaktanser lægges sammen hver for sig – spoler tæller plus, "
+        "kondensatorer minus",
+        "3, 18, 20",
+        {{r, sumOrZero(ohmic)},
+         {x, reactive.empty() ? "0" : signedTermSum(reactive)},
+         {z, "sqrt(" + r + "**2+" + x + "**2)"}});
+    const double phi = degrees(std::atan2(value(x), value(r)));
+    if (g->id != "root") known_["phi_" + g->name] = phi;
+    out_.steps.back().body += app::htmlEquationTable({
+        EqStep{span(z), complexText(value(r), value(x)), "Som komplekst tal: z = R + iX = z∠φ"},
+        EqStep{"", polarText(value(z), phi), ""},
+    });
+}
+
+std::string branchNote(const CNodePtr& c) {
+    if (c->isGroup) return "fra udregningen ovenfor";
+    if (c->kind == "R") return "modstand: vinkel 0°";
+    if (c->kind == "C") return "kondensator: vinkel −90°";
+    if (coilHasOwnR(c)) return "spole med tab: z∠φ";
+    return "spole: vinkel 90°";
+}
+
+// A usable impedance or admittance magnitude: finite and above zero.
+bool usableMagnitude(double m) { return std::isfinite(m) && m > 0; }
+
+bool MixedSheet::parallelGroup(const CNodePtr& g) {
+    const std::string title = "Parallel (" + partName(g) + "): z = (1/z₁ + 1/z₂ + …)⁻¹ med komplekse tal";
+    const std::string ref = parallelRef("10–11");
+    const std::string intro = hintParagraph(
+        "Grenstrømmene er faseforskudt, så impedanserne lægges sammen som komplekse tal: hver gren skrives som z∠φ, "
+        "man tager 1/z, lægger sammen og vender tilbage. Resultatet skrives som R + iX, så det kan lægges i serie "
+        "med resten.");
+    std::vector<EqStep> rows;
+    std::vector<std::string> inverses;
+    double sumG = 0, sumB = 0;
+    for (const CNodePtr& c : g->children) {
+        const std::string rName = ohmicVarName(c);
+        int sign = 0;
+        std::string xName;
+        const double r = rName.empty() ? 0.0 : value(rName);
+        const double x = reactanceVarName(c, &sign, &xName) ? sign * value(xName) : 0.0;
+        const double z = std::hypot(r, x);
+        const double phi = degrees(std::atan2(x, r));
+        const std::string zName = impedanceVarName(c);
+        rows.push_back(EqStep{span(zName), complexText(r, x), branchNote(c)});
+        rows.push_back(EqStep{"", polarText(z, phi), ""});
+        if (!usableMagnitude(z)) {
+            // 1/z has no value: stop here rather than carry NaN into the sheet and the map.
+            appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows) + noRealAnswerBox());
+            out_.stopped = true;
+            return false;
+        }
+        const double conductance = r / (z * z), susceptance = -x / (z * z);
+        sumG += conductance;
+        sumB += susceptance;
+        rows.push_back(EqStep{"1 / " + span(zName), "1 / (" + polarText(z, phi) + ")", "1 / (z∠φ) = (1/z)∠−φ"});
+        rows.push_back(EqStep{"", polarText(1 / z, -phi), ""});
+        rows.push_back(EqStep{"", complexText(conductance, susceptance), ""});
+        inverses.push_back("1/" + app::symbolHtml(zName));
+    }
+    const std::string zName = impedanceVarName(g);
+    const double y = std::hypot(sumG, sumB);
+    const double theta = degrees(std::atan2(sumB, sumG));
+    rows.push_back(EqStep{"1 / " + span(zName), app::joinStrings(inverses, " + "),
+                          "Læg reelle og imaginære dele sammen hver for sig"});
+    rows.push_back(EqStep{"", complexText(sumG, sumB), ""});
+    rows.push_back(EqStep{"", polarText(y, theta), ""});
+    if (!usableMagnitude(y)) {
+        // The branches cancel (ideal resonance): the group's impedance is unbounded.
+        appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows) + noRealAnswerBox());
+        out_.stopped = true;
+        return false;
+    }
+    const double z = 1 / y, phi = -theta;
+    const double r = z * std::cos(phi * kDegree), x = z * std::sin(phi * kDegree);
+    known_[zName] = z;
+    known_[ohmicVarName(g)] = r;
+    known_[reactanceName(g)] = x;
+    if (g->id != "root") known_["phi_" + g->name] = phi;
+    rows.push_back(EqStep{span(zName), "1 / (" + polarText(y, theta) + ")",
+                          phi >= 0 ? "φ er plus: gruppen virker induktivt" : "φ er minus: gruppen virker kapacitivt"});
+    rows.push_back(EqStep{"", "<b>" + polarText(z, phi) + "</b>", ""});
+    rows.push_back(EqStep{"", complexText(r, x), ""});
+    appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows));
+    return true;
+}
+
+std::string MixedSheet::currentOrCheck(const std::string& expression) {
+    if (hasFiniteValue(known_, "I")) {
+        static const ReactanceSigns noSigns;
+        return BranchSteps(known_, angles_, noSigns).checkStep("I", expression, unitOf("I"));
+    }
+    return calcWithSteps("I", expression, known_, unitOf("I"), angles_).html;
+}
+
+void MixedSheet::wholeFromImpedance(const CNodePtr& root) {
+    if (hasFiniteValue(known_, "U"))
+        appendStep(out_.steps, "Strømmen – Ohms lov med impedans", "12", currentOrCheck("U/Z"));
+    else if (!hasFiniteValue(known_, "I"))
+        throw std::runtime_error(kNoSource);
+    else
+        row("Spændingen – Ohms lov med impedans", "12", {{"U", "I*Z"}});
+    row("Effektfaktor og faseforskydning – modstandstrekanten", "12", {{"cosphi", "R_tot/Z"}, {"phi", "acos(cosphi)"}});
+    complexSeriesParallelRows(root, known_, angles_, out_.steps);
+}
+
+void MixedSheet::wholeFromBranches(const CNodePtr& p) {
+    known_[voltageVarName(p)] = known_.at("U");
+    FormulaList voltages, currents, active, reactive;
+    std::vector<std::string> activeNames, reactiveNames;
+    for (const CNodePtr& c : p->children) {
+        const std::string i = currentVarName(c), m = c->name;
+        voltages.emplace_back(voltageVarName(c), "U");
+        currents.emplace_back(i, voltageVarName(c) + "/" + impedanceVarName(c));
+        if (c->kind == "R") {
+            active.emplace_back("Iw_" + m, i);
+        } else if (c->kind == "C") {
+            reactive.emplace_back("Ib_" + m, "-" + i);
+        } else if (c->kind == "L" && !coilHasOwnR(c)) {
+            reactive.emplace_back("Ib_" + m, i);
+        } else {
+            const std::string z = impedanceVarName(c);
+            active.emplace_back("Iw_" + m, i + "*" + ohmicVarName(c) + "/" + z);
+            reactive.emplace_back("Ib_" + m, i + "*" + reactanceName(c) + "/" + z);
+        }
+    }
+    for (const auto& a : active) activeNames.push_back(a.first);
+    for (const auto& b : reactive) reactiveNames.push_back(b.first);
+    FormulaList parts = active;
+    parts.insert(parts.end(), reactive.begin(), reactive.end());
+
+    row("Parallel: spændingen er den samme over alle grene", "4", voltages);
+    row("Strømmen i hver gren – Ohms lov med impedans", "12", currents);
+    row("Strømmene er faseforskudt – del dem i en aktiv del (i fase med U) og en reaktiv del (90° forskudt)",
+        "26 (komposanter)", parts,
+        hintParagraph("Strømmen i en ren modstand er i fase med U, så den er helt aktiv. Strømmen i en ren spole eller "
+                      "kondensator er 90° forskudt, så den er helt reaktiv. For en gren med både R og X: "
+                      "I<sub>v</sub> = I · R / Z og I<sub>r</sub> = I · X / Z. Spolestrømme regnes plus og "
+                      "kondensatorstrømme minus."));
+    row("Læg de aktive strømme og de reaktive strømme sammen hver for sig", "26",
+        {{"Iw", sumOrZero(activeNames)}, {"Ib", sumOrZero(reactiveNames)}});
+    appendStep(out_.steps, "Den samlede strøm – strømtrekanten (Pythagoras)", "22", currentOrCheck("sqrt(Iw**2+Ib**2)"));
+    row("Effektfaktor og faseforskydning", "12", {{"cosphi", "Iw/I"}, {"phi", "acos(cosphi)"}});
+    row("Samlet impedans – Ohms lov", "12", {{"Z", "U/I"}});
+
+    known_[currentVarName(p)] = known_.at("I");
+    const double z = known_.at("Z");
+    known_["R_tot"] = z * known_.at("cosphi");
+    known_["X_tot"] = (known_.at("Ib") >= 0 ? 1 : -1) * z * std::sin(known_.at("phi") * kDegree);
+    for (const CNodePtr& c : p->children)
+        if (c->isGroup) complexSeriesParallelRows(c, known_, angles_, out_.steps);
+}
+
+void MixedSheet::powers() {
+    row("Effekt – effekttrekanten", "13", {{"P", "U*I*cosphi"}, {"Q", "U*I*sin(phi)"}, {"S", "U*I"}});
+}
+
+}  // namespace
+
+MixedSteps acMixedSteps(VarMap& known, const AngleNames* angles) { return MixedSheet(known, angles).run(); }
+
+}  // namespace fl
