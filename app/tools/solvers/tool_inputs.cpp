@@ -25,4 +25,15 @@ ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields)
     return in;
 }
 
+std::string cleanDescription(std::string text)
+{
+    if (text.size() >= 2 && text.back() == ')') {
+        const std::size_t open = text.find(" (");
+        if (open != std::string::npos) text.erase(open);
+    }
+    // Only ASCII capitals change; a leading Æ, Ø or Å is two bytes and stays.
+    if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z') text.front() = static_cast<char>(text.front() + ('a' - 'A'));
+    return text;
+}
+
 }  // namespace fl

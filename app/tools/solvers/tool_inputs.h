@@ -18,4 +18,8 @@ struct ToolInputs {
 // Every id of the field map ends in exactly one of values, empty and unreadable. Never throws.
 ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields);
 
+// A quantity description as it reads inside a sentence: a closing " (…)" dropped, an ASCII
+// first letter lowered ("Startstrøm (direkte start)" gives "startstrøm").
+std::string cleanDescription(std::string text);
+
 }  // namespace fl

@@ -67,3 +67,35 @@ TEST(ToolInputsTest, AnEmptyMapGivesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CleanDescriptionTest, CutsAClosingBracketAndLowersAnAsciiFirstLetter)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"Startstrøm (direkte start)", "startstrøm"},
+        {"Startstrøm (stjerne-trekant)", "startstrøm"},
+        {"Modstand pr. fase (ved cos φ under 1: impedansen Z pr. fase)", "modstand pr. fase"},
+        {"Ohmsk modstand (tom = 0)", "ohmsk modstand"},
+        {"Spænding", "spænding"},
+        {"Strøm (a) (b)", "strøm"},                          // cut at the first " ("
+        {"Spolens egen ohmske modstand (tab i kobbertråden) – tom = ideel spole",
+         "spolens egen ohmske modstand (tab i kobbertråden) – tom = ideel spole"},  // no ")" at the end
+        {"(Ord)", "(Ord)"},                                  // no " (" in it
+        {"S", "s"},
+        {"Ødelagt (x)", "Ødelagt"},                         // a two-byte capital stays
+        {"Åben", "Åben"},
+        {")", ")"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(fl::cleanDescription(c.in), c.out);
+    }
+}
+
+}  // namespace

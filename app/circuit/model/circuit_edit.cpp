@@ -1,0 +1,85 @@
+#include "circuit/model/circuit_edit.h"
+
+#include <algorithm>
+
+namespace fl {
+
+namespace {
+
+std::vector<CNodePtr>::iterator placeIn(const CNodePtr& parent, const CNodePtr& node) {
+    return std::find(parent->children.begin(), parent->children.end(), node);
+}
+
+void deleteSelected(Circuit& c, const CNodePtr& node, const CNodePtr& parent) {
+    if (!parent) {
+        node->children.clear();
+        c.sel.clear();
+        return;
+    }
+    auto at = placeIn(parent, node);
+    if (at != parent->children.end()) parent->children.erase(at);
+    c.sel = parent->id == "root" ? std::string() : parent->id;
+}
+
+void addComponent(Circuit& c, const CNodePtr& node, const CNodePtr& parent, const std::string& command,
+                  const std::string& kind) {
+    CNodePtr added = newNode(kind);
+    const std::string groupKind = command == "ser" ? "S" : "P";
+    if (!parent) {
+        if (groupKind == "P" && !node->children.empty()) {
+            CNodePtr series = newGroup("S", std::move(node->children));
+            node->children.clear();
+            node->children.push_back(newGroup("P", {series, added}));
+        } else {
+            node->children.push_back(added);
+        }
+    } else {
+        auto at = placeIn(parent, node);
+        if (parent->kind == groupKind) {
+            parent->children.insert(at == parent->children.end() ? at : at + 1, added);
+        } else if (at != parent->children.end()) {
+            *at = newGroup(groupKind, {node, added});
+        }
+    }
+    c.sel = added->id;
+}
+
+}  // namespace
+
+void editCircuit(const std::string& command, const std::string& kind) {
+    Circuit& c = currentCircuit();
+    std::pair<CNodePtr, CNodePtr> found;
+    if (c.sel.empty() || !findSelected(c.sel, &found)) return;
+    const auto& [node, parent] = found;
+
+    if (command == "up") {
+        c.sel = parent ? parent->id : "root";
+        return;
+    }
+    if (command == "del")
+        deleteSelected(c, node, parent);
+    else
+        addComponent(c, node, parent, command, kind);
+
+    c.root = normalizeTree(c.root);
+    c.root->id = "root";
+    if (!c.sel.empty() && !findSelected(c.sel, nullptr)) c.sel.clear();
+}
+
+CNodePtr normalizeTree(CNodePtr node) {
+    if (!node || !node->isGroup) return node;
+    std::vector<CNodePtr> members;
+    members.reserve(node->children.size());
+    for (const auto& child : node->children) {
+        CNodePtr result = normalizeTree(child);
+        if (result->isGroup && result->kind == node->kind)
+            members.insert(members.end(), result->children.begin(), result->children.end());
+        else
+            members.push_back(std::move(result));
+    }
+    node->children = std::move(members);
+    if (node->id != "root" && node->children.size() == 1) return node->children.front();
+    return node;
+}
+
+}  // namespace fl

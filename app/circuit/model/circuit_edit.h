@@ -1,0 +1,18 @@
+#pragma once
+// The editing commands of the circuit page and the normalisation that keeps the tree minimal.
+
+#include <string>
+
+#include "circuit/model/circuit.h"
+
+namespace fl {
+
+// One command on the selected node of the current circuit: "up", "del", "ser" (add kind in
+// series) or any other text (add kind in parallel). Neither names nor saves.
+void editCircuit(const std::string& command, const std::string& kind);
+
+// Collapses one-member groups (not the root) and splices member groups of the same kind;
+// returns the node that takes the place of node.
+CNodePtr normalizeTree(CNodePtr node);
+
+}  // namespace fl

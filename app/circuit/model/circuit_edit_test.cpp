@@ -1,0 +1,123 @@
+#include "circuit/model/circuit_edit.h"
+
+#include <gtest/gtest.h>
+
+#include "circuit/model/circuit_text_for_tests.h"
+
+using namespace fl;
+using fl::test::treeText;
+
+namespace {
+
+class CircuitEdit : public ::testing::Test {
+protected:
+    void SetUp() override { fl::test::resetCircuitState(); }
+};
+
+struct EditCase {
+    const char* start;    // built with ids in pre-order from n1
+    const char* sel;
+    const char* command;
+    const char* kind;
+    const char* tree;     // after the command
+    const char* selAfter;
+};
+
+TEST_F(CircuitEdit, CommandTable) {
+    const EditCase cases[] = {
+        // new component next to the selection
+        {"S{R,R}", "n1", "ser", "C", "S{R:n1,C:n3,R:n2}", "n3"},
+        {"S{R,R}", "n2", "ser", "C", "S{R:n1,R:n2,C:n3}", "n3"},
+        {"S{P{R,R},R}", "n2", "par", "L", "S{P:n1{R:n2,L:n5,R:n3},R:n4}", "n5"},
+        // wrapping the selection in a group
+        {"S{R,R}", "n1", "par", "L", "S{P:n4{R:n1,L:n3},R:n2}", "n3"},
+        {"S{P{R,R},R}", "n2", "ser", "C", "S{P:n1{S:n6{R:n2,C:n5},R:n3},R:n4}", "n5"},
+        // wrapping a whole group in one of its own kind merges them
+        {"S{P{S{R,R},R}}", "n2", "ser", "C", "S{P:n1{S:n7{R:n3,R:n4,C:n6},R:n5}}", "n6"},
+        {"S{P{R,R},R}", "n1", "par", "C", "S{P:n6{R:n2,R:n3,C:n5},R:n4}", "n5"},
+        // the root selected
+        {"S{R}", "root", "par", "R", "S{P:n4{R:n1,R:n2}}", "n2"},
+        {"S{R,R}", "root", "par", "R", "S{P:n5{S:n4{R:n1,R:n2},R:n3}}", "n3"},
+        {"S{R,R}", "root", "ser", "L", "S{R:n1,R:n2,L:n3}", "n3"},
+        {"S{}", "root", "par", "R", "S{R:n1}", "n1"},
+        {"S{}", "root", "ser", "R", "S{R:n1}", "n1"},
+        // delete with normalisation
+        {"S{P{R,R},R}", "n2", "del", "", "S{R:n3,R:n4}", ""},
+        {"S{R,R}", "n2", "del", "", "S{R:n1}", ""},
+        {"S{P{R,R,R},R}", "n3", "del", "", "S{P:n1{R:n2,R:n4},R:n5}", "n1"},
+        {"S{P{S{R,R},R}}", "n4", "del", "", "S{P:n1{R:n3,R:n5}}", ""},
+        {"S{P{S{R,R},R}}", "n5", "del", "", "S{R:n3,R:n4}", ""},
+        {"S{P{R,R},R}", "root", "del", "", "S{}", ""},
+        // up
+        {"S{P{R,R},R}", "n2", "up", "", "S{P:n1{R:n2,R:n3},R:n4}", "n1"},
+        {"S{P{R,R},R}", "n1", "up", "", "S{P:n1{R:n2,R:n3},R:n4}", "root"},
+        {"S{P{R,R},R}", "root", "up", "", "S{P:n1{R:n2,R:n3},R:n4}", "root"},
+        // nothing selected, or a selection that is gone
+        {"S{R,R}", "", "ser", "R", "S{R:n1,R:n2}", ""},
+        {"S{R,R}", "n9", "del", "", "S{R:n1,R:n2}", "n9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " sel " + c.sel + " " + c.command + " " + c.kind);
+        fl::test::resetCircuitState();
+        fl::test::useCircuit(c.start);
+        currentCircuit().sel = c.sel;
+        editCircuit(c.command, c.kind);
+        EXPECT_EQ(treeText(currentCircuit().root), c.tree);
+        EXPECT_EQ(currentCircuit().sel, c.selAfter);
+        EXPECT_EQ(currentCircuit().root->id, "root");
+    }
+}
+
+TEST_F(CircuitEdit, DeletedRootTakesANewResistorOnceSelectedAgain) {
+    fl::test::useCircuit("S{P{R,R},R}");
+    Circuit& c = currentCircuit();
+    c.sel = "root";
+    editCircuit("del", "");
+    EXPECT_TRUE(c.sel.empty());
+    editCircuit("ser", "R");  // nothing selected: no change
+    EXPECT_EQ(treeText(c.root), "S{}");
+    c.sel = "root";
+    editCircuit("ser", "R");
+    EXPECT_EQ(treeText(c.root), "S{R:n5}");
+}
+
+TEST_F(CircuitEdit, RootIsNeverReplacedAndKeepsItsKind) {
+    // A root read leniently from a file may have another kind; it stays and keeps one member.
+    CNodePtr root = fl::test::useCircuit("P{R,R}");
+    currentCircuit().sel = "n1";
+    editCircuit("del", "");
+    EXPECT_EQ(currentCircuit().root, root);
+    EXPECT_EQ(treeText(root), "P{R:n2}");
+}
+
+struct NormCase {
+    const char* tree;
+    const char* normal;
+};
+
+TEST_F(CircuitEdit, NormalizeTable) {
+    const NormCase cases[] = {
+        {"S{S{S{R,R},R}}", "S{R:n3,R:n4,R:n5}"},       // non-root outer group, spliced then kept
+        {"S{P{P{R},R}}", "S{P:n1{R:n3,R:n4}}"},
+        {"S{P{S{P{R,R}},R}}", "S{P:n1{R:n4,R:n5,R:n6}}"},
+        {"S{P{},R}", "S{P:n1{},R:n2}"},                // an empty group of the other kind stays
+        {"S{S{},R}", "S{R:n2}"},                        // an empty group of the same kind vanishes
+        {"S{P{R}}", "S{R:n2}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tree);
+        nextNodeId() = 1;
+        Circuit circuit = fl::test::circuitOf(c.tree);
+        CNodePtr root = circuit.root;
+        EXPECT_EQ(normalizeTree(root), root);
+        EXPECT_EQ(treeText(root), c.normal);
+    }
+    nextNodeId() = 1;
+    CNodePtr group = newGroup("S", {newGroup("S", {newNode("R"), newNode("R")}), newNode("R")});
+    EXPECT_EQ(treeText(normalizeTree(group)), "S:n5{R:n1,R:n2,R:n4}");
+    nextNodeId() = 1;
+    CNodePtr single = newGroup("P", {newNode("L")});
+    EXPECT_EQ(normalizeTree(single)->id, "n1");
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "circuit/model/circuit_json.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/store.h"
+#include "core/strings.h"
+
+namespace fl {
+
+namespace {
+
+constexpr int kLargestCountedId = 1000000000;  // larger id numbers would overflow the counter
+
+void putText(app::Json& out, const char* key, const std::string& text) { out[key] = app::Json(text); }
+
+bool knownKind(const std::string& kind) {
+    static const std::set<std::string> kinds = {"R", "L", "C", "A", "V", "S", "P"};
+    return kinds.count(kind) != 0;
+}
+
+// A node below the root must have a known kind, and a member list exactly when it is a group.
+bool validNode(const app::Json& json, int depth, int& nodes) {
+    if (++nodes > maxCircuitNodes || depth > maxCircuitDepth) return false;
+    const app::Json& kind = json.get("k");
+    if (!kind.isString() || !knownKind(kind.text)) return false;
+    const bool group = kind.text == "S" || kind.text == "P";
+    const app::Json& members = json.get("ch");
+    if (!group) return !json.has("ch");
+    if (!members.isArray()) return false;
+    for (const auto& member : members.items)
+        if (!validNode(member, depth + 1, nodes)) return false;
+    return true;
+}
+
+bool validRoot(const app::Json& root) {
+    int nodes = 1;
+    for (const auto& member : root.get("ch").items)
+        if (!validNode(member, 2, nodes)) return false;
+    return true;
+}
+
+// The number after "n" in an id, read like atoi (leading digits, 0 when none); -1 when the
+// id does not count or the number is too large to count.
+int idNumber(const std::string& id) {
+    if (id.size() < 2 || id[0] != 'n') return -1;
+    long long number = 0;
+    for (std::size_t i = 1; i < id.size() && app::isDigit(id[i]); ++i) {
+        number = number * 10 + (id[i] - '0');
+        if (number > kLargestCountedId) return -1;
+    }
+    return static_cast<int>(number);
+}
+
+void bumpNextNodeId(const CNodePtr& root) {
+    int largest = 0;
+    forEachNode(root, [&largest](const CNodePtr& node) { largest = std::max(largest, idNumber(node->id)); });
+    nextNodeId() = std::max(nextNodeId(), largest + 1);
+}
+
+bool readInto(const std::string& key, Circuit& circuit) {
+    return circuitFromJson(app::dataStore().get(key, app::Json()), circuit);
+}
+
+}  // namespace
+
+app::Json nodeToJson(const CNodePtr& node) {
+    app::Json out = app::Json::object();
+    putText(out, "k", node->kind);
+    putText(out, "id", node->id);
+    if (node->isGroup) {
+        auto& members = out["ch"].arr();
+        for (const auto& child : node->children) members.push_back(nodeToJson(child));
+        putText(out, "R", node->knownR);
+    } else {
+        putText(out, "v", node->value);
+        putText(out, "r", node->ownR);
+    }
+    putText(out, "U", node->knownU);
+    putText(out, "I", node->knownI);
+    putText(out, "P", node->knownP);
+    return out;
+}
+
+app::Json circuitToJson(const Circuit& circuit) {
+    app::Json out = app::Json::object();
+    putText(out, "mode", circuit.mode);
+    app::Json& src = out["src"] = app::Json::object();
+    for (const auto& [key, text] : circuit.src) putText(src, key.c_str(), text);
+    out["root"] = nodeToJson(circuit.root);
+    out["sel"] = circuit.sel.empty() ? app::Json() : app::Json(circuit.sel);
+    return out;
+}
+
+CNodePtr nodeFromJson(const app::Json& json) {
+    auto node = std::make_shared<CNode>();
+    node->kind = json.get("k").str();
+    node->id = json.get("id").str();
+    const app::Json& members = json.get("ch");
+    if (members.isArray()) {
+        node->isGroup = true;
+        node->children.reserve(members.items.size());
+        for (const auto& member : members.items) node->children.push_back(nodeFromJson(member));
+    }
+    node->value = json.get("v").str();
+    node->knownU = json.get("U").str();
+    node->knownI = json.get("I").str();
+    node->knownP = json.get("P").str();
+    node->ownR = json.get("r").str();
+    node->knownR = json.get("R").str();
+    return node;
+}
+
+bool circuitFromJson(const app::Json& json, Circuit& circuit) {
+    const app::Json& root = json.get("root");
+    if (!json.isObject() || !root.isObject() || !root.get("ch").isArray() || !json.get("src").isObject())
+        return false;
+    if (!validRoot(root)) return false;
+
+    circuit = Circuit();
+    const app::Json& mode = json.get("mode");
+    circuit.mode = mode.isString() ? mode.text : "dc";
+    for (const auto& [key, value] : json.get("src").members()) circuit.src[key] = value.str();
+    circuit.root = nodeFromJson(root);
+    circuit.root->id = "root";
+    circuit.root->isGroup = true;
+    circuit.sel = json.get("sel").str();
+    bumpNextNodeId(circuit.root);
+    return true;
+}
+
+std::string& storeMode() {
+    static std::string mode;
+    return mode;
+}
+
+std::string storeKey() { return storeMode() == "ac" ? "kreds_ac" : "kreds"; }
+
+Circuit loadCircuit() {
+    Circuit c;
+    const std::string& mode = storeMode();
+    if (mode.empty()) return readInto("kreds", c) ? c : newCircuit();
+
+    bool ok = readInto(storeKey(), c);
+    if (mode == "dc" && ok && c.mode == "ac") {
+        // An alternating-current circuit kept under the direct-current key moves to its own.
+        if (!app::dataStore().get("kreds_ac", app::Json()).isObject())
+            app::dataStore().put("kreds_ac", app::dataStore().get("kreds", app::Json()));
+        ok = false;
+    }
+    if (mode == "ac" && !ok) {
+        Circuit fromDc;
+        if (readInto("kreds", fromDc) && fromDc.mode == "ac") {
+            c = fromDc;
+            ok = true;
+        }
+    }
+    if (!ok) c = newCircuit();
+    c.mode = mode;
+    return c;
+}
+
+void saveCurrentCircuit() {
+    const Circuit& c = currentCircuit();
+    if (c.transient) return;
+    app::dataStore().put(storeKey(), circuitToJson(c));
+}
+
+void setCircuitMode(const std::string& mode) {
+    const std::string m = mode == "ac" ? "ac" : "dc";
+    if (m == storeMode() && currentCircuitLoaded()) return;
+    if (m != storeMode() && currentCircuitLoaded() && !storeMode().empty() && !currentCircuit().transient)
+        saveCurrentCircuit();
+    storeMode() = m;
+    setCurrentCircuit(loadCircuit());
+}
+
+}  // namespace fl

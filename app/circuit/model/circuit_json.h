@@ -1,0 +1,36 @@
+#pragma once
+// The JSON form of a circuit (store, saved circuits, clipboard, tasks) and the storage of
+// the current circuit under "kreds" (direct current) and "kreds_ac" (alternating current).
+
+#include <string>
+
+#include "circuit/model/circuit.h"
+#include "core/json.h"
+
+namespace fl {
+
+// Limits on a circuit read from outside: deeper or larger trees are not circuits.
+constexpr int maxCircuitDepth = 64;
+constexpr int maxCircuitNodes = 2000;
+
+app::Json circuitToJson(const Circuit& circuit);
+app::Json nodeToJson(const CNodePtr& node);
+// False (circuit and nextNodeId untouched) when the value is not a circuit: not an object
+// with an object "src" and an object "root" holding an array "ch", or a tree with an
+// unknown kind, a member list on a component, or beyond the limits above.
+bool circuitFromJson(const app::Json& json, Circuit& circuit);
+// Reads a node and its subtree; members of the wrong type read as empty texts.
+CNodePtr nodeFromJson(const app::Json& json);
+
+// The stored circuit of the store mode, or a new one.
+Circuit loadCircuit();
+// Stores the current circuit under storeKey(), unless it is transient.
+void saveCurrentCircuit();
+// "ac" when mode is exactly "ac", else "dc": keeps the old circuit and loads the stored one.
+void setCircuitMode(const std::string& mode);
+// Empty until the first setCircuitMode, then "dc" or "ac".
+std::string& storeMode();
+// "kreds_ac" in "ac" mode, "kreds" otherwise.
+std::string storeKey();
+
+}  // namespace fl

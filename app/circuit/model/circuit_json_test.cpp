@@ -1,0 +1,405 @@
+#include "circuit/model/circuit_json.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "circuit/model/circuit_text_for_tests.h"
+#include "core/store.h"
+
+using namespace fl;
+using fl::test::treeText;
+
+namespace {
+
+class CircuitJson : public ::testing::Test {
+protected:
+    void SetUp() override { fl::test::resetCircuitState(); }
+};
+
+app::Json parsed(const std::string& text) { return app::Json::parse(text); }
+
+// Every field that the JSON form keeps, compared node by node.
+void expectSameTree(const CNodePtr& a, const CNodePtr& b) {
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->kind, b->kind);
+    EXPECT_EQ(a->id, b->id);
+    EXPECT_EQ(a->isGroup, b->isGroup);
+    EXPECT_EQ(a->value, b->value);
+    EXPECT_EQ(a->knownU, b->knownU);
+    EXPECT_EQ(a->knownI, b->knownI);
+    EXPECT_EQ(a->knownP, b->knownP);
+    EXPECT_EQ(a->ownR, b->ownR);
+    EXPECT_EQ(a->knownR, b->knownR);
+    ASSERT_EQ(a->children.size(), b->children.size());
+    for (std::size_t i = 0; i < a->children.size(); ++i) expectSameTree(a->children[i], b->children[i]);
+}
+
+void expectSameCircuit(const Circuit& a, const Circuit& b) {
+    EXPECT_EQ(a.mode, b.mode);
+    EXPECT_EQ(a.src, b.src);
+    EXPECT_EQ(a.sel, b.sel);
+    expectSameTree(a.root, b.root);
+}
+
+TEST_F(CircuitJson, NewCircuitTextIsExact) {
+    const Circuit c = newCircuit();
+    EXPECT_EQ(circuitToJson(c).dump(0),
+              "{\"mode\":\"dc\",\"root\":{\"I\":\"\",\"P\":\"\",\"R\":\"\",\"U\":\"\",\"ch\":[{\"I\":\"\",\"P\":\"\","
+              "\"U\":\"\",\"id\":\"n1\",\"k\":\"R\",\"r\":\"\",\"v\":\"\"}],\"id\":\"root\",\"k\":\"S\"},\"sel\":null,"
+              "\"src\":{\"I\":\"\",\"P\":\"\",\"R\":\"\",\"U\":\"\",\"Z\":\"\",\"cos\":\"\",\"f\":\"50\"}}");
+
+    Circuit back;
+    back.mode = "x";
+    ASSERT_TRUE(circuitFromJson(circuitToJson(c), back));
+    expectSameCircuit(back, c);
+    EXPECT_EQ(back.root->children[0]->name, "");
+}
+
+TEST_F(CircuitJson, GroupAndComponentMembers) {
+    Circuit c = fl::test::circuitOf("S{P{L,C},R}", "ac");
+    CNodePtr par = c.root->children[0];
+    par->knownR = "12";
+    par->knownU = "230";
+    par->children[0]->ownR = "?";
+    par->children[0]->value = "0,1";
+    par->children[1]->knownI = "1m";
+    c.sel = "n2";
+    c.src["U"] = "230 V";
+    c.src["extra"] = "kept";
+    EXPECT_EQ(nodeToJson(par).dump(0),
+              "{\"I\":\"\",\"P\":\"\",\"R\":\"12\",\"U\":\"230\",\"ch\":[{\"I\":\"\",\"P\":\"\",\"U\":\"\",\"id\":\"n2\","
+              "\"k\":\"L\",\"r\":\"?\",\"v\":\"0,1\"},{\"I\":\"1m\",\"P\":\"\",\"U\":\"\",\"id\":\"n3\",\"k\":\"C\","
+              "\"r\":\"\",\"v\":\"\"}],\"id\":\"n1\",\"k\":\"P\"}");
+    Circuit back;
+    ASSERT_TRUE(circuitFromJson(parsed(circuitToJson(c).dump(0)), back));
+    expectSameCircuit(back, c);
+}
+
+// A random series/parallel tree in normal form with random texts, written and read back.
+CNodePtr randomNode(std::mt19937& rng, int depth, const std::string& parentKind) {
+    const char* texts[] = {"", "47", "4,7k", "=R1", "?", "æøå \"quoted\" \\ ", "1e-3", "\t", "230/√3"};
+    auto text = [&] { return std::string(texts[rng() % 9]); };
+    const bool group = depth < 4 && rng() % 3 == 0;
+    if (!group) {
+        const char* kinds[] = {"R", "L", "C", "A", "V"};
+        CNodePtr n = newNode(kinds[rng() % 5]);
+        n->value = text();
+        n->ownR = text();
+        n->knownU = text();
+        n->knownI = text();
+        n->knownP = text();
+        return n;
+    }
+    CNodePtr g = newGroup(parentKind == "S" ? "P" : "S", {});
+    const int members = 2 + static_cast<int>(rng() % 3);
+    for (int i = 0; i < members; ++i) g->children.push_back(randomNode(rng, depth + 1, g->kind));
+    g->knownR = text();
+    g->knownU = text();
+    return g;
+}
+
+TEST_F(CircuitJson, EveryWrittenCircuitReadsBackEqual) {
+    std::mt19937 rng(2207);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        Circuit c = newCircuit();
+        c.root->children.clear();
+        const int members = static_cast<int>(rng() % 4);
+        for (int i = 0; i < members; ++i) c.root->children.push_back(randomNode(rng, 1, "S"));
+        c.mode = rng() % 2 ? "ac" : "dc";
+        c.src["U"] = std::to_string(rng() % 400);
+        std::vector<std::string> ids;
+        forEachNode(c.root, [&](const CNodePtr& n) { ids.push_back(n->id); });
+        c.sel = rng() % 4 == 0 ? std::string() : ids[rng() % ids.size()];
+
+        const std::string text = circuitToJson(c).dump(0);
+        Circuit back;
+        ASSERT_TRUE(circuitFromJson(parsed(text), back)) << text;
+        expectSameCircuit(back, c);
+        EXPECT_EQ(circuitToJson(back).dump(0), text);
+    }
+}
+
+TEST_F(CircuitJson, LenientRootAndDefaults) {
+    nextNodeId() = 7;
+    Circuit c;
+    ASSERT_TRUE(circuitFromJson(parsed(R"({"mode":"ac","src":{},"root":{"ch":[]}})"), c));
+    EXPECT_EQ(c.mode, "ac");
+    EXPECT_EQ(c.src, Circuit().src);
+    EXPECT_EQ(treeText(c.root), "{}");
+    EXPECT_TRUE(c.root->isGroup);
+    EXPECT_EQ(c.root->id, "root");
+    EXPECT_TRUE(c.sel.empty());
+    EXPECT_EQ(nextNodeId(), 7);
+
+    // The root keeps whatever kind and id it was written with, apart from its id.
+    ASSERT_TRUE(circuitFromJson(
+        parsed(R"({"mode":7,"src":{"U":230,"f":"60","x":"y"},"root":{"k":"Q","id":"n3","ch":[]},"sel":5})"), c));
+    EXPECT_EQ(c.mode, "dc");
+    EXPECT_EQ(c.src.at("U"), "");
+    EXPECT_EQ(c.src.at("f"), "60");
+    EXPECT_EQ(c.src.at("x"), "y");
+    EXPECT_EQ(c.root->kind, "Q");
+    EXPECT_EQ(c.root->id, "root");
+    EXPECT_TRUE(c.sel.empty());
+}
+
+TEST_F(CircuitJson, WrongTypesInsideANodeReadAsEmptyTexts) {
+    Circuit c;
+    ASSERT_TRUE(circuitFromJson(parsed(R"({"src":{},"root":{"ch":[
+        {"k":"R","id":"n4","v":47,"U":null,"I":["1"],"P":{"a":"b"},"r":true,"R":"ignored"},
+        {"k":"S","id":5,"ch":[{"k":"L","id":"n2"},{"k":"C","id":"n9"}],"R":1.5}]}})"),
+                                c));
+    const CNodePtr r = c.root->children[0];
+    EXPECT_EQ(r->value, "");
+    EXPECT_EQ(r->knownU, "");
+    EXPECT_EQ(r->knownI, "");
+    EXPECT_EQ(r->knownP, "");
+    EXPECT_EQ(r->ownR, "");
+    EXPECT_EQ(r->knownR, "ignored");  // read, though a component never writes it
+    EXPECT_EQ(c.root->children[1]->id, "");
+    EXPECT_EQ(c.root->children[1]->knownR, "");
+    EXPECT_EQ(nextNodeId(), 10);
+}
+
+TEST_F(CircuitJson, NotACircuitLeavesTargetAndCounterAlone) {
+    const char* texts[] = {
+        R"([1,2])",
+        R"("kreds")",
+        R"({"root":{"ch":[]}})",                      // no src
+        R"({"src":[],"root":{"ch":[]}})",             // src not an object
+        R"({"src":{},"root":{"ch":{}}})",             // ch not an array
+        R"({"src":{},"root":{}})",
+        R"({"src":{},"root":[]})",
+        // unknown kinds below the root, nodes that are not objects
+        R"({"src":{},"root":{"ch":[{"k":"X","id":"n50"}]}})",
+        R"({"src":{},"root":{"ch":[{"k":"r","id":"n50"}]}})",
+        R"({"src":{},"root":{"ch":[{"id":"n50"}]}})",
+        R"({"src":{},"root":{"ch":[{"k":5,"id":"n50"}]}})",
+        R"({"src":{},"root":{"ch":[7]}})",
+        R"({"src":{},"root":{"ch":[{"k":"P","ch":[{"k":"S","ch":[{"k":"RR"}]}]}]}})",
+        // a member list on a component, a group without one
+        R"({"src":{},"root":{"ch":[{"k":"R","id":"n50","ch":[]}]}})",
+        R"({"src":{},"root":{"ch":[{"k":"C","id":"n50","ch":null}]}})",
+        R"({"src":{},"root":{"ch":[{"k":"P","id":"n50"}]}})",
+        R"({"src":{},"root":{"ch":[{"k":"S","id":"n50","ch":"R"}]}})",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        nextNodeId() = 5;
+        Circuit c = fl::test::circuitOf("S{R}", "ac");
+        const std::string before = circuitToJson(c).dump(0);
+        EXPECT_FALSE(circuitFromJson(parsed(text), c));
+        EXPECT_EQ(circuitToJson(c).dump(0), before);
+        EXPECT_EQ(nextNodeId(), 6);
+    }
+}
+
+TEST_F(CircuitJson, NodeFromJsonNeverFails) {
+    EXPECT_EQ(treeText(nodeFromJson(parsed("[1]"))), ":");
+    EXPECT_EQ(treeText(nodeFromJson(parsed(R"({"k":"Q","id":"n1","ch":[3]})"))), "Q:n1{:}");
+}
+
+// Nested groups of alternating kinds, depth levels below the root.
+app::Json nested(int depth) {
+    app::Json leaf = app::Json::object();
+    leaf["k"] = "R";
+    leaf["id"] = "n1";
+    for (int level = depth; level > 1; --level) {
+        app::Json group = app::Json::object();
+        group["k"] = level % 2 ? "S" : "P";
+        group["ch"].arr().push_back(std::move(leaf));
+        leaf = std::move(group);
+    }
+    app::Json circuit = app::Json::object();
+    circuit["src"] = app::Json::object();
+    circuit["root"]["ch"].arr().push_back(std::move(leaf));
+    return circuit;
+}
+
+TEST_F(CircuitJson, DepthAndSizeLimits) {
+    Circuit c;
+    EXPECT_TRUE(circuitFromJson(nested(maxCircuitDepth - 1), c));  // the root is the first level
+    EXPECT_FALSE(circuitFromJson(nested(maxCircuitDepth), c));
+    EXPECT_FALSE(circuitFromJson(nested(1000), c));
+
+    auto wide = [](int components) {
+        app::Json circuit = app::Json::object();
+        circuit["src"] = app::Json::object();
+        auto& ch = circuit["root"]["ch"].arr();
+        for (int i = 0; i < components; ++i) {
+            app::Json r = app::Json::object();
+            r["k"] = "R";
+            ch.push_back(std::move(r));
+        }
+        return circuit;
+    };
+    EXPECT_TRUE(circuitFromJson(wide(maxCircuitNodes - 1), c));
+    EXPECT_EQ(c.root->children.size(), static_cast<std::size_t>(maxCircuitNodes - 1));
+    EXPECT_FALSE(circuitFromJson(wide(maxCircuitNodes), c));
+}
+
+TEST_F(CircuitJson, HostileTextIsRefusedOrReadSafely) {
+    // 100,000 nested member lists: the JSON reader refuses the text before it is a circuit.
+    std::string deep = R"({"src":{},"root":{"ch":[)";
+    for (int i = 0; i < 100000; ++i) deep += R"({"k":"S","ch":[)";
+    for (int i = 0; i < 100000; ++i) deep += "]}";
+    deep += "]}}";
+    app::Json value;
+    Circuit c;
+    if (app::Json::tryParse(deep, value)) {
+        EXPECT_FALSE(circuitFromJson(value, c));
+    }
+
+    // A 1 MB value and a 1 MB id are ordinary texts.
+    const std::string big(1 << 20, '9');
+    app::Json circuit = app::Json::object();
+    circuit["src"]["U"] = big;
+    app::Json r = app::Json::object();
+    r["k"] = "R";
+    r["id"] = "n" + big;
+    r["v"] = big;
+    circuit["root"]["ch"].arr().push_back(r);
+    nextNodeId() = 3;
+    ASSERT_TRUE(circuitFromJson(parsed(circuit.dump(0)), c));
+    EXPECT_EQ(c.root->children[0]->value, big);
+    EXPECT_EQ(c.src.at("U"), big);
+    EXPECT_EQ(nextNodeId(), 3);  // a number too large to count
+}
+
+TEST_F(CircuitJson, IdNumbersRaiseTheCounter) {
+    struct Case {
+        int before;
+        const char* ids;  // two ids
+        int after;
+    };
+    const Case cases[] = {
+        {5, R"("n7","n12")", 13}, {20, R"("n7","n12")", 20}, {1, R"("nx","x9")", 1},
+        {1, R"("n3a","n")", 4},   {1, R"("n007","root")", 8}, {1, R"("n-4","N9")", 1},
+        {2, R"("nx","n0")", 2},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.ids);
+        nextNodeId() = k.before;
+        const std::string ids = k.ids;
+        const auto comma = ids.find(',');
+        const std::string text = R"({"src":{},"root":{"ch":[{"k":"R","id":)" + ids.substr(0, comma) +
+                                 R"(},{"k":"C","id":)" + ids.substr(comma + 1) + "}]}}";
+        Circuit c;
+        ASSERT_TRUE(circuitFromJson(parsed(text), c));
+        EXPECT_EQ(nextNodeId(), k.after);
+    }
+}
+
+// Storage under "kreds" and "kreds_ac".
+class CircuitStore : public CircuitJson {
+protected:
+    static app::Json stored(const std::string& key) { return app::dataStore().get(key, app::Json()); }
+    static void store(const std::string& key, const Circuit& c) { app::dataStore().put(key, circuitToJson(c)); }
+};
+
+TEST_F(CircuitStore, BeforeAnyModeTheCircuitOfEitherModeComesFromKreds) {
+    EXPECT_EQ(treeText(loadCircuit().root), "S{R:n1}");
+    Circuit ac = fl::test::circuitOf("S{L,C}", "ac");
+    store("kreds", ac);
+    const Circuit loaded = loadCircuit();
+    EXPECT_EQ(loaded.mode, "ac");
+    expectSameTree(loaded.root, ac.root);
+    app::dataStore().put("kreds", app::Json("garbage"));
+    EXPECT_EQ(loadCircuit().root->children.size(), 1u);
+}
+
+TEST_F(CircuitStore, AcCircuitUnderTheDcKeyMovesToItsOwnKey) {
+    storeMode() = "dc";
+    Circuit ac = fl::test::circuitOf("S{L,C}", "ac");
+    store("kreds", ac);
+    const std::string acText = stored("kreds").dump(0);
+    const Circuit loaded = loadCircuit();
+    EXPECT_EQ(loaded.mode, "dc");
+    EXPECT_EQ(loaded.root->children.size(), 1u);
+    EXPECT_EQ(loaded.root->children[0]->kind, "R");
+    EXPECT_EQ(stored("kreds_ac").dump(0), acText);
+
+    // An existing alternating-current circuit is not overwritten.
+    store("kreds_ac", fl::test::circuitOf("S{C}", "ac"));
+    const std::string kept = stored("kreds_ac").dump(0);
+    loadCircuit();
+    EXPECT_EQ(stored("kreds_ac").dump(0), kept);
+}
+
+TEST_F(CircuitStore, AcModeFallsBackToAnAcCircuitUnderKreds) {
+    storeMode() = "ac";
+    Circuit ac = fl::test::circuitOf("S{L,C}", "ac");
+    store("kreds", ac);
+    const std::string kreds = stored("kreds").dump(0);
+    const Circuit loaded = loadCircuit();
+    expectSameTree(loaded.root, ac.root);
+    EXPECT_EQ(loaded.mode, "ac");
+    EXPECT_EQ(stored("kreds").dump(0), kreds);
+
+    store("kreds", fl::test::circuitOf("S{R,R}", "dc"));  // a direct-current circuit does not count
+    const Circuit fresh = loadCircuit();
+    EXPECT_EQ(fresh.mode, "ac");
+    EXPECT_EQ(fresh.root->children.size(), 1u);
+}
+
+TEST_F(CircuitStore, ModeOfTheStoreWins) {
+    storeMode() = "ac";
+    Circuit c = fl::test::circuitOf("S{R}", "dc");
+    store("kreds_ac", c);
+    EXPECT_EQ(loadCircuit().mode, "ac");
+}
+
+TEST_F(CircuitStore, SwitchingModesKeepsBothCircuits) {
+    setCircuitMode("dc");
+    fl::test::useCircuit("S{R,R,R}");
+    currentCircuit().root->children[0]->value = "100";
+    saveCurrentCircuit();
+    EXPECT_EQ(storeKey(), "kreds");
+
+    setCircuitMode("ac");
+    EXPECT_EQ(storeMode(), "ac");
+    EXPECT_EQ(storeKey(), "kreds_ac");
+    EXPECT_EQ(currentCircuit().mode, "ac");
+    EXPECT_EQ(currentCircuit().root->children.size(), 1u);  // nothing stored yet: a new circuit
+    Circuit& ac = currentCircuit();
+    ac.root->children.push_back(newNode("C"));
+    ac.root->children.back()->value = "47u";
+    // Not saved explicitly: the switch keeps it.
+
+    setCircuitMode("dc");
+    ASSERT_EQ(currentCircuit().root->children.size(), 3u);
+    EXPECT_EQ(currentCircuit().root->children[0]->value, "100");
+    EXPECT_EQ(currentCircuit().mode, "dc");
+
+    setCircuitMode("ac");
+    ASSERT_EQ(currentCircuit().root->children.size(), 2u);
+    EXPECT_EQ(currentCircuit().root->children[1]->value, "47u");
+
+    setCircuitMode("AC");  // not exactly "ac"
+    EXPECT_EQ(storeMode(), "dc");
+    EXPECT_EQ(currentCircuit().root->children.size(), 3u);
+}
+
+TEST_F(CircuitStore, SameModeAgainChangesNothing) {
+    setCircuitMode("dc");
+    currentCircuit().root->children.clear();  // an unsaved change survives
+    setCircuitMode("dc");
+    EXPECT_TRUE(currentCircuit().root->children.empty());
+}
+
+TEST_F(CircuitStore, TransientCircuitIsNeverStored) {
+    setCircuitMode("dc");
+    saveCurrentCircuit();
+    const std::string before = stored("kreds").dump(0);
+    currentCircuit().transient = true;
+    currentCircuit().root->children.clear();
+    saveCurrentCircuit();
+    EXPECT_EQ(stored("kreds").dump(0), before);
+    setCircuitMode("ac");  // the switch does not save it either
+    EXPECT_EQ(stored("kreds").dump(0), before);
+    EXPECT_TRUE(stored("kreds_ac").isNull());
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#pragma once
+// Circuits written as text in tests: "S{P{R,L},R}" builds a tree (ids in pre-order, root
+// "root"); treeText prints kinds with ids, nameText prints names.
+
+#include <stdexcept>
+#include <string>
+
+#include "circuit/model/circuit.h"
+#include "circuit/model/circuit_json.h"
+#include "core/store.h"
+
+namespace fl::test {
+
+inline CNodePtr parseNode(const std::string& text, std::size_t& pos) {
+    const std::string kind(1, text.at(pos++));
+    if (kind != "S" && kind != "P") return newNode(kind);
+    CNodePtr group = newGroup(kind, {});
+    if (text.at(pos++) != '{') throw std::invalid_argument("expected { in " + text);
+    while (text.at(pos) != '}') {
+        group->children.push_back(parseNode(text, pos));
+        if (text.at(pos) == ',') ++pos;
+    }
+    ++pos;
+    return group;
+}
+
+// The text's outer group becomes the root.
+inline Circuit circuitOf(const std::string& text, const std::string& mode = "dc") {
+    Circuit c;
+    c.mode = mode;
+    std::size_t pos = 0;
+    auto root = std::make_shared<CNode>();
+    root->kind = text.substr(0, 1);
+    root->id = "root";
+    root->isGroup = true;
+    pos = 2;
+    while (text.at(pos) != '}') {
+        root->children.push_back(parseNode(text, pos));
+        if (text.at(pos) == ',') ++pos;
+    }
+    c.root = root;
+    return c;
+}
+
+// Makes the text's circuit current and returns its root.
+inline CNodePtr useCircuit(const std::string& text, const std::string& mode = "dc") {
+    setCurrentCircuit(circuitOf(text, mode));
+    return currentCircuit().root;
+}
+
+// "S{R:n1,P:n3{R:n4,L:n5}}"; the root prints its kind alone.
+inline std::string treeText(const CNodePtr& node) {
+    std::string out = node->kind;
+    if (node->id != "root") out += ":" + node->id;
+    if (!node->isGroup) return out;
+    out += "{";
+    for (std::size_t i = 0; i < node->children.size(); ++i) out += (i ? "," : "") + treeText(node->children[i]);
+    return out + "}";
+}
+
+// "S{R1,A{R2,L1}}": groups print their name before the braces.
+inline std::string nameText(const CNodePtr& node) {
+    if (!node->isGroup) return node->name;
+    std::string out = node->id == "root" ? node->kind : node->kind + node->name;
+    out += "{";
+    for (std::size_t i = 0; i < node->children.size(); ++i) out += (i ? "," : "") + nameText(node->children[i]);
+    return out + "}";
+}
+
+inline CNodePtr findByName(const CNodePtr& root, const std::string& name) {
+    CNodePtr hit;
+    forEachNode(root, [&](const CNodePtr& node) {
+        if (!hit && node->id != "root" && node->name == name) hit = node;
+    });
+    return hit;
+}
+
+// Fresh counters, no store mode, an empty in-memory store for the circuit keys.
+inline void resetCircuitState() {
+    nextNodeId() = 1;
+    storeMode().clear();
+    app::dataStore().setPath("");
+    app::dataStore().remove("kreds");
+    app::dataStore().remove("kreds_ac");
+    setCurrentCircuit(Circuit());
+}
+
+}  // namespace fl::test

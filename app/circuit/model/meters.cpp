@@ -1,0 +1,239 @@
+#include "circuit/model/meters.h"
+
+#include <cmath>
+
+#include "circuit/model/names.h"
+#include "circuit/model/var_names.h"
+#include "core/format.h"
+#include "core/html.h"
+#include "core/strings.h"
+#include "core/value_input.h"
+#include "engine/calc_steps.h"
+
+namespace fl {
+
+namespace {
+
+constexpr int kMaxMoves = 50;
+
+bool hasMeter(const CNodePtr& root) {
+    bool found = false;
+    forEachNode(root, [&found](const CNodePtr& node) { found = found || isMeter(node); });
+    return found;
+}
+
+MeterItem meterItem(const CNodePtr& meter) {
+    MeterItem item;
+    item.id = meter->id;
+    item.name = meter->name;
+    item.kind = meter->kind;
+    item.reading = app::trim(meter->value);
+    item.label = app::toLowerAscii(kindNames.at(meter->kind)) + " " + meter->name;
+    return item;
+}
+
+// An ideal meter leaves the copy; error gets the rule it breaks where it sits, if any.
+void takeIdealMeter(const CNodePtr& meter, const CNodePtr& group, MeterInfo& info, std::string& error) {
+    const bool ammeter = meter->kind == "A";
+    if (ammeter && group->kind == "P")
+        error = meter->name + ": et amperemeter må ikke sidde alene parallelt – det kortslutter (et ideelt "
+                              "amperemeter har ingen modstand). Sæt det i serie.";
+    if (!ammeter && group->kind == "S")
+        error = meter->name + ": et voltmeter skal sidde parallelt med det, det måler over – ikke i serie.";
+    MeterItem item = meterItem(meter);
+    item.position = group;
+    info.meters.push_back(std::move(item));
+}
+
+// A meter with an internal resistance stays in the copy as a resistor of that value.
+void keepResistiveMeter(const CNodePtr& meter, MeterInfo& info) {
+    MeterItem item = meterItem(meter);
+    item.resistive = true;
+    if (!item.reading.empty())
+        info.readings.push_back({(meter->kind == "A" ? "I_" : "U_") + meter->name, item.reading, item.label + " viser"});
+    info.meters.push_back(std::move(item));
+    meter->origKind = meter->kind;
+    meter->kind = "R";
+    meter->value = meter->ownR;
+    meter->knownU.clear();
+    meter->knownI.clear();
+    meter->knownP.clear();
+}
+
+// Marks where a meter's position leads: to node's replacement when node is held.
+void recordMove(std::map<std::string, CNodePtr>& moved, std::set<const CNode*>& held, const CNodePtr& from,
+                const CNodePtr& to) {
+    moved[from->id] = to;
+    if (held.count(from.get())) held.insert(to.get());
+}
+
+SheetStep meterStep(std::string title, std::string body) {
+    SheetStep step;
+    step.title = std::move(title);
+    step.body = std::move(body);
+    return step;
+}
+
+bool rootHasGroup(const Circuit& c) {
+    for (const auto& member : c.root->children)
+        if (member->isGroup) return true;
+    return false;
+}
+
+double valueOrNaN(const std::map<std::string, double>& values, const std::string& name) {
+    auto it = values.find(name);
+    return it == values.end() ? std::nan("") : it->second;
+}
+
+void explainIdealMeter(const MeterItem& m, std::map<std::string, double>& values, std::vector<SheetStep>& steps) {
+    const bool ammeter = m.kind == "A";
+    double v = valueOrNaN(values, m.var);
+    const Circuit& c = currentCircuit();
+    if (!std::isfinite(v) && ammeter && std::isfinite(valueOrNaN(values, "I")) && c.mode == "ac" && !rootHasGroup(c))
+        v = values["I"];
+    if (!std::isfinite(v)) return;
+    const std::string own = (ammeter ? "I_" : "U_") + m.name;
+    std::map<std::string, double> copy = values;
+    copy[m.var] = v;
+    const Calc calc = calcWithSteps(own, m.var, copy, ammeter ? "A" : "V");
+    steps.push_back(meterStep(ammeter ? "Amperemeteret " + m.name + " sidder i serie og viser strømmen dér"
+                                      : "Voltmeteret " + m.name + " sidder parallelt og viser spændingen dér",
+                              calc.html));
+    values[own] = v;
+}
+
+void explainResistiveMeter(const MeterItem& m, const std::map<std::string, double>& values,
+                           std::vector<SheetStep>& steps) {
+    const bool ammeter = m.kind == "A";
+    const std::string own = (ammeter ? "I_" : "U_") + m.name;
+    const double w = valueOrNaN(values, own);
+    if (!std::isfinite(w)) return;
+    const EqStep row{own, "<b>" + app::formatQuantity(w, ammeter ? "A" : "V") + "</b>",
+                     "regnet som en modstand i kredsen", false};
+    steps.push_back(meterStep((ammeter ? "Amperemeteret " : "Voltmeteret ") + m.name + " (med indre modstand) viser",
+                              app::htmlEquationTable({row})));
+}
+
+}  // namespace
+
+void checkMeters(const CNodePtr& group, MeterInfo& info, std::string& error) {
+    if (!group->isGroup) return;
+    std::vector<CNodePtr> kept;
+    kept.reserve(group->children.size());
+    for (const auto& member : group->children) {
+        if (!isMeter(member)) {
+            checkMeters(member, info, error);
+            kept.push_back(member);
+        } else if (std::isfinite(app::evalInput(member->ownR))) {
+            keepResistiveMeter(member, info);
+            kept.push_back(member);
+        } else {
+            takeIdealMeter(member, group, info, error);
+        }
+    }
+    group->children = std::move(kept);
+}
+
+CNodePtr normalizeMeterTree(const CNodePtr& node, std::map<std::string, CNodePtr>& moved, std::set<const CNode*>& held) {
+    if (!node->isGroup) return node;
+    std::vector<CNodePtr> results;
+    results.reserve(node->children.size());
+    for (const auto& child : node->children) {
+        CNodePtr result = normalizeMeterTree(child, moved, held);
+        if (result->isGroup && result->children.empty()) continue;
+        results.push_back(std::move(result));
+    }
+    std::vector<CNodePtr> members;
+    members.reserve(results.size());
+    for (const auto& result : results) {
+        const bool sameKind = result->isGroup && result->kind == node->kind;
+        if (sameKind && !(held.count(result.get()) && results.size() > 1)) {
+            recordMove(moved, held, result, node);
+            members.insert(members.end(), result->children.begin(), result->children.end());
+        } else {
+            members.push_back(result);
+        }
+    }
+    node->children = std::move(members);
+    if (node->id != "root" && node->children.size() == 1) {
+        CNodePtr only = node->children.front();
+        recordMove(moved, held, node, only);
+        return only;
+    }
+    return node;
+}
+
+CNodePtr resolveMoved(const std::map<std::string, CNodePtr>& moved, CNodePtr node) {
+    for (int step = 0; step < kMaxMoves && node; ++step) {
+        auto it = moved.find(node->id);
+        if (it == moved.end() || it->second == node) break;
+        node = it->second;
+    }
+    return node;
+}
+
+std::shared_ptr<MeterInfo> prepareMeters() {
+    Circuit& c = currentCircuit();
+    if (!hasMeter(c.root)) return nullptr;
+    assignNames();
+    auto info = std::make_shared<MeterInfo>();
+    info->root = c.root;
+
+    CNodePtr copy = cloneTree(c.root);
+    std::string error;
+    checkMeters(copy, *info, error);
+    if (!error.empty()) {
+        info->message = error;
+        return info;
+    }
+
+    std::map<std::string, CNodePtr> moved;
+    std::set<const CNode*> held;
+    for (const auto& m : info->meters)
+        if (m.position) held.insert(m.position.get());
+    CNodePtr newRoot = normalizeMeterTree(copy, moved, held);
+    if (newRoot->children.empty()) {
+        info->message = "Tegn mindst én komponent ud over målerne.";
+        return info;
+    }
+
+    for (auto& m : info->meters) {
+        if (m.resistive) continue;
+        const bool ammeter = m.kind == "A";
+        CNodePtr target = resolveMoved(moved, m.position);
+        if (ammeter && target->isGroup && target->kind == "S" && target->id != "root" && target->children.empty()) {
+            info->message = m.name + " sidder alene i en gren og kortslutter den.";
+            return info;
+        }
+        m.target = target;
+        m.var = ammeter ? currentVarName(target) : voltageVarName(target);
+        if (!m.reading.empty())
+            info->readings.push_back({m.var, m.reading,
+                                      m.label + " viser (= " + (ammeter ? "strømmen" : "spændingen") + " " + m.var + ")"});
+    }
+    c.root = newRoot;
+    c.transient = true;
+    return info;
+}
+
+void restoreMeters(const std::shared_ptr<MeterInfo>& info) {
+    if (!info || info->restored) return;
+    Circuit& c = currentCircuit();
+    c.root = info->root;
+    c.transient = false;
+    info->restored = true;
+}
+
+std::vector<SheetStep> meterReadingsHtml(const std::shared_ptr<MeterInfo>& info, std::map<std::string, double>& values) {
+    std::vector<SheetStep> steps;
+    if (!info) return steps;
+    for (const auto& m : info->meters) {
+        if (m.resistive)
+            explainResistiveMeter(m, values, steps);
+        else
+            explainIdealMeter(m, values, steps);
+    }
+    return steps;
+}
+
+}  // namespace fl

@@ -1,0 +1,19 @@
+#pragma once
+// Positional names of the nodes (R1, L2, group A, ...) and the names of a node in text.
+
+#include <string>
+
+#include "circuit/model/circuit.h"
+
+namespace fl {
+
+// Names every node of the current circuit in pre-order; does nothing while it is transient.
+void assignNames();
+
+// "hele kredsen", "parallelgruppe A", "seriegruppe B", or a component's name.
+std::string groupName(const CNodePtr& node);
+// "Hele kredsen", "Parallelgruppe A", "Seriegruppe B", or R1 with its kind in a crumb span.
+// Throws std::out_of_range for a component of an unknown kind.
+std::string groupHeading(const CNodePtr& node);
+
+}  // namespace fl

@@ -1,0 +1,104 @@
+#include "circuit/model/names.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "circuit/model/circuit_text_for_tests.h"
+
+using namespace fl;
+using fl::test::nameText;
+
+namespace {
+
+class CircuitNames : public ::testing::Test {
+protected:
+    void SetUp() override { fl::test::resetCircuitState(); }
+};
+
+TEST_F(CircuitNames, PreOrderPerKindAndGroupsByLetter) {
+    struct Case {
+        const char* tree;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"S{R}", "S{R1}"},
+        {"S{R,P{S{L,R},C,V},A,R}", "S{R1,PA{SB{L1,R2},C1,V1},A1,R3}"},
+        {"S{P{R,R},P{S{C,C},L},V}", "S{PA{R1,R2},PB{SC{C1,C2},L1},V1}"},
+        {"P{R,R}", "P{R1,R2}"},  // the root gets no name whatever its kind
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tree);
+        const CNodePtr root = fl::test::useCircuit(c.tree);
+        assignNames();
+        EXPECT_EQ(nameText(root), c.names);
+        EXPECT_EQ(root->name, "");
+    }
+}
+
+TEST_F(CircuitNames, NamesFollowThePositionAfterAnEdit) {
+    const CNodePtr root = fl::test::useCircuit("S{R,R,R}");
+    assignNames();
+    const CNodePtr third = root->children[2];
+    EXPECT_EQ(third->name, "R3");
+    root->children.erase(root->children.begin());
+    assignNames();
+    EXPECT_EQ(third->name, "R2");
+}
+
+TEST_F(CircuitNames, TransientCircuitKeepsItsNames) {
+    const CNodePtr root = fl::test::useCircuit("S{R,R}");
+    assignNames();
+    currentCircuit().transient = true;
+    root->children.erase(root->children.begin());
+    assignNames();
+    EXPECT_EQ(root->children[0]->name, "R2");
+}
+
+TEST_F(CircuitNames, GroupsGoOnPastZ) {
+    std::string text = "S{";
+    for (int i = 0; i < 27; ++i) text += "P{R,R},";
+    text.back() = '}';
+    const CNodePtr root = fl::test::useCircuit(text);
+    assignNames();
+    EXPECT_EQ(root->children[25]->name, "Z");
+    EXPECT_EQ(root->children[26]->name, "[");
+    EXPECT_EQ(root->children[26]->children[1]->name, "R54");
+}
+
+TEST_F(CircuitNames, UnknownKindsCountOnTheirOwn) {
+    const CNodePtr root = fl::test::useCircuit("S{R,X,X,R}");
+    assignNames();
+    EXPECT_EQ(nameText(root), "S{R1,X1,X2,R2}");
+}
+
+TEST_F(CircuitNames, NamesInTextAndHeadings) {
+    const CNodePtr root = fl::test::useCircuit("S{P{R,A},S{R,L}}");
+    assignNames();
+    const CNodePtr par = root->children[0];
+    const CNodePtr ser = root->children[1];
+    struct Case {
+        CNodePtr node;
+        const char* name;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {root, "hele kredsen", "Hele kredsen"},
+        {par, "parallelgruppe A", "Parallelgruppe A"},
+        {ser, "seriegruppe B", "Seriegruppe B"},
+        {par->children[0], "R1", "R1 <span class=\"crumb\">modstand</span>"},
+        {par->children[1], "A1", "A1 <span class=\"crumb\">amperemeter</span>"},
+        {ser->children[1], "L1", "L1 <span class=\"crumb\">spole</span>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(groupName(c.node), c.name);
+        EXPECT_EQ(groupHeading(c.node), c.heading);
+    }
+    const CNodePtr odd = newNode("X");
+    odd->name = "X1";
+    EXPECT_EQ(groupName(odd), "X1");
+    EXPECT_THROW(groupHeading(odd), std::out_of_range);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include "circuit/sheets/calc_step.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <utility>
+
+#include "circuit/model/circuit.h"
+#include "circuit/sheets/node_visitors.h"
+#include "core/html.h"
+#include "core/strings.h"
+#include "engine/calc_steps.h"
+#include "engine/formula_markup.h"
+#include "engine/isolate.h"
+#include "engine/parser.h"
+#include "formulas/examples.h"
+
+namespace fl {
+
+namespace {
+
+constexpr int kMaxSolves = 500;
+
+const char* const kNegativeResistance = "Negativ modstand – de indtastede værdier passer ikke sammen.";
+const char* const kNoRealAnswer = "Her giver tallene ikke et reelt svar – tjek de indtastede værdier.";
+
+// The one name of the set that the map lacks, or "" when there is not exactly one.
+std::string singleUnknown(const std::set<std::string>& names, const VarMap& values) {
+    std::string unknown;
+    for (const std::string& name : names) {
+        if (values.count(name)) continue;
+        if (!unknown.empty()) return "";
+        unknown = name;
+    }
+    return unknown;
+}
+
+std::string joinedInputs(const std::set<std::string>& names, const std::string& found) {
+    std::vector<std::string> others;
+    for (const std::string& name : names)
+        if (name != found) others.push_back(name);
+    return app::joinStrings(others, ",");
+}
+
+// What the rule gives for unknown: the expression to compute it from and the HTML shown
+// before the computation. False when the rule cannot be turned toward it.
+bool expressionFor(const CalcStep& rule, const std::string& unknown, NodePtr& expr, std::string& lead) {
+    if (rule.node->kind == Var) {
+        if (rule.node->name == rule.var) return false;  // X = X says nothing
+        expr = mkVar(unknown == rule.var ? rule.node->name : rule.var);
+        return true;
+    }
+    if (unknown == rule.var) {
+        expr = rule.node;
+        return true;
+    }
+    Isolated isolated;
+    if (!isolate(rule.node, rule.var, unknown, isolated)) return false;
+    expr = isolated.expr;
+    lead = app::htmlEquationTable({EqStep{app::htmlValueSpan(rule.var), formulaHtml(rule.node), "Formlen", false}}) +
+           app::htmlEquationTable(isolated.steps);
+    return true;
+}
+
+}  // namespace
+
+std::set<std::string> ruleNames(const CalcStep& rule) {
+    std::set<std::string> names = collectVars(rule.node);
+    names.insert(rule.var);
+    return names;
+}
+
+StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const AngleNames* angles) {
+    StepOut out;
+    out.rules = rules;
+    for (CalcStep& rule : out.rules) rule.node = parseExpr(rule.expr);
+
+    for (int solved = 0; solved < kMaxSolves;) {
+        bool progress = false;
+        for (const CalcStep& rule : out.rules) {
+            const std::set<std::string> names = ruleNames(rule);
+            const std::string unknown = singleUnknown(names, values);
+            if (unknown.empty()) continue;
+            NodePtr expr;
+            std::string body;
+            if (!expressionFor(rule, unknown, expr, body)) continue;
+
+            SheetStep step;
+            step.title = rule.title;
+            step.ref = rule.ref;
+            step.found = unknown;
+            const std::string unit = unitOf(unknown);
+            try {
+                body += computeSteps(unknown, expr, values, unit, angles).html;
+            } catch (const std::exception&) {
+                step.body = app::htmlMessageBox(kNoRealAnswer, true);
+                out.steps.push_back(std::move(step));
+                out.stopped = true;
+                return out;
+            }
+            if (unit == "Ω" && values[unknown] < 0 && !mayBeNegative(unknown))
+                body += app::htmlMessageBox(kNegativeResistance, true);
+            step.body = std::move(body);
+            step.inputs = joinedInputs(names, unknown);
+            out.steps.push_back(std::move(step));
+            ++solved;
+            progress = true;
+            break;
+        }
+        if (!progress) break;
+    }
+    return out;
+}
+
+std::vector<CalcStepEx> stepValues(const std::vector<CalcStep>& rules, const VarMap& values) {
+    std::vector<CalcStepEx> out;
+    for (const CalcStep& rule : rules) {
+        if (!rule.node) continue;
+        bool complete = true;
+        for (const std::string& name : ruleNames(rule)) complete = complete && values.count(name) > 0;
+        if (!complete) continue;
+        const double given = values.at(rule.var);
+        double computed = std::numeric_limits<double>::quiet_NaN();
+        try {
+            computed = evalNode(rule.node, values);
+        } catch (const std::exception&) {
+            // an expression that cannot be evaluated fits nothing
+        }
+        const double tolerance = 1e-6 * std::max({1.0, std::fabs(given), std::fabs(computed)});
+        if (!std::isfinite(given) || !std::isfinite(computed) || std::fabs(given - computed) > tolerance) {
+            CalcStepEx ex;
+            static_cast<CalcStep&>(ex) = rule;
+            ex.given = given;
+            ex.computed = computed;
+            out.push_back(std::move(ex));
+        }
+    }
+    return out;
+}
+
+double valueOrNan(const VarMap& values, const std::string& name) {
+    const auto it = values.find(name);
+    return it == values.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
+}
+
+bool mayBeNegative(const std::string& name) {
+    return name == "X_tot" || isGroupReactance(currentCircuit().root, name);
+}
+
+}  // namespace fl

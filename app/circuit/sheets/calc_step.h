@@ -1,0 +1,62 @@
+#pragma once
+// Calculation rules and their evaluation: a step writer lists every relation as a rule
+// (var = expr); evalStep then solves, again and again, the first rule with exactly one
+// unknown and writes one sheet step for it. stepValues finds the rules that the final
+// values do not fit.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/eval.h"
+#include "engine/node.h"
+#include "tools/solvers/records.h"
+
+namespace fl {
+
+// Names whose values are angles in degrees.
+using AngleNames = std::set<std::string>;
+
+// One rule: var = expr. node is filled by evalStep.
+struct CalcStep {
+    std::string var;    // the quantity the rule defines
+    std::string expr;   // right-hand side in the formula language
+    std::string title;  // step heading, may hold HTML
+    std::string ref;    // page reference, may be empty
+    NodePtr node;       // the parsed expr
+};
+
+struct StepOut {
+    std::vector<SheetStep> steps;  // one per solved rule, in solving order
+    std::vector<CalcStep> rules;   // the input rules in input order, each with node set
+    bool stopped = false;          // a value had no real answer; the last step says so
+};
+
+// A rule whose two sides disagree for the final values.
+struct CalcStepEx : CalcStep {
+    double given = 0;     // the map's value of var
+    double computed = 0;  // the value of the expression
+};
+
+// Solves the rules against values (known = a key of the map) and adds every quantity found.
+// A computation without a real answer ends the evaluation: its step carries the bad box and
+// stopped is set; values found before stay in the map. A rule that does not parse throws
+// before anything is evaluated.
+StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const AngleNames* angles = nullptr);
+
+// The rules (node set) whose sides differ by more than 1e-6 · max(1, |given|, |computed|),
+// or where either side is not a number; rules with a missing name are passed over.
+std::vector<CalcStepEx> stepValues(const std::vector<CalcStep>& rules, const VarMap& values);
+
+// The value under name, a quiet NaN when the map has no such key.
+double valueOrNan(const VarMap& values, const std::string& name);
+
+// True for "X_tot" and for "X_" + the name of a group of the current circuit: reactances
+// that may be negative.
+bool mayBeNegative(const std::string& name);
+
+// The sorted names of a rule: var and every variable of its parsed expression.
+std::set<std::string> ruleNames(const CalcStep& rule);
+
+}  // namespace fl

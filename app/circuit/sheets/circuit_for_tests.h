@@ -1,0 +1,30 @@
+#pragma once
+// Small circuits for the sheet tests: built from nodes, made current and named.
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "circuit/model/circuit.h"
+#include "circuit/model/names.h"
+
+namespace fl::testing {
+
+inline CNodePtr part(const std::string& kind, const std::string& ownR = "") {
+    CNodePtr n = newNode(kind);
+    n->ownR = ownR;
+    return n;
+}
+inline CNodePtr series(std::vector<CNodePtr> members) { return newGroup("S", std::move(members)); }
+inline CNodePtr parallel(std::vector<CNodePtr> members) { return newGroup("P", std::move(members)); }
+
+// Makes a circuit whose root series group holds the members current and names it.
+inline void useCircuit(std::vector<CNodePtr> members, const std::string& mode = "dc") {
+    Circuit c = newCircuit();
+    c.mode = mode;
+    c.root->children = std::move(members);
+    setCurrentCircuit(c);
+    assignNames();
+}
+
+}  // namespace fl::testing

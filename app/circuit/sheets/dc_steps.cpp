@@ -1,0 +1,73 @@
+#include "circuit/sheets/dc_steps.h"
+
+#include <functional>
+#include <string>
+
+#include "circuit/model/var_names.h"
+#include "circuit/sheets/node_visitors.h"
+#include "circuit/sheets/series_parallel_rules.h"
+#include "core/strings.h"
+
+namespace fl {
+
+namespace {
+
+using NameOf = std::string (*)(const CNodePtr&);
+
+std::string joinChildren(const CNodePtr& group, NameOf name, const std::string& prefix, const std::string& separator) {
+    std::vector<std::string> parts;
+    for (const CNodePtr& c : group->children) parts.push_back(prefix + name(c));
+    return app::joinStrings(parts, separator);
+}
+
+void add(std::vector<CalcStep>& rules, std::string var, std::string expr, std::string title, const char* ref) {
+    rules.push_back(CalcStep{std::move(var), std::move(expr), std::move(title), ref, nullptr});
+}
+
+}  // namespace
+
+std::vector<CalcStep> dcSteps() {
+    const CNodePtr root = currentCircuit().root;
+    std::vector<CalcStep> rules;
+    if (!root) return rules;
+    const NodeList groups = groupsBottomUp(root);
+    const NodeList parts = allParts(root);
+    NodeList powerNodes{root};
+    powerNodes.insert(powerNodes.end(), parts.begin(), parts.end());
+
+    for (const CNodePtr& g : groups) {
+        if (g->kind == "S")
+            add(rules, resistanceVarName(g), joinChildren(g, resistanceVarName, "", "+"),
+                "Serieforbindelse (" + partName(g) + "): modstandene lægges sammen", "3");
+        else
+            add(rules, resistanceVarName(g), "1/(" + joinChildren(g, resistanceVarName, "1/", "+") + ")",
+                "Parallelforbindelse (" + partName(g) + "): 1/R = 1/R₁ + 1/R₂ + …", "4");
+    }
+    add(rules, "U", "I*R_tot", "Ohms lov for hele kredsen", "3");
+    forEachNode(root, [&](const CNodePtr& n) { dcSeriesParallelRules(n, rules); });
+    for (const CNodePtr& n : parts)
+        add(rules, voltageVarName(n), currentVarName(n) + "*" + resistanceVarName(n), "Ohms lov for " + partName(n),
+            "3");
+    for (const CNodePtr& g : groups) {
+        if (g->kind == "S")
+            add(rules, voltageVarName(g), joinChildren(g, voltageVarName, "", "+"),
+                "Kirchhoffs 2. lov (" + partName(g) + "): spændingerne lægges sammen", "3");
+        else
+            add(rules, currentVarName(g), joinChildren(g, currentVarName, "", "+"),
+                "Kirchhoffs 1. lov (" + partName(g) + "): strømmene lægges sammen", "4");
+    }
+    for (const CNodePtr& n : powerNodes)
+        add(rules, powerVarName(n), voltageVarName(n) + "*" + currentVarName(n), "Effektloven for " + partName(n), "3");
+    for (const CNodePtr& n : powerNodes) {
+        add(rules, powerVarName(n), currentVarName(n) + "**2*" + resistanceVarName(n),
+            "Effekt ud fra strøm og modstand for " + partName(n) + " (P = I²·R)", "3");
+        add(rules, powerVarName(n), voltageVarName(n) + "**2/" + resistanceVarName(n),
+            "Effekt ud fra spænding og modstand for " + partName(n) + " (P = U²/R)", "3");
+    }
+    for (const CNodePtr& g : groups)
+        add(rules, powerVarName(g), joinChildren(g, powerVarName, "", "+"),
+            "Effekterne lægges sammen (" + partName(g) + ")", "3");
+    return rules;
+}
+
+}  // namespace fl

@@ -1,0 +1,129 @@
+#include "circuit/sheets/node_visitors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "circuit/model/names.h"
+#include "circuit/model/var_names.h"
+#include "core/format.h"
+#include "core/html.h"
+#include "core/strings.h"
+
+namespace fl {
+
+namespace {
+
+constexpr double kZero = 1e-12;
+
+double snapped(double x) { return std::fabs(x) < kZero ? 0.0 : x; }
+
+// The sign of the stored reactance, 0 when it is missing or vanishes.
+int signOfValue(const VarMap& values, const std::string& name) {
+    const double x = valueOrNan(values, name);
+    if (!std::isfinite(x) || std::fabs(x) < kZero) return 0;
+    return x > 0 ? 1 : -1;
+}
+
+}  // namespace
+
+NodeList allParts(const CNodePtr& root) {
+    NodeList out;
+    forEachNode(root, [&](const CNodePtr& n) {
+        if (n->id != "root" && (!n->isGroup || !n->children.empty())) out.push_back(n);
+    });
+    return out;
+}
+
+NodeList componentNodes(const CNodePtr& root) {
+    NodeList out;
+    forEachNode(root, [&](const CNodePtr& n) {
+        if (!n->isGroup) out.push_back(n);
+    });
+    return out;
+}
+
+void coilsAndCapacitors(const CNodePtr& node, NodeList& coils, NodeList& capacitors) {
+    forEachNode(node, [&](const CNodePtr& n) {
+        if (n->isGroup) return;
+        if (n->kind == "L") coils.push_back(n);
+        if (n->kind == "C") capacitors.push_back(n);
+    });
+}
+
+NodeList groupsBottomUp(const CNodePtr& root) {
+    NodeList out;
+    std::function<void(const CNodePtr&)> visit = [&](const CNodePtr& n) {
+        for (const CNodePtr& child : n->children) visit(child);
+        if (n->isGroup && !n->children.empty()) out.push_back(n);
+    };
+    if (root) visit(root);
+    return out;
+}
+
+std::vector<std::string> i2rTerms(const CNodePtr& root) {
+    std::vector<std::string> out;
+    forEachNode(root, [&](const CNodePtr& n) {
+        if (n->isGroup) return;
+        if (n->kind == "R" || coilHasOwnR(n)) out.push_back(currentVarName(n) + "**2*" + ohmicVarName(n));
+    });
+    return out;
+}
+
+bool isGroupReactance(const CNodePtr& root, const std::string& name) {
+    bool found = false;
+    if (!root) return false;
+    forEachNode(root, [&](const CNodePtr& n) {
+        // The root's reactance is X_tot, not "X_" + its empty name.
+        if (n->isGroup && n->id != "root" && "X_" + n->name == name) found = true;
+    });
+    return found;
+}
+
+int reactiveSign(const CNodePtr& node, const VarMap& values, const ReactanceSigns& signs) {
+    if (node->id == "root") return signOfValue(values, "X_tot");
+    if (!node->isGroup) return node->kind == "C" ? -1 : node->kind == "L" ? 1 : 0;
+    const auto entry = signs.find(node->name);
+    return signOfValue(values, "X_" + node->name) * (entry == signs.end() ? 1 : entry->second);
+}
+
+std::string reactanceName(const CNodePtr& node) {
+    int sign = 0;
+    std::string name;
+    return reactanceVarName(node, &sign, &name) ? name : std::string();
+}
+
+std::string parallelRef(const std::string& page) { return "Parallel s. " + page; }
+
+std::string sumCurrentsRule(const NodeList& components, std::vector<CalcStep>& rules, const std::string& kind,
+                            const std::string& target, const std::string& title) {
+    std::vector<std::string> names;
+    for (const CNodePtr& n : components)
+        if (n->kind == kind) names.push_back(currentVarName(n));
+    if (names.empty()) return "";
+    if (names.size() == 1) return names.front();
+    rules.push_back(CalcStep{target, app::joinStrings(names, "+"), title, "4", nullptr});
+    return target;
+}
+
+std::string polarText(double magnitude, double angle) {
+    return app::formatNumber(magnitude, 5) + "∠" + app::formatNumber(snapped(angle), 5) + "°";
+}
+
+std::string complexText(double re, double im) {
+    const double r = snapped(re);
+    const double i = snapped(im);
+    return app::formatNumber(r, 5) + (i < 0 ? " − i" : " + i") + app::formatNumber(std::fabs(i), 5);
+}
+
+void orderMinusLast(std::vector<std::string>& terms) {
+    std::stable_partition(terms.begin(), terms.end(),
+                          [](const std::string& t) { return !app::startsWith(t, "-"); });
+}
+
+std::string partName(const CNodePtr& node) {
+    if (node->id == "root" || node->isGroup) return groupName(node);
+    return app::htmlValueSpan(node->name);
+}
+
+}  // namespace fl

@@ -1,0 +1,80 @@
+#include "circuit/sheets/series_parallel_rules.h"
+
+#include "circuit/model/var_names.h"
+#include "circuit/sheets/node_visitors.h"
+#include "engine/calc_steps.h"
+#include "formulas/examples.h"
+
+namespace fl {
+
+namespace {
+
+double valueOrZero(const VarMap& values, const std::string& name) {
+    const auto it = values.find(name);
+    return it == values.end() ? 0.0 : it->second;
+}
+
+void complexRows(const CNodePtr& node, VarMap& values, const AngleNames* angles, std::vector<SheetStep>& steps) {
+    if (!node->isGroup || node->children.empty()) return;
+    if (node->id == "root" && node->children.size() == 1 && node->children.front()->isGroup) {
+        const CNodePtr& only = node->children.front();
+        values[currentVarName(only)] = valueOrZero(values, currentVarName(node));
+        values[voltageVarName(only)] = valueOrZero(values, voltageVarName(node));
+        complexRows(only, values, angles, steps);
+        return;
+    }
+    FormulaList formulas;
+    const bool series = node->kind == "S";
+    for (const CNodePtr& c : node->children) {
+        const std::string i = currentVarName(c), u = voltageVarName(c), z = impedanceVarName(c);
+        if (series) {
+            formulas.emplace_back(i, currentVarName(node));
+            formulas.emplace_back(u, i + "*" + z);
+        } else {
+            formulas.emplace_back(u, voltageVarName(node));
+            formulas.emplace_back(i, u + "/" + z);
+        }
+    }
+    const std::string title =
+        series ? "Serie (" + partName(node) + "): samme strøm gennem alle dele, og U = I · Z for hver del"
+               : "Parallel (" + partName(node) + "): samme spænding over alle grene, og I = U / Z i hver gren";
+    formulaRow(steps, values, angles, title, "12", formulas, "");
+    for (const CNodePtr& c : node->children) complexRows(c, values, angles, steps);
+}
+
+}  // namespace
+
+void dcSeriesParallelRules(const CNodePtr& node, std::vector<CalcStep>& rules) {
+    if (!node->isGroup) return;
+    for (const CNodePtr& c : node->children) {
+        if (node->kind == "S")
+            rules.push_back(CalcStep{currentVarName(c), currentVarName(node),
+                                     "Serie: strømmen er den samme gennem " + partName(c) + " som gennem " +
+                                         partName(node),
+                                     "3", nullptr});
+        else
+            rules.push_back(CalcStep{voltageVarName(c), voltageVarName(node),
+                                     "Parallel: spændingen over " + partName(c) + " er den samme som over " +
+                                         partName(node),
+                                     "4", nullptr});
+    }
+}
+
+void formulaRow(std::vector<SheetStep>& steps, VarMap& values, const AngleNames* angles, const std::string& title,
+                const std::string& page, const FormulaList& formulas, const std::string& intro) {
+    std::string body = intro;
+    for (const auto& [target, expression] : formulas)
+        body += calcWithSteps(target, expression, values, unitOf(target), angles).html;
+    SheetStep step;
+    step.title = title;
+    step.ref = page;
+    step.body = std::move(body);
+    steps.push_back(std::move(step));
+}
+
+void complexSeriesParallelRows(const CNodePtr& root, VarMap& values, const AngleNames* angles,
+                               std::vector<SheetStep>& steps) {
+    if (root) complexRows(root, values, angles, steps);
+}
+
+}  // namespace fl

@@ -1,0 +1,35 @@
+#pragma once
+// The two laws of a series/parallel circuit as step material: one current through a series
+// group, one voltage over a parallel group. For direct current they are rules for evalStep;
+// for the complex-number method they are sheet steps evaluated line by line.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "circuit/model/circuit.h"
+#include "circuit/sheets/calc_step.h"
+
+namespace fl {
+
+// (target, expression) pairs, evaluated in order.
+using FormulaList = std::vector<std::pair<std::string, std::string>>;
+
+// For a group, one rule per member: I(member) = I(group) in a series group, U(member) =
+// U(group) otherwise. A component adds nothing.
+void dcSeriesParallelRules(const CNodePtr& node, std::vector<CalcStep>& rules);
+
+// Evaluates each formula into the map with calcWithSteps (unit by unitOf) and appends one
+// step {title, page, intro + the worked lines}. Failures pass through.
+void formulaRow(std::vector<SheetStep>& steps, VarMap& values, const AngleNames* angles, const std::string& title,
+                const std::string& page, const FormulaList& formulas, const std::string& intro);
+
+// Walks down from the root writing one row per group with members: I_c = I_G and U_c =
+// I_c*Z_c in a series group, U_c = U_G and I_c = U_c/Z_c in a parallel one, a group's row
+// before those of the groups inside it. A root whose only member is a group hands its I and
+// U (0 when missing) to that group and writes no row of its own. Every Z_c, I and U must be
+// in the map; failures pass through.
+void complexSeriesParallelRows(const CNodePtr& root, VarMap& values, const AngleNames* angles,
+                               std::vector<SheetStep>& steps);
+
+}  // namespace fl
