@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "circuit/model/names.h"
+#include "circuit/model/value_lookup.h"
 #include "circuit/model/var_names.h"
 #include "core/format.h"
 #include "core/html.h"
@@ -80,16 +81,11 @@ bool rootHasGroup(const Circuit& c) {
     return false;
 }
 
-double valueOrNaN(const std::map<std::string, double>& values, const std::string& name) {
-    auto it = values.find(name);
-    return it == values.end() ? std::nan("") : it->second;
-}
-
 void explainIdealMeter(const MeterItem& m, std::map<std::string, double>& values, std::vector<SheetStep>& steps) {
     const bool ammeter = m.kind == "A";
-    double v = valueOrNaN(values, m.var);
+    double v = valueOrNaN(&values, m.var);
     const Circuit& c = currentCircuit();
-    if (!std::isfinite(v) && ammeter && std::isfinite(valueOrNaN(values, "I")) && c.mode == "ac" && !rootHasGroup(c))
+    if (!std::isfinite(v) && ammeter && std::isfinite(valueOrNaN(&values, "I")) && c.mode == "ac" && !rootHasGroup(c))
         v = values["I"];
     if (!std::isfinite(v)) return;
     const std::string own = (ammeter ? "I_" : "U_") + m.name;
@@ -106,7 +102,7 @@ void explainResistiveMeter(const MeterItem& m, const std::map<std::string, doubl
                            std::vector<SheetStep>& steps) {
     const bool ammeter = m.kind == "A";
     const std::string own = (ammeter ? "I_" : "U_") + m.name;
-    const double w = valueOrNaN(values, own);
+    const double w = valueOrNaN(&values, own);
     if (!std::isfinite(w)) return;
     const EqStep row{own, "<b>" + app::formatQuantity(w, ammeter ? "A" : "V") + "</b>",
                      "regnet som en modstand i kredsen", false};

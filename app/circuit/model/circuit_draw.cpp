@@ -1,0 +1,359 @@
+#include "circuit/model/circuit_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "circuit/model/names.h"
+#include "circuit/model/value_lookup.h"
+#include "circuit/model/var_names.h"
+#include "core/format.h"
+#include "core/strings.h"
+#include "core/symbols.h"
+#include "core/value_input.h"
+#include "figures/angles_arrows.h"
+#include "figures/fig.h"
+#include "figures/fig_style.h"
+#include "figures/primitives.h"
+
+namespace fl {
+
+namespace {
+
+constexpr double leafWidth = 116;
+constexpr double leafAxis = 38;
+constexpr double parallelExtra = 44;  // 12 to each rail and 10 from rail to branch, both sides
+constexpr double branchGap = 8;
+constexpr double rootLeft = 62;
+constexpr double rootTop = 12;
+
+using Values = std::map<std::string, double>;
+
+// What every node of one drawing needs.
+struct DrawContext {
+    std::vector<std::string>* elements;
+    const Values* values;
+    const std::set<std::string>* given;
+    std::vector<HitRegion>* hits;
+    bool ac;
+    std::string sel;
+};
+
+bool isGiven(const DrawContext& ctx, const std::string& name) { return ctx.given->count(name) != 0; }
+
+// "hl" for a solved value that was found by calculation, else "mut".
+std::string valueClass(const DrawContext& ctx, const std::string& name, double value) {
+    return ctx.values && std::isfinite(value) && !isGiven(ctx, name) ? "hl" : "mut";
+}
+
+std::string rectElement(double x, double y, double w, double h, const char* rx, const std::string& cls) {
+    return svgElement("rect", cls,
+                      {{"x", fmtCoord(x)}, {"y", fmtCoord(y)}, {"width", fmtCoord(w)}, {"height", fmtCoord(h)}, {"rx", rx}});
+}
+
+std::string circleElement(double cx, double cy, double r, const std::string& cls) {
+    return svgElement("circle", cls, {{"cx", fmtCoord(cx)}, {"cy", fmtCoord(cy)}, {"r", fmtCoord(r)}});
+}
+
+// Names come from the tree, which a pasted circuit fills; escaped before they become markup.
+std::string nameSvg(const std::string& name) { return app::svgSymbol(app::htmlEscape(name)); }
+
+// The leads from the box edges to a symbol of half-width half, on the wire line.
+void leads(const DrawContext& ctx, double x, double cx, double ay, double half) {
+    pixLine(ctx.elements, x, ay, cx - half, ay, "wire");
+    pixLine(ctx.elements, cx + half, ay, x + leafWidth, ay, "wire");
+}
+
+void drawSymbol(const DrawContext& ctx, const CNodePtr& node, double x, double cx, double ay,
+                const std::string& sel) {
+    if (isMeter(node)) {
+        leads(ctx, x, cx, ay, 16);
+        ctx.elements->push_back(circleElement(cx, ay, 16, "comp" + sel));
+        pixText(ctx.elements, cx, ay + 1, node->kind, "sym", "middle");
+    } else if (node->kind == "C") {
+        leads(ctx, x, cx, ay, 6);
+        pixLine(ctx.elements, cx - 6, ay - 15, cx - 6, ay + 15, "plate" + sel);
+        pixLine(ctx.elements, cx + 6, ay - 15, cx + 6, ay + 15, "plate" + sel);
+    } else if (node->kind == "L") {
+        leads(ctx, x, cx, ay, 24);
+        std::string d = "M" + fmtCoord(cx - 24) + " " + fmtCoord(ay);
+        for (int i = 0; i < 4; ++i) d += "a6 6 0 0 1 12 0";
+        ctx.elements->push_back(svgElement("path", "wire coil" + sel, {{"d", d}}));
+    } else {
+        leads(ctx, x, cx, ay, 24);
+        ctx.elements->push_back(rectElement(cx - 24, ay - 9, 48, 18, "2", "comp" + sel));
+    }
+}
+
+// What a meter shows and its own resistance.
+void drawMeterTexts(const DrawContext& ctx, const CNodePtr& node, double cx, double ay) {
+    const std::string var = (node->kind == "A" ? "I_" : "U_") + node->name;
+    const double value = ctx.values ? valueOrNaN(ctx.values, var) : app::evalInput(node->value);
+    const std::string reading =
+        std::isfinite(value) ? "viser " + app::formatQuantity(value, node->kind) : std::string("viser ?");
+    pixText(ctx.elements, cx, ay + 30, reading, valueClass(ctx, var, value), "middle");
+    const double r = app::evalInput(node->ownR);
+    pixText(ctx.elements, cx, ay + 49,
+            std::isfinite(r) ? "indre R = " + app::formatQuantity(r, "Ω") : std::string("ideel"), "mut", "middle");
+}
+
+// " · " and a coil's own resistance.
+std::string coilOwnRText(const DrawContext& ctx, const CNodePtr& node) {
+    double r = std::nan("");
+    if (ctx.values) {
+        r = valueOrNaN(ctx.values, "R_" + node->name);
+    } else {
+        double typed = std::nan("");
+        if (coilOwnRState(node, &typed) == 2) r = typed;
+    }
+    if (std::isfinite(r)) return " · " + app::formatQuantity(r, "Ω");
+    const std::string ref = ctx.values ? std::string() : equalRef(node->ownR);
+    if (!ref.empty()) return " · = R(" + ref + ")";
+    return " · ? Ω";
+}
+
+void drawValueText(const DrawContext& ctx, const CNodePtr& node, double cx, double ay) {
+    const auto unitIt = kindUnits.find(node->kind);
+    const std::string unit = unitIt == kindUnits.end() ? "Ω" : unitIt->second;
+    const double value = ctx.values ? valueOrNaN(ctx.values, node->name) : app::evalInput(node->value);
+    const std::string ref = ctx.values ? std::string() : equalRef(node->value);
+    std::string text;
+    if (!ref.empty())
+        text = "= " + app::replaceAll(app::replaceAll(app::symbolHtml(ref), "<sub>", ""), "</sub>", "");
+    else
+        text = quantityOrQuestion(value, unit);
+    if (ctx.ac && coilHasOwnR(node)) text += coilOwnRText(ctx, node);
+    pixText(ctx.elements, cx, ay + 27, text, valueClass(ctx, node->name, value), "middle");
+}
+
+// Up to three solved lines under the symbol: reactance or impedance, voltage, current.
+void drawResultLines(const DrawContext& ctx, const CNodePtr& node, double cx, double ay) {
+    std::vector<std::string> lines;
+    auto add = [&](const std::string& var, const std::string& unit) {
+        const double v = valueOrNaN(ctx.values, var);
+        if (std::isfinite(v)) lines.push_back(app::svgSymbol(var) + " = " + app::formatQuantity(v, unit));
+    };
+    const std::string& name = node->name;
+    if (ctx.ac && node->kind != "R") add((node->kind == "L" && coilHasOwnR(node) ? "Z_" : "X_") + name, "Ω");
+    add("U_" + name, "V");
+    if (!ctx.ac) {
+        add("I_" + name, "A");
+    } else {
+        // A component that carries the whole current gets no current line.
+        const double total = valueOrNaN(ctx.values, "I");
+        const double own = valueOrNaN(ctx.values, "I_" + name);
+        if (std::isfinite(total) && std::fabs(own - total) > std::max(total, 1.0) * 1e-9) add("I_" + name, "A");
+    }
+    for (std::size_t k = 0; k < lines.size() && k < 3; ++k)
+        pixText(ctx.elements, cx, ay + 47 + 21 * static_cast<double>(k), lines[k], "res", "middle");
+}
+
+void drawComponent(const DrawContext& ctx, const CNodePtr& node, double x, double y) {
+    const double cx = x + leafWidth / 2, ay = y + leafAxis;
+    const bool selected = !ctx.sel.empty() && node->id == ctx.sel;
+    const std::string sel = selected ? " hlc" : "";
+    if (ctx.hits) ctx.hits->push_back({node->id, x, y, leafWidth, leafHeight(), false});
+    ctx.elements->push_back(rectElement(x, y, leafWidth, leafHeight(), "6", selected ? "hit hsel" : "hit"));
+    drawSymbol(ctx, node, x, cx, ay, sel);
+    pixText(ctx.elements, cx, ay - 26, nameSvg(node->name), selected ? "hl" : "", "middle");
+    if (isMeter(node)) {
+        drawMeterTexts(ctx, node, cx, ay);
+        return;
+    }
+    drawValueText(ctx, node, cx, ay);
+    if (ctx.values) drawResultLines(ctx, node, cx, ay);
+}
+
+void drawMember(const DrawContext& ctx, const CNodePtr& node, double x, double y);
+
+void drawSeries(const DrawContext& ctx, const CNodePtr& group, double ix, double iy) {
+    double left = ix;
+    for (const auto& member : group->children) {
+        drawMember(ctx, member, left, iy + group->inner.axis - member->box.axis);
+        left += member->box.w;
+    }
+}
+
+void drawParallel(const DrawContext& ctx, const CNodePtr& group, double ix, double iy) {
+    const double iw = group->inner.w, wy = iy + group->inner.axis;
+    const double lx = ix + 12, rx = ix + iw - 12, bx = ix + 22;
+    pixLine(ctx.elements, ix, wy, lx, wy, "wire");
+    pixLine(ctx.elements, rx, wy, ix + iw, wy, "wire");
+    const std::size_t n = group->children.size();
+    double top = iy, lastWire = wy;
+    for (std::size_t k = 0; k < n; ++k) {
+        const CNodePtr& member = group->children[k];
+        const double by = top + member->box.axis;
+        pixLine(ctx.elements, lx, by, bx, by, "wire");
+        drawMember(ctx, member, bx, top);
+        pixLine(ctx.elements, bx + member->box.w, by, rx, by, "wire");
+        // The last branch turns into the rails' corners; a lone branch still gets its dots.
+        if (k + 1 < n || n == 1)
+            ctx.elements->push_back(circleElement(lx, by, 3.2, "node") + circleElement(rx, by, 3.2, "node"));
+        lastWire = by;
+        top += member->box.h + branchGap;
+    }
+    pixLine(ctx.elements, lx, wy, lx, lastWire, "wire");
+    pixLine(ctx.elements, rx, wy, rx, lastWire, "wire");
+}
+
+void drawGroup(const DrawContext& ctx, const CNodePtr& group, double x, double y) {
+    double ix = x, iy = y;
+    if (group->id != "root") {
+        const bool selected = !ctx.sel.empty() && group->id == ctx.sel;
+        const NodeSize& box = group->box;
+        if (ctx.hits) ctx.hits->push_back({group->id, x + 2, y + 2, box.w - 4, box.h - 4, true});
+        ctx.elements->push_back(rectElement(x + 2, y + 2, box.w - 4, box.h - 4, "8", selected ? "gbox gsel" : "gbox"));
+        std::string label = (group->kind == "P" ? "Parallel " : "Serie ") + nameSvg(group->name);
+        const double r = valueOrNaN(ctx.values, "R_" + group->name);
+        if (std::isfinite(r)) label += ":  " + app::svgSymbol("R_" + group->name) + " = " + app::formatQuantity(r, "Ω");
+        pixText(ctx.elements, x + 10, y + 11, label, selected ? "glab hl" : "glab", "start");
+        pixLine(ctx.elements, x, y + box.axis, x + 8, y + box.axis, "wire");
+        pixLine(ctx.elements, x + 8 + group->inner.w, y + box.axis, x + box.w, y + box.axis, "wire");
+        ix = x + 8;
+        iy = y + 18;
+    }
+    if (group->children.empty()) return;
+    if (group->kind == "S")
+        drawSeries(ctx, group, ix, iy);
+    else
+        drawParallel(ctx, group, ix, iy);
+}
+
+void drawMember(const DrawContext& ctx, const CNodePtr& node, double x, double y) {
+    if (node->isGroup)
+        drawGroup(ctx, node, x, y);
+    else
+        drawComponent(ctx, node, x, y);
+}
+
+NodeSize innerSize(const CNodePtr& group, const std::vector<NodeSize>& members) {
+    if (members.empty()) return {leafWidth, leafHeight(), leafAxis};
+    NodeSize inner;
+    if (group->kind == "S") {
+        double below = 0;
+        for (const NodeSize& m : members) {
+            inner.w += m.w;
+            inner.axis = std::max(inner.axis, m.axis);
+            below = std::max(below, m.h - m.axis);
+        }
+        inner.h = inner.axis + below;
+    } else {
+        for (const NodeSize& m : members) {
+            inner.w = std::max(inner.w, m.w);
+            inner.h += m.h;
+        }
+        inner.w += parallelExtra;
+        inner.h += branchGap * static_cast<double>(members.size() - 1);
+        inner.axis = members.front().axis;
+    }
+    return inner;
+}
+
+// Return wires, source, source label and the total current around the root at (62, 12).
+void drawSourceLoop(std::vector<std::string>* elements, const NodeSize& root, const Values* values,
+                    const std::set<std::string>& given, bool ac) {
+    const Circuit& c = currentCircuit();
+    auto src = [&c](const char* key) {
+        const auto it = c.src.find(key);
+        return it == c.src.end() ? std::string() : it->second;
+    };
+    const double ay = root.axis + rootTop, by = root.h + 42, xr = root.w + 84;
+    const double mx = (root.w + 114) / 2;
+    pixLine(elements, 30, ay, rootLeft, ay, "wire");
+    pixLine(elements, root.w + rootLeft, ay, xr, ay, "wire");
+    pixLine(elements, xr, ay, xr, by, "wire");
+    pixLine(elements, xr, by, 30, by, "wire");
+    pixLine(elements, 30, by, 30, ay, "wire");
+    if (ac) {
+        elements->push_back(circleElement(mx, by, 16, "comp"));
+        pixText(elements, mx, by + 1, "~", "sym", "middle");
+    } else {
+        elements->push_back(svgElement("rect", "gap", {{"x", fmtCoord(mx - 7)}, {"y", fmtCoord(by - 18)},
+                                                       {"width", "14"}, {"height", "36"}}));
+        pixLine(elements, mx - 5, by - 16, mx - 5, by + 16, "plate");
+        pixLine(elements, mx + 5, by - 8, mx + 5, by + 8, "plate short");
+    }
+    const double u = values ? valueOrNaN(values, "U") : app::evalInput(src("U"));
+    std::string label = "U = " + quantityOrQuestion(u, "V");
+    if (ac) label += "  ·  f = " + quantityOrQuestion(app::evalInput(src("f")), "Hz");
+    pixText(elements, mx, by + 30, label, "", "middle");
+    const double i = values ? valueOrNaN(values, "I") : app::evalInput(src("I"));
+    if (!std::isfinite(i)) return;
+    const double ax = std::min(mx + 120, xr - 20);
+    elements->push_back(figArrow(ax, by, ax - 40, by, "cur", 9, 4.5));
+    pixText(elements, ax - 20, by + 16, "I = " + app::formatQuantity(i, "A"),
+            values && given.count("I") == 0 ? "hl" : "", "middle");
+}
+
+}  // namespace
+
+double leafHeight() { return currentCircuit().mode == "ac" ? 136 : 112; }
+
+NodeSize layoutNode(const CNodePtr& node) {
+    if (!node->isGroup) {
+        node->box = {leafWidth, leafHeight(), leafAxis};
+        return node->box;
+    }
+    std::vector<NodeSize> members;
+    members.reserve(node->children.size());
+    for (const auto& member : node->children) members.push_back(layoutNode(member));
+    node->inner = innerSize(node, members);
+    if (node->id == "root")
+        node->box = node->inner;
+    else
+        node->box = {node->inner.w + 16, node->inner.h + 26, node->inner.axis + 18};
+    return node->box;
+}
+
+void drawNode(const CNodePtr& node, double x, double y, std::vector<std::string>* elements,
+              const std::map<std::string, double>* values, const std::set<std::string>* given,
+              std::vector<HitRegion>* hits) {
+    static const std::set<std::string> none;
+    const Circuit& c = currentCircuit();
+    const DrawContext ctx{elements, values, given ? given : &none, hits, c.mode == "ac", c.sel};
+    drawMember(ctx, node, x, y);
+}
+
+std::string circuitSvg(const std::map<std::string, double>* values, const std::set<std::string>* given,
+                       std::vector<HitRegion>* hits, double* width, double* height) {
+    Circuit& c = currentCircuit();
+    // A circuit without a tree draws as an empty series group.
+    CNodePtr root = c.root;
+    if (root) {
+        assignNames();
+    } else {
+        root = std::make_shared<CNode>();
+        root->kind = "S";
+        root->id = "root";
+        root->isGroup = true;
+    }
+    const std::set<std::string> none;
+    const std::set<std::string>& givenSet = given ? *given : none;
+    const NodeSize size = layoutNode(root);
+    std::vector<std::string> elements;
+    drawNode(root, rootLeft, rootTop, &elements, values, &givenSet, hits);
+    drawSourceLoop(&elements, size, values, givenSet, c.mode == "ac");
+    const double w = size.w + 114, h = size.h + 100;
+    if (width) *width = w;
+    if (height) *height = h;
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + fmtCoord(w) + " " + fmtCoord(h) +
+                      "\" width=\"" + fmtCoord(w) + "\" height=\"" + fmtCoord(h) + "\">";
+    for (const auto& e : elements) svg += e;
+    return svg + "</svg>";
+}
+
+void pixLine(std::vector<std::string>* elements, double x1, double y1, double x2, double y2,
+             const std::string& classes) {
+    elements->push_back(lineElement({x1, y1}, {x2, y2}, classes));
+}
+
+void pixText(std::vector<std::string>* elements, double x, double y, const std::string& text,
+             const std::string& classes, const std::string& anchor) {
+    elements->push_back(figText(x, y, text, anchor, classes));
+}
+
+std::string quantityOrQuestion(double value, const std::string& unit) {
+    return std::isfinite(value) ? app::formatQuantity(value, unit) : std::string("?");
+}
+
+}  // namespace fl

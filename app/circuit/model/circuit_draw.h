@@ -1,0 +1,51 @@
+#pragma once
+// Layout and SVG drawing of the current circuit: sizes of every node, the elements of every
+// node, the whole document with source and return wires, and one click region per node.
+// Coordinates are SVG units (pixels at natural size), y growing downwards.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "circuit/model/circuit.h"
+
+namespace fl {
+
+// Where a drawn node takes a click: a component's whole box, a group's frame.
+struct HitRegion {
+    std::string id;
+    double x = 0;
+    double y = 0;
+    double w = 0;
+    double h = 0;
+    bool isGroup = false;
+};
+
+// Component box height: 136 when the current circuit is "ac", else 112.
+double leafHeight();
+
+// Sizes the node and its subtree (box, and inner for groups) and returns its box.
+NodeSize layoutNode(const CNodePtr& node);
+
+// Appends the elements of the node and its subtree with the node's box at (x, y). Without
+// values the typed values are drawn, with them the solved ones ("hl" for those not in given).
+// values and hits may be null; layoutNode must have run on the tree.
+void drawNode(const CNodePtr& node, double x, double y, std::vector<std::string>* elements,
+              const std::map<std::string, double>* values, const std::set<std::string>* given,
+              std::vector<HitRegion>* hits);
+
+// The SVG document of the current circuit, named first; every pointer may be null. width and
+// height receive the natural size written into the viewBox.
+std::string circuitSvg(const std::map<std::string, double>* values, const std::set<std::string>* given,
+                       std::vector<HitRegion>* hits, double* width, double* height);
+
+void pixLine(std::vector<std::string>* elements, double x1, double y1, double x2, double y2,
+             const std::string& classes);
+void pixText(std::vector<std::string>* elements, double x, double y, const std::string& text,
+             const std::string& classes, const std::string& anchor);
+
+// "?" for a value that is not finite, else the formatted quantity.
+std::string quantityOrQuestion(double value, const std::string& unit);
+
+}  // namespace fl

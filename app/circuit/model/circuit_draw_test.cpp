@@ -1,0 +1,352 @@
+#include "circuit/model/circuit_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "circuit/model/circuit_draw_samples_for_tests.h"
+#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/value_lookup.h"
+#include "core/palette.h"
+#include "figures/fig_style.h"
+#include "figures/primitives.h"
+
+using namespace fl;
+using fl::test::findByName;
+using fl::test::useCircuit;
+
+namespace {
+
+class CircuitDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fl::test::resetCircuitState();
+        app::currentPalette() = app::lightPalette();
+    }
+    void TearDown() override { fl::test::resetCircuitState(); }
+};
+
+bool contains(const std::string& svg, const std::string& part) { return svg.find(part) != std::string::npos; }
+
+std::string wire(double x1, double y1, double x2, double y2) { return lineElement({x1, y1}, {x2, y2}, "wire"); }
+std::string text(double x, double y, const std::string& t, const std::string& cls, const std::string& anchor = "middle") {
+    return figText(x, y, t, anchor, cls);
+}
+
+int count(const std::string& svg, const std::string& part) {
+    int n = 0;
+    for (auto at = svg.find(part); at != std::string::npos; at = svg.find(part, at + 1)) ++n;
+    return n;
+}
+
+std::string svgOf(const std::map<std::string, double>* values = nullptr, const std::set<std::string>* given = nullptr,
+                  std::vector<HitRegion>* hits = nullptr, double* w = nullptr, double* h = nullptr) {
+    return circuitSvg(values, given, hits, w, h);
+}
+
+TEST_F(CircuitDraw, NewDirectCurrentCircuit) {
+    setCurrentCircuit(newCircuit());
+    double w = 0, h = 0;
+    std::vector<HitRegion> hits;
+    const std::string svg = svgOf(nullptr, nullptr, &hits, &w, &h);
+    EXPECT_EQ(w, 230);
+    EXPECT_EQ(h, 212);
+    const NodeSize root = currentCircuit().root->box;
+    EXPECT_EQ(root.w, 116);
+    EXPECT_EQ(root.h, 112);
+    EXPECT_EQ(root.axis, 38);
+    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 230 212\" width=\"230\" height=\"212\">", 0), 0u);
+    EXPECT_EQ(svg.substr(svg.size() - 6), "</svg>");
+    // Return loop: wire line at 50, bottom wire at 154, right edge at 200.
+    for (const auto& e : {wire(30, 50, 62, 50), wire(178, 50, 200, 50), wire(200, 50, 200, 154),
+                          wire(200, 154, 30, 154), wire(30, 154, 30, 50)})
+        EXPECT_TRUE(contains(svg, e)) << e;
+    // The cell in the middle of the bottom wire, and its label.
+    EXPECT_TRUE(contains(svg, svgElement("rect", "gap", {{"x", "108"}, {"y", "136"}, {"width", "14"}, {"height", "36"}})));
+    EXPECT_TRUE(contains(svg, lineElement({110, 138}, {110, 170}, "plate")));
+    EXPECT_TRUE(contains(svg, lineElement({120, 146}, {120, 162}, "plate short")));
+    EXPECT_TRUE(contains(svg, text(115, 184, "U = ?", "")));
+    EXPECT_FALSE(contains(svg, "~"));
+    // The resistor: hover area, leads, body, name and "?" for no value.
+    EXPECT_TRUE(contains(svg, svgElement("rect", "hit", {{"x", "62"}, {"y", "12"}, {"width", "116"}, {"height", "112"}, {"rx", "6"}})));
+    EXPECT_TRUE(contains(svg, wire(62, 50, 96, 50)));
+    EXPECT_TRUE(contains(svg, wire(144, 50, 178, 50)));
+    EXPECT_TRUE(contains(svg, svgElement("rect", "comp", {{"x", "96"}, {"y", "41"}, {"width", "48"}, {"height", "18"}, {"rx", "2"}})));
+    EXPECT_TRUE(contains(svg, text(120, 24, "R<tspan dy=\"4\" font-size=\"11\">1</tspan><tspan dy=\"-4\"></tspan>", "")));
+    EXPECT_TRUE(contains(svg, text(120, 77, "?", "mut")));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].id, currentCircuit().root->children[0]->id);
+    EXPECT_EQ(hits[0].x, 62);
+    EXPECT_EQ(hits[0].y, 12);
+    EXPECT_EQ(hits[0].w, 116);
+    EXPECT_EQ(hits[0].h, 112);
+    EXPECT_FALSE(hits[0].isGroup);
+}
+
+TEST_F(CircuitDraw, NewAlternatingCurrentCircuit) {
+    Circuit c = newCircuit();
+    c.mode = "ac";
+    setCurrentCircuit(c);
+    double w = 0, h = 0;
+    const std::string svg = svgOf(nullptr, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 230);
+    EXPECT_EQ(h, 236);
+    EXPECT_EQ(leafHeight(), 136);
+    EXPECT_TRUE(contains(svg, svgElement("circle", "comp", {{"cx", "115"}, {"cy", "178"}, {"r", "16"}})));
+    EXPECT_TRUE(contains(svg, text(115, 179, "~", "sym")));
+    EXPECT_TRUE(contains(svg, text(115, 208, "U = ?  ·  f = 50 Hz", "")));
+    EXPECT_FALSE(contains(svg, "plate"));
+    EXPECT_FALSE(contains(svg, "stroke-width=\"5\""));
+}
+
+TEST_F(CircuitDraw, LayoutSizes) {
+    struct Case {
+        const char* tree;
+        const char* mode;
+        double w, h, axis;  // the root's box, worked out by hand
+    };
+    const Case cases[] = {
+        {"S{R}", "dc", 116, 112, 38},
+        {"S{R,C,L}", "ac", 348, 136, 38},
+        {"S{P{R,R}}", "dc", 176, 258, 56},          // 160 x 232 inner, +16 / +26 / +18
+        {"S{P{R,S{}}}", "dc", 192, 284, 56},        // branches 112 and 138 high
+        {"S{R,P{R,R}}", "dc", 292, 258, 56},        // series aligns on the deepest axis
+        {"S{S{}}", "dc", 132, 138, 56},             // an empty group is as large as a component
+        {"P{R,R,R}", "ac", 160, 424, 38},           // a parallel root has no frame
+        {"S{P{R,S{R,R}}}", "dc", 308, 284, 56},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tree) + " " + c.mode);
+        const CNodePtr root = useCircuit(c.tree, c.mode);
+        const NodeSize box = layoutNode(root);
+        EXPECT_EQ(box.w, c.w);
+        EXPECT_EQ(box.h, c.h);
+        EXPECT_EQ(box.axis, c.axis);
+        EXPECT_EQ(root->inner.w, c.w);
+        double w = 0, h = 0;
+        svgOf(nullptr, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, c.w + 114);
+        EXPECT_EQ(h, c.h + 100);
+    }
+}
+
+TEST_F(CircuitDraw, ParallelBranchesRailsAndDots) {
+    // S{P{R,S{}}}: group box at (62, 12); inner corner (70, 30), inner 176 x 258, axis 38.
+    const CNodePtr root = useCircuit("S{P{R,S{}}}");
+    std::vector<HitRegion> hits;
+    const std::string svg = svgOf(nullptr, nullptr, &hits);
+    const std::string dotsFirst = svgElement("circle", "node", {{"cx", "82"}, {"cy", "68"}, {"r", "3.2"}}) +
+                                  svgElement("circle", "node", {{"cx", "234"}, {"cy", "68"}, {"r", "3.2"}});
+    EXPECT_TRUE(contains(svg, dotsFirst));
+    EXPECT_EQ(count(svg, "<circle"), 2);  // none at the last branch
+    // The second branch (the empty group) starts at 30 + 112 + 8 = 150; its wire line is 56 lower.
+    for (const auto& e : {wire(70, 68, 82, 68), wire(234, 68, 246, 68), wire(82, 206, 92, 206),
+                          wire(224, 206, 234, 206), wire(82, 68, 82, 206), wire(234, 68, 234, 206),
+                          wire(62, 68, 70, 68), wire(246, 68, 254, 68), wire(92, 206, 100, 206),
+                          wire(216, 206, 224, 206)})
+        EXPECT_TRUE(contains(svg, e)) << e;
+    EXPECT_TRUE(contains(svg, svgElement("rect", "gbox", {{"x", "64"}, {"y", "14"}, {"width", "188"}, {"height", "280"}, {"rx", "8"}})));
+    EXPECT_TRUE(contains(svg, text(72, 23, "Parallel A", "glab", "start")));
+    EXPECT_TRUE(contains(svg, text(102, 161, "Serie B", "glab", "start")));
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[2].id, root->children[0]->children[1]->id);
+    EXPECT_EQ(hits[2].x, 94);
+    EXPECT_EQ(hits[2].y, 152);
+    EXPECT_EQ(hits[2].w, 128);
+    EXPECT_EQ(hits[2].h, 134);
+    EXPECT_TRUE(hits[2].isGroup);
+
+    useCircuit("S{P{R}}");
+    EXPECT_EQ(count(svgOf(), "<circle"), 2);  // a lone branch gets its dots
+    useCircuit("S{P{R,R,R}}");
+    EXPECT_EQ(count(svgOf(), "<circle"), 4);
+}
+
+TEST_F(CircuitDraw, RegionsComeInPreOrderAndTheRootHasNone) {
+    const CNodePtr root = useCircuit("S{P{R,S{R,R}}}");
+    std::vector<HitRegion> hits;
+    svgOf(nullptr, nullptr, &hits);
+    std::vector<std::string> order;
+    for (const auto& h : hits) order.push_back(h.id);
+    const auto& p = root->children[0];
+    const std::vector<std::string> want = {p->id, p->children[0]->id, p->children[1]->id,
+                                           p->children[1]->children[0]->id, p->children[1]->children[1]->id};
+    EXPECT_EQ(order, want);
+    EXPECT_TRUE(hits[0].isGroup);
+    EXPECT_FALSE(hits[1].isGroup);
+    EXPECT_TRUE(hits[2].isGroup);
+    // The frame is inset by 2 from the group's box.
+    EXPECT_EQ(hits[0].x, 64);
+    EXPECT_EQ(hits[0].y, 14);
+    EXPECT_EQ(hits[0].w, 304);
+    EXPECT_EQ(hits[0].h, 280);
+}
+
+TEST_F(CircuitDraw, TypedValuesAndReferences) {
+    const CNodePtr root = useCircuit("S{R,R,L,C}", "ac");
+    root->children[0]->value = "4,7k";
+    root->children[1]->value = "= r1";
+    root->children[2]->value = "0,2";
+    root->children[2]->ownR = "=R1";
+    root->children[3]->value = "abc";
+    currentCircuit().src["U"] = "230";
+    currentCircuit().src["f"] = "60";
+    const std::string svg = svgOf();
+    EXPECT_TRUE(contains(svg, text(120, 77, "4700 Ω", "mut")));
+    EXPECT_TRUE(contains(svg, text(236, 77, "= R1", "mut")));
+    EXPECT_TRUE(contains(svg, text(352, 77, "0,2 H · = R(R1)", "mut")));
+    EXPECT_TRUE(contains(svg, text(468, 77, "?", "mut")));
+    EXPECT_TRUE(contains(svg, text(289, 208, "U = 230 V  ·  f = 60 Hz", "")));
+    EXPECT_FALSE(contains(svg, "I = "));  // no total current, no arrow
+    EXPECT_FALSE(contains(svg, "<polygon"));
+
+    root->children[2]->ownR = "12";
+    EXPECT_TRUE(contains(svgOf(), text(352, 77, "0,2 H · 12 Ω", "mut")));
+    root->children[2]->ownR = "?";
+    EXPECT_TRUE(contains(svgOf(), text(352, 77, "0,2 H · ? Ω", "mut")));
+    currentCircuit().mode = "dc";  // a coil's own resistance shows in AC only
+    EXPECT_TRUE(contains(svgOf(), text(352, 77, "0,2 H", "mut")));
+}
+
+TEST_F(CircuitDraw, SolvedValuesAreHighlightedUnlessGiven) {
+    const CNodePtr root = useCircuit("S{R,R}");
+    root->children[1]->value = "=R1";
+    const std::map<std::string, double> values = {{"R1", 100}, {"R2", 100}, {"U", 20},   {"I", 0.1},
+                                                  {"U_R1", 10}, {"U_R2", 10}, {"I_R1", 0.1}, {"I_R2", 0.1}};
+    const std::set<std::string> given = {"R1", "U"};
+    const std::string svg = svgOf(&values, &given);
+    EXPECT_TRUE(contains(svg, text(120, 77, "100 Ω", "mut")));  // given
+    EXPECT_TRUE(contains(svg, text(236, 77, "100 Ω", "hl")));   // found, though typed as "=R1"
+    // DC: voltage and current lines under each component.
+    EXPECT_TRUE(contains(svg, text(120, 97, "U<tspan dy=\"4\" font-size=\"11\">R1</tspan><tspan dy=\"-4\"></tspan> = 10 V", "res")));
+    EXPECT_TRUE(contains(svg, text(120, 118, "I<tspan dy=\"4\" font-size=\"11\">R1</tspan><tspan dy=\"-4\"></tspan> = 0,1 A", "res")));
+    // The source label never gets a class; the current label is highlighted when found.
+    EXPECT_TRUE(contains(svg, text(173, 184, "U = 20 V", "")));
+    // ax = min(173 + 120, 316 − 20) = 293.
+    EXPECT_TRUE(contains(svg, text(273, 170, "I = 0,1 A", "hl")));
+    EXPECT_TRUE(contains(svg, lineElement({293, 154}, {259.3, 154}, "ar cur")));
+    const std::set<std::string> givenI = {"I"};
+    EXPECT_TRUE(contains(svgOf(&values, &givenI), text(273, 170, "I = 0,1 A", "")));
+    // A missing value is "?", muted, with no result lines.
+    const std::map<std::string, double> partial = {{"R1", 100}};
+    const std::string unsolved = svgOf(&partial, &given);
+    EXPECT_TRUE(contains(unsolved, text(236, 77, "?", "mut")));
+    EXPECT_FALSE(contains(unsolved, "\"res\""));
+    EXPECT_FALSE(contains(unsolved, "I = "));
+}
+
+TEST_F(CircuitDraw, AlternatingCurrentResultLines) {
+    // R1 in series with the source, then a parallel group of a lossy coil and a capacitor.
+    const CNodePtr root = useCircuit("S{R,P{L,C}}", "ac");
+    root->children[1]->children[0]->ownR = "5";
+    const std::map<std::string, double> values = {
+        {"I", 2},     {"U", 230},     {"R1", 10},    {"U_R1", 20},  {"I_R1", 2},   {"L1", 0.1},
+        {"R_L1", 5},  {"Z_L1", 31.8}, {"X_L1", 31.4}, {"U_L1", 100}, {"I_L1", 3.14}, {"C1", 1e-4},
+        {"X_C1", 31.8}, {"U_C1", 100}, {"I_C1", 3.14}, {"R_A", 50}};
+    const std::set<std::string> given = {"R1", "L1", "C1", "U"};
+    const std::string svg = svgOf(&values, &given);
+    // R1 (box at (62, 30), the root's wire line being 56 down) carries the whole current: only its voltage line.
+    EXPECT_TRUE(contains(svg, text(120, 115, "U<tspan dy=\"4\" font-size=\"11\">R1</tspan><tspan dy=\"-4\"></tspan> = 20 V", "res")));
+    EXPECT_FALSE(contains(svg, "I<tspan dy=\"4\" font-size=\"11\">R1</tspan>"));
+    // The coil at (178 + 8 + 22, 12 + 18) = (208, 30): impedance, voltage, current.
+    const double cx = 266, ay = 68;
+    EXPECT_TRUE(contains(svg, text(cx, ay + 27, "0,1 H · 5 Ω", "mut")));
+    EXPECT_TRUE(contains(svg, text(cx, ay + 47, "Z<tspan dy=\"4\" font-size=\"11\">L1</tspan><tspan dy=\"-4\"></tspan> = 31,8 Ω", "res")));
+    EXPECT_TRUE(contains(svg, text(cx, ay + 68, "U<tspan dy=\"4\" font-size=\"11\">L1</tspan><tspan dy=\"-4\"></tspan> = 100 V", "res")));
+    EXPECT_TRUE(contains(svg, text(cx, ay + 89, "I<tspan dy=\"4\" font-size=\"11\">L1</tspan><tspan dy=\"-4\"></tspan> = 3,14 A", "res")));
+    EXPECT_TRUE(contains(svg, "X<tspan dy=\"4\" font-size=\"11\">C1</tspan><tspan dy=\"-4\"></tspan> = 31,8 Ω"));
+    EXPECT_TRUE(contains(svg, text(188, 23, "Parallel A:  R<tspan dy=\"4\" font-size=\"11\">A</tspan><tspan dy=\"-4\"></tspan> = 50 Ω", "glab", "start")));
+    // Without a total current no component gets a current line.
+    std::map<std::string, double> noTotal = values;
+    noTotal.erase("I");
+    EXPECT_FALSE(contains(svgOf(&noTotal, &given), "I<tspan dy=\"4\" font-size=\"11\">L1</tspan>"));
+}
+
+TEST_F(CircuitDraw, MetersShowTheirReadings) {
+    const CNodePtr root = useCircuit("S{A,P{R,V}}");
+    root->children[0]->value = "0,5";
+    root->children[0]->ownR = "0,1";
+    const std::string svg = svgOf();
+    // The ammeter at (62, 30): circle, letter, reading and own resistance.
+    EXPECT_TRUE(contains(svg, svgElement("circle", "comp", {{"cx", "120"}, {"cy", "68"}, {"r", "16"}})));
+    EXPECT_TRUE(contains(svg, text(120, 69, "A", "sym")));
+    EXPECT_TRUE(contains(svg, wire(62, 68, 104, 68)));
+    EXPECT_TRUE(contains(svg, text(120, 98, "viser 0,5 A", "mut")));
+    EXPECT_TRUE(contains(svg, text(120, 117, "indre R = 0,1 Ω", "mut")));
+    EXPECT_TRUE(contains(svg, text(266, 218, "viser ?", "mut")));  // the voltmeter, second branch
+    EXPECT_TRUE(contains(svg, text(266, 237, "ideel", "mut")));
+    EXPECT_EQ(count(svg, "\"res\""), 0);
+
+    const std::map<std::string, double> values = {{"I_A1", 0.5}, {"U_V1", 12}};
+    const std::set<std::string> given = {"I_A1"};
+    const std::string solved = svgOf(&values, &given);
+    EXPECT_TRUE(contains(solved, text(120, 98, "viser 0,5 A", "mut")));
+    EXPECT_TRUE(contains(solved, text(266, 218, "viser 12 V", "hl")));
+}
+
+TEST_F(CircuitDraw, SelectionMarksTheSymbolOrTheFrame) {
+    const CNodePtr root = useCircuit("S{L,P{C,R}}");
+    currentCircuit().sel = root->children[0]->id;
+    std::string svg = svgOf();
+    EXPECT_TRUE(contains(svg, svgElement("rect", "hit hsel", {{"x", "62"}, {"y", "30"}, {"width", "116"}, {"height", "112"}, {"rx", "6"}})));
+    EXPECT_TRUE(contains(svg, svgElement("path", "wire coil hlc", {{"d", "M96 68a6 6 0 0 1 12 0a6 6 0 0 1 12 0a6 6 0 0 1 12 0a6 6 0 0 1 12 0"}})));
+    EXPECT_TRUE(contains(svg, text(120, 42, "L<tspan dy=\"4\" font-size=\"11\">1</tspan><tspan dy=\"-4\"></tspan>", "hl")));
+    EXPECT_FALSE(contains(svg, "gsel"));
+
+    currentCircuit().sel = root->children[1]->id;
+    svg = svgOf();
+    EXPECT_TRUE(contains(svg, svgElement("rect", "gbox gsel", {{"x", "180"}, {"y", "14"}, {"width", "172"}, {"height", "254"}, {"rx", "8"}})));
+    EXPECT_TRUE(contains(svg, text(188, 23, "Parallel A", "glab hl", "start")));
+    EXPECT_FALSE(contains(svg, "hsel"));
+
+    currentCircuit().sel = root->children[1]->children[0]->id;
+    EXPECT_TRUE(contains(svgOf(), lineElement({260, 53}, {260, 83}, "plate hlc")));
+}
+
+TEST_F(CircuitDraw, NamesAreEscaped) {
+    const CNodePtr root = useCircuit("S{R}");
+    root->children[0]->kind = "<R&";  // not a kind a circuit file can hold; drawn as a resistor
+    const std::string svg = svgOf();
+    EXPECT_FALSE(contains(svg, "<R&"));
+    EXPECT_TRUE(contains(svg, "&lt;R&amp;1"));
+}
+
+TEST_F(CircuitDraw, ValueLookup) {
+    const std::map<std::string, double> values = {{"U", 230}};
+    EXPECT_EQ(valueOrNaN(&values, "U"), 230);
+    EXPECT_TRUE(std::isnan(valueOrNaN(&values, "I")));
+    EXPECT_TRUE(std::isnan(valueOrNaN(nullptr, "U")));
+    EXPECT_EQ(quantityOrQuestion(INFINITY, "V"), "?");
+    EXPECT_EQ(quantityOrQuestion(std::nan(""), "V"), "?");
+    EXPECT_EQ(quantityOrQuestion(230, "V"), "230 V");
+}
+
+}  // namespace
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The golden files were checked by hand against the layout rules; run with
+// TIVALO_UPDATE_GOLDEN=1 to write them again after a deliberate change.
+TEST_F(CircuitDraw, GoldenDocuments) {
+    const bool update = std::getenv("TIVALO_UPDATE_GOLDEN") != nullptr;
+    for (const auto& sample : fl::test::drawSamples()) {
+        SCOPED_TRACE(sample.name);
+        fl::test::resetCircuitState();
+        const std::string svg = sample.draw();
+        const std::string path = std::string(TIVALO_CIRCUIT_TESTDATA) + "/" + sample.name + ".svg";
+        if (update) std::ofstream(path, std::ios::binary) << svg;
+        EXPECT_EQ(svg, readFile(path));
+    }
+}
+
+}  // namespace
