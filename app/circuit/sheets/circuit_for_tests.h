@@ -2,6 +2,7 @@
 // Small circuits for the sheet tests: built from nodes, made current and named.
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,14 @@ inline void useCircuit(std::vector<CNodePtr> members, const std::string& mode = 
     c.root->children = std::move(members);
     setCurrentCircuit(c);
     assignNames();
+}
+
+// "phi" and "phi_" + the name of every node of the current circuit: the angle names the
+// solver hands to the step writers.
+inline std::set<std::string> circuitAngleNames() {
+    std::set<std::string> names{"phi"};
+    forEachNode(currentCircuit().root, [&](const CNodePtr& n) { names.insert("phi_" + n->name); });
+    return names;
 }
 
 }  // namespace fl::testing

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <stdexcept>
@@ -16,6 +15,7 @@
 namespace {
 
 using fl::testing::parallel;
+using fl::testing::expectNearValue;
 using fl::testing::part;
 using fl::testing::series;
 using fl::testing::useCircuit;
@@ -28,13 +28,6 @@ const Complex kI(0, 1);
 double deg(double rad) { return rad * 180 / kPi; }
 bool has(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
 
-// "phi" and "phi_" + the name of every node, as the solver hands them on.
-fl::AngleNames anglesOfCircuit() {
-    fl::AngleNames names{"phi"};
-    fl::forEachNode(fl::currentCircuit().root, [&](const fl::CNodePtr& n) { names.insert("phi_" + n->name); });
-    return names;
-}
-
 void expectTitles(const fl::MixedSteps& out, const std::vector<std::pair<std::string, std::string>>& titles) {
     ASSERT_EQ(out.steps.size(), titles.size());
     for (std::size_t i = 0; i < titles.size(); ++i) {
@@ -42,13 +35,6 @@ void expectTitles(const fl::MixedSteps& out, const std::vector<std::pair<std::st
         EXPECT_EQ(out.steps[i].title, titles[i].first);
         EXPECT_EQ(out.steps[i].ref, titles[i].second);
     }
-}
-
-// To 1e-9 relative, or absolute near zero.
-void expectValue(const fl::VarMap& values, const std::string& name, double expected) {
-    SCOPED_TRACE(name);
-    ASSERT_EQ(values.count(name), 1u);
-    EXPECT_NEAR(values.at(name), expected, 1e-9 * std::max(1.0, std::fabs(expected)));
 }
 
 void expectAllFinite(const fl::VarMap& values) {
@@ -85,7 +71,7 @@ TEST_F(MixedStepsTest, ParallelGroupInSeriesWithResistorFromVoltage)
     useParallelThenResistor();
     fl::VarMap values = parallelThenResistorValues();
     values["U"] = 230;
-    const fl::AngleNames angles = anglesOfCircuit();
+    const fl::AngleNames angles = fl::testing::circuitAngleNames();
     const fl::MixedSteps out = fl::acMixedSteps(values, &angles);
 
     const std::string parallelTitle = "Parallel (parallelgruppe A): z = (1/z₁ + 1/z₂ + …)⁻¹ med komplekse tal";
@@ -119,7 +105,7 @@ TEST_F(MixedStepsTest, ParallelGroupInSeriesWithResistorFromVoltage)
         {"P", 230 * i * cosphi},      {"Q", 230 * i * std::sin(phi * kPi / 180)},
         {"S", 230 * i},
     };
-    for (const auto& [name, value] : expected) expectValue(values, name, value);
+    for (const auto& [name, value] : expected) expectNearValue(values, name, value);
     EXPECT_LT(values.at("X_A"), 0);  // capacitive group: negative reactance
     EXPECT_NEAR(values.at("P"), i * i * 40, 1e-9 * values.at("P"));  // all heat is in R1
 
@@ -164,8 +150,8 @@ TEST_F(MixedStepsTest, InductiveParallelGroupNotesAPlusAngle)
     EXPECT_TRUE(has(out.steps[2].body, "φ er plus: gruppen virker induktivt"));
     EXPECT_EQ(out.steps[4].title, "Spændingen – Ohms lov med impedans");
     const Complex zA = 1.0 / (1.0 / (kI * kW * 0.1) - 1.0 / (kI / (kW * 50e-6)));
-    expectValue(values, "X_A", zA.imag());
-    expectValue(values, "U", 2 * std::abs(40.0 + zA));
+    expectNearValue(values, "X_A", zA.imag());
+    expectNearValue(values, "U", 2 * std::abs(40.0 + zA));
     EXPECT_EQ(values.at("I"), 2);
 }
 
@@ -190,7 +176,7 @@ TEST_F(MixedStepsTest, GivenCurrentBesideVoltageIsCheckedNotOverwritten)
         EXPECT_EQ(out.steps[4].title, "Strømmen – Ohms lov med impedans");
         EXPECT_TRUE(has(out.steps[4].body, c.verdict)) << out.steps[4].body;
         EXPECT_EQ(values.at("I"), c.typed);
-        expectValue(values, "I_A", c.typed);  // the rows carry the given current on
+        expectNearValue(values, "I_A", c.typed);  // the rows carry the given current on
     }
 }
 
@@ -217,7 +203,7 @@ TEST_F(MixedStepsTest, MainParallelGroupFromVoltageWorksBranchCurrents)
     ASSERT_EQ(a->children.at(0)->name, "B");
     fl::VarMap values = branchAndCapacitorValues();
     values["U"] = 230;
-    const fl::AngleNames angles = anglesOfCircuit();
+    const fl::AngleNames angles = fl::testing::circuitAngleNames();
     const fl::MixedSteps out = fl::acMixedSteps(values, &angles);
 
     expectTitles(
@@ -274,7 +260,7 @@ TEST_F(MixedStepsTest, MainParallelGroupFromVoltageWorksBranchCurrents)
         {"Q", 230 * 230 * std::fabs(b.y.imag())},
         {"S", 230 * std::abs(i)},
     };
-    for (const auto& [name, value] : expected) expectValue(values, name, value);
+    for (const auto& [name, value] : expected) expectNearValue(values, name, value);
     EXPECT_LT(values.at("Ib_C1"), 0);
     EXPECT_EQ(values.count("Iw_C1"), 0u);
     EXPECT_TRUE(has(out.steps[5].body, "Spolestrømme regnes plus og kondensatorstrømme minus."));
@@ -299,7 +285,7 @@ TEST_F(MixedStepsTest, MainParallelGroupFromCurrentUsesComplexNumbers)
     useBranchAndCapacitor();
     fl::VarMap values = branchAndCapacitorValues();
     values["I"] = 4;
-    const fl::AngleNames angles = anglesOfCircuit();
+    const fl::AngleNames angles = fl::testing::circuitAngleNames();
     const fl::MixedSteps out = fl::acMixedSteps(values, &angles);
     expectTitles(
         out, {{kCoils, "11"},
@@ -325,7 +311,7 @@ TEST_F(MixedStepsTest, MainParallelGroupFromCurrentUsesComplexNumbers)
         {"U_A", u},                {"I_A", 4},          {"I_B", u / std::abs(b.zB)}, {"I_C1", u / std::abs(b.zC)},
         {"U_R1", 30 * u / std::abs(b.zB)},
     };
-    for (const auto& [name, value] : expected) expectValue(values, name, value);
+    for (const auto& [name, value] : expected) expectNearValue(values, name, value);
 }
 
 TEST_F(MixedStepsTest, SeriesGroupOfResistorsHasNoImaginaryPart)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,6 +41,13 @@ inline void expectValue(const VarMap& values, const std::string& name, double ex
     SCOPED_TRACE(name);
     ASSERT_EQ(values.count(name), 1u);
     EXPECT_NEAR(values.at(name), expected, 1e-9 * std::fabs(expected));
+}
+
+// Like expectValue, but 1e-9 absolute for values below 1: angles and parts that come out as 0.
+inline void expectNearValue(const VarMap& values, const std::string& name, double expected) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(values.count(name), 1u);
+    EXPECT_NEAR(values.at(name), expected, 1e-9 * std::max(1.0, std::fabs(expected)));
 }
 
 // "R1" as <span class="v">R<sub>1</sub></span>.

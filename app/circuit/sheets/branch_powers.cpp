@@ -1,0 +1,173 @@
+#include "circuit/sheets/branch_powers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "circuit/model/var_names.h"
+#include "circuit/sheets/branch_terms.h"
+#include "circuit/sheets/sheet_text.h"
+#include "core/format.h"
+#include "core/html.h"
+#include "core/strings.h"
+#include "engine/calc_steps.h"
+
+namespace fl {
+
+namespace {
+
+std::string span(const std::string& name) { return app::htmlValueSpan(name); }
+
+const char* pureElementText(const std::string& kind) {
+    if (kind == "R") return "En modstand: strømmen er i fase med U, så φ = 0° og cos φ = 1 – al effekten er aktiv (varme).";
+    if (kind == "L")
+        return "En ideel spole: strømmen er 90° efter U (induktiv), så φ = 90° og cos φ = 0 – spolen bruger ingen aktiv "
+               "effekt, kun reaktiv.";
+    return "En kondensator: strømmen er 90° før U (kapacitiv), så φ = 90° og cos φ = 0 – ingen aktiv effekt, kun "
+           "reaktiv.";
+}
+
+class BranchPowers {
+public:
+    BranchPowers(VarMap& vars, const AngleNames& angles, const ReactanceSigns& signs, CNodePtr mainParallel)
+        : vars_(vars), angles_(&angles), signs_(signs), main_(std::move(mainParallel)) {}
+
+    void visit(const CNodePtr& g);
+    std::vector<SheetStep> steps;
+
+private:
+    // Steps 4 to 10 of one branch; throws when an evaluation fails.
+    std::string branchBody(const CNodePtr& b);
+    void sumStep(const CNodePtr& g);
+    bool known(const std::string& name) const { return hasFiniteValue(vars_, name); }
+
+    VarMap& vars_;
+    const AngleNames* angles_;
+    const ReactanceSigns& signs_;
+    CNodePtr main_;
+};
+
+void BranchPowers::visit(const CNodePtr& g) {
+    if (!g->isGroup || g->kind != "P" || g->children.size() < 2) return;
+    if (g == main_ && known("U"))
+        for (const CNodePtr& b : g->children)
+            if (!known(voltageVarName(b))) vars_[voltageVarName(b)] = vars_.at("U");
+
+    std::size_t handled = 0;
+    for (const CNodePtr& b : g->children) {
+        if (!known(voltageVarName(b)) || !known(currentVarName(b))) continue;
+        const std::string r = ohmicVarName(b), x = reactanceName(b);
+        if (r.empty() && x.empty()) continue;  // a meter: no power of its own
+        if ((!r.empty() && !known(r)) || (!x.empty() && !known(x))) continue;
+        const VarMap before = vars_;
+        std::string body;
+        try {
+            body = branchBody(b);
+        } catch (const std::exception&) {
+            vars_ = before;  // no half-worked branch values
+            continue;
+        }
+        ++handled;
+        appendStep(steps,
+                   "Effekt og effektfaktor i " + (b->isGroup ? "grenen " + partName(b) : partName(b)) +
+                       " (P = U · I · cos φ, Q = U · I · sin φ, S = U · I)",
+                   "12–13", std::move(body));
+    }
+    if (g == main_ && handled == g->children.size() && known("P") && known("Q")) sumStep(g);
+}
+
+std::string BranchPowers::branchBody(const CNodePtr& b) {
+    const std::string& n = b->name;
+    const std::string u = voltageVarName(b), i = currentVarName(b);
+    const std::string r = ohmicVarName(b), x = reactanceName(b), z = impedanceVarName(b);
+    const std::string cosphi = "cosphi_" + n, phi = "phi_" + n;
+    const bool both = !r.empty() && !x.empty();
+
+    const int sign = reactiveSign(b, vars_, signs_);
+    VarMap unsigned_ = vars_;  // reactance and angle as magnitudes
+    if (known(x)) unsigned_[x] = std::fabs(vars_.at(x));
+    if (known(phi)) unsigned_[phi] = std::fabs(vars_.at(phi));
+
+    std::string body;
+    if (!both) {
+        const double angle = b->kind == "R" ? 0 : 90;
+        const double cos = angle == 0 ? 1 : 0;
+        vars_[phi] = unsigned_[phi] = angle;
+        vars_[cosphi] = unsigned_[cosphi] = cos;
+        body = hintParagraph(pureElementText(b->kind)) +
+               app::htmlEquationTable({EqStep{span(phi), "<b>" + app::formatQuantity(angle, "°") + "</b>", ""},
+                                       EqStep{span(cosphi), "<b>" + app::formatNumber(cos, 5) + "</b>", ""}});
+    } else {
+        body = hintParagraph(std::string(b->isGroup ? "Grenen har både ohmsk modstand og reaktans"
+                                                    : "Spolen har egen (ohmsk) modstand") +
+                             ", så strømmen er forskudt φ " + (sign < 0 ? "før U (kapacitiv)" : "efter U (induktiv)") +
+                             ". cos φ findes i modstandstrekanten for grenen:");
+        const Calc c = calcWithSteps(cosphi, r + "/" + z, vars_, "", angles_);
+        body += c.html;
+        unsigned_[cosphi] = c.value;
+        if (!known(phi)) {
+            const Calc a = calcWithSteps(phi, "atan(" + x + "/" + r + ")", unsigned_, "°", angles_);
+            body += a.html;
+            vars_[phi] = a.value;
+        }
+    }
+    body += calcWithSteps("P_" + n, u + "*" + i + "*" + cosphi, vars_, "W", angles_).html;
+    if (both) {
+        VarMap fresh = vars_;
+        const std::string heat = b->isGroup ? "grenens modstande" : "spolens egen modstand";
+        body += hintParagraph("Effekten bliver til varme i " + heat + " – P = I² · R giver det samme:") +
+                calcWithSteps("P_" + n, i + "**2*" + r, fresh, "W", angles_).html;
+    }
+    const Calc q = calcWithSteps("Q_" + n, u + "*" + i + "*sin(" + phi + ")", unsigned_, "VAr", angles_);
+    body += q.html;
+    vars_["Q_" + n] = q.value;
+    if (sign < 0)
+        body += hintParagraph("Grenen er kapacitiv. Q står som et positivt tal, men trækkes fra de induktive grenes Q, "
+                              "når grenene lægges sammen.");
+    body += calcWithSteps("S_" + n, u + "*" + i, vars_, "VA", angles_).html;
+    return body;
+}
+
+void BranchPowers::sumStep(const CNodePtr& g) {
+    VarMap copy = vars_;
+    std::vector<SignedTerm> reactive;
+    std::vector<std::string> active, apparent;
+    double sumS = 0;
+    for (const CNodePtr& c : g->children) {
+        reactive.push_back(SignedTerm{reactiveSign(c, vars_, signs_), "Q_" + c->name});
+        active.push_back("P_" + c->name);
+        apparent.push_back(span("S_" + c->name));
+        sumS += valueOrNan(vars_, "S_" + c->name);
+    }
+    std::stable_partition(reactive.begin(), reactive.end(), [](const SignedTerm& t) { return t.sign >= 0; });
+
+    const Calc p = calcWithSteps("P", app::joinStrings(active, "+"), copy, "W", angles_);
+    const Calc q = calcWithSteps("Q", signedTermSum(reactive), copy, "VAr", angles_);
+    std::string body = hintParagraph("Den aktive effekt lægges sammen gren for gren. Den reaktive effekt også, men de "
+                                     "kapacitive grenes Q trækkes fra de induktive (Q = Q<sub>L</sub> − Q<sub>C</sub>):") +
+                       p.html + app::htmlCheckVerdict(p.value, vars_.at("P")) + q.html;
+    if (q.value < 0)
+        body += hintParagraph("Resultatet er minus, fordi den kapacitive effekt er størst – kredsen er kapacitiv. Så "
+                              "vendes regnestykket om (Q = Q<sub>C</sub> − Q<sub>L</sub>), og " +
+                              span("Q") + " = <b>" + app::formatQuantity(-q.value, "VAr") + "</b> (kapacitiv).");
+    body += app::htmlCheckVerdict(std::fabs(q.value), vars_.at("Q"));
+    body += hintParagraph("Den tilsyneladende effekt kan <b>ikke</b> lægges sammen (" +
+                          app::joinStrings(apparent, " + ") + " = " + app::formatQuantity(sumS, "VA") + ", men " +
+                          span("S") + " = " + app::formatQuantity(valueOrNan(vars_, "S"), "VA") +
+                          "), fordi grenstrømmene er faseforskudt. Den findes af effekttrekanten: S = √(P² + Q²).");
+    appendStep(steps, "Grenenes effekter lagt sammen", "13", std::move(body));
+}
+
+}  // namespace
+
+std::vector<SheetStep> meterNodes(VarMap& vars, const AngleNames& angleNames, const ReactanceSigns& signs) {
+    const CNodePtr root = currentCircuit().root;
+    CNodePtr main;
+    if (root->children.size() == 1 && root->children.front()->isGroup && root->children.front()->kind == "P")
+        main = root->children.front();
+    BranchPowers powers(vars, angleNames, signs, main);
+    forEachNode(root, [&](const CNodePtr& g) { powers.visit(g); });
+    return std::move(powers.steps);
+}
+
+}  // namespace fl

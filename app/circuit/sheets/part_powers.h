@@ -1,0 +1,14 @@
+#pragma once
+// Active power of the resistors and lossy coils that sit directly in a series group of a
+// solved alternating-current circuit, where it is not yet known.
+
+#include <vector>
+
+#include "circuit/sheets/calc_step.h"
+
+namespace fl {
+
+// One step per such part of the current circuit, in pre-order; engine failures pass through.
+std::vector<SheetStep> collectNodes(VarMap& vars, const AngleNames* angleNames);
+
+}  // namespace fl
