@@ -8,6 +8,9 @@
 #include "reference/pages/minform_page.h"
 #include "reference/pages/ordliste_page.h"
 #include "school/locked_page.h"
+#include "tools/pages/ac_demo_page.h"
+#include "tools/pages/ac_page.h"
+#include "tools/pages/res_page.h"
 #include "window/calc_page.h"
 #include "window/formula_page.h"
 #include "window/home_page.h"
@@ -46,14 +49,14 @@ const std::map<std::string, PageFactory>& routeTable()
         {"ikmax", placeholder("ikmax")},                // IkmaxPage
         {"ikmin", placeholder("ikmin")},                // IkminPage
         {"motor", placeholder("motor")},                // MotorPage
-        {"ac", placeholder("ac")},                      // AcPage
-        {"res", placeholder("res")},                    // ResPage
+        {"ac", [](MainWindow* w) -> Page* { return new AcPage(w); }},
+        {"res", [](MainWindow* w) -> Page* { return new ResPage(w); }},
         {"tri", placeholder("tri")},                    // TriPage
         {"vec", placeholder("vec")},                    // VecPage
         {"energi", placeholder("energi")},              // EnergiPage
         {"enheder", placeholder("enheder")},            // EnhederPage
         {"farve", placeholder("farve")},                // FarvePage
-        {"acdemo", placeholder("acdemo")},              // AcDemoPage
+        {"acdemo", [](MainWindow* w) -> Page* { return new AcDemoPage(w); }},
         {"calc", [](MainWindow* w) -> Page* { return new CalcPage(w); }},
         {"ovelser", placeholder("ovelser")},            // OvelserPage
         {"eksamen", placeholder("eksamen")},            // EksamenPage

@@ -48,7 +48,8 @@ TEST(Routes, EveryRouteMakesAFreshPageShowingItsTitle)
         // Some headers name their page shorter than the index does; the home page carries the
         // program's name instead.
         static const std::map<std::string, QString> headerTitles{
-            {"udregnere", QStringLiteral("Udregnere")}, {"minform", QStringLiteral("Min formelsamling")}};
+            {"udregnere", QStringLiteral("Udregnere")}, {"minform", QStringLiteral("Min formelsamling")},
+            {"ac", QStringLiteral("Vekselstrømskreds: R, L og C i serie")}};
         const auto header = headerTitles.find(route.first);
         if (route.first != "hjem") {
             const QString shown = header == headerTitles.end() ? title : header->second;

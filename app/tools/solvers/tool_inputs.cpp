@@ -1,9 +1,13 @@
 #include "tools/solvers/tool_inputs.h"
 
+#include "core/html.h"
 #include "core/strings.h"
+#include "core/symbols.h"
+#include "core/value_input.h"
 #include "engine/eval_input.h"
 
 #include <cmath>
+#include <limits>
 
 namespace fl {
 
@@ -25,6 +29,22 @@ ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields)
     return in;
 }
 
+double inputOr(const ToolInputs& inputs, const std::string& id)
+{
+    const auto found = inputs.values.find(id);
+    return found == inputs.values.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
+}
+
+std::string joinVarNames(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& name : names) {
+        if (!out.empty()) out += ", ";
+        out += app::htmlValueSpan(name);
+    }
+    return out;
+}
+
 std::string cleanDescription(std::string text)
 {
     if (text.size() >= 2 && text.back() == ')') {
@@ -34,6 +54,20 @@ std::string cleanDescription(std::string text)
     // Only ASCII capitals change; a leading Æ, Ø or Å is two bytes and stays.
     if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z') text.front() = static_cast<char>(text.front() + ('a' - 'A'));
     return text;
+}
+
+std::string figLabel(const std::string& symbol, double value, const std::string& unit)
+{
+    if (!std::isfinite(value)) return app::svgSymbol(symbol) + " = ?";
+    return app::svgQuantityLabel(symbol, value, unit);
+}
+
+std::string pairTable(const std::vector<std::pair<std::string, std::string>>& rows)
+{
+    std::string out = "<div class=\"tbl\"><table>";
+    for (const auto& [label, value] : rows)
+        out += "<tr><td>" + label + "</td><td class=\"right\"><b>" + value + "</b></td></tr>";
+    return out + "</table></div>";
 }
 
 }  // namespace fl

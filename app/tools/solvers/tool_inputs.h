@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fl {
@@ -18,8 +19,21 @@ struct ToolInputs {
 // Every id of the field map ends in exactly one of values, empty and unreadable. Never throws.
 ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields);
 
+// The number read for the id, or a quiet NaN when the field was blank, unreadable or absent.
+double inputOr(const ToolInputs& inputs, const std::string& id);
+
+// Each name as a value span, joined with ", "; "" for none.
+std::string joinVarNames(const std::vector<std::string>& names);
+
 // A quantity description as it reads inside a sentence: a closing " (…)" dropped, an ASCII
 // first letter lowered ("Startstrøm (direkte start)" gives "startstrøm").
 std::string cleanDescription(std::string text);
+
+// SVG text of a figure label: "symbol = value unit", or "symbol = ?" when the value is not finite.
+std::string figLabel(const std::string& symbol, double value, const std::string& unit);
+
+// A two-column table of (label, value) rows, the value bold and right-aligned. Both are
+// inserted as HTML: callers escape any outside text in them.
+std::string pairTable(const std::vector<std::pair<std::string, std::string>>& rows);
 
 }  // namespace fl

@@ -1,10 +1,13 @@
 #include "tools/solvers/tool_inputs.h"
 
 #include "core/config.h"
+#include "core/strings.h"
+#include "core/symbols.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -96,6 +99,57 @@ TEST(CleanDescriptionTest, CutsAClosingBracketAndLowersAnAsciiFirstLetter)
         SCOPED_TRACE(c.in);
         EXPECT_EQ(fl::cleanDescription(c.in), c.out);
     }
+}
+
+TEST(ToolInputsTest, InputOrIsTheValueOrNaN)
+{
+    const fl::ToolInputs none = fl::parseToolInputs({});
+    EXPECT_TRUE(none.values.empty() && none.texts.empty() && none.empty.empty() && none.unreadable.empty());
+    EXPECT_TRUE(std::isnan(fl::inputOr(none, "U")));
+
+    const fl::ToolInputs in = fl::parseToolInputs({{"U", "230"}, {"f", ""}, {"R", "x"}, {"Z", "0"}});
+    EXPECT_EQ(fl::inputOr(in, "U"), 230);
+    EXPECT_EQ(fl::inputOr(in, "Z"), 0);  // zero is a value
+    for (const char* id : {"f", "R", "L"}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(std::isnan(fl::inputOr(in, id)));
+    }
+}
+
+TEST(ToolInputsTest, JoinVarNamesMakesValueSpansInTheOrderGiven)
+{
+    EXPECT_EQ(fl::joinVarNames({}), "");
+    EXPECT_EQ(fl::joinVarNames({"I_N"}), "<span class=\"v\">I<sub>N</sub></span>");
+    // The order of the unreadable list of parseToolInputs: "L" before "R".
+    const fl::ToolInputs in = fl::parseToolInputs({{"R", "?"}, {"L", "a"}});
+    EXPECT_EQ(fl::joinVarNames(in.unreadable),
+              "<span class=\"v\">L</span>, <span class=\"v\">R</span>");
+}
+
+TEST(ToolInputsTest, FigLabelMarksAValueThatIsNotANumber)
+{
+    app::appConfig().decimalComma = true;
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double bad : {std::nan(""), inf, -inf}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(fl::figLabel("U_N", bad, "V"), app::svgSymbol("U_N") + " = ?");
+    }
+    EXPECT_EQ(fl::figLabel("U_N", 400, "V"), app::svgQuantityLabel("U_N", 400, "V"));
+    EXPECT_NE(fl::figLabel("U_N", 400, "V").find("400 V"), std::string::npos);
+}
+
+TEST(ToolInputsTest, PairTableTakesItsCellsAsHtml)
+{
+    EXPECT_EQ(fl::pairTable({}), "<div class=\"tbl\"><table></table></div>");
+    EXPECT_EQ(fl::pairTable({{"1 kW", "1000 W"}, {"a<sub>1</sub>", "2"}}),
+              "<div class=\"tbl\"><table>"
+              "<tr><td>1 kW</td><td class=\"right\"><b>1000 W</b></td></tr>"
+              "<tr><td>a<sub>1</sub></td><td class=\"right\"><b>2</b></td></tr>"
+              "</table></div>");
+    // Outside text is the caller's to escape: escaped, a link stays text.
+    const std::string table = fl::pairTable({{app::htmlEscape("<a href=\"go:x\">"), "1"}});
+    EXPECT_EQ(table.find("<a "), std::string::npos);
+    EXPECT_NE(table.find("&lt;a href="), std::string::npos);
 }
 
 }  // namespace

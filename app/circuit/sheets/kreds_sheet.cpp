@@ -1,0 +1,211 @@
+#include "circuit/sheets/kreds_sheet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "circuit/model/circuit_draw.h"
+#include "circuit/model/names.h"
+#include "circuit/model/var_names.h"
+#include "circuit/sheets/ac_series_steps.h"
+#include "circuit/sheets/missing_hints.h"
+#include "circuit/sheets/sheet_checks.h"
+#include "circuit/sheets/sheet_figures.h"
+#include "core/format.h"
+#include "core/html.h"
+#include "core/registries.h"
+#include "core/sheet_card.h"
+#include "core/strings.h"
+
+namespace fl {
+
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+
+bool known(const VarMap& values, const std::string& name) {
+    return !name.empty() && std::isfinite(valueOrNan(values, name));
+}
+
+// Totals of a series root; an unknown part of X_tot leaves X_tot unknown.
+void completeSeries(VarMap& values) {
+    const AcSeriesTotals totals = acTotalsSteps();
+    if (known(values, "I"))
+        for (const CNodePtr& child : currentCircuit().root->children)
+            if (!isMeter(child) && !known(values, currentVarName(child))) values[currentVarName(child)] = values["I"];
+    if (!known(values, "R_tot") && !totals.rName.empty() && known(values, totals.rName))
+        values["R_tot"] = values[totals.rName];
+    if (!known(values, "X_tot")) {
+        const bool xlOk = totals.xlName.empty() || known(values, totals.xlName);
+        const bool xcOk = totals.xcName.empty() || known(values, totals.xcName);
+        if (xlOk && xcOk)
+            values["X_tot"] = (totals.xlName.empty() ? 0 : values[totals.xlName]) -
+                              (totals.xcName.empty() ? 0 : values[totals.xcName]);
+    }
+    if (totals.rName.empty()) values["R_tot"] = 0;
+}
+
+void completeParallelRoot(VarMap& values, const CNodePtr& g) {
+    if (!g) return;
+    if (known(values, "U")) {
+        for (const CNodePtr& b : g->children)
+            if (!known(values, voltageVarName(b))) values[voltageVarName(b)] = values["U"];
+        values[voltageVarName(g)] = values["U"];
+    }
+    if (known(values, "I")) values[currentVarName(g)] = values["I"];
+    if (known(values, "Z")) values["Z_" + g->name] = values["Z"];
+    double s = 0;
+    if (known(values, "Ib")) {
+        s = values["Ib"];
+    } else {
+        for (const CNodePtr& b : g->children) {
+            if (b->isGroup || !known(values, currentVarName(b))) continue;
+            if (b->kind == "L") s += values[currentVarName(b)];
+            if (b->kind == "C") s -= values[currentVarName(b)];
+        }
+    }
+    if (known(values, "Z") && known(values, "phi")) {
+        const double z = values["Z"], phi = values["phi"];
+        values["R_tot"] = z * std::cos(phi * kDeg);
+        values["X_tot"] = (s >= 0 ? 1 : -1) * z * std::sin(phi * kDeg);
+        values["R_" + g->name] = values["R_tot"];
+        values["X_" + g->name] = values["X_tot"];
+    }
+}
+
+// Every node but groups without members, and the meters, pre-order.
+std::vector<CNodePtr> resultRows() {
+    std::vector<CNodePtr> rows;
+    forEachNode(currentCircuit().root, [&](const CNodePtr& node) {
+        if ((node->isGroup && node->children.empty()) || isMeter(node)) return;
+        rows.push_back(node);
+    });
+    return rows;
+}
+
+std::string drawings(const VarMap& values, const std::set<std::string>& givenNames) {
+    double w = 0, h = 0, w2 = 0, h2 = 0;
+    const std::string full = circuitSvg(&values, &givenNames, nullptr, &w, &h);
+    const std::string bare = circuitSvg(nullptr, nullptr, nullptr, &w2, &h2);
+    const int width = static_cast<int>(std::min(std::trunc(w), 720.0));
+    const long height = w > 0 ? std::lround(width * h / w) : 0;
+    const long height2 = w2 > 0 ? std::lround(width * h2 / w2) : 0;
+    const std::string first = registerFigure(full);
+    const std::string second = registerFigure(bare);
+    return "<div class=\"spoiler\"><p class=\"fig\"><img src=\"" + first + "\" width=\"" + app::intToString(width) +
+           "\" height=\"" + app::intToString(static_cast<int>(height)) +
+           "\"></p><p class=\"crumb center\">Blå værdier er fundet ved udregning</p></div>"
+           "<div class=\"spoiler-alt\"><p class=\"fig\"><img src=\"" +
+           second + "\" width=\"" + app::intToString(width) + "\" height=\"" +
+           app::intToString(static_cast<int>(height2)) +
+           "\"></p><p class=\"crumb center\">De udregnede værdier vises, når alle trin er vist</p></div>";
+}
+
+std::string dcTable(const CellContext& c) {
+    std::string out = "<div class=\"tbl\"><table><tr><th>Del</th><th>R</th><th>U</th><th>I</th><th>P</th></tr>";
+    for (const CNodePtr& node : resultRows())
+        out += "<tr><td>" + groupHeading(node) + "</td>" + valueCell(c, resistanceVarName(node), "Ω") +
+               valueCell(c, voltageVarName(node), "V") + valueCell(c, currentVarName(node), "A") +
+               valueCell(c, powerVarName(node), "W") + "</tr>";
+    return out + "</table></div>";
+}
+
+std::string acGrid(const CellContext& c) {
+    static const std::pair<const char*, const char*> totals[] = {{"Z", "Ω"}, {"I", "A"}, {"U", "V"}, {"cosphi", ""},
+                                                                 {"phi", "°"}, {"P", "W"}, {"Q", "VAr"}, {"S", "VA"}};
+    std::vector<ResultRow> rows;
+    for (const auto& [name, unit] : totals)
+        if (known(c.values, name)) rows.emplace_back(name, c.values.at(name), unit, !c.givenNames.count(name));
+    return app::htmlKvGrid(rows);
+}
+
+std::string valueColumn(const CellContext& c, const CNodePtr& node) {
+    if (node->isGroup) return "<td class=\"mut\">—</td>";
+    if (node->kind == "C" && known(c.values, node->name))
+        return std::string("<td") + (c.givenNames.count(node->name) ? "" : " class=\"calc\"") + ">" +
+               app::formatQuantity(c.values.at(node->name) * 1000000, "µF") + "</td>";
+    const auto unit = kindUnits.find(node->kind);
+    return valueCell(c, node->name, unit == kindUnits.end() ? "" : unit->second);
+}
+
+std::string acPartsTable(const CellContext& c) {
+    std::string out = "<div class=\"tbl\"><table><tr><th>Del</th><th>Værdi</th><th>R</th><th>X</th><th>Z</th>"
+                      "<th>U</th><th>I</th></tr>";
+    for (const CNodePtr& node : resultRows()) {
+        const bool root = node->id == "root";
+        const std::string x = root ? "X_tot" : (!node->isGroup && node->kind == "R") ? "" : "X_" + node->name;
+        out += "<tr><td>" + groupHeading(node) + "</td>" + valueColumn(c, node) +
+               valueCell(c, ohmicVarName(node), "Ω") + signedValueCell(c, x, "Ω", node) +
+               valueCell(c, root ? "Z" : impedanceVarName(node), "Ω") + valueCell(c, voltageVarName(node), "V") +
+               valueCell(c, currentVarName(node), "A") + "</tr>";
+    }
+    return out + "</table></div><p class=\"crumb\">For grupper er R og X de ækvivalente værdier – gruppen virker som "
+                 "en modstand R i serie med en reaktans X. \"kap.\" betyder, at gruppen er kapacitiv (strømmen er før "
+                 "spændingen).</p>";
+}
+
+std::string branchPowerTable(const CellContext& c) {
+    std::vector<CNodePtr> branches;
+    for (const CNodePtr& node : resultRows())
+        if (node->id != "root" && known(c.values, "P_" + node->name)) branches.push_back(node);
+    if (branches.empty()) return "";
+    auto row = [&](const CNodePtr& node, const std::string& suffix) {
+        return "<tr><td>" + groupHeading(node) + "</td>" + reactanceKindCell(c.values, c.signs, node) +
+               valueCell(c, "cosphi" + suffix, "") + signedValueCell(c, "phi" + suffix, "°", nullptr) +
+               valueCell(c, "P" + suffix, "W") + signedValueCell(c, "Q" + suffix, "VAr", nullptr) +
+               valueCell(c, "S" + suffix, "VA") + "</tr>";
+    };
+    std::string out = "<h3 class=\"sh\">Effekt i hver gren</h3><div class=\"tbl\"><table><tr><th>Del</th><th></th>"
+                      "<th>cos φ</th><th>φ</th><th>P</th><th>Q</th><th>S</th></tr>";
+    if (known(c.values, "P")) out += row(currentCircuit().root, "");
+    for (const CNodePtr& node : branches) out += row(node, "_" + node->name);
+    return out + "</table></div><p class=\"crumb\">φ og Q står som positive tal. P lægges sammen gren for gren. Q "
+                 "også, men de kapacitive grenes Q trækkes fra de induktive. S kan ikke lægges sammen, fordi "
+                 "strømmene er faseforskudt.</p>";
+}
+
+}  // namespace
+
+std::string kredsSheet(VarMap& values, const std::set<std::string>& givenNames,
+                       const std::vector<std::string>& givenLines, const std::vector<SheetStep>& steps,
+                       const std::vector<std::string>& missing, const std::vector<CalcStepEx>& conflicts, bool stopped,
+                       const AcLayout& layout, const std::vector<std::string>& notices,
+                       const std::vector<CalcStepEx>& roundings) {
+    const bool ac = currentCircuit().mode == "ac";
+    // 1. The totals the tables and figures read.
+    if (ac && !layout.notSeries) completeSeries(values);
+    else if (ac && layout.parallelRoot) completeParallelRoot(values, layout.group);
+
+    // 2. The card.
+    std::string out = std::string("<div class=\"card sheet\" id=\"sheet\"><div class=\"sheet-head\"><div "
+                                  "class=\"crumb\">Regneark · ") +
+                      (ac ? "Vekselstrøm" : "Jævnstrøm") + " · " + app::todayText() +
+                      "</div><h2>Udregning af kredsløbet</h2></div>";
+    out += app::joinStrings(notices, "");
+    out += drawings(values, givenNames);
+    if (stopped)
+        out += app::htmlMessageBox(
+            "Udregningen stoppede, fordi tallene ikke giver et reelt svar. Tjek de indtastede værdier.", true);
+    if (!missing.empty()) {
+        std::vector<std::string> spans;
+        for (const auto& name : missing) spans.push_back(app::htmlValueSpan(name));
+        out += app::htmlMessageBox("Disse kunne ikke findes ud fra de givne værdier: " + app::joinStrings(spans, ", ") +
+                                   ". " + missingValueHints(missing));
+    }
+    out += "<h3 class=\"sh\">Givet</h3><div class=\"known\">" + app::joinStrings(givenLines, "") + "</div>";
+    out += app::htmlStepsWithSource(steps, true);
+
+    // 3. Results.
+    const CellContext cells{values, givenNames, layout.signs};
+    out += "<div class=\"spoiler\"><h3 class=\"sh\">Resultater</h3>";
+    out += ac ? acGrid(cells) + acPartsTable(cells) + branchPowerTable(cells) : dcTable(cells);
+
+    const std::string control = controlSection(values, conflicts, roundings, stopped, layout);
+    out += "<h3 class=\"sh\">Kontrol</h3>" +
+           (control.empty() ? "<p class=\"hint0\">Ingen kontrol mulig med de fundne værdier.</p>" : control);
+    // 4. Figures.
+    const std::string figures = sheetFigures(values, layout);
+    if (!figures.empty()) out += "<h3 class=\"sh\">Grafik</h3>" + figures;
+    return out + "</div></div>";
+}
+
+}  // namespace fl

@@ -1,0 +1,38 @@
+#pragma once
+// The calculation sheet of a solved circuit: heading, drawings, notices, givens, the worked
+// steps, and behind the spoiler the results tables, the control section and the figures.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "circuit/model/circuit.h"
+#include "circuit/sheets/calc_step.h"
+#include "circuit/sheets/node_visitors.h"
+
+namespace fl {
+
+// How the alternating-current steps of a circuit were written; filled by the step plan.
+struct AcLayout {
+    bool notSeries = false;       // parallel root, complex numbers, or found without U and I
+    bool parallelRoot = false;    // the parallel rules wrote the steps of the root's one group
+    bool mixedParallel = false;   // complex numbers, the root's one parallel group, U known
+    bool noBranchPowers = false;  // the helper-voltage sheet already wrote the branch powers
+    bool impedanceOnly = false;   // neither U nor I was given
+    CNodePtr group;
+    ReactanceSigns signs;
+    std::vector<std::pair<std::string, double>> givenChecks;  // (name, value the task gave)
+    bool showGivenChecks = false;
+};
+
+// The whole card. Completes values (totals of a series or parallel root) in place.
+std::string kredsSheet(VarMap& values, const std::set<std::string>& givenNames,
+                       const std::vector<std::string>& givenLines, const std::vector<SheetStep>& steps,
+                       const std::vector<std::string>& missing, const std::vector<CalcStepEx>& conflicts, bool stopped,
+                       const AcLayout& layout, const std::vector<std::string>& notices,
+                       const std::vector<CalcStepEx>& roundings);
+
+}  // namespace fl

@@ -1,0 +1,193 @@
+#include "circuit/sheets/sheet_checks.h"
+
+#include <cmath>
+#include <functional>
+
+#include "circuit/model/names.h"
+#include "circuit/model/var_names.h"
+#include "core/format.h"
+#include "core/html.h"
+#include "core/strings.h"
+#include "core/value_input.h"
+#include "engine/calc_steps.h"
+#include "engine/parser.h"
+#include "engine/node.h"
+#include "formulas/examples.h"
+
+namespace fl {
+
+namespace {
+
+bool known(const VarMap& values, const std::string& name) {
+    return !name.empty() && std::isfinite(valueOrNan(values, name));
+}
+
+// One check of the section; a check that throws is lost alone and says so.
+std::string guardedCheck(const std::function<std::string()>& check) {
+    try {
+        return check();
+    } catch (const std::exception&) {
+        return "<p class=\"hint0\">Denne kontrol kunne ikke laves med de fundne værdier.</p>";
+    }
+}
+
+std::string mismatchLine(const CalcStepEx& e, bool rounding) {
+    if (rounding)
+        return "<div>" + e.title + ": " + app::htmlValueSpan(e.var) + " opgivet " + app::formatNumber(e.given, 5) +
+               ", udregnet " + app::formatNumber(e.computed, 5) + " <span class=\"ok\">≈ ✓</span></div>";
+    return e.title + ": " + app::htmlValueSpan(e.var) + " = " + app::formatNumber(e.given, 5) +
+           ", men udregningen giver " + app::formatNumber(e.computed, 5);
+}
+
+std::string voltageTriangle(const VarMap& values) {
+    try {
+        VarMap copy = values;
+        const Calc ur = calcWithSteps("U_R", "I*R_tot", copy, "V");
+        const Calc ux = calcWithSteps("U_X", "I*X_tot", copy, "V");
+        const Calc u = calcWithSteps("U", "sqrt(U_R**2+U_X**2)", copy, "V");
+        return "<p class=\"hint0\">Spændingstrekanten – den ohmske og den reaktive spænding lagt sammen som vektorer "
+               "skal give kildespændingen:</p>" +
+               ur.html + ux.html + u.html + app::htmlCheckVerdict(u.value, valueOrNan(values, "U"));
+    } catch (const std::exception&) {
+        return "";
+    }
+}
+
+std::string givenChecksText(const VarMap& values, const AcLayout& layout) {
+    std::string text = "<p class=\"hint0\">De fundne værdier giver præcis det, opgaven oplyste:</p><div class=\"known\">";
+    for (const auto& [name, given] : layout.givenChecks) {
+        const double found = valueOrNan(values, name);
+        const std::string unit = unitOf(name);
+        const std::string mark = std::isfinite(found) ? app::htmlCheckMark(found, given) : " <span class=\"bad\">✗</span>";
+        text += "<div>" + app::htmlValueSpan(name) + ": opgivet " + app::formatQuantity(given, unit) + ", udregnet " +
+                app::formatQuantity(found, unit) + mark + "</div>";
+    }
+    return text + "</div>";
+}
+
+}  // namespace
+
+std::string valueCell(const CellContext& c, const std::string& name, const std::string& unit) {
+    if (!known(c.values, name)) return "<td class=\"mut\">—</td>";
+    return std::string("<td") + (c.givenNames.count(name) ? "" : " class=\"calc\"") + ">" +
+           app::formatQuantity(c.values.at(name), unit) + "</td>";
+}
+
+std::string signedValueCell(const CellContext& c, const std::string& name, const std::string& unit,
+                            const CNodePtr& node) {
+    std::string cell = valueCell(c, name, unit);
+    if (node && node->isGroup && known(c.values, name) && reactiveSign(node, c.values, c.signs) < 0)
+        cell.insert(cell.size() - 5, " <span class=\"crumb\">kap.</span>");
+    return cell;
+}
+
+std::string reactanceKindCell(const VarMap& values, const ReactanceSigns& signs, const CNodePtr& node) {
+    const int sign = reactiveSign(node, values, signs);
+    return std::string("<td>") + (sign > 0 ? "induktiv" : sign < 0 ? "kapacitiv" : "ohmsk") + "</td>";
+}
+
+std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node) {
+    if (!node->isGroup || node->children.empty()) return "";
+    const bool series = node->kind == "S";
+    const std::string target = series ? voltageVarName(node) : currentVarName(node);
+    std::vector<std::string> terms;
+    for (const CNodePtr& child : node->children) {
+        if (isMeter(child)) continue;  // meters take part in no law of the circuit
+        terms.push_back(series ? voltageVarName(child) : currentVarName(child));
+    }
+    if (terms.empty() || !known(values, target)) return "";
+    for (const auto& term : terms)
+        if (!known(values, term)) return "";
+    const std::string title = series ? "Kirchhoffs 2. lov – spændingerne i " + groupName(node) + " skal give " +
+                                           app::htmlValueSpan(target)
+                                     : "Kirchhoffs 1. lov – strømmene i " + groupName(node) + " skal give " +
+                                           app::htmlValueSpan(target);
+    try {
+        VarMap copy = values;
+        const Calc sum = calcWithSteps(target, app::joinStrings(terms, "+"), copy, unitOf(target));
+        return "<p class=\"hint0\">" + title + ":</p>" + sum.html + app::htmlCheckVerdict(sum.value, values.at(target));
+    } catch (const std::exception&) {
+        return "";
+    }
+}
+
+std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node) {
+    std::vector<std::string> lines;
+    if (node->id == "root" || isMeter(node)) return lines;
+    const std::pair<std::string, std::string> pairs[] = {{node->knownU, voltageVarName(node)},
+                                                         {node->knownI, currentVarName(node)}};
+    for (const auto& [typed, variable] : pairs) {
+        const double g = app::evalInput(typed);
+        if (!std::isfinite(g) || !known(values, variable)) continue;
+        const double c = values.at(variable);
+        const std::string unit = unitOf(variable);
+        lines.push_back(app::htmlValueSpan(variable) + ": opgivet " + app::formatQuantity(g, unit) + ", udregnet " +
+                        app::formatQuantity(c, unit) + app::htmlCheckMark(c, g));
+    }
+    return lines;
+}
+
+std::string activePowerCheck(const VarMap& values) {
+    const std::vector<std::string> terms = i2rTerms(currentCircuit().root);
+    if (terms.empty() || !known(values, "P")) return "";
+    for (const auto& term : terms) {
+        const std::set<std::string> names = collectVars(parseExpr(term));
+        if (names.empty()) return "";
+        for (const auto& name : names)
+            if (!known(values, name)) return "";
+    }
+    VarMap copy = values;
+    const Calc sum = calcWithSteps("P", app::joinStrings(terms, "+"), copy, "W");
+    return "<p class=\"hint0\">Den aktive effekt bliver til varme i de ohmske modstande – også i spolernes egen "
+           "modstand. Summen af I² · R skal give P:</p>" +
+           sum.html + app::htmlCheckVerdict(sum.value, values.at("P"));
+}
+
+std::string controlSection(const VarMap& values, const std::vector<CalcStepEx>& conflicts,
+                           const std::vector<CalcStepEx>& roundings, bool stopped, const AcLayout& layout) {
+    std::string text;
+    if (!roundings.empty()) {
+        text += "<p class=\"hint0\">Nogle af de opgivne tal passer ikke helt præcist med hinanden, men forskellen er "
+                "under 1 % – det skyldes afrunding i opgaven:</p><div class=\"known\">";
+        for (const auto& e : roundings) text += mismatchLine(e, true);
+        text += "</div>";
+    }
+    if (!conflicts.empty()) {
+        std::vector<std::string> lines;
+        for (const auto& e : conflicts) lines.push_back(mismatchLine(e, false));
+        return text + app::htmlMessageBox("Nogle af de givne værdier passer ikke sammen:<br>" +
+                                              app::joinStrings(lines, "<br>"),
+                                          true);
+    }
+    const CNodePtr& root = currentCircuit().root;
+    if (currentCircuit().mode != "ac") {
+        forEachNode(root, [&](const CNodePtr& node) { text += guardedCheck([&] { return kirchhoffCheck(values, node); }); });
+        return text;
+    }
+    if (!layout.notSeries && known(values, "I") && known(values, "R_tot") && known(values, "X_tot"))
+        text += voltageTriangle(values);
+    if (layout.notSeries) {
+        if (layout.parallelRoot) {
+            // Said only when the rules were worked out and every one of them fits.
+            if (!stopped && roundings.empty())
+                text += "<p class=\"ok\">✓ Alle formlerne passer med de fundne værdier (Kirchhoffs 1. lov er opfyldt "
+                        "som vektorer).</p>";
+        } else if (layout.showGivenChecks && !layout.givenChecks.empty()) {
+            text += givenChecksText(values, layout);
+        } else if (!layout.showGivenChecks) {
+            std::vector<std::string> lines;
+            forEachNode(root, [&](const CNodePtr& node) {
+                for (auto& line : givenValueLines(values, node)) lines.push_back(std::move(line));
+            });
+            if (!lines.empty()) {
+                text += "<p class=\"hint0\">Sammenligning med de værdier, opgaven gav:</p><div class=\"known\">";
+                for (const auto& line : lines) text += "<div>" + line + "</div>";
+                text += "</div>";
+            }
+        }
+    }
+    text += guardedCheck([&] { return activePowerCheck(values); });
+    return text;
+}
+
+}  // namespace fl

@@ -1,0 +1,42 @@
+#pragma once
+// The table cells of the calculation sheet (a value with its unit, computed or given) and its
+// control section: the found values put back into the circuit's laws and compared with the
+// values the task gave.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "circuit/model/circuit.h"
+#include "circuit/sheets/calc_step.h"
+#include "circuit/sheets/kreds_sheet.h"
+#include "circuit/sheets/node_visitors.h"
+
+namespace fl {
+
+struct CellContext {
+    const VarMap& values;
+    const std::set<std::string>& givenNames;
+    const ReactanceSigns& signs;
+};
+
+// <td> with the value and unit, class "calc" when computed; <td class="mut">—</td> when unknown.
+std::string valueCell(const CellContext& c, const std::string& name, const std::string& unit);
+// valueCell, with a "kap." crumb for a capacitive group (or the whole circuit) when node is given.
+std::string signedValueCell(const CellContext& c, const std::string& name, const std::string& unit,
+                            const CNodePtr& node);
+// "induktiv", "kapacitiv" or "ohmsk" in a cell.
+std::string reactanceKindCell(const VarMap& values, const ReactanceSigns& signs, const CNodePtr& node);
+
+// Kirchhoff's law of one group with members, worked and judged; "" when a value is missing.
+std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node);
+// The typed U and I of a part next to the found ones, with a mark each.
+std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node);
+// The sum of I² · R against P; "" when a term or P is unknown.
+std::string activePowerCheck(const VarMap& values);
+
+// The whole control section's text; the sheet writes "Ingen kontrol mulig …" for "".
+std::string controlSection(const VarMap& values, const std::vector<CalcStepEx>& conflicts,
+                           const std::vector<CalcStepEx>& roundings, bool stopped, const AcLayout& layout);
+
+}  // namespace fl

@@ -1,0 +1,198 @@
+#include "circuit/sheets/sheet_figures.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "circuit/model/var_names.h"
+#include "circuit/sheets/ac_triangles.h"
+#include "circuit/sheets/branch_phasors.h"
+#include "core/format.h"
+#include "core/html.h"
+#include "core/symbols.h"
+#include "figures/phase_triangles.h"
+#include "figures/seg_bar.h"
+#include "figures/vector_diagram.h"
+
+namespace fl {
+
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+const char* const kWholeResistanceCaption = "Modstandstrekant (ækvivalent R og X for hele kredsen)";
+
+bool known(const VarMap& values, const std::string& name) {
+    return !name.empty() && std::isfinite(valueOrNan(values, name));
+}
+
+std::vector<CNodePtr> rootParts() {
+    std::vector<CNodePtr> parts;
+    for (const CNodePtr& child : currentCircuit().root->children)
+        if (!isMeter(child)) parts.push_back(child);
+    return parts;
+}
+
+std::string dcVoltageSplit(const VarMap& values) {
+    const std::vector<CNodePtr> parts = rootParts();
+    if (parts.size() < 2) return "";
+    std::vector<std::pair<std::string, double>> bars;
+    for (const CNodePtr& child : parts) {
+        if (!known(values, voltageVarName(child))) return "";
+        bars.emplace_back(voltageVarName(child), values.at(voltageVarName(child)));
+    }
+    return figSegBar(bars, "V",
+                     "Spændingsfordeling i serieforbindelsen – tilsammen " + app::htmlValueSpan("U") + " = " +
+                         app::formatQuantity(valueOrNan(values, "U"), "V"));
+}
+
+std::string voltagePhasors(const VarMap& values) {
+    std::vector<Pt> vectors;
+    VectorFig fig;
+    for (const CNodePtr& c : rootParts()) {
+        const std::string ohmic = ohmicVarName(c);
+        const double r = known(values, ohmic) ? values.at(ohmic) : 0;
+        int sign = 0;
+        std::string xName;
+        const double x = reactanceVarName(c, &sign, &xName) && known(values, xName) ? sign * values.at(xName) : 0;
+        const double alpha = std::atan2(x, r);
+        const double u = valueOrNan(values, voltageVarName(c));
+        vectors.push_back({u * std::cos(alpha), u * std::sin(alpha)});
+        fig.labels.push_back(app::svgSymbol(voltageVarName(c)));
+    }
+    fig.resultLabel = app::svgQuantityLabel("U", valueOrNan(values, "U"), "V");
+    fig.resultClass = "hl";
+    fig.angleLabel = "φ = " + app::formatQuantity(valueOrNan(values, "phi"), "°");
+    fig.angleClass = "hl";
+    fig.phasorMode = true;
+    fig.grid = true;
+    fig.unit = "V";
+    fig.caption = "Vektordiagram for spændingerne: strømmen I ligger vandret. Spændingen over en modstand er i fase "
+                  "med I, over en spole 90° før (opad), over en kondensator 90° efter (nedad). Tilsammen giver de "
+                  "kildespændingen U (blå).";
+    return figVectorDiagram(vectors, fig);
+}
+
+std::string currentTriangle(const VarMap& values, bool whole) {
+    const double i = valueOrNan(values, "I");
+    const double phi = valueOrNan(values, "phi");
+    int sign;
+    double iw, ib;
+    if (whole) {
+        sign = (known(values, "Ib") ? values.at("Ib") : valueOrNan(values, "X_tot")) >= 0 ? 1 : -1;
+        iw = known(values, "Iw") ? values.at("Iw") : i * std::cos(phi * kDeg);
+        ib = known(values, "Ib") ? std::fabs(values.at("Ib")) : std::fabs(std::sin(phi * kDeg)) * i;
+        if (!(ib > 1e-12)) return "";
+    } else {
+        sign = valueOrNan(values, "Ib") >= 0 ? 1 : -1;
+        iw = known(values, "Iw") ? values.at("Iw") : 0;
+        ib = known(values, "Ib") ? std::fabs(values.at("Ib")) : 0;
+    }
+    const std::string ending = sign > 0 ? "strømmen er efter U (induktiv)" : "strømmen er før U (kapacitiv)";
+    const std::string caption = whole ? "Strømtrekant: I = √(I<sub>v</sub>² + I<sub>r</sub>²) – " + ending
+                                      : "Strømtrekant – " + ending;
+    return drawPhiTriangle({app::svgQuantityLabel("Iw", iw, "A"), iw, ""},
+                           {app::svgQuantityLabel("Ib", ib, "A"), -sign * ib, ""},
+                           {app::svgQuantityLabel("I", i, "A"), i, "hl"}, caption, "mut");
+}
+
+std::string branchCurrentDiagram(const VarMap& values, const CNodePtr& group) {
+    std::vector<Pt> vectors;
+    VectorFig fig;
+    for (const CNodePtr& b : group->children) {
+        if (isMeter(b)) continue;
+        const double iw = known(values, "Iw_" + b->name) ? values.at("Iw_" + b->name) : 0;
+        const double ib = known(values, "Ib_" + b->name) ? values.at("Ib_" + b->name) : 0;
+        vectors.push_back({iw, -ib});
+        fig.labels.push_back(app::svgSymbol(currentVarName(b)));
+    }
+    fig.resultLabel = app::svgQuantityLabel("I", valueOrNan(values, "I"), "A");
+    fig.resultClass = "hl";
+    fig.angleLabel = "φ = " + app::formatQuantity(valueOrNan(values, "phi"), "°");
+    fig.angleClass = "hl";
+    fig.phasorMode = true;
+    fig.grid = true;
+    fig.unit = "A";
+    fig.caption = "Vektordiagram for strømmene: U ligger vandret. Strømmen i en spole er 90° efter U (nedad), i en "
+                  "kondensator 90° før U (opad). De lægges sammen til den samlede strøm I (blå).";
+    return figVectorDiagram(vectors, fig);
+}
+
+std::string acFigures(const VarMap& values, const AcLayout& layout) {
+    for (const char* name : {"I", "Z", "P", "Q", "S", "phi", "R_tot", "X_tot"})
+        if (!known(values, name)) return "";
+    const AcTriangleValues t{values.at("R_tot"), values.at("X_tot"), values.at("Z"), values.at("I"),
+                             valueOrNan(values, "U"), values.at("P"), values.at("Q"), values.at("S"),
+                             values.at("phi")};
+    const CNodePtr& root = currentCircuit().root;
+    std::string text;
+    if (!layout.notSeries || (!layout.parallelRoot && !layout.mixedParallel)) {
+        ValueText options;
+        if (layout.notSeries) {
+            options.ownVoltageTriangle =
+                root->children.size() == 1 && root->children[0]->isGroup && root->children[0]->kind == "P";
+            options.resistanceCaption = kWholeResistanceCaption;
+        }
+        text += drawAcTriangles(t, options);
+        const std::vector<CNodePtr> parts = rootParts();
+        bool allKnown = parts.size() > 1;
+        for (const CNodePtr& c : parts) allKnown = allKnown && known(values, voltageVarName(c));
+        if (allKnown) text += voltagePhasors(values);
+    } else if (layout.parallelRoot) {
+        text += branchCurrentPhasors(values, layout.group, layout.signs);
+        ValueText options;
+        options.ownVoltageTriangle = true;
+        options.leadHtml = currentTriangle(values, true);
+        options.resistanceCaption = kWholeResistanceCaption;
+        text += drawAcTriangles(t, options);
+    } else {
+        ValueText options;
+        options.ownVoltageTriangle = true;
+        options.leadHtml = currentTriangle(values, false);
+        options.resistanceCaption = "Modstandstrekant (ækvivalent R og X)";
+        text += drawAcTriangles(t, options);
+        if (layout.group) text += branchCurrentDiagram(values, layout.group);
+    }
+    return text;
+}
+
+std::string resistanceTriangle(const VarMap& values) {
+    if (!known(values, "R_tot") || !known(values, "X_tot") || !known(values, "Z")) return "";
+    const double r = values.at("R_tot"), x = values.at("X_tot"), z = values.at("Z");
+    return drawPhiTriangle({app::svgQuantityLabel("R", r, "Ω"), r, ""},
+                           {app::svgQuantityLabel("X", std::fabs(x), "Ω"), x, ""},
+                           {app::svgQuantityLabel("Z", z, "Ω"), z, "hl"},
+                           std::string(kWholeResistanceCaption) + " – " + (x >= 0 ? "induktiv" : "kapacitiv"), "mut");
+}
+
+}  // namespace
+
+std::string currentSplitBar(const VarMap& values, const CNodePtr& node) {
+    if (!node->isGroup || node->kind != "P") return "";
+    std::vector<std::pair<std::string, double>> bars;
+    for (const CNodePtr& branch : node->children) {
+        if (isMeter(branch)) continue;
+        if (!known(values, currentVarName(branch))) return "";
+        bars.emplace_back(currentVarName(branch), values.at(currentVarName(branch)));
+    }
+    if (bars.size() < 2) return "";
+    return figSegBar(bars, "A",
+                     "Strømfordeling i parallelgruppe " + node->name + " – tilsammen " +
+                         app::htmlValueSpan(currentVarName(node)) + " = " +
+                         app::formatQuantity(valueOrNan(values, currentVarName(node)), "A"));
+}
+
+std::string sheetFigures(const VarMap& values, const AcLayout& layout) {
+    const Circuit& circuit = currentCircuit();
+    if (!circuit.root) return "";
+    std::string text;
+    if (circuit.mode != "ac") {
+        text += dcVoltageSplit(values);
+        forEachNode(circuit.root, [&](const CNodePtr& node) { text += currentSplitBar(values, node); });
+        return text;
+    }
+    text += acFigures(values, layout);
+    if (layout.notSeries && layout.impedanceOnly) text += resistanceTriangle(values);
+    return text;
+}
+
+}  // namespace fl

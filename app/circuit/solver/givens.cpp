@@ -1,0 +1,198 @@
+#include "circuit/solver/givens.h"
+
+#include <cmath>
+
+#include "circuit/model/var_names.h"
+#include "circuit/solver/value_checks.h"
+#include "core/format.h"
+#include "core/html.h"
+#include "core/strings.h"
+#include "core/value_input.h"
+#include "formulas/examples.h"
+
+namespace fl {
+
+namespace {
+
+std::string nodeLabel(const CNodePtr& node) {
+    if (node->isGroup) return "gruppe " + node->name;
+    const auto kind = kindNames.find(node->kind);
+    return app::toLowerAscii(kind == kindNames.end() ? node->kind : kind->second) + " " + node->name;
+}
+
+std::string valueDescription(const std::string& kind) {
+    if (kind == "R") return "modstand";
+    if (kind == "L") return "induktans";
+    return "kapacitet";
+}
+
+bool isKnown(const CircuitGivens& givens, const std::string& name) {
+    const auto it = givens.known.find(name);
+    return it != givens.known.end() && std::isfinite(it->second);
+}
+
+void readComponent(CircuitGivens& g, const CNodePtr& node, bool ac) {
+    const std::string ref = equalRef(node->value);
+    if (ref.empty())
+        readGiven(g, node->name, node->value, valueDescription(node->kind));
+    else
+        resolveEqualRef(g, node->name, ref, false, node);
+    if (!ac || node->kind != "L") return;
+    const std::string ownRef = equalRef(node->ownR);
+    if (!ownRef.empty())
+        resolveEqualRef(g, "R_" + node->name, ownRef, true, node);
+    else if (coilOwnRState(node, nullptr) == 2)
+        readGiven(g, "R_" + node->name, node->ownR, "spolens egen (ohmske) modstand");
+}
+
+void readVoltage(CircuitGivens& g, const CNodePtr& node, const std::string& label) {
+    readGiven(g, voltageVarName(node), node->knownU, "spænding over " + label);
+}
+void readCurrent(CircuitGivens& g, const CNodePtr& node, const std::string& label) {
+    readGiven(g, currentVarName(node), node->knownI, "strøm gennem " + label);
+}
+
+bool isMemberOf(const CNodePtr& node, const CNodePtr& group) {
+    if (!group) return false;
+    for (const CNodePtr& child : group->children)
+        if (child == node) return true;
+    return false;
+}
+
+void readNodeQuantities(CircuitGivens& g, const CNodePtr& node, const std::string& topology,
+                        const CNodePtr& parallelGroup) {
+    const std::string label = nodeLabel(node);
+    if (topology == "par") {
+        if (node == parallelGroup) return;
+        if (isMemberOf(node, parallelGroup)) {
+            if (!isKnown(g, "U"))
+                readGiven(g, "U", node->knownU,
+                          "spænding over " + label + " (= kildespændingen, fordi grenene er parallelle)");
+        } else {
+            readVoltage(g, node, label);
+        }
+        readCurrent(g, node, label);
+    } else if (topology == "series") {
+        if (!app::trim(node->knownI).empty() && !isKnown(g, "I"))
+            readGiven(g, "I", node->knownI, "strøm gennem " + label + " (i serie er strømmen den samme overalt)");
+        readVoltage(g, node, label);
+    } else if (topology == "mixed") {
+        readVoltage(g, node, label);
+        readCurrent(g, node, label);
+    } else {
+        readVoltage(g, node, label);
+        readCurrent(g, node, label);
+        readGiven(g, powerVarName(node), node->knownP, "effekt i " + label);
+    }
+}
+
+// Three significant digits, as a number.
+double roundTo3(double x) {
+    double out = x;
+    app::readDouble(app::roundSignificant(x, 3), out);
+    return out;
+}
+
+std::string cosPhiMessage(double c) {
+    std::vector<std::string> chips;
+    if (c > 1) {
+        // The payload keeps a decimal point whatever the display uses; the label follows it.
+        if (c < 90) {
+            const double s = roundTo3(std::cos(c * 3.14159265358979323846 / 180.0));
+            chips.push_back(fixChips("src|cos|" + app::roundSignificant(s, 10),
+                                     "Det er vinklen φ = " + app::formatNumber(c, 5) + "° → brug cos φ = " +
+                                         app::formatNumber(s, 5)));
+        }
+        if (c <= 100) {
+            const double s = c / 100;
+            chips.push_back(fixChips("src|cos|" + app::roundSignificant(s, 10),
+                                     "Det er " + app::formatNumber(c, 5) + " % → brug cos φ = " +
+                                         app::formatNumber(s, 5)));
+        }
+    }
+    std::string text = app::htmlValueSpan("cosphi") + " skal være et tal mellem 0 og 1 (fx 0,8), men der står " +
+                       app::formatNumber(c, 5) + ".";
+    if (!chips.empty()) text += " Mente du:<div class=\"chips\">" + app::joinStrings(chips, " ") + "</div>";
+    return text;
+}
+
+}  // namespace
+
+void readGiven(CircuitGivens& g, const std::string& name, const std::string& text, const std::string& desc) {
+    bool empty = false;
+    const double value = app::evalInput(text, &empty);
+    if (empty) return;
+    if (!std::isfinite(value)) {
+        g.unreadable.push_back(desc);
+        return;
+    }
+    g.known[name] = value;
+    g.givenNames.insert(name);
+    g.givenLines.push_back(app::htmlCrumbBlock(name, text, value, unitOf(name), desc));
+}
+
+void resolveEqualRef(CircuitGivens& g, const std::string& name, const std::string& referenced, bool ownR,
+                     const CNodePtr& node) {
+    const auto it = g.byName.find(referenced);
+    const bool valid = it != g.byName.end() && it->second != node &&
+                       it->second->kind == (ownR ? std::string("L") : node->kind);
+    if (!valid) {
+        g.badRefs.push_back(app::htmlValueSpan(name) + " = " + app::htmlEscape(referenced));
+        return;
+    }
+    const std::string target = ownR ? "R_" + referenced : referenced;
+    g.equalPairs.emplace_back(name, target);
+    g.givenLines.push_back("<div>" + app::htmlValueSpan(name) + " = " + app::htmlValueSpan(target) +
+                           " <span class=\"crumb\">– samme værdi (opgivet)</span></div>");
+}
+
+CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, const std::string& topology,
+                                const CNodePtr& parallelGroup, const MeterInfo* meters) {
+    CircuitGivens g;
+    if (circuit.root)
+        forEachNode(circuit.root, [&](const CNodePtr& node) {
+            if (!node->isGroup) g.byName[node->name] = node;
+        });
+    auto source = [&](const std::string& key) {
+        const auto it = circuit.src.find(key);
+        return it == circuit.src.end() ? std::string() : it->second;
+    };
+    readGiven(g, "U", source("U"), "kildespænding");
+    if (ac) readGiven(g, "f", source("f"), "frekvens");
+    readGiven(g, "I", source("I"), "samlet strøm");
+    if (!ac) {
+        readGiven(g, "P_tot", source("P"), "samlet effekt");
+        readGiven(g, "R_tot", source("R"), "samlet modstand");
+    } else {
+        readGiven(g, "P", source("P"), "aktiv effekt");
+        readGiven(g, "cosphi", source("cos"), "effektfaktor");
+        readGiven(g, "Z", source("Z"), "samlet impedans");
+    }
+    if (circuit.root)
+        forEachNode(circuit.root, [&](const CNodePtr& node) {
+            if (node->id == "root") return;
+            if (!node->isGroup) readComponent(g, node, ac);
+            else if (!ac) readGiven(g, resistanceVarName(node), node->knownR, "samlet modstand i " + nodeLabel(node));
+            readNodeQuantities(g, node, topology, parallelGroup);
+        });
+    if (meters)
+        for (const MeterReading& reading : meters->readings) readGiven(g, reading.var, reading.text, reading.desc);
+    return g;
+}
+
+std::string checkGivens(const CircuitGivens& g, bool ac) {
+    if (!g.unreadable.empty()) return "Jeg kan ikke læse: " + app::joinStrings(g.unreadable, ", ") + ".";
+    if (!g.badRefs.empty())
+        return "\"=\" skal pege på en anden komponent af samme slags (fx =R1 for en modstand, eller =L1 i spolens "
+               "R-felt): " +
+               app::joinStrings(g.badRefs, ", ");
+    if (!ac) return "";
+    // A frequency of zero or below cannot be worked with; it counts as not given.
+    const auto f = g.known.find("f");
+    if (f == g.known.end() || !std::isfinite(f->second) || f->second <= 0) return "Skriv frekvensen f (normalt 50 Hz).";
+    const auto cos = g.known.find("cosphi");
+    if (cos != g.known.end() && !(cos->second > 0 && cos->second <= 1)) return cosPhiMessage(cos->second);
+    return "";
+}
+
+}  // namespace fl

@@ -1,0 +1,39 @@
+#pragma once
+// Everything typed into a circuit as named known values: source fields, component values,
+// known voltages, currents and powers, a group's resistance, a coil's own resistance, meter
+// readings and "=" references; with the "Givet" lines and the first problem as a message.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "circuit/model/circuit.h"
+#include "circuit/model/meters.h"
+
+namespace fl {
+
+struct CircuitGivens {
+    std::map<std::string, double> known;
+    std::set<std::string> givenNames;
+    std::vector<std::string> givenLines;  // HTML, in reading order
+    std::vector<std::string> unreadable;  // descriptions of fields that could not be read
+    std::vector<std::string> badRefs;     // HTML items
+    std::vector<std::pair<std::string, std::string>> equalPairs;  // (referring, target)
+    std::map<std::string, CNodePtr> byName;
+};
+
+// topology: "dc", "series", "par" or "mixed"; parallelGroup is the "par" block.
+CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, const std::string& topology,
+                                const CNodePtr& parallelGroup, const MeterInfo* meters);
+// Reads one typed value: blank is no given, a finite value is known, anything else unreadable.
+void readGiven(CircuitGivens& givens, const std::string& name, const std::string& text, const std::string& desc);
+// Records "=" + referenced for name; ownR when it stands in a coil's own-resistance field.
+void resolveEqualRef(CircuitGivens& givens, const std::string& name, const std::string& referenced, bool ownR,
+                     const CNodePtr& node);
+// The first problem as the Danish message, or "".
+std::string checkGivens(const CircuitGivens& givens, bool ac);
+
+}  // namespace fl

@@ -1,0 +1,177 @@
+#include "circuit/solver/givens.h"
+
+#include <gtest/gtest.h>
+
+#include "circuit/model/circuit_fixture_for_tests.h"
+#include "circuit/sheets/branch_terms.h"
+#include "circuit/solver/solver_circuits_for_tests.h"
+#include "core/config.h"
+#include "core/strings.h"
+
+using namespace fl;
+using fl::test::node;
+using fl::test::typedCircuit;
+
+namespace {
+
+class Givens : public fl::test::CircuitFixture {
+protected:
+    static CircuitGivens read(const std::string& topology = "") {
+        const Circuit& c = currentCircuit();
+        const bool ac = c.mode == "ac";
+        const CNodePtr block = ac ? singleParallelRoot() : nullptr;
+        return readCircuitGivens(c, ac, topology.empty() ? (ac ? "series" : "dc") : topology, block, nullptr);
+    }
+};
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(Givens, ValuesLinesAndBlanks) {
+    typedCircuit("S{R,R}", "dc", {{{"R1", "4,7k"}, {"R2", "   "}}, {{"U", "230"}, {"I", ""}}});
+    const CircuitGivens g = read();
+    EXPECT_EQ(g.known, (std::map<std::string, double>{{"R1", 4700}, {"U", 230}}));
+    EXPECT_EQ(g.givenNames, (std::set<std::string>{"R1", "U"}));
+    EXPECT_TRUE(g.unreadable.empty());
+    ASSERT_EQ(g.givenLines.size(), 2u);
+    EXPECT_TRUE(has(g.givenLines[0], "<span class=\"crumb\">– kildespænding</span></div>"));
+    EXPECT_TRUE(has(g.givenLines[1], "4,7 kΩ"));
+    EXPECT_TRUE(has(g.givenLines[1], "– modstand</span>"));
+    EXPECT_EQ(checkGivens(g, false), "");
+}
+
+TEST_F(Givens, FirstProblemMessages) {
+    struct Case {
+        const char* tree;
+        const char* mode;
+        fl::test::Typed typed;
+        const char* message;  // start of the message; "" for none
+    };
+    const Case cases[] = {
+        {"S{R}", "dc", {{{"R1", "abc"}}, {}}, "Jeg kan ikke læse: modstand."},
+        {"S{R,L}", "ac", {{{"R1", "1"}, {"L1", "x"}}, {{"U", "2+"}}}, "Jeg kan ikke læse: kildespænding, induktans."},
+        {"S{R}", "dc", {{{"R1", "?"}}, {}}, "Jeg kan ikke læse: modstand."},
+        {"S{R,R}", "dc", {{{"R1", "1"}, {"R2", "=R2"}}, {}},
+         "\"=\" skal pege på en anden komponent af samme slags (fx =R1 for en modstand, eller =L1 i spolens R-felt): "},
+        {"S{R,L}", "ac", {{{"R1", "=L1"}, {"L1", "1"}}, {}}, "\"=\" skal pege"},
+        {"S{R,R}", "dc", {{{"R1", "1"}, {"R2", "=R5"}}, {}}, "\"=\" skal pege"},
+        {"S{R}", "ac", {{{"R1", "1"}}, {{"f", ""}}}, "Skriv frekvensen f (normalt 50 Hz)."},
+        {"S{R}", "ac", {{{"R1", "1"}}, {{"f", "0"}}}, "Skriv frekvensen f (normalt 50 Hz)."},
+        {"S{R}", "ac", {{{"R1", "1"}}, {{"f", "-50"}}}, "Skriv frekvensen f (normalt 50 Hz)."},
+        {"S{R}", "ac", {{{"R1", "1"}}, {{"f", "60"}, {"cos", "1"}}}, ""},
+        {"S{R}", "dc", {{{"R1", "1"}}, {{"f", ""}}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tree + std::string(" ") + c.message);
+        typedCircuit(c.tree, c.mode, c.typed);
+        const std::string message = checkGivens(read(), std::string(c.mode) == "ac");
+        if (!*c.message) EXPECT_EQ(message, "");
+        else EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+    }
+}
+
+TEST_F(Givens, EqualReferences) {
+    typedCircuit("S{R,R,L,L}", "ac", {{{"R1", "10"}, {"R2", "= r1"}, {"L1", "0.1"}, {"L2", "0.1"}}, {}});
+    node("L1")->ownR = "5";
+    node("L2")->ownR = "=L1";
+    CircuitGivens g = read();
+    EXPECT_EQ(g.equalPairs, (std::vector<std::pair<std::string, std::string>>{{"R2", "R1"}, {"R_L2", "R_L1"}}));
+    EXPECT_FALSE(g.known.count("R2"));
+    EXPECT_FALSE(g.givenNames.count("R_L2"));
+    EXPECT_DOUBLE_EQ(g.known.at("R_L1"), 5);
+    EXPECT_TRUE(has(app::joinStrings(g.givenLines, ""), "<span class=\"crumb\">– samme værdi (opgivet)</span></div>"));
+
+    node("L2")->ownR = "=R1";
+    g = read();
+    ASSERT_EQ(g.badRefs.size(), 1u);
+    EXPECT_TRUE(has(checkGivens(g, true), "R1"));
+}
+
+TEST_F(Givens, OwnResistanceQuestionMarkIsNeitherGivenNorUnreadable) {
+    typedCircuit("S{L}", "ac", {{{"L1", "0.1"}}, {}});
+    node("L1")->ownR = "?";
+    const CircuitGivens g = read();
+    EXPECT_FALSE(g.known.count("R_L1"));
+    EXPECT_TRUE(g.unreadable.empty());
+    node("L1")->ownR = "12";
+    EXPECT_DOUBLE_EQ(read().known.at("R_L1"), 12);
+}
+
+TEST_F(Givens, CosPhiChips) {
+    app::appConfig().decimalComma = true;
+    struct Case {
+        const char* typed;
+        std::vector<std::string> chips;  // hrefs in order
+    };
+    const Case cases[] = {
+        {"36.87", {"fix:src|cos|0.8", "fix:src|cos|0.3687"}},
+        {"95", {"fix:src|cos|0.95"}},
+        {"150", {}},
+        {"0", {}},
+        {"-0,5", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typedCircuit("S{R}", "ac", {{{"R1", "1"}}, {{"cos", c.typed}}});
+        const std::string message = checkGivens(read(), true);
+        EXPECT_EQ(message.find("skal være et tal mellem 0 og 1 (fx 0,8), men der står "), message.find("</span>") + 8);
+        std::size_t at = 0, found = 0;
+        for (const auto& href : c.chips) {
+            at = message.find("href=\"" + href + "\"", at);
+            ASSERT_NE(at, std::string::npos) << message;
+            ++found;
+        }
+        EXPECT_EQ(has(message, "Mente du:<div class=\"chips\">"), !c.chips.empty());
+        EXPECT_EQ(found, c.chips.size());
+    }
+    typedCircuit("S{R}", "ac", {{{"R1", "1"}}, {{"cos", "36.87"}}});
+    const std::string message = checkGivens(read(), true);
+    EXPECT_TRUE(has(message, "Det er vinklen φ = 36,87° → brug cos φ = 0,8</a>")) << message;
+    EXPECT_TRUE(has(message, "Det er 36,87 % → brug cos φ = 0,3687</a>")) << message;
+}
+
+TEST_F(Givens, NodeQuantitiesByTopology) {
+    // par: the source U wins over a branch's; otherwise the first branch's U is the source U
+    typedCircuit("S{P{R,R}}", "ac", {{{"R1", "1"}, {"R2", "1"}}, {{"U", "230"}}});
+    node("R1")->knownU = "100";
+    node("R2")->knownI = "2";
+    CircuitGivens g = read("par");
+    EXPECT_DOUBLE_EQ(g.known.at("U"), 230);
+    EXPECT_DOUBLE_EQ(g.known.at("I_R2"), 2);
+    EXPECT_FALSE(g.known.count("U_R1"));
+
+    currentCircuit().src["U"] = "";
+    node("R2")->knownU = "50";
+    g = read("par");
+    EXPECT_DOUBLE_EQ(g.known.at("U"), 100);
+    EXPECT_FALSE(g.known.count("U_R2"));
+    EXPECT_TRUE(has(app::joinStrings(g.givenLines, ""), "(= kildespændingen, fordi grenene er parallelle)"));
+
+    // series: the first component current is I; later ones and every power are ignored
+    typedCircuit("S{R,R}", "ac", {{{"R1", "1"}, {"R2", "1"}}, {}});
+    node("R1")->knownI = "3";
+    node("R2")->knownI = "4";
+    node("R2")->knownU = "6";
+    node("R2")->knownP = "18";
+    g = read("series");
+    EXPECT_DOUBLE_EQ(g.known.at("I"), 3);
+    EXPECT_DOUBLE_EQ(g.known.at("U_R2"), 6);
+    EXPECT_FALSE(g.known.count("I_R2"));
+    EXPECT_FALSE(g.known.count("P_R2"));
+    EXPECT_TRUE(has(app::joinStrings(g.givenLines, ""), "(i serie er strømmen den samme overalt)"));
+
+    // dc: a group's known resistance, powers; not in ac
+    typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "1"}, {"R2", "1"}, {"R3", "1"}}, {}});
+    const CNodePtr group = currentCircuit().root->children[1];
+    group->knownR = "0,5";
+    node("R1")->knownP = "2";
+    g = read("dc");
+    EXPECT_DOUBLE_EQ(g.known.at("R_A"), 0.5);
+    EXPECT_DOUBLE_EQ(g.known.at("P_R1"), 2);
+    EXPECT_TRUE(has(app::joinStrings(g.givenLines, ""), "samlet modstand i gruppe A"));
+    currentCircuit().mode = "ac";
+    g = read("mixed");
+    EXPECT_FALSE(g.known.count("R_A"));
+    EXPECT_FALSE(g.known.count("P_R1"));
+}
+
+}  // namespace

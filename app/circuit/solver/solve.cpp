@@ -1,0 +1,424 @@
+#include "circuit/solver/solve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+#include <set>
+
+#include "circuit/model/names.h"
+#include "circuit/model/var_names.h"
+#include "circuit/sheets/branch_powers.h"
+#include "circuit/sheets/branch_terms.h"
+#include "circuit/sheets/kreds_sheet.h"
+#include "circuit/sheets/part_powers.h"
+#include "circuit/solver/describe.h"
+#include "circuit/solver/equal_groups.h"
+#include "circuit/solver/evaluate.h"
+#include "circuit/solver/givens.h"
+#include "circuit/solver/search.h"
+#include "circuit/solver/step_plan.h"
+#include "circuit/solver/trial_table.h"
+#include "circuit/solver/unknowns_hint.h"
+#include "core/format.h"
+#include "core/html.h"
+#include "core/strings.h"
+#include "engine/calc_steps.h"
+
+namespace fl {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+using app::htmlValueSpan;
+
+bool finiteIn(const VarMap& values, const std::string& name) { return std::isfinite(valueOrNan(values, name)); }
+
+bool contains(const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+CircuitOut messageOut(const std::string& text) {
+    CircuitOut out;
+    out.message = text;
+    return out;
+}
+
+// Puts a circuit value back on every way out: the current circuit, or a coil's own resistance.
+struct CircuitRestoreScope {
+    explicit CircuitRestoreScope(std::shared_ptr<MeterInfo> meters)
+        : saved_(currentCircuit()), meters_(std::move(meters)), restored_(meters_ && meters_->restored) {}
+    ~CircuitRestoreScope() {
+        if (!armed_) return;
+        setCurrentCircuit(saved_);
+        if (meters_) meters_->restored = restored_;
+    }
+    void release() { armed_ = false; }
+    CircuitRestoreScope(const CircuitRestoreScope&) = delete;
+    CircuitRestoreScope& operator=(const CircuitRestoreScope&) = delete;
+
+    Circuit saved_;
+    std::shared_ptr<MeterInfo> meters_;
+    bool restored_;
+    bool armed_ = true;
+};
+
+struct OwnRScope {
+    OwnRScope(CNodePtr coil, const std::string& text) : coil_(std::move(coil)), saved_(coil_->ownR) {
+        coil_->ownR = text;
+    }
+    ~OwnRScope() { coil_->ownR = saved_; }
+    OwnRScope(const OwnRScope&) = delete;
+    OwnRScope& operator=(const OwnRScope&) = delete;
+
+    CNodePtr coil_;
+    std::string saved_;
+};
+
+std::string topologyOf(bool ac, const CNodePtr& parallelGroup, bool hasSubgroup) {
+    if (!ac) return "dc";
+    if (parallelGroup) return "par";
+    return hasSubgroup ? "mixed" : "series";
+}
+
+// Given quantities the search must reproduce, under the names the evaluation writes.
+std::vector<KnownTarget> buildTargets(const CircuitGivens& givens, const VarMap& work,
+                                      const std::vector<std::string>& searchUnknowns,
+                                      const std::vector<std::string>& aliases, bool ac) {
+    VarMap trial = work;
+    for (const auto& name : searchUnknowns) trial[name] = 1.0;
+    for (const auto& name : aliases) trial[name] = 1.0;
+    const VarMap evaluated = evaluateCircuit(trial, ac);
+    static const std::regex ownCoilR("R_L[0-9]+");
+    std::vector<KnownTarget> targets;
+    for (const std::string& name : givens.givenNames) {
+        if (contains(searchUnknowns, name) || name == "U" || name == "f" || givens.byName.count(name) ||
+            std::regex_match(name, ownCoilR) || !evaluated.count(name))
+            continue;
+        targets.push_back({name, givens.known.at(name)});
+    }
+    return targets;
+}
+
+std::string countMessage(const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets, bool ac) {
+    std::vector<std::string> unknownSpans, targetSpans;
+    for (const auto& name : unknowns) unknownSpans.push_back(htmlValueSpan(name));
+    for (const auto& t : targets) targetSpans.push_back(htmlValueSpan(t.name));
+    std::string text = "Der er <b>" + app::intToString(static_cast<int>(unknowns.size())) + " ukendte</b> (" +
+                       app::joinStrings(unknownSpans, ", ") + "), men kun <b>" +
+                       app::intToString(static_cast<int>(targets.size())) + " " +
+                       (targets.size() == 1 ? "kendt værdi" : "kendte værdier") + "</b> at regne baglæns ud fra";
+    if (!targets.empty()) text += " (" + app::joinStrings(targetSpans, ", ") + ")";
+    text += ". Der skal være lige så mange kendte værdier som ukendte. ";
+    const std::string suggestion = ac ? htmlValueSpan("I") + ", " + htmlValueSpan("Z") + ", " + htmlValueSpan("P") +
+                                            " eller " + htmlValueSpan("cosphi")
+                                      : htmlValueSpan("I") + " eller " + htmlValueSpan("P_tot");
+    text += "Du kan fx opgive " + suggestion +
+            " under \"Kilden og hele kredsen\", eller en kendt spænding eller strøm ved en komponent (kolonnerne "
+            "\"Kendt U\" og \"Kendt I\"). ";
+    text += "Står der i opgaven, at nogle komponenter er ens, så skriv fx <b>=R1</b> i feltet for den anden – så "
+            "tæller de som én ukendt.";
+    return text;
+}
+
+// known, the unknowns set to the solution, then one pass over the equal pairs.
+VarMap solvedValues(const VarMap& known, const std::vector<std::string>& unknowns, const SearchSolution& solution,
+                    const EqualPairs& pairs) {
+    VarMap values = known;
+    for (std::size_t i = 0; i < unknowns.size() && i < solution.values.size(); ++i)
+        values[unknowns[i]] = solution.values[i];
+    for (const auto& [a, b] : pairs)
+        if (finiteIn(values, b)) values[a] = values[b];
+    return values;
+}
+
+SheetStep plainStep(const std::string& title, const std::string& hint) {
+    return {title, "", "<p class=\"hint0\">" + hint + "</p>", "", ""};
+}
+
+// The values of a circuit known by its impedance alone, worked at U = 100 V.
+StepPlan impedanceOnlyPlan(const VarMap& planValues, double givenZ, const std::vector<KnownTarget>& targets,
+                           std::vector<SheetStep>& extra) {
+    const double omega = 2 * kPi * valueOrNan(planValues, "f");
+    VarMap trial = planValues;
+    trial["U"] = 100;
+    const VarMap ev = evaluateCircuit(trial, true);
+    VarMap result = planValues;
+    result["Z"] = givenZ;
+    result["R_tot"] = valueOrNan(ev, "R_tot");
+    result["X_tot"] = valueOrNan(ev, "X_tot");
+    const double cosphi = finiteIn(planValues, "cosphi") ? planValues.at("cosphi") : valueOrNan(ev, "cosphi");
+    result["cosphi"] = cosphi;
+    result["phi"] = std::acos(std::clamp(cosphi, -1.0, 1.0)) * 180 / kPi;
+    forEachNode(currentCircuit().root, [&](const CNodePtr& node) {
+        if (node->isGroup) {
+            if (node->id == "root") return;
+            for (const char* prefix : {"Z_", "R_", "X_"}) {
+                const std::string name = prefix + node->name;
+                if (finiteIn(ev, name)) result[name] = ev.at(name);
+            }
+        } else if (node->kind == "L") {
+            const std::string x = "X_" + node->name;
+            result[x] = omega * valueOrNan(result, node->name);
+            if (coilHasOwnR(node))
+                result["Z_" + node->name] = std::hypot(valueOrNan(result, "R_" + node->name), result[x]);
+        } else if (node->kind == "C") {
+            result["X_" + node->name] = 1 / (omega * valueOrNan(result, node->name));
+        }
+    });
+    extra.push_back(plainStep("U og I er ikke opgivet",
+                              "Impedanser og vinkler afhænger ikke af spændingen, så komponenten kan findes ud fra " +
+                                  htmlValueSpan("Z") + " alene. Skriv også " + htmlValueSpan("U") + " (eller " +
+                                  htmlValueSpan("I") + "), hvis du skal bruge strømme, spændinger og effekter."));
+    StepPlan plan;
+    plan.values = std::move(result);
+    plan.missing = {"I", "U"};
+    plan.sheet.notSeries = true;
+    plan.sheet.impedanceOnly = true;
+    plan.sheet.showGivenChecks = true;
+    for (const auto& t : targets) plan.sheet.givenChecks.emplace_back(t.name, t.value);
+    return plan;
+}
+
+std::string alternativesNote(const std::vector<SearchSolution>& alternatives, const std::vector<std::string>& unknowns) {
+    std::vector<std::string> texts;
+    for (std::size_t k = 0; k < alternatives.size() && k < 2; ++k) {
+        std::vector<std::string> parts;
+        for (std::size_t i = 0; i < unknowns.size() && i < alternatives[k].values.size(); ++i)
+            parts.push_back(htmlValueSpan(unknowns[i]) + " = " +
+                            app::formatQuantity(alternatives[k].values[i], unknownUnit(unknowns[i])));
+        texts.push_back(app::joinStrings(parts, ", "));
+    }
+    return app::htmlMessageBox("<b>Bemærk:</b> der findes også en anden løsning, som passer lige så godt med de "
+                               "opgivne tal: " +
+                               app::joinStrings(texts, " – eller ") +
+                               ". Formlerne herunder finder den ene. Tjek opgaven for, hvilken der er den rigtige.");
+}
+
+// Coils without own resistance whose value is not a reference, pre-order.
+std::vector<CNodePtr> idealCoils() {
+    std::vector<CNodePtr> coils;
+    forEachNode(currentCircuit().root, [&](const CNodePtr& node) {
+        if (!node->isGroup && node->kind == "L" && !coilHasOwnR(node) && equalRef(node->value).empty())
+            coils.push_back(node);
+    });
+    return coils;
+}
+
+// The driver again with the coil given an unknown own resistance; the circuit as it was on
+// every way out, unless the retry is accepted (its sheet then has the drawn tree in place).
+bool tryIdealCoilRetry(const std::shared_ptr<MeterInfo>& meters, const CNodePtr& coil, CircuitOut& accepted) {
+    CircuitRestoreScope circuitScope(meters);
+    CircuitOut retry;
+    {
+        OwnRScope ownR(coil, "?");
+        try {
+            retry = solveDriver(meters, &coil->name);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    const double r = valueOrNan(retry.values, "R_" + coil->name);
+    if (!retry.message.empty() || !retry.failedChecks.empty() || !(r > 0)) return false;
+    circuitScope.release();
+    accepted = std::move(retry);
+    return true;
+}
+
+}  // namespace
+
+CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil) {
+    // 1.–5. Names, shape and topology.
+    assignNames();
+    const Circuit& circuit = currentCircuit();
+    const bool ac = circuit.mode == "ac";
+    if (!circuit.root || circuit.root->children.empty()) return messageOut("Tegn mindst én komponent først.");
+    bool reactive = false, hasSubgroup = false;
+    forEachNode(circuit.root, [&](const CNodePtr& node) {
+        if (!node->isGroup && (node->kind == "L" || node->kind == "C")) reactive = true;
+        if (node->isGroup && node->id != "root") hasSubgroup = true;
+    });
+    if (!ac && reactive)
+        return messageOut("Spoler og kondensatorer bruges i vekselstrøm. Skift strømart til <b>Vekselstrøm</b>, "
+                          "eller slet dem.");
+    const CNodePtr parallelGroup = ac ? singleParallelRoot() : nullptr;
+    const std::string topology = topologyOf(ac, parallelGroup, hasSubgroup);
+
+    // 6.–7. Givens.
+    const CircuitGivens givens = readCircuitGivens(circuit, ac, topology, parallelGroup, meters.get());
+    const double givenZ = ac && givens.known.count("Z") ? givens.known.at("Z") : std::nan("");
+    const std::string problem = checkGivens(givens, ac);
+    if (!problem.empty()) return messageOut(problem);
+
+    // 8.–9. Angles and unknown components.
+    AngleNames angles = {"phi"};
+    forEachNode(circuit.root, [&](const CNodePtr& node) { angles.insert("phi_" + node->name); });
+    std::vector<std::string> aliases;
+    for (const auto& pair : givens.equalPairs) aliases.push_back(pair.first);
+    auto isOpen = [&](const std::string& name) { return !finiteIn(givens.known, name) && !contains(aliases, name); };
+    std::vector<std::string> unknowns;
+    forEachNode(circuit.root, [&](const CNodePtr& node) {
+        if (node->isGroup) return;
+        if (isOpen(node->name)) unknowns.push_back(node->name);
+        if (ac && coilHasOwnR(node) && isOpen("R_" + node->name)) unknowns.push_back("R_" + node->name);
+    });
+
+    // 10.–12. First plan, the impedance-only case, the search unknowns.
+    StepPlan plan = equalComponentsSteps(topology, parallelGroup, givens.known, angles, givens.equalPairs);
+    bool incomplete = plan.stuck;
+    for (const auto& name : unknowns) incomplete = incomplete || !finiteIn(plan.values, name);
+    const bool impedanceOnly = ac && !finiteIn(givens.known, "U") && !finiteIn(givens.known, "I") &&
+                               !finiteIn(givens.known, "P") && finiteIn(givens.known, "Z");
+    std::vector<std::string> searchUnknowns = unknowns;
+    if (!finiteIn(givens.known, "U") && !impedanceOnly) searchUnknowns.push_back("U");
+    VarMap work = givens.known;
+    if (impedanceOnly) work["U"] = 100;
+
+    std::vector<SheetStep> extra;
+    std::vector<SearchSolution> alternatives;
+    if (!incomplete) {
+        // 13. A complete plan: does another set of values fit the givens as well?
+        if (!unknowns.empty() && !plan.stopped) {
+            const auto targets = buildTargets(givens, work, searchUnknowns, aliases, ac);
+            if (targets.size() >= searchUnknowns.size()) {
+                const auto solutions = solveUnknowns(work, searchUnknowns, targets, givens.equalPairs, ac);
+                for (const SearchSolution& s : solutions) {
+                    bool differs = false;
+                    for (std::size_t i = 0; i < searchUnknowns.size() && i < s.values.size(); ++i) {
+                        double ref = valueOrNan(plan.values, searchUnknowns[i]);
+                        if (!std::isfinite(ref)) ref = 0;
+                        differs = differs || std::fabs(s.values[i] - ref) > 1e-4 * std::fabs(ref);
+                    }
+                    if (differs) alternatives.push_back(s);
+                }
+            }
+        }
+    } else if (!unknowns.empty()) {
+        // 14. An incomplete plan: find the unknowns by the search, then plan again.
+        const auto targets = buildTargets(givens, work, searchUnknowns, aliases, ac);
+        if (searchUnknowns.size() > targets.size()) return messageOut(countMessage(searchUnknowns, targets, ac));
+        const auto solutions = solveUnknowns(work, searchUnknowns, targets, givens.equalPairs, ac);
+        if (solutions.empty())
+            return messageOut("Programmet kunne ikke finde værdier, der passer med alle de opgivne tal. Tjek at "
+                              "tallene er skrevet rigtigt, og at de hører til de rigtige komponenter.");
+        const VarMap solved = solvedValues(givens.known, searchUnknowns, solutions.front(), givens.equalPairs);
+        alternatives.assign(solutions.begin() + 1, solutions.begin() + std::min<std::size_t>(solutions.size(), 3));
+        if (topology != "mixed" || !equalGroupsSteps(solved, searchUnknowns, givens.equalPairs, givens.givenNames, extra))
+            extra = trialTable(solutions.front(), searchUnknowns, targets, ac, alternatives, work, givens.equalPairs);
+        VarMap planValues = solved;
+        if (!impedanceOnly) {
+            if (topology == "mixed") {
+                for (const char* name : {"I", "P", "cosphi", "Z"}) planValues.erase(name);
+                forEachNode(circuit.root, [&](const CNodePtr& node) {
+                    planValues.erase(voltageVarName(node));
+                    planValues.erase(currentVarName(node));
+                });
+                planValues["U"] = valueOrNan(solved, "U");
+            }
+            plan = equalComponentsSteps(topology, parallelGroup, planValues, angles, {});
+            if (plan.stuck) return messageOut("Udregningen gik i stå. Tjek værdierne.");
+            extra.push_back(plainStep("Nu kendes alle komponentværdier – hele kredsen regnes igennem",
+                                      "Herunder regnes kredsen igennem med formlerne, så alle strømme, spændinger og "
+                                      "effekter kommer med. Til sidst tjekkes det, at resultatet giver de opgivne "
+                                      "værdier."));
+            if (plan.sheet.notSeries && !plan.parallel) {
+                for (const auto& t : targets) plan.sheet.givenChecks.emplace_back(t.name, t.value);
+                plan.sheet.showGivenChecks = true;
+            }
+        } else {
+            plan = impedanceOnlyPlan(planValues, givenZ, targets, extra);
+        }
+    }
+
+    // 15.–16. Nothing to calculate with.
+    if (plan.stuck)
+        return messageOut("Alle komponenter er kendt, men der mangler en spænding eller strøm at regne med. Skriv "
+                          "kildespændingen " +
+                          htmlValueSpan("U") + " – eller den samlede strøm " + htmlValueSpan("I") + ".");
+    if (plan.rows.empty() && extra.empty() && !plan.missing.empty())
+        return messageOut("Der er for få kendte værdier til at komme i gang. " +
+                          unknownsHint(unknowns, givens.known, ac));
+
+    // 17.–18. The given impedance, then the checks split at 1 %.
+    const double planZ = valueOrNan(plan.values, "Z");
+    const bool zChecked = std::any_of(plan.checks.begin(), plan.checks.end(),
+                                      [](const CalcStepEx& c) { return c.var == "Z"; });
+    if (std::isfinite(givenZ) && std::isfinite(planZ) && std::fabs(givenZ - planZ) > 1e-6 * givenZ && !zChecked) {
+        CalcStepEx row;
+        row.var = "Z";
+        row.title = "Den opgivne samlede impedans";
+        row.given = givenZ;
+        row.computed = planZ;
+        plan.checks.push_back(row);
+    }
+    std::vector<CalcStepEx> okChecks, failedChecks;
+    for (const CalcStepEx& check : plan.checks)
+        (app::relativeDifference(check.given, check.computed) <= 0.01 ? okChecks : failedChecks).push_back(check);
+
+    // 19. Notes above the sheet.
+    std::vector<std::string> notes;
+    if (retryCoil) {
+        const double r = valueOrNan(plan.values, "R_" + *retryCoil);
+        if (std::isfinite(r))
+            notes.push_back(app::htmlMessageBox(
+                "<b>Bemærk:</b> " + htmlValueSpan(*retryCoil) +
+                " kan ikke være en ideel spole. Med de opgivne tal går det kun op, hvis spolen også har en ohmsk "
+                "modstand (tab i kobbertråden). Programmet har derfor selv fundet spolens egen modstand: <b>" +
+                htmlValueSpan("R_" + *retryCoil) + " = " + app::formatQuantity(r, "Ω") +
+                "</b>. Skulle spolen være ideel, er nogle af de opgivne tal forkerte."));
+    } else if (!failedChecks.empty()) {
+        const std::vector<CNodePtr> coils = ac ? idealCoils() : std::vector<CNodePtr>();
+        std::string more;
+        if (coils.size() == 1) {
+            CircuitOut accepted;
+            if (tryIdealCoilRetry(meters, coils.front(), accepted)) return accepted;
+            more = " Programmet prøvede også at give " + htmlValueSpan(coils.front()->name) +
+                   " en ukendt egen modstand, men det gik heller ikke op – tjek tallene.";
+        } else if (coils.size() >= 2) {
+            more = " Har en af spolerne en egen (ohmsk) modstand? Skriv <b>?</b> i \"Egen R\" ved den spole, så "
+                   "finder programmet den.";
+        }
+        notes.push_back(
+            app::htmlMessageBox("<b>De opgivne tal passer ikke sammen</b> – se under Kontrol nederst." + more, true));
+    }
+    if (!alternatives.empty()) notes.push_back(alternativesNote(alternatives, searchUnknowns));
+
+    // 20.–22. Power steps, meters, the steps in sheet order.
+    std::vector<SheetStep> powerSteps;
+    if (ac && !plan.stopped) {
+        if (!(plan.sheet.notSeries && plan.sheet.noBranchPowers))
+            powerSteps = meterNodes(plan.values, angles, plan.sheet.signs);
+        const auto parts = collectNodes(plan.values, &angles);
+        powerSteps.insert(powerSteps.end(), parts.begin(), parts.end());
+    }
+    std::vector<SheetStep> meterSteps;
+    if (meters) {
+        restoreMeters(meters);
+        meterSteps = meterReadingsHtml(meters, plan.values);
+    }
+    std::vector<SheetStep> steps = std::move(extra);
+    for (const auto* list : {&plan.rows, &powerSteps, &meterSteps}) steps.insert(steps.end(), list->begin(), list->end());
+
+    // 23.–24. The sheet; it completes the values, which are copied after it.
+    CircuitOut out;
+    out.sheetHtml = kredsSheet(plan.values, givens.givenNames, givens.givenLines, steps, plan.missing, failedChecks,
+                               plan.stopped, plan.sheet, notes, okChecks);
+    out.values = std::move(plan.values);
+    out.failedChecks = std::move(failedChecks);
+    out.steps = std::move(steps);
+    out.givenLines = givens.givenLines;
+    out.missing = std::move(plan.missing);
+    out.stopped = plan.stopped;
+    return out;
+}
+
+CircuitOut solveCircuit() {
+    DescriberScope describer(describeVariable);
+    CircuitRestoreScope circuitScope(nullptr);
+    const std::shared_ptr<MeterInfo> meters = prepareMeters();
+    MeterRestoreScope meterScope(meters);
+    if (meters && !meters->message.empty()) return messageOut(meters->message);
+    return solveDriver(meters, nullptr);
+}
+
+}  // namespace fl

@@ -1,0 +1,32 @@
+#pragma once
+// The solve driver: the current circuit with everything typed into it becomes either one
+// Danish message saying what to fix, or a complete calculation sheet.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "circuit/model/meters.h"
+#include "circuit/sheets/calc_step.h"
+
+namespace fl {
+
+struct CircuitOut {
+    std::string message;  // the one message of a failed solve; empty on success
+    std::string sheetHtml;
+    VarMap values;
+    std::vector<CalcStepEx> failedChecks;
+    std::vector<SheetStep> steps;
+    std::vector<std::string> givenLines;
+    std::vector<std::string> missing;
+    bool stopped = false;
+};
+
+// Solves the current circuit with the circuit describer installed; the drawn circuit is
+// current again on every way out. Exceptions of the engine pass on to the caller.
+CircuitOut solveCircuit();
+// One run of the driver; retryCoil is null except in the ideal-coil retry, which names the coil.
+CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil);
+
+}  // namespace fl

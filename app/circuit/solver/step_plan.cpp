@@ -1,0 +1,210 @@
+#include "circuit/solver/step_plan.h"
+
+#include <cmath>
+
+#include "circuit/model/var_names.h"
+#include "circuit/sheets/ac_parallel_steps.h"
+#include "circuit/sheets/ac_series_steps.h"
+#include "circuit/sheets/branch_terms.h"
+#include "circuit/sheets/dc_steps.h"
+#include "circuit/sheets/helper_voltage_steps.h"
+#include "circuit/sheets/mixed_steps.h"
+#include "circuit/sheets/parallel_names.h"
+#include "core/format.h"
+#include "core/html.h"
+#include "core/snap_to_zero.h"
+#include "engine/parser.h"
+#include "formulas/examples.h"
+
+namespace fl {
+
+namespace {
+
+bool known(const VarMap& values, const std::string& name) { return std::isfinite(valueOrNan(values, name)); }
+
+std::vector<CalcStep> equalRefSteps(const EqualPairs& pairs) {
+    std::vector<CalcStep> steps;
+    for (const auto& [a, b] : pairs)
+        steps.push_back({a, b, app::htmlValueSpan(a) + " har samme værdi som " + app::htmlValueSpan(b) +
+                                   " (opgivet i opgaven)", "", nullptr});
+    return steps;
+}
+
+// Leaves whose value, or a lossy coil's own resistance, is not known; pre-order.
+std::vector<std::string> unknownLeaves(const VarMap& values) {
+    std::vector<std::string> out;
+    forEachNode(currentCircuit().root, [&](const CNodePtr& node) {
+        if (node->isGroup) return;
+        if (!known(values, node->name) || (coilHasOwnR(node) && !known(values, "R_" + node->name)))
+            out.push_back(node->name);
+    });
+    return out;
+}
+
+// "Z", "I", "U", then every leaf and every lossy coil's own resistance.
+std::vector<std::string> leafNames() {
+    std::vector<std::string> names = {"Z", "I", "U"};
+    forEachNode(currentCircuit().root, [&](const CNodePtr& node) {
+        if (node->isGroup) return;
+        names.push_back(node->name);
+        if (coilHasOwnR(node)) names.push_back("R_" + node->name);
+    });
+    return names;
+}
+
+// Resistance, voltage and current of every node but an empty group.
+std::vector<std::string> dcNames() {
+    std::vector<std::string> names;
+    forEachNode(currentCircuit().root, [&](const CNodePtr& node) {
+        if (node->isGroup && node->children.empty()) return;
+        names.push_back(resistanceVarName(node));
+        names.push_back(voltageVarName(node));
+        names.push_back(currentVarName(node));
+    });
+    return names;
+}
+
+std::vector<std::string> absentNames(const std::vector<std::string>& names, const VarMap& values) {
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    for (const std::string& name : names) {
+        if (!seen.insert(name).second) continue;
+        if (!values.count(name)) out.push_back(name);
+    }
+    return out;
+}
+
+void parseRules(std::vector<CalcStep>& rules) {
+    for (CalcStep& rule : rules) rule.node = parseExpr(rule.expr);
+}
+
+// Way A: a parallel circuit with every component known and U or I, on the helper voltage.
+bool helperVoltageWay(StepPlan& plan, const CNodePtr& block, VarMap values, const AngleNames& angles,
+                      const EqualPairs& pairs) {
+    try {
+        for (const auto& [a, b] : pairs)
+            if (!known(values, a) && known(values, b)) values[a] = values[b];
+        if (!unknownLeaves(values).empty()) return false;
+        ParallelOut h = helperVoltageSteps(values, block, &angles);
+        std::vector<SheetStep> rows;
+        if (!pairs.empty()) rows.push_back({"Ens komponenter (opgivet i opgaven)", "", equalRefTable(pairs, values, ""), "", ""});
+        rows.insert(rows.end(), h.steps.begin(), h.steps.end());
+        std::vector<CalcStep> checkRules = equalRefSteps(pairs);
+        const std::vector<CalcStep> parallelRules = acParallelSteps(block, wholeCircuitNames(), values, nullptr);
+        checkRules.insert(checkRules.end(), parallelRules.begin(), parallelRules.end());
+        parseRules(checkRules);
+        std::vector<CalcStepEx> checks = stepValues(checkRules, values);
+
+        plan.missing = absentNames(leafNames(), values);
+        plan.values = std::move(values);
+        plan.rows = std::move(rows);
+        plan.checks = std::move(checks);
+        plan.parallel = true;
+        plan.sheet.notSeries = true;
+        plan.sheet.noBranchPowers = true;
+        plan.sheet.group = block;
+        plan.sheet.signs = std::move(h.signs);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Way B: a mixed circuit, worked with complex numbers once every component and U or I are known.
+void mixedWay(StepPlan& plan, VarMap values, const AngleNames& angles) {
+    std::vector<std::string> unknown = unknownLeaves(values);
+    if (!unknown.empty() || (!known(values, "U") && !known(values, "I"))) {
+        plan.stuck = true;
+        plan.unknownComponents = std::move(unknown);
+        return;
+    }
+    MixedSteps m = acMixedSteps(values, &angles);
+    for (const char* name : {"Z", "I", "U"})
+        if (!known(values, name)) plan.missing.push_back(name);
+    plan.values = std::move(values);
+    plan.rows = std::move(m.steps);
+    plan.stopped = m.stopped;
+    plan.sheet.notSeries = true;
+    plan.sheet.mixedParallel = m.branchesFromVoltage;
+    plan.sheet.group = m.mainParallel;
+}
+
+// Way C: the rule list of the topology, worked out by evalStep.
+void ruleWay(StepPlan& plan, const std::string& topology, const CNodePtr& block, VarMap values,
+             const AngleNames& angles, const EqualPairs& pairs) {
+    std::vector<CalcStep> writerRules;
+    if (topology == "dc") {
+        writerRules = dcSteps();
+    } else if (topology == "series") {
+        writerRules = acSeriesSteps();
+        if (acTotalsSteps().rName.empty() && !values.count("cosphi")) values["cosphi"] = 0;
+    } else {
+        ReactanceSigns signs;
+        writerRules = acParallelSteps(block, wholeCircuitNames(), values, &signs);
+        plan.parallel = true;
+        plan.sheet.notSeries = true;
+        plan.sheet.parallelRoot = true;
+        plan.sheet.group = block;
+        plan.sheet.signs = std::move(signs);
+        bool resistorChild = false;
+        for (const CNodePtr& child : block->children) resistorChild = resistorChild || child->kind == "R";
+        if (allPlainLeaves(block) && !resistorChild && !values.count("cosphi")) values["cosphi"] = 0;
+    }
+    std::vector<CalcStep> rules = equalRefSteps(pairs);
+    rules.insert(rules.end(), writerRules.begin(), writerRules.end());
+    StepOut v = evalStep(rules, values, &angles);
+
+    if (topology == "par" && known(values, "Ib") && app::snapToZero(values["Ib"]) < 0) {
+        for (SheetStep& row : v.steps) {
+            if (row.found != "Ib") continue;
+            row.body += "<p class=\"hint0\">" + app::htmlValueSpan("Ib") +
+                        " er minus, fordi den kapacitive strøm er større end den induktive – kredsen er kapacitiv "
+                        "(strømmen er før U). I strømtrekanten bruges talværdien " +
+                        app::formatQuantity(-values["Ib"], "A") + ".</p>";
+            break;
+        }
+    }
+    plan.rows = std::move(v.steps);
+    plan.stopped = v.stopped;
+    if (!v.stopped) plan.checks = stepValues(v.rules, values);
+    plan.missing = absentNames(topology == "dc" ? dcNames() : leafNames(), values);
+    plan.values = std::move(values);
+}
+
+}  // namespace
+
+std::string equalRefTable(const EqualPairs& pairs, const VarMap& values, const std::string& note) {
+    std::vector<EqStep> rows;
+    for (const auto& [a, b] : pairs)
+        rows.push_back({app::htmlValueSpan(a),
+                        app::htmlValueSpan(b) + " = <b>" +
+                            app::formatQuantity(valueOrNan(values, b), equalRefUnit(a, b)) + "</b>",
+                        note, false});
+    return app::htmlEquationTable(rows);
+}
+
+std::string equalRefUnit(const std::string& a, const std::string& b) {
+    std::string unit = unitOf(b);
+    if (unit.empty() && !a.empty()) {
+        const auto it = kindUnits.find(a.substr(0, 1));
+        if (it != kindUnits.end()) unit = it->second;
+    }
+    return unit;
+}
+
+StepPlan equalComponentsSteps(const std::string& topology, const CNodePtr& block, VarMap values,
+                              const AngleNames& angles, const EqualPairs& equalPairs) {
+    StepPlan plan;
+    if (topology == "par" && block && (known(values, "U") || known(values, "I"))) {
+        StepPlan helper;
+        if (helperVoltageWay(helper, block, values, angles, equalPairs)) return helper;
+    }
+    if (topology == "mixed") {
+        mixedWay(plan, std::move(values), angles);
+        return plan;
+    }
+    ruleWay(plan, topology, block, std::move(values), angles, equalPairs);
+    return plan;
+}
+
+}  // namespace fl

@@ -1,0 +1,80 @@
+#include "circuit/solver/value_checks.h"
+
+#include <cmath>
+#include <set>
+
+#include "circuit/model/circuit.h"
+#include "circuit/model/circuit_json.h"
+#include "circuit/model/var_names.h"
+#include "core/format.h"
+#include "core/html.h"
+#include "core/strings.h"
+#include "core/value_input.h"
+
+namespace fl {
+
+namespace {
+
+std::string warningFor(const CNodePtr& node) {
+    if (node->isGroup || (node->kind != "C" && node->kind != "L")) return "";
+    if (!equalRef(node->value).empty()) return "";
+    const std::string typed = app::trim(node->value);
+    const double v = app::evalInput(typed);
+    if (!std::isfinite(v)) return "";
+    const bool plain = app::isPlainNumber(typed);
+    const std::string f = app::formatNumber(v, 5);
+    const std::string head = "<b>" + app::htmlValueSpan(node->name) + " = " + f;
+    if (node->kind == "C") {
+        if (v < 0.01) return "";
+        const std::string hint = plain ? fixChips("comp|" + node->id + "|" + typed + "u", "Ret til " + f + " µF")
+                                       : "Skriv fx 47u for 47 µF.";
+        return head + " F</b> er urealistisk stort – kondensatorer er normalt på nogle µF (mikrofarad). Mente du " +
+               f + " µF? " + hint;
+    }
+    if (v <= 20) return "";
+    const std::string hint = plain ? fixChips("comp|" + node->id + "|" + typed + "m", "Ret til " + f + " mH")
+                                   : "Skriv fx 80m for 80 mH.";
+    return head + " H</b> er urealistisk stort – spoler er normalt højst nogle få henry. Mente du " + f + " mH? " +
+           hint;
+}
+
+}  // namespace
+
+std::vector<std::string> valueWarnings() {
+    std::vector<std::string> out;
+    const CNodePtr& root = currentCircuit().root;
+    if (!root) return out;
+    forEachNode(root, [&](const CNodePtr& node) {
+        const std::string text = warningFor(node);
+        if (!text.empty()) out.push_back(app::htmlMessageBox(text, true));
+    });
+    return out;
+}
+
+std::string fixChips(const std::string& payload, const std::string& label) {
+    return "<a class=\"chip big\" href=\"fix:" + app::htmlAttrEscape(payload) + "\">" + label + "</a>";
+}
+
+void applyFixLink(const std::string& payload) {
+    const std::vector<std::string> fields = app::splitString(payload, '|');
+    if (fields.size() < 3) return;
+    Circuit& circuit = currentCircuit();
+    if (fields[0] == "src") {
+        // Only the source fields the page shows; any other key would be stored for nothing.
+        static const std::set<std::string> sourceKeys = {"U", "f", "I", "P", "R", "cos", "Z"};
+        if (!sourceKeys.count(fields[1])) return;
+        circuit.src[fields[1]] = fields[2];
+        saveCurrentCircuit();
+        return;
+    }
+    if (fields[0] != "comp" || !circuit.root) return;
+    bool found = false;
+    forEachNode(circuit.root, [&](const CNodePtr& node) {
+        if (node->id != fields[1] || node->isGroup) return;
+        node->value = fields[2];
+        found = true;
+    });
+    if (found) saveCurrentCircuit();
+}
+
+}  // namespace fl

@@ -1,0 +1,104 @@
+#include "circuit/solver/value_checks.h"
+
+#include <gtest/gtest.h>
+
+#include "circuit/model/circuit_fixture_for_tests.h"
+#include "circuit/model/circuit_json.h"
+#include "circuit/solver/solver_circuits_for_tests.h"
+#include "core/store.h"
+
+using namespace fl;
+using fl::test::node;
+using fl::test::typedCircuit;
+
+namespace {
+
+class ValueChecks : public fl::test::CircuitFixture {};
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(ValueChecks, CapacitorInFaradGetsAChipThatFixesIt) {
+    typedCircuit("S{R,C}", "ac", {{{"R1", "10"}, {"C1", "47"}}, {}});
+    const std::string id = node("C1")->id;
+    const auto warnings = valueWarnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(has(warnings[0], "<div class=\"msg bad\">"));
+    EXPECT_TRUE(has(warnings[0], " = 47 F</b> er urealistisk stort – kondensatorer er normalt på nogle µF"));
+    EXPECT_TRUE(has(warnings[0], "Mente du 47 µF? <a class=\"chip big\" href=\"fix:comp|" + id +
+                                     "|47u\">Ret til 47 µF</a>"));
+    applyFixLink("comp|" + id + "|47u");
+    EXPECT_EQ(node("C1")->value, "47u");
+    EXPECT_TRUE(valueWarnings().empty());
+}
+
+TEST_F(ValueChecks, Bounds) {
+    struct Case {
+        const char* kind;
+        const char* text;
+        bool warned;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"C", "0.01", true, "Ret til 0,01 µF"},
+        {"C", "0,0099", false, ""},
+        {"C", "20m", true, "Skriv fx 47u for 47 µF."},
+        {"C", "10*5", true, "Skriv fx 47u for 47 µF."},
+        {"L", "20", false, ""},
+        {"L", "20,5", true, "|20,5m\">Ret til 20,5 mH</a>"},
+        {"L", "25k", true, "Skriv fx 80m for 80 mH."},
+        {"C", "?", false, ""},
+        {"C", "", false, ""},
+        {"C", "-5", false, ""},
+        {"R", "1e9", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.text);
+        typedCircuit(std::string("S{") + c.kind + "}", "ac", {{{std::string(c.kind) + "1", c.text}}, {}});
+        const auto warnings = valueWarnings();
+        ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_TRUE(has(warnings[0], c.part)) << warnings[0];
+        }
+    }
+}
+
+TEST_F(ValueChecks, MetersResistorsAndGroupsAreNotTested) {
+    typedCircuit("S{R,A,V,P{R,R}}", "ac", {});
+    forEachNode(currentCircuit().root, [](const CNodePtr& n) { n->value = "1000"; });
+    EXPECT_TRUE(valueWarnings().empty());
+}
+
+TEST_F(ValueChecks, ReferenceIsNeverTestedWhateverItPointsTo) {
+    typedCircuit("S{C,C}", "ac", {{{"C1", "470"}, {"C2", "=C1"}}, {}});
+    EXPECT_EQ(valueWarnings().size(), 1u);  // C1 only
+}
+
+TEST_F(ValueChecks, FixLinksChangeAndSaveOnlyWhatTheyCanParse) {
+    storeMode() = "ac";
+    typedCircuit("S{R,L}", "ac", {{{"R1", "10"}, {"L1", "80"}}, {}});
+    const std::string id = node("L1")->id;
+    auto stored = [] { return app::dataStore().get("kreds_ac", app::Json()).dump(); };
+
+    applyFixLink("src|cos|0.8");
+    EXPECT_EQ(currentCircuit().src["cos"], "0.8");
+    const std::string afterCos = stored();
+    EXPECT_NE(afterCos.find("0.8"), std::string::npos);
+
+    const std::string before = stored();
+    for (const std::string& bad : std::vector<std::string>{"src|U", "src|Uh|5", "comp|n999|5", "xyz|" + id + "|5", "", "|||"}) {
+        SCOPED_TRACE(bad);
+        applyFixLink(bad);
+        EXPECT_EQ(node("L1")->value, "80");
+        EXPECT_EQ(currentCircuit().src.count("Uh"), 0u);
+        EXPECT_EQ(stored(), before);
+    }
+    applyFixLink("comp|" + id + "|80m|ignored");
+    EXPECT_EQ(node("L1")->value, "80m");
+    EXPECT_NE(stored(), before);
+}
+
+TEST_F(ValueChecks, ChipEscapesThePayloadOnly) {
+    EXPECT_EQ(fixChips("src|cos|\"&<", "<b>x</b>"), "<a class=\"chip big\" href=\"fix:src|cos|&quot;&amp;&lt;\"><b>x</b></a>");
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "tools/pages/ac_page.h"
+
+#include "core/format.h"
+#include "core/html.h"
+#include "tools/pages/tool_page_test_support.h"
+#include "window/routes.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+class AcPageTest : public app::test::PageTest {
+protected:
+    app::AcPage& page() { return make<app::AcPage>(); }
+    std::string sheet() const { return static_cast<app::AcPage*>(page_.get())->resultArea->view()->html(); }
+    app::ValueField* field(const char* id) const { return static_cast<app::AcPage*>(page_.get())->card->field(id); }
+};
+
+TEST_F(AcPageTest, AFreshPageHasFiftyHertzAndAsksForU)
+{
+    app::AcPage& p = page();
+    std::vector<std::string> ids;
+    for (app::ValueField* f : p.card->fields()) ids.push_back(app::toStd(f->id()));
+    EXPECT_EQ(ids, (std::vector<std::string>{"U", "f", "R", "L", "XL", "RL", "C", "XC"}));
+    EXPECT_EQ(field("f")->text(), "50");
+    EXPECT_EQ(field("U")->text(), "");
+    EXPECT_EQ(p.clearButton, nullptr);
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    EXPECT_EQ(p.messageView->html(), app::htmlMessageBox("U og f skal udfyldes.", true));
+    EXPECT_TRUE(recent().empty());
+}
+
+TEST_F(AcPageTest, SeriesRlcGivesTheSheetAndIThenZ)
+{
+    app::AcPage& p = page();
+    type(field("U"), "230");
+    type(field("R"), "100");
+    type(field("L"), "0,3");
+    type(field("C"), "50µ");
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    const double xl = 2 * pi * 50 * 0.3, xc = 1 / (2 * pi * 50 * 50e-6);
+    const double z = std::hypot(100, xl - xc), i = 230 / z;
+    EXPECT_TRUE(has(sheet(), "2,1994 A"));
+    EXPECT_TRUE(has(sheet(), "0,95627"));
+    EXPECT_TRUE(has(sheet(), "17,007°"));
+    EXPECT_TRUE(p.messageView->isHidden());
+    ASSERT_EQ(window_->resultsBar->results().size(), 2u);
+    EXPECT_EQ(window_->resultsBar->results()[0].name, "Z");  // pushed last, stands first
+    EXPECT_NEAR(window_->resultsBar->results()[0].value, z, 1e-9);
+    EXPECT_EQ(window_->resultsBar->results()[1].name, "I");
+    EXPECT_NEAR(window_->resultsBar->results()[1].value, i, 1e-12);
+
+    // A changed field and a theme change recompute without the button and add nothing.
+    type(field("U"), "115");
+    p.onThemeChanged();
+    EXPECT_TRUE(has(sheet(), app::formatQuantity(115 / z, "A")));
+    EXPECT_EQ(window_->resultsBar->results().size(), 2u);
+
+    // A failing run (f = 0 with a capacitor) empties the sheet and shows the AC text.
+    type(field("f"), "0");
+    enter(field("f"));
+    EXPECT_EQ(sheet(), "");
+    EXPECT_EQ(p.messageView->html(),
+              app::htmlMessageBox("Noget passer ikke – tjek værdierne (Z må ikke blive 0). <span class=\"crumb\">"
+                                  "intet reelt svar</span>",
+                                  true));
+    EXPECT_EQ(window_->resultsBar->results().size(), 2u);
+}
+
+TEST_F(AcPageTest, UnreadableFieldsAreNamed)
+{
+    app::AcPage& p = page();
+    type(field("U"), "230");
+    type(field("XL"), "abc");
+    enter(field("U"));
+    EXPECT_EQ(p.messageView->html(), app::htmlMessageBox("Jeg kan ikke læse <span class=\"v\">X<sub>L</sub></span>", true));
+}
+
+TEST_F(AcPageTest, TheRouteMakesTheAcPage)
+{
+    app::MainWindow& window = openWindow();
+    std::unique_ptr<app::Page> made(app::makePage("ac", &window));
+    EXPECT_NE(dynamic_cast<app::AcPage*>(made.get()), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "tools/pages/res_page.h"
+
+#include "core/qt_convert.h"
+#include "tools/solvers/res_solver.h"
+#include "widgets/card.h"
+#include "widgets/value_field.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace app {
+
+ResPage::ResPage(MainWindow* mainWindow)
+    : ToolPage(mainWindow, QStringLiteral("Formelsamling s. 3–4"), QStringLiteral("Modstande i serie / parallel"),
+               QStringLiteral("Skriv værdierne adskilt af mellemrum eller semikolon, fx <b>12 24 8</b> eller "
+                              "<b>2,5; 4,7k</b>. Til blandede forbindelser er <b>Tegn et kredsløb</b> lettere."),
+               QStringLiteral("Modstande"))
+{
+    typeChoice = card->addChoice(QStringLiteral("Type"),
+                                 makeChoices({{"s", "Serieforbindelse"}, {"p", "Parallelforbindelse"}}),
+                                 QStringLiteral("s"));
+    valuesField = card->addField(QStringLiteral("R"), "Modstandenes værdier", "Ω");
+    valuesField->freeText = true;  // a list, not one number
+    valuesField->edit->setPlaceholderText(QStringLiteral("12 24 8"));
+    valuesField->updateInterpretation();
+    card->addField(QStringLiteral("U"), "Samlet spænding (valgfri – giver strømme og effekter)", "V");
+    addButtons(QStringLiteral("Beregn"), false);
+}
+
+fl::ToolOut ResPage::compute()
+{
+    const bool series = typeChoice->currentData().toString() == QStringLiteral("s");
+    return fl::resSolve(toStd(valuesField->text()), toStd(card->field(QStringLiteral("U"))->text()), series);
+}
+
+}  // namespace app

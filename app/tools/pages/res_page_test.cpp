@@ -1,0 +1,73 @@
+#include "tools/pages/res_page.h"
+
+#include "core/format.h"
+#include "core/html.h"
+#include "tools/pages/tool_page_test_support.h"
+#include "window/routes.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+
+class ResPageTest : public app::test::PageTest {
+protected:
+    app::ResPage& page() { return make<app::ResPage>(); }
+    std::string sheet() const { return static_cast<app::ResPage*>(page_.get())->resultArea->view()->html(); }
+};
+
+TEST_F(ResPageTest, AFreshPageAsksForValues)
+{
+    app::ResPage& p = page();
+    EXPECT_EQ(p.valuesField->text(), "");
+    EXPECT_EQ(p.valuesField->edit->placeholderText(), "12 24 8");
+    EXPECT_EQ(p.typeChoice->currentData().toString(), "s");
+    EXPECT_EQ(p.clearButton, nullptr);
+    EXPECT_EQ(p.extraButton, nullptr);
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    EXPECT_EQ(p.messageView->html(),
+              app::htmlMessageBox("Skriv mindst én gyldig modstandsværdi (større end 0).", true));
+    EXPECT_FALSE(p.messageView->isHidden());
+    EXPECT_TRUE(recent().empty());
+}
+
+TEST_F(ResPageTest, TypingAListAndEnterGivesTheSheetAndRt)
+{
+    app::ResPage& p = page();
+    type(p.valuesField, "12 24 8");
+    EXPECT_TRUE(p.valuesField->interp->text().isEmpty());  // a list is not read as one number
+    enter(p.valuesField);
+    EXPECT_TRUE(has(sheet(), app::htmlValueSpan("Rt") + " = 44 Ω"));
+    EXPECT_TRUE(p.messageView->isHidden());
+    EXPECT_EQ(recent(), (std::vector<std::string>{"Rt=44.000000 Ω"}));
+
+    // Enter in U too, with the voltage: still only Rt reaches the recent results.
+    type(p.card->field("U"), "12");
+    enter(p.card->field("U"));
+    EXPECT_TRUE(has(sheet(), "Kontrol – Kirchhoffs 2. lov"));
+    EXPECT_TRUE(has(sheet(), app::formatNumber(12.0 / 44, 5)));
+    EXPECT_EQ(recent(), (std::vector<std::string>{"Rt=44.000000 Ω", "Rt=44.000000 Ω"}));
+}
+
+TEST_F(ResPageTest, TheTypeCountsAtTheNextRunOrRebuild)
+{
+    app::ResPage& p = page();
+    type(p.valuesField, "2,5; 4,7k");
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    EXPECT_TRUE(has(sheet(), "Serieforbindelse – "));
+    p.typeChoice->setCurrentIndex(1);
+    EXPECT_TRUE(has(sheet(), "Serieforbindelse – "));  // nothing until asked
+    p.onSettingsChanged();
+    EXPECT_TRUE(has(sheet(), "Parallelforbindelse – "));
+    EXPECT_TRUE(has(sheet(), app::formatQuantity(1 / (1 / 2.5 + 1 / 4700.0), "Ω")));
+    EXPECT_EQ(recent().size(), 1u);
+}
+
+TEST_F(ResPageTest, TheRouteMakesTheResistorPage)
+{
+    app::MainWindow& window = openWindow();
+    std::unique_ptr<app::Page> made(app::makePage("res", &window));
+    EXPECT_NE(dynamic_cast<app::ResPage*>(made.get()), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "tools/pages/tool_page.h"
+
+#include "core/html.h"
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/strings.h"
+#include "widgets/card.h"
+#include "widgets/controls.h"
+#include "widgets/page_utils.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet.h"
+#include "widgets/sheet_view.h"
+#include "widgets/value_field.h"
+#include "window/main_window.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <memory>
+
+namespace app {
+
+namespace {
+
+std::string failureBox(const std::string& what)
+{
+    return htmlMessageBox("Noget passer ikke – tjek værdierne. <span class=\"crumb\">" + htmlEscape(what) + "</span>",
+                          true);
+}
+
+}  // namespace
+
+ToolPage::ToolPage(MainWindow* mainWindow_, const QString& crumb, const QString& title, const QString& hint,
+                   const QString& pdfTitle)
+    : Page(nullptr), mainWindow(mainWindow_)
+{
+    card = addCard();
+    card->addCrumb(crumb);
+    card->addTitle(title);
+    if (!hint.isEmpty()) card->addHint(hint);
+    resultArea = new ResultArea(mainWindow, pdfTitle, this);
+    resultArea->hide();
+}
+
+void ToolPage::addButtons(const QString& primary, bool withClear, const QString& extra)
+{
+    QHBoxLayout* row = card->addButtonRow();
+    primaryButton = addButton(card, row, primary, "primary");
+    connect(primaryButton, &QPushButton::clicked, this, [this] {
+        runBusy(primaryButton, [this] { run(); }, [this](const std::string& why) { showMessage(failureBox(why)); });
+    });
+    if (withClear) {
+        clearButton = addButton(card, row, QStringLiteral("Ryd"));
+        connect(clearButton, &QPushButton::clicked, this, &ToolPage::clearAll);
+    }
+    if (!extra.isEmpty()) {
+        extraButton = addButton(card, row, extra);
+        connect(extraButton, &QPushButton::clicked, this, [this] {
+            try {
+                extraAction();
+            } catch (const std::exception& e) {
+                showMessage(failureBox(e.what()));
+            }
+        });
+    }
+    messageView = new SheetView(card);
+    messageView->setMaximumHeight(200);
+    messageView->hide();
+    card->layout->addWidget(messageView);
+    addWidget(resultArea, 1);
+    resultArea->QWidget::show();
+    for (ValueField* field : card->fields()) {
+        connect(field, &ValueField::enterPressed, this, [this] {
+            try {
+                run();
+            } catch (const std::exception& e) {
+                showMessage(failureBox(e.what()));
+            }
+        });
+    }
+}
+
+void ToolPage::run()
+{
+    if (messageView) messageView->hide();
+    auto record = std::make_shared<fl::ToolOut>();
+    // The producer runs now and again on every rebuild; an exception from a solver ends that run
+    // as a failed one instead of leaving the view.
+    resultArea->show([this, record]() -> std::string {
+        try {
+            *record = compute();
+        } catch (const std::exception& e) {
+            *record = fl::ToolOut();
+            record->message = failureBox(e.what());
+        }
+        return record->ok ? record->html : std::string();
+    });
+    if (!record->ok) {
+        resultArea->clear();
+        if (!record->message.empty()) showMessage(record->message);
+        return;
+    }
+    if (mainWindow)
+        for (const fl::ToolValue& value : record->values) mainWindow->addResult(value.name, value.value, value.unit);
+    scrollToWidget(resultArea);
+}
+
+void ToolPage::showMessage(const std::string& html)
+{
+    if (!messageView) return;
+    const Sheet sheet = buildSheet([html] { return html; });
+    messageView->setSheet(sheet);
+    messageView->show();
+}
+
+void ToolPage::clearAll()
+{
+    fillFields(card, true);
+    resultArea->clear();
+    if (messageView) messageView->hide();
+    afterClear();
+}
+
+void ToolPage::onShown() { card->focusFirstEmpty(); }
+
+void ToolPage::onSettingsChanged() { resultArea->view()->rebuild(); }
+
+void ToolPage::onThemeChanged()
+{
+    resultArea->view()->rebuild();
+    live();
+}
+
+void stylePreview(SheetView* view)
+{
+    const Palette& p = currentPalette();
+    view->setStyleSheet(QStringLiteral("QTextBrowser { background: ") + toQ(p.bg) +
+                        QStringLiteral("; border: 1px solid ") + toQ(p.line) +
+                        QStringLiteral("; border-radius: 10px; padding: 6px; }"));
+    view->document()->setDocumentMargin(10);
+}
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#pragma once
+// The frame of the calculator pages: one input card, its button row, a small message view under
+// the buttons and a result area below the card. A page adds its fields and supplies compute();
+// the frame runs it, shows the sheet or the message, and passes the values to the recent results.
+
+#include <QString>
+
+#include "tools/solvers/records.h"
+#include "widgets/page.h"
+
+class QPushButton;
+
+namespace app {
+
+class Card;
+class MainWindow;
+class ResultArea;
+class SheetView;
+
+class ToolPage : public Page {
+    Q_OBJECT
+public:
+    ToolPage(MainWindow* mainWindow, const QString& crumb, const QString& title, const QString& hint,
+             const QString& pdfTitle);
+
+    // Runs compute() and shows its outcome: the sheet (and its values in the recent results), or
+    // the message under the buttons with the old sheet gone.
+    void run();
+
+    void onShown() override;
+    void onSettingsChanged() override;
+    void onThemeChanged() override;
+
+    MainWindow* mainWindow = nullptr;
+    Card* card = nullptr;
+    ResultArea* resultArea = nullptr;
+    SheetView* messageView = nullptr;  // null until addButtons
+    QPushButton* primaryButton = nullptr;
+    QPushButton* clearButton = nullptr;  // null without "Ryd"
+    QPushButton* extraButton = nullptr;  // null without an extra label
+
+protected:
+    // The card's inputs through the page's solver; no other effect on the page.
+    virtual fl::ToolOut compute() = 0;
+    virtual void afterClear() {}
+    virtual void extraAction() {}
+    virtual void live() {}
+
+    // Ends the subclass constructor: the buttons, the message view, the result area in the page,
+    // and Enter in every field added so far.
+    void addButtons(const QString& primary, bool withClear, const QString& extra = QString());
+
+private:
+    void clearAll();
+    void showMessage(const std::string& html);
+};
+
+// The common look of a live-preview view, from the current palette.
+void stylePreview(SheetView* view);
+
+}  // namespace app

@@ -1,0 +1,212 @@
+#include "tools/pages/tool_page.h"
+
+#include "core/html.h"
+#include "core/palette.h"
+#include "tools/pages/tool_page_test_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+using app::test::PageTest;
+
+// A page whose solver the test scripts: it sees the field "x" and answers from the script.
+class ScriptedPage : public app::ToolPage {
+public:
+    explicit ScriptedPage(app::MainWindow* window)
+        : ToolPage(window, "Krumme", "Titel", "", "Pdf")
+    {
+        card->addField("x", "Et tal", "V", "50");
+        choice = card->addChoice("Valg", app::makeChoices({{"a", "A"}, {"b", "B"}}), "a");
+        addButtons("Beregn", true, "Ekstra");
+        late = card->addField("y", "Sent felt", "V");
+    }
+
+    std::function<fl::ToolOut(const std::string& x)> script;
+    int computed = 0;
+    int cleared = 0;
+    int extras = 0;
+    int lives = 0;
+    QComboBox* choice = nullptr;
+    app::ValueField* late = nullptr;
+
+protected:
+    fl::ToolOut compute() override
+    {
+        ++computed;
+        return script(app::toStd(card->field("x")->text()));
+    }
+    void afterClear() override { ++cleared; }
+    void extraAction() override { ++extras; }
+    void live() override { ++lives; }
+};
+
+fl::ToolOut success(const std::string& x)
+{
+    fl::ToolOut out;
+    out.html = "<div class=\"result\">x er " + x + "</div>";
+    out.values = {{"A", 1, "V"}, {"B", std::numeric_limits<double>::quiet_NaN(), "V"}, {"C", 3, "Ω"}};
+    out.ok = true;
+    return out;
+}
+
+fl::ToolOut failure(const std::string&)
+{
+    fl::ToolOut out;
+    out.message = app::htmlMessageBox("Forkert", true);
+    out.html = "<p>ignoreres</p>";
+    out.values = {{"Z", 9, "Ω"}};
+    return out;
+}
+
+class ToolPageTest : public PageTest {
+protected:
+    ScriptedPage& page() { return make<ScriptedPage>(); }
+    std::string sheet() const { return static_cast<ScriptedPage*>(page_.get())->resultArea->view()->html(); }
+};
+
+TEST_F(ToolPageTest, SuccessShowsTheSheetAndPassesFiniteValuesInOrder)
+{
+    ScriptedPage& p = page();
+    p.script = success;
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    EXPECT_EQ(sheet(), "<div class=\"result\">x er 50</div>");
+    EXPECT_TRUE(p.messageView->isHidden());
+    EXPECT_EQ(recent(), (std::vector<std::string>{"C=3.000000 Ω", "A=1.000000 V"}));
+    EXPECT_EQ(p.primaryButton->text(), "Beregn");
+    EXPECT_TRUE(p.primaryButton->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ToolPageTest, AFailedRunClearsTheOldSheetAndShowsTheMessage)
+{
+    ScriptedPage& p = page();
+    p.script = success;
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    const auto before = recent();
+    p.script = failure;
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    EXPECT_EQ(sheet(), "");
+    EXPECT_FALSE(p.resultArea->view()->hasProducer());
+    EXPECT_FALSE(p.messageView->isHidden());
+    EXPECT_EQ(p.messageView->html(), app::htmlMessageBox("Forkert", true));
+    EXPECT_EQ(recent(), before);
+    // A settings change afterwards leaves both as they are.
+    const int runs = p.computed;
+    p.onSettingsChanged();
+    EXPECT_EQ(p.computed, runs);
+    EXPECT_EQ(sheet(), "");
+    EXPECT_FALSE(p.messageView->isHidden());
+}
+
+TEST_F(ToolPageTest, AnEmptyMessageLeavesTheMessageViewHidden)
+{
+    ScriptedPage& p = page();
+    p.script = [](const std::string&) { return fl::ToolOut(); };
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    EXPECT_TRUE(p.messageView->isHidden());
+    EXPECT_EQ(sheet(), "");
+    EXPECT_TRUE(recent().empty());
+}
+
+TEST_F(ToolPageTest, ARebuildRecomputesFromTheFieldsAsTheyAreNow)
+{
+    ScriptedPage& p = page();
+    p.script = success;
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    const auto before = recent();
+    type(p.card->field("x"), "7");
+    p.onThemeChanged();
+    EXPECT_EQ(sheet(), "<div class=\"result\">x er 7</div>");
+    EXPECT_EQ(p.lives, 1);
+    p.onSettingsChanged();
+    EXPECT_EQ(p.lives, 1);
+    EXPECT_EQ(recent(), before);  // a rebuild adds nothing
+    // A rebuild that now fails shows an empty sheet, leaves the message view alone and adds nothing.
+    p.script = failure;
+    p.onSettingsChanged();
+    EXPECT_EQ(sheet(), "");
+    EXPECT_TRUE(p.messageView->isHidden());
+    EXPECT_EQ(recent(), before);
+}
+
+TEST_F(ToolPageTest, AnExceptionEndsTheRunAsAFailure)
+{
+    ScriptedPage& p = page();
+    p.script = success;
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    const auto before = recent();
+    p.script = [](const std::string&) -> fl::ToolOut { throw std::runtime_error("mangler <x> & y"); };
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    const std::string message = p.messageView->html();
+    EXPECT_EQ(message.rfind("<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">mangler ",
+                            0),
+              0u);
+    EXPECT_TRUE(has(message, "&lt;x") && has(message, "&amp; y</span></div>"));
+    EXPECT_FALSE(has(message, "<x>"));  // the text is escaped
+    EXPECT_FALSE(p.messageView->isHidden());
+    EXPECT_EQ(sheet(), "");
+    EXPECT_EQ(recent(), before);
+    EXPECT_EQ(p.primaryButton->text(), "Beregn");
+    EXPECT_TRUE(p.primaryButton->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The same from Enter, and from a rebuild after a good run.
+    type(p.card->field("x"), "1");
+    enter(p.card->field("x"));
+    EXPECT_FALSE(p.messageView->isHidden());
+    p.script = success;
+    enter(p.card->field("x"));
+    EXPECT_EQ(sheet(), "<div class=\"result\">x er 1</div>");
+    p.script = [](const std::string&) -> fl::ToolOut { throw std::runtime_error("bang"); };
+    p.onSettingsChanged();
+    EXPECT_EQ(sheet(), "");
+}
+
+TEST_F(ToolPageTest, EnterRunsOnlyForFieldsAddedBeforeTheButtons)
+{
+    ScriptedPage& p = page();
+    p.script = success;
+    enter(p.late);
+    EXPECT_EQ(p.computed, 0);
+    enter(p.card->field("x"));
+    EXPECT_EQ(p.computed, 1);
+    EXPECT_EQ(sheet(), "<div class=\"result\">x er 50</div>");
+}
+
+TEST_F(ToolPageTest, ClearPutsBackInitialTextsAndKeepsTheChoice)
+{
+    ScriptedPage& p = page();
+    p.script = failure;
+    type(p.card->field("x"), "123");
+    p.choice->setCurrentIndex(1);
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    ASSERT_FALSE(p.messageView->isHidden());
+    QTest::mouseClick(p.clearButton, Qt::LeftButton);
+    EXPECT_EQ(p.card->field("x")->text(), "50");
+    EXPECT_EQ(p.choice->currentIndex(), 1);
+    EXPECT_TRUE(p.messageView->isHidden());
+    EXPECT_EQ(sheet(), "");
+    EXPECT_EQ(p.cleared, 1);
+    QTest::mouseClick(p.extraButton, Qt::LeftButton);
+    EXPECT_EQ(p.extras, 1);
+}
+
+TEST_F(ToolPageTest, StylePreviewUsesThePalette)
+{
+    page();
+    app::SheetView view;
+    app::stylePreview(&view);
+    const app::Palette& pal = app::currentPalette();
+    EXPECT_EQ(view.styleSheet(), app::toQ("QTextBrowser { background: " + pal.bg + "; border: 1px solid " + pal.line +
+                                          "; border-radius: 10px; padding: 6px; }"));
+    EXPECT_EQ(view.document()->documentMargin(), 10);
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include "tools/solvers/res_solver.h"
+
+#include "core/format.h"
+#include "core/html.h"
+#include "core/sheet_card.h"
+#include "core/strings.h"
+#include "core/symbols.h"
+#include "core/value_input.h"
+#include "engine/calc_steps.h"
+#include "figures/series_parallel.h"
+#include "tools/solvers/solver_helpers.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace fl {
+
+namespace {
+
+constexpr std::size_t maxDrawn = 8;  // more resistors than this do not fit the drawing
+
+bool endsToken(char c)
+{
+    return c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The typed values in order; an unreadable token gives NaN.
+std::vector<double> readResistors(const std::string& text)
+{
+    std::vector<double> out;
+    std::string token;
+    auto flush = [&] {
+        const std::string t = app::trim(token);
+        token.clear();
+        if (!t.empty()) out.push_back(app::evalInput(t));
+    };
+    for (char c : text) {
+        if (endsToken(c))
+            flush();
+        else
+            token += c;
+    }
+    flush();
+    return out;
+}
+
+bool allPositive(const std::vector<double>& values)
+{
+    if (values.empty()) return false;
+    for (double v : values)
+        if (!std::isfinite(v) || v <= 0) return false;
+    return true;
+}
+
+std::string name(char letter, std::size_t k) { return std::string(1, letter) + std::to_string(k); }
+
+// letter1 + letter2 + … + lettern
+std::string sumOf(char letter, std::size_t n, const char* prefix = "")
+{
+    std::string out;
+    for (std::size_t k = 1; k <= n; ++k) {
+        if (k > 1) out += "+";
+        out += prefix + name(letter, k);
+    }
+    return out;
+}
+
+struct Run {
+    VarMap vars;
+    std::vector<app::PlainStep> sections;
+    std::size_t n = 0;
+    bool series = true;
+};
+
+void totalResistance(Run& run)
+{
+    const std::string formula = run.series ? sumOf('R', run.n) : "1/(" + sumOf('R', run.n, "1/") + ")";
+    const Calc rt = calcWithSteps("Rt", formula, run.vars, "Ω");
+    run.sections.emplace_back(run.series ? "Serie: modstandene lægges sammen (s. 3)"
+                                         : "Parallel: 1/R = 1/R₁ + 1/R₂ + … (s. 4)",
+                              rt.html);
+}
+
+void partValues(Run& run)
+{
+    std::string html;
+    for (std::size_t k = 1; k <= run.n; ++k) {
+        const std::string r = name('R', k), u = name('U', k), i = name('I', k);
+        if (run.series) {
+            html += calcWithSteps(u, "It*" + r, run.vars, "V").html;
+            run.vars[i] = run.vars.at("It");
+        } else {
+            html += calcWithSteps(i, "U/" + r, run.vars, "A").html;
+            run.vars[u] = run.vars.at("U");
+        }
+        run.vars[name('P', k)] = run.vars.at(u) * run.vars.at(i);
+    }
+    run.sections.emplace_back(run.series ? "Spænding over hver modstand – I er den samme overalt i serie"
+                                         : "Strøm gennem hver modstand – U er den samme over alle grene",
+                              html);
+}
+
+void kirchhoffCheck(Run& run)
+{
+    VarMap copy = run.vars;
+    const Calc sum = run.series ? calcWithSteps("U", sumOf('U', run.n), copy, "V")
+                                : calcWithSteps("It", sumOf('I', run.n), copy, "A");
+    run.sections.emplace_back(run.series ? "Kontrol – Kirchhoffs 2. lov" : "Kontrol – Kirchhoffs 1. lov",
+                              sum.html + "<p class=\"ok\">✓ Passer</p>");
+}
+
+std::string partTable(const Run& run)
+{
+    std::string out = "<div class=\"tbl\"><table><tr><th>Modstand</th><th>R [Ω]</th><th>U [V]</th>"
+                      "<th>I [A]</th><th>P [W]</th></tr>";
+    for (std::size_t k = 1; k <= run.n; ++k) {
+        out += "<tr><td>" + app::htmlValueSpan(name('R', k)) + "</td>";
+        for (char letter : {'R', 'U', 'I', 'P'})
+            out += "<td>" + app::formatNumber(run.vars.at(name(letter, k)), 5) + "</td>";
+        out += "</tr>";
+    }
+    return out + "</table></div>";
+}
+
+std::string drawing(const Run& run, bool hasVoltage)
+{
+    if (run.n > maxDrawn) return "";
+    std::vector<SchematicItem> items;
+    for (std::size_t k = 1; k <= run.n; ++k) {
+        const std::string r = name('R', k);
+        std::string second;
+        if (hasVoltage)
+            second = run.series ? app::svgQuantityLabel(name('U', k), run.vars.at(name('U', k)), "V")
+                                : app::svgQuantityLabel(name('I', k), run.vars.at(name('I', k)), "A");
+        items.push_back({app::svgQuantityLabel(r, run.vars.at(r), "Ω"), second, "", "mut"});
+    }
+    const double rt = run.vars.at("Rt");
+    const auto value = [&](const char* key) {
+        const auto found = run.vars.find(key);
+        return found == run.vars.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
+    };
+    const SchematicLabel u{app::svgQuantityLabel("U", value("U"), "V"), ""};
+    const SchematicLabel it{app::svgQuantityLabel("It", value("It"), "A"), "hl"};
+    const SchematicLabel rtLabel{app::svgQuantityLabel("Rt", rt, "Ω"), "hl"};
+    const std::string caption = std::string(run.series ? "Serieforbindelse – " : "Parallelforbindelse – ") +
+                                app::htmlValueSpan("Rt") + " = " + app::formatQuantity(rt, "Ω");
+    const SchematicLabel* uPtr = hasVoltage ? &u : nullptr;
+    const SchematicLabel* itPtr = hasVoltage ? &it : nullptr;
+    return run.series ? drawSeries(items, uPtr, itPtr, caption) : drawParallel(items, uPtr, &rtLabel, itPtr, caption);
+}
+
+ToolOut solve(const std::vector<double>& resistors, double voltage, bool series)
+{
+    Run run;
+    run.n = resistors.size();
+    run.series = series;
+    for (std::size_t k = 1; k <= run.n; ++k) run.vars[name('R', k)] = resistors[k - 1];
+
+    totalResistance(run);
+    const bool hasVoltage = std::isfinite(voltage);
+    std::string table;
+    if (hasVoltage) {
+        run.vars["U"] = voltage;
+        run.sections.emplace_back("Samlet strøm – Ohms lov (s. 3)", calcWithSteps("It", "U/Rt", run.vars, "A").html);
+        run.sections.emplace_back("Samlet effekt – effektloven (s. 3)",
+                                  calcWithSteps("Pt", "U*It", run.vars, "W").html);
+        partValues(run);
+        kirchhoffCheck(run);
+        table = partTable(run);
+    }
+    const double rt = run.vars.at("Rt");
+    ToolOut out;
+    out.html = "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> "
+               "<span class=\"big\">" +
+               app::htmlValueSpan("Rt") + " = " + app::formatQuantity(rt, "Ω") + "</span>" +
+               app::htmlCrumbEquals(rt, "Ω") + "</div>" + drawing(run, hasVoltage) + table + "</div>" +
+               app::htmlSteps(run.sections) + "</div>";
+    out.values.emplace_back("Rt", rt, "Ω");
+    out.ok = true;
+    return out;
+}
+
+}  // namespace
+
+ToolOut resSolve(const std::string& values, const std::string& voltage, bool series)
+{
+    DescriberScope describer(describeFn({{"Rt", "den samlede modstand"},
+                                         {"It", "den samlede strøm"},
+                                         {"Pt", "den samlede effekt"},
+                                         {"U", "spændingen"},
+                                         {"I", "strømmen"},
+                                         {"P", "effekten"}}));
+    ToolOut out;
+    const std::vector<double> resistors = readResistors(values);
+    if (!allPositive(resistors)) {
+        out.message = app::htmlMessageBox("Skriv mindst én gyldig modstandsværdi (større end 0).", true);
+        return out;
+    }
+    // Values near the largest double can overflow a sum or a power; that is a message, not a crash.
+    try {
+        return solve(resistors, app::evalInput(voltage), series);
+    } catch (const std::exception& e) {
+        out.message = app::htmlMessageBox(
+            "Noget passer ikke – tjek værdierne. <span class=\"crumb\">" + app::htmlEscape(e.what()) + "</span>", true);
+        return out;
+    }
+}
+
+}  // namespace fl

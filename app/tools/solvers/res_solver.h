@@ -1,0 +1,15 @@
+#pragma once
+// Resistors that are all in series or all in parallel: the total resistance and, with a supply
+// voltage, every current, voltage and power, a check by Kirchhoff's laws, a drawing and a table.
+
+#include <string>
+
+#include "tools/solvers/records.h"
+
+namespace fl {
+
+// values holds the resistances separated by blanks or ";" ("12 24 8", "2,5; 4,7k"); a blank or
+// unreadable voltage means none is given. series false means parallel.
+ToolOut resSolve(const std::string& values, const std::string& voltage, bool series);
+
+}  // namespace fl

@@ -1,0 +1,176 @@
+#include "tools/solvers/res_solver.h"
+
+#include "core/format.h"
+#include "core/html.h"
+#include "core/registries.h"
+#include "core/strings.h"
+#include "engine/calc_steps.h"
+#include "display_settings_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace fl;
+
+namespace {
+
+const std::string badList = app::htmlMessageBox("Skriv mindst én gyldig modstandsværdi (større end 0).", true);
+
+bool has(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
+
+int count(const std::string& html, const std::string& part)
+{
+    int n = 0;
+    for (auto at = html.find(part); at != std::string::npos; at = html.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The step titles of a sheet, in order.
+std::vector<std::string> stepTitles(const std::string& html)
+{
+    std::vector<std::string> titles;
+    const std::string open = "<span class=\"stnum\">";
+    for (auto at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
+        const auto start = html.find("</span> ", at) + 8;
+        titles.push_back(html.substr(start, html.find("</p>", start) - start));
+    }
+    return titles;
+}
+
+// The table cells of row k (from 1) of the part table.
+std::string tableRow(const std::string& r, double rk, double uk, double ik)
+{
+    return "<tr><td>" + app::htmlValueSpan(r) + "</td><td>" + app::formatNumber(rk, 5) + "</td><td>" +
+           app::formatNumber(uk, 5) + "</td><td>" + app::formatNumber(ik, 5) + "</td><td>" +
+           app::formatNumber(uk * ik, 5) + "</td></tr>";
+}
+
+}  // namespace
+
+TEST(ResSolver, SeriesWithoutVoltageGivesTheTotalOnly)
+{
+    DisplaySettingsScope display;
+    fl::clearSheetRegistries();
+    const ToolOut out = resSolve("12 24 8", "", true);
+    ASSERT_TRUE(out.ok) << out.message;
+    EXPECT_EQ(out.message, "");
+    EXPECT_EQ(out.kind, "");
+    ASSERT_EQ(out.values.size(), 1u);
+    EXPECT_EQ(out.values[0].name, "Rt");
+    EXPECT_DOUBLE_EQ(out.values[0].value, 44);
+    EXPECT_EQ(out.values[0].unit, "Ω");
+    EXPECT_EQ(stepTitles(out.html), std::vector<std::string>{"Serie: modstandene lægges sammen (s. 3)"});
+    EXPECT_FALSE(has(out.html, "<table><tr><th>Modstand</th>"));
+    EXPECT_TRUE(has(out.html, "<span class=\"big\">" + app::htmlValueSpan("Rt") + " = 44 Ω</span>"));
+    EXPECT_EQ(out.html.rfind("<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> ", 0), 0u);
+    EXPECT_TRUE(has(out.html, "Serieforbindelse – " + app::htmlValueSpan("Rt") + " = 44 Ω"));
+}
+
+TEST(ResSolver, SeriesWithVoltageWorksEveryResistorAndChecks)
+{
+    DisplaySettingsScope display;
+    const ToolOut out = resSolve("12 24 8", "12", true);
+    ASSERT_TRUE(out.ok) << out.message;
+    const double it = 12.0 / 44;
+    EXPECT_EQ(stepTitles(out.html),
+              (std::vector<std::string>{"Serie: modstandene lægges sammen (s. 3)", "Samlet strøm – Ohms lov (s. 3)",
+                                        "Samlet effekt – effektloven (s. 3)",
+                                        "Spænding over hver modstand – I er den samme overalt i serie",
+                                        "Kontrol – Kirchhoffs 2. lov"}));
+    EXPECT_TRUE(has(out.html, tableRow("R1", 12, 12 * it, it)));
+    EXPECT_TRUE(has(out.html, tableRow("R2", 24, 24 * it, it)));
+    EXPECT_TRUE(has(out.html, tableRow("R3", 8, 8 * it, it)));
+    EXPECT_TRUE(has(out.html, "<p class=\"ok\">✓ Passer</p>"));
+    EXPECT_TRUE(has(out.html, app::formatNumber(it, 5) + " A"));
+    EXPECT_TRUE(has(out.html, app::formatNumber(12 * it, 5) + " W"));  // Pt = U · It
+    EXPECT_EQ(out.values.size(), 1u);  // the currents never reach the recent results
+}
+
+TEST(ResSolver, ParallelReadsCommasAsDecimalsAndSplitsCurrents)
+{
+    DisplaySettingsScope display;
+    const ToolOut out = resSolve("2,5; 4,7k", "10", false);
+    ASSERT_TRUE(out.ok) << out.message;
+    const double rt = 1 / (1 / 2.5 + 1 / 4700.0);
+    EXPECT_NEAR(out.values[0].value, rt, 1e-12);
+    EXPECT_EQ(stepTitles(out.html),
+              (std::vector<std::string>{"Parallel: 1/R = 1/R₁ + 1/R₂ + … (s. 4)", "Samlet strøm – Ohms lov (s. 3)",
+                                        "Samlet effekt – effektloven (s. 3)",
+                                        "Strøm gennem hver modstand – U er den samme over alle grene",
+                                        "Kontrol – Kirchhoffs 1. lov"}));
+    EXPECT_TRUE(has(out.html, tableRow("R1", 2.5, 10, 4)));
+    EXPECT_TRUE(has(out.html, tableRow("R2", 4700, 10, 10 / 4700.0)));
+    EXPECT_TRUE(has(out.html, "Parallelforbindelse – "));
+}
+
+TEST(ResSolver, ZeroVoltsIsAGivenVoltage)
+{
+    DisplaySettingsScope display;
+    const ToolOut out = resSolve("10 20", "0", true);
+    ASSERT_TRUE(out.ok) << out.message;
+    EXPECT_TRUE(has(out.html, tableRow("R1", 10, 0, 0)));
+    EXPECT_TRUE(has(out.html, "Kontrol – Kirchhoffs 2. lov"));
+}
+
+TEST(ResSolver, AnUnreadableVoltageMeansNone)
+{
+    DisplaySettingsScope display;
+    const ToolOut out = resSolve("10 20", "abc", true);
+    ASSERT_TRUE(out.ok) << out.message;
+    EXPECT_EQ(stepTitles(out.html).size(), 1u);
+}
+
+TEST(ResSolver, BadListsGiveTheMessage)
+{
+    DisplaySettingsScope display;
+    for (const char* list : {"", "   ; ;", "12 0 8", "12 -4", "12 abc", "1/0"}) {
+        SCOPED_TRACE(list);
+        const ToolOut out = resSolve(list, "12", true);
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.message, badList);
+        EXPECT_EQ(out.html, "");
+        EXPECT_TRUE(out.values.empty());
+    }
+}
+
+TEST(ResSolver, TokensEndAtBlanksAndSemicolonsOnly)
+{
+    DisplaySettingsScope display;
+    const ToolOut out = resSolve("\t1\r\n2\v3\f4;5 ;; 6 ", "", true);
+    ASSERT_TRUE(out.ok) << out.message;
+    EXPECT_DOUBLE_EQ(out.values[0].value, 21);
+}
+
+TEST(ResSolver, OverflowIsAMessageNotACrash)
+{
+    DisplaySettingsScope display;
+    const ToolOut out = resSolve("1e308 1e308", "", true);
+    EXPECT_FALSE(out.ok);
+    EXPECT_TRUE(has(out.message, "msg bad"));
+    EXPECT_TRUE(has(out.message, "Noget passer ikke – tjek værdierne. <span class=\"crumb\">"));
+    EXPECT_TRUE(out.values.empty());
+}
+
+TEST(ResSolver, NineResistorsAreNotDrawn)
+{
+    DisplaySettingsScope display;
+    fl::clearSheetRegistries();
+    const ToolOut eight = resSolve("1 2 3 4 5 6 7 8", "", false);
+    ASSERT_TRUE(eight.ok);
+    EXPECT_EQ(count(eight.html, "src=\"f:"), 1);
+    const ToolOut nine = resSolve("1 2 3 4 5 6 7 8 9", "", false);
+    ASSERT_TRUE(nine.ok);
+    EXPECT_EQ(count(nine.html, "src=\"f:"), 0);
+    EXPECT_NEAR(nine.values[0].value, 1 / (1 + 1 / 2. + 1 / 3. + 1 / 4. + 1 / 5. + 1 / 6. + 1 / 7. + 1 / 8. + 1 / 9.),
+                1e-12);
+}
+
+TEST(ResSolver, TheDescriberIsRemovedAfterwards)
+{
+    DisplaySettingsScope display;
+    resSolve("1 2", "3", true);
+    resSolve("0", "3", true);
+    EXPECT_EQ(describe("Rt"), "");
+}

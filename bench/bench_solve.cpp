@@ -1,0 +1,65 @@
+// The whole circuit solve, as the circuit page runs it on the user-interface thread when the
+// user presses "Beregn": givens, step plan, search, explanation and the calculation sheet
+// (goal: under 50 ms each).
+
+#include <benchmark/benchmark.h>
+
+#include <complex>
+#include <string>
+
+#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/names.h"
+#include "circuit/solver/solve.h"
+#include "core/format.h"
+#include "core/registries.h"
+
+namespace {
+
+// Makes the circuit current, names it and types the values into its components.
+void typeCircuit(const std::string& tree, const std::string& mode, const std::map<std::string, std::string>& values,
+                 const std::map<std::string, std::string>& src) {
+    fl::test::resetCircuitState();
+    fl::Circuit c = fl::test::circuitOf(tree, mode);
+    for (const auto& [key, text] : src) c.src[key] = text;
+    fl::setCurrentCircuit(c);
+    fl::assignNames();
+    fl::forEachNode(fl::currentCircuit().root, [&](const fl::CNodePtr& n) {
+        const auto it = values.find(n->name);
+        if (it != values.end()) n->value = it->second;
+    });
+}
+
+void solveOnce(benchmark::State& state) {
+    for (auto _ : state) {
+        fl::clearSheetRegistries();
+        const fl::CircuitOut out = fl::solveCircuit();
+        if (!out.message.empty()) state.SkipWithError(out.message.c_str());
+        benchmark::DoNotOptimize(out.sheetHtml.data());
+    }
+}
+
+// Six resistors in series and parallel, R6 unknown, found from the total current.
+void BM_SolveDcSixResistorsOneUnknown(benchmark::State& state) {
+    typeCircuit("S{R,P{R,R},P{R,S{R,R}}}", "dc",
+                {{"R1", "10"}, {"R2", "20"}, {"R3", "30"}, {"R4", "40"}, {"R5", "50"}}, {{"U", "24"}, {"I", "0,5"}});
+    solveOnce(state);
+}
+
+// R1 and R2 of R1 + (R2 ∥ L1) found by the search from I and P.
+void BM_SolveAcMixedTwoUnknowns(benchmark::State& state) {
+    const double w = 2 * 3.14159265358979323846 * 50;
+    const std::complex<double> zp = 1.0 / (1.0 / 20.0 + 1.0 / std::complex<double>(0, w * 0.1));
+    const std::complex<double> i = 230.0 / (10.0 + zp);
+    const double p = std::norm(i) * 10 + std::norm(i * zp) / 20;
+    typeCircuit("S{R,P{R,L}}", "ac", {{"L1", "0.1"}},
+                {{"U", "230"}, {"f", "50"}, {"I", app::roundSignificant(std::abs(i), 12)},
+                 {"P", app::roundSignificant(p, 12)}});
+    solveOnce(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SolveDcSixResistorsOneUnknown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveAcMixedTwoUnknowns)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
