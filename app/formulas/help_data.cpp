@@ -25,7 +25,7 @@ void addDirectCurrentHelp(FormulaHelpTable& t) {
         "2300 / 230 = 10 A – og dermed hvilken sikring og hvilket kabel der skal til. Formlen gælder i "
         "jævnstrøm og for ohmske belastninger i vekselstrøm. Er der spoler eller kondensatorer i belastningen "
         "(motorer, forkoblinger), skal cos φ med, og U · I giver kun den tilsyneladende effekt S.",
-        {{"P", "Effekten i watt – den står ofte på typeskiltet. Skriv 2k for 2000 W."},
+        {{"P", "Effekten i watt – den står ofte på mærkepladen. Skriv 2k for 2000 W."},
          {"U", "Spændingen over apparatet i volt, fx 230 V i en almindelig stikkontakt."},
          {"I", "Strømmen gennem apparatet i ampere. Skriv 500m for 0,5 A."}});
 
@@ -42,8 +42,8 @@ void addDirectCurrentHelp(FormulaHelpTable& t) {
     addFormulaHelp(t, "powerU",
         "Bruges til at finde effekten, når spændingen og modstanden er kendt – fx effekten af et varmelegeme "
         "ved netspænding. Et varmelegeme på 26,45 Ω ved 230 V giver 230² / 26,45 = 2000 W. Spændingen står i "
-        "anden potens: falder spændingen 10 %, falder effekten ca. 19 %. Brug den varme modstand; en glødetråd "
-        "har langt mindre modstand, når den er kold, end når den lyser.",
+        "anden potens: falder spændingen 10 %, falder effekten ca. 19 %. Brug modstanden ved driftstemperatur; en "
+        "glødetråd har langt mindre modstand, når den er kold, end når den lyser.",
         {{"P", "Effekten i watt, der afsættes i modstanden."},
          {"U", "Spændingen over modstanden i volt – ikke nødvendigvis hele forsyningsspændingen."},
          {"R", "Modstanden i ohm, målt eller beregnet ved driftstemperatur. Skriv 4,7k for 4,7 kΩ."}});
@@ -85,7 +85,7 @@ void addDirectCurrentHelp(FormulaHelpTable& t) {
         "finde spændingsfaldet og effekttabet i kablet.",
         {{"RL", "Ledningsmodstanden i ohm for hele lederlængden."},
          {"rho", "Materialets resistivitet i Ω·mm²/m. Kobber: 0,0175; aluminium: ca. 0,028."},
-         {"l", "Den samlede lederlængde i meter – oftest 2 × kabellængden (frem og tilbage)."},
+         {"l", "Den samlede lederlængde i meter – oftest 2 · kabellængden (frem og tilbage)."},
          {"q", "Lederens tværsnitsareal i mm², fx 1,5 eller 2,5."}});
 
     addFormulaHelp(t, "qd",
@@ -94,7 +94,7 @@ void addDirectCurrentHelp(FormulaHelpTable& t) {
         "diameter har π / 4 · 1,38² ≈ 1,5 mm². Mål på den blanke leder uden isolering, og husk, at diameteren "
         "står i anden potens. Ved en mangetrådet leder findes arealet af én tråd og ganges med antallet af "
         "tråde.",
-        {{"q", "Tværsnitsarealet i mm² – sammenlign med standardtværsnittene 1,5, 2,5, 4 og 6 mm²."},
+        {{"q", "Tværsnitsarealet i mm² – sammenlign med standardtværsnittene 1,5 – 2,5 – 4 – 6 mm²."},
          {"d", "Lederens diameter i mm, målt uden isolering."}});
 
     addFormulaHelp(t, "vd1",
@@ -135,8 +135,8 @@ void addDirectCurrentHelp(FormulaHelpTable& t) {
 
     addFormulaHelp(t, "battE",
         "Bruges til at dele batteriets EMK op i det, der kommer ud til klemmerne, og det, der tabes inde i "
-        "batteriet. Et batteri med E = 12,6 V, der under belastning kun viser 12,0 V på klemmerne, har et indre "
-        "spændingsfald på 0,6 V. Jo større strømmen er, desto større bliver det indre spændingsfald – derfor "
+        "batteriet. Et batteri med E = 12,6 V, hvor man under belastning kun måler 12,0 V på "
+        "klemmerne, har et indre spændingsfald på 0,6 V. Jo større strømmen er, desto større bliver det indre spændingsfald – derfor "
         "falder klemmespændingen, når batteriet belastes hårdt, fx når en bil startes.",
         {{"E", "EMK'en i volt – spændingen på klemmerne, når batteriet ikke er belastet."},
          {"Uy", "Klemmespændingen i volt – spændingen på klemmerne, mens batteriet leverer strøm."},
@@ -147,7 +147,7 @@ void addDirectCurrentHelp(FormulaHelpTable& t) {
         "modstand nul, og kun den indre modstand begrænser strømmen. Et bilbatteri med E = 12 V og "
         "R<sub>I</sub> = 10 mΩ giver 12 / 0,01 = 1200 A. Derfor kan selv en lav spænding give brand og "
         "forbrændinger – en skruenøgle lagt over polerne kan blive glødende. Kortslutningsstrømmen bruges også "
-        "til at vælge sikring til batteriet.",
+        "til at kontrollere, at sikringen ved batteriet har brydeevne nok til at afbryde den.",
         {{"Ik", "Kortslutningsstrømmen i ampere – den største strøm, batteriet kan give."},
          {"E", "Batteriets EMK i volt, fx 12 V for et bilbatteri."},
          {"RI", "Batteriets indre modstand i ohm. Skriv 10m for 10 mΩ."}});
@@ -168,7 +168,7 @@ void addTransformerHelp(FormulaHelpTable& t) {
     addFormulaHelp(t, "trU",
         "Bruges til at finde spændingen på den ene side af en transformer ud fra viklingernes vindingstal. "
         "Spændingerne forholder sig som vindingstallene: en transformer med 1150 vindinger på primærsiden og 60 "
-        "på sekundærsiden laver 230 V om til 12 V. Formlen gælder for den ideelle, ubelastede transformer; under "
+        "på sekundærsiden transformerer 230 V ned til 12 V. Formlen gælder for den ideelle, ubelastede transformer; under "
         "belastning falder sekundærspændingen lidt på grund af tabene i viklingerne.",
         {{"U1", "Primærspændingen i volt – spændingen på den side, der tilsluttes nettet."},
          {"U2", "Sekundærspændingen i volt – spændingen på den side, hvor belastningen tilsluttes."},
@@ -237,11 +237,13 @@ void addAcVoltageHelp(FormulaHelpTable& t) {
          {"Umax", "Maksimalværdien i volt – fra nullinjen til toppen."}});
 
     addFormulaHelp(t, "acMid",
-        "Bruges til at finde middelværdien af en ensrettet sinusspænding, fx efter en ensretterbro. "
-        "Middelværdien er 2 / π ≈ 0,637 gange maksimalværdien: 325 V i top giver ca. 207 V. Over en hel "
-        "periode er middelværdien af en ren sinus nul, så formlen gælder kun for den ensrettede kurve. Et "
-        "drejespoleinstrument viser middelværdien.",
-        {{"Umid", "Middelværdien af den ensrettede spænding i volt."},
+        "Bruges til at finde middelværdien af en helbølgeensrettet (dobbeltensrettet) sinusspænding, fx "
+        "efter en ensretterbro. Middelværdien er 2 / π ≈ 0,637 gange maksimalværdien: 325 V i top giver ca. "
+        "207 V. Ved halvbølgeensretning med én diode mangler hver anden halvperiode, og middelværdien er kun "
+        "U<sub>max</sub> / π ≈ 0,318 · U<sub>max</sub>. Over en hel periode er middelværdien af en ren sinus "
+        "nul, så formlen gælder kun for den ensrettede kurve. Et drejespoleinstrument viser middelværdien.",
+        {{"Umid", "Middelværdien af den helbølgeensrettede spænding i volt – ved halvbølgeensretning kun "
+                  "U<sub>max</sub> / π."},
          {"Umax", "Maksimalværdien i volt – toppen af kurven."}});
 
     addFormulaHelp(t, "acForm",
@@ -250,7 +252,7 @@ void addAcVoltageHelp(FormulaHelpTable& t) {
         "multimetre måler middelværdien og ganger med 1,11 – ved forvrængede kurveformer, fx fra "
         "frekvensomformere, viser de derfor forkert. Brug et instrument, der måler den ægte effektværdi.",
         {{"Ueff", "Effektværdien i volt – den værdi, der bruges i effektberegninger."},
-         {"Umid", "Middelværdien af den ensrettede spænding i volt."}});
+         {"Umid", "Middelværdien af den helbølgeensrettede sinusspænding i volt, fx efter en ensretterbro."}});
 
     addFormulaHelp(t, "acInst",
         "Bruges til at finde øjebliksværdien – spændingen i netop ét øjeblik – ud fra stedet på sinuskurven. "
@@ -281,7 +283,7 @@ void addAcCircuitHelp(FormulaHelpTable& t) {
 
     addFormulaHelp(t, "XC",
         "Bruges til at finde en kondensators modstand mod vekselstrøm, den kapacitive reaktans. Den bliver "
-        "mindre, jo højere frekvensen og jo større kapaciteten er; jævnstrøm spærrer kondensatoren helt for. En "
+        "mindre, jo højere frekvensen og jo større kapaciteten er; kondensatoren spærrer helt for jævnstrøm. En "
         "kondensator på 10 µF har ved 50 Hz en reaktans på 1 / (2 · π · 50 · 0,00001) ≈ 318 Ω. Den typiske "
         "fejl er at glemme at regne mikrofarad om til farad.",
         {{"XC", "Den kapacitive reaktans i ohm – kondensatorens modstand mod vekselstrøm."},
@@ -299,7 +301,7 @@ void addAcCircuitHelp(FormulaHelpTable& t) {
 
     addFormulaHelp(t, "ZRC",
         "Bruges til at finde impedansen af en modstand og en kondensator i serie. Som ved spolen står R og "
-        "X<sub>C</sub> vinkelret på hinanden, så de lægges sammen med Pythagoras. 120 Ω i serie med "
+        "X<sub>C</sub> vinkelret på hinanden, så de lægges geometrisk sammen (med Pythagoras). 120 Ω i serie med "
         "X<sub>C</sub> = 50 Ω giver Z = √(120² + 50²) = 130 Ω. Husk først at regne X<sub>C</sub> ud ved den "
         "frekvens, kredsen arbejder ved.",
         {{"Z", "Impedansen i ohm – den kan også findes som U / I, hvis strøm og spænding er målt."},
@@ -331,15 +333,17 @@ void addAcCircuitHelp(FormulaHelpTable& t) {
         "Bruges til at finde den samlede spænding over en modstand og en spole i serie. Spændingerne er ikke i "
         "fase, så de kan ikke bare lægges sammen: måler du 120 V over R og 160 V over spolen, er den samlede "
         "spænding √(120² + 160²) = 200 V og ikke 280 V. Det ser forkert ud på voltmeteret, men det er rigtigt "
-        "– delspændingerne står vinkelret på hinanden i spændingstrekanten.",
+        "– delspændingerne står vinkelret på hinanden i spændingstrekanten. Det gælder, forudsat at spolens egen "
+        "modstand er lille – ellers brug formlen for spole med egen modstand.",
         {{"U", "Den samlede spænding over serieforbindelsen i volt."},
          {"UR", "Spændingen over den ohmske modstand i volt – den er i fase med strømmen."},
-         {"UL", "Spændingen over spolen i volt – den ligger 90° foran strømmen."}});
+         {"UL", "Spændingen over spolen i volt, 90° foran strømmen – forudsat at spolens egen modstand er "
+                "lille."}});
 
     addFormulaHelp(t, "URC",
         "Bruges til at finde den samlede spænding over en modstand og en kondensator i serie. "
         "Kondensatorspændingen ligger 90° efter strømmen, mens modstandens spænding er i fase med den, så "
-        "delspændingerne lægges sammen med Pythagoras. 180 V over R og 75 V over C giver √(180² + 75²) = "
+        "delspændingerne lægges geometrisk sammen (med Pythagoras). 180 V over R og 75 V over C giver √(180² + 75²) = "
         "195 V. Lægger du de målte delspændinger sammen, får du mere end den samlede spænding.",
         {{"U", "Den samlede spænding over serieforbindelsen i volt."},
          {"UR", "Spændingen over modstanden i volt – den er i fase med strømmen."},
@@ -353,7 +357,8 @@ void addAcCircuitHelp(FormulaHelpTable& t) {
         "forsyningsspændingen – især tæt på resonans.",
         {{"U", "Den samlede spænding i volt – forsyningsspændingen over hele serieforbindelsen."},
          {"UR", "Spændingen over modstanden i volt – i fase med strømmen."},
-         {"UL", "Spændingen over spolen i volt – den ligger 90° foran strømmen."},
+         {"UL", "Spændingen over spolen i volt, 90° foran strømmen – forudsat at spolens egen modstand er "
+                "lille."},
          {"UC", "Spændingen over kondensatoren i volt – den ligger 90° efter strømmen."}});
 
     addFormulaHelp(t, "ULX",
@@ -361,17 +366,20 @@ void addAcCircuitHelp(FormulaHelpTable& t) {
         "modstanden. En spole med X<sub>L</sub> = 31,4 Ω, der fører 2 A, har 62,8 V over sig. Det gælder kun "
         "den rene reaktans; har spolen en ohmsk modstand af betydning, er spændingen over hele spolen I gange "
         "spolens impedans.",
-        {{"UL", "Spændingen over spolen i volt, sådan som et voltmeter over spolen viser den."},
+        {{"UL", "Spændingen over spolens reaktans i volt – den, et voltmeter over spolen viser, når spolens egen "
+               "modstand er lille."},
          {"XL", "Spolens induktive reaktans i ohm, fx 31,4 Ω for 0,1 H ved 50 Hz."},
          {"I", "Strømmen gennem spolen i ampere – i en serieforbindelse den samme som i resten af kredsen."}});
 
     addFormulaHelp(t, "UCX",
         "Bruges til at finde spændingen over en kondensator ud fra strømmen gennem den. En kondensator med "
         "X<sub>C</sub> = 318 Ω, der fører 0,5 A, har 159 V over sig. I en serieforbindelse med en spole kan "
-        "kondensatorspændingen blive større end forsyningsspændingen, så vælg kondensatorens spændingsklasse "
-        "efter den beregnede spænding og ikke efter nettet.",
-        {{"UC", "Spændingen over kondensatoren i volt – den afgør, hvilken spændingsklasse kondensatoren skal "
-                "have."},
+        "kondensatorspændingen blive større end forsyningsspændingen. Kondensatorens mærkespænding skal være "
+        "mindst den største spænding, den kan komme ud for: forsyningsspændingen, som den kan få fuldt ud ved "
+        "indkobling, eller hvis en anden komponent svigter – eller den beregnede U<sub>C</sub>, når den er "
+        "større.",
+        {{"UC", "Spændingen over kondensatoren i volt. Mærkespændingen skal være mindst den største af denne og "
+                "forsyningsspændingen."},
          {"XC", "Kondensatorens kapacitive reaktans i ohm, fx 318 Ω for 10 µF ved 50 Hz."},
          {"I", "Strømmen gennem kondensatoren i ampere. Skriv 500m for 0,5 A."}});
 
@@ -386,8 +394,9 @@ void addAcCircuitHelp(FormulaHelpTable& t) {
     addFormulaHelp(t, "cosU",
         "Bruges til at finde effektfaktoren ud fra spændingstrekanten, når du har målt spændingen over den "
         "ohmske del og den samlede spænding. Er der 184 V over modstanden og 230 V i alt, er cos φ = 0,8. Det "
-        "er en nem måde at finde cos φ på i en serieforbindelse med et voltmeter alene. Pas på: spændingen "
-        "over spolen må ikke stå i tælleren.",
+        "er en nem måde at finde cos φ på i en serieforbindelse med et voltmeter alene, forudsat at spolens "
+        "egen modstand er lille – ellers brug formlen for spole med egen modstand. Pas på: spændingen over "
+        "spolen må ikke stå i tælleren.",
         {{"cosphi", "Effektfaktoren – et tal mellem 0 og 1, fx 0,8."},
          {"UR", "Spændingen over den ohmske modstand i volt."},
          {"U", "Den samlede spænding over hele serieforbindelsen i volt."}});
@@ -456,8 +465,8 @@ void addAcCircuitHelp(FormulaHelpTable& t) {
 
     addFormulaHelp(t, "pRL",
         "Bruges til at finde den samlede strøm, når en modstand og en spole er parallelforbundet. "
-        "Grenstrømmene er forskudt 90° i forhold til hinanden, så de lægges sammen med Pythagoras: 3 A i "
-        "modstanden og 4 A i spolen giver 5 A i tilledningen og ikke 7 A. Et tangamperemeter på tilledningen "
+        "Grenstrømmene er forskudt 90° i forhold til hinanden, så de lægges geometrisk sammen (med Pythagoras): 3 A "
+        "i modstanden og 4 A i spolen giver 5 A i tilledningen og ikke 7 A. Et tangamperemeter på tilledningen "
         "viser altså mindre end summen af grenstrømmene.",
         {{"I", "Den samlede strøm i tilledningen i ampere."},
          {"I_R", "Strømmen i modstanden i ampere: I<sub>R</sub> = U / R."},
@@ -465,7 +474,7 @@ void addAcCircuitHelp(FormulaHelpTable& t) {
 
     addFormulaHelp(t, "pRC",
         "Bruges til at finde den samlede strøm, når en modstand og en kondensator er parallelforbundet. "
-        "Kondensatorstrømmen ligger 90° før spændingen, så grenstrømmene lægges sammen med Pythagoras. 12 A i "
+        "Kondensatorstrømmen ligger 90° før spændingen, så grenstrømmene lægges geometrisk sammen (med Pythagoras). 12 A i "
         "modstanden og 5 A i kondensatoren giver √(12² + 5²) = 13 A. Summen af grenstrømmene er altså større "
         "end strømmen i tilledningen.",
         {{"I", "Den samlede strøm i tilledningen i ampere."},
@@ -608,7 +617,7 @@ void addMotorHelp(FormulaHelpTable& t) {
 
     addFormulaHelp(t, "motFr",
         "Bruges til at finde frekvensen af den strøm, der induceres i rotoren på en asynkronmotor. Den afhænger "
-        "af slippet: ved 4 % slip og 50 Hz er rotorfrekvensen 0,04 · 50 = 2 Hz. Ved start står rotoren stille, "
+        "af slippet: ved 4 % slip og 50 Hz er rotorfrekvensen 4 / 100 · 50 = 2 Hz. Ved start står rotoren stille, "
         "slippet er 100 %, og rotorfrekvensen er lig netfrekvensen. Skriv slippet i procent – formlen deler "
         "selv med 100.",
         {{"f_r", "Rotorfrekvensen i hertz – kun få hertz ved normal drift."},
@@ -618,7 +627,7 @@ void addMotorHelp(FormulaHelpTable& t) {
     addFormulaHelp(t, "motEta",
         "Bruges til at finde en motors virkningsgrad: forholdet mellem akseleffekten og den elektriske effekt, "
         "motoren optager. En motor med 5,5 kW på akslen, der tager 6,3 kW fra nettet, har η ≈ 0,87. Effekten på "
-        "mærkepladen er akseleffekten P₂ – ikke den optagne effekt. Typisk ligger η fra ca. 0,75 for små til "
+        "mærkepladen er akseleffekten P<sub>2</sub> – ikke den optagne effekt. Typisk ligger η fra ca. 0,75 for små til "
         "over 0,95 for store motorer.",
         {{"eta", "Virkningsgraden som decimaltal mellem 0 og 1."},
          {"P_2", "Den afgivne mekaniske effekt på akslen i watt – den står på mærkepladen. Skriv 5,5k for "
@@ -658,7 +667,7 @@ void addMotorHelp(FormulaHelpTable& t) {
     addFormulaHelp(t, "motM",
         "Bruges til at finde det moment, motoren giver på akslen, ud fra akseleffekten og omdrejningstallet. En "
         "motor på 4 kW ved 1450 o/min giver 60 · 4000 / (2 · π · 1450) ≈ 26,3 Nm. Ved den samme effekt har en "
-        "langsom motor større moment end en hurtig. Huskeregel: M ≈ 9550 · P₂ / n med P₂ i kW.",
+        "langsom motor større moment end en hurtig. Huskeregel: M ≈ 9550 · P<sub>2</sub> / n<sub>r</sub> med P<sub>2</sub> i kW.",
         {{"M", "Momentet på akslen i newtonmeter (Nm) – hvor kraftigt motoren drejer akslen rundt."},
          {"P_2", "Akseleffekten i watt. Skriv 4k for 4 kW."},
          {"nr", "Rotorens omdrejningstal i o/min, fx 1450."}});
@@ -686,8 +695,9 @@ void addThreePhaseHelp(FormulaHelpTable& t) {
     addFormulaHelp(t, "tfS",
         "Bruges til at finde den tilsyneladende effekt i et symmetrisk trefaset system ud fra netspænding og "
         "netstrøm – det, en forsyning eller en transformer skal kunne levere. 400 V og 16 A giver S = 400 · 16 "
-        "· √3 ≈ 11,1 kVA. Formlen gælder både for stjerne og trekant, når der regnes med netstørrelserne. Gang "
-        "med √3 og ikke med 3, når du bruger netspændingen.",
+        "· √3 ≈ 11,1 kVA. Regnet med fasestørrelserne giver 3 · 230 · 16 kun 11,0 kVA, fordi 400 / √3 = 230,9 V "
+        "og ikke præcis 230 V. Formlen gælder både for stjerne og trekant, når der regnes med "
+        "netstørrelserne. Gang med √3 og ikke med 3, når du bruger netspændingen.",
         {{"S", "Den tilsyneladende effekt i VA for alle tre faser."},
          {"U_N", "Netspændingen mellem to faser i volt – 400 V i det danske net."},
          {"I_N", "Netstrømmen i én af ledningerne i ampere – den, et tangamperemeter måler."}});
@@ -747,8 +757,9 @@ void addThreePhaseHelp(FormulaHelpTable& t) {
 
     addFormulaHelp(t, "tfSf",
         "Bruges til at finde den samlede tilsyneladende effekt i en symmetrisk trefaset belastning ud fra "
-        "fasestørrelserne. 230 V og 16 A pr. fase i stjerne giver 3 · 230 · 16 ≈ 11 kVA – det samme som med "
-        "netstørrelserne, 400 · 16 · √3. Formlen gælder kun, når de tre faser er lige belastede.",
+        "fasestørrelserne. 230 V og 16 A pr. fase i stjerne giver 3 · 230 · 16 ≈ 11,0 kVA. Med netstørrelserne "
+        "giver 400 · 16 · √3 ≈ 11,1 kVA; forskellen kommer af, at 400 / √3 = 230,9 V og ikke præcis 230 V. "
+        "Formlen gælder kun, når de tre faser er lige belastede.",
         {{"S", "Den tilsyneladende effekt i VA for alle tre faser."},
          {"U_F", "Fasespændingen over én belastning i volt."},
          {"I_F", "Fasestrømmen gennem én belastning i ampere."}});
@@ -830,7 +841,7 @@ void addInstallationTestHelp(FormulaHelpTable& t) {
         "1667 Ω. Den målte værdi skal ligge et godt stykke under, fordi jorden kan tørre ud eller fryse, så "
         "modstanden stiger.",
         {{"R_e", "Den største tilladte overgangsmodstand til jord i ohm."},
-         {"U_L", "Den tilladte berøringsspænding i volt – 50 V, eller 25 V i landbrug og våde rum."},
+         {"U_L", "Den største tilladte berøringsspænding i volt – 50 V ved vekselspænding."},
          {"I_dn", "Fejlstrømsafbryderens (RCD'ens) mærkeudløserstrøm IΔn i ampere. Skriv 30m for 30 mA."}});
 
     addFormulaHelp(t, "instIa",
@@ -909,11 +920,11 @@ void addTriangleHelp(FormulaHelpTable& t) {
          {"a", "Den korteste katete – siden over for 30°-vinklen."}});
 
     addFormulaHelp(t, "t30l",
-        "Bruges til den retvinklede trekant med vinklerne 30°, 60° og 90°, når den største katete skal findes "
-        "ud fra den korteste. Den største katete er den korteste gange √3 ≈ 1,732: er den korteste katete 5, "
-        "er den største ca. 8,66. Den største katete ligger over for 60°-vinklen; forveksl den ikke med "
+        "Bruges til den retvinklede trekant med vinklerne 30°, 60° og 90°, når den længste katete skal findes "
+        "ud fra den korteste. Den længste katete er den korteste gange √3 ≈ 1,732: er den korteste katete 5, "
+        "er den længste ca. 8,66. Den længste katete ligger over for 60°-vinklen; forveksl den ikke med "
         "hypotenusen, som er 2 · a.",
-        {{"b", "Den største katete – siden over for 60°-vinklen."},
+        {{"b", "Den længste katete – siden over for 60°-vinklen."},
          {"a", "Den korteste katete – siden over for 30°-vinklen."}});
 }
 
@@ -992,22 +1003,22 @@ void addPolygonHelp(FormulaHelpTable& t) {
         "store. En sekskant har (6 − 2) · 180° / 6 = 120° i hver vinkel. Formlen gælder kun for regulære "
         "polygoner; i en uregelmæssig mangekant er det kun vinkelsummen, der ligger fast.",
         {{"V", "Hver af polygonens vinkler i grader."},
-         {"n", "Antallet af kanter (sider) – et helt tal på mindst 3."}});
+         {"n", "Antallet af sider – et helt tal på mindst 3."}});
 
     addFormulaHelp(t, "polyS",
         "Bruges til at finde summen af vinklerne i en vilkårlig polygon – også en uregelmæssig. En polygon med "
-        "n kanter kan deles i n − 2 trekanter, der hver har 180°. En femkant har derfor (5 − 2) · 180° = 540°. "
+        "n sider kan deles i n − 2 trekanter, der hver har 180°. En femkant har derfor (5 − 2) · 180° = 540°. "
         "Tjek dig selv: en trekant giver 180° og en firkant 360°.",
         {{"Vs", "Summen af alle polygonens vinkler i grader."},
-         {"n", "Antallet af kanter – et helt tal på mindst 3."}});
+         {"n", "Antallet af sider – et helt tal på mindst 3."}});
 
     addFormulaHelp(t, "polyA",
-        "Bruges til at finde arealet af en regulær polygon ud fra antallet af kanter og sidelængden. En regulær "
+        "Bruges til at finde arealet af en regulær polygon ud fra antallet af sider og sidelængden. En regulær "
         "sekskant med siden 2 har arealet ¼ · 6 · 2² · tan 60° ≈ 10,39. Formlen gælder kun, når alle sider er "
         "lige lange og alle vinkler lige store. Sidelængden kan findes baglæns med formlen, men antallet af "
-        "kanter kan ikke.",
+        "sider kan ikke.",
         {{"A", "Polygonens areal."},
-         {"n", "Antallet af kanter – et helt tal på mindst 3."},
+         {"n", "Antallet af sider – et helt tal på mindst 3."},
          {"x", "Længden af én side – alle sider er lige lange."}});
 }
 
@@ -1042,7 +1053,7 @@ void addCircleHelp(FormulaHelpTable& t) {
          {"V", "Centervinklen, som buen spænder over, i grader."}});
 
     addFormulaHelp(t, "sector",
-        "Bruges til at finde arealet af et cirkeludsnit – et stykke som af en lagkage, afgrænset af to radier "
+        "Bruges til at finde arealet af et cirkeludsnit – formet som et lagkagestykke, afgrænset af to radier "
         "og en bue. Det er den samme andel af cirklens areal, som vinklen er af 360°: et udsnit på 60° med "
         "radius 6 har arealet π · 6² · 60 / 360 ≈ 18,8. Vinklen skal i grader.",
         {{"A", "Udsnittets areal."},

@@ -19,6 +19,7 @@
 #include "widgets/controls.h"
 #include "widgets/page_utils.h"
 #include "widgets/result_area.h"
+#include "widgets/sheet_links.h"
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
 #include "window/main_window.h"
@@ -123,6 +124,9 @@ FormulaPage::FormulaPage(const fl::Formula* f, MainWindow* window) : Page(nullpt
     addWidget(resultArea, 1);
     staticView = new SheetView(inner);
     addWidget(staticView, 0);
+    // "go:", "gl:" and "it:" work in every view of the program; the result area connects its own.
+    for (SheetView* view : {formulaView, staticView})
+        connectSheetLinks(view, mainWindow);
 
     connect(backButton, &QPushButton::clicked, this, [this] { mainWindow->navigate(backRoute); });
     connect(solveButton, &QPushButton::clicked, this, [this] {

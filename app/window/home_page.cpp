@@ -9,6 +9,7 @@
 #include "formulas/formula.h"
 #include "formulas/lookups.h"
 #include "formulas/nav.h"
+#include "reference/content/glossary.h"
 #include "widgets/card.h"
 #include "widgets/sheet_links.h"
 #include "widgets/sheet_view.h"
@@ -114,9 +115,22 @@ bool matches(const QString& haystack, const QString& query)
     return haystack.toLower().contains(query);
 }
 
-// Glossary terms and installation tests join the search with the reference content; until that
-// is in the program these two sources find nothing.
-void addGlossaryHits(const QString& /*query*/, std::vector<HomeSearchHit>& /*hits*/) {}
+// Visible glossary terms whose title or symbol matches, while the glossary page is open.
+void addGlossaryHits(const QString& query, std::vector<HomeSearchHit>& hits)
+{
+    if (!fl::isPageOpen("ordliste"))
+        return;
+    for (const fl::GlossEntry& e : fl::glossary()) {
+        if (hits.size() >= maxHits)
+            return;
+        if (!fl::glossaryVisible(e) || !matches(toQ(e.title + " " + e.symbol), query))
+            continue;
+        hits.push_back({"gl:" + e.title, e.title + " <span class=\"crumb\">Ordliste · " + e.group + "</span>"});
+    }
+}
+
+// Installation tests join the search with the installation reference; until that is in the
+// program this source finds nothing.
 void addTestHits(const QString& /*query*/, std::vector<HomeSearchHit>& /*hits*/) {}
 
 }  // namespace

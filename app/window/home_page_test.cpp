@@ -4,6 +4,7 @@
 #include "core/qt_convert.h"
 #include "core/registries.h"
 #include "formulas/nav.h"
+#include "reference/pages/ordliste_page.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_view.h"
 #include "window/route_icons.h"
@@ -215,6 +216,30 @@ TEST_F(HomePageTest, SearchShowsAtMostEighteenHits)
     EXPECT_EQ(app::homeSearchHits(QStringLiteral("e")).size(), 18u);
 }
 
+TEST_F(HomePageTest, GlossaryTermsFollowPagesAndFormulas)
+{
+    // "knudepunkt" names no page or formula: only the glossary term matches.
+    const auto hits = app::homeSearchHits(QStringLiteral("knudepunkt"));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].key, "gl:Knudepunkt");
+    EXPECT_EQ(hits[0].label, "Knudepunkt <span class=\"crumb\">Ordliste · Jævnstrøm</span>");
+    bool coilHit = false;
+    for (const auto& hit : app::homeSearchHits(QStringLiteral("spolens")))
+        coilHit = coilHit || hit.key == "gl:Spolens egen modstand";
+    EXPECT_TRUE(coilHit);
+    bool symbolHit = false;
+    for (const auto& hit : app::homeSearchHits(QStringLiteral("r<sub>l")))
+        symbolHit = symbolHit || hit.key == "gl:Ledningsmodstand";
+    EXPECT_TRUE(symbolHit);
+
+    app::appConfig().lockedPages = {"ac_rlc"};  // hides the section "Komponenter"
+    for (const auto& hit : app::homeSearchHits(QStringLiteral("spolens")))
+        EXPECT_NE(hit.key, "gl:Spolens egen modstand");
+    app::appConfig().lockedPages = {"ordliste"};
+    EXPECT_TRUE(app::homeSearchHits(QStringLiteral("knudepunkt")).empty());
+    app::appConfig().lockedPages.clear();
+}
+
 TEST_F(HomePageTest, EnterOpensTheFirstHit)
 {
     app::MainWindow& window = openWindow();
@@ -235,7 +260,11 @@ TEST_F(HomePageTest, EnterOpensTheFirstHit)
     page().firstHit = QStringLiteral("gl:Effekt");
     QTest::keyClick(page().searchField, Qt::Key_Return);
     EXPECT_EQ(window.currentRoute, QStringLiteral("ordliste"));
-    EXPECT_EQ(app::stateString("ordliste_q", ""), "Effekt");
+    // The glossary page has taken the term over as its search text.
+    auto* glossary = qobject_cast<app::OrdlistePage*>(window.pages.at(QStringLiteral("ordliste")));
+    ASSERT_NE(glossary, nullptr);
+    EXPECT_EQ(glossary->searchField->text(), QStringLiteral("Effekt"));
+    EXPECT_EQ(app::stateString("ordliste_q", "?"), "");
 
     page().firstHit = QStringLiteral("it:rcd");
     QTest::keyClick(page().searchField, Qt::Key_Return);

@@ -29,7 +29,8 @@ TEST_F(WindowTest, HandleLinkActsOnItsThreeSchemesOnly)
         {"go:trafo", "trafo", nullptr, nullptr},
         {"go:", "hjem", nullptr, nullptr},
         {"go:findes-ikke", "hjem", nullptr, nullptr},
-        {"gl:spænding", "ordliste", "ordliste_q", "spænding"},
+        // The glossary page takes the term over and empties the key.
+        {"gl:spænding", "ordliste", "ordliste_q", ""},
         {"gl:", "ordliste", "ordliste_q", ""},
         {"it:4", "insttest", "insttest_tab", "hvad"},
         {"it:", "insttest", "insttest_tab", "hvad"},

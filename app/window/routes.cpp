@@ -6,6 +6,7 @@
 #include "formulas/nav.h"
 #include "reference/pages/finder_page.h"
 #include "reference/pages/minform_page.h"
+#include "reference/pages/ordliste_page.h"
 #include "school/locked_page.h"
 #include "tools/pages/ac_demo_page.h"
 #include "tools/pages/ac_page.h"
@@ -65,7 +66,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"tekstopgaver", placeholder("tekstopgaver")},  // TekstPage
         {"finder", &FinderPage::makeFinder},
         {"udregnere", &FinderPage::makeCalculatorIndex},
-        {"ordliste", placeholder("ordliste")},          // OrdlistePage
+        {"ordliste", [](MainWindow* w) -> Page* { return new OrdlistePage(w); }},
         {"minform", &MinformPage::make},
         {"install", placeholder("install")},            // InstallPage
         {"insttest", placeholder("insttest")},          // InstTestPage

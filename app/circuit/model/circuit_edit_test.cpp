@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_fixture_for_tests.h"
 
 using namespace fl;
 using fl::test::treeText;
 
 namespace {
 
-class CircuitEdit : public ::testing::Test {
-protected:
-    void SetUp() override { fl::test::resetCircuitState(); }
-};
+class CircuitEdit : public fl::test::CircuitFixture {};
 
 struct EditCase {
     const char* start;    // built with ids in pre-order from n1

@@ -19,11 +19,13 @@ bool knownKind(const std::string& kind) {
     return kinds.count(kind) != 0;
 }
 
-// A node below the root must have a known kind, and a member list exactly when it is a group.
+// A node below the root must have a known kind, an id other than the root's, and a member
+// list exactly when it is a group.
 bool validNode(const app::Json& json, int depth, int& nodes) {
     if (++nodes > maxCircuitNodes || depth > maxCircuitDepth) return false;
     const app::Json& kind = json.get("k");
     if (!kind.isString() || !knownKind(kind.text)) return false;
+    if (json.get("id").str() == "root") return false;  // names and variables treat it as the whole circuit
     const bool group = kind.text == "S" || kind.text == "P";
     const app::Json& members = json.get("ch");
     if (!group) return !json.has("ch");

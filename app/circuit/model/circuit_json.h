@@ -17,7 +17,8 @@ app::Json circuitToJson(const Circuit& circuit);
 app::Json nodeToJson(const CNodePtr& node);
 // False (circuit and nextNodeId untouched) when the value is not a circuit: not an object
 // with an object "src" and an object "root" holding an array "ch", or a tree with an
-// unknown kind, a member list on a component, or beyond the limits above.
+// unknown kind, a second "root" id, a member list on a component or none on a group, or
+// beyond the limits above.
 bool circuitFromJson(const app::Json& json, Circuit& circuit);
 // Reads a node and its subtree; members of the wrong type read as empty texts.
 CNodePtr nodeFromJson(const app::Json& json);

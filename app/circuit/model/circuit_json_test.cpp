@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_fixture_for_tests.h"
 #include "core/store.h"
 
 using namespace fl;
@@ -12,10 +12,7 @@ using fl::test::treeText;
 
 namespace {
 
-class CircuitJson : public ::testing::Test {
-protected:
-    void SetUp() override { fl::test::resetCircuitState(); }
-};
+class CircuitJson : public fl::test::CircuitFixture {};
 
 app::Json parsed(const std::string& text) { return app::Json::parse(text); }
 
@@ -184,6 +181,8 @@ TEST_F(CircuitJson, NotACircuitLeavesTargetAndCounterAlone) {
         R"({"src":{},"root":{"ch":[{"k":"C","id":"n50","ch":null}]}})",
         R"({"src":{},"root":{"ch":[{"k":"P","id":"n50"}]}})",
         R"({"src":{},"root":{"ch":[{"k":"S","id":"n50","ch":"R"}]}})",
+        // a second node that names and variables would take for the whole circuit
+        R"({"src":{},"root":{"ch":[{"k":"R","id":"root"}]}})",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -276,7 +275,7 @@ TEST_F(CircuitJson, IdNumbersRaiseTheCounter) {
     };
     const Case cases[] = {
         {5, R"("n7","n12")", 13}, {20, R"("n7","n12")", 20}, {1, R"("nx","x9")", 1},
-        {1, R"("n3a","n")", 4},   {1, R"("n007","root")", 8}, {1, R"("n-4","N9")", 1},
+        {1, R"("n3a","n")", 4},   {1, R"("n007","x")", 8}, {1, R"("n-4","N9")", 1},
         {2, R"("nx","n0")", 2},
     };
     for (const auto& k : cases) {

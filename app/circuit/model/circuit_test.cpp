@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_fixture_for_tests.h"
 
 using namespace fl;
 using fl::test::treeText;
 
 namespace {
 
-class CircuitTree : public ::testing::Test {
-protected:
-    void SetUp() override { fl::test::resetCircuitState(); }
-};
+class CircuitTree : public fl::test::CircuitFixture {};
 
 TEST_F(CircuitTree, DefaultCircuitHasTheSevenSourceKeys) {
     const Circuit c;

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_fixture_for_tests.h"
 #include "circuit/model/names.h"
 
 using namespace fl;
@@ -12,10 +12,7 @@ using fl::test::nameText;
 
 namespace {
 
-class Meters : public ::testing::Test {
-protected:
-    void SetUp() override { fl::test::resetCircuitState(); }
-};
+class Meters : public fl::test::CircuitFixture {};
 
 const char* kAloneParallel =
     ": et amperemeter må ikke sidde alene parallelt – det kortslutter (et ideelt amperemeter har ingen "

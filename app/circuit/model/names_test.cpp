@@ -4,17 +4,14 @@
 
 #include <stdexcept>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_fixture_for_tests.h"
 
 using namespace fl;
 using fl::test::nameText;
 
 namespace {
 
-class CircuitNames : public ::testing::Test {
-protected:
-    void SetUp() override { fl::test::resetCircuitState(); }
-};
+class CircuitNames : public fl::test::CircuitFixture {};
 
 TEST_F(CircuitNames, PreOrderPerKindAndGroupsByLetter) {
     struct Case {

@@ -78,8 +78,8 @@ std::string equalRef(const std::string& text) {
     std::size_t i = 1;
     while (i < t.size() && t[i] == ' ') ++i;
     if (i >= t.size()) return "";
-    const char letter = static_cast<char>(t[i] & ~0x20);
-    if ((t[i] | 0x20) != 'r' && (t[i] | 0x20) != 'l' && (t[i] | 0x20) != 'c') return "";
+    const char letter = app::isLetter(t[i]) ? static_cast<char>(t[i] & ~0x20) : '\0';  // upper case
+    if (letter != 'R' && letter != 'L' && letter != 'C') return "";
     ++i;
     while (i < t.size() && t[i] == ' ') ++i;
     if (i >= t.size()) return "";

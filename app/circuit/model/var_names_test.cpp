@@ -4,17 +4,14 @@
 
 #include <cmath>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_fixture_for_tests.h"
 #include "circuit/model/names.h"
 
 using namespace fl;
 
 namespace {
 
-class VarNames : public ::testing::Test {
-protected:
-    void SetUp() override { fl::test::resetCircuitState(); }
-};
+class VarNames : public fl::test::CircuitFixture {};
 
 struct Names {
     const char* current;

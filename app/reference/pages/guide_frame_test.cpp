@@ -82,7 +82,8 @@ TEST_F(GuideFrameTest, UnknownLinksGoToTheMainWindowAndOwnOnesStay)
     emit view->action(QStringLiteral("go:ohm"));
     EXPECT_EQ(window.currentRoute, "ohm");
     emit view->action(QStringLiteral("gl:Spole"));
-    EXPECT_EQ(stored("ordliste_q").text, "Spole");
+    EXPECT_EQ(window.currentRoute, "ordliste");  // the glossary page has taken "ordliste_q" over
+    EXPECT_TRUE(stored("ordliste_q").isString());
     EXPECT_EQ(own.size(), 1u);
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+// The sheet section that explains the unknown-value search: why the unknowns are found by
+// trying, a selection of the trials, the found values and any other solution.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "circuit/solver/search.h"
+#include "tools/solvers/records.h"
+
+namespace fl {
+
+// One step titled "De ukendte findes ved at prøve sig frem". The trial rows evaluate the
+// current circuit; a row whose evaluation fails shows "?" in its computed columns.
+std::vector<SheetStep> trialTable(const SearchSolution& best, const std::vector<std::string>& unknowns,
+                                  const std::vector<KnownTarget>& targets, bool ac,
+                                  const std::vector<SearchSolution>& alternatives,
+                                  const std::map<std::string, double>& known, const EqualRefs& equalRefs);
+
+// "V" for "U", "Ω" for an own resistance "R_…", the kind's unit for a component, else "".
+std::string unknownUnit(const std::string& name);
+
+}  // namespace fl

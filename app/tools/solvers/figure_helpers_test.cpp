@@ -1,0 +1,57 @@
+#include "tools/solvers/figure_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/config.h"
+#include "core/palette.h"
+#include "core/registries.h"
+#include "core/symbols.h"
+
+namespace {
+
+class SolverFigure : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::currentPalette() = app::lightPalette();
+        app::appConfig().decimalComma = true;
+        app::appConfig().rounding = "p5";
+        fl::clearSheetRegistries();
+    }
+};
+
+TEST_F(SolverFigure, ImageIsShownAtMostTheGivenWidth) {
+    struct Case { double w, h; int max; const char* html; };
+    const Case cases[] = {
+        {240.9, 80, 540, "<p class=\"fig\"><img src=\"f:0\" width=\"240\" height=\"80\"></p>"},
+        {680, 285, 540, "<p class=\"fig\"><img src=\"f:1\" width=\"540\" height=\"226\"></p>"},
+        {160, 60, 160, "<p class=\"fig\"><img src=\"f:2\" width=\"160\" height=\"60\"></p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        EXPECT_EQ(fl::figureImg("<svg/>", c.w, c.h, c.max), c.html);
+    }
+    EXPECT_EQ(fl::figureRegistry().figures.size(), 3u);
+}
+
+TEST_F(SolverFigure, LabelShowsAQuestionMarkForAMissingValue) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(fl::figLabel("U_N", nan, "V"), app::svgSymbol("U_N") + " = ?");
+    EXPECT_EQ(fl::figLabel("U_N", INFINITY, "V"), app::svgSymbol("U_N") + " = ?");
+    EXPECT_EQ(fl::figLabel("R", 4.5, "Ω"), "R = 4,5 Ω");
+}
+
+TEST_F(SolverFigure, LoadBoxLiesAlongItsLine) {
+    std::vector<std::string> el;
+    fl::figLoadBetween(el, 0, 0, 100, 0);
+    fl::figLoadBetween(el, 10, 0, 10, 100);
+    ASSERT_EQ(el.size(), 4u);
+    EXPECT_NE(el[0].find("x1=\"0\" y1=\"0\" x2=\"100\" y2=\"0\""), std::string::npos);
+    EXPECT_NE(el[1].find("points=\"74,9 74,-9 26,-9 26,9 \""), std::string::npos) << el[1];
+    EXPECT_NE(el[3].find("points=\"1,74 19,74 19,26 1,26 \""), std::string::npos) << el[3];
+    EXPECT_EQ(fl::noK()("U_N"), "");
+}
+
+}  // namespace
