@@ -144,7 +144,8 @@ std::string drawPhiTriangle(TriSide adjacent, TriSide opposite, TriSide hypotenu
     const Pt p0{0, 0}, p1{a, 0}, p2{a, o};
 
     ShapeFig shape;
-    shape.view = FitOpts{380, 290, 110.0, 46.0};
+    // Wide margins: a side label such as "X_L − X_C = 30,586 Ω" must fit beside the triangle.
+    shape.view = FitOpts{460, 290, 150.0, 46.0};
     shape.customView = true;
     shape.sides = {{p0, p1, adjacent.label, adjacent.cls},
                    {p1, p2, opposite.label, opposite.cls},

@@ -32,32 +32,32 @@ TEST_F(FigureTest, ThreeFourFiveTriangleIsDrawnToScale) {
     const std::string html = drawPhiTriangle({"R", 4, ""}, {"X", 3, ""}, {"Z", 5, ""}, "Modstandstrekant (i målestok)", "mut");
     EXPECT_EQ(captionOf(html), "Modstandstrekant (i målestok)");
     const std::string svg = lastSvg();
-    // 380 x 290, margins 110 and 46: scale min(198 / 3, 160 / 4) = 40, centred.
-    EXPECT_EQ(polygonPoints(svg), "110,205 270,205 270,85");
+    // 460 x 290, margins 150 and 46: scale min(198 / 3, 160 / 4) = 40, centred.
+    EXPECT_EQ(polygonPoints(svg), "150,205 310,205 310,85");
     const auto phi = findText(svgTexts(svg), "φ = 36,87°");
     ASSERT_TRUE(phi);
-    EXPECT_DOUBLE_EQ(phi->x, 110);  // under the φ vertex, 26 px down
+    EXPECT_DOUBLE_EQ(phi->x, 150);  // under the φ vertex, 26 px down
     EXPECT_DOUBLE_EQ(phi->y, 231 + 4.9);
     EXPECT_EQ(phi->anchor, "middle");
     EXPECT_EQ(phi->fill, MUTED);
     // The right-angle mark at (4, 0), 11 px towards each neighbour.
-    EXPECT_TRUE(containsText(svg, "d=\"M259 205 L259 194 L270 194\""));
+    EXPECT_TRUE(containsText(svg, "d=\"M299 205 L299 194 L310 194\""));
 }
 
 TEST_F(FigureTest, FlatOrSteepTrianglesAreDrawnAtThirtyOrSixtyAndSaySo) {
     struct Case { double a, o; const char* points; const char* caption; const char* phi; };
     const Case cases[] = {
-        {10, 1, "110,191.2 270,191.2 270,98.8",
+        {10, 1, "150,191.2 310,191.2 310,98.8",
          "Modstandstrekant · <b>ikke i målestok</b>: tegnet med 30° så den er til at læse – den rigtige vinkel er "
          "φ = 5,7106°",
          "φ = 5,7106°"},
-        {1, 10, "132.8,244 247.2,244 247.2,46",
+        {1, 10, "172.8,244 287.2,244 287.2,46",
          "Modstandstrekant · <b>ikke i målestok</b>: tegnet med 60° så den er til at læse – den rigtige vinkel er "
          "φ = 84,289°",
          "φ = 84,289°"},
         // Within half a degree of the limits: to scale, the caption untouched.
-        {1, std::tan(degToRad(29.6)), "110,190.4 270,190.4 270,99.6", "Modstandstrekant (i målestok)", "φ = 29,6°"},
-        {1, std::tan(degToRad(60.4)), "133.8,244 246.2,244 246.2,46", "Modstandstrekant (i målestok)", "φ = 60,4°"},
+        {1, std::tan(degToRad(29.6)), "150,190.4 310,190.4 310,99.6", "Modstandstrekant (i målestok)", "φ = 29,6°"},
+        {1, std::tan(degToRad(60.4)), "173.8,244 286.2,244 286.2,46", "Modstandstrekant (i målestok)", "φ = 60,4°"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.phi);
@@ -92,14 +92,14 @@ TEST_F(FigureTest, CapacitorIsDrawnDownwardsWithItsValueAsGiven) {
     EXPECT_EQ(captionOf(html), "Modstandstrekant – kondensatoren tegnes nedad");
     const std::string svg = lastSvg();
     // From (30, 0) down to (30, -40): scale min(198 / 40, 160 / 30) = 4.95.
-    EXPECT_EQ(polygonPoints(svg), "115.8,46 264.3,46 264.3,244");
+    EXPECT_EQ(polygonPoints(svg), "155.8,46 304.3,46 304.3,244");
     const auto texts = svgTexts(svg);
     EXPECT_TRUE(findText(texts, app::svgQuantityLabel("XC", 40, "Ω")));
     const auto z = findText(texts, app::svgQuantityLabel("Z", 50, "Ω"));
     ASSERT_TRUE(z);
     EXPECT_EQ(z->fill, ACCENT);
     EXPECT_EQ(z->weight, "bold");
-    EXPECT_TRUE(containsText(svg, hlLineStart + " stroke-linecap=\"round\" x1=\"115.8\" y1=\"46\" x2=\"264.3\" y2=\"244\""));
+    EXPECT_TRUE(containsText(svg, hlLineStart + " stroke-linecap=\"round\" x1=\"155.8\" y1=\"46\" x2=\"304.3\" y2=\"244\""));
 }
 
 TEST_F(FigureTest, ReactanceDifferenceNamesTheLargerReactanceFirst) {

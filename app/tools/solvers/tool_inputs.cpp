@@ -2,7 +2,6 @@
 
 #include "core/html.h"
 #include "core/strings.h"
-#include "core/symbols.h"
 #include "core/value_input.h"
 #include "engine/eval_input.h"
 
@@ -54,12 +53,6 @@ std::string cleanDescription(std::string text)
     // Only ASCII capitals change; a leading Æ, Ø or Å is two bytes and stays.
     if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z') text.front() = static_cast<char>(text.front() + ('a' - 'A'));
     return text;
-}
-
-std::string figLabel(const std::string& symbol, double value, const std::string& unit)
-{
-    if (!std::isfinite(value)) return app::svgSymbol(symbol) + " = ?";
-    return app::svgQuantityLabel(symbol, value, unit);
 }
 
 std::string pairTable(const std::vector<std::pair<std::string, std::string>>& rows)

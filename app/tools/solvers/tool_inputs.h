@@ -29,9 +29,6 @@ std::string joinVarNames(const std::vector<std::string>& names);
 // first letter lowered ("Startstrøm (direkte start)" gives "startstrøm").
 std::string cleanDescription(std::string text);
 
-// SVG text of a figure label: "symbol = value unit", or "symbol = ?" when the value is not finite.
-std::string figLabel(const std::string& symbol, double value, const std::string& unit);
-
 // A two-column table of (label, value) rows, the value bold and right-aligned. Both are
 // inserted as HTML: callers escape any outside text in them.
 std::string pairTable(const std::vector<std::pair<std::string, std::string>>& rows);

@@ -2,7 +2,6 @@
 
 #include "core/config.h"
 #include "core/strings.h"
-#include "core/symbols.h"
 
 #include <gtest/gtest.h>
 
@@ -124,18 +123,6 @@ TEST(ToolInputsTest, JoinVarNamesMakesValueSpansInTheOrderGiven)
     const fl::ToolInputs in = fl::parseToolInputs({{"R", "?"}, {"L", "a"}});
     EXPECT_EQ(fl::joinVarNames(in.unreadable),
               "<span class=\"v\">L</span>, <span class=\"v\">R</span>");
-}
-
-TEST(ToolInputsTest, FigLabelMarksAValueThatIsNotANumber)
-{
-    app::appConfig().decimalComma = true;
-    const double inf = std::numeric_limits<double>::infinity();
-    for (double bad : {std::nan(""), inf, -inf}) {
-        SCOPED_TRACE(bad);
-        EXPECT_EQ(fl::figLabel("U_N", bad, "V"), app::svgSymbol("U_N") + " = ?");
-    }
-    EXPECT_EQ(fl::figLabel("U_N", 400, "V"), app::svgQuantityLabel("U_N", 400, "V"));
-    EXPECT_NE(fl::figLabel("U_N", 400, "V").find("400 V"), std::string::npos);
 }
 
 TEST(ToolInputsTest, PairTableTakesItsCellsAsHtml)
