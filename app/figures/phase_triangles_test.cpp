@@ -36,9 +36,9 @@ TEST_F(FigureTest, ThreeFourFiveTriangleIsDrawnToScale) {
     EXPECT_EQ(polygonPoints(svg), "110,205 270,205 270,85");
     const auto phi = findText(svgTexts(svg), "φ = 36,87°");
     ASSERT_TRUE(phi);
-    EXPECT_DOUBLE_EQ(phi->x, 110);  // under the φ vertex, 26 px down
-    EXPECT_DOUBLE_EQ(phi->y, 231 + 4.9);
-    EXPECT_EQ(phi->anchor, "middle");
+    EXPECT_DOUBLE_EQ(phi->x, 98);  // left of the φ vertex, level with the adjacent side
+    EXPECT_DOUBLE_EQ(phi->y, 205 + 4.9);
+    EXPECT_EQ(phi->anchor, "end");
     EXPECT_EQ(phi->fill, MUTED);
     // The right-angle mark at (4, 0), 11 px towards each neighbour.
     EXPECT_TRUE(containsText(svg, "d=\"M259 205 L259 194 L270 194\""));

@@ -69,6 +69,22 @@ std::string historyFormula(const std::string& expression)
     }
 }
 
+// At most maxChars characters of the text, "…" marking a cut: a long line that cannot be
+// typeset would otherwise be laid out as one unbroken span.
+std::string shortened(const std::string& text, int maxChars)
+{
+    const QString whole = toQ(text);
+    if (whole.size() <= maxChars)
+        return text;
+    int cut = maxChars;
+    if (whole.at(cut - 1).isHighSurrogate())
+        --cut;
+    return toStd(whole.left(cut)) + "…";
+}
+
+constexpr int previewChars = 120;
+constexpr int errorChars = 160;
+
 }  // namespace
 
 CalcPanel::CalcPanel(bool bigPanel, QWidget* parent)
@@ -209,7 +225,8 @@ void CalcPanel::pressKey(const std::string& key)
 void CalcPanel::live()
 {
     const std::string expr = trim(toStd(edit->text()));
-    if (expr.empty()) {
+    // Text over the limit cannot be read, so it gets no preview at all.
+    if (expr.empty() || expr.size() > fl::maxTypedLength) {
         preview->setSheet(Sheet{});
         return;
     }
@@ -230,7 +247,7 @@ void CalcPanel::live()
         }
     });
     if (!typeset) {
-        sheet.html = "<span class=\"crumb\">" + htmlEscape(expr) + "</span>";
+        sheet.html = "<span class=\"crumb\">" + htmlEscape(shortened(expr, previewChars)) + "</span>";
     } else {
         const std::string valuePart =
             std::isfinite(value) ? " <span class=\"hl\">= " + formatNumber(value, 8) + "</span>" : "";
@@ -277,7 +294,7 @@ void CalcPanel::evaluate()
 void CalcPanel::showError(const std::string& text)
 {
     errorLabel->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
-                            .arg(toQ(currentPalette().bad), toQ(htmlEscape(text))));
+                            .arg(toQ(currentPalette().bad), toQ(htmlEscape(shortened(text, errorChars)))));
     errorLabel->show();
 }
 

@@ -21,6 +21,9 @@ namespace app {
 // it merely lands on a generic fallback; serif, sans-serif, system-ui and the other generic
 // names count as their own fallback. Lists are resolved once and remembered.
 std::string svgWithInstalledFonts(const std::string& svg);
+// The style sheet with each quoted font the sheets name ("Cambria Math", "Cambria", "Times New
+// Roman", "Segoe UI") replaced by its installed metric twin when the font itself is missing.
+std::string cssWithInstalledFonts(const std::string& css);
 // The SVG (fonts resolved as above) drawn at ratio image pixels per logical pixel on the fill colour. The logical size is
 // the SVG's own, or 460 × 280 when it has no usable one.
 QImage figureImage(const std::string& svg, double ratio, const QColor& fill);
