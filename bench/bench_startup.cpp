@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::vector<std::pair<std::string, std::string>> pairs{
         {"BM_Startup_MainWindow/iterations:20/manual_time", "BM_Startup_Bare/iterations:20/manual_time"}};
-    bench::RatioReporter reporter(std::move(pairs));
+    bench::RatioReporter reporter(std::move(pairs), true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     app::dataStore().setPath("");

@@ -1,6 +1,6 @@
 #pragma once
 // A console reporter that, after the usual table, prints each benchmark's time as a multiple
-// of a reference benchmark run beside it: "BM_Startup/Tivalo" against "BM_Startup/Bare".
+// of a reference benchmark run beside it: CPU time, or the real (or manual) time when asked.
 
 #include <benchmark/benchmark.h>
 
@@ -15,12 +15,13 @@ namespace bench {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // Each pair is {measured, reference}, by the benchmark's run name.
-    explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs) : pairs_(std::move(pairs)) {}
+    explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs, bool realTime = false)
+        : pairs_(std::move(pairs)), realTime_(realTime) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = realTime_ ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
     }
 
     void Finalize() override {
@@ -35,6 +36,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>> pairs_;
+    bool realTime_;
     std::map<std::string, double> times_;
 };
 

@@ -12,6 +12,7 @@
 #include "widgets/controls.h"
 #include "widgets/flow_layout.h"
 #include "widgets/sheet.h"
+#include "widgets/sheet_images.h"
 #include "widgets/sheet_view.h"
 
 #include <QEvent>
@@ -83,6 +84,20 @@ std::string shortened(const std::string& text, int maxChars)
 }
 
 constexpr int previewChars = 120;
+// A typeset preview larger than this (a tower of nested fractions) would take longer to draw
+// than a keystroke may, and shows no more in the small preview box than its text does.
+constexpr double previewMaxHeight = 600;
+constexpr double previewMaxWidth = 3000;
+
+bool fitsThePreview(const Sheet& sheet)
+{
+    for (const auto& tree : sheet.maths) {
+        const QSizeF size = formulaImageSize(tree);
+        if (size.height() > previewMaxHeight || size.width() > previewMaxWidth)
+            return false;
+    }
+    return true;
+}
 constexpr int errorChars = 160;
 
 }  // namespace
@@ -246,6 +261,8 @@ void CalcPanel::live()
             return std::string();
         }
     });
+    if (typeset && !fitsThePreview(sheet))
+        typeset = false;
     if (!typeset) {
         sheet.html = "<span class=\"crumb\">" + htmlEscape(shortened(expr, previewChars)) + "</span>";
     } else {

@@ -185,6 +185,17 @@ TEST_F(CalcPanelTest, OverLongAndOverDeepInputGetShortMessages)
     EXPECT_TRUE(has(preview, "…</span>"));
     EXPECT_LT(preview.size(), 300u);
 
+    // A tower of 150 fractions would be drawn thousands of pixels tall on every keystroke: it
+    // shows as text, while a modest nesting is still typeset.
+    std::string tower;
+    for (int i = 0; i < 150; ++i) tower += "1/(";
+    tower += "1" + std::string(150, ')');
+    panel.edit->setText(QString::fromStdString(tower));
+    EXPECT_TRUE(has(panel.preview->html(), "<span class=\"crumb\">1/(1/(")) << panel.preview->html().substr(0, 200);
+    EXPECT_FALSE(has(panel.preview->html(), "<img"));
+    panel.edit->setText(QStringLiteral("1/(1/(1/(1/2)))"));
+    EXPECT_TRUE(has(panel.preview->html(), "<span class=\"eq\"><img"));
+
     // A parser message that quotes a long text is cut too.
     enter(panel, QStringLiteral("(") + QString(500, QLatin1Char('1')));
     EXPECT_TRUE(panel.errorLabel->text().contains(QStringLiteral("forventede )")));

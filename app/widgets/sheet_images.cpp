@@ -165,12 +165,29 @@ QImage figureImage(const std::string& svg, double ratio, const QColor& fill) {
     return image;
 }
 
-QImage formulaImage(const std::shared_ptr<const fl::Node>& tree, const QColor& colour, double ratio) {
-    if (!tree) return QImage();
+namespace {
+
+constexpr double formulaPixelSize = 18.0;
+
+MathTypesetter formulaTypesetter(const QColor& colour) {
     MathTypesetter typesetter;
     typesetter.font = formulaFont(13);
     typesetter.colour = colour;
-    return renderExpression(typesetter, tree, 18.0, ratio);
+    return typesetter;
+}
+
+}  // namespace
+
+QImage formulaImage(const std::shared_ptr<const fl::Node>& tree, const QColor& colour, double ratio) {
+    if (!tree) return QImage();
+    return renderExpression(formulaTypesetter(colour), tree, formulaPixelSize, ratio);
+}
+
+QSizeF formulaImageSize(const std::shared_ptr<const fl::Node>& tree) {
+    if (!tree) return QSizeF();
+    const MathBox box = formulaTypesetter(Qt::black).measure(tree, formulaPixelSize);
+    const double margin = math::imageMargin * formulaPixelSize;
+    return QSizeF(box.width + margin, box.ascent + box.descent + margin);
 }
 
 void alignFormulaImages(QTextDocument& document) {

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QSizeF>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ std::string cssWithInstalledFonts(const std::string& css);
 QImage figureImage(const std::string& svg, double ratio, const QColor& fill);
 // The tree typeset in the formula font at 13 pt in the colour; a null tree gives a null image.
 QImage formulaImage(const std::shared_ptr<const fl::Node>& tree, const QColor& colour, double ratio);
+// The logical size of that image, measured without drawing it.
+QSizeF formulaImageSize(const std::shared_ptr<const fl::Node>& tree);
 // Stands every "m:" image of the document on the middle of the text line instead of on its
 // baseline, so a fraction's bar lines up with the "=" before it. Run after setting the html.
 void alignFormulaImages(QTextDocument& document);
