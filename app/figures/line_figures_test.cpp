@@ -15,7 +15,7 @@ namespace {
 
 std::string label(const char* name, double value, const char* unit) { return app::svgQuantityLabel(name, value, unit); }
 
-const std::string arrow = figArrow(144, 55, 205, 55, "cur", 9, 4.5);
+const std::string arrow = figArrow(290, 165, 200, 165, "cur", 9, 4.5);
 
 // The line resistance box with its texts, as drawn at (250, 55).
 std::vector<std::string> lineBox(const std::string& name, const std::string& value, const std::string& nameCls,
@@ -39,7 +39,7 @@ TEST_F(FigureTest, DropFromCurrentAndLineResistance) {
     figPlates(e, 130, 110, "U", "mut", "left");
     figResistor(e, 250, 55, false, label("RL", 0.6, "Ω"), label("dU", 6, "V"), "", "hl");
     figResistor(e, 360, 110, true, "Belastning", "", "", "mut");
-    pixCurrentArrow(e, 144, 55, 205, 55, "I = 10 A", "");
+    pixCurrentArrow(e, 290, 165, 200, 165, "I = 10 A", "");  // on the return wire, clear of R_L
     EXPECT_EQ(lastSvg(), svgOf(e));
     EXPECT_EQ(captionOf(html),
               "Spændingsfaldet ΔU sker i ledningen – resten (U<sub>B</sub>) når frem til belastningen");
