@@ -139,15 +139,20 @@ QRectF figureViewBox(const std::string& svg) {
 
 std::vector<FigureText> figureTexts(const std::string& svg) {
     std::vector<FigureText> out;
-    static const std::regex element("<text([^>]*)>([\\s\\S]*?)</text>");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
-        const std::string attrs = (*it)[1].str();
+    static const std::string open = "<text", close = "</text>";
+    for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+        const std::size_t tagEnd = svg.find('>', at);
+        const std::size_t end = tagEnd == std::string::npos ? tagEnd : svg.find(close, tagEnd);
+        if (end == std::string::npos) break;
+        if (!isSpace(svg[at + open.size()]) && svg[at + open.size()] != '>') continue;  // not <textPath>
+        const std::string attrs = svg.substr(at + open.size(), tagEnd - at - open.size());
+        const std::string content = svg.substr(tagEnd + 1, end - tagEnd - 1);
         const double size = numberAttribute(attrs, "font-size", 16);
         const std::string weight = attribute(attrs, "font-weight");
         const QFontMetricsF& fm = metricsAt100(attribute(attrs, "font-family"), weight == "bold" || weight == "bolder",
                                                numericWeight(weight), attribute(attrs, "font-style") == "italic");
         double width = 0, lowest = 0, highest = 0;
-        for (const Run& run : textRuns((*it)[2].str(), size)) {
+        for (const Run& run : textRuns(content, size)) {
             width += fm.horizontalAdvance(decodeEntities(run.text)) * run.size / 100;
             if (!run.text.empty()) {
                 lowest = std::max(lowest, fm.descent() * run.size / 100);
@@ -159,7 +164,7 @@ std::vector<FigureText> figureTexts(const std::string& svg) {
         const double left = anchor == "middle" ? x - width / 2 : anchor == "end" ? x - width : x;
         FigureText text;
         text.box = QRectF(left, y - highest, width, highest + lowest);
-        text.content = (*it)[2].str();
+        text.content = content;
         text.halo = attrs.find(" stroke=") != std::string::npos;
         out.push_back(std::move(text));
     }
@@ -167,6 +172,7 @@ std::vector<FigureText> figureTexts(const std::string& svg) {
 }
 
 std::string svgWithLabelsInside(const std::string& svg) {
+    if (svg.find("<text") == std::string::npos) return svg;  // icons and bare drawings
     const QRectF view = figureViewBox(svg);
     if (view.isNull()) return svg;
     QRectF needed = view;
@@ -180,8 +186,10 @@ std::string svgWithLabelsInside(const std::string& svg) {
     grown.moveCenter(needed.center());
     const std::string box = fl::fmtCoord(grown.x()) + " " + fl::fmtCoord(grown.y()) + " "
                             + fl::fmtCoord(grown.width()) + " " + fl::fmtCoord(grown.height());
-    static const std::regex viewBox("viewBox=\"[^\"]*\"");
-    return std::regex_replace(svg, viewBox, "viewBox=\"" + box + "\"", std::regex_constants::format_first_only);
+    const std::size_t at = svg.find("viewBox=\"");
+    const std::size_t end = at == std::string::npos ? at : svg.find('"', at + 9);
+    if (end == std::string::npos) return svg;
+    return svg.substr(0, at + 9) + box + svg.substr(end);
 }
 
 }  // namespace app
