@@ -53,6 +53,10 @@ std::size_t BoundFormula::emit(const NodePtr& node, const std::vector<std::strin
         break;
     case Pow:
         top = emit(node->base, names, height);  // the base first, as evalNode takes it
+        if (node->exponent && node->exponent->kind == Num) {  // U**2: one step, the same pow
+            program_.push_back({Op::PowBy, 0, node->exponent->value});
+            break;
+        }
         top = std::max(top, emit(node->exponent, names, height + 1));
         program_.push_back({Op::Pow, 0, 0});
         break;
@@ -104,6 +108,9 @@ double BoundFormula::eval(const double* values) const {
         case Op::Pow:
             --n;
             stack[n - 1] = std::pow(stack[n - 1], stack[n]);
+            break;
+        case Op::PowBy:
+            stack[n - 1] = std::pow(stack[n - 1], s.value);
             break;
         case Op::Func:
             stack[n - 1] = evalFunction(s.arg, stack[n - 1]);

@@ -22,11 +22,11 @@ public:
     double eval(const std::vector<double>& values) const { return eval(values.data()); }
 
 private:
-    enum class Op : std::uint8_t { Push, Load, AddSigned, Mul, Div, Pow, Func };
+    enum class Op : std::uint8_t { Push, Load, AddSigned, Mul, Div, Pow, PowBy, Func };
     struct Step {
         Op op;
         std::int32_t arg = 0;  // Load: slot; AddSigned: sign; Func: function code
-        double value = 0;      // Push
+        double value = 0;      // Push; PowBy: the number the top is raised to
     };
 
     std::size_t emit(const NodePtr& node, const std::vector<std::string>& names, std::size_t height);
