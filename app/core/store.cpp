@@ -218,12 +218,33 @@ void DataStore::put(const std::string& key, const Json& value) {
     std::string text = value.dump(0);
     std::lock_guard<std::mutex> lock(mutex_);
     setEntry(entries_, kPrefix + key, std::move(text));
-    if (autoSave_ && !path_.empty()) saveLocked();
+    changedLocked();
 }
 
 void DataStore::remove(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
     entries_.erase(kPrefix + key);
+    changedLocked();
+}
+
+void DataStore::changedLocked() {
+    if (!autoSave_ || path_.empty()) return;
+    if (batchDepth_ > 0)
+        batchChanged_ = true;
+    else
+        saveLocked();
+}
+
+void DataStore::beginBatch() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++batchDepth_;
+}
+
+void DataStore::endBatch() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (batchDepth_ > 0) --batchDepth_;
+    if (batchDepth_ > 0 || !batchChanged_) return;
+    batchChanged_ = false;
     if (autoSave_ && !path_.empty()) saveLocked();
 }
 

@@ -43,7 +43,13 @@ public:
     bool importText(const std::string& text, std::string* savedDate = nullptr);
 
 private:
+    friend class StoreBatch;
+    void beginBatch();
+    void endBatch();
+
     bool saveLocked();
+    // Saves now, or marks the change for the end of the open batch.
+    void changedLocked();
     std::string toTextLocked() const;
     bool keepDamagedFile();
 
@@ -61,10 +67,27 @@ private:
     std::string path_;
     Entries entries_;  // storage key ("fs_" + key) to value
     bool autoSave_ = true;
+    int batchDepth_ = 0;      // open StoreBatch scopes
+    bool batchChanged_ = false;  // a change waits for the end of the outermost scope
     bool damaged_ = false;  // the file exists but could not be read: keep it before overwriting
 };
 
 DataStore& dataStore();
+
+// The changes one user action makes together reach the file in one save: while a batch is
+// open, put and remove change the entries at once but leave the save to the end of the
+// outermost batch, which saves (under the store's lock, through the temporary file) only
+// when something changed.
+class StoreBatch {
+public:
+    explicit StoreBatch(DataStore& store = dataStore()) : store_(store) { store_.beginBatch(); }
+    ~StoreBatch() { store_.endBatch(); }
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+private:
+    DataStore& store_;
+};
 
 // The string stored under key, or the fallback when missing or not a string.
 std::string stateString(const std::string& key, const std::string& fallback);

@@ -133,6 +133,37 @@ TEST_F(StoreTest, EveryPutRewritesAndRemoveSaves) {
     EXPECT_TRUE(store_.get("a").isNull());
 }
 
+TEST_F(StoreTest, ABatchSavesOnceAtTheEndOfTheOutermostScope) {
+    store_.put("keep", 1);
+    fs::remove(file_);
+    {
+        StoreBatch outer(store_);
+        store_.put("a", 1);
+        {
+            StoreBatch inner(store_);
+            store_.put("b", "x");
+            store_.remove("keep");
+        }
+        EXPECT_FALSE(fs::exists(file_));  // nothing written while the action runs
+        EXPECT_EQ(store_.get("b").dump(), "\"x\"");  // but every change is readable at once
+        store_.put("a", 2);
+    }
+    ASSERT_TRUE(fs::exists(file_));
+    DataStore reread;
+    reread.setPath(file_.string());
+    ASSERT_TRUE(reread.load());
+    EXPECT_EQ(reread.keys(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(reread.get("a").numberOr(0), 2);
+    EXPECT_EQ(reread.get("b").text, "x");
+
+    // A batch that changes nothing writes nothing; saves go back to every change after it.
+    fs::remove(file_);
+    { StoreBatch idle(store_); }
+    EXPECT_FALSE(fs::exists(file_));
+    store_.put("c", 3);
+    EXPECT_TRUE(fs::exists(file_));
+}
+
 TEST_F(StoreTest, SaveFailsWhenTheTemporaryFileCannotBeMade) {
     store_.put("a", "old");
     const std::string before = readFile(file_);

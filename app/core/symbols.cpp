@@ -60,7 +60,6 @@ std::map<std::string, std::string> buildSymbolDisplayNames() {
         {"k_st", "k"}, {"I_st", "I<sub>start</sub>"}, {"I_stY", "I<sub>start,Y</sub>"},
         {"I_stD", "I<sub>start,Δ</sub>"}, {"omega", "ω"}, {"u_t", "u"},
         {"alpha", "α"}, {"I_dn", "I<sub>Δn</sub>"}, {"U0", "U<sub>tilslutning</sub>"},
-        {"U1", "U<sub>udtag</sub>"},
     };
     for (const auto& [key, display] : spelt) names[key] = display;
     return names;

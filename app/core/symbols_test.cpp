@@ -46,7 +46,7 @@ const Display kTable[] = {
     {"B_aar", "B"}, {"P1w", "P<sub>før</sub>"}, {"P2w", "P<sub>efter</sub>"}, {"tt", "t"}, {"Rv", "R"},
     {"ev", "Værdi"}, {"nr", "n"}, {"k_st", "k"}, {"I_st", "I<sub>start</sub>"}, {"I_stY", "I<sub>start,Y</sub>"},
     {"I_stD", "I<sub>start,Δ</sub>"}, {"omega", "ω"}, {"u_t", "u"}, {"alpha", "α"}, {"I_dn", "I<sub>Δn</sub>"},
-    {"U0", "U<sub>tilslutning</sub>"}, {"U1", "U<sub>udtag</sub>"},
+    {"U0", "U<sub>tilslutning</sub>"},
 };
 
 // Symbols outside the table, one or more per rule and its limits.
@@ -67,6 +67,7 @@ const Display kRules[] = {
     {"I_k_max", "I<sub>k_max</sub>"},  // further underscores stay
     {"sinphi_x", "sinphi<sub>x</sub>"},
     {"R12", "R<sub>12</sub>"},
+    {"U1", "U<sub>1</sub>"},            // the transformer's primary voltage, like U2
     {"phi3", "phi<sub>3</sub>"},       // letters then digits, not a Greek letter
     {"R1a", "R1a"},
     {"12", "12"},
@@ -75,7 +76,7 @@ const Display kRules[] = {
 };
 
 TEST(SymbolHtml, TableHoldsEveryEntryOnce) {
-    EXPECT_EQ(app::symbolDisplayNames.size(), 129u);
+    EXPECT_EQ(app::symbolDisplayNames.size(), 128u);
     for (const auto& c : kTable) {
         SCOPED_TRACE(c.symbol);
         const auto it = app::symbolDisplayNames.find(c.symbol);

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 namespace app {
 
@@ -107,12 +108,30 @@ QFont uiFont(double pointSize)
     return font;
 }
 
+QString metricTwin(const QString& family)
+{
+    static const std::pair<const char*, const char*> twins[] = {
+        {"Cambria Math", "Caladea"},
+        {"Cambria", "Caladea"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Segoe UI", "Liberation Sans"},
+    };
+    for (const auto& [named, twin] : twins) {
+        if (family.compare(QLatin1String(named), Qt::CaseInsensitive) != 0)
+            continue;
+        if (QFontDatabase::hasFamily(family))
+            return family;
+        const QString stand = QString::fromLatin1(twin);
+        return QFontDatabase::hasFamily(stand) ? stand : family;
+    }
+    return family;
+}
+
 QFont formulaFont(double pointSize)
 {
-    static const bool hasCambriaMath = QFontDatabase::families().contains(QStringLiteral("Cambria Math"));
+    static const QString first = metricTwin(QStringLiteral("Cambria Math"));
     QFont font;
-    font.setFamilies({hasCambriaMath ? QStringLiteral("Cambria Math") : QStringLiteral("Times New Roman"),
-                      QStringLiteral("DejaVu Serif")});
+    font.setFamilies({first, QStringLiteral("Times New Roman"), QStringLiteral("DejaVu Serif")});
     font.setPointSizeF(pointSize);
     return font;
 }

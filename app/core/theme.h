@@ -25,7 +25,15 @@ bool systemIsDark();
 bool paletteIsDark(const QPalette& palette);
 
 QFont uiFont(double pointSize);       // "Segoe UI", falling back to the usual sans faces
-QFont formulaFont(double pointSize);  // "Cambria Math" when installed, else "Times New Roman"
+// "Cambria Math" when installed, else its metric twin (Caladea), then "Times New Roman" for the
+// Greek letters the twin lacks.
+QFont formulaFont(double pointSize);
+
+// The installed family that stands in, with matching metrics, for a font the figures and sheets
+// name: Caladea for "Cambria" and "Cambria Math", Liberation Serif for "Times New Roman",
+// Liberation Sans for "Segoe UI" (nearer than Carlito on the figures' labels, and the wider,
+// so what fits here fits there). The name itself when it is installed or has no twin here.
+QString metricTwin(const QString& family);
 
 // Watches the application for theme and palette changes coming from the platform and reports
 // when the system's light/dark choice has changed. Our own palette changes are not reported.

@@ -178,7 +178,10 @@ TEST_F(ThemeTest, FontsKeepTheirFamilyNames)
     EXPECT_EQ(app::uiFont(10.5).family(), "Segoe UI");
     EXPECT_DOUBLE_EQ(app::uiFont(10.5).pointSizeF(), 10.5);
     const QString formula = app::formulaFont(13).family();
-    EXPECT_TRUE(formula == "Cambria Math" || formula == "Times New Roman") << app::toStd(formula);
+    // The metric twin stands in for a missing "Cambria Math"; without either, Times New Roman.
+    EXPECT_TRUE(formula == "Cambria Math" || formula == "Caladea" || formula == "Times New Roman")
+        << app::toStd(formula);
+    EXPECT_EQ(app::formulaFont(13).families().value(1), "Times New Roman");  // for the letters the twin lacks
     EXPECT_DOUBLE_EQ(app::formulaFont(13).pointSizeF(), 13.0);
 }
 

@@ -1,6 +1,8 @@
 #include "engine/eval.h"
 
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <stdexcept>
 
 namespace fl {
@@ -21,18 +23,38 @@ const std::map<std::string, std::string>& inverseFunctionTable() {
 
 const std::map<std::string, std::string>& inverseFunctions = inverseFunctionTable();
 
+namespace {
+
+const char* const functionOrder[] = {"sqrt", "abs", "log", "ln", "sin", "cos", "tan", "asin", "acos", "atan"};
+
+}  // namespace
+
+int functionCode(const std::string& name) {
+    for (int code = 0; code < static_cast<int>(std::size(functionOrder)); ++code)
+        if (name == functionOrder[code]) return code;
+    return -1;
+}
+
+double evalFunction(int code, double x) {
+    switch (code) {
+    case 0: return std::sqrt(x);
+    case 1: return std::fabs(x);
+    case 2: return std::log10(x);
+    case 3: return std::log(x);
+    case 4: return std::sin(x * kDegree);
+    case 5: return std::cos(x * kDegree);
+    case 6: return std::tan(x * kDegree);
+    case 7: return std::asin(x) / kDegree;
+    case 8: return std::acos(x) / kDegree;
+    case 9: return std::atan(x) / kDegree;
+    default: return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
 double evalFunc(const std::string& name, double x) {
-    if (name == "sqrt") return std::sqrt(x);
-    if (name == "abs") return std::fabs(x);
-    if (name == "log") return std::log10(x);
-    if (name == "ln") return std::log(x);
-    if (name == "sin") return std::sin(x * kDegree);
-    if (name == "cos") return std::cos(x * kDegree);
-    if (name == "tan") return std::tan(x * kDegree);
-    if (name == "asin") return std::asin(x) / kDegree;
-    if (name == "acos") return std::acos(x) / kDegree;
-    if (name == "atan") return std::atan(x) / kDegree;
-    throw std::runtime_error("ukendt funktion " + name);
+    const int code = functionCode(name);
+    if (code < 0) throw std::runtime_error("ukendt funktion " + name);
+    return evalFunction(code, x);
 }
 
 double evalNode(const NodePtr& node, const VarMap& vars) {

@@ -16,6 +16,10 @@ double evalNode(const NodePtr& node, const VarMap& vars);
 
 // sqrt abs log ln sin cos tan asin acos atan; "ukendt funktion <name>" otherwise.
 double evalFunc(const std::string& name, double x);
+// The code of a function name for evalFunction, resolved once; -1 for an unknown name.
+int functionCode(const std::string& name);
+// The function of the code applied to x; NaN for a code functionCode never gives.
+double evalFunction(int code, double x);
 
 // sin<->asin, cos<->acos, tan<->atan (used by isolation).
 extern const std::map<std::string, std::string>& inverseFunctions;

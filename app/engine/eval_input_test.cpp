@@ -116,8 +116,8 @@ TEST(TypedInputFuzz, RandomTextNeverCrashes) {
         "(", ")", "**", "*", "/", "+", "-", "^", ",", ".", "e", "E", " ", "0", "1", "9", "k", "m", "M",
         "\u00B5", "\u03BC", "\u221A", "\u03C0", "\u00B7", "\u2212", "\u207B\u00B9", "sin", "asin", "PI",
         "pi", "ans", "x", "_", "sqrt(", "ln(", "\xFF", "\xC2", "\x80", std::string(1, '\0'), "\t"};
-    const std::string parserErrors[] = {"parse: ", "uventet ", "forventede ", "rest i "};
-    const std::string typedErrors[] = {"parse: ", "uventet ", "forventede ", "rest i ", "Ukendt tegn",
+    const std::string parserErrors[] = {"parse: ", "uventet ", "forventede ", "rest i ", "Udtrykket "};
+    const std::string typedErrors[] = {"parse: ", "uventet ", "forventede ", "rest i ", "Udtrykket ", "Ukendt tegn",
                                        "Ukendt navn: "};
     const auto startsWithOneOf = [](const std::string& msg, const auto& prefixes) {
         for (const std::string& p : prefixes)

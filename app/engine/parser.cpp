@@ -32,7 +32,7 @@ struct DepthGuard {
     explicit DepthGuard(Parser& p) : p_(p) {
         if (++p_.depth > kMaxDepth) {
             --p_.depth;
-            fail("parse: " + p_.text);
+            fail(tooDeepMessage);
         }
     }
     ~DepthGuard() { --p_.depth; }
@@ -46,6 +46,8 @@ NodePtr negated(NodePtr node) { return mkSum({Term{-1, std::move(node)}}); }
 }  // namespace
 
 const std::set<std::string>& functionNames = functionNameSet();
+const char* const tooLongMessage = "Udtrykket er for langt.";
+const char* const tooDeepMessage = "Udtrykket har for mange parenteser i hinanden.";
 
 void tokenize(Parser& p, const std::string& text) {
     p.text = text;

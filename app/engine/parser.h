@@ -18,6 +18,10 @@ struct Parser {
     unsigned depth = 0;   // current nesting, bounded so hostile input cannot exhaust the stack
 };
 
+// Input refused for its size gets a short message of its own, never the whole text back.
+extern const char* const tooLongMessage;  // "Udtrykket er for langt."
+extern const char* const tooDeepMessage;  // "Udtrykket har for mange parenteser i hinanden."
+
 // The ten function names of the language: sqrt sin cos tan asin acos atan abs log ln.
 extern const std::set<std::string>& functionNames;
 

@@ -155,6 +155,6 @@ TEST(Parser, NestingIsBoundedNotFatal) {
     };
     for (const std::string& text : hostile) {
         SCOPED_TRACE(text.substr(0, 12));
-        EXPECT_EQ(parseError(text), "parse: " + text);
+        EXPECT_EQ(parseError(text), tooDeepMessage);
     }
 }

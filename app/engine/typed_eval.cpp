@@ -155,7 +155,7 @@ const std::map<std::string, int>& siPrefixExponents = prefixExponentTable();
 
 double evalExpression(const std::string& text, const VarMap* vars) {
     // std::regex recurses per character; refuse what no one types by hand before it runs.
-    if (text.size() > maxTypedLength) throw std::runtime_error("parse: " + text);
+    if (text.size() > maxTypedLength) throw std::runtime_error(tooLongMessage);
     const std::string rewritten = rewriteTyped(text);
     const std::string masked = maskNumbers(rewritten);
     checkCharacters(masked);

@@ -177,9 +177,11 @@ TEST(TypedEval, LongTextIsRefusedBeforePatternMatching) {
 
     const std::string tooLong = sum + "+1";
     ASSERT_GT(tooLong.size(), maxTypedLength);
-    EXPECT_EQ(typedError(tooLong), "parse: " + tooLong);
+    EXPECT_EQ(typedError(tooLong), "Udtrykket er for langt.");
     const std::string huge(1000000, '1');
-    EXPECT_EQ(typedError(huge), "parse: " + huge);
+    EXPECT_EQ(typedError(huge), "Udtrykket er for langt.");
+    EXPECT_EQ(typedError(std::string(300, '(') + "1" + std::string(300, ')')),
+              "Udtrykket har for mange parenteser i hinanden.");
 
     // The worst texts within the bound run every pattern without harm.
     const std::string withinBound[] = {

@@ -107,7 +107,7 @@ NodePtr attachNumberTexts(const NodePtr& node, const std::vector<std::string>& t
 
 std::string typedFormulaHtml(const std::string& typed) {
     // std::regex recurses per character; no one types a text this long by hand.
-    if (typed.size() > maxTypedLength) throw std::runtime_error("parse: " + typed);
+    if (typed.size() > maxTypedLength) throw std::runtime_error(tooLongMessage);
     std::vector<std::string> texts;
     std::string s = numberPass(rewriteSymbols(typed), texts);
     s = std::regex_replace(s, implicitProductPattern(), "$1*");

@@ -153,7 +153,7 @@ TEST_F(TypedFormula, RandomTextGivesHtmlOrAParseError) {
         "(", ")", "^", "*", "/", "+", "-", ",", ".", "e", "E", " ", "0", "1", "9", "k", "m", "M", "u", "p",
         "\u00B5", "\u03BC", "\u221A", "\u03C0", "\u00B7", "\u00D7", "\u00F7", "\u2212", "\u207B\u00B9",
         "sin", "asin", "PI", "ans", "x", "_", "\xFF", "\xC2", std::string(1, '\0')};
-    const std::string parserErrors[] = {"parse: ", "uventet ", "forventede ", "rest i "};
+    const std::string parserErrors[] = {"parse: ", "uventet ", "forventede ", "rest i ", "Udtrykket "};
     std::mt19937 rng(20240611);
     for (int round = 0; round < 20000; ++round) {
         std::string text;

@@ -80,7 +80,12 @@ QFont MathTypesetter::fontAt(double size, QFont::Style style) const {
 }
 
 MathBox MathTypesetter::measureText(const QString& text, double size, QFont::Style style) const {
-    const QFontMetricsF metrics(fontAt(size, style));
+    if (memo.font != font) memo = Memo{font, {}, {}};
+    const QFont sized = fontAt(size, style);
+    const auto key = std::make_pair(sized.pixelSize(), static_cast<int>(style));
+    auto found = memo.metrics.find(key);
+    if (found == memo.metrics.end()) found = memo.metrics.emplace(key, QFontMetricsF(sized)).first;
+    const QFontMetricsF& metrics = found->second;
     return {metrics.horizontalAdvance(text), math::ascentFactor * metrics.ascent(),
             math::descentFactor * metrics.descent()};
 }
@@ -182,18 +187,31 @@ MathBox callBox(const MathTypesetter& t, const fl::Node& call, double s) {
 
 }  // namespace
 
-MathBox MathTypesetter::measure(const fl::NodePtr& node, double size) const {
-    if (!node) return zeroBox();
+namespace {
+
+MathBox measureNode(const MathTypesetter& t, const fl::NodePtr& node, double size) {
     switch (node->kind) {
-    case fl::Num: return measureRich(numberText(node), size, false);
-    case fl::Pi: return measureText(QStringLiteral("π"), size, upright);
-    case fl::Var: return measureRich(variableText(*node), size, true);
-    case fl::Sum: return sumBox(*this, *node, size);
-    case fl::Product: return productBox(*this, *node, size);
-    case fl::Pow: return powerBox(*this, *node, size);
-    case fl::Func: return callBox(*this, *node, size);
+    case fl::Num: return t.measureRich(MathTypesetter::numberText(node), size, false);
+    case fl::Pi: return t.measureText(QStringLiteral("π"), size, upright);
+    case fl::Var: return t.measureRich(MathTypesetter::variableText(*node), size, true);
+    case fl::Sum: return sumBox(t, *node, size);
+    case fl::Product: return productBox(t, *node, size);
+    case fl::Pow: return powerBox(t, *node, size);
+    case fl::Func: return callBox(t, *node, size);
     default: return zeroBox();
     }
+}
+
+}  // namespace
+
+MathBox MathTypesetter::measure(const fl::NodePtr& node, double size) const {
+    if (!node) return zeroBox();
+    if (memo.font != font) memo = Memo{font, {}, {}};
+    const auto key = std::make_pair(node.get(), size);
+    if (const auto it = memo.boxes.find(key); it != memo.boxes.end()) return it->second.second;
+    const MathBox box = measureNode(*this, node, size);
+    memo.boxes.emplace(key, std::make_pair(node, box));
+    return box;
 }
 
 }  // namespace app

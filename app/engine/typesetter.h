@@ -6,9 +6,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
 #include <cstddef>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/node.h"
@@ -63,6 +66,17 @@ constexpr double imageTop = 0.12;
 struct MathTypesetter {
     QFont font;     // family and attributes; size and style are set per use
     QColor colour;  // all text and lines
+
+    // What this typesetter has measured, for the font it measured in. Painting measures each
+    // subtree again at every level above it, which made deep nesting cost the square of its
+    // depth; with the boxes kept, a formula is measured once. The nodes are held so their
+    // addresses stay theirs.
+    struct Memo {
+        QFont font;
+        std::map<std::pair<const fl::Node*, double>, std::pair<fl::NodePtr, MathBox>> boxes;
+        std::map<std::pair<int, int>, QFontMetricsF> metrics;  // by pixel size and style
+    };
+    mutable Memo memo = {};
 
     // Layout (typesetter.cpp).
     QFont fontAt(double size, QFont::Style style) const;

@@ -33,7 +33,8 @@ std::string drawCirclePart(const FigureValues& vars, const HighlightFn& hl, cons
         figLine(fig, {0, 0}, end2, "dash");
     }
     figAngleSweep(fig, {0, 0}, a1, a2, angleLabel("V", angle), "angt " + hl("V"), style.angleRadiusPx);
-    figSideLabel(fig, {0, 0}, end1, valueLabel(vars, "r", ""), end2, hl("r"), 0);
+    // The radius is named by its outer half, clear of the angle's label near the vertex.
+    figSideLabel(fig, polarPt(r / 2, a1), end1, valueLabel(vars, "r", ""), end2, hl("r"), 0);
     figTextAt(fig, {0, r}, valueLabel(vars, "A", ""), 0, -16, "middle", hl("A"));
     return emitFig(fig, leadScaleCaption(style.lead), 540);
 }

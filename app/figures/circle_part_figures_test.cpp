@@ -24,7 +24,7 @@ TEST_F(FigureTest, QuarterSectorOpensUpwards) {
     figCircle(e, {0, 0}, 2, "thin");
     figArc(e, {0, 0}, 2, 45, 135, "sector", "shape");
     figAngleSweep(e, {0, 0}, 45, 135, "V = 90°", "angt ", 28);
-    figSideLabel(e, {0, 0}, polarPt(2, 45), "r = 2", polarPt(2, 135), "", 0);
+    figSideLabel(e, polarPt(1, 45), polarPt(2, 45), "r = 2", polarPt(2, 135), "", 0);
     figTextAt(e, {0, 2}, "A = 3,1416", 0, -16, "middle", "hl");
     EXPECT_EQ(drawn, svgOf(e));
     // 210 px across in 380 x 290; the pie slice is closed through the centre (190, 145).
@@ -42,7 +42,7 @@ TEST_F(FigureTest, SegmentHasDashedRadiiAndASmallerAngleMark) {
     figLine(e, {0, 0}, polarPt(2, 45), "dash");
     figLine(e, {0, 0}, polarPt(2, 135), "dash");
     figAngleSweep(e, {0, 0}, 45, 135, "V = 90°", "angt ", 22);
-    figSideLabel(e, {0, 0}, polarPt(2, 45), "r = 2", polarPt(2, 135), "", 0);
+    figSideLabel(e, polarPt(1, 45), polarPt(2, 45), "r = 2", polarPt(2, 135), "", 0);
     figTextAt(e, {0, 2}, "A = 1,1416", 0, -16, "middle", "hl");
     EXPECT_EQ(lastSvg(), svgOf(e));
     EXPECT_EQ(captionOf(html),
@@ -76,7 +76,7 @@ TEST_F(FigureTest, CirclePartHighlightsTheQuantityFound) {
         drawCircleSegment(vars, solvingFor(c.sought, quantities));
         const std::string drawn = lastSvg();
         Fig e = partFig(2);
-        figSideLabel(e, {0, 0}, polarPt(2, 45), "r = 2", polarPt(2, 135), c.radiusCls, 0);
+        figSideLabel(e, polarPt(1, 45), polarPt(2, 45), "r = 2", polarPt(2, 135), c.radiusCls, 0);
         figAngleSweep(e, {0, 0}, 45, 135, "V = 90°", c.angleCls, 22);
         figTextAt(e, {0, 2}, "A = 3,1416", 0, -16, "middle", c.areaCls);
         for (const std::string& element : e.elements) EXPECT_TRUE(containsText(drawn, element)) << element;

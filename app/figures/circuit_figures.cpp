@@ -68,7 +68,9 @@ std::string drawBattery(const FigureValues& vars, const HighlightFn& hl, const s
     if (!known(UI) && known(I) && known(RIt)) UI = RIt * I;
 
     PixFig fig{480, 230, {}};
-    pixBox(fig, 40, 23, 200, 185, cells ? "Batteri med " + app::formatNumber(n, 5) + " celler" : "Batteri");
+    // The title sits in the box's free bottom corner, clear of the inner resistance's label above.
+    pixBox(fig, 40, 23, 200, 185, "");
+    pixAddText(fig, 48, 196, cells ? "Batteri med " + app::formatNumber(n, 5) + " celler" : "Batteri", "start", "mut");
     figPolyline(fig, {{90, 65}, {370, 65}, {370, 180}, {90, 180}, {90, 65}});
     figPlates(fig, 90, 122, (cells ? "ΣE" : "E") + (known(Et) ? " = " + app::formatQuantity(Et, "V") : ""), hl("E"),
               "right");

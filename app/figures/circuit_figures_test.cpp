@@ -57,7 +57,8 @@ TEST_F(FigureTest, BatteryOfCellsAddsUpSourceAndInnerResistance) {
     const std::string html = drawBattery({{"n", 4}, {"E", 1.5}, {"RI", 0.1}, {"Ry", 2}},
                                          solvingFor("I", {"I", "n", "E", "RI", "Ry"}), &id);
     PixFig e{480, 230, {}};
-    pixBox(e, 40, 23, 200, 185, "Batteri med 4 celler");
+    pixBox(e, 40, 23, 200, 185, "");
+    pixAddText(e, 48, 196, "Batteri med 4 celler", "start", "mut");  // below, clear of ΣR_I
     figPolyline(e, {{90, 65}, {370, 65}, {370, 180}, {90, 180}, {90, 65}});
     figPlates(e, 90, 122, "ΣE = 6 V", "", "right");
     figResistor(e, 165, 65, false, app::htmlToSvgText("ΣR<sub>I</sub>") + " = 0,4 Ω", app::svgQuantityLabel("UI", 1, "V"),
@@ -76,7 +77,8 @@ TEST_F(FigureTest, PlainBatteryCompletesOnceAndMutesWhatItDerived) {
     drawBattery({{"E", 12}, {"RI", 0.5}, {"Ry", 5.5}}, solvingFor("I", {"I", "E", "RI", "Ry"}), &id);
     const std::string drawn = lastSvg();
     PixFig e{480, 230, {}};
-    pixBox(e, 40, 23, 200, 185, "Batteri");
+    pixBox(e, 40, 23, 200, 185, "");
+    pixAddText(e, 48, 196, "Batteri", "start", "mut");
     figPlates(e, 90, 122, "E = 12 V", "", "right");
     figResistor(e, 165, 65, false, app::svgQuantityLabel("RI", 0.5, "Ω"), app::svgQuantityLabel("UI", 1, "V"), "", "mut");
     figResistor(e, 370, 122, true, app::svgQuantityLabel("Ry", 5.5, "Ω"), app::svgQuantityLabel("Uy", 11, "V"), "", "mut");

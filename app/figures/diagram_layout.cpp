@@ -35,12 +35,13 @@ Box labelBox(const LabelSpot& spot, double w) {
 // Smallest distance from an obstacle point to the box, 0 inside it; less 1000 for a box
 // that leaves the canvas.
 double clearance(const Box& b, const Obstacles& obstacles) {
-    double clear = 1e9;
+    double nearest = 1e18;  // squared, so one root serves the whole scan
     for (const Pt& p : obstacles) {
         const double dx = std::max({b.left - p.x, 0.0, p.x - b.right});
         const double dy = std::max({b.top - p.y, 0.0, p.y - b.bottom});
-        clear = std::min(clear, std::hypot(dx, dy));
+        nearest = std::min(nearest, dx * dx + dy * dy);
     }
+    double clear = std::sqrt(nearest);
     if (b.left < 4 || b.top < 4 || b.right > 596 || b.bottom > 596) clear -= 1000;
     return clear;
 }

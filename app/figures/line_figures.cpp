@@ -28,7 +28,8 @@ std::string drawVoltageDrop(const FigureValues& vars, const HighlightFn& hl) {
                 hl("RL"), dropCls.empty() ? "mut" : dropCls);
     figResistor(fig, 360, 110, true, "Belastning", std::isfinite(UB) ? app::svgQuantityLabel("UB", UB, "V") : "", "",
                 hlOrMut(hl, "UB"));
-    if (std::isfinite(I)) pixCurrentArrow(fig, 144, 55, 205, 55, app::svgQuantityLabel("I", I, "A"), hl("I"));
+    // On the return wire: along the top its label would run into the line resistance's.
+    if (std::isfinite(I)) pixCurrentArrow(fig, 290, 165, 200, 165, app::svgQuantityLabel("I", I, "A"), hl("I"));
     return emitPixFig(fig, "Spændingsfaldet ΔU sker i ledningen – resten (U<sub>B</sub>) når frem til belastningen");
 }
 

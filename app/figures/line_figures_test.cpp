@@ -14,8 +14,8 @@ namespace {
 
 std::string label(const char* name, double value, const char* unit) { return app::svgQuantityLabel(name, value, unit); }
 
-// The current arrow along the top wire, from x 144 to 205.
-const std::string currentArrow = figArrow(144, 55, 205, 55, "cur", 9, 4.5);
+// The current arrow on the return wire, from x 290 to 200, clear of the line resistance.
+const std::string currentArrow = figArrow(290, 165, 200, 165, "cur", 9, 4.5);
 
 // The voltage-drop circuit: one loop of wire from the supply on the left to the load on the right.
 void expectDropCircuit(const std::string& svg) {
@@ -43,7 +43,7 @@ TEST_F(FigureTest, DropFromCurrentAndLineResistance) {
                                 {label("RL", 0.6, "Ω"), 250, 34, "middle", ""},
                                 {label("dU", 6, "V"), 250, 76, "middle", "hl"},
                                 {"Belastning", 375, 110, "start", ""},
-                                {label("I", 10, "A"), 174.5, 42, "middle", ""},  // above the arrow
+                                {label("I", 10, "A"), 245, 152, "middle", ""},  // above the arrow
                             });
     EXPECT_EQ(boxAt(svg, 250, 55)->stroke, TEXT);
     EXPECT_TRUE(containsText(svg, currentArrow));
@@ -76,7 +76,7 @@ TEST_F(FigureTest, DropIsWorkedOutAndItsPercentHighlighted) {
                                 {label("RL", 0.6, "Ω"), 250, 34, "middle", "hl"},
                                 {label("dU", 6, "V"), 250, 76, "middle", "mut"},
                                 {"Belastning", 375, 110, "start", ""},
-                                {label("I", 10, "A"), 174.5, 42, "middle", ""},
+                                {label("I", 10, "A"), 245, 152, "middle", ""},
                             });
     EXPECT_EQ(boxAt(svg, 250, 55)->stroke, ACCENT);
     EXPECT_TRUE(containsText(svg, currentArrow));

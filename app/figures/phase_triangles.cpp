@@ -154,9 +154,11 @@ std::string drawPhiTriangle(TriSide adjacent, TriSide opposite, TriSide hypotenu
     shape.angles = {{p0, p1, p2, "", angleCls}};
     const std::string angleText = "φ = " + app::formatQuantity(phi, "°");  // the true angle, always
     const std::string angleTextCls = "angt " + angleCls;
+    // Left of the vertex, level with the adjacent side: the triangle, its arc and the side's
+    // own label all lie to the right, whichever way the triangle points.
     shape.drawAfter = [angleText, angleTextCls, p0](Fig& fig, Pt) {
         const Pt at = figMap(fig, p0);
-        figAddText(fig, at.x, at.y + 26, angleText, "middle", angleTextCls);
+        figAddText(fig, at.x - 12, at.y, angleText, "end", angleTextCls);
     };
     shape.hasCaption = true;
     shape.caption = caption;

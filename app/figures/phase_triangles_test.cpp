@@ -36,9 +36,9 @@ TEST_F(FigureTest, ThreeFourFiveTriangleIsDrawnToScale) {
     EXPECT_EQ(polygonPoints(svg), "150,205 310,205 310,85");
     const auto phi = findText(svgTexts(svg), "φ = 36,87°");
     ASSERT_TRUE(phi);
-    EXPECT_DOUBLE_EQ(phi->x, 150);  // under the φ vertex, 26 px down
-    EXPECT_DOUBLE_EQ(phi->y, 231 + 4.9);
-    EXPECT_EQ(phi->anchor, "middle");
+    EXPECT_DOUBLE_EQ(phi->x, 138);  // left of the φ vertex, level with the adjacent side
+    EXPECT_DOUBLE_EQ(phi->y, 205 + 4.9);
+    EXPECT_EQ(phi->anchor, "end");
     EXPECT_EQ(phi->fill, MUTED);
     // The right-angle mark at (4, 0), 11 px towards each neighbour.
     EXPECT_TRUE(containsText(svg, "d=\"M299 205 L299 194 L310 194\""));

@@ -143,16 +143,16 @@ double squaredDistance(const Box& b, Pt p) {
     return dx * dx + dy * dy;
 }
 
-// Distance from the box to the nearest obstacle point; the scan stops at the first point
-// closer than 1 px, which keeps crowded areas cheap.
-double boxClearance(const Box& b, const Obstacles& obs) {
+// Squared distance from the box to the nearest obstacle point; the scan stops at the first
+// point closer than 1 px, which keeps crowded areas cheap.
+double boxClearanceSquared(const Box& b, const Obstacles& obs) {
     double best = std::numeric_limits<double>::infinity();
     for (const Pt& p : obs) {
         const double d = squaredDistance(b, p);
-        if (d < 1) return std::sqrt(d);
+        if (d < 1) return d;
         best = std::min(best, d);
     }
-    return std::sqrt(best);
+    return best;
 }
 
 }  // namespace
@@ -216,34 +216,29 @@ std::vector<LabelSpot> resultAngleSpots(Pt origin, double lengthPx, Pt dir, doub
 }
 
 MarkBox findMarkBox(const Obstacles& obstacles, Pt target, double halfWidth, double halfHeight) {
-    MarkBox nearest, clearest;
-    bool haveNearest = false, haveClearest = false;
+    // Compared squared; the root is taken once for the box returned.
+    struct Found {
+        Pt centre;
+        double clear2 = 0, dist2 = 0;
+        bool found = false;
+    } nearest, clearest;
     // Rows from the top, boxes from the left; a later box wins only when strictly better.
     for (int row = 0; 14 + 8 * row <= 586; ++row) {
         const double cy = 14 + 8 * row;
         for (int col = 0; halfWidth + 8 + 8 * col <= 592 - halfWidth; ++col) {
             const double cx = halfWidth + 8 + 8 * col;
             const Box b{cx - halfWidth, cy - halfHeight, cx + halfWidth, cy + halfHeight};
-            const double clear = boxClearance(b, obstacles);
-            const double dist = std::sqrt(squaredDistance(b, target));
-            if (clear >= 10 && (!haveNearest || dist < nearest.distance)) {
-                nearest = {{cx, cy}, clear, dist, false};
-                haveNearest = true;
-            }
-            if (!haveClearest || clear > clearest.clearance) {
-                clearest = {{cx, cy}, clear, dist, false};
-                haveClearest = true;
-            }
+            const double clear2 = boxClearanceSquared(b, obstacles);
+            const double dist2 = squaredDistance(b, target);
+            if (clear2 >= 100 && (!nearest.found || dist2 < nearest.dist2)) nearest = {{cx, cy}, clear2, dist2, true};
+            if (!clearest.found || clear2 > clearest.clear2) clearest = {{cx, cy}, clear2, dist2, true};
         }
     }
-    if (haveNearest) {
-        nearest.leader = nearest.distance > 18;
-        return nearest;
-    }
-    if (haveClearest) {
-        clearest.leader = true;
-        return clearest;
-    }
+    const auto box = [](const Found& f, bool leader) {
+        return MarkBox{f.centre, std::sqrt(f.clear2), std::sqrt(f.dist2), leader};
+    };
+    if (nearest.found) return box(nearest, nearest.dist2 > 18 * 18);
+    if (clearest.found) return box(clearest, true);
     // A label wider than the canvas has no box at all: centre it on the target.
     return {target, 0, 0, false};
 }

@@ -96,7 +96,8 @@ void drawRightTriangle(Fig& fig, const std::vector<Pt>& vectors, const VectorFig
     figLine(fig, origin, foot, quantityLineClass(options.xLegClass));
     figLine(fig, foot, v, quantityLineClass(options.yLegClass));
     if (std::fabs(v.x) > 1e-9 && std::fabs(v.y) > 1e-9) figPath(fig, foot, origin, v);
-    figSideLabel(fig, origin, foot, options.xLegLabel, v, options.xLegClass, 0);
+    // Under the x axis the tick numbers come first; the leg's label goes below them.
+    figSideLabel(fig, origin, foot, options.xLegLabel, v, options.xLegClass, options.grid && v.y > 0 ? 32 : 0);
     figSideLabel(fig, foot, v, options.yLegLabel, origin, options.yLegClass, 0);
     figDataArrow(fig, origin, v, "res");
     figSideLabel(fig, origin, v, options.resultLabel, foot, options.resultClass, 0);

@@ -11,7 +11,8 @@ namespace app {
 class PageHost;
 
 // Starts one run on a new thread, appended to threads, and returns at once. The thread object
-// stays in the list until shutdown. The run does nothing yet.
+// stays in the list until shutdown. The run does nothing yet: a manual run reports at once,
+// through the window's refreshFinished, that the teacher's settings could not be fetched.
 void startSyncThread(bool manual, const std::string& dataFolder, PageHost* window,
                      std::vector<QThread*>* threads);
 

@@ -12,6 +12,7 @@
 #include "widgets/controls.h"
 #include "widgets/flow_layout.h"
 #include "widgets/sheet.h"
+#include "widgets/sheet_images.h"
 #include "widgets/sheet_view.h"
 
 #include <QEvent>
@@ -68,6 +69,36 @@ std::string historyFormula(const std::string& expression)
         return htmlEscape(expression);
     }
 }
+
+// At most maxChars characters of the text, "…" marking a cut: a long line that cannot be
+// typeset would otherwise be laid out as one unbroken span.
+std::string shortened(const std::string& text, int maxChars)
+{
+    const QString whole = toQ(text);
+    if (whole.size() <= maxChars)
+        return text;
+    int cut = maxChars;
+    if (whole.at(cut - 1).isHighSurrogate())
+        --cut;
+    return toStd(whole.left(cut)) + "…";
+}
+
+constexpr int previewChars = 120;
+// A typeset preview larger than this (a tower of nested fractions) would take longer to draw
+// than a keystroke may, and shows no more in the small preview box than its text does.
+constexpr double previewMaxHeight = 600;
+constexpr double previewMaxWidth = 3000;
+
+bool fitsThePreview(const Sheet& sheet)
+{
+    for (const auto& tree : sheet.maths) {
+        const QSizeF size = formulaImageSize(tree);
+        if (size.height() > previewMaxHeight || size.width() > previewMaxWidth)
+            return false;
+    }
+    return true;
+}
+constexpr int errorChars = 160;
 
 }  // namespace
 
@@ -209,7 +240,8 @@ void CalcPanel::pressKey(const std::string& key)
 void CalcPanel::live()
 {
     const std::string expr = trim(toStd(edit->text()));
-    if (expr.empty()) {
+    // Text over the limit cannot be read, so it gets no preview at all.
+    if (expr.empty() || expr.size() > fl::maxTypedLength) {
         preview->setSheet(Sheet{});
         return;
     }
@@ -229,8 +261,10 @@ void CalcPanel::live()
             return std::string();
         }
     });
+    if (typeset && !fitsThePreview(sheet))
+        typeset = false;
     if (!typeset) {
-        sheet.html = "<span class=\"crumb\">" + htmlEscape(expr) + "</span>";
+        sheet.html = "<span class=\"crumb\">" + htmlEscape(shortened(expr, previewChars)) + "</span>";
     } else {
         const std::string valuePart =
             std::isfinite(value) ? " <span class=\"hl\">= " + formatNumber(value, 8) + "</span>" : "";
@@ -277,7 +311,7 @@ void CalcPanel::evaluate()
 void CalcPanel::showError(const std::string& text)
 {
     errorLabel->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
-                            .arg(toQ(currentPalette().bad), toQ(htmlEscape(text))));
+                            .arg(toQ(currentPalette().bad), toQ(htmlEscape(shortened(text, errorChars)))));
     errorLabel->show();
 }
 

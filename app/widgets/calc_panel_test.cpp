@@ -149,6 +149,59 @@ TEST_F(CalcPanelTest, ErrorsShowInTheErrorColourAndChangeNothingElse)
     }
 }
 
+// Input refused for its size gets a short Danish message, never the text itself back; text over
+// the limit gets no preview, and a long text that cannot be typeset shows cut short.
+TEST_F(CalcPanelTest, OverLongAndOverDeepInputGetShortMessages)
+{
+    struct Case {
+        std::string expression;
+        const char* error;
+    };
+    const Case cases[] = {
+        {std::string(16000, '1'), "Udtrykket er for langt."},
+        {std::string(1001, '('), "Udtrykket er for langt."},
+        {std::string(300, '(') + "1" + std::string(300, ')'), "Udtrykket har for mange parenteser i hinanden."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        CalcPanel panel(true, nullptr);
+        enter(panel, QString::fromStdString(c.expression));
+        EXPECT_FALSE(panel.errorLabel->isHidden());
+        const QString shown = panel.errorLabel->text();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.error))) << app::toStd(shown.left(300));
+        EXPECT_LT(shown.size(), 200);
+        EXPECT_EQ(panel.edit->text().size(), static_cast<int>(c.expression.size()));  // the text stays
+    }
+
+    CalcPanel panel(true, nullptr);
+    panel.edit->setText(QString(1001, QLatin1Char('1')));
+    EXPECT_TRUE(panel.preview->html().empty());
+
+    // Within the limit but not typeset: the preview shows the start of it, marked as cut.
+    const QString unreadable = QStringLiteral("2+") + QString(900, QLatin1Char('#'));
+    panel.edit->setText(unreadable);
+    const std::string preview = panel.preview->html();
+    EXPECT_TRUE(has(preview, "<span class=\"crumb\">2+###")) << preview.substr(0, 200);
+    EXPECT_TRUE(has(preview, "…</span>"));
+    EXPECT_LT(preview.size(), 300u);
+
+    // A tower of 150 fractions would be drawn thousands of pixels tall on every keystroke: it
+    // shows as text, while a modest nesting is still typeset.
+    std::string tower;
+    for (int i = 0; i < 150; ++i) tower += "1/(";
+    tower += "1" + std::string(150, ')');
+    panel.edit->setText(QString::fromStdString(tower));
+    EXPECT_TRUE(has(panel.preview->html(), "<span class=\"crumb\">1/(1/(")) << panel.preview->html().substr(0, 200);
+    EXPECT_FALSE(has(panel.preview->html(), "<img"));
+    panel.edit->setText(QStringLiteral("1/(1/(1/(1/2)))"));
+    EXPECT_TRUE(has(panel.preview->html(), "<span class=\"eq\"><img"));
+
+    // A parser message that quotes a long text is cut too.
+    enter(panel, QStringLiteral("(") + QString(500, QLatin1Char('1')));
+    EXPECT_TRUE(panel.errorLabel->text().contains(QStringLiteral("forventede )")));
+    EXPECT_LT(panel.errorLabel->text().size(), 300);
+}
+
 TEST_F(CalcPanelTest, HistoryKeepsEightOrThirtyNewestFirst)
 {
     struct Case {

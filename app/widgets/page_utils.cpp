@@ -15,11 +15,12 @@ namespace app {
 
 namespace {
 
-// Puts the button and the cursor back however the command ends; the button may even be
-// deleted by the command.
+// Puts the button, the cursor and the keyboard focus back however the command ends; the
+// button may even be deleted by the command. Disabling a focused button hands its focus to the
+// next widget, so without the last step a second Space would press that one.
 class BusyScope {
 public:
-    explicit BusyScope(QPushButton* button) : button_(button) {
+    explicit BusyScope(QPushButton* button) : button_(button), focus_(QApplication::focusWidget()) {
         if (button_) {
             text_ = button_->text();
             wasEnabled_ = button_->isEnabled();
@@ -34,12 +35,15 @@ public:
             button_->setText(text_);
             button_->setEnabled(wasEnabled_);
         }
+        QWidget* back = focus_ ? focus_.data() : static_cast<QWidget*>(button_.data());
+        if (back && back->isEnabled() && back->isVisible()) back->setFocus(Qt::OtherFocusReason);
     }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
 private:
     QPointer<QPushButton> button_;
+    QPointer<QWidget> focus_;  // the widget that had focus before, usually the button itself
     QString text_;
     bool wasEnabled_ = true;
 };

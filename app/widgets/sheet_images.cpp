@@ -18,6 +18,7 @@
 #include "core/strings.h"
 #include "core/theme.h"
 #include "engine/typesetter.h"
+#include "widgets/figure_fit.h"
 
 namespace app {
 
@@ -80,11 +81,13 @@ std::vector<QString> familyEntries(const std::string& list) {
     return out;
 }
 
-// The installed family the list picks: the first entry that is installed or has a real alias,
-// a generic name standing for its fallback; failing all, whatever the first entry lands on.
+// The installed family the list picks: the first entry that is installed, has a metric twin or
+// a real alias, a generic name standing for its fallback; failing all, whatever the first entry
+// lands on.
 QString pickFamily(const std::vector<QString>& entries) {
     for (const QString& entry : entries) {
         if (QFontDatabase::hasFamily(entry)) return resolvedFamily(QFont(entry));
+        if (const QString twin = metricTwin(entry); twin != entry) return twin;
         const QString generic = genericFamily(entry);
         if (!generic.isEmpty()) return generic;
         const QString resolved = resolvedFamily(QFont(entry));
@@ -108,6 +111,19 @@ std::string installedFamily(const std::string& list) {
 
 
 }  // namespace
+
+std::string cssWithInstalledFonts(const std::string& css) {
+    // Longest name first: "Cambria" is also the start of "Cambria Math".
+    static const char* const named[] = {"Cambria Math", "Cambria", "Times New Roman", "Segoe UI"};
+    std::string out = css;
+    for (const char* name : named) {
+        const QString twin = metricTwin(QString::fromLatin1(name));
+        if (twin == QLatin1String(name)) continue;
+        const std::string quoted = std::string("\"") + name + "\"";
+        out = replaceAll(out, quoted, "\"" + twin.toStdString() + "\"");
+    }
+    return out;
+}
 
 std::string svgWithInstalledFonts(const std::string& svg) {
     static const std::string name = "font-family";
@@ -134,7 +150,7 @@ std::string svgWithInstalledFonts(const std::string& svg) {
 }
 
 QImage figureImage(const std::string& svg, double ratio, const QColor& fill) {
-    QSvgRenderer renderer(QByteArray::fromStdString(svgWithInstalledFonts(svg)));
+    QSvgRenderer renderer(QByteArray::fromStdString(svgWithLabelsInside(svgWithInstalledFonts(svg))));
     QSize size = renderer.defaultSize();
     if (!size.isValid() || size.width() < 1 || size.height() < 1) size = QSize(460, 280);
     QImage image(static_cast<int>(size.width() * ratio), static_cast<int>(size.height() * ratio),
@@ -149,12 +165,29 @@ QImage figureImage(const std::string& svg, double ratio, const QColor& fill) {
     return image;
 }
 
-QImage formulaImage(const std::shared_ptr<const fl::Node>& tree, const QColor& colour, double ratio) {
-    if (!tree) return QImage();
+namespace {
+
+constexpr double formulaPixelSize = 18.0;
+
+MathTypesetter formulaTypesetter(const QColor& colour) {
     MathTypesetter typesetter;
     typesetter.font = formulaFont(13);
     typesetter.colour = colour;
-    return renderExpression(typesetter, tree, 18.0, ratio);
+    return typesetter;
+}
+
+}  // namespace
+
+QImage formulaImage(const std::shared_ptr<const fl::Node>& tree, const QColor& colour, double ratio) {
+    if (!tree) return QImage();
+    return renderExpression(formulaTypesetter(colour), tree, formulaPixelSize, ratio);
+}
+
+QSizeF formulaImageSize(const std::shared_ptr<const fl::Node>& tree) {
+    if (!tree) return QSizeF();
+    const MathBox box = formulaTypesetter(Qt::black).measure(tree, formulaPixelSize);
+    const double margin = math::imageMargin * formulaPixelSize;
+    return QSizeF(box.width + margin, box.ascent + box.descent + margin);
 }
 
 void alignFormulaImages(QTextDocument& document) {

@@ -63,8 +63,10 @@ TEST(SvgFonts, EachListBecomesOneInstalledFamily) {
         const char* expected;  // the family when it is installed; nullptr: any installed family
     };
     const Case cases[] = {
-        {std::string("font-family=\"") + kMathList + "\"", "Liberation Serif"},  // metric twin, not the math fallback
-        {std::string("font-family=\"") + kUiList + "\"", nullptr},
+        {std::string("font-family=\"") + kMathList + "\"", "Caladea"},  // metric twin, not the math fallback
+        {std::string("font-family=\"") + kUiList + "\"", "Liberation Sans"},
+        {"font-family=\"'Times New Roman',serif\"", "Liberation Serif"},
+        {"font-family=\"Cambria,serif\"", "Caladea"},
         {"font-family='&quot;No Such Font&quot;, Arial, sans-serif'", "Liberation Sans"},
         {"font-family = \"No Such Font\"", nullptr},
         {"font-family=\"serif\"", nullptr},

@@ -132,7 +132,7 @@ bool SheetView::exportPdf(const QString& path, const QString& title) {
         const Sheet sheet = producer_ ? buildSheetOrMessage(producer_, &failed) : currentSheet();
         if (failed) return false;
         PrintDocument doc(sheet);
-        doc.setDefaultStyleSheet(toQ(printCss()));
+        doc.setDefaultStyleSheet(toQ(cssWithInstalledFonts(printCss())));
         return printDocument(doc, sheet, path, title);
     } catch (const std::exception&) {
         return false;

@@ -61,7 +61,7 @@ void SheetView::setSheet(const Sheet& sheet) {
 
 void SheetView::render() {
     clearHover();
-    document()->setDefaultStyleSheet(toQ(sheetCss()));
+    document()->setDefaultStyleSheet(toQ(cssWithInstalledFonts(sheetCss())));
     lastRenderWidth_ = viewport()->width();
     setHtml(toRichText());
     alignFormulaImages(*document());

@@ -84,8 +84,10 @@ void ValueField::updateInterpretation() {
     const std::string typed = toStd(edit->text());
     bool empty = false;
     const double value = evalInput(typed, &empty);
-    if (empty || isPlainNumber(typed))
-        interp->clear();  // a plain number needs no restating
+    // A plain number needs no restating, but one too long to read (999 digits) is marked like
+    // anything else that cannot be read when solving.
+    if (empty || (isPlainNumber(typed) && std::isfinite(value)))
+        interp->clear();
     else if (std::isfinite(value))
         interp->setText(QStringLiteral("= ") + toQ(formatNumber(value, 5)));
     else

@@ -1,12 +1,17 @@
 #include "widgets/value_field.h"
 
+#include "engine/eval_input.h"
 #include "core/palette.h"
+#include "core/value_input.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 using app::ValueField;
 
@@ -44,6 +49,28 @@ TEST(ValueField, ReadingRestatesOnlyWhatIsNotAPlainNumber) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(typeInto(field, c.typed), QString::fromUtf8(c.shown));
+    }
+}
+
+// The mark while typing agrees with what solving can read: a plain number too long to be a
+// finite value is marked, one that is readable is not.
+TEST(ValueField, AnUnreadablePlainNumberIsMarkedLikeAnyOtherUnreadableText) {
+    struct Case { std::string typed; bool readable; };
+    const Case cases[] = {
+        {std::string(300, '9'), true},          // 1e300
+        {std::string(309, '9'), false},         // over the largest double
+        {std::string(999, '9'), false},
+        {std::string(1001, '1'), false},        // over the length limit
+    };
+    ValueField field("U", "", "V", QString(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.size());
+        field.setText(QString::fromStdString(c.typed));
+        EXPECT_EQ(std::isfinite(app::evalInput(c.typed)), c.readable);
+        EXPECT_EQ(field.interp->text().contains(QStringLiteral("kan ikke læses")), !c.readable);
+        if (c.readable) {
+            EXPECT_TRUE(field.interp->text().isEmpty());
+        }
     }
 }
 

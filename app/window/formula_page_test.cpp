@@ -12,6 +12,7 @@
 #include "window/recent_results.h"
 #include "window/window_test_support.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,3 +198,41 @@ TEST_F(FormulaPageTest, TheBackButtonNamesTheFinderPathItCameFrom)
 }
 
 }  // namespace
+
+// Disabling the focused "Løs" while it works must not leave the focus on "Ryd": a second
+// Space solves again and clears nothing.
+TEST_F(FormulaPageTest, SpaceOnSolveTwiceSolvesTwiceAndClearsNothing)
+{
+    page("ohm");
+    page_->show();
+    page_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+    fill({{"U", "230"}, {"I", "2"}});
+    page_->solveButton->setFocus();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_EQ(focused, page_->solveButton);
+        QTest::keyClick(focused, Qt::Key_Space);
+        EXPECT_TRUE(has(result(), "= 115 Ω")) << result();
+        EXPECT_EQ(field("U")->text(), QStringLiteral("230"));
+        EXPECT_EQ(field("I")->text(), QStringLiteral("2"));
+    }
+    EXPECT_EQ(QApplication::focusWidget(), page_->solveButton);
+}
+
+// The transformer's primary voltage reads U₁ in the formula, the fields and the solution.
+TEST_F(FormulaPageTest, TheTransformerPageShowsUOne)
+{
+    page("trU");
+    EXPECT_TRUE(has(page_->formulaView->html(), "<span class=\"v\">U<sub>1</sub></span>")) << page_->formulaView->html();
+    bool labelled = false;
+    for (QLabel* label : field("U1")->findChildren<QLabel*>())
+        labelled = labelled || label->text() == QStringLiteral("U<sub>1</sub>");
+    EXPECT_TRUE(labelled);
+    fill({{"U1", ""}, {"U2", "12"}, {"N1", "1150"}, {"N2", "60"}});
+    page_->solveButton->click();
+    EXPECT_TRUE(has(result(), "U<sub>1</sub></span> = 230 V")) << result();
+    for (const std::string& html : {page_->formulaView->html(), page_->staticView->html(), result()})
+        EXPECT_FALSE(has(html, "udtag"));
+}

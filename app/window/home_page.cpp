@@ -185,12 +185,15 @@ HomePage::HomePage(MainWindow* window) : Page(nullptr), mainWindow(window)
 
 void HomePage::showHomeSheet()
 {
+    shownRecent_ = recentRoutes();
     homeView->setBuilder([this] { return render(); });
 }
 
 void HomePage::onShown()
 {
-    showHomeSheet();
+    // Settings and theme rebuild the sheet when they change; a visit changes only the recent pages.
+    if (recentRoutes() != shownRecent_)
+        showHomeSheet();
     searchField->setFocus(Qt::OtherFocusReason);
 }
 

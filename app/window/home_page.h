@@ -56,6 +56,8 @@ public:
 private:
     void openFirstHit();
     void showHomeSheet();
+
+    std::vector<std::string> shownRecent_;  // the recent pages the sheet on show was built with
 };
 
 }  // namespace app

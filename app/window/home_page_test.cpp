@@ -6,6 +6,7 @@
 #include "formulas/nav.h"
 #include "reference/pages/ordliste_page.h"
 #include "widgets/sheet.h"
+#include "widgets/sheet_images.h"
 #include "widgets/sheet_view.h"
 #include "window/route_icons.h"
 #include "window/window_test_support.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QTextDocument>
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <algorithm>
 #include <set>
@@ -278,11 +280,11 @@ TEST_F(HomePageTest, ThemeChangeRecoloursTheHitsOnShow)
     type(QStringLiteral("ohm"));
     const std::string hits = page().searchView->html();
     const QString lightCss = page().searchView->document()->defaultStyleSheet();
-    ASSERT_EQ(lightCss, app::toQ(app::sheetCss()));
+    ASSERT_EQ(lightCss, app::toQ(app::cssWithInstalledFonts(app::sheetCss())));
 
     app::currentPalette() = app::darkPalette();
     page().onThemeChanged();
-    EXPECT_EQ(page().searchView->document()->defaultStyleSheet(), app::toQ(app::sheetCss()));
+    EXPECT_EQ(page().searchView->document()->defaultStyleSheet(), app::toQ(app::cssWithInstalledFonts(app::sheetCss())));
     EXPECT_NE(page().searchView->document()->defaultStyleSheet(), lightCss);
     EXPECT_EQ(page().searchView->html(), hits);
     EXPECT_FALSE(page().searchView->isHidden());
@@ -290,3 +292,26 @@ TEST_F(HomePageTest, ThemeChangeRecoloursTheHitsOnShow)
 }
 
 }  // namespace
+
+// The sheet is built once when the page comes up and again only when what it shows changes.
+TEST_F(HomePageTest, TheSheetIsRebuiltOnlyWhenWhatItShowsChanges)
+{
+    app::MainWindow& window = openWindow();
+    auto* home = qobject_cast<HomePage*>(window.pages.at(QStringLiteral("hjem")));
+    ASSERT_NE(home, nullptr);
+    QSignalSpy builds(home->homeView, &app::SheetView::contentChanged);
+    window.navigate("hjem");
+    EXPECT_EQ(builds.count(), 0);
+
+    window.navigate("ohm");
+    window.navigate("hjem");  // a new recent page
+    EXPECT_EQ(builds.count(), 1);
+    EXPECT_EQ(links(section(home->homeView->html(), "Senest brugt")), (Strings{"ohm"}));
+    window.navigate("ohm");
+    window.navigate("hjem");  // the same recent pages
+    EXPECT_EQ(builds.count(), 1);
+
+    home->onSettingsChanged();
+    home->onThemeChanged();
+    EXPECT_EQ(builds.count(), 3);
+}

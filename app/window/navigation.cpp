@@ -89,6 +89,7 @@ void fadeInPage(Page* page)
 
 void MainWindow::navigate(const QString& id)
 {
+    const StoreBatch oneSave;  // the visit's records reach the file together
     QString route = id;
     const std::string asked = toStd(route);
     if (!fl::findFormula(asked) && !fl::findSearchEntry(asked))

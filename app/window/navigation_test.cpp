@@ -11,6 +11,8 @@
 #include <QStackedWidget>
 
 #include <string>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -109,6 +111,57 @@ TEST_F(WindowTest, RecentPagesNewestFirstWithoutRepeatsHomeOrLock)
     window.navigate("trafo");
     EXPECT_EQ(window.currentRoute, "laast");
     EXPECT_EQ(storedStrings("recent"), (Strings{"sf1", "kabel", "komp", "motor", "ohm", "kreds"}));
+}
+
+// How many times the store replaced data.json in the folder since the watch began: each
+// save renames its temporary file over it.
+class SaveCounter {
+public:
+    explicit SaveCounter(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK))
+    {
+        if (fd_ >= 0)
+            inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO);
+    }
+    ~SaveCounter()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int saves()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && std::string(event->name) == "data.json")
+                    ++saves_;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return saves_;
+    }
+    bool ok() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+    int saves_ = 0;
+};
+
+TEST_F(WindowTest, APageChangeSavesItsRecordsOnce)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("kreds");
+    SaveCounter counter(dir_.path().toStdString());
+    ASSERT_TRUE(counter.ok());
+    window.navigate("trafo");
+    EXPECT_EQ(counter.saves(), 1);
+    // The file is current after the action: last, recent and usage all arrived.
+    app::DataStore reread;
+    reread.setPath(dataPath());
+    ASSERT_TRUE(reread.load());
+    EXPECT_EQ(reread.get("last").text, "trafo");
+    EXPECT_EQ(reread.get("recent").items.at(0).text, "trafo");
+    EXPECT_EQ(reread.get("usage").get("Transformer").numberOr(0), 1);
 }
 
 TEST_F(WindowTest, DamagedRecentAndUsageAreStartedAfresh)

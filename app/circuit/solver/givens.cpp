@@ -4,6 +4,7 @@
 
 #include "circuit/model/var_names.h"
 #include "circuit/solver/value_checks.h"
+#include "engine/eval_input.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/strings.h"

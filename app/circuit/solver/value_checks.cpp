@@ -6,6 +6,7 @@
 #include "circuit/model/circuit.h"
 #include "circuit/model/circuit_json.h"
 #include "circuit/model/var_names.h"
+#include "engine/eval_input.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/strings.h"

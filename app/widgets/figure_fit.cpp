@@ -1,0 +1,195 @@
+#include "widgets/figure_fit.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <regex>
+
+#include "core/format.h"
+#include "core/strings.h"
+#include "figures/fig.h"
+
+namespace app {
+
+namespace {
+
+// The value of a name="…" or name='…' attribute among the attributes; empty when missing.
+std::string attribute(const std::string& attrs, const std::string& name) {
+    for (std::size_t at = attrs.find(name); at != std::string::npos; at = attrs.find(name, at + 1)) {
+        if (at > 0 && !isSpace(attrs[at - 1])) continue;
+        std::size_t pos = at + name.size();
+        if (pos >= attrs.size() || attrs[pos] != '=') continue;
+        ++pos;
+        if (pos >= attrs.size() || (attrs[pos] != '"' && attrs[pos] != '\'')) continue;
+        const std::size_t end = attrs.find(attrs[pos], pos + 1);
+        if (end == std::string::npos) return std::string();
+        return attrs.substr(pos + 1, end - pos - 1);
+    }
+    return std::string();
+}
+
+double numberAttribute(const std::string& attrs, const std::string& name, double fallback) {
+    double value = fallback;
+    const std::string text = attribute(attrs, name);
+    return !text.empty() && readDouble(text, value) ? value : fallback;
+}
+
+// Character references and the five named entities as the text they stand for.
+QString decodeEntities(const std::string& text) {
+    QString out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t amp = text.find('&', i);
+        const std::size_t semi = amp == std::string::npos ? amp : text.find(';', amp);
+        if (semi == std::string::npos) {
+            out += QString::fromStdString(text.substr(i));
+            break;
+        }
+        out += QString::fromStdString(text.substr(i, amp - i));
+        const std::string name = text.substr(amp + 1, semi - amp - 1);
+        static const std::map<std::string, char32_t> named{
+            {"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'}, {"quot", U'"'}, {"apos", U'\''}, {"nbsp", U'\u00A0'}};
+        char32_t code = 0;
+        if (const auto it = named.find(name); it != named.end()) {
+            code = it->second;
+        } else if (name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            unsigned long parsed = 0;
+            bool ok = true;
+            for (std::size_t k = hex ? 2 : 1; k < name.size() && ok; ++k) {
+                const char c = name[k];
+                const int digit = isDigit(c) ? c - '0'
+                                  : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                  : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                : -1;
+                ok = digit >= 0 && parsed < 0x110000;
+                parsed = parsed * (hex ? 16 : 10) + static_cast<unsigned long>(std::max(digit, 0));
+            }
+            if (ok && parsed > 0 && parsed < 0x110000) code = static_cast<char32_t>(parsed);
+        }
+        if (code != 0)
+            out += QString::fromUcs4(&code, 1);
+        else
+            out += QString::fromStdString(text.substr(amp, semi - amp + 1));
+        i = semi + 1;
+    }
+    return out;
+}
+
+// Metrics of a family at 100 px, as the SVG renderer lays its text out, remembered per font.
+const QFontMetricsF& metricsAt100(const std::string& family, bool bold, int weight, bool italic) {
+    static std::mutex mutex;
+    static std::map<std::string, QFontMetricsF> known;
+    const std::string key = family + "|" + intToString(weight) + (bold ? "b" : "") + (italic ? "i" : "");
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    QFont font{QString::fromStdString(family)};
+    font.setPixelSize(100);
+    if (weight > 0) font.setWeight(static_cast<QFont::Weight>(weight));
+    else if (bold) font.setWeight(QFont::Bold);
+    font.setItalic(italic);
+    return known.emplace(key, QFontMetricsF(font)).first->second;
+}
+
+int numericWeight(const std::string& weight) {
+    double value = 0;
+    return readDouble(weight, value) ? static_cast<int>(value) : 0;
+}
+
+struct Run {
+    std::string text;
+    double size;
+};
+
+// The element's text cut at its tspans, each part with its own size. The renderer keeps every
+// part on the one baseline (it does not shift by dy), and so does the measure.
+std::vector<Run> textRuns(const std::string& content, double size) {
+    std::vector<Run> runs;
+    static const std::regex tspan("<tspan([^>]*)>([^<]*)</tspan>");
+    std::size_t done = 0;
+    for (auto it = std::sregex_iterator(content.begin(), content.end(), tspan); it != std::sregex_iterator(); ++it) {
+        const std::size_t at = static_cast<std::size_t>(it->position(0));
+        if (at > done) runs.push_back({content.substr(done, at - done), size});
+        runs.push_back({(*it)[2].str(), numberAttribute((*it)[1].str(), "font-size", size)});
+        done = at + static_cast<std::size_t>(it->length(0));
+    }
+    if (done < content.size()) runs.push_back({content.substr(done), size});
+    return runs;
+}
+
+}  // namespace
+
+QRectF figureViewBox(const std::string& svg) {
+    const std::size_t open = svg.find("<svg");
+    const std::size_t close = open == std::string::npos ? open : svg.find('>', open);
+    if (close == std::string::npos) return QRectF();
+    const std::string box = attribute(svg.substr(open + 4, close - open - 4), "viewBox");
+    std::vector<double> numbers;
+    for (const std::string& piece : splitString(replaceAll(box, ",", " "), ' ')) {
+        double value = 0;
+        if (!piece.empty() && readDouble(piece, value)) numbers.push_back(value);
+    }
+    if (numbers.size() != 4 || numbers[2] <= 0 || numbers[3] <= 0) return QRectF();
+    return QRectF(numbers[0], numbers[1], numbers[2], numbers[3]);
+}
+
+std::vector<FigureText> figureTexts(const std::string& svg) {
+    std::vector<FigureText> out;
+    static const std::string open = "<text", close = "</text>";
+    for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+        const std::size_t tagEnd = svg.find('>', at);
+        const std::size_t end = tagEnd == std::string::npos ? tagEnd : svg.find(close, tagEnd);
+        if (end == std::string::npos) break;
+        if (!isSpace(svg[at + open.size()]) && svg[at + open.size()] != '>') continue;  // not <textPath>
+        const std::string attrs = svg.substr(at + open.size(), tagEnd - at - open.size());
+        const std::string content = svg.substr(tagEnd + 1, end - tagEnd - 1);
+        const double size = numberAttribute(attrs, "font-size", 16);
+        const std::string weight = attribute(attrs, "font-weight");
+        const QFontMetricsF& fm = metricsAt100(attribute(attrs, "font-family"), weight == "bold" || weight == "bolder",
+                                               numericWeight(weight), attribute(attrs, "font-style") == "italic");
+        double width = 0, lowest = 0, highest = 0;
+        for (const Run& run : textRuns(content, size)) {
+            width += fm.horizontalAdvance(decodeEntities(run.text)) * run.size / 100;
+            if (!run.text.empty()) {
+                lowest = std::max(lowest, fm.descent() * run.size / 100);
+                highest = std::max(highest, fm.ascent() * run.size / 100);
+            }
+        }
+        const double x = numberAttribute(attrs, "x", 0), y = numberAttribute(attrs, "y", 0);
+        const std::string anchor = attribute(attrs, "text-anchor");
+        const double left = anchor == "middle" ? x - width / 2 : anchor == "end" ? x - width : x;
+        FigureText text;
+        text.box = QRectF(left, y - highest, width, highest + lowest);
+        text.content = content;
+        text.halo = attrs.find(" stroke=") != std::string::npos;
+        out.push_back(std::move(text));
+    }
+    return out;
+}
+
+std::string svgWithLabelsInside(const std::string& svg) {
+    if (svg.find("<text") == std::string::npos) return svg;  // icons and bare drawings
+    const QRectF view = figureViewBox(svg);
+    if (view.isNull()) return svg;
+    QRectF needed = view;
+    for (const FigureText& text : figureTexts(svg))
+        if (!text.box.isEmpty()) needed = needed.united(text.box.adjusted(-2, -2, 2, 2));
+    if (needed == view) return svg;
+    // One scale for both directions keeps the drawing's proportions; the grown box is centred
+    // on what must be seen.
+    const double scale = std::max(needed.width() / view.width(), needed.height() / view.height());
+    QRectF grown(0, 0, view.width() * scale, view.height() * scale);
+    grown.moveCenter(needed.center());
+    const std::string box = fl::fmtCoord(grown.x()) + " " + fl::fmtCoord(grown.y()) + " "
+                            + fl::fmtCoord(grown.width()) + " " + fl::fmtCoord(grown.height());
+    const std::size_t at = svg.find("viewBox=\"");
+    const std::size_t end = at == std::string::npos ? at : svg.find('"', at + 9);
+    if (end == std::string::npos) return svg;
+    return svg.substr(0, at + 9) + box + svg.substr(end);
+}
+
+}  // namespace app

@@ -1,0 +1,185 @@
+// Figure labels measured in the fonts the renderer really uses: every one inside the view box.
+#include "widgets/figure_fit.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <random>
+#include <set>
+#include <string>
+
+#include "core/registries.h"
+#include "core/strings.h"
+#include "core/theme.h"
+#include "formulas/sample_values_test_support.h"
+#include "worked/solution.h"
+#include "figures/figure_catalogue.h"
+#include "figures/svg_render_test_support.h"
+#include "formulas/formula.h"
+#include "widgets/sheet_images.h"
+
+namespace {
+
+using app::figureTexts;
+using app::figureViewBox;
+using app::svgWithLabelsInside;
+
+std::string svgOf(const std::string& body, int width = 300, int height = 100) {
+    const std::string w = app::intToString(width), h = app::intToString(height);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + w + " " + h + "\" width=\"" + w
+           + "\" height=\"" + h + "\">" + body + "</svg>";
+}
+
+// The family's metrics at 100 px, where the SVG renderer lays text out.
+QFontMetricsF metricsAt100(const char* family, bool bold = false) {
+    QFont font{QString::fromLatin1(family)};
+    font.setPixelSize(100);
+    if (bold) font.setWeight(QFont::Bold);
+    return QFontMetricsF(font);
+}
+
+// One worked solution per illustrated formula and quantity, as the formula pages draw them.
+void solveEveryIllustratedFormula() {
+    std::mt19937 gen(7);
+    for (const fl::Formula& f : fl::formulas()) {
+        if (f.figure.empty() || !fl::hasFormulaFigure(f.figure)) continue;
+        for (const auto& [unknown, form] : f.forms) {
+            fl::VarMap known = fl::testing::sampleValues(f, gen);
+            known.erase(unknown);
+            try {
+                fl::formulaSolution(f, known, {}, unknown);
+            } catch (const std::exception&) {
+                // no real answer for these values: nothing to draw
+            }
+        }
+    }
+}
+
+bool overlap(const QRectF& a, const QRectF& b) {
+    const QRectF both = a.intersected(b);
+    return both.width() > 1 && both.height() > 1;
+}
+
+}  // namespace
+
+TEST(FigureFit, TheNamedFontsDrawInTheirMetricTwins) {
+    for (const char* twin : {"Caladea", "Liberation Serif", "Liberation Sans"})
+        ASSERT_TRUE(QFontDatabase::hasFamily(QString::fromLatin1(twin))) << twin << ": see .ci/packages";
+    struct Case { const char* named; const char* twin; };
+    for (const Case& c : {Case{"Cambria Math", "Caladea"}, Case{"Cambria", "Caladea"},
+                          Case{"Times New Roman", "Liberation Serif"}, Case{"Segoe UI", "Liberation Sans"}}) {
+        SCOPED_TRACE(c.named);
+        if (QFontDatabase::hasFamily(QString::fromLatin1(c.named))) continue;  // the real font wins
+        EXPECT_EQ(app::metricTwin(QString::fromLatin1(c.named)), QString::fromLatin1(c.twin));
+    }
+    EXPECT_EQ(app::metricTwin("Arial"), "Arial");  // not ours to map
+    if (!QFontDatabase::hasFamily("Cambria Math")) {
+        EXPECT_EQ(QFontInfo(app::formulaFont(13)).family(), "Caladea");
+    }
+
+    // The sheets' style sheet names the twin in place of each missing font.
+    const std::string css = ".eq { font-family: \"Cambria Math\", \"Times New Roman\", serif; }"
+                            " body { font-family: \"Segoe UI\", sans-serif; } .v { font-family: \"Cambria\"; }";
+    const std::string fixed = app::cssWithInstalledFonts(css);
+    if (!QFontDatabase::hasFamily("Cambria Math")) {
+        EXPECT_NE(fixed.find(".eq { font-family: \"Caladea\", "), std::string::npos) << fixed;
+    }
+    if (!QFontDatabase::hasFamily("Segoe UI")) {
+        EXPECT_NE(fixed.find("body { font-family: \"Liberation Sans\", sans-serif; }"), std::string::npos) << fixed;
+    }
+    if (!QFontDatabase::hasFamily("Cambria")) {
+        EXPECT_NE(fixed.find(".v { font-family: \"Caladea\"; }"), std::string::npos) << fixed;
+    }
+}
+
+TEST(FigureFit, TextBoxesFollowAnchorSizeAndTspans) {
+    const QFontMetricsF sans = metricsAt100("Liberation Sans"), bold = metricsAt100("Liberation Sans", true);
+    const double r15 = sans.horizontalAdvance("R") * 0.15, one11 = sans.horizontalAdvance("1") * 0.11;
+    const std::string svg = svgOf(
+        "<text x=\"10\" y=\"30\" font-family=\"Liberation Sans\" font-size=\"15\">R<tspan dy=\"4\" font-size=\"11\">1"
+        "</tspan><tspan dy=\"-4\"></tspan></text>"
+        "<text x=\"150\" y=\"60\" text-anchor=\"middle\" font-family=\"Liberation Sans\" font-size=\"20\" "
+        "font-weight=\"bold\">A &amp; B</text>"
+        "<text x=\"290\" y=\"90\" text-anchor=\"end\" font-family=\"Liberation Sans\" font-size=\"10\" stroke=\"#fff\">"
+        "&#937;</text>");
+    const auto texts = figureTexts(svg);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_NEAR(texts[0].box.left(), 10, 1e-9);
+    EXPECT_NEAR(texts[0].box.width(), r15 + one11, 1e-6);
+    EXPECT_NEAR(texts[0].box.top(), 30 - sans.ascent() * 0.15, 1e-6);
+    EXPECT_NEAR(texts[0].box.bottom(), 30 + sans.descent() * 0.15, 1e-6);  // the index stays on the baseline
+    const double ab = bold.horizontalAdvance("A & B") * 0.2;
+    EXPECT_NEAR(texts[1].box.left(), 150 - ab / 2, 1e-6);
+    EXPECT_NEAR(texts[1].box.width(), ab, 1e-6);
+    EXPECT_NEAR(texts[2].box.right(), 290, 1e-9);
+    EXPECT_NEAR(texts[2].box.width(), sans.horizontalAdvance(QString(QChar(0x03A9))) * 0.1, 1e-6);
+    EXPECT_FALSE(texts[0].halo);
+    EXPECT_TRUE(texts[2].halo);
+}
+
+TEST(FigureFit, TheViewBoxGrowsJustEnoughAndKeepsItsShape) {
+    // Fits: nothing changes.
+    const std::string fits = svgOf("<text x=\"20\" y=\"50\" font-family=\"Liberation Sans\" font-size=\"15\">U = 1</text>");
+    EXPECT_EQ(svgWithLabelsInside(fits), fits);
+    EXPECT_EQ(svgWithLabelsInside("<svg><text>no box</text></svg>"), "<svg><text>no box</text></svg>");
+
+    // A label running off the right edge: the box grows, its shape stays 3 : 1.
+    const std::string cut = svgOf("<line x1=\"0\" y1=\"0\" x2=\"300\" y2=\"100\"/>"
+                                  "<text x=\"280\" y=\"50\" font-family=\"Liberation Sans\" font-size=\"15\">"
+                                  "Belastning 230 V</text>");
+    const std::string grown = svgWithLabelsInside(cut);
+    const QRectF view = figureViewBox(grown);
+    ASSERT_FALSE(view.isNull());
+    EXPECT_NEAR(view.width() / view.height(), 3.0, 1e-3);
+    EXPECT_TRUE(view.contains(QRectF(0, 0, 300, 100)));  // the drawing is all still there
+    for (const auto& text : figureTexts(grown)) EXPECT_TRUE(view.contains(text.box));
+    EXPECT_LT(view.width(), 300 + 2 * 130);  // no more than the label needs
+    // Only the view box changed: the size on the page and the drawing are as before.
+    EXPECT_EQ(grown.substr(grown.find("width=")), cut.substr(cut.find("width=")));
+}
+
+// Every formula figure with sample values, in both themes: each label, measured in the font the
+// renderer really uses, lies inside the view box it is drawn with. Overlapping labels are listed.
+TEST(FigureFit, EveryFormulaFigureKeepsItsLabelsInside) {
+    std::size_t grownCount = 0, total = 0;
+    std::set<std::string> overlaps;
+    for (const auto& [theme, figures] : figtest::figuresInBothThemes(solveEveryIllustratedFormula)) {
+        SCOPED_TRACE(theme);
+        ASSERT_GT(figures.size(), 100u);
+        for (const std::string& figure : figures) {
+            const std::string resolved = app::svgWithInstalledFonts(figure);
+            const std::string shown = svgWithLabelsInside(resolved);
+            const QRectF view = figureViewBox(shown);
+            ASSERT_FALSE(view.isNull()) << figure.substr(0, 200);
+            ++total;
+            if (shown != resolved) ++grownCount;
+            const auto texts = figureTexts(shown);
+            std::vector<app::FigureText> labels;
+            for (const auto& text : texts) {
+                SCOPED_TRACE(text.content);
+                EXPECT_TRUE(view.contains(text.box)) << figure.substr(0, 300);
+                if (!text.halo && !text.box.isEmpty()) labels.push_back(text);
+            }
+            for (std::size_t i = 0; i < labels.size(); ++i)
+                for (std::size_t j = i + 1; j < labels.size(); ++j)
+                    if (overlap(labels[i].box, labels[j].box))
+                        overlaps.insert("\"" + labels[i].content + "\" / \"" + labels[j].content + "\"");
+        }
+    }
+    // The families the figures end up in are installed, so the renderer uses them as measured.
+    static const QRegularExpression family("font-family=\"([^\"]*)\"");
+    fl::clearSheetRegistries();
+    solveEveryIllustratedFormula();
+    std::set<QString> families;
+    for (const std::string& figure : fl::figureRegistry().figures) {
+        const QString text = QString::fromStdString(app::svgWithInstalledFonts(figure));
+        for (auto it = family.globalMatch(text); it.hasNext();) families.insert(it.next().captured(1));
+    }
+    for (const QString& f : families) EXPECT_EQ(QFontInfo(QFont(f)).family(), f);
+    std::cout << grownCount << " of " << total << " figures needed a larger view box\n";
+    for (const std::string& pair : overlaps) std::cout << "overlap: " << pair << "\n";
+}
