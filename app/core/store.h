@@ -25,6 +25,11 @@ public:
     // Writes the whole document through "<path>.tmp"; false on any failure,
     // leaving the file as it was.
     bool save();
+    // Whether the latest save with a path failed (full disk, read-only folder); a later save that
+    // succeeds clears it. The program works on from memory meanwhile, so the window shows it.
+    bool lastSaveFailed() const;
+    // Where a damaged data file was moved before the first save replaced it; empty when none was.
+    std::string keptCopy() const;
 
     // The stored value, or a copy of the fallback when missing or unreadable.
     Json get(const std::string& key, const Json& fallback = Json()) const;
@@ -44,6 +49,7 @@ public:
 
 private:
     bool saveLocked();
+    bool writeFileLocked();
     std::string toTextLocked() const;
     bool keepDamagedFile();
 
@@ -62,6 +68,8 @@ private:
     Entries entries_;  // storage key ("fs_" + key) to value
     bool autoSave_ = true;
     bool damaged_ = false;  // the file exists but could not be read: keep it before overwriting
+    bool saveFailed_ = false;
+    std::string keptCopy_;
 };
 
 DataStore& dataStore();
