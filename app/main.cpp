@@ -4,6 +4,7 @@
 #include "core/qt_convert.h"
 #include "core/shutdown.h"
 #include "core/startup.h"
+#include "core/strings.h"
 #include "core/theme.h"
 #include "school/school_profile.h"
 #include "school/sync_thread.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv)
 
     app::MainWindow window;
     window.show();
+    if (const std::string notice = app::damagedDataNotice(); !notice.empty())
+        window.showNotice(app::toQ(app::htmlEscape(notice)), QString());
     app::showWelcomeIfNew(&window);
 
     std::vector<QThread*> syncThreads;

@@ -20,18 +20,23 @@ namespace crashprobe {
 
 volatile int* volatile nullTarget = nullptr;
 
-__attribute__((noinline)) void writeThroughNull()
+// The sanitizer build must let the null write through to the crash handler.
+__attribute__((noinline, no_sanitize("null"))) void writeThroughNull()
 {
     *nullTarget = 1;
 }
 
-__attribute__((noinline)) int recurseThenFault(int depth)
+// One real frame per level under any optimisation: the volatile local lives in this frame and is
+// read after the call, so the call can neither become a loop nor be folded away.
+__attribute__((noinline, noclone)) int recurseThenFault(int depth)
 {
+    volatile int level = depth;
     if (depth == 0) {
         writeThroughNull();
         return 0;
     }
-    return recurseThenFault(depth - 1) + 1;  // not a tail call: one frame per level
+    const int below = recurseThenFault(depth - 1);
+    return below + level;
 }
 
 // Recurses until the stack runs out (the limit is far beyond any real stack).

@@ -44,6 +44,15 @@ void openUserData(const std::string& dataFolder)
     store.put("usage_starts", Json(starts.isNumber() ? starts.number + 1 : 1.0));
 }
 
+std::string damagedDataNotice()
+{
+    const std::string kept = dataStore().keptCopy();
+    if (kept.empty())
+        return std::string();
+    return "Din datafil kunne ikke læses og er gemt som " + fs::u8path(kept).filename().u8string() +
+           " – programmet starter med standardindstillinger.";
+}
+
 int applyStoredSettings()
 {
     loadDisplaySettings();

@@ -14,6 +14,10 @@ void seedDataFolder(const std::string& dataFolder);
 // ("usage_starts" + 1, restarting at 1 when it holds no number). This writes "data.json".
 void openUserData(const std::string& dataFolder);
 
+// After openUserData: when a damaged data file was set aside, the notice naming the copy it was
+// kept as ("data.json.bad-…"); empty otherwise. Plain text.
+std::string damagedDataNotice();
+
 // Reads "komma", "rund", "trinvis" into the display configuration and "tekst" into the text
 // scale; returns the theme mode stored under "theme" (0 automatic, 1 light, 2 dark).
 int applyStoredSettings();

@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -197,6 +200,41 @@ TEST_F(StartupTest, DamagedDataFileStartsWithDefaults)
     writeDataFile(root_ / "Tivalo" / "data.json", {{"theme", "\"dark\""}});
     EXPECT_EQ(startOnce(), 0);  // not seeded: a data.json is there, damaged or not
     EXPECT_EQ(storedText("usage_starts"), "1");
+}
+
+// The notice names the copy the damaged file was kept as; a sound or missing file gives none.
+TEST_F(StartupTest, DamagedDataFileGivesANoticeNamingTheKeptCopy)
+{
+    startOnce();  // first start: no file at all
+    EXPECT_EQ(app::damagedDataNotice(), "");
+    startOnce();  // a sound file
+    EXPECT_EQ(app::damagedDataNotice(), "");
+
+    const std::string damaged = "{\"app\":\"Quillet\",\"data\":{";
+    std::ofstream(folder() / "data.json", std::ios::binary) << damaged;
+    startOnce();
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(folder()))
+        if (entry.path().filename().u8string().rfind("data.json.bad-", 0) == 0)
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readText(kept[0]), damaged);
+    EXPECT_EQ(app::damagedDataNotice(), "Din datafil kunne ikke læses og er gemt som " +
+                                            kept[0].filename().u8string() +
+                                            " – programmet starter med standardindstillinger.");
+
+    startOnce();  // the next start reads the fresh file
+    EXPECT_EQ(app::damagedDataNotice(), "");
+    EXPECT_EQ(storedText("usage_starts"), "2");
+}
+
+TEST_F(StartupTest, DataFileThatIsAFifoStartsWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo((folder() / "data.json").c_str(), 0600), 0);
+    EXPECT_EQ(startOnce(), 0);
+    EXPECT_TRUE(fs::is_regular_file(folder() / "data.json"));
+    EXPECT_EQ(storedText("usage_starts"), "1");
+    EXPECT_NE(app::damagedDataNotice(), "");
 }
 
 }  // namespace

@@ -17,9 +17,16 @@ const std::string kPrefix = "fs_";
 
 enum class ReadResult { Ok, Missing, Failed };
 
+// Only a regular file is read: a FIFO or device in its place would block or never end, so
+// it counts as damaged (O_NONBLOCK keeps the open itself from waiting for a writer).
 ReadResult readWholeFile(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadResult::Failed;
+    }
     std::string bytes;
     char buf[65536];
     for (;;) {
@@ -141,6 +148,8 @@ void DataStore::setPath(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     path_ = path;
     damaged_ = false;
+    saveFailed_ = false;
+    keptCopy_.clear();
 }
 
 std::string DataStore::path() const {
@@ -178,11 +187,18 @@ bool DataStore::keepDamagedFile() {
     std::string base = path_ + ".bad-" + fileStamp(utcNow());
     std::string name = base;
     for (int i = 2; exists(name); ++i) name = base + "-" + intToString(i);
-    return ::rename(path_.c_str(), name.c_str()) == 0;
+    if (::rename(path_.c_str(), name.c_str()) != 0) return false;
+    keptCopy_ = name;
+    return true;
 }
 
 bool DataStore::saveLocked() {
     if (path_.empty()) return false;
+    saveFailed_ = !writeFileLocked();
+    return !saveFailed_;
+}
+
+bool DataStore::writeFileLocked() {
     const std::string text = toTextLocked();
     const std::string tmp = path_ + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -199,6 +215,16 @@ bool DataStore::saveLocked() {
     }
     damaged_ = false;
     return syncFolder(path_);
+}
+
+bool DataStore::lastSaveFailed() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return saveFailed_;
+}
+
+std::string DataStore::keptCopy() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return keptCopy_;
 }
 
 Json DataStore::get(const std::string& key, const Json& fallback) const {

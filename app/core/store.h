@@ -25,6 +25,11 @@ public:
     // Writes the whole document through "<path>.tmp"; false on any failure,
     // leaving the file as it was.
     bool save();
+    // Whether the latest save with a path failed (full disk, read-only folder); a later save that
+    // succeeds clears it. The program works on from memory meanwhile, so the window shows it.
+    bool lastSaveFailed() const;
+    // Where a damaged data file was moved before the first save replaced it; empty when none was.
+    std::string keptCopy() const;
 
     // The stored value, or a copy of the fallback when missing or unreadable.
     Json get(const std::string& key, const Json& fallback = Json()) const;
@@ -50,6 +55,7 @@ private:
     bool saveLocked();
     // Saves now, or marks the change for the end of the open batch.
     void changedLocked();
+    bool writeFileLocked();
     std::string toTextLocked() const;
     bool keepDamagedFile();
 
@@ -70,6 +76,8 @@ private:
     int batchDepth_ = 0;      // open StoreBatch scopes
     bool batchChanged_ = false;  // a change waits for the end of the outermost scope
     bool damaged_ = false;  // the file exists but could not be read: keep it before overwriting
+    bool saveFailed_ = false;
+    std::string keptCopy_;
 };
 
 DataStore& dataStore();

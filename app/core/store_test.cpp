@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -187,6 +188,28 @@ TEST_F(StoreTest, SaveFailsWhenTheTemporaryFileCannotBeMade) {
     EXPECT_FALSE(noPath.save());
 }
 
+TEST_F(StoreTest, FailedSaveIsKnownUntilASaveSucceeds) {
+    EXPECT_FALSE(store_.lastSaveFailed());
+    store_.put("a", 1);
+    EXPECT_FALSE(store_.lastSaveFailed());
+
+    fs::create_directory(folder_ / "data.json.tmp");  // blocks the temporary file, even for root
+    store_.put("a", 2);  // put itself reports nothing
+    EXPECT_TRUE(store_.lastSaveFailed());
+    store_.remove("a");
+    EXPECT_TRUE(store_.lastSaveFailed());
+
+    fs::remove(folder_ / "data.json.tmp");
+    store_.put("a", 3);
+    EXPECT_FALSE(store_.lastSaveFailed());
+    EXPECT_EQ(fileDocument().get("data").get("fs_a").str(), "3");
+
+    // Without a path nothing is written, and nothing failed either.
+    DataStore noPath;
+    noPath.put("a", 1);
+    EXPECT_FALSE(noPath.lastSaveFailed());
+}
+
 TEST_F(StoreTest, ShortWriteLeavesTheFileAndNoTemporary) {
     store_.put("a", "old");
     const std::string before = readFile(file_);
@@ -220,9 +243,11 @@ TEST_F(StoreTest, DamagedFileIsKeptAside) {
     EXPECT_TRUE(std::regex_match(copies[0].filename().string(),
                                  std::regex(R"(data\.json\.bad-\d{8}T\d{6}Z(-\d+)?)")));
     EXPECT_EQ(fileDocument().get("data").dump(), "{\"fs_usage_starts\":\"1\"}");
+    EXPECT_EQ(fs::path(store_.keptCopy()), copies[0]);
 
     store_.put("usage_starts", 2);  // kept once, not at every save
     EXPECT_EQ(badCopies(folder_).size(), 1u);
+    EXPECT_EQ(fs::path(store_.keptCopy()), copies[0]);
 
     // A second damaged start in the same second keeps both copies.
     writeFile(file_, "[]");
@@ -241,7 +266,30 @@ TEST_F(StoreTest, SoundOrMissingFileIsNotKeptAside) {
     EXPECT_TRUE(again.load());
     again.put("b", 2);
     EXPECT_TRUE(badCopies(folder_).empty());
+    EXPECT_EQ(store_.keptCopy(), "");
+    EXPECT_EQ(again.keptCopy(), "");
     EXPECT_EQ(again.keys(), (std::vector<std::string>{"a", "b"}));
+}
+
+// Opening a FIFO for reading waits for a writer; anything but a regular file is damaged.
+TEST_F(StoreTest, OnlyARegularFileIsRead) {
+    ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+    EXPECT_FALSE(store_.load());  // returns at once instead of hanging
+    store_.put("a", 1);
+    auto copies = badCopies(folder_);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(fs::is_fifo(copies[0]));
+    EXPECT_TRUE(fs::is_regular_file(file_));
+    EXPECT_EQ(fileDocument().get("data").get("fs_a").str(), "1");
+
+    fs::remove(file_);
+    fs::create_directory(file_);
+    DataStore next;
+    next.setPath(file_.string());
+    EXPECT_FALSE(next.load());
+    next.put("b", 2);
+    EXPECT_EQ(badCopies(folder_).size(), 2u);
+    EXPECT_TRUE(fs::is_regular_file(file_));
 }
 
 TEST_F(StoreTest, ImportCheck) {

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -97,10 +98,10 @@ QTreeWidgetItem* makeSectionItem(QTreeWidget* tree, const fl::NavGroup& group, b
 // row gets an accent ring; a mouse click hides the ring again.
 class NavItemDelegate : public QStyledItemDelegate {
 public:
-    explicit NavItemDelegate(QTreeWidget* tree) : QStyledItemDelegate(tree), tree_(tree)
+    explicit NavItemDelegate(QTreeWidget* tree) : QStyledItemDelegate(tree), tree_(tree), viewport_(tree->viewport())
     {
         tree->installEventFilter(this);
-        tree->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -119,22 +120,26 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The viewport's last events arrive while the tree is being destroyed: compare pointers
+        // only, never call into the tree from here.
         bool byKeys = byKeys_;
         if (watched == tree_ && event->type() == QEvent::KeyPress)
             byKeys = true;
         else if (watched == tree_ && event->type() == QEvent::FocusIn)
             byKeys = static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason;
-        else if (watched == tree_->viewport() && event->type() == QEvent::MouseButtonPress)
+        else if (watched == viewport_ && event->type() == QEvent::MouseButtonPress)
             byKeys = false;
         if (byKeys != byKeys_) {
             byKeys_ = byKeys;
-            tree_->viewport()->update();
+            if (viewport_)
+                viewport_->update();
         }
         return false;
     }
 
 private:
     QTreeWidget* tree_;
+    QPointer<QWidget> viewport_;
     bool byKeys_ = false;
 };
 

@@ -51,10 +51,13 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     row->addWidget(summaryLabel);
     row->addStretch(1);
     row->addWidget(saveLabel);
+    saveFailLabel = makeCrumb(this);
+    row->addWidget(saveFailLabel);
 
     saveWatch = new QTimer(this);
     saveWatch->setInterval(kSaveWatchMs);
     connect(saveWatch, &QTimer::timeout, this, &StatusBar::updateSaveLabel);
+    connect(saveWatch, &QTimer::timeout, this, &StatusBar::updateSaveFailure);
     saveWatch->start();
 }
 
@@ -68,6 +71,20 @@ void StatusBar::setMessage(const QString& text)
 void StatusBar::updateSummary()
 {
     summaryLabel->setText(settingsSummary(appConfig()));
+}
+
+void StatusBar::updateSaveFailure()
+{
+    if (!dataStore().lastSaveFailed()) {
+        saveFailLabel->clear();
+        return;
+    }
+    if (!saveFailLabel->text().isEmpty())
+        return;
+    saveLabel->clear();  // an earlier "✓ gemt" no longer holds
+    // Coloured when shown, so it follows the theme of the moment.
+    saveFailLabel->setStyleSheet(QStringLiteral("color:") + toQ(currentPalette().bad));
+    saveFailLabel->setText(QStringLiteral("✗ Kan ikke gemme – tjek disken"));
 }
 
 void StatusBar::updateSaveLabel()

@@ -1,6 +1,7 @@
 #pragma once
 // The thin bar at the bottom of the main window: a free message, a summary of the display
-// settings, and a short "✓ gemt HH:mm" note whenever the data file has been written by anyone.
+// settings, a short "✓ gemt HH:mm" note whenever the data file has been written by anyone, and
+// a lasting warning in the bad colour while the store cannot save.
 
 #include <QDateTime>
 #include <QFrame>
@@ -28,10 +29,14 @@ public:
     // The watch's handler: a changed modification time shows the note for 4000 ms. The first
     // time seen only counts as the starting point.
     void updateSaveLabel();
+    // Shows "✗ Kan ikke gemme – tjek disken" while the store's latest save failed, hides it once
+    // one succeeds. Run by the same watch.
+    void updateSaveFailure();
 
     QLabel* messageLabel = nullptr;
     QLabel* summaryLabel = nullptr;
     QLabel* saveLabel = nullptr;
+    QLabel* saveFailLabel = nullptr;  // empty unless saving fails
     QDateTime lastSaveTime;  // invalid until the file was first seen
     QTimer* saveWatch = nullptr;
 };

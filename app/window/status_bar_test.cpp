@@ -1,13 +1,17 @@
 #include "window/status_bar.h"
 
 #include "core/config.h"
+#include "core/palette.h"
 #include "core/store.h"
 #include "window/window_test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +91,40 @@ TEST_F(StatusBarTest, TheWatchItselfNoticesASaveByAnyone)
     EXPECT_TRUE(app::test::waitUntil([&] { return bar.lastSaveTime.isValid(); }, 3000));
     saveAgain("from elsewhere");
     EXPECT_TRUE(app::test::waitUntil([&] { return !bar.saveLabel->text().isEmpty(); }, 3000));
+}
+
+TEST_F(StatusBarTest, UnwritableFolderShowsTheWarningUntilASaveSucceeds)
+{
+    const QString warning = QStringLiteral("✗ Kan ikke gemme – tjek disken");
+    app::dataStore().put("probe", app::Json("start"));
+    app::StatusBar bar(nullptr);
+    EXPECT_TRUE(app::test::waitUntil([&] { return bar.lastSaveTime.isValid(); }, 3000));
+    EXPECT_TRUE(bar.saveFailLabel->text().isEmpty());
+
+    // Read-only folder; permissions do not bind root, so then the temporary file is blocked too.
+    const QString folder = dir_.path();
+    const QFile::Permissions before = QFile::permissions(folder);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("data.json.tmp")));
+    }
+    app::dataStore().put("probe", app::Json("lost"));
+
+    // The watch shows it by itself, in the bad colour, and it stays.
+    EXPECT_TRUE(app::test::waitUntil([&] { return bar.saveFailLabel->text() == warning; }, 3000));
+    EXPECT_TRUE(bar.saveFailLabel->styleSheet().contains(QString::fromStdString(app::currentPalette().bad)));
+    EXPECT_TRUE(bar.saveLabel->text().isEmpty());
+    QTest::qWait(4500);
+    EXPECT_EQ(bar.saveFailLabel->text(), warning);
+
+    if (root) {
+        ASSERT_TRUE(QDir(folder).rmdir(QStringLiteral("data.json.tmp")));
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, before));
+    saveAgain("kept");
+    EXPECT_TRUE(app::test::waitUntil([&] { return bar.saveFailLabel->text().isEmpty(); }, 3000));
+    EXPECT_TRUE(app::test::waitUntil([&] { return bar.saveLabel->text().startsWith("✓ gemt "); }, 3000));
 }
 
 TEST_F(StatusBarTest, AMissingDataFileShowsNothing)
