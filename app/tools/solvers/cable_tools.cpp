@@ -62,6 +62,15 @@ std::string missingMessage(const std::vector<std::string>& names) {
     return app::htmlMessageBox("Udfyld " + joinVarNames(names) + ".", true);
 }
 
+std::string refuseInputs(const ToolInputs& inputs, const std::vector<std::string>& required) {
+    if (!inputs.unreadable.empty())
+        return app::htmlMessageBox("Jeg kan ikke læse " + joinVarNames(inputs.unreadable), true);
+    std::vector<std::string> missing;
+    for (const auto& id : required)
+        if (!std::isfinite(valueOrNaN(inputs.values, id))) missing.push_back(id);
+    return missing.empty() ? std::string() : missingMessage(missing);
+}
+
 std::string textOr(const std::map<std::string, std::string>& texts, const std::string& key,
                    const std::string& fallback) {
     const auto it = texts.find(key);

@@ -99,19 +99,9 @@ ToolOut dropSolve(const std::map<std::string, std::string>& fields, bool threePh
     DescriberScope describer(dropDescribeFn());
 
     const ToolInputs in = parseToolInputs(fields);
-    if (!in.unreadable.empty()) {
-        out.message = app::htmlMessageBox("Jeg kan ikke læse " + joinVarNames(in.unreadable), true);
-        return out;
-    }
     const std::string uId = threePhase ? "U_N" : "U_F";
-    std::vector<std::string> missing;
-    for (const char* id : {"I_B", "l", "R_l", "X_l"})
-        if (!std::isfinite(valueOrNaN(in.values, id))) missing.push_back(id);
-    if (!std::isfinite(valueOrNaN(in.values, uId))) missing.insert(missing.begin(), uId);
-    if (!missing.empty()) {
-        out.message = missingMessage(missing);
-        return out;
-    }
+    out.message = refuseInputs(in, {uId, "I_B", "l", "R_l", "X_l"});
+    if (!out.message.empty()) return out;
     const double typedCos = valueOrNaN(in.values, "cosphi");
     const double cosphi = std::isfinite(typedCos) ? typedCos : 1.0;
     double sf = 1, uf = 1;
@@ -154,8 +144,7 @@ ToolOut dropSolve(const std::map<std::string, std::string>& fields, bool threePh
     } catch (const std::exception& e) {
         out.html.clear();
         out.values.clear();
-        out.message = app::htmlMessageBox(
-            "Noget passer ikke – tjek værdierne. <span class=\"crumb\">" + app::htmlEscape(e.what()) + "</span>", true);
+        out.message = app::htmlFailureBox(e.what());
     }
     return out;
 }
