@@ -10,7 +10,9 @@
 #include "school/locked_page.h"
 #include "tools/pages/ac_demo_page.h"
 #include "tools/pages/ac_page.h"
+#include "tools/pages/drop_page.h"
 #include "tools/pages/res_page.h"
+#include "tools/pages/short_circuit_pages.h"
 #include "window/calc_page.h"
 #include "window/formula_page.h"
 #include "window/home_page.h"
@@ -44,10 +46,10 @@ const std::map<std::string, PageFactory>& routeTable()
         {"trefase", placeholder("trefase")},            // TrefasePage
         {"komp", placeholder("komp")},                  // KompPage
         {"kabel", placeholder("kabel")},                // KabelPage
-        {"sf1", placeholder("sf1")},                    // DropPage(three-phase false)
-        {"sf3", placeholder("sf3")},                    // DropPage(three-phase true)
-        {"ikmax", placeholder("ikmax")},                // IkmaxPage
-        {"ikmin", placeholder("ikmin")},                // IkminPage
+        {"sf1", [](MainWindow* w) -> Page* { return new DropPage(w, false); }},
+        {"sf3", [](MainWindow* w) -> Page* { return new DropPage(w, true); }},
+        {"ikmax", [](MainWindow* w) -> Page* { return new IkmaxPage(w); }},
+        {"ikmin", [](MainWindow* w) -> Page* { return new IkminPage(w); }},
         {"motor", placeholder("motor")},                // MotorPage
         {"ac", [](MainWindow* w) -> Page* { return new AcPage(w); }},
         {"res", [](MainWindow* w) -> Page* { return new ResPage(w); }},

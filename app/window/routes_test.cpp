@@ -49,7 +49,9 @@ TEST(Routes, EveryRouteMakesAFreshPageShowingItsTitle)
         // program's name instead.
         static const std::map<std::string, QString> headerTitles{
             {"udregnere", QStringLiteral("Udregnere")}, {"minform", QStringLiteral("Min formelsamling")},
-            {"ac", QStringLiteral("Vekselstrømskreds: R, L og C i serie")}};
+            {"ac", QStringLiteral("Vekselstrømskreds: R, L og C i serie")},
+            {"ikmax", QStringLiteral("Ik max (største kortslutningsstrøm)")},
+            {"ikmin", QStringLiteral("Ik min (mindste kortslutningsstrøm)")}};
         const auto header = headerTitles.find(route.first);
         if (route.first != "hjem") {
             const QString shown = header == headerTitles.end() ? title : header->second;

@@ -1,0 +1,83 @@
+#include "tools/pages/cable_pick.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <cmath>
+
+#include "core/config.h"
+#include "core/format.h"
+#include "core/json.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "tools/solvers/cable_tables.h"
+#include "widgets/card.h"
+#include "widgets/value_field.h"
+
+namespace app {
+
+namespace {
+
+QString comboValue(const QComboBox* box) { return box->currentData().toString(); }
+
+// Text, interpretation line and placeholder of a field from a table value.
+void fillFromTable(ValueField* field, double value, const char* missingHint) {
+    const bool found = std::isfinite(value);
+    field->setText(found ? tableValueText(value) : QString());
+    field->updateInterpretation();
+    field->edit->setPlaceholderText(found ? QString() : QString::fromUtf8(missingHint));
+}
+
+}  // namespace
+
+QString tableValueText(double value) {
+    std::string text = shortestNumber(value);
+    if (appConfig().decimalComma)
+        for (char& c : text)
+            if (c == '.') c = ',';
+    return toQ(text);
+}
+
+CablePick::CablePick(Card* card, const std::string& prefix_, const QString& label, bool withType,
+                     const std::string& defaultSection, const std::string& defaultType)
+    : QObject(card), prefix(prefix_) {
+    conductorBox = card->addChoice(label + QStringLiteral(": leder"),
+                                   makeChoices({{"cu", "Kobber (Cu)"}, {"al", "Aluminium (Al)"}}),
+                                   toQ(stateString(prefix + "_mat", "cu")));
+    ChoiceList sections;
+    for (double q : fl::cableSections())
+        sections.emplace_back(toQ(roundSignificant(q, 6)), toQ(formatNumber(q, 5) + " mm²"));
+    sectionBox = card->addChoice(label + QStringLiteral(": tværsnit"), sections,
+                                 toQ(stateString(prefix + "_q", defaultSection)));
+    if (withType) {
+        ChoiceList types;
+        for (const auto& t : fl::cableTypes()) types.emplace_back(toQ(t.id), toQ(t.label));
+        typeBox = card->addChoice(label + QStringLiteral(": kabeltype"), types,
+                                  toQ(stateString(prefix + "_type", defaultType)));
+        connect(typeBox, &QComboBox::currentIndexChanged, this, [this] { apply(); });
+    }
+    connect(conductorBox, &QComboBox::currentIndexChanged, this, [this] { apply(); });
+    connect(sectionBox, &QComboBox::currentIndexChanged, this, [this] { apply(); });
+}
+
+void CablePick::bind(ValueField* resistance, ValueField* reactance) {
+    resistanceField = resistance;
+    reactanceField = reactance;
+    if ((resistance && resistance->text().isEmpty()) || (reactance && reactance->text().isEmpty())) apply();
+}
+
+void CablePick::apply() {
+    if (!resistanceField) return;
+    const std::string material = toStd(comboValue(conductorBox));
+    const std::string section = toStd(comboValue(sectionBox));
+    dataStore().put(prefix + "_mat", Json(material));
+    dataStore().put(prefix + "_q", Json(section));
+    double q = std::nan("");
+    if (!readDouble(section, q)) q = std::nan("");
+    fillFromTable(resistanceField, fl::conductorR(material == "al", q), "findes ikke i tabellen – skriv værdien");
+    if (!reactanceField || !typeBox) return;
+    const std::string type = toStd(comboValue(typeBox));
+    dataStore().put(prefix + "_type", Json(type));
+    fillFromTable(reactanceField, fl::cableX(type, q), "findes ikke for denne kabeltype – skriv værdien");
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+// Conductor, cross-section and (optionally) cable type as choice rows of a card; a change
+// writes the table's resistance and reactance per km into two fields and is remembered.
+
+#include <QObject>
+#include <QString>
+#include <string>
+
+class QComboBox;
+
+namespace app {
+
+class Card;
+class ValueField;
+
+class CablePick : public QObject {
+    Q_OBJECT
+public:
+    CablePick(Card* card, const std::string& prefix, const QString& label, bool withType,
+              const std::string& defaultSection, const std::string& defaultType);
+
+    // Remembers the fields and fills them at once when one of them is empty.
+    void bind(ValueField* resistance, ValueField* reactance);
+    // Fills the bound fields from the current choices and stores the choices.
+    void apply();
+
+    std::string prefix;
+    ValueField* resistanceField = nullptr;
+    ValueField* reactanceField = nullptr;
+    QComboBox* conductorBox = nullptr;
+    QComboBox* sectionBox = nullptr;
+    QComboBox* typeBox = nullptr;  // null without the cable-type choice
+};
+
+// The exact table value as a field reads it: shortest round-trip digits, the decimal sign of
+// the display settings and nothing else, so the display rounding never reaches a computation.
+QString tableValueText(double value);
+
+}  // namespace app

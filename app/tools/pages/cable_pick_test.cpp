@@ -1,0 +1,75 @@
+#include "tools/pages/cable_pick.h"
+
+#include "core/display_scope_test_support.h"
+#include "tools/pages/drop_page.h"
+#include "tools/pages/tool_page_test_support.h"
+
+#include <QComboBox>
+
+namespace {
+
+class CablePickTest : public app::test::PageTest {
+protected:
+    app::DropPage& page(bool three = false) { return make<app::DropPage>(three); }
+    static void choose(QComboBox* box, const char* value) {
+        box->setCurrentIndex(box->findData(QString::fromUtf8(value)));
+    }
+};
+
+TEST_F(CablePickTest, FreshStoreFillsAndRemembers) {
+    app::DropPage& p = page();
+    EXPECT_EQ(p.card->field("R_l")->text(), "12,1");
+    EXPECT_EQ(p.card->field("X_l")->text(), "0,108");
+    EXPECT_EQ(stored("sf1_mat").text, "cu");
+    EXPECT_EQ(stored("sf1_q").text, "1.5");
+    EXPECT_EQ(stored("sf1_type").text, "pvik3");
+    EXPECT_EQ(p.pick->sectionBox->currentText(), "1,5 mm²");
+}
+
+TEST_F(CablePickTest, MissingTableValuesEmptyTheFieldWithAHint) {
+    app::DropPage& p = page();
+    choose(p.pick->conductorBox, "al");
+    EXPECT_EQ(p.card->field("R_l")->text(), "");
+    EXPECT_EQ(p.card->field("R_l")->edit->placeholderText(), "findes ikke i tabellen – skriv værdien");
+    EXPECT_EQ(p.card->field("X_l")->text(), "0,108");
+    choose(p.pick->conductorBox, "cu");
+    choose(p.pick->typeBox, "pvik5");
+    choose(p.pick->sectionBox, "50");
+    EXPECT_EQ(p.card->field("R_l")->text(), "0,388");
+    EXPECT_EQ(p.card->field("R_l")->edit->placeholderText(), "");
+    EXPECT_EQ(p.card->field("X_l")->text(), "");
+    EXPECT_EQ(p.card->field("X_l")->edit->placeholderText(), "findes ikke for denne kabeltype – skriv værdien");
+}
+
+TEST_F(CablePickTest, ChoicesSurviveARestartAndTypedValuesLastUntilAChange) {
+    {
+        app::DropPage& p = page();
+        choose(p.pick->conductorBox, "al");
+        choose(p.pick->sectionBox, "25");
+        choose(p.pick->typeBox, "noikal4");
+    }
+    ASSERT_TRUE(app::dataStore().load());
+    app::DropPage& p = page();
+    EXPECT_EQ(p.pick->conductorBox->currentData().toString(), "al");
+    EXPECT_EQ(p.pick->sectionBox->currentData().toString(), "25");
+    EXPECT_EQ(p.pick->typeBox->currentData().toString(), "noikal4");
+    EXPECT_EQ(p.card->field("R_l")->text(), "1,2");
+    EXPECT_EQ(p.card->field("X_l")->text(), "0,084");
+    type(p.card->field("R_l"), "1,3");
+    EXPECT_EQ(p.card->field("R_l")->text(), "1,3");
+    choose(p.pick->sectionBox, "35");
+    EXPECT_EQ(p.card->field("R_l")->text(), "0,868");
+}
+
+TEST_F(CablePickTest, ExactTableValueWhateverTheRounding) {
+    // 0.1017 has four significant digits; the rounded display mode must not shorten it.
+    DisplaySettingsScope settings(true, "d2");
+    app::DropPage& p = page();
+    choose(p.pick->sectionBox, "185");
+    EXPECT_EQ(p.card->field("R_l")->text(), "0,1017");
+    EXPECT_EQ(app::tableValueText(0.0787), "0,0787");
+    DisplaySettingsScope point(false, "d2");
+    EXPECT_EQ(app::tableValueText(0.0787), "0.0787");
+}
+
+}  // namespace

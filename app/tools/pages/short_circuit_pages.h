@@ -1,0 +1,38 @@
+#pragma once
+// The largest ("ikmax") and smallest ("ikmin") short-circuit current pages.
+
+#include "tools/pages/tool_page.h"
+
+class QComboBox;
+
+namespace app {
+
+class CablePick;
+
+class IkmaxPage : public ToolPage {
+    Q_OBJECT
+public:
+    explicit IkmaxPage(MainWindow* mainWindow);
+
+    CablePick* stikPick = nullptr;
+
+protected:
+    fl::ToolOut compute() override;
+    void afterClear() override;
+};
+
+class IkminPage : public ToolPage {
+    Q_OBJECT
+public:
+    explicit IkminPage(MainWindow* mainWindow);
+
+    CablePick* stikPick = nullptr;
+    CablePick* grpPick = nullptr;
+    QComboBox* charBox = nullptr;
+
+protected:
+    fl::ToolOut compute() override;
+    void afterClear() override;
+};
+
+}  // namespace app

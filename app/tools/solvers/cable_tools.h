@@ -1,0 +1,47 @@
+#pragma once
+// What the cable solvers (voltage drop, largest and smallest short-circuit current) share:
+// their describer, the step builder, the messages for missing input and small lookups.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/sheet_records.h"
+#include "engine/calc_steps.h"
+#include "tools/solvers/tool_inputs.h"
+
+namespace fl {
+
+// One worked calculation of a sheet step.
+struct CalcLine {
+    std::string name;  // result variable
+    std::string expr;  // formula text
+    std::string unit;  // "" for a pure number
+};
+
+// Names every quantity the cable solvers compute, descriptions kept whole; "" for others.
+Describer dropDescribeFn();
+
+// Works the lines out in order into vars and appends one step whose body is lead followed by
+// the worked lines. A line without a real answer throws and no step is appended.
+void appendSheetStep(std::map<std::string, double>& vars, std::vector<SheetStep>& steps, const std::string& title,
+                     const std::string& ref, const std::vector<CalcLine>& lines, const std::string& lead);
+
+// Bad box "Udfyld " + the names as value spans + ".".
+std::string missingMessage(const std::vector<std::string>& names);
+
+// "Jeg kan ikke læse …" when a field is unreadable, else missingMessage of the required ids
+// without a finite value (in the given order), else "".
+std::string refuseInputs(const ToolInputs& inputs, const std::vector<std::string>& required);
+
+// The stored text when present and not blank, else the fallback.
+std::string textOr(const std::map<std::string, std::string>& texts, const std::string& key,
+                   const std::string& fallback);
+
+// The value under key, NaN when absent.
+double valueOrNaN(const std::map<std::string, double>& values, const std::string& key);
+
+// One cell of the voltage-drop limit table: the limit and ✓ when dUp ≤ limit + 1e-9, else ✗.
+std::string checkCell(double dUp, double limit);
+
+}  // namespace fl

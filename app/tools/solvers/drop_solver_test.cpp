@@ -1,0 +1,113 @@
+#include "tools/solvers/drop_solver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/html.h"
+
+using namespace fl;
+
+namespace {
+
+// Independent recomputation of the drop in per cent.
+double expectedPercent(bool three, double u, double ib, double sf, double uf, double l, double r, double x,
+                       double cosphi) {
+    const double s = std::sqrt(1 - cosphi * cosphi);
+    const double perLeg = ib * sf * uf * (l / 1000) * (r * cosphi + x * s);
+    return (three ? std::sqrt(3.0) * perLeg : 2 * perLeg) * 100 / u;
+}
+
+int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(DropSolve, WorkedExamples) {
+    struct Case {
+        bool three;
+        std::map<std::string, std::string> f;
+        double u, ib, sf, uf, l, r, x, cosphi;
+        double dUp;
+        int ticks;  // ✓ marks in the limit table
+    };
+    const Case cases[] = {
+        {false, {{"U_F", "230"}, {"I_B", "10"}, {"l", "20"}, {"R_l", "7,41"}, {"X_l", "0,099"}, {"sf", ""}},
+         230, 10, 1, 1, 20, 7.41, 0.099, 1, 1.2887, 4},
+        {true, {{"U_N", "400"}, {"I_B", "16"}, {"l", "50"}, {"R_l", "4,61"}, {"X_l", "0,117"}, {"cosphi", "0,9"}},
+         400, 16, 1, 1, 50, 4.61, 0.117, 0.9, 1.4549, 4},
+        {false, {{"U_F", "230"}, {"I_B", "20"}, {"sf", "0,8"}, {"uf", "1,25"}, {"l", "120"}, {"R_l", "1,83"},
+                 {"X_l", "0,091"}, {"cosphi", "0,95"}},
+         230, 20, 0.8, 1.25, 120, 1.83, 0.091, 0.95, 3.6875, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dUp);
+        const ToolOut out = dropSolve(c.f, c.three);
+        ASSERT_TRUE(out.ok) << out.message;
+        const double want = expectedPercent(c.three, c.u, c.ib, c.sf, c.uf, c.l, c.r, c.x, c.cosphi);
+        EXPECT_NEAR(want, c.dUp, 1e-4);
+        ASSERT_EQ(out.values.size(), 2u);
+        EXPECT_EQ(out.values[0].name, "dUp");
+        EXPECT_NEAR(out.values[0].value, want, 1e-9);
+        EXPECT_EQ(out.values[1].name, c.three ? "dU_n" : "dU_ft");
+        EXPECT_NEAR(out.values[1].value, want * c.u / 100, 1e-9);
+        EXPECT_EQ(out.kind, c.three ? "Spaendingsfald 3-faset" : "Spaendingsfald 1-faset");
+        EXPECT_EQ(count(out.html, "<span class=\"ok\">✓</span>"), c.ticks);
+        EXPECT_EQ(count(out.html, "<span class=\"bad\">✗</span>"), 4 - c.ticks);
+        EXPECT_NE(out.html.find(c.three ? "sf3sheet" : "sf1sheet"), std::string::npos);
+        EXPECT_NE(out.html.find("formelsamlingen s. 6"), std::string::npos);
+        EXPECT_EQ(c.three, out.html.find("ingen strøm i nul") != std::string::npos);
+    }
+}
+
+TEST(DropSolve, Refusals) {
+    const std::map<std::string, std::string> base{{"U_F", "230"}, {"I_B", "10"}, {"l", "20"}, {"R_l", "7,41"},
+                                                  {"X_l", "0,099"}};
+    struct Case { std::map<std::string, std::string> change; bool three; const char* text; };
+    const Case cases[] = {
+        {{{"I_B", "abc"}, {"l", ""}}, false, "Jeg kan ikke læse "},
+        {{{"U_F", ""}, {"l", ""}}, false, "Udfyld "},
+        {{{"U_N", ""}}, true, "Udfyld "},
+        {{{"cosphi", "0"}}, false, "cos φ skal ligge mellem 0 og 1."},
+        {{{"cosphi", "-0,5"}}, false, "cos φ skal ligge mellem 0 og 1."},
+        {{{"cosphi", "1,2"}}, false, "cos φ skal ligge mellem 0 og 1."},
+        // A typed factor of zero or less is refused rather than quietly taken as 1.
+        {{{"sf", "0"}}, false, "sf skal være større end 0."},
+        {{{"uf", "-2"}}, false, "uf skal være større end 0."},
+        {{{"U_F", "0"}}, false, "Noget passer ikke – tjek værdierne. <span class=\"crumb\">intet reelt svar</span>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto f = base;
+        for (const auto& [k, v] : c.change) f[k] = v;
+        const ToolOut out = dropSolve(f, c.three);
+        EXPECT_FALSE(out.ok);
+        EXPECT_TRUE(out.html.empty());
+        EXPECT_TRUE(out.values.empty());
+        EXPECT_NE(out.message.find(c.text), std::string::npos) << out.message;
+        EXPECT_NE(out.message.find("bad"), std::string::npos);
+    }
+    // The missing voltage comes first and is the one the mode reads.
+    auto f = base;
+    f["U_F"] = "";
+    f["l"] = "";
+    const std::string msg = dropSolve(f, false).message;
+    EXPECT_EQ(msg.find("Udfyld " + app::htmlValueSpan("U_F") + ", " + app::htmlValueSpan("l") + "."),
+              msg.find("Udfyld ")) << msg;
+    EXPECT_NE(dropSolve(base, true).message.find(app::htmlValueSpan("U_N")), std::string::npos);
+    // cos φ = 1 and blank factors are accepted.
+    f = base;
+    f["cosphi"] = "1";
+    f["sf"] = " ";
+    EXPECT_TRUE(dropSolve(f, false).ok);
+}
+
+TEST(DropSolve, LimitTableEdge) {
+    const std::string at3 = dropLimitTable(3.0 + 5e-10);
+    EXPECT_EQ(count(at3, "✓</span>"), 4);
+    const std::string over = dropLimitTable(5.5);
+    EXPECT_EQ(count(over, "✓</span>"), 2);
+}

@@ -1,0 +1,157 @@
+#include "tools/solvers/short_circuit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/html.h"
+
+using namespace fl;
+
+namespace {
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+const std::map<std::string, std::string> ikmaxBase{{"U_N", "400"}, {"Ik_fr", "16k"}, {"cosphi_k", "0,3"},
+                                                  {"l", "20"},     {"R_l", "1,15"},   {"X_l", "0,08"}};
+
+const std::map<std::string, std::string> ikminBase{{"U_F", "230"},   {"I_Nks", "35"},   {"k_fr", "5"},
+                                                  {"k_v", "1,5"},   {"l_stik", "20"},  {"R_lstik", "1,15"},
+                                                  {"l_grp", "15"},  {"R_lgrp", "12,1"}};
+
+// Independent recomputation of Ik max.
+double ikmax(double u, double ik, double cosphi, double l, double r, double x) {
+    const double z = u / (std::sqrt(3.0) * ik);
+    const double rs = z * cosphi + l / 1000 * r;
+    const double xs = z * std::sqrt(1 - cosphi * cosphi) + l / 1000 * x;
+    return u / (std::sqrt(3.0) * std::hypot(rs, xs));
+}
+
+}  // namespace
+
+TEST(IkmaxSolve, WorkedExample) {
+    const ToolOut out = ikmaxSolve(ikmaxBase);
+    ASSERT_TRUE(out.ok) << out.message;
+    EXPECT_EQ(out.kind, "Ik max");
+    const double want = ikmax(400, 16000, 0.3, 20, 1.15, 0.08);
+    ASSERT_EQ(out.values.size(), 1u);
+    EXPECT_EQ(out.values[0].name, "Ik_max");
+    EXPECT_EQ(out.values[0].unit, "A");
+    EXPECT_NEAR(out.values[0].value, want, 1e-6);
+    EXPECT_NEAR(want, 7365.3, 0.1);
+    EXPECT_TRUE(has(out.html, "Ik max i gruppetavlen: 7,3653 kA")) << out.html;
+    EXPECT_TRUE(has(out.html, "ikmaxsheet"));
+    EXPECT_TRUE(has(out.html, "formelsamlingen s. 12"));
+}
+
+TEST(IkmaxSolve, ZeroLengthGivesTheCabinetCurrent) {
+    auto f = ikmaxBase;
+    f["l"] = "0";
+    const ToolOut out = ikmaxSolve(f);
+    ASSERT_TRUE(out.ok);
+    EXPECT_NEAR(out.values[0].value, 16000, 1e-6);
+    EXPECT_TRUE(has(out.html, "16 kA"));
+}
+
+TEST(IkmaxSolve, Refusals) {
+    struct Case { std::map<std::string, std::string> change; const char* text; };
+    const Case cases[] = {
+        {{{"U_N", "x"}, {"l", ""}}, "Jeg kan ikke læse "},
+        {{{"cosphi_k", "0"}}, "cos φ skal ligge mellem 0 og 1."},
+        {{{"cosphi_k", "1,0001"}}, "cos φ skal ligge mellem 0 og 1."},
+        {{{"Ik_fr", "0"}}, "<span class=\"crumb\">intet reelt svar</span>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto f = ikmaxBase;
+        for (const auto& [k, v] : c.change) f[k] = v;
+        const ToolOut out = ikmaxSolve(f);
+        EXPECT_FALSE(out.ok);
+        EXPECT_TRUE(out.html.empty() && out.values.empty());
+        EXPECT_TRUE(has(out.message, c.text)) << out.message;
+    }
+    auto f = ikmaxBase;
+    f["cosphi_k"] = "1";
+    EXPECT_TRUE(ikmaxSolve(f).ok);
+    std::map<std::string, std::string> empty;
+    for (const auto& kv : ikmaxBase) empty[kv.first] = "";
+    const std::string msg = ikmaxSolve(empty).message;
+    std::string want = "Udfyld ";
+    for (const char* id : {"U_N", "Ik_fr", "cosphi_k", "l", "R_l", "X_l"})
+        want += app::htmlValueSpan(id) + (std::string(id) == "X_l" ? "." : ", ");
+    EXPECT_TRUE(has(msg, want)) << msg;
+}
+
+TEST(IkminSolve, WorkedExampleAndTripCheck) {
+    // Independent recomputation.
+    const double rnet = 230.0 / (5 * 35);
+    const double rtavle = rnet + 20.0 / 1000 * 1.15 * 2 * 1.5;
+    const double ikgt = 230 / rtavle;
+    const double ikbg = 230 / (rtavle + 15.0 / 1000 * 12.1 * 2 * 1.5);
+    EXPECT_NEAR(ikbg, 119.31, 0.01);
+
+    const ToolOut plain = ikminSolve(ikminBase, 5);
+    ASSERT_TRUE(plain.ok) << plain.message;
+    EXPECT_EQ(plain.kind, "Ik min");
+    ASSERT_EQ(plain.values.size(), 2u);
+    EXPECT_EQ(plain.values[0].name, "Ik_bg");
+    EXPECT_NEAR(plain.values[0].value, ikbg, 1e-9);
+    EXPECT_EQ(plain.values[1].name, "Ik_gt");
+    EXPECT_NEAR(plain.values[1].value, ikgt, 1e-9);
+    EXPECT_FALSE(has(plain.html, "Kontrol"));
+    EXPECT_TRUE(has(plain.html, "(· 1,5)"));
+
+    struct Case { const char* in; double k; bool trips; };
+    const Case cases[] = {{"10", 5, true}, {"10", 10, true}, {"10", 20, false}, {"16", 5, true}, {"16", 10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.in << " k " << c.k);
+        auto f = ikminBase;
+        f["I_Ngrp"] = c.in;
+        const ToolOut out = ikminSolve(f, c.k);
+        ASSERT_TRUE(out.ok);
+        const double ia = c.k * std::stod(c.in);
+        EXPECT_EQ(ikbg >= ia, c.trips);
+        EXPECT_TRUE(has(out.html, "Kontrol"));
+        EXPECT_EQ(has(out.html, "– afbryderen slår fra</p>"), c.trips);
+        EXPECT_EQ(has(out.html, "afbryderen slår ikke sikkert fra"), !c.trips);
+    }
+    auto f = ikminBase;
+    f["I_Ngrp"] = "10";
+    EXPECT_FALSE(has(ikminSolve(f, 0).html, "Kontrol"));
+    EXPECT_FALSE(has(ikminSolve(f, 0).html, "gruppeafbryderens mærkestrøm"));
+}
+
+TEST(IkminSolve, EqualCurrentTrips) {
+    // U_F 100 over a 1 Ω network and no cables: Ik_bg is 100 A, the trip current 5 · 20 A.
+    const std::map<std::string, std::string> f{{"U_F", "100"}, {"I_Nks", "20"},  {"k_fr", "5"},     {"k_v", "1"},
+                                               {"l_stik", "0"}, {"R_lstik", "1"}, {"l_grp", "0"},    {"R_lgrp", "1"},
+                                               {"I_Ngrp", "20"}};
+    const ToolOut out = ikminSolve(f, 5);
+    ASSERT_TRUE(out.ok);
+    EXPECT_TRUE(has(out.html, "er større end")) << out.html;
+}
+
+TEST(IkminSolve, Refusals) {
+    struct Case { std::map<std::string, std::string> change; const char* text; };
+    const Case cases[] = {
+        {{{"I_Ngrp", "abc"}}, "Jeg kan ikke læse "},
+        {{{"k_fr", "0"}}, "<span class=\"crumb\">intet reelt svar</span>"},
+        {{{"I_Nks", "0"}}, "<span class=\"crumb\">intet reelt svar</span>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto f = ikminBase;
+        for (const auto& [k, v] : c.change) f[k] = v;
+        const ToolOut out = ikminSolve(f, 10);
+        EXPECT_FALSE(out.ok);
+        EXPECT_TRUE(out.html.empty() && out.values.empty());
+        EXPECT_TRUE(has(out.message, c.text)) << out.message;
+    }
+    std::map<std::string, std::string> empty;
+    for (const auto& kv : ikminBase) empty[kv.first] = "";
+    const std::string msg = ikminSolve(empty, 5).message;
+    std::string want = "Udfyld ";
+    const char* ids[] = {"U_F", "I_Nks", "k_fr", "k_v", "l_stik", "R_lstik", "l_grp", "R_lgrp"};
+    for (std::size_t i = 0; i < 8; ++i) want += app::htmlValueSpan(ids[i]) + (i == 7 ? "." : ", ");
+    EXPECT_TRUE(has(msg, want)) << msg;
+}
