@@ -10,6 +10,7 @@
 #include "school/locked_page.h"
 #include "tools/pages/ac_demo_page.h"
 #include "tools/pages/ac_page.h"
+#include "tools/pages/trafo_page.h"
 #include "tools/pages/res_page.h"
 #include "window/calc_page.h"
 #include "window/formula_page.h"
@@ -40,7 +41,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"kredsac", placeholder("kredsac")},            // KredsPage(guide false, ac true)
         {"kredsguideac", placeholder("kredsguideac")},  // KredsPage(guide true, ac true)
         {"opgaver", placeholder("opgaver")},            // OpgaverPage
-        {"trafo", placeholder("trafo")},                // TrafoPage
+        {"trafo", [](MainWindow* w) -> Page* { return new TrafoPage(w); }},
         {"trefase", placeholder("trefase")},            // TrefasePage
         {"komp", placeholder("komp")},                  // KompPage
         {"kabel", placeholder("kabel")},                // KabelPage
