@@ -10,6 +10,7 @@
 #include "school/locked_page.h"
 #include "tools/pages/ac_demo_page.h"
 #include "tools/pages/ac_page.h"
+#include "tools/pages/motor_page.h"
 #include "tools/pages/trafo_page.h"
 #include "tools/pages/res_page.h"
 #include "window/calc_page.h"
@@ -49,7 +50,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"sf3", placeholder("sf3")},                    // DropPage(three-phase true)
         {"ikmax", placeholder("ikmax")},                // IkmaxPage
         {"ikmin", placeholder("ikmin")},                // IkminPage
-        {"motor", placeholder("motor")},                // MotorPage
+        {"motor", [](MainWindow* w) -> Page* { return new MotorPage(w); }},
         {"ac", [](MainWindow* w) -> Page* { return new AcPage(w); }},
         {"res", [](MainWindow* w) -> Page* { return new ResPage(w); }},
         {"tri", placeholder("tri")},                    // TriPage
