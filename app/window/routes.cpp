@@ -11,6 +11,8 @@
 #include "tools/pages/ac_demo_page.h"
 #include "tools/pages/ac_page.h"
 #include "tools/pages/drop_page.h"
+#include "tools/pages/motor_page.h"
+#include "tools/pages/trafo_page.h"
 #include "tools/pages/res_page.h"
 #include "tools/pages/short_circuit_pages.h"
 #include "window/calc_page.h"
@@ -42,7 +44,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"kredsac", placeholder("kredsac")},            // KredsPage(guide false, ac true)
         {"kredsguideac", placeholder("kredsguideac")},  // KredsPage(guide true, ac true)
         {"opgaver", placeholder("opgaver")},            // OpgaverPage
-        {"trafo", placeholder("trafo")},                // TrafoPage
+        {"trafo", [](MainWindow* w) -> Page* { return new TrafoPage(w); }},
         {"trefase", placeholder("trefase")},            // TrefasePage
         {"komp", placeholder("komp")},                  // KompPage
         {"kabel", placeholder("kabel")},                // KabelPage
@@ -50,7 +52,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"sf3", [](MainWindow* w) -> Page* { return new DropPage(w, true); }},
         {"ikmax", [](MainWindow* w) -> Page* { return new IkmaxPage(w); }},
         {"ikmin", [](MainWindow* w) -> Page* { return new IkminPage(w); }},
-        {"motor", placeholder("motor")},                // MotorPage
+        {"motor", [](MainWindow* w) -> Page* { return new MotorPage(w); }},
         {"ac", [](MainWindow* w) -> Page* { return new AcPage(w); }},
         {"res", [](MainWindow* w) -> Page* { return new ResPage(w); }},
         {"tri", placeholder("tri")},                    // TriPage

@@ -75,8 +75,8 @@ TEST(Routes, FormulasHaveAPageAndUnknownIdsNone)
 
 TEST(Routes, PagesStillToComeSaySo)
 {
-    std::unique_ptr<app::Page> page(app::makePage("trafo", nullptr));
-    EXPECT_EQ(labelTexts(page.get()), (QStringList{"Transformer", "Denne side er ikke bygget endnu."}));
+    std::unique_ptr<app::Page> page(app::makePage("trefase", nullptr));
+    EXPECT_EQ(labelTexts(page.get()), (QStringList{"Trefaset (stjerne / trekant)", "Denne side er ikke bygget endnu."}));
 }
 
 TEST(Routes, TitlesArePlainText)

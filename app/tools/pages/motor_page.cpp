@@ -1,0 +1,154 @@
+#include "tools/pages/motor_page.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/json.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "tools/solvers/motor.h"
+#include "tools/solvers/solver_helpers.h"
+#include "tools/solvers/tool_inputs.h"
+#include "widgets/card.h"
+#include "widgets/controls.h"
+#include "widgets/sheet_view.h"
+#include "widgets/value_field.h"
+
+namespace app {
+
+namespace {
+
+std::string storeKey(const QString& id) { return "motor_" + toStd(id); }
+
+}  // namespace
+
+MotorPage::MotorPage(MainWindow* mainWindow)
+    : ToolPage(mainWindow, QStringLiteral("Værktøj · standardformler – står ikke i klassens formelsamling"),
+               QStringLiteral("Motor (mærkeplade)"),
+               QStringLiteral("Skriv tallene fra motorens mærkeplade, og lad dem, du ikke kender, stå tomme. "
+                              "Programmet finder strøm, optaget effekt, virkningsgrad, tab, slip, moment og "
+                              "startstrøm. Husk: P₂ på mærkepladen er den <b>afgivne</b> (mekaniske) effekt på akslen."),
+               QStringLiteral("Motor"))
+{
+    phaseBox = card->addChoice(QStringLiteral("Motor"), makeChoices({{"3", "Trefaset"}, {"1", "Enfaset"}}),
+                               toQ(stateString("motor_ph", "3")));
+    startBox = card->addChoice(QStringLiteral("Start"),
+                               makeChoices({{"dol", "Direkte start"}, {"yd", "Stjerne-trekant-start"}}),
+                               toQ(stateString("motor_start", "dol")));
+    previewView = new SheetView(card);
+    previewView->setMaximumHeight(300);
+    stylePreview(previewView);
+    card->layout->addWidget(previewView);
+    formBox = new QWidget(card);
+    formLayout = new QVBoxLayout(formBox);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    card->layout->addWidget(formBox);
+    buildForm();
+    connect(phaseBox, &QComboBox::currentIndexChanged, this, [this] { onPhaseChanged(); });
+    connect(startBox, &QComboBox::currentIndexChanged, this, [this] { onStartChanged(); });
+    addButtons(QStringLiteral("Beregn"), true, QStringLiteral("Eksempel"));
+}
+
+bool MotorPage::threePhase() const { return phaseBox->currentData().toString() == QLatin1String("3"); }
+
+bool MotorPage::starDelta() const
+{
+    return threePhase() && startBox->currentData().toString() == QLatin1String("yd");
+}
+
+std::map<std::string, std::string> MotorPage::fieldMap() const
+{
+    std::map<std::string, std::string> map;
+    for (const ValueField* field : fields) map[toStd(field->id())] = toStd(field->text());
+    return map;
+}
+
+void MotorPage::setFields(const std::map<std::string, std::string>& texts)
+{
+    for (ValueField* field : fields) {
+        const auto it = texts.find(toStd(field->id()));
+        field->setText(it == texts.end() ? QString() : toQ(it->second));
+        field->updateInterpretation();
+    }
+}
+
+fl::ToolOut MotorPage::compute() { return fl::motorSolve(fieldMap(), threePhase(), starDelta()); }
+
+void MotorPage::afterClear() { setFields({{"U_N", threePhase() ? "400" : "230"}, {"f", "50"}}); }
+
+void MotorPage::extraAction()
+{
+    if (threePhase())
+        setFields({{"U_N", "400"}, {"f", "50"}, {"P_2", "5,5k"}, {"I_N", "11"}, {"cosphi", "0,83"}, {"nr", "1445"},
+                   {"k_st", "7"}});
+    else
+        setFields({{"U_N", "230"}, {"f", "50"}, {"P_2", "750"}, {"I_N", "5,2"}, {"cosphi", "0,85"}, {"nr", "2820"},
+                   {"k_st", "5"}});
+    run();
+}
+
+void MotorPage::buildForm()
+{
+    while (QLayoutItem* item = formLayout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    fields.clear();
+    for (const auto& group : fl::motorForm(threePhase())) {
+        auto* heading = new QLabel(toQ(group.title), formBox);
+        setClass(heading, "sh");
+        formLayout->addWidget(heading);
+        for (const auto& f : group.fields) {
+            const QString id = toQ(f.id);
+            const Json stored = dataStore().get(storeKey(id), Json());
+            const QString text = stored.isString() ? toQ(stored.text) : toQ(f.initial);
+            auto* field = new ValueField(id, f.label, f.unit, text, formBox);
+            formLayout->addWidget(field);
+            fields.push_back(field);
+            connect(field, &ValueField::changed, this, [this, id, field] { storeField(id, field); });
+            connect(field, &ValueField::enterPressed, this, [this] { run(); });
+        }
+    }
+    startBox->parentWidget()->setVisible(threePhase());
+    live();
+}
+
+void MotorPage::storeField(const QString& id, ValueField* field)
+{
+    dataStore().put(storeKey(id), Json(toStd(field->text())));
+    live();
+}
+
+void MotorPage::onStartChanged()
+{
+    dataStore().put("motor_start", Json(toStd(startBox->currentData().toString())));
+    live();
+}
+
+// A voltage still at a supply's default follows the supply; a typed one stays.
+void MotorPage::onPhaseChanged()
+{
+    const Json stored = dataStore().get("motor_U_N", Json());
+    if (!stored.isString() || stored.text == "400" || stored.text == "230")
+        dataStore().put("motor_U_N", Json(std::string(threePhase() ? "400" : "230")));
+    dataStore().put("motor_ph", Json(toStd(phaseBox->currentData().toString())));
+    buildForm();
+}
+
+void MotorPage::live()
+{
+    stylePreview(previewView);
+    const auto map = fieldMap();
+    const bool three = threePhase();
+    const bool yd = starDelta();
+    previewView->setBuilder([map, three, yd] {
+        const fl::ToolInputs in = fl::parseToolInputs(map);
+        return fl::figureImg(fl::motorSvg(in.values, fl::noK(), three, yd), 660, 276, 640);
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,80 @@
+#include "tools/pages/trafo_page.h"
+
+#include <QVBoxLayout>
+
+#include "core/json.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "tools/solvers/calc_tables.h"
+#include "tools/solvers/solver_helpers.h"
+#include "tools/solvers/tool_inputs.h"
+#include "tools/solvers/trafo.h"
+#include "widgets/card.h"
+#include "widgets/sheet_view.h"
+#include "widgets/value_field.h"
+
+namespace app {
+
+namespace {
+
+std::string storeKey(const QString& id) { return "trafo_" + toStd(id); }
+
+QString storedText(const std::string& key)
+{
+    const Json stored = dataStore().get(key, Json(std::string()));
+    return stored.isString() ? toQ(stored.text) : QString();
+}
+
+}  // namespace
+
+TrafoPage::TrafoPage(MainWindow* mainWindow)
+    : ToolPage(mainWindow, QStringLiteral("Værktøj · formelsamling s. 9 og formelhjulet"), QStringLiteral("Transformer"),
+               QStringLiteral("Skriv de værdier, du kender, og lad resten stå tomme. Programmet bruger formlerne fra "
+                              "formelhjulet til at finde resten. Du skal kende mindst tre uafhængige størrelser – fx "
+                              "U<sub>P</sub>, U<sub>S</sub> og S, eller U<sub>P</sub>, n og I<sub>S</sub>. Ideel "
+                              "transformer: S er den samme på begge sider."),
+               QStringLiteral("Transformer"))
+{
+    previewView = new SheetView(card);
+    previewView->setMaximumHeight(300);
+    stylePreview(previewView);
+    card->layout->addWidget(previewView);
+
+    for (const auto& group : fl::trafoGroups) {
+        card->addSection(toQ(group.title));
+        for (const auto& f : group.fields) {
+            const QString id = toQ(f.id);
+            ValueField* field = card->addField(id, f.label, f.unit, storedText(storeKey(id)));
+            connect(field, &ValueField::changed, this, [this, id, field] {
+                dataStore().put(storeKey(id), Json(toStd(field->text())));
+                live();
+            });
+        }
+    }
+    addButtons(QStringLiteral("Beregn"), true);
+    live();
+}
+
+fl::ToolOut TrafoPage::compute() { return fl::trafoSolve(fieldValues(card)); }
+
+// "Ryd" empties the fields too, not only the store, so what the page shows is what is kept.
+void TrafoPage::afterClear()
+{
+    for (ValueField* field : card->fields()) {
+        field->setText(QString());
+        dataStore().put(storeKey(field->id()), Json(std::string()));
+    }
+    live();
+}
+
+void TrafoPage::live()
+{
+    stylePreview(previewView);
+    const auto fields = fieldValues(card);
+    previewView->setBuilder([fields] {
+        const fl::ToolInputs in = fl::parseToolInputs(fields);
+        return fl::figureImg(fl::trafoSvg(in.values, fl::noK()), 680, 285, 640);
+    });
+}
+
+}  // namespace app

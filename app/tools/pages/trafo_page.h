@@ -1,0 +1,21 @@
+#pragma once
+// The ideal transformer: ten fields in three groups, kept in the store, with a live drawing.
+
+#include "tools/pages/tool_page.h"
+
+namespace app {
+
+class TrafoPage : public ToolPage {
+    Q_OBJECT
+public:
+    explicit TrafoPage(MainWindow* mainWindow);
+
+    SheetView* previewView = nullptr;
+
+protected:
+    fl::ToolOut compute() override;
+    void afterClear() override;
+    void live() override;
+};
+
+}  // namespace app

@@ -1,0 +1,106 @@
+#include "tools/solvers/motor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tools/solvers/solver_helpers.h"
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+double valueOf(const fl::ToolOut& out, const std::string& name) {
+    for (const auto& v : out.values)
+        if (v.name == name) return v.value;
+    return NAN;
+}
+
+TEST(MotorSolve, ThreePhaseNamePlateAgainstAnIndependentWorking) {
+    const auto out = fl::motorSolve({{"U_N", "400"}, {"f", "50"}, {"P_2", "5,5k"}, {"I_N", "11"}, {"cosphi", "0,83"},
+                                     {"nr", "1445"}, {"k_st", "7"}},
+                                    true, true);
+    ASSERT_TRUE(out.ok) << out.message;
+    const double p1 = std::sqrt(3.0) * 400 * 11 * 0.83;
+    const double s = std::sqrt(3.0) * 400 * 11;
+    EXPECT_NEAR(valueOf(out, "P_1"), p1, 1e-9);
+    EXPECT_NEAR(valueOf(out, "eta"), 5500 / p1, 1e-12);
+    EXPECT_NEAR(valueOf(out, "P_tab"), p1 - 5500, 1e-9);
+    EXPECT_NEAR(valueOf(out, "Q"), std::sqrt(s * s - p1 * p1), 1e-6);
+    EXPECT_NEAR(valueOf(out, "n_s"), 1500, 1e-9);
+    EXPECT_NEAR(valueOf(out, "s"), 55.0 / 1500 * 100, 1e-9);
+    EXPECT_NEAR(valueOf(out, "M"), 5500 * 60 / (2 * pi * 1445), 1e-9);
+    EXPECT_NEAR(valueOf(out, "I_stY"), 77.0 / 3, 1e-9);
+    EXPECT_TRUE(has(out.html, "Antal polpar ud fra omdrejningstallet"));
+    EXPECT_LT(out.html.find("Antal polpar ud fra"), out.html.find("Optaget effekt fra nettet"));
+    EXPECT_TRUE(has(out.html, "Huskereglen M"));
+    EXPECT_TRUE(has(out.html, "width=\"660\" height=\"276\"") || has(out.html, "height=\"276\""));
+}
+
+TEST(MotorSolve, SinglePhaseHasNoRootThree) {
+    const auto out = fl::motorSolve({{"U_N", "230"}, {"I_N", "5,2"}, {"cosphi", "0,85"}, {"P_2", "800"}}, false, false);
+    ASSERT_TRUE(out.ok) << out.message;
+    EXPECT_NEAR(valueOf(out, "P_1"), 230 * 5.2 * 0.85, 1e-9);
+    EXPECT_TRUE(has(out.html, "Skriv omdrejningstallet n for at få slip og moment."));
+    EXPECT_TRUE(has(out.html, "Skriv startstrømsfaktoren k"));
+}
+
+TEST(MotorSolve, NotesForPercentAndNearAndFarMismatches) {
+    const std::map<std::string, std::string> base{{"U_N", "400"}, {"I_N", "11"}, {"cosphi", "0,83"}, {"P_2", "5,5k"}};
+    auto fields = base;
+    fields["eta"] = "87";
+    auto out = fl::motorSolve(fields, true, false);
+    ASSERT_TRUE(out.ok) << out.message;
+    EXPECT_TRUE(has(out.html, "η er skrevet i procent – der regnes med η = 0,87."));
+    EXPECT_TRUE(has(out.html, "Nogle tal passer næsten, men ikke helt"));
+    fields["eta"] = "0,5";
+    out = fl::motorSolve(fields, true, false);
+    ASSERT_TRUE(out.ok) << out.message;
+    EXPECT_TRUE(has(out.html, "Nogle af de givne tal passer ikke sammen – tjek dem:"));
+}
+
+TEST(MotorSolve, RefusalsAndFailuresNeverThrow) {
+    struct Case { std::map<std::string, std::string> fields; const char* text; };
+    const Case cases[] = {
+        {{{"eta", "0"}}, "Virkningsgraden η skal være mellem 0 og 1"},
+        {{{"eta", "101"}}, "Virkningsgraden η skal være mellem 0 og 1"},
+        {{{"cosphi", "1,2"}}, "cos φ skal være mellem 0 og 1"},
+        {{{"p", "2,5"}}, "Antal polpar p skal være et helt tal"},
+        {{{"U_N", "400"}, {"f", "50"}}, "Med de tal kan programmet ikke finde mere."},
+        {{{"U_N", "x"}}, "Jeg kan ikke læse "},
+        // No real value: Q from S below P₁, a zero speed, a zero frequency.
+        {{{"U_N", "400"}, {"I_N", "11"}, {"P_2", "5,5k"}, {"eta", "0,5"}}, "bad"},
+        {{{"P_2", "5,5k"}, {"nr", "0"}, {"U_N", "400"}}, "bad"},
+        {{{"f", "0"}, {"p", "2"}, {"nr", "1445"}, {"P_2", "1k"}}, "bad"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        fl::ToolOut out;
+        ASSERT_NO_THROW(out = fl::motorSolve(c.fields, true, false));
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.kind, "Motor");
+        EXPECT_TRUE(has(out.message, c.text)) << out.message;
+        EXPECT_TRUE(out.html.empty());
+        EXPECT_TRUE(out.values.empty());
+    }
+}
+
+TEST(MotorSvg, SizeAndSupplyLinesFollowTheFlags) {
+    const std::string one = fl::motorSvg({}, fl::noK(), false, false);
+    EXPECT_TRUE(has(one, "viewBox=\"0 0 660 276\""));
+    EXPECT_TRUE(has(one, "1~"));
+    EXPECT_FALSE(has(one, "L₁"));
+    const std::string three = fl::motorSvg({}, fl::noK(), true, true);
+    EXPECT_TRUE(has(three, "3~"));
+    EXPECT_TRUE(has(three, "L₃"));
+    EXPECT_TRUE(has(three, "viewBox=\"0 0 660 276\""));
+    const auto a = fl::motorForm(true);
+    const auto b = fl::motorForm(false);
+    EXPECT_EQ(a[0].fields[0].initial, "400");
+    EXPECT_EQ(b[0].fields[0].initial, "230");
+    EXPECT_EQ(a[1].fields.size(), 5u);
+}
+
+}  // namespace

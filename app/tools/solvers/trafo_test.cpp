@@ -1,0 +1,81 @@
+#include "tools/solvers/trafo.h"
+
+#include <gtest/gtest.h>
+
+#include "core/format.h"
+#include "tools/solvers/solver_helpers.h"
+
+namespace {
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+const fl::ToolValue* valueOf(const fl::ToolOut& out, const std::string& name) {
+    for (const auto& v : out.values)
+        if (v.name == name) return &v;
+    return nullptr;
+}
+
+TEST(TrafoSolve, VoltagesAndSizeGiveRatioCurrentsAndLoad) {
+    const auto out = fl::trafoSolve({{"U_P", "230"}, {"U_S", "23"}, {"S", "2300"}, {"N_P", ""}});
+    ASSERT_TRUE(out.ok) << out.message;
+    EXPECT_EQ(out.kind, "Transformer");
+    // Independently: n = 230/23, I_P = S/U_P, I_S = S/U_S, R_B = U_S/I_S.
+    ASSERT_EQ(out.values.size(), 3u);
+    EXPECT_EQ(out.values[0].name, "I_P");
+    EXPECT_NEAR(valueOf(out, "I_P")->value, 2300.0 / 230, 1e-9);
+    EXPECT_NEAR(valueOf(out, "n")->value, 230.0 / 23, 1e-9);
+    EXPECT_NEAR(valueOf(out, "I_S")->value, 2300.0 / 23, 1e-9);
+    EXPECT_EQ(valueOf(out, "R_B"), nullptr);
+    EXPECT_TRUE(has(out.html, "0,23"));
+    EXPECT_TRUE(has(out.html, "✓ Passer"));
+    EXPECT_TRUE(has(out.html, "Disse kunne ikke findes"));
+    const auto nAt = out.html.find("Omsætningsforhold ud fra spændingerne");
+    const auto ipAt = out.html.find("Transformerens størrelse på primærsiden");
+    const auto isAt = out.html.find("Omsætningsforhold ud fra strømmene");
+    const auto rbAt = out.html.find("Belastningen på sekundærsiden");
+    ASSERT_NE(rbAt, std::string::npos);
+    EXPECT_LT(nAt, ipAt);
+    EXPECT_LT(ipAt, isAt);
+    EXPECT_LT(isAt, rbAt);
+}
+
+TEST(TrafoSolve, FailuresGiveOneBadBox) {
+    struct Case { std::map<std::string, std::string> fields; const char* text; };
+    const Case cases[] = {
+        {{{"U_P", "230"}, {"U_S", "23"}}, "Udfyld mindst tre af værdierne"},
+        {{{"U_P", "230"}, {"U_S", "23"}, {"n", "5"}}, "De givne værdier passer ikke sammen:<br>"},
+        {{{"U_S", "23"}, {"NV", "2"}, {"N_S", "46"}}, "Med de værdier kan programmet ikke finde mere."},
+        {{{"U_P", "230"}, {"U_S", "abc"}, {"S", "1"}}, "Jeg kan ikke læse "},
+        {{{"U_P", "230"}, {"I_P", "10"}, {"S", "2300"}}, "class=\"msg bad\""},
+        {{{"U_P", "230"}, {"U_S", "0"}, {"S", "100"}}, "class=\"msg bad\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto out = fl::trafoSolve(c.fields);
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.kind, "Transformer");
+        EXPECT_TRUE(has(out.message, c.text)) << out.message;
+        EXPECT_TRUE(out.html.empty());
+    }
+}
+
+TEST(TrafoSolve, ContradictingTurnsStillGiveTheSheetWithTheBadBox) {
+    const auto out = fl::trafoSolve({{"U_P", "230"}, {"U_S", "23"}, {"N_P", "1000"}, {"N_S", "50"}});
+    ASSERT_TRUE(out.ok) << out.message;
+    EXPECT_TRUE(has(out.html, "Nogle af de givne værdier passer ikke sammen:<br>"));
+}
+
+TEST(TrafoSvg, EmptyValuesShowQuestionMarksAndTheLoadName) {
+    const std::string svg = fl::trafoSvg({}, fl::noK());
+    EXPECT_TRUE(has(svg, "viewBox=\"0 0 680 285\""));
+    EXPECT_TRUE(has(svg, " (belastning)"));
+    EXPECT_TRUE(has(svg, "= ?"));
+    EXPECT_EQ(svg.find("class=\"hl"), std::string::npos);
+    const std::string found = fl::trafoSvg({{"R_B", 0.23}, {"S", 2300}}, [](const std::string& id) {
+        return id == "U_P" ? std::string() : std::string("hl");
+    });
+    EXPECT_TRUE(has(found, "VA"));
+    EXPECT_FALSE(has(found, " (belastning)"));
+}
+
+}  // namespace
