@@ -13,6 +13,7 @@
 #include "engine/eval_input.h"
 #include "engine/calc_steps.h"
 #include "engine/parser.h"
+#include "engine/eval_input.h"
 #include "engine/node.h"
 #include "formulas/examples.h"
 

@@ -9,6 +9,7 @@
 #include "core/value_input.h"
 #include "engine/eval_input.h"
 #include "engine/calc_steps.h"
+#include "engine/eval_input.h"
 #include "figures/series_parallel.h"
 #include "tools/solvers/solver_helpers.h"
 
