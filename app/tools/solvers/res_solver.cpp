@@ -6,8 +6,8 @@
 #include "core/strings.h"
 #include "core/symbols.h"
 #include "core/value_input.h"
-#include "engine/eval_input.h"
 #include "engine/calc_steps.h"
+#include "engine/eval_input.h"
 #include "figures/series_parallel.h"
 #include "tools/solvers/solver_helpers.h"
 

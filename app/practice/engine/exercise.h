@@ -1,0 +1,32 @@
+#pragma once
+// One generated practice task: question, answer in base units, worked solution and
+// the statistics keys its answer is counted under.
+
+#include <string>
+#include <vector>
+
+#include "core/sheet_records.h"
+
+namespace fl {
+
+struct Exercise {
+    bool ok = false;               // false: no task could be made
+    std::string kind;              // "formel" or "kreds"
+    std::string title;             // HTML
+    std::string source;            // HTML line above the title
+    std::string questionHtml;
+    std::string equationHtml;      // formula tasks only
+    double answer = 0.0;           // base unit (a capacitance in farad)
+    double inputScale = 1.0;       // 0.000001 when asked in µF
+    std::string unit;              // unit shown next to the answer field
+    std::string solutionHtml;
+    std::string category;          // "sub:topic|group" or "circ:mode|title"
+    std::string subKey;            // formula id; empty for circuit tasks
+    std::vector<ToolValue> givens;
+    bool counted = false;          // set once by the exercise page
+};
+
+// The worked solution inside the solution card.
+std::string exerciseSolutionHtml(const std::string& solution);
+
+}  // namespace fl
