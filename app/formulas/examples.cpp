@@ -42,6 +42,12 @@ const double& pick(const std::vector<double>& list) {
 
 namespace {
 
+const std::vector<double> syncSpeeds{3000, 1500, 1000, 750};  // o/min at 50 Hz, 1 to 4 pole pairs
+
+double slipSpeedFor(double ns) { return std::round((1 - uniform(0.02, 0.07)) * ns / 5) * 5; }
+
+}  // namespace
+
 // Writes x in scientific notation with the given digits after the point and reads it back.
 double roundScientific(double x, int digits) {
     char buf[64];
@@ -50,12 +56,6 @@ double roundScientific(double x, int digits) {
     std::from_chars(buf, written.ptr, v);
     return v;
 }
-
-const std::vector<double> syncSpeeds{3000, 1500, 1000, 750};  // o/min at 50 Hz, 1 to 4 pole pairs
-
-double slipSpeedFor(double ns) { return std::round((1 - uniform(0.02, 0.07)) * ns / 5) * 5; }
-
-}  // namespace
 
 double round3(double x) {
     if (x == 0 || !std::isfinite(x)) return x;

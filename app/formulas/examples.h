@@ -30,6 +30,8 @@ double uniform(double a, double b);
 // Callers that pass a list built on the spot copy the element at once.
 const double& pick(const std::vector<double>& list);
 
+// x written in scientific notation with the given digits after the point and read back.
+double roundScientific(double x, int digits);
 // Three significant digits; 0, NaN and infinities unchanged.
 double round3(double x);
 // Rounded to the given number of decimals, as printed output rounds.

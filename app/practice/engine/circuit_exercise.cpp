@@ -1,0 +1,130 @@
+#include "practice/engine/circuit_exercise.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include "circuit/model/circuit_draw.h"
+#include "circuit/model/names.h"
+#include "circuit/solver/solve.h"
+#include "core/format.h"
+#include "core/html.h"
+#include "core/registries.h"
+#include "core/strings.h"
+#include "engine/eval_input.h"
+#include "formulas/examples.h"
+#include "formulas/lookups.h"
+#include "tools/solvers/solver_helpers.h"
+
+namespace fl {
+
+namespace {
+
+constexpr int kTries = 20;
+
+// Gives the student's circuit back on every way out of a try, an exception included.
+struct CurrentCircuitScope {
+    CurrentCircuitScope() : saved_(currentCircuit()) {}
+    ~CurrentCircuitScope() { setCurrentCircuit(saved_); }
+    CurrentCircuitScope(const CurrentCircuitScope&) = delete;
+    CurrentCircuitScope& operator=(const CurrentCircuitScope&) = delete;
+    Circuit saved_;
+};
+
+std::size_t uniformIndex(std::size_t n)
+{
+    std::uniform_int_distribution<std::size_t> dist(0, n - 1);
+    return dist(rng());
+}
+
+std::vector<ToolValue> circuitGivens(const Circuit& c)
+{
+    auto source = [&c](const std::string& key) {
+        auto it = c.src.find(key);
+        return it == c.src.end() ? std::string() : it->second;
+    };
+    std::vector<ToolValue> givens{{"U", app::evalInput(source("U")), "V"}};
+    if (c.mode == "ac") givens.emplace_back("f", app::evalInput(source("f")), "Hz");
+    if (!source("I").empty()) givens.emplace_back("I", app::evalInput(source("I")), "A");
+    return givens;
+}
+
+std::string questionHtml(const std::string& figure, const std::vector<ToolValue>& givens,
+                         const CircuitTemplate& t, const std::string& key, const std::string& description)
+{
+    std::vector<std::string> parts;
+    for (const auto& g : givens)
+        parts.push_back(app::htmlValueSpan(g.name) + " = " + app::formatQuantity(g.value, g.unit));
+    const bool symbol = app::contains(key, "_") || key.size() < 4;
+    const std::string symbolPart = symbol ? " (" + app::htmlValueSpan(key) + ")" : "";
+    const std::string notePart = t.note.empty() ? "" : " " + t.note;
+    return figure + "<p class=\"hint0\">Givet: " + app::joinStrings(parts, ", ")
+           + ". Komponenternes værdier står på tegningen." + notePart + "</p><p class=\"hint0\">Find <b>"
+           + description + "</b>" + symbolPart + ".</p>";
+}
+
+// One try on the current circuit slot; ok false when the circuit or the asked value is unusable.
+Exercise tryTemplate(const CircuitTemplate& t, const std::string& mode)
+{
+    setCurrentCircuit(t.generate());
+    Circuit& c = currentCircuit();
+    c.src["f"] = "50";
+    assignNames();
+    clearSheetRegistries();
+    double width = 0;
+    double height = 0;
+    const std::string svg = circuitSvg(nullptr, nullptr, nullptr, &width, &height);
+    const CircuitOut out = solveCircuit();
+    const auto& [key, description] = t.asked[uniformIndex(t.asked.size())];
+    auto found = out.values.find(key);
+    const double answer = found == out.values.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
+    if (!out.message.empty() || !std::isfinite(answer) || !(answer > 0)) return {};
+
+    const Circuit& solved = currentCircuit();
+    const std::string unit = unitOf(key);
+    Exercise e;
+    e.ok = true;
+    e.kind = "kreds";
+    e.title = t.title;
+    e.source = solved.mode == "ac" ? "Vekselstrøm" : "Jævnstrøm";
+    e.givens = circuitGivens(solved);
+    e.questionHtml = questionHtml(figureImg(svg, width, height, 500), e.givens, t, key, description);
+    e.answer = answer;
+    e.inputScale = unit == "F" ? 0.000001 : 1.0;
+    e.unit = unit == "F" ? "µF" : unit;
+    e.solutionHtml = out.sheetHtml;
+    e.category = "circ:" + mode + "|" + t.title;
+    return e;
+}
+
+}  // namespace
+
+Exercise makeCircuitExerciseFrom(const std::vector<CircuitTemplate>& templates, const std::string& mode,
+                                 const std::string& titleFilter)
+{
+    std::vector<const CircuitTemplate*> open;
+    for (const auto& t : templates) {
+        if (!titleFilter.empty() && titleFilter != t.title) continue;
+        if (!isKeyOpen("circ:" + mode + "|" + t.title)) continue;
+        open.push_back(&t);
+    }
+    if (open.empty()) return {};
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const CircuitTemplate& t = *open[uniformIndex(open.size())];
+        CurrentCircuitScope scope;
+        try {
+            Exercise e = tryTemplate(t, mode);
+            if (e.ok) return e;
+        } catch (const std::exception&) {
+            // a template that cannot be built or solved is one failed try
+        }
+    }
+    return {};
+}
+
+Exercise makeCircuitExercise(const std::string& mode, const std::string& titleFilter)
+{
+    return makeCircuitExerciseFrom(circuitTemplates(mode), mode, titleFilter);
+}
+
+}  // namespace fl

@@ -1,0 +1,231 @@
+#include "practice/engine/circuit_exercise.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <stdexcept>
+
+#include "circuit/model/circuit_fixture_test_support.h"
+#include "circuit/model/circuit_json.h"
+#include "core/config.h"
+#include "engine/eval_input.h"
+#include "formulas/examples.h"
+
+namespace {
+
+using cd = std::complex<double>;
+constexpr double kW = 2 * 3.14159265358979323846 * 50;
+
+class CircuitExercise : public fl::test::CircuitFixture {
+protected:
+    void SetUp() override
+    {
+        CircuitFixture::SetUp();
+        app::appConfig().lockedPages.clear();
+        fl::reseedRng(37);
+        // The student's own drawing, which every task must leave untouched.
+        fl::setCurrentCircuit(fl::makeCircuit("ac", {{"U", "400"}}, {fl::resistor(47), fl::coil(0.2, 3)}));
+        studentJson = fl::circuitToJson(fl::currentCircuit()).dump();
+    }
+    void TearDown() override { app::appConfig().lockedPages.clear(); }
+    void expectStudentCircuitBack() { EXPECT_EQ(fl::circuitToJson(fl::currentCircuit()).dump(), studentJson); }
+    std::string studentJson;
+};
+
+double num(const std::string& text) { return app::evalInput(text); }
+
+// The asked quantity, recomputed from the generated circuit with complex arithmetic.
+double expected(const std::string& title, const std::string& key, const fl::Circuit& c, double& alt)
+{
+    const auto& top = c.root->children;
+    const double u = num(c.src.at("U"));
+    auto z = [](const fl::CNodePtr& n) -> cd {
+        if (n->kind == "R") return num(n->value);
+        if (n->kind == "L") return cd(n->ownR.empty() ? 0.0 : num(n->ownR), kW * num(n->value));
+        return cd(0, -1 / (kW * num(n->value)));
+    };
+    alt = NAN;
+    if (title == "Serieforbindelse") {
+        double r = 0;
+        for (const auto& n : top) r += num(n->value);
+        const double i = u / r;
+        if (key == "I") return i;
+        if (key == "U_R2") return i * num(top[1]->value);
+        if (key == "P_tot") return u * i;
+        if (key == "R_tot") return r;
+    } else if (title == "Parallelforbindelse") {
+        double g = 0;
+        for (const auto& n : top[0]->children) g += 1 / num(n->value);
+        if (key == "I") return u * g;
+        if (key == "R_tot") return 1 / g;
+        if (key == "I_R2") return u / num(top[0]->children[1]->value);
+    } else if (title == "Blandet forbindelse") {
+        const double r1 = num(top[0]->value);
+        const double r2 = num(top[1]->children[0]->value);
+        const double r3 = num(top[1]->children[1]->value);
+        const double rp = 1 / (1 / r2 + 1 / r3);
+        const double i = u / (r1 + rp);
+        if (key == "I") return i;
+        if (key == "U_A") return i * rp;
+        if (key == "I_R3") return i * rp / r3;
+        if (key == "P_R1") return i * i * r1;
+    } else if (title == "Find den ukendte modstand") {
+        return u / num(c.src.at("I")) - num(top[0]->value);
+    } else if (title == "R, L og C i serie") {
+        const cd zt = z(top[0]) + z(top[1]) + z(top[2]);
+        const double i = u / std::abs(zt);
+        if (key == "I") return i;
+        if (key == "Z") return std::abs(zt);
+        if (key == "cosphi") return zt.real() / std::abs(zt);
+        if (key == "U_C1") return i * std::abs(z(top[2]));
+    } else if (title == "Spole med tab i serie med en modstand") {
+        const cd zt = z(top[0]) + z(top[1]);
+        const double i = u / std::abs(zt);
+        if (key == "I") return i;
+        if (key == "U_L1") return i * std::abs(z(top[1]));
+        if (key == "P") return i * i * zt.real();
+    } else if (title == "R, L og C i parallel") {
+        cd y = 0;
+        for (const auto& n : top[0]->children) y += 1.0 / z(n);
+        if (key == "I") return u * std::abs(y);
+        if (key == "cosphi") return y.real() / std::abs(y);
+        if (key == "I_L1") return u / std::abs(z(top[0]->children[1]));
+    } else if (title == "Kompensering") {
+        // cos φ = 0,9 has two roots: the lagging one (smaller C) and the leading one.
+        const auto& g = top[0]->children;
+        const double cond = 1 / num(g[0]->value);
+        const double bl = 1 / (kW * num(g[1]->value));
+        const double b = cond * std::tan(std::acos(0.9));
+        alt = (bl + b) / kW;
+        return (bl - b) / kW;
+    } else if (title == "Blandet vekselstrømskreds") {
+        const cd zp = 1.0 / (1.0 / z(top[1]->children[0]) + 1.0 / z(top[1]->children[1]));
+        const cd zt = z(top[0]) + zp;
+        const double i = u / std::abs(zt);
+        if (key == "I") return i;
+        if (key == "U_A") return i * std::abs(zp);
+        if (key == "cosphi") return zt.real() / std::abs(zt);
+    }
+    ADD_FAILURE() << "no reference for " << title << " " << key;
+    return NAN;
+}
+
+std::string askedKey(const fl::CircuitTemplate& t, const std::string& question)
+{
+    for (const auto& [key, description] : t.asked)
+        if (question.find("<b>" + description + "</b>") != std::string::npos) return key;
+    return "";
+}
+
+TEST_F(CircuitExercise, EveryTemplateAgreesWithAnIndependentComputation)
+{
+    for (const std::string mode : {"dc", "ac"}) {
+        for (const auto& t : fl::circuitTemplates(mode)) {
+            SCOPED_TRACE(t.title);
+            fl::Circuit last;
+            fl::CircuitTemplate spy = t;
+            spy.generate = [&last, gen = t.generate] { return last = gen(); };
+            const std::vector<fl::CircuitTemplate> one{spy};
+            bool sawLagging = false;
+            for (int n = 0; n < 200; ++n) {
+                const fl::Exercise e = fl::makeCircuitExerciseFrom(one, mode, "");
+                expectStudentCircuitBack();
+                ASSERT_TRUE(e.ok);
+                const std::string key = askedKey(t, e.questionHtml);
+                ASSERT_FALSE(key.empty()) << e.questionHtml;
+                double alt = NAN;
+                const double want = expected(t.title, key, last, alt);
+                SCOPED_TRACE(key);
+                if (t.title == "Kompensering" && !(want > 0)) {
+                    EXPECT_NEAR(e.answer, alt, 1e-6 * alt);
+                    continue;
+                }
+                ASSERT_NEAR(e.answer, want, 1e-6 * std::abs(want)) << e.solutionHtml.substr(0, 300);
+                if (t.title == "Kompensering") sawLagging = true;
+                EXPECT_EQ(e.kind, "kreds");
+                EXPECT_EQ(e.category, "circ:" + mode + "|" + t.title);
+                EXPECT_EQ(e.source, mode == "ac" ? "Vekselstrøm" : "Jævnstrøm");
+                EXPECT_TRUE(e.subKey.empty());
+                EXPECT_TRUE(e.equationHtml.empty());
+                EXPECT_FALSE(e.solutionHtml.empty());
+                ASSERT_GE(e.givens.size(), 1u);
+                EXPECT_EQ(e.givens[0].name, "U");
+                if (mode == "ac") {
+                    ASSERT_EQ(e.givens.size(), 2u);
+                    EXPECT_EQ(e.givens[1].name, "f");
+                    EXPECT_EQ(e.givens[1].value, 50.0);
+                }
+            }
+            if (t.title == "Kompensering") {
+                EXPECT_TRUE(sawLagging);
+            }
+        }
+    }
+}
+
+TEST_F(CircuitExercise, CompensationAsksMicrofaradForTheLaggingRoot)
+{
+    const fl::Exercise e = fl::makeCircuitExercise("ac", "Kompensering");
+    ASSERT_TRUE(e.ok);
+    EXPECT_EQ(e.unit, "µF");
+    EXPECT_EQ(e.inputScale, 0.000001);
+    EXPECT_LT(e.answer, 1e-3);
+    EXPECT_NE(e.questionHtml.find(". Komponenternes værdier står på tegningen. Ønsket effektfaktor: cos φ = 0,9.</p>"),
+              std::string::npos);
+    EXPECT_NE(e.questionHtml.find("<b>kondensatoren C₁, så cos φ bliver 0,9</b> ("), std::string::npos);
+    expectStudentCircuitBack();
+}
+
+TEST_F(CircuitExercise, UnknownResistanceGivesCurrentAndOhm)
+{
+    const fl::Exercise e = fl::makeCircuitExercise("dc", "Find den ukendte modstand");
+    ASSERT_TRUE(e.ok);
+    EXPECT_EQ(e.unit, "Ω");
+    EXPECT_EQ(e.inputScale, 1.0);
+    ASSERT_EQ(e.givens.size(), 2u);
+    EXPECT_EQ(e.givens[1].name, "I");
+    EXPECT_NE(e.questionHtml.find("<b>modstanden R₂</b>"), std::string::npos);
+}
+
+TEST_F(CircuitExercise, PowerFactorHasNoUnitAndNoSymbol)
+{
+    for (int n = 0; n < 60; ++n) {
+        const fl::Exercise e = fl::makeCircuitExercise("ac", "R, L og C i parallel");
+        ASSERT_TRUE(e.ok);
+        if (e.questionHtml.find("effektfaktoren cos φ") == std::string::npos) continue;
+        EXPECT_EQ(e.unit, "");
+        EXPECT_NE(e.questionHtml.find("<b>effektfaktoren cos φ</b>.</p>"), std::string::npos);
+        return;
+    }
+    ADD_FAILURE() << "cos φ was never asked";
+}
+
+TEST_F(CircuitExercise, ClosedOrUnknownTemplatesGiveNoTask)
+{
+    EXPECT_FALSE(fl::makeCircuitExercise("dc", "Ingen sådan skabelon").ok);
+    app::appConfig().lockedPages.insert("veksel");  // switches off "circ:ac|"
+    fl::nextNodeId() = 1000;
+    EXPECT_FALSE(fl::makeCircuitExercise("ac", "Kompensering").ok);
+    EXPECT_FALSE(fl::makeCircuitExercise("ac", "").ok);
+    EXPECT_EQ(fl::nextNodeId(), 1000);  // no try was made
+    EXPECT_TRUE(fl::makeCircuitExercise("dc", "").ok);
+    expectStudentCircuitBack();
+}
+
+TEST_F(CircuitExercise, ThrowingOrUnsolvableTemplateLeavesTheStudentCircuit)
+{
+    fl::CircuitTemplate throwing{"Kaster", [] () -> fl::Circuit { throw std::runtime_error("x"); }, {{"I", "strømmen"}}, ""};
+    fl::CircuitTemplate halfBuilt{"Halv",
+                                  [] {
+                                      // becomes current, then the solve fails: an unknown with no way to find it
+                                      return fl::makeCircuit("dc", {{"U", "12"}}, {fl::resistor(10), fl::newNode("R")});
+                                  },
+                                  {{"I", "strømmen"}}, ""};
+    EXPECT_FALSE(fl::makeCircuitExerciseFrom({throwing}, "dc", "").ok);
+    expectStudentCircuitBack();
+    EXPECT_FALSE(fl::makeCircuitExerciseFrom({halfBuilt}, "dc", "").ok);
+    expectStudentCircuitBack();
+}
+
+}  // namespace
