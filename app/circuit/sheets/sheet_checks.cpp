@@ -13,6 +13,7 @@
 #include "engine/parser.h"
 #include "engine/node.h"
 #include "formulas/examples.h"
+#include "engine/eval_input.h"
 
 namespace fl {
 

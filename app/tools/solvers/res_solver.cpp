@@ -9,6 +9,7 @@
 #include "engine/calc_steps.h"
 #include "figures/series_parallel.h"
 #include "tools/solvers/solver_helpers.h"
+#include "engine/eval_input.h"
 
 #include <cmath>
 #include <exception>
