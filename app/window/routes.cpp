@@ -5,6 +5,7 @@
 #include "formulas/formula.h"
 #include "formulas/nav.h"
 #include "reference/pages/finder_page.h"
+#include "reference/pages/install_page.h"
 #include "reference/pages/minform_page.h"
 #include "reference/pages/ordliste_page.h"
 #include "school/locked_page.h"
@@ -68,7 +69,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"udregnere", &FinderPage::makeCalculatorIndex},
         {"ordliste", [](MainWindow* w) -> Page* { return new OrdlistePage(w); }},
         {"minform", &MinformPage::make},
-        {"install", placeholder("install")},            // InstallPage
+        {"install", [](MainWindow* w) -> Page* { return new InstallPage(w); }},
         {"insttest", placeholder("insttest")},          // InstTestPage
         {"laast", &LockedPage::make},
         {"minedata", placeholder("minedata")},          // DataPage
