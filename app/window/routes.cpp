@@ -6,6 +6,7 @@
 #include "formulas/nav.h"
 #include "reference/pages/finder_page.h"
 #include "reference/pages/install_page.h"
+#include "reference/pages/insttest_page.h"
 #include "reference/pages/minform_page.h"
 #include "reference/pages/ordliste_page.h"
 #include "school/locked_page.h"
@@ -70,7 +71,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"ordliste", [](MainWindow* w) -> Page* { return new OrdlistePage(w); }},
         {"minform", &MinformPage::make},
         {"install", [](MainWindow* w) -> Page* { return new InstallPage(w); }},
-        {"insttest", placeholder("insttest")},          // InstTestPage
+        {"insttest", [](MainWindow* w) -> Page* { return new InstTestPage(w); }},
         {"laast", &LockedPage::make},
         {"minedata", placeholder("minedata")},          // DataPage
     };
