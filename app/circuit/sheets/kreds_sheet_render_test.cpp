@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "circuit/model/circuit_fixture_for_tests.h"
+#include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/solver/solve.h"
 #include "circuit/solver/solver_circuits_for_tests.h"
 #include "figures/svg_render_test_support.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <complex>
 
-#include "circuit/model/circuit_fixture_for_tests.h"
+#include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/sheets/branch_phasors.h"
 #include "circuit/sheets/missing_hints.h"

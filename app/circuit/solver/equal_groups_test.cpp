@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "circuit/model/circuit_fixture_for_tests.h"
+#include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/solver/solver_circuits_for_tests.h"
 
 using namespace fl;
