@@ -10,6 +10,7 @@
 #include "formulas/lookups.h"
 #include "formulas/nav.h"
 #include "reference/content/glossary.h"
+#include "reference/content/verification_tests.h"
 #include "widgets/card.h"
 #include "widgets/sheet_links.h"
 #include "widgets/sheet_view.h"
@@ -129,9 +130,19 @@ void addGlossaryHits(const QString& query, std::vector<HomeSearchHit>& hits)
     }
 }
 
-// Installation tests join the search with the installation reference; until that is in the
-// program this source finds nothing.
-void addTestHits(const QString& /*query*/, std::vector<HomeSearchHit>& /*hits*/) {}
+// Installation tests whose title or where-text matches, while the installation-test page is open.
+void addTestHits(const QString& query, std::vector<HomeSearchHit>& hits)
+{
+    if (!fl::isPageOpen("insttest"))
+        return;
+    for (const fl::InstallTest& t : fl::verificationTests()) {
+        if (hits.size() >= maxHits)
+            return;
+        if (!matches(toQ(t.title + " " + t.where), query))
+            continue;
+        hits.push_back({"it:" + t.id, t.title + " <span class=\"crumb\">Test af installation</span>"});
+    }
+}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/registries.h"
+#include "core/strings.h"
 #include "formulas/nav.h"
 #include "reference/pages/ordliste_page.h"
 #include "widgets/sheet.h"
@@ -315,3 +316,29 @@ TEST_F(HomePageTest, TheSheetIsRebuiltOnlyWhenWhatItShowsChanges)
     home->onThemeChanged();
     EXPECT_EQ(builds.count(), 3);
 }
+
+namespace {
+
+std::vector<std::string> testHits(const QString& query)
+{
+    std::vector<std::string> keys;
+    for (const auto& hit : app::homeSearchHits(query))
+        if (app::startsWith(hit.key, "it:"))
+            keys.push_back(hit.key);
+    return keys;
+}
+
+TEST_F(HomePageTest, InstallationTestsJoinTheSearch)
+{
+    EXPECT_EQ(testHits(QStringLiteral("jord")), (std::vector<std::string>{"it:pe", "it:re", "it:zs"}));
+    EXPECT_EQ(testHits(QStringLiteral("rcd")), (std::vector<std::string>{"it:rcd"}));
+    for (const auto& hit : app::homeSearchHits(QStringLiteral("rcd")))
+        if (hit.key == "it:rcd") {
+            EXPECT_NE(hit.label.find(" <span class=\"crumb\">Test af installation</span>"), std::string::npos);
+        }
+    app::appConfig().lockedPages = {"insttest"};
+    EXPECT_TRUE(testHits(QStringLiteral("rcd")).empty());
+    app::appConfig().lockedPages.clear();
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include "formulas/formula.h"
 #include "formulas/nav.h"
 #include "reference/pages/finder_page.h"
+#include "reference/pages/install_page.h"
+#include "reference/pages/insttest_page.h"
 #include "reference/pages/minform_page.h"
 #include "reference/pages/ordliste_page.h"
 #include "school/locked_page.h"
@@ -72,8 +74,8 @@ const std::map<std::string, PageFactory>& routeTable()
         {"udregnere", &FinderPage::makeCalculatorIndex},
         {"ordliste", [](MainWindow* w) -> Page* { return new OrdlistePage(w); }},
         {"minform", &MinformPage::make},
-        {"install", placeholder("install")},            // InstallPage
-        {"insttest", placeholder("insttest")},          // InstTestPage
+        {"install", [](MainWindow* w) -> Page* { return new InstallPage(w); }},
+        {"insttest", [](MainWindow* w) -> Page* { return new InstTestPage(w); }},
         {"laast", &LockedPage::make},
         {"minedata", placeholder("minedata")},          // DataPage
     };

@@ -16,6 +16,7 @@
 #include "engine/eval_input.h"
 #include "engine/node.h"
 #include "formulas/examples.h"
+#include "engine/eval_input.h"
 
 namespace fl {
 

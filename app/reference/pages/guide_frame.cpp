@@ -138,3 +138,21 @@ void storeGuideState(const std::string& key, const std::string& value)
 }
 
 }  // namespace app
+
+namespace app {
+
+Json flashCardOptionsForDeck(const Json& stored, const std::string& section)
+{
+    Json options = stored.isObject() ? stored : Json::object();
+    options["deck"] = Json("inst:" + section);
+    if (!options.has("mode")) options["mode"] = Json("nf");
+    return options;
+}
+
+void openInstallDeck(MainWindow* mainWindow, const std::string& section)
+{
+    dataStore().put("fc_opt", flashCardOptionsForDeck(dataStore().get("fc_opt"), section));
+    mainWindow->navigate(QStringLiteral("formelkort"));
+}
+
+}  // namespace app

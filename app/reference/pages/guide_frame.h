@@ -61,3 +61,15 @@ void connectGuideLinks(SheetView* view, MainWindow* mainWindow, std::vector<Link
 void storeGuideState(const std::string& key, const std::string& value);
 
 }  // namespace app
+
+namespace app {
+
+class Json;
+
+// The flash-card options with "deck" set to "inst:" + section and "mode" to "nf" when missing;
+// a stored value that is no object counts as an empty one.
+Json flashCardOptionsForDeck(const Json& stored, const std::string& section);
+// Writes those options under "fc_opt" and opens the flash-card page.
+void openInstallDeck(MainWindow* mainWindow, const std::string& section);
+
+}  // namespace app

@@ -12,6 +12,7 @@
 #include "engine/eval_input.h"
 #include "figures/series_parallel.h"
 #include "tools/solvers/solver_helpers.h"
+#include "engine/eval_input.h"
 
 #include <cmath>
 #include <exception>

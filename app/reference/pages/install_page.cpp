@@ -1,0 +1,87 @@
+#include "reference/pages/install_page.h"
+
+#include "core/json.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "reference/content/install_cards.h"
+#include "reference/pages/guide_frame.h"
+#include "reference/pages/install_sheets.h"
+#include "widgets/card.h"
+#include "widgets/sheet_view.h"
+#include "window/main_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace app {
+
+namespace {
+
+const char* const pageHint =
+    "Opslag til det praktiske: hvilke farver lederne har, hvad IP-koden betyder, og hvad symbolerne på et "
+    "diagram hedder. Tryk \"Øv med kort\" for at lære det udenad.";
+
+}  // namespace
+
+InstallPage::InstallPage(MainWindow* window) : Page(nullptr), mainWindow(window)
+{
+    tab = stateString("inst_tab", "farve");
+    Card* card = addGuideHeader(this, QStringLiteral("Hjælp"), QStringLiteral("Installation: farver, IP og symboler"),
+                                QString::fromUtf8(pageHint));
+
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setSpacing(6);
+    for (const std::string& key : fl::installTabs) {
+        QPushButton* button = makeTabButton(toQ(fl::installTabTitles.at(key)), card);
+        tabButtons[key] = button;
+        connect(button, &QPushButton::clicked, this, [this, key] { selectTab(key); });
+        tabRow->addWidget(button);
+    }
+    tabRow->addStretch(1);
+    card->layout->addLayout(tabRow);
+
+    ipRow = new QWidget(card);
+    auto* ipLayout = new QHBoxLayout(ipRow);
+    ipLayout->setContentsMargins(0, 6, 0, 0);
+    ipLayout->addWidget(new QLabel(QStringLiteral("Slå en IP-kode op"), ipRow), 0);
+    ipEdit = new QLineEdit(ipRow);
+    ipEdit->setPlaceholderText(QStringLiteral("fx IP44, IPX4 eller IP65"));
+    ipEdit->setText(toQ(stateString("inst_ip", "IP44")));
+    ipLayout->addWidget(ipEdit, 1);
+    card->layout->addWidget(ipRow);
+    connect(ipEdit, &QLineEdit::textChanged, this, [this] { setIpCode(); });
+
+    sheet = addGuideSheet(this);
+    connectGuideLinks(sheet, mainWindow,
+                      {{QStringLiteral("cards:"), [this](const std::string& key) { openInstallDeck(mainWindow, key); }},
+                       {QStringLiteral("ip:"), [this](const std::string& code) { ipEdit->setText(toQ(code)); }}});
+    draw();
+}
+
+void InstallPage::draw()
+{
+    for (const auto& [key, button] : tabButtons) markTab(button, key == tab);
+    ipRow->setVisible(tab == "ip");
+    const std::string key = tab;
+    const std::string ipText = toStd(ipEdit->text());
+    sheet->setBuilder([key, ipText] { return installSheetHtml(key, ipText); });
+}
+
+void InstallPage::selectTab(const std::string& key)
+{
+    tab = key;
+    storeGuideState("inst_tab", tab);
+    draw();
+}
+
+void InstallPage::setIpCode()
+{
+    storeGuideState("inst_ip", toStd(ipEdit->text()));
+    draw();
+}
+
+void InstallPage::onThemeChanged() { draw(); }
+
+}  // namespace app

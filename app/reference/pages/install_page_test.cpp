@@ -1,0 +1,161 @@
+#include "reference/pages/install_page.h"
+
+#include "core/config.h"
+#include "core/format.h"
+#include "core/json.h"
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "reference/content/install_cards.h"
+#include "reference/pages/guide_frame.h"
+#include "widgets/sheet_view.h"
+#include "window/window_test_support.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using app::InstallPage;
+using app::test::WindowTest;
+
+int count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (std::size_t i = text.find(part); i != std::string::npos; i = text.find(part, i + part.size()))
+        ++n;
+    return n;
+}
+
+class InstallPageTest : public WindowTest {
+protected:
+    InstallPage& page()
+    {
+        if (!page_) {
+            window = &openWindow();
+            page_ = std::make_unique<InstallPage>(window);
+        }
+        return *page_;
+    }
+    void TearDown() override
+    {
+        page_.reset();
+        WindowTest::TearDown();
+    }
+    std::string sheet() { return page().sheet->html(); }
+    void type(const QString& text)
+    {
+        page().ipEdit->clear();
+        QTest::keyClicks(page().ipEdit, text);
+    }
+    app::MainWindow* window = nullptr;
+    std::unique_ptr<InstallPage> page_;
+};
+
+TEST_F(InstallPageTest, OpensOnColoursWithDefaults)
+{
+    EXPECT_EQ(page().tab, "farve");
+    EXPECT_TRUE(page().tabButtons.at("farve")->property("on").toBool());
+    EXPECT_FALSE(page().tabButtons.at("ip")->property("on").toBool());
+    EXPECT_TRUE(page().ipRow->isHidden());
+    EXPECT_EQ(page().ipEdit->text(), QStringLiteral("IP44"));
+    EXPECT_TRUE(app::dataStore().get("inst_ip").isNull());
+    EXPECT_NE(sheet().find("Ledernes farver"), std::string::npos);
+    EXPECT_NE(sheet().find("href=\"cards:farve\""), std::string::npos);
+}
+
+TEST_F(InstallPageTest, EveryTabShowsItsSheetAndButton)
+{
+    const std::vector<std::pair<std::string, std::string>> tabs = {
+        {"farve", "Netværkskabel (Cat 5e / Cat 6) – RJ45-stik"}, {"ip", "2. ciffer – vand"},
+        {"sym", "El-symboler (europæiske, IEC 60617)"},        {"plan", "Installationssymboler på plantegningen"},
+        {"sikring", "Smeltesikringer (D-sikringer og NH)"},   {"maal", "Klassiske fejl"}};
+    for (const auto& [key, heading] : tabs) {
+        page().tabButtons.at(key)->click();
+        EXPECT_EQ(app::stateString("inst_tab", ""), key);
+        EXPECT_NE(sheet().find(heading), std::string::npos) << key;
+        EXPECT_EQ(count(sheet(), "href=\"cards:" + key + "\""), 1) << key;
+        EXPECT_EQ(page().ipRow->isHidden(), key != "ip");
+    }
+    page().tabButtons.at("sym")->click();
+    EXPECT_EQ(count(sheet(), "<tr>"), 8);
+    EXPECT_EQ(count(sheet(), "width=\"33%\""), 24);
+    page().tabButtons.at("plan")->click();
+    EXPECT_EQ(count(sheet(), "width=\"33%\""), 16);
+    page().tabButtons.at("maal")->click();
+    EXPECT_NE(sheet().find("3¾ cifre"), std::string::npos);
+    EXPECT_EQ(sheet().find("3½"), std::string::npos);
+}
+
+TEST_F(InstallPageTest, IpFieldStoresEveryKeystrokeAndMarksDigits)
+{
+    page().tabButtons.at("ip")->click();
+    EXPECT_EQ(count(sheet(), "<tr class=\"calc\">"), 2);  // IP44: row 4 in both tables
+    type(QStringLiteral("IPX4"));
+    EXPECT_EQ(app::stateString("inst_ip", ""), "IPX4");
+    EXPECT_EQ(count(sheet(), "<tr class=\"calc\">"), 1);
+    for (const char* code : {"IP04", "IP64", "IPX0", "IPX9"})
+        EXPECT_NE(sheet().find(std::string("href=\"ip:") + code + "\""), std::string::npos) << code;
+
+    type(QStringLiteral("IP9"));
+    EXPECT_NE(sheet().find("msg bad"), std::string::npos);
+    EXPECT_EQ(count(sheet(), "<tr class=\"calc\">"), 0);
+    EXPECT_NE(sheet().find("href=\"ip:IP0X\""), std::string::npos);
+
+    type(QStringLiteral("  "));
+    EXPECT_EQ(app::stateString("inst_ip", ""), "  ");  // kept as typed
+    EXPECT_EQ(sheet().find("msg bad"), std::string::npos);
+
+    emit page().sheet->action(QStringLiteral("ip:IP65"));
+    EXPECT_EQ(page().ipEdit->text(), QStringLiteral("IP65"));
+    EXPECT_EQ(app::stateString("inst_ip", ""), "IP65");
+    EXPECT_EQ(count(sheet(), "<tr class=\"calc\">"), 2);
+}
+
+TEST_F(InstallPageTest, UnknownStoredTabShowsSymbols)
+{
+    app::dataStore().put("inst_tab", app::Json("test"));
+    for (const auto& [key, button] : page().tabButtons) EXPECT_FALSE(button->property("on").toBool()) << key;
+    EXPECT_TRUE(page().ipRow->isHidden());
+    EXPECT_NE(sheet().find("El-symboler (europæiske"), std::string::npos);
+}
+
+TEST_F(InstallPageTest, CardsLinkOpensFlashCardsOnTheDeck)
+{
+    emit page().sheet->action(QStringLiteral("cards:farve"));
+    const app::Json options = app::dataStore().get("fc_opt");
+    EXPECT_EQ(options.get("deck").text, "inst:farve");
+    EXPECT_EQ(options.get("mode").text, "nf");
+    EXPECT_EQ(window->currentRoute, QStringLiteral("formelkort"));
+}
+
+TEST(FlashCardOptions, MergeKeepsModeAndOtherMembers)
+{
+    app::Json stored = app::Json::object();
+    stored["mode"] = app::Json("fn");
+    stored["deck"] = app::Json("ordliste");
+    stored["extra"] = app::Json(3);
+    const app::Json merged = app::flashCardOptionsForDeck(stored, "test");
+    EXPECT_EQ(merged.get("deck").text, "inst:test");
+    EXPECT_EQ(merged.get("mode").text, "fn");
+    EXPECT_EQ(merged.get("extra").number, 3);
+    const app::Json fromJunk = app::flashCardOptionsForDeck(app::Json("x"), "ip");
+    EXPECT_EQ(fromJunk.get("deck").text, "inst:ip");
+    EXPECT_EQ(fromJunk.get("mode").text, "nf");
+}
+
+TEST_F(InstallPageTest, FuseTableFollowsRoundingAndTheme)
+{
+    page().tabButtons.at("sikring")->click();
+    EXPECT_NE(sheet().find(app::formatQuantity(230.0 / 160.0, "Ω")), std::string::npos);
+    app::currentPalette() = app::darkPalette();
+    page().onThemeChanged();
+    page().tabButtons.at("sym")->click();
+    EXPECT_NE(sheet().find("1px solid " + app::darkPalette().line), std::string::npos);
+    app::currentPalette() = app::lightPalette();
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// The installation-test page ("insttest"): the eight verification tests explained, their
+// procedure step by step, and a calculator for the earth-resistance limit and the voltage drop.
+
+#include "widgets/page.h"
+
+#include <QString>
+
+#include <map>
+#include <string>
+
+class QComboBox;
+class QPushButton;
+
+namespace app {
+
+class Card;
+class MainWindow;
+class ResultArea;
+class SheetView;
+
+// "hvad" gives the explanation sheet, every other key the how-to sheet.
+std::string instTestSheetHtml(const std::string& tab);
+
+class InstTestPage : public Page {
+    Q_OBJECT
+public:
+    explicit InstTestPage(MainWindow* mainWindow);
+
+    void selectTab(const std::string& key);
+    void run();
+    // Initial texts back, result and message gone; the group stays.
+    void reset();
+
+    void onShown() override;
+    void onSettingsChanged() override;
+    void onThemeChanged() override;
+
+    MainWindow* mainWindow;
+    std::string tab;
+    std::map<std::string, QPushButton*> tabButtons;
+    Card* calcCard = nullptr;
+    QComboBox* groupChoice = nullptr;
+    SheetView* messageView = nullptr;
+    ResultArea* resultArea = nullptr;
+    SheetView* sheet = nullptr;
+
+private:
+    void draw();
+};
+
+}  // namespace app

@@ -1,0 +1,133 @@
+#include "reference/pages/insttest_page.h"
+
+#include "core/json.h"
+#include "core/store.h"
+#include "widgets/card.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet_view.h"
+#include "widgets/value_field.h"
+#include "window/recent_results.h"
+#include "window/window_test_support.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using app::InstTestPage;
+using app::test::WindowTest;
+
+class InstTestPageTest : public WindowTest {
+protected:
+    InstTestPage& page()
+    {
+        if (!page_) {
+            window = &openWindow();
+            page_ = std::make_unique<InstTestPage>(window);
+        }
+        return *page_;
+    }
+    void TearDown() override
+    {
+        page_.reset();
+        WindowTest::TearDown();
+    }
+    app::ValueField* field(const char* id) { return page().calcCard->field(QString::fromLatin1(id)); }
+    std::string result() { return page().resultArea->view()->html(); }
+    app::MainWindow* window = nullptr;
+    std::unique_ptr<InstTestPage> page_;
+};
+
+TEST_F(InstTestPageTest, OpensOnTheExplanation)
+{
+    EXPECT_EQ(page().tab, "hvad");
+    EXPECT_TRUE(page().tabButtons.at("hvad")->property("on").toBool());
+    EXPECT_TRUE(page().calcCard->isHidden());
+    EXPECT_TRUE(page().resultArea->isHidden());
+    const std::string html = page().sheet->html();
+    EXPECT_NE(html.find("href=\"#t-rcd\""), std::string::npos);
+    EXPECT_NE(html.find("<a name=\"t-re\"></a>"), std::string::npos);
+    EXPECT_NE(html.find("· kapitel 6.4.3.7.2 · spændingsløs jordleder"), std::string::npos);
+    EXPECT_NE(html.find("href=\"cards:test\""), std::string::npos);
+}
+
+TEST_F(InstTestPageTest, TabLinksSwitchAndStore)
+{
+    emit page().sheet->action(QStringLiteral("tab:hvordan"));
+    EXPECT_EQ(app::stateString("insttest_tab", ""), "hvordan");
+    EXPECT_NE(page().sheet->html().find("Før du begynder"), std::string::npos);
+    EXPECT_NE(page().sheet->html().find("RCD – udløsetider"), std::string::npos);
+    emit page().sheet->action(QStringLiteral("tab:beregn"));
+    EXPECT_EQ(app::stateString("insttest_tab", ""), "beregn");
+    EXPECT_FALSE(page().calcCard->isHidden());
+    EXPECT_TRUE(page().sheet->isHidden());
+
+    app::dataStore().put("insttest_tab", app::Json("hvad"));  // as an "it:" link does
+    page().onShown();
+    EXPECT_EQ(page().tab, "hvad");
+    EXPECT_FALSE(page().sheet->isHidden());
+}
+
+TEST_F(InstTestPageTest, EnterComputesAndFeedsRecentResults)
+{
+    page().tabButtons.at("beregn")->click();
+    bool outletLabel = false;
+    for (QLabel* label : field("U1")->findChildren<QLabel*>())
+        outletLabel = outletLabel || label->text() == QStringLiteral("U<sub>udtag</sub>");
+    EXPECT_TRUE(outletLabel);
+    QTest::keyClicks(field("U1")->edit, QStringLiteral("222"));
+    QTest::keyClick(field("U1")->edit, Qt::Key_Return);
+    EXPECT_TRUE(page().messageView->isHidden());
+    EXPECT_FALSE(result().empty());
+    const auto& recent = window->resultsBar->results();
+    ASSERT_GE(recent.size(), 3u);
+    // Newest first: dUp, dU, R_e pushed in that order.
+    EXPECT_EQ(recent[0].name, "dUp");
+    EXPECT_EQ(recent[1].name, "dU");
+    EXPECT_EQ(recent[2].name, "R_e");
+    EXPECT_DOUBLE_EQ(recent[1].value, 8.0);
+    EXPECT_DOUBLE_EQ(recent[2].value, 50.0 / 0.03);
+}
+
+TEST_F(InstTestPageTest, BadInputShowsMessageAndRydRestores)
+{
+    page().tabButtons.at("beregn")->click();
+    page().groupChoice->setCurrentIndex(1);
+    field("U1")->setText(QStringLiteral("222"));
+    QTest::keyClick(field("U1")->edit, Qt::Key_Return);
+    EXPECT_FALSE(result().empty());
+
+    field("I_dn")->setText(QString());
+    field("U1")->setText(QStringLiteral("abc"));
+    QTest::keyClick(field("U1")->edit, Qt::Key_Return);
+    EXPECT_FALSE(page().messageView->isHidden());
+    EXPECT_NE(page().messageView->html().find("Jeg kan ikke læse "), std::string::npos);
+    EXPECT_TRUE(result().empty());
+
+    for (QPushButton* b : page().calcCard->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Ryd")) b->click();
+    EXPECT_EQ(field("U_L")->text(), QStringLiteral("50"));
+    EXPECT_EQ(field("I_dn")->text(), QStringLiteral("30m"));
+    EXPECT_EQ(field("U0")->text(), QStringLiteral("230"));
+    EXPECT_EQ(field("U1")->text(), QString());
+    EXPECT_TRUE(page().messageView->isHidden());
+    EXPECT_TRUE(result().empty());
+    EXPECT_EQ(page().groupChoice->currentData().toString(), QStringLiteral("lys"));
+}
+
+TEST_F(InstTestPageTest, CardsLinkOpensTheTestDeck)
+{
+    emit page().sheet->action(QStringLiteral("cards:test"));
+    const app::Json options = app::dataStore().get("fc_opt");
+    EXPECT_EQ(options.fields.size(), 2u);
+    EXPECT_EQ(options.get("deck").text, "inst:test");
+    EXPECT_EQ(options.get("mode").text, "nf");
+    EXPECT_EQ(window->currentRoute, QStringLiteral("formelkort"));
+}
+
+}  // namespace
