@@ -5,6 +5,7 @@
 
 #include "circuit/model/names.h"
 #include "circuit/model/var_names.h"
+#include "engine/eval_input.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/strings.h"
