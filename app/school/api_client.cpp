@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Transfer {
     std::string* reply;
-    const std::atomic<bool>* cancel;
+    const std::function<bool()>* stop;
     long idleMs;
     curl_off_t lastBytes = -1;
     Clock::time_point lastActivity = Clock::now();
@@ -52,7 +52,7 @@ int checkProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t u
     (void)dlTotal;
     (void)ulTotal;
     auto* t = static_cast<Transfer*>(user);
-    if (t->cancel && t->cancel->load())
+    if (*t->stop && (*t->stop)())
         return 1;
     const curl_off_t moved = dlNow + ulNow;
     const auto now = Clock::now();
@@ -193,7 +193,7 @@ bool ApiClient::post(const std::string& path, const std::string& body, std::stri
     std::unique_ptr<curl_slist, ListDeleter> headers(
         curl_slist_append(nullptr, "Content-Type: application/json"));
     reply.clear();
-    Transfer transfer{&reply, cancel_, idleMs_};
+    Transfer transfer{&reply, &stop_, idleMs_};
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");

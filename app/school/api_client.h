@@ -2,7 +2,7 @@
 // The program's client of the school server's web API: one blocking HTTPS POST of a JSON body
 // per call, verified TLS only. Plain C++ over libcurl.
 
-#include <atomic>
+#include <functional>
 #include <string>
 
 namespace app {
@@ -23,8 +23,8 @@ public:
     // Connect (resolve included) and idle time-outs in milliseconds: a transfer that moves no
     // byte for idleMs is given up.
     void setTimeouts(long connectMs, long idleMs);
-    // A flag that, once true, makes the call under way stop at its next progress check.
-    void setCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+    // Asked at every progress check of a call under way; true stops the call.
+    void setStopCheck(std::function<bool()> stop) { stop_ = std::move(stop); }
     // The "uid" identity member; empty means the store's "class_uid" at the time of the call.
     void setUid(const std::string& uid) { uid_ = uid; }
 
@@ -49,7 +49,7 @@ private:
     std::string caFile_;
     long connectMs_ = 8000;
     long idleMs_ = 10000;
-    const std::atomic<bool>* cancel_ = nullptr;
+    std::function<bool()> stop_;
     std::string uid_;
 };
 

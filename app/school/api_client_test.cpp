@@ -204,8 +204,7 @@ TEST_F(ApiClientTest, CancelFlagStopsACall)
     Json routes = Json::object();
     routes["/api/slow"] = route(200, "{}", 30);
     server->setRoutes(routes);
-    std::atomic<bool> cancel{true};
-    client.setCancelFlag(&cancel);
+    client.setStopCheck([] { return true; });
     std::string reply, error;
     EXPECT_FALSE(client.post("/slow", "{}", reply, error));
 }
