@@ -1,6 +1,7 @@
 #include "school/sync_thread.h"
 
 #include "core/config.h"
+#include "core/shutdown.h"
 #include "school/api_client.h"
 #include "school/https_test_server.h"
 #include "window/notices.h"
@@ -153,6 +154,32 @@ TEST_F(SyncThreadTest, ADownloadLinkOnlyForAnHttpsAddress)
     run(window, false);
     EXPECT_EQ(noticeText(window), "<b>Ny version 1.1 af Tivalo findes.</b> Du har 1.0.30. "
                                   "<a href=\"https://x.dk/a?b=1&amp;c=&quot;2&quot;\">Hent den her</a>.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SyncThreadTest, ShutdownStopsARunWaitingOnTheServerAndJoinsIt)
+{
+    Json routes = Json::object();
+    routes["/api/tasks"] = route(200, "{}", 60);
+    server->setRoutes(routes);
+    auto& window = openWindow();
+    const std::string base = server->base(), ca = server->caFile();
+    std::vector<QThread*> threads{QThread::create([&window, base, ca] {
+        app::syncThreadBody("", &window, true, [&](app::ApiClient& c) {
+            c.setBaseAddress(base);
+            c.setCaFile(ca);
+        });
+    })};
+    threads[0]->start();
+    for (int i = 0; i < 400 && server->takeRequests().empty(); ++i)
+        QThread::msleep(25);  // the request is with the server
+    EXPECT_EQ(app::finishSyncThreads(threads, 30000), 0);
+    EXPECT_TRUE(threads.empty());
+    app::test::settle();
+    EXPECT_TRUE(window.noticeFrame->isHidden());  // an interrupted run hands nothing over
 }
 
 }  // namespace
