@@ -10,10 +10,12 @@ namespace app {
 
 int finishSyncThreads(std::vector<QThread*>& threads, int waitMs)
 {
+    // Runs stop their call under way when interrupted, so asking first keeps the wait short.
+    for (QThread* thread : threads)
+        thread->requestInterruption();
     std::vector<QThread*> running;
     for (QThread* thread : threads) {
         if (thread->isRunning() && !thread->wait(QDeadlineTimer(waitMs))) {
-            thread->requestInterruption();
             running.push_back(thread);
             continue;
         }

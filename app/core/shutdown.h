@@ -7,10 +7,10 @@ class QThread;
 
 namespace app {
 
-// Waits for each synchronisation thread, in start order, for at most waitMs; destroys the ones
-// that have finished and removes them from the list. A thread still running is asked to stop and
-// left alone (destroying it would abort the program); it stays in the list. Returns how many
-// are still running.
+// Interrupts every synchronisation thread (a run stops its call under way), then waits for each,
+// in start order, for at most waitMs; destroys the ones that have finished and removes them from
+// the list. A thread still running is left alone (destroying it would abort the program); it
+// stays in the list. Returns how many are still running.
 int finishSyncThreads(std::vector<QThread*>& threads, int waitMs);
 
 // The whole shutdown: finishes the threads, saves the store once more and returns exitCode. When

@@ -247,6 +247,15 @@ void DataStore::put(const std::string& key, const Json& value) {
     changedLocked();
 }
 
+void DataStore::update(const std::string& key, const std::function<Json(const Json&)>& change) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Json value;
+    auto it = entries_.find(kPrefix + key);
+    if (it == entries_.end() || !Json::tryParse(it->second.text, value)) value = Json();
+    setEntry(entries_, kPrefix + key, change(value).dump(0));
+    if (autoSave_ && !path_.empty()) saveLocked();
+}
+
 void DataStore::remove(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
     entries_.erase(kPrefix + key);

@@ -4,6 +4,7 @@
 
 #include "core/json.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -36,6 +37,9 @@ public:
     // Stores the value and saves at once.
     void put(const std::string& key, const Json& value);
     void remove(const std::string& key);
+    // Replaces the value (missing or unreadable: Json()) by change(value) under the store's lock,
+    // so that no write from another thread falls between the read and the write; saves at once.
+    void update(const std::string& key, const std::function<Json(const Json&)>& change);
     // Keys without the storage prefix, in key order.
     std::vector<std::string> keys() const;
 

@@ -365,3 +365,15 @@ TEST_F(StoreThreadsTest, TwoThreadsPuttingAtOnceLoseNothing) {
     }
     EXPECT_FALSE(fs::exists(folder_ / "data.json.tmp"));
 }
+
+TEST_F(StoreThreadsTest, UpdatesFromTwoThreadsLoseNoCount) {
+    const auto countUp = [this] {
+        for (int i = 0; i < 300; ++i)
+            store_.update("usage", [](const Json& v) { return Json(v.numberOr(0) + 1); });
+    };
+    std::thread other(countUp);
+    countUp();
+    other.join();
+    EXPECT_EQ(store_.get("usage").numberOr(-1), 600);
+    EXPECT_EQ(Json::parse(fileDocument().get("data").get("fs_usage").str()).numberOr(-1), 600);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Copies the school profile (the teacher's switched-off features and the profile's name) into
-// the display configuration. Until the school link exists the profile is empty.
+// the display configuration: the profile last obtained from the server, kept under
+// "school_profile" (empty when none was ever obtained).
 
 namespace app {
 

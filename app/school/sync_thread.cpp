@@ -1,38 +1,158 @@
 #include "school/sync_thread.h"
 
+#include "core/config.h"
+#include "core/crash.h"
+#include "core/strings.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "formulas/lookups.h"
+#include "school/api_client.h"
+#include "school/school_profile.h"
+#include "widgets/page_host.h"
 #include "window/main_window.h"
 
 #include <QMetaObject>
-#include <QPointer>
 #include <QThread>
+
+#include <mutex>
 
 namespace app {
 
 namespace {
 
-// Until the school link is built no run reaches the server, so a manual run reports that
-// straight away, the same way a real run that could not fetch the teacher's settings would.
-const char* const unreachedSummary =
-    "<b>Kunne ikke hente lærerens indstillinger.</b> Tjek internettet, og prøv igen. ";
+std::mutex sourceMutex;
+std::function<std::string()>& statsSource()
+{
+    static std::function<std::string()> source;
+    return source;
+}
+
+std::string classStatsText()
+{
+    std::lock_guard<std::mutex> lock(sourceMutex);
+    return statsSource() ? statsSource()() : std::string("{}");
+}
+
+std::string joinedTitles(const std::vector<std::string>& titles)
+{
+    std::string out;
+    for (const auto& t : titles)
+        out += (out.empty() ? "" : " · ") + htmlEscape(t);
+    return out;
+}
+
+std::string versionNotice(const SyncResult& r)
+{
+    std::string text = "<b>Ny version " + htmlEscape(r.version) + " af Tivalo findes.</b> Du har "
+                       + kAppVersion + ".";
+    if (r.downloadUrl.rfind("https://", 0) == 0)
+        return text + " <a href=\"" + htmlAttrEscape(r.downloadUrl) + "\">Hent den her</a>.";
+    return text + " Kontakt sælgeren for at få den.";
+}
+
+std::string manualSummary(const SyncResult& r, MainWindow& window,
+                          const std::set<std::string>& before)
+{
+    if (r.status == 0)
+        return "<b>Kunne ikke hente lærerens indstillinger.</b> Tjek internettet, og prøv igen. "
+               + htmlEscape(r.reason);
+    std::string text = toStd(window.describeTeacherChanges(before));
+    if (!r.newTaskTitles.empty() && fl::isPageOpen("opgaver"))
+        text += std::string(r.newTaskTitles.size() == 1 ? "Ny opgave: " : "Nye opgaver: ")
+                + joinedTitles(r.newTaskTitles) + " – <a href=\"go:opgaver\">Åbn</a>. ";
+    if (!r.teacherMessage.empty())
+        text += "<b>Besked fra din lærer:</b> " + htmlEscape(r.teacherMessage);
+    return text;
+}
+
+void showAutomaticNotices(const SyncResult& r, MainWindow& window)
+{
+    if (!r.teacherMessage.empty())
+        window.showNotice(toQ("<b>Besked fra din lærer:</b> " + htmlEscape(r.teacherMessage)),
+                          toQ("class:" + (r.teacherMessageId.empty() ? r.teacherMessage
+                                                                      : r.teacherMessageId)));
+    if (!r.newTaskTitles.empty() && fl::isPageOpen("opgaver")) {
+        const long long stamp =
+            static_cast<long long>(dataStore().get("tasks_updated").numberOr(0));
+        const char* head = r.newTaskTitles.size() == 1 ? "<b>Ny opgave fra din lærer:</b> "
+                                                       : "<b>Nye opgaver fra din lærer:</b> ";
+        window.showNotice(toQ(head + joinedTitles(r.newTaskTitles)
+                               + " – <a href=\"go:opgaver\">Åbn Opgaver fra læreren</a>"),
+                          toQ("tasks:" + std::to_string(stamp)));
+    }
+    if (r.newVersion)
+        window.showNotice(toQ(versionNotice(r)), toQ("ver:" + r.version));
+}
 
 }  // namespace
 
-void startSyncThread(bool manual, const std::string& /*dataFolder*/, PageHost* host,
+void setClassStatsSource(std::function<std::string()> source)
+{
+    std::lock_guard<std::mutex> lock(sourceMutex);
+    statsSource() = std::move(source);
+}
+
+void syncThreadBody(const std::string& dataFolder, PageHost* window, bool manual,
+                    const std::function<void(ApiClient&)>& configure)
+{
+    SyncResult r;
+    r.mainWindow = window;
+    r.manual = manual;
+    try {
+        ApiClient client;
+        client.setStopCheck([] { return QThread::currentThread()->isInterruptionRequested(); });
+        if (configure)
+            configure(client);
+        std::string tasksReply;
+        const TeacherSettings settings = obtainTeacherSettings(client, tasksReply);
+        r.status = settings.status;
+        r.reason = settings.reason;
+        r.teacherMessage = settings.teacherMessage;
+        r.teacherMessageId = settings.teacherMessageId;
+        r.schoolProfile = settings.schoolProfile;
+        if (settings.status > 0) {
+            if (!manual)
+                uploadClassStats(client, settings.classStats, classStatsText());
+            r.newTaskTitles = fetchTeacherTasks(tasksReply, settings.tasksUpdated);
+        }
+        std::string error;
+        if (client.checkVersion(r.version, r.downloadUrl, error))
+            r.newVersion = isNewerVersion(r.version);
+        if (!manual)
+            sendTelemetry(client, dataFolder);
+    } catch (const std::exception& e) {
+        if (r.status == 0 && r.reason.empty())
+            r.reason = e.what();
+        r.schoolProfile = storedSchoolProfile();
+    }
+    if (QThread::currentThread()->isInterruptionRequested() || !window)
+        return;  // shutting down: the window is going away
+    QMetaObject::invokeMethod(
+        window->hostWidget(), [r] { applySyncResult(r); }, Qt::QueuedConnection);
+}
+
+void startSyncThread(bool manual, const std::string& dataFolder, PageHost* window,
                      std::vector<QThread*>* threads)
 {
-    QThread* thread = QThread::create([] {});
+    QThread* thread = QThread::create([folder = dataFolder, window, manual] {
+        syncThreadBody(folder, window, manual);
+    });
     threads->push_back(thread);
     thread->start(QThread::InheritPriority);
-    auto* window = dynamic_cast<MainWindow*>(host);
-    if (manual && window) {
-        QPointer<MainWindow> target(window);
-        QMetaObject::invokeMethod(
-            window,
-            [target] {
-                if (target) target->refreshFinished(QString::fromUtf8(unreachedSummary));
-            },
-            Qt::QueuedConnection);
-    }
+}
+
+void applySyncResult(const SyncResult& r)
+{
+    auto* window = dynamic_cast<MainWindow*>(r.mainWindow);
+    const std::set<std::string> before = appConfig().lockedPages;
+    applySchoolProfile();
+    if (!window)
+        return;
+    window->recheckLocks();
+    if (r.manual)
+        window->refreshFinished(toQ(manualSummary(r, *window, before)));
+    else
+        showAutomaticNotices(r, *window);
 }
 
 }  // namespace app

@@ -1,6 +1,9 @@
-// The synchronisation stand-in: a manual run gives "↻  Opdatér" back at once.
 #include "school/sync_thread.h"
 
+#include "core/config.h"
+#include "core/shutdown.h"
+#include "school/api_client.h"
+#include "school/https_test_server.h"
 #include "window/notices.h"
 #include "window/window_test_support.h"
 
@@ -10,31 +13,173 @@
 
 namespace {
 
-class SyncThreadTest : public app::test::WindowTest {};
+using app::Json;
+using app::testing::route;
 
-TEST_F(SyncThreadTest, AManualRunEndsAtOnceWithTheUnreachedSummary)
-{
-    app::MainWindow& window = openWindow();
-    std::vector<QThread*> threads;
-    window.syncStarter = [&] { app::startSyncThread(true, dir_.path().toStdString(), &window, &threads); };
-    window.startRefresh();
-    EXPECT_EQ(window.refreshButton->text(), "Henter…");
-    app::test::settle();
-    EXPECT_TRUE(window.refreshButton->isEnabled());
-    EXPECT_EQ(window.refreshButton->text(), "↻  Opdatér");
-    EXPECT_FALSE(window.noticeFrame->isHidden());
-    EXPECT_EQ(window.noticeFrame->noticeLabel->text(),
-              "<b>Kunne ikke hente lærerens indstillinger.</b> Tjek internettet, og prøv igen. ");
-
-    // An automatic run shows nothing.
-    window.closeNotice();
-    app::startSyncThread(false, dir_.path().toStdString(), &window, &threads);
-    app::test::settle();
-    EXPECT_TRUE(window.noticeFrame->isHidden());
-    for (QThread* thread : threads) {
-        thread->wait();
-        delete thread;
+class SyncThreadTest : public app::test::WindowTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new app::testing::HttpsTestServer;
+        whyNot = server->start();
     }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        if (!whyNot.empty())
+            GTEST_SKIP() << "no HTTPS test server: " << whyNot;
+        server->setRoutes(Json::object());
+        server->takeRequests();
+    }
+    // One run on its own thread, its result applied on this one.
+    void run(app::MainWindow& window, bool manual)
+    {
+        const std::string base = server->base(), ca = server->caFile();
+        const std::string folder = dir_.path().toStdString();
+        QThread* thread = QThread::create([&window, manual, base, ca, folder] {
+            app::syncThreadBody(folder, &window, manual, [&](app::ApiClient& c) {
+                c.setBaseAddress(base);
+                c.setCaFile(ca);
+            });
+        });
+        thread->start();
+        ASSERT_TRUE(thread->wait(QDeadlineTimer(60000)));
+        delete thread;
+        app::test::settle();
+    }
+    std::string noticeText(app::MainWindow& w) { return w.noticeFrame->noticeLabel->text().toStdString(); }
+
+    static app::testing::HttpsTestServer* server;
+    static std::string whyNot;
+};
+
+app::testing::HttpsTestServer* SyncThreadTest::server = nullptr;
+std::string SyncThreadTest::whyNot;
+
+const char* const kTasksReply =
+    R"({"tasks":[{"id":"t1","title":"Ohm & <watt>"},{"id":"t2","title":"Serie"}],"updated":4,
+       "class_stats":true,"message":"Husk <b>prøven</b>","message_id":"m7",
+       "profile":{"name":"3.B","locked":["formelkort"]}})";
+
+TEST_F(SyncThreadTest, AnAutomaticRunAppliesTheProfileAndQueuesItsNotices)
+{
+    Json routes = Json::object();
+    routes["/api/tasks"] = route(200, kTasksReply);
+    routes["/api/version"] = route(200, R"j({"version":"1.0.31","url":"javascript:alert(1)"})j");
+    server->setRoutes(routes);
+    app::dataStore().put("telemetry", true);
+    app::dataStore().put("usage_starts", 1);
+    app::setClassStatsSource([] { return std::string(R"({"topics":{"ohm":{"n":1}}})"); });
+    auto& window = openWindow();
+    run(window, false);
+    app::setClassStatsSource({});
+
+    EXPECT_EQ(app::appConfig().profileName, "3.B");
+    EXPECT_EQ(app::appConfig().lockedPages, (std::set<std::string>{"formelkort"}));
+    EXPECT_EQ(stored("tasks_updated").numberOr(0), 4);
+    EXPECT_TRUE(stored("class_tasks").isObject());
+
+    std::vector<std::string> paths;
+    for (const Json& r : server->takeRequests())
+        paths.push_back(r.get("path").str());
+    EXPECT_EQ(paths, (std::vector<std::string>{"/api/tasks", "/api/classstats", "/api/version",
+                                               "/api/telemetry"}));
+
+    const std::string expected[] = {
+        "<b>Besked fra din lærer:</b> Husk &lt;b>prøven&lt;/b>",
+        "<b>Nye opgaver fra din lærer:</b> Ohm &amp; &lt;watt> · Serie – "
+        "<a href=\"go:opgaver\">Åbn Opgaver fra læreren</a>",
+        "<b>Ny version 1.0.31 af Tivalo findes.</b> Du har 1.0.30. Kontakt sælgeren for at få den.",
+    };
+    for (const std::string& text : expected) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(noticeText(window), text);
+        window.closeNotice();
+    }
+    EXPECT_TRUE(window.noticeFrame->isHidden());
+}
+
+TEST_F(SyncThreadTest, AManualRunEndsWithItsSummaryAndNothingElse)
+{
+    Json routes = Json::object();
+    routes["/api/tasks"] = route(200, kTasksReply);
+    routes["/api/version"] = route(200, R"({"version":"2.0","url":"https://x.dk/ny"})");
+    server->setRoutes(routes);
+    auto& window = openWindow();
+    window.startRefresh();  // no starter: the button comes straight back
+    window.refreshButton->setEnabled(false);
+    run(window, true);
+    EXPECT_TRUE(window.refreshButton->isEnabled());
+    EXPECT_EQ(window.refreshButton->text(), QString("↻  Opdatér"));
+    const std::string text = noticeText(window);
+    EXPECT_NE(text.find("Nye opgaver: Ohm &amp; &lt;watt> · Serie – <a href=\"go:opgaver\">Åbn</a>. "),
+              std::string::npos) << text;
+    const std::string message = "<b>Besked fra din lærer:</b> Husk &lt;b>prøven&lt;/b>";
+    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), message.size())), message);
+    EXPECT_EQ(text.find("Ny version"), std::string::npos);
+    window.closeNotice();
+    EXPECT_TRUE(window.noticeFrame->isHidden());
+    std::vector<std::string> paths;
+    for (const Json& r : server->takeRequests())
+        paths.push_back(r.get("path").str());
+    EXPECT_EQ(paths, (std::vector<std::string>{"/api/tasks", "/api/version"}));
+}
+
+TEST_F(SyncThreadTest, AServerThatFailsLeavesTheStoredProfileInForce)
+{
+    app::dataStore().put("school_profile", Json::parse(R"({"name":"2.A","locked":["kreds"]})"));
+    Json routes = Json::object();
+    routes["/api/tasks"] = route(503, "");
+    server->setRoutes(routes);
+    auto& window = openWindow();
+    run(window, true);
+    EXPECT_EQ(app::appConfig().profileName, "2.A");
+    EXPECT_EQ(app::appConfig().lockedPages, (std::set<std::string>{"kreds"}));
+    EXPECT_EQ(noticeText(window), "<b>Kunne ikke hente lærerens indstillinger.</b> Tjek "
+                                  "internettet, og prøv igen. Serveren svarede med en fejl (503).");
+}
+
+TEST_F(SyncThreadTest, ADownloadLinkOnlyForAnHttpsAddress)
+{
+    Json routes = Json::object();
+    routes["/api/tasks"] = route(200, R"({"tasks":[],"updated":0})");
+    routes["/api/version"] = route(200, R"({"version":"1.1","url":"https://x.dk/a?b=1&c=\"2\""})");
+    server->setRoutes(routes);
+    auto& window = openWindow();
+    run(window, false);
+    EXPECT_EQ(noticeText(window), "<b>Ny version 1.1 af Tivalo findes.</b> Du har 1.0.30. "
+                                  "<a href=\"https://x.dk/a?b=1&amp;c=&quot;2&quot;\">Hent den her</a>.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SyncThreadTest, ShutdownStopsARunWaitingOnTheServerAndJoinsIt)
+{
+    Json routes = Json::object();
+    routes["/api/tasks"] = route(200, "{}", 60);
+    server->setRoutes(routes);
+    auto& window = openWindow();
+    const std::string base = server->base(), ca = server->caFile();
+    std::vector<QThread*> threads{QThread::create([&window, base, ca] {
+        app::syncThreadBody("", &window, true, [&](app::ApiClient& c) {
+            c.setBaseAddress(base);
+            c.setCaFile(ca);
+        });
+    })};
+    threads[0]->start();
+    for (int i = 0; i < 400 && server->takeRequests().empty(); ++i)
+        QThread::msleep(25);  // the request is with the server
+    EXPECT_EQ(app::finishSyncThreads(threads, 30000), 0);
+    EXPECT_TRUE(threads.empty());
+    app::test::settle();
+    EXPECT_TRUE(window.noticeFrame->isHidden());  // an interrupted run hands nothing over
 }
 
 }  // namespace

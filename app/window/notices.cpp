@@ -93,6 +93,15 @@ void NoticeStrip::showNotice(const QString& html, const QString& key)
 {
     if (noticeSeen(key))
         return;
+    if (!isHidden()) {
+        // One on show already: this one waits its turn, unless the same notice is waiting.
+        for (const auto& waiting : queue_)
+            if (!key.isEmpty() && waiting.second == key)
+                return;
+        if (key.isEmpty() || key != noticeKey_)
+            queue_.emplace_back(html, key);
+        return;
+    }
     noticeKey_ = key;
     noticeLabel->setText(html);
     show();
@@ -101,11 +110,20 @@ void NoticeStrip::showNotice(const QString& html, const QString& key)
 void NoticeStrip::closeNotice()
 {
     hide();
-    if (noticeKey_.isEmpty())
-        return;
-    Json seen = setting(kSeenKey, Json());
-    seen.arr().push_back(Json(toStd(noticeKey_)));  // anything but an array starts afresh
-    setSetting(kSeenKey, seen);
+    if (!noticeKey_.isEmpty()) {
+        Json seen = setting(kSeenKey, Json());
+        seen.arr().push_back(Json(toStd(noticeKey_)));  // anything but an array starts afresh
+        setSetting(kSeenKey, seen);
+    }
+    noticeKey_.clear();
+    while (!queue_.empty()) {
+        const auto next = queue_.front();
+        queue_.pop_front();
+        if (!noticeSeen(next.second)) {
+            showNotice(next.first, next.second);
+            return;
+        }
+    }
 }
 
 }  // namespace app

@@ -5,7 +5,9 @@
 #include <QFrame>
 #include <QString>
 
+#include <deque>
 #include <set>
+#include <utility>
 #include <string>
 
 class QLabel;
@@ -28,7 +30,8 @@ public:
     explicit NoticeStrip(QWidget* parent);
     ~NoticeStrip() override;
 
-    // Shows the notice in place of any on show, unless its key was closed before.
+    // Shows the notice unless its key was closed before; while another is on show it waits
+    // and comes up when that one is closed.
     void showNotice(const QString& html, const QString& key);
     // The close button: hides the strip and remembers a keyed notice as seen.
     void closeNotice();
@@ -43,6 +46,7 @@ signals:
 
 private:
     QString noticeKey_;
+    std::deque<std::pair<QString, QString>> queue_;  // html and key of the notices waiting
 };
 
 }  // namespace app

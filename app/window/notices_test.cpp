@@ -79,15 +79,22 @@ TEST_F(NoticeTest, ANoticeWithoutKeyShowsEveryTimeAndWritesNothing)
     EXPECT_TRUE(stored("notice_seen").isNull());
 }
 
-TEST_F(NoticeTest, ANewNoticeReplacesTheOneOnShow)
+TEST_F(NoticeTest, NoticesWaitTheirTurnUntilTheOneOnShowIsClosed)
 {
     strip->showNotice("Første", "tasks:1");
     strip->showNotice("Anden", "");
-    EXPECT_EQ(strip->noticeLabel->text(), "Anden");
-    strip->closeNotice();  // the replaced one was never closed, so it is not remembered
-    EXPECT_TRUE(stored("notice_seen").isNull());
-    strip->showNotice("Første", "tasks:1");
-    EXPECT_FALSE(strip->isHidden());
+    strip->showNotice("Tredje", "ver:2");
+    strip->showNotice("Tredje", "ver:2");  // the same notice waits only once
+    strip->showNotice("Første", "tasks:1");  // already on show
+    const char* expected[] = {"Første", "Anden", "Tredje"};
+    for (const char* text : expected) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(strip->isHidden());
+        EXPECT_EQ(strip->noticeLabel->text(), text);
+        strip->closeNotice();
+    }
+    EXPECT_TRUE(strip->isHidden());
+    EXPECT_EQ(storedStrings("notice_seen"), (std::vector<std::string>{"tasks:1", "ver:2"}));
 }
 
 TEST_F(NoticeTest, ADamagedSeenListIsStartedAfresh)

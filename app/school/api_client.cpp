@@ -1,0 +1,332 @@
+#include "school/api_client.h"
+
+#include "core/crash.h"
+#include "core/json.h"
+#include "core/store.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#ifndef TIVALO_API_BASE
+#define TIVALO_API_BASE "https://api.tivalo.dk/api"
+#endif
+
+namespace app {
+
+namespace {
+
+const char* const kBadAddress = "Ugyldig serveradresse.";
+const char* const kNoNetwork = "Kunne ikke starte netværk.";
+const char* const kNoConnection = "Ingen forbindelse til serveren.";
+const char* const kNoReply =
+    "Ingen forbindelse til serveren. Tjek internetforbindelsen, og prøv igen.";
+const char* const kCannotSend = "Kunne ikke sende forespørgslen.";
+const char* const kUnexpected = "Uventet svar fra serveren.";
+
+using Clock = std::chrono::steady_clock;
+
+struct Transfer {
+    std::string* reply;
+    const std::function<bool()>* stop;
+    long idleMs;
+    curl_off_t lastBytes = -1;
+    Clock::time_point lastActivity = Clock::now();
+};
+
+size_t appendReply(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<Transfer*>(user)->reply->append(data, size * count);
+    return size * count;
+}
+
+// Stops the transfer when asked to, or when no byte has moved either way for idleMs.
+int checkProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
+                  curl_off_t ulNow)
+{
+    (void)dlTotal;
+    (void)ulTotal;
+    auto* t = static_cast<Transfer*>(user);
+    if (*t->stop && (*t->stop)())
+        return 1;
+    const curl_off_t moved = dlNow + ulNow;
+    const auto now = Clock::now();
+    if (moved != t->lastBytes) {
+        t->lastBytes = moved;
+        t->lastActivity = now;
+        return 0;
+    }
+    const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - t->lastActivity);
+    return idle.count() > t->idleMs ? 1 : 0;
+}
+
+struct EasyDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct UrlDeleter {
+    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string urlPart(CURLU* url, CURLUPart part)
+{
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text)
+        return {};
+    std::string out(text);
+    curl_free(text);
+    return out;
+}
+
+// The full address of an endpoint under the base, or empty when the base is no https address.
+std::string endpointUrl(const std::string& base, const std::string& path)
+{
+    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK)
+        return {};
+    if (urlPart(url.get(), CURLUPART_SCHEME) != "https" || urlPart(url.get(), CURLUPART_HOST).empty())
+        return {};
+    std::string objectPath = urlPart(url.get(), CURLUPART_PATH);
+    while (!objectPath.empty() && objectPath.back() == '/')
+        objectPath.pop_back();
+    objectPath += path;
+    if (curl_url_set(url.get(), CURLUPART_PATH, objectPath.c_str(), 0) != CURLUE_OK)
+        return {};
+    curl_url_set(url.get(), CURLUPART_QUERY, nullptr, 0);
+    curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
+    return urlPart(url.get(), CURLUPART_URL);
+}
+
+std::string transportError(CURLcode code)
+{
+    switch (code) {
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return kBadAddress;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return kNoConnection;
+    case CURLE_OUT_OF_MEMORY:
+    case CURLE_FAILED_INIT:
+        return kCannotSend;
+    default:
+        return kNoReply;
+    }
+}
+
+std::string memberText(const Json& object, const char* key)
+{
+    if (!object.isObject())
+        return {};
+    const Json& v = object.get(key);
+    return v.isString() ? v.str() : std::string();
+}
+
+// The dotted numbers of a version text, or false when it is anything else.
+bool versionNumbers(const std::string& text, std::vector<unsigned long>& out)
+{
+    out.clear();
+    size_t i = 0;
+    while (true) {
+        size_t start = i;
+        unsigned long n = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            if (n > 100000000UL)
+                return false;
+            n = n * 10 + static_cast<unsigned long>(text[i] - '0');
+            ++i;
+        }
+        if (i == start)
+            return false;
+        out.push_back(n);
+        if (i == text.size())
+            return true;
+        if (text[i] != '.')
+            return false;
+        ++i;
+    }
+}
+
+}  // namespace
+
+std::string defaultApiBase() { return TIVALO_API_BASE; }
+
+ApiClient::ApiClient() : base_(defaultApiBase()) {}
+
+void ApiClient::setTimeouts(long connectMs, long idleMs)
+{
+    connectMs_ = connectMs;
+    idleMs_ = idleMs;
+}
+
+bool ApiClient::post(const std::string& path, const std::string& body, std::string& reply,
+                     std::string& error)
+{
+    initCurlOnce();
+    const std::string url = endpointUrl(base_, path);
+    if (url.empty()) {
+        error = kBadAddress;
+        return false;
+    }
+    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    if (!curl) {
+        error = kNoNetwork;
+        return false;
+    }
+    std::unique_ptr<curl_slist, ListDeleter> headers(
+        curl_slist_append(nullptr, "Content-Type: application/json"));
+    reply.clear();
+    Transfer transfer{&reply, &stop_, idleMs_};
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile_.empty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, caFile_.c_str());
+    curl_easy_setopt(c, CURLOPT_USERAGENT, "Tivalo/1.0");
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectMs_);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, appendReply);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, checkProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+
+    const CURLcode code = curl_easy_perform(c);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (code != CURLE_OK && status == 0) {
+        error = transportError(code);
+        return false;
+    }
+    if (code != CURLE_OK && code != CURLE_WRITE_ERROR && code != CURLE_RECV_ERROR
+        && code != CURLE_PARTIAL_FILE) {
+        // A status arrived but the body was cut off by a time-out or a cancel.
+        error = transportError(code);
+        return false;
+    }
+    if (status < 200 || status > 299) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, status).ptr;
+        error = "Serveren svarede med en fejl (" + std::string(digits, end) + ").";
+        return false;
+    }
+    return true;
+}
+
+std::string ApiClient::identityUid() const
+{
+    return uid_.empty() ? stateString("class_uid", "") : uid_;
+}
+
+bool ApiClient::postWithIdentity(const std::string& path, const std::string& body,
+                                 std::string& reply, std::string& error)
+{
+    Json object;
+    if (!Json::tryParse(body, object) || !object.isObject()) {
+        error = "bad json";
+        return false;
+    }
+    object["uid"] = identityUid();
+    object["version"] = kAppVersion;
+    return post(path, object.dump(0), reply, error);
+}
+
+bool ApiClient::postExpectingNoError(const std::string& path, const std::string& body,
+                                     std::string& error)
+{
+    std::string reply;
+    if (!postWithIdentity(path, body, reply, error))
+        return false;
+    Json parsed;
+    if (!Json::tryParse(reply, parsed) || !parsed.isObject()) {
+        error = kUnexpected;
+        return false;
+    }
+    if (parsed.has("error")) {
+        error = memberText(parsed, "error");
+        return false;
+    }
+    return true;
+}
+
+bool ApiClient::postClassStats(const std::string& body, std::string& error)
+{
+    std::string reply;
+    return postWithIdentity("/classstats", body, reply, error);
+}
+
+bool ApiClient::fetchTasks(std::string& reply, std::string& error)
+{
+    return postWithIdentity("/tasks", "{}", reply, error);
+}
+
+bool ApiClient::submitAnswer(const std::string& body, std::string& error)
+{
+    return postExpectingNoError("/tasks/answer", body, error);
+}
+
+bool ApiClient::postTelemetry(const std::string& body, std::string& error)
+{
+    std::string reply;
+    return post("/telemetry", body, reply, error);
+}
+
+bool ApiClient::checkVersion(std::string& version, std::string& downloadUrl, std::string& error)
+{
+    std::string reply;
+    if (!post("/version", "{}", reply, error))
+        return false;
+    Json parsed;
+    if (!Json::tryParse(reply, parsed) || memberText(parsed, "version").empty()) {
+        error = kUnexpected;
+        return false;
+    }
+    version = memberText(parsed, "version");
+    downloadUrl = memberText(parsed, "url");
+    return true;
+}
+
+bool ApiClient::sendBugReport(const std::string& body, std::string& error)
+{
+    return postExpectingNoError("/bug", body, error);
+}
+
+bool isNewerVersion(const std::string& version)
+{
+    std::vector<unsigned long> theirs, ours;
+    if (!versionNumbers(version, theirs) || !versionNumbers(kAppVersion, ours))
+        return false;
+    for (size_t i = 0; i < std::max(theirs.size(), ours.size()); ++i) {
+        const unsigned long a = i < theirs.size() ? theirs[i] : 0;
+        const unsigned long b = i < ours.size() ? ours[i] : 0;
+        if (a != b)
+            return a > b;
+    }
+    return false;
+}
+
+}  // namespace app

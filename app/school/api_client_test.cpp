@@ -1,0 +1,235 @@
+#include "school/api_client.h"
+
+#include "school/https_test_server.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using app::Json;
+using app::testing::route;
+
+class ApiClientTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new app::testing::HttpsTestServer;
+        whyNot = server->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!whyNot.empty())
+            GTEST_SKIP() << "no HTTPS test server: " << whyNot;
+        server->setRoutes(Json::object());
+        server->takeRequests();
+        client.setBaseAddress(server->base() + "///");
+        client.setCaFile(server->caFile());
+        client.setUid("abc123");
+    }
+
+    static app::testing::HttpsTestServer* server;
+    static std::string whyNot;
+    app::ApiClient client;
+};
+
+app::testing::HttpsTestServer* ApiClientTest::server = nullptr;
+std::string ApiClientTest::whyNot;
+
+TEST_F(ApiClientTest, PostsPathBodyAndHeadersByteForByte)
+{
+    const std::string body = "{\"a\":\"æøå – \\\"x\\\"\",\"n\":1.5}";
+    std::string reply, error = "unchanged";
+    ASSERT_TRUE(client.post("/tasks", body, reply, error)) << error;
+    EXPECT_EQ(error, "unchanged");
+    const Json echo = Json::parse(reply);
+    EXPECT_EQ(echo.get("path").str(), "/api/tasks");
+    EXPECT_EQ(echo.get("body").str(), body);
+    EXPECT_EQ(echo.get("ua").str(), "Tivalo/1.0");
+    EXPECT_EQ(echo.get("ct").str(), "application/json");
+}
+
+TEST_F(ApiClientTest, WrappersAddIdentityAndUseTheirEndpoints)
+{
+    std::string error, reply;
+    ASSERT_TRUE(client.postClassStats("{\"topics\":{},\"uid\":\"old\"}", error)) << error;
+    ASSERT_TRUE(client.fetchTasks(reply, error)) << error;
+    ASSERT_TRUE(client.postTelemetry("{\"kind\":\"usage\"}", error)) << error;
+    server->setRoutes(Json::parse(R"({"/api/tasks/answer":{"status":200,"body":"{}"},
+                                      "/api/bug":{"status":200,"body":"{\"ok\":true}"}})"));
+    ASSERT_TRUE(client.submitAnswer("{\"id\":\"t1\"}", error)) << error;
+    ASSERT_TRUE(client.sendBugReport("{\"text\":\"x\"}", error)) << error;
+    const auto requests = server->takeRequests();
+    ASSERT_EQ(requests.size(), 5u);
+    const char* expected[][2] = {
+        {"/api/classstats", R"({"topics":{},"uid":"abc123","version":"1.0.30"})"},
+        {"/api/tasks", R"({"uid":"abc123","version":"1.0.30"})"},
+        {"/api/telemetry", R"({"kind":"usage"})"},
+        {"/api/tasks/answer", R"({"id":"t1","uid":"abc123","version":"1.0.30"})"},
+        {"/api/bug", R"({"text":"x","uid":"abc123","version":"1.0.30"})"},
+    };
+    for (size_t i = 0; i < requests.size(); ++i) {
+        SCOPED_TRACE(expected[i][0]);
+        EXPECT_EQ(requests[i].get("path").str(), expected[i][0]);
+        EXPECT_EQ(requests[i].get("body").str(), expected[i][1]);
+    }
+}
+
+TEST_F(ApiClientTest, OnlyTwoHundredsSucceed)
+{
+    struct Case { int status; bool ok; };
+    const Case cases[] = {{200, true}, {204, true}, {299, true}, {301, false}, {404, false},
+                          {418, false}, {500, false}, {503, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        Json routes = Json::object();
+        routes["/api/x"] = route(c.status, c.status == 204 ? "" : "<html>body</html>");
+        server->setRoutes(routes);
+        std::string reply, error;
+        EXPECT_EQ(client.post("/x", "{}", reply, error), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(error, "Serveren svarede med en fejl (" + std::to_string(c.status) + ").");
+            EXPECT_EQ(reply, "<html>body</html>");
+        }
+    }
+}
+
+TEST_F(ApiClientTest, VersionNeedsAnObjectWithAVersion)
+{
+    struct Case { int status; const char* body; bool ok; const char* version; const char* url; };
+    const Case cases[] = {
+        {200, R"({"version":"1.0.31","url":"https://x.dk/a"})", true, "1.0.31", "https://x.dk/a"},
+        {200, R"({"version":"1.1"})", true, "1.1", ""},
+        {200, R"({"version":""})", false, "", ""},
+        {200, R"({"version":7})", false, "", ""},
+        {200, "[1,2]", false, "", ""},
+        {200, "null", false, "", ""},
+        {200, "<html>", false, "", ""},
+        {404, "<html>not found</html>", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        Json routes = Json::object();
+        routes["/api/version"] = route(c.status, c.body);
+        server->setRoutes(routes);
+        std::string version, url, error;
+        EXPECT_EQ(client.checkVersion(version, url, error), c.ok);
+        EXPECT_EQ(version, c.version);
+        EXPECT_EQ(url, c.url);
+        if (!c.ok && c.status == 200) {
+            EXPECT_EQ(error, "Uventet svar fra serveren.");
+        }
+    }
+    auto requests = server->takeRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests[0].get("body").str(), "{}");
+}
+
+TEST_F(ApiClientTest, HandInSucceedsOnlyOnAnObjectWithoutError)
+{
+    struct Case { int status; const char* body; bool ok; const char* error; };
+    const Case cases[] = {
+        {200, R"({"ok":true})", true, ""},
+        {200, R"({"error":"Opgaven er lukket"})", false, "Opgaven er lukket"},
+        {200, R"({"error":3})", false, ""},
+        {200, "<html>", false, "Uventet svar fra serveren."},
+        {404, "<html>", false, "Serveren svarede med en fejl (404)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        Json routes = Json::object();
+        routes["/api/tasks/answer"] = route(c.status, c.body);
+        routes["/api/bug"] = route(c.status, c.body);
+        server->setRoutes(routes);
+        std::string e1 = "keep", e2 = "keep";
+        EXPECT_EQ(client.submitAnswer("{}", e1), c.ok);
+        EXPECT_EQ(client.sendBugReport("{}", e2), c.ok);
+        EXPECT_EQ(e1, c.ok ? "keep" : c.error);
+        EXPECT_EQ(e2, c.ok ? "keep" : c.error);
+    }
+}
+
+TEST_F(ApiClientTest, BadJsonIsNotSent)
+{
+    std::string error;
+    EXPECT_FALSE(client.sendBugReport("not json", error));
+    EXPECT_EQ(error, "bad json");
+    EXPECT_FALSE(client.submitAnswer("[1]", error));
+    EXPECT_TRUE(server->takeRequests().empty());
+}
+
+TEST_F(ApiClientTest, RefusesCertificatesItCannotVerify)
+{
+    std::string reply, error;
+    client.setCaFile(server->otherCaFile());
+    EXPECT_FALSE(client.post("/x", "{}", reply, error));
+    EXPECT_EQ(error, "Ingen forbindelse til serveren.");
+    client.setCaFile("");  // the system's store does not know the test CA
+    EXPECT_FALSE(client.post("/x", "{}", reply, error));
+    client.setCaFile(server->caFile());
+    client.setBaseAddress(server->base("localhost"));  // not the name in the certificate
+    EXPECT_FALSE(client.post("/x", "{}", reply, error));
+    EXPECT_TRUE(server->takeRequests().empty());
+}
+
+TEST_F(ApiClientTest, RefusesAddressesThatAreNotHttps)
+{
+    const char* bases[] = {"http://127.0.0.1/api", "ftp://x/api", "", "nonsense", "https://"};
+    for (const char* base : bases) {
+        SCOPED_TRACE(base);
+        client.setBaseAddress(base);
+        std::string reply, error;
+        EXPECT_FALSE(client.post("/x", "{}", reply, error));
+        EXPECT_EQ(error, "Ugyldig serveradresse.");
+    }
+}
+
+TEST_F(ApiClientTest, GivesUpOnAServerThatGoesQuiet)
+{
+    Json routes = Json::object();
+    routes["/api/slow"] = route(200, "{}", 30);
+    server->setRoutes(routes);
+    client.setTimeouts(2000, 1000);
+    std::string reply, error;
+    EXPECT_FALSE(client.post("/slow", "{}", reply, error));
+    EXPECT_EQ(error, "Ingen forbindelse til serveren. Tjek internetforbindelsen, og prøv igen.");
+}
+
+TEST_F(ApiClientTest, CancelFlagStopsACall)
+{
+    Json routes = Json::object();
+    routes["/api/slow"] = route(200, "{}", 30);
+    server->setRoutes(routes);
+    client.setStopCheck([] { return true; });
+    std::string reply, error;
+    EXPECT_FALSE(client.post("/slow", "{}", reply, error));
+}
+
+TEST_F(ApiClientTest, ReadsATenMegabyteReply)
+{
+    Json routes = Json::parse(R"({"/api/big":{"status":200,"size":10485760}})");
+    server->setRoutes(routes);
+    std::string reply, error;
+    ASSERT_TRUE(client.post("/big", "{}", reply, error)) << error;
+    EXPECT_EQ(reply.size(), 10485760u);
+    EXPECT_EQ(reply.find_first_not_of('x'), std::string::npos);
+}
+
+TEST(VersionCompare, NewerOnlyWhenTheDottedNumbersAreGreater)
+{
+    struct Case { const char* version; bool newer; };
+    const Case cases[] = {{"1.0.31", true}, {"1.1", true}, {"2", true}, {"1.0.30", false},
+                          {"1.0.30.0", false}, {"1.0.30.1", true}, {"1.0.29", false},
+                          {"1.0.100", true}, {"0.9.99", false}, {"", false}, {"1.0.x", false},
+                          {"<b>9</b>", false}, {"1..2", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        EXPECT_EQ(app::isNewerVersion(c.version), c.newer);
+    }
+}
+
+}  // namespace

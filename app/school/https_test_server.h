@@ -1,0 +1,164 @@
+#pragma once
+// A real HTTPS server for the school-link tests: Python's http.server behind TLS with a test CA
+// made by openssl when the fixture starts. Replies come from routes.json in its folder, read at
+// every request: {"/api/x": {"status": 200, "body": "...", "delay": 0, "size": 0}}. A path
+// without a route gets its request echoed as JSON. Every request is appended to requests.log,
+// one JSON line each.
+
+#include "core/json.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace app::testing {
+
+inline const char* const kServerScript = R"PY(
+import http.server, json, os, ssl, sys, time
+folder = sys.argv[1]
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    def log_message(self, *args):
+        pass
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length)
+        record = {"path": self.path, "ua": self.headers.get("User-Agent", ""),
+                  "ct": self.headers.get("Content-Type", ""), "body": body.decode("utf-8", "replace")}
+        with open(os.path.join(folder, "requests.log"), "a") as log:
+            log.write(json.dumps(record) + "\n")
+        try:
+            with open(os.path.join(folder, "routes.json")) as f:
+                routes = json.load(f)
+        except Exception:
+            routes = {}
+        route = routes.get(self.path)
+        if route is None:
+            status, reply, delay = 200, json.dumps(record).encode(), 0
+        else:
+            status, delay = route.get("status", 200), route.get("delay", 0)
+            reply = route.get("body", "").encode()
+            if route.get("size", 0):
+                reply = b"x" * route["size"]
+        time.sleep(delay)
+        self.send_response(status)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(reply)))
+        self.end_headers()
+        self.wfile.write(reply)
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(os.path.join(folder, "server.crt"), os.path.join(folder, "server.key"))
+server.socket = context.wrap_socket(server.socket, server_side=True)
+with open(os.path.join(folder, "port.tmp"), "w") as f:
+    f.write(str(server.server_address[1]))
+os.rename(os.path.join(folder, "port.tmp"), os.path.join(folder, "port"))
+server.serve_forever()
+)PY";
+
+class HttpsTestServer {
+public:
+    // Empty when it runs, else why it could not start.
+    std::string start()
+    {
+        if (std::system("command -v openssl >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1") != 0)
+            return "openssl or python3 is missing";
+        char pattern[] = "/tmp/tivalo-https-XXXXXX";
+        if (!mkdtemp(pattern))
+            return "no temporary folder";
+        folder_ = pattern;
+        writeFile("server.py", kServerScript);
+        const std::string f = folder_;
+        const std::string make =
+            "cd '" + f + "' && "
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=TestCA -keyout ca.key -out ca.crt"
+            " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=keyCertSign,cRLSign &&"
+            " openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=OtherCA -keyout other.key"
+            " -out other.crt -addext basicConstraints=critical,CA:TRUE &&"
+            " openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout server.key -out server.csr &&"
+            " printf 'subjectAltName=IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\n' > ext.cnf &&"
+            " openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2"
+            " -extfile ext.cnf -out server.crt) >/dev/null 2>&1";
+        if (std::system(("(" + make).c_str()) != 0)
+            return "openssl could not make the test certificates";
+        const std::string script = f + "/server.py";
+        const char* argv[] = {"python3", script.c_str(), f.c_str(), nullptr};
+        if (posix_spawnp(&pid_, "python3", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            return "python3 did not start";
+        for (int i = 0; i < 400 && port_.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            port_ = readFile("port");
+        }
+        return port_.empty() ? "the test server did not start" : "";
+    }
+
+    ~HttpsTestServer()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (!folder_.empty())
+            std::system(("rm -rf '" + folder_ + "'").c_str());
+    }
+
+    std::string base(const std::string& host = "127.0.0.1") const
+    {
+        return "https://" + host + ":" + port_ + "/api";
+    }
+    std::string caFile() const { return folder_ + "/ca.crt"; }
+    std::string otherCaFile() const { return folder_ + "/other.crt"; }
+
+    void setRoutes(const app::Json& routes) { writeFile("routes.json", routes.dump(0)); }
+    // Every request so far, oldest first, and forgets them.
+    std::vector<app::Json> takeRequests()
+    {
+        std::vector<app::Json> out;
+        std::istringstream lines(readFile("requests.log"));
+        for (std::string line; std::getline(lines, line);)
+            out.push_back(app::Json::parse(line));
+        std::remove((folder_ + "/requests.log").c_str());
+        return out;
+    }
+
+private:
+    void writeFile(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(folder_ + "/" + name, std::ios::binary) << text;
+    }
+    std::string readFile(const std::string& name) const
+    {
+        std::ifstream in(folder_ + "/" + name, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string folder_;
+    std::string port_;
+    pid_t pid_ = -1;
+};
+
+// A route replying with status and body.
+inline app::Json route(int status, const std::string& body, double delay = 0)
+{
+    app::Json r = app::Json::object();
+    r["status"] = status;
+    r["body"] = body;
+    r["delay"] = delay;
+    return r;
+}
+
+}  // namespace app::testing

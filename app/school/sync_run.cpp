@@ -1,0 +1,239 @@
+#include "school/sync_run.h"
+
+#include "core/crash.h"
+#include "core/json.h"
+#include "core/store.h"
+#include "school/api_client.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <sys/random.h>
+
+namespace app {
+
+namespace {
+
+const double kReportInterval = 72000;  // 20 hours
+
+double storedNumber(const std::string& key)
+{
+    return dataStore().get(key).numberOr(0);
+}
+
+std::string memberText(const Json& object, const char* key)
+{
+    const Json& v = object.get(key);
+    return v.isString() ? v.str() : std::string();
+}
+
+SchoolProfile profileFrom(const Json& json)
+{
+    SchoolProfile profile;
+    if (!json.isObject())
+        return profile;
+    profile.name = memberText(json, "name");
+    Json locked = json.get("locked");
+    if (locked.isArray())
+        for (const Json& id : locked.arr())
+            if (id.isString() && !id.str().empty())
+                profile.lockedPages.push_back(id.str());
+    return profile;
+}
+
+Json profileJson(const SchoolProfile& profile)
+{
+    Json out = Json::object();
+    out["name"] = profile.name;
+    Json locked = Json::parse("[]");
+    for (const auto& id : profile.lockedPages)
+        locked.arr().push_back(id);
+    out["locked"] = locked;
+    return out;
+}
+
+// The stored id under key, made and stored first when there is none.
+std::string ensureId(const std::string& key)
+{
+    std::string id;
+    dataStore().update(key, [&id](const Json& v) {
+        id = v.isString() && !v.str().empty() ? v.str() : randomHexId();
+        return Json(id);
+    });
+    return id;
+}
+
+bool readWholeFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+// Takes the sent counts off "usage" and "usage_starts", keeping what was counted meanwhile.
+void subtractSentUsage(const Json& sentPages, double sentStarts)
+{
+    dataStore().update("usage", [&sentPages](const Json& now) {
+        Json left = Json::object();
+        if (now.isObject())
+            for (const auto& [page, count] : now.members()) {
+                const double rest = count.numberOr(0) - sentPages.get(page).numberOr(0);
+                if (rest > 0)
+                    left[page] = rest;
+            }
+        return left;
+    });
+    dataStore().update("usage_starts", [sentStarts](const Json& now) {
+        return Json(std::max(0.0, std::trunc(now.numberOr(0)) - sentStarts));
+    });
+}
+
+}  // namespace
+
+std::string randomHexId()
+{
+    unsigned char bytes[12];
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0)
+            throw std::runtime_error("no secure random source");
+        got += static_cast<size_t>(n);
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string id;
+    for (unsigned char b : bytes) {
+        id += digits[b >> 4];
+        id += digits[b & 15];
+    }
+    return id;
+}
+
+double nowSeconds()
+{
+    using namespace std::chrono;
+    return static_cast<double>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+}
+
+SchoolProfile storedSchoolProfile()
+{
+    return profileFrom(dataStore().get("school_profile"));
+}
+
+TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply)
+{
+    TeacherSettings settings;
+    std::string error;
+    Json reply;
+    if (!client.fetchTasks(tasksReply, error)) {
+        settings.reason = error;
+    } else if (!Json::tryParse(tasksReply, reply) || !reply.isObject()) {
+        settings.reason = "Uventet svar fra serveren.";
+    } else {
+        settings.status = 1;
+        settings.classStats = reply.get("class_stats").boolOr(false);
+        settings.tasksUpdated = reply.get("updated").numberOr(0);
+        settings.teacherMessage = memberText(reply, "message");
+        settings.teacherMessageId = memberText(reply, "message_id");
+        // A reply without a profile means the teacher switches nothing off.
+        dataStore().put("school_profile", profileJson(profileFrom(reply.get("profile"))));
+    }
+    if (settings.status == 0)
+        tasksReply.clear();
+    settings.schoolProfile = storedSchoolProfile();
+    return settings;
+}
+
+void uploadClassStats(ApiClient& client, bool enabled, const std::string& statsJson)
+{
+    dataStore().put("class_stats", enabled);
+    if (!enabled)
+        return;
+    const std::string uid = ensureId("class_uid");
+    const double now = nowSeconds();
+    if (now - storedNumber("class_stats_last") < kReportInterval)
+        return;
+    Json stats;
+    if (!Json::tryParse(statsJson, stats) || !stats.isObject())
+        return;
+    const Json& topics = stats.get("topics");
+    if (!topics.isObject() || topics.members().empty())
+        return;
+    stats["uid"] = uid;
+    stats["version"] = kAppVersion;
+    client.setUid(uid);
+    std::string error;
+    if (client.postClassStats(stats.dump(0), error))
+        dataStore().put("class_stats_last", now);
+}
+
+std::vector<std::string> fetchTeacherTasks(const std::string& tasksReply, double stamp)
+{
+    if (stamp <= 0)
+        return {};
+    if (storedNumber("tasks_updated") == stamp && dataStore().get("class_tasks").isObject())
+        return {};
+    Json reply;
+    if (!Json::tryParse(tasksReply, reply) || !reply.isObject() || !reply.get("tasks").isArray())
+        return {};
+    Json seen = dataStore().get("tasks_seen");
+    if (!seen.isObject())
+        seen = Json::object();
+    std::vector<std::string> titles;
+    for (const Json& task : reply["tasks"].arr()) {
+        const std::string id = task.isObject() ? memberText(task, "id") : std::string();
+        if (id.empty() || seen.has(id))
+            continue;
+        titles.push_back(memberText(task, "title"));
+    }
+    dataStore().put("class_tasks", reply);
+    dataStore().put("tasks_updated", stamp);
+    return titles;
+}
+
+void sendTelemetry(ApiClient& client, const std::string& dataFolder)
+{
+    const std::string crashPath = dataFolder + "/crash.txt";
+    if (!dataStore().get("telemetry").boolOr(false)) {
+        std::remove(crashPath.c_str());
+        return;
+    }
+    const std::string uid = ensureId("telemetry_uid");
+    Json pages = dataStore().get("usage");
+    if (!pages.isObject())
+        pages = Json::object();
+    const double starts = std::trunc(storedNumber("usage_starts"));
+    const double now = nowSeconds();
+    std::string error;
+    if ((!pages.members().empty() || starts >= 1)
+        && now - storedNumber("telemetry_last") > kReportInterval) {
+        dataStore().put("telemetry_last", now);
+        Json report = Json::object();
+        report["kind"] = "usage";
+        report["uid"] = uid;
+        report["version"] = kAppVersion;
+        report["pages"] = pages;
+        report["starts"] = starts;
+        if (client.postTelemetry(report.dump(0), error))
+            subtractSentUsage(pages, starts);
+    }
+    std::string crash;
+    if (readWholeFile(crashPath, crash)) {
+        Json report = Json::object();
+        report["kind"] = "crash";
+        report["uid"] = uid;
+        report["version"] = kAppVersion;
+        report["text"] = crash;
+        if (client.postTelemetry(report.dump(0), error))
+            std::remove(crashPath.c_str());
+    }
+}
+
+}  // namespace app

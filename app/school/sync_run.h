@@ -1,0 +1,52 @@
+#pragma once
+// The steps of a synchronisation run with the school's server that touch no widget: the
+// teacher's settings, class statistics, teacher tasks and the usage and crash reports. The run
+// itself (its thread and the hand-over to the window) is in sync_thread.h.
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+class ApiClient;
+
+struct SchoolProfile {
+    std::vector<std::string> lockedPages;  // ids of switched-off features
+    std::string name;
+};
+
+struct TeacherSettings {
+    int status = 0;      // positive when fetched from the server
+    std::string reason;  // why not, when status is 0
+    bool classStats = false;
+    double tasksUpdated = 0;
+    std::string teacherMessage;
+    std::string teacherMessageId;
+    SchoolProfile schoolProfile;  // the last one obtained when the server did not answer
+};
+
+// 24 lower-case hex characters from the system's secure random source.
+std::string randomHexId();
+
+// The profile kept under "school_profile" (empty when none was ever obtained).
+SchoolProfile storedSchoolProfile();
+
+// Posts "/tasks" once; on a usable reply reads the teacher's settings from it, keeps the profile
+// and returns the reply in tasksReply. Otherwise status 0 with the reason and the stored profile.
+TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply);
+
+// Stores "class_stats"; when enabled, uploads statsJson (the practice statistics document) at
+// most once every 20 hours and only when its "topics" hold something.
+void uploadClassStats(ApiClient& client, bool enabled, const std::string& statsJson);
+
+// Stores the "/tasks" reply already fetched by this run when the stamp changed and returns the
+// titles of tasks not seen before, in the server's order.
+std::vector<std::string> fetchTeacherTasks(const std::string& tasksReply, double stamp);
+
+// The usage report (at most every 20 hours) and the crash log, when the user allows them.
+void sendTelemetry(ApiClient& client, const std::string& dataFolder);
+
+// Whole seconds since 1970 (UTC).
+double nowSeconds();
+
+}  // namespace app

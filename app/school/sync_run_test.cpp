@@ -1,0 +1,242 @@
+#include "school/sync_run.h"
+
+#include "core/store.h"
+#include "school/api_client.h"
+#include "school/https_test_server.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <thread>
+
+namespace {
+
+using app::dataStore;
+using app::Json;
+using app::testing::route;
+
+class SyncRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new app::testing::HttpsTestServer;
+        whyNot = server->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tivalo-sync-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        dataStore().setPath("");
+        for (const std::string& key : dataStore().keys())
+            dataStore().remove(key);
+        dataStore().setPath(folder + "/data.json");
+        if (!whyNot.empty())
+            GTEST_SKIP() << "no HTTPS test server: " << whyNot;
+        server->setRoutes(Json::object());
+        server->takeRequests();
+        client.setBaseAddress(server->base());
+        client.setCaFile(server->caFile());
+    }
+    void TearDown() override
+    {
+        dataStore().setPath("");
+        std::system(("rm -rf '" + folder + "'").c_str());
+    }
+    void reply(const std::string& path, const std::string& body, int status = 200)
+    {
+        routes[path] = route(status, body);
+        server->setRoutes(routes);
+    }
+
+    static app::testing::HttpsTestServer* server;
+    static std::string whyNot;
+    std::string folder;
+    Json routes = Json::object();
+    app::ApiClient client;
+};
+
+app::testing::HttpsTestServer* SyncRunTest::server = nullptr;
+std::string SyncRunTest::whyNot;
+
+TEST(RandomId, TwentyFourHexDigitsDrawnAfresh)
+{
+    std::set<std::string> ids;
+    for (int i = 0; i < 50; ++i) {
+        const std::string id = app::randomHexId();
+        EXPECT_EQ(id.size(), 24u);
+        EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 50u);
+}
+
+TEST_F(SyncRunTest, SettingsComeFromTheTasksReplyAndTheProfileIsKept)
+{
+    reply("/api/tasks", R"({"tasks":[],"updated":5,"class_stats":true,"message":"Hej <alle>",
+        "message_id":"m7","profile":{"name":"3.B","locked":["kreds","formler"]}})");
+    std::string tasks;
+    const auto s = app::obtainTeacherSettings(client, tasks);
+    EXPECT_EQ(s.status, 1);
+    EXPECT_TRUE(s.classStats);
+    EXPECT_EQ(s.tasksUpdated, 5);
+    EXPECT_EQ(s.teacherMessage, "Hej <alle>");
+    EXPECT_EQ(s.teacherMessageId, "m7");
+    EXPECT_EQ(s.schoolProfile.name, "3.B");
+    EXPECT_EQ(s.schoolProfile.lockedPages, (std::vector<std::string>{"kreds", "formler"}));
+    EXPECT_FALSE(tasks.empty());
+
+    // The server gone: the profile last obtained stays in force.
+    for (int status : {503, 404}) {
+        SCOPED_TRACE(status);
+        reply("/api/tasks", "<html>", status);
+        const auto failed = app::obtainTeacherSettings(client, tasks);
+        EXPECT_EQ(failed.status, 0);
+        EXPECT_EQ(failed.reason, "Serveren svarede med en fejl (" + std::to_string(status) + ").");
+        EXPECT_EQ(failed.schoolProfile.name, "3.B");
+        EXPECT_EQ(failed.schoolProfile.lockedPages.size(), 2u);
+        EXPECT_TRUE(tasks.empty());
+    }
+    reply("/api/tasks", "no json");
+    EXPECT_EQ(app::obtainTeacherSettings(client, tasks).reason, "Uventet svar fra serveren.");
+    EXPECT_EQ(app::storedSchoolProfile().name, "3.B");
+}
+
+TEST_F(SyncRunTest, ClassStatisticsFollowTheTwentyHourRule)
+{
+    const std::string stats = R"({"topics":{"ohm":{"n":3}},"avg":0.5,"exams":[]})";
+    const double now = app::nowSeconds();
+    struct Case { double ago; bool sent; };
+    const Case cases[] = {{71999, false}, {72005, true}, {1e9, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ago);
+        dataStore().put("class_stats_last", now - c.ago);
+        app::uploadClassStats(client, true, stats);
+        const auto requests = server->takeRequests();
+        ASSERT_EQ(requests.size(), c.sent ? 1u : 0u);
+        if (c.sent) {
+            const Json body = Json::parse(requests[0].get("body").str());
+            EXPECT_EQ(body.get("uid").str(), dataStore().get("class_uid").str());
+            EXPECT_EQ(body.get("version").str(), "1.0.30");
+            EXPECT_EQ(body.get("topics").dump(), R"({"ohm":{"n":3}})");
+            EXPECT_GE(dataStore().get("class_stats_last").numberOr(0), now);
+        }
+    }
+    EXPECT_EQ(dataStore().get("class_uid").str().size(), 24u);
+    EXPECT_TRUE(dataStore().get("class_stats").boolOr(false));
+}
+
+TEST_F(SyncRunTest, NoStatisticsOrSwitchedOffSendNothing)
+{
+    app::uploadClassStats(client, true, R"({"topics":{}})");
+    EXPECT_TRUE(server->takeRequests().empty());
+    EXPECT_EQ(dataStore().get("class_uid").str().size(), 24u);
+    app::uploadClassStats(client, false, R"({"topics":{"a":1}})");
+    EXPECT_TRUE(server->takeRequests().empty());
+    EXPECT_FALSE(dataStore().get("class_stats").boolOr(true));
+    reply("/api/classstats", "", 500);
+    app::uploadClassStats(client, true, R"({"topics":{"a":1}})");
+    EXPECT_EQ(server->takeRequests().size(), 1u);
+    EXPECT_TRUE(dataStore().get("class_stats_last").isNull());  // tried again next run
+}
+
+TEST_F(SyncRunTest, TasksAreStoredWithTheirStampAndUnseenTitlesReturned)
+{
+    const std::string tasksReply =
+        R"({"tasks":[{"id":"a","title":"Ohms lov"},{"title":"uden id"},{"id":"b","title":"Set"},
+                    {"id":"c"}],"updated":9})";
+    dataStore().put("tasks_seen", Json::parse(R"({"b":true})"));
+    EXPECT_TRUE(app::fetchTeacherTasks(tasksReply, 0).empty());
+    EXPECT_TRUE(dataStore().get("class_tasks").isNull());
+    EXPECT_EQ(app::fetchTeacherTasks(tasksReply, 9), (std::vector<std::string>{"Ohms lov", ""}));
+    EXPECT_EQ(dataStore().get("class_tasks").get("tasks").dump(),
+              Json::parse(tasksReply).get("tasks").dump());
+    EXPECT_EQ(dataStore().get("tasks_updated").numberOr(0), 9);
+    EXPECT_TRUE(app::fetchTeacherTasks(tasksReply, 9).empty());  // current already
+    dataStore().remove("class_tasks");
+    EXPECT_EQ(app::fetchTeacherTasks(tasksReply, 9).size(), 2u);
+    EXPECT_TRUE(app::fetchTeacherTasks(R"({"tasks":3})", 10).empty());
+    EXPECT_EQ(dataStore().get("tasks_updated").numberOr(0), 9);
+}
+
+TEST_F(SyncRunTest, UsageReportSubtractsOnlyWhatWasSent)
+{
+    dataStore().put("telemetry", true);
+    dataStore().put("usage", Json::parse(R"({"ohm":3,"kreds":1})"));
+    dataStore().put("usage_starts", 2.7);
+    app::sendTelemetry(client, folder);
+    auto requests = server->takeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].get("path").str(), "/api/telemetry");
+    const Json body = Json::parse(requests[0].get("body").str());
+    EXPECT_EQ(body.get("kind").str(), "usage");
+    EXPECT_EQ(body.get("pages").dump(), R"({"kreds":1,"ohm":3})");
+    EXPECT_EQ(body.get("starts").numberOr(0), 2);
+    EXPECT_EQ(body.get("uid").str(), dataStore().get("telemetry_uid").str());
+    EXPECT_EQ(dataStore().get("usage").dump(), "{}");
+    EXPECT_EQ(dataStore().get("usage_starts").numberOr(-1), 0);
+
+    // Not due again for 20 hours; at 72000 s exactly still not.
+    dataStore().put("usage", Json::parse(R"({"ohm":1})"));
+    dataStore().put("telemetry_last", app::nowSeconds() - 72000 + 5);
+    app::sendTelemetry(client, folder);
+    EXPECT_TRUE(server->takeRequests().empty());
+}
+
+TEST_F(SyncRunTest, CountsMadeDuringTheSendSurvive)
+{
+    dataStore().put("telemetry", true);
+    dataStore().put("usage", Json::parse(R"({"ohm":3})"));
+    routes["/api/telemetry"] = route(200, "{}", 1);
+    server->setRoutes(routes);
+    std::thread run([this] { app::sendTelemetry(client, folder); });
+    std::vector<Json> seen;
+    for (int i = 0; i < 400 && seen.empty(); ++i) {  // the server has the report, not yet replied
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        seen = server->takeRequests();
+    }
+    dataStore().update("usage", [](const Json& v) {
+        Json out = v;
+        out["ohm"] = out.get("ohm").numberOr(0) + 2;
+        out["kreds"] = 1;
+        return out;
+    });
+    dataStore().update("usage_starts", [](const Json&) { return Json(1); });
+    run.join();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(dataStore().get("usage").dump(), R"({"kreds":1,"ohm":2})");
+    EXPECT_EQ(dataStore().get("usage_starts").numberOr(-1), 1);
+}
+
+TEST_F(SyncRunTest, CrashLogIsSentAndRemovedOrDeletedWhenReportsAreOff)
+{
+    const std::string crash = folder + "/crash.txt";
+    std::ofstream(crash) << "Tivalo 1.0.30 crash: \"x\"\n";
+    dataStore().put("telemetry", true);
+    reply("/api/telemetry", "", 502);
+    app::sendTelemetry(client, folder);
+    EXPECT_TRUE(std::ifstream(crash).good());
+    reply("/api/telemetry", "{}");
+    app::sendTelemetry(client, folder);
+    auto requests = server->takeRequests();
+    ASSERT_FALSE(requests.empty());
+    const Json body = Json::parse(requests.back().get("body").str());
+    EXPECT_EQ(body.get("kind").str(), "crash");
+    EXPECT_EQ(body.get("text").str(), "Tivalo 1.0.30 crash: \"x\"\n");
+    EXPECT_FALSE(std::ifstream(crash).good());
+
+    std::ofstream(crash) << "again";
+    dataStore().put("telemetry", false);
+    app::sendTelemetry(client, folder);
+    EXPECT_FALSE(std::ifstream(crash).good());
+    EXPECT_TRUE(server->takeRequests().empty());
+}
+
+}  // namespace
