@@ -7,7 +7,7 @@
 #include <complex>
 #include <string>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/solver/solve.h"
 #include "core/format.h"

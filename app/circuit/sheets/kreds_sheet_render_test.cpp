@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "circuit/model/circuit_fixture_for_tests.h"
+#include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/solver/solve.h"
-#include "circuit/solver/solver_circuits_for_tests.h"
+#include "circuit/solver/solver_circuits_test_support.h"
 #include "figures/svg_render_test_support.h"
 
 using namespace fl;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <complex>
 
-#include "circuit/model/circuit_fixture_for_tests.h"
+#include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/sheets/branch_phasors.h"
 #include "circuit/sheets/missing_hints.h"
@@ -13,7 +13,7 @@
 #include "circuit/sheets/sheet_figures.h"
 #include "circuit/solver/evaluate.h"
 #include "circuit/solver/solve.h"
-#include "circuit/solver/solver_circuits_for_tests.h"
+#include "circuit/solver/solver_circuits_test_support.h"
 #include "core/config.h"
 #include "core/format.h"
 #include "core/html.h"

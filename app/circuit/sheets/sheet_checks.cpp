@@ -9,6 +9,7 @@
 #include "core/html.h"
 #include "core/strings.h"
 #include "core/value_input.h"
+#include "engine/eval_input.h"
 #include "engine/calc_steps.h"
 #include "engine/parser.h"
 #include "engine/node.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "circuit/model/circuit_fixture_for_tests.h"
-#include "circuit/solver/solver_circuits_for_tests.h"
+#include "circuit/model/circuit_fixture_test_support.h"
+#include "circuit/solver/solver_circuits_test_support.h"
 
 using namespace fl;
 using Values = std::map<std::string, double>;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "circuit/model/circuit_fixture_for_tests.h"
+#include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/sheets/branch_terms.h"
-#include "circuit/solver/solver_circuits_for_tests.h"
+#include "circuit/solver/solver_circuits_test_support.h"
 #include "core/config.h"
 #include "core/strings.h"
 

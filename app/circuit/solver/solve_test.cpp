@@ -5,9 +5,9 @@
 #include <cmath>
 #include <complex>
 
-#include "circuit/model/circuit_fixture_for_tests.h"
+#include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/solver/evaluate.h"
-#include "circuit/solver/solver_circuits_for_tests.h"
+#include "circuit/solver/solver_circuits_test_support.h"
 #include "core/config.h"
 #include "core/format.h"
 #include "engine/calc_steps.h"

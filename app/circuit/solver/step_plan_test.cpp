@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "circuit/model/circuit_fixture_for_tests.h"
+#include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/sheets/branch_terms.h"
 #include "circuit/sheets/helper_voltage_steps.h"
 #include "circuit/solver/evaluate.h"
-#include "circuit/solver/solver_circuits_for_tests.h"
+#include "circuit/solver/solver_circuits_test_support.h"
 
 using namespace fl;
 using Values = std::map<std::string, double>;

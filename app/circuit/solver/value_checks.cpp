@@ -10,6 +10,7 @@
 #include "core/html.h"
 #include "core/strings.h"
 #include "core/value_input.h"
+#include "engine/eval_input.h"
 
 namespace fl {
 

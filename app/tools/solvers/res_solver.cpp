@@ -1,5 +1,6 @@
 #include "tools/solvers/res_solver.h"
 
+#include "engine/eval_input.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/sheet_card.h"

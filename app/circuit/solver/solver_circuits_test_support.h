@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "circuit/model/circuit_text_for_tests.h"
+#include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 
 namespace fl::test {
