@@ -3,7 +3,7 @@
 #include "core/format.h"
 #include "core/registries.h"
 #include "core/symbols.h"
-#include "display_settings_scope.h"
+#include "core/display_scope_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "core/html.h"
 #include "core/registries.h"
 #include "core/symbols.h"
-#include "display_settings_scope.h"
+#include "core/display_scope_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "core/registries.h"
 #include "core/strings.h"
 #include "engine/calc_steps.h"
-#include "display_settings_scope.h"
+#include "core/display_scope_test_support.h"
 
 #include <gtest/gtest.h>
 
