@@ -1,0 +1,100 @@
+#include "circuit/solver/work_sheets.h"
+
+#include <gtest/gtest.h>
+
+#include "circuit/model/circuit_fixture_test_support.h"
+#include "circuit/solver/solve.h"
+#include "circuit/solver/solver_circuits_test_support.h"
+#include "core/config.h"
+
+using namespace fl;
+using fl::test::typedCircuit;
+
+namespace {
+
+class WorkSheets : public fl::test::CircuitFixture {
+protected:
+    void SetUp() override {
+        CircuitFixture::SetUp();
+        app::appConfig().decimalComma = true;
+        app::appConfig().rounding = "p5";
+    }
+};
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) ++n;
+    return n;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(WorkSheets, FigureSize) {
+    struct Case { double w, h; int sw, sh; };
+    const Case cases[] = {{1000, 300, 720, 216}, {230.4, 212, 230, 212}, {720, 100, 720, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w);
+        int w = 0, h = 0;
+        sheetFigureSize(c.w, c.h, &w, &h);
+        EXPECT_EQ(w, c.sw);
+        EXPECT_EQ(h, c.sh);
+    }
+}
+
+TEST_F(WorkSheets, ProcedureHasNoNumbersAndNumbersItsSteps) {
+    typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}});
+    const CircuitOut out = solveCircuit();
+    ASSERT_EQ(out.message, "");
+    const std::string html = procedureSheet();
+    EXPECT_TRUE(has(html, "Fremgangsmåde · Jævnstrøm · "));
+    EXPECT_TRUE(has(html, "<h2>Sådan regner du kredsløbet</h2>"));
+    EXPECT_TRUE(has(html, "<p class=\"fig\"><img src=\"f:"));
+    EXPECT_EQ(count(html, "<div class=\"step\">"), out.steps.size());
+    EXPECT_TRUE(has(html, "<span class=\"stnum\">1</span> "));
+    EXPECT_TRUE(has(html, "<b>Hvorfor:</b> "));
+    EXPECT_TRUE(has(html, "fra trin "));
+    EXPECT_TRUE(has(html, "Brug Kirchhoffs love som kontrol"));
+    // The worked numbers of the solution (0,8 A through R1, 16 V over the group) never appear.
+    EXPECT_FALSE(has(html, "0,8 A"));
+    EXPECT_FALSE(has(html, "= 16 V"));
+    EXPECT_EQ(html.substr(html.size() - 6), "</div>");
+}
+
+TEST_F(WorkSheets, ProcedureOfAFailedSolveIsOnlyItsMessage) {
+    typedCircuit("S{R,R}", "dc", {{}, {}});
+    const CircuitOut out = solveCircuit();
+    ASSERT_NE(out.message, "");
+    const std::string html = procedureSheet();
+    EXPECT_TRUE(has(html, "class=\"msg bad\""));
+    EXPECT_FALSE(has(html, "sheet-head"));
+}
+
+TEST_F(WorkSheets, ExerciseSheetByKind) {
+    struct Case { const char* tree; const char* mode; const char* last; std::size_t items; const char* hintEnd; const char* kind; };
+    const Case cases[] = {
+        {"S{R,P{R,R}}", "dc", "R3", 4, "Kirchhoffs love.</p>", "Opgaveark · Jævnstrøm"},
+        {"S{R,P{R,L}}", "ac", "L1", 5, "Kirchhoffs love og effekttrekanten (S² = P² + Q²).</p>", "Opgaveark · Vekselstrøm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        typedCircuit(c.tree, c.mode, {{{"R1", "10"}, {"R2", "20"}, {c.last, "0,1"}}, {{"U", "24"}}});
+        const std::string html = exerciseSheet();
+        EXPECT_TRUE(has(html, c.kind));
+        EXPECT_EQ(count(html, "<li>"), c.items);
+        EXPECT_TRUE(has(html, c.hintEnd));
+        EXPECT_EQ(count(html, "<tr><td>&nbsp;<br>&nbsp;</td><td></td><td></td></tr>"), 10u);
+        EXPECT_TRUE(has(html, "Facit kan ses i"));
+        EXPECT_TRUE(has(html, "<h3 class=\"sh\">Det er opgivet</h3>"));
+    }
+}
+
+TEST_F(WorkSheets, ExerciseSheetOfAFailedSolveStaysComplete) {
+    typedCircuit("S{R,R}", "dc", {{}, {}});
+    const std::string html = exerciseSheet();
+    EXPECT_TRUE(has(html, "class=\"msg bad\""));
+    EXPECT_EQ(count(html, "<li>"), 4u);
+    EXPECT_EQ(count(html, "<tr><td>&nbsp;<br>&nbsp;</td><td></td><td></td></tr>"), 10u);
+    EXPECT_FALSE(has(html, "Facit kan ses i"));
+}
+
+}  // namespace
