@@ -1,6 +1,6 @@
 #include "school/api_client.h"
 
-#include "school/https_test_server.h"
+#include "school/https_test_server_test_support.h"
 
 #include <gtest/gtest.h>
 

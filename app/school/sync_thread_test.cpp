@@ -3,7 +3,7 @@
 #include "core/config.h"
 #include "core/shutdown.h"
 #include "school/api_client.h"
-#include "school/https_test_server.h"
+#include "school/https_test_server_test_support.h"
 #include "window/notices.h"
 #include "window/window_test_support.h"
 
