@@ -4,6 +4,7 @@
 #include "core/symbols.h"
 #include "formulas/formula.h"
 #include "formulas/nav.h"
+#include "practice/pages/formelkort_page.h"
 #include "reference/pages/finder_page.h"
 #include "reference/pages/install_page.h"
 #include "reference/pages/insttest_page.h"
@@ -68,7 +69,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"eksamen", placeholder("eksamen")},            // EksamenPage
         {"statistik", placeholder("statistik")},        // StatistikPage
         {"opgaveark", placeholder("opgaveark")},        // OpgavearkPage
-        {"formelkort", placeholder("formelkort")},      // FormelkortPage
+        {"formelkort", [](MainWindow* w) -> Page* { return new FormelkortPage(w); }},
         {"tekstopgaver", placeholder("tekstopgaver")},  // TekstPage
         {"finder", &FinderPage::makeFinder},
         {"udregnere", &FinderPage::makeCalculatorIndex},
