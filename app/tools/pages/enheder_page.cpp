@@ -8,6 +8,7 @@
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/flow_layout.h"
+#include "widgets/page_utils.h"
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
 
@@ -90,13 +91,7 @@ void EnhederPage::buildForm()
         repolish(tab);
     }
 
-    while (QLayoutItem* item = formLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(formLayout);
     valueField = diameterField = sectionField = nullptr;
     unitEdit = nullptr;
     fromBox = nullptr;

@@ -10,6 +10,7 @@
 #include "tools/solvers/resistor_drawing.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/page_utils.h"
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
 
@@ -123,13 +124,7 @@ void FarvePage::drawPick()
     for (int i = 0; i + 1 < static_cast<int>(picks.size()); ++i)
         picks[static_cast<std::size_t>(i)] = std::clamp(picks[static_cast<std::size_t>(i)], 0, 9);
 
-    while (QLayoutItem* item = pickerLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();  // a click on one of its buttons may still be running
-        }
-        delete item;
-    }
+    clearLayout(pickerLayout);
     for (int r = 1; r <= rings - 2; ++r)
         addRingPicker(QStringLiteral("Ring %1 (%1. ciffer)").arg(r), fl::digitColours, false, r - 1,
                       picks[static_cast<std::size_t>(r - 1)]);
