@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -122,6 +123,17 @@ QString pdfFileName(const QString& title, const QDateTime& at) {
             c = QLatin1Char('-');
     return name + QLatin1Char(' ') + at.toString(QStringLiteral("yyyy-MM-dd HH.mm"))
            + QStringLiteral(".pdf");
+}
+
+void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
 }
 
 }  // namespace app

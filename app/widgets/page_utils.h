@@ -7,6 +7,7 @@
 #include <string>
 
 class QDateTime;
+class QLayout;
 class QPushButton;
 class QWidget;
 
@@ -30,5 +31,9 @@ QString askText(QWidget* parent, const QString& title, const QString& label, con
 // hold replaced, so a title never points outside the chosen folder.
 QString pdfFileName(const QString& title);
 QString pdfFileName(const QString& title, const QDateTime& at);
+
+// Takes every item out of the layout; widgets are hidden and deleted after the current event,
+// so a click on one of them may still be running when the layout is rebuilt.
+void clearLayout(QLayout* layout);
 
 }  // namespace app

@@ -6,7 +6,10 @@
 #include <QDateTime>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -183,4 +186,23 @@ TEST(PdfFileName, UsesTheCurrentLocalTime) {
     ASSERT_TRUE(match.hasMatch()) << name.toStdString();
     const QDate day = QDate::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd"));
     EXPECT_LE(std::abs(day.daysTo(QDate::currentDate())), 1);
+}
+
+TEST(ClearLayout, EmptiesTheLayoutAndDeletesTheWidgetsLater) {
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    QPointer<QLabel> label = new QLabel(QStringLiteral("a"), &host);
+    QPointer<QPushButton> button = new QPushButton(QStringLiteral("b"), &host);
+    layout->addWidget(label);
+    layout->addWidget(button);
+    layout->addStretch(1);
+    host.show();
+    app::clearLayout(layout);
+    EXPECT_EQ(layout->count(), 0);
+    ASSERT_TRUE(label && button);  // still there while the current event runs
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_TRUE(button->isHidden());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(label);
+    EXPECT_FALSE(button);
 }

@@ -14,6 +14,9 @@
 #include "tools/pages/ac_demo_page.h"
 #include "tools/pages/ac_page.h"
 #include "tools/pages/drop_page.h"
+#include "tools/pages/energi_page.h"
+#include "tools/pages/enheder_page.h"
+#include "tools/pages/farve_page.h"
 #include "tools/pages/motor_page.h"
 #include "tools/pages/trafo_page.h"
 #include "tools/pages/res_page.h"
@@ -60,9 +63,9 @@ const std::map<std::string, PageFactory>& routeTable()
         {"res", [](MainWindow* w) -> Page* { return new ResPage(w); }},
         {"tri", placeholder("tri")},                    // TriPage
         {"vec", placeholder("vec")},                    // VecPage
-        {"energi", placeholder("energi")},              // EnergiPage
-        {"enheder", placeholder("enheder")},            // EnhederPage
-        {"farve", placeholder("farve")},                // FarvePage
+        {"energi", [](MainWindow* w) -> Page* { return new EnergiPage(w); }},
+        {"enheder", [](MainWindow* w) -> Page* { return new EnhederPage(w); }},
+        {"farve", [](MainWindow* w) -> Page* { return new FarvePage(w); }},
         {"acdemo", [](MainWindow* w) -> Page* { return new AcDemoPage(w); }},
         {"calc", [](MainWindow* w) -> Page* { return new CalcPage(w); }},
         {"ovelser", placeholder("ovelser")},            // OvelserPage

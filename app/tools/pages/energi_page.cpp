@@ -1,0 +1,213 @@
+#include "tools/pages/energi_page.h"
+
+#include "core/html.h"
+#include "core/json.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "tools/solvers/energy.h"
+#include "widgets/card.h"
+#include "widgets/controls.h"
+#include "widgets/page_utils.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet.h"
+#include "widgets/sheet_view.h"
+#include "widgets/value_field.h"
+#include "window/main_window.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <memory>
+
+namespace app {
+
+namespace {
+
+struct CompareSpec {
+    const char* id;
+    const char* desc;
+    const char* unit;
+    const char* fallback;
+};
+
+const CompareSpec compareSpecs[] = {
+    {"P1w", "Effekt før (fx gammel pære)", "W", "60"},
+    {"P2w", "Effekt efter (fx LED)", "W", "8"},
+    {"tt", "Brugstid pr. år", "h", "1500"},
+    {"Inv", "Pris for det nye (investering)", "kr", "40"},
+};
+
+QString storedText(const Json& value) { return value.isString() ? toQ(value.text) : QString(); }
+
+Json stringArray(const std::vector<std::string>& texts)
+{
+    Json array;
+    array.type = Json::Array;
+    for (const std::string& text : texts) array.items.emplace_back(text);
+    return array;
+}
+
+}  // namespace
+
+EnergiPage::EnergiPage(MainWindow* mainWindow_) : Page(nullptr), mainWindow(mainWindow_)
+{
+    const Json stored = dataStore().get("energi", Json());
+
+    Card* card = addCard();
+    card->addCrumb(QStringLiteral("Småværktøj · standardformler"));
+    card->addTitle(QStringLiteral("Energi og pris"));
+    card->addHint(QStringLiteral("Skriv apparaterne med effekt og brugstid. Elprisen svinger – skriv den pris, "
+                                 "opgaven (eller elregningen) giver."));
+    const Json& price = stored.get("pris");
+    priceField = card->addField(QStringLiteral("k_el"), "Elpris", "kr/kWh",
+                                price.isString() ? toQ(price.text) : QStringLiteral("2,50"));
+
+    card->addSection(QStringLiteral("Apparater"));
+    table = new QTableWidget(0, 5, card);
+    table->setHorizontalHeaderLabels({QStringLiteral("Apparat"), QStringLiteral("Effekt [W]"),
+                                      QStringLiteral("Timer pr. dag"), QStringLiteral("Dage"), QString()});
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(4, QHeaderView::ResizeToContents);
+    card->layout->addWidget(table);
+
+    addRowButton = makeButton(QStringLiteral("+ Tilføj apparat"), card);
+    card->layout->addWidget(addRowButton, 0, Qt::AlignLeft);
+    connect(addRowButton, &QPushButton::clicked, this, [this] { addRow({QString(), QString(), QString(), "365"}); });
+    fillRows(stored);
+
+    card->addSection(QStringLiteral("Sammenlign gammelt og nyt (besparelse)"));
+    const Json& cmp = stored.get("cmp");
+    const bool cmpStored = cmp.isArray() && cmp.items.size() == 4;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const CompareSpec& spec = compareSpecs[i];
+        const QString initial = cmpStored ? storedText(cmp.items[i]) : QString::fromUtf8(spec.fallback);
+        compareFields.push_back(card->addField(QString::fromUtf8(spec.id), spec.desc, spec.unit, initial));
+    }
+
+    QHBoxLayout* buttons = card->addButtonRow();
+    computeButton = app::addButton(card, buttons, QStringLiteral("Beregn"), "primary");
+    messageView = new SheetView(card);
+    messageView->setMaximumHeight(100);
+    messageView->hide();
+    card->layout->addWidget(messageView);
+
+    resultArea = new ResultArea(mainWindow, QStringLiteral("Energi og pris"), this);
+    addWidget(resultArea, 1);
+
+    connect(computeButton, &QPushButton::clicked, this, [this] {
+        runBusy(computeButton, [this] { run(); }, [this](const std::string& why) { showMessage(htmlFailureBox(why)); });
+    });
+    for (ValueField* field : card->fields()) connect(field, &ValueField::enterPressed, this, &EnergiPage::runFromEnter);
+}
+
+void EnergiPage::fillRows(const Json& stored)
+{
+    const Json& rows = stored.get("rows");
+    if (!rows.isArray() || rows.items.empty()) {
+        addRow({QStringLiteral("Køleskab"), "100", "24", "365"});
+        addRow({QStringLiteral("LED-pære"), "8", "5", "365"});
+        addRow({QStringLiteral("Elradiator"), "1000", "6", "120"});
+        return;
+    }
+    for (const Json& row : rows.items) {
+        if (table->rowCount() >= maxRows) break;  // an edited file may hold more than the page makes
+        QStringList cells;
+        for (std::size_t c = 0; c < 4; ++c)
+            cells << (row.isArray() && c < row.items.size() ? storedText(row.items[c]) : QString());
+        addRow(cells);
+    }
+}
+
+void EnergiPage::addRow(const QStringList& cells)
+{
+    if (table->rowCount() >= maxRows) return;
+    const int row = table->rowCount();
+    table->insertRow(row);
+    for (int c = 0; c < 4; ++c) {
+        auto* edit = new QLineEdit(c < cells.size() ? cells[c] : QString(), table);
+        edit->setFrame(false);
+        connect(edit, &QLineEdit::returnPressed, this, &EnergiPage::runFromEnter);
+        table->setCellWidget(row, c, edit);
+    }
+    QPushButton* remove = makeButton(QStringLiteral("×"), table);
+    connect(remove, &QPushButton::clicked, this, [this, remove] { removeRowOf(remove); });
+    table->setCellWidget(row, 4, remove);
+    table->setMinimumHeight(std::min(38 * table->rowCount() + 40, 400));
+    addRowButton->setEnabled(table->rowCount() < maxRows);
+}
+
+void EnergiPage::removeRowOf(QWidget* button)
+{
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (table->cellWidget(r, 4) == button) {
+            table->removeRow(r);
+            break;
+        }
+    }
+    addRowButton->setEnabled(table->rowCount() < maxRows);
+}
+
+void EnergiPage::run()
+{
+    messageView->hide();
+    std::vector<fl::EnergyRow> rows;
+    Json storedRows;
+    storedRows.type = Json::Array;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        std::array<std::string, 4> cells;
+        for (int c = 0; c < 4; ++c)
+            if (auto* edit = qobject_cast<QLineEdit*>(table->cellWidget(r, c))) cells[c] = toStd(edit->text());
+        rows.push_back({cells[0], cells[1], cells[2], cells[3]});
+        storedRows.items.push_back(stringArray({cells.begin(), cells.end()}));
+    }
+    std::array<std::string, 4> compare;
+    for (std::size_t i = 0; i < 4; ++i) compare[i] = toStd(compareFields[i]->text());
+    const std::string price = toStd(priceField->text());
+
+    Json state = Json::object();
+    state["pris"] = price;
+    state["rows"] = storedRows;
+    state["cmp"] = stringArray({compare.begin(), compare.end()});
+    dataStore().put("energi", state);
+
+    auto record = std::make_shared<fl::ToolOut>();
+    resultArea->show([price, rows, compare, record]() -> std::string {
+        fl::energySolve(*record, price, rows, compare);
+        return record->ok ? record->html : std::string();
+    });
+    if (!record->ok) {
+        resultArea->clear();
+        showMessage(record->message);
+        return;
+    }
+    scrollToWidget(resultArea);
+}
+
+void EnergiPage::runFromEnter()
+{
+    try {
+        run();
+    } catch (const std::exception& e) {
+        showMessage(htmlFailureBox(e.what()));
+    }
+}
+
+void EnergiPage::showMessage(const std::string& html)
+{
+    messageView->setSheet(buildSheet([html] { return html; }));
+    messageView->show();
+}
+
+void EnergiPage::onSettingsChanged() { resultArea->view()->rebuild(); }
+
+void EnergiPage::onThemeChanged() { resultArea->view()->rebuild(); }
+
+}  // namespace app

@@ -1,0 +1,55 @@
+#pragma once
+// "Energi og pris": a table of appliances, the electricity price and an optional old/new
+// comparison; "Beregn" stores the inputs under "energi" and shows the energy-and-price sheet.
+
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "widgets/page.h"
+
+class QPushButton;
+class QTableWidget;
+
+namespace app {
+
+class Json;
+class MainWindow;
+class ResultArea;
+class SheetView;
+class ValueField;
+
+class EnergiPage : public Page {
+    Q_OBJECT
+public:
+    explicit EnergiPage(MainWindow* mainWindow);
+
+    // One more row at the bottom; cells 0 to 3 from the list (missing entries empty). Nothing
+    // once the table holds maxRows.
+    void addRow(const QStringList& cells);
+    // Reads, stores, computes and shows the sheet or the solver's message.
+    void run();
+
+    void onSettingsChanged() override;
+    void onThemeChanged() override;
+
+    static constexpr int maxRows = 50;
+
+    MainWindow* mainWindow = nullptr;
+    ValueField* priceField = nullptr;
+    QTableWidget* table = nullptr;
+    std::vector<ValueField*> compareFields;  // "P1w", "P2w", "tt", "Inv"
+    QPushButton* addRowButton = nullptr;  // "+ Tilføj apparat"
+    QPushButton* computeButton = nullptr;
+    SheetView* messageView = nullptr;
+    ResultArea* resultArea = nullptr;
+
+private:
+    // run() behind Enter: a failure shows as the page's message.
+    void runFromEnter();
+    void showMessage(const std::string& html);
+    void fillRows(const Json& stored);
+    void removeRowOf(QWidget* button);
+};
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+// "Enhedsomregner": tabs choose a unit category, a small form takes the value, and the table
+// of every unit of the category follows each keystroke.
+
+#include <string>
+#include <vector>
+
+#include "widgets/page.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace app {
+
+class MainWindow;
+class SheetView;
+class ValueField;
+
+class EnhederPage : public Page {
+    Q_OBJECT
+public:
+    explicit EnhederPage(MainWindow* mainWindow);
+
+    // Marks the current tab, builds the current category's form and shows its result.
+    void buildForm();
+    // Reads the form and gives the result view a new producer.
+    void calc();
+
+    void onSettingsChanged() override { calc(); }
+
+    MainWindow* mainWindow = nullptr;
+    std::string category;
+    std::vector<QPushButton*> tabs;
+    QWidget* formHost = nullptr;
+    QVBoxLayout* formLayout = nullptr;
+    SheetView* resultView = nullptr;
+    // The current form's inputs; null when the form has none of that kind.
+    ValueField* valueField = nullptr;     // "ev"
+    ValueField* diameterField = nullptr;  // "ed"
+    ValueField* sectionField = nullptr;   // "eq"
+    QLineEdit* unitEdit = nullptr;
+    QComboBox* fromBox = nullptr;
+
+private:
+    ValueField* addValueField(const char* id, const char* desc, const char* unit);
+    void addUnitRow();
+    void addFromRow(const std::vector<std::string>& units);
+};
+
+}  // namespace app

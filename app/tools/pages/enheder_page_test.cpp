@@ -1,0 +1,176 @@
+#include "tools/pages/enheder_page.h"
+
+#include "core/display_scope_test_support.h"
+#include "core/format.h"
+#include "core/json.h"
+#include "core/store.h"
+#include "tools/pages/tool_page_test_support.h"
+#include "tools/solvers/calc_tables.h"
+#include "window/routes.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class EnhederPageTest : public app::test::PageTest {
+protected:
+    app::EnhederPage& page() { return make<app::EnhederPage>(); }
+    app::EnhederPage& p() const { return *static_cast<app::EnhederPage*>(page_.get()); }
+    std::string result() const { return p().resultView->html(); }
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void clickTab(const char* title)
+    {
+        for (QPushButton* tab : p().tabs) {
+            if (tab->text() == QString::fromUtf8(title)) {
+                QTest::mouseClick(tab, Qt::LeftButton);
+                flushDeletes();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no tab " << title;
+    }
+    std::vector<std::string> markedTabs() const
+    {
+        std::vector<std::string> out;
+        for (QPushButton* tab : p().tabs)
+            if (tab->property("on").toBool()) out.push_back(app::toStd(tab->text()));
+        return out;
+    }
+    // The bold value of the row with this label, or "(none)".
+    std::string row(const std::string& label) const
+    {
+        const std::string html = result();
+        const std::string head = "<tr><td>" + label + "</td><td class=\"right\"><b>";
+        const auto at = html.find(head);
+        if (at == std::string::npos) return "(none)";
+        const auto from = at + head.size();
+        return html.substr(from, html.find("</b>", from) - from);
+    }
+    DisplaySettingsScope display{true};
+};
+
+TEST_F(EnhederPageTest, FirstStartShowsThePrefixForm)
+{
+    page();
+    ASSERT_EQ(p().tabs.size(), fl::unitCategories.size());
+    EXPECT_EQ(p().tabs[0]->text(), "Præfikser");
+    EXPECT_EQ(p().tabs[7]->text(), "Temperatur");
+    EXPECT_EQ(markedTabs(), (std::vector<std::string>{"Præfikser"}));
+    ASSERT_NE(p().valueField, nullptr);
+    EXPECT_EQ(p().valueField->id(), "ev");
+    ASSERT_NE(p().unitEdit, nullptr);
+    EXPECT_EQ(p().unitEdit->text(), "A");
+    EXPECT_EQ(p().fromBox, nullptr);
+    EXPECT_EQ(result(), "");  // nothing typed
+    type(p().valueField, "4,7k");
+    EXPECT_EQ(row("k (kilo, 10³)"), "4,7 kA");
+    EXPECT_EQ(row("(ingen)"), "4700 A");
+}
+
+TEST_F(EnhederPageTest, TheUnitTextIsStoredAtEveryKeystroke)
+{
+    page();
+    type(p().valueField, "4700");
+    p().unitEdit->clear();
+    p().unitEdit->insert(QStringLiteral("Ω"));  // QTest types ASCII only
+    EXPECT_EQ(stored("enh_u").text, "Ω");
+    EXPECT_EQ(row("M (mega, 10⁶)"), "0,0047 MΩ");
+    QTest::keyClicks(p().unitEdit, QStringLiteral("x"));
+    EXPECT_EQ(stored("enh_u").text, "Ωx");
+
+    clickTab("Temperatur");
+    clickTab("Præfikser");
+    EXPECT_EQ(p().unitEdit->text(), "Ωx");
+    EXPECT_EQ(p().valueField->text(), "");  // a tab click empties the form
+
+    page();  // a restart
+    EXPECT_EQ(p().unitEdit->text(), "Ωx");
+}
+
+TEST_F(EnhederPageTest, TabsSwitchTheFormAndAreRemembered)
+{
+    page();
+    clickTab("Effekt");
+    EXPECT_EQ(markedTabs(), (std::vector<std::string>{"Effekt"}));
+    EXPECT_EQ(stored("enh_cat").text, "Effekt");
+    ASSERT_NE(p().fromBox, nullptr);
+    EXPECT_EQ(p().unitEdit, nullptr);
+    ASSERT_EQ(p().fromBox->count(), 4);
+    EXPECT_EQ(p().fromBox->itemText(3), "hk (hestekraft)");
+    EXPECT_EQ(p().fromBox->currentIndex(), 0);
+    type(p().valueField, "1");
+    EXPECT_EQ(row("kW"), "0,001");
+    p().fromBox->setCurrentIndex(3);  // hk: its index is passed, not its name
+    EXPECT_EQ(row("W"), "735,5");
+    EXPECT_EQ(row("kW"), "0,7355");
+
+    clickTab("Tværsnit og diameter");
+    EXPECT_EQ(p().valueField, nullptr);
+    ASSERT_NE(p().diameterField, nullptr);
+    ASSERT_NE(p().sectionField, nullptr);
+    type(p().sectionField, "2,5");
+    EXPECT_EQ(row("Diameter d = √(4 · q / π)"), "1,7841 mm");
+    type(p().diameterField, "1,38");  // both filled: the diameter wins
+    EXPECT_EQ(row("Tværsnit q = π/4 · d²"), "1,4957 mm²");
+    EXPECT_EQ(row("Radius"), "0,69 mm");
+
+    clickTab("Temperatur");
+    ASSERT_NE(p().fromBox, nullptr);
+    EXPECT_EQ(p().fromBox->count(), 3);
+    type(p().valueField, "32");
+    p().fromBox->setCurrentIndex(2);  // °F
+    EXPECT_EQ(row("°C"), "0");
+    EXPECT_EQ(row("K"), "273,15");
+
+    clickTab("Tid");
+    type(p().valueField, "1");
+    EXPECT_EQ(p().fromBox->itemText(0), "s");
+    p().fromBox->setCurrentIndex(4);  // døgn
+    EXPECT_EQ(row("min"), "1440");
+
+    page();  // a restart opens the last tab
+    EXPECT_EQ(markedTabs(), (std::vector<std::string>{"Tid"}));
+    ASSERT_NE(p().fromBox, nullptr);
+    EXPECT_EQ(p().fromBox->itemText(0), "s");
+    // Only the current form's widgets are left once the old ones are gone.
+    EXPECT_EQ(p().formHost->findChildren<app::ValueField*>().size(), 1u);
+}
+
+TEST_F(EnhederPageTest, AStoredCategoryThatIsNoTabGivesTheFirst)
+{
+    for (const char* bad : {"\"Ukendt\"", "\"effekt\"", "42", "[\"Effekt\"]"}) {
+        SCOPED_TRACE(bad);
+        app::dataStore().put("enh_cat", app::Json::parse(bad));
+        page();
+        EXPECT_EQ(p().category, "Præfikser");
+        EXPECT_EQ(markedTabs(), (std::vector<std::string>{"Præfikser"}));
+        EXPECT_NE(p().unitEdit, nullptr);
+    }
+    app::dataStore().put("enh_u", app::Json(12));
+    page();
+    EXPECT_EQ(p().unitEdit->text(), "A");
+}
+
+TEST_F(EnhederPageTest, SettingsChangeFollowsTheNumberFormat)
+{
+    page();
+    clickTab("Effekt");
+    type(p().valueField, "1");
+    p().fromBox->setCurrentIndex(3);
+    EXPECT_EQ(row("W"), "735,5");
+    app::appConfig().decimalComma = false;
+    p().onSettingsChanged();
+    EXPECT_EQ(row("W"), "735.5");
+}
+
+TEST_F(EnhederPageTest, TheRouteMakesThePage)
+{
+    app::MainWindow& window = openWindow();
+    std::unique_ptr<app::Page> made(app::makePage("enheder", &window));
+    EXPECT_NE(dynamic_cast<app::EnhederPage*>(made.get()), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include "tools/solvers/energy.h"
+
+#include <cmath>
+#include <exception>
+
+#include "core/format.h"
+#include "core/html.h"
+#include "core/sheet_card.h"
+#include "core/strings.h"
+#include "engine/calc_steps.h"
+#include "engine/eval_input.h"
+#include "figures/seg_bar.h"
+#include "tools/solvers/solver_helpers.h"
+
+namespace fl {
+
+namespace {
+
+const char* const standard = "– standardformel";
+
+struct Appliance {
+    std::string shown;  // escaped
+    std::string label;  // in the price bar
+    double power = 0;   // W
+    double energy = 0;  // kWh
+    double price = 0;   // kr
+};
+
+struct EnergyRun {
+    double price = 0;
+    std::vector<Appliance> appliances;
+    double totalEnergy = 0;
+    double totalPrice = 0;
+    std::vector<SheetStep> steps;
+    std::string grid;
+};
+
+SheetStep standardStep(std::string title, std::string body)
+{
+    SheetStep step;
+    step.title = std::move(title);
+    step.ref = standard;
+    step.body = std::move(body);
+    return step;
+}
+
+std::string kwLine(double watts)
+{
+    return app::formatQuantity(watts, "W") + " = " + app::formatQuantity(watts / 1000, "kW");
+}
+
+// Letters (also æ, ø, å and the other multi-byte ones), digits, blanks and hyphens. Taken from
+// the name as typed: the bar escapes its labels itself, and "&amp;" would leave "amp" behind.
+std::string barLabel(const std::string& name)
+{
+    std::string label;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (app::isLetter(c) || app::isDigit(c) || c == ' ' || c == '-' || byte >= 0x80) label += c;
+    }
+    return label;
+}
+
+void addAppliance(EnergyRun& run, const EnergyRow& row, double power, double hours, double days)
+{
+    VarMap vars{{"P", power / 1000}, {"h", hours}, {"d", days}, {"k_el", run.price}};
+    const Calc energy = calcWithSteps("E", "P*h*d", vars, "kWh");
+    const Calc price = calcWithSteps("Pris", "E*k_el", vars, "kr");
+    if (run.appliances.empty()) {
+        const std::string example = app::htmlEscape(row.name.empty() ? "apparat" : row.name);
+        run.steps.push_back(standardStep(
+            "Eksempel – " + example + ": energi over perioden (E = P · timer pr. dag · dage), P i kW",
+            "<p class=\"hint0\">" + kwLine(power) + "</p>" + energy.html));
+        run.steps.push_back(standardStep("Pris (Pris = E · elpris)", price.html));
+    }
+    run.totalEnergy += energy.value;
+    run.totalPrice += price.value;
+    const std::string name = row.name.empty() ? "–" : row.name;
+    run.appliances.push_back({app::htmlEscape(name), barLabel(name), power, energy.value, price.value});
+}
+
+std::string applianceTable(const EnergyRun& run)
+{
+    std::string html = "<div class=\"tbl\"><table><tr><th>Apparat</th><th>Effekt</th><th>Energi</th><th>Pris</th></tr>";
+    for (const Appliance& a : run.appliances)
+        html += "<tr><td>" + a.shown + "</td><td>" + app::formatQuantity(a.power, "W") + "</td><td>" +
+                app::formatQuantity(a.energy, "kWh") + "</td><td>" + app::formatQuantity(a.price, "kr") + "</td></tr>";
+    return html + "<tr class=\"calc\"><td><b>I alt</b></td><td></td><td><b>" +
+           app::formatQuantity(run.totalEnergy, "kWh") + "</b></td><td><b>" +
+           app::formatQuantity(run.totalPrice, "kr") + "</b></td></tr></table></div>";
+}
+
+void addComparison(EnergyRun& run, const std::array<std::string, 4>& compare)
+{
+    const double p1 = app::evalInput(compare[0]);
+    const double p2 = app::evalInput(compare[1]);
+    const double t = app::evalInput(compare[2]);
+    if (!std::isfinite(p1) || !std::isfinite(p2) || !std::isfinite(t)) return;
+    VarMap vars{{"P1", p1 / 1000}, {"P2", p2 / 1000}, {"t", t}, {"k_el", run.price}};
+    const Calc saving = calcWithSteps("B", "(P1-P2)*t*k_el", vars, "kr");
+    run.steps.push_back(standardStep("Besparelse pr. år ((P<sub>1</sub> − P<sub>2</sub>) · t · elpris)",
+                                     "<p class=\"hint0\">" + kwLine(p1) + " og " + kwLine(p2) + "</p>" +
+                                         saving.html));
+    std::vector<ResultRow> rows{
+        ResultRow("<span>Besparelse pr. år</span>", saving.value, "kr", true),
+        ResultRow("<span>Sparet energi pr. år</span>", (vars.at("P1") - vars.at("P2")) * t, "kWh", true),
+    };
+    const double investment = app::evalInput(compare[3]);
+    if (std::isfinite(investment) && saving.value > 0) {
+        vars["Inv"] = investment;
+        const Calc payback = calcWithSteps("T_tb", "Inv/B", vars, "år");
+        run.steps.push_back(
+            standardStep("Tilbagebetalingstid (investering / besparelse pr. år)", payback.html));
+        rows.emplace_back("<span>Tilbagebetalingstid</span>", payback.value, "år", true);
+    }
+    run.grid = app::htmlKvGrid(rows);
+}
+
+std::string sheetHtml(const EnergyRun& run)
+{
+    std::vector<std::pair<std::string, double>> parts;
+    for (const Appliance& a : run.appliances) parts.emplace_back(a.label, a.price);
+    CalcSheet sheet;
+    sheet.kind = "Energi og pris";
+    sheet.heading = "Energiforbrug og pris";
+    sheet.facit = "<span class=\"big\">" + app::formatQuantity(run.totalPrice, "kr") +
+                  "</span> <span class=\"crumb\">i alt for " + app::formatQuantity(run.totalEnergy, "kWh") +
+                  "</span>";
+    sheet.steps = run.steps;
+    sheet.results = applianceTable(run) + run.grid;
+    sheet.figure = figSegBar(parts, "kr", "Fordeling af prisen");
+    return "<div class=\"result\">" + app::htmlSheetCard("ensheet", sheet) + "</div>";
+}
+
+}  // namespace
+
+void energySolve(ToolOut& out, const std::string& priceText, const std::vector<EnergyRow>& rows,
+                 const std::array<std::string, 4>& compare)
+{
+    DescriberScope names(describeFn({{"E", "energiforbruget"},
+                                     {"Pris", "prisen for energien"},
+                                     {"B", "besparelsen pr. år"},
+                                     {"T_tb", "tilbagebetalingstiden"}}));
+    out = ToolOut();
+    out.kind = "Energi og pris";
+    EnergyRun run;
+    run.price = app::evalInput(priceText);
+    if (!(run.price > 0)) {
+        out.message = app::htmlMessageBox("Skriv elprisen i kr/kWh.", true);
+        return;
+    }
+    try {
+        for (const EnergyRow& row : rows) {
+            const double power = app::evalInput(row.power);
+            const double hours = app::evalInput(row.hours);
+            const double days = app::evalInput(row.days);
+            if (std::isfinite(power) && std::isfinite(hours) && std::isfinite(days))
+                addAppliance(run, row, power, hours, days);
+        }
+        if (run.appliances.empty()) {
+            out.message = app::htmlMessageBox("Udfyld mindst ét apparat med effekt, timer og dage.", true);
+            return;
+        }
+        addComparison(run, compare);
+        out.html = sheetHtml(run);
+    } catch (const std::exception& e) {
+        out.message = app::htmlFailureBox(e.what());
+        out.html.clear();
+        return;
+    }
+    out.ok = true;
+}
+
+}  // namespace fl

@@ -1,0 +1,210 @@
+#include "tools/solvers/energy.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/display_scope_test_support.h"
+#include "core/format.h"
+#include "core/registries.h"
+#include "engine/calc_steps.h"
+
+namespace {
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+int count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+using Rows = std::vector<fl::EnergyRow>;
+using Compare = std::array<std::string, 4>;
+
+const Rows pageRows = {
+    {"Køleskab", "100", "24", "365"},
+    {"LED-pære", "8", "5", "365"},
+    {"Elradiator", "1000", "6", "120"},
+};
+const Compare pageCompare = {"60", "8", "1500", "40"};
+
+std::string cell(double value, const char* unit) { return "<td>" + app::formatQuantity(value, unit) + "</td>"; }
+
+class EnergySolve : public ::testing::Test {
+protected:
+    fl::ToolOut solve(const std::string& price, const Rows& rows, const Compare& compare = {"", "", "", ""})
+    {
+        fl::ToolOut out;
+        out.ok = true;  // whatever the record held before is replaced
+        out.html = "old";
+        fl::energySolve(out, price, rows, compare);
+        EXPECT_EQ(out.kind, "Energi og pris");
+        EXPECT_TRUE(out.values.empty());
+        if (!out.ok) { EXPECT_EQ(out.html, ""); }
+        return out;
+    }
+    void TearDown() override { fl::clearSheetRegistries(); }
+    DisplaySettingsScope display{true};
+};
+
+TEST_F(EnergySolve, ThePageExample)
+{
+    const fl::ToolOut out = solve("2,50", pageRows, pageCompare);
+    ASSERT_TRUE(out.ok) << out.message;
+    const std::string& html = out.html;
+    EXPECT_EQ(html.rfind("<div class=\"result\">", 0), 0u);
+    EXPECT_TRUE(has(html, "id=\"ensheet\""));
+    // Energy = kW · hours · days, price = energy · 2.5 kr/kWh, worked out here by hand.
+    const double energy[] = {0.1 * 24 * 365, 0.008 * 5 * 365, 1.0 * 6 * 120};  // 876, 14.6, 720 kWh
+    const double watts[] = {100, 8, 1000};
+    double totalE = 0, totalP = 0;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(has(html, "<tr><td>" + pageRows[i].name + "</td>" + cell(watts[i], "W") + cell(energy[i], "kWh") +
+                                  cell(energy[i] * 2.5, "kr") + "</tr>"));
+        totalE += energy[i];
+        totalP += energy[i] * 2.5;
+    }
+    EXPECT_EQ(app::formatQuantity(totalE, "kWh"), "1610,6 kWh");
+    EXPECT_EQ(app::formatQuantity(totalP, "kr"), "4026,5 kr");
+    EXPECT_TRUE(has(html, "<tr class=\"calc\"><td><b>I alt</b></td><td></td><td><b>1610,6 kWh</b></td><td><b>4026,5 "
+                          "kr</b></td></tr>"));
+    EXPECT_TRUE(has(html, "<span class=\"big\">4026,5 kr</span> <span class=\"crumb\">i alt for 1610,6 kWh</span>"));
+    // Saving (0,060 − 0,008) kW · 1500 h · 2,5 kr/kWh = 195 kr; 78 kWh; payback 40 / 195 år.
+    EXPECT_TRUE(has(html, "<span>Besparelse pr. år</span>"));
+    EXPECT_TRUE(has(html, app::formatQuantity(195, "kr")));
+    EXPECT_TRUE(has(html, app::formatQuantity(78, "kWh")));
+    EXPECT_TRUE(has(html, app::formatQuantity(40.0 / 195.0, "år")));
+    EXPECT_TRUE(has(html, "<span>Tilbagebetalingstid</span>"));
+    EXPECT_EQ(count(html, "class=\"stnum\""), 4);
+    EXPECT_TRUE(has(html, "Eksempel – Køleskab: energi over perioden (E = P · timer pr. dag · dage), P i kW"));
+    EXPECT_TRUE(has(html, "<p class=\"hint0\">100 W = 0,1 kW</p>"));
+    EXPECT_TRUE(has(html, "<p class=\"hint0\">60 W = 0,06 kW og 8 W = 0,008 kW</p>"));
+    EXPECT_TRUE(has(html, "Tilbagebetalingstid (investering / besparelse pr. år)"));
+    EXPECT_EQ(count(html, "– standardformel"), 4);
+    EXPECT_TRUE(has(html, "Fordeling af prisen"));
+    // The saving grid follows the appliance table in the results.
+    EXPECT_LT(html.find("I alt"), html.find("<span>Besparelse pr. år</span>"));
+}
+
+TEST_F(EnergySolve, RowsThatCannotBeReadAreLeftOut)
+{
+    const Rows rows = {
+        {"Ovn", "2k", "1", "30"},          // 2 kW · 1 h · 30 = 60 kWh
+        {"Halv", "100", "", "365"},        // no hours: left out
+        {"Tekst", "abc", "2", "10"},       // unreadable power: left out
+        {"", "50", "2*3", "10"},           // a calculation is read: 0,05 · 6 · 10 = 3 kWh
+    };
+    const fl::ToolOut out = solve("2", rows);
+    ASSERT_TRUE(out.ok) << out.message;
+    EXPECT_TRUE(has(out.html, "<tr><td>Ovn</td>" + cell(2000, "W") + cell(60, "kWh") + cell(120, "kr") + "</tr>"));
+    EXPECT_TRUE(has(out.html, "<tr><td>–</td>" + cell(50, "W") + cell(3, "kWh") + cell(6, "kr") + "</tr>"));
+    EXPECT_FALSE(has(out.html, "Halv"));
+    EXPECT_FALSE(has(out.html, "Tekst"));
+    EXPECT_TRUE(has(out.html, "<b>" + app::formatQuantity(63, "kWh") + "</b>"));
+    EXPECT_EQ(count(out.html, "class=\"stnum\""), 2);  // no comparison
+    EXPECT_FALSE(has(out.html, "Besparelse"));
+}
+
+TEST_F(EnergySolve, ASingleApplianceHasNoBarAndAnEmptyNameReadsApparat)
+{
+    const fl::ToolOut out = solve("1", {{"", "1000", "1", "1"}});
+    ASSERT_TRUE(out.ok);
+    EXPECT_TRUE(has(out.html, "Eksempel – apparat: energi over perioden"));
+    EXPECT_TRUE(has(out.html, "<tr><td>–</td>"));
+    EXPECT_FALSE(has(out.html, "Fordeling af prisen"));
+    EXPECT_TRUE(fl::figureRegistry().figures.empty());
+}
+
+TEST_F(EnergySolve, NamesAreEscapedInTheTableAndTheBar)
+{
+    const fl::ToolOut out = solve("1", {{"<b>Kaffe</b> & te", "1000", "1", "1"}, {"Øl-køler", "100", "1", "1"}});
+    ASSERT_TRUE(out.ok);
+    EXPECT_FALSE(has(out.html, "<b>Kaffe"));
+    EXPECT_TRUE(has(out.html, "<tr><td>&lt;b>Kaffe&lt;/b> &amp; te</td>"));
+    EXPECT_TRUE(has(out.html, "Eksempel – &lt;b>Kaffe&lt;/b> &amp; te:"));
+    ASSERT_EQ(fl::figureRegistry().figures.size(), 1u);
+    const std::string& bar = fl::figureRegistry().figures[0];
+    EXPECT_TRUE(has(bar, "bKaffeb  te")) << bar;  // only letters, digits, blanks and hyphens
+    EXPECT_FALSE(has(bar, "amp"));
+    EXPECT_TRUE(has(bar, "Øl-køler"));
+}
+
+TEST_F(EnergySolve, ComparisonWithoutSavingHasNoPayback)
+{
+    struct Case {
+        Compare compare;
+        double saving;  // kr, worked out here
+        bool payback;
+    };
+    const Case cases[] = {
+        {{"8", "60", "1000", "40"}, (0.008 - 0.060) * 1000 * 2, false},
+        {{"60", "60", "1000", "40"}, 0, false},
+        {{"60", "8", "1000", "abc"}, 0.052 * 1000 * 2, false},
+        {{"60", "8", "1000", ""}, 0.052 * 1000 * 2, false},
+        {{"60", "8", "1000", "52"}, 0.052 * 1000 * 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.compare[0] + "/" + c.compare[1] + "/" + c.compare[3]);
+        const fl::ToolOut out = solve("2", {{"Lampe", "60", "1", "1"}}, c.compare);
+        ASSERT_TRUE(out.ok);
+        EXPECT_TRUE(has(out.html, "<span>Besparelse pr. år</span>"));
+        EXPECT_TRUE(has(out.html, app::formatQuantity(c.saving, "kr")));
+        EXPECT_EQ(has(out.html, "<span>Tilbagebetalingstid</span>"), c.payback);
+        EXPECT_EQ(count(out.html, "class=\"stnum\""), c.payback ? 4 : 3);
+        if (c.payback) { EXPECT_TRUE(has(out.html, app::formatQuantity(52 / (0.052 * 1000 * 2), "år"))); }
+    }
+    // Without P1, P2 and t there is no comparison at all.
+    const fl::ToolOut none = solve("2", {{"Lampe", "60", "1", "1"}}, {"60", "", "1000", "40"});
+    EXPECT_FALSE(has(none.html, "Besparelse"));
+}
+
+TEST_F(EnergySolve, MessagesForAMissingPriceOrNoAppliance)
+{
+    const char* const prices[] = {"", "0", "-2", "abc", "1/0"};
+    for (const char* price : prices) {
+        SCOPED_TRACE(price);
+        const fl::ToolOut out = solve(price, pageRows);
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.message, "<div class=\"msg bad\">Skriv elprisen i kr/kWh.</div>");
+    }
+    for (const Rows& rows : {Rows{}, Rows{{"A", "", "", ""}, {"B", "100", "x", "1"}}}) {
+        const fl::ToolOut out = solve("2,5", rows);
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.message, "<div class=\"msg bad\">Udfyld mindst ét apparat med effekt, timer og dage.</div>");
+    }
+}
+
+// A product that overflows fails inside the worked calculation; the solver reports it and puts
+// the caller's describer back.
+TEST_F(EnergySolve, AFailedCalculationIsReportedAndTheDescriberRestored)
+{
+    fl::DescriberScope outer([](const std::string& name) { return name == "E" ? std::string("ydre") : ""; });
+    struct Case {
+        std::string price;
+        Rows rows;
+        Compare compare;
+    };
+    const Case cases[] = {
+        {"1e300", {{"Ovn", "1e300", "1e10", "1"}}, {"", "", "", ""}},
+        {"2", {{"Ovn", "1e306", "1e3", "1e3"}}, {"", "", "", ""}},
+        {"2", {{"Ovn", "1", "1", "1"}}, {"1e308", "-1e308", "1e308", "1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows[0].power + " " + c.compare[0]);
+        const fl::ToolOut out = solve(c.price, c.rows, c.compare);
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">",
+                                    0),
+                  0u)
+            << out.message;
+        EXPECT_EQ(fl::describe("E"), "ydre");
+    }
+    solve("2", pageRows, pageCompare);
+    EXPECT_EQ(fl::describe("E"), "ydre");
+    EXPECT_EQ(fl::describe("B"), "");
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "tools/solvers/units_calc.h"
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "core/format.h"
+#include "core/strings.h"
+#include "tools/solvers/calc_tables.h"
+#include "tools/solvers/tool_inputs.h"
+
+namespace fl {
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+struct Prefix {
+    const char* label;
+    double factor;
+};
+
+const Prefix prefixes[] = {
+    {"p (piko, 10⁻¹²)", 1e-12}, {"n (nano, 10⁻⁹)", 1e-9}, {"µ (mikro, 10⁻⁶)", 1e-6},
+    {"m (milli, 10⁻³)", 1e-3},  {"(ingen)", 1},           {"k (kilo, 10³)", 1e3},
+    {"M (mega, 10⁶)", 1e6},     {"G (giga, 10⁹)", 1e9},
+};
+
+constexpr double quarterPi = 0.7853981633974483;
+constexpr double pi = 3.141592653589793;
+
+std::string crossSection(double d, double q)
+{
+    if (std::isfinite(d))
+        return pairTable({{"Tværsnit q = π/4 · d²", app::formatQuantity(d * quarterPi * d, "mm²")},
+                          {"Radius", app::formatQuantity(d * 0.5, "mm")}});
+    if (std::isfinite(q)) {
+        const double diameter = std::sqrt(q * 4 / pi);
+        return pairTable({{"Diameter d = √(4 · q / π)", app::formatQuantity(diameter, "mm")},
+                          {"Radius", app::formatQuantity(diameter * 0.5, "mm")}});
+    }
+    return "";
+}
+
+std::string prefixTable(double v, const std::string& unitText)
+{
+    const std::string unit = app::htmlEscape(app::trim(unitText));
+    Pairs pairs;
+    for (const Prefix& prefix : prefixes) {
+        const std::string label = prefix.label;
+        const std::string symbol = label == "(ingen)" ? "" : app::splitString(label, ' ').front();
+        pairs.emplace_back(label, app::formatNumber(v / prefix.factor, 6) + " " + symbol + unit);
+    }
+    return pairTable(pairs);
+}
+
+std::string temperatureTable(double v, int unitIndex)
+{
+    const double c = unitIndex == 0 ? v : unitIndex == 1 ? v - 273.15 : (v - 32) * 5 / 9;
+    return pairTable({{"°C", app::formatNumber(c, 6)},
+                      {"K", app::formatNumber(c + 273.15, 6)},
+                      {"°F", app::formatNumber(c * 9 / 5 + 32, 6)}});
+}
+
+std::string tableOfUnits(const std::string& category, double v, int unitIndex)
+{
+    for (const UnitCategory& cat : unitCategories) {
+        if (cat.title != category) continue;
+        if (unitIndex < 0 || static_cast<std::size_t>(unitIndex) >= cat.units.size()) return "";
+        const double f = cat.units[static_cast<std::size_t>(unitIndex)].factor;
+        Pairs pairs;
+        for (const UnitDef& u : cat.units) pairs.emplace_back(u.name, app::formatNumber(v * f / u.factor, 6));
+        return pairTable(pairs);
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string unitsCalc(const std::string& category, double v, const std::string& unitText, int unitIndex, double d,
+                      double q)
+{
+    if (category == "Tværsnit og diameter") return crossSection(d, q);
+    if (!std::isfinite(v)) return "";
+    if (category == "Præfikser") return prefixTable(v, unitText);
+    if (category == "Temperatur") return temperatureTable(v, unitIndex);
+    return tableOfUnits(category, v, unitIndex);
+}
+
+}  // namespace fl
