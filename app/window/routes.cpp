@@ -5,6 +5,7 @@
 #include "formulas/formula.h"
 #include "formulas/nav.h"
 #include "practice/pages/ovelser_page.h"
+#include "practice/pages/tekst_page.h"
 #include "reference/pages/finder_page.h"
 #include "reference/pages/install_page.h"
 #include "reference/pages/insttest_page.h"
@@ -70,7 +71,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"statistik", placeholder("statistik")},        // StatistikPage
         {"opgaveark", placeholder("opgaveark")},        // OpgavearkPage
         {"formelkort", placeholder("formelkort")},      // FormelkortPage
-        {"tekstopgaver", placeholder("tekstopgaver")},  // TekstPage
+        {"tekstopgaver", [](MainWindow* w) -> Page* { return new TekstPage(w); }},
         {"finder", &FinderPage::makeFinder},
         {"udregnere", &FinderPage::makeCalculatorIndex},
         {"ordliste", [](MainWindow* w) -> Page* { return new OrdlistePage(w); }},
