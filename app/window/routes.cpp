@@ -5,6 +5,7 @@
 #include "formulas/formula.h"
 #include "formulas/nav.h"
 #include "practice/pages/ovelser_page.h"
+#include "practice/pages/statistik_page.h"
 #include "practice/pages/tekst_page.h"
 #include "reference/pages/finder_page.h"
 #include "reference/pages/install_page.h"
@@ -68,7 +69,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"calc", [](MainWindow* w) -> Page* { return new CalcPage(w); }},
         {"ovelser", [](MainWindow* w) -> Page* { return new OvelserPage(w); }},
         {"eksamen", placeholder("eksamen")},            // EksamenPage
-        {"statistik", placeholder("statistik")},        // StatistikPage
+        {"statistik", [](MainWindow* w) -> Page* { return new StatistikPage(w); }},
         {"opgaveark", placeholder("opgaveark")},        // OpgavearkPage
         {"formelkort", placeholder("formelkort")},      // FormelkortPage
         {"tekstopgaver", [](MainWindow* w) -> Page* { return new TekstPage(w); }},
