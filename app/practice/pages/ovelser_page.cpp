@@ -83,7 +83,8 @@ OvelserPage::OvelserPage(MainWindow* window)
     auto* row = new QWidget(head);
     auto* flow = new FlowLayout(row, 8, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(new QLabel(QStringLiteral("Emne"), row));
+    auto* topicLabel = new QLabel(QStringLiteral("Emne"), row);
+    flow->addWidget(topicLabel);
     topicCombo = new QComboBox(row);
     flow->addWidget(topicCombo);
     newButton = makePrimaryButton(QStringLiteral("Ny opgave"), row);
@@ -99,6 +100,11 @@ OvelserPage::OvelserPage(MainWindow* window)
     soundBox->setChecked(successSoundOn());
     flow->addWidget(soundBox);
     head->layout->addWidget(row);
+    // The flow row places items at the top: the labels take the buttons' height, text centred.
+    for (QLabel* label : {topicLabel, scoreLabel}) {
+        label->setMinimumHeight(newButton->sizeHint().height());
+        label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    }
 
     auto* split = new SideSplit(inner, 700);
     auto* mainPane = new QWidget(split);
