@@ -224,6 +224,18 @@ void OvelserPage::showTask()
 
 void OvelserPage::check()
 {
+    try {
+        judge();
+    } catch (const std::exception& e) {
+        showNote([what = std::string(e.what())] {
+            return htmlMessageBox("Dit svar kunne ikke tjekkes. <span class=\"crumb\">" + htmlEscape(what) + "</span>",
+                                  true);
+        }, false);
+    }
+}
+
+void OvelserPage::judge()
+{
     if (!task.ok) return;
     const std::string text = trim(toStd(answerEdit->text()));
     if (text.empty()) return;

@@ -69,6 +69,8 @@ public:
     QPushButton* solutionButton = nullptr;
 
 private:
+    // check() without its boundary.
+    void judge();
     // Shows the note view with what producer makes; kept so a settings change draws it again.
     void showNote(SheetProducer producer, bool fade);
     void showFormula();

@@ -12,6 +12,7 @@
 #include "core/html.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/strings.h"
 #include "formulas/lookups.h"
 #include "practice/engine/check_answer.h"
 #include "practice/engine/exercise.h"
@@ -202,6 +203,17 @@ bool TekstPage::eventFilter(QObject* watched, QEvent* event)
 }
 
 void TekstPage::check(std::size_t i)
+{
+    try {
+        judge(i);
+    } catch (const std::exception& e) {
+        if (i < feedbackViews.size())
+            showFeedback(i, htmlMessageBox("Dit svar kunne ikke tjekkes. <span class=\"crumb\">" + htmlEscape(e.what())
+                                               + "</span>", true));
+    }
+}
+
+void TekstPage::judge(std::size_t i)
 {
     if (!problem.ok || i >= problem.parts.size() || i >= answerEdits.size()) return;
     fl::TekstPart& part = problem.parts[i];

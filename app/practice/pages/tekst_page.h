@@ -62,6 +62,8 @@ public:
     std::vector<QPushButton*> hintButtons;
 
 private:
+    // check() without its boundary.
+    void judge(std::size_t part);
     void showHint(std::size_t part);
     void showSolution();
     void addPartRow(std::size_t part);
