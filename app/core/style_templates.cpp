@@ -69,6 +69,7 @@ QPushButton.ockey[op="true"] { color: @ACCENT; font-weight: 600; }
 QPushButton.ockey[danger="true"] { color: @BAD; }
 QPushButton.ockey:focus { border: 1px solid @LINE; padding: 6px 4px; }
 QPushButton.ockey:hover { border-color: @ACCENT; }
+QPushButton.ockey[compact="true"] { min-width: 28px; padding: 6px 1px; }
 QPushButton.linkbtn { border: 0; color: @ACCENT; text-decoration: underline; padding: 0; }
 QTreeWidget { background: @PANEL; border: 0; border-right: 1px solid @LINE; font-size: 10.5pt; outline: 0; }
 QTreeWidget::item { padding: 4px 6px; border-radius: 6px; }
@@ -173,6 +174,8 @@ table.fcout td { border: 0; text-align: left; vertical-align: middle; }
 .fcq { font-size: 16pt; font-weight: bold; }
 .fcback { margin-top: 10px; }
 .chip { color: @ACCENT; }
+.chip.big { color: @ACCENT; font-family: "Segoe UI", sans-serif; font-size: 10.5pt; font-weight: bold; }
+.btn { font-weight: bold; }
 .hchip { color: @TEXT; background-color: @CHIP; font-weight: bold; font-size: 10pt; text-decoration: none; }
 .hchip .crumb { color: @MUTED; font-weight: normal; }
 .chips { line-height: 190%; }

@@ -193,6 +193,12 @@ void CalcPanel::buildKeypad()
             button->setToolTip(QString::fromUtf8(k.tooltip));
         // Clicking a key keeps the focus in the expression line.
         button->setFocusPolicy(Qt::NoFocus);
+        // Beside a task the panel is 340 px wide: narrower keys, and the six columns share the
+        // width equally instead of each asking for its face's full width.
+        if (!big) {
+            button->setProperty("compact", true);
+            button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        }
         grid->addWidget(button, static_cast<int>(i / 6), static_cast<int>(i % 6));
         const std::string key = k.key;
         connect(button, &QPushButton::clicked, this, [this, key] { pressKey(key); });

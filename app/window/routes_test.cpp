@@ -53,7 +53,8 @@ TEST(Routes, EveryRouteMakesAFreshPageShowingItsTitle)
             {"ikmax", QStringLiteral("Ik max (største kortslutningsstrøm)")},
             {"ikmin", QStringLiteral("Ik min (mindste kortslutningsstrøm)")}};
         const auto header = headerTitles.find(route.first);
-        if (route.first != "hjem") {
+        // The statistics page draws its heading in its sheet, and only once it is shown.
+        if (route.first != "hjem" && route.first != "statistik") {
             const QString shown = header == headerTitles.end() ? title : header->second;
             EXPECT_TRUE(labelTexts(first.get()).contains(shown.toHtmlEscaped()));
         }
