@@ -4,6 +4,7 @@
 #include "core/symbols.h"
 #include "formulas/formula.h"
 #include "formulas/nav.h"
+#include "practice/pages/ovelser_page.h"
 #include "reference/pages/finder_page.h"
 #include "reference/pages/install_page.h"
 #include "reference/pages/insttest_page.h"
@@ -64,7 +65,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"farve", placeholder("farve")},                // FarvePage
         {"acdemo", [](MainWindow* w) -> Page* { return new AcDemoPage(w); }},
         {"calc", [](MainWindow* w) -> Page* { return new CalcPage(w); }},
-        {"ovelser", placeholder("ovelser")},            // OvelserPage
+        {"ovelser", [](MainWindow* w) -> Page* { return new OvelserPage(w); }},
         {"eksamen", placeholder("eksamen")},            // EksamenPage
         {"statistik", placeholder("statistik")},        // StatistikPage
         {"opgaveark", placeholder("opgaveark")},        // OpgavearkPage
