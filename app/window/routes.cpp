@@ -4,6 +4,8 @@
 #include "core/symbols.h"
 #include "formulas/formula.h"
 #include "formulas/nav.h"
+#include "practice/pages/eksamen_page.h"
+#include "practice/pages/opgaveark_page.h"
 #include "practice/pages/ovelser_page.h"
 #include "reference/pages/finder_page.h"
 #include "reference/pages/install_page.h"
@@ -66,9 +68,9 @@ const std::map<std::string, PageFactory>& routeTable()
         {"acdemo", [](MainWindow* w) -> Page* { return new AcDemoPage(w); }},
         {"calc", [](MainWindow* w) -> Page* { return new CalcPage(w); }},
         {"ovelser", [](MainWindow* w) -> Page* { return new OvelserPage(w); }},
-        {"eksamen", placeholder("eksamen")},            // EksamenPage
+        {"eksamen", [](MainWindow* w) -> Page* { return new EksamenPage(w); }},
         {"statistik", placeholder("statistik")},        // StatistikPage
-        {"opgaveark", placeholder("opgaveark")},        // OpgavearkPage
+        {"opgaveark", [](MainWindow* w) -> Page* { return new OpgavearkPage(w); }},
         {"formelkort", placeholder("formelkort")},      // FormelkortPage
         {"tekstopgaver", placeholder("tekstopgaver")},  // TekstPage
         {"finder", &FinderPage::makeFinder},
