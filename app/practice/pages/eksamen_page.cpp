@@ -326,6 +326,8 @@ QWidget* EksamenPage::taskCard()
     buttons->addWidget(handInButton);
     buttons->addStretch(1);
     card->layout->addLayout(buttons);
+    // The calculator beside is taller: the card's rows stay together at the top.
+    card->layout->addStretch(1);
 
     connect(answerEdit, &QLineEdit::textChanged, this, [this] { saveAnswer(); });
     connect(answerEdit, &QLineEdit::returnPressed, primaryButton, &QPushButton::click);
