@@ -170,6 +170,8 @@ std::string printCss()
 {
     std::string css = fillThemePlaceholders(sheetCssTemplate(), lightPalette(), "");
     css = replaceAll(css, "\"Cambria Math\"", "\"Cambria\"");
+    // Printed only: a heading that opens a part of its own (a worksheet's key) starts a new page.
+    css += ".pdf-break{page-break-before:always;}";
     return css;
 }
 

@@ -5,6 +5,8 @@
 #include "formulas/formula.h"
 #include "formulas/nav.h"
 #include "practice/pages/formelkort_page.h"
+#include "practice/pages/eksamen_page.h"
+#include "practice/pages/opgaveark_page.h"
 #include "practice/pages/ovelser_page.h"
 #include "practice/pages/statistik_page.h"
 #include "practice/pages/tekst_page.h"
@@ -72,11 +74,11 @@ const std::map<std::string, PageFactory>& routeTable()
         {"acdemo", [](MainWindow* w) -> Page* { return new AcDemoPage(w); }},
         {"calc", [](MainWindow* w) -> Page* { return new CalcPage(w); }},
         {"ovelser", [](MainWindow* w) -> Page* { return new OvelserPage(w); }},
-        {"eksamen", placeholder("eksamen")},            // EksamenPage
         {"statistik", [](MainWindow* w) -> Page* { return new StatistikPage(w); }},
-        {"opgaveark", placeholder("opgaveark")},        // OpgavearkPage
         {"formelkort", [](MainWindow* w) -> Page* { return new FormelkortPage(w); }},
         {"tekstopgaver", [](MainWindow* w) -> Page* { return new TekstPage(w); }},
+        {"eksamen", [](MainWindow* w) -> Page* { return new EksamenPage(w); }},
+        {"opgaveark", [](MainWindow* w) -> Page* { return new OpgavearkPage(w); }},
         {"finder", &FinderPage::makeFinder},
         {"udregnere", &FinderPage::makeCalculatorIndex},
         {"ordliste", [](MainWindow* w) -> Page* { return new OrdlistePage(w); }},

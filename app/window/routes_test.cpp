@@ -51,7 +51,8 @@ TEST(Routes, EveryRouteMakesAFreshPageShowingItsTitle)
             {"udregnere", QStringLiteral("Udregnere")}, {"minform", QStringLiteral("Min formelsamling")},
             {"ac", QStringLiteral("Vekselstrømskreds: R, L og C i serie")},
             {"ikmax", QStringLiteral("Ik max (største kortslutningsstrøm)")},
-            {"ikmin", QStringLiteral("Ik min (mindste kortslutningsstrøm)")}};
+            {"ikmin", QStringLiteral("Ik min (mindste kortslutningsstrøm)")},
+            {"opgaveark", QStringLiteral("Opgaveark")}};
         const auto header = headerTitles.find(route.first);
         // The statistics page draws its heading in its sheet, and only once it is shown.
         if (route.first != "hjem" && route.first != "statistik") {

@@ -1,0 +1,156 @@
+#include "practice/engine/worksheet.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "core/format.h"
+#include "core/strings.h"
+#include "practice/engine/categories.h"
+
+namespace fl {
+
+namespace {
+
+const std::string kCloseDiv = "</div>";
+
+std::string regexEscaped(const std::string& text)
+{
+    static const std::string special = R"(\^$.|?*+()[]{}/-)";
+    std::string out;
+    for (char c : text) {
+        if (special.find(c) != std::string::npos) out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// An opening div tag whose first attribute is a class holding cls as a whole word.
+std::regex divOpeningWithClass(const std::string& cls)
+{
+    return std::regex("<div class=\"[^\"]*\\b" + regexEscaped(cls) + "\\b[^\"]*\"[^>]*>");
+}
+
+std::string facitText(const Exercise& task)
+{
+    return app::formatQuantity(task.answer / task.inputScale, task.unit);
+}
+
+// The first section under this heading, up to the next heading or the end of its card.
+std::string withoutFirstSection(std::string html, const std::string& heading)
+{
+    const std::string head = "<h3 class=\"sh\">" + heading + "</h3>";
+    const std::size_t at = html.find(head);
+    if (at == std::string::npos) return html;
+    const std::size_t nextHeading = html.find("<h3", at + head.size());
+    const std::size_t cardEnd = html.find("</div></div>", at);
+    const std::size_t end = std::min({nextHeading, cardEnd, html.size()});
+    html.erase(at, end - at);
+    return html;
+}
+
+void appendProblem(std::string& out, const Exercise& task, int number, bool space)
+{
+    out += "<div class=\"wsprob\"><p class=\"h4\">Opgave " + app::intToString(number) + ": " + task.title +
+           " <span class=\"crumb\">· " + task.source + "</span></p>" + task.questionHtml;
+    if (space) out += "<div class=\"wsbox\"><p>&nbsp;</p><p>&nbsp;</p><p>&nbsp;</p><p>&nbsp;</p><p>&nbsp;</p></div>";
+    out += "<p class=\"wsans\">Svar: ______________________ " + task.unit + "</p></div>";
+}
+
+void appendKey(std::string& out, const std::vector<Exercise>& tasks, bool solutions)
+{
+    out += "<div class=\"wsfac\"><h3 class=\"sh pdf-break\">Facit</h3><div class=\"tbl\"><table class=\"wsfact\">"
+           "<tr><th>Opgave</th><th>Emne</th><th>Facit</th></tr>";
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        out += "<tr><td>" + app::intToString(static_cast<int>(i + 1)) + "</td><td>" + tasks[i].title + "</td><td><b>" +
+               facitText(tasks[i]) + "</b></td></tr>";
+    out += "</table></div>";
+    if (solutions)
+        for (std::size_t i = 0; i < tasks.size(); ++i)
+            out += "<h3 class=\"sh\">Løsning til opgave " + app::intToString(static_cast<int>(i + 1)) + ": " +
+                   tasks[i].title + " <span class=\"crumb\">(facit " + facitText(tasks[i]) + ")</span></h3>" +
+                   worksheetSolution(tasks[i].solutionHtml);
+    out += "</div>";
+}
+
+}  // namespace
+
+std::string worksheetHtml(const std::vector<Exercise>& tasks, const WorksheetOptions& options,
+                          const std::string& date, bool showKey)
+{
+    const bool keyOff = options.facit == "ingen";
+    std::string out = "<div class=\"card sheet\" id=\"wssheet\"><div class=\"sheet-head\"><div class=\"crumb\">Opgaveark · " +
+                      categoryLabel(options.cat) + " · " + date + " · " +
+                      app::intToString(static_cast<int>(tasks.size())) + " opgaver</div><h2>Opgaveark</h2></div>";
+    out += "<p class=\"wsname\">Navn: ______________________ &nbsp;&nbsp; Klasse: ______________ &nbsp;&nbsp; "
+           "Dato: ______________</p>";
+    out += "<p class=\"hint0\">Regn opgaverne, og skriv svaret med enhed. Vis dine mellemregninger.";
+    if (!keyOff) out += " Facit står bagerst.";
+    out += "</p>";
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        appendProblem(out, tasks[i], static_cast<int>(i + 1), options.space);
+    if (!keyOff && showKey) appendKey(out, tasks, options.facit == "losning");
+    out += "</div>";
+    return out;
+}
+
+std::string worksheetSolution(const std::string& html)
+{
+    std::string out = html;
+    for (const char* cls : {"sheet-head", "spoiler-alt", "facit", "no-print"})
+        out = removeDivsWithClass(std::move(out), cls);
+    for (const char* heading : {"Givet", "Grafik"})
+        out = withoutFirstSection(std::move(out), heading);
+    out = unwrapDivsWithClass(std::move(out), "spoiler");
+    static const std::regex idAttribute(R"( id="[^"]*")");
+    return std::regex_replace(out, idAttribute, "");
+}
+
+std::string removeDivsWithClass(std::string html, const std::string& cls)
+{
+    const std::regex opening = divOpeningWithClass(cls);
+    std::smatch m;
+    while (std::regex_search(html, m, opening)) {
+        const auto start = static_cast<std::size_t>(m.position(0));
+        html.erase(start, findDivEnd(html, start) - start);
+    }
+    return html;
+}
+
+std::string unwrapDivsWithClass(std::string html, const std::string& cls)
+{
+    const std::regex opening = divOpeningWithClass(cls);
+    std::smatch m;
+    while (std::regex_search(html, m, opening)) {
+        const auto start = static_cast<std::size_t>(m.position(0));
+        const auto length = static_cast<std::size_t>(m.length(0));
+        const std::size_t end = findDivEnd(html, start);
+        // A div left open has no closing tag to take: the text before the end stays.
+        const bool closed = end >= start + length + kCloseDiv.size() &&
+                            html.compare(end - kCloseDiv.size(), kCloseDiv.size(), kCloseDiv) == 0;
+        if (closed) html.erase(end - kCloseDiv.size(), kCloseDiv.size());
+        html.erase(start, length);
+    }
+    return html;
+}
+
+std::size_t findDivEnd(const std::string& html, std::size_t start)
+{
+    int depth = 0;
+    std::size_t pos = start;
+    while (pos < html.size()) {
+        const std::size_t open = html.find("<div", pos);
+        const std::size_t close = html.find(kCloseDiv, pos);
+        if (close == std::string::npos) return html.size();
+        if (open != std::string::npos && open < close) {
+            ++depth;
+            pos = open + 4;
+            continue;
+        }
+        pos = close + kCloseDiv.size();
+        if (depth == 1) return pos;
+        --depth;
+    }
+    return html.size();
+}
+
+}  // namespace fl

@@ -1,0 +1,190 @@
+#include "practice/engine/worksheet.h"
+
+#include <gtest/gtest.h>
+
+#include "core/display_scope_test_support.h"
+
+namespace {
+
+fl::Exercise task(const std::string& title, double answer, const std::string& unit, double scale = 1.0)
+{
+    fl::Exercise e;
+    e.ok = true;
+    e.title = title;
+    e.source = "Kilde " + title;
+    e.questionHtml = "<p>Spørgsmål " + title + "</p>";
+    e.answer = answer;
+    e.inputScale = scale;
+    e.unit = unit;
+    e.solutionHtml = "<div class=\"card\"><div class=\"sheet-head\">Hoved</div><p>Løsning " + title + "</p></div>";
+    return e;
+}
+
+std::size_t count(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(WorksheetHtml, HeadCountsTheTasksGivenNotTheOptions)
+{
+    const DisplaySettingsScope display;
+    std::vector<fl::Exercise> tasks;
+    for (int i = 0; i < 7; ++i) tasks.push_back(task("T" + std::to_string(i), 1.0, "V"));
+    fl::WorksheetOptions options;
+    options.n = 20;
+    const std::string html = fl::worksheetHtml(tasks, options, "5.3.2026", false);
+    EXPECT_EQ(html.rfind("<div class=\"card sheet\" id=\"wssheet\"><div class=\"sheet-head\"><div class=\"crumb\">"
+                         "Opgaveark · Alt blandet · 5.3.2026 · 7 opgaver</div><h2>Opgaveark</h2></div>"
+                         "<p class=\"wsname\">Navn: ",
+                         0),
+              0u)
+        << html;
+    EXPECT_EQ(count(html, "<div class=\"wsprob\">"), 7u);
+    EXPECT_TRUE(has(html, "<p class=\"h4\">Opgave 7: T6 <span class=\"crumb\">· Kilde T6</span></p><p>Spørgsmål T6</p>"));
+    EXPECT_EQ(html.substr(html.size() - 6), "</div>");
+}
+
+TEST(WorksheetHtml, KeyModesAndTheInstruction)
+{
+    const DisplaySettingsScope display;
+    const std::vector<fl::Exercise> tasks{task("A", 2.0, "A"), task("B", 3.0, "Ω")};
+    const std::string withNote = "Vis dine mellemregninger. Facit står bagerst.</p>";
+    const std::string withoutNote = "Vis dine mellemregninger.</p>";
+    struct Case { const char* mode; bool show; bool note; bool key; bool solutions; };
+    const Case cases[] = {
+        {"ingen", true, false, false, false},   {"ingen", false, false, false, false},
+        {"svar", false, true, false, false},    {"svar", true, true, true, false},
+        {"losning", false, true, false, false}, {"losning", true, true, true, true},
+        {"andet", true, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.show ? " shown" : " hidden"));
+        fl::WorksheetOptions options;
+        options.facit = c.mode;
+        const std::string html = fl::worksheetHtml(tasks, options, "1.1.2026", c.show);
+        EXPECT_EQ(has(html, withNote), c.note);
+        EXPECT_EQ(has(html, withoutNote), !c.note);
+        EXPECT_EQ(has(html, "<h3 class=\"sh pdf-break\">Facit</h3>"), c.key);
+        EXPECT_EQ(has(html, "Løsning til opgave"), c.solutions);
+    }
+}
+
+TEST(WorksheetHtml, KeyTableAndSolutionsInTaskOrder)
+{
+    const DisplaySettingsScope display;
+    const std::vector<fl::Exercise> tasks{task("Kondensator", 4.7e-6, "µF", 1e-6), task("Vinkel", 36.87, "°")};
+    fl::WorksheetOptions options;
+    options.facit = "losning";
+    const std::string html = fl::worksheetHtml(tasks, options, "1.1.2026", true);
+    EXPECT_TRUE(has(html, "<tr><th>Opgave</th><th>Emne</th><th>Facit</th></tr>"
+                          "<tr><td>1</td><td>Kondensator</td><td><b>4,7 µF</b></td></tr>"
+                          "<tr><td>2</td><td>Vinkel</td><td><b>36,87°</b></td></tr></table></div>"))
+        << html;
+    const std::size_t first = html.find("<h3 class=\"sh\">Løsning til opgave 1: Kondensator <span class=\"crumb\">(facit 4,7 µF)</span></h3>"
+                                        "<div class=\"card\"><p>Løsning Kondensator</p></div>");
+    const std::size_t second = html.find("<h3 class=\"sh\">Løsning til opgave 2: Vinkel <span class=\"crumb\">(facit 36,87°)</span></h3>");
+    ASSERT_NE(first, std::string::npos) << html;
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+    EXPECT_EQ(html.substr(html.size() - 12), "</div></div>");
+
+    const DisplaySettingsScope point(false);
+    EXPECT_TRUE(has(fl::worksheetHtml(tasks, options, "", true), "<b>4.7 µF</b>"));
+}
+
+TEST(WorksheetHtml, SpaceForWorkingOrStraightToTheAnswerLine)
+{
+    const std::vector<fl::Exercise> tasks{task("A", 1.0, "W")};
+    fl::WorksheetOptions options;
+    const std::string box = "<div class=\"wsbox\"><p>&nbsp;</p><p>&nbsp;</p><p>&nbsp;</p><p>&nbsp;</p><p>&nbsp;</p></div>";
+    EXPECT_TRUE(has(fl::worksheetHtml(tasks, options, "", false),
+                    "<p>Spørgsmål A</p>" + box + "<p class=\"wsans\">Svar: ______________________ W</p></div>"));
+    options.space = false;
+    EXPECT_TRUE(has(fl::worksheetHtml(tasks, options, "", false),
+                    "<p>Spørgsmål A</p><p class=\"wsans\">Svar: ______________________ W</p></div>"));
+}
+
+TEST(DivSurgery, FindDivEnd)
+{
+    struct Case { const char* html; std::size_t start; std::size_t end; };
+    const Case cases[] = {
+        {"<div>a</div>b", 0, 12},
+        {"x<div><div></div><div>y</div></div>z", 1, 35},
+        {"x<div><div></div><div>y</div></div>z", 6, 17},
+        {"<div><div>open</div>", 0, 20},   // never closed: the end of the text
+        {"<div>a</div>", 12, 12},          // at the end
+        {"<div>a</div>", 40, 12},          // past the end
+        {"<div>no close", 0, 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_EQ(fl::findDivEnd(c.html, c.start), c.end);
+    }
+}
+
+TEST(DivSurgery, RemoveAndUnwrap)
+{
+    struct Case { const char* html; const char* cls; const char* removed; const char* unwrapped; };
+    const Case cases[] = {
+        // the class among other words, nested divs inside
+        {"a<div class=\"box facit wide\"><div>x</div><div class=\"q\">y</div></div>b", "facit", "ab",
+         "a<div>x</div><div class=\"q\">y</div>b"},
+        // class not the first attribute: left alone
+        {"<div id=\"f\" class=\"facit\">x</div>", "facit", "<div id=\"f\" class=\"facit\">x</div>",
+         "<div id=\"f\" class=\"facit\">x</div>"},
+        // a word boundary on each side: "spoiler" stands in "spoiler-alt" but not in "spoilers"
+        {"<div class=\"spoiler-alt\">a</div><div class=\"spoilers\">b</div>", "spoiler",
+         "<div class=\"spoilers\">b</div>", "a<div class=\"spoilers\">b</div>"},
+        // nested matches, each taken in turn
+        {"<div class=\"spoiler\">1<div class=\"spoiler\">2</div>3</div>4", "spoiler", "4", "1234"},
+        // attributes after the class
+        {"<p>k</p><div class=\"no-print\" id=\"x\">y</div><p>z</p>", "no-print", "<p>k</p><p>z</p>", "<p>k</p>y<p>z</p>"},
+        // unbalanced: the div is never closed
+        {"a<div class=\"facit\">b<div>c</div>d", "facit", "a", "ab<div>c</div>d"},
+        {"a<div class=\"facit\">", "facit", "a", "a"},
+        {"a<div class=\"facit\">bcdefgh", "facit", "a", "abcdefgh"},
+        // nothing to do
+        {"<div class=\"other\">x</div>", "facit", "<div class=\"other\">x</div>", "<div class=\"other\">x</div>"},
+        {"", "facit", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_EQ(fl::removeDivsWithClass(c.html, c.cls), c.removed);
+        EXPECT_EQ(fl::unwrapDivsWithClass(c.html, c.cls), c.unwrapped);
+    }
+}
+
+TEST(DivSurgery, ClassNamesAreTakenLiterally)
+{
+    EXPECT_EQ(fl::removeDivsWithClass("<div class=\"axb\">1</div><div class=\"a.b\">2</div>", "a.b"),
+              "<div class=\"axb\">1</div>");
+}
+
+TEST(WorksheetSolution, PrintFormOfASolutionCard)
+{
+    const std::string card =
+        "<div class=\"card sheet\" id=\"sol\"><div class=\"sheet-head\"><h2>Løsning</h2></div>"
+        "<h3 class=\"sh\">Givet</h3><p>U = 10 V</p>"
+        "<h3 class=\"sh\">Beregning</h3><div class=\"spoiler\" id=\"s1\"><p>I = 2 A</p></div>"
+        "<div class=\"spoiler-alt\">Vis</div><div class=\"facit\"><b>2 A</b></div>"
+        "<div class=\"no-print\">knap</div>"
+        "<h3 class=\"sh\">Givet</h3><p>igen</p>"
+        "<h3 class=\"sh\">Grafik</h3><p><img src=\"f:0\"></p></div></div>";
+    EXPECT_EQ(fl::worksheetSolution(card),
+              "<div class=\"card sheet\">"
+              "<h3 class=\"sh\">Beregning</h3><p>I = 2 A</p>"
+              "<h3 class=\"sh\">Givet</h3><p>igen</p>"
+              "</div></div>");
+}
+
+TEST(WorksheetSolution, GivetAtTheEndWithoutACardClose)
+{
+    EXPECT_EQ(fl::worksheetSolution("<p>a</p><h3 class=\"sh\">Givet</h3><p>b</p>"), "<p>a</p>");
+    EXPECT_EQ(fl::worksheetSolution("<div><h3 class=\"sh\">Grafik</h3><p>b</p></div></div>x"), "<div></div></div>x");
+}
+
+}  // namespace

@@ -1,0 +1,555 @@
+#include "practice/pages/eksamen_page.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "core/format.h"
+#include "core/html.h"
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/sheet_card.h"
+#include "core/store.h"
+#include "core/strings.h"
+#include "practice/engine/categories.h"
+#include "practice/engine/exam_history.h"
+#include "practice/engine/exercise_dispatch.h"
+#include "practice/engine/min_sec.h"
+#include "practice/engine/practice_stats.h"
+#include "widgets/calc_panel.h"
+#include "widgets/card.h"
+#include "widgets/confetti.h"
+#include "widgets/controls.h"
+#include "widgets/page_utils.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet_view.h"
+#include "widgets/side_split.h"
+#include "widgets/success_sound.h"
+#include "window/main_window.h"
+
+namespace app {
+
+namespace {
+
+const char* const kNoTasks = "Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet.";
+
+QString colourStyle(const char* property, const std::string& colour)
+{
+    return QString::fromLatin1(property) + toQ(colour) + QLatin1Char(';');
+}
+
+}  // namespace
+
+int examPercent(int right, int count)
+{
+    return count > 0 ? static_cast<int>(std::lround(right * 100.0 / count)) : 0;
+}
+
+std::string examVerdict(int percent)
+{
+    if (percent >= 90) return "Flot! Du har styr på det.";
+    if (percent >= 60) return "Godt gået – kig på de forkerte herunder, og se tipsene.";
+    return "Gennemgå løsningerne herunder – og prøv igen bagefter.";
+}
+
+EksamenPage::EksamenPage(MainWindow* window)
+    : mainWindow(window),
+      makeTask([](const std::string& key) { return fl::makeExercise(key); }),
+      clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+    host = new QWidget(inner);
+    hostLayout = new QVBoxLayout(host);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    hostLayout->setSpacing(14);
+    addWidget(host, 1);
+    timer = new QTimer(this);
+    timer->setInterval(1000);
+    connect(timer, &QTimer::timeout, this, [this] { guarded([this] { tick(); }); });
+    drawSetup();
+}
+
+void EksamenPage::onShown()
+{
+    guarded([this] {
+        if (tasks.empty())
+            drawSetup();
+        else if (!submitted)
+            drawQuestion();
+        else
+            drawResults();
+    });
+}
+
+void EksamenPage::guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, QStringLiteral("Eksamen"), toQ(std::string(failureLead) + "\n" + e.what()));
+    } catch (...) {
+        QMessageBox::warning(this, QStringLiteral("Eksamen"), toQ(failureLead));
+    }
+}
+
+void EksamenPage::clearView()
+{
+    while (QLayoutItem* item = hostLayout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    timeLabel = nullptr;
+    answerEdit = nullptr;
+    calcPanel = nullptr;
+    topicBox = countBox = timeBox = nullptr;
+    startButton = primaryButton = previousButton = handInButton = newExamButton = nullptr;
+    setupMessage = nullptr;
+    navButtons.clear();
+}
+
+// ---- setup ----
+
+void EksamenPage::drawSetup()
+{
+    timer->stop();
+    clearView();
+    auto* card = new Card(host);
+    hostLayout->addWidget(card);
+    card->addCrumb(QStringLiteral("Øv dig"));
+    card->addTitle(QStringLiteral("Eksamen"));
+    card->addHint(QStringLiteral("Et sæt opgaver på tid – ligesom en prøve. Du får ikke at vide undervejs, om svarene "
+                                 "er rigtige. Når du afleverer (eller tiden løber ud), får du point, facit, tips til "
+                                 "fejlene og hele løsningen til hver opgave."));
+    ChoiceList topics;
+    for (const auto& row : fl::categoryTable())
+        if (fl::isCategoryAvailable(row.first)) topics.emplace_back(toQ(row.first), toQ(row.second));
+    topicBox = card->addChoice(QStringLiteral("Emne"), topics, toQ(stateString("ex_cat", "alle")));
+    countBox = card->addChoice(QStringLiteral("Opgaver"),
+                               makeChoices({{"5", "5 opgaver"}, {"10", "10 opgaver"}, {"15", "15 opgaver"},
+                                            {"20", "20 opgaver"}}),
+                               toQ(stateString("ex_n", "10")));
+    timeBox = card->addChoice(QStringLiteral("Tid"),
+                              makeChoices({{"0", "Ingen tidsgrænse"}, {"10", "10 minutter"}, {"20", "20 minutter"},
+                                           {"30", "30 minutter"}, {"45", "45 minutter"}, {"60", "60 minutter"}}),
+                              toQ(stateString("ex_t", "20")));
+    startButton = addButton(card, card->addButtonRow(), QStringLiteral("Start eksamen"), "primary");
+    setupMessage = new SheetView(card);
+    setupMessage->hide();
+    card->layout->addWidget(setupMessage);
+
+    const std::vector<fl::ExamRecord> history = fl::examHistory();
+    if (!history.empty()) {
+        auto* view = new SheetView(card);
+        view->setMaximumHeight(260);
+        card->layout->addWidget(view);
+        view->setBuilder([history] {
+            return "<h3 class=\"sh\">Dine seneste eksamener</h3>" + fl::examHistoryHtml(history);
+        });
+    }
+    hostLayout->addStretch(1);
+    connect(startButton, &QPushButton::clicked, this, [this] { guarded([this] { startExam(); }); });
+}
+
+void EksamenPage::showSetupFailure(const std::string& text)
+{
+    if (startButton) {
+        startButton->setEnabled(true);
+        startButton->setText(QStringLiteral("Start eksamen"));
+    }
+    if (setupMessage) {
+        setupMessage->setSheet(Sheet{htmlMessageBox(text, true), {}, {}});
+        setupMessage->show();
+    }
+}
+
+void EksamenPage::startExam()
+{
+    if (!topicBox || !countBox || !timeBox || !startButton) return;
+    const std::string key = toStd(topicBox->currentData().toString());
+    const int n = countBox->currentData().toString().toInt();
+    const int minutes = timeBox->currentData().toString().toInt();
+    dataStore().put("ex_cat", Json(key));
+    dataStore().put("ex_n", Json(intToString(n)));
+    dataStore().put("ex_t", Json(intToString(minutes)));
+
+    startButton->setEnabled(false);
+    startButton->setText(QStringLiteral("Laver opgaver…"));
+    if (setupMessage) setupMessage->hide();
+    QApplication::processEvents();
+
+    tasks.clear();
+    answers.clear();
+    results.clear();
+    sheets.clear();
+    try {
+        makeTasks(key, n);
+    } catch (...) {
+        tasks.clear();
+        sheets.clear();
+        showSetupFailure(kNoTasks);
+        throw;
+    }
+    // Nothing to ask: the setup view stays, with the start button usable again.
+    if (tasks.empty()) {
+        showSetupFailure(kNoTasks);
+        return;
+    }
+    answers.assign(tasks.size(), std::string());
+    current = 0;
+    startMs = clock();
+    endMs = 0;
+    limitSeconds = minutes * 60;
+    submitted = false;
+    category = key;
+    drawQuestion();
+}
+
+void EksamenPage::makeTasks(const std::string& key, int n)
+{
+    for (int attempt = 0; attempt < 3 * n && static_cast<int>(tasks.size()) < n; ++attempt) {
+        fl::Exercise task;
+        Sheet sheet;
+        try {
+            sheet = buildSheet([&] {
+                task = makeTask(key);
+                return task.ok ? task.questionHtml : std::string();
+            });
+        } catch (const std::exception&) {
+            continue;  // a generator that fails uses up its attempt like one that makes nothing
+        }
+        if (!task.ok) continue;
+        const bool repeated = std::any_of(tasks.begin(), tasks.end(), [&](const fl::Exercise& kept) {
+            return kept.questionHtml == task.questionHtml;
+        });
+        if (repeated) continue;
+        tasks.push_back(std::move(task));
+        sheets.push_back(std::move(sheet));
+    }
+}
+
+// ---- question ----
+
+QWidget* EksamenPage::questionHeader()
+{
+    const Palette& palette = currentPalette();
+    auto* card = new Card(host);
+    auto* row = new QHBoxLayout;
+    auto* column = new QWidget(card);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    auto* crumb = new QLabel(QStringLiteral("Eksamen · ") + toQ(fl::categoryLabel(category)), column);
+    setClass(crumb, "crumb");
+    auto* heading = new QLabel(QStringLiteral("Opgave %1 af %2").arg(current + 1).arg(tasks.size()), column);
+    setClass(heading, "h2");
+    columnLayout->addWidget(crumb);
+    columnLayout->addWidget(heading);
+    row->addWidget(column);
+    row->addStretch(1);
+    timeLabel = new QLabel(card);
+    QFont font = timeLabel->font();
+    font.setPointSizeF(13.0);
+    font.setWeight(QFont::Bold);
+    timeLabel->setFont(font);
+    row->addWidget(timeLabel);
+    card->layout->addLayout(row);
+
+    auto* nav = new QWidget(card);
+    auto* navLayout = new QHBoxLayout(nav);
+    navLayout->setContentsMargins(0, 6, 0, 0);
+    navLayout->setSpacing(6);
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        auto* button = new QPushButton(QString::number(i + 1), nav);
+        button->setFixedSize(32, 32);
+        const QString own = i == current ? QStringLiteral("border:1px solid ") + toQ(palette.accent) +
+                                               colourStyle(";color:", palette.accent) + QStringLiteral("font-weight:bold;")
+                                         : QString();
+        const QString filled = answers[i].empty() ? QString() : colourStyle("background:", palette.chip);
+        button->setStyleSheet(QStringLiteral("border-radius:16px;padding:0;") + own + filled);
+        navLayout->addWidget(button);
+        navButtons.push_back(button);
+        connect(button, &QPushButton::clicked, this, [this, i] {
+            guarded([this, i] {
+                saveAnswer();
+                goTo(i);
+            });
+        });
+    }
+    navLayout->addStretch(1);
+    card->layout->addWidget(nav);
+    return card;
+}
+
+QWidget* EksamenPage::taskCard()
+{
+    const fl::Exercise& task = tasks[current];
+    const std::size_t count = tasks.size();
+    auto* card = new Card(host);
+    card->addCrumb(toQ(task.source));
+    card->addTitle(toQ(task.title));
+    auto* view = new SheetView(card);
+    view->setMinimumHeight(140);
+    view->setSheet(sheets[current]);
+    card->layout->addWidget(view);
+
+    auto* answerRow = new QHBoxLayout;
+    answerEdit = new QLineEdit(card);
+    answerEdit->setPlaceholderText(QStringLiteral("Dit svar"));
+    answerEdit->setText(toQ(answers[current]));
+    auto* unit = new QLabel(toQ(task.unit), card);
+    unit->setMinimumWidth(44);
+    answerRow->addWidget(answerEdit, 1);
+    answerRow->addWidget(unit);
+    card->layout->addLayout(answerRow);
+
+    auto* buttons = new QHBoxLayout;
+    previousButton = makeButton(QStringLiteral("← Forrige"), card);
+    previousButton->setEnabled(current != 0);
+    primaryButton = makePrimaryButton(current + 1 < count ? QStringLiteral("Næste →") : QStringLiteral("Aflever"), card);
+    handInButton = makeButton(QStringLiteral("Aflever nu"), card);
+    buttons->addWidget(previousButton);
+    buttons->addWidget(primaryButton);
+    buttons->addWidget(handInButton);
+    buttons->addStretch(1);
+    card->layout->addLayout(buttons);
+    // The calculator beside is taller: the card's rows stay together at the top.
+    card->layout->addStretch(1);
+
+    connect(answerEdit, &QLineEdit::textChanged, this, [this] { saveAnswer(); });
+    connect(answerEdit, &QLineEdit::returnPressed, primaryButton, &QPushButton::click);
+    connect(previousButton, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            saveAnswer();
+            if (current > 0) goTo(current - 1);
+        });
+    });
+    connect(primaryButton, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            saveAnswer();
+            if (current + 1 >= tasks.size())
+                submit(false);
+            else
+                goTo(current + 1);
+        });
+    });
+    connect(handInButton, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            saveAnswer();
+            submit(false);
+        });
+    });
+    return card;
+}
+
+void EksamenPage::drawQuestion()
+{
+    clearView();
+    // No task to show (an exam that made none): back to the choices.
+    if (tasks.empty()) {
+        drawSetup();
+        return;
+    }
+    current = std::min(current, tasks.size() - 1);
+    hostLayout->addWidget(questionHeader());
+    auto* split = new SideSplit(host, 700);
+    QWidget* card = taskCard();
+    card->setParent(split);
+    const fl::Exercise& task = tasks[current];
+    calcPanel = new CalcPanel(false, split);
+    calcPanel->setFixedWidth(340);
+    calcPanel->setTarget([this] { return answerEdit; });
+    calcPanel->setGivenValues(task.givens, task.inputScale);
+    split->setPanes(card, calcPanel);
+    hostLayout->addWidget(split, 1);
+
+    answerEdit->setFocus(Qt::OtherFocusReason);
+    timer->start();
+    tick();
+}
+
+void EksamenPage::goTo(std::size_t index)
+{
+    current = index;
+    drawQuestion();
+}
+
+void EksamenPage::saveAnswer()
+{
+    if (answerEdit && current < answers.size()) answers[current] = trim(toStd(answerEdit->text()));
+}
+
+// ---- clock and hand-in ----
+
+void EksamenPage::tick()
+{
+    // The time-up box runs its own event loop; the clock does not fire into it again.
+    if (timeUpOpen_) return;
+    if (!timeLabel || submitted) {
+        timer->stop();
+        return;
+    }
+    const double elapsed = static_cast<double>(clock() - startMs) / 1000.0;
+    if (limitSeconds == 0) {
+        timeLabel->setText(QStringLiteral("⏱ ") + toQ(fl::formatMinSec(elapsed)));
+        return;
+    }
+    const double remaining = limitSeconds - elapsed;
+    timeLabel->setText(QStringLiteral("⏱ ") + toQ(fl::formatMinSec(remaining)) + QStringLiteral(" tilbage"));
+    timeLabel->setStyleSheet(remaining < 60.0 ? QStringLiteral("color:") + toQ(currentPalette().bad) : QString());
+    if (remaining > 0.0) return;
+    timer->stop();
+    timeUpOpen_ = true;
+    try {
+        QMessageBox::information(this, QStringLiteral("Eksamen"), QStringLiteral("Tiden er gået – eksamen afleveres."),
+                                 QMessageBox::Ok);
+    } catch (...) {
+        timeUpOpen_ = false;
+        throw;
+    }
+    timeUpOpen_ = false;
+    submit(true);
+}
+
+void EksamenPage::submit(bool force)
+{
+    // Once handed in (or with nothing to hand in) there is nothing more to mark or count.
+    if (submitted || tasks.empty()) return;
+    if (!force) {
+        const auto missing = std::count_if(answers.begin(), answers.end(), [](const std::string& a) { return a.empty(); });
+        if (missing > 0) {
+            const QString text = QStringLiteral("Du mangler at svare på %1 %2. Vil du aflevere alligevel?")
+                                     .arg(missing)
+                                     .arg(missing == 1 ? QStringLiteral("opgave") : QStringLiteral("opgaver"));
+            if (!askYesNo(this, QStringLiteral("Aflever"), text)) return;
+            // The clock may have handed the exam in while the question was open.
+            if (submitted) return;
+        }
+    }
+    submitted = true;
+    endMs = clock();
+    timer->stop();
+    results.clear();
+    int right = 0;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        const fl::Exercise& task = tasks[i];
+        const fl::CheckResult r = fl::checkAnswer(answers[i], task.answer, task.inputScale);
+        if (!r.empty && !r.unreadable) fl::recordAnswer(task.category, task.subKey, r.correct);
+        if (r.correct) ++right;
+        results.push_back(r);
+    }
+    fl::ExamRecord record;
+    record.date = todayText();
+    record.topic = fl::categoryLabel(category);
+    record.right = right;
+    record.count = static_cast<std::int32_t>(tasks.size());
+    record.time = fl::formatMinSec(static_cast<double>(endMs - startMs) / 1000.0);
+    fl::addExamHistory(record);
+    drawResults();
+}
+
+// ---- results ----
+
+std::string EksamenPage::resultHtml(std::size_t i) const
+{
+    const fl::Exercise& task = tasks[i];
+    const fl::CheckResult& r = results[i];
+    std::string html = std::string("<p><b>") + (r.correct ? "✓" : "✗") + " Opgave " + intToString(static_cast<int>(i + 1)) +
+                       ": " + task.title + "</b> <span class=\"crumb\">" + task.source + "</span></p>";
+    html += sheets[i].html;
+    const std::string answer = r.empty ? std::string("– (ikke besvaret)") : htmlEscape(answers[i]) + " " + task.unit;
+    html += "<p class=\"hint0\">Dit svar: <b>" + answer + "</b> · Facit: <b>" +
+            formatQuantity(task.answer / task.inputScale, task.unit) + "</b></p>";
+    if (!r.empty && !r.unreadable && !r.correct) {
+        const std::string tip = fl::mistakeTip(r.value, task.answer, task);
+        if (!tip.empty()) html += "<div class=\"note\"><b>Tip:</b> " + tip + "</div>";
+    }
+    return html;
+}
+
+QWidget* EksamenPage::resultCard(std::size_t i)
+{
+    const Palette& palette = currentPalette();
+    auto* card = new Card(host);
+    card->setStyleSheet(QStringLiteral("QFrame#card{border-left:4px solid ") +
+                        toQ(results[i].correct ? palette.ok : palette.bad) + QStringLiteral(";}"));
+    auto* view = new SheetView(card);
+    view->setMinimumHeight(60);
+    view->setMaximumHeight(500);
+    view->setSheet(Sheet{resultHtml(i), sheets[i].figures, sheets[i].maths});
+    card->layout->addWidget(view);
+    QPushButton* toggle = makeButton(QStringLiteral("Vis løsning"), card);
+    card->layout->addWidget(toggle, 0, Qt::AlignLeft);
+    auto* area = new ResultArea(mainWindow, QStringLiteral("Eksamen"), card);
+    area->setMinimumHeight(0);
+    area->hide();
+    card->layout->addWidget(area);
+    const std::string solution = tasks[i].solutionHtml;
+    const std::vector<std::string> figures = sheets[i].figures;
+    const auto maths = sheets[i].maths;
+    connect(toggle, &QPushButton::clicked, this, [this, toggle, area, solution, figures, maths] {
+        guarded([&] {
+            if (area->isVisible()) {
+                area->hide();
+                area->clear();
+                toggle->setText(QStringLiteral("Vis løsning"));
+                return;
+            }
+            area->show();
+            area->show([solution, figures, maths] { return reregisterFigures(solution, figures, maths); });
+            toggle->setText(QStringLiteral("Skjul løsning"));
+        });
+    });
+    return card;
+}
+
+void EksamenPage::drawResults()
+{
+    clearView();
+    const int count = static_cast<int>(tasks.size());
+    const int right = static_cast<int>(std::count_if(results.begin(), results.end(),
+                                                     [](const fl::CheckResult& r) { return r.correct; }));
+    const int percent = examPercent(right, count);
+
+    auto* card = new Card(host);
+    hostLayout->addWidget(card);
+    card->addCrumb(QStringLiteral("Eksamen · ") + toQ(fl::categoryLabel(category)) + QStringLiteral(" · tid brugt ") +
+                   toQ(fl::formatMinSec(static_cast<double>(endMs - startMs) / 1000.0)));
+    card->addTitle(QStringLiteral("Resultat: %1 af %2 rigtige (%3 %)").arg(right).arg(count).arg(percent));
+    auto* bar = new QProgressBar(card);
+    bar->setRange(0, 100);
+    bar->setValue(percent);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(10);
+    card->layout->addWidget(bar);
+    card->addLabel(toQ(examVerdict(percent)));
+    if (percent >= 90) {
+        playSuccessSound();
+        QTimer::singleShot(150, this, [this] { celebrate(this); });
+    }
+    newExamButton = addButton(card, card->addButtonRow(), QStringLiteral("Ny eksamen"), "primary");
+    connect(newExamButton, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            tasks.clear();
+            submitted = false;
+            drawSetup();
+        });
+    });
+    for (std::size_t i = 0; i < tasks.size() && i < results.size(); ++i) hostLayout->addWidget(resultCard(i));
+    hostLayout->addStretch(1);
+}
+
+}  // namespace app

@@ -1,0 +1,103 @@
+#pragma once
+// The timed exam: a set of distinct tasks shown one at a time without feedback, a clock that
+// counts down (or up without a limit), a hand-in that marks, counts and records the exam once,
+// and the results with the mark, the answer, a tip and the worked solution of every task.
+
+#include <QtGlobal>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "practice/engine/check_answer.h"
+#include "practice/engine/exercise.h"
+#include "widgets/page.h"
+#include "widgets/sheet.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QVBoxLayout;
+
+namespace app {
+
+class CalcPanel;
+class MainWindow;
+class SheetView;
+
+// Rounded percentage of right answers; 0 for no tasks.
+int examPercent(int right, int count);
+// The verdict under the score.
+std::string examVerdict(int percent);
+
+class EksamenPage : public Page {
+public:
+    explicit EksamenPage(MainWindow* mainWindow);
+
+    void onShown() override;
+
+    // Hands the exam in; without force unanswered tasks are asked about first. Runs once per
+    // exam however often it is called, also when the clock hands in while the question is open.
+    void submit(bool force);
+    // One step of the clock.
+    void tick();
+    // Starts an exam from the setup view's choices, as its button does.
+    void startExam();
+
+    MainWindow* mainWindow;
+    QWidget* host = nullptr;
+    QVBoxLayout* hostLayout = nullptr;
+    QTimer* timer = nullptr;
+    std::vector<fl::Exercise> tasks;
+    std::vector<std::string> answers;
+    std::vector<fl::CheckResult> results;
+    std::size_t current = 0;
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    int limitSeconds = 0;
+    bool submitted = false;
+    std::string category;
+    QLabel* timeLabel = nullptr;
+    QLineEdit* answerEdit = nullptr;
+    CalcPanel* calcPanel = nullptr;
+    std::vector<Sheet> sheets;
+
+    // Widgets of the current view that tests drive; null when that view is not shown.
+    QComboBox* topicBox = nullptr;
+    QComboBox* countBox = nullptr;
+    QComboBox* timeBox = nullptr;
+    QPushButton* startButton = nullptr;
+    SheetView* setupMessage = nullptr;
+    QPushButton* primaryButton = nullptr;
+    QPushButton* previousButton = nullptr;
+    QPushButton* handInButton = nullptr;
+    std::vector<QPushButton*> navButtons;
+    QPushButton* newExamButton = nullptr;
+
+    // What makes one task and what tells the time; tests put their own here.
+    std::function<fl::Exercise(const std::string&)> makeTask;
+    std::function<qint64()> clock;
+
+private:
+    void drawSetup();
+    void drawQuestion();
+    void drawResults();
+    void clearView();
+    void saveAnswer();
+    void goTo(std::size_t index);
+    void makeTasks(const std::string& key, int n);
+    void showSetupFailure(const std::string& text);
+    // Runs a user action; what it throws is shown in a box instead of leaving the slot.
+    void guarded(const std::function<void()>& action);
+    QWidget* questionHeader();
+    QWidget* taskCard();
+    QWidget* resultCard(std::size_t i);
+    std::string resultHtml(std::size_t i) const;
+
+    bool timeUpOpen_ = false;  // the "time is up" box is showing
+};
+
+}  // namespace app

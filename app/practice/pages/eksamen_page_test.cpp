@@ -1,0 +1,445 @@
+#include "practice/pages/eksamen_page.h"
+
+#include "core/json.h"
+#include "core/palette.h"
+#include "core/store.h"
+#include "practice/engine/exam_history.h"
+#include "practice/engine/practice_stats.h"
+#include "tools/pages/tool_page_test_support.h"
+#include "widgets/calc_panel.h"
+#include "widgets/confetti.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet_view.h"
+#include "widgets/success_sound.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace {
+
+const char* const kCategory = "sub:El-lære|Ohm";
+
+// Task i of a made-up generator: the answer is i + 1 V.
+fl::Exercise fakeTask(int i)
+{
+    fl::Exercise e;
+    e.ok = true;
+    e.title = "Titel " + std::to_string(i);
+    e.source = "Kilde";
+    e.questionHtml = "<p>Spørgsmål nummer " + std::to_string(i) + "</p>";
+    e.answer = i + 1;
+    e.unit = "V";
+    e.solutionHtml = "<div class=\"card sheet\"><p>Løsningen til " + std::to_string(i) + "</p></div>";
+    e.category = kCategory;
+    e.subKey = "ohm";
+    return e;
+}
+
+// Clicks the button with this text in a message box, or its only button for an empty text.
+void clickBoxButton(QWidget* dialog, const QString& text)
+{
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    ASSERT_TRUE(box);
+    for (QAbstractButton* b : box->buttons())
+        if (text.isEmpty() || b->text() == text) {
+            b->click();
+            return;
+        }
+    FAIL() << "no button " << text.toStdString();
+}
+
+QString boxText(QWidget* dialog)
+{
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    return box ? box->text() : QString();
+}
+
+class EksamenPageTest : public app::test::PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        fl::resetPracticeStats();
+        previousPlayer_ = app::setSuccessSoundPlayer([this] { ++sounds; });
+    }
+    void TearDown() override
+    {
+        app::setSuccessSoundPlayer(previousPlayer_);
+        PageTest::TearDown();
+    }
+
+    app::EksamenPage& open()
+    {
+        auto& page = make<app::EksamenPage>();
+        page.makeTask = [this](const std::string& key) {
+            keys.push_back(key);
+            return generator(calls++);
+        };
+        page.clock = [this] { return now; };
+        return page;
+    }
+    app::EksamenPage& page() { return *static_cast<app::EksamenPage*>(page_.get()); }
+
+    void start(int n, int minutes)
+    {
+        auto& p = page();
+        p.countBox->setCurrentIndex(p.countBox->findData(QString::number(n)));
+        p.timeBox->setCurrentIndex(p.timeBox->findData(QString::number(minutes)));
+        QTest::mouseClick(p.startButton, Qt::LeftButton);
+        flush();
+    }
+    // Old views go once their deferred deletion has run.
+    static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void answer(const char* text)
+    {
+        QLineEdit* edit = page().answerEdit;
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+    }
+    void click(QPushButton* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        flush();
+    }
+    QStringList labels()
+    {
+        QStringList texts;
+        for (QLabel* label : page().host->findChildren<QLabel*>()) texts << label->text();
+        return texts;
+    }
+    bool hasLabel(const QString& text) { return labels().contains(text); }
+    std::string sheets()
+    {
+        std::string html;
+        for (app::SheetView* view : page().host->findChildren<app::SheetView*>()) html += view->html() + "\n";
+        return html;
+    }
+    static const fl::StatEntry& counted() { return fl::practiceStats().byCategory[kCategory]; }
+
+    std::function<fl::Exercise(int)> generator = fakeTask;
+    int calls = 0;
+    std::vector<std::string> keys;
+    qint64 now = 1'700'000'000'000;
+    int sounds = 0;
+
+private:
+    std::function<void()> previousPlayer_;
+};
+
+TEST(ExamScore, PercentAndVerdict)
+{
+    struct Case { int right; int count; int percent; const char* verdict; };
+    const Case cases[] = {
+        {7, 10, 70, "Godt gået – kig på de forkerte herunder, og se tipsene."},
+        {9, 10, 90, "Flot! Du har styr på det."},
+        {2, 3, 67, "Godt gået – kig på de forkerte herunder, og se tipsene."},
+        {1, 8, 13, "Gennemgå løsningerne herunder – og prøv igen bagefter."},
+        {5, 5, 100, "Flot! Du har styr på det."},
+        {0, 0, 0, "Gennemgå løsningerne herunder – og prøv igen bagefter."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.right) + "/" + std::to_string(c.count));
+        EXPECT_EQ(app::examPercent(c.right, c.count), c.percent);
+        EXPECT_EQ(app::examVerdict(app::examPercent(c.right, c.count)), c.verdict);
+    }
+}
+
+TEST_F(EksamenPageTest, FreshSetupThenAStartWithoutLimitCountsUp)
+{
+    auto& p = open();
+    EXPECT_EQ(p.topicBox->currentText(), "Alt blandet");
+    EXPECT_EQ(p.countBox->currentText(), "10 opgaver");
+    EXPECT_EQ(p.timeBox->currentText(), "20 minutter");
+    EXPECT_EQ(sheets().find("Dine seneste eksamener"), std::string::npos);
+
+    start(5, 0);
+    EXPECT_EQ(stored("ex_n").dump(), "\"5\"");
+    EXPECT_EQ(stored("ex_t").dump(), "\"0\"");
+    EXPECT_EQ(stored("ex_cat").dump(), "\"alle\"");
+    EXPECT_EQ(keys, std::vector<std::string>(5, "alle"));
+    ASSERT_TRUE(p.timeLabel);
+    EXPECT_EQ(p.timeLabel->text(), "⏱ 0:00");
+    EXPECT_TRUE(hasLabel("Opgave 1 af 5"));
+    now += 65'000;
+    p.tick();
+    EXPECT_EQ(p.timeLabel->text(), "⏱ 1:05");
+    EXPECT_TRUE(p.timeLabel->styleSheet().isEmpty());
+    EXPECT_TRUE(p.timer->isActive());
+}
+
+TEST_F(EksamenPageTest, CountdownTurnsBadUnderAMinute)
+{
+    auto& p = open();
+    start(5, 10);
+    EXPECT_EQ(p.timeLabel->text(), "⏱ 10:00 tilbage");
+    const QString bad = "color:" + QString::fromStdString(app::currentPalette().bad);
+    struct Case { double left; const char* text; bool isBad; };
+    const Case cases[] = {{60.0, "⏱ 1:00 tilbage", false}, {59.5, "⏱ 1:00 tilbage", true}, {59.4, "⏱ 0:59 tilbage", true},
+                          {61.0, "⏱ 1:01 tilbage", false}};
+    const qint64 started = p.startMs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        now = started + static_cast<qint64>((600.0 - c.left) * 1000.0);
+        p.tick();
+        EXPECT_EQ(p.timeLabel->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(p.timeLabel->styleSheet(), c.isBad ? bad : QString());
+    }
+}
+
+TEST_F(EksamenPageTest, NavigationKeepsTrimmedAnswers)
+{
+    auto& p = open();
+    start(5, 0);
+    ASSERT_EQ(p.navButtons.size(), 5u);
+    EXPECT_FALSE(p.previousButton->isEnabled());
+    EXPECT_EQ(p.primaryButton->text(), "Næste →");
+    answer("  2,0 ");
+    EXPECT_EQ(p.answers[0], "2,0");
+    QTest::keyClick(p.answerEdit, Qt::Key_Return);  // acts as "Næste →"
+    flush();
+    EXPECT_EQ(p.current, 1u);
+    EXPECT_TRUE(hasLabel("Opgave 2 af 5"));
+    EXPECT_TRUE(p.previousButton->isEnabled());
+    const QString chip = "background:" + QString::fromStdString(app::currentPalette().chip) + ";";
+    EXPECT_TRUE(p.navButtons[0]->styleSheet().endsWith(chip));
+    EXPECT_FALSE(p.navButtons[2]->styleSheet().contains("background"));
+    EXPECT_TRUE(p.navButtons[1]->styleSheet().contains("font-weight:bold"));
+
+    click(p.navButtons[4]);
+    EXPECT_EQ(p.primaryButton->text(), "Aflever");
+    click(p.previousButton);
+    EXPECT_EQ(p.current, 3u);
+    click(p.navButtons[0]);
+    EXPECT_EQ(p.answerEdit->text(), "2,0");
+    // The calculator's "→ svar" writes into the field of the task shown.
+    ASSERT_TRUE(p.calcPanel);
+    ASSERT_TRUE(p.calcPanel->answerField);
+    EXPECT_EQ(p.calcPanel->answerField(), p.answerEdit);
+}
+
+TEST_F(EksamenPageTest, HandInAsksAboutUnansweredTasks)
+{
+    auto& p = open();
+    start(5, 0);
+    answer("1");
+    QString asked;
+    app::test::answerNextModal([&](QWidget* box) {
+        asked = boxText(box);
+        clickBoxButton(box, "Nej");
+    });
+    click(p.handInButton);
+    EXPECT_EQ(asked, "Du mangler at svare på 4 opgaver. Vil du aflevere alligevel?");
+    EXPECT_FALSE(p.submitted);
+    EXPECT_TRUE(p.timeLabel);
+
+    for (int i = 1; i < 4; ++i) {
+        click(p.navButtons[i]);
+        answer(std::to_string(i + 1).c_str());
+    }
+    app::test::answerNextModal([&](QWidget* box) {
+        asked = boxText(box);
+        clickBoxButton(box, "Ja");
+    });
+    click(p.handInButton);
+    EXPECT_EQ(asked, "Du mangler at svare på 1 opgave. Vil du aflevere alligevel?");
+    EXPECT_TRUE(p.submitted);
+    EXPECT_TRUE(hasLabel("Resultat: 4 af 5 rigtige (80 %)"));
+    EXPECT_EQ(counted().total, 4);
+}
+
+// The clock runs out: the box, then the hand-in without the question; the time used includes
+// the time the box was open.
+TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
+{
+    auto& p = open();
+    start(5, 10);
+    answer("1");
+    click(p.primaryButton);
+    answer("<7");
+    const qint64 started = p.startMs;
+    now = started + 600'000;
+    QString said;
+    app::test::answerNextModal([&](QWidget* box) {
+        said = boxText(box);
+        now += 5'000;
+        clickBoxButton(box, QString());
+    });
+    p.tick();
+    flush();
+    EXPECT_EQ(said, "Tiden er gået – eksamen afleveres.");
+    ASSERT_TRUE(p.submitted);
+    EXPECT_EQ(p.endMs, started + 605'000);
+    EXPECT_FALSE(p.timer->isActive());
+    EXPECT_EQ(p.timeLabel, nullptr);
+
+    const auto history = fl::examHistory();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].right, 1);
+    EXPECT_EQ(history[0].count, 5);
+    EXPECT_EQ(history[0].time, "10:05");
+    EXPECT_EQ(history[0].topic, "Alt blandet");
+    // Only the readable answer counts in the statistics.
+    EXPECT_EQ(counted().total, 1);
+    EXPECT_EQ(counted().right, 1);
+
+    EXPECT_TRUE(hasLabel("Resultat: 1 af 5 rigtige (20 %)"));
+    EXPECT_TRUE(hasLabel("Eksamen · Alt blandet · tid brugt 10:05"));
+    EXPECT_TRUE(hasLabel("Gennemgå løsningerne herunder – og prøv igen bagefter."));
+    const std::string html = sheets();
+    EXPECT_NE(html.find("<p><b>✓ Opgave 1: Titel 0</b> <span class=\"crumb\">Kilde</span></p><p>Spørgsmål nummer 0</p>"
+                        "<p class=\"hint0\">Dit svar: <b>1 V</b> · Facit: <b>1 V</b></p>"),
+              std::string::npos)
+        << html;
+    // Unreadable: escaped, no tip; unanswered: said so.
+    EXPECT_NE(html.find("✗ Opgave 2: Titel 1"), std::string::npos);
+    EXPECT_NE(html.find("Dit svar: <b>&lt;7 V</b> · Facit: <b>2 V</b></p>\n"), std::string::npos) << html;
+    EXPECT_NE(html.find("Dit svar: <b>– (ikke besvaret)</b> · Facit: <b>3 V</b></p>\n"), std::string::npos);
+    EXPECT_EQ(sounds, 0);
+
+    // A later tick or hand-in changes nothing.
+    p.tick();
+    p.submit(true);
+    EXPECT_EQ(fl::examHistory().size(), 1u);
+    EXPECT_EQ(counted().total, 1);
+}
+
+// The question about unanswered tasks is open when the time runs out; the clock hands in, and
+// the "Ja" given afterwards must not hand in a second time.
+TEST_F(EksamenPageTest, ManualHandInAnsweredAfterTheClockFired)
+{
+    auto& p = open();
+    start(5, 10);
+    answer("1");
+    bool clockBoxSeen = false;
+    bool handedInMeanwhile = false;
+    app::test::answerNextModal([&](QWidget* question) {
+        EXPECT_EQ(boxText(question), "Du mangler at svare på 4 opgaver. Vil du aflevere alligevel?");
+        now = p.startMs + 600'000;
+        app::test::answerNextModal([&](QWidget* timeUp) {
+            clockBoxSeen = boxText(timeUp) == "Tiden er gået – eksamen afleveres.";
+            clickBoxButton(timeUp, QString());
+        });
+        p.tick();  // the timer firing inside the question's event loop
+        handedInMeanwhile = p.submitted;
+        clickBoxButton(question, "Ja");
+    });
+    click(p.handInButton);
+    EXPECT_TRUE(clockBoxSeen);
+    EXPECT_TRUE(handedInMeanwhile);
+    EXPECT_TRUE(p.submitted);
+    EXPECT_EQ(fl::examHistory().size(), 1u);
+    EXPECT_EQ(counted().total, 1);
+    EXPECT_EQ(p.results.size(), 5u);
+    EXPECT_TRUE(hasLabel("Resultat: 1 af 5 rigtige (20 %)"));
+}
+
+TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
+{
+    auto& p = open();
+    start(10, 20);
+    for (int i = 0; i < 10; ++i) {
+        answer(i == 9 ? "99" : std::to_string(i + 1).c_str());
+        click(p.primaryButton);  // the last one hands in: every task answered, no question
+    }
+    ASSERT_TRUE(p.submitted);
+    EXPECT_TRUE(hasLabel("Resultat: 9 af 10 rigtige (90 %)"));
+    EXPECT_TRUE(hasLabel("Flot! Du har styr på det."));
+    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(p.findChild<app::ConfettiOverlay*>(), nullptr);  // 150 ms later
+    EXPECT_TRUE(app::test::waitUntil([&] { return p.findChild<app::ConfettiOverlay*>() != nullptr; }));
+    auto* bar = p.host->findChild<QProgressBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->value(), 90);
+    const QString ok = QString::fromStdString(app::currentPalette().ok);
+    const QString bad = QString::fromStdString(app::currentPalette().bad);
+
+    QList<app::ResultArea*> areas = p.host->findChildren<app::ResultArea*>();
+    ASSERT_EQ(areas.size(), 10);
+    QPushButton* toggle = nullptr;
+    for (QPushButton* b : areas[0]->parentWidget()->findChildren<QPushButton*>())
+        if (b->text() == "Vis løsning") toggle = b;
+    ASSERT_TRUE(toggle);
+    EXPECT_TRUE(areas[0]->parentWidget()->styleSheet().contains("border-left:4px solid " + ok));
+    EXPECT_TRUE(areas[9]->parentWidget()->styleSheet().contains("border-left:4px solid " + bad));
+    click(toggle);
+    EXPECT_TRUE(areas[0]->isVisible());
+    EXPECT_EQ(toggle->text(), "Skjul løsning");
+    EXPECT_EQ(areas[0]->view()->html(), "<div class=\"card sheet\"><p>Løsningen til 0</p></div>");
+    click(toggle);
+    EXPECT_FALSE(areas[0]->isVisible());
+    EXPECT_TRUE(areas[0]->view()->html().empty());
+    EXPECT_EQ(toggle->text(), "Vis løsning");
+
+    // Coming back draws the results again, solutions closed, and celebrates again.
+    p.onShown();
+    flush();
+    EXPECT_EQ(sounds, 2);
+    EXPECT_TRUE(hasLabel("Resultat: 9 af 10 rigtige (90 %)"));
+    EXPECT_EQ(fl::examHistory().size(), 1u);
+
+    click(p.newExamButton);
+    EXPECT_TRUE(p.tasks.empty());
+    EXPECT_FALSE(p.submitted);
+    ASSERT_TRUE(p.startButton);
+    EXPECT_EQ(p.countBox->currentText(), "10 opgaver");
+    EXPECT_NE(sheets().find("Dine seneste eksamener"), std::string::npos);
+}
+
+TEST_F(EksamenPageTest, SevenDistinctTasksOfTenMakeASmallerExam)
+{
+    auto& p = open();
+    generator = [](int i) { return fakeTask(i % 7); };
+    start(10, 0);
+    EXPECT_EQ(calls, 30);  // 3 · n attempts
+    ASSERT_EQ(p.tasks.size(), 7u);
+    EXPECT_TRUE(hasLabel("Opgave 1 af 7"));
+    app::test::answerNextModal([](QWidget* box) { clickBoxButton(box, "Ja"); });
+    click(p.handInButton);
+    ASSERT_EQ(fl::examHistory().size(), 1u);
+    EXPECT_EQ(fl::examHistory()[0].count, 7);
+}
+
+// No task at all: the setup view stays with a message and a usable start button.
+TEST_F(EksamenPageTest, AStartThatMakesNothingStaysOnTheSetup)
+{
+    struct Case { const char* what; std::function<fl::Exercise(int)> generator; };
+    const Case cases[] = {
+        {"never ok", [](int) { return fl::Exercise{}; }},
+        {"throws", [](int) -> fl::Exercise { throw std::runtime_error("kaput"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& p = open();
+        calls = 0;
+        generator = c.generator;
+        start(5, 10);
+        EXPECT_EQ(calls, 15);
+        EXPECT_TRUE(p.tasks.empty());
+        EXPECT_EQ(p.timeLabel, nullptr);
+        EXPECT_FALSE(p.timer->isActive());
+        ASSERT_TRUE(p.startButton);
+        EXPECT_TRUE(p.startButton->isEnabled());
+        EXPECT_EQ(p.startButton->text(), "Start eksamen");
+        ASSERT_TRUE(p.setupMessage);
+        EXPECT_TRUE(p.setupMessage->isVisible());
+        EXPECT_EQ(p.setupMessage->html(),
+                  "<div class=\"msg bad\">Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet.</div>");
+        p.onShown();
+        flush();
+        EXPECT_TRUE(p.startButton);
+        EXPECT_EQ(p.timeLabel, nullptr);
+        // A later start that works draws the exam.
+        generator = fakeTask;
+        start(5, 10);
+        EXPECT_TRUE(hasLabel("Opgave 1 af 5"));
+    }
+}
+
+}  // namespace

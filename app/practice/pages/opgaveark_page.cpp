@@ -1,0 +1,238 @@
+#include "practice/pages/opgaveark_page.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+
+#include "core/html.h"
+#include "core/json.h"
+#include "core/qt_convert.h"
+#include "core/sheet_card.h"
+#include "core/store.h"
+#include "core/strings.h"
+#include "practice/engine/exercise_dispatch.h"
+#include "practice/pages/ovelser_page.h"
+#include "widgets/card.h"
+#include "widgets/controls.h"
+#include "widgets/flow_layout.h"
+#include "widgets/result_area.h"
+#include "window/main_window.h"
+
+namespace app {
+
+namespace {
+
+const char* const kStoreKey = "ws_opt";
+const char* const kNoTasks = "Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet.";
+const int kCounts[] = {5, 10, 15, 20};
+
+bool isOfferedCount(int n)
+{
+    return std::find(std::begin(kCounts), std::end(kCounts), n) != std::end(kCounts);
+}
+
+// The count as atoi reads it: blanks, a sign and the leading digits; 0 when none.
+int leadingInt(const std::string& text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && isSpace(text[at])) ++at;
+    if (at < text.size() && text[at] == '+') ++at;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
+    (void)end;
+    return error == std::errc() ? value : 0;
+}
+
+QWidget* labelled(const QString& label, QWidget* control, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(new QLabel(label, box));
+    control->setParent(box);
+    row->addWidget(control);
+    return box;
+}
+
+}  // namespace
+
+fl::WorksheetOptions loadWorksheetOptions()
+{
+    fl::WorksheetOptions options;
+    const Json stored = dataStore().get(kStoreKey, Json::object());
+    const Json& cat = stored.get("cat");
+    if (cat.isString()) options.cat = cat.str();
+    const Json& n = stored.get("n");
+    const int count = n.isString() ? leadingInt(n.str()) : 10;
+    // A count the box does not offer would leave it without a choice and make nothing.
+    options.n = isOfferedCount(count) ? count : 10;
+    const Json& facit = stored.get("facit");
+    if (facit.isString()) options.facit = facit.str();
+    options.space = stored.get("space").boolOr(true);
+    return options;
+}
+
+OpgavearkPage::OpgavearkPage(MainWindow* window)
+    : mainWindow(window), options(loadWorksheetOptions()),
+      makeTask([](const std::string& key) { return fl::makeExercise(key); })
+{
+    Card* card = addCard();
+    card->addCrumb(QStringLiteral("Øv dig"));
+    card->addTitle(QStringLiteral("Opgaveark"));
+    card->addHint(QStringLiteral("Lav et ark med tilfældige opgaver, som du kan printe og regne på papir – fx som "
+                                 "lektier eller op til en prøve. Facit kommer på en side for sig bagerst, så du kan "
+                                 "rette dig selv bagefter."));
+
+    auto* row = new QWidget(card);
+    auto* flow = new FlowLayout(row, 8, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+
+    topicBox = new QComboBox(row);
+    OvelserPage::topicList(topicBox, options.cat);
+    flow->addWidget(labelled(QStringLiteral("Emne"), topicBox, row));
+
+    countBox = new QComboBox(row);
+    for (int n : kCounts) countBox->addItem(QString::number(n), n);
+    countBox->setCurrentIndex(countBox->findData(options.n));
+    flow->addWidget(labelled(QStringLiteral("Antal"), countBox, row));
+
+    keyBox = new QComboBox(row);
+    keyBox->addItem(QStringLiteral("Kun facit"), QStringLiteral("svar"));
+    keyBox->addItem(QStringLiteral("Facit og hele løsningen"), QStringLiteral("losning"));
+    keyBox->addItem(QStringLiteral("Uden facit"), QStringLiteral("ingen"));
+    keyBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    keyBox->setMinimumContentsLength(12);
+    keyBox->setCurrentIndex(keyBox->findData(toQ(options.facit)));
+    flow->addWidget(labelled(QStringLiteral("Facit"), keyBox, row));
+
+    spaceCheck = new QCheckBox(QStringLiteral("Plads til udregning"), row);
+    spaceCheck->setChecked(options.space);
+    flow->addWidget(spaceCheck);
+
+    makeButton = makePrimaryButton(QStringLiteral("Lav nyt opgaveark"), row);
+    flow->addWidget(makeButton);
+    card->layout->addWidget(row);
+
+    auto* keyRow = new QHBoxLayout;
+    keyButton = app::makeButton(QStringLiteral("Vis facit"), card);
+    keyButton->hide();
+    keyRow->addWidget(keyButton);
+    keyRow->addStretch(1);
+    card->layout->addLayout(keyRow);
+
+    result = new ResultArea(mainWindow, QStringLiteral("Opgaveark"), this);
+    result->forcePdf = true;
+    addWidget(result, 1);
+
+    connect(makeButton, &QPushButton::clicked, this, &OpgavearkPage::makeClicked);
+    connect(keyButton, &QPushButton::clicked, this, &OpgavearkPage::keyClicked);
+    for (QComboBox* box : {topicBox, countBox, keyBox})
+        connect(box, &QComboBox::currentIndexChanged, this, &OpgavearkPage::saveOptions);
+    connect(spaceCheck, &QCheckBox::toggled, this, &OpgavearkPage::saveOptions);
+}
+
+void OpgavearkPage::makeClicked()
+{
+    makeButton->setEnabled(false);
+    makeButton->setText(QStringLiteral("Laver opgaver…"));
+    QApplication::processEvents();
+    try {
+        make();
+    } catch (const std::exception& e) {
+        result->setHtml(htmlFailureBox(e.what()));
+    } catch (...) {
+        result->setHtml(htmlMessageBox(failureLead, true));
+    }
+    makeButton->setEnabled(true);
+    makeButton->setText(QStringLiteral("Lav nyt opgaveark"));
+}
+
+void OpgavearkPage::keyClicked()
+{
+    keyShown = !keyShown;
+    keyButton->setText(keyShown ? QStringLiteral("Skjul facit") : QStringLiteral("Vis facit"));
+    draw();
+}
+
+void OpgavearkPage::saveOptions()
+{
+    options.cat = toStd(topicBox->currentData().toString());
+    options.n = countBox->currentIndex() < 0 ? 0 : countBox->currentData().toInt();
+    options.facit = toStd(keyBox->currentData().toString());
+    options.space = spaceCheck->isChecked();
+    Json stored = Json::object();
+    stored["cat"] = options.cat;
+    stored["n"] = intToString(options.n);
+    stored["facit"] = options.facit;
+    stored["space"] = options.space;
+    dataStore().put(kStoreKey, stored);
+}
+
+void OpgavearkPage::make()
+{
+    saveOptions();
+    tasks.clear();
+    sheets.clear();
+    const int n = options.n;
+    for (int attempt = 0; attempt < 4 * n && static_cast<int>(tasks.size()) < n; ++attempt) {
+        fl::Exercise task;
+        Sheet sheet;
+        try {
+            sheet = buildSheet([&] {
+                task = makeTask(options.cat);
+                return task.ok ? task.questionHtml + task.solutionHtml : std::string();
+            });
+        } catch (const std::exception&) {
+            continue;  // a generator that fails uses up its attempt like one that makes nothing
+        }
+        const bool repeated = std::any_of(tasks.begin(), tasks.end(), [&](const fl::Exercise& kept) {
+            return kept.questionHtml == task.questionHtml;
+        });
+        if (!task.ok || repeated) continue;
+        tasks.push_back(std::move(task));
+        sheets.push_back(std::move(sheet));
+    }
+    madeOn = todayText();
+    keyShown = false;
+    keyButton->setText(QStringLiteral("Vis facit"));
+    keyButton->setVisible(options.facit != "ingen");
+    if (tasks.empty())
+        result->setHtml(htmlMessageBox(kNoTasks, true));
+    else
+        draw();
+}
+
+void OpgavearkPage::draw()
+{
+    if (tasks.empty()) return;
+    result->show([kept = tasks, chosen = options, date = madeOn, key = keyShown, captured = sheets] {
+        std::vector<fl::Exercise> shown = kept;
+        for (std::size_t i = 0; i < shown.size() && i < captured.size(); ++i) {
+            const Sheet& s = captured[i];
+            shown[i].questionHtml = reregisterFigures(shown[i].questionHtml, s.figures, s.maths);
+            shown[i].solutionHtml = reregisterFigures(shown[i].solutionHtml, s.figures, s.maths);
+        }
+        return fl::worksheetHtml(shown, chosen, date, key);
+    });
+}
+
+void OpgavearkPage::onSettingsChanged()
+{
+    draw();
+}
+
+void OpgavearkPage::onThemeChanged()
+{
+    draw();
+}
+
+}  // namespace app

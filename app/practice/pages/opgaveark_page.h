@@ -1,0 +1,64 @@
+#pragma once
+// Printable worksheets: a topic, a number of freshly made tasks, an answer-key mode and room for
+// the working; the sheet shows in a result area that saves it as PDF, the key hidden until asked.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "practice/engine/exercise.h"
+#include "practice/engine/worksheet.h"
+#include "widgets/page.h"
+#include "widgets/sheet.h"
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+
+namespace app {
+
+class MainWindow;
+class ResultArea;
+
+// The choices kept under "ws_opt"; what is missing, of another type or not offered reads as
+// the default.
+fl::WorksheetOptions loadWorksheetOptions();
+
+class OpgavearkPage : public Page {
+    Q_OBJECT
+public:
+    explicit OpgavearkPage(MainWindow* mainWindow);
+
+    // A new set of tasks and its sheet, or the failure message.
+    void make();
+    // The kept tasks' sheet again; nothing while there are none.
+    void draw();
+    // The four controls into the options and the store.
+    void saveOptions();
+
+    void onSettingsChanged() override;
+    void onThemeChanged() override;
+
+    MainWindow* mainWindow;
+    fl::WorksheetOptions options;
+    QComboBox* topicBox = nullptr;
+    QComboBox* countBox = nullptr;
+    QComboBox* keyBox = nullptr;
+    QCheckBox* spaceCheck = nullptr;
+    QPushButton* makeButton = nullptr;
+    QPushButton* keyButton = nullptr;
+    ResultArea* result = nullptr;
+    std::vector<fl::Exercise> tasks;
+    std::vector<Sheet> sheets;
+    std::string madeOn;
+    bool keyShown = false;
+
+    // What makes one task; tests put their own here.
+    std::function<fl::Exercise(const std::string&)> makeTask;
+
+private:
+    void makeClicked();
+    void keyClicked();
+};
+
+}  // namespace app

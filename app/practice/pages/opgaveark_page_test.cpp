@@ -1,0 +1,213 @@
+#include "practice/pages/opgaveark_page.h"
+
+#include "core/json.h"
+#include "core/store.h"
+#include "tools/pages/tool_page_test_support.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+// Task i of a made-up generator: its question, answer i + 1 V and a solution with a facit box.
+fl::Exercise fakeTask(int i)
+{
+    fl::Exercise e;
+    e.ok = true;
+    e.title = "Opgavetitel " + std::to_string(i);
+    e.source = "Ohms lov";
+    e.questionHtml = "<p>Hvad er spændingen nummer " + std::to_string(i) + "?</p>";
+    e.answer = i + 1;
+    e.unit = "V";
+    e.solutionHtml = "<div class=\"card sheet\"><div class=\"sheet-head\">Hoved</div><p>Udregning " + std::to_string(i) +
+                     "</p><div class=\"facit\">skjult</div></div>";
+    e.category = "sub:El-lære|Ohm";
+    return e;
+}
+
+class OpgavearkPageTest : public app::test::PageTest {
+protected:
+    app::OpgavearkPage& open()
+    {
+        auto& page = make<app::OpgavearkPage>();
+        page.makeTask = [this](const std::string& key) {
+            keys.push_back(key);
+            return generator(calls++);
+        };
+        return page;
+    }
+    std::string sheet() const
+    {
+        return static_cast<app::OpgavearkPage*>(page_.get())->result->view()->html();
+    }
+    std::function<fl::Exercise(int)> generator = fakeTask;
+    int calls = 0;
+    std::vector<std::string> keys;
+};
+
+TEST_F(OpgavearkPageTest, FreshStoreDefaultsAndNothingMadeYet)
+{
+    auto& page = open();
+    EXPECT_EQ(page.topicBox->currentData().toString(), "alle");
+    EXPECT_EQ(page.topicBox->currentIndex(), 0);
+    EXPECT_EQ(page.countBox->currentData().toInt(), 10);
+    EXPECT_EQ(page.keyBox->currentText(), "Kun facit");
+    EXPECT_TRUE(page.spaceCheck->isChecked());
+    EXPECT_TRUE(page.keyButton->isHidden());
+    EXPECT_TRUE(sheet().empty());
+    EXPECT_TRUE(stored("ws_opt").isNull());  // construction writes nothing
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(OpgavearkPageTest, StoredChoicesComeBackAndOddCountsFallBackToTen)
+{
+    struct Case { app::Json n; int shown; };
+    const Case cases[] = {{app::Json("15"), 15}, {app::Json(" 20"), 20}, {app::Json("7"), 10},
+                          {app::Json("abc"), 10}, {app::Json(5), 10},     {app::Json(), 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n.dump());
+        app::Json opt = app::Json::object();
+        opt["cat"] = "el";
+        opt["n"] = c.n;
+        opt["facit"] = "losning";
+        opt["space"] = false;
+        app::dataStore().put("ws_opt", opt);
+        auto& page = open();
+        EXPECT_EQ(page.countBox->currentData().toInt(), c.shown);
+        EXPECT_EQ(page.options.n, c.shown);
+        EXPECT_EQ(page.keyBox->currentData().toString(), "losning");
+        EXPECT_FALSE(page.spaceCheck->isChecked());
+        // A count the box does not offer still makes a sheet of the default size.
+        QTest::mouseClick(page.makeButton, Qt::LeftButton);
+        EXPECT_EQ(page.tasks.size(), static_cast<std::size_t>(c.shown));
+    }
+}
+
+TEST_F(OpgavearkPageTest, ChangingAControlWritesTheChoicesAtOnce)
+{
+    auto& page = open();
+    page.countBox->setCurrentIndex(page.countBox->findData(15));
+    EXPECT_EQ(stored("ws_opt").dump(), R"({"cat":"alle","facit":"svar","n":"15","space":true})");
+    page.spaceCheck->setChecked(false);
+    page.keyBox->setCurrentIndex(2);
+    EXPECT_EQ(stored("ws_opt").dump(), R"({"cat":"alle","facit":"ingen","n":"15","space":false})");
+}
+
+TEST_F(OpgavearkPageTest, MakeShowsTheSheetAndTheKeyOnRequest)
+{
+    auto& page = open();
+    page.countBox->setCurrentIndex(page.countBox->findData(5));
+    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    ASSERT_EQ(page.tasks.size(), 5u);
+    EXPECT_EQ(keys, std::vector<std::string>(5, "alle"));
+    EXPECT_EQ(page.makeButton->text(), "Lav nyt opgaveark");
+    EXPECT_TRUE(page.makeButton->isEnabled());
+    EXPECT_TRUE(has(sheet(), " · 5 opgaver</div><h2>Opgaveark</h2>"));
+    EXPECT_TRUE(has(sheet(), "Opgave 5: Opgavetitel 4"));
+    EXPECT_FALSE(has(sheet(), ">Facit</h3>"));
+    EXPECT_TRUE(page.result->pdfBar()->isVisible());
+    ASSERT_TRUE(page.keyButton->isVisible());
+
+    QTest::mouseClick(page.keyButton, Qt::LeftButton);
+    EXPECT_EQ(page.keyButton->text(), "Skjul facit");
+    EXPECT_TRUE(has(sheet(), "<tr><td>3</td><td>Opgavetitel 2</td><td><b>3 V</b></td></tr>"));
+    EXPECT_FALSE(has(sheet(), "Løsning til opgave"));
+
+    // The full solutions for the kept tasks, after switching the mode.
+    page.keyBox->setCurrentIndex(page.keyBox->findData("losning"));
+    QTest::mouseClick(page.keyButton, Qt::LeftButton);
+    QTest::mouseClick(page.keyButton, Qt::LeftButton);
+    EXPECT_TRUE(has(sheet(), "Løsning til opgave 2: Opgavetitel 1 <span class=\"crumb\">(facit 2 V)</span></h3>"
+                             "<div class=\"card sheet\"><p>Udregning 1</p></div>"))
+        << sheet();
+    EXPECT_EQ(calls, 5);
+
+    // A new make hides the key again.
+    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    EXPECT_EQ(page.keyButton->text(), "Vis facit");
+    EXPECT_FALSE(page.keyShown);
+    EXPECT_FALSE(has(sheet(), ">Facit</h3>"));
+}
+
+TEST_F(OpgavearkPageTest, WithoutKeyTheButtonStaysHiddenUntilTheNextMake)
+{
+    auto& page = open();
+    page.keyBox->setCurrentIndex(page.keyBox->findData("ingen"));
+    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    EXPECT_TRUE(page.keyButton->isHidden());
+    EXPECT_TRUE(has(sheet(), "Vis dine mellemregninger.</p>"));
+    page.keyBox->setCurrentIndex(page.keyBox->findData("svar"));
+    EXPECT_TRUE(page.keyButton->isHidden());
+    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    EXPECT_FALSE(page.keyButton->isHidden());
+}
+
+TEST_F(OpgavearkPageTest, RepeatsAreDroppedAndNothingMadeIsSaid)
+{
+    auto& page = open();
+    generator = [](int) { return fakeTask(0); };
+    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    EXPECT_EQ(calls, 40);  // 4 · n attempts
+    EXPECT_EQ(page.tasks.size(), 1u);
+    EXPECT_TRUE(has(sheet(), " · 1 opgaver</div>"));
+
+    calls = 0;
+    generator = [](int i) -> fl::Exercise {
+        if (i % 2) throw std::runtime_error("generator");
+        return fl::Exercise{};
+    };
+    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    EXPECT_EQ(calls, 40);
+    EXPECT_TRUE(page.tasks.empty());
+    EXPECT_TRUE(has(sheet(), "<div class=\"msg bad\">Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet."))
+        << sheet();
+    EXPECT_TRUE(page.makeButton->isEnabled());
+}
+
+TEST_F(OpgavearkPageTest, ThemeAndSettingsRerenderTheKeptTasks)
+{
+    auto& page = open();
+    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    const std::string before = sheet();
+    page.onThemeChanged();
+    page.onSettingsChanged();
+    EXPECT_EQ(sheet(), before);
+    EXPECT_EQ(calls, 10);
+}
+
+// The key is promised on a page of its own at the back.
+TEST_F(OpgavearkPageTest, PdfKeyStartsOnANewPage)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+    auto& page = open();
+    page.countBox->setCurrentIndex(page.countBox->findData(5));
+    page.spaceCheck->setChecked(false);
+    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    QTest::mouseClick(page.keyButton, Qt::LeftButton);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("ark.pdf");
+    ASSERT_TRUE(page.result->view()->exportPdf(path, "Opgaveark"));
+
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", path, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(20000));
+    const QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QChar('\f'));
+    ASSERT_GE(pages.size(), 2);
+    int keyPage = -1;
+    for (int p = 0; p < pages.size(); ++p)
+        if (pages[p].contains(QStringLiteral("Facit")) && pages[p].contains(QStringLiteral("Emne"))) keyPage = p;
+    ASSERT_GT(keyPage, 0) << pages.join("\n----\n").toStdString();
+    EXPECT_FALSE(pages[keyPage].contains(QStringLiteral("Svar:"))) << pages[keyPage].toStdString();
+    EXPECT_FALSE(pages[keyPage].contains(QStringLiteral("Hvad er spændingen")));
+    EXPECT_TRUE(pages[keyPage - 1].contains(QStringLiteral("Hvad er spændingen nummer 4")));
+    EXPECT_TRUE(pages[keyPage].contains(QStringLiteral("Side %1 af").arg(keyPage + 1)));
+}
+
+}  // namespace
