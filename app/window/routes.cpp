@@ -4,6 +4,7 @@
 #include "core/symbols.h"
 #include "formulas/formula.h"
 #include "formulas/nav.h"
+#include "practice/pages/opgaver_page.h"
 #include "reference/pages/finder_page.h"
 #include "reference/pages/install_page.h"
 #include "reference/pages/insttest_page.h"
@@ -45,7 +46,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"kredsguide", placeholder("kredsguide")},      // KredsPage(guide true, ac false)
         {"kredsac", placeholder("kredsac")},            // KredsPage(guide false, ac true)
         {"kredsguideac", placeholder("kredsguideac")},  // KredsPage(guide true, ac true)
-        {"opgaver", placeholder("opgaver")},            // OpgaverPage
+        {"opgaver", [](MainWindow* w) -> Page* { return new OpgaverPage(w); }},
         {"trafo", [](MainWindow* w) -> Page* { return new TrafoPage(w); }},
         {"trefase", placeholder("trefase")},            // TrefasePage
         {"komp", placeholder("komp")},                  // KompPage
