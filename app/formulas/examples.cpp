@@ -30,6 +30,11 @@ double uniform(double a, double b) {
     return u * (b - a) + a;
 }
 
+std::size_t uniformIndex(std::size_t n) {
+    std::uniform_int_distribution<std::size_t> dist(0, n - 1);
+    return dist(rng());
+}
+
 const double& pick(const std::vector<double>& list) {
     if (list.empty()) throw std::invalid_argument("pick: tom liste");
     // Multiply-shift with rejection: the high half of x·n is the index.

@@ -26,6 +26,8 @@ void reseedRng(std::uint32_t seed);
 
 // Uniform in [a, b) with 53 random bits (two engine outputs).
 double uniform(double a, double b);
+// A uniform index in [0, n) from the shared engine; n must be at least 1.
+std::size_t uniformIndex(std::size_t n);
 // A uniformly chosen element, without modulo bias. The list must not be empty.
 // Callers that pass a list built on the spot copy the element at once.
 const double& pick(const std::vector<double>& list);

@@ -5,6 +5,9 @@
 #include "formulas/formula.h"
 #include "formulas/nav.h"
 #include "practice/pages/opgaver_page.h"
+#include "practice/pages/ovelser_page.h"
+#include "practice/pages/statistik_page.h"
+#include "practice/pages/tekst_page.h"
 #include "reference/pages/finder_page.h"
 #include "reference/pages/install_page.h"
 #include "reference/pages/insttest_page.h"
@@ -65,12 +68,12 @@ const std::map<std::string, PageFactory>& routeTable()
         {"farve", placeholder("farve")},                // FarvePage
         {"acdemo", [](MainWindow* w) -> Page* { return new AcDemoPage(w); }},
         {"calc", [](MainWindow* w) -> Page* { return new CalcPage(w); }},
-        {"ovelser", placeholder("ovelser")},            // OvelserPage
+        {"ovelser", [](MainWindow* w) -> Page* { return new OvelserPage(w); }},
         {"eksamen", placeholder("eksamen")},            // EksamenPage
-        {"statistik", placeholder("statistik")},        // StatistikPage
+        {"statistik", [](MainWindow* w) -> Page* { return new StatistikPage(w); }},
         {"opgaveark", placeholder("opgaveark")},        // OpgavearkPage
         {"formelkort", placeholder("formelkort")},      // FormelkortPage
-        {"tekstopgaver", placeholder("tekstopgaver")},  // TekstPage
+        {"tekstopgaver", [](MainWindow* w) -> Page* { return new TekstPage(w); }},
         {"finder", &FinderPage::makeFinder},
         {"udregnere", &FinderPage::makeCalculatorIndex},
         {"ordliste", [](MainWindow* w) -> Page* { return new OrdlistePage(w); }},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/strings.h"
 #include "formulas/lookups.h"
 #include "practice/engine/circuit_templates.h"
 #include "practice/engine/tekst_task.h"
@@ -75,18 +76,19 @@ std::string categoryDisplayName(const std::string& key, bool plain) {
     const auto bar = rest.find('|');
     const std::string a = bar == std::string::npos ? rest : rest.substr(0, bar);
     const std::string b = bar == std::string::npos ? "" : rest.substr(bar + 1);
+    // Keys may come from an edited data file: the HTML form escapes what it takes from them.
     if (prefix == "sub") {
         if (plain) return b;
         const char* word = a == topicElLaere ? "el-lære" : a == topicTrefaset ? "trefaset" : "matematik";
-        return b + " <span class=\"crumb\">(" + word + ")</span>";
+        return app::htmlEscape(b) + " <span class=\"crumb\">(" + word + ")</span>";
     }
     if (prefix == "tekst") {
         const TekstKind* kind = findTextKind(rest);
         const std::string title = kind ? kind->title : rest;
-        return plain ? title : "Tekstopgave: " + title;
+        return plain ? title : "Tekstopgave: " + app::htmlEscape(title);
     }
     if (plain) return b;
-    return std::string("Kredsløb ") + (a == "dc" ? "(jævnstrøm)" : "(vekselstrøm)") + ": " + b;
+    return std::string("Kredsløb ") + (a == "dc" ? "(jævnstrøm)" : "(vekselstrøm)") + ": " + app::htmlEscape(b);
 }
 
 }  // namespace fl

@@ -66,6 +66,10 @@ TEST_F(Categories, DisplayNames) {
         {"circ:dc|Serieforbindelse", "Kredsløb (jævnstrøm): Serieforbindelse", "Serieforbindelse"},
         {"circ:DC|A|B", "Kredsløb (vekselstrøm): A|B", "A|B"},
         {"sub:El-lære", " <span class=\"crumb\">(el-lære)</span>", ""},
+        // Keys from an edited data file: only the HTML form escapes.
+        {"tekst:<b>&", "Tekstopgave: &lt;b>&amp;", "<b>&"},
+        {"sub:El-lære|<i>", "&lt;i> <span class=\"crumb\">(el-lære)</span>", "<i>"},
+        {"circ:dc|<x>", "Kredsløb (jævnstrøm): &lt;x>", "<x>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

@@ -31,12 +31,6 @@ struct CurrentCircuitScope {
     Circuit saved_;
 };
 
-std::size_t uniformIndex(std::size_t n)
-{
-    std::uniform_int_distribution<std::size_t> dist(0, n - 1);
-    return dist(rng());
-}
-
 std::vector<ToolValue> circuitGivens(const Circuit& c)
 {
     auto source = [&c](const std::string& key) {

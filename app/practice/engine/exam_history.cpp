@@ -5,6 +5,7 @@
 
 #include "core/json.h"
 #include "core/store.h"
+#include "core/strings.h"
 #include "practice/engine/stored_count.h"
 
 namespace fl {
@@ -61,8 +62,10 @@ std::string examHistoryHtml(const std::vector<ExamRecord>& records)
     std::string html = "<div class=\"tbl\"><table><tr><th>Dato</th><th>Emne</th><th>Point</th><th>Tid</th></tr>";
     for (const auto& r : records) {
         const long percent = std::lround(r.right * 100.0 / std::max(r.count, std::int32_t{1}));
-        html += "<tr><td>" + r.date + "</td><td>" + r.topic + "</td><td>" + std::to_string(r.right) + " af "
-                + std::to_string(r.count) + " (" + std::to_string(percent) + " %)</td><td>" + r.time + "</td></tr>";
+        // The texts come from the data file, which may have been edited or imported.
+        html += "<tr><td>" + app::htmlEscape(r.date) + "</td><td>" + app::htmlEscape(r.topic) + "</td><td>"
+                + std::to_string(r.right) + " af " + std::to_string(r.count) + " (" + std::to_string(percent)
+                + " %)</td><td>" + app::htmlEscape(r.time) + "</td></tr>";
     }
     return html + "</table></div>";
 }

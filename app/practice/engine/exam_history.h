@@ -19,7 +19,7 @@ struct ExamRecord {
 std::vector<ExamRecord> examHistory();
 // Puts the record in front, keeps at most ten and saves.
 void addExamHistory(const ExamRecord& record);
-// The history table; the texts go in unchanged.
+// The history table; the texts, which come from the data file, are escaped.
 std::string examHistoryHtml(const std::vector<ExamRecord>& records);
 
 }  // namespace fl

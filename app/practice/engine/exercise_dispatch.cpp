@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "formulas/examples.h"
+#include "practice/engine/categories.h"
 #include "practice/engine/circuit_exercise.h"
 #include "practice/engine/formula_exercise.h"
 
@@ -11,6 +12,9 @@ namespace fl {
 namespace {
 
 constexpr double kUntriedWeight = 0.08;
+
+// "alle" draws from these; the circuit keys come twice, so circuits are asked as often as formulas.
+const char* const kAllPool[] = {"el", "ma", "tf", "dc", "ac", "dc", "ac"};
 
 // "topic|group" or "mode|title" split at the first "|"; the second part is "" without one.
 std::pair<std::string, std::string> splitAtBar(const std::string& rest)
@@ -29,7 +33,40 @@ double weightOf(const std::string& key, const StatMap& stats)
     return std::pow((static_cast<double>(wrong) + 0.5) / static_cast<double>(n + 1), 1.5);
 }
 
+Exercise makePlainExercise(const std::string& key)
+{
+    if (key == "el") return makeFormulaExercise(topicElLaere, "");
+    if (key == "ma") return makeFormulaExercise(topicMatematik, "");
+    if (key == "tf") return makeFormulaExercise(topicTrefaset, "");
+    return makeCircuitExercise(key, "");
+}
+
 }  // namespace
+
+Exercise makeExercise(const std::string& key)
+{
+    std::string k = key;
+    if (k == "svag") {
+        k = pickWeakCategory();
+        if (k.empty()) k = "alle";
+    }
+    if (!isCategoryAvailable(k)) k = "alle";
+    if (k.find(':') != std::string::npos) return makeExerciseFor(k);
+    if (k == "alle") {
+        k = drawFromAllPool(isCategoryAvailable);
+        if (k.empty()) return {};  // everything is switched off
+    }
+    return makePlainExercise(k);
+}
+
+std::string drawFromAllPool(const std::function<bool(const std::string&)>& available)
+{
+    std::vector<std::string> pool;
+    for (const char* c : kAllPool)
+        if (available(c)) pool.emplace_back(c);
+    if (pool.empty()) return "";
+    return pool[uniformIndex(pool.size())];
+}
 
 Exercise makeExerciseFor(const std::string& key)
 {
@@ -42,6 +79,13 @@ Exercise makeExerciseFor(const std::string& key)
         return makeCircuitExercise(mode, title);
     }
     return {};
+}
+
+std::string pickWeakCategory()
+{
+    const StatMap stats = categoryStatsSnapshot();
+    if (stats.empty()) return "";
+    return pickWeakCategoryFrom(exerciseCategories(), stats);
 }
 
 std::string pickWeakCategoryFrom(const std::vector<std::string>& cats, const StatMap& stats)

@@ -7,7 +7,11 @@
 
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "core/config.h"
+#include "core/store.h"
+#include "formulas/catalogue.h"
 #include "formulas/examples.h"
+#include "practice/engine/categories.h"
+#include "practice/engine/formula_check_test_support.h"
 
 namespace {
 
@@ -18,8 +22,93 @@ protected:
         CircuitFixture::SetUp();
         app::appConfig().lockedPages.clear();
         fl::reseedRng(7);
+        app::dataStore().setPath("");
+        fl::resetPracticeStats();
+    }
+    void TearDown() override
+    {
+        app::appConfig().lockedPages.clear();
+        CircuitFixture::TearDown();
+    }
+    static bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+    // The category a task for the key must carry; "" when any category will do.
+    static std::string expectedPrefix(const std::string& key)
+    {
+        if (key == "el") return "sub:El-lære|";
+        if (key == "ma") return "sub:Matematik|";
+        if (key == "tf") return "sub:Trefaset|";
+        if (key == "dc" || key == "ac") return "circ:" + key + "|";
+        if (key.find(':') != std::string::npos) return key;
+        return "";
     }
 };
+
+TEST_F(Dispatch, EveryKeyOverAThousandDrawsGivesARightAnswer)
+{
+    fl::recordAnswer("sub:Matematik|Trigonometri", "", false);  // so "svag" takes the weighted pick
+    std::vector<std::string> keys{"svag", "alle", "el", "ma", "tf", "dc", "ac"};
+    for (const auto& k : fl::exerciseCategories()) keys.push_back(k);
+    std::map<std::string, int> served;
+    for (int n = 0; n < 1000; ++n) {
+        const std::string& key = keys[n % keys.size()];
+        SCOPED_TRACE(key);
+        const fl::Exercise e = fl::makeExercise(key);
+        ASSERT_TRUE(e.ok) << n;
+        EXPECT_TRUE(startsWith(e.category, expectedPrefix(key))) << e.category;
+        if (e.kind == "formel") {
+            fl::test::expectAnswerSolvesTheFormula(e);
+        } else {
+            // Circuit answers are recomputed independently per template in the circuit-task tests.
+            EXPECT_EQ(e.kind, "kreds");
+            EXPECT_TRUE(std::isfinite(e.answer) && e.answer > 0) << e.answer;
+        }
+        ++served[key];
+    }
+    EXPECT_EQ(served.size(), keys.size());
+}
+
+TEST_F(Dispatch, FallbacksToAlle)
+{
+    // No statistics: "svag" is "alle"; an unknown or switched-off key too.
+    for (const char* key : {"svag", "xyz", "", "ALLE"}) {
+        SCOPED_TRACE(key);
+        const fl::Exercise e = fl::makeExercise(key);
+        ASSERT_TRUE(e.ok);
+        EXPECT_TRUE(startsWith(e.category, "sub:") || startsWith(e.category, "circ:")) << e.category;
+    }
+    app::appConfig().lockedPages.insert("veksel");  // switches off "circ:ac|"
+    for (int n = 0; n < 40; ++n) {
+        const fl::Exercise e = fl::makeExercise("circ:ac|Kompensering");
+        ASSERT_TRUE(e.ok);
+        EXPECT_FALSE(startsWith(e.category, "circ:ac|")) << e.category;
+    }
+    // A word-problem key is open but no formula or circuit task.
+    EXPECT_FALSE(fl::makeExercise("tekst:kedel").ok);
+}
+
+TEST_F(Dispatch, WeakKeyFavoursTheWeakCategory)
+{
+    for (int i = 0; i < 4; ++i) fl::recordAnswer("circ:dc|Serieforbindelse", "", false);
+    int hits = 0;
+    const int draws = 200;
+    for (int n = 0; n < draws; ++n) hits += fl::makeExercise("svag").category == "circ:dc|Serieforbindelse";
+    // 0 of 4 weighs (4.5/5)^1.5 against 0.08 for every untried open category.
+    const double weak = std::pow(4.5 / 5, 1.5);
+    const double share = weak / (weak + 0.08 * (fl::exerciseCategories().size() - 1));
+    EXPECT_NEAR(hits / double(draws), share, 0.1);
+}
+
+TEST_F(Dispatch, AllPoolWeightsAndEmptyPool)
+{
+    EXPECT_EQ(fl::drawFromAllPool([](const std::string&) { return false; }), "");
+    EXPECT_EQ(fl::drawFromAllPool([](const std::string& k) { return k == "tf"; }), "tf");
+    std::map<std::string, int> hits;
+    const int draws = 7000;
+    for (int n = 0; n < draws; ++n) ++hits[fl::drawFromAllPool([](const std::string&) { return true; })];
+    EXPECT_EQ(hits.size(), 5u);
+    for (const char* k : {"el", "ma", "tf"}) EXPECT_NEAR(hits[k] / double(draws), 1.0 / 7, 0.02) << k;
+    for (const char* k : {"dc", "ac"}) EXPECT_NEAR(hits[k] / double(draws), 2.0 / 7, 0.02) << k;
+}
 
 TEST_F(Dispatch, CompoundKeys)
 {

@@ -23,12 +23,6 @@ namespace {
 
 constexpr int kTries = 80;
 
-std::size_t uniformIndex(std::size_t n)
-{
-    std::uniform_int_distribution<std::size_t> dist(0, n - 1);
-    return dist(rng());
-}
-
 bool hasFormulaMark(const std::string& inside)
 {
     for (const char* mark : {"=", "·", "/", "²", "√", "^"})

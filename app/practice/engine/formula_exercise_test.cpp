@@ -9,28 +9,9 @@
 #include "engine/eval.h"
 #include "engine/parser.h"
 #include "formulas/examples.h"
+#include "practice/engine/formula_check_test_support.h"
 
 namespace {
-
-// The answer put back into the main form must give the main value again.
-void expectAnswerSolvesTheFormula(const fl::Exercise& e)
-{
-    const fl::Formula* f = fl::findFormula(e.subKey);
-    ASSERT_NE(f, nullptr) << e.subKey;
-    fl::VarMap vals;
-    for (const auto& g : e.givens) vals[g.name] = g.value;
-    std::string unknown;
-    for (const auto& v : f->vars)
-        if (!vals.count(v.symbol)) unknown = v.symbol;
-    ASSERT_FALSE(unknown.empty()) << f->id;
-    EXPECT_EQ(f->altForms.count(unknown), 0u) << f->id << " asks " << unknown;
-    vals[unknown] = e.answer;
-    const std::string& mainSymbol = f->forms.front().first;
-    for (const auto& a : f->aux) vals[a.symbol] = fl::evalNode(fl::parseExpr(a.expr), vals);
-    const double m = fl::evalNode(fl::parseExpr(f->forms.front().second), vals);
-    const double want = unknown == mainSymbol ? e.answer : vals.at(mainSymbol);
-    EXPECT_NEAR(m, want, 1e-6 * std::abs(want)) << f->id << " unknown " << unknown;
-}
 
 TEST(FormulaExercise, ThousandTasksWithRightAnswers)
 {
@@ -46,7 +27,7 @@ TEST(FormulaExercise, ThousandTasksWithRightAnswers)
         EXPECT_EQ(e.unit == "µF", e.inputScale == 0.000001);
         EXPECT_EQ(e.equationHtml.rfind("<div class=\"eq\">", 0), 0u);
         seen.insert(e.subKey);
-        expectAnswerSolvesTheFormula(e);
+        fl::test::expectAnswerSolvesTheFormula(e);
     }
     EXPECT_GT(seen.size(), 60u);
 }

@@ -1,0 +1,262 @@
+#include "practice/pages/ovelser_page.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+
+#include "core/format.h"
+#include "core/qt_convert.h"
+#include "formulas/examples.h"
+#include "practice/engine/categories.h"
+#include "practice/engine/practice_stats.h"
+#include "practice/pages/practice_page_test_support.h"
+#include "widgets/calc_panel.h"
+#include "widgets/confetti.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet_view.h"
+#include "widgets/success_sound.h"
+#include "window/display_settings_test_support.h"
+
+namespace {
+
+using app::OvelserPage;
+
+class OvelserTest : public app::test::DisplaySettingsTest {
+protected:
+    void SetUp() override
+    {
+        DisplaySettingsTest::SetUp();
+        fl::resetPracticeStats();
+        fl::reseedRng(40);
+        previousPlayer_ = app::setSuccessSoundPlayer([this] { ++sounds; });
+    }
+    void TearDown() override
+    {
+        app::setSuccessSoundPlayer(previousPlayer_);
+        DisplaySettingsTest::TearDown();
+    }
+    // The page as the window makes and shows it.
+    OvelserPage& open()
+    {
+        app::MainWindow& w = window_ ? *window_ : openWindow();
+        w.navigate(QStringLiteral("ovelser"));
+        auto* page = dynamic_cast<OvelserPage*>(w.pages.at(QStringLiteral("ovelser")));
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+    static void answer(OvelserPage& p, const QString& text)
+    {
+        p.answerEdit->clear();
+        QTest::keyClicks(p.answerEdit, text);
+        QTest::keyClick(p.answerEdit, Qt::Key_Return);
+    }
+    static QString rightAnswer(const OvelserPage& p)
+    {
+        return app::toQ(app::shortestNumber(p.task.answer / p.task.inputScale));
+    }
+    static QString wrongAnswer(const OvelserPage& p)
+    {
+        return app::toQ(app::shortestNumber(p.task.answer / p.task.inputScale * 3.7));
+    }
+    static std::string note(const OvelserPage& p) { return p.noteView->html(); }
+    static int confetti(const OvelserPage& p) { return static_cast<int>(p.findChildren<app::ConfettiOverlay*>().size()); }
+
+    int sounds = 0;
+    std::function<void()> previousPlayer_;
+};
+
+TEST_F(OvelserTest, TopicListOrderAndSelection)
+{
+    QComboBox combo;
+    OvelserPage::topicList(&combo, "circ:ac|Kompensering");
+    ASSERT_GT(combo.count(), 7);
+    EXPECT_EQ(combo.itemText(0), "Alt blandet");
+    EXPECT_EQ(combo.itemData(0).toString(), "alle");
+    EXPECT_EQ(combo.itemText(1), "Mine svage emner");
+    const QStringList plain{"el", "tf", "ma", "dc", "ac"};
+    for (int i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(combo.itemData(2 + i).toString(), plain[i]);
+        EXPECT_EQ(app::toStd(combo.itemText(2 + i)), fl::categoryLabel(app::toStd(plain[i])));
+    }
+    // Sub-topics follow, grouped by prefix in the list's own order, indented by three blanks.
+    const QStringList prefixes{"sub:El-lære|", "sub:Trefaset|", "sub:Matematik|", "circ:dc|", "circ:ac|"};
+    int group = 0;
+    for (int i = 7; i < combo.count(); ++i) {
+        const QString key = combo.itemData(i).toString();
+        while (group < prefixes.size() && !key.startsWith(prefixes[group])) ++group;
+        ASSERT_LT(group, prefixes.size()) << key.toStdString();
+        EXPECT_TRUE(combo.itemText(i).startsWith("   ")) << key.toStdString();
+    }
+    EXPECT_EQ(combo.count(), 7 + static_cast<int>(fl::exerciseCategories().size()));
+    EXPECT_EQ(combo.currentData().toString(), "circ:ac|Kompensering");
+    OvelserPage::topicList(&combo, "CIRC:AC|Kompensering");  // exact match only
+    EXPECT_EQ(combo.currentIndex(), 0);
+    app::appConfig().lockedPages.insert("veksel");
+    OvelserPage::topicList(&combo, "ac");
+    EXPECT_EQ(combo.findData("ac"), -1);
+    EXPECT_EQ(combo.currentIndex(), 0);
+}
+
+TEST_F(OvelserTest, FirstVisitWrongThenRightThenScoreAndStatistics)
+{
+    OvelserPage& p = open();
+    EXPECT_EQ(p.topicCombo->currentData().toString(), "alle");
+    ASSERT_TRUE(p.task.ok);
+    EXPECT_EQ(p.scoreLabel->text(), "Rigtige: <b>0</b> af 0");
+    EXPECT_NE(p.questionView->html().find("<h2>" + p.task.title + "</h2>"), std::string::npos);
+    EXPECT_EQ(p.unitLabel->text(), app::toQ(p.task.unit));
+    EXPECT_FALSE(p.noteView->isVisibleTo(&p));
+
+    answer(p, "   ");  // blank: nothing
+    EXPECT_FALSE(p.noteView->isVisibleTo(&p));
+    answer(p, "abc");  // unreadable: a message, nothing counted
+    EXPECT_NE(note(p).find("Jeg kan ikke læse dit svar. Skriv et tal, fx 2,38 eller 70u."), std::string::npos);
+    EXPECT_EQ(p.totalCount, 0);
+
+    answer(p, wrongAnswer(p));
+    EXPECT_NE(note(p).find("✗ Ikke helt. Prøv igen – eller tryk \"Vis løsning\"."), std::string::npos);
+    EXPECT_EQ(p.scoreLabel->text(), "Rigtige: <b>0</b> af 1 (0 %)");
+    EXPECT_EQ(fl::practiceStats().byCategory.at(p.task.category).total, 1);
+    EXPECT_EQ(fl::practiceStats().byCategory.at(p.task.category).right, 0);
+    answer(p, rightAnswer(p));  // right, but only the first readable answer counts
+    EXPECT_NE(note(p).find("✓ <b>Rigtigt!</b>"), std::string::npos);
+    EXPECT_EQ(p.scoreLabel->text(), "Rigtige: <b>0</b> af 1 (0 %)");
+    EXPECT_EQ(sounds, 0);
+    EXPECT_EQ(p.streak, 0);
+
+    QTest::mouseClick(p.newTaskButton, Qt::LeftButton);
+    EXPECT_TRUE(p.answerEdit->text().isEmpty());
+    EXPECT_FALSE(p.noteView->isVisibleTo(&p));
+    answer(p, "xyz");
+    answer(p, rightAnswer(p));  // an unreadable attempt first does not spoil the count
+    EXPECT_EQ(p.scoreLabel->text(), "Rigtige: <b>1</b> af 2 (50 %)");
+    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(p.streak, 1);
+    EXPECT_EQ(app::dataStore().get("ov_right").numberOr(-1), 1.0);
+    EXPECT_EQ(app::dataStore().get("ov_total").numberOr(-1), 2.0);
+    int answered = 0;
+    for (const auto& [key, e] : fl::practiceStats().byCategory) answered += e.total;
+    EXPECT_EQ(answered, 2);
+
+    QTest::mouseClick(p.resetButton, Qt::LeftButton);
+    EXPECT_EQ(p.scoreLabel->text(), "Rigtige: <b>0</b> af 0");
+    EXPECT_EQ(p.streak, 1);  // the streak is not reset
+}
+
+TEST_F(OvelserTest, WrongAnswerShowsATip)
+{
+    OvelserPage& p = open();
+    p.topicCombo->setCurrentIndex(p.topicCombo->findData("circ:dc|Serieforbindelse"));
+    // A value a thousand times too big is a prefix slip, which the tip names.
+    for (int n = 0; n < 10 && p.task.unit.empty(); ++n) p.next();
+    ASSERT_TRUE(p.task.ok);
+    answer(p, app::toQ(app::shortestNumber(p.task.answer / p.task.inputScale * 1000)));
+    EXPECT_NE(note(p).find("<div class=\"note\"><b>Tip:</b> "), std::string::npos) << note(p);
+}
+
+TEST_F(OvelserTest, FiveRightInARowBringConfetti)
+{
+    OvelserPage& p = open();
+    for (int n = 1; n <= 10; ++n) {
+        p.next();
+        answer(p, rightAnswer(p));
+        EXPECT_EQ(p.streak, n);
+        EXPECT_EQ(sounds, n);
+        EXPECT_EQ(confetti(p) > 0, n == 5 || n == 10) << n;
+        for (auto* c : p.findChildren<app::ConfettiOverlay*>()) delete c;
+    }
+    p.next();
+    answer(p, wrongAnswer(p));
+    EXPECT_EQ(p.streak, 0);
+}
+
+TEST_F(OvelserTest, SolutionKeepsItsFiguresOverRebuilds)
+{
+    OvelserPage& p = open();
+    p.topicCombo->setCurrentIndex(p.topicCombo->findData("circ:ac|R, L og C i serie"));
+    ASSERT_TRUE(p.task.ok);
+    EXPECT_EQ(app::stateString("ov_cat", ""), "circ:ac|R, L og C i serie");
+    EXPECT_FALSE(p.formulaButton->isVisibleTo(&p));  // circuit tasks have no formula
+    app::test::expectImagesDrawn(*p.questionView);
+    QTest::mouseClick(p.solutionButton, Qt::LeftButton);
+    const std::string solution = p.resultArea->view()->html();
+    EXPECT_NE(solution.find("<h3 class=\"sh\">Løsning</h3>"), std::string::npos);
+    for (int i = 0; i < 2; ++i) {
+        p.resultArea->view()->rebuild();
+        EXPECT_EQ(p.resultArea->view()->html(), solution);
+        app::test::expectImagesDrawn(*p.resultArea->view());
+    }
+    EXPECT_NE(solution.find("src=\"f:"), std::string::npos);
+}
+
+TEST_F(OvelserTest, ThemeChangeKeepsAnswerFeedbackAndSolution)
+{
+    OvelserPage& p = open();
+    p.topicCombo->setCurrentIndex(p.topicCombo->findData("el"));
+    ASSERT_TRUE(p.task.ok);
+    QTest::mouseClick(p.formulaButton, Qt::LeftButton);
+    EXPECT_NE(note(p).find("Formlen: " + p.task.equationHtml), std::string::npos);
+    answer(p, wrongAnswer(p));
+    const std::string feedback = note(p);
+    QTest::mouseClick(p.solutionButton, Qt::LeftButton);
+    const QString typed = p.answerEdit->text();
+    const std::string question = p.task.questionHtml;
+    const std::string solution = p.resultArea->view()->html();
+
+    app::setTheme(2);
+    emit window_->themeChanged();
+    app::appConfig().decimalComma = !app::appConfig().decimalComma;
+    emit window_->settingsChanged();
+
+    EXPECT_EQ(p.task.questionHtml, question);  // no new task
+    EXPECT_EQ(p.answerEdit->text(), typed);
+    EXPECT_TRUE(p.noteView->isVisibleTo(&p));
+    EXPECT_NE(note(p).find("✗ Ikke helt."), std::string::npos);
+    EXPECT_TRUE(p.resultArea->view()->hasProducer());
+    EXPECT_NE(p.resultArea->view()->html().find("Løsning"), std::string::npos);
+    app::test::expectImagesDrawn(*p.questionView);
+    app::test::expectImagesDrawn(*p.resultArea->view());
+    (void)feedback;
+    (void)solution;
+}
+
+TEST_F(OvelserTest, StatisticsPageChoiceIsTakenUpOnShow)
+{
+    OvelserPage& p = open();
+    const fl::Exercise first = p.task;
+    open();  // same key: the task stays
+    EXPECT_EQ(p.task.questionHtml, first.questionHtml);
+    std::string math;
+    for (const auto& k : fl::exerciseCategories())
+        if (math.empty() && k.rfind("sub:Matematik|", 0) == 0) math = k;
+    app::dataStore().put("ov_cat", app::Json(math));
+    open();
+    EXPECT_EQ(p.topicKey, math);
+    EXPECT_EQ(p.topicCombo->currentData().toString(), app::toQ(math));
+    ASSERT_TRUE(p.task.ok);
+    EXPECT_EQ(p.task.category, math);
+    // A key no longer in the list is still asked for; the selection stays.
+    app::dataStore().put("ov_cat", app::Json("circ:ac|Findes ikke"));
+    open();
+    EXPECT_EQ(p.topicKey, "circ:ac|Findes ikke");
+    EXPECT_EQ(p.topicCombo->currentData().toString(), app::toQ(math));
+}
+
+TEST_F(OvelserTest, CalculatorChipWritesIntoTheAnswerField)
+{
+    OvelserPage& p = open();
+    p.calcPanel->edit->setText("2+3");
+    p.calcPanel->evaluate();
+    p.calcPanel->useHistory("use:0");
+    EXPECT_EQ(p.answerEdit->text(), "5");
+    QTest::mouseClick(p.statsButton, Qt::LeftButton);
+    EXPECT_EQ(window_->currentRoute, "statistik");
+}
+
+}  // namespace

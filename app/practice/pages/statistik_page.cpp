@@ -1,0 +1,70 @@
+#include "practice/pages/statistik_page.h"
+
+#include <QVBoxLayout>
+
+#include "core/html.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "core/strings.h"
+#include "practice/engine/practice_stats.h"
+#include "practice/engine/statistics_sheet.h"
+#include "widgets/page_utils.h"
+#include "widgets/sheet_view.h"
+#include "window/main_window.h"
+
+namespace app {
+
+StatistikPage::StatistikPage(MainWindow* window) : Page(nullptr), mainWindow(window)
+{
+    sheetView = new SheetView(this);
+    innerLayout->insertWidget(innerLayout->count() - 1, sheetView, 1);
+    connect(sheetView, &SheetView::action, this, &StatistikPage::handleLink);
+}
+
+void StatistikPage::render()
+{
+    sheetView->setBuilder([] {
+        std::string notice;
+        if (dataStore().get("class_stats", Json(false)).boolOr(false))
+            notice = htmlMessageBox(
+                "<b>Klassestatistik er slået til af din lærer.</b> Dine samlede tal pr. emne (antal rigtige og antal "
+                "opgaver) og dit eksamensgennemsnit sendes til lærersiden under et tilfældigt id – uden navn. Læreren "
+                "ser kun klassens samlede tal.");
+        return notice + fl::statisticsHtml();
+    });
+}
+
+void StatistikPage::handleLink(const QString& link)
+{
+    try {
+        const std::string href = toStd(link);
+        if (startsWith(href, "go:")) {
+            mainWindow->navigate(toQ(href.substr(3)));
+        } else if (startsWith(href, "ov:")) {
+            const std::string key = href.substr(3);
+            if (startsWith(key, "tekst:")) {
+                dataStore().put("tx_tpl", Json(key.substr(6)));
+                mainWindow->navigate(QStringLiteral("tekstopgaver"));
+            } else {
+                dataStore().put("ov_cat", Json(key));
+                mainWindow->navigate(QStringLiteral("ovelser"));
+            }
+        } else if (href == "act:streset") {
+            if (askYesNo(this, QStringLiteral("Nulstil"),
+                         QStringLiteral("Vil du slette al din statistik? Det kan ikke fortrydes."))) {
+                fl::resetPracticeStats();
+                render();
+            }
+        }
+    } catch (const std::exception& e) {
+        sheetView->setSheet(Sheet{htmlMessageBox("Noget gik galt. <span class=\"crumb\">" + htmlEscape(e.what())
+                                                     + "</span>", true),
+                                  {}, {}});
+    }
+}
+
+void StatistikPage::onShown() { render(); }
+
+void StatistikPage::onThemeChanged() { render(); }
+
+}  // namespace app

@@ -1,0 +1,126 @@
+#include "practice/pages/statistik_page.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/qt_convert.h"
+#include "practice/engine/exam_history.h"
+#include "practice/engine/practice_stats.h"
+#include "practice/pages/ovelser_page.h"
+#include "practice/pages/tekst_page.h"
+#include "widgets/sheet_view.h"
+#include "window/window_test_support.h"
+
+namespace {
+
+using app::StatistikPage;
+
+class StatistikTest : public app::test::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        fl::resetPracticeStats();
+    }
+    StatistikPage& open()
+    {
+        app::MainWindow& w = window_ ? *window_ : openWindow();
+        w.navigate(QStringLiteral("statistik"));
+        auto* page = dynamic_cast<StatistikPage*>(w.pages.at(QStringLiteral("statistik")));
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+    static std::string sheet(const StatistikPage& p) { return p.sheetView->html(); }
+    // Answers the reset question with the button of this text.
+    static void answerReset(const QString& button)
+    {
+        app::test::answerNextModal([button](QWidget* dialog) {
+            for (auto* b : dialog->findChildren<QPushButton*>())
+                if (b->text() == button) b->click();
+        });
+    }
+};
+
+TEST_F(StatistikTest, AnswersOnTheExercisePageShowUp)
+{
+    StatistikPage& first = open();
+    EXPECT_NE(sheet(first).find("Du har ikke svaret på nogen opgaver endnu."), std::string::npos);
+
+    window_->navigate("ovelser");
+    auto* ov = dynamic_cast<app::OvelserPage*>(window_->pages.at("ovelser"));
+    ASSERT_TRUE(ov && ov->task.ok);
+    const std::string category = ov->task.category;
+    QTest::keyClicks(ov->answerEdit, "0,000001");
+    QTest::keyClick(ov->answerEdit, Qt::Key_Return);
+    QTest::mouseClick(ov->statsButton, Qt::LeftButton);
+    EXPECT_EQ(window_->currentRoute, "statistik");
+
+    StatistikPage& p = open();
+    const std::string html = sheet(p);
+    EXPECT_EQ(html.find("Du har ikke svaret"), std::string::npos);
+    EXPECT_NE(html.find("<span>Opgaver besvaret</span>"), std::string::npos);
+    EXPECT_NE(html.find("<td>1</td><td>0 %</td><td><span class=\"lvl ny\">For få svar</span>"), std::string::npos)
+        << html;
+    EXPECT_NE(html.find("href=\"ov:" + category + "\""), std::string::npos);
+}
+
+TEST_F(StatistikTest, ClassStatisticsNotice)
+{
+    app::dataStore().put("class_stats", app::Json(true));
+    StatistikPage& p = open();
+    const std::string html = sheet(p);
+    const auto notice = html.find("<b>Klassestatistik er slået til af din lærer.</b>");
+    ASSERT_NE(notice, std::string::npos);
+    EXPECT_LT(notice, html.find("<h2>Statistik</h2>"));
+    app::dataStore().put("class_stats", app::Json("true"));  // not a boolean: off
+    p.render();
+    EXPECT_EQ(sheet(p).find("Klassestatistik"), std::string::npos);
+}
+
+TEST_F(StatistikTest, LinksOpenPagesAndPickTheirTopic)
+{
+    StatistikPage& p = open();
+    p.handleLink("ov:tekst:kedel");
+    EXPECT_EQ(app::stateString("tx_tpl", ""), "kedel");
+    EXPECT_EQ(window_->currentRoute, "tekstopgaver");
+    auto* tekst = dynamic_cast<app::TekstPage*>(window_->pages.at("tekstopgaver"));
+    ASSERT_TRUE(tekst);
+    EXPECT_EQ(tekst->problem.id, "kedel");
+
+    p.handleLink("ov:svag");
+    EXPECT_EQ(app::stateString("ov_cat", ""), "svag");
+    EXPECT_EQ(window_->currentRoute, "ovelser");
+    auto* ov = dynamic_cast<app::OvelserPage*>(window_->pages.at("ovelser"));
+    ASSERT_TRUE(ov);
+    EXPECT_EQ(ov->topicCombo->currentData().toString(), "svag");
+
+    p.handleLink("go:ohm");
+    EXPECT_EQ(window_->currentRoute, "ohm");
+    p.handleLink("act:other");
+    p.handleLink("xyz");
+    EXPECT_EQ(window_->currentRoute, "ohm");
+}
+
+TEST_F(StatistikTest, ResetAsksFirst)
+{
+    fl::recordAnswer("tekst:kedel", "", true);
+    fl::addExamHistory({"1.3.2026", "Alt blandet", 7, 10, "5:00"});
+    StatistikPage& p = open();
+    const std::string before = app::dataStore().get("ov_stats").dump();
+    answerReset("Nej");
+    p.handleLink("act:streset");
+    EXPECT_EQ(app::dataStore().get("ov_stats").dump(), before);
+    EXPECT_NE(sheet(p).find("Opgaver besvaret"), std::string::npos);
+
+    answerReset("Ja");
+    p.handleLink("act:streset");
+    EXPECT_EQ(app::dataStore().get("ov_stats").dump(), R"({"d":{},"f":{},"t":{}})");
+    EXPECT_EQ(fl::examHistory().size(), 1u);
+    EXPECT_NE(sheet(p).find("Du har ikke svaret på nogen opgaver endnu."), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+#include "practice/pages/tekst_page.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/format.h"
+#include "core/html.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "formulas/lookups.h"
+#include "practice/engine/check_answer.h"
+#include "practice/engine/exercise.h"
+#include "practice/engine/practice_stats.h"
+#include "widgets/calc_panel.h"
+#include "widgets/card.h"
+#include "widgets/controls.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet_view.h"
+#include "widgets/side_split.h"
+#include "window/main_window.h"
+
+namespace app {
+
+namespace {
+
+// The record the mistake diagnosis reads, made for one part of the problem.
+fl::Exercise tipTask(const fl::TekstTask& problem, const fl::TekstPart& part)
+{
+    fl::Exercise e;
+    e.title = problem.title;
+    e.questionHtml = problem.story + " " + part.question;
+    e.unit = part.shownUnit;
+    e.category = "tekst:" + problem.id;
+    e.givens = problem.givens;
+    e.answer = part.value;
+    e.inputScale = part.scale;
+    return e;
+}
+
+std::string partFeedback(const fl::CheckResult& r, const fl::TekstTask& problem, const fl::TekstPart& part)
+{
+    if (r.correct) {
+        std::string note;
+        if (r.relError > 0.005)
+            note = " (det præcise svar er " + formatQuantity(part.value / part.scale, part.shownUnit) + ")";
+        return "<div class=\"msg ok-box\">✓ <b>Rigtigt!</b>" + note + "</div>";
+    }
+    std::string html = "<div class=\"msg bad\">✗ Ikke helt. Prøv igen – eller tryk \"Hint\".</div>";
+    const std::string tip = fl::mistakeTip(r.value, part.value, tipTask(problem, part));
+    if (!tip.empty()) html += "<div class=\"note\"><b>Tip:</b> " + tip + "</div>";
+    return html;
+}
+
+}  // namespace
+
+TekstPage::TekstPage(MainWindow* window) : Page(nullptr), mainWindow(window)
+{
+    Card* head = addCard();
+    head->addCrumb(QStringLiteral("Øv dig"));
+    head->addTitle(QStringLiteral("Tekstopgaver"));
+    head->addHint(QStringLiteral(
+        "Opgaver som til en prøve: læs teksten, find de opgivne tal, og regn delopgaverne i rækkefølge – ofte skal "
+        "du bruge dit svar fra den forrige. Skriv dit svar på hver del, og tryk Tjek. Bagefter kan du se hele "
+        "løsningen trin for trin."));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(new QLabel(QStringLiteral("Emne"), head));
+    kindCombo = new QComboBox(head);
+    kindCombo->addItem(QStringLiteral("Alle slags"), QStringLiteral("alle"));
+    for (const fl::TekstKind& kind : fl::textTaskRegistry())
+        if (fl::isKeyOpen("tekst:" + kind.id)) kindCombo->addItem(toQ(kind.title), toQ(kind.id));
+    kindCombo->setCurrentIndex(0);
+    row->addWidget(kindCombo);
+    newButton = makePrimaryButton(QStringLiteral("Ny opgave"), head);
+    row->addWidget(newButton);
+    scoreLabel = new QLabel(head);
+    setClass(scoreLabel, "crumb");
+    row->addWidget(scoreLabel);
+    row->addStretch(1);
+    head->layout->addLayout(row);
+
+    auto* split = new SideSplit(inner, 700);
+    auto* mainPane = new QWidget(split);
+    auto* column = new QVBoxLayout(mainPane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    taskCard = new Card(mainPane);
+    storyView = new SheetView(taskCard);
+    storyView->setMaximumHeight(170);
+    taskCard->layout->addWidget(storyView);
+    partsBox = new QWidget(taskCard);
+    partsLayout = new QVBoxLayout(partsBox);
+    partsLayout->setContentsMargins(0, 0, 0, 0);
+    partsLayout->setSpacing(10);
+    taskCard->layout->addWidget(partsBox);
+    auto* buttons = new QHBoxLayout;
+    solutionButton = makeButton(QStringLiteral("Vis hele løsningen"), taskCard);
+    newTaskButton = makeButton(QStringLiteral("Ny opgave"), taskCard);
+    buttons->addWidget(solutionButton);
+    buttons->addWidget(newTaskButton);
+    buttons->addStretch(1);
+    taskCard->layout->addLayout(buttons);
+    column->addWidget(taskCard);
+    resultArea = new ResultArea(mainWindow, QStringLiteral("Tekstopgave"), mainPane);
+    column->addWidget(resultArea, 1);
+    calcPanel = new CalcPanel(false, split);
+    calcPanel->setFixedWidth(340);
+    split->setPanes(mainPane, calcPanel);
+    addWidget(split, 1);
+    calcPanel->setTarget([this]() -> QLineEdit* {
+        return currentPart < answerEdits.size() ? answerEdits[currentPart] : nullptr;
+    });
+
+    connect(kindCombo, &QComboBox::currentIndexChanged, this, [this] {
+        dataStore().put("tx_tpl", Json(toStd(kindCombo->currentData().toString())));
+        next();
+    });
+    connect(newButton, &QPushButton::clicked, this, &TekstPage::next);
+    connect(newTaskButton, &QPushButton::clicked, this, &TekstPage::next);
+    connect(solutionButton, &QPushButton::clicked, this, &TekstPage::showSolution);
+}
+
+void TekstPage::next()
+{
+    resultArea->clear();
+    const std::string kind = toStd(kindCombo->currentData().toString());
+    storySheet = buildSheetOrMessage([this, kind] {
+        problem = fl::TekstTask{};
+        problem = fl::makeTextTask(kind);
+        if (!problem.ok) return htmlMessageBox("Kunne ikke lave en opgave – tryk \"Ny opgave\" igen.", true);
+        return "<h2>" + problem.title + "</h2><div class=\"txstory\">" + problem.story + "</div>";
+    });
+    storyView->setSheet(storySheet);
+    while (QLayoutItem* item = partsLayout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    answerEdits.clear();
+    feedbackViews.clear();
+    checkButtons.clear();
+    hintButtons.clear();
+    calcPanel->reset();
+    calcPanel->setGivenValues(problem.ok ? problem.givens : std::vector<fl::ToolValue>{}, 1.0);
+    if (problem.ok)
+        for (std::size_t i = 0; i < problem.parts.size(); ++i) addPartRow(i);
+    updateScore();
+}
+
+void TekstPage::addPartRow(std::size_t i)
+{
+    const fl::TekstPart& part = problem.parts[i];
+    auto* rowWidget = new QWidget(partsBox);
+    auto* rowLayout = new QVBoxLayout(rowWidget);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(4);
+    rowLayout->addWidget(makeRichLabel(toQ("<b>" + part.letter + ")</b> " + part.question), rowWidget));
+    auto* answerRow = new QHBoxLayout;
+    auto* edit = new QLineEdit(rowWidget);
+    edit->setPlaceholderText(QStringLiteral("Dit svar"));
+    answerRow->addWidget(edit, 1);
+    auto* unit = new QLabel(toQ(part.shownUnit), rowWidget);
+    unit->setMinimumWidth(52);
+    answerRow->addWidget(unit);
+    QPushButton* checkButton = makePrimaryButton(QStringLiteral("Tjek"), rowWidget);
+    QPushButton* hintButton = makeButton(QStringLiteral("Hint"), rowWidget);
+    answerRow->addWidget(checkButton);
+    answerRow->addWidget(hintButton);
+    rowLayout->addLayout(answerRow);
+    auto* feedback = new SheetView(rowWidget);
+    feedback->setMaximumHeight(120);
+    feedback->hide();
+    rowLayout->addWidget(feedback);
+    partsLayout->addWidget(rowWidget);
+    answerEdits.push_back(edit);
+    feedbackViews.push_back(feedback);
+    checkButtons.push_back(checkButton);
+    hintButtons.push_back(hintButton);
+
+    connect(edit, &QLineEdit::returnPressed, this, [this, i] { check(i); });
+    connect(checkButton, &QPushButton::clicked, this, [this, i] {
+        currentPart = i;
+        check(i);
+    });
+    connect(hintButton, &QPushButton::clicked, this, [this, i] { showHint(i); });
+    edit->installEventFilter(this);
+}
+
+bool TekstPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        for (std::size_t i = 0; i < answerEdits.size(); ++i)
+            if (answerEdits[i] == watched) currentPart = i;
+    return Page::eventFilter(watched, event);
+}
+
+void TekstPage::check(std::size_t i)
+{
+    if (!problem.ok || i >= problem.parts.size() || i >= answerEdits.size()) return;
+    fl::TekstPart& part = problem.parts[i];
+    part.typed = toStd(answerEdits[i]->text());
+    const fl::CheckResult r = fl::checkAnswer(part.typed, part.value, part.scale);
+    if (r.empty) return;
+    if (r.unreadable) {
+        part.feedbackHtml = htmlMessageBox(
+            "Jeg kan ikke læse dit svar. Skriv et tal, fx 2,38" + std::string(part.shownUnit == "µF" ? " eller 70u" : "")
+                + ".",
+            true);
+    } else {
+        if (!part.counted) {
+            part.counted = true;
+            fl::recordAnswer("tekst:" + problem.id, "", r.correct);
+        }
+        if (r.correct) part.right = true;
+        part.feedbackHtml = partFeedback(r, problem, part);
+    }
+    showFeedback(i, part.feedbackHtml);
+    updateScore();
+}
+
+void TekstPage::showHint(std::size_t i)
+{
+    currentPart = i;
+    if (!problem.ok || i >= problem.parts.size() || i >= feedbackViews.size()) return;
+    const fl::TekstPart& part = problem.parts[i];
+    showFeedback(i, "<div class=\"note\"><b>Hint:</b> " + part.hint + "</div>" + part.feedbackHtml);
+}
+
+void TekstPage::showFeedback(std::size_t i, const std::string& html)
+{
+    feedbackViews[i]->setSheet(buildSheetOrMessage([html] { return html; }));
+    feedbackViews[i]->show();
+}
+
+void TekstPage::showSolution()
+{
+    if (!problem.ok) return;
+    resultArea->show([copy = problem, figures = storySheet.figures, maths = storySheet.maths] {
+        return reregisterFigures(fl::solutionCardHtml(copy), figures, maths);
+    });
+    scrollToWidget(resultArea);
+}
+
+void TekstPage::updateScore()
+{
+    if (!problem.ok) {
+        scoreLabel->clear();
+        return;
+    }
+    int right = 0;
+    for (const fl::TekstPart& part : problem.parts) right += part.right ? 1 : 0;
+    scoreLabel->setText(
+        QStringLiteral("Rigtige: <b>%1</b> af %2 dele").arg(right).arg(static_cast<int>(problem.parts.size())));
+}
+
+void TekstPage::onShown()
+{
+    const std::string key = stateString("tx_tpl", "alle");
+    const int found = kindCombo->findData(toQ(key), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found >= 0 && found != kindCombo->currentIndex()) {
+        {
+            const QSignalBlocker block(kindCombo);
+            kindCombo->setCurrentIndex(found);
+        }
+        next();
+    } else if (!problem.ok) {
+        next();
+    }
+}
+
+void TekstPage::onSettingsChanged() { resultArea->view()->rebuild(); }
+
+void TekstPage::onThemeChanged() { resultArea->view()->rebuild(); }
+
+}  // namespace app

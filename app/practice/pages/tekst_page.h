@@ -1,0 +1,71 @@
+#pragma once
+// The word-problem page "tekstopgaver": a story with lettered parts, each with its own answer
+// field, check, hint and feedback, the whole worked solution on request and the small calculator,
+// which writes into the part whose field last had the focus.
+
+#include <cstddef>
+#include <vector>
+
+#include "practice/engine/tekst_task.h"
+#include "widgets/page.h"
+#include "widgets/sheet.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace app {
+
+class CalcPanel;
+class Card;
+class MainWindow;
+class ResultArea;
+class SheetView;
+
+class TekstPage : public Page {
+    Q_OBJECT
+public:
+    explicit TekstPage(MainWindow* window);
+
+    void next();
+    void check(std::size_t part);
+    void updateScore();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void onShown() override;
+    void onSettingsChanged() override;
+    void onThemeChanged() override;
+
+    MainWindow* mainWindow;
+    QComboBox* kindCombo = nullptr;
+    QLabel* scoreLabel = nullptr;
+    Card* taskCard = nullptr;
+    SheetView* storyView = nullptr;
+    QWidget* partsBox = nullptr;
+    QVBoxLayout* partsLayout = nullptr;
+    ResultArea* resultArea = nullptr;
+    CalcPanel* calcPanel = nullptr;
+    fl::TekstTask problem;
+    std::vector<QLineEdit*> answerEdits;
+    std::vector<SheetView*> feedbackViews;
+    std::size_t currentPart = 0;
+    // The story's sheet with the figures and formula images registered while the problem was
+    // made; the parts' worked solutions refer to them.
+    Sheet storySheet;
+
+    QPushButton* newButton = nullptr;      // in the page card
+    QPushButton* newTaskButton = nullptr;  // in the task card
+    QPushButton* solutionButton = nullptr;
+    std::vector<QPushButton*> checkButtons;
+    std::vector<QPushButton*> hintButtons;
+
+private:
+    void showHint(std::size_t part);
+    void showSolution();
+    void addPartRow(std::size_t part);
+    void showFeedback(std::size_t part, const std::string& html);
+};
+
+}  // namespace app

@@ -1,0 +1,199 @@
+#include "practice/pages/tekst_page.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/format.h"
+#include "core/qt_convert.h"
+#include "formulas/examples.h"
+#include "practice/engine/practice_stats.h"
+#include "practice/pages/practice_page_test_support.h"
+#include "widgets/calc_panel.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet_view.h"
+#include "window/display_settings_test_support.h"
+
+namespace {
+
+using app::TekstPage;
+
+class TekstTest : public app::test::DisplaySettingsTest {
+protected:
+    void SetUp() override
+    {
+        DisplaySettingsTest::SetUp();
+        fl::resetPracticeStats();
+        fl::reseedRng(41);
+    }
+    TekstPage& open()
+    {
+        app::MainWindow& w = window_ ? *window_ : openWindow();
+        w.navigate(QStringLiteral("tekstopgaver"));
+        auto* page = dynamic_cast<TekstPage*>(w.pages.at(QStringLiteral("tekstopgaver")));
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+    static void type(TekstPage& p, std::size_t i, const QString& text)
+    {
+        p.answerEdits[i]->clear();
+        QTest::keyClicks(p.answerEdits[i], text);
+        QTest::keyClick(p.answerEdits[i], Qt::Key_Return);
+    }
+    static QString right(const TekstPage& p, std::size_t i)
+    {
+        const fl::TekstPart& part = p.problem.parts[i];
+        return app::toQ(app::shortestNumber(part.value / part.scale));
+    }
+    static QString wrong(const TekstPage& p, std::size_t i)
+    {
+        const fl::TekstPart& part = p.problem.parts[i];
+        return app::toQ(app::shortestNumber(part.value / part.scale * 2.9));
+    }
+    static std::string feedback(const TekstPage& p, std::size_t i) { return p.feedbackViews[i]->html(); }
+    static fl::StatEntry recorded(const TekstPage& p)
+    {
+        const auto& map = fl::practiceStats().byCategory;
+        const auto it = map.find("tekst:" + p.problem.id);
+        return it == map.end() ? fl::StatEntry{} : it->second;
+    }
+    // A problem with at least three parts.
+    static void atLeastThreeParts(TekstPage& p)
+    {
+        for (int n = 0; n < 50 && p.problem.parts.size() < 3; ++n) p.next();
+        ASSERT_GE(p.problem.parts.size(), 3u);
+    }
+};
+
+TEST_F(TekstTest, PartsAreJudgedAndCountedOnce)
+{
+    TekstPage& p = open();
+    EXPECT_EQ(p.kindCombo->itemText(0), "Alle slags");
+    ASSERT_TRUE(p.problem.ok);
+    atLeastThreeParts(p);
+    const int n = static_cast<int>(p.problem.parts.size());
+    EXPECT_EQ(p.answerEdits.size(), p.problem.parts.size());
+    EXPECT_EQ(p.scoreLabel->text(), QStringLiteral("Rigtige: <b>0</b> af %1 dele").arg(n));
+    EXPECT_NE(p.storyView->html().find("<h2>" + p.problem.title + "</h2><div class=\"txstory\">"), std::string::npos);
+
+    type(p, 0, right(p, 0));
+    EXPECT_NE(feedback(p, 0).find("✓ <b>Rigtigt!</b>"), std::string::npos);
+    type(p, 1, wrong(p, 1));  // Enter in b checks b only
+    EXPECT_NE(feedback(p, 1).find("✗ Ikke helt. Prøv igen – eller tryk \"Hint\"."), std::string::npos);
+    EXPECT_FALSE(p.feedbackViews[2]->isVisibleTo(&p));
+    EXPECT_EQ(p.scoreLabel->text(), QStringLiteral("Rigtige: <b>1</b> af %1 dele").arg(n));
+    type(p, 1, right(p, 1));
+    type(p, 1, right(p, 1));
+    EXPECT_EQ(p.scoreLabel->text(), QStringLiteral("Rigtige: <b>2</b> af %1 dele").arg(n));
+    // Three answers to b and one to a: two recorded, b as wrong, no sub-key.
+    EXPECT_EQ(recorded(p).total, 2);
+    EXPECT_EQ(recorded(p).right, 1);
+    EXPECT_TRUE(fl::practiceStats().bySubKey.empty());
+
+    // An unreadable try first, then right: recorded once, as right.
+    type(p, 2, "ohm");
+    EXPECT_NE(feedback(p, 2).find("Jeg kan ikke læse dit svar. Skriv et tal, fx 2,38"), std::string::npos);
+    EXPECT_EQ(recorded(p).total, 2);
+    type(p, 2, right(p, 2));
+    EXPECT_EQ(recorded(p).total, 3);
+    EXPECT_EQ(recorded(p).right, 2);
+    type(p, 2, "");  // empty: the feedback stays
+    EXPECT_NE(feedback(p, 2).find("Rigtigt!"), std::string::npos);
+}
+
+TEST_F(TekstTest, HintAboveTheLastFeedbackUntilTheNextCheck)
+{
+    TekstPage& p = open();
+    ASSERT_TRUE(p.problem.ok);
+    type(p, 0, wrong(p, 0));
+    QTest::mouseClick(p.hintButtons[0], Qt::LeftButton);
+    const std::string shown = feedback(p, 0);
+    const auto hint = shown.find("<b>Hint:</b> " + p.problem.parts[0].hint);
+    ASSERT_NE(hint, std::string::npos) << shown;
+    EXPECT_GT(shown.find("Ikke helt"), hint);
+    type(p, 0, right(p, 0));
+    EXPECT_EQ(feedback(p, 0).find("Hint:"), std::string::npos);
+}
+
+TEST_F(TekstTest, MicrofaradPartsMentionThePrefix)
+{
+    TekstPage& p = open();
+    p.kindCombo->setCurrentIndex(p.kindCombo->findData("komp"));
+    EXPECT_EQ(app::stateString("tx_tpl", ""), "komp");
+    std::size_t micro = 99;
+    for (int n = 0; n < 30 && micro == 99; ++n) {
+        for (std::size_t i = 0; i < p.problem.parts.size(); ++i)
+            if (p.problem.parts[i].shownUnit == "µF") micro = i;
+        if (micro == 99) p.next();
+    }
+    ASSERT_NE(micro, 99u);
+    type(p, micro, "x");
+    EXPECT_NE(feedback(p, micro).find("fx 2,38 eller 70u."), std::string::npos);
+    const std::size_t other = micro == 0 ? 1 : 0;
+    ASSERT_NE(p.problem.parts[other].shownUnit, "µF");
+    type(p, other, "x");
+    EXPECT_NE(feedback(p, other).find("fx 2,38."), std::string::npos);
+}
+
+TEST_F(TekstTest, CalculatorWritesIntoTheLastFocusedPart)
+{
+    TekstPage& p = open();
+    atLeastThreeParts(p);
+    p.answerEdits[2]->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(p.currentPart, 2u);
+    p.calcPanel->edit->setText("6*7");
+    p.calcPanel->evaluate();
+    p.calcPanel->useHistory("use:0");
+    EXPECT_EQ(p.answerEdits[2]->text(), "42");
+    p.currentPart = 40;  // beyond the parts of this problem: the chip does nothing
+    p.calcPanel->useHistory("use:0");
+    for (auto* edit : p.answerEdits) {
+        if (edit != p.answerEdits[2]) {
+            EXPECT_TRUE(edit->text().isEmpty());
+        }
+    }
+}
+
+TEST_F(TekstTest, StoredKindIsTakenUpAndTheProblemKeptOnReturn)
+{
+    app::dataStore().put("tx_tpl", app::Json("kedel"));
+    TekstPage& p = open();
+    EXPECT_EQ(p.kindCombo->currentData().toString(), "kedel");
+    ASSERT_TRUE(p.problem.ok);
+    EXPECT_EQ(p.problem.id, "kedel");
+    QTest::keyClicks(p.answerEdits[0], "12");
+    const std::string story = p.problem.story;
+    window_->navigate("hjem");
+    open();
+    EXPECT_EQ(p.problem.story, story);
+    EXPECT_EQ(p.answerEdits[0]->text(), "12");
+    app::dataStore().put("tx_tpl", app::Json(7.0));  // not a string: "alle"
+    open();
+    EXPECT_EQ(p.kindCombo->currentIndex(), 0);
+    EXPECT_TRUE(p.problem.ok);
+}
+
+TEST_F(TekstTest, ThemeChangeRedrawsTheSolutionAndKeepsTheAnswers)
+{
+    TekstPage& p = open();
+    ASSERT_TRUE(p.problem.ok);
+    type(p, 0, wrong(p, 0));
+    QTest::mouseClick(p.solutionButton, Qt::LeftButton);
+    ASSERT_TRUE(p.resultArea->view()->hasProducer());
+    const std::string solution = p.resultArea->view()->html();
+    app::test::expectImagesDrawn(*p.resultArea->view());
+    app::setTheme(2);
+    emit window_->themeChanged();
+    EXPECT_EQ(p.resultArea->view()->html(), solution);
+    EXPECT_NE(solution.find("src=\"m:"), std::string::npos);
+    app::test::expectImagesDrawn(*p.resultArea->view());
+    EXPECT_EQ(p.answerEdits[0]->text(), wrong(p, 0));
+    EXPECT_NE(feedback(p, 0).find("Ikke helt"), std::string::npos);
+    QTest::mouseClick(p.newTaskButton, Qt::LeftButton);
+    EXPECT_FALSE(p.resultArea->view()->hasProducer());
+}
+
+}  // namespace
