@@ -4,6 +4,7 @@
 #include "core/symbols.h"
 #include "formulas/formula.h"
 #include "formulas/nav.h"
+#include "practice/pages/formelkort_page.h"
 #include "practice/pages/opgaver_page.h"
 #include "practice/pages/ovelser_page.h"
 #include "practice/pages/statistik_page.h"
@@ -72,7 +73,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"eksamen", placeholder("eksamen")},            // EksamenPage
         {"statistik", [](MainWindow* w) -> Page* { return new StatistikPage(w); }},
         {"opgaveark", placeholder("opgaveark")},        // OpgavearkPage
-        {"formelkort", placeholder("formelkort")},      // FormelkortPage
+        {"formelkort", [](MainWindow* w) -> Page* { return new FormelkortPage(w); }},
         {"tekstopgaver", [](MainWindow* w) -> Page* { return new TekstPage(w); }},
         {"finder", &FinderPage::makeFinder},
         {"udregnere", &FinderPage::makeCalculatorIndex},

@@ -1,0 +1,132 @@
+#include "practice/engine/card_faces.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/config.h"
+#include "core/store.h"
+#include "formulas/formula.h"
+#include "formulas/lookups.h"
+#include "reference/content/glossary.h"
+#include "reference/content/install_cards.h"
+
+namespace {
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class Faces : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::dataStore().setPath("");
+        app::appConfig().lockedPages.clear();
+    }
+    void TearDown() override { app::appConfig().lockedPages.clear(); }
+};
+
+TEST_F(Faces, DecksAndTheirFallbacks)
+{
+    const auto all = fl::deckCards("alle");
+    EXPECT_EQ(all.size(), fl::formulas().size());
+    EXPECT_EQ(fl::deckCards("gl").size(), fl::glossary().size());
+    EXPECT_EQ(fl::deckCards("inst").size(), fl::installCards().size());
+    const auto ip = fl::deckCards("inst:ip");
+    ASSERT_FALSE(ip.empty());
+    for (const auto& id : ip) EXPECT_EQ(id.rfind("in:ip:", 0), 0u) << id;
+    EXPECT_TRUE(fl::deckCards("inst:nothing").empty());
+    EXPECT_EQ(fl::deckCards("Ingen"), all);
+    EXPECT_EQ(fl::deckCards("sub:Ingen|Intet"), all);
+    for (const auto& id : fl::deckCards("sub:El-lære|Transformer"))
+        EXPECT_EQ(fl::practiceKey(*fl::findFormula(id)), "sub:El-lære|Transformer");
+
+    app::appConfig().lockedPages = {"ordliste", "install", "ac_trefase"};
+    const auto open = fl::deckCards("alle");
+    EXPECT_LT(open.size(), all.size());
+    EXPECT_EQ(fl::deckCards("gl"), open);
+    EXPECT_EQ(fl::deckCards("inst:ip"), open);
+    EXPECT_EQ(fl::deckCards("Trefaset"), open);
+}
+
+TEST_F(Faces, FormulaCardBothDirections)
+{
+    const fl::Formula& power = *fl::findFormula("power");
+    ASSERT_GE(power.forms.size(), 3u);
+    const std::string front = fl::cardFaceHtml("power", "nf", false, false);
+    EXPECT_TRUE(has(front, "<p class=\"fcq\">Effektloven</p>")) << front;
+    EXPECT_TRUE(has(front, "href=\"fc:hint\">Hint: vis størrelserne</a>"));
+    EXPECT_FALSE(has(front, "fcback"));
+    EXPECT_TRUE(has(front, "<div class=\"crumb\">")) << front;
+    EXPECT_TRUE(has(front, "formelsamlingen s. 3")) << front;
+
+    const std::string hinted = fl::cardFaceHtml("power", "nf", false, true);
+    EXPECT_FALSE(has(hinted, "fc:hint"));
+    EXPECT_TRUE(has(hinted, " = spænding [V]")) << hinted;
+
+    const std::string back = fl::cardFaceHtml("power", "nf", true, false);
+    EXPECT_FALSE(has(back, "fc:hint"));
+    const std::size_t others = back.find("<div class=\"mfforms\">");
+    ASSERT_NE(others, std::string::npos) << back;
+    const std::string formsDiv = back.substr(others, back.find("</div>", others) - others);
+    EXPECT_EQ(formsDiv.find(" &nbsp;·&nbsp; "), formsDiv.rfind(" &nbsp;·&nbsp; "));  // two forms, one joint
+    EXPECT_TRUE(has(back, "href=\"go:power\">Åbn formlen</a>"));
+
+    const std::string fn = fl::cardFaceHtml("power", "fn", true, true);
+    EXPECT_TRUE(has(fn, "Hvad hedder formlen, og hvad betyder bogstaverne?"));
+    EXPECT_TRUE(has(fn, "<p class=\"fcq\">Effektloven (P = U·I)</p>")) << fn;
+    EXPECT_FALSE(has(fn, "mfforms"));
+
+    EXPECT_TRUE(has(fl::cardFaceHtml("powerR", "nf", false, false), "formelsamlingen s. 3 (afledt)"));
+    EXPECT_EQ(fl::cardFaceHtml("ingen-formel", "nf", true, false), "");
+    EXPECT_EQ(fl::cardFaceHtml("gl:ingen", "nf", true, false), "");
+    EXPECT_EQ(fl::cardFaceHtml("in:ingen", "nf", true, false), "");
+}
+
+TEST_F(Faces, QuestionsFromTitles)
+{
+    EXPECT_EQ(fl::cardQuestion(*fl::findFormula("power")), "Effektloven");
+    EXPECT_EQ(fl::cardQuestion(*fl::findFormula("cosZ")), "Hvad er cos φ lig med?");
+    for (const fl::Formula& f : fl::formulas()) {
+        if (f.source != fl::sourceStandard) continue;
+        EXPECT_TRUE(has(fl::cardFaceHtml(f.id, "nf", false, false), " · standardformel</div>")) << f.id;
+        break;
+    }
+}
+
+TEST_F(Faces, GlossaryCards)
+{
+    const fl::GlossEntry* withSymbol = nullptr;
+    const fl::GlossEntry* without = nullptr;
+    for (const auto& e : fl::glossary()) {
+        if (!withSymbol && !e.symbol.empty() && !e.unit.empty()) withSymbol = &e;
+        if (!without && e.symbol.empty()) without = &e;
+    }
+    ASSERT_TRUE(withSymbol && without);
+    const std::string a = fl::cardFaceHtml("gl:" + withSymbol->title, "fn", true, false);
+    EXPECT_TRUE(has(a, "Hvad betyder det? Hvilket symbol og hvilken enhed?"));
+    EXPECT_TRUE(has(a, "<span class=\"glsymb\">" + withSymbol->symbol + "</span> <span class=\"crumb\">[" +
+                           withSymbol->unit + "]</span>"));
+    const std::string b = fl::cardFaceHtml("gl:" + without->title, "nf", true, false);
+    EXPECT_TRUE(has(b, "Hvad betyder det?</p>"));
+    EXPECT_FALSE(has(b, "glsymb"));
+    EXPECT_FALSE(has(fl::cardFaceHtml("gl:" + without->title, "nf", false, false), "fcback"));
+}
+
+TEST_F(Faces, InstallationCardsDrawTheirSymbols)
+{
+    std::set<std::string> seen;
+    for (const auto& card : fl::installCards()) {
+        const std::string html = fl::cardFaceHtml(card.id, "nf", true, false);
+        EXPECT_EQ(html.rfind("<div class=\"crumb\">Installation · ", 0), 0u) << card.id;
+        EXPECT_TRUE(has(html, "<div class=\"fcback\">")) << card.id;
+        if (has(card.front, "__SYM:") || has(card.front, "__PLAN:")) {
+            seen.insert(card.topic);
+            EXPECT_FALSE(has(html, "__SYM:")) << card.id;
+            EXPECT_FALSE(has(html, "__PLAN:")) << card.id;
+        }
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"plan", "sym"}));
+}
+
+}  // namespace

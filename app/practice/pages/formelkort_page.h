@@ -1,0 +1,59 @@
+#pragma once
+// The flash-card page: pick a deck and a direction, turn cards and grade them; the grades feed
+// the Leitner schedule.
+
+#include <string>
+
+#include "practice/engine/flash_cards.h"
+#include "widgets/page.h"
+
+class QComboBox;
+class QHBoxLayout;
+
+namespace app {
+
+class Card;
+class MainWindow;
+class SheetView;
+
+class FormelkortPage : public Page {
+    Q_OBJECT
+public:
+    explicit FormelkortPage(MainWindow* mainWindow);
+
+    // Redraws the box overview, the face and the buttons from the round.
+    void draw();
+    // Fills the box overview; returns the number of cards of the deck ready now.
+    int boxes();
+    void saveOptions();
+    // Moves the current card to the end of the round.
+    void skipCard();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void onShown() override;
+    void onSettingsChanged() override;
+    void onThemeChanged() override;
+
+    MainWindow* mainWindow;
+    std::string deck;
+    std::string mode;
+    QComboBox* deckCombo = nullptr;
+    QComboBox* modeCombo = nullptr;
+    SheetView* boxView = nullptr;
+    Card* cardCard = nullptr;
+    SheetView* faceView = nullptr;
+    QWidget* buttonBar = nullptr;
+    QHBoxLayout* buttonLayout = nullptr;
+    fl::CardRound round;
+
+private:
+    void grade(int value);
+    void flip();
+    void startRound(bool anyway);
+    void resetDeck();
+    bool hasCurrentCard() const;
+    // Selects the entry whose data is key, signals blocked; false when none has it.
+    static bool showEntry(QComboBox* combo, const std::string& key);
+};
+
+}  // namespace app

@@ -1,0 +1,233 @@
+#include "practice/pages/formelkort_page.h"
+
+#include "core/qt_convert.h"
+#include "practice/engine/card_faces.h"
+#include "widgets/card.h"
+#include "widgets/sheet_view.h"
+#include "window/window_test_support.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using app::FormelkortPage;
+using app::test::WindowTest;
+
+class FormelkortTest : public WindowTest {
+protected:
+    FormelkortPage& open()
+    {
+        app::MainWindow& w = window_ ? *window_ : openWindow();
+        w.navigate(QStringLiteral("formelkort"));
+        app::test::settle();
+        auto* page = dynamic_cast<FormelkortPage*>(w.pages.at(QStringLiteral("formelkort")));
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        fl::cardSchedule().clear();
+    }
+    static std::string face(FormelkortPage& p) { return p.faceView->html(); }
+    static QStringList buttons(FormelkortPage& p)
+    {
+        QStringList out;
+        for (int i = 0; i < p.buttonLayout->count(); ++i)
+            if (auto* b = qobject_cast<QPushButton*>(p.buttonLayout->itemAt(i)->widget())) out << b->text();
+        return out;
+    }
+    static void press(FormelkortPage& p, const QString& text)
+    {
+        for (int i = 0; i < p.buttonLayout->count(); ++i)
+            if (auto* b = qobject_cast<QPushButton*>(p.buttonLayout->itemAt(i)->widget()); b && b->text() == text) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << text.toStdString();
+    }
+    // A point of the face over the link, or (-1, -1).
+    static QPoint linkPoint(FormelkortPage& p, const QString& href)
+    {
+        QWidget* vp = p.faceView->viewport();
+        for (int y = 0; y < vp->height(); y += 3)
+            for (int x = 0; x < vp->width(); x += 4)
+                if (p.faceView->anchorAt(QPoint(x, y)) == href) return {x, y};
+        return {-1, -1};
+    }
+    void key(int k) { QTest::keyClick(window_->focusWidget() ? window_->focusWidget() : window_.get(), static_cast<Qt::Key>(k)); }
+    static QPushButton* resetButton(FormelkortPage& p)
+    {
+        for (auto* b : p.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Nulstil kortene")) return b;
+        return nullptr;
+    }
+    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+TEST_F(FormelkortTest, StoredOptionsChooseDeckAndDirection)
+{
+    app::Json options = app::Json::object();
+    options["deck"] = "gl";
+    options["mode"] = "fn";
+    app::dataStore().put("fc_opt", options);
+    FormelkortPage& p = open();
+    EXPECT_EQ(p.deckCombo->currentText(), QStringLiteral("Ordlisten"));
+    EXPECT_EQ(p.modeCombo->currentText(), QStringLiteral("Formel → navn"));
+    const std::string n = std::to_string(fl::deckCards("gl").size());
+    EXPECT_TRUE(has(p.boxView->html(), n + " kort i alt · " + n + " klar nu.")) << p.boxView->html();
+    EXPECT_TRUE(has(face(p), "20 kort er klar.")) << face(p);
+    EXPECT_EQ(buttons(p), QStringList{QStringLiteral("Start")});
+}
+
+TEST_F(FormelkortTest, ARoundByClickKeysAndButtons)
+{
+    FormelkortPage& p = open();
+    p.deckCombo->setCurrentIndex(p.deckCombo->findData(QStringLiteral("Matematik")));
+    EXPECT_EQ(app::dataStore().get("fc_opt").dump(), R"({"deck":"Matematik","mode":"nf"})");
+    const std::size_t deckSize = fl::deckCards("Matematik").size();
+    press(p, QStringLiteral("Start"));
+    ASSERT_TRUE(p.round.active);
+    const std::size_t n = p.round.cards.size();
+    EXPECT_EQ(n, std::min<std::size_t>(deckSize, 20));
+    EXPECT_TRUE(has(face(p), "Kort 1 af " + std::to_string(n) + " &nbsp;·&nbsp; nyt kort")) << face(p);
+    EXPECT_EQ(buttons(p), (QStringList{QStringLiteral("Vend kortet  [mellemrum]"), QStringLiteral("Spring over")}));
+
+    // The hint link shows the quantities and is not a flip.
+    const QPoint hint = linkPoint(p, QStringLiteral("fc:hint"));
+    ASSERT_GE(hint.x(), 0) << face(p);
+    QTest::mouseClick(p.faceView->viewport(), Qt::LeftButton, {}, hint);
+    EXPECT_TRUE(p.round.hintShown);
+    EXPECT_FALSE(p.round.flipped);
+    EXPECT_FALSE(has(face(p), "fc:hint"));
+
+    // A click elsewhere turns the card; 1 grades it "Kunne ikke".
+    QTest::mouseClick(p.faceView->viewport(), Qt::LeftButton, {}, QPoint(3, p.faceView->viewport()->height() - 3));
+    EXPECT_TRUE(p.round.flipped);
+    EXPECT_TRUE(has(face(p), "fcback"));
+    const std::string first = p.round.cards[0];
+    key(Qt::Key_1);
+    EXPECT_EQ(p.round.pos, 1u);
+    EXPECT_EQ(p.round.cards.size(), n + 1);
+    EXPECT_EQ(fl::cardSchedule().at(first).box, 1);
+
+    // Space turns, 3 grades "Kunne den"; Space on a turned card and 1 on a front are not taken.
+    key(Qt::Key_2);
+    EXPECT_EQ(p.round.pos, 1u);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(p.round.flipped);
+    const std::string second = p.round.cards[1];
+    key(Qt::Key_3);
+    EXPECT_EQ(fl::cardSchedule().at(second).box, 2);
+    // Buttons do the same.
+    press(p, QStringLiteral("Vend kortet  [mellemrum]"));
+    EXPECT_EQ(buttons(p), (QStringList{QStringLiteral("✗ Kunne ikke  [1]"), QStringLiteral("~ Næsten  [2]"),
+                                       QStringLiteral("✓ Kunne den  [3]")}));
+    press(p, QStringLiteral("~ Næsten  [2]"));
+    EXPECT_EQ(p.round.gradeCounts[0], 1);
+    EXPECT_EQ(p.round.gradeCounts[1], 1);
+    EXPECT_EQ(p.round.gradeCounts[2], 1);
+
+    // Keys typed into a text field stay there.
+    auto* edit = new QLineEdit(p.cardCard);
+    edit->show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Space);
+    EXPECT_FALSE(p.round.flipped);
+    EXPECT_EQ(edit->text(), QStringLiteral(" "));
+    delete edit;
+
+    // The direction changes in the middle of the round; the card stays.
+    const std::size_t pos = p.round.pos;
+    p.modeCombo->setCurrentIndex(1);
+    EXPECT_EQ(p.round.pos, pos);
+    EXPECT_TRUE(has(face(p), "Hvad hedder formlen")) << face(p);
+
+    // Skip moves the card to the end; to the end of the round.
+    const std::string current = p.round.cards[p.round.pos];
+    press(p, QStringLiteral("Spring over"));
+    EXPECT_EQ(p.round.cards.back(), current);
+    while (p.round.pos < p.round.cards.size()) {
+        press(p, QStringLiteral("Vend kortet  [mellemrum]"));
+        press(p, QStringLiteral("✓ Kunne den  [3]"));
+    }
+    EXPECT_TRUE(has(face(p), "Runden er færdig")) << face(p);
+}
+
+TEST_F(FormelkortTest, SkipOnTheLastCardKeepsIt)
+{
+    FormelkortPage& p = open();
+    p.round = fl::CardRound{};
+    p.round.deck = p.deck;
+    p.round.active = true;
+    p.round.cards = {"ohm", "power"};
+    p.round.pos = 1;
+    p.draw();
+    press(p, QStringLiteral("Spring over"));
+    EXPECT_EQ(p.round.cards, (std::vector<std::string>{"ohm", "power"}));
+    EXPECT_EQ(p.round.pos, 1u);
+}
+
+TEST_F(FormelkortTest, ReturnInTheResetQuestionAnswersTheQuestion)
+{
+    FormelkortPage& p = open();
+    press(p, QStringLiteral("Start"));
+    fl::cardSchedule()["gl:Strøm"] = {3, 1, 1, 0};
+    press(p, QStringLiteral("Vend kortet  [mellemrum]"));
+    press(p, QStringLiteral("✓ Kunne den  [3]"));
+    ASSERT_EQ(fl::cardSchedule().size(), 2u);
+    bool asked = false;
+    app::test::answerNextModal([&](QWidget* dialog) {
+        asked = true;
+        EXPECT_TRUE(has(app::toStd(static_cast<QMessageBox*>(dialog)->text()), "Så starter de alle som nye."));
+        QTest::keyClick(app::test::keyTarget(dialog), Qt::Key_Return);  // "Nej" is the default
+    });
+    resetButton(p)->click();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(fl::cardSchedule().size(), 2u);
+    EXPECT_FALSE(p.round.flipped);  // the page took no key while the dialog was up
+
+    app::test::answerNextModal([](QWidget* dialog) {
+        for (auto* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Ja")) b->click();
+    });
+    resetButton(p)->click();
+    // Only the formula cards of "alle" go; the glossary entry stays.
+    ASSERT_EQ(fl::cardSchedule().size(), 1u);
+    EXPECT_EQ(fl::cardSchedule().begin()->first, "gl:Strøm");
+    EXPECT_FALSE(p.round.active);
+}
+
+TEST_F(FormelkortTest, AnotherPageChoosesTheDeck)
+{
+    FormelkortPage& p = open();
+    press(p, QStringLiteral("Start"));
+    ASSERT_TRUE(p.round.active);
+    window_->navigate(QStringLiteral("hjem"));
+    app::Json options = app::Json::object();
+    options["deck"] = "inst:ip";
+    options["mode"] = "nf";
+    app::dataStore().put("fc_opt", options);
+    open();
+    EXPECT_FALSE(p.round.active);
+    EXPECT_EQ(p.deckCombo->currentData().toString(), QStringLiteral("inst:ip"));
+    const std::string n = std::to_string(fl::deckCards("inst:ip").size());
+    EXPECT_TRUE(has(p.boxView->html(), n + " kort i alt")) << p.boxView->html();
+
+    // A deck with no cards: learnt for now, and a round of it ends at once.
+    options["deck"] = "inst:ingen";
+    app::dataStore().put("fc_opt", options);
+    window_->navigate(QStringLiteral("hjem"));
+    open();
+    EXPECT_TRUE(has(face(p), "Alle kort i bunken er lært for nu – kom tilbage i morgen.")) << face(p);
+    press(p, QStringLiteral("Øv alligevel"));
+    EXPECT_TRUE(has(face(p), "✓ Kunne: <b>0</b>")) << face(p);
+    EXPECT_EQ(buttons(p), QStringList{QStringLiteral("Øv alligevel")});
+}
+
+}  // namespace
