@@ -9,6 +9,7 @@
 #include "practice/pages/ovelser_page.h"
 #include "practice/pages/statistik_page.h"
 #include "practice/pages/tekst_page.h"
+#include "reference/pages/data_page.h"
 #include "reference/pages/finder_page.h"
 #include "reference/pages/install_page.h"
 #include "reference/pages/insttest_page.h"
@@ -82,7 +83,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"install", [](MainWindow* w) -> Page* { return new InstallPage(w); }},
         {"insttest", [](MainWindow* w) -> Page* { return new InstTestPage(w); }},
         {"laast", &LockedPage::make},
-        {"minedata", placeholder("minedata")},          // DataPage
+        {"minedata", [](MainWindow* w) -> Page* { return new DataPage(w); }},
     };
     return table;
 }
