@@ -51,6 +51,8 @@ AboutDialog::AboutDialog(QWidget* parent, const QString& pageId) : QDialog(paren
     setWindowTitle(QStringLiteral("Om Tivalo"));
     setMinimumWidth(520);
     auto* layout = new QVBoxLayout(this);
+    // Never narrower than the styled buttons and the check box text need.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->setSpacing(10);
 
     auto* header = new QHBoxLayout;

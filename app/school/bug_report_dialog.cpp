@@ -39,6 +39,8 @@ BugReportDialog::BugReportDialog(const QString& pageId, QWidget* parent) : QDial
     setWindowTitle(QStringLiteral("Rapportér en fejl"));
     setMinimumWidth(520);
     auto* layout = new QVBoxLayout(this);
+    // Never narrower than the styled buttons and the check box text need.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->setSpacing(10);
 
     auto* heading = new QLabel(QStringLiteral("<b style=\"font-size:14pt\">Rapportér en fejl</b>"), this);

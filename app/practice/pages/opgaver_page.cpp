@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -373,11 +374,14 @@ void OpgaverPage::submit(const std::string& taskId, const std::string& status, c
     body["status"] = status;
     body["uid"] = uid;
 
+    // The card may be rebuilt while events run; its label is then gone.
+    const QPointer<QLabel> shown(cardStatus);
     cardStatus->setText(QStringLiteral("Sender…"));
     QCoreApplication::processEvents();
     std::string error;
     if (!interfaceClient().submitAnswer(body.dump(0), error)) {
-        cardStatus->setText(QStringLiteral("Kunne ikke sende: ") + toQ(error));
+        if (shown)
+            shown->setText(QStringLiteral("Kunne ikke sende: ") + toQ(error));
         return;
     }
 
@@ -391,7 +395,8 @@ void OpgaverPage::submit(const std::string& taskId, const std::string& status, c
         answers[taskId] = record;
         return answers;
     });
-    cardStatus->setText(toQ((status == "question" ? "Sendt som spørgsmål " : "Afleveret ") + at));
+    if (shown)
+        shown->setText(toQ((status == "question" ? "Sendt som spørgsmål " : "Afleveret ") + at));
 }
 
 void OpgaverPage::markTasksSeen()
