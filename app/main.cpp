@@ -6,6 +6,7 @@
 #include "core/startup.h"
 #include "core/strings.h"
 #include "core/theme.h"
+#include "practice/engine/class_stats.h"
 #include "school/school_profile.h"
 #include "school/sync_thread.h"
 #include "school/welcome_dialog.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTranslator>
@@ -65,6 +67,7 @@ int main(int argc, char** argv)
         window.showNotice(app::toQ(app::htmlEscape(notice)), QString());
     app::showWelcomeIfNew(&window);
 
+    app::setClassStatsSource([] { return fl::classStatsJson(); });
     std::vector<QThread*> syncThreads;
     const std::function<void(bool)> startSync = [folder, &window, &syncThreads](bool manual) {
         app::startSyncThread(manual, folder, &window, &syncThreads);
@@ -73,5 +76,7 @@ int main(int argc, char** argv)
     window.syncStarter = [startSync] { startSync(true); };
 
     const int exitCode = application.exec();
-    return app::shutDown(syncThreads, exitCode);
+    return app::shutDown(syncThreads, exitCode, 5000, [] {
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
+    });
 }

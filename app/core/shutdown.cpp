@@ -25,10 +25,27 @@ int finishSyncThreads(std::vector<QThread*>& threads, int waitMs)
     return static_cast<int>(running.size());
 }
 
-int shutDown(std::vector<QThread*>& threads, int exitCode, int waitMs)
+namespace {
+
+bool& restartFlag()
+{
+    static bool flag = false;
+    return flag;
+}
+
+}  // namespace
+
+void requestRestart(bool on) { restartFlag() = on; }
+
+bool restartRequested() { return restartFlag(); }
+
+int shutDown(std::vector<QThread*>& threads, int exitCode, int waitMs,
+             const std::function<void()>& startNewCopy)
 {
     const int stillRunning = finishSyncThreads(threads, waitMs);
     dataStore().save();
+    if (stillRunning == 0 && restartRequested() && startNewCopy)
+        startNewCopy();
     if (stillRunning > 0)
         std::quick_exit(exitCode);
     return exitCode;

@@ -1,6 +1,7 @@
 #pragma once
 // The end of the program once the event loop has returned.
 
+#include <functional>
 #include <vector>
 
 class QThread;
@@ -13,9 +14,16 @@ namespace app {
 // stays in the list. Returns how many are still running.
 int finishSyncThreads(std::vector<QThread*>& threads, int waitMs);
 
+// Asks for a new copy of the program once this one has shut down (after a data import).
+void requestRestart(bool on = true);
+bool restartRequested();
+
 // The whole shutdown: finishes the threads, saves the store once more and returns exitCode. When
-// a thread is still running the process ends here instead (quick_exit), so no global it may be
-// using is destroyed under it; the store's lock keeps each of its writes whole.
-int shutDown(std::vector<QThread*>& threads, int exitCode, int waitMs = 5000);
+// a restart was asked for, startNewCopy runs after that final save, and only when every thread
+// has ended, so the two processes never write the data file at once. When a thread is still
+// running the process ends here instead (quick_exit), so no global it may be using is destroyed
+// under it; the store's lock keeps each of its writes whole.
+int shutDown(std::vector<QThread*>& threads, int exitCode, int waitMs = 5000,
+             const std::function<void()>& startNewCopy = {});
 
 }  // namespace app

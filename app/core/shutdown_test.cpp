@@ -122,4 +122,73 @@ TEST_F(ShutdownTest, FinalSaveAndRunWritesNeverTearTheFile)
     EXPECT_FALSE(fs::exists(dir_ / "data.json.tmp"));
 }
 
+// After an import the new copy starts only once every run has ended and the final save is on
+// disk; without a request it never starts.
+TEST_F(ShutdownTest, TheNewCopyStartsAfterTheRunsEndedAndTheFinalSave)
+{
+    QSemaphore started;
+    std::vector<QThread*> threads;
+    QThread* run = QThread::create([&started] {
+        started.release();
+        while (!QThread::currentThread()->isInterruptionRequested())
+            QThread::msleep(1);
+        QThread::msleep(30);
+        app::dataStore().put("run", app::Json("last"));
+    });
+    threads.push_back(run);
+    run->start();
+    started.acquire();
+    app::dataStore().put("imported", app::Json(true));
+    fs::remove(dir_ / "data.json");  // only the final save can bring it back
+
+    struct Seen {
+        int calls = 0;
+        bool threadsDone = false;
+        bool savedImport = false;
+        std::string run;
+    } seen;
+    app::requestRestart();
+    EXPECT_EQ(app::shutDown(threads, 0, 5000, [&] {
+                  ++seen.calls;
+                  seen.threadsDone = threads.empty();
+                  const app::Json doc = readDataFile();
+                  seen.savedImport = doc.get("data").get("fs_imported").str() == "true";
+                  seen.run = doc.get("data").get("fs_run").str();
+              }),
+              0);
+    app::requestRestart(false);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_TRUE(seen.threadsDone);
+    EXPECT_TRUE(seen.savedImport);
+    EXPECT_EQ(seen.run, "\"last\"");
+
+    std::vector<QThread*> none;
+    int calls = 0;
+    app::shutDown(none, 0, 100, [&calls] { ++calls; });
+    EXPECT_EQ(calls, 0) << "no restart was asked for";
+}
+
+// A run that will not stop: the process ends without starting a second one beside it.
+TEST_F(ShutdownTest, NoNewCopyWhileARunStillGoes)
+{
+    const std::string marker = (dir_ / "started").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<QThread*> threads;
+        threads.push_back(QThread::create([] {
+            for (;;)
+                QThread::msleep(5);
+        }));
+        threads[0]->start();
+        app::requestRestart();
+        app::shutDown(threads, 4, 100, [&marker] { std::ofstream(marker) << "x"; });
+        _exit(99);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+    EXPECT_FALSE(fs::exists(marker));
+}
+
 }  // namespace

@@ -315,6 +315,12 @@ bool ApiClient::sendBugReport(const std::string& body, std::string& error)
     return postExpectingNoError("/bug", body, error);
 }
 
+ApiClient& interfaceClient()
+{
+    static ApiClient client;
+    return client;
+}
+
 bool isNewerVersion(const std::string& version)
 {
     std::vector<unsigned long> theirs, ours;

@@ -53,6 +53,10 @@ private:
     std::string uid_;
 };
 
+// The one client of the user-interface thread, shared by the teacher-task page and the about and
+// bug-report dialogs (they never run at once). Tests point it at their own server.
+ApiClient& interfaceClient();
+
 // Whether a version text names a release newer than this program's, comparing the dotted
 // numbers one by one ("1.0.31" and "1.1" are newer than "1.0.30"; text that is not dotted
 // numbers never is).

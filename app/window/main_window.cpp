@@ -4,6 +4,7 @@
 #include "core/palette.h"
 #include "core/store.h"
 #include "core/theme.h"
+#include "school/about_dialog.h"
 #include "widgets/controls.h"
 #include "window/notices.h"
 #include "window/recent_results.h"
@@ -147,6 +148,10 @@ void MainWindow::buildHeader(QVBoxLayout* column)
     aboutButton->setMinimumWidth(52);
     aboutButton->setToolTip(QStringLiteral("Om Tivalo Varev"));
     row->addWidget(aboutButton);
+    connect(aboutButton, &QPushButton::clicked, this, [this] {
+        AboutDialog dialog(this, currentRoute);
+        dialog.exec();
+    });
 
     column->addWidget(header);
 }

@@ -10,6 +10,8 @@
 #include "practice/pages/ovelser_page.h"
 #include "practice/pages/statistik_page.h"
 #include "practice/pages/tekst_page.h"
+#include "practice/pages/opgaver_page.h"
+#include "reference/pages/data_page.h"
 #include "reference/pages/finder_page.h"
 #include "reference/pages/install_page.h"
 #include "reference/pages/insttest_page.h"
@@ -54,7 +56,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"kredsguide", placeholder("kredsguide")},      // KredsPage(guide true, ac false)
         {"kredsac", placeholder("kredsac")},            // KredsPage(guide false, ac true)
         {"kredsguideac", placeholder("kredsguideac")},  // KredsPage(guide true, ac true)
-        {"opgaver", placeholder("opgaver")},            // OpgaverPage
+        {"opgaver", [](MainWindow* w) -> Page* { return new OpgaverPage(w); }},
         {"trafo", [](MainWindow* w) -> Page* { return new TrafoPage(w); }},
         {"trefase", placeholder("trefase")},            // TrefasePage
         {"komp", placeholder("komp")},                  // KompPage
@@ -86,7 +88,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"install", [](MainWindow* w) -> Page* { return new InstallPage(w); }},
         {"insttest", [](MainWindow* w) -> Page* { return new InstTestPage(w); }},
         {"laast", &LockedPage::make},
-        {"minedata", placeholder("minedata")},          // DataPage
+        {"minedata", [](MainWindow* w) -> Page* { return new DataPage(w); }},
     };
     return table;
 }

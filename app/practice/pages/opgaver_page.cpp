@@ -1,0 +1,423 @@
+#include "practice/pages/opgaver_page.h"
+
+#include "circuit/model/circuit.h"
+#include "circuit/model/circuit_json.h"
+#include "circuit/solver/work_sheets.h"
+#include "core/json.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "core/strings.h"
+#include "formulas/lookups.h"
+#include "school/api_client.h"
+#include "school/sync_run.h"
+#include "widgets/card.h"
+#include "widgets/controls.h"
+#include "widgets/sheet_view.h"
+#include "window/main_window.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+const char* const kNothingFetched =
+    "Ingen opgaver endnu. Opgaverne hentes, når programmet starter med internet – eller tryk "
+    "\"Hent opgaver igen\".";
+
+std::string memberString(const Json& object, const std::string& key)
+{
+    return object.isObject() ? object.get(key).str() : std::string();
+}
+
+double storedUpdated()
+{
+    const Json value = dataStore().get("tasks_updated");
+    return value.isNumber() ? value.number : 0.0;
+}
+
+Json storedObject(const std::string& key)
+{
+    Json value = dataStore().get(key);
+    return value.isObject() ? value : Json::object();
+}
+
+bool isAc(const Json& circuit) { return circuit.get("mode").str() == "ac"; }
+
+// "2025-03-14" as "14.03.2025": the parts between "-" in reverse order.
+std::string dueText(const std::string& due)
+{
+    std::vector<std::string> parts = splitString(due, '-');
+    std::reverse(parts.begin(), parts.end());
+    return joinStrings(parts, ".");
+}
+
+// Plain text from outside, escaped, its line breaks kept.
+QString multilineHtml(const std::string& text)
+{
+    return toQ(replaceAll(htmlEscape(text), "\n", "<br>"));
+}
+
+// Whether a circuit holds anything the student made: more than the one empty resistor of a new
+// circuit, a typed value or a given source value.
+bool holdsOwnWork(const fl::Circuit& circuit)
+{
+    for (const auto& [key, value] : circuit.src)
+        if (!value.empty() && !(key == "f" && value == "50"))
+            return true;
+    int components = 0;
+    bool typed = false;
+    fl::forEachNode(circuit.root, [&](const fl::CNodePtr& node) {
+        if (node->isGroup)
+            return;
+        ++components;
+        typed = typed || !node->value.empty() || !node->knownU.empty() || !node->knownI.empty()
+                || !node->knownP.empty() || !node->ownR.empty();
+        });
+    return components > 1 || typed || !circuit.root;
+}
+
+// Restores the current circuit on every way out of a drawing.
+struct CurrentCircuitScope {
+    CurrentCircuitScope() : kept(fl::currentCircuit()) {}
+    ~CurrentCircuitScope() { fl::setCurrentCircuit(kept); }
+    fl::Circuit kept;
+};
+
+std::string drawingHtml(const Json& circuitJson)
+{
+    fl::Circuit circuit;
+    if (!fl::circuitFromJson(circuitJson, circuit))
+        return "<p>Kredsløbet kunne ikke læses.</p>";
+    CurrentCircuitScope scope;
+    try {
+        fl::setCurrentCircuit(circuit);
+        return fl::exerciseSheet();
+    } catch (const std::exception&) {
+        return "<p>Tegningen kunne ikke laves.</p>";
+    }
+}
+
+QString nowText(const char* format) { return QDateTime::currentDateTime().toString(QString::fromLatin1(format)); }
+
+}  // namespace
+
+OpgaverPage::OpgaverPage(MainWindow* window) : mainWindow(window)
+{
+    confirmReplace = [this](const QString& question) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Åbn lærerens kredsløb"), question,
+                        QMessageBox::NoButton, this);
+        QPushButton* yes = box.addButton(QStringLiteral("Ja, erstat det"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
+        box.setDefaultButton(no);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
+    };
+
+    Card* card = addCard();
+    card->addCrumb(QStringLiteral("Øv dig"));
+    card->addTitle(QStringLiteral("Opgaver fra læreren"));
+    card->addHint(QStringLiteral(
+        "Her ligger de opgaver, din lærer har sendt til klassen. Programmet henter dem ved start. "
+        "Åbn kredsløbet, regn opgaven, og aflever med dit navn og dit svar – så kan læreren se, "
+        "at du er færdig."));
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto* nameLabel = new QLabel(QStringLiteral("Dit navn (som din lærer kender det)"), card);
+    nameEdit = new QLineEdit(card);
+    nameEdit->setMaximumWidth(260);
+    nameEdit->setText(toQ(stateString("student_name", "")));
+    QPushButton* fetchButton = makeButton(QStringLiteral("Hent opgaver igen"), card);
+    row->addWidget(nameLabel);
+    row->addWidget(nameEdit);
+    row->addWidget(fetchButton);
+    row->addStretch();
+    card->layout->addLayout(row);
+
+    listWidget = new QWidget(inner);
+    listLayout = new QVBoxLayout(listWidget);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(10);
+    addWidget(listWidget);
+    statusLabel = new QLabel(inner);
+    setClass(statusLabel, "crumb");
+    statusLabel->setTextFormat(Qt::RichText);
+    statusLabel->setWordWrap(true);
+    addWidget(statusLabel);
+
+    connect(nameEdit, &QLineEdit::editingFinished, this,
+            [this] { dataStore().put("student_name", toStd(nameEdit->text().trimmed())); });
+    connect(fetchButton, &QPushButton::clicked, this, [this, fetchButton] {
+        fetchButton->setEnabled(false);
+        fetchTasks();
+        fetchButton->setEnabled(true);
+    });
+
+    render();
+}
+
+void OpgaverPage::render()
+{
+    while (QLayoutItem* item = listLayout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    shownUpdated = storedUpdated();
+
+    const Json classTasks = dataStore().get("class_tasks");
+    const Json answers = storedObject("task_answers");
+    const Json tasks = classTasks.isObject() ? classTasks.get("tasks") : Json();
+    if (!tasks.isArray() || tasks.items.empty()) {
+        auto* empty = new QLabel(classTasks.isObject()
+                                     ? QStringLiteral("Din lærer har ikke sendt nogen opgaver lige nu.")
+                                     : QString::fromUtf8(kNothingFetched),
+                                 listWidget);
+        empty->setTextFormat(Qt::PlainText);
+        empty->setWordWrap(true);
+        listLayout->addWidget(empty);
+        return;
+    }
+    for (const Json& task : tasks.items)
+        addTaskCard(task, answers);
+}
+
+void OpgaverPage::addTaskCard(const Json& task, const Json& answers)
+{
+    const std::string id = memberString(task, "id");
+    auto* card = new Card(listWidget);
+    listLayout->addWidget(card);
+    card->addTitle(toQ(htmlEscape(memberString(task, "title"))));
+
+    const Json circuit = task.isObject() ? task.get("circuit") : Json();
+    std::string info;
+    if (const std::string due = memberString(task, "due"); !due.empty())
+        info = "Afleveres " + htmlEscape(dueText(due));
+    if (circuit.isObject())
+        info += std::string(info.empty() ? "" : " · ") + "Kredsløb vedhæftet ("
+                + (isAc(circuit) ? "vekselstrøm" : "jævnstrøm") + ")";
+    if (!info.empty())
+        card->addLabel(toQ(info), "crumb");
+
+    if (const std::string text = memberString(task, "text"); !text.empty()) {
+        QLabel* textLabel = card->addLabel(multilineHtml(text));
+        textLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+
+    if (circuit.isObject())
+        addCircuitControls(card, task);
+    else
+        card->addButtonRow();
+
+    auto* answerEdit = new QLineEdit(card);
+    answerEdit->setPlaceholderText(QStringLiteral("Dit svar, eller et spørgsmål til læreren"));
+    answerEdit->setMaxLength(500);
+    const Json record = answers.get(id);
+    if (record.isObject())
+        answerEdit->setText(toQ(record.get("answer").str()));
+    card->layout->addWidget(answerEdit);
+
+    QHBoxLayout* handIn = card->addButtonRow();
+    QPushButton* done = addButton(card, handIn, QStringLiteral("Aflever som løst"), "primary");
+    QPushButton* question = addButton(card, handIn, QStringLiteral("Send som spørgsmål"));
+    QString state = QStringLiteral("Ikke afleveret");
+    if (record.isObject())
+        state = toQ((record.get("status").str() == "question" ? "Sendt som spørgsmål " : "Afleveret ")
+                    + record.get("at").str());
+    auto* cardStatus = new QLabel(state, card);
+    cardStatus->setTextFormat(Qt::PlainText);
+    setClass(cardStatus, "crumb");
+    handIn->insertWidget(handIn->count() - 1, cardStatus);
+
+    connect(done, &QPushButton::clicked, this, [this, id, answerEdit, cardStatus] {
+        submit(id, "done", answerEdit->text(), cardStatus);
+    });
+    connect(question, &QPushButton::clicked, this, [this, id, answerEdit, cardStatus] {
+        submit(id, "question", answerEdit->text(), cardStatus);
+    });
+}
+
+void OpgaverPage::addCircuitControls(Card* card, const Json& task)
+{
+    const Json circuit = task.get("circuit");
+    const Json modeValue = task.get("mode");
+    const std::string access = modeValue.isString() ? modeValue.text : "both";
+    const std::string suffix = isAc(circuit) ? "ac" : "";
+    const bool circuitOpen = fl::isPageOpen("kreds" + suffix);
+    const bool guideOpen = fl::isPageOpen("kredsguide" + suffix);
+
+    QHBoxLayout* row = card->addButtonRow();
+    QPushButton* drawButton =
+        addButton(card, row, QStringLiteral("Vis tegningen"), access == "view" ? "primary" : nullptr);
+
+    const bool isView = access == "view", isGuide = access == "guide", isFull = access == "full";
+    const bool offerCircuit = !isView && !isGuide && circuitOpen;
+    const bool offerGuide = !isView && !isFull && guideOpen;
+    if (offerCircuit) {
+        QPushButton* open = addButton(card, row, QStringLiteral("Åbn i Tegn et kredsløb"), "primary");
+        connect(open, &QPushButton::clicked, this, [this, circuit] { openCircuit(circuit, "kreds"); });
+    }
+    if (offerGuide) {
+        QPushButton* open = addButton(card, row, QStringLiteral("Åbn fremgangsmåden"),
+                                      isGuide ? "primary" : nullptr);
+        connect(open, &QPushButton::clicked, this, [this, circuit] { openCircuit(circuit, "kredsguide"); });
+    }
+    if (!isView && !offerCircuit && !offerGuide)
+        card->addLabel(QStringLiteral("Din lærer har slået ") + (suffix.empty() ? "jævnstrøm" : "vekselstrøm")
+                           + QStringLiteral(" i Tegn et kredsløb fra lige nu, så kredsløbet kan kun vises som tegning."),
+                       "crumb");
+
+    auto* view = new SheetView(card);
+    view->hide();
+    card->layout->addWidget(view);
+    connect(drawButton, &QPushButton::clicked, this, [view, drawButton, circuit] {
+        if (view->isVisible()) {
+            view->hide();
+            drawButton->setText(QStringLiteral("Vis tegningen"));
+            return;
+        }
+        view->setBuilder([circuit] { return drawingHtml(circuit); });
+        view->show();
+        drawButton->setText(QStringLiteral("Skjul tegningen"));
+    });
+}
+
+void OpgaverPage::openCircuit(const Json& circuitJson, const std::string& baseRoute)
+{
+    fl::Circuit circuit;
+    if (!fl::circuitFromJson(circuitJson, circuit)) {
+        statusLabel->setText(QStringLiteral("Kredsløbet kunne ikke læses."));
+        return;
+    }
+    const bool ac = isAc(circuitJson);
+    const std::string route = baseRoute + (ac ? "ac" : "");
+    if (fl::isPageOpen(route)) {
+        const std::string previousMode = fl::storeMode();
+        fl::setCircuitMode(ac ? "ac" : "dc");
+        const fl::Circuit& own = fl::currentCircuit();
+        const bool differs = fl::circuitToJson(own).dump(0) != fl::circuitToJson(circuit).dump(0);
+        if (differs && holdsOwnWork(own)) {
+            const QString question =
+                QStringLiteral("Lærerens kredsløb erstatter dit eget kredsløb med ")
+                + (ac ? QStringLiteral("vekselstrøm") : QStringLiteral("jævnstrøm"))
+                + QStringLiteral(" i Tegn et kredsløb. Gem det først under et navn, hvis du vil "
+                                 "beholde det.\n\nVil du åbne lærerens kredsløb nu?");
+            if (!confirmReplace || !confirmReplace(question)) {
+                if (!previousMode.empty())
+                    fl::setCircuitMode(previousMode);
+                return;
+            }
+        }
+        fl::setCurrentCircuit(circuit);
+        fl::saveCurrentCircuit();
+    }
+    mainWindow->navigate(toQ(route));
+}
+
+void OpgaverPage::fetchTasks()
+{
+    std::string reply, error;
+    if (!interfaceClient().fetchTasks(reply, error)) {
+        statusLabel->setText(QStringLiteral("Kunne ikke hente opgaverne: ") + toQ(htmlEscape(error)));
+        return;
+    }
+    Json parsed;
+    if (!Json::tryParse(reply, parsed) || !parsed.isObject() || !parsed.get("tasks").isArray()) {
+        statusLabel->setText(QStringLiteral("Uventet svar fra serveren."));
+        return;
+    }
+    const Json updated = parsed.get("updated");
+    {
+        StoreBatch batch;
+        dataStore().put("class_tasks", parsed);
+        dataStore().put("tasks_updated", updated.isNumber() ? updated.number : 0.0);
+    }
+    render();
+    markTasksSeen();
+    statusLabel->setText(QStringLiteral("Opgaverne er hentet ") + nowText("HH:mm") + QStringLiteral("."));
+}
+
+void OpgaverPage::submit(const std::string& taskId, const std::string& status, const QString& answer,
+                         QLabel* cardStatus)
+{
+    const QString name = nameEdit->text().trimmed();
+    if (name.isEmpty()) {
+        cardStatus->setText(QStringLiteral("Skriv dit navn øverst først."));
+        nameEdit->setFocus();
+        return;
+    }
+    dataStore().put("student_name", toStd(name));
+    std::string uid = stateString("class_uid", "");
+    if (uid.empty()) {
+        uid = randomHexId();
+        dataStore().put("class_uid", uid);
+    }
+
+    const std::string answerText = toStd(answer.trimmed());
+    Json body = Json::object();
+    body["answer"] = answerText;
+    body["id"] = taskId;
+    body["name"] = toStd(name);
+    body["status"] = status;
+    body["uid"] = uid;
+
+    // The card may be rebuilt while events run; its label is then gone.
+    const QPointer<QLabel> shown(cardStatus);
+    cardStatus->setText(QStringLiteral("Sender…"));
+    QCoreApplication::processEvents();
+    std::string error;
+    if (!interfaceClient().submitAnswer(body.dump(0), error)) {
+        if (shown)
+            shown->setText(QStringLiteral("Kunne ikke sende: ") + toQ(error));
+        return;
+    }
+
+    const std::string at = toStd(nowText("d.M.yyyy HH:mm"));
+    Json record = Json::object();
+    record["status"] = status;
+    record["answer"] = answerText;
+    record["at"] = at;
+    dataStore().update("task_answers", [&](const Json& old) {
+        Json answers = old.isObject() ? old : Json::object();
+        answers[taskId] = record;
+        return answers;
+    });
+    if (shown)
+        shown->setText(toQ((status == "question" ? "Sendt som spørgsmål " : "Afleveret ") + at));
+}
+
+void OpgaverPage::markTasksSeen()
+{
+    const Json classTasks = dataStore().get("class_tasks");
+    const Json tasks = classTasks.isObject() ? classTasks.get("tasks") : Json();
+    dataStore().update("tasks_seen", [&](const Json& old) {
+        Json seen = old.isObject() ? old : Json::object();
+        for (const Json& task : tasks.items)
+            seen[memberString(task, "id")] = true;
+        return seen;
+    });
+}
+
+void OpgaverPage::onShown()
+{
+    if (storedUpdated() != shownUpdated)
+        render();
+    markTasksSeen();
+}
+
+void OpgaverPage::onThemeChanged() { render(); }
+
+}  // namespace app

@@ -1,0 +1,56 @@
+#pragma once
+// "Opgaver fra læreren": the tasks the teacher sent to the class, read from the user-data store
+// at every render, with the attached circuits and the hand-in of an answer or a question.
+
+#include "widgets/page.h"
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace app {
+
+class Json;
+class MainWindow;
+
+class OpgaverPage : public Page {
+    Q_OBJECT
+public:
+    explicit OpgaverPage(MainWindow* mainWindow);
+
+    // Fetches "/tasks", stores the reply and renders it.
+    void fetchTasks();
+    // Hands in an answer ("done") or a question ("question") for a task.
+    void submit(const std::string& taskId, const std::string& status, const QString& answer,
+                QLabel* cardStatus);
+    // Marks every stored task id as seen.
+    void markTasksSeen();
+    // Opens a task's circuit on the circuit page ("kreds") or in the procedure ("kredsguide").
+    void openCircuit(const Json& circuit, const std::string& baseRoute);
+
+    void onShown() override;
+    void onThemeChanged() override;
+
+    // Asked before a teacher's circuit replaces one the student has made; true replaces it.
+    // A question box by default.
+    std::function<bool(const QString& question)> confirmReplace;
+
+    MainWindow* mainWindow;
+    QLineEdit* nameEdit = nullptr;
+    QWidget* listWidget = nullptr;
+    QVBoxLayout* listLayout = nullptr;
+    QLabel* statusLabel = nullptr;
+    double shownUpdated = -1.0;
+
+private:
+    void render();
+    void addTaskCard(const Json& task, const Json& answers);
+    void addCircuitControls(class Card* card, const Json& task);
+};
+
+}  // namespace app

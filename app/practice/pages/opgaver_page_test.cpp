@@ -1,0 +1,405 @@
+#include "practice/pages/opgaver_page.h"
+
+#include "circuit/model/circuit_json.h"
+#include "circuit/model/circuit_text_test_support.h"
+#include "school/api_client.h"
+#include "school/https_test_server_test_support.h"
+#include "widgets/card.h"
+#include "widgets/sheet_view.h"
+#include "window/window_test_support.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+using app::Json;
+using app::OpgaverPage;
+using app::testing::route;
+
+// Two resistors in series with given values: a circuit a student has worked on.
+Json circuitJson(const std::string& mode, const std::string& value = "")
+{
+    fl::Circuit c = fl::test::circuitOf("S{R,R}", mode);
+    c.root->children[0]->value = value;
+    return fl::circuitToJson(c);
+}
+
+class OpgaverPageTest : public app::test::WindowTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new app::testing::HttpsTestServer;
+        whyNot = server->start();
+        if (whyNot.empty()) {
+            app::interfaceClient().setBaseAddress(server->base());
+            app::interfaceClient().setCaFile(server->caFile());
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        fl::test::resetCircuitState();
+        app::dataStore().setPath(dataPath());
+        if (!whyNot.empty())
+            GTEST_SKIP() << "no HTTPS test server: " << whyNot;
+        server->setRoutes(Json::object());
+        server->takeRequests();
+        openWindow();
+    }
+    void TearDown() override
+    {
+        page_.reset();
+        fl::test::resetCircuitState();
+        WindowTest::TearDown();
+    }
+
+    OpgaverPage& makePage()
+    {
+        page_ = std::make_unique<OpgaverPage>(window_.get());
+        page_->resize(900, 700);
+        page_->show();
+        return *page_;
+    }
+    void setTasksReply(const std::string& body, int status = 200)
+    {
+        Json routes = Json::object();
+        routes["/api/tasks"] = route(status, body);
+        routes["/api/tasks/answer"] = route(200, answerReply_);
+        server->setRoutes(routes);
+    }
+    void storeTasks(const Json& tasks, double updated = 1)
+    {
+        Json reply = Json::object();
+        reply["tasks"] = tasks;
+        reply["updated"] = updated;
+        app::dataStore().put("class_tasks", reply);
+        app::dataStore().put("tasks_updated", updated);
+    }
+
+    // The task cards now in the list, in order.
+    std::vector<app::Card*> cards() const
+    {
+        std::vector<app::Card*> out;
+        for (int i = 0; i < page_->listLayout->count(); ++i)
+            if (auto* card = qobject_cast<app::Card*>(page_->listLayout->itemAt(i)->widget()))
+                out.push_back(card);
+        return out;
+    }
+    static QList<QPushButton*> buttons(const QWidget* card)
+    {
+        return card->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    static QPushButton* button(const QWidget* card, const QString& text)
+    {
+        for (QPushButton* b : buttons(card))
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+    static QStringList labelTexts(const QWidget* card)
+    {
+        QStringList out;
+        for (QLabel* l : card->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            out << l->text();
+        return out;
+    }
+    QString listText() const
+    {
+        auto* label = qobject_cast<QLabel*>(page_->listLayout->itemAt(0)->widget());
+        return label ? label->text() : QString();
+    }
+
+    std::string answerReply_ = "{}";
+    std::unique_ptr<OpgaverPage> page_;
+    static app::testing::HttpsTestServer* server;
+    static std::string whyNot;
+};
+
+app::testing::HttpsTestServer* OpgaverPageTest::server = nullptr;
+std::string OpgaverPageTest::whyNot;
+
+TEST_F(OpgaverPageTest, FetchStoresTheReplyAndRendersIt)
+{
+    OpgaverPage& page = makePage();
+    EXPECT_EQ(listText(), "Ingen opgaver endnu. Opgaverne hentes, når programmet starter med internet – "
+                          "eller tryk \"Hent opgaver igen\".");
+
+    setTasksReply(R"({"tasks":[],"updated":3})");
+    page.fetchTasks();
+    EXPECT_EQ(listText(), "Din lærer har ikke sendt nogen opgaver lige nu.");
+    EXPECT_TRUE(page.statusLabel->text().startsWith("Opgaverne er hentet "));
+    EXPECT_EQ(stored("tasks_updated").number, 3);
+    const std::vector<Json> requests = server->takeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].get("path").str(), "/api/tasks");
+    EXPECT_EQ(requests[0].get("body").str(), R"({"uid":"","version":"1.0.30"})");
+
+    setTasksReply(R"({"tasks":[{"id":"t1","title":"Ohm & <watt>","due":"2025-03-14",
+        "text":"Linje et\n<b>Linje to</b>","circuit":)" + circuitJson("ac").dump(0)
+                  + R"(},{"id":"t2","title":"Serie","circuit":)" + circuitJson("dc").dump(0)
+                  + R"(},{"title":"Uden id","due":"2025-1-2"}],"updated":"ny"})");
+    page.fetchTasks();
+    const std::vector<app::Card*> list = cards();
+    ASSERT_EQ(list.size(), 3u);
+    const QStringList first = labelTexts(list[0]);
+    EXPECT_TRUE(first.contains("Ohm &amp; &lt;watt>")) << first.join(" | ").toStdString();
+    EXPECT_TRUE(first.contains("Afleveres 14.03.2025 · Kredsløb vedhæftet (vekselstrøm)"));
+    EXPECT_TRUE(first.contains("Linje et<br>&lt;b>Linje to&lt;/b>"));
+    EXPECT_TRUE(labelTexts(list[1]).contains("Kredsløb vedhæftet (jævnstrøm)"));
+    EXPECT_TRUE(labelTexts(list[2]).contains("Afleveres 2.1.2025"));
+    EXPECT_TRUE(labelTexts(list[2]).contains("Ikke afleveret"));
+    EXPECT_EQ(stored("tasks_updated").number, 0) << "an \"updated\" that is no number";
+    const Json seen = stored("tasks_seen");
+    EXPECT_TRUE(seen.get("t1").boolOr(false));
+    EXPECT_TRUE(seen.get("t2").boolOr(false));
+    EXPECT_TRUE(seen.get("").boolOr(false));
+}
+
+TEST_F(OpgaverPageTest, AFailedFetchLeavesTheStoreAsItWas)
+{
+    storeTasks(Json::parse(R"([{"id":"t1","title":"Gammel"}])"), 5);
+    OpgaverPage& page = makePage();
+    struct Case {
+        int status;
+        const char* body;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {503, "fejl", "Kunne ikke hente opgaverne: Serveren svarede med en fejl (503)."},
+        {404, "<html>ikke her</html>", "Kunne ikke hente opgaverne: Serveren svarede med en fejl (404)."},
+        {200, "<html>ikke json</html>", "Uventet svar fra serveren."},
+        {200, R"({"tasks":{"id":"t9"}})", "Uventet svar fra serveren."},
+        {200, "[1,2]", "Uventet svar fra serveren."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        setTasksReply(c.body, c.status);
+        page.fetchTasks();
+        EXPECT_EQ(page.statusLabel->text().toStdString(), c.shown);
+        EXPECT_EQ(stored("tasks_updated").number, 5);
+        EXPECT_EQ(stored("class_tasks").get("tasks").items.at(0).get("title").str(), "Gammel");
+    }
+}
+
+// Which buttons a task card offers for its circuit, by access mode and switched-off features.
+TEST_F(OpgaverPageTest, CircuitControlsFollowTheAccessMode)
+{
+    struct Case {
+        const char* mode;  // nullptr: no "mode" member
+        std::vector<std::string> locked;
+        const char* circuitMode;
+        QStringList shown;    // buttons of the circuit row, "*" marks primary
+        bool notice;
+    };
+    const QString draw = "Vis tegningen", full = "Åbn i Tegn et kredsløb", guide = "Åbn fremgangsmåden";
+    const Case cases[] = {
+        {"view", {}, "dc", {"*" + draw}, false},
+        {"view", {"kreds", "kredsguide"}, "dc", {"*" + draw}, false},
+        {"guide", {}, "dc", {draw, "*" + guide}, false},
+        {"guide", {"kredsguide"}, "dc", {draw}, true},
+        {"full", {}, "ac", {draw, "*" + full}, false},
+        {"full", {"veksel"}, "ac", {draw}, true},
+        {"full", {"veksel"}, "dc", {draw, "*" + full}, false},
+        {nullptr, {}, "dc", {draw, "*" + full, guide}, false},
+        {nullptr, {"kredsguide"}, "dc", {draw, "*" + full}, false},
+        {nullptr, {"kreds", "kredsguide"}, "dc", {draw}, true},
+        {"odd", {"kreds"}, "dc", {draw, guide}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode ? c.mode : "(none)") + " " + c.circuitMode);
+        app::appConfig().lockedPages.clear();
+        for (const std::string& id : c.locked)
+            app::appConfig().lockedPages.insert(id);
+        Json task = Json::object();
+        task["id"] = "t";
+        task["title"] = "T";
+        if (c.mode)
+            task["mode"] = c.mode;
+        task["circuit"] = circuitJson(c.circuitMode);
+        Json tasks = Json::object();
+        tasks.arr().push_back(task);
+        storeTasks(tasks);
+        makePage();
+        const std::vector<app::Card*> list = cards();
+        ASSERT_EQ(list.size(), 1u);
+        QStringList shown;
+        for (QPushButton* b : buttons(list[0])) {
+            if (b->text() == "Aflever som løst" || b->text() == "Send som spørgsmål")
+                continue;
+            shown << (b->property("class").toString() == "primary" ? "*" : "") + b->text();
+        }
+        EXPECT_EQ(shown, c.shown) << shown.join(", ").toStdString();
+        const QString notice = QStringLiteral("Din lærer har slået ")
+                               + (std::string(c.circuitMode) == "ac" ? "vekselstrøm" : "jævnstrøm")
+                               + " i Tegn et kredsløb fra lige nu, så kredsløbet kan kun vises som tegning.";
+        EXPECT_EQ(labelTexts(list[0]).contains(notice), c.notice);
+    }
+}
+
+TEST_F(OpgaverPageTest, TheDrawingShowsTheTaskCircuitAndKeepsTheCurrentOne)
+{
+    fl::setCurrentCircuit(fl::test::circuitOf("S{R,R,R}"));
+    Json broken = Json::object();
+    broken["mode"] = "dc";
+    storeTasks(Json::parse(R"([{"id":"a","title":"A","circuit":)" + circuitJson("dc", "100").dump(0)
+                           + R"(},{"id":"b","title":"B","circuit":)" + broken.dump(0) + "}]"));
+    makePage();
+    const std::vector<app::Card*> list = cards();
+    ASSERT_EQ(list.size(), 2u);
+    QPushButton* toggle = button(list[0], "Vis tegningen");
+    ASSERT_TRUE(toggle);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    auto* view = list[0]->findChild<app::SheetView*>();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(toggle->text(), "Skjul tegningen");
+    EXPECT_NE(view->html().find("<img"), std::string::npos) << view->html().substr(0, 300);
+    EXPECT_EQ(fl::currentCircuit().root->children.size(), 3u) << "the current circuit comes back";
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(toggle->text(), "Vis tegningen");
+
+    QTest::mouseClick(button(list[1], "Vis tegningen"), Qt::LeftButton);
+    EXPECT_EQ(list[1]->findChild<app::SheetView*>()->html(), "<p>Kredsløbet kunne ikke læses.</p>");
+}
+
+TEST_F(OpgaverPageTest, OpeningACircuitStoresItAndGoesToItsPage)
+{
+    storeTasks(Json::parse(R"([{"id":"a","title":"A","circuit":)" + circuitJson("dc", "47").dump(0)
+                           + R"(},{"id":"b","title":"B","circuit":)" + circuitJson("ac", "33").dump(0) + "}]"));
+    OpgaverPage& page = makePage();
+    int asked = 0;
+    page.confirmReplace = [&asked](const QString&) { ++asked; return true; };
+    QTest::mouseClick(button(cards()[0], "Åbn fremgangsmåden"), Qt::LeftButton);
+    EXPECT_EQ(window_->currentRoute, "kredsguide");
+    EXPECT_EQ(stored("kreds").get("root").get("ch").items.at(0).get("v").str(), "47")
+        << stored("kreds").dump(0);
+    window_->navigate("opgaver");
+    QTest::mouseClick(button(cards()[1], "Åbn i Tegn et kredsløb"), Qt::LeftButton);
+    EXPECT_EQ(window_->currentRoute, "kredsac");
+    EXPECT_EQ(stored("kreds_ac").get("root").get("ch").items.at(0).get("v").str(), "33");
+    EXPECT_EQ(asked, 0) << "a new circuit holds nothing of the student's";
+
+    Json notCircuit = Json::object();
+    notCircuit["src"] = Json::object();
+    page.openCircuit(notCircuit, "kreds");
+    EXPECT_EQ(page.statusLabel->text(), "Kredsløbet kunne ikke læses.");
+}
+
+TEST_F(OpgaverPageTest, OpeningAsksBeforeItReplacesTheStudentsOwnCircuit)
+{
+    const Json own = circuitJson("dc", "220");
+    app::dataStore().put("kreds", own);
+    storeTasks(Json::parse(R"([{"id":"a","title":"A","circuit":)" + circuitJson("dc", "47").dump(0) + "}]"));
+    OpgaverPage& page = makePage();
+    window_->navigate("opgaver");
+    const auto questionBox = page.confirmReplace;
+    QString question;
+    page.confirmReplace = [&question](const QString& q) { question = q; return false; };
+    QTest::mouseClick(button(cards()[0], "Åbn i Tegn et kredsløb"), Qt::LeftButton);
+    EXPECT_TRUE(question.contains("erstatter dit eget kredsløb med jævnstrøm")) << question.toStdString();
+    EXPECT_EQ(window_->currentRoute, "opgaver");
+    EXPECT_EQ(stored("kreds").dump(0), own.dump(0));
+    EXPECT_EQ(fl::currentCircuit().root->children.at(0)->value, "220");
+
+    // The real question box: "Nej" is its default, so Enter keeps the student's circuit.
+    page.confirmReplace = questionBox;
+    app::test::answerNextModal([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    QTest::mouseClick(button(cards()[0], "Åbn i Tegn et kredsløb"), Qt::LeftButton);
+    EXPECT_EQ(stored("kreds").dump(0), own.dump(0));
+
+    page.confirmReplace = [](const QString&) { return true; };
+    QTest::mouseClick(button(cards()[0], "Åbn i Tegn et kredsløb"), Qt::LeftButton);
+    EXPECT_EQ(window_->currentRoute, "kreds");
+    EXPECT_EQ(stored("kreds").get("root").get("ch").items.at(0).get("v").str(), "47");
+}
+
+TEST_F(OpgaverPageTest, HandingInSendsTheAnswerAndKeepsTheRecord)
+{
+    storeTasks(Json::parse(R"([{"id":"t1","title":"Ohm"}])"));
+    setTasksReply("{}");
+    OpgaverPage& page = makePage();
+    app::Card* card = cards().at(0);
+    auto* answer = card->findChild<QLineEdit*>();
+    QLabel* status = nullptr;
+    for (QLabel* l : card->findChildren<QLabel*>())
+        if (l->text() == "Ikke afleveret")
+            status = l;
+    ASSERT_TRUE(answer && status);
+
+    QTest::keyClicks(answer, "  42 V ");
+    QTest::mouseClick(button(card, "Aflever som løst"), Qt::LeftButton);
+    EXPECT_EQ(status->text(), "Skriv dit navn øverst først.");
+    EXPECT_TRUE(server->takeRequests().empty());
+
+    QTest::keyClicks(page.nameEdit, " Ida ");
+    QTest::mouseClick(button(card, "Aflever som løst"), Qt::LeftButton);
+    const std::string uid = stored("class_uid").str();
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{24}$").match(QString::fromStdString(uid)).hasMatch()) << uid;
+    std::vector<Json> requests = server->takeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].get("path").str(), "/api/tasks/answer");
+    EXPECT_EQ(requests[0].get("body").str(),
+              R"({"answer":"42 V","id":"t1","name":"Ida","status":"done","uid":")" + uid
+                  + R"(","version":"1.0.30"})");
+    EXPECT_EQ(stored("student_name").str(), "Ida");
+    const Json record = stored("task_answers").get("t1");
+    EXPECT_EQ(record.get("status").str(), "done");
+    EXPECT_EQ(record.get("answer").str(), "42 V");
+    EXPECT_TRUE(QRegularExpression(R"(^\d{1,2}\.\d{1,2}\.\d{4} \d\d:\d\d$)")
+                    .match(QString::fromStdString(record.get("at").str())).hasMatch());
+    EXPECT_EQ(status->text().toStdString(), "Afleveret " + record.get("at").str());
+
+    // A question replaces the record; the uid made the first time is used again.
+    answer->setText("Hvad er R2?");
+    QTest::mouseClick(button(card, "Send som spørgsmål"), Qt::LeftButton);
+    requests = server->takeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].get("body").str().find(R"("status":"question","uid":")" + uid), std::string::npos);
+    EXPECT_EQ(stored("task_answers").get("t1").get("status").str(), "question");
+    EXPECT_TRUE(status->text().startsWith("Sendt som spørgsmål "));
+
+    // A refusal keeps the last record.
+    answerReply_ = R"({"error":"Opgaven er <lukket>"})";
+    setTasksReply("{}");
+    answer->setText("Sent svar");
+    QTest::mouseClick(button(card, "Aflever som løst"), Qt::LeftButton);
+    EXPECT_EQ(status->text(), "Kunne ikke sende: Opgaven er <lukket>");
+    EXPECT_EQ(status->textFormat(), Qt::PlainText);
+    EXPECT_EQ(stored("task_answers").get("t1").get("answer").str(), "Hvad er R2?");
+
+    // A new render shows the stored record.
+    page.onThemeChanged();
+    card = cards().at(0);
+    EXPECT_EQ(card->findChild<QLineEdit*>()->text(), "Hvad er R2?");
+    EXPECT_TRUE(labelTexts(card).filter("Sendt som spørgsmål ").size() == 1);
+}
+
+TEST_F(OpgaverPageTest, ShowingThePageRendersOnlyWhenTheStampChanged)
+{
+    storeTasks(Json::parse(R"([{"id":"a","title":"A"}])"), 7);
+    OpgaverPage& page = makePage();
+    app::Card* before = cards().at(0);
+    page.onShown();
+    EXPECT_EQ(cards().at(0), before);
+    EXPECT_TRUE(stored("tasks_seen").get("a").boolOr(false));
+
+    storeTasks(Json::parse(R"([{"id":"a","title":"A"},{"id":"b","title":"B"}])"), 8);
+    page.onShown();
+    EXPECT_EQ(cards().size(), 2u);
+    EXPECT_EQ(page.shownUpdated, 8);
+    EXPECT_TRUE(stored("tasks_seen").get("b").boolOr(false));
+}
+
+}  // namespace

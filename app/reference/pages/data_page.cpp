@@ -1,0 +1,230 @@
+#include "reference/pages/data_page.h"
+
+#include "circuit/model/circuit.h"
+#include "core/format.h"
+#include "core/html.h"
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/sheet_records.h"
+#include "core/shutdown.h"
+#include "core/store.h"
+#include "core/strings.h"
+#include "practice/engine/exam_history.h"
+#include "practice/engine/flash_cards.h"
+#include "practice/engine/practice_stats.h"
+#include "reference/pages/guide_frame.h"
+#include "widgets/card.h"
+#include "widgets/controls.h"
+#include "widgets/sheet_view.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <mutex>
+
+namespace app {
+
+namespace {
+
+const char* const kOwnKeys[] = {"telemetry", "telemetry_uid", "class_uid"};
+
+std::string summaryHtml()
+{
+    double answers = 0;
+    {
+        const fl::PracticeStats& stats = fl::practiceStats();
+        std::lock_guard<std::recursive_mutex> lock(stats.mutex);
+        for (const auto& [key, entry] : stats.byCategory)
+            answers += entry.total;
+    }
+    const fl::CardSchedule& cards = fl::cardSchedule();
+    double learnt = 0;
+    for (const auto& [id, state] : cards)
+        learnt += state.box >= 3 ? 1 : 0;
+    double components = 0;
+    fl::forEachNode(fl::currentCircuit().root, [&components](const fl::CNodePtr& node) {
+        components += node->isGroup ? 0 : 1;
+    });
+    const auto cell = [](const char* label, double value) {
+        return fl::ResultRow(std::string("<span>") + label + "</span>", value, "", false);
+    };
+    return htmlKvGrid({
+        cell("Opgaver besvaret", answers),
+        cell("Eksamener", static_cast<double>(fl::examHistory().size())),
+        cell("Formelkort øvet", static_cast<double>(cards.size())),
+        cell("Formelkort lært (kasse 3+)", learnt),
+        cell("Komponenter i dit kredsløb", components),
+        cell("Gemte ting i alt", static_cast<double>(dataStore().keys().size())),
+    });
+}
+
+QString downloadFolder() { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); }
+
+}  // namespace
+
+std::string keepOwnIdentity(const std::string& fileText)
+{
+    Json document = Json::parse(fileText);
+    std::map<std::string, Json>& data = document["data"].obj();
+    for (const char* key : kOwnKeys) {
+        const std::string storageKey = std::string("fs_") + key;
+        data.erase(storageKey);
+        const Json own = dataStore().get(key);
+        if (!own.isNull())
+            data[storageKey] = Json(own.dump(0));
+    }
+    return document.dump(0);
+}
+
+DataPage::DataPage(MainWindow* window) : mainWindow(window)
+{
+    quitProgram = [] { QCoreApplication::quit(); };
+
+    Card* header = addGuideHeader(
+        this, QStringLiteral("Hjælp"), QStringLiteral("Gem og hent mine data"),
+        QStringLiteral("Programmet gemmer dit arbejde på denne computer: statistik fra øvelser og "
+                       "eksamener, formelkortene, dit tegnede kredsløb, din egen formelsamling og dine "
+                       "indstillinger. Det følger ikke med til en anden computer. Gem det derfor i en "
+                       "fil en gang imellem. Filen kan hentes ind igen her – også på en anden computer, "
+                       "og den kan også læses af den gamle HTML-udgave."));
+    summary = new SheetView(header);
+    summary->setMaximumHeight(120);
+    header->layout->addWidget(summary);
+    QHBoxLayout* row = header->addButtonRow();
+    saveButton = addButton(header, row, QStringLiteral("Gem mine data i en fil"), "primary");
+    loadButton = addButton(header, row, QStringLiteral("Hent data fra en fil"));
+    status = new QLabel(header);
+    status->setTextFormat(Qt::RichText);
+    status->setWordWrap(true);
+    status->hide();
+    header->layout->addWidget(status);
+
+    Card* consent = addCard();
+    consent->addTitle(QStringLiteral("Anonym statistik"));
+    consent->addHint(QStringLiteral(
+        "Hvis du siger ja, sender programmet ved start, hvilke sider du har brugt (kun antal pr. "
+        "side), programmets version og en rapport, hvis programmet er gået ned. Det er anonymt: "
+        "kun et tilfældigt id – ingen navne og ingen opgaver. Det hjælper udviklerne med at se, "
+        "hvad der bruges og fejler."));
+    telemetryBox = new QCheckBox(QStringLiteral("Send anonym brugsstatistik og nedbrudsrapporter"), consent);
+    consent->layout->addWidget(telemetryBox);
+    telemetryBox->setChecked(dataStore().get("telemetry").boolOr(false));
+
+    connect(saveButton, &QPushButton::clicked, this, [this] { saveToFile(); });
+    connect(loadButton, &QPushButton::clicked, this, [this] { loadFromFile(); });
+    connect(telemetryBox, &QCheckBox::toggled, this, [this](bool on) { setTelemetry(on); });
+
+    draw();
+}
+
+void DataPage::draw()
+{
+    summary->setBuilder([] { return summaryHtml(); });
+}
+
+void DataPage::setTelemetry(bool on) { dataStore().put("telemetry", Json(on)); }
+
+void DataPage::setStatus(const QString& text, bool error)
+{
+    const Palette& palette = currentPalette();
+    std::string style = "background:" + (error ? palette.chip : palette.soft)
+                        + ";border-radius:8px;padding:8px 12px;";
+    if (error)
+        style += "color:" + palette.bad;
+    status->setStyleSheet(toQ(style));
+    status->setText(text);
+    status->show();
+}
+
+void DataPage::saveToFile()
+{
+    const QString proposed = downloadFolder() + QStringLiteral("/Tivalo data ")
+                             + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
+                             + QStringLiteral(".json");
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Gem mine data"), proposed,
+                                                      QStringLiteral("JSON (*.json)"));
+    if (!path.isEmpty())
+        writeDataFile(path);
+}
+
+void DataPage::writeDataFile(const QString& path)
+{
+    const std::string text = dataStore().toText();
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly)
+                         && file.write(text.data(), static_cast<qint64>(text.size()))
+                                == static_cast<qint64>(text.size())
+                         && file.commit();
+    if (!written) {
+        file.cancelWriting();
+        setStatus(QStringLiteral("Filen kunne ikke gemmes."), true);
+        return;
+    }
+    setStatus(QStringLiteral("✓ Gemt som <b>") + toQ(htmlEscape(toStd(path)))
+                  + QStringLiteral("</b>. Gem filen et sikkert sted – fx sammen med programmet."),
+              false);
+}
+
+void DataPage::loadFromFile()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Hent data"), downloadFolder(),
+                                                      QStringLiteral("JSON (*.json)"));
+    if (!path.isEmpty())
+        readDataFile(path);
+}
+
+void DataPage::readDataFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setStatus(QStringLiteral("Filen kunne ikke læses."), true);
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::string saved;
+    if (!DataStore::checkImport(text, &saved)) {
+        setStatus(QStringLiteral("Det er ikke en datafil fra Tivalo."), true);
+        return;
+    }
+
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Hent data"),
+                         QStringLiteral("Dine nuværende data (statistik, formelkort, eksamener, kredsløb og "
+                                        "indstillinger) bliver erstattet af dem i filen fra ")
+                             + toQ(saved) + QStringLiteral(". Fortsæt?"),
+                         QMessageBox::NoButton, this);
+    question.setTextFormat(Qt::PlainText);
+    QPushButton* yes = question.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* no = question.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
+    question.setDefaultButton(no);
+    question.setEscapeButton(no);
+    question.exec();
+    if (question.clickedButton() != yes)
+        return;
+
+    const std::string before = dataStore().toText();
+    if (!dataStore().importText(keepOwnIdentity(text))) {
+        // The file on disk is still the old one; the entries in memory go back to it too.
+        dataStore().importText(before);
+        setStatus(QStringLiteral("Dataene kunne ikke gemmes på denne computer, så intet er ændret. "
+                                 "Tjek, at der er plads på disken."),
+                  true);
+        return;
+    }
+    QMessageBox::information(this, QStringLiteral("Hent data"),
+                             QStringLiteral("Dine data er hentet. Programmet starter forfra, så alt bliver vist."));
+    requestRestart();
+    if (quitProgram)
+        quitProgram();
+}
+
+}  // namespace app

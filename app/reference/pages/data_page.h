@@ -1,0 +1,57 @@
+#pragma once
+// "Gem og hent mine data": a count of what the program remembers, the whole user-data store
+// saved to and loaded from a file, and the consent to the anonymous usage and crash reports.
+
+#include "widgets/page.h"
+
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace app {
+
+class MainWindow;
+class SheetView;
+
+class DataPage : public Page {
+    Q_OBJECT
+public:
+    explicit DataPage(MainWindow* mainWindow);
+
+    // The summary, counted afresh.
+    void draw();
+    void onShown() override { draw(); }
+
+    // "Gem mine data i en fil": asks for a file name, then writeDataFile.
+    void saveToFile();
+    // "Hent data fra en fil": asks for a file, then readDataFile.
+    void loadFromFile();
+    void setTelemetry(bool on);
+    void setStatus(const QString& text, bool error);
+
+    // Writes the store's document to path, whole or not at all.
+    void writeDataFile(const QString& path);
+    // Checks the file, asks, imports it and, once it is saved, ends the program so that a new
+    // copy starts after the shutdown.
+    void readDataFile(const QString& path);
+
+    // Ends the running program; the event loop's quit by default.
+    std::function<void()> quitProgram;
+
+    MainWindow* mainWindow;
+    SheetView* summary = nullptr;
+    QLabel* status = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* loadButton = nullptr;
+    QCheckBox* telemetryBox = nullptr;
+};
+
+// The file text to import with this installation's own consent and ids put in place of the
+// file's ("telemetry", "telemetry_uid", "class_uid"); the text must have passed checkImport.
+std::string keepOwnIdentity(const std::string& fileText);
+
+}  // namespace app

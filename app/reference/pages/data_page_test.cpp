@@ -1,0 +1,298 @@
+#include "reference/pages/data_page.h"
+
+#include "core/shutdown.h"
+#include "practice/engine/practice_stats.h"
+#include "widgets/sheet_view.h"
+#include "window/window_test_support.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <sys/mount.h>
+
+#include <memory>
+
+namespace {
+
+using app::DataPage;
+using app::Json;
+
+// Clicks the button with this text in the next message box and keeps its text.
+void answerBox(const QString& buttonText, QString* shownText = nullptr, bool* plain = nullptr)
+{
+    app::test::answerNextModal([buttonText, shownText, plain](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_TRUE(box);
+        if (shownText)
+            *shownText = box->text();
+        if (plain)
+            *plain = box->textFormat() == Qt::PlainText;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == buttonText || (buttonText == "OK" && box->buttons().size() == 1)) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << buttonText.toStdString();
+        box->reject();
+    });
+}
+
+class DataPageTest : public app::test::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        app::requestRestart(false);
+        openWindow();
+    }
+    void TearDown() override
+    {
+        page_.reset();
+        app::requestRestart(false);
+        if (!mounted_.isEmpty())
+            umount(mounted_.toLocal8Bit().constData());
+        WindowTest::TearDown();
+    }
+    DataPage& makePage()
+    {
+        page_ = std::make_unique<DataPage>(window_.get());
+        page_->quitProgram = [this] { ++quits_; };
+        page_->resize(900, 700);
+        page_->show();
+        return *page_;
+    }
+    QString file(const QString& name) const { return dir_.path() + "/" + name; }
+    void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // A tmpfs of 16 KiB inside the test folder, or empty when this system cannot mount one.
+    QString tinyDisk()
+    {
+        const QString path = file("tiny");
+        QDir().mkpath(path);
+        if (mount("tmpfs", path.toLocal8Bit().constData(), "tmpfs", 0, "size=16k") != 0)
+            return QString();
+        mounted_ = path;
+        return path;
+    }
+    static std::map<std::string, std::string> storedTexts()
+    {
+        std::map<std::string, std::string> out;
+        for (const std::string& key : app::dataStore().keys())
+            out[key] = app::dataStore().get(key).dump(0);
+        return out;
+    }
+    std::string statusText() const { return page_->status->text().toStdString(); }
+    bool statusIsError() const { return page_->status->styleSheet().contains("color:"); }
+
+    std::unique_ptr<DataPage> page_;
+    QString mounted_;
+    int quits_ = 0;
+};
+
+TEST_F(DataPageTest, ExportThenImportRestoresEveryEntry)
+{
+    app::dataStore().put("komma", Json(false));
+    app::dataStore().put("minform", Json::parse(R"(["ohm","XL"])"));
+    app::dataStore().put("ordliste_q", Json("Spænding & <strøm>"));
+    app::dataStore().put("telemetry", Json(true));
+    app::dataStore().put("class_uid", Json("fil0000000000000000000000"));
+    DataPage& page = makePage();
+    const QString path = file("eksport.json");
+    page.writeDataFile(path);
+    EXPECT_EQ(statusText(), "✓ Gemt som <b>" + path.toStdString()
+                                + "</b>. Gem filen et sikkert sted – fx sammen med programmet.");
+    EXPECT_FALSE(statusIsError());
+    const std::map<std::string, std::string> exported = storedTexts();
+
+    // Another computer: other entries, its own consent and ids.
+    for (const std::string& key : app::dataStore().keys())
+        app::dataStore().remove(key);
+    app::dataStore().put("tema", Json("mørk"));
+    app::dataStore().put("telemetry", Json(false));
+    app::dataStore().put("telemetry_uid", Json("egen111111111111111111111"));
+
+    QString question;
+    bool plain = false;
+    answerBox("Ja", &question, &plain);
+    QTimer::singleShot(0, [] { answerBox("OK"); });
+    page.readDataFile(path);
+    EXPECT_TRUE(question.startsWith("Dine nuværende data (statistik, formelkort, eksamener, kredsløb og "
+                                    "indstillinger) bliver erstattet af dem i filen fra "));
+    EXPECT_TRUE(question.endsWith(". Fortsæt?"));
+    EXPECT_TRUE(plain);
+
+    std::map<std::string, std::string> expected = exported;
+    expected["telemetry"] = "false";
+    expected["telemetry_uid"] = "\"egen111111111111111111111\"";
+    expected.erase("class_uid");
+    EXPECT_EQ(storedTexts(), expected);
+    EXPECT_TRUE(app::restartRequested());
+    EXPECT_EQ(quits_, 1);
+
+    // The file on disk holds the import, so the new copy reads it.
+    app::DataStore reread;
+    reread.setPath(dataPath());
+    ASSERT_TRUE(reread.load());
+    EXPECT_EQ(reread.get("ordliste_q").str(), "Spænding & <strøm>");
+    EXPECT_FALSE(reread.get("tema").isString());
+}
+
+TEST_F(DataPageTest, FilesThatAreNoDataFileAreRefused)
+{
+    app::dataStore().put("komma", Json(true));
+    DataPage& page = makePage();
+    struct Case {
+        const char* name;
+        const char* content;  // nullptr: no such file
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"mangler.json", nullptr, "Filen kunne ikke læses."},
+        {"tom.json", "", "Det er ikke en datafil fra Tivalo."},
+        {"skadet.json", R"({"app":"Tivalo","data":{"fs_x":"1")", "Det er ikke en datafil fra Tivalo."},
+        {"fremmed.json", R"({"app":"Andet","data":{}})", "Det er ikke en datafil fra Tivalo."},
+        {"ingen-data.json", R"({"app":"Tivalo","data":[]})", "Det er ikke en datafil fra Tivalo."},
+        {"liste.json", R"([{"app":"Tivalo"}])", "Det er ikke en datafil fra Tivalo."},
+    };
+    const auto before = storedTexts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.content)
+            writeFile(file(c.name), c.content);
+        page.readDataFile(file(c.name));
+        EXPECT_EQ(statusText(), c.shown);
+        EXPECT_TRUE(statusIsError());
+        EXPECT_EQ(storedTexts(), before);
+    }
+    EXPECT_FALSE(app::restartRequested());
+}
+
+TEST_F(DataPageTest, TheQuestionShowsTheSavedTextAsPlainTextAndNoKeepsEverything)
+{
+    app::dataStore().put("komma", Json(true));
+    DataPage& page = makePage();
+    const auto before = storedTexts();
+    writeFile(file("a.json"), R"({"app":"Quillet","data":{"fs_komma":"false"},"saved":"<b>i går</b> & i dag"})");
+    writeFile(file("b.json"), R"({"app":"Tivalo","data":{}})");
+
+    QString question;
+    bool plain = false;
+    answerBox("Nej", &question, &plain);
+    page.readDataFile(file("a.json"));
+    EXPECT_TRUE(question.contains("i filen fra <b>i går</b> & i dag. Fortsæt?")) << question.toStdString();
+    EXPECT_TRUE(plain);
+    EXPECT_EQ(storedTexts(), before);
+
+    answerBox("Nej", &question);
+    page.readDataFile(file("b.json"));
+    EXPECT_TRUE(question.endsWith("i filen fra . Fortsæt?")) << question.toStdString();
+    EXPECT_EQ(storedTexts(), before);
+    EXPECT_EQ(quits_, 0);
+}
+
+TEST_F(DataPageTest, AFileThatCannotBeWrittenIsNeverReportedAsSaved)
+{
+    DataPage& page = makePage();
+    page.writeDataFile(file("ingen/mappe/her/data.json"));
+    EXPECT_EQ(statusText(), "Filen kunne ikke gemmes.");
+    EXPECT_TRUE(statusIsError());
+
+    const QString disk = tinyDisk();
+    if (disk.isEmpty())
+        GTEST_SKIP() << "no tmpfs to fill on this system";
+    app::dataStore().put("stor", Json(std::string(64 * 1024, 'x')));
+    page.writeDataFile(disk + "/data.json");
+    EXPECT_EQ(statusText(), "Filen kunne ikke gemmes.");
+    EXPECT_FALSE(QFile::exists(disk + "/data.json"));
+}
+
+TEST_F(DataPageTest, AnImportThatCannotBeSavedChangesNothing)
+{
+    const QString disk = tinyDisk();
+    if (disk.isEmpty())
+        GTEST_SKIP() << "no tmpfs to fill on this system";
+    app::dataStore().setPath((disk + "/data.json").toStdString());
+    app::dataStore().put("komma", Json(true));
+    const auto before = storedTexts();
+    DataPage& page = makePage();
+    Json big = Json::object();
+    big["app"] = "Tivalo";
+    big["data"]["fs_stor"] = Json(std::string(64 * 1024, 'y')).dump(0);
+    writeFile(file("stor.json"), QByteArray::fromStdString(big.dump(0)));
+
+    answerBox("Ja");
+    page.readDataFile(file("stor.json"));
+    EXPECT_TRUE(statusIsError());
+    EXPECT_TRUE(page.status->text().startsWith("Dataene kunne ikke gemmes"));
+    EXPECT_EQ(storedTexts(), before);
+    EXPECT_FALSE(app::restartRequested());
+    EXPECT_EQ(quits_, 0);
+    app::DataStore reread;
+    reread.setPath((disk + "/data.json").toStdString());
+    ASSERT_TRUE(reread.load());
+    EXPECT_EQ(reread.get("komma").dump(0), "true");
+    app::dataStore().setPath(dataPath());
+}
+
+TEST_F(DataPageTest, ThePathInTheSuccessTextIsEscaped)
+{
+    DataPage& page = makePage();
+    QDir().mkpath(file("a<b&c"));
+    page.writeDataFile(file("a<b&c/d.json"));
+    EXPECT_NE(statusText().find("a&lt;b&amp;c/d.json</b>"), std::string::npos) << statusText();
+    EXPECT_TRUE(QFile::exists(file("a<b&c/d.json")));
+}
+
+TEST_F(DataPageTest, SummaryCountsWhatIsStored)
+{
+    const auto countOf = [this](const char* label) {
+        const QRegularExpression re(QStringLiteral("<span>%1</span>.*?class=\"val[^\"]*\">([^<]*)<")
+                                        .arg(QRegularExpression::escape(label)));
+        return QString::fromStdString(page_->summary->html()).contains(re)
+                   ? re.match(QString::fromStdString(page_->summary->html())).captured(1).trimmed()
+                   : QStringLiteral("(none)");
+    };
+    app::dataStore().put("komma", Json(true));
+    app::dataStore().put("tema", Json("lys"));
+    makePage();
+    EXPECT_EQ(countOf("Eksamener"), "0");
+    EXPECT_EQ(countOf("Formelkort øvet"), "0");
+    EXPECT_EQ(countOf("Formelkort lært (kasse 3+)"), "0");
+    const QString stored = QString::number(app::dataStore().keys().size());
+    EXPECT_EQ(countOf("Gemte ting i alt"), stored);
+
+    {
+        fl::PracticeStats& stats = fl::practiceStats();
+        std::lock_guard<std::recursive_mutex> lock(stats.mutex);
+        stats.byCategory["el"].total += 5;
+        stats.byCategory["ma"].total += 2;
+    }
+    const int answered = countOf("Opgaver besvaret").toInt();
+    page_->onShown();
+    EXPECT_EQ(countOf("Opgaver besvaret").toInt(), answered + 7);
+}
+
+TEST_F(DataPageTest, TheConsentBoxShowsAndStoresTheChoice)
+{
+    makePage();
+    EXPECT_FALSE(page_->telemetryBox->isChecked());
+    EXPECT_FALSE(stored("telemetry").isBool()) << "building the page writes nothing";
+    QTest::mouseClick(page_->telemetryBox, Qt::LeftButton, {}, QPoint(8, page_->telemetryBox->height() / 2));
+    EXPECT_EQ(stored("telemetry").dump(0), "true");
+    page_.reset();
+    makePage();
+    EXPECT_TRUE(page_->telemetryBox->isChecked());
+    page_->telemetryBox->click();
+    EXPECT_EQ(stored("telemetry").dump(0), "false");
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// "Om Tivalo": logo, version, the maker's links, and the way to the bug report, the update check
+// and the welcome pages.
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+namespace app {
+
+class AboutDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutDialog(QWidget* parent = nullptr, const QString& pageId = QString());
+
+    // Asks the server for the newest version and shows the answer in label.
+    static void checkForUpdate(QLabel* label, QPushButton* button);
+
+    QLabel* updateLabel = nullptr;
+    QPushButton* bugButton = nullptr;
+    QPushButton* updateButton = nullptr;
+    QPushButton* introButton = nullptr;
+    QPushButton* closeButton = nullptr;
+};
+
+// The update label's text for a successful check: the newest version or the new one on offer
+// (a download link only for an https address). Every server text is escaped.
+QString updateCheckText(const std::string& version, const std::string& downloadUrl);
+
+}  // namespace app

@@ -1,0 +1,119 @@
+#include "school/bug_report_dialog.h"
+
+#include "core/crash.h"
+#include "core/json.h"
+#include "core/qt_convert.h"
+#include "school/api_client.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QVBoxLayout>
+
+namespace app {
+
+namespace {
+
+QString redSpan(const QString& text)
+{
+    return QStringLiteral("<span style=\"color:#c62828\">%1</span>").arg(text);
+}
+
+}  // namespace
+
+QString cutWholeCharacters(const QString& text, int limit)
+{
+    if (text.size() <= limit)
+        return text;
+    const int end = limit > 0 && text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
+    return text.left(end);
+}
+
+BugReportDialog::BugReportDialog(const QString& pageId, QWidget* parent) : QDialog(parent), page(pageId)
+{
+    setWindowTitle(QStringLiteral("Rapportér en fejl"));
+    setMinimumWidth(520);
+    auto* layout = new QVBoxLayout(this);
+    // Never narrower than the styled buttons and the check box text need.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    layout->setSpacing(10);
+
+    auto* heading = new QLabel(QStringLiteral("<b style=\"font-size:14pt\">Rapportér en fejl</b>"), this);
+    heading->setTextFormat(Qt::RichText);
+    layout->addWidget(heading);
+    auto* intro = new QLabel(QStringLiteral(
+        "Skriv, hvad der gik galt, og hvad du gjorde lige før. Jo mere præcist, jo hurtigere kan vi "
+        "rette det. Rapporten sendes til dem, der laver Tivalo."), this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+
+    description = new QPlainTextEdit(this);
+    description->setPlaceholderText(
+        QStringLiteral("Fx: Jeg trykkede Beregn på et kredsløb med to spoler, og så …"));
+    description->setMinimumHeight(140);
+    layout->addWidget(description);
+    contact = new QLineEdit(this);
+    contact->setPlaceholderText(QStringLiteral("E-mail eller navn, hvis vi må skrive tilbage (valgfrit)"));
+    layout->addWidget(contact);
+    includeTechInfo = new QCheckBox(
+        QStringLiteral("Send teknisk info med: programversion, udgave, siden du var på og Windows-version"), this);
+    includeTechInfo->setChecked(true);
+    layout->addWidget(includeTechInfo);
+    status = new QLabel(this);
+    status->setTextFormat(Qt::RichText);
+    status->setWordWrap(true);
+    layout->addWidget(status);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* cancel = new QPushButton(QStringLiteral("Annullér"), this);
+    sendButton = new QPushButton(QStringLiteral("Send rapporten"), this);
+    sendButton->setDefault(true);
+    row->addWidget(cancel);
+    row->addWidget(sendButton);
+    layout->addLayout(row);
+
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(sendButton, &QPushButton::clicked, this, [this] { send(); });
+    description->setFocus();
+}
+
+void BugReportDialog::send()
+{
+    const QString text = description->toPlainText().trimmed();
+    if (text.size() < 10) {
+        status->setText(redSpan(QStringLiteral("Skriv lidt mere om fejlen, så vi kan finde den.")));
+        return;
+    }
+    sendButton->setEnabled(false);
+    status->setText(QStringLiteral("Sender…"));
+    QCoreApplication::processEvents();
+
+    Json body = Json::object();
+    body["text"] = toStd(cutWholeCharacters(text, 4000));
+    body["contact"] = toStd(cutWholeCharacters(contact->text().trimmed(), 120));
+    body["version"] = kAppVersion;
+    if (includeTechInfo->isChecked()) {
+        body["page"] = toStd(page);
+        body["os"] = toStd(QSysInfo::prettyProductName() + QStringLiteral(" (")
+                           + QSysInfo::currentCpuArchitecture() + QStringLiteral(")"));
+    }
+    std::string error;
+    if (!interfaceClient().sendBugReport(body.dump(0), error)) {
+        status->setText(redSpan(toQ(error).toHtmlEscaped()));
+        sendButton->setEnabled(true);
+        return;
+    }
+    status->setText(QStringLiteral("<span style=\"color:#1a7f37\">✓ Tak – rapporten er sendt.</span>"));
+    sendButton->setText(QStringLiteral("Luk"));
+    sendButton->setEnabled(true);
+    sendButton->disconnect();
+    connect(sendButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+// "Rapportér en fejl": the user describes a fault and sends it to the school server's "/bug".
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace app {
+
+class BugReportDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit BugReportDialog(const QString& pageId, QWidget* parent = nullptr);
+
+    // Checks the description and sends the report; after a success the button closes the dialog.
+    void send();
+
+    QString page;
+    QPlainTextEdit* description = nullptr;
+    QLineEdit* contact = nullptr;
+    QCheckBox* includeTechInfo = nullptr;
+    QLabel* status = nullptr;
+    QPushButton* sendButton = nullptr;
+};
+
+// The first limit UTF-16 units of text, one less when the cut would split a surrogate pair.
+QString cutWholeCharacters(const QString& text, int limit);
+
+}  // namespace app

@@ -1,0 +1,114 @@
+#include "school/bug_report_dialog.h"
+
+#include "school/dialog_test_support.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+using app::BugReportDialog;
+using app::Json;
+
+class BugReportDialogTest : public app::test::ServerDialogTest {};
+
+TEST_F(BugReportDialogTest, TooShortADescriptionIsRefused)
+{
+    BugReportDialog dialog(QStringLiteral("kreds"));
+    dialog.show();
+    QTest::keyClicks(dialog.description, "   ni bogst   ");
+    QTest::mouseClick(dialog.sendButton, Qt::LeftButton);
+    EXPECT_EQ(dialog.status->text(),
+              "<span style=\"color:#c62828\">Skriv lidt mere om fejlen, så vi kan finde den.</span>");
+    EXPECT_TRUE(dialog.sendButton->isEnabled());
+    EXPECT_TRUE(server->takeRequests().empty());
+
+    dialog.description->setPlainText("   ti bogstav   ");  // ten characters after trimming
+    QTest::mouseClick(dialog.sendButton, Qt::LeftButton);
+    EXPECT_EQ(server->takeRequests().size(), 1u);
+}
+
+TEST_F(BugReportDialogTest, SendsTheReportAndThenCloses)
+{
+    BugReportDialog dialog(QStringLiteral("ohm"));
+    dialog.show();
+    dialog.description->setPlainText("  Beregn giver et forkert tal  ");
+    QTest::keyClicks(dialog.contact, " ida@skole.dk ");
+    QTest::mouseClick(dialog.sendButton, Qt::LeftButton);
+    std::vector<Json> requests = server->takeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].get("path").str(), "/api/bug");
+    const Json body = Json::parse(requests[0].get("body").str());
+    EXPECT_EQ(body.get("text").str(), "Beregn giver et forkert tal");
+    EXPECT_EQ(body.get("contact").str(), "ida@skole.dk");
+    EXPECT_EQ(body.get("version").str(), "1.0.30");
+    EXPECT_EQ(body.get("page").str(), "ohm");
+    EXPECT_NE(body.get("os").str().find(" ("), std::string::npos);
+    EXPECT_TRUE(body.has("uid"));
+    EXPECT_EQ(dialog.status->text(), "<span style=\"color:#1a7f37\">✓ Tak – rapporten er sendt.</span>");
+    EXPECT_EQ(dialog.sendButton->text(), "Luk");
+
+    QTest::mouseClick(dialog.sendButton, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(server->takeRequests().empty()) << "\"Luk\" sends nothing";
+}
+
+TEST_F(BugReportDialogTest, LongTextsAreCutBetweenCharacters)
+{
+    const QString emoji = QStringLiteral("😀");  // two UTF-16 units
+    struct Case {
+        QString text;
+        QString contact;
+        QString sentText;
+        QString sentContact;
+    };
+    const Case cases[] = {
+        {QString(5000, 'a'), QString(200, 'k'), QString(4000, 'a'), QString(120, 'k')},
+        {QString(3999, 'a') + emoji + "b", QString(119, 'k') + emoji, QString(3999, 'a'), QString(119, 'k')},
+        {QString(3998, 'a') + emoji + "b", QString(118, 'k') + emoji + "z", QString(3998, 'a') + emoji,
+         QString(118, 'k') + emoji},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentText.size());
+        BugReportDialog dialog{QString()};
+        dialog.description->setPlainText(c.text);
+        dialog.contact->setText(c.contact);
+        dialog.includeTechInfo->setChecked(false);
+        dialog.send();
+        const std::vector<Json> requests = server->takeRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        const Json body = Json::parse(requests[0].get("body").str());
+        EXPECT_EQ(QString::fromStdString(body.get("text").str()), c.sentText);
+        EXPECT_EQ(QString::fromStdString(body.get("contact").str()), c.sentContact);
+        EXPECT_FALSE(body.has("page"));
+        EXPECT_FALSE(body.has("os"));
+    }
+}
+
+TEST_F(BugReportDialogTest, AFailedSendCanBeSentAgain)
+{
+    replyTo("/api/bug", 200, R"({"error":"For mange <rapporter> & mere"})");
+    BugReportDialog dialog{QString()};
+    dialog.description->setPlainText("Programmet lukker ved start");
+    dialog.send();
+    EXPECT_EQ(dialog.status->text(),
+              "<span style=\"color:#c62828\">For mange &lt;rapporter&gt; &amp; mere</span>");
+    EXPECT_TRUE(dialog.sendButton->isEnabled());
+    EXPECT_EQ(dialog.sendButton->text(), "Send rapporten");
+
+    replyTo("/api/bug", 503, "nede");
+    QTest::mouseClick(dialog.sendButton, Qt::LeftButton);
+    EXPECT_EQ(dialog.status->text(),
+              "<span style=\"color:#c62828\">Serveren svarede med en fejl (503).</span>");
+
+    server->setRoutes(Json::object());
+    QTest::mouseClick(dialog.sendButton, Qt::LeftButton);
+    EXPECT_EQ(dialog.sendButton->text(), "Luk");
+    EXPECT_EQ(server->takeRequests().size(), 3u);
+    EXPECT_EQ(dialog.description->toPlainText(), "Programmet lukker ved start");
+}
+
+}  // namespace
