@@ -13,6 +13,8 @@
 #include "tools/pages/ac_demo_page.h"
 #include "tools/pages/ac_page.h"
 #include "tools/pages/drop_page.h"
+#include "tools/pages/kabel_page.h"
+#include "tools/pages/komp_page.h"
 #include "tools/pages/motor_page.h"
 #include "tools/pages/trafo_page.h"
 #include "tools/pages/res_page.h"
@@ -48,8 +50,8 @@ const std::map<std::string, PageFactory>& routeTable()
         {"opgaver", placeholder("opgaver")},            // OpgaverPage
         {"trafo", [](MainWindow* w) -> Page* { return new TrafoPage(w); }},
         {"trefase", placeholder("trefase")},            // TrefasePage
-        {"komp", placeholder("komp")},                  // KompPage
-        {"kabel", placeholder("kabel")},                // KabelPage
+        {"komp", [](MainWindow* w) -> Page* { return new KompPage(w); }},
+        {"kabel", [](MainWindow* w) -> Page* { return new KabelPage(w); }},
         {"sf1", [](MainWindow* w) -> Page* { return new DropPage(w, false); }},
         {"sf3", [](MainWindow* w) -> Page* { return new DropPage(w, true); }},
         {"ikmax", [](MainWindow* w) -> Page* { return new IkmaxPage(w); }},

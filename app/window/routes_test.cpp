@@ -51,7 +51,9 @@ TEST(Routes, EveryRouteMakesAFreshPageShowingItsTitle)
             {"udregnere", QStringLiteral("Udregnere")}, {"minform", QStringLiteral("Min formelsamling")},
             {"ac", QStringLiteral("Vekselstrømskreds: R, L og C i serie")},
             {"ikmax", QStringLiteral("Ik max (største kortslutningsstrøm)")},
-            {"ikmin", QStringLiteral("Ik min (mindste kortslutningsstrøm)")}};
+            {"ikmin", QStringLiteral("Ik min (mindste kortslutningsstrøm)")},
+            {"komp", QStringLiteral("Kompensering (faseforbedring)")},
+            {"kabel", QStringLiteral("Kabeldimensionering (spændingsfald)")}};
         const auto header = headerTitles.find(route.first);
         if (route.first != "hjem") {
             const QString shown = header == headerTitles.end() ? title : header->second;
