@@ -8,7 +8,6 @@
 #include "figures/illustration_test_support.h"
 #include "formulas/formula.h"
 #include "formulas/sample_values_test_support.h"
-#include "tools/solvers/power_triangle_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +64,6 @@ TEST_F(FigureTest, EveryWorkedSolutionShowsItsIllustration) {
                                                "tfP", "tfQ", "tfPf", "tfFY", "tfFD1", "tfFD2"};
     // The power triangle needs P or cos φ, which the formula of S alone does not hold.
     const std::set<std::string> noFigure{"tfS"};
-    installPowerTriangleFigures();
     std::mt19937 gen(20240611);
     std::set<std::string> drawnIds;
     for (const Formula& f : formulas()) {
