@@ -24,6 +24,8 @@
 #include "tools/pages/energi_page.h"
 #include "tools/pages/enheder_page.h"
 #include "tools/pages/farve_page.h"
+#include "tools/pages/kabel_page.h"
+#include "tools/pages/komp_page.h"
 #include "tools/pages/motor_page.h"
 #include "tools/pages/trafo_page.h"
 #include "tools/pages/res_page.h"
@@ -59,8 +61,8 @@ const std::map<std::string, PageFactory>& routeTable()
         {"opgaver", [](MainWindow* w) -> Page* { return new OpgaverPage(w); }},
         {"trafo", [](MainWindow* w) -> Page* { return new TrafoPage(w); }},
         {"trefase", placeholder("trefase")},            // TrefasePage
-        {"komp", placeholder("komp")},                  // KompPage
-        {"kabel", placeholder("kabel")},                // KabelPage
+        {"komp", [](MainWindow* w) -> Page* { return new KompPage(w); }},
+        {"kabel", [](MainWindow* w) -> Page* { return new KabelPage(w); }},
         {"sf1", [](MainWindow* w) -> Page* { return new DropPage(w, false); }},
         {"sf3", [](MainWindow* w) -> Page* { return new DropPage(w, true); }},
         {"ikmax", [](MainWindow* w) -> Page* { return new IkmaxPage(w); }},

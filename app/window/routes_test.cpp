@@ -52,7 +52,9 @@ TEST(Routes, EveryRouteMakesAFreshPageShowingItsTitle)
             {"ac", QStringLiteral("Vekselstrømskreds: R, L og C i serie")},
             {"ikmax", QStringLiteral("Ik max (største kortslutningsstrøm)")},
             {"ikmin", QStringLiteral("Ik min (mindste kortslutningsstrøm)")},
-            {"opgaveark", QStringLiteral("Opgaveark")}};
+            {"opgaveark", QStringLiteral("Opgaveark")},
+            {"komp", QStringLiteral("Kompensering (faseforbedring)")},
+            {"kabel", QStringLiteral("Kabeldimensionering (spændingsfald)")}};
         const auto header = headerTitles.find(route.first);
         // The statistics page draws its heading in its sheet, and only once it is shown.
         if (route.first != "hjem" && route.first != "statistik") {

@@ -53,9 +53,8 @@ Describer dropDescribeFn() {
 
 void appendSheetStep(std::map<std::string, double>& vars, std::vector<SheetStep>& steps, const std::string& title,
                      const std::string& ref, const std::vector<CalcLine>& lines, const std::string& lead) {
-    std::string body = lead;
-    for (const auto& line : lines) body += calcWithSteps(line.name, line.expr, vars, line.unit).html;
-    steps.push_back(SheetStep{title, ref, body, "", ""});
+    SheetContext sheet{vars, steps};
+    addFormulaStep(sheet, title, ref, lines, lead);
 }
 
 std::string missingMessage(const std::vector<std::string>& names) {

@@ -8,22 +8,15 @@
 
 #include "core/sheet_records.h"
 #include "engine/calc_steps.h"
+#include "tools/solvers/formula_step.h"
 #include "tools/solvers/tool_inputs.h"
 
 namespace fl {
 
-// One worked calculation of a sheet step.
-struct CalcLine {
-    std::string name;  // result variable
-    std::string expr;  // formula text
-    std::string unit;  // "" for a pure number
-};
-
 // Names every quantity the cable solvers compute, descriptions kept whole; "" for others.
 Describer dropDescribeFn();
 
-// Works the lines out in order into vars and appends one step whose body is lead followed by
-// the worked lines. A line without a real answer throws and no step is appended.
+// addFormulaStep on vars and steps, without angle names.
 void appendSheetStep(std::map<std::string, double>& vars, std::vector<SheetStep>& steps, const std::string& title,
                      const std::string& ref, const std::vector<CalcLine>& lines, const std::string& lead);
 

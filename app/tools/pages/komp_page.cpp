@@ -1,0 +1,50 @@
+#include "tools/pages/komp_page.h"
+
+#include <QComboBox>
+
+#include "core/json.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "tools/pages/usual_voltage.h"
+#include "tools/solvers/compensation.h"
+#include "widgets/card.h"
+#include "widgets/value_field.h"
+
+namespace app {
+
+KompPage::KompPage(MainWindow* mainWindow)
+    : ToolPage(mainWindow, QStringLiteral("Værktøj"), QStringLiteral("Kompensering (faseforbedring)"),
+               QStringLiteral("En induktiv belastning (fx en motor eller lysstofrør) har lav cos φ. Kondensatorer "
+                              "leverer reaktiv effekt, så nettet slipper for den, og strømmen bliver mindre. Udfyld P "
+                              "(eller strømmen I), den nuværende og den ønskede cos φ."),
+               QStringLiteral("Kompensering")) {
+    netChoice = card->addChoice(QStringLiteral("Net"),
+                                makeChoices({{"1", "1-faset"},
+                                             {"D", "3-faset – kondensatorer i trekant (Δ)"},
+                                             {"Y", "3-faset – kondensatorer i stjerne (Y)"}}),
+                                toQ(stateString("komp_net", "1")));
+    card->addField(QStringLiteral("P"), "Belastningens aktive effekt", "W");
+    card->addField(QStringLiteral("I"), "…eller strømmen før kompensering (hvis P ikke er givet)", "A");
+    card->addField(QStringLiteral("cosphi1"), "cos φ før kompensering", "");
+    card->addField(QStringLiteral("cosphi2"), "Ønsket cos φ efter kompensering", "", QStringLiteral("0,95"));
+    voltageField = card->addField(QStringLiteral("U"), "1-faset: spændingen U · 3-faset: netspændingen U<sub>N</sub>", "V");
+    card->addField(QStringLiteral("f"), "Frekvens", "Hz", QStringLiteral("50"));
+    connect(netChoice, &QComboBox::currentIndexChanged, this, [this] {
+        dataStore().put("komp_net", Json(toStd(netChoice->currentData().toString())));
+        syncVoltage();
+    });
+    syncVoltage();
+    addButtons(QStringLiteral("Beregn"), false);
+}
+
+void KompPage::syncVoltage() {
+    syncUsualVoltage(voltageField, netChoice->currentData().toString() == QLatin1String("1"));
+}
+
+fl::ToolOut KompPage::compute() {
+    fl::ToolOut out;
+    fl::compSolve(out, fieldValues(card), toStd(netChoice->currentData().toString()));
+    return out;
+}
+
+}  // namespace app

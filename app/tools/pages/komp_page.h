@@ -1,0 +1,28 @@
+#pragma once
+// Power-factor compensation: the capacitors that lift cos φ, for one phase or three in delta or
+// star; the chosen network is kept in the store.
+
+#include "tools/pages/tool_page.h"
+
+class QComboBox;
+
+namespace app {
+
+class ValueField;
+
+class KompPage : public ToolPage {
+    Q_OBJECT
+public:
+    explicit KompPage(MainWindow* mainWindow);
+
+    // "U" follows the network (230 or 400 V) until the user types another voltage.
+    void syncVoltage();
+
+    QComboBox* netChoice = nullptr;
+    ValueField* voltageField = nullptr;
+
+protected:
+    fl::ToolOut compute() override;
+};
+
+}  // namespace app
