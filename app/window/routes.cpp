@@ -15,6 +15,8 @@
 #include "tools/pages/drop_page.h"
 #include "tools/pages/motor_page.h"
 #include "tools/pages/trafo_page.h"
+#include "tools/pages/tri_page.h"
+#include "tools/pages/vec_page.h"
 #include "tools/pages/res_page.h"
 #include "tools/pages/short_circuit_pages.h"
 #include "window/calc_page.h"
@@ -57,8 +59,8 @@ const std::map<std::string, PageFactory>& routeTable()
         {"motor", [](MainWindow* w) -> Page* { return new MotorPage(w); }},
         {"ac", [](MainWindow* w) -> Page* { return new AcPage(w); }},
         {"res", [](MainWindow* w) -> Page* { return new ResPage(w); }},
-        {"tri", placeholder("tri")},                    // TriPage
-        {"vec", placeholder("vec")},                    // VecPage
+        {"tri", [](MainWindow* w) -> Page* { return new TriPage(w); }},
+        {"vec", [](MainWindow* w) -> Page* { return new VecPage(w); }},
         {"energi", placeholder("energi")},              // EnergiPage
         {"enheder", placeholder("enheder")},            // EnhederPage
         {"farve", placeholder("farve")},                // FarvePage
