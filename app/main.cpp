@@ -9,6 +9,7 @@
 #include "school/school_profile.h"
 #include "school/sync_thread.h"
 #include "school/welcome_dialog.h"
+#include "tools/solvers/power_triangle_figures.h"
 #include "window/main_window.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ std::string dataFolder()
 int main(int argc, char** argv)
 {
     app::installCrashHandlers();
+    fl::installPowerTriangleFigures();
 
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication application(argc, argv);

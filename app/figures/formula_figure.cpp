@@ -16,6 +16,7 @@
 #include "figures/vector_components_figure.h"
 #include "formulas/formula.h"
 
+#include <map>
 #include <utility>
 
 namespace fl {
@@ -48,8 +49,18 @@ std::string phaseTriangle(const std::string& id, const FigureValues& vars, const
     return phaseTriangleFigure(id, vars, hl);
 }
 
-// The compensation and three-phase power triangles come with their calculators.
-std::string notYetDrawn(const std::string&, const FigureValues&, const HighlightFn&, const Formula&) { return ""; }
+// The compensation and three-phase power triangles come with their calculators, which
+// install their drawers here.
+std::map<std::string, FormulaFigureDrawer>& installedDrawers() {
+    static std::map<std::string, FormulaFigureDrawer> drawers{
+        {"komp", nullptr}, {"tfY", nullptr}, {"tfD", nullptr}, {"tfPow", nullptr}};
+    return drawers;
+}
+
+std::string installed(const std::string& id, const FigureValues& vars, const HighlightFn& hl, const Formula&) {
+    const FormulaFigureDrawer& draw = installedDrawers().at(id);
+    return draw ? draw(id, vars, hl) : "";
+}
 
 const std::pair<const char*, Drawer> drawers[] = {
     {"circ", plain<drawSimpleCircuit>},
@@ -96,10 +107,10 @@ const std::pair<const char*, Drawer> drawers[] = {
     {"segment", plain<drawCircleSegment>},
     {"vec1", plain<drawVectorComponents>},
     {"parI", plain<drawCurrentTriangle>},
-    {"komp", notYetDrawn},
-    {"tfY", notYetDrawn},
-    {"tfD", notYetDrawn},
-    {"tfPow", notYetDrawn},
+    {"komp", installed},
+    {"tfY", installed},
+    {"tfD", installed},
+    {"tfPow", installed},
 };
 
 }  // namespace
@@ -112,6 +123,11 @@ std::string formulaFigure(const std::string& figureId, const std::map<std::strin
     for (const auto& [id, draw] : drawers)
         if (figureId == id) return draw(figureId, values, hl, formula);
     return "";
+}
+
+void setFormulaFigureDrawer(const std::string& figureId, FormulaFigureDrawer draw) {
+    const auto it = installedDrawers().find(figureId);
+    if (it != installedDrawers().end()) it->second = std::move(draw);
 }
 
 }  // namespace fl

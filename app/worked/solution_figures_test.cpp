@@ -8,6 +8,7 @@
 #include "figures/illustration_test_support.h"
 #include "formulas/formula.h"
 #include "formulas/sample_values_test_support.h"
+#include "tools/solvers/power_triangle_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,6 @@ using namespace illtest;
 
 namespace {
 
-// Ids whose drawers come with the compensation and three-phase calculators.
-const std::set<std::string> drawnLater{"komp", "tfY", "tfD", "tfPow"};
 
 // Sample values of the formula whose counts (corners, cells) are whole numbers, as a user's are.
 VarMap wholeCountSample(const Formula& f, std::mt19937& gen) {
@@ -50,13 +49,23 @@ std::string figureBlockOf(const std::string& html) {
 TEST_F(FigureTest, EveryWorkedSolutionShowsItsIllustration) {
     // Solved for these, the figure does not show the quantity found: the cell count stands only
     // in the frame's title and the corner count in the caption, S and the angle of "Pac"/"Qac"
-    // are derived (muted), and the rhombus gives its area in the caption.
+    // are derived (muted), the rhombus gives its area in the caption, and the three-phase power
+    // triangle shows only P, Q and S, not the line or phase values nor the power factor, and
+    // the star and delta drawings show the connection, not the power of a fault.
     const std::set<std::pair<std::string, std::string>> notDrawn{
         {"cells", "n"}, {"polyV", "n"}, {"polyS", "n"}, {"Pac", "U"},   {"Pac", "I"},
-        {"Pac", "cosphi"}, {"Qac", "U"}, {"Qac", "I"},  {"rhomb", "A"}};
+        {"Pac", "cosphi"}, {"Qac", "U"}, {"Qac", "I"},  {"rhomb", "A"},
+        {"tfP", "U_N"},  {"tfP", "I_N"},  {"tfP", "cosphi"}, {"tfQ", "U_N"}, {"tfQ", "I_N"}, {"tfQ", "phi"},
+        {"tfPf", "U_F"}, {"tfPf", "I_F"}, {"tfPf", "cosphi"}, {"tfFY", "P_fejl"}, {"tfFD1", "P_fejl"},
+        {"tfFD2", "P_fejl"}};
     // These show some given values only inside a sum, a difference or a derived value (ΣE,
-    // X_L − X_C, R + R_L, S = U·I, the angle of cos φ).
-    const std::set<std::string> combinedValues{"cells", "ZRLC", "Zcoil", "URLC", "Pac", "Qac", "pcos"};
+    // X_L − X_C, R + R_L, S = U·I, the angle of cos φ), or not at all (the line values of a
+    // power triangle, the power of a faulty star or delta).
+    const std::set<std::string> combinedValues{"cells", "ZRLC", "Zcoil", "URLC", "Pac", "Qac", "pcos", "kompQ",
+                                               "tfP", "tfQ", "tfPf", "tfFY", "tfFD1", "tfFD2"};
+    // The power triangle needs P or cos φ, which the formula of S alone does not hold.
+    const std::set<std::string> noFigure{"tfS"};
+    installPowerTriangleFigures();
     std::mt19937 gen(20240611);
     std::set<std::string> drawnIds;
     for (const Formula& f : formulas()) {
@@ -86,7 +95,7 @@ TEST_F(FigureTest, EveryWorkedSolutionShowsItsIllustration) {
                     EXPECT_TRUE(containsText(lastSvg(), highlightedText)) << lastSvg();
                 }
             }
-            if (drawnLater.count(f.figure)) {
+            if (noFigure.count(f.id)) {
                 EXPECT_FALSE(shown);
             } else {
                 EXPECT_TRUE(shown);
@@ -94,5 +103,5 @@ TEST_F(FigureTest, EveryWorkedSolutionShowsItsIllustration) {
             }
         }
     }
-    EXPECT_EQ(drawnIds.size() + drawnLater.size(), 48u);
+    EXPECT_EQ(drawnIds.size(), 48u);
 }
