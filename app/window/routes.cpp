@@ -15,6 +15,7 @@
 #include "tools/pages/drop_page.h"
 #include "tools/pages/motor_page.h"
 #include "tools/pages/trafo_page.h"
+#include "tools/pages/trefase_page.h"
 #include "tools/pages/tri_page.h"
 #include "tools/pages/vec_page.h"
 #include "tools/pages/res_page.h"
@@ -49,7 +50,7 @@ const std::map<std::string, PageFactory>& routeTable()
         {"kredsguideac", placeholder("kredsguideac")},  // KredsPage(guide true, ac true)
         {"opgaver", placeholder("opgaver")},            // OpgaverPage
         {"trafo", [](MainWindow* w) -> Page* { return new TrafoPage(w); }},
-        {"trefase", placeholder("trefase")},            // TrefasePage
+        {"trefase", [](MainWindow* w) -> Page* { return new TrefasePage(w); }},
         {"komp", placeholder("komp")},                  // KompPage
         {"kabel", placeholder("kabel")},                // KabelPage
         {"sf1", [](MainWindow* w) -> Page* { return new DropPage(w, false); }},

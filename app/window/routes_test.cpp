@@ -51,7 +51,8 @@ TEST(Routes, EveryRouteMakesAFreshPageShowingItsTitle)
             {"udregnere", QStringLiteral("Udregnere")}, {"minform", QStringLiteral("Min formelsamling")},
             {"ac", QStringLiteral("Vekselstrømskreds: R, L og C i serie")},
             {"ikmax", QStringLiteral("Ik max (største kortslutningsstrøm)")},
-            {"ikmin", QStringLiteral("Ik min (mindste kortslutningsstrøm)")}};
+            {"ikmin", QStringLiteral("Ik min (mindste kortslutningsstrøm)")},
+            {"trefase", QStringLiteral("Trefaset belastning – stjerne og trekant")}};
         const auto header = headerTitles.find(route.first);
         if (route.first != "hjem") {
             const QString shown = header == headerTitles.end() ? title : header->second;
@@ -75,8 +76,8 @@ TEST(Routes, FormulasHaveAPageAndUnknownIdsNone)
 
 TEST(Routes, PagesStillToComeSaySo)
 {
-    std::unique_ptr<app::Page> page(app::makePage("trefase", nullptr));
-    EXPECT_EQ(labelTexts(page.get()), (QStringList{"Trefaset (stjerne / trekant)", "Denne side er ikke bygget endnu."}));
+    std::unique_ptr<app::Page> page(app::makePage("minedata", nullptr));
+    EXPECT_EQ(labelTexts(page.get()), (QStringList{"Gem og hent mine data", "Denne side er ikke bygget endnu."}));
 }
 
 TEST(Routes, TitlesArePlainText)
