@@ -28,6 +28,9 @@
 #include "tools/pages/komp_page.h"
 #include "tools/pages/motor_page.h"
 #include "tools/pages/trafo_page.h"
+#include "tools/pages/trefase_page.h"
+#include "tools/pages/tri_page.h"
+#include "tools/pages/vec_page.h"
 #include "tools/pages/res_page.h"
 #include "tools/pages/short_circuit_pages.h"
 #include "window/calc_page.h"
@@ -60,9 +63,9 @@ const std::map<std::string, PageFactory>& routeTable()
         {"kredsguideac", placeholder("kredsguideac")},  // KredsPage(guide true, ac true)
         {"opgaver", [](MainWindow* w) -> Page* { return new OpgaverPage(w); }},
         {"trafo", [](MainWindow* w) -> Page* { return new TrafoPage(w); }},
-        {"trefase", placeholder("trefase")},            // TrefasePage
         {"komp", [](MainWindow* w) -> Page* { return new KompPage(w); }},
         {"kabel", [](MainWindow* w) -> Page* { return new KabelPage(w); }},
+        {"trefase", [](MainWindow* w) -> Page* { return new TrefasePage(w); }},
         {"sf1", [](MainWindow* w) -> Page* { return new DropPage(w, false); }},
         {"sf3", [](MainWindow* w) -> Page* { return new DropPage(w, true); }},
         {"ikmax", [](MainWindow* w) -> Page* { return new IkmaxPage(w); }},
@@ -70,11 +73,11 @@ const std::map<std::string, PageFactory>& routeTable()
         {"motor", [](MainWindow* w) -> Page* { return new MotorPage(w); }},
         {"ac", [](MainWindow* w) -> Page* { return new AcPage(w); }},
         {"res", [](MainWindow* w) -> Page* { return new ResPage(w); }},
-        {"tri", placeholder("tri")},                    // TriPage
-        {"vec", placeholder("vec")},                    // VecPage
         {"energi", [](MainWindow* w) -> Page* { return new EnergiPage(w); }},
         {"enheder", [](MainWindow* w) -> Page* { return new EnhederPage(w); }},
         {"farve", [](MainWindow* w) -> Page* { return new FarvePage(w); }},
+        {"tri", [](MainWindow* w) -> Page* { return new TriPage(w); }},
+        {"vec", [](MainWindow* w) -> Page* { return new VecPage(w); }},
         {"acdemo", [](MainWindow* w) -> Page* { return new AcDemoPage(w); }},
         {"calc", [](MainWindow* w) -> Page* { return new CalcPage(w); }},
         {"ovelser", [](MainWindow* w) -> Page* { return new OvelserPage(w); }},

@@ -54,7 +54,8 @@ TEST(Routes, EveryRouteMakesAFreshPageShowingItsTitle)
             {"ikmin", QStringLiteral("Ik min (mindste kortslutningsstrøm)")},
             {"opgaveark", QStringLiteral("Opgaveark")},
             {"komp", QStringLiteral("Kompensering (faseforbedring)")},
-            {"kabel", QStringLiteral("Kabeldimensionering (spændingsfald)")}};
+            {"kabel", QStringLiteral("Kabeldimensionering (spændingsfald)")},
+            {"trefase", QStringLiteral("Trefaset belastning – stjerne og trekant")}};
         const auto header = headerTitles.find(route.first);
         // The statistics page draws its heading in its sheet, and only once it is shown.
         if (route.first != "hjem" && route.first != "statistik") {
@@ -79,8 +80,8 @@ TEST(Routes, FormulasHaveAPageAndUnknownIdsNone)
 
 TEST(Routes, PagesStillToComeSaySo)
 {
-    std::unique_ptr<app::Page> page(app::makePage("trefase", nullptr));
-    EXPECT_EQ(labelTexts(page.get()), (QStringList{"Trefaset (stjerne / trekant)", "Denne side er ikke bygget endnu."}));
+    std::unique_ptr<app::Page> page(app::makePage("minedata", nullptr));
+    EXPECT_EQ(labelTexts(page.get()), (QStringList{"Gem og hent mine data", "Denne side er ikke bygget endnu."}));
 }
 
 TEST(Routes, TitlesArePlainText)

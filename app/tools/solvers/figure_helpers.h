@@ -1,6 +1,6 @@
 #pragma once
 // What the calculator figures share besides solver_helpers.h: the label of a quantity with
-// its value or a question mark, text elements, and a load drawn as a box across a line.
+// its value or a question mark, and text elements.
 
 #include <string>
 #include <vector>
@@ -16,9 +16,5 @@ std::string figLabel(const std::string& symbol, double value, const std::string&
 // Appends figText(x, y, text, anchor, classes) to the element list.
 void pushFigText(std::vector<std::string>& elements, double x, double y, const std::string& text,
                  const std::string& anchor, const std::string& classes);
-
-// One load between two pixel points: the line, then a 48 × 18 box centred on it and turned
-// along it.
-void figLoadBetween(std::vector<std::string>& elements, double x1, double y1, double x2, double y2);
 
 }  // namespace fl

@@ -43,15 +43,6 @@ TEST_F(SolverFigure, LabelShowsAQuestionMarkForAMissingValue) {
     EXPECT_EQ(fl::figLabel("R", 4.5, "Ω"), "R = 4,5 Ω");
 }
 
-TEST_F(SolverFigure, LoadBoxLiesAlongItsLine) {
-    std::vector<std::string> el;
-    fl::figLoadBetween(el, 0, 0, 100, 0);
-    fl::figLoadBetween(el, 10, 0, 10, 100);
-    ASSERT_EQ(el.size(), 4u);
-    EXPECT_NE(el[0].find("x1=\"0\" y1=\"0\" x2=\"100\" y2=\"0\""), std::string::npos);
-    EXPECT_NE(el[1].find("points=\"74,9 74,-9 26,-9 26,9 \""), std::string::npos) << el[1];
-    EXPECT_NE(el[3].find("points=\"1,74 19,74 19,26 1,26 \""), std::string::npos) << el[3];
-    EXPECT_EQ(fl::noK()("U_N"), "");
-}
+TEST_F(SolverFigure, NoHighlightForAnyName) { EXPECT_EQ(fl::noK()("U_N"), ""); }
 
 }  // namespace

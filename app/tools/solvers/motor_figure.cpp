@@ -6,6 +6,7 @@
 #include "figures/angles_arrows.h"
 #include "figures/fig.h"
 #include "figures/fig_style.h"
+#include "tools/solvers/calc_pieces.h"
 #include "tools/solvers/figure_helpers.h"
 #include "tools/solvers/motor.h"
 
@@ -17,15 +18,6 @@ double valueIn(const std::map<std::string, double>& values, const std::string& i
 {
     const auto it = values.find(id);
     return it == values.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
-}
-
-// A row of value labels inside the box, 156 apart from x 95.
-void labelRow(std::vector<std::string>& el, const std::map<std::string, double>& values, const HighlightFn& cls,
-              double y, const std::vector<std::pair<std::string, std::string>>& rows)
-{
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        pushFigText(el, 95 + 156.0 * double(i), y, figLabel(rows[i].first, valueIn(values, rows[i].first), rows[i].second),
-                    "middle", cls(rows[i].first));
 }
 
 void supply(std::vector<std::string>& el, const std::map<std::string, double>& values, const HighlightFn& cls,

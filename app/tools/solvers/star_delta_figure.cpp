@@ -4,6 +4,7 @@
 #include "core/symbols.h"
 #include "figures/fig.h"
 #include "figures/fig_style.h"
+#include "tools/solvers/calc_pieces.h"
 #include "tools/solvers/figure_helpers.h"
 
 #include <cmath>
@@ -52,15 +53,15 @@ std::string starDeltaSvg(const std::string& connection, const std::map<std::stri
 
     if (star) {
         el.push_back(wires("60,10 60,270") + wires("400,10 400,270") + wires("230,10 230,60"));
-        figLoadBetween(el, 230, 60, 230, 215);
-        figLoadBetween(el, 60, 270, 230, 215);
-        figLoadBetween(el, 400, 270, 230, 215);
+        componentBox(el, 230, 60, 230, 215);
+        componentBox(el, 60, 270, 230, 215);
+        componentBox(el, 400, 270, 230, 215);
         el.push_back(node(230, 215));
     } else {
         el.push_back(wires("230,10 230,85") + wires("60,10 60,255 100,255") + wires("400,10 400,255 360,255"));
-        figLoadBetween(el, 230, 85, 100, 255);
-        figLoadBetween(el, 230, 85, 360, 255);
-        figLoadBetween(el, 100, 255, 360, 255);
+        componentBox(el, 230, 85, 100, 255);
+        componentBox(el, 230, 85, 360, 255);
+        componentBox(el, 100, 255, 360, 255);
         el.push_back(node(230, 85));
         el.push_back(node(100, 255));
         el.push_back(node(360, 255));

@@ -1,0 +1,28 @@
+#pragma once
+// Three equal loads in star or delta: nine fields, the connection kept in the store, and a
+// live star/delta drawing of what is typed.
+
+#include "tools/pages/tool_page.h"
+
+class QComboBox;
+
+namespace app {
+
+class TrefasePage : public ToolPage {
+    Q_OBJECT
+public:
+    explicit TrefasePage(MainWindow* mainWindow);
+
+    QComboBox* connBox = nullptr;
+    SheetView* previewView = nullptr;
+
+protected:
+    fl::ToolOut compute() override;
+    void live() override;
+
+private:
+    std::string connection() const;
+    void onConnectionChanged();
+};
+
+}  // namespace app

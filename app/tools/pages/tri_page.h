@@ -1,0 +1,18 @@
+#pragma once
+// "Retvinklet trekant": two of the sides a, b, c and the angles A, B give the rest.
+
+#include "tools/pages/tool_page.h"
+
+namespace app {
+
+class TriPage : public ToolPage {
+    Q_OBJECT
+public:
+    explicit TriPage(MainWindow* mainWindow);
+    ~TriPage() override;
+
+protected:
+    fl::ToolOut compute() override;
+};
+
+}  // namespace app

@@ -1,0 +1,80 @@
+#include "tools/pages/tri_page.h"
+
+#include <QApplication>
+
+#include "tools/pages/tool_page_test_support.h"
+
+namespace {
+
+class TriPageTest : public app::test::PageTest {
+protected:
+    app::TriPage& page() { return make<app::TriPage>(); }
+    app::TriPage& p() const { return *static_cast<app::TriPage*>(page_.get()); }
+    std::string sheet() const { return p().resultArea->view()->html(); }
+    std::string message() const { return p().messageView->isHidden() ? "" : p().messageView->html(); }
+    app::ValueField* field(const char* id) const { return p().card->field(id); }
+};
+
+TEST_F(TriPageTest, FiveEmptyFieldsInOrder)
+{
+    page();
+    std::vector<std::string> ids;
+    for (app::ValueField* f : p().card->fields()) {
+        ids.push_back(app::toStd(f->id()));
+        EXPECT_EQ(f->text(), "");
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"a", "b", "c", "A", "B"}));
+    EXPECT_EQ(p().primaryButton->text(), "Løs");
+    ASSERT_NE(p().clearButton, nullptr);
+    EXPECT_EQ(p().extraButton, nullptr);
+}
+
+TEST_F(TriPageTest, TwoValuesSolveAndOtherCountsAreRefused)
+{
+    page();
+    type(field("a"), "3");
+    QTest::mouseClick(p().primaryButton, Qt::LeftButton);
+    EXPECT_TRUE(has(message(), "Udfyld præcis 2 værdier, og mindst én skal være en side."));
+    EXPECT_EQ(sheet(), "");
+    type(field("b"), "4");
+    enter(field("b"));
+    EXPECT_TRUE(message().empty());
+    EXPECT_TRUE(has(sheet(), "✓ Passer"));
+    EXPECT_TRUE(has(sheet(), "<img"));
+    const auto r = recent();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[2], "c=5.000000 ");  // c, A, B in this order, newest first
+    EXPECT_TRUE(has(r[0], "B=53.13"));
+    type(field("c"), "5");
+    QTest::mouseClick(p().primaryButton, Qt::LeftButton);
+    EXPECT_TRUE(has(message(), "Udfyld præcis 2 værdier"));
+    EXPECT_EQ(sheet(), "");
+    EXPECT_TRUE(p().primaryButton->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(TriPageTest, ImpossibleValuesShowTheFixedText)
+{
+    page();
+    type(field("a"), "5");
+    type(field("c"), "3");
+    QTest::mouseClick(p().primaryButton, Qt::LeftButton);
+    EXPECT_TRUE(has(message(), "Disse værdier giver ikke en retvinklet trekant."));
+}
+
+TEST_F(TriPageTest, ClearEmptiesEveryFieldAndFocusGoesToTheFirstEmpty)
+{
+    page();
+    type(field("a"), "3");
+    type(field("A"), "30");
+    QTest::mouseClick(p().primaryButton, Qt::LeftButton);
+    ASSERT_TRUE(has(sheet(), "✓ Passer"));
+    QTest::mouseClick(p().clearButton, Qt::LeftButton);
+    for (app::ValueField* f : p().card->fields()) EXPECT_EQ(f->text(), "");
+    EXPECT_EQ(sheet(), "");
+    type(field("a"), "3");
+    p().onShown();
+    EXPECT_TRUE(field("b")->edit->hasFocus());
+}
+
+}  // namespace

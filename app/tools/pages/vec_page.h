@@ -1,0 +1,54 @@
+#pragma once
+// "Læg vektorer sammen": any number of rows of length and angle, added by their components.
+
+#include <vector>
+
+#include "widgets/page.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace app {
+
+class MainWindow;
+class ResultArea;
+class SheetView;
+
+struct VecRow {
+    QLineEdit* angle = nullptr;
+    QLineEdit* length = nullptr;
+    QWidget* row = nullptr;
+    QLabel* label = nullptr;
+};
+
+class VecPage : public Page {
+    Q_OBJECT
+public:
+    explicit VecPage(MainWindow* mainWindow);
+
+    // An empty row at the bottom; every row is numbered again.
+    void addRow();
+    void renumberRows();
+    // Solves the rows as typed and shows the sheet, or the message under the buttons.
+    void run();
+
+    void onSettingsChanged() override;
+    void onThemeChanged() override;
+
+    MainWindow* mainWindow = nullptr;
+    QWidget* rowsBox = nullptr;
+    QVBoxLayout* rowsLayout = nullptr;
+    SheetView* messageView = nullptr;
+    ResultArea* resultArea = nullptr;
+    std::vector<VecRow> rows;
+    QPushButton* addRowButton = nullptr;
+    QPushButton* sumButton = nullptr;
+
+private:
+    void removeRow(QWidget* row);
+    void showMessage(const std::string& html);
+};
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#pragma once
+// A symmetric three-phase load in star (Y) or delta (Δ): every quantity of the star/delta sheet
+// from what was typed, the same loads connected the other way, and the power with a fault.
+
+#include <map>
+#include <string>
+
+#include "tools/solvers/records.h"
+
+namespace fl {
+
+// fields: the ids of threePhaseFields -> typed text; connection "Y" is star, anything else delta.
+// Never throws; kind is "Trefaset" in every outcome and values stay empty.
+ToolOut threePhaseSolve(const std::map<std::string, std::string>& fields, const std::string& connection);
+
+}  // namespace fl

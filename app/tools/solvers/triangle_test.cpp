@@ -1,0 +1,144 @@
+#include "tools/solvers/triangle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "core/config.h"
+#include "core/html.h"
+#include "core/palette.h"
+#include "core/registries.h"
+#include "core/symbols.h"
+#include "engine/calc_steps.h"
+
+namespace {
+
+constexpr double deg = 3.14159265358979323846 / 180;
+const std::string notATriangle =
+    "Disse værdier giver ikke en retvinklet trekant. Hypotenusen skal være den længste side, og vinklerne skal "
+    "ligge mellem 0° og 90°.";
+const std::string countText = "Udfyld præcis 2 værdier, og mindst én skal være en side.";
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class TriangleSolve : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::currentPalette() = app::lightPalette();
+        app::appConfig().decimalComma = true;
+        app::appConfig().rounding = "p5";
+        app::appConfig().stepMode = false;
+        fl::clearSheetRegistries();
+    }
+};
+
+// Each case is worked out here from a and b, the two legs, by plain trigonometry.
+TEST_F(TriangleSolve, EveryPairOfGivensGivesTheSameTriangle)
+{
+    struct Case { std::map<std::string, std::string> fields; double a, b; const char* firstStep; };
+    const double a30 = 2.5, b30 = 5 * std::cos(30 * deg);
+    const Case cases[] = {
+        {{{"a", "3"}, {"b", "4"}}, 3, 4, "Hypotenusen c – Pythagoras (s. 22)"},
+        {{{"b", "4"}, {"c", "5"}}, 3, 4, "Kateten a – Pythagoras (s. 22)"},
+        {{{"a", "3"}, {"c", "5"}}, 3, 4, "Kateten b – Pythagoras (s. 22)"},
+        {{{"c", "5"}, {"A", "30"}}, a30, b30, "Vinkel B – vinkelsummen er 180°, og C = 90°"},
+        {{{"a", "2,5"}, {"A", "30"}}, a30, b30, "Vinkel B – vinkelsummen er 180°, og C = 90°"},
+        {{{"b", "4"}, {"B", "30"}}, 4 * std::tan(60 * deg), 4, "Vinkel A – vinkelsummen er 180°, og C = 90°"},
+        {{{"b", "4"}, {"A", "60"}}, 4 * std::tan(60 * deg), 4, "Vinkel B – vinkelsummen er 180°, og C = 90°"},
+        {{{"c", "10"}, {"B", "45"}}, 10 / std::sqrt(2.0), 10 / std::sqrt(2.0), "Vinkel A – vinkelsummen er 180°"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.fields.begin()->first + "=" + k.fields.begin()->second + ", " +
+                     std::next(k.fields.begin())->first);
+        const fl::ToolOut out = fl::triangleSolve(k.fields);
+        ASSERT_TRUE(out.ok) << out.message;
+        const double c = std::hypot(k.a, k.b), A = std::atan2(k.a, k.b) / deg;
+        const std::map<std::string, double> expected{{"a", k.a}, {"b", k.b}, {"c", c}, {"A", A}, {"B", 90 - A}};
+        ASSERT_EQ(out.values.size(), 3u);
+        for (const fl::ToolValue& v : out.values) {
+            SCOPED_TRACE(v.name);
+            EXPECT_EQ(k.fields.count(v.name), 0u);
+            EXPECT_NEAR(v.value, expected.at(v.name), 1e-9 * std::max(1.0, expected.at(v.name)));
+            EXPECT_EQ(v.unit, v.name == "A" || v.name == "B" ? "°" : "");
+        }
+        EXPECT_TRUE(has(out.html, "✓ Passer"));
+        EXPECT_FALSE(has(out.html, "✗"));
+        // The complementary angle comes straight after the givens when an angle was given.
+        const auto known = out.html.find("Det kender vi");
+        const auto first = out.html.find(k.firstStep);
+        ASSERT_NE(known, std::string::npos);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_LT(known, first);
+        EXPECT_LT(out.html.find("Omkreds – siderne lagt sammen"), out.html.find("Kontrol – Pythagoras"));
+        EXPECT_TRUE(out.message.empty());
+    }
+}
+
+TEST_F(TriangleSolve, ThreeFourFiveSheet)
+{
+    const fl::ToolOut out = fl::triangleSolve({{"a", "3"}, {"b", "4"}, {"c", ""}, {"A", " "}, {"B", ""}});
+    ASSERT_TRUE(out.ok) << out.message;
+    EXPECT_EQ(out.values[0].name, "c");
+    EXPECT_EQ(out.values[1].name, "A");
+    EXPECT_EQ(out.values[2].name, "B");
+    EXPECT_TRUE(has(out.html, "Areal – ½ · grundlinje · højde (s. 29)"));
+    EXPECT_TRUE(has(out.html, "arealet"));  // the area step names its target
+    EXPECT_TRUE(has(out.html, "= 90°</div></div>"));
+    EXPECT_TRUE(has(out.html, "Tegnet i målestok"));
+    EXPECT_TRUE(has(out.html, "<img"));
+    // No complementary-angle step when no angle was given.
+    EXPECT_FALSE(has(out.html, "og C = 90°</"));
+    // The result grid holds the area 6 and the perimeter 12, both highlighted as found.
+    EXPECT_TRUE(has(out.html, "kvgrid"));
+}
+
+TEST_F(TriangleSolve, GivensListAnglesBeforeSides)
+{
+    const fl::ToolOut out = fl::triangleSolve({{"c", "5"}, {"B", "60"}});
+    ASSERT_TRUE(out.ok) << out.message;
+    const auto known = out.html.find("<div class=\"known\">");
+    ASSERT_NE(known, std::string::npos);
+    const auto angle = out.html.find(app::htmlValueSpan("B") + " = 60°", known);
+    const auto side = out.html.find(app::htmlValueSpan("c") + " = 5", known);
+    EXPECT_LT(angle, side);
+    EXPECT_LT(side, out.html.find(app::htmlValueSpan("C") + " = 90°</div></div>", known));
+}
+
+TEST_F(TriangleSolve, ImpossibleTrianglesGetTheFixedText)
+{
+    const std::map<std::string, std::string> cases[] = {
+        {{"a", "5"}, {"c", "3"}}, {{"a", "3"}, {"c", "3"}}, {{"a", "3"}, {"A", "90"}},
+        {{"a", "3"}, {"A", "0"}}, {{"a", "-3"}, {"b", "4"}}, {{"c", "5"}, {"B", "120"}},
+        {{"a", "0"}, {"b", "4"}}, {{"b", "1e308"}, {"a", "1e308"}},
+    };
+    for (const auto& fields : cases) {
+        SCOPED_TRACE(fields.begin()->first + "=" + fields.begin()->second);
+        const fl::ToolOut out = fl::triangleSolve(fields);
+        EXPECT_FALSE(out.ok);
+        EXPECT_TRUE(has(out.message, "msg bad"));
+        EXPECT_TRUE(has(out.message, notATriangle));
+        EXPECT_TRUE(out.html.empty());
+        EXPECT_TRUE(out.values.empty());
+    }
+    EXPECT_EQ(fl::describe("a"), "");  // the describer is gone again
+}
+
+TEST_F(TriangleSolve, CountAndReadingMessages)
+{
+    const std::map<std::string, std::string> wrongCount[] = {
+        {{"A", "30"}, {"B", "60"}}, {{"a", "3"}}, {{"a", "3"}, {"b", "4"}, {"c", "5"}}, {},
+    };
+    for (const auto& fields : wrongCount) {
+        const fl::ToolOut out = fl::triangleSolve(fields);
+        EXPECT_FALSE(out.ok);
+        EXPECT_TRUE(has(out.message, countText)) << out.message;
+    }
+    const fl::ToolOut unreadable = fl::triangleSolve({{"a", "3"}, {"b", "x"}, {"c", "5"}, {"A", "4"}});
+    EXPECT_TRUE(has(unreadable.message, "Jeg kan ikke læse " + app::htmlValueSpan("b"))) << unreadable.message;
+    EXPECT_FALSE(has(unreadable.message, countText));
+}
+
+}  // namespace
