@@ -1,0 +1,2 @@
+#include "circuit/pages/kreds_page.h"
+#include <gtest/gtest.h>
