@@ -166,6 +166,7 @@ void KredsPage::buildCard()
     componentTable->verticalHeader()->hide();
     componentTable->setSelectionMode(QAbstractItemView::NoSelection);
     componentTable->setFocusPolicy(Qt::NoFocus);
+    componentTable->setTabKeyNavigation(false);  // Tab goes from cell editor to cell editor
     componentTable->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     componentTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     card->layout->addWidget(componentTable);
