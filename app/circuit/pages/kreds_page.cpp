@@ -1,6 +1,7 @@
 #include "circuit/pages/kreds_page.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -246,6 +247,13 @@ void KredsPage::hideResult()
     resultArea->hide();
 }
 
+// Laid out before the producer runs, so the sheet is sized at the width it will show at.
+void KredsPage::showResultFrame()
+{
+    resultArea->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 void KredsPage::showNotice(const std::string& html)
 {
     noticeView->setSheet(buildSheet([html] { return html; }));
@@ -264,6 +272,7 @@ void KredsPage::compute()
     }
     computeState = state;
     const bool guide = guideMode;
+    showResultFrame();
     resultArea->show([state, guide]() -> std::string {
         try {
             state->error.clear();
@@ -297,6 +306,7 @@ void KredsPage::showExerciseSheet()
     auto state = std::make_shared<ComputeState>();
     computeState = state;
     // The sheet solves the circuit to list the givens; a solve that throws ends here too.
+    showResultFrame();
     resultArea->show([state]() -> std::string {
         try {
             state->error.clear();

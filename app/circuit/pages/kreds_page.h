@@ -89,8 +89,8 @@ public:
 private:
     void buildCard();
     void connectSignals();
-    void addButton(const QString& label, const std::string& command, const std::string& kind,
-                   const char* cls, const QString& tooltip);
+    QPushButton* addButton(const QString& label, const std::string& command, const std::string& kind,
+                           const char* cls, const QString& tooltip);
     void renderEditBar(bool ac);
     // The source fields' line editors, in order, for the tab chain.
     std::vector<QWidget*> renderSourceFields(bool ac);
@@ -103,6 +103,7 @@ private:
     void followLink(const QString& href);
     void showNotice(const std::string& html);
     void hideResult();
+    void showResultFrame();
     // Makes the circuit current, stores it and shows it with the old output gone.
     void openHere(const fl::Circuit& circuit);
     // Shows the last producer's failure, if it failed, in place of an empty result.

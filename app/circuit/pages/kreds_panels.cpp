@@ -119,8 +119,8 @@ void KredsPage::render()
     renderTable(ac, renderSourceFields(ac));
 }
 
-void KredsPage::addButton(const QString& label, const std::string& command, const std::string& kind,
-                          const char* cls, const QString& tooltip)
+QPushButton* KredsPage::addButton(const QString& label, const std::string& command, const std::string& kind,
+                                  const char* cls, const QString& tooltip)
 {
     QPushButton* button = makeButton(label, editBar);
     if (cls) setClass(button, cls);
@@ -131,6 +131,7 @@ void KredsPage::addButton(const QString& label, const std::string& command, cons
         fl::saveCurrentCircuit();
         render();
     });
+    return button;
 }
 
 void KredsPage::renderEditBar(bool ac)
@@ -170,7 +171,9 @@ void KredsPage::renderEditBar(bool ac)
                   QString::fromUtf8("Måler spændingen – sættes parallelt"));
     if (parent && parent->id != "root")
         addButton(QString::fromUtf8("Vælg gruppen udenom"), "up", "", nullptr, QString());
-    addButton(QStringLiteral("Slet"), "del", "", "danger", QString());
+    QPushButton* remove = addButton(QStringLiteral("Slet"), "del", "", "danger", QString());
+    // As tall as the buttons beside it, so its text stands on their line.
+    label->setMinimumHeight(remove->sizeHint().height());
 }
 
 std::vector<QWidget*> KredsPage::renderSourceFields(bool ac)
@@ -228,6 +231,10 @@ void KredsPage::renderTable(bool ac, std::vector<QWidget*> tabChain)
     componentTable->setRowCount(0);
     componentTable->setColumnCount(static_cast<int>(columns.size()));
     componentTable->setHorizontalHeaderLabels(headers);
+    // Name and type take what they need, so the long value headers keep room to show whole.
+    componentTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    componentTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    componentTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     componentTable->setRowCount(static_cast<int>(nodes.size()));
 
     for (int row = 0; row < static_cast<int>(nodes.size()); ++row) {
