@@ -152,9 +152,6 @@ table.eqs td.n { color: @MUTED; font-family: "Segoe UI", sans-serif; font-size: 
 table { font-size: 10pt; }
 table.data th { text-align: right; font-weight: bold; border-bottom: 1px solid @LINE; padding: 6px 9px; }
 table.data td { text-align: right; padding: 6px 9px; border-bottom: 1px solid @LINE; }
-table.dataTable { width: 100%; border-collapse: collapse; }
-table.dataTable th { text-align: left; font-weight: bold; border: 1px solid @LINE; padding: 6px 9px; }
-table.dataTable td { border: 1px solid @LINE; padding: 6px 9px; }
 td.calc { color: @ACCENT; font-weight: bold; }
 tr.calc td { color: @ACCENT; font-weight: bold; }
 td.mut { color: @MUTED; }

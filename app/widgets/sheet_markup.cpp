@@ -134,8 +134,11 @@ std::string cardsToTables(std::string html) {
 }
 
 std::string widenDataTables(const std::string& html) {
-    return replaceAll(html, "<table class=\"dataTable\">",
-                      "<table class=\"dataTable\"" + attr("width", "100%") + attr("cellspacing", "0") + ">");
+    const std::string opening = "<table class=\"dataTable\"" + attr("width", "100%") + attr("cellspacing", "0") +
+                                attr("cellpadding", "6") + attr("border", "1") +
+                                attr("bordercolor", currentPalette().line) + attr("style", "border-style:solid") +
+                                ">";
+    return replaceAll(html, "<table class=\"dataTable\">", opening);
 }
 
 std::string limitFigureWidths(const std::string& html, int maxWidth) {

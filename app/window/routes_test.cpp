@@ -51,7 +51,11 @@ TEST(Routes, EveryRouteMakesAFreshPageShowingItsTitle)
             {"udregnere", QStringLiteral("Udregnere")}, {"minform", QStringLiteral("Min formelsamling")},
             {"ac", QStringLiteral("Vekselstrømskreds: R, L og C i serie")},
             {"ikmax", QStringLiteral("Ik max (største kortslutningsstrøm)")},
-            {"ikmin", QStringLiteral("Ik min (mindste kortslutningsstrøm)")}};
+            {"ikmin", QStringLiteral("Ik min (mindste kortslutningsstrøm)")},
+            {"kreds", QStringLiteral("Tegn et kredsløb, jævnstrøm")},
+            {"kredsac", QStringLiteral("Tegn et kredsløb, vekselstrøm")},
+            {"kredsguide", QStringLiteral("Kredsløb – fremgangsmåde, jævnstrøm")},
+            {"kredsguideac", QStringLiteral("Kredsløb – fremgangsmåde, vekselstrøm")}};
         const auto header = headerTitles.find(route.first);
         if (route.first != "hjem") {
             const QString shown = header == headerTitles.end() ? title : header->second;

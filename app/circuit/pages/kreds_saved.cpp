@@ -53,6 +53,10 @@ bool readSaved(const std::string& name, fl::Circuit& circuit)
     return saved.has(name) && fl::circuitFromJson(saved.get(name), circuit);
 }
 
+// A question box decides by itself whether its text is markup; a name typed with markup in it
+// must show as typed, so the text is always markup, with the name escaped by the caller.
+QString questionText(const std::string& html) { return toQ("<p>" + html + "</p>"); }
+
 // Whether replacing the entry name may go ahead: an entry of the other current type is not in
 // the page's list, so the user is asked before it is overwritten.
 bool mayReplace(QWidget* parent, const QString& title, const std::string& name, bool acPage)
@@ -61,8 +65,8 @@ bool mayReplace(QWidget* parent, const QString& title, const std::string& name, 
     if (!saved.has(name) || isAcJson(saved.get(name)) == acPage) return true;
     const std::string kind = acPage ? "jævnstrøms" : "vekselstrøms";
     return askYesNo(parent, title,
-                    toQ("Navnet \"" + name + "\" bruges allerede til et gemt " + kind +
-                        "kredsløb. Vil du erstatte det?"));
+                    questionText("Navnet \"" + htmlEscape(name) + "\" bruges allerede til et gemt " + kind +
+                                 "kredsløb. Vil du erstatte det?"));
 }
 
 std::string givensText(const fl::Circuit& c)
@@ -165,13 +169,14 @@ void KredsPage::deleteSaved()
 {
     const std::string name = toStd(savedList->currentText());
     if (name.empty()) return;
-    if (!askYesNo(this, QStringLiteral("Slet kredsløb"), toQ("Slet det gemte kredsløb \"" + name + "\"?"))) return;
-    const Json saved = dataStore().get(kSavedKey, Json());
-    if (saved.isObject()) {
-        Json kept = saved;
-        kept.obj().erase(name);
-        dataStore().put(kSavedKey, kept);
-    }
+    if (!askYesNo(this, QStringLiteral("Slet kredsløb"),
+                  questionText("Slet det gemte kredsløb \"" + htmlEscape(name) + "\"?")))
+        return;
+    dataStore().update(kSavedKey, [&name](const Json& current) {
+        Json kept = current;
+        if (kept.isObject()) kept.obj().erase(name);
+        return kept;
+    });
     refreshSavedList();
 }
 

@@ -3,6 +3,8 @@
 #include "core/config.h"
 #include "core/html.h"
 
+#include <QTextDocumentFragment>
+
 #include <stdexcept>
 
 namespace {
@@ -116,10 +118,23 @@ TEST_F(KredsSavedTest, SaveOpenRenameAndDelete)
     QString asked;
     answerButton(u("Ja"), &asked);
     QTest::mouseClick(p.deleteButton, Qt::LeftButton);
-    EXPECT_EQ(asked, u("Slet det gemte kredsløb \"Andet navn\"?"));
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(asked).toPlainText(), u("Slet det gemte kredsløb \"Andet navn\"?"));
     EXPECT_TRUE(listed(p).isEmpty());
     EXPECT_TRUE(p.savedPreview->isHidden());
     EXPECT_EQ(storedText("kreds_saved"), "{}");
+}
+
+TEST_F(KredsSavedTest, ANameWithMarkupShowsAsTypedInTheQuestion)
+{
+    putSaved("<b>fed</b> & <img src=\"x.png\">", circuitJson("dc", "1", ""));
+    app::KredsPage& p = route("kreds");
+    QString asked;
+    answerButton(u("Nej"), &asked);
+    QTest::mouseClick(p.deleteButton, Qt::LeftButton);
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(asked).toPlainText(),
+              u("Slet det gemte kredsløb \"<b>fed</b> & <img src=\"x.png\">\"?"));
+    EXPECT_EQ(listed(p).size(), 1);
+    EXPECT_EQ(p.savedList->itemText(0), u("<b>fed</b> & <img src=\"x.png\">"));
 }
 
 TEST_F(KredsSavedTest, EachPageListsItsOwnTypeInNameOrder)
@@ -163,7 +178,8 @@ TEST_F(KredsSavedTest, ANameOfTheOtherTypeIsReplacedOnlyAfterAsking)
     answerTextThenButton(u("Opgave"), u("Nej"), &asked);
     QTest::mouseClick(p.saveAsButton, Qt::LeftButton);
     settle();
-    EXPECT_EQ(asked, u("Navnet \"Opgave\" bruges allerede til et gemt vekselstrømskredsløb. Vil du erstatte det?"));
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(asked).toPlainText(),
+              u("Navnet \"Opgave\" bruges allerede til et gemt vekselstrømskredsløb. Vil du erstatte det?"));
     EXPECT_EQ(savedValue("Opgave"), "ac-værdi");
 
     answerTextThenButton(u("Opgave"), u("Ja"));
