@@ -133,6 +133,14 @@ std::string cardsToTables(std::string html) {
     return wrapDivs(std::move(html), "card", [&](const std::string&) { return opening; }, kBoxClose);
 }
 
+std::string widenDataTables(const std::string& html) {
+    const std::string opening = "<table class=\"dataTable\"" + attr("width", "100%") + attr("cellspacing", "0") +
+                                attr("cellpadding", "6") + attr("border", "1") +
+                                attr("bordercolor", currentPalette().line) + attr("style", "border-style:solid") +
+                                ">";
+    return replaceAll(html, "<table class=\"dataTable\">", opening);
+}
+
 std::string limitFigureWidths(const std::string& html, int maxWidth) {
     static const std::regex figure(R"re(<img src="(f:[0-9]+)" width="([0-9]+)" height="([0-9]+)">)re");
     std::string out;
@@ -333,7 +341,7 @@ int leadingGivenSteps(const std::string& html) {
 }
 
 std::string sheetRichText(const std::string& html, const RichTextState& state) {
-    std::string text = cardsToTables(html);
+    std::string text = widenDataTables(cardsToTables(html));
     text = limitFigureWidths(text, std::max(state.viewportWidth, 200) - 30);
     bool reveal = true;
     if (state.stepMode && state.totalSteps >= 1) {
@@ -346,7 +354,7 @@ std::string sheetRichText(const std::string& html, const RichTextState& state) {
 }
 
 std::string printSheetHtml(const std::string& html, int maxFigureWidth) {
-    std::string text = cardsToTables(html);
+    std::string text = widenDataTables(cardsToTables(html));
     text = removeDivs(std::move(text), "spoiler-alt");
     text = unwrapDivs(std::move(text), "spoiler");
     text = removeDivs(std::move(text), "no-print");

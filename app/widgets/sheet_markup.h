@@ -30,6 +30,9 @@ bool hasClassWord(const std::string& classValue, const std::string& word);
 
 // Cards become bordered tables on the panel colour; nested cards too.
 std::string cardsToTables(std::string html);
+// Tables of class "dataTable" (a table to write in by hand) take the whole width and get
+// ruled cells; the text browser reads a table's width only from its attribute.
+std::string widenDataTables(const std::string& html);
 // Figure images wider than maxWidth are scaled down to it, keeping their proportions.
 // Only the exact form <img src="f:N" width="W" height="H"> is touched.
 std::string limitFigureWidths(const std::string& html, int maxWidth);

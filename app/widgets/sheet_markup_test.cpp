@@ -100,6 +100,17 @@ TEST_F(SheetMarkup, CardsBecomeBorderedTablesNestedOnesToo) {
     }
 }
 
+TEST_F(SheetMarkup, HandWorkTablesTakeTheWholeWidth) {
+    EXPECT_EQ(widenDataTables("<p>x</p><table class=\"dataTable\"><tr><td></td></tr></table>"),
+              "<p>x</p><table class=\"dataTable\" width=\"100%\" cellspacing=\"0\" cellpadding=\"6\" border=\"1\" "
+              "bordercolor=\"#d3d9e1\" style=\"border-style:solid\"><tr><td></td></tr></table>");
+    // Other tables, and one whose tag says more, are left as they are.
+    for (const std::string html : {"<table class=\"data\">", "<table class=\"dataTable x\">", "<table>"})
+        EXPECT_EQ(widenDataTables(html), html);
+    const std::string sheet = sheetRichText("<table class=\"dataTable\"></table>", {800, false, 0, 0});
+    EXPECT_NE(sheet.find("class=\"dataTable\" width=\"100%\""), std::string::npos) << sheet;
+}
+
 TEST_F(SheetMarkup, WideFiguresShrinkToTheLimitKeepingProportions) {
     struct Case { std::string in; int max; std::string out; };
     const Case cases[] = {

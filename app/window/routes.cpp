@@ -1,5 +1,6 @@
 #include "window/routes.h"
 
+#include "circuit/pages/kreds_page.h"
 #include "core/qt_convert.h"
 #include "core/symbols.h"
 #include "formulas/formula.h"
@@ -57,11 +58,11 @@ const std::map<std::string, PageFactory>& routeTable()
     // The comment on each line names the page class (and its arguments) that will serve it.
     static const std::map<std::string, PageFactory> table{
         {"hjem", [](MainWindow* w) -> Page* { return new HomePage(w); }},
-        {"kreds", placeholder("kreds")},                // KredsPage(guide false, ac false)
-        {"kredsguide", placeholder("kredsguide")},      // KredsPage(guide true, ac false)
-        {"kredsac", placeholder("kredsac")},            // KredsPage(guide false, ac true)
-        {"kredsguideac", placeholder("kredsguideac")},  // KredsPage(guide true, ac true)
         {"opgaver", [](MainWindow* w) -> Page* { return new OpgaverPage(w); }},
+        {"kreds", [](MainWindow* w) -> Page* { return new KredsPage(w, false, false); }},
+        {"kredsguide", [](MainWindow* w) -> Page* { return new KredsPage(w, true, false); }},
+        {"kredsac", [](MainWindow* w) -> Page* { return new KredsPage(w, false, true); }},
+        {"kredsguideac", [](MainWindow* w) -> Page* { return new KredsPage(w, true, true); }},
         {"trafo", [](MainWindow* w) -> Page* { return new TrafoPage(w); }},
         {"komp", [](MainWindow* w) -> Page* { return new KompPage(w); }},
         {"kabel", [](MainWindow* w) -> Page* { return new KabelPage(w); }},

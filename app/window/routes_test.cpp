@@ -55,7 +55,11 @@ TEST(Routes, EveryRouteMakesAFreshPageShowingItsTitle)
             {"opgaveark", QStringLiteral("Opgaveark")},
             {"komp", QStringLiteral("Kompensering (faseforbedring)")},
             {"kabel", QStringLiteral("Kabeldimensionering (spændingsfald)")},
-            {"trefase", QStringLiteral("Trefaset belastning – stjerne og trekant")}};
+            {"trefase", QStringLiteral("Trefaset belastning – stjerne og trekant")},
+            {"kreds", QStringLiteral("Tegn et kredsløb, jævnstrøm")},
+            {"kredsac", QStringLiteral("Tegn et kredsløb, vekselstrøm")},
+            {"kredsguide", QStringLiteral("Kredsløb – fremgangsmåde, jævnstrøm")},
+            {"kredsguideac", QStringLiteral("Kredsløb – fremgangsmåde, vekselstrøm")}};
         const auto header = headerTitles.find(route.first);
         // The statistics page draws its heading in its sheet, and only once it is shown.
         if (route.first != "hjem" && route.first != "statistik") {

@@ -84,4 +84,18 @@ bool findSelected(const std::string& id, std::pair<CNodePtr, CNodePtr>* found);
 
 bool isMeter(const CNodePtr& node);
 
+// Gives back the circuit that was current on every way out; the shown circuit, when given, is
+// current meanwhile.
+class CurrentCircuitScope {
+public:
+    CurrentCircuitScope() : saved_(currentCircuit()) {}
+    explicit CurrentCircuitScope(const Circuit& shown) : saved_(currentCircuit()) { setCurrentCircuit(shown); }
+    ~CurrentCircuitScope() { setCurrentCircuit(saved_); }
+    CurrentCircuitScope(const CurrentCircuitScope&) = delete;
+    CurrentCircuitScope& operator=(const CurrentCircuitScope&) = delete;
+
+private:
+    Circuit saved_;
+};
+
 }  // namespace fl

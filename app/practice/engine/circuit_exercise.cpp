@@ -22,15 +22,6 @@ namespace {
 
 constexpr int kTries = 20;
 
-// Gives the student's circuit back on every way out of a try, an exception included.
-struct CurrentCircuitScope {
-    CurrentCircuitScope() : saved_(currentCircuit()) {}
-    ~CurrentCircuitScope() { setCurrentCircuit(saved_); }
-    CurrentCircuitScope(const CurrentCircuitScope&) = delete;
-    CurrentCircuitScope& operator=(const CurrentCircuitScope&) = delete;
-    Circuit saved_;
-};
-
 std::vector<ToolValue> circuitGivens(const Circuit& c)
 {
     auto source = [&c](const std::string& key) {

@@ -1,0 +1,364 @@
+#include "circuit/pages/kreds_page.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "circuit/model/circuit.h"
+#include "circuit/model/circuit_json.h"
+#include "circuit/pages/circuit_editor.h"
+#include "circuit/solver/solve.h"
+#include "circuit/solver/value_checks.h"
+#include "circuit/solver/work_sheets.h"
+#include "core/html.h"
+#include "core/qt_convert.h"
+#include "core/strings.h"
+#include "widgets/card.h"
+#include "widgets/controls.h"
+#include "widgets/flow_layout.h"
+#include "widgets/page_utils.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet.h"
+#include "widgets/sheet_links.h"
+#include "widgets/sheet_view.h"
+#include "window/main_window.h"
+
+namespace app {
+
+namespace {
+
+const char* const kStuck = "Udregningen gik i stå – tjek værdierne.";
+
+QString titleOf(bool guide, bool ac)
+{
+    return QString::fromUtf8(guide ? "Kredsløb – fremgangsmåde" : "Tegn et kredsløb") +
+           QString::fromUtf8(ac ? ", vekselstrøm" : ", jævnstrøm");
+}
+
+QString hintOf(bool guide)
+{
+    return QString::fromUtf8(
+        guide ? "Tegn kredsløbet og skriv de værdier, du kender, præcis som i \"Tegn et kredsløb\". Tryk "
+                "<b>Vis fremgangsmåden</b>, så får du ikke tallene, men de formler, du skal bruge, i den "
+                "rigtige rækkefølge – med forklaring af hvorfor og hvordan. Så kan du regne opgaven selv."
+              : "Klik på en komponent for at vælge den, og byg videre med knapperne under tegningen. Udfyld de "
+                "værdier, du kender, og lad resten stå tomme. Tryk <b>Beregn</b>, så finder programmet selv de "
+                "formler, der skal bruges, og laver et regneark med alle udregninger og tegninger.");
+}
+
+// A row of buttons that wraps on a narrow page.
+FlowLayout* addFlowRow(Card* card)
+{
+    auto* row = new QWidget(card);
+    auto* flow = new FlowLayout(row, 8, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    card->layout->addWidget(row);
+    return flow;
+}
+
+QPushButton* addFlowButton(FlowLayout* flow, const QString& text, const char* cls = nullptr)
+{
+    QPushButton* button = makeButton(text, flow->parentWidget());
+    if (cls) setClass(button, cls);
+    flow->addWidget(button);
+    return button;
+}
+
+}  // namespace
+
+void clearLayout(QWidget* owner, QLayout* layout)
+{
+    if (!layout) return;
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            clearLayout(owner, inner);
+        }
+        delete item;
+    }
+}
+
+KredsPage::KredsPage(MainWindow* mainWindow_, bool guide, bool ac)
+    : Page(nullptr), mainWindow(mainWindow_), guideMode(guide), acMode(ac),
+      computeState(std::make_shared<ComputeState>())
+{
+    fl::setCircuitMode(acMode ? "ac" : "dc");
+    buildCard();
+    resultArea = new ResultArea(mainWindow, QString::fromUtf8(guideMode ? "Fremgangsmåde" : "Kredsløb"), this);
+    innerLayout->insertWidget(innerLayout->count() - 1, resultArea, 1);
+    resultArea->hide();
+    connectSignals();
+    render();
+}
+
+KredsPage::~KredsPage() = default;
+
+void KredsPage::buildCard()
+{
+    Card* card = addCard();
+    card->addCrumb(QString::fromUtf8(acMode ? "Kredsløb – vekselstrøm" : "Kredsløb – jævnstrøm"));
+    card->addTitle(titleOf(guideMode, acMode));
+    card->addHint(hintOf(guideMode));
+
+    FlowLayout* top = addFlowRow(card);
+    wholeButton = addFlowButton(top, QString::fromUtf8("Vælg hele kredsen"));
+    resetButton = addFlowButton(top, QStringLiteral("Start forfra"));
+
+    FlowLayout* savedRow = addFlowRow(card);
+    auto* holder = new QWidget(savedRow->parentWidget());
+    auto* holderLayout = new QHBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->setSpacing(6);
+    holderLayout->addWidget(new QLabel(QString::fromUtf8("Gemte kredsløb"), holder));
+    savedList = new QComboBox(holder);
+    savedList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    savedList->setMinimumContentsLength(14);
+    savedList->setMinimumWidth(240);
+    holderLayout->addWidget(savedList);
+    savedRow->addWidget(holder);
+    openButton = addFlowButton(savedRow, QString::fromUtf8("Åbn"));
+    saveAsButton = addFlowButton(savedRow, QString::fromUtf8("Gem som…"));
+    renameButton = addFlowButton(savedRow, QString::fromUtf8("Omdøb"));
+    deleteButton = addFlowButton(savedRow, QStringLiteral("Slet"), "danger");
+
+    savedPreview = new SheetView(card);
+    savedPreview->setMaximumHeight(300);
+    savedPreview->hide();
+    card->layout->addWidget(savedPreview);
+    refreshSavedList();
+
+    circuitEditor = new CircuitEditor(card);
+    card->layout->addWidget(circuitEditor);
+    emptyHint = card->addHint(QString::fromUtf8("Kredsen er tom. Tryk \"Vælg hele kredsen\" og tilføj en komponent."));
+    emptyHint->hide();
+
+    editBar = new QWidget(card);
+    editLayout = new FlowLayout(editBar, 6, 6);
+    editLayout->setContentsMargins(0, 4, 0, 4);
+    card->layout->addWidget(editBar);
+
+    card->addSection(QStringLiteral("Kilden og hele kredsen"));
+    sourceBox = new QWidget(card);
+    sourceLayout = new QVBoxLayout(sourceBox);
+    sourceLayout->setContentsMargins(0, 0, 0, 0);
+    sourceLayout->setSpacing(8);
+    card->layout->addWidget(sourceBox);
+
+    card->addSection(QStringLiteral("Komponenter og grupper"));
+    card->addHint(QString::fromUtf8(acMode ? "Værdien er modstanden (Ω), induktansen (H) eller kapaciteten (F)."
+                                           : "Værdien er modstanden (Ω).") +
+                  QString::fromUtf8(" U, I og P er kun til, hvis opgaven fortæller dig dem. Lad felter stå tomme, "
+                                    "hvis du ikke kender dem. Er to komponenter ens (fx \"R₁ = R₂\"), så skriv "
+                                    "<b>=R1</b> i feltet for R₂. Programmet skal have lige så mange kendte "
+                                    "værdier, som der er ukendte."));
+
+    componentTable = new QTableWidget(card);
+    componentTable->setAlternatingRowColors(true);
+    componentTable->verticalHeader()->hide();
+    componentTable->setSelectionMode(QAbstractItemView::NoSelection);
+    componentTable->setFocusPolicy(Qt::NoFocus);
+    componentTable->setTabKeyNavigation(false);  // Tab goes from cell editor to cell editor
+    componentTable->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    componentTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    card->layout->addWidget(componentTable);
+    tableHint = card->addLabel(QString(), "crumb");
+
+    QHBoxLayout* buttons = card->addButtonRow();
+    primaryButton = app::addButton(card, buttons,
+                                   QString::fromUtf8(guideMode ? "Vis fremgangsmåden" : "Beregn"), "primary");
+    exerciseButton = app::addButton(card, buttons, QStringLiteral("Opgaveark"));
+    exerciseButton->setToolTip(QString::fromUtf8(
+        "Tegningen og de opgivne værdier som opgave uden udregning – hent som PDF, og giv den til en kammerat"));
+    copyButton = app::addButton(card, buttons, QString::fromUtf8("Kopiér kredsløb"));
+    copyButton->setToolTip(QString::fromUtf8(
+        "Kopierer kredsløbet som tekst – til lærersiden (Opgaver til klassen) eller til en kammerat, der sætter "
+        "det ind med \"Indsæt kredsløb\""));
+    pasteButton = app::addButton(card, buttons, QString::fromUtf8("Indsæt kredsløb"));
+    pasteButton->setToolTip(QString::fromUtf8(
+        "Sætter et kredsløb ind, som er kopieret med \"Kopiér kredsløb\" – erstatter tegningen"));
+
+    noticeView = new SheetView(card);
+    noticeView->setMaximumHeight(220);
+    noticeView->hide();
+    card->layout->addWidget(noticeView);
+    connectSheetLinks(noticeView, mainWindow);
+    connect(noticeView, &SheetView::action, this, &KredsPage::followLink);
+}
+
+void KredsPage::connectSignals()
+{
+    connect(resultArea->view(), &SheetView::action, this, &KredsPage::followLink);
+    // The area shows only while its view holds a sheet.
+    connect(resultArea->view(), &SheetView::contentChanged, this,
+            [this] { resultArea->setVisible(!resultArea->view()->html().empty()); });
+    connect(savedList, &QComboBox::currentTextChanged, this, [this] { drawSavedPreview(); });
+    connect(saveAsButton, &QPushButton::clicked, this, &KredsPage::saveAs);
+    connect(openButton, &QPushButton::clicked, this, &KredsPage::openSaved);
+    connect(renameButton, &QPushButton::clicked, this, &KredsPage::renameSaved);
+    connect(deleteButton, &QPushButton::clicked, this, &KredsPage::deleteSaved);
+    connect(copyButton, &QPushButton::clicked, this, &KredsPage::copyToClipboard);
+    connect(pasteButton, &QPushButton::clicked, this, &KredsPage::pasteFromClipboard);
+    connect(exerciseButton, &QPushButton::clicked, this, &KredsPage::showExerciseSheet);
+    connect(wholeButton, &QPushButton::clicked, this, [this] { selectNode("root"); });
+    connect(resetButton, &QPushButton::clicked, this, &KredsPage::reset);
+    connect(circuitEditor, &CircuitEditor::selected, this, [this](const QString& id) { selectNode(toStd(id)); });
+    connect(primaryButton, &QPushButton::clicked, this, [this] {
+        runBusy(primaryButton, [this] { compute(); },
+                [this](const std::string&) { showNotice(htmlMessageBox(kStuck, true)); });
+    });
+}
+
+void KredsPage::onShown()
+{
+    fl::setCircuitMode(acMode ? "ac" : "dc");
+    refreshSavedList();
+    render();
+}
+
+void KredsPage::onSettingsChanged()
+{
+    render();
+    if (!resultArea->view()->hasProducer()) return;
+    resultArea->view()->rebuild();
+    showComputeFailure();
+}
+
+void KredsPage::onThemeChanged() { onSettingsChanged(); }
+
+void KredsPage::selectNode(const std::string& id)
+{
+    fl::currentCircuit().sel = id;
+    render();
+}
+
+void KredsPage::hideResult()
+{
+    resultArea->clear();
+    resultArea->hide();
+}
+
+// Laid out before the producer runs, so the sheet is sized at the width it will show at.
+void KredsPage::showResultFrame()
+{
+    resultArea->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void KredsPage::showNotice(const std::string& html)
+{
+    noticeView->setSheet(buildSheet([html] { return html; }));
+    noticeView->show();
+}
+
+void KredsPage::compute()
+{
+    noticeView->hide();
+    hideResult();
+    auto state = std::make_shared<ComputeState>();
+    try {
+        state->warnings = joinStrings(fl::valueWarnings(), "");
+    } catch (const std::exception&) {
+        state->warnings.clear();  // the solve below reports what is wrong with the values
+    }
+    computeState = state;
+    const bool guide = guideMode;
+    showResultFrame();
+    resultArea->show([state, guide]() -> std::string {
+        try {
+            state->error.clear();
+            if (guide) return state->warnings + fl::procedureSheet();
+            const fl::CircuitOut out = fl::solveCircuit();
+            if (out.message.empty()) return state->warnings + out.sheetHtml;
+            state->error = out.message;
+        } catch (...) {
+            state->error = kStuck;
+        }
+        return std::string();
+    });
+    if (state->error.empty())
+        scrollToWidget(resultArea);
+    else
+        showComputeFailure();
+}
+
+void KredsPage::showComputeFailure()
+{
+    const std::shared_ptr<ComputeState> state = computeState;
+    if (!state || state->error.empty()) return;
+    hideResult();
+    showNotice(state->warnings + htmlMessageBox(state->error, true));
+}
+
+void KredsPage::showExerciseSheet()
+{
+    noticeView->hide();
+    hideResult();
+    auto state = std::make_shared<ComputeState>();
+    computeState = state;
+    // The sheet solves the circuit to list the givens; a solve that throws ends here too.
+    showResultFrame();
+    resultArea->show([state]() -> std::string {
+        try {
+            state->error.clear();
+            return fl::exerciseSheet();
+        } catch (...) {
+            state->error = kStuck;
+        }
+        return std::string();
+    });
+    if (state->error.empty())
+        scrollToWidget(resultArea);
+    else
+        showComputeFailure();
+}
+
+void KredsPage::reset()
+{
+    if (!askYesNo(this, QStringLiteral("Start forfra"), QString::fromUtf8("Vil du slette tegningen og starte forfra?")))
+        return;
+    fl::Circuit fresh = fl::newCircuit();
+    fresh.mode = acMode ? "ac" : "dc";
+    fl::setCurrentCircuit(fresh);
+    fl::saveCurrentCircuit();
+    render();
+    hideResult();
+}
+
+void KredsPage::followLink(const QString& href)
+{
+    if (!href.startsWith(QStringLiteral("fix:"))) return;
+    try {
+        fl::applyFixLink(toStd(href.mid(4)));
+        render();
+        compute();
+    } catch (const std::exception&) {
+        showNotice(htmlMessageBox(kStuck, true));
+    }
+}
+
+void KredsPage::revealResult()
+{
+    noticeView->show();
+    QTimer::singleShot(40, this, [this] { scrollToWidget(noticeView); });
+}
+
+void KredsPage::openHere(const fl::Circuit& circuit)
+{
+    fl::setCurrentCircuit(circuit);
+    fl::saveCurrentCircuit();
+    render();
+    hideResult();
+    noticeView->hide();
+}
+
+}  // namespace app

@@ -1,0 +1,120 @@
+#pragma once
+// The circuit page: draw a series/parallel circuit, type what is known, and get the worked
+// answer (or, in the guide variant, the formulas in order). Four of them exist, one per
+// route; each works on the one current circuit of its current type.
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "circuit/model/circuit.h"
+#include "widgets/page.h"
+
+class QComboBox;
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QVBoxLayout;
+
+namespace app {
+
+class CircuitEditor;
+class FlowLayout;
+class MainWindow;
+class ResultArea;
+class SheetView;
+
+// Takes every item out of the layout; widgets are hidden and deleted later.
+void clearLayout(QWidget* owner, QLayout* layout);
+
+class KredsPage : public Page {
+    Q_OBJECT
+public:
+    KredsPage(MainWindow* mainWindow, bool guide, bool ac);
+    ~KredsPage() override;
+
+    void onShown() override;
+    void onSettingsChanged() override;
+    void onThemeChanged() override;
+
+    // Rebuilds the drawing, the editing bar, the source fields, the table and its hint.
+    void render();
+    // The value warnings and the solve (or the procedure sheet), shown where they belong.
+    void compute();
+    // Shows the notice view and scrolls to it a moment later.
+    void revealResult();
+
+    void saveAs();
+    void openSaved();
+    void renameSaved();
+    void deleteSaved();
+    void refreshSavedList();
+    void drawSavedPreview();
+    void copyToClipboard();
+    void pasteFromClipboard();
+    // True when the circuit is of the other current type and was dealt with here.
+    bool openElsewhere(const fl::Circuit& circuit);
+
+    MainWindow* mainWindow = nullptr;
+    bool guideMode = false;
+    bool acMode = false;
+    CircuitEditor* circuitEditor = nullptr;
+    QLabel* emptyHint = nullptr;
+    QWidget* editBar = nullptr;
+    FlowLayout* editLayout = nullptr;
+    QWidget* sourceBox = nullptr;
+    QVBoxLayout* sourceLayout = nullptr;
+    QTableWidget* componentTable = nullptr;
+    QLabel* tableHint = nullptr;
+    SheetView* noticeView = nullptr;
+    ResultArea* resultArea = nullptr;
+    QComboBox* savedList = nullptr;
+    SheetView* savedPreview = nullptr;
+
+    QPushButton* primaryButton = nullptr;
+    QPushButton* exerciseButton = nullptr;
+    QPushButton* copyButton = nullptr;
+    QPushButton* pasteButton = nullptr;
+    QPushButton* wholeButton = nullptr;
+    QPushButton* resetButton = nullptr;
+    QPushButton* openButton = nullptr;
+    QPushButton* saveAsButton = nullptr;
+    QPushButton* renameButton = nullptr;
+    QPushButton* deleteButton = nullptr;
+
+private:
+    void buildCard();
+    void connectSignals();
+    QPushButton* addButton(const QString& label, const std::string& command, const std::string& kind,
+                           const char* cls, const QString& tooltip);
+    void renderEditBar(bool ac);
+    // The source fields' line editors, in order, for the tab chain.
+    std::vector<QWidget*> renderSourceFields(bool ac);
+    void renderTable(bool ac, std::vector<QWidget*> tabChain);
+    QPushButton* makeNameButton(const fl::CNodePtr& node, const std::string& selected);
+    QLineEdit* makeCellEdit(const fl::CNodePtr& node, const std::string& key, const QString& placeholder);
+    void selectNode(const std::string& id);
+    void reset();
+    void showExerciseSheet();
+    void followLink(const QString& href);
+    void showNotice(const std::string& html);
+    void hideResult();
+    void showResultFrame();
+    // Makes the circuit current, stores it and shows it with the old output gone.
+    void openHere(const fl::Circuit& circuit);
+    // Shows the last producer's failure, if it failed, in place of an empty result.
+    void showComputeFailure();
+
+    // Set by the result producer: the warnings and the message of its last failed run.
+    struct ComputeState {
+        std::string warnings;
+        std::string error;
+    };
+    std::shared_ptr<ComputeState> computeState;
+};
+
+}  // namespace app

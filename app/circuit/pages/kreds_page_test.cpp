@@ -1,0 +1,310 @@
+#include "circuit/pages/kreds_page_test_support.h"
+
+#include "circuit/model/names.h"
+#include "core/format.h"
+#include "core/html.h"
+#include "widgets/sheet_box.h"
+#include "window/routes.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <complex>
+
+namespace {
+
+using app::test::KredsTest;
+using app::test::settle;
+
+const char* const kStuck = "Udregningen gik i stå – tjek værdierne.";
+
+class KredsPageTest : public KredsTest {};
+
+TEST_F(KredsPageTest, EachRouteMakesItsVariantOfThePage)
+{
+    struct Case {
+        const char* route;
+        bool guide;
+        bool ac;
+        const char* title;
+        const char* primary;
+    };
+    const Case cases[] = {
+        {"kreds", false, false, "Tegn et kredsløb, jævnstrøm", "Beregn"},
+        {"kredsac", false, true, "Tegn et kredsløb, vekselstrøm", "Beregn"},
+        {"kredsguide", true, false, "Kredsløb – fremgangsmåde, jævnstrøm", "Vis fremgangsmåden"},
+        {"kredsguideac", true, true, "Kredsløb – fremgangsmåde, vekselstrøm", "Vis fremgangsmåden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        app::KredsPage& p = route(c.route);
+        EXPECT_EQ(p.guideMode, c.guide);
+        EXPECT_EQ(p.acMode, c.ac);
+        EXPECT_EQ(p.primaryButton->text(), QString::fromUtf8(c.primary));
+        bool titled = false;
+        for (QLabel* label : p.findChildren<QLabel*>()) titled = titled || label->text() == QString::fromUtf8(c.title);
+        EXPECT_TRUE(titled);
+        EXPECT_EQ(fl::currentCircuit().mode, c.ac ? "ac" : "dc");
+        EXPECT_EQ(fl::storeMode(), c.ac ? "ac" : "dc");
+    }
+}
+
+TEST_F(KredsPageTest, DirectCurrentRouteSolvesAMixedCircuitEndToEnd)
+{
+    app::KredsPage& p = route("kreds");
+    buildMixedDc(p);
+    ASSERT_EQ(p.componentTable->rowCount(), 4);  // group A, R1, R2, R3
+    typeCell(p, "R1", "20");
+    typeCell(p, "R2", "30");
+    typeCell(p, "R3", "8");
+    typeSource(p, "U", "40");
+    // Each keystroke is stored at once.
+    EXPECT_TRUE(has(storedText("kreds"), "\"v\":\"30\""));
+    EXPECT_TRUE(has(storedText("kreds"), "\"U\":\"40\""));
+
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    EXPECT_TRUE(p.noticeView->isHidden());
+    ASSERT_FALSE(p.resultArea->isHidden());
+    const double parallel = 1 / (1 / 20.0 + 1 / 30.0);
+    const double current = 40 / (parallel + 8);
+    EXPECT_TRUE(has(sheet(p), app::formatNumber(current, 5))) << sheet(p);
+    EXPECT_TRUE(has(sheet(p), app::formatNumber(current * 8, 5)));
+    EXPECT_EQ(p.primaryButton->text(), "Beregn");
+    EXPECT_TRUE(p.primaryButton->isEnabled());
+}
+
+TEST_F(KredsPageTest, StepModeRevealsTheResultAndThePdfIsWritten)
+{
+    app::KredsPage& p = route("kreds");
+    typeCell(p, "R1", "10");
+    typeSource(p, "U", "20");
+    p.resultArea->box()->setStepMode(true);
+    QTest::keyClick(cell(p, "R1", QString::fromUtf8("Værdi")), Qt::Key_Return);
+    app::SheetBox* box = p.resultArea->box();
+    ASSERT_GT(p.resultArea->view()->totalSteps(), 0);
+    EXPECT_LT(p.resultArea->view()->shownSteps(), p.resultArea->view()->totalSteps());
+    QTest::mouseClick(box->allButton(), Qt::LeftButton);
+    EXPECT_EQ(p.resultArea->view()->shownSteps(), p.resultArea->view()->totalSteps());
+    EXPECT_TRUE(has(p.resultArea->view()->toRichText().toStdString(), app::formatNumber(2.0, 5)));
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("kreds.pdf");
+    QString suggested;
+    app::test::answerNextModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_TRUE(files);
+        suggested = files->selectedFiles().value(0);
+        files->selectFile(path);
+        static_cast<QDialog*>(files)->accept();
+    });
+    ASSERT_FALSE(p.resultArea->pdfBar()->isHidden());
+    QTest::mouseClick(p.resultArea->pdfButton(), Qt::LeftButton);
+    EXPECT_TRUE(suggested.contains(QString::fromUtf8("Kredsløb "))) << suggested.toStdString();
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+}
+
+TEST_F(KredsPageTest, AlternatingCurrentRouteSolvesAndFollowsAFixChip)
+{
+    app::KredsPage& p = route("kredsac");
+    buildMixedAc(p);
+    ASSERT_EQ(p.componentTable->rowCount(), 4);  // R1, group A, L1, C1
+    typeCell(p, "R1", "100");
+    typeCell(p, "L1", "0,5");
+    typeCell(p, "C1", "10");  // meant as µF
+    typeSource(p, "U", "230");
+    typeSource(p, "f", "50");
+    QTest::keyClick(sourceField(p, "f")->edit, Qt::Key_Return);
+
+    const std::string shown = p.noticeView->isHidden() ? sheet(p) : notice(p);
+    const QString fix = firstFixLink(shown);
+    ASSERT_FALSE(fix.isEmpty()) << shown;
+    emit p.resultArea->view()->action(fix);
+    if (p.resultArea->isHidden()) emit p.noticeView->action(fix);
+
+    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
+    EXPECT_EQ(cell(p, "C1", QString::fromUtf8("Værdi"))->text(), "10u");
+    EXPECT_TRUE(has(storedText("kreds_ac"), "\"v\":\"10u\""));
+    const double w = 2 * M_PI * 50;
+    const std::complex<double> zl(0, w * 0.5), zc(0, -1 / (w * 10e-6));
+    const double current = 230 / std::abs(100.0 + zl * zc / (zl + zc));
+    EXPECT_TRUE(has(sheet(p), app::formatNumber(current, 5))) << sheet(p);
+}
+
+TEST_F(KredsPageTest, GuideRouteShowsTheProcedureWithoutTheNumbers)
+{
+    for (const char* id : {"kredsguide", "kredsguideac"}) {
+        SCOPED_TRACE(id);
+        app::KredsPage& p = route(id);
+        typeCell(p, "R1", "47");
+        typeSource(p, "U", "12");
+        if (p.acMode) typeSource(p, "f", "50");
+        QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+        EXPECT_TRUE(has(sheet(p), "Sådan regner du kredsløbet")) << notice(p);
+        EXPECT_FALSE(has(sheet(p), app::formatNumber(12.0 / 47, 5)));
+        EXPECT_TRUE(p.noticeView->isHidden());
+    }
+}
+
+TEST_F(KredsPageTest, AFailedSolveShowsItsMessageAndNoResult)
+{
+    app::KredsPage& p = route("kreds");
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);  // nothing typed
+    EXPECT_FALSE(p.noticeView->isHidden());
+    EXPECT_TRUE(has(notice(p), "class=\"msg bad\""));
+    EXPECT_TRUE(p.resultArea->isHidden());
+    EXPECT_TRUE(sheet(p).empty());
+}
+
+TEST_F(KredsPageTest, WarningsStandAboveTheOutcome)
+{
+    app::KredsPage& p = route("kredsac");
+    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+    clickBar(p, QString::fromUtf8("+ Kondensator i serie"));
+    typeCell(p, "C1", "10");
+    typeSource(p, "U", "230");
+    // R1 unknown and nothing else given: the solve fails, and the warning stands above its message.
+    p.compute();
+    ASSERT_FALSE(p.noticeView->isHidden());
+    const std::string text = notice(p);
+    const auto warning = text.find("urealistisk stort"), bad = text.rfind("class=\"msg bad\"");
+    ASSERT_NE(warning, std::string::npos) << text;
+    EXPECT_LT(warning, bad);
+    // With R1 it solves, and the warning opens the sheet.
+    typeCell(p, "R1", "100");
+    p.compute();
+    EXPECT_TRUE(p.noticeView->isHidden()) << notice(p);
+    EXPECT_LT(sheet(p).find("urealistisk stort"), sheet(p).find("class=\"card sheet\""));
+}
+
+// A circuit the solver trips over (a kind no stored circuit can hold) stands in for any fault
+// deep inside the solve: the page says the calculation got stuck instead of leaving an empty area.
+fl::Circuit brokenCircuit(const std::string& mode)
+{
+    fl::Circuit c = fl::newCircuit();
+    c.mode = mode;
+    c.src["U"] = "10";
+    c.root->children[0]->kind = "X";
+    c.root->children[0]->value = "5";
+    return c;
+}
+
+TEST_F(KredsPageTest, ExerciseSheetThatThrowsShowsTheStuckMessage)
+{
+    app::KredsPage& p = route("kreds");
+    fl::setCurrentCircuit(brokenCircuit("dc"));
+    QTest::mouseClick(p.exerciseButton, Qt::LeftButton);
+    EXPECT_TRUE(p.resultArea->isHidden());
+    ASSERT_FALSE(p.noticeView->isHidden());
+    EXPECT_EQ(notice(p), app::htmlMessageBox(kStuck, true));
+    // The same fault in compute gives the same message.
+    p.noticeView->hide();
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    EXPECT_EQ(notice(p), app::htmlMessageBox(kStuck, true));
+    EXPECT_TRUE(p.resultArea->isHidden());
+}
+
+TEST_F(KredsPageTest, ExerciseSheetShowsOnTheGuidePagesToo)
+{
+    for (const char* id : {"kreds", "kredsguideac"}) {
+        SCOPED_TRACE(id);
+        app::KredsPage& p = route(id);
+        typeCell(p, "R1", "47");
+        QTest::mouseClick(p.exerciseButton, Qt::LeftButton);
+        EXPECT_TRUE(has(sheet(p), "Opgave: regn kredsløbet"));
+        EXPECT_FALSE(p.resultArea->isHidden());
+        EXPECT_FALSE(p.resultArea->pdfBar()->isHidden());
+    }
+}
+
+TEST_F(KredsPageTest, ARerunThatFailsShowsItsMessage)
+{
+    app::KredsPage& p = route("kreds");
+    typeCell(p, "R1", "10");
+    typeSource(p, "U", "20");
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    ASSERT_FALSE(p.resultArea->isHidden());
+    // Typing does not compute; the next settings change does, and now it fails.
+    typeCell(p, "R1", "");
+    window_->settingsChanged();
+    EXPECT_TRUE(p.resultArea->isHidden());
+    ASSERT_FALSE(p.noticeView->isHidden());
+    EXPECT_TRUE(has(notice(p), "class=\"msg bad\""));
+    EXPECT_FALSE(notice(p).empty());
+    // Fixed again, a theme change shows the sheet; the old notice stays as it was.
+    typeCell(p, "R1", "5");
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    window_->themeChanged();
+    EXPECT_FALSE(p.resultArea->isHidden());
+    EXPECT_TRUE(has(sheet(p), app::formatNumber(4.0, 5)));
+}
+
+TEST_F(KredsPageTest, ASettingsChangeRecomputesInTheNewFormat)
+{
+    app::KredsPage& p = route("kreds");
+    typeCell(p, "R1", "3");
+    typeSource(p, "U", "10");
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    EXPECT_TRUE(has(sheet(p), "3,3333"));
+    app::appConfig().decimalComma = false;
+    window_->settingsChanged();
+    EXPECT_TRUE(has(sheet(p), "3.3333"));
+    app::appConfig().decimalComma = true;
+}
+
+TEST_F(KredsPageTest, StartForfraAskedYesLeavesAFreshCircuit)
+{
+    app::KredsPage& p = route("kredsac");
+    buildMixedAc(p);
+    typeCell(p, "R1", "5");
+    typeSource(p, "U", "10");
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    const std::string before = storedText("kreds_ac");
+
+    answerButton("Nej");
+    QTest::mouseClick(p.resetButton, Qt::LeftButton);
+    EXPECT_EQ(storedText("kreds_ac"), before);
+    EXPECT_EQ(p.componentTable->rowCount(), 4);
+
+    QString asked;
+    answerButton("Ja", &asked);
+    QTest::mouseClick(p.resetButton, Qt::LeftButton);
+    EXPECT_EQ(asked, QString::fromUtf8("Vil du slette tegningen og starte forfra?"));
+    EXPECT_EQ(p.componentTable->rowCount(), 1);
+    EXPECT_EQ(fl::currentCircuit().mode, "ac");
+    EXPECT_TRUE(p.resultArea->isHidden());
+    EXPECT_TRUE(sheet(p).empty());
+    EXPECT_NE(storedText("kreds_ac"), before);
+    EXPECT_TRUE(has(storedText("kreds_ac"), "\"mode\":\"ac\""));
+}
+
+TEST_F(KredsPageTest, EachCurrentTypeKeepsItsOwnCircuit)
+{
+    app::KredsPage& dc = route("kreds");
+    typeCell(dc, "R1", "12");
+    app::KredsPage& ac = route("kredsac");
+    EXPECT_EQ(cell(ac, "R1", QString::fromUtf8("Værdi"))->text(), "");
+    buildMixedAc(ac);
+    app::KredsPage& guide = route("kredsguide");
+    EXPECT_EQ(guide.componentTable->rowCount(), 1);
+    EXPECT_EQ(cell(guide, "R1", QString::fromUtf8("Værdi"))->text(), "12");
+    route("kredsguideac");
+    EXPECT_EQ(fl::currentCircuit().root->children.size(), 2u);
+}
+
+TEST_F(KredsPageTest, NonFixLinksAreLeftAlone)
+{
+    app::KredsPage& p = route("kreds");
+    typeCell(p, "R1", "10");
+    const std::string before = storedText("kreds");
+    emit p.noticeView->action(QStringLiteral("go:hjem"));
+    emit p.noticeView->action(QStringLiteral("FIX:src|U|5"));
+    settle();
+    EXPECT_EQ(storedText("kreds"), before);
+}
+
+}  // namespace

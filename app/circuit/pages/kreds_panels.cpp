@@ -1,0 +1,335 @@
+// The panels of the circuit page that show the current circuit: the editing bar under the
+// drawing, the source fields and the component table. All of it is rebuilt by every render.
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "circuit/model/circuit.h"
+#include "circuit/model/circuit_edit.h"
+#include "circuit/model/circuit_json.h"
+#include "circuit/model/var_names.h"
+#include "circuit/pages/circuit_editor.h"
+#include "circuit/pages/kreds_page.h"
+#include "core/html.h"
+#include "core/palette.h"
+#include "core/qt_convert.h"
+#include "core/strings.h"
+#include "core/symbols.h"
+#include "core/theme.h"
+#include "engine/eval_input.h"
+#include "widgets/controls.h"
+#include "widgets/flow_layout.h"
+#include "widgets/value_field.h"
+
+namespace app {
+
+namespace {
+
+struct SourceRow {
+    const char* id;
+    const char* key;
+    const char* desc;
+    const char* unit;
+    int shown;  // 0 always, 1 alternating current only, 2 direct current only
+};
+
+const SourceRow kSourceRows[] = {
+    {"U", "U", "Kildespænding", "V", 0},
+    {"f", "f", "Frekvens", "Hz", 1},
+    {"I", "I", "Samlet strøm (kun hvis den er givet)", "A", 0},
+    {"P_tot", "P", "Samlet effekt (kun hvis den er givet)", "W", 2},
+    {"R_tot", "R", "Samlet modstand (kun hvis den er givet)", "Ω", 2},
+    {"Z", "Z", "Samlet impedans (kun hvis den er givet)", "Ω", 1},
+    {"P", "P", "Aktiv effekt (kun hvis den er givet)", "W", 1},
+    {"cosphi", "cos",
+     "Effektfaktor cos φ (kun hvis den er givet eller ønsket – fx 0,9 ved kompensering)", "", 1},
+};
+
+const char* const kMeterHint =
+    "Målere er ideelle, hvis \"indre R\" står tomt (amperemeteret har ingen modstand, voltmeteret trækker "
+    "ingen strøm). Skriv hvad måleren viser, hvis opgaven fortæller det – så kan programmet regne baglæns ud "
+    "fra det.";
+const char* const kCoilHint =
+    "En rigtig spole har både reaktans X<sub>L</sub> og en ohmsk modstand (tab i kobbertråden). Skriv spolens "
+    "egen modstand i kolonnen \"Egen R\" – lad den stå tom for en ideel spole, eller skriv <b>?</b> hvis den er "
+    "ukendt og skal findes.";
+
+// The text field of a node that a table cell edits, by its circuit-JSON key.
+std::string& nodeField(fl::CNode& node, const std::string& key)
+{
+    if (key == "v") return node.value;
+    if (key == "r") return node.ownR;
+    if (key == "U") return node.knownU;
+    if (key == "I") return node.knownI;
+    if (key == "P") return node.knownP;
+    return node.knownR;
+}
+
+// Neither empty, nor "?" as an own resistance, nor a reference such as "=R1", nor a number.
+bool unreadableCell(const std::string& key, const std::string& text)
+{
+    const std::string t = trim(text);
+    if (t.empty() || (key == "r" && t == "?")) return false;
+    if (!fl::equalRef(t).empty()) return false;
+    return !std::isfinite(evalInput(t));
+}
+
+std::string kindName(const std::string& kind)
+{
+    const auto found = fl::kindNames.find(kind);
+    return found == fl::kindNames.end() ? kind : found->second;
+}
+
+QTableWidgetItem* fixedItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled);
+    return item;
+}
+
+QTableWidgetItem* dashItem()
+{
+    QTableWidgetItem* item = fixedItem(QString::fromUtf8("—"));
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+enum class Column { Name, Type, Value, OwnR, KnownU, KnownI, KnownP };
+
+}  // namespace
+
+void KredsPage::render()
+{
+    fl::Circuit& c = fl::currentCircuit();
+    const bool ac = c.mode == "ac";
+    circuitEditor->refresh();
+    const bool hasMembers = c.root && !c.root->children.empty();
+    circuitEditor->setVisible(hasMembers);
+    emptyHint->setVisible(!hasMembers);
+    renderEditBar(ac);
+    renderTable(ac, renderSourceFields(ac));
+}
+
+QPushButton* KredsPage::addButton(const QString& label, const std::string& command, const std::string& kind,
+                                  const char* cls, const QString& tooltip)
+{
+    QPushButton* button = makeButton(label, editBar);
+    if (cls) setClass(button, cls);
+    if (!tooltip.isEmpty()) button->setToolTip(tooltip);
+    editLayout->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, command, kind] {
+        fl::editCircuit(command, kind);
+        fl::saveCurrentCircuit();
+        render();
+    });
+    return button;
+}
+
+void KredsPage::renderEditBar(bool ac)
+{
+    clearLayout(editBar, editLayout);
+    const fl::Circuit& c = fl::currentCircuit();
+    std::pair<fl::CNodePtr, fl::CNodePtr> found;
+    if (c.sel.empty() || !fl::findSelected(c.sel, &found)) {
+        editLayout->addWidget(new QLabel(QString::fromUtf8("Klik på en komponent i tegningen for at vælge den."), editBar));
+        return;
+    }
+    const fl::CNodePtr& node = found.first;
+    const fl::CNodePtr& parent = found.second;
+    const bool isRoot = !parent;
+    std::string what;
+    if (isRoot)
+        what = "hele kredsen";
+    else if (node->isGroup)
+        what = (node->kind == "P" ? "parallelgruppe " : "seriegruppe ") + node->name;
+    else
+        what = symbolHtml(node->name) + " (" + toLowerAscii(kindName(node->kind)) + ")";
+    auto* label = new QLabel(toQ("Valgt: <b>" + what + "</b>"), editBar);
+    label->setTextFormat(Qt::RichText);
+    editLayout->addWidget(label);
+
+    const std::vector<std::string> kinds = ac ? std::vector<std::string>{"R", "L", "C"} : std::vector<std::string>{"R"};
+    const bool canParallel = !isRoot || !node->children.empty();
+    for (const std::string& kind : kinds)
+        addButton(toQ("+ " + kindName(kind) + " i serie"), "ser", kind, nullptr, QString());
+    if (canParallel)
+        for (const std::string& kind : kinds)
+            addButton(toQ("+ " + kindName(kind) + " parallelt"), "par", kind, nullptr, QString());
+    addButton(QStringLiteral("+ Amperemeter i serie"), "ser", "A", nullptr,
+              QString::fromUtf8("Måler strømmen – sættes i serie"));
+    if (canParallel)
+        addButton(QStringLiteral("+ Voltmeter parallelt"), "par", "V", nullptr,
+                  QString::fromUtf8("Måler spændingen – sættes parallelt"));
+    if (parent && parent->id != "root")
+        addButton(QString::fromUtf8("Vælg gruppen udenom"), "up", "", nullptr, QString());
+    QPushButton* remove = addButton(QStringLiteral("Slet"), "del", "", "danger", QString());
+    // As tall as the buttons beside it, so its text stands on their line.
+    label->setMinimumHeight(remove->sizeHint().height());
+}
+
+std::vector<QWidget*> KredsPage::renderSourceFields(bool ac)
+{
+    clearLayout(sourceBox, sourceLayout);
+    std::vector<QWidget*> edits;
+    const fl::Circuit& c = fl::currentCircuit();
+    for (const SourceRow& row : kSourceRows) {
+        if ((row.shown == 1 && !ac) || (row.shown == 2 && ac)) continue;
+        const std::string key = row.key;
+        const auto value = c.src.find(key);
+        auto* field = new ValueField(QString::fromUtf8(row.id), row.desc, row.unit,
+                                     value == c.src.end() ? QString() : toQ(value->second), sourceBox);
+        sourceLayout->addWidget(field);
+        edits.push_back(field->edit);
+        connect(field, &ValueField::changed, this, [field, key] {
+            fl::currentCircuit().src[key] = toStd(field->edit->text());
+            fl::saveCurrentCircuit();
+        });
+        connect(field, &ValueField::changed, circuitEditor, [this, key] {
+            if (key == "U" || key == "f" || key == "I") circuitEditor->refresh();
+        });
+        connect(field, &ValueField::enterPressed, this, [this] { compute(); });
+    }
+    return edits;
+}
+
+void KredsPage::renderTable(bool ac, std::vector<QWidget*> tabChain)
+{
+    const fl::Circuit& c = fl::currentCircuit();
+    std::vector<fl::CNodePtr> nodes;
+    bool hasMeter = false;
+    fl::forEachNode(c.root, [&](const fl::CNodePtr& node) {
+        if (node->id == "root") return;
+        nodes.push_back(node);
+        hasMeter = hasMeter || fl::isMeter(node);
+    });
+
+    std::vector<Column> columns{Column::Name, Column::Type, Column::Value};
+    QStringList headers{QStringLiteral("Navn"), QStringLiteral("Type"),
+                        QString::fromUtf8(hasMeter ? "Værdi / måler viser" : "Værdi")};
+    if (ac || hasMeter) {
+        columns.push_back(Column::OwnR);
+        headers << QString::fromUtf8(ac ? "Egen R [Ω]" : "Målerens indre R [Ω]");
+    }
+    columns.push_back(Column::KnownU);
+    columns.push_back(Column::KnownI);
+    headers << QStringLiteral("Kendt U [V]") << QStringLiteral("Kendt I [A]");
+    if (!ac) {
+        columns.push_back(Column::KnownP);
+        headers << QStringLiteral("Kendt P [W]");
+    }
+
+    componentTable->clear();
+    componentTable->setRowCount(0);
+    componentTable->setColumnCount(static_cast<int>(columns.size()));
+    componentTable->setHorizontalHeaderLabels(headers);
+    // Name and type take what they need, so the long value headers keep room to show whole.
+    componentTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    componentTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    componentTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    componentTable->setRowCount(static_cast<int>(nodes.size()));
+
+    for (int row = 0; row < static_cast<int>(nodes.size()); ++row) {
+        const fl::CNodePtr& node = nodes[static_cast<std::size_t>(row)];
+        const bool meter = fl::isMeter(node);
+        const bool group = node->isGroup;
+        // An edit cell, or a dash where the node has no such field.
+        auto cell = [&](int col, const char* key, const QString& placeholder, bool editable) {
+            if (!editable) {
+                componentTable->setItem(row, col, dashItem());
+                return;
+            }
+            QLineEdit* edit = makeCellEdit(node, key, placeholder);
+            componentTable->setCellWidget(row, col, edit);
+            tabChain.push_back(edit);
+        };
+        for (int col = 0; col < static_cast<int>(columns.size()); ++col) {
+            switch (columns[static_cast<std::size_t>(col)]) {
+            case Column::Name:
+                componentTable->setCellWidget(row, col, makeNameButton(node, c.sel));
+                break;
+            case Column::Type:
+                componentTable->setItem(row, col, fixedItem(toQ(kindName(node->kind))));
+                break;
+            case Column::Value:
+                if (group)
+                    cell(col, "R", QStringLiteral("R [Ω]"), !ac);
+                else if (meter)
+                    cell(col, "v", toQ("viser (kendt) [" + node->kind + "]"), true);
+                else
+                    cell(col, "v", toQ(fl::kindUnits.count(node->kind) ? fl::kindUnits.at(node->kind) : ""), true);
+                break;
+            case Column::OwnR:
+                cell(col, "r", QStringLiteral("tom = ideel"), meter || (ac && node->kind == "L"));
+                break;
+            case Column::KnownU:
+                cell(col, "U", QString(), !meter && !(group && ac));
+                break;
+            case Column::KnownI:
+                cell(col, "I", QString(), !meter && !(group && ac));
+                break;
+            case Column::KnownP:
+                cell(col, "P", QString(), !meter);
+                break;
+            }
+        }
+    }
+    tabChain.push_back(primaryButton);
+    for (std::size_t i = 1; i < tabChain.size(); ++i) QWidget::setTabOrder(tabChain[i - 1], tabChain[i]);
+
+    componentTable->resizeRowsToContents();
+    componentTable->setMinimumHeight(std::min(38 * static_cast<int>(nodes.size()) + 40, 600));
+
+    std::string hint = hasMeter ? std::string(kMeterHint) : std::string();
+    if (ac) hint += (hint.empty() ? "" : " ") + std::string(kCoilHint);
+    tableHint->setText(toQ(hint));
+    tableHint->setVisible(!hint.empty());
+}
+
+QPushButton* KredsPage::makeNameButton(const fl::CNodePtr& node, const std::string& selected)
+{
+    const std::string text =
+        node->isGroup ? node->name : replaceAll(replaceAll(symbolHtml(node->name), "<sub>", ""), "</sub>", "");
+    QPushButton* button = makeButton(toQ(text), componentTable);
+    setClass(button, "linkbtn");
+    button->setFont(formulaFont(11));
+    if (node->id == selected)
+        button->setStyleSheet(toQ("font-weight:bold;color:" + currentPalette().accent));
+    const std::string id = node->id;
+    connect(button, &QPushButton::clicked, this, [this, id] { selectNode(id); });
+    return button;
+}
+
+QLineEdit* KredsPage::makeCellEdit(const fl::CNodePtr& node, const std::string& key, const QString& placeholder)
+{
+    auto* edit = new QLineEdit(componentTable);
+    edit->setFrame(false);
+    edit->setPlaceholderText(placeholder);
+    edit->setText(toQ(nodeField(*node, key)));
+    if (unreadableCell(key, nodeField(*node, key)))
+        edit->setStyleSheet(toQ("border:1px solid " + currentPalette().bad));
+    // The node itself, not a pointer into the tree's storage: a render replaces every cell, and
+    // an open or paste replaces the tree while a cell may still be waiting for deletion.
+    const std::weak_ptr<fl::CNode> weak = node;
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, weak, key](const QString& text) {
+        const fl::CNodePtr target = weak.lock();
+        if (!target) return;
+        const std::string typed = toStd(text);
+        nodeField(*target, key) = typed;
+        edit->setStyleSheet(unreadableCell(key, typed) ? toQ("border:1px solid " + currentPalette().bad) : QString());
+        fl::saveCurrentCircuit();
+        if (key == "v" || key == "r") circuitEditor->refresh();
+    });
+    connect(edit, &QLineEdit::returnPressed, this, [this] { compute(); });
+    return edit;
+}
+
+}  // namespace app

@@ -1,0 +1,297 @@
+#include "circuit/pages/kreds_page_test_support.h"
+
+#include "circuit/pages/circuit_editor.h"
+#include "core/format.h"
+#include "core/palette.h"
+
+#include <QHeaderView>
+#include <QPointer>
+#include <QSignalSpy>
+
+namespace {
+
+using app::test::KredsTest;
+using app::test::settle;
+
+class KredsPanelsTest : public KredsTest {
+protected:
+    QStringList headers(const app::KredsPage& p) const
+    {
+        QStringList out;
+        for (int col = 0; col < p.componentTable->columnCount(); ++col)
+            out << p.componentTable->horizontalHeaderItem(col)->text();
+        return out;
+    }
+    QStringList sourceIds(const app::KredsPage& p) const
+    {
+        QStringList out;
+        for (int i = 0; i < p.sourceLayout->count(); ++i)
+            if (auto* f = qobject_cast<app::ValueField*>(p.sourceLayout->itemAt(i)->widget())) out << f->id();
+        return out;
+    }
+    // The row's cells left to right: "edit:placeholder", "—" or the item's text.
+    QStringList rowCells(const app::KredsPage& p, const QString& name) const
+    {
+        QStringList out;
+        const int row = rowOf(p, name);
+        for (int col = 1; col < p.componentTable->columnCount(); ++col) {
+            if (auto* edit = qobject_cast<QLineEdit*>(p.componentTable->cellWidget(row, col)))
+                out << QStringLiteral("edit:") + edit->placeholderText();
+            else if (QTableWidgetItem* item = p.componentTable->item(row, col))
+                out << item->text();
+        }
+        return out;
+    }
+    static QString u(const char* text) { return QString::fromUtf8(text); }
+};
+
+TEST_F(KredsPanelsTest, EditBarOffersWhatFitsTheSelection)
+{
+    struct Case {
+        const char* what;
+        bool ac;
+        std::function<void(app::KredsPage&)> act;
+        QStringList texts;
+    };
+    const QString parallelR = u("+ Modstand parallelt"), seriesR = u("+ Modstand i serie");
+    const Case cases[] = {
+        {"whole dc circuit", false, [](app::KredsPage& p) { QTest::mouseClick(p.wholeButton, Qt::LeftButton); },
+         {u("Valgt: <b>hele kredsen</b>"), seriesR, parallelR, u("+ Amperemeter i serie"), u("+ Voltmeter parallelt"),
+          u("Slet")}},
+        {"empty root", false,
+         [](app::KredsPage& p) {
+             select(p, "R1");
+             clickBar(p, u("Slet"));
+             QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+         },
+         {u("Valgt: <b>hele kredsen</b>"), seriesR, u("+ Amperemeter i serie"), u("Slet")}},
+        {"whole ac circuit", true, [](app::KredsPage& p) { QTest::mouseClick(p.wholeButton, Qt::LeftButton); },
+         {u("Valgt: <b>hele kredsen</b>"), seriesR, u("+ Spole i serie"), u("+ Kondensator i serie"), parallelR,
+          u("+ Spole parallelt"), u("+ Kondensator parallelt"), u("+ Amperemeter i serie"),
+          u("+ Voltmeter parallelt"), u("Slet")}},
+        {"component under the root", false, [](app::KredsPage& p) { select(p, "R1"); },
+         {u("Valgt: <b>R<sub>1</sub> (modstand)</b>"), seriesR, parallelR, u("+ Amperemeter i serie"),
+          u("+ Voltmeter parallelt"), u("Slet")}},
+        {"component in a group", false,
+         [](app::KredsPage& p) {
+             buildMixedDc(p);
+             select(p, "R2");
+         },
+         {u("Valgt: <b>R<sub>2</sub> (modstand)</b>"), seriesR, parallelR, u("+ Amperemeter i serie"),
+          u("+ Voltmeter parallelt"), u("Vælg gruppen udenom"), u("Slet")}},
+        {"a group", false,
+         [](app::KredsPage& p) {
+             buildMixedDc(p);
+             select(p, "A");
+         },
+         {u("Valgt: <b>parallelgruppe A</b>"), seriesR, parallelR, u("+ Amperemeter i serie"),
+          u("+ Voltmeter parallelt"), u("Slet")}},
+        {"nothing", false, [](app::KredsPage&) {}, {u("Klik på en komponent i tegningen for at vælge den.")}},
+        {"a lost id", false,
+         [](app::KredsPage& p) {
+             fl::currentCircuit().sel = "n999999";
+             p.render();
+         },
+         {u("Klik på en komponent i tegningen for at vælge den.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::dataStore().remove("kreds");
+        app::dataStore().remove("kreds_ac");
+        fl::storeMode().clear();
+        app::KredsPage& p = make(false, c.ac);
+        fl::currentCircuit().sel.clear();
+        p.render();
+        c.act(p);
+        EXPECT_EQ(barTexts(p), c.texts);
+    }
+}
+
+TEST_F(KredsPanelsTest, ButtonsEditStoreAndRebuild)
+{
+    app::KredsPage& p = make(false, false);
+    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+    EXPECT_FALSE(has(storedText("kreds"), "\"sel\":\"root\""));  // a selection alone is not stored
+    clickBar(p, u("+ Amperemeter i serie"));
+    EXPECT_EQ(p.componentTable->rowCount(), 2);
+    EXPECT_TRUE(has(storedText("kreds"), "\"k\":\"A\""));
+    select(p, "A1");
+    clickBar(p, u("Slet"));
+    EXPECT_EQ(p.componentTable->rowCount(), 1);
+    EXPECT_FALSE(has(storedText("kreds"), "\"k\":\"A\""));
+    // An empty circuit shows the hint instead of the drawing.
+    select(p, "R1");
+    clickBar(p, u("Slet"));
+    EXPECT_TRUE(p.circuitEditor->isHidden());
+    EXPECT_FALSE(p.emptyHint->isHidden());
+}
+
+TEST_F(KredsPanelsTest, SourceFieldsFollowTheCurrentType)
+{
+    EXPECT_EQ(sourceIds(make(false, false)), (QStringList{"U", "I", "P_tot", "R_tot"}));
+    EXPECT_EQ(sourceIds(make(false, true)), (QStringList{"U", "f", "I", "Z", "P", "cosphi"}));
+    app::KredsPage& p = make(false, true);
+    typeSource(p, "cosphi", "0,9");
+    typeSource(p, "P", "500");
+    EXPECT_EQ(fl::currentCircuit().src["cos"], "0,9");
+    EXPECT_TRUE(has(storedText("kreds_ac"), "\"P\":\"500\""));
+    EXPECT_EQ(sourceField(make(false, true), "P")->text(), "500");
+}
+
+TEST_F(KredsPanelsTest, TableColumnsAndCellsFollowTheCircuit)
+{
+    app::KredsPage& dc = make(false, false);
+    EXPECT_EQ(headers(dc), (QStringList{u("Navn"), u("Type"), u("Værdi"), u("Kendt U [V]"), u("Kendt I [A]"),
+                                        u("Kendt P [W]")}));
+    EXPECT_TRUE(dc.tableHint->isHidden());
+    QTest::mouseClick(dc.wholeButton, Qt::LeftButton);
+    clickBar(dc, u("+ Amperemeter i serie"));
+    select(dc, "R1");
+    clickBar(dc, u("+ Modstand parallelt"));
+    EXPECT_EQ(headers(dc), (QStringList{u("Navn"), u("Type"), u("Værdi / måler viser"), u("Målerens indre R [Ω]"),
+                                        u("Kendt U [V]"), u("Kendt I [A]"), u("Kendt P [W]")}));
+    EXPECT_EQ(rowCells(dc, "A1"), (QStringList{u("Amperemeter"), u("edit:viser (kendt) [A]"), u("edit:tom = ideel"),
+                                               u("—"), u("—"), u("—")}));
+    EXPECT_EQ(rowCells(dc, "A"), (QStringList{u("Parallelgruppe"), u("edit:R [Ω]"), u("—"), u("edit:"), u("edit:"),
+                                              u("edit:")}));
+    EXPECT_EQ(rowCells(dc, "R1"),
+              (QStringList{u("Modstand"), u("edit:Ω"), u("—"), u("edit:"), u("edit:"), u("edit:")}));
+    EXPECT_FALSE(dc.tableHint->isHidden());
+    EXPECT_TRUE(dc.tableHint->text().startsWith(u("Målere er ideelle")));
+
+    app::KredsPage& ac = make(false, true);
+    buildMixedAc(ac);
+    EXPECT_EQ(headers(ac), (QStringList{u("Navn"), u("Type"), u("Værdi"), u("Egen R [Ω]"), u("Kendt U [V]"),
+                                        u("Kendt I [A]")}));
+    EXPECT_EQ(rowCells(ac, "A"), (QStringList{u("Parallelgruppe"), u("—"), u("—"), u("—"), u("—")}));
+    EXPECT_EQ(rowCells(ac, "L1"), (QStringList{u("Spole"), u("edit:H"), u("edit:tom = ideel"), u("edit:"), u("edit:")}));
+    EXPECT_EQ(rowCells(ac, "C1"), (QStringList{u("Kondensator"), u("edit:F"), u("—"), u("edit:"), u("edit:")}));
+    EXPECT_TRUE(ac.tableHint->text().startsWith(u("En rigtig spole")));
+    // The dashes are centred and can be neither selected nor edited.
+    QTableWidgetItem* dash = ac.componentTable->item(rowOf(ac, "A"), 2);
+    ASSERT_NE(dash, nullptr);
+    EXPECT_EQ(dash->flags(), Qt::ItemIsEnabled);
+    EXPECT_EQ(dash->textAlignment(), int(Qt::AlignCenter));
+}
+
+TEST_F(KredsPanelsTest, UnreadableCellsAreMarkedAndStoredAsTyped)
+{
+    app::KredsPage& p = make(false, true);
+    struct Case {
+        const char* header;
+        const char* typed;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"Værdi", "=R1", false}, {"Værdi", "4,7k", false}, {"Værdi", "abc", true}, {"Værdi", "?", true},
+        {"Egen R [Ω]", "?", false}, {"Egen R [Ω]", "x1", true}, {"Værdi", " 12 ", false}, {"Værdi", "", false},
+    };
+    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+    clickBar(p, u("+ Spole i serie"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + " " + c.typed);
+        QLineEdit* edit = cell(p, "L1", u(c.header));
+        typeInto(edit, c.typed);
+        EXPECT_EQ(edit->styleSheet().contains(u("border:1px solid ")), c.marked);
+        const fl::CNodePtr coil = fl::currentCircuit().root->children[1];
+        EXPECT_EQ(std::string(c.header) == "Værdi" ? coil->value : coil->ownR, c.typed);
+        EXPECT_TRUE(has(storedText("kreds_ac"), std::string("\"") + c.typed + "\""));
+    }
+    EXPECT_TRUE(cell(p, "L1", u("Egen R [Ω]"))->styleSheet().contains(u("border:1px solid ")));
+}
+
+TEST_F(KredsPanelsTest, OnlyDrawnValuesRedrawTheDrawing)
+{
+    app::KredsPage& p = make(false, false);
+    auto drawing = [&p] { return p.circuitEditor->grab().toImage(); };
+    const QImage before = drawing();
+    typeInto(cell(p, "R1", u("Kendt U [V]")), "5");
+    EXPECT_EQ(drawing(), before);
+    typeCell(p, "R1", "470");
+    EXPECT_NE(drawing(), before);
+}
+
+TEST_F(KredsPanelsTest, TableHeightFollowsTheRows)
+{
+    app::KredsPage& p = make(false, false);
+    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+    for (int i = 0; i < 9; ++i) clickBar(p, u("+ Modstand i serie"));
+    EXPECT_EQ(p.componentTable->rowCount(), 10);
+    EXPECT_EQ(p.componentTable->minimumHeight(), 420);
+    for (int i = 0; i < 10; ++i) clickBar(p, u("+ Modstand i serie"));
+    EXPECT_EQ(p.componentTable->minimumHeight(), 600);
+}
+
+TEST_F(KredsPanelsTest, TheSelectedNameIsBoldInTheAccentColour)
+{
+    app::KredsPage& p = make(false, false);
+    buildMixedDc(p);
+    select(p, "R2");
+    auto style = [&p](const char* name) {
+        return p.componentTable->cellWidget(rowOf(p, name), 0)->styleSheet();
+    };
+    EXPECT_EQ(style("R2"), u("font-weight:bold;color:") + app::toQ(app::currentPalette().accent));
+    EXPECT_TRUE(style("R1").isEmpty());
+    EXPECT_EQ(fl::currentCircuit().sel, fl::currentCircuit().root->children[0]->children[1]->id);
+}
+
+TEST_F(KredsPanelsTest, TabWalksTheFieldsAndEnterComputes)
+{
+    app::KredsPage& p = make(false, false);
+    QApplication::setActiveWindow(&p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    buildMixedDc(p);
+    settle();  // new fields show once the event loop runs
+    QLineEdit* r1 = cell(p, "R1", u("Værdi"));
+    r1->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "20");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), cell(p, "R1", u("Kendt U [V]")));
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), cell(p, "R2", u("Værdi")));
+    QTest::keyClicks(QApplication::focusWidget(), "30");
+    for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "8");
+    // Shift+Tab from the first table cell goes back to the source fields.
+    app::ValueField* last = sourceField(p, "R_tot");
+    QWidget* firstCell = cell(p, "A", u("Værdi"));
+    firstCell->setFocus();
+    QTest::keyClick(firstCell, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), last->edit);
+    sourceField(p, "U")->edit->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "40");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(p.noticeView->isHidden()) << notice(p);
+    EXPECT_TRUE(has(sheet(p), app::formatNumber(40 / (12.0 + 8), 5)));
+}
+
+// Every render replaces the cells; a cell that is still waiting for deletion must not write
+// into whatever circuit is current by then.
+TEST_F(KredsPanelsTest, AnOldCellNeverWritesIntoANewCircuit)
+{
+    app::KredsPage& p = make(false, false);
+    QPointer<QLineEdit> old = cell(p, "R1", u("Værdi"));
+    typeInto(old, "10");
+    select(p, "R1");  // a render: the old cell waits for deletion
+    ASSERT_FALSE(old.isNull());
+    QLineEdit* fresh = cell(p, "R1", u("Værdi"));
+    ASSERT_NE(fresh, old.data());
+    typeInto(fresh, "22");
+    EXPECT_EQ(fl::currentCircuit().root->children[0]->value, "22");
+
+    fl::Circuit other = fl::newCircuit();
+    other.root->children[0]->value = "1";
+    fl::setCurrentCircuit(other);
+    fl::saveCurrentCircuit();
+    const std::string before = storedText("kreds");
+    if (!old.isNull()) old->setText("99");
+    fresh->setText("77");
+    EXPECT_EQ(fl::currentCircuit().root->children[0]->value, "1");
+    EXPECT_FALSE(has(storedText("kreds"), "99"));
+    EXPECT_FALSE(has(storedText("kreds"), "77"));
+    EXPECT_EQ(storedText("kreds"), before);
+    settle();
+    EXPECT_TRUE(old.isNull());
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// Saved circuits and the clipboard of the circuit page: circuits kept under names in the
+// store ("kreds_saved"), a preview of the chosen one, and circuits passed on as JSON text.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QMessageBox>
+
+#include <exception>
+#include <string>
+
+#include "circuit/model/circuit.h"
+#include "circuit/model/circuit_draw.h"
+#include "circuit/model/circuit_json.h"
+#include "circuit/pages/kreds_page.h"
+#include "core/html.h"
+#include "core/json.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
+#include "core/strings.h"
+#include "formulas/lookups.h"
+#include "tools/solvers/solver_helpers.h"
+#include "widgets/page_utils.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet.h"
+#include "widgets/sheet_view.h"
+#include "window/main_window.h"
+
+namespace app {
+
+namespace {
+
+const char* const kSavedKey = "kreds_saved";
+
+// The saved circuits; anything but an object means none.
+Json savedCircuits()
+{
+    Json saved = dataStore().get(kSavedKey, Json());
+    return saved.isObject() ? saved : Json::object();
+}
+
+bool isAcJson(const Json& circuit)
+{
+    const Json& mode = circuit.get("mode");
+    return mode.isString() && mode.text == "ac";
+}
+
+// The saved circuit of that name, when there is one that reads as a circuit.
+bool readSaved(const std::string& name, fl::Circuit& circuit)
+{
+    if (name.empty()) return false;
+    const Json saved = savedCircuits();
+    return saved.has(name) && fl::circuitFromJson(saved.get(name), circuit);
+}
+
+// A question box decides by itself whether its text is markup; a name typed with markup in it
+// must show as typed, so the text is always markup, with the name escaped by the caller.
+QString questionText(const std::string& html) { return toQ("<p>" + html + "</p>"); }
+
+// Whether replacing the entry name may go ahead: an entry of the other current type is not in
+// the page's list, so the user is asked before it is overwritten.
+bool mayReplace(QWidget* parent, const QString& title, const std::string& name, bool acPage)
+{
+    const Json saved = savedCircuits();
+    if (!saved.has(name) || isAcJson(saved.get(name)) == acPage) return true;
+    const std::string kind = acPage ? "jævnstrøms" : "vekselstrøms";
+    return askYesNo(parent, title,
+                    questionText("Navnet \"" + htmlEscape(name) + "\" bruges allerede til et gemt " + kind +
+                                 "kredsløb. Vil du erstatte det?"));
+}
+
+std::string givensText(const fl::Circuit& c)
+{
+    static const std::pair<const char*, const char*> keys[] = {{"U", "V"}, {"f", "Hz"}, {"I", "A"}, {"P", "W"}};
+    std::string out;
+    for (const auto& [key, unit] : keys) {
+        if (std::string(key) == "f" && c.mode != "ac") continue;
+        const auto found = c.src.find(key);
+        if (found == c.src.end() || trim(found->second).empty()) continue;
+        if (!out.empty()) out += " · ";
+        // Typed text from a saved or pasted circuit: escaped like anything from outside.
+        out += std::string(key) + " = " + htmlEscape(found->second) + " " + unit;
+    }
+    return out;
+}
+
+std::string previewHtml(const fl::Circuit& circuit, const std::string& name)
+{
+    double width = 400, height = 200;
+    std::string svg;
+    int count = 0;
+    {
+        const fl::CurrentCircuitScope shown(circuit);  // the drawing always draws the current circuit
+        svg = fl::circuitSvg(nullptr, nullptr, nullptr, &width, &height);
+        fl::forEachNode(circuit.root, [&count](const fl::CNodePtr& node) { count += node->isGroup ? 0 : 1; });
+    }
+    std::string html = "<table cellspacing=\"0\" cellpadding=\"6\"><tr><td valign=\"top\">";
+    html += fl::figureImg(svg, width, height, 360);
+    html += "</td><td valign=\"top\"><p><b style=\"font-size:12pt\">" + htmlEscape(name) + "</b></p><p class=\"hint0\">";
+    html += std::string(circuit.mode == "ac" ? "Vekselstrøm" : "Jævnstrøm") + " · " + intToString(count) +
+            (count == 1 ? " komponent" : " komponenter");
+    const std::string givens = givensText(circuit);
+    if (!givens.empty()) html += "<br>" + givens;
+    html += "</p><p class=\"crumb\">Tryk Åbn for at hente kredsløbet ind i tegneren.</p></td></tr></table>";
+    return html;
+}
+
+}  // namespace
+
+void KredsPage::saveAs()
+{
+    bool ok = false;
+    const QString typed = askText(this, QStringLiteral("Gem kredsløb"),
+                                  QString::fromUtf8("Navn på kredsløbet (fx \"Opgave 3 side 12\"):"),
+                                  savedList->currentText(), &ok);
+    const std::string name = trim(toStd(typed));
+    if (!ok || name.empty()) return;
+    if (!mayReplace(this, QStringLiteral("Gem kredsløb"), name, acMode)) return;
+    const Json circuit = fl::circuitToJson(fl::currentCircuit());
+    dataStore().update(kSavedKey, [&](const Json& old) {
+        Json saved = old.isObject() ? old : Json::object();
+        saved[name] = circuit;
+        return saved;
+    });
+    refreshSavedList();
+    savedList->setCurrentIndex(savedList->findText(toQ(name), Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void KredsPage::openSaved()
+{
+    const std::string name = toStd(savedList->currentText());
+    if (name.empty()) return;
+    fl::Circuit circuit;
+    if (!readSaved(name, circuit)) {
+        QMessageBox::warning(this, QString::fromUtf8("Åbn kredsløb"),
+                             QString::fromUtf8("Det gemte kredsløb kunne ikke læses."), QMessageBox::Ok);
+        return;
+    }
+    if (openElsewhere(circuit)) return;
+    openHere(circuit);
+}
+
+void KredsPage::renameSaved()
+{
+    const std::string old = toStd(savedList->currentText());
+    if (old.empty()) return;
+    bool ok = false;
+    const QString typed = askText(this, QString::fromUtf8("Omdøb kredsløb"), QStringLiteral("Nyt navn:"), toQ(old), &ok);
+    const std::string name = trim(toStd(typed));
+    if (!ok || name.empty() || name == old) return;
+    if (!savedCircuits().has(old)) return;
+    if (!mayReplace(this, QString::fromUtf8("Omdøb kredsløb"), name, acMode)) return;
+    bool renamed = false;
+    dataStore().update(kSavedKey, [&](const Json& current) {
+        if (!current.isObject() || !current.has(old)) return current;
+        Json saved = current;
+        const Json circuit = saved.get(old);
+        saved.obj().erase(old);
+        saved[name] = circuit;
+        renamed = true;
+        return saved;
+    });
+    if (!renamed) return;
+    refreshSavedList();
+    savedList->setCurrentIndex(savedList->findText(toQ(name), Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void KredsPage::deleteSaved()
+{
+    const std::string name = toStd(savedList->currentText());
+    if (name.empty()) return;
+    if (!askYesNo(this, QStringLiteral("Slet kredsløb"),
+                  questionText("Slet det gemte kredsløb \"" + htmlEscape(name) + "\"?")))
+        return;
+    dataStore().update(kSavedKey, [&name](const Json& current) {
+        Json kept = current;
+        if (kept.isObject()) kept.obj().erase(name);
+        return kept;
+    });
+    refreshSavedList();
+}
+
+void KredsPage::refreshSavedList()
+{
+    const QString remembered = savedList->currentText();
+    {
+        const QSignalBlocker quiet(savedList);  // one preview at the end, not one per item
+        savedList->clear();
+        const Json saved = dataStore().get(kSavedKey, Json());
+        if (saved.isObject())
+            for (const auto& [name, circuit] : saved.members())
+                if (isAcJson(circuit) == acMode) savedList->addItem(toQ(name));
+        const int again = savedList->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (again >= 0) savedList->setCurrentIndex(again);
+    }
+    savedList->setPlaceholderText(savedList->count() == 0 ? QString::fromUtf8("ingen gemte endnu") : QString());
+    drawSavedPreview();
+}
+
+void KredsPage::drawSavedPreview()
+{
+    if (!savedPreview) return;
+    const std::string name = toStd(savedList->currentText());
+    fl::Circuit circuit;
+    if (!readSaved(name, circuit)) {
+        savedPreview->clear();
+        savedPreview->hide();
+        return;
+    }
+    savedPreview->setBuilder([circuit, name] {
+        try {
+            return previewHtml(circuit, name);
+        } catch (const std::exception&) {
+            return htmlMessageBox("Det gemte kredsløb kunne ikke tegnes.", true);
+        }
+    });
+    savedPreview->show();
+}
+
+void KredsPage::copyToClipboard()
+{
+    const std::string text = fl::circuitToJson(fl::currentCircuit()).dump(0);
+    QApplication::clipboard()->setText(toQ(text), QClipboard::Clipboard);
+    showNotice(htmlMessageBox("Kredsløbet er kopieret. Sæt det ind på lærersiden under \"Opgaver til klassen\", "
+                              "eller send teksten til en kammerat."));
+}
+
+void KredsPage::pasteFromClipboard()
+{
+    const std::string text = toStd(QApplication::clipboard()->text(QClipboard::Clipboard));
+    Json json;
+    fl::Circuit circuit;
+    if (!Json::tryParse(text, json) || !fl::circuitFromJson(json, circuit)) {
+        noticeView->setSheet(buildSheet(
+            [] { return htmlMessageBox("Udklipsholderen indeholder ikke et kredsløb fra Tivalo.", true); }));
+        revealResult();
+        return;
+    }
+    if (openElsewhere(circuit)) return;
+    openHere(circuit);
+}
+
+bool KredsPage::openElsewhere(const fl::Circuit& circuit)
+{
+    const bool ac = circuit.mode == "ac";
+    if (ac == acMode) return false;
+    const std::string route = std::string(guideMode ? "kredsguide" : "kreds") + (ac ? "ac" : "");
+    if (!fl::isPageOpen(route)) {
+        const std::string html =
+            htmlMessageBox(std::string("Det er et ") + (ac ? "vekselstrøms" : "jævnstrøms") +
+                               "kredsløb, og din lærer har slået " + (ac ? "vekselstrøm" : "jævnstrøm") + " fra.",
+                           true);
+        noticeView->setSheet(buildSheet([html] { return html; }));
+        revealResult();
+        return true;
+    }
+    fl::setCircuitMode(ac ? "ac" : "dc");
+    fl::setCurrentCircuit(circuit);
+    fl::saveCurrentCircuit();
+    if (mainWindow) mainWindow->navigate(toQ(route));
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,399 @@
+#include "circuit/pages/kreds_page_test_support.h"
+
+#include "core/config.h"
+#include "core/html.h"
+
+#include <QTextDocumentFragment>
+
+#include <stdexcept>
+
+namespace {
+
+using app::test::KredsTest;
+using app::test::settle;
+
+class KredsSavedTest : public KredsTest {
+protected:
+    static QString u(const char* text) { return QString::fromUtf8(text); }
+    static QStringList listed(const app::KredsPage& p)
+    {
+        QStringList names;
+        for (int i = 0; i < p.savedList->count(); ++i) names << p.savedList->itemText(i);
+        return names;
+    }
+    // A saved circuit put straight into the store: one resistor of value v and source voltage U.
+    static app::Json circuitJson(const std::string& mode, const std::string& v, const std::string& U)
+    {
+        fl::Circuit c = fl::newCircuit();
+        c.mode = mode;
+        c.root->children[0]->value = v;
+        c.src["U"] = U;
+        return fl::circuitToJson(c);
+    }
+    static void putSaved(const std::string& name, const app::Json& circuit)
+    {
+        app::Json saved = app::dataStore().get("kreds_saved", app::Json());
+        if (!saved.isObject()) saved = app::Json::object();
+        saved[name] = circuit;
+        app::dataStore().put("kreds_saved", saved);
+    }
+    static std::string savedValue(const std::string& name)
+    {
+        const app::Json saved = app::dataStore().get("kreds_saved", app::Json());
+        const app::Json& circuit = saved.get(name);
+        return circuit.get("root").get("ch").items.empty() ? std::string("?")
+                                                            : circuit.get("root").get("ch").items[0].get("v").str();
+    }
+    // A name for the text box, then a button of the question that follows it.
+    static void answerTextThenButton(const QString& text, const QString& button, QString* asked = nullptr)
+    {
+        app::test::answerNextModal([=](QWidget* dialog) {
+            auto* input = qobject_cast<QInputDialog*>(dialog);
+            ASSERT_NE(input, nullptr);
+            input->setTextValue(text);
+            answerButton(button, asked);
+            input->accept();
+        });
+    }
+    static void paste(app::KredsPage& p, const std::string& text)
+    {
+        QApplication::clipboard()->setText(app::toQ(text), QClipboard::Clipboard);
+        QTest::mouseClick(p.pasteButton, Qt::LeftButton);
+    }
+};
+
+TEST_F(KredsSavedTest, SaveOpenRenameAndDelete)
+{
+    app::KredsPage& p = route("kreds");
+    EXPECT_TRUE(listed(p).isEmpty());
+    EXPECT_EQ(p.savedList->placeholderText(), u("ingen gemte endnu"));
+    EXPECT_TRUE(p.savedPreview->isHidden());
+
+    typeCell(p, "R1", "47");
+    answerText(u("  Opgave 3 side 12  "));
+    QTest::mouseClick(p.saveAsButton, Qt::LeftButton);
+    EXPECT_EQ(listed(p), QStringList{u("Opgave 3 side 12")});
+    EXPECT_EQ(p.savedList->currentText(), u("Opgave 3 side 12"));
+    EXPECT_EQ(savedValue("Opgave 3 side 12"), "47");
+    EXPECT_FALSE(p.savedPreview->isHidden());
+    EXPECT_TRUE(p.savedList->placeholderText().isEmpty());
+
+    // Saving again proposes the chosen name and replaces that entry without asking.
+    typeCell(p, "R1", "48");
+    QString proposed;
+    app::test::answerNextModal([&](QWidget* dialog) {
+        auto* input = qobject_cast<QInputDialog*>(dialog);
+        ASSERT_NE(input, nullptr);
+        proposed = input->textValue();
+        input->accept();
+    });
+    QTest::mouseClick(p.saveAsButton, Qt::LeftButton);
+    EXPECT_EQ(proposed, u("Opgave 3 side 12"));
+    EXPECT_EQ(savedValue("Opgave 3 side 12"), "48");
+    EXPECT_EQ(listed(p).size(), 1);
+
+    // Blank names and cancelled dialogs do nothing.
+    const std::string before = storedText("kreds_saved");
+    answerText(u("   "));
+    QTest::mouseClick(p.saveAsButton, Qt::LeftButton);
+    app::test::answerNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    QTest::mouseClick(p.saveAsButton, Qt::LeftButton);
+    EXPECT_EQ(storedText("kreds_saved"), before);
+
+    // Open brings it back into the drawing and stores it as the current circuit.
+    typeCell(p, "R1", "1");
+    QTest::mouseClick(p.openButton, Qt::LeftButton);
+    EXPECT_EQ(cell(p, "R1", u("Værdi"))->text(), "48");
+    EXPECT_TRUE(has(storedText("kreds"), "\"v\":\"48\""));
+
+    answerText(u("Andet navn"));
+    QTest::mouseClick(p.renameButton, Qt::LeftButton);
+    EXPECT_EQ(listed(p), QStringList{u("Andet navn")});
+    EXPECT_EQ(p.savedList->currentText(), u("Andet navn"));
+    EXPECT_EQ(savedValue("Andet navn"), "48");
+
+    answerButton(u("Nej"));
+    QTest::mouseClick(p.deleteButton, Qt::LeftButton);
+    EXPECT_EQ(listed(p).size(), 1);
+    QString asked;
+    answerButton(u("Ja"), &asked);
+    QTest::mouseClick(p.deleteButton, Qt::LeftButton);
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(asked).toPlainText(), u("Slet det gemte kredsløb \"Andet navn\"?"));
+    EXPECT_TRUE(listed(p).isEmpty());
+    EXPECT_TRUE(p.savedPreview->isHidden());
+    EXPECT_EQ(storedText("kreds_saved"), "{}");
+}
+
+TEST_F(KredsSavedTest, ANameWithMarkupShowsAsTypedInTheQuestion)
+{
+    putSaved("<b>fed</b> & <img src=\"x.png\">", circuitJson("dc", "1", ""));
+    app::KredsPage& p = route("kreds");
+    QString asked;
+    answerButton(u("Nej"), &asked);
+    QTest::mouseClick(p.deleteButton, Qt::LeftButton);
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(asked).toPlainText(),
+              u("Slet det gemte kredsløb \"<b>fed</b> & <img src=\"x.png\">\"?"));
+    EXPECT_EQ(listed(p).size(), 1);
+    EXPECT_EQ(p.savedList->itemText(0), u("<b>fed</b> & <img src=\"x.png\">"));
+}
+
+TEST_F(KredsSavedTest, EachPageListsItsOwnTypeInNameOrder)
+{
+    putSaved("b dc", circuitJson("dc", "1", ""));
+    putSaved("a ac", circuitJson("ac", "1", ""));
+    app::Json noMode = circuitJson("dc", "1", "");
+    noMode.obj().erase("mode");
+    putSaved("c uden mode", noMode);
+    app::Json numberMode = circuitJson("dc", "1", "");
+    numberMode["mode"] = app::Json(1);
+    putSaved("A tal", numberMode);
+    EXPECT_EQ(listed(route("kreds")), (QStringList{u("A tal"), u("b dc"), u("c uden mode")}));
+    EXPECT_EQ(listed(route("kredsguideac")), QStringList{u("a ac")});
+}
+
+TEST_F(KredsSavedTest, RenamingOntoAnotherNameOfTheSameTypeReplacesIt)
+{
+    putSaved("en", circuitJson("dc", "1", ""));
+    putSaved("to", circuitJson("dc", "2", ""));
+    app::KredsPage& p = route("kreds");
+    p.savedList->setCurrentText(u("en"));
+    answerText(u("en"));
+    QTest::mouseClick(p.renameButton, Qt::LeftButton);  // the same name: nothing
+    EXPECT_EQ(listed(p), (QStringList{u("en"), u("to")}));
+    answerText(u("to"));
+    QTest::mouseClick(p.renameButton, Qt::LeftButton);
+    EXPECT_EQ(listed(p), QStringList{u("to")});
+    EXPECT_EQ(savedValue("to"), "1");
+}
+
+// The list shows only the page's own type, so a name held by the other type is asked about.
+TEST_F(KredsSavedTest, ANameOfTheOtherTypeIsReplacedOnlyAfterAsking)
+{
+    putSaved("Opgave", circuitJson("ac", "ac-værdi", ""));
+    putSaved("Min", circuitJson("dc", "5", ""));
+    app::KredsPage& p = route("kreds");
+    typeCell(p, "R1", "9");
+
+    QString asked;
+    answerTextThenButton(u("Opgave"), u("Nej"), &asked);
+    QTest::mouseClick(p.saveAsButton, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(asked).toPlainText(),
+              u("Navnet \"Opgave\" bruges allerede til et gemt vekselstrømskredsløb. Vil du erstatte det?"));
+    EXPECT_EQ(savedValue("Opgave"), "ac-værdi");
+
+    answerTextThenButton(u("Opgave"), u("Ja"));
+    QTest::mouseClick(p.saveAsButton, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(savedValue("Opgave"), "9");
+    EXPECT_TRUE(listed(p).contains(u("Opgave")));
+
+    // Renaming onto an alternating-current name asks the same way.
+    putSaved("Vekslende", circuitJson("ac", "ac", ""));
+    p.refreshSavedList();
+    p.savedList->setCurrentText(u("Min"));
+    answerTextThenButton(u("Vekslende"), u("Nej"));
+    QTest::mouseClick(p.renameButton, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(savedValue("Vekslende"), "ac");
+    EXPECT_EQ(savedValue("Min"), "5");
+    answerTextThenButton(u("Vekslende"), u("Ja"));
+    QTest::mouseClick(p.renameButton, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(savedValue("Vekslende"), "5");
+    EXPECT_EQ(savedValue("Min"), "?");
+}
+
+TEST_F(KredsSavedTest, PreviewShowsKindCountAndGivens)
+{
+    fl::Circuit two = fl::newCircuit();
+    two.root->children.push_back(fl::newNode("R"));
+    two.src["U"] = "12";
+    two.src["I"] = "0,5";
+    two.src["f"] = "60";
+    putSaved("to", fl::circuitToJson(two));
+    fl::Circuit meter = fl::newCircuit();
+    meter.root->children.push_back(fl::newNode("A"));
+    putSaved("måler", fl::circuitToJson(meter));
+
+    app::KredsPage& p = route("kreds");
+    p.savedList->setCurrentText(u("to"));
+    const std::string html = p.savedPreview->html();
+    EXPECT_TRUE(has(html, "<p class=\"hint0\">Jævnstrøm · 2 komponenter<br>U = 12 V · I = 0,5 A</p>")) << html;
+    EXPECT_TRUE(has(html, "<b style=\"font-size:12pt\">to</b>"));
+    p.savedList->setCurrentText(u("måler"));
+    EXPECT_TRUE(has(p.savedPreview->html(), "Jævnstrøm · 2 komponenter</p>"));
+}
+
+TEST_F(KredsSavedTest, PreviewEscapesWhatItShowsAndGivesTheCircuitBack)
+{
+    app::Json hostile = circuitJson("dc", "<b>5</b>", "<img src=\"x\">");
+    hostile["src"]["I"] = app::Json("1 & <i>2</i>");
+    putSaved("<script>navn</script>", hostile);
+    app::KredsPage& p = route("kreds");
+    const fl::CNodePtr ownRoot = fl::currentCircuit().root;
+    p.savedList->setCurrentText(u("<script>navn</script>"));
+    const std::string html = p.savedPreview->html();
+    EXPECT_TRUE(has(html, "U = &lt;img src=\"x\"> V · I = 1 &amp; &lt;i>2&lt;/i> A")) << html;
+    EXPECT_TRUE(has(html, "&lt;script>navn&lt;/script>"));
+    EXPECT_FALSE(has(html, "<img src=\"x\""));
+    EXPECT_FALSE(has(html, "<i>2"));
+    EXPECT_EQ(fl::currentCircuit().root, ownRoot);
+    // Again on a theme change, when the producer runs anew.
+    window_->themeChanged();
+    EXPECT_EQ(fl::currentCircuit().root, ownRoot);
+}
+
+TEST(CurrentCircuitScope, GivesTheCircuitBackWhenDrawingThrows)
+{
+    fl::setCurrentCircuit(fl::newCircuit());
+    const fl::CNodePtr own = fl::currentCircuit().root;
+    fl::Circuit other = fl::newCircuit();
+    try {
+        const fl::CurrentCircuitScope shown(other);
+        EXPECT_EQ(fl::currentCircuit().root, other.root);
+        throw std::runtime_error("drawing failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(fl::currentCircuit().root, own);
+}
+
+TEST_F(KredsSavedTest, AnUnreadableEntryWarnsAndIsNotPreviewed)
+{
+    putSaved("kaput", app::Json("ingen kreds"));
+    app::KredsPage& p = route("kreds");
+    p.savedList->setCurrentText(u("kaput"));
+    EXPECT_TRUE(p.savedPreview->isHidden());
+    typeCell(p, "R1", "3");
+    const std::string before = storedText("kreds");
+    QString shown;
+    app::test::answerNextModal([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        shown = box->windowTitle() + "|" + box->text();
+        box->accept();
+    });
+    QTest::mouseClick(p.openButton, Qt::LeftButton);
+    EXPECT_EQ(shown, u("Åbn kredsløb|Det gemte kredsløb kunne ikke læses."));
+    EXPECT_EQ(storedText("kreds"), before);
+}
+
+TEST_F(KredsSavedTest, CopyAndPasteGiveTheSameCircuit)
+{
+    app::KredsPage& p = route("kreds");
+    buildMixedDc(p);
+    typeCell(p, "R2", "33");
+    typeSource(p, "U", "24");
+    QTest::mouseClick(p.copyButton, Qt::LeftButton);
+    const std::string copied = app::toStd(QApplication::clipboard()->text());
+    EXPECT_EQ(copied, fl::circuitToJson(fl::currentCircuit()).dump(0));
+    EXPECT_FALSE(p.noticeView->isHidden());
+    EXPECT_TRUE(has(notice(p), "Kredsløbet er kopieret."));
+    EXPECT_FALSE(has(notice(p), "msg bad"));
+
+    answerButton(u("Ja"));
+    QTest::mouseClick(p.resetButton, Qt::LeftButton);
+    EXPECT_EQ(p.componentTable->rowCount(), 1);
+    QTest::mouseClick(p.pasteButton, Qt::LeftButton);
+    EXPECT_EQ(fl::circuitToJson(fl::currentCircuit()).dump(0), copied);
+    EXPECT_EQ(p.componentTable->rowCount(), 4);
+    EXPECT_EQ(cell(p, "R2", u("Værdi"))->text(), "33");
+    EXPECT_TRUE(p.noticeView->isHidden());
+    EXPECT_EQ(storedText("kreds"), copied);
+}
+
+TEST_F(KredsSavedTest, HostilePastesLeaveTheDrawingAlone)
+{
+    app::KredsPage& p = route("kreds");
+    typeCell(p, "R1", "10");
+    const std::string before = storedText("kreds");
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string deepTree = "{\"mode\":\"dc\",\"src\":{},\"sel\":null,\"root\":{\"k\":\"S\",\"id\":\"root\",\"ch\":[";
+    for (int i = 0; i < 100000; ++i) deepTree += "{\"k\":\"S\",\"id\":\"n" + std::to_string(i + 1) + "\",\"ch\":[";
+    deepTree += std::string(100000, ']') + std::string(100000, '}') + "]}}";
+    const std::string unknownKind =
+        "{\"mode\":\"dc\",\"src\":{},\"sel\":null,\"root\":{\"k\":\"S\",\"id\":\"root\",\"ch\":[{\"k\":\"Q\",\"id\":\"n1\"}]}}";
+    const std::string cases[] = {"", "hej", "{}", "[1,2]", "{\"root\":{}}", deep, deepTree, unknownKind};
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 40));
+        p.noticeView->hide();
+        paste(p, text);
+        EXPECT_EQ(notice(p), app::htmlMessageBox("Udklipsholderen indeholder ikke et kredsløb fra Tivalo.", true));
+        EXPECT_FALSE(p.noticeView->isHidden());
+        EXPECT_EQ(storedText("kreds"), before);
+        EXPECT_EQ(cell(p, "R1", u("Værdi"))->text(), "10");
+    }
+}
+
+TEST_F(KredsSavedTest, APastedCircuitWithMarkupIsShownAsText)
+{
+    fl::Circuit c = fl::newCircuit();
+    c.root->children[0]->value = "<img src=\"evil.png\">";
+    c.root->children[0]->knownU = "<a href=\"fix:src|U|1\">klik</a>";
+    c.src["U"] = "<b>230</b>";
+    c.src["I"] = "</td></table><h1>x";
+    app::KredsPage& p = route("kreds");
+    paste(p, fl::circuitToJson(c).dump(0));
+    EXPECT_EQ(cell(p, "R1", u("Værdi"))->text(), u("<img src=\"evil.png\">"));
+    EXPECT_EQ(sourceField(p, "U")->text(), u("<b>230</b>"));
+    EXPECT_TRUE(cell(p, "R1", u("Værdi"))->styleSheet().contains(u("border:1px solid ")));
+    for (QPushButton* button : {p.primaryButton, p.exerciseButton}) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        const std::string shown = notice(p) + sheet(p);
+        EXPECT_FALSE(has(shown, "<img src=\"evil.png\"")) << shown;
+        EXPECT_FALSE(has(shown, "<b>230</b>")) << shown;
+        EXPECT_FALSE(has(shown, "<h1>")) << shown;
+        EXPECT_FALSE(has(shown, "href=\"fix:src|U|1\"")) << shown;
+    }
+    answerText(u("markup"));
+    QTest::mouseClick(p.saveAsButton, Qt::LeftButton);
+    EXPECT_FALSE(has(p.savedPreview->html(), "<b>230</b>"));
+    EXPECT_FALSE(has(p.savedPreview->html(), "<h1>"));
+}
+
+TEST_F(KredsSavedTest, ACircuitOfTheOtherTypeOpensOnItsOwnPage)
+{
+    app::KredsPage& guide = route("kredsguide");
+    typeCell(guide, "R1", "11");
+    const std::string dcBefore = storedText("kreds");
+    fl::Circuit ac = fl::newCircuit();
+    ac.mode = "ac";
+    ac.root->children[0]->value = "22";
+    paste(guide, fl::circuitToJson(ac).dump(0));
+    settle();
+    EXPECT_EQ(window_->currentRoute, "kredsguideac");
+    app::KredsPage& acPage = *dynamic_cast<app::KredsPage*>(window_->pages.at("kredsguideac"));
+    EXPECT_EQ(cell(acPage, "R1", u("Værdi"))->text(), "22");
+    EXPECT_TRUE(has(storedText("kreds_ac"), "\"v\":\"22\""));
+    EXPECT_EQ(storedText("kreds"), dcBefore);
+
+    // A saved direct-current circuit opened there goes back to the direct-current guide.
+    putSaved("dc", circuitJson("dc", "33", "5"));
+    route("kredsguideac");
+    EXPECT_TRUE(listed(acPage).isEmpty());  // not listed on the alternating-current page
+    route("kredsguide");
+    guide.savedList->setCurrentText(u("dc"));
+    QTest::mouseClick(guide.openButton, Qt::LeftButton);
+    EXPECT_EQ(window_->currentRoute, "kredsguide");
+    EXPECT_EQ(cell(guide, "R1", u("Værdi"))->text(), "33");
+}
+
+TEST_F(KredsSavedTest, ASwitchedOffTypeIsRefusedWithAMessage)
+{
+    app::appConfig().lockedPages = {"veksel"};  // switches off both alternating-current pages
+    app::KredsPage& p = route("kredsguide");
+    typeCell(p, "R1", "11");
+    const std::string dcBefore = storedText("kreds");
+    fl::Circuit ac = fl::newCircuit();
+    ac.mode = "ac";
+    paste(p, fl::circuitToJson(ac).dump(0));
+    settle();
+    EXPECT_EQ(window_->currentRoute, "kredsguide");
+    EXPECT_EQ(notice(p), app::htmlMessageBox("Det er et vekselstrømskredsløb, og din lærer har slået vekselstrøm fra.", true));
+    EXPECT_FALSE(p.noticeView->isHidden());
+    EXPECT_EQ(storedText("kreds"), dcBefore);
+    EXPECT_EQ(storedText("kreds_ac"), "null");
+    EXPECT_EQ(fl::storeMode(), "dc");
+}
+
+}  // namespace
