@@ -86,21 +86,13 @@ bool holdsOwnWork(const fl::Circuit& circuit)
     return components > 1 || typed || !circuit.root;
 }
 
-// Restores the current circuit on every way out of a drawing.
-struct CurrentCircuitScope {
-    CurrentCircuitScope() : kept(fl::currentCircuit()) {}
-    ~CurrentCircuitScope() { fl::setCurrentCircuit(kept); }
-    fl::Circuit kept;
-};
-
 std::string drawingHtml(const Json& circuitJson)
 {
     fl::Circuit circuit;
     if (!fl::circuitFromJson(circuitJson, circuit))
         return "<p>Kredsløbet kunne ikke læses.</p>";
-    CurrentCircuitScope scope;
     try {
-        fl::setCurrentCircuit(circuit);
+        const fl::CurrentCircuitScope shown(circuit);
         return fl::exerciseSheet();
     } catch (const std::exception&) {
         return "<p>Tegningen kunne ikke laves.</p>";
