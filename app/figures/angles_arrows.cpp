@@ -83,8 +83,16 @@ std::vector<LabelSpot> angleArcLabelSpots(const Fig& fig, Pt vertex, Pt a, Pt b,
     const double dist = std::max((3.3 * n + 7) / std::max(s, 0.05), d0);
     auto along = [&](double d) { return LabelSpot{{arc.v.x + d * std::cos(mid), arc.v.y + d * std::sin(mid)}, "middle"}; };
     auto behind = [&](double d) { return along(-(arc.r + d)); };
+    // Behind the vertex, the text running on away from it rather than centred.
+    auto behindAside = [&](double d) {
+        LabelSpot spot = behind(d);
+        const double c = -std::cos(mid);
+        if (std::fabs(c) > 0.3) spot.anchor = c > 0 ? "start" : "end";
+        return spot;
+    };
     // Too narrow for the label: behind the vertex instead.
-    if (dist > 0.8 * arc.m) return {behind(14), behind(28), behind(42), along(dist), along(dist + 16)};
+    if (dist > 0.8 * arc.m)
+        return {behind(14), behindAside(8), behind(28), behindAside(20), behind(42), along(dist), along(dist + 16)};
     return {along(dist), along(dist + 16), along(dist + 32), behind(14), behind(28)};
 }
 
