@@ -158,7 +158,8 @@ TEST(FigureFit, TheViewBoxGrowsJustEnoughAndKeepsItsShape) {
 }
 
 // Every formula figure with sample values, in both themes: each label, measured in the font the
-// renderer really uses, lies inside the view box it is drawn with. Overlapping labels are listed.
+// renderer really uses, lies inside the view box it is drawn with. Overlapping labels are listed
+// (LabelsOfAFormulaFigureNeverOverlap below checks them).
 TEST(FigureFit, EveryFormulaFigureKeepsItsLabelsInside) {
     std::size_t grownCount = 0, total = 0;
     std::set<std::string> overlaps;
@@ -172,17 +173,11 @@ TEST(FigureFit, EveryFormulaFigureKeepsItsLabelsInside) {
             ASSERT_FALSE(view.isNull()) << figure.substr(0, 200);
             ++total;
             if (shown != resolved) ++grownCount;
-            const auto texts = figureTexts(shown);
-            std::vector<app::FigureText> labels;
-            for (const auto& text : texts) {
+            for (const auto& text : figureTexts(shown)) {
                 SCOPED_TRACE(text.content);
                 EXPECT_TRUE(view.contains(text.box)) << figure.substr(0, 300);
-                if (!text.halo && !text.box.isEmpty()) labels.push_back(text);
             }
-            for (std::size_t i = 0; i < labels.size(); ++i)
-                for (std::size_t j = i + 1; j < labels.size(); ++j)
-                    if (overlap(labels[i].box, labels[j].box))
-                        overlaps.insert("\"" + labels[i].content + "\" / \"" + labels[j].content + "\"");
+            for (const std::string& pair : overlappingLabels(figure)) overlaps.insert(pair);
         }
     }
     // The families the figures end up in are installed, so the renderer uses them as measured.
