@@ -4,13 +4,19 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/eval.h"
-
 namespace fl {
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
+
+// The number a leaf stands for without any values: a number or π.
+bool isConstant(const NodePtr& node, double& number) {
+    if (node->kind == Num) number = node->value;
+    else if (node->kind == Pi) number = kPi;
+    else return false;
+    return true;
+}
 
 }  // namespace
 
@@ -18,59 +24,94 @@ BoundFormula::BoundFormula(const NodePtr& node, const std::vector<std::string>& 
     emit(node, names, 0);
 }
 
-// Appends the steps that leave the node's value on a stack already height deep; returns the
-// greatest height they reach. Sums and products start from 0 and 1 and fold their terms in
-// order, exactly as evalNode does, so every result is the same.
+void BoundFormula::add(Op op, double number, std::uint32_t slot) {
+    Step step{op, slot, {}};
+    step.number = number;
+    program_.push_back(step);
+}
+
+std::uint32_t BoundFormula::slotOf(const std::string& name, const std::vector<std::string>& names) const {
+    const auto slot = std::find(names.begin(), names.end(), name);
+    if (slot == names.end()) throw std::runtime_error("mangler " + name);
+    return static_cast<std::uint32_t>(slot - names.begin());
+}
+
+// Appends the steps that set the value aside on a stack height deep and leave the node's value
+// in its place; returns the greatest height they reach. Sums and products start from 0 and 1 and
+// fold their terms in order, exactly as evalNode does (1 · x is x, and x + −y is x − y, so those
+// steps are left out or merged), so every result is the same.
 std::size_t BoundFormula::emit(const NodePtr& node, const std::vector<std::string>& names, std::size_t height) {
     if (!node) throw std::runtime_error("ukendt node");
     std::size_t top = height + 1;
+    double number = 0;
     switch (node->kind) {
     case Num:
-        program_.push_back({Op::Push, 0, node->value});
-        break;
     case Pi:
-        program_.push_back({Op::Push, 0, kPi});
+        isConstant(node, number);
+        add(Op::PushNumber, number);
         break;
-    case Var: {
-        const auto slot = std::find(names.begin(), names.end(), node->name);
-        if (slot == names.end()) throw std::runtime_error("mangler " + node->name);
-        program_.push_back({Op::Load, static_cast<std::int32_t>(slot - names.begin()), 0});
+    case Var:
+        add(Op::PushSlot, 0, slotOf(node->name, names));
+        break;
+    case Sum:
+        add(Op::PushNumber, 0.0);
+        for (const Term& t : node->terms)
+            top = std::max(top, emitCombined(t.sign < 0 ? Combine::Sub : Combine::Add, t.node, names, height + 1));
+        break;
+    case Product: {
+        auto f = node->factors.begin();
+        if (f != node->factors.end() && f->op == '*')
+            top = emit((f++)->node, names, height);
+        else
+            add(Op::PushNumber, 1.0);
+        for (; f != node->factors.end(); ++f)
+            top = std::max(top, emitCombined(f->op == '*' ? Combine::Mul : Combine::Div, f->node, names, height + 1));
         break;
     }
-    case Sum:
-        program_.push_back({Op::Push, 0, 0.0});
-        for (const Term& t : node->terms) {
-            top = std::max(top, emit(t.node, names, height + 1));
-            program_.push_back({Op::AddSigned, t.sign, 0});
-        }
-        break;
-    case Product:
-        program_.push_back({Op::Push, 0, 1.0});
-        for (const Factor& f : node->factors) {
-            top = std::max(top, emit(f.node, names, height + 1));
-            program_.push_back({f.op == '*' ? Op::Mul : Op::Div, 0, 0});
-        }
-        break;
     case Pow:
         top = emit(node->base, names, height);  // the base first, as evalNode takes it
-        if (node->exponent && node->exponent->kind == Num) {  // U**2: one step, the same pow
-            program_.push_back({Op::PowBy, 0, node->exponent->value});
+        if (node->exponent && isConstant(node->exponent, number)) {
+            add(number == 2 ? Op::Square : Op::PowNumber, number);  // as raisePower does
             break;
         }
         top = std::max(top, emit(node->exponent, names, height + 1));
-        program_.push_back({Op::Pow, 0, 0});
+        add(Op::PowStack);
         break;
     case Func: {
-        const int code = functionCode(node->name);
-        if (code < 0) throw std::runtime_error("ukendt funktion " + node->name);
+        const UnaryFunction function = functionOf(functionCode(node->name));
+        if (!function) throw std::runtime_error("ukendt funktion " + node->name);
         top = emit(node->argument, names, height);
-        program_.push_back({Op::Func, code, 0});
+        Step call{Op::Call, 0, {}};
+        call.function = function;
+        program_.push_back(call);
         break;
     }
     default:
         throw std::runtime_error("ukendt node");
     }
     maxHeight_ = std::max(maxHeight_, top);
+    return top;
+}
+
+// Folds the node into the value with how: a number or a variable straight from its operand, any
+// other node worked out first on top of the value.
+std::size_t BoundFormula::emitCombined(Combine how, const NodePtr& node, const std::vector<std::string>& names,
+                                       std::size_t height) {
+    static constexpr Op number[] = {Op::AddNumber, Op::SubNumber, Op::MulNumber, Op::DivNumber};
+    static constexpr Op slot[] = {Op::AddSlot, Op::SubSlot, Op::MulSlot, Op::DivSlot};
+    static constexpr Op stack[] = {Op::AddStack, Op::SubStack, Op::MulStack, Op::DivStack};
+    const auto i = static_cast<std::size_t>(how);
+    double value = 0;
+    if (node && isConstant(node, value)) {
+        add(number[i], value);
+        return height;
+    }
+    if (node && node->kind == Var) {
+        add(slot[i], 0, slotOf(node->name, names));
+        return height;
+    }
+    const std::size_t top = emit(node, names, height);
+    add(stack[i]);
     return top;
 }
 
@@ -84,40 +125,31 @@ double BoundFormula::eval(const double* values) const {
         large.resize(maxHeight_);
         stack = large.data();
     }
+    double value = 0;
     std::size_t n = 0;
     for (const Step& s : program_) {
         switch (s.op) {
-        case Op::Push:
-            stack[n++] = s.value;
-            break;
-        case Op::Load:
-            stack[n++] = values[s.arg];
-            break;
-        case Op::AddSigned:
-            --n;
-            stack[n - 1] += static_cast<double>(s.arg) * stack[n];
-            break;
-        case Op::Mul:
-            --n;
-            stack[n - 1] *= stack[n];
-            break;
-        case Op::Div:
-            --n;
-            stack[n - 1] /= stack[n];
-            break;
-        case Op::Pow:
-            --n;
-            stack[n - 1] = std::pow(stack[n - 1], stack[n]);
-            break;
-        case Op::PowBy:
-            stack[n - 1] = std::pow(stack[n - 1], s.value);
-            break;
-        case Op::Func:
-            stack[n - 1] = evalFunction(s.arg, stack[n - 1]);
-            break;
+        case Op::PushNumber: stack[n++] = value; value = s.number; break;
+        case Op::PushSlot: stack[n++] = value; value = values[s.slot]; break;
+        case Op::AddNumber: value += s.number; break;
+        case Op::AddSlot: value += values[s.slot]; break;
+        case Op::AddStack: value = stack[--n] + value; break;
+        case Op::SubNumber: value -= s.number; break;
+        case Op::SubSlot: value -= values[s.slot]; break;
+        case Op::SubStack: value = stack[--n] - value; break;
+        case Op::MulNumber: value *= s.number; break;
+        case Op::MulSlot: value *= values[s.slot]; break;
+        case Op::MulStack: value = stack[--n] * value; break;
+        case Op::DivNumber: value /= s.number; break;
+        case Op::DivSlot: value /= values[s.slot]; break;
+        case Op::DivStack: value = stack[--n] / value; break;
+        case Op::PowNumber: value = std::pow(value, s.number); break;
+        case Op::PowStack: value = raisePower(stack[--n], value); break;
+        case Op::Square: value *= value; break;
+        case Op::Call: value = s.function(value); break;
         }
     }
-    return n > 0 ? stack[n - 1] : 0.0;
+    return value;
 }
 
 }  // namespace fl

@@ -25,30 +25,46 @@ const std::map<std::string, std::string>& inverseFunctions = inverseFunctionTabl
 
 namespace {
 
-const char* const functionOrder[] = {"sqrt", "abs", "log", "ln", "sin", "cos", "tan", "asin", "acos", "atan"};
+struct NamedFunction {
+    const char* name;
+    UnaryFunction apply;
+};
+
+// In the order of their codes.
+const NamedFunction functionTable[] = {
+    {"sqrt", [](double x) { return std::sqrt(x); }},
+    {"abs", [](double x) { return std::fabs(x); }},
+    {"log", [](double x) { return std::log10(x); }},
+    {"ln", [](double x) { return std::log(x); }},
+    {"sin", [](double x) { return std::sin(x * kDegree); }},
+    {"cos", [](double x) { return std::cos(x * kDegree); }},
+    {"tan", [](double x) { return std::tan(x * kDegree); }},
+    {"asin", [](double x) { return std::asin(x) / kDegree; }},
+    {"acos", [](double x) { return std::acos(x) / kDegree; }},
+    {"atan", [](double x) { return std::atan(x) / kDegree; }},
+};
+constexpr int functionCount = static_cast<int>(std::size(functionTable));
 
 }  // namespace
 
 int functionCode(const std::string& name) {
-    for (int code = 0; code < static_cast<int>(std::size(functionOrder)); ++code)
-        if (name == functionOrder[code]) return code;
+    for (int code = 0; code < functionCount; ++code)
+        if (name == functionTable[code].name) return code;
     return -1;
 }
 
+UnaryFunction functionOf(int code) {
+    return code >= 0 && code < functionCount ? functionTable[code].apply : nullptr;
+}
+
 double evalFunction(int code, double x) {
-    switch (code) {
-    case 0: return std::sqrt(x);
-    case 1: return std::fabs(x);
-    case 2: return std::log10(x);
-    case 3: return std::log(x);
-    case 4: return std::sin(x * kDegree);
-    case 5: return std::cos(x * kDegree);
-    case 6: return std::tan(x * kDegree);
-    case 7: return std::asin(x) / kDegree;
-    case 8: return std::acos(x) / kDegree;
-    case 9: return std::atan(x) / kDegree;
-    default: return std::numeric_limits<double>::quiet_NaN();
-    }
+    const UnaryFunction f = functionOf(code);
+    return f ? f(x) : std::numeric_limits<double>::quiet_NaN();
+}
+
+double raisePower(double base, double exponent) {
+    // The square, by far the commonest power, is one correctly rounded multiplication.
+    return exponent == 2 ? base * base : std::pow(base, exponent);
 }
 
 double evalFunc(const std::string& name, double x) {
@@ -87,7 +103,7 @@ double evalNode(const NodePtr& node, const VarMap& vars) {
     }
     case Pow: {
         const double base = evalNode(node->base, vars);
-        return std::pow(base, evalNode(node->exponent, vars));
+        return raisePower(base, evalNode(node->exponent, vars));
     }
     case Func:
         return evalFunc(node->name, evalNode(node->argument, vars));

@@ -20,6 +20,12 @@ double evalFunc(const std::string& name, double x);
 int functionCode(const std::string& name);
 // The function of the code applied to x; NaN for a code functionCode never gives.
 double evalFunction(int code, double x);
+// The same function as a plain pointer, for callers that resolve it once; nullptr for such a code.
+using UnaryFunction = double (*)(double);
+UnaryFunction functionOf(int code);
+
+// base ** exponent, as every evaluator raises a power.
+double raisePower(double base, double exponent);
 
 // sin<->asin, cos<->acos, tan<->atan (used by isolation).
 extern const std::map<std::string, std::string>& inverseFunctions;

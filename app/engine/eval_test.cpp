@@ -77,6 +77,15 @@ TEST(Eval, NonFiniteResultsPassThrough) {
     EXPECT_TRUE(std::isnan(eval("asin(2)")));
 }
 
+TEST(Eval, ASquareIsOneRoundedMultiplication) {
+    for (double x : {1.1, 230.0, 0.1 + 0.2, -7.3e-5, 1e200, 3.0000000000000004}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(eval("x**2", {{"x", x}}), x * x);
+        EXPECT_EQ(eval("x**(1+1)", {{"x", x}}), x * x);  // however the exponent is reached
+    }
+    EXPECT_EQ(eval("x**3", {{"x", 1.1}}), std::pow(1.1, 3.0));
+}
+
 TEST(Eval, EmptyAndLeadingDivision) {
     EXPECT_EQ(evalNode(mkSum({}), {}), 0.0);
     EXPECT_EQ(evalNode(mkProduct({}), {}), 1.0);

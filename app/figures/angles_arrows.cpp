@@ -46,34 +46,67 @@ static int utf8Length(const std::string& text) {
     return n;
 }
 
-Fig& figAngleArc(Fig& fig, Pt vertex, Pt a, Pt b, const std::string& label, const std::string& labelCls,
-                 double maxRadiusPx) {
+namespace {
+
+// The arc of figAngleArc in pixels: its vertex, start direction, signed sweep (radians), the
+// shorter ray's length and the arc's radius.
+struct AngleArc {
+    Pt v;
+    double a1 = 0, delta = 0, m = 0, r = 0;
+};
+
+AngleArc angleArcOf(const Fig& fig, Pt vertex, Pt a, Pt b, double maxRadiusPx) {
     const double pi = 3.14159265358979323846;
-    const Pt v = figMap(fig, vertex);
+    AngleArc arc;
+    arc.v = figMap(fig, vertex);
     const Pt pa = figMap(fig, a), pb = figMap(fig, b);
-    const Pt d1{pa.x - v.x, pa.y - v.y}, d2{pb.x - v.x, pb.y - v.y};
-    const double a1 = std::atan2(d1.y, d1.x), a2 = std::atan2(d2.y, d2.x);
-    double delta = a2 - a1;
+    const Pt d1{pa.x - arc.v.x, pa.y - arc.v.y}, d2{pb.x - arc.v.x, pb.y - arc.v.y};
+    arc.a1 = std::atan2(d1.y, d1.x);
+    double delta = std::atan2(d2.y, d2.x) - arc.a1;
     while (delta > pi) delta -= 2 * pi;
     while (delta <= -pi) delta += 2 * pi;
-    const double m = std::min(std::hypot(d1.x, d1.y), std::hypot(d2.x, d2.y));
-    const double r = std::max(std::min(0.42 * m, maxRadiusPx), 12.0);
-    const Pt p1{v.x + r * std::cos(a1), v.y + r * std::sin(a1)};
-    const Pt p2{v.x + r * std::cos(a1 + delta), v.y + r * std::sin(a1 + delta)};
-    const std::string d = "M" + fmtPoint(p1) + " A" + fmtCoord(r) + " " + fmtCoord(r) + " 0 0 " +
-                          (delta > 0 ? "1" : "0") + " " + fmtPoint(p2);
+    arc.delta = delta;
+    arc.m = std::min(std::hypot(d1.x, d1.y), std::hypot(d2.x, d2.y));
+    arc.r = std::max(std::min(0.42 * arc.m, maxRadiusPx), 12.0);
+    return arc;
+}
+
+}  // namespace
+
+std::vector<LabelSpot> angleArcLabelSpots(const Fig& fig, Pt vertex, Pt a, Pt b, const std::string& label,
+                                          double maxRadiusPx) {
+    const AngleArc arc = angleArcOf(fig, vertex, a, b, maxRadiusPx);
+    const double mid = arc.a1 + arc.delta / 2;
+    const double s = std::sin(std::fabs(arc.delta) / 2);
+    const int n = utf8Length(label);
+    const double d0 = std::min(10 / std::max(s, 0.15), 34.0) + arc.r + 8;
+    const double dist = std::max((3.3 * n + 7) / std::max(s, 0.05), d0);
+    auto along = [&](double d) { return LabelSpot{{arc.v.x + d * std::cos(mid), arc.v.y + d * std::sin(mid)}, "middle"}; };
+    auto behind = [&](double d) { return along(-(arc.r + d)); };
+    // Behind the vertex, the text running on away from it rather than centred.
+    auto behindAside = [&](double d) {
+        LabelSpot spot = behind(d);
+        const double c = -std::cos(mid);
+        if (std::fabs(c) > 0.3) spot.anchor = c > 0 ? "start" : "end";
+        return spot;
+    };
+    // Too narrow for the label: behind the vertex instead.
+    if (dist > 0.8 * arc.m)
+        return {behind(14), behindAside(8), behind(28), behindAside(20), behind(42), along(dist), along(dist + 16)};
+    return {along(dist), along(dist + 16), along(dist + 32), behind(14), behind(28)};
+}
+
+Fig& figAngleArc(Fig& fig, Pt vertex, Pt a, Pt b, const std::string& label, const std::string& labelCls,
+                 double maxRadiusPx) {
+    const AngleArc arc = angleArcOf(fig, vertex, a, b, maxRadiusPx);
+    const Pt p1{arc.v.x + arc.r * std::cos(arc.a1), arc.v.y + arc.r * std::sin(arc.a1)};
+    const Pt p2{arc.v.x + arc.r * std::cos(arc.a1 + arc.delta), arc.v.y + arc.r * std::sin(arc.a1 + arc.delta)};
+    const std::string d = "M" + fmtPoint(p1) + " A" + fmtCoord(arc.r) + " " + fmtCoord(arc.r) + " 0 0 " +
+                          (arc.delta > 0 ? "1" : "0") + " " + fmtPoint(p2);
     fig.elements.push_back(svgElement("path", "ang", {{"d", d}}));
     if (label.empty()) return fig;
-
-    const double mid = a1 + delta / 2;
-    const double s = std::sin(std::fabs(delta) / 2);
-    const int n = utf8Length(label);
-    const double d0 = std::min(10 / std::max(s, 0.15), 34.0) + r + 8;
-    const double dist = std::max((3.3 * n + 7) / std::max(s, 0.05), d0);
-    // Too narrow for the label: put it behind the vertex instead.
-    const Pt at = dist > 0.8 * m ? Pt{v.x - (r + 14) * std::cos(mid), v.y - (r + 14) * std::sin(mid)}
-                                 : Pt{v.x + dist * std::cos(mid), v.y + dist * std::sin(mid)};
-    return figAddText(fig, at.x, at.y, label, "middle", labelCls);
+    const LabelSpot at = angleArcLabelSpots(fig, vertex, a, b, label, maxRadiusPx).front();
+    return figAddText(fig, at.pos.x, at.pos.y, label, at.anchor, labelCls);
 }
 
 std::string figArrow(double x1, double y1, double x2, double y2, const std::string& cls, double headLength,

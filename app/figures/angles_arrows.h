@@ -2,9 +2,11 @@
 // Angle marks and arrows: arcs with their labels between two directions or two rays, and
 // arrows with a filled head (vectors, currents).
 
+#include "figures/diagram_layout.h"
 #include "figures/fig.h"
 
 #include <string>
+#include <vector>
 
 namespace fl {
 
@@ -20,6 +22,10 @@ Fig& figAngleSweep(Fig& fig, Pt centre, double fromDeg, double toDeg, const std:
 // the angle is too narrow for it.
 Fig& figAngleArc(Fig& fig, Pt vertex, Pt a, Pt b, const std::string& label, const std::string& labelCls,
                  double maxRadiusPx);
+// Where figAngleArc's label may stand, the spot it takes first: on the bisector further out,
+// then behind the vertex (or the other way round for a narrow angle).
+std::vector<LabelSpot> angleArcLabelSpots(const Fig& fig, Pt vertex, Pt a, Pt b, const std::string& label,
+                                          double maxRadiusPx);
 
 // Shaft (class "ar " + cls) and head (class "ah " + cls) of a pixel arrow; "" when the two
 // points coincide.

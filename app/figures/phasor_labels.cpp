@@ -4,6 +4,7 @@
 #include "figures/drawer_helpers.h"
 #include "figures/fig_style.h"
 #include "figures/primitives.h"
+#include "figures/text_room.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,8 @@ Obstacles drawnObstacles(const Fig& fig, const VectorLayout& l, const VectorFig&
     if (l.hasReference) diagAddSegment(fig, obs, origin, l.reference);
     diagAddSegment(fig, obs, {l.minX, 0}, {l.maxX, 0});
     diagAddSegment(fig, obs, {0, l.minY}, {0, l.maxY});
+    // Every text already written (the tick numbers, the reference's name) by its own box.
+    for (const TextBox& box : writtenTextBoxes(fig)) diagAddBox(obs, box.left, box.top, box.right, box.bottom);
     if (!options.grid) return obs;
     // Tick numbers stand left of the y axis and below the x axis.
     const Pt bottom = figMap(fig, {0, l.minY}), top = figMap(fig, {0, l.maxY});
@@ -188,13 +191,20 @@ std::vector<LabelSpot> vectorLabelSpots(Pt a, Pt b, Pt normal) {
                     spots.push_back({p, s * normal.x > 0 ? "start" : "end"});
                 }
             }
+    // Last, a level arrow's label on its own line, beyond the head or the tail: room a short
+    // arrow beside the tick numbers does not have.
+    if (horizontal && std::fabs(d.x) > 0) {
+        const double dir = d.x > 0 ? 1 : -1;
+        spots.push_back({{b.x + 8 * dir, b.y}, dir > 0 ? "start" : "end"});
+        spots.push_back({{a.x - 8 * dir, a.y}, dir > 0 ? "end" : "start"});
+    }
     return spots;
 }
 
 std::vector<LabelSpot> resultLabelSpots(Pt origin, double lengthPx, Pt dir, Pt normal) {
     std::vector<LabelSpot> spots;
     for (double s : {1.0, -1.0})
-        for (double r : {18.0, 36.0})
+        for (double r : {18.0, 36.0, 54.0})
             for (double t : {0.62, 0.5, 0.75, 0.4, 0.86})
                 spots.push_back({{origin.x + t * lengthPx * dir.x + s * r * normal.x,
                                   origin.y + t * lengthPx * dir.y + s * r * normal.y},
@@ -212,6 +222,14 @@ std::vector<LabelSpot> resultAngleSpots(Pt origin, double lengthPx, Pt dir, doub
                 spots.push_back({{origin.x + t * lengthPx * dir.x + s * r * e.x,
                                   origin.y + t * lengthPx * dir.y + s * r * e.y},
                                  anchorFor(s * e.x)});
+    // Last, on the bisector again but running away from the axis it leans from: a small
+    // resultant leaves no room beside it, and the tick numbers stand along the axes.
+    const Pt away = diagPolar({0, 0}, 1, midDeg);
+    if (std::fabs(away.x) > 0.2)
+        for (double r : {84.0, 110.0, 140.0}) {
+            const Pt p = diagPolar(origin, r, midDeg);
+            spots.push_back({{p.x - 10 * (away.x > 0 ? 1 : -1), p.y}, anchorFor(away.x)});
+        }
     return spots;
 }
 

@@ -46,7 +46,7 @@ TEST(PhasorLabels, ArcsBetweenTwoDirectionsRunTheShorterWay) {
 TEST(PhasorLabels, VectorLabelCandidatesGoMiddleOutAndNearSideFirst) {
     // Level arrow, normal pointing up (pixel y down): the text moves 4 px further off.
     const auto level = vectorLabelSpots({100, 300}, {300, 300}, {0, -1});
-    ASSERT_EQ(level.size(), 30u);
+    ASSERT_EQ(level.size(), 32u);
     expectSpot(level[0], 200, 280, "middle");
     expectSpot(level[1], 170, 280, "middle");
     expectSpot(level[4], 256, 280, "middle");
@@ -54,6 +54,9 @@ TEST(PhasorLabels, VectorLabelCandidatesGoMiddleOutAndNearSideFirst) {
     expectSpot(level[14], 256, 248, "middle");
     expectSpot(level[15], 200, 320, "middle");
     expectSpot(level[29], 256, 352, "middle");
+    // Last, on the arrow's own line beyond its head, then beyond its tail.
+    expectSpot(level[30], 308, 300, "start");
+    expectSpot(level[31], 92, 300, "end");
     // Upright arrow, normal to the right: start-anchored on the right, end-anchored on the left.
     const auto upright = vectorLabelSpots({100, 300}, {100, 100}, {1, 0});
     expectSpot(upright[0], 116, 200, "start");
@@ -62,11 +65,12 @@ TEST(PhasorLabels, VectorLabelCandidatesGoMiddleOutAndNearSideFirst) {
 
 TEST(PhasorLabels, ResultantLabelCandidates) {
     const auto up = resultLabelSpots({300, 300}, 200, {0, -1}, {1, 0});
-    ASSERT_EQ(up.size(), 20u);
+    ASSERT_EQ(up.size(), 30u);
     expectSpot(up[0], 318, 176, "start");
     expectSpot(up[1], 318, 200, "start");
     expectSpot(up[5], 336, 176, "start");
-    expectSpot(up[10], 282, 176, "end");
+    expectSpot(up[10], 354, 176, "start");
+    expectSpot(up[15], 282, 176, "end");
     const auto level = resultLabelSpots({300, 300}, 200, {1, 0}, {0, 1});
     expectSpot(level[0], 424, 318, "middle");
 }
@@ -76,7 +80,7 @@ TEST(PhasorLabels, PhaseAngleCandidatesStartOnTheBisector) {
     const ArcSpan arc = shorterArc(-170, 170);
     const Pt u{std::cos(degToRad(-170)), -std::sin(degToRad(-170))};
     const auto spots = resultAngleSpots({300, 300}, 200, u, (arc.from + arc.to) / 2);
-    ASSERT_EQ(spots.size(), 27u);
+    ASSERT_EQ(spots.size(), 30u);
     expectSpot(spots[0], 216, 300, "middle");
     expectSpot(spots[1], 190, 300, "middle");
     expectSpot(spots[2], 160, 300, "middle");
@@ -85,6 +89,8 @@ TEST(PhasorLabels, PhaseAngleCandidatesStartOnTheBisector) {
     expectSpot(spots[3], 300 + 60 * u.x + 18 * e.x, 300 + 60 * u.y + 18 * e.y, "middle");
     expectSpot(spots[4], 300 + 60 * u.x - 18 * e.x, 300 + 60 * u.y - 18 * e.y, "middle");
     expectSpot(spots[5], 300 + 90 * u.x + 18 * e.x, 300 + 90 * u.y + 18 * e.y, "middle");
+    // Last, the bisector again with the text running away from the axis.
+    expectSpot(spots[27], 226, 300, "end");
 }
 
 TEST(PhasorLabels, MarkBoxOnAnEmptyCanvasIsTheFirstBoxHoldingTheTarget) {

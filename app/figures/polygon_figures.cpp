@@ -9,6 +9,7 @@
 #include "figures/formula_values.h"
 #include "figures/primitives.h"
 #include "figures/shape_drawing.h"
+#include "figures/text_room.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +67,9 @@ std::string drawRhombus(const std::map<std::string, double>& vars, const Highlig
         figLine(fig, {-d1 / 2, 0}, {d1 / 2, 0}, quantityLineClass(cls1));
         figLine(fig, {0, -d2 / 2}, {0, d2 / 2}, quantityLineClass(cls2));
         figTextAt(fig, {d1 * 0.25, 0}, label1, 0, -12, "middle", cls1);
-        figTextAt(fig, {0, -d2 * 0.25}, label2, 8, 0, "start", cls2);
+        // A flat rhombus brings the two labels close: the second one finds room beside its line.
+        const Pt at = figMap(fig, {0, -d2 * 0.25});
+        figAddTextInRoom(fig, spotsAround({at.x + 8, at.y}, "start", 9, 4), label2, cls2);
     };
     shape.hasCaption = true;
     shape.caption = figScaleCaption + " · " + app::htmlValueSpan("A") + " = " + app::formatNumber(v("A"), 5);

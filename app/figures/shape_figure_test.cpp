@@ -63,9 +63,12 @@ TEST_F(FigureTest, PolygonShapeDrawsItsMarksInOrder) {
     expected.elements.push_back("<before/>");
     figLine(expected, {0, 0}, {4, 0}, "hlL");  // only the "hl" side is drawn over
     figPath(expected, {0, 0}, {4, 0}, {0, 3});
-    figAngleArc(expected, {4, 0}, {0, 0}, {0, 3}, "φ", "angt hl", 26);
+    figAngleArc(expected, {4, 0}, {0, 0}, {0, 3}, "", "", 26);
     figSideLabel(expected, {0, 0}, {4, 0}, "a", c, "hl", 0);
     figSideLabel(expected, {4, 0}, {0, 3}, "c", c, "", 0);
+    // The angle's label after the sides, at its first spot while that is free.
+    const LabelSpot phi = angleArcLabelSpots(expected, {4, 0}, {0, 0}, {0, 3}, "φ", 26).front();
+    figAddText(expected, phi.pos.x, phi.pos.y, "φ", phi.anchor, "angt hl");
     figVertexLabel(expected, {0, 0}, c, "A", "vname");
     figVertexLabel(expected, {4, 0}, c, "B", "vname");
     const Pt mid = figMap(expected, c);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -62,6 +63,20 @@ void solveEveryIllustratedFormula() {
 bool overlap(const QRectF& a, const QRectF& b) {
     const QRectF both = a.intersected(b);
     return both.width() > 1 && both.height() > 1;
+}
+
+// The pairs of labels (halos aside) whose boxes overlap, as the figure is shown.
+std::vector<std::string> overlappingLabels(const std::string& figure) {
+    const std::string shown = svgWithLabelsInside(app::svgWithInstalledFonts(figure));
+    std::vector<app::FigureText> labels;
+    for (const auto& text : figureTexts(shown))
+        if (!text.halo && !text.box.isEmpty()) labels.push_back(text);
+    std::vector<std::string> pairs;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            if (overlap(labels[i].box, labels[j].box))
+                pairs.push_back("\"" + labels[i].content + "\" / \"" + labels[j].content + "\"");
+    return pairs;
 }
 
 }  // namespace
@@ -143,7 +158,8 @@ TEST(FigureFit, TheViewBoxGrowsJustEnoughAndKeepsItsShape) {
 }
 
 // Every formula figure with sample values, in both themes: each label, measured in the font the
-// renderer really uses, lies inside the view box it is drawn with. Overlapping labels are listed.
+// renderer really uses, lies inside the view box it is drawn with. Overlapping labels are listed
+// (LabelsOfAFormulaFigureNeverOverlap below checks them).
 TEST(FigureFit, EveryFormulaFigureKeepsItsLabelsInside) {
     std::size_t grownCount = 0, total = 0;
     std::set<std::string> overlaps;
@@ -157,17 +173,11 @@ TEST(FigureFit, EveryFormulaFigureKeepsItsLabelsInside) {
             ASSERT_FALSE(view.isNull()) << figure.substr(0, 200);
             ++total;
             if (shown != resolved) ++grownCount;
-            const auto texts = figureTexts(shown);
-            std::vector<app::FigureText> labels;
-            for (const auto& text : texts) {
+            for (const auto& text : figureTexts(shown)) {
                 SCOPED_TRACE(text.content);
                 EXPECT_TRUE(view.contains(text.box)) << figure.substr(0, 300);
-                if (!text.halo && !text.box.isEmpty()) labels.push_back(text);
             }
-            for (std::size_t i = 0; i < labels.size(); ++i)
-                for (std::size_t j = i + 1; j < labels.size(); ++j)
-                    if (overlap(labels[i].box, labels[j].box))
-                        overlaps.insert("\"" + labels[i].content + "\" / \"" + labels[j].content + "\"");
+            for (const std::string& pair : overlappingLabels(figure)) overlaps.insert(pair);
         }
     }
     // The families the figures end up in are installed, so the renderer uses them as measured.
@@ -182,4 +192,47 @@ TEST(FigureFit, EveryFormulaFigureKeepsItsLabelsInside) {
     for (const QString& f : families) EXPECT_EQ(QFontInfo(QFont(f)).family(), f);
     std::cout << grownCount << " of " << total << " figures needed a larger view box\n";
     for (const std::string& pair : overlaps) std::cout << "overlap: " << pair << "\n";
+}
+
+// Many random value sets for every illustrated formula and quantity: no two labels of a figure
+// overlap, except where listed here with the reason its placement cannot avoid it.
+TEST(FigureFit, LabelsOfAFormulaFigureNeverOverlap) {
+    struct Allowed {
+        const char* figure;
+        const char* label;  // the start of one of the two texts; "" for any
+        const char* reason;
+    };
+    const Allowed allowed[] = {
+        {"vec1", "", "the components figure writes its labels at fixed offsets from the arrows and ticks"},
+        {"parI", "φ", "a total far smaller than its branches leaves its angle no free spot by the arc"},
+    };
+    std::mt19937 gen(2026);
+    std::map<std::string, std::set<std::string>> found;  // figure id -> overlapping pairs
+    for (int round = 0; round < 25; ++round) {
+        for (const fl::Formula& f : fl::formulas()) {
+            if (f.figure.empty() || !fl::hasFormulaFigure(f.figure)) continue;
+            for (const auto& [unknown, form] : f.forms) {
+                fl::VarMap known = fl::testing::sampleValues(f, gen);
+                known.erase(unknown);
+                fl::clearSheetRegistries();
+                try {
+                    fl::formulaSolution(f, known, {}, unknown);
+                } catch (const std::exception&) {
+                    continue;  // no real answer for these values: nothing to draw
+                }
+                for (const std::string& figure : fl::figureRegistry().figures)
+                    for (const std::string& pair : overlappingLabels(figure))
+                        found[f.figure].insert(f.id + " " + unknown + ": " + pair);
+            }
+        }
+    }
+    fl::clearSheetRegistries();
+    for (const auto& [id, pairs] : found)
+        for (const std::string& pair : pairs) {
+            const Allowed* allow = nullptr;
+            for (const Allowed& a : allowed)
+                if (id == a.figure && pair.find(std::string("\"") + a.label) != std::string::npos) allow = &a;
+            if (allow) std::cout << id << " (" << allow->reason << "): " << pair << "\n";
+            else ADD_FAILURE() << id << ": " << pair;
+        }
 }

@@ -141,8 +141,31 @@ std::string widenDataTables(const std::string& html) {
     return replaceAll(html, "<table class=\"dataTable\">", opening);
 }
 
-std::string limitFigureWidths(const std::string& html, int maxWidth) {
+namespace {
+
+const std::regex& figureImageTag() {
     static const std::regex figure(R"re(<img src="(f:[0-9]+)" width="([0-9]+)" height="([0-9]+)">)re");
+    return figure;
+}
+
+}  // namespace
+
+int widestFigureWidth(const std::string& html) {
+    double widest = 0;
+    const std::regex& figure = figureImageTag();
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), figure); it != std::sregex_iterator(); ++it) {
+        const std::string w = it->str(2);
+        double width = 0;
+        std::from_chars(w.data(), w.data() + w.size(), width);
+        widest = std::max(widest, width);
+    }
+    return static_cast<int>(std::ceil(widest));
+}
+
+int figureColumnWidth(int viewportWidth) { return std::max(viewportWidth, 200) - 30; }
+
+std::string limitFigureWidths(const std::string& html, int maxWidth) {
+    const std::regex& figure = figureImageTag();
     std::string out;
     out.reserve(html.size());
     std::size_t copied = 0;
@@ -342,7 +365,7 @@ int leadingGivenSteps(const std::string& html) {
 
 std::string sheetRichText(const std::string& html, const RichTextState& state) {
     std::string text = widenDataTables(cardsToTables(html));
-    text = limitFigureWidths(text, std::max(state.viewportWidth, 200) - 30);
+    text = limitFigureWidths(text, figureColumnWidth(state.viewportWidth));
     bool reveal = true;
     if (state.stepMode && state.totalSteps >= 1) {
         reveal = state.shownSteps >= state.totalSteps;

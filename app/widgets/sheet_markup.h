@@ -36,6 +36,11 @@ std::string widenDataTables(const std::string& html);
 // Figure images wider than maxWidth are scaled down to it, keeping their proportions.
 // Only the exact form <img src="f:N" width="W" height="H"> is touched.
 std::string limitFigureWidths(const std::string& html, int maxWidth);
+// The width of the widest such figure image; 0 without one. limitFigureWidths leaves the
+// html as it is for every maxWidth from this width up.
+int widestFigureWidth(const std::string& html);
+// The widest a figure is shown in a sheet view of the viewport width.
+int figureColumnWidth(int viewportWidth);
 // Byte ranges [start, end) of the outermost step divs, in order.
 std::vector<std::pair<std::size_t, std::size_t>> stepSpans(const std::string& html);
 // Deletes every div with the class word, content included.

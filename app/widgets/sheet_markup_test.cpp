@@ -138,6 +138,18 @@ TEST_F(SheetMarkup, WideFiguresShrinkToTheLimitKeepingProportions) {
     }
 }
 
+TEST_F(SheetMarkup, TheWidestFigureIsWhereLimitingStartsToMatter) {
+    const std::string html = "<p>a<img src=\"f:0\" width=\"44\" height=\"44\">b<img src=\"f:1\" width=\"360\" "
+                             "height=\"200\"><img src=\"m:2\" width=\"900\" height=\"20\"></p>";
+    EXPECT_EQ(widestFigureWidth(html), 360);  // formula images ("m:") are never limited
+    EXPECT_EQ(widestFigureWidth("<p>no figure</p>"), 0);
+    EXPECT_EQ(limitFigureWidths(html, 360), html);
+    EXPECT_NE(limitFigureWidths(html, 359), html);
+    // The column is 30 px narrower than the view, and never under 170.
+    EXPECT_EQ(figureColumnWidth(600), 570);
+    EXPECT_EQ(figureColumnWidth(100), 170);
+}
+
 TEST_F(SheetMarkup, StepSpansListOutermostStepsOnly) {
     const std::string html = "<div class=\"steps\"><div class=\"step\">a<div class=\"step\">in</div></div>"
                              "<p>x</p><div class=\"step big\">b</div></div><div class=\"step\">c";

@@ -52,6 +52,7 @@ void SheetView::setSheet(const Sheet& sheet) {
     html_ = sheet.html;
     figures_ = sheet.figures;
     maths_ = sheet.maths;
+    widestFigure_ = widestFigureWidth(html_);
     imageCache_.clear();
     totalSteps_ = static_cast<int>(stepSpans(html_).size());
     shownSteps_ = stepMode_ ? leadingGivenSteps(html_) : 0;
@@ -76,6 +77,7 @@ void SheetView::clear() {
     html_.clear();
     figures_.clear();
     maths_.clear();
+    widestFigure_ = 0;
     imageCache_.clear();
     document()->clear();
     setHtml(QString());
@@ -86,7 +88,9 @@ void SheetView::clear() {
 void SheetView::fitHeight() {
     if (fitting_) return;
     fitting_ = true;
-    document()->setTextWidth(std::max(viewport()->width(), 200));
+    // Setting the width lays the whole document out again, even at the width it has.
+    const qreal width = std::max(viewport()->width(), 200);
+    if (document()->textWidth() != width) document()->setTextWidth(width);
     const int wanted =
         (!html_.empty() || producer_) ? static_cast<int>(std::ceil(document()->size().height())) + 4 : 0;
     if (wanted != height()) setFixedHeight(wanted);
@@ -122,7 +126,11 @@ void SheetView::clearHover() {
 void SheetView::resizeEvent(QResizeEvent* event) {
     QTextBrowser::resizeEvent(event);
     const int width = viewport()->width();
-    if (std::abs(width - lastRenderWidth_) > 12 && html_.find("<img src=\"f:") != std::string::npos) {
+    // Only a figure too wide for one of the two columns looks different at the new width; the
+    // text itself just flows again.
+    const bool figuresChange =
+        widestFigure_ > std::min(figureColumnWidth(width), figureColumnWidth(lastRenderWidth_));
+    if (std::abs(width - lastRenderWidth_) > 12 && figuresChange) {
         lastRenderWidth_ = width;
         QTimer::singleShot(0, this, [this] { renderKeepingScroll(); });
     } else {

@@ -84,6 +84,7 @@ private:
     int totalSteps_ = 0;
     bool fitting_ = false;
     int lastRenderWidth_ = -1000;
+    int widestFigure_ = 0;  // of the kept HTML's figure images
 };
 
 }  // namespace app

@@ -167,6 +167,23 @@ TEST_F(SheetViewTest, WidthChangesOfMoreThan12PixelsRescaleFigures) {
     EXPECT_TRUE(waitUntil([&] { return figureWidth(view) == 583; })) << figureWidth(view);
 }
 
+// Small figures look the same at any width: the text flows again, the sheet is not made anew.
+TEST_F(SheetViewTest, WidthChangesKeepASheetOfSmallFiguresAsItIs) {
+    SheetView view;
+    view.resize(600, 50);
+    view.setBuilder([] { return app::test::sampleFigure(40, 40) + "<p>Tekst der ombrydes</p>"; });
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(20);
+    QSignalSpy remade(view.document(), &QTextDocument::contentsChanged);
+    view.resize(400, view.height());
+    QTest::qWait(20);
+    view.resize(700, view.height());
+    QTest::qWait(20);
+    EXPECT_EQ(remade.count(), 0);
+    EXPECT_EQ(figureWidth(view), 40);
+}
+
 TEST_F(SheetViewTest, ImagesComeFromTheViewsOwnCopies) {
     ProbeView view;
     view.setBuilder([] {

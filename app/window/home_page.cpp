@@ -191,31 +191,42 @@ HomePage::HomePage(MainWindow* window) : Page(nullptr), mainWindow(window)
     connectSheetLinks(homeView, mainWindow);
     connect(searchField, &QLineEdit::textChanged, this, [this] { search(); });
     connect(searchField, &QLineEdit::returnPressed, this, [this] { openFirstHit(); });
-    showHomeSheet();
 }
 
 void HomePage::showHomeSheet()
 {
+    sheetBuilt_ = true;
     shownRecent_ = recentRoutes();
     homeView->setBuilder([this] { return render(); });
+}
+
+void HomePage::showEvent(QShowEvent* event)
+{
+    Page::showEvent(event);
+    // The first sheet waits until the page has its real width, so that it is laid out once
+    // and not again when the window maps.
+    if (!sheetBuilt_)
+        showHomeSheet();
 }
 
 void HomePage::onShown()
 {
     // Settings and theme rebuild the sheet when they change; a visit changes only the recent pages.
-    if (recentRoutes() != shownRecent_)
+    if (sheetBuilt_ && recentRoutes() != shownRecent_)
         showHomeSheet();
     searchField->setFocus(Qt::OtherFocusReason);
 }
 
 void HomePage::onSettingsChanged()
 {
-    showHomeSheet();
+    if (sheetBuilt_)
+        showHomeSheet();
 }
 
 void HomePage::onThemeChanged()
 {
-    showHomeSheet();
+    if (sheetBuilt_)
+        showHomeSheet();
     // The hits on show take the new colours too, without waiting for the next keystroke.
     if (!searchView->isHidden())
         search();

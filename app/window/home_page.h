@@ -53,10 +53,14 @@ public:
     SheetView* homeView = nullptr;
     QString firstHit;  // key of the first hit of the last search; empty without one
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void openFirstHit();
     void showHomeSheet();
 
+    bool sheetBuilt_ = false;  // built on the page's first show
     std::vector<std::string> shownRecent_;  // the recent pages the sheet on show was built with
 };
 

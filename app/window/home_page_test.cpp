@@ -294,6 +294,23 @@ TEST_F(HomePageTest, ThemeChangeRecoloursTheHitsOnShow)
 
 }  // namespace
 
+// Start-up builds the home sheet once, when the page first shows at its real width.
+TEST_F(HomePageTest, TheFirstSheetWaitsForTheFirstShow)
+{
+    app::MainWindow window;
+    auto* home = qobject_cast<HomePage*>(window.pages.at(QStringLiteral("hjem")));
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->homeView->html().empty());
+    home->onSettingsChanged();  // nothing to redo before it shows
+    EXPECT_TRUE(home->homeView->html().empty());
+    QSignalSpy builds(home->homeView, &app::SheetView::contentChanged);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    app::test::settle();
+    EXPECT_EQ(builds.count(), 1);
+    EXPECT_NE(section(home->homeView->html(), "Mest brugt"), "(missing)");
+}
+
 // The sheet is built once when the page comes up and again only when what it shows changes.
 TEST_F(HomePageTest, TheSheetIsRebuiltOnlyWhenWhatItShowsChanges)
 {

@@ -83,10 +83,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(search, &QLineEdit::returnPressed, this, [this] { openTreeItem(); });
 
     search->installEventFilter(this);
-    buildNavTree();
     qApp->installEventFilter(this);
 
     navigate(QStringLiteral("hjem"));
+    // Built at once for the first page; the rebuild the visit queued then finds nothing to do.
+    buildNavTree();
 }
 
 MainWindow::~MainWindow()

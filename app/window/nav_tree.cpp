@@ -191,6 +191,7 @@ void MainWindow::storeNavOpen() const
 
 void MainWindow::buildNavTree()
 {
+    treeRebuildPending_ = false;
     const QString query = search->text().trimmed().toLower();
     // A rebuilt tree shows its sections as they are; only the user's toggles animate.
     tree->setAnimated(false);

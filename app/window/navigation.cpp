@@ -169,8 +169,8 @@ void MainWindow::scheduleNavTreeRebuild()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            treeRebuildPending_ = false;
-            buildNavTree();
+            if (treeRebuildPending_)  // else built directly since
+                buildNavTree();
         },
         Qt::QueuedConnection);
 }

@@ -60,6 +60,11 @@ TEST(BoundFormula, GivesTheSameBitsAsTheTreeWalk) {
         {"x/0+PI", {{"x", 1}}},
         {"x*y", {{"x", inf}, {"y", 0}}},
         {"x+1", {{"x", nan}}},
+        {"x**2+1/x-2**y", {{"x", 1.1}, {"y", 0.5}}},  // a square, a leading division, a power by a slot
+        {"PI**2*x/(x-PI)*(y+2)**PI", {{"x", 3}, {"y", 0.3}}},
+        {"-x-y", {{"x", -0.0}, {"y", 0.0}}},
+        {"x*y-(x*y)", {{"x", -0.0}, {"y", 5}}},
+        {"sqrt(x*x)**y", {{"x", -2}, {"y", 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
