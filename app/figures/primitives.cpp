@@ -104,8 +104,7 @@ Fig& figTextAt(Fig& fig, Pt p, const std::string& text, double dx, double dy, co
     return figAddText(fig, q.x + dx, q.y + dy, text, anchor, cls);
 }
 
-Fig& figSideLabel(Fig& fig, Pt a, Pt b, const std::string& text, Pt ref, const std::string& cls,
-                  double offset) {
+std::vector<LabelSpot> sideLabelSpots(const Fig& fig, Pt a, Pt b, Pt ref, double offset) {
     const Pt pa = figMap(fig, a), pb = figMap(fig, b), pr = figMap(fig, ref);
     const Pt m{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
     double len = std::hypot(pb.x - pa.x, pb.y - pa.y);
@@ -114,8 +113,16 @@ Fig& figSideLabel(Fig& fig, Pt a, Pt b, const std::string& text, Pt ref, const s
     if ((pr.x - m.x) * n.x + (pr.y - m.y) * n.y > 0) n = {-n.x, -n.y};
     const bool level = std::fabs(n.x) < 0.4;  // a nearly horizontal side
     const double dist = offset != 0 ? offset : (level ? 15 : 10);
-    const char* anchor = level ? "middle" : (n.x > 0 ? "start" : "end");
-    return figAddText(fig, m.x + dist * n.x, m.y + dist * n.y, text, anchor, cls);
+    auto spot = [&](Pt dir) {
+        return LabelSpot{{m.x + dist * dir.x, m.y + dist * dir.y}, level ? "middle" : (dir.x > 0 ? "start" : "end")};
+    };
+    return {spot(n), spot({-n.x, -n.y})};
+}
+
+Fig& figSideLabel(Fig& fig, Pt a, Pt b, const std::string& text, Pt ref, const std::string& cls,
+                  double offset) {
+    const LabelSpot spot = sideLabelSpots(fig, a, b, ref, offset).front();
+    return figAddText(fig, spot.pos.x, spot.pos.y, text, spot.anchor, cls);
 }
 
 Fig& figVertexLabel(Fig& fig, Pt vertex, Pt away, const std::string& text, const std::string& cls) {

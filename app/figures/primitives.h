@@ -7,6 +7,7 @@
 // pixels. Every number goes through fmtCoord; label texts are inserted as they are (see
 // figText).
 
+#include "figures/diagram_layout.h"
 #include "figures/fig.h"
 
 #include <initializer_list>
@@ -45,6 +46,8 @@ Fig& figTextAt(Fig& fig, Pt p, const std::string& text, double dx, double dy, co
 // horizontal side and 10 px otherwise.
 Fig& figSideLabel(Fig& fig, Pt a, Pt b, const std::string& text, Pt ref, const std::string& cls,
                   double offset);
+// figSideLabel's spot for the side, pushed away from ref, then the same spot on ref's side.
+std::vector<LabelSpot> sideLabelSpots(const Fig& fig, Pt a, Pt b, Pt ref, double offset);
 // Label 16 px from the vertex, on the side away from the point away.
 Fig& figVertexLabel(Fig& fig, Pt vertex, Pt away, const std::string& text, const std::string& cls);
 

@@ -37,21 +37,10 @@
 #include "window/calc_page.h"
 #include "window/formula_page.h"
 #include "window/home_page.h"
-#include "window/placeholder_page.h"
 
 #include <QRegularExpression>
 
 namespace app {
-
-namespace {
-
-// A route whose page class is not in the program yet: its title and a note.
-PageFactory placeholder(const std::string& route)
-{
-    return [route](MainWindow*) -> Page* { return new PlaceholderPage(routeTitle(route)); };
-}
-
-}  // namespace
 
 const std::map<std::string, PageFactory>& routeTable()
 {

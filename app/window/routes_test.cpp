@@ -82,12 +82,6 @@ TEST(Routes, FormulasHaveAPageAndUnknownIdsNone)
     }
 }
 
-TEST(Routes, PagesStillToComeSaySo)
-{
-    std::unique_ptr<app::Page> page(app::makePage("minedata", nullptr));
-    EXPECT_EQ(labelTexts(page.get()), (QStringList{"Gem og hent mine data", "Denne side er ikke bygget endnu."}));
-}
-
 TEST(Routes, TitlesArePlainText)
 {
     struct Case { const char* route; const char* title; };

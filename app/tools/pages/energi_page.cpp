@@ -4,6 +4,7 @@
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "tools/pages/tool_page.h"
 #include "tools/solvers/energy.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
@@ -178,14 +179,16 @@ void EnergiPage::run()
     state["cmp"] = stringArray({compare.begin(), compare.end()});
     dataStore().put("energi", state);
 
-    auto record = std::make_shared<fl::ToolOut>();
-    resultArea->show([price, rows, compare, record]() -> std::string {
-        fl::energySolve(*record, price, rows, compare);
-        return record->ok ? record->html : std::string();
-    });
-    if (!record->ok) {
-        resultArea->clear();
-        showMessage(record->message);
+    const fl::ToolOut record = showSolverResult(
+        resultArea,
+        [price, rows, compare] {
+            fl::ToolOut out;
+            fl::energySolve(out, price, rows, compare);
+            return out;
+        },
+        htmlFailureBox);
+    if (!record.ok) {
+        showMessage(record.message);
         return;
     }
     scrollToWidget(resultArea);

@@ -84,26 +84,33 @@ void ToolPage::addButtons(const QString& primary, bool withClear, const QString&
 void ToolPage::run()
 {
     if (messageView) messageView->hide();
-    auto record = std::make_shared<fl::ToolOut>();
-    // The producer runs now and again on every rebuild; an exception from a solver ends that run
-    // as a failed one instead of leaving the view.
-    resultArea->show([this, record]() -> std::string {
-        try {
-            *record = compute();
-        } catch (const std::exception& e) {
-            *record = fl::ToolOut();
-            record->message = failureBox(e.what());
-        }
-        return record->ok ? record->html : std::string();
-    });
-    if (!record->ok) {
-        resultArea->clear();
-        if (!record->message.empty()) showMessage(record->message);
+    const fl::ToolOut record = showSolverResult(resultArea, [this] { return compute(); }, failureBox);
+    if (!record.ok) {
+        if (!record.message.empty()) showMessage(record.message);
         return;
     }
     if (mainWindow)
-        for (const fl::ToolValue& value : record->values) mainWindow->addResult(value.name, value.value, value.unit);
+        for (const fl::ToolValue& value : record.values) mainWindow->addResult(value.name, value.value, value.unit);
     scrollToWidget(resultArea);
+}
+
+fl::ToolOut showSolverResult(ResultArea* area, std::function<fl::ToolOut()> solve,
+                             std::function<std::string(const std::string&)> failure)
+{
+    auto record = std::make_shared<fl::ToolOut>();
+    // The producer runs now and again on every rebuild; an exception from a solver ends that run
+    // as a failed one instead of leaving the view.
+    area->show([solve = std::move(solve), failure = std::move(failure), record]() -> std::string {
+        try {
+            *record = solve();
+        } catch (const std::exception& e) {
+            *record = fl::ToolOut();
+            record->message = failure(e.what());
+        }
+        return record->ok ? record->html : std::string();
+    });
+    if (!record->ok) area->clear();
+    return *record;
 }
 
 void ToolPage::showMessage(const std::string& html)

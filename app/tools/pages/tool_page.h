@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <string>
+
 #include "tools/solvers/records.h"
 #include "widgets/page.h"
 
@@ -54,6 +57,12 @@ private:
     void clearAll();
     void showMessage(const std::string& html);
 };
+
+// Shows solve's sheet in the area, now and on every rebuild; an exception from solve ends that
+// run as a failed record whose message is failure(what). A failed first run clears the area.
+// Returns the first run's record.
+fl::ToolOut showSolverResult(ResultArea* area, std::function<fl::ToolOut()> solve,
+                             std::function<std::string(const std::string&)> failure);
 
 // The common look of a live-preview view, from the current palette.
 void stylePreview(SheetView* view);

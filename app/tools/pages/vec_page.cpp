@@ -13,6 +13,7 @@
 
 #include "core/html.h"
 #include "core/qt_convert.h"
+#include "tools/pages/tool_page.h"
 #include "tools/solvers/vector_sum.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
@@ -117,23 +118,14 @@ void VecPage::run()
     messageView->hide();
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const VecRow& r : rows) pairs.emplace_back(toStd(r.length->text()), toStd(r.angle->text()));
-    auto record = std::make_shared<fl::ToolOut>();
-    resultArea->show([pairs, record]() -> std::string {
-        try {
-            *record = fl::vectorSolve(pairs);
-        } catch (const std::exception& e) {
-            *record = fl::ToolOut();
-            record->message = htmlFailureBox(e.what());
-        }
-        return record->ok ? record->html : std::string();
-    });
-    if (!record->ok) {
-        resultArea->clear();
-        if (!record->message.empty()) showMessage(record->message);
+    const fl::ToolOut record =
+        showSolverResult(resultArea, [pairs] { return fl::vectorSolve(pairs); }, htmlFailureBox);
+    if (!record.ok) {
+        if (!record.message.empty()) showMessage(record.message);
         return;
     }
     if (mainWindow)
-        for (const fl::ToolValue& v : record->values) mainWindow->addResult(v.name, v.value, v.unit);
+        for (const fl::ToolValue& v : record.values) mainWindow->addResult(v.name, v.value, v.unit);
     scrollToWidget(resultArea);
 }
 

@@ -1,5 +1,7 @@
 #include "tools/solvers/power_triangle_figures.h"
 
+#include "figures/text_room.h"
+
 #include "circuit/sheets/calc_step.h"
 #include "core/format.h"
 #include "core/html.h"
@@ -9,6 +11,7 @@
 #include "figures/formula_figure.h"
 #include "figures/phase_triangles.h"
 #include "figures/primitives.h"
+#include "figures/text_room.h"
 #include "tools/solvers/star_delta_figure.h"
 
 #include <algorithm>
@@ -77,10 +80,21 @@ std::string compTriangleSvg(const std::map<std::string, double>& vars) {
     figTextAt(fig, o, "φ₁ = " + app::formatQuantity(phi1, "°"), -8, after ? 22 : 4, "end", "angt mut");
     figSideLabel(fig, o, a, app::svgQuantityLabel("P", p, "W"), b, "", 0);
     figSideLabel(fig, o, b, app::svgQuantityLabel("S1", valueOrNan(vars, "S1"), "VA"), a, "mut", 0);
-    figSideLabel(fig, o, b2, app::svgQuantityLabel("S2", valueOrNan(vars, "S2"), "VA"), b, "hl", 0);
+    // Away from B, unless P's label is there (S₂ nearly along the base): then on B's side.
+    figAddTextInRoom(fig, sideLabelSpots(fig, o, b2, b, 0), app::svgQuantityLabel("S2", valueOrNan(vars, "S2"), "VA"),
+                     "hl");
     figTextAt(fig, {p, (q1 + q2c) / 2}, app::svgQuantityLabel("QC", valueOrNan(vars, "QC"), "VAr"), 10, 0, "start",
               "hl");
-    if (after) figTextAt(fig, {p, q2 / 2}, app::svgQuantityLabel("Q2", q2, "VAr"), 10, 0, "start", "");
+    if (after) {
+        // Beside A–B2 at its middle, or as near to it along that side as keeps clear of S₂'s label.
+        const Pt mid = figMap(fig, {p, q2 / 2}), top = figMap(fig, b2), base = figMap(fig, a);
+        std::vector<LabelSpot> spots{{{mid.x + 10, mid.y}, "start"}};
+        for (double step = 6; mid.y - step >= top.y || mid.y + step <= base.y; step += 6) {
+            if (mid.y - step >= top.y) spots.push_back({{mid.x + 10, mid.y - step}, "start"});
+            if (mid.y + step <= base.y) spots.push_back({{mid.x + 10, mid.y + step}, "start"});
+        }
+        figAddTextInRoom(fig, spots, app::svgQuantityLabel("Q2", q2, "VAr"), "");
+    }
     return emitFig(fig,
                    "Effekttrekanten før (grå) og efter kompensering (blå): kondensatorerne fjerner " +
                        app::htmlValueSpan("QC") + " af den reaktive effekt, så S og strømmen bliver mindre",
