@@ -81,13 +81,14 @@ public:
         folder_ = pattern;
         writeFile("server.py", kServerScript);
         const std::string f = folder_;
+        // P-256 keys are made at once; RSA keys cost a second or more in every test.
         const std::string make =
             "cd '" + f + "' && "
-            "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=TestCA -keyout ca.key -out ca.crt"
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=TestCA -keyout ca.key -out ca.crt"
             " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=keyCertSign,cRLSign &&"
-            " openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=OtherCA -keyout other.key"
+            " openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=OtherCA -keyout other.key"
             " -out other.crt -addext basicConstraints=critical,CA:TRUE &&"
-            " openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout server.key -out server.csr &&"
+            " openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=127.0.0.1 -keyout server.key -out server.csr &&"
             " printf 'subjectAltName=IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\n' > ext.cnf &&"
             " openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2"
             " -extfile ext.cnf -out server.crt) >/dev/null 2>&1";

@@ -241,7 +241,7 @@ TEST_F(WindowTest, PagesOpenScrolledToTheTop)
     auto* tall = new QWidget(page->inner);
     tall->setMinimumHeight(4000);
     page->addWidget(tall);
-    app::test::settle();
+    ASSERT_TRUE(app::test::waitUntil([&] { return page->verticalScrollBar()->maximum() >= 1500; }));
     page->verticalScrollBar()->setValue(1500);
     ASSERT_EQ(page->verticalScrollBar()->value(), 1500);
 

@@ -1,0 +1,1 @@
+// Owns the precompiled header that the test parts of one library share.
