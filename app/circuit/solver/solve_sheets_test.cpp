@@ -287,3 +287,66 @@ TEST_F(SolveSheets, EveryStepTitleGetsItsHint) {
     }
     EXPECT_GT(walked, 60u);
 }
+
+// The sheet of each way the plan can take: A (parallel on the helper voltage), B (mixed with
+// complex numbers), C (the rules of the topology) and the mixed task whose unknowns were found
+// by trying.
+TEST_F(SolveSheets, TheSheetOfEveryWayHasItsSections) {
+    const std::vector<std::string> head = {
+        "<h2>Udregning af kredsløbet</h2>", "<h3 class=\"sh\">Givet</h3>", "<h3 class=\"sh\">Udregning trin for trin</h3>",
+        "<h3 class=\"sh\">Resultater</h3>", "<h3 class=\"sh\">Kontrol</h3>"};
+    struct Case {
+        const char* way;
+        const char* tree;
+        const char* mode;
+        std::map<std::string, std::string> values, src;
+        const char* branchI;  // knownI of R1, or null
+        std::vector<std::string> steps;  // among the steps, in order
+        std::vector<std::string> after;  // after the control heading, in order
+        double i;                          // the total current, recomputed here
+    };
+    const cd zA = 1.0 / (1.0 / 100.0 + 1.0 / cd(0, kW * 0.5));
+    const cd zB = 10.0 + 1.0 / (1.0 / 20.0 + cd(0, kW * 1e-4));
+    const cd zS = 30.0 + cd(0, kW * 0.2 - 1 / (kW * 1e-4));
+    const Case cases[] = {
+        {"A", "S{P{R,L}}", "ac", {{"R1", "100"}, {"L1", "0,5"}}, {{"U", "230"}}, nullptr,
+         {"Gren 1: ", "Grenene lagt sammen"}, {"✓ Alle formlerne passer", "<h3 class=\"sh\">Grafik</h3>", "Vektordiagram: U ligger lodret.",
+          "Strømtrekant"},
+         230 / std::abs(zA)},
+        {"B", "S{R,P{R,C}}", "ac", {{"R1", "10"}, {"R2", "20"}, {"C1", "100u"}}, {{"U", "230"}}, nullptr,
+         {"med komplekse tal"}, {"Den aktive effekt bliver til varme", "<h3 class=\"sh\">Grafik</h3>"},
+         230 / std::abs(zB)},
+        {"C dc", "S{R,P{R,R}}", "dc", {{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}, nullptr,
+         {"Ohms lov for hele kredsen"}, {"Kirchhoffs 2. lov", "<h3 class=\"sh\">Grafik</h3>", "Spændingsfordeling"},
+         24 / 22.0},
+        {"C series", "S{R,L,C}", "ac", {{"R1", "30"}, {"L1", "0,2"}, {"C1", "100u"}}, {{"U", "230"}}, nullptr,
+         {"Ohms lov med impedans"}, {"Spændingstrekanten", "<h3 class=\"sh\">Grafik</h3>", "Vektordiagram for spændingerne"},
+         230 / std::abs(zS)},
+        {"C parallel", "S{P{R,L}}", "ac", {{"R1", "100"}, {"L1", "0,5"}}, {}, "2,3",
+         {"strømtrekanten"}, {"✓ Alle formlerne passer", "<h3 class=\"sh\">Grafik</h3>", "Strømtrekant"},
+         std::abs(2.3 + 230.0 / cd(0, kW * 0.5))},
+        {"mixed, found by trying", "S{R,P{R,C}}", "ac", {{"R1", "10"}, {"C1", "100u"}}, {{"U", "230"}}, nullptr,
+         {"De ukendte findes ved at prøve sig frem", "Nu kendes alle komponentværdier", "med komplekse tal"},
+         {"De fundne værdier giver præcis det, opgaven oplyste", "<h3 class=\"sh\">Grafik</h3>"},
+         230 / std::abs(zB)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        clearSheetRegistries();
+        typedCircuit(c.tree, c.mode, {c.values, c.src});
+        if (c.branchI) node("R1")->knownI = c.branchI;
+        if (std::string(c.way) == "mixed, found by trying") {
+            // I of the circuit with R2 = 20 Ω: the search must find R2 again
+            node("R2")->value = "";
+            currentCircuit().src["I"] = app::formatNumber(c.i, 9);
+        }
+        const CircuitOut out = solveCircuit();
+        ASSERT_EQ(out.message, "");
+        std::vector<std::string> order = head;
+        order.insert(order.end() - 2, c.steps.begin(), c.steps.end());
+        order.insert(order.end(), c.after.begin(), c.after.end());
+        expectInOrder(out.sheetHtml, order);
+        EXPECT_TRUE(out.failedChecks.empty());
+        EXPECT_NEAR(out.values.at("I"), c.i, 1e-6 * c.i);
+    }
+}
