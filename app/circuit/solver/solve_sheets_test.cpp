@@ -350,3 +350,22 @@ TEST_F(SolveSheets, TheSheetOfEveryWayHasItsSections) {
         EXPECT_NEAR(out.values.at("I"), c.i, 1e-6 * c.i);
     }
 }
+
+// 28 groups: past Z the groups are AA and AB, and their names make sound variables.
+TEST_F(SolveSheets, GroupsPastZAreNamedAndSolved) {
+    std::string tree = "S{";
+    for (int g = 0; g < 28; ++g) tree += std::string(g ? "," : "") + "P{R,R}";
+    typedCircuit(tree + "}", "dc", {{}, {{"U", "140"}}});
+    for (int r = 1; r <= 56; ++r) node("R" + std::to_string(r))->value = std::to_string(10 * (r % 2 ? 1 : 3));
+    const CircuitOut out = solveCircuit();
+    ASSERT_EQ(out.message, "");
+    EXPECT_FALSE(out.stopped);
+    EXPECT_TRUE(out.failedChecks.empty());
+    const double group = 1 / (1 / 10.0 + 1 / 30.0);  // 7,5 Ω
+    const double i = 140 / (28 * group);
+    EXPECT_NEAR(out.values.at("I"), i, 1e-9);
+    EXPECT_NEAR(out.values.at("U_AB"), i * group, 1e-9);
+    EXPECT_NEAR(out.values.at("I_R56"), i * group / 30, 1e-9);
+    EXPECT_TRUE(has(out.sheetHtml, "Parallelgruppe AB"));
+    EXPECT_FALSE(has(out.sheetHtml, "Udregningen gik i stå"));
+}
