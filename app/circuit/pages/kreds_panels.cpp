@@ -110,11 +110,11 @@ enum class Column { Name, Type, Value, OwnR, KnownU, KnownI, KnownP };
 
 namespace {
 
-// The button with this text among the holder's children, or null.
-QPushButton* buttonNamed(QWidget* holder, const QString& text)
+// A button with this text among the holder's children that is not one of the old ones, or null.
+QPushButton* newButtonNamed(QWidget* holder, const QString& text, const QList<QPushButton*>& old)
 {
     for (QPushButton* b : holder->findChildren<QPushButton*>())
-        if (b->text() == text && !b->isHidden()) return b;
+        if (b->text() == text && !old.contains(b)) return b;
     return nullptr;
 }
 
@@ -128,11 +128,13 @@ void KredsPage::render()
     // meanwhile, so the focus does not move on down the page and scroll it away.
     QWidget* holder = nullptr;
     QString focusedText;
+    QList<QPushButton*> oldButtons;
     if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget())) {
         for (QWidget* h : {editBar, static_cast<QWidget*>(componentTable)})
             if (h->isAncestorOf(focused)) holder = h;
         if (holder) {
             focusedText = focused->text();
+            oldButtons = holder->findChildren<QPushButton*>();
             holder->setFocus(Qt::OtherFocusReason);
         }
     }
@@ -143,7 +145,7 @@ void KredsPage::render()
     renderEditBar(ac);
     renderTable(ac, renderSourceFields(ac));
     if (holder)
-        if (QPushButton* again = buttonNamed(holder, focusedText)) again->setFocus(Qt::OtherFocusReason);
+        if (QPushButton* again = newButtonNamed(holder, focusedText, oldButtons)) again->setFocus(Qt::OtherFocusReason);
 }
 
 QPushButton* KredsPage::addButton(const QString& label, const std::string& command, const std::string& kind,
