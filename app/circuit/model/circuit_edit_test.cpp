@@ -122,6 +122,7 @@ TEST_F(CircuitEdit, NormalizeTable) {
 namespace {
 
 // Selects the last added component and adds a resistor beside it, series and parallel in turn.
+// The depth limit itself is checked on a tree the editor cannot make.
 TEST_F(CircuitEdit, AnEditPastTheReadersLimitsIsRefusedAndChangesNothing) {
     setCurrentCircuit(newCircuit());
     currentCircuit().sel = currentCircuit().root->children.front()->id;
@@ -137,8 +138,9 @@ TEST_F(CircuitEdit, AnEditPastTheReadersLimitsIsRefusedAndChangesNothing) {
         Circuit read;
         ASSERT_TRUE(circuitFromJson(circuitToJson(currentCircuit()), read)) << edits;
     }
-    EXPECT_EQ(refusal, "Så dybt kan kredsløbet ikke bygges: grupperne kan højst ligge 62 lag inden i hinanden.");
-    EXPECT_GT(edits, 60);
+    // each level costs a group and a part, so the size limit comes before the depth limit
+    EXPECT_EQ(refusal, "Kredsløbet kan højst have 100 dele (komponenter og grupper).");
+    EXPECT_GT(edits, 40);
 
     // Wide: resistors in series up to the node limit.
     setCurrentCircuit(newCircuit());
@@ -149,10 +151,17 @@ TEST_F(CircuitEdit, AnEditPastTheReadersLimitsIsRefusedAndChangesNothing) {
         if (refusal.empty()) ++parts;
     }
     EXPECT_EQ(parts, maxCircuitNodes - 1);
-    EXPECT_EQ(refusal, "Kredsløbet kan højst have 200 dele (komponenter og grupper).");
+    EXPECT_EQ(refusal, "Kredsløbet kan højst have 100 dele (komponenter og grupper).");
     EXPECT_EQ(currentCircuit().root->children.size(), static_cast<std::size_t>(parts));
     // deleting is never refused
     EXPECT_EQ(editCircuit("del", ""), "");
+
+    std::string deep = "S{";
+    for (int level = 0; level < maxCircuitDepth; ++level) deep += level % 2 ? "S{" : "P{";
+    deep += "R";
+    for (int level = 0; level <= maxCircuitDepth; ++level) deep += "}";
+    EXPECT_EQ(circuitLimitMessage(fl::test::useCircuit(deep)),
+              "Så dybt kan kredsløbet ikke bygges: grupperne kan højst ligge 62 lag inden i hinanden.");
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 namespace fl {
 
 // Limits on a circuit, the same for the reader and the editor: deeper or larger trees are not
-// circuits. Depth and node count include the root; at this size the editor and the sheets
-// draw well within a fifth of a second.
+// circuits. Depth and node count include the root. The node limit keeps the drawing of the
+// editor and of the sheets near a fifth of a second; a larger tree draws slower in proportion.
 constexpr int maxCircuitDepth = 64;
-constexpr int maxCircuitNodes = 201;
+constexpr int maxCircuitNodes = 101;
 
 // Empty when the tree (root included) is within the limits above, else the Danish reason.
 std::string circuitLimitMessage(const CNodePtr& root);
