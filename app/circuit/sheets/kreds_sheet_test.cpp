@@ -262,6 +262,10 @@ TEST_F(KredsSheet, Cells) {
     EXPECT_EQ(reactanceKindCell(v, signs, group), "<td>kapacitiv</td>");
     EXPECT_EQ(reactanceKindCell(v, {}, group), "<td>induktiv</td>");
     EXPECT_EQ(reactanceKindCell(v, signs, node("R1")), "<td>ohmsk</td>");
+    // an unknown reactance of a group or the whole circuit is no ohmic one
+    EXPECT_EQ(reactanceKindCell(v, signs, currentCircuit().root), "<td class=\"mut\">—</td>");
+    EXPECT_EQ(reactanceKindCell({{"X_tot", 0}}, signs, currentCircuit().root), "<td>ohmsk</td>");
+    EXPECT_EQ(reactanceKindCell({}, signs, group), "<td class=\"mut\">—</td>");
 }
 
 TEST_F(KredsSheet, MissingValueHints) {
