@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "circuit/model/circuit_json.h"
+
 namespace fl {
 
 namespace {
@@ -46,24 +48,31 @@ void addComponent(Circuit& c, const CNodePtr& node, const CNodePtr& parent, cons
 
 }  // namespace
 
-void editCircuit(const std::string& command, const std::string& kind) {
+std::string editCircuit(const std::string& command, const std::string& kind) {
     Circuit& c = currentCircuit();
     std::pair<CNodePtr, CNodePtr> found;
-    if (c.sel.empty() || !findSelected(c.sel, &found)) return;
+    if (c.sel.empty() || !findSelected(c.sel, &found)) return "";
     const auto& [node, parent] = found;
 
     if (command == "up") {
         c.sel = parent ? parent->id : "root";
-        return;
+        return "";
     }
-    if (command == "del")
-        deleteSelected(c, node, parent);
-    else
+    const bool adding = command != "del";
+    // The tree is changed in place; an addition past the limits puts this copy back.
+    const Circuit before = adding ? cloneCircuit(c) : Circuit();
+    if (adding)
         addComponent(c, node, parent, command, kind);
+    else
+        deleteSelected(c, node, parent);
 
     c.root = normalizeTree(c.root);
     c.root->id = "root";
     if (!c.sel.empty() && !findSelected(c.sel, nullptr)) c.sel.clear();
+    if (!adding) return "";
+    std::string refusal = circuitLimitMessage(c.root);
+    if (!refusal.empty()) c = before;
+    return refusal;
 }
 
 CNodePtr normalizeTree(CNodePtr node) {

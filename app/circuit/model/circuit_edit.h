@@ -8,8 +8,10 @@
 namespace fl {
 
 // One command on the selected node of the current circuit: "up", "del", "ser" (add kind in
-// series) or any other text (add kind in parallel). Neither names nor saves.
-void editCircuit(const std::string& command, const std::string& kind);
+// series) or any other text (add kind in parallel). Neither names nor saves. An addition that
+// would take the circuit past the limits the reader accepts is not made: the circuit stays
+// as it was and the Danish reason is returned; otherwise the result is empty.
+std::string editCircuit(const std::string& command, const std::string& kind);
 
 // Collapses one-member groups (not the root) and splices member groups of the same kind;
 // returns the node that takes the place of node.

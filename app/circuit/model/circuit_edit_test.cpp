@@ -118,3 +118,50 @@ TEST_F(CircuitEdit, NormalizeTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Selects the last added component and adds a resistor beside it, series and parallel in turn.
+// The depth limit itself is checked on a tree the editor cannot make.
+TEST_F(CircuitEdit, AnEditPastTheReadersLimitsIsRefusedAndChangesNothing) {
+    setCurrentCircuit(newCircuit());
+    currentCircuit().sel = currentCircuit().root->children.front()->id;
+    std::string refusal;
+    int edits = 0;
+    for (; edits < 200 && refusal.empty(); ++edits) {
+        const std::string before = circuitToJson(currentCircuit()).dump(0);
+        refusal = editCircuit(edits % 2 ? "par" : "ser", "R");
+        if (!refusal.empty()) {
+            EXPECT_EQ(circuitToJson(currentCircuit()).dump(0), before);
+        }
+        // whatever the editor made, the reader takes back
+        Circuit read;
+        ASSERT_TRUE(circuitFromJson(circuitToJson(currentCircuit()), read)) << edits;
+    }
+    // each level costs a group and a part, so the size limit comes before the depth limit
+    EXPECT_EQ(refusal, "Kredsløbet kan højst have 100 dele (komponenter og grupper).");
+    EXPECT_GT(edits, 40);
+
+    // Wide: resistors in series up to the node limit.
+    setCurrentCircuit(newCircuit());
+    currentCircuit().sel = currentCircuit().root->children.front()->id;
+    int parts = 1;
+    for (refusal.clear(); refusal.empty() && parts < 1000;) {
+        refusal = editCircuit("ser", "R");
+        if (refusal.empty()) ++parts;
+    }
+    EXPECT_EQ(parts, maxCircuitNodes - 1);
+    EXPECT_EQ(refusal, "Kredsløbet kan højst have 100 dele (komponenter og grupper).");
+    EXPECT_EQ(currentCircuit().root->children.size(), static_cast<std::size_t>(parts));
+    // deleting is never refused
+    EXPECT_EQ(editCircuit("del", ""), "");
+
+    std::string deep = "S{";
+    for (int level = 0; level < maxCircuitDepth; ++level) deep += level % 2 ? "S{" : "P{";
+    deep += "R";
+    for (int level = 0; level <= maxCircuitDepth; ++level) deep += "}";
+    EXPECT_EQ(circuitLimitMessage(fl::test::useCircuit(deep)),
+              "Så dybt kan kredsløbet ikke bygges: grupperne kan højst ligge 62 lag inden i hinanden.");
+}
+
+}  // namespace

@@ -60,8 +60,45 @@ void bumpNextNodeId(const CNodePtr& root) {
     nextNodeId() = std::max(nextNodeId(), largest + 1);
 }
 
+// Gives a node without an id, or with the id of an earlier node, a fresh one, so a click
+// finds the node clicked.
+void freshDuplicateIds(const CNodePtr& root) {
+    std::set<std::string> seen;
+    forEachNode(root, [&](const CNodePtr& node) {
+        if (!node->id.empty() && seen.insert(node->id).second) return;
+        do node->id = "n" + app::intToString(nextNodeId()++);
+        while (!seen.insert(node->id).second);
+    });
+}
+
+void measure(const CNodePtr& node, int depth, int& deepest, int& nodes) {
+    deepest = std::max(deepest, depth);
+    ++nodes;
+    for (const auto& member : node->children) measure(member, depth + 1, deepest, nodes);
+}
+
+std::string& loadNotice() {
+    static std::string notice;
+    return notice;
+}
+
 bool readInto(const std::string& key, Circuit& circuit) {
     return circuitFromJson(app::dataStore().get(key, app::Json()), circuit);
+}
+
+// readInto, and a stored value that is no circuit is kept under a free "_ulaest" key first.
+bool readOrSetAside(const std::string& key, Circuit& circuit) {
+    const app::Json stored = app::dataStore().get(key, app::Json());
+    if (circuitFromJson(stored, circuit)) return true;
+    if (stored.isNull()) return false;
+    std::string aside = key + "_ulaest";
+    for (int n = 2; !app::dataStore().get(aside, app::Json()).isNull(); ++n)
+        aside = key + "_ulaest-" + app::intToString(n);
+    app::dataStore().put(aside, stored);
+    app::dataStore().remove(key);
+    loadNotice() = "Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under \"" + aside +
+                   "\". Du begynder på et nyt kredsløb.";
+    return false;
 }
 
 }  // namespace
@@ -128,7 +165,27 @@ bool circuitFromJson(const app::Json& json, Circuit& circuit) {
     circuit.root->isGroup = true;
     circuit.sel = json.get("sel").str();
     bumpNextNodeId(circuit.root);
+    freshDuplicateIds(circuit.root);
     return true;
+}
+
+std::string circuitLimitMessage(const CNodePtr& root) {
+    if (!root) return "";
+    int deepest = 0, nodes = 0;
+    measure(root, 1, deepest, nodes);
+    if (deepest > maxCircuitDepth)
+        return "Så dybt kan kredsløbet ikke bygges: grupperne kan højst ligge " +
+               app::intToString(maxCircuitDepth - 2) + " lag inden i hinanden.";
+    if (nodes > maxCircuitNodes)
+        return "Kredsløbet kan højst have " + app::intToString(maxCircuitNodes - 1) +
+               " dele (komponenter og grupper).";
+    return "";
+}
+
+std::string takeCircuitLoadNotice() {
+    std::string notice;
+    notice.swap(loadNotice());
+    return notice;
 }
 
 std::string& storeMode() {
@@ -141,9 +198,9 @@ std::string storeKey() { return storeMode() == "ac" ? "kreds_ac" : "kreds"; }
 Circuit loadCircuit() {
     Circuit c;
     const std::string& mode = storeMode();
-    if (mode.empty()) return readInto("kreds", c) ? c : newCircuit();
+    if (mode.empty()) return readOrSetAside("kreds", c) ? c : newCircuit();
 
-    bool ok = readInto(storeKey(), c);
+    bool ok = readOrSetAside(storeKey(), c);
     if (mode == "dc" && ok && c.mode == "ac") {
         // An alternating-current circuit kept under the direct-current key moves to its own.
         if (!app::dataStore().get("kreds_ac", app::Json()).isObject())
@@ -159,6 +216,20 @@ Circuit loadCircuit() {
     }
     if (!ok) c = newCircuit();
     c.mode = mode;
+    return c;
+}
+
+Circuit storedCircuit(const std::string& mode) {
+    const std::string saved = storeMode();
+    storeMode() = mode == "ac" ? "ac" : "dc";
+    Circuit c;
+    try {
+        c = loadCircuit();
+    } catch (...) {
+        storeMode() = saved;
+        throw;
+    }
+    storeMode() = saved;
     return c;
 }
 

@@ -155,9 +155,9 @@ TEST_F(CircuitJson, WrongTypesInsideANodeReadAsEmptyTexts) {
     EXPECT_EQ(r->knownP, "");
     EXPECT_EQ(r->ownR, "");
     EXPECT_EQ(r->knownR, "ignored");  // read, though a component never writes it
-    EXPECT_EQ(c.root->children[1]->id, "");
+    EXPECT_EQ(c.root->children[1]->id, "n10");  // an id that is no text reads empty, then gets a fresh one
     EXPECT_EQ(c.root->children[1]->knownR, "");
-    EXPECT_EQ(nextNodeId(), 10);
+    EXPECT_EQ(nextNodeId(), 11);
 }
 
 TEST_F(CircuitJson, NotACircuitLeavesTargetAndCounterAlone) {
@@ -215,6 +215,20 @@ app::Json nested(int depth) {
     circuit["src"] = app::Json::object();
     circuit["root"]["ch"].arr().push_back(std::move(leaf));
     return circuit;
+}
+
+TEST_F(CircuitJson, RepeatedAndMissingIdsGetFreshOnes) {
+    Circuit c;
+    nextNodeId() = 1;
+    ASSERT_TRUE(circuitFromJson(parsed(R"({"src":{},"root":{"ch":[{"k":"R","id":"n4"},
+        {"k":"P","id":"n4","ch":[{"k":"R","id":"n4"},{"k":"C","id":"n9"},{"k":"L"}]}]}})"), c));
+    // the first of each id keeps it; the others count on from the largest
+    EXPECT_EQ(treeText(c.root), "{R:n4,P:n10{R:n11,C:n9,L:n12}}");
+    EXPECT_EQ(nextNodeId(), 13);
+    setCurrentCircuit(c);
+    std::pair<CNodePtr, CNodePtr> found;
+    ASSERT_TRUE(findSelected("n11", &found));
+    EXPECT_EQ(found.second->id, "n10");
 }
 
 TEST_F(CircuitJson, DepthAndSizeLimits) {
@@ -399,6 +413,43 @@ TEST_F(CircuitStore, TransientCircuitIsNeverStored) {
     setCircuitMode("ac");  // the switch does not save it either
     EXPECT_EQ(stored("kreds").dump(0), before);
     EXPECT_TRUE(stored("kreds_ac").isNull());
+}
+
+TEST_F(CircuitStore, AStoredCircuitThatCannotBeReadIsKeptAsideAndTold) {
+    for (const char* key : {"kreds_ulaest", "kreds_ac_ulaest", "kreds_ac_ulaest-2"}) app::dataStore().remove(key);
+    takeCircuitLoadNotice();
+    storeMode() = "dc";
+    app::dataStore().put("kreds", nested(maxCircuitDepth + 1));
+    const std::string deep = stored("kreds").dump(0);
+    const Circuit loaded = loadCircuit();
+    EXPECT_EQ(treeText(loaded.root).substr(0, 4), "S{R:");
+    EXPECT_EQ(stored("kreds_ulaest").dump(0), deep);
+    EXPECT_TRUE(stored("kreds").isNull());  // the new circuit is saved only when the user changes it
+    EXPECT_EQ(takeCircuitLoadNotice(),
+              "Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under \"kreds_ulaest\". Du begynder "
+              "på et nyt kredsløb.");
+    EXPECT_EQ(takeCircuitLoadNotice(), "");  // told once
+
+    // A second one never replaces the first.
+    storeMode() = "ac";
+    app::dataStore().put("kreds_ac", app::Json("garbage"));
+    loadCircuit();
+    EXPECT_EQ(stored("kreds_ac_ulaest").dump(0), "\"garbage\"");
+    app::dataStore().put("kreds_ac", app::Json("more garbage"));
+    loadCircuit();
+    EXPECT_EQ(stored("kreds_ac_ulaest").dump(0), "\"garbage\"");
+    EXPECT_EQ(stored("kreds_ac_ulaest-2").dump(0), "\"more garbage\"");
+    EXPECT_TRUE(takeCircuitLoadNotice().find("\"kreds_ac_ulaest-2\"") != std::string::npos);
+}
+
+TEST_F(CircuitStore, StoredCircuitOfTheOtherTypeLeavesTheModeAlone) {
+    setCircuitMode("dc");
+    store("kreds_ac", fl::test::circuitOf("S{L,C}", "ac"));
+    const Circuit ac = storedCircuit("ac");
+    EXPECT_EQ(ac.mode, "ac");
+    EXPECT_EQ(treeText(ac.root).substr(0, 4), "S{L:");
+    EXPECT_EQ(storeMode(), "dc");
+    EXPECT_EQ(currentCircuit().mode, "dc");
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ void explainResistiveMeter(const MeterItem& m, const std::map<std::string, doubl
     const std::string own = (ammeter ? "I_" : "U_") + m.name;
     const double w = valueOrNaN(&values, own);
     if (!std::isfinite(w)) return;
-    const EqStep row{own, "<b>" + app::formatQuantity(w, ammeter ? "A" : "V") + "</b>",
+    const EqStep row{app::htmlValueSpan(own), "<b>" + app::formatQuantity(w, ammeter ? "A" : "V") + "</b>",
                      "regnet som en modstand i kredsen", false};
     steps.push_back(meterStep((ammeter ? "Amperemeteret " : "Voltmeteret ") + m.name + " (med indre modstand) viser",
                               app::htmlEquationTable({row})));

@@ -167,7 +167,7 @@ TEST_F(Meters, MeterWithInternalResistanceStaysAsAResistor) {
     ASSERT_EQ(steps.size(), 1u);  // V1 has no value: no step
     EXPECT_EQ(steps[0].title, "Amperemeteret A1 (med indre modstand) viser");
     EXPECT_EQ(steps[0].body,
-              "<table class=\"eqs\"><tr><td class=\"l\">I_A1</td><td class=\"m\">=</td><td class=\"r\"><b>2,5 A</b>"
+              "<table class=\"eqs\"><tr><td class=\"l\"><span class=\"v\">I<sub>A1</sub></span></td><td class=\"m\">=</td><td class=\"r\"><b>2,5 A</b>"
               "</td><td class=\"n\">regnet som en modstand i kredsen</td></tr></table>");
 }
 

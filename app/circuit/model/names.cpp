@@ -6,6 +6,13 @@
 
 namespace fl {
 
+std::string groupLetters(int index) {
+    // A … Z, then AA, AB, … like spreadsheet columns.
+    std::string name;
+    for (int n = index + 1; n > 0; n = (n - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return name;
+}
+
 void assignNames() {
     Circuit& c = currentCircuit();
     if (c.transient) return;
@@ -14,7 +21,7 @@ void assignNames() {
     forEachNode(c.root, [&](const CNodePtr& node) {
         if (node->id == "root") return;
         if (node->isGroup)
-            node->name = std::string(1, static_cast<char>('A' + groups++));
+            node->name = groupLetters(groups++);
         else
             node->name = node->kind + app::intToString(++counts[node->kind]);
     });

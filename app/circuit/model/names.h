@@ -7,6 +7,9 @@
 
 namespace fl {
 
+// The name of the group at 0-based position index: "A" … "Z", then "AA", "AB", …
+std::string groupLetters(int index);
+
 // Names every node of the current circuit in pre-order; does nothing while it is transient.
 void assignNames();
 

@@ -59,7 +59,7 @@ TEST_F(CircuitNames, GroupsGoOnPastZ) {
     const CNodePtr root = fl::test::useCircuit(text);
     assignNames();
     EXPECT_EQ(root->children[25]->name, "Z");
-    EXPECT_EQ(root->children[26]->name, "[");
+    EXPECT_EQ(root->children[26]->name, "AA");
     EXPECT_EQ(root->children[26]->children[1]->name, "R54");
 }
 
@@ -99,3 +99,9 @@ TEST_F(CircuitNames, NamesInTextAndHeadings) {
 }
 
 }  // namespace
+
+TEST(GroupLetters, PastZComeTwoLetters) {
+    const std::pair<int, const char*> cases[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {27, "AB"}, {51, "AZ"},
+                                                 {52, "BA"}, {701, "ZZ"}, {702, "AAA"}};
+    for (const auto& [index, name] : cases) EXPECT_EQ(fl::groupLetters(index), name) << index;
+}

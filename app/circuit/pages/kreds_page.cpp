@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 
 #include "circuit/model/circuit.h"
 #include "circuit/model/circuit_json.h"
@@ -223,11 +224,18 @@ void KredsPage::onShown()
     fl::setCircuitMode(acMode ? "ac" : "dc");
     refreshSavedList();
     render();
+    const std::string setAside = fl::takeCircuitLoadNotice();
+    if (!setAside.empty()) showNotice(htmlMessageBox(setAside, true));
 }
 
 void KredsPage::onSettingsChanged()
 {
+    // A page not shown may find the other current type's circuit current: it rebuilds its own.
+    const std::string own = acMode ? "ac" : "dc";
+    std::optional<fl::CurrentCircuitScope> shown;
+    if (fl::storeMode() != own) shown.emplace(fl::storedCircuit(own));
     render();
+    drawSavedPreview();  // its drawing takes the palette's colours
     if (!resultArea->view()->hasProducer()) return;
     resultArea->view()->rebuild();
     showComputeFailure();

@@ -1,6 +1,7 @@
 // The panels of the circuit page that show the current circuit: the editing bar under the
 // drawing, the source fields and the component table. All of it is rebuilt by every render.
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,16 +108,44 @@ enum class Column { Name, Type, Value, OwnR, KnownU, KnownI, KnownP };
 
 }  // namespace
 
+namespace {
+
+// A button with this text among the holder's children that is not one of the old ones, or null.
+QPushButton* newButtonNamed(QWidget* holder, const QString& text, const QList<QPushButton*>& old)
+{
+    for (QPushButton* b : holder->findChildren<QPushButton*>())
+        if (b->text() == text && !old.contains(b)) return b;
+    return nullptr;
+}
+
+}  // namespace
+
 void KredsPage::render()
 {
     fl::Circuit& c = fl::currentCircuit();
     const bool ac = c.mode == "ac";
+    // A focused button of the bar or the table is about to go: its holder keeps the focus
+    // meanwhile, so the focus does not move on down the page and scroll it away.
+    QWidget* holder = nullptr;
+    QString focusedText;
+    QList<QPushButton*> oldButtons;
+    if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget())) {
+        for (QWidget* h : {editBar, static_cast<QWidget*>(componentTable)})
+            if (h->isAncestorOf(focused)) holder = h;
+        if (holder) {
+            focusedText = focused->text();
+            oldButtons = holder->findChildren<QPushButton*>();
+            holder->setFocus(Qt::OtherFocusReason);
+        }
+    }
     circuitEditor->refresh();
     const bool hasMembers = c.root && !c.root->children.empty();
     circuitEditor->setVisible(hasMembers);
     emptyHint->setVisible(!hasMembers);
     renderEditBar(ac);
     renderTable(ac, renderSourceFields(ac));
+    if (holder)
+        if (QPushButton* again = newButtonNamed(holder, focusedText, oldButtons)) again->setFocus(Qt::OtherFocusReason);
 }
 
 QPushButton* KredsPage::addButton(const QString& label, const std::string& command, const std::string& kind,
@@ -127,7 +156,11 @@ QPushButton* KredsPage::addButton(const QString& label, const std::string& comma
     if (!tooltip.isEmpty()) button->setToolTip(tooltip);
     editLayout->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, command, kind] {
-        fl::editCircuit(command, kind);
+        const std::string refusal = fl::editCircuit(command, kind);
+        if (!refusal.empty()) {
+            showNotice(htmlMessageBox(refusal, true));
+            return;
+        }
         fl::saveCurrentCircuit();
         render();
     });

@@ -136,11 +136,18 @@ void Writer::componentTriangle() {
         const std::string gn = partName(c);
         const std::string r = ohmicVarName(c);
         const std::string x = reactanceName(c);
-        add("phi_" + m, "atan(" + x + "/" + r + ")",
-            cap ? "Vinklen i " + gn +
-                      ": z = R − iX = z∠−φ, så tan φ = X / R – grenen er kapacitiv, så strømmen er φ før U"
-                : "Vinklen i " + gn + ": z = R + iX = z∠φ, så tan φ = X / R",
-            parallelRef("6, 10"));
+        const bool pure = branchWithoutResistance(c);
+        if (pure)
+            add("phi_" + m, "90",
+                "Vinklen i " + gn + ": grenen har ingen ohmsk modstand, så strømmen er 90° " +
+                    (cap ? "før U (kapacitiv)" : "efter U (induktiv)"),
+                parallelRef("6, 10"));
+        else
+            add("phi_" + m, "atan(" + x + "/" + r + ")",
+                cap ? "Vinklen i " + gn +
+                          ": z = R − iX = z∠−φ, så tan φ = X / R – grenen er kapacitiv, så strømmen er φ før U"
+                    : "Vinklen i " + gn + ": z = R + iX = z∠φ, så tan φ = X / R",
+                parallelRef("6, 10"));
         add("Iw_" + m, i + "*cos(phi_" + m + ")",
             "Strømmen i " + gn + " er forskudt φ – den aktive del (i fase med U)", "26 (komposanter)");
         add("Ib_" + m, i + "*sin(phi_" + m + ")",
@@ -154,6 +161,7 @@ void Writer::componentTriangle() {
         addReverse(i, "sqrt(Iw_" + m + "**2+Ib_" + m + "**2)",
                    "Strømmen i " + gn + " ud fra den aktive og den reaktive del – strømtrekanten for grenen",
                    parallelRef("9"));
+        if (pure) continue;  // no active current to divide by
         addReverse("phi_" + m, "atan(Ib_" + m + "/Iw_" + m + ")",
                    "Vinklen i " + gn + " ud fra strømmene: tan φ = I<sub>r</sub> / I<sub>v</sub>", "26 (komposanter)");
         addReverse(r, z + "*cos(phi_" + m + ")",

@@ -27,6 +27,12 @@ const char* pureElementText(const std::string& kind) {
            "reaktiv.";
 }
 
+std::string pureBranchText(int sign) {
+    return std::string("Grenen har ingen ohmsk modstand: strømmen er 90° ") +
+           (sign < 0 ? "før U (kapacitiv)" : "efter U (induktiv)") +
+           ", så φ = 90° og cos φ = 0 – ingen aktiv effekt, kun reaktiv.";
+}
+
 class BranchPowers {
 public:
     BranchPowers(VarMap& vars, const AngleNames& angles, const ReactanceSigns& signs, CNodePtr mainParallel)
@@ -81,7 +87,7 @@ std::string BranchPowers::branchBody(const CNodePtr& b) {
     const std::string u = voltageVarName(b), i = currentVarName(b);
     const std::string r = ohmicVarName(b), x = reactanceName(b), z = impedanceVarName(b);
     const std::string cosphi = "cosphi_" + n, phi = "phi_" + n;
-    const bool both = !r.empty() && !x.empty();
+    const bool both = !r.empty() && !x.empty() && !branchWithoutResistance(b);
 
     const int sign = reactiveSign(b, vars_, signs_);
     VarMap unsigned_ = vars_;  // reactance and angle as magnitudes
@@ -94,7 +100,7 @@ std::string BranchPowers::branchBody(const CNodePtr& b) {
         const double cos = angle == 0 ? 1 : 0;
         vars_[phi] = unsigned_[phi] = angle;
         vars_[cosphi] = unsigned_[cosphi] = cos;
-        body = hintParagraph(pureElementText(b->kind)) +
+        body = hintParagraph(b->isGroup ? pureBranchText(sign) : pureElementText(b->kind)) +
                app::htmlEquationTable({EqStep{span(phi), "<b>" + app::formatQuantity(angle, "°") + "</b>", ""},
                                        EqStep{span(cosphi), "<b>" + app::formatNumber(cos, 5) + "</b>", ""}});
     } else {

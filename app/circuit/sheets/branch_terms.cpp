@@ -71,6 +71,10 @@ std::string memberOhmicSum(const CNodePtr& branch) {
     return names.empty() ? "0" : app::joinStrings(names, "+");
 }
 
+bool branchWithoutResistance(const CNodePtr& branch) {
+    return branch->isGroup && memberOhmicSum(branch) == "0";
+}
+
 std::string memberReactanceSum(const CNodePtr& branch, int branchSign) {
     std::vector<SignedTerm> terms;
     for (const CNodePtr& c : branch->children) {

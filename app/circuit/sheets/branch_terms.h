@@ -31,6 +31,9 @@ std::string signedTermSum(const std::vector<SignedTerm>& terms);
 
 // The ohmic names of the branch's members joined with "+"; "0" when none has one.
 std::string memberOhmicSum(const CNodePtr& branch);
+// A group none of whose members has an ohmic part: its angle is ±90°, and rules that divide
+// by its resistance say nothing.
+bool branchWithoutResistance(const CNodePtr& branch);
 // The members' reactance names, each signed by its own sign times branchSign, added ones
 // first (stable), joined by signedTermSum; "0" when none has one.
 std::string memberReactanceSum(const CNodePtr& branch, int branchSign);

@@ -125,10 +125,12 @@ std::vector<CalcStepEx> stepValues(const std::vector<CalcStep>& rules, const Var
         try {
             computed = evalNode(rule.node, values);
         } catch (const std::exception&) {
-            // an expression that cannot be evaluated fits nothing
+            // checked below like any other side without a number
         }
+        // A side without a number (0/0 in a rule that does not apply here) proves no disagreement.
+        if (!std::isfinite(given) || !std::isfinite(computed)) continue;
         const double tolerance = 1e-6 * std::max({1.0, std::fabs(given), std::fabs(computed)});
-        if (!std::isfinite(given) || !std::isfinite(computed) || std::fabs(given - computed) > tolerance) {
+        if (std::fabs(given - computed) > tolerance) {
             CalcStepEx ex;
             static_cast<CalcStep&>(ex) = rule;
             ex.given = given;

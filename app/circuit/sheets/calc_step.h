@@ -45,8 +45,8 @@ struct CalcStepEx : CalcStep {
 // before anything is evaluated.
 StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const AngleNames* angles = nullptr);
 
-// The rules (node set) whose sides differ by more than 1e-6 · max(1, |given|, |computed|),
-// or where either side is not a number; rules with a missing name are passed over.
+// The rules (node set) whose sides differ by more than 1e-6 · max(1, |given|, |computed|);
+// rules with a missing name, or with a side that is not a finite number, are passed over.
 std::vector<CalcStepEx> stepValues(const std::vector<CalcStep>& rules, const VarMap& values);
 
 // The value under name, a quiet NaN when the map has no such key.

@@ -18,6 +18,7 @@ using fl::testing::parallel;
 using fl::testing::useCircuit;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 const char* const kNegative = "Negativ modstand – de indtastede værdier passer ikke sammen.";
 const char* const kNoReal = "<div class=\"msg bad\">Her giver tallene ikke et reelt svar – tjek de indtastede værdier.</div>";
 
@@ -217,8 +218,9 @@ TEST_F(CalcStepTest, StepValuesReportsRulesWhoseSidesDisagree)
         {{{"U", 200.0003}, {"I", 2}, {"R", 100}}, true},
         {{{"U", 0}, {"I", 2e-6}, {"R", 1}}, true},  // below 1 the tolerance is 1e-6 absolute
         {{{"U", 0}, {"I", 5e-7}, {"R", 1}}, false},
-        {{{"U", kNaN}, {"I", 2}, {"R", 100}}, true},
-        {{{"U", 200}, {"I", kNaN}, {"R", 100}}, true},
+        {{{"U", kNaN}, {"I", 2}, {"R", 100}}, false},  // a side without a number proves nothing
+        {{{"U", 200}, {"I", kNaN}, {"R", 100}}, false},
+        {{{"U", 200}, {"I", 2}, {"R", kInf}}, false},
         {{{"U", 230}, {"I", 2}}, false},  // R missing: not checked
     };
     fl::VarMap scratch;

@@ -147,13 +147,18 @@ void HelperSheet::branch(const CNodePtr& b, int number, bool uGiven) {
                                   "(kapacitiv). Den trækkes fra, når grenene lægges sammen.") +
                body + kit_.stepIfUnknown("Q_" + n, i + "**2*" + reactanceName(b), "VAr");
     } else if (hasRAndX(code)) {
-        body += hintParagraph(std::string("Grenen har både R og X, så strømmen er forskudt φ ") +
-                     (kit_.isCapacitiveBranch(b) ? "før U (kapacitiv)" : "efter U (induktiv)") +
-                     ". Den deles i en aktiv del og en reaktiv del:");
+        const std::string lag = kit_.isCapacitiveBranch(b) ? "før U (kapacitiv)" : "efter U (induktiv)";
+        const bool pure = branchWithoutResistance(b);
+        body += hintParagraph(pure ? "Grenen har ingen ohmsk modstand, så strømmen er 90° " + lag +
+                                         ". Delt i en aktiv og en reaktiv del er den aktive del 0:"
+                                   : "Grenen har både R og X, så strømmen er forskudt φ " + lag +
+                                         ". Den deles i en aktiv del og en reaktiv del:");
         body += kit_.stepIfUnknown("Iw_" + n, i + "*cosphi_" + n, "A");
         body += kit_.stepIfUnknown("Ib_" + n, i + "*sin(phi_" + n + ")", "A");
-        body += hintParagraph(std::string("Effekten: P bliver til varme i ") +
-                     (b->isGroup ? "grenens modstand" : "spolens egen modstand") + ", Q hører til reaktansen:");
+        body += hintParagraph(pure ? std::string("Effekten: uden modstand er P = 0, Q hører til reaktansen:")
+                                   : std::string("Effekten: P bliver til varme i ") +
+                                         (b->isGroup ? "grenens modstand" : "spolens egen modstand") +
+                                         ", Q hører til reaktansen:");
         body += kit_.stepIfUnknown("P_" + n, i + "**2*" + ohmicVarName(b), "W");
         body += kit_.stepIfUnknown("Q_" + n, i + "**2*" + reactanceName(b), "VAr");
     }

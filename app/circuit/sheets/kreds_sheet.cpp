@@ -182,14 +182,17 @@ std::string kredsSheet(VarMap& values, const std::set<std::string>& givenNames,
                       "</div><h2>Udregning af kredsløbet</h2></div>";
     out += app::joinStrings(notices, "");
     out += drawings(values, givenNames);
-    if (stopped)
-        out += app::htmlMessageBox(
-            "Udregningen stoppede, fordi tallene ikke giver et reelt svar. Tjek de indtastede værdier.", true);
+    if (stopped) {
+        const std::string causes = zeroValueCauses(values);
+        out += app::htmlMessageBox("Udregningen stoppede, fordi tallene ikke giver et reelt svar. " +
+                                       (causes.empty() ? std::string("Tjek de indtastede værdier.") : causes),
+                                   true);
+    }
     if (!missing.empty()) {
         std::vector<std::string> spans;
         for (const auto& name : missing) spans.push_back(app::htmlValueSpan(name));
         out += app::htmlMessageBox("Disse kunne ikke findes ud fra de givne værdier: " + app::joinStrings(spans, ", ") +
-                                   ". " + missingValueHints(missing));
+                                   ". " + missingValueHints(missing, givenNames));
     }
     out += "<h3 class=\"sh\">Givet</h3><div class=\"known\">" + app::joinStrings(givenLines, "") + "</div>";
     out += app::htmlStepsWithSource(steps, true);

@@ -18,7 +18,7 @@ namespace fl {
 // How the alternating-current steps of a circuit were written; filled by the step plan.
 struct AcLayout {
     bool notSeries = false;       // parallel root, complex numbers, or found without U and I
-    bool parallelRoot = false;    // the parallel rules wrote the steps of the root's one group
+    bool parallelRoot = false;    // the root's one parallel group was worked (its rules or the helper voltage)
     bool mixedParallel = false;   // complex numbers, the root's one parallel group, U known
     bool noBranchPowers = false;  // the helper-voltage sheet already wrote the branch powers
     bool impedanceOnly = false;   // neither U nor I was given

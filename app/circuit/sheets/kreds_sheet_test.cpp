@@ -262,17 +262,24 @@ TEST_F(KredsSheet, Cells) {
     EXPECT_EQ(reactanceKindCell(v, signs, group), "<td>kapacitiv</td>");
     EXPECT_EQ(reactanceKindCell(v, {}, group), "<td>induktiv</td>");
     EXPECT_EQ(reactanceKindCell(v, signs, node("R1")), "<td>ohmsk</td>");
+    // an unknown reactance of a group or the whole circuit is no ohmic one
+    EXPECT_EQ(reactanceKindCell(v, signs, currentCircuit().root), "<td class=\"mut\">—</td>");
+    EXPECT_EQ(reactanceKindCell({{"X_tot", 0}}, signs, currentCircuit().root), "<td>ohmsk</td>");
+    EXPECT_EQ(reactanceKindCell({}, signs, group), "<td class=\"mut\">—</td>");
 }
 
 TEST_F(KredsSheet, MissingValueHints) {
     typedCircuit("S{R,C,L}", "ac", {});
     const std::string ui = "Skriv kildespændingen <span class=\"v\">U</span> eller den samlede strøm <span class=\"v\">I</span>, så kommer strømme og spændinger med.";
     const std::string tail = " – eller opgiv en anden kendt størrelse, fx <span class=\"v\">I</span>, <span class=\"v\">P</span> eller en kendt strøm ved en komponent.";
-    EXPECT_EQ(missingValueHints({"U", "I"}), ui);
-    EXPECT_EQ(missingValueHints({"I", "C1"}), ui + " Skriv værdien for " + app::htmlValueSpan("C1") + tail);
-    EXPECT_EQ(missingValueHints({"R_L1"}), "Skriv værdien for " + app::htmlValueSpan("R_L1") + tail);
-    EXPECT_EQ(missingValueHints({"R_A"}), "Skriv værdien for " + app::htmlValueSpan("R_A") + tail);
-    EXPECT_EQ(missingValueHints({"Z_A"}), "Udfyld flere kendte værdier, hvis du skal bruge dem.");
+    EXPECT_EQ(missingValueHints({"U", "I"}, {}), ui);
+    EXPECT_EQ(missingValueHints({"I", "C1"}, {}), ui + " Skriv værdien for " + app::htmlValueSpan("C1") + tail);
+    EXPECT_EQ(missingValueHints({"R_L1"}, {}), "Skriv værdien for " + app::htmlValueSpan("R_L1") + tail);
+    EXPECT_EQ(missingValueHints({"R_A"}, {}), "Skriv værdien for " + app::htmlValueSpan("R_A") + tail);
+    EXPECT_EQ(missingValueHints({"Z_A"}, {}), "Udfyld flere kendte værdier, hvis du skal bruge dem.");
+    // U or I typed: the advice to type one of them is not given again
+    EXPECT_EQ(missingValueHints({"U", "I"}, {"U"}), "Udfyld flere kendte værdier, hvis du skal bruge dem.");
+    EXPECT_EQ(missingValueHints({"I", "C1"}, {"I"}), "Skriv værdien for " + app::htmlValueSpan("C1") + tail);
 }
 
 TEST_F(KredsSheet, BranchPhasorCoordinates) {

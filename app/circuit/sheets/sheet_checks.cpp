@@ -86,6 +86,8 @@ std::string signedValueCell(const CellContext& c, const std::string& name, const
 }
 
 std::string reactanceKindCell(const VarMap& values, const ReactanceSigns& signs, const CNodePtr& node) {
+    if (node->isGroup && !known(values, node->id == "root" ? "X_tot" : "X_" + node->name))
+        return "<td class=\"mut\">—</td>";
     const int sign = reactiveSign(node, values, signs);
     return std::string("<td>") + (sign > 0 ? "induktiv" : sign < 0 ? "kapacitiv" : "ohmsk") + "</td>";
 }

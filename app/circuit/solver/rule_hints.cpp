@@ -89,7 +89,9 @@ std::string formulaRows(const std::string& content) {
             const std::size_t from = cell + 14;
             const std::size_t cellEnd = row.find("</td>", from);
             const std::string left = row.substr(from, cellEnd == std::string::npos ? std::string::npos : cellEnd - from);
-            if (!app::trim(left).empty()) rows += row;
+            // a bold right side is a worked value, not a formula
+            const bool value = row.find("<b>", cellEnd == std::string::npos ? row.size() : cellEnd) != std::string::npos;
+            if (!app::trim(left).empty() && !value) rows += row;
         }
         pos = rowEnd;
     }

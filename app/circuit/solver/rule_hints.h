@@ -13,7 +13,8 @@ bool containsNoCase(const std::string& text, const std::string& key);
 // sentence when no rule matches.
 std::string ruleHints(const std::string& title, bool ac);
 
-// The equation rows that state a formula and the "hint0" paragraphs without figures.
+// The equation rows that state a formula (not a bare worked value) and the "hint0"
+// paragraphs without figures.
 std::string equationTable(const std::string& html);
 
 }  // namespace fl

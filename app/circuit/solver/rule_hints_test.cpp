@@ -14,7 +14,7 @@ std::string hint(std::size_t n) { return ruleHintTable().at(n - 1).text; }
 TEST(RuleHints, TableHasTheFortyNineRulesInOrder) {
     ASSERT_EQ(ruleHintTable().size(), 49u);
     EXPECT_STREQ(ruleHintTable()[0].key, "Serieforbindelse");
-    EXPECT_STREQ(ruleHintTable()[20].alsoKey, "Spændingen over");
+    EXPECT_STREQ(ruleHintTable()[21].alsoKey, "Spændingen over");
     EXPECT_STREQ(ruleHintTable()[48].key, "Spændingstrekant");
 }
 
@@ -22,26 +22,43 @@ TEST(RuleHints, TitlesPickTheirRule) {
     struct Case { const char* title; std::size_t rule; };
     const Case cases[] = {
         {"Ohms lov for hele kredsen", 5},
-        {"Ohms lov for R1", 6},
-        {"OHMS LOV", 6},
+        {"Ohms lov for R1", 7},
+        {"OHMS LOV", 7},
         {"Serieforbindelse: R_A", 1},
-        {"Effekt i R1 (cos φ = 1)", 28},
-        {"Aktiv effekt i R1", 30},
-        {"Aktiv effekt ud fra strøm og modstand", 29},
-        {"Impedans og vinkel", 39},
-        {"Impedans", 40},
-        {"Spændingen over R2", 21},
-        {"Spænding over L1", 21},
-        {"Aflæs måleren", 48},
-        {"Måler A1", 48},
+        {"Effekt i R1 (cos φ = 1)", 29},
+        {"Aktiv effekt i R1", 32},
+        {"Aktiv effekt ud fra strøm og modstand", 30},
+        {"Impedans og vinkel", 40},
+        {"Impedans", 41},
+        {"Spændingen over R2", 22},
+        {"Spænding over L1", 22},
+        {"Amperemeteret A1 sidder i serie og viser strømmen dér", 48},
+        {"Voltmeteret V1 (med indre modstand) viser", 48},
+        {"De ukendte findes ved at prøve sig frem", 36},
+        {"Ohms lov med impedans", 6},
+        {"Strømmen – Ohms lov med impedans", 6},
+        {"Reaktiv effekt", 31},
         {"Parallel (z)", 46},
-        {"Aktiv effekt ud fra den aktive strøm", 26},
-        {"den kapacitive reaktans", 13},
+        {"Aktiv effekt ud fra den aktive strøm", 27},
+        {"den kapacitive reaktans", 14},
+        {"Effekt og effektfaktor i R1 (P = U · I · cos φ)", 19},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         EXPECT_EQ(ruleHints(c.title, false), hint(c.rule));
     }
+}
+
+// The first match wins, so a key must not stand after a shorter key it contains.
+TEST(RuleHints, NoKeyIsHiddenBehindAnEarlierKey) {
+    const auto& table = ruleHintTable();
+    for (std::size_t j = 0; j < table.size(); ++j)
+        for (std::size_t i = 0; i < j; ++i)
+            for (const char* earlier : {table[i].key, table[i].alsoKey})
+                for (const char* later : {table[j].key, table[j].alsoKey})
+                    if (earlier && later) {
+                        EXPECT_FALSE(containsNoCase(later, earlier)) << earlier << " hides " << later;
+                    }
 }
 
 TEST(RuleHints, GeneralSentenceByKind) {
@@ -73,6 +90,10 @@ TEST(EquationTable, KeepsFormulaRowsAndHints) {
          "<table class=\"eqs\">" + row1 + "</table><table class=\"eqs\">" + row1 + "</table>"},
         {"<p class=\"hint0\">uden slut", ""},
         {"ingen markører", ""},
+        // a row that states a worked value (a trial result, a meter reading) is no formula
+        {"<table class=\"eqs\"><tr><td class=\"l\">R1</td><td class=\"m\">=</td><td class=\"r\"><b>6,6667 Ω</b>"
+         "</td><td class=\"n\">passer</td></tr>" + row1 + "</table>",
+         "<table class=\"eqs\">" + row1 + "</table>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);

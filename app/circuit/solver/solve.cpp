@@ -276,6 +276,7 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
 
     std::vector<SheetStep> extra;
     std::vector<SearchSolution> alternatives;
+    std::vector<std::string> searched;
     if (!incomplete) {
         // 13. A complete plan: does another set of values fit the givens as well?
         if (!unknowns.empty() && !plan.stopped) {
@@ -303,8 +304,10 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
                               "tallene er skrevet rigtigt, og at de hører til de rigtige komponenter.");
         const VarMap solved = solvedValues(givens.known, searchUnknowns, solutions.front(), givens.equalPairs);
         alternatives.assign(solutions.begin() + 1, solutions.begin() + std::min<std::size_t>(solutions.size(), 3));
-        if (topology != "mixed" || !equalGroupsSteps(solved, searchUnknowns, givens.equalPairs, givens.givenNames, extra))
+        if (topology != "mixed" || !equalGroupsSteps(solved, searchUnknowns, givens.equalPairs, givens.givenNames, extra)) {
             extra = trialTable(solutions.front(), searchUnknowns, targets, ac, alternatives, work, givens.equalPairs);
+            searched = searchUnknowns;
+        }
         VarMap planValues = solved;
         if (!impedanceOnly) {
             if (topology == "mixed") {
@@ -409,6 +412,9 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
     out.givenLines = givens.givenLines;
     out.missing = std::move(plan.missing);
     out.stopped = plan.stopped;
+    out.givenNames = givens.givenNames;
+    out.searched = std::move(searched);
+    out.severalSolutions = !alternatives.empty();
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct CircuitOut {
     std::vector<std::string> givenLines;
     std::vector<std::string> missing;
     bool stopped = false;
+    std::set<std::string> givenNames;   // the quantities the task gave
+    std::vector<std::string> searched;  // found by trying (the trial step), in search order
+    bool severalSolutions = false;      // another set of values fits the givens as well
 };
 
 // Solves the current circuit with the circuit describer installed; the drawn circuit is

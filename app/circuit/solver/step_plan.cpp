@@ -101,6 +101,7 @@ bool helperVoltageWay(StepPlan& plan, const CNodePtr& block, VarMap values, cons
         plan.checks = std::move(checks);
         plan.parallel = true;
         plan.sheet.notSeries = true;
+        plan.sheet.parallelRoot = true;
         plan.sheet.noBranchPowers = true;
         plan.sheet.group = block;
         plan.sheet.signs = std::move(h.signs);

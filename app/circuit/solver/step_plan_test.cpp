@@ -40,7 +40,7 @@ TEST_F(StepPlanTest, ParallelWithVoltageTakesTheHelperVoltageWay) {
     EXPECT_TRUE(p.parallel);
     EXPECT_TRUE(p.sheet.notSeries);
     EXPECT_TRUE(p.sheet.noBranchPowers);
-    EXPECT_FALSE(p.sheet.parallelRoot);
+    EXPECT_TRUE(p.sheet.parallelRoot);  // the sheet completes the totals and draws the figures
     EXPECT_EQ(p.sheet.group, singleParallelRoot());
     Values copy = given;
     const ParallelOut h = helperVoltageSteps(copy, singleParallelRoot(), nullptr);

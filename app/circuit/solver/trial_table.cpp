@@ -88,6 +88,8 @@ std::string valueList(const std::vector<double>& values, const std::vector<std::
 
 }  // namespace
 
+const char* const kTrialStepTitle = "De ukendte findes ved at prøve sig frem";
+
 std::string unknownUnit(const std::string& name) {
     if (name == "U") return "V";
     if (name.compare(0, 2, "R_") == 0) return "Ω";
@@ -118,7 +120,7 @@ std::vector<SheetStep> trialTable(const SearchSolution& best, const std::vector<
                                     ". Tjek opgaven for, hvilken der er den rigtige.");
     }
     SheetStep step;
-    step.title = "De ukendte findes ved at prøve sig frem";
+    step.title = kTrialStepTitle;
     step.body = std::move(html);
     return {step};
 }

@@ -11,7 +11,10 @@
 
 namespace fl {
 
-// One step titled "De ukendte findes ved at prøve sig frem". The trial rows evaluate the
+// The title of the trial step.
+extern const char* const kTrialStepTitle;
+
+// One step titled kTrialStepTitle. The trial rows evaluate the
 // current circuit; a row whose evaluation fails shows "?" in its computed columns.
 std::vector<SheetStep> trialTable(const SearchSolution& best, const std::vector<std::string>& unknowns,
                                   const std::vector<KnownTarget>& targets, bool ac,

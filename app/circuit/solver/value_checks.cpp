@@ -26,18 +26,18 @@ std::string warningFor(const CNodePtr& node) {
     const bool plain = app::isPlainNumber(typed);
     const std::string f = app::formatNumber(v, 5);
     const std::string head = "<b>" + app::htmlValueSpan(node->name) + " = " + f;
+    // The guess "you meant µF/mH" only holds for a plain number: a prefix or a calculation
+    // was meant as written.
     if (node->kind == "C") {
         if (v < 0.01) return "";
-        const std::string hint = plain ? fixChips("comp|" + node->id + "|" + typed + "u", "Ret til " + f + " µF")
-                                       : "Skriv fx 47u for 47 µF.";
-        return head + " F</b> er urealistisk stort – kondensatorer er normalt på nogle µF (mikrofarad). Mente du " +
-               f + " µF? " + hint;
+        const std::string text = head + " F</b> er urealistisk stort – kondensatorer er normalt på nogle µF (mikrofarad). ";
+        if (!plain) return text + "Skriv fx 47u for 47 µF.";
+        return text + "Mente du " + f + " µF? " + fixChips("comp|" + node->id + "|" + typed + "u", "Ret til " + f + " µF");
     }
     if (v <= 20) return "";
-    const std::string hint = plain ? fixChips("comp|" + node->id + "|" + typed + "m", "Ret til " + f + " mH")
-                                   : "Skriv fx 80m for 80 mH.";
-    return head + " H</b> er urealistisk stort – spoler er normalt højst nogle få henry. Mente du " + f + " mH? " +
-           hint;
+    const std::string text = head + " H</b> er urealistisk stort – spoler er normalt højst nogle få henry. ";
+    if (!plain) return text + "Skriv fx 80m for 80 mH.";
+    return text + "Mente du " + f + " mH? " + fixChips("comp|" + node->id + "|" + typed + "m", "Ret til " + f + " mH");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "circuit/model/circuit_json.h"
 #include "circuit/solver/solver_circuits_test_support.h"
 #include "core/store.h"
+#include "core/value_input.h"
 
 using namespace fl;
 using fl::test::node;
@@ -58,6 +59,9 @@ TEST_F(ValueChecks, Bounds) {
         ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
         if (c.warned) {
             EXPECT_TRUE(has(warnings[0], c.part)) << warnings[0];
+            // the µF or mH guess is offered for a plain number only
+            const bool plain = app::isPlainNumber(c.text);
+            EXPECT_EQ(has(warnings[0], "Mente du"), plain) << warnings[0];
         }
     }
 }

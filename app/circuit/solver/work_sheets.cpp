@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "circuit/model/circuit.h"
 #include "circuit/model/circuit_draw.h"
 #include "circuit/sheets/missing_hints.h"
 #include "circuit/solver/rule_hints.h"
 #include "circuit/solver/solve.h"
+#include "circuit/solver/trial_table.h"
 #include "core/html.h"
 #include "core/registries.h"
 #include "core/sheet_card.h"
@@ -38,7 +40,13 @@ std::string knownBlock(const std::string& heading, const std::vector<std::string
     return "<h3 class=\"sh\">" + heading + "</h3><div class=\"known\">" + app::joinStrings(lines, "") + "</div>";
 }
 
-std::string stepBlock(const SheetStep& step, int n, bool ac, std::map<std::string, int>* foundIn) {
+// Where each name of a step comes from: a step number, and whether that step found it by trying.
+struct Sources {
+    std::map<std::string, int> foundIn;
+    std::set<std::string> tried;
+};
+
+std::string stepBlock(const SheetStep& step, int n, bool ac, Sources* sources) {
     std::string out = "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + app::intToString(n) + "</span> ";
     if (!step.found.empty()) out += "Find " + app::symbolHtml(step.found) + " – ";
     out += step.title;
@@ -51,13 +59,15 @@ std::string stepBlock(const SheetStep& step, int n, bool ac, std::map<std::strin
     std::vector<std::string> names;
     for (const std::string& name : app::splitString(step.inputs, ',')) {
         if (name.empty()) continue;
-        const auto it = foundIn->find(name);
-        names.push_back(app::symbolHtml(name) + " <span class=\"crumb\">(" +
-                        (it != foundIn->end() ? "fra trin " + app::intToString(it->second) : std::string("opgivet")) +
-                        ")</span>");
+        const auto it = sources->foundIn.find(name);
+        std::string source = "opgivet";
+        if (it != sources->foundIn.end())
+            source = (sources->tried.count(name) ? "fundet ved at prøve sig frem i trin " : "fra trin ") +
+                     app::intToString(it->second);
+        names.push_back(app::symbolHtml(name) + " <span class=\"crumb\">(" + source + ")</span>");
     }
     if (!names.empty()) out += "<p class=\"hint0\"><b>Det skal du bruge:</b> " + app::joinStrings(names, ", ") + ".</p>";
-    if (!step.found.empty()) (*foundIn)[step.found] = n;
+    if (!step.found.empty()) sources->foundIn[step.found] = n;
     return out + "</div>";
 }
 
@@ -78,17 +88,27 @@ std::string procedureSheet() {
             "dem, og hvorfor. Regn selv hvert trin igennem på papir eller med lommeregneren – og brug \"Tegn et "
             "kredsløb\", hvis du vil have hele udregningen bagefter.</p>";
     html += knownBlock("Det du kender", out.givenLines);
-    if (!out.missing.empty()) html += missingValueHints(out.missing);
+    if (!out.missing.empty()) html += missingValueHints(out.missing, out.givenNames);
     if (out.steps.empty())
         return html +
                app::htmlMessageBox("Programmet kunne ikke finde en fremgangsmåde ud fra de opgivne værdier – der "
                                    "mangler nok en oplysning.",
                                    true) +
                "</div>";
+    if (out.severalSolutions)
+        html += app::htmlMessageBox("Bemærk: der kan være mere end én løsning, der passer med de opgivne tal. Tjek "
+                                    "opgaven for, hvilken der er den rigtige.");
     html += "<h3 class=\"sh\">Formlerne i den rækkefølge, du skal bruge dem</h3><div class=\"steps\">";
-    std::map<std::string, int> foundIn;
+    Sources sources;
     int n = 0;
-    for (const SheetStep& step : out.steps) html += stepBlock(step, ++n, ac, &foundIn);
+    for (const SheetStep& step : out.steps) {
+        html += stepBlock(step, ++n, ac, &sources);
+        if (step.title != kTrialStepTitle) continue;
+        for (const std::string& name : out.searched) {
+            sources.foundIn[name] = n;
+            sources.tried.insert(name);
+        }
+    }
     html += "</div><h3 class=\"sh\">Tjek dit resultat</h3><p class=\"hint0\">";
     html += ac ? "Regn effekttrekanten igennem til sidst: S² skal give P² + Q², og cos φ = P/S skal passe med "
                  "vinklen fra impedanstrekanten. Grenstrømmene lagt sammen som vektorer skal give den samlede strøm."
