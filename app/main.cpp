@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -78,7 +79,12 @@ int main(int argc, char** argv)
     window.syncStarter = [startSync] { startSync(true); };
 
     const int exitCode = application.exec();
-    return app::shutDown(syncThreads, exitCode, 5000, [] {
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
-    });
+    return app::shutDown(
+        syncThreads, exitCode, 5000,
+        [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList()); },
+        [] {
+            QMessageBox::information(nullptr, QStringLiteral("Hent data"),
+                                     QStringLiteral("Dine data er hentet, men programmet kunne ikke "
+                                                    "starte forfra af sig selv. Start det igen."));
+        });
 }
