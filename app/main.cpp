@@ -7,6 +7,7 @@
 #include "core/strings.h"
 #include "core/theme.h"
 #include "practice/engine/class_stats.h"
+#include "school/background_call.h"
 #include "school/school_profile.h"
 #include "school/sync_thread.h"
 #include "school/welcome_dialog.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
 
     app::setClassStatsSource([] { return fl::classStatsJson(); });
     std::vector<QThread*> syncThreads;
+    app::keepCallThreadsIn(&syncThreads);
     const std::function<void(bool)> startSync = [folder, &window, &syncThreads](bool manual) {
         app::startSyncThread(manual, folder, &window, &syncThreads);
     };
