@@ -263,7 +263,7 @@ TEST_F(DataPageTest, AHeavyYearsFileIsFarBelowTheLimit)
     stats["d"] = days;
     app::dataStore().put("ov_stats", stats);
     const std::size_t size = app::dataStore().toText().size();
-    EXPECT_LT(size * 16, static_cast<std::size_t>(app::kMaxDataFileBytes)) << size;
+    EXPECT_LT(size * 6, static_cast<std::size_t>(app::kMaxDataFileBytes)) << size;
 
     DataPage& page = makePage();
     page.writeDataFile(file("år.json"));
