@@ -7,6 +7,7 @@
 #include "core/strings.h"
 #include "core/theme.h"
 #include "practice/engine/class_stats.h"
+#include "school/background_call.h"
 #include "school/school_profile.h"
 #include "school/sync_thread.h"
 #include "school/welcome_dialog.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -71,6 +73,7 @@ int main(int argc, char** argv)
 
     app::setClassStatsSource([] { return fl::classStatsJson(); });
     std::vector<QThread*> syncThreads;
+    app::keepCallThreadsIn(&syncThreads);
     const std::function<void(bool)> startSync = [folder, &window, &syncThreads](bool manual) {
         app::startSyncThread(manual, folder, &window, &syncThreads);
     };
@@ -78,7 +81,12 @@ int main(int argc, char** argv)
     window.syncStarter = [startSync] { startSync(true); };
 
     const int exitCode = application.exec();
-    return app::shutDown(syncThreads, exitCode, 5000, [] {
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
-    });
+    return app::shutDown(
+        syncThreads, exitCode, 5000,
+        [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList()); },
+        [] {
+            QMessageBox::information(nullptr, QStringLiteral("Hent data"),
+                                     QStringLiteral("Dine data er hentet, men programmet kunne ikke "
+                                                    "starte forfra af sig selv. Start det igen."));
+        });
 }

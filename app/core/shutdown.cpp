@@ -40,12 +40,15 @@ void requestRestart(bool on) { restartFlag() = on; }
 bool restartRequested() { return restartFlag(); }
 
 int shutDown(std::vector<QThread*>& threads, int exitCode, int waitMs,
-             const std::function<void()>& startNewCopy)
+             const std::function<void()>& startNewCopy,
+             const std::function<void()>& cannotRestart)
 {
     const int stillRunning = finishSyncThreads(threads, waitMs);
     dataStore().save();
     if (stillRunning == 0 && restartRequested() && startNewCopy)
         startNewCopy();
+    if (stillRunning > 0 && restartRequested() && cannotRestart)
+        cannotRestart();
     if (stillRunning > 0)
         std::quick_exit(exitCode);
     return exitCode;

@@ -22,8 +22,10 @@ bool restartRequested();
 // a restart was asked for, startNewCopy runs after that final save, and only when every thread
 // has ended, so the two processes never write the data file at once. When a thread is still
 // running the process ends here instead (quick_exit), so no global it may be using is destroyed
-// under it; the store's lock keeps each of its writes whole.
+// under it; the store's lock keeps each of its writes whole. A restart asked for but not made
+// for that reason calls cannotRestart first, which tells the user to start the program again.
 int shutDown(std::vector<QThread*>& threads, int exitCode, int waitMs = 5000,
-             const std::function<void()>& startNewCopy = {});
+             const std::function<void()>& startNewCopy = {},
+             const std::function<void()>& cannotRestart = {});
 
 }  // namespace app

@@ -168,10 +168,12 @@ TEST_F(ShutdownTest, TheNewCopyStartsAfterTheRunsEndedAndTheFinalSave)
     EXPECT_EQ(calls, 0) << "no restart was asked for";
 }
 
-// A run that will not stop: the process ends without starting a second one beside it.
+// A run that will not stop: the process ends without starting a second one beside it, and the
+// user is told to start it again.
 TEST_F(ShutdownTest, NoNewCopyWhileARunStillGoes)
 {
     const std::string marker = (dir_ / "started").string();
+    const std::string told = (dir_ / "told").string();
     const pid_t pid = fork();
     if (pid == 0) {
         std::vector<QThread*> threads;
@@ -181,7 +183,8 @@ TEST_F(ShutdownTest, NoNewCopyWhileARunStillGoes)
         }));
         threads[0]->start();
         app::requestRestart();
-        app::shutDown(threads, 4, 100, [&marker] { std::ofstream(marker) << "x"; });
+        app::shutDown(threads, 4, 100, [&marker] { std::ofstream(marker) << "x"; },
+                      [&told] { std::ofstream(told) << "x"; });
         _exit(99);
     }
     int status = 0;
@@ -189,6 +192,22 @@ TEST_F(ShutdownTest, NoNewCopyWhileARunStillGoes)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 4);
     EXPECT_FALSE(fs::exists(marker));
+    EXPECT_TRUE(fs::exists(told));
+}
+
+TEST_F(ShutdownTest, NothingToTellWhenTheRestartIsMadeOrNotAskedFor)
+{
+    for (bool asked : {true, false}) {
+        SCOPED_TRACE(asked);
+        app::requestRestart(asked);
+        std::vector<QThread*> threads{QThread::create([] {})};
+        threads[0]->start();
+        int started = 0, told = 0;
+        EXPECT_EQ(app::shutDown(threads, 0, 5000, [&started] { ++started; }, [&told] { ++told; }), 0);
+        EXPECT_EQ(started, asked ? 1 : 0);
+        EXPECT_EQ(told, 0);
+    }
+    app::requestRestart(false);
 }
 
 }  // namespace

@@ -253,7 +253,7 @@ void DataStore::update(const std::string& key, const std::function<Json(const Js
     auto it = entries_.find(kPrefix + key);
     if (it == entries_.end() || !Json::tryParse(it->second.text, value)) value = Json();
     setEntry(entries_, kPrefix + key, change(value).dump(0));
-    if (autoSave_ && !path_.empty()) saveLocked();
+    changedLocked();
 }
 
 void DataStore::remove(const std::string& key) {
@@ -319,7 +319,11 @@ std::string DataStore::toTextLocked() const {
 
 bool DataStore::checkImport(const std::string& text, std::string* savedDate, unsigned* count) {
     Json document;
-    if (!Json::tryParse(text, document) || !document.isObject()) return false;
+    return Json::tryParse(text, document) && checkDocument(document, savedDate, count);
+}
+
+bool DataStore::checkDocument(const Json& document, std::string* savedDate, unsigned* count) {
+    if (!document.isObject()) return false;
     const Json& appName = document.get("app");
     if (!appName.isString() || (appName.text != "Quillet" && appName.text != "Tivalo")) return false;
     const Json& data = document.get("data");
@@ -342,8 +346,12 @@ bool DataStore::checkImport(const std::string& text, std::string* savedDate, uns
 }
 
 bool DataStore::importText(const std::string& text, std::string* savedDate) {
-    if (!checkImport(text, savedDate, nullptr)) return false;
-    Json document = Json::parse(text);
+    Json document;
+    return Json::tryParse(text, document) && importDocument(document, savedDate);
+}
+
+bool DataStore::importDocument(const Json& document, std::string* savedDate) {
+    if (!checkDocument(document, savedDate, nullptr)) return false;
     std::lock_guard<std::mutex> lock(mutex_);
     entries_.clear();
     copyEntries(document, entries_);

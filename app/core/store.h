@@ -48,8 +48,13 @@ public:
     // Whether text is a data file of the program; savedDate gets "5.3.2026".
     static bool checkImport(const std::string& text, std::string* savedDate = nullptr,
                             unsigned* count = nullptr);
+    // The same for a document parsed already.
+    static bool checkDocument(const Json& document, std::string* savedDate = nullptr,
+                              unsigned* count = nullptr);
     // Replaces every entry with those of a data file and saves; the save's result.
     bool importText(const std::string& text, std::string* savedDate = nullptr);
+    // The same for a document parsed already.
+    bool importDocument(const Json& document, std::string* savedDate = nullptr);
 
 private:
     friend class StoreBatch;

@@ -4,15 +4,18 @@
 #include "core/qt_convert.h"
 #include "core/strings.h"
 #include "school/api_client.h"
+#include "school/background_call.h"
 #include "school/bug_report_dialog.h"
 #include "school/welcome_dialog.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace app {
 
@@ -108,14 +111,23 @@ void AboutDialog::checkForUpdate(QLabel* label, QPushButton* button)
 {
     button->setEnabled(false);
     label->setText(QStringLiteral("Spørger serveren…"));
-    QCoreApplication::processEvents();
-    std::string version, url, error;
-    if (interfaceClient().checkVersion(version, url, error))
-        label->setText(updateCheckText(version, url));
-    else
-        label->setText(QStringLiteral("<span style=\"color:#c62828\">Kunne ikke spørge serveren: %1</span>")
-                           .arg(toQ(error).toHtmlEscaped()));
-    button->setEnabled(true);
+    struct Answer {
+        bool ok = false;
+        std::string version, url, error = "Kunne ikke sende forespørgslen.";
+    };
+    auto answer = std::make_shared<Answer>();
+    const QPointer<QPushButton> shownButton(button);
+    callInBackground(
+        label, [answer](ApiClient& client) { answer->ok = client.checkVersion(answer->version, answer->url, answer->error); },
+        [answer, label, shownButton] {
+            if (answer->ok)
+                label->setText(updateCheckText(answer->version, answer->url));
+            else
+                label->setText(QStringLiteral("<span style=\"color:#c62828\">Kunne ikke spørge serveren: %1</span>")
+                                   .arg(toQ(answer->error).toHtmlEscaped()));
+            if (shownButton)
+                shownButton->setEnabled(true);
+        });
 }
 
 }  // namespace app

@@ -15,7 +15,8 @@ class AboutDialog : public QDialog {
 public:
     explicit AboutDialog(QWidget* parent = nullptr, const QString& pageId = QString());
 
-    // Asks the server for the newest version and shows the answer in label.
+    // Asks the server for the newest version on a thread of its own and shows the answer in label;
+    // button is off meanwhile.
     static void checkForUpdate(QLabel* label, QPushButton* button);
 
     QLabel* updateLabel = nullptr;

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <memory>
+
 namespace {
 
 using app::AboutDialog;
@@ -43,12 +45,41 @@ TEST_F(AboutDialogTest, TheUpdateCheckAsksTheServer)
         SCOPED_TRACE(c.reply);
         replyTo("/api/version", c.status, c.reply);
         QTest::mouseClick(dialog.updateButton, Qt::LeftButton);
+        EXPECT_FALSE(dialog.updateButton->isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.updateButton->isEnabled(); }, 60000));
         EXPECT_EQ(dialog.updateLabel->text().toStdString(), c.shown);
-        EXPECT_TRUE(dialog.updateButton->isEnabled());
         const std::vector<Json> requests = server->takeRequests();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].get("body").str(), "{}");
     }
+}
+
+TEST_F(AboutDialogTest, TheDialogStaysLiveAndAClosedOneIgnoresTheLateAnswer)
+{
+    Json routes = Json::object();
+    routes["/api/version"] = app::test::tricklingRoute(R"({"version":"9.9","pad":"@FILL@"})");
+    server->setRoutes(routes);
+    app::interfaceClient().setLimits(1500, app::ApiClient::kReplyCap);
+    auto dialog = std::make_unique<AboutDialog>(nullptr, QStringLiteral("ohm"));
+    dialog->show();
+    QTest::mouseClick(dialog->updateButton, Qt::LeftButton);
+    EXPECT_EQ(dialog->updateLabel->text(), "Spørger serveren…");
+    EXPECT_FALSE(dialog->updateButton->isEnabled());
+    // Events run while the server trickles: the close button answers at once.
+    QTest::mouseClick(dialog->closeButton, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(app::test::backgroundCallsEnded());
+    dialog.reset();
+    ASSERT_TRUE(QTest::qWaitFor(app::test::backgroundCallsEnded, 60000));
+    app::test::settle();  // the queued answer finds no dialog, and nothing happens
+
+    AboutDialog again(nullptr, QStringLiteral("ohm"));
+    again.show();
+    QTest::mouseClick(again.updateButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&again] { return again.updateButton->isEnabled(); }, 60000));
+    EXPECT_EQ(again.updateLabel->text().toStdString(),
+              "<span style=\"color:#c62828\">Kunne ikke spørge serveren: Serveren svarede ikke i tide. "
+              "Prøv igen senere.</span>");
 }
 
 TEST_F(AboutDialogTest, ServerTextIsEscaped)

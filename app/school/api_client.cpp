@@ -28,6 +28,10 @@ const char* const kNoReply =
     "Ingen forbindelse til serveren. Tjek internetforbindelsen, og prøv igen.";
 const char* const kCannotSend = "Kunne ikke sende forespørgslen.";
 const char* const kUnexpected = "Uventet svar fra serveren.";
+const char* const kTooSlow = "Serveren svarede ikke i tide. Prøv igen senere.";
+const char* const kTooBig = "Svaret fra serveren var for stort.";
+const char* const kCutShort = "Svaret fra serveren blev afbrudt. Prøv igen.";
+const char* const kRefused = "Serveren afviste forespørgslen.";
 
 using Clock = std::chrono::steady_clock;
 
@@ -35,14 +39,23 @@ struct Transfer {
     std::string* reply;
     const std::function<bool()>* stop;
     long idleMs;
+    std::size_t replyCap;
+    bool tooBig = false;
     curl_off_t lastBytes = -1;
     Clock::time_point lastActivity = Clock::now();
 };
 
+// A reply growing past the cap ends the transfer there.
 size_t appendReply(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<Transfer*>(user)->reply->append(data, size * count);
-    return size * count;
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (n > t->replyCap - std::min(t->replyCap, t->reply->size())) {
+        t->tooBig = true;
+        return 0;
+    }
+    t->reply->append(data, n);
+    return n;
 }
 
 // Stops the transfer when asked to, or when no byte has moved either way for idleMs.
@@ -114,8 +127,11 @@ std::string transportError(CURLcode code)
 {
     switch (code) {
     case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
         return kBadAddress;
+    // The address was checked before the call: the server answered with something not HTTP.
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return kUnexpected;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
@@ -176,8 +192,31 @@ void ApiClient::setTimeouts(long connectMs, long idleMs)
     idleMs_ = idleMs;
 }
 
+void ApiClient::setLimits(long deadlineMs, std::size_t replyCap)
+{
+    deadlineMs_ = deadlineMs;
+    replyCap_ = replyCap;
+}
+
+void ApiClient::copySettingsFrom(const ApiClient& other)
+{
+    base_ = other.base_;
+    caFile_ = other.caFile_;
+    connectMs_ = other.connectMs_;
+    idleMs_ = other.idleMs_;
+    deadlineMs_ = other.deadlineMs_;
+    replyCap_ = other.replyCap_;
+    uid_ = other.uid_;
+}
+
 bool ApiClient::post(const std::string& path, const std::string& body, std::string& reply,
                      std::string& error)
+{
+    return postWithin(path, body, reply, error, deadlineMs_);
+}
+
+bool ApiClient::postWithin(const std::string& path, const std::string& body, std::string& reply,
+                           std::string& error, long deadlineMs)
 {
     initCurlOnce();
     const std::string url = endpointUrl(base_, path);
@@ -193,7 +232,7 @@ bool ApiClient::post(const std::string& path, const std::string& body, std::stri
     std::unique_ptr<curl_slist, ListDeleter> headers(
         curl_slist_append(nullptr, "Content-Type: application/json"));
     reply.clear();
-    Transfer transfer{&reply, &stop_, idleMs_};
+    Transfer transfer{&reply, &stop_, idleMs_, replyCap_};
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
@@ -207,7 +246,9 @@ bool ApiClient::post(const std::string& path, const std::string& body, std::stri
     curl_easy_setopt(c, CURLOPT_POST, 1L);
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectMs_);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, std::min(connectMs_, deadlineMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, deadlineMs);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(replyCap_));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, appendReply);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
@@ -215,20 +256,38 @@ bool ApiClient::post(const std::string& path, const std::string& body, std::stri
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, checkProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
 
+    const Clock::time_point started = Clock::now();
     const CURLcode code = curl_easy_perform(c);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (transfer.tooBig || code == CURLE_FILESIZE_EXCEEDED) {
+        reply.clear();
+        reply.shrink_to_fit();
+        error = kTooBig;
+        return false;
+    }
+    if (code == CURLE_OPERATION_TIMEDOUT && took.count() >= deadlineMs) {
+        error = kTooSlow;
+        return false;
+    }
     if (code != CURLE_OK && status == 0) {
         error = transportError(code);
         return false;
     }
-    if (code != CURLE_OK && code != CURLE_WRITE_ERROR && code != CURLE_RECV_ERROR
-        && code != CURLE_PARTIAL_FILE) {
+    const bool cutShort =
+        code == CURLE_RECV_ERROR || code == CURLE_PARTIAL_FILE || code == CURLE_WRITE_ERROR;
+    if (code != CURLE_OK && !cutShort) {
         // A status arrived but the body was cut off by a time-out or a cancel.
         error = transportError(code);
         return false;
     }
-    if (status < 200 || status > 299) {
+    const bool success = status >= 200 && status <= 299;
+    if (success && cutShort) {
+        error = kCutShort;
+        return false;
+    }
+    if (!success) {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, status).ptr;
         error = "Serveren svarede med en fejl (" + std::string(digits, end) + ").";
@@ -268,6 +327,8 @@ bool ApiClient::postExpectingNoError(const std::string& path, const std::string&
     }
     if (parsed.has("error")) {
         error = memberText(parsed, "error");
+        if (error.empty())
+            error = kRefused;
         return false;
     }
     return true;
@@ -298,7 +359,7 @@ bool ApiClient::postTelemetry(const std::string& body, std::string& error)
 bool ApiClient::checkVersion(std::string& version, std::string& downloadUrl, std::string& error)
 {
     std::string reply;
-    if (!post("/version", "{}", reply, error))
+    if (!postWithin("/version", "{}", reply, error, std::min(deadlineMs_, kVersionDeadlineMs)))
         return false;
     Json parsed;
     if (!Json::tryParse(reply, parsed) || memberText(parsed, "version").empty()) {

@@ -2,6 +2,7 @@
 // The program's client of the school server's web API: one blocking HTTPS POST of a JSON body
 // per call, verified TLS only. Plain C++ over libcurl.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -23,12 +24,18 @@ public:
     // Connect (resolve included) and idle time-outs in milliseconds: a transfer that moves no
     // byte for idleMs is given up.
     void setTimeouts(long connectMs, long idleMs);
+    // The whole-call limits: a call still going after deadlineMs is given up, and so is a reply
+    // longer than replyCap bytes (the version check keeps to the shorter of deadlineMs and its own).
+    void setLimits(long deadlineMs, std::size_t replyCap);
+    // The address, CA bundle, time-outs, limits and identity of another client; not its stop check.
+    void copySettingsFrom(const ApiClient& other);
     // Asked at every progress check of a call under way; true stops the call.
     void setStopCheck(std::function<bool()> stop) { stop_ = std::move(stop); }
     // The "uid" identity member; empty means the store's "class_uid" at the time of the call.
     void setUid(const std::string& uid) { uid_ = uid; }
 
-    // Success only for a 2xx status; the reply keeps whatever body was read.
+    // Success only for a 2xx status whose whole body arrived within the limits; after another
+    // status the reply keeps whatever body was read.
     bool post(const std::string& path, const std::string& body, std::string& reply,
               std::string& error);
     bool postClassStats(const std::string& body, std::string& error);
@@ -38,7 +45,15 @@ public:
     bool checkVersion(std::string& version, std::string& downloadUrl, std::string& error);
     bool sendBugReport(const std::string& body, std::string& error);
 
+    // The default limits: tasks and hand-ins may take 30 s, the version check 10 s; no reply
+    // is longer than 2 MiB.
+    static constexpr long kDeadlineMs = 30000;
+    static constexpr long kVersionDeadlineMs = 10000;
+    static constexpr std::size_t kReplyCap = 2 * 1024 * 1024;
+
 private:
+    bool postWithin(const std::string& path, const std::string& body, std::string& reply,
+                    std::string& error, long deadlineMs);
     bool postWithIdentity(const std::string& path, const std::string& body, std::string& reply,
                           std::string& error);
     bool postExpectingNoError(const std::string& path, const std::string& body,
@@ -49,6 +64,8 @@ private:
     std::string caFile_;
     long connectMs_ = 8000;
     long idleMs_ = 10000;
+    long deadlineMs_ = kDeadlineMs;
+    std::size_t replyCap_ = kReplyCap;
     std::function<bool()> stop_;
     std::string uid_;
 };

@@ -135,7 +135,8 @@ TEST_F(ApiClientTest, HandInSucceedsOnlyOnAnObjectWithoutError)
     const Case cases[] = {
         {200, R"({"ok":true})", true, ""},
         {200, R"({"error":"Opgaven er lukket"})", false, "Opgaven er lukket"},
-        {200, R"({"error":3})", false, ""},
+        {200, R"({"error":3})", false, "Serveren afviste forespørgslen."},
+        {200, R"({"error":""})", false, "Serveren afviste forespørgslen."},
         {200, "<html>", false, "Uventet svar fra serveren."},
         {404, "<html>", false, "Serveren svarede med en fejl (404)."},
     };
@@ -209,14 +210,92 @@ TEST_F(ApiClientTest, CancelFlagStopsACall)
     EXPECT_FALSE(client.post("/slow", "{}", reply, error));
 }
 
-TEST_F(ApiClientTest, ReadsATenMegabyteReply)
+TEST_F(ApiClientTest, ReadsAReplyUpToTheCapAndRefusesLargerOnes)
 {
-    Json routes = Json::parse(R"({"/api/big":{"status":200,"size":10485760}})");
+    const std::size_t cap = app::ApiClient::kReplyCap;
+    struct Case { const char* what; Json route; bool ok; };
+    const Case cases[] = {
+        {"at the cap", Json::parse("{\"status\":200,\"size\":" + std::to_string(cap) + "}"), true},
+        {"one byte more", Json::parse("{\"status\":200,\"size\":" + std::to_string(cap + 1) + "}"), false},
+        {"60 MB", Json::parse(R"({"status":200,"size":62914560})"), false},
+        {"no length, never ending", Json::parse(R"({"status":200,"endless":true})"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json routes = Json::object();
+        routes["/api/big"] = c.route;
+        server->setRoutes(routes);
+        std::string reply, error;
+        EXPECT_EQ(client.post("/big", "{}", reply, error), c.ok) << error;
+        if (c.ok) {
+            EXPECT_EQ(reply.size(), cap);
+            EXPECT_EQ(reply.find_first_not_of('x'), std::string::npos);
+        } else {
+            EXPECT_EQ(error, "Svaret fra serveren var for stort.");
+            EXPECT_TRUE(reply.empty());
+        }
+    }
+}
+
+TEST_F(ApiClientTest, ATricklingServerIsGivenUpAtTheDeadline)
+{
+    // One byte every 50 ms never lets the call go idle; the whole reply would take 100 s.
+    Json routes = Json::object();
+    routes["/api/tasks"] = route(200, "{\"pad\":\"@FILL@\"}");
+    routes["/api/tasks"]["fill"] = 2000;
+    routes["/api/tasks"]["trickle"] = 0.05;
+    routes["/api/version"] = routes["/api/tasks"];
+    server->setRoutes(routes);
+    client.setLimits(700, app::ApiClient::kReplyCap);
+    std::string reply, error, version, url;
+    EXPECT_FALSE(client.fetchTasks(reply, error));
+    EXPECT_EQ(error, "Serveren svarede ikke i tide. Prøv igen senere.");
+    error.clear();
+    EXPECT_FALSE(client.checkVersion(version, url, error));
+    EXPECT_EQ(error, "Serveren svarede ikke i tide. Prøv igen senere.");
+}
+
+TEST_F(ApiClientTest, ATwoHundredCutShortIsAFailure)
+{
+    // The first 11 bytes are a whole JSON object: only the missing rest tells it was cut.
+    Json routes = Json::object();
+    routes["/api/tasks/answer"] = route(200, "{\"ok\":true}                    ");
+    routes["/api/tasks/answer"]["truncate"] = 11;
+    routes["/api/tasks"] = routes["/api/tasks/answer"];
     server->setRoutes(routes);
     std::string reply, error;
-    ASSERT_TRUE(client.post("/big", "{}", reply, error)) << error;
-    EXPECT_EQ(reply.size(), 10485760u);
-    EXPECT_EQ(reply.find_first_not_of('x'), std::string::npos);
+    EXPECT_FALSE(client.submitAnswer("{\"id\":\"t1\"}", error));
+    EXPECT_EQ(error, "Svaret fra serveren blev afbrudt. Prøv igen.");
+    error.clear();
+    EXPECT_FALSE(client.fetchTasks(reply, error));
+    EXPECT_EQ(error, "Svaret fra serveren blev afbrudt. Prøv igen.");
+}
+
+TEST_F(ApiClientTest, AReplyThatIsNotHttpIsUnexpected)
+{
+    const char* bodies[] = {"{\"tasks\":[]}\r\n", "SSH-2.0-OpenSSH_9.2\r\n", "hello"};
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        Json routes = Json::object();
+        routes["/api/tasks"] = route(200, body);
+        routes["/api/tasks"]["raw"] = true;
+        server->setRoutes(routes);
+        std::string reply, error;
+        EXPECT_FALSE(client.fetchTasks(reply, error));
+        EXPECT_EQ(error, "Uventet svar fra serveren.");
+    }
+}
+
+TEST_F(ApiClientTest, ACopyKeepsTheSettingsButNotTheStopCheck)
+{
+    client.setStopCheck([] { return true; });
+    app::ApiClient copy;
+    copy.copySettingsFrom(client);
+    std::string reply, error;
+    ASSERT_TRUE(copy.fetchTasks(reply, error)) << error;
+    const auto requests = server->takeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].get("body").str(), R"({"uid":"abc123","version":"1.0.30"})");
 }
 
 TEST(VersionCompare, NewerOnlyWhenTheDottedNumbersAreGreater)

@@ -4,9 +4,9 @@
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "school/api_client.h"
+#include "school/background_call.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QSysInfo>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace app {
 
@@ -92,7 +94,6 @@ void BugReportDialog::send()
     }
     sendButton->setEnabled(false);
     status->setText(QStringLiteral("Sender…"));
-    QCoreApplication::processEvents();
 
     Json body = Json::object();
     body["text"] = toStd(cutWholeCharacters(text, 4000));
@@ -103,17 +104,26 @@ void BugReportDialog::send()
         body["os"] = toStd(QSysInfo::prettyProductName() + QStringLiteral(" (")
                            + QSysInfo::currentCpuArchitecture() + QStringLiteral(")"));
     }
-    std::string error;
-    if (!interfaceClient().sendBugReport(body.dump(0), error)) {
-        status->setText(redSpan(toQ(error).toHtmlEscaped()));
-        sendButton->setEnabled(true);
-        return;
-    }
-    status->setText(QStringLiteral("<span style=\"color:#1a7f37\">✓ Tak – rapporten er sendt.</span>"));
-    sendButton->setText(QStringLiteral("Luk"));
-    sendButton->setEnabled(true);
-    sendButton->disconnect();
-    connect(sendButton, &QPushButton::clicked, this, &QDialog::accept);
+    struct Outcome {
+        bool ok = false;
+        std::string error = "Kunne ikke sende forespørgslen.";
+    };
+    auto outcome = std::make_shared<Outcome>();
+    callInBackground(
+        this,
+        [outcome, text = body.dump(0)](ApiClient& client) { outcome->ok = client.sendBugReport(text, outcome->error); },
+        [this, outcome] {
+            if (!outcome->ok) {
+                status->setText(redSpan(toQ(outcome->error).toHtmlEscaped()));
+                sendButton->setEnabled(true);
+                return;
+            }
+            status->setText(QStringLiteral("<span style=\"color:#1a7f37\">✓ Tak – rapporten er sendt.</span>"));
+            sendButton->setText(QStringLiteral("Luk"));
+            sendButton->setEnabled(true);
+            sendButton->disconnect();
+            connect(sendButton, &QPushButton::clicked, this, &QDialog::accept);
+        });
 }
 
 }  // namespace app

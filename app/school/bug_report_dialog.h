@@ -17,7 +17,8 @@ class BugReportDialog : public QDialog {
 public:
     explicit BugReportDialog(const QString& pageId, QWidget* parent = nullptr);
 
-    // Checks the description and sends the report; after a success the button closes the dialog.
+    // Checks the description and sends the report on a thread of its own; after a success the
+    // button closes the dialog. A dialog closed meanwhile hears nothing of the result.
     void send();
 
     QString page;

@@ -8,12 +8,21 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <memory>
+
 namespace {
 
 using app::BugReportDialog;
 using app::Json;
 
-class BugReportDialogTest : public app::test::ServerDialogTest {};
+class BugReportDialogTest : public app::test::ServerDialogTest {
+protected:
+    // Waits until the report under way has its answer.
+    static void answered(const BugReportDialog& dialog)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.sendButton->isEnabled(); }, 60000));
+    }
+};
 
 TEST_F(BugReportDialogTest, TooShortADescriptionIsRefused)
 {
@@ -28,6 +37,7 @@ TEST_F(BugReportDialogTest, TooShortADescriptionIsRefused)
 
     dialog.description->setPlainText("   ti bogstav   ");  // ten characters after trimming
     QTest::mouseClick(dialog.sendButton, Qt::LeftButton);
+    answered(dialog);
     EXPECT_EQ(server->takeRequests().size(), 1u);
 }
 
@@ -38,6 +48,7 @@ TEST_F(BugReportDialogTest, SendsTheReportAndThenCloses)
     dialog.description->setPlainText("  Beregn giver et forkert tal  ");
     QTest::keyClicks(dialog.contact, " ida@skole.dk ");
     QTest::mouseClick(dialog.sendButton, Qt::LeftButton);
+    answered(dialog);
     std::vector<Json> requests = server->takeRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].get("path").str(), "/api/bug");
@@ -78,6 +89,7 @@ TEST_F(BugReportDialogTest, LongTextsAreCutBetweenCharacters)
         dialog.contact->setText(c.contact);
         dialog.includeTechInfo->setChecked(false);
         dialog.send();
+        answered(dialog);
         const std::vector<Json> requests = server->takeRequests();
         ASSERT_EQ(requests.size(), 1u);
         const Json body = Json::parse(requests[0].get("body").str());
@@ -94,6 +106,7 @@ TEST_F(BugReportDialogTest, AFailedSendCanBeSentAgain)
     BugReportDialog dialog{QString()};
     dialog.description->setPlainText("Programmet lukker ved start");
     dialog.send();
+    answered(dialog);
     EXPECT_EQ(dialog.status->text(),
               "<span style=\"color:#c62828\">For mange &lt;rapporter&gt; &amp; mere</span>");
     EXPECT_TRUE(dialog.sendButton->isEnabled());
@@ -101,14 +114,36 @@ TEST_F(BugReportDialogTest, AFailedSendCanBeSentAgain)
 
     replyTo("/api/bug", 503, "nede");
     QTest::mouseClick(dialog.sendButton, Qt::LeftButton);
+    answered(dialog);
     EXPECT_EQ(dialog.status->text(),
               "<span style=\"color:#c62828\">Serveren svarede med en fejl (503).</span>");
 
     server->setRoutes(Json::object());
     QTest::mouseClick(dialog.sendButton, Qt::LeftButton);
+    answered(dialog);
     EXPECT_EQ(dialog.sendButton->text(), "Luk");
     EXPECT_EQ(server->takeRequests().size(), 3u);
     EXPECT_EQ(dialog.description->toPlainText(), "Programmet lukker ved start");
+}
+
+TEST_F(BugReportDialogTest, ACancelledDialogIgnoresTheLateAnswer)
+{
+    Json routes = Json::object();
+    routes["/api/bug"] = app::test::tricklingRoute(R"({"pad":"@FILL@"})");
+    server->setRoutes(routes);
+    app::interfaceClient().setLimits(1500, app::ApiClient::kReplyCap);
+    auto dialog = std::make_unique<BugReportDialog>(QStringLiteral("ohm"));
+    dialog->show();
+    dialog->description->setPlainText("Programmet lukker ved start");
+    QTest::mouseClick(dialog->sendButton, Qt::LeftButton);
+    EXPECT_EQ(dialog->status->text(), "Sender…");
+    EXPECT_FALSE(dialog->sendButton->isEnabled());
+    QTest::keyClicks(dialog->contact, "ida");  // typing goes on meanwhile
+    EXPECT_EQ(dialog->contact->text(), "ida");
+    EXPECT_FALSE(app::test::backgroundCallsEnded());
+    dialog.reset();
+    ASSERT_TRUE(QTest::qWaitFor(app::test::backgroundCallsEnded, 60000));
+    app::test::settle();
 }
 
 }  // namespace

@@ -3,10 +3,31 @@
 // user-interface thread pointed at a local HTTPS test server for the whole suite.
 
 #include "school/api_client.h"
+#include "school/background_call.h"
 #include "school/https_test_server_test_support.h"
 #include "window/window_test_support.h"
 
+#include <QThread>
+
 namespace app::test {
+
+// Whether every call started in the background has ended (its result may still be queued).
+inline bool backgroundCallsEnded()
+{
+    for (QThread* thread : callThreads())
+        if (thread->isRunning())
+            return false;
+    return true;
+}
+
+// A reply that never lets the call go idle yet would take 100 s: one byte every 50 ms.
+inline Json tricklingRoute(const std::string& body)
+{
+    Json r = app::testing::route(200, body);
+    r["fill"] = 2000;
+    r["trickle"] = 0.05;
+    return r;
+}
 
 class ServerDialogTest : public WindowTest {
 protected:
@@ -21,6 +42,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        interfaceClient().setLimits(ApiClient::kDeadlineMs, ApiClient::kReplyCap);
         interfaceClient().setBaseAddress(defaultApiBase());
         interfaceClient().setCaFile("");
         delete server;
@@ -33,6 +55,12 @@ protected:
             GTEST_SKIP() << "no HTTPS test server: " << whyNot;
         server->setRoutes(Json::object());
         server->takeRequests();
+        interfaceClient().setLimits(ApiClient::kDeadlineMs, ApiClient::kReplyCap);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(QTest::qWaitFor(backgroundCallsEnded, 60000));
+        WindowTest::TearDown();
     }
     static void replyTo(const std::string& path, int status, const std::string& body)
     {

@@ -3,7 +3,12 @@
 // made by openssl when the fixture starts. Replies come from routes.json in its folder, read at
 // every request: {"/api/x": {"status": 200, "body": "...", "delay": 0, "size": 0}}. A path
 // without a route gets its request echoed as JSON. Every request is appended to requests.log,
-// one JSON line each.
+// one JSON line each. Misbehaving servers, as further route members:
+//   "fill": n        "@FILL@" in the body becomes n letters x (a big reply that is valid JSON)
+//   "trickle": s     the body goes out one byte every s seconds
+//   "endless": true  after the headers, no length and letters x until the client hangs up
+//   "truncate": n    the full length is announced, n bytes are sent, then the connection closes
+//   "raw": true      the body alone, no status line or headers, then the connection closes
 
 #include "core/json.h"
 
@@ -46,17 +51,44 @@ class Handler(http.server.BaseHTTPRequestHandler):
             routes = {}
         route = routes.get(self.path)
         if route is None:
-            status, reply, delay = 200, json.dumps(record).encode(), 0
-        else:
-            status, delay = route.get("status", 200), route.get("delay", 0)
-            reply = route.get("body", "").encode()
-            if route.get("size", 0):
-                reply = b"x" * route["size"]
+            route = {"body": json.dumps(record)}
+        status, delay = route.get("status", 200), route.get("delay", 0)
+        reply = route.get("body", "").encode()
+        if route.get("size", 0):
+            reply = b"x" * route["size"]
+        if route.get("fill", 0):
+            reply = reply.replace(b"@FILL@", b"x" * route["fill"])
         time.sleep(delay)
+        try:
+            self.reply(route, status, reply)
+        except Exception:
+            self.close_connection = True
+    def reply(self, route, status, reply):
+        if route.get("raw"):
+            self.close_connection = True
+            self.wfile.write(reply)
+            return
         self.send_response(status)
         self.send_header("Content-Type", "application/json")
+        if route.get("endless"):
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+            chunk = b"x" * 65536
+            while True:
+                self.wfile.write(chunk)
         self.send_header("Content-Length", str(len(reply)))
         self.end_headers()
+        if route.get("trickle"):
+            self.close_connection = True
+            for i in range(len(reply)):
+                self.wfile.write(reply[i:i + 1])
+                time.sleep(route["trickle"])
+            return
+        if "truncate" in route:
+            self.close_connection = True
+            self.wfile.write(reply[:route["truncate"]])
+            return
         self.wfile.write(reply)
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

@@ -1,5 +1,6 @@
 #include "school/sync_run.h"
 
+#include "circuit/model/circuit_json.h"
 #include "core/crash.h"
 #include "core/json.h"
 #include "core/store.h"
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include <sys/random.h>
 
@@ -64,6 +66,17 @@ std::string ensureId(const std::string& key)
         return Json(id);
     });
     return id;
+}
+
+// The longest start of text of at most limit bytes that ends between two UTF-8 characters.
+std::string utf8Prefix(const std::string& text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
 }
 
 bool readWholeFile(const std::string& path, std::string& text)
@@ -134,7 +147,9 @@ TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply
     Json reply;
     if (!client.fetchTasks(tasksReply, error)) {
         settings.reason = error;
-    } else if (!Json::tryParse(tasksReply, reply) || !reply.isObject()) {
+    } else if (!Json::tryParse(tasksReply, reply) || !reply.isObject()
+               || !reply.get("profile").isObject()) {
+        // Without a profile nothing is known of the switch-offs: the stored ones stay.
         settings.reason = "Uventet svar fra serveren.";
     } else {
         settings.status = 1;
@@ -142,7 +157,6 @@ TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply
         settings.tasksUpdated = reply.get("updated").numberOr(0);
         settings.teacherMessage = memberText(reply, "message");
         settings.teacherMessageId = memberText(reply, "message_id");
-        // A reply without a profile means the teacher switches nothing off.
         dataStore().put("school_profile", profileJson(profileFrom(reply.get("profile"))));
     }
     if (settings.status == 0)
@@ -174,6 +188,36 @@ void uploadClassStats(ApiClient& client, bool enabled, const std::string& statsJ
         dataStore().put("class_stats_last", now);
 }
 
+bool keptTaskList(const std::string& tasksReply, Json& kept)
+{
+    Json reply;
+    if (!Json::tryParse(tasksReply, reply) || !reply.isObject() || !reply.get("tasks").isArray())
+        return false;
+    const std::pair<const char*, std::size_t> texts[] = {
+        {"id", kMaxTaskTitleBytes}, {"title", kMaxTaskTitleBytes}, {"text", kMaxTaskTextBytes},
+        {"due", 40}, {"mode", 40}};
+    Json tasks = Json::parse("[]");
+    for (const Json& task : reply.get("tasks").items) {
+        if (tasks.arr().size() == kMaxTasks)
+            break;
+        Json one = Json::object();
+        if (task.isObject()) {
+            for (const auto& [key, limit] : texts)
+                if (task.get(key).isString())
+                    one[key] = utf8Prefix(task.get(key).str(), limit);
+            const Json& circuit = task.get("circuit");
+            if (circuit.isObject() && fl::circuitJsonFits(circuit))
+                one["circuit"] = circuit;
+        }
+        tasks.arr().push_back(std::move(one));
+    }
+    kept = Json::object();
+    kept["tasks"] = std::move(tasks);
+    if (reply.get("updated").isNumber())
+        kept["updated"] = reply.get("updated");
+    return true;
+}
+
 std::vector<std::string> fetchTeacherTasks(const std::string& tasksReply, double stamp)
 {
     if (stamp <= 0)
@@ -181,7 +225,7 @@ std::vector<std::string> fetchTeacherTasks(const std::string& tasksReply, double
     if (storedNumber("tasks_updated") == stamp && dataStore().get("class_tasks").isObject())
         return {};
     Json reply;
-    if (!Json::tryParse(tasksReply, reply) || !reply.isObject() || !reply.get("tasks").isArray())
+    if (!keptTaskList(tasksReply, reply))
         return {};
     Json seen = dataStore().get("tasks_seen");
     if (!seen.isObject())

@@ -3,6 +3,9 @@
 // teacher's settings, class statistics, teacher tasks and the usage and crash reports. The run
 // itself (its thread and the hand-over to the window) is in sync_thread.h.
 
+#include "core/json.h"
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,9 +34,19 @@ std::string randomHexId();
 // The profile kept under "school_profile" (empty when none was ever obtained).
 SchoolProfile storedSchoolProfile();
 
-// Posts "/tasks" once; on a usable reply reads the teacher's settings from it, keeps the profile
-// and returns the reply in tasksReply. Otherwise status 0 with the reason and the stored profile.
+// Posts "/tasks" once; on a usable reply (a JSON object with a "profile" object) reads the
+// teacher's settings from it, keeps the profile and returns the reply in tasksReply. Otherwise
+// status 0 with the reason and the stored profile.
 TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply);
+
+// What is kept of a "/tasks" reply under "class_tasks": its "tasks" and "updated", at most
+// kMaxTasks tasks, each with only the members the teacher-task page reads ("id", "title", "text",
+// "due", "mode", "circuit"), texts cut at a character to their limits, and a circuit only when it
+// is within the circuit limits. False when the reply is no object with a "tasks" array.
+constexpr std::size_t kMaxTasks = 100;
+constexpr std::size_t kMaxTaskTitleBytes = 300;
+constexpr std::size_t kMaxTaskTextBytes = 8000;
+bool keptTaskList(const std::string& tasksReply, Json& kept);
 
 // Stores "class_stats"; when enabled, uploads statsJson (the practice statistics document) at
 // most once every 20 hours and only when its "topics" hold something.

@@ -109,6 +109,103 @@ TEST_F(SyncRunTest, SettingsComeFromTheTasksReplyAndTheProfileIsKept)
     EXPECT_EQ(app::storedSchoolProfile().name, "3.B");
 }
 
+TEST_F(SyncRunTest, AReplyWithoutAProfileLeavesTheSwitchOffsAsTheyAre)
+{
+    const Json exam = Json::parse(R"({"locked":["kreds","formler"],"name":"Eksamen"})");
+    dataStore().put("school_profile", exam);
+    dataStore().put("class_tasks", Json::parse(R"({"tasks":[{"id":"old"}]})"));
+    const char* replies[] = {R"({"error":"x"})", R"({"tasks":[],"updated":3})", "{}",
+                             R"({"profile":null,"tasks":[]})", R"({"profile":["kreds"]})",
+                             R"({"profile":"ingen"})"};
+    for (const char* body : replies) {
+        SCOPED_TRACE(body);
+        reply("/api/tasks", body);
+        std::string tasks;
+        const auto s = app::obtainTeacherSettings(client, tasks);
+        EXPECT_EQ(s.status, 0);
+        EXPECT_EQ(s.reason, "Uventet svar fra serveren.");
+        EXPECT_EQ(s.schoolProfile.lockedPages, (std::vector<std::string>{"kreds", "formler"}));
+        EXPECT_TRUE(tasks.empty());
+        EXPECT_EQ(dataStore().get("school_profile").dump(), exam.dump());
+    }
+    // An empty profile object is the teacher switching nothing off.
+    reply("/api/tasks", R"({"profile":{},"tasks":[]})");
+    std::string tasks;
+    EXPECT_EQ(app::obtainTeacherSettings(client, tasks).status, 1);
+    EXPECT_TRUE(app::storedSchoolProfile().lockedPages.empty());
+}
+
+TEST_F(SyncRunTest, ASixtyMegabyteTaskReplyIsRefusedAndTheStoredTasksStay)
+{
+    const Json before = Json::parse(R"({"tasks":[{"id":"t1","title":"Ohm"}],"updated":2})");
+    dataStore().put("class_tasks", before);
+    dataStore().put("tasks_updated", 2);
+    routes["/api/tasks"] = route(200, R"({"profile":{"locked":[]},"updated":3,"tasks":[{"id":"t2","title":"@FILL@"}]})");
+    routes["/api/tasks"]["fill"] = 60 * 1024 * 1024;
+    server->setRoutes(routes);
+    std::string tasks;
+    const auto s = app::obtainTeacherSettings(client, tasks);
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.reason, "Svaret fra serveren var for stort.");
+    EXPECT_TRUE(tasks.empty());
+    EXPECT_EQ(dataStore().get("class_tasks").dump(), before.dump());
+    EXPECT_EQ(dataStore().get("tasks_updated").numberOr(0), 2);
+}
+
+// A circuit of depth levels of series groups around one resistor.
+Json nestedCircuit(int depth)
+{
+    std::string node = R"({"k":"R","id":"n0","v":"10"})";
+    for (int i = 1; i < depth; ++i)
+        node = R"({"k":"S","id":"n)" + std::to_string(i) + R"(","ch":[)" + node + "]}";
+    return Json::parse(R"({"src":{"U":"230"},"root":{"ch":[)" + node + "]}}");
+}
+
+TEST_F(SyncRunTest, WhatIsKeptOfTheTasksIsBounded)
+{
+    // "ø" is two bytes: a cut in its middle must go back to the character before it.
+    const std::string longTitle = "T" + std::string(400, 'x').replace(298, 2, "ø");
+    const std::string longText(20000, 'y');
+    Json tasks = Json::parse("[]");
+    for (int i = 0; i < 150; ++i) {
+        Json task = Json::object();
+        task["id"] = "t" + std::to_string(i);
+        task["title"] = i == 0 ? longTitle : "Opgave " + std::to_string(i);
+        task["text"] = longText;
+        task["due"] = "2026-03-14";
+        task["mode"] = "guide";
+        task["junk"] = std::string(5000, 'z');
+        task["circuit"] = nestedCircuit(i == 1 ? 80 : 3);
+        tasks.arr().push_back(task);
+    }
+    Json whole = Json::object();
+    whole["tasks"] = tasks;
+    whole["updated"] = 7;
+    whole["profile"] = Json::parse(R"({"locked":["kreds"]})");
+    Json kept;
+    ASSERT_TRUE(app::keptTaskList(whole.dump(0), kept));
+    ASSERT_EQ(kept.get("tasks").items.size(), 100u);
+    EXPECT_EQ(kept.get("updated").numberOr(0), 7);
+    EXPECT_FALSE(kept.has("profile"));
+    const Json& first = kept.get("tasks").items[0];
+    EXPECT_EQ(first.get("title").str(), longTitle.substr(0, 299));
+    EXPECT_EQ(first.get("text").str(), longText.substr(0, 8000));
+    EXPECT_EQ(first.get("due").str(), "2026-03-14");
+    EXPECT_EQ(first.get("mode").str(), "guide");
+    EXPECT_FALSE(first.has("junk"));
+    EXPECT_EQ(first.get("circuit").dump(), nestedCircuit(3).dump());
+    EXPECT_FALSE(kept.get("tasks").items[1].has("circuit"));  // deeper than any circuit
+    EXPECT_EQ(kept.get("tasks").items[99].get("id").str(), "t99");
+    // About 12 kB a task at most: every later save stays quick.
+    EXPECT_LT(kept.dump(0).size(), 1100000u);
+    EXPECT_GT(whole.dump(0).size(), 3700000u);
+
+    EXPECT_FALSE(app::keptTaskList(R"({"tasks":{}})", kept));
+    EXPECT_FALSE(app::keptTaskList("[]", kept));
+    ASSERT_TRUE(app::keptTaskList(R"({"tasks":[3,{"title":7}]})", kept));
+    EXPECT_EQ(kept.get("tasks").dump(0), "[{},{}]");
+}
+
 TEST_F(SyncRunTest, ClassStatisticsFollowTheTwentyHourRule)
 {
     const std::string stats = R"({"topics":{"ohm":{"n":3}},"avg":0.5,"exams":[]})";

@@ -14,6 +14,7 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <charconv>
 #include <mutex>
 
 namespace app {
@@ -72,13 +73,15 @@ void showAutomaticNotices(const SyncResult& r, MainWindow& window)
                           toQ("class:" + (r.teacherMessageId.empty() ? r.teacherMessage
                                                                       : r.teacherMessageId)));
     if (!r.newTaskTitles.empty() && fl::isPageOpen("opgaver")) {
-        const long long stamp =
-            static_cast<long long>(dataStore().get("tasks_updated").numberOr(0));
+        // Written as the number it is: a stamp from the server may lie outside every integer.
+        char stamp[32];
+        const double updated = dataStore().get("tasks_updated").numberOr(0);
+        char* stampEnd = std::to_chars(stamp, stamp + sizeof stamp, updated).ptr;
         const char* head = r.newTaskTitles.size() == 1 ? "<b>Ny opgave fra din lærer:</b> "
                                                        : "<b>Nye opgaver fra din lærer:</b> ";
         window.showNotice(toQ(head + joinedTitles(r.newTaskTitles)
                                + " – <a href=\"go:opgaver\">Åbn Opgaver fra læreren</a>"),
-                          toQ("tasks:" + std::to_string(stamp)));
+                          toQ("tasks:" + std::string(stamp, static_cast<std::size_t>(stampEnd - stamp))));
     }
     if (r.newVersion)
         window.showNotice(toQ(versionNotice(r)), toQ("ver:" + r.version));

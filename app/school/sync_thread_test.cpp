@@ -104,6 +104,29 @@ TEST_F(SyncThreadTest, AnAutomaticRunAppliesTheProfileAndQueuesItsNotices)
     EXPECT_TRUE(window.noticeFrame->isHidden());
 }
 
+TEST_F(SyncThreadTest, AStampBeyondEveryIntegerStillTellsTaskListsApart)
+{
+    auto& window = openWindow();
+    const char* replies[] = {
+        R"({"tasks":[{"id":"t1","title":"Første"}],"updated":1e300,"profile":{}})",
+        R"({"tasks":[{"id":"t2","title":"Anden"}],"updated":-1e300,"profile":{}})",
+        R"({"tasks":[{"id":"t3","title":"Tredje"}],"updated":2e300,"profile":{}})",
+    };
+    for (const char* body : replies) {
+        SCOPED_TRACE(body);
+        Json routes = Json::object();
+        routes["/api/tasks"] = route(200, body);
+        server->setRoutes(routes);
+        app::dataStore().remove("tasks_seen");
+        run(window, false);
+        const bool listed = Json::parse(body).get("updated").numberOr(0) > 0;
+        const bool shown =
+            !window.noticeFrame->isHidden() && noticeText(window).find("opgave") != std::string::npos;
+        EXPECT_EQ(shown, listed) << noticeText(window);
+        window.closeNotice();
+    }
+}
+
 TEST_F(SyncThreadTest, AManualRunEndsWithItsSummaryAndNothingElse)
 {
     Json routes = Json::object();

@@ -57,14 +57,15 @@ void pushRecent(const std::string& route)
     dataStore().put("recent", list);
 }
 
+// In one step under the store's lock: the synchronisation run takes sent counts off meanwhile.
 void countUsage(const std::string& title)
 {
-    Json usage = dataStore().get("usage", Json());
-    if (!usage.isObject())
-        usage = Json::object();
-    Json& count = usage[title];
-    count = Json(count.numberOr(0.0) + 1.0);
-    dataStore().put("usage", usage);
+    dataStore().update("usage", [&title](const Json& stored) {
+        Json usage = stored.isObject() ? stored : Json::object();
+        Json& count = usage[title];
+        count = Json(count.numberOr(0.0) + 1.0);
+        return usage;
+    });
 }
 
 void fadeInPage(Page* page)

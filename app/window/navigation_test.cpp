@@ -10,7 +10,9 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <sys/inotify.h>
 #include <unistd.h>
 #include <vector>
@@ -184,6 +186,38 @@ TEST_F(WindowTest, DamagedRecentAndUsageAreStartedAfresh)
     window.navigate("trafo");
     EXPECT_EQ(storedStrings("recent"), (Strings{"trafo", "motor", "", "kreds", ""}));
     EXPECT_EQ(usageOf("Transformer"), 1);
+}
+
+// The synchronisation run takes sent counts off "usage" on its own thread while pages are
+// counted: neither a count nor a subtraction may get lost between them.
+TEST_F(WindowTest, CountsAndSentCountsTakenOffMeanwhileBothHold)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("motor");
+    app::Json usage = app::Json::object();
+    usage["Transformer"] = 1e6;
+    app::dataStore().put("usage", usage);
+    std::atomic<bool> stop{false};
+    std::atomic<int> taken{0};
+    std::thread sender([&] {
+        while (!stop) {
+            app::dataStore().update("usage", [](const app::Json& now) {
+                app::Json left = now;
+                left["Transformer"] = now.get("Transformer").numberOr(0) - 1;
+                return left;
+            });
+            ++taken;
+        }
+    });
+    const int visits = 80;
+    for (int i = 0; i < visits; ++i) {
+        window.navigate("trafo");
+        window.navigate("motor");
+    }
+    stop = true;
+    sender.join();
+    EXPECT_GT(taken, 0);
+    EXPECT_EQ(usageOf("Transformer"), 1e6 + visits - taken);
 }
 
 TEST_F(WindowTest, WindowTitleAndUsageGoByThePlainPageTitle)

@@ -150,11 +150,16 @@ CNodePtr nodeFromJson(const app::Json& json) {
     return node;
 }
 
-bool circuitFromJson(const app::Json& json, Circuit& circuit) {
+bool circuitJsonFits(const app::Json& json) {
     const app::Json& root = json.get("root");
     if (!json.isObject() || !root.isObject() || !root.get("ch").isArray() || !json.get("src").isObject())
         return false;
-    if (!validRoot(root)) return false;
+    return validRoot(root);
+}
+
+bool circuitFromJson(const app::Json& json, Circuit& circuit) {
+    if (!circuitJsonFits(json)) return false;
+    const app::Json& root = json.get("root");
 
     circuit = Circuit();
     const app::Json& mode = json.get("mode");

@@ -25,6 +25,8 @@ app::Json nodeToJson(const CNodePtr& node);
 // unknown kind, a second "root" id, a member list on a component or none on a group, or
 // beyond the limits above. A node whose id an earlier node already has gets a fresh one.
 bool circuitFromJson(const app::Json& json, Circuit& circuit);
+// Whether circuitFromJson would read the value; touches nothing (any thread).
+bool circuitJsonFits(const app::Json& json);
 // Reads a node and its subtree; members of the wrong type read as empty texts.
 CNodePtr nodeFromJson(const app::Json& json);
 

@@ -9,13 +9,13 @@
 #include "core/strings.h"
 #include "formulas/lookups.h"
 #include "school/api_client.h"
+#include "school/background_call.h"
 #include "school/sync_run.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/sheet_view.h"
 #include "window/main_window.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +25,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <memory>
 
 namespace app {
 
@@ -130,7 +131,7 @@ OpgaverPage::OpgaverPage(MainWindow* window) : mainWindow(window)
     nameEdit = new QLineEdit(card);
     nameEdit->setMaximumWidth(260);
     nameEdit->setText(toQ(stateString("student_name", "")));
-    QPushButton* fetchButton = makeButton(QStringLiteral("Hent opgaver igen"), card);
+    fetchButton = makeButton(QStringLiteral("Hent opgaver igen"), card);
     row->addWidget(nameLabel);
     row->addWidget(nameEdit);
     row->addWidget(fetchButton);
@@ -150,11 +151,7 @@ OpgaverPage::OpgaverPage(MainWindow* window) : mainWindow(window)
 
     connect(nameEdit, &QLineEdit::editingFinished, this,
             [this] { dataStore().put("student_name", toStd(nameEdit->text().trimmed())); });
-    connect(fetchButton, &QPushButton::clicked, this, [this, fetchButton] {
-        fetchButton->setEnabled(false);
-        fetchTasks();
-        fetchButton->setEnabled(true);
-    });
+    connect(fetchButton, &QPushButton::clicked, this, [this] { fetchTasks(); });
 
     render();
 }
@@ -321,25 +318,43 @@ void OpgaverPage::openCircuit(const Json& circuitJson, const std::string& baseRo
 
 void OpgaverPage::fetchTasks()
 {
-    std::string reply, error;
-    if (!interfaceClient().fetchTasks(reply, error)) {
-        statusLabel->setText(QStringLiteral("Kunne ikke hente opgaverne: ") + toQ(htmlEscape(error)));
-        return;
-    }
-    Json parsed;
-    if (!Json::tryParse(reply, parsed) || !parsed.isObject() || !parsed.get("tasks").isArray()) {
-        statusLabel->setText(QStringLiteral("Uventet svar fra serveren."));
-        return;
-    }
-    const Json updated = parsed.get("updated");
-    {
-        StoreBatch batch;
-        dataStore().put("class_tasks", parsed);
-        dataStore().put("tasks_updated", updated.isNumber() ? updated.number : 0.0);
-    }
-    render();
-    markTasksSeen();
-    statusLabel->setText(QStringLiteral("Opgaverne er hentet ") + nowText("HH:mm") + QStringLiteral("."));
+    struct Outcome {
+        bool fetched = false;
+        bool stored = false;
+        std::string error = "Kunne ikke sende forespørgslen.";
+    };
+    auto outcome = std::make_shared<Outcome>();
+    fetchButton->setEnabled(false);
+    fetchButton->setText(QStringLiteral("Henter…"));
+    callInBackground(
+        this,
+        [outcome](ApiClient& client) {
+            std::string reply;
+            outcome->fetched = client.fetchTasks(reply, outcome->error);
+            Json kept;
+            if (!outcome->fetched || !keptTaskList(reply, kept))
+                return;
+            const Json updated = kept.get("updated");
+            StoreBatch batch;
+            dataStore().put("class_tasks", kept);
+            dataStore().put("tasks_updated", updated.isNumber() ? updated.number : 0.0);
+            outcome->stored = true;
+        },
+        [this, outcome] {
+            fetchButton->setText(QStringLiteral("Hent opgaver igen"));
+            fetchButton->setEnabled(true);
+            if (!outcome->fetched) {
+                statusLabel->setText(QStringLiteral("Kunne ikke hente opgaverne: ") + toQ(htmlEscape(outcome->error)));
+                return;
+            }
+            if (!outcome->stored) {
+                statusLabel->setText(QStringLiteral("Uventet svar fra serveren."));
+                return;
+            }
+            render();
+            markTasksSeen();
+            statusLabel->setText(QStringLiteral("Opgaverne er hentet ") + nowText("HH:mm") + QStringLiteral("."));
+        });
 }
 
 void OpgaverPage::submit(const std::string& taskId, const std::string& status, const QString& answer,
@@ -366,29 +381,53 @@ void OpgaverPage::submit(const std::string& taskId, const std::string& status, c
     body["status"] = status;
     body["uid"] = uid;
 
-    // The card may be rebuilt while events run; its label is then gone.
+    // The card may be rebuilt before the answer comes; its widgets are then gone. Its buttons
+    // stay off meanwhile, so one answer is sent once.
     const QPointer<QLabel> shown(cardStatus);
+    QList<QPointer<QPushButton>> cardButtons;
+    if (QWidget* card = cardStatus->parentWidget())
+        for (QPushButton* b : card->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+            if (b->text() == QStringLiteral("Aflever som løst") || b->text() == QStringLiteral("Send som spørgsmål")) {
+                b->setEnabled(false);
+                cardButtons << b;
+            }
     cardStatus->setText(QStringLiteral("Sender…"));
-    QCoreApplication::processEvents();
-    std::string error;
-    if (!interfaceClient().submitAnswer(body.dump(0), error)) {
-        if (shown)
-            shown->setText(QStringLiteral("Kunne ikke sende: ") + toQ(error));
-        return;
-    }
 
-    const std::string at = toStd(nowText("d.M.yyyy HH:mm"));
-    Json record = Json::object();
-    record["status"] = status;
-    record["answer"] = answerText;
-    record["at"] = at;
-    dataStore().update("task_answers", [&](const Json& old) {
-        Json answers = old.isObject() ? old : Json::object();
-        answers[taskId] = record;
-        return answers;
-    });
-    if (shown)
-        shown->setText(toQ((status == "question" ? "Sendt som spørgsmål " : "Afleveret ") + at));
+    struct Outcome {
+        bool sent = false;
+        std::string error = "Kunne ikke sende forespørgslen.";
+        std::string at;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    callInBackground(
+        this,
+        [outcome, text = body.dump(0), taskId, status, answerText](ApiClient& client) {
+            if (!client.submitAnswer(text, outcome->error))
+                return;
+            // Kept at once: the server has the answer even if the page goes before the result.
+            outcome->at = toStd(nowText("d.M.yyyy HH:mm"));
+            Json record = Json::object();
+            record["status"] = status;
+            record["answer"] = answerText;
+            record["at"] = outcome->at;
+            dataStore().update("task_answers", [&](const Json& old) {
+                Json answers = old.isObject() ? old : Json::object();
+                answers[taskId] = record;
+                return answers;
+            });
+            outcome->sent = true;
+        },
+        [outcome, shown, cardButtons, status] {
+            for (const QPointer<QPushButton>& b : cardButtons)
+                if (b)
+                    b->setEnabled(true);
+            if (!shown)
+                return;
+            if (!outcome->sent)
+                shown->setText(QStringLiteral("Kunne ikke sende: ") + toQ(outcome->error));
+            else
+                shown->setText(toQ((status == "question" ? "Sendt som spørgsmål " : "Afleveret ") + outcome->at));
+        });
 }
 
 void OpgaverPage::markTasksSeen()

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 namespace app {
@@ -23,9 +24,11 @@ class OpgaverPage : public Page {
 public:
     explicit OpgaverPage(MainWindow* mainWindow);
 
-    // Fetches "/tasks", stores the reply and renders it.
+    // Fetches "/tasks" on a thread of its own, stores what is kept of the reply and renders it;
+    // the fetch button says "Henter…" meanwhile.
     void fetchTasks();
-    // Hands in an answer ("done") or a question ("question") for a task.
+    // Hands in an answer ("done") or a question ("question") for a task on a thread of its own;
+    // the card's hand-in buttons are off meanwhile.
     void submit(const std::string& taskId, const std::string& status, const QString& answer,
                 QLabel* cardStatus);
     // Marks every stored task id as seen.
@@ -42,6 +45,7 @@ public:
 
     MainWindow* mainWindow;
     QLineEdit* nameEdit = nullptr;
+    QPushButton* fetchButton = nullptr;
     QWidget* listWidget = nullptr;
     QVBoxLayout* listLayout = nullptr;
     QLabel* statusLabel = nullptr;

@@ -3,6 +3,7 @@
 #include "circuit/model/circuit_json.h"
 #include "circuit/model/circuit_text_test_support.h"
 #include "school/api_client.h"
+#include "school/dialog_test_support.h"
 #include "school/https_test_server_test_support.h"
 #include "widgets/card.h"
 #include "widgets/sheet_view.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -59,6 +61,8 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_TRUE(QTest::qWaitFor(app::test::backgroundCallsEnded, 60000));
+        app::interfaceClient().setLimits(app::ApiClient::kDeadlineMs, app::ApiClient::kReplyCap);
         page_.reset();
         fl::test::resetCircuitState();
         WindowTest::TearDown();
@@ -120,6 +124,20 @@ protected:
         return label ? label->text() : QString();
     }
 
+    // Fetches and waits until the result is shown.
+    static void fetch(OpgaverPage& page)
+    {
+        page.fetchTasks();
+        EXPECT_FALSE(page.fetchButton->isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([&page] { return page.fetchButton->isEnabled(); }, 60000));
+    }
+    // Clicks a hand-in button and waits until its answer is shown.
+    static void handIn(app::Card* card, const QString& text, QLabel* status)
+    {
+        QTest::mouseClick(button(card, text), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([status] { return status->text() != "Sender…"; }, 60000));
+    }
+
     std::string answerReply_ = "{}";
     std::unique_ptr<OpgaverPage> page_;
     static app::testing::HttpsTestServer* server;
@@ -136,7 +154,7 @@ TEST_F(OpgaverPageTest, FetchStoresTheReplyAndRendersIt)
                           "eller tryk \"Hent opgaver igen\".");
 
     setTasksReply(R"({"tasks":[],"updated":3})");
-    page.fetchTasks();
+    fetch(page);
     EXPECT_EQ(listText(), "Din lærer har ikke sendt nogen opgaver lige nu.");
     EXPECT_TRUE(page.statusLabel->text().startsWith("Opgaverne er hentet "));
     EXPECT_EQ(stored("tasks_updated").number, 3);
@@ -149,7 +167,7 @@ TEST_F(OpgaverPageTest, FetchStoresTheReplyAndRendersIt)
         "text":"Linje et\n<b>Linje to</b>","circuit":)" + circuitJson("ac").dump(0)
                   + R"(},{"id":"t2","title":"Serie","circuit":)" + circuitJson("dc").dump(0)
                   + R"(},{"title":"Uden id","due":"2025-1-2"}],"updated":"ny"})");
-    page.fetchTasks();
+    fetch(page);
     const std::vector<app::Card*> list = cards();
     ASSERT_EQ(list.size(), 3u);
     const QStringList first = labelTexts(list[0]);
@@ -185,7 +203,7 @@ TEST_F(OpgaverPageTest, AFailedFetchLeavesTheStoreAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         setTasksReply(c.body, c.status);
-        page.fetchTasks();
+        fetch(page);
         EXPECT_EQ(page.statusLabel->text().toStdString(), c.shown);
         EXPECT_EQ(stored("tasks_updated").number, 5);
         EXPECT_EQ(stored("class_tasks").get("tasks").items.at(0).get("title").str(), "Gammel");
@@ -344,7 +362,7 @@ TEST_F(OpgaverPageTest, HandingInSendsTheAnswerAndKeepsTheRecord)
     EXPECT_TRUE(server->takeRequests().empty());
 
     QTest::keyClicks(page.nameEdit, " Ida ");
-    QTest::mouseClick(button(card, "Aflever som løst"), Qt::LeftButton);
+    handIn(card, "Aflever som løst", status);
     const std::string uid = stored("class_uid").str();
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{24}$").match(QString::fromStdString(uid)).hasMatch()) << uid;
     std::vector<Json> requests = server->takeRequests();
@@ -363,7 +381,7 @@ TEST_F(OpgaverPageTest, HandingInSendsTheAnswerAndKeepsTheRecord)
 
     // A question replaces the record; the uid made the first time is used again.
     answer->setText("Hvad er R2?");
-    QTest::mouseClick(button(card, "Send som spørgsmål"), Qt::LeftButton);
+    handIn(card, "Send som spørgsmål", status);
     requests = server->takeRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].get("body").str().find(R"("status":"question","uid":")" + uid), std::string::npos);
@@ -374,7 +392,7 @@ TEST_F(OpgaverPageTest, HandingInSendsTheAnswerAndKeepsTheRecord)
     answerReply_ = R"({"error":"Opgaven er <lukket>"})";
     setTasksReply("{}");
     answer->setText("Sent svar");
-    QTest::mouseClick(button(card, "Aflever som løst"), Qt::LeftButton);
+    handIn(card, "Aflever som løst", status);
     EXPECT_EQ(status->text(), "Kunne ikke sende: Opgaven er <lukket>");
     EXPECT_EQ(status->textFormat(), Qt::PlainText);
     EXPECT_EQ(stored("task_answers").get("t1").get("answer").str(), "Hvad er R2?");
@@ -400,6 +418,79 @@ TEST_F(OpgaverPageTest, ShowingThePageRendersOnlyWhenTheStampChanged)
     EXPECT_EQ(cards().size(), 2u);
     EXPECT_EQ(page.shownUpdated, 8);
     EXPECT_TRUE(stored("tasks_seen").get("b").boolOr(false));
+}
+
+// A slow server keeps neither the window nor the page waiting: the fetch runs beside them.
+TEST_F(OpgaverPageTest, TheWindowStaysLiveWhileTheServerTrickles)
+{
+    storeTasks(Json::parse(R"([{"id":"t1","title":"Gammel"}])"), 5);
+    Json routes = Json::object();
+    routes["/api/tasks"] = app::test::tricklingRoute(R"({"tasks":[],"updated":6,"pad":"@FILL@"})");
+    server->setRoutes(routes);
+    app::interfaceClient().setLimits(2000, app::ApiClient::kReplyCap);
+    OpgaverPage& page = makePage();
+    QTest::mouseClick(page.fetchButton, Qt::LeftButton);
+    EXPECT_FALSE(page.fetchButton->isEnabled());
+    EXPECT_EQ(page.fetchButton->text(), "Henter…");
+
+    bool ticked = false;
+    QTimer::singleShot(0, &page, [&ticked] { ticked = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&ticked] { return ticked; }, 60000));
+    QTest::keyClicks(page.nameEdit, "Ida");
+    window_->navigate("ohm");
+    EXPECT_EQ(window_->currentRoute, "ohm");
+    EXPECT_EQ(page.nameEdit->text(), "Ida");
+    EXPECT_FALSE(page.fetchButton->isEnabled()) << "the server is still trickling";
+
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return page.fetchButton->isEnabled(); }, 60000));
+    EXPECT_EQ(page.fetchButton->text(), "Hent opgaver igen");
+    EXPECT_EQ(page.statusLabel->text().toStdString(),
+              "Kunne ikke hente opgaverne: Serveren svarede ikke i tide. Prøv igen senere.");
+    EXPECT_EQ(stored("tasks_updated").number, 5);
+    EXPECT_EQ(stored("class_tasks").get("tasks").items.at(0).get("title").str(), "Gammel");
+}
+
+// What the page keeps of a reply is bounded like the synchronisation run's, and a reply above
+// the cap leaves the stored tasks as they were.
+TEST_F(OpgaverPageTest, AFetchKeepsABoundedListAndRefusesAReplyAboveTheCap)
+{
+    storeTasks(Json::parse(R"([{"id":"t1","title":"Gammel"}])"), 5);
+    OpgaverPage& page = makePage();
+    Json routes = Json::object();
+    routes["/api/tasks"] = route(200, R"({"tasks":[{"id":"t2","title":"Ny","junk":"@FILL@"}],"updated":6})");
+    routes["/api/tasks"]["fill"] = 60 * 1024 * 1024;
+    server->setRoutes(routes);
+    fetch(page);
+    EXPECT_EQ(page.statusLabel->text().toStdString(),
+              "Kunne ikke hente opgaverne: Svaret fra serveren var for stort.");
+    EXPECT_EQ(stored("class_tasks").get("tasks").items.at(0).get("title").str(), "Gammel");
+
+    routes["/api/tasks"]["fill"] = 500000;
+    server->setRoutes(routes);
+    fetch(page);
+    EXPECT_EQ(stored("class_tasks").dump(0), R"({"tasks":[{"id":"t2","title":"Ny"}],"updated":6})");
+    EXPECT_EQ(stored("tasks_updated").number, 6);
+}
+
+// A hand-in whose answer comes after its card is gone is still kept, and nothing touches the
+// vanished card.
+TEST_F(OpgaverPageTest, AnAnswerThatComesAfterThePageIsGoneIsStillKept)
+{
+    storeTasks(Json::parse(R"([{"id":"t1","title":"Ohm"}])"));
+    Json routes = Json::object();
+    routes["/api/tasks/answer"] = route(200, "{}", 0.5);
+    server->setRoutes(routes);
+    OpgaverPage& page = makePage();
+    page.nameEdit->setText("Ida");
+    app::Card* card = cards().at(0);
+    card->findChild<QLineEdit*>()->setText("42 V");
+    QTest::mouseClick(button(card, "Aflever som løst"), Qt::LeftButton);
+    EXPECT_FALSE(button(card, "Aflever som løst")->isEnabled());
+    EXPECT_FALSE(button(card, "Send som spørgsmål")->isEnabled());
+    page_.reset();
+    ASSERT_TRUE(QTest::qWaitFor(app::test::backgroundCallsEnded, 60000));
+    app::test::settle();
+    EXPECT_EQ(stored("task_answers").get("t1").get("answer").str(), "42 V");
 }
 
 }  // namespace

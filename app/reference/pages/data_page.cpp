@@ -35,7 +35,8 @@ namespace app {
 
 namespace {
 
-const char* const kOwnKeys[] = {"telemetry", "telemetry_uid", "class_uid"};
+const char* const kOwnKeys[] = {"telemetry",      "telemetry_uid", "class_uid",
+                                "school_profile", "class_tasks",   "tasks_updated"};
 
 std::string summaryHtml()
 {
@@ -71,9 +72,8 @@ QString downloadFolder() { return QStandardPaths::writableLocation(QStandardPath
 
 }  // namespace
 
-std::string keepOwnIdentity(const std::string& fileText)
+void keepOwnIdentity(Json& document)
 {
-    Json document = Json::parse(fileText);
     std::map<std::string, Json>& data = document["data"].obj();
     for (const char* key : kOwnKeys) {
         const std::string storageKey = std::string("fs_") + key;
@@ -82,7 +82,6 @@ std::string keepOwnIdentity(const std::string& fileText)
         if (!own.isNull())
             data[storageKey] = Json(own.dump(0));
     }
-    return document.dump(0);
 }
 
 DataPage::DataPage(MainWindow* window) : mainWindow(window)
@@ -189,10 +188,21 @@ void DataPage::readDataFile(const QString& path)
         setStatus(QStringLiteral("Filen kunne ikke læses."), true);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    const std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // The size is checked before anything is read: no data file comes near the limit.
+    const QString tooBig = QStringLiteral("Filen er for stor til at være en datafil fra Tivalo.");
+    if (file.size() > kMaxDataFileBytes) {
+        setStatus(tooBig, true);
+        return;
+    }
+    const QByteArray bytes = file.read(kMaxDataFileBytes + 1);  // a device may not know its size
+    if (bytes.size() > kMaxDataFileBytes) {
+        setStatus(tooBig, true);
+        return;
+    }
+    Json document;
     std::string saved;
-    if (!DataStore::checkImport(text, &saved)) {
+    if (!Json::tryParse(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), document)
+        || !DataStore::checkDocument(document, &saved)) {
         setStatus(QStringLiteral("Det er ikke en datafil fra Tivalo."), true);
         return;
     }
@@ -212,7 +222,8 @@ void DataPage::readDataFile(const QString& path)
         return;
 
     const std::string before = dataStore().toText();
-    if (!dataStore().importText(keepOwnIdentity(text))) {
+    keepOwnIdentity(document);
+    if (!dataStore().importDocument(document)) {
         // The file on disk is still the old one; the entries in memory go back to it too.
         dataStore().importText(before);
         setStatus(QStringLiteral("Dataene kunne ikke gemmes på denne computer, så intet er ændret. "

@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace app {
 
+class Json;
 class MainWindow;
 class SheetView;
 
@@ -50,8 +51,15 @@ public:
     QCheckBox* telemetryBox = nullptr;
 };
 
-// The file text to import with this installation's own consent and ids put in place of the
-// file's ("telemetry", "telemetry_uid", "class_uid"); the text must have passed checkImport.
-std::string keepOwnIdentity(const std::string& fileText);
+// Puts this installation's own consent, ids and teacher's settings in place of the file's
+// ("telemetry", "telemetry_uid", "class_uid", "school_profile", "class_tasks", "tasks_updated"):
+// an older file must not lift what the teacher switched off. The document must have passed
+// checkDocument.
+void keepOwnIdentity(Json& document);
+
+// The largest data file read: a heavy year of use (daily statistics, 400 flash cards, a hundred
+// saved circuits of 60 components) comes to 0.6 MB, and a file of this size is still read and
+// parsed in about a tenth of a second.
+constexpr long long kMaxDataFileBytes = 4LL * 1024 * 1024;
 
 }  // namespace app

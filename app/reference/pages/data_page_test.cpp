@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <sys/mount.h>
 
@@ -174,6 +175,103 @@ TEST_F(DataPageTest, FilesThatAreNoDataFileAreRefused)
         EXPECT_EQ(storedTexts(), before);
     }
     EXPECT_FALSE(app::restartRequested());
+}
+
+// An older file must not lift what the teacher switched off, nor bring old tasks back.
+TEST_F(DataPageTest, AnImportKeepsThisInstallationsSwitchOffsAndTasks)
+{
+    const Json exam = Json::parse(R"({"locked":["kreds","formler"],"name":"Eksamen"})");
+    const Json tasks = Json::parse(R"({"tasks":[{"id":"ny","title":"Ny opgave"}],"updated":9})");
+    struct Case { const char* what; bool ownProfile; };
+    for (const Case c : {Case{"own profile and tasks", true}, Case{"none of its own", false}}) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& key : app::dataStore().keys())
+            app::dataStore().remove(key);
+        if (c.ownProfile) {
+            app::dataStore().put("school_profile", exam);
+            app::dataStore().put("class_tasks", tasks);
+            app::dataStore().put("tasks_updated", 9);
+        }
+        writeFile(file("gammel.json"),
+                  R"({"app":"Tivalo","saved":"2025-09-01T08:00:00.000Z","data":{
+                      "fs_school_profile":"{\"locked\":[],\"name\":\"\"}",
+                      "fs_class_tasks":"{\"tasks\":[{\"id\":\"gl\",\"title\":\"Gammel\"}],\"updated\":2}",
+                      "fs_tasks_updated":"2","fs_komma":"true"}})");
+        DataPage& page = makePage();
+        answerBox("Ja");
+        QTimer::singleShot(0, [] { answerBox("OK"); });
+        page.readDataFile(file("gammel.json"));
+        EXPECT_EQ(stored("komma").dump(), "true");
+        if (c.ownProfile) {
+            EXPECT_EQ(stored("school_profile").dump(), exam.dump());
+            EXPECT_EQ(stored("class_tasks").dump(), tasks.dump());
+            EXPECT_EQ(stored("tasks_updated").numberOr(0), 9);
+        } else {
+            EXPECT_TRUE(stored("school_profile").isNull());
+            EXPECT_TRUE(stored("class_tasks").isNull());
+            EXPECT_TRUE(stored("tasks_updated").isNull());
+        }
+        app::requestRestart(false);
+    }
+}
+
+// The size decides before anything is read: neither a huge file nor an endless device is
+// read into memory.
+TEST_F(DataPageTest, AFileAboveTheLimitIsRefusedBeforeItIsRead)
+{
+    app::dataStore().put("komma", Json(true));
+    DataPage& page = makePage();
+    const QString huge = file("kæmpe.json");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"app":"Tivalo","data":{}})");
+        ASSERT_TRUE(f.resize(app::kMaxDataFileBytes + 1));  // sparse: takes no disk
+    }
+    const auto before = storedTexts();
+    for (const QString& path : {huge, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        page.readDataFile(path);
+        EXPECT_EQ(statusText(), "Filen er for stor til at være en datafil fra Tivalo.");
+        EXPECT_TRUE(statusIsError());
+        EXPECT_EQ(storedTexts(), before);
+    }
+    EXPECT_FALSE(app::restartRequested());
+}
+
+// A heavy year of use (a hundred saved circuits of 60 components, daily statistics, 400 flash
+// cards) is far below the limit and is read whole.
+TEST_F(DataPageTest, AHeavyYearsFileIsFarBelowTheLimit)
+{
+    std::string node = R"({"I":"","P":"","U":"","id":"n1","k":"R","r":"","v":"4700"})";
+    std::string circuit = R"({"mode":"dc","root":{"I":"","P":"","R":"","U":"","ch":[)";
+    for (int i = 0; i < 60; ++i)
+        circuit += (i ? "," : "") + node;
+    circuit += R"(],"id":"root","k":"S"},"sel":null,"src":{"U":"230","f":"50"}})";
+    Json saved = Json::object();
+    for (int i = 0; i < 100; ++i)
+        saved["Opgave " + std::to_string(i)] = Json::parse(circuit);
+    app::dataStore().put("kreds_saved", saved);
+    Json cards = Json::object();
+    for (int i = 0; i < 400; ++i)
+        cards["kort" + std::to_string(i)] = Json::parse(R"({"b":3,"due":1767225600000,"n":12,"ok":9})");
+    app::dataStore().put("fc", cards);
+    Json days = Json::object();
+    for (int i = 0; i < 366; ++i)
+        days["dag" + std::to_string(i)] = Json::parse(R"({"n":30,"r":25})");
+    Json stats = Json::object();
+    stats["d"] = days;
+    app::dataStore().put("ov_stats", stats);
+    const std::size_t size = app::dataStore().toText().size();
+    EXPECT_LT(size * 6, static_cast<std::size_t>(app::kMaxDataFileBytes)) << size;
+
+    DataPage& page = makePage();
+    page.writeDataFile(file("år.json"));
+    answerBox("Ja");
+    QTimer::singleShot(0, [] { answerBox("OK"); });
+    page.readDataFile(file("år.json"));
+    EXPECT_EQ(stored("kreds_saved").dump(), saved.dump());
+    EXPECT_TRUE(app::restartRequested());
 }
 
 TEST_F(DataPageTest, TheQuestionShowsTheSavedTextAsPlainTextAndNoKeepsEverything)
