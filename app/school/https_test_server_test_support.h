@@ -130,8 +130,10 @@ public:
         const char* argv[] = {"python3", script.c_str(), f.c_str(), nullptr};
         if (posix_spawnp(&pid_, "python3", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
             return "python3 did not start";
-        for (int i = 0; i < 400 && port_.empty(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Python under a sanitizer on a busy machine can take long to start: the bound is generous.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (port_.empty() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             port_ = readFile("port");
         }
         return port_.empty() ? "the test server did not start" : "";
