@@ -17,6 +17,8 @@ constexpr double absoluteZero = -273.15;
 const std::map<Quantity, ValueRange>& rangeTable() {
     static const std::map<Quantity, ValueRange> table{
         {Quantity::Length, {0, false, none, false, "Længden", false}},
+        {Quantity::Diameter, {0, false, none, false, "Diameteren", false}},
+        {Quantity::CrossSection, {0, false, none, false, "Tværsnittet", true}},
         {Quantity::LengthOrZero, {0, true, none, false, "Længden", false}},
         {Quantity::Current, {0, false, none, false, "Strømmen", false}},
         {Quantity::Resistance, {0, false, none, false, "Modstanden", false}},
@@ -38,6 +40,7 @@ const std::map<Quantity, ValueRange>& rangeTable() {
         {Quantity::DropLimit, {0, false, none, false, "Grænsen for spændingsfaldet", false}},
         {Quantity::HoursPerDay, {0, false, 24, true, "Timetallet pr. dag", true}},
         {Quantity::Days, {0, false, none, false, "Antallet af dage", true}},
+        {Quantity::Duration, {0, false, none, false, "Tiden", false}},
         {Quantity::Price, {0, true, none, false, "Prisen", false}},
         {Quantity::Temperature, {absoluteZero, true, none, false, "Temperaturen", false}},
     };

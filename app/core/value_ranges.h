@@ -10,6 +10,8 @@ namespace fl {
 
 enum class Quantity {
     Length,            // > 0
+    Diameter,          // > 0
+    CrossSection,      // > 0
     LengthOrZero,      // ≥ 0: a fault right at the board
     Current,           // > 0
     Resistance,        // > 0
@@ -31,6 +33,7 @@ enum class Quantity {
     DropLimit,         // > 0, in per cent
     HoursPerDay,       // (0; 24]
     Days,              // > 0
+    Duration,          // > 0: hours of use
     Price,             // ≥ 0
     Temperature,       // ≥ −273,15 °C
 };
