@@ -9,6 +9,7 @@
 #include "core/html.h"
 #include "core/strings.h"
 #include "core/value_input.h"
+#include "core/value_ranges.h"
 #include "engine/eval_input.h"
 #include "formulas/examples.h"
 
@@ -88,6 +89,21 @@ void readNodeQuantities(CircuitGivens& g, const CNodePtr& node, const std::strin
     }
 }
 
+// The range rule for a known value of a circuit, chosen by its unit. Zero stays allowed where
+// a circuit can have it (a short, a dead branch); frequency and cos φ have their own messages.
+std::string impossibleValue(const std::string& name, double value, const std::string& typed) {
+    static const std::map<std::string, Quantity> byUnit{{"Ω", Quantity::ResistanceOrZero},
+                                                        {"V", Quantity::VoltageOrZero},
+                                                        {"A", Quantity::CurrentOrZero},
+                                                        {"W", Quantity::PowerOrZero},
+                                                        {"H", Quantity::Inductance},
+                                                        {"F", Quantity::Capacitance}};
+    if (name.rfind('X', 0) == 0) return "";  // a reactance keeps its sign
+    const auto quantity = byUnit.find(unitOf(name));
+    if (quantity == byUnit.end()) return "";
+    return rangeRefusal(quantity->second, value, app::htmlValueSpan(name), typed);
+}
+
 // Three significant digits, as a number.
 double roundTo3(double x) {
     double out = x;
@@ -125,7 +141,12 @@ void readGiven(CircuitGivens& g, const std::string& name, const std::string& tex
     const double value = app::evalInput(text, &empty);
     if (empty) return;
     if (!std::isfinite(value)) {
-        g.unreadable.push_back(desc);
+        g.unreadable.push_back(app::htmlValueSpan(name) + ": «" + app::htmlEscape(app::trim(text)) + "»");
+        return;
+    }
+    const std::string refusal = impossibleValue(name, value, text);
+    if (!refusal.empty()) {
+        g.impossible.push_back(refusal);
         return;
     }
     g.known[name] = value;
@@ -183,7 +204,8 @@ CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, const std::stri
 }
 
 std::string checkGivens(const CircuitGivens& g, bool ac) {
-    if (!g.unreadable.empty()) return "Jeg kan ikke læse: " + app::joinStrings(g.unreadable, ", ") + ".";
+    if (!g.unreadable.empty()) return "Jeg kan ikke læse værdien for " + app::joinStrings(g.unreadable, ", ") + ".";
+    if (!g.impossible.empty()) return app::joinStrings(g.impossible, " ");
     if (!g.badRefs.empty())
         return "\"=\" skal pege på en anden komponent af samme slags (fx =R1 for en modstand, eller =L1 i spolens "
                "R-felt): " +
