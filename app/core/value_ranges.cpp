@@ -72,7 +72,7 @@ bool inRange(Quantity quantity, double value) {
 
 std::string rangeRefusal(Quantity quantity, double value, const std::string& labelHtml, const std::string& typed) {
     if (inRange(quantity, value)) return "";
-    return labelHtml + brokenRule(valueRange(quantity), value) + " (du skrev " + app::htmlEscape(app::trim(typed)) +
+    return labelHtml + brokenRule(valueRange(quantity), value) + " (du skrev " + app::htmlAttrEscape(app::trim(typed)) +
            ").";
 }
 

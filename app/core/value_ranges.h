@@ -54,7 +54,7 @@ const ValueRange& valueRange(Quantity quantity);
 bool inRange(Quantity quantity, double value);
 
 // "" when the value is possible; else one sentence naming the field by labelHtml (already
-// HTML) and quoting the typed text (escaped here):
+// HTML) and quoting the typed text (escaped here, quotes too):
 // "<label> kan ikke være negativ (du skrev -15)." or "<label> skal være større end 0 (du skrev 0)."
 std::string rangeRefusal(Quantity quantity, double value, const std::string& labelHtml, const std::string& typed);
 

@@ -141,7 +141,7 @@ void readGiven(CircuitGivens& g, const std::string& name, const std::string& tex
     const double value = app::evalInput(text, &empty);
     if (empty) return;
     if (!std::isfinite(value)) {
-        g.unreadable.push_back(app::htmlValueSpan(name) + ": «" + app::htmlEscape(app::trim(text)) + "»");
+        g.unreadable.push_back(app::htmlValueSpan(name) + ": «" + app::htmlAttrEscape(app::trim(text)) + "»");
         return;
     }
     const std::string refusal = impossibleValue(name, value, text);

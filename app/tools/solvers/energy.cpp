@@ -80,7 +80,7 @@ std::string rowProblem(const EnergyRow& row, double& power, double& hours, doubl
             missing.push_back(f.word);
         else if (!std::isfinite(f.value))
             problems.push_back("Jeg kan ikke læse " + app::htmlValueSpan(f.id) + " (du skrev " +
-                               app::htmlEscape(app::trim(f.text)) + ").");
+                               app::htmlAttrEscape(app::trim(f.text)) + ").");
         else
             problems.push_back(rangeRefusal(f.quantity, f.value, fieldLabel(f.quantity, f.id), f.text));
     }
