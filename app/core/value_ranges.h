@@ -30,6 +30,11 @@ enum class Quantity {
     Factor,            // > 0: simultaneity and extension factors
     TripFactor,        // ≥ 1: trip factors and the heating factor k_v
     PowerFactor,       // (0; 1]
+    Efficiency,        // (0; 1]
+    Speed,             // > 0: revolutions per minute
+    Turns,             // > 0: windings of a transformer
+    TurnsPerVolt,      // > 0
+    Ratio,             // > 0: a transformer's turns ratio
     DropLimit,         // > 0, in per cent
     HoursPerDay,       // (0; 24]
     Days,              // > 0
