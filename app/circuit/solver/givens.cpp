@@ -89,19 +89,24 @@ void readNodeQuantities(CircuitGivens& g, const CNodePtr& node, const std::strin
     }
 }
 
-// The range rule for a known value of a circuit, chosen by its unit. Zero stays allowed where
-// a circuit can have it (a short, a dead branch); frequency and cos φ have their own messages.
-std::string impossibleValue(const std::string& name, double value, const std::string& typed) {
+// The range rule for a value of a circuit, chosen by its unit, or null when its sign is free.
+// Zero stays allowed where a circuit can have it (a short, a dead branch); frequency and cos φ
+// have their own messages.
+const Quantity* circuitQuantity(const std::string& name) {
     static const std::map<std::string, Quantity> byUnit{{"Ω", Quantity::ResistanceOrZero},
                                                         {"V", Quantity::VoltageOrZero},
                                                         {"A", Quantity::CurrentOrZero},
                                                         {"W", Quantity::PowerOrZero},
                                                         {"H", Quantity::Inductance},
                                                         {"F", Quantity::Capacitance}};
-    if (name.rfind('X', 0) == 0) return "";  // a reactance keeps its sign
+    if (name.rfind('X', 0) == 0) return nullptr;  // a reactance keeps its sign
     const auto quantity = byUnit.find(unitOf(name));
-    if (quantity == byUnit.end()) return "";
-    return rangeRefusal(quantity->second, value, app::htmlValueSpan(name), typed);
+    return quantity == byUnit.end() ? nullptr : &quantity->second;
+}
+
+std::string impossibleValue(const std::string& name, double value, const std::string& typed) {
+    const Quantity* quantity = circuitQuantity(name);
+    return quantity ? rangeRefusal(*quantity, value, app::htmlValueSpan(name), typed) : "";
 }
 
 // Three significant digits, as a number.
@@ -135,6 +140,11 @@ std::string cosPhiMessage(double c) {
 }
 
 }  // namespace
+
+bool possibleCircuitValue(const std::string& name, double value) {
+    const Quantity* quantity = circuitQuantity(name);
+    return !quantity || inRange(*quantity, value);
+}
 
 void readGiven(CircuitGivens& g, const std::string& name, const std::string& text, const std::string& desc) {
     bool empty = false;

@@ -32,6 +32,8 @@ CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, const std::stri
 // Reads one typed value: blank is no given, a finite value is known (or impossible, when the
 // range rule refuses it for the name's unit), anything else unreadable.
 void readGiven(CircuitGivens& givens, const std::string& name, const std::string& text, const std::string& desc);
+// Whether a value, given or found, is one a circuit can have (the range rule of its unit).
+bool possibleCircuitValue(const std::string& name, double value);
 // Records "=" + referenced for name; ownR when it stands in a coil's own-resistance field.
 void resolveEqualRef(CircuitGivens& givens, const std::string& name, const std::string& referenced, bool ownR,
                      const CNodePtr& node);

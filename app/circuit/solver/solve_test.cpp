@@ -232,6 +232,30 @@ TEST_F(Solve, IdealCoilRetry) {
     EXPECT_FALSE(currentCircuit().transient);
 }
 
+// An own resistance the givens can only meet below 0: |R1 + R_L1| = 20 Ω gives −10 Ω or −50 Ω.
+// Said above the sheet and under Kontrol, never closed with a ✓ alone.
+TEST_F(Solve, ANegativeFoundResistanceIsSaid) {
+    typedCircuit("S{R,L}", "ac",
+                 {{{"R1", "30"}, {"L1", typed(40 / kW)}}, {{"U", "100"}, {"I", typed(100 / std::sqrt(2000.0))}}});
+    node("L1")->ownR = "?";
+    const CircuitOut out = solveCircuit();
+    ASSERT_EQ(out.message, "");
+    const double r = out.values.at("R_L1");
+    EXPECT_TRUE(std::fabs(r + 10) < 1e-4 || std::fabs(r + 50) < 1e-4) << r;
+    EXPECT_TRUE(has(out.sheetHtml, "<b>Bemærk:</b> udregningen giver <span class=\"v\">R<sub>L1</sub></span> = "))
+        << out.sheetHtml;
+    ASSERT_FALSE(out.failedChecks.empty());
+    EXPECT_EQ(out.failedChecks.back().var, "R_L1");
+    EXPECT_TRUE(has(out.sheetHtml, "Nogle af de givne værdier passer ikke sammen:"));
+    // The same circuit with a current an own resistance of 10 Ω gives: no note.
+    currentCircuit().src["I"] = typed(100 / std::sqrt(40.0 * 40 + 40 * 40));
+    const CircuitOut fine = solveCircuit();
+    ASSERT_EQ(fine.message, "");
+    EXPECT_NEAR(fine.values.at("R_L1"), 10, 1e-5);
+    EXPECT_TRUE(fine.failedChecks.empty());
+    EXPECT_FALSE(has(fine.sheetHtml, "udregningen giver"));
+}
+
 TEST_F(Solve, TwoIdealCoilsAreNotRetried) {
     typedCircuit("S{R,L,L}", "ac", {{{"R1", "30"}, {"L1", "0,1"}, {"L2", "0,1"}}, {{"U", "100"}, {"I", "3"}}});
     const CircuitOut out = solveCircuit();
