@@ -59,7 +59,7 @@ std::map<std::string, std::string> buildSymbolDisplayNames() {
         {"Rv", "R"}, {"ev", "Værdi"}, {"nr", "n"},
         {"k_st", "k"}, {"I_st", "I<sub>start</sub>"}, {"I_stY", "I<sub>start,Y</sub>"},
         {"I_stD", "I<sub>start,Δ</sub>"}, {"omega", "ω"}, {"u_t", "u"},
-        {"alpha", "α"}, {"I_dn", "I<sub>Δn</sub>"}, {"U0", "U<sub>tilslutning</sub>"},
+        {"alpha", "α"}, {"I_dn", "I<sub>Δn</sub>"}, {"U0", "U<sub>0</sub>"},
     };
     for (const auto& [key, display] : spelt) names[key] = display;
     return names;

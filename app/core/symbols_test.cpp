@@ -46,7 +46,7 @@ const Display kTable[] = {
     {"B_aar", "B"}, {"P1w", "P<sub>før</sub>"}, {"P2w", "P<sub>efter</sub>"}, {"tt", "t"}, {"Rv", "R"},
     {"ev", "Værdi"}, {"nr", "n"}, {"k_st", "k"}, {"I_st", "I<sub>start</sub>"}, {"I_stY", "I<sub>start,Y</sub>"},
     {"I_stD", "I<sub>start,Δ</sub>"}, {"omega", "ω"}, {"u_t", "u"}, {"alpha", "α"}, {"I_dn", "I<sub>Δn</sub>"},
-    {"U0", "U<sub>tilslutning</sub>"},
+    {"U0", "U<sub>0</sub>"},
 };
 
 // Symbols outside the table, one or more per rule and its limits.

@@ -305,6 +305,7 @@ void KredsPage::showComputeFailure()
     if (!state || state->error.empty()) return;
     hideResult();
     showNotice(state->warnings + htmlMessageBox(state->error, true));
+    scrollToWidget(noticeView);  // under the Beregn row, however far down the student was
 }
 
 void KredsPage::showExerciseSheet()

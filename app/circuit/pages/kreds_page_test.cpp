@@ -3,6 +3,7 @@
 #include "circuit/model/names.h"
 #include "core/format.h"
 #include "core/html.h"
+#include "core/html_text_test_support.h"
 #include "widgets/sheet_box.h"
 #include "window/routes.h"
 
@@ -158,6 +159,45 @@ TEST_F(KredsPageTest, AFailedSolveShowsItsMessageAndNoResult)
     EXPECT_TRUE(has(notice(p), "class=\"msg bad\""));
     EXPECT_TRUE(p.resultArea->isHidden());
     EXPECT_TRUE(sheet(p).empty());
+}
+
+// A slipped minus sign or a value that cannot be read is refused under the Beregn row, naming
+// the component; the typed text stays, and the sign put right gives the sheet.
+TEST_F(KredsPageTest, ImpossibleAndUnreadableValuesAreRefusedByName)
+{
+    struct Case {
+        const char* route;
+        const char* r1;
+        const char* said;  // "" when the sheet is shown
+        double current;
+    };
+    const Case cases[] = {
+        {"kreds", "-5", "R1 kan ikke være negativ (du skrev -5).", 0},
+        {"kreds", "abc", "Jeg kan ikke læse værdien for R1: «abc».", 0},
+        {"kreds", "5", "", 10.0 / 5},
+        {"kredsac", "-100", "R1 kan ikke være negativ (du skrev -100).", 0},
+        {"kredsac", "1k0", "Jeg kan ikke læse værdien for R1: «1k0».", 0},
+        {"kredsac", "100", "", 10.0 / 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.route) + " " + c.r1);
+        app::KredsPage& p = route(c.route);
+        typeCell(p, "R1", c.r1);
+        typeSource(p, "U", "10");
+        if (p.acMode) typeSource(p, "f", "50");
+        QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+        EXPECT_EQ(cell(p, "R1", QString::fromUtf8("Værdi"))->text(), QString::fromUtf8(c.r1));
+        if (!*c.said) {
+            EXPECT_TRUE(p.noticeView->isHidden()) << notice(p);
+            ASSERT_FALSE(p.resultArea->isHidden());
+            EXPECT_TRUE(has(sheet(p), app::formatNumber(c.current, 5))) << sheet(p);
+            continue;
+        }
+        ASSERT_FALSE(p.noticeView->isHidden());
+        EXPECT_TRUE(p.resultArea->isHidden());
+        EXPECT_TRUE(has(notice(p), "class=\"msg bad\""));
+        EXPECT_TRUE(has(app::readableText(notice(p)), c.said)) << notice(p);
+    }
 }
 
 TEST_F(KredsPageTest, WarningsStandAboveTheOutcome)

@@ -9,6 +9,7 @@
 #include "core/html.h"
 #include "core/strings.h"
 #include "core/value_input.h"
+#include "core/value_ranges.h"
 #include "engine/eval_input.h"
 #include "formulas/examples.h"
 
@@ -88,6 +89,26 @@ void readNodeQuantities(CircuitGivens& g, const CNodePtr& node, const std::strin
     }
 }
 
+// The range rule for a value of a circuit, chosen by its unit, or null when its sign is free.
+// Zero stays allowed where a circuit can have it (a short, a dead branch); frequency and cos φ
+// have their own messages.
+const Quantity* circuitQuantity(const std::string& name) {
+    static const std::map<std::string, Quantity> byUnit{{"Ω", Quantity::ResistanceOrZero},
+                                                        {"V", Quantity::VoltageOrZero},
+                                                        {"A", Quantity::CurrentOrZero},
+                                                        {"W", Quantity::PowerOrZero},
+                                                        {"H", Quantity::Inductance},
+                                                        {"F", Quantity::Capacitance}};
+    if (name.rfind('X', 0) == 0) return nullptr;  // a reactance keeps its sign
+    const auto quantity = byUnit.find(unitOf(name));
+    return quantity == byUnit.end() ? nullptr : &quantity->second;
+}
+
+std::string impossibleValue(const std::string& name, double value, const std::string& typed) {
+    const Quantity* quantity = circuitQuantity(name);
+    return quantity ? rangeRefusal(*quantity, value, app::htmlValueSpan(name), typed) : "";
+}
+
 // Three significant digits, as a number.
 double roundTo3(double x) {
     double out = x;
@@ -120,12 +141,22 @@ std::string cosPhiMessage(double c) {
 
 }  // namespace
 
+bool possibleCircuitValue(const std::string& name, double value) {
+    const Quantity* quantity = circuitQuantity(name);
+    return !quantity || inRange(*quantity, value);
+}
+
 void readGiven(CircuitGivens& g, const std::string& name, const std::string& text, const std::string& desc) {
     bool empty = false;
     const double value = app::evalInput(text, &empty);
     if (empty) return;
     if (!std::isfinite(value)) {
-        g.unreadable.push_back(desc);
+        g.unreadable.push_back(app::htmlValueSpan(name) + ": «" + app::htmlAttrEscape(app::trim(text)) + "»");
+        return;
+    }
+    const std::string refusal = impossibleValue(name, value, text);
+    if (!refusal.empty()) {
+        g.impossible.push_back(refusal);
         return;
     }
     g.known[name] = value;
@@ -183,7 +214,8 @@ CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, const std::stri
 }
 
 std::string checkGivens(const CircuitGivens& g, bool ac) {
-    if (!g.unreadable.empty()) return "Jeg kan ikke læse: " + app::joinStrings(g.unreadable, ", ") + ".";
+    if (!g.unreadable.empty()) return "Jeg kan ikke læse værdien for " + app::joinStrings(g.unreadable, ", ") + ".";
+    if (!g.impossible.empty()) return app::joinStrings(g.impossible, " ");
     if (!g.badRefs.empty())
         return "\"=\" skal pege på en anden komponent af samme slags (fx =R1 for en modstand, eller =L1 i spolens "
                "R-felt): " +

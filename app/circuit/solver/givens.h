@@ -19,7 +19,8 @@ struct CircuitGivens {
     std::map<std::string, double> known;
     std::set<std::string> givenNames;
     std::vector<std::string> givenLines;  // HTML, in reading order
-    std::vector<std::string> unreadable;  // descriptions of fields that could not be read
+    std::vector<std::string> unreadable;  // HTML: the name and the quoted text of each field that could not be read
+    std::vector<std::string> impossible;  // HTML: the range rule's refusal of each value no circuit can have
     std::vector<std::string> badRefs;     // HTML items
     std::vector<std::pair<std::string, std::string>> equalPairs;  // (referring, target)
     std::map<std::string, CNodePtr> byName;
@@ -28,8 +29,11 @@ struct CircuitGivens {
 // topology: "dc", "series", "par" or "mixed"; parallelGroup is the "par" block.
 CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, const std::string& topology,
                                 const CNodePtr& parallelGroup, const MeterInfo* meters);
-// Reads one typed value: blank is no given, a finite value is known, anything else unreadable.
+// Reads one typed value: blank is no given, a finite value is known (or impossible, when the
+// range rule refuses it for the name's unit), anything else unreadable.
 void readGiven(CircuitGivens& givens, const std::string& name, const std::string& text, const std::string& desc);
+// Whether a value, given or found, is one a circuit can have (the range rule of its unit).
+bool possibleCircuitValue(const std::string& name, double value);
 // Records "=" + referenced for name; ownR when it stands in a coil's own-resistance field.
 void resolveEqualRef(CircuitGivens& givens, const std::string& name, const std::string& referenced, bool ownR,
                      const CNodePtr& node);

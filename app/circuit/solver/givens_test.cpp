@@ -6,6 +6,7 @@
 #include "circuit/sheets/branch_terms.h"
 #include "circuit/solver/solver_circuits_test_support.h"
 #include "core/config.h"
+#include "core/html_text_test_support.h"
 #include "core/strings.h"
 
 using namespace fl;
@@ -47,9 +48,17 @@ TEST_F(Givens, FirstProblemMessages) {
         const char* message;  // start of the message; "" for none
     };
     const Case cases[] = {
-        {"S{R}", "dc", {{{"R1", "abc"}}, {}}, "Jeg kan ikke læse: modstand."},
-        {"S{R,L}", "ac", {{{"R1", "1"}, {"L1", "x"}}, {{"U", "2+"}}}, "Jeg kan ikke læse: kildespænding, induktans."},
-        {"S{R}", "dc", {{{"R1", "?"}}, {}}, "Jeg kan ikke læse: modstand."},
+        {"S{R}", "dc", {{{"R1", "abc"}}, {}}, "Jeg kan ikke læse værdien for R1: «abc»."},
+        {"S{R,L}", "ac", {{{"R1", "1"}, {"L1", "x"}}, {{"U", "2+"}}},
+         "Jeg kan ikke læse værdien for U: «2+», L1: «x»."},
+        {"S{R}", "dc", {{{"R1", "?"}}, {}}, "Jeg kan ikke læse værdien for R1: «?»."},
+        {"S{R}", "dc", {{{"R1", "<b>"}}, {}}, "Jeg kan ikke læse værdien for R1: «<b>»."},
+        // A slipped minus sign: refused with the component's name, never solved into a ✓.
+        {"S{R,R}", "dc", {{{"R1", "-5"}, {"R2", "5"}}, {{"U", "10"}}}, "R1 kan ikke være negativ (du skrev -5)."},
+        {"S{R,R}", "dc", {{{"R1", "5"}, {"R2", "5"}}, {{"U", "-10"}}}, "U kan ikke være negativ (du skrev -10)."},
+        {"S{R,L}", "ac", {{{"R1", "5"}, {"L1", "-0,1"}}, {{"U", "10"}}}, "L1 kan ikke være negativ (du skrev -0,1)."},
+        {"S{R,C}", "ac", {{{"R1", "5"}, {"C1", "0"}}, {{"U", "10"}}}, "C1 skal være større end 0 (du skrev 0)."},
+        {"S{R,R}", "dc", {{{"R1", "0"}, {"R2", "5"}}, {{"U", "10"}}}, ""},
         {"S{R,R}", "dc", {{{"R1", "1"}, {"R2", "=R2"}}, {}},
          "\"=\" skal pege på en anden komponent af samme slags (fx =R1 for en modstand, eller =L1 i spolens R-felt): "},
         {"S{R,L}", "ac", {{{"R1", "=L1"}, {"L1", "1"}}, {}}, "\"=\" skal pege"},
@@ -65,7 +74,7 @@ TEST_F(Givens, FirstProblemMessages) {
         typedCircuit(c.tree, c.mode, c.typed);
         const std::string message = checkGivens(read(), std::string(c.mode) == "ac");
         if (!*c.message) EXPECT_EQ(message, "");
-        else EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+        else EXPECT_EQ(app::readableText(message).rfind(c.message, 0), 0u) << message;
     }
 }
 
@@ -172,6 +181,37 @@ TEST_F(Givens, NodeQuantitiesByTopology) {
     g = read("mixed");
     EXPECT_FALSE(g.known.count("R_A"));
     EXPECT_FALSE(g.known.count("P_R1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Givens, NegativeKnownValuesAreRefusedByName) {
+    struct Case {
+        const char* mode;
+        const char* part;
+        std::string CNode::*field;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"dc", "R1", &CNode::knownU, "-100", "UR1 kan ikke være negativ (du skrev -100)."},
+        {"dc", "R1", &CNode::knownI, "-2", "IR1 kan ikke være negativ (du skrev -2)."},
+        {"dc", "R1", &CNode::knownP, "-20", "PR1 kan ikke være negativ (du skrev -20)."},
+        {"ac", "L1", &CNode::ownR, "-0,177", "RL1 kan ikke være negativ (du skrev -0,177)."},
+        {"ac", "L1", &CNode::ownR, "0", ""},
+        {"dc", "R1", &CNode::knownU, "0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + " " + c.text);
+        const bool ac = std::string(c.mode) == "ac";
+        if (ac) typedCircuit("S{R,L}", c.mode, {{{"R1", "5"}, {"L1", "0,1"}}, {{"U", "10"}, {"f", "50"}}});
+        else typedCircuit("S{R,R}", c.mode, {{{"R1", "5"}, {"R2", "5"}}, {{"U", "10"}}});
+        (*node(c.part)).*c.field = c.text;
+        const std::string message = checkGivens(read(ac ? "series" : "dc"), ac);
+        EXPECT_EQ(app::readableText(message), c.message) << message;
+    }
 }
 
 }  // namespace

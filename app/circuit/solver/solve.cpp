@@ -23,6 +23,7 @@
 #include "core/html.h"
 #include "core/strings.h"
 #include "engine/calc_steps.h"
+#include "formulas/examples.h"
 
 namespace fl {
 
@@ -225,6 +226,26 @@ bool tryIdealCoilRetry(const std::shared_ptr<MeterInfo>& meters, const CNodePtr&
     return true;
 }
 
+// A component value or own resistance found below what a circuit can have (a negative
+// resistance): said above the sheet and made a conflict under Kontrol, so no ✓ closes it.
+void impossibleFoundValues(const std::vector<std::string>& unknowns, const VarMap& values,
+                           std::vector<std::string>& notes, std::vector<CalcStepEx>& conflicts) {
+    for (const std::string& name : unknowns) {
+        const double v = valueOrNan(values, name);
+        if (!std::isfinite(v) || possibleCircuitValue(name, v)) continue;
+        notes.push_back(app::htmlMessageBox(
+            "<b>Bemærk:</b> udregningen giver " + htmlValueSpan(name) + " = " + app::formatQuantity(v, unitOf(name)) +
+                " – det kan en komponent ikke have. De opgivne tal passer ikke sammen; tjek dem.",
+            true));
+        CalcStepEx conflict;
+        conflict.var = name;
+        conflict.title = "En komponent kan ikke have en negativ værdi – mindst";
+        conflict.given = 0;
+        conflict.computed = v;
+        conflicts.push_back(conflict);
+    }
+}
+
 }  // namespace
 
 CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil) {
@@ -385,6 +406,7 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
             app::htmlMessageBox("<b>De opgivne tal passer ikke sammen</b> – se under Kontrol nederst." + more, true));
     }
     if (!alternatives.empty()) notes.push_back(alternativesNote(alternatives, searchUnknowns));
+    impossibleFoundValues(unknowns, plan.values, notes, failedChecks);
 
     // 20.–22. Power steps, meters, the steps in sheet order.
     std::vector<SheetStep> powerSteps;

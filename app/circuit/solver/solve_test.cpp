@@ -67,7 +67,10 @@ TEST_F(Solve, Messages) {
         {"S{}", "dc", {}, "Tegn mindst én komponent først."},
         {"S{R,L}", "dc", {{{"R1", "abc"}, {"L1", "1"}}, {}},
          "Spoler og kondensatorer bruges i vekselstrøm. Skift strømart til <b>Vekselstrøm</b>, eller slet dem."},
-        {"S{R}", "dc", {{{"R1", "abc"}}, {{"U", "1"}}}, "Jeg kan ikke læse: modstand."},
+        {"S{R}", "dc", {{{"R1", "abc"}}, {{"U", "1"}}},
+         "Jeg kan ikke læse værdien for <span class=\"v\">R<sub>1</sub></span>: «abc»."},
+        {"S{R}", "dc", {{{"R1", "-5"}}, {{"U", "10"}}},
+         "<span class=\"v\">R<sub>1</sub></span> kan ikke være negativ (du skrev -5)."},
         {"S{R,R}", "dc", {{{"R1", "1"}, {"R2", "=R7"}}, {{"U", "1"}}}, "\"=\" skal pege på en anden komponent…"},
         {"S{R}", "ac", {{{"R1", "1"}}, {{"U", "1"}, {"f", "0"}}}, "Skriv frekvensen f (normalt 50 Hz)."},
         {"S{R}", "ac", {{{"R1", "1"}}, {{"U", "1"}, {"cos", "1,5"}}}, "<span class=\"v\">cos φ</span> skal være…"},
@@ -227,6 +230,30 @@ TEST_F(Solve, IdealCoilRetry) {
                                    "prøvede også at give <span class=\"v\">L<sub>1</sub></span> en ukendt egen modstand"));
     EXPECT_EQ(node("L1")->ownR, "");
     EXPECT_FALSE(currentCircuit().transient);
+}
+
+// An own resistance the givens can only meet below 0: |R1 + R_L1| = 20 Ω gives −10 Ω or −50 Ω.
+// Said above the sheet and under Kontrol, never closed with a ✓ alone.
+TEST_F(Solve, ANegativeFoundResistanceIsSaid) {
+    typedCircuit("S{R,L}", "ac",
+                 {{{"R1", "30"}, {"L1", typed(40 / kW)}}, {{"U", "100"}, {"I", typed(100 / std::sqrt(2000.0))}}});
+    node("L1")->ownR = "?";
+    const CircuitOut out = solveCircuit();
+    ASSERT_EQ(out.message, "");
+    const double r = out.values.at("R_L1");
+    EXPECT_TRUE(std::fabs(r + 10) < 1e-4 || std::fabs(r + 50) < 1e-4) << r;
+    EXPECT_TRUE(has(out.sheetHtml, "<b>Bemærk:</b> udregningen giver <span class=\"v\">R<sub>L1</sub></span> = "))
+        << out.sheetHtml;
+    ASSERT_FALSE(out.failedChecks.empty());
+    EXPECT_EQ(out.failedChecks.back().var, "R_L1");
+    EXPECT_TRUE(has(out.sheetHtml, "Nogle af de givne værdier passer ikke sammen:"));
+    // The same circuit with a current an own resistance of 10 Ω gives: no note.
+    currentCircuit().src["I"] = typed(100 / std::sqrt(40.0 * 40 + 40 * 40));
+    const CircuitOut fine = solveCircuit();
+    ASSERT_EQ(fine.message, "");
+    EXPECT_NEAR(fine.values.at("R_L1"), 10, 1e-5);
+    EXPECT_TRUE(fine.failedChecks.empty());
+    EXPECT_FALSE(has(fine.sheetHtml, "udregningen giver"));
 }
 
 TEST_F(Solve, TwoIdealCoilsAreNotRetried) {

@@ -38,7 +38,6 @@ void addResult(Sheet& sheet, ToolOut& out, const char* symbol, double value, con
 }
 
 void earthResistance(VarMap& vars, Sheet& sheet, ToolOut& out) {
-    if (vars.at("I_dn") <= 0 || vars.at("U_L") <= 0) throw std::runtime_error("ugyldig");
     const Calc re = calcWithSteps("R_e", "U_L/I_dn", vars, "Ω");
     const double value = vars.at("R_e");
     sheet.steps.emplace_back(
@@ -55,6 +54,10 @@ void earthResistance(VarMap& vars, Sheet& sheet, ToolOut& out) {
 }
 
 std::string dropCheck(double dUp, double u0, bool lighting) {
+    // A rise instead of a drop is no pass: the two readings are most likely swapped.
+    if (dUp < 0)
+        return "<p class=\"bad\">" + app::htmlValueSpan("U1") + " er større end " + app::htmlValueSpan("U0") +
+               " – er målingerne byttet om?</p>";
     const double limit = lighting ? 3 : 5;
     const bool passes = dUp <= limit + 1e-9;  // an exact 3 % or 5 %, as computed, passes
     std::string body = "<p>" + app::htmlValueSpan("dUp") + " = " + app::formatQuantity(dUp, "%") +
@@ -69,7 +72,6 @@ std::string dropCheck(double dUp, double u0, bool lighting) {
 }
 
 void voltageDrop(VarMap& vars, bool lighting, Sheet& sheet, ToolOut& out) {
-    if (vars.at("U0") <= 0) throw std::runtime_error("ugyldig");
     const Calc du = calcWithSteps("dU", "U0-U1", vars, "V");
     sheet.steps.emplace_back("Spændingsfaldet i volt – forskellen mellem tilslutningsstedet og udtaget", du.html);
     const Calc dup = calcWithSteps("dUp", "dU*100/U0", vars, "%");
@@ -87,12 +89,12 @@ ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool 
     ToolOut out;
     out.kind = "Installationstest";
     const ToolInputs in = parseToolInputs(fields);
-    if (!in.unreadable.empty()) {
-        std::vector<std::string> names;
-        for (const std::string& id : in.unreadable) names.push_back(app::htmlValueSpan(id));
-        out.message = app::htmlMessageBox("Jeg kan ikke læse " + app::joinStrings(names, ", "), true);
-        return out;
-    }
+    // The outlet may read 0 V (a dead outlet); the other three leave nothing to work with at 0.
+    out.message = refuseTyped(in, {{"U_L", Quantity::Voltage},
+                                   {"I_dn", Quantity::Current},
+                                   {"U0", Quantity::Voltage},
+                                   {"U1", Quantity::VoltageOrZero}});
+    if (!out.message.empty()) return out;
     const bool earth = has(in, "U_L") && has(in, "I_dn");
     const bool drop = has(in, "U0") && has(in, "U1");
     if (!earth && !drop) {
@@ -109,8 +111,10 @@ ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool 
         if (earth) earthResistance(vars, sheet, out);
         if (drop) voltageDrop(vars, lighting, sheet, out);
     } catch (...) {
+        // The values are all in range, so what fails is a result beyond what a number holds.
         // A failure in one calculation also withholds the other: the message replaces the sheet.
-        out.message = app::htmlMessageBox("Værdierne skal være større end 0.", true);
+        out.values.clear();
+        out.message = app::htmlMessageBox("Resultatet bliver for stort til at regne med – tjek værdierne.", true);
         return out;
     }
     out.html = "<div class=\"result\"><div class=\"spoiler\">" + app::htmlKvGrid(sheet.rows) + "</div>" +

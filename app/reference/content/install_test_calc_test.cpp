@@ -21,7 +21,8 @@ const std::string fieldsMessage = app::htmlMessageBox(
     "Udfyld tilladt berøringsspænding og RCD'ens mærkeudløserstrøm for at få den største tilladte overgangsmodstand "
     "til jord – og/eller de to målte spændinger for at få spændingsfaldet.",
     true);
-const std::string positiveMessage = app::htmlMessageBox("Værdierne skal være større end 0.", true);
+const std::string tooLarge =
+    app::htmlMessageBox("Resultatet bliver for stort til at regne med – tjek værdierne.", true);
 
 bool has(const std::string& html, const std::string& part) { return app::contains(html, part); }
 
@@ -101,13 +102,23 @@ TEST(InstallTestCalc, ExactlyThreePercentPassesThroughTheTolerance) {
     EXPECT_TRUE(has(out.html, " = 3 % ≤ 3 %</p><p class=\"ok\">"));
 }
 
-TEST(InstallTestCalc, HigherVoltageAtTheOutletPasses) {
+// A rise at the outlet keeps its steps, but the verdict asks whether the readings are swapped.
+TEST(InstallTestCalc, HigherVoltageAtTheOutletAsksWhetherTheReadingsAreSwapped) {
     DisplaySettingsScope display;
-    const ToolOut out = installTestSolve({{"U0", "230"}, {"U1", "232"}}, true);
+    const ToolOut out = installTestSolve({{"U0", "230"}, {"U1", "240"}}, true);
     ASSERT_TRUE(out.ok);
-    EXPECT_DOUBLE_EQ(out.values[0].value, -2);
-    EXPECT_LT(out.values[1].value, 0);
-    EXPECT_TRUE(has(out.html, "<p class=\"ok\">✓ Spændingsfaldet er inden for grænsen</p>"));
+    EXPECT_DOUBLE_EQ(out.values[0].value, -10);
+    EXPECT_NEAR(out.values[1].value, -10 * 100 / 230.0, 1e-12);
+    EXPECT_EQ(stepTitles(out.html).size(), 4u);
+    EXPECT_FALSE(has(out.html, "✓"));
+    EXPECT_TRUE(has(out.html, "<p class=\"bad\">" + app::htmlValueSpan("U1") + " er større end " +
+                                  app::htmlValueSpan("U0") + " – er målingerne byttet om?</p>"));
+    // The neighbour with the readings the right way round: 10 V is 4,3478 %, within 5 %.
+    const ToolOut swapped = installTestSolve({{"U0", "240"}, {"U1", "230"}}, false);
+    ASSERT_TRUE(swapped.ok);
+    EXPECT_NEAR(swapped.values[1].value, 10 * 100 / 240.0, 1e-12);
+    EXPECT_TRUE(has(swapped.html, "<p class=\"ok\">✓ Spændingsfaldet er inden for grænsen</p>"));
+    EXPECT_FALSE(has(swapped.html, "byttet om"));
 }
 
 TEST(InstallTestCalc, BothCalculationsInOrder) {
@@ -129,10 +140,22 @@ TEST(InstallTestCalc, Messages) {
         std::string message;
     };
     const Case cases[] = {
-        {"no residual current", {{"U_L", "50"}, {"I_dn", "0"}, {"U0", "230"}, {"U1", "225"}}, positiveMessage},
-        {"negative touch voltage", {{"U_L", "-50"}, {"I_dn", "30m"}}, positiveMessage},
-        {"no supply voltage", {{"U0", "0"}, {"U1", "225"}}, positiveMessage},
-        {"negative supply voltage", {{"U0", "-230"}, {"U1", "-225"}}, positiveMessage},
+        {"no residual current", {{"U_L", "50"}, {"I_dn", "0"}, {"U0", "230"}, {"U1", "225"}},
+         app::htmlMessageBox("Strømmen " + app::htmlValueSpan("I_dn") + " skal være større end 0 (du skrev 0).", true)},
+        {"negative touch voltage", {{"U_L", "-50"}, {"I_dn", "30m"}},
+         app::htmlMessageBox("Spændingen " + app::htmlValueSpan("U_L") + " kan ikke være negativ (du skrev -50).",
+                             true)},
+        {"no supply voltage", {{"U0", "0"}, {"U1", "225"}},
+         app::htmlMessageBox("Spændingen " + app::htmlValueSpan("U0") + " skal være større end 0 (du skrev 0).", true)},
+        {"negative outlet voltage", {{"U0", "230"}, {"U1", "-225"}},
+         app::htmlMessageBox("Spændingen " + app::htmlValueSpan("U1") + " kan ikke være negativ (du skrev -225).",
+                             true)},
+        {"negative supply voltage", {{"U0", "-230"}, {"U1", "-225"}},
+         app::htmlMessageBox("Spændingen " + app::htmlValueSpan("U0") + " kan ikke være negativ (du skrev -230). " +
+                                 "Spændingen " + app::htmlValueSpan("U1") + " kan ikke være negativ (du skrev -225).",
+                             true)},
+        // Both values are positive: the result is what does not fit in a number.
+        {"overflow", {{"U_L", "1e308"}, {"I_dn", "1e-3"}, {"U0", "230"}, {"U1", "225"}}, tooLarge},
         {"unreadable touch voltage",
          {{"U_L", "halvtreds"}, {"I_dn", "30m"}, {"U0", "230"}, {"U1", "225"}},
          app::htmlMessageBox("Jeg kan ikke læse " + app::htmlValueSpan("U_L"), true)},

@@ -170,11 +170,7 @@ InstTestPage::InstTestPage(MainWindow* window) : Page(nullptr), mainWindow(windo
     calcCard->addField(QStringLiteral("I_dn"), "RCD'ens mærkeudløserstrøm (skriv 30m for 30 mA)", "A",
                        QStringLiteral("30m"));
     calcCard->addField(QStringLiteral("U0"), "Spænding målt ved tilslutningsstedet", "V", QStringLiteral("230"));
-    ValueField* outlet = calcCard->addField(QStringLiteral("U1"), "Spænding målt i udtaget", "V");
-    // U1 is the outlet voltage here, not a transformer's primary voltage.
-    for (QLabel* label : outlet->findChildren<QLabel*>())
-        if (label->property("class").toString() == QLatin1String("sym"))
-            label->setText(QStringLiteral("U<sub>udtag</sub>"));
+    calcCard->addField(QStringLiteral("U1"), "Spænding målt i udtaget", "V");
     groupChoice = calcCard->addChoice(QStringLiteral("Gruppe"),
                                       makeChoices({{"andet", "Andre grupper – grænse 5 %"},
                                                    {"lys", "Belysning – grænse 3 %"}}),

@@ -76,14 +76,21 @@ TEST_F(InstTestPageTest, TabLinksSwitchAndStore)
 TEST_F(InstTestPageTest, EnterComputesAndFeedsRecentResults)
 {
     page().tabButtons.at("beregn")->click();
-    bool outletLabel = false;
-    for (QLabel* label : field("U1")->findChildren<QLabel*>())
-        outletLabel = outletLabel || label->text() == QStringLiteral("U<sub>udtag</sub>");
-    EXPECT_TRUE(outletLabel);
+    // The fields carry the symbols the sheet uses.
+    const std::pair<const char*, const char*> symbols[] = {{"U0", "U<sub>0</sub>"}, {"U1", "U<sub>1</sub>"}};
+    for (const auto& [id, symbol] : symbols) {
+        bool shown = false;
+        for (QLabel* label : field(id)->findChildren<QLabel*>())
+            shown = shown || label->text() == QString::fromUtf8(symbol);
+        EXPECT_TRUE(shown) << id;
+    }
     QTest::keyClicks(field("U1")->edit, QStringLiteral("222"));
     QTest::keyClick(field("U1")->edit, Qt::Key_Return);
     EXPECT_TRUE(page().messageView->isHidden());
     EXPECT_FALSE(result().empty());
+    for (const auto& [id, symbol] : symbols) EXPECT_NE(result().find(symbol), std::string::npos) << id;
+    EXPECT_EQ(result().find("tilslutning</sub>"), std::string::npos);
+    EXPECT_EQ(result().find("udtag</sub>"), std::string::npos);
     const auto& recent = window->resultsBar->results();
     ASSERT_GE(recent.size(), 3u);
     // Newest first: dUp, dU, R_e pushed in that order.

@@ -58,14 +58,14 @@ TEST_F(AcPageTest, SeriesRlcGivesTheSheetAndIThenZ)
     EXPECT_TRUE(has(sheet(), app::formatQuantity(115 / z, "A")));
     EXPECT_EQ(window_->resultsBar->results().size(), 2u);
 
-    // A failing run (f = 0 with a capacitor) empties the sheet and shows the AC text.
+    // A refused run (f = 0) empties the sheet, says why and keeps the typed text.
     type(field("f"), "0");
     enter(field("f"));
     EXPECT_EQ(sheet(), "");
     EXPECT_EQ(p.messageView->html(),
-              app::htmlMessageBox("Noget passer ikke – tjek værdierne (Z må ikke blive 0). <span class=\"crumb\">"
-                                  "intet reelt svar</span>",
+              app::htmlMessageBox("Frekvensen " + app::htmlValueSpan("f") + " skal være større end 0 (du skrev 0).",
                                   true));
+    EXPECT_EQ(field("f")->text(), QStringLiteral("0"));
     EXPECT_EQ(window_->resultsBar->results().size(), 2u);
 }
 

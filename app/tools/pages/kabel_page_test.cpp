@@ -71,14 +71,14 @@ TEST_F(KabelPageTest, FindsTheCableAndTheConductorCounts) {
     type(p.card->field("I"), "16");
     type(p.card->field("Lk"), "20");
     QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    EXPECT_TRUE(has(sheet(), "Kabel: 1,5 mm² kobber")) << sheet();
+    EXPECT_TRUE(has(sheet(), "Kabel ud fra spændingsfaldet: 1,5 mm² kobber")) << sheet();
     ASSERT_FALSE(recent().empty());
     EXPECT_EQ(recent().front(), "q=1.500000 mm²");
     // Aluminium is taken at the next computation and is not made below 16 mm².
     p.conductorChoice->setCurrentIndex(1);
     EXPECT_TRUE(has(sheet(), "kobber"));
     enter(p.card->field("Lk"));
-    EXPECT_TRUE(has(sheet(), "Kabel: 16 mm² aluminium")) << sheet();
+    EXPECT_TRUE(has(sheet(), "Kabel ud fra spændingsfaldet: 16 mm² aluminium")) << sheet();
     EXPECT_EQ(recent().front(), "q=16.000000 mm²");
 }
 
@@ -88,8 +88,10 @@ TEST_F(KabelPageTest, NegativeLengthIsRefused) {
     type(p.card->field("Lk"), "-20");
     const auto before = recent().size();
     enter(p.card->field("Lk"));
-    EXPECT_TRUE(has(p.messageView->html(), app::htmlValueSpan("Lk") + " skal være større end 0."));
+    EXPECT_TRUE(has(p.messageView->html(),
+                    "Længden " + app::htmlValueSpan("Lk") + " kan ikke være negativ (du skrev -20)."));
     EXPECT_EQ(recent().size(), before);
+    EXPECT_EQ(p.card->field("Lk")->text(), QStringLiteral("-20"));
 }
 
 }  // namespace

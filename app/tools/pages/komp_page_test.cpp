@@ -63,7 +63,8 @@ TEST_F(KompPageTest, NegativePowerIsRefused) {
     type(p.card->field("P"), "-2000");
     type(p.card->field("cosphi1"), "0,7");
     enter(p.card->field("cosphi1"));
-    EXPECT_TRUE(has(p.messageView->html(), app::htmlValueSpan("P") + " skal være større end 0."));
+    EXPECT_TRUE(has(p.messageView->html(),
+                    "Effekten " + app::htmlValueSpan("P") + " kan ikke være negativ (du skrev -2000)."));
     EXPECT_TRUE(recent().empty());
 }
 

@@ -256,10 +256,15 @@ ToolOut acSolve(const std::map<std::string, std::string>& fields)
     DescriberScope describer(describeFn(descriptions()));
     ToolOut out;
     const ToolInputs in = parseToolInputs(fields);
-    if (!in.unreadable.empty()) {
-        out.message = app::htmlMessageBox("Jeg kan ikke læse " + joinVarNames(in.unreadable), true);
-        return out;
-    }
+    // The reactance fields XL and XC keep their sign: the net reactance is what counts. A
+    // supply of 0 V still gives a sheet of zeros.
+    out.message = refuseTyped(in, {{"U", Quantity::VoltageOrZero},
+                                   {"f", Quantity::Frequency},
+                                   {"R", Quantity::ResistanceOrZero},
+                                   {"L", Quantity::Inductance},
+                                   {"RL", Quantity::ResistanceOrZero},
+                                   {"C", Quantity::Capacitance}});
+    if (!out.message.empty()) return out;
     if (!hasInput(in, "U") || !hasInput(in, "f")) {
         out.message = app::htmlMessageBox("U og f skal udfyldes.", true);
         return out;

@@ -5,6 +5,7 @@
 #include "core/registries.h"
 #include "engine/calc_steps.h"
 #include "core/display_scope_test_support.h"
+#include "core/html_text_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -129,8 +130,7 @@ TEST(AcSolver, FailuresOfTheComputationEndInTheCrumb)
         const char* crumb;
     };
     const Case cases[] = {
-        {{{"U", "230"}}, "Z er 0"},                                   // nothing but U and f
-        {{{"U", "230"}, {"f", "0"}, {"C", "10µ"}, {"R", "5"}}, "intet reelt svar"},  // XC at 0 Hz
+        {{{"U", "230"}}, "Z er 0"},  // nothing but U and f
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.crumb);
@@ -163,13 +163,10 @@ TEST(AcSolver, LossyCoilUsesItsImpedanceForItsVoltage)
 TEST(AcSolver, IdealCoilCases)
 {
     DisplaySettingsScope display;
-    for (const char* rl : {"0", "-5"}) {
-        SCOPED_TRACE(rl);
-        const ToolOut out = acSolve(page({{"U", "100"}, {"R", "30"}, {"XL", "40"}, {"RL", rl}}));
-        ASSERT_TRUE(out.ok);
-        EXPECT_FALSE(has(out.html, "Spolen har tab"));
-        EXPECT_NEAR(out.values[1].value, 50, 1e-9);
-    }
+    const ToolOut ideal = acSolve(page({{"U", "100"}, {"R", "30"}, {"XL", "40"}, {"RL", "0"}}));
+    ASSERT_TRUE(ideal.ok);
+    EXPECT_FALSE(has(ideal.html, "Spolen har tab"));
+    EXPECT_NEAR(ideal.values[1].value, 50, 1e-9);
     // RL without a coil is only listed.
     const ToolOut out = acSolve(page({{"U", "100"}, {"R", "30"}, {"RL", "10"}}));
     ASSERT_TRUE(out.ok);
@@ -217,4 +214,38 @@ TEST(AcSolver, ZeroVoltsPassesTheCheck)
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_EQ(out.values[0].value, 0);
     EXPECT_TRUE(has(out.html, "✓ Giver forsyningsspændingen igen"));
+}
+
+// A slipped minus sign is refused before anything is computed; the same values with the sign
+// put right still give the sheet.
+TEST(AcSolver, ImpossibleValuesAreRefusedAndTheNeighbourStands)
+{
+    DisplaySettingsScope display;
+    struct Case {
+        Fields typed;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{{"U", "230"}, {"R", "-10"}, {"XL", "40"}}, "Modstanden R kan ikke være negativ (du skrev -10)."},
+        {{{"U", "-230"}, {"R", "10"}, {"XL", "40"}}, "Spændingen U kan ikke være negativ (du skrev -230)."},
+        {{{"U", "230"}, {"f", "0"}, {"R", "10"}, {"C", "10µ"}}, "Frekvensen f skal være større end 0 (du skrev 0)."},
+        {{{"U", "230"}, {"R", "10"}, {"L", "-0,1"}}, "Induktansen L kan ikke være negativ (du skrev -0,1)."},
+        {{{"U", "230"}, {"R", "10"}, {"C", "0"}}, "Kapaciteten C skal være større end 0 (du skrev 0)."},
+        {{{"U", "230"}, {"R", "10"}, {"XL", "40"}, {"RL", "-5"}},
+         "Modstanden RL kan ikke være negativ (du skrev -5)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        const ToolOut out = acSolve(page(c.typed));
+        EXPECT_FALSE(out.ok);
+        EXPECT_TRUE(out.html.empty() && out.values.empty());
+        EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">", 0), 0u);
+        EXPECT_EQ(app::readableText(out.message), c.said);
+    }
+    const ToolOut fine = acSolve(page({{"U", "230"}, {"R", "10"}, {"XL", "40"}}));
+    ASSERT_TRUE(fine.ok) << fine.message;
+    const double z = std::hypot(10.0, 40.0);
+    EXPECT_NEAR(fine.values[0].value, 230 / z, 1e-9);
+    EXPECT_NEAR(fine.values[1].value, z, 1e-9);
+    EXPECT_TRUE(has(fine.html, app::formatQuantity(10 / z, "")));  // cos φ 0,24254
 }

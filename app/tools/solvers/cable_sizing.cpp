@@ -55,19 +55,13 @@ std::size_t firstMadeSection(bool aluminium) {
 }
 
 // A refusal box, or "" when the input can be worked with.
-std::string refusal(const ToolInputs& in, bool useP) {
-    if (!in.unreadable.empty()) return app::htmlMessageBox("Jeg kan ikke læse " + joinVarNames(in.unreadable), true);
-    // A negative length, load or voltage gives a drop with the wrong sign, which always
-    // passes the limit; refuse it instead of reporting it as fine.
-    std::vector<std::string> notPositive;
-    for (const char* id : {"Lk", useP ? "P" : "I"})
-        if (!(inputOr(in, id) > 0)) notPositive.push_back(id);
-    for (const char* id : {"U", "dUpmax"})
-        if (inputOr(in, id) < 0) notPositive.push_back(id);
-    if (!notPositive.empty()) return app::htmlMessageBox(joinVarNames(notPositive) + " skal være større end 0.", true);
-    const double cosphi = inputOr(in, "cosphi");
-    if (useP && (cosphi < 0 || cosphi > 1)) return app::htmlMessageBox("cos φ skal ligge mellem 0 og 1.", true);
-    return "";
+std::string refusal(const ToolInputs& in) {
+    return refuseTyped(in, {{"U", Quantity::Voltage},
+                            {"I", Quantity::Current},
+                            {"P", Quantity::ActivePower},
+                            {"cosphi", Quantity::PowerFactor},
+                            {"Lk", Quantity::Length},
+                            {"dUpmax", Quantity::DropLimit}});
 }
 
 std::vector<std::string> givenLines(const CableRun& run, const std::map<std::string, double>& vars) {
@@ -215,7 +209,8 @@ void solve(ToolOut& out, const CableRun& run) {
     const double dUp = vars.at("dUp");
 
     sheet.kind = std::string("Kabeldimensionering · ") + (run.threePhase ? "3-faset" : "1-faset");
-    sheet.heading = "Kabel: " + app::formatNumber(s, 5) + " mm² " + run.material;
+    // The drop alone chose the section: the heading must not read as a current rating.
+    sheet.heading = "Kabel ud fra spændingsfaldet: " + app::formatNumber(s, 5) + " mm² " + run.material;
     sheet.facit = "<span class=\"big\">" + app::htmlValueSpan("q") + " = " + app::formatQuantity(s, "mm²") +
                   "</span> <span class=\"crumb\">spændingsfald " + app::formatQuantity(dUp, "%") + " (grænse " +
                   app::formatQuantity(dUpmax, "%") + ")</span>";
@@ -234,7 +229,7 @@ void cableSolve(ToolOut& out, const std::map<std::string, std::string>& fields, 
     try {
         const ToolInputs in = parseToolInputs(fields);
         if (!in.unreadable.empty()) {
-            out.message = refusal(in, false);
+            out.message = refusal(in);
             return;
         }
         const bool haveI = std::isfinite(inputOr(in, "I"));
@@ -250,7 +245,7 @@ void cableSolve(ToolOut& out, const std::map<std::string, std::string>& fields, 
                 "Udfyld spændingen, kabellængden, det største spændingsfald og enten I eller P.", true);
             return;
         }
-        out.message = refusal(in, useP);
+        out.message = refusal(in);
         if (!out.message.empty()) return;
         const bool aluminium = rho != copperRho;
         const CableRun run{in,  threePhase, rho, useP, threePhase ? "U_N" : "U", aluminium ? "aluminium" : "kobber",

@@ -8,6 +8,7 @@
 #include "core/config.h"
 #include "core/format.h"
 #include "core/html.h"
+#include "core/html_text_test_support.h"
 #include "core/registries.h"
 #include "engine/calc_steps.h"
 #include "tools/solvers/tool_inputs.h"
@@ -108,7 +109,7 @@ TEST_F(CableSolve, ChoosesTheSmallestSectionWithinTheLimit) {
         EXPECT_NE(out.html.find("<p class=\"ok\">✓ " + app::formatQuantity(s.dUp, "%") + " er under grænsen på " +
                                 app::formatQuantity(c.limit, "%") + "</p>"),
                   std::string::npos);
-        EXPECT_NE(out.html.find("Kabel: " + app::formatNumber(c.q, 5) + " mm² " +
+        EXPECT_NE(out.html.find("Kabel ud fra spændingsfaldet: " + app::formatNumber(c.q, 5) + " mm² " +
                                 (c.rho == 0.0175 ? "kobber" : "aluminium")),
                   std::string::npos);
         EXPECT_NE(out.html.find(std::string("Kabeldimensionering · ") + (c.three ? "3-faset" : "1-faset")),
@@ -203,17 +204,20 @@ TEST_F(CableSolve, Refusals) {
         {"no voltage", with({{"U", ""}}), fill},
         {"no length", with({{"Lk", ""}}), fill},
         {"neither I nor P", with({{"I", ""}, {"P", ""}}), fill},
-        {"negative length", with({{"Lk", "-20"}}), joinVarNames({"Lk"}) + " skal være større end 0."},
-        {"zero length", with({{"Lk", "0"}}), joinVarNames({"Lk"}) + " skal være større end 0."},
-        {"negative current", with({{"I", "-16"}}), joinVarNames({"I"}) + " skal være større end 0."},
-        {"zero current", with({{"I", "0"}}), joinVarNames({"I"}) + " skal være større end 0."},
-        {"negative power", with({{"I", ""}, {"P", "-3000"}}), joinVarNames({"P"}) + " skal være større end 0."},
-        {"negative voltage", with({{"U", "-230"}}), joinVarNames({"U"}) + " skal være større end 0."},
-        {"negative limit", with({{"dUpmax", "-4"}}), joinVarNames({"dUpmax"}) + " skal være større end 0."},
-        {"cos φ above 1", with({{"I", ""}, {"P", "3000"}, {"cosphi", "1,2"}}), "cos φ skal ligge mellem 0 og 1."},
+        {"negative length", with({{"Lk", "-20"}}), "Længden Lkabel kan ikke være negativ (du skrev -20)."},
+        {"zero length", with({{"Lk", "0"}}), "Længden Lkabel skal være større end 0 (du skrev 0)."},
+        {"negative current", with({{"I", "-16"}}), "Strømmen I kan ikke være negativ (du skrev -16)."},
+        {"zero current", with({{"I", "0"}}), "Strømmen I skal være større end 0 (du skrev 0)."},
+        {"negative power", with({{"I", ""}, {"P", "-3000"}}), "Effekten P kan ikke være negativ (du skrev -3000)."},
+        {"negative voltage", with({{"U", "-230"}}), "Spændingen U kan ikke være negativ (du skrev -230)."},
+        {"negative limit", with({{"dUpmax", "-4"}}),
+         "Grænsen for spændingsfaldet ΔU%max kan ikke være negativ (du skrev -4)."},
+        {"cos φ above 1", with({{"I", ""}, {"P", "3000"}, {"cosphi", "1,2"}}),
+         "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev 1,2)."},
         {"more than 300 mm²", with({{"I", "2000"}, {"Lk", "500"}}), "Der skal bruges mindst "},
-        {"zero voltage", with({{"U", "0"}}), app::failureLead},
-        {"zero limit", with({{"dUpmax", "0"}}), app::failureLead},
+        {"zero voltage", with({{"U", "0"}}), "Spændingen U skal være større end 0 (du skrev 0)."},
+        {"zero limit", with({{"dUpmax", "0"}}),
+         "Grænsen for spændingsfaldet ΔU%max skal være større end 0 (du skrev 0)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,7 +226,8 @@ TEST_F(CableSolve, Refusals) {
         EXPECT_TRUE(out.values.empty());
         EXPECT_TRUE(out.html.empty());
         EXPECT_EQ(out.kind, "Kabeldimensionering");
-        EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">" + c.message, 0), 0u) << out.message;
+        EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">", 0), 0u) << out.message;
+        EXPECT_EQ(app::readableText(out.message).rfind(app::readableText(c.message), 0), 0u) << out.message;
         EXPECT_EQ(describe("qmin"), "");  // the describer is gone on every way out
     }
 }

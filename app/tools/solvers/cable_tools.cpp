@@ -61,9 +61,10 @@ std::string missingMessage(const std::vector<std::string>& names) {
     return app::htmlMessageBox("Udfyld " + joinVarNames(names) + ".", true);
 }
 
-std::string refuseInputs(const ToolInputs& inputs, const std::vector<std::string>& required) {
-    if (!inputs.unreadable.empty())
-        return app::htmlMessageBox("Jeg kan ikke læse " + joinVarNames(inputs.unreadable), true);
+std::string refuseInputs(const ToolInputs& inputs, const std::vector<std::string>& required,
+                         const std::vector<FieldQuantity>& ranges) {
+    const std::string refusal = refuseTyped(inputs, ranges);
+    if (!refusal.empty()) return refusal;
     std::vector<std::string> missing;
     for (const auto& id : required)
         if (!std::isfinite(valueOrNaN(inputs.values, id))) missing.push_back(id);

@@ -23,9 +23,10 @@ void appendSheetStep(std::map<std::string, double>& vars, std::vector<SheetStep>
 // Bad box "Udfyld " + the names as value spans + ".".
 std::string missingMessage(const std::vector<std::string>& names);
 
-// "Jeg kan ikke læse …" when a field is unreadable, else missingMessage of the required ids
-// without a finite value (in the given order), else "".
-std::string refuseInputs(const ToolInputs& inputs, const std::vector<std::string>& required);
+// refuseTyped of the ranges, else missingMessage of the required ids without a finite value
+// (in the given order), else "".
+std::string refuseInputs(const ToolInputs& inputs, const std::vector<std::string>& required,
+                         const std::vector<FieldQuantity>& ranges);
 
 // The stored text when present and not blank, else the fallback.
 std::string textOr(const std::map<std::string, std::string>& texts, const std::string& key,

@@ -46,9 +46,11 @@ struct CompRun {
     std::string uName;  // "U" or "U_N"
 };
 
+bool typedCurrent(const CompRun& run) { return std::isfinite(inputOr(run.in, "I")); }
+
 // A refusal box, or "" when the input can be worked with.
 std::string refusal(const ToolInputs& in) {
-    if (!in.unreadable.empty()) return app::htmlMessageBox("Jeg kan ikke læse " + joinVarNames(in.unreadable), true);
+    if (!in.unreadable.empty()) return refuseTyped(in, {});
     std::vector<std::string> missing;
     for (const char* id : {"cosphi1", "cosphi2", "U", "f"})
         if (!std::isfinite(inputOr(in, id))) missing.push_back(id);
@@ -56,19 +58,16 @@ std::string refusal(const ToolInputs& in) {
     if (!missing.empty() || !power)
         return app::htmlMessageBox("Udfyld " + (missing.empty() ? "" : joinVarNames(missing) + " og ") + "P eller I.",
                                    true);
-    const double c1 = inputOr(in, "cosphi1"), c2 = inputOr(in, "cosphi2");
-    if (c1 <= 0 || c1 > 1 || c2 <= 0 || c2 > 1) return app::htmlMessageBox("cos φ skal ligge mellem 0 og 1.", true);
-    if (c1 >= c2)
+    const std::string outOfRange = refuseTyped(in, {{"P", Quantity::ActivePower},
+                                                    {"I", Quantity::Current},
+                                                    {"U", Quantity::Voltage},
+                                                    {"f", Quantity::Frequency},
+                                                    {"cosphi1", Quantity::PowerFactor},
+                                                    {"cosphi2", Quantity::PowerFactor}});
+    if (!outOfRange.empty()) return outOfRange;
+    if (inputOr(in, "cosphi1") >= inputOr(in, "cosphi2"))
         return app::htmlMessageBox(
             "Den ønskede cos φ skal være større end den nuværende – ellers er der intet at kompensere.", true);
-    // A negative load (or voltage or frequency) would give a negative capacitor for the
-    // recent results: refuse it.
-    std::vector<std::string> notPositive;
-    const char* power0 = std::isfinite(inputOr(in, "P")) ? "P" : "I";
-    if (!(inputOr(in, power0) > 0)) notPositive.push_back(power0);
-    for (const char* id : {"U", "f"})
-        if (inputOr(in, id) < 0) notPositive.push_back(id);
-    if (!notPositive.empty()) return app::htmlMessageBox(joinVarNames(notPositive) + " skal være større end 0.", true);
     return "";
 }
 
@@ -78,8 +77,10 @@ std::vector<std::string> givenLines(const CompRun& run) {
     std::vector<std::string> lines;
     if (run.givenP)
         lines.push_back(app::htmlCrumbBlock("P", typed("P"), value("P"), "W", "aktiv effekt"));
-    else
-        lines.push_back(app::htmlCrumbBlock("I1", typed("I"), value("I"), "A", "strøm før kompensering"));
+    if (typedCurrent(run))
+        lines.push_back(app::htmlCrumbBlock(run.givenP ? "I" : "I1", typed("I"), value("I"), "A",
+                                            run.givenP ? "strøm før kompensering – regnes efter til kontrol"
+                                                       : "strøm før kompensering"));
     lines.push_back(app::htmlCrumbBlock(run.uName, typed("U"), value("U"), "V",
                                         run.threePhase ? "netspænding" : "spænding"));
     lines.push_back(app::htmlCrumbBlock("f", typed("f"), value("f"), "Hz", "frekvens"));
@@ -140,10 +141,25 @@ std::string resultGrid(const CompRun& run, const std::map<std::string, double>& 
     const Row rows[] = {{"QC", "VAr"}, {"C", "F"},   {"XC", "Ω"},  {"I1", "A"},
                         {"I2", "A"},   {"S1", "VA"}, {"S2", "VA"}, {"Q2", "VAr"}};
     std::vector<ResultRow> cells;
-    const bool typedI = std::isfinite(inputOr(run.in, "I"));
+    // I1 is computed whenever P was typed, even when a current was typed as well.
+    const bool typedI = !run.givenP;
     for (const Row& r : rows)
         cells.emplace_back(r.name, valueOrNaN(vars, r.name), r.unit, std::string(r.name) != "I1" || !typedI);
     return app::htmlKvGrid(cells);
+}
+
+// With both P and I typed, P is worked with: the computed I1 is set against the typed I.
+std::string currentCheck(const CompRun& run, const std::map<std::string, double>& vars) {
+    if (!run.givenP || !typedCurrent(run)) return "";
+    const double typed = inputOr(run.in, "I"), computed = valueOrNaN(vars, "I1");
+    const bool passes = std::fabs(computed - typed) <= 0.01 * std::fabs(typed);
+    return "<p class=\"hint0\">Strømmen er regnet ud fra P – den skrevne strøm skal give det samme:</p>" +
+           app::htmlEquationTable(
+               {{app::htmlValueSpan("I1"),
+                 app::formatQuantity(computed, "A") + " (skrevet: " + app::formatQuantity(typed, "A") + ")" +
+                     (passes ? " <span class=\"ok\">✓ passer</span>"
+                             : " <span class=\"bad\">✗ passer ikke – tallene hænger måske ikke sammen</span>"),
+                 "", false}});
 }
 
 std::string checkText(const std::map<std::string, double>& vars, double typedCos2) {
@@ -184,7 +200,7 @@ void solve(ToolOut& out, const CompRun& run) {
                   " <span class=\"big2\">" + app::htmlValueSpan("QC") + " = " + app::formatQuantity(qc, "VAr") +
                   "</span>";
     sheet.results = resultGrid(run, vars);
-    sheet.check = checkText(vars, cos2);
+    sheet.check = currentCheck(run, vars) + checkText(vars, cos2);
     sheet.figure = compTriangleSvg(vars);
     out.html = "<div class=\"result\">" + app::htmlSheetCard("ksheet", sheet) + "</div>";
     out.values.emplace_back("C", c, "F");

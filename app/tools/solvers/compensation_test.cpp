@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "core/format.h"
 #include "core/html.h"
+#include "core/html_text_test_support.h"
 #include "core/palette.h"
 #include "core/registries.h"
 #include "engine/calc_steps.h"
@@ -124,14 +125,29 @@ TEST_F(CompSolve, CurrentInsteadOfPower) {
     EXPECT_TRUE(has(out.html, gridCell({"I1", 20, "A", false})));
     EXPECT_TRUE(has(out.html, gridCell({"I2", valueOfI2(p, 400), "A", true})));
 
-    // With P as well, P is used and I1 is worked out from S1; a typed I keeps its cell plain.
-    Fields both = onlyI;
-    both["P"] = "10000";
-    const ToolOut withP = solve(both, "D");
-    ASSERT_TRUE(withP.ok);
-    EXPECT_NEAR(withP.values[1].value, expected(10000, 0.7, 0.95, 400, 50, "D").qc, 1e-6);
-    EXPECT_FALSE(has(withP.html, "Den aktive effekt ud fra strømmen"));
-    EXPECT_TRUE(has(withP.html, gridCell({"I1", 10000 / 0.7 / (400 * std::sqrt(3.0)), "A", false})));
+    // With P as well, P is used and I1 is worked out from S1: the cell is a found value, and
+    // the typed current is set against it.
+    const double i1 = 10000 / 0.7 / (400 * std::sqrt(3.0));
+    EXPECT_NEAR(i1, 20.62, 0.005);
+    struct Case { const char* typedI; bool passes; };
+    for (const Case& c : {Case{"20", false}, Case{"20,62", true}}) {
+        SCOPED_TRACE(c.typedI);
+        Fields both = onlyI;
+        both["P"] = "10000";
+        both["I"] = c.typedI;
+        const ToolOut withP = solve(both, "D");
+        ASSERT_TRUE(withP.ok);
+        EXPECT_NEAR(withP.values[1].value, expected(10000, 0.7, 0.95, 400, 50, "D").qc, 1e-6);
+        EXPECT_FALSE(has(withP.html, "Den aktive effekt ud fra strømmen"));
+        EXPECT_TRUE(has(withP.html, gridCell({"I1", i1, "A", true})));
+        EXPECT_FALSE(has(withP.html, gridCell({"I1", i1, "A", false})));
+        EXPECT_TRUE(has(withP.html, "regnes efter til kontrol"));
+        const std::string said = app::readableText(withP.html);
+        EXPECT_TRUE(has(said, "I = " + std::string(c.typedI) + " A – strøm før kompensering")) << said;
+        EXPECT_TRUE(has(said, "I1=20,62 A (skrevet: " + std::string(c.typedI) + " A)")) << said;
+        EXPECT_EQ(has(said, "✗ passer ikke – tallene hænger måske ikke sammen"), !c.passes);
+        EXPECT_EQ(has(said, "(skrevet: " + std::string(c.typedI) + " A) ✓ passer"), c.passes);
+    }
 }
 
 TEST_F(CompSolve, Refusals) {
@@ -150,14 +166,15 @@ TEST_F(CompSolve, Refusals) {
         {"no power", with({{"P", ""}}), "Udfyld P eller I."},
         {"equal cos φ", with({{"cosphi2", "0,7"}}), wanted},
         {"lower wanted cos φ", with({{"cosphi2", "0,6"}}), wanted},
-        {"cos φ above 1", with({{"cosphi2", "1,05"}}), "cos φ skal ligge mellem 0 og 1."},
-        {"cos φ 0", with({{"cosphi1", "0"}}), "cos φ skal ligge mellem 0 og 1."},
-        {"negative P", with({{"P", "-2000"}}), joinVarNames({"P"}) + " skal være større end 0."},
-        {"zero P", with({{"P", "0"}}), joinVarNames({"P"}) + " skal være større end 0."},
-        {"negative I", with({{"P", ""}, {"I", "-5"}}), joinVarNames({"I"}) + " skal være større end 0."},
-        {"negative frequency", with({{"f", "-50"}}), joinVarNames({"f"}) + " skal være større end 0."},
-        {"zero frequency", with({{"f", "0"}}), app::failureLead},
-        {"zero voltage", with({{"U", "0"}}), app::failureLead},
+        {"cos φ above 1", with({{"cosphi2", "1,05"}}),
+         "Effektfaktoren cos φ2 skal ligge mellem 0 og 1 (du skrev 1,05)."},
+        {"cos φ 0", with({{"cosphi1", "0"}}), "Effektfaktoren cos φ1 skal ligge mellem 0 og 1 (du skrev 0)."},
+        {"negative P", with({{"P", "-2000"}}), "Effekten P kan ikke være negativ (du skrev -2000)."},
+        {"zero P", with({{"P", "0"}}), "Effekten P skal være større end 0 (du skrev 0)."},
+        {"negative I", with({{"P", ""}, {"I", "-5"}}), "Strømmen I kan ikke være negativ (du skrev -5)."},
+        {"negative frequency", with({{"f", "-50"}}), "Frekvensen f kan ikke være negativ (du skrev -50)."},
+        {"zero frequency", with({{"f", "0"}}), "Frekvensen f skal være større end 0 (du skrev 0)."},
+        {"zero voltage", with({{"U", "0"}}), "Spændingen U skal være større end 0 (du skrev 0)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,7 +183,8 @@ TEST_F(CompSolve, Refusals) {
         EXPECT_TRUE(out.values.empty());
         EXPECT_TRUE(out.html.empty());
         EXPECT_EQ(out.kind, "Kompensering");
-        EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">" + c.message, 0), 0u) << out.message;
+        EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">", 0), 0u) << out.message;
+        EXPECT_EQ(app::readableText(out.message).rfind(app::readableText(c.message), 0), 0u) << out.message;
         EXPECT_EQ(describe("QC"), "");
     }
 }

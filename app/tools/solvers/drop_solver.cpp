@@ -14,14 +14,10 @@ namespace fl {
 
 namespace {
 
-// A typed factor must be positive; blank means 1. Returns the refusal box or "".
-std::string readFactor(const ToolInputs& in, const std::string& id, double& factor) {
-    factor = 1;
+// A factor or a cos φ left blank is 1.
+double factorOr1(const ToolInputs& in, const std::string& id) {
     const double v = valueOrNaN(in.values, id);
-    if (std::isnan(v)) return "";
-    if (v <= 0) return app::htmlMessageBox(id + " skal være større end 0.", true);
-    factor = v;
-    return "";
+    return std::isnan(v) ? 1.0 : v;
 }
 
 std::vector<std::string> givenLines(const ToolInputs& in, const std::string& uId, bool threePhase, double sf,
@@ -100,20 +96,18 @@ ToolOut dropSolve(const std::map<std::string, std::string>& fields, bool threePh
 
     const ToolInputs in = parseToolInputs(fields);
     const std::string uId = threePhase ? "U_N" : "U_F";
-    out.message = refuseInputs(in, {uId, "I_B", "l", "R_l", "X_l"});
+    out.message = refuseInputs(in, {uId, "I_B", "l", "R_l", "X_l"},
+                               {{uId, Quantity::Voltage},
+                                {"I_B", Quantity::Current},
+                                {"sf", Quantity::Factor},
+                                {"uf", Quantity::Factor},
+                                {"l", Quantity::Length},
+                                {"cosphi", Quantity::PowerFactor},
+                                {"R_l", Quantity::ResistancePerKm},
+                                {"X_l", Quantity::ReactancePerKm}});
     if (!out.message.empty()) return out;
-    const double typedCos = valueOrNaN(in.values, "cosphi");
-    const double cosphi = std::isfinite(typedCos) ? typedCos : 1.0;
-    double sf = 1, uf = 1;
-    for (const auto& refusal : {readFactor(in, "sf", sf), readFactor(in, "uf", uf)})
-        if (!refusal.empty()) {
-            out.message = refusal;
-            return out;
-        }
-    if (!(cosphi > 0) || cosphi > 1) {
-        out.message = app::htmlMessageBox("cos φ skal ligge mellem 0 og 1.", true);
-        return out;
-    }
+    const double cosphi = factorOr1(in, "cosphi");
+    const double sf = factorOr1(in, "sf"), uf = factorOr1(in, "uf");
 
     try {
         std::map<std::string, double> vars{{uId, in.values.at(uId)},   {"I_B", in.values.at("I_B")},

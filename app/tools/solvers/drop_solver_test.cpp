@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/html.h"
+#include "core/html_text_test_support.h"
 
 using namespace fl;
 
@@ -71,13 +72,20 @@ TEST(DropSolve, Refusals) {
         {{{"I_B", "abc"}, {"l", ""}}, false, "Jeg kan ikke læse "},
         {{{"U_F", ""}, {"l", ""}}, false, "Udfyld "},
         {{{"U_N", ""}}, true, "Udfyld "},
-        {{{"cosphi", "0"}}, false, "cos φ skal ligge mellem 0 og 1."},
-        {{{"cosphi", "-0,5"}}, false, "cos φ skal ligge mellem 0 og 1."},
-        {{{"cosphi", "1,2"}}, false, "cos φ skal ligge mellem 0 og 1."},
+        {{{"cosphi", "0"}}, false, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev 0)."},
+        {{{"cosphi", "-0,5"}}, false, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev -0,5)."},
+        {{{"cosphi", "1,2"}}, false, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev 1,2)."},
         // A typed factor of zero or less is refused rather than quietly taken as 1.
-        {{{"sf", "0"}}, false, "sf skal være større end 0."},
-        {{{"uf", "-2"}}, false, "uf skal være større end 0."},
-        {{{"U_F", "0"}}, false, "Noget passer ikke – tjek værdierne. <span class=\"crumb\">intet reelt svar</span>"},
+        {{{"sf", "0"}}, false, "Faktoren sf skal være større end 0 (du skrev 0)."},
+        {{{"uf", "-2"}}, false, "Faktoren uf kan ikke være negativ (du skrev -2)."},
+        {{{"U_F", "0"}}, false, "Spændingen UF skal være større end 0 (du skrev 0)."},
+        // A minus sign slipped in: the drop came out negative and passed every limit.
+        {{{"I_B", "-10"}}, false, "Strømmen IB kan ikke være negativ (du skrev -10)."},
+        {{{"l", "-20"}}, false, "Længden l kan ikke være negativ (du skrev -20)."},
+        {{{"R_l", "-7,41"}}, false, "Modstanden pr. km Rl kan ikke være negativ (du skrev -7,41)."},
+        {{{"X_l", "-0,099"}}, true, "Reaktansen pr. km Xl kan ikke være negativ (du skrev -0,099)."},
+        {{{"U_N", "-400"}, {"l", "-5"}}, true,
+         "Spændingen UN kan ikke være negativ (du skrev -400). Længden l kan ikke være negativ (du skrev -5)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -87,7 +95,7 @@ TEST(DropSolve, Refusals) {
         EXPECT_FALSE(out.ok);
         EXPECT_TRUE(out.html.empty());
         EXPECT_TRUE(out.values.empty());
-        EXPECT_NE(out.message.find(c.text), std::string::npos) << out.message;
+        EXPECT_NE(app::readableText(out.message).find(c.text), std::string::npos) << out.message;
         EXPECT_NE(out.message.find("bad"), std::string::npos);
     }
     // The missing voltage comes first and is the one the mode reads.

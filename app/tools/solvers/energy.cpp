@@ -1,12 +1,15 @@
 #include "tools/solvers/energy.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <exception>
 
 #include "core/format.h"
 #include "core/html.h"
 #include "core/sheet_card.h"
 #include "core/strings.h"
+#include "core/value_ranges.h"
 #include "engine/calc_steps.h"
 #include "engine/eval_input.h"
 #include "figures/seg_bar.h"
@@ -59,6 +62,67 @@ std::string barLabel(const std::string& name)
         if (app::isLetter(c) || app::isDigit(c) || c == ' ' || c == '-' || byte >= 0x80) label += c;
     }
     return label;
+}
+
+// What is wrong with a filled row, "" when it can be worked with. A row with neither power nor
+// hours is one the user has not filled in yet (a new row already holds 365 days).
+std::string rowProblem(const EnergyRow& row, double& power, double& hours, double& days)
+{
+    struct Field { const char* id; const std::string& text; double& value; Quantity quantity; const char* word; };
+    Field fields[] = {{"P", row.power, power, Quantity::ActivePower, "effekt"},
+                      {"h", row.hours, hours, Quantity::HoursPerDay, "timer pr. dag"},
+                      {"d", row.days, days, Quantity::Days, "dage"}};
+    std::vector<std::string> missing, problems;
+    for (Field& f : fields) {
+        bool blank = false;
+        f.value = app::evalInput(f.text, &blank);
+        if (blank)
+            missing.push_back(f.word);
+        else if (!std::isfinite(f.value))
+            problems.push_back("Jeg kan ikke læse " + app::htmlValueSpan(f.id) + " (du skrev " +
+                               app::htmlAttrEscape(app::trim(f.text)) + ").");
+        else
+            problems.push_back(rangeRefusal(f.quantity, f.value, fieldLabel(f.quantity, f.id), f.text));
+    }
+    if (missing.size() >= 2 && missing[0] == "effekt" && missing[1] == "timer pr. dag") return "";
+    if (!missing.empty()) problems.insert(problems.begin(), "Udfyld " + app::joinStrings(missing, ", ") + ".");
+    problems.erase(std::remove(problems.begin(), problems.end(), std::string()), problems.end());
+    return app::joinStrings(problems, " ");
+}
+
+// The appliance rows that cannot be worked with, each named, or "" when all can.
+std::string rowNotice(const std::vector<EnergyRow>& rows)
+{
+    std::vector<std::string> notices;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        double power = 0, hours = 0, days = 0;
+        const std::string problem = rowProblem(rows[i], power, hours, days);
+        if (problem.empty()) continue;
+        const std::string name = app::trim(rows[i].name);
+        notices.push_back("<b>" + (name.empty() ? "Række " + std::to_string(i + 1) : app::htmlEscape(name)) +
+                          "</b>: " + problem);
+    }
+    if (notices.empty()) return "";
+    return "Disse apparater kan ikke regnes med – ret dem, eller slet rækken:<br>" + app::joinStrings(notices, "<br>");
+}
+
+// The comparison's values out of their range, or "". Fields left blank or unreadable are
+// not checked: the comparison is then left out, as before.
+std::string compareRefusal(const std::array<std::string, 4>& compare)
+{
+    const FieldQuantity fields[] = {{"P1w", Quantity::PowerOrZero},
+                                    {"P2w", Quantity::PowerOrZero},
+                                    {"tt", Quantity::Duration},
+                                    {"Inv", Quantity::Price}};
+    std::map<std::string, double> values;
+    std::map<std::string, std::string> texts;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double v = app::evalInput(compare[i]);
+        if (!std::isfinite(v)) continue;
+        values[fields[i].id] = v;
+        texts[fields[i].id] = compare[i];
+    }
+    return rangeRefusals(values, texts, {std::begin(fields), std::end(fields)});
 }
 
 void addAppliance(EnergyRun& run, const EnergyRow& row, double power, double hours, double days)
@@ -149,12 +213,15 @@ void energySolve(ToolOut& out, const std::string& priceText, const std::vector<E
         out.message = app::htmlMessageBox("Skriv elprisen i kr/kWh.", true);
         return;
     }
+    for (const std::string& refusal : {rowNotice(rows), compareRefusal(compare)})
+        if (!refusal.empty()) {
+            out.message = app::htmlMessageBox(refusal, true);
+            return;
+        }
     try {
         for (const EnergyRow& row : rows) {
-            const double power = app::evalInput(row.power);
-            const double hours = app::evalInput(row.hours);
-            const double days = app::evalInput(row.days);
-            if (std::isfinite(power) && std::isfinite(hours) && std::isfinite(days))
+            double power = 0, hours = 0, days = 0;
+            if (rowProblem(row, power, hours, days).empty() && std::isfinite(power))
                 addAppliance(run, row, power, hours, days);
         }
         if (run.appliances.empty()) {

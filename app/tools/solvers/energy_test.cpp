@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/html_text_test_support.h"
+
 #include <cmath>
 
 #include "core/display_scope_test_support.h"
@@ -89,23 +91,56 @@ TEST_F(EnergySolve, ThePageExample)
     EXPECT_LT(html.find("I alt"), html.find("<span>Besparelse pr. år</span>"));
 }
 
-TEST_F(EnergySolve, RowsThatCannotBeReadAreLeftOut)
+TEST_F(EnergySolve, UnfilledRowsAreSkippedAndCalculationsRead)
 {
     const Rows rows = {
-        {"Ovn", "2k", "1", "30"},          // 2 kW · 1 h · 30 = 60 kWh
-        {"Halv", "100", "", "365"},        // no hours: left out
-        {"Tekst", "abc", "2", "10"},       // unreadable power: left out
-        {"", "50", "2*3", "10"},           // a calculation is read: 0,05 · 6 · 10 = 3 kWh
+        {"Ovn", "2k", "1", "30"},  // 2 kW · 1 h · 30 = 60 kWh
+        {"Ny", "", "", "365"},     // a row just added: nothing typed yet
+        {"", "50", "2*3", "10"},   // a calculation is read: 0,05 · 6 · 10 = 3 kWh
     };
     const fl::ToolOut out = solve("2", rows);
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_TRUE(has(out.html, "<tr><td>Ovn</td>" + cell(2000, "W") + cell(60, "kWh") + cell(120, "kr") + "</tr>"));
     EXPECT_TRUE(has(out.html, "<tr><td>–</td>" + cell(50, "W") + cell(3, "kWh") + cell(6, "kr") + "</tr>"));
-    EXPECT_FALSE(has(out.html, "Halv"));
-    EXPECT_FALSE(has(out.html, "Tekst"));
+    EXPECT_FALSE(has(out.html, "Ny"));
     EXPECT_TRUE(has(out.html, "<b>" + app::formatQuantity(63, "kWh") + "</b>"));
     EXPECT_EQ(count(out.html, "class=\"stnum\""), 2);  // no comparison
     EXPECT_FALSE(has(out.html, "Besparelse"));
+}
+
+// A row that cannot be worked with is named, and nothing is computed, rather than the row
+// being left out of the total without a word.
+TEST_F(EnergySolve, RowsThatCannotBeWorkedWithAreNamed)
+{
+    struct Case {
+        fl::EnergyRow row;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"Køleskab", "-100", "24", "365"}, "Køleskab: Effekten P kan ikke være negativ (du skrev -100)."},
+        {{"Køleskab", "100", "30", "365"},
+         "Køleskab: Timetallet pr. dag h skal være større end 0 og højst 24 (du skrev 30)."},
+        {{"Køleskab", "100", "24", "-1"}, "Køleskab: Antallet af dage d kan ikke være negativt (du skrev -1)."},
+        {{"Tekst", "abc", "2", "10"}, "Tekst: Jeg kan ikke læse P (du skrev abc)."},
+        {{"Halv", "100", "", "365"}, "Halv: Udfyld timer pr. dag."},
+        {{"", "100", "x", ""}, "Række 2: Udfyld dage. Jeg kan ikke læse h (du skrev x)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const fl::ToolOut out = solve("2", {{"Ovn", "2k", "1", "30"}, c.row});
+        EXPECT_FALSE(out.ok);
+        EXPECT_TRUE(out.html.empty() && out.values.empty());
+        EXPECT_EQ(app::readableText(out.message),
+                  std::string("Disse apparater kan ikke regnes med – ret dem, eller slet rækken:") + c.said);
+    }
+    // The valid neighbour: 100 W all day for a year is 876 kWh, 2190 kr at 2,5 kr/kWh.
+    const fl::ToolOut fine = solve("2,5", {{"Køleskab", "100", "24", "365"}});
+    ASSERT_TRUE(fine.ok);
+    EXPECT_TRUE(has(fine.html, cell(0.1 * 24 * 365, "kWh") + cell(0.1 * 24 * 365 * 2.5, "kr")));
+    // A comparison value out of range is refused as well.
+    const fl::ToolOut badCompare = solve("2", {{"Lampe", "60", "1", "1"}}, {"60", "-8", "1000", "40"});
+    EXPECT_FALSE(badCompare.ok);
+    EXPECT_EQ(app::readableText(badCompare.message), "Effekten Pefter kan ikke være negativ (du skrev -8).");
 }
 
 TEST_F(EnergySolve, ASingleApplianceHasNoBarAndAnEmptyNameReadsApparat)
@@ -170,7 +205,7 @@ TEST_F(EnergySolve, MessagesForAMissingPriceOrNoAppliance)
         EXPECT_FALSE(out.ok);
         EXPECT_EQ(out.message, "<div class=\"msg bad\">Skriv elprisen i kr/kWh.</div>");
     }
-    for (const Rows& rows : {Rows{}, Rows{{"A", "", "", ""}, {"B", "100", "x", "1"}}}) {
+    for (const Rows& rows : {Rows{}, Rows{{"A", "", "", ""}, {"B", "", "", "365"}}}) {
         const fl::ToolOut out = solve("2,5", rows);
         EXPECT_FALSE(out.ok);
         EXPECT_EQ(out.message, "<div class=\"msg bad\">Udfyld mindst ét apparat med effekt, timer og dage.</div>");
@@ -188,9 +223,9 @@ TEST_F(EnergySolve, AFailedCalculationIsReportedAndTheDescriberRestored)
         Compare compare;
     };
     const Case cases[] = {
-        {"1e300", {{"Ovn", "1e300", "1e10", "1"}}, {"", "", "", ""}},
-        {"2", {{"Ovn", "1e306", "1e3", "1e3"}}, {"", "", "", ""}},
-        {"2", {{"Ovn", "1", "1", "1"}}, {"1e308", "-1e308", "1e308", "1"}},
+        {"1e300", {{"Ovn", "1e300", "24", "1e10"}}, {"", "", "", ""}},
+        {"2", {{"Ovn", "1e306", "24", "1e5"}}, {"", "", "", ""}},
+        {"2", {{"Ovn", "1", "1", "1"}}, {"1e308", "0", "1e308", "1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows[0].power + " " + c.compare[0]);

@@ -35,13 +35,20 @@ struct MotorRun {
 
 std::string box(const std::string& text, bool bad) { return app::htmlMessageBox(text, bad); }
 
-// The first range test that fails, or "".
+// The first range test that fails, or "". η typed in per cent has been divided by 100 already.
 std::string rangeError(const ToolInputs& in)
 {
-    const double eta = inputOr(in, "eta");
-    if (std::isfinite(eta) && (eta <= 0 || eta > 1)) return "Virkningsgraden η skal være mellem 0 og 1 (fx 0,87).";
-    const double cosphi = inputOr(in, "cosphi");
-    if (std::isfinite(cosphi) && (cosphi <= 0 || cosphi > 1)) return "cos φ skal være mellem 0 og 1 (fx 0,83).";
+    const std::string outOfRange = rangeRefusals(in.values, in.texts,
+                                                 {{"U_N", Quantity::Voltage},
+                                                  {"f", Quantity::Frequency},
+                                                  {"P_2", Quantity::ActivePower},
+                                                  {"P_1", Quantity::ActivePower},
+                                                  {"I_N", Quantity::Current},
+                                                  {"cosphi", Quantity::PowerFactor},
+                                                  {"eta", Quantity::Efficiency},
+                                                  {"nr", Quantity::Speed},
+                                                  {"k_st", Quantity::TripFactor}});
+    if (!outOfRange.empty()) return outOfRange;
     const double p = inputOr(in, "p");
     if (std::isfinite(p) && (p < 1 || std::abs(p - std::round(p)) >= 1e-9))
         return "Antal polpar p skal være et helt tal (1, 2, 3 …). En 4-polet motor har 2 polpar.";

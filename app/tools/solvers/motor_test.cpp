@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/html_text_test_support.h"
 #include "tools/solvers/solver_helpers.h"
 
 namespace {
@@ -64,9 +65,13 @@ TEST(MotorSolve, NotesForPercentAndNearAndFarMismatches) {
 TEST(MotorSolve, RefusalsAndFailuresNeverThrow) {
     struct Case { std::map<std::string, std::string> fields; const char* text; };
     const Case cases[] = {
-        {{{"eta", "0"}}, "Virkningsgraden η skal være mellem 0 og 1"},
-        {{{"eta", "101"}}, "Virkningsgraden η skal være mellem 0 og 1"},
-        {{{"cosphi", "1,2"}}, "cos φ skal være mellem 0 og 1"},
+        {{{"eta", "0"}}, "Virkningsgraden η skal ligge mellem 0 og 1 (du skrev 0)."},
+        {{{"eta", "101"}}, "Virkningsgraden η skal ligge mellem 0 og 1 (du skrev 101)."},
+        {{{"cosphi", "1,2"}}, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev 1,2)."},
+        {{{"U_N", "-400"}}, "Spændingen UN kan ikke være negativ (du skrev -400)."},
+        {{{"P_2", "-5,5k"}}, "Effekten P2 kan ikke være negativ (du skrev -5,5k)."},
+        {{{"nr", "-1445"}}, "Omdrejningstallet n kan ikke være negativt (du skrev -1445)."},
+        {{{"I_N", "0"}}, "Strømmen IN skal være større end 0 (du skrev 0)."},
         {{{"p", "2,5"}}, "Antal polpar p skal være et helt tal"},
         {{{"U_N", "400"}, {"f", "50"}}, "Med de tal kan programmet ikke finde mere."},
         {{{"U_N", "x"}}, "Jeg kan ikke læse "},
@@ -81,7 +86,7 @@ TEST(MotorSolve, RefusalsAndFailuresNeverThrow) {
         ASSERT_NO_THROW(out = fl::motorSolve(c.fields, true, false));
         EXPECT_FALSE(out.ok);
         EXPECT_EQ(out.kind, "Motor");
-        EXPECT_TRUE(has(out.message, c.text)) << out.message;
+        EXPECT_TRUE(has(out.message, c.text) || has(app::readableText(out.message), c.text)) << out.message;
         EXPECT_TRUE(out.html.empty());
         EXPECT_TRUE(out.values.empty());
     }

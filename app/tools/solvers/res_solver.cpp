@@ -11,7 +11,9 @@
 #include "engine/calc_steps.h"
 #include "engine/eval_input.h"
 #include "figures/series_parallel.h"
+#include "core/value_ranges.h"
 #include "tools/solvers/solver_helpers.h"
+#include "tools/solvers/tool_inputs.h"
 #include "engine/eval_input.h"
 
 #include <cmath>
@@ -51,11 +53,11 @@ std::vector<double> readResistors(const std::string& text)
     return out;
 }
 
-bool allPositive(const std::vector<double>& values)
+bool allPossible(const std::vector<double>& values)
 {
     if (values.empty()) return false;
     for (double v : values)
-        if (!std::isfinite(v) || v <= 0) return false;
+        if (!inRange(Quantity::Resistance, v)) return false;
     return true;
 }
 
@@ -199,13 +201,17 @@ ToolOut resSolve(const std::string& values, const std::string& voltage, bool ser
                                          {"P", "effekten"}}));
     ToolOut out;
     const std::vector<double> resistors = readResistors(values);
-    if (!allPositive(resistors)) {
+    if (!allPossible(resistors)) {
         out.message = app::htmlMessageBox("Skriv mindst én gyldig modstandsværdi (større end 0).", true);
         return out;
     }
+    // A blank voltage is none given; 0 V is a given voltage.
+    const ToolInputs u = parseToolInputs({{"U", voltage}});
+    out.message = refuseTyped(u, {{"U", Quantity::VoltageOrZero}});
+    if (!out.message.empty()) return out;
     // Values near the largest double can overflow a sum or a power; that is a message, not a crash.
     try {
-        return solve(resistors, app::evalInput(voltage), series);
+        return solve(resistors, inputOr(u, "U"), series);
     } catch (const std::exception& e) {
         out.message = app::htmlMessageBox(
             "Noget passer ikke – tjek værdierne. <span class=\"crumb\">" + app::htmlEscape(e.what()) + "</span>", true);

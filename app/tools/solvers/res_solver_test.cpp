@@ -6,6 +6,7 @@
 #include "core/strings.h"
 #include "engine/calc_steps.h"
 #include "core/display_scope_test_support.h"
+#include "core/html_text_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -114,12 +115,32 @@ TEST(ResSolver, ZeroVoltsIsAGivenVoltage)
     EXPECT_TRUE(has(out.html, "Kontrol – Kirchhoffs 2. lov"));
 }
 
-TEST(ResSolver, AnUnreadableVoltageMeansNone)
+// A voltage typed with its unit used to be taken as none: only R_t and no word why.
+TEST(ResSolver, AVoltageThatCannotBeUsedIsSaid)
 {
     DisplaySettingsScope display;
-    const ToolOut out = resSolve("10 20", "abc", true);
-    ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_EQ(stepTitles(out.html).size(), 1u);
+    struct Case { const char* voltage; const char* said; };
+    const Case cases[] = {
+        {"12 V", "Jeg kan ikke læse U"},
+        {"abc", "Jeg kan ikke læse U"},
+        {"-12", "Spændingen U kan ikke være negativ (du skrev -12)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.voltage);
+        const ToolOut out = resSolve("10 20", c.voltage, true);
+        EXPECT_FALSE(out.ok);
+        EXPECT_TRUE(out.html.empty() && out.values.empty());
+        EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">", 0), 0u);
+        EXPECT_EQ(app::readableText(out.message), c.said);
+    }
+    // The neighbour: 12 V over 10 Ω + 20 Ω gives 0,4 A.
+    const ToolOut fine = resSolve("10 20", "12", true);
+    ASSERT_TRUE(fine.ok) << fine.message;
+    EXPECT_TRUE(has(fine.html, tableRow("R1", 10, 4, 0.4)));
+    // A blank voltage is still none given.
+    const ToolOut none = resSolve("10 20", "  ", true);
+    ASSERT_TRUE(none.ok);
+    EXPECT_EQ(stepTitles(none.html).size(), 1u);
 }
 
 TEST(ResSolver, BadListsGiveTheMessage)

@@ -13,7 +13,7 @@ namespace fl {
 
 namespace {
 
-struct Given { const char* id; const char* unit; const char* text; };
+struct Given { const char* id; const char* unit; const char* text; Quantity quantity; };
 
 std::vector<std::string> givenLines(const ToolInputs& in, const std::vector<Given>& table) {
     std::vector<std::string> lines;
@@ -27,30 +27,37 @@ std::string resultCard(const std::string& id, const CalcSheet& sheet) {
     return "<div class=\"result\">" + app::htmlSheetCard(id, sheet) + "</div>";
 }
 
+// A fault may lie right at the board, so the lengths may be 0.
 const std::vector<Given> ikmaxGivens{
-    {"U_N", "V", "netspænding"},
-    {"Ik_fr", "A", "Ik max ved kabelskabet (3-faset, oplyst i FR)"},
-    {"cosphi_k", "", "cos φ ved kortslutning (oplyst i FR)"},
-    {"l", "m", "stikledningens længde"},
-    {"R_l", "Ω/km", "stikledningens modstand pr. km (tabel 13)"},
-    {"X_l", "Ω/km", "stikledningens reaktans pr. km (tabel 16/17)"},
+    {"U_N", "V", "netspænding", Quantity::Voltage},
+    {"Ik_fr", "A", "Ik max ved kabelskabet (3-faset, oplyst i FR)", Quantity::Current},
+    {"cosphi_k", "", "cos φ ved kortslutning (oplyst i FR)", Quantity::PowerFactor},
+    {"l", "m", "stikledningens længde", Quantity::LengthOrZero},
+    {"R_l", "Ω/km", "stikledningens modstand pr. km (tabel 13)", Quantity::ResistancePerKm},
+    {"X_l", "Ω/km", "stikledningens reaktans pr. km (tabel 16/17)", Quantity::ReactancePerKm},
 };
 
 const std::vector<Given> ikminGivens{
-    {"U_F", "V", "fasespænding"},
-    {"I_Nks", "A", "sikringen i kabelskabet"},
-    {"k_fr", "", "Ik min ved kabelskabet er k · I<sub>N</sub> (FR: 5)"},
-    {"k_v", "", "varmeudviklingsfaktor ved kortslutning (50 % = 1,5)"},
-    {"l_stik", "m", "stikledningens længde"},
-    {"R_lstik", "Ω/km", "stikledningens modstand pr. km"},
-    {"l_grp", "m", "gruppeledningens længde"},
-    {"R_lgrp", "Ω/km", "gruppeledningens modstand pr. km"},
+    {"U_F", "V", "fasespænding", Quantity::Voltage},
+    {"I_Nks", "A", "sikringen i kabelskabet", Quantity::Current},
+    {"k_fr", "", "Ik min ved kabelskabet er k · I<sub>N</sub> (FR: 5)", Quantity::TripFactor},
+    {"k_v", "", "varmeudviklingsfaktor ved kortslutning (50 % = 1,5)", Quantity::TripFactor},
+    {"l_stik", "m", "stikledningens længde", Quantity::LengthOrZero},
+    {"R_lstik", "Ω/km", "stikledningens modstand pr. km", Quantity::ResistancePerKm},
+    {"l_grp", "m", "gruppeledningens længde", Quantity::LengthOrZero},
+    {"R_lgrp", "Ω/km", "gruppeledningens modstand pr. km", Quantity::ResistancePerKm},
 };
 
 std::vector<std::string> idsOf(const std::vector<Given>& table) {
     std::vector<std::string> ids;
     for (const auto& g : table) ids.push_back(g.id);
     return ids;
+}
+
+std::vector<FieldQuantity> rangesOf(const std::vector<Given>& table) {
+    std::vector<FieldQuantity> ranges;
+    for (const auto& g : table) ranges.push_back({g.id, g.quantity});
+    return ranges;
 }
 
 std::map<std::string, double> startVars(const ToolInputs& in, const std::vector<Given>& table) {
@@ -129,13 +136,8 @@ ToolOut ikmaxSolve(const std::map<std::string, std::string>& fields) {
     ToolOut out;
     out.kind = "Ik max";
     const ToolInputs in = parseToolInputs(fields);
-    out.message = refuseInputs(in, idsOf(ikmaxGivens));
+    out.message = refuseInputs(in, idsOf(ikmaxGivens), rangesOf(ikmaxGivens));
     if (!out.message.empty()) return out;
-    const double cosphi = in.values.at("cosphi_k");
-    if (!(cosphi > 0) || cosphi > 1) {
-        out.message = app::htmlMessageBox("cos φ skal ligge mellem 0 og 1.", true);
-        return out;
-    }
     try {
         auto vars = startVars(in, ikmaxGivens);
         CalcSheet sheet;
@@ -165,7 +167,9 @@ ToolOut ikminSolve(const std::map<std::string, std::string>& fields, double k_a)
     ToolOut out;
     out.kind = "Ik min";
     const ToolInputs in = parseToolInputs(fields);
-    out.message = refuseInputs(in, idsOf(ikminGivens));
+    auto ranges = rangesOf(ikminGivens);
+    ranges.push_back({"I_Ngrp", Quantity::Current});
+    out.message = refuseInputs(in, idsOf(ikminGivens), ranges);
     if (!out.message.empty()) return out;
     try {
         auto vars = startVars(in, ikminGivens);

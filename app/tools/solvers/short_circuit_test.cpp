@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/html.h"
+#include "core/html_text_test_support.h"
 
 using namespace fl;
 
@@ -57,9 +58,14 @@ TEST(IkmaxSolve, Refusals) {
     struct Case { std::map<std::string, std::string> change; const char* text; };
     const Case cases[] = {
         {{{"U_N", "x"}, {"l", ""}}, "Jeg kan ikke læse "},
-        {{{"cosphi_k", "0"}}, "cos φ skal ligge mellem 0 og 1."},
-        {{{"cosphi_k", "1,0001"}}, "cos φ skal ligge mellem 0 og 1."},
-        {{{"Ik_fr", "0"}}, "<span class=\"crumb\">intet reelt svar</span>"},
+        {{{"cosphi_k", "0"}}, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev 0)."},
+        {{{"cosphi_k", "1,0001"}}, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev 1,0001)."},
+        {{{"Ik_fr", "0"}}, "Strømmen Ik,FR skal være større end 0 (du skrev 0)."},
+        // With a negative length the cable lowered the impedance: a larger Ik max than at the cabinet.
+        {{{"l", "-20"}}, "Længden l kan ikke være negativ (du skrev -20)."},
+        {{{"R_l", "-1,15"}}, "Modstanden pr. km Rl kan ikke være negativ (du skrev -1,15)."},
+        {{{"X_l", "-0,08"}}, "Reaktansen pr. km Xl kan ikke være negativ (du skrev -0,08)."},
+        {{{"U_N", "-400"}}, "Spændingen UN kan ikke være negativ (du skrev -400)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -68,7 +74,7 @@ TEST(IkmaxSolve, Refusals) {
         const ToolOut out = ikmaxSolve(f);
         EXPECT_FALSE(out.ok);
         EXPECT_TRUE(out.html.empty() && out.values.empty());
-        EXPECT_TRUE(has(out.message, c.text)) << out.message;
+        EXPECT_TRUE(has(app::readableText(out.message), c.text)) << out.message;
     }
     auto f = ikmaxBase;
     f["cosphi_k"] = "1";
@@ -135,8 +141,14 @@ TEST(IkminSolve, Refusals) {
     struct Case { std::map<std::string, std::string> change; const char* text; };
     const Case cases[] = {
         {{{"I_Ngrp", "abc"}}, "Jeg kan ikke læse "},
-        {{{"k_fr", "0"}}, "<span class=\"crumb\">intet reelt svar</span>"},
-        {{{"I_Nks", "0"}}, "<span class=\"crumb\">intet reelt svar</span>"},
+        {{{"k_fr", "0"}}, "Faktoren k skal være mindst 1 (du skrev 0)."},
+        {{{"k_v", "0,5"}}, "Faktoren kvarme skal være mindst 1 (du skrev 0,5)."},
+        {{{"I_Nks", "0"}}, "Strømmen IN,kabelskab skal være større end 0 (du skrev 0)."},
+        // With -15 m the group cable lowered the loop resistance and the check showed a ✓.
+        {{{"l_grp", "-15"}, {"I_Ngrp", "16"}}, "Længden lgrp kan ikke være negativ (du skrev -15)."},
+        {{{"l_stik", "-20"}}, "Længden lstik kan ikke være negativ (du skrev -20)."},
+        {{{"R_lgrp", "-12,1"}}, "Modstanden pr. km Rl,grp kan ikke være negativ (du skrev -12,1)."},
+        {{{"I_Ngrp", "-16"}}, "Strømmen IN,grp kan ikke være negativ (du skrev -16)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -145,7 +157,7 @@ TEST(IkminSolve, Refusals) {
         const ToolOut out = ikminSolve(f, 10);
         EXPECT_FALSE(out.ok);
         EXPECT_TRUE(out.html.empty() && out.values.empty());
-        EXPECT_TRUE(has(out.message, c.text)) << out.message;
+        EXPECT_TRUE(has(app::readableText(out.message), c.text)) << out.message;
     }
     std::map<std::string, std::string> empty;
     for (const auto& kv : ikminBase) empty[kv.first] = "";

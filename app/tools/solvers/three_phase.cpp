@@ -250,22 +250,21 @@ ToolOut threePhaseSolve(const std::map<std::string, std::string>& fields, const 
     out.kind = "Trefaset";
     Run run;
     run.in = parseToolInputs(fields);
-    if (!run.in.unreadable.empty()) {
-        out.message = app::htmlMessageBox("Jeg kan ikke læse " + joinVarNames(run.in.unreadable), true);
-        return out;
-    }
+    // Q keeps its sign: a capacitive load gives it back.
+    out.message = refuseTyped(run.in, {{"U_N", Quantity::Voltage},
+                                       {"U_F", Quantity::Voltage},
+                                       {"I_N", Quantity::Current},
+                                       {"I_F", Quantity::Current},
+                                       {"R", Quantity::Resistance},
+                                       {"cosphi", Quantity::PowerFactor},
+                                       {"P", Quantity::ActivePower},
+                                       {"S", Quantity::ApparentPower}});
+    if (!out.message.empty()) return out;
     run.connection = connection;
     run.star = connection == "Y";
     const bool cosGiven = hasInput(run.in, "cosphi");
     run.load = !cosGiven || std::abs(run.in.values.at("cosphi") - 1) <= 1e-12 ? "R" : "Z_F";
     readGivens(run);
-    if (run.known.count("cosphi")) {
-        const double c = run.known.at("cosphi");
-        if (!(c > 0 && c <= 1)) {
-            out.message = app::htmlMessageBox("cos φ skal ligge mellem 0 og 1.", true);
-            return out;
-        }
-    }
     try {
         solveInto(out, run);
     } catch (const std::exception& e) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/html_text_test_support.h"
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -129,9 +131,9 @@ TEST_F(ThreePhaseSolve, RefusalsAndStops)
 {
     struct Case { Fields changed; const char* text; };
     const Case cases[] = {
-        {{{"cosphi", "1,5"}, {"R", "10"}}, "cos φ skal ligge mellem 0 og 1."},
-        {{{"cosphi", "0"}, {"R", "10"}}, "cos φ skal ligge mellem 0 og 1."},
-        {{{"cosphi", "-0,5"}}, "cos φ skal ligge mellem 0 og 1."},
+        {{{"cosphi", "1,5"}, {"R", "10"}}, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev 1,5)."},
+        {{{"cosphi", "0"}, {"R", "10"}}, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev 0)."},
+        {{{"cosphi", "-0,5"}}, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev -0,5)."},
         {{{"U_N", ""}, {"cosphi", ""}}, "Med de værdier kan programmet ikke finde mere."},
         {{{"R", "abc"}}, "Jeg kan ikke læse "},
         // No rule can fire (each lacks two values) while U_F does not fit U_N.
@@ -143,7 +145,7 @@ TEST_F(ThreePhaseSolve, RefusalsAndStops)
         EXPECT_FALSE(out.ok);
         EXPECT_EQ(out.kind, "Trefaset");
         EXPECT_TRUE(has(out.message, "msg bad"));
-        EXPECT_TRUE(has(out.message, c.text)) << out.message;
+        EXPECT_TRUE(has(out.message, c.text) || has(app::readableText(out.message), c.text)) << out.message;
     }
 }
 
@@ -166,7 +168,33 @@ TEST_F(ThreePhaseSolve, ImpossibleNumbersEndInABadBox)
     }
     const fl::ToolOut zero = fl::threePhaseSolve(fields({{"R", "0"}}), "Y");
     EXPECT_FALSE(zero.ok);
-    EXPECT_EQ(zero.message, fl::noRealAnswerBox());
+    EXPECT_EQ(app::readableText(zero.message), "Modstanden R skal være større end 0 (du skrev 0).");
+}
+
+// A slipped minus sign is refused before anything is computed; the same values with the sign
+// put right still give the sheet.
+TEST_F(ThreePhaseSolve, ImpossibleValuesAreRefusedAndTheNeighbourStands)
+{
+    struct Case { Fields changed; const char* said; };
+    const Case cases[] = {
+        {{{"R", "-100"}}, "Modstanden R kan ikke være negativ (du skrev -100)."},
+        {{{"U_N", "-400"}, {"R", "100"}}, "Spændingen UN kan ikke være negativ (du skrev -400)."},
+        {{{"I_N", "-2"}}, "Strømmen IN kan ikke være negativ (du skrev -2)."},
+        {{{"P", "-1600"}}, "Effekten P kan ikke være negativ (du skrev -1600)."},
+        {{{"S", "0"}}, "Den tilsyneladende effekt S skal være større end 0 (du skrev 0)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        const fl::ToolOut out = fl::threePhaseSolve(fields(c.changed), "Y");
+        EXPECT_FALSE(out.ok);
+        EXPECT_TRUE(out.html.empty());
+        EXPECT_EQ(app::readableText(out.message), c.said);
+    }
+    const fl::ToolOut fine = fl::threePhaseSolve(fields({{"R", "100"}}), "Y");
+    ASSERT_TRUE(fine.ok) << fine.message;
+    const double uf = 400 / std::sqrt(3.0), i = uf / 100;
+    EXPECT_TRUE(has(fine.html, bold(i, "A")));          // 2,3094 A
+    EXPECT_TRUE(has(fine.html, bold(3 * uf * i, "W")));  // 1600 W
 }
 
 TEST_F(ThreePhaseSolve, ContradictionAfterOneRuleStillGivesASheet)

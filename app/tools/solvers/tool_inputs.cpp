@@ -34,6 +34,14 @@ double inputOr(const ToolInputs& inputs, const std::string& id)
     return found == inputs.values.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
 }
 
+std::string refuseTyped(const ToolInputs& inputs, const std::vector<FieldQuantity>& ranges)
+{
+    if (!inputs.unreadable.empty())
+        return app::htmlMessageBox("Jeg kan ikke læse " + joinVarNames(inputs.unreadable), true);
+    const std::string refusals = rangeRefusals(inputs.values, inputs.texts, ranges);
+    return refusals.empty() ? std::string() : app::htmlMessageBox(refusals, true);
+}
+
 std::string joinVarNames(const std::vector<std::string>& names)
 {
     std::string out;

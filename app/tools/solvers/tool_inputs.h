@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/value_ranges.h"
+
 namespace fl {
 
 struct ToolInputs {
@@ -21,6 +23,10 @@ ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields);
 
 // The number read for the id, or a quiet NaN when the field was blank, unreadable or absent.
 double inputOr(const ToolInputs& inputs, const std::string& id);
+
+// The first refusal of the typed fields as a bad message box, or "" when they can be worked
+// with: "Jeg kan ikke læse …" for unreadable fields, else every value out of its range.
+std::string refuseTyped(const ToolInputs& inputs, const std::vector<FieldQuantity>& ranges);
 
 // Each name as a value span, joined with ", "; "" for none.
 std::string joinVarNames(const std::vector<std::string>& names);

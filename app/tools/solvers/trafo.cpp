@@ -193,10 +193,17 @@ ToolOut trafoSolve(const std::map<std::string, std::string>& fields)
     ToolOut out;
     out.kind = "Transformer";
     const ToolInputs in = parseToolInputs(fields);
-    if (!in.unreadable.empty()) {
-        fail(out, "Jeg kan ikke læse " + joinVarNames(in.unreadable));
-        return out;
-    }
+    out.message = refuseTyped(in, {{"U_P", Quantity::Voltage},
+                                   {"I_P", Quantity::Current},
+                                   {"N_P", Quantity::Turns},
+                                   {"n", Quantity::Ratio},
+                                   {"S", Quantity::ApparentPower},
+                                   {"NV", Quantity::TurnsPerVolt},
+                                   {"U_S", Quantity::Voltage},
+                                   {"I_S", Quantity::Current},
+                                   {"N_S", Quantity::Turns},
+                                   {"R_B", Quantity::Resistance}});
+    if (!out.message.empty()) return out;
     if (in.values.size() < 3) {
         fail(out, "Udfyld mindst tre af værdierne (fx U<sub>P</sub>, U<sub>S</sub> og S).");
         return out;

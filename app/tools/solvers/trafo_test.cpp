@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/format.h"
+#include "core/html_text_test_support.h"
 #include "tools/solvers/solver_helpers.h"
 
 namespace {
@@ -48,13 +49,18 @@ TEST(TrafoSolve, FailuresGiveOneBadBox) {
         {{{"U_P", "230"}, {"U_S", "abc"}, {"S", "1"}}, "Jeg kan ikke læse "},
         {{{"U_P", "230"}, {"I_P", "10"}, {"S", "2300"}}, "class=\"msg bad\""},
         {{{"U_P", "230"}, {"U_S", "0"}, {"S", "100"}}, "class=\"msg bad\""},
+        {{{"U_P", "230"}, {"U_S", "0"}, {"S", "100"}}, "Spændingen US skal være større end 0 (du skrev 0)."},
+        {{{"U_P", "230"}, {"U_S", "23"}, {"S", "-100"}},
+         "Den tilsyneladende effekt S kan ikke være negativ (du skrev -100)."},
+        {{{"U_P", "230"}, {"N_P", "-460"}, {"N_S", "46"}}, "Antallet af vindinger NP kan ikke være negativt (du skrev -460)."},
+        {{{"U_P", "230"}, {"n", "-10"}, {"S", "100"}}, "Omsætningsforholdet n kan ikke være negativt (du skrev -10)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const auto out = fl::trafoSolve(c.fields);
         EXPECT_FALSE(out.ok);
         EXPECT_EQ(out.kind, "Transformer");
-        EXPECT_TRUE(has(out.message, c.text)) << out.message;
+        EXPECT_TRUE(has(out.message, c.text) || has(app::readableText(out.message), c.text)) << out.message;
         EXPECT_TRUE(out.html.empty());
     }
 }

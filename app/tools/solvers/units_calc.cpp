@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/format.h"
+#include "core/html.h"
+#include "core/value_ranges.h"
 #include "core/strings.h"
 #include "tools/solvers/calc_tables.h"
 #include "tools/solvers/tool_inputs.h"
@@ -30,8 +32,18 @@ const Prefix prefixes[] = {
 constexpr double quarterPi = 0.7853981633974483;
 constexpr double pi = 3.141592653589793;
 
+// The refusal box of a value out of its range, or "".
+std::string refusalBox(Quantity quantity, double value, const std::string& label)
+{
+    const std::string refusal = rangeRefusal(quantity, value, label, app::formatNumber(value, 6));
+    return refusal.empty() ? "" : app::htmlMessageBox(refusal, true);
+}
+
 std::string crossSection(double d, double q)
 {
+    if (std::isfinite(d) && !inRange(Quantity::Diameter, d)) return refusalBox(Quantity::Diameter, d, fieldLabel(Quantity::Diameter, "d"));
+    if (!std::isfinite(d) && std::isfinite(q) && !inRange(Quantity::CrossSection, q))
+        return refusalBox(Quantity::CrossSection, q, fieldLabel(Quantity::CrossSection, "q"));
     if (std::isfinite(d))
         return pairTable({{"Tværsnit q = π/4 · d²", app::formatQuantity(d * quarterPi * d, "mm²")},
                           {"Radius", app::formatQuantity(d * 0.5, "mm")}});
@@ -57,7 +69,12 @@ std::string prefixTable(double v, const std::string& unitText)
 
 std::string temperatureTable(double v, int unitIndex)
 {
-    const double c = unitIndex == 0 ? v : unitIndex == 1 ? v - 273.15 : (v - 32) * 5 / 9;
+    double c = unitIndex == 0 ? v : unitIndex == 1 ? v - 273.15 : (v - 32) * 5 / 9;
+    if (std::fabs(c + 273.15) < 1e-9) c = -273.15;  // 0 K and −459,67 °F are absolute zero exactly
+    if (!inRange(Quantity::Temperature, c))
+        return app::htmlMessageBox(rangeRefusal(Quantity::Temperature, c, "Temperaturen",
+                                                app::formatNumber(v, 6) + (unitIndex == 0 ? " °C" : unitIndex == 1 ? " K" : " °F")),
+                                   true);
     return pairTable({{"°C", app::formatNumber(c, 6)},
                       {"K", app::formatNumber(c + 273.15, 6)},
                       {"°F", app::formatNumber(c * 9 / 5 + 32, 6)}});

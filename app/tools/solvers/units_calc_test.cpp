@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/html_text_test_support.h"
+
 #include <cmath>
 #include <limits>
 
@@ -118,6 +120,36 @@ TEST_F(UnitsCalc, Temperature)
     }
     EXPECT_EQ(row(fl::unitsCalc("Temperatur", 0, "", 1, nan, nan), "°C"), "−273,15");
     EXPECT_EQ(row(fl::unitsCalc("Temperatur", 100, "", 0, nan, nan), "°F"), "212");
+    EXPECT_EQ(row(fl::unitsCalc("Temperatur", -459.67, "", 2, nan, nan), "K"), "0");
+}
+
+// Below absolute zero, or a conductor of negative size: refused, not converted.
+TEST_F(UnitsCalc, ImpossibleValuesAreRefused)
+{
+    struct Case {
+        const char* category;
+        double v;
+        int from;
+        double d, q;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"Temperatur", -500, 0, nan, nan,
+         "Temperaturen kan ikke være under det absolutte nulpunkt, −273,15 °C (du skrev −500 °C)."},
+        {"Temperatur", -1, 1, nan, nan,
+         "Temperaturen kan ikke være under det absolutte nulpunkt, −273,15 °C (du skrev −1 K)."},
+        {"Temperatur", -500, 2, nan, nan,
+         "Temperaturen kan ikke være under det absolutte nulpunkt, −273,15 °C (du skrev −500 °F)."},
+        {"Tværsnit og diameter", nan, 0, -2, nan, "Diameteren d kan ikke være negativ (du skrev −2)."},
+        {"Tværsnit og diameter", nan, 0, 0, nan, "Diameteren d skal være større end 0 (du skrev 0)."},
+        {"Tværsnit og diameter", nan, 0, nan, -2.5, "Tværsnittet q kan ikke være negativt (du skrev −2,5)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const std::string html = fl::unitsCalc(c.category, c.v, "", c.from, c.d, c.q);
+        EXPECT_EQ(html.rfind("<div class=\"msg bad\">", 0), 0u) << html;
+        EXPECT_EQ(app::readableText(html), c.said);
+    }
 }
 
 TEST_F(UnitsCalc, CrossSectionAndDiameter)

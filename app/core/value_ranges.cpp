@@ -1,0 +1,102 @@
+#include "core/value_ranges.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/format.h"
+#include "core/html.h"
+#include "core/strings.h"
+
+namespace fl {
+
+namespace {
+
+constexpr double none = std::numeric_limits<double>::infinity();
+constexpr double absoluteZero = -273.15;
+
+const std::map<Quantity, ValueRange>& rangeTable() {
+    static const std::map<Quantity, ValueRange> table{
+        {Quantity::Length, {0, false, none, false, "Længden", false}},
+        {Quantity::Diameter, {0, false, none, false, "Diameteren", false}},
+        {Quantity::CrossSection, {0, false, none, false, "Tværsnittet", true}},
+        {Quantity::LengthOrZero, {0, true, none, false, "Længden", false}},
+        {Quantity::Current, {0, false, none, false, "Strømmen", false}},
+        {Quantity::Resistance, {0, false, none, false, "Modstanden", false}},
+        {Quantity::ResistanceOrZero, {0, true, none, false, "Modstanden", false}},
+        {Quantity::ResistancePerKm, {0, false, none, false, "Modstanden pr. km", false}},
+        {Quantity::ReactancePerKm, {0, true, none, false, "Reaktansen pr. km", false}},
+        {Quantity::Inductance, {0, false, none, false, "Induktansen", false}},
+        {Quantity::Capacitance, {0, false, none, false, "Kapaciteten", false}},
+        {Quantity::Frequency, {0, false, none, false, "Frekvensen", false}},
+        {Quantity::ApparentPower, {0, false, none, false, "Den tilsyneladende effekt", false}},
+        {Quantity::ActivePower, {0, false, none, false, "Effekten", false}},
+        {Quantity::Voltage, {0, false, none, false, "Spændingen", false}},
+        {Quantity::VoltageOrZero, {0, true, none, false, "Spændingen", false}},
+        {Quantity::CurrentOrZero, {0, true, none, false, "Strømmen", false}},
+        {Quantity::PowerOrZero, {0, true, none, false, "Effekten", false}},
+        {Quantity::Factor, {0, false, none, false, "Faktoren", false}},
+        {Quantity::TripFactor, {1, true, none, false, "Faktoren", false}},
+        {Quantity::PowerFactor, {0, false, 1, true, "Effektfaktoren", false}},
+        {Quantity::Efficiency, {0, false, 1, true, "Virkningsgraden", false}},
+        {Quantity::Speed, {0, false, none, false, "Omdrejningstallet", true}},
+        {Quantity::Turns, {0, false, none, false, "Antallet af vindinger", true}},
+        {Quantity::TurnsPerVolt, {0, false, none, false, "Vindingstallet pr. volt", true}},
+        {Quantity::Ratio, {0, false, none, false, "Omsætningsforholdet", true}},
+        {Quantity::DropLimit, {0, false, none, false, "Grænsen for spændingsfaldet", false}},
+        {Quantity::HoursPerDay, {0, false, 24, true, "Timetallet pr. dag", true}},
+        {Quantity::Days, {0, false, none, false, "Antallet af dage", true}},
+        {Quantity::Duration, {0, false, none, false, "Tiden", false}},
+        {Quantity::Price, {0, true, none, false, "Prisen", false}},
+        {Quantity::Temperature, {absoluteZero, true, none, false, "Temperaturen", false}},
+    };
+    return table;
+}
+
+bool aboveLow(const ValueRange& r, double v) { return r.lowIncluded ? v >= r.low : v > r.low; }
+bool belowHigh(const ValueRange& r, double v) { return r.highIncluded ? v <= r.high : v < r.high; }
+
+// What the value breaks, as the end of the sentence before the quote.
+std::string brokenRule(const ValueRange& r, double v) {
+    if (r.high < none && r.low == 0 && !r.lowIncluded && (v <= 0 || !belowHigh(r, v)))
+        return r.high == 1 ? " skal ligge mellem 0 og 1" : " skal være større end 0 og højst " + app::formatNumber(r.high);
+    if (!belowHigh(r, v)) return " kan højst være " + app::formatNumber(r.high);
+    if (r.low == absoluteZero) return " kan ikke være under det absolutte nulpunkt, −273,15 °C";
+    if (r.low == 0 && v < 0) return std::string(" kan ikke være ") + (r.neuter ? "negativt" : "negativ");
+    if (r.low == 0) return " skal være større end 0";
+    return " skal være mindst " + app::formatNumber(r.low);
+}
+
+}  // namespace
+
+const ValueRange& valueRange(Quantity quantity) { return rangeTable().at(quantity); }
+
+bool inRange(Quantity quantity, double value) {
+    const ValueRange& r = valueRange(quantity);
+    return std::isfinite(value) && aboveLow(r, value) && belowHigh(r, value);
+}
+
+std::string rangeRefusal(Quantity quantity, double value, const std::string& labelHtml, const std::string& typed) {
+    if (inRange(quantity, value)) return "";
+    return labelHtml + brokenRule(valueRange(quantity), value) + " (du skrev " + app::htmlAttrEscape(app::trim(typed)) +
+           ").";
+}
+
+std::string fieldLabel(Quantity quantity, const std::string& id) {
+    return std::string(valueRange(quantity).noun) + " " + app::htmlValueSpan(id);
+}
+
+std::string rangeRefusals(const std::map<std::string, double>& values, const std::map<std::string, std::string>& texts,
+                          const std::vector<FieldQuantity>& fields) {
+    std::vector<std::string> sentences;
+    for (const FieldQuantity& field : fields) {
+        const auto value = values.find(field.id);
+        if (value == values.end()) continue;
+        const auto text = texts.find(field.id);
+        const std::string refusal = rangeRefusal(field.quantity, value->second, fieldLabel(field.quantity, field.id),
+                                                 text == texts.end() ? app::formatNumber(value->second) : text->second);
+        if (!refusal.empty()) sentences.push_back(refusal);
+    }
+    return app::joinStrings(sentences, " ");
+}
+
+}  // namespace fl

@@ -1,0 +1,79 @@
+#pragma once
+// What values an installation can have: one table from a field's quantity to its allowed range,
+// read by every calculator and by the circuit solver before anything is computed.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fl {
+
+enum class Quantity {
+    Length,            // > 0
+    Diameter,          // > 0
+    CrossSection,      // > 0
+    LengthOrZero,      // ≥ 0: a fault right at the board
+    Current,           // > 0
+    Resistance,        // > 0
+    ResistanceOrZero,  // ≥ 0: no resistor, or a coil without losses
+    ResistancePerKm,   // > 0
+    ReactancePerKm,    // ≥ 0
+    Inductance,        // > 0
+    Capacitance,       // > 0
+    Frequency,         // > 0
+    ApparentPower,     // > 0
+    ActivePower,       // > 0
+    Voltage,           // > 0
+    VoltageOrZero,     // ≥ 0: a reading or a known value in a circuit
+    CurrentOrZero,     // ≥ 0
+    PowerOrZero,       // ≥ 0
+    Factor,            // > 0: simultaneity and extension factors
+    TripFactor,        // ≥ 1: trip factors and the heating factor k_v
+    PowerFactor,       // (0; 1]
+    Efficiency,        // (0; 1]
+    Speed,             // > 0: revolutions per minute
+    Turns,             // > 0: windings of a transformer
+    TurnsPerVolt,      // > 0
+    Ratio,             // > 0: a transformer's turns ratio
+    DropLimit,         // > 0, in per cent
+    HoursPerDay,       // (0; 24]
+    Days,              // > 0
+    Duration,          // > 0: hours of use
+    Price,             // ≥ 0
+    Temperature,       // ≥ −273,15 °C
+};
+
+// The range of a quantity and the words a refusal uses for it.
+struct ValueRange {
+    double low;
+    bool lowIncluded;
+    double high;  // +∞ for none
+    bool highIncluded;
+    const char* noun;  // definite, capitalised: "Længden"
+    bool neuter;       // "negativt" rather than "negativ"
+};
+
+const ValueRange& valueRange(Quantity quantity);
+
+// Whether a finite value lies in the quantity's range.
+bool inRange(Quantity quantity, double value);
+
+// "" when the value is possible; else one sentence naming the field by labelHtml (already
+// HTML) and quoting the typed text (escaped here, quotes too):
+// "<label> kan ikke være negativ (du skrev -15)." or "<label> skal være større end 0 (du skrev 0)."
+std::string rangeRefusal(Quantity quantity, double value, const std::string& labelHtml, const std::string& typed);
+
+// The quantity's noun and the field's symbol as a value span: "Længden l".
+std::string fieldLabel(Quantity quantity, const std::string& id);
+
+struct FieldQuantity {
+    std::string id;
+    Quantity quantity;
+};
+
+// The refusal of every listed field that holds a value out of its range, each named by
+// fieldLabel, joined by " "; "" when all are possible. Fields without a value are skipped.
+std::string rangeRefusals(const std::map<std::string, double>& values, const std::map<std::string, std::string>& texts,
+                          const std::vector<FieldQuantity>& fields);
+
+}  // namespace fl
