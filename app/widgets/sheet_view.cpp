@@ -34,6 +34,10 @@ SheetView::SheetView(QWidget* parent) : QTextBrowser(parent) {
     viewport()->setCursor(Qt::ArrowCursor);
     setFrameShape(QFrame::NoFrame);
     document()->setDocumentMargin(12);
+    // Set once: setting a scroll bar policy lays the shown document out again.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { emit action(url.toString()); });
 }
 
@@ -62,13 +66,12 @@ void SheetView::setSheet(const Sheet& sheet) {
 
 void SheetView::render() {
     clearHover();
-    document()->setDefaultStyleSheet(toQ(cssWithInstalledFonts(sheetCss())));
+    // Formula images stand on the middle of the line, so a fraction's bar lines up with the "="
+    // before it. Said in the style sheet, the import sets it; changing each image afterwards
+    // would lay the whole document out again once per image.
+    document()->setDefaultStyleSheet(toQ(cssWithInstalledFonts(sheetCss()) + "img.math{vertical-align:middle}"));
     lastRenderWidth_ = viewport()->width();
     setHtml(toRichText());
-    alignFormulaImages(*document());
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     fitHeight();
 }
 
