@@ -75,6 +75,28 @@ void Page::scrollToY(int y) {
     anim->start();
 }
 
+void Page::noteSettingsChanged(bool visible) {
+    if (visible)
+        onSettingsChanged();
+    else
+        settingsPending_ = true;
+}
+
+void Page::noteThemeChanged(bool visible) {
+    if (visible)
+        onThemeChanged();
+    else
+        themePending_ = true;
+}
+
+void Page::catchUp() {
+    // Cleared first: a hook may show the page again.
+    const bool settings = settingsPending_, theme = themePending_;
+    settingsPending_ = themePending_ = false;
+    if (settings) onSettingsChanged();
+    if (theme) onThemeChanged();
+}
+
 void Page::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (event->modifiers() != Qt::NoModifier || delta == 0) {

@@ -31,6 +31,14 @@ public:
     virtual void onSettingsChanged() {}
     virtual void onThemeChanged() {}
 
+    // A settings or theme change that came while the page was hidden is only noted; the hooks
+    // run when the page is shown again (settings first, then theme).
+    void noteSettingsChanged(bool visible);
+    void noteThemeChanged(bool visible);
+    // Runs the noted hooks, if any.
+    void catchUp();
+    bool hasPendingChanges() const { return settingsPending_ || themePending_; }
+
     QWidget* inner = nullptr;            // object name "pageInner"
     QVBoxLayout* innerLayout = nullptr;  // always ends in a stretch
 
@@ -42,6 +50,8 @@ private:
 
     QPropertyAnimation* scrollAnimation_ = nullptr;
     int wheelTarget_ = -1;  // where the wheel animation is heading; -1 when none runs
+    bool settingsPending_ = false;
+    bool themePending_ = false;
 };
 
 }  // namespace app
