@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -101,14 +102,20 @@ std::vector<Sample> makeSamples() {
 std::vector<Sample>* samples = nullptr;
 QWidget* holder = nullptr;
 
+// The first show of each sample, when its figures are not drawn yet (later ones find them made).
+std::map<std::size_t, double> firstShowMs;
+
 void BM_SheetView(benchmark::State& state, std::size_t index) {
     const app::Sheet& sheet = (*samples)[index].sheet;
     auto* view = new app::SheetView(holder);
     holder->layout()->addWidget(view);
     QApplication::processEvents();
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         view->setSheet(sheet);
         benchmark::DoNotOptimize(view->document()->size());
+        firstShowMs.emplace(index, static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     delete view;
 }
@@ -135,7 +142,7 @@ void BM_PlainBrowser(benchmark::State& state, std::size_t index) {
     for (auto _ : state) {
         plain->document()->setDefaultStyleSheet(css);
         plain->setHtml(html);
-        plain->document()->setTextWidth(width);
+        if (plain->document()->textWidth() != width) plain->document()->setTextWidth(width);
         benchmark::DoNotOptimize(plain->document()->size());
     }
     delete plain;
@@ -173,6 +180,8 @@ int main(int argc, char** argv) {
     }
     bench::RatioReporter reporter(std::move(pairs), true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nfirst show, figures not yet drawn:\n");
+    for (const auto& [index, ms] : firstShowMs) std::printf("  %-24s %8.1f ms\n", made[index].name.c_str(), ms);
     benchmark::Shutdown();
     app::dataStore().setPath("");
 }

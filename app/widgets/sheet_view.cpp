@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "core/palette.h"
 #include "core/qt_convert.h"
@@ -23,6 +25,50 @@ namespace {
 double screenRatio() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+// Figure images by their SVG and pixel ratio, shared by every view, so a sheet shown again (a
+// rebuild, the next search in a long list) finds its figures drawn. Beyond the budget the
+// least recently used go. User-interface thread only.
+class FigureImages {
+public:
+    QImage get(const std::string& svg, double ratio) {
+        const Key key{svg, ratio};
+        if (const auto it = entries_.find(key); it != entries_.end()) {
+            it->second.used = ++clock_;
+            return it->second.image;
+        }
+        QImage image = figureImage(svg, ratio, Qt::transparent);
+        bytes_ += image.sizeInBytes() + static_cast<qint64>(svg.size());
+        entries_.emplace(key, Entry{image, ++clock_});
+        while (bytes_ > kBudget && entries_.size() > 1) evictOldest();
+        return image;
+    }
+
+private:
+    using Key = std::pair<std::string, double>;
+    struct Entry {
+        QImage image;
+        std::uint64_t used = 0;
+    };
+    static constexpr qint64 kBudget = qint64{48} << 20;
+
+    void evictOldest() {
+        auto oldest = entries_.begin();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.used < oldest->second.used) oldest = it;
+        bytes_ -= oldest->second.image.sizeInBytes() + static_cast<qint64>(oldest->first.first.size());
+        entries_.erase(oldest);
+    }
+
+    std::map<Key, Entry> entries_;
+    std::uint64_t clock_ = 0;
+    qint64 bytes_ = 0;
+};
+
+FigureImages& figureImages() {
+    static FigureImages images;
+    return images;
 }
 
 }  // namespace
@@ -154,7 +200,7 @@ QVariant SheetView::loadResource(int type, const QUrl& name) {
     QImage image;
     if (figure) {
         if (index >= 0 && static_cast<std::size_t>(index) < figures_.size())
-            image = figureImage(figures_[static_cast<std::size_t>(index)], ratio, Qt::transparent);
+            image = figureImages().get(figures_[static_cast<std::size_t>(index)], ratio);
     } else if (index >= 0 && static_cast<std::size_t>(index) < maths_.size()) {
         image = formulaImage(maths_[static_cast<std::size_t>(index)], qcolor(currentPalette().text), ratio);
     }
