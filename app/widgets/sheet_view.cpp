@@ -117,6 +117,7 @@ void SheetView::render() {
     // would lay the whole document out again once per image.
     document()->setDefaultStyleSheet(toQ(cssWithInstalledFonts(sheetCss()) + "img.math{vertical-align:middle}"));
     lastRenderWidth_ = viewport()->width();
+    if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
     setHtml(toRichText());
     fitHeight();
 }
@@ -185,6 +186,25 @@ void SheetView::resizeEvent(QResizeEvent* event) {
     } else {
         QTimer::singleShot(0, this, [this] { fitHeight(); });
     }
+}
+
+void SheetView::changeEvent(QEvent* event) {
+    if (event->type() != QEvent::FontChange && event->type() != QEvent::ApplicationFontChange) {
+        QTextBrowser::changeEvent(event);
+        return;
+    }
+    // A new application style sheet takes every widget's font away and gives it back, and the
+    // text browser lays its whole document out on each change. The document takes the font
+    // once, after the event, and only when it really is another.
+    QAbstractScrollArea::changeEvent(event);
+    if (fontPending_) return;
+    fontPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fontPending_ = false;
+        if (document()->defaultFont() == font()) return;
+        document()->setDefaultFont(font());
+        fitHeight();
+    });
 }
 
 QVariant SheetView::loadResource(int type, const QUrl& name) {
