@@ -75,6 +75,38 @@ void Page::scrollToY(int y) {
     anim->start();
 }
 
+void Page::noteSettingsChanged(bool visible) {
+    if (visible)
+        onSettingsChanged();
+    else
+        settingsPending_ = true;
+}
+
+void Page::noteThemeChanged(bool visible) {
+    if (visible)
+        onThemeChanged();
+    else
+        themePending_ = true;
+}
+
+void Page::catchUp() {
+    if (restylePending_) {
+        restylePending_ = false;
+        QList<QWidget*> widgets{this};
+        widgets += findChildren<QWidget*>();
+        for (QWidget* widget : widgets)
+            for (const QEvent::Type type : {QEvent::FontChange, QEvent::PaletteChange, QEvent::StyleChange}) {
+                QEvent event(type);
+                QCoreApplication::sendEvent(widget, &event);
+            }
+    }
+    // Cleared first: a hook may show the page again.
+    const bool settings = settingsPending_, theme = themePending_;
+    settingsPending_ = themePending_ = false;
+    if (settings) onSettingsChanged();
+    if (theme) onThemeChanged();
+}
+
 void Page::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (event->modifiers() != Qt::NoModifier || delta == 0) {

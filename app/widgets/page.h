@@ -31,6 +31,17 @@ public:
     virtual void onSettingsChanged() {}
     virtual void onThemeChanged() {}
 
+    // A settings or theme change that came while the page was hidden is only noted; the hooks
+    // run when the page is shown again (settings first, then theme).
+    void noteSettingsChanged(bool visible);
+    void noteThemeChanged(bool visible);
+    // A font, palette or style change held back from a widget of the hidden page; catchUp sends
+    // those events again to the page and everything in it.
+    void noteStyleHeldBack() { restylePending_ = true; }
+    // Restyles the page when style changes were held back, then runs the noted hooks.
+    void catchUp();
+    bool hasPendingChanges() const { return settingsPending_ || themePending_ || restylePending_; }
+
     QWidget* inner = nullptr;            // object name "pageInner"
     QVBoxLayout* innerLayout = nullptr;  // always ends in a stretch
 
@@ -42,6 +53,9 @@ private:
 
     QPropertyAnimation* scrollAnimation_ = nullptr;
     int wheelTarget_ = -1;  // where the wheel animation is heading; -1 when none runs
+    bool settingsPending_ = false;
+    bool themePending_ = false;
+    bool restylePending_ = false;
 };
 
 }  // namespace app

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "core/palette.h"
 #include "core/qt_convert.h"
@@ -25,6 +27,50 @@ double screenRatio() {
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
+// Figure images by their SVG and pixel ratio, shared by every view, so a sheet shown again (a
+// rebuild, the next search in a long list) finds its figures drawn. Beyond the budget the
+// least recently used go. User-interface thread only.
+class FigureImages {
+public:
+    QImage get(const std::string& svg, double ratio) {
+        const Key key{svg, ratio};
+        if (const auto it = entries_.find(key); it != entries_.end()) {
+            it->second.used = ++clock_;
+            return it->second.image;
+        }
+        QImage image = figureImage(svg, ratio, Qt::transparent);
+        bytes_ += image.sizeInBytes() + static_cast<qint64>(svg.size());
+        entries_.emplace(key, Entry{image, ++clock_});
+        while (bytes_ > kBudget && entries_.size() > 1) evictOldest();
+        return image;
+    }
+
+private:
+    using Key = std::pair<std::string, double>;
+    struct Entry {
+        QImage image;
+        std::uint64_t used = 0;
+    };
+    static constexpr qint64 kBudget = qint64{48} << 20;
+
+    void evictOldest() {
+        auto oldest = entries_.begin();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.used < oldest->second.used) oldest = it;
+        bytes_ -= oldest->second.image.sizeInBytes() + static_cast<qint64>(oldest->first.first.size());
+        entries_.erase(oldest);
+    }
+
+    std::map<Key, Entry> entries_;
+    std::uint64_t clock_ = 0;
+    qint64 bytes_ = 0;
+};
+
+FigureImages& figureImages() {
+    static FigureImages images;
+    return images;
+}
+
 }  // namespace
 
 SheetView::SheetView(QWidget* parent) : QTextBrowser(parent) {
@@ -34,6 +80,10 @@ SheetView::SheetView(QWidget* parent) : QTextBrowser(parent) {
     viewport()->setCursor(Qt::ArrowCursor);
     setFrameShape(QFrame::NoFrame);
     document()->setDocumentMargin(12);
+    // Set once: setting a scroll bar policy lays the shown document out again.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { emit action(url.toString()); });
 }
 
@@ -62,13 +112,13 @@ void SheetView::setSheet(const Sheet& sheet) {
 
 void SheetView::render() {
     clearHover();
-    document()->setDefaultStyleSheet(toQ(cssWithInstalledFonts(sheetCss())));
+    // Formula images stand on the middle of the line, so a fraction's bar lines up with the "="
+    // before it. Said in the style sheet, the import sets it; changing each image afterwards
+    // would lay the whole document out again once per image.
+    document()->setDefaultStyleSheet(toQ(cssWithInstalledFonts(sheetCss()) + "img.math{vertical-align:middle}"));
     lastRenderWidth_ = viewport()->width();
+    if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
     setHtml(toRichText());
-    alignFormulaImages(*document());
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     fitHeight();
 }
 
@@ -138,6 +188,25 @@ void SheetView::resizeEvent(QResizeEvent* event) {
     }
 }
 
+void SheetView::changeEvent(QEvent* event) {
+    if (event->type() != QEvent::FontChange && event->type() != QEvent::ApplicationFontChange) {
+        QTextBrowser::changeEvent(event);
+        return;
+    }
+    // A new application style sheet takes every widget's font away and gives it back, and the
+    // text browser lays its whole document out on each change. The document takes the font
+    // once, after the event, and only when it really is another.
+    QAbstractScrollArea::changeEvent(event);
+    if (fontPending_) return;
+    fontPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fontPending_ = false;
+        if (document()->defaultFont() == font()) return;
+        document()->setDefaultFont(font());
+        fitHeight();
+    });
+}
+
 QVariant SheetView::loadResource(int type, const QUrl& name) {
     const QString key = name.toString();
     const bool figure = key.startsWith(QLatin1String("f:"));
@@ -151,7 +220,7 @@ QVariant SheetView::loadResource(int type, const QUrl& name) {
     QImage image;
     if (figure) {
         if (index >= 0 && static_cast<std::size_t>(index) < figures_.size())
-            image = figureImage(figures_[static_cast<std::size_t>(index)], ratio, Qt::transparent);
+            image = figureImages().get(figures_[static_cast<std::size_t>(index)], ratio);
     } else if (index >= 0 && static_cast<std::size_t>(index) < maths_.size()) {
         image = formulaImage(maths_[static_cast<std::size_t>(index)], qcolor(currentPalette().text), ratio);
     }

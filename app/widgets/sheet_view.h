@@ -64,6 +64,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // Only "f:" and "m:" images are answered, from the sheet's own lists: sheet HTML never
     // makes the view read a file.
     QVariant loadResource(int type, const QUrl& name) override;
@@ -83,6 +84,7 @@ private:
     int shownSteps_ = 0;
     int totalSteps_ = 0;
     bool fitting_ = false;
+    bool fontPending_ = false;
     int lastRenderWidth_ = -1000;
     int widestFigure_ = 0;  // of the kept HTML's figure images
 };

@@ -281,11 +281,12 @@ TEST_F(HomePageTest, ThemeChangeRecoloursTheHitsOnShow)
     type(QStringLiteral("ohm"));
     const std::string hits = page().searchView->html();
     const QString lightCss = page().searchView->document()->defaultStyleSheet();
-    ASSERT_EQ(lightCss, app::toQ(app::cssWithInstalledFonts(app::sheetCss())));
+    ASSERT_TRUE(lightCss.startsWith(app::toQ(app::cssWithInstalledFonts(app::sheetCss()))));
 
     app::currentPalette() = app::darkPalette();
     page().onThemeChanged();
-    EXPECT_EQ(page().searchView->document()->defaultStyleSheet(), app::toQ(app::cssWithInstalledFonts(app::sheetCss())));
+    EXPECT_TRUE(page().searchView->document()->defaultStyleSheet().startsWith(
+        app::toQ(app::cssWithInstalledFonts(app::sheetCss()))));
     EXPECT_NE(page().searchView->document()->defaultStyleSheet(), lightCss);
     EXPECT_EQ(page().searchView->html(), hits);
     EXPECT_FALSE(page().searchView->isHidden());

@@ -6,6 +6,7 @@
 #include "core/theme.h"
 #include "school/about_dialog.h"
 #include "widgets/controls.h"
+#include "widgets/page.h"
 #include "window/notices.h"
 #include "window/recent_results.h"
 #include "window/settings_popover.h"
@@ -88,6 +89,19 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     navigate(QStringLiteral("hjem"));
     // Built at once for the first page; the rebuild the visit queued then finds nothing to do.
     buildNavTree();
+}
+
+Page* MainWindow::hiddenPageOf(QObject* object) const
+{
+    if (!object->isWidgetType() || !stack)
+        return nullptr;
+    for (QWidget* w = static_cast<QWidget*>(object); w; w = w->parentWidget()) {
+        if (w->parentWidget() != stack)
+            continue;
+        auto* page = qobject_cast<Page*>(w);
+        return page && page != stack->currentWidget() ? page : nullptr;
+    }
+    return nullptr;
 }
 
 MainWindow::~MainWindow()
@@ -218,6 +232,16 @@ void MainWindow::closeEvent(QCloseEvent* event)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        // A new style sheet restyles every widget of every page made, and a page out of view
+        // would lay itself out for nothing: it gets the changes when it is shown again.
+        if (Page* page = hiddenPageOf(watched)) {
+            page->noteStyleHeldBack();
+            return true;
+        }
+        break;
     case QEvent::FocusIn:
         if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && edit != search && stack->isAncestorOf(edit))
             lastEdit = edit;

@@ -134,6 +134,8 @@ private:
     void enableRefresh();
 
     Page* pageFor(QString& route);
+    // The page in the stack, not the one in view, that holds the object; null for any other.
+    Page* hiddenPageOf(QObject* object) const;
     void recordVisit(const QString& route, const QString& title);
     void showPage(Page* page);
     // The tree is rebuilt after the event that navigated has been handled: navigation often

@@ -138,8 +138,11 @@ Page* MainWindow::pageFor(QString& route)
     }
     pages[route] = page;
     stack->addWidget(page);
-    connect(this, &MainWindow::settingsChanged, page, &Page::onSettingsChanged);
-    connect(this, &MainWindow::themeChanged, page, &Page::onThemeChanged);
+    // Only the page in view follows a change at once; the others catch up when next shown.
+    connect(this, &MainWindow::settingsChanged, page,
+            [this, page] { page->noteSettingsChanged(stack->currentWidget() == page); });
+    connect(this, &MainWindow::themeChanged, page,
+            [this, page] { page->noteThemeChanged(stack->currentWidget() == page); });
     return page;
 }
 
@@ -158,6 +161,7 @@ void MainWindow::showPage(Page* page)
     if (stack->currentWidget() != page)
         fadeInPage(page);
     stack->setCurrentWidget(page);
+    page->catchUp();
     page->onShown();
     page->verticalScrollBar()->setValue(0);
 }

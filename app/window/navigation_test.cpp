@@ -5,7 +5,10 @@
 #include "widgets/page.h"
 #include "window/window_test_support.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -297,6 +300,34 @@ TEST_F(WindowTest, EachNewPageIsWiredToTheWindowSignalsOnce)
     window->navigate("xyz");  // the cached home page
     EXPECT_EQ(window->settingsReceivers(), settings + 2);
     EXPECT_EQ(window->themeReceivers(), theme + 2);
+}
+
+TEST_F(WindowTest, AHiddenPageGetsTheNewStyleWhenShownAgain)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("trafo");
+    app::test::settle();
+    app::Page* page = window.pages["trafo"];
+    QLabel* label = nullptr;
+    for (QLabel* l : page->findChildren<QLabel*>())
+        if (l->isVisible() && !l->text().isEmpty() && !l->wordWrap()) {
+            label = l;
+            break;
+        }
+    ASSERT_TRUE(label);
+    label->setObjectName(QStringLiteral("probe"));
+    const int before = label->sizeHint().height();
+    window.navigate("hjem");
+    const QString kept = qApp->styleSheet();
+    qApp->setStyleSheet(kept + QStringLiteral("QLabel#probe { font-size: 30pt; }"));
+    EXPECT_TRUE(page->hasPendingChanges());
+    window.navigate("trafo");
+    app::test::settle();
+    EXPECT_FALSE(page->hasPendingChanges());
+    // The label measures itself in the new font, not from before.
+    EXPECT_GE(label->sizeHint().height(), QFontMetrics(label->font()).height());
+    EXPECT_GT(label->sizeHint().height(), before);
+    qApp->setStyleSheet(kept);
 }
 
 TEST_F(WindowTest, TreeIsRebuiltOnlyAfterTheNavigatingEventIsDone)

@@ -162,6 +162,8 @@ void SettingsPopover::setTextScale()
     setSetting("tekst", Json(scale));
     applyTheme();  // every "pt" size of the style sheet follows the scale
     refit();
+    if (isVisible())
+        repaint();
     emit textScaleChanged(scale);
 }
 
@@ -172,6 +174,9 @@ void SettingsPopover::cycleTheme()
     setTheme(next);
     updateThemeToolTip();
     refit();
+    // Drawn in the new colours before the page in view is rebuilt, never left unpainted.
+    if (isVisible())
+        repaint();
     emit themeChanged();
 }
 

@@ -193,6 +193,25 @@ TEST_F(FinderPageTest, ThemeRedrawsButSettingsLeaveTheSheet)
     EXPECT_FALSE(has(html(page), light));
 }
 
+TEST_F(FinderPageTest, AHiddenPageFollowsAThemeChangeWhenShownAgain)
+{
+    app::currentPalette() = app::lightPalette();
+    FinderPage& page = open("finder");
+    const std::string light = "bgcolor=\"" + app::lightPalette().panel + "\"";
+    const std::string dark = "bgcolor=\"" + app::darkPalette().panel + "\"";
+    window_->navigate("hjem");
+    app::currentPalette() = app::darkPalette();
+    emit window_->themeChanged();
+    EXPECT_TRUE(has(html(page), light));
+    window_->navigate("finder");
+    EXPECT_TRUE(has(html(page), dark));
+    EXPECT_FALSE(has(html(page), light));
+    // Caught up once: the next change while in view is followed at once, as before.
+    app::currentPalette() = app::lightPalette();
+    emit window_->themeChanged();
+    EXPECT_TRUE(has(html(page), light));
+}
+
 TEST_F(FinderPageTest, WithoutAWindowThePageStillWalks)
 {
     std::unique_ptr<app::Page> made(FinderPage::makeFinder(nullptr));

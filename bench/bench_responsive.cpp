@@ -1,0 +1,202 @@
+// Click or keystroke to painted, on the real main window offscreen: each action's handler runs
+// and the window is then painted at once, against the repaint of a bare QMainWindow of the same
+// size in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "circuit/model/circuit_text_test_support.h"
+#include "circuit/model/names.h"
+#include "circuit/pages/kreds_page.h"
+#include "core/startup.h"
+#include "core/store.h"
+#include "core/theme.h"
+#include "ratio_reporter.h"
+#include "reference/pages/ordliste_page.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet_view.h"
+#include "window/main_window.h"
+
+namespace {
+
+QMainWindow* bare = nullptr;
+app::MainWindow* window = nullptr;
+
+// Posted events handled, then the whole window painted now.
+void settleAndPaint(QWidget* w) {
+    QApplication::processEvents();
+    w->repaint();
+}
+
+app::Page* open(const char* route) {
+    window->navigate(QString::fromUtf8(route));
+    settleAndPaint(window);
+    return window->pages.at(QString::fromUtf8(route));
+}
+
+QPushButton* buttonWithText(QWidget* root, const QString& text) {
+    for (QPushButton* b : root->findChildren<QPushButton*>())
+        if (b->text() == text && b->isVisible()) return b;
+    return nullptr;
+}
+
+// Makes the circuit current, names it and types the values into its components.
+void typeCircuit(const std::string& tree, const std::string& mode, const std::map<std::string, std::string>& values,
+                 const std::map<std::string, std::string>& src) {
+    fl::Circuit c = fl::test::circuitOf(tree, mode);
+    for (const auto& [key, text] : src) c.src[key] = text;
+    fl::setCurrentCircuit(c);
+    fl::assignNames();
+    fl::forEachNode(fl::currentCircuit().root, [&](const fl::CNodePtr& n) {
+        const auto it = values.find(n->name);
+        if (it != values.end()) n->value = it->second;
+    });
+}
+
+void BM_BareRepaint(benchmark::State& state) {
+    for (auto _ : state) bare->repaint();
+}
+
+// "Beregn" on a circuit page with the circuit typed in.
+void circuitClick(benchmark::State& state, const char* route, const std::string& tree, const std::string& mode,
+                  const std::map<std::string, std::string>& values, const std::map<std::string, std::string>& src) {
+    auto* page = dynamic_cast<app::KredsPage*>(open(route));
+    typeCircuit(tree, mode, values, src);
+    page->render();
+    for (auto _ : state) {
+        page->primaryButton->click();
+        settleAndPaint(window);
+    }
+    if (page->resultArea->view()->html().empty()) state.SkipWithError("no sheet");
+}
+
+void BM_Click_CircuitRlc(benchmark::State& state) {
+    circuitClick(state, "kredsac", "S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}},
+                 {{"U", "230"}, {"f", "50"}});
+}
+void BM_Click_CircuitParallelDc(benchmark::State& state) {
+    circuitClick(state, "kreds", "S{R,P{R,R}}", "dc", {{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}});
+}
+void BM_Click_CircuitMixedAc(benchmark::State& state) {
+    circuitClick(state, "kredsac", "S{R,P{R,L},C}", "ac", {{"R1", "10"}, {"R2", "20"}, {"L1", "0,1"}, {"C1", "100µ"}},
+                 {{"U", "230"}, {"f", "50"}});
+}
+
+// A calculator's "Beregn" with the values it starts with.
+void BM_Click_CalculatorTrafo(benchmark::State& state) {
+    app::Page* page = open("trafo");
+    QPushButton* button = buttonWithText(page, QStringLiteral("Beregn"));
+    if (!button) {
+        state.SkipWithError("no Beregn button");
+        return;
+    }
+    for (auto _ : state) {
+        button->click();
+        settleAndPaint(window);
+    }
+}
+
+// One more letter typed into the glossary's search, then taken back.
+void BM_Key_Glossary(benchmark::State& state) {
+    auto* page = dynamic_cast<app::OrdlistePage*>(open("ordliste"));
+    QLineEdit* field = page->searchField;
+    field->setText(QStringLiteral("mod"));
+    settleAndPaint(window);
+    bool add = true;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, add ? Qt::Key_S : Qt::Key_Backspace, Qt::NoModifier,
+                        add ? QStringLiteral("s") : QString());
+        QApplication::sendEvent(field, &press);
+        settleAndPaint(window);
+        add = !add;
+    }
+    field->clear();
+}
+
+// From the home page to a visited calculator and back.
+void BM_Click_PageChange(benchmark::State& state) {
+    open("trafo");
+    open("hjem");
+    bool there = true;
+    for (auto _ : state) {
+        window->navigate(there ? QStringLiteral("trafo") : QStringLiteral("hjem"));
+        settleAndPaint(window);
+        there = !there;
+    }
+}
+
+// The theme button of the settings popover, with several pages visited and the circuit page in view.
+void BM_Click_ThemeSwitch(benchmark::State& state) {
+    for (const char* route : {"ordliste", "trafo", "finder", "hjem"}) open(route);
+    auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
+    typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
+    page->render();
+    page->primaryButton->click();
+    settleAndPaint(window);
+    window->popover->showBelow(window->settingsButton);
+    for (auto _ : state) {
+        window->popover->themeButton->click();
+        settleAndPaint(window);
+    }
+    window->popover->hide();
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Click_CircuitRlc)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Click_CircuitParallelDc)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Click_CircuitMixedAc)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Click_CalculatorTrafo)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Key_Glossary)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Click_PageChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Click_ThemeSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tivalo Varev"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(app::uiFont(10.5));
+    QTemporaryDir home;  // a fresh data folder, as for a new user
+    app::seedDataFolder(home.path().toStdString());
+    app::openUserData(home.path().toStdString());
+    app::setTheme(app::applyStoredSettings());
+
+    {
+        QMainWindow bareWindow;
+        app::MainWindow mainWindow;
+        bareWindow.resize(mainWindow.size());
+        bareWindow.show();
+        mainWindow.show();
+        settleAndPaint(&mainWindow);
+        bare = &bareWindow;
+        window = &mainWindow;
+
+        benchmark::Initialize(&argc, argv);
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (const char* name : {"BM_Click_CircuitRlc", "BM_Click_CircuitParallelDc", "BM_Click_CircuitMixedAc",
+                                 "BM_Click_CalculatorTrafo", "BM_Key_Glossary", "BM_Click_PageChange",
+                                 "BM_Click_ThemeSwitch"})
+            pairs.emplace_back(std::string(name) + "/real_time", "BM_BareRepaint/real_time");
+        bench::RatioReporter reporter(std::move(pairs), true);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::Shutdown();
+    }
+    app::dataStore().setPath("");
+}

@@ -1,0 +1,187 @@
+// Showing a sheet in a SheetView against a plain QTextBrowser given the same final HTML, with
+// its images already made, in the same run, offscreen. Each side sets its content and lays the
+// whole document out at the same width; the view also makes its figure and formula images.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "circuit/model/circuit_text_test_support.h"
+#include "circuit/model/names.h"
+#include "circuit/solver/solve.h"
+#include "core/qt_convert.h"
+#include "core/startup.h"
+#include "core/store.h"
+#include "core/theme.h"
+#include "practice/engine/exercise_dispatch.h"
+#include "practice/engine/worksheet.h"
+#include "ratio_reporter.h"
+#include "reference/pages/ordliste_page.h"
+#include "widgets/sheet.h"
+#include "widgets/sheet_images.h"
+#include "widgets/sheet_markup.h"
+#include "widgets/sheet_view.h"
+
+namespace {
+
+constexpr int kWidth = 900;
+
+// A text browser that answers the sheet's images from a map made beforehand.
+// Its scroll bars are off, as the view's are, so neither lays the document out twice.
+class PlainBrowser : public QTextBrowser {
+public:
+    PlainBrowser() {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    std::map<QString, QImage> images;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (type != QTextDocument::ImageResource) return QVariant();
+        const auto it = images.find(name.toString());
+        return it == images.end() ? QVariant() : QVariant(it->second);
+    }
+};
+
+// Makes the circuit current, names it and types the values into its components.
+void typeCircuit(const std::string& tree, const std::string& mode, const std::map<std::string, std::string>& values,
+                 const std::map<std::string, std::string>& src) {
+    fl::test::resetCircuitState();
+    fl::Circuit c = fl::test::circuitOf(tree, mode);
+    for (const auto& [key, text] : src) c.src[key] = text;
+    fl::setCurrentCircuit(c);
+    fl::assignNames();
+    fl::forEachNode(fl::currentCircuit().root, [&](const fl::CNodePtr& n) {
+        const auto it = values.find(n->name);
+        if (it != values.end()) n->value = it->second;
+    });
+}
+
+app::Sheet circuitSheet() {
+    return app::buildSheet([] { return fl::solveCircuit().sheetHtml; });
+}
+
+struct Sample {
+    std::string name;
+    app::Sheet sheet;
+};
+
+std::vector<Sample> makeSamples() {
+    std::vector<Sample> out;
+    typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
+    out.push_back({"RlcSeries", circuitSheet()});
+    typeCircuit("S{R,P{R,R}}", "dc", {{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}});
+    out.push_back({"ParallelHelperVoltage", circuitSheet()});
+    typeCircuit("S{R,P{R,L},C}", "ac", {{"R1", "10"}, {"R2", "20"}, {"L1", "0,1"}, {"C1", "100µ"}},
+                {{"U", "230"}, {"f", "50"}});
+    out.push_back({"MixedAc", circuitSheet()});
+    std::vector<fl::Exercise> tasks;
+    for (int i = 0; i < 10; ++i) tasks.push_back(fl::makeExercise("alle"));
+    fl::WorksheetOptions options;
+    options.facit = "losning";
+    out.push_back({"Worksheet10", app::buildSheet([&] { return fl::worksheetHtml(tasks, options, "13-12-2026", true); })});
+    out.push_back({"Glossary", app::buildSheet([] { return app::ordlisteSheetHtml("", ""); })});
+    return out;
+}
+
+std::vector<Sample>* samples = nullptr;
+QWidget* holder = nullptr;
+
+// The first show of each sample, when its figures are not drawn yet (later ones find them made).
+std::map<std::size_t, double> firstShowMs;
+
+void BM_SheetView(benchmark::State& state, std::size_t index) {
+    const app::Sheet& sheet = (*samples)[index].sheet;
+    auto* view = new app::SheetView(holder);
+    holder->layout()->addWidget(view);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        view->setSheet(sheet);
+        benchmark::DoNotOptimize(view->document()->size());
+        firstShowMs.emplace(index, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    delete view;
+}
+
+void BM_PlainBrowser(benchmark::State& state, std::size_t index) {
+    const app::Sheet& sheet = (*samples)[index].sheet;
+    auto* view = new app::SheetView(holder);
+    holder->layout()->addWidget(view);
+    QApplication::processEvents();
+    view->setSheet(sheet);
+    const QString html = view->toRichText();
+    const QString css = view->document()->defaultStyleSheet();
+    auto* plain = new PlainBrowser;
+    for (std::size_t i = 0; i < sheet.figures.size(); ++i)
+        plain->images[QStringLiteral("f:%1").arg(i)] =
+            app::figureImage(sheet.figures[i], 1.0, Qt::transparent);
+    for (std::size_t i = 0; i < sheet.maths.size(); ++i)
+        plain->images[QStringLiteral("m:%1").arg(i)] = app::formulaImage(sheet.maths[i], Qt::black, 1.0);
+    delete view;
+    holder->layout()->addWidget(plain);
+    plain->document()->setDocumentMargin(12);
+    QApplication::processEvents();
+    const qreal width = plain->viewport()->width();
+    for (auto _ : state) {
+        plain->document()->setDefaultStyleSheet(css);
+        plain->setHtml(html);
+        if (plain->document()->textWidth() != width) plain->document()->setTextWidth(width);
+        benchmark::DoNotOptimize(plain->document()->size());
+    }
+    delete plain;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(app::uiFont(10.5));
+    QTemporaryDir home;
+    app::seedDataFolder(home.path().toStdString());
+    app::openUserData(home.path().toStdString());
+    app::setTheme(app::applyStoredSettings());
+
+    QWidget window;
+    window.resize(kWidth, 700);
+    new QVBoxLayout(&window);
+    window.show();
+    holder = &window;
+    std::vector<Sample> made = makeSamples();
+    samples = &made;
+
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const std::string view = "SheetView/" + made[i].name, plain = "PlainBrowser/" + made[i].name;
+        std::printf("%s: %zu bytes, %zu figures, %zu formula images\n", made[i].name.c_str(), made[i].sheet.html.size(),
+                    made[i].sheet.figures.size(), made[i].sheet.maths.size());
+        benchmark::RegisterBenchmark(view.c_str(), BM_SheetView, i)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(plain.c_str(), BM_PlainBrowser, i)->Unit(benchmark::kMillisecond)->UseRealTime();
+        pairs.emplace_back(view + "/real_time", plain + "/real_time");
+    }
+    bench::RatioReporter reporter(std::move(pairs), true);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nfirst show, figures not yet drawn:\n");
+    for (const auto& [index, ms] : firstShowMs) std::printf("  %-24s %8.1f ms\n", made[index].name.c_str(), ms);
+    benchmark::Shutdown();
+    app::dataStore().setPath("");
+}
