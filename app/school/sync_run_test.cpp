@@ -211,7 +211,8 @@ TEST_F(SyncRunTest, ClassStatisticsFollowTheTwentyHourRule)
     const std::string stats = R"({"topics":{"ohm":{"n":3}},"avg":0.5,"exams":[]})";
     const double now = app::nowSeconds();
     struct Case { double ago; bool sent; };
-    const Case cases[] = {{71999, false}, {72005, true}, {1e9, true}};
+    // A minute short of the limit: a save on a busy disk may take seconds before the upload reads the clock.
+    const Case cases[] = {{71940, false}, {72005, true}, {1e9, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ago);
         dataStore().put("class_stats_last", now - c.ago);
