@@ -21,7 +21,7 @@ namespace {
 
 const char* const pageHint =
     "Opslag til det praktiske: hvilke farver lederne har, hvad IP-koden betyder, og hvad symbolerne på et "
-    "diagram hedder. Tryk \"Øv med kort\" for at lære det udenad.";
+    "diagram hedder. Tryk \"Øv … med kort\" nederst på fanen for at lære det udenad.";
 
 }  // namespace
 
