@@ -146,6 +146,15 @@ void addTestHits(const QString& query, std::vector<HomeSearchHit>& hits)
 
 }  // namespace
 
+std::vector<const fl::Formula*> matchingFormulas(const QString& query)
+{
+    std::vector<const fl::Formula*> found;
+    for (const fl::Formula& f : fl::formulas())
+        if (fl::isPageOpen(f.id) && matches(toQ(f.title + " " + f.keywords + " " + f.group), query))
+            found.push_back(&f);
+    return found;
+}
+
 std::vector<HomeSearchHit> homeSearchHits(const QString& query)
 {
     std::vector<HomeSearchHit> hits;
@@ -155,12 +164,9 @@ std::vector<HomeSearchHit> homeSearchHits(const QString& query)
         if (matches(toQ(entry.title + " " + entry.keywords), query))
             hits.push_back({entry.id, subscriptMarkup(entry.title)});
     }
-    for (const fl::Formula& f : fl::formulas()) {
-        if (!fl::isPageOpen(f.id) || !matches(toQ(f.title + " " + f.keywords + " " + f.group), query))
-            continue;
-        hits.push_back({f.id, subscriptMarkup(f.title) + " <span class=\"crumb\">"
-                                  + (f.group.empty() ? f.topic : f.group) + "</span>"});
-    }
+    for (const fl::Formula* f : matchingFormulas(query))
+        hits.push_back({f->id, subscriptMarkup(f->title) + " <span class=\"crumb\">"
+                                   + (f->group.empty() ? f->topic : f->group) + "</span>"});
     if (hits.size() < maxHits)
         addGlossaryHits(query, hits);
     if (hits.size() < maxHits)
