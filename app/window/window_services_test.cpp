@@ -69,7 +69,7 @@ TEST_F(ServicesTest, EachSettingAnnouncesExactlyItsSignalsInOrder)
     EXPECT_EQ(order, QStringList({"settings", "settings"}));
 
     order.clear();
-    QTest::mouseClick(popover.themeButton, Qt::LeftButton);
+    popover.themeCombo->setCurrentIndex(1);
     EXPECT_EQ(order, QStringList({"theme"}));
     EXPECT_EQ(stored("theme").text, "light");
 }
