@@ -12,6 +12,7 @@
 #include "reference/content/glossary.h"
 #include "reference/content/verification_tests.h"
 #include "widgets/card.h"
+#include "widgets/controls.h"
 #include "widgets/sheet_links.h"
 #include "widgets/sheet_view.h"
 #include "window/main_window.h"
@@ -183,6 +184,7 @@ HomePage::HomePage(MainWindow* window) : Page(nullptr), mainWindow(window)
     card->addHint(QStringLiteral("Formelsamling, lommeregner og opgavehjælper til el-faget. Vælg herunder, "
                                  "eller brug menuen til venstre."));
     searchField = new QLineEdit(card);
+    markWordInput(searchField);
     searchField->setPlaceholderText(QStringLiteral("Søg efter en formel, et værktøj, et ord i ordlisten eller en "
                                                    "test – fx “spændingsfald”, “stjerne”, “RCD”"));
     card->layout->addWidget(searchField);

@@ -132,6 +132,7 @@ void EnhederPage::addUnitRow()
     layout->addWidget(rowCaption(QStringLiteral("Enhed"), row));
     unitEdit = new QLineEdit(toQ(stateString("enh_u", "A")), row);
     unitEdit->setMaximumWidth(180);
+    markWordInput(unitEdit);
     layout->addWidget(unitEdit);
     auto* examples = new QLabel(QStringLiteral("Fx A, V, W, Ω, F, H"), row);
     setClass(examples, "desc");
