@@ -44,7 +44,11 @@ void layOutLikeAField(QWidget* row, QLabel* caption, QWidget* control, QWidget* 
     control->setMinimumWidth(editMinWidth);
     control->setMaximumWidth(editMaxWidth);
     grid->addWidget(control, 0, 1);
-    grid->setColumnMinimumWidth(2, unitWidth);
+    // An empty column takes no spacing: the unit's place is held by a blank unit label.
+    auto* unitPlace = new QLabel(row);
+    unitPlace->setMinimumWidth(unitWidth);
+    setClass(unitPlace, "unit");
+    grid->addWidget(unitPlace, 0, 2);
     if (hint)
         grid->addWidget(hint, 0, 3);
 }
