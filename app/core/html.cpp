@@ -108,6 +108,9 @@ std::string htmlCheckMark(double a, double b) {
 
 std::string sourceRef(const std::string& source, const std::string& book) {
     if (!source.empty() && source[0] >= '0' && source[0] <= '9') return book + " s. " + source;
+    // "– standardformel" names no page; its dash would read as an empty place in "(… )".
+    const std::string dash = "– ";
+    if (startsWith(source, dash)) return source.substr(dash.size());
     return source;
 }
 

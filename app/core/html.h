@@ -37,7 +37,8 @@ std::string htmlCheckVerdict(double a, double b);
 // Short inline mark for the same question, with a leading blank.
 std::string htmlCheckMark(double a, double b);
 
-// book + " s. " + source when the source starts with a digit, else the source unchanged.
+// book + " s. " + source when the source starts with a digit; a source that starts with "– "
+// ("– standardformel") without the dash; else the source unchanged.
 std::string sourceRef(const std::string& source, const std::string& book);
 
 }  // namespace app

@@ -173,7 +173,9 @@ TEST(SourceRef, PageNumbersGetTheBook) {
         {"3 (afledt)", "formelsamlingen", "formelsamlingen s. 3 (afledt)"},
         {"", "Formelsamling", ""},
         {"Parallel s. 5", "formelsamlingen", "Parallel s. 5"},
-        {"– standardformel", "formelsamlingen", "– standardformel"},
+        {"– standardformel", "formelsamlingen", "standardformel"},
+        {"– standardformel", "Formelsamling", "standardformel"},
+        {"YΔ-arket, stjerne", "formelsamlingen", "YΔ-arket, stjerne"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);

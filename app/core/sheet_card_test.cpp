@@ -39,7 +39,7 @@ TEST(HtmlStepsWithSource, ReferenceAfterTheTitle) {
     steps[3].ref = "9 og formelhjulet";
     EXPECT_EQ(app::htmlStepsWithSource(steps),
               kStepsHead + step(1, "Strøm <span class=\"crumb\">(formelsamlingen s. 3)</span>", "b1") +
-                  step(2, "Modstand <span class=\"crumb\">(– standardformel)</span>", "b2") + step(3, "Effekt", "b3") +
+                  step(2, "Modstand <span class=\"crumb\">(standardformel)</span>", "b2") + step(3, "Effekt", "b3") +
                   step(4, " <span class=\"crumb\">(formelsamlingen s. 9 og formelhjulet)</span>", "") + "</div>");
     EXPECT_EQ(app::htmlStepsWithSource(steps, true), app::htmlStepsWithSource(steps));
     // Without references the list reads as the plain one.

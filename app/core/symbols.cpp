@@ -1,5 +1,6 @@
 #include "core/symbols.h"
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 
@@ -56,7 +57,7 @@ std::map<std::string, std::string> buildSymbolDisplayNames() {
         {"eta", "η"}, {"d_dage", "d"}, {"E_kWh", "E"},
         {"P_kW", "P"}, {"t_s", "t"}, {"B_aar", "B"},
         {"P1w", "P<sub>før</sub>"}, {"P2w", "P<sub>efter</sub>"}, {"tt", "t"},
-        {"Rv", "R"}, {"ev", "Værdi"}, {"nr", "n"},
+        {"Rv", "R"}, {"ev", "Værdi"}, {"ed", "d"}, {"eq", "q"}, {"nr", "n"},
         {"k_st", "k"}, {"I_st", "I<sub>start</sub>"}, {"I_stY", "I<sub>start,Y</sub>"},
         {"I_stD", "I<sub>start,Δ</sub>"}, {"omega", "ω"}, {"u_t", "u"},
         {"alpha", "α"}, {"I_dn", "I<sub>Δn</sub>"}, {"U0", "U<sub>0</sub>"},
@@ -99,6 +100,11 @@ const std::map<int, std::string>& prefixTable() {
     return prefixes;
 }
 
+bool isPrefixable(const std::string& unit) {
+    const auto& units = prefixableUnitList();
+    return std::find(units.begin(), units.end(), unit) != units.end();
+}
+
 }  // namespace
 
 const std::map<std::string, std::string>& symbolDisplayNames = displayNameTable();
@@ -137,21 +143,32 @@ std::string svgSymbol(const std::string& symbol) { return htmlToSvgText(symbolHt
 
 std::string svgQuantityLabel(const std::string& symbol, double value, const std::string& unit) {
     std::string label = svgSymbol(symbol);
-    if (std::isfinite(value)) label += " = " + formatQuantity(value, unit);
+    if (std::isfinite(value)) label += " = " + figureQuantity(value, unit);
     return label;
 }
 
-std::string htmlCrumbEquals(double value, const std::string& unit) {
-    bool prefixable = false;
-    for (const auto& u : prefixableUnitList()) prefixable = prefixable || u == unit;
+std::string prefixedQuantity(double value, const std::string& unit) {
     const double magnitude = std::fabs(value);
-    if (!prefixable || value == 0 || !std::isfinite(value) || (magnitude >= 0.1 && magnitude < 10000))
-        return "";
+    if (value == 0 || !std::isfinite(value)) return formatQuantity(value, unit);
     int e = 3 * static_cast<int>(std::floor(std::log10(magnitude) / 3));
     if (e > 9) e = 9;
     if (e < -12) e = -12;
-    const std::string& prefix = prefixTable().at(e);
-    return " <span class=\"crumb\">(= " + formatNumber(value / std::pow(10.0, e), 5) + " " + prefix + unit + ")</span>";
+    const auto prefix = prefixTable().find(e);
+    if (prefix == prefixTable().end()) return formatQuantity(value, unit);
+    return formatNumber(value / std::pow(10.0, e), 5) + " " + prefix->second + unit;
+}
+
+std::string figureQuantity(double value, const std::string& unit) {
+    const std::string plain = formatQuantity(value, unit);
+    if (!isPrefixable(unit) || plain.find("·10") == std::string::npos) return plain;
+    return prefixedQuantity(value, unit);
+}
+
+std::string htmlCrumbEquals(double value, const std::string& unit) {
+    const double magnitude = std::fabs(value);
+    if (!isPrefixable(unit) || value == 0 || !std::isfinite(value) || (magnitude >= 0.1 && magnitude < 10000))
+        return "";
+    return " <span class=\"crumb\">(= " + prefixedQuantity(value, unit) + ")</span>";
 }
 
 std::string subscriptMarkup(const std::string& text) {

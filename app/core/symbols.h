@@ -20,7 +20,14 @@ std::string symbolHtml(const std::string& symbol);
 std::string svgSymbol(const std::string& symbol);
 // <sub>/<sup> turned into SVG tspan runs; other markup is left as it is.
 std::string htmlToSvgText(const std::string& html);
-// Figure label "symbol = value unit"; the symbol alone for a non-finite value.
+// "47 µF": the value in the SI prefix of its power of ten (a multiple of 3, 10⁻¹² to 10⁹),
+// as students write it; the "(= …)" restatement uses the same form.
+std::string prefixedQuantity(double value, const std::string& unit);
+// A value as drawings write it: formatQuantity, except that a value of a prefixable unit that
+// would need a power of ten takes its prefix ("47 µF", not "47·10⁻⁶ F", whose dot is lost at
+// drawing size).
+std::string figureQuantity(double value, const std::string& unit);
+// Figure label "symbol = value unit" (figureQuantity); the symbol alone for a non-finite value.
 std::string svgQuantityLabel(const std::string& symbol, double value, const std::string& unit);
 // " <span class="crumb">(= 4,7 mA)</span>" for a value worth an SI prefix, else "".
 std::string htmlCrumbEquals(double value, const std::string& unit);

@@ -44,7 +44,7 @@ const Display kTable[] = {
     {"dUpmax", "ΔU%<sub>max</sub>"}, {"RLmax", "R<sub>L,max</sub>"}, {"T_tb", "T<sub>tilbage</sub>"},
     {"Inv", "Investering"}, {"eta", "η"}, {"d_dage", "d"}, {"E_kWh", "E"}, {"P_kW", "P"}, {"t_s", "t"},
     {"B_aar", "B"}, {"P1w", "P<sub>før</sub>"}, {"P2w", "P<sub>efter</sub>"}, {"tt", "t"}, {"Rv", "R"},
-    {"ev", "Værdi"}, {"nr", "n"}, {"k_st", "k"}, {"I_st", "I<sub>start</sub>"}, {"I_stY", "I<sub>start,Y</sub>"},
+    {"ev", "Værdi"}, {"ed", "d"}, {"eq", "q"}, {"nr", "n"}, {"k_st", "k"}, {"I_st", "I<sub>start</sub>"}, {"I_stY", "I<sub>start,Y</sub>"},
     {"I_stD", "I<sub>start,Δ</sub>"}, {"omega", "ω"}, {"u_t", "u"}, {"alpha", "α"}, {"I_dn", "I<sub>Δn</sub>"},
     {"U0", "U<sub>0</sub>"},
 };
@@ -76,7 +76,7 @@ const Display kRules[] = {
 };
 
 TEST(SymbolHtml, TableHoldsEveryEntryOnce) {
-    EXPECT_EQ(app::symbolDisplayNames.size(), 128u);
+    EXPECT_EQ(app::symbolDisplayNames.size(), 130u);
     for (const auto& c : kTable) {
         SCOPED_TRACE(c.symbol);
         const auto it = app::symbolDisplayNames.find(c.symbol);
@@ -123,11 +123,36 @@ TEST(SvgQuantityLabel, SymbolWithValueOrAlone) {
         {"U", -inf, "V", "U"},
         {"phi", 36.8699, "°", "φ = 36,87°"},
         {"n", 12, "", "n = 12"},
+        {"C", 47e-6, "F", "C = 47 µF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(app::svgQuantityLabel(c.symbol, c.value, c.unit), c.label);
     }
+}
+
+// Drawings write a value that would need a power of ten with its SI prefix, as students do;
+// units without prefixes and values without a power of ten are written as everywhere else.
+TEST(FigureQuantity, PowersOfTenBecomePrefixes) {
+    DisplaySettingsScope display(true, "p5");
+    struct Case { double value; const char* unit; const char* shown; };
+    const Case cases[] = {
+        {47e-6, "F", "47 µF"},         {100e-9, "F", "100 nF"},     {2.2e-12, "F", "2,2 pF"},
+        {4.7e-6, "F", "4,7 µF"},       {-47e-6, "F", "−47 µF"},     {0.5, "F", "0,5 F"},
+        {5e-4, "A", "500 µA"},         {0.0123, "A", "0,0123 A"},   {1.2e7, "W", "12 MW"},
+        {2.5e-4, "H", "250 µH"},       {230, "V", "230 V"},         {0, "F", "0 F"},
+        {47e-6, "m", "47·10⁻⁶ m"},     {47e-6, "", "47·10⁻⁶"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(app::figureQuantity(c.value, c.unit), c.shown);
+        // No power of ten is left where the unit takes a prefix.
+        const std::string text = app::figureQuantity(c.value, c.unit);
+        EXPECT_EQ(text.find("·10") == std::string::npos, std::string(c.unit) != "m" && std::string(c.unit) != "");
+    }
+    EXPECT_EQ(app::htmlCrumbEquals(47e-6, "F"), " <span class=\"crumb\">(= " + app::figureQuantity(47e-6, "F") + ")</span>");
+    DisplaySettingsScope dot(false, "p5");
+    EXPECT_EQ(app::figureQuantity(4.7e-6, "F"), "4.7 µF");
 }
 
 TEST(SvgSymbol, EveryLabelIsWellFormedXml) {

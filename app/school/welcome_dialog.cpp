@@ -95,7 +95,7 @@ WelcomeDialog::WelcomeDialog(QWidget* parent) : QDialog(parent)
     auto* bottom = new QHBoxLayout;
     stepLabel = new QLabel(this);
     setClass(stepLabel, "crumb");
-    auto* skipButton = new QPushButton(QStringLiteral("Spring over"), this);
+    skipButton = new QPushButton(QStringLiteral("Spring over"), this);
     backButton = new QPushButton(QStringLiteral("Tilbage"), this);
     nextButton = new QPushButton(QStringLiteral("Næste"), this);
     setClass(nextButton, "primary");
@@ -128,6 +128,7 @@ void WelcomeDialog::updateStep()
 {
     const int i = pages->currentIndex(), n = pages->count();
     backButton->setEnabled(i >= 1);
+    skipButton->setVisible(i + 1 < n);  // on the last page "Start" is the only way on
     nextButton->setText(i + 1 < n ? QStringLiteral("Næste") : QStringLiteral("Start"));
     QString line;
     for (int k = 0; k < n; ++k)

@@ -22,6 +22,7 @@ public:
     void rememberSeen();
 
     QStackedWidget* pages = nullptr;
+    QPushButton* skipButton = nullptr;  // hidden on the last page
     QPushButton* backButton = nullptr;
     QPushButton* nextButton = nullptr;
     QLabel* stepLabel = nullptr;

@@ -31,6 +31,7 @@ TEST_F(WelcomeDialogTest, StepsThroughTheFourPages)
     EXPECT_FALSE(dialog.backButton->isEnabled());
     EXPECT_EQ(dialog.stepLabel->text(), stepLine(0, 4));
     EXPECT_TRUE(dialog.nextButton->isDefault());
+    EXPECT_TRUE(dialog.skipButton->isVisible());
 
     struct Step {
         QPushButton* button;
@@ -48,6 +49,9 @@ TEST_F(WelcomeDialogTest, StepsThroughTheFourPages)
         EXPECT_EQ(dialog.nextButton->text(), s.next);
         EXPECT_TRUE(dialog.backButton->isEnabled());
         EXPECT_EQ(dialog.stepLabel->text(), stepLine(s.page, 4));
+        // "Spring over" only while there is something left to skip.
+        EXPECT_EQ(dialog.skipButton->isVisible(), s.page < 3);
+        EXPECT_EQ(dialog.skipButton->text(), "Spring over");
     }
     const auto* text = dialog.pages->currentWidget()->findChildren<QLabel*>().at(1);
     EXPECT_TRUE(text->text().endsWith("God fornøjelse!"));

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -288,8 +289,12 @@ void CalcPanel::evaluate()
     std::string error;
     try {
         const fl::VarMap names{{"ans", lastAnswer()}};
+        // An infinite answer without a division by zero is a number past the largest double.
+        std::feclearexcept(FE_DIVBYZERO);
         value = fl::evalExpression(expr, &names);
-        if (!std::isfinite(value))
+        if (std::isinf(value) && !std::fetestexcept(FE_DIVBYZERO))
+            error = "Tallet bliver for stort (over 10³⁰⁸)";
+        else if (!std::isfinite(value))
             error = "Intet reelt svar";
     } catch (const std::exception& e) {
         error = e.what();

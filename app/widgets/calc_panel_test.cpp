@@ -126,6 +126,11 @@ TEST_F(CalcPanelTest, ErrorsShowInTheErrorColourAndChangeNothingElse)
     const Case cases[] = {
         {"1/0", "Intet reelt svar"},
         {"√(-4)", "Intet reelt svar"},
+        {"1e308·10", "Tallet bliver for stort (over 10³⁰⁸)"},
+        {"−1e308·10", "Tallet bliver for stort (over 10³⁰⁸)"},
+        {"10^400", "Tallet bliver for stort (over 10³⁰⁸)"},
+        {"1e400", "Tallet bliver for stort (over 10³⁰⁸)"},
+        {"1e308·10 − 1e308·10", "Intet reelt svar"},  // ∞ − ∞ has no value at all
         {"2+abc", "Ukendt navn: abc"},
     };
     for (const Case& c : cases) {

@@ -7,8 +7,11 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace app {
 
@@ -49,6 +52,23 @@ QLabel* makeRichLabel(const QString& text, QWidget* parent) {
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     return label;
+}
+
+namespace {
+const char* const wordInputProperty = "wordInput";
+}  // namespace
+
+void markWordInput(QLineEdit* edit) {
+    edit->setProperty(wordInputProperty, true);
+}
+
+bool takesValue(const QLineEdit* edit) {
+    return edit && !edit->property(wordInputProperty).toBool();
+}
+
+bool holdsValueInput(const QWidget* widget) {
+    const QList<QLineEdit*> edits = widget->findChildren<QLineEdit*>();
+    return std::any_of(edits.begin(), edits.end(), [](const QLineEdit* edit) { return takesValue(edit); });
 }
 
 void setClass(QWidget* widget, const char* cls) {

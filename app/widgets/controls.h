@@ -8,6 +8,7 @@
 
 class QBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -24,6 +25,13 @@ QString resultChipText(const fl::ToolValue& result);
 QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text,
                        const char* cls = nullptr);
 QLabel* makeRichLabel(const QString& text, QWidget* parent);
+
+// A line edit for words rather than a number (a search, a code, a unit's name): the recent
+// results are neither offered for it nor written into it.
+void markWordInput(QLineEdit* edit);
+bool takesValue(const QLineEdit* edit);
+// Whether some line edit inside the widget takes a value.
+bool holdsValueInput(const QWidget* widget);
 
 // Sets the style-sheet class; a null class clears it.
 void setClass(QWidget* widget, const char* cls);

@@ -22,6 +22,13 @@ constexpr int scrollTopGap = 12;
 Page::Page(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The bar keeps its room whether or not there is anything to scroll, so the column keeps
+    // its width when the content grows or shrinks past the window's height; with nothing to
+    // scroll only the bar itself is hidden, its room stays.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QScrollBar* bar = verticalScrollBar();
+    bar->setVisible(bar->maximum() > bar->minimum());
+    connect(bar, &QScrollBar::rangeChanged, bar, [bar](int min, int max) { bar->setVisible(max > min); });
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     inner = new QWidget(this);

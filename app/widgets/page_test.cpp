@@ -61,6 +61,33 @@ TEST(Page, ContentGoesBeforeTheTrailingStretch) {
     EXPECT_EQ(card->parentWidget(), page.inner);
 }
 
+// Content that grows past the page's height and shrinks again never changes the column's
+// width: the bar's room is kept, and only the bar itself shows when there is something to scroll.
+TEST(Page, ColumnKeepsItsWidthWhenTheBarComesAndGoes) {
+    Page page;
+    auto* filler = new QWidget;
+    filler->setFixedHeight(100);
+    page.addWidget(filler);
+    page.resize(600, 400);
+    page.show();
+    QScrollBar* bar = page.verticalScrollBar();
+    ASSERT_TRUE(app::test::waitUntil([&] { return page.inner->width() > 0; }));
+    const int width = page.inner->width();
+    EXPECT_LT(width, 600 - 10);  // the room of the bar is there
+    EXPECT_FALSE(bar->isVisible());
+
+    for (int height : {3000, 100, 3000}) {
+        SCOPED_TRACE(height);
+        filler->setFixedHeight(height);
+        const bool scrolls = height > 400;
+        ASSERT_TRUE(app::test::waitUntil([&] { return (bar->maximum() > 0) == scrolls; }));
+        EXPECT_EQ(bar->isVisible(), scrolls);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(page.inner->width(), width);
+        EXPECT_EQ(page.viewport()->width(), width);
+    }
+}
+
 TEST(Page, ColumnIsAtMost1080WideAndCentred) {
     Page page;
     page.addCard()->addTitle("Titel");

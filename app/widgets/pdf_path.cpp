@@ -2,6 +2,7 @@
 
 #include "widgets/page_utils.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
 
@@ -9,7 +10,10 @@ namespace app {
 
 QString askPdfPath(QWidget* parent, const QString& title)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    // A download folder that does not exist would leave the dialog in the working folder.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
     return QFileDialog::getSaveFileName(parent, QStringLiteral("Gem som PDF"), folder + QLatin1Char('/') + pdfFileName(title),
                                         QStringLiteral("PDF (*.pdf)"));
 }

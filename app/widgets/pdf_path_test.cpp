@@ -13,17 +13,19 @@
 
 namespace {
 
-// The download folder inside a temporary home, for as long as the object lives.
+// A temporary home, with or without its download folder, for as long as the object lives.
 class TemporaryHome {
 public:
-    TemporaryHome()
+    explicit TemporaryHome(bool withDownloads = true)
         : oldHome_(qgetenv("HOME")), oldConfig_(qgetenv("XDG_CONFIG_HOME")),
           hadConfig_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
     {
         qputenv("HOME", dir_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (dir_.path() + "/.config").toUtf8());
-        QDir(dir_.path()).mkpath("Downloads");
+        if (withDownloads)
+            QDir(dir_.path()).mkpath("Downloads");
     }
+    QString path() const { return dir_.path(); }
     ~TemporaryHome()
     {
         qputenv("HOME", oldHome_);
@@ -58,6 +60,24 @@ TEST(PdfPath, ProposesTheTitleWithDateAndTimeInTheDownloadFolder)
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     EXPECT_TRUE(proposed.startsWith(folder + "/Ohms lov " + day + " ")) << proposed.toStdString();
     EXPECT_TRUE(proposed.endsWith(".pdf"));
+}
+
+// Without a download folder the dialog opens in the home folder, not where the program was started.
+TEST(PdfPath, WithoutADownloadFolderProposesTheHomeFolder)
+{
+    TemporaryHome home(false);
+    QString proposed;
+    app::test::answerNextModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_TRUE(files);
+        proposed = files->selectedFiles().value(0);
+        EXPECT_EQ(QDir(files->directory()).canonicalPath(), QDir(home.path()).canonicalPath());
+        files->reject();
+    });
+    EXPECT_EQ(app::askPdfPath(nullptr, "Ohms lov"), "");
+    EXPECT_FALSE(QDir(home.path() + "/Downloads").exists());
+    EXPECT_TRUE(proposed.startsWith(QDir::homePath() + "/Ohms lov ")) << proposed.toStdString();
+    EXPECT_EQ(QDir::homePath(), home.path());
 }
 
 TEST(PdfPath, ReturnsTheChosenPath)

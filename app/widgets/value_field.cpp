@@ -16,30 +16,63 @@
 
 namespace app {
 
+namespace {
+
+// The columns of a field row: symbol, edit, unit and description.
+constexpr int columnSpacing = 10;
+constexpr int symbolWidth = 80;
+constexpr int editMinWidth = 180;
+constexpr int editMaxWidth = 260;
+constexpr int unitWidth = 48;
+
+QGridLayout* makeFieldGrid(QWidget* row) {
+    auto* grid = new QGridLayout(row);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(columnSpacing);
+    grid->setVerticalSpacing(1);
+    grid->setColumnStretch(3, 1);
+    return grid;
+}
+
+}  // namespace
+
+void layOutLikeAField(QWidget* row, QLabel* caption, QWidget* control, QWidget* hint) {
+    QGridLayout* grid = makeFieldGrid(row);
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption->setMinimumWidth(symbolWidth);
+    grid->addWidget(caption, 0, 0);
+    control->setMinimumWidth(editMinWidth);
+    control->setMaximumWidth(editMaxWidth);
+    grid->addWidget(control, 0, 1);
+    // An empty column takes no spacing: the unit's place is held by a blank unit label.
+    auto* unitPlace = new QLabel(row);
+    unitPlace->setMinimumWidth(unitWidth);
+    setClass(unitPlace, "unit");
+    grid->addWidget(unitPlace, 0, 2);
+    if (hint)
+        grid->addWidget(hint, 0, 3);
+}
+
 ValueField::ValueField(const QString& id, const std::string& desc, const std::string& unit,
                        const QString& initial, QWidget* parent)
     : QWidget(parent), id_(id), initial_(initial) {
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(1);
-    grid->setColumnStretch(3, 1);
+    QGridLayout* grid = makeFieldGrid(this);
 
     auto* symbol = new QLabel(toQ(symbolHtml(toStd(id))), this);
     symbol->setTextFormat(Qt::RichText);
     symbol->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    symbol->setMinimumWidth(80);
+    symbol->setMinimumWidth(symbolWidth);
     setClass(symbol, "sym");
     grid->addWidget(symbol, 0, 0);
 
     edit = new QLineEdit(initial, this);
     edit->setClearButtonEnabled(false);
-    edit->setMinimumWidth(180);
-    edit->setMaximumWidth(260);
+    edit->setMinimumWidth(editMinWidth);
+    edit->setMaximumWidth(editMaxWidth);
     grid->addWidget(edit, 0, 1);
 
     auto* unitLabel = new QLabel(toQ(unit), this);
-    unitLabel->setMinimumWidth(48);
+    unitLabel->setMinimumWidth(unitWidth);
     setClass(unitLabel, "unit");
     grid->addWidget(unitLabel, 0, 2);
 

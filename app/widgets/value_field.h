@@ -44,4 +44,8 @@ private:
     QString initial_;
 };
 
+// Lays a row out in the columns of a field: the caption right-aligned where the symbol stands,
+// the control where the edit stands and as wide, the hint where the description starts.
+void layOutLikeAField(QWidget* row, QLabel* caption, QWidget* control, QWidget* hint);
+
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "window/calc_page.h"
 
 #include "widgets/calc_panel.h"
+#include "widgets/controls.h"
 #include "window/main_window.h"
 
 #include <QLineEdit>
@@ -12,6 +13,8 @@ CalcPage::CalcPage(MainWindow* window) : Page(nullptr), mainWindow(window)
 {
     panel = new CalcPanel(true, this);
     addWidget(panel, 0);
+    // The expression line is the calculator's own: a recent result would replace the whole sum.
+    markWordInput(panel->edit);
     connect(panel, &CalcPanel::result, this, [this](double v) { mainWindow->addResult("ans", v, std::string()); });
 }
 

@@ -12,6 +12,7 @@
 #include "reference/content/glossary.h"
 #include "reference/content/verification_tests.h"
 #include "widgets/card.h"
+#include "widgets/controls.h"
 #include "widgets/sheet_links.h"
 #include "widgets/sheet_view.h"
 #include "window/main_window.h"
@@ -146,6 +147,15 @@ void addTestHits(const QString& query, std::vector<HomeSearchHit>& hits)
 
 }  // namespace
 
+std::vector<const fl::Formula*> matchingFormulas(const QString& query)
+{
+    std::vector<const fl::Formula*> found;
+    for (const fl::Formula& f : fl::formulas())
+        if (fl::isPageOpen(f.id) && matches(toQ(f.title + " " + f.keywords + " " + f.group), query))
+            found.push_back(&f);
+    return found;
+}
+
 std::vector<HomeSearchHit> homeSearchHits(const QString& query)
 {
     std::vector<HomeSearchHit> hits;
@@ -155,12 +165,9 @@ std::vector<HomeSearchHit> homeSearchHits(const QString& query)
         if (matches(toQ(entry.title + " " + entry.keywords), query))
             hits.push_back({entry.id, subscriptMarkup(entry.title)});
     }
-    for (const fl::Formula& f : fl::formulas()) {
-        if (!fl::isPageOpen(f.id) || !matches(toQ(f.title + " " + f.keywords + " " + f.group), query))
-            continue;
-        hits.push_back({f.id, subscriptMarkup(f.title) + " <span class=\"crumb\">"
-                                  + (f.group.empty() ? f.topic : f.group) + "</span>"});
-    }
+    for (const fl::Formula* f : matchingFormulas(query))
+        hits.push_back({f->id, subscriptMarkup(f->title) + " <span class=\"crumb\">"
+                                   + (f->group.empty() ? f->topic : f->group) + "</span>"});
     if (hits.size() < maxHits)
         addGlossaryHits(query, hits);
     if (hits.size() < maxHits)
@@ -177,6 +184,7 @@ HomePage::HomePage(MainWindow* window) : Page(nullptr), mainWindow(window)
     card->addHint(QStringLiteral("Formelsamling, lommeregner og opgavehjælper til el-faget. Vælg herunder, "
                                  "eller brug menuen til venstre."));
     searchField = new QLineEdit(card);
+    markWordInput(searchField);
     searchField->setPlaceholderText(QStringLiteral("Søg efter en formel, et værktøj, et ord i ordlisten eller en "
                                                    "test – fx “spændingsfald”, “stjerne”, “RCD”"));
     card->layout->addWidget(searchField);

@@ -11,6 +11,10 @@
 
 class QLineEdit;
 
+namespace fl {
+struct Formula;
+}
+
 namespace app {
 
 class MainWindow;
@@ -22,6 +26,10 @@ struct HomeSearchHit {
     std::string key;
     std::string label;
 };
+
+// The formulas not switched off whose title, search words or group contain a query already
+// trimmed and lower-cased, in the collection's order.
+std::vector<const fl::Formula*> matchingFormulas(const QString& query);
 
 // The hits for a query already trimmed and lower-cased: search-index pages and formulas without
 // limit, then glossary terms and installation tests while fewer than 18 are found; at most 18.

@@ -243,8 +243,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::FocusIn:
-        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && edit != search && stack->isAncestorOf(edit))
+        if (auto* edit = qobject_cast<QLineEdit*>(watched);
+            edit && edit != search && stack->isAncestorOf(edit) && takesValue(edit)) {
             lastEdit = edit;
+            resultsBar->setShownHere(true);  // a field the page made after it was shown
+        }
         break;
     case QEvent::KeyPress:
         if (watched == search) {

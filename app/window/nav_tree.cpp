@@ -7,8 +7,10 @@
 #include "core/store.h"
 #include "core/strings.h"
 #include "core/symbols.h"
+#include "formulas/formula.h"
 #include "formulas/lookups.h"
 #include "formulas/nav.h"
+#include "window/home_page.h"
 #include "window/routes.h"
 
 #include <QFocusEvent>
@@ -67,6 +69,27 @@ std::vector<NavEntry> groupEntries(const fl::NavGroup& group, const QString& que
         entries.push_back({navLabel(group.id, entry->title), toQ(entry->id)});
     }
     return entries;
+}
+
+// While searching, the formulas that match, as a section after the menu's own.
+std::vector<NavEntry> formulaEntries(const QString& query)
+{
+    std::vector<NavEntry> entries;
+    if (query.isEmpty())
+        return entries;
+    for (const fl::Formula* formula : matchingFormulas(query))
+        entries.push_back({subscriptMarkup(formula->title), toQ(formula->id)});
+    return entries;
+}
+
+// A grey line that says the search found nothing; it has no target and takes no selection.
+void addNoHitsItem(QTreeWidget* tree)
+{
+    auto* item = new QTreeWidgetItem(tree);
+    item->setText(0, QStringLiteral("Ingen resultater"));
+    item->setForeground(0, qcolor(currentPalette().muted));
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setFirstColumnSpanned(true);
 }
 
 QTreeWidgetItem* makeSectionItem(QTreeWidget* tree, const fl::NavGroup& group, bool open)
@@ -205,10 +228,16 @@ void MainWindow::buildNavTree()
     home->setFont(0, homeFont);
     home->setFirstColumnSpanned(true);
 
-    for (const fl::NavGroup& group : fl::navMenu()) {
-        const std::vector<NavEntry> entries = groupEntries(group, query);
+    std::vector<std::pair<fl::NavGroup, std::vector<NavEntry>>> sections;
+    for (const fl::NavGroup& group : fl::navMenu())
+        sections.emplace_back(group, groupEntries(group, query));
+    sections.emplace_back(fl::NavGroup{"formler", "Formler", {}}, formulaEntries(query));
+
+    bool anyHit = false;
+    for (const auto& [group, entries] : sections) {
         if (entries.empty())
             continue;
+        anyHit = true;
         const QString groupId = toQ(group.id);
         for (const NavEntry& entry : entries)
             if (entry.id == currentRoute)
@@ -224,6 +253,8 @@ void MainWindow::buildNavTree()
         }
         section->setExpanded(open);
     }
+    if (!query.isEmpty() && !anyHit)
+        addNoHitsItem(tree);
     selectCurrentInTree();
     tree->setAnimated(true);
 }

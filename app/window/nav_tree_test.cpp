@@ -4,7 +4,10 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/symbols.h"
 #include "core/theme.h"
+#include "formulas/formula.h"
+#include "window/routes.h"
 #include "window/window_test_support.h"
 
 #include <QFile>
@@ -91,15 +94,17 @@ TEST_F(WindowTest, SearchFiltersByTitleAndKeywordsInAnyCase)
         {"  Kabeldim ", {"⌂ Forside", "VÆRKTØJER", "  Kabeldimensionering"}},
         {"KREDSLØB", {"⌂ Forside", "KREDSLØB – JÆVNSTRØM", "  Tegn et kredsløb", "  Kredsløb – fremgangsmåde",
                       "KREDSLØB – VEKSELSTRØM", "  Tegn et kredsløb", "  Kredsløb – fremgangsmåde"}},
-        {"zzz", {"⌂ Forside"}},
+        {"zzz", {"⌂ Forside", "Ingen resultater"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         window.search->clear();
         QTest::keyClicks(window.search, QString::fromUtf8(c.query));
         EXPECT_EQ(treeTexts(), c.tree);
-        for (int i = 1; i < window.tree->topLevelItemCount(); ++i)
-            EXPECT_TRUE(window.tree->topLevelItem(i)->isExpanded());
+        for (int i = 1; i < window.tree->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* top = window.tree->topLevelItem(i);
+            EXPECT_TRUE(top->childCount() == 0 || top->isExpanded()) << top->text(0).toStdString();
+        }
     }
 
     // Without a search the sections are as the user left them.
@@ -133,8 +138,59 @@ TEST_F(WindowTest, SwitchedOffPagesAndEmptyGroupsLeaveTheTree)
     ASSERT_TRUE(treeItem("HJÆLP OG OVERBLIK"));
     EXPECT_TRUE(treeItem("Formelfinder"));
 
+    // The transformer tool is off; the transformer formulas are still found.
     window.search->setText("transformer");
-    EXPECT_EQ(treeTexts(), QStringList{"⌂ Forside"});
+    const QStringList texts = treeTexts();
+    ASSERT_GE(texts.size(), 3);
+    EXPECT_EQ(texts.mid(0, 2), QStringList({"⌂ Forside", "FORMLER"}));
+    EXPECT_EQ(window.tree->topLevelItemCount(), 2);
+    EXPECT_FALSE(treeItem("Transformer"));
+}
+
+// Formulas are searched by title, search words and group, as on the home page, and open their
+// own page; a search that finds nothing says so in a line that cannot be opened.
+TEST_F(WindowTest, SearchFindsFormulasAndSaysWhenNothingMatches)
+{
+    app::MainWindow& window = openWindow();
+    for (const char* query : {"ohm", "Effekt", "Kompensering"}) {
+        SCOPED_TRACE(query);
+        QStringList expected;
+        QString firstId;
+        for (const fl::Formula& f : fl::formulas()) {
+            if (!app::toQ(f.title + " " + f.keywords + " " + f.group).toLower().contains(QString(query).toLower()))
+                continue;
+            expected << app::withoutTags(app::toQ(app::subscriptMarkup(f.title)));
+            if (firstId.isEmpty())
+                firstId = app::toQ(f.id);
+        }
+        ASSERT_FALSE(expected.isEmpty());
+        window.search->clear();
+        QTest::keyClicks(window.search, query);
+        QTreeWidgetItem* section = treeItem("FORMLER");
+        ASSERT_TRUE(section);
+        EXPECT_EQ(window.tree->indexOfTopLevelItem(section), window.tree->topLevelItemCount() - 1);  // last
+        EXPECT_TRUE(section->isExpanded());
+        QStringList shown;
+        for (int i = 0; i < section->childCount(); ++i)
+            shown << section->child(i)->text(0);
+        EXPECT_EQ(shown, expected);
+        QTest::mouseClick(window.tree->viewport(), Qt::LeftButton, {},
+                          window.tree->visualItemRect(section->child(0)).center());
+        EXPECT_EQ(window.currentRoute, firstId);
+    }
+
+    window.search->clear();
+    QTest::keyClicks(window.search, "zzz");
+    QTreeWidgetItem* none = treeItem("Ingen resultater");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->flags() & Qt::ItemIsSelectable);
+    EXPECT_TRUE(none->data(0, Qt::UserRole).toString().isEmpty());
+    EXPECT_EQ(none->foreground(0).color(), app::qcolor(app::currentPalette().muted));
+    QTest::keyClick(window.search, Qt::Key_Return);
+    EXPECT_EQ(window.currentRoute, "hjem");
+    window.search->clear();
+    EXPECT_FALSE(treeItem("Ingen resultater"));
+    EXPECT_FALSE(treeItem("FORMLER"));
 }
 
 TEST_F(WindowTest, ClickingASectionTogglesItAndStoresTheOpenStates)

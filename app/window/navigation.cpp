@@ -7,6 +7,7 @@
 #include "formulas/formula.h"
 #include "formulas/lookups.h"
 #include "formulas/nav.h"
+#include "widgets/controls.h"
 #include "widgets/page.h"
 #include "window/routes.h"
 
@@ -162,6 +163,7 @@ void MainWindow::showPage(Page* page)
         fadeInPage(page);
     stack->setCurrentWidget(page);
     page->catchUp();
+    resultsBar->setShownHere(holdsValueInput(page));
     page->onShown();
     page->verticalScrollBar()->setValue(0);
 }

@@ -58,7 +58,13 @@ void RecentResults::updateResultsList()
         connect(chip, &QPushButton::clicked, this, [this, value = result.value] { insertResult(value); });
         flow_->addWidget(chip);
     }
-    show();
+    setVisible(here_);
+}
+
+void RecentResults::setShownHere(bool here)
+{
+    here_ = here;
+    setVisible(here_ && !results_.empty());
 }
 
 void RecentResults::insertResult(double value)

@@ -30,6 +30,8 @@ public:
     void addResult(const std::string& name, double value, const std::string& unit);
     // Rebuilds the chips from the list (also after the rounding or decimal sign changed).
     void updateResultsList();
+    // Whether the page on show has a field a value can go into; the bar shows only there.
+    void setShownHere(bool here);
     // A chip's click: the full value with 10 significant digits replaces the field's text.
     void insertResult(double value);
 
@@ -40,6 +42,7 @@ private:
     FlowLayout* flow_ = nullptr;
     std::vector<fl::ToolValue> results_;
     std::function<QLineEdit*()> lastEdit_;
+    bool here_ = true;
 };
 
 }  // namespace app

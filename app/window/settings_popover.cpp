@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,11 +33,6 @@ QComboBox* addComboRow(QVBoxLayout* column, QWidget* parent, const QString& labe
 }
 
 }  // namespace
-
-QString themeModeName(int mode)
-{
-    return mode == 1 ? QStringLiteral("lyst") : mode == 2 ? QStringLiteral("mørkt") : QStringLiteral("automatisk");
-}
 
 int textSizeIndex(double scale)
 {
@@ -79,8 +73,13 @@ SettingsPopover::SettingsPopover(QWidget* parent) : QFrame(parent, Qt::Popup)
     textSizeCombo->addItem(QStringLiteral("Størst (130 %)"), 1.3);
     textSizeCombo->setToolTip(QStringLiteral("Størrelsen på al tekst – til små skærme og projektor"));
 
-    themeButton = new QPushButton(QStringLiteral("◐  Skift lyst / mørkt tema"), this);
-    column->addWidget(themeButton);
+    // All three modes stay in view, the current one shown, so choosing lyst on a light system
+    // is seen to be a choice of its own.
+    themeCombo = addComboRow(column, this, QStringLiteral("Tema"));
+    themeCombo->addItem(QStringLiteral("Automatisk (som systemet)"), 0);
+    themeCombo->addItem(QStringLiteral("Lyst"), 1);
+    themeCombo->addItem(QStringLiteral("Mørkt"), 2);
+    themeCombo->setToolTip(QStringLiteral("Automatisk følger det lyse eller mørke tema, du har valgt i systemet"));
 
     setInitialStates();
     hide();
@@ -89,7 +88,7 @@ SettingsPopover::SettingsPopover(QWidget* parent) : QFrame(parent, Qt::Popup)
     connect(roundingCombo, &QComboBox::currentIndexChanged, this, [this] { setRounding(); });
     connect(commaCheck, &QCheckBox::toggled, this, &SettingsPopover::setDecimalComma);
     connect(textSizeCombo, &QComboBox::currentIndexChanged, this, [this] { setTextScale(); });
-    connect(themeButton, &QPushButton::clicked, this, &SettingsPopover::cycleTheme);
+    connect(themeCombo, &QComboBox::currentIndexChanged, this, [this] { setThemeMode(); });
 }
 
 SettingsPopover::~SettingsPopover() = default;
@@ -101,12 +100,7 @@ void SettingsPopover::setInitialStates()
     roundingCombo->setCurrentIndex(config.rounding == "d2" ? 1 : 0);
     commaCheck->setChecked(config.decimalComma);
     textSizeCombo->setCurrentIndex(textSizeIndex(textScale()));
-    updateThemeToolTip();
-}
-
-void SettingsPopover::updateThemeToolTip()
-{
-    themeButton->setToolTip(QStringLiteral("Tema: ") + themeModeName(themeMode()));
+    themeCombo->setCurrentIndex(themeCombo->findData(themeMode()));
 }
 
 void SettingsPopover::showBelow(QWidget* button)
@@ -167,12 +161,11 @@ void SettingsPopover::setTextScale()
     emit textScaleChanged(scale);
 }
 
-void SettingsPopover::cycleTheme()
+void SettingsPopover::setThemeMode()
 {
-    const int next = (themeMode() + 1) % 3;
-    setSetting("theme", Json(themeModeKey(next)));
-    setTheme(next);
-    updateThemeToolTip();
+    const int mode = themeCombo->currentData().toInt();
+    setSetting("theme", Json(themeModeKey(mode)));
+    setTheme(mode);
     refit();
     // Drawn in the new colours before the page in view is rebuilt, never left unpainted.
     if (isVisible())

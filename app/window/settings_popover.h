@@ -8,12 +8,9 @@
 
 class QCheckBox;
 class QComboBox;
-class QPushButton;
 
 namespace app {
 
-// "automatisk", "lyst" or "mørkt" for theme mode 0, 1, 2.
-QString themeModeName(int mode);
 // The text-size combo box's index for a text scale: above 1.25 "Størst", above 1.05 "Større".
 int textSizeIndex(double scale);
 
@@ -33,13 +30,13 @@ public:
     void setRounding();
     void setDecimalComma(bool on);
     void setTextScale();
-    void cycleTheme();
+    void setThemeMode();
 
     QCheckBox* stepCheck = nullptr;
     QComboBox* roundingCombo = nullptr;
     QCheckBox* commaCheck = nullptr;
     QComboBox* textSizeCombo = nullptr;
-    QPushButton* themeButton = nullptr;
+    QComboBox* themeCombo = nullptr;  // automatic, light, dark: data 0, 1, 2 as themeMode()
 
 signals:
     void stepModeChanged(bool on);
@@ -47,12 +44,11 @@ signals:
     void numberFormatChanged();
     // The style sheet has been rebuilt for the new scale.
     void textScaleChanged(double scale);
-    // The theme button chose the next mode; the theme is applied.
+    // A theme mode was chosen; the theme is applied.
     void themeChanged();
 
 private:
     void setInitialStates();
-    void updateThemeToolTip();
     void refit();
     void fitToContents();
 };

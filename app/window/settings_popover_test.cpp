@@ -6,6 +6,7 @@
 #include "core/theme.h"
 #include "window/display_settings_test_support.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -31,30 +32,47 @@ struct GearHost {
     bool exposed() { return QTest::qWaitForWindowExposed(&host); }
 };
 
-TEST_F(PopoverTest, ThemeButtonCyclesLightDarkAutoAndStoresEachMode)
+// The three modes are all in the list with the current one shown; choosing one stores it and
+// applies it, also "Lyst" while the system is light, which changes no colour.
+TEST_F(PopoverTest, ThemeChoiceShowsTheThreeModesAndStoresTheChosenOne)
 {
     app::SettingsPopover popover(nullptr);
     QSignalSpy themed(&popover, &app::SettingsPopover::themeChanged);
-    EXPECT_EQ(popover.themeButton->text(), "◐  Skift lyst / mørkt tema");
-    EXPECT_EQ(popover.themeButton->toolTip(), "Tema: automatisk");
+    QComboBox* combo = popover.themeCombo;
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    EXPECT_EQ(items, QStringList({"Automatisk (som systemet)", "Lyst", "Mørkt"}));
+    EXPECT_EQ(combo->currentText(), "Automatisk (som systemet)");
 
-    struct Step { const char* stored; int mode; const char* tip; bool dark; };
+    struct Step { const char* item; const char* stored; int mode; bool dark; };
     const Step steps[] = {
-        {"light", 1, "Tema: lyst", false},
-        {"dark", 2, "Tema: mørkt", true},
-        {"auto", 0, "Tema: automatisk", app::systemIsDark()},
+        {"Mørkt", "dark", 2, true},
+        {"Automatisk (som systemet)", "auto", 0, app::systemIsDark()},
+        {"Lyst", "light", 1, false},
+        {"Mørkt", "dark", 2, true},
     };
-    int clicks = 0;
+    int chosen = 0;
     for (const Step& s : steps) {
-        SCOPED_TRACE(s.stored);
-        QTest::mouseClick(popover.themeButton, Qt::LeftButton);
-        ++clicks;
+        SCOPED_TRACE(s.item);
+        // Chosen as a user does: open the list and click the row.
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(app::test::waitUntil([&] { return list->isVisible(); }));
+        const QModelIndex row = list->model()->index(combo->findText(QString::fromUtf8(s.item)), 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+        ASSERT_TRUE(app::test::waitUntil([&] { return !list->isVisible(); }));
+        ++chosen;
+        EXPECT_EQ(combo->currentText(), QString::fromUtf8(s.item));
         EXPECT_EQ(stored("theme").text, s.stored);
         EXPECT_EQ(app::themeMode(), s.mode);
-        EXPECT_EQ(popover.themeButton->toolTip(), s.tip);
         EXPECT_EQ(app::currentPalette().dark, s.dark);
-        EXPECT_EQ(themed.count(), clicks);
+        EXPECT_EQ(themed.count(), chosen);
     }
+
+    // A new popover shows the stored mode.
+    app::SettingsPopover again(nullptr);
+    EXPECT_EQ(again.themeCombo->currentText(), "Mørkt");
 }
 
 TEST_F(PopoverTest, ControlsStartFromTheConfigurationWithoutReportingAnything)
@@ -76,7 +94,7 @@ TEST_F(PopoverTest, ControlsStartFromTheConfigurationWithoutReportingAnything)
     EXPECT_EQ(popover.roundingCombo->currentIndex(), 1);
     EXPECT_FALSE(popover.commaCheck->isChecked());
     EXPECT_EQ(popover.textSizeCombo->currentText(), "Størst (130 %)");
-    EXPECT_EQ(popover.themeButton->toolTip(), "Tema: mørkt");
+    EXPECT_EQ(popover.themeCombo->currentText(), "Mørkt");
     EXPECT_EQ(popover.objectName(), "popover");
     EXPECT_TRUE(popover.windowFlags() & Qt::Popup);
     // Building wrote nothing: no handler ran.
@@ -170,7 +188,7 @@ TEST_F(PopoverTest, OpenPopoverFitsItsControlsAfterATextSizeOrThemeChange)
     const Change changes[] = {
         {"Større", [&] { popover.textSizeCombo->setCurrentIndex(1); }},
         {"Størst", [&] { popover.textSizeCombo->setCurrentIndex(2); }},
-        {"tema", [&] { popover.themeButton->click(); }},
+        {"tema", [&] { popover.themeCombo->setCurrentIndex(2); }},
         {"Normal", [&] { popover.textSizeCombo->setCurrentIndex(0); }},
     };
     for (const Change& change : changes) {
@@ -179,7 +197,7 @@ TEST_F(PopoverTest, OpenPopoverFitsItsControlsAfterATextSizeOrThemeChange)
         app::test::settle();
         EXPECT_GE(popover.width(), popover.sizeHint().width());
         EXPECT_GE(popover.height(), popover.sizeHint().height());
-        for (QComboBox* combo : {popover.roundingCombo, popover.textSizeCombo})
+        for (QComboBox* combo : {popover.roundingCombo, popover.textSizeCombo, popover.themeCombo})
             EXPECT_GE(combo->width(), combo->sizeHint().width()) << combo->currentText().toStdString();
         EXPECT_EQ(popover.x() + popover.width(), right);
     }

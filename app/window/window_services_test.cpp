@@ -3,7 +3,9 @@
 
 #include "core/config.h"
 #include "core/palette.h"
+#include "core/qt_convert.h"
 #include "core/theme.h"
+#include "formulas/formula.h"
 #include "widgets/page.h"
 #include "window/recent_results.h"
 #include "window/settings_popover.h"
@@ -69,7 +71,7 @@ TEST_F(ServicesTest, EachSettingAnnouncesExactlyItsSignalsInOrder)
     EXPECT_EQ(order, QStringList({"settings", "settings"}));
 
     order.clear();
-    QTest::mouseClick(popover.themeButton, Qt::LeftButton);
+    popover.themeCombo->setCurrentIndex(1);
     EXPECT_EQ(order, QStringList({"theme"}));
     EXPECT_EQ(stored("theme").text, "light");
 }
@@ -161,6 +163,47 @@ TEST_F(ServicesTest, AChipWritesIntoTheLastPageFieldNotTheSearchOrADialog)
     window.addResult("I", 12.3456789, "A");
     window.popover->commaCheck->setChecked(false);
     EXPECT_EQ(chipTexts(window), QStringList({"I = 12.346 A", "UR = 0.0123 V"}));
+}
+
+// The bar follows the student only onto pages with a field a value can go into; the searches,
+// the IP-code field and the pocket calculator's sum line take no result.
+TEST_F(ServicesTest, TheResultsBarShowsOnlyWhereAValueCanGo)
+{
+    app::MainWindow& window = openWindow();
+    window.addResult("U_R", 0.0123, "V");
+    const std::string formula = fl::formulas().front().id;
+    struct Case { std::string route; bool shown; };
+    const Case cases[] = {{"trafo", true},    {"ordliste", false}, {"calc", false},   {formula, true},
+                          {"install", false}, {"sf1", true},       {"hjem", false},   {"ovelser", true},
+                          {"enheder", true},  {"finder", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        window.navigate(app::toQ(c.route));
+        ASSERT_EQ(window.currentRoute, app::toQ(c.route));
+        EXPECT_EQ(window.resultsBar->isVisible(), c.shown);
+    }
+
+    // Typing in the glossary's search leaves the chips writing into the last value field.
+    window.navigate("trafo");
+    QLineEdit* valueField = nullptr;
+    for (QLineEdit* edit : window.pages["trafo"]->findChildren<QLineEdit*>())
+        if (!valueField && edit->isVisible())
+            valueField = edit;
+    ASSERT_TRUE(valueField);
+    valueField->setFocus();
+    ASSERT_TRUE(app::test::waitUntil([&] { return valueField->hasFocus(); }));
+    window.navigate("ordliste");
+    QLineEdit* glossarySearch = window.pages["ordliste"]->findChild<QLineEdit*>();
+    ASSERT_TRUE(glossarySearch);
+    glossarySearch->setFocus();
+    ASSERT_TRUE(app::test::waitUntil([&] { return glossarySearch->hasFocus(); }));
+    EXPECT_FALSE(window.resultsBar->isVisible());
+    EXPECT_EQ(window.lastEdit.data(), valueField);
+    window.navigate("trafo");
+    ASSERT_TRUE(window.resultsBar->isVisible());
+    QTest::mouseClick(window.resultsBar->findChildren<QPushButton*>().at(0), Qt::LeftButton);
+    EXPECT_EQ(valueField->text(), "0,0123");
+    EXPECT_TRUE(glossarySearch->text().isEmpty());
 }
 
 TEST_F(ServicesTest, ResultAreasStartFromTheStepBox)

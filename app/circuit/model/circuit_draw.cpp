@@ -354,7 +354,7 @@ void pixText(std::vector<std::string>* elements, double x, double y, const std::
 }
 
 std::string quantityOrQuestion(double value, const std::string& unit) {
-    return std::isfinite(value) ? app::formatQuantity(value, unit) : std::string("?");
+    return std::isfinite(value) ? app::figureQuantity(value, unit) : std::string("?");
 }
 
 }  // namespace fl

@@ -45,7 +45,7 @@ void pixLine(std::vector<std::string>* elements, double x1, double y1, double x2
 void pixText(std::vector<std::string>* elements, double x, double y, const std::string& text,
              const std::string& classes, const std::string& anchor);
 
-// "?" for a value that is not finite, else the formatted quantity.
+// "?" for a value that is not finite, else the quantity as drawings write it ("47 µF").
 std::string quantityOrQuestion(double value, const std::string& unit);
 
 }  // namespace fl

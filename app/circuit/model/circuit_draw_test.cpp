@@ -211,6 +211,19 @@ TEST_F(CircuitDraw, TypedValuesAndReferences) {
     EXPECT_TRUE(contains(svgOf(), text(352, 77, "0,2 H", "mut")));
 }
 
+// A capacitor reads as students write it, never with a power of ten whose dot the drawing loses.
+TEST_F(CircuitDraw, CapacitancesTakeTheirPrefix) {
+    const CNodePtr root = useCircuit("S{C,C,C}", "ac");
+    root->children[0]->value = "47u";
+    root->children[1]->value = "0,0001";
+    root->children[2]->value = "2,2n";
+    const std::string svg = svgOf();
+    EXPECT_TRUE(contains(svg, text(120, 77, "47 µF", "mut"))) << svg;
+    EXPECT_TRUE(contains(svg, text(236, 77, "100 µF", "mut")));
+    EXPECT_TRUE(contains(svg, text(352, 77, "2,2 nF", "mut")));
+    EXPECT_FALSE(contains(svg, "10⁻"));
+}
+
 TEST_F(CircuitDraw, SolvedValuesAreHighlightedUnlessGiven) {
     const CNodePtr root = useCircuit("S{R,R}");
     root->children[1]->value = "=R1";

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/config.h"
 #include "core/palette.h"
 #include "core/registries.h"
 #include "core/strings.h"
 #include "core/symbols.h"
+#include "figures/svg_reading_test_support.h"
 
 namespace {
 
@@ -72,6 +75,25 @@ TEST_F(GlossaryFigure, ConnectionsAndTransformerShowNamesWithoutValues) {
     EXPECT_TRUE(has(lastSvg(), app::svgSymbol("U_N") + " (L₂–L₃)"));
     EXPECT_TRUE(has(fl::glossaryFigure("delta"), "Trekant (Δ)"));
     EXPECT_TRUE(has(lastSvg(), "R pr. fase"));
+}
+
+TEST_F(GlossaryFigure, TransformerIsTheLabelledDrawingWithArrows) {
+    const std::string html = fl::glossaryFigure("trafo");
+    EXPECT_TRUE(has(html, "width=\"540\" height=\"226\"")) << html;  // 680 × 285 shown 540 wide
+    const std::string svg = lastSvg();
+    EXPECT_TRUE(has(svg, "viewBox=\"0 0 680 285\""));
+    std::vector<std::string> labels;
+    for (const figtest::SvgText& text : figtest::svgTexts(svg)) labels.push_back(text.content);
+    for (const char* id : {"U_P", "I_P", "N_P", "N_S", "I_S", "U_S"}) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(std::find(labels.begin(), labels.end(), app::svgSymbol(id)), labels.end());
+    }
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Primær · Sekundær"), labels.end());
+    EXPECT_EQ(app::joinStrings(labels, "|").find("?"), std::string::npos);
+    // The two current arrows beside I_P and I_S.
+    std::size_t heads = 0;
+    for (std::size_t at = svg.find("<polygon"); at != std::string::npos; at = svg.find("<polygon", at + 1)) ++heads;
+    EXPECT_EQ(heads, 2u);
 }
 
 TEST_F(GlossaryFigure, ComponentSymbolsAreSmallBlocks) {

@@ -7,6 +7,7 @@
 #include "reference/pages/guide_frame.h"
 #include "reference/pages/install_sheets.h"
 #include "widgets/card.h"
+#include "widgets/controls.h"
 #include "widgets/sheet_view.h"
 #include "window/main_window.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 const char* const pageHint =
     "Opslag til det praktiske: hvilke farver lederne har, hvad IP-koden betyder, og hvad symbolerne på et "
-    "diagram hedder. Tryk \"Øv med kort\" for at lære det udenad.";
+    "diagram hedder. Tryk \"Øv … med kort\" nederst på fanen for at lære det udenad.";
 
 }  // namespace
 
@@ -47,6 +48,7 @@ InstallPage::InstallPage(MainWindow* window) : Page(nullptr), mainWindow(window)
     ipLayout->setContentsMargins(0, 6, 0, 0);
     ipLayout->addWidget(new QLabel(QStringLiteral("Slå en IP-kode op"), ipRow), 0);
     ipEdit = new QLineEdit(ipRow);
+    markWordInput(ipEdit);
     ipEdit->setPlaceholderText(QStringLiteral("fx IP44, IPX4 eller IP65"));
     ipEdit->setText(toQ(stateString("inst_ip", "IP44")));
     ipLayout->addWidget(ipEdit, 1);

@@ -11,7 +11,9 @@
 #include "widgets/sheet_view.h"
 #include "window/window_test_support.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 
@@ -65,6 +67,27 @@ TEST_F(InstallPageTest, OpensOnColoursWithDefaults)
     EXPECT_TRUE(app::dataStore().get("inst_ip").isNull());
     EXPECT_NE(sheet().find("Ledernes farver"), std::string::npos);
     EXPECT_NE(sheet().find("href=\"cards:farve\""), std::string::npos);
+}
+
+TEST_F(InstallPageTest, TheHintNamesTheButtonEveryTabHas)
+{
+    QString hint;
+    for (const QLabel* label : page().findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral("med kort")))
+            hint = label->text();
+    const QRegularExpression quoted(QStringLiteral("\"(Øv )…( med kort)\""));
+    const QRegularExpressionMatch named = quoted.match(hint);
+    ASSERT_TRUE(named.hasMatch()) << hint.toStdString();
+    for (const std::string& key : fl::installTabs) {
+        SCOPED_TRACE(key);
+        page().tabButtons.at(key)->click();
+        const std::string html = sheet();
+        const std::size_t link = html.find("href=\"cards:" + key + "\">");
+        ASSERT_NE(link, std::string::npos);
+        const std::size_t start = html.find('>', link) + 1;
+        const QString button = app::toQ(html.substr(start, html.find("</a>", start) - start));
+        EXPECT_TRUE(button.startsWith(named.captured(1)) && button.endsWith(named.captured(2))) << button.toStdString();
+    }
 }
 
 TEST_F(InstallPageTest, EveryTabShowsItsSheetAndButton)

@@ -12,6 +12,7 @@
 #include "reference/content/glossary_figures.h"
 #include "reference/pages/guide_frame.h"
 #include "widgets/card.h"
+#include "widgets/controls.h"
 #include "widgets/sheet_view.h"
 #include "window/main_window.h"
 
@@ -105,6 +106,7 @@ OrdlistePage::OrdlistePage(MainWindow* window) : Page(nullptr), mainWindow(windo
     section = stateString("ordliste_sec", "");
     Card* card = addGuideHeader(this, QStringLiteral("Hjælp"), QStringLiteral("Ordliste"), QString::fromUtf8(pageHint));
     searchField = new QLineEdit(card);
+    markWordInput(searchField);
     searchField->setPlaceholderText(QStringLiteral("Søg i ordlisten…"));
     searchField->setClearButtonEnabled(true);
     card->layout->addWidget(searchField);

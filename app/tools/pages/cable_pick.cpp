@@ -1,7 +1,10 @@
 #include "tools/pages/cable_pick.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 
 #include "core/config.h"
@@ -57,6 +60,28 @@ CablePick::CablePick(Card* card, const std::string& prefix_, const QString& labe
     }
     connect(conductorBox, &QComboBox::currentIndexChanged, this, [this] { apply(); });
     connect(sectionBox, &QComboBox::currentIndexChanged, this, [this] { apply(); });
+    for (QComboBox* box : {conductorBox, sectionBox, typeBox}) {
+        if (!box) continue;
+        auto* caption = box->parentWidget()->findChild<QLabel*>();
+        captions.push_back(caption);
+        caption->installEventFilter(this);
+    }
+    alignCaptions();
+}
+
+void CablePick::alignCaptions() {
+    int widest = 0;
+    for (const QLabel* caption : captions) widest = std::max(widest, caption->sizeHint().width());
+    for (QLabel* caption : captions) caption->setMinimumWidth(widest);
+}
+
+bool CablePick::eventFilter(QObject* watched, QEvent* event) {
+    // Queued: the label drops its old size hint only after this filter has run. Polish brings
+    // the style sheet's font the first time.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::Polish)
+        QMetaObject::invokeMethod(this, [this] { alignCaptions(); }, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
 }
 
 void CablePick::bind(ValueField* resistance, ValueField* reactance) {

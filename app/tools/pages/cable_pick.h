@@ -5,8 +5,11 @@
 #include <QObject>
 #include <QString>
 #include <string>
+#include <vector>
 
 class QComboBox;
+class QEvent;
+class QLabel;
 
 namespace app {
 
@@ -23,6 +26,8 @@ public:
     void bind(ValueField* resistance, ValueField* reactance);
     // Fills the bound fields from the current choices and stores the choices.
     void apply();
+    // The rows' captions share the widest one's width, so the boxes start at one x.
+    void alignCaptions();
 
     std::string prefix;
     ValueField* resistanceField = nullptr;
@@ -30,6 +35,11 @@ public:
     QComboBox* conductorBox = nullptr;
     QComboBox* sectionBox = nullptr;
     QComboBox* typeBox = nullptr;  // null without the cable-type choice
+    std::vector<QLabel*> captions;  // of the rows, in order
+
+protected:
+    // A new font (the text size) gives the captions new widths.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The exact table value as a field reads it: shortest round-trip digits, the decimal sign of

@@ -5,6 +5,8 @@
 #include "tools/pages/tool_page_test_support.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
 
 namespace {
 
@@ -15,6 +17,30 @@ protected:
         box->setCurrentIndex(box->findData(QString::fromUtf8(value)));
     }
 };
+
+// The rows "Kabel: leder / tværsnit / kabeltype" start their boxes at one x, also after the
+// text size changed their captions' font.
+TEST_F(CablePickTest, TheChoiceRowsLineUp) {
+    app::DropPage& p = page();
+    auto left = [&](const QWidget* box) { return box->mapTo(p.card, QPoint(0, 0)).x(); };
+    for (double points : {10.5, 13.5}) {
+        SCOPED_TRACE(points);
+        QFont font = p.pick->captions.front()->font();
+        font.setPointSizeF(points);
+        for (QLabel* caption : p.pick->captions) caption->setFont(font);
+        ASSERT_EQ(p.pick->captions.size(), 3u);
+        const auto settled = [&] {
+            for (const QLabel* caption : p.pick->captions)
+                if (caption->width() < caption->sizeHint().width()) return false;
+            return left(p.pick->typeBox) == left(p.pick->conductorBox);
+        };
+        ASSERT_TRUE(app::test::waitUntil(settled));
+        EXPECT_EQ(left(p.pick->sectionBox), left(p.pick->conductorBox));
+        EXPECT_EQ(left(p.pick->typeBox), left(p.pick->conductorBox));
+        for (const QLabel* caption : p.pick->captions)
+            EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString();  // none squeezed
+    }
+}
 
 TEST_F(CablePickTest, FreshStoreFillsAndRemembers) {
     app::DropPage& p = page();

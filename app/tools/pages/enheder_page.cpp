@@ -13,7 +13,6 @@
 #include "widgets/value_field.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,14 +29,6 @@ bool isCategory(const std::string& title)
     for (const fl::UnitCategory& c : fl::unitCategories)
         if (c.title == title) return true;
     return false;
-}
-
-QLabel* rowCaption(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setMinimumWidth(80);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
 }
 
 double fieldValue(const ValueField* field)
@@ -127,16 +118,11 @@ ValueField* EnhederPage::addValueField(const char* id, const char* desc, const c
 void EnhederPage::addUnitRow()
 {
     auto* row = new QWidget(formHost);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(rowCaption(QStringLiteral("Enhed"), row));
     unitEdit = new QLineEdit(toQ(stateString("enh_u", "A")), row);
-    unitEdit->setMaximumWidth(180);
-    layout->addWidget(unitEdit);
+    markWordInput(unitEdit);
     auto* examples = new QLabel(QStringLiteral("Fx A, V, W, Ω, F, H"), row);
     setClass(examples, "desc");
-    layout->addWidget(examples);
-    layout->addStretch(1);
+    layOutLikeAField(row, new QLabel(QStringLiteral("Enhed"), row), unitEdit, examples);
     connect(unitEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         dataStore().put("enh_u", Json(toStd(text)));
         calc();
@@ -147,16 +133,10 @@ void EnhederPage::addUnitRow()
 void EnhederPage::addFromRow(const std::vector<std::string>& units)
 {
     auto* row = new QWidget(formHost);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(rowCaption(QStringLiteral("Fra"), row));
     fromBox = new QComboBox(row);
     fromBox->setCursor(Qt::PointingHandCursor);
     for (std::size_t i = 0; i < units.size(); ++i) fromBox->addItem(toQ(units[i]), QString::number(i));
-    fromBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    fromBox->setMinimumWidth(180);
-    layout->addWidget(fromBox, 1);
-    layout->addSpacing(66);
+    layOutLikeAField(row, new QLabel(QStringLiteral("Fra"), row), fromBox, nullptr);
     connect(fromBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &EnhederPage::calc);
     formLayout->addWidget(row);
 }

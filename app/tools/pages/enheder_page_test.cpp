@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -137,6 +138,51 @@ TEST_F(EnhederPageTest, TabsSwitchTheFormAndAreRemembered)
     EXPECT_EQ(p().fromBox->itemText(0), "s");
     // Only the current form's widgets are left once the old ones are gone.
     EXPECT_EQ(p().formHost->findChildren<app::ValueField*>().size(), 1u);
+}
+
+// The unit row and the "Fra" box stand in the value field's columns: caption, box and hint line
+// up with the symbol, the edit and the description, and the box is no wider than the edit.
+TEST_F(EnhederPageTest, RowsLineUpWithTheValueField)
+{
+    page();
+    auto column = [this](const QWidget* w) { return w->mapTo(p().formHost, QPoint(0, 0)).x(); };
+    auto right = [&](const QWidget* w) { return column(w) + w->width(); };
+    auto labelOf = [](const QWidget* row, const QString& text) -> QLabel* {
+        for (QLabel* label : row->findChildren<QLabel*>())
+            if (label->text() == text) return label;
+        return nullptr;
+    };
+    for (const char* tab : {"Præfikser", "Effekt", "Temperatur", "Tid"}) {
+        SCOPED_TRACE(tab);
+        clickTab(tab);
+        ASSERT_TRUE(app::test::waitUntil([&] { return p().valueField && p().valueField->edit->width() > 0; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const app::ValueField* value = p().valueField;
+        QWidget* control = p().unitEdit ? static_cast<QWidget*>(p().unitEdit) : static_cast<QWidget*>(p().fromBox);
+        ASSERT_TRUE(control);
+        EXPECT_EQ(column(control), column(value->edit));
+        EXPECT_EQ(control->width(), value->edit->width());
+        const QLabel* symbol = value->findChildren<QLabel*>().at(0);
+        const QLabel* caption = labelOf(control->parentWidget(), p().unitEdit ? "Enhed" : "Fra");
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(right(caption), right(symbol));
+        if (p().unitEdit) {
+            const QLabel* hint = labelOf(control->parentWidget(), "Fx A, V, W, Ω, F, H");
+            const QLabel* description = labelOf(value, "Tal (du kan også skrive fx 4,7k eller 50µ)");
+            ASSERT_TRUE(hint && description);
+            EXPECT_EQ(column(hint), column(description));
+        }
+    }
+}
+
+// The cross-section form shows the symbols d and q, never the field ids.
+TEST_F(EnhederPageTest, CrossSectionFieldsShowTheirSymbols)
+{
+    page();
+    clickTab("Tværsnit og diameter");
+    ASSERT_TRUE(p().diameterField && p().sectionField);
+    EXPECT_EQ(p().diameterField->findChildren<QLabel*>().at(0)->text(), "d");
+    EXPECT_EQ(p().sectionField->findChildren<QLabel*>().at(0)->text(), "q");
 }
 
 TEST_F(EnhederPageTest, AStoredCategoryThatIsNoTabGivesTheFirst)

@@ -85,7 +85,8 @@ TEST_F(EnergySolve, ThePageExample)
     EXPECT_TRUE(has(html, "<p class=\"hint0\">100 W = 0,1 kW</p>"));
     EXPECT_TRUE(has(html, "<p class=\"hint0\">60 W = 0,06 kW og 8 W = 0,008 kW</p>"));
     EXPECT_TRUE(has(html, "Tilbagebetalingstid (investering / besparelse pr. år)"));
-    EXPECT_EQ(count(html, "– standardformel"), 4);
+    EXPECT_EQ(count(html, "<span class=\"crumb\">(standardformel)</span>"), 4);  // no empty-looking "(– …)"
+    EXPECT_EQ(count(html, "(– standardformel)"), 0);
     EXPECT_TRUE(has(html, "Fordeling af prisen"));
     // The saving grid follows the appliance table in the results.
     EXPECT_LT(html.find("I alt"), html.find("<span>Besparelse pr. år</span>"));

@@ -132,7 +132,8 @@ std::string threePhaseTriangleFigure(const std::string& figureId, const std::map
     const TriSide sSide{app::svgQuantityLabel("S", s, "VA"), s, hl("S")};
     const TriSide qSide{app::svgQuantityLabel("Q", q, "VAr"), q, hl("Q")};
     const TriSide pSide{app::svgQuantityLabel("P", p, "W"), p, hl("P")};
-    return drawPhiTriangle(pSide, qSide, sSide, "Effekttrekant for hele den trefasede belastning", "mut");
+    // The triangle drops " (i målestok)" itself when it has to draw another angle.
+    return drawPhiTriangle(pSide, qSide, sSide, "Effekttrekant for hele den trefasede belastning (i målestok)", "mut");
 }
 
 void installPowerTriangleFigures() {

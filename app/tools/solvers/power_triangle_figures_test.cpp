@@ -142,7 +142,7 @@ TEST_F(FigureTest, ThreePhaseTriangleFromLineValues) {
     const auto hl = [](const std::string& s) { return s == "S" ? std::string("hl") : std::string(); };
     const std::string html = threePhaseTriangleFigure("tfPow", v, hl);
     ASSERT_NE(html, "");
-    EXPECT_EQ(captionOf(html).rfind("Effekttrekant for hele den trefasede belastning", 0), 0u);
+    EXPECT_EQ(captionOf(html), "Effekttrekant for hele den trefasede belastning (i målestok)");  // φ = 36,87°
     const std::string svg = lastSvg();
     const double s = 400 * std::sqrt(3.0) * 10;  // 6928,2 VA
     struct Side { const char* symbol; double value; const char* unit; const char* look; };
@@ -155,6 +155,27 @@ TEST_F(FigureTest, ThreePhaseTriangleFromLineValues) {
     EXPECT_TRUE(containsText(svg, "6928,2")) << svg;
     EXPECT_TRUE(containsText(svg, "5542,6"));
     EXPECT_TRUE(containsText(svg, "4156,9"));
+}
+
+// Drawn to scale the caption says so; a load too flat to draw true loses the note for the
+// triangle's own "ikke i målestok".
+TEST_F(FigureTest, ThreePhaseTriangleCaptionSaysWhetherItIsToScale) {
+    const std::string head = "Effekttrekant for hele den trefasede belastning";
+    struct Case { double cosphi; bool toScale; };
+    const Case cases[] = {{0.5, true}, {0.8, true}, {0.87, true}, {0.95, false}, {0.2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cosphi);
+        const std::string caption =
+            captionOf(threePhaseTriangleFigure("tfPow", {{"U_N", 400}, {"I_N", 10}, {"cosphi", c.cosphi}}, nullptr));
+        const double phi = std::acos(c.cosphi) * 180 / 3.14159265358979323846;
+        EXPECT_EQ(c.toScale, phi >= 29.5 && phi <= 60.5);  // the triangle's own readable range
+        if (c.toScale) {
+            EXPECT_EQ(caption, head + " (i målestok)");
+        } else {
+            EXPECT_EQ(caption.rfind(head + " · <b>ikke i målestok</b>: tegnet med ", 0), 0u) << caption;
+            EXPECT_EQ(caption.find("(i målestok)"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(FigureTest, ThreePhaseTriangleSources) {
