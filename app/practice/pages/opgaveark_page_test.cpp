@@ -201,6 +201,8 @@ TEST_F(OpgavearkPageTest, RepeatsAreDroppedAndNothingMadeIsSaid)
     EXPECT_TRUE(has(sheet(), "<div class=\"msg bad\">Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet."))
         << sheet();
     EXPECT_TRUE(page.makeButton->isEnabled());
+    // No task, no key to show: the button does not come up over the failure box.
+    EXPECT_TRUE(page.keyButton->isHidden());
 }
 
 TEST_F(OpgavearkPageTest, ThemeAndSettingsRerenderTheKeptTasks)
