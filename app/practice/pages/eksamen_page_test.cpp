@@ -354,6 +354,7 @@ TEST_F(EksamenPageTest, RealClockTickDuringTheHandInQuestion)
     QPointer<QPushButton> pressed = p.handInButton;
     bool timeUpSeen = false;
     bool questionStillOpen = false;
+    bool pressedAliveInQuestion = false;
     app::test::answerNextModal([&](QWidget* question) {
         now = p.startMs + 600'000;
         // The time-up box comes over the question: answer it, not the question.
@@ -371,12 +372,14 @@ TEST_F(EksamenPageTest, RealClockTickDuringTheHandInQuestion)
         EXPECT_TRUE(app::test::waitUntil([&] { return p.submitted; }, 10000));
         QTest::qWait(50);  // more turns of the question's loop, deferred deletions included
         questionStillOpen = QApplication::activeModalWidget() == question;
+        pressedAliveInQuestion = !pressed.isNull();
         clickBoxButton(question, "Nej");
     });
     QTest::mouseClick(p.handInButton, Qt::LeftButton);
     flush();
     EXPECT_TRUE(timeUpSeen);
     EXPECT_TRUE(questionStillOpen);
+    EXPECT_TRUE(pressedAliveInQuestion) << "the button was freed while its click was being handled";
     ASSERT_TRUE(p.submitted);
     EXPECT_EQ(pressed, nullptr);  // the old view went once its click was done
     EXPECT_EQ(fl::examHistory().size(), 1u);
