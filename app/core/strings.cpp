@@ -63,6 +63,34 @@ std::string toLowerAscii(const std::string& text) {
     return out;
 }
 
+std::string lowerSentenceStart(const std::string& text) {
+    // The capitals Æ Ø Å are C3 86, C3 98 and C3 85; their small letters lie 0x20 higher.
+    const auto capitalLength = [&](std::size_t at) -> std::size_t {
+        if (at < text.size() && text[at] >= 'A' && text[at] <= 'Z') return 1;
+        if (at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0xC3) {
+            const auto c = static_cast<unsigned char>(text[at + 1]);
+            if (c == 0x86 || c == 0x98 || c == 0x85) return 2;
+        }
+        return 0;
+    };
+    const auto isSmall = [&](std::size_t at) {
+        if (at < text.size() && text[at] >= 'a' && text[at] <= 'z') return true;
+        if (at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0xC3) {
+            const auto c = static_cast<unsigned char>(text[at + 1]);
+            return c >= 0xA0 && c <= 0xBF && c != 0xB7;  // à … ÿ without ÷
+        }
+        return false;
+    };
+    const std::size_t capital = capitalLength(0);
+    if (capital == 0 || !isSmall(capital)) return text;
+    std::string out = text;
+    if (capital == 1)
+        out[0] = static_cast<char>(out[0] - 'A' + 'a');
+    else
+        out[1] = static_cast<char>(static_cast<unsigned char>(out[1]) + 0x20);
+    return out;
+}
+
 std::string intToString(int value) {
     char buf[16];
     auto res = std::to_chars(buf, buf + sizeof buf, value);

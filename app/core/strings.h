@@ -26,6 +26,10 @@ bool endsWith(const std::string& text, const std::string& suffix);
 // Whether part occurs in text as a byte sequence; an empty part always does.
 bool contains(const std::string& text, const std::string& part);
 std::string toLowerAscii(const std::string& text);
+// A Danish name set inside a sentence: the first letter lowered when the first word is an ordinary
+// word (a capital, Æ, Ø and Å included, then a small letter); symbols, units and abbreviations
+// such as "R", "V" and "EMK" stay as they are, wherever they stand.
+std::string lowerSentenceStart(const std::string& text);
 std::string intToString(int value);
 std::string uintToString(std::uint64_t value);
 // For element content: & and < only.

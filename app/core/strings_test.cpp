@@ -72,6 +72,27 @@ TEST(Strings, ToLowerAsciiLeavesOtherBytes) {
     EXPECT_EQ(toLowerAscii("ÆØÅ Ohm XYZ@[`"), "ÆØÅ ohm xyz@[`");
 }
 
+TEST(Strings, SentenceStartLowersOrdinaryWordsOnly) {
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"Spænding over R", "spænding over R"},
+        {"Spænding fase–jord (230 V)", "spænding fase–jord (230 V)"},
+        {"Øjebliksværdi (spændingen lige nu)", "øjebliksværdi (spændingen lige nu)"},
+        {"Ønsket cos φ efter kompensering", "ønsket cos φ efter kompensering"},
+        {"Årlig besparelse", "årlig besparelse"},
+        {"EMK pr. celle", "EMK pr. celle"},
+        {"RCD'ens mærkeudløserstrøm", "RCD'ens mærkeudløserstrøm"},
+        {"R", "R"},
+        {"V", "V"},
+        {"cos φ før kompensering", "cos φ før kompensering"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(lowerSentenceStart(c.in), c.out);
+    }
+}
+
 TEST(Strings, IntegerTextsCoverTheExtremes) {
     EXPECT_EQ(intToString(0), "0");
     EXPECT_EQ(intToString(-42), "-42");

@@ -3,7 +3,9 @@
 #include "core/format.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/registries.h"
 #include "core/strings.h"
+#include "core/theme.h"
 #include "engine/typed_eval.h"
 #include "engine/typed_formula.h"
 #include "widgets/bounded_holder.h"
@@ -16,6 +18,7 @@
 #include "widgets/sheet_view.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -328,15 +331,36 @@ void CalcPanel::showError(const std::string& text)
 
 void CalcPanel::drawHist()
 {
-    history->setSheet(buildSheet([this] {
-        std::string html = "<table width=\"100%\">";
+    // A result keeps its width: it never wraps inside the number, and when it does not fit beside
+    // its expression it takes a row of its own under it.
+    // Before the panel is first laid out, the room its size gives the history.
+    const int viewWidth = history->isVisible() ? history->viewport()->width() : 0;
+    const double room = viewWidth > 60 ? viewWidth - 16 : (big ? 560 : 290);
+    QFont resultFont = uiFont(11);
+    resultFont.setBold(true);
+    const QFontMetricsF resultMetrics(resultFont);
+    const QFontMetricsF textMetrics(formulaFont(12));
+    history->setSheet(buildSheet([&] {
+        std::string html = "<table width=\"100%\" cellspacing=\"0\">";
+        const auto& trees = fl::figureRegistry().formulas;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const CalcHistoryEntry& e = entries[i];
+            const std::size_t firstTree = trees.size();
+            const std::string expression = historyFormula(e.expression);
+            double expressionWidth = 0;
+            for (std::size_t t = firstTree; t < trees.size(); ++t) expressionWidth += formulaImageSize(trees[t]).width();
+            if (trees.size() == firstTree) expressionWidth = textMetrics.horizontalAdvance(toQ(e.expression));
+            const std::string value = formatNumber(e.value, 8);
+            const std::string shown = "= " + value + (answerField ? "   → svar" : "");
+            const bool besides = expressionWidth + resultMetrics.horizontalAdvance(toQ(shown)) + 24 <= room;
             const std::string link =
-                answerField ? " &nbsp;<a class=\"chip\" href=\"use:" + uintToString(i) + "\">→ svar</a>" : "";
-            html += "<tr><td style=\"text-align:left\"><span class=\"eq\" style=\"font-size:12pt\">"
-                    + historyFormula(e.expression) + "</span></td><td class=\"hl\">= " + formatNumber(e.value, 8)
-                    + link + "</td></tr>";
+                answerField ? " &nbsp;<a class=\"chip\" href=\"use:" + uintToString(i) + "\">→&nbsp;svar</a>" : "";
+            const std::string result = std::string("<td class=\"hl\" align=\"right\" style=\"white-space:nowrap\"")
+                                       + (besides ? "" : " colspan=\"2\"") + ">= " + replaceAll(value, " ", "&nbsp;")
+                                       + link + "</td>";
+            const std::string formula = std::string("<td style=\"text-align:left\"") + (besides ? "" : " colspan=\"2\"")
+                                        + "><span class=\"eq\" style=\"font-size:12pt\">" + expression + "</span></td>";
+            html += besides ? "<tr>" + formula + result + "</tr>" : "<tr>" + formula + "</tr><tr>" + result + "</tr>";
         }
         return html + "</table>";
     }));

@@ -14,8 +14,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -69,7 +73,7 @@ TEST_F(CalcPanelTest, AFractionWithTheDecimalCommaGoesToTheHistory)
     EXPECT_EQ(panel.lastExpression, "230/47");
     const std::string html = historyHtml(panel);
     EXPECT_TRUE(has(html, "<span class=\"eq\" style=\"font-size:12pt\"><img")) << html;
-    EXPECT_TRUE(has(html, "<td class=\"hl\">= 4,893617</td>")) << html;
+    EXPECT_TRUE(has(html, "<td class=\"hl\" align=\"right\" style=\"white-space:nowrap\">= 4,893617</td>")) << html;
     EXPECT_FALSE(has(html, "use:"));  // no answer field: no "→ svar"
     EXPECT_TRUE(panel.errorLabel->isHidden());
 }
@@ -102,7 +106,7 @@ TEST_F(CalcPanelTest, TinyResultsShowAsZeroButKeepTheirValue)
     EXPECT_NEAR(results.at(0).at(0).toDouble(), 1e-14, 1e-28);
     EXPECT_NEAR(app::lastAnswer(), 1e-14, 1e-28);
     EXPECT_NEAR(panel.entries[0].value, 1e-14, 1e-28);
-    EXPECT_TRUE(has(historyHtml(panel), "<td class=\"hl\">= 0</td>")) << historyHtml(panel);
+    EXPECT_TRUE(has(historyHtml(panel), "<td class=\"hl\" align=\"right\" style=\"white-space:nowrap\">= 0</td>")) << historyHtml(panel);
 
     panel.pressKey("sqrt(");  // the keypad's root key, as a user chains it
     panel.pressKey("ans)");
@@ -114,7 +118,7 @@ TEST_F(CalcPanelTest, TinyResultsShowAsZeroButKeepTheirValue)
     enter(panel, "1e-13");
     ASSERT_EQ(results.count(), 3);
     EXPECT_EQ(results.at(2).at(0).toDouble(), 1e-13);
-    EXPECT_TRUE(has(historyHtml(panel), "<td class=\"hl\">= 0</td>"));
+    EXPECT_TRUE(has(historyHtml(panel), "<td class=\"hl\" align=\"right\" style=\"white-space:nowrap\">= 0</td>"));
 }
 
 TEST_F(CalcPanelTest, ErrorsShowInTheErrorColourAndChangeNothingElse)
@@ -363,7 +367,7 @@ TEST_F(CalcPanelTest, AnswerLinksWriteIntoTheAnswerField)
     EXPECT_TRUE(answer.text().isEmpty());
 
     panel.setTarget([&answer] { return &answer; });
-    EXPECT_TRUE(has(historyHtml(panel), " &nbsp;<a class=\"chip\" href=\"use:1\">→ svar</a>"));
+    EXPECT_TRUE(has(historyHtml(panel), " &nbsp;<a class=\"chip\" href=\"use:1\">→&nbsp;svar</a>"));
     emit panel.history->action(QStringLiteral("use:0"));  // the link as the history view reports it
     EXPECT_EQ(answer.text(), QStringLiteral("0,0000047"));
 
@@ -441,6 +445,45 @@ TEST_F(CalcPanelTest, RefreshShowsTheHistoryInTheCurrentFormat)
     panel.refresh();
     EXPECT_TRUE(has(historyHtml(panel), "= 0.25</td>")) << historyHtml(panel);
     EXPECT_TRUE(has(panel.preview->html(), "= 1.5</span>")) << panel.preview->html();
+}
+
+// A long expression in the side panel: its result stays whole on one line (on a row of its own
+// when it does not fit beside the expression), and so does "→ svar".
+TEST_F(CalcPanelTest, HistoryResultsKeepTheirWidth)
+{
+    QWidget holder;
+    auto* layout = new QVBoxLayout(&holder);
+    auto* panel = new CalcPanel(false, &holder);
+    panel->setFixedWidth(340);
+    layout->addWidget(panel);
+    QLineEdit answer;
+    panel->setTarget([&answer] { return &answer; });
+    holder.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+    enter(*panel, "2+3");
+    enter(*panel, "12345,678*98765,4321+17,5*3-2^10");
+    enter(*panel, "1/3");
+    ASSERT_EQ(panel->entries.size(), 3u);
+    app::test::waitUntil([&] { return false; }, 50);  // let the view lay out at its width
+
+    QTextDocument* doc = panel->history->document();
+    int results = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (!text.contains(QStringLiteral("svar")) && !text.startsWith(QStringLiteral("= "))) continue;
+        ++results;
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_TRUE(block.layout());
+        EXPECT_EQ(block.layout()->lineCount(), 1);
+        EXPECT_TRUE(text.contains(QStringLiteral("svar")));
+        EXPECT_LE(block.layout()->lineAt(0).naturalTextWidth(), panel->history->viewport()->width());
+    }
+    EXPECT_EQ(results, 3);
+    const std::string html = historyHtml(*panel);
+    // The long one sits under its expression; the short ones beside theirs.
+    EXPECT_TRUE(has(html, "colspan=\"2\">= ")) << html;
+    EXPECT_TRUE(has(html, "</span></td><td class=\"hl\" align=\"right\" style=\"white-space:nowrap\">= 5 &nbsp;"))
+        << html;
 }
 
 }  // namespace

@@ -2,14 +2,18 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
 #include "widgets/pdf_path.h"
 #include "widgets/sheet_box.h"
 #include "widgets/sheet_links.h"
+#include "widgets/sheet_pdf.h"
 #include "widgets/sheet_view.h"
 
 namespace app {
@@ -60,6 +64,10 @@ void ResultArea::setHtml(const std::string& html) {
     box_->view()->setBuilder([html] { return html; });
 }
 
+void ResultArea::setPrintProducer(SheetProducer producer) {
+    printProducer_ = std::move(producer);
+}
+
 void ResultArea::clear() {
     box_->view()->clear();
     bar_->hide();
@@ -73,6 +81,7 @@ void ResultArea::updateBar() {
 }
 
 void ResultArea::exportPdfClicked() {
+    if (pdfBusy_) return;
     const QString path = askPdfPath(host_ ? host_->hostWidget() : nullptr, pdfTitle_);
     if (path.isEmpty()) return;
     // Disabling the focused button would hand the focus on to the next widget, and the page
@@ -83,13 +92,36 @@ void ResultArea::exportPdfClicked() {
     if (hadFocus) pdfButton_->clearFocus();
     pdfButton_->setEnabled(false);
     pdfButton_->setText(QStringLiteral("Laver PDF…"));
-    pdfButton_->repaint();  // the export below blocks the event loop
-    bool written = false;
+    pdfBusy_ = true;
+
+    // The sheet is produced here; drawing the images and writing the file go to a worker with
+    // its own document, so the window keeps painting meanwhile.
+    PdfJob job;
+    bool failed = false;
     try {
-        written = box_->view()->exportPdf(path, pdfTitle_);
+        const SheetView* view = box_->view();
+        if (printProducer_)
+            job = preparePdf(printProducer_, path, pdfTitle_, &failed);
+        else if (view->hasProducer())
+            job = preparePdf(view->producer(), path, pdfTitle_, &failed);
+        else
+            job = preparePdf(view->sheet(), path, pdfTitle_);
     } catch (...) {
-        written = false;  // nothing may leave the click handler
+        failed = true;  // nothing may leave the click handler
     }
+    if (failed) {
+        pdfDone(false, hadFocus);
+        return;
+    }
+    auto written = std::make_shared<bool>(false);
+    QThread* worker = QThread::create([job = std::move(job), written] { *written = writePdf(job); });
+    connect(worker, &QThread::finished, this, [this, written, hadFocus] { pdfDone(*written, hadFocus); });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}
+
+void ResultArea::pdfDone(bool written, bool hadFocus) {
+    pdfBusy_ = false;
     pdfButton_->setText(written ? QStringLiteral("✓ PDF gemt") : kPdfText);
     // Disabled for a while in both outcomes, so a double click cannot start a second export.
     QTimer::singleShot(kPdfDoneMs, this, [this, hadFocus] {
@@ -97,6 +129,7 @@ void ResultArea::exportPdfClicked() {
         pdfButton_->setText(kPdfText);
         if (hadFocus && !window()->focusWidget()) pdfButton_->setFocus(Qt::OtherFocusReason);
     });
+    emit pdfFinished(written);
 }
 
 }  // namespace app

@@ -28,6 +28,9 @@ public:
     void setHtml(const std::string& html);
     // Empties the view and hides the PDF bar.
     void clear();
+    // What the PDF holds when it is not what the view shows (a worksheet prints its key whatever
+    // the screen shows); an empty producer prints the view's own sheet.
+    void setPrintProducer(SheetProducer producer);
     // The bar shows for result sheets only ("card sheet" or "result"), or for any sheet when forced.
     void updateBar();
 
@@ -39,14 +42,24 @@ public:
     // Set right after construction by pages whose sheet is always worth printing.
     bool forcePdf = false;
 
+    // True while a PDF is being written off the window's thread.
+    bool pdfBusy() const { return pdfBusy_; }
+
+signals:
+    // A PDF export ended; written is false when nothing could be written.
+    void pdfFinished(bool written);
+
 private:
     void exportPdfClicked();
+    void pdfDone(bool written, bool hadFocus);
 
     PageHost* host_;
     SheetBox* box_ = nullptr;
     QWidget* bar_ = nullptr;
     QPushButton* pdfButton_ = nullptr;
     QString pdfTitle_;
+    SheetProducer printProducer_;
+    bool pdfBusy_ = false;
 };
 
 }  // namespace app

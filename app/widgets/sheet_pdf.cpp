@@ -10,15 +10,20 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <QUrl>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <map>
 
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/theme.h"
+#include "core/strings.h"
 #include "widgets/sheet_images.h"
 #include "widgets/sheet_markup.h"
+#include "widgets/sheet_pdf.h"
 #include "widgets/sheet_view.h"
 
 namespace app {
@@ -28,6 +33,22 @@ namespace {
 constexpr double kImageRatio = 3.0;
 constexpr double kHeaderHeight = 22;
 constexpr double kFooterHeight = 20;
+constexpr int kDpi = 96;
+
+// A worksheet problem, from its heading through its answer line, stays on one page when it fits
+// one: anchors mark where each such unit starts and where its last block is.
+const QString kKeepStart = QStringLiteral("pdf-keep");
+const QString kKeepLast = QStringLiteral("pdf-keep-last");
+
+std::string markKeptUnits(const std::string& html) {
+    std::string out = replaceAll(html, "<div class=\"wsprob\">", "<div class=\"wsprob\"><a name=\"pdf-keep\"></a>");
+    return replaceAll(std::move(out), "<p class=\"wsans\">", "<p class=\"wsans\"><a name=\"pdf-keep-last\"></a>");
+}
+
+QPageLayout a4Layout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(16, 14, 16, 14),
+                       QPageLayout::Millimeter);
+}
 
 // Everything read while printing, the producer included, sees the light colours; the screen's
 // palette comes back on every way out.
@@ -72,20 +93,47 @@ QString headerText(const QString& title) {
     return text + QStringLiteral(" · ") + date;
 }
 
-bool printDocument(QTextDocument& doc, const Sheet& sheet, const QString& path, const QString& title) {
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(16, 14, 16, 14), QPageLayout::Millimeter);
-    writer.setResolution(96);
-    writer.setTitle(title.isEmpty() ? QStringLiteral("Tivalo") : title + QStringLiteral(" – Tivalo"));
+bool hasAnchor(const QTextBlock& block, const QString& name) {
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().anchorNames().contains(name)) return true;
+    return false;
+}
 
-    const QRectF page = writer.pageLayout().paintRectPixels(96);
+// Each kept unit that would run over a page's end starts on the next page, unless it is taller
+// than a page. Units are moved in order, each measured after the moves before it.
+void keepUnitsTogether(QTextDocument& doc, double bodyHeight) {
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (!hasAnchor(block, kKeepStart)) continue;
+        QTextBlock last = block;
+        while (last.isValid() && !hasAnchor(last, kKeepLast)) last = last.next();
+        if (!last.isValid()) return;
+        const double top = layout->blockBoundingRect(block).top();
+        const double bottom = layout->blockBoundingRect(last).bottom();
+        const double pageEnd = (std::floor(top / bodyHeight) + 1) * bodyHeight;
+        if (bottom <= pageEnd || bottom - top > bodyHeight) continue;
+        QTextCursor cursor(block);
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        cursor.setBlockFormat(format);
+    }
+}
+
+bool printDocument(QTextDocument& doc, const PdfJob& job) {
+    QPdfWriter writer(job.path);
+    writer.setPageLayout(a4Layout());
+    writer.setResolution(kDpi);
+    writer.setTitle(job.title.isEmpty() ? QStringLiteral("Tivalo") : job.title + QStringLiteral(" – Tivalo"));
+
+    const QRectF page = writer.pageLayout().paintRectPixels(kDpi);
     const double width = page.width();
     const double bodyHeight = page.height() - kHeaderHeight - kFooterHeight;
     doc.setPageSize(QSizeF(width, bodyHeight));
-    doc.setHtml(toQ(printSheetHtml(sheet.html, static_cast<int>(width) - 70)));
+    doc.setHtml(job.html);
     alignFormulaImages(doc);
+    keepUnitsTogether(doc, bodyHeight);
     const int pages = std::max(1, doc.pageCount());
+    const QString title = job.title;
 
     QPainter painter;
     if (!painter.begin(&writer)) return false;
@@ -125,17 +173,42 @@ bool printDocument(QTextDocument& doc, const Sheet& sheet, const QString& path, 
 
 }  // namespace
 
+PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title) {
+    const LightPaletteScope light;
+    const int width = static_cast<int>(a4Layout().paintRectPixels(kDpi).width());
+    PdfJob job;
+    job.sheet = sheet;
+    job.html = toQ(printSheetHtml(markKeptUnits(sheet.html), width - 70));
+    job.css = toQ(cssWithInstalledFonts(printCss()));
+    job.title = title;
+    job.path = path;
+    return job;
+}
+
+PdfJob preparePdf(const SheetProducer& producer, const QString& path, const QString& title, bool* failed) {
+    Sheet sheet;
+    {
+        const LightPaletteScope light;  // everything the producer reads sees the light colours
+        sheet = buildSheetOrMessage(producer, failed);
+    }
+    return preparePdf(sheet, path, title);
+}
+
+bool writePdf(const PdfJob& job) {
+    try {
+        PrintDocument doc(job.sheet);
+        doc.setDefaultStyleSheet(job.css);
+        return printDocument(doc, job);
+    } catch (...) {
+        return false;
+    }
+}
+
 bool SheetView::exportPdf(const QString& path, const QString& title) {
     try {
-        const LightPaletteScope light;
         bool failed = false;
-        const Sheet sheet = producer_ ? buildSheetOrMessage(producer_, &failed) : currentSheet();
-        if (failed) return false;
-        PrintDocument doc(sheet);
-        doc.setDefaultStyleSheet(toQ(cssWithInstalledFonts(printCss())));
-        return printDocument(doc, sheet, path, title);
-    } catch (const std::exception&) {
-        return false;
+        const PdfJob job = producer_ ? preparePdf(producer_, path, title, &failed) : preparePdf(currentSheet(), path, title);
+        return !failed && writePdf(job);
     } catch (...) {
         return false;
     }

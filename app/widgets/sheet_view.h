@@ -47,6 +47,9 @@ public:
     bool exportPdf(const QString& path, const QString& title);
 
     const std::string& html() const { return html_; }
+    const SheetProducer& producer() const { return producer_; }
+    // The kept HTML with its figure and formula lists.
+    Sheet sheet() const { return currentSheet(); }
     bool hasProducer() const { return static_cast<bool>(producer_); }
     bool stepMode() const { return stepMode_; }
     int shownSteps() const { return shownSteps_; }

@@ -160,6 +160,12 @@ TEST_F(ResultAreaTest, ExportsThePdfAndShowsItsProgressOnTheButton) {
         static_cast<QDialog*>(files)->accept();  // QFileDialog::accept itself is protected
     });
     QTest::mouseClick(button, Qt::LeftButton);
+    // The file is written off the window's thread; the button says so meanwhile.
+    if (results.pdfBusy()) {
+        EXPECT_EQ(button->text(), "Laver PDF…");
+        EXPECT_FALSE(button->isEnabled());
+    }
+    ASSERT_TRUE(app::test::waitUntil([&] { return !results.pdfBusy(); }, 30000));
 
     EXPECT_TRUE(QFileInfo(suggested).fileName().startsWith("Ohms lov ")) << suggested.toStdString();
     // The export produces the sheet anew while the button says what is going on.
@@ -221,7 +227,7 @@ TEST_F(ResultAreaTest, SavingThePdfKeepsThePageWhereItWas) {
     });
     button->setFocus(Qt::OtherFocusReason);
     QTest::mouseClick(button, Qt::LeftButton);
-    QApplication::processEvents();
+    ASSERT_TRUE(app::test::waitUntil([&] { return !results->pdfBusy(); }, 30000));
 
     ASSERT_EQ(button->text(), "✓ PDF gemt");
     EXPECT_EQ(page.verticalScrollBar()->value(), scrolled);

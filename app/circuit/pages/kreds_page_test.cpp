@@ -103,6 +103,7 @@ TEST_F(KredsPageTest, StepModeRevealsTheResultAndThePdfIsWritten)
     });
     ASSERT_FALSE(p.resultArea->pdfBar()->isHidden());
     QTest::mouseClick(p.resultArea->pdfButton(), Qt::LeftButton);
+    ASSERT_TRUE(app::test::waitUntil([&] { return !p.resultArea->pdfBusy(); }, 30000));
     EXPECT_TRUE(suggested.contains(QString::fromUtf8("Kredsløb "))) << suggested.toStdString();
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));

@@ -107,7 +107,7 @@ std::string formulaFace(const Formula& f, const std::string& mode, bool flipped,
     }
     std::vector<std::string> legendItems;
     for (const FormulaVar& v : f.vars)
-        legendItems.push_back(app::htmlValueSpan(v.symbol) + " = " + app::toLowerAscii(v.name) +
+        legendItems.push_back(app::htmlValueSpan(v.symbol) + " = " + app::lowerSentenceStart(v.name) +
                               (v.unit.empty() ? "" : " [" + v.unit + "]"));
     const std::string legend = "<div class=\"crumb fcleg\">" + app::joinStrings(legendItems, " · ") + "</div>";
     const std::string openLink = "<p><a class=\"chip big\" href=\"go:" + f.id + "\">Åbn formlen</a></p>";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <random>
+#include <regex>
 
 #include "core/format.h"
 #include "core/html.h"
@@ -28,6 +29,21 @@ bool hasFormulaMark(const std::string& inside)
     for (const char* mark : {"=", "·", "/", "²", "√", "^"})
         if (app::contains(inside, mark)) return true;
     return false;
+}
+
+// What tells a title holding an equation from its neighbours: the words before the equation's
+// colon or parenthesis ("Fejl i trekant – en fase afbrudt: P_fejl = …"), or before its symbol
+// ("Effekttrekant S² = P² + Q²"); empty when the title is the equation alone ("cos φ = R / Z").
+std::string wordsBeforeEquation(const std::string& title)
+{
+    const std::string before = app::trim(title.substr(0, title.find('=')));
+    const std::size_t mark = before.find_last_of(":(");
+    if (mark != std::string::npos) return app::trim(before.substr(0, mark));
+    const std::size_t space = before.rfind(' ');
+    if (space == std::string::npos) return "";
+    const std::string words = app::trim(before.substr(0, space));
+    // Words that start small are the equation's own ("cos φ", "sin V").
+    return app::lowerSentenceStart(words) != words ? words : "";
 }
 
 const FormulaVar* quantityOf(const Formula& f, const std::string& symbol)
@@ -84,7 +100,7 @@ Exercise tryFormula(const Formula& f)
         e.givens.emplace_back(v.symbol, it->second, v.unit);
     }
     question += "</div><p class=\"hint0\">Find <b>" + app::htmlValueSpan(unknown) + "</b> – "
-                + app::toLowerAscii(asked ? asked->name : "") + ".</p>";
+                + askedQuantityName(asked ? asked->name : "") + ".</p>";
     e.questionHtml = question;
     e.equationHtml = "<div class=\"eq\">" + app::htmlValueSpan(mainSymbol) + " = " + formulaHtml(parseExpr(mainExpr))
                      + "</div>";
@@ -136,8 +152,15 @@ std::string plainFormulaTitle(const std::string& title)
 std::string formulaTaskTitle(const Formula& formula)
 {
     std::string t = plainFormulaTitle(formula.title);
-    if (app::contains(t, "=")) t = formula.group.empty() ? formula.topic : formula.group;
+    if (app::contains(t, "=")) t = wordsBeforeEquation(t);
+    if (t.empty() || app::contains(t, "=")) t = formula.group.empty() ? formula.topic : formula.group;
     return app::subscriptMarkup(t);
+}
+
+std::string askedQuantityName(const std::string& name)
+{
+    static const std::regex numberInParentheses(R"(\s*\([^()]*[0-9][^()]*\))");
+    return app::lowerSentenceStart(app::trim(std::regex_replace(name, numberInParentheses, "")));
 }
 
 double randomValueFor(const std::string& symbol, const std::string& unit, const Formula& formula)

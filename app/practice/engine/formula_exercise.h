@@ -20,7 +20,12 @@ std::map<std::string, double> drawFormulaValues(const Formula& formula);
 double randomValueFor(const std::string& symbol, const std::string& unit, const Formula& formula);
 // The symbols of the solve-for forms, in form order.
 std::vector<std::string> solveSymbols(const Formula& formula);
+// The title without its equation; a title that is an equation and nothing more gives the group
+// (or the topic).
 std::string formulaTaskTitle(const Formula& formula);
+// A quantity's name as the question asks for it: lowered where a sentence would, and without a
+// parenthesised part holding a number, which would give the value away ("(230 V)").
+std::string askedQuantityName(const std::string& name);
 // The title without parenthesised formula parts such as "(U = R · I)".
 std::string plainFormulaTitle(const std::string& title);
 

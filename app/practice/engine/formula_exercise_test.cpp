@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <regex>
 #include <set>
 
 #include "core/config.h"
+#include "core/format.h"
+#include "core/strings.h"
+#include "practice/engine/card_faces.h"
 #include "engine/eval.h"
 #include "engine/parser.h"
 #include "formulas/examples.h"
@@ -73,6 +78,97 @@ TEST(FormulaExercise, PlainTitles)
         {"  Areal (A = π·r^2)  ", "Areal"},
     };
     for (const auto& c : cases) EXPECT_EQ(fl::plainFormulaTitle(c.in), c.out) << c.in;
+}
+
+// Formulas that share their quantities can give the same question; their titles must tell them
+// apart, for a task without the case named cannot be solved.
+TEST(FormulaExercise, TitlesKeepWhatTellsLookalikesApart)
+{
+    std::map<std::string, std::vector<const fl::Formula*>> bySymbols;
+    for (const fl::Formula& f : fl::formulas()) {
+        const std::string title = fl::formulaTaskTitle(f);
+        SCOPED_TRACE(f.id + ": " + f.title + " -> " + title);
+        EXPECT_FALSE(title.empty());
+        EXPECT_EQ(title.find('='), std::string::npos);
+        std::set<std::string> symbols;
+        for (const auto& v : f.vars) symbols.insert(v.symbol);
+        std::string key = f.topic;
+        for (const auto& s : symbols) key += "|" + s;
+        bySymbols[key].push_back(&f);
+    }
+    int lookalikes = 0;
+    for (const auto& [key, group] : bySymbols)
+        for (std::size_t i = 0; i < group.size(); ++i)
+            for (std::size_t j = i + 1; j < group.size(); ++j) {
+                ++lookalikes;
+                EXPECT_NE(fl::formulaTaskTitle(*group[i]), fl::formulaTaskTitle(*group[j]))
+                    << group[i]->title << " / " << group[j]->title;
+            }
+    EXPECT_GT(lookalikes, 0);
+
+    struct Case { const char* id; const char* title; };
+    const Case cases[] = {
+        {"tfFY", "Fejl i stjerne (en fase eller komponent væk)"},
+        {"tfFD1", "Fejl i trekant – en fase afbrudt"},
+        {"tfFD2", "Fejl i trekant – én komponent afbrudt"},
+        {"tfUY", "Stjerne"},
+        {"motSlip", "Slip"},
+        {"SPQ", "Effekttrekant"},
+        {"cosZ", "Vekselstrøm"},  // the equation alone: the group
+        {"ohm", "Ohms lov"},
+    };
+    for (const auto& c : cases) {
+        const fl::Formula* f = fl::findFormula(c.id);
+        ASSERT_NE(f, nullptr) << c.id;
+        EXPECT_EQ(fl::formulaTaskTitle(*f), c.title) << c.id;
+    }
+}
+
+// The asked quantity keeps its symbols and units as written, and the question never holds the
+// value it asks for.
+TEST(FormulaExercise, QuestionsKeepSymbolsAndNeverGiveTheValueAway)
+{
+    struct Case { const char* name; const char* asked; };
+    const Case cases[] = {
+        {"Spænding fase–jord (230 V)", "spænding fase–jord"},
+        {"Spænding over R", "spænding over R"},
+        {"Karakteristikfaktor (B = 5, C = 10, D = 20)", "karakteristikfaktor"},
+        {"Resistivitet (kobber 0,0175)", "resistivitet"},
+        {"Øjebliksværdi (spændingen lige nu)", "øjebliksværdi (spændingen lige nu)"},
+        {"EMK pr. celle", "EMK pr. celle"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fl::askedQuantityName(c.name), c.asked) << c.name;
+
+    // Every quantity of the collection: only the first letter may change, and only to a small one.
+    static const std::regex digitInParentheses(R"(\([^()]*[0-9][^()]*\))");
+    for (const fl::Formula& f : fl::formulas())
+        for (const auto& v : f.vars) {
+            SCOPED_TRACE(f.id + ": " + v.name);
+            const std::string asked = fl::askedQuantityName(v.name);
+            EXPECT_FALSE(std::regex_search(asked, digitInParentheses));
+            const std::string kept = app::trim(std::regex_replace(v.name, std::regex(R"(\s*\([^()]*[0-9][^()]*\))"), ""));
+            const std::size_t lead = kept.empty() ? 0 : (static_cast<unsigned char>(kept[0]) >= 0x80 ? 2 : 1);
+            EXPECT_EQ(asked.substr(std::min(lead, asked.size())), kept.substr(std::min(lead, kept.size())));
+            // The flash card's legend names the quantity the same way.
+            EXPECT_NE(fl::cardFaceHtml(f.id, "nf", true, false).find(" = " + fl::askedQuantityName(kept)),
+                      std::string::npos);
+        }
+
+    // Generated tasks: the "Find" line names no number that is the answer.
+    app::appConfig().lockedPages.clear();
+    fl::reseedRng(58);
+    static const std::regex findLine(R"(Find <b>.*?</b> – ([^<]*)\.</p>)");
+    for (int n = 0; n < 3000; ++n) {
+        const fl::Exercise e = fl::makeFormulaExercise("", "");
+        ASSERT_TRUE(e.ok);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(e.questionHtml, m, findLine)) << e.questionHtml;
+        const std::string asked = m[1].str();
+        const std::string answer = app::formatNumber(e.answer / e.inputScale);
+        const std::regex answerAlone("(^|[^0-9,])" + std::regex_replace(answer, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") + "([^0-9,]|$)");
+        EXPECT_FALSE(std::regex_search(asked, answerAlone)) << e.subKey << ": " << asked << " / " << answer;
+        EXPECT_FALSE(std::regex_search(asked, digitInParentheses)) << e.subKey << ": " << asked;
+    }
 }
 
 }  // namespace

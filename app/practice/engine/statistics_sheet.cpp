@@ -147,14 +147,15 @@ std::string formulaTable(const StatMap& bySubKey)
 
 std::string untriedCategories(const StatMap& byCategory)
 {
-    std::string chips;
+    // A sheet shows links as plain text: a dot between them keeps the names apart.
+    std::vector<std::string> chips;
     for (const std::string& key : exerciseCategories())
         if (!byCategory.count(key))
-            chips += "<a class=\"chip big\" href=\"ov:" + app::htmlAttrEscape(key) + "\">"
-                     + app::htmlEscape(categoryDisplayName(key, true)) + "</a> ";
+            chips.push_back("<a class=\"chip big\" href=\"ov:" + app::htmlAttrEscape(key) + "\">"
+                            + app::htmlEscape(categoryDisplayName(key, true)) + "</a>");
     if (chips.empty()) return "";
-    return "<div class=\"card\"><h3 class=\"sh\">Emner du ikke har prøvet endnu</h3><p class=\"chips\">" + chips
-           + "</p></div>";
+    return "<div class=\"card\"><h3 class=\"sh\">Emner du ikke har prøvet endnu</h3><p class=\"chips\">"
+           + app::joinStrings(chips, " &nbsp;·&nbsp; ") + "</p></div>";
 }
 
 std::string lastExams()

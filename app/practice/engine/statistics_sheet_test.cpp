@@ -100,7 +100,8 @@ TEST_F(StatisticsSheet, KeyFiguresAndCategoriesWeakestFirst)
     // Not tried: every open category but the two tried ones, as chips in list order.
     EXPECT_NE(html.find("<h3 class=\"sh\">Emner du ikke har prøvet endnu</h3>"), std::string::npos);
     EXPECT_EQ(html.find("href=\"ov:circ:ac|Kompensering\">Kompensering</a>"), std::string::npos);
-    EXPECT_NE(html.find("href=\"ov:circ:dc|Parallelforbindelse\">Parallelforbindelse</a> "), std::string::npos);
+    EXPECT_NE(html.find("href=\"ov:circ:dc|Parallelforbindelse\">Parallelforbindelse</a> &nbsp;·&nbsp; <a "),
+              std::string::npos);
 }
 
 TEST_F(StatisticsSheet, ChartBarsAndLocalDays)

@@ -1,5 +1,6 @@
 #include "practice/engine/tekst_task.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -27,6 +28,11 @@ const std::vector<TekstKind>& textTaskRegistry() {
         {"trafo", "Transformer til lamper", makeTrafo},
     };
     return kinds;
+}
+
+bool anyTextKindOpen(const std::function<bool(const std::string&)>& keyOpen) {
+    const auto& kinds = textTaskRegistry();
+    return std::any_of(kinds.begin(), kinds.end(), [&](const TekstKind& kind) { return keyOpen("tekst:" + kind.id); });
 }
 
 const TekstKind* findTextKind(const std::string& id) {

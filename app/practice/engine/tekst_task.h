@@ -64,6 +64,10 @@ struct TekstKind {
 // The eight kinds in list order; built once, on first use from any thread, never changed.
 const std::vector<TekstKind>& textTaskRegistry();
 
+// Whether any kind is open, asked of keyOpen for each practice key "tekst:" + id; none is when
+// every kind is switched off.
+bool anyTextKindOpen(const std::function<bool(const std::string&)>& keyOpen);
+
 // The kind with this id, or nullptr.
 const TekstKind* findTextKind(const std::string& id);
 

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -404,11 +405,11 @@ void EksamenPage::tick()
     }
     const double elapsed = static_cast<double>(clock() - startMs) / 1000.0;
     if (limitSeconds == 0) {
-        timeLabel->setText(QStringLiteral("⏱ ") + toQ(fl::formatMinSec(elapsed)));
+        timeLabel->setText(QStringLiteral("◷ ") + toQ(fl::formatMinSec(elapsed)));
         return;
     }
     const double remaining = limitSeconds - elapsed;
-    timeLabel->setText(QStringLiteral("⏱ ") + toQ(fl::formatMinSec(remaining)) + QStringLiteral(" tilbage"));
+    timeLabel->setText(QStringLiteral("◷ ") + toQ(fl::formatMinSec(remaining)) + QStringLiteral(" tilbage"));
     timeLabel->setStyleSheet(remaining < 60.0 ? QStringLiteral("color:") + toQ(currentPalette().bad) : QString());
     if (remaining > 0.0) return;
     timer->stop();
@@ -434,9 +435,20 @@ void EksamenPage::submit(bool force)
             const QString text = QStringLiteral("Du mangler at svare på %1 %2. Vil du aflevere alligevel?")
                                      .arg(missing)
                                      .arg(missing == 1 ? QStringLiteral("opgave") : QStringLiteral("opgaver"));
-            if (!askYesNo(this, QStringLiteral("Aflever"), text)) return;
-            // The clock may have handed the exam in while the question was open.
-            if (submitted) return;
+            bool yes = false;
+            {
+                questionOpen_ = true;
+                const auto closed = qScopeGuard([this] { questionOpen_ = false; });
+                yes = askYesNo(this, QStringLiteral("Aflever"), text);
+            }
+            // The clock may have handed the exam in while the question was open. Its results
+            // are drawn here, out of the question's event loop: drawn inside it, the old view
+            // (this button among it) would be freed while its click is still being handled.
+            if (submitted) {
+                drawResults();
+                return;
+            }
+            if (!yes) return;
         }
     }
     submitted = true;
@@ -458,6 +470,7 @@ void EksamenPage::submit(bool force)
     record.count = static_cast<std::int32_t>(tasks.size());
     record.time = fl::formatMinSec(static_cast<double>(endMs - startMs) / 1000.0);
     fl::addExamHistory(record);
+    if (questionOpen_) return;  // the question's handler draws the results once it is closed
     drawResults();
 }
 

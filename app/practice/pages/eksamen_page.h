@@ -97,7 +97,8 @@ private:
     QWidget* resultCard(std::size_t i);
     std::string resultHtml(std::size_t i) const;
 
-    bool timeUpOpen_ = false;  // the "time is up" box is showing
+    bool timeUpOpen_ = false;   // the "time is up" box is showing
+    bool questionOpen_ = false; // the question about unanswered tasks is showing
 };
 
 }  // namespace app

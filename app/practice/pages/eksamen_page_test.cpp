@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -165,11 +167,11 @@ TEST_F(EksamenPageTest, FreshSetupThenAStartWithoutLimitCountsUp)
     EXPECT_EQ(stored("ex_cat").dump(), "\"alle\"");
     EXPECT_EQ(keys, std::vector<std::string>(5, "alle"));
     ASSERT_TRUE(p.timeLabel);
-    EXPECT_EQ(p.timeLabel->text(), "⏱ 0:00");
+    EXPECT_EQ(p.timeLabel->text(), "◷ 0:00");
     EXPECT_TRUE(hasLabel("Opgave 1 af 5"));
     now += 65'000;
     p.tick();
-    EXPECT_EQ(p.timeLabel->text(), "⏱ 1:05");
+    EXPECT_EQ(p.timeLabel->text(), "◷ 1:05");
     EXPECT_TRUE(p.timeLabel->styleSheet().isEmpty());
     EXPECT_TRUE(p.timer->isActive());
 }
@@ -178,11 +180,11 @@ TEST_F(EksamenPageTest, CountdownTurnsBadUnderAMinute)
 {
     auto& p = open();
     start(5, 10);
-    EXPECT_EQ(p.timeLabel->text(), "⏱ 10:00 tilbage");
+    EXPECT_EQ(p.timeLabel->text(), "◷ 10:00 tilbage");
     const QString bad = "color:" + QString::fromStdString(app::currentPalette().bad);
     struct Case { double left; const char* text; bool isBad; };
-    const Case cases[] = {{60.0, "⏱ 1:00 tilbage", false}, {59.5, "⏱ 1:00 tilbage", true}, {59.4, "⏱ 0:59 tilbage", true},
-                          {61.0, "⏱ 1:01 tilbage", false}};
+    const Case cases[] = {{60.0, "◷ 1:00 tilbage", false}, {59.5, "◷ 1:00 tilbage", true}, {59.4, "◷ 0:59 tilbage", true},
+                          {61.0, "◷ 1:01 tilbage", false}};
     const qint64 started = p.startMs;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.left);
@@ -338,6 +340,52 @@ TEST_F(EksamenPageTest, ManualHandInAnsweredAfterTheClockFired)
     EXPECT_EQ(counted().total, 1);
     EXPECT_EQ(p.results.size(), 5u);
     EXPECT_TRUE(hasLabel("Resultat: 1 af 5 rigtige (20 %)"));
+}
+
+// The same with the page's own timer: its tick opens the time-up box inside the question's
+// event loop, and that loop runs deferred deletions while the "Aflever nu" click is still being
+// handled. Run under the sanitizer build, a button freed under its own click shows up here.
+TEST_F(EksamenPageTest, RealClockTickDuringTheHandInQuestion)
+{
+    auto& p = open();
+    start(5, 10);
+    answer("1");
+    p.timer->setInterval(20);
+    QPointer<QPushButton> pressed = p.handInButton;
+    bool timeUpSeen = false;
+    bool questionStillOpen = false;
+    bool pressedAliveInQuestion = false;
+    app::test::answerNextModal([&](QWidget* question) {
+        now = p.startMs + 600'000;
+        // The time-up box comes over the question: answer it, not the question.
+        auto* poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [&, poll, question] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == question) return;
+            poll->stop();
+            poll->deleteLater();
+            timeUpSeen = boxText(modal) == "Tiden er gået – eksamen afleveres.";
+            clickBoxButton(modal, QString());
+        });
+        poll->start();
+        EXPECT_TRUE(app::test::waitUntil([&] { return p.submitted; }, 10000));
+        QTest::qWait(50);  // more turns of the question's loop, deferred deletions included
+        questionStillOpen = QApplication::activeModalWidget() == question;
+        pressedAliveInQuestion = !pressed.isNull();
+        clickBoxButton(question, "Nej");
+    });
+    QTest::mouseClick(p.handInButton, Qt::LeftButton);
+    flush();
+    EXPECT_TRUE(timeUpSeen);
+    EXPECT_TRUE(questionStillOpen);
+    EXPECT_TRUE(pressedAliveInQuestion) << "the button was freed while its click was being handled";
+    ASSERT_TRUE(p.submitted);
+    EXPECT_EQ(pressed, nullptr);  // the old view went once its click was done
+    EXPECT_EQ(fl::examHistory().size(), 1u);
+    EXPECT_EQ(p.results.size(), 5u);
+    EXPECT_TRUE(hasLabel("Resultat: 1 af 5 rigtige (20 %)"));
+    EXPECT_FALSE(p.timer->isActive());
 }
 
 TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)

@@ -193,6 +193,9 @@ int FormelkortPage::boxes()
 void FormelkortPage::draw()
 {
     const int ready = boxes();
+    // The buttons are made anew: a focus held by one of them goes to the card, not on to the
+    // next widget in the window.
+    const bool focusInBar = buttonBar->isAncestorOf(QApplication::focusWidget());
     while (QLayoutItem* item = buttonLayout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
@@ -245,13 +248,18 @@ void FormelkortPage::draw()
         else
             addButton(makePrimaryButton(QStringLiteral("Øv alligevel"), buttonBar), [this] { startRound(true); });
     } else if (ready > 0) {
-        faceView->setSheet(sheetOf("<p class=\"center hint0\">" + intToString(std::min(ready, 20)) + " kort er klar.</p>"));
+        // Say how many the round takes, beside the box overview's count of all that are ready.
+        const std::string inRound = intToString(std::min(ready, 20));
+        faceView->setSheet(sheetOf("<p class=\"center hint0\">Runden har " + inRound + " kort" +
+                                   (ready > 20 ? " – af de " + intToString(ready) + ", der er klar nu" : std::string()) +
+                                   ".</p>"));
         addButton(makePrimaryButton(QStringLiteral("Start"), buttonBar), [this] { startRound(false); });
     } else {
         faceView->setSheet(
             sheetOf("<p class=\"center hint0\">Alle kort i bunken er lært for nu – kom tilbage i morgen.</p>"));
         addButton(makeButton(QStringLiteral("Øv alligevel"), buttonBar), [this] { startRound(true); });
     }
+    if (focusInBar) faceView->setFocus(Qt::OtherFocusReason);
 }
 
 void FormelkortPage::grade(int value)
@@ -272,6 +280,7 @@ void FormelkortPage::startRound(bool anyway)
 {
     fl::buildCardRound(round, deck, anyway);
     draw();
+    faceView->setFocus(Qt::OtherFocusReason);  // the round is on the card, also after a key or a link
 }
 
 void FormelkortPage::resetDeck()

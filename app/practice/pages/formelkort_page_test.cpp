@@ -81,8 +81,35 @@ TEST_F(FormelkortTest, StoredOptionsChooseDeckAndDirection)
     EXPECT_EQ(p.modeCombo->currentText(), QStringLiteral("Formel → navn"));
     const std::string n = std::to_string(fl::deckCards("gl").size());
     EXPECT_TRUE(has(p.boxView->html(), n + " kort i alt · " + n + " klar nu.")) << p.boxView->html();
-    EXPECT_TRUE(has(face(p), "20 kort er klar.")) << face(p);
+    EXPECT_TRUE(has(face(p), "Runden har 20 kort – af de " + n + ", der er klar nu.")) << face(p);
     EXPECT_EQ(buttons(p), QStringList{QStringLiteral("Start")});
+}
+
+// "Start" clicked: the focus goes to the card, not on to the window's top bar; a small deck's
+// round says how many it has.
+TEST_F(FormelkortTest, StartPutsTheFocusOnTheCard)
+{
+    FormelkortPage& p = open();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    std::string small;
+    for (const char* deck : {"inst:farve", "inst:ip", "inst:sym", "inst:plan", "inst:sikring", "inst:maal", "inst:test"})
+        if (small.empty() && fl::deckCards(deck).size() < 20) small = deck;
+    ASSERT_FALSE(small.empty());
+    p.deckCombo->setCurrentIndex(p.deckCombo->findData(app::toQ(small)));
+    const std::size_t deckSize = fl::deckCards(small).size();
+    EXPECT_TRUE(has(face(p), "Runden har " + std::to_string(deckSize) + " kort.</p>")) << face(p);
+    QPushButton* start = qobject_cast<QPushButton*>(p.buttonLayout->itemAt(0)->widget());
+    ASSERT_TRUE(start);
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(p.round.active);
+    EXPECT_EQ(QApplication::focusWidget(), p.faceView)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    // Turning and grading by keys keep it there.
+    key(Qt::Key_Space);
+    key(Qt::Key_3);
+    EXPECT_EQ(p.round.pos, 1u);
+    EXPECT_EQ(QApplication::focusWidget(), p.faceView);
 }
 
 TEST_F(FormelkortTest, ARoundByClickKeysAndButtons)

@@ -1,11 +1,11 @@
 #include "practice/pages/opgaveark_page.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -142,17 +142,46 @@ OpgavearkPage::OpgavearkPage(MainWindow* window)
 
 void OpgavearkPage::makeClicked()
 {
+    if (making_) return;
+    making_ = true;
     makeButton->setEnabled(false);
+    keyButton->setEnabled(false);
     makeButton->setText(QStringLiteral("Laver opgaver…"));
-    QApplication::processEvents();
     try {
-        make();
+        startMaking();
+    } catch (...) {
+        makeFinished();
+        return;
+    }
+    QTimer::singleShot(0, this, &OpgavearkPage::makeNextStep);
+}
+
+// One attempt per turn of the event loop: the window keeps painting and the button counts the
+// tasks made so far.
+void OpgavearkPage::makeNextStep()
+{
+    try {
+        if (makeAttempt()) {
+            makeButton->setText(QStringLiteral("Laver opgaver… %1 af %2").arg(tasks.size()).arg(makingCount_));
+            QTimer::singleShot(0, this, &OpgavearkPage::makeNextStep);
+            return;
+        }
+        finishMaking();
+        makeFinished();
     } catch (const std::exception& e) {
         result->setHtml(htmlFailureBox(e.what()));
+        makeFinished();
     } catch (...) {
         result->setHtml(htmlMessageBox(failureLead, true));
+        makeFinished();
     }
+}
+
+void OpgavearkPage::makeFinished()
+{
+    making_ = false;
     makeButton->setEnabled(true);
+    keyButton->setEnabled(true);
     makeButton->setText(QStringLiteral("Lav nyt opgaveark"));
 }
 
@@ -179,42 +208,66 @@ void OpgavearkPage::saveOptions()
 
 void OpgavearkPage::make()
 {
+    startMaking();
+    while (makeAttempt()) {
+    }
+    finishMaking();
+}
+
+void OpgavearkPage::startMaking()
+{
     saveOptions();
     tasks.clear();
     sheets.clear();
-    const int n = options.n;
-    for (int attempt = 0; attempt < 4 * n && static_cast<int>(tasks.size()) < n; ++attempt) {
-        fl::Exercise task;
-        Sheet sheet;
-        try {
-            sheet = buildSheet([&] {
-                task = makeTask(options.cat);
-                return task.ok ? task.questionHtml + task.solutionHtml : std::string();
-            });
-        } catch (const std::exception&) {
-            continue;  // a generator that fails uses up its attempt like one that makes nothing
-        }
-        const bool repeated = std::any_of(tasks.begin(), tasks.end(), [&](const fl::Exercise& kept) {
-            return kept.questionHtml == task.questionHtml;
+    // What the controls said at the start holds for the whole make.
+    makingKey_ = options.cat;
+    makingCount_ = options.n;
+    attempts_ = 0;
+}
+
+bool OpgavearkPage::makeAttempt()
+{
+    const int n = makingCount_;
+    if (attempts_ >= 4 * n || static_cast<int>(tasks.size()) >= n) return false;
+    ++attempts_;
+    fl::Exercise task;
+    Sheet sheet;
+    try {
+        sheet = buildSheet([&] {
+            task = makeTask(makingKey_);
+            return task.ok ? task.questionHtml + task.solutionHtml : std::string();
         });
-        if (!task.ok || repeated) continue;
-        tasks.push_back(std::move(task));
-        sheets.push_back(std::move(sheet));
+    } catch (const std::exception&) {
+        return true;  // a generator that fails uses up its attempt like one that makes nothing
     }
+    const bool repeated = std::any_of(tasks.begin(), tasks.end(), [&](const fl::Exercise& kept) {
+        return kept.questionHtml == task.questionHtml;
+    });
+    if (!task.ok || repeated) return true;
+    tasks.push_back(std::move(task));
+    sheets.push_back(std::move(sheet));
+    return true;
+}
+
+void OpgavearkPage::finishMaking()
+{
     madeOn = todayText();
     keyShown = false;
     keyButton->setText(QStringLiteral("Vis facit"));
-    keyButton->setVisible(options.facit != "ingen");
-    if (tasks.empty())
+    // A key to show needs tasks: never offered over the failure box.
+    keyButton->setVisible(options.facit != "ingen" && !tasks.empty());
+    if (tasks.empty()) {
+        result->setPrintProducer({});
         result->setHtml(htmlMessageBox(kNoTasks, true));
-    else
+    } else {
         draw();
+    }
 }
 
 void OpgavearkPage::draw()
 {
     if (tasks.empty()) return;
-    result->show([kept = tasks, chosen = options, date = madeOn, key = keyShown, captured = sheets] {
+    const auto producer = [kept = tasks, date = madeOn, captured = sheets](const fl::WorksheetOptions& chosen, bool key) {
         std::vector<fl::Exercise> shown = kept;
         for (std::size_t i = 0; i < shown.size() && i < captured.size(); ++i) {
             const Sheet& s = captured[i];
@@ -222,7 +275,11 @@ void OpgavearkPage::draw()
             shown[i].solutionHtml = reregisterFigures(shown[i].solutionHtml, s.figures, s.maths);
         }
         return fl::worksheetHtml(shown, chosen, date, key);
-    });
+    };
+    // The printed sheet follows the Facit choice as it stands: its key at the back whenever the
+    // choice has one, shown on the screen or not, as the sheet's instruction promises.
+    result->setPrintProducer([this, producer] { return producer(options, options.facit != "ingen"); });
+    result->show([producer, chosen = options, key = keyShown] { return producer(chosen, key); });
 }
 
 void OpgavearkPage::onSettingsChanged()

@@ -29,7 +29,8 @@ class OpgavearkPage : public Page {
 public:
     explicit OpgavearkPage(MainWindow* mainWindow);
 
-    // A new set of tasks and its sheet, or the failure message.
+    // A new set of tasks and its sheet, or the failure message, at once. The button makes the
+    // same one attempt per turn of the event loop.
     void make();
     // The kept tasks' sheet again; nothing while there are none.
     void draw();
@@ -56,9 +57,23 @@ public:
     // What makes one task; tests put their own here.
     std::function<fl::Exercise(const std::string&)> makeTask;
 
+    // True while the button's make is under way.
+    bool making() const { return making_; }
+
 private:
     void makeClicked();
+    void makeNextStep();
+    void makeFinished();
     void keyClicked();
+    void startMaking();
+    // One attempt; false when the make is done (enough tasks, or 4·n attempts).
+    bool makeAttempt();
+    void finishMaking();
+
+    bool making_ = false;
+    std::string makingKey_;
+    int makingCount_ = 0;
+    int attempts_ = 0;
 };
 
 }  // namespace app

@@ -2,12 +2,16 @@
 
 #include "core/json.h"
 #include "core/store.h"
+#include "core/registries.h"
 #include "tools/pages/tool_page_test_support.h"
+#include "widgets/widget_test_support.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -46,6 +50,35 @@ protected:
     {
         return static_cast<app::OpgavearkPage*>(page_.get())->result->view()->html();
     }
+    // "Lav nyt opgaveark" pressed, and its make let run to the end.
+    static void makeSheet(app::OpgavearkPage& page)
+    {
+        QTest::mouseClick(page.makeButton, Qt::LeftButton);
+        EXPECT_TRUE(app::test::waitUntil([&] { return !page.making(); }, 30000));
+    }
+    // "Hent som PDF" pressed as a user does; the text of each page, or nothing when no file came.
+    QStringList exportPdf()
+    {
+        auto* page = static_cast<app::OpgavearkPage*>(page_.get());
+        QTemporaryDir folder;
+        const QString path = folder.filePath("ark.pdf");
+        app::test::answerNextModal([&](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_TRUE(files);
+            files->selectFile(path);
+            static_cast<QDialog*>(files)->accept();
+        });
+        QTest::mouseClick(page->result->pdfButton(), Qt::LeftButton);
+        EXPECT_TRUE(app::test::waitUntil([&] { return !page->result->pdfBusy(); }, 60000));
+        EXPECT_EQ(page->result->pdfButton()->text(), "✓ PDF gemt");
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", path, "-"});
+        if (!pdftotext.waitForFinished(20000)) return {};
+        QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QChar('\f'));
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+        return pages;
+    }
+
     std::function<fl::Exercise(int)> generator = fakeTask;
     int calls = 0;
     std::vector<std::string> keys;
@@ -84,7 +117,7 @@ TEST_F(OpgavearkPageTest, StoredChoicesComeBackAndOddCountsFallBackToTen)
         EXPECT_EQ(page.keyBox->currentData().toString(), "losning");
         EXPECT_FALSE(page.spaceCheck->isChecked());
         // A count the box does not offer still makes a sheet of the default size.
-        QTest::mouseClick(page.makeButton, Qt::LeftButton);
+        makeSheet(page);
         EXPECT_EQ(page.tasks.size(), static_cast<std::size_t>(c.shown));
     }
 }
@@ -103,7 +136,7 @@ TEST_F(OpgavearkPageTest, MakeShowsTheSheetAndTheKeyOnRequest)
 {
     auto& page = open();
     page.countBox->setCurrentIndex(page.countBox->findData(5));
-    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    makeSheet(page);
     ASSERT_EQ(page.tasks.size(), 5u);
     EXPECT_EQ(keys, std::vector<std::string>(5, "alle"));
     EXPECT_EQ(page.makeButton->text(), "Lav nyt opgaveark");
@@ -129,7 +162,7 @@ TEST_F(OpgavearkPageTest, MakeShowsTheSheetAndTheKeyOnRequest)
     EXPECT_EQ(calls, 5);
 
     // A new make hides the key again.
-    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    makeSheet(page);
     EXPECT_EQ(page.keyButton->text(), "Vis facit");
     EXPECT_FALSE(page.keyShown);
     EXPECT_FALSE(has(sheet(), ">Facit</h3>"));
@@ -139,12 +172,12 @@ TEST_F(OpgavearkPageTest, WithoutKeyTheButtonStaysHiddenUntilTheNextMake)
 {
     auto& page = open();
     page.keyBox->setCurrentIndex(page.keyBox->findData("ingen"));
-    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    makeSheet(page);
     EXPECT_TRUE(page.keyButton->isHidden());
     EXPECT_TRUE(has(sheet(), "Vis dine mellemregninger.</p>"));
     page.keyBox->setCurrentIndex(page.keyBox->findData("svar"));
     EXPECT_TRUE(page.keyButton->isHidden());
-    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    makeSheet(page);
     EXPECT_FALSE(page.keyButton->isHidden());
 }
 
@@ -152,7 +185,7 @@ TEST_F(OpgavearkPageTest, RepeatsAreDroppedAndNothingMadeIsSaid)
 {
     auto& page = open();
     generator = [](int) { return fakeTask(0); };
-    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    makeSheet(page);
     EXPECT_EQ(calls, 40);  // 4 · n attempts
     EXPECT_EQ(page.tasks.size(), 1u);
     EXPECT_TRUE(has(sheet(), " · 1 opgaver</div>"));
@@ -162,18 +195,20 @@ TEST_F(OpgavearkPageTest, RepeatsAreDroppedAndNothingMadeIsSaid)
         if (i % 2) throw std::runtime_error("generator");
         return fl::Exercise{};
     };
-    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    makeSheet(page);
     EXPECT_EQ(calls, 40);
     EXPECT_TRUE(page.tasks.empty());
     EXPECT_TRUE(has(sheet(), "<div class=\"msg bad\">Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet."))
         << sheet();
     EXPECT_TRUE(page.makeButton->isEnabled());
+    // No task, no key to show: the button does not come up over the failure box.
+    EXPECT_TRUE(page.keyButton->isHidden());
 }
 
 TEST_F(OpgavearkPageTest, ThemeAndSettingsRerenderTheKeptTasks)
 {
     auto& page = open();
-    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    makeSheet(page);
     const std::string before = sheet();
     page.onThemeChanged();
     page.onSettingsChanged();
@@ -188,7 +223,7 @@ TEST_F(OpgavearkPageTest, PdfKeyStartsOnANewPage)
     auto& page = open();
     page.countBox->setCurrentIndex(page.countBox->findData(5));
     page.spaceCheck->setChecked(false);
-    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    makeSheet(page);
     QTest::mouseClick(page.keyButton, Qt::LeftButton);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -208,6 +243,104 @@ TEST_F(OpgavearkPageTest, PdfKeyStartsOnANewPage)
     EXPECT_FALSE(pages[keyPage].contains(QStringLiteral("Hvad er spændingen")));
     EXPECT_TRUE(pages[keyPage - 1].contains(QStringLiteral("Hvad er spændingen nummer 4")));
     EXPECT_TRUE(pages[keyPage].contains(QStringLiteral("Side %1 af").arg(keyPage + 1)));
+}
+
+// The printed sheet holds the key its instruction promises, pressed "Vis facit" or not, and
+// promises none when the choice has none.
+TEST_F(OpgavearkPageTest, PdfFollowsTheFacitChoice)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+    struct Case { const char* facit; bool key; bool solutions; };
+    const Case cases[] = {{"svar", true, false}, {"losning", true, true}, {"ingen", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.facit);
+        calls = 0;
+        auto& page = open();
+        page.countBox->setCurrentIndex(page.countBox->findData(5));
+        page.keyBox->setCurrentIndex(page.keyBox->findData(c.facit));
+        makeSheet(page);
+        ASSERT_FALSE(page.keyShown);
+        const QStringList pages = exportPdf();
+        ASSERT_FALSE(pages.isEmpty());
+        const QString all = pages.join("\n");
+        EXPECT_EQ(all.contains("Facit står bagerst."), c.key) << all.toStdString();
+        const QString last = pages.last();
+        EXPECT_EQ(last.contains("Opgave") && last.contains("Emne") && last.contains("Facit"), c.key);
+        EXPECT_EQ(QString(last).remove(' ').contains(QStringLiteral("3Opgavetitel23V")), c.key) << last.toStdString();
+        EXPECT_EQ(all.contains("Løsning til opgave 5"), c.solutions);
+        // The screen still hides the key until asked.
+        EXPECT_FALSE(has(sheet(), ">Facit</h3>"));
+    }
+}
+
+// A problem, from its heading to its answer line, never runs over a page's end.
+TEST_F(OpgavearkPageTest, PdfKeepsEachProblemOnOnePage)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+    generator = [](int i) {
+        fl::Exercise e = fakeTask(i);
+        // Problems of different heights, some with a drawing, so the page ends fall anywhere.
+        e.questionHtml.clear();
+        for (int line = 1; line <= 2 + i % 4; ++line)
+            e.questionHtml += "<p>Linje " + std::to_string(line) + " af opgave " + std::to_string(i + 1) + "</p>";
+        if (i % 3 == 1)
+            e.questionHtml += app::htmlSvgFigure("<rect x=\"10\" y=\"10\" width=\"380\" height=\"200\" fill=\"none\" "
+                                                 "stroke=\"black\"/>", 400, 220, "", 400);
+        return e;
+    };
+    auto& page = open();
+    page.countBox->setCurrentIndex(page.countBox->findData(20));
+    makeSheet(page);
+    ASSERT_EQ(page.tasks.size(), 20u);
+    const QStringList pages = exportPdf();
+    ASSERT_GE(pages.size(), 4);
+    int headings = 0;
+    for (int p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1) + ":\n" + pages[p].toStdString());
+        for (int n = 1; n <= 20; ++n) {
+            if (!pages[p].contains(QStringLiteral("Opgave %1: Opgavetitel").arg(n))) continue;
+            ++headings;
+            EXPECT_TRUE(pages[p].contains(QStringLiteral("Linje 1 af opgave %1\n").arg(n))) << n;
+            EXPECT_TRUE(pages[p].contains(QStringLiteral("Linje %1 af opgave %2\n").arg(2 + (n - 1) % 4).arg(n))) << n;
+        }
+        // Every heading on the page has its answer line there too, and no answer line is alone.
+        EXPECT_EQ(pages[p].count(QStringLiteral("Opgave ")) - (pages[p].contains("Emne") ? 1 : 0),
+                  pages[p].count(QStringLiteral("Svar:")));
+    }
+    EXPECT_EQ(headings, 20);
+}
+
+// The button makes one task per turn of the event loop: the window paints between them, and the
+// button counts what is made; the other controls wait till the end.
+TEST_F(OpgavearkPageTest, MakingLetsTheWindowPaintAndShowsProgress)
+{
+    auto& page = open();
+    page.countBox->setCurrentIndex(page.countBox->findData(5));
+    QStringList texts;
+    int turns = 0;
+    bool keyUsable = true;
+    generator = [&](int i) {
+        texts << page.makeButton->text();
+        keyUsable = keyUsable && page.keyButton->isEnabled();
+        return fakeTask(i);
+    };
+    // A zero timer runs once per turn of the event loop, like a paint would.
+    QTimer beat;
+    beat.setInterval(0);
+    QObject::connect(&beat, &QTimer::timeout, [&] { ++turns; });
+    beat.start();
+    QTest::mouseClick(page.makeButton, Qt::LeftButton);
+    EXPECT_FALSE(page.makeButton->isEnabled());
+    ASSERT_TRUE(app::test::waitUntil([&] { return !page.making(); }, 30000));
+    beat.stop();
+    EXPECT_EQ(texts, (QStringList{"Laver opgaver…", "Laver opgaver… 1 af 5", "Laver opgaver… 2 af 5",
+                                  "Laver opgaver… 3 af 5", "Laver opgaver… 4 af 5"}));
+    EXPECT_GE(turns, 5);
+    EXPECT_FALSE(keyUsable);
+    EXPECT_EQ(page.tasks.size(), 5u);
+    EXPECT_TRUE(page.makeButton->isEnabled());
+    EXPECT_EQ(page.makeButton->text(), "Lav nyt opgaveark");
+    EXPECT_TRUE(has(sheet(), " · 5 opgaver</div>"));
 }
 
 }  // namespace

@@ -150,6 +150,8 @@ OvelserPage::OvelserPage(MainWindow* window)
     calcPanel->setTarget([this] { return answerEdit; });
 
     topicList(topicCombo, topicKey);
+    // A stored topic no longer offered is not used behind the box's back: the shown one is.
+    topicKey = toStd(topicCombo->currentData().toString());
 
     connect(soundBox, &QCheckBox::toggled, this, [](bool on) { dataStore().put("ov_lyd", Json(on)); });
     connect(topicCombo, &QComboBox::currentIndexChanged, this, [this] {
@@ -293,17 +295,19 @@ void OvelserPage::updateScore()
 
 void OvelserPage::onShown()
 {
-    const std::string key = stateString("ov_cat", topicKey);
+    std::string key = stateString("ov_cat", topicKey);
+    const int found = topicCombo->findData(toQ(key), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // A key the box does not offer (a topic switched off since) leaves the shown topic in charge.
+    if (found < 0) key = topicKey;
     if (key == topicKey) {
         if (task.ok) answerEdit->setFocus(Qt::OtherFocusReason);
         else next();
         return;
     }
     topicKey = key;
-    const int found = topicCombo->findData(toQ(key), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     {
         const QSignalBlocker block(topicCombo);
-        if (found >= 0) topicCombo->setCurrentIndex(found);
+        topicCombo->setCurrentIndex(found);
     }
     next();
 }

@@ -241,11 +241,32 @@ TEST_F(OvelserTest, StatisticsPageChoiceIsTakenUpOnShow)
     EXPECT_EQ(p.topicCombo->currentData().toString(), app::toQ(math));
     ASSERT_TRUE(p.task.ok);
     EXPECT_EQ(p.task.category, math);
-    // A key no longer in the list is still asked for; the selection stays.
+    // A key no longer in the list: the topic shown stays in charge, and so does its task.
+    const fl::Exercise shown = p.task;
     app::dataStore().put("ov_cat", app::Json("circ:ac|Findes ikke"));
     open();
-    EXPECT_EQ(p.topicKey, "circ:ac|Findes ikke");
+    EXPECT_EQ(p.topicKey, math);
     EXPECT_EQ(p.topicCombo->currentData().toString(), app::toQ(math));
+    EXPECT_EQ(p.task.questionHtml, shown.questionHtml);
+    open();
+    EXPECT_EQ(p.task.questionHtml, shown.questionHtml);
+}
+
+// A stored topic the list no longer offers: new tasks come from the topic the box shows.
+TEST_F(OvelserTest, StoredTopicNotOfferedFallsBackToTheShownOne)
+{
+    for (const char* stale : {"sub:El-lære|Ingen sådan gruppe", "tekst:kedel", "sub:Matematik"}) {
+        SCOPED_TRACE(stale);
+        window_.reset();
+        app::dataStore().put("ov_cat", app::Json(stale));
+        OvelserPage& p = open();
+        EXPECT_EQ(p.topicCombo->currentData().toString(), "alle");
+        EXPECT_EQ(p.topicKey, "alle");
+        for (int n = 0; n < 5; ++n) {
+            ASSERT_TRUE(p.task.ok) << p.questionView->html();
+            QTest::mouseClick(p.newTaskButton, Qt::LeftButton);
+        }
+    }
 }
 
 TEST_F(OvelserTest, CalculatorChipWritesIntoTheAnswerField)

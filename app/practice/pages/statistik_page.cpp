@@ -17,6 +17,9 @@ namespace app {
 StatistikPage::StatistikPage(MainWindow* window) : Page(nullptr), mainWindow(window)
 {
     sheetView = new SheetView(this);
+    // The sheet's cards stand on the page as every page's cards do, not on a panel of their own.
+    sheetView->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+    sheetView->viewport()->setAutoFillBackground(false);
     innerLayout->insertWidget(innerLayout->count() - 1, sheetView, 1);
     connect(sheetView, &SheetView::action, this, &StatistikPage::handleLink);
 }
@@ -30,7 +33,7 @@ void StatistikPage::render()
                 "<b>Klassestatistik er slået til af din lærer.</b> Dine samlede tal pr. emne (antal rigtige og antal "
                 "opgaver) og dit eksamensgennemsnit sendes til lærersiden under et tilfældigt id – uden navn. Læreren "
                 "ser kun klassens samlede tal.");
-        return notice + fl::statisticsHtml();
+        return "<body style=\"background-color:transparent\">" + notice + fl::statisticsHtml();
     });
 }
 

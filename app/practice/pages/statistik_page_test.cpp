@@ -1,6 +1,8 @@
 #include "practice/pages/statistik_page.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QTextDocument>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -121,6 +123,28 @@ TEST_F(StatistikTest, ResetAsksFirst)
     EXPECT_EQ(app::dataStore().get("ov_stats").dump(), R"({"d":{},"f":{},"t":{}})");
     EXPECT_EQ(fl::examHistory().size(), 1u);
     EXPECT_NE(sheet(p).find("Du har ikke svaret på nogen opgaver endnu."), std::string::npos);
+}
+
+// The sheet's cards stand on the page's own background, as every page's cards do, with no panel
+// framing them a second time; the untried topics read as separate links.
+TEST_F(StatistikTest, CardsStandOnThePageAndUntriedTopicsAreApart)
+{
+    fl::recordAnswer("sub:El-lære|Jævnstrøm", "ohm", true);
+    StatistikPage& p = open();
+    app::test::settle();
+    const QImage shot = window_->grab().toImage();
+    // Just inside the view's left edge (beside the cards) and just above the view: the same
+    // background.
+    const QPoint inView = p.sheetView->mapTo(window_.get(), QPoint(2, p.sheetView->height() / 2));
+    const QPoint abovePage = p.sheetView->mapTo(window_.get(), QPoint(p.sheetView->width() / 2, -3));
+    EXPECT_EQ(shot.pixelColor(inView).name().toStdString(), shot.pixelColor(abovePage).name().toStdString());
+
+    const QString text = p.sheetView->document()->toPlainText();
+    const int head = text.indexOf(QStringLiteral("Emner du ikke har prøvet endnu"));
+    ASSERT_GE(head, 0);
+    const QString links = text.mid(head).section(QLatin1Char('\n'), 1, 1, QString::SectionSkipEmpty);
+    EXPECT_TRUE(links.contains(QStringLiteral("Batteri  ·  Transformer"))) << links.toStdString();
+    EXPECT_FALSE(links.contains(QStringLiteral("Jævnstrøm"))) << "the tried topic is not offered";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "practice/engine/check_answer.h"
 #include "practice/engine/exercise.h"
 #include "practice/engine/practice_stats.h"
+#include "practice/engine/tekst_task.h"
 #include "widgets/calc_panel.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
@@ -59,7 +60,8 @@ std::string partFeedback(const fl::CheckResult& r, const fl::TekstTask& problem,
 
 }  // namespace
 
-TekstPage::TekstPage(MainWindow* window) : Page(nullptr), mainWindow(window)
+TekstPage::TekstPage(MainWindow* window)
+    : Page(nullptr), mainWindow(window), keyOpen([](const std::string& key) { return fl::isKeyOpen(key); })
 {
     Card* head = addCard();
     head->addCrumb(QStringLiteral("Øv dig"));
@@ -132,7 +134,11 @@ void TekstPage::next()
     const std::string kind = toStd(kindCombo->currentData().toString());
     storySheet = buildSheetOrMessage([this, kind] {
         problem = fl::TekstTask{};
-        problem = fl::makeTextTask(kind);
+        problem = fl::makeTextTask(kind, keyOpen);
+        if (!problem.ok && !fl::anyTextKindOpen(keyOpen))
+            return htmlMessageBox("Tekstopgaverne er slået fra af din lærer, så der er ingen at regne lige nu. De "
+                                  "kommer tilbage, når læreren slår dem til igen.",
+                                  true);
         if (!problem.ok) return htmlMessageBox("Kunne ikke lave en opgave – tryk \"Ny opgave\" igen.", true);
         return "<h2>" + problem.title + "</h2><div class=\"txstory\">" + problem.story + "</div>";
     });

@@ -4,6 +4,8 @@
 // which writes into the part whose field last had the focus.
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "practice/engine/tekst_task.h"
@@ -39,6 +41,8 @@ public:
     void onThemeChanged() override;
 
     MainWindow* mainWindow;
+    // Whether a practice key is open; tests switch kinds off here.
+    std::function<bool(const std::string&)> keyOpen;
     QComboBox* kindCombo = nullptr;
     QLabel* scoreLabel = nullptr;
     Card* taskCard = nullptr;

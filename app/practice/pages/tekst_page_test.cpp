@@ -196,4 +196,23 @@ TEST_F(TekstTest, ThemeChangeRedrawsTheSolutionAndKeepsTheAnswers)
     EXPECT_FALSE(p.resultArea->view()->hasProducer());
 }
 
+// With every kind switched off, pressing "Ny opgave" again can never help: the page says why.
+TEST_F(TekstTest, EveryKindSwitchedOffIsSaidSo)
+{
+    TekstPage& p = open();
+    ASSERT_TRUE(p.problem.ok);
+    p.keyOpen = [](const std::string& key) { return key.rfind("tekst:", 0) != 0; };
+    QTest::mouseClick(p.newButton, Qt::LeftButton);
+    EXPECT_FALSE(p.problem.ok);
+    const std::string html = p.storyView->html();
+    EXPECT_NE(html.find("Tekstopgaverne er slået fra af din lærer"), std::string::npos) << html;
+    EXPECT_EQ(html.find("Ny opgave"), std::string::npos) << html;
+    EXPECT_TRUE(p.answerEdits.empty());
+    // One kind open again: a problem of that kind.
+    p.keyOpen = [](const std::string& key) { return key.rfind("tekst:", 0) != 0 || key == "tekst:kedel"; };
+    QTest::mouseClick(p.newButton, Qt::LeftButton);
+    ASSERT_TRUE(p.problem.ok);
+    EXPECT_EQ(p.problem.id, "kedel");
+}
+
 }  // namespace

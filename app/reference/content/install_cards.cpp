@@ -75,7 +75,7 @@ const FixedCard fixedCards[] = {
      "Hvad er den vigtigste regel, før du måler modstand (Ω) eller kontinuitet?",
      "<p><b>Kredsen skal være spændingsløs.</b> Ohmmeteret sender selv en lille strøm ud; er der spænding på, viser det forkert eller går i stykker. Mål også komponenten løsnet fra kredsen, ellers måler du de parallelle veje med.</p>"},
     {"in:maal:ac",
-     "Du måler 230 V på V⎓ (DC) i en stikkontakt og får 0 V. Hvad er galt?",
+     "Du måler 230 V på V= (DC) i en stikkontakt og får 0 V. Hvad er galt?",
      "<p>Stikkontakten har <b>vekselspænding</b> – brug V~ (AC). Et DC-område viser middelværdien af en sinus, og den er 0. Omvendt viser AC-området ikke en jævnspænding rigtigt.</p>"},
     {"in:maal:sikring",
      "Multimeteret viser 0 A på strømområdet, selv om der tydeligt løber strøm. Hvad tjekker du først?",

@@ -208,8 +208,8 @@ std::string fuseSheetHtml() {
 std::string measureSheetHtml() {
     static const char* const rows[6][4] = {
         {"<b>V~</b> vekselspænding", "parallelt over det, du måler over", "COM + VΩ",
-         "230 V i stikkontakten er AC – V⎓ viser 0 V."},
-        {"<b>V⎓</b> jævnspænding", "parallelt, rød på plus", "COM + VΩ",
+         "230 V i stikkontakten er AC – V= viser 0 V."},
+        {"<b>V=</b> jævnspænding", "parallelt, rød på plus", "COM + VΩ",
          "Minus foran tallet = ledningerne er byttet. Batterier, biler, solceller, 24 V-styring."},
         {"<b>A</b> strøm", "i serie – kredsen brydes, og instrumentet sættes ind i bruddet", "COM + mA eller 10 A",
          "Aldrig parallelt: det er en kortslutning, og instrumentets sikring springer. Flyt ledningen tilbage til "

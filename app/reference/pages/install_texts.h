@@ -51,7 +51,7 @@ const char* const rangeNotes[] = {
 const char* const mistakes[] = {
     R"~(<b>Strøm målt parallelt</b> eller ledningen glemt i A-bøsningen under en spændingsmåling: kortslutning, instrumentets sikring springer – i værste fald en lysbue. Tjek bøsningerne, før du måler spænding.)~",
     R"~(<b>Ohm på en kreds med spænding</b>: forkert visning eller ødelagt instrument. Afbryd først.)~",
-    R"~(<b>AC og DC byttet om</b>: 0 V i stikkontakten på V⎓, eller for lidt på et batteri målt med V~.)~",
+    R"~(<b>AC og DC byttet om</b>: 0 V i stikkontakten på V=, eller for lidt på et batteri målt med V~.)~",
     R"~(<b>Forkert område</b>: "1" eller "OL" betyder overløb – gå et område op. Et for stort område giver for få cifre.)~",
     R"~(<b>Tangen om hele kablet</b> viser 0 A. Sæt den om én leder.)~",
     R"~(<b>Målt mellem to punkter med samme potentiale</b> (fx N og PE) giver 0 V, selv om der er spænding på fasen – mål altid fase mod nul og fase mod jord.)~",

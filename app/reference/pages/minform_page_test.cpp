@@ -279,6 +279,7 @@ TEST_F(MinformPageTest, ExportsThePdfWithTheFormulas)
         static_cast<QDialog*>(files)->accept();
     });
     QTest::mouseClick(page.resultArea->pdfButton(), Qt::LeftButton);
+    ASSERT_TRUE(app::test::waitUntil([&] { return !page.resultArea->pdfBusy(); }, 30000));
     EXPECT_EQ(page.resultArea->pdfButton()->text(), "✓ PDF gemt");
 
     QProcess pdftotext;
