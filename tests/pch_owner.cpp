@@ -1,1 +1,0 @@
-// Owns the precompiled header that the test parts of one library share.
