@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -139,7 +140,7 @@ void BM_Click_PageChange(benchmark::State& state) {
     }
 }
 
-// The theme button of the settings popover, with several pages visited and the circuit page in view.
+// The theme choice of the settings popover, light and dark in turn, with several pages visited and the circuit page in view.
 void BM_Click_ThemeSwitch(benchmark::State& state) {
     for (const char* route : {"ordliste", "trafo", "finder", "hjem"}) open(route);
     auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
@@ -148,8 +149,10 @@ void BM_Click_ThemeSwitch(benchmark::State& state) {
     page->primaryButton->click();
     settleAndPaint(window);
     window->popover->showBelow(window->settingsButton);
+    int mode = 1;
     for (auto _ : state) {
-        window->popover->themeButton->click();
+        mode = mode == 1 ? 2 : 1;
+        window->popover->themeCombo->setCurrentIndex(mode);
         settleAndPaint(window);
     }
     window->popover->hide();
