@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -143,7 +144,7 @@ TEST_F(CrashTest, NullWriteLeavesHeaderAndFramesNamingOurCode)
     EXPECT_EQ(log[0], "Tivalo 1.0.30 crash: exception 0x0000000b at (nil)");
     const std::vector<std::string> frames = frameLines(log);
     // Frame 0 is the faulting function itself, not the handler.
-    EXPECT_NE(frames[0].find("crash_tests!"), std::string::npos);
+    EXPECT_NE(frames[0].find(std::string(program_invocation_short_name) + "!"), std::string::npos);
     EXPECT_NE(frames[0].find("writeThroughNull"), std::string::npos);
 }
 

@@ -267,7 +267,11 @@ bool ApiClient::postWithin(const std::string& path, const std::string& body, std
         error = kTooBig;
         return false;
     }
-    if (code == CURLE_OPERATION_TIMEDOUT && took.count() >= deadlineMs) {
+    // curl may end the call a millisecond before our clock reads the deadline: a call that got
+    // through to the server and then ran out of time was too slow, whatever that millisecond says.
+    curl_off_t connectedUs = 0;
+    curl_easy_getinfo(c, CURLINFO_APPCONNECT_TIME_T, &connectedUs);
+    if (code == CURLE_OPERATION_TIMEDOUT && (connectedUs > 0 || took.count() >= deadlineMs)) {
         error = kTooSlow;
         return false;
     }

@@ -143,8 +143,6 @@ TEST_F(SolveSheets, AStopNamesItsCauseAndGivesNoAdviceToTypeWhatWasTyped) {
         {"S{R}", "dc", {{"R1", "0"}}, {{"U", "10"}}, {"R<sub>1</sub></span>" + shortR}},
         {"S{R,P{R,R}}", "dc", {{"R1", "0"}, {"R2", "0"}, {"R3", "0"}}, {{"U", "24"}},
          {"R<sub>1</sub></span>" + shortR, "R<sub>2</sub></span>" + shortR, "R<sub>3</sub></span>" + shortR}},
-        {"S{R,C}", "ac", {{"R1", "10"}, {"C1", "0"}}, {{"U", "230"}},
-         {"C<sub>1</sub></span> er 0 F – kondensatorens reaktans bliver uendelig"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tree);
@@ -158,6 +156,9 @@ TEST_F(SolveSheets, AStopNamesItsCauseAndGivesNoAdviceToTypeWhatWasTyped) {
         EXPECT_FALSE(has(out.sheetHtml, "Skriv kildespændingen"));
         EXPECT_FALSE(has(procedureSheet(), "Skriv kildespændingen"));
     }
+    // A capacitor of 0 F is no part anyone can fit: refused before the solve, by name.
+    typedCircuit("S{R,C}", "ac", {{{"R1", "10"}, {"C1", "0"}}, {{"U", "230"}}});
+    EXPECT_TRUE(has(solveCircuit().message, "C<sub>1</sub></span> skal være større end 0 (du skrev 0)."));
     // Neither U nor I typed: the advice is given.
     typedCircuit("S{R,R}", "dc", {{{"R1", "10"}, {"R2", "20"}}, {}});
     const CircuitOut out = solveCircuit();

@@ -307,7 +307,7 @@ TEST(Glossary, VisibilityAsksTheSectionKeyThenTheEntryKey) {
 }
 
 // The teacher's switch-offs of the page catalogue, restored after each test.
-class Locked : public ::testing::Test {
+class GlossaryLocked : public ::testing::Test {
 protected:
     void lock(std::set<std::string> ids) { app::appConfig().lockedPages = std::move(ids); }
     void TearDown() override { app::appConfig().lockedPages = saved_; }
@@ -323,7 +323,7 @@ private:
     std::set<std::string> saved_ = app::appConfig().lockedPages;
 };
 
-TEST_F(Locked, CatalogueSwitchOffsHideTheirTerms) {
+TEST_F(GlossaryLocked, CatalogueSwitchOffsHideTheirTerms) {
     lock({});
     EXPECT_TRUE(hiddenPerGroup().empty());
 
