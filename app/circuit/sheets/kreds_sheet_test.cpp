@@ -5,12 +5,12 @@
 #include <cmath>
 #include <complex>
 
-#include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/sheets/branch_phasors.h"
 #include "circuit/sheets/missing_hints.h"
 #include "circuit/sheets/sheet_checks.h"
 #include "circuit/sheets/sheet_figures.h"
+#include "circuit/sheets/sheet_text_test_support.h"
 #include "circuit/solver/evaluate.h"
 #include "circuit/solver/solve.h"
 #include "circuit/solver/solver_circuits_test_support.h"
@@ -20,6 +20,9 @@
 #include "core/registries.h"
 
 using namespace fl;
+using fl::test::calcCell;
+using fl::test::expectInOrder;
+using fl::test::has;
 using fl::test::node;
 using fl::test::typedCircuit;
 using Values = std::map<std::string, double>;
@@ -30,33 +33,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 const double kW = 2 * kPi * 50;
 
-class KredsSheet : public fl::test::CircuitFixture {
-protected:
-    void SetUp() override {
-        CircuitFixture::SetUp();
-        app::appConfig().decimalComma = true;
-        app::appConfig().rounding = "p5";
-        clearSheetRegistries();
-    }
-};
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// The markers appear in this order, each once at least.
-void expectInOrder(const std::string& html, const std::vector<std::string>& markers) {
-    std::size_t at = 0;
-    for (const auto& m : markers) {
-        const std::size_t found = html.find(m, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << m;
-        at = found + m.size();
-    }
-}
-
-
-// The table cell a computed value gets.
-std::string calcCell(double value, const std::string& unit) {
-    return "<td class=\"calc\">" + app::formatQuantity(value, unit) + "</td>";
-}
+class KredsSheet : public fl::test::SheetFixture {};
 
 const std::vector<std::string> kSections = {
     "<div class=\"card sheet\" id=\"sheet\"><div class=\"sheet-head\"><div class=\"crumb\">Regneark · ",

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <complex>
 
-#include "circuit/model/circuit_fixture_test_support.h"
+#include "circuit/sheets/sheet_text_test_support.h"
 #include "circuit/solver/rule_hint_texts.h"
 #include "circuit/solver/rule_hints.h"
 #include "circuit/solver/solve.h"
@@ -18,6 +18,9 @@
 #include "core/registries.h"
 
 using namespace fl;
+using fl::test::calcCell;
+using fl::test::expectInOrder;
+using fl::test::has;
 using fl::test::node;
 using fl::test::typedCircuit;
 using cd = std::complex<double>;
@@ -27,30 +30,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 const double kW = 2 * kPi * 50;
 
-class SolveSheets : public fl::test::CircuitFixture {
-protected:
-    void SetUp() override {
-        CircuitFixture::SetUp();
-        app::appConfig().decimalComma = true;
-        app::appConfig().rounding = "p5";
-        clearSheetRegistries();
-    }
-};
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-void expectInOrder(const std::string& html, const std::vector<std::string>& markers) {
-    std::size_t at = 0;
-    for (const auto& m : markers) {
-        const std::size_t found = html.find(m, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << m;
-        at = found + m.size();
-    }
-}
-
-std::string calcCell(double value, const std::string& unit) {
-    return "<td class=\"calc\">" + app::formatQuantity(value, unit) + "</td>";
-}
+class SolveSheets : public fl::test::SheetFixture {};
 
 const char* const kConflict = "De opgivne tal passer ikke sammen";
 const char* const kGraphics = "<h3 class=\"sh\">Grafik</h3>";

@@ -1,0 +1,45 @@
+#pragma once
+// For tests that read a circuit's calculation sheet: the sheet settings they assume and ways
+// to find text in its HTML.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "circuit/model/circuit_fixture_test_support.h"
+#include "core/config.h"
+#include "core/format.h"
+#include "core/registries.h"
+
+namespace fl::test {
+
+// A fresh circuit, decimal comma, five significant digits and empty figure lists.
+class SheetFixture : public CircuitFixture {
+protected:
+    void SetUp() override {
+        CircuitFixture::SetUp();
+        app::appConfig().decimalComma = true;
+        app::appConfig().rounding = "p5";
+        fl::clearSheetRegistries();
+    }
+};
+
+inline bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The markers appear in this order, each once at least.
+inline void expectInOrder(const std::string& html, const std::vector<std::string>& markers) {
+    std::size_t at = 0;
+    for (const auto& m : markers) {
+        const std::size_t found = html.find(m, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << m;
+        at = found + m.size();
+    }
+}
+
+// The table cell a computed value gets.
+inline std::string calcCell(double value, const std::string& unit) {
+    return "<td class=\"calc\">" + app::formatQuantity(value, unit) + "</td>";
+}
+
+}  // namespace fl::test
