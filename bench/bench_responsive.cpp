@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_circuits.h"
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/pages/kreds_page.h"
@@ -55,18 +56,7 @@ QPushButton* buttonWithText(QWidget* root, const QString& text) {
     return nullptr;
 }
 
-// Makes the circuit current, names it and types the values into its components.
-void typeCircuit(const std::string& tree, const std::string& mode, const std::map<std::string, std::string>& values,
-                 const std::map<std::string, std::string>& src) {
-    fl::Circuit c = fl::test::circuitOf(tree, mode);
-    for (const auto& [key, text] : src) c.src[key] = text;
-    fl::setCurrentCircuit(c);
-    fl::assignNames();
-    fl::forEachNode(fl::currentCircuit().root, [&](const fl::CNodePtr& n) {
-        const auto it = values.find(n->name);
-        if (it != values.end()) n->value = it->second;
-    });
-}
+using bench::typeCircuit;
 
 void BM_BareRepaint(benchmark::State& state) {
     for (auto _ : state) bare->repaint();

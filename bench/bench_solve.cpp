@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <complex>
+#include <map>
 #include <string>
 
+#include "bench_circuits.h"
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/solver/solve.h"
@@ -15,18 +17,11 @@
 
 namespace {
 
-// Makes the circuit current, names it and types the values into its components.
+// A fresh circuit state, then the circuit typed in.
 void typeCircuit(const std::string& tree, const std::string& mode, const std::map<std::string, std::string>& values,
                  const std::map<std::string, std::string>& src) {
     fl::test::resetCircuitState();
-    fl::Circuit c = fl::test::circuitOf(tree, mode);
-    for (const auto& [key, text] : src) c.src[key] = text;
-    fl::setCurrentCircuit(c);
-    fl::assignNames();
-    fl::forEachNode(fl::currentCircuit().root, [&](const fl::CNodePtr& n) {
-        const auto it = values.find(n->name);
-        if (it != values.end()) n->value = it->second;
-    });
+    bench::typeCircuit(tree, mode, values, src);
 }
 
 void solveOnce(benchmark::State& state) {
