@@ -15,6 +15,7 @@
 #include "figures/fig.h"
 #include "figures/fig_style.h"
 #include "figures/primitives.h"
+#include "figures/text_room.h"
 
 namespace fl {
 
@@ -26,6 +27,10 @@ constexpr double parallelExtra = 44;  // 12 to each rail and 10 from rail to bra
 constexpr double branchGap = 8;
 constexpr double rootLeft = 62;
 constexpr double rootTop = 12;
+// A group's box: its frame inset 2, then its members 8 in from the sides and the bottom and
+// groupHead from the top, below the label.
+constexpr double frameInset = 2;
+constexpr double groupHead = 22;
 
 using Values = std::map<std::string, double>;
 
@@ -197,21 +202,34 @@ void drawParallel(const DrawContext& ctx, const CNodePtr& group, double ix, doub
     pixLine(ctx.elements, rx, wy, rx, lastWire, "wire");
 }
 
+// The label's middle line below the box top: its box, as figures estimate text, centred between
+// the frame line and the frame of a first member that is a group (lines as wide as a selected
+// frame's), so it keeps a clear gap from both at whatever scale the drawing is shown.
+double groupLabelMiddle() {
+    TextBox box;
+    elementTextBox(figText(0, 0, "X", "start", "glab"), box);
+    const double halfStroke = 1;
+    const double above = frameInset + halfStroke, below = groupHead + frameInset - halfStroke;
+    return (above + below) / 2 - (box.top + box.bottom) / 2;
+}
+
 void drawGroup(const DrawContext& ctx, const CNodePtr& group, double x, double y) {
     double ix = x, iy = y;
     if (group->id != "root") {
         const bool selected = !ctx.sel.empty() && group->id == ctx.sel;
         const NodeSize& box = group->box;
-        if (ctx.hits) ctx.hits->push_back({group->id, x + 2, y + 2, box.w - 4, box.h - 4, true});
-        ctx.elements->push_back(rectElement(x + 2, y + 2, box.w - 4, box.h - 4, "8", selected ? "gbox gsel" : "gbox"));
+        const double in = frameInset;
+        if (ctx.hits) ctx.hits->push_back({group->id, x + in, y + in, box.w - 2 * in, box.h - 2 * in, true});
+        ctx.elements->push_back(
+            rectElement(x + in, y + in, box.w - 2 * in, box.h - 2 * in, "8", selected ? "gbox gsel" : "gbox"));
         std::string label = (group->kind == "P" ? "Parallel " : "Serie ") + nameSvg(group->name);
         const double r = valueOrNaN(ctx.values, "R_" + group->name);
         if (std::isfinite(r)) label += ":  " + app::svgSymbol("R_" + group->name) + " = " + app::formatQuantity(r, "Ω");
-        pixText(ctx.elements, x + 10, y + 11, label, selected ? "glab hl" : "glab", "start");
+        pixText(ctx.elements, x + 10, y + groupLabelMiddle(), label, selected ? "glab hl" : "glab", "start");
         pixLine(ctx.elements, x, y + box.axis, x + 8, y + box.axis, "wire");
         pixLine(ctx.elements, x + 8 + group->inner.w, y + box.axis, x + box.w, y + box.axis, "wire");
         ix = x + 8;
-        iy = y + 18;
+        iy = y + groupHead;
     }
     if (group->children.empty()) return;
     if (group->kind == "S")
@@ -302,7 +320,7 @@ NodeSize layoutNode(const CNodePtr& node) {
     if (node->id == "root")
         node->box = node->inner;
     else
-        node->box = {node->inner.w + 16, node->inner.h + 26, node->inner.axis + 18};
+        node->box = {node->inner.w + 16, node->inner.h + groupHead + 8, node->inner.axis + groupHead};
     return node->box;
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "circuit/model/circuit_draw_samples_test_support.h"
@@ -13,6 +15,8 @@
 #include "core/palette.h"
 #include "figures/fig_style.h"
 #include "figures/primitives.h"
+#include "figures/svg_reading_test_support.h"
+#include "figures/text_room.h"
 
 using namespace fl;
 using fl::test::findByName;
@@ -111,12 +115,12 @@ TEST_F(CircuitDraw, LayoutSizes) {
     const Case cases[] = {
         {"S{R}", "dc", 116, 112, 38},
         {"S{R,C,L}", "ac", 348, 136, 38},
-        {"S{P{R,R}}", "dc", 176, 258, 56},          // 160 x 232 inner, +16 / +26 / +18
-        {"S{P{R,S{}}}", "dc", 192, 284, 56},        // branches 112 and 138 high
-        {"S{R,P{R,R}}", "dc", 292, 258, 56},        // series aligns on the deepest axis
-        {"S{S{}}", "dc", 132, 138, 56},             // an empty group is as large as a component
+        {"S{P{R,R}}", "dc", 176, 262, 60},          // 160 x 232 inner, +16 / +30 / +22
+        {"S{P{R,S{}}}", "dc", 192, 292, 60},        // branches 112 and 142 high
+        {"S{R,P{R,R}}", "dc", 292, 262, 60},        // series aligns on the deepest axis
+        {"S{S{}}", "dc", 132, 142, 60},             // an empty group is as large as a component
         {"P{R,R,R}", "ac", 160, 424, 38},           // a parallel root has no frame
-        {"S{P{R,S{R,R}}}", "dc", 308, 284, 56},
+        {"S{P{R,S{R,R}}}", "dc", 308, 292, 60},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.tree) + " " + c.mode);
@@ -134,29 +138,30 @@ TEST_F(CircuitDraw, LayoutSizes) {
 }
 
 TEST_F(CircuitDraw, ParallelBranchesRailsAndDots) {
-    // S{P{R,S{}}}: group box at (62, 12); inner corner (70, 30), inner 176 x 258, axis 38.
+    // S{P{R,S{}}}: group box at (62, 12); inner corner (70, 34), inner 176 x 262, axis 38.
     const CNodePtr root = useCircuit("S{P{R,S{}}}");
     std::vector<HitRegion> hits;
     const std::string svg = svgOf(nullptr, nullptr, &hits);
-    const std::string dotsFirst = svgElement("circle", "node", {{"cx", "82"}, {"cy", "68"}, {"r", "3.2"}}) +
-                                  svgElement("circle", "node", {{"cx", "234"}, {"cy", "68"}, {"r", "3.2"}});
+    const std::string dotsFirst = svgElement("circle", "node", {{"cx", "82"}, {"cy", "72"}, {"r", "3.2"}}) +
+                                  svgElement("circle", "node", {{"cx", "234"}, {"cy", "72"}, {"r", "3.2"}});
     EXPECT_TRUE(contains(svg, dotsFirst));
     EXPECT_EQ(count(svg, "<circle"), 2);  // none at the last branch
-    // The second branch (the empty group) starts at 30 + 112 + 8 = 150; its wire line is 56 lower.
-    for (const auto& e : {wire(70, 68, 82, 68), wire(234, 68, 246, 68), wire(82, 206, 92, 206),
-                          wire(224, 206, 234, 206), wire(82, 68, 82, 206), wire(234, 68, 234, 206),
-                          wire(62, 68, 70, 68), wire(246, 68, 254, 68), wire(92, 206, 100, 206),
-                          wire(216, 206, 224, 206)})
+    // The second branch (the empty group) starts at 34 + 112 + 8 = 154; its wire line is 60 lower.
+    for (const auto& e : {wire(70, 72, 82, 72), wire(234, 72, 246, 72), wire(82, 214, 92, 214),
+                          wire(224, 214, 234, 214), wire(82, 72, 82, 214), wire(234, 72, 234, 214),
+                          wire(62, 72, 70, 72), wire(246, 72, 254, 72), wire(92, 214, 100, 214),
+                          wire(216, 214, 224, 214)})
         EXPECT_TRUE(contains(svg, e)) << e;
-    EXPECT_TRUE(contains(svg, svgElement("rect", "gbox", {{"x", "64"}, {"y", "14"}, {"width", "188"}, {"height", "280"}, {"rx", "8"}})));
-    EXPECT_TRUE(contains(svg, text(72, 23, "Parallel A", "glab", "start")));
-    EXPECT_TRUE(contains(svg, text(102, 161, "Serie B", "glab", "start")));
+    EXPECT_TRUE(contains(svg, svgElement("rect", "gbox", {{"x", "64"}, {"y", "14"}, {"width", "188"}, {"height", "288"}, {"rx", "8"}})));
+    // Labels stand 12.75 below the box top, baseline 28.8: between the frame and a nested frame.
+    EXPECT_TRUE(contains(svg, text(72, 12 + 12.75, "Parallel A", "glab", "start")));
+    EXPECT_TRUE(contains(svg, text(102, 154 + 12.75, "Serie B", "glab", "start")));
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[2].id, root->children[0]->children[1]->id);
     EXPECT_EQ(hits[2].x, 94);
-    EXPECT_EQ(hits[2].y, 152);
+    EXPECT_EQ(hits[2].y, 156);
     EXPECT_EQ(hits[2].w, 128);
-    EXPECT_EQ(hits[2].h, 134);
+    EXPECT_EQ(hits[2].h, 138);
     EXPECT_TRUE(hits[2].isGroup);
 
     useCircuit("S{P{R}}");
@@ -182,7 +187,7 @@ TEST_F(CircuitDraw, RegionsComeInPreOrderAndTheRootHasNone) {
     EXPECT_EQ(hits[0].x, 64);
     EXPECT_EQ(hits[0].y, 14);
     EXPECT_EQ(hits[0].w, 304);
-    EXPECT_EQ(hits[0].h, 280);
+    EXPECT_EQ(hits[0].h, 288);
 }
 
 TEST_F(CircuitDraw, TypedValuesAndReferences) {
@@ -261,17 +266,17 @@ TEST_F(CircuitDraw, AlternatingCurrentResultLines) {
         {"X_C1", 31.8}, {"U_C1", 100}, {"I_C1", 3.14}, {"R_A", 50}};
     const std::set<std::string> given = {"R1", "L1", "C1", "U"};
     const std::string svg = svgOf(&values, &given);
-    // R1 (box at (62, 30), the root's wire line being 56 down) carries the whole current: only its voltage line.
-    EXPECT_TRUE(contains(svg, text(120, 115, "U<tspan dy=\"4\" font-size=\"11\">R1</tspan><tspan dy=\"-4\"></tspan> = 20 V", "res")));
+    // R1 (box at (62, 34), the root's wire line being 60 down) carries the whole current: only its voltage line.
+    EXPECT_TRUE(contains(svg, text(120, 119, "U<tspan dy=\"4\" font-size=\"11\">R1</tspan><tspan dy=\"-4\"></tspan> = 20 V", "res")));
     EXPECT_FALSE(contains(svg, "I<tspan dy=\"4\" font-size=\"11\">R1</tspan>"));
-    // The coil at (178 + 8 + 22, 12 + 18) = (208, 30): impedance, voltage, current.
-    const double cx = 266, ay = 68;
+    // The coil at (178 + 8 + 22, 12 + 22) = (208, 34): impedance, voltage, current.
+    const double cx = 266, ay = 72;
     EXPECT_TRUE(contains(svg, text(cx, ay + 27, "0,1 H · 5 Ω", "mut")));
     EXPECT_TRUE(contains(svg, text(cx, ay + 47, "Z<tspan dy=\"4\" font-size=\"11\">L1</tspan><tspan dy=\"-4\"></tspan> = 31,8 Ω", "res")));
     EXPECT_TRUE(contains(svg, text(cx, ay + 68, "U<tspan dy=\"4\" font-size=\"11\">L1</tspan><tspan dy=\"-4\"></tspan> = 100 V", "res")));
     EXPECT_TRUE(contains(svg, text(cx, ay + 89, "I<tspan dy=\"4\" font-size=\"11\">L1</tspan><tspan dy=\"-4\"></tspan> = 3,14 A", "res")));
     EXPECT_TRUE(contains(svg, "X<tspan dy=\"4\" font-size=\"11\">C1</tspan><tspan dy=\"-4\"></tspan> = 31,8 Ω"));
-    EXPECT_TRUE(contains(svg, text(188, 23, "Parallel A:  R<tspan dy=\"4\" font-size=\"11\">A</tspan><tspan dy=\"-4\"></tspan> = 50 Ω", "glab", "start")));
+    EXPECT_TRUE(contains(svg, text(188, 12 + 12.75, "Parallel A:  R<tspan dy=\"4\" font-size=\"11\">A</tspan><tspan dy=\"-4\"></tspan> = 50 Ω", "glab", "start")));
     // Without a total current no component gets a current line.
     std::map<std::string, double> noTotal = values;
     noTotal.erase("I");
@@ -283,40 +288,40 @@ TEST_F(CircuitDraw, MetersShowTheirReadings) {
     root->children[0]->value = "0,5";
     root->children[0]->ownR = "0,1";
     const std::string svg = svgOf();
-    // The ammeter at (62, 30): circle, letter, reading and own resistance.
-    EXPECT_TRUE(contains(svg, svgElement("circle", "comp", {{"cx", "120"}, {"cy", "68"}, {"r", "16"}})));
-    EXPECT_TRUE(contains(svg, text(120, 69, "A", "sym")));
-    EXPECT_TRUE(contains(svg, wire(62, 68, 104, 68)));
-    EXPECT_TRUE(contains(svg, text(120, 98, "viser 0,5 A", "mut")));
-    EXPECT_TRUE(contains(svg, text(120, 117, "indre R = 0,1 Ω", "mut")));
-    EXPECT_TRUE(contains(svg, text(266, 218, "viser ?", "mut")));  // the voltmeter, second branch
-    EXPECT_TRUE(contains(svg, text(266, 237, "ideel", "mut")));
+    // The ammeter at (62, 34): circle, letter, reading and own resistance.
+    EXPECT_TRUE(contains(svg, svgElement("circle", "comp", {{"cx", "120"}, {"cy", "72"}, {"r", "16"}})));
+    EXPECT_TRUE(contains(svg, text(120, 73, "A", "sym")));
+    EXPECT_TRUE(contains(svg, wire(62, 72, 104, 72)));
+    EXPECT_TRUE(contains(svg, text(120, 102, "viser 0,5 A", "mut")));
+    EXPECT_TRUE(contains(svg, text(120, 121, "indre R = 0,1 Ω", "mut")));
+    EXPECT_TRUE(contains(svg, text(266, 222, "viser ?", "mut")));  // the voltmeter, second branch
+    EXPECT_TRUE(contains(svg, text(266, 241, "ideel", "mut")));
     EXPECT_EQ(count(svg, "\"res\""), 0);
 
     const std::map<std::string, double> values = {{"I_A1", 0.5}, {"U_V1", 12}};
     const std::set<std::string> given = {"I_A1"};
     const std::string solved = svgOf(&values, &given);
-    EXPECT_TRUE(contains(solved, text(120, 98, "viser 0,5 A", "mut")));
-    EXPECT_TRUE(contains(solved, text(266, 218, "viser 12 V", "hl")));
+    EXPECT_TRUE(contains(solved, text(120, 102, "viser 0,5 A", "mut")));
+    EXPECT_TRUE(contains(solved, text(266, 222, "viser 12 V", "hl")));
 }
 
 TEST_F(CircuitDraw, SelectionMarksTheSymbolOrTheFrame) {
     const CNodePtr root = useCircuit("S{L,P{C,R}}");
     currentCircuit().sel = root->children[0]->id;
     std::string svg = svgOf();
-    EXPECT_TRUE(contains(svg, svgElement("rect", "hit hsel", {{"x", "62"}, {"y", "30"}, {"width", "116"}, {"height", "112"}, {"rx", "6"}})));
-    EXPECT_TRUE(contains(svg, svgElement("path", "wire coil hlc", {{"d", "M96 68a6 6 0 0 1 12 0a6 6 0 0 1 12 0a6 6 0 0 1 12 0a6 6 0 0 1 12 0"}})));
-    EXPECT_TRUE(contains(svg, text(120, 42, "L<tspan dy=\"4\" font-size=\"11\">1</tspan><tspan dy=\"-4\"></tspan>", "hl")));
+    EXPECT_TRUE(contains(svg, svgElement("rect", "hit hsel", {{"x", "62"}, {"y", "34"}, {"width", "116"}, {"height", "112"}, {"rx", "6"}})));
+    EXPECT_TRUE(contains(svg, svgElement("path", "wire coil hlc", {{"d", "M96 72a6 6 0 0 1 12 0a6 6 0 0 1 12 0a6 6 0 0 1 12 0a6 6 0 0 1 12 0"}})));
+    EXPECT_TRUE(contains(svg, text(120, 46, "L<tspan dy=\"4\" font-size=\"11\">1</tspan><tspan dy=\"-4\"></tspan>", "hl")));
     EXPECT_FALSE(contains(svg, "gsel"));
 
     currentCircuit().sel = root->children[1]->id;
     svg = svgOf();
-    EXPECT_TRUE(contains(svg, svgElement("rect", "gbox gsel", {{"x", "180"}, {"y", "14"}, {"width", "172"}, {"height", "254"}, {"rx", "8"}})));
-    EXPECT_TRUE(contains(svg, text(188, 23, "Parallel A", "glab hl", "start")));
+    EXPECT_TRUE(contains(svg, svgElement("rect", "gbox gsel", {{"x", "180"}, {"y", "14"}, {"width", "172"}, {"height", "258"}, {"rx", "8"}})));
+    EXPECT_TRUE(contains(svg, text(188, 12 + 12.75, "Parallel A", "glab hl", "start")));
     EXPECT_FALSE(contains(svg, "hsel"));
 
     currentCircuit().sel = root->children[1]->children[0]->id;
-    EXPECT_TRUE(contains(svgOf(), lineElement({260, 53}, {260, 83}, "plate hlc")));
+    EXPECT_TRUE(contains(svgOf(), lineElement({260, 57}, {260, 87}, "plate hlc")));
 }
 
 TEST_F(CircuitDraw, NamesAreEscaped) {
@@ -325,6 +330,92 @@ TEST_F(CircuitDraw, NamesAreEscaped) {
     const std::string svg = svgOf();
     EXPECT_FALSE(contains(svg, "<R&"));
     EXPECT_TRUE(contains(svg, "&lt;R&amp;1"));
+}
+
+// A group label's box, estimated from its position, font size and text, and the clear gap it
+// keeps from a frame's line (negative when it meets it). Frames are rounded rectangles drawn
+// with a stroke; a label whose middle lies inside the frame must stay inside it, any other
+// label outside.
+struct Frame {
+    double x, y, w, h, rx, halfStroke;
+};
+
+double gapInside(const TextBox& box, const Frame& f) {
+    double gap = 1e9;
+    for (const double px : {box.left, box.right})
+        for (const double py : {box.top, box.bottom}) {
+            const double cx = std::clamp(px, f.x + f.rx, f.x + f.w - f.rx);
+            const double cy = std::clamp(py, f.y + f.rx, f.y + f.h - f.rx);
+            double d = std::min({px - f.x, f.x + f.w - px, py - f.y, f.y + f.h - py});
+            if (cx != px && cy != py) d = f.rx - std::hypot(px - cx, py - cy);  // in a rounded corner
+            gap = std::min(gap, d - f.halfStroke);
+        }
+    return gap;
+}
+
+double gapOutside(const TextBox& box, const Frame& f) {
+    const double dx = std::max(f.x - box.right, box.left - (f.x + f.w));
+    const double dy = std::max(f.y - box.bottom, box.top - (f.y + f.h));
+    if (dx <= 0 && dy <= 0) return std::max(dx, dy) - f.halfStroke;
+    return std::hypot(std::max(dx, 0.0), std::max(dy, 0.0)) - f.halfStroke;
+}
+
+// Every group label of the drawing against every frame: at least a quarter of the label's size
+// clear. Everything scales together, so the gap holds wherever the drawing is shown smaller
+// (the saved circuit's preview, a narrow window).
+void expectLabelsClearOfFrames(const std::string& svg) {
+    std::vector<Frame> frames;
+    for (const std::string& rect : figtest::svgElements(svg, "rect"))
+        if (figtest::attrText(rect, "rx") == "8")
+            frames.push_back({figtest::attrNumber(rect, "x"), figtest::attrNumber(rect, "y"),
+                              figtest::attrNumber(rect, "width"), figtest::attrNumber(rect, "height"), 8,
+                              figtest::attrNumber(rect, "stroke-width") / 2});
+    ASSERT_FALSE(frames.empty());
+    int labels = 0;
+    const std::regex textElement("<text[^>]*>([\\s\\S]*?)</text>");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), textElement); it != std::sregex_iterator(); ++it) {
+        const std::string element = it->str(), content = it->str(1);
+        if (element.find(" stroke=") != std::string::npos) continue;  // a halo copy
+        if (content.rfind("Parallel ", 0) != 0 && content.rfind("Serie ", 0) != 0) continue;
+        ++labels;
+        TextBox box;
+        ASSERT_TRUE(elementTextBox(element, box)) << element;
+        const double wanted = 0.25 * figtest::attrNumber(element, "font-size");
+        const double mx = (box.left + box.right) / 2, my = (box.top + box.bottom) / 2;
+        for (const Frame& f : frames) {
+            const bool inside = f.x < mx && mx < f.x + f.w && f.y < my && my < f.y + f.h;
+            const double gap = inside ? gapInside(box, f) : gapOutside(box, f);
+            EXPECT_GE(gap, wanted) << content << " and the frame at (" << f.x << ", " << f.y << ")";
+        }
+    }
+    EXPECT_EQ(labels, static_cast<int>(frames.size()));
+}
+
+TEST_F(CircuitDraw, GroupLabelsKeepClearOfFrames) {
+    // A parallel group, groups nested in both kinds, and a group as the first member, right
+    // under its parent's label; each drawn with nothing selected and with each group selected.
+    const char* const trees[] = {"S{P{R,R,R}}", "S{R,P{R,S{R,P{R,R}}}}", "S{P{S{R,R},P{R,R}}}",
+                                 "S{S{P{R,R},R}}", "P{S{R,R},R}"};
+    for (const char* mode : {"dc", "ac"})
+        for (const char* tree : trees) {
+            const CNodePtr root = useCircuit(tree, mode);
+            std::vector<std::string> selections = {""};
+            forEachNode(root, [&](const CNodePtr& node) {
+                if (node->isGroup && node->id != "root") selections.push_back(node->id);
+            });
+            for (const std::string& sel : selections) {
+                SCOPED_TRACE(std::string(tree) + " " + mode + " selected " + sel);
+                currentCircuit().sel = sel;
+                expectLabelsClearOfFrames(svgOf());
+            }
+        }
+    // Solved labels carry the group's resistance.
+    for (const auto& sample : fl::test::drawSamples()) {
+        SCOPED_TRACE(sample.name);
+        fl::test::resetCircuitState();
+        const std::string svg = sample.draw();
+        if (svg.find("rx=\"8\"") != std::string::npos) expectLabelsClearOfFrames(svg);
+    }
 }
 
 TEST_F(CircuitDraw, ValueLookup) {

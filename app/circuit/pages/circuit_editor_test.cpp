@@ -18,9 +18,9 @@ using app::CircuitEditor;
 namespace {
 
 // S{R1, P A{R2, S B{R3, R4}}} in DC, worked out by hand from the layout rules: the document is
-// 538 x 384; R1's box is at (62, 30), the parallel frame at (180, 14) 304 x 280, R2's box at
-// (208, 30), the inner series frame at (210, 152) 244 x 134, R3's box at (216, 168).
-constexpr double docW = 538, docH = 384;
+// 538 x 392; R1's box is at (62, 34), the parallel frame at (180, 14) 304 x 288, R2's box at
+// (208, 34), the inner series frame at (210, 156) 244 x 138, R3's box at (216, 176).
+constexpr double docW = 538, docH = 392;
 
 class CircuitEditorTest : public ::testing::Test {
 protected:
@@ -94,8 +94,8 @@ TEST_F(CircuitEditorTest, ClicksSelectTheNodeUnderThePointerAtEveryWidth) {
 
 TEST_F(CircuitEditorTest, EdgesCountAsInsideAndNothingBeyondTheDrawing) {
     editor.resize(900, 600);  // natural size: one widget pixel per SVG unit
-    EXPECT_EQ(app::toStd(clickAt({62, 30})), idOf("R1"));    // R1's top-left corner
-    EXPECT_EQ(app::toStd(clickAt({178, 142})), idOf("R1"));  // its bottom-right corner
+    EXPECT_EQ(app::toStd(clickAt({62, 34})), idOf("R1"));    // R1's top-left corner
+    EXPECT_EQ(app::toStd(clickAt({178, 146})), idOf("R1"));  // its bottom-right corner
     EXPECT_EQ(app::toStd(clickAt({180, 200})), idOf("A"));   // the outer frame's left edge
     EXPECT_EQ(app::toStd(clickAt({700, 50})), "");           // right of the drawing
     EXPECT_EQ(app::toStd(clickAt({100, 500})), "");          // below it
@@ -112,11 +112,11 @@ TEST_F(CircuitEditorTest, ScaledClicksFollowTheDrawingNotTheWidgetPixels) {
 TEST_F(CircuitEditorTest, SizeFollowsTheDrawing) {
     CircuitEditor fresh;
     EXPECT_EQ(fresh.sizeHint(), QSize(400, 200));
-    EXPECT_EQ(editor.sizeHint(), QSize(538, 384));
+    EXPECT_EQ(editor.sizeHint(), QSize(538, 392));
     editor.resize(300, 100);
     EXPECT_EQ(editor.minimumHeight(), static_cast<int>(300 * docH / docW));
     editor.resize(900, 100);
-    EXPECT_EQ(editor.minimumHeight(), 384);
+    EXPECT_EQ(editor.minimumHeight(), 392);
 
     // A drawing wider than 880 is hinted at 880, its height in proportion.
     fl::test::useCircuit("S{R,R,R,R,R,R,R,R}");  // 8 x 116 + 114 = 1042 wide, 212 high
