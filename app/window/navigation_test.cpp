@@ -406,6 +406,11 @@ TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
             EXPECT_EQ(mostPaintedColour(&dialog), c.palette.bg);
         }
     }
+    // A dialog of the window itself (as "Om" opens) takes the sheet when it is polished.
+    QDialog about(&window);
+    about.resize(200, 100);
+    EXPECT_EQ(mostPaintedColour(&about), app::lightPalette().bg);
+    EXPECT_EQ(about.styleSheet(), app::themeStyleSheet());
     // A window of its own, made while the main window carries the sheet, takes it too.
     QLineEdit alone;
     alone.show();
