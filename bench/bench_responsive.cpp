@@ -144,6 +144,9 @@ void BM_Click_ThemeSwitch(benchmark::State& state) {
         mode = mode == 1 ? 2 : 1;
         window->popover->themeCombo->setCurrentIndex(mode);
         settleAndPaint(window);
+        // What the rebuilt page let go of, as the event loop would delete it: kept, it would
+        // pile up and slow every later switch.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     window->popover->hide();
 }

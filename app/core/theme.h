@@ -8,6 +8,7 @@
 #include <QObject>
 
 class QPalette;
+class QWidget;
 
 namespace app {
 
@@ -15,9 +16,25 @@ namespace app {
 void setTheme(int mode);  // stores the mode and applies the theme at once
 int themeMode();
 
-// Makes the current palette, the application palette and the application style sheet follow the
+// Makes the current palette, the application palette and the theme's style sheet follow the
 // mode (and, in automatic mode, the system's scheme). Needs a QApplication.
 void applyTheme();
+
+// The style sheet applyTheme last made, wherever it is set.
+QString themeStyleSheet();
+
+// While the window lives, the theme's style sheet is carried by the parts of it handed to
+// carryThemeSheet, not by the application. A new application style sheet restyles every widget
+// made, once for each styled ancestor it has; a part restyles only its own widgets, once, and a
+// page out of view not at all until it is shown. Another top-level widget without a styled
+// ancestor (a dialog, a widget of its own) carries the sheet from when it is first polished.
+void holdThemeSheet(QWidget* window);
+// The part takes the sheet now and at each theme change; with whenShown, a change made while it
+// is hidden waits for refreshThemeSheet. Nothing while no window holds the sheet, or when the
+// part's parent already has it.
+void carryThemeSheet(QWidget* part, bool whenShown = false);
+// Gives a part that waited the current sheet; false when it had it already.
+bool refreshThemeSheet(QWidget* part);
 
 // Whether the system prefers dark, judged from the platform's own palette (not ours).
 bool systemIsDark();

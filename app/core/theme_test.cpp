@@ -12,6 +12,9 @@
 #include <QPalette>
 #include <QSignalSpy>
 #include <QSvgRenderer>
+#include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -60,6 +63,51 @@ TEST_F(ThemeTest, DarkModeSetsPaletteRolesAndStyleSheet)
     expectRole(QPalette::Window, app::lightPalette().bg);
     expectRole(QPalette::HighlightedText, "#ffffff");
     EXPECT_TRUE(qApp->styleSheet().contains("image: url(:/check-light.svg);"));
+}
+
+TEST_F(ThemeTest, AWindowsPartsCarryTheSheetInPlaceOfTheApplicationWhileItLives)
+{
+    app::setTheme(1);
+    const std::string light = app::appStyleSheet(app::lightPalette());
+    const std::string dark = app::appStyleSheet(app::darkPalette());
+    auto window = std::make_unique<QWidget>();
+    app::holdThemeSheet(window.get());
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    auto* part = new QWidget(window.get());
+    auto* page = new QWidget(window.get());
+    app::carryThemeSheet(part);
+    app::carryThemeSheet(page, true);
+    auto* inner = new QWidget(part);
+    app::carryThemeSheet(inner);  // its parent carries it already
+    EXPECT_TRUE(inner->styleSheet().isEmpty());
+    EXPECT_TRUE(window->styleSheet().isEmpty());
+    EXPECT_EQ(app::toStd(part->styleSheet()), light);
+    EXPECT_EQ(app::toStd(page->styleSheet()), light);
+    QWidget alone;  // a top-level of its own takes the sheet when it is polished
+    EXPECT_TRUE(alone.styleSheet().isEmpty());
+    alone.ensurePolished();
+    EXPECT_EQ(app::toStd(alone.styleSheet()), light);
+
+    window->show();
+    page->hide();
+    app::setTheme(2);
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_EQ(app::toStd(part->styleSheet()), dark);
+    EXPECT_EQ(app::toStd(alone.styleSheet()), dark);
+    EXPECT_EQ(app::toStd(page->styleSheet()), light);  // hidden: it waits
+    EXPECT_TRUE(app::refreshThemeSheet(page));
+    EXPECT_EQ(app::toStd(page->styleSheet()), dark);
+    EXPECT_FALSE(app::refreshThemeSheet(page));
+    EXPECT_EQ(app::toStd(app::themeStyleSheet()), dark);
+
+    window.reset();
+    EXPECT_EQ(app::toStd(qApp->styleSheet()), dark);
+    app::setTheme(1);
+    EXPECT_EQ(app::toStd(qApp->styleSheet()), light);
+    EXPECT_EQ(app::toStd(alone.styleSheet()), light);
+    QWidget after;
+    after.ensurePolished();
+    EXPECT_TRUE(after.styleSheet().isEmpty());
 }
 
 TEST_F(ThemeTest, TextScaleTakesEffectAtTheNextApply)

@@ -1,5 +1,6 @@
 #include "widgets/page.h"
 
+#include "core/theme.h"
 #include "widgets/card.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,9 @@ constexpr int scrollTopGap = 12;
 }  // namespace
 
 Page::Page(QWidget* parent) : QScrollArea(parent) {
+    // In the main window each page carries the theme's style sheet, so one out of view is
+    // restyled only when it is shown again.
+    carryThemeSheet(this, true);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The bar keeps its room whether or not there is anything to scroll, so the column keeps
@@ -97,6 +101,7 @@ void Page::noteThemeChanged(bool visible) {
 }
 
 void Page::catchUp() {
+    refreshThemeSheet(this);
     if (restylePending_) {
         restylePending_ = false;
         QList<QWidget*> widgets{this};

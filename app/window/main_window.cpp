@@ -49,6 +49,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QApplication::applicationName());
     setWindowIcon(QIcon(QStringLiteral(":/tivalo-skole.ico")));
     resize(defaultWidth, defaultHeight);
+    // The header, sidebar, strips, status bar, popover and each page carry the theme's style
+    // sheet, each from when it is made; the window and the frame around them have nothing to style.
+    holdThemeSheet(this);
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("central"));
@@ -113,6 +116,7 @@ MainWindow::~MainWindow()
 void MainWindow::buildHeader(QVBoxLayout* column)
 {
     auto* header = new QFrame(column->parentWidget());
+    carryThemeSheet(header);
     header->setObjectName(QStringLiteral("header"));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 8, 16, 8);
@@ -152,6 +156,7 @@ void MainWindow::buildHeader(QVBoxLayout* column)
 
     // Built before the button that opens it; its controls start from the loaded settings.
     popover = new SettingsPopover(this);
+    carryThemeSheet(popover);
     settingsButton = new QPushButton(QStringLiteral("⚙"), header);
     settingsButton->setObjectName(QStringLiteral("gear"));
     settingsButton->setToolTip(QStringLiteral("Indstillinger: trin for trin, afrunding, decimalkomma, tema"));
@@ -179,6 +184,7 @@ void MainWindow::buildBody(QVBoxLayout* column)
     row->setSpacing(0);
 
     sidebar = new QWidget(body);
+    carryThemeSheet(sidebar);
     sidebar->setFixedWidth(sidebarWidth(textScale()));
     auto* side = new QVBoxLayout(sidebar);
     side->setContentsMargins(10, 10, 0, 10);
@@ -195,10 +201,12 @@ void MainWindow::buildBody(QVBoxLayout* column)
     rightColumn->setSpacing(0);
 
     noticeFrame = new NoticeStrip(right);
+    carryThemeSheet(noticeFrame);
     connect(noticeFrame, &NoticeStrip::linkActivated, this, [this](const QString& href) { followLink(href); });
     rightColumn->addWidget(noticeFrame);
 
     resultsBar = new RecentResults(right, [this] { return lastEdit.data(); });
+    carryThemeSheet(resultsBar);
     rightColumn->addWidget(resultsBar);
 
     stack = new QStackedWidget(right);
@@ -211,6 +219,7 @@ void MainWindow::buildBody(QVBoxLayout* column)
 void MainWindow::buildStatusBar(QVBoxLayout* column)
 {
     statusBar = new StatusBar(column->parentWidget());
+    carryThemeSheet(statusBar);
     column->addWidget(statusBar);
 }
 

@@ -1,19 +1,29 @@
 #include "window/main_window.h"
 
 #include "core/config.h"
+#include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/theme.h"
+#include "widgets/card.h"
 #include "widgets/page.h"
+#include "window/display_settings_test_support.h"
+#include "window/settings_popover.h"
 #include "window/window_test_support.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 
 #include <atomic>
+#include <map>
 #include <string>
 #include <thread>
 #include <sys/inotify.h>
@@ -315,19 +325,97 @@ TEST_F(WindowTest, AHiddenPageGetsTheNewStyleWhenShownAgain)
             break;
         }
     ASSERT_TRUE(label);
-    label->setObjectName(QStringLiteral("probe"));
     const int before = label->sizeHint().height();
     window.navigate("hjem");
-    const QString kept = qApp->styleSheet();
-    qApp->setStyleSheet(kept + QStringLiteral("QLabel#probe { font-size: 30pt; }"));
-    EXPECT_TRUE(page->hasPendingChanges());
+    // A larger text size while the page is out of view: its sheet waits until it is shown.
+    app::setTextScale(1.5);
+    app::applyTheme();
+    EXPECT_NE(page->styleSheet(), app::themeStyleSheet());
     window.navigate("trafo");
     app::test::settle();
+    EXPECT_EQ(page->styleSheet(), app::themeStyleSheet());
     EXPECT_FALSE(page->hasPendingChanges());
     // The label measures itself in the new font, not from before.
     EXPECT_GE(label->sizeHint().height(), QFontMetrics(label->font()).height());
     EXPECT_GT(label->sizeHint().height(), before);
-    qApp->setStyleSheet(kept);
+    app::setTextScale(1.0);
+    app::applyTheme();
+}
+
+// The colour most of the widget is painted in.
+std::string mostPaintedColour(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb most = 0;
+    int mostCount = -1;
+    for (const auto& [rgb, count] : counts)
+        if (count > mostCount) {
+            most = rgb;
+            mostCount = count;
+        }
+    return app::toStd(QColor(most).name());
+}
+
+using ThemeSwitchTest = app::test::DisplaySettingsTest;
+
+// The theme chosen in the popover reaches the page in view at once, and a page hidden during the
+// switch when it is shown again, with the widgets and dialogs made on it afterwards.
+TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
+{
+    app::setTheme(1);
+    app::MainWindow& window = openWindow();
+    window.navigate("trafo");
+    app::test::settle();
+    // The window's parts carry the sheet, the window itself not: a hidden page is not restyled.
+    EXPECT_TRUE(window.styleSheet().isEmpty());
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    struct Case {
+        int mode;
+        app::Palette palette;
+    };
+    for (const Case& c : {Case{2, app::darkPalette()}, Case{1, app::lightPalette()}}) {
+        SCOPED_TRACE(c.mode);
+        const QString shown = c.mode == 2 ? QStringLiteral("ohm") : QStringLiteral("trafo");
+        const QString hidden = c.mode == 2 ? QStringLiteral("trafo") : QStringLiteral("ohm");
+        window.navigate(shown);
+        app::test::settle();
+        window.popover->showBelow(window.settingsButton);
+        window.popover->themeCombo->setCurrentIndex(c.mode);
+        EXPECT_EQ(mostPaintedColour(window.popover), c.palette.panel);
+        window.popover->hide();
+        for (const QString& route : {shown, hidden}) {
+            SCOPED_TRACE(app::toStd(route));
+            window.navigate(route);
+            app::test::settle();
+            app::Page* page = window.pages.at(route);
+            auto* card = page->findChild<app::Card*>();
+            ASSERT_TRUE(card);
+            EXPECT_EQ(mostPaintedColour(card), c.palette.panel);
+            EXPECT_EQ(mostPaintedColour(window.sidebar), c.palette.panel);
+            auto* later = new QLineEdit(card);
+            later->show();
+            EXPECT_EQ(app::toStd(later->palette().color(QPalette::Base).name()), c.palette.input);
+            EXPECT_EQ(app::toStd(later->palette().color(QPalette::Text).name()), c.palette.text);
+            delete later;
+            QDialog dialog(page);
+            dialog.resize(200, 100);
+            EXPECT_EQ(mostPaintedColour(&dialog), c.palette.bg);
+        }
+    }
+    // A dialog of the window itself (as "Om" opens) takes the sheet when it is polished.
+    QDialog about(&window);
+    about.resize(200, 100);
+    EXPECT_EQ(mostPaintedColour(&about), app::lightPalette().bg);
+    EXPECT_EQ(about.styleSheet(), app::themeStyleSheet());
+    // A window of its own, made while the main window carries the sheet, takes it too.
+    QLineEdit alone;
+    alone.show();
+    EXPECT_EQ(app::toStd(alone.palette().color(QPalette::Base).name()), app::lightPalette().input);
+    EXPECT_EQ(alone.styleSheet(), app::themeStyleSheet());
 }
 
 TEST_F(WindowTest, TreeIsRebuiltOnlyAfterTheNavigatingEventIsDone)
