@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +48,6 @@ int sidebarWidth(double scale)
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QApplication::applicationName());
-    setWindowIcon(QIcon(QStringLiteral(":/tivalo-skole.ico")));
     resize(defaultWidth, defaultHeight);
 
     auto* central = new QWidget(this);
@@ -120,7 +120,11 @@ void MainWindow::buildHeader(QVBoxLayout* column)
 
     auto* logo = new QLabel(header);
     const qreal ratio = qApp->devicePixelRatio();
-    QPixmap mark = QPixmap(QStringLiteral(":/logo-skole.png"))
+    // Read by the built-in PNG reader straight away: guessing the format would first load every
+    // image plug-in to ask it.
+    QImageReader reader(QStringLiteral(":/logo-skole.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    QPixmap mark = QPixmap::fromImage(reader.read())
                        .scaled(QSize(logoSide, logoSide) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     mark.setDevicePixelRatio(ratio);
     logo->setPixmap(mark);
@@ -232,6 +236,15 @@ void MainWindow::closeEvent(QCloseEvent* event)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::Paint:
+        // Reading the icon file loads an image plug-in and decodes every size in it; the
+        // window is painted first.
+        if (watched == this && !iconSet_) {
+            iconSet_ = true;
+            QMetaObject::invokeMethod(
+                this, [this] { setWindowIcon(QIcon(QStringLiteral(":/tivalo-skole.ico"))); }, Qt::QueuedConnection);
+        }
+        break;
     case QEvent::FontChange:
     case QEvent::PaletteChange:
     case QEvent::StyleChange:

@@ -144,6 +144,7 @@ private:
 
     SystemSchemeWatcher* schemeWatcher_ = nullptr;
     bool treeRebuildPending_ = false;
+    bool iconSet_ = false;  // the window icon is set after the first paint
 };
 
 }  // namespace app
