@@ -27,6 +27,7 @@
 #include "core/startup.h"
 #include "core/store.h"
 #include "core/theme.h"
+#include "formulas/examples.h"
 #include "practice/pages/eksamen_page.h"
 #include "practice/pages/opgaveark_page.h"
 #include "ratio_reporter.h"
@@ -151,7 +152,7 @@ void BM_Click_ThemeSwitch(benchmark::State& state) {
 }
 
 // "Aflever nu" on a 10-task exam with every task answered, until the results are painted. A new
-// exam is made before each hand-in, untimed.
+// exam, the same tasks each time, is made before each hand-in, untimed.
 void BM_Click_ExamHandIn(benchmark::State& state) {
     auto* page = dynamic_cast<app::EksamenPage*>(open("eksamen"));
     for (auto _ : state) {
@@ -159,6 +160,7 @@ void BM_Click_ExamHandIn(benchmark::State& state) {
         if (page->newExamButton) page->newExamButton->click();
         page->countBox->setCurrentIndex(page->countBox->findData(QStringLiteral("10")));
         page->timeBox->setCurrentIndex(page->timeBox->findData(QStringLiteral("0")));
+        fl::reseedRng(56);  // the same tasks in every run
         page->startExam();
         settleAndPaint(window);
         // Answered, so that no question about unanswered tasks comes up.
@@ -177,6 +179,9 @@ void BM_Click_Worksheet(benchmark::State& state) {
     auto* page = dynamic_cast<app::OpgavearkPage*>(open("opgaveark"));
     page->countBox->setCurrentIndex(page->countBox->findData(10));
     for (auto _ : state) {
+        state.PauseTiming();
+        fl::reseedRng(56);  // the same tasks in every run
+        state.ResumeTiming();
         page->makeButton->click();
         while (page->making()) QApplication::processEvents();
         settleAndPaint(window);
