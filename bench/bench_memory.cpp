@@ -40,7 +40,9 @@ void settleAndPaint(QWidget* w) {
 }
 
 double bareRss = 0.0;
+double routesRss = 0.0;  // after the named routes, before the formula pages
 double mainRss = 0.0;
+std::size_t routePages = 0;
 std::size_t pagesMade = 0;
 
 void BM_Memory_BareWindow(benchmark::State& state) {
@@ -64,6 +66,8 @@ void BM_Memory_EveryPage(benchmark::State& state) {
             window.navigate(QString::fromStdString(route.first));
             settleAndPaint(&window);
         }
+        routesRss = statusMb("VmRSS:");
+        routePages = window.pages.size();
         for (const fl::Formula& formula : fl::formulas()) {
             window.navigate(QString::fromStdString(formula.id));
             settleAndPaint(&window);
@@ -73,6 +77,7 @@ void BM_Memory_EveryPage(benchmark::State& state) {
     }
     state.counters["VmRSS_MB"] = mainRss;
     state.counters["VmHWM_MB"] = statusMb("VmHWM:");
+    state.counters["routes_VmRSS_MB"] = routesRss;
     state.counters["pages"] = static_cast<double>(pagesMade);
 }
 
@@ -97,7 +102,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (bareRss > 0.0 && mainRss > 0.0)
-        std::printf("\nresident: bare QMainWindow %.1f MB, main window after %zu pages %.1f MB (%.2fx, limit %.0f MB: %s)\n",
-                    bareRss, pagesMade, mainRss, mainRss / bareRss, limitMb, mainRss <= limitMb ? "under" : "OVER");
+        std::printf("\nresident: bare QMainWindow %.1f MB; main window after the %zu pages of the named routes %.1f MB, "
+                    "after all %zu pages with the formula pages %.1f MB (%.2fx, limit %.0f MB: %s)\n",
+                    bareRss, routePages, routesRss, pagesMade, mainRss, mainRss / bareRss, limitMb,
+                    mainRss <= limitMb ? "under" : "OVER");
     app::dataStore().setPath("");
 }
