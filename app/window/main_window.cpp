@@ -237,12 +237,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Paint:
-        // Reading the icon file loads an image plug-in and decodes every size in it; the
-        // window is painted first.
-        if (watched == this && !iconSet_) {
-            iconSet_ = true;
-            QMetaObject::invokeMethod(
-                this, [this] { setWindowIcon(QIcon(QStringLiteral(":/tivalo-skole.ico"))); }, Qt::QueuedConnection);
+        if (watched == this && !firstPaintSeen_) {
+            firstPaintSeen_ = true;
+            QMetaObject::invokeMethod(this, [this] { finishAfterFirstPaint(); }, Qt::QueuedConnection);
         }
         break;
     case QEvent::FontChange:
@@ -290,6 +287,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::finishAfterFirstPaint()
+{
+    // Both read image files, and the first image read loads every image plug-in to ask it about
+    // the file; neither shows in the first picture: the icon belongs to the window frame, the
+    // search field's clear button only appears once something is typed.
+    setWindowIcon(QIcon(QStringLiteral(":/tivalo-skole.ico")));
+    search->setClearButtonEnabled(true);
 }
 
 void MainWindow::systemSchemeChanged()

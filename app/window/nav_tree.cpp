@@ -173,7 +173,6 @@ void MainWindow::setUpSearchAndTree()
 {
     search->setPlaceholderText(QStringLiteral("Søg i formler…  (Ctrl+F)"));
     search->setToolTip(QStringLiteral("Søg i formler og værktøjer (Ctrl+F). Enter åbner første hit."));
-    search->setClearButtonEnabled(true);
 
     tree->setHeaderHidden(true);
     tree->setIndentation(4);
