@@ -27,6 +27,9 @@
 #include "core/startup.h"
 #include "core/store.h"
 #include "core/theme.h"
+#include "formulas/examples.h"
+#include "practice/pages/eksamen_page.h"
+#include "practice/pages/opgaveark_page.h"
 #include "ratio_reporter.h"
 #include "reference/pages/ordliste_page.h"
 #include "widgets/result_area.h"
@@ -151,6 +154,44 @@ void BM_Click_ThemeSwitch(benchmark::State& state) {
     window->popover->hide();
 }
 
+// "Aflever nu" on a 10-task exam with every task answered, until the results are painted. A new
+// exam, the same tasks each time, is made before each hand-in, untimed.
+void BM_Click_ExamHandIn(benchmark::State& state) {
+    auto* page = dynamic_cast<app::EksamenPage*>(open("eksamen"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (page->newExamButton) page->newExamButton->click();
+        page->countBox->setCurrentIndex(page->countBox->findData(QStringLiteral("10")));
+        page->timeBox->setCurrentIndex(page->timeBox->findData(QStringLiteral("0")));
+        fl::reseedRng(56);  // the same tasks in every run
+        page->startExam();
+        settleAndPaint(window);
+        // Answered, so that no question about unanswered tasks comes up.
+        for (std::string& answer : page->answers) answer = "1";
+        page->answerEdit->setText(QStringLiteral("1"));
+        QPushButton* handIn = page->handInButton;
+        state.ResumeTiming();
+        handIn->click();
+        settleAndPaint(window);
+    }
+    if (!page->submitted || page->results.size() != 10) state.SkipWithError("no results");
+}
+
+// "Lav nyt opgaveark" with 10 tasks, until the sheet is painted.
+void BM_Click_Worksheet(benchmark::State& state) {
+    auto* page = dynamic_cast<app::OpgavearkPage*>(open("opgaveark"));
+    page->countBox->setCurrentIndex(page->countBox->findData(10));
+    for (auto _ : state) {
+        state.PauseTiming();
+        fl::reseedRng(56);  // the same tasks in every run
+        state.ResumeTiming();
+        page->makeButton->click();
+        while (page->making()) QApplication::processEvents();
+        settleAndPaint(window);
+    }
+    if (page->tasks.size() != 10) state.SkipWithError("no sheet of 10 tasks");
+}
+
 }  // namespace
 
 BENCHMARK(BM_BareRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -161,6 +202,8 @@ BENCHMARK(BM_Click_CalculatorTrafo)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_Key_Glossary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_PageChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ThemeSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Click_ExamHandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Click_Worksheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -188,7 +231,7 @@ int main(int argc, char** argv) {
         std::vector<std::pair<std::string, std::string>> pairs;
         for (const char* name : {"BM_Click_CircuitRlc", "BM_Click_CircuitParallelDc", "BM_Click_CircuitMixedAc",
                                  "BM_Click_CalculatorTrafo", "BM_Key_Glossary", "BM_Click_PageChange",
-                                 "BM_Click_ThemeSwitch"})
+                                 "BM_Click_ThemeSwitch", "BM_Click_ExamHandIn", "BM_Click_Worksheet"})
             pairs.emplace_back(std::string(name) + "/real_time", "BM_BareRepaint/real_time");
         bench::RatioReporter reporter(std::move(pairs), true);
         benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -113,6 +113,12 @@ std::string installedFamily(const std::string& list) {
 }  // namespace
 
 std::string cssWithInstalledFonts(const std::string& css) {
+    // The few style sheets there are (theme, text size, print) are each mapped once: asking the
+    // font database costs more than the rest of showing a small sheet.
+    static std::mutex mutex;
+    static std::map<std::string, std::string> known;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (const auto it = known.find(css); it != known.end()) return it->second;
     // Longest name first: "Cambria" is also the start of "Cambria Math".
     static const char* const named[] = {"Cambria Math", "Cambria", "Times New Roman", "Segoe UI"};
     std::string out = css;
@@ -122,6 +128,8 @@ std::string cssWithInstalledFonts(const std::string& css) {
         const std::string quoted = std::string("\"") + name + "\"";
         out = replaceAll(out, quoted, "\"" + twin.toStdString() + "\"");
     }
+    if (known.size() >= 16) known.clear();
+    known.emplace(css, out);
     return out;
 }
 

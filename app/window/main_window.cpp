@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +48,6 @@ int sidebarWidth(double scale)
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QApplication::applicationName());
-    setWindowIcon(QIcon(QStringLiteral(":/tivalo-skole.ico")));
     resize(defaultWidth, defaultHeight);
     // The header, sidebar, strips, status bar, popover and each page carry the theme's style
     // sheet, each from when it is made; the window and the frame around them have nothing to style.
@@ -124,7 +124,11 @@ void MainWindow::buildHeader(QVBoxLayout* column)
 
     auto* logo = new QLabel(header);
     const qreal ratio = qApp->devicePixelRatio();
-    QPixmap mark = QPixmap(QStringLiteral(":/logo-skole.png"))
+    // Read by the built-in PNG reader straight away: guessing the format would first load every
+    // image plug-in to ask it.
+    QImageReader reader(QStringLiteral(":/logo-skole.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    QPixmap mark = QPixmap::fromImage(reader.read())
                        .scaled(QSize(logoSide, logoSide) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     mark.setDevicePixelRatio(ratio);
     logo->setPixmap(mark);
@@ -241,6 +245,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::Paint:
+        if (watched == this && !firstPaintSeen_) {
+            firstPaintSeen_ = true;
+            QMetaObject::invokeMethod(this, [this] { finishAfterFirstPaint(); }, Qt::QueuedConnection);
+        }
+        break;
     case QEvent::FontChange:
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
@@ -286,6 +296,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::finishAfterFirstPaint()
+{
+    // Both read image files, and the first image read loads every image plug-in to ask it about
+    // the file; neither shows in the first picture: the icon belongs to the window frame, the
+    // search field's clear button only appears once something is typed.
+    setWindowIcon(QIcon(QStringLiteral(":/tivalo-skole.ico")));
+    search->setClearButtonEnabled(true);
 }
 
 void MainWindow::systemSchemeChanged()

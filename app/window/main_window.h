@@ -130,6 +130,8 @@ private:
     void systemSchemeChanged();
     // The popover's reports become the window's signals, with the window's own updates first.
     void connectSettings();
+    // What the first picture does not show: the window icon and the search field's clear button.
+    void finishAfterFirstPaint();
     // Gives the refresh button back without a notice (no run was started).
     void enableRefresh();
 
@@ -144,6 +146,7 @@ private:
 
     SystemSchemeWatcher* schemeWatcher_ = nullptr;
     bool treeRebuildPending_ = false;
+    bool firstPaintSeen_ = false;
 };
 
 }  // namespace app

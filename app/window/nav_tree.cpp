@@ -83,13 +83,14 @@ std::vector<NavEntry> formulaEntries(const QString& query)
 }
 
 // A grey line that says the search found nothing; it has no target and takes no selection.
-void addNoHitsItem(QTreeWidget* tree)
+// The caller spans it over both columns.
+QTreeWidgetItem* addNoHitsItem(QTreeWidget* tree)
 {
     auto* item = new QTreeWidgetItem(tree);
     item->setText(0, QStringLiteral("Ingen resultater"));
     item->setForeground(0, qcolor(currentPalette().muted));
     item->setFlags(Qt::ItemIsEnabled);
-    item->setFirstColumnSpanned(true);
+    return item;
 }
 
 QTreeWidgetItem* makeSectionItem(QTreeWidget* tree, const fl::NavGroup& group, bool open)
@@ -172,7 +173,6 @@ void MainWindow::setUpSearchAndTree()
 {
     search->setPlaceholderText(QStringLiteral("Søg i formler…  (Ctrl+F)"));
     search->setToolTip(QStringLiteral("Søg i formler og værktøjer (Ctrl+F). Enter åbner første hit."));
-    search->setClearButtonEnabled(true);
 
     tree->setHeaderHidden(true);
     tree->setIndentation(4);
@@ -226,7 +226,9 @@ void MainWindow::buildNavTree()
     QFont homeFont = home->font(0);
     homeFont.setWeight(QFont::Bold);
     home->setFont(0, homeFont);
-    home->setFirstColumnSpanned(true);
+    // Spanning lays the tree out at once when rows were added since, so it is set for all
+    // rows after the last one is in: one layout, not one per row.
+    std::vector<QTreeWidgetItem*> spanned{home};
 
     std::vector<std::pair<fl::NavGroup, std::vector<NavEntry>>> sections;
     for (const fl::NavGroup& group : fl::navMenu())
@@ -249,12 +251,14 @@ void MainWindow::buildNavTree()
             auto* item = new QTreeWidgetItem(section);
             item->setText(0, withoutTags(toQ(entry.label)));
             item->setData(0, Qt::UserRole, entry.id);
-            item->setFirstColumnSpanned(true);
+            spanned.push_back(item);
         }
         section->setExpanded(open);
     }
     if (!query.isEmpty() && !anyHit)
-        addNoHitsItem(tree);
+        spanned.push_back(addNoHitsItem(tree));
+    for (QTreeWidgetItem* item : spanned)
+        item->setFirstColumnSpanned(true);
     selectCurrentInTree();
     tree->setAnimated(true);
 }

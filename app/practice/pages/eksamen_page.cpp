@@ -455,21 +455,24 @@ void EksamenPage::submit(bool force)
     endMs = clock();
     timer->stop();
     results.clear();
-    int right = 0;
-    for (std::size_t i = 0; i < tasks.size(); ++i) {
-        const fl::Exercise& task = tasks[i];
-        const fl::CheckResult r = fl::checkAnswer(answers[i], task.answer, task.inputScale);
-        if (!r.empty && !r.unreadable) fl::recordAnswer(task.category, task.subKey, r.correct);
-        if (r.correct) ++right;
-        results.push_back(r);
+    {
+        const StoreBatch oneSave;  // every answer's statistics and the exam's record in one save
+        int right = 0;
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            const fl::Exercise& task = tasks[i];
+            const fl::CheckResult r = fl::checkAnswer(answers[i], task.answer, task.inputScale);
+            if (!r.empty && !r.unreadable) fl::recordAnswer(task.category, task.subKey, r.correct);
+            if (r.correct) ++right;
+            results.push_back(r);
+        }
+        fl::ExamRecord record;
+        record.date = todayText();
+        record.topic = fl::categoryLabel(category);
+        record.right = right;
+        record.count = static_cast<std::int32_t>(tasks.size());
+        record.time = fl::formatMinSec(static_cast<double>(endMs - startMs) / 1000.0);
+        fl::addExamHistory(record);
     }
-    fl::ExamRecord record;
-    record.date = todayText();
-    record.topic = fl::categoryLabel(category);
-    record.right = right;
-    record.count = static_cast<std::int32_t>(tasks.size());
-    record.time = fl::formatMinSec(static_cast<double>(endMs - startMs) / 1000.0);
-    fl::addExamHistory(record);
     if (questionOpen_) return;  // the question's handler draws the results once it is closed
     drawResults();
 }
