@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,7 +129,16 @@ public:
             return "openssl could not make the test certificates";
         const std::string script = f + "/server.py";
         const char* argv[] = {"python3", script.c_str(), f.c_str(), nullptr};
-        if (posix_spawnp(&pid_, "python3", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        // Its output goes to a file: a server left behind by a test that died must not hold
+        // the test's output pipe open, or ctest waits for it.
+        const std::string log = f + "/server.log";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const int spawned = posix_spawnp(&pid_, "python3", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
             return "python3 did not start";
         // Python under a sanitizer on a busy machine can take long to start: the bound is generous.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);

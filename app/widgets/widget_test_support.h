@@ -22,7 +22,8 @@ inline bool waitUntil(const std::function<bool()>& cond, int timeoutMs = 3000) {
 
 // Hands the next modal dialog to answer once it is up (called from inside its exec loop).
 inline void answerNextModal(std::function<void(QWidget*)> answer) {
-    auto* poll = new QTimer;
+    // Owned by the application, so a poll the test outlives is still freed.
+    auto* poll = new QTimer(qApp);
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [poll, answer] {
         if (QWidget* dialog = QApplication::activeModalWidget()) {
