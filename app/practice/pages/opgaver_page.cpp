@@ -156,6 +156,15 @@ OpgaverPage::OpgaverPage(MainWindow* window) : mainWindow(window)
     render();
 }
 
+// The children go after this; a focused name field would then report its editing finished to a
+// page that is already gone. What that report kept is kept here.
+OpgaverPage::~OpgaverPage()
+{
+    QObject::disconnect(nameEdit, nullptr, this, nullptr);
+    if (nameEdit->hasFocus())
+        dataStore().put("student_name", toStd(nameEdit->text().trimmed()));
+}
+
 void OpgaverPage::render()
 {
     while (QLayoutItem* item = listLayout->takeAt(0)) {

@@ -23,6 +23,7 @@ class OpgaverPage : public Page {
     Q_OBJECT
 public:
     explicit OpgaverPage(MainWindow* mainWindow);
+    ~OpgaverPage() override;
 
     // Fetches "/tasks" on a thread of its own, stores what is kept of the reply and renders it;
     // the fetch button says "Henter…" meanwhile.
