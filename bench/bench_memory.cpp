@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_program.h"
 #include "core/startup.h"
 #include "core/store.h"
 #include "core/theme.h"
@@ -87,16 +88,7 @@ BENCHMARK(BM_Memory_EveryPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tivalo Varev"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(app::uiFont(10.5));
-    QTemporaryDir home;  // a fresh data folder, as for a new user
-    app::seedDataFolder(home.path().toStdString());
-    app::openUserData(home.path().toStdString());
-    app::setTheme(app::applyStoredSettings());
+    bench::ProgramLikeStart start(argc, argv);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

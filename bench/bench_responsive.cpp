@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench_circuits.h"
+#include "bench_program.h"
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/pages/kreds_page.h"
@@ -206,16 +207,7 @@ BENCHMARK(BM_Click_ExamHandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_Worksheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tivalo Varev"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(app::uiFont(10.5));
-    QTemporaryDir home;  // a fresh data folder, as for a new user
-    app::seedDataFolder(home.path().toStdString());
-    app::openUserData(home.path().toStdString());
-    app::setTheme(app::applyStoredSettings());
+    bench::ProgramLikeStart start(argc, argv);
 
     {
         QMainWindow bareWindow;

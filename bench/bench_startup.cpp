@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_program.h"
 #include "core/startup.h"
 #include "core/store.h"
 #include "core/theme.h"
@@ -78,20 +79,11 @@ BENCHMARK(BM_Startup_MainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tivalo Varev"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(app::uiFont(10.5));
-    QTemporaryDir home;  // a fresh data folder, as for a new user
-    app::seedDataFolder(home.path().toStdString());
-    app::openUserData(home.path().toStdString());
-    app::setTheme(app::applyStoredSettings());
+    bench::ProgramLikeStart start(argc, argv);
 
     PaintWatch paintWatch;
     watch = &paintWatch;
-    application.installEventFilter(&paintWatch);
+    qApp->installEventFilter(&paintWatch);
 
     const double coldBare = showUntilPainted(bareWindow);
     const double coldMain = showUntilPainted(mainWindow);

@@ -5,6 +5,14 @@
 
 set(_batch_size 16)
 
+# The entry that runs the tests gathered in _batch_tests, added to _batch_out.
+macro(_tivalo_batch_entry)
+    list(JOIN _batch_tests ":" _filter)
+    string(APPEND _batch_out
+        "add_test([=[${_batch}]=] \"${TIVALO_RUNNER}\" batch \"${TIVALO_RESULTS}\" \"${TIVALO_PROGRAM}\" [=[${_filter}]=])\n"
+        "set_tests_properties([=[${_batch}]=] PROPERTIES LABELS batch ${_props})\n")
+endmacro()
+
 if(NOT EXISTS "${TIVALO_PROGRAM}")
     get_filename_component(_name "${TIVALO_PROGRAM}" NAME)
     add_test("${_name}_NOT_BUILT" "${_name}_NOT_BUILT")
@@ -53,20 +61,12 @@ if(NOT EXISTS "${TIVALO_LIST_FILE}"
             math(EXPR _count "${_count} + 1")
             if(_count EQUAL _batch_size)
                 set(_count 0)
-                list(JOIN _batch_tests ":" _filter)
-                string(APPEND _batch_out
-                    "add_test([=[${_batch}]=] \"${TIVALO_RUNNER}\" batch \"${TIVALO_RESULTS}\" \"${TIVALO_PROGRAM}\" [=[${_filter}]=])\n"
-                    "set_tests_properties([=[${_batch}]=] PROPERTIES LABELS batch"
-                    " ${_props})\n")
+                _tivalo_batch_entry()
             endif()
         endif()
     endforeach()
     if(NOT _count EQUAL 0)
-        list(JOIN _batch_tests ":" _filter)
-        string(APPEND _batch_out
-            "add_test([=[${_batch}]=] \"${TIVALO_RUNNER}\" batch \"${TIVALO_RESULTS}\" \"${TIVALO_PROGRAM}\" [=[${_filter}]=])\n"
-            "set_tests_properties([=[${_batch}]=] PROPERTIES LABELS batch"
-            " ${_props})\n")
+        _tivalo_batch_entry()
     endif()
     # Batches first, so ctest starts them before the entries that wait for them.
     file(WRITE "${TIVALO_LIST_FILE}" "${_batch_out}${_out}")
