@@ -6,13 +6,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -178,6 +183,71 @@ void BM_Click_ExamHandIn(benchmark::State& state) {
     if (!page->submitted || page->results.size() != 10) state.SkipWithError("no results");
 }
 
+// "Hent som PDF" with the save dialog answered at once: manual time from the dialog's answer until
+// the click handler has returned and the window is painted (what the window's thread does). Beside
+// it, untimed, the time until the file is written off the window's thread, and the longest
+// repaint of the window meanwhile.
+void pdfClick(benchmark::State& state, app::ResultArea* area) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("ark.pdf"));
+    double writtenMs = 0, longestFrameMs = 0;
+    int exports = 0;
+    for (auto _ : state) {
+        QFile::remove(path);  // else the dialog asks whether to replace it
+        QElapsedTimer answered;
+        auto* poll = new QTimer(qApp);
+        poll->setInterval(1);
+        QObject::connect(poll, &QTimer::timeout, [poll, path, &answered] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            poll->stop();
+            poll->deleteLater();
+            dialog->selectFile(path);
+            answered.start();
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        poll->start();
+        area->pdfButton()->click();
+        settleAndPaint(window);
+        state.SetIterationTime(static_cast<double>(answered.nsecsElapsed()) / 1e9);
+        while (area->pdfBusy()) {
+            QElapsedTimer frame;
+            frame.start();
+            settleAndPaint(window);
+            longestFrameMs = std::max(longestFrameMs, static_cast<double>(frame.nsecsElapsed()) / 1e6);
+        }
+        writtenMs += static_cast<double>(answered.nsecsElapsed()) / 1e6;
+        ++exports;
+        // The button is held disabled for a moment after each export.
+        while (!area->pdfButton()->isEnabled()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    if (area->pdfButton()->text() != QStringLiteral("Hent som PDF") || QFile(path).size() == 0)
+        state.SkipWithError("no PDF written");
+    state.counters["written_ms"] = exports ? writtenMs / exports : 0;
+    state.counters["longest_frame_ms"] = longestFrameMs;
+}
+
+void BM_Click_PdfCircuitRlc(benchmark::State& state) {
+    auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
+    typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
+    page->render();
+    page->primaryButton->click();
+    settleAndPaint(window);
+    pdfClick(state, page->resultArea);
+}
+
+// A 10-task worksheet printed with its key and whole solutions.
+void BM_Click_PdfWorksheet(benchmark::State& state) {
+    auto* page = dynamic_cast<app::OpgavearkPage*>(open("opgaveark"));
+    page->countBox->setCurrentIndex(page->countBox->findData(10));
+    page->keyBox->setCurrentIndex(page->keyBox->findData(QStringLiteral("losning")));
+    fl::reseedRng(56);
+    page->makeButton->click();
+    while (page->making()) QApplication::processEvents();
+    settleAndPaint(window);
+    pdfClick(state, page->result);
+}
+
 // "Lav nyt opgaveark" with 10 tasks, until the sheet is painted.
 void BM_Click_Worksheet(benchmark::State& state) {
     auto* page = dynamic_cast<app::OpgavearkPage*>(open("opgaveark"));
@@ -205,6 +275,8 @@ BENCHMARK(BM_Click_PageChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ThemeSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ExamHandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_Worksheet)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Click_PdfCircuitRlc)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_Click_PdfWorksheet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 int main(int argc, char** argv) {
     bench::ProgramLikeStart start(argc, argv);
@@ -225,6 +297,8 @@ int main(int argc, char** argv) {
                                  "BM_Click_CalculatorTrafo", "BM_Key_Glossary", "BM_Click_PageChange",
                                  "BM_Click_ThemeSwitch", "BM_Click_ExamHandIn", "BM_Click_Worksheet"})
             pairs.emplace_back(std::string(name) + "/real_time", "BM_BareRepaint/real_time");
+        for (const char* name : {"BM_Click_PdfCircuitRlc", "BM_Click_PdfWorksheet"})
+            pairs.emplace_back(std::string(name) + "/iterations:5/manual_time", "BM_BareRepaint/real_time");
         bench::RatioReporter reporter(std::move(pairs), true);
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
