@@ -71,13 +71,26 @@ void BM_BareRepaint(benchmark::State& state) {
     for (auto _ : state) bare->repaint();
 }
 
-// "Beregn" on a circuit page with the circuit typed in.
+// "Beregn" on a circuit page with the circuit typed in. Pressed again on the same values, or,
+// with newValue, after R1's value was changed (untimed), so that every figure
+// and formula of the sheet is new, as when a student tries another value.
 void circuitClick(benchmark::State& state, const char* route, const std::string& tree, const std::string& mode,
-                  const std::map<std::string, std::string>& values, const std::map<std::string, std::string>& src) {
+                  std::map<std::string, std::string> values, const std::map<std::string, std::string>& src,
+                  bool newValue = false) {
     auto* page = dynamic_cast<app::KredsPage*>(open(route));
     typeCircuit(tree, mode, values, src);
     page->render();
+    const int base = std::stoi(values.at("R1"));
+    int changes = 0;
     for (auto _ : state) {
+        if (newValue) {
+            state.PauseTiming();
+            values["R1"] = std::to_string(base + ++changes);
+            typeCircuit(tree, mode, values, src);
+            page->render();
+            settleAndPaint(window);
+            state.ResumeTiming();
+        }
         page->primaryButton->click();
         settleAndPaint(window);
     }
@@ -94,6 +107,18 @@ void BM_Click_CircuitParallelDc(benchmark::State& state) {
 void BM_Click_CircuitMixedAc(benchmark::State& state) {
     circuitClick(state, "kredsac", "S{R,P{R,L},C}", "ac", {{"R1", "10"}, {"R2", "20"}, {"L1", "0,1"}, {"C1", "100µ"}},
                  {{"U", "230"}, {"f", "50"}});
+}
+
+void BM_Click_CircuitRlcNewValue(benchmark::State& state) {
+    circuitClick(state, "kredsac", "S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}},
+                 {{"U", "230"}, {"f", "50"}}, true);
+}
+void BM_Click_CircuitParallelDcNewValue(benchmark::State& state) {
+    circuitClick(state, "kreds", "S{R,P{R,R}}", "dc", {{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}, true);
+}
+void BM_Click_CircuitMixedAcNewValue(benchmark::State& state) {
+    circuitClick(state, "kredsac", "S{R,P{R,L},C}", "ac", {{"R1", "10"}, {"R2", "20"}, {"L1", "0,1"}, {"C1", "100µ"}},
+                 {{"U", "230"}, {"f", "50"}}, true);
 }
 
 // A calculator's "Beregn" with the values it starts with.
@@ -269,6 +294,9 @@ BENCHMARK(BM_BareRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_CircuitRlc)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_CircuitParallelDc)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_CircuitMixedAc)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Click_CircuitRlcNewValue)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Click_CircuitParallelDcNewValue)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Click_CircuitMixedAcNewValue)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_CalculatorTrafo)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Key_Glossary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_PageChange)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -294,7 +322,8 @@ int main(int argc, char** argv) {
         benchmark::Initialize(&argc, argv);
         std::vector<std::pair<std::string, std::string>> pairs;
         for (const char* name : {"BM_Click_CircuitRlc", "BM_Click_CircuitParallelDc", "BM_Click_CircuitMixedAc",
-                                 "BM_Click_CalculatorTrafo", "BM_Key_Glossary", "BM_Click_PageChange",
+                                 "BM_Click_CircuitRlcNewValue", "BM_Click_CircuitParallelDcNewValue",
+                                 "BM_Click_CircuitMixedAcNewValue", "BM_Click_CalculatorTrafo", "BM_Key_Glossary", "BM_Click_PageChange",
                                  "BM_Click_ThemeSwitch", "BM_Click_ExamHandIn", "BM_Click_Worksheet"})
             pairs.emplace_back(std::string(name) + "/real_time", "BM_BareRepaint/real_time");
         for (const char* name : {"BM_Click_PdfCircuitRlc", "BM_Click_PdfWorksheet"})
