@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <regex>
+#include <set>
+#include <string_view>
 
 #include "core/palette.h"
 #include "core/strings.h"
@@ -383,6 +385,65 @@ std::string printSheetHtml(const std::string& html, int maxFigureWidth) {
     text = removeDivs(std::move(text), "no-print");
     text = blocksToTables(std::move(text));
     return limitFigureWidths(text, maxFigureWidth);
+}
+
+namespace {
+
+bool isNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+// Every run of name characters in the text.
+std::set<std::string_view> nameWords(const std::string& text) {
+    std::set<std::string_view> words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && !isNameChar(text[at])) ++at;
+        const std::size_t start = at;
+        while (at < text.size() && isNameChar(text[at])) ++at;
+        if (at > start) words.emplace(text.data() + start, at - start);
+    }
+    return words;
+}
+
+// False when the selector names a class that is not among the words.
+bool selectorMayMatch(std::string_view selector, const std::set<std::string_view>& words) {
+    for (std::size_t dot = selector.find('.'); dot != std::string_view::npos; dot = selector.find('.', dot + 1)) {
+        std::size_t end = dot + 1;
+        while (end < selector.size() && isNameChar(selector[end])) ++end;
+        if (end > dot + 1 && words.count(selector.substr(dot + 1, end - dot - 1)) == 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string cssUsedBy(const std::string& css, const std::string& html) {
+    const std::set<std::string_view> words = nameWords(html);
+    std::string out;
+    out.reserve(css.size());
+    std::size_t at = 0;
+    while (at < css.size()) {
+        const std::size_t open = css.find('{', at);
+        const std::size_t close = open == std::string::npos ? std::string::npos : css.find('}', open);
+        // Anything not a plain "selectors { declarations }" rule, and the rest after it, stays.
+        if (close == std::string::npos || css.find('@', at) < open || css.find('{', open + 1) < close) {
+            out.append(css, at, std::string::npos);
+            break;
+        }
+        const std::string_view selectors(css.data() + at, open - at);
+        bool keep = false;
+        std::size_t from = 0;
+        while (!keep && from <= selectors.size()) {
+            std::size_t comma = selectors.find(',', from);
+            if (comma == std::string_view::npos) comma = selectors.size();
+            keep = selectorMayMatch(selectors.substr(from, comma - from), words);
+            from = comma + 1;
+        }
+        if (keep) out.append(css, at, close + 1 - at);
+        at = close + 1;
+    }
+    return out;
 }
 
 }  // namespace app

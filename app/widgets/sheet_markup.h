@@ -77,4 +77,9 @@ std::string sheetRichText(const std::string& html, const RichTextState& state);
 // wider than maxFigureWidth.
 std::string printSheetHtml(const std::string& html, int maxFigureWidth);
 
+// The style sheet without the rules that cannot match the html: those whose every selector
+// names a class that appears nowhere in it as a word. The text browser matches each element
+// against every rule, so a sheet lays out faster with fewer; what it shows is the same.
+std::string cssUsedBy(const std::string& css, const std::string& html);
+
 }  // namespace app

@@ -342,3 +342,26 @@ TEST_F(SheetMarkup, PrintedFormOpensSpoilersAndDropsNoPrintBlocks) {
 }
 
 }  // namespace
+
+// A rule goes only when each of its selectors names a class the html never mentions as a word.
+TEST_F(SheetMarkup, UnusedClassRulesLeaveTheStyleSheet) {
+    const std::string css = "body { color: red; }\n"
+                            ".hint { color: grey; }\n"
+                            ".msg.bad { color: red; }\n"
+                            "table.eqs td.l { text-align: right; }\n"
+                            ".glf, .chip { color: blue; }\n"
+                            "a:hover { color: green; }\n"
+                            ".hint-x { font-size: 9pt; }\n";
+    const std::string html = "<p class=\"msg ok-box\">x</p><table class=\"eqs\"><tr><td class=\"l r\">chip</td></tr></table>";
+    EXPECT_EQ(app::cssUsedBy(css, html), "body { color: red; }\n"
+                                         "table.eqs td.l { text-align: right; }\n"
+                                         ".glf, .chip { color: blue; }\n"
+                                         "a:hover { color: green; }\n");
+    // Each class of a compound selector must be there: "msg" alone keeps no ".msg.bad".
+    EXPECT_EQ(app::cssUsedBy(".msg.bad{x:y}", "<p class=\"msg bad\">"), ".msg.bad{x:y}");
+    // "hint" inside "hint0" is no use of "hint".
+    EXPECT_EQ(app::cssUsedBy(".hint{x:y}", "<p class=\"hint0\">"), "");
+    // Anything that is not a plain rule is kept as it stands, with all after it.
+    EXPECT_EQ(app::cssUsedBy(".gone{x:y} @media print { .a{x:y} } .b{x:y}", ""), " @media print { .a{x:y} } .b{x:y}");
+    EXPECT_EQ(app::cssUsedBy(".gone{x:y} .open{x:y", ""), " .open{x:y");
+}

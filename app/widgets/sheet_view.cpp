@@ -115,10 +115,12 @@ void SheetView::render() {
     // Formula images stand on the middle of the line, so a fraction's bar lines up with the "="
     // before it. Said in the style sheet, the import sets it; changing each image afterwards
     // would lay the whole document out again once per image.
-    document()->setDefaultStyleSheet(toQ(cssWithInstalledFonts(sheetCss()) + "img.math{vertical-align:middle}"));
     lastRenderWidth_ = viewport()->width();
+    const std::string richText = sheetRichText(html_, {lastRenderWidth_, stepMode_, shownSteps_, totalSteps_});
+    document()->setDefaultStyleSheet(
+        toQ(cssUsedBy(cssWithInstalledFonts(sheetCss()) + "img.math{vertical-align:middle}", richText)));
     if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
-    setHtml(toRichText());
+    setHtml(toQ(richText));
     fitHeight();
 }
 

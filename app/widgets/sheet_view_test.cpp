@@ -19,6 +19,7 @@
 #include "core/theme.h"
 #include "engine/node.h"
 #include "engine/parser.h"
+#include "widgets/sheet_images.h"
 #include "widgets/sheet_sample_test_support.h"
 #include "widgets/widget_test_support.h"
 
@@ -276,6 +277,30 @@ TEST_F(SheetViewTest, SampleSheetShowsEveryBlock) {
         EXPECT_TRUE(rich.contains(QStringLiteral("bgcolor=\"%1\"").arg(dark ? "#1f232a" : "#f4f6f9")));
         EXPECT_TRUE(rich.contains(QStringLiteral("<img class=\"math\" src=\"m:0\">")));
         EXPECT_TRUE(rich.contains(QStringLiteral("<img src=\"f:0\" width=\"640\" height=\"240\">")));
+    }
+}
+
+// The view hands the text browser only the style rules its sheet can use: the document it
+// builds is the one the whole style sheet gives, in both themes and with every step shown or not.
+TEST_F(SheetViewTest, TrimmedStyleSheetBuildsTheSameDocument) {
+    for (bool dark : {false, true}) {
+        app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();
+        for (int shown : {2, 4}) {
+            SCOPED_TRACE(std::string(dark ? "dark, " : "light, ") + std::to_string(shown) + " steps");
+            SheetView view;
+            view.resize(720, 100);
+            view.setStepMode(true);
+            view.setBuilder([] { return app::test::sampleSheetHtml(); });
+            view.setShownSteps(shown);
+            const QString css = app::toQ(app::cssWithInstalledFonts(app::sheetCss()) + "img.math{vertical-align:middle}");
+            EXPECT_LT(view.document()->defaultStyleSheet().size(), css.size());
+            QTextDocument whole;
+            whole.setDefaultFont(view.document()->defaultFont());
+            whole.setDocumentMargin(view.document()->documentMargin());
+            whole.setDefaultStyleSheet(css);
+            whole.setHtml(view.toRichText());
+            EXPECT_EQ(view.document()->toHtml(), whole.toHtml());
+        }
     }
 }
 

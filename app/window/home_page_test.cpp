@@ -8,6 +8,7 @@
 #include "reference/pages/ordliste_page.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_images.h"
+#include "widgets/sheet_markup.h"
 #include "widgets/sheet_view.h"
 #include "window/route_icons.h"
 #include "window/window_test_support.h"
@@ -280,13 +281,17 @@ TEST_F(HomePageTest, ThemeChangeRecoloursTheHitsOnShow)
     app::currentPalette() = app::lightPalette();
     type(QStringLiteral("ohm"));
     const std::string hits = page().searchView->html();
+    // The rules of the current theme's sheet style that the hits can use.
+    const auto themeCss = [this] {
+        return app::toQ(app::cssUsedBy(app::cssWithInstalledFonts(app::sheetCss()) + "img.math{vertical-align:middle}",
+                                       app::toStd(page().searchView->toRichText())));
+    };
     const QString lightCss = page().searchView->document()->defaultStyleSheet();
-    ASSERT_TRUE(lightCss.startsWith(app::toQ(app::cssWithInstalledFonts(app::sheetCss()))));
+    ASSERT_EQ(lightCss, themeCss());
 
     app::currentPalette() = app::darkPalette();
     page().onThemeChanged();
-    EXPECT_TRUE(page().searchView->document()->defaultStyleSheet().startsWith(
-        app::toQ(app::cssWithInstalledFonts(app::sheetCss()))));
+    EXPECT_EQ(page().searchView->document()->defaultStyleSheet(), themeCss());
     EXPECT_NE(page().searchView->document()->defaultStyleSheet(), lightCss);
     EXPECT_EQ(page().searchView->html(), hits);
     EXPECT_FALSE(page().searchView->isHidden());
