@@ -1,5 +1,5 @@
-// Showing a sheet in a SheetView against a plain QTextBrowser given the same final HTML, with
-// its images already made, in the same run, offscreen. Each side sets its content and lays the
+// Showing a sheet in a SheetView against a plain QTextBrowser given the same final HTML and the
+// sheet style sheet, with its images already made, in the same run, offscreen. Each side sets its content and lays the
 // whole document out at the same width; the view also makes its figure and formula images.
 
 #include <benchmark/benchmark.h>
@@ -24,6 +24,7 @@
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/solver/solve.h"
+#include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/startup.h"
 #include "core/store.h"
@@ -121,7 +122,9 @@ void BM_PlainBrowser(benchmark::State& state, std::size_t index) {
     QApplication::processEvents();
     view->setSheet(sheet);
     const QString html = view->toRichText();
-    const QString css = view->document()->defaultStyleSheet();
+    // The whole sheet style sheet, as a text browser is given it; the view trims it to the rules
+    // the sheet can use.
+    const QString css = app::toQ(app::cssWithInstalledFonts(app::sheetCss()) + "img.math{vertical-align:middle}");
     auto* plain = new PlainBrowser;
     for (std::size_t i = 0; i < sheet.figures.size(); ++i)
         plain->images[QStringLiteral("f:%1").arg(i)] =
