@@ -29,6 +29,7 @@
 #include "core/startup.h"
 #include "core/store.h"
 #include "core/theme.h"
+#include "formulas/examples.h"
 #include "practice/engine/exercise_dispatch.h"
 #include "practice/engine/worksheet.h"
 #include "ratio_reporter.h"
@@ -86,6 +87,7 @@ std::vector<Sample> makeSamples() {
                 {{"U", "230"}, {"f", "50"}});
     out.push_back({"MixedAc", circuitSheet()});
     std::vector<fl::Exercise> tasks;
+    fl::reseedRng(56);  // the same tasks in every run
     for (int i = 0; i < 10; ++i) tasks.push_back(fl::makeExercise("alle"));
     fl::WorksheetOptions options;
     options.facit = "losning";
