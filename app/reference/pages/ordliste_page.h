@@ -6,14 +6,19 @@
 #include "widgets/page.h"
 
 #include <string>
+#include <vector>
 
 class QLineEdit;
+
+namespace fl {
+struct GlossEntry;
+}
 
 namespace app {
 
 class FlowLayout;
 class MainWindow;
-class SheetView;
+class OrdlisteView;
 
 // The sheet for a search text (trimmed and lowered in ASCII) or, without one, for a topic
 // (a group name; empty = all). Reads the glossary and the teacher's switch-offs anew.
@@ -28,8 +33,11 @@ public:
     void fillSections();
     // Makes the topic the chosen one, stores it and redraws chips and sheet.
     void setSection(const std::string& topic);
-    // Gives the sheet a producer made from the current search text and topic.
+    // Shows what the current search text and topic find; the sheet of every visible term is
+    // made again first when the terms or links the teacher leaves open have changed.
     void draw();
+    // Makes the sheet of every visible term and its rows.
+    void makeSheet();
 
     void onShown() override;
     void onThemeChanged() override;
@@ -39,7 +47,21 @@ public:
     QLineEdit* searchField = nullptr;
     QWidget* chipHolder = nullptr;
     FlowLayout* chipLayout = nullptr;
-    SheetView* sheet = nullptr;
+    OrdlisteView* sheet = nullptr;
+
+private:
+    // A visible term with the sheet pieces it is shown with.
+    struct Row {
+        const fl::GlossEntry* entry = nullptr;
+        std::string haystack;
+        std::size_t groupPiece = 0;    // its group's heading, when it has one
+        std::size_t sectionPiece = 0;  // its section's heading, when it has one
+        std::size_t card = 0;
+        bool hasGroupPiece = false;
+        bool hasSectionPiece = false;
+    };
+    std::vector<Row> rows_;
+    std::vector<bool> madeFor_;  // the openings the sheet was made for
 };
 
 }  // namespace app
