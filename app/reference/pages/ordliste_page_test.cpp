@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 #include <cstdio>
 #include <QPushButton>
@@ -282,6 +284,50 @@ TEST_F(OrdlisteLookTest, ShownTermsLookAsASheetOfOnlyThem)
         }
         glossary->sheet->parentWidget()->setMinimumWidth(0);
         glossary->sheet->parentWidget()->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+// A click on a link of a shown card reaches the page as it would on a sheet of only the shown
+// terms, and so does the pointing hand over it.
+TEST_F(OrdlisteLookTest, LinksOfShownTermsAnswerWhereTheyArePainted)
+{
+    app::setTheme(1);
+    app::MainWindow& window = openWindow();
+    window.navigate("ordliste");
+    auto* glossary = qobject_cast<OrdlistePage*>(window.pages.at(QStringLiteral("ordliste")));
+    ASSERT_NE(glossary, nullptr);
+    app::SheetView plain(glossary->sheet->parentWidget());
+    for (const char* search : {"spole", "fasefølgen er", "kortslutningsstrøm"}) {
+        SCOPED_TRACE(search);
+        glossary->searchField->setText(QString::fromUtf8(search));
+        app::test::settle();
+        ASSERT_TRUE(glossary->sheet->showsInPlace());
+        plain.setGeometry(glossary->sheet->x(), 0, glossary->sheet->width(), 10);
+        plain.show();
+        plain.setSheet(app::buildSheet([&] { return app::ordlisteSheetHtml(search, ""); }));
+        app::test::settle();
+        plain.verticalScrollBar()->setValue(0);
+        // The last link of the sheet of only these terms, found where it is painted there.
+        QPoint at;
+        QString href;
+        for (int y = 0; y < plain.height(); y += 3)
+            for (int x = 0; x < plain.width(); x += 6) {
+                const QString anchor = plain.anchorAt(QPoint(x, y));
+                if (anchor.startsWith(QStringLiteral("go:"))) {
+                    at = QPoint(x, y);
+                    href = anchor;
+                }
+            }
+        ASSERT_FALSE(href.isEmpty());
+        QSignalSpy clicked(glossary->sheet, &app::SheetView::action);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), glossary->sheet->viewport()->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(glossary->sheet->viewport(), &move);
+        EXPECT_EQ(glossary->sheet->viewport()->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(glossary->sheet->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_GE(clicked.count(), 1);
+        EXPECT_EQ(clicked.takeLast().at(0).toString(), href);
+        EXPECT_EQ(glossary->sheet->verticalScrollBar()->value(), 0);  // the page scrolls, never the view
     }
 }
 
