@@ -11,7 +11,6 @@
 #include "reference/content/glossary.h"
 #include "reference/content/glossary_figures.h"
 #include "reference/pages/guide_frame.h"
-#include "reference/pages/ordliste_view.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/sheet_view.h"
@@ -141,6 +140,39 @@ std::string ordlisteSheetHtml(const std::string& search, const std::string& topi
     return html;
 }
 
+std::vector<OrdlistePiece> ordlistePieces(std::vector<OrdlisteTerm>* terms)
+{
+    std::vector<OrdlistePiece> pieces;
+    if (terms) terms->clear();
+    std::vector<const fl::GlossEntry*> entries;
+    for (const fl::GlossEntry& e : fl::glossary())
+        if (fl::glossaryVisible(e)) entries.push_back(&e);
+    const std::vector<Headed> heads = headingsOf(entries);
+    OrdlisteTerm term;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const fl::GlossEntry& e = *entries[i];
+        if (i == 0 || e.group != entries[i - 1]->group) term.hasGroupPiece = term.hasSectionPiece = false;
+        if (heads[i].group) {
+            term.groupPiece = pieces.size();
+            term.hasGroupPiece = true;
+            pieces.push_back({OrdlistePiece::Group, groupHeading(e)});
+        }
+        if (heads[i].section) {
+            term.sectionPiece = pieces.size();
+            term.hasSectionPiece = true;
+            pieces.push_back({OrdlistePiece::Section, sectionHeading(e)});
+        }
+        term.entry = &e;
+        term.card = pieces.size();
+        pieces.push_back({OrdlistePiece::Card, entryCard(e)});
+        if (terms) {
+            term.haystack = haystack(e);
+            terms->push_back(term);
+        }
+    }
+    return pieces;
+}
+
 OrdlistePage::OrdlistePage(MainWindow* window) : Page(nullptr), mainWindow(window)
 {
     section = stateString("ordliste_sec", "");
@@ -167,35 +199,7 @@ OrdlistePage::OrdlistePage(MainWindow* window) : Page(nullptr), mainWindow(windo
 void OrdlistePage::makeSheet()
 {
     madeFor_ = openings();
-    sheet->setPieces([this] {
-        rows_.clear();
-        std::vector<OrdlistePiece> pieces;
-        std::vector<const fl::GlossEntry*> entries;
-        for (const fl::GlossEntry& e : fl::glossary())
-            if (fl::glossaryVisible(e)) entries.push_back(&e);
-        const std::vector<Headed> heads = headingsOf(entries);
-        Row row;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const fl::GlossEntry& e = *entries[i];
-            if (i == 0 || e.group != entries[i - 1]->group) row.hasGroupPiece = row.hasSectionPiece = false;
-            if (heads[i].group) {
-                row.groupPiece = pieces.size();
-                row.hasGroupPiece = true;
-                pieces.push_back({OrdlistePiece::Group, groupHeading(e)});
-            }
-            if (heads[i].section) {
-                row.sectionPiece = pieces.size();
-                row.hasSectionPiece = true;
-                pieces.push_back({OrdlistePiece::Section, sectionHeading(e)});
-            }
-            row.entry = &e;
-            row.haystack = haystack(e);
-            row.card = pieces.size();
-            pieces.push_back({OrdlistePiece::Card, entryCard(e)});
-            rows_.push_back(row);
-        }
-        return pieces;
-    });
+    sheet->setPieces([this] { return ordlistePieces(&rows_); });
 }
 
 void OrdlistePage::fillSections()
@@ -234,9 +238,9 @@ void OrdlistePage::draw()
 {
     const std::string search = toLowerAscii(trim(toStd(searchField->text())));
     if (openings() != madeFor_) makeSheet();
-    std::vector<const Row*> hits;
+    std::vector<const OrdlisteTerm*> hits;
     std::vector<const fl::GlossEntry*> entries;
-    for (const Row& row : rows_) {
+    for (const OrdlisteTerm& row : rows_) {
         if (!found(*row.entry, row.haystack, search, section)) continue;
         hits.push_back(&row);
         entries.push_back(row.entry);

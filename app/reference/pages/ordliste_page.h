@@ -3,6 +3,7 @@
 // formula, figure and chips to the calculators and formulas that use it. A row of topic chips
 // narrows the list to one group; a search text searches across all groups.
 
+#include "reference/pages/ordliste_view.h"
 #include "widgets/page.h"
 
 #include <string>
@@ -18,11 +19,25 @@ namespace app {
 
 class FlowLayout;
 class MainWindow;
-class OrdlisteView;
 
 // The sheet for a search text (trimmed and lowered in ASCII) or, without one, for a topic
 // (a group name; empty = all). Reads the glossary and the teacher's switch-offs anew.
 std::string ordlisteSheetHtml(const std::string& search, const std::string& topic);
+
+// A visible term with the pieces of the whole glossary sheet it is shown with.
+struct OrdlisteTerm {
+    const fl::GlossEntry* entry = nullptr;
+    std::string haystack;          // what a search looks in, lowered
+    std::size_t groupPiece = 0;    // the heading of its group's run, when it has one
+    std::size_t sectionPiece = 0;  // the heading of its section's run, when it has one
+    std::size_t card = 0;
+    bool hasGroupPiece = false;
+    bool hasSectionPiece = false;
+};
+
+// The pieces of the sheet of every visible term, in order (joined, they are
+// ordlisteSheetHtml("", "")), and the terms when asked. Registers the cards' figures.
+std::vector<OrdlistePiece> ordlistePieces(std::vector<OrdlisteTerm>* terms = nullptr);
 
 class OrdlistePage : public Page {
     Q_OBJECT
@@ -50,17 +65,7 @@ public:
     OrdlisteView* sheet = nullptr;
 
 private:
-    // A visible term with the sheet pieces it is shown with.
-    struct Row {
-        const fl::GlossEntry* entry = nullptr;
-        std::string haystack;
-        std::size_t groupPiece = 0;    // its group's heading, when it has one
-        std::size_t sectionPiece = 0;  // its section's heading, when it has one
-        std::size_t card = 0;
-        bool hasGroupPiece = false;
-        bool hasSectionPiece = false;
-    };
-    std::vector<Row> rows_;
+    std::vector<OrdlisteTerm> rows_;
     std::vector<bool> madeFor_;  // the openings the sheet was made for
 };
 
