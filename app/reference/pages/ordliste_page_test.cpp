@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextCursor>
 
 #include <cstdio>
 #include <QPushButton>
@@ -328,6 +329,21 @@ TEST_F(OrdlisteLookTest, LinksOfShownTermsAnswerWhereTheyArePainted)
         ASSERT_GE(clicked.count(), 1);
         EXPECT_EQ(clicked.takeLast().at(0).toString(), href);
         EXPECT_EQ(glossary->sheet->verticalScrollBar()->value(), 0);  // the page scrolls, never the view
+
+        // Tab goes through the shown links only, in order.
+        const std::string shownHtml = glossary->sheet->shownHtml();
+        std::vector<QString> shownLinks;
+        for (std::size_t at = shownHtml.find("href=\""); at != std::string::npos; at = shownHtml.find("href=\"", at + 1))
+            shownLinks.push_back(QString::fromStdString(shownHtml.substr(at + 6, shownHtml.find('"', at + 6) - at - 6)));
+        glossary->sheet->setFocus();
+        glossary->sheet->moveCursor(QTextCursor::Start);
+        std::vector<QString> tabbed;
+        for (std::size_t i = 0; i < shownLinks.size(); ++i) {
+            QTest::keyClick(glossary->sheet, Qt::Key_Tab);
+            if (!glossary->sheet->hasFocus()) break;
+            tabbed.push_back(glossary->sheet->textCursor().charFormat().anchorHref());
+        }
+        EXPECT_EQ(tabbed, shownLinks);
     }
 }
 

@@ -383,4 +383,21 @@ void OrdlisteView::wheelEvent(QWheelEvent* event) {
         SheetView::wheelEvent(event);
 }
 
+bool OrdlisteView::isShown(int position) const {
+    if (!showsInPlace()) return true;
+    const double y = document()->documentLayout()->blockBoundingRect(document()->findBlock(position)).center().y();
+    for (const Placed& p : placements_)
+        if (bands_[p.piece].inkTop <= y && y <= bands_[p.piece].inkBottom) return true;
+    return false;
+}
+
+bool OrdlisteView::focusNextPrevChild(bool next) {
+    // The keyboard goes from link to link of the shown pieces only.
+    for (int tries = 0; tries < 10000; ++tries) {
+        const bool moved = SheetView::focusNextPrevChild(next);
+        if (!hasFocus() || !textCursor().hasSelection() || isShown(textCursor().selectionStart())) return moved;
+    }
+    return false;
+}
+
 }  // namespace app

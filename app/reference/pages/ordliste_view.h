@@ -48,6 +48,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Band {
@@ -73,6 +74,8 @@ private:
     void markDirty();
     // The plain sheet of what is shown, in place of painting pieces.
     void showPlainly();
+    // The text position lies in a shown piece.
+    bool isShown(int position) const;
     // The shown point as a point of the whole sheet.
     QPointF toSheet(const QPointF& shown) const;
     template <typename Handler>
