@@ -152,6 +152,40 @@ void BM_Key_Glossary(benchmark::State& state) {
     field->clear();
 }
 
+// The glossary opened from the home page the first time: the page made, filled and painted. The
+// page is dropped again before each run, untimed; figures drawn by an earlier run are kept, as
+// the program keeps them.
+void BM_Open_Glossary(benchmark::State& state) {
+    const QString route = QStringLiteral("ordliste");
+    for (auto _ : state) {
+        state.PauseTiming();
+        open("hjem");
+        if (const auto it = window->pages.find(route); it != window->pages.end()) {
+            window->stack->removeWidget(it->second);
+            delete it->second;
+            window->pages.erase(it);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+        open("ordliste");
+    }
+}
+
+// The theme choice of the settings popover, light and dark in turn, with the glossary in view
+// showing every topic.
+void BM_Click_ThemeSwitchGlossary(benchmark::State& state) {
+    open("ordliste");
+    window->popover->showBelow(window->settingsButton);
+    int mode = 1;
+    for (auto _ : state) {
+        mode = mode == 1 ? 2 : 1;
+        window->popover->themeCombo->setCurrentIndex(mode);
+        settleAndPaint(window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    window->popover->hide();
+}
+
 // From the home page to a visited calculator and back.
 void BM_Click_PageChange(benchmark::State& state) {
     open("trafo");
@@ -299,6 +333,8 @@ BENCHMARK(BM_Click_CircuitParallelDcNewValue)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK(BM_Click_CircuitMixedAcNewValue)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_CalculatorTrafo)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Key_Glossary)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Open_Glossary)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Click_ThemeSwitchGlossary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_PageChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ThemeSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ExamHandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -323,7 +359,8 @@ int main(int argc, char** argv) {
         std::vector<std::pair<std::string, std::string>> pairs;
         for (const char* name : {"BM_Click_CircuitRlc", "BM_Click_CircuitParallelDc", "BM_Click_CircuitMixedAc",
                                  "BM_Click_CircuitRlcNewValue", "BM_Click_CircuitParallelDcNewValue",
-                                 "BM_Click_CircuitMixedAcNewValue", "BM_Click_CalculatorTrafo", "BM_Key_Glossary", "BM_Click_PageChange",
+                                 "BM_Click_CircuitMixedAcNewValue", "BM_Click_CalculatorTrafo", "BM_Key_Glossary",
+                                 "BM_Open_Glossary", "BM_Click_ThemeSwitchGlossary", "BM_Click_PageChange",
                                  "BM_Click_ThemeSwitch", "BM_Click_ExamHandIn", "BM_Click_Worksheet"})
             pairs.emplace_back(std::string(name) + "/real_time", "BM_BareRepaint/real_time");
         for (const char* name : {"BM_Click_PdfCircuitRlc", "BM_Click_PdfWorksheet"})

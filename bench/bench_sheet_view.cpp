@@ -34,6 +34,7 @@
 #include "practice/engine/worksheet.h"
 #include "ratio_reporter.h"
 #include "reference/pages/ordliste_page.h"
+#include "reference/pages/ordliste_view.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_images.h"
 #include "widgets/sheet_markup.h"
@@ -147,6 +148,28 @@ void BM_PlainBrowser(benchmark::State& state, std::size_t index) {
     delete plain;
 }
 
+// The glossary page's view given the pieces of every term: the sheet set and laid out, and
+// where each piece lies read off. Making the pieces (their HTML and figures) is timed with it;
+// BM_GlossaryPieces times that alone.
+void BM_GlossaryView(benchmark::State& state) {
+    auto* view = new app::OrdlisteView(holder);
+    holder->layout()->addWidget(view);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        view->setPieces([] { return app::ordlistePieces(); });
+        if (!view->showsInPlace()) state.SkipWithError("pieces not shown in place");
+    }
+    delete view;
+}
+
+void BM_GlossaryPieces(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(app::buildSheet([] {
+        std::string html;
+        for (const app::OrdlistePiece& piece : app::ordlistePieces()) html += piece.html;
+        return html;
+    }));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,6 +200,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(plain.c_str(), BM_PlainBrowser, i)->Unit(benchmark::kMillisecond)->UseRealTime();
         pairs.emplace_back(view + "/real_time", plain + "/real_time");
     }
+    benchmark::RegisterBenchmark("GlossaryView/Glossary", BM_GlossaryView)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("GlossaryPieces", BM_GlossaryPieces)->Unit(benchmark::kMillisecond)->UseRealTime();
+    pairs.emplace_back("GlossaryView/Glossary/real_time", "PlainBrowser/Glossary/real_time");
     bench::RatioReporter reporter(std::move(pairs), true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nfirst show, figures not yet drawn:\n");

@@ -144,10 +144,12 @@ void SheetView::fitHeight() {
     const qreal width = std::max(viewport()->width(), 200);
     if (document()->textWidth() != width) document()->setTextWidth(width);
     const int wanted =
-        (!html_.empty() || producer_) ? static_cast<int>(std::ceil(document()->size().height())) + 4 : 0;
+        (!html_.empty() || producer_) ? static_cast<int>(std::ceil(shownHeight())) + 4 : 0;
     if (wanted != height()) setFixedHeight(wanted);
     fitting_ = false;
 }
+
+qreal SheetView::shownHeight() const { return document()->size().height(); }
 
 void SheetView::setStepMode(bool on) {
     stepMode_ = on;

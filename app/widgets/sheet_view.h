@@ -71,6 +71,8 @@ protected:
     // Only "f:" and "m:" images are answered, from the sheet's own lists: sheet HTML never
     // makes the view read a file.
     QVariant loadResource(int type, const QUrl& name) override;
+    // The height of what the view shows of its document: all of it here.
+    virtual qreal shownHeight() const;
 
 private:
     void renderKeepingScroll();

@@ -36,9 +36,9 @@ std::string haystack(const fl::GlossEntry& e) {
     return toLowerAscii(e.title + " " + e.text + " " + e.symbol + " " + e.group + " " + e.section);
 }
 
-bool matches(const fl::GlossEntry& e, const std::string& search, const std::string& topic) {
-    if (!fl::glossaryVisible(e)) return false;
-    if (!search.empty()) return contains(haystack(e), search);
+// A search runs over every group; without one the topic decides (empty = all).
+bool found(const fl::GlossEntry& e, const std::string& hay, const std::string& search, const std::string& topic) {
+    if (!search.empty()) return contains(hay, search);
     return topic.empty() || e.group == topic;
 }
 
@@ -73,32 +73,104 @@ std::string entryCard(const fl::GlossEntry& e) {
     return html + "</div>";
 }
 
+std::string groupHeading(const fl::GlossEntry& e) { return "<h3 class=\"sh\">" + e.group + "</h3>"; }
+
+std::string sectionHeading(const fl::GlossEntry& e) {
+    return "<p class=\"hint0\" style=\"margin-top:10px\"><b>" + e.section + "</b></p>";
+}
+
+// Which headings open before each entry of a list: the group's when the group changes, the
+// section's when the section changes within it.
+struct Headed {
+    bool group = false;
+    bool section = false;
+};
+
+std::vector<Headed> headingsOf(const std::vector<const fl::GlossEntry*>& entries) {
+    std::vector<Headed> out;
+    std::string group, section;
+    for (const fl::GlossEntry* e : entries) {
+        Headed h;
+        if (e->group != group) {
+            group = e->group;
+            section.clear();
+            h.group = !group.empty();
+        }
+        if (e->section != section) {
+            section = e->section;
+            h.section = true;
+        }
+        out.push_back(h);
+    }
+    return out;
+}
+
+// What stands above the cards: "Ingen resultater." without hits, the count line for a search.
+std::string leadLine(std::size_t hits, const std::string& search) {
+    if (hits == 0) return "<p class=\"hint\">Ingen resultater.</p>";
+    if (search.empty()) return "";
+    return "<p class=\"hint0\">" + intToString(static_cast<int>(hits)) + " ord i alle emner matcher \"" +
+           htmlEscape(search) + "\".</p>";
+}
+
+// What decides the cards of the visible terms: which terms the teacher leaves open, and which
+// of their links lead to an open page.
+std::vector<bool> openings() {
+    std::vector<bool> out;
+    for (const fl::GlossEntry& e : fl::glossary()) {
+        out.push_back(fl::glossaryVisible(e));
+        for (const std::string& id : e.links) out.push_back(fl::isPageOpen(id));
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string ordlisteSheetHtml(const std::string& search, const std::string& topic) {
     std::vector<const fl::GlossEntry*> hits;
     for (const fl::GlossEntry& e : fl::glossary())
-        if (matches(e, search, topic)) hits.push_back(&e);
-    if (hits.empty()) return "<p class=\"hint\">Ingen resultater.</p>";
-
-    std::string html;
-    if (!search.empty())
-        html += "<p class=\"hint0\">" + intToString(static_cast<int>(hits.size())) +
-                " ord i alle emner matcher \"" + htmlEscape(search) + "\".</p>";
-    std::string group, section;
-    for (const fl::GlossEntry* e : hits) {
-        if (e->group != group) {
-            group = e->group;
-            section.clear();
-            if (!group.empty()) html += "<h3 class=\"sh\">" + group + "</h3>";
-        }
-        if (e->section != section) {
-            section = e->section;
-            html += "<p class=\"hint0\" style=\"margin-top:10px\"><b>" + section + "</b></p>";
-        }
-        html += entryCard(*e);
+        if (fl::glossaryVisible(e) && found(e, haystack(e), search, topic)) hits.push_back(&e);
+    std::string html = leadLine(hits.size(), search);
+    const std::vector<Headed> heads = headingsOf(hits);
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        if (heads[i].group) html += groupHeading(*hits[i]);
+        if (heads[i].section) html += sectionHeading(*hits[i]);
+        html += entryCard(*hits[i]);
     }
     return html;
+}
+
+std::vector<OrdlistePiece> ordlistePieces(std::vector<OrdlisteTerm>* terms)
+{
+    std::vector<OrdlistePiece> pieces;
+    if (terms) terms->clear();
+    std::vector<const fl::GlossEntry*> entries;
+    for (const fl::GlossEntry& e : fl::glossary())
+        if (fl::glossaryVisible(e)) entries.push_back(&e);
+    const std::vector<Headed> heads = headingsOf(entries);
+    OrdlisteTerm term;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const fl::GlossEntry& e = *entries[i];
+        if (i == 0 || e.group != entries[i - 1]->group) term.hasGroupPiece = term.hasSectionPiece = false;
+        if (heads[i].group) {
+            term.groupPiece = pieces.size();
+            term.hasGroupPiece = true;
+            pieces.push_back({OrdlistePiece::Group, groupHeading(e)});
+        }
+        if (heads[i].section) {
+            term.sectionPiece = pieces.size();
+            term.hasSectionPiece = true;
+            pieces.push_back({OrdlistePiece::Section, sectionHeading(e)});
+        }
+        term.entry = &e;
+        term.card = pieces.size();
+        pieces.push_back({OrdlistePiece::Card, entryCard(e)});
+        if (terms) {
+            term.haystack = haystack(e);
+            terms->push_back(term);
+        }
+    }
+    return pieces;
 }
 
 OrdlistePage::OrdlistePage(MainWindow* window) : Page(nullptr), mainWindow(window)
@@ -113,13 +185,21 @@ OrdlistePage::OrdlistePage(MainWindow* window) : Page(nullptr), mainWindow(windo
     const ChipRow row = addChipRow(card);
     chipHolder = row.holder;
     chipLayout = row.layout;
-    sheet = addGuideSheet(this);
+    sheet = new OrdlisteView(this);
+    addWidget(sheet, 1);
 
     connect(searchField, &QLineEdit::textChanged, this, [this] { draw(); });
     connectGuideLinks(sheet, mainWindow, {{QStringLiteral("gls:"), [this](const std::string& rest) { setSection(rest); }}});
 
     fillSections();
+    makeSheet();
     draw();
+}
+
+void OrdlistePage::makeSheet()
+{
+    madeFor_ = openings();
+    sheet->setPieces([this] { return ordlistePieces(&rows_); });
 }
 
 void OrdlistePage::fillSections()
@@ -157,8 +237,23 @@ void OrdlistePage::setSection(const std::string& topic)
 void OrdlistePage::draw()
 {
     const std::string search = toLowerAscii(trim(toStd(searchField->text())));
-    const std::string topic = section;
-    sheet->setBuilder([search, topic] { return ordlisteSheetHtml(search, topic); });
+    if (openings() != madeFor_) makeSheet();
+    std::vector<const OrdlisteTerm*> hits;
+    std::vector<const fl::GlossEntry*> entries;
+    for (const OrdlisteTerm& row : rows_) {
+        if (!found(*row.entry, row.haystack, search, section)) continue;
+        hits.push_back(&row);
+        entries.push_back(row.entry);
+    }
+    // The same headings a sheet of only these terms has: each the piece that opens its run.
+    const std::vector<Headed> heads = headingsOf(entries);
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        if (heads[i].group && hits[i]->hasGroupPiece) shown.push_back(hits[i]->groupPiece);
+        if (heads[i].section && hits[i]->hasSectionPiece) shown.push_back(hits[i]->sectionPiece);
+        shown.push_back(hits[i]->card);
+    }
+    sheet->showPieces(leadLine(hits.size(), search), std::move(shown));
 }
 
 void OrdlistePage::onShown()
@@ -172,6 +267,7 @@ void OrdlistePage::onShown()
 void OrdlistePage::onThemeChanged()
 {
     fillSections();
+    makeSheet();
     draw();
 }
 

@@ -3,17 +3,30 @@
 #include "core/config.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/theme.h"
 #include "core/strings.h"
 #include "reference/content/glossary.h"
 #include "widgets/flow_layout.h"
-#include "widgets/sheet_view.h"
+#include "reference/pages/ordliste_view.h"
+#include "window/display_settings_test_support.h"
 #include "window/formula_page.h"
+#include "window/settings_popover.h"
 #include "window/window_test_support.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextCursor>
+
+#include <cstdio>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -42,7 +55,7 @@ protected:
         page_.reset();
         WindowTest::TearDown();
     }
-    std::string sheet() { return page().sheet->html(); }
+    std::string sheet() { return page().sheet->shownHtml(); }
     void type(const QString& text)
     {
         page().searchField->clear();
@@ -162,9 +175,9 @@ TEST_F(OrdlisteTest, ChipAndLinkChooseATopicAndRemember)
     app::dataStore().put("ordliste_sec", app::Json(std::string("Trefaset")));
     OrdlistePage again(&openWindow());
     EXPECT_EQ(again.section, "Trefaset");
-    EXPECT_EQ(count(again.sheet->html(), "<div class=\"card\">"), 14);
+    EXPECT_EQ(count(again.sheet->shownHtml(), "<div class=\"card\">"), 14);
     again.setSection("Findes ikke");
-    EXPECT_EQ(again.sheet->html(), "<p class=\"hint\">Ingen resultater.</p>");
+    EXPECT_EQ(again.sheet->shownHtml(), "<p class=\"hint\">Ingen resultater.</p>");
 }
 
 TEST_F(OrdlisteTest, SwitchedOffTopicsHaveNoChipAndNoTerms)
@@ -193,7 +206,7 @@ TEST_F(OrdlisteTest, GlossaryLinkFromAFormulaPageOpensTheTerm)
     ASSERT_NE(glossary, nullptr);
     EXPECT_EQ(glossary->searchField->text(), QStringLiteral("Spole"));
     EXPECT_EQ(stored("ordliste_q").text, "");
-    EXPECT_TRUE(app::contains(glossary->sheet->html(), "matcher \"spole\"."));
+    EXPECT_TRUE(app::contains(glossary->sheet->shownHtml(), "matcher \"spole\"."));
 
     // Leaving and coming back keeps what the user has typed since.
     glossary->searchField->setText(QStringLiteral("kondensator"));
@@ -210,6 +223,128 @@ TEST_F(OrdlisteTest, ThemeChangeRebuildsChipsAndSheet)
     page().onThemeChanged();
     EXPECT_EQ(chips().first(), QStringLiteral("*Alle emner  149"));
     EXPECT_EQ(count(sheet(), "<div class=\"card\">"), 149);
+}
+
+// The shown terms look exactly as a sheet of only them would, in both themes, at the usual
+// width and a narrow one, for every topic and for searches; the view also reads as that sheet.
+using OrdlisteLookTest = app::test::DisplaySettingsTest;
+
+TEST_F(OrdlisteLookTest, ShownTermsLookAsASheetOfOnlyThem)
+{
+    app::setTheme(1);
+    app::MainWindow& window = openWindow();
+    window.navigate("ordliste");
+    auto* glossary = qobject_cast<OrdlistePage*>(window.pages.at(QStringLiteral("ordliste")));
+    ASSERT_NE(glossary, nullptr);
+    app::SheetView plain(glossary->sheet->parentWidget());
+    std::vector<std::pair<std::string, std::string>> cases = {{"", ""}, {"mods", ""}, {"spole", ""},
+                                                              {"fasefølgen er", ""}, {"zz", ""}};
+    for (const fl::GlossEntry& e : fl::glossary())
+        if (cases.back().second != e.group) cases.push_back({"", e.group});
+    int compared = 0;
+    for (const int dark : {0, 1}) {
+        if (dark) {
+            window.popover->showBelow(window.settingsButton);
+            window.popover->themeCombo->setCurrentIndex(2);
+            window.popover->hide();
+        }
+        for (const int width : {0, 420}) {
+            if (width) glossary->sheet->parentWidget()->setFixedWidth(width);
+            for (const auto& [search, topic] : cases) {
+                SCOPED_TRACE(search + "|" + topic + (dark ? "|dark" : "|light") + (width ? "|narrow" : ""));
+                glossary->setSection(topic);
+                glossary->searchField->setText(QString::fromStdString(search));
+                app::test::settle();
+                const app::Sheet alone = app::buildSheet([&] { return app::ordlisteSheetHtml(search, topic); });
+                const std::string& html = alone.html;
+                const std::string shownHtml = glossary->sheet->shownHtml();
+                const auto at = static_cast<std::size_t>(std::mismatch(html.begin(), html.end(), shownHtml.begin(), shownHtml.end()).first - html.begin());
+                EXPECT_TRUE(shownHtml == html) << html.substr(at > 60 ? at - 60 : 0, 120) << "\n" << shownHtml.substr(at > 60 ? at - 60 : 0, 120);
+                EXPECT_TRUE(glossary->sheet->showsInPlace());
+                plain.setGeometry(glossary->sheet->x(), 0, glossary->sheet->width(), 10);
+                plain.show();
+                plain.setSheet(alone);
+                app::test::settle();
+                plain.verticalScrollBar()->setValue(0);  // made shorter than its text, it may have scrolled
+                const QImage shown = glossary->sheet->grab().toImage();
+                const QImage plainImage = plain.grab().toImage();
+                EXPECT_EQ(shown.size(), plainImage.size());
+                if (shown != plainImage) {
+                    int row = 0;
+                    const int rows = std::min(shown.height(), plainImage.height());
+                    while (row < rows && shown.copy(0, row, shown.width(), 1) == plainImage.copy(0, row, shown.width(), 1)) ++row;
+                    ADD_FAILURE() << "painted differently from row " << row;
+                    shown.copy(0, std::max(0, row - 300), shown.width(), 600).save(QStringLiteral("/tmp/shots-56/cs-%1.png").arg(compared));
+                    plainImage.copy(0, std::max(0, row - 300), shown.width(), 600).save(QStringLiteral("/tmp/shots-56/ca-%1.png").arg(compared));
+                    QDir().mkpath(QStringLiteral("/tmp/shots-56"));
+                    shown.save(QStringLiteral("/tmp/shots-56/shown-%1.png").arg(compared));
+                    plainImage.save(QStringLiteral("/tmp/shots-56/alone-%1.png").arg(compared));
+                }
+                ++compared;
+            }
+        }
+        glossary->sheet->parentWidget()->setMinimumWidth(0);
+        glossary->sheet->parentWidget()->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+// A click on a link of a shown card reaches the page as it would on a sheet of only the shown
+// terms, and so does the pointing hand over it.
+TEST_F(OrdlisteLookTest, LinksOfShownTermsAnswerWhereTheyArePainted)
+{
+    app::setTheme(1);
+    app::MainWindow& window = openWindow();
+    window.navigate("ordliste");
+    auto* glossary = qobject_cast<OrdlistePage*>(window.pages.at(QStringLiteral("ordliste")));
+    ASSERT_NE(glossary, nullptr);
+    app::SheetView plain(glossary->sheet->parentWidget());
+    for (const char* search : {"spole", "fasefølgen er", "kortslutningsstrøm"}) {
+        SCOPED_TRACE(search);
+        glossary->searchField->setText(QString::fromUtf8(search));
+        app::test::settle();
+        ASSERT_TRUE(glossary->sheet->showsInPlace());
+        plain.setGeometry(glossary->sheet->x(), 0, glossary->sheet->width(), 10);
+        plain.show();
+        plain.setSheet(app::buildSheet([&] { return app::ordlisteSheetHtml(search, ""); }));
+        app::test::settle();
+        plain.verticalScrollBar()->setValue(0);
+        // The last link of the sheet of only these terms, found where it is painted there.
+        QPoint at;
+        QString href;
+        for (int y = 0; y < plain.height(); y += 3)
+            for (int x = 0; x < plain.width(); x += 6) {
+                const QString anchor = plain.anchorAt(QPoint(x, y));
+                if (anchor.startsWith(QStringLiteral("go:"))) {
+                    at = QPoint(x, y);
+                    href = anchor;
+                }
+            }
+        ASSERT_FALSE(href.isEmpty());
+        QSignalSpy clicked(glossary->sheet, &app::SheetView::action);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), glossary->sheet->viewport()->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(glossary->sheet->viewport(), &move);
+        EXPECT_EQ(glossary->sheet->viewport()->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(glossary->sheet->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_GE(clicked.count(), 1);
+        EXPECT_EQ(clicked.takeLast().at(0).toString(), href);
+        EXPECT_EQ(glossary->sheet->verticalScrollBar()->value(), 0);  // the page scrolls, never the view
+
+        // Tab goes through the shown links only, in order.
+        const std::string shownHtml = glossary->sheet->shownHtml();
+        std::vector<QString> shownLinks;
+        for (std::size_t at = shownHtml.find("href=\""); at != std::string::npos; at = shownHtml.find("href=\"", at + 1))
+            shownLinks.push_back(QString::fromStdString(shownHtml.substr(at + 6, shownHtml.find('"', at + 6) - at - 6)));
+        glossary->sheet->setFocus();
+        glossary->sheet->moveCursor(QTextCursor::Start);
+        std::vector<QString> tabbed;
+        for (std::size_t i = 0; i < shownLinks.size(); ++i) {
+            QTest::keyClick(glossary->sheet, Qt::Key_Tab);
+            if (!glossary->sheet->hasFocus()) break;
+            tabbed.push_back(glossary->sheet->textCursor().charFormat().anchorHref());
+        }
+        EXPECT_EQ(tabbed, shownLinks);
+    }
 }
 
 }  // namespace
