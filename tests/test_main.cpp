@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tools/solvers/power_triangle_figures.h"
 
@@ -19,6 +20,12 @@
 
 #ifdef TIVALO_GUI_TEST
 #include <QApplication>
+#endif
+
+#ifdef __SANITIZE_ADDRESS__
+// fontconfig links some of its blocks by offsets, which LeakSanitizer cannot follow: without this,
+// a batch that has looked for a fallback font reports them as leaked.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif
 
 namespace {
@@ -42,12 +49,6 @@ public:
 
     void OnTestEnd(const ::testing::TestInfo& test) override {
         if (out_ < 0) return;
-#ifdef __SANITIZE_ADDRESS__
-        // A leak is reported with the test that made it, as a process of its own would at exit.
-        const bool leaked = __lsan_do_recoverable_leak_check() != 0;
-#else
-        const bool leaked = false;
-#endif
         flush();
         ::dup2(out_, 1);
         ::dup2(err_, 2);
@@ -55,16 +56,39 @@ public:
         ::close(err_);
         out_ = err_ = -1;
         const ::testing::TestResult& r = *test.result();
-        const char* verdict = r.Failed() || leaked ? "failed" : r.Skipped() ? "skipped" : "passed";
+        const char* verdict = r.Failed() ? "failed" : r.Skipped() ? "skipped" : "passed";
         const std::string done = path(test, ".status");
+#ifdef __SANITIZE_ADDRESS__
+        // Counts once the batch's leak check has passed (checkLeaks); until then the test's
+        // entry runs it alone.
+        if (!r.Failed()) {
+            unchecked_.emplace_back(done, verdict);
+            verdict = "unchecked";
+        }
+#endif
+        write(done, verdict);
+    }
+
+    // Once the tests and the application have gone: one leak check for the whole batch, as a
+    // process of its own does at exit. On a leak LeakSanitizer reports it and ends the process
+    // here, and the batch's tests run again alone, each with that check, so the leak is pinned
+    // on the test that made it.
+    void checkLeaks() {
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_do_leak_check();
+        for (const auto& [done, verdict] : unchecked_) write(done, verdict);
+        unchecked_.clear();
+#endif
+    }
+
+private:
+    void write(const std::string& done, const char* verdict) const {
         if (FILE* f = std::fopen((done + ".part").c_str(), "w")) {
             std::fprintf(f, "%s %s\n", stamp_.c_str(), verdict);
             std::fclose(f);
             std::rename((done + ".part").c_str(), done.c_str());
         }
     }
-
-private:
     static void flush() {
         std::cout.flush();
         std::cerr.flush();
@@ -76,6 +100,7 @@ private:
 
     std::string folder_, stamp_;
     int out_ = -1, err_ = -1;
+    std::vector<std::pair<std::string, const char*>> unchecked_;
 };
 
 }  // namespace
@@ -84,19 +109,26 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const char* folder = std::getenv("TIVALO_TEST_RESULTS");
     const char* stamp = std::getenv("TIVALO_TEST_STAMP");
+    BatchRecorder* batch = nullptr;
     if (folder && stamp) {
-        ::testing::UnitTest::GetInstance()->listeners().Append(new BatchRecorder(folder, stamp));
+        batch = new BatchRecorder(folder, stamp);
+        ::testing::UnitTest::GetInstance()->listeners().Append(batch);
         // Programs the tests start are not part of the batch.
         ::unsetenv("TIVALO_TEST_RESULTS");
         ::unsetenv("TIVALO_TEST_STAMP");
     }
     // As at the program's start: the formula figures drawn by the calculators.
     fl::installPowerTriangleFigures();
+    int result = 0;
+    {
 #ifdef TIVALO_GUI_TEST
-    // ctest also runs the program to list its tests, without the test environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+        // ctest also runs the program to list its tests, without the test environment.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
 #endif
-    return RUN_ALL_TESTS();
+        result = RUN_ALL_TESTS();
+    }
+    if (batch) batch->checkLeaks();
+    return result;
 }

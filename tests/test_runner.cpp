@@ -7,6 +7,9 @@
 //   tivalo_test_runner batch <folder> <program> <filter>
 //   tivalo_test_runner one <folder> <program> <Suite.Test>
 //
+// Under AddressSanitizer a test that passed or was skipped is "unchecked" until its batch's leak
+// check at the end has passed; a batch that leaks leaves all of them to run alone.
+//
 // Verdicts carry the ctest process id (the parent of both entries), so an earlier run's never count.
 
 #include <csignal>
@@ -82,6 +85,8 @@ int runBatch(const std::string& folder, const std::string& program, const std::s
     }
     if (WIFSIGNALED(status))
         std::printf("The batch ended on signal %d; its remaining tests run alone.\n", WTERMSIG(status));
+    else if (WIFEXITED(status) && WEXITSTATUS(status) > 1)
+        std::printf("The batch ended with code %d; its tests without a final verdict run alone.\n", WEXITSTATUS(status));
     return 0;
 }
 
@@ -107,6 +112,11 @@ int reportOne(const std::string& folder, const std::string& program, const std::
     if (v == "skipped") {
         std::printf("[  SKIPPED ] %s\n", test.c_str());
         return 0;
+    }
+    if (v == "unchecked") {
+        std::printf("[  FAILED  ] %s: its batch found a leak or ended before its leak check; now alone:\n",
+                    test.c_str());
+        runAlone(program, test);
     }
     std::printf("[  FAILED  ] %s in its batch; now alone:\n", test.c_str());
     runAlone(program, test);

@@ -54,6 +54,14 @@ with tempfile.TemporaryDirectory() as tmp:
     r = one("A.Bad")
     check("a test that fails alone too fails", r.returncode != 0 and "broken" in r.stdout)
 
+    leave("A.Good", me, "unchecked", "leak check\n")
+    r = one("A.Good")
+    check("a test whose batch leaked or missed its leak check runs again alone, and that run counts",
+          r.returncode == 0 and "alone: --gtest_filter=A.Good" in r.stdout)
+    leave("A.Bad", me, "unchecked", "leak check\n")
+    r = one("A.Bad")
+    check("an unchecked test that fails alone fails", r.returncode != 0)
+
     leave("A.Skip", me, "skipped", "")
     r = one("A.Skip")
     check("a skipped verdict says so", r.returncode == 0 and "[  SKIPPED ] A.Skip" in r.stdout)

@@ -4,9 +4,27 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace app {
+
+void startKeptThread(QThread* thread, std::vector<QThread*>& threads)
+{
+    threads.push_back(thread);
+    // Queued to the thread object's own thread, so it runs there once the run has ended; the
+    // wait only covers the last steps after finished. Shutdown deletes a thread still in the list
+    // first, and its pending call goes with it.
+    QObject::connect(
+        thread, &QThread::finished, thread,
+        [thread, &threads] {
+            threads.erase(std::remove(threads.begin(), threads.end(), thread), threads.end());
+            thread->wait();
+            delete thread;
+        },
+        Qt::QueuedConnection);
+    thread->start();
+}
 
 int finishSyncThreads(std::vector<QThread*>& threads, int waitMs)
 {

@@ -8,6 +8,11 @@ class QThread;
 
 namespace app {
 
+// Starts thread and keeps it in threads while it runs, for shutdown to finish. Once it has ended,
+// the event loop of the thread that made it takes it out of the list and deletes it, so a
+// program that runs for days does not gather them. threads must outlive every thread started in it.
+void startKeptThread(QThread* thread, std::vector<QThread*>& threads);
+
 // Interrupts every synchronisation thread (a run stops its call under way), then waits for each,
 // in start order, for at most waitMs; destroys the ones that have finished and removes them from
 // the list. A thread still running is left alone (destroying it would abort the program); it

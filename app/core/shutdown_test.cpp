@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSemaphore>
+#include <QTest>
 #include <QThread>
 
 #include <atomic>
@@ -71,6 +74,30 @@ TEST_F(ShutdownTest, ThreadStillRunningAfterTheWaitIsLeftAlone)
     ASSERT_TRUE(stuck->wait(5000));
     EXPECT_EQ(app::finishSyncThreads(threads, 200), 0);
     EXPECT_TRUE(threads.empty());
+}
+
+// A kept thread leaves the list and is deleted by the event loop once it has ended; one that
+// shutdown has joined and deleted first is not deleted again.
+TEST_F(ShutdownTest, AKeptThreadIsDeletedOnceItHasEnded)
+{
+    std::vector<QThread*> threads;
+    QSemaphore release;
+    const QPointer<QThread> run(QThread::create([&release] { release.acquire(); }));
+    app::startKeptThread(run, threads);
+    ASSERT_EQ(threads.size(), 1u);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(run && run->isRunning());
+    release.release();
+    ASSERT_TRUE(QTest::qWaitFor([&run] { return run.isNull(); }, 60000));
+    EXPECT_TRUE(threads.empty());
+
+    const QPointer<QThread> joined(QThread::create([] {}));
+    app::startKeptThread(joined, threads);
+    ASSERT_TRUE(joined->wait(60000));
+    EXPECT_EQ(app::finishSyncThreads(threads, 1000), 0);
+    EXPECT_TRUE(joined.isNull());
+    EXPECT_TRUE(threads.empty());
+    QCoreApplication::processEvents();  // its queued deletion went with it
 }
 
 // A run that keeps writing after the wait: the program ends with the event loop's code, not an

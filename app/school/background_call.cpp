@@ -1,5 +1,6 @@
 #include "school/background_call.h"
 
+#include "core/shutdown.h"
 #include "school/api_client.h"
 
 #include <QObject>
@@ -39,8 +40,7 @@ void callInBackground(QObject* receiver, std::function<void(ApiClient&)> work,
     });
     // Emitted by the thread as it ends; the connection goes with the receiver.
     QObject::connect(thread, &QThread::finished, receiver, std::move(done), Qt::QueuedConnection);
-    callThreads().push_back(thread);
-    thread->start();
+    startKeptThread(thread, callThreads());
 }
 
 }  // namespace app

@@ -13,8 +13,9 @@ namespace app {
 
 class ApiClient;
 
-// Where the calls' threads are kept until shutdown interrupts and joins them (main's list of
-// synchronisation threads). Until it is set they go into a list of their own (tests).
+// Where the calls' threads are kept while they run, for shutdown to interrupt and join (main's
+// list of synchronisation threads); each is deleted once it has ended. Until it is set they go
+// into a list of their own (tests).
 void keepCallThreadsIn(std::vector<QThread*>* threads);
 std::vector<QThread*>& callThreads();
 

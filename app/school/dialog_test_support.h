@@ -7,18 +7,11 @@
 #include "school/https_test_server_test_support.h"
 #include "window/window_test_support.h"
 
-#include <QThread>
-
 namespace app::test {
 
-// Whether every call started in the background has ended (its result may still be queued).
-inline bool backgroundCallsEnded()
-{
-    for (QThread* thread : callThreads())
-        if (thread->isRunning())
-            return false;
-    return true;
-}
+// Whether every call started in the background has ended, handed its result over and had its
+// thread deleted (the event loop does the last two).
+inline bool backgroundCallsEnded() { return callThreads().empty(); }
 
 // A reply that never lets the call go idle yet would take 100 s: one byte every 50 ms.
 inline Json tricklingRoute(const std::string& body)

@@ -4,6 +4,7 @@
 #include "core/crash.h"
 #include "core/strings.h"
 #include "core/qt_convert.h"
+#include "core/shutdown.h"
 #include "core/store.h"
 #include "formulas/lookups.h"
 #include "school/api_client.h"
@@ -140,8 +141,7 @@ void startSyncThread(bool manual, const std::string& dataFolder, PageHost* windo
     QThread* thread = QThread::create([folder = dataFolder, window, manual] {
         syncThreadBody(folder, window, manual);
     });
-    threads->push_back(thread);
-    thread->start(QThread::InheritPriority);
+    startKeptThread(thread, *threads);
 }
 
 void applySyncResult(const SyncResult& r)

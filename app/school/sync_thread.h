@@ -32,8 +32,8 @@ struct SyncResult {
 // then nothing is uploaded.
 void setClassStatsSource(std::function<std::string()> source);
 
-// Starts one run on a new thread, appended to threads, and returns at once. The thread object
-// stays in the list until shutdown, which interrupts it (the call under way stops) and joins it.
+// Starts one run on a new thread, kept in threads while it runs (see startKeptThread), and
+// returns at once. Shutdown interrupts a run still going (the call under way stops) and joins it.
 void startSyncThread(bool manual, const std::string& dataFolder, PageHost* window,
                      std::vector<QThread*>* threads);
 

@@ -3,6 +3,7 @@
 #include "circuit/model/circuit_json.h"
 #include "circuit/model/circuit_text_test_support.h"
 #include "school/api_client.h"
+#include "school/background_call.h"
 #include "school/dialog_test_support.h"
 #include "school/https_test_server_test_support.h"
 #include "widgets/card.h"
@@ -11,8 +12,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -491,6 +494,27 @@ TEST_F(OpgaverPageTest, AnAnswerThatComesAfterThePageIsGoneIsStillKept)
     ASSERT_TRUE(QTest::qWaitFor(app::test::backgroundCallsEnded, 60000));
     app::test::settle();
     EXPECT_EQ(stored("task_answers").get("t1").get("answer").str(), "42 V");
+}
+
+// A fetch still waiting for the server when the page goes: the reply is kept, nothing touches the
+// vanished page, and the call's thread is deleted once it has ended.
+TEST_F(OpgaverPageTest, AFetchThatEndsAfterThePageIsGoneIsKeptAndItsThreadFreed)
+{
+    Json routes = Json::object();
+    routes["/api/tasks"] = route(200, R"({"tasks":[{"id":"t1","title":"Ny"}],"updated":7})", 2);
+    server->setRoutes(routes);
+    OpgaverPage& page = makePage();
+    QTest::mouseClick(page.fetchButton, Qt::LeftButton);
+    ASSERT_EQ(app::callThreads().size(), 1u);
+    const QPointer<QThread> thread(app::callThreads().front());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !server->takeRequests().empty(); }, 60000));
+    EXPECT_TRUE(thread && thread->isRunning()) << "the server holds its reply";
+    page_.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&thread] { return thread.isNull(); }, 60000));
+    EXPECT_TRUE(app::callThreads().empty());
+    app::test::settle();
+    EXPECT_EQ(stored("class_tasks").dump(0), R"({"tasks":[{"id":"t1","title":"Ny"}],"updated":7})");
+    EXPECT_EQ(stored("tasks_updated").number, 7);
 }
 
 }  // namespace
