@@ -119,6 +119,8 @@ void SheetView::render() {
     lastRenderWidth_ = viewport()->width();
     if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
     setHtml(toRichText());
+    // The import is done with it; each view would otherwise keep its own parsed copy.
+    document()->setDefaultStyleSheet(QString());
     fitHeight();
 }
 
