@@ -4,6 +4,7 @@
 #include "core/qt_convert.h"
 #include "core/registries.h"
 #include "core/strings.h"
+#include "formulas/formula.h"
 #include "formulas/nav.h"
 #include "reference/pages/ordliste_page.h"
 #include "widgets/sheet.h"
@@ -13,6 +14,7 @@
 #include "window/window_test_support.h"
 
 #include <QLineEdit>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -275,19 +277,31 @@ TEST_F(HomePageTest, EnterOpensTheFirstHit)
     EXPECT_EQ(app::stateString("insttest_tab", ""), "hvad");
 }
 
+// The colour the hits' document gives the first text of a crumb (a formula's group); invalid
+// without one.
+QColor crumbColour(const app::SheetView* view, const std::string& group)
+{
+    const QString text = app::toQ(group);
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text().contains(text))
+                return it.fragment().charFormat().foreground().color();
+    return QColor();
+}
+
 TEST_F(HomePageTest, ThemeChangeRecoloursTheHitsOnShow)
 {
     app::currentPalette() = app::lightPalette();
     type(QStringLiteral("ohm"));
     const std::string hits = page().searchView->html();
-    const QString lightCss = page().searchView->document()->defaultStyleSheet();
-    ASSERT_TRUE(lightCss.startsWith(app::toQ(app::cssWithInstalledFonts(app::sheetCss()))));
+    const fl::Formula* ohm = fl::findFormula("ohm");
+    ASSERT_NE(ohm, nullptr);
+    const std::string group = ohm->group.empty() ? ohm->topic : ohm->group;
+    EXPECT_EQ(app::toStd(crumbColour(page().searchView, group).name()), app::lightPalette().muted);
 
     app::currentPalette() = app::darkPalette();
     page().onThemeChanged();
-    EXPECT_TRUE(page().searchView->document()->defaultStyleSheet().startsWith(
-        app::toQ(app::cssWithInstalledFonts(app::sheetCss()))));
-    EXPECT_NE(page().searchView->document()->defaultStyleSheet(), lightCss);
+    EXPECT_EQ(app::toStd(crumbColour(page().searchView, group).name()), app::darkPalette().muted);
     EXPECT_EQ(page().searchView->html(), hits);
     EXPECT_FALSE(page().searchView->isHidden());
     app::currentPalette() = app::lightPalette();
