@@ -121,7 +121,7 @@ void BM_PlainBrowser(benchmark::State& state, std::size_t index) {
     QApplication::processEvents();
     view->setSheet(sheet);
     const QString html = view->toRichText();
-    const QString css = view->document()->defaultStyleSheet();
+    const QString css = app::SheetView::documentCss();
     auto* plain = new PlainBrowser;
     for (std::size_t i = 0; i < sheet.figures.size(); ++i)
         plain->images[QStringLiteral("f:%1").arg(i)] =

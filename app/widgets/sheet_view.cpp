@@ -115,13 +115,17 @@ void SheetView::render() {
     // Formula images stand on the middle of the line, so a fraction's bar lines up with the "="
     // before it. Said in the style sheet, the import sets it; changing each image afterwards
     // would lay the whole document out again once per image.
-    document()->setDefaultStyleSheet(toQ(cssWithInstalledFonts(sheetCss()) + "img.math{vertical-align:middle}"));
+    document()->setDefaultStyleSheet(documentCss());
     lastRenderWidth_ = viewport()->width();
     if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
     setHtml(toRichText());
     // The import is done with it; each view would otherwise keep its own parsed copy.
     document()->setDefaultStyleSheet(QString());
     fitHeight();
+}
+
+QString SheetView::documentCss() {
+    return toQ(cssWithInstalledFonts(sheetCss()) + "img.math{vertical-align:middle}");
 }
 
 void SheetView::clear() {
