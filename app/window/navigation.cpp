@@ -4,6 +4,7 @@
 
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/theme.h"
 #include "formulas/formula.h"
 #include "formulas/lookups.h"
 #include "formulas/nav.h"
@@ -162,6 +163,9 @@ void MainWindow::recordVisit(const QString& route, const QString& title)
 
 void MainWindow::showPage(Page* page)
 {
+    // A page that waited for the theme's sheet takes it while still out of view, so it is laid
+    // out once, in its new style; the window holds the changes back until catchUp.
+    refreshThemeSheet(page);
     if (stack->currentWidget() != page)
         fadeInPage(page);
     stack->setCurrentWidget(page);
