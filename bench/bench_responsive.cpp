@@ -198,6 +198,19 @@ void BM_Click_PageChange(benchmark::State& state) {
     }
 }
 
+// Back to a page shown long ago, which gave up its style meanwhile and takes it again: the
+// circuit page, the largest of them.
+void BM_Click_PageChangeRestyled(benchmark::State& state) {
+    open("kredsac");
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* route : {"trafo", "kabel", "motor", "tri", "vec", "sf1", "ikmax", "farve", "hjem"}) open(route);
+        state.ResumeTiming();
+        window->navigate(QStringLiteral("kredsac"));
+        settleAndPaint(window);
+    }
+}
+
 // The theme choice of the settings popover, light and dark in turn, with several pages visited and the circuit page in view.
 void BM_Click_ThemeSwitch(benchmark::State& state) {
     for (const char* route : {"ordliste", "trafo", "finder", "hjem"}) open(route);
@@ -336,6 +349,7 @@ BENCHMARK(BM_Key_Glossary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open_Glossary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ThemeSwitchGlossary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_PageChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Click_PageChangeRestyled)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ThemeSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ExamHandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_Worksheet)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -361,6 +375,7 @@ int main(int argc, char** argv) {
                                  "BM_Click_CircuitRlcNewValue", "BM_Click_CircuitParallelDcNewValue",
                                  "BM_Click_CircuitMixedAcNewValue", "BM_Click_CalculatorTrafo", "BM_Key_Glossary",
                                  "BM_Open_Glossary", "BM_Click_ThemeSwitchGlossary", "BM_Click_PageChange",
+                                 "BM_Click_PageChangeRestyled",
                                  "BM_Click_ThemeSwitch", "BM_Click_ExamHandIn", "BM_Click_Worksheet"})
             pairs.emplace_back(std::string(name) + "/real_time", "BM_BareRepaint/real_time");
         for (const char* name : {"BM_Click_PdfCircuitRlc", "BM_Click_PdfWorksheet"})

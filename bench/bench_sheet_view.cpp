@@ -127,7 +127,7 @@ void BM_PlainBrowser(benchmark::State& state, std::size_t index) {
     const QString html = view->toRichText();
     // The whole sheet style sheet, as a text browser is given it; the view trims it to the rules
     // the sheet can use.
-    const QString css = app::toQ(app::cssWithInstalledFonts(app::sheetCss()) + "img.math{vertical-align:middle}");
+    const QString css = app::SheetView::documentCss();
     auto* plain = new PlainBrowser;
     for (std::size_t i = 0; i < sheet.figures.size(); ++i)
         plain->images[QStringLiteral("f:%1").arg(i)] =

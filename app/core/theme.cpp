@@ -47,6 +47,11 @@ struct SheetCarriers : QObject {
         parts.push_back({widget, whenShown});
         widget->setStyleSheet(g_sheet);
     }
+    bool waitsWhenHidden(const QWidget* widget) const
+    {
+        return std::any_of(parts.begin(), parts.end(),
+                           [widget](const Part& p) { return p.widget.data() == widget && p.whenShown; });
+    }
     bool carries(const QWidget* widget) const
     {
         return std::any_of(parts.begin(), parts.end(), [widget](const Part& p) { return p.widget.data() == widget; });
@@ -218,6 +223,14 @@ bool refreshThemeSheet(QWidget* part)
     if (!part || !carriers().carries(part) || part->styleSheet() == g_sheet)
         return false;
     part->setStyleSheet(g_sheet);
+    return true;
+}
+
+bool dropThemeSheet(QWidget* part)
+{
+    if (!part || part->isVisible() || part->styleSheet().isEmpty() || !carriers().waitsWhenHidden(part))
+        return false;
+    part->setStyleSheet(QString());
     return true;
 }
 

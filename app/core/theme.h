@@ -35,6 +35,10 @@ void holdThemeSheet(QWidget* window);
 void carryThemeSheet(QWidget* part, bool whenShown = false);
 // Gives a part that waited the current sheet; false when it had it already.
 bool refreshThemeSheet(QWidget* part);
+// Takes the sheet off a hidden part that waits for it (carried with whenShown), so the toolkit
+// frees the rules it keeps for each of its widgets; refreshThemeSheet gives it back. False when
+// the part carries no such sheet or is visible.
+bool dropThemeSheet(QWidget* part);
 
 // Whether the system prefers dark, judged from the platform's own palette (not ours).
 bool systemIsDark();

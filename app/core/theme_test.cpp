@@ -110,6 +110,33 @@ TEST_F(ThemeTest, AWindowsPartsCarryTheSheetInPlaceOfTheApplicationWhileItLives)
     EXPECT_TRUE(after.styleSheet().isEmpty());
 }
 
+TEST_F(ThemeTest, OnlyAHiddenPartThatWaitsForTheSheetGivesItUp)
+{
+    app::setTheme(1);
+    auto window = std::make_unique<QWidget>();
+    app::holdThemeSheet(window.get());
+    auto* part = new QWidget(window.get());
+    auto* page = new QWidget(window.get());
+    app::carryThemeSheet(part);
+    app::carryThemeSheet(page, true);
+    window->show();
+    EXPECT_FALSE(app::dropThemeSheet(page));  // in view
+    page->hide();
+    part->hide();
+    EXPECT_FALSE(app::dropThemeSheet(part));  // follows every change, hidden or not
+    EXPECT_FALSE(app::dropThemeSheet(window.get()));
+    EXPECT_TRUE(app::dropThemeSheet(page));
+    EXPECT_TRUE(page->styleSheet().isEmpty());
+    EXPECT_FALSE(app::dropThemeSheet(page));
+    app::setTheme(2);
+    EXPECT_TRUE(page->styleSheet().isEmpty());  // still waits
+    EXPECT_TRUE(app::refreshThemeSheet(page));
+    EXPECT_EQ(app::toStd(page->styleSheet()), app::appStyleSheet(app::darkPalette()));
+    EXPECT_EQ(app::toStd(part->styleSheet()), app::appStyleSheet(app::darkPalette()));
+    window.reset();
+    app::setTheme(1);
+}
+
 TEST_F(ThemeTest, TextScaleTakesEffectAtTheNextApply)
 {
     app::setTheme(1);

@@ -119,6 +119,11 @@ void Page::catchUp() {
     if (theme) onThemeChanged();
 }
 
+void Page::releaseStyle() {
+    if (dropThemeSheet(this))
+        restylePending_ = true;
+}
+
 void Page::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (event->modifiers() != Qt::NoModifier || delta == 0) {

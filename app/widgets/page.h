@@ -40,6 +40,9 @@ public:
     void noteStyleHeldBack() { restylePending_ = true; }
     // Restyles the page when style changes were held back, then runs the noted hooks.
     void catchUp();
+    // For a page out of view: gives up the theme's sheet, and with it the rules the toolkit keeps
+    // for each of its widgets; catchUp restyles it when it is shown again. What it holds stays.
+    void releaseStyle();
     bool hasPendingChanges() const { return settingsPending_ || themePending_ || restylePending_; }
 
     QWidget* inner = nullptr;            // object name "pageInner"

@@ -112,16 +112,22 @@ void SheetView::setSheet(const Sheet& sheet) {
 
 void SheetView::render() {
     clearHover();
-    // Formula images stand on the middle of the line, so a fraction's bar lines up with the "="
-    // before it. Said in the style sheet, the import sets it; changing each image afterwards
-    // would lay the whole document out again once per image.
     lastRenderWidth_ = viewport()->width();
     const std::string richText = sheetRichText(html_, {lastRenderWidth_, stepMode_, shownSteps_, totalSteps_});
-    document()->setDefaultStyleSheet(
-        toQ(cssUsedBy(cssWithInstalledFonts(sheetCss()) + "img.math{vertical-align:middle}", richText)));
+    // Only the rules the sheet can use: each element is matched against fewer of them.
+    document()->setDefaultStyleSheet(toQ(cssUsedBy(toStd(documentCss()), richText)));
     if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
     setHtml(toQ(richText));
+    // The import is done with it; each view would otherwise keep its own parsed copy.
+    document()->setDefaultStyleSheet(QString());
     fitHeight();
+}
+
+// Formula images stand on the middle of the line, so a fraction's bar lines up with the "="
+// before it. Said in the style sheet, the import sets it; changing each image afterwards
+// would lay the whole document out again once per image.
+QString SheetView::documentCss() {
+    return toQ(cssWithInstalledFonts(sheetCss()) + "img.math{vertical-align:middle}");
 }
 
 void SheetView::clear() {

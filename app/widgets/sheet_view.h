@@ -41,6 +41,8 @@ public:
 
     // The kept HTML through the rewriting pipeline, at the viewport's width.
     QString toRichText() const;
+    // The style sheet each render imports the HTML with, in the current palette.
+    static QString documentCss();
 
     // Writes the sheet as an A4 PDF in the light colours, produced anew when a producer is
     // stored; false when the file could not be written or the producer failed.

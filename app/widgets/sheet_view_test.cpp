@@ -292,8 +292,9 @@ TEST_F(SheetViewTest, TrimmedStyleSheetBuildsTheSameDocument) {
             view.setStepMode(true);
             view.setBuilder([] { return app::test::sampleSheetHtml(); });
             view.setShownSteps(shown);
-            const QString css = app::toQ(app::cssWithInstalledFonts(app::sheetCss()) + "img.math{vertical-align:middle}");
-            EXPECT_LT(view.document()->defaultStyleSheet().size(), css.size());
+            const QString css = SheetView::documentCss();
+            EXPECT_LT(app::cssUsedBy(app::toStd(css), app::toStd(view.toRichText())).size(),
+                      static_cast<std::size_t>(css.size()));
             QTextDocument whole;
             whole.setDefaultFont(view.document()->defaultFont());
             whole.setDocumentMargin(view.document()->documentMargin());
@@ -306,6 +307,39 @@ TEST_F(SheetViewTest, TrimmedStyleSheetBuildsTheSameDocument) {
 
 // A fraction stands with its bar at the height of the "=" before it, not with its foot on the
 // baseline, in the view as in print.
+// The vertical alignment of the first formula image; -1 without one.
+int mathAlignment(const SheetView& view) {
+    for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat() && format.toImageFormat().name().startsWith(QLatin1String("m:")))
+                return format.verticalAlignment();
+        }
+    return -1;
+}
+
+// The sheet's styles are given up after each import; every later render of the view styles its
+// document exactly as the first did.
+TEST_F(SheetViewTest, EveryRenderStylesTheDocumentAsTheFirst) {
+    const auto producer = [] {
+        const std::string source = fl::registerFormulaImage(fl::parseExpr("U/R"));
+        return step("Det kender vi") + step("Regn ud") + "<p class=\"res\"><span class=\"v\">I</span> = <img class=\"math\" src=\"" +
+               source + "\"></p>";
+    };
+    SheetView view;
+    view.setBuilder(producer);
+    const QString first = view.document()->toHtml();
+    EXPECT_EQ(mathAlignment(view), QTextCharFormat::AlignMiddle);
+    view.setStepMode(true);
+    view.setStepMode(false);
+    view.rebuild();
+    EXPECT_EQ(view.document()->toHtml(), first);
+    EXPECT_EQ(mathAlignment(view), QTextCharFormat::AlignMiddle);
+    SheetView fresh;
+    fresh.setBuilder(producer);
+    EXPECT_EQ(fresh.document()->toHtml(), first);
+}
+
 TEST_F(SheetViewTest, FormulaImagesStandOnTheMiddleOfTheLine) {
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");

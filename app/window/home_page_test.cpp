@@ -4,6 +4,7 @@
 #include "core/qt_convert.h"
 #include "core/registries.h"
 #include "core/strings.h"
+#include "formulas/formula.h"
 #include "formulas/nav.h"
 #include "reference/pages/ordliste_page.h"
 #include "widgets/sheet.h"
@@ -14,6 +15,7 @@
 #include "window/window_test_support.h"
 
 #include <QLineEdit>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -276,23 +278,31 @@ TEST_F(HomePageTest, EnterOpensTheFirstHit)
     EXPECT_EQ(app::stateString("insttest_tab", ""), "hvad");
 }
 
+// The colour the hits' document gives the first text of a crumb (a formula's group); invalid
+// without one.
+QColor crumbColour(const app::SheetView* view, const std::string& group)
+{
+    const QString text = app::toQ(group);
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text().contains(text))
+                return it.fragment().charFormat().foreground().color();
+    return QColor();
+}
+
 TEST_F(HomePageTest, ThemeChangeRecoloursTheHitsOnShow)
 {
     app::currentPalette() = app::lightPalette();
     type(QStringLiteral("ohm"));
     const std::string hits = page().searchView->html();
-    // The rules of the current theme's sheet style that the hits can use.
-    const auto themeCss = [this] {
-        return app::toQ(app::cssUsedBy(app::cssWithInstalledFonts(app::sheetCss()) + "img.math{vertical-align:middle}",
-                                       app::toStd(page().searchView->toRichText())));
-    };
-    const QString lightCss = page().searchView->document()->defaultStyleSheet();
-    ASSERT_EQ(lightCss, themeCss());
+    const fl::Formula* ohm = fl::findFormula("ohm");
+    ASSERT_NE(ohm, nullptr);
+    const std::string group = ohm->group.empty() ? ohm->topic : ohm->group;
+    EXPECT_EQ(app::toStd(crumbColour(page().searchView, group).name()), app::lightPalette().muted);
 
     app::currentPalette() = app::darkPalette();
     page().onThemeChanged();
-    EXPECT_EQ(page().searchView->document()->defaultStyleSheet(), themeCss());
-    EXPECT_NE(page().searchView->document()->defaultStyleSheet(), lightCss);
+    EXPECT_EQ(app::toStd(crumbColour(page().searchView, group).name()), app::darkPalette().muted);
     EXPECT_EQ(page().searchView->html(), hits);
     EXPECT_FALSE(page().searchView->isHidden());
     app::currentPalette() = app::lightPalette();

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 // Complete types, so that pages and tests may use the window's strips and popover directly.
 #include "widgets/page_host.h"
@@ -140,11 +141,15 @@ private:
     Page* hiddenPageOf(QObject* object) const;
     void recordVisit(const QString& route, const QString& title);
     void showPage(Page* page);
+    // The page goes to the front of the recently shown ones; the one that falls off the end
+    // gives up its style, after the current event.
+    void keepStyled(Page* page);
     // The tree is rebuilt after the event that navigated has been handled: navigation often
     // starts inside the tree's own click signal, whose item must outlive it.
     void scheduleNavTreeRebuild();
 
     SystemSchemeWatcher* schemeWatcher_ = nullptr;
+    std::vector<QPointer<Page>> styledPages_;  // most recently shown first
     bool treeRebuildPending_ = false;
     bool firstPaintSeen_ = false;
 };

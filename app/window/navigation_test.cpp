@@ -6,6 +6,7 @@
 #include "core/theme.h"
 #include "widgets/card.h"
 #include "widgets/page.h"
+#include "widgets/value_field.h"
 #include "window/display_settings_test_support.h"
 #include "window/settings_popover.h"
 #include "window/window_test_support.h"
@@ -416,6 +417,67 @@ TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
     alone.show();
     EXPECT_EQ(app::toStd(alone.palette().color(QPalette::Base).name()), app::lightPalette().input);
     EXPECT_EQ(alone.styleSheet(), app::themeStyleSheet());
+}
+
+// The page as the user sees it, once its fade is over, without a caret.
+QImage settledLook(app::Page* page)
+{
+    EXPECT_TRUE(app::test::waitUntil([page] { return !page->graphicsEffect(); }));
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return page->grab().toImage();
+}
+
+// Shows enough other pages that the page falls out of the ones kept styled.
+void visitOthers(app::MainWindow& window)
+{
+    for (const char* route : {"trafo", "kreds", "res", "ac", "komp", "kabel", "motor", "tri", "vec"})
+        window.navigate(QString::fromLatin1(route));
+}
+
+TEST_F(ThemeSwitchTest, APageLongOutOfViewGivesUpItsStyleAndIsTheSameWhenShownAgain)
+{
+    app::setTheme(1);
+    app::MainWindow& window = openWindow();
+    window.navigate("ohm");
+    app::Page* page = window.pages.at("ohm");
+    auto* card = page->findChild<app::Card*>();
+    ASSERT_TRUE(card);
+    ASSERT_GE(card->fields().size(), 3U);
+    // The last field, so that the first one takes the focus each time the page is shown.
+    QLineEdit* typed = card->fields()[2]->edit;
+    QTest::keyClicks(typed, "12,5");
+    const QImage before = settledLook(page);
+
+    // Recently shown pages keep theirs.
+    window.navigate("trafo");
+    window.navigate("ohm");
+    EXPECT_EQ(page->styleSheet(), app::themeStyleSheet());
+
+    visitOthers(window);
+    ASSERT_TRUE(app::test::waitUntil([page] { return page->styleSheet().isEmpty(); }));
+    window.navigate("ohm");
+    EXPECT_EQ(page->styleSheet(), app::themeStyleSheet());
+    EXPECT_EQ(typed->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(settledLook(page), before);
+
+    // A theme switch while it holds no style: shown again it looks as after a switch made while
+    // it was hidden but still styled.
+    visitOthers(window);
+    ASSERT_TRUE(app::test::waitUntil([page] { return page->styleSheet().isEmpty(); }));
+    app::setTheme(2);
+    window.navigate("ohm");
+    EXPECT_EQ(mostPaintedColour(card), app::darkPalette().panel);
+    const QImage afterRelease = settledLook(page);
+    app::setTheme(1);
+    window.navigate("trafo");
+    window.navigate("ohm");
+    window.navigate("trafo");
+    app::setTheme(2);
+    window.navigate("ohm");
+    EXPECT_EQ(settledLook(page), afterRelease);
+    EXPECT_EQ(typed->text(), QStringLiteral("12,5"));
 }
 
 TEST_F(WindowTest, TreeIsRebuiltOnlyAfterTheNavigatingEventIsDone)

@@ -255,11 +255,12 @@ bool OrdlisteView::place() const {
     if (!lead_.empty()) {
         // The lead laid out with the first shown piece under it tells where that piece starts.
         if (!leadDoc_) leadDoc_ = std::make_unique<QTextDocument>();
-        leadDoc_->setDefaultStyleSheet(doc->defaultStyleSheet());
+        const std::string html = lead_ + (shown_.empty() ? std::string() : pieces_[shown_.front()].html);
+        const std::string richText = sheetRichText(html, {viewport()->width(), false, 0, 0});
+        leadDoc_->setDefaultStyleSheet(toQ(cssUsedBy(toStd(documentCss()), richText)));
         leadDoc_->setDefaultFont(doc->defaultFont());
         leadDoc_->setDocumentMargin(doc->documentMargin());
-        const std::string html = lead_ + (shown_.empty() ? std::string() : pieces_[shown_.front()].html);
-        leadDoc_->setHtml(toQ(sheetRichText(html, {viewport()->width(), false, 0, 0})));
+        leadDoc_->setHtml(toQ(richText));
         leadDoc_->setTextWidth(doc->textWidth());
         QAbstractTextDocumentLayout* layout = leadDoc_->documentLayout();
         QTextFrame::iterator it = leadDoc_->rootFrame()->begin();
