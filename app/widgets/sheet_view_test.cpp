@@ -20,6 +20,7 @@
 #include "engine/node.h"
 #include "engine/parser.h"
 #include "widgets/sheet_images.h"
+#include "widgets/sheet_markup.h"
 #include "widgets/sheet_sample_test_support.h"
 #include "widgets/widget_test_support.h"
 
