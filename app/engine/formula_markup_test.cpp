@@ -8,7 +8,7 @@
 namespace fl {
 namespace {
 
-NodePtr v(const std::string& name) { return mkVar(name); }
+NodePtr var(const std::string& name) { return mkVar(name); }
 NodePtr num(double x) { return mkNum(x, false); }
 NodePtr sum(std::vector<Term> terms) { return mkSum(std::move(terms)); }
 NodePtr prod(std::vector<Factor> factors) { return mkProduct(std::move(factors)); }
@@ -30,11 +30,11 @@ protected:
 };
 
 TEST_F(FormulaMarkup, SumsProductsPowersAndFunctions) {
-    const NodePtr a = v("a"), b = v("b"), c = v("c"), x = v("x");
+    const NodePtr a = var("a"), b = var("b"), c = var("c"), x = var("x");
     const NodePtr aPlusB = sum({{1, a}, {1, b}});
     struct Case { const char* what; NodePtr tree; std::string html; };
     const Case cases[] = {
-        {"U·I", prod({{'*', v("U")}, {'*', v("I")}}), V("U") + " · " + V("I")},
+        {"U·I", prod({{'*', var("U")}, {'*', var("I")}}), V("U") + " · " + V("I")},
         {"(a+b)·c", prod({{'*', aPlusB}, {'*', c}}), "(" + V("a") + " + " + V("b") + ") · " + V("c")},
         {"a·(-2)", prod({{'*', a}, {'*', num(-2)}}), V("a") + " · (−2)"},
         {"lone -2 factor", prod({{'*', num(-2)}}), "−2"},
@@ -56,12 +56,12 @@ TEST_F(FormulaMarkup, SumsProductsPowersAndFunctions) {
         {"2**3", mkPow(num(2), num(3)), "2<sup>3</sup>"},
         {"(-2)**2", mkPow(num(-2), num(2)), "(−2)<sup>2</sup>"},
         {"(a+b)**2", mkPow(aPlusB, num(2)), "(" + V("a") + " + " + V("b") + ")<sup>2</sup>"},
-        {"x**(n+1)", mkPow(x, sum({{1, v("n")}, {1, num(1)}})), V("x") + "<sup>" + V("n") + " + 1</sup>"},
+        {"x**(n+1)", mkPow(x, sum({{1, var("n")}, {1, num(1)}})), V("x") + "<sup>" + V("n") + " + 1</sup>"},
         {"1.2e7**2", mkPow(num(1.2e7), num(2)), "(12·10⁶)<sup>2</sup>"},
         {"PI**2", mkPow(mkPi(), num(2)), "π<sup>2</sup>"},
         {"30°**2", mkPow(mkNum(30, true), num(2)), "(30°)<sup>2</sup>"},
         {"(a·b)**2", mkPow(prod({{'*', a}, {'*', b}}), num(2)), "(" + V("a") + " · " + V("b") + ")<sup>2</sup>"},
-        {"I_N**2", mkPow(v("I_N"), num(2)), V("I<sub>N</sub>") + "<sup>2</sup>"},
+        {"I_N**2", mkPow(var("I_N"), num(2)), V("I<sub>N</sub>") + "<sup>2</sup>"},
         {"sin(30)", mkFunc("sin", num(30)), fn("sin") + "(30°)"},
         {"cos(-30)", mkFunc("cos", num(-30)), fn("cos") + "(−30°)"},
         {"tan(30°)", mkFunc("tan", mkNum(30, true)), fn("tan") + "(30°)"},
@@ -69,9 +69,9 @@ TEST_F(FormulaMarkup, SumsProductsPowersAndFunctions) {
         {"asin(0.5)", mkFunc("asin", num(0.5)), fn("sin<sup>−1</sup>") + "(0,5)"},
         {"abs(-2)", mkFunc("abs", num(-2)), fn("abs") + "(−2)"},
         {"sqrt(x)", mkFunc("sqrt", x), "√(" + V("x") + ")"},
-        {"2·PI·f·L", prod({{'*', num(2)}, {'*', mkPi()}, {'*', v("f")}, {'*', v("L")}}),
+        {"2·PI·f·L", prod({{'*', num(2)}, {'*', mkPi()}, {'*', var("f")}, {'*', var("L")}}),
          "2 · π · " + V("f") + " · " + V("L")},
-        {"cosphi", v("cosphi"), V("cos φ")},
+        {"cosphi", var("cosphi"), V("cos φ")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,15 +116,15 @@ TEST_F(FormulaMarkup, FunctionNames) {
 }
 
 TEST_F(FormulaMarkup, ImageExactlyForDivisionsAndRoots) {
-    const NodePtr P = v("P"), U = v("U"), R = v("R"), X = v("X");
+    const NodePtr P = var("P"), U = var("U"), R = var("R"), X = var("X");
     const NodePtr PoverU = prod({{'*', P}, {'/', U}});
     const NodePtr root = mkFunc("sqrt", sum({{1, mkPow(R, num(2))}, {1, mkPow(X, num(2))}}));
     struct Case { const char* what; NodePtr tree; bool image; };
     const Case cases[] = {
-        {"U·I", prod({{'*', U}, {'*', v("I")}}), false},
+        {"U·I", prod({{'*', U}, {'*', var("I")}}), false},
         {"a - b", sum({{1, P}, {-1, U}}), false},
         {"R**2", mkPow(R, num(2)), false},
-        {"sin(x)", mkFunc("sin", v("x")), false},
+        {"sin(x)", mkFunc("sin", var("x")), false},
         {"number", num(3), false},
         {"P/U", PoverU, true},
         {"sqrt(R²+X²)", root, true},
@@ -153,7 +153,7 @@ TEST_F(FormulaMarkup, ImageExactlyForDivisionsAndRoots) {
 }
 
 TEST_F(FormulaMarkup, OperandsOfNotes) {
-    const NodePtr a = v("a"), b = v("b");
+    const NodePtr a = var("a"), b = var("b");
     EXPECT_EQ(operandHtml(sum({{1, a}, {1, b}})), "(" + V("a") + " + " + V("b") + ")");
     EXPECT_EQ(operandHtml(prod({{'*', a}, {'*', b}})), V("a") + " · " + V("b"));
     EXPECT_EQ(operandHtml(sum({{1, a}, {1, prod({{'*', a}, {'/', b}})}})), "(<img class=\"math\" src=\"m:0\">)");
@@ -161,7 +161,7 @@ TEST_F(FormulaMarkup, OperandsOfNotes) {
 }
 
 TEST_F(FormulaMarkup, FactorHelpers) {
-    const NodePtr a = v("a"), b = v("b");
+    const NodePtr a = var("a"), b = var("b");
     const NodePtr aPlusB = sum({{1, a}, {1, b}});
     EXPECT_EQ(wrappedMarkup(aPlusB, false), V("a") + " + " + V("b"));
     EXPECT_EQ(wrappedMarkup(aPlusB, true), "(" + V("a") + " + " + V("b") + ")");

@@ -1,15 +1,11 @@
 #include "window/route_icons.h"
 
 #include "core/palette.h"
+#include "core/text_test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 class RouteIconsTest : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include "core/registries.h"
 #include "core/symbols.h"
 #include "core/display_scope_test_support.h"
+#include "core/text_test_support.h"
 #include "engine/eval.h"
 #include "engine/parser.h"
 #include "formulas/sample_values_test_support.h"
@@ -51,8 +52,6 @@ const Step* findStep(const std::vector<Step>& steps, const std::string& title) {
 }
 // A pointer into a temporary list would dangle.
 const Step* findStep(std::vector<Step>&& steps, const std::string& title) = delete;
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 fl::Formula made(std::vector<fl::FormulaVar> vars, std::vector<std::pair<std::string, std::string>> forms) {
     return fl::Formula("test", "Matematik", "Prøve", "7", "prøve", "", std::move(vars), std::move(forms), "");

@@ -4,6 +4,7 @@
 #include "core/registries.h"
 #include "core/symbols.h"
 #include "core/display_scope_test_support.h"
+#include "core/text_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@
 using namespace fl;
 
 namespace {
-
-bool has(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
 
 int count(const std::string& html, const std::string& part)
 {

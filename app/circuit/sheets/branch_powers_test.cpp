@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/display_scope_test_support.h"
+#include "core/text_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,6 @@ constexpr double kPi = 3.141592653589793;
 const double kW = 2 * kPi * 50;
 const Complex kI(0, 1);
 
-bool has(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
 std::string span(const std::string& name) { return app::htmlValueSpan(name); }
 std::string branchTitle(const std::string& label) {
     return "Effekt og effektfaktor i " + label + " (P = U · I · cos φ, Q = U · I · sin φ, S = U · I)";

@@ -2,6 +2,7 @@
 
 #include "circuit/sheets/circuit_test_support.h"
 #include "core/display_scope_test_support.h"
+#include "core/text_test_support.h"
 #include "engine/sheet_html_test_support.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,6 @@ CalcStep rule(const std::string& var, const std::string& expr, const std::string
               const std::string& ref = "") {
     return CalcStep{var, expr, title, ref, nullptr};
 }
-
-bool has(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
 
 struct Row {
     std::string title, ref, found, inputs;

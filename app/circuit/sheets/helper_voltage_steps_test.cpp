@@ -3,6 +3,7 @@
 #include "circuit/sheets/circuit_test_support.h"
 #include "circuit/sheets/rule_checks_test_support.h"
 #include "core/display_scope_test_support.h"
+#include "core/text_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,6 @@ std::string span(const std::string& letter, const std::string& sub) { return fl:
 std::string branchTitle(int n, const std::string& label) {
     return "Gren " + std::to_string(n) + ": " + label + " – strøm og effekt";
 }
-
-bool has(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
 
 void expectTitles(const fl::ParallelOut& out, const std::vector<std::pair<std::string, std::string>>& titles) {
     ASSERT_EQ(out.steps.size(), titles.size());

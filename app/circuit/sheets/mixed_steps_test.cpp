@@ -5,6 +5,7 @@
 #include "circuit/sheets/rule_checks_test_support.h"
 #include "core/symbols.h"
 #include "core/display_scope_test_support.h"
+#include "core/text_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,6 @@ const double kW = 2 * kPi * 50;
 const Complex kI(0, 1);
 
 double deg(double rad) { return rad * 180 / kPi; }
-bool has(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
-
 void expectTitles(const fl::MixedSteps& out, const std::vector<std::pair<std::string, std::string>>& titles) {
     ASSERT_EQ(out.steps.size(), titles.size());
     for (std::size_t i = 0; i < titles.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "circuit/sheets/mixed_steps.h"
 #include "circuit/sheets/rule_checks_test_support.h"
 #include "core/display_scope_test_support.h"
+#include "core/text_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,6 @@ using Complex = std::complex<double>;
 
 constexpr double kPi = 3.141592653589793;
 const double kW = 2 * kPi * 50;
-
-bool has(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
 
 class PartPowersTest : public ::testing::Test {
 protected:

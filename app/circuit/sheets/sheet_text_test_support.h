@@ -11,6 +11,7 @@
 #include "core/config.h"
 #include "core/format.h"
 #include "core/registries.h"
+#include "core/text_test_support.h"
 
 namespace fl::test {
 
@@ -25,7 +26,7 @@ protected:
     }
 };
 
-inline bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using ::has;
 
 // The markers appear in this order, each once at least.
 inline void expectInOrder(const std::string& html, const std::vector<std::string>& markers) {

@@ -4,6 +4,7 @@
 
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/solver/solver_circuits_test_support.h"
+#include "core/text_test_support.h"
 
 using namespace fl;
 using Values = std::map<std::string, double>;
@@ -21,8 +22,6 @@ protected:
     Values solved = {{"R1", 100}, {"R2", 100}, {"R3", 100}, {"R4", 100}, {"U", 230}, {"I", 2.3}, {"f", 50}};
     Names given = {"R2", "R3", "R4", "U", "I", "f"};
 };
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST_F(EqualGroups, TwoEqualGroupsWorkTheUnknownOut) {
     std::vector<SheetStep> rows;

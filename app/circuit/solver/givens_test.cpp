@@ -8,6 +8,7 @@
 #include "core/config.h"
 #include "core/html_text_test_support.h"
 #include "core/strings.h"
+#include "core/text_test_support.h"
 
 using namespace fl;
 using fl::test::node;
@@ -24,8 +25,6 @@ protected:
         return readCircuitGivens(c, ac, topology.empty() ? (ac ? "series" : "dc") : topology, block, nullptr);
     }
 };
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST_F(Givens, ValuesLinesAndBlanks) {
     typedCircuit("S{R,R}", "dc", {{{"R1", "4,7k"}, {"R2", "   "}}, {{"U", "230"}, {"I", ""}}});

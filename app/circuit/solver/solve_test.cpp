@@ -10,6 +10,7 @@
 #include "circuit/solver/solver_circuits_test_support.h"
 #include "core/config.h"
 #include "core/format.h"
+#include "core/text_test_support.h"
 #include "engine/calc_steps.h"
 
 using namespace fl;
@@ -34,8 +35,6 @@ protected:
 
 // A value as a user would type it, to 12 significant digits.
 std::string typed(double x) { return app::roundSignificant(x, 12); }
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Every named value of the independent evaluation agrees with the solve.
 void expectMatchesEvaluation(const CircuitOut& out, const Values& components, bool ac,

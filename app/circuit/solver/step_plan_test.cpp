@@ -9,6 +9,7 @@
 #include "circuit/sheets/helper_voltage_steps.h"
 #include "circuit/solver/evaluate.h"
 #include "circuit/solver/solver_circuits_test_support.h"
+#include "core/text_test_support.h"
 
 using namespace fl;
 using Values = std::map<std::string, double>;
@@ -29,8 +30,6 @@ protected:
         return equalComponentsSteps(topology, singleParallelRoot(), values, angles(), pairs);
     }
 };
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST_F(StepPlanTest, ParallelWithVoltageTakesTheHelperVoltageWay) {
     use("S{P{R,L}}", "ac");

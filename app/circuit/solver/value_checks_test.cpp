@@ -6,6 +6,7 @@
 #include "circuit/model/circuit_json.h"
 #include "circuit/solver/solver_circuits_test_support.h"
 #include "core/store.h"
+#include "core/text_test_support.h"
 #include "core/value_input.h"
 
 using namespace fl;
@@ -15,8 +16,6 @@ using fl::test::typedCircuit;
 namespace {
 
 class ValueChecks : public fl::test::CircuitFixture {};
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST_F(ValueChecks, CapacitorInFaradGetsAChipThatFixesIt) {
     typedCircuit("S{R,C}", "ac", {{{"R1", "10"}, {"C1", "47"}}, {}});

@@ -6,6 +6,7 @@
 #include "circuit/solver/solve.h"
 #include "circuit/solver/solver_circuits_test_support.h"
 #include "core/config.h"
+#include "core/text_test_support.h"
 
 using namespace fl;
 using fl::test::typedCircuit;
@@ -26,8 +27,6 @@ std::size_t count(const std::string& text, const std::string& part) {
     for (std::size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) ++n;
     return n;
 }
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST_F(WorkSheets, FigureSize) {
     struct Case { double w, h; int sw, sh; };

@@ -7,14 +7,13 @@
 
 #include "core/config.h"
 #include "core/store.h"
+#include "core/text_test_support.h"
 #include "formulas/formula.h"
 #include "formulas/lookups.h"
 #include "reference/content/glossary.h"
 #include "reference/content/install_cards.h"
 
 namespace {
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class Faces : public ::testing::Test {
 protected:

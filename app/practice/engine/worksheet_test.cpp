@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/display_scope_test_support.h"
+#include "core/text_test_support.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ std::size_t count(const std::string& text, const std::string& part)
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
     return n;
 }
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(WorksheetHtml, HeadCountsTheTasksGivenNotTheOptions)
 {

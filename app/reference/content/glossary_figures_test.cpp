@@ -9,6 +9,7 @@
 #include "core/registries.h"
 #include "core/strings.h"
 #include "core/symbols.h"
+#include "core/text_test_support.h"
 #include "figures/svg_reading_test_support.h"
 
 namespace {
@@ -24,8 +25,6 @@ protected:
 };
 
 fl::GlossEntry withKey(const std::string& key) { return {"Grundbegreber", "s", "t", "", "", "x", "", key, {"ohm"}}; }
-
-bool has(const std::string& text, const std::string& part) { return app::contains(text, part); }
 
 TEST_F(GlossaryFigure, NoKeyNoBlock) {
     EXPECT_EQ(fl::glossaryFigureBlock(withKey("")), "");

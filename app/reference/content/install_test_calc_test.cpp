@@ -4,6 +4,7 @@
 #include "core/html.h"
 #include "core/strings.h"
 #include "core/display_scope_test_support.h"
+#include "core/text_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,6 @@ const std::string fieldsMessage = app::htmlMessageBox(
     true);
 const std::string tooLarge =
     app::htmlMessageBox("Resultatet bliver for stort til at regne med – tjek værdierne.", true);
-
-bool has(const std::string& html, const std::string& part) { return app::contains(html, part); }
 
 // The step titles of a sheet, in order.
 std::vector<std::string> stepTitles(const std::string& html) {

@@ -1,6 +1,7 @@
 #include "reference/content/network_cable.h"
 
 #include "core/palette.h"
+#include "core/text_test_support.h"
 #include "figures/fig_style.h"
 #include "figures/figure_test_support.h"
 #include "figures/illustration_test_support.h"
@@ -24,8 +25,6 @@ std::string cells(const std::vector<std::string>& colours) {
     for (const auto& c : colours) out += "<span style=\"background-color:" + c + "\">&nbsp;</span>";
     return out;
 }
-
-bool has(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
 
 }  // namespace
 

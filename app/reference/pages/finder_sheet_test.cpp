@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/html.h"
 #include "core/palette.h"
+#include "core/text_test_support.h"
 #include "formulas/catalogue.h"
 #include "widgets/sheet.h"
 
@@ -19,11 +20,6 @@ std::size_t countOf(const std::string& text, const std::string& part)
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++n;
     return n;
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 class FinderSheet : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "core/registries.h"
 #include "core/symbols.h"
 #include "core/display_scope_test_support.h"
+#include "core/text_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@ using namespace fl;
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-
-bool has(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
 
 std::string val(double value, const char* unit)
 {

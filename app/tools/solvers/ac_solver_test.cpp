@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/registries.h"
+#include "core/text_test_support.h"
 #include "engine/calc_steps.h"
 #include "core/display_scope_test_support.h"
 #include "core/html_text_test_support.h"
@@ -21,8 +22,6 @@ namespace {
 using Fields = std::map<std::string, std::string>;
 
 constexpr double pi = 3.14159265358979323846;
-
-bool has(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
 
 std::vector<std::string> stepTitles(const std::string& html)
 {

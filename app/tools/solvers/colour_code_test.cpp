@@ -8,10 +8,9 @@
 
 #include "core/display_scope_test_support.h"
 #include "core/registries.h"
+#include "core/text_test_support.h"
 
 namespace {
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 const std::string cantShow = " kan ikke vises præcist – nærmeste er ";
 

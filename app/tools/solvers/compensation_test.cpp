@@ -10,6 +10,7 @@
 #include "core/html_text_test_support.h"
 #include "core/palette.h"
 #include "core/registries.h"
+#include "core/text_test_support.h"
 #include "engine/calc_steps.h"
 #include "tools/solvers/tool_inputs.h"
 
@@ -56,8 +57,6 @@ std::string gridCell(const ResultRow& row) {
 
 // The three-phase current after compensation to cos φ 0,95.
 double valueOfI2(double p, double u) { return p / 0.95 / (u * std::sqrt(3.0)); }
-
-bool has(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
 
 }  // namespace
 

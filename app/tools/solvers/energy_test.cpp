@@ -9,11 +9,10 @@
 #include "core/display_scope_test_support.h"
 #include "core/format.h"
 #include "core/registries.h"
+#include "core/text_test_support.h"
 #include "engine/calc_steps.h"
 
 namespace {
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 int count(const std::string& text, const std::string& part)
 {

@@ -5,13 +5,12 @@
 #include <cmath>
 
 #include "core/html_text_test_support.h"
+#include "core/text_test_support.h"
 #include "tools/solvers/solver_helpers.h"
 
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 double valueOf(const fl::ToolOut& out, const std::string& name) {
     for (const auto& v : out.values)

@@ -4,6 +4,7 @@
 #include "core/html.h"
 #include "core/registries.h"
 #include "core/strings.h"
+#include "core/text_test_support.h"
 #include "engine/calc_steps.h"
 #include "core/display_scope_test_support.h"
 #include "core/html_text_test_support.h"
@@ -18,8 +19,6 @@ using namespace fl;
 namespace {
 
 const std::string badList = app::htmlMessageBox("Skriv mindst én gyldig modstandsværdi (større end 0).", true);
-
-bool has(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
 
 int count(const std::string& html, const std::string& part)
 {

@@ -6,12 +6,11 @@
 
 #include "core/html.h"
 #include "core/html_text_test_support.h"
+#include "core/text_test_support.h"
 
 using namespace fl;
 
 namespace {
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 const std::map<std::string, std::string> ikmaxBase{{"U_N", "400"}, {"Ik_fr", "16k"}, {"cosphi_k", "0,3"},
                                                   {"l", "20"},     {"R_l", "1,15"},   {"X_l", "0,08"}};

@@ -10,6 +10,7 @@
 #include "core/palette.h"
 #include "core/registries.h"
 #include "core/symbols.h"
+#include "core/text_test_support.h"
 #include "figures/fig_style.h"
 #include "tools/solvers/figure_helpers.h"
 
@@ -39,8 +40,6 @@ Drawn draw(const std::string& conn, const std::map<std::string, double>& values,
     d.svg = fl::starDeltaSvg(conn, values, hl, load, d.width, d.height, d.caption);
     return d;
 }
-
-bool has(const std::string& svg, const std::string& part) { return svg.find(part) != std::string::npos; }
 
 std::string withoutTexts(const std::string& svg) { return std::regex_replace(svg, std::regex("<text[^>]*>.*?</text>"), ""); }
 

@@ -14,14 +14,13 @@
 #include "core/html.h"
 #include "core/palette.h"
 #include "core/registries.h"
+#include "core/text_test_support.h"
 #include "engine/calc_steps.h"
 #include "tools/solvers/tool_inputs.h"
 
 namespace {
 
 using Fields = std::map<std::string, std::string>;
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class ThreePhaseSolve : public ::testing::Test {
 protected:

@@ -4,11 +4,10 @@
 
 #include "core/format.h"
 #include "core/html_text_test_support.h"
+#include "core/text_test_support.h"
 #include "tools/solvers/solver_helpers.h"
 
 namespace {
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 const fl::ToolValue* valueOf(const fl::ToolOut& out, const std::string& name) {
     for (const auto& v : out.values)

@@ -11,6 +11,7 @@
 #include "core/palette.h"
 #include "core/registries.h"
 #include "core/symbols.h"
+#include "core/text_test_support.h"
 #include "engine/calc_steps.h"
 
 namespace {
@@ -20,8 +21,6 @@ const std::string notATriangle =
     "Disse værdier giver ikke en retvinklet trekant. Hypotenusen skal være den længste side, og vinklerne skal "
     "ligge mellem 0° og 90°.";
 const std::string countText = "Udfyld præcis 2 værdier, og mindst én skal være en side.";
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class TriangleSolve : public ::testing::Test {
 protected:

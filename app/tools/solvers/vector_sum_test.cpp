@@ -1,4 +1,5 @@
 #include "tools/solvers/vector_sum.h"
+#include "core/text_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 const std::string leftHint = "x er negativ, så vektoren peger mod venstre: læg 180° til";
 const std::string roundHint = "Vinklen regnes mod uret fra x-aksen: ";
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string text(double x)
 {

@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Shares a folder's sources out into unity groups.
+
+Usage: unity_groups.py <source root> <most sources a group> <source>...
+(sources relative to the root, in the order of their target). Prints one line a source:
+"<group key> <source>". A group holds sources of one folder only, at most the given number, and
+never two sources that declare the same name at namespace level (file-local helpers, constants,
+types, macros), which would clash once they share a unit.
+"""
+
+import os
+import re
+import sys
+
+KEYWORDS = {
+    "if", "for", "while", "switch", "return", "sizeof", "decltype", "alignof", "static_assert",
+    "noexcept", "throw", "new", "delete", "const", "constexpr", "static", "inline", "extern",
+}
+
+
+def strip_code(text):
+    """The text without comments, string and character literals (kept as empty quotes)."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            i = n if j < 0 else j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            out.append(" ")
+            i = n if j < 0 else j + 2
+        elif c == "R" and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            j = text.find("(", i + 2)
+            delim = text[i + 2:j]
+            end = text.find(")" + delim + '"', j + 1)
+            out.append('""')
+            i = n if end < 0 else end + len(delim) + 2
+        elif c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum())):
+            j = i + 1
+            while j < n and text[j] != c:
+                j += 2 if text[j] == "\\" else 1
+            out.append(c + c)
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def declared_name(statement):
+    """The name a namespace-level declaration or definition brings in, or None."""
+    s = " ".join(statement.split())
+    s = re.sub(r"^template\s*<[^{;]*?>\s*", "", s)
+    if not s or s.startswith(("using namespace", "namespace", "extern \"\"", "friend")):
+        return None
+    m = re.match(r"using (\w+)\s*=", s)
+    if m:
+        return m.group(1)
+    m = re.search(r"\b(?:struct|class|union|enum(?: class| struct)?)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+)\s*(?:final\s*)?(?::[^:]|\{|;|$)", s)
+    if m and not re.search(r"[(=]", s[:m.start()]):
+        return m.group(1)
+    m = re.search(r"operator\s*(\(\)|[^\s(]+)\s*\(", s)
+    if m:
+        prefix = s[:m.start()].rstrip()
+        return None if prefix.endswith("::") else "operator" + m.group(1)
+    # The identifier before the first "(", "=", "[" or "{" that is not a macro call.
+    m = re.search(r"((?:\w+\s*::\s*)*)(~?\w+)\s*(?:\(|=|\[|\{|$)", s)
+    if not m:
+        return None
+    name = m.group(2)
+    if m.group(1) or name in KEYWORDS or name.startswith("~"):
+        return None
+    if re.fullmatch(r"[A-Z][A-Z0-9_]*", name) and s[m.end(2):].lstrip().startswith("("):
+        return None  # TEST(...), Q_DECLARE_METATYPE(...) and the like
+    return name
+
+
+def names_in(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        raw = f.read()
+    names = set(re.findall(r"^\s*#\s*define\s+(\w+)", raw, re.M))
+    code = strip_code(raw)
+    code = re.sub(r"^\s*#.*?(?<!\\)$", "", code, flags=re.M | re.S)
+    stack = []  # True for a namespace's brace
+    statement = ""
+    for token in re.split(r"([{};])", code):
+        if token not in ("{", "}", ";"):
+            if all(stack):
+                statement += token
+            continue
+        at_top = all(stack)
+        if token == "{":
+            if at_top:
+                is_namespace = re.search(r"\bnamespace\b[\w:\s]*$", statement) is not None
+                if not is_namespace and not re.search(r"extern\s*\"\"\s*$", statement):
+                    name = declared_name(statement)
+                    if name:
+                        names.add(name)
+                stack.append(is_namespace or re.search(r"extern\s*\"\"\s*$", statement) is not None)
+                statement = ""
+            else:
+                stack.append(False)
+        elif token == "}":
+            if stack:
+                stack.pop()
+            if all(stack):
+                statement = ""
+        else:
+            if at_top:
+                name = declared_name(statement)
+                if name:
+                    names.add(name)
+                statement = ""
+    return names
+
+
+def main():
+    root, size = sys.argv[1], int(sys.argv[2])
+    folders = {}
+    for source in sys.argv[3:]:
+        folders.setdefault(os.path.dirname(source), []).append(source)
+    for folder, sources in folders.items():
+        group_count = -(-len(sources) // size)
+        room = -(-len(sources) // group_count)  # the folder's sources shared evenly
+        groups = []  # [names, sources]
+        for source in sources:
+            names = names_in(os.path.join(root, source))
+            for group in groups:
+                if len(group[1]) < room and not (group[0] & names):
+                    break
+            else:
+                group = [set(), []]
+                groups.append(group)
+            group[0] |= names
+            group[1].append(source)
+        key = re.sub(r"\W", "_", folder)
+        for index, (_, members) in enumerate(groups):
+            for source in members:
+                print(f"{key}_{index} {source}")
+
+
+if __name__ == "__main__":
+    main()
