@@ -13,6 +13,7 @@
 #include "window/settings_popover.h"
 #include "window/window_test_support.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -344,6 +345,38 @@ TEST_F(OrdlisteLookTest, LinksOfShownTermsAnswerWhereTheyArePainted)
             tabbed.push_back(glossary->sheet->textCursor().charFormat().anchorHref());
         }
         EXPECT_EQ(tabbed, shownLinks);
+    }
+}
+
+// A selection over the shown terms copies only them, not the hidden terms painted away between.
+TEST_F(OrdlisteLookTest, CopyingTheSelectionTakesOnlyTheShownTerms)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("ordliste");
+    auto* glossary = qobject_cast<OrdlistePage*>(window.pages.at(QStringLiteral("ordliste")));
+    ASSERT_NE(glossary, nullptr);
+    const auto lines = [](const QString& text) {
+        std::vector<std::string> out;
+        for (const QString& line : text.split(QChar('\n')))
+            if (!line.trimmed().isEmpty()) out.push_back(line.trimmed().toStdString());
+        return out;
+    };
+    for (const char* search : {"spole", "kortslutningsstrøm"}) {
+        SCOPED_TRACE(search);
+        glossary->searchField->setText(QString::fromUtf8(search));
+        app::test::settle();
+        ASSERT_TRUE(glossary->sheet->showsInPlace());
+        app::SheetView plain;
+        plain.resize(glossary->sheet->width(), 10);
+        plain.setSheet(app::buildSheet([&] { return app::ordlisteSheetHtml(search, ""); }));
+        const std::vector<std::string> shown = lines(plain.toPlainText());
+
+        glossary->sheet->selectAll();
+        glossary->sheet->copy();
+        const std::vector<std::string> copied = lines(QApplication::clipboard()->text());
+        // The sheet of only these terms has the count line above them, which the view paints apart.
+        ASSERT_FALSE(copied.empty());
+        EXPECT_EQ(copied, std::vector<std::string>(shown.begin() + 1, shown.end()));
     }
 }
 

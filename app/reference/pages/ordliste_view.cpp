@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,6 +10,8 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QWheelEvent>
@@ -382,6 +385,41 @@ void OrdlisteView::wheelEvent(QWheelEvent* event) {
         event->ignore();
     else
         SheetView::wheelEvent(event);
+}
+
+QMimeData* OrdlisteView::createMimeDataFromSelection() const {
+    if (!showsInPlace()) return SheetView::createMimeDataFromSelection();
+    // A selection may run over hidden pieces: only the shown runs of it are copied.
+    const QTextCursor selection = textCursor();
+    const int from = selection.selectionStart(), to = selection.selectionEnd();
+    QTextDocument copied;
+    QTextCursor out(&copied);
+    int runStart = -1;
+    const auto endRun = [&](int end) {
+        if (runStart < 0) return;
+        QTextCursor run(document());
+        run.setPosition(runStart);
+        run.setPosition(end, QTextCursor::KeepAnchor);
+        if (!copied.isEmpty()) out.insertBlock();
+        out.insertFragment(QTextDocumentFragment(run));
+        runStart = -1;
+    };
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        const int start = std::max(from, block.position());
+        const int end = std::min(to, block.position() + block.length() - 1);
+        if (isShown(block.position())) {
+            if (runStart < 0) runStart = start;
+            if (end >= to) endRun(end);
+        } else {
+            endRun(std::max(runStart, block.position() - 1));
+        }
+    }
+    endRun(to);
+    auto* data = new QMimeData;
+    data->setText(copied.toPlainText());
+    data->setHtml(copied.toHtml());
+    return data;
 }
 
 bool OrdlisteView::isShown(int position) const {
