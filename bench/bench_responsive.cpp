@@ -171,19 +171,26 @@ void BM_Open_Glossary(benchmark::State& state) {
     }
 }
 
-// The theme choice of the settings popover, light and dark in turn, with the glossary in view
-// showing every topic.
-void BM_Click_ThemeSwitchGlossary(benchmark::State& state) {
-    open("ordliste");
+// Light and dark in turn through the settings popover's theme choice, one switch an iteration.
+void switchThemes(benchmark::State& state) {
     window->popover->showBelow(window->settingsButton);
     int mode = 1;
     for (auto _ : state) {
         mode = mode == 1 ? 2 : 1;
         window->popover->themeCombo->setCurrentIndex(mode);
         settleAndPaint(window);
+        // What the rebuilt page let go of, as the event loop would delete it: kept, it would
+        // pile up and slow every later switch.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     window->popover->hide();
+}
+
+// The theme choice of the settings popover, light and dark in turn, with the glossary in view
+// showing every topic.
+void BM_Click_ThemeSwitchGlossary(benchmark::State& state) {
+    open("ordliste");
+    switchThemes(state);
 }
 
 // From the home page to a visited calculator and back.
@@ -219,17 +226,7 @@ void BM_Click_ThemeSwitch(benchmark::State& state) {
     page->render();
     page->primaryButton->click();
     settleAndPaint(window);
-    window->popover->showBelow(window->settingsButton);
-    int mode = 1;
-    for (auto _ : state) {
-        mode = mode == 1 ? 2 : 1;
-        window->popover->themeCombo->setCurrentIndex(mode);
-        settleAndPaint(window);
-        // What the rebuilt page let go of, as the event loop would delete it: kept, it would
-        // pile up and slow every later switch.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    window->popover->hide();
+    switchThemes(state);
 }
 
 // "Aflever nu" on a 10-task exam with every task answered, until the results are painted. A new

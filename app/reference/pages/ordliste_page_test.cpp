@@ -230,12 +230,17 @@ TEST_F(OrdlisteTest, ThemeChangeRebuildsChipsAndSheet)
 // width and a narrow one, for every topic and for searches; the view also reads as that sheet.
 using OrdlisteLookTest = app::test::DisplaySettingsTest;
 
+OrdlistePage* openGlossary(app::MainWindow& window)
+{
+    window.navigate("ordliste");
+    return qobject_cast<OrdlistePage*>(window.pages.at(QStringLiteral("ordliste")));
+}
+
 TEST_F(OrdlisteLookTest, ShownTermsLookAsASheetOfOnlyThem)
 {
     app::setTheme(1);
     app::MainWindow& window = openWindow();
-    window.navigate("ordliste");
-    auto* glossary = qobject_cast<OrdlistePage*>(window.pages.at(QStringLiteral("ordliste")));
+    OrdlistePage* glossary = openGlossary(window);
     ASSERT_NE(glossary, nullptr);
     app::SheetView plain(glossary->sheet->parentWidget());
     std::vector<std::pair<std::string, std::string>> cases = {{"", ""}, {"mods", ""}, {"spole", ""},
@@ -294,9 +299,7 @@ TEST_F(OrdlisteLookTest, ShownTermsLookAsASheetOfOnlyThem)
 TEST_F(OrdlisteLookTest, LinksOfShownTermsAnswerWhereTheyArePainted)
 {
     app::setTheme(1);
-    app::MainWindow& window = openWindow();
-    window.navigate("ordliste");
-    auto* glossary = qobject_cast<OrdlistePage*>(window.pages.at(QStringLiteral("ordliste")));
+    OrdlistePage* glossary = openGlossary(openWindow());
     ASSERT_NE(glossary, nullptr);
     app::SheetView plain(glossary->sheet->parentWidget());
     for (const char* search : {"spole", "fasefølgen er", "kortslutningsstrøm"}) {
@@ -351,9 +354,7 @@ TEST_F(OrdlisteLookTest, LinksOfShownTermsAnswerWhereTheyArePainted)
 // A selection over the shown terms copies only them, not the hidden terms painted away between.
 TEST_F(OrdlisteLookTest, CopyingTheSelectionTakesOnlyTheShownTerms)
 {
-    app::MainWindow& window = openWindow();
-    window.navigate("ordliste");
-    auto* glossary = qobject_cast<OrdlistePage*>(window.pages.at(QStringLiteral("ordliste")));
+    OrdlistePage* glossary = openGlossary(openWindow());
     ASSERT_NE(glossary, nullptr);
     const auto lines = [](const QString& text) {
         std::vector<std::string> out;
