@@ -173,17 +173,17 @@ void BM_Open_Glossary(benchmark::State& state) {
 
 // Light and dark in turn through the settings popover's theme choice, one switch an iteration.
 void switchThemes(benchmark::State& state) {
-    window->popover->showBelow(window->settingsButton);
+    window->settingsPopover()->showBelow(window->settingsButton);
     int mode = 1;
     for (auto _ : state) {
         mode = mode == 1 ? 2 : 1;
-        window->popover->themeCombo->setCurrentIndex(mode);
+        window->settingsPopover()->themeCombo->setCurrentIndex(mode);
         settleAndPaint(window);
         // What the rebuilt page let go of, as the event loop would delete it: kept, it would
         // pile up and slow every later switch.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    window->popover->hide();
+    window->settingsPopover()->hide();
 }
 
 // The theme choice of the settings popover, light and dark in turn, with the glossary in view

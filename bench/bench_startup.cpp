@@ -1,15 +1,24 @@
 // Start-up: the main window constructed and shown until its first paint, against a bare
 // QMainWindow in the same run, offscreen, on a fresh data folder. The first (cold) window of
-// each kind is timed apart, then warm windows are timed by the benchmark loop.
+// each kind is timed apart, then warm windows are timed by the benchmark loop. The cold main
+// window is also timed until its home sheet is painted, which comes after the first picture.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +29,8 @@
 #include "core/store.h"
 #include "core/theme.h"
 #include "ratio_reporter.h"
+#include "widgets/sheet_view.h"
+#include "window/home_page.h"
 #include "window/main_window.h"
 
 namespace {
@@ -29,29 +40,37 @@ class PaintWatch : public QObject {
 public:
     QWidget* window = nullptr;
     bool painted = false;
+    QWidget* part = nullptr;  // a widget whose own paint is waited for too
+    bool partPainted = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && window && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->window() == window)
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        if (window && static_cast<QWidget*>(watched)->window() == window)
             painted = true;
+        if (part && watched == part)
+            partPainted = true;
         return false;
     }
 };
 
 PaintWatch* watch = nullptr;
 
-// Milliseconds from construction to the first paint of the window make() gives.
-template <typename Make>
-double showUntilPainted(Make make) {
+// Milliseconds from construction to the first paint of the window make() gives; then() may
+// wait for more before the window goes.
+template <typename Make, typename Then = void (*)(QWidget*, const QElapsedTimer&)>
+double showUntilPainted(Make make, Then then = [](QWidget*, const QElapsedTimer&) {}) {
     QElapsedTimer timer;
     timer.start();
     std::unique_ptr<QWidget> window = make();
     watch->window = window.get();
     watch->painted = false;
+    watch->partPainted = false;
     window->show();
     while (!watch->painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    then(window.get(), timer);
     watch->window = nullptr;
     window.reset();
     QApplication::processEvents();  // deferred deletes
@@ -65,6 +84,47 @@ std::unique_ptr<QWidget> bareWindow() {
 }
 
 std::unique_ptr<QWidget> mainWindow() { return std::make_unique<app::MainWindow>(); }
+
+// Plain Qt widgets of the kinds the main window's first picture shows, with the theme's style
+// sheet and no program code: a header of labels and buttons, a sidebar with a search field and
+// a tree, and a text browser with a short sheet. What any such window costs before it paints.
+std::unique_ptr<QWidget> plainWindow() {
+    auto window = std::make_unique<QMainWindow>();
+    window->resize(1280, 860);
+    auto* central = new QWidget(window.get());
+    central->setStyleSheet(app::themeStyleSheet());
+    auto* column = new QVBoxLayout(central);
+    auto* header = new QHBoxLayout;
+    header->addWidget(new QLabel(QStringLiteral("Tivalo")));
+    header->addWidget(new QLabel(QStringLiteral("Varev · el-lære trin for trin")));
+    header->addStretch(1);
+    for (const char* text : {"↻  Opdatér", "⚙", "Om"})
+        header->addWidget(new QPushButton(QString::fromUtf8(text)));
+    column->addLayout(header);
+    auto* body = new QHBoxLayout;
+    auto* side = new QVBoxLayout;
+    side->addWidget(new QLineEdit);
+    auto* tree = new QTreeWidget;
+    tree->setHeaderHidden(true);
+    for (int i = 0; i < 24; ++i)
+        tree->addTopLevelItem(new QTreeWidgetItem(QStringList(QStringLiteral("Emne %1").arg(i + 1))));
+    side->addWidget(tree, 1);
+    body->addLayout(side);
+    auto* sheet = new QTextBrowser;
+    QString html = QStringLiteral("<h3>Mest brugt</h3><table>");
+    for (int row = 0; row < 8; ++row) {
+        html += QStringLiteral("<tr>");
+        for (int cell = 0; cell < 3; ++cell)
+            html += QStringLiteral("<td><b>Værktøj %1</b><br>Beregn strøm, spænding og effekt</td>").arg(row * 3 + cell + 1);
+        html += QStringLiteral("</tr>");
+    }
+    sheet->setHtml(html + QStringLiteral("</table>"));
+    body->addWidget(sheet, 1);
+    column->addLayout(body, 1);
+    column->addWidget(new QLabel(QStringLiteral("Afrunding: præcis · decimalkomma")));
+    window->setCentralWidget(central);
+    return window;
+}
 
 template <typename Make>
 void timeWindows(benchmark::State& state, Make make) {
@@ -86,8 +146,27 @@ int main(int argc, char** argv) {
     qApp->installEventFilter(&paintWatch);
 
     const double coldBare = showUntilPainted(bareWindow);
-    const double coldMain = showUntilPainted(mainWindow);
-    std::printf("cold: bare %.1f ms, main window %.1f ms (%.2fx)\n", coldBare, coldMain, coldMain / coldBare);
+    // Run alone, in a process of its own, as the first windows are the cold ones.
+    if (argc > 1 && std::strcmp(argv[1], "--cold-plain-widgets") == 0) {
+        const double coldPlain = showUntilPainted(plainWindow);
+        std::printf("cold: bare %.1f ms, plain widgets %.1f ms (%.2fx)\n", coldBare, coldPlain, coldPlain / coldBare);
+        return 0;
+    }
+    double homeSheet = 0;
+    const auto mainWindowWatchingHome = [] {
+        std::unique_ptr<QWidget> window = mainWindow();
+        auto* home = qobject_cast<app::HomePage*>(static_cast<app::MainWindow*>(window.get())->pages.at(QStringLiteral("hjem")));
+        watch->part = home->homeView->viewport();
+        return window;
+    };
+    const double coldMain = showUntilPainted(mainWindowWatchingHome, [&homeSheet](QWidget*, const QElapsedTimer& timer) {
+        while (!watch->partPainted)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        homeSheet = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        watch->part = nullptr;
+    });
+    std::printf("cold: bare %.1f ms, main window %.1f ms (%.2fx); home sheet painted at %.1f ms\n", coldBare,
+                coldMain, coldMain / coldBare, homeSheet);
 
     benchmark::Initialize(&argc, argv);
     std::vector<std::pair<std::string, std::string>> pairs{

@@ -1,6 +1,8 @@
 // Renders a logo SVG into the PNG and the multi-size ICO kept beside it, e.g.
-//   render_logo logo-skole.svg logo-skole.png tivalo-skole.ico
-// The ICO holds PNG-compressed entries, which Windows and Qt's icon reader both take.
+//   render_logo logo-skole.svg logo-skole.png tivalo-skole.ico [logo-skole-30.png]
+// The ICO holds PNG-compressed entries, which Windows and Qt's icon reader both take. The last,
+// optional file is the window header's mark: the PNG scaled to 30 px as the header would scale
+// it, so that start-up reads it ready-made.
 
 #include <QBuffer>
 #include <QDataStream>
@@ -59,8 +61,8 @@ bool writeIco(const QString& path, const QList<int>& sizes, const QList<QByteArr
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    if (argc != 4) {
-        std::fputs("usage: render_logo logo.svg logo.png icon.ico\n", stderr);
+    if (argc != 4 && argc != 5) {
+        std::fputs("usage: render_logo logo.svg logo.png icon.ico [header.png]\n", stderr);
         return 2;
     }
     QSvgRenderer svg{QString::fromLocal8Bit(argv[1])};
@@ -68,6 +70,13 @@ int main(int argc, char** argv)
         return 1;
     if (!renderAt(svg, 256).save(QString::fromLocal8Bit(argv[2]), "PNG"))
         return 1;
+    if (argc == 5) {
+        const QImage header = QImage(QString::fromLocal8Bit(argv[2]))
+                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                  .scaled(30, 30, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (!header.save(QString::fromLocal8Bit(argv[4]), "PNG"))
+            return 1;
+    }
     const QList<int> sizes{16, 24, 32, 48, 64, 128, 256};
     QList<QByteArray> pngs;
     for (int size : sizes)

@@ -112,10 +112,10 @@ TEST_F(MainRoadTest, StepModeRevealsTheStepsOneAtATime)
 {
     app::MainWindow& window = openWindow();
     QTest::mouseClick(window.settingsButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return window.popover->isVisible(); }));
-    QTest::mouseClick(window.popover->stepCheck, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window.settingsPopover()->isVisible(); }));
+    QTest::mouseClick(window.settingsPopover()->stepCheck, Qt::LeftButton);
     ASSERT_TRUE(window.stepMode());
-    window.popover->hide();
+    window.settingsPopover()->hide();
 
     app::FormulaPage* page = openOhmFromHomeSearch(window);
     ASSERT_NE(page, nullptr);

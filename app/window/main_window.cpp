@@ -63,7 +63,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     buildHeader(column);
     buildBody(column);
 
-    connectSettings();
     schemeWatcher_ = new SystemSchemeWatcher(this);
     connect(schemeWatcher_, &SystemSchemeWatcher::schemeChanged, this, [this] { systemSchemeChanged(); });
 
@@ -113,6 +112,21 @@ MainWindow::~MainWindow()
     qApp->removeEventFilter(this);
 }
 
+QPixmap headerLogo(qreal ratio)
+{
+    // At 1x the mark is read ready-scaled: scaling the large picture costs start-up a few ms.
+    const bool ready = ratio == 1.0;
+    // Read by the built-in PNG reader straight away: guessing the format would first load every
+    // image plug-in to ask it.
+    QImageReader reader(ready ? QStringLiteral(":/logo-skole-30.png") : QStringLiteral(":/logo-skole.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    QPixmap mark = QPixmap::fromImage(reader.read());
+    if (!ready)
+        mark = mark.scaled(QSize(logoSide, logoSide) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    mark.setDevicePixelRatio(ratio);
+    return mark;
+}
+
 void MainWindow::buildHeader(QVBoxLayout* column)
 {
     auto* header = new QFrame(column->parentWidget());
@@ -123,15 +137,7 @@ void MainWindow::buildHeader(QVBoxLayout* column)
     row->setSpacing(14);
 
     auto* logo = new QLabel(header);
-    const qreal ratio = qApp->devicePixelRatio();
-    // Read by the built-in PNG reader straight away: guessing the format would first load every
-    // image plug-in to ask it.
-    QImageReader reader(QStringLiteral(":/logo-skole.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    QPixmap mark = QPixmap::fromImage(reader.read())
-                       .scaled(QSize(logoSide, logoSide) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    mark.setDevicePixelRatio(ratio);
-    logo->setPixmap(mark);
+    logo->setPixmap(headerLogo(qApp->devicePixelRatio()));
     row->addWidget(logo);
 
     auto* brandColumn = new QWidget(header);
@@ -158,14 +164,11 @@ void MainWindow::buildHeader(QVBoxLayout* column)
     connect(refreshButton, &QPushButton::clicked, this, [this] { startRefresh(); });
     row->addWidget(refreshButton);
 
-    // Built before the button that opens it; its controls start from the loaded settings.
-    popover = new SettingsPopover(this);
-    carryThemeSheet(popover);
     settingsButton = new QPushButton(QStringLiteral("⚙"), header);
     settingsButton->setObjectName(QStringLiteral("gear"));
     settingsButton->setToolTip(QStringLiteral("Indstillinger: trin for trin, afrunding, decimalkomma, tema"));
     settingsButton->setFixedSize(36, 32);
-    connect(settingsButton, &QPushButton::clicked, this, [this] { popover->showBelow(settingsButton); });
+    connect(settingsButton, &QPushButton::clicked, this, [this] { settingsPopover()->showBelow(settingsButton); });
     row->addWidget(settingsButton);
 
     aboutButton = new QPushButton(QStringLiteral("Om"), header);

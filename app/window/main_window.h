@@ -3,6 +3,7 @@
 // stack with the strips above it, and the status bar, all inside the central widget.
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 
@@ -37,6 +38,9 @@ class SystemSchemeWatcher;
 // The sidebar's fixed width at a text scale: 280 px at 1.0, rounded half away from zero.
 int sidebarWidth(double scale);
 
+// The header's 30 px school mark, the large logo scaled smoothly, at a device pixel ratio.
+QPixmap headerLogo(qreal ratio);
+
 class MainWindow : public QMainWindow, public PageHost {
     Q_OBJECT
 public:
@@ -54,7 +58,7 @@ public:
     void addResult(const std::string& name, double value, const std::string& unit) override;
     // Rebuilds the result chips, which show values with the current rounding and decimal sign.
     void updateResultsList();
-    // Whether the popover's step-by-step box is ticked; result areas start from it.
+    // Whether the step-by-step setting is on; result areas start from it.
     bool stepMode() const override;
     // onChange follows stepModeChanged until context or the window is destroyed.
     void watchStepMode(QObject* context, std::function<void(bool)> onChange) override;
@@ -92,7 +96,9 @@ public:
     RecentResults* resultsBar = nullptr;  // recent results above the page stack; hidden until filled
     QWidget* sidebar = nullptr;     // fixed width follows the text scale
     QPushButton* settingsButton = nullptr;  // "⚙": opens the settings popover
-    SettingsPopover* popover = nullptr;     // step mode, rounding, decimal comma, text size, theme
+    // Step mode, rounding, decimal comma, text size, theme: made when first asked for, as no
+    // first picture shows it.
+    SettingsPopover* settingsPopover();
     QPushButton* aboutButton = nullptr;
     QPushButton* refreshButton = nullptr;
     // Starts a manual synchronisation run; empty until start-up assigns it.
@@ -152,6 +158,7 @@ private:
     std::vector<QPointer<Page>> styledPages_;  // most recently shown first
     bool treeRebuildPending_ = false;
     bool firstPaintSeen_ = false;
+    SettingsPopover* popover_ = nullptr;
 };
 
 }  // namespace app

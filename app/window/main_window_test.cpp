@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QEnterEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,22 @@ TEST_F(WindowTest, FirstStartOpensTheHomePageAtTheDefaultSize)
     EXPECT_EQ(window.settingsButton->objectName(), "gear");
     EXPECT_EQ(window.aboutButton->text(), "Om");
     EXPECT_TRUE(window.findChild<QWidget*>("statusbar"));
+}
+
+// The ready-scaled 1x mark is, pixel for pixel, the large logo scaled smoothly to 30 px; other
+// ratios scale the large logo themselves.
+TEST_F(WindowTest, HeaderLogoIsTheLargeLogoScaledSmoothly)
+{
+    const QImage large = QImage(QStringLiteral(":/logo-skole.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(large.size(), QSize(256, 256));
+    struct Case { qreal ratio; int side; };
+    for (const Case& c : {Case{1.0, 30}, Case{2.0, 60}, Case{1.5, 45}}) {
+        SCOPED_TRACE(c.ratio);
+        const QPixmap mark = app::headerLogo(c.ratio);
+        EXPECT_EQ(mark.devicePixelRatio(), c.ratio);
+        const QImage expected = large.scaled(c.side, c.side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        EXPECT_EQ(mark.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+    }
 }
 
 TEST_F(WindowTest, SidebarWidthFollowsTheTextScale)

@@ -384,10 +384,10 @@ TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
         const QString hidden = c.mode == 2 ? QStringLiteral("trafo") : QStringLiteral("ohm");
         window.navigate(shown);
         app::test::settle();
-        window.popover->showBelow(window.settingsButton);
-        window.popover->themeCombo->setCurrentIndex(c.mode);
-        EXPECT_EQ(mostPaintedColour(window.popover), c.palette.panel);
-        window.popover->hide();
+        window.settingsPopover()->showBelow(window.settingsButton);
+        window.settingsPopover()->themeCombo->setCurrentIndex(c.mode);
+        EXPECT_EQ(mostPaintedColour(window.settingsPopover()), c.palette.panel);
+        window.settingsPopover()->hide();
         for (const QString& route : {shown, hidden}) {
             SCOPED_TRACE(app::toStd(route));
             window.navigate(route);

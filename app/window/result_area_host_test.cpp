@@ -90,7 +90,7 @@ TEST_F(ResultAreaTest, FollowsTheWindowsStepModeIncludingTheSheetOnShow) {
     EXPECT_FALSE(results.box()->bar()->isVisible());
     EXPECT_TRUE(results.view()->toPlainText().contains("FACIT"));
 
-    window.popover->stepCheck->setChecked(true);
+    window.settingsPopover()->stepCheck->setChecked(true);
     ASSERT_TRUE(results.box()->bar()->isVisible());
     EXPECT_EQ(results.box()->stepLabel()->text(),
               "Trin 2 af 4 vist – prøv selv at regne det næste trin, før du ser det");
@@ -101,19 +101,19 @@ TEST_F(ResultAreaTest, FollowsTheWindowsStepModeIncludingTheSheetOnShow) {
     EXPECT_TRUE(results.view()->toPlainText().contains("FACIT"));
 
     // Switching on again starts the same sheet from its leading steps, without running it again.
-    window.popover->stepCheck->setChecked(false);
-    window.popover->stepCheck->setChecked(true);
+    window.settingsPopover()->stepCheck->setChecked(false);
+    window.settingsPopover()->stepCheck->setChecked(true);
     EXPECT_EQ(results.view()->shownSteps(), 2);
     EXPECT_EQ(runs, 1);
 
-    window.popover->stepCheck->setChecked(false);
+    window.settingsPopover()->stepCheck->setChecked(false);
     EXPECT_FALSE(results.box()->bar()->isVisible());
     EXPECT_TRUE(results.view()->toPlainText().contains("Sæt tallene ind"));
 }
 
 TEST_F(ResultAreaTest, StartsInTheStepModeTheWindowHasOn) {
     app::MainWindow& window = openWindow();
-    window.popover->stepCheck->setChecked(true);
+    window.settingsPopover()->stepCheck->setChecked(true);
     app::ResultArea& results = makeArea();
     results.show([] { return solution(); });
     EXPECT_TRUE(results.view()->stepMode());

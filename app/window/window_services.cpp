@@ -3,40 +3,51 @@
 
 #include "window/main_window.h"
 
+#include "core/config.h"
 #include "core/palette.h"
+#include "core/theme.h"
 #include "window/recent_results.h"
 #include "window/settings_popover.h"
 #include "window/status_bar.h"
-
-#include <QCheckBox>
 
 #include <utility>
 
 namespace app {
 
+SettingsPopover* MainWindow::settingsPopover()
+{
+    if (!popover_) {
+        // Its controls start from the settings as they are now.
+        popover_ = new SettingsPopover(this);
+        carryThemeSheet(popover_);
+        connectSettings();
+    }
+    return popover_;
+}
+
 void MainWindow::connectSettings()
 {
     // Step mode re-renders no page: only the result areas switch their reveal.
-    connect(popover, &SettingsPopover::stepModeChanged, this, [this](bool on) {
+    connect(popover_, &SettingsPopover::stepModeChanged, this, [this](bool on) {
         statusSummary();
         emit stepModeChanged(on);
     });
-    connect(popover, &SettingsPopover::numberFormatChanged, this, [this] {
+    connect(popover_, &SettingsPopover::numberFormatChanged, this, [this] {
         updateResultsList();
         emit settingsChanged();
     });
-    connect(popover, &SettingsPopover::textScaleChanged, this, [this](double scale) {
+    connect(popover_, &SettingsPopover::textScaleChanged, this, [this](double scale) {
         sidebar->setFixedWidth(sidebarWidth(scale));
         buildNavTree();
         emit settingsChanged();
         emit themeChanged();
     });
-    connect(popover, &SettingsPopover::themeChanged, this, &MainWindow::themeChanged);
+    connect(popover_, &SettingsPopover::themeChanged, this, &MainWindow::themeChanged);
 }
 
 bool MainWindow::stepMode() const
 {
-    return popover->stepCheck->isChecked();
+    return appConfig().stepMode;
 }
 
 void MainWindow::watchStepMode(QObject* context, std::function<void(bool)> onChange)

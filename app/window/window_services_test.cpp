@@ -51,7 +51,7 @@ TEST_F(ServicesTest, EachSettingAnnouncesExactlyItsSignalsInOrder)
 {
     app::MainWindow& window = openWindow();
     recordSignals(window);
-    app::SettingsPopover& popover = *window.popover;
+    app::SettingsPopover& popover = *window.settingsPopover();
 
     popover.textSizeCombo->setCurrentIndex(1);  // "Større (115 %)"
     EXPECT_EQ(order, QStringList({"settings", "theme"}));
@@ -96,13 +96,26 @@ TEST_F(ServicesTest, TheSystemSchemeRethemesOnlyInAutomaticMode)
     }
 }
 
+// No first picture shows the popover, so it is made on the first click, from the settings as
+// they are by then.
 TEST_F(ServicesTest, SettingsButtonOpensThePopover)
 {
     app::MainWindow& window = openWindow();
-    EXPECT_FALSE(window.popover->isVisible());
+    EXPECT_TRUE(window.findChildren<app::SettingsPopover*>().isEmpty());
+    app::appConfig().stepMode = true;
+    app::setTheme(2);
     QTest::mouseClick(window.settingsButton, Qt::LeftButton);
-    EXPECT_TRUE(window.popover->isVisible());
-    window.popover->hide();
+    ASSERT_EQ(window.findChildren<app::SettingsPopover*>().size(), 1);
+    app::SettingsPopover* popover = window.settingsPopover();
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_TRUE(popover->stepCheck->isChecked());
+    EXPECT_EQ(popover->themeCombo->currentData().toInt(), 2);
+    EXPECT_EQ(popover->styleSheet(), app::themeStyleSheet());
+    popover->hide();
+    QTest::mouseClick(window.settingsButton, Qt::LeftButton);
+    EXPECT_EQ(window.findChildren<app::SettingsPopover*>().size(), 1);
+    EXPECT_TRUE(popover->isVisible());
+    popover->hide();
 }
 
 TEST_F(ServicesTest, StatusSummaryFollowsEveryDisplaySetting)
@@ -110,10 +123,10 @@ TEST_F(ServicesTest, StatusSummaryFollowsEveryDisplaySetting)
     app::MainWindow& window = openWindow();
     QLabel* summary = window.statusBar->summaryLabel;
     EXPECT_EQ(summary->text(), "Afrunding: præcis · decimalkomma");
-    window.popover->stepCheck->setChecked(true);
+    window.settingsPopover()->stepCheck->setChecked(true);
     EXPECT_EQ(summary->text(), "Afrunding: præcis · decimalkomma · ét trin ad gangen");
-    window.popover->roundingCombo->setCurrentIndex(1);
-    window.popover->commaCheck->setChecked(false);
+    window.settingsPopover()->roundingCombo->setCurrentIndex(1);
+    window.settingsPopover()->commaCheck->setChecked(false);
     EXPECT_EQ(summary->text(), "Afrunding: som formelsamlingen · decimalpunktum · ét trin ad gangen");
 
     window.setStatusMessage("Forbundet");
@@ -126,7 +139,7 @@ TEST_F(ServicesTest, ASettingChangeShowsTheSavedNote)
     ASSERT_TRUE(app::test::waitUntil([&] { return window.statusBar->lastSaveTime.isValid(); }, 3000));
     EXPECT_TRUE(window.statusBar->saveLabel->text().isEmpty());  // start-up's own saves show nothing
     QTest::qWait(10);
-    window.popover->commaCheck->setChecked(false);
+    window.settingsPopover()->commaCheck->setChecked(false);
     ASSERT_TRUE(app::test::waitUntil([&] { return !window.statusBar->saveLabel->text().isEmpty(); }, 3000));
     EXPECT_TRUE(window.statusBar->saveLabel->text().startsWith("✓ gemt "));
 }
@@ -161,7 +174,7 @@ TEST_F(ServicesTest, AChipWritesIntoTheLastPageFieldNotTheSearchOrADialog)
 
     // The chips follow the rounding and decimal sign chosen in the popover.
     window.addResult("I", 12.3456789, "A");
-    window.popover->commaCheck->setChecked(false);
+    window.settingsPopover()->commaCheck->setChecked(false);
     EXPECT_EQ(chipTexts(window), QStringList({"I = 12.346 A", "UR = 0.0123 V"}));
 }
 
@@ -210,7 +223,7 @@ TEST_F(ServicesTest, ResultAreasStartFromTheStepBox)
 {
     app::appConfig().stepMode = true;
     app::MainWindow& window = openWindow();
-    EXPECT_TRUE(window.popover->stepCheck->isChecked());
+    EXPECT_TRUE(window.settingsPopover()->stepCheck->isChecked());
     EXPECT_TRUE(window.stepMode());
 }
 

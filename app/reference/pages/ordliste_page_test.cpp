@@ -250,9 +250,9 @@ TEST_F(OrdlisteLookTest, ShownTermsLookAsASheetOfOnlyThem)
     int compared = 0;
     for (const int dark : {0, 1}) {
         if (dark) {
-            window.popover->showBelow(window.settingsButton);
-            window.popover->themeCombo->setCurrentIndex(2);
-            window.popover->hide();
+            window.settingsPopover()->showBelow(window.settingsButton);
+            window.settingsPopover()->themeCombo->setCurrentIndex(2);
+            window.settingsPopover()->hide();
         }
         for (const int width : {0, 420}) {
             if (width) glossary->sheet->parentWidget()->setFixedWidth(width);
