@@ -171,13 +171,15 @@ void BM_Open_Glossary(benchmark::State& state) {
     }
 }
 
-// Light and dark in turn through the settings popover's theme choice, one switch an iteration.
+// Light and dark in turn through the settings popover's theme choice, one switch an iteration,
+// the first away from the theme in use: choosing the one in use would change nothing.
 void switchThemes(benchmark::State& state) {
+    QComboBox* themes = window->settingsPopover()->themeCombo;
     window->settingsPopover()->showBelow(window->settingsButton);
-    int mode = 1;
+    int mode = themes->currentIndex() == 2 ? 2 : 1;
     for (auto _ : state) {
         mode = mode == 1 ? 2 : 1;
-        window->settingsPopover()->themeCombo->setCurrentIndex(mode);
+        themes->setCurrentIndex(mode);
         settleAndPaint(window);
         // What the rebuilt page let go of, as the event loop would delete it: kept, it would
         // pile up and slow every later switch.
