@@ -112,6 +112,11 @@ void SheetView::setSheet(const Sheet& sheet) {
 
 void SheetView::render() {
     clearHover();
+    if (!everShown_) {
+        renderPending_ = true;
+        return;
+    }
+    renderPending_ = false;
     lastRenderWidth_ = viewport()->width();
     const std::string richText = sheetRichText(html_, {lastRenderWidth_, stepMode_, shownSteps_, totalSteps_});
     // Only the rules the sheet can use: each element is matched against fewer of them.
@@ -137,6 +142,7 @@ void SheetView::clear() {
     maths_.clear();
     widestFigure_ = 0;
     imageCache_.clear();
+    renderPending_ = false;
     document()->clear();
     setHtml(QString());
     setFixedHeight(0);
@@ -144,7 +150,7 @@ void SheetView::clear() {
 }
 
 void SheetView::fitHeight() {
-    if (fitting_) return;
+    if (fitting_ || renderPending_) return;
     fitting_ = true;
     // Setting the width lays the whole document out again, even at the width it has.
     const qreal width = std::max(viewport()->width(), 200);
@@ -185,6 +191,7 @@ void SheetView::clearHover() {
 
 void SheetView::resizeEvent(QResizeEvent* event) {
     QTextBrowser::resizeEvent(event);
+    if (renderPending_) return;  // rendered at the show, at this width
     const int width = viewport()->width();
     // Only a figure too wide for one of the two columns looks different at the new width; the
     // text itself just flows again.
@@ -196,6 +203,17 @@ void SheetView::resizeEvent(QResizeEvent* event) {
     } else {
         QTimer::singleShot(0, this, [this] { fitHeight(); });
     }
+}
+
+void SheetView::showEvent(QShowEvent* event) {
+    everShown_ = true;
+    if (renderPending_) {
+        render();
+        // Set while the view still had its layout's height, the sheet scrolled the text browser
+        // to its cursor; fitted, it starts at its top, as a sheet rendered while hidden does.
+        verticalScrollBar()->setValue(0);
+    }
+    QTextBrowser::showEvent(event);
 }
 
 void SheetView::changeEvent(QEvent* event) {

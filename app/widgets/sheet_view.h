@@ -28,7 +28,9 @@ public:
     void rebuild();
     // Shows a sheet built elsewhere; the stored producer is left alone.
     void setSheet(const Sheet& sheet);
-    // Shows the kept HTML again at the current width, step state and colours.
+    // Shows the kept HTML again at the current width, step state and colours. Until the view is
+    // first shown it has no real width: the rendering waits for that show, so that the sheet is
+    // made and laid out once, at the width it is seen at.
     void render();
     // Empty, without producer, height 0.
     void clear();
@@ -57,6 +59,8 @@ public:
     int shownSteps() const { return shownSteps_; }
     int totalSteps() const { return totalSteps_; }
     QRectF hoverRect() const { return hoverRect_; }
+    // The kept HTML waits for the view's first show to be rendered.
+    bool renderPending() const { return renderPending_; }
 
 signals:
     // A link or a tile was clicked: "go:" + route id, "gl:" + term, ... The view never acts on it.
@@ -69,6 +73,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Only "f:" and "m:" images are answered, from the sheet's own lists: sheet HTML never
     // makes the view read a file.
@@ -91,6 +96,8 @@ private:
     int shownSteps_ = 0;
     int totalSteps_ = 0;
     bool fitting_ = false;
+    bool everShown_ = false;
+    bool renderPending_ = false;
     bool fontPending_ = false;
     int lastRenderWidth_ = -1000;
     int widestFigure_ = 0;  // of the kept HTML's figure images

@@ -73,6 +73,7 @@ int inkLightness(const QImage& image) {
 
 TEST_F(SheetViewTest, EmptyProducerKeepsTheShownSheet) {
     SheetView view;
+    view.show();
     QSignalSpy changed(&view, &SheetView::contentChanged);
     view.setBuilder([] { return std::string("<p>første</p>"); });
     ASSERT_EQ(changed.count(), 1);
@@ -95,6 +96,7 @@ TEST_F(SheetViewTest, RebuildRunsTheProducerAgain) {
 
 TEST_F(SheetViewTest, ThrowingProducerShowsTheBadMessageAndNothingEscapes) {
     SheetView view;
+    view.show();
     int runs = 0;
     EXPECT_NO_THROW(view.setBuilder([&]() -> std::string {
         if (++runs == 2) throw std::runtime_error("mangler <b>R</b>");
@@ -113,6 +115,7 @@ TEST_F(SheetViewTest, ThrowingProducerShowsTheBadMessageAndNothingEscapes) {
 
 TEST_F(SheetViewTest, ClearEmptiesTheViewToHeightZero) {
     SheetView view;
+    view.show();
     view.setBuilder([] { return std::string(); });
     EXPECT_GT(view.height(), 0) << "a stored producer keeps the empty document's height";
     QSignalSpy changed(&view, &SheetView::contentChanged);
@@ -133,6 +136,7 @@ TEST_F(SheetViewTest, StepModeShowsTheLeadingKnownAndSoughtSteps) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.html);
         SheetView view;
+        view.show();
         view.setStepMode(true);
         view.setBuilder([&] { return c.html; });
         EXPECT_EQ(view.shownSteps(), c.shown);
@@ -146,11 +150,44 @@ TEST_F(SheetViewTest, StepModeShowsTheLeadingKnownAndSoughtSteps) {
 TEST_F(SheetViewTest, HeightFollowsTheContent) {
     SheetView view;
     view.resize(500, 40);
+    view.show();
     view.setBuilder([] { return std::string("<p>a</p>"); });
     const int one = view.height();
     view.setBuilder([] { return std::string("<p>a</p><p>b</p><p>c</p><p>d</p>"); });
     EXPECT_GT(view.height(), one);
     EXPECT_EQ(view.height(), static_cast<int>(std::ceil(view.document()->size().height())) + 4);
+}
+
+// A view not shown yet has no real width: its sheet is rendered when it is first shown, at the
+// width it is shown at, and is then the document a view shown first would have.
+TEST_F(SheetViewTest, ASheetGivenBeforeTheFirstShowIsRenderedAtTheShownWidth) {
+    const auto producer = [] { return "<p>Før visning</p>" + app::test::sampleSheetHtml(); };
+    SheetView early;
+    early.resize(720, 100);
+    early.show();
+    early.setBuilder(producer);
+
+    SheetView late;
+    late.resize(720, 100);
+    QSignalSpy changed(&late, &SheetView::contentChanged);
+    late.setBuilder(producer);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(late.html(), early.html());
+    EXPECT_TRUE(late.renderPending());
+    EXPECT_TRUE(late.document()->isEmpty());
+    late.rebuild();
+    late.setStepMode(true);
+    late.setStepMode(false);
+    EXPECT_TRUE(late.document()->isEmpty());
+
+    late.show();
+    EXPECT_FALSE(late.renderPending());
+    EXPECT_EQ(late.document()->toHtml(), early.document()->toHtml());
+    EXPECT_EQ(figureWidth(late), figureWidth(early));
+    EXPECT_EQ(late.height(), early.height());
+    late.hide();
+    late.setBuilder([] { return std::string("<p>Skjult igen</p>"); });
+    EXPECT_TRUE(late.toPlainText().contains(QStringLiteral("Skjult igen"))) << "shown once, it renders at once";
 }
 
 TEST_F(SheetViewTest, WidthChangesOfMoreThan12PixelsRescaleFigures) {
@@ -225,6 +262,7 @@ TEST_F(SheetViewTest, OtherResourcesAreNeverLoaded) {
 
 TEST_F(SheetViewTest, ThemeChangeRedrawsFormulasInTheNewTextColour) {
     SheetView view;
+    view.show();
     const auto tree = fl::parseExpr("U/(R_1+R_2)");
     view.setBuilder([&] { return "<p>" + fl::formulaHtml(tree) + "</p>"; });
     const auto shown = [&] {
@@ -261,6 +299,7 @@ TEST_F(SheetViewTest, SampleSheetShowsEveryBlock) {
         app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();
         SheetView view;
         view.resize(720, 100);
+        view.show();
         view.setStepMode(true);
         view.setBuilder([] { return app::test::sampleSheetHtml(); });
         const QString text = view.toPlainText();
@@ -290,6 +329,7 @@ TEST_F(SheetViewTest, TrimmedStyleSheetBuildsTheSameDocument) {
             SCOPED_TRACE(std::string(dark ? "dark, " : "light, ") + std::to_string(shown) + " steps");
             SheetView view;
             view.resize(720, 100);
+            view.show();
             view.setStepMode(true);
             view.setBuilder([] { return app::test::sampleSheetHtml(); });
             view.setShownSteps(shown);
@@ -328,6 +368,7 @@ TEST_F(SheetViewTest, EveryRenderStylesTheDocumentAsTheFirst) {
                source + "\"></p>";
     };
     SheetView view;
+    view.show();
     view.setBuilder(producer);
     const QString first = view.document()->toHtml();
     EXPECT_EQ(mathAlignment(view), QTextCharFormat::AlignMiddle);
@@ -337,6 +378,7 @@ TEST_F(SheetViewTest, EveryRenderStylesTheDocumentAsTheFirst) {
     EXPECT_EQ(view.document()->toHtml(), first);
     EXPECT_EQ(mathAlignment(view), QTextCharFormat::AlignMiddle);
     SheetView fresh;
+    fresh.show();
     fresh.setBuilder(producer);
     EXPECT_EQ(fresh.document()->toHtml(), first);
 }

@@ -293,6 +293,7 @@ QColor crumbColour(const app::SheetView* view, const std::string& group)
 TEST_F(HomePageTest, ThemeChangeRecoloursTheHitsOnShow)
 {
     app::currentPalette() = app::lightPalette();
+    page().show();
     type(QStringLiteral("ohm"));
     const std::string hits = page().searchView->html();
     const fl::Formula* ohm = fl::findFormula("ohm");

@@ -6,6 +6,7 @@
 #include "core/theme.h"
 #include "widgets/card.h"
 #include "widgets/page.h"
+#include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
 #include "window/display_settings_test_support.h"
 #include "window/settings_popover.h"
@@ -296,6 +297,26 @@ TEST_F(WindowTest, PagesOpenScrolledToTheTop)
     window.navigate("hjem");
     window.navigate("trafo");
     EXPECT_EQ(page->verticalScrollBar()->value(), 0);
+}
+
+// A page's sheets are rendered when it is first shown; each shows its sheet from the top, also
+// one whose first line (a figure) is taller than the view was before it was fitted.
+TEST_F(WindowTest, APagesSheetsOpenAtTheirTop)
+{
+    app::MainWindow& window = openWindow();
+    for (const char* route : {"motor", "trafo", "trefase", "ordliste", "ohm"}) {
+        SCOPED_TRACE(route);
+        window.navigate(route);
+        int shown = 0;
+        for (const app::SheetView* view : window.pages[route]->findChildren<app::SheetView*>()) {
+            if (!view->isVisible())
+                continue;
+            ++shown;
+            EXPECT_FALSE(view->renderPending());
+            EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+        }
+        EXPECT_GT(shown, 0);
+    }
 }
 
 TEST_F(WindowTest, EachNewPageIsWiredToTheWindowSignalsOnce)

@@ -122,6 +122,7 @@ TEST_F(ResultAreaTest, StartsInTheStepModeTheWindowHasOn) {
 
 TEST_F(ResultAreaTest, WithoutAWindowItStillShowsItsSheet) {
     app::ResultArea results(nullptr, QStringLiteral("Ohms lov"));
+    results.setVisible(true);
     results.show([] { return solution(); });
     EXPECT_FALSE(results.view()->stepMode());
     EXPECT_TRUE(results.view()->toPlainText().contains("FACIT"));

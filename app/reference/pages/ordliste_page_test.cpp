@@ -369,6 +369,7 @@ TEST_F(OrdlisteLookTest, CopyingTheSelectionTakesOnlyTheShownTerms)
         ASSERT_TRUE(glossary->sheet->showsInPlace());
         app::SheetView plain;
         plain.resize(glossary->sheet->width(), 10);
+        plain.show();
         plain.setSheet(app::buildSheet([&] { return app::ordlisteSheetHtml(search, ""); }));
         const std::vector<std::string> shown = lines(plain.toPlainText());
 

@@ -83,6 +83,9 @@ void OrdlisteView::showPieces(const std::string& lead, std::vector<std::size_t> 
     shown_ = std::move(shown);
     if (!wholeShown_) setSheet(whole_);  // after a plain sheet or a link's failure message
     placed_ = false;
+    // Placing needs the laid-out sheet, which waits for the view's first show.
+    choiceWaits_ = renderPending();
+    if (choiceWaits_) return;
     if (!showsInPlace()) {
         showPlainly();
         return;
@@ -135,6 +138,19 @@ bool OrdlisteView::showsInPlace() const {
         placed_ = true;
     }
     return placeOk_;
+}
+
+void OrdlisteView::showEvent(QShowEvent* event) {
+    SheetView::showEvent(event);
+    if (!choiceWaits_) return;
+    choiceWaits_ = false;
+    placed_ = false;
+    if (!showsInPlace()) {
+        showPlainly();
+        return;
+    }
+    fitHeight();
+    viewport()->update();
 }
 
 void OrdlisteView::showPlainly() {

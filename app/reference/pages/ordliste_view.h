@@ -43,6 +43,7 @@ public:
 protected:
     qreal shownHeight() const override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -87,6 +88,7 @@ private:
     std::string lead_;
     std::vector<std::size_t> shown_;
     bool wholeShown_ = false;  // the document holds the whole sheet
+    bool choiceWaits_ = false;  // pieces chosen before the sheet was first rendered
     mutable std::unique_ptr<QTextDocument> leadDoc_;
 
     mutable bool measured_ = false;
