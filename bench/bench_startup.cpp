@@ -1,7 +1,8 @@
 // Start-up: the main window constructed and shown until its first paint, against a bare
 // QMainWindow in the same run, offscreen, on a fresh data folder. The first (cold) window of
 // each kind is timed apart, then warm windows are timed by the benchmark loop. The cold main
-// window is also timed until its home sheet is painted, which comes after the first picture.
+// window is also timed until its home sheet is painted. With --cold-plain-widgets the cold pair
+// is the bare window and a window of plain widgets (plainWindow), and nothing else runs.
 
 #include <benchmark/benchmark.h>
 
