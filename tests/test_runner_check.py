@@ -46,21 +46,19 @@ with tempfile.TemporaryDirectory() as tmp:
     r = one("A.Good")
     check("an earlier run's verdict does not count", "stale" not in r.stdout and "alone:" in r.stdout)
 
-    leave("A.Good", me, "failed", "order\n")
-    r = one("A.Good")
-    check("a test its batch failed runs again alone, and that run counts",
-          r.returncode == 0 and "alone: --gtest_filter=A.Good" in r.stdout)
-    leave("A.Bad", me, "failed", "broken\n")
-    r = one("A.Bad")
-    check("a test that fails alone too fails", r.returncode != 0 and "broken" in r.stdout)
-
-    leave("A.Good", me, "unchecked", "leak check\n")
-    r = one("A.Good")
-    check("a test whose batch leaked or missed its leak check runs again alone, and that run counts",
-          r.returncode == 0 and "alone: --gtest_filter=A.Good" in r.stdout)
-    leave("A.Bad", me, "unchecked", "leak check\n")
-    r = one("A.Bad")
-    check("an unchecked test that fails alone fails", r.returncode != 0)
+    # A batch's failed or unchecked (leaked, leak check missed) verdict sends the test to run alone.
+    for verdict, goodOutput, badOutput, rerun, fails, failOutput in [
+            ("failed", "order\n", "broken\n", "a test its batch failed runs again alone, and that run counts",
+             "a test that fails alone too fails", "broken"),
+            ("unchecked", "leak check\n", "leak check\n",
+             "a test whose batch leaked or missed its leak check runs again alone, and that run counts",
+             "an unchecked test that fails alone fails", "")]:
+        leave("A.Good", me, verdict, goodOutput)
+        r = one("A.Good")
+        check(rerun, r.returncode == 0 and "alone: --gtest_filter=A.Good" in r.stdout)
+        leave("A.Bad", me, verdict, badOutput)
+        r = one("A.Bad")
+        check(fails, r.returncode != 0 and failOutput in r.stdout)
 
     leave("A.Skip", me, "skipped", "")
     r = one("A.Skip")

@@ -85,7 +85,10 @@ void OrdlisteView::showPieces(const std::string& lead, std::vector<std::size_t> 
     placed_ = false;
     // Placing needs the laid-out sheet, which waits for the view's first show.
     choiceWaits_ = renderPending();
-    if (choiceWaits_) return;
+    if (!choiceWaits_) placeShown();
+}
+
+void OrdlisteView::placeShown() {
     if (!showsInPlace()) {
         showPlainly();
         return;
@@ -145,12 +148,7 @@ void OrdlisteView::showEvent(QShowEvent* event) {
     if (!choiceWaits_) return;
     choiceWaits_ = false;
     placed_ = false;
-    if (!showsInPlace()) {
-        showPlainly();
-        return;
-    }
-    fitHeight();
-    viewport()->update();
+    placeShown();
 }
 
 void OrdlisteView::showPlainly() {

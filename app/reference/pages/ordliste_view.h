@@ -74,6 +74,8 @@ private:
     // Places the shown pieces; false when they cannot be placed from what was measured.
     bool place() const;
     void markDirty();
+    // Paints the chosen pieces in place, or shows them plainly when they cannot be placed.
+    void placeShown();
     // The plain sheet of what is shown, in place of painting pieces.
     void showPlainly();
     // The text position lies in a shown piece.
