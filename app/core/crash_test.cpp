@@ -29,7 +29,12 @@ __attribute__((noinline, no_sanitize("null"))) void writeThroughNull()
 
 // One real frame per level under any optimisation: the volatile local lives in this frame and is
 // read after the call, so the call can neither become a loop nor be folded away.
-__attribute__((noinline, noclone)) int recurseThenFault(int depth)
+#ifdef __clang__
+#define TIVALO_NOCLONE  // clang makes no clones of a noinline function
+#else
+#define TIVALO_NOCLONE __attribute__((noclone))
+#endif
+__attribute__((noinline)) TIVALO_NOCLONE int recurseThenFault(int depth)
 {
     volatile int level = depth;
     if (depth == 0) {

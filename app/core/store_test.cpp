@@ -342,7 +342,9 @@ TEST_F(StoreTest, ImportReplacesEntriesAndReportsTheSave) {
 }
 
 TEST_F(StoreThreadsTest, TwoThreadsPuttingAtOnceLoseNothing) {
-    const int perThread = 10000;
+    // Every put rewrites the file, so the time grows with the square of the count: a thousand
+    // each interleave thousands of times and stay within seconds in a sanitizer build.
+    const int perThread = 1000;
     auto writer = [this](const char* prefix) {
         for (int i = 0; i < perThread; ++i) {
             store_.put(prefix + std::to_string(i), i);
@@ -359,7 +361,7 @@ TEST_F(StoreThreadsTest, TwoThreadsPuttingAtOnceLoseNothing) {
     ASSERT_TRUE(Json::tryParse(readFile(file_), doc));
     const auto& data = doc.get("data").members();
     EXPECT_EQ(data.size(), 2u * perThread);
-    for (int i = 0; i < perThread; i += 499) {
+    for (int i = 0; i < perThread; i += 49) {
         EXPECT_EQ(store_.get("a" + std::to_string(i)).number, i);
         EXPECT_EQ(data.at("fs_b" + std::to_string(i)).str(), std::to_string(i));
     }

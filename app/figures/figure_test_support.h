@@ -21,12 +21,21 @@ inline const std::string PANEL = "#ffffff", TEXT = "#1b1f24", MUTED = "#5d6672",
 class FigureTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        savedPalette_ = app::currentPalette();
+        savedConfig_ = app::appConfig();
         app::currentPalette() = app::lightPalette();
         app::appConfig().decimalComma = true;
         app::appConfig().rounding = "p5";
         fl::clearSheetRegistries();
     }
-    void TearDown() override { app::currentPalette() = app::lightPalette(); }
+    void TearDown() override {
+        app::currentPalette() = savedPalette_;
+        app::appConfig() = savedConfig_;
+    }
+
+private:
+    app::Palette savedPalette_;
+    app::AppConfig savedConfig_;
 };
 
 // 600 x 600 figure of scale 1: the data point px(x, y) lands on pixel (x, y).

@@ -55,15 +55,33 @@ class Handler(http.server.BaseHTTPRequestHandler):
             route = {"body": json.dumps(record)}
         status, delay = route.get("status", 200), route.get("delay", 0)
         reply = route.get("body", "").encode()
-        if route.get("size", 0):
-            reply = b"x" * route["size"]
-        if route.get("fill", 0):
-            reply = reply.replace(b"@FILL@", b"x" * route["fill"])
+        plain = not (route.get("raw") or route.get("endless") or route.get("trickle") or "truncate" in route)
+        large = route.get("size", 0) or route.get("fill", 0)
+        if large and not plain:
+            reply = b"x" * route["size"] if route.get("size", 0) else reply.replace(b"@FILL@", b"x" * route["fill"])
         time.sleep(delay)
         try:
-            self.reply(route, status, reply)
+            if large and plain:
+                self.reply_large(route, status, reply)
+            else:
+                self.reply(route, status, reply)
         except Exception:
             self.close_connection = True
+    # A reply of many megabytes, sent as it is made: its length goes out at once, so a client that
+    # refuses it at the header is answered as fast on a busy machine as on an idle one.
+    def reply_large(self, route, status, body):
+        head, tail = (b"", b"") if route.get("size", 0) else body.split(b"@FILL@", 1)
+        filler = route.get("size", 0) or route["fill"]
+        self.send_response(status)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(head) + filler + len(tail)))
+        self.end_headers()
+        self.wfile.write(head)
+        chunk = b"x" * 65536
+        while filler > 0:
+            self.wfile.write(chunk[:min(filler, len(chunk))])
+            filler -= len(chunk)
+        self.wfile.write(tail)
     def reply(self, route, status, reply):
         if route.get("raw"):
             self.close_connection = True
@@ -175,6 +193,18 @@ public:
         for (std::string line; std::getline(lines, line);)
             out.push_back(app::Json::parse(line));
         std::remove((folder_ + "/requests.log").c_str());
+        return out;
+    }
+    // Waits until the server has a request and takes them; empty only when none came within
+    // the start-up bound, which a loaded sanitizer run stays far below.
+    std::vector<app::Json> awaitRequests()
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        std::vector<app::Json> out = takeRequests();
+        while (out.empty() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            out = takeRequests();
+        }
         return out;
     }
 

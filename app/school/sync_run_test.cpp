@@ -295,11 +295,7 @@ TEST_F(SyncRunTest, CountsMadeDuringTheSendSurvive)
     routes["/api/telemetry"] = route(200, "{}", 1);
     server->setRoutes(routes);
     std::thread run([this] { app::sendTelemetry(client, folder); });
-    std::vector<Json> seen;
-    for (int i = 0; i < 400 && seen.empty(); ++i) {  // the server has the report, not yet replied
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        seen = server->takeRequests();
-    }
+    const std::vector<Json> seen = server->awaitRequests();  // the server has the report, not yet replied
     dataStore().update("usage", [](const Json& v) {
         Json out = v;
         out["ohm"] = out.get("ohm").numberOr(0) + 2;

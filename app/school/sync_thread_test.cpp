@@ -197,8 +197,7 @@ TEST_F(SyncThreadTest, ShutdownStopsARunWaitingOnTheServerAndJoinsIt)
         });
     })};
     threads[0]->start();
-    for (int i = 0; i < 400 && server->takeRequests().empty(); ++i)
-        QThread::msleep(25);  // the request is with the server
+    EXPECT_FALSE(server->awaitRequests().empty());  // the request is with the server
     EXPECT_EQ(app::finishSyncThreads(threads, 30000), 0);
     EXPECT_TRUE(threads.empty());
     app::test::settle();

@@ -196,14 +196,15 @@ TEST_F(SheetViewTest, WidthChangesOfMoreThan12PixelsRescaleFigures) {
     view.setBuilder([] { return app::test::sampleFigure(2000, 500); });
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    EXPECT_EQ(figureWidth(view), 570);
+    const double first = figureWidth(view);  // the text width, which the frame's style sets
+    EXPECT_GT(first, 500);
 
     view.resize(612, view.height());
     QTest::qWait(20);
-    EXPECT_EQ(figureWidth(view), 570) << "12 pixels are not enough";
+    EXPECT_EQ(figureWidth(view), first) << "12 pixels are not enough";
 
     view.resize(613, view.height());
-    EXPECT_TRUE(waitUntil([&] { return figureWidth(view) == 583; })) << figureWidth(view);
+    EXPECT_TRUE(waitUntil([&] { return figureWidth(view) == first + 13; })) << figureWidth(view);
 }
 
 // Small figures look the same at any width: the text flows again, the sheet is not made anew.
@@ -384,9 +385,10 @@ TEST_F(SheetViewTest, EveryRenderStylesTheDocumentAsTheFirst) {
 }
 
 TEST_F(SheetViewTest, FormulaImagesStandOnTheMiddleOfTheLine) {
+    const int theme = app::themeMode();
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();
+        app::setTheme(dark ? 2 : 1);
         SheetView view;
         view.resize(400, 100);
         QPalette colours = view.palette();  // what the application palette gives the view in the theme
@@ -436,9 +438,10 @@ TEST_F(SheetViewTest, FormulaImagesStandOnTheMiddleOfTheLine) {
             for (int x = fracLeft; x <= fracRight; ++x) count += ink(x, y);
             if (count > barInk) barInk = count, barRow = y;
         }
-        ASSERT_GT(barInk, 5);
+        EXPECT_GT(barInk, 5);
         EXPECT_NEAR(barRow, eqSum / eqRows, 3.0);
     }
+    app::setTheme(theme);
 }
 
 }  // namespace

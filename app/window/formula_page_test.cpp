@@ -1,5 +1,6 @@
 #include "window/formula_page.h"
 
+#include "core/display_scope_test_support.h"
 #include "core/html.h"
 #include "core/qt_convert.h"
 #include "worked/solution.h"
@@ -117,13 +118,14 @@ TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
     EXPECT_EQ(window.resultsBar->results()[0].unit, "Ω");
 
     // A settings change runs the solution again; the placeholder and the recent results stay.
-    app::appConfig().decimalComma = false;
-    fill({{"U", "231"}});
-    page_->onSettingsChanged();
-    EXPECT_TRUE(has(result(), "= 115 Ω"));
-    EXPECT_EQ(field("R")->edit->placeholderText(), QStringLiteral("= 115"));
-    EXPECT_EQ(window.resultsBar->results().size(), 1u);
-    app::appConfig().decimalComma = true;
+    {
+        const DisplaySettingsScope pointDecimals(false);
+        fill({{"U", "231"}});
+        page_->onSettingsChanged();
+        EXPECT_TRUE(has(result(), "= 115 Ω"));
+        EXPECT_EQ(field("R")->edit->placeholderText(), QStringLiteral("= 115"));
+        EXPECT_EQ(window.resultsBar->results().size(), 1u);
+    }
 
     // A solve that fails shows the no-real-answer box and records nothing.
     fill({{"U", "230"}, {"I", ""}, {"R", "0"}});

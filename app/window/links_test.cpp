@@ -1,6 +1,7 @@
 #include "window/main_window.h"
 
 #include "core/store.h"
+#include "window/url_recorder_test_support.h"
 #include "window/window_test_support.h"
 
 #include <QDesktopServices>
@@ -9,16 +10,8 @@
 
 namespace {
 
+using app::test::UrlRecorder;
 using app::test::WindowTest;
-
-// Stands in for the desktop: records what would have been opened outside the program.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 TEST_F(WindowTest, HandleLinkActsOnItsThreeSchemesOnly)
 {
@@ -98,5 +91,3 @@ TEST_F(WindowTest, FollowLinkKeepsProgramLinksInsideAndOpensOnlyWebAndMail)
 }
 
 }  // namespace
-
-#include "links_test.moc"

@@ -256,7 +256,9 @@ TEST_F(OrdlisteLookTest, ShownTermsLookAsASheetOfOnlyThem)
         }
         for (const int width : {0, 420}) {
             if (width) glossary->sheet->parentWidget()->setFixedWidth(width);
-            for (const auto& [search, topic] : cases) {
+            for (const auto& searchAndTopic : cases) {
+                const std::string& search = searchAndTopic.first;
+                const std::string& topic = searchAndTopic.second;
                 SCOPED_TRACE(search + "|" + topic + (dark ? "|dark" : "|light") + (width ? "|narrow" : ""));
                 glossary->setSection(topic);
                 glossary->searchField->setText(QString::fromStdString(search));
