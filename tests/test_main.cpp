@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/solvers/power_triangle_figures.h"
+#include "tools/solvers/built_ins.h"
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
         ::unsetenv("TIVALO_TEST_STAMP");
     }
     // As at the program's start: the formula figures drawn by the calculators.
-    fl::installPowerTriangleFigures();
+    fl::installBuiltIns();
     int result = 0;
     {
 #ifdef TIVALO_GUI_TEST
