@@ -6,12 +6,10 @@
 #include "core/startup.h"
 #include "core/strings.h"
 #include "core/theme.h"
-#include "practice/engine/class_stats.h"
-#include "school/background_call.h"
 #include "school/school_profile.h"
 #include "school/sync_thread.h"
 #include "school/welcome_dialog.h"
-#include "tools/solvers/power_triangle_figures.h"
+#include "tools/solvers/built_ins.h"
 #include "window/main_window.h"
 
 #include <QApplication>
@@ -20,11 +18,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTranslator>
 
 #include <functional>
-#include <vector>
 
 namespace {
 
@@ -48,7 +44,7 @@ std::string dataFolder()
 int main(int argc, char** argv)
 {
     app::installCrashHandlers();
-    fl::installPowerTriangleFigures();
+    fl::installBuiltIns();
 
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication application(argc, argv);
@@ -71,18 +67,15 @@ int main(int argc, char** argv)
         window.showNotice(app::toQ(app::htmlEscape(notice)), QString());
     app::showWelcomeIfNew(&window);
 
-    app::setClassStatsSource([] { return fl::classStatsJson(); });
-    std::vector<QThread*> syncThreads;
-    app::keepCallThreadsIn(&syncThreads);
-    const std::function<void(bool)> startSync = [folder, &window, &syncThreads](bool manual) {
-        app::startSyncThread(manual, folder, &window, &syncThreads);
+    const std::function<void(bool)> startSync = [folder, &window](bool manual) {
+        app::startSyncRun(manual, folder, window);
     };
     startSync(false);
     window.syncStarter = [startSync] { startSync(true); };
 
     const int exitCode = application.exec();
     return app::shutDown(
-        syncThreads, exitCode, 5000,
+        window.background(), exitCode, 5000,
         [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList()); },
         [] {
             QMessageBox::information(nullptr, QStringLiteral("Hent data"),

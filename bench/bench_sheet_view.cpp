@@ -70,7 +70,7 @@ void typeCircuit(const std::string& tree, const std::string& mode, const std::ma
 }
 
 app::Sheet circuitSheet() {
-    return app::buildSheet([] { return fl::solveCircuit().sheetHtml; });
+    return app::buildSheet([] { return fl::solveCircuit(fl::currentCircuit()).sheetHtml; });
 }
 
 struct Sample {

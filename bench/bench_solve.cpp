@@ -27,7 +27,7 @@ void typeCircuit(const std::string& tree, const std::string& mode, const std::ma
 void solveOnce(benchmark::State& state) {
     for (auto _ : state) {
         fl::clearSheetRegistries();
-        const fl::CircuitOut out = fl::solveCircuit();
+        const fl::CircuitOut out = fl::solveCircuit(fl::currentCircuit());
         if (!out.message.empty()) state.SkipWithError(out.message.c_str());
         benchmark::DoNotOptimize(out.sheetHtml.data());
     }

@@ -11,7 +11,7 @@
 #include "core/palette.h"
 #include "core/registries.h"
 #include "core/store.h"
-#include "tools/solvers/power_triangle_figures.h"
+#include "tools/solvers/built_ins.h"
 
 #ifdef TIVALO_GUI_TEST
 #include <QApplication>
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SharedStateKeeper);
     // As at the program's start: the formula figures drawn by the calculators.
-    fl::installPowerTriangleFigures();
+    fl::installBuiltIns();
 #ifdef TIVALO_GUI_TEST
     // ctest also runs the program to list its tests, without the test environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -245,9 +245,4 @@ void setCrashFilePath(const std::string& path)
         g_path[0] = path[0];
 }
 
-std::string crashFilePath()
-{
-    return std::string(g_path);
-}
-
 }  // namespace app

@@ -16,6 +16,5 @@ void installCrashHandlers();
 // Where the log goes; until it is set a fault writes nothing. Kept in a fixed buffer so the
 // handler reads it without allocating, even while globals are being destroyed.
 void setCrashFilePath(const std::string& path);
-std::string crashFilePath();
 
 }  // namespace app

@@ -107,11 +107,6 @@ std::string scientificText(double x, int precision) {
     return toCharsText(x, std::chars_format::scientific, precision);
 }
 
-std::string generalText(double x, int precision) {
-    // "%.0g" means one digit, as printf has it.
-    return toCharsText(x, std::chars_format::general, std::max(precision, 1));
-}
-
 bool readDouble(std::string_view text, double& out, std::size_t* used) {
     const char* first = text.data();
     const char* last = first + text.size();

@@ -27,7 +27,6 @@ std::string superscriptInt(const std::string& text);
 // The "C" locale printf forms, without touching the locale:
 std::string fixedText(double x, int decimals);         // "%.*f"
 std::string scientificText(double x, int precision);   // "%.*e"
-std::string generalText(double x, int precision);      // "%.*g"
 // Reads the longest decimal prefix of text (as strtod in the "C" locale);
 // false when there is none. Overflow gives ±infinity, underflow 0.
 bool readDouble(std::string_view text, double& out, std::size_t* used = nullptr);

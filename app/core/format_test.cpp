@@ -108,9 +108,6 @@ TEST(Format, CLocaleForms) {
     EXPECT_EQ(fixedText(1e300, 0).size(), 301u);
     EXPECT_EQ(scientificText(-0.000123, 4), "-1.2300e-04");
     EXPECT_EQ(scientificText(1.0, 0), "1e+00");
-    EXPECT_EQ(generalText(2.5e-7, 2), "2.5e-07");
-    EXPECT_EQ(generalText(123456, 3), "1.23e+05");
-    EXPECT_EQ(generalText(0.0001, 3), "0.0001");
 
     struct Case { const char* text; bool ok; double value; std::size_t used; };
     const Case cases[] = {

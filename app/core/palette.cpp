@@ -107,11 +107,6 @@ Palette& currentPalette()
     return palette;
 }
 
-bool isDark()
-{
-    return currentPalette().dark;
-}
-
 void setTextScale(double factor)
 {
     g_textScale = factor < 0.5 ? 1.0 : factor;
@@ -173,12 +168,6 @@ std::string printCss()
     // Printed only: a heading that opens a part of its own (a worksheet's key) starts a new page.
     css += ".pdf-break{page-break-before:always;}";
     return css;
-}
-
-std::string cardStyle()
-{
-    const Palette& p = currentPalette();
-    return "background:" + p.panel + ";border:1px solid " + p.line + ";border-radius:10px;";
 }
 
 }  // namespace app

@@ -36,7 +36,6 @@ Palette darkPalette();
 // The palette all output reads; light until the theme is first applied. Assignable, so PDF
 // export can switch to the light colours for a while and put the copy back.
 Palette& currentPalette();
-bool isDark();  // the dark flag of the current palette
 
 // Factor for every "pt" size of the style sheets; a value below 0.5 is stored as 1.0.
 void setTextScale(double factor);
@@ -63,7 +62,5 @@ std::string appStyleSheet(const Palette& palette);
 std::string sheetCss();
 // CSS of PDF export: the light palette whatever the theme, "Cambria" in place of "Cambria Math".
 std::string printCss();
-// Inline style of a card in the current palette.
-std::string cardStyle();
 
 }  // namespace app

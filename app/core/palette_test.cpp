@@ -147,16 +147,10 @@ TEST_F(PaletteTest, PaletteRecordAndIndexes)
     app::currentPalette() = dark;
     const app::Palette kept = app::currentPalette();
     app::currentPalette() = app::lightPalette();
-    EXPECT_FALSE(app::isDark());
+    EXPECT_FALSE(app::currentPalette().dark);
     app::currentPalette() = kept;
-    EXPECT_TRUE(app::isDark());
+    EXPECT_TRUE(app::currentPalette().dark);
     EXPECT_EQ(app::currentPalette().green, "#5fd47a");
-}
-
-TEST_F(PaletteTest, CardStyleFromTheCurrentPalette)
-{
-    app::currentPalette() = app::darkPalette();
-    EXPECT_EQ(app::cardStyle(), "background:#1b1e23;border:1px solid #2d323a;border-radius:10px;");
 }
 
 }  // namespace

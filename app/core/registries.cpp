@@ -18,6 +18,16 @@ std::string registerFigure(const std::string& svg) {
     return "f:" + app::uintToString(figures.size() - 1);
 }
 
+std::string figureImg(const std::string& svg, double width, double height, int maxWidth) {
+    if (!std::isfinite(width) || !std::isfinite(height) || width < 1 || maxWidth < 1) return "";
+    const int shownWidth = static_cast<int>(std::trunc(std::min(static_cast<double>(maxWidth), width)));
+    const double shownHeight = std::round(shownWidth * height / width);
+    if (!(std::fabs(shownHeight) < 1e9)) return "";
+    const std::string src = registerFigure(svg);
+    return "<p class=\"fig\"><img src=\"" + src + "\" width=\"" + app::intToString(shownWidth) + "\" height=\"" +
+           app::intToString(static_cast<int>(shownHeight)) + "\"></p>";
+}
+
 std::string registerFormulaImage(const std::shared_ptr<const Node>& tree) {
     auto& formulas = figureRegistry().formulas;
     formulas.push_back(tree);
@@ -39,13 +49,10 @@ std::string htmlSvgFigure(const std::string& body, int width, int height, const 
     if (width < 1 || height < 1) return "";  // nothing that could be drawn
     const std::string w = intToString(width);
     const std::string h = intToString(height);
-    const std::string src = fl::registerFigure("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + w + " " +
-                                               h + "\" width=\"" + w + "\" height=\"" + h + "\">" + body + "</svg>");
-    const int shownWidth = std::max(1, std::min(maxWidth, width));
-    const long shownHeight = std::lround(static_cast<double>(height) * shownWidth / width);
-    std::string out = "<p class=\"fig\"><img src=\"" + src + "\" width=\"" + intToString(shownWidth) + "\" height=\"" +
-                      intToString(static_cast<int>(shownHeight)) + "\"></p>";
-    if (!caption.empty()) out += "<p class=\"figcap\">" + caption + "</p>";
+    std::string out = fl::figureImg("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + w + " " + h +
+                                        "\" width=\"" + w + "\" height=\"" + h + "\">" + body + "</svg>",
+                                    width, height, maxWidth);
+    if (!out.empty() && !caption.empty()) out += "<p class=\"figcap\">" + caption + "</p>";
     return out;
 }
 

@@ -19,6 +19,9 @@ struct SheetRegistries {
 SheetRegistries& figureRegistry();
 // Appends the SVG document and returns "f:" + its index.
 std::string registerFigure(const std::string& svg);
+// Registers the SVG and returns the paragraph that shows it: width min(maxWidth, trunc(width)),
+// height scaled and rounded. "" when the size is not a drawable number.
+std::string figureImg(const std::string& svg, double width, double height, int maxWidth);
 // Appends the tree (shared, not copied) and returns "m:" + its index.
 std::string registerFormulaImage(const std::shared_ptr<const Node>& tree);
 // Empties both lists and releases their storage.

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "core/xml_wellformed_test_support.h"
 
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class Registries : public ::testing::Test {
 protected:
@@ -85,6 +89,42 @@ TEST_F(Registries, SvgFigureWithoutAreaDrawsNothing) {
     EXPECT_EQ(app::htmlSvgFigure(kBody, 0, 100, "x", 540), "");
     EXPECT_EQ(app::htmlSvgFigure(kBody, 100, -1, "x", 540), "");
     EXPECT_TRUE(reg().figures.empty());
+}
+
+TEST(FigureImgTest, ShownSizeIsTruncatedWidthAndRoundedHeight)
+{
+    struct Case {
+        double width, height;
+        int maxWidth;
+        const char* size;
+    };
+    const Case cases[] = {
+        {240, 80, 240, "width=\"240\" height=\"80\""},
+        {660, 300, 540, "width=\"540\" height=\"245\""},
+        {400, 200, 540, "width=\"400\" height=\"200\""},
+        {240.9, 80, 540, "width=\"240\" height=\"80\""},  // 79.67 rounds up
+        {300, 101, 200, "width=\"200\" height=\"67\""},   // 67.33
+        {200, 101, 100, "width=\"100\" height=\"51\""},   // 50.5: halves away from zero
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        fl::clearSheetRegistries();
+        const std::string html = fl::figureImg("<svg id=\"x\"/>", c.width, c.height, c.maxWidth);
+        EXPECT_EQ(html, std::string("<p class=\"fig\"><img src=\"f:0\" ") + c.size + "></p>");
+        ASSERT_EQ(fl::figureRegistry().figures.size(), 1u);
+        EXPECT_EQ(fl::figureRegistry().figures[0], "<svg id=\"x\"/>");
+    }
+    fl::clearSheetRegistries();
+}
+
+TEST(FigureImgTest, SizesThatCannotBeDrawnGiveNothing)
+{
+    fl::clearSheetRegistries();
+    EXPECT_EQ(fl::figureImg("<svg/>", 0, 80, 240), "");
+    EXPECT_EQ(fl::figureImg("<svg/>", kNaN, 80, 240), "");
+    EXPECT_EQ(fl::figureImg("<svg/>", 240, std::numeric_limits<double>::infinity(), 240), "");
+    EXPECT_EQ(fl::figureImg("<svg/>", 1e-300 + 1, 1e300, 240), "");
+    EXPECT_TRUE(fl::figureRegistry().figures.empty());
 }
 
 }  // namespace

@@ -12,8 +12,11 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
+#include <csignal>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -106,7 +109,22 @@ TEST_F(StartupTest, FirstStartWritesDataFileAndCountsEachStart)
     EXPECT_EQ(config.rounding, "p5");
     EXPECT_FALSE(config.stepMode);
     EXPECT_EQ(app::textScale(), 1.0);
-    EXPECT_EQ(app::crashFilePath(), (folder() / "crash.txt").u8string());
+}
+
+// After start-up a fault leaves its log in the data folder.
+TEST_F(StartupTest, AFaultAfterStartUpIsLoggedInTheDataFolder)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        app::installCrashHandlers();
+        app::openUserData(folder().u8string());
+        std::raise(SIGSEGV);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(fs::is_regular_file(folder() / "crash.txt"));
 }
 
 TEST_F(StartupTest, SeedsFromTheFirstSiblingThatHoldsADataFile)
@@ -189,7 +207,6 @@ TEST_F(StartupTest, NoDataFolderRunsOnDefaultsWithoutWriting)
 {
     app::openUserData("");
     EXPECT_EQ(app::dataStore().path(), "");
-    EXPECT_EQ(app::crashFilePath(), "");
     EXPECT_EQ(app::dataStore().get("usage_starts", app::Json()).number, 1.0);
     EXPECT_EQ(app::applyStoredSettings(), 0);
 }

@@ -317,11 +317,6 @@ std::string DataStore::toTextLocked() const {
     return out;
 }
 
-bool DataStore::checkImport(const std::string& text, std::string* savedDate, unsigned* count) {
-    Json document;
-    return Json::tryParse(text, document) && checkDocument(document, savedDate, count);
-}
-
 bool DataStore::checkDocument(const Json& document, std::string* savedDate, unsigned* count) {
     if (!document.isObject()) return false;
     const Json& appName = document.get("app");

@@ -45,10 +45,8 @@ public:
 
     // The document text with the current time as "saved".
     std::string toText() const;
-    // Whether text is a data file of the program; savedDate gets "5.3.2026".
-    static bool checkImport(const std::string& text, std::string* savedDate = nullptr,
-                            unsigned* count = nullptr);
-    // The same for a document parsed already.
+    // Whether a parsed document is a data file of the program; savedDate gets "5.3.2026", count
+    // the number of entries it holds.
     static bool checkDocument(const Json& document, std::string* savedDate = nullptr,
                               unsigned* count = nullptr);
     // Replaces every entry with those of a data file and saves; the save's result.

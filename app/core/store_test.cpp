@@ -309,18 +309,19 @@ TEST_F(StoreTest, ImportCheck) {
         {"{\"app\":\"Tivalo\",\"data\":[]}", false, "", 0},
         {"{\"app\":\"Tivalo\"}", false, "", 0},
         {"[\"app\"]", false, "", 0},
-        {"not json", false, "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
+        Json document;
+        ASSERT_TRUE(Json::tryParse(c.text, document));
         std::string date = "unset";
         unsigned count = 99;
-        EXPECT_EQ(DataStore::checkImport(c.text, &date, &count), c.ok);
+        EXPECT_EQ(DataStore::checkDocument(document, &date, &count), c.ok);
         if (c.ok) {
             EXPECT_EQ(date, c.date);
             EXPECT_EQ(count, c.count);
         }
-        EXPECT_EQ(DataStore::checkImport(c.text), c.ok);
+        EXPECT_EQ(DataStore::checkDocument(document), c.ok);
     }
 }
 

@@ -176,6 +176,4 @@ std::string subscriptMarkup(const std::string& text) {
     return std::regex_replace(text, underscoreLetters, "<sub>$1</sub>");
 }
 
-std::string stripUnknownMarks(const std::string& text) { return replaceAll(text, " = ?", ""); }
-
 }  // namespace app

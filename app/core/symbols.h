@@ -33,7 +33,5 @@ std::string svgQuantityLabel(const std::string& symbol, double value, const std:
 std::string htmlCrumbEquals(double value, const std::string& unit);
 // Running text: every "_letters" becomes "<sub>letters</sub>".
 std::string subscriptMarkup(const std::string& text);
-// Drops every " = ?" (labels of quantities without a value).
-std::string stripUnknownMarks(const std::string& text);
 
 }  // namespace app

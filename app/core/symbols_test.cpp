@@ -234,17 +234,4 @@ TEST(SubscriptMarkup, UnderscoreLettersOnly) {
     }
 }
 
-TEST(StripUnknownMarks, RemovesEveryMark) {
-    const Display cases[] = {
-        {"U = ? V", "U V"},
-        {"R = ?, I = ?", "R, I"},
-        {"U = 230 V", "U = 230 V"},
-        {"", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.symbol);
-        EXPECT_EQ(app::stripUnknownMarks(c.symbol), c.html);
-    }
-}
-
 }  // namespace

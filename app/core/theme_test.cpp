@@ -40,7 +40,7 @@ TEST_F(ThemeTest, DarkModeSetsPaletteRolesAndStyleSheet)
 {
     app::setTheme(2);
     EXPECT_EQ(app::themeMode(), 2);
-    EXPECT_TRUE(app::isDark());
+    EXPECT_TRUE(app::currentPalette().dark);
     const app::Palette dark = app::darkPalette();
     expectRole(QPalette::Window, dark.bg);
     expectRole(QPalette::WindowText, dark.text);
@@ -59,7 +59,7 @@ TEST_F(ThemeTest, DarkModeSetsPaletteRolesAndStyleSheet)
     EXPECT_TRUE(qApp->styleSheet().contains("color: #0d1220;"));
 
     app::setTheme(1);
-    EXPECT_FALSE(app::isDark());
+    EXPECT_FALSE(app::currentPalette().dark);
     expectRole(QPalette::Window, app::lightPalette().bg);
     expectRole(QPalette::HighlightedText, "#ffffff");
     EXPECT_TRUE(qApp->styleSheet().contains("image: url(:/check-light.svg);"));
@@ -164,7 +164,7 @@ TEST_F(ThemeTest, AutomaticModeReadsThePlatformNotOurPalette)
     EXPECT_EQ(app::toStd(QApplication::palette().color(QPalette::Window).name()), app::darkPalette().bg);
 
     app::setTheme(0);
-    EXPECT_FALSE(app::isDark());
+    EXPECT_FALSE(app::currentPalette().dark);
     EXPECT_EQ(app::toStd(QApplication::palette().color(QPalette::Window).name()), app::lightPalette().bg);
 }
 

@@ -43,7 +43,7 @@ TEST_F(FigureTest, CircumferenceGivenHighlightsTheRadiusInstead) {
     drawCircumference({{"r", 5}, {"O", 31.4159}}, solvingFor("r", {"O", "r"}));
     const std::string drawn = lastSvg();
     EXPECT_FALSE(containsText(drawn, "<circle" + figStrokeAttrs("hlArc")));  // no traced circumference
-    EXPECT_EQ(countOf(drawn, figStrokeAttrs("hlL")), 1);
+    EXPECT_EQ(count(drawn, figStrokeAttrs("hlL")), 1);
     EXPECT_FALSE(containsText(drawn, figStrokeAttrs("ln")));
     EXPECT_TRUE(containsText(drawn, figText(190, 254, "O = 31,416", "middle", "")));
 }

@@ -3,6 +3,7 @@
 // coordinates are pixels with y flipped, so expected pixel values can be written directly.
 
 #include "core/config.h"
+#include "core/display_scope_test_support.h"
 #include "core/palette.h"
 #include "core/registries.h"
 #include "figures/fig.h"
@@ -18,24 +19,19 @@ inline const std::string PANEL = "#ffffff", TEXT = "#1b1f24", MUTED = "#5d6672",
                          ACCENT = "#2457d6", SOFT = "#e7edfc", TEAL = "#0b7a75", ORANGE = "#d9480f",
                          VIOLET = "#7048e8", GREEN = "#2b8a3e";
 
+// Light colours, decimal comma and rounding "p5" for the test, the settings put back after it.
 class FigureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedPalette_ = app::currentPalette();
-        savedConfig_ = app::appConfig();
         app::currentPalette() = app::lightPalette();
-        app::appConfig().decimalComma = true;
-        app::appConfig().rounding = "p5";
         fl::clearSheetRegistries();
     }
-    void TearDown() override {
-        app::currentPalette() = savedPalette_;
-        app::appConfig() = savedConfig_;
-    }
+    void TearDown() override { app::currentPalette() = savedPalette_; }
 
 private:
     app::Palette savedPalette_;
-    app::AppConfig savedConfig_;
+    DisplaySettingsScope display_;
 };
 
 // 600 x 600 figure of scale 1: the data point px(x, y) lands on pixel (x, y).

@@ -4,6 +4,7 @@
 
 #include "figures/drawer_helpers.h"
 #include "core/registries.h"
+#include "core/text_test_support.h"
 #include "figures/fig.h"
 #include "figures/figure_test_support.h"
 #include "figures/svg_reading_test_support.h"
@@ -136,10 +137,4 @@ inline std::string captionOf(const std::string& html) {
 }
 
 // How often needle occurs in hay.
-inline int countOf(const std::string& hay, const std::string& needle) {
-    int n = 0;
-    for (auto at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + needle.size())) ++n;
-    return n;
-}
-
 }  // namespace illtest

@@ -29,7 +29,7 @@ TEST_F(FigureTest, EffectiveValueLinesStayAtFixedHeights) {
         EXPECT_TRUE(containsText(drawn, lineElement({46, 67.9}, {430, 67.9}, "dash")));
         EXPECT_TRUE(containsText(drawn, figText(430, 33, c.top, "end", "")));
         EXPECT_TRUE(containsText(drawn, figText(430, 57.896, c.bottom, "end", "hl")));
-        EXPECT_EQ(countOf(drawn, "<path"), 1);  // the one curve, no phase mark
+        EXPECT_EQ(count(drawn, "<path"), 1);  // the one curve, no phase mark
         EXPECT_EQ(captionOf(html), "Sinuskurve – effektværdien er 0,707 · maksimalværdien");
     }
 }

@@ -20,7 +20,7 @@ void expectSchematic(const std::string& svg) {
     std::vector<std::string> windings;
     for (const std::string& path : svgElements(svg, "path")) {
         const std::string d = attrText(path, "d");
-        EXPECT_EQ(countOf(d, " a10 10 0 0 "), 5) << d;  // five half turns of radius 10, 20 px each
+        EXPECT_EQ(count(d, " a10 10 0 0 "), 5) << d;  // five half turns of radius 10, 20 px each
         windings.push_back(d.substr(0, d.find(' ', d.find(' ') + 1)));
     }
     std::sort(windings.begin(), windings.end());

@@ -7,6 +7,7 @@
 #include "school/background_call.h"
 #include "school/bug_report_dialog.h"
 #include "school/welcome_dialog.h"
+#include "widgets/page_host.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,7 +50,7 @@ QString updateCheckText(const std::string& version, const std::string& downloadU
     return toQ(text);
 }
 
-AboutDialog::AboutDialog(QWidget* parent, const QString& pageId) : QDialog(parent)
+AboutDialog::AboutDialog(PageHost& host, const QString& pageId) : QDialog(host.hostWidget())
 {
     setWindowTitle(QStringLiteral("Om Tivalo"));
     setMinimumWidth(520);
@@ -95,11 +96,13 @@ AboutDialog::AboutDialog(QWidget* parent, const QString& pageId) : QDialog(paren
     row->addWidget(closeButton);
     layout->addLayout(row);
 
-    connect(bugButton, &QPushButton::clicked, this, [this, pageId] {
-        BugReportDialog dialog(pageId, this);
+    PageHost* window = &host;
+    connect(bugButton, &QPushButton::clicked, this, [this, window, pageId] {
+        BugReportDialog dialog(*window, pageId, this);
         dialog.exec();
     });
-    connect(updateButton, &QPushButton::clicked, this, [this] { checkForUpdate(updateLabel, updateButton); });
+    connect(updateButton, &QPushButton::clicked, this,
+            [this, window] { checkForUpdate(window->background(), updateLabel, updateButton); });
     connect(introButton, &QPushButton::clicked, this, [this] {
         WelcomeDialog dialog(this);
         dialog.exec();
@@ -107,7 +110,7 @@ AboutDialog::AboutDialog(QWidget* parent, const QString& pageId) : QDialog(paren
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void AboutDialog::checkForUpdate(QLabel* label, QPushButton* button)
+void AboutDialog::checkForUpdate(BackgroundWork& work, QLabel* label, QPushButton* button)
 {
     button->setEnabled(false);
     label->setText(QStringLiteral("Spørger serveren…"));
@@ -118,7 +121,7 @@ void AboutDialog::checkForUpdate(QLabel* label, QPushButton* button)
     auto answer = std::make_shared<Answer>();
     const QPointer<QPushButton> shownButton(button);
     callInBackground(
-        label, [answer](ApiClient& client) { answer->ok = client.checkVersion(answer->version, answer->url, answer->error); },
+        work, label, [answer](ApiClient& client) { answer->ok = client.checkVersion(answer->version, answer->url, answer->error); },
         [answer, label, shownButton] {
             if (answer->ok)
                 label->setText(updateCheckText(answer->version, answer->url));

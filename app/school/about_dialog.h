@@ -10,14 +10,18 @@ class QPushButton;
 
 namespace app {
 
+class BackgroundWork;
+class PageHost;
+
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutDialog(QWidget* parent = nullptr, const QString& pageId = QString());
+    // A dialog of host's window; pageId names the page a bug report is about.
+    explicit AboutDialog(PageHost& host, const QString& pageId = QString());
 
-    // Asks the server for the newest version on a thread of its own and shows the answer in label;
+    // Asks the server for the newest version in the background and shows the answer in label;
     // button is off meanwhile.
-    static void checkForUpdate(QLabel* label, QPushButton* button);
+    static void checkForUpdate(BackgroundWork& work, QLabel* label, QPushButton* button);
 
     QLabel* updateLabel = nullptr;
     QPushButton* bugButton = nullptr;

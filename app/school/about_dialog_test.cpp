@@ -39,7 +39,7 @@ TEST_F(AboutDialogTest, TheUpdateCheckAsksTheServer)
         {503, "", red + "Serveren svarede med en fejl (503).</span>"},
         {200, "ikke json", red + "Uventet svar fra serveren.</span>"},
     };
-    AboutDialog dialog(nullptr, QStringLiteral("ohm"));
+    AboutDialog dialog(host(), QStringLiteral("ohm"));
     dialog.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -60,7 +60,7 @@ TEST_F(AboutDialogTest, TheDialogStaysLiveAndAClosedOneIgnoresTheLateAnswer)
     routes["/api/version"] = app::test::tricklingRoute(R"({"version":"9.9","pad":"@FILL@"})");
     server->setRoutes(routes);
     app::interfaceClient().setLimits(1500, app::ApiClient::kReplyCap);
-    auto dialog = std::make_unique<AboutDialog>(nullptr, QStringLiteral("ohm"));
+    auto dialog = std::make_unique<AboutDialog>(host(), QStringLiteral("ohm"));
     dialog->show();
     QTest::mouseClick(dialog->updateButton, Qt::LeftButton);
     EXPECT_EQ(dialog->updateLabel->text(), "Spørger serveren…");
@@ -68,12 +68,12 @@ TEST_F(AboutDialogTest, TheDialogStaysLiveAndAClosedOneIgnoresTheLateAnswer)
     // Events run while the server trickles: the close button answers at once.
     QTest::mouseClick(dialog->closeButton, Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_FALSE(app::test::backgroundCallsEnded());
+    EXPECT_FALSE(callsEnded());
     dialog.reset();
-    ASSERT_TRUE(QTest::qWaitFor(app::test::backgroundCallsEnded, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return callsEnded(); }, 60000));
     app::test::settle();  // the queued answer finds no dialog, and nothing happens
 
-    AboutDialog again(nullptr, QStringLiteral("ohm"));
+    AboutDialog again(host(), QStringLiteral("ohm"));
     again.show();
     QTest::mouseClick(again.updateButton, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&again] { return again.updateButton->isEnabled(); }, 60000));
@@ -91,7 +91,7 @@ TEST_F(AboutDialogTest, ServerTextIsEscaped)
 
 TEST_F(AboutDialogTest, OpensTheBugReportWithThePageAndTheIntroduction)
 {
-    AboutDialog dialog(nullptr, QStringLiteral("kredsac"));
+    AboutDialog dialog(host(), QStringLiteral("kredsac"));
     dialog.show();
     QString page;
     app::test::answerNextModal([&page](QWidget* modal) {

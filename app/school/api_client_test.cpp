@@ -9,36 +9,20 @@ namespace {
 using app::Json;
 using app::testing::route;
 
-class ApiClientTest : public ::testing::Test {
+class ApiClientTest : public app::testing::HttpsServerTest<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new app::testing::HttpsTestServer;
-        whyNot = server->start();
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override
     {
-        if (!whyNot.empty())
-            GTEST_SKIP() << "no HTTPS test server: " << whyNot;
-        server->setRoutes(Json::object());
-        server->takeRequests();
+        useServer();
+        if (IsSkipped())
+            return;
         client.setBaseAddress(server->base() + "///");
         client.setCaFile(server->caFile());
         client.setUid("abc123");
     }
 
-    static app::testing::HttpsTestServer* server;
-    static std::string whyNot;
     app::ApiClient client;
 };
-
-app::testing::HttpsTestServer* ApiClientTest::server = nullptr;
-std::string ApiClientTest::whyNot;
 
 TEST_F(ApiClientTest, PostsPathBodyAndHeadersByteForByte)
 {

@@ -5,6 +5,7 @@
 #include "core/qt_convert.h"
 #include "school/api_client.h"
 #include "school/background_call.h"
+#include "widgets/page_host.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -36,7 +37,8 @@ QString cutWholeCharacters(const QString& text, int limit)
     return text.left(end);
 }
 
-BugReportDialog::BugReportDialog(const QString& pageId, QWidget* parent) : QDialog(parent), page(pageId)
+BugReportDialog::BugReportDialog(PageHost& host, const QString& pageId, QWidget* parent)
+    : QDialog(parent ? parent : host.hostWidget()), host(host), page(pageId)
 {
     setWindowTitle(QStringLiteral("Rapportér en fejl"));
     setMinimumWidth(520);
@@ -110,7 +112,7 @@ void BugReportDialog::send()
     };
     auto outcome = std::make_shared<Outcome>();
     callInBackground(
-        this,
+        host.background(), this,
         [outcome, text = body.dump(0)](ApiClient& client) { outcome->ok = client.sendBugReport(text, outcome->error); },
         [this, outcome] {
             if (!outcome->ok) {

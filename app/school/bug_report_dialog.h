@@ -12,15 +12,19 @@ class QPushButton;
 
 namespace app {
 
+class PageHost;
+
 class BugReportDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit BugReportDialog(const QString& pageId, QWidget* parent = nullptr);
+    // A dialog of parent, or of host's window without one; pageId names the page it is about.
+    BugReportDialog(PageHost& host, const QString& pageId, QWidget* parent = nullptr);
 
-    // Checks the description and sends the report on a thread of its own; after a success the
+    // Checks the description and sends the report in the background; after a success the
     // button closes the dialog. A dialog closed meanwhile hears nothing of the result.
     void send();
 
+    PageHost& host;
     QString page;
     QPlainTextEdit* description = nullptr;
     QLineEdit* contact = nullptr;

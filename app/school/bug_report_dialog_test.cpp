@@ -26,7 +26,7 @@ protected:
 
 TEST_F(BugReportDialogTest, TooShortADescriptionIsRefused)
 {
-    BugReportDialog dialog(QStringLiteral("kreds"));
+    BugReportDialog dialog(host(), QStringLiteral("kreds"));
     dialog.show();
     QTest::keyClicks(dialog.description, "   ni bogst   ");
     QTest::mouseClick(dialog.sendButton, Qt::LeftButton);
@@ -43,7 +43,7 @@ TEST_F(BugReportDialogTest, TooShortADescriptionIsRefused)
 
 TEST_F(BugReportDialogTest, SendsTheReportAndThenCloses)
 {
-    BugReportDialog dialog(QStringLiteral("ohm"));
+    BugReportDialog dialog(host(), QStringLiteral("ohm"));
     dialog.show();
     dialog.description->setPlainText("  Beregn giver et forkert tal  ");
     QTest::keyClicks(dialog.contact, " ida@skole.dk ");
@@ -84,7 +84,7 @@ TEST_F(BugReportDialogTest, LongTextsAreCutBetweenCharacters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sentText.size());
-        BugReportDialog dialog{QString()};
+        BugReportDialog dialog(host(), QString());
         dialog.description->setPlainText(c.text);
         dialog.contact->setText(c.contact);
         dialog.includeTechInfo->setChecked(false);
@@ -103,7 +103,7 @@ TEST_F(BugReportDialogTest, LongTextsAreCutBetweenCharacters)
 TEST_F(BugReportDialogTest, AFailedSendCanBeSentAgain)
 {
     replyTo("/api/bug", 200, R"({"error":"For mange <rapporter> & mere"})");
-    BugReportDialog dialog{QString()};
+    BugReportDialog dialog(host(), QString());
     dialog.description->setPlainText("Programmet lukker ved start");
     dialog.send();
     answered(dialog);
@@ -132,7 +132,7 @@ TEST_F(BugReportDialogTest, ACancelledDialogIgnoresTheLateAnswer)
     routes["/api/bug"] = app::test::tricklingRoute(R"({"pad":"@FILL@"})");
     server->setRoutes(routes);
     app::interfaceClient().setLimits(1500, app::ApiClient::kReplyCap);
-    auto dialog = std::make_unique<BugReportDialog>(QStringLiteral("ohm"));
+    auto dialog = std::make_unique<BugReportDialog>(host(), QStringLiteral("ohm"));
     dialog->show();
     dialog->description->setPlainText("Programmet lukker ved start");
     QTest::mouseClick(dialog->sendButton, Qt::LeftButton);
@@ -140,9 +140,9 @@ TEST_F(BugReportDialogTest, ACancelledDialogIgnoresTheLateAnswer)
     EXPECT_FALSE(dialog->sendButton->isEnabled());
     QTest::keyClicks(dialog->contact, "ida");  // typing goes on meanwhile
     EXPECT_EQ(dialog->contact->text(), "ida");
-    EXPECT_FALSE(app::test::backgroundCallsEnded());
+    EXPECT_FALSE(callsEnded());
     dialog.reset();
-    ASSERT_TRUE(QTest::qWaitFor(app::test::backgroundCallsEnded, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return callsEnded(); }, 60000));
     app::test::settle();
 }
 

@@ -3,15 +3,15 @@
 // user-interface thread pointed at a local HTTPS test server for the whole suite.
 
 #include "school/api_client.h"
+#include "core/background_work.h"
 #include "school/background_call.h"
 #include "school/https_test_server_test_support.h"
 #include "window/window_test_support.h"
 
 namespace app::test {
 
-// Whether every call started in the background has ended, handed its result over and had its
-// thread deleted (the event loop does the last two).
-inline bool backgroundCallsEnded() { return callThreads().empty(); }
+// Whether every call host started in the background has ended.
+inline bool backgroundCallsEnded(PageHost& host) { return host.background().idle(); }
 
 // A reply that never lets the call go idle yet would take 100 s: one byte every 50 ms.
 inline Json tricklingRoute(const std::string& body)
@@ -22,12 +22,12 @@ inline Json tricklingRoute(const std::string& body)
     return r;
 }
 
-class ServerDialogTest : public WindowTest {
+// Windows whose calls go through the shared client, pointed at the suite's server.
+class ServerDialogTest : public app::testing::HttpsServerTest<WindowTest> {
 protected:
     static void SetUpTestSuite()
     {
-        server = new app::testing::HttpsTestServer;
-        whyNot = server->start();
+        HttpsServerTest::SetUpTestSuite();
         if (whyNot.empty()) {
             interfaceClient().setBaseAddress(server->base());
             interfaceClient().setCaFile(server->caFile());
@@ -38,32 +38,28 @@ protected:
         interfaceClient().setLimits(ApiClient::kDeadlineMs, ApiClient::kReplyCap);
         interfaceClient().setBaseAddress(defaultApiBase());
         interfaceClient().setCaFile("");
-        delete server;
-        server = nullptr;
+        HttpsServerTest::TearDownTestSuite();
     }
     void SetUp() override
     {
         WindowTest::SetUp();
-        if (!whyNot.empty())
-            GTEST_SKIP() << "no HTTPS test server: " << whyNot;
-        server->setRoutes(Json::object());
-        server->takeRequests();
+        useServer();
         interfaceClient().setLimits(ApiClient::kDeadlineMs, ApiClient::kReplyCap);
     }
     void TearDown() override
     {
-        EXPECT_TRUE(QTest::qWaitFor(backgroundCallsEnded, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return callsEnded(); }, 60000));
         WindowTest::TearDown();
     }
+    // The window the dialogs belong to, opened on first use.
+    MainWindow& host() { return window_ ? *window_ : openWindow(); }
+    bool callsEnded() { return !window_ || backgroundCallsEnded(*window_); }
     static void replyTo(const std::string& path, int status, const std::string& body)
     {
         Json routes = Json::object();
         routes[path] = app::testing::route(status, body);
         server->setRoutes(routes);
     }
-
-    static inline app::testing::HttpsTestServer* server = nullptr;
-    static inline std::string whyNot;
 };
 
 }  // namespace app::test

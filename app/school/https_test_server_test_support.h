@@ -226,6 +226,34 @@ private:
     pid_t pid_ = -1;
 };
 
+// A suite on one test server, started before its first test and stopped after its last.
+template <class Base = ::testing::Test>
+class HttpsServerTest : public Base {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new HttpsTestServer;
+        whyNot = server->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    // For SetUp: skips the test when there is no server (see IsSkipped), else the server starts
+    // the test with no routes and no requests recorded.
+    static void useServer()
+    {
+        if (!whyNot.empty())
+            GTEST_SKIP() << "no HTTPS test server: " << whyNot;
+        server->setRoutes(app::Json::object());
+        server->takeRequests();
+    }
+
+    static inline HttpsTestServer* server = nullptr;
+    static inline std::string whyNot;
+};
+
 // A route replying with status and body.
 inline app::Json route(int status, const std::string& body, double delay = 0)
 {

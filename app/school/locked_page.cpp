@@ -7,7 +7,7 @@
 #include "formulas/lookups.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
-#include "window/main_window.h"
+#include "widgets/page_host.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +27,7 @@ QString lockedExplanation(const std::string& featureId, const std::string& profi
                  "til højre (eller genstarter programmet). Programmet er ikke i stykker.");
 }
 
-LockedPage::LockedPage(MainWindow* window) : Page(nullptr), mainWindow(window)
+LockedPage::LockedPage(PageHost* window) : Page(nullptr), mainWindow(window)
 {
     Card* card = addCard();
     card->addCrumb(QStringLiteral("Skolens indstillinger"));
@@ -44,7 +44,7 @@ LockedPage::LockedPage(MainWindow* window) : Page(nullptr), mainWindow(window)
     onShown();
 }
 
-Page* LockedPage::make(MainWindow* mainWindow)
+Page* LockedPage::make(PageHost* mainWindow)
 {
     return new LockedPage(mainWindow);
 }

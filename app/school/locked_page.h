@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace app {
 
-class MainWindow;
+class PageHost;
 
 // The explanation for a switched-off catalogue entry (any id; unknown ones read "Denne
 // funktion") under a school profile name.
@@ -20,14 +20,14 @@ QString lockedExplanation(const std::string& featureId, const std::string& profi
 class LockedPage : public Page {
     Q_OBJECT
 public:
-    explicit LockedPage(MainWindow* mainWindow);
+    explicit LockedPage(PageHost* mainWindow);
 
-    static Page* make(MainWindow* mainWindow);
+    static Page* make(PageHost* mainWindow);
 
     // Names the feature last refused, from "locked_feature", and the current profile.
     void onShown() override;
 
-    MainWindow* mainWindow;
+    PageHost* mainWindow;
     QLabel* explanation = nullptr;
     QPushButton* homeButton = nullptr;
 };

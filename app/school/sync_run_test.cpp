@@ -17,18 +17,8 @@ using app::dataStore;
 using app::Json;
 using app::testing::route;
 
-class SyncRunTest : public ::testing::Test {
+class SyncRunTest : public app::testing::HttpsServerTest<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new app::testing::HttpsTestServer;
-        whyNot = server->start();
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override
     {
         char pattern[] = "/tmp/tivalo-sync-XXXXXX";
@@ -38,10 +28,9 @@ protected:
         for (const std::string& key : dataStore().keys())
             dataStore().remove(key);
         dataStore().setPath(folder + "/data.json");
-        if (!whyNot.empty())
-            GTEST_SKIP() << "no HTTPS test server: " << whyNot;
-        server->setRoutes(Json::object());
-        server->takeRequests();
+        useServer();
+        if (IsSkipped())
+            return;
         client.setBaseAddress(server->base());
         client.setCaFile(server->caFile());
     }
@@ -56,15 +45,11 @@ protected:
         server->setRoutes(routes);
     }
 
-    static app::testing::HttpsTestServer* server;
-    static std::string whyNot;
     std::string folder;
     Json routes = Json::object();
     app::ApiClient client;
 };
 
-app::testing::HttpsTestServer* SyncRunTest::server = nullptr;
-std::string SyncRunTest::whyNot;
 
 TEST(RandomId, TwentyFourHexDigitsDrawnAfresh)
 {

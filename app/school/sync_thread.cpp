@@ -1,39 +1,25 @@
 #include "school/sync_thread.h"
 
+#include "core/background_work.h"
 #include "core/config.h"
 #include "core/crash.h"
 #include "core/strings.h"
 #include "core/qt_convert.h"
-#include "core/shutdown.h"
 #include "core/store.h"
 #include "formulas/lookups.h"
+#include "practice/engine/class_stats.h"
 #include "school/api_client.h"
 #include "school/school_profile.h"
 #include "widgets/page_host.h"
-#include "window/main_window.h"
 
 #include <QMetaObject>
-#include <QThread>
+#include <QWidget>
 
 #include <charconv>
-#include <mutex>
 
 namespace app {
 
 namespace {
-
-std::mutex sourceMutex;
-std::function<std::string()>& statsSource()
-{
-    static std::function<std::string()> source;
-    return source;
-}
-
-std::string classStatsText()
-{
-    std::lock_guard<std::mutex> lock(sourceMutex);
-    return statsSource() ? statsSource()() : std::string("{}");
-}
 
 std::string joinedTitles(const std::vector<std::string>& titles)
 {
@@ -52,7 +38,7 @@ std::string versionNotice(const SyncResult& r)
     return text + " Kontakt sælgeren for at få den.";
 }
 
-std::string manualSummary(const SyncResult& r, MainWindow& window,
+std::string manualSummary(const SyncResult& r, PageHost& window,
                           const std::set<std::string>& before)
 {
     if (r.status == 0)
@@ -67,7 +53,7 @@ std::string manualSummary(const SyncResult& r, MainWindow& window,
     return text;
 }
 
-void showAutomaticNotices(const SyncResult& r, MainWindow& window)
+void showAutomaticNotices(const SyncResult& r, PageHost& window)
 {
     if (!r.teacherMessage.empty())
         window.showNotice(toQ("<b>Besked fra din lærer:</b> " + htmlEscape(r.teacherMessage)),
@@ -90,21 +76,16 @@ void showAutomaticNotices(const SyncResult& r, MainWindow& window)
 
 }  // namespace
 
-void setClassStatsSource(std::function<std::string()> source)
-{
-    std::lock_guard<std::mutex> lock(sourceMutex);
-    statsSource() = std::move(source);
-}
-
-void syncThreadBody(const std::string& dataFolder, PageHost* window, bool manual,
-                    const std::function<void(ApiClient&)>& configure)
+void syncRunBody(const std::string& dataFolder, PageHost* window, bool manual,
+                 const std::function<bool()>& stopped, const std::function<std::string()>& classStats,
+                 const std::function<void(ApiClient&)>& configure)
 {
     SyncResult r;
     r.mainWindow = window;
     r.manual = manual;
     try {
         ApiClient client;
-        client.setStopCheck([] { return QThread::currentThread()->isInterruptionRequested(); });
+        client.setStopCheck(stopped);
         if (configure)
             configure(client);
         std::string tasksReply;
@@ -116,7 +97,7 @@ void syncThreadBody(const std::string& dataFolder, PageHost* window, bool manual
         r.schoolProfile = settings.schoolProfile;
         if (settings.status > 0) {
             if (!manual)
-                uploadClassStats(client, settings.classStats, classStatsText());
+                uploadClassStats(client, settings.classStats, classStats ? classStats() : std::string("{}"));
             r.newTaskTitles = fetchTeacherTasks(tasksReply, settings.tasksUpdated);
         }
         std::string error;
@@ -129,24 +110,23 @@ void syncThreadBody(const std::string& dataFolder, PageHost* window, bool manual
             r.reason = e.what();
         r.schoolProfile = storedSchoolProfile();
     }
-    if (QThread::currentThread()->isInterruptionRequested() || !window)
+    if (stopped() || !window)
         return;  // shutting down: the window is going away
     QMetaObject::invokeMethod(
         window->hostWidget(), [r] { applySyncResult(r); }, Qt::QueuedConnection);
 }
 
-void startSyncThread(bool manual, const std::string& dataFolder, PageHost* window,
-                     std::vector<QThread*>* threads)
+void startSyncRun(bool manual, const std::string& dataFolder, PageHost& window)
 {
-    QThread* thread = QThread::create([folder = dataFolder, window, manual] {
-        syncThreadBody(folder, window, manual);
+    BackgroundWork& work = window.background();
+    work.run([folder = dataFolder, host = &window, manual, &work] {
+        syncRunBody(folder, host, manual, [&work] { return work.stopRequested(); }, fl::classStatsJson);
     });
-    startKeptThread(thread, *threads);
 }
 
 void applySyncResult(const SyncResult& r)
 {
-    auto* window = dynamic_cast<MainWindow*>(r.mainWindow);
+    PageHost* window = r.mainWindow;
     const std::set<std::string> before = appConfig().lockedPages;
     applySchoolProfile();
     if (!window)

@@ -1,5 +1,5 @@
 #pragma once
-// A synchronisation run with the school's server on a thread of its own, and what its result
+// A synchronisation run with the school's server in the window's background work, and what its result
 // changes in the window once it is back on the user-interface thread.
 
 #include "school/sync_run.h"
@@ -7,8 +7,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-class QThread;
 
 namespace app {
 
@@ -28,19 +26,17 @@ struct SyncResult {
     bool manual = false;
 };
 
-// Where a run takes the practice statistics document from; the practice pages set it. Until
-// then nothing is uploaded.
-void setClassStatsSource(std::function<std::string()> source);
+// Starts one run in window's background work and returns at once. Shutdown stops a run still
+// going (the call under way stops) and waits for it.
+void startSyncRun(bool manual, const std::string& dataFolder, PageHost& window);
 
-// Starts one run on a new thread, kept in threads while it runs (see startKeptThread), and
-// returns at once. Shutdown interrupts a run still going (the call under way stops) and joins it.
-void startSyncThread(bool manual, const std::string& dataFolder, PageHost* window,
-                     std::vector<QThread*>* threads);
-
-// One run, start to end; hands its result to the window by a queued call. configure lets tests
-// point the run's client at another server.
-void syncThreadBody(const std::string& dataFolder, PageHost* window, bool manual,
-                    const std::function<void(ApiClient&)>& configure = {});
+// One run, start to end; hands its result to the window by a queued call unless stopped() says
+// the program is shutting down; the call under way also stops then. An automatic run uploads
+// the practice statistics classStats makes ("{}" without it). configure lets tests point the
+// run's client at another server.
+void syncRunBody(const std::string& dataFolder, PageHost* window, bool manual,
+                 const std::function<bool()>& stopped, const std::function<std::string()>& classStats,
+                 const std::function<void(ApiClient&)>& configure = {});
 
 // On the user-interface thread: the profile takes effect, then the notices or, after a manual
 // run, the summary.

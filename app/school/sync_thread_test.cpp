@@ -1,7 +1,7 @@
 #include "school/sync_thread.h"
 
+#include "core/background_work.h"
 #include "core/config.h"
-#include "core/shutdown.h"
 #include "school/api_client.h"
 #include "school/https_test_server_test_support.h"
 #include "window/notices.h"
@@ -9,57 +9,39 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
 
 namespace {
 
 using app::Json;
 using app::testing::route;
 
-class SyncThreadTest : public app::test::WindowTest {
+class SyncThreadTest : public app::testing::HttpsServerTest<app::test::WindowTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new app::testing::HttpsTestServer;
-        whyNot = server->start();
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override
     {
         WindowTest::SetUp();
-        if (!whyNot.empty())
-            GTEST_SKIP() << "no HTTPS test server: " << whyNot;
-        server->setRoutes(Json::object());
-        server->takeRequests();
+        useServer();
     }
     // One run on its own thread, its result applied on this one.
-    void run(app::MainWindow& window, bool manual)
+    void run(app::MainWindow& window, bool manual, std::function<std::string()> classStats = {})
     {
         const std::string base = server->base(), ca = server->caFile();
         const std::string folder = dir_.path().toStdString();
-        QThread* thread = QThread::create([&window, manual, base, ca, folder] {
-            app::syncThreadBody(folder, &window, manual, [&](app::ApiClient& c) {
-                c.setBaseAddress(base);
-                c.setCaFile(ca);
-            });
+        app::BackgroundWork& work = window.background();
+        work.run([&window, &work, manual, base, ca, folder, classStats] {
+            app::syncRunBody(folder, &window, manual, [&work] { return work.stopRequested(); }, classStats,
+                             [&](app::ApiClient& c) {
+                                 c.setBaseAddress(base);
+                                 c.setCaFile(ca);
+                             });
         });
-        thread->start();
-        ASSERT_TRUE(thread->wait(QDeadlineTimer(60000)));
-        delete thread;
+        ASSERT_TRUE(QTest::qWaitFor([&work] { return work.idle(); }, 60000));
         app::test::settle();
     }
     std::string noticeText(app::MainWindow& w) { return w.noticeFrame->noticeLabel->text().toStdString(); }
 
-    static app::testing::HttpsTestServer* server;
-    static std::string whyNot;
 };
 
-app::testing::HttpsTestServer* SyncThreadTest::server = nullptr;
-std::string SyncThreadTest::whyNot;
 
 const char* const kTasksReply =
     R"({"tasks":[{"id":"t1","title":"Ohm & <watt>"},{"id":"t2","title":"Serie"}],"updated":4,
@@ -74,10 +56,8 @@ TEST_F(SyncThreadTest, AnAutomaticRunAppliesTheProfileAndQueuesItsNotices)
     server->setRoutes(routes);
     app::dataStore().put("telemetry", true);
     app::dataStore().put("usage_starts", 1);
-    app::setClassStatsSource([] { return std::string(R"({"topics":{"ohm":{"n":1}}})"); });
     auto& window = openWindow();
-    run(window, false);
-    app::setClassStatsSource({});
+    run(window, false, [] { return std::string(R"({"topics":{"ohm":{"n":1}}})"); });
 
     EXPECT_EQ(app::appConfig().profileName, "3.B");
     EXPECT_EQ(app::appConfig().lockedPages, (std::set<std::string>{"formelkort"}));
@@ -190,16 +170,16 @@ TEST_F(SyncThreadTest, ShutdownStopsARunWaitingOnTheServerAndJoinsIt)
     server->setRoutes(routes);
     auto& window = openWindow();
     const std::string base = server->base(), ca = server->caFile();
-    std::vector<QThread*> threads{QThread::create([&window, base, ca] {
-        app::syncThreadBody("", &window, true, [&](app::ApiClient& c) {
-            c.setBaseAddress(base);
-            c.setCaFile(ca);
-        });
-    })};
-    threads[0]->start();
+    app::BackgroundWork& work = window.background();
+    work.run([&window, &work, base, ca] {
+        app::syncRunBody("", &window, true, [&work] { return work.stopRequested(); }, {},
+                         [&](app::ApiClient& c) {
+                             c.setBaseAddress(base);
+                             c.setCaFile(ca);
+                         });
+    });
     EXPECT_FALSE(server->awaitRequests().empty());  // the request is with the server
-    EXPECT_EQ(app::finishSyncThreads(threads, 30000), 0);
-    EXPECT_TRUE(threads.empty());
+    EXPECT_EQ(work.finish(30000), 0);
     app::test::settle();
     EXPECT_TRUE(window.noticeFrame->isHidden());  // an interrupted run hands nothing over
 }

@@ -1,17 +1,21 @@
 #pragma once
-// What pages and their widgets need of the main window: opening a page, the recent-results
-// bar, the step-by-step setting and the program's links. app::MainWindow implements it, so
+// What pages, dialogs and the school link need of the main window: opening a page, the
+// recent-results bar, the step-by-step setting, the program's links, the owner of background
+// work and the teacher's notices. app::MainWindow implements it, so
 // widgets stand below the window and reach it only through this.
 
 #include <QString>
 
 #include <functional>
+#include <set>
 #include <string>
 
 class QObject;
 class QWidget;
 
 namespace app {
+
+class BackgroundWork;
 
 class PageHost {
 public:
@@ -30,6 +34,18 @@ public:
     virtual void watchStepMode(QObject* context, std::function<void(bool)> onChange) = 0;
     // The window that dialogs and connections made for a page belong to.
     virtual QWidget* hostWidget() = 0;
+    // Where work that would keep the window waiting runs; shutdown waits for it.
+    virtual BackgroundWork& background() = 0;
+
+    // What a synchronisation result changes. After a new school profile: the switched-off pages
+    // and the navigation follow it.
+    virtual void recheckLocks() = 0;
+    // What the teacher opened and switched off since before, as HTML.
+    virtual QString describeTeacherChanges(const std::set<std::string>& before) const = 0;
+    // Shows a teacher notice unless its key was closed before; an empty key always shows.
+    virtual void showNotice(const QString& html, const QString& key) = 0;
+    // A manual run has ended: the refresh button is usable again and html shows as a notice.
+    virtual void refreshFinished(const QString& html) = 0;
 
 protected:
     PageHost() = default;

@@ -1,21 +1,45 @@
 #include "widgets/pdf_path.h"
 
+#include "core/json.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
 #include "widgets/page_utils.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace app {
 
+namespace {
+
+// Where the last PDF was saved, kept in the user's data so it outlasts the run.
+const std::string kFolderKey = "pdf_folder";
+
+// The folder used last while it exists, else the download folder, else home: a folder that does
+// not exist would leave the dialog in the working folder.
+QString startFolder()
+{
+    const Json kept = dataStore().get(kFolderKey);
+    if (kept.isString() && !kept.str().empty() && QDir(toQ(kept.str())).exists())
+        return toQ(kept.str());
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!downloads.isEmpty() && QDir(downloads).exists())
+        return downloads;
+    return QDir::homePath();
+}
+
+}  // namespace
+
 QString askPdfPath(QWidget* parent, const QString& title)
 {
-    // A download folder that does not exist would leave the dialog in the working folder.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Gem som PDF"), folder + QLatin1Char('/') + pdfFileName(title),
-                                        QStringLiteral("PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Gem som PDF"),
+                                                      startFolder() + QLatin1Char('/') + pdfFileName(title),
+                                                      QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty())
+        dataStore().put(kFolderKey, Json(toStd(QFileInfo(path).absolutePath())));
+    return path;
 }
 
 }  // namespace app

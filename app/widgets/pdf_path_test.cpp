@@ -1,5 +1,7 @@
 #include "widgets/pdf_path.h"
 
+#include "core/json.h"
+#include "core/store.h"
 #include "widgets/widget_test_support.h"
 
 #include <gtest/gtest.h>
@@ -7,19 +9,24 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QFileDialog>
 #include <QStandardPaths>
 
 namespace {
 
-// A temporary home, with or without its download folder, for as long as the object lives.
+const std::string kFolderKey = "pdf_folder";
+
+// A temporary home, with or without its download folder, and no folder used last, for as long
+// as the object lives.
 class TemporaryHome {
 public:
     explicit TemporaryHome(bool withDownloads = true)
         : oldHome_(qgetenv("HOME")), oldConfig_(qgetenv("XDG_CONFIG_HOME")),
-          hadConfig_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+          hadConfig_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), oldFolder_(app::dataStore().get(kFolderKey))
     {
+        app::dataStore().remove(kFolderKey);
         qputenv("HOME", dir_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (dir_.path() + "/.config").toUtf8());
         if (withDownloads)
@@ -28,6 +35,10 @@ public:
     QString path() const { return dir_.path(); }
     ~TemporaryHome()
     {
+        if (oldFolder_.isNull())
+            app::dataStore().remove(kFolderKey);
+        else
+            app::dataStore().put(kFolderKey, oldFolder_);
         qputenv("HOME", oldHome_);
         if (hadConfig_)
             qputenv("XDG_CONFIG_HOME", oldConfig_);
@@ -40,6 +51,7 @@ private:
     QByteArray oldHome_;
     QByteArray oldConfig_;
     bool hadConfig_;
+    app::Json oldFolder_;
 };
 
 TEST(PdfPath, ProposesTheTitleWithDateAndTimeInTheDownloadFolder)
@@ -93,6 +105,37 @@ TEST(PdfPath, ReturnsTheChosenPath)
     const QString path = app::askPdfPath(nullptr, "Kabel");
     EXPECT_FALSE(path.isEmpty());
     EXPECT_EQ(path, chosen);
+}
+
+// The next dialog opens where the last PDF was saved; a folder since removed falls back to the
+// download folder.
+TEST(PdfPath, OpensInTheFolderUsedLast)
+{
+    TemporaryHome home;
+    const QString chosenFolder = home.path() + "/Skole/Rapporter";
+    ASSERT_TRUE(QDir().mkpath(chosenFolder));
+    app::test::answerNextModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_TRUE(files);
+        files->selectFile(chosenFolder + "/kabel.pdf");
+        static_cast<QDialog*>(files)->accept();
+    });
+    ASSERT_EQ(app::askPdfPath(nullptr, "Kabel"), chosenFolder + "/kabel.pdf");
+
+    const auto proposedFolder = [] {
+        QString proposed;
+        app::test::answerNextModal([&](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_TRUE(files);
+            proposed = QFileInfo(files->selectedFiles().value(0)).absolutePath();
+            files->reject();
+        });
+        EXPECT_EQ(app::askPdfPath(nullptr, "Ohms lov"), "");
+        return proposed;
+    };
+    EXPECT_EQ(proposedFolder(), chosenFolder);
+    ASSERT_TRUE(QDir(chosenFolder).removeRecursively());
+    EXPECT_EQ(proposedFolder(), QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
 }
 
 }  // namespace

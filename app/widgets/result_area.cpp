@@ -2,12 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
 
+#include "core/background_work.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
 #include "widgets/pdf_path.h"
@@ -81,8 +81,9 @@ void ResultArea::updateBar() {
 }
 
 void ResultArea::exportPdfClicked() {
-    if (pdfBusy_) return;
-    const QString path = askPdfPath(host_ ? host_->hostWidget() : nullptr, pdfTitle_);
+    // Without a window there is no background work to write in (some tests make pages so).
+    if (pdfBusy_ || !host_) return;
+    const QString path = askPdfPath(host_->hostWidget(), pdfTitle_);
     if (path.isEmpty()) return;
     // Disabling the focused button would hand the focus on to the next widget, and the page
     // scrolls to show it: the user would lose the place and never see the outcome. The focus
@@ -114,10 +115,9 @@ void ResultArea::exportPdfClicked() {
         return;
     }
     auto written = std::make_shared<bool>(false);
-    QThread* worker = QThread::create([job = std::move(job), written] { *written = writePdf(job); });
-    connect(worker, &QThread::finished, this, [this, written, hadFocus] { pdfDone(*written, hadFocus); });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+    host_->background().run(
+        this, [job = std::move(job), written] { *written = writePdf(job); },
+        [this, written, hadFocus] { pdfDone(*written, hadFocus); });
 }
 
 void ResultArea::pdfDone(bool written, bool hadFocus) {

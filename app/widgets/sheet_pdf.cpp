@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextDocument>
 #include <QUrl>
 #include <QTextBlock>
@@ -119,8 +120,8 @@ void keepUnitsTogether(QTextDocument& doc, double bodyHeight) {
     }
 }
 
-bool printDocument(QTextDocument& doc, const PdfJob& job) {
-    QPdfWriter writer(job.path);
+bool printDocument(QTextDocument& doc, const PdfJob& job, QIODevice& out) {
+    QPdfWriter writer(&out);
     writer.setPageLayout(a4Layout());
     writer.setResolution(kDpi);
     writer.setTitle(job.title.isEmpty() ? QStringLiteral("Tivalo") : job.title + QStringLiteral(" – Tivalo"));
@@ -198,7 +199,10 @@ bool writePdf(const PdfJob& job) {
     try {
         PrintDocument doc(job.sheet);
         doc.setDefaultStyleSheet(job.css);
-        return printDocument(doc, job);
+        // Written beside the chosen file and renamed over it once whole: until then the chosen
+        // file is as it was, and a failed write leaves it untouched.
+        QSaveFile file(job.path);
+        return file.open(QIODevice::WriteOnly) && printDocument(doc, job, file) && file.commit();
     } catch (...) {
         return false;
     }

@@ -22,7 +22,8 @@ PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title)
 // The producer run anew in the light colours; failed (when not null) says it threw.
 PdfJob preparePdf(const SheetProducer& producer, const QString& path, const QString& title, bool* failed);
 
-// Writes the A4 PDF; any thread. False when the file could not be written.
+// Writes the A4 PDF; any thread. The file appears only once it is whole. False when it could not
+// be written.
 bool writePdf(const PdfJob& job);
 
 }  // namespace app

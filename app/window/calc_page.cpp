@@ -2,14 +2,14 @@
 
 #include "widgets/calc_panel.h"
 #include "widgets/controls.h"
-#include "window/main_window.h"
+#include "widgets/page_host.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace app {
 
-CalcPage::CalcPage(MainWindow* window) : Page(nullptr), mainWindow(window)
+CalcPage::CalcPage(PageHost* window) : Page(nullptr), mainWindow(window)
 {
     panel = new CalcPanel(true, this);
     addWidget(panel, 0);

@@ -7,12 +7,12 @@
 namespace app {
 
 class CalcPanel;
-class MainWindow;
+class PageHost;
 
 class CalcPage : public Page {
     Q_OBJECT
 public:
-    explicit CalcPage(MainWindow* mainWindow);
+    explicit CalcPage(PageHost* mainWindow);
 
     // The cursor goes into the expression line, so the user can type at once.
     void onShown() override;
@@ -20,7 +20,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    MainWindow* mainWindow;
+    PageHost* mainWindow;
     CalcPanel* panel = nullptr;
 };
 

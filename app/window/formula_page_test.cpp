@@ -130,7 +130,9 @@ TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
     // A solve that fails shows the no-real-answer box and records nothing.
     fill({{"U", "230"}, {"I", ""}, {"R", "0"}});
     page_->solveButton->click();
-    EXPECT_EQ(result(), app::htmlMessageBox(fl::noRealAnswerText, true));
+    EXPECT_EQ(result(), app::htmlMessageBox("Der findes intet reelt svar med disse tal. Tjek dem – fx skal hypotenusen "
+                                            "være den længste side, og man kan ikke dividere med 0.",
+                                            true));
     EXPECT_TRUE(field("I")->edit->placeholderText().isEmpty());
     EXPECT_TRUE(field("R")->edit->placeholderText().isEmpty());
     EXPECT_EQ(window.resultsBar->results().size(), 1u);

@@ -13,9 +13,9 @@
 #include "reference/content/verification_tests.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/page_host.h"
 #include "widgets/sheet_links.h"
 #include "widgets/sheet_view.h"
-#include "window/main_window.h"
 #include "window/route_icons.h"
 
 #include <QLineEdit>
@@ -177,7 +177,7 @@ std::vector<HomeSearchHit> homeSearchHits(const QString& query)
     return hits;
 }
 
-HomePage::HomePage(MainWindow* window) : Page(nullptr), mainWindow(window)
+HomePage::HomePage(PageHost* window) : Page(nullptr), mainWindow(window)
 {
     Card* card = addCard();
     card->addTitle(QStringLiteral("Tivalo"));

@@ -17,7 +17,7 @@ struct Formula;
 
 namespace app {
 
-class MainWindow;
+class PageHost;
 class SheetView;
 
 // One hit of the home search: a route id, "gl:" + a glossary title or "it:" + a test id, and
@@ -38,7 +38,7 @@ std::vector<HomeSearchHit> homeSearchHits(const QString& query);
 class HomePage : public Page {
     Q_OBJECT
 public:
-    explicit HomePage(MainWindow* mainWindow);
+    explicit HomePage(PageHost* mainWindow);
 
     void onShown() override;
     void onSettingsChanged() override;
@@ -55,7 +55,7 @@ public:
     static std::string tile(const std::string& route, bool big);
     static std::string routeChipsHtml(const std::vector<std::string>& routes);
 
-    MainWindow* mainWindow;
+    PageHost* mainWindow;
     QLineEdit* searchField = nullptr;
     SheetView* searchView = nullptr;  // hidden until a query is typed
     SheetView* homeView = nullptr;

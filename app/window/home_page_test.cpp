@@ -4,6 +4,7 @@
 #include "core/qt_convert.h"
 #include "core/registries.h"
 #include "core/strings.h"
+#include "core/text_test_support.h"
 #include "formulas/formula.h"
 #include "formulas/nav.h"
 #include "reference/pages/ordliste_page.h"
@@ -59,13 +60,6 @@ protected:
         for (auto it = href.globalMatch(app::toQ(html)); it.hasNext();)
             out.push_back(app::toStd(it.next().captured(1)));
         return out;
-    }
-    static int count(const std::string& text, const std::string& part)
-    {
-        int n = 0;
-        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-            ++n;
-        return n;
     }
     void type(const QString& text)
     {

@@ -176,7 +176,7 @@ void MainWindow::buildHeader(QVBoxLayout* column)
     aboutButton->setToolTip(QStringLiteral("Om Tivalo Varev"));
     row->addWidget(aboutButton);
     connect(aboutButton, &QPushButton::clicked, this, [this] {
-        AboutDialog dialog(this, currentRoute);
+        AboutDialog dialog(*this, currentRoute);
         dialog.exec();
     });
 

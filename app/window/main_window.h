@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/background_work.h"
 // Complete types, so that pages and tests may use the window's strips and popover directly.
 #include "widgets/page_host.h"
 #include "window/notices.h"
@@ -64,24 +65,24 @@ public:
     void watchStepMode(QObject* context, std::function<void(bool)> onChange) override;
     // The window itself.
     QWidget* hostWidget() override;
-    // The free message at the left of the status bar.
-    void setStatusMessage(const QString& text);
+    // The window's background work, waited for before its pages go.
+    BackgroundWork& background() override;
     // Rewrites the status bar's summary of the display settings.
     void statusSummary();
 
     // Shows a teacher notice unless its key was closed before; an empty key always shows.
-    void showNotice(const QString& html, const QString& key);
+    void showNotice(const QString& html, const QString& key) override;
     // The notice's close button; a keyed notice is remembered under "notice_seen".
     void closeNotice();
     // The refresh button's handler: starts a manual synchronisation run through syncStarter.
     void startRefresh();
     // A manual run has ended: the refresh button is usable again and the text shows as a notice.
-    void refreshFinished(const QString& html);
+    void refreshFinished(const QString& html) override;
     // After a new school profile: drops the cached pages when the switch-offs changed, rebuilds
     // the tree, re-renders the pages and moves the user off a page that is now switched off.
-    void recheckLocks();
+    void recheckLocks() override;
     // What the teacher opened and switched off since before, as the notice after a manual run.
-    QString describeTeacherChanges(const std::set<std::string>& before) const;
+    QString describeTeacherChanges(const std::set<std::string>& before) const override;
 
     // Rebuilds the tree from the menu, the search text and the teacher's switch-offs.
     void buildNavTree();
@@ -159,6 +160,8 @@ private:
     bool treeRebuildPending_ = false;
     bool firstPaintSeen_ = false;
     SettingsPopover* popover_ = nullptr;
+    // A member, so it is finished before the window's children (the pages) are destroyed.
+    BackgroundWork background_;
 };
 
 }  // namespace app

@@ -2,14 +2,17 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include "core/background_work.h"
 #include "core/config.h"
 #include "core/html.h"
 #include "widgets/page.h"
@@ -32,6 +35,16 @@ std::string solution() {
            "<div class=\"spoiler-alt\"><p>Facit kommer til sidst.</p></div>" +
            step(1, "Det kender vi") + step(2, "Det skal vi finde") + step(3, "Formlen") +
            step(4, "Sæt tallene ind") + "</div>";
+}
+
+// The next save dialog chooses path.
+void saveAs(const QString& path) {
+    app::test::answerNextModal([path](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_TRUE(files);
+        files->selectFile(path);
+        static_cast<QDialog*>(files)->accept();  // QFileDialog::accept itself is protected
+    });
 }
 
 class ResultAreaTest : public app::test::WindowTest {
@@ -220,12 +233,7 @@ TEST_F(ResultAreaTest, SavingThePdfKeepsThePageWhereItWas) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("ohm.pdf");
-    app::test::answerNextModal([&](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_TRUE(files);
-        files->selectFile(path);
-        static_cast<QDialog*>(files)->accept();
-    });
+    saveAs(path);
     button->setFocus(Qt::OtherFocusReason);
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(app::test::waitUntil([&] { return !results->pdfBusy(); }, 30000));
@@ -237,6 +245,38 @@ TEST_F(ResultAreaTest, SavingThePdfKeepsThePageWhereItWas) {
     // Enabled again, the button takes the focus back for the keyboard.
     EXPECT_TRUE(app::test::waitUntil([&] { return button->isEnabled(); }, 5000));
     EXPECT_EQ(page.focusWidget(), button);
+}
+
+// Closing the window while the PDF is still to be written: the window waits for the writer, and
+// the chosen file appears only once it is whole, with nothing left beside it.
+TEST_F(ResultAreaTest, ClosingTheWindowDuringAnExportFinishesThePdf) {
+    app::MainWindow& window = openWindow();
+    auto* results = new app::ResultArea(&window, QStringLiteral("Ohms lov"), window.hostWidget());
+    results->show([] { return solution(); });
+    // Every thread of the window's background work is busy until shutdown asks them to stop, so
+    // the export is still waiting when the window closes.
+    app::BackgroundWork& work = window.background();
+    for (int i = 0; i < app::BackgroundWork::kThreads; ++i)
+        work.run([&work] {
+            while (!work.stopRequested())
+                QThread::msleep(1);
+        });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("ohm.pdf");
+    saveAs(path);
+    QTest::mouseClick(results->pdfButton(), Qt::LeftButton);
+    ASSERT_TRUE(results->pdfBusy());
+    EXPECT_EQ(results->pdfButton()->text(), "Laver PDF…");
+    EXPECT_FALSE(QFile::exists(path));
+
+    closeWindow();
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ohm.pdf"});
 }
 
 }  // namespace

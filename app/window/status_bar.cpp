@@ -63,11 +63,6 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
 
 StatusBar::~StatusBar() = default;
 
-void StatusBar::setMessage(const QString& text)
-{
-    messageLabel->setText(text);
-}
-
 void StatusBar::updateSummary()
 {
     summaryLabel->setText(settingsSummary(appConfig()));

@@ -23,7 +23,6 @@ public:
     explicit StatusBar(QWidget* parent);
     ~StatusBar() override;
 
-    void setMessage(const QString& text);
     // The summary of the display configuration as it is now.
     void updateSummary();
     // The watch's handler: a changed modification time shows the note for 4000 ms. The first

@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(StatusBarTest, LaysOutTheThreeLabelsAndShowsTheMessage)
+TEST_F(StatusBarTest, LaysOutTheThreeLabelsAndShowsTheSummary)
 {
     app::StatusBar bar(nullptr);
     EXPECT_EQ(bar.objectName(), "statusbar");
@@ -56,8 +56,6 @@ TEST_F(StatusBarTest, LaysOutTheThreeLabelsAndShowsTheMessage)
         EXPECT_EQ(label->property("class").toString(), "crumb");
         EXPECT_TRUE(label->text().isEmpty());
     }
-    bar.setMessage(QStringLiteral("Forbundet til skolen"));
-    EXPECT_EQ(bar.messageLabel->text(), "Forbundet til skolen");
     app::appConfig() = app::AppConfig();
     bar.updateSummary();
     EXPECT_EQ(bar.summaryLabel->text(), "Afrunding: præcis · decimalkomma");

@@ -60,6 +60,11 @@ QWidget* MainWindow::hostWidget()
     return this;
 }
 
+BackgroundWork& MainWindow::background()
+{
+    return background_;
+}
+
 void MainWindow::addResult(const std::string& name, double value, const std::string& unit)
 {
     resultsBar->addResult(name, value, unit);
@@ -68,11 +73,6 @@ void MainWindow::addResult(const std::string& name, double value, const std::str
 void MainWindow::updateResultsList()
 {
     resultsBar->updateResultsList();
-}
-
-void MainWindow::setStatusMessage(const QString& text)
-{
-    statusBar->setMessage(text);
 }
 
 void MainWindow::statusSummary()

@@ -129,8 +129,6 @@ TEST_F(ServicesTest, StatusSummaryFollowsEveryDisplaySetting)
     window.settingsPopover()->commaCheck->setChecked(false);
     EXPECT_EQ(summary->text(), "Afrunding: som formelsamlingen · decimalpunktum · ét trin ad gangen");
 
-    window.setStatusMessage("Forbundet");
-    EXPECT_EQ(window.statusBar->messageLabel->text(), "Forbundet");
 }
 
 TEST_F(ServicesTest, ASettingChangeShowsTheSavedNote)

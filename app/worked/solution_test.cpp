@@ -306,13 +306,6 @@ TEST_F(Solution, FigureBlock) {
     for (const fl::Calc& c : plain) EXPECT_TRUE(has(c.html, "</div></div><h3 class=\"sh\">")) << c.html;
 }
 
-TEST(SolutionText, NoRealAnswer) {
-    EXPECT_EQ(fl::noRealAnswerText,
-              "Der findes intet reelt svar med disse tal. Tjek dem – fx skal hypotenusen være den længste side, og man "
-              "kan ikke dividere med 0.");
-    EXPECT_EQ(fl::noRealAnswerText.size(), 132u);
-}
-
 // Every formula, every quantity it can be solved for: values drawn at random, the quantity
 // taken away, and the worked solution must find it again and pass its own check.
 TEST_F(Solution, EveryFormulaEveryQuantity) {

@@ -22,6 +22,7 @@ LAYERS = [
     ["formulas"],
     ["figures"],
     ["worked"],
+    ["rules"],
     ["circuit/model", "circuit/solver", "circuit/sheets", "tools/solvers", "practice/engine",
      "reference/content"],
     ["widgets"],

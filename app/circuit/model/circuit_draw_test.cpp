@@ -13,6 +13,7 @@
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/value_lookup.h"
 #include "core/palette.h"
+#include "core/text_test_support.h"
 #include "figures/fig_style.h"
 #include "figures/primitives.h"
 #include "figures/svg_reading_test_support.h"
@@ -38,12 +39,6 @@ bool contains(const std::string& svg, const std::string& part) { return svg.find
 std::string wire(double x1, double y1, double x2, double y2) { return lineElement({x1, y1}, {x2, y2}, "wire"); }
 std::string text(double x, double y, const std::string& t, const std::string& cls, const std::string& anchor = "middle") {
     return figText(x, y, t, anchor, cls);
-}
-
-int count(const std::string& svg, const std::string& part) {
-    int n = 0;
-    for (auto at = svg.find(part); at != std::string::npos; at = svg.find(part, at + 1)) ++n;
-    return n;
 }
 
 std::string svgOf(const std::map<std::string, double>* values = nullptr, const std::set<std::string>* given = nullptr,

@@ -25,12 +25,12 @@
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/flow_layout.h"
+#include "widgets/page_host.h"
 #include "widgets/page_utils.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_links.h"
 #include "widgets/sheet_view.h"
-#include "window/main_window.h"
 
 namespace app {
 
@@ -89,7 +89,7 @@ void clearLayout(QWidget* owner, QLayout* layout)
     }
 }
 
-KredsPage::KredsPage(MainWindow* mainWindow_, bool guide, bool ac)
+KredsPage::KredsPage(PageHost* mainWindow_, bool guide, bool ac)
     : Page(nullptr), mainWindow(mainWindow_), guideMode(guide), acMode(ac),
       computeState(std::make_shared<ComputeState>())
 {
@@ -278,16 +278,25 @@ void KredsPage::compute()
     } catch (const std::exception&) {
         state->warnings.clear();  // the solve below reports what is wrong with the values
     }
-    computeState = state;
     const bool guide = guideMode;
+    showComputed(state, [guide](ComputeState& run) -> std::string {
+        if (guide) return run.warnings + fl::procedureSheet();
+        const fl::CircuitOut out = fl::solveCircuit(fl::currentCircuit());
+        if (out.message.empty()) return run.warnings + out.sheetHtml;
+        run.error = out.message;
+        return std::string();
+    });
+}
+
+void KredsPage::showComputed(const std::shared_ptr<ComputeState>& state,
+                             std::function<std::string(ComputeState&)> sheet)
+{
+    computeState = state;
     showResultFrame();
-    resultArea->show([state, guide]() -> std::string {
+    resultArea->show([state, sheet = std::move(sheet)]() -> std::string {
         try {
             state->error.clear();
-            if (guide) return state->warnings + fl::procedureSheet();
-            const fl::CircuitOut out = fl::solveCircuit();
-            if (out.message.empty()) return state->warnings + out.sheetHtml;
-            state->error = out.message;
+            return sheet(*state);
         } catch (...) {
             state->error = kStuck;
         }
@@ -312,23 +321,8 @@ void KredsPage::showExerciseSheet()
 {
     noticeView->hide();
     hideResult();
-    auto state = std::make_shared<ComputeState>();
-    computeState = state;
     // The sheet solves the circuit to list the givens; a solve that throws ends here too.
-    showResultFrame();
-    resultArea->show([state]() -> std::string {
-        try {
-            state->error.clear();
-            return fl::exerciseSheet();
-        } catch (...) {
-            state->error = kStuck;
-        }
-        return std::string();
-    });
-    if (state->error.empty())
-        scrollToWidget(resultArea);
-    else
-        showComputeFailure();
+    showComputed(std::make_shared<ComputeState>(), [](ComputeState&) { return fl::exerciseSheet(); });
 }
 
 void KredsPage::reset()

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ namespace app {
 
 class CircuitEditor;
 class FlowLayout;
-class MainWindow;
+class PageHost;
 class ResultArea;
 class SheetView;
 
@@ -34,7 +35,7 @@ void clearLayout(QWidget* owner, QLayout* layout);
 class KredsPage : public Page {
     Q_OBJECT
 public:
-    KredsPage(MainWindow* mainWindow, bool guide, bool ac);
+    KredsPage(PageHost* mainWindow, bool guide, bool ac);
     ~KredsPage() override;
 
     void onShown() override;
@@ -59,7 +60,7 @@ public:
     // True when the circuit is of the other current type and was dealt with here.
     bool openElsewhere(const fl::Circuit& circuit);
 
-    MainWindow* mainWindow = nullptr;
+    PageHost* mainWindow = nullptr;
     bool guideMode = false;
     bool acMode = false;
     CircuitEditor* circuitEditor = nullptr;
@@ -115,6 +116,9 @@ private:
         std::string error;
     };
     std::shared_ptr<ComputeState> computeState;
+    // Shows what sheet makes in the result frame, state becoming the one of the last run; a
+    // failure sheet records in state, or a throw, shows as the notice instead.
+    void showComputed(const std::shared_ptr<ComputeState>& state, std::function<std::string(ComputeState&)> sheet);
 };
 
 }  // namespace app

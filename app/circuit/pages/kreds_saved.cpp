@@ -16,15 +16,15 @@
 #include "core/html.h"
 #include "core/json.h"
 #include "core/qt_convert.h"
+#include "core/registries.h"
 #include "core/store.h"
 #include "core/strings.h"
 #include "formulas/lookups.h"
-#include "tools/solvers/solver_helpers.h"
+#include "widgets/page_host.h"
 #include "widgets/page_utils.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_view.h"
-#include "window/main_window.h"
 
 namespace app {
 

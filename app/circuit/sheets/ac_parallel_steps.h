@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "circuit/model/circuit.h"
-#include "circuit/sheets/calc_step.h"
 #include "circuit/sheets/node_visitors.h"
 #include "circuit/sheets/parallel_names.h"
+#include "rules/rule_eval.h"
 
 namespace fl {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "circuit/model/circuit.h"
-#include "circuit/sheets/calc_step.h"
+#include "rules/rule_eval.h"
 
 namespace fl {
 

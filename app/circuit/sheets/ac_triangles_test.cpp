@@ -16,13 +16,6 @@ using namespace fl;
 
 namespace {
 
-int count(const std::string& html, const std::string& part)
-{
-    int n = 0;
-    for (auto at = html.find(part); at != std::string::npos; at = html.find(part, at + 1)) ++n;
-    return n;
-}
-
 // A consistent circuit: R and signed X at 1 A on U = Z.
 AcTriangleValues circuit(double r, double x)
 {

@@ -43,19 +43,23 @@ bool branchPhasorList(const VarMap& values, const CNodePtr& group, const Reactan
     return true;
 }
 
+void markPhasorResult(VectorFig& fig, const VarMap& values, const std::string& result, const std::string& unit) {
+    fig.resultLabel = app::svgQuantityLabel(result, valueOrNan(values, result), unit);
+    fig.resultClass = "hl";
+    fig.angleLabel = "φ = " + app::formatQuantity(valueOrNan(values, "phi"), "°");
+    fig.angleClass = "hl";
+    fig.phasorMode = true;
+    fig.grid = true;
+    fig.unit = unit;
+}
+
 std::string branchCurrentPhasors(const VarMap& values, const CNodePtr& group, const ReactanceSigns& signs) {
     std::vector<Pt> phasors;
     VectorFig fig;
     if (!branchPhasorList(values, group, signs, phasors, fig.labels, fig.angleMarks)) return "";
     fig.refAngle = 90;
     fig.refLabel = "U";
-    fig.resultLabel = app::svgQuantityLabel("I", valueOrNan(values, "I"), "A");
-    fig.resultClass = "hl";
-    fig.angleLabel = "φ = " + app::formatQuantity(valueOrNan(values, "phi"), "°");
-    fig.angleClass = "hl";
-    fig.phasorMode = true;
-    fig.grid = true;
-    fig.unit = "A";
+    markPhasorResult(fig, values, "I", "A");
     fig.caption = "Vektordiagram: U ligger lodret. Strømmen i en modstand er i fase med U, i en spole er den 90° efter "
                   "(mod højre), i en kondensator 90° før (mod venstre). Pilene lagt efter hinanden giver den samlede "
                   "strøm I (blå).";

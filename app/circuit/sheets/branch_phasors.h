@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "circuit/model/circuit.h"
-#include "circuit/sheets/calc_step.h"
 #include "circuit/sheets/node_visitors.h"
 #include "figures/fig.h"
+#include "rules/rule_eval.h"
 
 namespace fl {
 
@@ -18,6 +18,9 @@ namespace fl {
 bool branchPhasorList(const VarMap& values, const CNodePtr& group, const ReactanceSigns& signs,
                       std::vector<Pt>& phasors, std::vector<std::string>& labels, std::vector<AngleMark>& notes);
 
+// The diagram's closing phasor, the named result in its unit, marked with φ on a grid: the look
+// every phasor diagram of a circuit sheet shares.
+void markPhasorResult(VectorFig& fig, const VarMap& values, const std::string& result, const std::string& unit);
 // The figure HTML, or "" when a branch current cannot be drawn.
 std::string branchCurrentPhasors(const VarMap& values, const CNodePtr& group, const ReactanceSigns& signs);
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "circuit/sheets/calc_step.h"
 #include "circuit/sheets/node_visitors.h"
+#include "rules/rule_eval.h"
 
 namespace fl {
 

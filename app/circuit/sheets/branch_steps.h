@@ -6,8 +6,8 @@
 #include <string>
 
 #include "circuit/model/circuit.h"
-#include "circuit/sheets/calc_step.h"
 #include "circuit/sheets/node_visitors.h"
+#include "rules/rule_eval.h"
 
 namespace fl {
 

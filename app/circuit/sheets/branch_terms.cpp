@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "circuit/model/var_names.h"
-#include "circuit/sheets/calc_step.h"
 #include "circuit/sheets/node_visitors.h"
 #include "core/strings.h"
+#include "rules/rule_eval.h"
 
 namespace fl {
 

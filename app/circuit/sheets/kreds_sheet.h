@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "circuit/model/circuit.h"
-#include "circuit/sheets/calc_step.h"
 #include "circuit/sheets/node_visitors.h"
+#include "rules/rule_eval.h"
 
 namespace fl {
 

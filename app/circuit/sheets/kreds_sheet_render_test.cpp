@@ -38,7 +38,7 @@ TEST_F(KredsSheetRender, FiveSheetsInBothThemes) {
         SCOPED_TRACE(c.what);
         for (const auto& theme : figtest::figuresInBothThemes([&] {
                  c.make();
-                 const CircuitOut out = solveCircuit();
+                 const CircuitOut out = solveCircuit(currentCircuit());
                  ASSERT_EQ(out.message, "");
              })) {
             SCOPED_TRACE(theme.theme);

@@ -48,7 +48,7 @@ const std::vector<std::string> kSections = {
 
 TEST_F(KredsSheet, DirectCurrentMixedEndToEnd) {
     typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     std::vector<std::string> order = kSections;
     order.insert(order.begin() + 1, "Jævnstrøm");
@@ -70,7 +70,7 @@ TEST_F(KredsSheet, DirectCurrentMixedEndToEnd) {
 
 TEST_F(KredsSheet, AlternatingCurrentSeriesEndToEnd) {
     typedCircuit("S{R,L,C}", "ac", {{{"R1", "30"}, {"L1", "0,2"}, {"C1", "100u"}}, {{"U", "230"}}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     std::vector<std::string> order = kSections;
     order.insert(order.end() - 1, "<table class=\"kvgrid\">");
@@ -94,7 +94,7 @@ TEST_F(KredsSheet, AlternatingCurrentParallelWithCurrentTriangle) {
     // No U: the rules of the parallel group from a branch current
     typedCircuit("S{P{R,L}}", "ac", {{{"R1", "100"}, {"L1", "0,5"}}, {}});
     node("R1")->knownI = "2,3";
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     const cd i = 2.3 + 230.0 / cd(0, kW * 0.5);
     EXPECT_NEAR(out.values.at("I"), std::abs(i), 1e-9);
@@ -108,7 +108,7 @@ TEST_F(KredsSheet, AlternatingCurrentParallelWithCurrentTriangle) {
 
 TEST_F(KredsSheet, AlternatingCurrentMixed) {
     typedCircuit("S{R,P{R,C}}", "ac", {{{"R1", "10"}, {"R2", "20"}, {"C1", "100u"}}, {{"U", "230"}}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     const cd zp = 1.0 / (1.0 / 20.0 + cd(0, kW * 1e-4));
     const cd i = 230.0 / (10.0 + zp);
@@ -120,7 +120,7 @@ TEST_F(KredsSheet, AlternatingCurrentMixed) {
 
 TEST_F(KredsSheet, MetersStayOutOfRowsAndChecks) {
     typedCircuit("S{R,P{R,R,V},A}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "20"}, {"A1", "0,5"}}, {}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_NEAR(out.values.at("U"), 10, 1e-9);
     EXPECT_FALSE(has(out.sheetHtml, "<tr><td><span class=\"v\">A<sub>1</sub>"));

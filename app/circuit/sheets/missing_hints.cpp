@@ -4,9 +4,9 @@
 #include <set>
 
 #include "circuit/model/circuit.h"
-#include "circuit/sheets/calc_step.h"
 #include "core/html.h"
 #include "core/strings.h"
+#include "rules/rule_eval.h"
 
 namespace fl {
 

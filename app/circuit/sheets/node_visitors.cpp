@@ -126,4 +126,8 @@ std::string partName(const CNodePtr& node) {
     return app::htmlValueSpan(node->name);
 }
 
+bool mayBeNegative(const std::string& name) {
+    return name == "X_tot" || isGroupReactance(currentCircuit().root, name);
+}
+
 }  // namespace fl

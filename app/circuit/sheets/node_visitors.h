@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "circuit/model/circuit.h"
-#include "circuit/sheets/calc_step.h"
+#include "rules/rule_eval.h"
 
 namespace fl {
 
@@ -29,6 +29,9 @@ NodeList groupsBottomUp(const CNodePtr& root);
 std::vector<std::string> i2rTerms(const CNodePtr& root);
 // Whether name is "X_" + the name of some group below root.
 bool isGroupReactance(const CNodePtr& root, const std::string& name);
+// True for "X_tot" and for "X_" + the name of a group of the current circuit: reactances
+// that may be negative (the rule evaluator's NegativeAllowed for circuit sheets).
+bool mayBeNegative(const std::string& name);
 
 // The direction of a node's reactance: +1 inductive, -1 capacitive, 0 none or unknown.
 int reactiveSign(const CNodePtr& node, const VarMap& values, const ReactanceSigns& signs);

@@ -56,6 +56,18 @@ TEST(NodeVisitorsTest, AGroupOfGroupsComesAfterThemAndAnEmptyRootGivesNothing)
     EXPECT_TRUE(fl::allParts(root).empty());
 }
 
+TEST(NodeVisitorsTest, MayBeNegativeFollowsTheGroupsOfTheCurrentCircuit)
+{
+    useCircuit({parallel({part("R"), series({part("L"), part("C")})}), part("R")});
+    EXPECT_TRUE(fl::mayBeNegative("X_tot"));
+    EXPECT_TRUE(fl::mayBeNegative("X_A"));
+    EXPECT_TRUE(fl::mayBeNegative("X_B"));
+    EXPECT_FALSE(fl::mayBeNegative("X_C"));
+    EXPECT_FALSE(fl::mayBeNegative("X_L1"));
+    EXPECT_FALSE(fl::mayBeNegative("R_A"));
+    EXPECT_FALSE(fl::mayBeNegative("X_"));  // the root has no name of its own
+}
+
 TEST(NodeVisitorsTest, I2RTermsNameResistorsAndCoilsWithOwnResistance)
 {
     useCircuit({part("R"), part("L", "12"), part("L"), part("C"), parallel({part("L", "?"), part("R")})}, "ac");

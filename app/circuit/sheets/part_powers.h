@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "circuit/sheets/calc_step.h"
+#include "rules/rule_eval.h"
 
 namespace fl {
 

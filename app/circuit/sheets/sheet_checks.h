@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "circuit/model/circuit.h"
-#include "circuit/sheets/calc_step.h"
 #include "circuit/sheets/kreds_sheet.h"
 #include "circuit/sheets/node_visitors.h"
+#include "rules/rule_eval.h"
 
 namespace fl {
 

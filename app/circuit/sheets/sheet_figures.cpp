@@ -59,13 +59,7 @@ std::string voltagePhasors(const VarMap& values) {
         vectors.push_back({u * std::cos(alpha), u * std::sin(alpha)});
         fig.labels.push_back(app::svgSymbol(voltageVarName(c)));
     }
-    fig.resultLabel = app::svgQuantityLabel("U", valueOrNan(values, "U"), "V");
-    fig.resultClass = "hl";
-    fig.angleLabel = "φ = " + app::formatQuantity(valueOrNan(values, "phi"), "°");
-    fig.angleClass = "hl";
-    fig.phasorMode = true;
-    fig.grid = true;
-    fig.unit = "V";
+    markPhasorResult(fig, values, "U", "V");
     fig.caption = "Vektordiagram for spændingerne: strømmen I ligger vandret. Spændingen over en modstand er i fase "
                   "med I, over en spole 90° før (opad), over en kondensator 90° efter (nedad). Tilsammen giver de "
                   "kildespændingen U (blå).";
@@ -105,13 +99,7 @@ std::string branchCurrentDiagram(const VarMap& values, const CNodePtr& group) {
         vectors.push_back({iw, -ib});
         fig.labels.push_back(app::svgSymbol(currentVarName(b)));
     }
-    fig.resultLabel = app::svgQuantityLabel("I", valueOrNan(values, "I"), "A");
-    fig.resultClass = "hl";
-    fig.angleLabel = "φ = " + app::formatQuantity(valueOrNan(values, "phi"), "°");
-    fig.angleClass = "hl";
-    fig.phasorMode = true;
-    fig.grid = true;
-    fig.unit = "A";
+    markPhasorResult(fig, values, "I", "A");
     fig.caption = "Vektordiagram for strømmene: U ligger vandret. Strømmen i en spole er 90° efter U (nedad), i en "
                   "kondensator 90° før U (opad). De lægges sammen til den samlede strøm I (blå).";
     return figVectorDiagram(vectors, fig);

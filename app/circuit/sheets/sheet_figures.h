@@ -5,8 +5,8 @@
 #include <string>
 
 #include "circuit/model/circuit.h"
-#include "circuit/sheets/calc_step.h"
 #include "circuit/sheets/kreds_sheet.h"
+#include "rules/rule_eval.h"
 
 namespace fl {
 

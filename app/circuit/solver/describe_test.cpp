@@ -4,6 +4,8 @@
 
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/names.h"
+#include "circuit/solver/solve.h"
+#include "circuit/solver/solver_circuits_test_support.h"
 #include "core/html.h"
 #include "engine/calc_steps.h"
 
@@ -20,31 +22,33 @@ protected:
     }
 };
 
-TEST_F(Describe, WholeCircuitTable) {
+// Every quantity a solve works out reads as Danish in the sheet: a name the solver brings in
+// without a description would show bare.
+TEST_F(Describe, EveryQuantityOfASolveIsDescribed) {
     struct Case {
-        const char* name;
-        const char* text;
+        const char* tree;
+        const char* mode;
+        fl::test::Typed typed;
     };
     const Case cases[] = {
-        {"U", "kildespændingen"},
-        {"I", "den samlede strøm fra kilden"},
-        {"Z", "kredsens samlede impedans"},
-        {"X_tot", "kredsens samlede reaktans"},
-        {"P", "den samlede aktive effekt"},
-        {"Q", "den samlede reaktive effekt"},
-        {"S", "den samlede tilsyneladende effekt"},
-        {"cosphi", "kredsens effektfaktor"},
-        {"phi", "faseforskydningen mellem U og I"},
-        {"Iw", "den samlede virkestrøm (i fase med U)"},
-        {"Ib", "den samlede reaktive strøm"},
-        {"f", "frekvensen"},
-        {"U_h", "en hjælpespænding at regne med"},
-        {"I_h", "den samlede strøm ved hjælpespændingen"},
-        {"P_tot", "den samlede effekt"},
-        {"Iw_h", "virkestrømmen ved hjælpespændingen"},
-        {"Ib_h", "den reaktive strøm ved hjælpespændingen"},
+        {"S{R,P{R,R}}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}}},
+        {"S{R,L,C}", "ac", {{{"R1", "30"}, {"L1", "0,2"}, {"C1", "100u"}}, {{"U", "230"}}}},
+        {"S{R,P{R,L}}", "ac", {{{"R1", "10"}, {"R2", "20"}, {"L1", "0,1"}}, {{"U", "230"}}}},
+        {"S{P{R,C},S{R,L}}", "ac", {{{"R1", "10"}, {"C1", "10u"}, {"R2", "20"}, {"L1", "0,1"}}, {{"I", "2"}}}},
     };
-    for (const auto& c : cases) EXPECT_EQ(describeVariable(c.name), c.text) << c.name;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tree);
+        fl::test::typedCircuit(c.tree, c.mode, c.typed);
+        const CircuitOut out = solveCircuit(currentCircuit());
+        ASSERT_TRUE(out.message.empty()) << out.message;
+        ASSERT_FALSE(out.values.empty());
+        for (const auto& [name, value] : out.values) {
+            if (fl::test::findByName(currentCircuit().root, name)) continue;  // a component's own value
+            EXPECT_FALSE(describeVariable(name).empty()) << name;
+        }
+    }
+    EXPECT_EQ(describeVariable("phi"), "faseforskydningen mellem U og I");
+    EXPECT_EQ(describeVariable("Iw"), "den samlede virkestrøm (i fase med U)");
 }
 
 TEST_F(Describe, TotalResistanceFollowsTheMode) {

@@ -5,6 +5,7 @@
 
 #include "circuit/model/var_names.h"
 #include "circuit/sheets/ac_parallel_steps.h"
+#include "circuit/sheets/node_visitors.h"
 #include "circuit/sheets/parallel_names.h"
 #include "core/format.h"
 #include "core/html.h"
@@ -96,7 +97,7 @@ bool equalGroupsSteps(const VarMap& values, const std::vector<std::string>& unkn
     AngleNames angles = {"phi"};
     forEachNode(root, [&](const CNodePtr& node) { angles.insert("phi_" + node->name); });
     const std::vector<CalcStep> rules = acParallelSteps(g, branchPowerSteps(g), w, nullptr);
-    StepOut v = evalStep(rules, w, &angles);
+    StepOut v = evalStep(rules, w, &angles, mayBeNegative);
 
     // 6. The explanation must give what the search found.
     for (const std::string& name : k) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "circuit/model/circuit.h"
-#include "circuit/sheets/calc_step.h"
 #include "circuit/solver/step_plan.h"
+#include "rules/rule_eval.h"
 
 namespace fl {
 

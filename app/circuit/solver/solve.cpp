@@ -440,7 +440,8 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
     return out;
 }
 
-CircuitOut solveCircuit() {
+CircuitOut solveCircuit(const Circuit& circuit) {
+    const CurrentCircuitScope shown(circuit);
     DescriberScope describer(describeVariable);
     CircuitRestoreScope circuitScope(nullptr);
     const std::shared_ptr<MeterInfo> meters = prepareMeters();

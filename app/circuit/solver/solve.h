@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "circuit/model/meters.h"
-#include "circuit/sheets/calc_step.h"
+#include "rules/rule_eval.h"
 
 namespace fl {
 
@@ -27,9 +27,10 @@ struct CircuitOut {
     bool severalSolutions = false;      // another set of values fits the givens as well
 };
 
-// Solves the current circuit with the circuit describer installed; the drawn circuit is
-// current again on every way out. Exceptions of the engine pass on to the caller.
-CircuitOut solveCircuit();
+// Solves circuit with the circuit describer installed. The solver works on the current circuit:
+// circuit is current meanwhile, and the one current before is current again on every way out.
+// Exceptions of the engine pass on to the caller.
+CircuitOut solveCircuit(const Circuit& circuit);
 // One run of the driver; retryCoil is null except in the ideal-coil retry, which names the coil.
 CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil);
 

@@ -58,7 +58,7 @@ TEST_F(SolveSheets, ConsistentParallelTasksWithAResistanceFreeBranchAreNotCalled
         std::string itext = app::formatNumber(std::abs(i), 7);
         typedCircuit(c.tree, "ac", {c.values, {{"U", "230"}, {"I", itext}}});
         node("L1")->ownR = c.ownR;
-        const CircuitOut out = solveCircuit();
+        const CircuitOut out = solveCircuit(currentCircuit());
         ASSERT_EQ(out.message, "");
         EXPECT_NEAR(out.values.at("R1"), 100, 1e-3);
         EXPECT_TRUE(out.failedChecks.empty()) << out.failedChecks.front().title;
@@ -72,7 +72,7 @@ TEST_F(SolveSheets, ConsistentParallelTasksWithAResistanceFreeBranchAreNotCalled
 TEST_F(SolveSheets, TrulyConflictingParallelTaskIsStillReported) {
     // R1 and C1 both typed, and a total current that does not fit them.
     typedCircuit("S{P{R,C}}", "ac", {{{"R1", "100"}, {"C1", "10u"}}, {{"U", "230"}, {"I", "5"}}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_FALSE(out.failedChecks.empty());
     EXPECT_TRUE(has(out.sheetHtml, kConflict));
@@ -95,7 +95,7 @@ TEST_F(SolveSheets, EverydayParallelTaskHasItsFigures) {
         SCOPED_TRACE(c.src.size());
         clearSheetRegistries();
         typedCircuit("S{P{R,C}}", "ac", {c.values, c.src});
-        const CircuitOut out = solveCircuit();
+        const CircuitOut out = solveCircuit(currentCircuit());
         ASSERT_EQ(out.message, "");
         EXPECT_NEAR(out.values.at("R_tot"), z.real(), 1e-6);
         EXPECT_NEAR(out.values.at("X_tot"), z.imag(), 1e-6);
@@ -127,7 +127,7 @@ TEST_F(SolveSheets, AStopNamesItsCauseAndGivesNoAdviceToTypeWhatWasTyped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tree);
         typedCircuit(c.tree, c.mode, {c.values, c.src});
-        const CircuitOut out = solveCircuit();
+        const CircuitOut out = solveCircuit(currentCircuit());
         ASSERT_EQ(out.message, "");
         ASSERT_TRUE(out.stopped);
         std::vector<std::string> order = {"Udregningen stoppede, fordi tallene ikke giver et reelt svar."};
@@ -138,10 +138,10 @@ TEST_F(SolveSheets, AStopNamesItsCauseAndGivesNoAdviceToTypeWhatWasTyped) {
     }
     // A capacitor of 0 F is no part anyone can fit: refused before the solve, by name.
     typedCircuit("S{R,C}", "ac", {{{"R1", "10"}, {"C1", "0"}}, {{"U", "230"}}});
-    EXPECT_TRUE(has(solveCircuit().message, "C<sub>1</sub></span> skal være større end 0 (du skrev 0)."));
+    EXPECT_TRUE(has(solveCircuit(currentCircuit()).message, "C<sub>1</sub></span> skal være større end 0 (du skrev 0)."));
     // Neither U nor I typed: the advice is given.
     typedCircuit("S{R,R}", "dc", {{{"R1", "10"}, {"R2", "20"}}, {}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_FALSE(out.stopped);
     EXPECT_TRUE(has(out.sheetHtml, "Skriv kildespændingen <span class=\"v\">U</span> eller den samlede strøm"));
@@ -151,7 +151,7 @@ TEST_F(SolveSheets, AStopNamesItsCauseAndGivesNoAdviceToTypeWhatWasTyped) {
 TEST_F(SolveSheets, ProcedureSheetKeepsTheFoundNumbersBack) {
     typedCircuit("S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "25"}}});
     node("R1")->knownP = "15";
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     // both roots of 15·R1² − 325·R1 + 1500 = 0 fit
     const double d = std::sqrt(325.0 * 325.0 - 4 * 15 * 1500);
@@ -174,7 +174,7 @@ TEST_F(SolveSheets, ProcedureSheetKeepsTheFoundNumbersBack) {
 TEST_F(SolveSheets, ResistiveMeterRowsUseTheSheetMarkupAndStayOffTheProcedure) {
     typedCircuit("S{R,A}", "dc", {{{"R1", "10"}}, {{"U", "10"}}});
     node("A1")->ownR = "0";
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_TRUE(has(out.sheetHtml, "<td class=\"l\"><span class=\"v\">I<sub>A1</sub></span></td>") ||
                 has(out.sheetHtml, "<td class=\"l\"><span class=\"v\">I<sub>A<sub>1</sub></sub></span></td>") ||
@@ -255,7 +255,7 @@ TEST_F(SolveSheets, EveryStepTitleGetsItsHint) {
         for (const auto& [name, p] : c.known) node(name)->knownP = p;
         for (const auto& [name, r] : c.ownR) node(name)->ownR = r;
         const bool ac = std::string(c.mode) == "ac";
-        const CircuitOut out = solveCircuit();
+        const CircuitOut out = solveCircuit(currentCircuit());
         ASSERT_EQ(out.message, "");
         for (const SheetStep& step : out.steps) {
             SCOPED_TRACE(step.title);
@@ -321,7 +321,7 @@ TEST_F(SolveSheets, TheSheetOfEveryWayHasItsSections) {
             node("R2")->value = "";
             currentCircuit().src["I"] = app::formatNumber(c.i, 9);
         }
-        const CircuitOut out = solveCircuit();
+        const CircuitOut out = solveCircuit(currentCircuit());
         ASSERT_EQ(out.message, "");
         std::vector<std::string> order = head;
         order.insert(order.end() - 2, c.steps.begin(), c.steps.end());
@@ -338,7 +338,7 @@ TEST_F(SolveSheets, GroupsPastZAreNamedAndSolved) {
     for (int g = 0; g < 28; ++g) tree += std::string(g ? "," : "") + "P{R,R}";
     typedCircuit(tree + "}", "dc", {{}, {{"U", "140"}}});
     for (int r = 1; r <= 56; ++r) node("R" + std::to_string(r))->value = std::to_string(10 * (r % 2 ? 1 : 3));
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_FALSE(out.stopped);
     EXPECT_TRUE(out.failedChecks.empty());

@@ -91,7 +91,7 @@ TEST_F(Solve, Messages) {
         SCOPED_TRACE(c.tree + std::string(" ") + c.message);
         typedCircuit(c.tree, c.mode, c.typed);
         if (has(c.message, "finde værdier")) node("R1")->knownP = "100";  // more than 10 V can give R1 next to 10 Ω
-        const CircuitOut out = solveCircuit();
+        const CircuitOut out = solveCircuit(currentCircuit());
         const std::string& m = c.message;
         if (m.size() >= 3 && m.compare(m.size() - 3, 3, "…") == 0) {
             EXPECT_EQ(out.message.rfind(m.substr(0, m.size() - 3), 0), 0u) << out.message;
@@ -106,7 +106,7 @@ TEST_F(Solve, Messages) {
 
 TEST_F(Solve, DirectCurrentMixed) {
     typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     expectMatchesEvaluation(out, {{"R1", 10}, {"R2", 20}, {"R3", 30}, {"U", 24}}, false,
                             {"I", "U_R1", "U_A", "I_R2", "I_R3", "R_tot", "P_tot", "P_R2"});
@@ -120,7 +120,7 @@ TEST_F(Solve, SearchWithAnAlternative) {
     // P_R1 = R1·(10/(R1+10))² = 2,4 W: R1 = 20/3 Ω or 15 Ω
     typedCircuit("S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}}});
     node("R1")->knownP = "2,4";
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     ASSERT_GE(out.steps.size(), 2u);
     EXPECT_EQ(out.steps[0].title, "De ukendte findes ved at prøve sig frem");
@@ -135,7 +135,7 @@ TEST_F(Solve, SearchWithAnAlternative) {
 TEST_F(Solve, AlternativesAfterACompletePlan) {
     // The rules find R1 from I; no other value fits, so no note.
     typedCircuit("S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}, {"I", "0,4"}}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_NEAR(out.values.at("R1"), 15, 1e-9);
     EXPECT_FALSE(has(out.sheetHtml, "der findes også en anden løsning"));
@@ -144,7 +144,7 @@ TEST_F(Solve, AlternativesAfterACompletePlan) {
 
 TEST_F(Solve, AlternatingCurrentSeries) {
     typedCircuit("S{R,L,C}", "ac", {{{"R1", "30"}, {"L1", "0,2"}, {"C1", "100u"}}, {{"U", "230"}}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     expectMatchesEvaluation(out, {{"R1", 30}, {"L1", 0.2}, {"C1", 1e-4}, {"U", 230}, {"f", 50}}, true,
                             {"I", "Z", "U_R1", "U_L1", "U_C1", "P"});
@@ -156,7 +156,7 @@ TEST_F(Solve, AlternatingCurrentSeries) {
 
 TEST_F(Solve, AlternatingCurrentParallel) {
     typedCircuit("S{P{R,L}}", "ac", {{{"R1", "100"}, {"L1", "0,5"}}, {{"U", "230"}}});
-    CircuitOut out = solveCircuit();
+    CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     const cd i = 230 / 100.0 + 230.0 / cd(0, kW * 0.5);
     EXPECT_NEAR(out.values.at("I"), std::abs(i), 1e-9);
@@ -165,7 +165,7 @@ TEST_F(Solve, AlternatingCurrentParallel) {
     // without U: the rules of the parallel group from a branch current
     currentCircuit().src["U"] = "";
     node("R1")->knownI = "2,3";
-    out = solveCircuit();
+    out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_NEAR(out.values.at("U"), 230, 1e-9);
     EXPECT_NEAR(out.values.at("I"), std::abs(i), 1e-9);
@@ -173,7 +173,7 @@ TEST_F(Solve, AlternatingCurrentParallel) {
 
 TEST_F(Solve, AlternatingCurrentMixed) {
     typedCircuit("S{R,P{R,L}}", "ac", {{{"R1", "10"}, {"R2", "20"}, {"L1", "0,1"}}, {{"U", "230"}}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     expectMatchesEvaluation(out, {{"R1", 10}, {"R2", 20}, {"L1", 0.1}, {"U", 230}, {"f", 50}}, true,
                             {"I", "Z", "U_A", "I_R2", "I_L1", "P"});
@@ -184,7 +184,7 @@ TEST_F(Solve, MixedWithTwoUnknownsBySearch) {
     const cd i = 230.0 / (10.0 + zp);
     const double p = std::norm(i) * 10 + std::norm(i * zp) / 20;
     typedCircuit("S{R,P{R,L}}", "ac", {{{"L1", "0,1"}}, {{"U", "230"}, {"I", typed(std::abs(i))}, {"P", typed(p)}}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_NEAR(out.values.at("R1"), 10, 1e-5);
     EXPECT_NEAR(out.values.at("R2"), 20, 1e-5);
@@ -197,7 +197,7 @@ TEST_F(Solve, ImpedanceOnly) {
     const cd zp = 1.0 / (1.0 / 100.0 + 1.0 / cd(0, kW * 0.3));
     const double z = std::abs(50.0 + zp);
     typedCircuit("S{R,P{R,L}}", "ac", {{{"R2", "100"}, {"L1", "0,3"}}, {{"Z", typed(z)}}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_NEAR(out.values.at("R1"), 50, 1e-5);
     EXPECT_NEAR(out.values.at("Z"), z, 1e-9);
@@ -213,7 +213,7 @@ TEST_F(Solve, IdealCoilRetry) {
     // R1 = 30 Ω, X_L1 = 40 Ω; a coil resistance of 10 Ω makes I = 100 / √(40² + 40²)
     const double i = 100 / std::sqrt(40.0 * 40 + 40 * 40);
     typedCircuit("S{R,L}", "ac", {{{"R1", "30"}, {"L1", typed(40 / kW)}}, {{"U", "100"}, {"I", typed(i)}}});
-    CircuitOut out = solveCircuit();
+    CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_NEAR(out.values.at("R_L1"), 10, 1e-5);
     EXPECT_TRUE(out.failedChecks.empty());
@@ -222,7 +222,7 @@ TEST_F(Solve, IdealCoilRetry) {
 
     // A current larger than the ideal coil allows needs a negative coil resistance: the retry fails.
     currentCircuit().src["I"] = "3";
-    out = solveCircuit();
+    out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_FALSE(out.failedChecks.empty());
     EXPECT_TRUE(has(out.sheetHtml, "<b>De opgivne tal passer ikke sammen</b> – se under Kontrol nederst. Programmet "
@@ -237,7 +237,7 @@ TEST_F(Solve, ANegativeFoundResistanceIsSaid) {
     typedCircuit("S{R,L}", "ac",
                  {{{"R1", "30"}, {"L1", typed(40 / kW)}}, {{"U", "100"}, {"I", typed(100 / std::sqrt(2000.0))}}});
     node("L1")->ownR = "?";
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     const double r = out.values.at("R_L1");
     EXPECT_TRUE(std::fabs(r + 10) < 1e-4 || std::fabs(r + 50) < 1e-4) << r;
@@ -248,7 +248,7 @@ TEST_F(Solve, ANegativeFoundResistanceIsSaid) {
     EXPECT_TRUE(has(out.sheetHtml, "Nogle af de givne værdier passer ikke sammen:"));
     // The same circuit with a current an own resistance of 10 Ω gives: no note.
     currentCircuit().src["I"] = typed(100 / std::sqrt(40.0 * 40 + 40 * 40));
-    const CircuitOut fine = solveCircuit();
+    const CircuitOut fine = solveCircuit(currentCircuit());
     ASSERT_EQ(fine.message, "");
     EXPECT_NEAR(fine.values.at("R_L1"), 10, 1e-5);
     EXPECT_TRUE(fine.failedChecks.empty());
@@ -257,7 +257,7 @@ TEST_F(Solve, ANegativeFoundResistanceIsSaid) {
 
 TEST_F(Solve, TwoIdealCoilsAreNotRetried) {
     typedCircuit("S{R,L,L}", "ac", {{{"R1", "30"}, {"L1", "0,1"}, {"L2", "0,1"}}, {{"U", "100"}, {"I", "3"}}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_TRUE(has(out.sheetHtml, "Har en af spolerne en egen (ohmsk) modstand? Skriv <b>?</b> i \"Egen R\" ved den "
                                    "spole, så finder programmet den."));
@@ -265,7 +265,7 @@ TEST_F(Solve, TwoIdealCoilsAreNotRetried) {
 
 TEST_F(Solve, MetersAreBackAndExplained) {
     const CNodePtr root = typedCircuit("S{R,R,A}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"A1", "0,5"}}, {}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_EQ(currentCircuit().root, root);
     EXPECT_FALSE(currentCircuit().transient);
@@ -279,7 +279,7 @@ TEST_F(Solve, MetersAreBackAndExplained) {
 
 TEST_F(Solve, MeterMessageAndDescriberRestored) {
     typedCircuit("S{A}", "dc", {});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     EXPECT_EQ(out.message, "Tegn mindst én komponent ud over målerne.");
     EXPECT_EQ(fl::describe("U"), "");
 }
@@ -291,7 +291,7 @@ namespace {
 TEST_F(Solve, ExceptionLeavesTheDrawnCircuitCurrent) {
     // A part of a kind the sheet cannot name makes the solve throw after the meters were taken out.
     const CNodePtr root = typedCircuit("S{R,X,A}", "dc", {{{"R1", "10"}, {"X1", "1"}}, {{"U", "10"}}});
-    EXPECT_ANY_THROW(solveCircuit());
+    EXPECT_ANY_THROW(solveCircuit(currentCircuit()));
     EXPECT_EQ(currentCircuit().root, root);
     EXPECT_FALSE(currentCircuit().transient);
     EXPECT_EQ(fl::describe("U"), "");

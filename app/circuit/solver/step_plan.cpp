@@ -9,6 +9,7 @@
 #include "circuit/sheets/dc_steps.h"
 #include "circuit/sheets/helper_voltage_steps.h"
 #include "circuit/sheets/mixed_steps.h"
+#include "circuit/sheets/node_visitors.h"
 #include "circuit/sheets/parallel_names.h"
 #include "core/format.h"
 #include "core/html.h"
@@ -153,7 +154,7 @@ void ruleWay(StepPlan& plan, const std::string& topology, const CNodePtr& block,
     }
     std::vector<CalcStep> rules = equalRefSteps(pairs);
     rules.insert(rules.end(), writerRules.begin(), writerRules.end());
-    StepOut v = evalStep(rules, values, &angles);
+    StepOut v = evalStep(rules, values, &angles, mayBeNegative);
 
     if (topology == "par" && known(values, "Ib") && app::snapToZero(values["Ib"]) < 0) {
         for (SheetStep& row : v.steps) {

@@ -81,7 +81,7 @@ void sheetFigureSize(double width, double height, int* w, int* h) {
 
 std::string procedureSheet() {
     const bool ac = currentCircuit().mode == "ac";
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     if (!out.message.empty()) return app::htmlMessageBox(out.message, true);
     std::string html = sheetHead("Fremgangsmåde · ", "Sådan regner du kredsløbet", ac) + sheetFigure();
     html += "<p class=\"hint0\">Her får du ikke tallene regnet ud. Du får formlerne i den rækkefølge, du skal bruge "
@@ -125,7 +125,7 @@ std::string procedureSheet() {
 
 std::string exerciseSheet() {
     const bool ac = currentCircuit().mode == "ac";
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     std::string html = sheetHead("Opgaveark · ", "Opgave: regn kredsløbet", ac) + sheetFigure();
     if (!out.message.empty()) html += app::htmlMessageBox(out.message, true);
     html += knownBlock("Det er opgivet", out.givenLines);

@@ -22,12 +22,6 @@ protected:
     }
 };
 
-std::size_t count(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) ++n;
-    return n;
-}
-
 TEST_F(WorkSheets, FigureSize) {
     struct Case { double w, h; int sw, sh; };
     const Case cases[] = {{1000, 300, 720, 216}, {230.4, 212, 230, 212}, {720, 100, 720, 100}};
@@ -42,7 +36,7 @@ TEST_F(WorkSheets, FigureSize) {
 
 TEST_F(WorkSheets, ProcedureHasNoNumbersAndNumbersItsSteps) {
     typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     const std::string html = procedureSheet();
     EXPECT_TRUE(has(html, "Fremgangsmåde · Jævnstrøm · "));
@@ -61,7 +55,7 @@ TEST_F(WorkSheets, ProcedureHasNoNumbersAndNumbersItsSteps) {
 
 TEST_F(WorkSheets, ProcedureOfAFailedSolveIsOnlyItsMessage) {
     typedCircuit("S{R,R}", "dc", {{}, {}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_NE(out.message, "");
     const std::string html = procedureSheet();
     EXPECT_TRUE(has(html, "class=\"msg bad\""));
@@ -81,7 +75,7 @@ TEST_F(WorkSheets, ExerciseSheetByKind) {
         EXPECT_TRUE(has(html, c.kind));
         EXPECT_EQ(count(html, "<li>"), c.items);
         EXPECT_TRUE(has(html, c.hintEnd));
-        EXPECT_EQ(count(html, "<tr><td>&nbsp;<br>&nbsp;</td><td></td><td></td></tr>"), 10u);
+        EXPECT_EQ(count(html, "<tr><td>&nbsp;<br>&nbsp;</td><td></td><td></td></tr>"), 10);
         EXPECT_TRUE(has(html, "Facit kan ses i"));
         EXPECT_TRUE(has(html, "<h3 class=\"sh\">Det er opgivet</h3>"));
     }
@@ -91,8 +85,8 @@ TEST_F(WorkSheets, ExerciseSheetOfAFailedSolveStaysComplete) {
     typedCircuit("S{R,R}", "dc", {{}, {}});
     const std::string html = exerciseSheet();
     EXPECT_TRUE(has(html, "class=\"msg bad\""));
-    EXPECT_EQ(count(html, "<li>"), 4u);
-    EXPECT_EQ(count(html, "<tr><td>&nbsp;<br>&nbsp;</td><td></td><td></td></tr>"), 10u);
+    EXPECT_EQ(count(html, "<li>"), 4);
+    EXPECT_EQ(count(html, "<tr><td>&nbsp;<br>&nbsp;</td><td></td><td></td></tr>"), 10);
     EXPECT_FALSE(has(html, "Facit kan ses i"));
 }
 

@@ -14,7 +14,6 @@
 #include "engine/eval_input.h"
 #include "formulas/examples.h"
 #include "formulas/lookups.h"
-#include "tools/solvers/solver_helpers.h"
 
 namespace fl {
 
@@ -59,7 +58,7 @@ Exercise tryTemplate(const CircuitTemplate& t, const std::string& mode)
     double width = 0;
     double height = 0;
     const std::string svg = circuitSvg(nullptr, nullptr, nullptr, &width, &height);
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     const auto& [key, description] = t.asked[uniformIndex(t.asked.size())];
     auto found = out.values.find(key);
     const double answer = found == out.values.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;

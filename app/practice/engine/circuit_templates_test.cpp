@@ -4,6 +4,7 @@
 
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "core/config.h"
+#include "core/display_scope_test_support.h"
 #include "formulas/examples.h"
 
 namespace {
@@ -29,7 +30,7 @@ TEST(CircuitTemplates, ListsByMode)
 
 class Builders : public fl::test::CircuitFixture {
 protected:
-    void TearDown() override { app::appConfig().decimalComma = false; }
+    DisplaySettingsScope display_;  // the tests switch the comma; it is put back after each
 };
 
 TEST_F(Builders, ValueTextsFollowTheCommaSetting)

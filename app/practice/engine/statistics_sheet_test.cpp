@@ -10,6 +10,7 @@
 #include "core/palette.h"
 #include "core/registries.h"
 #include "core/store.h"
+#include "core/text_test_support.h"
 #include "figures/fig_style.h"
 #include "formulas/formula.h"
 #include "practice/engine/categories.h"
@@ -45,12 +46,6 @@ protected:
     static void set(fl::StatMap& map, const std::string& key, int right, int total) { map[key] = {right, total, 0.0}; }
     static fl::PracticeStats& stats() { return fl::practiceStats(); }
     static std::string sheet() { return fl::statisticsHtmlAt(kNoon12March); }
-    static std::size_t count(const std::string& text, const std::string& part)
-    {
-        std::size_t n = 0;
-        for (auto i = text.find(part); i != std::string::npos; i = text.find(part, i + 1)) ++n;
-        return n;
-    }
     bool hadTz_ = false;
     std::string savedTz_;
 };
@@ -122,7 +117,7 @@ TEST_F(StatisticsSheet, ChartBarsAndLocalDays)
               std::string::npos);
     EXPECT_NE(html.find(fl::figText(483, 67, "4", "middle", "mut")), std::string::npos);
     EXPECT_NE(html.find("<rect x=\"550\" y=\"20\" width=\"26\" height=\"110\""), std::string::npos);
-    EXPECT_EQ(count(html, "<rect"), 4u);
+    EXPECT_EQ(count(html, "<rect"), 4);
     EXPECT_NE(html.find(fl::figText(43, 146, "27/2", "middle", "mut")), std::string::npos);
     EXPECT_NE(html.find(fl::figText(563, 146, "12/3", "middle", "mut")), std::string::npos);
 }
@@ -135,8 +130,8 @@ TEST_F(StatisticsSheet, OldAnswersLeaveOnlyTheLabels)
     EXPECT_NE(sheet().find("<h3 class=\"sh\">De sidste 14 dage</h3>"), std::string::npos);
     ASSERT_EQ(fl::figureRegistry().figures.size(), 1u);
     const std::string& svg = fl::figureRegistry().figures[0];
-    EXPECT_EQ(count(svg, "<rect"), 0u);
-    EXPECT_EQ(count(svg, "<line"), 1u);
+    EXPECT_EQ(count(svg, "<rect"), 0);
+    EXPECT_EQ(count(svg, "<line"), 1);
     EXPECT_NE(svg.find(fl::figText(563, 146, "12/3", "middle", "mut")), std::string::npos);
 }
 
@@ -177,7 +172,7 @@ TEST_F(StatisticsSheet, FormulasMostOftenWrong)
     set(stats().bySubKey, "ikke-en-formel", 0, 100);
     set(stats().bySubKey, ids[0] + "x", 0, 100);
     const std::string html = sheet();
-    EXPECT_EQ(count(html, "\">Se formlen</a>"), 8u);
+    EXPECT_EQ(count(html, "\">Se formlen</a>"), 8);
     EXPECT_EQ(html.find("ikke-en-formel"), std::string::npos);
     EXPECT_EQ(html.find("href=\"go:" + ids[0] + "\""), std::string::npos);  // the one with least wrong
     const auto most = html.find("href=\"go:" + ids[8] + "\"");

@@ -21,13 +21,6 @@ fl::Exercise task(const std::string& title, double answer, const std::string& un
     return e;
 }
 
-std::size_t count(const std::string& text, const std::string& part)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
-
 TEST(WorksheetHtml, HeadCountsTheTasksGivenNotTheOptions)
 {
     const DisplaySettingsScope display;
@@ -42,7 +35,7 @@ TEST(WorksheetHtml, HeadCountsTheTasksGivenNotTheOptions)
                          0),
               0u)
         << html;
-    EXPECT_EQ(count(html, "<div class=\"wsprob\">"), 7u);
+    EXPECT_EQ(count(html, "<div class=\"wsprob\">"), 7);
     EXPECT_TRUE(has(html, "<p class=\"h4\">Opgave 7: T6 <span class=\"crumb\">· Kilde T6</span></p><p>Spørgsmål T6</p>"));
     EXPECT_EQ(html.substr(html.size() - 6), "</div>");
 }

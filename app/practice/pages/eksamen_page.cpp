@@ -29,16 +29,17 @@
 #include "practice/engine/exercise_dispatch.h"
 #include "practice/engine/min_sec.h"
 #include "practice/engine/practice_stats.h"
+#include "practice/pages/practice_layout.h"
 #include "widgets/calc_panel.h"
 #include "widgets/card.h"
 #include "widgets/confetti.h"
 #include "widgets/controls.h"
+#include "widgets/page_host.h"
 #include "widgets/page_utils.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
 #include "widgets/side_split.h"
 #include "widgets/success_sound.h"
-#include "window/main_window.h"
 
 namespace app {
 
@@ -65,7 +66,7 @@ std::string examVerdict(int percent)
     return "Gennemgå løsningerne herunder – og prøv igen bagefter.";
 }
 
-EksamenPage::EksamenPage(MainWindow* window)
+EksamenPage::EksamenPage(PageHost* window)
     : mainWindow(window),
       makeTask([](const std::string& key) { return fl::makeExercise(key); }),
       clock([] { return QDateTime::currentMSecsSinceEpoch(); })
@@ -370,11 +371,8 @@ void EksamenPage::drawQuestion()
     QWidget* card = taskCard();
     card->setParent(split);
     const fl::Exercise& task = tasks[current];
-    calcPanel = new CalcPanel(false, split);
-    calcPanel->setFixedWidth(340);
-    calcPanel->setTarget([this] { return answerEdit; });
+    calcPanel = besideCalculator(split, card, [this] { return answerEdit; });
     calcPanel->setGivenValues(task.givens, task.inputScale);
-    split->setPanes(card, calcPanel);
     hostLayout->addWidget(split, 1);
 
     answerEdit->setFocus(Qt::OtherFocusReason);

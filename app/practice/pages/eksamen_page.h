@@ -25,7 +25,7 @@ class QVBoxLayout;
 namespace app {
 
 class CalcPanel;
-class MainWindow;
+class PageHost;
 class SheetView;
 
 // Rounded percentage of right answers; 0 for no tasks.
@@ -35,7 +35,7 @@ std::string examVerdict(int percent);
 
 class EksamenPage : public Page {
 public:
-    explicit EksamenPage(MainWindow* mainWindow);
+    explicit EksamenPage(PageHost* mainWindow);
 
     void onShown() override;
 
@@ -47,7 +47,7 @@ public:
     // Starts an exam from the setup view's choices, as its button does.
     void startExam();
 
-    MainWindow* mainWindow;
+    PageHost* mainWindow;
     QWidget* host = nullptr;
     QVBoxLayout* hostLayout = nullptr;
     QTimer* timer = nullptr;

@@ -23,8 +23,8 @@
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/flow_layout.h"
+#include "widgets/page_host.h"
 #include "widgets/result_area.h"
-#include "window/main_window.h"
 
 namespace app {
 
@@ -81,7 +81,7 @@ fl::WorksheetOptions loadWorksheetOptions()
     return options;
 }
 
-OpgavearkPage::OpgavearkPage(MainWindow* window)
+OpgavearkPage::OpgavearkPage(PageHost* window)
     : mainWindow(window), options(loadWorksheetOptions()),
       makeTask([](const std::string& key) { return fl::makeExercise(key); })
 {

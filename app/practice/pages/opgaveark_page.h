@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace app {
 
-class MainWindow;
+class PageHost;
 class ResultArea;
 
 // The choices kept under "ws_opt"; what is missing, of another type or not offered reads as
@@ -27,7 +27,7 @@ fl::WorksheetOptions loadWorksheetOptions();
 class OpgavearkPage : public Page {
     Q_OBJECT
 public:
-    explicit OpgavearkPage(MainWindow* mainWindow);
+    explicit OpgavearkPage(PageHost* mainWindow);
 
     // A new set of tasks and its sheet, or the failure message, at once. The button makes the
     // same one attempt per turn of the event loop.
@@ -40,7 +40,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    MainWindow* mainWindow;
+    PageHost* mainWindow;
     fl::WorksheetOptions options;
     QComboBox* topicBox = nullptr;
     QComboBox* countBox = nullptr;

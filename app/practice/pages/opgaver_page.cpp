@@ -13,8 +13,8 @@
 #include "school/sync_run.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/page_host.h"
 #include "widgets/sheet_view.h"
-#include "window/main_window.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -104,7 +104,7 @@ QString nowText(const char* format) { return QDateTime::currentDateTime().toStri
 
 }  // namespace
 
-OpgaverPage::OpgaverPage(MainWindow* window) : mainWindow(window)
+OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
 {
     confirmReplace = [this](const QString& question) {
         QMessageBox box(QMessageBox::Question, QStringLiteral("Åbn lærerens kredsløb"), question,
@@ -322,7 +322,7 @@ void OpgaverPage::openCircuit(const Json& circuitJson, const std::string& baseRo
         fl::setCurrentCircuit(circuit);
         fl::saveCurrentCircuit();
     }
-    mainWindow->navigate(toQ(route));
+    host->navigate(toQ(route));
 }
 
 void OpgaverPage::fetchTasks()
@@ -336,7 +336,7 @@ void OpgaverPage::fetchTasks()
     fetchButton->setEnabled(false);
     fetchButton->setText(QStringLiteral("Henter…"));
     callInBackground(
-        this,
+        host->background(), this,
         [outcome](ApiClient& client) {
             std::string reply;
             outcome->fetched = client.fetchTasks(reply, outcome->error);
@@ -409,7 +409,7 @@ void OpgaverPage::submit(const std::string& taskId, const std::string& status, c
     };
     auto outcome = std::make_shared<Outcome>();
     callInBackground(
-        this,
+        host->background(), this,
         [outcome, text = body.dump(0), taskId, status, answerText](ApiClient& client) {
             if (!client.submitAnswer(text, outcome->error))
                 return;

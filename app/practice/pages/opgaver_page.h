@@ -17,18 +17,18 @@ class QVBoxLayout;
 namespace app {
 
 class Json;
-class MainWindow;
+class PageHost;
 
 class OpgaverPage : public Page {
     Q_OBJECT
 public:
-    explicit OpgaverPage(MainWindow* mainWindow);
+    explicit OpgaverPage(PageHost* host);
     ~OpgaverPage() override;
 
-    // Fetches "/tasks" on a thread of its own, stores what is kept of the reply and renders it;
+    // Fetches "/tasks" in the background, stores what is kept of the reply and renders it;
     // the fetch button says "Henter…" meanwhile.
     void fetchTasks();
-    // Hands in an answer ("done") or a question ("question") for a task on a thread of its own;
+    // Hands in an answer ("done") or a question ("question") for a task in the background;
     // the card's hand-in buttons are off meanwhile.
     void submit(const std::string& taskId, const std::string& status, const QString& answer,
                 QLabel* cardStatus);
@@ -44,7 +44,7 @@ public:
     // A question box by default.
     std::function<bool(const QString& question)> confirmReplace;
 
-    MainWindow* mainWindow;
+    PageHost* host;
     QLineEdit* nameEdit = nullptr;
     QPushButton* fetchButton = nullptr;
     QWidget* listWidget = nullptr;

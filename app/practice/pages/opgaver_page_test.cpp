@@ -12,10 +12,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,36 +33,20 @@ Json circuitJson(const std::string& mode, const std::string& value = "")
     return fl::circuitToJson(c);
 }
 
-class OpgaverPageTest : public app::test::WindowTest {
+class OpgaverPageTest : public app::test::ServerDialogTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new app::testing::HttpsTestServer;
-        whyNot = server->start();
-        if (whyNot.empty()) {
-            app::interfaceClient().setBaseAddress(server->base());
-            app::interfaceClient().setCaFile(server->caFile());
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override
     {
-        WindowTest::SetUp();
+        ServerDialogTest::SetUp();
+        if (IsSkipped())
+            return;
         fl::test::resetCircuitState();
         app::dataStore().setPath(dataPath());
-        if (!whyNot.empty())
-            GTEST_SKIP() << "no HTTPS test server: " << whyNot;
-        server->setRoutes(Json::object());
-        server->takeRequests();
         openWindow();
     }
     void TearDown() override
     {
-        EXPECT_TRUE(QTest::qWaitFor(app::test::backgroundCallsEnded, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return callsEnded(); }, 60000));
         app::interfaceClient().setLimits(app::ApiClient::kDeadlineMs, app::ApiClient::kReplyCap);
         page_.reset();
         fl::test::resetCircuitState();
@@ -143,12 +125,8 @@ protected:
 
     std::string answerReply_ = "{}";
     std::unique_ptr<OpgaverPage> page_;
-    static app::testing::HttpsTestServer* server;
-    static std::string whyNot;
 };
 
-app::testing::HttpsTestServer* OpgaverPageTest::server = nullptr;
-std::string OpgaverPageTest::whyNot;
 
 TEST_F(OpgaverPageTest, FetchStoresTheReplyAndRendersIt)
 {
@@ -491,27 +469,24 @@ TEST_F(OpgaverPageTest, AnAnswerThatComesAfterThePageIsGoneIsStillKept)
     EXPECT_FALSE(button(card, "Aflever som løst")->isEnabled());
     EXPECT_FALSE(button(card, "Send som spørgsmål")->isEnabled());
     page_.reset();
-    ASSERT_TRUE(QTest::qWaitFor(app::test::backgroundCallsEnded, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app::test::backgroundCallsEnded(*window_); }, 60000));
     app::test::settle();
     EXPECT_EQ(stored("task_answers").get("t1").get("answer").str(), "42 V");
 }
 
-// A fetch still waiting for the server when the page goes: the reply is kept, nothing touches the
-// vanished page, and the call's thread is deleted once it has ended.
-TEST_F(OpgaverPageTest, AFetchThatEndsAfterThePageIsGoneIsKeptAndItsThreadFreed)
+// A fetch still waiting for the server when the page goes: the reply is kept and nothing touches
+// the vanished page.
+TEST_F(OpgaverPageTest, AFetchThatEndsAfterThePageIsGoneIsKept)
 {
     Json routes = Json::object();
     routes["/api/tasks"] = route(200, R"({"tasks":[{"id":"t1","title":"Ny"}],"updated":7})", 2);
     server->setRoutes(routes);
     OpgaverPage& page = makePage();
     QTest::mouseClick(page.fetchButton, Qt::LeftButton);
-    ASSERT_EQ(app::callThreads().size(), 1u);
-    const QPointer<QThread> thread(app::callThreads().front());
     ASSERT_TRUE(QTest::qWaitFor([] { return !server->takeRequests().empty(); }, 60000));
-    EXPECT_TRUE(thread && thread->isRunning()) << "the server holds its reply";
+    EXPECT_FALSE(app::test::backgroundCallsEnded(*window_)) << "the server holds its reply";
     page_.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&thread] { return thread.isNull(); }, 60000));
-    EXPECT_TRUE(app::callThreads().empty());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app::test::backgroundCallsEnded(*window_); }, 60000));
     app::test::settle();
     EXPECT_EQ(stored("class_tasks").dump(0), R"({"tasks":[{"id":"t1","title":"Ny"}],"updated":7})");
     EXPECT_EQ(stored("tasks_updated").number, 7);

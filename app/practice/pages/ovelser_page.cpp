@@ -21,17 +21,18 @@
 #include "practice/engine/exercise_dispatch.h"
 #include "practice/engine/practice_stats.h"
 #include "practice/engine/stored_count.h"
+#include "practice/pages/practice_layout.h"
 #include "widgets/calc_panel.h"
 #include "widgets/card.h"
 #include "widgets/confetti.h"
 #include "widgets/controls.h"
 #include "widgets/fade_in.h"
 #include "widgets/flow_layout.h"
+#include "widgets/page_host.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
 #include "widgets/side_split.h"
 #include "widgets/success_sound.h"
-#include "window/main_window.h"
 
 namespace app {
 
@@ -69,7 +70,7 @@ std::string feedbackHtml(const fl::CheckResult& r, const fl::Exercise& task)
 
 }  // namespace
 
-OvelserPage::OvelserPage(MainWindow* window)
+OvelserPage::OvelserPage(PageHost* window)
     : Page(nullptr), mainWindow(window), rightCount(storedInt("ov_right")), totalCount(storedInt("ov_total")),
       topicKey(stateString("ov_cat", "alle"))
 {
@@ -108,9 +109,7 @@ OvelserPage::OvelserPage(MainWindow* window)
 
     auto* split = new SideSplit(inner, 700);
     auto* mainPane = new QWidget(split);
-    auto* column = new QVBoxLayout(mainPane);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    QVBoxLayout* column = exerciseColumn(mainPane);
 
     taskCard = new Card(mainPane);
     questionView = new SheetView(taskCard);
@@ -130,24 +129,16 @@ OvelserPage::OvelserPage(MainWindow* window)
     noteView->setMaximumHeight(140);
     noteView->hide();
     taskCard->layout->addWidget(noteView);
-    auto* buttons = new QHBoxLayout;
     formulaButton = makeButton(QStringLiteral("Vis formlen"), taskCard);
     solutionButton = makeButton(QStringLiteral("Vis løsning"), taskCard);
     newTaskButton = makeButton(QStringLiteral("Ny opgave"), taskCard);
-    buttons->addWidget(formulaButton);
-    buttons->addWidget(solutionButton);
-    buttons->addWidget(newTaskButton);
-    buttons->addStretch(1);
-    taskCard->layout->addLayout(buttons);
+    addButtonRow(taskCard, {formulaButton, solutionButton, newTaskButton});
     column->addWidget(taskCard);
     resultArea = new ResultArea(mainWindow, QStringLiteral("Øvelse"), mainPane);
     column->addWidget(resultArea, 1);
 
-    calcPanel = new CalcPanel(false, split);
-    calcPanel->setFixedWidth(340);
-    split->setPanes(mainPane, calcPanel);
+    calcPanel = besideCalculator(split, mainPane, [this] { return answerEdit; });
     addWidget(split, 1);
-    calcPanel->setTarget([this] { return answerEdit; });
 
     topicList(topicCombo, topicKey);
     // A stored topic no longer offered is not used behind the box's back: the shown one is.

@@ -19,14 +19,14 @@ namespace app {
 
 class CalcPanel;
 class Card;
-class MainWindow;
+class PageHost;
 class ResultArea;
 class SheetView;
 
 class OvelserPage : public Page {
     Q_OBJECT
 public:
-    explicit OvelserPage(MainWindow* window);
+    explicit OvelserPage(PageHost* window);
 
     // Fills any combo box with the topics (data: the category key) and selects currentKey, or the
     // first item when no item carries it. The worksheet page uses it too.
@@ -42,7 +42,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    MainWindow* mainWindow;
+    PageHost* mainWindow;
     int rightCount = 0;
     int totalCount = 0;
     int streak = 0;

@@ -8,13 +8,13 @@
 #include "core/strings.h"
 #include "practice/engine/practice_stats.h"
 #include "practice/engine/statistics_sheet.h"
+#include "widgets/page_host.h"
 #include "widgets/page_utils.h"
 #include "widgets/sheet_view.h"
-#include "window/main_window.h"
 
 namespace app {
 
-StatistikPage::StatistikPage(MainWindow* window) : Page(nullptr), mainWindow(window)
+StatistikPage::StatistikPage(PageHost* window) : Page(nullptr), mainWindow(window)
 {
     sheetView = new SheetView(this);
     // The sheet's cards stand on the page as every page's cards do, not on a panel of their own.

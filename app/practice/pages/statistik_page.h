@@ -8,13 +8,13 @@
 
 namespace app {
 
-class MainWindow;
+class PageHost;
 class SheetView;
 
 class StatistikPage : public Page {
     Q_OBJECT
 public:
-    explicit StatistikPage(MainWindow* window);
+    explicit StatistikPage(PageHost* window);
 
     void render();
     void handleLink(const QString& link);
@@ -22,7 +22,7 @@ public:
     void onShown() override;
     void onThemeChanged() override;
 
-    MainWindow* mainWindow;
+    PageHost* mainWindow;
     SheetView* sheetView = nullptr;
 };
 

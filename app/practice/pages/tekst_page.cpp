@@ -18,13 +18,14 @@
 #include "practice/engine/exercise.h"
 #include "practice/engine/practice_stats.h"
 #include "practice/engine/tekst_task.h"
+#include "practice/pages/practice_layout.h"
 #include "widgets/calc_panel.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/page_host.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
 #include "widgets/side_split.h"
-#include "window/main_window.h"
 
 namespace app {
 
@@ -60,7 +61,7 @@ std::string partFeedback(const fl::CheckResult& r, const fl::TekstTask& problem,
 
 }  // namespace
 
-TekstPage::TekstPage(MainWindow* window)
+TekstPage::TekstPage(PageHost* window)
     : Page(nullptr), mainWindow(window), keyOpen([](const std::string& key) { return fl::isKeyOpen(key); })
 {
     Card* head = addCard();
@@ -89,9 +90,7 @@ TekstPage::TekstPage(MainWindow* window)
 
     auto* split = new SideSplit(inner, 700);
     auto* mainPane = new QWidget(split);
-    auto* column = new QVBoxLayout(mainPane);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    QVBoxLayout* column = exerciseColumn(mainPane);
     taskCard = new Card(mainPane);
     storyView = new SheetView(taskCard);
     storyView->setMaximumHeight(170);
@@ -101,23 +100,16 @@ TekstPage::TekstPage(MainWindow* window)
     partsLayout->setContentsMargins(0, 0, 0, 0);
     partsLayout->setSpacing(10);
     taskCard->layout->addWidget(partsBox);
-    auto* buttons = new QHBoxLayout;
     solutionButton = makeButton(QStringLiteral("Vis hele løsningen"), taskCard);
     newTaskButton = makeButton(QStringLiteral("Ny opgave"), taskCard);
-    buttons->addWidget(solutionButton);
-    buttons->addWidget(newTaskButton);
-    buttons->addStretch(1);
-    taskCard->layout->addLayout(buttons);
+    addButtonRow(taskCard, {solutionButton, newTaskButton});
     column->addWidget(taskCard);
     resultArea = new ResultArea(mainWindow, QStringLiteral("Tekstopgave"), mainPane);
     column->addWidget(resultArea, 1);
-    calcPanel = new CalcPanel(false, split);
-    calcPanel->setFixedWidth(340);
-    split->setPanes(mainPane, calcPanel);
-    addWidget(split, 1);
-    calcPanel->setTarget([this]() -> QLineEdit* {
+    calcPanel = besideCalculator(split, mainPane, [this]() -> QLineEdit* {
         return currentPart < answerEdits.size() ? answerEdits[currentPart] : nullptr;
     });
+    addWidget(split, 1);
 
     connect(kindCombo, &QComboBox::currentIndexChanged, this, [this] {
         dataStore().put("tx_tpl", Json(toStd(kindCombo->currentData().toString())));

@@ -22,14 +22,14 @@ namespace app {
 
 class CalcPanel;
 class Card;
-class MainWindow;
+class PageHost;
 class ResultArea;
 class SheetView;
 
 class TekstPage : public Page {
     Q_OBJECT
 public:
-    explicit TekstPage(MainWindow* window);
+    explicit TekstPage(PageHost* window);
 
     void next();
     void check(std::size_t part);
@@ -40,7 +40,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    MainWindow* mainWindow;
+    PageHost* mainWindow;
     // Whether a practice key is open; tests switch kinds off here.
     std::function<bool(const std::string&)> keyOpen;
     QComboBox* kindCombo = nullptr;

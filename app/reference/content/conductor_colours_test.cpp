@@ -2,6 +2,7 @@
 
 #include "core/palette.h"
 #include "core/strings.h"
+#include "core/text_test_support.h"
 #include "figures/fig_style.h"
 #include "figures/figure_test_support.h"
 #include "figures/illustration_test_support.h"
@@ -15,7 +16,6 @@
 
 using namespace fl;
 using figtest::FigureTest;
-using illtest::countOf;
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST(ConductorTables, FusesConductorsAndColours) {
     EXPECT_EQ(colourHex.size(), 9u);
     EXPECT_EQ(colourHex.at("blå"), "#4fa3e0");
     EXPECT_EQ(colourHex.at("netblå"), "#2f6fd6");
-    for (const char* absent : {"gy", "pen", "rosa", "rød", "kobber"}) EXPECT_EQ(colourHex.count(absent), 0u) << absent;
+    for (const char* absent : {"gy", "pen", "rosa", "rød", "kobber"}) EXPECT_EQ(colourHex.count(absent), 0) << absent;
 }
 
 TEST(ConductorSwatch, BlocksPerWidth) {
@@ -95,16 +95,16 @@ TEST_F(FigureTest, StripedConductorGolden) {
               "<rect x=\"10\" y=\"20\" width=\"40\" height=\"18\" rx=\"9\" fill=\"none\" stroke=\"" +
                   TEXT + "\" stroke-width=\"1.2\"/>");
     const std::string pe = stripedConductorSvg(62, 177, 220, 18, 9);
-    EXPECT_EQ(countOf(pe, "fill=\"#f2d21b\""), 13);
+    EXPECT_EQ(count(pe, "fill=\"#f2d21b\""), 13);
     for (int x = 70; x <= 262; x += 16)
         EXPECT_NE(pe.find("<rect x=\"" + std::to_string(x) + "\" y=\"178\" width=\"8\" height=\"16\""), std::string::npos) << x;
     EXPECT_EQ(pe.find("x=\"278\""), std::string::npos);
-    EXPECT_EQ(countOf(stripedConductorSvg(0.5, 0, 17, 10, 2), "fill=\"#f2d21b\""), 1);
+    EXPECT_EQ(count(stripedConductorSvg(0.5, 0, 17, 10, 2), "fill=\"#f2d21b\""), 1);
     EXPECT_NE(stripedConductorSvg(0.5, 0, 17, 10, 2).find("<rect x=\"8.5\" y=\"1\" width=\"8\" height=\"8\""),
               std::string::npos);
-    EXPECT_EQ(countOf(stripedConductorSvg(0, 0, 16, 10, 2), "fill=\"#f2d21b\""), 0);
+    EXPECT_EQ(count(stripedConductorSvg(0, 0, 16, 10, 2), "fill=\"#f2d21b\""), 0);
     // Square corners still write their rx.
-    EXPECT_EQ(countOf(stripedConductorSvg(0, 0, 16, 10, 0), "rx=\"0\""), 2);
+    EXPECT_EQ(count(stripedConductorSvg(0, 0, 16, 10, 0), "rx=\"0\""), 2);
 }
 
 TEST_F(FigureTest, ThreeConductorCableGolden) {
@@ -152,7 +152,7 @@ TEST_F(FigureTest, CableFigure) {
     EXPECT_NE(svg.find("<rect x=\"62\" y=\"137\" width=\"220\" height=\"18\" rx=\"9\" fill=\"#4fa3e0\" stroke=\"" + TEXT +
                        "\" stroke-width=\"1.2\"/>"),
               std::string::npos);
-    EXPECT_EQ(countOf(svg, "width=\"30\" height=\"18\" rx=\"7\" fill=\"#4fa3e0\""), 2);
+    EXPECT_EQ(count(svg, "width=\"30\" height=\"18\" rx=\"7\" fill=\"#4fa3e0\""), 2);
     EXPECT_NE(svg.find("<rect x=\"62\" y=\"217\" width=\"30\""), std::string::npos);
     EXPECT_NE(svg.find("<rect x=\"252\" y=\"217\" width=\"30\""), std::string::npos);
     EXPECT_NE(svg.find(stripedConductorSvg(62, 177, 220, 18, 9)), std::string::npos);

@@ -1,5 +1,6 @@
 #include "reference/content/glossary_figures.h"
 
+#include "core/registries.h"
 #include "core/strings.h"
 #include "core/symbols.h"
 #include "figures/fig_style.h"

@@ -13,7 +13,6 @@
 
 using namespace fl;
 using figtest::FigureTest;
-using illtest::countOf;
 
 namespace {
 
@@ -103,10 +102,10 @@ TEST_F(FigureTest, Rj45ObliquePlug) {
     EXPECT_TRUE(has(svg, "<line x1=\"119.5\" y1=\"192.5\" x2=\"119.5\" y2=\"152.5\" stroke=\"" + TEXT +
                              "\" stroke-width=\"1\" stroke-opacity=\".5\"/>"));
     // Four stripe faces on each of the four white conductors of the oblique view.
-    EXPECT_EQ(countOf(svg, "stroke-width=\"0.3\""), 16);
+    EXPECT_EQ(count(svg, "stroke-width=\"0.3\""), 16);
     // Eight contact faces in gold and only the numbers 1 and 8 in size 16.
-    EXPECT_EQ(countOf(svg, "fill=\"#d4a017\" stroke=\"" + TEXT + "\" stroke-width=\"0.8\""), 8);
-    EXPECT_EQ(countOf(svg, "font-size=\"16\" fill=\"" + TEXT + "\">"), 4);  // 1, 8 and the two lines of the note
+    EXPECT_EQ(count(svg, "fill=\"#d4a017\" stroke=\"" + TEXT + "\" stroke-width=\"0.8\""), 8);
+    EXPECT_EQ(count(svg, "font-size=\"16\" fill=\"" + TEXT + "\">"), 4);  // 1, 8 and the two lines of the note
     EXPECT_TRUE(has(svg, "font-size=\"16\" fill=\"" + TEXT + "\">1</text>"));
     EXPECT_TRUE(has(svg, "font-size=\"16\" fill=\"" + TEXT + "\">8</text>"));
 }
@@ -117,8 +116,8 @@ TEST_F(FigureTest, PoeFigure) {
               0u);
     const std::string accent = app::lightPalette().accent;
     // 4 + 4 + 8 powered pins.
-    EXPECT_EQ(countOf(svg, "fill=\"" + accent + "\""), 16);
-    EXPECT_EQ(countOf(svg, "font-size=\"17\" font-weight=\"bold\" fill=\"#ffffff\">"), 16);
+    EXPECT_EQ(count(svg, "fill=\"" + accent + "\""), 16);
+    EXPECT_EQ(count(svg, "font-size=\"17\" font-weight=\"bold\" fill=\"#ffffff\">"), 16);
     // Mode B: pin 4 powered, pin 1 an unpowered chip box.
     EXPECT_TRUE(has(svg, "<rect x=\"405\" y=\"86\" width=\"30\" height=\"36\" rx=\"5\" fill=\"" + accent + "\" stroke=\"" +
                              TEXT + "\" stroke-width=\"1.2\"/>"));
@@ -139,7 +138,7 @@ TEST_F(FigureTest, NetworkFiguresInTheDark) {
     const std::string rj = rj45Html(), poe = poeHtml();
     for (const char* shade : {"#3a4048", "#2a2f36", "#4a515b"}) EXPECT_TRUE(has(rj, shade)) << shade;
     for (const char* shade : {"#e9ecf1", "#d4d9e1", "#f6f7f9"}) EXPECT_FALSE(has(rj, shade)) << shade;
-    EXPECT_EQ(countOf(poe, "fill=\"#0d1220\">"), 16);
+    EXPECT_EQ(count(poe, "fill=\"#0d1220\">"), 16);
     EXPECT_FALSE(has(poe, "#ffffff"));
     EXPECT_FALSE(has(rj, TEXT));
 }

@@ -2,6 +2,7 @@
 
 #include "core/palette.h"
 #include "core/registries.h"
+#include "core/text_test_support.h"
 #include "figures/figure_test_support.h"
 #include "figures/illustration_test_support.h"
 
@@ -13,7 +14,6 @@
 
 using namespace fl;
 using figtest::FigureTest;
-using illtest::countOf;
 
 namespace {
 
@@ -88,10 +88,10 @@ TEST_F(FigureTest, OwnFontSizeIsKeptAndNotDoubled) {
     EXPECT_NE(motor.find("font-weight=\"600\" text-anchor=\"middle\" dy=\"5\" x=\"60\" y=\"41\" font-size=\"12\">3~</text>"),
               std::string::npos);
     const std::string term = planSymbolBody(find(planSymbols, "term").body, 150);
-    EXPECT_EQ(countOf(term, "font-size="), 1);
+    EXPECT_EQ(count(term, "font-size="), 1);
     EXPECT_NE(term.find("y=\"31\" font-size=\"13\">θ</text>"), std::string::npos);
     const std::string meters = planSymbolBody(find(symbolLibrary, "meters").body, 150);
-    EXPECT_EQ(countOf(meters, "font-size=\"15\""), 3);
+    EXPECT_EQ(count(meters, "font-size=\"15\""), 3);
 }
 
 TEST_F(FigureTest, FilledDotsTakeTheTextColour) {

@@ -84,7 +84,7 @@ void keepOwnIdentity(Json& document)
     }
 }
 
-DataPage::DataPage(MainWindow* window) : mainWindow(window)
+DataPage::DataPage(PageHost* window) : mainWindow(window)
 {
     quitProgram = [] { QCoreApplication::quit(); };
 

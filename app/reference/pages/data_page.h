@@ -15,13 +15,13 @@ class QPushButton;
 namespace app {
 
 class Json;
-class MainWindow;
+class PageHost;
 class SheetView;
 
 class DataPage : public Page {
     Q_OBJECT
 public:
-    explicit DataPage(MainWindow* mainWindow);
+    explicit DataPage(PageHost* mainWindow);
 
     // The summary, counted afresh.
     void draw();
@@ -43,7 +43,7 @@ public:
     // Ends the running program; the event loop's quit by default.
     std::function<void()> quitProgram;
 
-    MainWindow* mainWindow;
+    PageHost* mainWindow;
     SheetView* summary = nullptr;
     QLabel* status = nullptr;
     QPushButton* saveButton = nullptr;

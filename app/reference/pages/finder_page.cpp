@@ -21,7 +21,7 @@ const char* const calculatorIndexHint =
     "Alle programmets udregnere, ordnet efter emne. Klik dig frem til dit emne, og vælg en udregner. Skriv de "
     "værdier, du kender, og lad den, du vil finde, stå tom – så regner programmet den ud trin for trin.";
 
-FinderPage::FinderPage(MainWindow* window, const std::string& routeId, const QString& crumb, const QString& title,
+FinderPage::FinderPage(PageHost* window, const std::string& routeId, const QString& crumb, const QString& title,
                        const QString& hint, bool calculators)
     : Page(nullptr), mainWindow(window), route(routeId), calculatorIndex(calculators)
 {
@@ -38,13 +38,13 @@ FinderPage::FinderPage(MainWindow* window, const std::string& routeId, const QSt
     draw();
 }
 
-Page* FinderPage::makeFinder(MainWindow* mainWindow)
+Page* FinderPage::makeFinder(PageHost* mainWindow)
 {
     return new FinderPage(mainWindow, "finder", QStringLiteral("Hjælp"), QStringLiteral("Formelfinder"),
                           QString::fromUtf8(finderHint), false);
 }
 
-Page* FinderPage::makeCalculatorIndex(MainWindow* mainWindow)
+Page* FinderPage::makeCalculatorIndex(PageHost* mainWindow)
 {
     return new FinderPage(mainWindow, "udregnere", QStringLiteral("Udregnere"), QStringLiteral("Udregnere"),
                           QString::fromUtf8(calculatorIndexHint), true);

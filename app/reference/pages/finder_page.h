@@ -14,7 +14,7 @@ class QWidget;
 namespace app {
 
 class FlowLayout;
-class MainWindow;
+class PageHost;
 class SheetView;
 
 extern const char* const finderHint;
@@ -23,19 +23,19 @@ extern const char* const calculatorIndexHint;
 class FinderPage : public Page {
     Q_OBJECT
 public:
-    FinderPage(MainWindow* mainWindow, const std::string& route, const QString& crumb, const QString& title,
+    FinderPage(PageHost* mainWindow, const std::string& route, const QString& crumb, const QString& title,
                const QString& hint, bool calculatorIndex);
 
     // The factories of the two routes.
-    static Page* makeFinder(MainWindow* mainWindow);
-    static Page* makeCalculatorIndex(MainWindow* mainWindow);
+    static Page* makeFinder(PageHost* mainWindow);
+    static Page* makeCalculatorIndex(PageHost* mainWindow);
 
     // Moves to a section; a path that names none is ignored.
     void setPath(const std::string& newPath);
 
     void onThemeChanged() override;
 
-    MainWindow* mainWindow;
+    PageHost* mainWindow;
     std::string route;
     std::string path;  // section ids from the root, joined by "/"; "" is the root
     bool calculatorIndex;

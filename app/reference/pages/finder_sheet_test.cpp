@@ -14,14 +14,6 @@
 
 namespace {
 
-std::size_t countOf(const std::string& text, const std::string& part)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++n;
-    return n;
-}
-
 class FinderSheet : public ::testing::Test {
 protected:
     void SetUp() override { app::currentPalette() = app::lightPalette(); }
@@ -43,9 +35,9 @@ TEST_F(FinderSheet, RootShowsTheTopicsAsTilesWithoutHint)
 {
     const std::string html = sheet("");
     EXPECT_FALSE(has(html, "class=\"hint\""));
-    EXPECT_EQ(countOf(html, "class=\"tile\""), 6u);
-    EXPECT_EQ(countOf(html, "<tr>"), 2u);
-    EXPECT_EQ(countOf(html, "<td width=\"33%\"></td>"), 0u);
+    EXPECT_EQ(count(html, "class=\"tile\""), 6);
+    EXPECT_EQ(count(html, "<tr>"), 2);
+    EXPECT_EQ(count(html, "<td width=\"33%\"></td>"), 0);
     EXPECT_TRUE(has(html, "<a href=\"fm:dc\"><img src=\"f:0\" width=\"38\" height=\"38\">"));
     // Jævnstrøm: five leaf topics with 4 + 1 + 5 + 2 + 4 formulas.
     EXPECT_TRUE(has(html, "5 emner · 16 formler ›"));
@@ -71,8 +63,8 @@ TEST_F(FinderSheet, SubsectionTilesCountTheirFormulasAndLeaveSwitchedOffOnesOut)
 {
     std::string html = sheet("dc");
     EXPECT_TRUE(has(html, "<p class=\"hint\">Ohms lov, effekt, modstande"));
-    EXPECT_EQ(countOf(html, "class=\"tile\""), 5u);
-    EXPECT_EQ(countOf(html, "<td width=\"33%\"></td>"), 1u);
+    EXPECT_EQ(count(html, "class=\"tile\""), 5);
+    EXPECT_EQ(count(html, "<td width=\"33%\"></td>"), 1);
     EXPECT_TRUE(has(html, "<a href=\"fm:dc/ohm\">"));
     EXPECT_TRUE(has(html, "4 formler ›"));
 
@@ -80,9 +72,9 @@ TEST_F(FinderSheet, SubsectionTilesCountTheirFormulasAndLeaveSwitchedOffOnesOut)
     // the second filled up with two empty cells.
     lock({"ac_sinus", "ac_komp", "ac_motor", "ac_trafo"});
     html = sheet("ac");
-    EXPECT_EQ(countOf(html, "class=\"tile\""), 4u);
-    EXPECT_EQ(countOf(html, "<tr>"), 2u);
-    EXPECT_EQ(countOf(html, "<td width=\"33%\"></td>"), 2u);
+    EXPECT_EQ(count(html, "class=\"tile\""), 4);
+    EXPECT_EQ(count(html, "<tr>"), 2);
+    EXPECT_EQ(count(html, "<td width=\"33%\"></td>"), 2);
     EXPECT_FALSE(has(html, "fm:ac/komp"));
     EXPECT_TRUE(has(html, "fm:ac/serie"));
 }
@@ -118,14 +110,14 @@ TEST_F(FinderSheet, FormulaCardsCarryTheirPartsAndTheCountFromTwo)
 {
     std::string html = sheet("dc/mod");  // one formula
     EXPECT_TRUE(has(html, "<h3 class=\"sh\">Formler</h3>"));
-    EXPECT_EQ(countOf(html, "<div class=\"card\">"), 1u);
+    EXPECT_EQ(count(html, "<div class=\"card\">"), 1);
 
     html = sheet("dc/maal");
     EXPECT_TRUE(has(html, "<h3 class=\"sh\">Formler <span class=\"crumb\">(2)</span></h3>"));
-    EXPECT_EQ(countOf(html, "<div class=\"card\">"), 2u);
+    EXPECT_EQ(count(html, "<div class=\"card\">"), 2);
 
     html = sheet("dc/ohm");
-    EXPECT_EQ(countOf(html, "<div class=\"card\">"), 4u);
+    EXPECT_EQ(count(html, "<div class=\"card\">"), 4);
     EXPECT_TRUE(has(html, "<p><a href=\"go:ohm\"><b style=\"font-size:12.5pt\">Ohms lov</b></a> <span class=\"crumb\">("));
     EXPECT_TRUE(has(html, "<p class=\"eq\" style=\"font-size:16pt\"><span class=\"v\">"));
     EXPECT_TRUE(has(html, "<b>Bruges til:</b> "));
@@ -133,7 +125,7 @@ TEST_F(FinderSheet, FormulaCardsCarryTheirPartsAndTheCountFromTwo)
     EXPECT_TRUE(has(html, "<td width=\"95\" class=\"eq\" style=\"font-size:13pt\"><span class=\"v\">"));
     EXPECT_TRUE(has(html, "<b>Omskrevet til hver størrelse:</b>"));
     EXPECT_TRUE(has(html, "<p class=\"mfforms\">"));
-    EXPECT_EQ(countOf(html, "<a class=\"chip\" href=\"go:"), 4u);
+    EXPECT_EQ(count(html, "<a class=\"chip\" href=\"go:"), 4);
     EXPECT_TRUE(has(html, "<a class=\"chip\" href=\"go:ohm\">→ Åbn udregneren</a>"));
 }
 
@@ -142,11 +134,11 @@ TEST_F(FinderSheet, TheCalculatorIndexShowsFormulasAsTiles)
     const std::string html = sheet("dc/ohm", true);
     EXPECT_TRUE(has(html, "<h3 class=\"sh\">Udregnere <span class=\"crumb\">(4) – klik på en, skriv det du kender, "
                           "og lad det du søger stå tomt</span></h3>"));
-    EXPECT_EQ(countOf(html, "class=\"tile\""), 4u);
-    EXPECT_EQ(countOf(html, "Åbn udregneren ›"), 4u);
+    EXPECT_EQ(count(html, "class=\"tile\""), 4);
+    EXPECT_EQ(count(html, "Åbn udregneren ›"), 4);
     EXPECT_TRUE(has(html, "<a href=\"go:ohm\">"));
     EXPECT_TRUE(has(html, "<span class=\"eq\" style=\"font-size:13pt\"><span class=\"v\">"));
-    EXPECT_EQ(countOf(html, "<td width=\"33%\"></td>"), 2u);
+    EXPECT_EQ(count(html, "<td width=\"33%\"></td>"), 2);
     EXPECT_FALSE(has(html, "<div class=\"card\">"));
 }
 

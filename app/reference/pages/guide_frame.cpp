@@ -8,9 +8,9 @@
 #include "widgets/controls.h"
 #include "widgets/flow_layout.h"
 #include "widgets/page.h"
+#include "widgets/page_host.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_view.h"
-#include "window/main_window.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -118,7 +118,7 @@ bool handleOwnLink(const QString& href, const std::vector<LinkPrefix>& prefixes)
     return false;
 }
 
-void connectGuideLinks(SheetView* view, MainWindow* mainWindow, std::vector<LinkPrefix> prefixes)
+void connectGuideLinks(SheetView* view, PageHost* mainWindow, std::vector<LinkPrefix> prefixes)
 {
     QObject::connect(view, &SheetView::action, view, [view, mainWindow, prefixes = std::move(prefixes)](const QString& href) {
         try {
@@ -149,7 +149,7 @@ Json flashCardOptionsForDeck(const Json& stored, const std::string& section)
     return options;
 }
 
-void openInstallDeck(MainWindow* mainWindow, const std::string& section)
+void openInstallDeck(PageHost* mainWindow, const std::string& section)
 {
     dataStore().put("fc_opt", flashCardOptionsForDeck(dataStore().get("fc_opt"), section));
     mainWindow->navigate(QStringLiteral("formelkort"));

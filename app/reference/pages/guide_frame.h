@@ -16,7 +16,7 @@ namespace app {
 
 class Card;
 class FlowLayout;
-class MainWindow;
+class PageHost;
 class Page;
 class SheetView;
 
@@ -55,7 +55,7 @@ struct LinkPrefix {
 bool handleOwnLink(const QString& href, const std::vector<LinkPrefix>& prefixes);
 // The view's links go to the page's own prefixes first, every other one to the main window.
 // A handler that fails leaves the page's message in the view.
-void connectGuideLinks(SheetView* view, MainWindow* mainWindow, std::vector<LinkPrefix> prefixes);
+void connectGuideLinks(SheetView* view, PageHost* mainWindow, std::vector<LinkPrefix> prefixes);
 
 // Stores a page's state as a string value; the store writes its file at once.
 void storeGuideState(const std::string& key, const std::string& value);
@@ -70,6 +70,6 @@ class Json;
 // a stored value that is no object counts as an empty one.
 Json flashCardOptionsForDeck(const Json& stored, const std::string& section);
 // Writes those options under "fc_opt" and opens the flash-card page.
-void openInstallDeck(MainWindow* mainWindow, const std::string& section);
+void openInstallDeck(PageHost* mainWindow, const std::string& section);
 
 }  // namespace app

@@ -8,8 +8,8 @@
 #include "reference/pages/install_sheets.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/page_host.h"
 #include "widgets/sheet_view.h"
-#include "window/main_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +26,7 @@ const char* const pageHint =
 
 }  // namespace
 
-InstallPage::InstallPage(MainWindow* window) : Page(nullptr), mainWindow(window)
+InstallPage::InstallPage(PageHost* window) : Page(nullptr), mainWindow(window)
 {
     tab = stateString("inst_tab", "farve");
     Card* card = addGuideHeader(this, QStringLiteral("Hjælp"), QStringLiteral("Installation: farver, IP og symboler"),

@@ -14,13 +14,13 @@ class QPushButton;
 
 namespace app {
 
-class MainWindow;
+class PageHost;
 class SheetView;
 
 class InstallPage : public Page {
     Q_OBJECT
 public:
-    explicit InstallPage(MainWindow* mainWindow);
+    explicit InstallPage(PageHost* mainWindow);
 
     // Marks the tab, shows the IP row on the IP tab only and gives the sheet a new producer.
     void draw();
@@ -30,7 +30,7 @@ public:
 
     void onThemeChanged() override;
 
-    MainWindow* mainWindow;
+    PageHost* mainWindow;
     std::string tab;
     std::map<std::string, QPushButton*> tabButtons;
     QWidget* ipRow = nullptr;

@@ -6,6 +6,7 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/text_test_support.h"
 #include "reference/content/install_cards.h"
 #include "reference/pages/guide_frame.h"
 #include "widgets/sheet_view.h"
@@ -23,14 +24,6 @@ namespace {
 
 using app::InstallPage;
 using app::test::WindowTest;
-
-int count(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (std::size_t i = text.find(part); i != std::string::npos; i = text.find(part, i + part.size()))
-        ++n;
-    return n;
-}
 
 class InstallPageTest : public WindowTest {
 protected:

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/palette.h"
+#include "core/registries.h"
 #include "core/strings.h"
 #include "reference/content/conductor_colours.h"
 #include "reference/content/install_cards.h"
@@ -11,7 +12,6 @@
 #include "reference/content/network_cable.h"
 #include "reference/content/symbols.h"
 #include "reference/pages/install_texts.h"
-#include "tools/solvers/solver_helpers.h"
 
 #include <vector>
 

@@ -9,11 +9,11 @@
 #include "reference/pages/guide_frame.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/page_host.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
-#include "window/main_window.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>
@@ -143,7 +143,7 @@ std::string instTestSheetHtml(const std::string& tab) {
     return tab == "hvad" ? explanationSheet() : howToSheet();
 }
 
-InstTestPage::InstTestPage(MainWindow* window) : Page(nullptr), mainWindow(window)
+InstTestPage::InstTestPage(PageHost* window) : Page(nullptr), mainWindow(window)
 {
     tab = stateString("insttest_tab", "hvad");
     Card* header = addGuideHeader(this, QStringLiteral("Hjælp"), QStringLiteral("Test af installation"),

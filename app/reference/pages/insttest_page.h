@@ -15,7 +15,7 @@ class QPushButton;
 namespace app {
 
 class Card;
-class MainWindow;
+class PageHost;
 class ResultArea;
 class SheetView;
 
@@ -25,7 +25,7 @@ std::string instTestSheetHtml(const std::string& tab);
 class InstTestPage : public Page {
     Q_OBJECT
 public:
-    explicit InstTestPage(MainWindow* mainWindow);
+    explicit InstTestPage(PageHost* mainWindow);
 
     void selectTab(const std::string& key);
     void run();
@@ -36,7 +36,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    MainWindow* mainWindow;
+    PageHost* mainWindow;
     std::string tab;
     std::map<std::string, QPushButton*> tabButtons;
     Card* calcCard = nullptr;

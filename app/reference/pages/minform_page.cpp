@@ -12,8 +12,8 @@
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/flow_layout.h"
+#include "widgets/page_host.h"
 #include "widgets/result_area.h"
-#include "window/main_window.h"
 #include "window/routes.h"
 
 #include <QCheckBox>
@@ -87,7 +87,7 @@ std::vector<std::pair<std::string, std::vector<const fl::Formula*>>> topicGroups
 
 }  // namespace
 
-MinformPage::MinformPage(MainWindow* window) : Page(nullptr), mainWindow(window)
+MinformPage::MinformPage(PageHost* window) : Page(nullptr), mainWindow(window)
 {
     readStoredChoice();
     Card* header = addGuideHeader(this, QStringLiteral("Hjælp"), QStringLiteral("Min formelsamling"),
@@ -114,7 +114,7 @@ MinformPage::MinformPage(MainWindow* window) : Page(nullptr), mainWindow(window)
     draw();
 }
 
-Page* MinformPage::make(MainWindow* mainWindow)
+Page* MinformPage::make(PageHost* mainWindow)
 {
     return new MinformPage(mainWindow);
 }

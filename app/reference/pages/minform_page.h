@@ -17,15 +17,15 @@ class QScrollArea;
 
 namespace app {
 
-class MainWindow;
+class PageHost;
 class ResultArea;
 
 class MinformPage : public Page {
     Q_OBJECT
 public:
-    explicit MinformPage(MainWindow* mainWindow);
+    explicit MinformPage(PageHost* mainWindow);
 
-    static Page* make(MainWindow* mainWindow);
+    static Page* make(PageHost* mainWindow);
 
     // Every open formula of the collection joins the choice.
     void selectAll();
@@ -42,7 +42,7 @@ public:
         std::vector<std::string> ids;
     };
 
-    MainWindow* mainWindow;
+    PageHost* mainWindow;
     std::set<std::string> selection;
     std::map<std::string, QCheckBox*> formulaBoxes;
     std::vector<GroupBoxes> groupBoxes;

@@ -13,8 +13,8 @@
 #include "reference/pages/guide_frame.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/page_host.h"
 #include "widgets/sheet_view.h"
-#include "window/main_window.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -173,7 +173,7 @@ std::vector<OrdlistePiece> ordlistePieces(std::vector<OrdlisteTerm>* terms)
     return pieces;
 }
 
-OrdlistePage::OrdlistePage(MainWindow* window) : Page(nullptr), mainWindow(window)
+OrdlistePage::OrdlistePage(PageHost* window) : Page(nullptr), mainWindow(window)
 {
     section = stateString("ordliste_sec", "");
     Card* card = addGuideHeader(this, QStringLiteral("Hjælp"), QStringLiteral("Ordliste"), QString::fromUtf8(pageHint));

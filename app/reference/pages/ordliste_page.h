@@ -18,7 +18,7 @@ struct GlossEntry;
 namespace app {
 
 class FlowLayout;
-class MainWindow;
+class PageHost;
 
 // The sheet for a search text (trimmed and lowered in ASCII) or, without one, for a topic
 // (a group name; empty = all). Reads the glossary and the teacher's switch-offs anew.
@@ -42,7 +42,7 @@ std::vector<OrdlistePiece> ordlistePieces(std::vector<OrdlisteTerm>* terms = nul
 class OrdlistePage : public Page {
     Q_OBJECT
 public:
-    explicit OrdlistePage(MainWindow* mainWindow);
+    explicit OrdlistePage(PageHost* mainWindow);
 
     // Rebuilds the topic chips with their counts of visible terms.
     void fillSections();
@@ -57,7 +57,7 @@ public:
     void onShown() override;
     void onThemeChanged() override;
 
-    MainWindow* mainWindow;
+    PageHost* mainWindow;
     std::string section;  // chosen group; empty = all topics
     QLineEdit* searchField = nullptr;
     QWidget* chipHolder = nullptr;

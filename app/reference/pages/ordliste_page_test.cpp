@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/text_test_support.h"
 #include "core/theme.h"
 #include "core/strings.h"
 #include "reference/content/glossary.h"
@@ -34,14 +35,6 @@ namespace {
 
 using app::OrdlistePage;
 using app::test::WindowTest;
-
-int count(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (std::size_t i = text.find(part); i != std::string::npos; i = text.find(part, i + part.size()))
-        ++n;
-    return n;
-}
 
 class OrdlisteTest : public WindowTest {
 protected:

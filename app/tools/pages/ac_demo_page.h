@@ -14,13 +14,13 @@ class QSlider;
 
 namespace app {
 
-class MainWindow;
+class PageHost;
 class SheetView;
 
 class AcDemoPage : public Page {
     Q_OBJECT
 public:
-    explicit AcDemoPage(MainWindow* mainWindow);
+    explicit AcDemoPage(PageHost* mainWindow);
 
     // Reads the sliders and the coupling, stores them and redraws both views.
     void upd();
@@ -36,7 +36,7 @@ public:
         QSlider* slider;
     };
 
-    MainWindow* mainWindow = nullptr;
+    PageHost* mainWindow = nullptr;
     std::string coupling = "S";
     double U = 230, f = 50, R = 50, L = 150, C = 40;  // V, Hz, Ω, mH, µF
     QComboBox* couplingChoice = nullptr;

@@ -5,7 +5,7 @@
 
 namespace app {
 
-AcPage::AcPage(MainWindow* mainWindow)
+AcPage::AcPage(PageHost* mainWindow)
     : ToolPage(mainWindow, QStringLiteral("Formelsamling s. 10–20"),
                QStringLiteral("Vekselstrømskreds: R, L og C i serie"),
                QStringLiteral("Udfyld det, kredsen indeholder. Lad L (eller X<sub>L</sub>) stå tom, hvis der ikke er "

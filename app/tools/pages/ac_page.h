@@ -8,7 +8,7 @@ namespace app {
 class AcPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit AcPage(MainWindow* mainWindow);
+    explicit AcPage(PageHost* mainWindow);
 
 protected:
     fl::ToolOut compute() override;

@@ -18,7 +18,7 @@ QString dropHint(bool threePhase) {
 
 }  // namespace
 
-DropPage::DropPage(MainWindow* mainWindow, bool threePhase_)
+DropPage::DropPage(PageHost* mainWindow, bool threePhase_)
     : ToolPage(mainWindow, QStringLiteral("Dimensionering"),
                threePhase_ ? QStringLiteral("Spændingsfald 3-faset") : QStringLiteral("Spændingsfald 1-faset"),
                dropHint(threePhase_),

@@ -8,12 +8,12 @@
 #include "tools/solvers/energy.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/page_host.h"
 #include "widgets/page_utils.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
-#include "window/main_window.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -57,7 +57,7 @@ Json stringArray(const std::vector<std::string>& texts)
 
 }  // namespace
 
-EnergiPage::EnergiPage(MainWindow* mainWindow_) : Page(nullptr), mainWindow(mainWindow_)
+EnergiPage::EnergiPage(PageHost* mainWindow_) : Page(nullptr), mainWindow(mainWindow_)
 {
     const Json stored = dataStore().get("energi", Json());
 

@@ -14,7 +14,7 @@ class QTableWidget;
 namespace app {
 
 class Json;
-class MainWindow;
+class PageHost;
 class ResultArea;
 class SheetView;
 class ValueField;
@@ -22,7 +22,7 @@ class ValueField;
 class EnergiPage : public Page {
     Q_OBJECT
 public:
-    explicit EnergiPage(MainWindow* mainWindow);
+    explicit EnergiPage(PageHost* mainWindow);
 
     // One more row at the bottom; cells 0 to 3 from the list (missing entries empty). Nothing
     // once the table holds maxRows.
@@ -35,7 +35,7 @@ public:
 
     static constexpr int maxRows = 50;
 
-    MainWindow* mainWindow = nullptr;
+    PageHost* mainWindow = nullptr;
     ValueField* priceField = nullptr;
     QTableWidget* table = nullptr;
     std::vector<ValueField*> compareFields;  // "P1w", "P2w", "tt", "Inv"

@@ -14,14 +14,14 @@ class QVBoxLayout;
 
 namespace app {
 
-class MainWindow;
+class PageHost;
 class SheetView;
 class ValueField;
 
 class EnhederPage : public Page {
     Q_OBJECT
 public:
-    explicit EnhederPage(MainWindow* mainWindow);
+    explicit EnhederPage(PageHost* mainWindow);
 
     // Marks the current tab, builds the current category's form and shows its result.
     void buildForm();
@@ -30,7 +30,7 @@ public:
 
     void onSettingsChanged() override { calc(); }
 
-    MainWindow* mainWindow = nullptr;
+    PageHost* mainWindow = nullptr;
     std::string category;
     std::vector<QPushButton*> tabs;
     QWidget* formHost = nullptr;

@@ -14,14 +14,14 @@ class QVBoxLayout;
 namespace app {
 
 class Json;
-class MainWindow;
+class PageHost;
 class SheetView;
 class ValueField;
 
 class FarvePage : public Page {
     Q_OBJECT
 public:
-    explicit FarvePage(MainWindow* mainWindow);
+    explicit FarvePage(PageHost* mainWindow);
 
     // Rebuilds the ring pickers, shows the picked rings' value and stores "farve".
     void drawPick();
@@ -31,7 +31,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    MainWindow* mainWindow = nullptr;
+    PageHost* mainWindow = nullptr;
     int rings = 4;
     int tolPick = 6;
     std::vector<int> picks{1, 0, 2};  // the digits, then the multiplier's power of ten

@@ -27,7 +27,7 @@ double resistivityOf(const QString& data) {
 
 }  // namespace
 
-KabelPage::KabelPage(MainWindow* mainWindow)
+KabelPage::KabelPage(PageHost* mainWindow)
     : ToolPage(mainWindow, QStringLiteral("Værktøj · formelsamling s. 6"),
                QStringLiteral("Kabeldimensionering (spændingsfald)"),
                QStringLiteral("Finder det mindste standardtværsnit, hvor spændingsfaldet holder sig under grænsen. "

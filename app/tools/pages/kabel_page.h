@@ -12,7 +12,7 @@ class ValueField;
 class KabelPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit KabelPage(MainWindow* mainWindow);
+    explicit KabelPage(PageHost* mainWindow);
 
     // "U" follows the system (230 or 400 V) until the user types another voltage.
     void syncVoltage();

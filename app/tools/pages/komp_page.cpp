@@ -12,7 +12,7 @@
 
 namespace app {
 
-KompPage::KompPage(MainWindow* mainWindow)
+KompPage::KompPage(PageHost* mainWindow)
     : ToolPage(mainWindow, QStringLiteral("Værktøj"), QStringLiteral("Kompensering (faseforbedring)"),
                QStringLiteral("En induktiv belastning (fx en motor eller lysstofrør) har lav cos φ. Kondensatorer "
                               "leverer reaktiv effekt, så nettet slipper for den, og strømmen bliver mindre. Udfyld P "

@@ -6,6 +6,7 @@
 
 #include "core/json.h"
 #include "core/qt_convert.h"
+#include "core/registries.h"
 #include "core/store.h"
 #include "tools/solvers/motor.h"
 #include "tools/solvers/solver_helpers.h"
@@ -23,7 +24,7 @@ std::string storeKey(const QString& id) { return "motor_" + toStd(id); }
 
 }  // namespace
 
-MotorPage::MotorPage(MainWindow* mainWindow)
+MotorPage::MotorPage(PageHost* mainWindow)
     : ToolPage(mainWindow, QStringLiteral("Værktøj · standardformler – står ikke i klassens formelsamling"),
                QStringLiteral("Motor (mærkeplade)"),
                QStringLiteral("Skriv tallene fra motorens mærkeplade, og lad dem, du ikke kender, stå tomme. "

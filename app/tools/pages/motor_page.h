@@ -18,7 +18,7 @@ class ValueField;
 class MotorPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit MotorPage(MainWindow* mainWindow);
+    explicit MotorPage(PageHost* mainWindow);
 
     bool threePhase() const;
     bool starDelta() const;

@@ -12,7 +12,7 @@ class ValueField;
 class ResPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit ResPage(MainWindow* mainWindow);
+    explicit ResPage(PageHost* mainWindow);
 
     QComboBox* typeChoice = nullptr;
     ValueField* valuesField = nullptr;

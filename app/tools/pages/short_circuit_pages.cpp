@@ -11,7 +11,7 @@
 
 namespace app {
 
-IkmaxPage::IkmaxPage(MainWindow* mainWindow)
+IkmaxPage::IkmaxPage(PageHost* mainWindow)
     : ToolPage(mainWindow, QStringLiteral("Dimensionering"), QStringLiteral("Ik max (største kortslutningsstrøm)"),
                QStringLiteral("Den største kortslutningsstrøm i gruppetavlen ud fra Ik max ved kabelskabet (oplyst i "
                               "FR) og stikledningen: I<sub>k,max</sub> = U<sub>N</sub> / (√3 · √(ΣR² + ΣX²)). Brug den "
@@ -33,7 +33,7 @@ fl::ToolOut IkmaxPage::compute() { return fl::ikmaxSolve(fieldValues(card)); }
 
 void IkmaxPage::afterClear() { stikPick->apply(); }
 
-IkminPage::IkminPage(MainWindow* mainWindow)
+IkminPage::IkminPage(PageHost* mainWindow)
     : ToolPage(mainWindow, QStringLiteral("Dimensionering"), QStringLiteral("Ik min (mindste kortslutningsstrøm)"),
                QStringLiteral("Den mindste kortslutningsstrøm i gruppetavlen og ved brugsgenstanden. Ik min ved "
                               "kabelskabet er 5 · I<sub>N</sub> (FR). Der regnes kun med modstanden – fase og nul "

@@ -12,7 +12,7 @@ class CablePick;
 class IkmaxPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit IkmaxPage(MainWindow* mainWindow);
+    explicit IkmaxPage(PageHost* mainWindow);
 
     CablePick* stikPick = nullptr;
 
@@ -24,7 +24,7 @@ protected:
 class IkminPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit IkminPage(MainWindow* mainWindow);
+    explicit IkminPage(PageHost* mainWindow);
 
     CablePick* stikPick = nullptr;
     CablePick* grpPick = nullptr;

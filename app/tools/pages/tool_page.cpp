@@ -6,12 +6,12 @@
 #include "core/strings.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/page_host.h"
 #include "widgets/page_utils.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
-#include "window/main_window.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,7 +31,7 @@ std::string failureBox(const std::string& what)
 
 }  // namespace
 
-ToolPage::ToolPage(MainWindow* mainWindow_, const QString& crumb, const QString& title, const QString& hint,
+ToolPage::ToolPage(PageHost* mainWindow_, const QString& crumb, const QString& title, const QString& hint,
                    const QString& pdfTitle)
     : Page(nullptr), mainWindow(mainWindow_)
 {

@@ -16,14 +16,14 @@ class QPushButton;
 namespace app {
 
 class Card;
-class MainWindow;
+class PageHost;
 class ResultArea;
 class SheetView;
 
 class ToolPage : public Page {
     Q_OBJECT
 public:
-    ToolPage(MainWindow* mainWindow, const QString& crumb, const QString& title, const QString& hint,
+    ToolPage(PageHost* mainWindow, const QString& crumb, const QString& title, const QString& hint,
              const QString& pdfTitle);
 
     // Runs compute() and shows its outcome: the sheet (and its values in the recent results), or
@@ -34,7 +34,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    MainWindow* mainWindow = nullptr;
+    PageHost* mainWindow = nullptr;
     Card* card = nullptr;
     ResultArea* resultArea = nullptr;
     SheetView* messageView = nullptr;  // null until addButtons

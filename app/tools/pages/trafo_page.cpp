@@ -4,6 +4,7 @@
 
 #include "core/json.h"
 #include "core/qt_convert.h"
+#include "core/registries.h"
 #include "core/store.h"
 #include "tools/solvers/calc_tables.h"
 #include "tools/solvers/solver_helpers.h"
@@ -27,7 +28,7 @@ QString storedText(const std::string& key)
 
 }  // namespace
 
-TrafoPage::TrafoPage(MainWindow* mainWindow)
+TrafoPage::TrafoPage(PageHost* mainWindow)
     : ToolPage(mainWindow, QStringLiteral("Værktøj · formelsamling s. 9 og formelhjulet"), QStringLiteral("Transformer"),
                QStringLiteral("Skriv de værdier, du kender, og lad resten stå tomme. Programmet bruger formlerne fra "
                               "formelhjulet til at finde resten. Du skal kende mindst tre uafhængige størrelser – fx "

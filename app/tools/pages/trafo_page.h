@@ -8,7 +8,7 @@ namespace app {
 class TrafoPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit TrafoPage(MainWindow* mainWindow);
+    explicit TrafoPage(PageHost* mainWindow);
 
     SheetView* previewView = nullptr;
 

@@ -18,7 +18,7 @@
 
 namespace app {
 
-TrefasePage::TrefasePage(MainWindow* mainWindow)
+TrefasePage::TrefasePage(PageHost* mainWindow)
     : ToolPage(mainWindow, QStringLiteral("Værktøj · YΔ-arket (symmetrisk belastning)"),
                QStringLiteral("Trefaset belastning – stjerne og trekant"),
                QStringLiteral("Vælg stjerne eller trekant, og udfyld det, du kender. Programmet finder resten med "

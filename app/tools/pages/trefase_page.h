@@ -11,7 +11,7 @@ namespace app {
 class TrefasePage : public ToolPage {
     Q_OBJECT
 public:
-    explicit TrefasePage(MainWindow* mainWindow);
+    explicit TrefasePage(PageHost* mainWindow);
 
     QComboBox* connBox = nullptr;
     SheetView* previewView = nullptr;

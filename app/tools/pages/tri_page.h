@@ -8,7 +8,7 @@ namespace app {
 class TriPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit TriPage(MainWindow* mainWindow);
+    explicit TriPage(PageHost* mainWindow);
     ~TriPage() override;
 
 protected:

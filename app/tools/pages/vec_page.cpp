@@ -17,15 +17,15 @@
 #include "tools/solvers/vector_sum.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/page_host.h"
 #include "widgets/page_utils.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_view.h"
-#include "window/main_window.h"
 
 namespace app {
 
-VecPage::VecPage(MainWindow* mainWindow_) : Page(nullptr), mainWindow(mainWindow_)
+VecPage::VecPage(PageHost* mainWindow_) : Page(nullptr), mainWindow(mainWindow_)
 {
     Card* card = addCard();
     card->addCrumb(QStringLiteral("Formelsamling s. 26"));

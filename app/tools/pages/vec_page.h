@@ -12,7 +12,7 @@ class QVBoxLayout;
 
 namespace app {
 
-class MainWindow;
+class PageHost;
 class ResultArea;
 class SheetView;
 
@@ -26,7 +26,7 @@ struct VecRow {
 class VecPage : public Page {
     Q_OBJECT
 public:
-    explicit VecPage(MainWindow* mainWindow);
+    explicit VecPage(PageHost* mainWindow);
 
     // An empty row at the bottom; every row is numbered again.
     void addRow();
@@ -37,7 +37,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    MainWindow* mainWindow = nullptr;
+    PageHost* mainWindow = nullptr;
     QWidget* rowsBox = nullptr;
     QVBoxLayout* rowsLayout = nullptr;
     SheetView* messageView = nullptr;

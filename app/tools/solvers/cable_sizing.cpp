@@ -252,10 +252,7 @@ void cableSolve(ToolOut& out, const std::map<std::string, std::string>& fields, 
                            firstMadeSection(aluminium)};
         solve(out, run);
     } catch (const std::exception& e) {
-        out.html.clear();
-        out.values.clear();
-        out.ok = false;
-        out.message = app::htmlFailureBox(e.what());
+        failWith(out, e);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/html.h"
 #include "core/html_text_test_support.h"
 #include "core/registries.h"
+#include "core/text_test_support.h"
 #include "engine/calc_steps.h"
 #include "tools/solvers/tool_inputs.h"
 
@@ -53,12 +54,6 @@ ToolOut solve(const Fields& fields, bool three, double rho = 0.0175) {
     ToolOut out;
     cableSolve(out, fields, three, rho);
     return out;
-}
-
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
-    return n;
 }
 
 // The rows of the comparison table, its head first.

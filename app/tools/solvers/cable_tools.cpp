@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "circuit/sheets/calc_step.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/strings.h"
+#include "rules/rule_eval.h"
 #include "tools/solvers/tool_inputs.h"
 
 namespace fl {

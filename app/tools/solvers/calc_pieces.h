@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "circuit/sheets/calc_step.h"
 #include "figures/drawer_helpers.h"
+#include "rules/rule_eval.h"
 
 namespace fl {
 

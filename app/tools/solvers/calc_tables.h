@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "circuit/sheets/calc_step.h"
+#include "rules/rule_eval.h"
 
 namespace fl {
 

@@ -5,11 +5,11 @@
 
 #include "core/format.h"
 #include "core/html.h"
+#include "core/registries.h"
 #include "core/strings.h"
 #include "formulas/examples.h"
 #include "tools/solvers/calc_tables.h"
 #include "tools/solvers/resistor_drawing.h"
-#include "tools/solvers/solver_helpers.h"
 
 namespace fl {
 

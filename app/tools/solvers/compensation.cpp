@@ -223,10 +223,7 @@ void compSolve(ToolOut& out, const std::map<std::string, std::string>& fields, c
                           threePhase ? "U_N" : "U"};
         solve(out, run);
     } catch (const std::exception& e) {
-        out.html.clear();
-        out.values.clear();
-        out.ok = false;
-        out.message = app::htmlFailureBox(e.what());
+        failWith(out, e);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/sheet_card.h"
 #include "core/strings.h"
 #include "tools/solvers/cable_tools.h"
+#include "tools/solvers/solver_helpers.h"
 #include "tools/solvers/tool_inputs.h"
 
 namespace fl {
@@ -136,9 +137,7 @@ ToolOut dropSolve(const std::map<std::string, std::string>& fields, bool threePh
         out.values = {ToolValue("dUp", dUp, "%"), ToolValue(dUName, dU, "V")};
         out.ok = true;
     } catch (const std::exception& e) {
-        out.html.clear();
-        out.values.clear();
-        out.message = app::htmlFailureBox(e.what());
+        failWith(out, e);
     }
     return out;
 }

@@ -6,6 +6,7 @@
 
 #include "core/html.h"
 #include "core/html_text_test_support.h"
+#include "core/text_test_support.h"
 
 using namespace fl;
 
@@ -17,12 +18,6 @@ double expectedPercent(bool three, double u, double ib, double sf, double uf, do
     const double s = std::sqrt(1 - cosphi * cosphi);
     const double perLeg = ib * sf * uf * (l / 1000) * (r * cosphi + x * s);
     return (three ? std::sqrt(3.0) * perLeg : 2 * perLeg) * 100 / u;
-}
-
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
-    return n;
 }
 
 }  // namespace

@@ -231,8 +231,7 @@ void energySolve(ToolOut& out, const std::string& priceText, const std::vector<E
         addComparison(run, compare);
         out.html = sheetHtml(run);
     } catch (const std::exception& e) {
-        out.message = app::htmlFailureBox(e.what());
-        out.html.clear();
+        failWith(out, e);
         return;
     }
     out.ok = true;

@@ -14,13 +14,6 @@
 
 namespace {
 
-int count(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
-
 using Rows = std::vector<fl::EnergyRow>;
 using Compare = std::array<std::string, 4>;
 

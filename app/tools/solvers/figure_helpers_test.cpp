@@ -5,22 +5,13 @@
 #include <cmath>
 #include <limits>
 
-#include "core/config.h"
-#include "core/palette.h"
 #include "core/registries.h"
 #include "core/symbols.h"
+#include "figures/figure_test_support.h"
 
 namespace {
 
-class SolverFigure : public ::testing::Test {
-protected:
-    void SetUp() override {
-        app::currentPalette() = app::lightPalette();
-        app::appConfig().decimalComma = true;
-        app::appConfig().rounding = "p5";
-        fl::clearSheetRegistries();
-    }
-};
+class SolverFigure : public figtest::FigureTest {};
 
 TEST_F(SolverFigure, ImageIsShownAtMostTheGivenWidth) {
     struct Case { double w, h; int max; const char* html; };

@@ -7,6 +7,7 @@
 
 #include "core/format.h"
 #include "core/html.h"
+#include "core/registries.h"
 #include "core/sheet_card.h"
 #include "core/strings.h"
 #include "engine/calc_steps.h"

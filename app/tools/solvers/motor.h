@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "circuit/sheets/calc_step.h"
 #include "figures/drawer_helpers.h"
+#include "rules/rule_eval.h"
 #include "tools/solvers/calc_tables.h"
 #include "tools/solvers/records.h"
 

@@ -2,7 +2,6 @@
 
 #include "figures/text_room.h"
 
-#include "circuit/sheets/calc_step.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/symbols.h"
@@ -12,6 +11,7 @@
 #include "figures/phase_triangles.h"
 #include "figures/primitives.h"
 #include "figures/text_room.h"
+#include "rules/rule_eval.h"
 #include "tools/solvers/star_delta_figure.h"
 
 #include <algorithm>

@@ -20,13 +20,6 @@ namespace {
 
 const std::string badList = app::htmlMessageBox("Skriv mindst én gyldig modstandsværdi (større end 0).", true);
 
-int count(const std::string& html, const std::string& part)
-{
-    int n = 0;
-    for (auto at = html.find(part); at != std::string::npos; at = html.find(part, at + 1)) ++n;
-    return n;
-}
-
 // The step titles of a sheet, in order.
 std::vector<std::string> stepTitles(const std::string& html)
 {

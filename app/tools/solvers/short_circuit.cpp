@@ -7,6 +7,7 @@
 #include "core/html.h"
 #include "core/sheet_card.h"
 #include "tools/solvers/cable_tools.h"
+#include "tools/solvers/solver_helpers.h"
 #include "tools/solvers/tool_inputs.h"
 
 namespace fl {
@@ -155,9 +156,7 @@ ToolOut ikmaxSolve(const std::map<std::string, std::string>& fields) {
         out.values = {ToolValue("Ik_max", ik, "A")};
         out.ok = true;
     } catch (const std::exception& e) {
-        out.html.clear();
-        out.values.clear();
-        out.message = app::htmlFailureBox(e.what());
+        failWith(out, e);
     }
     return out;
 }
@@ -196,9 +195,7 @@ ToolOut ikminSolve(const std::map<std::string, std::string>& fields, double k_a)
         out.values = {ToolValue("Ik_bg", ikbg, "A"), ToolValue("Ik_gt", ikgt, "A")};
         out.ok = true;
     } catch (const std::exception& e) {
-        out.html.clear();
-        out.values.clear();
-        out.message = app::htmlFailureBox(e.what());
+        failWith(out, e);
     }
     return out;
 }

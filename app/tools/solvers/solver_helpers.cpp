@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "core/html.h"
 #include "core/registries.h"
 #include "core/strings.h"
 
@@ -36,14 +37,11 @@ bool hasInput(const std::map<std::string, double>& values, const std::string& na
 
 bool hasInput(const ToolInputs& inputs, const std::string& name) { return hasInput(inputs.values, name); }
 
-std::string figureImg(const std::string& svg, double width, double height, int maxWidth) {
-    if (!std::isfinite(width) || !std::isfinite(height) || width < 1 || maxWidth < 1) return "";
-    const int shownWidth = static_cast<int>(std::trunc(std::min(static_cast<double>(maxWidth), width)));
-    const double shownHeight = std::round(shownWidth * height / width);
-    if (!(std::fabs(shownHeight) < 1e9)) return "";
-    const std::string src = registerFigure(svg);
-    return "<p class=\"fig\"><img src=\"" + src + "\" width=\"" + app::intToString(shownWidth) + "\" height=\"" +
-           app::intToString(static_cast<int>(shownHeight)) + "\"></p>";
+void failWith(ToolOut& out, const std::exception& e) {
+    out.ok = false;
+    out.html.clear();
+    out.values.clear();
+    out.message = app::htmlFailureBox(e.what());
 }
 
 std::string concat(const std::vector<std::string>& pieces) {

@@ -2,6 +2,7 @@
 // Helpers every worked solver shares: naming quantities in step notes, label highlighting
 // in figures, the given-or-computed test, a figure as an image, and joining HTML pieces.
 
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "tools/solvers/tool_inputs.h"
 
 namespace fl {
+
+// A solver's outcome once its computation has thrown: no sheet and no values, the failure box
+// naming what went wrong; the calculator's name stays.
+void failWith(ToolOut& out, const std::exception& e);
 
 // A describer that owns the descriptions: a known name gives its cleanDescription, any
 // other name "".
@@ -28,9 +33,6 @@ bool hasInput(const std::map<std::string, double>& values, const std::string& na
 // Whether the field was read into a number.
 bool hasInput(const ToolInputs& inputs, const std::string& name);
 
-// Registers the SVG and returns the paragraph that shows it: width min(maxWidth, trunc(width)),
-// height scaled and rounded. "" when the size is not a drawable number.
-std::string figureImg(const std::string& svg, double width, double height, int maxWidth);
 
 // The pieces in order, nothing between them.
 std::string concat(const std::vector<std::string>& pieces);

@@ -1,5 +1,6 @@
 #include "tools/solvers/star_delta_figure.h"
 
+#include "core/registries.h"
 #include "core/strings.h"
 #include "core/symbols.h"
 #include "figures/fig.h"

@@ -6,27 +6,18 @@
 #include <limits>
 #include <regex>
 
-#include "core/config.h"
-#include "core/palette.h"
 #include "core/registries.h"
 #include "core/symbols.h"
 #include "core/text_test_support.h"
 #include "figures/fig_style.h"
+#include "figures/figure_test_support.h"
 #include "tools/solvers/figure_helpers.h"
 
 namespace {
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
-class StarDelta : public ::testing::Test {
-protected:
-    void SetUp() override {
-        app::currentPalette() = app::lightPalette();
-        app::appConfig().decimalComma = true;
-        app::appConfig().rounding = "p5";
-        fl::clearSheetRegistries();
-    }
-};
+class StarDelta : public figtest::FigureTest {};
 
 struct Drawn {
     std::string svg;

@@ -5,12 +5,12 @@
 #include <set>
 #include <vector>
 
-#include "circuit/sheets/calc_step.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/sheet_card.h"
 #include "engine/calc_steps.h"
 #include "formulas/examples.h"
+#include "rules/rule_eval.h"
 #include "tools/solvers/calc_pieces.h"
 #include "tools/solvers/calc_tables.h"
 #include "tools/solvers/power_triangle_figures.h"
@@ -268,9 +268,7 @@ ToolOut threePhaseSolve(const std::map<std::string, std::string>& fields, const 
     try {
         solveInto(out, run);
     } catch (const std::exception& e) {
-        out = ToolOut();
-        out.kind = "Trefaset";
-        out.message = app::htmlFailureBox(e.what());
+        failWith(out, e);
     }
     return out;
 }

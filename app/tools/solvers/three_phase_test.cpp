@@ -8,7 +8,6 @@
 #include <map>
 #include <string>
 
-#include "circuit/sheets/calc_step.h"
 #include "core/config.h"
 #include "core/format.h"
 #include "core/html.h"
@@ -16,6 +15,7 @@
 #include "core/registries.h"
 #include "core/text_test_support.h"
 #include "engine/calc_steps.h"
+#include "rules/rule_eval.h"
 #include "tools/solvers/tool_inputs.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "core/html.h"
 #include "core/palette.h"
+#include "core/registries.h"
 #include "core/sheet_card.h"
 #include "core/strings.h"
 #include "core/symbols.h"

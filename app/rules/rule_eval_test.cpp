@@ -1,6 +1,5 @@
-#include "circuit/sheets/calc_step.h"
+#include "rules/rule_eval.h"
 
-#include "circuit/sheets/circuit_test_support.h"
 #include "core/display_scope_test_support.h"
 #include "core/text_test_support.h"
 #include "engine/sheet_html_test_support.h"
@@ -14,9 +13,6 @@
 namespace {
 
 using fl::CalcStep;
-using fl::testing::part;
-using fl::testing::parallel;
-using fl::testing::useCircuit;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -43,13 +39,12 @@ void expectSteps(const fl::StepOut& out, const std::vector<Row>& rows) {
     }
 }
 
-class CalcStepTest : public ::testing::Test {
+class RuleEvalTest : public ::testing::Test {
 protected:
-    void SetUp() override { useCircuit({part("R")}); }
     DisplaySettingsScope display_;
 };
 
-TEST_F(CalcStepTest, NoRulesGiveNothing)
+TEST_F(RuleEvalTest, NoRulesGiveNothing)
 {
     fl::VarMap values{{"U", 1}};
     const fl::StepOut out = fl::evalStep({}, values);
@@ -59,7 +54,7 @@ TEST_F(CalcStepTest, NoRulesGiveNothing)
     EXPECT_EQ(values.size(), 1u);
 }
 
-TEST_F(CalcStepTest, FirstUsableRuleIsSolvedAndTheScanRestarts)
+TEST_F(RuleEvalTest, FirstUsableRuleIsSolvedAndTheScanRestarts)
 {
     fl::VarMap values{{"R1", 100}, {"R2", 50}, {"U", 30}};
     const std::vector<CalcStep> rules{rule("U", "I*R_tot", "Ohms lov", "3"), rule("R_tot", "R1+R2", "Serie", "3")};
@@ -84,7 +79,7 @@ TEST_F(CalcStepTest, FirstUsableRuleIsSolvedAndTheScanRestarts)
     EXPECT_EQ(fl::collectVars(out.rules[0].node), (std::set<std::string>{"I", "R_tot"}));
 }
 
-TEST_F(CalcStepTest, ABareVariableRuleWorksBothWaysWithoutRearranging)
+TEST_F(RuleEvalTest, ABareVariableRuleWorksBothWaysWithoutRearranging)
 {
     fl::VarMap values{{"R2", 47}};
     fl::StepOut out = fl::evalStep({rule("R2", "R1")}, values);
@@ -103,7 +98,7 @@ TEST_F(CalcStepTest, ABareVariableRuleWorksBothWaysWithoutRearranging)
     EXPECT_FALSE(out.stopped);
 }
 
-TEST_F(CalcStepTest, RulesThatCannotBeUsedAreLeftQuietly)
+TEST_F(RuleEvalTest, RulesThatCannotBeUsedAreLeftQuietly)
 {
     fl::VarMap values{{"P", 100}, {"R", 4}};
     const fl::StepOut out = fl::evalStep({rule("P", "I*R*I"), rule("Q", "S+T")}, values);
@@ -112,7 +107,7 @@ TEST_F(CalcStepTest, RulesThatCannotBeUsedAreLeftQuietly)
     EXPECT_EQ(values.size(), 2u);
 }
 
-TEST_F(CalcStepTest, KnownMeansPresentNotFinite)
+TEST_F(RuleEvalTest, KnownMeansPresentNotFinite)
 {
     fl::VarMap values{{"A", kNaN}, {"B", 2}};
     const fl::StepOut out = fl::evalStep({rule("A", "B*3"), rule("D", "B*3")}, values);
@@ -121,19 +116,23 @@ TEST_F(CalcStepTest, KnownMeansPresentNotFinite)
     EXPECT_EQ(out.steps[0].found, "D");
 }
 
-TEST_F(CalcStepTest, NegativeResistanceGetsTheBadBoxUnlessItMayBeNegative)
+// A negative value in Ω gets the bad box unless the caller allows it; other units never do.
+TEST_F(RuleEvalTest, NegativeResistanceGetsTheBadBoxUnlessItMayBeNegative)
 {
-    useCircuit({part("R"), parallel({part("L"), part("C")})});  // group A
+    const fl::NegativeAllowed reactances = [](const std::string& name) { return name == "X_tot" || name == "X_A"; };
     struct Case {
         const char* var;
+        bool allowed;  // with the reactances allowed
         bool box;
     };
-    const Case cases[] = {{"R_tot", true}, {"X_tot", false}, {"X_A", false}, {"X_B", true}, {"Z", true},
-                          {"Q", false}, {"U_R1", false}};
+    const Case cases[] = {{"R_tot", true, true},  {"X_tot", true, false}, {"X_tot", false, true},
+                          {"X_A", true, false},   {"X_B", true, true},    {"Z", true, true},
+                          {"Q", false, false},    {"U_R1", false, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.var);
+        SCOPED_TRACE(std::string(c.var) + (c.allowed ? " allowed" : ""));
         fl::VarMap values{{"a", 5}, {"b", 10}};
-        const fl::StepOut out = fl::evalStep({rule(c.var, "a-b")}, values);
+        const fl::StepOut out =
+            c.allowed ? fl::evalStep({rule(c.var, "a-b")}, values, nullptr, reactances) : fl::evalStep({rule(c.var, "a-b")}, values);
         ASSERT_EQ(out.steps.size(), 1u);
         EXPECT_DOUBLE_EQ(values.at(c.var), -5);
         EXPECT_EQ(has(out.steps[0].body, kNegative), c.box);
@@ -143,19 +142,7 @@ TEST_F(CalcStepTest, NegativeResistanceGetsTheBadBoxUnlessItMayBeNegative)
     EXPECT_FALSE(has(fl::evalStep({rule("R_tot", "a-b")}, zero).steps.at(0).body, "msg bad"));
 }
 
-TEST_F(CalcStepTest, MayBeNegativeFollowsTheGroupsOfTheCurrentCircuit)
-{
-    useCircuit({parallel({part("R"), fl::testing::series({part("L"), part("C")})}), part("R")});
-    EXPECT_TRUE(fl::mayBeNegative("X_tot"));
-    EXPECT_TRUE(fl::mayBeNegative("X_A"));
-    EXPECT_TRUE(fl::mayBeNegative("X_B"));
-    EXPECT_FALSE(fl::mayBeNegative("X_C"));
-    EXPECT_FALSE(fl::mayBeNegative("X_L1"));
-    EXPECT_FALSE(fl::mayBeNegative("R_A"));
-    EXPECT_FALSE(fl::mayBeNegative("X_"));  // the root has no name of its own
-}
-
-TEST_F(CalcStepTest, ANonRealResultStopsWithTheBadBox)
+TEST_F(RuleEvalTest, ANonRealResultStopsWithTheBadBox)
 {
     fl::VarMap values{{"U", -4}, {"R", 2}};
     const std::vector<CalcStep> rules{rule("P", "U*R", "Først", "3"), rule("I", "sqrt(U)", "Rod", "7"),
@@ -175,14 +162,14 @@ TEST_F(CalcStepTest, ANonRealResultStopsWithTheBadBox)
     EXPECT_EQ(byZero.steps.at(0).found, "x");
 }
 
-TEST_F(CalcStepTest, ARuleThatDoesNotParseThrowsBeforeAnythingIsSolved)
+TEST_F(RuleEvalTest, ARuleThatDoesNotParseThrowsBeforeAnythingIsSolved)
 {
     fl::VarMap values{{"a", 1}};
     EXPECT_THROW(fl::evalStep({rule("b", "a*2"), rule("c", "a*(")}, values), std::runtime_error);
     EXPECT_EQ(values.size(), 1u);
 }
 
-TEST_F(CalcStepTest, TheSolveCountIsCappedAt500)
+TEST_F(RuleEvalTest, TheSolveCountIsCappedAt500)
 {
     std::vector<CalcStep> chain;
     for (int i = 1; i <= 600; ++i) chain.push_back(rule("x" + std::to_string(i), "x" + std::to_string(i - 1)));
@@ -194,7 +181,7 @@ TEST_F(CalcStepTest, TheSolveCountIsCappedAt500)
     EXPECT_FALSE(out.stopped);
 }
 
-TEST_F(CalcStepTest, AngleNamesReachTheWorkedLines)
+TEST_F(RuleEvalTest, AngleNamesReachTheWorkedLines)
 {
     const fl::AngleNames angles{"phi"};
     fl::VarMap values{{"phi", 30}};
@@ -205,7 +192,7 @@ TEST_F(CalcStepTest, AngleNamesReachTheWorkedLines)
     EXPECT_FALSE(has(without.steps.at(0).body, "30°"));
 }
 
-TEST_F(CalcStepTest, StepValuesReportsRulesWhoseSidesDisagree)
+TEST_F(RuleEvalTest, StepValuesReportsRulesWhoseSidesDisagree)
 {
     struct Case {
         fl::VarMap values;
@@ -240,7 +227,7 @@ TEST_F(CalcStepTest, StepValuesReportsRulesWhoseSidesDisagree)
     EXPECT_DOUBLE_EQ(bad.at(0).computed, 200);
 }
 
-TEST_F(CalcStepTest, StepValuesKeepsRuleOrder)
+TEST_F(RuleEvalTest, StepValuesKeepsRuleOrder)
 {
     fl::VarMap scratch;
     const std::vector<CalcStep> parsed =

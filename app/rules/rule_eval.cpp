@@ -1,4 +1,4 @@
-#include "circuit/sheets/calc_step.h"
+#include "rules/rule_eval.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,6 @@
 #include <limits>
 #include <utility>
 
-#include "circuit/model/circuit.h"
-#include "circuit/sheets/node_visitors.h"
 #include "core/html.h"
 #include "core/strings.h"
 #include "engine/calc_steps.h"
@@ -71,7 +69,8 @@ std::set<std::string> ruleNames(const CalcStep& rule) {
     return names;
 }
 
-StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const AngleNames* angles) {
+StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const AngleNames* angles,
+                 const NegativeAllowed& mayBeNegative) {
     StepOut out;
     out.rules = rules;
     for (CalcStep& rule : out.rules) rule.node = parseExpr(rule.expr);
@@ -99,7 +98,7 @@ StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const Angle
                 out.stopped = true;
                 return out;
             }
-            if (unit == "Ω" && values[unknown] < 0 && !mayBeNegative(unknown))
+            if (unit == "Ω" && values[unknown] < 0 && !(mayBeNegative && mayBeNegative(unknown)))
                 body += app::htmlMessageBox(kNegativeResistance, true);
             step.body = std::move(body);
             step.inputs = joinedInputs(names, unknown);
@@ -154,9 +153,5 @@ double valueOrZero(const VarMap& values, const std::string& name) {
 bool hasFiniteValue(const VarMap& values, const std::string& name) { return std::isfinite(valueOrNan(values, name)); }
 
 std::string noRealAnswerBox() { return app::htmlMessageBox(kNoRealAnswer, true); }
-
-bool mayBeNegative(const std::string& name) {
-    return name == "X_tot" || isGroupReactance(currentCircuit().root, name);
-}
 
 }  // namespace fl

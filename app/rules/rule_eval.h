@@ -1,17 +1,18 @@
 #pragma once
-// Calculation rules and their evaluation: a step writer lists every relation as a rule
-// (var = expr); evalStep then solves, again and again, the first rule with exactly one
-// unknown and writes one sheet step for it. stepValues finds the rules that the final
-// values do not fit.
+// Calculation rules and their evaluation, for circuit sheets and calculators alike: a step
+// writer lists every relation as a rule (var = expr); evalStep then solves, again and again,
+// the first rule with exactly one unknown and writes one sheet step for it. stepValues finds
+// the rules that the final values do not fit.
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/sheet_records.h"
 #include "engine/eval.h"
 #include "engine/node.h"
-#include "tools/solvers/records.h"
 
 namespace fl {
 
@@ -39,11 +40,16 @@ struct CalcStepEx : CalcStep {
     double computed = 0;  // the value of the expression
 };
 
+// Names of resistances (unit Ω) that may come out negative, as a reactance may.
+using NegativeAllowed = std::function<bool(const std::string& name)>;
+
 // Solves the rules against values (known = a key of the map) and adds every quantity found.
 // A computation without a real answer ends the evaluation: its step carries the bad box and
-// stopped is set; values found before stay in the map. A rule that does not parse throws
-// before anything is evaluated.
-StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const AngleNames* angles = nullptr);
+// stopped is set; values found before stay in the map. A negative value in Ω gets a bad box
+// unless mayBeNegative (when set) allows it. A rule that does not parse throws before anything
+// is evaluated.
+StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const AngleNames* angles = nullptr,
+                 const NegativeAllowed& mayBeNegative = {});
 
 // The rules (node set) whose sides differ by more than 1e-6 · max(1, |given|, |computed|);
 // rules with a missing name, or with a side that is not a finite number, are passed over.
@@ -58,10 +64,6 @@ bool hasFiniteValue(const VarMap& values, const std::string& name);
 
 // The bad box of a calculation that stopped because the numbers give no real answer.
 std::string noRealAnswerBox();
-
-// True for "X_tot" and for "X_" + the name of a group of the current circuit: reactances
-// that may be negative.
-bool mayBeNegative(const std::string& name);
 
 // The sorted names of a rule: var and every variable of its parsed expression.
 std::set<std::string> ruleNames(const CalcStep& rule);

@@ -1,0 +1,46 @@
+#pragma once
+// The one owner of the program's background work: synchronisation runs, calls to the school
+// server and PDF writing run on its thread pool, and shutdown waits on it.
+
+#include <QThreadPool>
+
+#include <atomic>
+#include <functional>
+
+class QObject;
+
+namespace app {
+
+class BackgroundWork {
+public:
+    // Enough for a synchronisation run, a few server calls and a PDF at once; more wait their turn.
+    static constexpr int kThreads = 4;
+
+    BackgroundWork();
+    // Asks the work to stop and waits for all of it.
+    ~BackgroundWork();
+    BackgroundWork(const BackgroundWork&) = delete;
+    BackgroundWork& operator=(const BackgroundWork&) = delete;
+
+    // Runs job on a pool thread. What job throws ends it quietly.
+    void run(std::function<void()> job);
+    // The same, then done on receiver's thread once job has ended, unless receiver is gone by
+    // then. Called on receiver's thread.
+    void run(QObject* receiver, std::function<void()> job, std::function<void()> done);
+
+    // True once finish has asked the work to stop: long calls check it and return early.
+    bool stopRequested() const { return stop_.load(); }
+    // Whether no job is running or waiting for a thread.
+    bool idle() const { return pending_.load() == 0; }
+
+    // Asks every job to stop, then waits at most waitMs (-1: no limit) for them to end. Returns
+    // how many have not ended. A job still running is left alone: it cannot be cut short.
+    int finish(int waitMs);
+
+private:
+    QThreadPool pool_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> pending_{0};
+};
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include "core/background_work.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QSemaphore>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+// A job that ignores the request to stop is left running after the wait and counted; the ones
+// that end within it, or that check the request, are not.
+TEST(BackgroundWorkTest, FinishWaitsForTheJobsAndCountsTheOnesLeftRunning)
+{
+    QSemaphore release;
+    app::BackgroundWork work;
+    work.run([] {});
+    work.run([] { QThread::msleep(50); });
+    work.run([&work] {
+        while (!work.stopRequested())
+            QThread::msleep(1);
+    });
+    work.run([&release] { release.acquire(); });
+    EXPECT_FALSE(work.stopRequested());
+    EXPECT_EQ(work.finish(200), 1);
+    EXPECT_TRUE(work.stopRequested());
+    EXPECT_FALSE(work.idle());
+    release.release();
+    EXPECT_EQ(work.finish(-1), 0);
+    EXPECT_TRUE(work.idle());
+}
+
+// done runs on the receiver's thread after the job; with the receiver gone it never runs, and a
+// job that throws still hands over.
+TEST(BackgroundWorkTest, DoneRunsOnTheReceiversThreadOnlyWhileTheReceiverLives)
+{
+    app::BackgroundWork work;
+    QObject receiver;
+    QThread* doneOn = nullptr;
+    bool jobRan = false;
+    work.run(&receiver, [&jobRan] { jobRan = true; throw 1; }, [&doneOn] { doneOn = QThread::currentThread(); });
+    ASSERT_TRUE(QTest::qWaitFor([&doneOn] { return doneOn != nullptr; }, 60000));
+    EXPECT_TRUE(jobRan);
+    EXPECT_EQ(doneOn, QThread::currentThread());
+
+    QSemaphore release;
+    auto gone = std::make_unique<QObject>();
+    int doneCalls = 0;
+    work.run(gone.get(), [&release] { release.acquire(); }, [&doneCalls] { ++doneCalls; });
+    gone.reset();
+    release.release();
+    ASSERT_TRUE(QTest::qWaitFor([&work] { return work.idle(); }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doneCalls, 0);
+}
+
+}  // namespace
