@@ -21,6 +21,14 @@ namespace {
 
 const double kReportInterval = 72000;  // 20 hours
 
+// A task stamp, or 0 (none) when it is missing or not finite: a stamp read as infinity would be
+// stored as null and never match, so every run would store and announce the tasks again.
+double taskStamp(const Json& updated)
+{
+    const double stamp = updated.numberOr(0);
+    return std::isfinite(stamp) ? stamp : 0;
+}
+
 double storedNumber(const std::string& key)
 {
     return dataStore().get(key).numberOr(0);
@@ -154,7 +162,7 @@ TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply
     } else {
         settings.status = 1;
         settings.classStats = reply.get("class_stats").boolOr(false);
-        settings.tasksUpdated = reply.get("updated").numberOr(0);
+        settings.tasksUpdated = taskStamp(reply.get("updated"));
         settings.teacherMessage = memberText(reply, "message");
         settings.teacherMessageId = memberText(reply, "message_id");
         dataStore().put("school_profile", profileJson(profileFrom(reply.get("profile"))));
@@ -197,6 +205,8 @@ bool keptTaskList(const std::string& tasksReply, Json& kept)
         {"id", kMaxTaskTitleBytes}, {"title", kMaxTaskTitleBytes}, {"text", kMaxTaskTextBytes},
         {"due", 40}, {"mode", 40}};
     Json tasks = Json::parse("[]");
+    // {"tasks":[…],"updated":…} around the tasks, with room for any number.
+    std::size_t keptBytes = 64;
     for (const Json& task : reply.get("tasks").items) {
         if (tasks.arr().size() == kMaxTasks)
             break;
@@ -209,11 +219,14 @@ bool keptTaskList(const std::string& tasksReply, Json& kept)
             if (circuit.isObject() && fl::circuitJsonFits(circuit))
                 one["circuit"] = circuit;
         }
+        keptBytes += one.dump(0).size() + 1;
+        if (keptBytes > kMaxKeptTaskListBytes)
+            break;
         tasks.arr().push_back(std::move(one));
     }
     kept = Json::object();
     kept["tasks"] = std::move(tasks);
-    if (reply.get("updated").isNumber())
+    if (taskStamp(reply.get("updated")) != 0)
         kept["updated"] = reply.get("updated");
     return true;
 }

@@ -42,10 +42,13 @@ TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply
 // What is kept of a "/tasks" reply under "class_tasks": its "tasks" and "updated", at most
 // kMaxTasks tasks, each with only the members the teacher-task page reads ("id", "title", "text",
 // "due", "mode", "circuit"), texts cut at a character to their limits, and a circuit only when it
-// is within the circuit limits. False when the reply is no object with a "tasks" array.
+// is within the circuit limits. The tasks that would take the kept list's compact JSON past
+// kMaxKeptTaskListBytes are left out like those past kMaxTasks. False when the reply is no object
+// with a "tasks" array.
 constexpr std::size_t kMaxTasks = 100;
 constexpr std::size_t kMaxTaskTitleBytes = 300;
 constexpr std::size_t kMaxTaskTextBytes = 8000;
+constexpr std::size_t kMaxKeptTaskListBytes = 2 * 1024 * 1024;
 bool keptTaskList(const std::string& tasksReply, Json& kept);
 
 // Stores "class_stats"; when enabled, uploads statsJson (the practice statistics document) at
