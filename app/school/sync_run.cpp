@@ -40,17 +40,30 @@ std::string memberText(const Json& object, const char* key)
     return v.isString() ? v.str() : std::string();
 }
 
+// The longest start of text of at most limit bytes that ends between two UTF-8 characters.
+std::string utf8Prefix(const std::string& text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 SchoolProfile profileFrom(const Json& json)
 {
     SchoolProfile profile;
     if (!json.isObject())
         return profile;
-    profile.name = memberText(json, "name");
-    Json locked = json.get("locked");
-    if (locked.isArray())
-        for (const Json& id : locked.arr())
-            if (id.isString() && !id.str().empty())
-                profile.lockedPages.push_back(id.str());
+    profile.name = utf8Prefix(memberText(json, "name"), kMaxTaskTitleBytes);
+    const Json& locked = json.get("locked");
+    for (const Json& id : locked.items) {
+        if (profile.lockedPages.size() == kMaxLockedFeatures)
+            break;
+        if (id.isString() && !id.str().empty() && id.str().size() <= kMaxFeatureIdBytes)
+            profile.lockedPages.push_back(id.str());
+    }
     return profile;
 }
 
@@ -74,17 +87,6 @@ std::string ensureId(const std::string& key)
         return Json(id);
     });
     return id;
-}
-
-// The longest start of text of at most limit bytes that ends between two UTF-8 characters.
-std::string utf8Prefix(const std::string& text, std::size_t limit)
-{
-    if (text.size() <= limit)
-        return text;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
 }
 
 bool readWholeFile(const std::string& path, std::string& text)

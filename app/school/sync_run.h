@@ -31,7 +31,11 @@ struct TeacherSettings {
 // 24 lower-case hex characters from the system's secure random source.
 std::string randomHexId();
 
-// The profile kept under "school_profile" (empty when none was ever obtained).
+// The profile kept under "school_profile" (empty when none was ever obtained). What is kept of a
+// server's profile is bounded: its name is cut like a task title, and of its switched-off
+// features at most kMaxLockedFeatures ids, none longer than kMaxFeatureIdBytes (no feature's is).
+constexpr std::size_t kMaxLockedFeatures = 300;
+constexpr std::size_t kMaxFeatureIdBytes = 64;
 SchoolProfile storedSchoolProfile();
 
 // Posts "/tasks" once; on a usable reply (a JSON object with a "profile" object) reads the

@@ -109,6 +109,27 @@ TEST_F(SyncRunTest, SettingsComeFromTheTasksReplyAndTheProfileIsKept)
     EXPECT_EQ(app::storedSchoolProfile().name, "3.B");
 }
 
+TEST_F(SyncRunTest, WhatIsKeptOfTheProfileIsBounded)
+{
+    Json profile = Json::object();
+    profile["name"] = std::string(1 << 20, 'n');
+    Json& locked = profile["locked"] = Json::parse(R"(["kreds"])");
+    locked.arr().push_back(std::string(app::kMaxFeatureIdBytes + 1, 'x'));
+    for (int i = 0; i < 10000; ++i)
+        locked.arr().push_back("f" + std::to_string(i));
+    Json whole = Json::object();
+    whole["tasks"] = Json::parse("[]");
+    whole["profile"] = profile;
+    reply("/api/tasks", whole.dump(0));
+    std::string tasks;
+    ASSERT_EQ(app::obtainTeacherSettings(client, tasks).status, 1);
+    const app::SchoolProfile kept = app::storedSchoolProfile();
+    EXPECT_EQ(kept.name, std::string(app::kMaxTaskTitleBytes, 'n'));
+    ASSERT_EQ(kept.lockedPages.size(), app::kMaxLockedFeatures);
+    EXPECT_EQ(kept.lockedPages[0], "kreds");
+    EXPECT_EQ(kept.lockedPages[1], "f0");  // the over-long id is no feature's
+}
+
 TEST_F(SyncRunTest, AReplyWithoutAProfileLeavesTheSwitchOffsAsTheyAre)
 {
     const Json exam = Json::parse(R"({"locked":["kreds","formler"],"name":"Eksamen"})");
