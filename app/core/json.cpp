@@ -176,12 +176,17 @@ constexpr EscapeTable kEscape;  // constant-initialised: usable from other stati
 
 } // namespace
 
+std::size_t jsonEscapedSize(const std::string& s) {
+    std::size_t size = 2;
+    for (unsigned char c : s) size += kEscape.width[c];
+    return size;
+}
+
 void jsonEscape(std::string& out, const std::string& s) {
     static const char hex[] = "0123456789abcdef";
     // Sized first, then filled: the store's values are JSON inside strings,
     // so escapes are frequent and piecewise appends would dominate.
-    std::size_t size = 2;
-    for (unsigned char c : s) size += kEscape.width[c];
+    const std::size_t size = jsonEscapedSize(s);
     const std::size_t start = out.size();
     out.resize(start + size);
     char* w = &out[start];
@@ -426,6 +431,72 @@ std::string JsonReader::readString() {
         appendEscape(out);
         if (pos >= text.size()) fail("unterminated string");
     }
+}
+
+void JsonReader::skipValue() {
+    skipBlanks();
+    if (pos >= text.size()) fail("unexpected end");
+    const char c = text[pos];
+    if (c == '{' || c == '[')
+        skipMembers(c == '{' ? '}' : ']');
+    else if (c == '"')
+        skipString();
+    else
+        readValue();  // a number or a word: nothing is built for it
+}
+
+void JsonReader::skipString() {
+    ++pos;  // the opening quote
+    std::string escape;  // one escape at a time, checked as readString checks it
+    for (;;) {
+        const std::size_t stop = text.find_first_of("\"\\", pos);
+        if (stop == std::string::npos) {
+            pos = text.size();
+            fail("unterminated string");
+        }
+        pos = stop;
+        if (text[pos] == '"') {
+            ++pos;
+            return;
+        }
+        escape.clear();
+        appendEscape(escape);
+        if (pos >= text.size()) fail("unterminated string");
+    }
+}
+
+// The members of an object (close '}') or the items of an array (close ']') after the opening.
+void JsonReader::skipMembers(char close) {
+    if (++depth > maxDepth) fail("too deep");
+    ++pos;
+    skipBlanks();
+    if (pos < text.size() && text[pos] == close) {
+        ++pos;
+        --depth;
+        return;
+    }
+    for (;;) {
+        if (close == '}') {
+            skipBlanks();
+            if (pos >= text.size() || text[pos] != '"') fail("expected string");
+            skipString();
+            skipBlanks();
+            if (pos >= text.size() || text[pos] != ':') fail("expected :");
+            ++pos;
+        }
+        skipValue();
+        skipBlanks();
+        if (pos < text.size() && text[pos] == ',') {
+            ++pos;
+            continue;
+        }
+        if (pos < text.size() && text[pos] == close) {
+            ++pos;
+            break;
+        }
+        fail(close == '}' ? "expected , or }" : "expected , or ]");
+    }
+    --depth;
 }
 
 Json Json::parse(const std::string& text) {

@@ -73,6 +73,8 @@ public:
 
 // Appends s as a quoted JSON string.
 void jsonEscape(std::string& out, const std::string& s);
+// The length of what jsonEscape appends for s, quotes included.
+std::size_t jsonEscapedSize(const std::string& s);
 // Appends the JSON text of a number ("null" when not finite).
 void jsonNumber(std::string& out, double x);
 
@@ -85,6 +87,8 @@ struct JsonReader {
 
     explicit JsonReader(const std::string& t) : text(t) {}
     Json readValue();
+    // Reads past one value, checking it like readValue but keeping nothing of it.
+    void skipValue();
     std::string readString();
     void skipBlanks();
     [[noreturn]] void fail(const char* message) const;
@@ -95,6 +99,8 @@ private:
     void readArray(Json& out);
     void readNumber(Json& out);
     void appendEscape(std::string& out);
+    void skipString();
+    void skipMembers(char close);
 };
 
 } // namespace app

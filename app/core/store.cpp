@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <ctime>
+#include <stdexcept>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -317,6 +318,106 @@ std::string DataStore::toTextLocked() const {
     return out;
 }
 
+namespace {
+
+// "data": its "fs_" members that hold texts; anything else is passed over.
+Json readDataMembers(JsonReader& reader) {
+    Json data = Json::object();
+    const std::string& text = reader.text;
+    ++reader.pos;  // the opening brace
+    ++reader.depth;
+    reader.skipBlanks();
+    if (reader.pos < text.size() && text[reader.pos] == '}') {
+        ++reader.pos;
+        --reader.depth;
+        return data;
+    }
+    for (;;) {
+        reader.skipBlanks();
+        if (reader.pos >= text.size() || text[reader.pos] != '"') reader.fail("expected string");
+        std::string key = reader.readString();
+        reader.skipBlanks();
+        if (reader.pos >= text.size() || text[reader.pos] != ':') reader.fail("expected :");
+        ++reader.pos;
+        reader.skipBlanks();
+        const bool kept = startsWith(key, kPrefix) && reader.pos < text.size() && text[reader.pos] == '"';
+        if (kept)
+            data.fields.insert_or_assign(std::move(key), Json(reader.readString()));
+        else {
+            data.fields.erase(key);  // a later member of the same name replaces an earlier one
+            reader.skipValue();
+        }
+        reader.skipBlanks();
+        if (reader.pos < text.size() && text[reader.pos] == ',') {
+            ++reader.pos;
+            continue;
+        }
+        if (reader.pos < text.size() && text[reader.pos] == '}') {
+            ++reader.pos;
+            break;
+        }
+        reader.fail("expected , or }");
+    }
+    --reader.depth;
+    return data;
+}
+
+// One top-level member: a text for "app" and "saved", an object for "data"; any other kind
+// reads as null, which the check refuses as a parsed document would be refused.
+Json readTopMember(JsonReader& reader, const std::string& key) {
+    reader.skipBlanks();
+    const std::string& text = reader.text;
+    const char next = reader.pos < text.size() ? text[reader.pos] : '\0';
+    if ((key == "app" || key == "saved") && next == '"') return Json(reader.readString());
+    if (key == "data" && next == '{') return readDataMembers(reader);
+    reader.skipValue();
+    return Json();
+}
+
+bool scanTopLevel(const std::string& text, Json& document) {
+    JsonReader reader(text);
+    reader.skipBlanks();
+    if (reader.pos >= text.size() || text[reader.pos] != '{') return false;
+    ++reader.pos;
+    reader.depth = 1;
+    Json out = Json::object();
+    reader.skipBlanks();
+    bool more = reader.pos >= text.size() || text[reader.pos] != '}';
+    if (!more) ++reader.pos;
+    while (more) {
+        reader.skipBlanks();
+        if (reader.pos >= text.size() || text[reader.pos] != '"') return false;
+        const std::string key = reader.readString();
+        reader.skipBlanks();
+        if (reader.pos >= text.size() || text[reader.pos] != ':') return false;
+        ++reader.pos;
+        Json value = readTopMember(reader, key);
+        if (key == "app" || key == "saved" || key == "data") out.fields.insert_or_assign(key, std::move(value));
+        reader.skipBlanks();
+        if (reader.pos < text.size() && text[reader.pos] == ',') {
+            ++reader.pos;
+            continue;
+        }
+        if (reader.pos >= text.size() || text[reader.pos] != '}') return false;
+        ++reader.pos;
+        more = false;
+    }
+    reader.skipBlanks();
+    if (reader.pos != text.size()) return false;
+    document = std::move(out);
+    return true;
+}
+
+} // namespace
+
+bool DataStore::readImportDocument(const std::string& text, Json& document) {
+    try {
+        return scanTopLevel(text, document);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool DataStore::checkDocument(const Json& document, std::string* savedDate, unsigned* count) {
     if (!document.isObject()) return false;
     const Json& appName = document.get("app");
@@ -342,7 +443,7 @@ bool DataStore::checkDocument(const Json& document, std::string* savedDate, unsi
 
 bool DataStore::importText(const std::string& text, std::string* savedDate) {
     Json document;
-    return Json::tryParse(text, document) && importDocument(document, savedDate);
+    return readImportDocument(text, document) && importDocument(document, savedDate);
 }
 
 bool DataStore::importDocument(const Json& document, std::string* savedDate) {

@@ -45,8 +45,13 @@ public:
 
     // The document text with the current time as "saved".
     std::string toText() const;
-    // Whether a parsed document is a data file of the program; savedDate gets "5.3.2026", count
-    // the number of entries it holds.
+    // The parts of a data file that an import uses, read from its top level alone: "app" and
+    // "saved" when they are texts and "data" with only its "fs_" members that hold texts.
+    // Everything else is checked as JSON and passed over, never built. False when text is no
+    // JSON object.
+    static bool readImportDocument(const std::string& text, Json& document);
+    // Whether a document is a data file of the program; savedDate gets "5.3.2026", count the
+    // number of entries it holds.
     static bool checkDocument(const Json& document, std::string* savedDate = nullptr,
                               unsigned* count = nullptr);
     // Replaces every entry with those of a data file and saves; the save's result.

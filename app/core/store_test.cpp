@@ -325,6 +325,56 @@ TEST_F(StoreTest, ImportCheck) {
     }
 }
 
+// The import reads only the top level of a file; it must accept and take exactly what a full
+// parse of the file would, whatever is in the members it passes over.
+TEST_F(StoreTest, TheImportsTopLevelReadAgreesWithAFullParse) {
+    const std::string deep = std::string(250, '[') + std::string(250, ']');
+    const std::string cases[] = {
+        R"({"app":"Tivalo","data":{"fs_a":"1","fs_b":2,"c":"3","fs_d":{"x":["y"]}},"saved":"s","x":[1,{"y":null}]})",
+        R"( { "app" : "Tivalo" , "data" : { "fs_a" : "\"\\\u00e6\n" } } )",
+        R"({"app":"Other","app":"Tivalo","data":{}})",
+        R"({"app":"Tivalo","app":1,"data":{}})",
+        R"({"app":"Tivalo","data":{"fs_a":"1"},"data":{"fs_b":"2"}})",
+        R"({"app":"Tivalo","data":{"fs_a":"1","fs_a":2}})",
+        R"({"app":"Tivalo","data":{"fs_a":3,"fs_a":"4"}})",
+        R"({"app":"Tivalo","data":{},"data":[]})",
+        R"({"app":"Tivalo","saved":"s","saved":[1],"data":{}})",
+        R"({"app":"Tivalo","data":{},"x":)" + deep + "}",
+        R"({"app":"Tivalo","data":{"y":)" + deep + "}}",
+        R"({"app":"Tivalo","data":{},"x":[1,2})",
+        R"({"app":"Tivalo","data":{},"x":"\q"})",
+        R"({"app":"Tivalo","data":{},"x":tru})",
+        R"({"app":"Tivalo","data":{}} x)",
+        R"({"app":"Tivalo","data":{},})",
+        R"({"app":"Tivalo","data":{"fs_a":"1",}})",
+        R"({"app":"Tivalo","data":{"fs_a"}})",
+        R"({"app":"Tivalo","data":{}})",
+        R"({})",
+        R"(["app"])",
+        "",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 120));
+        Json full, expected = Json::object();
+        const bool parses = Json::tryParse(text, full) && full.isObject();
+        if (parses) {
+            for (const char* key : {"app", "saved"})
+                if (full.has(key)) expected[key] = full.get(key).isString() ? full.get(key) : Json();
+            if (full.has("data")) {
+                expected["data"] = full.get("data").isObject() ? Json::object() : Json();
+                for (const auto& [key, value] : full.get("data").members())
+                    if (key.rfind("fs_", 0) == 0 && value.isString()) expected["data"][key] = value;
+            }
+        }
+        Json read;
+        EXPECT_EQ(DataStore::readImportDocument(text, read), parses);
+        if (parses) {
+            EXPECT_EQ(read.dump(0), expected.dump(0));
+            EXPECT_EQ(DataStore::checkDocument(read), DataStore::checkDocument(full));
+        }
+    }
+}
+
 TEST_F(StoreTest, ImportReplacesEntriesAndReportsTheSave) {
     store_.put("old", 1);
     std::string date;

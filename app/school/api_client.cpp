@@ -41,6 +41,7 @@ struct Transfer {
     long idleMs;
     std::size_t replyCap;
     bool tooBig = false;
+    bool wentIdle = false;  // given up because nothing moved for idleMs
     curl_off_t lastBytes = -1;
     Clock::time_point lastActivity = Clock::now();
 };
@@ -75,7 +76,8 @@ int checkProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t u
         return 0;
     }
     const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - t->lastActivity);
-    return idle.count() > t->idleMs ? 1 : 0;
+    t->wentIdle = idle.count() > t->idleMs;
+    return t->wentIdle ? 1 : 0;
 }
 
 struct EasyDeleter {
@@ -268,10 +270,13 @@ bool ApiClient::postWithin(const std::string& path, const std::string& body, std
         return false;
     }
     // curl may end the call a millisecond before our clock reads the deadline: a call that got
-    // through to the server and then ran out of time was too slow, whatever that millisecond says.
+    // through to the server and then ran out of time, or went quiet past the idle time-out, was
+    // too slow, whatever that millisecond says; the student's own connection worked.
     curl_off_t connectedUs = 0;
     curl_easy_getinfo(c, CURLINFO_APPCONNECT_TIME_T, &connectedUs);
-    if (code == CURLE_OPERATION_TIMEDOUT && (connectedUs > 0 || took.count() >= deadlineMs)) {
+    const bool outOfTime = code == CURLE_OPERATION_TIMEDOUT
+                           || (code == CURLE_ABORTED_BY_CALLBACK && transfer.wentIdle);
+    if (outOfTime && (connectedUs > 0 || took.count() >= deadlineMs)) {
         error = kTooSlow;
         return false;
     }

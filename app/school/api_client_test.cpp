@@ -173,15 +173,26 @@ TEST_F(ApiClientTest, RefusesAddressesThatAreNotHttps)
     }
 }
 
-TEST_F(ApiClientTest, GivesUpOnAServerThatGoesQuiet)
+TEST_F(ApiClientTest, AServerThatConnectsAndSaysNothingDidNotAnswerInTime)
 {
+    // The connection was made, so the message must not send the student to their own internet,
+    // whether the idle time-out or the whole-call deadline gives up first.
+    struct Case { const char* what; long idleMs; long deadlineMs; };
+    const Case cases[] = {
+        {"idle time-out first", 1000, 60000},
+        {"deadline first", 60000, 1000},
+    };
     Json routes = Json::object();
     routes["/api/slow"] = route(200, "{}", 30);
     server->setRoutes(routes);
-    client.setTimeouts(2000, 1000);
-    std::string reply, error;
-    EXPECT_FALSE(client.post("/slow", "{}", reply, error));
-    EXPECT_EQ(error, "Ingen forbindelse til serveren. Tjek internetforbindelsen, og prøv igen.");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        client.setTimeouts(2000, c.idleMs);
+        client.setLimits(c.deadlineMs, app::ApiClient::kReplyCap);
+        std::string reply, error;
+        EXPECT_FALSE(client.post("/slow", "{}", reply, error));
+        EXPECT_EQ(error, "Serveren svarede ikke i tide. Prøv igen senere.");
+    }
 }
 
 TEST_F(ApiClientTest, CancelFlagStopsACall)

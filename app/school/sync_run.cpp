@@ -21,6 +21,14 @@ namespace {
 
 const double kReportInterval = 72000;  // 20 hours
 
+// A task stamp, or 0 (none) when it is missing or not finite: a stamp read as infinity would be
+// stored as null and never match, so every run would store and announce the tasks again.
+double taskStamp(const Json& updated)
+{
+    const double stamp = updated.numberOr(0);
+    return std::isfinite(stamp) ? stamp : 0;
+}
+
 double storedNumber(const std::string& key)
 {
     return dataStore().get(key).numberOr(0);
@@ -32,17 +40,30 @@ std::string memberText(const Json& object, const char* key)
     return v.isString() ? v.str() : std::string();
 }
 
+// The longest start of text of at most limit bytes that ends between two UTF-8 characters.
+std::string utf8Prefix(const std::string& text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 SchoolProfile profileFrom(const Json& json)
 {
     SchoolProfile profile;
     if (!json.isObject())
         return profile;
-    profile.name = memberText(json, "name");
-    Json locked = json.get("locked");
-    if (locked.isArray())
-        for (const Json& id : locked.arr())
-            if (id.isString() && !id.str().empty())
-                profile.lockedPages.push_back(id.str());
+    profile.name = utf8Prefix(memberText(json, "name"), kMaxTaskTitleBytes);
+    const Json& locked = json.get("locked");
+    for (const Json& id : locked.items) {
+        if (profile.lockedPages.size() == kMaxLockedFeatures)
+            break;
+        if (id.isString() && !id.str().empty() && id.str().size() <= kMaxFeatureIdBytes)
+            profile.lockedPages.push_back(id.str());
+    }
     return profile;
 }
 
@@ -66,17 +87,6 @@ std::string ensureId(const std::string& key)
         return Json(id);
     });
     return id;
-}
-
-// The longest start of text of at most limit bytes that ends between two UTF-8 characters.
-std::string utf8Prefix(const std::string& text, std::size_t limit)
-{
-    if (text.size() <= limit)
-        return text;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
 }
 
 bool readWholeFile(const std::string& path, std::string& text)
@@ -154,7 +164,7 @@ TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply
     } else {
         settings.status = 1;
         settings.classStats = reply.get("class_stats").boolOr(false);
-        settings.tasksUpdated = reply.get("updated").numberOr(0);
+        settings.tasksUpdated = taskStamp(reply.get("updated"));
         settings.teacherMessage = memberText(reply, "message");
         settings.teacherMessageId = memberText(reply, "message_id");
         dataStore().put("school_profile", profileJson(profileFrom(reply.get("profile"))));
@@ -197,6 +207,8 @@ bool keptTaskList(const std::string& tasksReply, Json& kept)
         {"id", kMaxTaskTitleBytes}, {"title", kMaxTaskTitleBytes}, {"text", kMaxTaskTextBytes},
         {"due", 40}, {"mode", 40}};
     Json tasks = Json::parse("[]");
+    // {"tasks":[…],"updated":…} around the tasks, with room for any number.
+    std::size_t keptBytes = 64;
     for (const Json& task : reply.get("tasks").items) {
         if (tasks.arr().size() == kMaxTasks)
             break;
@@ -209,11 +221,14 @@ bool keptTaskList(const std::string& tasksReply, Json& kept)
             if (circuit.isObject() && fl::circuitJsonFits(circuit))
                 one["circuit"] = circuit;
         }
+        keptBytes += one.dump(0).size() + 1;
+        if (keptBytes > kMaxKeptTaskListBytes)
+            break;
         tasks.arr().push_back(std::move(one));
     }
     kept = Json::object();
     kept["tasks"] = std::move(tasks);
-    if (reply.get("updated").isNumber())
+    if (taskStamp(reply.get("updated")) != 0)
         kept["updated"] = reply.get("updated");
     return true;
 }

@@ -31,7 +31,11 @@ struct TeacherSettings {
 // 24 lower-case hex characters from the system's secure random source.
 std::string randomHexId();
 
-// The profile kept under "school_profile" (empty when none was ever obtained).
+// The profile kept under "school_profile" (empty when none was ever obtained). What is kept of a
+// server's profile is bounded: its name is cut like a task title, and of its switched-off
+// features at most kMaxLockedFeatures ids, none longer than kMaxFeatureIdBytes (no feature's is).
+constexpr std::size_t kMaxLockedFeatures = 300;
+constexpr std::size_t kMaxFeatureIdBytes = 64;
 SchoolProfile storedSchoolProfile();
 
 // Posts "/tasks" once; on a usable reply (a JSON object with a "profile" object) reads the
@@ -42,10 +46,13 @@ TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply
 // What is kept of a "/tasks" reply under "class_tasks": its "tasks" and "updated", at most
 // kMaxTasks tasks, each with only the members the teacher-task page reads ("id", "title", "text",
 // "due", "mode", "circuit"), texts cut at a character to their limits, and a circuit only when it
-// is within the circuit limits. False when the reply is no object with a "tasks" array.
+// is within the circuit limits. The tasks that would take the kept list's compact JSON past
+// kMaxKeptTaskListBytes are left out like those past kMaxTasks. False when the reply is no object
+// with a "tasks" array.
 constexpr std::size_t kMaxTasks = 100;
 constexpr std::size_t kMaxTaskTitleBytes = 300;
 constexpr std::size_t kMaxTaskTextBytes = 8000;
+constexpr std::size_t kMaxKeptTaskListBytes = 2 * 1024 * 1024;
 bool keptTaskList(const std::string& tasksReply, Json& kept);
 
 // Stores "class_stats"; when enabled, uploads statsJson (the practice statistics document) at

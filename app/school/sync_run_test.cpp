@@ -94,6 +94,27 @@ TEST_F(SyncRunTest, SettingsComeFromTheTasksReplyAndTheProfileIsKept)
     EXPECT_EQ(app::storedSchoolProfile().name, "3.B");
 }
 
+TEST_F(SyncRunTest, WhatIsKeptOfTheProfileIsBounded)
+{
+    Json profile = Json::object();
+    profile["name"] = std::string(1 << 20, 'n');
+    Json& locked = profile["locked"] = Json::parse(R"(["kreds"])");
+    locked.arr().push_back(std::string(app::kMaxFeatureIdBytes + 1, 'x'));
+    for (int i = 0; i < 10000; ++i)
+        locked.arr().push_back("f" + std::to_string(i));
+    Json whole = Json::object();
+    whole["tasks"] = Json::parse("[]");
+    whole["profile"] = profile;
+    reply("/api/tasks", whole.dump(0));
+    std::string tasks;
+    ASSERT_EQ(app::obtainTeacherSettings(client, tasks).status, 1);
+    const app::SchoolProfile kept = app::storedSchoolProfile();
+    EXPECT_EQ(kept.name, std::string(app::kMaxTaskTitleBytes, 'n'));
+    ASSERT_EQ(kept.lockedPages.size(), app::kMaxLockedFeatures);
+    EXPECT_EQ(kept.lockedPages[0], "kreds");
+    EXPECT_EQ(kept.lockedPages[1], "f0");  // the over-long id is no feature's
+}
+
 TEST_F(SyncRunTest, AReplyWithoutAProfileLeavesTheSwitchOffsAsTheyAre)
 {
     const Json exam = Json::parse(R"({"locked":["kreds","formler"],"name":"Eksamen"})");
@@ -185,6 +206,14 @@ TEST_F(SyncRunTest, WhatIsKeptOfTheTasksIsBounded)
     EXPECT_LT(kept.dump(0).size(), 1100000u);
     EXPECT_GT(whole.dump(0).size(), 3700000u);
 
+    // A control character takes six bytes in JSON: the kept list's own size is bounded too.
+    for (Json& task : whole["tasks"].arr())
+        task["text"] = std::string(app::kMaxTaskTextBytes, '\x01');
+    ASSERT_TRUE(app::keptTaskList(whole.dump(0), kept));
+    EXPECT_LE(kept.dump(0).size(), app::kMaxKeptTaskListBytes);
+    EXPECT_GT(kept.dump(0).size(), app::kMaxKeptTaskListBytes - 60000);
+    EXPECT_EQ(kept.get("tasks").items[0].get("id").str(), "t0");
+
     EXPECT_FALSE(app::keptTaskList(R"({"tasks":{}})", kept));
     EXPECT_FALSE(app::keptTaskList("[]", kept));
     ASSERT_TRUE(app::keptTaskList(R"({"tasks":[3,{"title":7}]})", kept));
@@ -247,6 +276,25 @@ TEST_F(SyncRunTest, TasksAreStoredWithTheirStampAndUnseenTitlesReturned)
     EXPECT_EQ(app::fetchTeacherTasks(tasksReply, 9).size(), 2u);
     EXPECT_TRUE(app::fetchTeacherTasks(R"({"tasks":3})", 10).empty());
     EXPECT_EQ(dataStore().get("tasks_updated").numberOr(0), 9);
+}
+
+TEST_F(SyncRunTest, AStampThatIsNotFiniteCountsAsMissing)
+{
+    // 1e400 reads as infinity; stored, it would become null and never match again, so every
+    // run would store the list and announce its tasks anew.
+    reply("/api/tasks", R"({"profile":{"locked":[]},"updated":1e400,"tasks":[{"id":"a","title":"Ohm"}]})");
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        std::string tasksReply;
+        const app::TeacherSettings settings = app::obtainTeacherSettings(client, tasksReply);
+        ASSERT_EQ(settings.status, 1);
+        EXPECT_EQ(settings.tasksUpdated, 0);
+        EXPECT_TRUE(app::fetchTeacherTasks(tasksReply, settings.tasksUpdated).empty());
+        Json kept;
+        ASSERT_TRUE(app::keptTaskList(tasksReply, kept));
+        EXPECT_FALSE(kept.has("updated"));
+    }
+    EXPECT_TRUE(dataStore().get("class_tasks").isNull());
 }
 
 TEST_F(SyncRunTest, UsageReportSubtractsOnlyWhatWasSent)

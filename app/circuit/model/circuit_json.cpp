@@ -1,7 +1,10 @@
 #include "circuit/model/circuit_json.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "core/store.h"
 #include "core/strings.h"
@@ -19,10 +22,31 @@ bool knownKind(const std::string& kind) {
     return kinds.count(kind) != 0;
 }
 
+// The characters of a UTF-8 text as the editor's fields count them: one per character, two for
+// one beyond the first 65,536.
+std::size_t fieldChars(const std::string& text) {
+    std::size_t count = 0;
+    for (unsigned char byte : text)
+        if ((byte & 0xC0) != 0x80) count += byte >= 0xF0 ? 2 : 1;
+    return count;
+}
+
+// A text member that is missing or of another kind reads as empty; a text must fit the limits.
+bool textFits(const app::Json& value) {
+    return !value.isString() || (fieldChars(value.text) <= maxCircuitTextChars &&
+                                 app::jsonEscapedSize(value.text) <= maxCircuitTextJsonBytes);
+}
+
+bool nodeTextsFit(const app::Json& json) {
+    for (const char* key : {"k", "id", "v", "U", "I", "P", "r", "R"})
+        if (!textFits(json.get(key))) return false;
+    return true;
+}
+
 // A node below the root must have a known kind, an id other than the root's, and a member
 // list exactly when it is a group.
 bool validNode(const app::Json& json, int depth, int& nodes) {
-    if (++nodes > maxCircuitNodes || depth > maxCircuitDepth) return false;
+    if (++nodes > maxCircuitNodes || depth > maxCircuitDepth || !nodeTextsFit(json)) return false;
     const app::Json& kind = json.get("k");
     if (!kind.isString() || !knownKind(kind.text)) return false;
     if (json.get("id").str() == "root") return false;  // names and variables treat it as the whole circuit
@@ -36,6 +60,7 @@ bool validNode(const app::Json& json, int depth, int& nodes) {
 }
 
 bool validRoot(const app::Json& root) {
+    if (!nodeTextsFit(root)) return false;
     int nodes = 1;
     for (const auto& member : root.get("ch").items)
         if (!validNode(member, 2, nodes)) return false;
@@ -77,9 +102,10 @@ void measure(const CNodePtr& node, int depth, int& deepest, int& nodes) {
     for (const auto& member : node->children) measure(member, depth + 1, deepest, nodes);
 }
 
-std::string& loadNotice() {
-    static std::string notice;
-    return notice;
+// The notices of circuits kept aside and not yet told, with the type of the key each was under.
+std::vector<std::pair<std::string, std::string>>& loadNotices() {
+    static std::vector<std::pair<std::string, std::string>> notices;
+    return notices;
 }
 
 bool readInto(const std::string& key, Circuit& circuit) {
@@ -96,8 +122,8 @@ bool readOrSetAside(const std::string& key, Circuit& circuit) {
         aside = key + "_ulaest-" + app::intToString(n);
     app::dataStore().put(aside, stored);
     app::dataStore().remove(key);
-    loadNotice() = "Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under \"" + aside +
-                   "\". Du begynder på et nyt kredsløb.";
+    loadNotices().emplace_back(key == "kreds_ac" ? "ac" : "dc", "Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under \"" + aside +
+                   "\". Du begynder på et nyt kredsløb.");
     return false;
 }
 
@@ -154,6 +180,14 @@ bool circuitJsonFits(const app::Json& json) {
     const app::Json& root = json.get("root");
     if (!json.isObject() || !root.isObject() || !root.get("ch").isArray() || !json.get("src").isObject())
         return false;
+    if (!textFits(json.get("mode")) || !textFits(json.get("sel"))) return false;
+    // The sources read are added to a new circuit's own, and all of them are written again.
+    const std::map<std::string, std::string> ownSources = Circuit().src;
+    std::size_t sources = ownSources.size();
+    for (const auto& [key, value] : json.get("src").members()) {
+        if (!textFits(app::Json(key)) || !textFits(value)) return false;
+        if (!ownSources.count(key) && ++sources > maxCircuitSources) return false;
+    }
     return validRoot(root);
 }
 
@@ -187,10 +221,19 @@ std::string circuitLimitMessage(const CNodePtr& root) {
     return "";
 }
 
-std::string takeCircuitLoadNotice() {
-    std::string notice;
-    notice.swap(loadNotice());
-    return notice;
+std::vector<std::string> takeCircuitLoadNotices(const std::string& mode) {
+    const std::string type = mode == "ac" ? "ac" : "dc";
+    std::vector<std::string> taken;
+    auto& notices = loadNotices();
+    for (auto it = notices.begin(); it != notices.end();) {
+        if (it->first == type) {
+            taken.push_back(std::move(it->second));
+            it = notices.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
 }
 
 std::string& storeMode() {
@@ -209,7 +252,7 @@ Circuit loadCircuit() {
     if (mode == "dc" && ok && c.mode == "ac") {
         // An alternating-current circuit kept under the direct-current key moves to its own.
         if (!app::dataStore().get("kreds_ac", app::Json()).isObject())
-            app::dataStore().put("kreds_ac", app::dataStore().get("kreds", app::Json()));
+            app::dataStore().put("kreds_ac", circuitToJson(c));  // as the program writes it
         ok = false;
     }
     if (mode == "ac" && !ok) {

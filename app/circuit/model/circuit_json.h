@@ -2,7 +2,9 @@
 // The JSON form of a circuit (store, saved circuits, clipboard, tasks) and the storage of
 // the current circuit under "kreds" (direct current) and "kreds_ac" (alternating current).
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "circuit/model/circuit.h"
 #include "core/json.h"
@@ -14,6 +16,23 @@ namespace fl {
 // editor and of the sheets near a fifth of a second; a larger tree draws slower in proportion.
 constexpr int maxCircuitDepth = 64;
 constexpr int maxCircuitNodes = 101;
+// Every text of a circuit (a value, an id, a source, the mode, the selection) holds at most
+// maxCircuitTextChars characters, what the editor's fields take, and so at most six bytes each in
+// JSON (a control character is written \u0001); the source has at most maxCircuitSources entries.
+constexpr std::size_t maxCircuitTextChars = 16;
+constexpr std::size_t maxCircuitTextJsonBytes = 6 * maxCircuitTextChars + 2;  // with the quotes
+constexpr std::size_t maxCircuitSources = 16;
+// What these limits allow a circuit as the program writes it (circuitToJson of a circuit that
+// circuitFromJson read): per node, eight members of a name of at most four bytes with a colon,
+// a comma and a text (the member list of a group takes no more than a text); then the sources,
+// and the circuit's own members.
+constexpr std::size_t maxCircuitJsonBytes =
+    static_cast<std::size_t>(maxCircuitNodes) * (2 + 8 * (4 + 1 + 1 + maxCircuitTextJsonBytes))
+    + 2 + maxCircuitSources * (2 * maxCircuitTextJsonBytes + 2) + 64 + 2 * maxCircuitTextJsonBytes;
+
+// Saved circuits ("kreds_saved"): at most this many, under names of at most this many characters.
+constexpr std::size_t maxSavedCircuits = 100;
+constexpr std::size_t maxSavedCircuitNameChars = 60;
 
 // Empty when the tree (root included) is within the limits above, else the Danish reason.
 std::string circuitLimitMessage(const CNodePtr& root);
@@ -23,7 +42,7 @@ app::Json nodeToJson(const CNodePtr& node);
 // False (circuit and nextNodeId untouched) when the value is not a circuit: not an object
 // with an object "src" and an object "root" holding an array "ch", or a tree with an
 // unknown kind, a second "root" id, a member list on a component or none on a group, or
-// beyond the limits above. A node whose id an earlier node already has gets a fresh one.
+// beyond the limits above (a text longer than maxCircuitTextJsonBytes included). A node whose id an earlier node already has gets a fresh one.
 bool circuitFromJson(const app::Json& json, Circuit& circuit);
 // Whether circuitFromJson would read the value; touches nothing (any thread).
 bool circuitJsonFits(const app::Json& json);
@@ -36,8 +55,9 @@ Circuit loadCircuit();
 // The stored circuit of the type ("dc" or "ac") as loadCircuit reads it; the store mode
 // is left as it was.
 Circuit storedCircuit(const std::string& mode);
-// The notice of the last circuit kept aside, once; empty when there is none.
-std::string takeCircuitLoadNotice();
+// The notices of the circuits of the type ("dc" or "ac") kept aside since the last call for it,
+// oldest first; each is handed out once, whichever page's load set the circuit aside.
+std::vector<std::string> takeCircuitLoadNotices(const std::string& mode);
 // Stores the current circuit under storeKey(), unless it is transient.
 void saveCurrentCircuit();
 // "ac" when mode is exactly "ac", else "dc": keeps the old circuit and loads the stored one.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
+#include <vector>
 
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "core/store.h"
@@ -265,20 +268,60 @@ TEST_F(CircuitJson, HostileTextIsRefusedOrReadSafely) {
         EXPECT_FALSE(circuitFromJson(value, c));
     }
 
-    // A 1 MB value and a 1 MB id are ordinary texts.
+    // A 1 MB value is no circuit; the longest value and id are read, an id number too large to
+    // count included.
     const std::string big(1 << 20, '9');
+    const std::string longest(maxCircuitTextChars, '9');
     app::Json circuit = app::Json::object();
-    circuit["src"]["U"] = big;
+    circuit["src"]["U"] = longest;
     app::Json r = app::Json::object();
     r["k"] = "R";
-    r["id"] = "n" + big;
+    r["id"] = "n" + longest.substr(1);
     r["v"] = big;
     circuit["root"]["ch"].arr().push_back(r);
     nextNodeId() = 3;
+    EXPECT_FALSE(circuitFromJson(parsed(circuit.dump(0)), c));
+    circuit["root"]["ch"].arr()[0]["v"] = longest;
     ASSERT_TRUE(circuitFromJson(parsed(circuit.dump(0)), c));
-    EXPECT_EQ(c.root->children[0]->value, big);
-    EXPECT_EQ(c.src.at("U"), big);
+    EXPECT_EQ(c.root->children[0]->value, longest);
+    EXPECT_EQ(c.src.at("U"), longest);
     EXPECT_EQ(nextNodeId(), 3);  // a number too large to count
+}
+
+// Every text of a circuit is bounded by its length in JSON, so that what the editor's fields
+// take is read and what the program writes has a largest size.
+TEST_F(CircuitJson, EveryTextIsBoundedByItsLengthInJson) {
+    const std::string most(maxCircuitTextChars, '\x01');  // six bytes each in JSON
+    const std::string over = most + "x";
+    struct Case { const char* where; const char* key; };
+    const Case cases[] = {
+        {"component", "v"}, {"component", "id"}, {"component", "U"}, {"component", "r"}, {"component", "k"},
+        {"root", "R"}, {"root", "P"}, {"source", "U"}, {"source name", ""}, {"circuit", "mode"},
+        {"circuit", "sel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + " " + c.key);
+        for (const std::string& text : {most, over}) {
+            app::Json circuit = parsed(R"({"src":{},"root":{"ch":[{"k":"R","id":"n1"}]}})");
+            const std::string where = c.where;
+            if (where == "component") circuit["root"]["ch"].arr()[0][c.key] = text;
+            if (where == "root") circuit["root"][c.key] = text;
+            if (where == "source") circuit["src"][c.key] = text;
+            if (where == "source name") circuit["src"][text] = "1";
+            if (where == "circuit") circuit[c.key] = text;
+            // A kind is no kind at either length; everything else is read at the longest.
+            const bool fits = text == most && std::string(c.key) != "k";
+            EXPECT_EQ(circuitJsonFits(circuit), fits);
+        }
+    }
+    // The sources a circuit has of its own and the ones read, together, have a limit.
+    app::Json circuit = parsed(R"({"src":{},"root":{"ch":[]}})");
+    for (int i = 0; circuit["src"].members().size() + Circuit().src.size() < maxCircuitSources; ++i)
+        circuit["src"]["x" + std::to_string(i)] = "1";
+    circuit["src"]["U"] = "230";  // one of its own
+    EXPECT_TRUE(circuitJsonFits(circuit));
+    circuit["src"]["y"] = "1";
+    EXPECT_FALSE(circuitJsonFits(circuit));
 }
 
 TEST_F(CircuitJson, IdNumbersRaiseTheCounter) {
@@ -417,7 +460,8 @@ TEST_F(CircuitStore, TransientCircuitIsNeverStored) {
 
 TEST_F(CircuitStore, AStoredCircuitThatCannotBeReadIsKeptAsideAndTold) {
     for (const char* key : {"kreds_ulaest", "kreds_ac_ulaest", "kreds_ac_ulaest-2"}) app::dataStore().remove(key);
-    takeCircuitLoadNotice();
+    takeCircuitLoadNotices("dc");
+    takeCircuitLoadNotices("ac");
     storeMode() = "dc";
     app::dataStore().put("kreds", nested(maxCircuitDepth + 1));
     const std::string deep = stored("kreds").dump(0);
@@ -425,10 +469,11 @@ TEST_F(CircuitStore, AStoredCircuitThatCannotBeReadIsKeptAsideAndTold) {
     EXPECT_EQ(treeText(loaded.root).substr(0, 4), "S{R:");
     EXPECT_EQ(stored("kreds_ulaest").dump(0), deep);
     EXPECT_TRUE(stored("kreds").isNull());  // the new circuit is saved only when the user changes it
-    EXPECT_EQ(takeCircuitLoadNotice(),
-              "Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under \"kreds_ulaest\". Du begynder "
-              "på et nyt kredsløb.");
-    EXPECT_EQ(takeCircuitLoadNotice(), "");  // told once
+    EXPECT_TRUE(takeCircuitLoadNotices("ac").empty());  // the other type's page has nothing to tell
+    EXPECT_EQ(takeCircuitLoadNotices("dc"),
+              std::vector<std::string>{"Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under "
+                                       "\"kreds_ulaest\". Du begynder på et nyt kredsløb."});
+    EXPECT_TRUE(takeCircuitLoadNotices("dc").empty());  // told once
 
     // A second one never replaces the first.
     storeMode() = "ac";
@@ -439,7 +484,44 @@ TEST_F(CircuitStore, AStoredCircuitThatCannotBeReadIsKeptAsideAndTold) {
     loadCircuit();
     EXPECT_EQ(stored("kreds_ac_ulaest").dump(0), "\"garbage\"");
     EXPECT_EQ(stored("kreds_ac_ulaest-2").dump(0), "\"more garbage\"");
-    EXPECT_TRUE(takeCircuitLoadNotice().find("\"kreds_ac_ulaest-2\"") != std::string::npos);
+    const std::vector<std::string> told = takeCircuitLoadNotices("ac");
+    ASSERT_EQ(told.size(), 2u);  // neither set-aside hides the other
+    EXPECT_TRUE(told[0].find("\"kreds_ac_ulaest\"") != std::string::npos);
+    EXPECT_TRUE(told[1].find("\"kreds_ac_ulaest-2\"") != std::string::npos);
+}
+
+TEST_F(CircuitStore, EverySetAsideIsToldOnceOnItsOwnPageInEveryOrder) {
+    // Both stored circuits unreadable. "first use" is the first load of the current circuit
+    // wherever it happens (the data page's count reads it); "dc" and "ac" are a circuit page of
+    // that type being shown, which switches the mode and tells what is pending for its type.
+    const std::string dcNotice = "Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under "
+                                 "\"kreds_ulaest\". Du begynder på et nyt kredsløb.";
+    const std::string acNotice = "Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under "
+                                 "\"kreds_ac_ulaest\". Du begynder på et nyt kredsløb.";
+    std::vector<std::string> order = {"ac", "dc", "first use"};
+    do {
+        SCOPED_TRACE(order[0] + ", " + order[1] + ", " + order[2]);
+        for (const char* key : {"kreds_ulaest", "kreds_ac_ulaest"}) app::dataStore().remove(key);
+        takeCircuitLoadNotices("dc");
+        takeCircuitLoadNotices("ac");
+        app::dataStore().put("kreds", app::Json("ødelagt"));
+        app::dataStore().put("kreds_ac", app::Json("ødelagt"));
+        storeMode().clear();
+        std::map<std::string, std::vector<std::string>> told;
+        for (const std::string& step : order) {
+            if (step == "first use") {
+                storeMode().clear();
+                loadCircuit();
+                continue;
+            }
+            setCircuitMode(step);
+            for (std::string& notice : takeCircuitLoadNotices(step)) told[step].push_back(notice);
+        }
+        EXPECT_EQ(told["dc"], std::vector<std::string>{dcNotice});
+        EXPECT_EQ(told["ac"], std::vector<std::string>{acNotice});
+        EXPECT_EQ(stored("kreds_ulaest").dump(0), "\"ødelagt\"");
+        EXPECT_EQ(stored("kreds_ac_ulaest").dump(0), "\"ødelagt\"");
+    } while (std::next_permutation(order.begin(), order.end()));
 }
 
 TEST_F(CircuitStore, StoredCircuitOfTheOtherTypeLeavesTheModeAlone) {

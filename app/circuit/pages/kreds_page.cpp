@@ -224,8 +224,10 @@ void KredsPage::onShown()
     fl::setCircuitMode(acMode ? "ac" : "dc");
     refreshSavedList();
     render();
-    const std::string setAside = fl::takeCircuitLoadNotice();
-    if (!setAside.empty()) showNotice(htmlMessageBox(setAside, true));
+    std::string setAside;
+    for (const std::string& notice : fl::takeCircuitLoadNotices(acMode ? "ac" : "dc"))
+        setAside += htmlMessageBox(notice, true);
+    if (!setAside.empty()) showNotice(setAside);
 }
 
 void KredsPage::onSettingsChanged()

@@ -220,6 +220,7 @@ std::vector<QWidget*> KredsPage::renderSourceFields(bool ac)
         const auto value = c.src.find(key);
         auto* field = new ValueField(QString::fromUtf8(row.id), row.desc, row.unit,
                                      value == c.src.end() ? QString() : toQ(value->second), sourceBox);
+        field->edit->setMaxLength(static_cast<int>(fl::maxCircuitTextChars));
         sourceLayout->addWidget(field);
         edits.push_back(field->edit);
         connect(field, &ValueField::changed, this, [field, key] {
@@ -344,6 +345,7 @@ QPushButton* KredsPage::makeNameButton(const fl::CNodePtr& node, const std::stri
 QLineEdit* KredsPage::makeCellEdit(const fl::CNodePtr& node, const std::string& key, const QString& placeholder)
 {
     auto* edit = new QLineEdit(componentTable);
+    edit->setMaxLength(static_cast<int>(fl::maxCircuitTextChars));  // what a stored circuit may hold
     edit->setFrame(false);
     edit->setPlaceholderText(placeholder);
     edit->setText(toQ(nodeField(*node, key)));

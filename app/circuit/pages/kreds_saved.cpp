@@ -105,6 +105,16 @@ std::string previewHtml(const fl::Circuit& circuit, const std::string& name)
     return html;
 }
 
+// Whether the name may be stored; the user is told why when not.
+bool nameFits(QWidget* parent, const QString& title, const std::string& name)
+{
+    if (static_cast<std::size_t>(toQ(name).size()) <= fl::maxSavedCircuitNameChars) return true;
+    QMessageBox::warning(parent, title,
+                         QString::fromUtf8("Navnet må højst have %1 tegn.").arg(fl::maxSavedCircuitNameChars),
+                         QMessageBox::Ok);
+    return false;
+}
+
 }  // namespace
 
 void KredsPage::saveAs()
@@ -115,6 +125,16 @@ void KredsPage::saveAs()
                                   savedList->currentText(), &ok);
     const std::string name = trim(toStd(typed));
     if (!ok || name.empty()) return;
+    if (!nameFits(this, QStringLiteral("Gem kredsløb"), name)) return;
+    const Json existing = savedCircuits();
+    if (!existing.has(name) && existing.members().size() >= fl::maxSavedCircuits) {
+        QMessageBox::warning(this, QStringLiteral("Gem kredsløb"),
+                             QString::fromUtf8("Du kan højst gemme %1 kredsløb. Slet et af de gemte kredsløb, "
+                                               "eller gem under et navn, der allerede er brugt.")
+                                 .arg(fl::maxSavedCircuits),
+                             QMessageBox::Ok);
+        return;
+    }
     if (!mayReplace(this, QStringLiteral("Gem kredsløb"), name, acMode)) return;
     const Json circuit = fl::circuitToJson(fl::currentCircuit());
     dataStore().update(kSavedKey, [&](const Json& old) {
@@ -149,6 +169,7 @@ void KredsPage::renameSaved()
     const std::string name = trim(toStd(typed));
     if (!ok || name.empty() || name == old) return;
     if (!savedCircuits().has(old)) return;
+    if (!nameFits(this, QString::fromUtf8("Omdøb kredsløb"), name)) return;
     if (!mayReplace(this, QString::fromUtf8("Omdøb kredsløb"), name, acMode)) return;
     bool renamed = false;
     dataStore().update(kSavedKey, [&](const Json& current) {

@@ -166,6 +166,54 @@ TEST_F(KredsSavedTest, RenamingOntoAnotherNameOfTheSameTypeReplacesIt)
     EXPECT_EQ(savedValue("to"), "1");
 }
 
+// What can be saved is bounded, so every data file the program writes can be read back; the
+// user is told when a limit is reached and nothing is stored then.
+TEST_F(KredsSavedTest, TheNumberOfSavedCircuitsAndTheirNamesAreBoundedAndTold)
+{
+    app::Json full = app::Json::object();
+    for (std::size_t i = 0; i < fl::maxSavedCircuits; ++i) full["k" + std::to_string(i)] = circuitJson("dc", "1", "");
+    app::dataStore().put("kreds_saved", full);
+    app::KredsPage& p = route("kreds");
+    const auto count = [] { return app::dataStore().get("kreds_saved").members().size(); };
+    const QString longest(static_cast<int>(fl::maxSavedCircuitNameChars), QChar(u'ø'));
+    struct Case { QString name; QString told; };
+    const Case cases[] = {
+        {u("Ny"), u("Du kan højst gemme 100 kredsløb. Slet et af de gemte kredsløb, eller gem under et navn, "
+                    "der allerede er brugt.")},
+        {longest + u("x"), u("Navnet må højst have 60 tegn.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QString told;
+        app::test::answerNextModal([&](QWidget* dialog) {
+            auto* input = qobject_cast<QInputDialog*>(dialog);
+            ASSERT_NE(input, nullptr);
+            input->setTextValue(c.name);
+            app::test::answerNextModal([&told](QWidget* box) {
+                auto* message = qobject_cast<QMessageBox*>(box);
+                ASSERT_NE(message, nullptr);
+                told = message->text();
+                message->buttons().front()->click();
+            });
+            input->accept();
+        });
+        QTest::mouseClick(p.saveAsButton, Qt::LeftButton);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(count(), fl::maxSavedCircuits);
+        EXPECT_FALSE(app::dataStore().get("kreds_saved").has(app::toStd(c.name)));
+    }
+    // A name in use is replaced; once one is deleted, a new one fits, at the longest name.
+    answerText(u("k7"));
+    QTest::mouseClick(p.saveAsButton, Qt::LeftButton);
+    EXPECT_EQ(count(), fl::maxSavedCircuits);
+    full.obj().erase("k7");
+    app::dataStore().put("kreds_saved", full);
+    answerText(longest);
+    QTest::mouseClick(p.saveAsButton, Qt::LeftButton);
+    EXPECT_EQ(count(), fl::maxSavedCircuits);
+    EXPECT_TRUE(app::dataStore().get("kreds_saved").has(app::toStd(longest)));
+}
+
 // The list shows only the page's own type, so a name held by the other type is asked about.
 TEST_F(KredsSavedTest, ANameOfTheOtherTypeIsReplacedOnlyAfterAsking)
 {
@@ -328,22 +376,23 @@ TEST_F(KredsSavedTest, HostilePastesLeaveTheDrawingAlone)
 TEST_F(KredsSavedTest, APastedCircuitWithMarkupIsShownAsText)
 {
     fl::Circuit c = fl::newCircuit();
-    c.root->children[0]->value = "<img src=\"evil.png\">";
-    c.root->children[0]->knownU = "<a href=\"fix:src|U|1\">klik</a>";
+    // Each at most the sixteen characters a circuit's text may hold.
+    c.root->children[0]->value = "<img src=e.png>";
+    c.root->children[0]->knownU = "<a href=\"fix:\">";
     c.src["U"] = "<b>230</b>";
-    c.src["I"] = "</td></table><h1>x";
+    c.src["I"] = "</table><h1>x";
     app::KredsPage& p = route("kreds");
     paste(p, fl::circuitToJson(c).dump(0));
-    EXPECT_EQ(cell(p, "R1", u("Værdi"))->text(), u("<img src=\"evil.png\">"));
+    EXPECT_EQ(cell(p, "R1", u("Værdi"))->text(), u("<img src=e.png>"));
     EXPECT_EQ(sourceField(p, "U")->text(), u("<b>230</b>"));
     EXPECT_TRUE(cell(p, "R1", u("Værdi"))->styleSheet().contains(u("border:1px solid ")));
     for (QPushButton* button : {p.primaryButton, p.exerciseButton}) {
         QTest::mouseClick(button, Qt::LeftButton);
         const std::string shown = notice(p) + sheet(p);
-        EXPECT_FALSE(has(shown, "<img src=\"evil.png\"")) << shown;
+        EXPECT_FALSE(has(shown, "<img src=e.png")) << shown;
         EXPECT_FALSE(has(shown, "<b>230</b>")) << shown;
         EXPECT_FALSE(has(shown, "<h1>")) << shown;
-        EXPECT_FALSE(has(shown, "href=\"fix:src|U|1\"")) << shown;
+        EXPECT_FALSE(has(shown, "href=\"fix:\"")) << shown;
     }
     answerText(u("markup"));
     QTest::mouseClick(p.saveAsButton, Qt::LeftButton);

@@ -137,12 +137,29 @@ TEST_F(KredsStateTest, AnEditPastTheLimitsIsRefusedWithAMessage)
 TEST_F(KredsStateTest, AStoredCircuitThatCannotBeReadIsKeptAndTheUserTold)
 {
     app::dataStore().remove("kreds_ulaest");
-    fl::takeCircuitLoadNotice();
+    fl::takeCircuitLoadNotices("dc");
     app::dataStore().put("kreds", app::Json("ødelagt"));
     app::KredsPage& p = route("kreds");
     EXPECT_TRUE(has(notice(p), "kunne ikke læses og er lagt til side")) << notice(p);
     EXPECT_FALSE(p.noticeView->isHidden());
     EXPECT_EQ(storedText("kreds_ulaest"), "\"ødelagt\"");
+}
+
+TEST_F(KredsStateTest, EachCircuitPageTellsItsOwnSetAsideOnly)
+{
+    for (const char* key : {"kreds_ulaest", "kreds_ac_ulaest"}) app::dataStore().remove(key);
+    fl::takeCircuitLoadNotices("dc");
+    fl::takeCircuitLoadNotices("ac");
+    app::dataStore().put("kreds", app::Json("ødelagt"));
+    app::dataStore().put("kreds_ac", app::Json("ødelagt"));
+    // A hidden page's rebuild loads the other type's circuit: its set-aside waits for its page.
+    fl::storedCircuit("dc");
+    app::KredsPage& ac = route("kredsac");
+    EXPECT_TRUE(has(notice(ac), "\"kreds_ac_ulaest\"")) << notice(ac);
+    EXPECT_FALSE(has(notice(ac), "\"kreds_ulaest\"")) << notice(ac);
+    app::KredsPage& dc = route("kreds");
+    EXPECT_TRUE(has(notice(dc), "\"kreds_ulaest\"")) << notice(dc);
+    EXPECT_FALSE(has(notice(dc), "\"kreds_ac_ulaest\"")) << notice(dc);
 }
 
 }  // namespace

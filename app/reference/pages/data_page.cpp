@@ -1,6 +1,7 @@
 #include "reference/pages/data_page.h"
 
 #include "circuit/model/circuit.h"
+#include "core/background_work.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/palette.h"
@@ -15,6 +16,7 @@
 #include "reference/pages/guide_frame.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/page_host.h"
 #include "widgets/sheet_view.h"
 
 #include <QCheckBox>
@@ -29,7 +31,14 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cerrno>
+#include <memory>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -121,7 +130,6 @@ DataPage::DataPage(PageHost* window) : mainWindow(window)
     connect(saveButton, &QPushButton::clicked, this, [this] { saveToFile(); });
     connect(loadButton, &QPushButton::clicked, this, [this] { loadFromFile(); });
     connect(telemetryBox, &QCheckBox::toggled, this, [this](bool on) { setTelemetry(on); });
-
     draw();
 }
 
@@ -181,31 +189,104 @@ void DataPage::loadFromFile()
         readDataFile(path);
 }
 
+DataFileRead readDataFileAt(const std::string& path)
+{
+    DataFileRead read;
+    // Without O_NONBLOCK a FIFO would hold the worker, and the program's exit with it, until
+    // someone writes to it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return read;
+    struct stat st;
+    std::string bytes;
+    bool failed = ::fstat(fd, &st) != 0;
+    // The size is checked before anything is read; a device may not know its size, so the read
+    // stops one byte past the limit too.
+    const auto limit = static_cast<std::size_t>(kMaxDataFileBytes);
+    if (!failed && S_ISREG(st.st_mode) && st.st_size > kMaxDataFileBytes) {
+        ::close(fd);
+        read.outcome = DataFileRead::Outcome::TooBig;
+        return read;
+    }
+    if (!failed && S_ISREG(st.st_mode))
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    while (!failed && bytes.size() <= limit) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit + 1 - bytes.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        failed = n < 0;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (failed)
+        return read;
+    if (bytes.size() > limit) {
+        read.outcome = DataFileRead::Outcome::TooBig;
+        return read;
+    }
+    read.outcome = DataStore::readImportDocument(bytes, read.document)
+                           && DataStore::checkDocument(read.document, &read.saved)
+                       ? DataFileRead::Outcome::Read
+                       : DataFileRead::Outcome::NotDataFile;
+    return read;
+}
+
+void DataPage::setReading(bool on)
+{
+    reading_ = on;
+    saveButton->setEnabled(!on);
+    loadButton->setEnabled(!on);
+    loadButton->setText(on ? QStringLiteral("Henter…") : QStringLiteral("Hent data fra en fil"));
+}
+
 void DataPage::readDataFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (reading_)
+        return;
+    setReading(true);
+    // Read and checked on the window's background work; the result comes back on this thread,
+    // and a page gone by then never sees it.
+    auto read = std::make_shared<DataFileRead>();
+    mainWindow->background().run(
+        this,
+        [read, file = QFile::encodeName(path).toStdString()] {
+            try {
+                *read = readDataFileAt(file);
+            } catch (...) {
+                *read = DataFileRead();  // out of memory: the file could not be read
+            }
+        },
+        [this, read] {
+            try {
+                importRead(std::move(*read));
+            } catch (const std::exception&) {
+                setReading(false);
+                setStatus(QStringLiteral("Filen kunne ikke læses."), true);
+            }
+        });
+}
+
+void DataPage::importRead(DataFileRead read)
+{
+    setReading(false);
+    switch (read.outcome) {
+    case DataFileRead::Outcome::Read:
+        break;
+    case DataFileRead::Outcome::CannotRead:
         setStatus(QStringLiteral("Filen kunne ikke læses."), true);
         return;
-    }
-    // The size is checked before anything is read: no data file comes near the limit.
-    const QString tooBig = QStringLiteral("Filen er for stor til at være en datafil fra Tivalo.");
-    if (file.size() > kMaxDataFileBytes) {
-        setStatus(tooBig, true);
+    case DataFileRead::Outcome::TooBig:
+        setStatus(QStringLiteral("Filen er for stor til at være en datafil fra Tivalo."), true);
         return;
-    }
-    const QByteArray bytes = file.read(kMaxDataFileBytes + 1);  // a device may not know its size
-    if (bytes.size() > kMaxDataFileBytes) {
-        setStatus(tooBig, true);
-        return;
-    }
-    Json document;
-    std::string saved;
-    if (!Json::tryParse(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), document)
-        || !DataStore::checkDocument(document, &saved)) {
+    case DataFileRead::Outcome::NotDataFile:
         setStatus(QStringLiteral("Det er ikke en datafil fra Tivalo."), true);
         return;
     }
+    const std::string& saved = read.saved;
+    Json document = std::move(read.document);
 
     QMessageBox question(QMessageBox::Question, QStringLiteral("Hent data"),
                          QStringLiteral("Dine nuværende data (statistik, formelkort, eksamener, kredsløb og "

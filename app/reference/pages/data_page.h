@@ -2,10 +2,14 @@
 // "Gem og hent mine data": a count of what the program remembers, the whole user-data store
 // saved to and loaded from a file, and the consent to the anonymous usage and crash reports.
 
+#include "circuit/model/circuit_json.h"
+#include "core/json.h"
+#include "school/sync_run.h"
 #include "widgets/page.h"
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 
 class QCheckBox;
@@ -14,9 +18,17 @@ class QPushButton;
 
 namespace app {
 
-class Json;
 class PageHost;
 class SheetView;
+
+// What reading a data file for an import found (any thread).
+struct DataFileRead {
+    enum class Outcome { Read, CannotRead, TooBig, NotDataFile };
+    Outcome outcome = Outcome::CannotRead;
+    Json document;      // the parts an import uses (DataStore::readImportDocument)
+    std::string saved;  // the file's "saved" text as the question shows it
+};
+DataFileRead readDataFileAt(const std::string& path);
 
 class DataPage : public Page {
     Q_OBJECT
@@ -36,9 +48,12 @@ public:
 
     // Writes the store's document to path, whole or not at all.
     void writeDataFile(const QString& path);
-    // Checks the file, asks, imports it and, once it is saved, ends the program so that a new
-    // copy starts after the shutdown.
+    // Reads and checks the file on a worker while the page shows it is busy; then, back on this
+    // thread, asks, imports it and, once it is saved, ends the program so that a new copy starts
+    // after the shutdown. A second call while a file is read is ignored.
     void readDataFile(const QString& path);
+    // Whether a file is being read.
+    bool reading() const { return reading_; }
 
     // Ends the running program; the event loop's quit by default.
     std::function<void()> quitProgram;
@@ -49,6 +64,13 @@ public:
     QPushButton* saveButton = nullptr;
     QPushButton* loadButton = nullptr;
     QCheckBox* telemetryBox = nullptr;
+
+private:
+    void setReading(bool on);
+    // The rest of readDataFile, once the worker has read the file.
+    void importRead(DataFileRead read);
+
+    bool reading_ = false;
 };
 
 // Puts this installation's own consent, ids and teacher's settings in place of the file's
@@ -57,9 +79,17 @@ public:
 // checkDocument.
 void keepOwnIdentity(Json& document);
 
-// The largest data file read: a heavy year of use (daily statistics, 400 flash cards, a hundred
-// saved circuits of 60 components) comes to 0.6 MB, and a file of this size is still read and
-// parsed in about a tenth of a second.
-constexpr long long kMaxDataFileBytes = 4LL * 1024 * 1024;
+// The largest data file read: the largest store the program makes, so that every file it writes
+// can be read back. Its large parts are bounded where they are made: the saved circuits (their
+// number, names and size), the two current circuits and the kept teacher tasks; everything else
+// (settings, statistics, flash cards, exams) is allowed kOtherEntriesBytes, over ten times what a
+// heavy year of use comes to. Each value is compact JSON written as a JSON text in the file, which
+// at most doubles it. (A heavy year with a hundred realistic saved circuits is 0.6 MB.)
+constexpr std::size_t kOtherEntriesBytes = 1024 * 1024;
+constexpr std::size_t kMaxSavedCircuitsBytes =
+    fl::maxSavedCircuits * (6 * fl::maxSavedCircuitNameChars + 2 + 1 + fl::maxCircuitJsonBytes + 1) + 2;
+constexpr long long kMaxDataFileBytes = static_cast<long long>(
+    2 * (kMaxSavedCircuitsBytes + 2 * fl::maxCircuitJsonBytes + kMaxKeptTaskListBytes + kOtherEntriesBytes)
+    + 4096);
 
 }  // namespace app

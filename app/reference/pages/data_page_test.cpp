@@ -1,7 +1,10 @@
 #include "reference/pages/data_page.h"
 
+#include "circuit/model/circuit.h"
+#include "circuit/model/circuit_json.h"
 #include "core/shutdown.h"
 #include "practice/engine/practice_stats.h"
+#include "school/sync_run.h"
 #include "widgets/sheet_view.h"
 #include "window/window_test_support.h"
 
@@ -23,10 +26,13 @@ namespace {
 using app::DataPage;
 using app::Json;
 
-// Clicks the button with this text in the next message box and keeps its text.
-void answerBox(const QString& buttonText, QString* shownText = nullptr, bool* plain = nullptr)
+// Clicks the button with this text in the next message box and keeps its text; then, when
+// given, answers the box after it with the button thenText (a read file's question comes after
+// the read, so the second answer must wait for the first).
+void answerBox(const QString& buttonText, QString* shownText = nullptr, bool* plain = nullptr,
+               const QString& thenText = QString())
 {
-    app::test::answerNextModal([buttonText, shownText, plain](QWidget* dialog) {
+    app::test::answerNextModal([buttonText, shownText, plain, thenText](QWidget* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         ASSERT_TRUE(box);
         if (shownText)
@@ -36,6 +42,8 @@ void answerBox(const QString& buttonText, QString* shownText = nullptr, bool* pl
         for (QAbstractButton* b : box->buttons())
             if (b->text() == buttonText || (buttonText == "OK" && box->buttons().size() == 1)) {
                 b->click();
+                if (!thenText.isEmpty())
+                    answerBox(thenText);
                 return;
             }
         ADD_FAILURE() << "no button " << buttonText.toStdString();
@@ -91,6 +99,12 @@ protected:
             out[key] = app::dataStore().get(key).dump(0);
         return out;
     }
+    // Reads the file as the button does and waits until the page has dealt with it.
+    static void readAndWait(DataPage& page, const QString& path)
+    {
+        page.readDataFile(path);
+        EXPECT_TRUE(app::test::waitUntil([&page] { return !page.reading(); }, 60000));
+    }
     std::string statusText() const { return page_->status->text().toStdString(); }
     bool statusIsError() const { return page_->status->styleSheet().contains("color:"); }
 
@@ -123,9 +137,8 @@ TEST_F(DataPageTest, ExportThenImportRestoresEveryEntry)
 
     QString question;
     bool plain = false;
-    answerBox("Ja", &question, &plain);
-    QTimer::singleShot(0, [] { answerBox("OK"); });
-    page.readDataFile(path);
+    answerBox("Ja", &question, &plain, "OK");
+    readAndWait(page, path);
     EXPECT_TRUE(question.startsWith("Dine nuværende data (statistik, formelkort, eksamener, kredsløb og "
                                     "indstillinger) bliver erstattet af dem i filen fra "));
     EXPECT_TRUE(question.endsWith(". Fortsæt?"));
@@ -169,7 +182,7 @@ TEST_F(DataPageTest, FilesThatAreNoDataFileAreRefused)
         SCOPED_TRACE(c.name);
         if (c.content)
             writeFile(file(c.name), c.content);
-        page.readDataFile(file(c.name));
+        readAndWait(page, file(c.name));
         EXPECT_EQ(statusText(), c.shown);
         EXPECT_TRUE(statusIsError());
         EXPECT_EQ(storedTexts(), before);
@@ -198,9 +211,8 @@ TEST_F(DataPageTest, AnImportKeepsThisInstallationsSwitchOffsAndTasks)
                       "fs_class_tasks":"{\"tasks\":[{\"id\":\"gl\",\"title\":\"Gammel\"}],\"updated\":2}",
                       "fs_tasks_updated":"2","fs_komma":"true"}})");
         DataPage& page = makePage();
-        answerBox("Ja");
-        QTimer::singleShot(0, [] { answerBox("OK"); });
-        page.readDataFile(file("gammel.json"));
+        answerBox("Ja", nullptr, nullptr, "OK");
+        readAndWait(page, file("gammel.json"));
         EXPECT_EQ(stored("komma").dump(), "true");
         if (c.ownProfile) {
             EXPECT_EQ(stored("school_profile").dump(), exam.dump());
@@ -231,7 +243,7 @@ TEST_F(DataPageTest, AFileAboveTheLimitIsRefusedBeforeItIsRead)
     const auto before = storedTexts();
     for (const QString& path : {huge, QStringLiteral("/dev/zero")}) {
         SCOPED_TRACE(path.toStdString());
-        page.readDataFile(path);
+        readAndWait(page, path);
         EXPECT_EQ(statusText(), "Filen er for stor til at være en datafil fra Tivalo.");
         EXPECT_TRUE(statusIsError());
         EXPECT_EQ(storedTexts(), before);
@@ -267,11 +279,143 @@ TEST_F(DataPageTest, AHeavyYearsFileIsFarBelowTheLimit)
 
     DataPage& page = makePage();
     page.writeDataFile(file("år.json"));
-    answerBox("Ja");
-    QTimer::singleShot(0, [] { answerBox("OK"); });
-    page.readDataFile(file("år.json"));
+    answerBox("Ja", nullptr, nullptr, "OK");
+    readAndWait(page, file("år.json"));
     EXPECT_EQ(stored("kreds_saved").dump(), saved.dump());
     EXPECT_TRUE(app::restartRequested());
+}
+
+// A circuit at every limit: the most nodes, every text at its longest in JSON (a control
+// character is written \u0001), the most sources; numbered so that ids and names differ.
+fl::Circuit largestCircuit(const std::string& mode)
+{
+    const auto text = [](std::size_t room, int number) {
+        const std::string digits = std::to_string(number);
+        return std::string(room - digits.size(), '\x01') + digits;
+    };
+    const std::size_t most = fl::maxCircuitTextChars;
+    fl::Circuit c;
+    c.mode = mode;
+    c.sel = text(most, 0);
+    for (int i = 0; c.src.size() < fl::maxCircuitSources; ++i)
+        c.src[text(most, i)] = text(most, i);
+    for (auto& entry : c.src)
+        entry.second = text(most, 1);
+    c.root = std::make_shared<fl::CNode>();
+    c.root->kind = "S";
+    c.root->id = "root";
+    c.root->isGroup = true;
+    c.root->knownR = c.root->knownU = c.root->knownI = c.root->knownP = text(most, 2);
+    for (int i = 1; i < fl::maxCircuitNodes; ++i) {
+        auto node = std::make_shared<fl::CNode>();
+        node->kind = "R";
+        node->id = text(most, i);
+        node->value = node->ownR = node->knownU = node->knownI = node->knownP = text(most, i);
+        c.root->children.push_back(node);
+    }
+    return c;
+}
+
+// The largest store the program makes is written and read back whole: the most saved circuits
+// under the longest names, the current circuits and the kept tasks, each at its limits, beside
+// a heavy year of everything else.
+TEST_F(DataPageTest, AStoreFilledToEveryLimitIsExportedAndImportedBackWhole)
+{
+    const Json dcCircuit = fl::circuitToJson(largestCircuit("dc"));
+    const Json acCircuit = fl::circuitToJson(largestCircuit("ac"));
+    ASSERT_TRUE(fl::circuitJsonFits(dcCircuit));
+    ASSERT_LE(dcCircuit.dump(0).size(), fl::maxCircuitJsonBytes);
+    Json saved = Json::object();
+    for (std::size_t i = 0; i < fl::maxSavedCircuits; ++i) {
+        const std::string number = std::to_string(i);
+        saved[std::string(fl::maxSavedCircuitNameChars - number.size(), '\x01') + number] = dcCircuit;
+    }
+    app::dataStore().put("kreds_saved", saved);
+    app::dataStore().put("kreds", dcCircuit);
+    app::dataStore().put("kreds_ac", acCircuit);
+
+    Json tasks = Json::parse("[]");
+    for (std::size_t i = 0; i < app::kMaxTasks; ++i) {
+        Json task = Json::object();
+        task["id"] = std::string(app::kMaxTaskTitleBytes - 3, '\x01') + std::to_string(100 + i);
+        task["title"] = std::string(app::kMaxTaskTitleBytes, '"');
+        task["text"] = std::string(app::kMaxTaskTextBytes, '\x01');
+        task["circuit"] = acCircuit;
+        tasks.arr().push_back(task);
+    }
+    Json reply = Json::object();
+    reply["tasks"] = tasks;
+    reply["updated"] = 1.7e9;
+    Json kept;
+    ASSERT_TRUE(app::keptTaskList(reply.dump(0), kept));
+    app::dataStore().put("class_tasks", kept);
+    Json cards = Json::object();
+    for (int i = 0; i < 400; ++i)
+        cards["kort" + std::to_string(i)] = Json::parse(R"({"b":3,"due":1767225600000,"n":12,"ok":9})");
+    app::dataStore().put("fc", cards);
+    app::dataStore().put("komma", Json(false));
+    const std::map<std::string, std::string> exported = storedTexts();
+
+    DataPage& page = makePage();
+    const QString path = file("alt.json");
+    page.writeDataFile(path);
+    EXPECT_FALSE(statusIsError()) << statusText();
+    EXPECT_LE(QFile(path).size(), app::kMaxDataFileBytes);
+
+    // Everything but this installation's own keys goes; the import brings it all back.
+    for (const std::string& key : app::dataStore().keys())
+        if (key != "class_tasks")
+            app::dataStore().remove(key);
+    app::dataStore().put("tema", Json("mørk"));
+    answerBox("Ja", nullptr, nullptr, "OK");
+    readAndWait(page, path);
+    EXPECT_TRUE(app::restartRequested()) << statusText();
+    EXPECT_TRUE(storedTexts() == exported);
+    std::size_t readable = 0;
+    const Json imported = app::dataStore().get("kreds_saved");
+    for (const auto& [name, circuit] : imported.members()) {
+        fl::Circuit read;
+        readable += fl::circuitFromJson(circuit, read) ? 1 : 0;
+    }
+    EXPECT_EQ(readable, fl::maxSavedCircuits);
+}
+
+// A file near the limit, most of it in members the import passes over, is read on a worker:
+// the window's event loop runs and the page shows it is busy until the question comes.
+TEST_F(DataPageTest, AFileIsReadOffTheWindowsThreadWhileThePageShowsItIsBusy)
+{
+    app::dataStore().put("komma", Json(true));
+    DataPage& page = makePage();
+    std::string text = R"({"app":"Tivalo","saved":"2026-03-05T14:07:09.000Z","data":{"fs_komma":"false","fs_stor":")"
+                       + std::string(1 << 20, 'z') + R"("},"pad":[)";
+    while (text.size() + 64 < static_cast<std::size_t>(app::kMaxDataFileBytes))
+        text += R"([1,{"a":[true,null]}],)";
+    text += "0]}";
+    ASSERT_LE(text.size(), static_cast<std::size_t>(app::kMaxDataFileBytes));
+    writeFile(file("næsten.json"), QByteArray::fromStdString(text));
+    const auto before = storedTexts();
+
+    bool loopRan = false, busyMeanwhile = false;
+    // Posted before the read starts, so it runs before the worker's result can be handled.
+    QTimer::singleShot(0, [&] {
+        loopRan = true;
+        busyMeanwhile = page.reading() && !page.loadButton->isEnabled() && !page.saveButton->isEnabled()
+                        && page.loadButton->text() == QStringLiteral("Henter…");
+    });
+    QString question;
+    answerBox("Nej", &question);
+    page.readDataFile(file("næsten.json"));
+    EXPECT_TRUE(page.reading());
+    EXPECT_FALSE(page.loadButton->isEnabled());
+    EXPECT_TRUE(question.isEmpty()) << "the question waits for the read";
+    EXPECT_TRUE(app::test::waitUntil([&page] { return !page.reading(); }, 60000));
+    EXPECT_TRUE(loopRan);
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_TRUE(question.endsWith("i filen fra 5.3.2026. Fortsæt?")) << question.toStdString();
+    EXPECT_TRUE(page.loadButton->isEnabled());
+    EXPECT_TRUE(page.saveButton->isEnabled());
+    EXPECT_EQ(page.loadButton->text(), QStringLiteral("Hent data fra en fil"));
+    EXPECT_EQ(storedTexts(), before);
 }
 
 TEST_F(DataPageTest, TheQuestionShowsTheSavedTextAsPlainTextAndNoKeepsEverything)
@@ -285,13 +429,13 @@ TEST_F(DataPageTest, TheQuestionShowsTheSavedTextAsPlainTextAndNoKeepsEverything
     QString question;
     bool plain = false;
     answerBox("Nej", &question, &plain);
-    page.readDataFile(file("a.json"));
+    readAndWait(page, file("a.json"));
     EXPECT_TRUE(question.contains("i filen fra <b>i går</b> & i dag. Fortsæt?")) << question.toStdString();
     EXPECT_TRUE(plain);
     EXPECT_EQ(storedTexts(), before);
 
     answerBox("Nej", &question);
-    page.readDataFile(file("b.json"));
+    readAndWait(page, file("b.json"));
     EXPECT_TRUE(question.endsWith("i filen fra . Fortsæt?")) << question.toStdString();
     EXPECT_EQ(storedTexts(), before);
     EXPECT_EQ(quits_, 0);
@@ -328,7 +472,7 @@ TEST_F(DataPageTest, AnImportThatCannotBeSavedChangesNothing)
     writeFile(file("stor.json"), QByteArray::fromStdString(big.dump(0)));
 
     answerBox("Ja");
-    page.readDataFile(file("stor.json"));
+    readAndWait(page, file("stor.json"));
     EXPECT_TRUE(statusIsError());
     EXPECT_TRUE(page.status->text().startsWith("Dataene kunne ikke gemmes"));
     EXPECT_EQ(storedTexts(), before);
