@@ -49,6 +49,12 @@ StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const Angle
 // rules with a missing name, or with a side that is not a finite number, are passed over.
 std::vector<CalcStepEx> stepValues(const std::vector<CalcStep>& rules, const VarMap& values);
 
+// How far a check's two sides lie apart, relative to the size of what they belong to: a side of
+// a triangle (P and Q of S, the parts of a current, R and X of Z) by its square against the
+// hypotenuse's, an angle by its cos near 0° and its sin near 90°, cos φ against 1; any other
+// quantity against itself. At most 0.01 is rounding.
+double checkDifference(const CalcStepEx& check, const VarMap& values);
+
 // The value under name, a quiet NaN when the map has no such key.
 double valueOrNan(const VarMap& values, const std::string& name);
 // The value under name, 0 when the map has no such key; the map is not extended.
