@@ -32,7 +32,23 @@ const char* const kConflictNote = "De opgivne tal passer ikke sammen";
 const char* const kConflictRows = "Nogle af de givne værdier passer ikke sammen";
 const char* const kStop = "Udregningen stoppede";
 
-class Verdicts : public fl::test::SheetFixture {};
+// Puts the display settings and the current circuit back after each test.
+class Verdicts : public fl::test::SheetFixture {
+protected:
+    void SetUp() override {
+        savedConfig_ = app::appConfig();
+        savedCircuit_ = currentCircuit();
+        SheetFixture::SetUp();
+    }
+    void TearDown() override {
+        setCurrentCircuit(savedCircuit_);
+        app::appConfig() = savedConfig_;
+    }
+
+private:
+    app::AppConfig savedConfig_;
+    Circuit savedCircuit_;
+};
 
 enum class Verdict { Fits, Conflict, Undetermined };
 
@@ -100,6 +116,9 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
         {"DC short inside a parallel group", "S{P{R,R},R}", "dc",
          {{{"R1", "0"}, {"R2", "10"}, {"R3", "5"}}, {{"U", "10"}}}, nullptr, Verdict::Fits,
          {{"I", 2}, {"R_A", 0}, {"I_R2", 0}, {"I_R1", 2}, {"U_R3", 10}}, nullptr},
+        {"AC short inside a parallel group", "S{R,P{R,L}}", "ac",
+         {{{"R1", "5"}, {"R2", "0"}, {"L1", "0,1"}}, {{"U", "10"}}}, nullptr, Verdict::Fits,
+         {{"I", 2}, {"I_R2", 2}, {"I_L1", 0}, {"U_R1", 10}}, nullptr},
         {"power that does not depend on the coil", "S{P{R,L}}", "ac",
          {{{"R1", "100"}}, {{"U", "230"}, {"P", "529"}}}, nullptr, Verdict::Undetermined, {}, nullptr},
     };
@@ -143,12 +162,26 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
 
 // A short circuit that nothing limits stops the sheet, and no value the user could type mends it.
 TEST_F(Verdicts, AnUnlimitedShortStopsWithoutAskingForMoreValues) {
-    typedCircuit("S{R,R}", "dc", {{{"R1", "0"}, {"R2", "0"}}, {{"U", "10"}}});
-    const CircuitOut out = solveCircuit();
-    ASSERT_EQ(out.message, "");
-    EXPECT_TRUE(out.stopped);
-    EXPECT_TRUE(has(out.sheetHtml, "uendelig"));
-    EXPECT_FALSE(has(out.sheetHtml, "Udfyld flere kendte værdier"));
+    struct Case {
+        const char* tree;
+        const char* mode;
+        fl::test::Typed typed;
+    };
+    const Case cases[] = {
+        {"S{R,R}", "dc", {{{"R1", "0"}, {"R2", "0"}}, {{"U", "10"}}}},
+        {"S{P{R,R}}", "dc", {{{"R1", "0"}, {"R2", "10"}}, {{"U", "10"}}}},
+        {"S{P{R,L},R}", "ac", {{{"R1", "0"}, {"L1", "0,1"}, {"R2", "0"}}, {{"U", "10"}}}},
+        {"S{P{R,S{R,L}}}", "ac", {{{"R1", "0"}, {"R2", "10"}, {"L1", "0,1"}}, {{"U", "10"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tree);
+        typedCircuit(c.tree, c.mode, c.typed);
+        const CircuitOut out = solveCircuit();
+        ASSERT_EQ(out.message, "");
+        EXPECT_TRUE(out.stopped);
+        EXPECT_TRUE(has(out.sheetHtml, "uendelig"));
+        EXPECT_FALSE(has(out.sheetHtml, "Udfyld flere kendte værdier"));
+    }
 }
 
 namespace {
@@ -343,7 +376,7 @@ TEST_F(Verdicts, RandomCircuitsGetTheRightVerdict) {
         });
         // A short across a parallel group, with a resistor in series to limit the current.
         const bool limited = shape >= 2 && t.root.kids.size() == 2;
-        if (!t.ac && limited && !resistorsInGroups.empty() && gen.chance(40)) {
+        if (limited && !resistorsInGroups.empty() && gen.chance(40)) {
             resistorsInGroups.front()->text = "0";
             resistorsInGroups.front()->value = 0;
         }
