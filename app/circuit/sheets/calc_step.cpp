@@ -63,17 +63,17 @@ bool expressionFor(const CalcStep& rule, const std::string& unknown, NodePtr& ex
     return true;
 }
 
-// A power factor worked out above 1 (measured values rounded in the task) goes on as 1; the
-// check rows then show how far the given values miss.
-std::string clampedCosine(const std::string& name, VarMap& values) {
-    const bool rounding = values[name] <= 1.01;
+}  // namespace
+
+std::string clampCosine(const std::string& name, VarMap& values) {
+    const double c = valueOrNan(values, name);
+    if (!(c > 1)) return "";
     values[name] = 1;
+    if (c <= 1 + 1e-9) return "";  // the last digit of the arithmetic
     return "<p class=\"hint0\">" + app::htmlValueSpan(name) + " kan højst være 1, så der regnes videre med " +
            app::htmlValueSpan(name) + " = 1" +
-           (rounding ? " – forskellen skyldes afrunding af de opgivne tal." : ". Se under Kontrol nederst.") + "</p>";
+           (c <= 1.01 ? " – forskellen skyldes afrunding af de opgivne tal." : ". Se under Kontrol nederst.") + "</p>";
 }
-
-}  // namespace
 
 std::set<std::string> ruleNames(const CalcStep& rule) {
     std::set<std::string> names = collectVars(rule.node);
@@ -109,7 +109,7 @@ StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const Angle
                 out.stopped = true;
                 return out;
             }
-            if (unknown.rfind("cosphi", 0) == 0 && values[unknown] > 1) body += clampedCosine(unknown, values);
+            if (unknown.rfind("cosphi", 0) == 0) body += clampCosine(unknown, values);
             if (unit == "Ω" && values[unknown] < 0 && !mayBeNegative(unknown))
                 body += app::htmlMessageBox(kNegativeResistance, true);
             step.body = std::move(body);

@@ -119,6 +119,8 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
         {"AC short inside a parallel group", "S{R,P{R,L}}", "ac",
          {{{"R1", "5"}, {"R2", "0"}, {"L1", "0,1"}}, {{"U", "10"}}}, nullptr, Verdict::Fits,
          {{"I", 2}, {"I_R2", 2}, {"I_L1", 0}, {"U_R1", 10}}, nullptr},
+        {"AC parallel of resistors, I alone", "S{P{R,R}}", "ac", {{{"R1", "100"}, {"R2", "22"}}, {{"I", "5,55"}}},
+         nullptr, Verdict::Fits, {{"U", 5.55 / (1.0 / 100 + 1.0 / 22)}}, nullptr},
         {"power that does not depend on the coil", "S{P{R,L}}", "ac",
          {{{"R1", "100"}}, {{"U", "230"}, {"P", "529"}}}, nullptr, Verdict::Undetermined, {}, nullptr},
     };
@@ -421,6 +423,16 @@ TEST_F(Verdicts, RandomCircuitsGetTheRightVerdict) {
             if (candidates.empty()) continue;
             GenNode* unknown = candidates[gen.below(static_cast<unsigned>(candidates.size()))];
             unknown->unknown = true;
+            // A task fixes its unknown only where the measured value moves with it, and its
+            // rounding cannot carry the value past what any value of the part reaches.
+            const auto measure = [&](double factor) {
+                const cd zAt = impedance(t.root, {{unknown->name, unknown->value * factor}});
+                return task == 3 ? std::cos(std::arg(zAt)) : std::abs(1.0 / zAt);
+            };
+            const double at = measure(1);
+            bool fixes = std::fabs(measure(1.1) - measure(1 / 1.1)) >= 0.01 * std::fabs(at);
+            for (double far : {1e-4, 1e4}) fixes = fixes && std::fabs(measure(far) - at) >= 0.01 * std::fabs(at);
+            if (!fixes) continue;
             if (task == 3) {
                 t.src["cos"] = measured(std::cos(std::arg(z)), 4);
                 t.measuredName = "cos";
