@@ -306,6 +306,22 @@ std::string unfixedMessage(const std::vector<std::string>& unfixed, const std::v
            (unfixed.size() == 1 ? "den" : "dem") + " – fx " + suggestion + ".";
 }
 
+// The formulas took the root that no component can have; the other one fits the givens.
+SheetStep otherRootStep(const VarMap& formulaValues, const std::vector<std::string>& unknowns, const VarMap& solved) {
+    std::vector<std::string> impossible, possible;
+    for (const std::string& name : unknowns) {
+        const double v = valueOrNan(formulaValues, name);
+        if (!std::isfinite(v) || possibleCircuitValue(name, v)) continue;
+        impossible.push_back(htmlValueSpan(name) + " = " + app::formatQuantity(v, unitOf(name)));
+        possible.push_back(htmlValueSpan(name) + " = " + app::formatQuantity(valueOrNan(solved, name), unitOf(name)));
+    }
+    return plainStep("To løsninger – kun den ene kan bruges",
+                     "Formlerne giver " + app::joinStrings(impossible, ", ") +
+                         " – det kan en komponent ikke have. Men ligningerne har også en anden løsning, og den passer "
+                         "med de opgivne tal: <b>" +
+                         app::joinStrings(possible, ", ") + "</b>. Herunder regnes kredsen igennem med den.");
+}
+
 // A component value or own resistance found below what a circuit can have (a negative
 // resistance): said above the sheet and made a conflict under Kontrol, so no ✓ closes it.
 void impossibleFoundValues(const std::vector<std::string>& unknowns, const VarMap& values,
@@ -421,7 +437,10 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
         const VarMap solved = solvedValues(givens.known, searchUnknowns, solutions.front(), givens.equalPairs);
         for (std::size_t k = 1; k < solutions.size() && alternatives.size() < 2; ++k)
             if (possibleSolution(solutions[k], searchUnknowns)) alternatives.push_back(solutions[k]);
-        if (topology != "mixed" || !equalGroupsSteps(solved, searchUnknowns, givens.equalPairs, givens.givenNames, extra)) {
+        if (!presolved.empty()) {
+            extra.push_back(otherRootStep(plan.values, unknowns, solved));
+        } else if (topology != "mixed" ||
+                   !equalGroupsSteps(solved, searchUnknowns, givens.equalPairs, givens.givenNames, extra)) {
             extra = trialTable(solutions.front(), searchUnknowns, targets, ac, alternatives, work, givens.equalPairs);
             searched = searchUnknowns;
         }

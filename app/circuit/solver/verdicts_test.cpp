@@ -136,7 +136,8 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
             EXPECT_TRUE(out.failedChecks.empty()) << out.failedChecks.front().title;
             EXPECT_FALSE(has(out.sheetHtml, kConflictNote));
             EXPECT_FALSE(has(out.sheetHtml, kStop));
-            EXPECT_FALSE(has(out.sheetHtml, "anden løsning"));  // none of these has a second possible answer
+            EXPECT_FALSE(has(out.sheetHtml, "der findes også en anden løsning"));  // none has a second possible answer
+            EXPECT_FALSE(has(out.sheetHtml, "kan en komponent ikke have. De opgivne tal"));
             break;
         case Verdict::Conflict: {
             ASSERT_EQ(out.message, "");
@@ -152,7 +153,7 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
             EXPECT_FALSE(has(out.sheetHtml, kConflictNote));
             EXPECT_FALSE(has(out.message, "passer med alle de opgivne tal"));
             EXPECT_TRUE(has(out.message + out.sheetHtml, "siger intet om"));
-            EXPECT_FALSE(has(out.sheetHtml, "anden løsning"));
+            EXPECT_FALSE(has(out.sheetHtml, "der findes også en anden løsning"));
             break;
         }
         for (const auto& [name, value] : r.expected) {
