@@ -55,6 +55,17 @@ StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const Angle
 // rules with a missing name, or with a side that is not a finite number, are passed over.
 std::vector<CalcStepEx> stepValues(const std::vector<CalcStep>& rules, const VarMap& values);
 
+// A power factor worked out above 1 (measured values rounded in the task) goes on as 1, and the
+// check rows show how far the given values miss; returns the note for the step ("" when the
+// value was at most 1, or above it only in the arithmetic's last digits).
+std::string clampCosine(const std::string& name, VarMap& values);
+
+// How far a check's two sides lie apart, relative to the size of what they belong to: a side of
+// a triangle (P and Q of S, the parts of a current, R and X of Z) by its square against the
+// hypotenuse's, an angle by its cos near 0° and its sin near 90°, cos φ against 1; any other
+// quantity against itself. At most 0.01 is rounding.
+double checkDifference(const CalcStepEx& check, const VarMap& values);
+
 // The value under name, a quiet NaN when the map has no such key.
 double valueOrNan(const VarMap& values, const std::string& name);
 // The value under name, 0 when the map has no such key; the map is not extended.

@@ -1,6 +1,7 @@
 #include "circuit/sheets/dc_steps.h"
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "circuit/model/var_names.h"
@@ -24,9 +25,32 @@ void add(std::vector<CalcStep>& rules, std::string var, std::string expr, std::s
     rules.push_back(CalcStep{std::move(var), std::move(expr), std::move(title), ref, nullptr});
 }
 
+// The parts whose resistance the typed values make 0 Ω, the root included.
+std::set<const CNode*> shortedParts(const CNodePtr& node, const VarMap& known) {
+    std::set<const CNode*> out;
+    std::function<bool(const CNodePtr&)> visit = [&](const CNodePtr& n) {
+        bool zero = false;
+        if (!n->isGroup) {
+            zero = valueOrNan(known, n->name) == 0;
+        } else {
+            bool all = !n->children.empty(), any = false;
+            for (const CNodePtr& c : n->children) {
+                const bool z = visit(c);
+                all = all && z;
+                any = any || z;
+            }
+            zero = n->kind == "S" ? all : any;
+        }
+        if (zero) out.insert(n.get());
+        return zero;
+    };
+    visit(node);
+    return out;
+}
+
 }  // namespace
 
-std::vector<CalcStep> dcSteps() {
+std::vector<CalcStep> dcSteps(const VarMap* known) {
     const CNodePtr root = currentCircuit().root;
     std::vector<CalcStep> rules;
     if (!root) return rules;
@@ -34,9 +58,15 @@ std::vector<CalcStep> dcSteps() {
     const NodeList parts = allParts(root);
     NodeList powerNodes{root};
     powerNodes.insert(powerNodes.end(), parts.begin(), parts.end());
+    const std::set<const CNode*> shorted = known ? shortedParts(root, *known) : std::set<const CNode*>();
+    // The root keeps its rules: a short that nothing limits is where the current has no value.
+    auto isShorted = [&](const CNodePtr& n) { return n != root && shorted.count(n.get()) > 0; };
 
     for (const CNodePtr& g : groups) {
-        if (g->kind == "S")
+        if (isShorted(g) && g->kind == "P")
+            add(rules, resistanceVarName(g), "0",
+                "Parallelforbindelse (" + partName(g) + "): en gren på 0 Ω kortslutter gruppen, så R = 0", "4");
+        else if (g->kind == "S")
             add(rules, resistanceVarName(g), joinChildren(g, resistanceVarName, "", "+"),
                 "Serieforbindelse (" + partName(g) + "): modstandene lægges sammen", "3");
         else
@@ -45,9 +75,15 @@ std::vector<CalcStep> dcSteps() {
     }
     add(rules, "U", "I*R_tot", "Ohms lov for hele kredsen", "3");
     forEachNode(root, [&](const CNodePtr& n) { dcSeriesParallelRules(n, rules); });
-    for (const CNodePtr& n : parts)
-        add(rules, voltageVarName(n), currentVarName(n) + "*" + resistanceVarName(n), "Ohms lov for " + partName(n),
-            "3");
+    for (const CNodePtr& n : parts) {
+        if (isShorted(n))
+            add(rules, voltageVarName(n), "0",
+                "Ingen spænding over " + partName(n) + ": den har 0 Ω (U = I · 0), strømmen findes ved de andre dele",
+                "3");
+        else
+            add(rules, voltageVarName(n), currentVarName(n) + "*" + resistanceVarName(n), "Ohms lov for " + partName(n),
+                "3");
+    }
     for (const CNodePtr& g : groups) {
         if (g->kind == "S")
             add(rules, voltageVarName(g), joinChildren(g, voltageVarName, "", "+"),
@@ -59,6 +95,7 @@ std::vector<CalcStep> dcSteps() {
     for (const CNodePtr& n : powerNodes)
         add(rules, powerVarName(n), voltageVarName(n) + "*" + currentVarName(n), "Effektloven for " + partName(n), "3");
     for (const CNodePtr& n : powerNodes) {
+        if (isShorted(n)) continue;  // P = 0 from the power law; these would divide by 0 Ω
         add(rules, powerVarName(n), currentVarName(n) + "**2*" + resistanceVarName(n),
             "Effekt ud fra strøm og modstand for " + partName(n) + " (P = I²·R)", "3");
         add(rules, powerVarName(n), voltageVarName(n) + "**2/" + resistanceVarName(n),

@@ -8,7 +8,9 @@
 
 namespace fl {
 
-// Every relation of the current circuit (named), in priority order; reads no values.
-std::vector<CalcStep> dcSteps();
+// Every relation of the current circuit (named), in priority order. With known values, a part
+// that a typed 0 Ω shorts (a resistor of 0 Ω, a parallel group with such a branch, a series
+// group of them) gets U = 0 in place of the rules that divide by its resistance.
+std::vector<CalcStep> dcSteps(const VarMap* known = nullptr);
 
 }  // namespace fl

@@ -214,6 +214,7 @@ void HelperSheet::totals() {
         body += kit_.stepOrCheck("I", "sqrt(Iw**2+Ib**2)", "A");
     }
     body += kit_.stepOrCheck("cosphi", "Iw/I", "");
+    body += clampCosine("cosphi", values_);
     body += kit_.stepIfUnknown("phi", "acos(cosphi)", "°");
     body += kit_.stepIfUnknown("Z", "U/I", "Ω");
     appendStep(out_.steps,

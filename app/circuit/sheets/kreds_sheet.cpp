@@ -191,8 +191,9 @@ std::string kredsSheet(VarMap& values, const std::set<std::string>& givenNames,
     if (!missing.empty()) {
         std::vector<std::string> spans;
         for (const auto& name : missing) spans.push_back(app::htmlValueSpan(name));
+        // After a stop no further value mends the sheet, so no value is asked for.
         out += app::htmlMessageBox("Disse kunne ikke findes ud fra de givne værdier: " + app::joinStrings(spans, ", ") +
-                                   ". " + missingValueHints(missing, givenNames));
+                                   "." + (stopped ? "" : " " + missingValueHints(missing, givenNames)));
     }
     out += "<h3 class=\"sh\">Givet</h3><div class=\"known\">" + app::joinStrings(givenLines, "") + "</div>";
     out += app::htmlStepsWithSource(steps, true);

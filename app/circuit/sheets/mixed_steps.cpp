@@ -42,6 +42,7 @@ private:
     void copyOnlyChild(const CNodePtr& root);
     void seriesGroup(const CNodePtr& g);
     bool parallelGroup(const CNodePtr& g);
+    bool unlimitedShort(const CNodePtr& root);
     void wholeFromImpedance(const CNodePtr& root);
     void wholeFromBranches(const CNodePtr& p);
     void powers();
@@ -75,6 +76,7 @@ MixedSteps MixedSheet::run() {
         else if (!parallelGroup(g)) return std::move(out_);
     }
 
+    if (unlimitedShort(root)) return std::move(out_);
     if (out_.branchesFromVoltage) wholeFromBranches(out_.mainParallel);
     else wholeFromImpedance(root);
     powers();
@@ -152,6 +154,7 @@ bool MixedSheet::parallelGroup(const CNodePtr& g) {
     std::vector<EqStep> rows;
     std::vector<std::string> inverses;
     double sumG = 0, sumB = 0;
+    bool shorted = false;  // a branch without impedance
     for (const CNodePtr& c : g->children) {
         const std::string rName = ohmicVarName(c);
         int sign = 0;
@@ -163,6 +166,10 @@ bool MixedSheet::parallelGroup(const CNodePtr& g) {
         const std::string zName = impedanceVarName(c);
         rows.push_back(EqStep{span(zName), complexText(r, x), branchNote(c)});
         rows.push_back(EqStep{"", polarText(z, phi), ""});
+        if (z == 0 && (rName.empty() || known_.count(rName)) && (xName.empty() || known_.count(xName))) {
+            shorted = true;  // typed 0, not missing
+            continue;
+        }
         if (!usableMagnitude(z)) {
             // 1/z has no value: stop here rather than carry NaN into the sheet and the map.
             appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows) + noRealAnswerBox());
@@ -178,6 +185,16 @@ bool MixedSheet::parallelGroup(const CNodePtr& g) {
         inverses.push_back("1/" + app::symbolHtml(zName));
     }
     const std::string zName = impedanceVarName(g);
+    if (shorted) {
+        // The current takes the branch without impedance; the group is a short.
+        known_[zName] = 0;
+        known_[ohmicVarName(g)] = 0;
+        known_[reactanceName(g)] = 0;
+        if (g->id != "root") known_["phi_" + g->name] = 0;
+        rows.push_back(EqStep{span(zName), "<b>0</b>", "en gren uden impedans kortslutter gruppen"});
+        appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows));
+        return true;
+    }
     const double y = std::hypot(sumG, sumB);
     const double theta = degrees(std::atan2(sumB, sumG));
     rows.push_back(EqStep{"1 / " + span(zName), app::joinStrings(inverses, " + "),
@@ -210,6 +227,22 @@ std::string MixedSheet::currentOrCheck(const std::string& expression) {
         return BranchSteps(known_, angles_, noSigns).checkStep("I", expression, unitOf("I"));
     }
     return calcWithSteps("I", expression, known_, unitOf("I"), angles_).html;
+}
+
+// A short straight across the source: nothing limits the current, so the sheet stops here.
+bool MixedSheet::unlimitedShort(const CNodePtr& root) {
+    bool shorted = valueOrNan(known_, "Z") == 0;
+    if (out_.branchesFromVoltage)
+        for (const CNodePtr& c : out_.mainParallel->children)
+            shorted = shorted || valueOrNan(known_, impedanceVarName(c)) == 0;
+    else if (root->children.size() == 1 && root->children.front()->isGroup)
+        shorted = shorted || valueOrNan(known_, impedanceVarName(root->children.front())) == 0;
+    else
+        shorted = shorted || (valueOrNan(known_, "R_tot") == 0 && valueOrNan(known_, "X_tot") == 0);
+    if (!shorted) return false;
+    appendStep(out_.steps, "Strømmen – Ohms lov med impedans", "12", noRealAnswerBox());
+    out_.stopped = true;
+    return true;
 }
 
 void MixedSheet::wholeFromImpedance(const CNodePtr& root) {

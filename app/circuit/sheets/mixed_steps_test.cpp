@@ -346,7 +346,6 @@ TEST_F(MixedStepsTest, BranchWithoutImpedanceStopsTheSheet)
     };
     const Case cases[] = {
         {"R1 missing", {{"f", 50}, {"L1", 0.1}, {"R2", 10}, {"U", 230}}},
-        {"R1 = 0", {{"f", 50}, {"L1", 0.1}, {"R1", 0}, {"R2", 10}, {"U", 230}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -361,6 +360,22 @@ TEST_F(MixedStepsTest, BranchWithoutImpedanceStopsTheSheet)
         expectAllFinite(values);
         EXPECT_EQ(values.count("R1"), c.values.count("R1"));
         for (const char* name : {"Z_A", "R_A", "X_A", "I", "P"}) EXPECT_EQ(values.count(name), 0u) << name;
+    }
+}
+
+// A branch of 0 Ω shorts its group; the resistor in series still limits the current.
+TEST_F(MixedStepsTest, ATypedShortInsideAGroupIsWorkedThrough)
+{
+    useCircuit({parallel({part("R"), part("L")}), part("R")}, "ac");
+    fl::VarMap values = {{"f", 50}, {"L1", 0.1}, {"R1", 0}, {"R2", 10}, {"U", 230}};
+    const fl::MixedSteps out = fl::acMixedSteps(values, nullptr);
+    EXPECT_FALSE(out.stopped);
+    expectAllFinite(values);
+    const std::pair<const char*, double> expected[] = {
+        {"Z_A", 0}, {"Z", 10}, {"I", 23}, {"I_R1", 23}, {"I_L1", 0}, {"U_A", 0}, {"U_R2", 230}, {"P", 230 * 23}};
+    for (const auto& [name, value] : expected) {
+        ASSERT_TRUE(values.count(name)) << name;
+        EXPECT_NEAR(values.at(name), value, 1e-9 * std::max(1.0, value)) << name;
     }
 }
 

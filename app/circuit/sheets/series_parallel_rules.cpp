@@ -2,6 +2,7 @@
 
 #include "circuit/model/var_names.h"
 #include "circuit/sheets/node_visitors.h"
+#include "core/strings.h"
 #include "engine/calc_steps.h"
 #include "formulas/examples.h"
 
@@ -20,6 +21,8 @@ void complexRows(const CNodePtr& node, VarMap& values, const AngleNames* angles,
     }
     FormulaList formulas;
     const bool series = node->kind == "S";
+    std::vector<std::string> others;  // currents of the branches with an impedance
+    NodeList shorts;                  // branches without one: I = U / 0 has no value
     for (const CNodePtr& c : node->children) {
         const std::string i = currentVarName(c), u = voltageVarName(c), z = impedanceVarName(c);
         if (series) {
@@ -27,9 +30,18 @@ void complexRows(const CNodePtr& node, VarMap& values, const AngleNames* angles,
             formulas.emplace_back(u, i + "*" + z);
         } else {
             formulas.emplace_back(u, voltageVarName(node));
+            if (valueOrNan(values, z) == 0) {
+                shorts.push_back(c);
+                continue;
+            }
             formulas.emplace_back(i, u + "/" + z);
+            others.push_back(i);
         }
     }
+    // One short takes what the other branches leave of the group's current (Kirchhoff's 1st law).
+    if (shorts.size() == 1)
+        formulas.emplace_back(currentVarName(shorts.front()),
+                              currentVarName(node) + (others.empty() ? "" : "-(" + app::joinStrings(others, "+") + ")"));
     const std::string title =
         series ? "Serie (" + partName(node) + "): samme strøm gennem alle dele, og U = I · Z for hver del"
                : "Parallel (" + partName(node) + "): samme spænding over alle grene, og I = U / Z i hver gren";

@@ -68,16 +68,22 @@ void readNodeQuantities(CircuitGivens& g, const CNodePtr& node, const std::strin
     if (topology == "par") {
         if (node == parallelGroup) return;
         if (isMemberOf(node, parallelGroup)) {
+            // The first branch voltage stands for U; any other is listed and checked against it.
             if (!isKnown(g, "U"))
                 readGiven(g, "U", node->knownU,
                           "spænding over " + label + " (= kildespændingen, fordi grenene er parallelle)");
+            else
+                readVoltage(g, node, label);
         } else {
             readVoltage(g, node, label);
         }
         readCurrent(g, node, label);
     } else if (topology == "series") {
+        // The first typed current stands for I; any other is listed and checked against it.
         if (!app::trim(node->knownI).empty() && !isKnown(g, "I"))
             readGiven(g, "I", node->knownI, "strøm gennem " + label + " (i serie er strømmen den samme overalt)");
+        else
+            readCurrent(g, node, label);
         readVoltage(g, node, label);
     } else if (topology == "mixed") {
         readVoltage(g, node, label);

@@ -138,23 +138,25 @@ TEST_F(Givens, CosPhiChips) {
 }
 
 TEST_F(Givens, NodeQuantitiesByTopology) {
-    // par: the source U wins over a branch's; otherwise the first branch's U is the source U
+    // par: a branch's U next to the source U is its own given (checked against U); without a
+    // source U the first branch's U is the source U
     typedCircuit("S{P{R,R}}", "ac", {{{"R1", "1"}, {"R2", "1"}}, {{"U", "230"}}});
     node("R1")->knownU = "100";
     node("R2")->knownI = "2";
     CircuitGivens g = read("par");
     EXPECT_DOUBLE_EQ(g.known.at("U"), 230);
     EXPECT_DOUBLE_EQ(g.known.at("I_R2"), 2);
-    EXPECT_FALSE(g.known.count("U_R1"));
+    EXPECT_DOUBLE_EQ(g.known.at("U_R1"), 100);
 
     currentCircuit().src["U"] = "";
     node("R2")->knownU = "50";
     g = read("par");
     EXPECT_DOUBLE_EQ(g.known.at("U"), 100);
-    EXPECT_FALSE(g.known.count("U_R2"));
+    EXPECT_DOUBLE_EQ(g.known.at("U_R2"), 50);
+    EXPECT_FALSE(g.known.count("U_R1"));
     EXPECT_TRUE(has(app::joinStrings(g.givenLines, ""), "(= kildespændingen, fordi grenene er parallelle)"));
 
-    // series: the first component current is I; later ones and every power are ignored
+    // series: the first component current is I, a later one its own given; powers are ignored
     typedCircuit("S{R,R}", "ac", {{{"R1", "1"}, {"R2", "1"}}, {}});
     node("R1")->knownI = "3";
     node("R2")->knownI = "4";
@@ -163,7 +165,8 @@ TEST_F(Givens, NodeQuantitiesByTopology) {
     g = read("series");
     EXPECT_DOUBLE_EQ(g.known.at("I"), 3);
     EXPECT_DOUBLE_EQ(g.known.at("U_R2"), 6);
-    EXPECT_FALSE(g.known.count("I_R2"));
+    EXPECT_DOUBLE_EQ(g.known.at("I_R2"), 4);
+    EXPECT_FALSE(g.known.count("I_R1"));
     EXPECT_FALSE(g.known.count("P_R2"));
     EXPECT_TRUE(has(app::joinStrings(g.givenLines, ""), "(i serie er strømmen den samme overalt)"));
 

@@ -226,6 +226,102 @@ bool tryIdealCoilRetry(const std::shared_ptr<MeterInfo>& meters, const CNodePtr&
     return true;
 }
 
+// Every unknown has a value a circuit can have ("U" any).
+bool possibleValues(const VarMap& values, const std::vector<std::string>& unknowns) {
+    for (const std::string& name : unknowns) {
+        const double v = valueOrNan(values, name);
+        if (name != "U" && std::isfinite(v) && !possibleCircuitValue(name, v)) return false;
+    }
+    return true;
+}
+
+bool possibleSolution(const SearchSolution& s, const std::vector<std::string>& unknowns) {
+    VarMap values;
+    for (std::size_t i = 0; i < unknowns.size() && i < s.values.size(); ++i) values[unknowns[i]] = s.values[i];
+    return possibleValues(values, unknowns);
+}
+
+// The solutions a circuit can have first, in their order, then the others.
+std::vector<SearchSolution> possibleFirst(std::vector<SearchSolution> solutions, const std::vector<std::string>& unknowns) {
+    std::stable_partition(solutions.begin(), solutions.end(),
+                          [&](const SearchSolution& s) { return possibleSolution(s, unknowns); });
+    return solutions;
+}
+
+// The targets at a point of the unknowns; empty when the circuit cannot be evaluated there.
+std::vector<double> targetValues(const VarMap& work, const std::vector<std::string>& unknowns,
+                                 const std::vector<double>& point, const std::vector<KnownTarget>& targets,
+                                 const EqualPairs& pairs, bool ac) {
+    try {
+        const VarMap evaluated = evaluateCircuit(trialValues(work, unknowns, point, pairs), ac);
+        std::vector<double> out;
+        for (const KnownTarget& t : targets) out.push_back(valueOrNan(evaluated, t.name));
+        return out;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// The unknowns that no target depends on: moved alone over their start values, they leave
+// every target where it was, so the givens cannot fix them.
+std::vector<std::string> unfixedUnknowns(const VarMap& work, const std::vector<std::string>& unknowns,
+                                         const std::vector<KnownTarget>& targets, const EqualPairs& pairs, bool ac) {
+    std::vector<double> base;
+    for (const std::string& name : unknowns) {
+        const std::vector<double> grid = startGrid(name);
+        base.push_back(grid.empty() ? 1.0 : grid[grid.size() / 2]);
+    }
+    const std::vector<double> atBase = targetValues(work, unknowns, base, targets, pairs, ac);
+    std::vector<std::string> unfixed;
+    if (atBase.empty()) return unfixed;
+    for (std::size_t i = 0; i < unknowns.size(); ++i) {
+        bool moves = false;
+        for (double trial : startGrid(unknowns[i])) {
+            std::vector<double> point = base;
+            point[i] = trial;
+            const std::vector<double> there = targetValues(work, unknowns, point, targets, pairs, ac);
+            for (std::size_t k = 0; k < there.size() && k < atBase.size(); ++k) {
+                const double a = atBase[k], b = there[k];
+                moves = moves || !(std::fabs(a - b) <= 1e-9 * std::max({std::fabs(a), std::fabs(b), 1e-12}));
+            }
+            moves = moves || there.empty();
+        }
+        if (!moves) unfixed.push_back(unknowns[i]);
+    }
+    return unfixed;
+}
+
+std::string unfixedMessage(const std::vector<std::string>& unfixed, const std::vector<KnownTarget>& targets, bool ac) {
+    std::vector<std::string> targetSpans, unfixedSpans;
+    for (const auto& t : targets) targetSpans.push_back(htmlValueSpan(t.name));
+    for (const auto& name : unfixed) unfixedSpans.push_back(htmlValueSpan(name));
+    const std::string parts = app::joinStrings(unfixedSpans, " og ");
+    const bool one = targets.size() == 1;
+    const std::string suggestion = ac ? htmlValueSpan("I") + ", " + htmlValueSpan("Z") + " eller " +
+                                            htmlValueSpan("cosphi")
+                                      : htmlValueSpan("I") + " eller en kendt strøm ved en komponent";
+    return std::string(one ? "Den opgivne værdi " : "De opgivne værdier ") + app::joinStrings(targetSpans, ", ") +
+           " siger intet om " + parts + ": " + (one ? "den er den samme" : "de er de samme") + ", hvad " + parts +
+           " end er. Skriv værdien for " + parts + ", eller opgiv en anden kendt størrelse, der afhænger af " +
+           (unfixed.size() == 1 ? "den" : "dem") + " – fx " + suggestion + ".";
+}
+
+// The formulas took the root that no component can have; the other one fits the givens.
+SheetStep otherRootStep(const VarMap& formulaValues, const std::vector<std::string>& unknowns, const VarMap& solved) {
+    std::vector<std::string> impossible, possible;
+    for (const std::string& name : unknowns) {
+        const double v = valueOrNan(formulaValues, name);
+        if (!std::isfinite(v) || possibleCircuitValue(name, v)) continue;
+        impossible.push_back(htmlValueSpan(name) + " = " + app::formatQuantity(v, unitOf(name)));
+        possible.push_back(htmlValueSpan(name) + " = " + app::formatQuantity(valueOrNan(solved, name), unitOf(name)));
+    }
+    return plainStep("To løsninger – kun den ene kan bruges",
+                     "Formlerne giver " + app::joinStrings(impossible, ", ") +
+                         " – det kan en komponent ikke have. Men ligningerne har også en anden løsning, og den passer "
+                         "med de opgivne tal: <b>" +
+                         app::joinStrings(possible, ", ") + "</b>. Herunder regnes kredsen igennem med den.");
+}
+
 // A component value or own resistance found below what a circuit can have (a negative
 // resistance): said above the sheet and made a conflict under Kontrol, so no ✓ closes it.
 void impossibleFoundValues(const std::vector<std::string>& unknowns, const VarMap& values,
@@ -298,34 +394,53 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
     std::vector<SheetStep> extra;
     std::vector<SearchSolution> alternatives;
     std::vector<std::string> searched;
+    std::vector<SearchSolution> presolved;  // a complete plan's possible solutions, when the plan's own is not
     if (!incomplete) {
         // 13. A complete plan: does another set of values fit the givens as well?
         if (!unknowns.empty() && !plan.stopped) {
             const auto targets = buildTargets(givens, work, searchUnknowns, aliases, ac);
             if (targets.size() >= searchUnknowns.size()) {
-                const auto solutions = solveUnknowns(work, searchUnknowns, targets, givens.equalPairs, ac);
-                for (const SearchSolution& s : solutions) {
-                    bool differs = false;
-                    for (std::size_t i = 0; i < searchUnknowns.size() && i < s.values.size(); ++i) {
-                        double ref = valueOrNan(plan.values, searchUnknowns[i]);
-                        if (!std::isfinite(ref)) ref = 0;
-                        differs = differs || std::fabs(s.values[i] - ref) > 1e-4 * std::fabs(ref);
+                const auto solutions = possibleFirst(solveUnknowns(work, searchUnknowns, targets, givens.equalPairs, ac),
+                                                     searchUnknowns);
+                if (!possibleValues(plan.values, unknowns) && !solutions.empty() &&
+                    possibleSolution(solutions.front(), searchUnknowns)) {
+                    // The rules took a root no component can have; work on from the one it can.
+                    presolved = solutions;
+                    incomplete = true;
+                } else {
+                    for (const SearchSolution& s : solutions) {
+                        bool differs = false;
+                        for (std::size_t i = 0; i < searchUnknowns.size() && i < s.values.size(); ++i) {
+                            double ref = valueOrNan(plan.values, searchUnknowns[i]);
+                            if (!std::isfinite(ref)) ref = 0;
+                            differs = differs || std::fabs(s.values[i] - ref) > 1e-4 * std::fabs(ref);
+                        }
+                        if (differs && possibleSolution(s, searchUnknowns)) alternatives.push_back(s);
                     }
-                    if (differs) alternatives.push_back(s);
                 }
             }
         }
-    } else if (!unknowns.empty()) {
+    }
+    if (incomplete && !unknowns.empty()) {
         // 14. An incomplete plan: find the unknowns by the search, then plan again.
         const auto targets = buildTargets(givens, work, searchUnknowns, aliases, ac);
         if (searchUnknowns.size() > targets.size()) return messageOut(countMessage(searchUnknowns, targets, ac));
-        const auto solutions = solveUnknowns(work, searchUnknowns, targets, givens.equalPairs, ac);
+        const std::vector<std::string> unfixed = unfixedUnknowns(work, searchUnknowns, targets, givens.equalPairs, ac);
+        if (!unfixed.empty()) return messageOut(unfixedMessage(unfixed, targets, ac));
+        const auto solutions = presolved.empty() ? possibleFirst(solveUnknowns(work, searchUnknowns, targets,
+                                                                               givens.equalPairs, ac),
+                                                                 searchUnknowns)
+                                                 : presolved;
         if (solutions.empty())
             return messageOut("Programmet kunne ikke finde værdier, der passer med alle de opgivne tal. Tjek at "
                               "tallene er skrevet rigtigt, og at de hører til de rigtige komponenter.");
         const VarMap solved = solvedValues(givens.known, searchUnknowns, solutions.front(), givens.equalPairs);
-        alternatives.assign(solutions.begin() + 1, solutions.begin() + std::min<std::size_t>(solutions.size(), 3));
-        if (topology != "mixed" || !equalGroupsSteps(solved, searchUnknowns, givens.equalPairs, givens.givenNames, extra)) {
+        for (std::size_t k = 1; k < solutions.size() && alternatives.size() < 2; ++k)
+            if (possibleSolution(solutions[k], searchUnknowns)) alternatives.push_back(solutions[k]);
+        if (!presolved.empty()) {
+            extra.push_back(otherRootStep(plan.values, unknowns, solved));
+        } else if (topology != "mixed" ||
+                   !equalGroupsSteps(solved, searchUnknowns, givens.equalPairs, givens.givenNames, extra)) {
             extra = trialTable(solutions.front(), searchUnknowns, targets, ac, alternatives, work, givens.equalPairs);
             searched = searchUnknowns;
         }
@@ -377,7 +492,7 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
     }
     std::vector<CalcStepEx> okChecks, failedChecks;
     for (const CalcStepEx& check : plan.checks)
-        (app::relativeDifference(check.given, check.computed) <= 0.01 ? okChecks : failedChecks).push_back(check);
+        (checkDifference(check, plan.values) <= 0.01 ? okChecks : failedChecks).push_back(check);
 
     // 19. Notes above the sheet.
     std::vector<std::string> notes;

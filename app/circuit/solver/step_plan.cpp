@@ -1,6 +1,9 @@
 #include "circuit/solver/step_plan.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <set>
 
 #include "circuit/model/var_names.h"
 #include "circuit/sheets/ac_parallel_steps.h"
@@ -75,6 +78,19 @@ std::vector<std::string> absentNames(const std::vector<std::string>& names, cons
     return out;
 }
 
+// A typed voltage over a branch of the parallel block: the same as U, so it is checked (or gives U).
+std::vector<CalcStep> branchVoltageRules(const CNodePtr& block, const VarMap& values) {
+    std::vector<CalcStep> rules;
+    for (const CNodePtr& c : block->children) {
+        const std::string u = voltageVarName(c);
+        if (known(values, u))
+            rules.push_back({u, "U",
+                             "Parallel: samme spænding over alle grene, også over " + app::htmlValueSpan(c->name),
+                             "4", nullptr});
+    }
+    return rules;
+}
+
 void parseRules(std::vector<CalcStep>& rules) {
     for (CalcStep& rule : rules) rule.node = parseExpr(rule.expr);
 }
@@ -86,13 +102,17 @@ bool helperVoltageWay(StepPlan& plan, const CNodePtr& block, VarMap values, cons
         for (const auto& [a, b] : pairs)
             if (!known(values, a) && known(values, b)) values[a] = values[b];
         if (!unknownLeaves(values).empty()) return false;
+        const std::vector<CalcStep> voltageRules = branchVoltageRules(block, values);
+        const VarMap given = values;
         ParallelOut h = helperVoltageSteps(values, block, &angles);
+        for (const CalcStep& rule : voltageRules) values[rule.var] = given.at(rule.var);  // checked, not replaced
         std::vector<SheetStep> rows;
         if (!pairs.empty()) rows.push_back({"Ens komponenter (opgivet i opgaven)", "", equalRefTable(pairs, values, ""), "", ""});
         rows.insert(rows.end(), h.steps.begin(), h.steps.end());
         std::vector<CalcStep> checkRules = equalRefSteps(pairs);
         const std::vector<CalcStep> parallelRules = acParallelSteps(block, wholeCircuitNames(), values, nullptr);
         checkRules.insert(checkRules.end(), parallelRules.begin(), parallelRules.end());
+        checkRules.insert(checkRules.end(), voltageRules.begin(), voltageRules.end());
         parseRules(checkRules);
         std::vector<CalcStepEx> checks = stepValues(checkRules, values);
 
@@ -120,7 +140,33 @@ void mixedWay(StepPlan& plan, VarMap values, const AngleNames& angles) {
         plan.unknownComponents = std::move(unknown);
         return;
     }
+    // Worked from the components and U (I when U is not given), as the other ways do; every
+    // other given value becomes a check row.
+    const VarMap given = values;
+    std::set<std::string> inputs = {"f", known(values, "U") ? "U" : "I"};
+    for (const std::string& name : leafNames()) inputs.insert(name);
+    inputs.erase(known(values, "U") ? "I" : "U");
+    inputs.erase("Z");
+    for (auto it = values.begin(); it != values.end();) it = inputs.count(it->first) ? std::next(it) : values.erase(it);
     MixedSteps m = acMixedSteps(values, &angles);
+    if (!m.stopped) {
+        const std::string from = known(given, "U") ? "kildespændingen " + app::htmlValueSpan("U")
+                                                   : "den samlede strøm " + app::htmlValueSpan("I");
+        for (const auto& [name, g] : given) {
+            const double c = valueOrNan(values, name);
+            if (inputs.count(name) || !std::isfinite(g) || !std::isfinite(c)) continue;
+            if (std::fabs(g - c) <= 1e-6 * std::max({1.0, std::fabs(g), std::fabs(c)})) {
+                values[name] = g;
+                continue;
+            }
+            CalcStepEx check;
+            check.var = name;
+            check.title = "Regnet ud fra komponenterne og " + from;
+            check.given = g;
+            check.computed = c;
+            plan.checks.push_back(std::move(check));
+        }
+    }
     for (const char* name : {"Z", "I", "U"})
         if (!known(values, name)) plan.missing.push_back(name);
     plan.values = std::move(values);
@@ -136,7 +182,7 @@ void ruleWay(StepPlan& plan, const std::string& topology, const CNodePtr& block,
              const AngleNames& angles, const EqualPairs& pairs) {
     std::vector<CalcStep> writerRules;
     if (topology == "dc") {
-        writerRules = dcSteps();
+        writerRules = dcSteps(&values);
     } else if (topology == "series") {
         writerRules = acSeriesSteps();
         if (acTotalsSteps().rName.empty() && !values.count("cosphi")) values["cosphi"] = 0;
@@ -154,6 +200,16 @@ void ruleWay(StepPlan& plan, const std::string& topology, const CNodePtr& block,
     }
     std::vector<CalcStep> rules = equalRefSteps(pairs);
     rules.insert(rules.end(), writerRules.begin(), writerRules.end());
+    if (topology == "par") {
+        const std::vector<CalcStep> voltageRules = branchVoltageRules(block, values);
+        rules.insert(rules.end(), voltageRules.begin(), voltageRules.end());
+    } else if (topology == "series") {
+        for (const CNodePtr& c : currentCircuit().root->children)
+            if (known(values, currentVarName(c)))
+                rules.push_back({currentVarName(c), "I",
+                                 "Serie: samme strøm gennem alle dele, også gennem " + app::htmlValueSpan(c->name), "3",
+                                 nullptr});
+    }
     StepOut v = evalStep(rules, values, &angles, mayBeNegative);
 
     if (topology == "par" && known(values, "Ib") && app::snapToZero(values["Ib"]) < 0) {

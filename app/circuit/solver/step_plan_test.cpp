@@ -71,8 +71,13 @@ TEST_F(StepPlanTest, ParallelWithoutVoltageOrWithAnUnknownTakesTheRuleWay) {
     EXPECT_NEAR(p.values.at("U"), 200, 1e-9);
     EXPECT_NEAR(p.values.at("I"), 4, 1e-9);
 
-    p = plan("par", {{"R1", 100}, {"f", 50}, {"U", 100}, {"I", 1.5}}, {{"R2", "R1"}});
+    p = plan("par", {{"R1", 100}, {"f", 50}, {"U", 100}, {"I", 1.5}});
     EXPECT_TRUE(p.sheet.parallelRoot);  // an unknown R2 is found by the rules, not the helper voltage
+    EXPECT_FALSE(p.sheet.noBranchPowers);
+    EXPECT_NEAR(p.values.at("R2"), 100 / (1.5 - 1), 1e-9);
+
+    p = plan("par", {{"R1", 100}, {"f", 50}}, {{"R2", "R1"}});
+    EXPECT_TRUE(p.sheet.parallelRoot);  // no voltage or current: the rules, equal references first
     ASSERT_FALSE(p.rows.empty());
     EXPECT_TRUE(has(p.rows[0].title, "har samme værdi som"));
 }

@@ -1,0 +1,508 @@
+// The verdict of a whole solve: a task whose numbers fit is never called wrong or stopped,
+// and a task whose numbers do not fit always gets the box above the sheet and its Kontrol
+// row. Expected values are worked out here with complex arithmetic.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "circuit/sheets/sheet_text_test_support.h"
+#include "circuit/solver/solve.h"
+#include "circuit/solver/solver_circuits_test_support.h"
+
+using namespace fl;
+using fl::test::has;
+using fl::test::node;
+using fl::test::typedCircuit;
+using cd = std::complex<double>;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+const double kW = 2 * kPi * 50;
+
+const char* const kConflictNote = "De opgivne tal passer ikke sammen";
+const char* const kConflictRows = "Nogle af de givne værdier passer ikke sammen";
+const char* const kStop = "Udregningen stoppede";
+
+// Puts the display settings and the current circuit back after each test.
+class Verdicts : public fl::test::SheetFixture {
+protected:
+    void SetUp() override {
+        savedConfig_ = app::appConfig();
+        savedCircuit_ = currentCircuit();
+        SheetFixture::SetUp();
+    }
+    void TearDown() override {
+        setCurrentCircuit(savedCircuit_);
+        app::appConfig() = savedConfig_;
+    }
+
+private:
+    app::AppConfig savedConfig_;
+    Circuit savedCircuit_;
+};
+
+enum class Verdict { Fits, Conflict, Undetermined };
+
+struct Repro {
+    const char* what;
+    const char* tree;
+    const char* mode;
+    fl::test::Typed typed;
+    std::function<void()> extra;  // typed fields a table cannot hold
+    Verdict verdict;
+    std::map<std::string, double> expected;  // values the sheet must find
+    const char* conflictVar;                 // the variable of the Kontrol row of a conflict
+};
+
+// 1/(jωC) and jωL at 50 Hz.
+cd xc(double c) { return 1.0 / cd(0, kW * c); }
+cd xl(double l) { return cd(0, kW * l); }
+
+}  // namespace
+
+TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
+    // Series R = 100, L = 0,1, cos φ = 0,8: |Z| = 125, X = ±75; only X_C = X_L + 75 is a capacitor.
+    const double cSeries = 1 / (kW * (kW * 0.1 + 75));
+    // R1 = 10 in series with (R2 = 10 ∥ C1 = 100 µ) at 230 V.
+    const cd zMixed = 10.0 + 1.0 / (1.0 / 10.0 + 1.0 / xc(100e-6));
+    const double iMixed = std::abs(230.0 / zMixed);
+    const Repro repros[] = {
+        {"capacitor from cos φ, the negative root refused", "S{R,L,C}", "ac",
+         {{{"R1", "100"}, {"L1", "0,1"}}, {{"U", "230"}, {"cos", "0,8"}}}, nullptr, Verdict::Fits,
+         {{"C1", cSeries}, {"I", 230.0 / 125}}, nullptr},
+        {"parallel, I rounded up", "S{P{R,R}}", "ac", {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}, {"I", "2,997"}}},
+         nullptr, Verdict::Fits, {{"I_R2", 2.3}}, nullptr},
+        {"parallel, I rounded down", "S{P{R,R}}", "ac", {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}, {"I", "2,996"}}},
+         nullptr, Verdict::Fits, {{"I_R2", 2.3}}, nullptr},
+        {"parallel, I to six digits", "S{P{R,R}}", "ac",
+         {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}, {"I", "2,99697"}}}, nullptr, Verdict::Fits,
+         {{"I_R1", 230.0 / 330}}, nullptr},
+        {"parallel, I far off", "S{P{R,R}}", "ac", {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}, {"I", "3,5"}}},
+         nullptr, Verdict::Conflict, {}, nullptr},
+        {"mixed, wrong I", "S{R,P{R,C}}", "ac",
+         {{{"R1", "10"}, {"R2", "10"}, {"C1", "100u"}}, {{"U", "230"}, {"I", "5"}}}, nullptr, Verdict::Conflict,
+         {{"I", iMixed}}, "I"},
+        {"mixed, right I", "S{R,P{R,C}}", "ac",
+         {{{"R1", "10"}, {"R2", "10"}, {"C1", "100u"}}, {{"U", "230"}, {"I", "11,91"}}}, nullptr, Verdict::Fits,
+         {{"I", iMixed}}, nullptr},
+        {"AC parallel, branch voltage off U", "S{P{R,R}}", "ac",
+         {{{"R1", "100"}, {"R2", "200"}}, {{"U", "230"}}}, [] { node("R1")->knownU = "100"; }, Verdict::Conflict,
+         {{"I", 230.0 / 100 + 230.0 / 200}}, "U_R1"},
+        {"AC parallel, branch voltage equal to U", "S{P{R,R}}", "ac",
+         {{{"R1", "100"}, {"R2", "200"}}, {{"U", "230"}}}, [] { node("R1")->knownU = "230"; }, Verdict::Fits,
+         {{"I", 230.0 / 100 + 230.0 / 200}}, nullptr},
+        {"AC series, a second typed current off I", "S{R,R}", "ac", {{{"R1", "100"}, {"R2", "100"}}, {{"U", "230"}}},
+         [] {
+             node("R1")->knownI = "1,15";
+             node("R2")->knownI = "2";
+         },
+         Verdict::Conflict, {{"I", 1.15}}, "I_R2"},
+        {"AC series, a second typed current equal to I", "S{R,R}", "ac",
+         {{{"R1", "100"}, {"R2", "100"}}, {{"U", "230"}}},
+         [] {
+             node("R1")->knownI = "1,15";
+             node("R2")->knownI = "1,15";
+         },
+         Verdict::Fits, {{"I", 1.15}}, nullptr},
+        {"DC short inside a parallel group", "S{P{R,R},R}", "dc",
+         {{{"R1", "0"}, {"R2", "10"}, {"R3", "5"}}, {{"U", "10"}}}, nullptr, Verdict::Fits,
+         {{"I", 2}, {"R_A", 0}, {"I_R2", 0}, {"I_R1", 2}, {"U_R3", 10}}, nullptr},
+        {"AC short inside a parallel group", "S{R,P{R,L}}", "ac",
+         {{{"R1", "5"}, {"R2", "0"}, {"L1", "0,1"}}, {{"U", "10"}}}, nullptr, Verdict::Fits,
+         {{"I", 2}, {"I_R2", 2}, {"I_L1", 0}, {"U_R1", 10}}, nullptr},
+        {"AC parallel of resistors, I alone", "S{P{R,R}}", "ac", {{{"R1", "100"}, {"R2", "22"}}, {{"I", "5,55"}}},
+         nullptr, Verdict::Fits, {{"U", 5.55 / (1.0 / 100 + 1.0 / 22)}}, nullptr},
+        {"power that does not depend on the coil", "S{P{R,L}}", "ac",
+         {{{"R1", "100"}}, {{"U", "230"}, {"P", "529"}}}, nullptr, Verdict::Undetermined, {}, nullptr},
+    };
+    for (const Repro& r : repros) {
+        SCOPED_TRACE(r.what);
+        typedCircuit(r.tree, r.mode, r.typed);
+        if (r.extra) r.extra();
+        const CircuitOut out = solveCircuit();
+        switch (r.verdict) {
+        case Verdict::Fits:
+            ASSERT_EQ(out.message, "");
+            EXPECT_FALSE(out.stopped);
+            EXPECT_TRUE(out.failedChecks.empty()) << out.failedChecks.front().title;
+            EXPECT_FALSE(has(out.sheetHtml, kConflictNote));
+            EXPECT_FALSE(has(out.sheetHtml, kStop));
+            EXPECT_FALSE(has(out.sheetHtml, "der findes også en anden løsning"));  // none has a second possible answer
+            EXPECT_FALSE(has(out.sheetHtml, "kan en komponent ikke have. De opgivne tal"));
+            break;
+        case Verdict::Conflict: {
+            ASSERT_EQ(out.message, "");
+            EXPECT_TRUE(has(out.sheetHtml, kConflictNote));
+            EXPECT_TRUE(has(out.sheetHtml, kConflictRows));
+            EXPECT_FALSE(out.failedChecks.empty());
+            bool named = false;
+            for (const CalcStepEx& c : out.failedChecks) named = named || (r.conflictVar && c.var == r.conflictVar);
+            EXPECT_TRUE(named || !r.conflictVar) << r.conflictVar;
+            break;
+        }
+        case Verdict::Undetermined:
+            EXPECT_FALSE(has(out.sheetHtml, kConflictNote));
+            EXPECT_FALSE(has(out.message, "passer med alle de opgivne tal"));
+            EXPECT_TRUE(has(out.message + out.sheetHtml, "siger intet om"));
+            EXPECT_FALSE(has(out.sheetHtml, "der findes også en anden løsning"));
+            break;
+        }
+        for (const auto& [name, value] : r.expected) {
+            ASSERT_TRUE(out.values.count(name)) << name;
+            EXPECT_NEAR(out.values.at(name), value, 1e-6 * std::max(1.0, std::fabs(value))) << name;
+        }
+    }
+}
+
+// A short circuit that nothing limits stops the sheet, and no value the user could type mends it.
+TEST_F(Verdicts, AnUnlimitedShortStopsWithoutAskingForMoreValues) {
+    struct Case {
+        const char* tree;
+        const char* mode;
+        fl::test::Typed typed;
+    };
+    const Case cases[] = {
+        {"S{R,R}", "dc", {{{"R1", "0"}, {"R2", "0"}}, {{"U", "10"}}}},
+        {"S{P{R,R}}", "dc", {{{"R1", "0"}, {"R2", "10"}}, {{"U", "10"}}}},
+        {"S{P{R,L},R}", "ac", {{{"R1", "0"}, {"L1", "0,1"}, {"R2", "0"}}, {{"U", "10"}}}},
+        {"S{P{R,S{R,L}}}", "ac", {{{"R1", "0"}, {"R2", "10"}, {"L1", "0,1"}}, {{"U", "10"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tree);
+        typedCircuit(c.tree, c.mode, c.typed);
+        const CircuitOut out = solveCircuit();
+        ASSERT_EQ(out.message, "");
+        EXPECT_TRUE(out.stopped);
+        EXPECT_TRUE(has(out.sheetHtml, "uendelig"));
+        EXPECT_FALSE(has(out.sheetHtml, "Udfyld flere kendte værdier"));
+    }
+}
+
+namespace {
+
+// A random circuit: its tree, the value of every component and what the task tells.
+struct GenNode {
+    char kind = 'S';  // 'S', 'P', or a component 'R', 'L', 'C'
+    std::vector<GenNode> kids;
+    std::string text;              // the typed value
+    double value = 0;              // the same in SI units
+    double ownR = std::nan("");    // a coil's typed own resistance, NaN for an ideal coil
+    bool unknown = false;          // typed empty
+    std::string knownU;            // a typed voltage over the part
+    std::string name;
+};
+
+struct Pick {
+    const char* text;
+    double value;
+};
+const Pick kResistors[] = {{"10", 10}, {"22", 22}, {"47", 47}, {"100", 100}, {"150", 150}, {"330", 330}, {"1k", 1000}};
+const Pick kCoils[] = {{"0,05", 0.05}, {"0,1", 0.1}, {"0,2", 0.2}, {"0,5", 0.5}};
+const Pick kCapacitors[] = {{"10u", 10e-6}, {"22u", 22e-6}, {"47u", 47e-6}, {"100u", 100e-6}};
+const Pick kVoltages[] = {{"12", 12}, {"100", 100}, {"230", 230}, {"400", 400}};
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : rng_(seed) {}
+    unsigned below(unsigned n) { return static_cast<unsigned>(rng_() % n); }
+    bool chance(unsigned percent) { return below(100) < percent; }
+
+    GenNode leaf(bool ac) {
+        GenNode n;
+        const unsigned k = ac ? below(4) : 0;
+        n.kind = k == 2 ? 'L' : k == 3 ? 'C' : 'R';
+        const Pick& p = n.kind == 'R'   ? kResistors[below(std::size(kResistors))]
+                        : n.kind == 'L' ? kCoils[below(std::size(kCoils))]
+                                        : kCapacitors[below(std::size(kCapacitors))];
+        n.text = p.text;
+        n.value = p.value;
+        if (n.kind == 'L' && chance(40)) n.ownR = 5 + below(20);
+        return n;
+    }
+    GenNode group(char kind, std::vector<GenNode> kids) {
+        GenNode g;
+        g.kind = kind;
+        g.kids = std::move(kids);
+        return g;
+    }
+    // A branch of a parallel group: a component or two in series.
+    GenNode branch(bool ac) { return chance(30) ? group('S', {leaf(ac), leaf(ac)}) : leaf(ac); }
+    GenNode parallel(bool ac) {
+        std::vector<GenNode> kids = {branch(ac), branch(ac)};
+        if (chance(30)) kids.push_back(branch(ac));
+        return group('P', std::move(kids));
+    }
+
+    // shape 0 series, 1 parallel, 2 and 3 mixed.
+    GenNode circuit(bool ac, unsigned shape) {
+        if (shape == 0) return group('S', {leaf(ac), leaf(ac), leaf(ac)});
+        if (shape == 1) return group('S', {parallel(ac)});
+        if (shape == 2) return group('S', {leaf(ac), parallel(ac)});
+        return group('S', {parallel(ac), leaf(ac)});
+    }
+
+private:
+    std::mt19937 rng_;
+};
+
+// Names in pre-order, counted per kind; groups A, B, ….
+void nameParts(GenNode& root) {
+    std::map<char, int> counts;
+    int groups = 0;
+    std::function<void(GenNode&, bool)> visit = [&](GenNode& n, bool isRoot) {
+        if (n.kind == 'S' || n.kind == 'P') {
+            if (!isRoot) n.name = std::string(1, static_cast<char>('A' + groups++));
+        } else {
+            n.name = std::string(1, n.kind) + std::to_string(++counts[n.kind]);
+        }
+        for (GenNode& k : n.kids) visit(k, false);
+    };
+    visit(root, true);
+}
+
+std::string treeText(const GenNode& n) {
+    if (n.kind != 'S' && n.kind != 'P') return std::string(1, n.kind);
+    std::string out(1, n.kind);
+    out += "{";
+    for (std::size_t i = 0; i < n.kids.size(); ++i) out += (i ? "," : "") + treeText(n.kids[i]);
+    return out + "}";
+}
+
+void forEachPart(GenNode& n, const std::function<void(GenNode&)>& visit) {
+    visit(n);
+    for (GenNode& k : n.kids) forEachPart(k, visit);
+}
+
+// The exact impedance at 50 Hz (a direct-current circuit holds resistors only), with the
+// values of found, when given, in place of the typed ones.
+cd impedance(const GenNode& n, const std::map<std::string, double>& found) {
+    const auto valueOf = [&](const GenNode& p) {
+        const auto it = found.find(p.name);
+        return p.unknown && it != found.end() ? it->second : p.value;
+    };
+    switch (n.kind) {
+    case 'R': return valueOf(n);
+    case 'L': return (std::isnan(n.ownR) ? 0.0 : n.ownR) + xl(valueOf(n));
+    case 'C': return xc(valueOf(n));
+    case 'S': {
+        cd z = 0;
+        for (const GenNode& k : n.kids) z += impedance(k, found);
+        return z;
+    }
+    default: {
+        cd y = 0;
+        for (const GenNode& k : n.kids) {
+            const cd z = impedance(k, found);
+            if (z == 0.0) return 0;  // a short across the group
+            y += 1.0 / z;
+        }
+        return 1.0 / y;
+    }
+    }
+}
+
+// The part's voltage and current for a source voltage u across the root.
+void partQuantities(const GenNode& n, cd u, const std::map<std::string, double>& found,
+                    std::map<std::string, cd>& voltages) {
+    voltages[n.name] = u;
+    if (n.kind == 'S') {
+        const cd z = impedance(n, found);
+        const cd i = z == 0.0 ? cd(0) : u / z;
+        for (const GenNode& k : n.kids) partQuantities(k, i * impedance(k, found), found, voltages);
+    } else if (n.kind == 'P') {
+        for (const GenNode& k : n.kids) partQuantities(k, u, found, voltages);
+    }
+}
+
+// value to 3 or 4 significant digits, written with a decimal point.
+std::string measured(double value, int digits) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+    return std::string(buf, res.ptr);
+}
+
+struct Task {
+    GenNode root;
+    bool ac = false;
+    bool consistent = true;
+    std::map<std::string, std::string> src;
+    std::string measuredName;  // the source quantity the task gives rounded ("I" or "cos"), if any
+    std::string label;
+};
+
+void typeTask(const Task& t) {
+    fl::test::Typed typed;
+    typed.src = t.src;
+    typedCircuit(treeText(t.root), t.ac ? "ac" : "dc", typed);
+    GenNode root = t.root;
+    forEachPart(root, [&](GenNode& p) {
+        if (p.kind == 'S' || p.kind == 'P') return;
+        const CNodePtr n = node(p.name);
+        ASSERT_TRUE(n) << p.name;
+        n->value = p.unknown ? "" : p.text;
+        n->knownU = p.knownU;
+        if (p.kind == 'L' && !std::isnan(p.ownR)) n->ownR = measured(p.ownR, 6);
+    });
+}
+
+}  // namespace
+
+// Random circuits, seeded: every task whose numbers fit (some measured values rounded to
+// three or four digits) is solved without a conflict or a stop, and the sheet's current and
+// power are those of the exact circuit with the values the sheet found; every task with a
+// wrong value gets the box above the sheet and its Kontrol rows.
+TEST_F(Verdicts, RandomCircuitsGetTheRightVerdict) {
+    Generator gen(66);
+    std::vector<Task> tasks;
+    for (int k = 0; k < 400; ++k) {
+        Task t;
+        t.ac = k % 5 != 0;
+        const unsigned shape = gen.below(4);
+        t.root = gen.circuit(t.ac, shape);
+        nameParts(t.root);
+        const Pick u = kVoltages[gen.below(std::size(kVoltages))];
+        std::vector<GenNode*> parts, resistorsInGroups;
+        forEachPart(t.root, [&](GenNode& p) {
+            if (p.kind == 'P')
+                for (GenNode& b : p.kids)
+                    if (b.kind == 'R') resistorsInGroups.push_back(&b);
+            if (p.kind != 'S' && p.kind != 'P') parts.push_back(&p);
+        });
+        // A short across a parallel group, with a resistor in series to limit the current.
+        const bool limited = shape >= 2 && t.root.kids.size() == 2;
+        if (limited && !resistorsInGroups.empty() && gen.chance(40)) {
+            resistorsInGroups.front()->text = "0";
+            resistorsInGroups.front()->value = 0;
+        }
+        const cd z = impedance(t.root, {});
+        const double iExact = std::abs(230.0 / z) * u.value / 230.0;
+        const unsigned task = gen.below(k % 2 ? 3 : 4);
+        std::string label = treeText(t.root) + (t.ac ? " ac" : " dc");
+        t.src["U"] = u.text;
+        if (k % 3 == 2) {
+            // Inconsistent: the current is off by far more than rounding, or so is a branch voltage.
+            t.consistent = false;
+            for (GenNode* p : parts)
+                if (p->kind == 'L' && std::isnan(p->ownR)) p->ownR = 10;  // no ideal coil to retry
+            const double i = impedance(t.root, {}) == 0.0 ? 1.0 : std::abs(u.value / impedance(t.root, {}));
+            if (task % 2 == 0 || shape == 0) {
+                t.src["I"] = measured(i * (task == 0 ? 1.4 : 0.65), 4);
+                label += " wrong I";
+            } else {
+                GenNode* member = &t.root.kids.back();
+                if (shape == 1) member = &t.root.kids.front().kids.front();
+                if (member->kind == 'S' || member->kind == 'P') member = parts.front();
+                std::map<std::string, cd> voltages;
+                partQuantities(t.root, u.value, {}, voltages);
+                member->knownU = measured(std::abs(voltages[member->name]) * 0.5 + 1, 4);
+                label += " wrong U over " + member->name;
+            }
+        } else if (task == 0) {
+            if (gen.chance(50)) {
+                t.src["I"] = measured(iExact, 3 + static_cast<int>(gen.below(2)));
+                t.measuredName = "I";
+            }
+        } else if (task == 1) {
+            t.src.erase("U");
+            t.src["I"] = measured(iExact, 3 + static_cast<int>(gen.below(2)));
+            t.measuredName = "I";
+            label += " I only";
+        } else {
+            // One unknown part: a resistor or coil from a measured I, a capacitor from cos φ.
+            std::vector<GenNode*> candidates;
+            for (GenNode* p : parts)
+                if (p->value != 0 && (task == 3 ? p->kind == 'C' : p->kind != 'C')) candidates.push_back(p);
+            if (candidates.empty()) continue;
+            GenNode* unknown = candidates[gen.below(static_cast<unsigned>(candidates.size()))];
+            unknown->unknown = true;
+            // A task fixes its unknown only where the measured value moves with it, and its
+            // rounding cannot carry the value past what any value of the part reaches.
+            const auto measure = [&](double factor) {
+                const cd zAt = impedance(t.root, {{unknown->name, unknown->value * factor}});
+                return task == 3 ? std::cos(std::arg(zAt)) : std::abs(1.0 / zAt);
+            };
+            const double at = measure(1);
+            bool fixes = std::fabs(measure(1.1) - measure(1 / 1.1)) >= 0.01 * std::fabs(at);
+            for (double far : {1e-4, 1e4}) fixes = fixes && std::fabs(measure(far) - at) >= 0.01 * std::fabs(at);
+            if (!fixes) continue;
+            if (task == 3) {
+                t.src["cos"] = measured(std::cos(std::arg(z)), 4);
+                t.measuredName = "cos";
+            } else {
+                t.src["I"] = measured(iExact, 4);
+                t.measuredName = "I";
+            }
+            label += " unknown " + unknown->name;
+        }
+        t.label = label;
+        tasks.push_back(std::move(t));
+    }
+
+    int consistent = 0, inconsistent = 0;
+    for (const Task& t : tasks) {
+        std::string givens;
+        for (const auto& [key, text] : t.src) givens += " " + key + "=" + text;
+        GenNode shown = t.root;
+        forEachPart(shown, [&](GenNode& p) {
+            if (p.kind == 'S' || p.kind == 'P') return;
+            givens += " " + p.name + "=" + (p.unknown ? "?" : p.text);
+            if (!std::isnan(p.ownR)) givens += "(+" + measured(p.ownR, 4) + " Ω)";
+            if (!p.knownU.empty()) givens += "[U " + p.knownU + "]";
+        });
+        SCOPED_TRACE(t.label + givens);
+        typeTask(t);
+        const CircuitOut out = solveCircuit();
+        if (!t.consistent) {
+            ++inconsistent;
+            ASSERT_EQ(out.message, "");
+            EXPECT_FALSE(out.failedChecks.empty());
+            EXPECT_TRUE(has(out.sheetHtml, kConflictNote));
+            EXPECT_TRUE(has(out.sheetHtml, kConflictRows));
+            continue;
+        }
+        ++consistent;
+        // A coil or capacitor whose value the givens cannot fix is said so; nothing else may stop.
+        if (has(out.message, "siger intet om")) continue;
+        ASSERT_EQ(out.message, "");
+        EXPECT_FALSE(out.stopped) << (out.steps.empty() ? "" : out.steps.back().title + " → " + out.steps.back().found);
+        for (const CalcStepEx& c : out.failedChecks)
+            ADD_FAILURE() << c.title << ": " << c.var << " = " << c.given << ", computed " << c.computed;
+        EXPECT_FALSE(has(out.sheetHtml, kConflictNote));
+        EXPECT_FALSE(has(out.sheetHtml, kStop));
+        // The exact circuit with the values the sheet found gives the sheet's I and P.
+        std::map<std::string, double> found;
+        GenNode root = t.root;
+        forEachPart(root, [&](GenNode& p) {
+            if (p.unknown && out.values.count(p.name)) found[p.name] = out.values.at(p.name);
+        });
+        const cd zFound = impedance(t.root, found);
+        const double uUsed = out.values.count("U") ? out.values.at("U") : std::nan("");
+        const cd i = uUsed / zFound;
+        const double tol = t.measuredName.empty() ? 1e-6 : 1e-2;
+        ASSERT_TRUE(out.values.count("I"));
+        EXPECT_NEAR(out.values.at("I"), std::abs(i), tol * std::abs(i));
+        const std::string p = t.ac ? "P" : "P_tot";
+        if (out.values.count(p)) {
+            EXPECT_NEAR(out.values.at(p), std::real(uUsed * std::conj(i)),
+                        tol * std::abs(uUsed * i) + 1e-9);
+        }
+        if (t.measuredName == "cos") {
+            const double cosFound = std::cos(std::arg(zFound));
+            const std::string& typed = t.src.at("cos");
+            double given = 0;
+            std::from_chars(typed.data(), typed.data() + typed.size(), given);
+            EXPECT_NEAR(cosFound, given, 1e-3);
+        }
+    }
+    EXPECT_GT(consistent, 0);
+    EXPECT_GT(inconsistent, 0);
+}
