@@ -33,7 +33,7 @@ bool branchPhasorList(const VarMap& values, const CNodePtr& group, const Reactan
             if (std::isfinite(phi) && std::isfinite(cosphi) && std::isfinite(iw) && std::isfinite(ib) &&
                 std::hypot(iw, ib) > 1e-12)
                 notes.push_back({static_cast<std::int32_t>(phasors.size()),
-                                 app::svgSymbol("phi_" + m) + " = " + app::formatQuantity(std::fabs(phi), "°") +
+                                 app::svgSymbol("phi_" + m) + " = " + app::figureQuantity(std::fabs(phi), "°") +
                                      "\ncos " + app::svgSymbol("phi_" + m) + " = " + app::formatNumber(cosphi, 4)});
         }
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
@@ -51,7 +51,7 @@ std::string branchCurrentPhasors(const VarMap& values, const CNodePtr& group, co
     fig.refLabel = "U";
     fig.resultLabel = app::svgQuantityLabel("I", valueOrNan(values, "I"), "A");
     fig.resultClass = "hl";
-    fig.angleLabel = "φ = " + app::formatQuantity(valueOrNan(values, "phi"), "°");
+    fig.angleLabel = "φ = " + app::figureQuantity(valueOrNan(values, "phi"), "°");
     fig.angleClass = "hl";
     fig.phasorMode = true;
     fig.grid = true;

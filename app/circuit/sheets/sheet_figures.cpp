@@ -42,7 +42,7 @@ std::string dcVoltageSplit(const VarMap& values) {
     }
     return figSegBar(bars, "V",
                      "Spændingsfordeling i serieforbindelsen – tilsammen " + app::htmlValueSpan("U") + " = " +
-                         app::formatQuantity(valueOrNan(values, "U"), "V"));
+                         app::figureQuantity(valueOrNan(values, "U"), "V"));
 }
 
 std::string voltagePhasors(const VarMap& values) {
@@ -61,7 +61,7 @@ std::string voltagePhasors(const VarMap& values) {
     }
     fig.resultLabel = app::svgQuantityLabel("U", valueOrNan(values, "U"), "V");
     fig.resultClass = "hl";
-    fig.angleLabel = "φ = " + app::formatQuantity(valueOrNan(values, "phi"), "°");
+    fig.angleLabel = "φ = " + app::figureQuantity(valueOrNan(values, "phi"), "°");
     fig.angleClass = "hl";
     fig.phasorMode = true;
     fig.grid = true;
@@ -107,7 +107,7 @@ std::string branchCurrentDiagram(const VarMap& values, const CNodePtr& group) {
     }
     fig.resultLabel = app::svgQuantityLabel("I", valueOrNan(values, "I"), "A");
     fig.resultClass = "hl";
-    fig.angleLabel = "φ = " + app::formatQuantity(valueOrNan(values, "phi"), "°");
+    fig.angleLabel = "φ = " + app::figureQuantity(valueOrNan(values, "phi"), "°");
     fig.angleClass = "hl";
     fig.phasorMode = true;
     fig.grid = true;
@@ -178,7 +178,7 @@ std::string currentSplitBar(const VarMap& values, const CNodePtr& node) {
     return figSegBar(bars, "A",
                      "Strømfordeling i parallelgruppe " + node->name + " – tilsammen " +
                          app::htmlValueSpan(currentVarName(node)) + " = " +
-                         app::formatQuantity(valueOrNan(values, currentVarName(node)), "A"));
+                         app::figureQuantity(valueOrNan(values, currentVarName(node)), "A"));
 }
 
 std::string sheetFigures(const VarMap& values, const AcLayout& layout) {
