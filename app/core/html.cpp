@@ -26,7 +26,7 @@ std::string htmlValueSpan(const std::string& symbol) {
 std::string htmlEquationTable(const std::vector<fl::EqStep>& rows) {
     std::string out = "<table class=\"eqs\">";
     for (const auto& row : rows) {
-        out += "<tr><td class=\"l\">" + row.left + "</td><td class=\"m\">" + (row.noEquals ? "" : "=") +
+        out += std::string(row.worked ? "<tr class=\"w\">" : "<tr>") + "<td class=\"l\">" + row.left + "</td><td class=\"m\">" + (row.noEquals ? "" : "=") +
                "</td><td class=\"r\">" + row.right + "</td><td class=\"n\">" + row.note + "</td></tr>";
     }
     return out + "</table>";
@@ -70,7 +70,7 @@ std::string kvCell(const fl::ResultRow& row) {
     const std::string hl = row.highlight ? " hl" : "";
     const std::string key = row.name.find('<') != std::string::npos ? row.name : htmlValueSpan(row.name);
     return "<td class=\"kv" + hl + "\"><span class=\"k\">" + key + "</span><br><span class=\"val" + hl + "\">" +
-           formatQuantity(row.value, row.unit) + "</span></td>";
+           figureQuantity(row.value, row.unit) + "</span></td>";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct EqStep {
     std::string right;      // HTML
     std::string note;       // HTML, may be empty
     bool noEquals = false;  // show the row without "="
+    bool worked = false;    // states worked numbers, not a formula: the row is written <tr class="w">
 };
 
 // Appends the row; pass an rvalue to move it in.
@@ -30,6 +31,7 @@ struct SheetStep {
     std::string body;    // HTML of the step
     std::string found;   // quantity the step finds (rule evaluation only)
     std::string inputs;  // the rule's other quantities, sorted, joined by ","
+    std::string rule{};  // key of the rule that explains the step, set where it is written
 };
 
 // The calculation sheet of one solver run; app::htmlSheetCard turns it into a card.

@@ -11,7 +11,7 @@
 namespace fl {
 
 std::string angleLabel(const std::string& name, double degrees) {
-    return app::svgSymbol(name) + " = " + app::formatQuantity(degrees, "°");
+    return app::svgSymbol(name) + " = " + app::figureQuantity(degrees, "°");
 }
 
 Fig& figAngleSweep(Fig& fig, Pt centre, double fromDeg, double toDeg, const std::string& label,

@@ -72,10 +72,10 @@ std::string drawBattery(const FigureValues& vars, const HighlightFn& hl, const s
     pixBox(fig, 40, 23, 200, 185, "");
     pixAddText(fig, 48, 196, cells ? "Batteri med " + app::formatNumber(n, 5) + " celler" : "Batteri", "start", "mut");
     figPolyline(fig, {{90, 65}, {370, 65}, {370, 180}, {90, 180}, {90, 65}});
-    figPlates(fig, 90, 122, (cells ? "ΣE" : "E") + (known(Et) ? " = " + app::formatQuantity(Et, "V") : ""), hl("E"),
+    figPlates(fig, 90, 122, (cells ? "ΣE" : "E") + (known(Et) ? " = " + app::figureQuantity(Et, "V") : ""), hl("E"),
               "right");
     const std::string innerName = cells ? app::htmlToSvgText("ΣR<sub>I</sub>") +
-                                              (known(RIt) ? " = " + app::formatQuantity(RIt, "Ω") : "")
+                                              (known(RIt) ? " = " + app::figureQuantity(RIt, "Ω") : "")
                                         : app::svgQuantityLabel("RI", RI, "Ω");
     figResistor(fig, 165, 65, false, innerName, known(UI) ? app::svgQuantityLabel("UI", UI, "V") : "", hl("RI"),
                 hlOrMut(hl, "UI"));

@@ -37,7 +37,7 @@ std::string drawCurrentTriangle(const FigureValues& vars, const HighlightFn& hl)
     if (IL != 0) {
         vectors.push_back({IL, 0});
         options.labels.push_back(coilKnown ? app::svgQuantityLabel("I_L", IL, "A")
-                                        : app::htmlToSvgText("I<sub>X</sub>") + " = " + app::formatQuantity(IL, "A"));
+                                        : app::htmlToSvgText("I<sub>X</sub>") + " = " + app::figureQuantity(IL, "A"));
     }
     if (IC != 0) {
         vectors.push_back({-IC, 0});
@@ -53,7 +53,7 @@ std::string drawCurrentTriangle(const FigureValues& vars, const HighlightFn& hl)
     const std::string totalCls = hl("I");
     options.resultLabel = app::svgQuantityLabel("I", itot, "A");
     options.resultClass = totalCls.empty() ? "hl" : totalCls;
-    options.angleLabel = "φ = " + app::formatQuantity(phi, "°");
+    options.angleLabel = "φ = " + app::figureQuantity(phi, "°");
     options.angleClass = hl("cosphi") == "hl" ? "hl" : "";
     options.phasorMode = true;
     options.grid = true;

@@ -22,7 +22,7 @@ std::string drawVoltageDrop(const FigureValues& vars, const HighlightFn& hl) {
     figPlates(fig, 130, 110, std::isfinite(U) ? app::svgQuantityLabel("U", U, "V") : app::svgSymbol("U"), hl("U"),
               "left");
     std::string dropText = std::isfinite(dU) ? app::svgQuantityLabel("dU", dU, "V") : "";
-    if (std::isfinite(dUp)) dropText += "  (" + app::formatQuantity(dUp, "%") + ")";
+    if (std::isfinite(dUp)) dropText += "  (" + app::figureQuantity(dUp, "%") + ")";
     const std::string dropCls = hlAny(hl, {"dU", "dUp"});
     figResistor(fig, 250, 55, false, std::isfinite(RL) ? app::svgQuantityLabel("RL", RL, "Ω") : "Ledning", dropText,
                 hl("RL"), dropCls.empty() ? "mut" : dropCls);
@@ -44,7 +44,7 @@ std::string drawWireResistance(const FigureValues& vars, const HighlightFn& hl) 
     figPolyline(fig, {{360, 60}, {360, 72}});
     figPolyline(fig, {{360, 130}, {360, 118}});
     pixAddText(fig, 240, 44,
-               "kabel: " + app::formatQuantity(halfLength, "m") + " frem + " + app::formatQuantity(halfLength, "m") +
+               "kabel: " + app::figureQuantity(halfLength, "m") + " frem + " + app::figureQuantity(halfLength, "m") +
                    " tilbage",
                "middle", "mut");
     pixAddText(fig, 240, 95, valueLabel(vars, "l", "m") + "  ·  " + valueLabel(vars, "q", "mm²"), "middle",

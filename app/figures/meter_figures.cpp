@@ -21,7 +21,7 @@ std::string drawVoltmeterSeriesResistor(const FigureValues& vars, const Highligh
     figMeter(fig, 310, 110, "V",
              {{app::svgQuantityLabel("UV", UV, "V"), hl("UV")}, {app::svgQuantityLabel("RV", RV, "Ω"), hl("RV")}},
              "right");
-    pixAddText(fig, 220, 185, "I = " + app::formatQuantity(meterCurrent, "A"), "middle", "mut");
+    pixAddText(fig, 220, 185, "I = " + app::figureQuantity(meterCurrent, "A"), "middle", "mut");
     return emitPixFig(fig, "Formodstanden sidder i serie med voltmeteret");
 }
 

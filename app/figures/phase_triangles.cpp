@@ -21,7 +21,7 @@ double degrees(double rad) { return rad * (180 / 3.14159265358979323846); }
 TriSide reactanceDifference(double x, const char* letter, const char* unit) {
     const std::string l = letter;
     const std::string name = x >= 0 ? l + "<sub>L</sub> − " + l + "<sub>C</sub>" : l + "<sub>C</sub> − " + l + "<sub>L</sub>";
-    return {app::htmlToSvgText(name) + " = " + app::formatQuantity(std::fabs(x), unit), x, ""};
+    return {app::htmlToSvgText(name) + " = " + app::figureQuantity(std::fabs(x), unit), x, ""};
 }
 
 TriSide given(const FormulaValues& v, const char* name, const char* unit) { return {v.label(name, unit), v(name), v.cls(name)}; }
@@ -41,7 +41,7 @@ std::string drawURLC(const FormulaValues& v) {
 
 std::string drawZcoil(const FormulaValues& v) {
     const double rs = v("R") + v("RL");
-    const TriSide adjacent{app::htmlToSvgText("R + R<sub>L</sub>") + " = " + app::formatQuantity(rs, "Ω"), rs,
+    const TriSide adjacent{app::htmlToSvgText("R + R<sub>L</sub>") + " = " + app::figureQuantity(rs, "Ω"), rs,
                            hlAny(v.highlight(), {"R", "RL"})};
     return drawPhiTriangle(adjacent, given(v, "XL", "Ω"), given(v, "Z", "Ω"),
                            "Modstandstrekant – de ohmske modstande lægges sammen", "mut");
@@ -53,14 +53,14 @@ std::string cosCaption(const std::string& head, const FormulaValues& v) {
 
 std::string drawCosZ(const FormulaValues& v) {
     const double x = std::sqrt(v("Z") * v("Z") - v("R") * v("R"));
-    return drawPhiTriangle(given(v, "R", "Ω"), derived("X = " + app::formatQuantity(x, "Ω"), x), given(v, "Z", "Ω"),
+    return drawPhiTriangle(given(v, "R", "Ω"), derived("X = " + app::figureQuantity(x, "Ω"), x), given(v, "Z", "Ω"),
                            cosCaption("Modstandstrekant: cos φ = R / Z = ", v), hlOrMut(v.highlight(), "cosphi"));
 }
 
 std::string drawCosU(const FormulaValues& v) {
     const double ux = std::sqrt(v("U") * v("U") - v("UR") * v("UR"));
     return drawPhiTriangle(given(v, "UR", "V"),
-                           derived(app::htmlToSvgText("U<sub>X</sub>") + " = " + app::formatQuantity(ux, "V"), ux),
+                           derived(app::htmlToSvgText("U<sub>X</sub>") + " = " + app::figureQuantity(ux, "V"), ux),
                            given(v, "U", "V"), cosCaption("Spændingstrekant: cos φ = U<sub>R</sub> / U = ", v),
                            hlOrMut(v.highlight(), "cosphi"));
 }
@@ -139,7 +139,7 @@ std::string drawPhiTriangle(TriSide adjacent, TriSide opposite, TriSide hypotenu
         o = std::copysign(std::tan(degToRad(drawn)), o);
         caption = app::replaceAll(caption, " (i målestok)", "") + " · <b>ikke i målestok</b>: tegnet med " +
                   app::intToString(static_cast<int>(std::lround(drawn))) +
-                  "° så den er til at læse – den rigtige vinkel er φ = " + app::formatQuantity(phi, "°");
+                  "° så den er til at læse – den rigtige vinkel er φ = " + app::figureQuantity(phi, "°");
     }
     const Pt p0{0, 0}, p1{a, 0}, p2{a, o};
 
@@ -152,7 +152,7 @@ std::string drawPhiTriangle(TriSide adjacent, TriSide opposite, TriSide hypotenu
                    {p0, p2, hypotenuse.label, hypotenuse.cls}};
     setRightAngle(shape, p1, p0, p2);
     shape.angles = {{p0, p1, p2, "", angleCls}};
-    const std::string angleText = "φ = " + app::formatQuantity(phi, "°");  // the true angle, always
+    const std::string angleText = "φ = " + app::figureQuantity(phi, "°");  // the true angle, always
     const std::string angleTextCls = "angt " + angleCls;
     // Left of the vertex, level with the adjacent side: the triangle, its arc and the side's
     // own label all lie to the right, whichever way the triangle points.

@@ -90,9 +90,9 @@ std::string drawHeronTriangle(const std::map<std::string, double>& vars, const H
     const double beta = angleFromCosine((c * c + a * a - b * b) / (2 * a * c));
     ShapeFig shape;
     shape.sides = {v.side(o, q, "a"), v.side(o, p, "b"), v.side(p, q, "c")};
-    shape.angles = {{p, o, q, app::formatQuantity(alpha, "°"), "mut"},
-                    {q, p, o, app::formatQuantity(beta, "°"), "mut"},
-                    {o, q, p, app::formatQuantity(180 - alpha - beta, "°"), "mut"}};
+    shape.angles = {{p, o, q, app::figureQuantity(alpha, "°"), "mut"},
+                    {q, p, o, app::figureQuantity(beta, "°"), "mut"},
+                    {o, q, p, app::figureQuantity(180 - alpha - beta, "°"), "mut"}};
     setCentreText(shape, "Areal = " + app::formatNumber(v("A"), 5), v.cls("A"));
     return finiteShape({o, q, p}, shape);
 }

@@ -29,7 +29,7 @@ std::string figSegBar(const std::vector<std::pair<std::string, double>>& parts, 
                            {{"x", fmtCoord(x)}, {"y", "14"}, {"width", fmtCoord(std::max(w - 2, 1.0))},
                             {"height", "30"}, {"rx", "3"}});
         // Part names can be typed by the user (price shares): escaped before they become SVG.
-        const std::string label = app::svgSymbol(app::htmlAttrEscape(name)) + " = " + app::formatQuantity(value, unit);
+        const std::string label = app::svgSymbol(app::htmlAttrEscape(name)) + " = " + app::figureQuantity(value, unit);
         body += figText(x + w / 2, i % 2 == 0 ? 58 : 75, label, "middle", "mut");
         x += w;
     }

@@ -40,6 +40,14 @@ TEST_F(FigureTest, SegmentBarColoursRepeatAfterFourAndNamesAreSymbols) {
     EXPECT_TRUE(containsText(svg, ">U<tspan dy=\"4\" font-size=\"11\">R</tspan><tspan dy=\"-4\"></tspan> = 1</text>"));
 }
 
+TEST_F(FigureTest, SegmentBarWritesSmallPartsWithAnSiPrefix) {
+    figSegBar({{"I_R1", 251.41e-6}, {"I_R2", 0.0125}}, "A", "");
+    const std::string svg = lastSvg();
+    EXPECT_TRUE(containsText(svg, " = 251,41 µA</text>")) << svg;
+    EXPECT_TRUE(containsText(svg, " = 0,0125 A</text>")) << svg;
+    EXPECT_FALSE(containsText(svg, "·10")) << svg;
+}
+
 TEST_F(FigureTest, SegmentBarEscapesNamesTypedByTheUser) {
     figSegBar({{"Kaffe & <te>", 3}, {"Ovn", 1}}, "kr", "");
     const std::string svg = lastSvg();

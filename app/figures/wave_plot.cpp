@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/registries.h"
 #include "core/strings.h"
+#include "core/symbols.h"
 #include "figures/diagram_layout.h"
 #include "figures/fig.h"
 #include "figures/fig_style.h"
@@ -49,7 +50,7 @@ std::string figWavePlot(const std::vector<WaveCurve>& curves, const WavePlot& pl
         body += lineElement({xA, zeroY - curves[0].amp}, {xA, 26}, "thin");
         body += lineElement({xB, zeroY - curves[1].amp}, {xB, 26}, "thin");
         body += lineElement({xA, 26}, {xB, 26}, "ang");
-        body += figText((xA + xB) / 2, 14, "φ = " + app::formatQuantity(std::fabs(plot.phi), "°"), "middle", "angt");
+        body += figText((xA + xB) / 2, 14, "φ = " + app::figureQuantity(std::fabs(plot.phi), "°"), "middle", "angt");
     }
     return app::htmlSvgFigure(body, 460, 240, plot.caption, 540);
 }

@@ -98,6 +98,7 @@ StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const Angle
             SheetStep step;
             step.title = rule.title;
             step.ref = rule.ref;
+            step.rule = rule.rule;
             step.found = unknown;
             const std::string unit = unitOf(unknown);
             try {

@@ -26,6 +26,7 @@ struct CalcStep {
     std::string title;  // step heading, may hold HTML
     std::string ref;    // page reference, may be empty
     NodePtr node;       // the parsed expr
+    std::string rule{};  // key of the rule that explains it (fl::ruleHintByKey)
 };
 
 struct StepOut {

@@ -55,7 +55,7 @@ void layOutLikeAField(QWidget* row, QLabel* caption, QWidget* control, QWidget* 
 
 ValueField::ValueField(const QString& id, const std::string& desc, const std::string& unit,
                        const QString& initial, QWidget* parent)
-    : QWidget(parent), id_(id), initial_(initial) {
+    : QWidget(parent), id_(id), initial_(initial), unit_(unit) {
     QGridLayout* grid = makeFieldGrid(this);
 
     auto* symbol = new QLabel(toQ(symbolHtml(toStd(id))), this);
@@ -122,10 +122,17 @@ void ValueField::updateInterpretation() {
     if (empty || (isPlainNumber(typed) && std::isfinite(value)))
         interp->clear();
     else if (std::isfinite(value))
-        interp->setText(QStringLiteral("= ") + toQ(formatNumber(value, 5)));
+        interp->setText(QStringLiteral("= ") + toQ(readingText(value)));
     else
         interp->setText(QStringLiteral("<span style=\"color:%1\">kan ikke læses</span>")
                             .arg(toQ(currentPalette().bad)));
+}
+
+std::string ValueField::readingText(double value) const {
+    const std::string plain = formatNumber(value, 5);
+    // A power of ten reads as the unit with its SI prefix ("47 µF"), as quantities do everywhere.
+    if (unit_.empty() || plain.find("·10") == std::string::npos) return plain;
+    return figureQuantity(value, unit_);
 }
 
 void ValueField::onTextChanged() {

@@ -39,9 +39,11 @@ signals:
 
 private:
     void onTextChanged();
+    std::string readingText(double value) const;
 
     QString id_;
     QString initial_;
+    std::string unit_;
 };
 
 // Lays a row out in the columns of a field: the caption right-aligned where the symbol stands,

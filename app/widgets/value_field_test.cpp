@@ -52,6 +52,26 @@ TEST(ValueField, ReadingRestatesOnlyWhatIsNotAPlainNumber) {
     }
 }
 
+// A value that would need a power of ten reads in the field's unit with its SI prefix; without a
+// unit that takes one, it keeps the power of ten.
+TEST(ValueField, ReadingOfASmallOrLargeValueTakesAnSiPrefix) {
+    struct Case { const char* unit; const char* typed; const char* shown; };
+    const Case cases[] = {
+        {"F", "47µ", "= 47 µF"},
+        {"F", "4,7n", "= 4,7 nF"},
+        {"H", "200m", "= 0,2"},  // no power of ten: the number alone, as before
+        {"Ω", "22M", "= 22 MΩ"},
+        {"A", "0,25m", "= 250 µA"},
+        {"", "47µ", "= 47·10⁻⁶"},
+        {"%", "47µ", "= 47·10⁻⁶ %"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + " " + c.typed);
+        ValueField field("X", "", c.unit, QString(), nullptr);
+        EXPECT_EQ(typeInto(field, c.typed), QString::fromUtf8(c.shown));
+    }
+}
+
 // The mark while typing agrees with what solving can read: a plain number too long to be a
 // finite value is marked, one that is readable is not.
 TEST(ValueField, AnUnreadablePlainNumberIsMarkedLikeAnyOtherUnreadableText) {

@@ -95,11 +95,11 @@ void drawMeterTexts(const DrawContext& ctx, const CNodePtr& node, double cx, dou
     const std::string var = (node->kind == "A" ? "I_" : "U_") + node->name;
     const double value = ctx.values ? valueOrNaN(ctx.values, var) : app::evalInput(node->value);
     const std::string reading =
-        std::isfinite(value) ? "viser " + app::formatQuantity(value, node->kind) : std::string("viser ?");
+        std::isfinite(value) ? "viser " + app::figureQuantity(value, node->kind) : std::string("viser ?");
     pixText(ctx.elements, cx, ay + 30, reading, valueClass(ctx, var, value), "middle");
     const double r = app::evalInput(node->ownR);
     pixText(ctx.elements, cx, ay + 49,
-            std::isfinite(r) ? "indre R = " + app::formatQuantity(r, "Ω") : std::string("ideel"), "mut", "middle");
+            std::isfinite(r) ? "indre R = " + app::figureQuantity(r, "Ω") : std::string("ideel"), "mut", "middle");
 }
 
 // " · " and a coil's own resistance.
@@ -111,7 +111,7 @@ std::string coilOwnRText(const DrawContext& ctx, const CNodePtr& node) {
         double typed = std::nan("");
         if (coilOwnRState(node, &typed) == 2) r = typed;
     }
-    if (std::isfinite(r)) return " · " + app::formatQuantity(r, "Ω");
+    if (std::isfinite(r)) return " · " + app::figureQuantity(r, "Ω");
     const std::string ref = ctx.values ? std::string() : equalRef(node->ownR);
     if (!ref.empty()) return " · = R(" + ref + ")";
     return " · ? Ω";
@@ -136,7 +136,7 @@ void drawResultLines(const DrawContext& ctx, const CNodePtr& node, double cx, do
     std::vector<std::string> lines;
     auto add = [&](const std::string& var, const std::string& unit) {
         const double v = valueOrNaN(ctx.values, var);
-        if (std::isfinite(v)) lines.push_back(app::svgSymbol(var) + " = " + app::formatQuantity(v, unit));
+        if (std::isfinite(v)) lines.push_back(app::svgQuantityLabel(var, v, unit));
     };
     const std::string& name = node->name;
     if (ctx.ac && node->kind != "R") add((node->kind == "L" && coilHasOwnR(node) ? "Z_" : "X_") + name, "Ω");
@@ -223,8 +223,10 @@ void drawGroup(const DrawContext& ctx, const CNodePtr& group, double x, double y
         ctx.elements->push_back(
             rectElement(x + in, y + in, box.w - 2 * in, box.h - 2 * in, "8", selected ? "gbox gsel" : "gbox"));
         std::string label = (group->kind == "P" ? "Parallel " : "Serie ") + nameSvg(group->name);
-        const double r = valueOrNaN(ctx.values, "R_" + group->name);
-        if (std::isfinite(r)) label += ":  " + app::svgSymbol("R_" + group->name) + " = " + app::formatQuantity(r, "Ω");
+        // In AC a group's resistance is only its ohmic part (0 Ω for L ∥ C): it shows its impedance.
+        const std::string size = (ctx.ac ? "Z_" : "R_") + group->name;
+        const double r = valueOrNaN(ctx.values, size);
+        if (std::isfinite(r)) label += ":  " + app::svgQuantityLabel(size, r, "Ω");
         pixText(ctx.elements, x + 10, y + groupLabelMiddle(), label, selected ? "glab hl" : "glab", "start");
         pixLine(ctx.elements, x, y + box.axis, x + 8, y + box.axis, "wire");
         pixLine(ctx.elements, x + 8 + group->inner.w, y + box.axis, x + box.w, y + box.axis, "wire");
@@ -300,7 +302,7 @@ void drawSourceLoop(std::vector<std::string>* elements, const NodeSize& root, co
     if (!std::isfinite(i)) return;
     const double ax = std::min(mx + 120, xr - 20);
     elements->push_back(figArrow(ax, by, ax - 40, by, "cur", 9, 4.5));
-    pixText(elements, ax - 20, by + 16, "I = " + app::formatQuantity(i, "A"),
+    pixText(elements, ax - 20, by + 16, "I = " + app::figureQuantity(i, "A"),
             values && given.count("I") == 0 ? "hl" : "", "middle");
 }
 

@@ -258,7 +258,7 @@ TEST_F(CircuitDraw, AlternatingCurrentResultLines) {
     const std::map<std::string, double> values = {
         {"I", 2},     {"U", 230},     {"R1", 10},    {"U_R1", 20},  {"I_R1", 2},   {"L1", 0.1},
         {"R_L1", 5},  {"Z_L1", 31.8}, {"X_L1", 31.4}, {"U_L1", 100}, {"I_L1", 3.14}, {"C1", 1e-4},
-        {"X_C1", 31.8}, {"U_C1", 100}, {"I_C1", 3.14}, {"R_A", 50}};
+        {"X_C1", 31.8}, {"U_C1", 100}, {"I_C1", 3.14}, {"R_A", 50}, {"Z_A", 12.5}};
     const std::set<std::string> given = {"R1", "L1", "C1", "U"};
     const std::string svg = svgOf(&values, &given);
     // R1 (box at (62, 34), the root's wire line being 60 down) carries the whole current: only its voltage line.
@@ -271,7 +271,12 @@ TEST_F(CircuitDraw, AlternatingCurrentResultLines) {
     EXPECT_TRUE(contains(svg, text(cx, ay + 68, "U<tspan dy=\"4\" font-size=\"11\">L1</tspan><tspan dy=\"-4\"></tspan> = 100 V", "res")));
     EXPECT_TRUE(contains(svg, text(cx, ay + 89, "I<tspan dy=\"4\" font-size=\"11\">L1</tspan><tspan dy=\"-4\"></tspan> = 3,14 A", "res")));
     EXPECT_TRUE(contains(svg, "X<tspan dy=\"4\" font-size=\"11\">C1</tspan><tspan dy=\"-4\"></tspan> = 31,8 Ω"));
-    EXPECT_TRUE(contains(svg, text(188, 12 + 12.75, "Parallel A:  R<tspan dy=\"4\" font-size=\"11\">A</tspan><tspan dy=\"-4\"></tspan> = 50 Ω", "glab", "start")));
+    // An AC group is labelled with its impedance: its ohmic part alone reads as a short for L ∥ C.
+    EXPECT_TRUE(contains(svg, text(188, 12 + 12.75, "Parallel A:  Z<tspan dy=\"4\" font-size=\"11\">A</tspan><tspan dy=\"-4\"></tspan> = 12,5 Ω", "glab", "start")));
+    EXPECT_FALSE(contains(svg, "R<tspan dy=\"4\" font-size=\"11\">A</tspan>"));
+    std::map<std::string, double> noImpedance = values;
+    noImpedance.erase("Z_A");
+    EXPECT_TRUE(contains(svgOf(&noImpedance, &given), text(188, 12 + 12.75, "Parallel A", "glab", "start")));
     // Without a total current no component gets a current line.
     std::map<std::string, double> noTotal = values;
     noTotal.erase("I");

@@ -9,6 +9,7 @@
 #include "core/html.h"
 #include "core/strings.h"
 #include "core/value_input.h"
+#include "core/symbols.h"
 #include "engine/eval_input.h"
 #include "engine/calc_steps.h"
 
@@ -73,6 +74,7 @@ SheetStep meterStep(std::string title, std::string body) {
     SheetStep step;
     step.title = std::move(title);
     step.body = std::move(body);
+    step.rule = "Amperemeter";
     return step;
 }
 
@@ -105,7 +107,7 @@ void explainResistiveMeter(const MeterItem& m, const std::map<std::string, doubl
     const std::string own = (ammeter ? "I_" : "U_") + m.name;
     const double w = valueOrNaN(&values, own);
     if (!std::isfinite(w)) return;
-    const EqStep row{app::htmlValueSpan(own), "<b>" + app::formatQuantity(w, ammeter ? "A" : "V") + "</b>",
+    const EqStep row{app::htmlValueSpan(own), "<b>" + app::figureQuantity(w, ammeter ? "A" : "V") + "</b>",
                      "regnet som en modstand i kredsen", false};
     steps.push_back(meterStep((ammeter ? "Amperemeteret " : "Voltmeteret ") + m.name + " (med indre modstand) viser",
                               app::htmlEquationTable({row})));

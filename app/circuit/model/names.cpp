@@ -1,6 +1,7 @@
 #include "circuit/model/names.h"
 
-#include <map>
+#include <set>
+#include <vector>
 
 #include "core/strings.h"
 
@@ -13,18 +14,49 @@ std::string groupLetters(int index) {
     return name;
 }
 
+namespace {
+
+// A name this node may keep: its kind and a number for a component, capital letters for a group.
+bool fitsNode(const CNodePtr& node) {
+    const std::string& name = node->name;
+    if (node->isGroup) {
+        if (name.empty()) return false;
+        for (char ch : name)
+            if (ch < 'A' || ch > 'Z') return false;
+        return true;
+    }
+    if (name.size() <= node->kind.size() || name.compare(0, node->kind.size(), node->kind) != 0) return false;
+    for (std::size_t i = node->kind.size(); i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9' || (i == node->kind.size() && name[i] == '0')) return false;
+    return true;
+}
+
+std::string firstFreeName(const CNodePtr& node, const std::set<std::string>& taken) {
+    for (int n = 0;; ++n) {
+        const std::string name = node->isGroup ? groupLetters(n) : node->kind + app::intToString(n + 1);
+        if (!taken.count(name)) return name;
+    }
+}
+
+}  // namespace
+
 void assignNames() {
     Circuit& c = currentCircuit();
     if (c.transient) return;
-    std::map<std::string, int> counts;
-    int groups = 0;
+    // Names stay with their nodes, so adding or moving a part renames no other part (the student's
+    // drawing on paper keeps matching). A new node, or one whose name an earlier node holds, takes
+    // the first free name of its kind, in pre-order: a tree named for the first time counts R1, R2, …
+    std::set<std::string> taken;
+    std::vector<CNodePtr> fresh;
     forEachNode(c.root, [&](const CNodePtr& node) {
         if (node->id == "root") return;
-        if (node->isGroup)
-            node->name = groupLetters(groups++);
-        else
-            node->name = node->kind + app::intToString(++counts[node->kind]);
+        if (fitsNode(node) && taken.insert(node->name).second) return;
+        fresh.push_back(node);
     });
+    for (const CNodePtr& node : fresh) {
+        node->name = firstFreeName(node, taken);
+        taken.insert(node->name);
+    }
 }
 
 std::string groupName(const CNodePtr& node) {

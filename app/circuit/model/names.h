@@ -10,7 +10,9 @@ namespace fl {
 // The name of the group at 0-based position index: "A" … "Z", then "AA", "AB", …
 std::string groupLetters(int index);
 
-// Names every node of the current circuit in pre-order; does nothing while it is transient.
+// Names the nodes of the current circuit: a node keeps a name of its kind that no earlier node
+// holds; the others take the first free name of their kind in pre-order (R1, R2, …; A, B, …).
+// Does nothing while the circuit is transient.
 void assignNames();
 
 // "hele kredsen", "parallelgruppe A", "seriegruppe B", or a component's name.

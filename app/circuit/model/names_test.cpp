@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "circuit/model/circuit_edit.h"
 #include "circuit/model/circuit_fixture_test_support.h"
 
 using namespace fl;
@@ -33,14 +34,57 @@ TEST_F(CircuitNames, PreOrderPerKindAndGroupsByLetter) {
     }
 }
 
-TEST_F(CircuitNames, NamesFollowThePositionAfterAnEdit) {
+TEST_F(CircuitNames, NamesStayWithTheirPartsAfterAnEdit) {
     const CNodePtr root = fl::test::useCircuit("S{R,R,R}");
     assignNames();
     const CNodePtr third = root->children[2];
     EXPECT_EQ(third->name, "R3");
     root->children.erase(root->children.begin());
     assignNames();
-    EXPECT_EQ(third->name, "R2");
+    EXPECT_EQ(third->name, "R3");
+    EXPECT_EQ(nameText(root), "S{R2,R3}");
+}
+
+// Adding a part through the editor renames none of the others; the new one takes the first free
+// name of its kind.
+TEST_F(CircuitNames, AddingAPartRenamesNoOther) {
+    struct Case {
+        const char* tree;
+        const char* selected;  // name of the part the command works on
+        const char* command;
+        const char* kind;
+        const char* names;
+    };
+    const Case cases[] = {
+        // "+ Kondensator parallelt" on L1 next to a series C1: C1 stays C1
+        {"S{L,C}", "L1", "par", "C", "S{PA{L1,C2},C1}"},
+        {"S{R,R}", "R1", "ser", "R", "S{R1,R3,R2}"},
+        {"S{R,P{R,R}}", "R1", "par", "L", "S{PB{R1,L1},PA{R2,R3}}"},
+        {"S{P{R,L},C}", "R1", "ser", "C", "S{PA{SB{R1,C2},L1},C1}"},
+        {"S{R,C,L}", "C1", "par", "R", "S{R1,PA{C1,R2},L1}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tree) + " " + c.selected + " " + c.command + " " + c.kind);
+        fl::test::resetCircuitState();
+        const CNodePtr root = fl::test::useCircuit(c.tree);
+        assignNames();
+        currentCircuit().sel = fl::test::findByName(root, c.selected)->id;
+        editCircuit(c.command, c.kind);
+        assignNames();
+        EXPECT_EQ(nameText(currentCircuit().root), c.names);
+    }
+}
+
+// A pasted or hand-built tree may hold a name twice or a name of another kind: the first in
+// pre-order keeps it, the others are named afresh.
+TEST_F(CircuitNames, DuplicateOrForeignNamesAreNamedAfresh) {
+    const CNodePtr root = fl::test::useCircuit("S{R,R,L,P{R,R}}");
+    root->children[0]->name = "R2";
+    root->children[1]->name = "R2";
+    root->children[2]->name = "R7";
+    root->children[3]->name = "b";
+    assignNames();
+    EXPECT_EQ(nameText(root), "S{R2,R1,L1,PA{R3,R4}}");
 }
 
 TEST_F(CircuitNames, TransientCircuitKeepsItsNames) {

@@ -16,11 +16,12 @@ struct Writer {
     std::vector<CalcStep> reverse;  // appended after everything else
     ReactanceSigns signs;
 
-    void add(std::string var, std::string expr, std::string title, std::string ref) {
-        rules.push_back(CalcStep{std::move(var), std::move(expr), std::move(title), std::move(ref), nullptr});
+    // rule: the key of the rule that explains the step.
+    void add(std::string var, std::string expr, std::string title, std::string ref, const char* rule) {
+        rules.push_back(CalcStep{std::move(var), std::move(expr), std::move(title), std::move(ref), nullptr, rule});
     }
-    void addReverse(std::string var, std::string expr, std::string title, std::string ref) {
-        reverse.push_back(CalcStep{std::move(var), std::move(expr), std::move(title), std::move(ref), nullptr});
+    void addReverse(std::string var, std::string expr, std::string title, std::string ref, const char* rule) {
+        reverse.push_back(CalcStep{std::move(var), std::move(expr), std::move(title), std::move(ref), nullptr, rule});
     }
     bool capacitive(const CNodePtr& n) const {
         const auto it = signs.find(n->name);
@@ -41,16 +42,16 @@ void Writer::componentRules() {
     const NodeList leaves = componentNodes(group);
     for (const CNodePtr& l : leaves)
         if (l->kind == "L")
-            add("X_" + l->name, "2*PI*f*" + l->name, "Spolens induktive reaktans (" + span(l->name) + ")", "11");
+            add("X_" + l->name, "2*PI*f*" + l->name, "Spolens induktive reaktans (" + span(l->name) + ")", "11", "induktive reaktans");
     for (const CNodePtr& c : leaves)
         if (c->kind == "C")
             add("X_" + c->name, "1/(2*PI*f*" + c->name + ")",
-                "Kondensatorens kapacitive reaktans (" + span(c->name) + ")", "15");
+                "Kondensatorens kapacitive reaktans (" + span(c->name) + ")", "15", "kapacitive reaktans");
     for (const CNodePtr& l : leaves)
         if (coilHasOwnR(l))
             add("Z_" + l->name, "sqrt(R_" + l->name + "**2+X_" + l->name + "**2)",
                 "Spolens impedans: z<sub>L</sub> = R<sub>L</sub> + iX<sub>L</sub> (" + span(l->name) + ")",
-                parallelRef("6"));
+                parallelRef("6"), "Spolens impedans");
 }
 
 void Writer::seriesBranchRules(const VarMap& known) {
@@ -62,14 +63,14 @@ void Writer::seriesBranchRules(const VarMap& known) {
         for (const CNodePtr& c : b->children) hasCoil = hasCoil || (!c->isGroup && c->kind == "L");
         const std::string& B = b->name;
         add("R_" + B, memberOhmicSum(b),
-            "Grenen " + B + " er en seriekreds: de ohmske modstande lægges sammen", "3");
+            "Grenen " + B + " er en seriekreds: de ohmske modstande lægges sammen", "3", "Seriekreds i grenen");
         add("X_" + B, memberReactanceSum(b, sign),
             sign < 0 ? "Grenen " + B + " er kapacitiv: X regnes som et positivt tal" +
                            (hasCoil ? " (kondensator plus, spole minus)" : "")
                      : "Grenen " + B + ": reaktanserne lægges sammen (spole plus, kondensator minus)",
-            "20");
+            "20", "Seriekreds i grenen");
         add("Z_" + B, "sqrt(R_" + B + "**2+X_" + B + "**2)",
-            sign < 0 ? "Grenens impedans: z = R − iX" : "Grenens impedans: z = R + iX", parallelRef("11"));
+            sign < 0 ? "Grenens impedans: z = R − iX" : "Grenens impedans: z = R + iX", parallelRef("11"), "Impedans");
     }
 }
 
@@ -80,7 +81,7 @@ void Writer::branchCurrents() {
         add(currentVarName(c), names.voltage + "/" + impedanceVarName(c),
             "Strømmen i " + partName(c) + " – samme spænding " + span(names.voltage) + " over alle grene, I = U / " +
                 symbol,
-            parallelRef("5–9"));
+            parallelRef("5–9"), "Strømmen i");
     }
 }
 
@@ -102,16 +103,16 @@ void Writer::plainTriangle() {
 
     const std::string ref = parallelRef("5, 7, 8");
     add(names.current, total,
-        "Den samlede strøm – strømtrekanten: I² = I<sub>R</sub>² + (I<sub>L</sub> − I<sub>C</sub>)²", ref);
-    if (!ir.empty()) add(names.cosphi, ir + "/" + names.current, "Effektfaktor: cos φ = I<sub>R</sub> / I", ref);
-    add(names.phi, "acos(" + names.cosphi + ")", "Faseforskydningsvinkel", parallelRef("8"));
-    add(names.voltage, names.current + "*" + names.impedance, "Samlet impedans: I = U / z", parallelRef("8"));
+        "Den samlede strøm – strømtrekanten: I² = I<sub>R</sub>² + (I<sub>L</sub> − I<sub>C</sub>)²", ref, "strømtrekanten");
+    if (!ir.empty()) add(names.cosphi, ir + "/" + names.current, "Effektfaktor: cos φ = I<sub>R</sub> / I", ref, "Effektfaktor");
+    add(names.phi, "acos(" + names.cosphi + ")", "Faseforskydningsvinkel", parallelRef("8"), "Faseforskydningsvinkel");
+    add(names.voltage, names.current + "*" + names.impedance, "Samlet impedans: I = U / z", parallelRef("8"), "Samlet impedans: I = U / z");
     if (!names.withPowers) return;
-    add("P", "U*I*cosphi", "Aktiv effekt", "13");
-    add("Q", "U*I*sin(phi)", "Reaktiv effekt", "13");
-    add("S", "U*I", "Tilsyneladende effekt", "13");
+    add("P", "U*I*cosphi", "Aktiv effekt", "13", "Aktiv effekt");
+    add("Q", "U*I*sin(phi)", "Reaktiv effekt", "13", "Reaktiv effekt");
+    add("S", "U*I", "Tilsyneladende effekt", "13", "Tilsyneladende effekt");
     if (!ir.empty())
-        add("P", "U*" + ir, "Aktiv effekt – kun modstandene bruger aktiv effekt (P = U · I<sub>R</sub>)", "13");
+        add("P", "U*" + ir, "Aktiv effekt – kun modstandene bruger aktiv effekt (P = U · I<sub>R</sub>)", "13", "Aktiv effekt ud fra den aktive strøm");
 }
 
 void Writer::componentTriangle() {
@@ -141,56 +142,56 @@ void Writer::componentTriangle() {
             add("phi_" + m, "90",
                 "Vinklen i " + gn + ": grenen har ingen ohmsk modstand, så strømmen er 90° " +
                     (cap ? "før U (kapacitiv)" : "efter U (induktiv)"),
-                parallelRef("6, 10"));
+                parallelRef("6, 10"), "Impedans og vinkel");
         else
             add("phi_" + m, "atan(" + x + "/" + r + ")",
                 cap ? "Vinklen i " + gn +
                           ": z = R − iX = z∠−φ, så tan φ = X / R – grenen er kapacitiv, så strømmen er φ før U"
                     : "Vinklen i " + gn + ": z = R + iX = z∠φ, så tan φ = X / R",
-                parallelRef("6, 10"));
+                parallelRef("6, 10"), "Impedans og vinkel");
         add("Iw_" + m, i + "*cos(phi_" + m + ")",
-            "Strømmen i " + gn + " er forskudt φ – den aktive del (i fase med U)", "26 (komposanter)");
+            "Strømmen i " + gn + " er forskudt φ – den aktive del (i fase med U)", "26 (komposanter)", "Grenene lagt sammen");
         add("Ib_" + m, i + "*sin(phi_" + m + ")",
             cap ? "Strømmen i " + gn + " – den reaktive del (90° før U – kapacitiv, så den trækkes fra de induktive)"
                 : "Strømmen i " + gn + " – den reaktive del (90° efter U, plus = induktiv)",
-            "26 (komposanter)");
+            "26 (komposanter)", "Grenene lagt sammen");
         active.push_back("Iw_" + m);
         reactive.push_back((cap ? "-Ib_" : "Ib_") + m);
 
         const std::string z = impedanceVarName(c);
         addReverse(i, "sqrt(Iw_" + m + "**2+Ib_" + m + "**2)",
                    "Strømmen i " + gn + " ud fra den aktive og den reaktive del – strømtrekanten for grenen",
-                   parallelRef("9"));
+                   parallelRef("9"), "strømtrekanten");
         if (pure) continue;  // no active current to divide by
         addReverse("phi_" + m, "atan(Ib_" + m + "/Iw_" + m + ")",
-                   "Vinklen i " + gn + " ud fra strømmene: tan φ = I<sub>r</sub> / I<sub>v</sub>", "26 (komposanter)");
+                   "Vinklen i " + gn + " ud fra strømmene: tan φ = I<sub>r</sub> / I<sub>v</sub>", "26 (komposanter)", "Impedans og vinkel");
         addReverse(r, z + "*cos(phi_" + m + ")",
-                   "Den ohmske del af impedansen i " + gn + ": z∠φ = R + iX, så R = z · cos φ", parallelRef("6, 10"));
+                   "Den ohmske del af impedansen i " + gn + ": z∠φ = R + iX, så R = z · cos φ", parallelRef("6, 10"), "Impedans og vinkel");
         addReverse(x, z + "*sin(phi_" + m + ")", "Den reaktive del af impedansen i " + gn + ": X = z · sin φ",
-                   parallelRef("6, 10"));
+                   parallelRef("6, 10"), "Impedans og vinkel");
         addReverse(i, "sqrt(" + names.voltage + "*Iw_" + m + "/" + r + ")",
                    "Strømmen i " + gn +
                        " ud fra den aktive strøm: grenens aktive effekt P = U · I<sub>v</sub> bruges kun i R, og "
                        "P = I² · R, så I = √(U · I<sub>v</sub> / R)",
-                   "13");
+                   "13", "Aktiv effekt ud fra den aktive strøm");
     }
     const std::string ref = parallelRef("9");
     add(names.activeCurrent, active.empty() ? "0" : app::joinStrings(active, "+"),
-        "Læg de aktive strømme sammen (dem i fase med U)", ref);
+        "Læg de aktive strømme sammen (dem i fase med U)", ref, "Grenene lagt sammen");
     add(names.reactiveCurrent, sumOfTerms(reactive),
-        "Læg de reaktive strømme sammen – de kapacitive trækkes fra de induktive (spole plus, kondensator minus)", ref);
+        "Læg de reaktive strømme sammen – de kapacitive trækkes fra de induktive (spole plus, kondensator minus)", ref, "reaktive strømme sammen");
     add(names.current, "sqrt(" + names.activeCurrent + "**2+" + names.reactiveCurrent + "**2)",
         "Den samlede strøm – strømtrekanten: I = I<sub>R</sub>∠0° + I<sub>L</sub>∠−φ<sub>L</sub> + "
         "I<sub>C</sub>∠90°",
-        ref);
-    add(names.cosphi, names.activeCurrent + "/" + names.current, "Effektfaktor: cos φ = den aktive strøm / I", ref);
-    add(names.phi, "acos(" + names.cosphi + ")", "Faseforskydningsvinkel", ref);
-    add(names.voltage, names.current + "*" + names.impedance, "Samlet impedans: I = U / z", ref);
+        ref, "strømtrekanten");
+    add(names.cosphi, names.activeCurrent + "/" + names.current, "Effektfaktor: cos φ = den aktive strøm / I", ref, "Effektfaktor");
+    add(names.phi, "acos(" + names.cosphi + ")", "Faseforskydningsvinkel", ref, "Faseforskydningsvinkel");
+    add(names.voltage, names.current + "*" + names.impedance, "Samlet impedans: I = U / z", ref, "Samlet impedans: I = U / z");
     if (!names.withPowers) return;
-    add("P", "U*I*cosphi", "Aktiv effekt", "13");
-    add("Q", "U*I*sin(phi)", "Reaktiv effekt", "13");
-    add("S", "U*I", "Tilsyneladende effekt", "13");
-    add("P", "U*Iw", "Aktiv effekt ud fra den aktive strøm (P = U · I<sub>v</sub>)", "13");
+    add("P", "U*I*cosphi", "Aktiv effekt", "13", "Aktiv effekt");
+    add("Q", "U*I*sin(phi)", "Reaktiv effekt", "13", "Reaktiv effekt");
+    add("S", "U*I", "Tilsyneladende effekt", "13", "Tilsyneladende effekt");
+    add("P", "U*Iw", "Aktiv effekt ud fra den aktive strøm (P = U · I<sub>v</sub>)", "13", "Aktiv effekt ud fra den aktive strøm");
 }
 
 void Writer::memberRules() {
@@ -198,9 +199,9 @@ void Writer::memberRules() {
         if (!b->isGroup || b->children.empty()) continue;
         const std::string ib = currentVarName(b);
         for (const CNodePtr& d : b->children) {
-            add(currentVarName(d), ib, "Seriekreds i grenen " + b->name + ": samme strøm gennem " + span(d->name), "3");
+            add(currentVarName(d), ib, "Seriekreds i grenen " + b->name + ": samme strøm gennem " + span(d->name), "3", "Seriekreds i grenen");
             add(voltageVarName(d), currentVarName(d) + "*" + impedanceVarName(d),
-                "Spændingen over " + span(d->name) + " (Ohms lov)", parallelRef("11"));
+                "Spændingen over " + span(d->name) + " (Ohms lov)", parallelRef("11"), "Spænding over");
         }
     }
 }

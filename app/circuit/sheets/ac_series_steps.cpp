@@ -36,8 +36,10 @@ std::string impedanceExpr(const AcSeriesTotals& t) {
     return x2.empty() ? r : "sqrt(" + r + "**2+" + x2 + ")";
 }
 
-void add(std::vector<CalcStep>& rules, std::string var, std::string expr, std::string title, const char* ref) {
-    rules.push_back(CalcStep{std::move(var), std::move(expr), std::move(title), ref, nullptr});
+// rule: the key of the rule that explains the step.
+void add(std::vector<CalcStep>& rules, std::string var, std::string expr, std::string title, const char* ref,
+         const char* rule) {
+    rules.push_back(CalcStep{std::move(var), std::move(expr), std::move(title), ref, nullptr, rule});
 }
 
 }  // namespace
@@ -68,44 +70,44 @@ std::vector<CalcStep> acSeriesSteps() {
     const auto span = [](const CNodePtr& n) { return app::htmlValueSpan(n->name); };
 
     for (const CNodePtr& l : t.coils)
-        add(rules, "X_" + l->name, "2*PI*f*" + l->name, "Spolens induktive reaktans (" + span(l) + ")", "11");
+        add(rules, "X_" + l->name, "2*PI*f*" + l->name, "Spolens induktive reaktans (" + span(l) + ")", "11", "induktive reaktans");
     for (const CNodePtr& c : t.capacitors)
         add(rules, "X_" + c->name, "1/(2*PI*f*" + c->name + ")",
-            "Kondensatorens kapacitive reaktans (" + span(c) + ")", "15");
+            "Kondensatorens kapacitive reaktans (" + span(c) + ")", "15", "kapacitive reaktans");
     for (const CNodePtr& l : t.coils)
         if (coilHasOwnR(l))
             add(rules, "Z_" + l->name, "sqrt(R_" + l->name + "**2+X_" + l->name + "**2)",
-                "Spolens impedans – spolen har både ohmsk modstand og reaktans (" + span(l) + ")", "18");
+                "Spolens impedans – spolen har både ohmsk modstand og reaktans (" + span(l) + ")", "18", "Spolens impedans");
     if (t.ohmicNames.size() >= 2)
         add(rules, "R_tot", app::joinStrings(t.ohmicNames, "+"),
             std::string("Serie: de ohmske modstande lægges sammen") +
                 (t.ohmicNames.size() > t.resistors.size() ? " (også spolens egen modstand)" : ""),
-            "3, 18");
+            "3, 18", "Serieforbindelse");
     if (t.coils.size() >= 2)
-        add(rules, "X_L", reactanceSum(t.coils), "Serie: spolernes reaktanser lægges sammen", "11");
+        add(rules, "X_L", reactanceSum(t.coils), "Serie: spolernes reaktanser lægges sammen", "11", "Serieforbindelse");
     if (t.capacitors.size() >= 2)
-        add(rules, "X_C", reactanceSum(t.capacitors), "Serie: kondensatorernes reaktanser lægges sammen", "15");
+        add(rules, "X_C", reactanceSum(t.capacitors), "Serie: kondensatorernes reaktanser lægges sammen", "15", "Serieforbindelse");
     // A chain without resistor, coil or capacitor has no impedance to write.
     const std::string z = impedanceExpr(t);
-    if (!z.empty()) add(rules, "Z", z, "Impedans – modstandstrekanten", "12, 17, 20");
-    add(rules, "U", "I*Z", "Ohms lov med impedans", "12");
-    if (!t.rName.empty()) add(rules, "cosphi", t.rName + "/Z", "Effektfaktor: cos φ = R / Z", "12");
-    add(rules, "phi", "acos(cosphi)", "Faseforskydningsvinkel", "12");
+    if (!z.empty()) add(rules, "Z", z, "Impedans – modstandstrekanten", "12, 17, 20", "modstandstrekanten");
+    add(rules, "U", "I*Z", "Ohms lov med impedans", "12", "Ohms lov med impedans");
+    if (!t.rName.empty()) add(rules, "cosphi", t.rName + "/Z", "Effektfaktor: cos φ = R / Z", "12", "Effektfaktor");
+    add(rules, "phi", "acos(cosphi)", "Faseforskydningsvinkel", "12", "Faseforskydningsvinkel");
     for (const CNodePtr& r : t.resistors)
-        add(rules, "U_" + r->name, "I*" + r->name, "Spænding over " + span(r) + " (Ohms lov)", "12");
+        add(rules, "U_" + r->name, "I*" + r->name, "Spænding over " + span(r) + " (Ohms lov)", "12", "Spænding over");
     for (const CNodePtr& l : t.coils) {
         if (coilHasOwnR(l))
             add(rules, "U_" + l->name, "I*Z_" + l->name,
-                "Spænding over spolen " + span(l) + " (U = I · Z, fordi spolen har tab)", "18");
+                "Spænding over spolen " + span(l) + " (U = I · Z, fordi spolen har tab)", "18", "Spænding over");
         else
-            add(rules, "U_" + l->name, "I*X_" + l->name, "Spænding over " + span(l) + " (U = I · X)", "12");
+            add(rules, "U_" + l->name, "I*X_" + l->name, "Spænding over " + span(l) + " (U = I · X)", "12", "Spænding over");
     }
     for (const CNodePtr& c : t.capacitors)
-        add(rules, "U_" + c->name, "I*X_" + c->name, "Spænding over " + span(c) + " (U = I · X)", "16");
-    add(rules, "P", "U*I*cosphi", "Aktiv effekt", "13");
-    add(rules, "Q", "U*I*sin(phi)", "Reaktiv effekt", "13");
-    add(rules, "S", "U*I", "Tilsyneladende effekt", "13");
-    if (!t.rName.empty()) add(rules, "P", "I**2*" + t.rName, "Aktiv effekt ud fra strøm og modstand (P = I²·R)", "13");
+        add(rules, "U_" + c->name, "I*X_" + c->name, "Spænding over " + span(c) + " (U = I · X)", "16", "Spænding over");
+    add(rules, "P", "U*I*cosphi", "Aktiv effekt", "13", "Aktiv effekt");
+    add(rules, "Q", "U*I*sin(phi)", "Reaktiv effekt", "13", "Reaktiv effekt");
+    add(rules, "S", "U*I", "Tilsyneladende effekt", "13", "Tilsyneladende effekt");
+    if (!t.rName.empty()) add(rules, "P", "I**2*" + t.rName, "Aktiv effekt ud fra strøm og modstand (P = I²·R)", "13", "P = I²·R");
     return rules;
 }
 

@@ -16,7 +16,7 @@ std::string voltageTriangle(const AcTriangleValues& v, double sign)
     const double uR = v.I * v.R;
     const double uX = v.I * std::fabs(v.X);
     return drawPhiTriangle({app::svgQuantityLabel("U_R", uR, "V"), uR, ""},
-                           {app::htmlToSvgText("U<sub>X</sub>") + " = " + app::formatQuantity(uX, "V"), sign * uX, ""},
+                           {app::htmlToSvgText("U<sub>X</sub>") + " = " + app::figureQuantity(uX, "V"), sign * uX, ""},
                            {app::svgQuantityLabel("U", v.U, "V"), v.U, ""},
                            "Spændingstrekant (U<sub>R</sub> = I · R, U<sub>X</sub> = I · X)", "mut");
 }
@@ -26,7 +26,7 @@ std::string resistanceTriangle(const AcTriangleValues& v, double sign, const std
     const std::string opposite = sign > 0 ? "X<sub>L</sub> − X<sub>C</sub>" : "X<sub>C</sub> − X<sub>L</sub>";
     const double x = std::fabs(v.X);
     return drawPhiTriangle({app::svgQuantityLabel("R", v.R, "Ω"), v.R, ""},
-                           {app::htmlToSvgText(opposite) + " = " + app::formatQuantity(x, "Ω"), sign * x, ""},
+                           {app::htmlToSvgText(opposite) + " = " + app::figureQuantity(x, "Ω"), sign * x, ""},
                            {app::svgQuantityLabel("Z", v.Z, "Ω"), v.Z, "hl"},
                            caption.empty() ? "Modstandstrekant" : caption, "mut");
 }

@@ -33,7 +33,7 @@ bool branchPhasorList(const VarMap& values, const CNodePtr& group, const Reactan
             if (std::isfinite(phi) && std::isfinite(cosphi) && std::isfinite(iw) && std::isfinite(ib) &&
                 std::hypot(iw, ib) > 1e-12)
                 notes.push_back({static_cast<std::int32_t>(phasors.size()),
-                                 app::svgSymbol("phi_" + m) + " = " + app::formatQuantity(std::fabs(phi), "°") +
+                                 app::svgSymbol("phi_" + m) + " = " + app::figureQuantity(std::fabs(phi), "°") +
                                      "\ncos " + app::svgSymbol("phi_" + m) + " = " + app::formatNumber(cosphi, 4)});
         }
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
@@ -46,7 +46,7 @@ bool branchPhasorList(const VarMap& values, const CNodePtr& group, const Reactan
 void markPhasorResult(VectorFig& fig, const VarMap& values, const std::string& result, const std::string& unit) {
     fig.resultLabel = app::svgQuantityLabel(result, valueOrNan(values, result), unit);
     fig.resultClass = "hl";
-    fig.angleLabel = "φ = " + app::formatQuantity(valueOrNan(values, "phi"), "°");
+    fig.angleLabel = "φ = " + app::figureQuantity(valueOrNan(values, "phi"), "°");
     fig.angleClass = "hl";
     fig.phasorMode = true;
     fig.grid = true;

@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/strings.h"
+#include "core/symbols.h"
 #include "engine/calc_steps.h"
 
 namespace fl {
@@ -77,7 +78,7 @@ void BranchPowers::visit(const CNodePtr& g) {
         appendStep(steps,
                    "Effekt og effektfaktor i " + (b->isGroup ? "grenen " + partName(b) : partName(b)) +
                        " (P = U · I · cos φ, Q = U · I · sin φ, S = U · I)",
-                   "12–13", std::move(body));
+                   "12–13", std::move(body), "Effekt og effektfaktor");
     }
     if (g == main_ && handled == g->children.size() && known("P") && known("Q")) sumStep(g);
 }
@@ -153,15 +154,15 @@ void BranchPowers::sumStep(const CNodePtr& g) {
                                      "kapacitive grenes Q trækkes fra de induktive (Q = Q<sub>L</sub> − Q<sub>C</sub>):") +
                        p.html + app::htmlCheckVerdict(p.value, vars_.at("P")) + q.html;
     if (q.value < 0)
-        body += hintParagraph("Resultatet er minus, fordi den kapacitive effekt er størst – kredsen er kapacitiv. Så "
+        body += workedParagraph("Resultatet er minus, fordi den kapacitive effekt er størst – kredsen er kapacitiv. Så "
                               "vendes regnestykket om (Q = Q<sub>C</sub> − Q<sub>L</sub>), og " +
-                              span("Q") + " = <b>" + app::formatQuantity(-q.value, "VAr") + "</b> (kapacitiv).");
+                              span("Q") + " = <b>" + app::figureQuantity(-q.value, "VAr") + "</b> (kapacitiv).");
     body += app::htmlCheckVerdict(std::fabs(q.value), vars_.at("Q"));
-    body += hintParagraph("Den tilsyneladende effekt kan <b>ikke</b> lægges sammen (" +
-                          app::joinStrings(apparent, " + ") + " = " + app::formatQuantity(sumS, "VA") + ", men " +
-                          span("S") + " = " + app::formatQuantity(valueOrNan(vars_, "S"), "VA") +
+    body += workedParagraph("Den tilsyneladende effekt kan <b>ikke</b> lægges sammen (" +
+                          app::joinStrings(apparent, " + ") + " = " + app::figureQuantity(sumS, "VA") + ", men " +
+                          span("S") + " = " + app::figureQuantity(valueOrNan(vars_, "S"), "VA") +
                           "), fordi grenstrømmene er faseforskudt. Den findes af effekttrekanten: S = √(P² + Q²).");
-    appendStep(steps, "Grenenes effekter lagt sammen", "13", std::move(body));
+    appendStep(steps, "Grenenes effekter lagt sammen", "13", std::move(body), "Grenenes effekter");
 }
 
 }  // namespace

@@ -21,8 +21,10 @@ std::string joinChildren(const CNodePtr& group, NameOf name, const std::string& 
     return app::joinStrings(parts, separator);
 }
 
-void add(std::vector<CalcStep>& rules, std::string var, std::string expr, std::string title, const char* ref) {
-    rules.push_back(CalcStep{std::move(var), std::move(expr), std::move(title), ref, nullptr});
+// rule: the key of the rule that explains the step.
+void add(std::vector<CalcStep>& rules, std::string var, std::string expr, std::string title, const char* ref,
+         const char* rule) {
+    rules.push_back(CalcStep{std::move(var), std::move(expr), std::move(title), ref, nullptr, rule});
 }
 
 // The parts whose resistance the typed values make 0 Ω, the root included.
@@ -65,45 +67,46 @@ std::vector<CalcStep> dcSteps(const VarMap* known) {
     for (const CNodePtr& g : groups) {
         if (isShorted(g) && g->kind == "P")
             add(rules, resistanceVarName(g), "0",
-                "Parallelforbindelse (" + partName(g) + "): en gren på 0 Ω kortslutter gruppen, så R = 0", "4");
+                "Parallelforbindelse (" + partName(g) + "): en gren på 0 Ω kortslutter gruppen, så R = 0", "4",
+                "Parallelforbindelse");
         else if (g->kind == "S")
             add(rules, resistanceVarName(g), joinChildren(g, resistanceVarName, "", "+"),
-                "Serieforbindelse (" + partName(g) + "): modstandene lægges sammen", "3");
+                "Serieforbindelse (" + partName(g) + "): modstandene lægges sammen", "3", "Serieforbindelse");
         else
             add(rules, resistanceVarName(g), "1/(" + joinChildren(g, resistanceVarName, "1/", "+") + ")",
-                "Parallelforbindelse (" + partName(g) + "): 1/R = 1/R₁ + 1/R₂ + …", "4");
+                "Parallelforbindelse (" + partName(g) + "): 1/R = 1/R₁ + 1/R₂ + …", "4", "Parallelforbindelse");
     }
-    add(rules, "U", "I*R_tot", "Ohms lov for hele kredsen", "3");
+    add(rules, "U", "I*R_tot", "Ohms lov for hele kredsen", "3", "Ohms lov for hele kredsen");
     forEachNode(root, [&](const CNodePtr& n) { dcSeriesParallelRules(n, rules); });
     for (const CNodePtr& n : parts) {
         if (isShorted(n))
             add(rules, voltageVarName(n), "0",
                 "Ingen spænding over " + partName(n) + ": den har 0 Ω (U = I · 0), strømmen findes ved de andre dele",
-                "3");
+                "3", "Ohms lov");
         else
             add(rules, voltageVarName(n), currentVarName(n) + "*" + resistanceVarName(n), "Ohms lov for " + partName(n),
-                "3");
+                "3", "Ohms lov");
     }
     for (const CNodePtr& g : groups) {
         if (g->kind == "S")
             add(rules, voltageVarName(g), joinChildren(g, voltageVarName, "", "+"),
-                "Kirchhoffs 2. lov (" + partName(g) + "): spændingerne lægges sammen", "3");
+                "Kirchhoffs 2. lov (" + partName(g) + "): spændingerne lægges sammen", "3", "Kirchhoffs 2. lov");
         else
             add(rules, currentVarName(g), joinChildren(g, currentVarName, "", "+"),
-                "Kirchhoffs 1. lov (" + partName(g) + "): strømmene lægges sammen", "4");
+                "Kirchhoffs 1. lov (" + partName(g) + "): strømmene lægges sammen", "4", "Kirchhoffs 1. lov");
     }
     for (const CNodePtr& n : powerNodes)
-        add(rules, powerVarName(n), voltageVarName(n) + "*" + currentVarName(n), "Effektloven for " + partName(n), "3");
+        add(rules, powerVarName(n), voltageVarName(n) + "*" + currentVarName(n), "Effektloven for " + partName(n), "3", "Effektloven");
     for (const CNodePtr& n : powerNodes) {
         if (isShorted(n)) continue;  // P = 0 from the power law; these would divide by 0 Ω
         add(rules, powerVarName(n), currentVarName(n) + "**2*" + resistanceVarName(n),
-            "Effekt ud fra strøm og modstand for " + partName(n) + " (P = I²·R)", "3");
+            "Effekt ud fra strøm og modstand for " + partName(n) + " (P = I²·R)", "3", "P = I²·R");
         add(rules, powerVarName(n), voltageVarName(n) + "**2/" + resistanceVarName(n),
-            "Effekt ud fra spænding og modstand for " + partName(n) + " (P = U²/R)", "3");
+            "Effekt ud fra spænding og modstand for " + partName(n) + " (P = U²/R)", "3", "P = U²/R");
     }
     for (const CNodePtr& g : groups)
         add(rules, powerVarName(g), joinChildren(g, powerVarName, "", "+"),
-            "Effekterne lægges sammen (" + partName(g) + ")", "3");
+            "Effekterne lægges sammen (" + partName(g) + ")", "3", "Effekterne lægges sammen");
     return rules;
 }
 

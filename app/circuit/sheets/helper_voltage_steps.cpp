@@ -10,6 +10,7 @@
 #include "core/html.h"
 #include "core/snap_to_zero.h"
 #include "core/strings.h"
+#include "core/symbols.h"
 #include "engine/calc_steps.h"
 
 namespace fl {
@@ -65,7 +66,7 @@ void HelperSheet::reactances() {
         if (c->kind == "C") html += kit_.stepIfUnknown("X_" + c->name, "1/(2*PI*f*" + c->name + ")", "Ω");
     if (!html.empty())
         appendStep(out_.steps, "Reaktanserne: X<sub>L</sub> = 2 · π · f · L og X<sub>C</sub> = 1 / (2 · π · f · C)",
-               "11, 15", html);
+               "11, 15", html, "Reaktanserne");
 }
 
 void HelperSheet::findVoltage() {
@@ -80,14 +81,15 @@ void HelperSheet::findVoltage() {
         appendStep(out_.steps,
                std::string("Impedans og vinkel i ") + (withBoth >= 2 ? "grenene" : "grenen") +
                    " med både R og X: z = √(R² + X²) og cos φ = R / z",
-               "12, 18", angles);
+               "12, 18", angles, "Impedans og vinkel");
     if (std::isfinite(value("Z"))) {
-        appendStep(out_.steps, "Spændingen: U = I · Z", "12", kit_.stepIfUnknown("U", "I*Z", "V"));
+        appendStep(out_.steps, "Spændingen: U = I · Z", "12", kit_.stepIfUnknown("U", "I*Z", "V"), "Spændingen: U = I · Z");
         return;
     }
     std::string body = helperVoltageBody();
     body += hintParagraph("Nu kendes Z, og den opgivne strøm giver spændingen:") + kit_.stepIfUnknown("U", "I*Z", "V");
-    appendStep(out_.steps, "Find U – først kredsens impedans Z med en hjælpespænding", parallelRef("9, s. 12"), body);
+    appendStep(out_.steps, "Find U – først kredsens impedans Z med en hjælpespænding", parallelRef("9, s. 12"), body,
+               "hjælpespænding");
 }
 
 // Works the circuit at U_h = 100 V in a copy of the map; only Z is copied back.
@@ -115,7 +117,7 @@ std::string HelperSheet::helperVoltageBody() {
     body += calcWithSteps("Ib_h", sumOfTerms(reactive), h, "A", angles_).html;
     if (app::snapToZero(h["Ib_h"]) < 0) {
         h["Ib_h"] = std::fabs(h["Ib_h"]);
-        body += hintParagraph("Minus betyder, at kredsen er kapacitiv. Videre regnes med talværdien.");
+        body += workedParagraph("Minus betyder, at kredsen er kapacitiv. Videre regnes med talværdien.");
     }
     body += calcWithSteps("I_h", "sqrt(Iw_h**2+Ib_h**2)", h, "A", angles_).html;
     body += hintParagraph("Kredsens impedans er den samme ved alle spændinger:");
@@ -167,7 +169,7 @@ void HelperSheet::branch(const CNodePtr& b, int number, bool uGiven) {
     const auto u = values_.find("U");
     if (u != values_.end()) values_[voltageVarName(b)] = u->second;
     appendStep(out_.steps, "Gren " + app::intToString(number) + ": " + kit_.branchLabel(b) + " – strøm og effekt",
-           parallelRef("5–10, s. 13"), body);
+           parallelRef("5–10, s. 13"), body, "strøm og effekt");
 }
 
 // The members of a series branch carry its current; a lossy coil needs its own z first.
@@ -201,9 +203,9 @@ void HelperSheet::totals() {
     body += kit_.stepIfUnknown("Ib", sumOfTerms(reactive), "A");
     const double ib = app::snapToZero(value("Ib"));
     if (ib < 0) {
-        body += hintParagraph(span("Ib") + " er minus, fordi den kapacitive strøm er størst – kredsen er kapacitiv (strømmen "
+        body += workedParagraph(span("Ib") + " er minus, fordi den kapacitive strøm er størst – kredsen er kapacitiv (strømmen "
                                   "er før U). Videre regnes med talværdien " +
-                     app::formatQuantity(-ib, "A") + ".");
+                     app::figureQuantity(-ib, "A") + ".");
         VarMap copy = values_;
         copy["Ib"] = -ib;
         const Calc c = calcWithSteps("I", "sqrt(Iw**2+Ib**2)", copy, "A", angles_);
@@ -219,7 +221,7 @@ void HelperSheet::totals() {
     body += kit_.stepIfUnknown("Z", "U/I", "Ω");
     appendStep(out_.steps,
            "Grenene lagt sammen: de aktive strømme for sig og de reaktive for sig (de kapacitive trækkes fra)",
-           parallelRef("9"), body);
+           parallelRef("9"), body, "Grenene lagt sammen");
 }
 
 void HelperSheet::powers() {
@@ -236,14 +238,14 @@ void HelperSheet::powers() {
 
     std::string body = kit_.stepOrCheck("P", app::joinStrings(active, "+"), "W") + qHtml;
     if (q.value < 0)
-        body += hintParagraph("Q er minus, fordi den kapacitive effekt er størst. Så vendes regnestykket om (Q = Q<sub>C</sub> "
-                     "− Q<sub>L</sub>), og " +
-                     span("Q") + " = <b>" + app::formatQuantity(-q.value, "VAr") + "</b> (kapacitiv).");
+        body += workedParagraph("Q er minus, fordi den kapacitive effekt er størst. Så vendes regnestykket om (Q = "
+                                "Q<sub>C</sub> − Q<sub>L</sub>), og " +
+                                span("Q") + " = <b>" + app::figureQuantity(-q.value, "VAr") + "</b> (kapacitiv).");
     body += kit_.stepIfUnknown("S", "U*I", "VA");
     body += hintParagraph("Kontrol med effekttrekanten:");
     body += kit_.checkStep("S", "sqrt(P**2+Q**2)", "VA");
     appendStep(out_.steps, "Effekten for hele kredsen: P lægges sammen, Q = Q<sub>L</sub> − Q<sub>C</sub>, S = U · I", "13",
-           body);
+           body, "Effekten for hele kredsen");
 }
 
 }  // namespace

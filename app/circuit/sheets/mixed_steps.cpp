@@ -47,9 +47,9 @@ private:
     void wholeFromBranches(const CNodePtr& p);
     void powers();
 
-    void row(const std::string& title, const std::string& page, const FormulaList& formulas,
+    void row(const std::string& rule, const std::string& title, const std::string& page, const FormulaList& formulas,
              const std::string& intro = "") {
-        formulaRow(out_.steps, known_, angles_, title, page, formulas, intro);
+        formulaRow(out_.steps, known_, angles_, title, page, formulas, intro, rule);
     }
     // Computes I, or checks a given finite I against the computation and keeps it.
     std::string currentOrCheck(const std::string& expression);
@@ -91,9 +91,9 @@ void MixedSheet::componentSections(const CNodePtr& root) {
         if (c->kind == "C") capacitors.emplace_back("X_" + n, "1/(2*PI*f*" + n + ")");
         if (coilHasOwnR(c)) lossy.emplace_back("Z_" + n, "sqrt(R_" + n + "**2+X_" + n + "**2)");
     }
-    if (!coils.empty()) row("Spolernes induktive reaktans", "11", coils);
-    if (!capacitors.empty()) row("Kondensatorernes kapacitive reaktans", "15", capacitors);
-    if (!lossy.empty()) row("Spolens impedans – spolen har både ohmsk modstand og reaktans", "18", lossy);
+    if (!coils.empty()) row("induktive reaktans", "Spolernes induktive reaktans", "11", coils);
+    if (!capacitors.empty()) row("kapacitive reaktans", "Kondensatorernes kapacitive reaktans", "15", capacitors);
+    if (!lossy.empty()) row("Spolens impedans", "Spolens impedans – spolen har både ohmsk modstand og reaktans", "18", lossy);
 }
 
 void MixedSheet::copyPresent(const std::string& from, const std::string& to) {
@@ -119,7 +119,7 @@ void MixedSheet::seriesGroup(const CNodePtr& g) {
         if (reactanceVarName(c, &sign, &x)) reactive.push_back(SignedTerm{sign, x});
     }
     const std::string r = ohmicVarName(g), x = reactanceName(g), z = impedanceVarName(g);
-    row("Serie (" + partName(g) + "): ohmske dele og reaktanser lægges sammen hver for sig – spoler tæller plus, "
+    row("Impedans", "Serie (" + partName(g) + "): ohmske dele og reaktanser lægges sammen hver for sig – spoler tæller plus, "
         "kondensatorer minus",
         "3, 18, 20",
         {{r, sumOrZero(ohmic)},
@@ -128,7 +128,7 @@ void MixedSheet::seriesGroup(const CNodePtr& g) {
     const double phi = degrees(std::atan2(value(x), value(r)));
     if (g->id != "root") known_["phi_" + g->name] = phi;
     out_.steps.back().body += app::htmlEquationTable({
-        EqStep{span(z), complexText(value(r), value(x)), "Som komplekst tal: z = R + iX = z∠φ"},
+        EqStep{span(z), complexText(value(r), value(x)), "Som komplekst tal: z = R + iX = z∠φ", false, true},
         EqStep{"", polarText(value(z), phi), ""},
     });
 }
@@ -164,7 +164,7 @@ bool MixedSheet::parallelGroup(const CNodePtr& g) {
         const double z = std::hypot(r, x);
         const double phi = degrees(std::atan2(x, r));
         const std::string zName = impedanceVarName(c);
-        rows.push_back(EqStep{span(zName), complexText(r, x), branchNote(c)});
+        rows.push_back(EqStep{span(zName), complexText(r, x), branchNote(c), false, true});
         rows.push_back(EqStep{"", polarText(z, phi), ""});
         if (z == 0 && (rName.empty() || known_.count(rName)) && (xName.empty() || known_.count(xName))) {
             shorted = true;  // typed 0, not missing
@@ -172,14 +172,14 @@ bool MixedSheet::parallelGroup(const CNodePtr& g) {
         }
         if (!usableMagnitude(z)) {
             // 1/z has no value: stop here rather than carry NaN into the sheet and the map.
-            appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows) + noRealAnswerBox());
+            appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows) + noRealAnswerBox(), "komplekse tal");
             out_.stopped = true;
             return false;
         }
         const double conductance = r / (z * z), susceptance = -x / (z * z);
         sumG += conductance;
         sumB += susceptance;
-        rows.push_back(EqStep{"1 / " + span(zName), "1 / (" + polarText(z, phi) + ")", "1 / (z∠φ) = (1/z)∠−φ"});
+        rows.push_back(EqStep{"1 / " + span(zName), "1 / (" + polarText(z, phi) + ")", "1 / (z∠φ) = (1/z)∠−φ", false, true});
         rows.push_back(EqStep{"", polarText(1 / z, -phi), ""});
         rows.push_back(EqStep{"", complexText(conductance, susceptance), ""});
         inverses.push_back("1/" + app::symbolHtml(zName));
@@ -203,7 +203,7 @@ bool MixedSheet::parallelGroup(const CNodePtr& g) {
     rows.push_back(EqStep{"", polarText(y, theta), ""});
     if (!usableMagnitude(y)) {
         // The branches cancel (ideal resonance): the group's impedance is unbounded.
-        appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows) + noRealAnswerBox());
+        appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows) + noRealAnswerBox(), "komplekse tal");
         out_.stopped = true;
         return false;
     }
@@ -214,10 +214,11 @@ bool MixedSheet::parallelGroup(const CNodePtr& g) {
     known_[reactanceName(g)] = x;
     if (g->id != "root") known_["phi_" + g->name] = phi;
     rows.push_back(EqStep{span(zName), "1 / (" + polarText(y, theta) + ")",
-                          phi >= 0 ? "φ er plus: gruppen virker induktivt" : "φ er minus: gruppen virker kapacitivt"});
+                          phi >= 0 ? "φ er plus: gruppen virker induktivt" : "φ er minus: gruppen virker kapacitivt",
+                          false, true});
     rows.push_back(EqStep{"", "<b>" + polarText(z, phi) + "</b>", ""});
     rows.push_back(EqStep{"", complexText(r, x), ""});
-    appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows));
+    appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows), "komplekse tal");
     return true;
 }
 
@@ -247,12 +248,12 @@ bool MixedSheet::unlimitedShort(const CNodePtr& root) {
 
 void MixedSheet::wholeFromImpedance(const CNodePtr& root) {
     if (hasFiniteValue(known_, "U"))
-        appendStep(out_.steps, "Strømmen – Ohms lov med impedans", "12", currentOrCheck("U/Z"));
+        appendStep(out_.steps, "Strømmen – Ohms lov med impedans", "12", currentOrCheck("U/Z"), "Ohms lov med impedans");
     else if (!hasFiniteValue(known_, "I"))
         throw std::runtime_error(kNoSource);
     else
-        row("Spændingen – Ohms lov med impedans", "12", {{"U", "I*Z"}});
-    row("Effektfaktor og faseforskydning – modstandstrekanten", "12", {{"cosphi", "R_tot/Z"}, {"phi", "acos(cosphi)"}});
+        row("Ohms lov med impedans", "Spændingen – Ohms lov med impedans", "12", {{"U", "I*Z"}});
+    row("modstandstrekanten", "Effektfaktor og faseforskydning – modstandstrekanten", "12", {{"cosphi", "R_tot/Z"}, {"phi", "acos(cosphi)"}});
     complexSeriesParallelRows(root, known_, angles_, out_.steps);
 }
 
@@ -281,19 +282,20 @@ void MixedSheet::wholeFromBranches(const CNodePtr& p) {
     FormulaList parts = active;
     parts.insert(parts.end(), reactive.begin(), reactive.end());
 
-    row("Parallel: spændingen er den samme over alle grene", "4", voltages);
-    row("Strømmen i hver gren – Ohms lov med impedans", "12", currents);
-    row("Strømmene er faseforskudt – del dem i en aktiv del (i fase med U) og en reaktiv del (90° forskudt)",
+    row("Parallel: spændingen", "Parallel: spændingen er den samme over alle grene", "4", voltages);
+    row("Strømmen i", "Strømmen i hver gren – Ohms lov med impedans", "12", currents);
+    row("Grenene lagt sammen", "Strømmene er faseforskudt – del dem i en aktiv del (i fase med U) og en reaktiv del (90° forskudt)",
         "26 (komposanter)", parts,
         hintParagraph("Strømmen i en ren modstand er i fase med U, så den er helt aktiv. Strømmen i en ren spole eller "
                       "kondensator er 90° forskudt, så den er helt reaktiv. For en gren med både R og X: "
                       "I<sub>v</sub> = I · R / Z og I<sub>r</sub> = I · X / Z. Spolestrømme regnes plus og "
                       "kondensatorstrømme minus."));
-    row("Læg de aktive strømme og de reaktive strømme sammen hver for sig", "26",
+    row("Grenene lagt sammen", "Læg de aktive strømme og de reaktive strømme sammen hver for sig", "26",
         {{"Iw", sumOrZero(activeNames)}, {"Ib", sumOrZero(reactiveNames)}});
-    appendStep(out_.steps, "Den samlede strøm – strømtrekanten (Pythagoras)", "22", currentOrCheck("sqrt(Iw**2+Ib**2)"));
-    row("Effektfaktor og faseforskydning", "12", {{"cosphi", "Iw/I"}, {"phi", "acos(cosphi)"}});
-    row("Samlet impedans – Ohms lov", "12", {{"Z", "U/I"}});
+    appendStep(out_.steps, "Den samlede strøm – strømtrekanten (Pythagoras)", "22", currentOrCheck("sqrt(Iw**2+Ib**2)"),
+               "strømtrekanten");
+    row("Effektfaktor", "Effektfaktor og faseforskydning", "12", {{"cosphi", "Iw/I"}, {"phi", "acos(cosphi)"}});
+    row("Ohms lov med impedans", "Samlet impedans – Ohms lov", "12", {{"Z", "U/I"}});
 
     known_[currentVarName(p)] = known_.at("I");
     const double z = known_.at("Z");
@@ -304,7 +306,7 @@ void MixedSheet::wholeFromBranches(const CNodePtr& p) {
 }
 
 void MixedSheet::powers() {
-    row("Effekt – effekttrekanten", "13", {{"P", "U*I*cosphi"}, {"Q", "U*I*sin(phi)"}, {"S", "U*I"}});
+    row("Effekt og effektfaktor", "Effekt – effekttrekanten", "13", {{"P", "U*I*cosphi"}, {"Q", "U*I*sin(phi)"}, {"S", "U*I"}});
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ std::string sumCurrentsRule(const NodeList& components, std::vector<CalcStep>& r
         if (n->kind == kind) names.push_back(currentVarName(n));
     if (names.empty()) return "";
     if (names.size() == 1) return names.front();
-    rules.push_back(CalcStep{target, app::joinStrings(names, "+"), title, "4", nullptr});
+    rules.push_back(CalcStep{target, app::joinStrings(names, "+"), title, "4", nullptr, "Kirchhoffs 1. lov"});
     return target;
 }
 

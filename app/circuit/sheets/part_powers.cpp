@@ -35,6 +35,7 @@ void partPower(const CNodePtr& c, const CNodePtr& group, VarMap& vars, const Ang
         vars["phi_" + n] = 0;
         step.title = "Effekt i " + partName(c) + " (P = U · I – i en modstand er cos φ = 1)";
         step.ref = "13";
+        step.rule = "Effekt i ";
         step.body = hintParagraph("En modstand: strømmen er i fase med spændingen, så cos φ = 1, og hele effekten er "
                                   "aktiv (varme).") +
                     calc.html;
@@ -45,6 +46,7 @@ void partPower(const CNodePtr& c, const CNodePtr& group, VarMap& vars, const Ang
         const Calc calc = calcWithSteps(p, i + "**2*" + r, vars, "W", angles);
         step.title = "Effekt (tab) i spolen " + partName(c) + " (P = I² · R i spolens egen modstand)";
         step.ref = "13, 18";
+        step.rule = "Effekt (tab) i spolen";
         step.body = hintParagraph("Spolens aktive effekt er tabet i dens egen ohmske modstand – reaktansen bruger "
                                   "ingen aktiv effekt.") +
                     calc.html;

@@ -45,7 +45,7 @@ void complexRows(const CNodePtr& node, VarMap& values, const AngleNames* angles,
     const std::string title =
         series ? "Serie (" + partName(node) + "): samme strøm gennem alle dele, og U = I · Z for hver del"
                : "Parallel (" + partName(node) + "): samme spænding over alle grene, og I = U / Z i hver gren";
-    formulaRow(steps, values, angles, title, "12", formulas, "");
+    formulaRow(steps, values, angles, title, "12", formulas, "", series ? "Spænding over" : "Strømmen i");
     for (const CNodePtr& c : node->children) complexRows(c, values, angles, steps);
 }
 
@@ -58,17 +58,18 @@ void dcSeriesParallelRules(const CNodePtr& node, std::vector<CalcStep>& rules) {
             rules.push_back(CalcStep{currentVarName(c), currentVarName(node),
                                      "Serie: strømmen er den samme gennem " + partName(c) + " som gennem " +
                                          partName(node),
-                                     "3", nullptr});
+                                     "3", nullptr, "Serie: strømmen"});
         else
             rules.push_back(CalcStep{voltageVarName(c), voltageVarName(node),
                                      "Parallel: spændingen over " + partName(c) + " er den samme som over " +
                                          partName(node),
-                                     "4", nullptr});
+                                     "4", nullptr, "Parallel: spændingen"});
     }
 }
 
 void formulaRow(std::vector<SheetStep>& steps, VarMap& values, const AngleNames* angles, const std::string& title,
-                const std::string& page, const FormulaList& formulas, const std::string& intro) {
+                const std::string& page, const FormulaList& formulas, const std::string& intro,
+                const std::string& rule) {
     std::string body = intro;
     for (const auto& [target, expression] : formulas)
         body += calcWithSteps(target, expression, values, unitOf(target), angles).html;
@@ -76,6 +77,7 @@ void formulaRow(std::vector<SheetStep>& steps, VarMap& values, const AngleNames*
     step.title = title;
     step.ref = page;
     step.body = std::move(body);
+    step.rule = rule;
     steps.push_back(std::move(step));
 }
 

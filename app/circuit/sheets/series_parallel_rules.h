@@ -20,9 +20,11 @@ using FormulaList = std::vector<std::pair<std::string, std::string>>;
 void dcSeriesParallelRules(const CNodePtr& node, std::vector<CalcStep>& rules);
 
 // Evaluates each formula into the map with calcWithSteps (unit by unitOf) and appends one
-// step {title, page, intro + the worked lines}. Failures pass through.
+// step {title, page, intro + the worked lines} explained by the rule with key rule. Failures
+// pass through.
 void formulaRow(std::vector<SheetStep>& steps, VarMap& values, const AngleNames* angles, const std::string& title,
-                const std::string& page, const FormulaList& formulas, const std::string& intro);
+                const std::string& page, const FormulaList& formulas, const std::string& intro,
+                const std::string& rule = "");
 
 // Walks down from the root writing one row per group with members: I_c = I_G and U_c =
 // I_c*Z_c in a series group, U_c = U_G and I_c = U_c/Z_c in a parallel one, a group's row

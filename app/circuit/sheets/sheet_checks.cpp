@@ -10,6 +10,7 @@
 #include "core/html.h"
 #include "core/strings.h"
 #include "core/value_input.h"
+#include "core/symbols.h"
 #include "engine/eval_input.h"
 #include "engine/calc_steps.h"
 #include "engine/parser.h"
@@ -63,8 +64,8 @@ std::string givenChecksText(const VarMap& values, const AcLayout& layout) {
         const double found = valueOrNan(values, name);
         const std::string unit = unitOf(name);
         const std::string mark = std::isfinite(found) ? app::htmlCheckMark(found, given) : " <span class=\"bad\">✗</span>";
-        text += "<div>" + app::htmlValueSpan(name) + ": opgivet " + app::formatQuantity(given, unit) + ", udregnet " +
-                app::formatQuantity(found, unit) + mark + "</div>";
+        text += "<div>" + app::htmlValueSpan(name) + ": opgivet " + app::figureQuantity(given, unit) + ", udregnet " +
+                app::figureQuantity(found, unit) + mark + "</div>";
     }
     return text + "</div>";
 }
@@ -74,7 +75,7 @@ std::string givenChecksText(const VarMap& values, const AcLayout& layout) {
 std::string valueCell(const CellContext& c, const std::string& name, const std::string& unit) {
     if (!known(c.values, name)) return "<td class=\"mut\">—</td>";
     return std::string("<td") + (c.givenNames.count(name) ? "" : " class=\"calc\"") + ">" +
-           app::formatQuantity(c.values.at(name), unit) + "</td>";
+           app::figureQuantity(c.values.at(name), unit) + "</td>";
 }
 
 std::string signedValueCell(const CellContext& c, const std::string& name, const std::string& unit,
@@ -127,8 +128,8 @@ std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& n
         if (!std::isfinite(g) || !known(values, variable)) continue;
         const double c = values.at(variable);
         const std::string unit = unitOf(variable);
-        lines.push_back(app::htmlValueSpan(variable) + ": opgivet " + app::formatQuantity(g, unit) + ", udregnet " +
-                        app::formatQuantity(c, unit) + app::htmlCheckMark(c, g));
+        lines.push_back(app::htmlValueSpan(variable) + ": opgivet " + app::figureQuantity(g, unit) + ", udregnet " +
+                        app::figureQuantity(c, unit) + app::htmlCheckMark(c, g));
     }
     return lines;
 }

@@ -42,7 +42,7 @@ std::string dcVoltageSplit(const VarMap& values) {
     }
     return figSegBar(bars, "V",
                      "Spændingsfordeling i serieforbindelsen – tilsammen " + app::htmlValueSpan("U") + " = " +
-                         app::formatQuantity(valueOrNan(values, "U"), "V"));
+                         app::figureQuantity(valueOrNan(values, "U"), "V"));
 }
 
 std::string voltagePhasors(const VarMap& values) {
@@ -166,7 +166,7 @@ std::string currentSplitBar(const VarMap& values, const CNodePtr& node) {
     return figSegBar(bars, "A",
                      "Strømfordeling i parallelgruppe " + node->name + " – tilsammen " +
                          app::htmlValueSpan(currentVarName(node)) + " = " +
-                         app::formatQuantity(valueOrNan(values, currentVarName(node)), "A"));
+                         app::figureQuantity(valueOrNan(values, currentVarName(node)), "A"));
 }
 
 std::string sheetFigures(const VarMap& values, const AcLayout& layout) {

@@ -91,7 +91,7 @@ bool equalGroupsSteps(const VarMap& values, const std::vector<std::string>& unkn
                     "Kildespændingen deles altså ligeligt:</p>" +
                         su.html + si.html + "<p class=\"hint0\">Nu kendes både spændingen over og strømmen gennem gruppe " +
                         g->name + ", så den kan regnes som en almindelig parallelforbindelse (Parallel s. 5–9).</p>",
-                    "", ""};
+                    "", "", "er ens"};
 
     // 5. The group as a parallel connection.
     AngleNames angles = {"phi"};

@@ -110,6 +110,25 @@ std::string ruleHints(const std::string& title, bool ac) {
     return ac ? kGeneralHintAc : kGeneralHintDc;
 }
 
+namespace {
+
+const RuleHint* ruleWithKey(const std::string& key) {
+    if (key.empty()) return nullptr;
+    for (const RuleHint& rule : ruleHintTable())
+        if (key == rule.key || (rule.alsoKey && key == rule.alsoKey)) return &rule;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string ruleHintByKey(const std::string& key, bool ac) {
+    const RuleHint* rule = ruleWithKey(key);
+    if (rule) return rule->text;
+    return ac ? kGeneralHintAc : kGeneralHintDc;
+}
+
+bool isRuleKey(const std::string& key) { return ruleWithKey(key) != nullptr; }
+
 std::string equationTable(const std::string& html) {
     std::string out;
     std::size_t pos = 0;

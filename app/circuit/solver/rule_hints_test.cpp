@@ -68,6 +68,27 @@ TEST(RuleHints, GeneralSentenceByKind) {
     EXPECT_NE(std::string(kGeneralHintAc), kGeneralHintDc);
 }
 
+// A step names its rule by either key of the rule exactly; nothing is matched inside a title.
+TEST(RuleHints, AStepsRuleIsFoundByItsKey) {
+    struct Case { const char* key; const char* sameAs; bool known; };
+    const Case cases[] = {
+        {"Spænding over", "Spændingen over", true},  // either key of rule 21
+        {"Parallel (", "komplekse tal", true},
+        {"Strømmen i", "Strømmen i", true},
+        {"Parallel (parallelgruppe A): samme spænding over alle grene", "", false},
+        {"ohms lov", "", false},  // a key is spelled as in the table
+        {"", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(isRuleKey(c.key), c.known);
+        for (bool ac : {true, false}) {
+            const std::string expected = c.known ? ruleHints(c.sameAs, ac) : (ac ? kGeneralHintAc : kGeneralHintDc);
+            EXPECT_EQ(ruleHintByKey(c.key, ac), expected);
+        }
+    }
+}
+
 TEST(RuleHints, ContainsNoCaseFoldsOnlyAscii) {
     EXPECT_TRUE(containsNoCase("OHMS LOV", "Ohms lov"));
     EXPECT_TRUE(containsNoCase("anything", ""));
@@ -94,6 +115,11 @@ TEST(EquationTable, KeepsFormulaRowsAndHints) {
         {"<table class=\"eqs\"><tr><td class=\"l\">R1</td><td class=\"m\">=</td><td class=\"r\"><b>6,6667 Ω</b>"
          "</td><td class=\"n\">passer</td></tr>" + row1 + "</table>",
          "<table class=\"eqs\">" + row1 + "</table>"},
+        // rows and sentences that a writer marks as worked numbers stay on the full sheet only
+        {"<table class=\"eqs\"><tr class=\"w\"><td class=\"l\">Z</td><td>= 33 + i0</td></tr>" + row1 + "</table>",
+         "<table class=\"eqs\">" + row1 + "</table>"},
+        {"<p class=\"hint0 w\">Videre regnes med talværdien 0,025 A.</p><p class=\"hint0\">Tekst</p>",
+         "<p class=\"hint0\">Tekst</p>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);

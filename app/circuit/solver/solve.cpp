@@ -22,6 +22,7 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/strings.h"
+#include "core/symbols.h"
 #include "engine/calc_steps.h"
 #include "formulas/examples.h"
 
@@ -133,8 +134,8 @@ VarMap solvedValues(const VarMap& known, const std::vector<std::string>& unknown
     return values;
 }
 
-SheetStep plainStep(const std::string& title, const std::string& hint) {
-    return {title, "", "<p class=\"hint0\">" + hint + "</p>", "", ""};
+SheetStep plainStep(const std::string& rule, const std::string& title, const std::string& hint) {
+    return {title, "", "<p class=\"hint0\">" + hint + "</p>", "", "", rule};
 }
 
 // The values of a circuit known by its impedance alone, worked at U = 100 V.
@@ -167,7 +168,7 @@ StepPlan impedanceOnlyPlan(const VarMap& planValues, double givenZ, const std::v
             result["X_" + node->name] = 1 / (omega * valueOrNan(result, node->name));
         }
     });
-    extra.push_back(plainStep("U og I er ikke opgivet",
+    extra.push_back(plainStep("ikke opgivet", "U og I er ikke opgivet",
                               "Impedanser og vinkler afhænger ikke af spændingen, så komponenten kan findes ud fra " +
                                   htmlValueSpan("Z") + " alene. Skriv også " + htmlValueSpan("U") + " (eller " +
                                   htmlValueSpan("I") + "), hvis du skal bruge strømme, spændinger og effekter."));
@@ -187,7 +188,7 @@ std::string alternativesNote(const std::vector<SearchSolution>& alternatives, co
         std::vector<std::string> parts;
         for (std::size_t i = 0; i < unknowns.size() && i < alternatives[k].values.size(); ++i)
             parts.push_back(htmlValueSpan(unknowns[i]) + " = " +
-                            app::formatQuantity(alternatives[k].values[i], unknownUnit(unknowns[i])));
+                            app::figureQuantity(alternatives[k].values[i], unknownUnit(unknowns[i])));
         texts.push_back(app::joinStrings(parts, ", "));
     }
     return app::htmlMessageBox("<b>Bemærk:</b> der findes også en anden løsning, som passer lige så godt med de "
@@ -330,7 +331,7 @@ void impossibleFoundValues(const std::vector<std::string>& unknowns, const VarMa
         const double v = valueOrNan(values, name);
         if (!std::isfinite(v) || possibleCircuitValue(name, v)) continue;
         notes.push_back(app::htmlMessageBox(
-            "<b>Bemærk:</b> udregningen giver " + htmlValueSpan(name) + " = " + app::formatQuantity(v, unitOf(name)) +
+            "<b>Bemærk:</b> udregningen giver " + htmlValueSpan(name) + " = " + app::figureQuantity(v, unitOf(name)) +
                 " – det kan en komponent ikke have. De opgivne tal passer ikke sammen; tjek dem.",
             true));
         CalcStepEx conflict;
@@ -456,7 +457,7 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
             }
             plan = equalComponentsSteps(topology, parallelGroup, planValues, angles, {});
             if (plan.stuck) return messageOut("Udregningen gik i stå. Tjek værdierne.");
-            extra.push_back(plainStep("Nu kendes alle komponentværdier – hele kredsen regnes igennem",
+            extra.push_back(plainStep("hele kredsen regnes igennem", "Nu kendes alle komponentværdier – hele kredsen regnes igennem",
                                       "Herunder regnes kredsen igennem med formlerne, så alle strømme, spændinger og "
                                       "effekter kommer med. Til sidst tjekkes det, at resultatet giver de opgivne "
                                       "værdier."));
@@ -503,7 +504,7 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
                 "<b>Bemærk:</b> " + htmlValueSpan(*retryCoil) +
                 " kan ikke være en ideel spole. Med de opgivne tal går det kun op, hvis spolen også har en ohmsk "
                 "modstand (tab i kobbertråden). Programmet har derfor selv fundet spolens egen modstand: <b>" +
-                htmlValueSpan("R_" + *retryCoil) + " = " + app::formatQuantity(r, "Ω") +
+                htmlValueSpan("R_" + *retryCoil) + " = " + app::figureQuantity(r, "Ω") +
                 "</b>. Skulle spolen være ideel, er nogle af de opgivne tal forkerte."));
     } else if (!failedChecks.empty()) {
         const std::vector<CNodePtr> coils = ac ? idealCoils() : std::vector<CNodePtr>();

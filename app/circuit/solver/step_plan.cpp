@@ -17,6 +17,7 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/snap_to_zero.h"
+#include "core/symbols.h"
 #include "engine/parser.h"
 #include "formulas/examples.h"
 
@@ -107,7 +108,7 @@ bool helperVoltageWay(StepPlan& plan, const CNodePtr& block, VarMap values, cons
         ParallelOut h = helperVoltageSteps(values, block, &angles);
         for (const CalcStep& rule : voltageRules) values[rule.var] = given.at(rule.var);  // checked, not replaced
         std::vector<SheetStep> rows;
-        if (!pairs.empty()) rows.push_back({"Ens komponenter (opgivet i opgaven)", "", equalRefTable(pairs, values, ""), "", ""});
+        if (!pairs.empty()) rows.push_back({"Ens komponenter (opgivet i opgaven)", "", equalRefTable(pairs, values, ""), "", "", "er ens"});
         rows.insert(rows.end(), h.steps.begin(), h.steps.end());
         std::vector<CalcStep> checkRules = equalRefSteps(pairs);
         const std::vector<CalcStep> parallelRules = acParallelSteps(block, wholeCircuitNames(), values, nullptr);
@@ -215,10 +216,10 @@ void ruleWay(StepPlan& plan, const std::string& topology, const CNodePtr& block,
     if (topology == "par" && known(values, "Ib") && app::snapToZero(values["Ib"]) < 0) {
         for (SheetStep& row : v.steps) {
             if (row.found != "Ib") continue;
-            row.body += "<p class=\"hint0\">" + app::htmlValueSpan("Ib") +
+            row.body += "<p class=\"hint0 w\">" + app::htmlValueSpan("Ib") +
                         " er minus, fordi den kapacitive strøm er større end den induktive – kredsen er kapacitiv "
                         "(strømmen er før U). I strømtrekanten bruges talværdien " +
-                        app::formatQuantity(-values["Ib"], "A") + ".</p>";
+                        app::figureQuantity(-values["Ib"], "A") + ".</p>";
             break;
         }
     }

@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/strings.h"
+#include "core/symbols.h"
 #include "formulas/examples.h"
 
 namespace fl {
@@ -23,7 +24,7 @@ std::string explanation(const std::vector<std::string>& unknowns, const std::vec
     std::vector<std::string> names, givens;
     for (const auto& u : unknowns) names.push_back(app::htmlValueSpan(u));
     for (const auto& t : targets)
-        givens.push_back(app::htmlValueSpan(t.name) + " = " + app::formatQuantity(t.value, unitOf(t.name)));
+        givens.push_back(app::htmlValueSpan(t.name) + " = " + app::figureQuantity(t.value, unitOf(t.name)));
     return "<p class=\"hint0\">De ukendte (" + app::joinStrings(names, ", ") +
            ") kan ikke isoleres i én formel ad gangen her, fordi de hænger sammen gennem hele kredsen. "
            "Så programmet prøver sig frem: det gætter på de ukendte, regner hele kredsen igennem (med de samme "
@@ -66,11 +67,11 @@ std::string trialRows(const SearchSolution& best, const std::vector<std::string>
                 "</td>";
         for (std::size_t j = 0; j < unknowns.size(); ++j)
             html += "<td" + c + ">" +
-                    app::formatQuantity(j < point.size() ? point[j] : std::nan(""), unknownUnit(unknowns[j])) +
+                    app::figureQuantity(j < point.size() ? point[j] : std::nan(""), unknownUnit(unknowns[j])) +
                     "</td>";
         for (const auto& t : targets) {
             auto it = result.find(t.name);
-            html += "<td" + c + ">" + app::formatQuantity(it == result.end() ? std::nan("") : it->second,
+            html += "<td" + c + ">" + app::figureQuantity(it == result.end() ? std::nan("") : it->second,
                                                           unitOf(t.name)) +
                     "</td>";
         }
@@ -82,7 +83,7 @@ std::string trialRows(const SearchSolution& best, const std::vector<std::string>
 std::string valueList(const std::vector<double>& values, const std::vector<std::string>& unknowns) {
     std::vector<std::string> parts;
     for (std::size_t j = 0; j < unknowns.size() && j < values.size(); ++j)
-        parts.push_back(app::htmlValueSpan(unknowns[j]) + " = " + app::formatQuantity(values[j], unknownUnit(unknowns[j])));
+        parts.push_back(app::htmlValueSpan(unknowns[j]) + " = " + app::figureQuantity(values[j], unknownUnit(unknowns[j])));
     return app::joinStrings(parts, ", ");
 }
 
@@ -108,7 +109,7 @@ std::vector<SheetStep> trialTable(const SearchSolution& best, const std::vector<
     std::vector<EqStep> found;
     for (std::size_t j = 0; j < unknowns.size() && j < best.values.size(); ++j)
         found.push_back({app::htmlValueSpan(unknowns[j]),
-                         "<b>" + app::formatQuantity(best.values[j], unknownUnit(unknowns[j])) + "</b>",
+                         "<b>" + app::figureQuantity(best.values[j], unknownUnit(unknowns[j])) + "</b>",
                          "passer med alle opgivne værdier", false});
     html += app::htmlEquationTable(found);
 
@@ -121,6 +122,7 @@ std::vector<SheetStep> trialTable(const SearchSolution& best, const std::vector<
     }
     SheetStep step;
     step.title = kTrialStepTitle;
+    step.rule = "prøve sig frem";
     step.body = std::move(html);
     return {step};
 }

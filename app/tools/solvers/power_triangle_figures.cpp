@@ -74,10 +74,10 @@ std::string compTriangleSvg(const std::map<std::string, double>& vars) {
     const bool after = q2 > 0;
     if (after) {
         figAngleArc(fig, o, a, b2, "", "", 30);
-        figTextAt(fig, o, "φ₂ = " + app::formatQuantity(phi2, "°"), -8, 4, "end", "angt hl");
+        figTextAt(fig, o, "φ₂ = " + app::figureQuantity(phi2, "°"), -8, 4, "end", "angt hl");
     }
     // Below the φ₂ text when there is one.
-    figTextAt(fig, o, "φ₁ = " + app::formatQuantity(phi1, "°"), -8, after ? 22 : 4, "end", "angt mut");
+    figTextAt(fig, o, "φ₁ = " + app::figureQuantity(phi1, "°"), -8, after ? 22 : 4, "end", "angt mut");
     figSideLabel(fig, o, a, app::svgQuantityLabel("P", p, "W"), b, "", 0);
     figSideLabel(fig, o, b, app::svgQuantityLabel("S1", valueOrNan(vars, "S1"), "VA"), a, "mut", 0);
     // Away from B, unless P's label is there (S₂ nearly along the base): then on B's side.

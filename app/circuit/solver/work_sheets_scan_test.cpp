@@ -1,0 +1,367 @@
+// Random circuits through the solver and both sheets: the procedure sheet never shows a worked
+// number, every step names its rule, and no figure or table cell writes a power of ten where an
+// SI prefix fits.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <complex>
+#include <random>
+#include <regex>
+#include <set>
+
+#include "circuit/model/circuit_fixture_test_support.h"
+#include "circuit/model/circuit_draw.h"
+#include "circuit/solver/rule_hints.h"
+#include "circuit/solver/solve.h"
+#include "circuit/solver/solver_circuits_test_support.h"
+#include "circuit/solver/work_sheets.h"
+#include "core/config.h"
+#include "core/format.h"
+#include "core/registries.h"
+#include "core/text_test_support.h"
+
+using namespace fl;
+using fl::test::typedCircuit;
+
+namespace {
+
+constexpr unsigned kSeed = 6607;
+constexpr int kCircuits = 160;
+
+class WorkSheetScan : public fl::test::CircuitFixture {
+protected:
+    void SetUp() override {
+        CircuitFixture::SetUp();
+        comma_ = app::appConfig().decimalComma;
+        rounding_ = app::appConfig().rounding;
+        app::appConfig().decimalComma = true;
+        app::appConfig().rounding = "p5";
+    }
+    void TearDown() override {
+        app::appConfig().decimalComma = comma_;
+        app::appConfig().rounding = rounding_;
+        clearSheetRegistries();
+        fl::test::resetCircuitState();
+    }
+    bool comma_ = true;
+    std::string rounding_;
+};
+
+// A value as typed and the number it stands for.
+struct Typed {
+    const char* text;
+    double value;
+};
+
+const Typed kResistances[] = {{"10", 10}, {"33", 33}, {"100", 100}, {"4,7k", 4700}, {"1M", 1e6}, {"2,2M", 2.2e6}, {"0,5", 0.5}};
+const Typed kInductances[] = {{"0,1", 0.1}, {"10m", 0.01}, {"470µ", 470e-6}, {"2", 2}};
+const Typed kCapacitances[] = {{"100µ", 100e-6}, {"47n", 47e-9}, {"4,7µ", 4.7e-6}, {"1m", 1e-3}};
+const Typed kVoltages[] = {{"230", 230}, {"12", 12}, {"0,5", 0.5}, {"400", 400}};
+
+// The text of a number for a typed field: 4 significant digits, point as decimal mark.
+std::string roundedText(double x) {
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 4);
+    return std::string(buf, res.ptr);
+}
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : rng_(seed) {}
+
+    // "S{R,P{L,C}}": a series, parallel or mixed tree of 2 to 6 parts.
+    std::string tree(bool ac) {
+        const int shape = pick(3);
+        const int parts = 2 + pick(5);
+        if (shape == 0) return "S{" + members(parts, ac) + "}";
+        if (shape == 1) return "S{P{" + members(parts, ac) + "}}";
+        return "S{" + mixed(parts, ac, 'S', 0) + "}";
+    }
+
+    const Typed& value(const std::string& kind) {
+        if (kind == "L") return kInductances[pick(4)];
+        if (kind == "C") return kCapacitances[pick(4)];
+        return kResistances[pick(7)];
+    }
+    const Typed& voltage() { return kVoltages[pick(4)]; }
+    int pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+
+private:
+    std::string part(bool ac) { return ac ? std::string(1, "RLC"[pick(3)]) : "R"; }
+    std::string members(int n, bool ac) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += (i ? "," : "") + part(ac);
+        return out;
+    }
+    // Members of a group of kind kind, some of them groups of the other kind.
+    std::string mixed(int n, bool ac, char kind, int depth) {
+        std::string out;
+        while (n > 0) {
+            if (!out.empty()) out += ",";
+            if (n >= 3 && depth < 2 && pick(2) == 0) {
+                const int inner = 2 + pick(std::min(n, 4) - 1);
+                const char other = kind == 'S' ? 'P' : 'S';
+                out += std::string(1, other) + "{" + mixed(inner, ac, other, depth + 1) + "}";
+                n -= inner;
+            } else {
+                out += part(ac);
+                --n;
+            }
+        }
+        return out;
+    }
+
+    std::mt19937 rng_;
+};
+
+using Complex = std::complex<double>;
+
+// The impedance of a node from the values the generator typed, computed here on its own.
+Complex impedance(const CNodePtr& node, const std::map<std::string, double>& values, bool ac) {
+    const double w = 2 * M_PI * 50;
+    if (!node->isGroup) {
+        const double v = values.at(node->name);
+        if (node->kind == "L") return ac ? Complex(0, w * v) : Complex(0, 0);
+        if (node->kind == "C") return Complex(0, -1 / (w * v));
+        return Complex(v, 0);
+    }
+    if (node->kind == "S") {
+        Complex sum = 0;
+        for (const CNodePtr& c : node->children) sum += impedance(c, values, ac);
+        return sum;
+    }
+    Complex admittance = 0;
+    for (const CNodePtr& c : node->children) admittance += 1.0 / impedance(c, values, ac);
+    return 1.0 / admittance;
+}
+
+// One generated task, made current: values typed into every part, U typed, and for some tasks
+// one part left empty with the total current given in its place, rounded to 4 digits.
+std::string makeTask(Generator& g, bool ac) {
+    const std::string tree = g.tree(ac);
+    typedCircuit(tree, ac ? "ac" : "dc", {});
+    std::map<std::string, double> values;
+    std::vector<CNodePtr> parts;
+    forEachNode(currentCircuit().root, [&](const CNodePtr& n) {
+        if (n->isGroup) return;
+        const Typed& t = g.value(n->kind);
+        n->value = t.text;
+        values[n->name] = t.value;
+        parts.push_back(n);
+    });
+    const Typed& u = g.voltage();
+    currentCircuit().src["U"] = u.text;
+    std::string label = tree + " U=" + u.text;
+    if (g.pick(3) == 0) {
+        const Complex z = impedance(currentCircuit().root, values, ac);
+        const CNodePtr hidden = parts[static_cast<std::size_t>(g.pick(static_cast<int>(parts.size())))];
+        currentCircuit().src["I"] = roundedText(u.value / std::abs(z));
+        hidden->value.clear();
+        label += " I=" + currentCircuit().src["I"] + " " + hidden->name + " unknown";
+    }
+    return label;
+}
+
+// The part of the procedure sheet a student works from: the step list without the fixed
+// "Hvorfor" texts, step numbers and reference crumbs, tags removed.
+std::string procedureStepText(const std::string& html) {
+    const std::size_t from = html.find("<div class=\"steps\">");
+    const std::size_t to = html.find("<h3 class=\"sh\">Tjek dit resultat</h3>");
+    if (from == std::string::npos || to == std::string::npos) return "";
+    std::string steps = html.substr(from, to - from);
+    static const std::regex why("<p class=\"hint0\"><b>Hvorfor:</b>.*?</p>");
+    static const std::regex crumb("<span class=\"crumb\">.*?</span>");
+    static const std::regex number("<span class=\"stnum\">\\d+</span>");
+    static const std::regex tag("<[^>]*>");
+    steps = std::regex_replace(steps, why, " ");
+    steps = std::regex_replace(steps, crumb, " ");
+    steps = std::regex_replace(steps, number, " ");
+    return std::regex_replace(steps, tag, " ");
+}
+
+// Numbers in the text that no formula holds, decimals and powers of ten, other than the values the
+// task gave (a step may restate what it starts from).
+std::vector<std::string> workedNumbers(const std::string& text, const CircuitOut* givens = nullptr) {
+    static const std::regex decimal("[\\d,]*\\d(·10[⁻⁰¹²³⁴⁵⁶⁷⁸⁹]+)?");
+    std::set<std::string> given;
+    if (givens)
+        for (const std::string& name : givens->givenNames)
+            if (givens->values.count(name)) given.insert(app::formatNumber(givens->values.at(name), 5));
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), decimal); it != std::sregex_iterator(); ++it) {
+        const std::string number = it->str();
+        const bool worked = number.find(',') != std::string::npos || number.find("·10") != std::string::npos;
+        if (worked && !given.count(number)) found.push_back(number);
+    }
+    return found;
+}
+
+// "251,41·10⁻⁶ A": a power of ten before a unit that takes an SI prefix.
+const std::regex& powerBeforePrefixableUnit() {
+    static const std::regex re("·10(⁻|⁰|¹|²|³|⁴|⁵|⁶|⁷|⁸|⁹)+ (VAr|VA|Hz|V|A|Ω|W|F|H)");
+    return re;
+}
+
+// Table cells of a sheet outside its equation tables.
+std::vector<std::string> tableCells(const std::string& html) {
+    static const std::regex eqs("<table class=\"eqs\">.*?</table>");
+    static const std::regex cell("<td[^>]*>(.*?)</td>");
+    const std::string rest = std::regex_replace(html, eqs, "");
+    std::vector<std::string> cells;
+    for (auto it = std::sregex_iterator(rest.begin(), rest.end(), cell); it != std::sregex_iterator(); ++it)
+        cells.push_back((*it)[1].str());
+    return cells;
+}
+
+TEST_F(WorkSheetScan, RandomCircuitsKeepNumbersOffTheProcedureAndPrefixesOnFiguresAndCells) {
+    Generator g(kSeed);
+    int procedures = 0, figures = 0, cells = 0;
+    for (int k = 0; k < kCircuits; ++k) {
+        const bool ac = k % 3 != 0;
+        fl::test::resetCircuitState();
+        clearSheetRegistries();
+        const std::string label = makeTask(g, ac);
+        SCOPED_TRACE(label);
+        const CircuitOut out = solveCircuit();
+        const std::string procedure = procedureSheet();
+        if (out.message.empty() && !out.steps.empty()) {
+            ++procedures;
+            const std::string text = procedureStepText(procedure);
+            EXPECT_EQ(workedNumbers(text, &out), std::vector<std::string>{}) << text;
+            for (const SheetStep& step : out.steps) {
+                SCOPED_TRACE(step.title);
+                EXPECT_TRUE(isRuleKey(step.rule)) << "rule \"" << step.rule << "\"";
+            }
+        }
+        for (const std::string& svg : figureRegistry().figures) {
+            ++figures;
+            std::smatch m;
+            EXPECT_FALSE(std::regex_search(svg, m, powerBeforePrefixableUnit())) << m.str();
+        }
+        for (const std::string& c : tableCells(out.sheetHtml)) {
+            ++cells;
+            std::smatch m;
+            EXPECT_FALSE(std::regex_search(c, m, powerBeforePrefixableUnit())) << c;
+        }
+    }
+    // The generator reaches the cases the scan is about.
+    EXPECT_GT(procedures, kCircuits / 2);
+    EXPECT_GT(figures, kCircuits);
+    EXPECT_GT(cells, kCircuits);
+}
+
+// The sheet without its equation tables and its list of typed values (which restates a typed
+// prefix in base units on purpose).
+std::string sheetOutsideWorkings(const std::string& html) {
+    static const std::regex eqs("<table class=\"eqs\">.*?</table>");
+    static const std::regex known("<div class=\"known\">.*?</div></div>");
+    return std::regex_replace(std::regex_replace(html, eqs, ""), known, "");
+}
+
+// The "Hvorfor" text of the first procedure step whose heading holds fragment.
+std::string hintOfStep(const std::string& procedure, const std::string& fragment) {
+    const std::size_t title = procedure.find(fragment);
+    if (title == std::string::npos) return "(no step " + fragment + ")";
+    const std::string lead = "<b>Hvorfor:</b> ";
+    const std::size_t from = procedure.find(lead, title);
+    if (from == std::string::npos) return "";
+    return procedure.substr(from + lead.size(), procedure.find("</p>", from) - from - lead.size());
+}
+
+struct Repro {
+    const char* what;
+    const char* tree;
+    const char* mode;
+    fl::test::Typed typed;
+};
+
+const Repro kMixed{"mixed AC, U given", "S{R,P{R,C}}", "ac", {{{"R1", "10"}, {"R2", "10"}, {"C1", "100µ"}}, {{"U", "230"}}}};
+
+TEST_F(WorkSheetScan, ProcedureSheetsOfTheReportedTasksShowNoWorkedNumber) {
+    const Repro cases[] = {
+        kMixed,
+        {"mixed AC with a coil", "S{L,P{R,C}}", "ac", {{{"L1", "0,1"}, {"R1", "33"}, {"C1", "100µ"}}, {{"U", "230"}}}},
+        {"parallel, capacitive, only I", "S{P{R,C}}", "ac", {{{"R1", "100"}, {"C1", "100µ"}}, {{"I", "3"}}}},
+        {"parallel, capacitive, U", "S{P{R,L,C}}", "ac", {{{"R1", "100"}, {"L1", "1"}, {"C1", "100µ"}}, {{"U", "230"}}}},
+        {"parallel, capacitive powers", "S{P{S{R,L},C}}", "ac",
+         {{{"R1", "10"}, {"L1", "0,1"}, {"C1", "100µ"}}, {{"U", "230"}}}},
+        {"mixed worked from U branch by branch", "S{P{S{R,P{L,C}},R}}", "ac",
+         {{{"R1", "10"}, {"L1", "0,1"}, {"C1", "100µ"}, {"R2", "47"}}, {{"U", "230"}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        typedCircuit(c.tree, c.mode, c.typed);
+        const CircuitOut out = solveCircuit();
+        ASSERT_EQ(out.message, "");
+        const std::string text = procedureStepText(procedureSheet());
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(workedNumbers(text), std::vector<std::string>{}) << text;
+        EXPECT_FALSE(has(text, "talværdien")) << text;
+    }
+    // The full sheet still says it.
+    typedCircuit("S{P{S{R,L},C}}", "ac", {{{"R1", "10"}, {"L1", "0,1"}, {"C1", "100µ"}}, {{"U", "230"}}});
+    EXPECT_TRUE(has(solveCircuit().sheetHtml, "Så vendes regnestykket om"));
+}
+
+TEST_F(WorkSheetScan, EachStepIsExplainedByTheRuleItWasWrittenWith) {
+    struct Case {
+        const Repro* task;
+        const char* title;  // part of the step's heading
+        const char* rule;
+    };
+    const Repro branches{"mixed worked from U branch by branch", "S{P{S{R,P{L,C}},R}}", "ac",
+                         {{{"R1", "10"}, {"L1", "0,1"}, {"C1", "100µ"}, {"R2", "47"}}, {{"U", "230"}}}};
+    const Case cases[] = {
+        {&kMixed, "Serie (hele kredsen): ohmske dele og reaktanser", "Impedans"},
+        // "samme spænding over alle grene" holds "Spænding over" but the step finds branch currents
+        {&kMixed, "Parallel (parallelgruppe A): samme spænding over alle grene", "Strømmen i"},
+        {&kMixed, "Parallel (parallelgruppe A): z = ", "komplekse tal"},
+        {&kMixed, "Effekt – effekttrekanten", "Effekt og effektfaktor"},
+        {&kMixed, "Serie (hele kredsen): samme strøm", "Spænding over"},
+        {&branches, "Læg de aktive strømme og de reaktive strømme sammen", "Grenene lagt sammen"},
+        {&branches, "Strømmene er faseforskudt", "Grenene lagt sammen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.task->what) + ": " + c.title);
+        typedCircuit(c.task->tree, c.task->mode, c.task->typed);
+        const std::string hint = hintOfStep(procedureSheet(), c.title);
+        EXPECT_EQ(hint, ruleHintByKey(c.rule, true));
+        EXPECT_NE(hint, ruleHintByKey("", true));
+    }
+}
+
+TEST_F(WorkSheetScan, QuantitiesInDrawingsCellsAndNotesTakeAnSiPrefix) {
+    // 10 V over 1 kΩ in series with 1 MΩ ∥ 1 kΩ: I_R2 = 10 · (1/(1/10⁶ + 1/10³)) / (10³ + 1/(1/10⁶ + 1/10³)) / 10⁶
+    // = 4,9975 µA (worked by hand).
+    typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "1k"}, {"R2", "1M"}, {"R3", "1k"}}, {{"U", "10"}}});
+    CircuitOut out = solveCircuit();
+    ASSERT_EQ(out.message, "");
+    const std::string drawing = circuitSvg(&out.values, &out.givenNames, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(has(drawing, "= 4,9975 µA")) << drawing;
+    EXPECT_FALSE(has(drawing, "·10"));
+    EXPECT_FALSE(has(sheetOutsideWorkings(out.sheetHtml), "·10"));
+
+    // An unknown capacitor from cos φ: its value and any other solution are written in µF.
+    typedCircuit("S{R,L,C}", "ac", {{{"R1", "100"}, {"L1", "0,1"}}, {{"U", "230"}, {"cos", "0,8"}}});
+    out = solveCircuit();
+    ASSERT_EQ(out.message, "");
+    std::smatch m;
+    const std::string rest = sheetOutsideWorkings(out.sheetHtml);
+    EXPECT_FALSE(std::regex_search(rest, m, powerBeforePrefixableUnit())) << m.str();
+}
+
+TEST_F(WorkSheetScan, AnAcDrawingOfACoilAndCapacitorGroupShowsItsImpedance) {
+    typedCircuit("S{R,P{L,C}}", "ac", {{{"R1", "10"}, {"L1", "0,1"}, {"C1", "47µ"}}, {{"U", "230"}}});
+    const CircuitOut out = solveCircuit();
+    ASSERT_EQ(out.message, "");
+    const std::string drawing = circuitSvg(&out.values, &out.givenNames, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(has(drawing, "= 0 Ω")) << drawing;
+    // Z_A = X_L · X_C / (X_C − X_L) with X_L = 2π·50·0,1 and X_C = 1/(2π·50·47µ): 58,598 Ω.
+    const double xl = 2 * M_PI * 50 * 0.1, xc = 1 / (2 * M_PI * 50 * 47e-6);
+    EXPECT_NEAR(xl * xc / (xc - xl), 58.598, 5e-4);
+    EXPECT_TRUE(has(drawing, "Parallel A:  Z")) << drawing;
+    EXPECT_TRUE(has(drawing, " = 58,598 Ω")) << drawing;
+}
+
+}  // namespace
