@@ -13,7 +13,6 @@
 #include "reference/pages/guide_frame.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
-#include "widgets/sheet_view.h"
 #include "window/main_window.h"
 
 #include <QLineEdit>

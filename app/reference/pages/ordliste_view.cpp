@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
@@ -334,6 +333,7 @@ OrdlisteView::OrdlisteView(QWidget* parent) : QListView(parent) {
     setAutoScroll(false);
     setMouseTracking(true);
     setFixedHeight(0);
+    model_->setPieces({}, Sheet());
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, viewport(), qOverload<>(&QWidget::update));
 }
 

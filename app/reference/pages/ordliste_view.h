@@ -10,7 +10,6 @@
 #include <QListView>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
