@@ -240,8 +240,9 @@ QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std
     const bool figure = name.startsWith(QLatin1String("f:"));
     if (!figure && !name.startsWith(QLatin1String("m:"))) return QImage();
     bool ok = false;
-    const int index = name.mid(2).toInt(&ok);
-    if (!ok || index < 0) return QImage();
+    int index = name.mid(2).toInt(&ok);
+    if (!ok) index = 0;  // an unreadable index reads as the first image
+    if (index < 0) return QImage();
     const auto at = static_cast<std::size_t>(index);
     if (figure) return at < figures.size() ? figureImages().get(figures[at], ratio) : QImage();
     return at < maths.size() ? formulaImage(maths[at], qcolor(currentPalette().text), ratio) : QImage();
