@@ -163,6 +163,7 @@ public:
         pieces_.clear();
         lead_ = Laid();
         gaps_.clear();
+        css_.clear();
     }
     void setWidth(int width) {
         if (width == width_) return;
@@ -189,7 +190,7 @@ public:
         const std::string& html = model_->html[static_cast<std::size_t>(row)];
         if (html.empty() || width_ <= 0) return nullptr;
         Laid& laid = row == 0 ? lead_ : pieces_[html];
-        if (!laid.doc || laid.html != html) make(laid, html);
+        if (!laid.doc || laid.html != html) make(laid, html, row != 0);
         return &laid;
     }
 
@@ -277,12 +278,12 @@ public:
     int focusLink = -1;
 
 private:
-    void make(Laid& laid, const std::string& html) const {
+    void make(Laid& laid, const std::string& html, bool piece = true) const {
         auto doc = std::make_unique<RowDocument>(model_, view_->devicePixelRatioF());
         doc->setDefaultFont(view_->font());
         doc->setDocumentMargin(0);
         const std::string richText = sheetRichText(html, {width_ - 2 * kPadX, false, 0, 0});
-        doc->setDefaultStyleSheet(toQ(cssUsedBy(toStd(SheetView::documentCss()), richText)));
+        doc->setDefaultStyleSheet(css(richText, piece));
         doc->setHtml(toQ(richText));
         doc->setDefaultStyleSheet(QString());
         QTextFrameFormat frame = doc->rootFrame()->frameFormat();
@@ -295,13 +296,25 @@ private:
         laid.doc = std::move(doc);
     }
 
+    // The rules of the sheet style the pieces can use, found once for all of them (and so for
+    // any two of them); the lead, which changes, finds its own.
+    QString css(const std::string& richText, bool piece) const {
+        if (!piece) return toQ(cssUsedBy(toStd(SheetView::documentCss()), richText));
+        if (css_.isEmpty()) {
+            std::string all;
+            for (std::size_t row = 1; row < model_->html.size(); ++row) all += model_->html[row];
+            css_ = toQ(cssUsedBy(toStd(SheetView::documentCss()), sheetRichText(all, {width_ - 2 * kPadX, false, 0, 0})));
+        }
+        return css_;
+    }
+
     // The space one document leaves between the two pieces; negative where the second starts
     // inside the first one's bottom margin.
     double gap(const Laid& a, const Laid& b) const {
         const auto key = std::make_pair(firstTag(a.html), firstTag(b.html));
         if (const auto it = gaps_.find(key); it != gaps_.end()) return it->second;
         Laid both;
-        make(both, a.html + b.html);
+        make(both, a.html + b.html, &a != &lead_ && &b != &lead_);
         const double value = both.doc->size().height() - a.doc->size().height() - b.doc->size().height();
         gaps_.emplace(key, value);
         return value;
@@ -313,6 +326,7 @@ private:
     mutable std::unordered_map<std::string, Laid> pieces_;
     mutable Laid lead_;
     mutable std::map<std::pair<std::string, std::string>, double> gaps_;
+    mutable QString css_;
     std::vector<double> docTop_;  // of each shown row, in the list
     std::vector<int> rowTop_;     // of each shown row, and the list's end
 };
