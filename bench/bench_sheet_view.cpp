@@ -93,7 +93,15 @@ std::vector<Sample> makeSamples() {
     fl::WorksheetOptions options;
     options.facit = "losning";
     out.push_back({"Worksheet10", app::buildSheet([&] { return fl::worksheetHtml(tasks, options, "13-12-2026", true); })});
-    out.push_back({"Glossary", app::buildSheet([] { return app::ordlisteSheetHtml("", ""); })});
+    // Every term of the glossary as one sheet, as its list shows them.
+    out.push_back({"Glossary", app::buildSheet([] {
+                       std::vector<app::OrdlisteTerm> terms;
+                       const std::vector<std::string> rows = app::ordlisteRows(&terms);
+                       const app::OrdlisteShown shown = app::ordlisteShown(terms, "", "");
+                       std::string html = shown.lead;
+                       for (std::size_t row : shown.rows) html += rows[row];
+                       return html;
+                   })});
     return out;
 }
 
@@ -148,24 +156,46 @@ void BM_PlainBrowser(benchmark::State& state, std::size_t index) {
     delete plain;
 }
 
-// The glossary page's view given the pieces of every term: the sheet set and laid out, and
-// where each piece lies read off. Making the pieces (their HTML and figures) is timed with it;
-// BM_GlossaryPieces times that alone.
+// The glossary's list given the rows of every term and shown with all of them: the rows made
+// (their HTML and figures), each laid out in its own document and placed. BM_GlossaryRows
+// times making the rows alone.
 void BM_GlossaryView(benchmark::State& state) {
+    std::vector<app::OrdlisteTerm> terms;
+    for (auto _ : state) {
+        auto* view = new app::OrdlisteView(holder);
+        holder->layout()->addWidget(view);
+        view->setRows([&terms] { return app::ordlisteRows(&terms); });
+        const app::OrdlisteShown shown = app::ordlisteShown(terms, "", "");
+        view->showRows(shown.lead, shown.rows);
+        QApplication::processEvents();
+        if (view->height() < 1000) state.SkipWithError("the rows were not laid out");
+        state.PauseTiming();
+        delete view;
+        state.ResumeTiming();
+    }
+}
+
+// One keystroke's work in the list: a search's rows chosen and shown, then another's.
+void BM_GlossaryFilter(benchmark::State& state) {
+    std::vector<app::OrdlisteTerm> terms;
     auto* view = new app::OrdlisteView(holder);
     holder->layout()->addWidget(view);
+    view->setRows([&terms] { return app::ordlisteRows(&terms); });
     QApplication::processEvents();
+    bool longer = true;
     for (auto _ : state) {
-        view->setPieces([] { return app::ordlistePieces(); });
-        if (!view->showsInPlace()) state.SkipWithError("pieces not shown in place");
+        const app::OrdlisteShown shown = app::ordlisteShown(terms, longer ? "mods" : "mod", "");
+        view->showRows(shown.lead, shown.rows);
+        view->repaint();
+        longer = !longer;
     }
     delete view;
 }
 
-void BM_GlossaryPieces(benchmark::State& state) {
+void BM_GlossaryRows(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(app::buildSheet([] {
         std::string html;
-        for (const app::OrdlistePiece& piece : app::ordlistePieces()) html += piece.html;
+        for (const std::string& row : app::ordlisteRows()) html += row;
         return html;
     }));
 }
@@ -201,7 +231,8 @@ int main(int argc, char** argv) {
         pairs.emplace_back(view + "/real_time", plain + "/real_time");
     }
     benchmark::RegisterBenchmark("GlossaryView/Glossary", BM_GlossaryView)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("GlossaryPieces", BM_GlossaryPieces)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("GlossaryFilter", BM_GlossaryFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("GlossaryRows", BM_GlossaryRows)->Unit(benchmark::kMillisecond)->UseRealTime();
     pairs.emplace_back("GlossaryView/Glossary/real_time", "PlainBrowser/Glossary/real_time");
     bench::RatioReporter reporter(std::move(pairs), true);
     benchmark::RunSpecifiedBenchmarks(&reporter);

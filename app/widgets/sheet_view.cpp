@@ -235,23 +235,25 @@ void SheetView::changeEvent(QEvent* event) {
     });
 }
 
+QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std::shared_ptr<const fl::Node>>& maths,
+                  const QString& name, double ratio) {
+    const bool figure = name.startsWith(QLatin1String("f:"));
+    if (!figure && !name.startsWith(QLatin1String("m:"))) return QImage();
+    bool ok = false;
+    int index = name.mid(2).toInt(&ok);
+    if (!ok) index = 0;  // an unreadable index reads as the first image
+    if (index < 0) return QImage();
+    const auto at = static_cast<std::size_t>(index);
+    if (figure) return at < figures.size() ? figureImages().get(figures[at], ratio) : QImage();
+    return at < maths.size() ? formulaImage(maths[at], qcolor(currentPalette().text), ratio) : QImage();
+}
+
 QVariant SheetView::loadResource(int type, const QUrl& name) {
     const QString key = name.toString();
-    const bool figure = key.startsWith(QLatin1String("f:"));
-    if (type != QTextDocument::ImageResource || !(figure || key.startsWith(QLatin1String("m:")))) return QVariant();
+    if (type != QTextDocument::ImageResource || !(key.startsWith(QLatin1String("f:")) || key.startsWith(QLatin1String("m:"))))
+        return QVariant();
     if (const auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
-
-    bool ok = false;
-    int index = key.mid(2).toInt(&ok);
-    if (!ok) index = 0;
-    const double ratio = screenRatio();
-    QImage image;
-    if (figure) {
-        if (index >= 0 && static_cast<std::size_t>(index) < figures_.size())
-            image = figureImages().get(figures_[static_cast<std::size_t>(index)], ratio);
-    } else if (index >= 0 && static_cast<std::size_t>(index) < maths_.size()) {
-        image = formulaImage(maths_[static_cast<std::size_t>(index)], qcolor(currentPalette().text), ratio);
-    }
+    const QImage image = sheetImage(figures_, maths_, key, screenRatio());
     imageCache_[key] = image;
     return image;
 }

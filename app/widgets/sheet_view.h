@@ -4,6 +4,7 @@
 // rewrites it for the text browser, draws the "f:" and "m:" images, reports link and tile
 // clicks as command strings, and sizes its height to its content (the page scrolls, not the view).
 
+#include <QImage>
 #include <QRectF>
 #include <QTextBrowser>
 #include <map>
@@ -14,6 +15,11 @@
 #include "widgets/sheet.h"
 
 namespace app {
+
+// The picture behind a sheet's "f:" or "m:" image source, at ratio image pixels per logical
+// pixel; figures come from the drawn images every view shares. Null for any other name.
+QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std::shared_ptr<const fl::Node>>& maths,
+                  const QString& name, double ratio);
 
 class SheetView : public QTextBrowser {
     Q_OBJECT

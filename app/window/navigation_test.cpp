@@ -19,6 +19,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -304,7 +305,7 @@ TEST_F(WindowTest, PagesOpenScrolledToTheTop)
 TEST_F(WindowTest, APagesSheetsOpenAtTheirTop)
 {
     app::MainWindow& window = openWindow();
-    for (const char* route : {"motor", "trafo", "trefase", "ordliste", "ohm"}) {
+    for (const char* route : {"motor", "trafo", "trefase", "ohm"}) {
         SCOPED_TRACE(route);
         window.navigate(route);
         int shown = 0;
@@ -317,6 +318,13 @@ TEST_F(WindowTest, APagesSheetsOpenAtTheirTop)
         }
         EXPECT_GT(shown, 0);
     }
+    // The glossary's list of terms: laid out at its first show, from its top.
+    window.navigate("ordliste");
+    const auto lists = window.pages["ordliste"]->findChildren<QListView*>();
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_TRUE(lists.front()->isVisible());
+    EXPECT_GT(lists.front()->height(), 1000);
+    EXPECT_EQ(lists.front()->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(WindowTest, EachNewPageIsWiredToTheWindowSignalsOnce)

@@ -118,18 +118,26 @@ bool handleOwnLink(const QString& href, const std::vector<LinkPrefix>& prefixes)
     return false;
 }
 
-void connectGuideLinks(SheetView* view, PageHost* mainWindow, std::vector<LinkPrefix> prefixes)
+std::function<void(const QString&)> guideLinkHandler(PageHost* mainWindow, std::vector<LinkPrefix> prefixes,
+                                                     std::function<void(const std::string&)> showMessage)
 {
-    QObject::connect(view, &SheetView::action, view, [view, mainWindow, prefixes = std::move(prefixes)](const QString& href) {
+    return [mainWindow, prefixes = std::move(prefixes), showMessage = std::move(showMessage)](const QString& href) {
         try {
             if (!handleOwnLink(href, prefixes) && mainWindow)
                 mainWindow->handleLink(href);
         } catch (const std::exception& e) {
-            view->setSheet(Sheet{htmlFailureBox(e.what()), {}, {}});
+            showMessage(htmlFailureBox(e.what()));
         } catch (...) {
-            view->setSheet(Sheet{htmlFailureBox(std::string()), {}, {}});
+            showMessage(htmlFailureBox(std::string()));
         }
-    });
+    };
+}
+
+void connectGuideLinks(SheetView* view, PageHost* mainWindow, std::vector<LinkPrefix> prefixes)
+{
+    QObject::connect(view, &SheetView::action, view,
+                     guideLinkHandler(mainWindow, std::move(prefixes),
+                                      [view](const std::string& message) { view->setSheet(Sheet{message, {}, {}}); }));
 }
 
 void storeGuideState(const std::string& key, const std::string& value)

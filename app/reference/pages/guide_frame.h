@@ -53,6 +53,10 @@ struct LinkPrefix {
 };
 // Runs the handler of the first prefix the link starts with (case-sensitive); false when none does.
 bool handleOwnLink(const QString& href, const std::vector<LinkPrefix>& prefixes);
+// A link handler: the page's own prefixes first, every other link to the main window. A
+// handler that fails gives showMessage the page's message (HTML).
+std::function<void(const QString&)> guideLinkHandler(PageHost* mainWindow, std::vector<LinkPrefix> prefixes,
+                                                     std::function<void(const std::string&)> showMessage);
 // The view's links go to the page's own prefixes first, every other one to the main window.
 // A handler that fails leaves the page's message in the view.
 void connectGuideLinks(SheetView* view, PageHost* mainWindow, std::vector<LinkPrefix> prefixes);

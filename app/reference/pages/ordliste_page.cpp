@@ -14,7 +14,6 @@
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
-#include "widgets/sheet_view.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -126,51 +125,47 @@ std::vector<bool> openings() {
 
 }  // namespace
 
-std::string ordlisteSheetHtml(const std::string& search, const std::string& topic) {
-    std::vector<const fl::GlossEntry*> hits;
-    for (const fl::GlossEntry& e : fl::glossary())
-        if (fl::glossaryVisible(e) && found(e, haystack(e), search, topic)) hits.push_back(&e);
-    std::string html = leadLine(hits.size(), search);
-    const std::vector<Headed> heads = headingsOf(hits);
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-        if (heads[i].group) html += groupHeading(*hits[i]);
-        if (heads[i].section) html += sectionHeading(*hits[i]);
-        html += entryCard(*hits[i]);
-    }
-    return html;
-}
-
-std::vector<OrdlistePiece> ordlistePieces(std::vector<OrdlisteTerm>* terms)
+std::vector<std::string> ordlisteRows(std::vector<OrdlisteTerm>* terms)
 {
-    std::vector<OrdlistePiece> pieces;
+    std::vector<std::string> rows;
     if (terms) terms->clear();
-    std::vector<const fl::GlossEntry*> entries;
-    for (const fl::GlossEntry& e : fl::glossary())
-        if (fl::glossaryVisible(e)) entries.push_back(&e);
-    const std::vector<Headed> heads = headingsOf(entries);
-    OrdlisteTerm term;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const fl::GlossEntry& e = *entries[i];
-        if (i == 0 || e.group != entries[i - 1]->group) term.hasGroupPiece = term.hasSectionPiece = false;
-        if (heads[i].group) {
-            term.groupPiece = pieces.size();
-            term.hasGroupPiece = true;
-            pieces.push_back({OrdlistePiece::Group, groupHeading(e)});
-        }
-        if (heads[i].section) {
-            term.sectionPiece = pieces.size();
-            term.hasSectionPiece = true;
-            pieces.push_back({OrdlistePiece::Section, sectionHeading(e)});
-        }
+    for (const fl::GlossEntry& e : fl::glossary()) {
+        if (!fl::glossaryVisible(e)) continue;
+        OrdlisteTerm term;
         term.entry = &e;
-        term.card = pieces.size();
-        pieces.push_back({OrdlistePiece::Card, entryCard(e)});
+        term.groupRow = rows.size();
+        rows.push_back(groupHeading(e));
+        term.sectionRow = rows.size();
+        rows.push_back(sectionHeading(e));
+        term.cardRow = rows.size();
+        rows.push_back(entryCard(e));
         if (terms) {
             term.haystack = haystack(e);
-            terms->push_back(term);
+            term.title = toLowerAscii(e.title);
+            terms->push_back(std::move(term));
         }
     }
-    return pieces;
+    return rows;
+}
+
+OrdlisteShown ordlisteShown(const std::vector<OrdlisteTerm>& terms, const std::string& search, const std::string& topic)
+{
+    std::vector<const OrdlisteTerm*> hits;
+    for (const OrdlisteTerm& term : terms)
+        if (found(*term.entry, term.haystack, search, topic)) hits.push_back(&term);
+    if (!search.empty())
+        std::stable_partition(hits.begin(), hits.end(),
+                              [&search](const OrdlisteTerm* term) { return contains(term->title, search); });
+    std::vector<const fl::GlossEntry*> entries;
+    for (const OrdlisteTerm* term : hits) entries.push_back(term->entry);
+    const std::vector<Headed> heads = headingsOf(entries);
+    OrdlisteShown shown{leadLine(hits.size(), search), {}};
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        if (heads[i].group) shown.rows.push_back(hits[i]->groupRow);
+        if (heads[i].section) shown.rows.push_back(hits[i]->sectionRow);
+        shown.rows.push_back(hits[i]->cardRow);
+    }
+    return shown;
 }
 
 OrdlistePage::OrdlistePage(PageHost* window) : Page(nullptr), mainWindow(window)
@@ -189,7 +184,9 @@ OrdlistePage::OrdlistePage(PageHost* window) : Page(nullptr), mainWindow(window)
     addWidget(sheet, 1);
 
     connect(searchField, &QLineEdit::textChanged, this, [this] { draw(); });
-    connectGuideLinks(sheet, mainWindow, {{QStringLiteral("gls:"), [this](const std::string& rest) { setSection(rest); }}});
+    connect(sheet, &OrdlisteView::action, this,
+            guideLinkHandler(mainWindow, {{QStringLiteral("gls:"), [this](const std::string& rest) { setSection(rest); }}},
+                             [this](const std::string& message) { sheet->showRows(message, {}); }));
 
     fillSections();
     makeSheet();
@@ -199,7 +196,7 @@ OrdlistePage::OrdlistePage(PageHost* window) : Page(nullptr), mainWindow(window)
 void OrdlistePage::makeSheet()
 {
     madeFor_ = openings();
-    sheet->setPieces([this] { return ordlistePieces(&rows_); });
+    sheet->setRows([this] { return ordlisteRows(&rows_); });
 }
 
 void OrdlistePage::fillSections()
@@ -238,22 +235,8 @@ void OrdlistePage::draw()
 {
     const std::string search = toLowerAscii(trim(toStd(searchField->text())));
     if (openings() != madeFor_) makeSheet();
-    std::vector<const OrdlisteTerm*> hits;
-    std::vector<const fl::GlossEntry*> entries;
-    for (const OrdlisteTerm& row : rows_) {
-        if (!found(*row.entry, row.haystack, search, section)) continue;
-        hits.push_back(&row);
-        entries.push_back(row.entry);
-    }
-    // The same headings a sheet of only these terms has: each the piece that opens its run.
-    const std::vector<Headed> heads = headingsOf(entries);
-    std::vector<std::size_t> shown;
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-        if (heads[i].group && hits[i]->hasGroupPiece) shown.push_back(hits[i]->groupPiece);
-        if (heads[i].section && hits[i]->hasSectionPiece) shown.push_back(hits[i]->sectionPiece);
-        shown.push_back(hits[i]->card);
-    }
-    sheet->showPieces(leadLine(hits.size(), search), std::move(shown));
+    const OrdlisteShown shown = ordlisteShown(rows_, search, section);
+    sheet->showRows(shown.lead, shown.rows);
 }
 
 void OrdlistePage::onShown()

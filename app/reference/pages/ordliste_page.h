@@ -20,24 +20,29 @@ namespace app {
 class FlowLayout;
 class PageHost;
 
-// The sheet for a search text (trimmed and lowered in ASCII) or, without one, for a topic
-// (a group name; empty = all). Reads the glossary and the teacher's switch-offs anew.
-std::string ordlisteSheetHtml(const std::string& search, const std::string& topic);
-
-// A visible term with the pieces of the whole glossary sheet it is shown with.
+// A visible term with its rows in the glossary list: its group's heading, its section's
+// heading and its card.
 struct OrdlisteTerm {
     const fl::GlossEntry* entry = nullptr;
-    std::string haystack;          // what a search looks in, lowered
-    std::size_t groupPiece = 0;    // the heading of its group's run, when it has one
-    std::size_t sectionPiece = 0;  // the heading of its section's run, when it has one
-    std::size_t card = 0;
-    bool hasGroupPiece = false;
-    bool hasSectionPiece = false;
+    std::string haystack;  // what a search looks in, lowered
+    std::string title;     // the title, lowered: a search that finds it there lists the term first
+    std::size_t groupRow = 0;
+    std::size_t sectionRow = 0;
+    std::size_t cardRow = 0;
 };
 
-// The pieces of the sheet of every visible term, in order (joined, they are
-// ordlisteSheetHtml("", "")), and the terms when asked. Registers the cards' figures.
-std::vector<OrdlistePiece> ordlistePieces(std::vector<OrdlisteTerm>* terms = nullptr);
+// The rows of every visible term, in glossary order (three each), and the terms when asked.
+// Registers the cards' figures.
+std::vector<std::string> ordlisteRows(std::vector<OrdlisteTerm>* terms = nullptr);
+
+// What a search text (trimmed and lowered in ASCII) or, without one, a topic (a group name;
+// empty = all) shows: the lead line and the rows in order, headed as one sheet of those terms
+// would be. A search lists the terms whose title holds it first.
+struct OrdlisteShown {
+    std::string lead;
+    std::vector<std::size_t> rows;
+};
+OrdlisteShown ordlisteShown(const std::vector<OrdlisteTerm>& terms, const std::string& search, const std::string& topic);
 
 class OrdlistePage : public Page {
     Q_OBJECT
@@ -48,10 +53,10 @@ public:
     void fillSections();
     // Makes the topic the chosen one, stores it and redraws chips and sheet.
     void setSection(const std::string& topic);
-    // Shows what the current search text and topic find; the sheet of every visible term is
+    // Shows what the current search text and topic find; the rows of every visible term are
     // made again first when the terms or links the teacher leaves open have changed.
     void draw();
-    // Makes the sheet of every visible term and its rows.
+    // Makes the rows of every visible term.
     void makeSheet();
 
     void onShown() override;

@@ -9,6 +9,7 @@
 #include "reference/content/glossary.h"
 #include "widgets/flow_layout.h"
 #include "reference/pages/ordliste_view.h"
+#include "widgets/sheet_view.h"
 #include "window/display_settings_test_support.h"
 #include "window/formula_page.h"
 #include "window/settings_popover.h"
@@ -16,7 +17,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -24,7 +25,6 @@
 #include <QSignalSpy>
 #include <QTextCursor>
 
-#include <cstdio>
 #include <QPushButton>
 #include <QTest>
 
@@ -219,14 +219,73 @@ TEST_F(OrdlisteTest, ThemeChangeRebuildsChipsAndSheet)
     EXPECT_EQ(count(sheet(), "<div class=\"card\">"), 149);
 }
 
-// The shown terms look exactly as a sheet of only them would, in both themes, at the usual
-// width and a narrow one, for every topic and for searches; the view also reads as that sheet.
+// A search lists the terms whose title holds it first, each run under its headings.
+TEST_F(OrdlisteTest, TermsWhoseTitleMatchesComeFirst)
+{
+    struct Case {
+        const char* search;
+        const char* firstTitle;
+    };
+    const Case cases[] = {{"transformer", "Transformer"}, {"spole", "Spole"}, {"ohms lov", "Ohms lov"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search);
+        type(QString::fromUtf8(c.search));
+        const std::string html = sheet();
+        // The cards' titles in the order shown.
+        std::vector<std::string> titles;
+        const std::string open = "<div class=\"card\"><p><b style=\"font-size:12pt\">";
+        for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1))
+            titles.push_back(html.substr(at + open.size(), html.find("</b>", at) - at - open.size()));
+        ASSERT_FALSE(titles.empty());
+        EXPECT_EQ(titles.front(), c.firstTitle);
+        // The title matches, then the rest, each part in glossary order.
+        std::vector<std::string> expected, rest;
+        for (const fl::GlossEntry& e : fl::glossary()) {
+            const std::string hay = app::toLowerAscii(e.title + " " + e.text + " " + e.symbol + " " + e.group + " " + e.section);
+            if (!app::contains(hay, c.search)) continue;
+            (app::contains(app::toLowerAscii(e.title), c.search) ? expected : rest).push_back(e.title);
+        }
+        expected.insert(expected.end(), rest.begin(), rest.end());
+        EXPECT_EQ(titles, expected);
+        EXPECT_TRUE(app::startsWith(html, "<p class=\"hint0\">" + app::intToString(static_cast<int>(titles.size())) + " ord"));
+    }
+    // A group shown again after another one gets its heading again, as one sheet of them would.
+    type(QStringLiteral("transformer"));
+    EXPECT_LT(sheet().find(">Transformer</b>"), sheet().find(">Kilde og belastning</b>"));
+    EXPECT_GT(count(sheet(), "<h3 class=\"sh\">"), count(sheet(), "<h3 class=\"sh\">Grundbegreber</h3>") + 1);
+}
+
+// The list and a plain sheet of the same terms, compared row of pixels by row: the same lines of
+// ink, the same heights, in the same order, neighbours at most two pixels apart more than the line
+// before them, and all within a fraction of a percent. On a failure the two images are kept in a temporary folder.
 using OrdlisteLookTest = app::test::DisplaySettingsTest;
 
 OrdlistePage* openGlossary(app::MainWindow& window)
 {
     window.navigate("ordliste");
     return qobject_cast<OrdlistePage*>(window.pages.at(QStringLiteral("ordliste")));
+}
+
+// The runs of pixel rows that hold anything besides the background: [start, end).
+std::vector<std::pair<int, int>> inkRuns(const QImage& image)
+{
+    const QImage im = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb background = im.pixel(im.width() - 1, im.height() - 1);
+    std::vector<std::pair<int, int>> runs;
+    int start = -1;
+    for (int y = 0; y <= im.height(); ++y) {
+        bool ink = false;
+        if (y < im.height()) {
+            const auto* line = reinterpret_cast<const QRgb*>(im.constScanLine(y));
+            ink = std::any_of(line, line + im.width(), [background](QRgb c) { return c != background; });
+        }
+        if (ink && start < 0) start = y;
+        if (!ink && start >= 0) {
+            runs.push_back({start, y});
+            start = -1;
+        }
+    }
+    return runs;
 }
 
 TEST_F(OrdlisteLookTest, ShownTermsLookAsASheetOfOnlyThem)
@@ -236,10 +295,11 @@ TEST_F(OrdlisteLookTest, ShownTermsLookAsASheetOfOnlyThem)
     OrdlistePage* glossary = openGlossary(window);
     ASSERT_NE(glossary, nullptr);
     app::SheetView plain(glossary->sheet->parentWidget());
-    std::vector<std::pair<std::string, std::string>> cases = {{"", ""}, {"mods", ""}, {"spole", ""},
+    std::vector<std::pair<std::string, std::string>> cases = {{"", ""}, {"mods", ""}, {"transformer", ""},
                                                               {"fasefølgen er", ""}, {"zz", ""}};
     for (const fl::GlossEntry& e : fl::glossary())
         if (cases.back().second != e.group) cases.push_back({"", e.group});
+    QTemporaryDir kept;
     int compared = 0;
     for (const int dark : {0, 1}) {
         if (dark) {
@@ -256,30 +316,28 @@ TEST_F(OrdlisteLookTest, ShownTermsLookAsASheetOfOnlyThem)
                 glossary->setSection(topic);
                 glossary->searchField->setText(QString::fromStdString(search));
                 app::test::settle();
-                const app::Sheet alone = app::buildSheet([&] { return app::ordlisteSheetHtml(search, topic); });
-                const std::string& html = alone.html;
-                const std::string shownHtml = glossary->sheet->shownHtml();
-                const auto at = static_cast<std::size_t>(std::mismatch(html.begin(), html.end(), shownHtml.begin(), shownHtml.end()).first - html.begin());
-                EXPECT_TRUE(shownHtml == html) << html.substr(at > 60 ? at - 60 : 0, 120) << "\n" << shownHtml.substr(at > 60 ? at - 60 : 0, 120);
-                EXPECT_TRUE(glossary->sheet->showsInPlace());
                 plain.setGeometry(glossary->sheet->x(), 0, glossary->sheet->width(), 10);
                 plain.show();
-                plain.setSheet(alone);
+                plain.setSheet(glossary->sheet->shownSheet());
                 app::test::settle();
                 plain.verticalScrollBar()->setValue(0);  // made shorter than its text, it may have scrolled
                 const QImage shown = glossary->sheet->grab().toImage();
-                const QImage plainImage = plain.grab().toImage();
-                EXPECT_EQ(shown.size(), plainImage.size());
-                if (shown != plainImage) {
-                    int row = 0;
-                    const int rows = std::min(shown.height(), plainImage.height());
-                    while (row < rows && shown.copy(0, row, shown.width(), 1) == plainImage.copy(0, row, shown.width(), 1)) ++row;
-                    ADD_FAILURE() << "painted differently from row " << row;
-                    shown.copy(0, std::max(0, row - 300), shown.width(), 600).save(QStringLiteral("/tmp/shots-56/cs-%1.png").arg(compared));
-                    plainImage.copy(0, std::max(0, row - 300), shown.width(), 600).save(QStringLiteral("/tmp/shots-56/ca-%1.png").arg(compared));
-                    QDir().mkpath(QStringLiteral("/tmp/shots-56"));
-                    shown.save(QStringLiteral("/tmp/shots-56/shown-%1.png").arg(compared));
-                    plainImage.save(QStringLiteral("/tmp/shots-56/alone-%1.png").arg(compared));
+                const QImage alone = plain.grab().toImage();
+                ASSERT_EQ(shown.width(), alone.width());
+                EXPECT_NEAR(shown.height(), alone.height(), 1 + alone.height() / 500);
+                const auto a = inkRuns(shown), b = inkRuns(alone);
+                bool same = a.size() == b.size();
+                for (std::size_t i = 0; same && i < a.size(); ++i) {
+                    const int offset = a[i].first - b[i].first;
+                    const int before = i ? a[i - 1].first - b[i - 1].first : 0;
+                    same = std::abs(a[i].second - a[i].first - (b[i].second - b[i].first)) <= 1 &&
+                           std::abs(offset - before) <= 2 && std::abs(offset) <= 2 + b[i].first / 500;
+                }
+                if (!same) {
+                    kept.setAutoRemove(false);
+                    shown.save(kept.filePath(QStringLiteral("list-%1.png").arg(compared)));
+                    alone.save(kept.filePath(QStringLiteral("sheet-%1.png").arg(compared)));
+                    ADD_FAILURE() << "drawn unlike the sheet; both kept in " << kept.path().toStdString();
                 }
                 ++compared;
             }
@@ -289,65 +347,72 @@ TEST_F(OrdlisteLookTest, ShownTermsLookAsASheetOfOnlyThem)
     }
 }
 
-// A click on a link of a shown card reaches the page as it would on a sheet of only the shown
-// terms, and so does the pointing hand over it.
+// The links of the shown terms: each one answers where it is painted, with the pointing hand,
+// and reaches the page; Tab goes through them in order and Enter follows the one reached.
 TEST_F(OrdlisteLookTest, LinksOfShownTermsAnswerWhereTheyArePainted)
 {
     app::setTheme(1);
-    OrdlistePage* glossary = openGlossary(openWindow());
+    app::MainWindow& window = openWindow();
+    OrdlistePage* glossary = openGlossary(window);
     ASSERT_NE(glossary, nullptr);
-    app::SheetView plain(glossary->sheet->parentWidget());
+    app::OrdlisteView* view = glossary->sheet;
     for (const char* search : {"spole", "fasefølgen er", "kortslutningsstrøm"}) {
         SCOPED_TRACE(search);
+        openGlossary(window);  // a followed link leaves the page
         glossary->searchField->setText(QString::fromUtf8(search));
         app::test::settle();
-        ASSERT_TRUE(glossary->sheet->showsInPlace());
-        plain.setGeometry(glossary->sheet->x(), 0, glossary->sheet->width(), 10);
-        plain.show();
-        plain.setSheet(app::buildSheet([&] { return app::ordlisteSheetHtml(search, ""); }));
-        app::test::settle();
-        plain.verticalScrollBar()->setValue(0);
-        // The last link of the sheet of only these terms, found where it is painted there.
-        QPoint at;
-        QString href;
-        for (int y = 0; y < plain.height(); y += 3)
-            for (int x = 0; x < plain.width(); x += 6) {
-                const QString anchor = plain.anchorAt(QPoint(x, y));
-                if (anchor.startsWith(QStringLiteral("go:"))) {
-                    at = QPoint(x, y);
-                    href = anchor;
-                }
-            }
-        ASSERT_FALSE(href.isEmpty());
-        QSignalSpy clicked(glossary->sheet, &app::SheetView::action);
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), glossary->sheet->viewport()->mapToGlobal(QPointF(at)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(glossary->sheet->viewport(), &move);
-        EXPECT_EQ(glossary->sheet->viewport()->cursor().shape(), Qt::PointingHandCursor);
-        QTest::mouseClick(glossary->sheet->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        ASSERT_GE(clicked.count(), 1);
-        EXPECT_EQ(clicked.takeLast().at(0).toString(), href);
-        EXPECT_EQ(glossary->sheet->verticalScrollBar()->value(), 0);  // the page scrolls, never the view
-
-        // Tab goes through the shown links only, in order.
-        const std::string shownHtml = glossary->sheet->shownHtml();
+        const std::string shownHtml = view->shownHtml();
         std::vector<QString> shownLinks;
         for (std::size_t at = shownHtml.find("href=\""); at != std::string::npos; at = shownHtml.find("href=\"", at + 1))
             shownLinks.push_back(QString::fromStdString(shownHtml.substr(at + 6, shownHtml.find('"', at + 6) - at - 6)));
-        glossary->sheet->setFocus();
-        glossary->sheet->moveCursor(QTextCursor::Start);
+        ASSERT_FALSE(shownLinks.empty());
+
+        // Every shown link is found where the list paints, and nothing else is.
+        std::vector<QString> found;
+        QPoint last;
+        for (int y = 0; y < view->height(); y += 3)
+            for (int x = 0; x < view->width(); x += 6) {
+                const QString href = view->linkAt(QPoint(x, y));
+                if (href.isEmpty()) continue;
+                if (std::find(found.begin(), found.end(), href) == found.end()) found.push_back(href);
+                last = QPoint(x, y);
+            }
+        std::vector<QString> distinct;
+        for (const QString& href : shownLinks)
+            if (std::find(distinct.begin(), distinct.end(), href) == distinct.end()) distinct.push_back(href);
+        EXPECT_EQ(found, distinct);
+
+        QSignalSpy clicked(view, &app::OrdlisteView::action);
+        QMouseEvent move(QEvent::MouseMove, QPointF(last), view->viewport()->mapToGlobal(QPointF(last)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        EXPECT_EQ(view->viewport()->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, last);
+        ASSERT_EQ(clicked.count(), 1);
+        EXPECT_EQ(clicked.takeLast().at(0).toString(), found.back());
+
+        // Tab goes through the shown links only, in order, then leaves the list.
+        view->setFocus();
         std::vector<QString> tabbed;
         for (std::size_t i = 0; i < shownLinks.size(); ++i) {
-            QTest::keyClick(glossary->sheet, Qt::Key_Tab);
-            if (!glossary->sheet->hasFocus()) break;
-            tabbed.push_back(glossary->sheet->textCursor().charFormat().anchorHref());
+            QTest::keyClick(view, Qt::Key_Tab);
+            if (!view->hasFocus()) break;
+            tabbed.push_back(view->focusedLink());
         }
         EXPECT_EQ(tabbed, shownLinks);
+        if (shownLinks.size() > 1) {
+            QTest::keyClick(view, Qt::Key_Backtab);
+            EXPECT_EQ(view->focusedLink(), shownLinks[shownLinks.size() - 2]);
+            QTest::keyClick(view, Qt::Key_Tab);
+        }
+        QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_EQ(clicked.count(), 1);
+        EXPECT_EQ(clicked.takeLast().at(0).toString(), shownLinks.back());
     }
 }
 
-// A selection over the shown terms copies only them, not the hidden terms painted away between.
-TEST_F(OrdlisteLookTest, CopyingTheSelectionTakesOnlyTheShownTerms)
+// Selecting all and copying takes the shown rows, as a plain sheet of them reads.
+TEST_F(OrdlisteLookTest, CopyingTheSelectionTakesTheShownTerms)
 {
     OrdlistePage* glossary = openGlossary(openWindow());
     ASSERT_NE(glossary, nullptr);
@@ -357,24 +422,39 @@ TEST_F(OrdlisteLookTest, CopyingTheSelectionTakesOnlyTheShownTerms)
             if (!line.trimmed().isEmpty()) out.push_back(line.trimmed().toStdString());
         return out;
     };
+    const QString before = QApplication::clipboard()->text();
+    std::size_t shownLines = 0;
     for (const char* search : {"spole", "kortslutningsstrøm"}) {
         SCOPED_TRACE(search);
         glossary->searchField->setText(QString::fromUtf8(search));
         app::test::settle();
-        ASSERT_TRUE(glossary->sheet->showsInPlace());
         app::SheetView plain;
         plain.resize(glossary->sheet->width(), 10);
         plain.show();
-        plain.setSheet(app::buildSheet([&] { return app::ordlisteSheetHtml(search, ""); }));
+        plain.setSheet(glossary->sheet->shownSheet());
         const std::vector<std::string> shown = lines(plain.toPlainText());
+        shownLines = shown.size();
 
-        glossary->sheet->selectAll();
-        glossary->sheet->copy();
-        const std::vector<std::string> copied = lines(QApplication::clipboard()->text());
-        // The sheet of only these terms has the count line above them, which the view paints apart.
-        ASSERT_FALSE(copied.empty());
-        EXPECT_EQ(copied, std::vector<std::string>(shown.begin() + 1, shown.end()));
+        glossary->sheet->setFocus();
+        QTest::keyClick(glossary->sheet, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(glossary->sheet, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(lines(QApplication::clipboard()->text()), shown);
     }
+    // One term chosen with the mouse: only its card. The rows of the search: the lead line,
+    // the group and section headings, then the card.
+    const std::string html = glossary->sheet->shownHtml();
+    const std::string open = "<b style=\"font-size:12pt\">";
+    const std::size_t at = html.find(open) + open.size();
+    const std::string title = html.substr(at, html.find("</b>", at) - at);
+    const QModelIndex card = glossary->sheet->model()->index(3, 0);
+    QTest::mouseClick(glossary->sheet->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      glossary->sheet->visualRect(card).topLeft() + QPoint(30, 40));
+    glossary->sheet->copy();
+    const std::vector<std::string> copied = lines(QApplication::clipboard()->text());
+    ASSERT_FALSE(copied.empty());
+    EXPECT_TRUE(app::startsWith(copied.front(), title)) << copied.front();
+    EXPECT_LT(copied.size(), shownLines);
+    QApplication::clipboard()->setText(before);
 }
 
 }  // namespace

@@ -1,456 +1,551 @@
 #include "reference/pages/ordliste_view.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QImage>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
-#include <QScrollBar>
-#include <QStyle>
-#include <QStyleOption>
+#include <QScrollArea>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
-#include <QWheelEvent>
+#include <QTimer>
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
 #include <cmath>
+#include <map>
+#include <unordered_map>
 #include <utility>
 
+#include "core/palette.h"
 #include "core/qt_convert.h"
-#include "core/strings.h"
 #include "widgets/sheet_markup.h"
+#include "widgets/sheet_view.h"
 
 namespace app {
 
 namespace {
 
-// Where one item of a frame's flow starts and ends.
-struct Extent {
-    double start = 0;
-    double end = 0;
-};
-
-Extent extentOf(const QTextFrame::iterator& it, QAbstractTextDocumentLayout* layout) {
-    if (QTextFrame* frame = it.currentFrame()) {
-        const QRectF r = layout->frameBoundingRect(frame);
-        return {r.top(), r.bottom()};
-    }
-    const QRectF r = layout->blockBoundingRect(it.currentBlock());
-    return {r.top(), r.bottom()};
-}
+constexpr int kMargin = 12;  // around the sheet, as a sheet view's document margin
+// The padding the application style gives a text browser, a sheet view's text with it.
+constexpr int kPadX = 8;
+constexpr int kPadY = 5;
 
 }  // namespace
 
-OrdlisteView::OrdlisteView(QWidget* parent) : SheetView(parent) {
-    // The view is as tall as what it shows; the page scrolls, never the view.
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value != 0) verticalScrollBar()->setValue(0);
-    });
-    connect(this, &SheetView::contentChanged, this, [this] {
-        wholeShown_ = html().size() == whole_.html.size() && html() == whole_.html;
-        markDirty();
-    });
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this] { markDirty(); });
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this] { markDirty(); });
-    connect(this, &QTextEdit::selectionChanged, viewport(), qOverload<>(&QWidget::update));
+// The rows: the lead line first, then the pieces, then a closing row as tall as the sheet's
+// bottom margin. A row's place among the shown ones is its position; -1 hides it.
+class OrdlisteModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(html.size());
+    }
+    QVariant data(const QModelIndex&, int) const override { return QVariant(); }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (index.row() + 1 == rowCount()) return Qt::ItemIsEnabled;  // the closing margin
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+    void setPieces(std::vector<std::string> pieces, Sheet images) {
+        beginResetModel();
+        html.assign(1, std::string());
+        html.insert(html.end(), std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
+        html.emplace_back();
+        position.assign(html.size(), -1);
+        position.front() = 0;
+        position.back() = INT_MAX;
+        figures = std::move(images.figures);
+        maths = std::move(images.maths);
+        endResetModel();
+    }
+
+    std::vector<std::string> html;
+    std::vector<int> position;
+    std::vector<std::string> figures;
+    std::vector<std::shared_ptr<const fl::Node>> maths;
+};
+
+// Shows the rows with a position, in its order.
+class OrdlisteFilter : public QSortFilterProxyModel {
+public:
+    explicit OrdlisteFilter(OrdlisteModel* model, QObject* parent) : QSortFilterProxyModel(parent), model_(model) {
+        setSourceModel(model);
+        sort(0);
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex&) const override {
+        return model_->position[static_cast<std::size_t>(row)] >= 0;
+    }
+    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override {
+        return model_->position[static_cast<std::size_t>(a.row())] < model_->position[static_cast<std::size_t>(b.row())];
+    }
+
+private:
+    OrdlisteModel* model_;
+};
+
+namespace {
+
+// A row's document: its images come from the rows' sheet, drawn for the view's pixel ratio.
+class RowDocument : public QTextDocument {
+public:
+    RowDocument(const OrdlisteModel* model, double ratio) : model_(model), ratio_(ratio) {}
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (type != QTextDocument::ImageResource) return QVariant();
+        return sheetImage(model_->figures, model_->maths, name.toString(), ratio_);
+    }
+
+private:
+    const OrdlisteModel* model_;
+    double ratio_;
+};
+
+struct Link {
+    int start = 0;
+    int end = 0;
+    QString href;
+};
+
+// The links of a document in order, each one run of anchor text.
+std::vector<Link> linksOf(const QTextDocument& doc) {
+    std::vector<Link> out;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString href = fragment.charFormat().anchorHref();
+            if (href.isEmpty()) continue;
+            const int end = fragment.position() + fragment.length();
+            if (!out.empty() && out.back().href == href && out.back().end == fragment.position())
+                out.back().end = end;
+            else
+                out.push_back({fragment.position(), end, href});
+        }
+    return out;
+}
+
+// What tells a row's spacing to its neighbours: its first tag (a heading, a card, the lead).
+std::string firstTag(const std::string& html) { return html.substr(0, html.find('>') + 1); }
+
+}  // namespace
+
+// Draws each row from its own laid-out document, kept until the rows, the width or the font
+// change. The pieces' documents are keyed by their HTML, so the same heading over several
+// terms is laid out once.
+//
+// Laid out alone, a piece has no space above or below it; between two pieces stands what one
+// document of both puts there: its height less the two pieces' heights, known once for each
+// pair of first tags. The rows are placed from these at fractional positions, as in one
+// document, and each row is the rounded stretch between its neighbours.
+class OrdlisteDelegate : public QStyledItemDelegate {
+public:
+    OrdlisteDelegate(const OrdlisteModel* model, QAbstractItemView* view)
+        : QStyledItemDelegate(view), model_(model), view_(view) {}
+
+    struct Laid {
+        std::unique_ptr<QTextDocument> doc;
+        std::string html;
+        std::vector<Link> links;
+    };
+
+    void clear() {
+        pieces_.clear();
+        lead_ = Laid();
+        gaps_.clear();
+        css_.clear();
+    }
+    void setWidth(int width) {
+        if (width == width_) return;
+        // Figures are limited to a column of the width: a figure wider than the column at
+        // either width shows differently, and only its document is made again.
+        const int oldColumn = figureColumnWidth(width_ - 2 * kPadX), newColumn = figureColumnWidth(width - 2 * kPadX);
+        width_ = width;
+        gaps_.clear();
+        const auto refit = [&](Laid& laid) {
+            if (!laid.doc) return;
+            if (widestFigureWidth(laid.html) > std::min(oldColumn, newColumn))
+                laid.doc.reset();
+            else
+                laid.doc->setTextWidth(width_);
+        };
+        for (auto& entry : pieces_) refit(entry.second);
+        refit(lead_);
+    }
+    int width() const { return width_; }
+
+    // The row's document laid out at the width; null for a row without text or before the
+    // width is known.
+    const Laid* laid(int row) const {
+        const std::string& html = model_->html[static_cast<std::size_t>(row)];
+        if (html.empty() || width_ <= 0) return nullptr;
+        Laid& laid = row == 0 ? lead_ : pieces_[html];
+        if (!laid.doc || laid.html != html) make(laid, html, row != 0);
+        return &laid;
+    }
+
+    int sourceRow(const QModelIndex& index) const {
+        const auto* proxy = static_cast<const QSortFilterProxyModel*>(index.model());
+        return proxy->mapToSource(index).row();
+    }
+
+    // Places the shown rows: the lead after the top margin, each piece after the space one
+    // document would leave, the closing margin last. Returns the height of them all.
+    int place(const QAbstractItemModel& shown) {
+        docTop_.assign(static_cast<std::size_t>(shown.rowCount()), 0.0);
+        rowTop_.assign(docTop_.size() + 1, 0);
+        if (width_ <= 0) return 0;
+        double y = kPadY + kMargin;
+        const Laid* above = nullptr;
+        for (int row = 0; row < shown.rowCount(); ++row) {
+            const Laid* laid = this->laid(sourceRow(shown.index(row, 0)));
+            if (laid && above) y += gap(*above, *laid);
+            docTop_[static_cast<std::size_t>(row)] = y;
+            rowTop_[static_cast<std::size_t>(row)] = static_cast<int>(std::lround(y));
+            if (laid) {
+                y += laid->doc->size().height();
+                above = laid;
+            }
+        }
+        // The sheet's bottom margin, and what a sheet view adds below its document less its
+        // padding, which it takes from there.
+        rowTop_.back() = static_cast<int>(std::lround(y)) + kMargin + 4 - kPadY;
+        if (!rowTop_.empty()) rowTop_.front() = 0;
+        return rowTop_.back();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const auto row = static_cast<std::size_t>(index.row());
+        if (row + 1 >= rowTop_.size()) return QSize(width_, 0);
+        return QSize(width_, rowTop_[row + 1] - rowTop_[row]);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        painter->fillRect(option.rect, qcolor(currentPalette().panel));
+        const Laid* laid = this->laid(sourceRow(index));
+        const auto row = static_cast<std::size_t>(index.row());
+        if (!laid || row >= docTop_.size()) return;
+        const double shift = docTop_[row] - rowTop_[row];
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = option.palette;
+        const QPalette::ColorGroup group = view_->hasFocus() ? QPalette::Active : QPalette::Inactive;
+        const auto select = [&](int from, int to) {
+            QAbstractTextDocumentLayout::Selection selection;
+            selection.cursor = QTextCursor(laid->doc.get());
+            selection.cursor.setPosition(from);
+            selection.cursor.setPosition(to, QTextCursor::KeepAnchor);
+            selection.format.setBackground(option.palette.brush(group, QPalette::Highlight));
+            selection.format.setForeground(option.palette.brush(group, QPalette::HighlightedText));
+            context.selections.append(selection);
+        };
+        if (option.state & QStyle::State_Selected) select(0, laid->doc->characterCount() - 1);
+        if (index.row() == focusRow && focusLink >= 0 && focusLink < static_cast<int>(laid->links.size()))
+            select(laid->links[static_cast<std::size_t>(focusLink)].start, laid->links[static_cast<std::size_t>(focusLink)].end);
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->translate(option.rect.left(), option.rect.top() + shift);
+        context.clip = QRectF(0, -shift, option.rect.width(), option.rect.height());
+        laid->doc->documentLayout()->draw(painter, context);
+        painter->restore();
+    }
+
+    // The link at a point of the row (in the view's coordinates).
+    QString linkAt(const QModelIndex& index, const QRect& rect, const QPoint& point) const {
+        const Laid* laid = this->laid(sourceRow(index));
+        const auto row = static_cast<std::size_t>(index.row());
+        if (!laid || row >= docTop_.size()) return QString();
+        const QPointF at = QPointF(point - rect.topLeft()) - QPointF(0, docTop_[row] - rowTop_[row]);
+        return laid->doc->documentLayout()->anchorAt(at);
+    }
+    // Where the row's document starts, relative to the row.
+    double docOffset(int row) const {
+        const auto at = static_cast<std::size_t>(row);
+        return at < docTop_.size() ? docTop_[at] - rowTop_[at] : 0.0;
+    }
+
+    // The focused link, painted as the text browser paints it: selected.
+    int focusRow = -1;
+    int focusLink = -1;
+
+private:
+    void make(Laid& laid, const std::string& html, bool piece = true) const {
+        auto doc = std::make_unique<RowDocument>(model_, view_->devicePixelRatioF());
+        doc->setDefaultFont(view_->font());
+        doc->setDocumentMargin(0);
+        const std::string richText = sheetRichText(html, {width_ - 2 * kPadX, false, 0, 0});
+        doc->setDefaultStyleSheet(css(richText, piece));
+        doc->setHtml(toQ(richText));
+        doc->setDefaultStyleSheet(QString());
+        QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+        frame.setLeftMargin(kPadX + kMargin);
+        frame.setRightMargin(kPadX + kMargin);
+        doc->rootFrame()->setFrameFormat(frame);
+        doc->setTextWidth(width_);
+        laid.links = linksOf(*doc);
+        laid.html = html;
+        laid.doc = std::move(doc);
+    }
+
+    // The rules of the sheet style the pieces can use, found once for all of them (and so for
+    // any two of them); the lead, which changes, finds its own.
+    QString css(const std::string& richText, bool piece) const {
+        if (!piece) return toQ(cssUsedBy(toStd(SheetView::documentCss()), richText));
+        if (css_.isEmpty()) {
+            std::string all;
+            for (std::size_t row = 1; row < model_->html.size(); ++row) all += model_->html[row];
+            css_ = toQ(cssUsedBy(toStd(SheetView::documentCss()), sheetRichText(all, {width_ - 2 * kPadX, false, 0, 0})));
+        }
+        return css_;
+    }
+
+    // The space one document leaves between the two pieces; negative where the second starts
+    // inside the first one's bottom margin.
+    double gap(const Laid& a, const Laid& b) const {
+        const auto key = std::make_pair(firstTag(a.html), firstTag(b.html));
+        if (const auto it = gaps_.find(key); it != gaps_.end()) return it->second;
+        Laid both;
+        make(both, a.html + b.html, &a != &lead_ && &b != &lead_);
+        const double value = both.doc->size().height() - a.doc->size().height() - b.doc->size().height();
+        gaps_.emplace(key, value);
+        return value;
+    }
+
+    const OrdlisteModel* model_;
+    QAbstractItemView* view_;
+    int width_ = 0;
+    mutable std::unordered_map<std::string, Laid> pieces_;
+    mutable Laid lead_;
+    mutable std::map<std::pair<std::string, std::string>, double> gaps_;
+    mutable QString css_;
+    std::vector<double> docTop_;  // of each shown row, in the list
+    std::vector<int> rowTop_;     // of each shown row, and the list's end
+};
+
+OrdlisteView::OrdlisteView(QWidget* parent) : QListView(parent) {
+    model_ = new OrdlisteModel(this);
+    filter_ = new OrdlisteFilter(model_, this);
+    delegate_ = new OrdlisteDelegate(model_, this);
+    setModel(filter_);
+    setItemDelegate(delegate_);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAutoScroll(false);
+    setMouseTracking(true);
+    setFixedHeight(0);
+    model_->setPieces({}, Sheet());
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, viewport(), qOverload<>(&QWidget::update));
 }
 
 OrdlisteView::~OrdlisteView() = default;
 
-void OrdlisteView::setPieces(const std::function<std::vector<OrdlistePiece>()>& make) {
-    pieces_.clear();
-    whole_ = buildSheetOrMessage([this, &make] {
-        pieces_ = make();
-        std::string html;
-        for (const OrdlistePiece& piece : pieces_) html += piece.html;
-        return html;
-    });
-    lead_.clear();
-    shown_.clear();
-    for (std::size_t i = 0; i < pieces_.size(); ++i) shown_.push_back(i);
-    setSheet(whole_);
-    fitHeight();
+void OrdlisteView::setRows(const std::function<std::vector<std::string>()>& make) {
+    std::vector<std::string> pieces;
+    bool failed = false;
+    Sheet sheet = buildSheetOrMessage([&] {
+        pieces = make();
+        return std::string();
+    }, &failed);
+    delegate_->clear();
+    setLinkFocus({});
+    if (failed) pieces.clear();
+    model_->setPieces(std::move(pieces), sheet);
+    if (failed) showRows(sheet.html, {});
 }
 
-void OrdlisteView::showPieces(const std::string& lead, std::vector<std::size_t> shown) {
-    lead_ = lead;
-    shown_ = std::move(shown);
-    if (!wholeShown_) setSheet(whole_);  // after a plain sheet or a link's failure message
-    placed_ = false;
-    // Placing needs the laid-out sheet, which waits for the view's first show.
-    choiceWaits_ = renderPending();
-    if (!choiceWaits_) placeShown();
-}
-
-void OrdlisteView::placeShown() {
-    if (!showsInPlace()) {
-        showPlainly();
-        return;
-    }
+void OrdlisteView::showRows(const std::string& lead, const std::vector<std::size_t>& order) {
+    setLinkFocus({});
+    model_->html.front() = lead;
+    std::fill(model_->position.begin() + 1, model_->position.end() - 1, -1);
+    int place = 1;
+    for (std::size_t piece : order)
+        if (piece + 2 < model_->position.size()) model_->position[piece + 1] = place++;
+    filter_->invalidate();
     fitHeight();
-    viewport()->update();
+    scheduleDelayedItemsLayout();
 }
 
 Sheet OrdlisteView::shownSheet() const {
-    std::string html = lead_;
-    for (std::size_t i : shown_) html += pieces_[i].html;
-    // Images numbered anew in the order they stand, as a sheet of only these pieces has them.
-    Sheet out;
-    static const std::string src = "src=\"";
-    std::size_t pos = 0;
-    while (true) {
-        const std::size_t a = html.find(src, pos);
-        if (a == std::string::npos) break;
-        const std::size_t from = a + src.size();
-        const std::size_t b = html.find('"', from);
-        if (b == std::string::npos) break;
-        out.html.append(html, pos, from - pos);
-        const std::string name = html.substr(from, b - from);
-        std::size_t index = 0;
-        const auto [end, ec] = std::from_chars(name.data() + std::min<std::size_t>(2, name.size()),
-                                               name.data() + name.size(), index);
-        const bool number = name.size() > 2 && ec == std::errc() && end == name.data() + name.size();
-        if (number && startsWith(name, "f:") && index < whole_.figures.size()) {
-            out.html += "f:" + uintToString(out.figures.size());
-            out.figures.push_back(whole_.figures[index]);
-        } else if (number && startsWith(name, "m:") && index < whole_.maths.size()) {
-            out.html += "m:" + uintToString(out.maths.size());
-            out.maths.push_back(whole_.maths[index]);
-        } else {
-            out.html += name;
-        }
-        out.html += '"';
-        pos = b + 1;
-    }
-    out.html.append(html, pos, std::string::npos);
+    Sheet out{std::string(), model_->figures, model_->maths};
+    for (int row = 0; row < filter_->rowCount(); ++row)
+        out.html += model_->html[static_cast<std::size_t>(filter_->mapToSource(filter_->index(row, 0)).row())];
     return out;
 }
 
-std::string OrdlisteView::shownHtml() const { return shownSheet().html; }
-
-bool OrdlisteView::showsInPlace() const {
-    if (!wholeShown_) return false;
-    if (!placed_) {
-        placeOk_ = place();
-        placed_ = true;
-    }
-    return placeOk_;
+void OrdlisteView::fitHeight() {
+    const int height = delegate_->place(*filter_);
+    if (height > 0 && height != this->height()) setFixedHeight(height);
 }
 
-void OrdlisteView::showEvent(QShowEvent* event) {
-    SheetView::showEvent(event);
-    if (!choiceWaits_) return;
-    choiceWaits_ = false;
-    placed_ = false;
-    placeShown();
+void OrdlisteView::relayout() {
+    delegate_->setWidth(std::max(viewport()->width(), 200));
+    // Every piece is laid out now, so that a search later shows its rows without laying one out.
+    for (int row = 1; row + 1 < model_->rowCount(); ++row) delegate_->laid(row);
+    fitHeight();
+    scheduleDelayedItemsLayout();
 }
 
-void OrdlisteView::showPlainly() {
-    setSheet(shownSheet());
+void OrdlisteView::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    if (isVisible() && std::max(viewport()->width(), 200) != delegate_->width()) relayout();
 }
 
-void OrdlisteView::markDirty() {
-    if (measuring_) return;
-    measured_ = false;
-    placed_ = false;
-    viewport()->update();
+void OrdlisteView::changeEvent(QEvent* event) {
+    QListView::changeEvent(event);
+    if (event->type() != QEvent::FontChange || relayoutPending_) return;
+    // A new application style sheet takes every widget's font away and gives it back: the
+    // rows take the font once, after the event, and only when it really is another.
+    relayoutPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        relayoutPending_ = false;
+        const OrdlisteDelegate::Laid* any = model_->rowCount() > 2 ? delegate_->laid(1) : nullptr;
+        if (!any || any->doc->defaultFont() == font()) return;
+        delegate_->clear();
+        relayout();
+    });
 }
 
-bool OrdlisteView::measure() const {
-    QTextDocument* doc = document();
-    QAbstractTextDocumentLayout* layout = doc->documentLayout();
-    const double height = doc->size().height();  // lays the whole sheet out
-    bands_.assign(pieces_.size(), Band{});
-    for (auto& row : gapKnown_)
-        for (bool& known : row) known = false;
-    if (pieces_.empty()) return false;
-
-    QTextFrame::iterator it = doc->rootFrame()->begin();
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        if (it.atEnd()) return false;
-        const bool frame = it.currentFrame() != nullptr;
-        if (frame != (pieces_[i].kind == OrdlistePiece::Card)) return false;
-        const Extent first = extentOf(it, layout);
-        bands_[i] = {first.start, first.end};
-        ++it;
-        if (frame) {
-            // A card's table is followed by an empty block of its own. Where that block lies
-            // depends on what follows the card; the table's own end does not.
-            if (it.atEnd() || it.currentFrame() || it.currentBlock().length() > 1) return false;
-            ++it;
-        }
-        if (i == 0) continue;
-        const int a = pieces_[i - 1].kind, b = pieces_[i].kind;
-        const double gap = bands_[i].start - bands_[i - 1].end;
-        if (gapKnown_[a][b] && std::abs(gaps_[a][b] - gap) > 1e-6) return false;
-        gaps_[a][b] = gap;
-        gapKnown_[a][b] = true;
-    }
-    if (!it.atEnd()) return false;
-    tail_ = height - bands_.back().end;
-
-    // A heading paints inside its block. A card's table paints its border above where the first
-    // cell starts and ends above its trailing block: how far is read off one card painted alone,
-    // one with headings around it, and holds for all, as every card has the same frame.
-    // Above: a card after a heading, from the heading's end on. Below: a card before a heading
-    // or the sheet's end, up to there.
-    double above = 0, below = 0;
-    bool aboveRead = false, belowRead = false;
-    for (std::size_t i = 1; i < pieces_.size() && !(aboveRead && belowRead); ++i) {
-        if (pieces_[i].kind != OrdlistePiece::Card) continue;
-        if (!aboveRead && pieces_[i - 1].kind != OrdlistePiece::Card) {
-            const auto [first, last] = paintedRows(std::ceil(bands_[i - 1].end), std::floor(bands_[i].start) + 1);
-            if (first > last) return false;
-            above = bands_[i].start - first;
-            aboveRead = true;
-        }
-        const bool lastPiece = i + 1 == pieces_.size();
-        if (!belowRead && (lastPiece || pieces_[i + 1].kind != OrdlistePiece::Card)) {
-            const double to = lastPiece ? std::ceil(height) : std::floor(bands_[i + 1].start);
-            const auto [first, last] = paintedRows(std::floor(bands_[i].start), to);
-            if (first > last) return false;
-            below = bands_[i].end - (last + 1);
-            belowRead = true;
-        }
-    }
-    const bool probed = aboveRead && belowRead;
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        const bool card = pieces_[i].kind == OrdlistePiece::Card;
-        if (card && !probed) return false;
-        bands_[i].inkTop = bands_[i].start - (card ? above : 0.0);
-        bands_[i].inkBottom = bands_[i].end - (card ? below : 0.0);
-    }
-    return true;
+QString OrdlisteView::linkAt(const QPoint& point) const {
+    const QModelIndex index = indexAt(point);
+    return index.isValid() ? delegate_->linkAt(index, visualRect(index), point) : QString();
 }
 
-std::pair<double, double> OrdlisteView::paintedRows(double from, double to) const {
-    const int rows = static_cast<int>(to - from);
-    if (rows <= 0) return {1, 0};
-    QImage image(std::max(viewport()->width(), 1), rows, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.translate(0, -from);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.palette = palette();
-        context.clip = QRectF(0, from, image.width(), rows);
-        document()->documentLayout()->draw(&painter, context);
-    }
-    int first = -1, last = -1;
-    for (int y = 0; y < rows; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) != 0) {
-                if (first < 0) first = y;
-                last = y;
-                break;
-            }
-    }
-    if (first < 0) return {1, 0};
-    return {from + first, from + last};
+QString OrdlisteView::focusedLink() const {
+    if (linkFocus_.row < 0) return QString();
+    const OrdlisteDelegate::Laid* laid = delegate_->laid(delegate_->sourceRow(filter_->index(linkFocus_.row, 0)));
+    return laid ? laid->links[static_cast<std::size_t>(linkFocus_.link)].href : QString();
 }
 
-bool OrdlisteView::place() const {
-    placements_.clear();
-    if (!measured_) {
-        measuring_ = true;
-        measureOk_ = measure();
-        measuring_ = false;
-        measured_ = true;
-    }
-    if (!measureOk_) return false;
-
-    const QTextDocument* doc = document();
-    double y = 0;
-    leadBottom_ = 0;
-    if (!lead_.empty()) {
-        // The lead laid out with the first shown piece under it tells where that piece starts.
-        if (!leadDoc_) leadDoc_ = std::make_unique<QTextDocument>();
-        const std::string html = lead_ + (shown_.empty() ? std::string() : pieces_[shown_.front()].html);
-        const std::string richText = sheetRichText(html, {viewport()->width(), false, 0, 0});
-        leadDoc_->setDefaultStyleSheet(toQ(cssUsedBy(toStd(documentCss()), richText)));
-        leadDoc_->setDefaultFont(doc->defaultFont());
-        leadDoc_->setDocumentMargin(doc->documentMargin());
-        leadDoc_->setHtml(toQ(richText));
-        leadDoc_->setTextWidth(doc->textWidth());
-        QAbstractTextDocumentLayout* layout = leadDoc_->documentLayout();
-        QTextFrame::iterator it = leadDoc_->rootFrame()->begin();
-        if (it.atEnd() || it.currentFrame()) return false;
-        leadBottom_ = extentOf(it, layout).end;
-        if (shown_.empty()) {
-            height_ = leadDoc_->size().height();
+bool OrdlisteView::moveLinkFocus(bool next) {
+    LinkFocus at = linkFocus_;
+    const auto linksIn = [this](int row) {
+        const OrdlisteDelegate::Laid* laid = delegate_->laid(delegate_->sourceRow(filter_->index(row, 0)));
+        return laid ? static_cast<int>(laid->links.size()) : 0;
+    };
+    if (at.row < 0) at = next ? LinkFocus{0, -1} : LinkFocus{filter_->rowCount() - 1, INT_MAX};
+    for (; at.row >= 0 && at.row < filter_->rowCount(); at.row += next ? 1 : -1) {
+        const int links = linksIn(at.row);
+        const int link = std::min(at.link, links) + (next ? 1 : -1);
+        if (link >= 0 && link < links) {
+            setLinkFocus({at.row, link});
             return true;
         }
-        ++it;
-        if (it.atEnd()) return false;
-        y = extentOf(it, layout).start;
-    } else {
-        if (shown_.empty() || pieces_[shown_.front()].kind != pieces_.front().kind) return false;
-        y = bands_.front().start;
+        at.link = next ? -1 : INT_MAX;
     }
-
-    for (std::size_t k = 0; k < shown_.size(); ++k) {
-        const std::size_t i = shown_[k];
-        if (i >= pieces_.size()) return false;
-        const Band& band = bands_[i];
-        const double shift = y - band.start;
-        placements_.push_back(Placed{i, shift, band.inkTop + shift, band.inkBottom + shift});
-        if (k + 1 == shown_.size()) break;
-        const std::size_t next = shown_[k + 1];
-        if (next >= pieces_.size() || next <= i) return false;
-        const int a = pieces_[i].kind, b = pieces_[next].kind;
-        if (!gapKnown_[a][b]) return false;
-        y = band.end + shift + gaps_[a][b];
-    }
-    height_ = bands_[placements_.back().piece].end + placements_.back().shift + tail_;
-    return true;
+    return false;
 }
 
-qreal OrdlisteView::shownHeight() const {
-    return showsInPlace() ? height_ : SheetView::shownHeight();
+void OrdlisteView::setLinkFocus(LinkFocus focus) {
+    const int before = linkFocus_.row;
+    linkFocus_ = focus;
+    delegate_->focusRow = focus.row;
+    delegate_->focusLink = focus.link;
+    if (before >= 0) update(filter_->index(before, 0));
+    if (focus.row < 0) return;
+    const QModelIndex index = filter_->index(focus.row, 0);
+    update(index);
+    // The page scrolls to the link.
+    const OrdlisteDelegate::Laid* laid = delegate_->laid(delegate_->sourceRow(index));
+    if (!laid) return;
+    const QTextBlock block = laid->doc->findBlock(laid->links[static_cast<std::size_t>(focus.link)].start);
+    const QRectF inDoc = laid->doc->documentLayout()->blockBoundingRect(block);
+    const QRect rect = visualRect(index);
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            if (!area->widget()) break;
+            const QPointF inRow = inDoc.center() + QPointF(0, delegate_->docOffset(focus.row));
+            const QPoint centre = viewport()->mapTo(area->widget(), rect.topLeft() + inRow.toPoint());
+            area->ensureVisible(centre.x(), centre.y(), 0, static_cast<int>(inDoc.height() / 2) + 24);
+            break;
+        }
 }
 
-void OrdlisteView::paintEvent(QPaintEvent* event) {
-    if (!showsInPlace()) {
-        SheetView::paintEvent(event);
+void OrdlisteView::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason && linkFocus_.row < 0)
+        moveLinkFocus(true);
+    else if (event->reason() == Qt::BacktabFocusReason && linkFocus_.row < 0)
+        moveLinkFocus(false);
+}
+
+void OrdlisteView::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) setLinkFocus({});
+}
+
+bool OrdlisteView::focusNextPrevChild(bool next) {
+    if (hasFocus() && moveLinkFocus(next)) return true;
+    return QListView::focusNextPrevChild(next);
+}
+
+void OrdlisteView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
         return;
     }
-    // The context the text browser paints with: its colours and its selection.
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette = palette();
-    QAbstractTextDocumentLayout::PaintContext leadContext = context;
-    const QTextCursor cursor = textCursor();
-    if (cursor.hasSelection()) {
-        QAbstractTextDocumentLayout::Selection selection;
-        selection.cursor = cursor;
-        const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-        selection.format.setBackground(context.palette.brush(group, QPalette::Highlight));
-        selection.format.setForeground(context.palette.brush(group, QPalette::HighlightedText));
-        QStyleOption option;
-        option.initFrom(this);
-        if (style()->styleHint(QStyle::SH_RichText_FullWidthSelection, &option, this))
-            selection.format.setProperty(QTextFormat::FullWidthSelection, true);
-        context.selections.append(selection);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && linkFocus_.row >= 0) {
+        emit action(focusedLink());
+        return;
     }
-
-    QPainter painter(viewport());
-    const QRectF area = event->rect();
-    const auto draw = [&](QTextDocument* doc, QAbstractTextDocumentLayout::PaintContext& ctx, double shift,
-                          double top, double bottom) {
-        const QRectF band = QRectF(0, std::floor(top), viewport()->width(), std::ceil(bottom) - std::floor(top)) & area;
-        if (band.isEmpty()) return;
-        painter.save();
-        painter.setClipRect(band);
-        painter.translate(0, shift);
-        ctx.clip = band.translated(0, -shift);
-        doc->documentLayout()->draw(&painter, ctx);
-        painter.restore();
-    };
-    if (!lead_.empty() && leadDoc_)
-        draw(leadDoc_.get(), leadContext, 0, 0, shown_.empty() ? height_ : placements_.front().top);
-    for (const Placed& p : placements_) draw(document(), context, p.shift, p.top, p.bottom);
-}
-
-QPointF OrdlisteView::toSheet(const QPointF& shown) const {
-    if (!showsInPlace() || placements_.empty()) return shown;
-    const Placed* at = nullptr;
-    for (const Placed& p : placements_) {
-        if (p.top > shown.y()) break;
-        at = &p;
-    }
-    // Above the first piece lies the lead, which holds nothing to click.
-    if (!at) return lead_.empty() ? shown - QPointF(0, placements_.front().shift) : QPointF(shown.x(), -1000);
-    return shown - QPointF(0, at->shift);
-}
-
-template <typename Handler>
-void OrdlisteView::forwardMouse(QMouseEvent* event, Handler handler) {
-    QMouseEvent moved(event->type(), toSheet(event->position()), event->scenePosition(), event->globalPosition(),
-                      event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
-    handler(&moved);
-    event->setAccepted(moved.isAccepted());
+    QListView::keyPressEvent(event);
 }
 
 void OrdlisteView::mousePressEvent(QMouseEvent* event) {
-    forwardMouse(event, [this](QMouseEvent* e) { SheetView::mousePressEvent(e); });
+    pressedLink_ = event->button() == Qt::LeftButton ? linkAt(event->position().toPoint()) : QString();
+    if (pressedLink_.isEmpty()) QListView::mousePressEvent(event);
 }
 
 void OrdlisteView::mouseMoveEvent(QMouseEvent* event) {
-    forwardMouse(event, [this](QMouseEvent* e) { SheetView::mouseMoveEvent(e); });
+    viewport()->setCursor(linkAt(event->position().toPoint()).isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    if (pressedLink_.isEmpty()) QListView::mouseMoveEvent(event);
 }
 
 void OrdlisteView::mouseReleaseEvent(QMouseEvent* event) {
-    forwardMouse(event, [this](QMouseEvent* e) { SheetView::mouseReleaseEvent(e); });
-}
-
-void OrdlisteView::mouseDoubleClickEvent(QMouseEvent* event) {
-    forwardMouse(event, [this](QMouseEvent* e) { SheetView::mouseDoubleClickEvent(e); });
+    if (pressedLink_.isEmpty()) {
+        QListView::mouseReleaseEvent(event);
+        return;
+    }
+    const QString href = std::exchange(pressedLink_, QString());
+    if (event->button() == Qt::LeftButton && linkAt(event->position().toPoint()) == href) emit action(href);
 }
 
 void OrdlisteView::wheelEvent(QWheelEvent* event) {
-    // The document is taller than the view: the wheel belongs to the page.
-    if (showsInPlace())
-        event->ignore();
-    else
-        SheetView::wheelEvent(event);
+    event->ignore();  // the page scrolls, never the list
 }
 
-QMimeData* OrdlisteView::createMimeDataFromSelection() const {
-    if (!showsInPlace()) return SheetView::createMimeDataFromSelection();
-    // A selection may run over hidden pieces: only the shown runs of it are copied.
-    const QTextCursor selection = textCursor();
-    const int from = selection.selectionStart(), to = selection.selectionEnd();
+QMimeData* OrdlisteView::selectedRows() const {
+    QModelIndexList rows = selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QTextDocument copied;
     QTextCursor out(&copied);
-    int runStart = -1;
-    const auto endRun = [&](int end) {
-        if (runStart < 0) return;
-        QTextCursor run(document());
-        run.setPosition(runStart);
-        run.setPosition(end, QTextCursor::KeepAnchor);
+    for (const QModelIndex& index : rows) {
+        const OrdlisteDelegate::Laid* laid = delegate_->laid(delegate_->sourceRow(index));
+        if (!laid) continue;
         if (!copied.isEmpty()) out.insertBlock();
-        out.insertFragment(QTextDocumentFragment(run));
-        runStart = -1;
-    };
-    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        const int start = std::max(from, block.position());
-        const int end = std::min(to, block.position() + block.length() - 1);
-        if (isShown(block.position())) {
-            if (runStart < 0) runStart = start;
-            if (end >= to) endRun(end);
-        } else {
-            endRun(std::max(runStart, block.position() - 1));
-        }
+        out.insertFragment(QTextDocumentFragment(laid->doc.get()));
     }
-    endRun(to);
     auto* data = new QMimeData;
     data->setText(copied.toPlainText());
     data->setHtml(copied.toHtml());
     return data;
 }
 
-bool OrdlisteView::isShown(int position) const {
-    if (!showsInPlace()) return true;
-    const double y = document()->documentLayout()->blockBoundingRect(document()->findBlock(position)).center().y();
-    for (const Placed& p : placements_)
-        if (bands_[p.piece].inkTop <= y && y <= bands_[p.piece].inkBottom) return true;
-    return false;
-}
-
-bool OrdlisteView::focusNextPrevChild(bool next) {
-    // The keyboard goes from link to link of the shown pieces only.
-    for (int tries = 0; tries < 10000; ++tries) {
-        const bool moved = SheetView::focusNextPrevChild(next);
-        if (!hasFocus() || !textCursor().hasSelection() || isShown(textCursor().selectionStart())) return moved;
-    }
-    return false;
+void OrdlisteView::copy() {
+    if (selectionModel()->hasSelection()) QApplication::clipboard()->setMimeData(selectedRows());
 }
 
 }  // namespace app
