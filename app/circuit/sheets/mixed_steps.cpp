@@ -192,7 +192,7 @@ bool MixedSheet::parallelGroup(const CNodePtr& g) {
         known_[reactanceName(g)] = 0;
         if (g->id != "root") known_["phi_" + g->name] = 0;
         rows.push_back(EqStep{span(zName), "<b>0</b>", "en gren uden impedans kortslutter gruppen"});
-        appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows));
+        appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows), "komplekse tal");
         return true;
     }
     const double y = std::hypot(sumG, sumB);
@@ -241,7 +241,7 @@ bool MixedSheet::unlimitedShort(const CNodePtr& root) {
     else
         shorted = shorted || (valueOrNan(known_, "R_tot") == 0 && valueOrNan(known_, "X_tot") == 0);
     if (!shorted) return false;
-    appendStep(out_.steps, "Strømmen – Ohms lov med impedans", "12", noRealAnswerBox());
+    appendStep(out_.steps, "Strømmen – Ohms lov med impedans", "12", noRealAnswerBox(), "Ohms lov med impedans");
     out_.stopped = true;
     return true;
 }

@@ -316,7 +316,7 @@ SheetStep otherRootStep(const VarMap& formulaValues, const std::vector<std::stri
         impossible.push_back(htmlValueSpan(name) + " = " + app::formatQuantity(v, unitOf(name)));
         possible.push_back(htmlValueSpan(name) + " = " + app::formatQuantity(valueOrNan(solved, name), unitOf(name)));
     }
-    return plainStep("To løsninger – kun den ene kan bruges",
+    return plainStep("prøve sig frem", "To løsninger – kun den ene kan bruges",
                      "Formlerne giver " + app::joinStrings(impossible, ", ") +
                          " – det kan en komponent ikke have. Men ligningerne har også en anden løsning, og den passer "
                          "med de opgivne tal: <b>" +

@@ -128,7 +128,7 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
         SCOPED_TRACE(r.what);
         typedCircuit(r.tree, r.mode, r.typed);
         if (r.extra) r.extra();
-        const CircuitOut out = solveCircuit();
+        const CircuitOut out = solveCircuit(currentCircuit());
         switch (r.verdict) {
         case Verdict::Fits:
             ASSERT_EQ(out.message, "");
@@ -179,7 +179,7 @@ TEST_F(Verdicts, AnUnlimitedShortStopsWithoutAskingForMoreValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tree);
         typedCircuit(c.tree, c.mode, c.typed);
-        const CircuitOut out = solveCircuit();
+        const CircuitOut out = solveCircuit(currentCircuit());
         ASSERT_EQ(out.message, "");
         EXPECT_TRUE(out.stopped);
         EXPECT_TRUE(has(out.sheetHtml, "uendelig"));
@@ -460,7 +460,7 @@ TEST_F(Verdicts, RandomCircuitsGetTheRightVerdict) {
         });
         SCOPED_TRACE(t.label + givens);
         typeTask(t);
-        const CircuitOut out = solveCircuit();
+        const CircuitOut out = solveCircuit(currentCircuit());
         if (!t.consistent) {
             ++inconsistent;
             ASSERT_EQ(out.message, "");

@@ -223,7 +223,7 @@ TEST_F(WorkSheetScan, RandomCircuitsKeepNumbersOffTheProcedureAndPrefixesOnFigur
         clearSheetRegistries();
         const std::string label = makeTask(g, ac);
         SCOPED_TRACE(label);
-        const CircuitOut out = solveCircuit();
+        const CircuitOut out = solveCircuit(currentCircuit());
         const std::string procedure = procedureSheet();
         if (out.message.empty() && !out.steps.empty()) {
             ++procedures;
@@ -292,7 +292,7 @@ TEST_F(WorkSheetScan, ProcedureSheetsOfTheReportedTasksShowNoWorkedNumber) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         typedCircuit(c.tree, c.mode, c.typed);
-        const CircuitOut out = solveCircuit();
+        const CircuitOut out = solveCircuit(currentCircuit());
         ASSERT_EQ(out.message, "");
         const std::string text = procedureStepText(procedureSheet());
         ASSERT_FALSE(text.empty());
@@ -301,7 +301,7 @@ TEST_F(WorkSheetScan, ProcedureSheetsOfTheReportedTasksShowNoWorkedNumber) {
     }
     // The full sheet still says it.
     typedCircuit("S{P{S{R,L},C}}", "ac", {{{"R1", "10"}, {"L1", "0,1"}, {"C1", "100µ"}}, {{"U", "230"}}});
-    EXPECT_TRUE(has(solveCircuit().sheetHtml, "Så vendes regnestykket om"));
+    EXPECT_TRUE(has(solveCircuit(currentCircuit()).sheetHtml, "Så vendes regnestykket om"));
 }
 
 TEST_F(WorkSheetScan, EachStepIsExplainedByTheRuleItWasWrittenWith) {
@@ -335,7 +335,7 @@ TEST_F(WorkSheetScan, QuantitiesInDrawingsCellsAndNotesTakeAnSiPrefix) {
     // 10 V over 1 kΩ in series with 1 MΩ ∥ 1 kΩ: I_R2 = 10 · (1/(1/10⁶ + 1/10³)) / (10³ + 1/(1/10⁶ + 1/10³)) / 10⁶
     // = 4,9975 µA (worked by hand).
     typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "1k"}, {"R2", "1M"}, {"R3", "1k"}}, {{"U", "10"}}});
-    CircuitOut out = solveCircuit();
+    CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     const std::string drawing = circuitSvg(&out.values, &out.givenNames, nullptr, nullptr, nullptr);
     EXPECT_TRUE(has(drawing, "= 4,9975 µA")) << drawing;
@@ -344,7 +344,7 @@ TEST_F(WorkSheetScan, QuantitiesInDrawingsCellsAndNotesTakeAnSiPrefix) {
 
     // An unknown capacitor from cos φ: its value and any other solution are written in µF.
     typedCircuit("S{R,L,C}", "ac", {{{"R1", "100"}, {"L1", "0,1"}}, {{"U", "230"}, {"cos", "0,8"}}});
-    out = solveCircuit();
+    out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     std::smatch m;
     const std::string rest = sheetOutsideWorkings(out.sheetHtml);
@@ -353,7 +353,7 @@ TEST_F(WorkSheetScan, QuantitiesInDrawingsCellsAndNotesTakeAnSiPrefix) {
 
 TEST_F(WorkSheetScan, AnAcDrawingOfACoilAndCapacitorGroupShowsItsImpedance) {
     typedCircuit("S{R,P{L,C}}", "ac", {{{"R1", "10"}, {"L1", "0,1"}, {"C1", "47µ"}}, {{"U", "230"}}});
-    const CircuitOut out = solveCircuit();
+    const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     const std::string drawing = circuitSvg(&out.values, &out.givenNames, nullptr, nullptr, nullptr);
     EXPECT_FALSE(has(drawing, "= 0 Ω")) << drawing;
