@@ -32,6 +32,8 @@ public:
     QLabel* interp = nullptr;
     // Set on a field that holds a list rather than one number: it is never interpreted.
     bool freeText = false;
+    // Set on a field whose page reads a value followed by the field's unit ("5,5 kW").
+    bool readsUnit = false;
 
 signals:
     void enterPressed();
@@ -42,6 +44,7 @@ private:
 
     QString id_;
     QString initial_;
+    std::string unit_;
 };
 
 // Lays a row out in the columns of a field: the caption right-aligned where the symbol stands,
