@@ -75,6 +75,21 @@ void CablePick::alignCaptions() {
     for (QLabel* caption : captions) caption->setMinimumWidth(widest);
 }
 
+void CablePick::addCaption(QLabel* caption) {
+    captions.push_back(caption);
+    caption->installEventFilter(this);
+    alignCaptions();
+}
+
+void CablePick::takeCaptionsOf(CablePick& other) {
+    std::vector<QLabel*> taken;
+    taken.swap(other.captions);
+    for (QLabel* caption : taken) {
+        caption->removeEventFilter(&other);
+        addCaption(caption);
+    }
+}
+
 bool CablePick::eventFilter(QObject* watched, QEvent* event) {
     // Queued: the label drops its old size hint only after this filter has run. Polish brings
     // the style sheet's font the first time.

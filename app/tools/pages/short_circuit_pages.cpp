@@ -1,6 +1,7 @@
 #include "tools/pages/short_circuit_pages.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 #include "core/json.h"
 #include "core/qt_convert.h"
@@ -58,6 +59,9 @@ IkminPage::IkminPage(MainWindow* mainWindow)
                               toQ(stateString("ikmin_char", "5")));
     connect(charBox, &QComboBox::currentIndexChanged, this,
             [this] { dataStore().put("ikmin_char", Json(toStd(charBox->currentData().toString()))); });
+    // One column for every choice of the card: the boxes start at one x.
+    stikPick->takeCaptionsOf(*grpPick);
+    stikPick->addCaption(charBox->parentWidget()->findChild<QLabel*>());
     addButtons(QStringLiteral("Beregn"), true);
     stikPick->bind(rStik, nullptr);
     grpPick->bind(rGrp, nullptr);

@@ -133,6 +133,7 @@ void VecPage::showMessage(const std::string& html)
 {
     messageView->setSheet(buildSheet([html] { return html; }));
     messageView->show();
+    scrollIntoView(messageView);
 }
 
 void VecPage::onSettingsChanged() { resultArea->view()->rebuild(); }
