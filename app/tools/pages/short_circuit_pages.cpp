@@ -57,6 +57,8 @@ IkminPage::IkminPage(MainWindow* mainWindow)
                                            {"10", "C – slår fra ved 10 × mærkestrømmen"},
                                            {"20", "D – slår fra ved 20 × mærkestrømmen"}}),
                               toQ(stateString("ikmin_char", "5")));
+    charBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    charBox->setMinimumContentsLength(18);
     connect(charBox, &QComboBox::currentIndexChanged, this,
             [this] { dataStore().put("ikmin_char", Json(toStd(charBox->currentData().toString()))); });
     // One column for every choice of the card: the boxes start at one x.
