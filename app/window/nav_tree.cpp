@@ -177,7 +177,10 @@ private:
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
         QStyleOptionViewItem textOpt = option;
         initStyleOption(&textOpt, index);
-        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &textOpt, opt.widget);
+        // The style draws plain text inset by the focus frame's margin and one pixel.
+        const int inset = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        const QRect textRect =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &textOpt, opt.widget).adjusted(inset, 0, -inset, 0);
         const QPalette::ColorRole role =
             (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
         QColor colour = opt.palette.color(role);
