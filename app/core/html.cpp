@@ -75,11 +75,12 @@ std::string kvCell(const fl::ResultRow& row) {
 
 }  // namespace
 
-std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows) {
+std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows, std::size_t columns) {
+    columns = std::max<std::size_t>(columns, 1);
     std::string out = "<table class=\"kvgrid\">";
-    for (std::size_t i = 0; i < rows.size(); i += 4) {
+    for (std::size_t i = 0; i < rows.size(); i += columns) {
         out += "<tr>";
-        for (std::size_t j = i; j < i + 4; ++j)
+        for (std::size_t j = i; j < i + columns; ++j)
             out += j < rows.size() ? kvCell(rows[j]) : "<td class=\"kvempty\"></td>";
         out += "</tr>";
     }

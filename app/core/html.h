@@ -27,8 +27,9 @@ std::string htmlEquationLine(const std::string& symbol, const std::string& typed
 // The equation line in a div, with an optional muted comment after it.
 std::string htmlCrumbBlock(const std::string& symbol, const std::string& typed, double value,
                            const std::string& unit, const std::string& comment);
-// <table class="kvgrid">, four cells to a row.
-std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows);
+// <table class="kvgrid">, columns cells to a row (four unless told), the last row filled with
+// empty cells.
+std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows, std::size_t columns = 4);
 
 // abs(a - b) / max(abs(a), abs(b), kZeroSnap).
 double relativeDifference(double a, double b);

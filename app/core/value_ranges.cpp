@@ -25,6 +25,7 @@ const std::map<Quantity, ValueRange>& rangeTable() {
         {Quantity::ResistanceOrZero, {0, true, none, false, "Modstanden", false}},
         {Quantity::ResistancePerKm, {0, false, none, false, "Modstanden pr. km", false}},
         {Quantity::ReactancePerKm, {0, true, none, false, "Reaktansen pr. km", false}},
+        {Quantity::Reactance, {0, true, none, false, "Reaktansen", false}},
         {Quantity::Inductance, {0, false, none, false, "Induktansen", false}},
         {Quantity::Capacitance, {0, false, none, false, "Kapaciteten", false}},
         {Quantity::Frequency, {0, false, none, false, "Frekvensen", false}},
@@ -34,17 +35,18 @@ const std::map<Quantity, ValueRange>& rangeTable() {
         {Quantity::VoltageOrZero, {0, true, none, false, "Spændingen", false}},
         {Quantity::CurrentOrZero, {0, true, none, false, "Strømmen", false}},
         {Quantity::PowerOrZero, {0, true, none, false, "Effekten", false}},
-        {Quantity::Factor, {0, false, none, false, "Faktoren", false}},
+        {Quantity::Simultaneity, {0, false, 1, true, "Samtidighedsfaktoren", false}},
+        {Quantity::Expansion, {1, true, none, false, "Udvidelsesfaktoren", false}},
         {Quantity::TripFactor, {1, true, none, false, "Faktoren", false}},
         {Quantity::PowerFactor, {0, false, 1, true, "Effektfaktoren", false}},
-        {Quantity::Efficiency, {0, false, 1, true, "Virkningsgraden", false}},
+        {Quantity::Efficiency, {0, false, 1, true, "Virkningsgraden", false, " (eller 100 %)"}},
         {Quantity::Speed, {0, false, none, false, "Omdrejningstallet", true}},
         {Quantity::Turns, {0, false, none, false, "Antallet af vindinger", true}},
         {Quantity::TurnsPerVolt, {0, false, none, false, "Vindingstallet pr. volt", true}},
         {Quantity::Ratio, {0, false, none, false, "Omsætningsforholdet", true}},
-        {Quantity::DropLimit, {0, false, none, false, "Grænsen for spændingsfaldet", false}},
-        {Quantity::HoursPerDay, {0, false, 24, true, "Timetallet pr. dag", true}},
-        {Quantity::Days, {0, false, none, false, "Antallet af dage", true}},
+        {Quantity::DropLimit, {0, false, 100, false, "Grænsen for spændingsfaldet", false, " %"}},
+        {Quantity::HoursPerDay, {0, true, 24, true, "Timetallet pr. dag", true}},
+        {Quantity::Days, {0, true, none, false, "Antallet af dage", true}},
         {Quantity::Duration, {0, false, none, false, "Tiden", false}},
         {Quantity::Price, {0, true, none, false, "Prisen", false}},
         {Quantity::Temperature, {absoluteZero, true, none, false, "Temperaturen", false}},
@@ -57,9 +59,10 @@ bool belowHigh(const ValueRange& r, double v) { return r.highIncluded ? v <= r.h
 
 // What the value breaks, as the end of the sentence before the quote.
 std::string brokenRule(const ValueRange& r, double v) {
+    const auto high = [&r] { return app::formatNumber(r.high) + r.highNote; };
     if (r.high < none && r.low == 0 && !r.lowIncluded && (v <= 0 || !belowHigh(r, v)))
-        return r.high == 1 ? " skal ligge mellem 0 og 1" : " skal være større end 0 og højst " + app::formatNumber(r.high);
-    if (!belowHigh(r, v)) return " kan højst være " + app::formatNumber(r.high);
+        return std::string(" skal være større end 0 og ") + (r.highIncluded ? "højst " : "mindre end ") + high();
+    if (!belowHigh(r, v)) return (r.highIncluded ? " kan højst være " : " skal være mindre end ") + high();
     if (r.low == absoluteZero) return " kan ikke være under det absolutte nulpunkt, −273,15 °C";
     if (r.low == 0 && v < 0) return std::string(" kan ikke være ") + (r.neuter ? "negativt" : "negativ");
     if (r.low == 0) return " skal være større end 0";
@@ -67,6 +70,8 @@ std::string brokenRule(const ValueRange& r, double v) {
 }
 
 }  // namespace
+
+const char* const tooLargeText = "Resultatet bliver for stort til at regne med – tjek værdierne.";
 
 const ValueRange& valueRange(Quantity quantity) { return rangeTable().at(quantity); }
 

@@ -18,6 +18,7 @@ enum class Quantity {
     ResistanceOrZero,  // ≥ 0: no resistor, or a coil without losses
     ResistancePerKm,   // > 0
     ReactancePerKm,    // ≥ 0
+    Reactance,         // ≥ 0: one component's reactance
     Inductance,        // > 0
     Capacitance,       // > 0
     Frequency,         // > 0
@@ -27,17 +28,18 @@ enum class Quantity {
     VoltageOrZero,     // ≥ 0: a reading or a known value in a circuit
     CurrentOrZero,     // ≥ 0
     PowerOrZero,       // ≥ 0
-    Factor,            // > 0: simultaneity and extension factors
+    Simultaneity,      // (0; 1]: a simultaneity factor
+    Expansion,         // ≥ 1: an expansion factor
     TripFactor,        // ≥ 1: trip factors and the heating factor k_v
     PowerFactor,       // (0; 1]
-    Efficiency,        // (0; 1]
+    Efficiency,        // (0; 1], or typed in per cent
     Speed,             // > 0: revolutions per minute
     Turns,             // > 0: windings of a transformer
     TurnsPerVolt,      // > 0
     Ratio,             // > 0: a transformer's turns ratio
-    DropLimit,         // > 0, in per cent
-    HoursPerDay,       // (0; 24]
-    Days,              // > 0
+    DropLimit,         // (0; 100), in per cent
+    HoursPerDay,       // [0; 24]: 0 for an appliance not in use
+    Days,              // ≥ 0
     Duration,          // > 0: hours of use
     Price,             // ≥ 0
     Temperature,       // ≥ −273,15 °C
@@ -51,7 +53,11 @@ struct ValueRange {
     bool highIncluded;
     const char* noun;  // definite, capitalised: "Længden"
     bool neuter;       // "negativt" rather than "negativ"
+    const char* highNote = "";  // after the upper bound: " %", " (eller 100 %)"
 };
+
+// What a refusal says when a result is too large for a number to hold.
+extern const char* const tooLargeText;
 
 const ValueRange& valueRange(Quantity quantity);
 

@@ -32,4 +32,14 @@ double evalInput(const std::string& text, bool* empty) {
     return std::isfinite(result) ? result : kUnreadable;
 }
 
+double evalInputIn(const std::string& text, const std::string& unit, bool* empty, std::string* otherUnit) {
+    std::string number, typedUnit;
+    if (unit.empty() || trim(text).size() > fl::maxTypedLength || !splitUnit(text, number, typedUnit))
+        return evalInput(text, empty);
+    if (empty) *empty = false;
+    if (typedUnit == unit) return evalInput(number);
+    if (otherUnit) *otherUnit = typedUnit;
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
 }  // namespace app

@@ -10,4 +10,9 @@ namespace app {
 // *empty (when given) tells whether the trimmed text is empty.
 double evalInput(const std::string& text, bool* empty = nullptr);
 
+// evalInput for a field whose values are in unit ("W"): a value may also be followed by that
+// unit, with or without a prefix ("5,5 kW", "5500 W"). A value followed by another unit is
+// unreadable, and *otherUnit (when given) receives the unit typed. An empty unit reads as evalInput.
+double evalInputIn(const std::string& text, const std::string& unit, bool* empty, std::string* otherUnit);
+
 }  // namespace app

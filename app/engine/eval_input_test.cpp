@@ -101,6 +101,48 @@ TEST(EvalInput, CommaLocaleDoesNotChangeReading) {
     EXPECT_EQ(parsed, 1);
 }
 
+// A field of a known unit also reads a value followed by that unit; another unit is named.
+TEST(EvalInput, ValueFollowedByTheFieldsUnit) {
+    struct Case {
+        const char* text;
+        const char* unit;
+        double value;           // NaN: unreadable
+        const char* otherUnit;  // the unit typed when it is not the field's
+    };
+    const Case cases[] = {
+        {"5,5 kW", "W", 5500, ""},
+        {"5,5kW", "W", 5500, ""},
+        {"5500 W", "W", 5500, ""},
+        {" 230V ", "V", 230, ""},
+        {"1445 o/min", "o/min", 1445, ""},
+        {"10 mA", "A", 0.01, ""},
+        {"4,7 kΩ", "Ω", 4700, ""},
+        {"2,5 mm²", "mm²", 2.5, ""},
+        {"50 Hz", "Hz", 50, ""},
+        {"5m", "m", 0.005, ""},      // a lone prefix letter stays a prefix
+        {"5,5 kV", "W", kNaN, "V"},
+        {"400 VA", "W", kNaN, "VA"},
+        {"5,5 kW", "", kNaN, ""},    // a field without a known unit reads as before
+        {"W", "W", kNaN, ""},        // no number
+        {"2·3 W", "W", kNaN, ""},   // only a plain value carries a unit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool empty = true;
+        std::string other;
+        const double value = evalInputIn(c.text, c.unit, &empty, &other);
+        EXPECT_FALSE(empty);
+        if (std::isnan(c.value))
+            EXPECT_TRUE(std::isnan(value)) << value;
+        else
+            EXPECT_NEAR(value, c.value, 1e-12 * c.value);
+        EXPECT_EQ(other, c.otherUnit);
+    }
+    bool empty = false;
+    EXPECT_TRUE(std::isnan(evalInputIn("  ", "W", &empty, nullptr)));
+    EXPECT_TRUE(empty);
+}
+
 TEST(EvalInput, OverlongTextIsUnreadable) {
     EXPECT_TRUE(std::isnan(evalInput(std::string(2000, '1'))));
     EXPECT_TRUE(std::isnan(evalInput("1" + std::string(5000, '0') + "k")));

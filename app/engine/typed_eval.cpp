@@ -164,6 +164,35 @@ double evalExpression(const std::string& text, const VarMap* vars) {
     return evalNode(tree, vars ? *vars : VarMap{});
 }
 
+namespace {
+
+bool hasZeroDivisor(const NodePtr& node, const VarMap& vars) {
+    if (!node) return false;
+    for (const Factor& f : node->factors) {
+        if (hasZeroDivisor(f.node, vars)) return true;
+        if (f.op == '/' && evalNode(f.node, vars) == 0) return true;
+    }
+    for (const Term& t : node->terms)
+        if (hasZeroDivisor(t.node, vars)) return true;
+    return hasZeroDivisor(node->base, vars) || hasZeroDivisor(node->exponent, vars) ||
+           hasZeroDivisor(node->argument, vars);
+}
+
+}  // namespace
+
+bool dividesByZero(const std::string& text, const VarMap* vars) {
+    try {
+        if (text.size() > maxTypedLength) return false;
+        const std::string rewritten = rewriteTyped(text);
+        const std::string masked = maskNumbers(rewritten);
+        checkCharacters(masked);
+        checkNames(masked, vars);
+        return hasZeroDivisor(parseExpr(rewritten), vars ? *vars : VarMap{});
+    } catch (...) {
+        return false;
+    }
+}
+
 std::string capitalize(const std::string& text) {
     std::string out = text;
     if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');

@@ -25,6 +25,10 @@ constexpr std::size_t maxTypedLength = 1000;
 // or the parser's / evaluator's message). The result is not tested for being finite.
 double evalExpression(const std::string& text, const VarMap* vars);
 
+// Whether working the typed text out divides by an exact 0 anywhere ("1/0", "2/(3-3)"). Text
+// that does not read gives false; nothing is thrown.
+bool dividesByZero(const std::string& text, const VarMap* vars);
+
 // Rewrites shared with the typed-formula preview: "sin⁻¹" -> "asin", "2(" / "2pi" -> "2*",
 // ")(" -> ")*(".
 const std::regex& inversePattern();

@@ -32,6 +32,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <regex>
 
 namespace app {
 
@@ -283,6 +284,27 @@ void CalcPanel::live()
     preview->setSheet(sheet);
 }
 
+namespace {
+
+// The parser speaks of tokens; the student is told in Danish what in the text cannot be read.
+std::string unreadableExpression(const std::string& expr, const std::string& what)
+{
+    const bool parserMessage = what.rfind("parse:", 0) == 0 || what.rfind("forventede ", 0) == 0 ||
+                               what.rfind("uventet", 0) == 0 || what.rfind("rest i ", 0) == 0;
+    if (!parserMessage) return what;
+    static const std::regex spaceInNumber(R"(\d[ \t]+\d)");
+    static const std::regex twoDecimalMarks(R"(\d[.,]\d*[.,]\d)");
+    if (std::regex_search(expr, spaceInNumber))
+        return "Et tal har et mellemrum inde i sig – skriv fx 3000, ikke 3 000.";
+    if (std::regex_search(expr, twoDecimalMarks))
+        return "Et tal har to decimaltegn – brug ét komma eller punktum, og · eller * for gange.";
+    if (what.rfind("forventede )", 0) == 0) return "Der mangler en slutparentes )";
+    if (what == "uventet slut") return "Udtrykket slutter for tidligt – der mangler et tal eller en parentes.";
+    return "Jeg kan ikke læse udtrykket – tjek tegnene og parenteserne.";
+}
+
+}  // namespace
+
 void CalcPanel::evaluate()
 {
     const std::string expr = trim(toStd(edit->text()));
@@ -298,9 +320,9 @@ void CalcPanel::evaluate()
         if (std::isinf(value) && !std::fetestexcept(FE_DIVBYZERO))
             error = "Tallet bliver for stort (over 10³⁰⁸)";
         else if (!std::isfinite(value))
-            error = "Intet reelt svar";
+            error = fl::dividesByZero(expr, &names) ? "Division med 0 giver intet svar" : "Intet reelt svar";
     } catch (const std::exception& e) {
-        error = e.what();
+        error = unreadableExpression(expr, e.what());
     } catch (...) {
         error = "Intet reelt svar";
     }

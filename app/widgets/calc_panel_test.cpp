@@ -128,7 +128,13 @@ TEST_F(CalcPanelTest, ErrorsShowInTheErrorColourAndChangeNothingElse)
         const char* error;
     };
     const Case cases[] = {
-        {"1/0", "Intet reelt svar"},
+        {"1/0", "Division med 0 giver intet svar"},
+        {"0/0", "Division med 0 giver intet svar"},
+        {"5/(2−2)", "Division med 0 giver intet svar"},
+        {"3 000+1", "Et tal har et mellemrum inde i sig – skriv fx 3000, ikke 3 000."},
+        {"2,5.3", "Et tal har to decimaltegn – brug ét komma eller punktum, og · eller * for gange."},
+        {"2+", "Udtrykket slutter for tidligt – der mangler et tal eller en parentes."},
+        {"ln(0)", "Intet reelt svar"},  // no division anywhere
         {"√(-4)", "Intet reelt svar"},
         {"1e308·10", "Tallet bliver for stort (over 10³⁰⁸)"},
         {"−1e308·10", "Tallet bliver for stort (over 10³⁰⁸)"},
@@ -207,7 +213,7 @@ TEST_F(CalcPanelTest, OverLongAndOverDeepInputGetShortMessages)
 
     // A parser message that quotes a long text is cut too.
     enter(panel, QStringLiteral("(") + QString(500, QLatin1Char('1')));
-    EXPECT_TRUE(panel.errorLabel->text().contains(QStringLiteral("forventede )")));
+    EXPECT_TRUE(panel.errorLabel->text().contains(QStringLiteral("Der mangler en slutparentes )")));
     EXPECT_LT(panel.errorLabel->text().size(), 300);
 }
 

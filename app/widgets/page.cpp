@@ -67,6 +67,22 @@ void Page::scrollToWidget(QWidget* widget) {
     });
 }
 
+void Page::scrollIntoView(QWidget* widget) {
+    QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(widget)] {
+        if (!target || !inner->isAncestorOf(target) || !target->isVisibleTo(inner))
+            return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const int top = target->mapTo(inner, QPoint(0, 0)).y();
+        const int bottom = top + target->height();
+        const int shown = verticalScrollBar()->value();
+        const int room = viewport()->height();
+        if (top >= shown && bottom <= shown + room)
+            return;
+        const int fromBottom = bottom + scrollTopGap - room;
+        scrollToY(top < shown || fromBottom > top - scrollTopGap ? top - scrollTopGap : fromBottom);
+    });
+}
+
 QPropertyAnimation* Page::scrollAnimation() {
     if (!scrollAnimation_) {
         scrollAnimation_ = new QPropertyAnimation(verticalScrollBar(), "value", this);

@@ -23,6 +23,9 @@ public:
     // Scrolls so the widget's top stands 12 pixels below the visible top, once the page has laid
     // itself out (a widget added in the same event has no position yet).
     void scrollToWidget(QWidget* widget);
+    // Scrolls just far enough that the whole widget (or, when taller than the view, its top) is
+    // in view, once the page has laid itself out; a widget already in view stays where it is.
+    void scrollIntoView(QWidget* widget);
     // Animated scroll to y, clamped to the scroll range.
     void scrollToY(int y);
 

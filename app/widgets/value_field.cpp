@@ -1,6 +1,7 @@
 #include "widgets/value_field.h"
 
 #include "core/format.h"
+#include "core/strings.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/symbols.h"
@@ -116,7 +117,8 @@ void ValueField::updateInterpretation() {
     }
     const std::string typed = toStd(edit->text());
     bool empty = false;
-    const double value = evalInput(typed, &empty);
+    std::string otherUnit;
+    const double value = evalInputIn(typed, readsUnit ? unit_ : std::string(), &empty, &otherUnit);
     // A plain number needs no restating, but one too long to read (999 digits) is marked like
     // anything else that cannot be read when solving.
     if (empty || (isPlainNumber(typed) && std::isfinite(value)))
@@ -124,8 +126,10 @@ void ValueField::updateInterpretation() {
     else if (std::isfinite(value))
         interp->setText(QStringLiteral("= ") + toQ(readingText(value)));
     else
-        interp->setText(QStringLiteral("<span style=\"color:%1\">kan ikke læses</span>")
-                            .arg(toQ(currentPalette().bad)));
+        interp->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
+                            .arg(toQ(currentPalette().bad),
+                                 otherUnit.empty() ? QStringLiteral("kan ikke læses")
+                                                   : QStringLiteral("skal skrives i ") + toQ(htmlEscape(unit_))));
 }
 
 std::string ValueField::readingText(double value) const {

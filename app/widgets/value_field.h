@@ -32,6 +32,8 @@ public:
     QLabel* interp = nullptr;
     // Set on a field that holds a list rather than one number: it is never interpreted.
     bool freeText = false;
+    // Set on a field whose page reads a value followed by the field's unit ("5,5 kW").
+    bool readsUnit = false;
 
 signals:
     void enterPressed();

@@ -114,7 +114,7 @@ std::string formulaGroupChips()
 
 bool matches(const QString& haystack, const QString& query)
 {
-    return haystack.toLower().contains(query);
+    return searchFold(haystack).contains(query);
 }
 
 // Visible glossary terms whose title or symbol matches, while the glossary page is open.
@@ -146,6 +146,21 @@ void addTestHits(const QString& query, std::vector<HomeSearchHit>& hits)
 }
 
 }  // namespace
+
+QString searchFold(const QString& text)
+{
+    QString folded;
+    folded.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QChar(0x03A9) || c == QChar(0x2126))
+            folded += QStringLiteral("ohm");
+        else
+            folded += c.toLower();
+    }
+    return folded;
+}
+
+QString searchQuery(const QString& typed) { return searchFold(typed.trimmed()); }
 
 std::vector<const fl::Formula*> matchingFormulas(const QString& query)
 {
@@ -317,7 +332,7 @@ std::string HomePage::routeChipsHtml(const std::vector<std::string>& routes)
 
 void HomePage::search()
 {
-    const QString query = toQ(trim(toStd(searchField->text()))).toLower();
+    const QString query = searchQuery(searchField->text());
     firstHit.clear();
     if (query.isEmpty()) {
         searchView->hide();

@@ -27,11 +27,17 @@ struct HomeSearchHit {
     std::string label;
 };
 
+// A text as searches compare it: lower case, except that Ω reads as "ohm" (its lower case ω is
+// another quantity, the angular frequency). Queries and what they are looked for in are both folded.
+QString searchFold(const QString& text);
+// What the user typed as a query: trimmed of every kind of blank, folded.
+QString searchQuery(const QString& typed);
+
 // The formulas not switched off whose title, search words or group contain a query already
-// trimmed and lower-cased, in the collection's order.
+// trimmed and folded, in the collection's order.
 std::vector<const fl::Formula*> matchingFormulas(const QString& query);
 
-// The hits for a query already trimmed and lower-cased: search-index pages and formulas without
+// The hits for a query already trimmed and folded: search-index pages and formulas without
 // limit, then glossary terms and installation tests while fewer than 18 are found; at most 18.
 std::vector<HomeSearchHit> homeSearchHits(const QString& query);
 

@@ -209,6 +209,26 @@ TEST_F(HomePageTest, SearchFindsPagesAndFormulasWhateverTheCase)
     EXPECT_TRUE(page().firstHit.isEmpty());
 }
 
+// Blanks of every kind around the query are trimmed; Ω finds ohm, not the ω formulas.
+TEST_F(HomePageTest, SearchTrimsEveryBlankAndReadsOhmAsOhm)
+{
+    type(QStringLiteral("ohm"));
+    const std::string plain = page().searchView->html();
+    // Set as one piece: the key simulator knows no such keys.
+    const auto put = [this](const char* text) { page().searchField->setText(QString::fromUtf8(text)); };
+    for (const char* padded : {"\u00A0ohm\u00A0", "\u2003ohm\u3000", "\tohm\u202F"}) {
+        SCOPED_TRACE(padded);
+        put(padded);
+        EXPECT_EQ(page().searchView->html(), plain);
+    }
+    put("Ω");
+    const std::string ohm = page().searchView->html();
+    EXPECT_NE(ohm.find("href=\"go:ohm\""), std::string::npos) << ohm;
+    EXPECT_EQ(ohm.find("href=\"go:acW\""), std::string::npos);
+    put("ω");
+    EXPECT_NE(page().searchView->html().find("href=\"go:acW\""), std::string::npos);
+}
+
 TEST_F(HomePageTest, SearchShowsAtMostEighteenHits)
 {
     type(QStringLiteral("e"));

@@ -13,15 +13,18 @@
 #include "window/home_page.h"
 #include "window/routes.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +34,8 @@ namespace app {
 namespace {
 
 const QString sectionPrefix = QStringLiteral("sec:");
+// A label with subscripts keeps its markup here; the item's text is the same label without tags.
+constexpr int richLabelRole = Qt::UserRole + 1;
 const QString openMark = QStringLiteral("▾");
 const QString closedMark = QStringLiteral("▸");
 
@@ -54,7 +59,20 @@ std::string navLabel(const std::string& groupId, const std::string& title)
 struct NavEntry {
     std::string label;
     QString id;
+    bool titleHit = false;  // while searching: the query stands in the title, not only the search words
 };
+
+bool titleHas(const std::string& title, const QString& query)
+{
+    return !query.isEmpty() && searchFold(withoutTags(toQ(subscriptMarkup(title)))).contains(query);
+}
+
+// While searching, menu entries whose title holds the query come before those found by a search
+// word only, keeping their order otherwise.
+void titleHitsFirst(std::vector<NavEntry>& entries)
+{
+    std::stable_partition(entries.begin(), entries.end(), [](const NavEntry& e) { return e.titleHit; });
+}
 
 // The group's pages that are open and, while searching, match the query.
 std::vector<NavEntry> groupEntries(const fl::NavGroup& group, const QString& query)
@@ -64,10 +82,11 @@ std::vector<NavEntry> groupEntries(const fl::NavGroup& group, const QString& que
         const fl::SearchEntry* entry = fl::findSearchEntry(pageId);
         if (!entry || !fl::isPageOpen(pageId))
             continue;
-        if (!query.isEmpty() && !toQ(entry->title + " " + entry->keywords).toLower().contains(query))
+        if (!query.isEmpty() && !searchFold(toQ(entry->title + " " + entry->keywords)).contains(query))
             continue;
-        entries.push_back({navLabel(group.id, entry->title), toQ(entry->id)});
+        entries.push_back({navLabel(group.id, entry->title), toQ(entry->id), titleHas(entry->title, query)});
     }
+    titleHitsFirst(entries);
     return entries;
 }
 
@@ -130,7 +149,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        const QString rich = index.data(richLabelRole).toString();
+        if (rich.isEmpty())
+            QStyledItemDelegate::paint(painter, option, index);
+        else
+            paintRich(painter, option, index, rich);
         if (!byKeys_ || !(option.state & QStyle::State_HasFocus))
             return;
         painter->save();
@@ -138,6 +161,40 @@ public:
         painter->setPen(QPen(qcolor(currentPalette().accent), 1.5));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 6, 6);
+        painter->restore();
+    }
+
+private:
+    // A label with subscripts: the row as the style draws it without text, then the label as
+    // rich text where the style puts the text, in the colour it would have.
+    void paintRich(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                   const QString& rich) const
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        QStyleOptionViewItem textOpt = option;
+        initStyleOption(&textOpt, index);
+        // The style draws plain text inset by the focus frame's margin and one pixel.
+        const int inset = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        const QRect textRect =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &textOpt, opt.widget).adjusted(inset, 0, -inset, 0);
+        const QPalette::ColorRole role =
+            (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+        QColor colour = opt.palette.color(role);
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        if (!(opt.state & QStyle::State_Selected) && foreground.canConvert<QBrush>())
+            colour = foreground.value<QBrush>().color();
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        doc.setDefaultFont(opt.font);
+        doc.setHtml(QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colour.name(), rich));
+        painter->save();
+        painter->translate(textRect.left(), textRect.top() + (textRect.height() - doc.size().height()) / 2);
+        painter->setClipRect(QRectF(0, 0, textRect.width(), textRect.height() + doc.size().height()));
+        doc.drawContents(painter);
         painter->restore();
     }
 
@@ -215,7 +272,7 @@ void MainWindow::storeNavOpen() const
 void MainWindow::buildNavTree()
 {
     treeRebuildPending_ = false;
-    const QString query = search->text().trimmed().toLower();
+    const QString query = searchQuery(search->text());
     // A rebuilt tree shows its sections as they are; only the user's toggles animate.
     tree->setAnimated(false);
     tree->clear();
@@ -233,6 +290,11 @@ void MainWindow::buildNavTree()
     std::vector<std::pair<fl::NavGroup, std::vector<NavEntry>>> sections;
     for (const fl::NavGroup& group : fl::navMenu())
         sections.emplace_back(group, groupEntries(group, query));
+    // A menu section with a title hit comes before those found by search words only; the
+    // formulas stay last.
+    std::stable_partition(sections.begin(), sections.end(), [](const auto& section) {
+        return !section.second.empty() && section.second.front().titleHit;
+    });
     sections.emplace_back(fl::NavGroup{"formler", "Formler", {}}, formulaEntries(query));
 
     bool anyHit = false;
@@ -251,6 +313,8 @@ void MainWindow::buildNavTree()
             auto* item = new QTreeWidgetItem(section);
             item->setText(0, withoutTags(toQ(entry.label)));
             item->setData(0, Qt::UserRole, entry.id);
+            if (entry.label.find("<sub>") != std::string::npos || entry.label.find("<sup>") != std::string::npos)
+                item->setData(0, richLabelRole, toQ(entry.label));
             spanned.push_back(item);
         }
         section->setExpanded(open);

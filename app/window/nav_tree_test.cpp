@@ -113,6 +113,46 @@ TEST_F(WindowTest, SearchFiltersByTitleAndKeywordsInAnyCase)
     EXPECT_TRUE(treeItem("VÆRKTØJER")->isExpanded());
 }
 
+// A page whose title holds the query leads; a section found only by its search words follows.
+// Titles keep their subscripts, and Ω searches for ohm, never for the ω of angular frequency.
+TEST_F(WindowTest, SearchRanksTitleHitsFirstAndKeepsSymbols)
+{
+    app::MainWindow& window = openWindow();
+    window.search->clear();
+    QTest::keyClicks(window.search, QStringLiteral("motor"));
+    QStringList texts = treeTexts();
+    ASSERT_GE(texts.size(), 3);
+    EXPECT_TRUE(texts[2].startsWith("  ") && texts[2].contains("motor", Qt::CaseInsensitive)) << texts.join('|').toStdString();
+    EXPECT_LT(texts.indexOf("  Motor (mærkeplade)"), texts.indexOf("  Udregnere – vælg emne"));
+    EXPECT_GE(texts.indexOf("  Udregnere – vælg emne"), 0);  // still found, after
+
+    window.search->clear();
+    QTest::keyClicks(window.search, QStringLiteral("modstand pr. fase"));
+    QTreeWidgetItem* item = treeItem(QStringLiteral("Modstand pr. fase (R = UF / IF)"));
+    ASSERT_NE(item, nullptr) << treeTexts().join('|').toStdString();
+    EXPECT_TRUE(item->data(0, Qt::UserRole + 1).toString().contains("U<sub>F</sub> / I<sub>F</sub>"));
+
+    struct Case {
+        const char* query;
+        const char* found;
+        const char* notFound;
+    };
+    const Case cases[] = {
+        {"Ω", "  Ohms lov", "  Vinkelfrekvens (ω = 2 · π · f)"},
+        {"\u2126", "  Ohms lov", "  Vinkelfrekvens (ω = 2 · π · f)"},  // the ohm sign
+        {"ω", "  Vinkelfrekvens (ω = 2 · π · f)", "  Ohms lov"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        // Typed as one piece: the key simulator knows no Greek keys.
+        window.search->setText(QString::fromUtf8(c.query));
+        texts = treeTexts();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.found))) << texts.join('|').toStdString();
+        EXPECT_FALSE(texts.contains(QString::fromUtf8(c.notFound)));
+    }
+    window.search->clear();
+}
+
 TEST_F(WindowTest, EnterInTheSearchOpensTheFirstHitOrTheHomePage)
 {
     app::MainWindow& window = openWindow();
@@ -270,7 +310,7 @@ TEST_F(WindowTest, KeysFromTheSearchWalkTheTreeRowByRow)
         {"trans", 1, "⌂ Forside", "hjem", true},
         {"trans", 2, "VÆRKTØJER", "komp", false},
         {"trans", 3, "Transformer", "trafo", true},
-        {"motor", 2, "UDREGNERE", "komp", false},
+        {"motor", 2, "VÆRKTØJER", "komp", false},  // the section with "Motor" in a title leads
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.query) + " " + std::to_string(c.downs));

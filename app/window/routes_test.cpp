@@ -2,11 +2,20 @@
 
 #include "formulas/formula.h"
 #include "formulas/nav.h"
+#include "core/palette.h"
+#include "core/qt_convert.h"
 #include "widgets/page.h"
+#include "window/display_settings_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
 
 #include <map>
 #include <memory>
@@ -117,3 +126,104 @@ TEST(Routes, WithoutTagsRemovesEveryTag)
 }
 
 }  // namespace
+
+namespace {
+
+using app::test::DisplaySettingsTest;
+
+// What of the page reaches past the right edge of its visible area: widgets (not those inside
+// a view that scrolls its own content), and table columns or column heads cut short.
+QStringList clippedOnTheRight(app::Page& page)
+{
+    QStringList clipped;
+    QWidget* viewport = page.viewport();
+    const int right = viewport->width();
+    const auto name = [](const QWidget* w) {
+        const auto* label = qobject_cast<const QLabel*>(w);
+        const QString text = label ? label->text().left(40) : QString();
+        return QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + text +
+               QStringLiteral("\"");
+    };
+    for (QWidget* w : page.widget()->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&page) || w->width() <= 0) continue;
+        // Inside another scroll area the content scrolls there.
+        bool nested = false;
+        for (QWidget* up = w->parentWidget(); up && up != page.widget(); up = up->parentWidget())
+            if (qobject_cast<QAbstractScrollArea*>(up)) nested = true;
+        if (nested) continue;
+        const int edge = w->mapTo(viewport, QPoint(w->width(), 0)).x();
+        if (edge > right + 1) clipped << name(w) + QStringLiteral(" ends at %1 of %2").arg(edge).arg(right);
+        // Cut by a parent narrower than itself.
+        for (QWidget* up = w->parentWidget(); up && up != page.widget(); up = up->parentWidget()) {
+            const int inUp = w->mapTo(up, QPoint(w->width(), 0)).x();
+            if (inUp > up->width() + 1) {
+                clipped << name(w) + QStringLiteral(" ends at %1 of its parent %2 (%3)")
+                                         .arg(inUp)
+                                         .arg(QString::fromLatin1(up->metaObject()->className()))
+                                         .arg(up->width());
+                break;
+            }
+        }
+        // Squeezed below the least width its content needs.
+        if (!qobject_cast<QAbstractScrollArea*>(w) && w->width() + 1 < w->minimumSizeHint().width() &&
+            w->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored)
+            clipped << name(w) + QStringLiteral(" is %1 wide of the %2 it needs")
+                                     .arg(w->width())
+                                     .arg(w->minimumSizeHint().width());
+        if (auto* table = qobject_cast<QTableView*>(w)) {
+            const bool scrolls = table->horizontalScrollBar()->isVisible();
+            QHeaderView* head = table->horizontalHeader();
+            for (int c = 0; c < head->count(); ++c) {
+                if (head->isSectionHidden(c)) continue;
+                const int end = head->sectionViewportPosition(c) + head->sectionSize(c);
+                if (!scrolls && end > table->viewport()->width() + 1)
+                    clipped << name(w) + QStringLiteral(" column %1 ends at %2 of %3")
+                                             .arg(c)
+                                             .arg(end)
+                                             .arg(table->viewport()->width());
+                const QString text = table->model()->headerData(c, Qt::Horizontal).toString();
+                const int needed = QFontMetrics(head->font()).horizontalAdvance(text) +
+                                   2 * head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
+                if (head->sectionSize(c) + 1 < needed)
+                    clipped << name(w) + QStringLiteral(" head \"%1\" is %2 wide of %3")
+                                             .arg(text)
+                                             .arg(head->sectionSize(c))
+                                             .arg(needed);
+            }
+        }
+    }
+    return clipped;
+}
+
+}  // namespace
+
+// In a window of 1024 × 700 with the largest text, no page hides content at its right edge:
+// it reflows, wraps or scrolls. Every named route and every formula page is visited.
+TEST_F(DisplaySettingsTest, EveryRouteFitsASmallWindowWithTheLargestText)
+{
+    app::MainWindow& window = openWindow();
+    const QSize before = window.size();
+    // As a user sets it: the popover's choice, which restyles the whole window.
+    QComboBox* textSize = window.settingsPopover()->textSizeCombo;
+    const int largest = textSize->findText(QStringLiteral("Størst (130 %)"));
+    ASSERT_GE(largest, 0);
+    textSize->setCurrentIndex(largest);
+    window.resize(1024, 700);
+    QTRY_COMPARE(window.width(), 1024);
+    std::vector<std::string> routes;
+    for (const auto& route : app::routeTable()) routes.push_back(route.first);
+    for (const fl::Formula& f : fl::formulas()) routes.push_back(f.id);
+    for (const std::string& route : routes) {
+        SCOPED_TRACE(route);
+        window.navigate(app::toQ(route));
+        const auto found = window.pages.find(app::toQ(route));
+        if (found == window.pages.end()) continue;  // a route that shows another page
+        app::Page& page = *found->second;
+        QTRY_VERIFY(page.isVisible());
+        app::test::settle();
+        const QStringList clipped = clippedOnTheRight(page);
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral("\n")).toStdString();
+    }
+    textSize->setCurrentIndex(textSize->findData(1.0));
+    window.resize(before);
+}

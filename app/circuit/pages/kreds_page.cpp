@@ -174,17 +174,18 @@ void KredsPage::buildCard()
     card->layout->addWidget(componentTable);
     tableHint = card->addLabel(QString(), "crumb");
 
-    QHBoxLayout* buttons = card->addButtonRow();
-    primaryButton = app::addButton(card, buttons,
-                                   QString::fromUtf8(guideMode ? "Vis fremgangsmåden" : "Beregn"), "primary");
-    exerciseButton = app::addButton(card, buttons, QStringLiteral("Opgaveark"));
+    // The buttons wrap onto a second row in a narrow window.
+    FlowLayout* buttons = addFlowRow(card);
+    buttons->setContentsMargins(0, 8, 0, 0);
+    primaryButton = addFlowButton(buttons, QString::fromUtf8(guideMode ? "Vis fremgangsmåden" : "Beregn"), "primary");
+    exerciseButton = addFlowButton(buttons, QStringLiteral("Opgaveark"));
     exerciseButton->setToolTip(QString::fromUtf8(
         "Tegningen og de opgivne værdier som opgave uden udregning – hent som PDF, og giv den til en kammerat"));
-    copyButton = app::addButton(card, buttons, QString::fromUtf8("Kopiér kredsløb"));
+    copyButton = addFlowButton(buttons, QString::fromUtf8("Kopiér kredsløb"));
     copyButton->setToolTip(QString::fromUtf8(
         "Kopierer kredsløbet som tekst – til lærersiden (Opgaver til klassen) eller til en kammerat, der sætter "
         "det ind med \"Indsæt kredsløb\""));
-    pasteButton = app::addButton(card, buttons, QString::fromUtf8("Indsæt kredsløb"));
+    pasteButton = addFlowButton(buttons, QString::fromUtf8("Indsæt kredsløb"));
     pasteButton->setToolTip(QString::fromUtf8(
         "Sætter et kredsløb ind, som er kopieret med \"Kopiér kredsløb\" – erstatter tegningen"));
 

@@ -265,10 +265,10 @@ void KredsPage::renderTable(bool ac, std::vector<QWidget*> tabChain)
     componentTable->setRowCount(0);
     componentTable->setColumnCount(static_cast<int>(columns.size()));
     componentTable->setHorizontalHeaderLabels(headers);
-    // Name and type take what they need, so the long value headers keep room to show whole.
-    componentTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    componentTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    componentTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // Every column takes what its head and cells need, the last one the rest; a narrow window
+    // scrolls the table sideways rather than cutting its heads.
+    componentTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    componentTable->horizontalHeader()->setStretchLastSection(true);
     componentTable->setRowCount(static_cast<int>(nodes.size()));
 
     for (int row = 0; row < static_cast<int>(nodes.size()); ++row) {

@@ -1,9 +1,12 @@
 #include "practice/engine/statistics_sheet.h"
 
+#include <map>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <map>
 
 #include "core/html.h"
 #include "core/palette.h"
@@ -60,7 +63,8 @@ std::string keyFigures(const StatsCopy& s, std::int64_t answered, std::int64_t r
         {"<span>Emner øvet</span>", static_cast<double>(s.byCategory.size()), "", false},
         {"<span>Dage med øvelser</span>", static_cast<double>(s.byDay.size()), "", false},
     };
-    return app::htmlKvGrid(rows) + "<p><a class=\"btn primary\" href=\"ov:svag\">Øv mine svage emner</a> &nbsp; "
+    // The five figures stand in one row.
+    return app::htmlKvGrid(rows, rows.size()) + "<p><a class=\"btn primary\" href=\"ov:svag\">Øv mine svage emner</a> &nbsp; "
            "<a class=\"btn ghost\" href=\"act:streset\">Nulstil statistik</a></p></div>";
 }
 
@@ -148,11 +152,19 @@ std::string formulaTable(const StatMap& bySubKey)
 std::string untriedCategories(const StatMap& byCategory)
 {
     // A sheet shows links as plain text: a dot between them keeps the names apart.
-    std::vector<std::string> chips;
+    std::vector<std::string> keys;
     for (const std::string& key : exerciseCategories())
-        if (!byCategory.count(key))
-            chips.push_back("<a class=\"chip big\" href=\"ov:" + app::htmlAttrEscape(key) + "\">"
-                            + app::htmlEscape(categoryDisplayName(key, true)) + "</a>");
+        if (!byCategory.count(key)) keys.push_back(key);
+    // Two topics of one name (the formulas of a group and the circuits of a kind) each show
+    // what kind they are.
+    std::map<std::string, int> uses;
+    for (const std::string& key : keys) ++uses[categoryDisplayName(key, true)];
+    std::vector<std::string> chips;
+    for (const std::string& key : keys) {
+        const std::string plain = categoryDisplayName(key, true);
+        const std::string shown = uses[plain] > 1 ? categoryDisplayName(key, false) : app::htmlEscape(plain);
+        chips.push_back("<a class=\"chip big\" href=\"ov:" + app::htmlAttrEscape(key) + "\">" + shown + "</a>");
+    }
     if (chips.empty()) return "";
     return "<div class=\"card\"><h3 class=\"sh\">Emner du ikke har prøvet endnu</h3><p class=\"chips\">"
            + app::joinStrings(chips, " &nbsp;·&nbsp; ") + "</p></div>";

@@ -9,6 +9,7 @@
 #include "practice/engine/card_faces.h"
 #include "practice/engine/categories.h"
 #include "practice/engine/practice_stats.h"
+#include "widgets/flow_layout.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/page_utils.h"
@@ -68,8 +69,10 @@ FormelkortPage::FormelkortPage(MainWindow* window) : Page(nullptr), mainWindow(w
     header->addTitle(QStringLiteral("Formelkort"));
     header->addHint(QString::fromUtf8(kHint));
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
+    // The choices wrap onto further rows in a narrow window.
+    auto* rowHolder = new QWidget(header);
+    auto* row = new FlowLayout(rowHolder, 8, 6);
+    row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new QLabel(QStringLiteral("Kort"), header));
     deckCombo = new QComboBox(header);
     deckCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -80,8 +83,7 @@ FormelkortPage::FormelkortPage(MainWindow* window) : Page(nullptr), mainWindow(w
     row->addWidget(modeCombo);
     QPushButton* reset = makeButton(QStringLiteral("Nulstil kortene"), header);
     row->addWidget(reset);
-    row->addStretch(1);
-    header->layout->addLayout(row);
+    header->layout->addWidget(rowHolder);
 
     boxView = new SheetView(header);
     boxView->setMaximumHeight(110);

@@ -11,6 +11,7 @@
 #include "school/api_client.h"
 #include "school/background_call.h"
 #include "school/sync_run.h"
+#include "widgets/flow_layout.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
@@ -125,8 +126,10 @@ OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
         "Åbn kredsløbet, regn opgaven, og aflever med dit navn og dit svar – så kan læreren se, "
         "at du er færdig."));
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
+    // The name row wraps in a narrow window rather than squeezing the name field.
+    auto* rowHolder = new QWidget(card);
+    auto* row = new FlowLayout(rowHolder, 8, 6);
+    row->setContentsMargins(0, 0, 0, 0);
     auto* nameLabel = new QLabel(QStringLiteral("Dit navn (som din lærer kender det)"), card);
     nameEdit = new QLineEdit(card);
     nameEdit->setMaximumWidth(260);
@@ -135,8 +138,8 @@ OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
     row->addWidget(nameLabel);
     row->addWidget(nameEdit);
     row->addWidget(fetchButton);
-    row->addStretch();
-    card->layout->addLayout(row);
+    nameEdit->setMinimumWidth(200);
+    card->layout->addWidget(rowHolder);
 
     listWidget = new QWidget(inner);
     listLayout = new QVBoxLayout(listWidget);

@@ -147,4 +147,34 @@ TEST_F(StatistikTest, CardsStandOnThePageAndUntriedTopicsAreApart)
     EXPECT_FALSE(links.contains(QStringLiteral("Jævnstrøm"))) << "the tried topic is not offered";
 }
 
+// Two untried topics of one name say which kind each is, so no name is offered twice; the five
+// key figures stand in one row.
+TEST_F(StatistikTest, UntriedTopicsAreNamedOnceAndTheFiguresShareARow)
+{
+    fl::recordAnswer("sub:El-lære|Jævnstrøm", "ohm", true);
+    StatistikPage& p = open();
+    app::test::settle();
+    const QString text = p.sheetView->document()->toPlainText();
+    const int head = text.indexOf(QStringLiteral("Emner du ikke har prøvet endnu"));
+    ASSERT_GE(head, 0);
+    const QString links = text.mid(head).section(QLatin1Char('\n'), 1, 1, QString::SectionSkipEmpty);
+    const QStringList names = links.split(QStringLiteral("  ·  "));
+    ASSERT_GT(names.size(), 5);
+    QStringList seen;
+    for (const QString& name : names) {
+        EXPECT_FALSE(seen.contains(name.trimmed())) << name.toStdString();
+        seen << name.trimmed();
+    }
+    EXPECT_TRUE(links.contains(QStringLiteral("Kredsløb (vekselstrøm): Kompensering"))) << links.toStdString();
+
+    // The figures' table: one row of five.
+    const std::string html = sheet(p);
+    const auto grid = html.find("<table class=\"kvgrid\">");
+    ASSERT_NE(grid, std::string::npos);
+    const std::string table = html.substr(grid, html.find("</table>", grid) - grid);
+    EXPECT_EQ(table.find("<tr>", table.find("<tr>") + 1), std::string::npos);
+    EXPECT_EQ(table.find("kvempty"), std::string::npos);
+    EXPECT_TRUE(table.find("Dage med øvelser") != std::string::npos);
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "practice/pages/practice_layout.h"
 #include "widgets/calc_panel.h"
 #include "widgets/card.h"
+#include "widgets/flow_layout.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
 #include "widgets/result_area.h"
@@ -71,8 +72,10 @@ TekstPage::TekstPage(PageHost* window)
         "Opgaver som til en prøve: læs teksten, find de opgivne tal, og regn delopgaverne i rækkefølge – ofte skal "
         "du bruge dit svar fra den forrige. Skriv dit svar på hver del, og tryk Tjek. Bagefter kan du se hele "
         "løsningen trin for trin."));
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
+    // The choices wrap onto further rows in a narrow window.
+    auto* rowHolder = new QWidget(head);
+    auto* row = new FlowLayout(rowHolder, 8, 6);
+    row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new QLabel(QStringLiteral("Emne"), head));
     kindCombo = new QComboBox(head);
     kindCombo->addItem(QStringLiteral("Alle slags"), QStringLiteral("alle"));
@@ -85,8 +88,7 @@ TekstPage::TekstPage(PageHost* window)
     scoreLabel = new QLabel(head);
     setClass(scoreLabel, "crumb");
     row->addWidget(scoreLabel);
-    row->addStretch(1);
-    head->layout->addLayout(row);
+    head->layout->addWidget(rowHolder);
 
     auto* split = new SideSplit(inner, 700);
     auto* mainPane = new QWidget(split);

@@ -32,9 +32,11 @@ std::string knownValues(const ToolInputs& in) {
     return out + "</div>";
 }
 
-void addResult(Sheet& sheet, ToolOut& out, const char* symbol, double value, const char* unit) {
-    sheet.rows.emplace_back(symbol, value, unit, true);
-    out.values.emplace_back(symbol, value, unit);
+// A result that stands for a measurement gone wrong is listed plainly and kept from the recent
+// results.
+void addResult(Sheet& sheet, ToolOut& out, const char* symbol, double value, const char* unit, bool meaningful = true) {
+    sheet.rows.emplace_back(symbol, value, unit, meaningful);
+    if (meaningful) out.values.emplace_back(symbol, value, unit);
 }
 
 void earthResistance(VarMap& vars, Sheet& sheet, ToolOut& out) {
@@ -53,7 +55,11 @@ void earthResistance(VarMap& vars, Sheet& sheet, ToolOut& out) {
     addResult(sheet, out, "R_e", value, "Ω");
 }
 
-std::string dropCheck(double dUp, double u0, bool lighting) {
+std::string dropCheck(double dUp, double u0, double u1, bool lighting) {
+    // A dead outlet is a fault of its own: a larger cable would not help.
+    if (u1 == 0)
+        return "<p class=\"bad\">Der er ingen spænding ved udtaget (" + app::htmlValueSpan("U1") +
+               " = 0 V) – tjek tilslutningen af udtaget, før spændingsfaldet kan måles.</p>";
     // A rise instead of a drop is no pass: the two readings are most likely swapped.
     if (dUp < 0)
         return "<p class=\"bad\">" + app::htmlValueSpan("U1") + " er større end " + app::htmlValueSpan("U0") +
@@ -78,9 +84,11 @@ void voltageDrop(VarMap& vars, bool lighting, Sheet& sheet, ToolOut& out) {
     sheet.steps.emplace_back("Spændingsfaldet i procent af spændingen ved tilslutningsstedet", dup.html);
     sheet.steps.emplace_back(std::string("Kontrol mod grænsen – ") +
                                  (lighting ? "3 % for belysning" : "5 % for andre grupper") + " (Tabel G.52.1)",
-                             dropCheck(vars.at("dUp"), vars.at("U0"), lighting));
-    addResult(sheet, out, "dU", vars.at("dU"), "V");
-    addResult(sheet, out, "dUp", vars.at("dUp"), "%");
+                             dropCheck(vars.at("dUp"), vars.at("U0"), vars.at("U1"), lighting));
+    // A dead outlet or readings that rise are no drop to remember.
+    const bool meaningful = vars.at("U1") > 0 && vars.at("dU") >= 0;
+    addResult(sheet, out, "dU", vars.at("dU"), "V", meaningful);
+    addResult(sheet, out, "dUp", vars.at("dUp"), "%", meaningful);
 }
 
 }  // namespace
@@ -114,7 +122,7 @@ ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool 
         // The values are all in range, so what fails is a result beyond what a number holds.
         // A failure in one calculation also withholds the other: the message replaces the sheet.
         out.values.clear();
-        out.message = app::htmlMessageBox("Resultatet bliver for stort til at regne med – tjek værdierne.", true);
+        out.message = app::htmlMessageBox(tooLargeText, true);
         return out;
     }
     out.html = "<div class=\"result\"><div class=\"spoiler\">" + app::htmlKvGrid(sheet.rows) + "</div>" +

@@ -101,23 +101,50 @@ TEST(InstallTestCalc, ExactlyThreePercentPassesThroughTheTolerance) {
     EXPECT_TRUE(has(out.html, " = 3 % ≤ 3 %</p><p class=\"ok\">"));
 }
 
-// A rise at the outlet keeps its steps, but the verdict asks whether the readings are swapped.
-TEST(InstallTestCalc, HigherVoltageAtTheOutletAsksWhetherTheReadingsAreSwapped) {
+// A rise at the outlet or a dead outlet keeps its steps, but the verdict names the fault of the
+// measurement and the numbers are neither highlighted nor remembered; a true drop is both.
+TEST(InstallTestCalc, MeasurementFaultsAreNamedAndNotRemembered) {
     DisplaySettingsScope display;
-    const ToolOut out = installTestSolve({{"U0", "230"}, {"U1", "240"}}, true);
-    ASSERT_TRUE(out.ok);
-    EXPECT_DOUBLE_EQ(out.values[0].value, -10);
-    EXPECT_NEAR(out.values[1].value, -10 * 100 / 230.0, 1e-12);
-    EXPECT_EQ(stepTitles(out.html).size(), 4u);
-    EXPECT_FALSE(has(out.html, "✓"));
-    EXPECT_TRUE(has(out.html, "<p class=\"bad\">" + app::htmlValueSpan("U1") + " er større end " +
-                                  app::htmlValueSpan("U0") + " – er målingerne byttet om?</p>"));
-    // The neighbour with the readings the right way round: 10 V is 4,3478 %, within 5 %.
-    const ToolOut swapped = installTestSolve({{"U0", "240"}, {"U1", "230"}}, false);
-    ASSERT_TRUE(swapped.ok);
-    EXPECT_NEAR(swapped.values[1].value, 10 * 100 / 240.0, 1e-12);
-    EXPECT_TRUE(has(swapped.html, "<p class=\"ok\">✓ Spændingsfaldet er inden for grænsen</p>"));
-    EXPECT_FALSE(has(swapped.html, "byttet om"));
+    struct Case {
+        const char* u0;
+        const char* u1;
+        double dU;   // by hand
+        double dUp;  // by hand, per cent
+        std::string verdict;
+        bool remembered;
+    };
+    const std::string swappedText = "<p class=\"bad\">" + app::htmlValueSpan("U1") + " er større end " +
+                                    app::htmlValueSpan("U0") + " – er målingerne byttet om?</p>";
+    const std::string deadText = "<p class=\"bad\">Der er ingen spænding ved udtaget (" + app::htmlValueSpan("U1") +
+                                 " = 0 V) – tjek tilslutningen af udtaget, før spændingsfaldet kan måles.</p>";
+    const Case cases[] = {
+        {"230", "240", -10, -1000.0 / 230, swappedText, false},
+        {"230", "0", 230, 100, deadText, false},
+        {"240", "230", 10, 1000.0 / 240, "<p class=\"ok\">✓ Spændingsfaldet er inden for grænsen</p>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.u0) + " / " + c.u1);
+        const ToolOut out = installTestSolve({{"U0", c.u0}, {"U1", c.u1}}, false);
+        ASSERT_TRUE(out.ok) << out.message;
+        EXPECT_EQ(stepTitles(out.html).size(), 4u);
+        EXPECT_TRUE(has(out.html, c.verdict));
+        EXPECT_FALSE(has(out.html, "større tværsnit"));  // a cable cannot mend a measurement
+        // The grid shows both numbers either way; highlighted (and remembered) only for a drop.
+        const std::string dUp = app::formatQuantity(c.dUp, "%");
+        EXPECT_TRUE(has(out.html, dUp)) << dUp;
+        EXPECT_EQ(has(out.html, "<span class=\"val hl\">" + app::formatQuantity(c.dU, "V") + "</span>"), c.remembered);
+        if (c.remembered) {
+            ASSERT_EQ(out.values.size(), 2u);
+            EXPECT_DOUBLE_EQ(out.values[0].value, c.dU);
+            EXPECT_NEAR(out.values[1].value, c.dUp, 1e-12);
+        } else {
+            EXPECT_TRUE(out.values.empty());
+        }
+    }
+    // The earth resistance beside a swapped pair is still remembered.
+    const ToolOut both = installTestSolve({{"U_L", "50"}, {"I_dn", "30m"}, {"U0", "230"}, {"U1", "240"}}, false);
+    ASSERT_TRUE(both.ok);
+    EXPECT_EQ(names(both), "R_e/Ω ");
 }
 
 TEST(InstallTestCalc, BothCalculationsInOrder) {

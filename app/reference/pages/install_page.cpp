@@ -6,6 +6,7 @@
 #include "reference/content/install_cards.h"
 #include "reference/pages/guide_frame.h"
 #include "reference/pages/install_sheets.h"
+#include "widgets/flow_layout.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
@@ -32,16 +33,17 @@ InstallPage::InstallPage(PageHost* window) : Page(nullptr), mainWindow(window)
     Card* card = addGuideHeader(this, QStringLiteral("Hjælp"), QStringLiteral("Installation: farver, IP og symboler"),
                                 QString::fromUtf8(pageHint));
 
-    auto* tabRow = new QHBoxLayout;
-    tabRow->setSpacing(6);
+    // The tabs wrap onto a second row in a narrow window.
+    auto* tabHolder = new QWidget(card);
+    auto* tabRow = new FlowLayout(tabHolder, 6, 6);
+    tabRow->setContentsMargins(0, 0, 0, 0);
     for (const std::string& key : fl::installTabs) {
-        QPushButton* button = makeTabButton(toQ(fl::installTabTitles.at(key)), card);
+        QPushButton* button = makeTabButton(toQ(fl::installTabTitles.at(key)), tabHolder);
         tabButtons[key] = button;
         connect(button, &QPushButton::clicked, this, [this, key] { selectTab(key); });
         tabRow->addWidget(button);
     }
-    tabRow->addStretch(1);
-    card->layout->addLayout(tabRow);
+    card->layout->addWidget(tabHolder);
 
     ipRow = new QWidget(card);
     auto* ipLayout = new QHBoxLayout(ipRow);

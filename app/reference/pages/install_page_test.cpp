@@ -17,6 +17,11 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <memory>
 
@@ -104,6 +109,63 @@ TEST_F(InstallPageTest, EveryTabShowsItsSheetAndButton)
     page().tabButtons.at("maal")->click();
     EXPECT_NE(sheet().find("3¾ cifre"), std::string::npos);
     EXPECT_EQ(sheet().find("3½"), std::string::npos);
+}
+
+namespace {
+
+void collectTables(QTextFrame* frame, std::vector<QTextTable*>& tables)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child)) tables.push_back(table);
+        collectTables(child, tables);
+    }
+}
+
+Qt::Alignment horizontal(const QTextTableCell& cell)
+{
+    return cell.firstCursorPosition().blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+}
+
+}  // namespace
+
+// Each column head stands over its cells as they are laid out: a left-aligned column has a
+// left-aligned head.
+TEST_F(InstallPageTest, ColumnHeadsAlignWithTheirCells)
+{
+    page().resize(1000, 800);
+    page().show();  // a sheet is laid out when it is shown
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page()));
+    for (const char* key : {"farve", "sikring", "maal"}) {
+        SCOPED_TRACE(key);
+        page().tabButtons.at(key)->click();
+        QTRY_VERIFY(!page().sheet->document()->isEmpty());
+        std::vector<QTextTable*> tables;
+        collectTables(page().sheet->document()->rootFrame(), tables);
+        int checked = 0;
+        for (QTextTable* table : tables) {
+            if (table->rows() < 2) continue;
+            // A head row is bold throughout; a body row is not (only its first cell may be).
+            const auto bold = [table](int row, int column) {
+                QTextCursor at = table->cellAt(row, column).firstCursorPosition();
+                at.movePosition(QTextCursor::NextCharacter);
+                return at.charFormat().font().bold();
+            };
+            bool headRow = true, plainBody = false;
+            for (int c = 0; c < table->columns(); ++c) {
+                headRow = headRow && bold(0, c);
+                plainBody = plainBody || !bold(1, c);
+            }
+            if (!headRow || !plainBody) continue;
+            for (int c = 0; c < table->columns(); ++c) {
+                SCOPED_TRACE(app::toStd(table->cellAt(0, c).firstCursorPosition().block().text()));
+                EXPECT_EQ(horizontal(table->cellAt(0, c)), horizontal(table->cellAt(1, c)));
+                ++checked;
+            }
+        }
+        if (std::string(key) == "farve") {
+            EXPECT_GE(checked, 13);  // Leder…, Ben…, Standard… heads
+        }
+    }
 }
 
 TEST_F(InstallPageTest, IpFieldStoresEveryKeystrokeAndMarksDigits)

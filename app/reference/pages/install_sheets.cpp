@@ -13,6 +13,7 @@
 #include "reference/content/symbols.h"
 #include "reference/pages/install_texts.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace app {
@@ -31,9 +32,14 @@ std::string bulletList(const char* const (&items)[N]) {
     return html + "</ul>";
 }
 
-std::string headerRow(const std::vector<std::string>& cells) {
+// A head over its column's cells: a column of left-aligned cells (leftColumns) gets a left-aligned
+// head, the others stay right-aligned like their numbers.
+std::string headerRow(const std::vector<std::string>& cells, const std::vector<std::size_t>& leftColumns = {}) {
     std::string html = "<tr>";
-    for (const std::string& c : cells) html += "<th>" + c + "</th>";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const bool left = std::find(leftColumns.begin(), leftColumns.end(), i) != leftColumns.end();
+        html += (left ? "<th style=\"text-align:left\">" : "<th>") + cells[i] + "</th>";
+    }
     return html + "</tr>";
 }
 
@@ -109,7 +115,7 @@ std::string ipSheetHtml(const std::string& ipText) {
 std::string colourSheetHtml() {
     std::string html = "<div class=\"card\">" + heading("Ledernes farver") +
                        fl::figureImg(fl::cableFigureHtml(), 680, 262, 680) + "<div class=\"tbl\"><table>" +
-                       headerRow({"Leder", "Navn", "Farve"});
+                       headerRow({"Leder", "Navn", "Farve"}, {1, 2});
     for (const fl::ConductorInfo& c : fl::conductorCodes) {
         const std::string swatch = c.swatchKey == "pen"
             ? fl::powerColourSwatch("gy", 34) + fl::powerColourSwatch("blå", 14)
@@ -123,7 +129,7 @@ std::string colourSheetHtml() {
                                         "1 (blå)",    "3 (grøn)",   "4 (brun)", "4 (brun)"};
     html += "<div class=\"card\">" + heading("Netværkskabel (Cat 5e / Cat 6) – RJ45-stik") + hint0(rj45Hint) +
             fl::figureImg(fl::rj45Html(), 680, 310, 680) + "<div class=\"tbl\"><table>" +
-            headerRow({"Ben", "T-568B", "T-568A", "Par"});
+            headerRow({"Ben", "T-568B", "T-568A", "Par"}, {1, 2, 3});
     for (std::size_t i = 0; i < 8; ++i) {
         const std::string& b = fl::t568bPins.at(i);
         const std::string& a = fl::t568aPins.at(i);
@@ -146,7 +152,7 @@ std::string colourSheetHtml() {
     };
     html += "<div class=\"card\">" + heading("PoE – strøm i netværkskablet") + hint0(poeHint) +
             fl::figureImg(fl::poeHtml(), 680, 190, 680) + "<div class=\"tbl\"><table>" +
-            headerRow({"Standard", "Kaldes", "Fra switchen", "Til udstyret", "Par i brug", "Typisk udstyr"});
+            headerRow({"Standard", "Kaldes", "Fra switchen", "Til udstyret", "Par i brug", "Typisk udstyr"}, {1, 5});
     for (const auto& row : poeRows) {
         html += "<tr>";
         for (int c = 0; c < 6; ++c)
@@ -173,7 +179,7 @@ std::string planSheetHtml() {
 std::string fuseSheetHtml() {
     std::string html = "<div class=\"card\">" + heading("Automatsikringer – karakteristik B, C og D") + hint0(mcbHint) +
                        "<div class=\"tbl\"><table>" +
-                       headerRow({"Type", "Magnetisk udløsning", "I<sub>a</sub> til hurtig udkobling", "Bruges til"});
+                       headerRow({"Type", "Magnetisk udløsning", "I<sub>a</sub> til hurtig udkobling", "Bruges til"}, {3});
     for (const fl::FuseCharacteristic& f : fl::fuseCharacteristics)
         html += "<tr><td><b>" + f.letter + "</b></td><td>" + intToString(static_cast<int>(f.tripMin)) + "–" +
                 intToString(static_cast<int>(f.tripMax)) + " × I<sub>n</sub></td><td>" + f.k +
@@ -194,7 +200,7 @@ std::string fuseSheetHtml() {
             "I<sub>n</sub></a> &nbsp; <a class=\"chip\" href=\"go:insttest\">→ Test af installation</a></p></div>";
 
     html += "<div class=\"card\">" + heading("Smeltesikringer (D-sikringer og NH)") + "<p>" + meltHint +
-            "</p><div class=\"tbl\"><table><tr><th>D-sikring</th>";
+            "</p><div class=\"tbl\"><table><tr><th style=\"text-align:left\">D-sikring</th>";
     for (const fl::FuseColour& f : fl::dFuseColours) html += "<th>" + intToString(f.ratedCurrent) + " A</th>";
     html += std::string("</tr><tr>") + leftCell + "Farve</td>";
     for (const fl::FuseColour& f : fl::dFuseColours) html += "<td>" + f.colour + "</td>";
@@ -222,7 +228,7 @@ std::string measureSheetHtml() {
          "Viser ca. 0,6 V i lederetningen og OL den anden vej."},
     };
     std::string html = "<div class=\"card\">" + heading("Multimeteret") + hint0(meterHint) + fl::meterPlacementFigure() +
-                       "<div class=\"tbl\"><table>" + headerRow({"Funktion", "Sættes", "Bøsninger", "Husk"});
+                       "<div class=\"tbl\"><table>" + headerRow({"Funktion", "Sættes", "Bøsninger", "Husk"}, {1, 3});
     for (const auto& row : rows) {
         html += "<tr>";
         for (int c = 0; c < 4; ++c) html += std::string(c == 1 || c == 3 ? leftCell : "<td>") + row[c] + "</td>";

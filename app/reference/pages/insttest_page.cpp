@@ -244,6 +244,7 @@ void InstTestPage::run()
         const std::string message = out->message;
         messageView->setSheet(buildSheet([message] { return message; }));
         messageView->show();
+        scrollIntoView(messageView);
     }
 }
 

@@ -137,8 +137,10 @@ void MinformPage::readStoredChoice()
 
 void MinformPage::addOptionRow(QWidget* card, QBoxLayout* column)
 {
-    auto* row = new QHBoxLayout();
-    row->setSpacing(8);
+    // The options wrap onto further rows in a narrow window.
+    auto* rowHolder = new QWidget(card);
+    auto* row = new FlowLayout(rowHolder, 8, 6);
+    row->setContentsMargins(0, 0, 0, 0);
     selectAllButton = makeButton(QStringLiteral("Vælg alle"), card);
     selectNoneButton = makeButton(QStringLiteral("Fravælg alle"), card);
     formsBox = new QCheckBox(QStringLiteral("Vis alle omskrivninger"), card);
@@ -149,8 +151,7 @@ void MinformPage::addOptionRow(QWidget* card, QBoxLayout* column)
     row->addWidget(selectNoneButton);
     row->addWidget(formsBox);
     row->addWidget(legendBox);
-    row->addStretch(1);
-    column->addLayout(row);
+    column->addWidget(rowHolder);
 }
 
 void MinformPage::addFormulaList(QWidget* card, QBoxLayout* column)

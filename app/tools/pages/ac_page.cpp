@@ -1,7 +1,11 @@
 #include "tools/pages/ac_page.h"
 
+#include "core/json.h"
+#include "core/qt_convert.h"
+#include "core/store.h"
 #include "tools/solvers/ac_solver.h"
 #include "widgets/card.h"
+#include "widgets/value_field.h"
 
 namespace app {
 
@@ -13,14 +17,30 @@ AcPage::AcPage(PageHost* mainWindow)
                               "9 mH og 50µ eller 50u for 50 µF."),
                QStringLiteral("Vekselstrømskreds"))
 {
-    card->addField(QStringLiteral("U"), "Forsyningsspænding", "V");
-    card->addField(QStringLiteral("f"), "Frekvens", "Hz", QStringLiteral("50"));
-    card->addField(QStringLiteral("R"), "Ohmsk modstand (tom = 0)", "Ω");
-    card->addField(QStringLiteral("L"), "Spolens induktans", "H");
-    card->addField(QStringLiteral("XL"), "…eller spolens reaktans direkte", "Ω");
-    card->addField(QStringLiteral("RL"), "Spolens egen ohmske modstand (tab i kobbertråden) – tom = ideel spole", "Ω");
-    card->addField(QStringLiteral("C"), "Kondensatorens kapacitet", "F");
-    card->addField(QStringLiteral("XC"), "…eller kondensatorens reaktans direkte", "Ω");
+    struct Spec {
+        const char* id;
+        const char* desc;
+        const char* unit;
+        const char* initial;
+    };
+    const Spec specs[] = {
+        {"U", "Forsyningsspænding", "V", ""},
+        {"f", "Frekvens", "Hz", "50"},
+        {"R", "Ohmsk modstand (tom = 0)", "Ω", ""},
+        {"L", "Spolens induktans", "H", ""},
+        {"XL", "…eller spolens reaktans direkte", "Ω", ""},
+        {"RL", "Spolens egen ohmske modstand (tab i kobbertråden) – tom = ideel spole", "Ω", ""},
+        {"C", "Kondensatorens kapacitet", "F", ""},
+        {"XC", "…eller kondensatorens reaktans direkte", "Ω", ""},
+    };
+    // What was typed is kept in the store, like the other calculators keep theirs.
+    for (const Spec& spec : specs) {
+        const std::string key = std::string("ac_") + spec.id;
+        ValueField* field = card->addField(QString::fromUtf8(spec.id), spec.desc, spec.unit,
+                                           toQ(stateString(key, spec.initial)));
+        connect(field, &ValueField::changed, this,
+                [key, field] { dataStore().put(key, Json(toStd(field->text()))); });
+    }
     addButtons(QStringLiteral("Beregn"), false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/html.h"
+#include "core/store.h"
 #include "tools/pages/tool_page_test_support.h"
 #include "window/routes.h"
 
@@ -30,6 +31,24 @@ TEST_F(AcPageTest, AFreshPageHasFiftyHertzAndAsksForU)
     QTest::mouseClick(p.primaryButton, Qt::LeftButton);
     EXPECT_EQ(p.messageView->html(), app::htmlMessageBox("U og f skal udfyldes.", true));
     EXPECT_TRUE(recent().empty());
+}
+
+// What was typed comes back after a restart (the store read again from its file), as on the
+// other calculators; an untouched f keeps its 50.
+TEST_F(AcPageTest, FieldValuesSurviveARestart)
+{
+    const std::pair<const char*, const char*> typed[] = {{"U", "230"}, {"R", "10"}, {"XC", "4,7k"}, {"f", "60"}};
+    {
+        page();
+        for (const auto& [id, text] : typed) type(field(id), text);
+        type(field("L"), "1");
+        type(field("L"), "");  // emptied again
+    }
+    ASSERT_TRUE(app::dataStore().load());
+    page();
+    for (const auto& [id, text] : typed) EXPECT_EQ(app::toStd(field(id)->text()), text) << id;
+    EXPECT_EQ(field("L")->text(), "");
+    EXPECT_EQ(field("C")->text(), "");
 }
 
 TEST_F(AcPageTest, SeriesRlcGivesTheSheetAndIThenZ)

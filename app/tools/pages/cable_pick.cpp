@@ -56,6 +56,9 @@ CablePick::CablePick(Card* card, const std::string& prefix_, const QString& labe
         for (const auto& t : fl::cableTypes()) types.emplace_back(toQ(t.id), toQ(t.label));
         typeBox = card->addChoice(label + QStringLiteral(": kabeltype"), types,
                                   toQ(stateString(prefix + "_type", defaultType)));
+        // The long type names are cut in the closed box, never the page: the list shows them whole.
+        typeBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        typeBox->setMinimumContentsLength(22);
         connect(typeBox, &QComboBox::currentIndexChanged, this, [this] { apply(); });
     }
     connect(conductorBox, &QComboBox::currentIndexChanged, this, [this] { apply(); });
@@ -73,6 +76,21 @@ void CablePick::alignCaptions() {
     int widest = 0;
     for (const QLabel* caption : captions) widest = std::max(widest, caption->sizeHint().width());
     for (QLabel* caption : captions) caption->setMinimumWidth(widest);
+}
+
+void CablePick::addCaption(QLabel* caption) {
+    captions.push_back(caption);
+    caption->installEventFilter(this);
+    alignCaptions();
+}
+
+void CablePick::takeCaptionsOf(CablePick& other) {
+    std::vector<QLabel*> taken;
+    taken.swap(other.captions);
+    for (QLabel* caption : taken) {
+        caption->removeEventFilter(&other);
+        addCaption(caption);
+    }
 }
 
 bool CablePick::eventFilter(QObject* watched, QEvent* event) {

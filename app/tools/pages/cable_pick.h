@@ -28,6 +28,10 @@ public:
     void apply();
     // The rows' captions share the widest one's width, so the boxes start at one x.
     void alignCaptions();
+    // Another row's caption joins the rows', so its box starts at the same x.
+    void addCaption(QLabel* caption);
+    // The other pick's captions join these; the other pick then aligns none of its own.
+    void takeCaptionsOf(CablePick& other);
 
     std::string prefix;
     ValueField* resistanceField = nullptr;

@@ -207,6 +207,7 @@ void EnergiPage::showMessage(const std::string& html)
 {
     messageView->setSheet(buildSheet([html] { return html; }));
     messageView->show();
+    scrollIntoView(messageView);
 }
 
 void EnergiPage::onSettingsChanged() { resultArea->view()->rebuild(); }

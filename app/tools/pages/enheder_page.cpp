@@ -151,7 +151,10 @@ void EnhederPage::calc()
     const int index = fromBox ? fromBox->currentData().toString().toInt(&ok) : 0;
     const int from = ok ? index : 0;
     const std::string title = category;
-    resultView->setBuilder([title, v, unit, from, d, q] { return fl::unitsCalc(title, v, unit, from, d, q); });
+    const auto typedIn = [](const ValueField* field) { return field ? toStd(field->text()) : std::string(); };
+    const fl::UnitsTyped typed{typedIn(valueField), typedIn(diameterField), typedIn(sectionField)};
+    resultView->setBuilder(
+        [title, v, unit, from, d, q, typed] { return fl::unitsCalc(title, v, unit, from, d, q, typed); });
 }
 
 }  // namespace app

@@ -108,6 +108,8 @@ void MotorPage::buildForm()
             const Json stored = dataStore().get(storeKey(id), Json());
             const QString text = stored.isString() ? toQ(stored.text) : toQ(f.initial);
             auto* field = new ValueField(id, f.label, f.unit, text, formBox);
+            field->readsUnit = true;
+            field->updateInterpretation();
             formLayout->addWidget(field);
             fields.push_back(field);
             connect(field, &ValueField::changed, this, [this, id, field] { storeField(id, field); });
@@ -147,7 +149,7 @@ void MotorPage::live()
     const bool three = threePhase();
     const bool yd = starDelta();
     previewView->setBuilder([map, three, yd] {
-        const fl::ToolInputs in = fl::parseToolInputs(map);
+        const fl::ToolInputs in = fl::motorInputs(map, three);
         return fl::figureImg(fl::motorSvg(in.values, fl::noK(), three, yd), 660, 276, 640);
     });
 }

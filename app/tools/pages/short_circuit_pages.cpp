@@ -1,6 +1,7 @@
 #include "tools/pages/short_circuit_pages.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 #include "core/json.h"
 #include "core/qt_convert.h"
@@ -56,8 +57,13 @@ IkminPage::IkminPage(PageHost* mainWindow)
                                            {"10", "C – slår fra ved 10 × mærkestrømmen"},
                                            {"20", "D – slår fra ved 20 × mærkestrømmen"}}),
                               toQ(stateString("ikmin_char", "5")));
+    charBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    charBox->setMinimumContentsLength(18);
     connect(charBox, &QComboBox::currentIndexChanged, this,
             [this] { dataStore().put("ikmin_char", Json(toStd(charBox->currentData().toString()))); });
+    // One column for every choice of the card: the boxes start at one x.
+    stikPick->takeCaptionsOf(*grpPick);
+    stikPick->addCaption(charBox->parentWidget()->findChild<QLabel*>());
     addButtons(QStringLiteral("Beregn"), true);
     stikPick->bind(rStik, nullptr);
     grpPick->bind(rGrp, nullptr);

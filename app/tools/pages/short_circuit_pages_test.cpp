@@ -1,10 +1,16 @@
 #include "tools/pages/short_circuit_pages.h"
 
 #include "core/html.h"
+#include "core/html_text_test_support.h"
 #include "tools/pages/cable_pick.h"
 #include "tools/pages/tool_page_test_support.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,3 +77,76 @@ TEST_F(ShortCircuitPagesTest, UnknownStoredCharacteristicLeavesB) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the widget lies wholly inside the page's visible area.
+bool inView(const app::Page& page, const QWidget* widget)
+{
+    const QRect shown(QPoint(0, 0), page.viewport()->size());
+    const QPoint top = widget->mapTo(page.viewport(), QPoint(0, 0));
+    return shown.contains(QRect(top, widget->size()));
+}
+
+// Whether the page's scrolling has come to rest.
+bool scrolled(const app::Page& page)
+{
+    const auto* animation = page.findChild<QPropertyAnimation*>();
+    return !animation || animation->state() == QAbstractAnimation::Stopped;
+}
+
+}  // namespace
+
+// A refusal under the buttons comes into view however far down the page the student was, and
+// a page already showing it does not move.
+TEST_F(ShortCircuitPagesTest, ANewMessageIsScrolledIntoView) {
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"l_stik", "-10", "kan ikke være negativ (du skrev -10)"},
+        {"I_Nks", "abc", "Jeg kan ikke læse "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto& p = make<app::IkminPage>();
+        p.resize(1000, 360);
+        p.verticalScrollBar()->setValue(0);
+        type(p.card->field(c.field), c.typed);
+        QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+        ASSERT_FALSE(p.messageView->isHidden());
+        EXPECT_TRUE(has(app::readableText(p.messageView->html()), c.said)) << p.messageView->html();
+        QTRY_VERIFY(inView(p, p.messageView));
+        QTRY_VERIFY(scrolled(p));
+        // In view already: the next refusal leaves the page where it is.
+        EXPECT_GT(p.verticalScrollBar()->value(), 0);
+        const int at = p.verticalScrollBar()->value();
+        QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(inView(p, p.messageView));
+        EXPECT_EQ(p.verticalScrollBar()->value(), at);
+    }
+}
+
+// Every choice of the Ik min card (both cables and the characteristic) starts at one x, also
+// after the text grows.
+TEST_F(ShortCircuitPagesTest, IkminChoicesStartAtOneX) {
+    auto& p = make<app::IkminPage>();
+    const std::vector<QComboBox*> boxes{p.stikPick->conductorBox, p.stikPick->sectionBox, p.grpPick->conductorBox,
+                                        p.grpPick->sectionBox, p.charBox};
+    const auto lefts = [&] {
+        std::vector<int> xs;
+        for (QComboBox* box : boxes) xs.push_back(box->mapTo(&p, QPoint(0, 0)).x());
+        return xs;
+    };
+    const auto allEqual = [](const std::vector<int>& xs) {
+        return std::all_of(xs.begin(), xs.end(), [&](int x) { return x == xs.front(); });
+    };
+    QTRY_VERIFY(allEqual(lefts()));
+    QFont bigger = p.stikPick->captions.front()->font();
+    bigger.setPointSizeF(bigger.pointSizeF() * 1.3);
+    for (QLabel* caption : p.stikPick->captions) caption->setFont(bigger);
+    QTRY_VERIFY(allEqual(lefts()));
+}

@@ -119,6 +119,7 @@ void ToolPage::showMessage(const std::string& html)
     const Sheet sheet = buildSheet([html] { return html; });
     messageView->setSheet(sheet);
     messageView->show();
+    scrollIntoView(messageView);
 }
 
 void ToolPage::clearAll()

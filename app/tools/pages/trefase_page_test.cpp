@@ -110,7 +110,7 @@ TEST_F(TrefasePageTest, ZeroResistanceGivesABadBoxAndThePageGoesOn)
     type(field("R"), "1,5");
     type(field("cosphi"), "1,5");
     QTest::mouseClick(p().primaryButton, Qt::LeftButton);
-    EXPECT_TRUE(has(message(), "skal ligge mellem 0 og 1 (du skrev 1,5)."));
+    EXPECT_TRUE(has(message(), "skal være større end 0 og højst 1 (du skrev 1,5)."));
     type(field("cosphi"), "0,8");
     QTest::mouseClick(p().primaryButton, Qt::LeftButton);
     EXPECT_TRUE(message().empty());

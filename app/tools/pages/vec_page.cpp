@@ -73,7 +73,7 @@ void VecPage::addRow()
     r.angle = new QLineEdit(r.row);
     r.angle->setPlaceholderText(QStringLiteral("vinkel °"));
     QPushButton* remove = makeButton(QStringLiteral("×"), r.row);
-    remove->setMaximumWidth(36);
+    remove->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addWidget(r.label);
     layout->addWidget(r.length, 1);
     layout->addWidget(r.angle, 1);
@@ -133,6 +133,7 @@ void VecPage::showMessage(const std::string& html)
 {
     messageView->setSheet(buildSheet([html] { return html; }));
     messageView->show();
+    scrollIntoView(messageView);
 }
 
 void VecPage::onSettingsChanged() { resultArea->view()->rebuild(); }

@@ -49,6 +49,10 @@ std::map<std::string, std::string> descriptions()
 
 const std::set<std::string> angleNames{"phi"};
 
+struct ZeroImpedance : std::runtime_error {
+    ZeroImpedance() : std::runtime_error("Z er 0") {}
+};
+
 // One run of the solver: the typed inputs, the variable map and the sections written so far.
 struct AcRun {
     const ToolInputs& in;
@@ -127,7 +131,7 @@ void impedance(AcRun& run)
     else if (run.capacitor)
         formula = "sqrt(" + n + "**2+XC**2)";
     run.sections.emplace_back("Impedans – modstandstrekanten (s. 12, 17, 18, 20)", run.calc("Z", formula, "Ω"));
-    if (run.at("Z") == 0) throw std::runtime_error("Z er 0");
+    if (run.at("Z") == 0) throw ZeroImpedance();
 }
 
 void voltages(AcRun& run)
@@ -256,14 +260,16 @@ ToolOut acSolve(const std::map<std::string, std::string>& fields)
     DescriberScope describer(describeFn(descriptions()));
     ToolOut out;
     const ToolInputs in = parseToolInputs(fields);
-    // The reactance fields XL and XC keep their sign: the net reactance is what counts. A
-    // supply of 0 V still gives a sheet of zeros.
+    // XL and XC are each one component's reactance; the sheet works out the net reactance
+    // itself. A supply of 0 V still gives a sheet of zeros.
     out.message = refuseTyped(in, {{"U", Quantity::VoltageOrZero},
                                    {"f", Quantity::Frequency},
                                    {"R", Quantity::ResistanceOrZero},
                                    {"L", Quantity::Inductance},
+                                   {"XL", Quantity::Reactance},
                                    {"RL", Quantity::ResistanceOrZero},
-                                   {"C", Quantity::Capacitance}});
+                                   {"C", Quantity::Capacitance},
+                                   {"XC", Quantity::Reactance}});
     if (!out.message.empty()) return out;
     if (!hasInput(in, "U") || !hasInput(in, "f")) {
         out.message = app::htmlMessageBox("U og f skal udfyldes.", true);
@@ -271,10 +277,14 @@ ToolOut acSolve(const std::map<std::string, std::string>& fields)
     }
     try {
         return solve(in);
-    } catch (const std::exception& e) {
+    } catch (const ZeroImpedance& e) {
         out.message = app::htmlMessageBox("Noget passer ikke – tjek værdierne (Z må ikke blive 0). <span class=\"crumb\">" +
                                               app::htmlEscape(e.what()) + "</span>",
                                           true);
+        return out;
+    } catch (const std::exception&) {
+        // Every value is in range, so a result without a finite value has outgrown a number.
+        out.message = app::htmlMessageBox(tooLargeText, true);
         return out;
     }
 }

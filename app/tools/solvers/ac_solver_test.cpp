@@ -4,6 +4,7 @@
 #include "core/html.h"
 #include "core/registries.h"
 #include "core/text_test_support.h"
+#include "core/value_ranges.h"
 #include "engine/calc_steps.h"
 #include "core/display_scope_test_support.h"
 #include "core/html_text_test_support.h"
@@ -142,6 +143,35 @@ TEST(AcSolver, FailuresOfTheComputationEndInTheCrumb)
     }
 }
 
+// A zero reactance is a component with none: the circuit is as if it were not there.
+TEST(AcSolver, ZeroReactanceIsAllowed)
+{
+    DisplaySettingsScope display;
+    for (const char* id : {"XL", "XC"}) {
+        SCOPED_TRACE(id);
+        const ToolOut out = acSolve(page({{"U", "230"}, {"R", "10"}, {id, "0"}}));
+        ASSERT_TRUE(out.ok) << out.message;
+        EXPECT_DOUBLE_EQ(out.values[0].value, 23);  // I = 230 V / 10 Ω
+    }
+}
+
+// Values in range whose results outgrow a double: the cause is the size, not a zero Z.
+TEST(AcSolver, ResultsTooLargeForANumberSaySo)
+{
+    DisplaySettingsScope display;
+    const Fields cases[] = {
+        page({{"U", "1e300"}, {"R", "0,001"}}),
+        page({{"U", "1e300"}, {"R", "1e-10"}, {"XC", "1e-10"}}),
+    };
+    for (const Fields& typed : cases) {
+        const ToolOut out = acSolve(typed);
+        EXPECT_FALSE(out.ok);
+        EXPECT_TRUE(out.html.empty() && out.values.empty());
+        EXPECT_EQ(out.message, app::htmlMessageBox(fl::tooLargeText, true));
+        EXPECT_EQ(app::readableText(out.message), "Resultatet bliver for stort til at regne med – tjek værdierne.");
+    }
+}
+
 TEST(AcSolver, LossyCoilUsesItsImpedanceForItsVoltage)
 {
     DisplaySettingsScope display;
@@ -232,6 +262,9 @@ TEST(AcSolver, ImpossibleValuesAreRefusedAndTheNeighbourStands)
         {{{"U", "230"}, {"R", "10"}, {"C", "0"}}, "Kapaciteten C skal være større end 0 (du skrev 0)."},
         {{{"U", "230"}, {"R", "10"}, {"XL", "40"}, {"RL", "-5"}},
          "Modstanden RL kan ikke være negativ (du skrev -5)."},
+        // Each field is one component's reactance; the sheet finds the net reactance itself.
+        {{{"U", "230"}, {"R", "10"}, {"XC", "-5"}}, "Reaktansen XC kan ikke være negativ (du skrev -5)."},
+        {{{"U", "230"}, {"R", "10"}, {"XL", "-5"}}, "Reaktansen XL kan ikke være negativ (du skrev -5)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);

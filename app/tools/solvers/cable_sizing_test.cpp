@@ -206,13 +206,15 @@ TEST_F(CableSolve, Refusals) {
         {"negative power", with({{"I", ""}, {"P", "-3000"}}), "Effekten P kan ikke være negativ (du skrev -3000)."},
         {"negative voltage", with({{"U", "-230"}}), "Spændingen U kan ikke være negativ (du skrev -230)."},
         {"negative limit", with({{"dUpmax", "-4"}}),
-         "Grænsen for spændingsfaldet ΔU%max kan ikke være negativ (du skrev -4)."},
+         "Grænsen for spændingsfaldet ΔU%max skal være større end 0 og mindre end 100 % (du skrev -4)."},
+        {"limit of 150 %", with({{"dUpmax", "150"}}),
+         "Grænsen for spændingsfaldet ΔU%max skal være større end 0 og mindre end 100 % (du skrev 150)."},
         {"cos φ above 1", with({{"I", ""}, {"P", "3000"}, {"cosphi", "1,2"}}),
-         "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev 1,2)."},
+         "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev 1,2)."},
         {"more than 300 mm²", with({{"I", "2000"}, {"Lk", "500"}}), "Der skal bruges mindst "},
         {"zero voltage", with({{"U", "0"}}), "Spændingen U skal være større end 0 (du skrev 0)."},
         {"zero limit", with({{"dUpmax", "0"}}),
-         "Grænsen for spændingsfaldet ΔU%max skal være større end 0 (du skrev 0)."},
+         "Grænsen for spændingsfaldet ΔU%max skal være større end 0 og mindre end 100 % (du skrev 0)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -67,12 +67,14 @@ TEST(DropSolve, Refusals) {
         {{{"I_B", "abc"}, {"l", ""}}, false, "Jeg kan ikke læse "},
         {{{"U_F", ""}, {"l", ""}}, false, "Udfyld "},
         {{{"U_N", ""}}, true, "Udfyld "},
-        {{{"cosphi", "0"}}, false, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev 0)."},
-        {{{"cosphi", "-0,5"}}, false, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev -0,5)."},
-        {{{"cosphi", "1,2"}}, false, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev 1,2)."},
-        // A typed factor of zero or less is refused rather than quietly taken as 1.
-        {{{"sf", "0"}}, false, "Faktoren sf skal være større end 0 (du skrev 0)."},
-        {{{"uf", "-2"}}, false, "Faktoren uf kan ikke være negativ (du skrev -2)."},
+        {{{"cosphi", "0"}}, false, "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev 0)."},
+        {{{"cosphi", "-0,5"}}, false, "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev -0,5)."},
+        {{{"cosphi", "1,2"}}, false, "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev 1,2)."},
+        // A typed factor out of its range is refused rather than quietly taken as 1.
+        {{{"sf", "0"}}, false, "Samtidighedsfaktoren sf skal være større end 0 og højst 1 (du skrev 0)."},
+        {{{"sf", "5"}}, false, "Samtidighedsfaktoren sf skal være større end 0 og højst 1 (du skrev 5)."},
+        {{{"uf", "-2"}}, false, "Udvidelsesfaktoren uf skal være mindst 1 (du skrev -2)."},
+        {{{"uf", "0,5"}}, true, "Udvidelsesfaktoren uf skal være mindst 1 (du skrev 0,5)."},
         {{{"U_F", "0"}}, false, "Spændingen UF skal være større end 0 (du skrev 0)."},
         // A minus sign slipped in: the drop came out negative and passed every limit.
         {{{"I_B", "-10"}}, false, "Strømmen IB kan ikke være negativ (du skrev -10)."},
@@ -105,6 +107,10 @@ TEST(DropSolve, Refusals) {
     f = base;
     f["cosphi"] = "1";
     f["sf"] = " ";
+    EXPECT_TRUE(dropSolve(f, false).ok);
+    // The bounds themselves are factors a group can have.
+    f["sf"] = "1";
+    f["uf"] = "1";
     EXPECT_TRUE(dropSolve(f, false).ok);
 }
 

@@ -65,13 +65,14 @@ std::string barLabel(const std::string& name)
 }
 
 // What is wrong with a filled row, "" when it can be worked with. A row with neither power nor
-// hours is one the user has not filled in yet (a new row already holds 365 days).
+// hours is one the user has not filled in yet (a new row already holds 365 days); one with 0 W
+// or 0 hours simply adds nothing. Fields are named by their column as the table heads it.
 std::string rowProblem(const EnergyRow& row, double& power, double& hours, double& days)
 {
-    struct Field { const char* id; const std::string& text; double& value; Quantity quantity; const char* word; };
-    Field fields[] = {{"P", row.power, power, Quantity::ActivePower, "effekt"},
-                      {"h", row.hours, hours, Quantity::HoursPerDay, "timer pr. dag"},
-                      {"d", row.days, days, Quantity::Days, "dage"}};
+    struct Field { const char* column; const std::string& text; double& value; Quantity quantity; const char* word; };
+    Field fields[] = {{"Effekt [W]", row.power, power, Quantity::PowerOrZero, "effekt"},
+                      {"Timer pr. dag", row.hours, hours, Quantity::HoursPerDay, "timer pr. dag"},
+                      {"Dage", row.days, days, Quantity::Days, "dage"}};
     std::vector<std::string> missing, problems;
     for (Field& f : fields) {
         bool blank = false;
@@ -79,10 +80,12 @@ std::string rowProblem(const EnergyRow& row, double& power, double& hours, doubl
         if (blank)
             missing.push_back(f.word);
         else if (!std::isfinite(f.value))
-            problems.push_back("Jeg kan ikke læse " + app::htmlValueSpan(f.id) + " (du skrev " +
+            problems.push_back(std::string("Jeg kan ikke læse ") + f.column + " (du skrev " +
                                app::htmlAttrEscape(app::trim(f.text)) + ").");
         else
-            problems.push_back(rangeRefusal(f.quantity, f.value, fieldLabel(f.quantity, f.id), f.text));
+            problems.push_back(rangeRefusal(f.quantity, f.value,
+                                            std::string(valueRange(f.quantity).noun) + " i kolonnen " + f.column,
+                                            f.text));
     }
     if (missing.size() >= 2 && missing[0] == "effekt" && missing[1] == "timer pr. dag") return "";
     if (!missing.empty()) problems.insert(problems.begin(), "Udfyld " + app::joinStrings(missing, ", ") + ".");
@@ -114,15 +117,17 @@ std::string compareRefusal(const std::array<std::string, 4>& compare)
                                     {"P2w", Quantity::PowerOrZero},
                                     {"tt", Quantity::Duration},
                                     {"Inv", Quantity::Price}};
-    std::map<std::string, double> values;
-    std::map<std::string, std::string> texts;
+    std::vector<std::string> refusals;
     for (std::size_t i = 0; i < 4; ++i) {
         const double v = app::evalInput(compare[i]);
         if (!std::isfinite(v)) continue;
-        values[fields[i].id] = v;
-        texts[fields[i].id] = compare[i];
+        const FieldQuantity& f = fields[i];
+        // The investment is a price of its own: "Investeringen", not "Prisen Inv".
+        const std::string label = f.id == "Inv" ? "Investeringen" : fieldLabel(f.quantity, f.id);
+        const std::string refusal = rangeRefusal(f.quantity, v, label, compare[i]);
+        if (!refusal.empty()) refusals.push_back(refusal);
     }
-    return rangeRefusals(values, texts, {std::begin(fields), std::end(fields)});
+    return app::joinStrings(refusals, " ");
 }
 
 void addAppliance(EnergyRun& run, const EnergyRow& row, double power, double hours, double days)

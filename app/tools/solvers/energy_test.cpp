@@ -110,13 +110,13 @@ TEST_F(EnergySolve, RowsThatCannotBeWorkedWithAreNamed)
         const char* said;
     };
     const Case cases[] = {
-        {{"Køleskab", "-100", "24", "365"}, "Køleskab: Effekten P kan ikke være negativ (du skrev -100)."},
+        {{"Køleskab", "-100", "24", "365"}, "Køleskab: Effekten i kolonnen Effekt [W] kan ikke være negativ (du skrev -100)."},
         {{"Køleskab", "100", "30", "365"},
-         "Køleskab: Timetallet pr. dag h skal være større end 0 og højst 24 (du skrev 30)."},
-        {{"Køleskab", "100", "24", "-1"}, "Køleskab: Antallet af dage d kan ikke være negativt (du skrev -1)."},
-        {{"Tekst", "abc", "2", "10"}, "Tekst: Jeg kan ikke læse P (du skrev abc)."},
+         "Køleskab: Timetallet pr. dag i kolonnen Timer pr. dag kan højst være 24 (du skrev 30)."},
+        {{"Køleskab", "100", "24", "-1"}, "Køleskab: Antallet af dage i kolonnen Dage kan ikke være negativt (du skrev -1)."},
+        {{"Tekst", "abc", "2", "10"}, "Tekst: Jeg kan ikke læse Effekt [W] (du skrev abc)."},
         {{"Halv", "100", "", "365"}, "Halv: Udfyld timer pr. dag."},
-        {{"", "100", "x", ""}, "Række 2: Udfyld dage. Jeg kan ikke læse h (du skrev x)."},
+        {{"", "100", "x", ""}, "Række 2: Udfyld dage. Jeg kan ikke læse Timer pr. dag (du skrev x)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
@@ -134,6 +134,27 @@ TEST_F(EnergySolve, RowsThatCannotBeWorkedWithAreNamed)
     const fl::ToolOut badCompare = solve("2", {{"Lampe", "60", "1", "1"}}, {"60", "-8", "1000", "40"});
     EXPECT_FALSE(badCompare.ok);
     EXPECT_EQ(app::readableText(badCompare.message), "Effekten Pefter kan ikke være negativ (du skrev -8).");
+    const fl::ToolOut badInvestment = solve("2", {{"Lampe", "60", "1", "1"}}, {"60", "8", "1000", "-40"});
+    EXPECT_EQ(app::readableText(badInvestment.message), "Investeringen kan ikke være negativ (du skrev -40).");
+}
+
+// A row that adds nothing (standby off, a day without use) is a row like any other.
+TEST_F(EnergySolve, RowsThatAddNothingAreAllowed)
+{
+    const Rows zeroRows[] = {
+        {{"Ovn", "2k", "1", "30"}, {"Standby", "0", "24", "365"}},
+        {{"Ovn", "2k", "1", "30"}, {"Sommerhus", "500", "0", "365"}},
+        {{"Ovn", "2k", "1", "30"}, {"Aldrig", "500", "2", "0"}},
+    };
+    for (const Rows& rows : zeroRows) {
+        SCOPED_TRACE(rows[1].name);
+        const fl::ToolOut out = solve("2", rows);
+        ASSERT_TRUE(out.ok) << out.message;
+        // 2 kW · 1 h · 30 days = 60 kWh at 2 kr/kWh; the other row adds 0.
+        EXPECT_TRUE(has(out.html, "<b>" + app::formatQuantity(60, "kWh") + "</b>"));
+        EXPECT_TRUE(has(out.html, "<b>" + app::formatQuantity(120, "kr") + "</b>"));
+        EXPECT_TRUE(has(out.html, "<tr><td>" + rows[1].name + "</td>"));
+    }
 }
 
 TEST_F(EnergySolve, ASingleApplianceHasNoBarAndAnEmptyNameReadsApparat)

@@ -56,6 +56,18 @@ std::string rangeError(const ToolInputs& in)
     return "";
 }
 
+// A found η above 1 means the shaft gives more than the supply delivers: a typing error.
+std::string efficiencyAboveOne(const MotorRun& run)
+{
+    if (run.given.count("eta") || !present(run.vals, "eta") || run.vals.at("eta") <= 1 + 1e-9) return "";
+    const auto value = [&run](const char* id) { return app::formatQuantity(run.vals.at(id), unitOf(id)); };
+    return "Den afgivne effekt " + app::htmlValueSpan("P_2") + " = " + value("P_2") +
+           " er større end den optagne effekt " + app::htmlValueSpan("P_1") + " = " + value("P_1") +
+           ", så virkningsgraden " + app::htmlValueSpan("eta") + " = " + app::formatNumber(run.vals.at("eta"), 5) +
+           " bliver over 1. Tjek " + app::htmlValueSpan("P_2") + ", og tjek de tal, " + app::htmlValueSpan("P_1") +
+           " er fundet af.";
+}
+
 // The rotor turns a little slower than the field: round 60 · f / n down.
 void polePairsFromSpeed(MotorRun& run)
 {
@@ -190,6 +202,10 @@ void solveInto(ToolOut& out, MotorRun& run)
         out.message = ruled.steps.empty() ? noRealAnswerBox() : ruled.steps.back().body;
         return;
     }
+    if (const std::string refusal = efficiencyAboveOne(run); !refusal.empty()) {
+        out.message = box(refusal, true);
+        return;
+    }
     run.steps.insert(run.steps.end(), ruled.steps.begin(), ruled.steps.end());
     crossCheck(run, ruled.rules);
     if (run.steps.empty()) {
@@ -206,6 +222,15 @@ void solveInto(ToolOut& out, MotorRun& run)
 }
 
 }  // namespace
+
+ToolInputs motorInputs(const std::map<std::string, std::string>& fields, bool threePhase)
+{
+    std::map<std::string, std::string> units;
+    for (const auto& group : motorForm(threePhase))
+        for (const auto& field : group.fields)
+            if (!field.unit.empty()) units[field.id] = field.unit;
+    return parseToolInputs(fields, units);
+}
 
 std::vector<CalcStep> motorSteps(bool threePhase, bool starDelta)
 {
@@ -235,11 +260,11 @@ ToolOut motorSolve(const std::map<std::string, std::string>& fields, bool threeP
     ToolOut out;
     out.kind = "Motor";
     MotorRun run;
-    run.in = parseToolInputs(fields);
+    run.in = motorInputs(fields, threePhase);
     run.threePhase = threePhase;
     run.starDelta = starDelta;
     if (!run.in.unreadable.empty()) {
-        out.message = box("Jeg kan ikke læse " + joinVarNames(run.in.unreadable), true);
+        out.message = box(unreadableText(run.in), true);
         return out;
     }
     auto eta = run.in.values.find("eta");

@@ -64,9 +64,17 @@ TEST(MotorSolve, NotesForPercentAndNearAndFarMismatches) {
 TEST(MotorSolve, RefusalsAndFailuresNeverThrow) {
     struct Case { std::map<std::string, std::string> fields; const char* text; };
     const Case cases[] = {
-        {{{"eta", "0"}}, "Virkningsgraden η skal ligge mellem 0 og 1 (du skrev 0)."},
-        {{{"eta", "101"}}, "Virkningsgraden η skal ligge mellem 0 og 1 (du skrev 101)."},
-        {{{"cosphi", "1,2"}}, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev 1,2)."},
+        {{{"eta", "0"}}, "Virkningsgraden η skal være større end 0 og højst 1 (eller 100 %) (du skrev 0)."},
+        {{{"eta", "101"}}, "Virkningsgraden η skal være større end 0 og højst 1 (eller 100 %) (du skrev 101)."},
+        {{{"eta", "150"}}, "Virkningsgraden η skal være større end 0 og højst 1 (eller 100 %) (du skrev 150)."},
+        // A value in another unit than its field's is refused with the field's unit.
+        {{{"P_2", "5,5 kV"}}, "P2 skal skrives i W (du skrev 5,5 kV)."},
+        {{{"nr", "1445 Hz"}, {"P_2", "abc"}}, "Jeg kan ikke læse P2. n skal skrives i o/min (du skrev 1445 Hz)."},
+        // P₂ above P₁ = √3 · 400 V · 11 A · 0,83 ≈ 6325 W: a found η above 1.
+        {{{"U_N", "400"}, {"f", "50"}, {"I_N", "11"}, {"cosphi", "0,83"}, {"P_2", "7k"}},
+         "Den afgivne effekt P2 = 7000 W er større end den optagne effekt P1 = 6325,4 W, så virkningsgraden η = "
+         "1,1066 bliver over 1. Tjek P2, og tjek de tal, P1 er fundet af."},
+        {{{"cosphi", "1,2"}}, "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev 1,2)."},
         {{{"U_N", "-400"}}, "Spændingen UN kan ikke være negativ (du skrev -400)."},
         {{{"P_2", "-5,5k"}}, "Effekten P2 kan ikke være negativ (du skrev -5,5k)."},
         {{{"nr", "-1445"}}, "Omdrejningstallet n kan ikke være negativt (du skrev -1445)."},
@@ -89,6 +97,27 @@ TEST(MotorSolve, RefusalsAndFailuresNeverThrow) {
         EXPECT_TRUE(out.html.empty());
         EXPECT_TRUE(out.values.empty());
     }
+}
+
+// Each field reads a value followed by its own unit, with or without a prefix, as the bare number.
+TEST(MotorSolve, ValuesTypedWithTheFieldsUnitAreRead) {
+    const std::map<std::string, std::string> bare{{"U_N", "400"}, {"f", "50"}, {"P_2", "5,5k"}, {"I_N", "11"},
+                                                  {"cosphi", "0,83"}, {"nr", "1445"}};
+    const std::map<std::string, std::string> withUnits{{"U_N", "400 V"}, {"f", "50Hz"}, {"P_2", "5,5 kW"},
+                                                       {"I_N", "11 A"}, {"cosphi", "0,83"}, {"nr", "1445 o/min"}};
+    const auto a = fl::motorSolve(bare, true, false);
+    const auto b = fl::motorSolve(withUnits, true, false);
+    ASSERT_TRUE(b.ok) << b.message;
+    const double p1 = std::sqrt(3.0) * 400 * 11 * 0.83;
+    EXPECT_NEAR(valueOf(b, "eta"), 5500 / p1, 1e-12);
+    EXPECT_NEAR(valueOf(b, "M"), 5500 * 60 / (2 * pi * 1445), 1e-9);
+    ASSERT_EQ(a.values.size(), b.values.size());
+    for (std::size_t i = 0; i < a.values.size(); ++i) EXPECT_DOUBLE_EQ(a.values[i].value, b.values[i].value);
+    // The given lines quote what was typed.
+    EXPECT_TRUE(has(b.html, "5,5 kW"));
+    const auto watts = fl::motorSolve({{"U_N", "400"}, {"I_N", "11"}, {"cosphi", "0,83"}, {"P_2", "5500 W"}}, true, false);
+    ASSERT_TRUE(watts.ok) << watts.message;
+    EXPECT_NEAR(valueOf(watts, "eta"), 5500 / p1, 1e-12);
 }
 
 TEST(MotorSvg, SizeAndSupplyLinesFollowTheFlags) {

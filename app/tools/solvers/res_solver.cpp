@@ -33,15 +33,20 @@ bool endsToken(char c)
     return c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// The typed values in order; an unreadable token gives NaN.
-std::vector<double> readResistors(const std::string& text)
+struct TypedResistor {
+    std::string text;
+    double value;  // NaN when unreadable
+};
+
+// The typed values in order.
+std::vector<TypedResistor> readResistors(const std::string& text)
 {
-    std::vector<double> out;
+    std::vector<TypedResistor> out;
     std::string token;
     auto flush = [&] {
         const std::string t = app::trim(token);
         token.clear();
-        if (!t.empty()) out.push_back(app::evalInput(t));
+        if (!t.empty()) out.push_back({t, app::evalInput(t)});
     };
     for (char c : text) {
         if (endsToken(c))
@@ -53,12 +58,22 @@ std::vector<double> readResistors(const std::string& text)
     return out;
 }
 
-bool allPossible(const std::vector<double>& values)
+// Each typed value that is no resistance, named by its place in the list: R2 is the second.
+std::string listRefusal(const std::vector<TypedResistor>& typed)
 {
-    if (values.empty()) return false;
-    for (double v : values)
-        if (!inRange(Quantity::Resistance, v)) return false;
-    return true;
+    if (typed.empty()) return "Skriv mindst én gyldig modstandsværdi (større end 0).";
+    std::vector<std::string> refusals;
+    for (std::size_t k = 0; k < typed.size(); ++k) {
+        const std::string symbol = "R" + std::to_string(k + 1);
+        const TypedResistor& r = typed[k];
+        if (!std::isfinite(r.value))
+            refusals.push_back("Jeg kan ikke læse " + app::htmlValueSpan(symbol) + " (du skrev " +
+                               app::htmlAttrEscape(r.text) + ").");
+        else if (!inRange(Quantity::Resistance, r.value))
+            refusals.push_back(
+                rangeRefusal(Quantity::Resistance, r.value, fieldLabel(Quantity::Resistance, symbol), r.text));
+    }
+    return app::joinStrings(refusals, " ");
 }
 
 std::string name(char letter, std::size_t k) { return std::string(1, letter) + std::to_string(k); }
@@ -200,11 +215,13 @@ ToolOut resSolve(const std::string& values, const std::string& voltage, bool ser
                                          {"I", "strømmen"},
                                          {"P", "effekten"}}));
     ToolOut out;
-    const std::vector<double> resistors = readResistors(values);
-    if (!allPossible(resistors)) {
-        out.message = app::htmlMessageBox("Skriv mindst én gyldig modstandsværdi (større end 0).", true);
+    const std::vector<TypedResistor> typed = readResistors(values);
+    if (const std::string refusal = listRefusal(typed); !refusal.empty()) {
+        out.message = app::htmlMessageBox(refusal, true);
         return out;
     }
+    std::vector<double> resistors;
+    for (const TypedResistor& r : typed) resistors.push_back(r.value);
     // A blank voltage is none given; 0 V is a given voltage.
     const ToolInputs u = parseToolInputs({{"U", voltage}});
     out.message = refuseTyped(u, {{"U", Quantity::VoltageOrZero}});

@@ -135,14 +135,30 @@ TEST(ResSolver, AVoltageThatCannotBeUsedIsSaid)
     EXPECT_EQ(stepTitles(none.html).size(), 1u);
 }
 
-TEST(ResSolver, BadListsGiveTheMessage)
+// An empty list asks for a value; a list with a wrong value names that value, not the list.
+TEST(ResSolver, BadListsNameTheWrongValue)
 {
     DisplaySettingsScope display;
-    for (const char* list : {"", "   ; ;", "12 0 8", "12 -4", "12 abc", "1/0"}) {
-        SCOPED_TRACE(list);
-        const ToolOut out = resSolve(list, "12", true);
+    struct Case {
+        const char* list;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"", app::readableText(badList)},
+        {"   ; ;", app::readableText(badList)},
+        {"10 -5", "Modstanden R2 kan ikke være negativ (du skrev -5)."},
+        {"12 0 8", "Modstanden R2 skal være større end 0 (du skrev 0)."},
+        {"12 abc", "Jeg kan ikke læse R2 (du skrev abc)."},
+        {"1/0", "Jeg kan ikke læse R1 (du skrev 1/0)."},
+        {"-1; 4,7k; <b>", "Modstanden R1 kan ikke være negativ (du skrev -1). Jeg kan ikke læse R3 (du skrev <b>)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const ToolOut out = resSolve(c.list, "12", true);
         EXPECT_FALSE(out.ok);
-        EXPECT_EQ(out.message, badList);
+        EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">", 0), 0u);
+        EXPECT_EQ(app::readableText(out.message), c.said);
+        EXPECT_EQ(out.message.find("<b>"), std::string::npos);
         EXPECT_EQ(out.html, "");
         EXPECT_TRUE(out.values.empty());
     }

@@ -57,8 +57,8 @@ TEST(IkmaxSolve, Refusals) {
     struct Case { std::map<std::string, std::string> change; const char* text; };
     const Case cases[] = {
         {{{"U_N", "x"}, {"l", ""}}, "Jeg kan ikke læse "},
-        {{{"cosphi_k", "0"}}, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev 0)."},
-        {{{"cosphi_k", "1,0001"}}, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev 1,0001)."},
+        {{{"cosphi_k", "0"}}, "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev 0)."},
+        {{{"cosphi_k", "1,0001"}}, "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev 1,0001)."},
         {{{"Ik_fr", "0"}}, "Strømmen Ik,FR skal være større end 0 (du skrev 0)."},
         // With a negative length the cable lowered the impedance: a larger Ik max than at the cabinet.
         {{{"l", "-20"}}, "Længden l kan ikke være negativ (du skrev -20)."},

@@ -130,9 +130,9 @@ TEST_F(ThreePhaseSolve, RefusalsAndStops)
 {
     struct Case { Fields changed; const char* text; };
     const Case cases[] = {
-        {{{"cosphi", "1,5"}, {"R", "10"}}, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev 1,5)."},
-        {{{"cosphi", "0"}, {"R", "10"}}, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev 0)."},
-        {{{"cosphi", "-0,5"}}, "Effektfaktoren cos φ skal ligge mellem 0 og 1 (du skrev -0,5)."},
+        {{{"cosphi", "1,5"}, {"R", "10"}}, "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev 1,5)."},
+        {{{"cosphi", "0"}, {"R", "10"}}, "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev 0)."},
+        {{{"cosphi", "-0,5"}}, "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev -0,5)."},
         {{{"U_N", ""}, {"cosphi", ""}}, "Med de værdier kan programmet ikke finde mere."},
         {{{"R", "abc"}}, "Jeg kan ikke læse "},
         // No rule can fire (each lacks two values) while U_F does not fit U_N.

@@ -10,12 +10,16 @@
 
 namespace fl {
 
-ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields)
+ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields,
+                           const std::map<std::string, std::string>& units)
 {
     ToolInputs in;
     for (const auto& [id, text] : fields) {
         bool blank = false;
-        const double value = app::evalInput(text, &blank);
+        std::string otherUnit;
+        const auto unit = units.find(id);
+        const double value = app::evalInputIn(text, unit == units.end() ? std::string() : unit->second, &blank,
+                                              &otherUnit);
         if (blank) {
             in.empty.push_back(id);
         } else if (std::isfinite(value)) {
@@ -23,9 +27,27 @@ ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields)
             in.texts[id] = app::trim(text);
         } else {
             in.unreadable.push_back(id);
+            if (!otherUnit.empty()) in.wrongUnit[id] = {unit->second, app::trim(text)};
         }
     }
     return in;
+}
+
+std::string unreadableText(const ToolInputs& inputs)
+{
+    std::vector<std::string> sentences, unread;
+    for (const std::string& id : inputs.unreadable) {
+        const auto unit = inputs.wrongUnit.find(id);
+        if (unit == inputs.wrongUnit.end()) {
+            unread.push_back(id);
+            continue;
+        }
+        sentences.push_back(app::htmlValueSpan(id) + " skal skrives i " + app::htmlEscape(unit->second.unit) +
+                            " (du skrev " + app::htmlAttrEscape(unit->second.typed) + ").");
+    }
+    if (!unread.empty())
+        sentences.insert(sentences.begin(), "Jeg kan ikke læse " + joinVarNames(unread) + (sentences.empty() ? "" : "."));
+    return app::joinStrings(sentences, " ");
 }
 
 double inputOr(const ToolInputs& inputs, const std::string& id)
@@ -37,7 +59,7 @@ double inputOr(const ToolInputs& inputs, const std::string& id)
 std::string refuseTyped(const ToolInputs& inputs, const std::vector<FieldQuantity>& ranges)
 {
     if (!inputs.unreadable.empty())
-        return app::htmlMessageBox("Jeg kan ikke læse " + joinVarNames(inputs.unreadable), true);
+        return app::htmlMessageBox(unreadableText(inputs), true);
     const std::string refusals = rangeRefusals(inputs.values, inputs.texts, ranges);
     return refusals.empty() ? std::string() : app::htmlMessageBox(refusals, true);
 }

@@ -16,10 +16,22 @@ struct ToolInputs {
     std::map<std::string, std::string> texts;  // id -> typed text, trimmed; same ids as values
     std::vector<std::string> empty;            // blank fields, ids in ascending byte order
     std::vector<std::string> unreadable;       // neither blank nor a finite number, same order
+    // A value typed with another unit than its field's; such ids are unreadable too.
+    struct OtherUnit {
+        std::string unit;   // the field's
+        std::string typed;  // trimmed
+    };
+    std::map<std::string, OtherUnit> wrongUnit;
 };
 
 // Every id of the field map ends in exactly one of values, empty and unreadable. Never throws.
-ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields);
+// units (id -> unit) lets a field's value carry its own unit, as evalInputIn reads it.
+ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields,
+                           const std::map<std::string, std::string>& units = {});
+
+// What cannot be read, as one text for a bad message box: each value typed in another unit
+// named with the field's unit, then "Jeg kan ikke læse " and the other unreadable fields.
+std::string unreadableText(const ToolInputs& inputs);
 
 // The number read for the id, or a quiet NaN when the field was blank, unreadable or absent.
 double inputOr(const ToolInputs& inputs, const std::string& id);

@@ -32,18 +32,24 @@ const Prefix prefixes[] = {
 constexpr double quarterPi = 0.7853981633974483;
 constexpr double pi = 3.141592653589793;
 
-// The refusal box of a value out of its range, or "".
-std::string refusalBox(Quantity quantity, double value, const std::string& label)
+std::string quoted(double value, const std::string& typed)
 {
-    const std::string refusal = rangeRefusal(quantity, value, label, app::formatNumber(value, 6));
+    return app::trim(typed).empty() ? app::formatNumber(value, 6) : typed;
+}
+
+// The refusal box of a value out of its range, or "".
+std::string refusalBox(Quantity quantity, double value, const std::string& label, const std::string& typed)
+{
+    const std::string refusal = rangeRefusal(quantity, value, label, quoted(value, typed));
     return refusal.empty() ? "" : app::htmlMessageBox(refusal, true);
 }
 
-std::string crossSection(double d, double q)
+std::string crossSection(double d, double q, const UnitsTyped& typed)
 {
-    if (std::isfinite(d) && !inRange(Quantity::Diameter, d)) return refusalBox(Quantity::Diameter, d, fieldLabel(Quantity::Diameter, "d"));
+    if (std::isfinite(d) && !inRange(Quantity::Diameter, d))
+        return refusalBox(Quantity::Diameter, d, fieldLabel(Quantity::Diameter, "d"), typed.diameter);
     if (!std::isfinite(d) && std::isfinite(q) && !inRange(Quantity::CrossSection, q))
-        return refusalBox(Quantity::CrossSection, q, fieldLabel(Quantity::CrossSection, "q"));
+        return refusalBox(Quantity::CrossSection, q, fieldLabel(Quantity::CrossSection, "q"), typed.section);
     if (std::isfinite(d))
         return pairTable({{"Tværsnit q = π/4 · d²", app::formatQuantity(d * quarterPi * d, "mm²")},
                           {"Radius", app::formatQuantity(d * 0.5, "mm")}});
@@ -67,13 +73,14 @@ std::string prefixTable(double v, const std::string& unitText)
     return pairTable(pairs);
 }
 
-std::string temperatureTable(double v, int unitIndex)
+std::string temperatureTable(double v, int unitIndex, const std::string& typed)
 {
     double c = unitIndex == 0 ? v : unitIndex == 1 ? v - 273.15 : (v - 32) * 5 / 9;
     if (std::fabs(c + 273.15) < 1e-9) c = -273.15;  // 0 K and −459,67 °F are absolute zero exactly
     if (!inRange(Quantity::Temperature, c))
         return app::htmlMessageBox(rangeRefusal(Quantity::Temperature, c, "Temperaturen",
-                                                app::formatNumber(v, 6) + (unitIndex == 0 ? " °C" : unitIndex == 1 ? " K" : " °F")),
+                                                app::trim(quoted(v, typed)) +
+                                                    (unitIndex == 0 ? " °C" : unitIndex == 1 ? " K" : " °F")),
                                    true);
     return pairTable({{"°C", app::formatNumber(c, 6)},
                       {"K", app::formatNumber(c + 273.15, 6)},
@@ -96,12 +103,12 @@ std::string tableOfUnits(const std::string& category, double v, int unitIndex)
 }  // namespace
 
 std::string unitsCalc(const std::string& category, double v, const std::string& unitText, int unitIndex, double d,
-                      double q)
+                      double q, const UnitsTyped& typed)
 {
-    if (category == "Tværsnit og diameter") return crossSection(d, q);
+    if (category == "Tværsnit og diameter") return crossSection(d, q, typed);
     if (!std::isfinite(v)) return "";
     if (category == "Præfikser") return prefixTable(v, unitText);
-    if (category == "Temperatur") return temperatureTable(v, unitIndex);
+    if (category == "Temperatur") return temperatureTable(v, unitIndex, typed.value);
     return tableOfUnits(category, v, unitIndex);
 }
 

@@ -150,6 +150,25 @@ TEST_F(UnitsCalc, ImpossibleValuesAreRefused)
         EXPECT_EQ(html.rfind("<div class=\"msg bad\">", 0), 0u) << html;
         EXPECT_EQ(app::readableText(html), c.said);
     }
+    // With the typed texts at hand, a refusal quotes them as typed, not as reformatted numbers.
+    struct Typed {
+        const char* category;
+        double v, d, q;
+        fl::UnitsTyped typed;
+        const char* said;
+    };
+    const Typed typedCases[] = {
+        {"Tværsnit og diameter", nan, -2.5, nan, {"", "-2.5", ""}, "Diameteren d kan ikke være negativ (du skrev -2.5)."},
+        {"Tværsnit og diameter", nan, nan, -2.5, {"", "", " -2,50 "},
+         "Tværsnittet q kan ikke være negativt (du skrev -2,50)."},
+        {"Temperatur", -500, nan, nan, {"-5e2", "", ""},
+         "Temperaturen kan ikke være under det absolutte nulpunkt, −273,15 °C (du skrev -5e2 °C)."},
+    };
+    for (const auto& c : typedCases) {
+        SCOPED_TRACE(c.said);
+        const std::string html = fl::unitsCalc(c.category, c.v, "", 0, c.d, c.q, c.typed);
+        EXPECT_EQ(app::readableText(html), c.said);
+    }
 }
 
 TEST_F(UnitsCalc, CrossSectionAndDiameter)
