@@ -12,10 +12,12 @@
 #include <QUrl>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <map>
+#include <utility>
 
 #include "core/palette.h"
 #include "core/qt_convert.h"
@@ -36,12 +38,15 @@ constexpr double kFooterHeight = 20;
 constexpr int kDpi = 96;
 
 // A worksheet problem, from its heading through its answer line, stays on one page when it fits
-// one: anchors mark where each such unit starts and where its last block is.
+// one: anchors mark where each such unit starts and where its last block is. A heading, and a
+// paragraph styled as one, stays with what follows it.
 const QString kKeepStart = QStringLiteral("pdf-keep");
 const QString kKeepLast = QStringLiteral("pdf-keep-last");
+const QString kKeepNext = QStringLiteral("pdf-keep-next");
 
 std::string markKeptUnits(const std::string& html) {
     std::string out = replaceAll(html, "<div class=\"wsprob\">", "<div class=\"wsprob\"><a name=\"pdf-keep\"></a>");
+    out = replaceAll(std::move(out), "<p class=\"h4\">", "<p class=\"h4\"><a name=\"pdf-keep-next\"></a>");
     return replaceAll(std::move(out), "<p class=\"wsans\">", "<p class=\"wsans\"><a name=\"pdf-keep-last\"></a>");
 }
 
@@ -99,25 +104,96 @@ bool hasAnchor(const QTextBlock& block, const QString& name) {
     return false;
 }
 
-// Each kept unit that would run over a page's end starts on the next page, unless it is taller
-// than a page. Units are moved in order, each measured after the moves before it.
-void keepUnitsTogether(QTextDocument& doc, double bodyHeight) {
-    QAbstractTextDocumentLayout* layout = doc.documentLayout();
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        if (!hasAnchor(block, kKeepStart)) continue;
-        QTextBlock last = block;
-        while (last.isValid() && !hasAnchor(last, kKeepLast)) last = last.next();
-        if (!last.isValid()) return;
-        const double top = layout->blockBoundingRect(block).top();
-        const double bottom = layout->blockBoundingRect(last).bottom();
-        const double pageEnd = (std::floor(top / bodyHeight) + 1) * bodyHeight;
-        if (bottom <= pageEnd || bottom - top > bodyHeight) continue;
-        QTextCursor cursor(block);
-        QTextBlockFormat format = block.blockFormat();
-        format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-        cursor.setBlockFormat(format);
+// Keeps headings with what follows and kept units whole, measured on the laid-out document
+// itself: the layout pushes a line that does not fit to the next page (inside the card's table
+// cell that happens before the page's end, by the cell's padding and border), and it moves the
+// line, not the block's own position, so the lines are what tell where the printer breaks.
+class PageKeeper {
+public:
+    PageKeeper(QTextDocument& doc, double pageHeight) : layout_(doc.documentLayout()), pageHeight_(pageHeight) {}
+
+    void run(QTextDocument& doc) {
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            if (hasAnchor(block, kKeepStart)) keepUnit(block);
+            if (isHeading(block)) keepWithNext(block);
+            if (hasAnchor(block, kKeepLast)) keepWithPrevious(block);
+        }
     }
-}
+
+private:
+    int pageAt(double y) const { return static_cast<int>(std::floor(y / pageHeight_)); }
+
+    // The top of the block's first line and the bottom of its last, in document coordinates.
+    std::pair<double, double> lineSpan(const QTextBlock& block, bool firstLineOnly = false) const {
+        const QRectF rect = layout_->blockBoundingRect(block);
+        const QTextLayout* lines = block.layout();
+        if (!lines || lines->lineCount() == 0) return {rect.top(), rect.bottom()};
+        const QTextLine first = lines->lineAt(0);
+        const QTextLine last = firstLineOnly ? first : lines->lineAt(lines->lineCount() - 1);
+        return {rect.top() + first.y(), rect.top() + last.y() + last.height()};
+    }
+    int firstPage(const QTextBlock& block) const { return pageAt(lineSpan(block).first); }
+    int firstLinePage(const QTextBlock& block) const { return pageAt(lineSpan(block, true).second - 0.5); }
+    int lastPage(const QTextBlock& block) const { return pageAt(lineSpan(block).second - 0.5); }
+
+    static bool isBlank(const QTextBlock& block) { return block.text().trimmed().isEmpty(); }
+    static bool isHeading(const QTextBlock& block) {
+        return block.blockFormat().headingLevel() > 0 || hasAnchor(block, kKeepNext);
+    }
+    static QTextBlock nextFilled(QTextBlock block) {
+        for (block = block.next(); block.isValid() && isBlank(block); block = block.next()) {
+        }
+        return block;
+    }
+    static QTextBlock previousFilled(QTextBlock block) {
+        for (block = block.previous(); block.isValid() && isBlank(block); block = block.previous()) {
+        }
+        return block;
+    }
+    // The block, or the first of the headings right above it, which go where it goes.
+    static QTextBlock withHeadings(QTextBlock block) {
+        for (QTextBlock above = previousFilled(block); above.isValid() && isHeading(above); above = previousFilled(above))
+            block = above;
+        return block;
+    }
+
+    // Starts a new page at first; kept only when that brings the pieces together, since a piece
+    // taller than a page would only leave a gap.
+    template <typename Together>
+    void startPageAt(QTextBlock first, Together together) {
+        const QTextBlockFormat kept = first.blockFormat();
+        if (kept.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) return;
+        QTextBlockFormat moved = kept;
+        moved.setPageBreakPolicy(kept.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(first).setBlockFormat(moved);
+        if (!together()) QTextCursor(first).setBlockFormat(kept);
+    }
+
+    void keepUnit(const QTextBlock& start) {
+        QTextBlock last = start;
+        while (last.isValid() && !hasAnchor(last, kKeepLast)) last = last.next();
+        if (!last.isValid() || firstPage(start) == lastPage(last)) return;
+        startPageAt(start, [&] { return firstPage(start) == lastPage(last); });
+    }
+
+    void keepWithNext(const QTextBlock& heading) {
+        const QTextBlock next = nextFilled(heading);
+        if (!next.isValid() || isHeading(next)) return;  // a run of headings goes with what ends it
+        const QTextBlock first = withHeadings(heading);
+        if (firstPage(first) == firstLinePage(next)) return;
+        startPageAt(first, [&] { return firstPage(first) == firstLinePage(next); });
+    }
+
+    void keepWithPrevious(const QTextBlock& line) {
+        const QTextBlock previous = previousFilled(line);
+        if (!previous.isValid() || lastPage(previous) == firstPage(line)) return;
+        const QTextBlock first = withHeadings(previous);
+        startPageAt(first, [&] { return lastPage(previous) == firstPage(line); });
+    }
+
+    QAbstractTextDocumentLayout* layout_;
+    double pageHeight_;
+};
 
 bool printDocument(QTextDocument& doc, const PdfJob& job) {
     QPdfWriter writer(job.path);
@@ -131,7 +207,7 @@ bool printDocument(QTextDocument& doc, const PdfJob& job) {
     doc.setPageSize(QSizeF(width, bodyHeight));
     doc.setHtml(job.html);
     alignFormulaImages(doc);
-    keepUnitsTogether(doc, bodyHeight);
+    PageKeeper(doc, bodyHeight).run(doc);
     const int pages = std::max(1, doc.pageCount());
     const QString title = job.title;
 

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -168,17 +170,45 @@ TEST_F(OpgavearkPageTest, MakeShowsTheSheetAndTheKeyOnRequest)
     EXPECT_FALSE(has(sheet(), ">Facit</h3>"));
 }
 
-TEST_F(OpgavearkPageTest, WithoutKeyTheButtonStaysHiddenUntilTheNextMake)
+// The sheet on the screen follows the Facit choice as the printed one does: no promise of a key
+// and no "Vis facit" without one, both back as soon as a key is chosen again.
+TEST_F(OpgavearkPageTest, TheScreenFollowsTheFacitChoice)
 {
     auto& page = open();
     page.keyBox->setCurrentIndex(page.keyBox->findData("ingen"));
     makeSheet(page);
     EXPECT_TRUE(page.keyButton->isHidden());
     EXPECT_TRUE(has(sheet(), "Vis dine mellemregninger.</p>"));
+    EXPECT_FALSE(has(sheet(), "Facit står bagerst."));
+
     page.keyBox->setCurrentIndex(page.keyBox->findData("svar"));
-    EXPECT_TRUE(page.keyButton->isHidden());
-    makeSheet(page);
     EXPECT_FALSE(page.keyButton->isHidden());
+    EXPECT_TRUE(has(sheet(), "Vis dine mellemregninger. Facit står bagerst.</p>"));
+    QTest::mouseClick(page.keyButton, Qt::LeftButton);
+    EXPECT_TRUE(has(sheet(), ">Facit</h3>"));
+
+    // Choosing no key after the key was shown takes the key, the promise and the button away.
+    page.keyBox->setCurrentIndex(page.keyBox->findData("ingen"));
+    EXPECT_TRUE(page.keyButton->isHidden());
+    EXPECT_FALSE(has(sheet(), "Facit står bagerst."));
+    EXPECT_FALSE(has(sheet(), ">Facit</h3>"));
+    EXPECT_EQ(calls, 10) << "the kept tasks are drawn again, none made";
+}
+
+// Every choice of the Facit box reads whole in the box.
+TEST_F(OpgavearkPageTest, TheFacitBoxShowsItsWholeTexts)
+{
+    auto& page = open();
+    for (int i = 0; i < page.keyBox->count(); ++i) {
+        page.keyBox->setCurrentIndex(i);
+        SCOPED_TRACE(page.keyBox->currentText().toStdString());
+        QStyleOptionComboBox option;
+        option.initFrom(page.keyBox);
+        option.currentText = page.keyBox->currentText();
+        const QRect field = page.keyBox->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                QStyle::SC_ComboBoxEditField, page.keyBox);
+        EXPECT_GE(field.width(), page.keyBox->fontMetrics().horizontalAdvance(page.keyBox->currentText()));
+    }
 }
 
 TEST_F(OpgavearkPageTest, RepeatsAreDroppedAndNothingMadeIsSaid)
