@@ -68,26 +68,35 @@ private:
     Palette kept_;
 };
 
-// The printed document answers its "m:" and "f:" images from the sheet, drawn for print, and
-// nothing else: no file is ever read on behalf of sheet HTML.
+// The printed document answers its "m:" and "f:" images from the sheet, drawn for print when the
+// layout first asks for them (a sheet holds images its HTML may not show, such as the solutions
+// of a worksheet printed without them), and nothing else: no file is ever read on behalf of sheet
+// HTML.
 class PrintDocument : public QTextDocument {
 public:
-    explicit PrintDocument(const Sheet& sheet) {
-        const QColor text = qcolor(lightPalette().text);
-        for (std::size_t i = 0; i < sheet.maths.size(); ++i)
-            images_[QStringLiteral("m:%1").arg(i)] = formulaImage(sheet.maths[i], text, kImageRatio);
-        for (std::size_t i = 0; i < sheet.figures.size(); ++i)
-            images_[QStringLiteral("f:%1").arg(i)] = figureImage(sheet.figures[i], kImageRatio, Qt::white);
-    }
+    explicit PrintDocument(const Sheet& sheet) : sheet_(sheet), text_(qcolor(lightPalette().text)) {}
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override {
         if (type != QTextDocument::ImageResource) return QVariant();
-        const auto it = images_.find(name.toString());
-        return it == images_.end() ? QVariant() : QVariant(it->second);
+        const QString key = name.toString();
+        const auto kept = images_.find(key);
+        if (kept != images_.end()) return QVariant(kept->second);
+        bool number = false;
+        const std::size_t i = key.mid(2).toULongLong(&number);
+        QImage image;
+        if (number && key.startsWith(QStringLiteral("m:")) && i < sheet_.maths.size())
+            image = formulaImage(sheet_.maths[i], text_, kImageRatio);
+        else if (number && key.startsWith(QStringLiteral("f:")) && i < sheet_.figures.size())
+            image = figureImage(sheet_.figures[i], kImageRatio, Qt::white);
+        else
+            return QVariant();
+        return QVariant(images_.emplace(key, image).first->second);
     }
 
 private:
+    const Sheet& sheet_;
+    QColor text_;
     std::map<QString, QImage> images_;
 };
 
