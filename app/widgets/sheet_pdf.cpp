@@ -13,11 +13,13 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QTextTable>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "core/palette.h"
 #include "core/qt_convert.h"
@@ -38,8 +40,8 @@ constexpr double kFooterHeight = 20;
 constexpr int kDpi = 96;
 
 // A worksheet problem, from its heading through its answer line, stays on one page when it fits
-// one: anchors mark where each such unit starts and where its last block is. A heading, and a
-// paragraph styled as one, stays with what follows it.
+// one: anchors mark where each such unit starts and where its last block is. A heading, a
+// paragraph styled as one and a step's number stay with what follows them.
 const QString kKeepStart = QStringLiteral("pdf-keep");
 const QString kKeepLast = QStringLiteral("pdf-keep-last");
 const QString kKeepNext = QStringLiteral("pdf-keep-next");
@@ -47,6 +49,8 @@ const QString kKeepNext = QStringLiteral("pdf-keep-next");
 std::string markKeptUnits(const std::string& html) {
     std::string out = replaceAll(html, "<div class=\"wsprob\">", "<div class=\"wsprob\"><a name=\"pdf-keep\"></a>");
     out = replaceAll(std::move(out), "<p class=\"h4\">", "<p class=\"h4\"><a name=\"pdf-keep-next\"></a>");
+    // A step's number heads its step.
+    out = replaceAll(std::move(out), "<span class=\"stnum\">", "<span class=\"stnum\"><a name=\"pdf-keep-next\"></a>");
     return replaceAll(std::move(out), "<p class=\"wsans\">", "<p class=\"wsans\"><a name=\"pdf-keep-last\"></a>");
 }
 
@@ -159,45 +163,79 @@ private:
         }
         return block;
     }
-    // The block, or the first of the headings right above it, which go where it goes.
-    static QTextBlock withHeadings(QTextBlock block) {
+    // The block and the headings right above it, which go where it goes, first one first.
+    static std::vector<QTextBlock> withHeadings(const QTextBlock& block) {
+        std::vector<QTextBlock> run{block};
         for (QTextBlock above = previousFilled(block); above.isValid() && isHeading(above); above = previousFilled(above))
-            block = above;
-        return block;
+            run.insert(run.begin(), above);
+        return run;
+    }
+    // The table cell a block lies in, as its table and the cell's first position; none outside tables.
+    static std::pair<const QTextTable*, int> cellOf(const QTextBlock& block) {
+        const QTextTable* table = QTextCursor(block).currentTable();
+        if (!table) return {nullptr, -1};
+        return {table, table->cellAt(block.position()).firstPosition()};
     }
 
-    // Starts a new page at first; kept only when that brings the pieces together, since a piece
-    // taller than a page would only leave a gap.
+    // Starts a new page at the first of the run, or else also wherever the run goes on in another
+    // table cell (a step's number and its heading stand side by side); a try is kept only when it
+    // brings the pieces together on the very next page, since a piece taller than a page, or a
+    // row the layout then moves whole, would only leave a gap. The last resort moves the last
+    // cell's part alone.
     template <typename Together>
-    void startPageAt(QTextBlock first, Together together) {
-        const QTextBlockFormat kept = first.blockFormat();
-        if (kept.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) return;
-        QTextBlockFormat moved = kept;
-        moved.setPageBreakPolicy(kept.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-        QTextCursor(first).setBlockFormat(moved);
-        if (!together()) QTextCursor(first).setBlockFormat(kept);
+    void startPageAt(const std::vector<QTextBlock>& run, Together together) {
+        const QTextBlock before = previousFilled(run.front());
+        const int nextPage = (before.isValid() ? lastPage(before) : firstPage(run.front())) + 1;
+        const auto joined = [&] { return firstPage(run.front()) == nextPage && together(); };
+        std::vector<QTextBlock> starts;
+        for (std::size_t i = 0; i < run.size(); ++i)
+            if (i == 0 || cellOf(run[i]) != cellOf(run[i - 1])) starts.push_back(run[i]);
+        if (breakBefore({starts.front()}, joined) || starts.size() == 1 || breakBefore(starts, joined)) return;
+        // Else the last cell's part alone, which then heads what follows it in its cell.
+        breakBefore({starts.back()}, [&] { return firstPage(starts.back()) == nextPage; });
+    }
+    // Page breaks before the blocks, taken back unless they join what they should.
+    template <typename Joined>
+    bool breakBefore(const std::vector<QTextBlock>& blocks, Joined joined) {
+        std::vector<std::pair<QTextBlock, QTextBlockFormat>> changed;
+        for (const QTextBlock& b : blocks) {
+            const QTextBlockFormat kept = b.blockFormat();
+            if (kept.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) continue;
+            QTextBlockFormat moved = kept;
+            moved.setPageBreakPolicy(kept.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(b).setBlockFormat(moved);
+            changed.emplace_back(b, kept);
+        }
+        if (changed.empty()) return false;
+        if (joined()) return true;
+        for (auto it = changed.rbegin(); it != changed.rend(); ++it) QTextCursor(it->first).setBlockFormat(it->second);
+        return false;
+    }
+    bool onPage(const std::vector<QTextBlock>& run, int page) const {
+        for (const QTextBlock& b : run)
+            if (firstPage(b) != page || lastPage(b) != page) return false;
+        return true;
     }
 
     void keepUnit(const QTextBlock& start) {
         QTextBlock last = start;
         while (last.isValid() && !hasAnchor(last, kKeepLast)) last = last.next();
         if (!last.isValid() || firstPage(start) == lastPage(last)) return;
-        startPageAt(start, [&] { return firstPage(start) == lastPage(last); });
+        startPageAt({start}, [&] { return firstPage(start) == lastPage(last); });
     }
 
     void keepWithNext(const QTextBlock& heading) {
         const QTextBlock next = nextFilled(heading);
         if (!next.isValid() || isHeading(next)) return;  // a run of headings goes with what ends it
-        const QTextBlock first = withHeadings(heading);
-        if (firstPage(first) == firstLinePage(next)) return;
-        startPageAt(first, [&] { return firstPage(first) == firstLinePage(next); });
+        const std::vector<QTextBlock> run = withHeadings(heading);
+        if (onPage(run, firstLinePage(next))) return;
+        startPageAt(run, [&] { return onPage(run, firstLinePage(next)); });
     }
 
     void keepWithPrevious(const QTextBlock& line) {
         const QTextBlock previous = previousFilled(line);
         if (!previous.isValid() || lastPage(previous) == firstPage(line)) return;
-        const QTextBlock first = withHeadings(previous);
-        startPageAt(first, [&] { return lastPage(previous) == firstPage(line); });
+        startPageAt(withHeadings(previous), [&] { return lastPage(previous) == firstPage(line); });
     }
 
     QAbstractTextDocumentLayout* layout_;
