@@ -171,9 +171,57 @@ std::string htmlCrumbEquals(double value, const std::string& unit) {
     return " <span class=\"crumb\">(= " + prefixedQuantity(value, unit) + ")</span>";
 }
 
+namespace {
+
+// The length of the subscript character at i: an ASCII letter or digit, a Greek letter or one of
+// æ, ø, å (either case); 0 for anything else.
+std::size_t subscriptCharLength(const std::string& text, std::size_t i) {
+    const auto byte = [&text](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    const unsigned char c = byte(i);
+    if (isLetter(text[i]) || isDigit(text[i])) return 1;
+    const unsigned char next = byte(i + 1);
+    // Greek capitals and small letters, U+0391 to U+03C9.
+    if ((c == 0xCE && next >= 0x91) || (c == 0xCF && next >= 0x80 && next <= 0x89)) return 2;
+    if (c == 0xC3 && (next == 0xA6 || next == 0xB8 || next == 0xA5 || next == 0x86 || next == 0x98 || next == 0x85))
+        return 2;
+    return 0;
+}
+
+// The end of the subscript run that starts at i; a comma belongs to it when more follows ("start,Y").
+std::size_t subscriptRunEnd(const std::string& text, std::size_t i) {
+    while (i < text.size()) {
+        if (const std::size_t n = subscriptCharLength(text, i)) {
+            i += n;
+        } else if (text[i] == ',' && i + 1 < text.size() && subscriptCharLength(text, i + 1) > 0) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
+}  // namespace
+
 std::string subscriptMarkup(const std::string& text) {
-    static const std::regex underscoreLetters("_([A-Za-z]+)");
-    return std::regex_replace(text, underscoreLetters, "<sub>$1</sub>");
+    std::string out;
+    out.reserve(text.size() + 16);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t underscore = text.find('_', i);
+        if (underscore == std::string::npos) break;
+        const std::size_t end = underscore + 1 < text.size() && subscriptCharLength(text, underscore + 1) > 0
+                                    ? subscriptRunEnd(text, underscore + 1)
+                                    : underscore + 1;
+        out.append(text, i, underscore - i);
+        if (end == underscore + 1)
+            out += '_';
+        else
+            out += "<sub>" + text.substr(underscore + 1, end - underscore - 1) + "</sub>";
+        i = end;
+    }
+    out.append(text, i, std::string::npos);
+    return out;
 }
 
 }  // namespace app

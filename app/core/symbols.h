@@ -31,7 +31,8 @@ std::string figureQuantity(double value, const std::string& unit);
 std::string svgQuantityLabel(const std::string& symbol, double value, const std::string& unit);
 // " <span class="crumb">(= 4,7 mA)</span>" for a value worth an SI prefix, else "".
 std::string htmlCrumbEquals(double value, const std::string& unit);
-// Running text: every "_letters" becomes "<sub>letters</sub>".
+// Running text: every "_" followed by letters, digits or Greek letters (a comma between them
+// included, "I_start,Y") becomes a subscript of that run; any other "_" stays.
 std::string subscriptMarkup(const std::string& text);
 
 }  // namespace app

@@ -218,13 +218,22 @@ TEST(HtmlCrumbEquals, FollowsTheDecimalSetting) {
     EXPECT_EQ(app::htmlCrumbEquals(0.0047, "A"), " <span class=\"crumb\">(= 4.7 mA)</span>");
 }
 
-TEST(SubscriptMarkup, UnderscoreLettersOnly) {
+TEST(SubscriptMarkup, LettersDigitsAndGreekAfterUnderscore) {
     const Display cases[] = {
-        {"R_total + R_2", "R<sub>total</sub> + R_2"},
-        {"I_Ngrp2", "I<sub>Ngrp</sub>2"},
-        {"U_1", "U_1"},
+        {"R_total + R_2", "R<sub>total</sub> + R<sub>2</sub>"},
+        {"I_Ngrp2", "I<sub>Ngrp2</sub>"},
+        {"Z_s = U_0 / I_a", "Z<sub>s</sub> = U<sub>0</sub> / I<sub>a</sub>"},
+        {"P_Δ = 3·P_Y", "P<sub>Δ</sub> = 3·P<sub>Y</sub>"},
+        {"I_NΔ = 3·I_NY", "I<sub>NΔ</sub> = 3·I<sub>NY</sub>"},
+        {"φ_φ", "φ<sub>φ</sub>"},
+        {"I_start,Y = I_start,Δ / 3", "I<sub>start,Y</sub> = I<sub>start,Δ</sub> / 3"},
+        {"U_N, I_N", "U<sub>N</sub>, I<sub>N</sub>"},
+        {"P_før", "P<sub>før</sub>"},
         {"a_b_c", "a<sub>b</sub><sub>c</sub>"},
         {"Strøm I_N i kabel", "Strøm I<sub>N</sub> i kabel"},
+        {"Svar: ______ Ω", "Svar: ______ Ω"},
+        {"x_ y", "x_ y"},
+        {"x_", "x_"},
         {"_", "_"},
         {"", ""},
     };

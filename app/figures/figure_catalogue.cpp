@@ -10,7 +10,7 @@ bool hasFormulaFigure(const std::string& figureId) {
         "ZRC",   "ZRLC",  "Zcoil",  "URL",    "URC",  "URLC",   "cosZ",  "cosU",    "cosP",   "SPQ",
         "Pac",   "Qac",   "phiT",   "rt",     "trig", "t45",    "t30",   "triA",    "triS",   "heron",
         "rect",  "square", "paral", "trap",   "rhomb", "poly",  "circO", "circA",   "circD",  "arc",
-        "sector", "segment", "vec1", "parI",  "komp", "tfY",    "tfD",   "tfPow"};
+        "sector", "segment", "vec1", "parI",  "komp", "tfY",    "tfD",   "tfDbrudt", "tfPow"};
     return ids.count(figureId) > 0;
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-// Every illustration id a formula carries is drawn, and the 48 are all of them.
+// Every illustration id a formula carries is drawn, and the 49 are all of them.
 TEST(FigureCatalogue, CoversTheFormulasFigures) {
     std::set<std::string> carried;
     for (const fl::Formula& f : fl::formulas())
@@ -17,7 +17,7 @@ TEST(FigureCatalogue, CoversTheFormulasFigures) {
             carried.insert(f.figure);
             EXPECT_TRUE(fl::hasFormulaFigure(f.figure)) << f.id << ": " << f.figure;
         }
-    EXPECT_EQ(carried.size(), 48u);
+    EXPECT_EQ(carried.size(), 49u);
     EXPECT_EQ(fl::findFormula("qd")->figure, "circD");
     EXPECT_EQ(fl::findFormula("circAd")->figure, "circD");
 }

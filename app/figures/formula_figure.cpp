@@ -53,7 +53,7 @@ std::string phaseTriangle(const std::string& id, const FigureValues& vars, const
 // install their drawers here.
 std::map<std::string, FormulaFigureDrawer>& installedDrawers() {
     static std::map<std::string, FormulaFigureDrawer> drawers{
-        {"komp", nullptr}, {"tfY", nullptr}, {"tfD", nullptr}, {"tfPow", nullptr}};
+        {"komp", nullptr}, {"tfY", nullptr}, {"tfD", nullptr}, {"tfDbrudt", nullptr}, {"tfPow", nullptr}};
     return drawers;
 }
 
@@ -110,6 +110,7 @@ const std::pair<const char*, Drawer> drawers[] = {
     {"komp", installed},
     {"tfY", installed},
     {"tfD", installed},
+    {"tfDbrudt", installed},
     {"tfPow", installed},
 };
 

@@ -20,7 +20,7 @@ using FormulaFigureDrawer = std::function<std::string(const std::string& figureI
                                                       const std::map<std::string, double>& values,
                                                       const std::function<std::string(const std::string&)>& highlight)>;
 
-// Installs the drawer of one of the ids "komp", "tfPow", "tfY" and "tfD"; until then they draw
+// Installs the drawer of one of the ids "komp", "tfPow", "tfY", "tfD" and "tfDbrudt"; until then they draw
 // nothing. Called at start-up, before any figure is drawn; other ids are ignored.
 void setFormulaFigureDrawer(const std::string& figureId, FormulaFigureDrawer draw);
 

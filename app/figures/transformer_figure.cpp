@@ -35,7 +35,13 @@ void valueColumn(PixFig& fig, const FigureValues& vars, const HighlightFn& hl, c
 
 }  // namespace
 
-std::string drawTransformer(const FigureValues& vars, const HighlightFn& hl) {
+namespace {
+
+const char* const kPrimary[3] = {"U1", "I1", "N1"};
+const char* const kSecondary[3] = {"U2", "I2", "N2"};
+
+// The windings, the core and the leads, with the sides named above.
+PixFig transformerBody() {
     PixFig fig{470, 220, {}};
     fig.elements.push_back(windingPath(200, "1") + windingPath(270, "0"));
     for (double x : {228.0, 242.0}) fig.elements.push_back(lineElement({x, windingTop - 12}, {x, windingTop + 112}, "ln"));
@@ -49,13 +55,29 @@ std::string drawTransformer(const FigureValues& vars, const HighlightFn& hl) {
     pixNode(fig, 350, 160);
     pixAddText(fig, 150, windingTop - 26, "Primær", "middle", "mut");
     pixAddText(fig, 320, windingTop - 26, "Sekundær", "middle", "mut");
-    static const char* const primary[3] = {"U1", "I1", "N1"};
-    static const char* const secondary[3] = {"U2", "I2", "N2"};
-    valueColumn(fig, vars, hl, primary, 110, "end");
-    valueColumn(fig, vars, hl, secondary, 360, "start");
+    return fig;
+}
+
+}  // namespace
+
+std::string drawTransformer(const FigureValues& vars, const HighlightFn& hl) {
+    PixFig fig = transformerBody();
+    valueColumn(fig, vars, hl, kPrimary, 110, "end");
+    valueColumn(fig, vars, hl, kSecondary, 360, "start");
     const double ratio = varOf(vars, "u");
     if (std::isfinite(ratio)) pixAddText(fig, 235, windingTop + 140, app::svgQuantityLabel("u", ratio, ""), "middle", hl("u"));
     return emitPixFig(fig, "Transformer – primærsiden til venstre, sekundærsiden til højre");
+}
+
+std::string drawTransformerNames() {
+    PixFig fig = transformerBody();
+    for (int i = 0; i < 3; ++i) {
+        pixAddText(fig, 110, 90 + 20 * i, app::svgSymbol(kPrimary[i]), "end", "");
+        pixAddText(fig, 360, 90 + 20 * i, app::svgSymbol(kSecondary[i]), "start", "");
+    }
+    pixAddText(fig, 235, windingTop + 140, "jernkerne", "middle", "mut");
+    return emitPixFig(fig, "Transformer – primærviklingen med N<sub>1</sub> vindinger til venstre, sekundærviklingen "
+                           "med N<sub>2</sub> vindinger til højre, om en fælles jernkerne");
 }
 
 }  // namespace fl

@@ -12,5 +12,7 @@ namespace fl {
 // U1, I1, N1 left and U2, I2, N2 right, each only when it has a value, and the ratio u
 // below ("trafo").
 std::string drawTransformer(const FigureValues& vars, const HighlightFn& hl);
+// The same drawing with the names U1, I1, N1 and U2, I2, N2 and no values, as a term explains it.
+std::string drawTransformerNames();
 
 }  // namespace fl

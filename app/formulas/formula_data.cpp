@@ -126,7 +126,7 @@ std::vector<RecordRow> recordRows() {
          {{"S", "Tilsyneladende effekt", "VA"}, {"P", "Aktiv effekt", "W"}, {"Q", "Reaktiv effekt", "VAr"}},
          "sqrt(P**2+Q**2)"},  // 39
         {"QX", topicElLaere, "Reaktiv effekt (Q = U² / X)", "13", "",
-         {{"Q", "Reaktiv effekt", "VAr"}, {"U", "Spænding over L eller C", "V"}, {"X", "Reaktans (X_L eller X_C)", "Ω"}},
+         {{"Q", "Reaktiv effekt", "VAr"}, {"U", "Spænding over L eller C", "V"}, {"X", "Reaktans (spolens eller kondensatorens)", "Ω"}},
          "U**2/X"},  // 40
         {"QUI", topicElLaere, "Reaktiv effekt (Q = U_L·I eller U_C·I)", "13, 15", "",
          {{"Q", "Reaktiv effekt", "VAr"}, {"UL", "Spænding over L (eller C)", "V"}, {"I", "Strøm", "A"}},
@@ -263,7 +263,7 @@ std::vector<RecordRow> recordRows() {
         {"tfFY", topicTrefaset, "Fejl i stjerne (en fase eller komponent væk): P_fejl = U_N² / (R + R)", "YΔ-arket, fejl", "tfY",
          {{"P_fejl", "Effekt med fejlen", "W"}, {"U_N", "Netspænding", "V"}, {"R", "Modstand pr. fase", "Ω"}},
          "U_N**2/(R+R)"},  // 85
-        {"tfFD1", topicTrefaset, "Fejl i trekant – en fase afbrudt: P_fejl = U_N²/R + U_N²/(R + R)", "YΔ-arket, fejl", "tfD",
+        {"tfFD1", topicTrefaset, "Fejl i trekant – en fase afbrudt: P_fejl = U_N²/R + U_N²/(R + R)", "YΔ-arket, fejl", "tfDbrudt",
          {{"P_fejl", "Effekt med fejlen", "W"}, {"U_N", "Netspænding", "V"}, {"R", "Modstand pr. fase", "Ω"}},
          "U_N**2/R+U_N**2/(R+R)"},  // 86
         {"tfFD2", topicTrefaset, "Fejl i trekant – én komponent afbrudt: P_fejl = U_N²/R + U_N²/R", "YΔ-arket, fejl", "tfD",
@@ -278,7 +278,7 @@ std::vector<RecordRow> recordRows() {
         {"kompQ", topicElLaere, "Kompensering: Q_C = P·(tan φ₁ − tan φ₂)", "– standardformel", "komp",
          {{"QC", "Kondensatorernes reaktive effekt", "VAr"}, {"P", "Aktiv effekt", "W"}, {"cosphi1", "cos φ før kompensering", ""}, {"cosphi2", "Ønsket cos φ efter kompensering", ""}},
          "P*(tan(acos(cosphi1))-tan(acos(cosphi2)))"},  // 90
-        {"kompC", topicElLaere, "Kondensator til kompensering: C = Q_C / (2·π·f·U²)", "13 og 15 (Q = U²/X og X_C)", "",
+        {"kompC", topicElLaere, "Kondensator til kompensering: C = Q_C / (2·π·f·U²)", "13 og 15 (Q = U²/X og X = 1/(2·π·f·C))", "",
          {{"C", "Kapacitet", "F"}, {"QC", "Reaktiv effekt kondensatoren skal levere", "VAr"}, {"f", "Frekvens", "Hz"}, {"U", "Spænding over kondensatoren", "V"}},
          "QC/(2*PI*f*U**2)"},  // 91
         {"enE", topicElLaere, "Energi (E = P · t)", "– standardformel", "",
@@ -327,7 +327,7 @@ std::vector<RecordRow> recordRows() {
          {{"M", "Moment", "Nm"}, {"P_2", "Afgivet effekt – akseleffekt", "W"}, {"nr", "Omdrejningstal", "o/min"}},
          "60*P_2/(2*PI*nr)"},  // 106
         {"motStart", topicElLaere, "Startstrøm ved direkte start (I_start = k · I_N)", "– standardformel", "",
-         {{"I_st", "Startstrøm", "A"}, {"k_st", "Startstrømsfaktor (I_start / I_N)", ""}, {"I_N", "Mærkestrøm", "A"}},
+         {{"I_st", "Startstrøm", "A"}, {"k_st", "Startstrømsfaktor (startstrøm / mærkestrøm)", ""}, {"I_N", "Mærkestrøm", "A"}},
          "k_st*I_N"},  // 107
         {"motYD", topicElLaere, "Stjerne-trekant-start (I_start,Y = I_start,Δ / 3)", "– standardformel", "",
          {{"I_stY", "Startstrøm i stjerne", "A"}, {"I_stD", "Startstrøm ved direkte start i trekant", "A"}},

@@ -231,7 +231,7 @@ TEST(FormulaCollection, AnglesAndFigures) {
         "ZRL",   "ZRC",   "ZRLC",   "Zcoil", "URL",  "URC",   "URLC", "cosZ",   "cosU",    "cosP",
         "phiT",  "Pac",   "Qac",    "SPQ",   "parI", "rt",    "trig", "t45",    "t30",     "triA",
         "triS",  "heron", "trap",   "paral", "rect", "rhomb", "square", "poly", "circO",   "circA",
-        "arc",   "sector", "segment", "vec1", "tfPow", "tfY", "tfD",  "komp"};
+        "arc",   "sector", "segment", "vec1", "tfPow", "tfY", "tfD",  "tfDbrudt", "komp"};
     EXPECT_EQ(firstUse, wantFigures);
     EXPECT_EQ(without, 42);
     for (const char* id : {"ohm", "power", "powerR", "powerU"}) EXPECT_EQ(get(id).figure, "circ");
@@ -241,7 +241,7 @@ TEST(FormulaCollection, Sources) {
     EXPECT_EQ(idsWhere([](const Formula& f) { return f.source == fl::sourceStandard; }).size(), 28u);
     EXPECT_EQ(idsWhere([](const Formula& f) { return f.source.rfind(fl::sourceYD, 0) == 0; }),
               idsWhere([](const Formula& f) { return f.topic == fl::topicTrefaset; }));
-    EXPECT_EQ(get("kompC").source, "13 og 15 (Q = U²/X og X_C)");
+    EXPECT_EQ(get("kompC").source, "13 og 15 (Q = U²/X og X = 1/(2·π·f·C))");
     EXPECT_EQ(get("tfS").source, "YΔ-arket, fælles");
     EXPECT_EQ(get("pcos").source, "Parallel s. 5–8");
 }

@@ -240,3 +240,22 @@ TEST_F(FormulaPageTest, TheTransformerPageShowsUOne)
     for (const std::string& html : {page_->formulaView->html(), page_->staticView->html(), result()})
         EXPECT_FALSE(has(html, "udtag"));
 }
+
+namespace {
+
+// The fault of a delta with one line broken is worked out under a drawing of that fault: the lead
+// of L₁ stops short of the delta and the gap is crossed out and named.
+TEST_F(FormulaPageTest, TheBrokenLineFaultDrawsItsBrokenLine)
+{
+    page("tfFD1");
+    fill({{"U_N", "400"}, {"R", "100"}, {"P_fejl", ""}});
+    page_->solveButton->click();
+    EXPECT_TRUE(has(result(), "Trekant (Δ) med L₁ afbrudt")) << result();
+    const app::Sheet shown = page_->resultArea->view()->sheet();
+    bool broken = false;
+    for (const std::string& svg : shown.figures)
+        broken = broken || (has(svg, ">afbrudt</text>") && has(svg, "points=\"60,10 60,110\""));
+    EXPECT_TRUE(broken);
+}
+
+}  // namespace

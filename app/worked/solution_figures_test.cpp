@@ -101,5 +101,5 @@ TEST_F(FigureTest, EveryWorkedSolutionShowsItsIllustration) {
             }
         }
     }
-    EXPECT_EQ(drawnIds.size(), 48u);
+    EXPECT_EQ(drawnIds.size(), 49u);
 }

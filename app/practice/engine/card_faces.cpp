@@ -157,9 +157,12 @@ std::string cardFaceHtml(const std::string& id, const std::string& mode, bool fl
 std::string cardQuestion(const Formula& formula)
 {
     const std::string t = plainFormulaTitle(formula.title);
-    const std::size_t eq = t.find('=');
-    if (eq != std::string::npos) return "Hvad er " + app::subscriptMarkup(app::trim(t.substr(0, eq))) + " lig med?";
-    return app::subscriptMarkup(t);
+    if (t.find('=') == std::string::npos) return app::subscriptMarkup(t);
+    // Asked about the symbol the title defines, its words leading where it has any.
+    const TitleEquation eq = titleEquation(t);
+    const std::string symbol = app::subscriptMarkup(eq.symbol);
+    if (eq.lead.empty()) return "Hvad er " + symbol + " lig med?";
+    return app::subscriptMarkup(eq.lead) + " – hvad er " + symbol + " lig med?";
 }
 
 }  // namespace fl

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <set>
 #include <string>
 
 #include "core/config.h"
 #include "core/store.h"
 #include "core/text_test_support.h"
+#include "practice/engine/visible_text_test_support.h"
 #include "formulas/formula.h"
 #include "formulas/lookups.h"
 #include "reference/content/glossary.h"
@@ -84,13 +87,59 @@ TEST_F(Faces, FormulaCardBothDirections)
 
 TEST_F(Faces, QuestionsFromTitles)
 {
-    EXPECT_EQ(fl::cardQuestion(*fl::findFormula("power")), "Effektloven");
-    EXPECT_EQ(fl::cardQuestion(*fl::findFormula("cosZ")), "Hvad er cos φ lig med?");
+    struct Case { const char* id; const char* question; };
+    const Case cases[] = {
+        {"power", "Effektloven"},
+        {"cosZ", "Hvad er cos φ lig med?"},
+        {"battE", "Hvad er EMK lig med?"},
+        {"motSlip", "Slip – hvad er s lig med?"},
+        {"SPQ", "Effekttrekant – hvad er S² lig med?"},
+        {"kompC", "Kondensator til kompensering – hvad er C lig med?"},
+        {"pcos", "Parallel – hvad er cos φ lig med?"},
+        {"tfPDY", "Stjerne ↔ trekant – hvad er P<sub>Δ</sub> lig med?"},
+        {"tfIDY", "Stjerne ↔ trekant – hvad er I<sub>NΔ</sub> lig med?"},
+        {"tfFY", "Fejl i stjerne (en fase eller komponent væk) – hvad er P<sub>fejl</sub> lig med?"},
+        {"sinV", "Hvad er sin V lig med?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(fl::cardQuestion(*fl::findFormula(c.id)), c.question);
+    }
     for (const fl::Formula& f : fl::formulas()) {
         if (f.source != fl::sourceStandard) continue;
         EXPECT_TRUE(has(fl::cardFaceHtml(f.id, "nf", false, false), " · standardformel</div>")) << f.id;
         break;
     }
+}
+
+// Every formula card that asks about an equation asks about one symbol, led by the title's own
+// words when it has any, and no face of any card shows a formula name unsubscripted.
+TEST_F(Faces, EveryCardAsksAboutOneSymbolAndShowsNoRawName)
+{
+    // "[Lead – h]vad er SYMBOL lig med?", the symbol one or two words ("cos φ") and nothing else.
+    static const std::regex question(R"(^(?:(.+) – h|H)vad er ([^ :()]+(?: [^ :()]+)?) lig med\?$)");
+    int asking = 0;
+    for (const fl::Formula& f : fl::formulas()) {
+        SCOPED_TRACE(f.id);
+        const std::string q = fl::cardQuestion(f);
+        EXPECT_EQ(q.find('='), std::string::npos) << q;
+        if (q.find("lig med") == std::string::npos) continue;
+        ++asking;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(q, m, question)) << q;
+        const std::string lead = m[1];
+        EXPECT_EQ(std::count(lead.begin(), lead.end(), '('), std::count(lead.begin(), lead.end(), ')')) << q;
+    }
+    EXPECT_GT(asking, 10);
+
+    for (const char* deck : {"alle", "gl", "inst"})
+        for (const std::string& id : fl::deckCards(deck))
+            for (const char* mode : {"nf", "fn"})
+                for (const bool flipped : {false, true}) {
+                    SCOPED_TRACE(id + " " + mode);
+                    EXPECT_EQ(fl::test::rawNames(fl::cardFaceHtml(id, mode, flipped, !flipped)),
+                              std::vector<std::string>{});
+                }
 }
 
 TEST_F(Faces, GlossaryCards)

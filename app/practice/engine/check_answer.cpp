@@ -13,7 +13,6 @@ namespace fl {
 
 namespace {
 
-constexpr double kTolerance = 0.02;
 constexpr double kZeroTolerance = 1e-12;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kDegToRad = 0.017453292519943295;
@@ -182,7 +181,7 @@ CheckResult checkAnswer(const std::string& text, double answer, double inputScal
         return r;
     }
     r.relError = std::abs(v - answer) / std::abs(answer);
-    r.correct = r.relError <= kTolerance;
+    r.correct = r.relError <= kAnswerTolerance;
     return r;
 }
 
@@ -190,7 +189,7 @@ std::string mistakeTip(double typed, double answer, const Exercise& task)
 {
     for (const auto& c : candidates(answer, task)) {
         if (!std::isfinite(c.value) || c.value == 0.0) continue;
-        if (std::abs(typed - c.value) <= std::abs(c.value) * kTolerance) return c.tip;
+        if (std::abs(typed - c.value) <= std::abs(c.value) * kAnswerTolerance) return c.tip;
     }
     if (std::abs(typed - answer) / std::abs(answer) <= 0.1)
         return "Du er tæt på. Forskellen skyldes nok afrunding undervejs – brug flere decimaler i mellemregningerne.";

@@ -7,10 +7,13 @@
 
 namespace fl {
 
+// The relative error a right answer may have.
+constexpr double kAnswerTolerance = 0.02;
+
 struct CheckResult {
     bool empty = false;       // nothing typed
     bool unreadable = false;  // no finite number
-    bool correct = false;     // relative error <= 0.02
+    bool correct = false;     // relative error <= kAnswerTolerance
     double value = 0.0;       // typed value after the input scale
     double relError = 0.0;
 };

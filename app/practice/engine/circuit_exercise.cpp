@@ -34,17 +34,15 @@ std::vector<ToolValue> circuitGivens(const Circuit& c)
 }
 
 std::string questionHtml(const std::string& figure, const std::vector<ToolValue>& givens,
-                         const CircuitTemplate& t, const std::string& key, const std::string& description)
+                         const CircuitTemplate& t, const std::string& description)
 {
     std::vector<std::string> parts;
     for (const auto& g : givens)
         parts.push_back(app::htmlValueSpan(g.name) + " = " + app::formatQuantity(g.value, g.unit));
-    const bool symbol = app::contains(key, "_") || key.size() < 4;
-    const std::string symbolPart = symbol ? " (" + app::htmlValueSpan(key) + ")" : "";
     const std::string notePart = t.note.empty() ? "" : " " + t.note;
     return figure + "<p class=\"hint0\">Givet: " + app::joinStrings(parts, ", ")
            + ". Komponenternes værdier står på tegningen." + notePart + "</p><p class=\"hint0\">Find <b>"
-           + description + "</b>" + symbolPart + ".</p>";
+           + description + "</b>.</p>";
 }
 
 // One try on the current circuit slot; ok false when the circuit or the asked value is unusable.
@@ -72,7 +70,7 @@ Exercise tryTemplate(const CircuitTemplate& t, const std::string& mode)
     e.title = t.title;
     e.source = solved.mode == "ac" ? "Vekselstrøm" : "Jævnstrøm";
     e.givens = circuitGivens(solved);
-    e.questionHtml = questionHtml(figureImg(svg, width, height, 500), e.givens, t, key, description);
+    e.questionHtml = questionHtml(figureImg(svg, width, height, 500), e.givens, t, description);
     e.answer = answer;
     e.inputScale = unit == "F" ? 0.000001 : 1.0;
     e.unit = unit == "F" ? "µF" : unit;

@@ -4,13 +4,16 @@
 
 #include <cmath>
 #include <complex>
+#include <regex>
 #include <stdexcept>
 
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/circuit_json.h"
 #include "core/config.h"
 #include "engine/eval_input.h"
+#include "core/symbols.h"
 #include "formulas/examples.h"
+#include "practice/engine/visible_text_test_support.h"
 
 namespace {
 
@@ -118,6 +121,36 @@ std::string askedKey(const fl::CircuitTemplate& t, const std::string& question)
     return "";
 }
 
+// "Find den samlede strøm I.": a question names the asked symbol once, and when its words end in
+// a symbol it is the one asked for; no text of the task shows a formula name unsubscripted.
+TEST_F(CircuitExercise, QuestionsNameTheAskedSymbolOnceAndRight)
+{
+    static const std::regex find(R"(<p class="hint0">Find <b>(.*?)</b>(.*?)</p>)");
+    static const std::regex symbolAtEnd(R"((?:^| )(cos φ|[A-Z](?:<sub>[^<]+</sub>)?)$)");
+    static const std::regex componentBefore(R"((?:^| )(?:over|gennem|i) )");  // names a part
+    for (const std::string mode : {"dc", "ac"}) {
+        for (const auto& t : fl::circuitTemplates(mode)) {
+            const std::vector<fl::CircuitTemplate> one{t};
+            for (int n = 0; n < 40; ++n) {
+                const fl::Exercise e = fl::makeCircuitExerciseFrom(one, mode, "");
+                ASSERT_TRUE(e.ok);
+                SCOPED_TRACE(t.title + ": " + e.questionHtml);
+                std::smatch m;
+                ASSERT_TRUE(std::regex_search(e.questionHtml, m, find));
+                EXPECT_EQ(m[2].str(), ".");
+                const std::string asked = m[1];
+                const std::string key = askedKey(t, e.questionHtml);
+                std::smatch end;
+                if (std::regex_search(asked, end, symbolAtEnd) && !std::regex_search(asked, componentBefore)) {
+                    EXPECT_EQ(end[1].str(), app::symbolHtml(key));
+                }
+                for (const std::string* text : {&e.title, &e.questionHtml, &e.solutionHtml})
+                    EXPECT_EQ(fl::test::rawNames(*text), std::vector<std::string>{});
+            }
+        }
+    }
+}
+
 TEST_F(CircuitExercise, EveryTemplateAgreesWithAnIndependentComputation)
 {
     for (const std::string mode : {"dc", "ac"}) {
@@ -173,7 +206,7 @@ TEST_F(CircuitExercise, CompensationAsksMicrofaradForTheLaggingRoot)
     EXPECT_LT(e.answer, 1e-3);
     EXPECT_NE(e.questionHtml.find(". Komponenternes værdier står på tegningen. Ønsket effektfaktor: cos φ = 0,9.</p>"),
               std::string::npos);
-    EXPECT_NE(e.questionHtml.find("<b>kondensatoren C₁, så cos φ bliver 0,9</b> ("), std::string::npos);
+    EXPECT_NE(e.questionHtml.find("<b>kondensatoren C₁, så cos φ bliver 0,9</b>.</p>"), std::string::npos);
     expectStudentCircuitBack();
 }
 

@@ -65,15 +65,15 @@ std::vector<CircuitTemplate> dcTemplates()
                         auto parts = resistors(10, 1000);
                         return makeCircuit("dc", dcVoltage(), std::move(parts));
                     },
-                    {{"I", "den samlede strøm I"}, {"U_R2", "spændingen over R₂"}, {"P_tot", "den samlede effekt P"},
-                     {"R_tot", "den samlede modstand"}},
+                    {{"I", "den samlede strøm I"}, {"U_R2", "spændingen over R₂"}, {"P_tot", "den samlede effekt P<sub>tot</sub>"},
+                     {"R_tot", "den samlede modstand R<sub>tot</sub>"}},
                     ""});
     list.push_back({"Parallelforbindelse",
                     [] {
                         auto group = newGroup("P", resistors(10, 1000));
                         return makeCircuit("dc", dcVoltage(), {group});
                     },
-                    {{"I", "den samlede strøm I"}, {"R_tot", "den samlede modstand"}, {"I_R2", "strømmen gennem R₂"}},
+                    {{"I", "den samlede strøm I"}, {"R_tot", "den samlede modstand R<sub>tot</sub>"}, {"I_R2", "strømmen gennem R₂"}},
                     ""});
     list.push_back({"Blandet forbindelse",
                     [] {

@@ -16,6 +16,7 @@
 #include "engine/parser.h"
 #include "formulas/examples.h"
 #include "formulas/lookups.h"
+#include "practice/engine/check_answer.h"
 #include "worked/solution.h"
 
 namespace fl {
@@ -31,26 +32,20 @@ bool hasFormulaMark(const std::string& inside)
     return false;
 }
 
-// What tells a title holding an equation from its neighbours: the words before the equation's
-// colon or parenthesis ("Fejl i trekant – en fase afbrudt: P_fejl = …"), or before its symbol
-// ("Effekttrekant S² = P² + Q²"); empty when the title is the equation alone ("cos φ = R / Z").
-std::string wordsBeforeEquation(const std::string& title)
-{
-    const std::string before = app::trim(title.substr(0, title.find('=')));
-    const std::size_t mark = before.find_last_of(":(");
-    if (mark != std::string::npos) return app::trim(before.substr(0, mark));
-    const std::size_t space = before.rfind(' ');
-    if (space == std::string::npos) return "";
-    const std::string words = app::trim(before.substr(0, space));
-    // Words that start small are the equation's own ("cos φ", "sin V").
-    return app::lowerSentenceStart(words) != words ? words : "";
-}
-
 const FormulaVar* quantityOf(const Formula& f, const std::string& symbol)
 {
     for (const auto& v : f.vars)
         if (v.symbol == symbol) return &v;
     return nullptr;
+}
+
+// True when a given value would pass as the answer (the answer check's 2 %): a task answered by
+// copying what it prints is drawn again.
+bool answerStandsInQuestion(double answer, const VarMap& knowns)
+{
+    for (const auto& known : knowns)
+        if (std::fabs(known.second - answer) <= kAnswerTolerance * std::fabs(answer)) return true;
+    return false;
 }
 
 // One try on formula f; ok false when the values or the solution are unusable. May throw.
@@ -83,6 +78,7 @@ Exercise tryFormula(const Formula& f)
     clearSheetRegistries();
     const Calc r = formulaSolution(f, knowns, texts, unknown);
     if (!std::isfinite(r.value) || r.value <= 0) return {};
+    if (answerStandsInQuestion(r.value, knowns)) return {};
 
     const FormulaVar* asked = quantityOf(f, unknown);
     const std::string unit = asked ? asked->unit : "";
@@ -149,10 +145,26 @@ std::string plainFormulaTitle(const std::string& title)
     return app::trim(out);
 }
 
+TitleEquation titleEquation(const std::string& title)
+{
+    const std::size_t eq = title.find('=');
+    if (eq == std::string::npos) return {};
+    const std::string before = app::trim(title.substr(0, eq));
+    const std::size_t mark = before.find_last_of(":(");
+    if (mark != std::string::npos) return {app::trim(before.substr(0, mark)), app::trim(before.substr(mark + 1))};
+    const std::size_t space = before.rfind(' ');
+    if (space != std::string::npos) {
+        const std::string words = app::trim(before.substr(0, space));
+        // Words that start small are the equation's own ("cos φ", "sin V").
+        if (app::lowerSentenceStart(words) != words) return {words, app::trim(before.substr(space + 1))};
+    }
+    return {"", before};
+}
+
 std::string formulaTaskTitle(const Formula& formula)
 {
     std::string t = plainFormulaTitle(formula.title);
-    if (app::contains(t, "=")) t = wordsBeforeEquation(t);
+    if (app::contains(t, "=")) t = titleEquation(t).lead;
     if (t.empty() || app::contains(t, "=")) t = formula.group.empty() ? formula.topic : formula.group;
     return app::subscriptMarkup(t);
 }

@@ -26,6 +26,15 @@ std::string formulaTaskTitle(const Formula& formula);
 // A quantity's name as the question asks for it: lowered where a sentence would, and without a
 // parenthesised part holding a number, which would give the value away ("(230 V)").
 std::string askedQuantityName(const std::string& name);
+// The left side of the first equation in a title: the words that lead it, before its colon or
+// parenthesis ("Fejl i trekant – en fase afbrudt: P_fejl = …") or before its symbol
+// ("Effekttrekant S² = P² + Q²"), and the symbol it defines. No "=": both empty; an equation
+// alone ("cos φ = R / Z"): no lead.
+struct TitleEquation {
+    std::string lead;
+    std::string symbol;
+};
+TitleEquation titleEquation(const std::string& title);
 // The title without parenthesised formula parts such as "(U = R · I)".
 std::string plainFormulaTitle(const std::string& title);
 

@@ -15,6 +15,7 @@
 #include "engine/parser.h"
 #include "formulas/examples.h"
 #include "practice/engine/formula_check_test_support.h"
+#include "practice/engine/visible_text_test_support.h"
 
 namespace {
 
@@ -35,6 +36,24 @@ TEST(FormulaExercise, ThousandTasksWithRightAnswers)
         fl::test::expectAnswerSolvesTheFormula(e);
     }
     EXPECT_GT(seen.size(), 60u);
+}
+
+// No task can be answered by copying a value it prints: every given lies outside the 2 % a right
+// answer may miss by. And no text of a task shows a formula name unsubscripted.
+TEST(FormulaExercise, NoGivenPassesAsTheAnswerAndNoNameIsRaw)
+{
+    app::appConfig().lockedPages.clear();
+    fl::reseedRng(71);
+    for (int n = 0; n < 3000; ++n) {
+        const fl::Exercise e = fl::makeFormulaExercise("", "");
+        ASSERT_TRUE(e.ok) << n;
+        SCOPED_TRACE(e.subKey + ": " + e.questionHtml);
+        ASSERT_FALSE(e.givens.empty());
+        for (const fl::ToolValue& g : e.givens)
+            EXPECT_GT(std::fabs(g.value - e.answer), 0.02 * std::fabs(e.answer)) << g.name << " = " << g.value;
+        for (const std::string* text : {&e.title, &e.source, &e.questionHtml, &e.equationHtml, &e.solutionHtml})
+            EXPECT_EQ(fl::test::rawNames(*text), std::vector<std::string>{});
+    }
 }
 
 TEST(FormulaExercise, GroupFilterAndNoCandidates)

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/format.h"
+#include "core/symbols.h"
 #include "core/html.h"
 #include "engine/calc_steps.h"
 #include "formulas/examples.h"
@@ -68,7 +69,11 @@ TekstPart solvePart(const TekstPart& raw, std::size_t index, VarMap& values) {
     static const char letters[] = "abcdefgh";
     if (index >= 8) throw std::runtime_error("for mange delspørgsmål");
     TekstPart part = raw;
-    const std::string lead = part.extraHint ? "<p class=\"hint0\">" + part.extraHint(values) + "</p>" : "";
+    // The kinds write formula names as typed ("U_P"); the student reads them subscripted.
+    part.question = app::subscriptMarkup(part.question);
+    part.hint = app::subscriptMarkup(part.hint);
+    const std::string lead =
+        part.extraHint ? "<p class=\"hint0\">" + app::subscriptMarkup(part.extraHint(values)) + "</p>" : "";
     const std::string engineUnit = part.unit == "vindinger" ? "" : part.unit;
     const Calc calc = calcWithSteps(part.name, part.expression, values, engineUnit);
     if (!std::isfinite(calc.value) || calc.value <= 0) throw std::runtime_error("ugyldigt");

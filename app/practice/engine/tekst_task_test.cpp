@@ -9,6 +9,7 @@
 #include "formulas/catalogue.h"
 #include "formulas/examples.h"
 #include "practice/engine/tekst_task.h"
+#include "practice/engine/visible_text_test_support.h"
 
 namespace {
 
@@ -150,6 +151,23 @@ TEST(TekstAssembly, SolutionCard) {
     const std::string empty = fl::solutionCardHtml(fl::TekstTask{});
     EXPECT_EQ(empty, "<div class=\"card\"><h3 class=\"sh\">Løsning – </h3><div class=\"known\"></div><div "
                      "class=\"steps\"></div></div>");
+}
+
+// The kinds write names as formulas do ("n = U_P / U_S"); the student reads every question, hint
+// and solution with them subscripted.
+TEST(TekstAssembly, NoTextShowsAFormulaNameRaw) {
+    fl::reseedRng(70);
+    std::set<std::string> kinds;
+    for (int n = 0; n < 300; ++n) {
+        const fl::TekstTask t = fl::makeTextTask("");
+        ASSERT_TRUE(t.ok);
+        kinds.insert(t.id);
+        SCOPED_TRACE(t.id);
+        std::string all = t.title + t.story + fl::solutionCardHtml(t);
+        for (const auto& p : t.parts) all += p.question + p.hint + p.solutionHtml;
+        EXPECT_EQ(fl::test::rawNames(all), std::vector<std::string>{});
+    }
+    EXPECT_EQ(kinds.size(), 8u);
 }
 
 TEST(TekstAssembly, VindingerComputedWithoutUnit) {

@@ -78,7 +78,8 @@ FormelkortPage::FormelkortPage(MainWindow* window) : Page(nullptr), mainWindow(w
     deckCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     deckCombo->setMinimumContentsLength(16);
     row->addWidget(deckCombo);
-    row->addWidget(new QLabel(QStringLiteral("Retning"), header));
+    modeLabel = new QLabel(QStringLiteral("Retning"), header);
+    row->addWidget(modeLabel);
     modeCombo = new QComboBox(header);
     row->addWidget(modeCombo);
     QPushButton* reset = makeButton(QStringLiteral("Nulstil kortene"), header);
@@ -116,10 +117,12 @@ FormelkortPage::FormelkortPage(MainWindow* window) : Page(nullptr), mainWindow(w
     modeCombo->addItem(QStringLiteral("Formel → navn"), QStringLiteral("fn"));
     showEntry(deckCombo, deck);
     showEntry(modeCombo, mode);
+    showModeChoice();
 
     connect(deckCombo, &QComboBox::currentIndexChanged, this, [this] {
         deck = toStd(deckCombo->currentData().toString());
         saveOptions();
+        showModeChoice();
         round.active = false;
         draw();
     });
@@ -148,6 +151,16 @@ bool FormelkortPage::showEntry(QComboBox* combo, const std::string& key)
     const QSignalBlocker block(combo);
     combo->setCurrentIndex(index);
     return true;
+}
+
+void FormelkortPage::showModeChoice()
+{
+    // The deck's own cards decide, so a glossary deck that falls back to the formulas keeps it.
+    const std::vector<std::string> cards = fl::deckCards(deck);
+    const bool formulaCards =
+        cards.empty() || (cards.front().rfind("gl:", 0) != 0 && cards.front().rfind("in:", 0) != 0);
+    modeLabel->setVisible(formulaCards);
+    modeCombo->setVisible(formulaCards);
 }
 
 bool FormelkortPage::hasCurrentCard() const { return round.active && round.pos < round.cards.size(); }

@@ -8,6 +8,7 @@
 #include "widgets/page.h"
 
 class QComboBox;
+class QLabel;
 class QHBoxLayout;
 
 namespace app {
@@ -38,6 +39,7 @@ public:
     std::string deck;
     std::string mode;
     QComboBox* deckCombo = nullptr;
+    QLabel* modeLabel = nullptr;
     QComboBox* modeCombo = nullptr;
     SheetView* boxView = nullptr;
     Card* cardCard = nullptr;
@@ -52,6 +54,8 @@ private:
     void startRound(bool anyway);
     void resetDeck();
     bool hasCurrentCard() const;
+    // The direction is offered only for formula decks: glossary and installation cards have one way.
+    void showModeChoice();
     // Selects the entry whose data is key, signals blocked; false when none has it.
     static bool showEntry(QComboBox* combo, const std::string& key);
 };

@@ -7,6 +7,7 @@
 #include "window/window_test_support.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -83,6 +84,23 @@ TEST_F(FormelkortTest, StoredOptionsChooseDeckAndDirection)
     EXPECT_TRUE(has(p.boxView->html(), n + " kort i alt · " + n + " klar nu.")) << p.boxView->html();
     EXPECT_TRUE(has(face(p), "Runden har 20 kort – af de " + n + ", der er klar nu.")) << face(p);
     EXPECT_EQ(buttons(p), QStringList{QStringLiteral("Start")});
+}
+
+// A direction belongs to formula cards: a glossary or installation deck offers none, and the
+// choice comes back with a formula deck.
+TEST_F(FormelkortTest, OnlyFormulaDecksOfferADirection)
+{
+    FormelkortPage& p = open();
+    struct Case { const char* deck; bool direction; };
+    const Case cases[] = {{"inst:farve", false}, {"alle", true}, {"gl", false}, {"Trefaset", true}, {"inst", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deck);
+        p.deckCombo->setCurrentIndex(p.deckCombo->findData(QString::fromUtf8(c.deck)));
+        ASSERT_EQ(p.deckCombo->currentData().toString(), QString::fromUtf8(c.deck));
+        EXPECT_EQ(p.modeCombo->isVisible(), c.direction);
+        EXPECT_EQ(p.modeLabel->isVisible(), c.direction);
+        EXPECT_EQ(p.modeLabel->text(), QStringLiteral("Retning"));
+    }
 }
 
 // "Start" clicked: the focus goes to the card, not on to the window's top bar; a small deck's

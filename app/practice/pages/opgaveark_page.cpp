@@ -109,8 +109,7 @@ OpgavearkPage::OpgavearkPage(PageHost* window)
     keyBox->addItem(QStringLiteral("Kun facit"), QStringLiteral("svar"));
     keyBox->addItem(QStringLiteral("Facit og hele løsningen"), QStringLiteral("losning"));
     keyBox->addItem(QStringLiteral("Uden facit"), QStringLiteral("ingen"));
-    keyBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    keyBox->setMinimumContentsLength(12);
+    keyBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // "Facit og hele løsningen" whole
     keyBox->setCurrentIndex(keyBox->findData(toQ(options.facit)));
     flow->addWidget(labelled(QStringLiteral("Facit"), keyBox, row));
 
@@ -138,6 +137,22 @@ OpgavearkPage::OpgavearkPage(PageHost* window)
     for (QComboBox* box : {topicBox, countBox, keyBox})
         connect(box, &QComboBox::currentIndexChanged, this, &OpgavearkPage::saveOptions);
     connect(spaceCheck, &QCheckBox::toggled, this, &OpgavearkPage::saveOptions);
+    connect(keyBox, &QComboBox::currentIndexChanged, this, &OpgavearkPage::keyChoiceChanged);
+}
+
+// The sheet on the screen says what the printed one holds: a changed Facit choice shows at once
+// in the instruction and in whether a key can be shown.
+void OpgavearkPage::keyChoiceChanged()
+{
+    if (making_) return;  // the make's end shows the choice
+    showKeyButton();
+    draw();
+}
+
+void OpgavearkPage::showKeyButton()
+{
+    // A key to show needs tasks: never offered over the failure box.
+    keyButton->setVisible(options.facit != "ingen" && !tasks.empty());
 }
 
 void OpgavearkPage::makeClicked()
@@ -254,8 +269,7 @@ void OpgavearkPage::finishMaking()
     madeOn = todayText();
     keyShown = false;
     keyButton->setText(QStringLiteral("Vis facit"));
-    // A key to show needs tasks: never offered over the failure box.
-    keyButton->setVisible(options.facit != "ingen" && !tasks.empty());
+    showKeyButton();
     if (tasks.empty()) {
         result->setPrintProducer({});
         result->setHtml(htmlMessageBox(kNoTasks, true));

@@ -65,6 +65,8 @@ private:
     void makeNextStep();
     void makeFinished();
     void keyClicked();
+    void keyChoiceChanged();
+    void showKeyButton();
     void startMaking();
     // One attempt; false when the make is done (enough tasks, or 4·n attempts).
     bool makeAttempt();

@@ -3,6 +3,8 @@
 #include "core/json.h"
 #include "core/store.h"
 #include "core/registries.h"
+#include "formulas/examples.h"
+#include "practice/engine/exercise_dispatch.h"
 #include "tools/pages/tool_page_test_support.h"
 #include "widgets/widget_test_support.h"
 #include "widgets/result_area.h"
@@ -14,8 +16,12 @@
 #include <QTimer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -168,17 +174,45 @@ TEST_F(OpgavearkPageTest, MakeShowsTheSheetAndTheKeyOnRequest)
     EXPECT_FALSE(has(sheet(), ">Facit</h3>"));
 }
 
-TEST_F(OpgavearkPageTest, WithoutKeyTheButtonStaysHiddenUntilTheNextMake)
+// The sheet on the screen follows the Facit choice as the printed one does: no promise of a key
+// and no "Vis facit" without one, both back as soon as a key is chosen again.
+TEST_F(OpgavearkPageTest, TheScreenFollowsTheFacitChoice)
 {
     auto& page = open();
     page.keyBox->setCurrentIndex(page.keyBox->findData("ingen"));
     makeSheet(page);
     EXPECT_TRUE(page.keyButton->isHidden());
     EXPECT_TRUE(has(sheet(), "Vis dine mellemregninger.</p>"));
+    EXPECT_FALSE(has(sheet(), "Facit står bagerst."));
+
     page.keyBox->setCurrentIndex(page.keyBox->findData("svar"));
-    EXPECT_TRUE(page.keyButton->isHidden());
-    makeSheet(page);
     EXPECT_FALSE(page.keyButton->isHidden());
+    EXPECT_TRUE(has(sheet(), "Vis dine mellemregninger. Facit står bagerst.</p>"));
+    QTest::mouseClick(page.keyButton, Qt::LeftButton);
+    EXPECT_TRUE(has(sheet(), ">Facit</h3>"));
+
+    // Choosing no key after the key was shown takes the key, the promise and the button away.
+    page.keyBox->setCurrentIndex(page.keyBox->findData("ingen"));
+    EXPECT_TRUE(page.keyButton->isHidden());
+    EXPECT_FALSE(has(sheet(), "Facit står bagerst."));
+    EXPECT_FALSE(has(sheet(), ">Facit</h3>"));
+    EXPECT_EQ(calls, 10) << "the kept tasks are drawn again, none made";
+}
+
+// Every choice of the Facit box reads whole in the box.
+TEST_F(OpgavearkPageTest, TheFacitBoxShowsItsWholeTexts)
+{
+    auto& page = open();
+    for (int i = 0; i < page.keyBox->count(); ++i) {
+        page.keyBox->setCurrentIndex(i);
+        SCOPED_TRACE(page.keyBox->currentText().toStdString());
+        QStyleOptionComboBox option;
+        option.initFrom(page.keyBox);
+        option.currentText = page.keyBox->currentText();
+        const QRect field = page.keyBox->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                QStyle::SC_ComboBoxEditField, page.keyBox);
+        EXPECT_GE(field.width(), page.keyBox->fontMetrics().horizontalAdvance(page.keyBox->currentText()));
+    }
 }
 
 TEST_F(OpgavearkPageTest, RepeatsAreDroppedAndNothingMadeIsSaid)
@@ -308,6 +342,111 @@ TEST_F(OpgavearkPageTest, PdfKeepsEachProblemOnOnePage)
                   pages[p].count(QStringLiteral("Svar:")));
     }
     EXPECT_EQ(headings, 20);
+}
+
+// The headings of a sheet as pdftotext reads them: the text of every h1–h6 and every paragraph
+// styled as a heading, blanks collapsed.
+QStringList headingTexts(const std::string& html)
+{
+    static const QRegularExpression heading(
+        QStringLiteral("<h[1-6][^>]*>(.*?)</h[1-6]>|<p class=\"h4\">(.*?)</p>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    QStringList texts;
+    auto it = heading.globalMatch(QString::fromStdString(html));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString inner = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        const QString text = QTextDocumentFragment::fromHtml(inner).toPlainText().simplified();
+        if (!text.isEmpty()) texts << text;
+    }
+    return texts;
+}
+
+// The lines of a page between its header and its footer, blanks collapsed, empty ones left out.
+QStringList bodyLines(const QString& page)
+{
+    static const QRegularExpression header(QStringLiteral("^Tivalo · Opgaveark · "));
+    static const QRegularExpression footer(QStringLiteral("^Side \\d+ af \\d+$"));
+    QStringList lines;
+    for (const QString& raw : page.split('\n')) {
+        const QString line = raw.simplified();
+        if (!line.isEmpty() && !line.contains(header) && !line.contains(footer)) lines << line;
+    }
+    return lines;
+}
+
+// The text of each page of the PDF, as pdftotext separates them.
+QStringList pdfPages(const QString& path)
+{
+    QProcess text;
+    text.start("pdftotext", {"-layout", path, "-"});
+    if (!text.waitForFinished(30000)) return {};
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QChar('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+// A line that is a heading, or the start or the end of one that wraps.
+bool isHeadingLine(const QString& line, const QStringList& headings)
+{
+    if (line.size() < 6) return false;
+    for (const QString& h : headings)
+        if (h == line || h.startsWith(line) || h.endsWith(line)) return true;
+    return false;
+}
+
+// Real sheets of every kind, printed as the page prints them and read back page by page: no page
+// ends with a heading, and none starts with an answer line.
+TEST_F(OpgavearkPageTest, RandomSheetsNeverBreakAfterAHeadingOrBeforeAnAnswerLine)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+    fl::reseedRng(70);
+    struct Sheet { const char* topic; int count; const char* facit; bool space; };
+    // Every Facit choice with and without space; circuit topics bring drawings.
+    const Sheet sheets[] = {
+        {"alle", 10, "svar", true},    {"ac", 5, "losning", true},   {"dc", 20, "ingen", false},
+        {"alle", 5, "losning", false}, {"ac", 10, "ingen", true},    {"dc", 15, "svar", false},
+        {"tf", 5, "losning", true},    {"alle", 15, "svar", true},   {"ac", 20, "svar", false},
+        {"el", 10, "ingen", true},     {"dc", 5, "losning", true},   {"alle", 5, "losning", false},
+        {"ac", 5, "svar", true},       {"ma", 10, "ingen", false},   {"alle", 20, "ingen", true},
+        {"dc", 5, "losning", false},   {"ac", 5, "losning", false},  {"el", 10, "svar", false},
+        {"alle", 10, "svar", true},    {"ac", 15, "svar", true},     {"tf", 10, "ingen", true},
+    };
+    auto& page = open();
+    page.makeTask = [](const std::string& key) { return fl::makeExercise(key); };
+    int circuitTasks = 0, pagesRead = 0;
+    for (const Sheet& s : sheets) {
+        SCOPED_TRACE(std::string(s.topic) + " " + std::to_string(s.count) + " " + s.facit + (s.space ? " plads" : ""));
+        ASSERT_GE(page.topicBox->findData(QString::fromUtf8(s.topic)), 0);
+        page.topicBox->setCurrentIndex(page.topicBox->findData(QString::fromUtf8(s.topic)));
+        page.countBox->setCurrentIndex(page.countBox->findData(s.count));
+        page.keyBox->setCurrentIndex(page.keyBox->findData(QString::fromUtf8(s.facit)));
+        page.spaceCheck->setChecked(s.space);
+        makeSheet(page);
+        ASSERT_FALSE(page.tasks.empty());
+        for (const fl::Exercise& task : page.tasks) circuitTasks += task.kind == "kreds";
+        // With the key shown the sheet on the screen is the printed one; the view prints it through
+        // the same preparation and writer as the page's PDF button.
+        if (std::string(s.facit) != "ingen") QTest::mouseClick(page.keyButton, Qt::LeftButton);
+        const std::string html = sheet();
+        EXPECT_EQ(has(html, ">Facit</h3>"), std::string(s.facit) != "ingen");
+        const QStringList headings = headingTexts(html);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("ark.pdf");
+        ASSERT_TRUE(page.result->view()->exportPdf(path, QStringLiteral("Opgaveark")));
+        const QStringList pages = pdfPages(path);
+        ASSERT_FALSE(pages.isEmpty());
+        for (int p = 0; p < pages.size(); ++p) {
+            const QStringList lines = bodyLines(pages[p]);
+            if (lines.isEmpty()) continue;
+            ++pagesRead;
+            SCOPED_TRACE("page " + std::to_string(p + 1) + ":\n" + pages[p].toStdString());
+            EXPECT_FALSE(isHeadingLine(lines.last(), headings)) << lines.last().toStdString();
+            EXPECT_FALSE(lines.first().startsWith(QStringLiteral("Svar:"))) << lines.first().toStdString();
+        }
+    }
+    EXPECT_GT(circuitTasks, 40);
+    EXPECT_GT(pagesRead, 50);
 }
 
 // The button makes one task per turn of the event loop: the window paints between them, and the

@@ -6,10 +6,10 @@
 #include "figures/fig_style.h"
 #include "figures/phase_triangles.h"
 #include "figures/series_parallel.h"
+#include "figures/transformer_figure.h"
 #include "figures/wave_plot.h"
 #include "tools/solvers/figure_helpers.h"
 #include "tools/solvers/star_delta_figure.h"
-#include "tools/solvers/trafo.h"
 
 #include <cmath>
 #include <vector>
@@ -62,8 +62,6 @@ std::string connectionFigure(const char* connection) {
     return figureImg(dropUnknownMarks(svg), width, height, 540) + "<p class=\"figcap\">" + caption + "</p>";
 }
 
-// The transformer calculator's labelled drawing, names and arrows only.
-std::string transformerFigure() { return figureImg(dropUnknownMarks(trafoSvg({}, noK())), 680, 285, 540); }
 
 std::string line(int x1, int x2, int y) {
     return "<line" + figStrokeAttrs("wire") + " x1=\"" + app::intToString(x1) + "\" y1=\"" + app::intToString(y) +
@@ -107,7 +105,7 @@ std::string glossaryFigure(const std::string& key) {
     if (key == "par") return parallelFigure();
     if (key == "star") return connectionFigure("Y");
     if (key == "delta") return connectionFigure("D");
-    if (key == "trafo") return transformerFigure();
+    if (key == "trafo") return drawTransformerNames();
     return "";
 }
 

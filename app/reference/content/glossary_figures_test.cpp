@@ -76,23 +76,23 @@ TEST_F(GlossaryFigure, ConnectionsAndTransformerShowNamesWithoutValues) {
     EXPECT_TRUE(has(lastSvg(), "R pr. fase"));
 }
 
-TEST_F(GlossaryFigure, TransformerIsTheLabelledDrawingWithArrows) {
+// The drawing names what the entry's formula names, U₁, U₂, N₁ and N₂, and says in words what
+// it shows.
+TEST_F(GlossaryFigure, TransformerUsesTheEntrysSymbolsAndACaptionInWords) {
     const std::string html = fl::glossaryFigure("trafo");
-    EXPECT_TRUE(has(html, "width=\"540\" height=\"226\"")) << html;  // 680 × 285 shown 540 wide
     const std::string svg = lastSvg();
-    EXPECT_TRUE(has(svg, "viewBox=\"0 0 680 285\""));
     std::vector<std::string> labels;
     for (const figtest::SvgText& text : figtest::svgTexts(svg)) labels.push_back(text.content);
-    for (const char* id : {"U_P", "I_P", "N_P", "N_S", "I_S", "U_S"}) {
+    for (const char* id : {"U1", "I1", "N1", "U2", "I2", "N2"}) {
         SCOPED_TRACE(id);
         EXPECT_NE(std::find(labels.begin(), labels.end(), app::svgSymbol(id)), labels.end());
     }
-    EXPECT_NE(std::find(labels.begin(), labels.end(), "Primær · Sekundær"), labels.end());
-    EXPECT_EQ(app::joinStrings(labels, "|").find("?"), std::string::npos);
-    // The two current arrows beside I_P and I_S.
-    std::size_t heads = 0;
-    for (std::size_t at = svg.find("<polygon"); at != std::string::npos; at = svg.find("<polygon", at + 1)) ++heads;
-    EXPECT_EQ(heads, 2u);
+    const std::string all = app::joinStrings(labels, "|") + html;
+    for (const char* other : {"_P", "_S", "N/V", "?"}) EXPECT_FALSE(has(all, other)) << other;
+    for (const char* id : {"U_P", "N_P", "U_S", "N_S", "NV"}) EXPECT_FALSE(has(svg, app::svgSymbol(id))) << id;
+    EXPECT_TRUE(has(html, "<p class=\"figcap\">Transformer – primærviklingen med N<sub>1</sub> vindinger til venstre, "
+                          "sekundærviklingen med N<sub>2</sub> vindinger til højre, om en fælles jernkerne</p>"))
+        << html;
 }
 
 TEST_F(GlossaryFigure, ComponentSymbolsAreSmallBlocks) {

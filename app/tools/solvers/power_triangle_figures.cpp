@@ -124,6 +124,7 @@ std::string threePhaseTriangleFigure(const std::string& figureId, const std::map
     const HighlightFn hl = highlight ? highlight : [](const std::string&) { return std::string(); };
     if (figureId == "tfY") return starDeltaFigure("Y", vars, hl, "");
     if (figureId == "tfD") return starDeltaFigure("D", vars, hl, "");
+    if (figureId == "tfDbrudt") return starDeltaFigure(kDeltaLineBroken, vars, hl, "");
     const double s = apparentPower(vars);
     const double p = activePower(vars, s);
     if (!std::isfinite(s) || !std::isfinite(p)) return "";
@@ -139,7 +140,7 @@ std::string threePhaseTriangleFigure(const std::string& figureId, const std::map
 void installPowerTriangleFigures() {
     setFormulaFigureDrawer("komp", [](const std::string&, const std::map<std::string, double>& vars,
                                       const HighlightFn& hl) { return compTriangleFigure(vars, hl); });
-    for (const char* id : {"tfPow", "tfY", "tfD"}) setFormulaFigureDrawer(id, threePhaseTriangleFigure);
+    for (const char* id : {"tfPow", "tfY", "tfD", "tfDbrudt"}) setFormulaFigureDrawer(id, threePhaseTriangleFigure);
 }
 
 }  // namespace fl

@@ -32,6 +32,17 @@ std::string node(double x, double y) {
     return "<circle" + figStrokeAttrs("node") + " cx=\"" + fmtCoord(x) + "\" cy=\"" + fmtCoord(y) + "\" r=\"4\"/>";
 }
 
+// A cross over a broken lead, with the word beside it.
+std::string brokenMark(double x, double y) {
+    const auto stroke = [](double x1, double y1, double x2, double y2) {
+        return "<line" + figStrokeAttrs("hlL") + " x1=\"" + fmtCoord(x1) + "\" y1=\"" + fmtCoord(y1) + "\" x2=\"" +
+               fmtCoord(x2) + "\" y2=\"" + fmtCoord(y2) + "\"/>";
+    };
+    std::vector<std::string> el{stroke(x - 9, y - 9, x + 9, y + 9), stroke(x - 9, y + 9, x + 9, y - 9)};
+    pushFigText(el, x + 16, y, "afbrudt", "start", "hl");
+    return app::joinStrings(el, "");
+}
+
 struct Label {
     std::string symbol;
     double x, y;
@@ -46,6 +57,7 @@ std::string starDeltaSvg(const std::string& connection, const std::map<std::stri
                          std::string& caption) {
     if (loadSymbol.empty()) loadSymbol = chooseLoad(values);
     const bool star = connection == "Y";
+    const bool lineBroken = connection == kDeltaLineBroken;
     std::vector<std::string> el;
 
     const char* const lines[] = {"L₁", "L₂", "L₃"};
@@ -59,7 +71,11 @@ std::string starDeltaSvg(const std::string& connection, const std::map<std::stri
         componentBox(el, 400, 270, 230, 215);
         el.push_back(node(230, 215));
     } else {
-        el.push_back(wires("230,10 230,85") + wires("60,10 60,255 100,255") + wires("400,10 400,255 360,255"));
+        // With L₁ broken its lead stops short of the load, the gap crossed out.
+        el.push_back(wires("230,10 230,85") +
+                     (lineBroken ? wires("60,10 60,110") + wires("60,150 60,255 100,255") + brokenMark(60, 130)
+                                 : wires("60,10 60,255 100,255")) +
+                     wires("400,10 400,255 360,255"));
         componentBox(el, 230, 85, 100, 255);
         componentBox(el, 230, 85, 360, 255);
         componentBox(el, 100, 255, 360, 255);
@@ -69,7 +85,8 @@ std::string starDeltaSvg(const std::string& connection, const std::map<std::stri
     }
 
     const std::vector<Label> labels =
-        star ? std::vector<Label>{{loadSymbol, 246, 125, "start", ""},
+        lineBroken ? std::vector<Label>{{loadSymbol, 230, 280, "middle", " pr. fase"}, {"U_N", 315, 40, "middle", " (L₂–L₃)"}}
+        : star ? std::vector<Label>{{loadSymbol, 246, 125, "start", ""},
                                   {"U_N", 315, 40, "middle", " (L₂–L₃)"},
                                   {"U_F", 330, 222, "start", ""},
                                   {"I_N", 72, 70, "start", ""},
@@ -87,8 +104,10 @@ std::string starDeltaSvg(const std::string& connection, const std::map<std::stri
 
     width = 470;
     height = star ? 290 : 295;
-    caption = star ? "Stjerne (Y): U<sub>F</sub> = U<sub>N</sub> / √3 og I<sub>F</sub> = I<sub>N</sub>"
-                   : "Trekant (Δ): U<sub>F</sub> = U<sub>N</sub> og I<sub>F</sub> = I<sub>N</sub> / √3";
+    caption = lineBroken ? "Trekant (Δ) med L₁ afbrudt: modstanden mellem L₂ og L₃ har hele U<sub>N</sub>, "
+                           "de to andre deler U<sub>N</sub> i serie"
+              : star     ? "Stjerne (Y): U<sub>F</sub> = U<sub>N</sub> / √3 og I<sub>F</sub> = I<sub>N</sub>"
+                         : "Trekant (Δ): U<sub>F</sub> = U<sub>N</sub> og I<sub>F</sub> = I<sub>N</sub> / √3";
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + fmtCoord(width) + " " + fmtCoord(height) +
            "\" width=\"" + fmtCoord(width) + "\" height=\"" + fmtCoord(height) + "\">" + app::joinStrings(el, "") +
            "</svg>";

@@ -10,7 +10,11 @@ namespace fl {
 
 using FigureHighlight = std::function<std::string(const std::string&)>;
 
-// The SVG of the connection ("Y" star, anything else delta), and its size and caption.
+// The connection of a delta whose line L₁ is broken: the lead stops short and is crossed out.
+inline const char* const kDeltaLineBroken = "D-L1-afbrudt";
+
+// The SVG of the connection ("Y" star, kDeltaLineBroken, anything else delta), and its size and
+// caption.
 // loadSymbol "" picks "R", or "Z_F" when only that one has a finite value.
 std::string starDeltaSvg(const std::string& connection, const std::map<std::string, double>& values,
                          const FigureHighlight& highlight, std::string loadSymbol, double& width, double& height,

@@ -63,6 +63,27 @@ TEST_F(StarDelta, AnyTextButYDrawsDelta) {
     }
 }
 
+// With L₁ broken the lead of L₁ stops short of the delta, the gap is crossed out and named, and
+// only what the fault's formula uses is labelled.
+TEST_F(StarDelta, BrokenLineIsDrawnBroken) {
+    const Drawn intact = draw("D", {});
+    const Drawn broken = draw(fl::kDeltaLineBroken, {{"U_N", 400}, {"R", 100}});
+    EXPECT_TRUE(has(intact.svg, "points=\"60,10 60,255 100,255\""));
+    EXPECT_FALSE(has(broken.svg, "points=\"60,10 60,255 100,255\""));
+    EXPECT_TRUE(has(broken.svg, "points=\"60,10 60,110\""));
+    EXPECT_TRUE(has(broken.svg, "points=\"60,150 60,255 100,255\""));
+    EXPECT_TRUE(has(broken.svg, ">afbrudt</text>"));
+    EXPECT_FALSE(has(intact.svg, "afbrudt"));
+    // The cross: two strokes through the gap's middle at (60, 130).
+    EXPECT_TRUE(has(broken.svg, "x1=\"51\" y1=\"121\" x2=\"69\" y2=\"139\""));
+    EXPECT_TRUE(has(broken.svg, "x1=\"51\" y1=\"139\" x2=\"69\" y2=\"121\""));
+    EXPECT_TRUE(has(broken.svg, app::svgSymbol("U_N") + " = 400 V (L₂–L₃)"));
+    EXPECT_TRUE(has(broken.svg, "R = 100 Ω pr. fase"));
+    for (const char* symbol : {"I_N", "I_F", "U_F"}) EXPECT_FALSE(has(broken.svg, app::svgSymbol(symbol))) << symbol;
+    EXPECT_EQ(broken.caption, "Trekant (Δ) med L₁ afbrudt: modstanden mellem L₂ og L₃ har hele U<sub>N</sub>, de to "
+                              "andre deler U<sub>N</sub> i serie");
+}
+
 TEST_F(StarDelta, LoadSymbolChoosesItself) {
     EXPECT_TRUE(has(draw("Y", {{"Z_F", 23}}).svg, app::svgSymbol("Z_F") + " = 23 Ω"));
     EXPECT_TRUE(has(draw("Y", {{"R", 10}, {"Z_F", 23}}).svg, "R = 10 Ω"));
