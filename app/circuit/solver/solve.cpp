@@ -11,6 +11,7 @@
 #include "circuit/sheets/branch_terms.h"
 #include "circuit/sheets/kreds_sheet.h"
 #include "circuit/sheets/part_powers.h"
+#include "circuit/sheets/sheet_text.h"
 #include "circuit/solver/describe.h"
 #include "circuit/solver/equal_groups.h"
 #include "circuit/solver/evaluate.h"
@@ -313,14 +314,16 @@ SheetStep otherRootStep(const VarMap& formulaValues, const std::vector<std::stri
     for (const std::string& name : unknowns) {
         const double v = valueOrNan(formulaValues, name);
         if (!std::isfinite(v) || possibleCircuitValue(name, v)) continue;
-        impossible.push_back(htmlValueSpan(name) + " = " + app::formatQuantity(v, unitOf(name)));
-        possible.push_back(htmlValueSpan(name) + " = " + app::formatQuantity(valueOrNan(solved, name), unitOf(name)));
+        impossible.push_back(htmlValueSpan(name) + " = " + app::figureQuantity(v, unitOf(name)));
+        possible.push_back(htmlValueSpan(name) + " = " + app::figureQuantity(valueOrNan(solved, name), unitOf(name)));
     }
-    return plainStep("prøve sig frem", "To løsninger – kun den ene kan bruges",
-                     "Formlerne giver " + app::joinStrings(impossible, ", ") +
-                         " – det kan en komponent ikke have. Men ligningerne har også en anden løsning, og den passer "
-                         "med de opgivne tal: <b>" +
-                         app::joinStrings(possible, ", ") + "</b>. Herunder regnes kredsen igennem med den.");
+    // The values are worked ones: the procedure sheet keeps the title and leaves them out.
+    SheetStep step = plainStep("prøve sig frem", "To løsninger – kun den ene kan bruges", "");
+    step.body = workedParagraph("Formlerne giver " + app::joinStrings(impossible, ", ") +
+                                " – det kan en komponent ikke have. Men ligningerne har også en anden løsning, og den "
+                                "passer med de opgivne tal: <b>" +
+                                app::joinStrings(possible, ", ") + "</b>. Herunder regnes kredsen igennem med den.");
+    return step;
 }
 
 // A component value or own resistance found below what a circuit can have (a negative
