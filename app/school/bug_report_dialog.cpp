@@ -64,6 +64,7 @@ BugReportDialog::BugReportDialog(const QString& pageId, QWidget* parent) : QDial
     layout->addWidget(contact);
     includeTechInfo = new QCheckBox(
         QStringLiteral("Send teknisk info med: programversion, udgave, siden du var på og Windows-version"), this);
+    includeTechInfo->setCursor(Qt::PointingHandCursor);
     includeTechInfo->setChecked(true);
     layout->addWidget(includeTechInfo);
     status = new QLabel(this);
@@ -74,7 +75,9 @@ BugReportDialog::BugReportDialog(const QString& pageId, QWidget* parent) : QDial
     auto* row = new QHBoxLayout;
     row->addStretch();
     auto* cancel = new QPushButton(QStringLiteral("Annullér"), this);
+    cancel->setCursor(Qt::PointingHandCursor);
     sendButton = new QPushButton(QStringLiteral("Send rapporten"), this);
+    sendButton->setCursor(Qt::PointingHandCursor);
     sendButton->setDefault(true);
     row->addWidget(cancel);
     row->addWidget(sendButton);

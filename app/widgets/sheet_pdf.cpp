@@ -50,19 +50,6 @@ QPageLayout a4Layout() {
                        QPageLayout::Millimeter);
 }
 
-// Everything read while printing, the producer included, sees the light colours; the screen's
-// palette comes back on every way out.
-class LightPaletteScope {
-public:
-    LightPaletteScope() : kept_(currentPalette()) { currentPalette() = lightPalette(); }
-    ~LightPaletteScope() { currentPalette() = kept_; }
-    LightPaletteScope(const LightPaletteScope&) = delete;
-    LightPaletteScope& operator=(const LightPaletteScope&) = delete;
-
-private:
-    Palette kept_;
-};
-
 // The printed document answers its "m:" and "f:" images from the sheet, drawn for print, and
 // nothing else: no file is ever read on behalf of sheet HTML.
 class PrintDocument : public QTextDocument {
@@ -174,7 +161,6 @@ bool printDocument(QTextDocument& doc, const PdfJob& job) {
 }  // namespace
 
 PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title) {
-    const LightPaletteScope light;
     const int width = static_cast<int>(a4Layout().paintRectPixels(kDpi).width());
     PdfJob job;
     job.sheet = sheet;
@@ -186,12 +172,8 @@ PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title)
 }
 
 PdfJob preparePdf(const SheetProducer& producer, const QString& path, const QString& title, bool* failed) {
-    Sheet sheet;
-    {
-        const LightPaletteScope light;  // everything the producer reads sees the light colours
-        sheet = buildSheetOrMessage(producer, failed);
-    }
-    return preparePdf(sheet, path, title);
+    // Sheets are written in the ink, the light colours paper takes as they are.
+    return preparePdf(buildSheetOrMessage(producer, failed), path, title);
 }
 
 bool writePdf(const PdfJob& job) {

@@ -119,13 +119,17 @@ void ValueField::updateInterpretation() {
     const double value = evalInput(typed, &empty);
     // A plain number needs no restating, but one too long to read (999 digits) is marked like
     // anything else that cannot be read when solving.
+    const bool unreadable = !empty && !std::isfinite(value);
+    if (!interp->property("tone").toString().isEmpty() != unreadable) {
+        interp->setProperty("tone", unreadable ? QStringLiteral("bad") : QString());
+        repolish(interp);
+    }
     if (empty || (isPlainNumber(typed) && std::isfinite(value)))
         interp->clear();
     else if (std::isfinite(value))
         interp->setText(QStringLiteral("= ") + toQ(formatNumber(value, 5)));
     else
-        interp->setText(QStringLiteral("<span style=\"color:%1\">kan ikke læses</span>")
-                            .arg(toQ(currentPalette().bad)));
+        interp->setText(QStringLiteral("kan ikke læses"));
 }
 
 void ValueField::onTextChanged() {

@@ -111,6 +111,8 @@ OpgaverPage::OpgaverPage(MainWindow* window) : mainWindow(window)
                         QMessageBox::NoButton, this);
         QPushButton* yes = box.addButton(QStringLiteral("Ja, erstat det"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
+        for (QPushButton* button : {yes, no})
+            button->setCursor(Qt::PointingHandCursor);
         box.setDefaultButton(no);
         box.setEscapeButton(no);
         box.exec();

@@ -86,6 +86,7 @@ OvelserPage::OvelserPage(MainWindow* window)
     auto* topicLabel = new QLabel(QStringLiteral("Emne"), row);
     flow->addWidget(topicLabel);
     topicCombo = new QComboBox(row);
+    topicCombo->setCursor(Qt::PointingHandCursor);
     flow->addWidget(topicCombo);
     newButton = makePrimaryButton(QStringLiteral("Ny opgave"), row);
     flow->addWidget(newButton);
@@ -97,6 +98,7 @@ OvelserPage::OvelserPage(MainWindow* window)
     statsButton = makeButton(QStringLiteral("Se statistik"), row);
     flow->addWidget(statsButton);
     soundBox = new QCheckBox(QStringLiteral("Lyd ved rigtigt svar"), row);
+    soundBox->setCursor(Qt::PointingHandCursor);
     soundBox->setChecked(successSoundOn());
     flow->addWidget(soundBox);
     head->layout->addWidget(row);

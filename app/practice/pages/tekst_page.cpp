@@ -74,6 +74,7 @@ TekstPage::TekstPage(MainWindow* window)
     row->setSpacing(8);
     row->addWidget(new QLabel(QStringLiteral("Emne"), head));
     kindCombo = new QComboBox(head);
+    kindCombo->setCursor(Qt::PointingHandCursor);
     kindCombo->addItem(QStringLiteral("Alle slags"), QStringLiteral("alle"));
     for (const fl::TekstKind& kind : fl::textTaskRegistry())
         if (fl::isKeyOpen("tekst:" + kind.id)) kindCombo->addItem(toQ(kind.title), toQ(kind.id));

@@ -92,7 +92,7 @@ protected:
         return out;
     }
     std::string statusText() const { return page_->status->text().toStdString(); }
-    bool statusIsError() const { return page_->status->styleSheet().contains("color:"); }
+    bool statusIsError() const { return page_->status->property("tone").toString() == "bad"; }
 
     std::unique_ptr<DataPage> page_;
     QString mounted_;
