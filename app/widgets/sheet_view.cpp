@@ -129,7 +129,7 @@ void SheetView::render() {
     const std::string palette = paletteKey(currentPalette());
     if (palette != renderedPalette_) imageCache_.clear();
     renderedPalette_ = palette;
-    const std::string richText = withThemeTag(toStd(toRichText()), currentPalette());
+    const std::string richText = toStd(toRichText());
     // Only the rules the sheet can use: each element is matched against fewer of them.
     document()->setDefaultStyleSheet(toQ(cssUsedBy(toStd(documentCss()), richText)));
     if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
@@ -185,8 +185,10 @@ void SheetView::setShownSteps(int count) {
 }
 
 QString SheetView::toRichText() const {
-    return toQ(themedColours(sheetRichText(html_, {viewport()->width(), stepMode_, shownSteps_, totalSteps_}),
-                             currentPalette()));
+    const Palette& palette = currentPalette();
+    return toQ(withThemeTag(
+        themedColours(sheetRichText(html_, {viewport()->width(), stepMode_, shownSteps_, totalSteps_}), palette),
+        palette));
 }
 
 void SheetView::renderKeepingScroll() {

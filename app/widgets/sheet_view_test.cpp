@@ -350,8 +350,10 @@ TEST_F(SheetViewTest, SampleSheetShowsEveryBlock) {
         const QString rich = view.toRichText();
         EXPECT_TRUE(rich.contains(QStringLiteral("class=\"data\"")));
         EXPECT_TRUE(rich.contains(QStringLiteral("bgcolor=\"%1\"").arg(dark ? "#1f232a" : "#f4f6f9")));
-        EXPECT_TRUE(rich.contains(QStringLiteral("<img class=\"math\" src=\"m:0\">")));
-        EXPECT_TRUE(rich.contains(QStringLiteral("<img src=\"f:0\" width=\"640\" height=\"240\">")));
+        // Image names carry the theme they are drawn in.
+        const QString tag = dark ? QStringLiteral("#d") : QStringLiteral("#l");
+        EXPECT_TRUE(rich.contains(QStringLiteral("<img class=\"math\" src=\"m:0") + tag + "\">"));
+        EXPECT_TRUE(rich.contains(QStringLiteral("<img src=\"f:0") + tag + "\" width=\"640\" height=\"240\">"));
     }
 }
 

@@ -84,6 +84,16 @@ inline QImage documentImage(SheetView& view, const QString& kind, int index) {
     return QImage();
 }
 
+// The names of the images in the view's document.
+inline std::string imageNames(SheetView& view) {
+    std::string out;
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                out += toStd(it.fragment().charFormat().toImageFormat().name()) + " ";
+    return out;
+}
+
 // The "#rrggbb" values of the fill and stroke attributes of an SVG.
 inline std::set<std::string> paintColours(const std::string& svg) {
     std::set<std::string> out;
@@ -101,8 +111,24 @@ inline void expectFigureIn(SheetView& view, int index, const Palette& theme, con
     ASSERT_LT(static_cast<std::size_t>(index), figures.size());
     const std::string drawn = themedColours(figures[static_cast<std::size_t>(index)], theme);
     const QImage shown = documentImage(view, QStringLiteral("f"), index);
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_TRUE(shown == figureImage(drawn, view.devicePixelRatioF(), Qt::transparent)) << "f:" << index;
+    ASSERT_FALSE(shown.isNull()) << "f:" << index << " not shown; pending " << view.renderPending() << " names "
+                                 << imageNames(view);
+    const qreal ratio = view.devicePixelRatioF();
+    const QImage expected = figureImage(drawn, ratio, Qt::transparent).convertToFormat(QImage::Format_ARGB32);
+    const QImage stale = figureImage(themedColours(figures[static_cast<std::size_t>(index)], other), ratio, Qt::transparent)
+                             .convertToFormat(QImage::Format_ARGB32);
+    const QImage argb = shown.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(argb.size(), expected.size());
+    // Pixels unlike the figure drawn in the theme, and unlike it drawn in the other theme.
+    int unlikeTheme = 0, unlikeOther = 0;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            unlikeTheme += argb.pixel(x, y) != expected.pixel(x, y);
+            unlikeOther += argb.pixel(x, y) != stale.pixel(x, y);
+        }
+    // Drawn twice, the labels' edges may come out a little apart: a few pixels of a hundred.
+    EXPECT_LT(unlikeTheme, argb.width() * argb.height() / 25) << "f:" << index << " is not drawn in the theme";
+    EXPECT_GT(unlikeOther, 2 * unlikeTheme) << "f:" << index << " is drawn in the other theme";
     const std::set<std::string> colours = paintColours(drawn);
     std::set<std::string> own, others;
     for (int i = 0; i < 15; ++i) {
@@ -145,10 +171,17 @@ inline void expectDrawnIn(const QImage& image, const Palette& theme, const Palet
 // Everything the view shows is in the theme's colours: its figures (at least one when
 // withFigures) and the colours its sheet sets, none of which is one of the other theme's.
 inline void expectShownIn(SheetView& view, const Palette& theme, const Palette& other, bool withFigures) {
-    static const QRegularExpression source(QStringLiteral("src=\"f:(\\d+)\""));
+    EXPECT_FALSE(view.renderPending()) << "not shown";
     int count = 0;
-    for (auto it = source.globalMatch(toQ(view.html())); it.hasNext(); ++count)
-        expectFigureIn(view, it.next().captured(1).toInt(), theme, other);
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) continue;
+            const QUrl name(format.toImageFormat().name());
+            if (name.scheme() != QLatin1String("f")) continue;
+            ++count;
+            expectFigureIn(view, name.path().toInt(), theme, other);
+        }
     if (withFigures) {
         EXPECT_GT(count, 0) << view.html();
     }

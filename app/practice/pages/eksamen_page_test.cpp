@@ -450,14 +450,19 @@ TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
 TEST_F(EksamenPageTest, TasksMadeBeforeAThemeChangeShowInTheNewTheme)
 {
     const app::test::ThemeKept kept;
-    auto& p = open();
+    open();
+    page_.reset();  // the window's own page, in view
+    window_->navigate(QStringLiteral("eksamen"));
+    auto& p = *dynamic_cast<app::EksamenPage*>(window_->pages.at(QStringLiteral("eksamen")));
     app::test::chooseTheme(*window_, 1);
-    generator = [](int) { return fl::makeExercise("circ:ac|R, L og C i serie"); };
-    start(10, 20);
+    p.makeTask = [](const std::string&) { return fl::makeExercise("circ:ac|R, L og C i serie"); };
+    p.countBox->setCurrentIndex(p.countBox->findData(QString::number(10)));
+    QTest::mouseClick(p.startButton, Qt::LeftButton);
+    flush();
     ASSERT_FALSE(p.tasks.empty());
     auto shownTask = [&p]() -> app::SheetView* {
         for (app::SheetView* view : p.host->findChildren<app::SheetView*>())
-            if (view->html().find("src=\"f:") != std::string::npos) return view;
+            if (view->isVisible() && view->html().find("src=\"f:") != std::string::npos) return view;
         return nullptr;
     };
     auto views = [&p] {
@@ -473,10 +478,10 @@ TEST_F(EksamenPageTest, TasksMadeBeforeAThemeChangeShowInTheNewTheme)
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode);
         app::test::chooseTheme(*window_, mode);
-        ASSERT_TRUE(shownTask()) << views();
+        ASSERT_TRUE(app::test::waitUntil([&] { return shownTask() != nullptr; })) << views();
         app::test::expectShownIn(*shownTask(), app::test::themePalette(mode), app::test::otherPalette(mode), true);
         goTo(mode == 2 ? 2 : 0);
-        ASSERT_TRUE(shownTask()) << views();
+        ASSERT_TRUE(app::test::waitUntil([&] { return shownTask() != nullptr; })) << views();
         app::test::expectShownIn(*shownTask(), app::test::themePalette(mode), app::test::otherPalette(mode), true);
     }
 }

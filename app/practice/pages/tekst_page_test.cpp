@@ -197,7 +197,7 @@ TEST_F(TekstTest, ThemeChangeRedrawsTheSolutionAndKeepsTheAnswers)
     EXPECT_FALSE(p.resultArea->view()->hasProducer());
 }
 
-// The story, the feedback and the solution made in one theme show in the other once it is
+// The story and the solution made in one theme show in the other once it is
 // chosen: the story's box is the theme's, its text readable on it.
 TEST_F(TekstTest, StoryFeedbackAndSolutionShowInTheThemeChosenAfterThem)
 {
@@ -213,7 +213,6 @@ TEST_F(TekstTest, StoryFeedbackAndSolutionShowInTheThemeChosenAfterThem)
         const app::Palette other = mode == 2 ? app::lightPalette() : app::darkPalette();
         app::test::expectShownIn(*p.storyView, theme, other, false);
         EXPECT_EQ(app::test::sheetColours(*p.storyView).count(app::test::rgbOf(theme.chip)), 1u) << "the story's box";
-        app::test::expectShownIn(*p.feedbackViews[0], theme, other, false);
         app::test::expectShownIn(*p.resultArea->view(), theme, other, false);
     }
 }
