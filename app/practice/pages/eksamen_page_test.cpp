@@ -59,8 +59,9 @@ void clickBoxButton(QWidget* dialog, const QString& text)
 }
 
 // The colour the widget's text is drawn in.
-std::string textColour(const QWidget* widget)
+std::string textColour(QWidget* widget)
 {
+    widget->ensurePolished();
     return widget->palette().color(QPalette::WindowText).name().toStdString();
 }
 
