@@ -233,14 +233,30 @@ void SheetView::showEvent(QShowEvent* event) {
 void SheetView::changeEvent(QEvent* event) {
     QTextBrowser::changeEvent(event);
     const QEvent::Type type = event->type();
+    if (type == QEvent::FontChange && !fontPending_) {
+        // The document has taken the new font; the height follows once the burst of changes a
+        // new style sheet sends is over.
+        fontPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            fontPending_ = false;
+            fitHeight();
+        });
+    }
     if (type != QEvent::PaletteChange && type != QEvent::ApplicationPaletteChange && type != QEvent::StyleChange) return;
     // A new theme: the kept sheet is shown again in its colours, at once when in view, else when
     // next shown.
-    if (renderPending_ || renderedPalette_.empty() || renderedPalette_ == paletteKey(currentPalette())) return;
-    if (isVisible())
-        renderKeepingScroll();
-    else
+    if (renderPending_ || themePending_ || renderedPalette_.empty() || renderedPalette_ == paletteKey(currentPalette()))
+        return;
+    if (!isVisible()) {
         renderPending_ = true;
+        return;
+    }
+    // Once the burst of changes is over, and only when no rebuild has rendered it since.
+    themePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        themePending_ = false;
+        if (!renderPending_ && renderedPalette_ != paletteKey(currentPalette())) renderKeepingScroll();
+    });
 }
 
 QVariant SheetView::loadResource(int type, const QUrl& name) {

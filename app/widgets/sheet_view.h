@@ -100,6 +100,8 @@ private:
     bool fitting_ = false;
     bool everShown_ = false;
     bool renderPending_ = false;
+    bool fontPending_ = false;
+    bool themePending_ = false;
     std::string renderedPalette_;  // key of the palette the shown sheet was rendered in
     int lastRenderWidth_ = -1000;
     int widestFigure_ = 0;  // of the kept HTML's figure images

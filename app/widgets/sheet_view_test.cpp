@@ -297,6 +297,7 @@ TEST_F(SheetViewTest, ASheetMadeEarlierShowsInTheThemeChosenSince) {
     };
     const auto lightFigure = figure(shown);
     app::setTheme(2);
+    QCoreApplication::processEvents();
     EXPECT_LT(inkLightness(lightFigure), inkLightness(figure(shown)));
     EXPECT_GT(inkLightness(figure(shown)), 120);
     EXPECT_TRUE(hidden.renderPending());
@@ -306,6 +307,7 @@ TEST_F(SheetViewTest, ASheetMadeEarlierShowsInTheThemeChosenSince) {
     for (SheetView* view : {&shown, &hidden})
         EXPECT_NE(view->toRichText().indexOf(app::toQ(app::darkPalette().chip)), -1) << "the message box";
     app::setTheme(1);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(figure(shown) == lightFigure);
     EXPECT_EQ(runs, 2);
     app::setTheme(mode);

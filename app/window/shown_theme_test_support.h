@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -217,6 +218,7 @@ inline Palette otherPalette(int mode) { return mode == 2 ? lightPalette() : dark
 inline void chooseTheme(MainWindow& window, int mode) {
     QComboBox* themes = window.settingsPopover()->themeCombo;
     themes->setCurrentIndex(themes->findData(mode));
+    QCoreApplication::processEvents();  // the views in sight render once the change is over
 }
 
 }  // namespace app::test
