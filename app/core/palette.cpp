@@ -2,7 +2,10 @@
 
 #include "core/strings.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -105,6 +108,83 @@ Palette& currentPalette()
 {
     static Palette palette;
     return palette;
+}
+
+const Palette& inkPalette()
+{
+    static const Palette ink = lightPalette();
+    return ink;
+}
+
+std::string themedColours(const std::string& text, const Palette& palette)
+{
+    const Palette& ink = inkPalette();
+    if (palette.dark == ink.dark && paletteKey(palette) == paletteKey(ink))
+        return text;
+    // The six digits of an ink colour and the role index it stands for; panel comes before
+    // input, so white finds the panel.
+    struct Role {
+        const char* digits;
+        int index;
+    };
+    static const std::vector<Role> roles = [] {
+        std::vector<Role> out;
+        for (int i = 0; i < 15; ++i) {
+            const std::string& colour = inkPalette().colour(i);
+            const bool taken = std::any_of(out.begin(), out.end(),
+                                           [&colour](const Role& r) { return colour.compare(1, 6, r.digits) == 0; });
+            if (!taken)
+                out.push_back({colour.c_str() + 1, i});
+        }
+        return out;
+    }();
+    // Shades beside the fifteen colours (table stripes, the cable drawing's grey steps): the
+    // ink's and the dark theme's.
+    static const std::pair<const char*, const char*> shades[] = {
+        {"f4f6f9", "#1f232a"}, {"e9ecf1", "#3a4048"}, {"d4d9e1", "#2a2f36"}, {"f6f7f9", "#4a515b"}};
+    std::string out;
+    out.reserve(text.size());
+    std::size_t done = 0;
+    for (std::size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + 1)) {
+        if (at + 7 > text.size())
+            break;
+        const bool endsThere = at + 7 == text.size() || !isNameChar(text[at + 7]);
+        if (!endsThere)
+            continue;
+        const std::string* to = nullptr;
+        for (const Role& role : roles)
+            if (text.compare(at + 1, 6, role.digits) == 0) {
+                to = &palette.colour(role.index);
+                break;
+            }
+        std::string shade;
+        if (!to && palette.dark)
+            for (const auto& [light, dark] : shades)
+                if (text.compare(at + 1, 6, light) == 0) {
+                    shade = dark;
+                    to = &shade;
+                    break;
+                }
+        if (!to)
+            continue;
+        out.append(text, done, at - done);
+        out += *to;
+        done = at + 7;
+    }
+    if (done == 0)
+        return text;
+    out.append(text, done, std::string::npos);
+    return out;
+}
+
+std::string paletteKey(const Palette& palette)
+{
+    std::string key;
+    key.reserve(15 * 6 + 1);
+    for (int i = 0; i < 15; ++i)
+        key.append(palette.colour(i), 1, std::string::npos);
+    key += palette.dark ? 'd' : 'l';
+    return key;
 }
 
 void setTextScale(double factor)

@@ -33,9 +33,21 @@ struct Palette {
 Palette lightPalette();
 Palette darkPalette();
 
-// The palette all output reads; light until the theme is first applied. Assignable, so PDF
-// export can switch to the light colours for a while and put the copy back.
+// The palette of the theme in use; light until the theme is first applied. What is drawn on
+// the screen reads it when it is drawn.
 Palette& currentPalette();
+
+// The colours sheets and figures are written in, whatever the theme: the light ones. Paper
+// prints them as they are; the screen maps them to the theme in use when it draws
+// (themedColours), so a sheet or figure made earlier always shows in the current theme.
+const Palette& inkPalette();
+// The text with every ink colour written as inkPalette has it ("#" and six lower-case hex
+// digits) replaced by the palette's colour of the same role. White, both panel and input in
+// the ink, becomes the panel colour. Other colours stay.
+std::string themedColours(const std::string& text, const Palette& palette);
+// A short text naming the palette's colours, equal for equal palettes: a key for what is drawn
+// in them.
+std::string paletteKey(const Palette& palette);
 
 // Factor for every "pt" size of the style sheets; a value below 0.5 is stored as 1.0.
 void setTextScale(double factor);

@@ -154,3 +154,35 @@ TEST_F(PaletteTest, PaletteRecordAndIndexes)
 }
 
 }  // namespace
+
+// Ink colours become the theme's, whole six-digit colours only; white is the panel; the light
+// theme leaves the text as it is.
+TEST(ThemedColours, InkBecomesTheThemesColours)
+{
+    const app::Palette dark = app::darkPalette();
+    struct Case {
+        std::string text;
+        std::string themed;
+    };
+    const Case cases[] = {
+        {"<line stroke=\"#1b1f24\" fill=\"#e7edfc\"/>", "<line stroke=\"" + dark.text + "\" fill=\"" + dark.soft + "\"/>"},
+        {"<rect fill=\"#ffffff\"/>", "<rect fill=\"" + dark.panel + "\"/>"},
+        {"color:#2457d6;background:#eef1f5", "color:" + dark.accent + ";background:" + dark.chip},
+        {"<tr bgcolor=\"#f4f6f9\">", "<tr bgcolor=\"#1f232a\">"},  // a table's stripe
+        {"#1b1f24", dark.text},
+        {"#1b1f2400 #1b1f2 #0d1220 #ABCDEF", "#1b1f2400 #1b1f2 #0d1220 #ABCDEF"},
+        {"#1b1f24a", "#1b1f24a"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(app::themedColours(c.text, dark), c.themed);
+        EXPECT_EQ(app::themedColours(c.text, app::lightPalette()), c.text);
+    }
+    // Each of the fifteen ink colours becomes its own role's, white the panel's.
+    for (int i = 0; i < 15; ++i) {
+        SCOPED_TRACE(i);
+        const std::string& ink = app::inkPalette().colour(i);
+        EXPECT_EQ(app::themedColours(ink, dark), ink == app::inkPalette().panel ? dark.panel : dark.colour(i));
+    }
+}

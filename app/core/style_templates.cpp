@@ -107,6 +107,21 @@ QTabBar::tab { background: transparent; border: 1px solid @LINE; border-radius: 
 QTabBar::tab:selected { background: @SOFT; color: @ACCENT; border-color: @ACCENT; }
 QProgressBar { background: @CHIP; border: 0; border-radius: 5px; height: 10px; text-align: center; }
 QProgressBar::chunk { background: @ACCENT; border-radius: 5px; }
+QLabel[tone="ok"] { color: @OK; }
+QLabel[tone="bad"] { color: @BAD; }
+QLabel.note { background: @SOFT; border-radius: 8px; padding: 6px 10px; }
+QLabel.status { background: @SOFT; border-radius: 8px; padding: 8px 12px; }
+QLabel.status[tone="bad"] { background: @CHIP; color: @BAD; }
+QScrollArea.list { border: 1px solid @LINE; border-radius: 8px; }
+QPushButton.linkbtn[sel="true"] { font-weight: bold; color: @ACCENT; }
+QTextBrowser.preview { background: @BG; border: 1px solid @LINE; border-radius: 10px; padding: 6px; }
+QFrame#card[verdict="ok"] { border-left: 4px solid @OK; }
+QFrame#card[verdict="bad"] { border-left: 4px solid @BAD; }
+QPushButton[grade="0"] { color: @BAD; border-color: @BAD; }
+QPushButton[grade="1"] { color: #a86f00; border-color: #c98a00; }
+QPushButton.examnav { border-radius: 16px; padding: 0; }
+QPushButton.examnav[own="true"] { border: 1px solid @ACCENT; color: @ACCENT; font-weight: bold; }
+QPushButton.examnav[filled="true"] { background: @CHIP; }
 )css";
     return text;
 }

@@ -270,18 +270,21 @@ QFont formulaFont(double pointSize)
     return font;
 }
 
-SystemSchemeWatcher::SystemSchemeWatcher(QObject* parent) : QObject(parent)
+SystemSchemeWatcher::SystemSchemeWatcher(QWidget* window) : QObject(window)
 {
     systemIsDark();  // remember the platform's scheme before anything hides it
-    if (qApp)
-        qApp->installEventFilter(this);
+    if (window)
+        window->installEventFilter(this);
 }
 
 bool SystemSchemeWatcher::eventFilter(QObject* watched, QEvent* event)
 {
     const bool themeChange = event->type() == QEvent::ThemeChange;
-    const bool paletteChange = event->type() == QEvent::ApplicationPaletteChange && watched == qApp;
-    // A theme change reaches every window: look once, after the burst.
+    // Once our palette is set, the platform's changes come as theme changes; before, its palette
+    // changes are the platform's own.
+    const bool paletteChange = event->type() == QEvent::ApplicationPaletteChange && !g_ownPaletteSet;
+    (void)watched;
+    // Look once, after the burst.
     if ((themeChange || paletteChange) && !g_changingPalette && !pending_) {
         pending_ = true;
         QTimer::singleShot(0, this, [this] { recheck(); });

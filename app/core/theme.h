@@ -56,12 +56,13 @@ QFont formulaFont(double pointSize);
 // so what fits here fits there). The name itself when it is installed or has no twin here.
 QString metricTwin(const QString& family);
 
-// Watches the application for theme and palette changes coming from the platform and reports
-// when the system's light/dark choice has changed. Our own palette changes are not reported.
+// Watches a window for the theme and application palette changes the platform sends it and
+// reports when the system's light/dark choice has changed. Our own palette changes are not
+// reported.
 class SystemSchemeWatcher : public QObject {
     Q_OBJECT
 public:
-    explicit SystemSchemeWatcher(QObject* parent = nullptr);
+    explicit SystemSchemeWatcher(QWidget* window);
 
 signals:
     void schemeChanged(bool dark);

@@ -153,10 +153,11 @@ TEST_F(ThemeTest, TextScaleTakesEffectAtTheNextApply)
 TEST_F(ThemeTest, AutomaticModeReadsThePlatformNotOurPalette)
 {
     app::setTheme(2);
-    app::SystemSchemeWatcher watcher;
-    QSignalSpy changed(&watcher, &app::SystemSchemeWatcher::schemeChanged);
+    QWidget window;
+    auto* watcher = new app::SystemSchemeWatcher(&window);
+    QSignalSpy changed(watcher, &app::SystemSchemeWatcher::schemeChanged);
     QEvent themeChange(QEvent::ThemeChange);
-    QCoreApplication::sendEvent(qApp, &themeChange);
+    QCoreApplication::sendEvent(&window, &themeChange);
     QCoreApplication::processEvents();
     EXPECT_EQ(changed.count(), 0);
     EXPECT_FALSE(app::systemIsDark());
@@ -183,7 +184,8 @@ public:
 // Our own palette changes must not make the watcher look again (each look changes the palette).
 TEST_F(ThemeTest, WatcherSettlesAfterOurOwnPaletteChanges)
 {
-    app::SystemSchemeWatcher watcher;
+    QWidget window;
+    new app::SystemSchemeWatcher(&window);
     PaletteChangeCounter counter;
     qApp->installEventFilter(&counter);
     app::setTheme(2);

@@ -136,7 +136,8 @@ TEST(DiagramRendering, EveryIllustrationRendersAndHighlightsTheSoughtQuantity) {
             const std::string html = ill.draw(ill.vars, hl);
             ASSERT_NE(html, "");
             ASSERT_EQ(figureRegistry().figures.size(), 1u);
-            const std::string& svg = figureRegistry().figures.front();
+            // As the screen shows it: the ink in the theme's colours.
+            const std::string svg = app::themedColours(figureRegistry().figures.front(), app::currentPalette());
             EXPECT_NE(svg.find(accentText), std::string::npos);
             figtest::expectRendersCleanly(svg);
         }

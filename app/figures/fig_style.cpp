@@ -35,7 +35,7 @@ struct StrokeStyle {
 
 // The rules in table order; a later rule overwrites what an earlier one set.
 StrokeStyle strokeStyle(const std::vector<std::string>& t) {
-    const app::Palette& p = app::currentPalette();
+    const app::Palette& p = app::inkPalette();
     auto has = [&t](const char* name) { return hasToken(t, name); };
     const bool ar = has("ar"), ah = has("ah");
     StrokeStyle s;
@@ -116,7 +116,7 @@ struct TextStyle {
 const char* const uiFamily = "'Segoe UI',system-ui,sans-serif";
 
 TextStyle textStyle(const std::vector<std::string>& t) {
-    const app::Palette& p = app::currentPalette();
+    const app::Palette& p = app::inkPalette();
     auto has = [&t](const char* name) { return hasToken(t, name); };
     TextStyle s;
     s.fill = p.text;
@@ -165,7 +165,7 @@ std::string figText(double x, double y, const std::string& text, const std::stri
                               attr("font-style", s.style);
     std::string out;
     if (s.halo) {
-        const std::string& panel = app::currentPalette().panel;
+        const std::string& panel = app::inkPalette().panel;
         out += "<text" + attrs + " fill=\"" + panel + "\" stroke=\"" + panel +
                "\" stroke-width=\"4\" stroke-linejoin=\"round\">" + text + "</text>";
     }

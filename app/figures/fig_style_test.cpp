@@ -80,10 +80,14 @@ TEST_F(FigureTest, StrokeClassTableRowByRow) {
     }
 }
 
-TEST_F(FigureTest, StrokeColoursFollowTheThemeAtEachCall) {
+// Written in the ink whatever the theme; shown, the dark theme's colours.
+TEST_F(FigureTest, StrokeColoursAreTheInksAndShowInTheTheme) {
+    const std::string thin = figStrokeAttrs("thin"), arrow = figStrokeAttrs("ar c1");
     app::currentPalette() = app::darkPalette();
-    EXPECT_EQ(figStrokeAttrs("thin"), attrs("none", "#9aa3ad", "1.3"));
-    EXPECT_EQ(figStrokeAttrs("ar c1"), attrs("none", "#3cc6be", "2.5"));
+    EXPECT_EQ(figStrokeAttrs("thin"), thin);
+    EXPECT_EQ(figStrokeAttrs("ar c1"), arrow);
+    EXPECT_EQ(app::themedColours(thin, app::darkPalette()), attrs("none", "#9aa3ad", "1.3"));
+    EXPECT_EQ(app::themedColours(arrow, app::darkPalette()), attrs("none", "#3cc6be", "2.5"));
 }
 
 TEST_F(FigureTest, TextHasItsHaloFirstThenTheText) {

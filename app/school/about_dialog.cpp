@@ -85,9 +85,13 @@ AboutDialog::AboutDialog(PageHost& host, const QString& pageId) : QDialog(host.h
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     bugButton = new QPushButton(QStringLiteral("Rapportér en fejl"), this);
+    bugButton->setCursor(Qt::PointingHandCursor);
     updateButton = new QPushButton(QStringLiteral("Søg efter opdatering"), this);
+    updateButton->setCursor(Qt::PointingHandCursor);
     introButton = new QPushButton(QStringLiteral("Vis introduktionen"), this);
+    introButton->setCursor(Qt::PointingHandCursor);
     closeButton = new QPushButton(QStringLiteral("Luk"), this);
+    closeButton->setCursor(Qt::PointingHandCursor);
     closeButton->setDefault(true);
     row->addWidget(bugButton);
     row->addWidget(updateButton);

@@ -66,6 +66,7 @@ BugReportDialog::BugReportDialog(PageHost& host, const QString& pageId, QWidget*
     layout->addWidget(contact);
     includeTechInfo = new QCheckBox(
         QStringLiteral("Send teknisk info med: programversion, udgave, siden du var på og Windows-version"), this);
+    includeTechInfo->setCursor(Qt::PointingHandCursor);
     includeTechInfo->setChecked(true);
     layout->addWidget(includeTechInfo);
     status = new QLabel(this);
@@ -76,7 +77,9 @@ BugReportDialog::BugReportDialog(PageHost& host, const QString& pageId, QWidget*
     auto* row = new QHBoxLayout;
     row->addStretch();
     auto* cancel = new QPushButton(QStringLiteral("Annullér"), this);
+    cancel->setCursor(Qt::PointingHandCursor);
     sendButton = new QPushButton(QStringLiteral("Send rapporten"), this);
+    sendButton->setCursor(Qt::PointingHandCursor);
     sendButton->setDefault(true);
     row->addWidget(cancel);
     row->addWidget(sendButton);

@@ -89,6 +89,7 @@ WelcomeDialog::WelcomeDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(pages, 1);
 
     dontShowBox = new QCheckBox(QStringLiteral("Vis ikke igen ved start"), this);
+    dontShowBox->setCursor(Qt::PointingHandCursor);
     dontShowBox->setChecked(true);
     layout->addWidget(dontShowBox);
 
@@ -96,8 +97,11 @@ WelcomeDialog::WelcomeDialog(QWidget* parent) : QDialog(parent)
     stepLabel = new QLabel(this);
     setClass(stepLabel, "crumb");
     skipButton = new QPushButton(QStringLiteral("Spring over"), this);
+    skipButton->setCursor(Qt::PointingHandCursor);
     backButton = new QPushButton(QStringLiteral("Tilbage"), this);
+    backButton->setCursor(Qt::PointingHandCursor);
     nextButton = new QPushButton(QStringLiteral("Næste"), this);
+    nextButton->setCursor(Qt::PointingHandCursor);
     setClass(nextButton, "primary");
     nextButton->setDefault(true);
     bottom->addWidget(stepLabel);

@@ -136,6 +136,8 @@ CalcPanel::CalcPanel(bool bigPanel, QWidget* parent)
     card->layout->addWidget(keypad);
 
     errorLabel = card->addLabel(QString());
+    errorLabel->setTextFormat(Qt::PlainText);
+    errorLabel->setProperty("tone", QStringLiteral("bad"));
     errorLabel->hide();
 
     givenBox = new QWidget(card);
@@ -346,8 +348,7 @@ void CalcPanel::evaluate()
 
 void CalcPanel::showError(const std::string& text)
 {
-    errorLabel->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
-                            .arg(toQ(currentPalette().bad), toQ(htmlEscape(shortened(text, errorChars)))));
+    errorLabel->setText(toQ(shortened(text, errorChars)));
     errorLabel->show();
 }
 

@@ -153,7 +153,7 @@ TEST_F(CalcPanelTest, ErrorsShowInTheErrorColourAndChangeNothingElse)
         EXPECT_FALSE(panel.errorLabel->isHidden());
         const QString shown = panel.errorLabel->text();
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.error))) << app::toStd(shown);
-        EXPECT_TRUE(shown.contains(app::toQ(app::currentPalette().bad)));
+        EXPECT_EQ(panel.errorLabel->property("tone").toString(), QStringLiteral("bad"));
         EXPECT_EQ(panel.edit->text(), QString::fromUtf8(c.expression));
         EXPECT_EQ(panel.entries.size(), 1u);
         EXPECT_EQ(app::lastAnswer(), 7.0);

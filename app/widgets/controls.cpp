@@ -40,6 +40,7 @@ QPushButton* makeChip(const QString& text, QWidget* parent, bool big) {
 
 QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text, const char* cls) {
     auto* button = new QPushButton(text, parent);
+    button->setCursor(Qt::PointingHandCursor);
     if (cls)
         setClass(button, cls);
     // A negative index appends, which covers a row without its stretch.

@@ -118,16 +118,6 @@ void Page::noteThemeChanged(bool visible) {
 
 void Page::catchUp() {
     refreshThemeSheet(this);
-    if (restylePending_) {
-        restylePending_ = false;
-        QList<QWidget*> widgets{this};
-        widgets += findChildren<QWidget*>();
-        for (QWidget* widget : widgets)
-            for (const QEvent::Type type : {QEvent::FontChange, QEvent::PaletteChange, QEvent::StyleChange}) {
-                QEvent event(type);
-                QCoreApplication::sendEvent(widget, &event);
-            }
-    }
     // Cleared first: a hook may show the page again.
     const bool settings = settingsPending_, theme = themePending_;
     settingsPending_ = themePending_ = false;
@@ -136,8 +126,7 @@ void Page::catchUp() {
 }
 
 void Page::releaseStyle() {
-    if (dropThemeSheet(this))
-        restylePending_ = true;
+    dropThemeSheet(this);
 }
 
 void Page::wheelEvent(QWheelEvent* event) {

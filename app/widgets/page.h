@@ -38,15 +38,12 @@ public:
     // run when the page is shown again (settings first, then theme).
     void noteSettingsChanged(bool visible);
     void noteThemeChanged(bool visible);
-    // A font, palette or style change held back from a widget of the hidden page; catchUp sends
-    // those events again to the page and everything in it.
-    void noteStyleHeldBack() { restylePending_ = true; }
-    // Restyles the page when style changes were held back, then runs the noted hooks.
+    // Gives the page the theme's sheet when it waited for it, then runs the noted hooks.
     void catchUp();
     // For a page out of view: gives up the theme's sheet, and with it the rules the toolkit keeps
     // for each of its widgets; catchUp restyles it when it is shown again. What it holds stays.
     void releaseStyle();
-    bool hasPendingChanges() const { return settingsPending_ || themePending_ || restylePending_; }
+    bool hasPendingChanges() const { return settingsPending_ || themePending_; }
 
     QWidget* inner = nullptr;            // object name "pageInner"
     QVBoxLayout* innerLayout = nullptr;  // always ends in a stretch
@@ -61,7 +58,6 @@ private:
     int wheelTarget_ = -1;  // where the wheel animation is heading; -1 when none runs
     bool settingsPending_ = false;
     bool themePending_ = false;
-    bool restylePending_ = false;
 };
 
 }  // namespace app

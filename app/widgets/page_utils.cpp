@@ -91,6 +91,8 @@ bool askYesNo(QWidget* parent, const QString& title, const QString& text) {
                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
+    for (QPushButton* button : {yes, no})
+        button->setCursor(Qt::PointingHandCursor);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.exec();

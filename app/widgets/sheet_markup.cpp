@@ -77,9 +77,8 @@ std::string attr(const std::string& name, const std::string& value) {
     return " " + name + "=\"" + value + "\"";
 }
 
-std::string stripeColour(const Palette& p) {
-    return p.dark ? "#1f232a" : "#f4f6f9";
-}
+// In the ink, as every colour here; themedColours gives the dark theme its own stripe.
+const char* const kStripe = "#f4f6f9";
 
 // Replaces every div with the word by open + its content + close; the search goes on right
 // after the inserted opening markup, so nested ones of the same word are rewritten too.
@@ -126,7 +125,7 @@ bool hasClassWord(const std::string& classValue, const std::string& word) {
 }
 
 std::string cardsToTables(std::string html) {
-    const Palette& p = currentPalette();
+    const Palette& p = inkPalette();
     const std::string opening = "<table" + attr("width", "100%") + attr("cellspacing", "0") +
                                 attr("cellpadding", "14") + attr("border", "1") + attr("bordercolor", p.line) +
                                 attr("style", "border-collapse:collapse;margin-top:6px;margin-bottom:14px") +
@@ -138,7 +137,7 @@ std::string cardsToTables(std::string html) {
 std::string widenDataTables(const std::string& html) {
     const std::string opening = "<table class=\"dataTable\"" + attr("width", "100%") + attr("cellspacing", "0") +
                                 attr("cellpadding", "6") + attr("border", "1") +
-                                attr("bordercolor", currentPalette().line) + attr("style", "border-style:solid") +
+                                attr("bordercolor", inkPalette().line) + attr("style", "border-style:solid") +
                                 ">";
     return replaceAll(html, "<table class=\"dataTable\">", opening);
 }
@@ -255,7 +254,7 @@ std::string stripeRows(const std::string& block, const std::string& stripe) {
 
 std::string stripeDataTables(std::string html) {
     static const std::string opener = "<div class=\"tbl\"><table";
-    const std::string stripe = stripeColour(currentPalette());
+    const std::string stripe = kStripe;
     std::size_t pos = 0;
     while (true) {
         const std::size_t div = html.find(opener, pos);
@@ -280,7 +279,7 @@ std::string stripeDataTables(std::string html) {
 }
 
 std::string boxToTable(std::string html, const std::string& word, const std::string& background) {
-    const Palette& p = currentPalette();
+    const Palette& p = inkPalette();
     const auto opening = [&](const std::string& classValue) {
         std::string bg = background, colour;
         if (word == "msg") {
@@ -301,7 +300,7 @@ std::string boxToTable(std::string html, const std::string& word, const std::str
 std::string stepsToTables(std::string html) {
     static const std::string badgeOpen = "<span class=\"stnum\">";
     static const std::string spanClose = "</span>";
-    const Palette& p = currentPalette();
+    const Palette& p = inkPalette();
     int n = 0;
     std::size_t pos = 0;
     while (const auto hit = findDivWithClass(html, pos, "step")) {
@@ -330,7 +329,7 @@ std::string stepsToTables(std::string html) {
 }
 
 std::string blocksToTables(std::string html) {
-    const Palette& p = currentPalette();
+    const Palette& p = inkPalette();
     html = stripeDataTables(std::move(html));
     html = boxToTable(std::move(html), "msg", p.chip);
     html = boxToTable(std::move(html), "note", p.soft);

@@ -1,8 +1,8 @@
 #pragma once
 // Rewriting sheet HTML into the rich-text subset a text browser draws: the browser paints no
 // backgrounds, borders or padding on a div, so cards, boxes and steps become one-cell tables
-// with explicit colours. Plain byte-wise text processing; colours come from the current palette
-// at the moment of the call.
+// with explicit colours. Plain byte-wise text processing; the colours are the ink's
+// (core/palette.h), mapped to the theme in use where the sheet is shown.
 //
 // The vocabulary producers rely on: a div is recognised by an exact word of its class value,
 // written as class="..." with a double quote, words separated by single blanks; its opening tag

@@ -215,8 +215,12 @@ TEST_F(SheetMarkup, DataTablesGetClassStripesAndLeftFirstCells) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(stripeDataTables(c.in), c.out);
     }
+    // Written in the ink whatever the theme; shown in the dark, the dark stripe.
     currentPalette() = darkPalette();
-    EXPECT_EQ(stripeDataTables("<div class=\"tbl\"><table><tr><td>1</td></tr><tr><td>2</td></tr></table></div>"),
+    const std::string striped = stripeDataTables("<div class=\"tbl\"><table><tr><td>1</td></tr><tr><td>2</td></tr></table></div>");
+    EXPECT_EQ(striped, "<div class=\"tbl\"><table class=\"data\"><tr><td align=\"left\">1</td></tr>"
+                       "<tr bgcolor=\"#f4f6f9\"><td align=\"left\">2</td></tr></table></div>");
+    EXPECT_EQ(themedColours(striped, darkPalette()),
               "<div class=\"tbl\"><table class=\"data\"><tr><td align=\"left\">1</td></tr>"
               "<tr bgcolor=\"#1f232a\"><td align=\"left\">2</td></tr></table></div>");
 }

@@ -60,19 +60,6 @@ QPageLayout a4Layout() {
                        QPageLayout::Millimeter);
 }
 
-// Everything read while printing, the producer included, sees the light colours; the screen's
-// palette comes back on every way out.
-class LightPaletteScope {
-public:
-    LightPaletteScope() : kept_(currentPalette()) { currentPalette() = lightPalette(); }
-    ~LightPaletteScope() { currentPalette() = kept_; }
-    LightPaletteScope(const LightPaletteScope&) = delete;
-    LightPaletteScope& operator=(const LightPaletteScope&) = delete;
-
-private:
-    Palette kept_;
-};
-
 // The printed document answers its "m:" and "f:" images from the sheet, drawn for print when the
 // layout first asks for them (a sheet holds images its HTML may not show, such as the solutions
 // of a worksheet printed without them), and nothing else: no file is ever read on behalf of sheet
@@ -298,7 +285,6 @@ bool printDocument(QTextDocument& doc, const PdfJob& job, QIODevice& out) {
 }  // namespace
 
 PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title) {
-    const LightPaletteScope light;
     const int width = static_cast<int>(a4Layout().paintRectPixels(kDpi).width());
     PdfJob job;
     job.sheet = sheet;
@@ -310,12 +296,8 @@ PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title)
 }
 
 PdfJob preparePdf(const SheetProducer& producer, const QString& path, const QString& title, bool* failed) {
-    Sheet sheet;
-    {
-        const LightPaletteScope light;  // everything the producer reads sees the light colours
-        sheet = buildSheetOrMessage(producer, failed);
-    }
-    return preparePdf(sheet, path, title);
+    // Sheets are written in the ink, the light colours paper takes as they are.
+    return preparePdf(buildSheetOrMessage(producer, failed), path, title);
 }
 
 bool writePdf(const PdfJob& job) {

@@ -1,13 +1,18 @@
 // PDF export, read back with the poppler tools.
 #include "widgets/sheet_view.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
+#include <string>
 
 #include "core/palette.h"
 #include "widgets/sheet_sample_test_support.h"
@@ -119,18 +124,58 @@ TEST_F(SheetPdf, EmptySheetGivesOnePage) {
     EXPECT_TRUE(pageText(path("empty.pdf"), 1).contains(QStringLiteral("Side 1 af 1")));
 }
 
-TEST_F(SheetPdf, PrintsInLightColoursAndPutsTheDarkPaletteBack) {
+// The exact colours of the image's fully opaque pixels.
+std::set<QRgb> opaqueColours(const QImage& image) {
+    std::set<QRgb> out;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(argb.pixel(x, y)) == 255) out.insert(argb.pixel(x, y));
+    return out;
+}
+
+QRgb rgb(const std::string& colour) { return QColor(QString::fromStdString(colour)).rgb(); }
+
+// A sheet made while the screen is dark prints in the light colours only, whether it is
+// printed as it was made or made anew for print: the boxes, stripes and text on the page and
+// the lines of its figure. The screen keeps its dark palette.
+TEST_F(SheetPdf, ASheetMadeInTheDarkThemePrintsInLightColoursOnly) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "pdftoppm missing";
     app::currentPalette() = app::darkPalette();
-    SheetView view;
-    std::vector<bool> darkSeen;
-    view.setBuilder([&] {
-        darkSeen.push_back(app::currentPalette().dark);
-        return std::string("<div class=\"result\"><p>Svar</p></div>");
-    });
-    ASSERT_TRUE(view.exportPdf(path("dark.pdf"), QStringLiteral("Mørk")));
-    EXPECT_EQ(darkSeen, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(app::currentPalette().dark);
-    EXPECT_EQ(app::currentPalette().text, app::darkPalette().text);
+    const app::Palette light = app::lightPalette(), dark = app::darkPalette();
+    SheetView made;
+    made.setBuilder([] { return app::test::sampleSheetHtml(); });
+    SheetView kept;
+    kept.setSheet(made.sheet());
+    for (SheetView* view : {&made, &kept}) {
+        SCOPED_TRACE(view == &made ? "made anew" : "as made");
+        const QString pdf = path(view == &made ? "anew.pdf" : "kept.pdf");
+        ASSERT_TRUE(view->exportPdf(pdf, QStringLiteral("Mørk")));
+        EXPECT_TRUE(app::currentPalette().dark);
+
+        const QString prefix = pdf.chopped(4);
+        run("pdftoppm", {"-r", "48", "-f", "1", "-l", "1", "-png", pdf, prefix + "-side"});
+        const QStringList pages = QDir(dir.path()).entryList({QFileInfo(prefix).fileName() + "-side*.png"});
+        ASSERT_EQ(pages.size(), 1);
+        const std::set<QRgb> page = opaqueColours(QImage(dir.filePath(pages.front())));
+        for (const std::string& colour : {light.text, light.chip, light.soft})
+            EXPECT_EQ(page.count(rgb(colour)), 1u) << "no " << colour << " on the page";
+        for (const std::string& colour : {dark.bg, dark.panel, dark.text, dark.soft, dark.chip, dark.line})
+            EXPECT_EQ(page.count(rgb(colour)), 0u) << colour << " on the page";
+
+        run("pdfimages", {"-png", pdf, prefix + "-fig"});
+        const QStringList figures = QDir(dir.path()).entryList({QFileInfo(prefix).fileName() + "-fig*.png"});
+        ASSERT_FALSE(figures.isEmpty());
+        bool lineArt = false;
+        for (const QString& file : figures) {
+            const std::set<QRgb> colours = opaqueColours(QImage(dir.filePath(file)));
+            lineArt = lineArt || colours.count(rgb(light.accent)) != 0;
+            // The dark panel is one step from the light text: not told apart here.
+            for (const std::string& colour : {dark.text, dark.accent, dark.teal, dark.orange})
+                EXPECT_EQ(colours.count(rgb(colour)), 0u) << colour << " in " << file.toStdString();
+        }
+        EXPECT_TRUE(lineArt) << "the figure's frame in the light accent";
+    }
 }
 
 TEST_F(SheetPdf, FailuresReturnFalseAndRestoreThePalette) {

@@ -22,7 +22,7 @@ inline std::string sampleFigure(int width, int height) {
         "\" stroke=\"#d9480f\" stroke-width=\"3\"/>"
         "<circle cx=\"" + std::to_string(width / 2) + "\" cy=\"" + std::to_string(height / 2) +
         "\" r=\"40\" fill=\"#0b7a75\"/>"
-        "<text x=\"40\" y=\"60\" font-size=\"22\" fill=\"" + currentPalette().text + "\">R = 115 Ω</text>";
+        "<text x=\"40\" y=\"60\" font-size=\"22\" fill=\"" + inkPalette().text + "\">R = 115 Ω</text>";
     return htmlSvgFigure(body, width, height, "Kredsen med de to modstande", width);
 }
 

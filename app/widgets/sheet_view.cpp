@@ -1,15 +1,16 @@
 #include "widgets/sheet_view.h"
 
-#include <QGuiApplication>
+#include <QCache>
+#include <QHashFunctions>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <functional>
+#include <memory>
 #include <utility>
 
 #include "core/palette.h"
@@ -22,53 +23,60 @@ namespace app {
 
 namespace {
 
-double screenRatio() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->devicePixelRatio() : 1.0;
-}
-
-// Figure images by their SVG and pixel ratio, shared by every view, so a sheet shown again (a
-// rebuild, the next search in a long list) finds its figures drawn. Beyond the budget the
-// least recently used go. User-interface thread only.
-class FigureImages {
-public:
-    QImage get(const std::string& svg, double ratio) {
-        const Key key{svg, ratio};
-        if (const auto it = entries_.find(key); it != entries_.end()) {
-            it->second.used = ++clock_;
-            return it->second.image;
-        }
-        QImage image = figureImage(svg, ratio, Qt::transparent);
-        bytes_ += image.sizeInBytes() + static_cast<qint64>(svg.size());
-        entries_.emplace(key, Entry{image, ++clock_});
-        while (bytes_ > kBudget && entries_.size() > 1) evictOldest();
-        return image;
+// A figure drawn: its SVG (by hash and length), the palette it is coloured in and the pixel ratio.
+struct FigureKey {
+    std::size_t svgHash;
+    std::size_t svgSize;
+    std::size_t paletteHash;
+    qreal ratio;
+    bool operator==(const FigureKey& other) const {
+        return svgHash == other.svgHash && svgSize == other.svgSize && paletteHash == other.paletteHash &&
+               ratio == other.ratio;
     }
-
-private:
-    using Key = std::pair<std::string, double>;
-    struct Entry {
-        QImage image;
-        std::uint64_t used = 0;
-    };
-    static constexpr qint64 kBudget = qint64{48} << 20;
-
-    void evictOldest() {
-        auto oldest = entries_.begin();
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->second.used < oldest->second.used) oldest = it;
-        bytes_ -= oldest->second.image.sizeInBytes() + static_cast<qint64>(oldest->first.first.size());
-        entries_.erase(oldest);
-    }
-
-    std::map<Key, Entry> entries_;
-    std::uint64_t clock_ = 0;
-    qint64 bytes_ = 0;
 };
 
-FigureImages& figureImages() {
-    static FigureImages images;
+size_t qHash(const FigureKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.svgHash, key.svgSize, key.paletteHash, key.ratio);
+}
+
+// Figure images shared by every view, so a sheet shown again (a rebuild, the next search in a
+// long list) finds its figures drawn. Costed in bytes; beyond the budget the least recently used
+// go. User-interface thread only.
+QCache<FigureKey, QImage>& figureImages() {
+    static QCache<FigureKey, QImage> images(qsizetype{48} << 20);
     return images;
+}
+
+// The figure as the screen shows it: the ink mapped to the palette, drawn at the ratio.
+QImage themedFigureImage(const std::string& svg, const Palette& palette, qreal ratio) {
+    const FigureKey key{std::hash<std::string>{}(svg), svg.size(), std::hash<std::string>{}(paletteKey(palette)), ratio};
+    if (const QImage* image = figureImages().object(key)) return *image;
+    auto image = std::make_unique<QImage>(figureImage(themedColours(svg, palette), ratio, Qt::transparent));
+    const QImage copy = *image;
+    const qsizetype cost = std::max<qsizetype>(image->sizeInBytes(), 1);
+    figureImages().insert(key, image.release(), cost);
+    return copy;
+}
+
+// Each "f:" and "m:" image source with the palette's tag as its fragment ("f:3#d"): the
+// document keeps what it loaded by name, so an image drawn in one theme is never taken for the
+// same image in the other.
+std::string withThemeTag(const std::string& richText, const Palette& palette) {
+    const std::string tag = palette.dark ? "#d" : "#l";
+    std::string out;
+    out.reserve(richText.size() + 64);
+    std::size_t done = 0;
+    for (std::size_t at = richText.find("src=\""); at != std::string::npos; at = richText.find("src=\"", at + 5)) {
+        const std::size_t start = at + 5;
+        if (richText.compare(start, 2, "f:") != 0 && richText.compare(start, 2, "m:") != 0) continue;
+        const std::size_t end = richText.find('"', start);
+        if (end == std::string::npos) break;
+        out.append(richText, done, end - done);
+        out += tag;
+        done = end;
+    }
+    out.append(richText, done, std::string::npos);
+    return out;
 }
 
 }  // namespace
@@ -118,7 +126,10 @@ void SheetView::render() {
     }
     renderPending_ = false;
     lastRenderWidth_ = viewport()->width();
-    const std::string richText = sheetRichText(html_, {lastRenderWidth_, stepMode_, shownSteps_, totalSteps_});
+    const std::string palette = paletteKey(currentPalette());
+    if (palette != renderedPalette_) imageCache_.clear();
+    renderedPalette_ = palette;
+    const std::string richText = toStd(toRichText());
     // Only the rules the sheet can use: each element is matched against fewer of them.
     document()->setDefaultStyleSheet(toQ(cssUsedBy(toStd(documentCss()), richText)));
     if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
@@ -174,7 +185,10 @@ void SheetView::setShownSteps(int count) {
 }
 
 QString SheetView::toRichText() const {
-    return toQ(sheetRichText(html_, {viewport()->width(), stepMode_, shownSteps_, totalSteps_}));
+    const Palette& palette = currentPalette();
+    return toQ(withThemeTag(
+        themedColours(sheetRichText(html_, {viewport()->width(), stepMode_, shownSteps_, totalSteps_}), palette),
+        palette));
 }
 
 void SheetView::renderKeepingScroll() {
@@ -217,21 +231,31 @@ void SheetView::showEvent(QShowEvent* event) {
 }
 
 void SheetView::changeEvent(QEvent* event) {
-    if (event->type() != QEvent::FontChange && event->type() != QEvent::ApplicationFontChange) {
-        QTextBrowser::changeEvent(event);
+    QTextBrowser::changeEvent(event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FontChange && !fontPending_) {
+        // The document has taken the new font; the height follows once the burst of changes a
+        // new style sheet sends is over.
+        fontPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            fontPending_ = false;
+            fitHeight();
+        });
+    }
+    if (type != QEvent::PaletteChange && type != QEvent::ApplicationPaletteChange && type != QEvent::StyleChange) return;
+    // A new theme: the kept sheet is shown again in its colours, at once when in view, else when
+    // next shown.
+    if (renderPending_ || themePending_ || renderedPalette_.empty() || renderedPalette_ == paletteKey(currentPalette()))
+        return;
+    if (!isVisible()) {
+        renderPending_ = true;
         return;
     }
-    // A new application style sheet takes every widget's font away and gives it back, and the
-    // text browser lays its whole document out on each change. The document takes the font
-    // once, after the event, and only when it really is another.
-    QAbstractScrollArea::changeEvent(event);
-    if (fontPending_) return;
-    fontPending_ = true;
+    // Once the burst of changes is over, and only when no rebuild has rendered it since.
+    themePending_ = true;
     QTimer::singleShot(0, this, [this] {
-        fontPending_ = false;
-        if (document()->defaultFont() == font()) return;
-        document()->setDefaultFont(font());
-        fitHeight();
+        themePending_ = false;
+        if (!renderPending_ && renderedPalette_ != paletteKey(currentPalette())) renderKeepingScroll();
     });
 }
 
@@ -240,11 +264,11 @@ QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std
     const bool figure = name.startsWith(QLatin1String("f:"));
     if (!figure && !name.startsWith(QLatin1String("m:"))) return QImage();
     bool ok = false;
-    int index = name.mid(2).toInt(&ok);
+    int index = QUrl(name).path().toInt(&ok);  // "f:3#d": the index, then the theme it is drawn for
     if (!ok) index = 0;  // an unreadable index reads as the first image
     if (index < 0) return QImage();
     const auto at = static_cast<std::size_t>(index);
-    if (figure) return at < figures.size() ? figureImages().get(figures[at], ratio) : QImage();
+    if (figure) return at < figures.size() ? themedFigureImage(figures[at], currentPalette(), ratio) : QImage();
     return at < maths.size() ? formulaImage(maths[at], qcolor(currentPalette().text), ratio) : QImage();
 }
 
@@ -253,7 +277,7 @@ QVariant SheetView::loadResource(int type, const QUrl& name) {
     if (type != QTextDocument::ImageResource || !(key.startsWith(QLatin1String("f:")) || key.startsWith(QLatin1String("m:"))))
         return QVariant();
     if (const auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
-    const QImage image = sheetImage(figures_, maths_, key, screenRatio());
+    const QImage image = sheetImage(figures_, maths_, key, devicePixelRatioF());
     imageCache_[key] = image;
     return image;
 }

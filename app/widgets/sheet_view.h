@@ -36,7 +36,8 @@ public:
     void setSheet(const Sheet& sheet);
     // Shows the kept HTML again at the current width, step state and colours. Until the view is
     // first shown it has no real width: the rendering waits for that show, so that the sheet is
-    // made and laid out once, at the width it is seen at.
+    // made and laid out once, at the width it is seen at. After a theme change the view renders
+    // again by itself: at once when it is visible, else when it is next shown.
     void render();
     // Empty, without producer, height 0.
     void clear();
@@ -47,7 +48,8 @@ public:
     // Shows the first count steps (clamped to the sheet's steps) and renders.
     void setShownSteps(int count);
 
-    // The kept HTML through the rewriting pipeline, at the viewport's width.
+    // The kept HTML through the rewriting pipeline, at the viewport's width, in the colours of
+    // the theme in use.
     QString toRichText() const;
     // The style sheet each render imports the HTML with, in the current palette.
     static QString documentCss();
@@ -105,6 +107,8 @@ private:
     bool everShown_ = false;
     bool renderPending_ = false;
     bool fontPending_ = false;
+    bool themePending_ = false;
+    std::string renderedPalette_;  // key of the palette the shown sheet was rendered in
     int lastRenderWidth_ = -1000;
     int widestFigure_ = 0;  // of the kept HTML's figure images
 };

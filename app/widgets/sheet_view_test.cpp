@@ -277,6 +277,43 @@ TEST_F(SheetViewTest, ThemeChangeRedrawsFormulasInTheNewTextColour) {
     EXPECT_GT(dark, 150);
 }
 
+// A sheet made in the light theme shows in the dark one once it is chosen, without being made
+// again: at once in a view in sight, when next shown in a hidden one. Its figure is drawn anew
+// in the dark colours, then found drawn when the light theme comes back.
+TEST_F(SheetViewTest, ASheetMadeEarlierShowsInTheThemeChosenSince) {
+    const int mode = app::themeMode();
+    app::setTheme(1);
+    int runs = 0;
+    SheetView shown, hidden;
+    for (SheetView* view : {&shown, &hidden}) {
+        view->setBuilder([&runs] {
+            ++runs;
+            return app::test::sampleSheetHtml();
+        });
+        view->show();
+    }
+    hidden.hide();
+    const auto figure = [](SheetView& view) {
+        return view.document()->resource(QTextDocument::ImageResource, QUrl("f:0")).value<QImage>();
+    };
+    const auto lightFigure = figure(shown);
+    app::setTheme(2);
+    QCoreApplication::processEvents();
+    EXPECT_LT(inkLightness(lightFigure), inkLightness(figure(shown)));
+    EXPECT_GT(inkLightness(figure(shown)), 120);
+    EXPECT_TRUE(hidden.renderPending());
+    hidden.show();
+    EXPECT_FALSE(hidden.renderPending());
+    EXPECT_EQ(figure(hidden).pixel(150, 100), figure(shown).pixel(150, 100));
+    for (SheetView* view : {&shown, &hidden})
+        EXPECT_NE(view->toRichText().indexOf(app::toQ(app::darkPalette().chip)), -1) << "the message box";
+    app::setTheme(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(figure(shown) == lightFigure);
+    EXPECT_EQ(runs, 2);
+    app::setTheme(mode);
+}
+
 TEST_F(SheetViewTest, LinkClicksAreReportedNotFollowed) {
     SheetView view;
     view.resize(500, 100);
@@ -316,8 +353,10 @@ TEST_F(SheetViewTest, SampleSheetShowsEveryBlock) {
         const QString rich = view.toRichText();
         EXPECT_TRUE(rich.contains(QStringLiteral("class=\"data\"")));
         EXPECT_TRUE(rich.contains(QStringLiteral("bgcolor=\"%1\"").arg(dark ? "#1f232a" : "#f4f6f9")));
-        EXPECT_TRUE(rich.contains(QStringLiteral("<img class=\"math\" src=\"m:0\">")));
-        EXPECT_TRUE(rich.contains(QStringLiteral("<img src=\"f:0\" width=\"640\" height=\"240\">")));
+        // Image names carry the theme they are drawn in.
+        const QString tag = dark ? QStringLiteral("#d") : QStringLiteral("#l");
+        EXPECT_TRUE(rich.contains(QStringLiteral("<img class=\"math\" src=\"m:0") + tag + "\">"));
+        EXPECT_TRUE(rich.contains(QStringLiteral("<img src=\"f:0") + tag + "\" width=\"640\" height=\"240\">"));
     }
 }
 

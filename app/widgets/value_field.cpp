@@ -121,15 +121,18 @@ void ValueField::updateInterpretation() {
     const double value = evalInputIn(typed, readsUnit ? unit_ : std::string(), &empty, &otherUnit);
     // A plain number needs no restating, but one too long to read (999 digits) is marked like
     // anything else that cannot be read when solving.
+    const bool unreadable = !empty && !std::isfinite(value);
+    if (!interp->property("tone").toString().isEmpty() != unreadable) {
+        interp->setProperty("tone", unreadable ? QStringLiteral("bad") : QString());
+        repolish(interp);
+    }
     if (empty || (isPlainNumber(typed) && std::isfinite(value)))
         interp->clear();
     else if (std::isfinite(value))
         interp->setText(QStringLiteral("= ") + toQ(readingText(value)));
     else
-        interp->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
-                            .arg(toQ(currentPalette().bad),
-                                 otherUnit.empty() ? QStringLiteral("kan ikke læses")
-                                                   : QStringLiteral("skal skrives i ") + toQ(htmlEscape(unit_))));
+        interp->setText(otherUnit.empty() ? QStringLiteral("kan ikke læses")
+                                          : QStringLiteral("skal skrives i ") + toQ(unit_));
 }
 
 std::string ValueField::readingText(double value) const {

@@ -94,18 +94,16 @@ TEST(ValueField, AnUnreadablePlainNumberIsMarkedLikeAnyOtherUnreadableText) {
     }
 }
 
-TEST(ValueField, UnreadableTextIsShownInTheBadColourOfTheCurrentTheme) {
-    const app::Palette saved = app::currentPalette();
+// The note is in the bad tone, which the theme's style sheet colours; a readable value is not.
+TEST(ValueField, UnreadableTextIsShownInTheBadTone) {
     ValueField field("U", "", "V", QString(), nullptr);
     for (const char* typed : {"abc", "4,7q", "2*", "x+1"}) {
         SCOPED_TRACE(typed);
-        const QString shown = typeInto(field, typed);
-        EXPECT_TRUE(shown.contains(QStringLiteral("kan ikke læses")));
-        EXPECT_TRUE(shown.contains(QString::fromStdString(app::lightPalette().bad)));
+        EXPECT_EQ(typeInto(field, typed), QStringLiteral("kan ikke læses"));
+        EXPECT_EQ(field.interp->property("tone").toString(), QStringLiteral("bad"));
     }
-    app::currentPalette() = app::darkPalette();
-    EXPECT_TRUE(typeInto(field, "abc").contains(QString::fromStdString(app::darkPalette().bad)));
-    app::currentPalette() = saved;
+    EXPECT_EQ(typeInto(field, "2*3"), QStringLiteral("= 6"));
+    EXPECT_TRUE(field.interp->property("tone").toString().isEmpty());
 }
 
 TEST(ValueField, FreeTextFieldIsNeverInterpreted) {

@@ -154,8 +154,7 @@ void FormulaPage::renderStatic()
 void FormulaPage::styleNote()
 {
     if (noteLabel)
-        noteLabel->setStyleSheet(
-            toQ("background:" + currentPalette().soft + ";border-radius:8px;padding:6px 10px;"));
+        setClass(noteLabel, "note");
 }
 
 void FormulaPage::solve()

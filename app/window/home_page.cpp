@@ -296,7 +296,7 @@ std::string HomePage::tileTable(const std::vector<std::string>& routes, bool big
 
 std::string HomePage::tile(const std::string& route, bool big)
 {
-    const Palette& palette = currentPalette();
+    const Palette& palette = inkPalette();
     int size = big ? 44 : 34;
     std::string title;
     std::string description;

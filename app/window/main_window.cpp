@@ -86,30 +86,24 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(search, &QLineEdit::returnPressed, this, [this] { openTreeItem(); });
 
     search->installEventFilter(this);
-    qApp->installEventFilter(this);
+    // A value field of a page, once focused, is the one a recent result is written into.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        auto* edit = qobject_cast<QLineEdit*>(now);
+        if (edit && edit != search && stack->isAncestorOf(edit) && takesValue(edit)) {
+            lastEdit = edit;
+            resultsBar->setShownHere(true);  // a field the page made after it was shown
+        }
+    });
 
     navigate(QStringLiteral("hjem"));
     // Built at once for the first page; the rebuild the visit queued then finds nothing to do.
     buildNavTree();
 }
 
-Page* MainWindow::hiddenPageOf(QObject* object) const
-{
-    if (!object->isWidgetType() || !stack)
-        return nullptr;
-    for (QWidget* w = static_cast<QWidget*>(object); w; w = w->parentWidget()) {
-        if (w->parentWidget() != stack)
-            continue;
-        auto* page = qobject_cast<Page*>(w);
-        return page && page != stack->currentWidget() ? page : nullptr;
-    }
-    return nullptr;
-}
-
 MainWindow::~MainWindow()
 {
-    // The children die after this body; their last events must not reach a half-gone window.
-    qApp->removeEventFilter(this);
+    // The children die after this body; their last focus changes must not reach a half-gone window.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 QPixmap headerLogo(qreal ratio)
@@ -158,6 +152,7 @@ void MainWindow::buildHeader(QVBoxLayout* column)
     row->addStretch(1);
 
     refreshButton = new QPushButton(QStringLiteral("↻  Opdatér"), header);
+    refreshButton->setCursor(Qt::PointingHandCursor);
     refreshButton->setToolTip(QStringLiteral(
         "Hent lærerens seneste indstillinger, besked og opgaver – så behøver du ikke genstarte programmet"));
     refreshButton->setFocusPolicy(Qt::TabFocus);
@@ -165,6 +160,7 @@ void MainWindow::buildHeader(QVBoxLayout* column)
     row->addWidget(refreshButton);
 
     settingsButton = new QPushButton(QStringLiteral("⚙"), header);
+    settingsButton->setCursor(Qt::PointingHandCursor);
     settingsButton->setObjectName(QStringLiteral("gear"));
     settingsButton->setToolTip(QStringLiteral("Indstillinger: trin for trin, afrunding, decimalkomma, tema"));
     settingsButton->setFixedSize(36, 32);
@@ -172,6 +168,7 @@ void MainWindow::buildHeader(QVBoxLayout* column)
     row->addWidget(settingsButton);
 
     aboutButton = new QPushButton(QStringLiteral("Om"), header);
+    aboutButton->setCursor(Qt::PointingHandCursor);
     aboutButton->setMinimumWidth(52);
     aboutButton->setToolTip(QStringLiteral("Om Tivalo Varev"));
     row->addWidget(aboutButton);
@@ -245,58 +242,32 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::Paint && !firstPaintSeen_) {
+        firstPaintSeen_ = true;
+        QMetaObject::invokeMethod(this, [this] { finishAfterFirstPaint(); }, Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::Paint:
-        if (watched == this && !firstPaintSeen_) {
-            firstPaintSeen_ = true;
-            QMetaObject::invokeMethod(this, [this] { finishAfterFirstPaint(); }, Qt::QueuedConnection);
-        }
-        break;
-    case QEvent::FontChange:
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-        // A new style sheet restyles every widget of every page made, and a page out of view
-        // would lay itself out for nothing: it gets the changes when it is shown again.
-        if (Page* page = hiddenPageOf(watched)) {
-            page->noteStyleHeldBack();
+    if (watched == search && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down) {
+            // Taking the focus makes the tree's first row current without selecting it, so
+            // whether a row was current is read before.
+            const bool hadCurrent = tree->currentItem() != nullptr;
+            tree->setFocus(Qt::OtherFocusReason);
+            if (!hadCurrent && tree->topLevelItemCount() > 0)
+                tree->setCurrentItem(tree->topLevelItem(0));
             return true;
         }
-        break;
-    case QEvent::FocusIn:
-        if (auto* edit = qobject_cast<QLineEdit*>(watched);
-            edit && edit != search && stack->isAncestorOf(edit) && takesValue(edit)) {
-            lastEdit = edit;
-            resultsBar->setShownHere(true);  // a field the page made after it was shown
+        if (key == Qt::Key_Escape) {
+            search->clear();
+            return true;
         }
-        break;
-    case QEvent::KeyPress:
-        if (watched == search) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Down) {
-                // Taking the focus makes the tree's first row current without selecting it, so
-                // whether a row was current is read before.
-                const bool hadCurrent = tree->currentItem() != nullptr;
-                tree->setFocus(Qt::OtherFocusReason);
-                if (!hadCurrent && tree->topLevelItemCount() > 0)
-                    tree->setCurrentItem(tree->topLevelItem(0));
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                search->clear();
-                return true;
-            }
-        }
-        break;
-    case QEvent::Enter:
-        if (auto* widget = qobject_cast<QWidget*>(watched);
-            widget && (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget))
-            && widget->cursor().shape() == Qt::ArrowCursor)
-            widget->setCursor(Qt::PointingHandCursor);
-        break;
-    default:
-        break;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -123,7 +123,8 @@ signals:
     void navigated(QString id);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;  // the search field's keys
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -144,8 +145,6 @@ private:
     void enableRefresh();
 
     Page* pageFor(QString& route);
-    // The page in the stack, not the one in view, that holds the object; null for any other.
-    Page* hiddenPageOf(QObject* object) const;
     void recordVisit(const QString& route, const QString& title);
     void showPage(Page* page);
     // The page goes to the front of the recently shown ones; the one that falls off the end

@@ -5,6 +5,9 @@
 #include "widgets/page.h"
 #include "window/window_test_support.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QEnterEvent>
 #include <QImage>
@@ -184,21 +187,27 @@ TEST_F(WindowTest, SearchFieldKeys)
     EXPECT_EQ(window.search->selectedText(), "ohm");
 }
 
+// Every button and choice box the window and its pages make shows a pointing hand, set where
+// it is made; one given a cursor of its own keeps it.
 TEST_F(WindowTest, ButtonsAndComboBoxesShowAPointingHand)
 {
     app::MainWindow& window = openWindow();
-    app::Page* page = window.pages["hjem"];
-    auto* button = new QPushButton("Løs", page->inner);
-    auto* label = new QLabel("tekst", page->inner);
-    auto* custom = new QPushButton("Træk", page->inner);
-    custom->setCursor(Qt::SizeAllCursor);
-    for (QWidget* widget : {static_cast<QWidget*>(button), static_cast<QWidget*>(label), static_cast<QWidget*>(custom)}) {
-        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-        QApplication::sendEvent(widget, &enter);
+    for (const char* route : {"hjem", "ovelser", "eksamen", "opgaveark", "tekstopgaver", "formelkort", "kreds",
+                              "trafo", "farve", "data", "minform", "ohm"})
+        window.navigate(QString::fromLatin1(route));
+    window.settingsPopover();
+    int seen = 0;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QComboBox*>(widget)) continue;
+        // A field's own clear button, a table's corner: parts of Qt's own widgets.
+        if (qobject_cast<QLineEdit*>(widget->parentWidget()) || qobject_cast<QAbstractItemView*>(widget->parentWidget()))
+            continue;
+        ++seen;
+        EXPECT_EQ(widget->cursor().shape(), Qt::PointingHandCursor)
+            << widget->metaObject()->className() << " " << widget->objectName().toStdString() << " "
+            << widget->property("text").toString().toStdString();
     }
-    EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(label->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(custom->cursor().shape(), Qt::SizeAllCursor);
+    EXPECT_GT(seen, 50);
 }
 
 TEST_F(WindowTest, RefreshButtonRunsTheStarterUntilTheRunHasEnded)

@@ -78,6 +78,7 @@ NoticeStrip::NoticeStrip(QWidget* parent) : QFrame(parent)
     row->addWidget(noticeLabel, 1);
 
     closeButton = new QPushButton(QStringLiteral("×"), this);
+    closeButton->setCursor(Qt::PointingHandCursor);
     closeButton->setFlat(true);
     closeButton->setMaximumWidth(28);
     closeButton->setToolTip(QStringLiteral("Luk"));

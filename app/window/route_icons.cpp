@@ -136,7 +136,7 @@ std::string pageIconSvg(const std::string& route, int size)
         found = icons.find("finder");
     const std::string px = intToString(size);
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 48 48\" width=\"" + px + "\" height=\"" + px
-           + "\"><g fill=\"none\" stroke=\"" + currentPalette().accent
+           + "\"><g fill=\"none\" stroke=\"" + inkPalette().accent
            + "\" stroke-width=\"2.4\" stroke-linecap=\"round\" stroke-linejoin=\"round\">" + found->second
            + "</g></svg>";
 }

@@ -37,7 +37,8 @@ TEST_F(RouteIconsTest, TheDocumentCarriesSizeAndTheCurrentAccent)
                     "<path d=\"M4 24h16m8 0h16M20 12v24M28 12v24\"/></g></svg>");
 
     app::currentPalette() = app::darkPalette();
-    const std::string dark = app::pageIconSvg("komp", 44);
+    EXPECT_TRUE(has(app::pageIconSvg("komp", 44), "stroke=\"" + app::lightPalette().accent + "\""));  // the ink
+    const std::string dark = app::themedColours(app::pageIconSvg("komp", 44), app::darkPalette());
     ASSERT_NE(app::darkPalette().accent, app::lightPalette().accent);
     EXPECT_TRUE(has(dark, "stroke=\"" + app::darkPalette().accent + "\""));
     EXPECT_FALSE(has(dark, app::lightPalette().accent));

@@ -26,6 +26,7 @@ QComboBox* addComboRow(QVBoxLayout* column, QWidget* parent, const QString& labe
 {
     auto* row = new QHBoxLayout;
     auto* combo = new QComboBox(parent);
+    combo->setCursor(Qt::PointingHandCursor);
     row->addWidget(new QLabel(label, parent));
     row->addWidget(combo, 1);
     column->addLayout(row);
@@ -55,6 +56,7 @@ SettingsPopover::SettingsPopover(QWidget* parent) : QFrame(parent, Qt::Popup)
     column->addWidget(title);
 
     stepCheck = new QCheckBox(QStringLiteral("Vis ét trin ad gangen"), this);
+    stepCheck->setCursor(Qt::PointingHandCursor);
     stepCheck->setToolTip(QStringLiteral("Skjuler facit og de næste trin, til du selv har prøvet"));
     column->addWidget(stepCheck);
 
@@ -65,6 +67,7 @@ SettingsPopover::SettingsPopover(QWidget* parent) : QFrame(parent, Qt::Popup)
         "Præcis = 5 betydende cifre. Som formelsamlingen = 2 decimaler (3 cifre for tal under 1)."));
 
     commaCheck = new QCheckBox(QStringLiteral("Decimalkomma (0,5)"), this);
+    commaCheck->setCursor(Qt::PointingHandCursor);
     column->addWidget(commaCheck);
 
     textSizeCombo = addComboRow(column, this, QStringLiteral("Tekststørrelse"));

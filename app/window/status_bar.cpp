@@ -45,13 +45,13 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     messageLabel = makeCrumb(this);
     summaryLabel = makeCrumb(this);
     saveLabel = makeCrumb(this);
-    // Set once: the note keeps the green of the theme active at start.
-    saveLabel->setStyleSheet(QStringLiteral("color:") + toQ(currentPalette().ok));
+    saveLabel->setProperty("tone", QStringLiteral("ok"));
     row->addWidget(messageLabel);
     row->addWidget(summaryLabel);
     row->addStretch(1);
     row->addWidget(saveLabel);
     saveFailLabel = makeCrumb(this);
+    saveFailLabel->setProperty("tone", QStringLiteral("bad"));
     row->addWidget(saveFailLabel);
 
     saveWatch = new QTimer(this);
@@ -77,8 +77,6 @@ void StatusBar::updateSaveFailure()
     if (!saveFailLabel->text().isEmpty())
         return;
     saveLabel->clear();  // an earlier "✓ gemt" no longer holds
-    // Coloured when shown, so it follows the theme of the moment.
-    saveFailLabel->setStyleSheet(QStringLiteral("color:") + toQ(currentPalette().bad));
     saveFailLabel->setText(QStringLiteral("✗ Kan ikke gemme – tjek disken"));
 }
 

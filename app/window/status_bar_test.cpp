@@ -111,7 +111,7 @@ TEST_F(StatusBarTest, UnwritableFolderShowsTheWarningUntilASaveSucceeds)
 
     // The watch shows it by itself, in the bad colour, and it stays.
     EXPECT_TRUE(app::test::waitUntil([&] { return bar.saveFailLabel->text() == warning; }, 3000));
-    EXPECT_TRUE(bar.saveFailLabel->styleSheet().contains(QString::fromStdString(app::currentPalette().bad)));
+    EXPECT_EQ(bar.saveFailLabel->property("tone").toString(), QStringLiteral("bad"));
     EXPECT_TRUE(bar.saveLabel->text().isEmpty());
     QTest::qWait(4500);
     EXPECT_EQ(bar.saveFailLabel->text(), warning);

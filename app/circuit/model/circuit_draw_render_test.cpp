@@ -15,7 +15,8 @@ TEST(CircuitDrawRender, SamplesRenderInBothThemes) {
         for (const auto& sample : fl::test::drawSamples()) {
             SCOPED_TRACE(std::string(sample.name) + (dark ? " dark" : " light"));
             fl::test::resetCircuitState();
-            const std::string svg = sample.draw();
+            // As the screen shows it: the ink in the theme's colours.
+            const std::string svg = app::themedColours(sample.draw(), app::currentPalette());
             figtest::expectRendersCleanly(svg);
             EXPECT_NE(svg.find(dark ? app::darkPalette().text : app::lightPalette().text), std::string::npos);
         }

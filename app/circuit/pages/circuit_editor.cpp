@@ -22,9 +22,9 @@ CircuitEditor::~CircuitEditor() = default;
 void CircuitEditor::refresh() {
     hitRegions.clear();
     hoverIndex = -1;
-    const std::string svg = fl::circuitSvg(nullptr, nullptr, &hitRegions, &svgWidth, &svgHeight);
     // The renderer takes a font list as one family name; give it the installed family.
-    svgRenderer.load(QByteArray::fromStdString(svgWithInstalledFonts(svg)));
+    svg_ = svgWithInstalledFonts(fl::circuitSvg(nullptr, nullptr, &hitRegions, &svgWidth, &svgHeight));
+    loadedPalette_.clear();
     fitMinimumHeight();
     updateGeometry();
     update();
@@ -93,6 +93,11 @@ void CircuitEditor::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const Palette& palette = currentPalette();
+    // The drawing is coloured in the theme in use when it is painted.
+    if (const std::string key = paletteKey(palette); key != loadedPalette_) {
+        svgRenderer.load(QByteArray::fromStdString(themedColours(svg_, palette)));
+        loadedPalette_ = key;
+    }
     painter.fillRect(rect(), qcolor(palette.bg));
     if (svgRenderer.isValid()) svgRenderer.render(&painter, targetRect());
     if (hoverIndex >= 0 && static_cast<std::size_t>(hoverIndex) < hitRegions.size()) {

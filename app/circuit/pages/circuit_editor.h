@@ -41,6 +41,8 @@ private:
     void fitMinimumHeight();
 
     QSvgRenderer svgRenderer;
+    std::string svg_;            // the drawing in the ink
+    std::string loadedPalette_;  // key of the palette svgRenderer holds it in
     std::vector<fl::HitRegion> hitRegions;
     double svgWidth = 400;
     double svgHeight = 200;

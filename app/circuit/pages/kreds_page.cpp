@@ -122,6 +122,7 @@ void KredsPage::buildCard()
     holderLayout->setSpacing(6);
     holderLayout->addWidget(new QLabel(QString::fromUtf8("Gemte kredsløb"), holder));
     savedList = new QComboBox(holder);
+    savedList->setCursor(Qt::PointingHandCursor);
     savedList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     savedList->setMinimumContentsLength(14);
     savedList->setMinimumWidth(240);

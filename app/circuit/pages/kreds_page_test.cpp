@@ -5,7 +5,10 @@
 #include "core/html.h"
 #include "core/html_text_test_support.h"
 #include "widgets/sheet_box.h"
+#include "circuit/pages/circuit_editor.h"
+#include "widgets/result_area.h"
 #include "window/routes.h"
+#include "window/shown_theme_test_support.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -74,6 +77,28 @@ TEST_F(KredsPageTest, DirectCurrentRouteSolvesAMixedCircuitEndToEnd)
     EXPECT_TRUE(has(sheet(p), app::formatNumber(current * 8, 5)));
     EXPECT_EQ(p.primaryButton->text(), "Beregn");
     EXPECT_TRUE(p.primaryButton->isEnabled());
+}
+
+// The drawing and the result made in one theme show in the other once it is chosen.
+TEST_F(KredsPageTest, DrawingAndResultShowInTheThemeChosenAfterThem)
+{
+    const app::test::ThemeKept kept;
+    app::KredsPage& p = route("kreds");
+    app::test::chooseTheme(*window_, 1);
+    buildMixedDc(p);
+    typeCell(p, "R1", "20");
+    typeCell(p, "R2", "30");
+    typeCell(p, "R3", "8");
+    typeSource(p, "U", "40");
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    ASSERT_FALSE(p.resultArea->isHidden());
+    for (const int mode : {2, 1}) {
+        SCOPED_TRACE(mode);
+        app::test::chooseTheme(*window_, mode);
+        const app::Palette theme = app::test::themePalette(mode), other = app::test::otherPalette(mode);
+        app::test::expectDrawnIn(p.circuitEditor->grab().toImage(), theme, other);
+        app::test::expectShownIn(*p.resultArea->view(), theme, other, false);
+    }
 }
 
 TEST_F(KredsPageTest, StepModeRevealsTheResultAndThePdfIsWritten)

@@ -336,7 +336,7 @@ QPushButton* KredsPage::makeNameButton(const fl::CNodePtr& node, const std::stri
     setClass(button, "linkbtn");
     button->setFont(formulaFont(11));
     if (node->id == selected)
-        button->setStyleSheet(toQ("font-weight:bold;color:" + currentPalette().accent));
+        button->setProperty("sel", true);
     const std::string id = node->id;
     connect(button, &QPushButton::clicked, this, [this, id] { selectNode(id); });
     return button;
@@ -350,7 +350,7 @@ QLineEdit* KredsPage::makeCellEdit(const fl::CNodePtr& node, const std::string& 
     edit->setPlaceholderText(placeholder);
     edit->setText(toQ(nodeField(*node, key)));
     if (unreadableCell(key, nodeField(*node, key)))
-        edit->setStyleSheet(toQ("border:1px solid " + currentPalette().bad));
+        setClass(edit, "err");
     // The node itself, not a pointer into the tree's storage: a render replaces every cell, and
     // an open or paste replaces the tree while a cell may still be waiting for deletion.
     const std::weak_ptr<fl::CNode> weak = node;
@@ -359,7 +359,11 @@ QLineEdit* KredsPage::makeCellEdit(const fl::CNodePtr& node, const std::string& 
         if (!target) return;
         const std::string typed = toStd(text);
         nodeField(*target, key) = typed;
-        edit->setStyleSheet(unreadableCell(key, typed) ? toQ("border:1px solid " + currentPalette().bad) : QString());
+        const bool unreadable = unreadableCell(key, typed);
+        if (unreadable != (edit->property("class").toString() == QLatin1String("err"))) {
+            setClass(edit, unreadable ? "err" : nullptr);
+            repolish(edit);
+        }
         fl::saveCurrentCircuit();
         if (key == "v" || key == "r") circuitEditor->refresh();
     });

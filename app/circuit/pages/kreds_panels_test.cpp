@@ -192,12 +192,12 @@ TEST_F(KredsPanelsTest, UnreadableCellsAreMarkedAndStoredAsTyped)
         SCOPED_TRACE(std::string(c.header) + " " + c.typed);
         QLineEdit* edit = cell(p, "L1", u(c.header));
         typeInto(edit, c.typed);
-        EXPECT_EQ(edit->styleSheet().contains(u("border:1px solid ")), c.marked);
+        EXPECT_EQ(edit->property("class").toString() == u("err"), c.marked);
         const fl::CNodePtr coil = fl::currentCircuit().root->children[1];
         EXPECT_EQ(std::string(c.header) == "Værdi" ? coil->value : coil->ownR, c.typed);
         EXPECT_TRUE(has(storedText("kreds_ac"), std::string("\"") + c.typed + "\""));
     }
-    EXPECT_TRUE(cell(p, "L1", u("Egen R [Ω]"))->styleSheet().contains(u("border:1px solid ")));
+    EXPECT_EQ(cell(p, "L1", u("Egen R [Ω]"))->property("class").toString(), u("err"));
 }
 
 TEST_F(KredsPanelsTest, OnlyDrawnValuesRedrawTheDrawing)
@@ -227,11 +227,11 @@ TEST_F(KredsPanelsTest, TheSelectedNameIsBoldInTheAccentColour)
     app::KredsPage& p = make(false, false);
     buildMixedDc(p);
     select(p, "R2");
-    auto style = [&p](const char* name) {
-        return p.componentTable->cellWidget(rowOf(p, name), 0)->styleSheet();
+    auto selected = [&p](const char* name) {
+        return p.componentTable->cellWidget(rowOf(p, name), 0)->property("sel").toBool();
     };
-    EXPECT_EQ(style("R2"), u("font-weight:bold;color:") + app::toQ(app::currentPalette().accent));
-    EXPECT_TRUE(style("R1").isEmpty());
+    EXPECT_TRUE(selected("R2"));
+    EXPECT_FALSE(selected("R1"));
     EXPECT_EQ(fl::currentCircuit().sel, fl::currentCircuit().root->children[0]->children[1]->id);
 }
 

@@ -385,7 +385,7 @@ TEST_F(KredsSavedTest, APastedCircuitWithMarkupIsShownAsText)
     paste(p, fl::circuitToJson(c).dump(0));
     EXPECT_EQ(cell(p, "R1", u("Værdi"))->text(), u("<img src=e.png>"));
     EXPECT_EQ(sourceField(p, "U")->text(), u("<b>230</b>"));
-    EXPECT_TRUE(cell(p, "R1", u("Værdi"))->styleSheet().contains(u("border:1px solid ")));
+    EXPECT_EQ(cell(p, "R1", u("Værdi"))->property("class").toString(), u("err"));
     for (QPushButton* button : {p.primaryButton, p.exerciseButton}) {
         QTest::mouseClick(button, Qt::LeftButton);
         const std::string shown = notice(p) + sheet(p);

@@ -85,7 +85,7 @@ std::string chart(const StatMap& byDay, std::int64_t now)
         counts.push_back(it == byDay.end() ? StatEntry{} : it->second);
         max = std::max(max, counts.back().total);
     }
-    const app::Palette& pal = app::currentPalette();
+    const app::Palette& pal = app::inkPalette();
     std::string body = "<line" + figStrokeAttrs("ln") + " x1=\"24\" y1=\"130\" x2=\"590\" y2=\"130\"/>";
     for (std::size_t i = 0; i < days.size(); ++i) {
         const double x = 30 + 40.0 * static_cast<double>(i);

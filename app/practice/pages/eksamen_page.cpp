@@ -47,11 +47,6 @@ namespace {
 
 const char* const kNoTasks = "Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet.";
 
-QString colourStyle(const char* property, const std::string& colour)
-{
-    return QString::fromLatin1(property) + toQ(colour) + QLatin1Char(';');
-}
-
 }  // namespace
 
 int examPercent(int right, int count)
@@ -247,7 +242,6 @@ void EksamenPage::makeTasks(const std::string& key, int n)
 
 QWidget* EksamenPage::questionHeader()
 {
-    const Palette& palette = currentPalette();
     auto* card = new Card(host);
     auto* row = new QHBoxLayout;
     auto* column = new QWidget(card);
@@ -276,12 +270,11 @@ QWidget* EksamenPage::questionHeader()
     navLayout->setSpacing(6);
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         auto* button = new QPushButton(QString::number(i + 1), nav);
+        button->setCursor(Qt::PointingHandCursor);
         button->setFixedSize(32, 32);
-        const QString own = i == current ? QStringLiteral("border:1px solid ") + toQ(palette.accent) +
-                                               colourStyle(";color:", palette.accent) + QStringLiteral("font-weight:bold;")
-                                         : QString();
-        const QString filled = answers[i].empty() ? QString() : colourStyle("background:", palette.chip);
-        button->setStyleSheet(QStringLiteral("border-radius:16px;padding:0;") + own + filled);
+        setClass(button, "examnav");
+        button->setProperty("own", i == current);
+        button->setProperty("filled", !answers[i].empty());
         navLayout->addWidget(button);
         navButtons.push_back(button);
         connect(button, &QPushButton::clicked, this, [this, i] {
@@ -408,7 +401,11 @@ void EksamenPage::tick()
     }
     const double remaining = limitSeconds - elapsed;
     timeLabel->setText(QStringLiteral("◷ ") + toQ(fl::formatMinSec(remaining)) + QStringLiteral(" tilbage"));
-    timeLabel->setStyleSheet(remaining < 60.0 ? QStringLiteral("color:") + toQ(currentPalette().bad) : QString());
+    const QString tone = remaining < 60.0 ? QStringLiteral("bad") : QString();
+    if (timeLabel->property("tone").toString() != tone) {
+        timeLabel->setProperty("tone", tone);
+        repolish(timeLabel);
+    }
     if (remaining > 0.0) return;
     timer->stop();
     timeUpOpen_ = true;
@@ -496,10 +493,8 @@ std::string EksamenPage::resultHtml(std::size_t i) const
 
 QWidget* EksamenPage::resultCard(std::size_t i)
 {
-    const Palette& palette = currentPalette();
     auto* card = new Card(host);
-    card->setStyleSheet(QStringLiteral("QFrame#card{border-left:4px solid ") +
-                        toQ(results[i].correct ? palette.ok : palette.bad) + QStringLiteral(";}"));
+    card->setProperty("verdict", results[i].correct ? QStringLiteral("ok") : QStringLiteral("bad"));
     auto* view = new SheetView(card);
     view->setMinimumHeight(60);
     view->setMaximumHeight(500);

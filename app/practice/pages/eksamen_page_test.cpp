@@ -4,6 +4,7 @@
 #include "core/palette.h"
 #include "core/store.h"
 #include "practice/engine/exam_history.h"
+#include "practice/engine/exercise_dispatch.h"
 #include "practice/engine/practice_stats.h"
 #include "tools/pages/tool_page_test_support.h"
 #include "widgets/calc_panel.h"
@@ -11,6 +12,7 @@
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
 #include "widgets/success_sound.h"
+#include "window/shown_theme_test_support.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -54,6 +56,13 @@ void clickBoxButton(QWidget* dialog, const QString& text)
             return;
         }
     FAIL() << "no button " << text.toStdString();
+}
+
+// The colour the widget's text is drawn in.
+std::string textColour(QWidget* widget)
+{
+    widget->ensurePolished();
+    return widget->palette().color(QPalette::WindowText).name().toStdString();
 }
 
 QString boxText(QWidget* dialog)
@@ -172,7 +181,7 @@ TEST_F(EksamenPageTest, FreshSetupThenAStartWithoutLimitCountsUp)
     now += 65'000;
     p.tick();
     EXPECT_EQ(p.timeLabel->text(), "◷ 1:05");
-    EXPECT_TRUE(p.timeLabel->styleSheet().isEmpty());
+    EXPECT_EQ(textColour(p.timeLabel), app::currentPalette().text);
     EXPECT_TRUE(p.timer->isActive());
 }
 
@@ -181,7 +190,6 @@ TEST_F(EksamenPageTest, CountdownTurnsBadUnderAMinute)
     auto& p = open();
     start(5, 10);
     EXPECT_EQ(p.timeLabel->text(), "◷ 10:00 tilbage");
-    const QString bad = "color:" + QString::fromStdString(app::currentPalette().bad);
     struct Case { double left; const char* text; bool isBad; };
     const Case cases[] = {{60.0, "◷ 1:00 tilbage", false}, {59.5, "◷ 1:00 tilbage", true}, {59.4, "◷ 0:59 tilbage", true},
                           {61.0, "◷ 1:01 tilbage", false}};
@@ -191,7 +199,7 @@ TEST_F(EksamenPageTest, CountdownTurnsBadUnderAMinute)
         now = started + static_cast<qint64>((600.0 - c.left) * 1000.0);
         p.tick();
         EXPECT_EQ(p.timeLabel->text(), QString::fromUtf8(c.text));
-        EXPECT_EQ(p.timeLabel->styleSheet(), c.isBad ? bad : QString());
+        EXPECT_EQ(textColour(p.timeLabel), c.isBad ? app::currentPalette().bad : app::currentPalette().text);
     }
 }
 
@@ -209,10 +217,10 @@ TEST_F(EksamenPageTest, NavigationKeepsTrimmedAnswers)
     EXPECT_EQ(p.current, 1u);
     EXPECT_TRUE(hasLabel("Opgave 2 af 5"));
     EXPECT_TRUE(p.previousButton->isEnabled());
-    const QString chip = "background:" + QString::fromStdString(app::currentPalette().chip) + ";";
-    EXPECT_TRUE(p.navButtons[0]->styleSheet().endsWith(chip));
-    EXPECT_FALSE(p.navButtons[2]->styleSheet().contains("background"));
-    EXPECT_TRUE(p.navButtons[1]->styleSheet().contains("font-weight:bold"));
+    EXPECT_TRUE(p.navButtons[0]->property("filled").toBool());
+    EXPECT_FALSE(p.navButtons[2]->property("filled").toBool());
+    EXPECT_TRUE(p.navButtons[1]->property("own").toBool());
+    EXPECT_FALSE(p.navButtons[0]->property("own").toBool());
 
     click(p.navButtons[4]);
     EXPECT_EQ(p.primaryButton->text(), "Aflever");
@@ -405,8 +413,6 @@ TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
     auto* bar = p.host->findChild<QProgressBar*>();
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->value(), 90);
-    const QString ok = QString::fromStdString(app::currentPalette().ok);
-    const QString bad = QString::fromStdString(app::currentPalette().bad);
 
     QList<app::ResultArea*> areas = p.host->findChildren<app::ResultArea*>();
     ASSERT_EQ(areas.size(), 10);
@@ -414,8 +420,8 @@ TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
     for (QPushButton* b : areas[0]->parentWidget()->findChildren<QPushButton*>())
         if (b->text() == "Vis løsning") toggle = b;
     ASSERT_TRUE(toggle);
-    EXPECT_TRUE(areas[0]->parentWidget()->styleSheet().contains("border-left:4px solid " + ok));
-    EXPECT_TRUE(areas[9]->parentWidget()->styleSheet().contains("border-left:4px solid " + bad));
+    EXPECT_EQ(areas[0]->parentWidget()->property("verdict").toString(), "ok");
+    EXPECT_EQ(areas[9]->parentWidget()->property("verdict").toString(), "bad");
     click(toggle);
     EXPECT_TRUE(areas[0]->isVisible());
     EXPECT_EQ(toggle->text(), "Skjul løsning");
@@ -438,6 +444,47 @@ TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
     ASSERT_TRUE(p.startButton);
     EXPECT_EQ(p.countBox->currentText(), "10 opgaver");
     EXPECT_NE(sheets().find("Dine seneste eksamener"), std::string::npos);
+}
+
+// Tasks made in one theme show in the other once it is chosen, the one in view and the one
+// gone back to alike: the circuit with its wires, coil and capacitor in the theme's colours.
+TEST_F(EksamenPageTest, TasksMadeBeforeAThemeChangeShowInTheNewTheme)
+{
+    const app::test::ThemeKept kept;
+    open();
+    page_.reset();  // the window's own page, in view
+    window_->navigate(QStringLiteral("eksamen"));
+    auto& p = *dynamic_cast<app::EksamenPage*>(window_->pages.at(QStringLiteral("eksamen")));
+    app::test::chooseTheme(*window_, 1);
+    p.makeTask = [](const std::string&) { return fl::makeExercise("circ:ac|R, L og C i serie"); };
+    p.countBox->setCurrentIndex(p.countBox->findData(QString::number(10)));
+    QTest::mouseClick(p.startButton, Qt::LeftButton);
+    flush();
+    ASSERT_FALSE(p.tasks.empty());
+    auto shownTask = [&p]() -> app::SheetView* {
+        for (app::SheetView* view : p.host->findChildren<app::SheetView*>())
+            if (view->isVisible() && view->html().find("src=\"f:") != std::string::npos) return view;
+        return nullptr;
+    };
+    auto views = [&p] {
+        std::string out;
+        for (app::SheetView* view : p.host->findChildren<app::SheetView*>())
+            out += (view->isVisible() ? "shown: " : "hidden: ") + view->html().substr(0, 300) + "\n";
+        return out;
+    };
+    auto goTo = [&](std::size_t task) {
+        ASSERT_LT(task, p.navButtons.size());
+        click(p.navButtons[task]);
+    };
+    for (const int mode : {2, 1}) {
+        SCOPED_TRACE(mode);
+        app::test::chooseTheme(*window_, mode);
+        ASSERT_TRUE(app::test::waitUntil([&] { return shownTask() != nullptr; })) << views();
+        app::test::expectShownIn(*shownTask(), app::test::themePalette(mode), app::test::otherPalette(mode), true);
+        goTo(mode == 2 ? 2 : 0);
+        ASSERT_TRUE(app::test::waitUntil([&] { return shownTask() != nullptr; })) << views();
+        app::test::expectShownIn(*shownTask(), app::test::themePalette(mode), app::test::otherPalette(mode), true);
+    }
 }
 
 TEST_F(EksamenPageTest, SevenDistinctTasksOfTenMakeASmallerExam)

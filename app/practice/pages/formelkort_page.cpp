@@ -25,12 +25,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace app {
 
@@ -75,12 +77,14 @@ FormelkortPage::FormelkortPage(MainWindow* window) : Page(nullptr), mainWindow(w
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new QLabel(QStringLiteral("Kort"), header));
     deckCombo = new QComboBox(header);
+    deckCombo->setCursor(Qt::PointingHandCursor);
     deckCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     deckCombo->setMinimumContentsLength(16);
     row->addWidget(deckCombo);
     modeLabel = new QLabel(QStringLiteral("Retning"), header);
     row->addWidget(modeLabel);
     modeCombo = new QComboBox(header);
+    modeCombo->setCursor(Qt::PointingHandCursor);
     row->addWidget(modeCombo);
     QPushButton* reset = makeButton(QStringLiteral("Nulstil kortene"), header);
     row->addWidget(reset);
@@ -141,7 +145,36 @@ FormelkortPage::FormelkortPage(MainWindow* window) : Page(nullptr), mainWindow(w
         }
     });
     faceView->viewport()->installEventFilter(this);
-    qApp->installEventFilter(this);
+    addKeys();
+}
+
+// Space or Enter turns the card, 1 to 3 grade it, while the focus is on the page; a focused
+// choice box keeps its own keys, a text field takes its typing before any shortcut.
+void FormelkortPage::addKeys()
+{
+    std::vector<QShortcut*> keys;
+    auto add = [this, &keys](const QKeySequence& sequence, std::function<void()> act) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, this, [this, act = std::move(act)] {
+            if (hasCurrentCard()) act();
+        });
+        keys.push_back(shortcut);
+    };
+    for (const int key : {int(Qt::Key_Space), int(Qt::Key_Return), int(Qt::Key_Enter)})
+        add(QKeySequence(key), [this] {
+            if (!round.flipped) flip();
+        });
+    for (int grade = 0; grade < 3; ++grade)
+        for (const int pad : {0, int(Qt::KeypadModifier)})
+            add(QKeySequence(pad | (Qt::Key_1 + grade)), [this, grade] {
+                if (round.flipped) this->grade(grade);
+            });
+    connect(qApp, &QApplication::focusChanged, this, [keys](QWidget*, QWidget* now) {
+        const bool choice = qobject_cast<QComboBox*>(now) != nullptr;
+        for (QShortcut* shortcut : keys) shortcut->setEnabled(!choice);
+    });
 }
 
 bool FormelkortPage::showEntry(QComboBox* combo, const std::string& key)
@@ -244,12 +277,11 @@ void FormelkortPage::draw()
                 draw();
             });
         } else {
-            const QString bad = toQ(currentPalette().bad);
             QPushButton* no = makeButton(QStringLiteral("✗ Kunne ikke  [1]"), buttonBar);
-            no->setStyleSheet(QStringLiteral("color:") + bad + QStringLiteral(";border-color:") + bad);
+            no->setProperty("grade", 0);
             addButton(no, [this] { grade(0); });
             QPushButton* almost = makeButton(QStringLiteral("~ Næsten  [2]"), buttonBar);
-            almost->setStyleSheet(QStringLiteral("color:#a86f00;border-color:#c98a00"));
+            almost->setProperty("grade", 1);
             addButton(almost, [this] { grade(1); });
             addButton(makePrimaryButton(QStringLiteral("✓ Kunne den  [3]"), buttonBar), [this] { grade(2); });
         }
@@ -317,24 +349,6 @@ bool FormelkortPage::eventFilter(QObject* watched, QEvent* event)
             flip();
             return true;
         }
-        return Page::eventFilter(watched, event);
-    }
-    if (event->type() != QEvent::KeyPress || !isVisible() || !hasCurrentCard()) return Page::eventFilter(watched, event);
-    if (mainWindow->currentRoute != QStringLiteral("formelkort") || QApplication::activeModalWidget())
-        return Page::eventFilter(watched, event);
-    // Only keys meant for the main window: never those of a dialog or another top-level window.
-    auto* target = qobject_cast<QWidget*>(watched);
-    if (!target || target->window() != window()) return Page::eventFilter(watched, event);
-    QWidget* focus = QApplication::focusWidget();
-    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QComboBox*>(focus)) return Page::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (!round.flipped && (key == Qt::Key_Space || key == Qt::Key_Return)) {
-        flip();
-        return true;
-    }
-    if (round.flipped && key >= Qt::Key_1 && key <= Qt::Key_3) {
-        grade(key - Qt::Key_1);
-        return true;
     }
     return Page::eventFilter(watched, event);
 }

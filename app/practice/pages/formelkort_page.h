@@ -30,7 +30,7 @@ public:
     // Moves the current card to the end of the round.
     void skipCard();
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;  // clicks on the card's face
     void onShown() override;
     void onSettingsChanged() override;
     void onThemeChanged() override;
@@ -49,6 +49,7 @@ public:
     fl::CardRound round;
 
 private:
+    void addKeys();
     void grade(int value);
     void flip();
     void startRound(bool anyway);

@@ -230,6 +230,8 @@ TEST_F(FormelkortTest, ReturnInTheResetQuestionAnswersTheQuestion)
     app::test::answerNextModal([&](QWidget* dialog) {
         asked = true;
         EXPECT_TRUE(has(app::toStd(static_cast<QMessageBox*>(dialog)->text()), "Så starter de alle som nye."));
+        // Keys go where the focus is: into the question once it has come up in front.
+        EXPECT_TRUE(app::test::waitUntil([dialog] { return dialog->isActiveWindow(); }));
         QTest::keyClick(app::test::keyTarget(dialog), Qt::Key_Return);  // "Nej" is the default
     });
     resetButton(p)->click();

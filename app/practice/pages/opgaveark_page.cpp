@@ -97,15 +97,18 @@ OpgavearkPage::OpgavearkPage(PageHost* window)
     flow->setContentsMargins(0, 0, 0, 0);
 
     topicBox = new QComboBox(row);
+    topicBox->setCursor(Qt::PointingHandCursor);
     OvelserPage::topicList(topicBox, options.cat);
     flow->addWidget(labelled(QStringLiteral("Emne"), topicBox, row));
 
     countBox = new QComboBox(row);
+    countBox->setCursor(Qt::PointingHandCursor);
     for (int n : kCounts) countBox->addItem(QString::number(n), n);
     countBox->setCurrentIndex(countBox->findData(options.n));
     flow->addWidget(labelled(QStringLiteral("Antal"), countBox, row));
 
     keyBox = new QComboBox(row);
+    keyBox->setCursor(Qt::PointingHandCursor);
     keyBox->addItem(QStringLiteral("Kun facit"), QStringLiteral("svar"));
     keyBox->addItem(QStringLiteral("Facit og hele løsningen"), QStringLiteral("losning"));
     keyBox->addItem(QStringLiteral("Uden facit"), QStringLiteral("ingen"));
@@ -114,6 +117,7 @@ OpgavearkPage::OpgavearkPage(PageHost* window)
     flow->addWidget(labelled(QStringLiteral("Facit"), keyBox, row));
 
     spaceCheck = new QCheckBox(QStringLiteral("Plads til udregning"), row);
+    spaceCheck->setCursor(Qt::PointingHandCursor);
     spaceCheck->setChecked(options.space);
     flow->addWidget(spaceCheck);
 

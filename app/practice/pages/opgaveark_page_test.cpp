@@ -5,6 +5,7 @@
 #include "core/registries.h"
 #include "formulas/examples.h"
 #include "practice/engine/exercise_dispatch.h"
+#include "window/shown_theme_test_support.h"
 #include "tools/pages/tool_page_test_support.h"
 #include "widgets/widget_test_support.h"
 #include "widgets/result_area.h"
@@ -248,6 +249,26 @@ TEST_F(OpgavearkPageTest, ThemeAndSettingsRerenderTheKeptTasks)
     page.onSettingsChanged();
     EXPECT_EQ(sheet(), before);
     EXPECT_EQ(calls, 10);
+}
+
+// A sheet of circuit tasks made in one theme shows in the other once it is chosen, its figures
+// included; nothing is made anew.
+TEST_F(OpgavearkPageTest, ASheetMadeBeforeAThemeChangeShowsInTheNewTheme)
+{
+    const app::test::ThemeKept kept;
+    auto& page = open();
+    app::test::chooseTheme(*window_, 1);
+    generator = [](int) { return fl::makeExercise("circ:ac|R, L og C i serie"); };
+    page.countBox->setCurrentIndex(page.countBox->findData(5));
+    makeSheet(page);
+    ASSERT_FALSE(page.tasks.empty());
+    const int made = calls;
+    for (const int mode : {2, 1}) {
+        SCOPED_TRACE(mode);
+        app::test::chooseTheme(*window_, mode);
+        app::test::expectShownIn(*page.result->view(), app::test::themePalette(mode), app::test::otherPalette(mode), true);
+    }
+    EXPECT_EQ(calls, made);
 }
 
 // The key is promised on a page of its own at the back.

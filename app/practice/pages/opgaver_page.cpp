@@ -112,6 +112,8 @@ OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
                         QMessageBox::NoButton, this);
         QPushButton* yes = box.addButton(QStringLiteral("Ja, erstat det"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
+        for (QPushButton* button : {yes, no})
+            button->setCursor(Qt::PointingHandCursor);
         box.setDefaultButton(no);
         box.setEscapeButton(no);
         box.exec();

@@ -87,6 +87,7 @@ OvelserPage::OvelserPage(PageHost* window)
     auto* topicLabel = new QLabel(QStringLiteral("Emne"), row);
     flow->addWidget(topicLabel);
     topicCombo = new QComboBox(row);
+    topicCombo->setCursor(Qt::PointingHandCursor);
     flow->addWidget(topicCombo);
     newButton = makePrimaryButton(QStringLiteral("Ny opgave"), row);
     flow->addWidget(newButton);
@@ -98,6 +99,7 @@ OvelserPage::OvelserPage(PageHost* window)
     statsButton = makeButton(QStringLiteral("Se statistik"), row);
     flow->addWidget(statsButton);
     soundBox = new QCheckBox(QStringLiteral("Lyd ved rigtigt svar"), row);
+    soundBox->setCursor(Qt::PointingHandCursor);
     soundBox->setChecked(successSoundOn());
     flow->addWidget(soundBox);
     head->layout->addWidget(row);

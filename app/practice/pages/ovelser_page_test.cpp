@@ -22,6 +22,7 @@
 #include "widgets/sheet_view.h"
 #include "widgets/success_sound.h"
 #include "window/display_settings_test_support.h"
+#include "window/shown_theme_test_support.h"
 
 namespace {
 
@@ -224,6 +225,27 @@ TEST_F(OvelserTest, ThemeChangeKeepsAnswerFeedbackAndSolution)
     app::test::expectImagesDrawn(*p.resultArea->view());
     (void)feedback;
     (void)solution;
+}
+
+// A question and its solution made in one theme show in the other once it is chosen: figures
+// and sheet colours alike, without a new task.
+TEST_F(OvelserTest, QuestionAndSolutionShowInTheThemeChosenAfterThem)
+{
+    OvelserPage& p = open();
+    app::test::chooseTheme(*window_, 1);
+    p.topicCombo->setCurrentIndex(p.topicCombo->findData("circ:ac|R, L og C i serie"));
+    ASSERT_TRUE(p.task.ok);
+    QTest::mouseClick(p.solutionButton, Qt::LeftButton);
+    const std::string question = p.task.questionHtml;
+    for (const int mode : {2, 1}) {
+        SCOPED_TRACE(mode);
+        app::test::chooseTheme(*window_, mode);
+        const app::Palette theme = mode == 2 ? app::darkPalette() : app::lightPalette();
+        const app::Palette other = mode == 2 ? app::lightPalette() : app::darkPalette();
+        app::test::expectShownIn(*p.questionView, theme, other, true);
+        app::test::expectShownIn(*p.resultArea->view(), theme, other, true);
+    }
+    EXPECT_EQ(p.task.questionHtml, question);
 }
 
 TEST_F(OvelserTest, StatisticsPageChoiceIsTakenUpOnShow)

@@ -78,6 +78,7 @@ TekstPage::TekstPage(PageHost* window)
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new QLabel(QStringLiteral("Emne"), head));
     kindCombo = new QComboBox(head);
+    kindCombo->setCursor(Qt::PointingHandCursor);
     kindCombo->addItem(QStringLiteral("Alle slags"), QStringLiteral("alle"));
     for (const fl::TekstKind& kind : fl::textTaskRegistry())
         if (fl::isKeyOpen("tekst:" + kind.id)) kindCombo->addItem(toQ(kind.title), toQ(kind.id));

@@ -15,6 +15,7 @@
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
 #include "window/display_settings_test_support.h"
+#include "window/shown_theme_test_support.h"
 
 namespace {
 
@@ -194,6 +195,26 @@ TEST_F(TekstTest, ThemeChangeRedrawsTheSolutionAndKeepsTheAnswers)
     EXPECT_NE(feedback(p, 0).find("Ikke helt"), std::string::npos);
     QTest::mouseClick(p.newTaskButton, Qt::LeftButton);
     EXPECT_FALSE(p.resultArea->view()->hasProducer());
+}
+
+// The story and the solution made in one theme show in the other once it is
+// chosen: the story's box is the theme's, its text readable on it.
+TEST_F(TekstTest, StoryFeedbackAndSolutionShowInTheThemeChosenAfterThem)
+{
+    TekstPage& p = open();
+    app::test::chooseTheme(*window_, 1);
+    ASSERT_TRUE(p.problem.ok);
+    type(p, 0, wrong(p, 0));
+    QTest::mouseClick(p.solutionButton, Qt::LeftButton);
+    for (const int mode : {2, 1}) {
+        SCOPED_TRACE(mode);
+        app::test::chooseTheme(*window_, mode);
+        const app::Palette theme = mode == 2 ? app::darkPalette() : app::lightPalette();
+        const app::Palette other = mode == 2 ? app::lightPalette() : app::darkPalette();
+        app::test::expectShownIn(*p.storyView, theme, other, false);
+        EXPECT_EQ(app::test::sheetColours(*p.storyView).count(app::test::rgbOf(theme.chip)), 1u) << "the story's box";
+        app::test::expectShownIn(*p.resultArea->view(), theme, other, false);
+    }
 }
 
 // With every kind switched off, pressing "Ny opgave" again can never help: the page says why.

@@ -51,12 +51,12 @@ std::string stripedConductorSvg(double x, double y, double w, double h, double r
     // Counted in whole stripes so that no rounding creeps into the positions.
     for (int k = 0; x + 8 + 16.0 * k < x + w - 8; ++k)
         out += svgRect(x + 8 + 16.0 * k, y + 1, 8, h - 2, noRx, colourHex.at("gul"));
-    return out + svgRect(x, y, w, h, rx, "none", app::currentPalette().text, 1.2);
+    return out + svgRect(x, y, w, h, rx, "none", app::inkPalette().text, 1.2);
 }
 
 void cableCrossSection(std::vector<std::string>& elements, double cx, double cy,
                        const std::vector<std::string>& keys, const std::string& caption) {
-    const app::Palette& p = app::currentPalette();
+    const app::Palette& p = app::inkPalette();
     const std::size_t n = keys.size();
     const double sheath = n > 3 ? 46 : 38;
     const double ring = n > 3 ? 25 : 17;
@@ -73,7 +73,7 @@ void cableCrossSection(std::vector<std::string>& elements, double cx, double cy,
 }
 
 std::string cableFigureHtml() {
-    const std::string& text = app::currentPalette().text;
+    const std::string& text = app::inkPalette().text;
     std::vector<std::string> els;
     for (std::size_t i = 0; i < conductorCodes.size(); ++i) {
         const ConductorInfo& row = conductorCodes[i];

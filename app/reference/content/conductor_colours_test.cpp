@@ -166,7 +166,8 @@ TEST_F(FigureTest, CableFigure) {
 TEST_F(FigureTest, CableFigureInTheDarkChangesOnlyThemeColours) {
     const std::string light = cableFigureHtml();
     app::currentPalette() = app::darkPalette();
-    const std::string dark = cableFigureHtml();
+    EXPECT_EQ(cableFigureHtml(), light);  // written in the ink
+    const std::string dark = app::themedColours(light, app::darkPalette());
     const app::Palette l = app::lightPalette(), d = app::darkPalette();
     EXPECT_NE(dark, light);
     std::string mapped = light;

@@ -48,7 +48,7 @@ TEST_F(FigureTest, MeterFigureInTheDarkKeepsPositionsAndTexts) {
     meterPlacementFigure();
     const auto& figs = figureRegistry().figures;
     ASSERT_EQ(figs.size(), 2u);
-    EXPECT_NE(figs[0], figs[1]);
+    EXPECT_EQ(figs[0], figs[1]);  // written in the ink
     EXPECT_EQ(figs[1], expectedSvg());
-    EXPECT_NE(figs[1].find(app::darkPalette().text), std::string::npos);
+    EXPECT_NE(app::themedColours(figs[1], app::darkPalette()).find(app::darkPalette().text), std::string::npos);
 }

@@ -30,7 +30,7 @@ const std::string& bodyColour(const std::string& name) {
 
 // One conductor seen from the front, from y1 down to y2; a striped one gets a stripe every 12.
 void drawConductor(std::vector<std::string>& els, double x, double y1, double y2, const std::string& name) {
-    const std::string& ink = app::currentPalette().text;
+    const std::string& ink = app::inkPalette().text;
     els.push_back(svgRect(x - 7, y1, 14, y2 - y1, 3, bodyColour(name), ink, 1));
     if (!isStriped(name)) return;
     for (double y = y1 + 6; y2 > y + 6; y += 12)
@@ -39,7 +39,7 @@ void drawConductor(std::vector<std::string>& els, double x, double y1, double y2
 
 void drawPlugFront(std::vector<std::string>& els, double cx, const std::vector<std::string>& pins,
                    const std::string& title, const std::string& line2, const std::string& line3) {
-    const app::Palette& p = app::currentPalette();
+    const app::Palette& p = app::inkPalette();
     els.push_back(svgRect(cx - 84, 30, 168, 150, 7, p.chip, p.text, 1.6));
     els.push_back(svgRect(cx - 76, 60, 152, 72, 3, p.panel, p.text, 1));
     for (int i = 0; i < 8; ++i) {
@@ -69,15 +69,15 @@ std::string plugFace(const std::vector<P3>& corners, const std::string& fill, do
         const Pt q = plugProject(corners[i].a, corners[i].b, corners[i].c);
         d += (i == 0 ? "M" : "L") + fmtCoord(q.x) + "," + fmtCoord(q.y);
     }
-    return "<path" + svgAttr("d", d + "Z") + svgAttr("fill", fill) + svgAttr("stroke", app::currentPalette().text) +
+    return "<path" + svgAttr("d", d + "Z") + svgAttr("fill", fill) + svgAttr("stroke", app::inkPalette().text) +
            svgNum("stroke-width", width) + svgAttr("stroke-linejoin", "round") + "/>";
 }
 
 void drawObliquePlug(std::vector<std::string>& els) {
-    const app::Palette& p = app::currentPalette();
-    const std::string shade1 = p.dark ? "#3a4048" : "#e9ecf1";
-    const std::string shade2 = p.dark ? "#2a2f36" : "#d4d9e1";
-    const std::string shade3 = p.dark ? "#4a515b" : "#f6f7f9";
+    const app::Palette& p = app::inkPalette();
+    const std::string shade1 = "#e9ecf1";
+    const std::string shade2 = "#d4d9e1";
+    const std::string shade3 = "#f6f7f9";
     const Pt cableEnd = plugProject(2, 35, 26), cableFar = plugProject(-56, 35, 20);
     els.push_back(svgLine(cableEnd, cableFar, p.text, 36, svgAttr("stroke-linecap", "round")));
     els.push_back(svgLine(cableEnd, cableFar, colourOf("netblå"), 33, svgAttr("stroke-linecap", "round")));
@@ -154,8 +154,8 @@ std::string poeHtml() {
         {"Mode B", "strøm på de ledige par 4–5 og 7–8", {"", "", "", "+", "+", "", "−", "−"}},
         {"4 par (802.3bt)", "alle otte ben – op til 90 W", {"+", "+", "−", "+", "+", "−", "−", "−"}},
     };
-    const app::Palette& p = app::currentPalette();
-    const std::string signColour = p.dark ? "#0d1220" : "#ffffff";
+    const app::Palette& p = app::inkPalette();
+    const std::string& signColour = p.panel;
     std::vector<std::string> els;
     for (int k = 1; k <= 8; ++k) els.push_back(figText(300 + 40.0 * (k - 1), 22, app::intToString(k), "middle", "mut"));
     for (int r = 0; r < 3; ++r) {

@@ -134,11 +134,14 @@ TEST_F(FigureTest, PoeFigure) {
 }
 
 TEST_F(FigureTest, NetworkFiguresInTheDark) {
+    const std::string rjInk = rj45Html(), poeInk = poeHtml();
     app::currentPalette() = app::darkPalette();
-    const std::string rj = rj45Html(), poe = poeHtml();
+    EXPECT_EQ(rj45Html(), rjInk);  // written in the ink
+    const std::string rj = app::themedColours(rjInk, app::darkPalette());
+    const std::string poe = app::themedColours(poeInk, app::darkPalette());
     for (const char* shade : {"#3a4048", "#2a2f36", "#4a515b"}) EXPECT_TRUE(has(rj, shade)) << shade;
     for (const char* shade : {"#e9ecf1", "#d4d9e1", "#f6f7f9"}) EXPECT_FALSE(has(rj, shade)) << shade;
-    EXPECT_EQ(count(poe, "fill=\"#0d1220\">"), 16);
+    EXPECT_EQ(count(poe, "fill=\"" + app::darkPalette().panel + "\">"), 16);
     EXPECT_FALSE(has(poe, "#ffffff"));
     EXPECT_FALSE(has(rj, TEXT));
 }

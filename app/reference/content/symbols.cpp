@@ -31,7 +31,7 @@ std::string styledTexts(const std::string& body, const std::string& colour) {
 }  // namespace
 
 std::string planSymbolBody(const std::string& body, int width) {
-    const std::string& c = app::currentPalette().text;
+    const std::string& c = app::inkPalette().text;
     const std::string filled = app::replaceAll(body, "class=\"fillc\"", "fill=\"" + c + "\"");
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 120 60\" width=\"" + app::intToString(width) +
            "\" height=\"" + app::intToString(width / 2) + "\"><g fill=\"none\" stroke=\"" + c +

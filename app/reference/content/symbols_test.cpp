@@ -100,7 +100,7 @@ TEST_F(FigureTest, FilledDotsTakeTheTextColour) {
     EXPECT_EQ(node.find("fillc"), std::string::npos);
     app::currentPalette() = app::darkPalette();
     const std::string dark = app::darkPalette().text;
-    const std::string tryk = planSymbolBody(find(planSymbols, "tryk").body, 150);
+    const std::string tryk = app::themedColours(planSymbolBody(find(planSymbols, "tryk").body, 150), app::darkPalette());
     EXPECT_NE(tryk.find("<circle fill=\"" + dark + "\" cx=\"60\" cy=\"34\" r=\"2.2\"/>"), std::string::npos);
     EXPECT_NE(tryk.find("<g fill=\"none\" stroke=\"" + dark + "\""), std::string::npos);
     EXPECT_EQ(tryk.find(TEXT), std::string::npos);

@@ -124,6 +124,7 @@ DataPage::DataPage(PageHost* window) : mainWindow(window)
         "kun et tilfældigt id – ingen navne og ingen opgaver. Det hjælper udviklerne med at se, "
         "hvad der bruges og fejler."));
     telemetryBox = new QCheckBox(QStringLiteral("Send anonym brugsstatistik og nedbrudsrapporter"), consent);
+    telemetryBox->setCursor(Qt::PointingHandCursor);
     consent->layout->addWidget(telemetryBox);
     telemetryBox->setChecked(dataStore().get("telemetry").boolOr(false));
 
@@ -142,12 +143,9 @@ void DataPage::setTelemetry(bool on) { dataStore().put("telemetry", Json(on)); }
 
 void DataPage::setStatus(const QString& text, bool error)
 {
-    const Palette& palette = currentPalette();
-    std::string style = "background:" + (error ? palette.chip : palette.soft)
-                        + ";border-radius:8px;padding:8px 12px;";
-    if (error)
-        style += "color:" + palette.bad;
-    status->setStyleSheet(toQ(style));
+    setClass(status, "status");
+    status->setProperty("tone", error ? QStringLiteral("bad") : QString());
+    repolish(status);
     status->setText(text);
     status->show();
 }
@@ -296,6 +294,8 @@ void DataPage::importRead(DataFileRead read)
     question.setTextFormat(Qt::PlainText);
     QPushButton* yes = question.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton* no = question.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
+    for (QPushButton* button : {yes, no})
+        button->setCursor(Qt::PointingHandCursor);
     question.setDefaultButton(no);
     question.setEscapeButton(no);
     question.exec();

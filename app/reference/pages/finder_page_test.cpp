@@ -3,6 +3,7 @@
 #include "core/palette.h"
 #include "widgets/flow_layout.h"
 #include "widgets/sheet_view.h"
+#include "window/shown_theme_test_support.h"
 #include "window/window_test_support.h"
 
 #include <QLabel>
@@ -178,38 +179,32 @@ TEST_F(FinderPageTest, TheCalculatorIndexListsCalculatorsAndKeepsItsOwnPlace)
     EXPECT_EQ(window_->currentRoute, "ohm");
 }
 
-TEST_F(FinderPageTest, ThemeRedrawsButSettingsLeaveTheSheet)
+// The kept sheet shows in the theme chosen since, without being made again; a settings change
+// leaves it as it is.
+TEST_F(FinderPageTest, ThemeShowsTheKeptSheetAnewAndSettingsLeaveIt)
 {
-    app::currentPalette() = app::lightPalette();
+    const app::test::ThemeKept kept;
     FinderPage& page = open("finder");
-    const std::string light = "bgcolor=\"" + app::lightPalette().panel + "\"";
-    const std::string dark = "bgcolor=\"" + app::darkPalette().panel + "\"";
-    ASSERT_TRUE(has(html(page), light));
-    app::currentPalette() = app::darkPalette();
+    app::test::chooseTheme(*window_, 1);
+    const std::string made = html(page);
+    app::test::chooseTheme(*window_, 2);
     emit window_->settingsChanged();
-    EXPECT_TRUE(has(html(page), light));
-    emit window_->themeChanged();
-    EXPECT_TRUE(has(html(page), dark));
-    EXPECT_FALSE(has(html(page), light));
+    EXPECT_EQ(html(page), made);
+    app::test::expectShownIn(*page.sheet, app::darkPalette(), app::lightPalette(), true);
 }
 
 TEST_F(FinderPageTest, AHiddenPageFollowsAThemeChangeWhenShownAgain)
 {
-    app::currentPalette() = app::lightPalette();
+    const app::test::ThemeKept kept;
     FinderPage& page = open("finder");
-    const std::string light = "bgcolor=\"" + app::lightPalette().panel + "\"";
-    const std::string dark = "bgcolor=\"" + app::darkPalette().panel + "\"";
+    app::test::chooseTheme(*window_, 1);
     window_->navigate("hjem");
-    app::currentPalette() = app::darkPalette();
-    emit window_->themeChanged();
-    EXPECT_TRUE(has(html(page), light));
+    app::test::chooseTheme(*window_, 2);
     window_->navigate("finder");
-    EXPECT_TRUE(has(html(page), dark));
-    EXPECT_FALSE(has(html(page), light));
-    // Caught up once: the next change while in view is followed at once, as before.
-    app::currentPalette() = app::lightPalette();
-    emit window_->themeChanged();
-    EXPECT_TRUE(has(html(page), light));
+    app::test::expectShownIn(*page.sheet, app::darkPalette(), app::lightPalette(), true);
+    // In view, the next change is followed at once.
+    app::test::chooseTheme(*window_, 1);
+    app::test::expectShownIn(*page.sheet, app::lightPalette(), app::darkPalette(), true);
 }
 
 TEST_F(FinderPageTest, WithoutAWindowThePageStillWalks)

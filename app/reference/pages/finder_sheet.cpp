@@ -47,19 +47,19 @@ std::string tileTable(const std::vector<std::string>& cells)
 // A tile cell: one link around the whole content, so the view treats the cell as a button.
 std::string tileCell(const std::string& href, const std::string& content)
 {
-    const Palette& palette = currentPalette();
+    const Palette& palette = inkPalette();
     return "<td class=\"tile\" width=\"33%\" bgcolor=\"" + palette.panel + "\" style=\"border:1px solid "
            + palette.line + "\"><a href=\"" + href + "\">" + content + "</a></td>";
 }
 
 std::string tileTitle(const std::string& html)
 {
-    return "<b style=\"color:" + currentPalette().text + ";font-size:11pt\">" + html + "</b>";
+    return "<b style=\"color:" + inkPalette().text + ";font-size:11pt\">" + html + "</b>";
 }
 
 std::string accentCrumb(const std::string& text)
 {
-    return "<span class=\"crumb\" style=\"color:" + currentPalette().accent + "\">" + text + "</span>";
+    return "<span class=\"crumb\" style=\"color:" + inkPalette().accent + "\">" + text + "</span>";
 }
 
 std::string childPath(const std::string& path, const std::string& id)

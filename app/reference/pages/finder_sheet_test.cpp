@@ -54,7 +54,8 @@ TEST_F(FinderSheet, TilesTakeTheirColoursFromThePaletteOfTheRun)
     EXPECT_TRUE(has(html, "bgcolor=\"" + light.panel + "\" style=\"border:1px solid " + light.line + "\""));
     EXPECT_TRUE(has(html, "color:" + light.accent + "\">"));
     app::currentPalette() = app::darkPalette();
-    html = sheet("");
+    EXPECT_EQ(sheet(""), html);  // written in the ink, shown in the theme
+    html = app::themedColours(html, app::darkPalette());
     EXPECT_TRUE(has(html, "bgcolor=\"" + app::darkPalette().panel + "\""));
     EXPECT_FALSE(has(html, "bgcolor=\"" + light.panel + "\""));
 }

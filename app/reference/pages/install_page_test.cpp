@@ -232,7 +232,8 @@ TEST_F(InstallPageTest, FuseTableFollowsRoundingAndTheme)
     app::currentPalette() = app::darkPalette();
     page().onThemeChanged();
     page().tabButtons.at("sym")->click();
-    EXPECT_NE(sheet().find("1px solid " + app::darkPalette().line), std::string::npos);
+    EXPECT_NE(sheet().find("1px solid " + app::lightPalette().line), std::string::npos);  // the ink
+    EXPECT_NE(app::toStd(page().sheet->toRichText()).find("1px solid " + app::darkPalette().line), std::string::npos);
     app::currentPalette() = app::lightPalette();
 }
 

@@ -46,7 +46,7 @@ std::string headerRow(const std::vector<std::string>& cells, const std::vector<s
 const char* const leftCell = "<td style=\"text-align:left\">";
 
 std::string symbolGrid(const std::vector<fl::SymbolInfo>& symbols) {
-    const std::string cellStart = "<td style=\"vertical-align:top;border:1px solid " + currentPalette().line +
+    const std::string cellStart = "<td style=\"vertical-align:top;border:1px solid " + inkPalette().line +
                                   "\" width=\"33%\">";
     std::string html = "<table width=\"100%\" cellpadding=\"8\">";
     for (std::size_t i = 0; i < symbols.size(); ++i) {

@@ -144,8 +144,10 @@ void MinformPage::addOptionRow(QWidget* card, QBoxLayout* column)
     selectAllButton = makeButton(QStringLiteral("Vælg alle"), card);
     selectNoneButton = makeButton(QStringLiteral("Fravælg alle"), card);
     formsBox = new QCheckBox(QStringLiteral("Vis alle omskrivninger"), card);
+    formsBox->setCursor(Qt::PointingHandCursor);
     formsBox->setChecked(showForms);
     legendBox = new QCheckBox(QStringLiteral("Forklar symbolerne"), card);
+    legendBox->setCursor(Qt::PointingHandCursor);
     legendBox->setChecked(showLegend);
     row->addWidget(selectAllButton);
     row->addWidget(selectNoneButton);
@@ -206,6 +208,7 @@ QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
         const std::size_t index = groupBoxes.size();
         GroupBoxes group;
         group.group = new GroupCheckBox(toQ(name), container);
+        group.group->setCursor(Qt::PointingHandCursor);
         group.group->setTristate(true);
         QFont bold = group.group->font();
         bold.setWeight(QFont::Bold);
@@ -214,6 +217,7 @@ QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
         for (const fl::Formula* formula : formulas) {
             const QString title = plainTitle(*formula);
             auto* box = new QCheckBox(container);
+            box->setCursor(Qt::PointingHandCursor);
             box->setToolTip(title);
             box->setStyleSheet(QStringLiteral("margin-left:18px"));
             box->setChecked(selection.count(formula->id) > 0);
@@ -298,7 +302,7 @@ void MinformPage::onThemeChanged()
 
 void MinformPage::styleList()
 {
-    listArea->setStyleSheet(toQ("QScrollArea{border:1px solid " + currentPalette().line + ";border-radius:8px}"));
+    setClass(listArea, "list");
 }
 
 void MinformPage::draw()

@@ -162,19 +162,18 @@ void FarvePage::addRingPicker(const QString& caption, const std::vector<fl::Colo
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     stripLayout->setSpacing(6);
-    const std::string accent = currentPalette().accent;
     for (std::size_t j = 0; j < table.size(); ++j) {
         const fl::ColourCode& colour = table[j];
         const bool none = colour.colour == "none";
         // Table values are whole numbers from -2 to 20: safe as ints.
         const int k = tolerance ? static_cast<int>(j) : static_cast<int>(colour.value);
         auto* button = new QPushButton(none ? QStringLiteral("–") : QString(), strip);
+        button->setCursor(Qt::PointingHandCursor);
         setClass(button, "sw");
         button->setToolTip(toQ(colour.name));
         button->setCursor(Qt::PointingHandCursor);
-        std::string style = "background:" + (none ? std::string("transparent") : colour.colour) + ";";
-        if (k == chosen) style += "border:3px solid " + accent;
-        button->setStyleSheet(toQ(style));
+        // The band's own colour, whatever the theme; the chosen one is ringed by the style sheet.
+        button->setStyleSheet(toQ("background:" + (none ? std::string("transparent") : colour.colour) + ";"));
         button->setProperty("on", k == chosen);
         connect(button, &QPushButton::clicked, this, [this, tolerance, index, k] {
             if (tolerance)

@@ -50,7 +50,7 @@ protected:
         for (const PickerRow& row : pickers()) {
             std::string name = "(none)";
             for (QPushButton* b : row.buttons)
-                if (b->styleSheet().contains(QStringLiteral("border:3px solid"))) name = app::toStd(b->toolTip());
+                if (b->property("on").toBool()) name = app::toStd(b->toolTip());
             out.push_back(name);
         }
         return out;
@@ -87,10 +87,12 @@ TEST_F(FarvePageTest, FirstStartShowsBrownBlackRedGold)
     EXPECT_TRUE(has(value(), "<div class=\"big\">1 kΩ ± 5 %</div>"));
     EXPECT_EQ(storedText(), "{\"b\":[1,0,2],\"n\":4,\"t\":6}");
     EXPECT_EQ(bands(), "");  // nothing typed yet
-    // The marked button carries the accent colour of the current palette.
+    // The marked button is the one the style sheet rings in the accent colour; its face keeps
+    // the band's own colour.
     for (QPushButton* b : rows[0].buttons)
         if (b->toolTip() == QStringLiteral("brun")) {
-            EXPECT_TRUE(b->styleSheet().contains(app::toQ("border:3px solid " + app::currentPalette().accent)));
+            EXPECT_TRUE(b->property("on").toBool());
+            EXPECT_TRUE(b->styleSheet().startsWith(QStringLiteral("background:#")));
         }
     // "ingen" is a transparent button marked "–".
     QPushButton* none = rows[3].buttons.back();

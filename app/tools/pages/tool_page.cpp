@@ -142,10 +142,7 @@ void ToolPage::onThemeChanged()
 
 void stylePreview(SheetView* view)
 {
-    const Palette& p = currentPalette();
-    view->setStyleSheet(QStringLiteral("QTextBrowser { background: ") + toQ(p.bg) +
-                        QStringLiteral("; border: 1px solid ") + toQ(p.line) +
-                        QStringLiteral("; border-radius: 10px; padding: 6px; }"));
+    setClass(view, "preview");
     view->document()->setDocumentMargin(10);
 }
 

@@ -198,14 +198,13 @@ TEST_F(ToolPageTest, ClearPutsBackInitialTextsAndKeepsTheChoice)
     EXPECT_EQ(p.extras, 1);
 }
 
-TEST_F(ToolPageTest, StylePreviewUsesThePalette)
+TEST_F(ToolPageTest, StylePreviewTakesThePreviewLookOfTheTheme)
 {
     page();
     app::SheetView view;
     app::stylePreview(&view);
-    const app::Palette& pal = app::currentPalette();
-    EXPECT_EQ(view.styleSheet(), app::toQ("QTextBrowser { background: " + pal.bg + "; border: 1px solid " + pal.line +
-                                          "; border-radius: 10px; padding: 6px; }"));
+    EXPECT_EQ(view.property("class").toString(), QStringLiteral("preview"));
+    EXPECT_TRUE(view.styleSheet().isEmpty());
     EXPECT_EQ(view.document()->documentMargin(), 10);
 }
 

@@ -9,6 +9,7 @@
 #include "tools/pages/tool_page_test_support.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
+#include "window/shown_theme_test_support.h"
 
 namespace {
 
@@ -33,6 +34,25 @@ TEST_F(TrafoPageTest, TypingStoresAndRedrawsThePreview)
     EXPECT_TRUE(has(sheet(), "Udregning af transformeren"));
     EXPECT_TRUE(has(sheet(), "✓ Passer"));
     EXPECT_EQ(recent().size(), 3u);
+}
+
+// The preview and the result made in one theme show in the other once it is chosen.
+TEST_F(TrafoPageTest, PreviewAndResultShowInTheThemeChosenAfterThem)
+{
+    const app::test::ThemeKept kept;
+    page();
+    app::test::chooseTheme(*window_, 1);
+    type(field("U_P"), "230");
+    type(field("U_S"), "23");
+    type(field("S"), "2300");
+    QTest::mouseClick(p().primaryButton, Qt::LeftButton);
+    for (const int mode : {2, 1}) {
+        SCOPED_TRACE(mode);
+        app::test::chooseTheme(*window_, mode);
+        const app::Palette theme = app::test::themePalette(mode), other = app::test::otherPalette(mode);
+        app::test::expectShownIn(*p().previewView, theme, other, true);
+        app::test::expectShownIn(*p().resultArea->view(), theme, other, false);
+    }
 }
 
 TEST_F(TrafoPageTest, ClearEmptiesFieldsAndStoreEvenForRestoredTexts)

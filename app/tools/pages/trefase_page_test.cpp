@@ -10,6 +10,7 @@
 #include "core/store.h"
 #include "core/symbols.h"
 #include "tools/pages/tool_page_test_support.h"
+#include "window/shown_theme_test_support.h"
 
 namespace {
 
@@ -117,16 +118,18 @@ TEST_F(TrefasePageTest, ZeroResistanceGivesABadBoxAndThePageGoesOn)
     EXPECT_TRUE(has(sheet(), "Ohms lov for én fase (Z ="));
 }
 
+// The preview's frame comes from the theme's style sheet; its figure is shown in the theme's
+// colours once the theme is chosen.
 TEST_F(TrefasePageTest, ThemeChangeRestylesThePreview)
 {
+    const app::test::ThemeKept kept;
     page();
-    app::currentPalette() = app::darkPalette();
-    p().onThemeChanged();
-    EXPECT_TRUE(p().previewView->styleSheet().contains(app::toQ(app::darkPalette().bg)));
-    EXPECT_TRUE(has(lastFigure(), app::darkPalette().text));
-    app::currentPalette() = app::lightPalette();
-    p().onThemeChanged();
-    EXPECT_TRUE(p().previewView->styleSheet().contains(app::toQ(app::lightPalette().bg)));
+    EXPECT_EQ(p().previewView->property("class").toString(), QStringLiteral("preview"));
+    for (const int mode : {2, 1}) {
+        SCOPED_TRACE(mode);
+        app::test::chooseTheme(*window_, mode);
+        app::test::expectShownIn(*p().previewView, app::test::themePalette(mode), app::test::otherPalette(mode), true);
+    }
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ std::string coilPath(double x, int sweep)
 
 void componentBox(std::vector<std::string>& elements, double x1, double y1, double x2, double y2)
 {
-    elements.push_back("<line fill=\"none\" stroke=\"" + app::currentPalette().text +
+    elements.push_back("<line fill=\"none\" stroke=\"" + app::inkPalette().text +
                        "\" stroke-width=\"3\" stroke-linejoin=\"round\" x1=\"" + fmtCoord(x1) + "\" y1=\"" +
                        fmtCoord(y1) + "\" x2=\"" + fmtCoord(x2) + "\" y2=\"" + fmtCoord(y2) + "\"/>");
     const double length = std::hypot(x2 - x1, y2 - y1);

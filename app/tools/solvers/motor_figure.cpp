@@ -76,7 +76,7 @@ std::string motorSvg(const std::map<std::string, double>& values, const Highligh
     pushFigText(el, 470, 94, figLabel("M", valueIn(values, "M"), "Nm"), "start", cls("M"));
     pushFigText(el, 470, 118, figLabel("P_2", valueIn(values, "P_2"), "W") + " (akslen)", "start", cls("P_2"));
     el.push_back("<rect x=\"20\" y=\"168\" width=\"620\" height=\"94\" rx=\"8\" fill=\"none\" stroke=\"" +
-                 app::currentPalette().line + "\"/>");
+                 app::inkPalette().line + "\"/>");
     labelRow(el, values, cls, 190, {{"P_1", "W"}, {"eta", ""}, {"cosphi", ""}, {"P_tab", "W"}});
     labelRow(el, values, cls, 216, {{"S", "VA"}, {"Q", "VAr"}, {"n_s", "o/min"}, {"s", "%"}});
     std::vector<std::pair<std::string, std::string>> third{{"I_st", "A"}};

@@ -42,7 +42,7 @@ void wiring(std::vector<std::string>& el, const char* a, const char* b)
 
 void terminals(std::vector<std::string>& el)
 {
-    const auto& pal = app::currentPalette();
+    const auto& pal = app::inkPalette();
     for (const auto& [x, y] : {std::pair{200, 60}, {200, 240}, {430, 60}, {430, 240}})
         el.push_back("<circle cx=\"" + app::intToString(x) + "\" cy=\"" + app::intToString(y) + "\" r=\"4\" fill=\"" +
                      pal.panel + "\" stroke=\"" + pal.text + "\" stroke-width=\"1.5\"/>");
