@@ -58,6 +58,7 @@ protected:
         page_ = std::make_unique<OpgaverPage>(window_.get());
         page_->resize(900, 700);
         page_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(page_.get()));  // clicks reach a page that is on screen
         return *page_;
     }
     void setTasksReply(const std::string& body, int status = 200)
