@@ -37,6 +37,7 @@
 #include "window/calc_page.h"
 #include "window/formula_page.h"
 #include "window/home_page.h"
+#include "window/main_window.h"
 
 #include <QRegularExpression>
 
