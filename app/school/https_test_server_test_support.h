@@ -2,8 +2,8 @@
 // A real HTTPS server for the school-link tests: Python's http.server behind TLS with a test CA
 // made by openssl when the fixture starts. Replies come from routes.json in its folder, read at
 // every request: {"/api/x": {"status": 200, "body": "...", "delay": 0, "size": 0}}. A path
-// without a route gets its request echoed as JSON. Every request is appended to requests.log,
-// one JSON line each. Misbehaving servers, as further route members:
+// without a route gets its request echoed as JSON. Every request is written whole to a file of its
+// own in requests/, named in the order they came. Misbehaving servers, as further route members:
 //   "fill": n        "@FILL@" in the body becomes n letters x (a big reply that is valid JSON)
 //   "trickle": s     the body goes out one byte every s seconds
 //   "endless": true  after the headers, no length and letters x until the client hangs up
@@ -14,13 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -32,8 +35,9 @@ extern char** environ;
 namespace app::testing {
 
 inline const char* const kServerScript = R"PY(
-import http.server, json, os, ssl, sys, time
+import http.server, json, os, ssl, sys, threading, time
 folder = sys.argv[1]
+os.makedirs(os.path.join(folder, "requests"), exist_ok=True)
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     def log_message(self, *args):
@@ -43,8 +47,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = self.rfile.read(length)
         record = {"path": self.path, "ua": self.headers.get("User-Agent", ""),
                   "ct": self.headers.get("Content-Type", ""), "body": body.decode("utf-8", "replace")}
-        with open(os.path.join(folder, "requests.log"), "a") as log:
-            log.write(json.dumps(record) + "\n")
+        # Written aside and renamed into place, so a reader never sees half a request.
+        name = "%020d-%d" % (time.monotonic_ns(), threading.get_ident())
+        part = os.path.join(folder, name + ".part")
+        with open(part, "w") as log:
+            log.write(json.dumps(record))
+        os.rename(part, os.path.join(folder, "requests", name + ".json"))
         try:
             with open(os.path.join(folder, "routes.json")) as f:
                 routes = json.load(f)
@@ -189,10 +197,16 @@ public:
     std::vector<app::Json> takeRequests()
     {
         std::vector<app::Json> out;
-        std::istringstream lines(readFile("requests.log"));
-        for (std::string line; std::getline(lines, line);)
-            out.push_back(app::Json::parse(line));
-        std::remove((folder_ + "/requests.log").c_str());
+        std::vector<std::filesystem::path> files;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_ + "/requests", error))
+            if (entry.path().extension() == ".json")
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            out.push_back(app::Json::parse(readFile("requests/" + file.filename().string())));
+            std::filesystem::remove(file, error);
+        }
         return out;
     }
     // Waits until the server has a request and takes them; empty only when none came within
