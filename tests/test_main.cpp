@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "circuit/model/circuit.h"
@@ -11,12 +12,15 @@
 #include "core/palette.h"
 #include "core/registries.h"
 #include "core/store.h"
+#include "practice/engine/flash_cards.h"
+#include "practice/engine/practice_stats.h"
 #include "tools/solvers/built_ins.h"
 
 #ifdef TIVALO_GUI_TEST
 #include <QApplication>
 
 #include "core/theme.h"
+#include "widgets/widget_test_support.h"
 #endif
 
 #ifdef __SANITIZE_ADDRESS__
@@ -51,15 +55,27 @@ public:
         storePath_ = app::dataStore().path();
         storeText_ = app::dataStore().toText();
         circuit_ = std::make_unique<fl::Circuit>(fl::currentCircuit());
+        cards_ = fl::cardSchedule();
+        const fl::PracticeStats& stats = fl::practiceStats();
+        std::lock_guard<std::recursive_mutex> lock(stats.mutex);
+        statsByCategory_ = stats.byCategory;
+        statsBySubKey_ = stats.bySubKey;
+        statsByDay_ = stats.byDay;
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+#ifdef TIVALO_GUI_TEST
+        // Runs before the result is printed, so the failure counts for the test that left it.
+        if (const int waiting = app::test::dropWaitingAnswers())
+            ADD_FAILURE() << waiting << " answer(s) to a dialog were never used: the dialog did not come";
+#endif
         app::appConfig() = config_;
         restoreTheme();
         restoreStore();
         fl::setCurrentCircuit(*circuit_);
         circuit_.reset();
+        restorePractice();
         // Figures a producer left for a sheet that was never built.
         fl::clearSheetRegistries();
     }
@@ -79,6 +95,17 @@ private:
         app::setTheme(themeMode_);
         app::currentPalette() = palette_;
 #endif
+    }
+
+    // The practice state kept in memory beside the store.
+    void restorePractice() const
+    {
+        fl::cardSchedule() = cards_;
+        fl::PracticeStats& stats = fl::practiceStats();
+        std::lock_guard<std::recursive_mutex> lock(stats.mutex);
+        stats.byCategory = statsByCategory_;
+        stats.bySubKey = statsBySubKey_;
+        stats.byDay = statsByDay_;
     }
 
     void restoreStore() const
@@ -105,6 +132,8 @@ private:
 #endif
     std::string storePath_, storeText_;
     std::unique_ptr<fl::Circuit> circuit_;
+    fl::CardSchedule cards_;
+    fl::StatMap statsByCategory_, statsBySubKey_, statsByDay_;
 };
 
 }  // namespace

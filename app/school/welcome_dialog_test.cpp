@@ -118,6 +118,7 @@ TEST_F(WelcomeDialogTest, ShownAtStartUntilSeen)
     answerIfShown();
     app::showWelcomeIfNew(nullptr);
     EXPECT_EQ(shown, 1);
+    EXPECT_EQ(app::test::dropWaitingAnswers(), 1);  // no dialog came to use it
 }
 
 }  // namespace

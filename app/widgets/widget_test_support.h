@@ -20,19 +20,32 @@ inline bool waitUntil(const std::function<bool()>& cond, int timeoutMs = 3000) {
     return true;
 }
 
+// The object name of an answer still waiting for its dialog.
+inline const char* const kWaitingAnswer = "waiting-modal-answer";
+
 // Hands the next modal dialog to answer once it is up (called from inside its exec loop).
+// The answer must be used by the test that set it: the test program's listener deletes one
+// left waiting at the test's end and fails that test.
 inline void answerNextModal(std::function<void(QWidget*)> answer) {
-    // Owned by the application, so a poll the test outlives is still freed.
     auto* poll = new QTimer(qApp);
+    poll->setObjectName(QLatin1String(kWaitingAnswer));
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [poll, answer] {
         if (QWidget* dialog = QApplication::activeModalWidget()) {
             poll->stop();
+            poll->setObjectName(QString());
             poll->deleteLater();
             answer(dialog);
         }
     });
     poll->start();
+}
+
+// Deletes the answers still waiting; how many there were.
+inline int dropWaitingAnswers() {
+    const auto waiting = qApp->findChildren<QTimer*>(QLatin1String(kWaitingAnswer), Qt::FindDirectChildrenOnly);
+    qDeleteAll(waiting);
+    return int(waiting.size());
 }
 
 // Where a key typed into the dialog goes: its focus widget, as for a real keyboard.

@@ -20,8 +20,26 @@
 
 namespace app::test {
 
-// Lets queued calls and short animations run.
-inline void settle() { QTest::qWait(30); }
+// Runs what is queued so far: posted events, zero-time timers and deferred deletions, and what
+// they queue in turn. Waits for no clock.
+inline void settle()
+{
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Whether an item view is opening or closing a branch. QAbstractItemView::state() is protected;
+// a member pointer formed through a derived class reads it from any view.
+struct ItemViewState : QAbstractItemView {
+    static bool animating(const QAbstractItemView* view)
+    {
+        const auto state = &ItemViewState::state;
+        return (view->*state)() == AnimatingState;
+    }
+};
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -89,8 +107,9 @@ protected:
     void clickItem(QTreeWidgetItem* item)
     {
         QTreeWidget* tree = window_->tree;
+        settle();
         tree->scrollToItem(item);
-        QTest::qWait(350);
+        ASSERT_TRUE(waitUntil([tree] { return !ItemViewState::animating(tree); }));
         const QRect rect = tree->visualItemRect(item);
         ASSERT_TRUE(rect.isValid());
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
