@@ -11,15 +11,33 @@
 #include "window/window_test_support.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
 using app::test::WindowTest;
+
+// Whether the item's text is drawn (in the fully covered pixels of its letters) in the colour.
+bool drawnIn(QTreeWidget* tree, QTreeWidgetItem* item, int column, const std::string& colour)
+{
+    tree->scrollToItem(item);
+    const QRect cell = tree->visualItemRect(item);
+    const QImage image = tree->viewport()->grab(cell).toImage();
+    const int left = tree->header()->sectionViewportPosition(column) - cell.left();
+    const int width = tree->header()->sectionSize(column);
+    const QRgb wanted = app::qcolor(colour).rgb();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = std::max(0, left); x < std::min(image.width(), left + width); ++x)
+            if ((image.pixel(x, y) | 0xff000000u) == wanted)
+                return true;
+    return false;
+}
 
 QTreeWidgetItem* childNamed(QTreeWidgetItem* section, const QString& text)
 {
@@ -51,7 +69,8 @@ TEST_F(WindowTest, FirstStartOpensToolsPracticeAndHelpAndSelectsHome)
         EXPECT_TRUE(section->data(0, Qt::UserRole).toString().startsWith("sec:n_"));
         EXPECT_EQ(section->isExpanded(), c.open);
         EXPECT_EQ(section->text(1), c.open ? "▾" : "▸");
-        EXPECT_EQ(section->foreground(0).color(), app::qcolor(app::currentPalette().muted));
+        EXPECT_TRUE(drawnIn(window.tree, section, 0, app::currentPalette().muted));
+        EXPECT_TRUE(drawnIn(window.tree, section, 1, app::currentPalette().muted));
     }
 }
 
@@ -225,7 +244,7 @@ TEST_F(WindowTest, SearchFindsFormulasAndSaysWhenNothingMatches)
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->flags() & Qt::ItemIsSelectable);
     EXPECT_TRUE(none->data(0, Qt::UserRole).toString().isEmpty());
-    EXPECT_EQ(none->foreground(0).color(), app::qcolor(app::currentPalette().muted));
+    EXPECT_TRUE(drawnIn(window.tree, none, 0, app::currentPalette().muted));
     QTest::keyClick(window.search, Qt::Key_Return);
     EXPECT_EQ(window.currentRoute, "hjem");
     window.search->clear();
