@@ -7,6 +7,7 @@
 #include "core/symbols.h"
 #include "core/theme.h"
 #include "formulas/formula.h"
+#include "window/display_settings_test_support.h"
 #include "window/routes.h"
 #include "window/window_test_support.h"
 
@@ -72,6 +73,23 @@ TEST_F(WindowTest, FirstStartOpensToolsPracticeAndHelpAndSelectsHome)
         EXPECT_TRUE(drawnIn(window.tree, section, 0, app::currentPalette().muted));
         EXPECT_TRUE(drawnIn(window.tree, section, 1, app::currentPalette().muted));
     }
+}
+
+using NavTreeThemeTest = app::test::DisplaySettingsTest;
+
+// The tree is not made again on a theme change: its muted lines take the colour when drawn.
+TEST_F(NavTreeThemeTest, MutedLinesFollowAThemeChangeWithoutARebuild)
+{
+    app::setTheme(1);
+    app::MainWindow& window = openWindow();
+    QTreeWidgetItem* section = window.tree->topLevelItem(1);
+    ASSERT_TRUE(section);
+    EXPECT_TRUE(drawnIn(window.tree, section, 0, app::lightPalette().muted));
+    app::setTheme(2);
+    ASSERT_EQ(window.tree->topLevelItem(1), section);
+    EXPECT_TRUE(drawnIn(window.tree, section, 0, app::darkPalette().muted));
+    EXPECT_TRUE(drawnIn(window.tree, section, 1, app::darkPalette().muted));
+    EXPECT_FALSE(drawnIn(window.tree, section, 0, app::lightPalette().muted));
 }
 
 TEST_F(WindowTest, CircuitSectionsDropTheCurrentFromTheirLabels)
