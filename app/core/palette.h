@@ -65,6 +65,12 @@ std::string fillThemePlaceholders(const std::string& templ, const Palette& palet
 std::string fillThemePlaceholders(const std::string& templ, const Palette& palette,
                                   const std::string& buttonText, double scale);
 
+// The padding, in pixels, the application style sheet gives every text field and text view,
+// left and right, top and bottom. A view that lays out a sheet as a text view would takes it
+// from here.
+constexpr int fieldPaddingX = 8;
+constexpr int fieldPaddingY = 5;
+
 const std::string& appStyleSheetTemplate();
 const std::string& sheetCssTemplate();
 

@@ -3,11 +3,13 @@
 
 #include "core/palette.h"
 
+#include "core/strings.h"
+
 namespace app {
 
 const std::string& appStyleSheetTemplate()
 {
-    static const std::string text = R"css(QMainWindow, QWidget#central { background: @BG; }
+    static const std::string text = replaceAll(replaceAll(R"css(QMainWindow, QWidget#central { background: @BG; }
 QWidget { font-family: "Segoe UI", system-ui, sans-serif; font-size: 10.5pt; color: @TEXT; }
 QFrame#card, QFrame.card { background: @PANEL; border: 1px solid @LINE; border-bottom: 2px solid @LINE; border-radius: 10px; }
 QFrame#popover { background: @PANEL; border: 1px solid @LINE; border-radius: 10px; }
@@ -26,7 +28,7 @@ QLabel.desc { color: @MUTED; font-size: 9pt; }
 QLabel.interp { color: @ACCENT; }
 QLabel.h2 { font-size: 17pt; font-weight: 600; }
 QLabel.sh { font-size: 11pt; font-weight: 600; margin-top: 6px; }
-QLineEdit, QComboBox, QTextEdit, QPlainTextEdit, QSpinBox { background: @INPUT; color: @TEXT; border: 1px solid @LINE; border-radius: 7px; padding: 5px 8px; font-size: 11pt; selection-background-color: @ACCENT; }
+QLineEdit, QComboBox, QTextEdit, QPlainTextEdit, QSpinBox { background: @INPUT; color: @TEXT; border: 1px solid @LINE; border-radius: 7px; padding: @FIELDPADYpx @FIELDPADXpx; font-size: 11pt; selection-background-color: @ACCENT; }
 QLineEdit:hover, QComboBox:hover { border: 1px solid @MUTED; }
 QLineEdit:focus, QComboBox:focus { border: 2px solid @ACCENT; }
 QCheckBox:hover { color: @ACCENT; }
@@ -122,7 +124,7 @@ QPushButton[grade="1"] { color: #a86f00; border-color: #c98a00; }
 QPushButton.examnav { border-radius: 16px; padding: 0; }
 QPushButton.examnav[own="true"] { border: 1px solid @ACCENT; color: @ACCENT; font-weight: bold; }
 QPushButton.examnav[filled="true"] { background: @CHIP; }
-)css";
+)css", "@FIELDPADY", intToString(fieldPaddingY)), "@FIELDPADX", intToString(fieldPaddingX));
     return text;
 }
 

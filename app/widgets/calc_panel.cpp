@@ -1,7 +1,6 @@
 #include "widgets/calc_panel.h"
 
 #include "core/format.h"
-#include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/registries.h"
 #include "core/strings.h"
@@ -170,15 +169,18 @@ void CalcPanel::buildHeading(Card* card)
             "Division vises som en brøk lige under feltet."));
         return;
     }
-    compactHeading_ = card->addLabel(QString());
-    setCompactHeading();
-}
-
-void CalcPanel::setCompactHeading()
-{
-    if (compactHeading_)
-        compactHeading_->setText(QStringLiteral("<b>Lommeregner</b> <span style=\"color:%1\">vinkler i grader</span>")
-                                     .arg(toQ(currentPalette().muted)));
+    // The name, and beside it in the muted colour of the theme in use the angle unit.
+    auto* heading = new QWidget(card);
+    auto* row = new QHBoxLayout(heading);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new QLabel(QStringLiteral("<b>Lommeregner</b>"), heading));
+    auto* unit = new QLabel(QStringLiteral(" vinkler i grader"), heading);
+    unit->setTextFormat(Qt::PlainText);
+    setClass(unit, "unit");
+    row->addWidget(unit);
+    row->addStretch(1);
+    card->layout->addWidget(heading);
 }
 
 void CalcPanel::buildKeypad()
@@ -465,7 +467,6 @@ void CalcPanel::setTarget(std::function<QLineEdit*()> provider)
 
 void CalcPanel::refresh()
 {
-    setCompactHeading();
     live();
     drawHist();
 }

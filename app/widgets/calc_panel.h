@@ -59,7 +59,7 @@ public:
     std::string answerText(double v) const;
     // Where "→ svar" writes: asked at the click, may return null. Replaces an earlier provider.
     void setTarget(std::function<QLineEdit*()> provider);
-    // Preview, history and the heading's colours again, after a settings or theme change.
+    // Preview and history again, after a settings or theme change.
     void refresh();
 
     const bool big;
@@ -83,14 +83,11 @@ protected:
 
 private:
     void buildHeading(Card* card);
-    void setCompactHeading();
     void buildKeypad();
     void showError(const std::string& text);
     void clearGivenBox();
     // Tab in the line: the bracket to jump behind, or -1 when there is none to jump to.
     int tabTarget() const;
-
-    QLabel* compactHeading_ = nullptr;
 };
 
 }  // namespace app

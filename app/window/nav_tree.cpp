@@ -36,6 +36,8 @@ namespace {
 const QString sectionPrefix = QStringLiteral("sec:");
 // A label with subscripts keeps its markup here; the item's text is the same label without tags.
 constexpr int richLabelRole = Qt::UserRole + 1;
+// A line in the muted colour (section headers, "no hits"); the delegate colours it when drawn.
+constexpr int mutedRole = Qt::UserRole + 2;
 const QString openMark = QStringLiteral("▾");
 const QString closedMark = QStringLiteral("▸");
 
@@ -107,7 +109,7 @@ QTreeWidgetItem* addNoHitsItem(QTreeWidget* tree)
 {
     auto* item = new QTreeWidgetItem(tree);
     item->setText(0, QStringLiteral("Ingen resultater"));
-    item->setForeground(0, qcolor(currentPalette().muted));
+    item->setData(0, mutedRole, true);
     item->setFlags(Qt::ItemIsEnabled);
     return item;
 }
@@ -122,11 +124,10 @@ QTreeWidgetItem* makeSectionItem(QTreeWidget* tree, const fl::NavGroup& group, b
     titleFont.setWeight(QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     item->setFont(0, titleFont);
-    const QColor muted = qcolor(currentPalette().muted);
-    item->setForeground(0, muted);
+    item->setData(0, mutedRole, true);
     item->setText(1, open ? openMark : closedMark);
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    item->setForeground(1, muted);
+    item->setData(1, mutedRole, true);
     QFont markFont = item->font(1);
     markFont.setPointSizeF(10.5);
     item->setFont(1, markFont);
@@ -183,10 +184,7 @@ private:
             style->subElementRect(QStyle::SE_ItemViewItemText, &textOpt, opt.widget).adjusted(inset, 0, -inset, 0);
         const QPalette::ColorRole role =
             (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
-        QColor colour = opt.palette.color(role);
-        const QVariant foreground = index.data(Qt::ForegroundRole);
-        if (!(opt.state & QStyle::State_Selected) && foreground.canConvert<QBrush>())
-            colour = foreground.value<QBrush>().color();
+        const QColor colour = opt.palette.color(role);
         QTextDocument doc;
         doc.setDocumentMargin(0);
         doc.setDefaultFont(opt.font);
@@ -199,6 +197,13 @@ private:
     }
 
 protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(mutedRole).toBool())
+            option->palette.setColor(QPalette::Text, qcolor(currentPalette().muted));
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // The viewport's last events arrive while the tree is being destroyed: compare pointers

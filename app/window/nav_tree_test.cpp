@@ -7,19 +7,38 @@
 #include "core/symbols.h"
 #include "core/theme.h"
 #include "formulas/formula.h"
+#include "window/display_settings_test_support.h"
 #include "window/routes.h"
 #include "window/window_test_support.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
 using app::test::WindowTest;
+
+// Whether the item's text is drawn (in the fully covered pixels of its letters) in the colour.
+bool drawnIn(QTreeWidget* tree, QTreeWidgetItem* item, int column, const std::string& colour)
+{
+    tree->scrollToItem(item);
+    const QRect cell = tree->visualItemRect(item);
+    const QImage image = tree->viewport()->grab(cell).toImage();
+    const int left = tree->header()->sectionViewportPosition(column) - cell.left();
+    const int width = tree->header()->sectionSize(column);
+    const QRgb wanted = app::qcolor(colour).rgb();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = std::max(0, left); x < std::min(image.width(), left + width); ++x)
+            if ((image.pixel(x, y) | 0xff000000u) == wanted)
+                return true;
+    return false;
+}
 
 QTreeWidgetItem* childNamed(QTreeWidgetItem* section, const QString& text)
 {
@@ -51,8 +70,26 @@ TEST_F(WindowTest, FirstStartOpensToolsPracticeAndHelpAndSelectsHome)
         EXPECT_TRUE(section->data(0, Qt::UserRole).toString().startsWith("sec:n_"));
         EXPECT_EQ(section->isExpanded(), c.open);
         EXPECT_EQ(section->text(1), c.open ? "▾" : "▸");
-        EXPECT_EQ(section->foreground(0).color(), app::qcolor(app::currentPalette().muted));
+        EXPECT_TRUE(drawnIn(window.tree, section, 0, app::currentPalette().muted));
+        EXPECT_TRUE(drawnIn(window.tree, section, 1, app::currentPalette().muted));
     }
+}
+
+using NavTreeThemeTest = app::test::DisplaySettingsTest;
+
+// The tree is not made again on a theme change: its muted lines take the colour when drawn.
+TEST_F(NavTreeThemeTest, MutedLinesFollowAThemeChangeWithoutARebuild)
+{
+    app::setTheme(1);
+    app::MainWindow& window = openWindow();
+    QTreeWidgetItem* section = window.tree->topLevelItem(1);
+    ASSERT_TRUE(section);
+    EXPECT_TRUE(drawnIn(window.tree, section, 0, app::lightPalette().muted));
+    app::setTheme(2);
+    ASSERT_EQ(window.tree->topLevelItem(1), section);
+    EXPECT_TRUE(drawnIn(window.tree, section, 0, app::darkPalette().muted));
+    EXPECT_TRUE(drawnIn(window.tree, section, 1, app::darkPalette().muted));
+    EXPECT_FALSE(drawnIn(window.tree, section, 0, app::lightPalette().muted));
 }
 
 TEST_F(WindowTest, CircuitSectionsDropTheCurrentFromTheirLabels)
@@ -225,7 +262,7 @@ TEST_F(WindowTest, SearchFindsFormulasAndSaysWhenNothingMatches)
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->flags() & Qt::ItemIsSelectable);
     EXPECT_TRUE(none->data(0, Qt::UserRole).toString().isEmpty());
-    EXPECT_EQ(none->foreground(0).color(), app::qcolor(app::currentPalette().muted));
+    EXPECT_TRUE(drawnIn(window.tree, none, 0, app::currentPalette().muted));
     QTest::keyClick(window.search, Qt::Key_Return);
     EXPECT_EQ(window.currentRoute, "hjem");
     window.search->clear();

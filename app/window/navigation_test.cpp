@@ -9,6 +9,7 @@
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
 #include "window/display_settings_test_support.h"
+#include "window/routes.h"
 #include "window/settings_popover.h"
 #include "window/window_test_support.h"
 
@@ -27,6 +28,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <sys/inotify.h>
@@ -507,6 +509,70 @@ TEST_F(ThemeSwitchTest, APageLongOutOfViewGivesUpItsStyleAndIsTheSameWhenShownAg
     window.navigate("ohm");
     EXPECT_EQ(settledLook(page), afterRelease);
     EXPECT_EQ(typed->text(), QStringLiteral("12,5"));
+}
+
+// The colour of one pixel of the window as painted, at a point of the widget.
+std::string windowPixel(app::MainWindow& window, QWidget* widget, QPoint at)
+{
+    return app::toStd(window.grab(QRect(widget->mapTo(&window, at), QSize(1, 1))).toImage().pixelColor(0, 0).name());
+}
+
+// Every named route's page made in light, the theme switched to dark and back with the home page
+// in view: each page, all of them hidden during the switch, shows the theme chosen last when it
+// is shown again: the window behind it, its first card, and the colours its fields and labels are
+// drawn in.
+TEST_F(ThemeSwitchTest, EveryPageMadeBeforeASwitchShowsTheNewThemeWhenShown)
+{
+    app::setTheme(1);
+    app::MainWindow& window = openWindow();
+    std::vector<QString> routes;
+    for (const auto& route : app::routeTable())
+        routes.push_back(app::toQ(route.first));
+    for (const QString& route : routes)
+        window.navigate(route);
+    struct Case {
+        int mode;
+        app::Palette palette;
+    };
+    for (const Case& c : {Case{2, app::darkPalette()}, Case{1, app::lightPalette()}}) {
+        SCOPED_TRACE(c.mode);
+        window.navigate("hjem");
+        app::test::settle();
+        window.settingsPopover()->showBelow(window.settingsButton);
+        window.settingsPopover()->themeCombo->setCurrentIndex(c.mode);
+        window.settingsPopover()->hide();
+        app::test::settle();
+        // The text colours the theme draws labels in: its own, the button text, the fixed amber.
+        std::set<std::string> textColours = {c.palette.dark ? "#0d1220" : "#ffffff", "#a86f00"};
+        for (int i = 0; i < 15; ++i)
+            textColours.insert(c.palette.colour(i));
+        for (const QString& route : routes) {
+            SCOPED_TRACE(app::toStd(route));
+            window.navigate(route);
+            app::Page* page = window.pages.at(window.currentRoute);
+            page->setGraphicsEffect(nullptr);  // the fade's end
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            EXPECT_EQ(windowPixel(window, page, QPoint(4, 4)), c.palette.bg);
+            for (app::Card* card : page->findChildren<app::Card*>()) {
+                if (!card->isVisible())
+                    continue;
+                EXPECT_EQ(windowPixel(window, card, QPoint(card->width() - 6, card->height() / 2)), c.palette.panel);
+                break;
+            }
+            for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
+                if (!edit->isVisible())
+                    continue;
+                EXPECT_EQ(app::toStd(edit->palette().color(QPalette::Base).name()), c.palette.input);
+                EXPECT_EQ(app::toStd(edit->palette().color(QPalette::Text).name()), c.palette.text);
+            }
+            for (QLabel* label : page->findChildren<QLabel*>()) {
+                const std::string colour = app::toStd(label->palette().color(label->foregroundRole()).name());
+                if (label->isVisible()) {
+                    EXPECT_TRUE(textColours.count(colour)) << app::toStd(label->text()) << " in " << colour;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(WindowTest, TreeIsRebuiltOnlyAfterTheNavigatingEventIsDone)

@@ -34,9 +34,6 @@ namespace app {
 namespace {
 
 constexpr int kMargin = 12;  // around the sheet, as a sheet view's document margin
-// The padding the application style gives a text browser, a sheet view's text with it.
-constexpr int kPadX = 8;
-constexpr int kPadY = 5;
 
 }  // namespace
 
@@ -169,7 +166,9 @@ public:
         if (width == width_) return;
         // Figures are limited to a column of the width: a figure wider than the column at
         // either width shows differently, and only its document is made again.
-        const int oldColumn = figureColumnWidth(width_ - 2 * kPadX), newColumn = figureColumnWidth(width - 2 * kPadX);
+        // The text stands inside the padding the style gives a sheet view.
+        const int oldColumn = figureColumnWidth(width_ - 2 * fieldPaddingX);
+        const int newColumn = figureColumnWidth(width - 2 * fieldPaddingX);
         width_ = width;
         gaps_.clear();
         const auto refit = [&](Laid& laid) {
@@ -205,7 +204,7 @@ public:
         docTop_.assign(static_cast<std::size_t>(shown.rowCount()), 0.0);
         rowTop_.assign(docTop_.size() + 1, 0);
         if (width_ <= 0) return 0;
-        double y = kPadY + kMargin;
+        double y = fieldPaddingY + kMargin;
         const Laid* above = nullptr;
         for (int row = 0; row < shown.rowCount(); ++row) {
             const Laid* laid = this->laid(sourceRow(shown.index(row, 0)));
@@ -219,7 +218,7 @@ public:
         }
         // The sheet's bottom margin, and what a sheet view adds below its document less its
         // padding, which it takes from there.
-        rowTop_.back() = static_cast<int>(std::lround(y)) + kMargin + 4 - kPadY;
+        rowTop_.back() = static_cast<int>(std::lround(y)) + kMargin + 4 - fieldPaddingY;
         if (!rowTop_.empty()) rowTop_.front() = 0;
         return rowTop_.back();
     }
@@ -282,13 +281,13 @@ private:
         auto doc = std::make_unique<RowDocument>(model_, view_->devicePixelRatioF());
         doc->setDefaultFont(view_->font());
         doc->setDocumentMargin(0);
-        const std::string richText = sheetRichText(html, {width_ - 2 * kPadX, false, 0, 0});
+        const std::string richText = sheetRichText(html, {width_ - 2 * fieldPaddingX, false, 0, 0});
         doc->setDefaultStyleSheet(css(richText, piece));
         doc->setHtml(toQ(richText));
         doc->setDefaultStyleSheet(QString());
         QTextFrameFormat frame = doc->rootFrame()->frameFormat();
-        frame.setLeftMargin(kPadX + kMargin);
-        frame.setRightMargin(kPadX + kMargin);
+        frame.setLeftMargin(fieldPaddingX + kMargin);
+        frame.setRightMargin(fieldPaddingX + kMargin);
         doc->rootFrame()->setFrameFormat(frame);
         doc->setTextWidth(width_);
         laid.links = linksOf(*doc);
@@ -303,7 +302,7 @@ private:
         if (css_.isEmpty()) {
             std::string all;
             for (std::size_t row = 1; row < model_->html.size(); ++row) all += model_->html[row];
-            css_ = toQ(cssUsedBy(toStd(SheetView::documentCss()), sheetRichText(all, {width_ - 2 * kPadX, false, 0, 0})));
+            css_ = toQ(cssUsedBy(toStd(SheetView::documentCss()), sheetRichText(all, {width_ - 2 * fieldPaddingX, false, 0, 0})));
         }
         return css_;
     }
