@@ -161,7 +161,7 @@ void FormulaPage::solve()
 {
     for (ValueField* field : card->fields())
         field->edit->setPlaceholderText(QString());
-    const fl::ToolInputs inputs = fl::parseToolInputs(fieldValues(card));
+    const fl::ToolInputs inputs = fl::parseToolInputs(fieldValues(card), fieldUnits(card));
 
     if (!inputs.unreadable.empty()) {
         for (const std::string& symbol : inputs.unreadable)

@@ -10,16 +10,13 @@
 
 namespace fl {
 
-ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields,
-                           const std::map<std::string, std::string>& units)
+ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields, const FieldUnits& units)
 {
     ToolInputs in;
     for (const auto& [id, text] : fields) {
         bool blank = false;
         std::string otherUnit;
-        const auto unit = units.find(id);
-        const double value = app::evalInputIn(text, unit == units.end() ? std::string() : unit->second, &blank,
-                                              &otherUnit);
+        const double value = readTyped(text, units, id, &blank, &otherUnit);
         if (blank) {
             in.empty.push_back(id);
         } else if (std::isfinite(value)) {
@@ -27,10 +24,17 @@ ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields,
             in.texts[id] = app::trim(text);
         } else {
             in.unreadable.push_back(id);
-            if (!otherUnit.empty()) in.wrongUnit[id] = {unit->second, app::trim(text)};
+            if (!otherUnit.empty()) in.wrongUnit[id] = {units.at(id), app::trim(text)};
         }
     }
     return in;
+}
+
+double readTyped(const std::string& text, const FieldUnits& units, const std::string& id, bool* blank,
+                 std::string* otherUnit)
+{
+    const auto unit = units.find(id);
+    return app::evalInputIn(text, unit == units.end() ? std::string() : unit->second, blank, otherUnit);
 }
 
 std::string unreadableText(const ToolInputs& inputs)

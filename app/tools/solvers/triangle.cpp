@@ -132,14 +132,14 @@ void finish(ToolOut& out, Work& w)
 
 }  // namespace
 
-ToolOut triangleSolve(const std::map<std::string, std::string>& fields)
+ToolOut triangleSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units)
 {
     DescriberScope names(describeFn({{"a", "den ene katete"},
                                      {"b", "den anden katete"},
                                      {"c", "hypotenusen"},
                                      {"Areal", "arealet"}}));
     ToolOut out;
-    const ToolInputs in = parseToolInputs(fields);
+    const ToolInputs in = parseToolInputs(fields, units);
     if (!in.unreadable.empty()) {
         out.message = app::htmlMessageBox("Jeg kan ikke læse " + joinVarNames(in.unreadable), true);
         return out;
