@@ -37,21 +37,26 @@ double readTyped(const std::string& text, const FieldUnits& units, const std::st
     return app::evalInputIn(text, unit == units.end() ? std::string() : unit->second, blank, otherUnit);
 }
 
-std::string unreadableText(const ToolInputs& inputs)
+std::string wrongUnitText(const ToolInputs& inputs)
 {
-    std::vector<std::string> sentences, unread;
+    std::vector<std::string> sentences;
     for (const std::string& id : inputs.unreadable) {
         const auto unit = inputs.wrongUnit.find(id);
-        if (unit == inputs.wrongUnit.end()) {
-            unread.push_back(id);
-            continue;
-        }
+        if (unit == inputs.wrongUnit.end()) continue;
         sentences.push_back(app::htmlValueSpan(id) + " skal skrives i " + app::htmlEscape(unit->second.unit) +
                             " (du skrev " + app::htmlAttrEscape(unit->second.typed) + ").");
     }
-    if (!unread.empty())
-        sentences.insert(sentences.begin(), "Jeg kan ikke læse " + joinVarNames(unread) + (sentences.empty() ? "" : "."));
     return app::joinStrings(sentences, " ");
+}
+
+std::string unreadableText(const ToolInputs& inputs)
+{
+    std::vector<std::string> unread;
+    for (const std::string& id : inputs.unreadable)
+        if (!inputs.wrongUnit.count(id)) unread.push_back(id);
+    const std::string units = wrongUnitText(inputs);
+    if (unread.empty()) return units;
+    return "Jeg kan ikke læse " + joinVarNames(unread) + (units.empty() ? "" : ". " + units);
 }
 
 double inputOr(const ToolInputs& inputs, const std::string& id)

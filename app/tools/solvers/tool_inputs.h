@@ -34,6 +34,10 @@ ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields, con
 double readTyped(const std::string& text, const FieldUnits& units, const std::string& id, bool* blank = nullptr,
                  std::string* otherUnit = nullptr);
 
+// The values typed in another unit than their field's, one sentence each naming the field's
+// unit and quoting the text ("P skal skrives i kW (du skrev 5500 W)."), joined by blanks.
+std::string wrongUnitText(const ToolInputs& inputs);
+
 // What cannot be read, as one text for a bad message box: each value typed in another unit
 // named with the field's unit, then "Jeg kan ikke læse " and the other unreadable fields.
 std::string unreadableText(const ToolInputs& inputs);

@@ -141,7 +141,7 @@ ToolOut triangleSolve(const std::map<std::string, std::string>& fields, const Fi
     ToolOut out;
     const ToolInputs in = parseToolInputs(fields, units);
     if (!in.unreadable.empty()) {
-        out.message = app::htmlMessageBox("Jeg kan ikke læse " + joinVarNames(in.unreadable), true);
+        out.message = app::htmlMessageBox(unreadableText(in), true);
         return out;
     }
     // Key order puts the angles before the sides.
