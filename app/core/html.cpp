@@ -47,14 +47,18 @@ std::string htmlEquationLine(const std::string& symbol, const std::string& typed
     const std::string head = htmlValueSpan(symbol) + " = ";
     const std::string shown = formatQuantity(value, unit);
     if (typed.empty()) return head + shown;
+    // A value typed with the unit ("5,5 kW", "25 m") reads as the value typed without it.
+    std::string bare = typed;
+    if (!unit.empty() && bare.size() > unit.size() && bare.compare(bare.size() - unit.size(), unit.size(), unit) == 0)
+        bare = trim(bare.substr(0, bare.size() - unit.size()));
     double number = 0;
     std::string prefix;
-    if (parseNumber(typed, number, prefix) && !prefix.empty()) {
+    if (parseNumber(bare, number, prefix) && !prefix.empty()) {
         const std::string prefixText = prefix == "u" ? "µ" : prefix;
         return head + formatNumber(number, 5) + " " + prefixText + unit + " = " + shown;
     }
-    if (isPlainNumber(typed)) return head + shown;
-    return head + htmlEscape(typed) + unitSuffix(unit) + " = " + shown;
+    if (isPlainNumber(bare)) return head + shown;
+    return head + htmlEscape(bare) + unitSuffix(unit) + " = " + shown;
 }
 
 std::string htmlCrumbBlock(const std::string& symbol, const std::string& typed, double value,

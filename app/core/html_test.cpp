@@ -67,6 +67,13 @@ TEST(HtmlEquationLine, ShowsTheTypedTextWhenItSaysMore) {
         {"phi", "90/3", 30, "°", "<span class=\"v\">φ</span> = 90/3° = 30°"},
         {"n", "6/2", 3, "", "<span class=\"v\">n</span> = 6/2 = 3"},
         {"U_N", "0,4k", 400, "V", "<span class=\"v\">U<sub>N</sub></span> = 0,4 kV = 400 V"},
+        // Typed with the field's unit: the unit is not written twice.
+        {"P", "5,5 kW", 5500, "W", "<span class=\"v\">P</span> = 5,5 kW = 5500 W"},
+        {"P", "5,5 kW", 5.5, "kW", "<span class=\"v\">P</span> = 5,5 kW"},
+        {"R", "7 Ω", 7, "Ω", "<span class=\"v\">R</span> = 7 Ω"},
+        {"l", "25 m", 25, "m", "<span class=\"v\">l</span> = 25 m"},
+        {"l", "300 mm", 0.3, "m", "<span class=\"v\">l</span> = 300 mm = 0,3 m"},
+        {"n", "1445 o/min", 1445, "o/min", "<span class=\"v\">n</span> = 1445 o/min"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

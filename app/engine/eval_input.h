@@ -10,9 +10,11 @@ namespace app {
 // *empty (when given) tells whether the trimmed text is empty.
 double evalInput(const std::string& text, bool* empty = nullptr);
 
-// evalInput for a field whose values are in unit ("W"): a value may also be followed by that
-// unit, with or without a prefix ("5,5 kW", "5500 W"). A value followed by another unit is
-// unreadable, and *otherUnit (when given) receives the unit typed. An empty unit reads as evalInput.
+// evalInput for a field whose values are in unit ("W", "kW", "mm²"): a number may also be followed
+// by that unit as written ("5,5 kW" in a kW field), and by a prefix and the unit where the unit
+// takes a prefix (takesSiPrefix: "5,5 kW" in a W field). In a field in metres "25 m" is 25 m,
+// not 25 milli. A number followed by another unit ("5500 W" in a kW field) is unreadable, and
+// *otherUnit (when given) receives the unit typed. An empty unit reads as evalInput.
 double evalInputIn(const std::string& text, const std::string& unit, bool* empty, std::string* otherUnit);
 
 }  // namespace app

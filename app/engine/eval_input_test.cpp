@@ -119,7 +119,40 @@ TEST(EvalInput, ValueFollowedByTheFieldsUnit) {
         {"4,7 kΩ", "Ω", 4700, ""},
         {"2,5 mm²", "mm²", 2.5, ""},
         {"50 Hz", "Hz", 50, ""},
-        {"5m", "m", 0.005, ""},      // a lone prefix letter stays a prefix
+        {"5m", "m", 5, ""},          // in a field in metres, m is the unit
+        {"25 m", "m", 25, ""},
+        {"300 mm", "m", 0.3, ""},
+        {"1,2 km", "m", 1200, ""},
+        {"5m", "V", 0.005, ""},      // elsewhere a lone m is milli
+        {"5,5 kW", "kW", 5.5, ""},   // a unit with a prefix of its own
+        {"5,5kW", "kW", 5.5, ""},
+        {"5500 W", "kW", kNaN, "W"},  // not converted: the field asks for kW
+        {"0,0055 MW", "kW", kNaN, "W"},
+        {"5 kkW", "kW", kNaN, "kkW"},
+        {"0,4 kV", "kV", 0.4, ""},
+        {"400 V", "kV", kNaN, "V"},
+        {"100 kVA", "kVA", 100, ""},
+        {"100 VA", "kVA", kNaN, "VA"},
+        {"2,5 mm²", "mm²", 2.5, ""},
+        {"2,5 kmm²", "mm²", kNaN, "kmm²"},
+        {"2,5 mm", "mm²", kNaN, "m"},
+        {"85 %", "%", 85, ""},
+        {"85%", "%", 85, ""},
+        {"30°", "°", 30, ""},
+        {"0,8 Ω/km", "Ω/km", 0.8, ""},
+        {"0,8 mΩ/km", "Ω/km", kNaN, "mΩ/km"},
+        {"0,8 Ω", "Ω/km", kNaN, "Ω"},
+        {"2,5 kr/kWh", "kr/kWh", 2.5, ""},
+        {"2,5 kr", "kr/kWh", kNaN, "kr"},
+        {"12 kWh", "kWh", 12, ""},
+        {"12 kWh", "W", kNaN, "kWh"},
+        {"47 µF", "F", 47e-6, ""},
+        {"2 VA", "A", kNaN, "VA"},     // the A of VA is no ampere
+        {"2 kVA", "A", kNaN, "VA"},
+        {"2 Nm", "m", kNaN, "Nm"},
+        {"5 Hz", "H", kNaN, "Hz"},
+        {"-3 V", "V", -3, ""},
+        {"1e3 W", "W", 1000, ""},
         {"5,5 kV", "W", kNaN, "V"},
         {"400 VA", "W", kNaN, "VA"},
         {"5,5 kW", "", kNaN, ""},    // a field without a known unit reads as before
@@ -135,7 +168,7 @@ TEST(EvalInput, ValueFollowedByTheFieldsUnit) {
         if (std::isnan(c.value))
             EXPECT_TRUE(std::isnan(value)) << value;
         else
-            EXPECT_NEAR(value, c.value, 1e-12 * c.value);
+            EXPECT_NEAR(value, c.value, 1e-12 * std::abs(c.value));
         EXPECT_EQ(other, c.otherUnit);
     }
     bool empty = false;

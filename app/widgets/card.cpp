@@ -64,6 +64,7 @@ ValueField* Card::addField(const QString& id, const std::string& desc, const std
                            const QString& initial) {
     QGridLayout* g = ensureGrid();
     auto* f = new ValueField(id, desc, unit, initial, grid_);
+    f->readsUnit = true;
     g->addWidget(f, g->rowCount(), 0);
     fieldList_.push_back(f);
     return f;
@@ -128,6 +129,13 @@ std::map<std::string, std::string> fieldValues(const Card* card) {
     for (const ValueField* f : card->fields())
         values.emplace(toStd(f->id()), toStd(f->text()));
     return values;
+}
+
+std::map<std::string, std::string> fieldUnits(const Card* card) {
+    std::map<std::string, std::string> units;
+    for (const ValueField* f : card->fields())
+        if (!f->unit().empty()) units.emplace(toStd(f->id()), f->unit());
+    return units;
 }
 
 void fillFields(Card* card, bool example) {

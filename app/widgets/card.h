@@ -36,6 +36,7 @@ public:
     // A heading; the fields after it start a new grid.
     QLabel* addSection(const QString& text);
 
+    // The field reads a value followed by its unit ("5,5 kW"); fieldUnits hands the units on.
     ValueField* addField(const QString& id, const std::string& desc, const std::string& unit,
                          const QString& initial = QString());
     // A labelled combo box whose items carry the values as user data; current selects by exact
@@ -63,6 +64,8 @@ private:
 
 // Field id -> typed text (untrimmed); of two fields with one id the first counts, as in field().
 std::map<std::string, std::string> fieldValues(const Card* card);
+// Field id -> the unit it shows, for the fields that show one; the first of one id counts.
+std::map<std::string, std::string> fieldUnits(const Card* card);
 // Every field back to its example text (example) or empty, with the placeholders that pages use
 // for computed results cleared.
 void fillFields(Card* card, bool example);

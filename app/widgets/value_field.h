@@ -18,6 +18,8 @@ public:
                const QString& initial, QWidget* parent);
 
     QString id() const { return id_; }
+    // The unit shown beside the edit, UTF-8; "" for none.
+    const std::string& unit() const { return unit_; }
     // The text given at construction, also the example text fillFields puts back.
     QString initial() const { return initial_; }
 
@@ -32,7 +34,8 @@ public:
     QLabel* interp = nullptr;
     // Set on a field that holds a list rather than one number: it is never interpreted.
     bool freeText = false;
-    // Set on a field whose page reads a value followed by the field's unit ("5,5 kW").
+    // Set on a field whose page reads a value followed by the field's unit ("5,5 kW"): every
+    // field of a card (Card::addField) and the motor's.
     bool readsUnit = false;
 
 signals:

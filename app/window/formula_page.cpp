@@ -161,14 +161,19 @@ void FormulaPage::solve()
 {
     for (ValueField* field : card->fields())
         field->edit->setPlaceholderText(QString());
-    const fl::ToolInputs inputs = fl::parseToolInputs(fieldValues(card));
+    const fl::ToolInputs inputs = fl::parseToolInputs(fieldValues(card), fieldUnits(card));
 
     if (!inputs.unreadable.empty()) {
         for (const std::string& symbol : inputs.unreadable)
             if (ValueField* field = card->field(toQ(symbol)))
                 field->setError(true);
-        resultArea->setHtml(
-            htmlMessageBox("Jeg kan ikke læse værdien for " + joinedSymbols(inputs.unreadable) + ".", true));
+        std::vector<std::string> unread;
+        for (const std::string& symbol : inputs.unreadable)
+            if (!inputs.wrongUnit.count(symbol)) unread.push_back(symbol);
+        std::string text = unread.empty() ? "" : "Jeg kan ikke læse værdien for " + joinedSymbols(unread) + ".";
+        const std::string units = fl::wrongUnitText(inputs);
+        if (!units.empty()) text += (text.empty() ? "" : " ") + units;
+        resultArea->setHtml(htmlMessageBox(text, true));
         return;
     }
     if (inputs.empty.empty()) {

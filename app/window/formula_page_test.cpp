@@ -66,6 +66,12 @@ TEST_F(FormulaPageTest, EachProblemGetsItsOwnMessage)
         // The unreadable value wins over the empty field, which is not mentioned.
         {"abc", "", "115", "Jeg kan ikke læse værdien for <span class=\"v\">U</span>."},
         {"abc", "1/0", "", "Jeg kan ikke læse værdien for <span class=\"v\">I</span>, <span class=\"v\">U</span>."},
+        // A value in another unit than its field's is refused naming the field's unit.
+        {"230 Hz", "2 A", "",
+         "<span class=\"v\">U</span> skal skrives i V (du skrev 230 Hz)."},
+        {"230 Hz", "abc", "",
+         "Jeg kan ikke læse værdien for <span class=\"v\">I</span>. <span class=\"v\">U</span> skal skrives i V "
+         "(du skrev 230 Hz)."},
     };
     page("ohm");
     for (const Case& c : cases) {
@@ -102,6 +108,17 @@ TEST_F(FormulaPageTest, AQuantityWithoutASolvedFormPointsElsewhere)
                                                 true));
         EXPECT_TRUE(has(page_->staticView->html(), "De øvrige størrelser kan ikke isoleres enkelt her"));
     }
+}
+
+// A value typed with its field's unit, prefixed or not, is read as the field's number.
+TEST_F(FormulaPageTest, ValuesTypedWithTheirUnitAreRead)
+{
+    app::MainWindow& window = openWindow();
+    page_ = std::make_unique<FormulaPage>(fl::findFormula("ohm"), &window);
+    fill({{"U", "0,23 kV"}, {"I", "2 A"}});
+    page_->solveButton->click();
+    EXPECT_TRUE(has(result(), "<span class=\"big\"><span class=\"v\">R</span> = 115 Ω</span>")) << result();
+    EXPECT_EQ(field("R")->edit->placeholderText(), QStringLiteral("= 115"));
 }
 
 TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)

@@ -4,24 +4,36 @@
 #include "core/qt_convert.h"
 #include "core/theme.h"
 #include "widgets/controls.h"
-#include "widgets/flow_layout.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+
+#include <algorithm>
 
 #include <cmath>
 
 namespace app {
 
+namespace {
+
+// The newest chips the caption makes room for by shortening, when they would not fit beside it.
+constexpr int chipsBeforeCaption = 3;
+
+}  // namespace
+
 RecentResults::RecentResults(QWidget* parent, std::function<QLineEdit*()> lastEdit)
     : QWidget(parent), lastEdit_(std::move(lastEdit))
 {
-    flow_ = new FlowLayout(this, 6, 6);
-    flow_->setContentsMargins(22, 8, 22, 0);
+    row_ = new QHBoxLayout(this);
+    row_->setSpacing(6);
+    row_->setContentsMargins(22, 8, 22, 0);
     resultsLabel = new QLabel(this);
     setClass(resultsLabel, "crumb");
-    flow_->addWidget(resultsLabel);
+    row_->addWidget(resultsLabel);
+    row_->addStretch(1);
     hide();
 }
 
@@ -39,8 +51,9 @@ void RecentResults::addResult(const std::string& name, double value, const std::
 
 void RecentResults::updateResultsList()
 {
-    while (flow_->count() > 1) {
-        QLayoutItem* item = flow_->takeAt(1);
+    // Everything between the caption and the closing stretch is a chip.
+    while (row_->count() > 2) {
+        QLayoutItem* item = row_->takeAt(1);
         if (QWidget* chip = item->widget()) {
             chip->hide();
             chip->deleteLater();
@@ -51,14 +64,65 @@ void RecentResults::updateResultsList()
         hide();
         return;
     }
-    resultsLabel->setText(QStringLiteral("Resultater (klik for at indsætte i det sidste felt, du brugte):"));
+    caption_ = QStringLiteral("Resultater (klik for at indsætte i det sidste felt, du brugte):");
     for (const fl::ToolValue& result : results_) {
         QPushButton* chip = makeChip(resultChipText(result), this);
         chip->setFont(formulaFont(10));
         connect(chip, &QPushButton::clicked, this, [this, value = result.value] { insertResult(value); });
-        flow_->addWidget(chip);
+        // Hidden until fitChips finds room for it, so the row never asks for more width.
+        chip->hide();
+        row_->insertWidget(row_->count() - 1, chip);
     }
+    fitChips();
     setVisible(here_);
+}
+
+void RecentResults::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        fitChips();
+}
+
+bool RecentResults::event(QEvent* event)
+{
+    const bool done = QWidget::event(event);
+    // A chip or the caption changed its size (a new text size): fit the row again.
+    if (event->type() == QEvent::LayoutRequest)
+        fitChips();
+    return done;
+}
+
+void RecentResults::fitChips()
+{
+    std::vector<QWidget*> chips;
+    for (int i = 1; i < row_->count() - 1; ++i)
+        chips.push_back(row_->itemAt(i)->widget());
+    const QMargins margins = row_->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    auto chipWidth = [this](QWidget* chip) { return row_->spacing() + chip->sizeHint().width(); };
+
+    // The caption whole when the newest chips fit beside it, else shortened to make room for
+    // them, but never to less than its first word.
+    resultsLabel->ensurePolished();
+    const QFontMetrics metrics = resultsLabel->fontMetrics();
+    int reserved = 0;
+    for (std::size_t i = 0; i < chips.size() && i < std::size_t(chipsBeforeCaption); ++i)
+        reserved += chipWidth(chips[i]);
+    const int shortest = metrics.horizontalAdvance(caption_.section(QLatin1Char(' '), 0, 0) + QChar(0x2026));
+    const int captionWidth = std::max(shortest, room - reserved);
+    const bool whole = metrics.horizontalAdvance(caption_) <= captionWidth;
+    resultsLabel->setText(whole ? caption_ : metrics.elidedText(caption_, Qt::ElideRight, captionWidth));
+    resultsLabel->setToolTip(whole ? QString() : caption_);
+
+    // The newest chips that fit after it; the rest wait for a wider window.
+    int left = room - resultsLabel->sizeHint().width();
+    bool fits = true;
+    for (QWidget* chip : chips) {
+        left -= chipWidth(chip);
+        fits = fits && left >= 0;
+        chip->setVisible(fits);
+    }
 }
 
 void RecentResults::setShownHere(bool here)

@@ -1,6 +1,8 @@
 #pragma once
 // The recent-results bar above the page stack: the last results computed anywhere, newest
-// first, as chips; a click writes the value into the input field the user last typed in.
+// first, as chips in one row; a click writes the value into the input field the user last typed
+// in. The chips that do not fit beside the caption are left out, the oldest first, and the
+// caption is shortened to make room for the newest few.
 
 #include <QWidget>
 
@@ -10,12 +12,12 @@
 
 #include "core/sheet_records.h"
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QResizeEvent;
 
 namespace app {
-
-class FlowLayout;
 
 class RecentResults : public QWidget {
     Q_OBJECT
@@ -38,8 +40,16 @@ public:
     const std::vector<fl::ToolValue>& results() const { return results_; }
     QLabel* resultsLabel = nullptr;
 
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    FlowLayout* flow_ = nullptr;
+    // Shows the newest chips that fit in the row and hides the rest.
+    void fitChips();
+
+    QHBoxLayout* row_ = nullptr;
+    QString caption_;  // the caption's whole text; shortened on the label when room is short
     std::vector<fl::ToolValue> results_;
     std::function<QLineEdit*()> lastEdit_;
     bool here_ = true;

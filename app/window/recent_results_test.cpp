@@ -2,8 +2,9 @@
 
 #include "core/config.h"
 #include "core/format.h"
-#include "widgets/flow_layout.h"
+#include "window/display_settings_test_support.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -41,7 +42,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QList<QPushButton*> list;
         for (int i = 1; i < bar->layout()->count(); ++i)
-            list << qobject_cast<QPushButton*>(bar->layout()->itemAt(i)->widget());
+            if (auto* chip = qobject_cast<QPushButton*>(bar->layout()->itemAt(i)->widget())) list << chip;
         return list;
     }
     QStringList chipTexts() const
@@ -135,6 +136,65 @@ TEST_F(RecentResultsTest, WithoutALiveFieldAClickDoesNothing)
     QTest::mouseClick(chips().at(0), Qt::LeftButton);
     EXPECT_TRUE(target.isNull());
     EXPECT_TRUE(field->text().isEmpty());
+}
+
+// A full bar in a small window at the largest text keeps to one row: the newest chips that fit,
+// none cut off at the right edge or squeezed, the caption shortened to make room for the newest
+// three, and more chips as the window widens.
+class RecentResultsInWindowTest : public app::test::DisplaySettingsTest {};
+
+TEST_F(RecentResultsInWindowTest, AFullBarStaysOneRowAtTheLargestText)
+{
+    app::MainWindow& w = openWindow();
+    w.settingsPopover()->textSizeCombo->setCurrentIndex(2);
+    ASSERT_EQ(w.settingsPopover()->textSizeCombo->currentText(), "Størst (130 %)");
+    w.resize(1024, 700);
+    w.navigate(QStringLiteral("kabel"));
+    for (int i = 1; i <= 10; ++i)
+        w.addResult("U_R" + std::to_string(i), 230.125 * i, "V");
+    app::RecentResults* bar = w.resultsBar;
+
+    int shownBefore = 0;
+    for (const int width : {1024, 1600}) {
+        SCOPED_TRACE(width);
+        w.resize(width, 700);
+        QList<QPushButton*> chips;
+        ASSERT_TRUE(app::test::waitUntil([&] {
+            chips = bar->findChildren<QPushButton*>();
+            return bar->isVisible() && bar->width() <= width && chips.size() == 10 && chips.first()->isVisible();
+        }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        int shown = 0;
+        const int barRight = bar->mapTo(&w, QPoint(bar->width(), 0)).x();
+        for (int i = 1; i < bar->layout()->count(); ++i) {
+            auto* chip = qobject_cast<QPushButton*>(bar->layout()->itemAt(i)->widget());
+            if (!chip) continue;
+            SCOPED_TRACE(chip->text().toStdString());
+            if (!chip->isVisible()) continue;
+            EXPECT_EQ(shown, i - 1) << "the shown chips are the newest";
+            ++shown;
+            EXPECT_EQ(chip->y(), chips.first()->y());
+            EXPECT_GE(chip->width(), chip->sizeHint().width());
+            EXPECT_LE(chip->mapTo(&w, QPoint(chip->width(), 0)).x(), barRight);
+            EXPECT_LE(chip->mapTo(&w, QPoint(chip->width(), 0)).x(), w.width());
+        }
+        EXPECT_GE(shown, 3);
+        EXPECT_GT(shown, shownBefore) << "a wider window shows more";
+        shownBefore = shown;
+        // A caption shortened for the chips keeps its first word and has its whole text as tooltip.
+        const QString caption = QStringLiteral("Resultater (klik for at indsætte i det sidste felt, du brugte):");
+        const QString label = bar->resultsLabel->text();
+        if (label != caption) {
+            EXPECT_TRUE(label.startsWith(QStringLiteral("Resultater")) && label.endsWith(QChar(0x2026)))
+                << label.toStdString();
+            EXPECT_EQ(bar->resultsLabel->toolTip(), caption);
+        }
+        EXPECT_LE(bar->resultsLabel->mapTo(&w, QPoint(bar->resultsLabel->width(), 0)).x(),
+                  chips.first()->mapTo(&w, QPoint()).x());
+        // One row: no room for a second row of chips under the first.
+        EXPECT_LT(bar->height(), 2 * chips.first()->height());
+        EXPECT_LE(bar->height(), chips.first()->height() + 8 + 4);
+    }
 }
 
 }  // namespace

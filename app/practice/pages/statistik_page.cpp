@@ -17,9 +17,11 @@ namespace app {
 StatistikPage::StatistikPage(PageHost* window) : Page(nullptr), mainWindow(window)
 {
     sheetView = new SheetView(this);
-    // The sheet's cards stand on the page as every page's cards do, not on a panel of their own.
-    sheetView->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+    // The sheet's cards stand on the page as every page's cards do, not on a panel of their own,
+    // and with their edges where the other pages' cards have theirs: no padding, no margin.
+    sheetView->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; padding: 0; }"));
     sheetView->viewport()->setAutoFillBackground(false);
+    sheetView->document()->setDocumentMargin(0);
     innerLayout->insertWidget(innerLayout->count() - 1, sheetView, 1);
     connect(sheetView, &SheetView::action, this, &StatistikPage::handleLink);
 }

@@ -14,12 +14,34 @@
 #include "practice/engine/practice_stats.h"
 #include "practice/pages/ovelser_page.h"
 #include "practice/pages/tekst_page.h"
+#include "widgets/card.h"
+#include "widgets/page.h"
 #include "widgets/sheet_view.h"
 #include "window/window_test_support.h"
 
 namespace {
 
 using app::StatistikPage;
+
+// Where a card shows its left and right borders on row y of the window's image: the first pixels,
+// from the edges of the page's view inward, that differ from the page's background there.
+struct CardEdges {
+    int left = -1;
+    int right = -1;
+};
+CardEdges cardEdges(const QImage& shot, const QWidget& window, const app::Page& page, int y)
+{
+    const QPoint origin = page.viewport()->mapTo(&window, QPoint(0, 0));
+    const int begin = origin.x();
+    const int end = origin.x() + page.viewport()->width() - 1;
+    const QRgb background = shot.pixel(begin + 1, y);
+    CardEdges edges;
+    for (int x = begin; x <= end && edges.left < 0; ++x)
+        if (shot.pixel(x, y) != background) edges.left = x;
+    for (int x = end; x >= begin && edges.right < 0; --x)
+        if (shot.pixel(x, y) != background) edges.right = x;
+    return edges;
+}
 
 class StatistikTest : public app::test::WindowTest {
 protected:
@@ -133,9 +155,9 @@ TEST_F(StatistikTest, CardsStandOnThePageAndUntriedTopicsAreApart)
     StatistikPage& p = open();
     app::test::settle();
     const QImage shot = window_->grab().toImage();
-    // Just inside the view's left edge (beside the cards) and just above the view: the same
+    // Just inside the view's top edge (above the first card) and just above the view: the same
     // background.
-    const QPoint inView = p.sheetView->mapTo(window_.get(), QPoint(2, p.sheetView->height() / 2));
+    const QPoint inView = p.sheetView->mapTo(window_.get(), QPoint(p.sheetView->width() / 2, 2));
     const QPoint abovePage = p.sheetView->mapTo(window_.get(), QPoint(p.sheetView->width() / 2, -3));
     EXPECT_EQ(shot.pixelColor(inView).name().toStdString(), shot.pixelColor(abovePage).name().toStdString());
 
@@ -175,6 +197,34 @@ TEST_F(StatistikTest, UntriedTopicsAreNamedOnceAndTheFiguresShareARow)
     EXPECT_EQ(table.find("<tr>", table.find("<tr>") + 1), std::string::npos);
     EXPECT_EQ(table.find("kvempty"), std::string::npos);
     EXPECT_TRUE(table.find("Dage med øvelser") != std::string::npos);
+}
+
+// The sheet's cards line up with the cards of the other pages: the same left and right edges.
+TEST_F(StatistikTest, CardsLineUpWithOtherPagesCards)
+{
+    app::MainWindow& w = openWindow();
+    w.resize(1024, 700);
+    w.navigate(QStringLiteral("kabel"));
+    app::Page* tool = w.pages.at(QStringLiteral("kabel"));
+    const auto cards = tool->inner->findChildren<app::Card*>();
+    ASSERT_FALSE(cards.isEmpty());
+    const int toolRow = cards.first()->mapTo(&w, QPoint(0, cards.first()->height() / 2)).y();
+    CardEdges expected;
+    ASSERT_TRUE(app::test::waitUntil([&] {
+        expected = cardEdges(w.grab().toImage(), w, *tool, toolRow);
+        return expected.left >= 0;
+    }));
+
+    StatistikPage& p = open();
+    const int statsRow = p.sheetView->mapTo(&w, QPoint(0, 40)).y();
+    CardEdges shown;
+    ASSERT_TRUE(app::test::waitUntil([&] {
+        shown = cardEdges(w.grab().toImage(), w, p, statsRow);
+        return shown.left >= 0;
+    }));
+    // A table's border is drawn a pixel or two inside the width it is given.
+    EXPECT_NEAR(shown.left, expected.left, 2);
+    EXPECT_NEAR(shown.right, expected.right, 2);
 }
 
 }  // namespace

@@ -44,6 +44,6 @@ AcPage::AcPage(PageHost* mainWindow)
     addButtons(QStringLiteral("Beregn"), false);
 }
 
-fl::ToolOut AcPage::compute() { return fl::acSolve(fieldValues(card)); }
+fl::ToolOut AcPage::compute() { return fl::acSolve(fieldValues(card), fieldUnits(card)); }
 
 }  // namespace app

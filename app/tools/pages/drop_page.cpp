@@ -45,7 +45,7 @@ DropPage::DropPage(PageHost* mainWindow, bool threePhase_)
     pick->bind(r, x);
 }
 
-fl::ToolOut DropPage::compute() { return fl::dropSolve(fieldValues(card), threePhase); }
+fl::ToolOut DropPage::compute() { return fl::dropSolve(fieldValues(card), threePhase, fieldUnits(card)); }
 
 void DropPage::afterClear() { pick->apply(); }
 

@@ -61,7 +61,7 @@ EnergiPage::EnergiPage(PageHost* mainWindow_) : Page(nullptr), mainWindow(mainWi
 {
     const Json stored = dataStore().get("energi", Json());
 
-    Card* card = addCard();
+    card = addCard();
     card->addCrumb(QStringLiteral("Småværktøj · standardformler"));
     card->addTitle(QStringLiteral("Energi og pris"));
     card->addHint(QStringLiteral("Skriv apparaterne med effekt og brugstid. Elprisen svinger – skriv den pris, "
@@ -181,9 +181,9 @@ void EnergiPage::run()
 
     const fl::ToolOut record = showSolverResult(
         resultArea,
-        [price, rows, compare] {
+        [price, rows, compare, units = fieldUnits(card)] {
             fl::ToolOut out;
-            fl::energySolve(out, price, rows, compare);
+            fl::energySolve(out, price, rows, compare, units);
             return out;
         },
         htmlFailureBox);

@@ -13,6 +13,7 @@ class QTableWidget;
 
 namespace app {
 
+class Card;
 class Json;
 class PageHost;
 class ResultArea;
@@ -36,6 +37,7 @@ public:
     static constexpr int maxRows = 50;
 
     PageHost* mainWindow = nullptr;
+    Card* card = nullptr;
     ValueField* priceField = nullptr;
     QTableWidget* table = nullptr;
     std::vector<ValueField*> compareFields;  // "P1w", "P2w", "tt", "Inv"

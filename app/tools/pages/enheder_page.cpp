@@ -33,7 +33,8 @@ bool isCategory(const std::string& title)
 
 double fieldValue(const ValueField* field)
 {
-    return field ? evalInput(toStd(field->text())) : std::numeric_limits<double>::quiet_NaN();
+    return field ? evalInputIn(toStd(field->text()), field->unit(), nullptr, nullptr)
+                 : std::numeric_limits<double>::quiet_NaN();
 }
 
 }  // namespace
@@ -110,6 +111,7 @@ void EnhederPage::buildForm()
 ValueField* EnhederPage::addValueField(const char* id, const char* desc, const char* unit)
 {
     auto* field = new ValueField(QString::fromUtf8(id), desc, unit, QString(), formHost);
+    field->readsUnit = true;
     connect(field, &ValueField::changed, this, &EnhederPage::calc);
     formLayout->addWidget(field);
     return field;

@@ -192,7 +192,7 @@ void FarvePage::addRingPicker(const QString& caption, const std::vector<fl::Colo
 void FarvePage::rev()
 {
     bool blank = false;
-    const double value = evalInput(toStd(valueField->text()), &blank);
+    const double value = evalInputIn(toStd(valueField->text()), valueField->unit(), &blank, nullptr);
     const int tolerance = toleranceBox->currentData().toString().toInt();
     if (blank) {
         bandsView->clear();

@@ -71,7 +71,7 @@ fl::ToolOut KabelPage::compute() {
     const double rho = resistivityOf(conductorChoice->currentData().toString());
     const bool threePhase = systemChoice->currentData().toString() == QLatin1String("3");
     fl::ToolOut out;
-    fl::cableSolve(out, fieldValues(card), threePhase, rho);
+    fl::cableSolve(out, fieldValues(card), threePhase, rho, fieldUnits(card));
     return out;
 }
 

@@ -43,7 +43,7 @@ void KompPage::syncVoltage() {
 
 fl::ToolOut KompPage::compute() {
     fl::ToolOut out;
-    fl::compSolve(out, fieldValues(card), toStd(netChoice->currentData().toString()));
+    fl::compSolve(out, fieldValues(card), toStd(netChoice->currentData().toString()), fieldUnits(card));
     return out;
 }
 

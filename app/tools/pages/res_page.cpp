@@ -30,7 +30,8 @@ ResPage::ResPage(PageHost* mainWindow)
 fl::ToolOut ResPage::compute()
 {
     const bool series = typeChoice->currentData().toString() == QStringLiteral("s");
-    return fl::resSolve(toStd(valuesField->text()), toStd(card->field(QStringLiteral("U"))->text()), series);
+    return fl::resSolve(toStd(valuesField->text()), toStd(card->field(QStringLiteral("U"))->text()), series,
+                       fieldUnits(card));
 }
 
 }  // namespace app

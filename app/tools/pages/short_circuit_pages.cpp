@@ -30,7 +30,7 @@ IkmaxPage::IkmaxPage(PageHost* mainWindow)
     stikPick->bind(r, x);
 }
 
-fl::ToolOut IkmaxPage::compute() { return fl::ikmaxSolve(fieldValues(card)); }
+fl::ToolOut IkmaxPage::compute() { return fl::ikmaxSolve(fieldValues(card), fieldUnits(card)); }
 
 void IkmaxPage::afterClear() { stikPick->apply(); }
 
@@ -70,7 +70,7 @@ IkminPage::IkminPage(PageHost* mainWindow)
 }
 
 fl::ToolOut IkminPage::compute() {
-    return fl::ikminSolve(fieldValues(card), charBox->currentData().toString().toDouble());
+    return fl::ikminSolve(fieldValues(card), charBox->currentData().toString().toDouble(), fieldUnits(card));
 }
 
 void IkminPage::afterClear() {

@@ -1,11 +1,15 @@
 #include "tools/pages/tool_page.h"
 
 #include "core/html.h"
+#include "core/html_text_test_support.h"
 #include "core/palette.h"
+#include "core/value_input.h"
 #include "tools/pages/tool_page_test_support.h"
+#include "widgets/page.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 
 #include <cmath>
 #include <functional>
@@ -206,6 +210,75 @@ TEST_F(ToolPageTest, StylePreviewTakesThePreviewLookOfTheTheme)
     EXPECT_EQ(view.property("class").toString(), QStringLiteral("preview"));
     EXPECT_TRUE(view.styleSheet().isEmpty());
     EXPECT_EQ(view.document()->documentMargin(), 10);
+}
+
+}  // namespace
+
+namespace {
+
+// Every field of every calculator that shows a unit reads a value followed by that unit as the
+// bare value, and refuses a value in another unit naming its own: under the field as it is
+// typed, and in the calculator's message when it is computed.
+class CalculatorUnitsTest : public app::test::WindowTest {
+protected:
+    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+    // What a run shows: the message, if any, then the sheet.
+    static std::string shown(app::ToolPage& page)
+    {
+        page.run();
+        return (page.messageView->isVisible() ? page.messageView->html() : std::string()) + "\n" +
+               page.resultArea->view()->html();
+    }
+};
+
+TEST_F(CalculatorUnitsTest, EachFieldReadsItsOwnUnitAndRefusesAnother)
+{
+    app::MainWindow& w = openWindow();
+    int fieldsSeen = 0;
+    for (const char* route : {"ac", "sf1", "sf3", "energi", "enheder", "farve", "ikmax", "ikmin", "kabel", "komp",
+                              "motor", "res", "trafo", "trefase", "tri", "vec", "ohm"}) {
+        SCOPED_TRACE(route);
+        w.navigate(QString::fromUtf8(route));
+        app::Page* page = w.pages.at(QString::fromUtf8(route));
+        auto* tool = dynamic_cast<app::ToolPage*>(page);
+        // A list (the resistances) gets two values, so there is something to compute.
+        for (app::ValueField* field : page->findChildren<app::ValueField*>())
+            if (field->freeText && field->text().isEmpty()) field->setText(QStringLiteral("10 20"));
+        for (app::ValueField* field : page->findChildren<app::ValueField*>()) {
+            const std::string unit = field->unit();
+            if (unit.empty() || field->freeText || !field->isVisible()) continue;
+            SCOPED_TRACE(app::toStd(field->id()) + " in " + unit);
+            ++fieldsSeen;
+            const QString before = field->text();
+            const std::string number = app::isPlainNumber(app::toStd(before)) ? app::toStd(before) : "7";
+            const std::string withUnit = number + " " + unit;
+            const std::string other = number + (unit == "V" ? " Hz" : " V");
+
+            field->setText(app::toQ(withUnit));
+            const QString reading = field->interp->text();
+            EXPECT_TRUE(reading.isEmpty() || reading.startsWith(QStringLiteral("= "))) << reading.toStdString();
+            field->setText(app::toQ(other));
+            EXPECT_EQ(app::toStd(field->interp->text()), "skal skrives i " + unit);
+
+            if (tool) {
+                field->setText(app::toQ(number));
+                const std::string bare = shown(*tool);
+                field->setText(app::toQ(withUnit));
+                const std::string typed = shown(*tool);
+                // A refusal quotes what was typed; anything else is the same with or without the unit.
+                if (!has(bare, "(du skrev " + number + ")")) {
+                    EXPECT_EQ(typed, bare);
+                }
+                EXPECT_FALSE(has(typed, "Jeg kan ikke læse")) << typed;
+                field->setText(app::toQ(other));
+                const std::string wrong = app::readableText(shown(*tool));
+                EXPECT_TRUE(has(wrong, "skal skrives i " + unit + " (du skrev " + other + ")."))
+                    << wrong.substr(0, 300);
+            }
+            field->setText(before);
+        }
+    }
+    EXPECT_GT(fieldsSeen, 40);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TrafoPage::TrafoPage(PageHost* mainWindow)
     live();
 }
 
-fl::ToolOut TrafoPage::compute() { return fl::trafoSolve(fieldValues(card)); }
+fl::ToolOut TrafoPage::compute() { return fl::trafoSolve(fieldValues(card), fieldUnits(card)); }
 
 // "Ryd" empties the fields too, not only the store, so what the page shows is what is kept.
 void TrafoPage::afterClear()
@@ -72,8 +72,9 @@ void TrafoPage::live()
 {
     stylePreview(previewView);
     const auto fields = fieldValues(card);
-    previewView->setBuilder([fields] {
-        const fl::ToolInputs in = fl::parseToolInputs(fields);
+    const auto units = fieldUnits(card);
+    previewView->setBuilder([fields, units] {
+        const fl::ToolInputs in = fl::parseToolInputs(fields, units);
         return fl::figureImg(fl::trafoSvg(in.values, fl::noK()), 680, 285, 640);
     });
 }

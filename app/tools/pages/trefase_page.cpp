@@ -47,7 +47,7 @@ TrefasePage::TrefasePage(PageHost* mainWindow)
 
 std::string TrefasePage::connection() const { return toStd(connBox->currentData().toString()); }
 
-fl::ToolOut TrefasePage::compute() { return fl::threePhaseSolve(fieldValues(card), connection()); }
+fl::ToolOut TrefasePage::compute() { return fl::threePhaseSolve(fieldValues(card), connection(), fieldUnits(card)); }
 
 void TrefasePage::onConnectionChanged()
 {
@@ -59,9 +59,10 @@ void TrefasePage::live()
 {
     stylePreview(previewView);
     const auto fields = fieldValues(card);
+    const auto units = fieldUnits(card);
     const std::string conn = connection();
-    previewView->setBuilder([fields, conn] {
-        return fl::starDeltaFigure(conn, fl::parseToolInputs(fields).values, fl::noK(), "");
+    previewView->setBuilder([fields, units, conn] {
+        return fl::starDeltaFigure(conn, fl::parseToolInputs(fields, units).values, fl::noK(), "");
     });
 }
 

@@ -21,6 +21,6 @@ TriPage::TriPage(PageHost* mainWindow)
 
 TriPage::~TriPage() = default;
 
-fl::ToolOut TriPage::compute() { return fl::triangleSolve(fieldValues(card)); }
+fl::ToolOut TriPage::compute() { return fl::triangleSolve(fieldValues(card), fieldUnits(card)); }
 
 }  // namespace app

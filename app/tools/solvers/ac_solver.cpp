@@ -255,11 +255,11 @@ ToolOut solve(const ToolInputs& in)
 
 }  // namespace
 
-ToolOut acSolve(const std::map<std::string, std::string>& fields)
+ToolOut acSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units)
 {
     DescriberScope describer(describeFn(descriptions()));
     ToolOut out;
-    const ToolInputs in = parseToolInputs(fields);
+    const ToolInputs in = parseToolInputs(fields, units);
     // XL and XC are each one component's reactance; the sheet works out the net reactance
     // itself. A supply of 0 V still gives a sheet of zeros.
     out.message = refuseTyped(in, {{"U", Quantity::VoltageOrZero},

@@ -11,6 +11,6 @@ namespace fl {
 
 // Field ids "U", "f", "R", "L", "XL", "RL", "C", "XC". On success values are I then Z; kind
 // stays empty.
-ToolOut acSolve(const std::map<std::string, std::string>& fields);
+ToolOut acSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units = {});
 
 }  // namespace fl

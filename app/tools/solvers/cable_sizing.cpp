@@ -222,12 +222,12 @@ void solve(ToolOut& out, const CableRun& run) {
 
 }  // namespace
 
-void cableSolve(ToolOut& out, const std::map<std::string, std::string>& fields, bool threePhase, double rho) {
+void cableSolve(ToolOut& out, const std::map<std::string, std::string>& fields, bool threePhase, double rho, const FieldUnits& units) {
     DescriberScope describer(cableDescriber());
     out = ToolOut{};
     out.kind = "Kabeldimensionering";
     try {
-        const ToolInputs in = parseToolInputs(fields);
+        const ToolInputs in = parseToolInputs(fields, units);
         if (!in.unreadable.empty()) {
             out.message = refusal(in);
             return;

@@ -210,12 +210,12 @@ void solve(ToolOut& out, const CompRun& run) {
 
 }  // namespace
 
-void compSolve(ToolOut& out, const std::map<std::string, std::string>& fields, const std::string& net) {
+void compSolve(ToolOut& out, const std::map<std::string, std::string>& fields, const std::string& net, const FieldUnits& units) {
     DescriberScope describer(compDescriber());
     out = ToolOut{};
     out.kind = "Kompensering";
     try {
-        const ToolInputs in = parseToolInputs(fields);
+        const ToolInputs in = parseToolInputs(fields, units);
         out.message = refusal(in);
         if (!out.message.empty()) return;
         const bool threePhase = net != "1";

@@ -90,12 +90,12 @@ std::string dropLimitTable(double dUp) {
     return html;
 }
 
-ToolOut dropSolve(const std::map<std::string, std::string>& fields, bool threePhase) {
+ToolOut dropSolve(const std::map<std::string, std::string>& fields, bool threePhase, const FieldUnits& units) {
     ToolOut out;
     out.kind = threePhase ? "Spaendingsfald 3-faset" : "Spaendingsfald 1-faset";
     DescriberScope describer(dropDescribeFn());
 
-    const ToolInputs in = parseToolInputs(fields);
+    const ToolInputs in = parseToolInputs(fields, units);
     const std::string uId = threePhase ? "U_N" : "U_F";
     out.message = refuseInputs(in, {uId, "I_B", "l", "R_l", "X_l"},
                                {{uId, Quantity::Voltage},

@@ -8,7 +8,7 @@
 
 namespace fl {
 
-ToolOut dropSolve(const std::map<std::string, std::string>& fields, bool threePhase);
+ToolOut dropSolve(const std::map<std::string, std::string>& fields, bool threePhase, const FieldUnits& units = {});
 
 // The limit table with ✓/✗ for the percentage, and the note under it.
 std::string dropLimitTable(double dUp);

@@ -14,6 +14,7 @@
 #include "engine/eval_input.h"
 #include "figures/seg_bar.h"
 #include "tools/solvers/solver_helpers.h"
+#include "tools/solvers/tool_inputs.h"
 
 namespace fl {
 
@@ -69,14 +70,15 @@ std::string barLabel(const std::string& name)
 // or 0 hours simply adds nothing. Fields are named by their column as the table heads it.
 std::string rowProblem(const EnergyRow& row, double& power, double& hours, double& days)
 {
-    struct Field { const char* column; const std::string& text; double& value; Quantity quantity; const char* word; };
-    Field fields[] = {{"Effekt [W]", row.power, power, Quantity::PowerOrZero, "effekt"},
-                      {"Timer pr. dag", row.hours, hours, Quantity::HoursPerDay, "timer pr. dag"},
-                      {"Dage", row.days, days, Quantity::Days, "dage"}};
+    struct Field { const char* column; const char* unit; const std::string& text; double& value; Quantity quantity;
+                   const char* word; };
+    Field fields[] = {{"Effekt [W]", "W", row.power, power, Quantity::PowerOrZero, "effekt"},
+                      {"Timer pr. dag", "", row.hours, hours, Quantity::HoursPerDay, "timer pr. dag"},
+                      {"Dage", "", row.days, days, Quantity::Days, "dage"}};
     std::vector<std::string> missing, problems;
     for (Field& f : fields) {
         bool blank = false;
-        f.value = app::evalInput(f.text, &blank);
+        f.value = app::evalInputIn(f.text, f.unit, &blank, nullptr);
         if (blank)
             missing.push_back(f.word);
         else if (!std::isfinite(f.value))
@@ -109,17 +111,25 @@ std::string rowNotice(const std::vector<EnergyRow>& rows)
     return "Disse apparater kan ikke regnes med – ret dem, eller slet rækken:<br>" + app::joinStrings(notices, "<br>");
 }
 
+// The ids of the comparison's fields, in the order of compare.
+const char* const compareIds[] = {"P1w", "P2w", "tt", "Inv"};
+
+double compareValue(const std::array<std::string, 4>& compare, std::size_t i, const FieldUnits& units)
+{
+    return readTyped(compare[i], units, compareIds[i]);
+}
+
 // The comparison's values out of their range, or "". Fields left blank or unreadable are
 // not checked: the comparison is then left out, as before.
-std::string compareRefusal(const std::array<std::string, 4>& compare)
+std::string compareRefusal(const std::array<std::string, 4>& compare, const FieldUnits& units)
 {
-    const FieldQuantity fields[] = {{"P1w", Quantity::PowerOrZero},
-                                    {"P2w", Quantity::PowerOrZero},
-                                    {"tt", Quantity::Duration},
-                                    {"Inv", Quantity::Price}};
+    const FieldQuantity fields[] = {{compareIds[0], Quantity::PowerOrZero},
+                                    {compareIds[1], Quantity::PowerOrZero},
+                                    {compareIds[2], Quantity::Duration},
+                                    {compareIds[3], Quantity::Price}};
     std::vector<std::string> refusals;
     for (std::size_t i = 0; i < 4; ++i) {
-        const double v = app::evalInput(compare[i]);
+        const double v = compareValue(compare, i, units);
         if (!std::isfinite(v)) continue;
         const FieldQuantity& f = fields[i];
         // The investment is a price of its own: "Investeringen", not "Prisen Inv".
@@ -159,11 +169,11 @@ std::string applianceTable(const EnergyRun& run)
            app::formatQuantity(run.totalPrice, "kr") + "</b></td></tr></table></div>";
 }
 
-void addComparison(EnergyRun& run, const std::array<std::string, 4>& compare)
+void addComparison(EnergyRun& run, const std::array<std::string, 4>& compare, const FieldUnits& units)
 {
-    const double p1 = app::evalInput(compare[0]);
-    const double p2 = app::evalInput(compare[1]);
-    const double t = app::evalInput(compare[2]);
+    const double p1 = compareValue(compare, 0, units);
+    const double p2 = compareValue(compare, 1, units);
+    const double t = compareValue(compare, 2, units);
     if (!std::isfinite(p1) || !std::isfinite(p2) || !std::isfinite(t)) return;
     VarMap vars{{"P1", p1 / 1000}, {"P2", p2 / 1000}, {"t", t}, {"k_el", run.price}};
     const Calc saving = calcWithSteps("B", "(P1-P2)*t*k_el", vars, "kr");
@@ -174,7 +184,7 @@ void addComparison(EnergyRun& run, const std::array<std::string, 4>& compare)
         ResultRow("<span>Besparelse pr. år</span>", saving.value, "kr", true),
         ResultRow("<span>Sparet energi pr. år</span>", (vars.at("P1") - vars.at("P2")) * t, "kWh", true),
     };
-    const double investment = app::evalInput(compare[3]);
+    const double investment = compareValue(compare, 3, units);
     if (std::isfinite(investment) && saving.value > 0) {
         vars["Inv"] = investment;
         const Calc payback = calcWithSteps("T_tb", "Inv/B", vars, "år");
@@ -204,7 +214,7 @@ std::string sheetHtml(const EnergyRun& run)
 }  // namespace
 
 void energySolve(ToolOut& out, const std::string& priceText, const std::vector<EnergyRow>& rows,
-                 const std::array<std::string, 4>& compare)
+                 const std::array<std::string, 4>& compare, const FieldUnits& units)
 {
     DescriberScope names(describeFn({{"E", "energiforbruget"},
                                      {"Pris", "prisen for energien"},
@@ -213,12 +223,12 @@ void energySolve(ToolOut& out, const std::string& priceText, const std::vector<E
     out = ToolOut();
     out.kind = "Energi og pris";
     EnergyRun run;
-    run.price = app::evalInput(priceText);
+    run.price = readTyped(priceText, units, "k_el");
     if (!(run.price > 0)) {
         out.message = app::htmlMessageBox("Skriv elprisen i kr/kWh.", true);
         return;
     }
-    for (const std::string& refusal : {rowNotice(rows), compareRefusal(compare)})
+    for (const std::string& refusal : {rowNotice(rows), compareRefusal(compare, units)})
         if (!refusal.empty()) {
             out.message = app::htmlMessageBox(refusal, true);
             return;
@@ -233,7 +243,7 @@ void energySolve(ToolOut& out, const std::string& priceText, const std::vector<E
             out.message = app::htmlMessageBox("Udfyld mindst ét apparat med effekt, timer og dage.", true);
             return;
         }
-        addComparison(run, compare);
+        addComparison(run, compare, units);
         out.html = sheetHtml(run);
     } catch (const std::exception& e) {
         failWith(out, e);

@@ -20,9 +20,10 @@ struct EnergyRow {
 
 // Fills out (kind "Energi og pris") with the sheet "ensheet", or with the message that says
 // what is missing. compare: old power in W, new power in W, hours of use per year, price of
-// the new appliance in kr. A failure while computing becomes the failure message; nothing
-// is thrown.
+// the new appliance in kr. units gives the unit the price field ("k_el") and the comparison's
+// fields ("P1w", "P2w", "tt", "Inv") show. A failure while computing becomes the failure
+// message; nothing is thrown.
 void energySolve(ToolOut& out, const std::string& priceText, const std::vector<EnergyRow>& rows,
-                 const std::array<std::string, 4>& compare);
+                 const std::array<std::string, 4>& compare, const FieldUnits& units = {});
 
 }  // namespace fl

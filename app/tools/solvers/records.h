@@ -2,12 +2,17 @@
 // What a calculator solver returns. The records it fills on the way (fl::SheetStep,
 // fl::CalcSheet, fl::ResultRow, fl::ToolValue) live with the other sheet records in core.
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/sheet_records.h"
 
 namespace fl {
+
+// The unit each field of a page shows, id -> unit ("P" -> "W"); a solver reads a value typed
+// with its field's unit through it (parseToolInputs). Fields without a unit are left out.
+using FieldUnits = std::map<std::string, std::string>;
 
 // What a calculator solver returns: the sheet and its values, or the message saying why not.
 struct ToolOut {

@@ -206,7 +206,7 @@ ToolOut solve(const std::vector<double>& resistors, double voltage, bool series)
 
 }  // namespace
 
-ToolOut resSolve(const std::string& values, const std::string& voltage, bool series)
+ToolOut resSolve(const std::string& values, const std::string& voltage, bool series, const FieldUnits& units)
 {
     DescriberScope describer(describeFn({{"Rt", "den samlede modstand"},
                                          {"It", "den samlede strøm"},
@@ -223,7 +223,7 @@ ToolOut resSolve(const std::string& values, const std::string& voltage, bool ser
     std::vector<double> resistors;
     for (const TypedResistor& r : typed) resistors.push_back(r.value);
     // A blank voltage is none given; 0 V is a given voltage.
-    const ToolInputs u = parseToolInputs({{"U", voltage}});
+    const ToolInputs u = parseToolInputs({{"U", voltage}}, units);
     out.message = refuseTyped(u, {{"U", Quantity::VoltageOrZero}});
     if (!out.message.empty()) return out;
     // Values near the largest double can overflow a sum or a power; that is a message, not a crash.

@@ -10,6 +10,6 @@ namespace fl {
 
 // values holds the resistances separated by blanks or ";" ("12 24 8", "2,5; 4,7k"); a blank or
 // unreadable voltage means none is given. series false means parallel.
-ToolOut resSolve(const std::string& values, const std::string& voltage, bool series);
+ToolOut resSolve(const std::string& values, const std::string& voltage, bool series, const FieldUnits& units = {});
 
 }  // namespace fl

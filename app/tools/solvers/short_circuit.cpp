@@ -132,11 +132,11 @@ std::string tripCheck(std::map<std::string, double>& vars) {
 
 }  // namespace
 
-ToolOut ikmaxSolve(const std::map<std::string, std::string>& fields) {
+ToolOut ikmaxSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units) {
     DescriberScope describer(dropDescribeFn());
     ToolOut out;
     out.kind = "Ik max";
-    const ToolInputs in = parseToolInputs(fields);
+    const ToolInputs in = parseToolInputs(fields, units);
     out.message = refuseInputs(in, idsOf(ikmaxGivens), rangesOf(ikmaxGivens));
     if (!out.message.empty()) return out;
     try {
@@ -161,11 +161,11 @@ ToolOut ikmaxSolve(const std::map<std::string, std::string>& fields) {
     return out;
 }
 
-ToolOut ikminSolve(const std::map<std::string, std::string>& fields, double k_a) {
+ToolOut ikminSolve(const std::map<std::string, std::string>& fields, double k_a, const FieldUnits& units) {
     DescriberScope describer(dropDescribeFn());
     ToolOut out;
     out.kind = "Ik min";
-    const ToolInputs in = parseToolInputs(fields);
+    const ToolInputs in = parseToolInputs(fields, units);
     auto ranges = rangesOf(ikminGivens);
     ranges.push_back({"I_Ngrp", Quantity::Current});
     out.message = refuseInputs(in, idsOf(ikminGivens), ranges);

@@ -9,8 +9,8 @@
 
 namespace fl {
 
-ToolOut ikmaxSolve(const std::map<std::string, std::string>& fields);
+ToolOut ikmaxSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units = {});
 // k_a: the breaker characteristic's trip factor (5, 10 or 20); ≤ 0 leaves the check out.
-ToolOut ikminSolve(const std::map<std::string, std::string>& fields, double k_a);
+ToolOut ikminSolve(const std::map<std::string, std::string>& fields, double k_a, const FieldUnits& units = {});
 
 }  // namespace fl

@@ -243,13 +243,13 @@ void solveInto(ToolOut& out, Run& run)
 
 }  // namespace
 
-ToolOut threePhaseSolve(const std::map<std::string, std::string>& fields, const std::string& connection)
+ToolOut threePhaseSolve(const std::map<std::string, std::string>& fields, const std::string& connection, const FieldUnits& units)
 {
     DescriberScope names(describeFn(stepNames()));
     ToolOut out;
     out.kind = "Trefaset";
     Run run;
-    run.in = parseToolInputs(fields);
+    run.in = parseToolInputs(fields, units);
     // Q keeps its sign: a capacitive load gives it back.
     out.message = refuseTyped(run.in, {{"U_N", Quantity::Voltage},
                                        {"U_F", Quantity::Voltage},

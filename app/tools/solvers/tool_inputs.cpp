@@ -10,16 +10,13 @@
 
 namespace fl {
 
-ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields,
-                           const std::map<std::string, std::string>& units)
+ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields, const FieldUnits& units)
 {
     ToolInputs in;
     for (const auto& [id, text] : fields) {
         bool blank = false;
         std::string otherUnit;
-        const auto unit = units.find(id);
-        const double value = app::evalInputIn(text, unit == units.end() ? std::string() : unit->second, &blank,
-                                              &otherUnit);
+        const double value = readTyped(text, units, id, &blank, &otherUnit);
         if (blank) {
             in.empty.push_back(id);
         } else if (std::isfinite(value)) {
@@ -27,27 +24,39 @@ ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields,
             in.texts[id] = app::trim(text);
         } else {
             in.unreadable.push_back(id);
-            if (!otherUnit.empty()) in.wrongUnit[id] = {unit->second, app::trim(text)};
+            if (!otherUnit.empty()) in.wrongUnit[id] = {units.at(id), app::trim(text)};
         }
     }
     return in;
 }
 
-std::string unreadableText(const ToolInputs& inputs)
+double readTyped(const std::string& text, const FieldUnits& units, const std::string& id, bool* blank,
+                 std::string* otherUnit)
 {
-    std::vector<std::string> sentences, unread;
+    const auto unit = units.find(id);
+    return app::evalInputIn(text, unit == units.end() ? std::string() : unit->second, blank, otherUnit);
+}
+
+std::string wrongUnitText(const ToolInputs& inputs)
+{
+    std::vector<std::string> sentences;
     for (const std::string& id : inputs.unreadable) {
         const auto unit = inputs.wrongUnit.find(id);
-        if (unit == inputs.wrongUnit.end()) {
-            unread.push_back(id);
-            continue;
-        }
+        if (unit == inputs.wrongUnit.end()) continue;
         sentences.push_back(app::htmlValueSpan(id) + " skal skrives i " + app::htmlEscape(unit->second.unit) +
                             " (du skrev " + app::htmlAttrEscape(unit->second.typed) + ").");
     }
-    if (!unread.empty())
-        sentences.insert(sentences.begin(), "Jeg kan ikke læse " + joinVarNames(unread) + (sentences.empty() ? "" : "."));
     return app::joinStrings(sentences, " ");
+}
+
+std::string unreadableText(const ToolInputs& inputs)
+{
+    std::vector<std::string> unread;
+    for (const std::string& id : inputs.unreadable)
+        if (!inputs.wrongUnit.count(id)) unread.push_back(id);
+    const std::string units = wrongUnitText(inputs);
+    if (unread.empty()) return units;
+    return "Jeg kan ikke læse " + joinVarNames(unread) + (units.empty() ? "" : ". " + units);
 }
 
 double inputOr(const ToolInputs& inputs, const std::string& id)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/value_ranges.h"
+#include "tools/solvers/records.h"
 
 namespace fl {
 
@@ -26,8 +27,16 @@ struct ToolInputs {
 
 // Every id of the field map ends in exactly one of values, empty and unreadable. Never throws.
 // units (id -> unit) lets a field's value carry its own unit, as evalInputIn reads it.
-ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields,
-                           const std::map<std::string, std::string>& units = {});
+ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields, const FieldUnits& units = {});
+
+// One typed value read as parseToolInputs reads it: with the unit units gives for id, if any.
+// *blank and *otherUnit (when given) as evalInputIn sets them.
+double readTyped(const std::string& text, const FieldUnits& units, const std::string& id, bool* blank = nullptr,
+                 std::string* otherUnit = nullptr);
+
+// The values typed in another unit than their field's, one sentence each naming the field's
+// unit and quoting the text ("P skal skrives i kW (du skrev 5500 W)."), joined by blanks.
+std::string wrongUnitText(const ToolInputs& inputs);
 
 // What cannot be read, as one text for a bad message box: each value typed in another unit
 // named with the field's unit, then "Jeg kan ikke læse " and the other unreadable fields.

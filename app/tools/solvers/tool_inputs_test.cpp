@@ -1,6 +1,8 @@
 #include "tools/solvers/tool_inputs.h"
 
 #include "core/config.h"
+#include "core/html.h"
+#include "core/html_text_test_support.h"
 #include "core/strings.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,61 @@ TEST(ToolInputsTest, PairTableTakesItsCellsAsHtml)
     const std::string table = fl::pairTable({{app::htmlEscape("<a href=\"go:x\">"), "1"}});
     EXPECT_EQ(table.find("<a "), std::string::npos);
     EXPECT_NE(table.find("&lt;a href="), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A value typed with its field's unit is read as the field's number; another unit, or a prefix
+// on a unit that has one already, is refused naming the field and its unit and quoting the text.
+TEST(ToolInputsTest, ValuesTypedWithAUnitAreReadOrRefusedNamingTheFieldsUnit)
+{
+    struct Case {
+        const char* id;
+        const char* unit;
+        const char* text;
+        double value;           // NaN: refused
+        const char* refusal;    // the sentence, read as plain text
+    };
+    const double refused = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"P", "W", "5,5 kW", 5500, ""},
+        {"P", "W", "5500 W", 5500, ""},
+        {"P", "kW", "5,5 kW", 5.5, ""},
+        {"P", "kW", "5500 W", refused, "P skal skrives i kW (du skrev 5500 W)."},
+        {"S", "kVA", "100 kVA", 100, ""},
+        {"S", "kVA", "0,1 MVA", refused, "S skal skrives i kVA (du skrev 0,1 MVA)."},
+        {"q", "mm²", "2,5 mm²", 2.5, ""},
+        {"q", "mm²", "2,5 mm", refused, "q skal skrives i mm² (du skrev 2,5 mm)."},
+        {"l", "m", "25 m", 25, ""},
+        {"l", "m", "250 mm", 0.25, ""},
+        {"l", "m", "25 s", refused, "l skal skrives i m (du skrev 25 s)."},
+        {"dUpmax", "%", "4 %", 4, ""},
+        {"A", "°", "30°", 30, ""},
+        {"R_l", "Ω/km", "0,8 Ω/km", 0.8, ""},
+        {"R_l", "Ω/km", "0,8 mΩ/km", refused, "Rl skal skrives i Ω/km (du skrev 0,8 mΩ/km)."},
+        {"R_l", "Ω/km", "0,8 Ω", refused, "Rl skal skrives i Ω/km (du skrev 0,8 Ω)."},
+        {"I", "A", "16 kA", 16000, ""},
+        {"I", "A", "16 VA", refused, "I skal skrives i A (du skrev 16 VA)."},
+        {"U", "V", "<b>5 W", refused, ""},  // not a value with a unit: plainly unreadable
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + c.unit);
+        const fl::ToolInputs in = fl::parseToolInputs({{c.id, c.text}}, {{c.id, c.unit}});
+        if (!std::isnan(c.value)) {
+            ASSERT_EQ(in.values.count(c.id), 1u);
+            EXPECT_NEAR(in.values.at(c.id), c.value, 1e-12 * c.value);
+            EXPECT_EQ(in.texts.at(c.id), c.text);
+            continue;
+        }
+        EXPECT_EQ(in.unreadable, Strings{c.id});
+        const std::string said = app::readableText(fl::unreadableText(in));
+        if (*c.refusal)
+            EXPECT_EQ(said, c.refusal);
+        else
+            EXPECT_EQ(said, "Jeg kan ikke læse " + app::readableText(app::htmlValueSpan(c.id)));
+    }
 }
 
 }  // namespace

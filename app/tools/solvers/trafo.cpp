@@ -188,12 +188,12 @@ std::string trafoSvg(const std::map<std::string, double>& values, const Highligh
            app::joinStrings(el, "") + "</svg>";
 }
 
-ToolOut trafoSolve(const std::map<std::string, std::string>& fields)
+ToolOut trafoSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units)
 {
     DescriberScope names(describeFn(stepNames()));
     ToolOut out;
     out.kind = "Transformer";
-    const ToolInputs in = parseToolInputs(fields);
+    const ToolInputs in = parseToolInputs(fields, units);
     out.message = refuseTyped(in, {{"U_P", Quantity::Voltage},
                                    {"I_P", Quantity::Current},
                                    {"N_P", Quantity::Turns},

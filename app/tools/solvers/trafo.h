@@ -13,6 +13,6 @@ namespace fl {
 std::string trafoSvg(const std::map<std::string, double>& values, const HighlightFn& highlight);
 
 // Solves the transformer from the page's fields (id -> typed text).
-ToolOut trafoSolve(const std::map<std::string, std::string>& fields);
+ToolOut trafoSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units = {});
 
 }  // namespace fl

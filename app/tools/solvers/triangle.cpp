@@ -132,16 +132,16 @@ void finish(ToolOut& out, Work& w)
 
 }  // namespace
 
-ToolOut triangleSolve(const std::map<std::string, std::string>& fields)
+ToolOut triangleSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units)
 {
     DescriberScope names(describeFn({{"a", "den ene katete"},
                                      {"b", "den anden katete"},
                                      {"c", "hypotenusen"},
                                      {"Areal", "arealet"}}));
     ToolOut out;
-    const ToolInputs in = parseToolInputs(fields);
+    const ToolInputs in = parseToolInputs(fields, units);
     if (!in.unreadable.empty()) {
-        out.message = app::htmlMessageBox("Jeg kan ikke læse " + joinVarNames(in.unreadable), true);
+        out.message = app::htmlMessageBox(unreadableText(in), true);
         return out;
     }
     // Key order puts the angles before the sides.

@@ -9,6 +9,6 @@
 namespace fl {
 
 // fields: "a", "b", "c", "A", "B" -> typed text. Never throws.
-ToolOut triangleSolve(const std::map<std::string, std::string>& fields);
+ToolOut triangleSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units = {});
 
 }  // namespace fl
