@@ -133,7 +133,7 @@ TEST_F(AboutDialogTest, TheWindowsOmButtonOpensItWithTheCurrentPage)
         about->bugButton->click();
         about->accept();
     });
-    QTest::mouseClick(window.aboutButton, Qt::LeftButton);
+    QTest::mouseClick(app::test::aboutButton(window), Qt::LeftButton);
     EXPECT_EQ(title, "Om Tivalo");
 }
 

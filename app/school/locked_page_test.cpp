@@ -41,7 +41,7 @@ class LockedPageTest : public app::test::WindowTest {
 protected:
     QString explanation() const
     {
-        auto* page = dynamic_cast<app::LockedPage*>(window_->pages.at(QStringLiteral("laast")));
+        auto* page = dynamic_cast<app::LockedPage*>(app::test::cachedPage(*window_, QStringLiteral("laast")));
         return page ? page->explanation->text() : QString();
     }
 };
@@ -53,10 +53,10 @@ TEST_F(LockedPageTest, ASwitchedOffRouteShowsTheFeatureAndTheProfile)
     app::appConfig().profileName = "proeve";
     window.navigate(QStringLiteral("kreds"));
     app::test::settle();
-    ASSERT_EQ(window.currentRoute, "laast");
-    auto* page = dynamic_cast<app::LockedPage*>(window.pages.at(QStringLiteral("laast")));
+    ASSERT_EQ(window.currentRoute(), "laast");
+    auto* page = dynamic_cast<app::LockedPage*>(app::test::cachedPage(window, QStringLiteral("laast")));
     ASSERT_TRUE(page);
-    EXPECT_EQ(window.stack->currentWidget(), page);
+    EXPECT_EQ(app::test::pageStack(window)->currentWidget(), page);
     EXPECT_EQ(explanation(), "<b>Tegn et kredsløb</b> er slået fra på din skole (profil: Prøve)" + rest);
     QStringList labels;
     for (const QLabel* label : page->findChildren<QLabel*>())
@@ -67,12 +67,12 @@ TEST_F(LockedPageTest, ASwitchedOffRouteShowsTheFeatureAndTheProfile)
     app::appConfig().profileName = "ukendt";
     window.navigate(QStringLiteral("calc"));
     app::test::settle();
-    EXPECT_EQ(window.pages.at(QStringLiteral("laast")), page);
+    EXPECT_EQ(app::test::cachedPage(window, QStringLiteral("laast")), page);
     EXPECT_EQ(explanation(), "<b>Lommeregner</b> er slået fra på din skole" + rest);
 
     QTest::mouseClick(page->homeButton, Qt::LeftButton);
     app::test::settle();
-    EXPECT_EQ(window.currentRoute, "hjem");
+    EXPECT_EQ(window.currentRoute(), "hjem");
     EXPECT_EQ(page->homeButton->property("class").toString(), "primary");
 }
 

@@ -38,15 +38,15 @@ TEST_F(WindowTest, FirstStartOpensToolsPracticeAndHelpAndSelectsHome)
         {"VÆRKTØJER", true},           {"DIMENSIONERING", false},       {"ØV DIG", true},
         {"HJÆLP OG OVERBLIK", true},   {"SMÅVÆRKTØJER", false},
     };
-    ASSERT_EQ(window.tree->topLevelItemCount(), 9);
-    QTreeWidgetItem* home = window.tree->topLevelItem(0);
+    ASSERT_EQ(app::test::navTree(window)->topLevelItemCount(), 9);
+    QTreeWidgetItem* home = app::test::navTree(window)->topLevelItem(0);
     EXPECT_EQ(home->text(0), "⌂ Forside");
     EXPECT_EQ(home->data(0, Qt::UserRole).toString(), "hjem");
     EXPECT_TRUE(home->isSelected());
     for (int i = 0; i < 8; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.section);
-        QTreeWidgetItem* section = window.tree->topLevelItem(i + 1);
+        QTreeWidgetItem* section = app::test::navTree(window)->topLevelItem(i + 1);
         EXPECT_EQ(section->text(0), QString::fromUtf8(c.section));
         EXPECT_TRUE(section->data(0, Qt::UserRole).toString().startsWith("sec:n_"));
         EXPECT_EQ(section->isExpanded(), c.open);
@@ -98,17 +98,17 @@ TEST_F(WindowTest, SearchFiltersByTitleAndKeywordsInAnyCase)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
-        window.search->clear();
-        QTest::keyClicks(window.search, QString::fromUtf8(c.query));
+        app::test::navSearch(window)->clear();
+        QTest::keyClicks(app::test::navSearch(window), QString::fromUtf8(c.query));
         EXPECT_EQ(treeTexts(), c.tree);
-        for (int i = 1; i < window.tree->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* top = window.tree->topLevelItem(i);
+        for (int i = 1; i < app::test::navTree(window)->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* top = app::test::navTree(window)->topLevelItem(i);
             EXPECT_TRUE(top->childCount() == 0 || top->isExpanded()) << top->text(0).toStdString();
         }
     }
 
     // Without a search the sections are as the user left them.
-    window.search->clear();
+    app::test::navSearch(window)->clear();
     EXPECT_FALSE(treeItem("KREDSLØB – JÆVNSTRØM")->isExpanded());
     EXPECT_TRUE(treeItem("VÆRKTØJER")->isExpanded());
 }
@@ -118,16 +118,16 @@ TEST_F(WindowTest, SearchFiltersByTitleAndKeywordsInAnyCase)
 TEST_F(WindowTest, SearchRanksTitleHitsFirstAndKeepsSymbols)
 {
     app::MainWindow& window = openWindow();
-    window.search->clear();
-    QTest::keyClicks(window.search, QStringLiteral("motor"));
+    app::test::navSearch(window)->clear();
+    QTest::keyClicks(app::test::navSearch(window), QStringLiteral("motor"));
     QStringList texts = treeTexts();
     ASSERT_GE(texts.size(), 3);
     EXPECT_TRUE(texts[2].startsWith("  ") && texts[2].contains("motor", Qt::CaseInsensitive)) << texts.join('|').toStdString();
     EXPECT_LT(texts.indexOf("  Motor (mærkeplade)"), texts.indexOf("  Udregnere – vælg emne"));
     EXPECT_GE(texts.indexOf("  Udregnere – vælg emne"), 0);  // still found, after
 
-    window.search->clear();
-    QTest::keyClicks(window.search, QStringLiteral("modstand pr. fase"));
+    app::test::navSearch(window)->clear();
+    QTest::keyClicks(app::test::navSearch(window), QStringLiteral("modstand pr. fase"));
     QTreeWidgetItem* item = treeItem(QStringLiteral("Modstand pr. fase (R = UF / IF)"));
     ASSERT_NE(item, nullptr) << treeTexts().join('|').toStdString();
     EXPECT_TRUE(item->data(0, Qt::UserRole + 1).toString().contains("U<sub>F</sub> / I<sub>F</sub>"));
@@ -145,12 +145,12 @@ TEST_F(WindowTest, SearchRanksTitleHitsFirstAndKeepsSymbols)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         // Typed as one piece: the key simulator knows no Greek keys.
-        window.search->setText(QString::fromUtf8(c.query));
+        app::test::navSearch(window)->setText(QString::fromUtf8(c.query));
         texts = treeTexts();
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.found))) << texts.join('|').toStdString();
         EXPECT_FALSE(texts.contains(QString::fromUtf8(c.notFound)));
     }
-    window.search->clear();
+    app::test::navSearch(window)->clear();
 }
 
 TEST_F(WindowTest, EnterInTheSearchOpensTheFirstHitOrTheHomePage)
@@ -161,9 +161,9 @@ TEST_F(WindowTest, EnterInTheSearchOpensTheFirstHitOrTheHomePage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         window.navigate("motor");
-        window.search->setText(QString::fromUtf8(c.query));
-        QTest::keyClick(window.search, Qt::Key_Return);
-        EXPECT_EQ(window.currentRoute, c.route);
+        app::test::navSearch(window)->setText(QString::fromUtf8(c.query));
+        QTest::keyClick(app::test::navSearch(window), Qt::Key_Return);
+        EXPECT_EQ(window.currentRoute(), c.route);
     }
 }
 
@@ -179,11 +179,11 @@ TEST_F(WindowTest, SwitchedOffPagesAndEmptyGroupsLeaveTheTree)
     EXPECT_TRUE(treeItem("Formelfinder"));
 
     // The transformer tool is off; the transformer formulas are still found.
-    window.search->setText("transformer");
+    app::test::navSearch(window)->setText("transformer");
     const QStringList texts = treeTexts();
     ASSERT_GE(texts.size(), 3);
     EXPECT_EQ(texts.mid(0, 2), QStringList({"⌂ Forside", "FORMLER"}));
-    EXPECT_EQ(window.tree->topLevelItemCount(), 2);
+    EXPECT_EQ(app::test::navTree(window)->topLevelItemCount(), 2);
     EXPECT_FALSE(treeItem("Transformer"));
 }
 
@@ -204,31 +204,31 @@ TEST_F(WindowTest, SearchFindsFormulasAndSaysWhenNothingMatches)
                 firstId = app::toQ(f.id);
         }
         ASSERT_FALSE(expected.isEmpty());
-        window.search->clear();
-        QTest::keyClicks(window.search, query);
+        app::test::navSearch(window)->clear();
+        QTest::keyClicks(app::test::navSearch(window), query);
         QTreeWidgetItem* section = treeItem("FORMLER");
         ASSERT_TRUE(section);
-        EXPECT_EQ(window.tree->indexOfTopLevelItem(section), window.tree->topLevelItemCount() - 1);  // last
+        EXPECT_EQ(app::test::navTree(window)->indexOfTopLevelItem(section), app::test::navTree(window)->topLevelItemCount() - 1);  // last
         EXPECT_TRUE(section->isExpanded());
         QStringList shown;
         for (int i = 0; i < section->childCount(); ++i)
             shown << section->child(i)->text(0);
         EXPECT_EQ(shown, expected);
-        QTest::mouseClick(window.tree->viewport(), Qt::LeftButton, {},
-                          window.tree->visualItemRect(section->child(0)).center());
-        EXPECT_EQ(window.currentRoute, firstId);
+        QTest::mouseClick(app::test::navTree(window)->viewport(), Qt::LeftButton, {},
+                          app::test::navTree(window)->visualItemRect(section->child(0)).center());
+        EXPECT_EQ(window.currentRoute(), firstId);
     }
 
-    window.search->clear();
-    QTest::keyClicks(window.search, "zzz");
+    app::test::navSearch(window)->clear();
+    QTest::keyClicks(app::test::navSearch(window), "zzz");
     QTreeWidgetItem* none = treeItem("Ingen resultater");
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->flags() & Qt::ItemIsSelectable);
     EXPECT_TRUE(none->data(0, Qt::UserRole).toString().isEmpty());
     EXPECT_EQ(none->foreground(0).color(), app::qcolor(app::currentPalette().muted));
-    QTest::keyClick(window.search, Qt::Key_Return);
-    EXPECT_EQ(window.currentRoute, "hjem");
-    window.search->clear();
+    QTest::keyClick(app::test::navSearch(window), Qt::Key_Return);
+    EXPECT_EQ(window.currentRoute(), "hjem");
+    app::test::navSearch(window)->clear();
     EXPECT_FALSE(treeItem("Ingen resultater"));
     EXPECT_FALSE(treeItem("FORMLER"));
 }
@@ -240,7 +240,7 @@ TEST_F(WindowTest, ClickingASectionTogglesItAndStoresTheOpenStates)
     QTreeWidgetItem* section = treeItem("DIMENSIONERING");
     EXPECT_TRUE(section->isExpanded());
     EXPECT_EQ(section->text(1), "▾");
-    EXPECT_EQ(window.currentRoute, "hjem");
+    EXPECT_EQ(window.currentRoute(), "hjem");
 
     QFile file(QString::fromStdString(dataPath()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -266,36 +266,36 @@ TEST_F(WindowTest, ClickingPagesAndHomeOpensThem)
 {
     app::MainWindow& window = openWindow();
     clickItem(treeItem("Transformer"));
-    EXPECT_EQ(window.currentRoute, "trafo");
+    EXPECT_EQ(window.currentRoute(), "trafo");
     EXPECT_TRUE(treeItem("Transformer")->isSelected());
 
     // Opening and closing a section leaves the page on show marked.
     clickItem(treeItem("DIMENSIONERING"));
     EXPECT_TRUE(treeItem("Transformer")->isSelected());
     EXPECT_FALSE(treeItem("DIMENSIONERING")->isSelected());
-    EXPECT_EQ(window.currentRoute, "trafo");
+    EXPECT_EQ(window.currentRoute(), "trafo");
 
     clickItem(treeItem("⌂ Forside"));
-    EXPECT_EQ(window.currentRoute, "hjem");
+    EXPECT_EQ(window.currentRoute(), "hjem");
     EXPECT_TRUE(treeItem("⌂ Forside")->isSelected());
 
     // Typing in the search and clicking the hit.
-    QTest::keyClicks(window.search, "farvekode");
+    QTest::keyClicks(app::test::navSearch(window), "farvekode");
     clickItem(treeItem("Modstandens farvekode"));
-    EXPECT_EQ(window.currentRoute, "farve");
+    EXPECT_EQ(window.currentRoute(), "farve");
 }
 
 TEST_F(WindowTest, EnterOnATreeItemActsLikeAClick)
 {
     app::MainWindow& window = openWindow();
-    window.tree->setFocus();
-    window.tree->setCurrentItem(treeItem("Kompensering"));
-    QTest::keyClick(window.tree->viewport(), Qt::Key_Return);
+    app::test::navTree(window)->setFocus();
+    app::test::navTree(window)->setCurrentItem(treeItem("Kompensering"));
+    QTest::keyClick(app::test::navTree(window)->viewport(), Qt::Key_Return);
     app::test::settle();
-    EXPECT_EQ(window.currentRoute, "komp");
+    EXPECT_EQ(window.currentRoute(), "komp");
 
-    window.tree->setCurrentItem(treeItem("SMÅVÆRKTØJER"));
-    QTest::keyClick(window.tree->viewport(), Qt::Key_Return);
+    app::test::navTree(window)->setCurrentItem(treeItem("SMÅVÆRKTØJER"));
+    QTest::keyClick(app::test::navTree(window)->viewport(), Qt::Key_Return);
     EXPECT_TRUE(treeItem("SMÅVÆRKTØJER")->isExpanded());
 }
 
@@ -316,24 +316,24 @@ TEST_F(WindowTest, KeysFromTheSearchWalkTheTreeRowByRow)
         SCOPED_TRACE(std::string(c.query) + " " + std::to_string(c.downs));
         window.navigate("komp");
         app::test::settle();
-        window.search->clear();
-        window.search->setFocus();
-        ASSERT_TRUE(app::test::waitUntil([&] { return window.search->hasFocus(); }));
-        QTest::keyClicks(window.search, QString::fromUtf8(c.query));
-        QTest::keyClick(window.search, Qt::Key_Down);
-        ASSERT_TRUE(window.tree->hasFocus());
-        ASSERT_TRUE(window.tree->currentItem());
-        EXPECT_EQ(window.tree->currentItem()->text(0), "⌂ Forside");
-        EXPECT_TRUE(window.tree->currentItem()->isSelected());  // the row reached shows as current
+        app::test::navSearch(window)->clear();
+        app::test::navSearch(window)->setFocus();
+        ASSERT_TRUE(app::test::waitUntil([&] { return app::test::navSearch(window)->hasFocus(); }));
+        QTest::keyClicks(app::test::navSearch(window), QString::fromUtf8(c.query));
+        QTest::keyClick(app::test::navSearch(window), Qt::Key_Down);
+        ASSERT_TRUE(app::test::navTree(window)->hasFocus());
+        ASSERT_TRUE(app::test::navTree(window)->currentItem());
+        EXPECT_EQ(app::test::navTree(window)->currentItem()->text(0), "⌂ Forside");
+        EXPECT_TRUE(app::test::navTree(window)->currentItem()->isSelected());  // the row reached shows as current
         for (int i = 1; i < c.downs; ++i)
-            QTest::keyClick(window.tree, Qt::Key_Down);
-        QTreeWidgetItem* current = window.tree->currentItem();
+            QTest::keyClick(app::test::navTree(window), Qt::Key_Down);
+        QTreeWidgetItem* current = app::test::navTree(window)->currentItem();
         ASSERT_TRUE(current);
         ASSERT_EQ(current->text(0), QString::fromUtf8(c.current));
         const bool section = current->data(0, Qt::UserRole).toString().startsWith("sec:");
-        QTest::keyClick(window.tree, Qt::Key_Return);
+        QTest::keyClick(app::test::navTree(window), Qt::Key_Return);
         app::test::settle();
-        EXPECT_EQ(window.currentRoute, c.route);
+        EXPECT_EQ(window.currentRoute(), c.route);
         if (section) {
             EXPECT_EQ(current->isExpanded(), c.sectionOpenAfter);
         }
@@ -349,18 +349,18 @@ TEST_F(WindowTest, TheKeyboardsCurrentRowIsDrawnMarked)
         ~PlainStyle() { qApp->setStyleSheet(QString()); }
     } plainAfterwards;
     app::MainWindow& window = openWindow();
-    window.search->setFocus();
-    ASSERT_TRUE(app::test::waitUntil([&] { return window.search->hasFocus(); }));
-    QTest::keyClicks(window.search, "trans");
-    QTest::keyClick(window.search, Qt::Key_Down);
-    QTest::keyClick(window.tree, Qt::Key_Down);
+    app::test::navSearch(window)->setFocus();
+    ASSERT_TRUE(app::test::waitUntil([&] { return app::test::navSearch(window)->hasFocus(); }));
+    QTest::keyClicks(app::test::navSearch(window), "trans");
+    QTest::keyClick(app::test::navSearch(window), Qt::Key_Down);
+    QTest::keyClick(app::test::navTree(window), Qt::Key_Down);
     QTreeWidgetItem* section = treeItem("VÆRKTØJER");
-    ASSERT_EQ(window.tree->currentItem(), section);
-    const QRect row = window.tree->visualItemRect(section);
-    const QImage marked = window.tree->viewport()->grab(row).toImage();
-    QTest::keyClick(window.tree, Qt::Key_Down);
-    ASSERT_NE(window.tree->currentItem(), section);
-    const QImage plain = window.tree->viewport()->grab(row).toImage();
+    ASSERT_EQ(app::test::navTree(window)->currentItem(), section);
+    const QRect row = app::test::navTree(window)->visualItemRect(section);
+    const QImage marked = app::test::navTree(window)->viewport()->grab(row).toImage();
+    QTest::keyClick(app::test::navTree(window), Qt::Key_Down);
+    ASSERT_NE(app::test::navTree(window)->currentItem(), section);
+    const QImage plain = app::test::navTree(window)->viewport()->grab(row).toImage();
     EXPECT_NE(marked, plain);
 }
 

@@ -62,8 +62,8 @@ TEST_F(WindowTest, UnknownRouteShowsTheHomePage)
         SCOPED_TRACE(id);
         const double homeVisits = usageOf("Forside");
         window.navigate(id);
-        EXPECT_EQ(window.currentRoute, "hjem");
-        EXPECT_EQ(window.stack->currentWidget(), window.pages["hjem"]);
+        EXPECT_EQ(window.currentRoute(), "hjem");
+        EXPECT_EQ(app::test::pageStack(window)->currentWidget(), app::test::cachedPage(window, "hjem"));
         EXPECT_EQ(stored("last").text, "hjem");
         EXPECT_EQ(storedStrings("recent"), recentBefore);
         EXPECT_EQ(usageOf("Forside"), homeVisits + 1);
@@ -71,17 +71,17 @@ TEST_F(WindowTest, UnknownRouteShowsTheHomePage)
         ASSERT_FALSE(navigated.isEmpty());
         EXPECT_EQ(navigated.takeLast().at(0).toString(), "hjem");
     }
-    EXPECT_EQ(window.pages.size(), 2u);  // no page for the unknown ids
+    EXPECT_EQ(app::test::pageCount(window), 2);  // no page for the unknown ids
 }
 
 TEST_F(WindowTest, FormulaPageIsMadeOnceAndFadesOnlyWhenItComesIntoView)
 {
     app::MainWindow& window = openWindow();
     window.navigate("ohm");
-    ASSERT_EQ(window.pages.count("ohm"), 1u);
-    app::Page* page = window.pages["ohm"];
-    const int stacked = window.stack->count();
-    EXPECT_EQ(window.stack->currentWidget(), page);
+    ASSERT_TRUE(app::test::cachedPage(window, "ohm"));
+    app::Page* page = app::test::cachedPage(window, "ohm");
+    const int stacked = app::test::pageStack(window)->count();
+    EXPECT_EQ(app::test::pageStack(window)->currentWidget(), page);
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
     ASSERT_TRUE(effect);
     EXPECT_LT(effect->opacity(), 1.0);
@@ -89,14 +89,14 @@ TEST_F(WindowTest, FormulaPageIsMadeOnceAndFadesOnlyWhenItComesIntoView)
     EXPECT_TRUE(app::test::waitUntil([&] { return page->graphicsEffect() == nullptr; }, 2000));
 
     window.navigate("ohm");
-    EXPECT_EQ(window.pages["ohm"], page);
-    EXPECT_EQ(window.stack->count(), stacked);
+    EXPECT_EQ(app::test::cachedPage(window, "ohm"), page);
+    EXPECT_EQ(app::test::pageStack(window)->count(), stacked);
     EXPECT_EQ(page->graphicsEffect(), nullptr);
 
     window.navigate("hjem");
     window.navigate("ohm");
-    EXPECT_EQ(window.pages["ohm"], page);
-    EXPECT_EQ(window.stack->count(), stacked);
+    EXPECT_EQ(app::test::cachedPage(window, "ohm"), page);
+    EXPECT_EQ(app::test::pageStack(window)->count(), stacked);
     EXPECT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect()));
 }
 
@@ -105,12 +105,12 @@ TEST_F(WindowTest, OpeningTheSameRouteTwiceKeepsThePreviousRoute)
     app::MainWindow& window = openWindow();
     window.navigate("kreds");
     window.navigate("trafo");
-    EXPECT_EQ(window.previousRoute, "kreds");
+    EXPECT_EQ(window.previousRoute(), "kreds");
     window.navigate("trafo");
-    EXPECT_EQ(window.currentRoute, "trafo");
-    EXPECT_EQ(window.previousRoute, "kreds");
+    EXPECT_EQ(window.currentRoute(), "trafo");
+    EXPECT_EQ(window.previousRoute(), "kreds");
     window.navigate("hjem");
-    EXPECT_EQ(window.previousRoute, "trafo");
+    EXPECT_EQ(window.previousRoute(), "trafo");
 }
 
 TEST_F(WindowTest, RecentPagesNewestFirstWithoutRepeatsHomeOrLock)
@@ -127,7 +127,7 @@ TEST_F(WindowTest, RecentPagesNewestFirstWithoutRepeatsHomeOrLock)
 
     app::appConfig().lockedPages = {"vaerktoj"};
     window.navigate("trafo");
-    EXPECT_EQ(window.currentRoute, "laast");
+    EXPECT_EQ(window.currentRoute(), "laast");
     EXPECT_EQ(storedStrings("recent"), (Strings{"sf1", "kabel", "komp", "motor", "ohm", "kreds"}));
 }
 
@@ -271,12 +271,12 @@ TEST_F(WindowTest, SwitchedOffRouteOpensTheLockPage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.route);
         window.navigate(c.route);
-        EXPECT_EQ(window.currentRoute, "laast");
-        EXPECT_EQ(window.stack->currentWidget(), window.pages["laast"]);
+        EXPECT_EQ(window.currentRoute(), "laast");
+        EXPECT_EQ(app::test::pageStack(window)->currentWidget(), app::test::cachedPage(window, "laast"));
         EXPECT_EQ(stored("locked_page").text, c.route);
         EXPECT_EQ(stored("locked_feature").text, c.feature);
         EXPECT_EQ(stored("last").text, "laast");
-        EXPECT_EQ(window.pages.count(c.route), 0u);
+        EXPECT_FALSE(app::test::cachedPage(window, c.route));
     }
     EXPECT_EQ(stored("usage").dump(), usageBefore.dump());
     EXPECT_EQ(storedStrings("recent"), (Strings{"kreds"}));
@@ -287,7 +287,7 @@ TEST_F(WindowTest, PagesOpenScrolledToTheTop)
 {
     app::MainWindow& window = openWindow();
     window.navigate("trafo");
-    app::Page* page = window.pages["trafo"];
+    app::Page* page = app::test::cachedPage(window, "trafo");
     auto* tall = new QWidget(page->inner);
     tall->setMinimumHeight(4000);
     page->addWidget(tall);
@@ -309,7 +309,7 @@ TEST_F(WindowTest, APagesSheetsOpenAtTheirTop)
         SCOPED_TRACE(route);
         window.navigate(route);
         int shown = 0;
-        for (const app::SheetView* view : window.pages[route]->findChildren<app::SheetView*>()) {
+        for (const app::SheetView* view : app::test::cachedPage(window, route)->findChildren<app::SheetView*>()) {
             if (!view->isVisible())
                 continue;
             ++shown;
@@ -320,7 +320,7 @@ TEST_F(WindowTest, APagesSheetsOpenAtTheirTop)
     }
     // The glossary's list of terms: laid out at its first show, from its top.
     window.navigate("ordliste");
-    const auto lists = window.pages["ordliste"]->findChildren<QListView*>();
+    const auto lists = app::test::cachedPage(window, "ordliste")->findChildren<QListView*>();
     ASSERT_EQ(lists.size(), 1);
     EXPECT_TRUE(lists.front()->isVisible());
     EXPECT_GT(lists.front()->height(), 1000);
@@ -347,7 +347,7 @@ TEST_F(WindowTest, AHiddenPageGetsTheNewStyleWhenShownAgain)
     app::MainWindow& window = openWindow();
     window.navigate("trafo");
     app::test::settle();
-    app::Page* page = window.pages["trafo"];
+    app::Page* page = app::test::cachedPage(window, "trafo");
     QLabel* label = nullptr;
     for (QLabel* l : page->findChildren<QLabel*>())
         if (l->isVisible() && !l->text().isEmpty() && !l->wordWrap()) {
@@ -413,7 +413,7 @@ TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
         const QString hidden = c.mode == 2 ? QStringLiteral("trafo") : QStringLiteral("ohm");
         window.navigate(shown);
         app::test::settle();
-        window.settingsPopover()->showBelow(window.settingsButton);
+        window.settingsPopover()->showBelow(app::test::settingsButton(window));
         window.settingsPopover()->themeCombo->setCurrentIndex(c.mode);
         EXPECT_EQ(mostPaintedColour(window.settingsPopover()), c.palette.panel);
         window.settingsPopover()->hide();
@@ -421,11 +421,11 @@ TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
             SCOPED_TRACE(app::toStd(route));
             window.navigate(route);
             app::test::settle();
-            app::Page* page = window.pages.at(route);
+            app::Page* page = app::test::cachedPage(window, route);
             auto* card = page->findChild<app::Card*>();
             ASSERT_TRUE(card);
             EXPECT_EQ(mostPaintedColour(card), c.palette.panel);
-            EXPECT_EQ(mostPaintedColour(window.sidebar), c.palette.panel);
+            EXPECT_EQ(mostPaintedColour(app::test::sidebar(window)), c.palette.panel);
             auto* later = new QLineEdit(card);
             later->show();
             EXPECT_EQ(app::toStd(later->palette().color(QPalette::Base).name()), c.palette.input);
@@ -470,7 +470,7 @@ TEST_F(ThemeSwitchTest, APageLongOutOfViewGivesUpItsStyleAndIsTheSameWhenShownAg
     app::setTheme(1);
     app::MainWindow& window = openWindow();
     window.navigate("ohm");
-    app::Page* page = window.pages.at("ohm");
+    app::Page* page = app::test::cachedPage(window, "ohm");
     auto* card = page->findChild<app::Card*>();
     ASSERT_TRUE(card);
     ASSERT_GE(card->fields().size(), 3U);

@@ -26,7 +26,7 @@ protected:
         app::MainWindow& w = window_ ? *window_ : openWindow();
         w.navigate(QStringLiteral("formelkort"));
         app::test::settle();
-        auto* page = dynamic_cast<FormelkortPage*>(w.pages.at(QStringLiteral("formelkort")));
+        auto* page = dynamic_cast<FormelkortPage*>(app::test::cachedPage(w, QStringLiteral("formelkort")));
         EXPECT_NE(page, nullptr);
         return *page;
     }

@@ -32,7 +32,7 @@ protected:
     {
         app::MainWindow& w = window_ ? *window_ : openWindow();
         w.navigate(QStringLiteral("statistik"));
-        auto* page = dynamic_cast<StatistikPage*>(w.pages.at(QStringLiteral("statistik")));
+        auto* page = dynamic_cast<StatistikPage*>(app::test::cachedPage(w, QStringLiteral("statistik")));
         EXPECT_NE(page, nullptr);
         return *page;
     }
@@ -53,13 +53,13 @@ TEST_F(StatistikTest, AnswersOnTheExercisePageShowUp)
     EXPECT_NE(sheet(first).find("Du har ikke svaret på nogen opgaver endnu."), std::string::npos);
 
     window_->navigate("ovelser");
-    auto* ov = dynamic_cast<app::OvelserPage*>(window_->pages.at("ovelser"));
+    auto* ov = dynamic_cast<app::OvelserPage*>(app::test::cachedPage(*window_, "ovelser"));
     ASSERT_TRUE(ov && ov->task.ok);
     const std::string category = ov->task.category;
     QTest::keyClicks(ov->answerEdit, "0,000001");
     QTest::keyClick(ov->answerEdit, Qt::Key_Return);
     QTest::mouseClick(ov->statsButton, Qt::LeftButton);
-    EXPECT_EQ(window_->currentRoute, "statistik");
+    EXPECT_EQ(window_->currentRoute(), "statistik");
 
     StatistikPage& p = open();
     const std::string html = sheet(p);
@@ -88,23 +88,23 @@ TEST_F(StatistikTest, LinksOpenPagesAndPickTheirTopic)
     StatistikPage& p = open();
     p.handleLink("ov:tekst:kedel");
     EXPECT_EQ(app::stateString("tx_tpl", ""), "kedel");
-    EXPECT_EQ(window_->currentRoute, "tekstopgaver");
-    auto* tekst = dynamic_cast<app::TekstPage*>(window_->pages.at("tekstopgaver"));
+    EXPECT_EQ(window_->currentRoute(), "tekstopgaver");
+    auto* tekst = dynamic_cast<app::TekstPage*>(app::test::cachedPage(*window_, "tekstopgaver"));
     ASSERT_TRUE(tekst);
     EXPECT_EQ(tekst->problem.id, "kedel");
 
     p.handleLink("ov:svag");
     EXPECT_EQ(app::stateString("ov_cat", ""), "svag");
-    EXPECT_EQ(window_->currentRoute, "ovelser");
-    auto* ov = dynamic_cast<app::OvelserPage*>(window_->pages.at("ovelser"));
+    EXPECT_EQ(window_->currentRoute(), "ovelser");
+    auto* ov = dynamic_cast<app::OvelserPage*>(app::test::cachedPage(*window_, "ovelser"));
     ASSERT_TRUE(ov);
     EXPECT_EQ(ov->topicCombo->currentData().toString(), "svag");
 
     p.handleLink("go:ohm");
-    EXPECT_EQ(window_->currentRoute, "ohm");
+    EXPECT_EQ(window_->currentRoute(), "ohm");
     p.handleLink("act:other");
     p.handleLink("xyz");
-    EXPECT_EQ(window_->currentRoute, "ohm");
+    EXPECT_EQ(window_->currentRoute(), "ohm");
 }
 
 TEST_F(StatistikTest, ResetAsksFirst)

@@ -33,7 +33,7 @@ protected:
     {
         app::MainWindow& w = window_ ? *window_ : openWindow();
         w.navigate(QStringLiteral("tekstopgaver"));
-        auto* page = dynamic_cast<TekstPage*>(w.pages.at(QStringLiteral("tekstopgaver")));
+        auto* page = dynamic_cast<TekstPage*>(app::test::cachedPage(w, QStringLiteral("tekstopgaver")));
         EXPECT_NE(page, nullptr);
         return *page;
     }
