@@ -9,6 +9,9 @@
 
 namespace {
 
+using app::test::cachedPage;
+using app::test::pageStack;
+
 const QString rest = QStringLiteral(
     ".<br><br>Det er din lærer, der bestemmer, hvilke dele af programmet der er åbne – fx under en prøve. "
     "Funktionen kommer tilbage, når læreren slår den til igen, og du trykker »Opdatér« øverst til højre "
@@ -41,7 +44,7 @@ class LockedPageTest : public app::test::WindowTest {
 protected:
     QString explanation() const
     {
-        auto* page = dynamic_cast<app::LockedPage*>(app::test::cachedPage(*window_, QStringLiteral("laast")));
+        auto* page = dynamic_cast<app::LockedPage*>(cachedPage(*window_, QStringLiteral("laast")));
         return page ? page->explanation->text() : QString();
     }
 };
@@ -54,9 +57,9 @@ TEST_F(LockedPageTest, ASwitchedOffRouteShowsTheFeatureAndTheProfile)
     window.navigate(QStringLiteral("kreds"));
     app::test::settle();
     ASSERT_EQ(window.currentRoute(), "laast");
-    auto* page = dynamic_cast<app::LockedPage*>(app::test::cachedPage(window, QStringLiteral("laast")));
+    auto* page = dynamic_cast<app::LockedPage*>(cachedPage(window, QStringLiteral("laast")));
     ASSERT_TRUE(page);
-    EXPECT_EQ(app::test::pageStack(window)->currentWidget(), page);
+    EXPECT_EQ(pageStack(window)->currentWidget(), page);
     EXPECT_EQ(explanation(), "<b>Tegn et kredsløb</b> er slået fra på din skole (profil: Prøve)" + rest);
     QStringList labels;
     for (const QLabel* label : page->findChildren<QLabel*>())
@@ -67,7 +70,7 @@ TEST_F(LockedPageTest, ASwitchedOffRouteShowsTheFeatureAndTheProfile)
     app::appConfig().profileName = "ukendt";
     window.navigate(QStringLiteral("calc"));
     app::test::settle();
-    EXPECT_EQ(app::test::cachedPage(window, QStringLiteral("laast")), page);
+    EXPECT_EQ(cachedPage(window, QStringLiteral("laast")), page);
     EXPECT_EQ(explanation(), "<b>Lommeregner</b> er slået fra på din skole" + rest);
 
     QTest::mouseClick(page->homeButton, Qt::LeftButton);

@@ -21,6 +21,7 @@
 namespace {
 
 using app::FormulaPage;
+using app::test::resultsBar;
 
 class FormulaPageTest : public app::test::WindowTest {
 protected:
@@ -112,10 +113,10 @@ TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
     QTest::keyClick(field("I")->edit, Qt::Key_Return);  // Enter solves too
     EXPECT_TRUE(has(result(), "<span class=\"big\"><span class=\"v\">R</span> = 115 Ω</span>")) << result();
     EXPECT_EQ(field("R")->edit->placeholderText(), QStringLiteral("= 115"));
-    ASSERT_EQ(app::test::resultsBar(window)->results().size(), 1u);
-    EXPECT_EQ(app::test::resultsBar(window)->results()[0].name, "R");
-    EXPECT_EQ(app::test::resultsBar(window)->results()[0].value, 115.0);
-    EXPECT_EQ(app::test::resultsBar(window)->results()[0].unit, "Ω");
+    ASSERT_EQ(resultsBar(window)->results().size(), 1u);
+    EXPECT_EQ(resultsBar(window)->results()[0].name, "R");
+    EXPECT_EQ(resultsBar(window)->results()[0].value, 115.0);
+    EXPECT_EQ(resultsBar(window)->results()[0].unit, "Ω");
 
     // A settings change runs the solution again; the placeholder and the recent results stay.
     {
@@ -124,7 +125,7 @@ TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
         page_->onSettingsChanged();
         EXPECT_TRUE(has(result(), "= 115 Ω"));
         EXPECT_EQ(field("R")->edit->placeholderText(), QStringLiteral("= 115"));
-        EXPECT_EQ(app::test::resultsBar(window)->results().size(), 1u);
+        EXPECT_EQ(resultsBar(window)->results().size(), 1u);
     }
 
     // A solve that fails shows the no-real-answer box and records nothing.
@@ -135,7 +136,7 @@ TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
                                             true));
     EXPECT_TRUE(field("I")->edit->placeholderText().isEmpty());
     EXPECT_TRUE(field("R")->edit->placeholderText().isEmpty());
-    EXPECT_EQ(app::test::resultsBar(window)->results().size(), 1u);
+    EXPECT_EQ(resultsBar(window)->results().size(), 1u);
 }
 
 TEST_F(FormulaPageTest, ClearPutsBackThePresets)

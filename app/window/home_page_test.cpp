@@ -27,6 +27,7 @@
 namespace {
 
 using app::HomePage;
+using app::test::cachedPage;
 
 class HomePageTest : public app::test::WindowTest {
 protected:
@@ -281,7 +282,7 @@ TEST_F(HomePageTest, EnterOpensTheFirstHit)
     QTest::keyClick(page().searchField, Qt::Key_Return);
     EXPECT_EQ(window.currentRoute(), QStringLiteral("ordliste"));
     // The glossary page has taken the term over as its search text.
-    auto* glossary = qobject_cast<app::OrdlistePage*>(app::test::cachedPage(window, QStringLiteral("ordliste")));
+    auto* glossary = qobject_cast<app::OrdlistePage*>(cachedPage(window, QStringLiteral("ordliste")));
     ASSERT_NE(glossary, nullptr);
     EXPECT_EQ(glossary->searchField->text(), QStringLiteral("Effekt"));
     EXPECT_EQ(app::stateString("ordliste_q", "?"), "");
@@ -329,7 +330,7 @@ TEST_F(HomePageTest, ThemeChangeRecoloursTheHitsOnShow)
 TEST_F(HomePageTest, TheFirstSheetWaitsForTheFirstShow)
 {
     app::MainWindow window;
-    auto* home = qobject_cast<HomePage*>(app::test::cachedPage(window, QStringLiteral("hjem")));
+    auto* home = qobject_cast<HomePage*>(cachedPage(window, QStringLiteral("hjem")));
     ASSERT_NE(home, nullptr);
     EXPECT_TRUE(home->homeView->html().empty());
     home->onSettingsChanged();  // nothing to redo before it shows
@@ -346,7 +347,7 @@ TEST_F(HomePageTest, TheFirstSheetWaitsForTheFirstShow)
 TEST_F(HomePageTest, TheSheetIsRebuiltOnlyWhenWhatItShowsChanges)
 {
     app::MainWindow& window = openWindow();
-    auto* home = qobject_cast<HomePage*>(app::test::cachedPage(window, QStringLiteral("hjem")));
+    auto* home = qobject_cast<HomePage*>(cachedPage(window, QStringLiteral("hjem")));
     ASSERT_NE(home, nullptr);
     QSignalSpy builds(home->homeView, &app::SheetView::contentChanged);
     window.navigate("hjem");

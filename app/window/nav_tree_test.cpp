@@ -20,6 +20,8 @@
 namespace {
 
 using app::test::WindowTest;
+using app::test::navSearch;
+using app::test::navTree;
 
 QTreeWidgetItem* childNamed(QTreeWidgetItem* section, const QString& text)
 {
@@ -38,15 +40,15 @@ TEST_F(WindowTest, FirstStartOpensToolsPracticeAndHelpAndSelectsHome)
         {"VÆRKTØJER", true},           {"DIMENSIONERING", false},       {"ØV DIG", true},
         {"HJÆLP OG OVERBLIK", true},   {"SMÅVÆRKTØJER", false},
     };
-    ASSERT_EQ(app::test::navTree(window)->topLevelItemCount(), 9);
-    QTreeWidgetItem* home = app::test::navTree(window)->topLevelItem(0);
+    ASSERT_EQ(navTree(window)->topLevelItemCount(), 9);
+    QTreeWidgetItem* home = navTree(window)->topLevelItem(0);
     EXPECT_EQ(home->text(0), "⌂ Forside");
     EXPECT_EQ(home->data(0, Qt::UserRole).toString(), "hjem");
     EXPECT_TRUE(home->isSelected());
     for (int i = 0; i < 8; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.section);
-        QTreeWidgetItem* section = app::test::navTree(window)->topLevelItem(i + 1);
+        QTreeWidgetItem* section = navTree(window)->topLevelItem(i + 1);
         EXPECT_EQ(section->text(0), QString::fromUtf8(c.section));
         EXPECT_TRUE(section->data(0, Qt::UserRole).toString().startsWith("sec:n_"));
         EXPECT_EQ(section->isExpanded(), c.open);
@@ -98,17 +100,17 @@ TEST_F(WindowTest, SearchFiltersByTitleAndKeywordsInAnyCase)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
-        app::test::navSearch(window)->clear();
-        QTest::keyClicks(app::test::navSearch(window), QString::fromUtf8(c.query));
+        navSearch(window)->clear();
+        QTest::keyClicks(navSearch(window), QString::fromUtf8(c.query));
         EXPECT_EQ(treeTexts(), c.tree);
-        for (int i = 1; i < app::test::navTree(window)->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* top = app::test::navTree(window)->topLevelItem(i);
+        for (int i = 1; i < navTree(window)->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* top = navTree(window)->topLevelItem(i);
             EXPECT_TRUE(top->childCount() == 0 || top->isExpanded()) << top->text(0).toStdString();
         }
     }
 
     // Without a search the sections are as the user left them.
-    app::test::navSearch(window)->clear();
+    navSearch(window)->clear();
     EXPECT_FALSE(treeItem("KREDSLØB – JÆVNSTRØM")->isExpanded());
     EXPECT_TRUE(treeItem("VÆRKTØJER")->isExpanded());
 }
@@ -118,16 +120,16 @@ TEST_F(WindowTest, SearchFiltersByTitleAndKeywordsInAnyCase)
 TEST_F(WindowTest, SearchRanksTitleHitsFirstAndKeepsSymbols)
 {
     app::MainWindow& window = openWindow();
-    app::test::navSearch(window)->clear();
-    QTest::keyClicks(app::test::navSearch(window), QStringLiteral("motor"));
+    navSearch(window)->clear();
+    QTest::keyClicks(navSearch(window), QStringLiteral("motor"));
     QStringList texts = treeTexts();
     ASSERT_GE(texts.size(), 3);
     EXPECT_TRUE(texts[2].startsWith("  ") && texts[2].contains("motor", Qt::CaseInsensitive)) << texts.join('|').toStdString();
     EXPECT_LT(texts.indexOf("  Motor (mærkeplade)"), texts.indexOf("  Udregnere – vælg emne"));
     EXPECT_GE(texts.indexOf("  Udregnere – vælg emne"), 0);  // still found, after
 
-    app::test::navSearch(window)->clear();
-    QTest::keyClicks(app::test::navSearch(window), QStringLiteral("modstand pr. fase"));
+    navSearch(window)->clear();
+    QTest::keyClicks(navSearch(window), QStringLiteral("modstand pr. fase"));
     QTreeWidgetItem* item = treeItem(QStringLiteral("Modstand pr. fase (R = UF / IF)"));
     ASSERT_NE(item, nullptr) << treeTexts().join('|').toStdString();
     EXPECT_TRUE(item->data(0, Qt::UserRole + 1).toString().contains("U<sub>F</sub> / I<sub>F</sub>"));
@@ -145,12 +147,12 @@ TEST_F(WindowTest, SearchRanksTitleHitsFirstAndKeepsSymbols)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         // Typed as one piece: the key simulator knows no Greek keys.
-        app::test::navSearch(window)->setText(QString::fromUtf8(c.query));
+        navSearch(window)->setText(QString::fromUtf8(c.query));
         texts = treeTexts();
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.found))) << texts.join('|').toStdString();
         EXPECT_FALSE(texts.contains(QString::fromUtf8(c.notFound)));
     }
-    app::test::navSearch(window)->clear();
+    navSearch(window)->clear();
 }
 
 TEST_F(WindowTest, EnterInTheSearchOpensTheFirstHitOrTheHomePage)
@@ -161,8 +163,8 @@ TEST_F(WindowTest, EnterInTheSearchOpensTheFirstHitOrTheHomePage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         window.navigate("motor");
-        app::test::navSearch(window)->setText(QString::fromUtf8(c.query));
-        QTest::keyClick(app::test::navSearch(window), Qt::Key_Return);
+        navSearch(window)->setText(QString::fromUtf8(c.query));
+        QTest::keyClick(navSearch(window), Qt::Key_Return);
         EXPECT_EQ(window.currentRoute(), c.route);
     }
 }
@@ -179,11 +181,11 @@ TEST_F(WindowTest, SwitchedOffPagesAndEmptyGroupsLeaveTheTree)
     EXPECT_TRUE(treeItem("Formelfinder"));
 
     // The transformer tool is off; the transformer formulas are still found.
-    app::test::navSearch(window)->setText("transformer");
+    navSearch(window)->setText("transformer");
     const QStringList texts = treeTexts();
     ASSERT_GE(texts.size(), 3);
     EXPECT_EQ(texts.mid(0, 2), QStringList({"⌂ Forside", "FORMLER"}));
-    EXPECT_EQ(app::test::navTree(window)->topLevelItemCount(), 2);
+    EXPECT_EQ(navTree(window)->topLevelItemCount(), 2);
     EXPECT_FALSE(treeItem("Transformer"));
 }
 
@@ -204,31 +206,31 @@ TEST_F(WindowTest, SearchFindsFormulasAndSaysWhenNothingMatches)
                 firstId = app::toQ(f.id);
         }
         ASSERT_FALSE(expected.isEmpty());
-        app::test::navSearch(window)->clear();
-        QTest::keyClicks(app::test::navSearch(window), query);
+        navSearch(window)->clear();
+        QTest::keyClicks(navSearch(window), query);
         QTreeWidgetItem* section = treeItem("FORMLER");
         ASSERT_TRUE(section);
-        EXPECT_EQ(app::test::navTree(window)->indexOfTopLevelItem(section), app::test::navTree(window)->topLevelItemCount() - 1);  // last
+        EXPECT_EQ(navTree(window)->indexOfTopLevelItem(section), navTree(window)->topLevelItemCount() - 1);  // last
         EXPECT_TRUE(section->isExpanded());
         QStringList shown;
         for (int i = 0; i < section->childCount(); ++i)
             shown << section->child(i)->text(0);
         EXPECT_EQ(shown, expected);
-        QTest::mouseClick(app::test::navTree(window)->viewport(), Qt::LeftButton, {},
-                          app::test::navTree(window)->visualItemRect(section->child(0)).center());
+        QTest::mouseClick(navTree(window)->viewport(), Qt::LeftButton, {},
+                          navTree(window)->visualItemRect(section->child(0)).center());
         EXPECT_EQ(window.currentRoute(), firstId);
     }
 
-    app::test::navSearch(window)->clear();
-    QTest::keyClicks(app::test::navSearch(window), "zzz");
+    navSearch(window)->clear();
+    QTest::keyClicks(navSearch(window), "zzz");
     QTreeWidgetItem* none = treeItem("Ingen resultater");
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->flags() & Qt::ItemIsSelectable);
     EXPECT_TRUE(none->data(0, Qt::UserRole).toString().isEmpty());
     EXPECT_EQ(none->foreground(0).color(), app::qcolor(app::currentPalette().muted));
-    QTest::keyClick(app::test::navSearch(window), Qt::Key_Return);
+    QTest::keyClick(navSearch(window), Qt::Key_Return);
     EXPECT_EQ(window.currentRoute(), "hjem");
-    app::test::navSearch(window)->clear();
+    navSearch(window)->clear();
     EXPECT_FALSE(treeItem("Ingen resultater"));
     EXPECT_FALSE(treeItem("FORMLER"));
 }
@@ -280,7 +282,7 @@ TEST_F(WindowTest, ClickingPagesAndHomeOpensThem)
     EXPECT_TRUE(treeItem("⌂ Forside")->isSelected());
 
     // Typing in the search and clicking the hit.
-    QTest::keyClicks(app::test::navSearch(window), "farvekode");
+    QTest::keyClicks(navSearch(window), "farvekode");
     clickItem(treeItem("Modstandens farvekode"));
     EXPECT_EQ(window.currentRoute(), "farve");
 }
@@ -288,14 +290,14 @@ TEST_F(WindowTest, ClickingPagesAndHomeOpensThem)
 TEST_F(WindowTest, EnterOnATreeItemActsLikeAClick)
 {
     app::MainWindow& window = openWindow();
-    app::test::navTree(window)->setFocus();
-    app::test::navTree(window)->setCurrentItem(treeItem("Kompensering"));
-    QTest::keyClick(app::test::navTree(window)->viewport(), Qt::Key_Return);
+    navTree(window)->setFocus();
+    navTree(window)->setCurrentItem(treeItem("Kompensering"));
+    QTest::keyClick(navTree(window)->viewport(), Qt::Key_Return);
     app::test::settle();
     EXPECT_EQ(window.currentRoute(), "komp");
 
-    app::test::navTree(window)->setCurrentItem(treeItem("SMÅVÆRKTØJER"));
-    QTest::keyClick(app::test::navTree(window)->viewport(), Qt::Key_Return);
+    navTree(window)->setCurrentItem(treeItem("SMÅVÆRKTØJER"));
+    QTest::keyClick(navTree(window)->viewport(), Qt::Key_Return);
     EXPECT_TRUE(treeItem("SMÅVÆRKTØJER")->isExpanded());
 }
 
@@ -316,22 +318,22 @@ TEST_F(WindowTest, KeysFromTheSearchWalkTheTreeRowByRow)
         SCOPED_TRACE(std::string(c.query) + " " + std::to_string(c.downs));
         window.navigate("komp");
         app::test::settle();
-        app::test::navSearch(window)->clear();
-        app::test::navSearch(window)->setFocus();
-        ASSERT_TRUE(app::test::waitUntil([&] { return app::test::navSearch(window)->hasFocus(); }));
-        QTest::keyClicks(app::test::navSearch(window), QString::fromUtf8(c.query));
-        QTest::keyClick(app::test::navSearch(window), Qt::Key_Down);
-        ASSERT_TRUE(app::test::navTree(window)->hasFocus());
-        ASSERT_TRUE(app::test::navTree(window)->currentItem());
-        EXPECT_EQ(app::test::navTree(window)->currentItem()->text(0), "⌂ Forside");
-        EXPECT_TRUE(app::test::navTree(window)->currentItem()->isSelected());  // the row reached shows as current
+        navSearch(window)->clear();
+        navSearch(window)->setFocus();
+        ASSERT_TRUE(app::test::waitUntil([&] { return navSearch(window)->hasFocus(); }));
+        QTest::keyClicks(navSearch(window), QString::fromUtf8(c.query));
+        QTest::keyClick(navSearch(window), Qt::Key_Down);
+        ASSERT_TRUE(navTree(window)->hasFocus());
+        ASSERT_TRUE(navTree(window)->currentItem());
+        EXPECT_EQ(navTree(window)->currentItem()->text(0), "⌂ Forside");
+        EXPECT_TRUE(navTree(window)->currentItem()->isSelected());  // the row reached shows as current
         for (int i = 1; i < c.downs; ++i)
-            QTest::keyClick(app::test::navTree(window), Qt::Key_Down);
-        QTreeWidgetItem* current = app::test::navTree(window)->currentItem();
+            QTest::keyClick(navTree(window), Qt::Key_Down);
+        QTreeWidgetItem* current = navTree(window)->currentItem();
         ASSERT_TRUE(current);
         ASSERT_EQ(current->text(0), QString::fromUtf8(c.current));
         const bool section = current->data(0, Qt::UserRole).toString().startsWith("sec:");
-        QTest::keyClick(app::test::navTree(window), Qt::Key_Return);
+        QTest::keyClick(navTree(window), Qt::Key_Return);
         app::test::settle();
         EXPECT_EQ(window.currentRoute(), c.route);
         if (section) {
@@ -349,18 +351,18 @@ TEST_F(WindowTest, TheKeyboardsCurrentRowIsDrawnMarked)
         ~PlainStyle() { qApp->setStyleSheet(QString()); }
     } plainAfterwards;
     app::MainWindow& window = openWindow();
-    app::test::navSearch(window)->setFocus();
-    ASSERT_TRUE(app::test::waitUntil([&] { return app::test::navSearch(window)->hasFocus(); }));
-    QTest::keyClicks(app::test::navSearch(window), "trans");
-    QTest::keyClick(app::test::navSearch(window), Qt::Key_Down);
-    QTest::keyClick(app::test::navTree(window), Qt::Key_Down);
+    navSearch(window)->setFocus();
+    ASSERT_TRUE(app::test::waitUntil([&] { return navSearch(window)->hasFocus(); }));
+    QTest::keyClicks(navSearch(window), "trans");
+    QTest::keyClick(navSearch(window), Qt::Key_Down);
+    QTest::keyClick(navTree(window), Qt::Key_Down);
     QTreeWidgetItem* section = treeItem("VÆRKTØJER");
-    ASSERT_EQ(app::test::navTree(window)->currentItem(), section);
-    const QRect row = app::test::navTree(window)->visualItemRect(section);
-    const QImage marked = app::test::navTree(window)->viewport()->grab(row).toImage();
-    QTest::keyClick(app::test::navTree(window), Qt::Key_Down);
-    ASSERT_NE(app::test::navTree(window)->currentItem(), section);
-    const QImage plain = app::test::navTree(window)->viewport()->grab(row).toImage();
+    ASSERT_EQ(navTree(window)->currentItem(), section);
+    const QRect row = navTree(window)->visualItemRect(section);
+    const QImage marked = navTree(window)->viewport()->grab(row).toImage();
+    QTest::keyClick(navTree(window), Qt::Key_Down);
+    ASSERT_NE(navTree(window)->currentItem(), section);
+    const QImage plain = navTree(window)->viewport()->grab(row).toImage();
     EXPECT_NE(marked, plain);
 }
 

@@ -37,6 +37,11 @@ namespace {
 
 using app::test::WindowTest;
 using Strings = std::vector<std::string>;
+using app::test::cachedPage;
+using app::test::pageCount;
+using app::test::pageStack;
+using app::test::settingsButton;
+using app::test::sidebar;
 
 // Exposes how many receivers a window signal has.
 class CountingWindow : public app::MainWindow {
@@ -63,7 +68,7 @@ TEST_F(WindowTest, UnknownRouteShowsTheHomePage)
         const double homeVisits = usageOf("Forside");
         window.navigate(id);
         EXPECT_EQ(window.currentRoute(), "hjem");
-        EXPECT_EQ(app::test::pageStack(window)->currentWidget(), app::test::cachedPage(window, "hjem"));
+        EXPECT_EQ(pageStack(window)->currentWidget(), cachedPage(window, "hjem"));
         EXPECT_EQ(stored("last").text, "hjem");
         EXPECT_EQ(storedStrings("recent"), recentBefore);
         EXPECT_EQ(usageOf("Forside"), homeVisits + 1);
@@ -71,17 +76,17 @@ TEST_F(WindowTest, UnknownRouteShowsTheHomePage)
         ASSERT_FALSE(navigated.isEmpty());
         EXPECT_EQ(navigated.takeLast().at(0).toString(), "hjem");
     }
-    EXPECT_EQ(app::test::pageCount(window), 2);  // no page for the unknown ids
+    EXPECT_EQ(pageCount(window), 2);  // no page for the unknown ids
 }
 
 TEST_F(WindowTest, FormulaPageIsMadeOnceAndFadesOnlyWhenItComesIntoView)
 {
     app::MainWindow& window = openWindow();
     window.navigate("ohm");
-    ASSERT_TRUE(app::test::cachedPage(window, "ohm"));
-    app::Page* page = app::test::cachedPage(window, "ohm");
-    const int stacked = app::test::pageStack(window)->count();
-    EXPECT_EQ(app::test::pageStack(window)->currentWidget(), page);
+    ASSERT_TRUE(cachedPage(window, "ohm"));
+    app::Page* page = cachedPage(window, "ohm");
+    const int stacked = pageStack(window)->count();
+    EXPECT_EQ(pageStack(window)->currentWidget(), page);
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
     ASSERT_TRUE(effect);
     EXPECT_LT(effect->opacity(), 1.0);
@@ -89,14 +94,14 @@ TEST_F(WindowTest, FormulaPageIsMadeOnceAndFadesOnlyWhenItComesIntoView)
     EXPECT_TRUE(app::test::waitUntil([&] { return page->graphicsEffect() == nullptr; }, 2000));
 
     window.navigate("ohm");
-    EXPECT_EQ(app::test::cachedPage(window, "ohm"), page);
-    EXPECT_EQ(app::test::pageStack(window)->count(), stacked);
+    EXPECT_EQ(cachedPage(window, "ohm"), page);
+    EXPECT_EQ(pageStack(window)->count(), stacked);
     EXPECT_EQ(page->graphicsEffect(), nullptr);
 
     window.navigate("hjem");
     window.navigate("ohm");
-    EXPECT_EQ(app::test::cachedPage(window, "ohm"), page);
-    EXPECT_EQ(app::test::pageStack(window)->count(), stacked);
+    EXPECT_EQ(cachedPage(window, "ohm"), page);
+    EXPECT_EQ(pageStack(window)->count(), stacked);
     EXPECT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect()));
 }
 
@@ -272,11 +277,11 @@ TEST_F(WindowTest, SwitchedOffRouteOpensTheLockPage)
         SCOPED_TRACE(c.route);
         window.navigate(c.route);
         EXPECT_EQ(window.currentRoute(), "laast");
-        EXPECT_EQ(app::test::pageStack(window)->currentWidget(), app::test::cachedPage(window, "laast"));
+        EXPECT_EQ(pageStack(window)->currentWidget(), cachedPage(window, "laast"));
         EXPECT_EQ(stored("locked_page").text, c.route);
         EXPECT_EQ(stored("locked_feature").text, c.feature);
         EXPECT_EQ(stored("last").text, "laast");
-        EXPECT_FALSE(app::test::cachedPage(window, c.route));
+        EXPECT_FALSE(cachedPage(window, c.route));
     }
     EXPECT_EQ(stored("usage").dump(), usageBefore.dump());
     EXPECT_EQ(storedStrings("recent"), (Strings{"kreds"}));
@@ -287,7 +292,7 @@ TEST_F(WindowTest, PagesOpenScrolledToTheTop)
 {
     app::MainWindow& window = openWindow();
     window.navigate("trafo");
-    app::Page* page = app::test::cachedPage(window, "trafo");
+    app::Page* page = cachedPage(window, "trafo");
     auto* tall = new QWidget(page->inner);
     tall->setMinimumHeight(4000);
     page->addWidget(tall);
@@ -309,7 +314,7 @@ TEST_F(WindowTest, APagesSheetsOpenAtTheirTop)
         SCOPED_TRACE(route);
         window.navigate(route);
         int shown = 0;
-        for (const app::SheetView* view : app::test::cachedPage(window, route)->findChildren<app::SheetView*>()) {
+        for (const app::SheetView* view : cachedPage(window, route)->findChildren<app::SheetView*>()) {
             if (!view->isVisible())
                 continue;
             ++shown;
@@ -320,7 +325,7 @@ TEST_F(WindowTest, APagesSheetsOpenAtTheirTop)
     }
     // The glossary's list of terms: laid out at its first show, from its top.
     window.navigate("ordliste");
-    const auto lists = app::test::cachedPage(window, "ordliste")->findChildren<QListView*>();
+    const auto lists = cachedPage(window, "ordliste")->findChildren<QListView*>();
     ASSERT_EQ(lists.size(), 1);
     EXPECT_TRUE(lists.front()->isVisible());
     EXPECT_GT(lists.front()->height(), 1000);
@@ -347,7 +352,7 @@ TEST_F(WindowTest, AHiddenPageGetsTheNewStyleWhenShownAgain)
     app::MainWindow& window = openWindow();
     window.navigate("trafo");
     app::test::settle();
-    app::Page* page = app::test::cachedPage(window, "trafo");
+    app::Page* page = cachedPage(window, "trafo");
     QLabel* label = nullptr;
     for (QLabel* l : page->findChildren<QLabel*>())
         if (l->isVisible() && !l->text().isEmpty() && !l->wordWrap()) {
@@ -413,7 +418,7 @@ TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
         const QString hidden = c.mode == 2 ? QStringLiteral("trafo") : QStringLiteral("ohm");
         window.navigate(shown);
         app::test::settle();
-        window.settingsPopover()->showBelow(app::test::settingsButton(window));
+        window.settingsPopover()->showBelow(settingsButton(window));
         window.settingsPopover()->themeCombo->setCurrentIndex(c.mode);
         EXPECT_EQ(mostPaintedColour(window.settingsPopover()), c.palette.panel);
         window.settingsPopover()->hide();
@@ -421,11 +426,11 @@ TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
             SCOPED_TRACE(app::toStd(route));
             window.navigate(route);
             app::test::settle();
-            app::Page* page = app::test::cachedPage(window, route);
+            app::Page* page = cachedPage(window, route);
             auto* card = page->findChild<app::Card*>();
             ASSERT_TRUE(card);
             EXPECT_EQ(mostPaintedColour(card), c.palette.panel);
-            EXPECT_EQ(mostPaintedColour(app::test::sidebar(window)), c.palette.panel);
+            EXPECT_EQ(mostPaintedColour(sidebar(window)), c.palette.panel);
             auto* later = new QLineEdit(card);
             later->show();
             EXPECT_EQ(app::toStd(later->palette().color(QPalette::Base).name()), c.palette.input);
@@ -470,7 +475,7 @@ TEST_F(ThemeSwitchTest, APageLongOutOfViewGivesUpItsStyleAndIsTheSameWhenShownAg
     app::setTheme(1);
     app::MainWindow& window = openWindow();
     window.navigate("ohm");
-    app::Page* page = app::test::cachedPage(window, "ohm");
+    app::Page* page = cachedPage(window, "ohm");
     auto* card = page->findChild<app::Card*>();
     ASSERT_TRUE(card);
     ASSERT_GE(card->fields().size(), 3U);

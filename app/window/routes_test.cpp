@@ -24,6 +24,8 @@
 
 namespace {
 
+using app::test::cachedPage;
+
 QStringList labelTexts(const QWidget* page)
 {
     QStringList texts;
@@ -216,7 +218,7 @@ TEST_F(DisplaySettingsTest, EveryRouteFitsASmallWindowWithTheLargestText)
     for (const std::string& route : routes) {
         SCOPED_TRACE(route);
         window.navigate(app::toQ(route));
-        app::Page* shown = app::test::cachedPage(window, app::toQ(route));
+        app::Page* shown = cachedPage(window, app::toQ(route));
         if (!shown) continue;  // a route that shows another page
         app::Page& page = *shown;
         QTRY_VERIFY(page.isVisible());

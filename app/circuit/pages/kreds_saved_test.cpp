@@ -11,6 +11,7 @@ namespace {
 
 using app::test::KredsTest;
 using app::test::settle;
+using app::test::cachedPage;
 
 class KredsSavedTest : public KredsTest {
 protected:
@@ -411,7 +412,7 @@ TEST_F(KredsSavedTest, ACircuitOfTheOtherTypeOpensOnItsOwnPage)
     paste(guide, fl::circuitToJson(ac).dump(0));
     settle();
     EXPECT_EQ(window_->currentRoute(), "kredsguideac");
-    app::KredsPage& acPage = *dynamic_cast<app::KredsPage*>(app::test::cachedPage(*window_, "kredsguideac"));
+    app::KredsPage& acPage = *dynamic_cast<app::KredsPage*>(cachedPage(*window_, "kredsguideac"));
     EXPECT_EQ(cell(acPage, "R1", u("Værdi"))->text(), "22");
     EXPECT_TRUE(has(storedText("kreds_ac"), "\"v\":\"22\""));
     EXPECT_EQ(storedText("kreds"), dcBefore);

@@ -27,6 +27,7 @@
 namespace {
 
 using app::OvelserPage;
+using app::test::cachedPage;
 
 class OvelserTest : public app::test::DisplaySettingsTest {
 protected:
@@ -47,7 +48,7 @@ protected:
     {
         app::MainWindow& w = window_ ? *window_ : openWindow();
         w.navigate(QStringLiteral("ovelser"));
-        auto* page = dynamic_cast<OvelserPage*>(app::test::cachedPage(w, QStringLiteral("ovelser")));
+        auto* page = dynamic_cast<OvelserPage*>(cachedPage(w, QStringLiteral("ovelser")));
         EXPECT_NE(page, nullptr);
         return *page;
     }

@@ -20,6 +20,7 @@
 namespace {
 
 using app::StatistikPage;
+using app::test::cachedPage;
 
 class StatistikTest : public app::test::WindowTest {
 protected:
@@ -32,7 +33,7 @@ protected:
     {
         app::MainWindow& w = window_ ? *window_ : openWindow();
         w.navigate(QStringLiteral("statistik"));
-        auto* page = dynamic_cast<StatistikPage*>(app::test::cachedPage(w, QStringLiteral("statistik")));
+        auto* page = dynamic_cast<StatistikPage*>(cachedPage(w, QStringLiteral("statistik")));
         EXPECT_NE(page, nullptr);
         return *page;
     }
@@ -53,7 +54,7 @@ TEST_F(StatistikTest, AnswersOnTheExercisePageShowUp)
     EXPECT_NE(sheet(first).find("Du har ikke svaret på nogen opgaver endnu."), std::string::npos);
 
     window_->navigate("ovelser");
-    auto* ov = dynamic_cast<app::OvelserPage*>(app::test::cachedPage(*window_, "ovelser"));
+    auto* ov = dynamic_cast<app::OvelserPage*>(cachedPage(*window_, "ovelser"));
     ASSERT_TRUE(ov && ov->task.ok);
     const std::string category = ov->task.category;
     QTest::keyClicks(ov->answerEdit, "0,000001");
@@ -89,14 +90,14 @@ TEST_F(StatistikTest, LinksOpenPagesAndPickTheirTopic)
     p.handleLink("ov:tekst:kedel");
     EXPECT_EQ(app::stateString("tx_tpl", ""), "kedel");
     EXPECT_EQ(window_->currentRoute(), "tekstopgaver");
-    auto* tekst = dynamic_cast<app::TekstPage*>(app::test::cachedPage(*window_, "tekstopgaver"));
+    auto* tekst = dynamic_cast<app::TekstPage*>(cachedPage(*window_, "tekstopgaver"));
     ASSERT_TRUE(tekst);
     EXPECT_EQ(tekst->problem.id, "kedel");
 
     p.handleLink("ov:svag");
     EXPECT_EQ(app::stateString("ov_cat", ""), "svag");
     EXPECT_EQ(window_->currentRoute(), "ovelser");
-    auto* ov = dynamic_cast<app::OvelserPage*>(app::test::cachedPage(*window_, "ovelser"));
+    auto* ov = dynamic_cast<app::OvelserPage*>(cachedPage(*window_, "ovelser"));
     ASSERT_TRUE(ov);
     EXPECT_EQ(ov->topicCombo->currentData().toString(), "svag");
 

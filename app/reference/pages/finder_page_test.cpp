@@ -13,6 +13,7 @@
 namespace {
 
 using app::FinderPage;
+using app::test::cachedPage;
 
 class FinderPageTest : public app::test::WindowTest {
 protected:
@@ -28,7 +29,7 @@ protected:
             openWindow();
         window_->navigate(QString::fromUtf8(route));
         app::test::settle();
-        auto* page = dynamic_cast<FinderPage*>(app::test::cachedPage(*window_, QString::fromUtf8(route)));
+        auto* page = dynamic_cast<FinderPage*>(cachedPage(*window_, QString::fromUtf8(route)));
         EXPECT_TRUE(page);
         return *page;
     }
