@@ -19,7 +19,7 @@ using app::test::PageTest;
 // A page whose solver the test scripts: it sees the field "x" and answers from the script.
 class ScriptedPage : public app::ToolPage {
 public:
-    explicit ScriptedPage(app::MainWindow* window)
+    explicit ScriptedPage(app::PageHost* window)
         : ToolPage(window, "Krumme", "Titel", "", "Pdf")
     {
         card->addField("x", "Et tal", "V", "50");
