@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         app::startSyncRun(manual, folder, window);
     };
     startSync(false);
-    window.syncStarter = [startSync] { startSync(true); };
+    window.setSyncStarter([startSync] { startSync(true); });
 
     const int exitCode = application.exec();
     return app::shutDown(

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -68,12 +69,12 @@ void BM_Memory_EveryPage(benchmark::State& state) {
             settleAndPaint(&window);
         }
         routesRss = statusMb("VmRSS:");
-        routePages = window.pages.size();
+        routePages = static_cast<std::size_t>(window.findChild<QStackedWidget*>(QStringLiteral("pageStack"))->count());
         for (const fl::Formula& formula : fl::formulas()) {
             window.navigate(QString::fromStdString(formula.id));
             settleAndPaint(&window);
         }
-        pagesMade = window.pages.size();
+        pagesMade = static_cast<std::size_t>(window.findChild<QStackedWidget*>(QStringLiteral("pageStack"))->count());
         mainRss = statusMb("VmRSS:");
     }
     state.counters["VmRSS_MB"] = mainRss;

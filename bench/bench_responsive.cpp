@@ -30,6 +30,7 @@
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/pages/kreds_page.h"
+#include "core/config.h"
 #include "core/startup.h"
 #include "core/store.h"
 #include "core/theme.h"
@@ -53,10 +54,12 @@ void settleAndPaint(QWidget* w) {
     w->repaint();
 }
 
+// The page the window shows for the route; each page is named by its route.
 app::Page* open(const char* route) {
     window->navigate(QString::fromUtf8(route));
     settleAndPaint(window);
-    return window->pages.at(QString::fromUtf8(route));
+    auto* page = qobject_cast<app::Page*>(window->findChild<QStackedWidget*>(QStringLiteral("pageStack"))->currentWidget());
+    return page && page->objectName() == QString::fromUtf8(route) ? page : nullptr;
 }
 
 QPushButton* buttonWithText(QWidget* root, const QString& text) {
@@ -153,29 +156,29 @@ void BM_Key_Glossary(benchmark::State& state) {
 }
 
 // The glossary opened from the home page the first time: the page made, filled and painted. The
-// page is dropped again before each run, untimed; figures drawn by an earlier run are kept, as
-// the program keeps them.
+// page is dropped again before each run, untimed, the way a new school profile drops the cached
+// pages; figures drawn by an earlier run are kept, as the program keeps them.
 void BM_Open_Glossary(benchmark::State& state) {
-    const QString route = QStringLiteral("ordliste");
+    std::string& profile = app::appConfig().profileName;
+    const std::string profileBefore = profile;
     for (auto _ : state) {
         state.PauseTiming();
         open("hjem");
-        if (const auto it = window->pages.find(route); it != window->pages.end()) {
-            window->stack->removeWidget(it->second);
-            delete it->second;
-            window->pages.erase(it);
-        }
+        profile = profile == "bench" ? "bench 2" : "bench";
+        window->recheckLocks();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
         open("ordliste");
     }
+    profile = profileBefore;
+    window->recheckLocks();
 }
 
 // Light and dark in turn through the settings popover's theme choice, one switch an iteration,
 // the first away from the theme in use: choosing the one in use would change nothing.
 void switchThemes(benchmark::State& state) {
     QComboBox* themes = window->settingsPopover()->themeCombo;
-    window->settingsPopover()->showBelow(window->settingsButton);
+    window->settingsPopover()->showBelow(window->findChild<QPushButton*>(QStringLiteral("gear")));
     int mode = themes->currentIndex() == 2 ? 2 : 1;
     for (auto _ : state) {
         mode = mode == 1 ? 2 : 1;

@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     double homeSheet = 0;
     const auto mainWindowWatchingHome = [] {
         std::unique_ptr<QWidget> window = mainWindow();
-        auto* home = qobject_cast<app::HomePage*>(static_cast<app::MainWindow*>(window.get())->pages.at(QStringLiteral("hjem")));
+        auto* home = window->findChild<app::HomePage*>(QStringLiteral("hjem"));
         watch->part = home->homeView->viewport();
         return window;
     };

@@ -13,6 +13,7 @@ namespace {
 
 using app::AboutDialog;
 using app::Json;
+using app::test::aboutButton;
 
 class AboutDialogTest : public app::test::ServerDialogTest {};
 
@@ -133,7 +134,7 @@ TEST_F(AboutDialogTest, TheWindowsOmButtonOpensItWithTheCurrentPage)
         about->bugButton->click();
         about->accept();
     });
-    QTest::mouseClick(window.aboutButton, Qt::LeftButton);
+    QTest::mouseClick(aboutButton(window), Qt::LeftButton);
     EXPECT_EQ(title, "Om Tivalo");
 }
 

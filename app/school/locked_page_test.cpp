@@ -9,6 +9,9 @@
 
 namespace {
 
+using app::test::cachedPage;
+using app::test::pageStack;
+
 const QString rest = QStringLiteral(
     ".<br><br>Det er din lærer, der bestemmer, hvilke dele af programmet der er åbne – fx under en prøve. "
     "Funktionen kommer tilbage, når læreren slår den til igen, og du trykker »Opdatér« øverst til højre "
@@ -41,7 +44,7 @@ class LockedPageTest : public app::test::WindowTest {
 protected:
     QString explanation() const
     {
-        auto* page = dynamic_cast<app::LockedPage*>(window_->pages.at(QStringLiteral("laast")));
+        auto* page = dynamic_cast<app::LockedPage*>(cachedPage(*window_, QStringLiteral("laast")));
         return page ? page->explanation->text() : QString();
     }
 };
@@ -53,10 +56,10 @@ TEST_F(LockedPageTest, ASwitchedOffRouteShowsTheFeatureAndTheProfile)
     app::appConfig().profileName = "proeve";
     window.navigate(QStringLiteral("kreds"));
     app::test::settle();
-    ASSERT_EQ(window.currentRoute, "laast");
-    auto* page = dynamic_cast<app::LockedPage*>(window.pages.at(QStringLiteral("laast")));
+    ASSERT_EQ(window.currentRoute(), "laast");
+    auto* page = dynamic_cast<app::LockedPage*>(cachedPage(window, QStringLiteral("laast")));
     ASSERT_TRUE(page);
-    EXPECT_EQ(window.stack->currentWidget(), page);
+    EXPECT_EQ(pageStack(window)->currentWidget(), page);
     EXPECT_EQ(explanation(), "<b>Tegn et kredsløb</b> er slået fra på din skole (profil: Prøve)" + rest);
     QStringList labels;
     for (const QLabel* label : page->findChildren<QLabel*>())
@@ -67,12 +70,12 @@ TEST_F(LockedPageTest, ASwitchedOffRouteShowsTheFeatureAndTheProfile)
     app::appConfig().profileName = "ukendt";
     window.navigate(QStringLiteral("calc"));
     app::test::settle();
-    EXPECT_EQ(window.pages.at(QStringLiteral("laast")), page);
+    EXPECT_EQ(cachedPage(window, QStringLiteral("laast")), page);
     EXPECT_EQ(explanation(), "<b>Lommeregner</b> er slået fra på din skole" + rest);
 
     QTest::mouseClick(page->homeButton, Qt::LeftButton);
     app::test::settle();
-    EXPECT_EQ(window.currentRoute, "hjem");
+    EXPECT_EQ(window.currentRoute(), "hjem");
     EXPECT_EQ(page->homeButton->property("class").toString(), "primary");
 }
 

@@ -14,6 +14,8 @@ namespace {
 
 using app::Json;
 using app::testing::route;
+using app::test::noticeStrip;
+using app::test::refreshButton;
 
 class SyncThreadTest : public app::testing::HttpsServerTest<app::test::WindowTest> {
 protected:
@@ -38,7 +40,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&work] { return work.idle(); }, 60000));
         app::test::settle();
     }
-    std::string noticeText(app::MainWindow& w) { return w.noticeFrame->noticeLabel->text().toStdString(); }
+    std::string noticeText(app::MainWindow& w) { return noticeStrip(w)->noticeLabel->text().toStdString(); }
 
 };
 
@@ -81,7 +83,7 @@ TEST_F(SyncThreadTest, AnAutomaticRunAppliesTheProfileAndQueuesItsNotices)
         EXPECT_EQ(noticeText(window), text);
         window.closeNotice();
     }
-    EXPECT_TRUE(window.noticeFrame->isHidden());
+    EXPECT_TRUE(noticeStrip(window)->isHidden());
 }
 
 TEST_F(SyncThreadTest, AStampBeyondEveryIntegerStillTellsTaskListsApart)
@@ -101,7 +103,7 @@ TEST_F(SyncThreadTest, AStampBeyondEveryIntegerStillTellsTaskListsApart)
         run(window, false);
         const bool listed = Json::parse(body).get("updated").numberOr(0) > 0;
         const bool shown =
-            !window.noticeFrame->isHidden() && noticeText(window).find("opgave") != std::string::npos;
+            !noticeStrip(window)->isHidden() && noticeText(window).find("opgave") != std::string::npos;
         EXPECT_EQ(shown, listed) << noticeText(window);
         window.closeNotice();
     }
@@ -115,10 +117,10 @@ TEST_F(SyncThreadTest, AManualRunEndsWithItsSummaryAndNothingElse)
     server->setRoutes(routes);
     auto& window = openWindow();
     window.startRefresh();  // no starter: the button comes straight back
-    window.refreshButton->setEnabled(false);
+    refreshButton(window)->setEnabled(false);
     run(window, true);
-    EXPECT_TRUE(window.refreshButton->isEnabled());
-    EXPECT_EQ(window.refreshButton->text(), QString("↻  Opdatér"));
+    EXPECT_TRUE(refreshButton(window)->isEnabled());
+    EXPECT_EQ(refreshButton(window)->text(), QString("↻  Opdatér"));
     const std::string text = noticeText(window);
     EXPECT_NE(text.find("Nye opgaver: Ohm &amp; &lt;watt> · Serie – <a href=\"go:opgaver\">Åbn</a>. "),
               std::string::npos) << text;
@@ -126,7 +128,7 @@ TEST_F(SyncThreadTest, AManualRunEndsWithItsSummaryAndNothingElse)
     EXPECT_EQ(text.substr(text.size() - std::min(text.size(), message.size())), message);
     EXPECT_EQ(text.find("Ny version"), std::string::npos);
     window.closeNotice();
-    EXPECT_TRUE(window.noticeFrame->isHidden());
+    EXPECT_TRUE(noticeStrip(window)->isHidden());
     std::vector<std::string> paths;
     for (const Json& r : server->takeRequests())
         paths.push_back(r.get("path").str());
@@ -181,7 +183,7 @@ TEST_F(SyncThreadTest, ShutdownStopsARunWaitingOnTheServerAndJoinsIt)
     EXPECT_FALSE(server->awaitRequests().empty());  // the request is with the server
     EXPECT_EQ(work.finish(30000), 0);
     app::test::settle();
-    EXPECT_TRUE(window.noticeFrame->isHidden());  // an interrupted run hands nothing over
+    EXPECT_TRUE(noticeStrip(window)->isHidden());  // an interrupted run hands nothing over
 }
 
 }  // namespace

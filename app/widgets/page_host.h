@@ -1,7 +1,7 @@
 #pragma once
-// What pages, dialogs and the school link need of the main window: opening a page, the
-// recent-results bar, the step-by-step setting, the program's links, the owner of background
-// work and the teacher's notices. app::MainWindow implements it, so
+// What pages, dialogs and the school link need of the main window: opening a page, the page
+// shown before, the recent-results bar, the step-by-step setting, the program's links, the owner
+// of background work and the teacher's notices. app::MainWindow implements it, so
 // widgets stand below the window and reach it only through this.
 
 #include <QString>
@@ -23,6 +23,8 @@ public:
 
     // Opens the page of a route id or formula id.
     virtual void navigate(const QString& id) = 0;
+    // The route shown before the current one; empty until a second page was opened.
+    virtual QString previousRoute() const = 0;
     // Acts on the program's own links ("go:", "gl:", "it:"); ignores every other target.
     virtual void handleLink(const QString& href) = 0;
     // Pushes a finite result onto the recent-results bar.

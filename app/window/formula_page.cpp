@@ -18,12 +18,12 @@
 #include "tools/solvers/tool_inputs.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/page_host.h"
 #include "widgets/page_utils.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_links.h"
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
-#include "window/main_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,7 +87,7 @@ struct SolveOutcome {
 
 }  // namespace
 
-FormulaPage::FormulaPage(const fl::Formula* f, MainWindow* window) : Page(nullptr), formula(f), mainWindow(window)
+FormulaPage::FormulaPage(const fl::Formula* f, PageHost* window) : Page(nullptr), formula(f), mainWindow(window)
 {
     card = addCard();
 
@@ -226,7 +226,7 @@ void FormulaPage::onShown()
 
 void FormulaPage::updateBackButton()
 {
-    const QString previous = mainWindow->previousRoute;
+    const QString previous = mainWindow->previousRoute();
     if (previous != QLatin1String("udregnere") && previous != QLatin1String("finder")) {
         backButton->hide();
         return;

@@ -17,14 +17,14 @@ struct Formula;
 namespace app {
 
 class Card;
-class MainWindow;
+class PageHost;
 class ResultArea;
 class SheetView;
 
 class FormulaPage : public Page {
     Q_OBJECT
 public:
-    FormulaPage(const fl::Formula* formula, MainWindow* mainWindow);
+    FormulaPage(const fl::Formula* formula, PageHost* mainWindow);
 
     // The way back to the finder page it was opened from, and the focus to the first empty field.
     void onShown() override;
@@ -32,7 +32,7 @@ public:
     void onThemeChanged() override;
 
     const fl::Formula* formula;
-    MainWindow* mainWindow;
+    PageHost* mainWindow;
     Card* card = nullptr;
     SheetView* formulaView = nullptr;
     SheetView* staticView = nullptr;

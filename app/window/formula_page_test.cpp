@@ -21,6 +21,7 @@
 namespace {
 
 using app::FormulaPage;
+using app::test::resultsBar;
 
 class FormulaPageTest : public app::test::WindowTest {
 protected:
@@ -129,10 +130,10 @@ TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
     QTest::keyClick(field("I")->edit, Qt::Key_Return);  // Enter solves too
     EXPECT_TRUE(has(result(), "<span class=\"big\"><span class=\"v\">R</span> = 115 Ω</span>")) << result();
     EXPECT_EQ(field("R")->edit->placeholderText(), QStringLiteral("= 115"));
-    ASSERT_EQ(window.resultsBar->results().size(), 1u);
-    EXPECT_EQ(window.resultsBar->results()[0].name, "R");
-    EXPECT_EQ(window.resultsBar->results()[0].value, 115.0);
-    EXPECT_EQ(window.resultsBar->results()[0].unit, "Ω");
+    ASSERT_EQ(resultsBar(window)->results().size(), 1u);
+    EXPECT_EQ(resultsBar(window)->results()[0].name, "R");
+    EXPECT_EQ(resultsBar(window)->results()[0].value, 115.0);
+    EXPECT_EQ(resultsBar(window)->results()[0].unit, "Ω");
 
     // A settings change runs the solution again; the placeholder and the recent results stay.
     {
@@ -141,7 +142,7 @@ TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
         page_->onSettingsChanged();
         EXPECT_TRUE(has(result(), "= 115 Ω"));
         EXPECT_EQ(field("R")->edit->placeholderText(), QStringLiteral("= 115"));
-        EXPECT_EQ(window.resultsBar->results().size(), 1u);
+        EXPECT_EQ(resultsBar(window)->results().size(), 1u);
     }
 
     // A solve that fails shows the no-real-answer box and records nothing.
@@ -152,7 +153,7 @@ TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
                                             true));
     EXPECT_TRUE(field("I")->edit->placeholderText().isEmpty());
     EXPECT_TRUE(field("R")->edit->placeholderText().isEmpty());
-    EXPECT_EQ(window.resultsBar->results().size(), 1u);
+    EXPECT_EQ(resultsBar(window)->results().size(), 1u);
 }
 
 TEST_F(FormulaPageTest, ClearPutsBackThePresets)
@@ -202,18 +203,25 @@ TEST_F(FormulaPageTest, TheBackButtonNamesTheFinderPathItCameFrom)
 
     app::MainWindow& window = openWindow();
     page_ = std::make_unique<FormulaPage>(fl::findFormula("ohm"), &window);
-    window.previousRoute = QStringLiteral("udregnere");
+    // The window's own visits set the route shown before.
+    window.navigate("udregnere");
+    window.navigate("ohm");
+    ASSERT_EQ(window.previousRoute(), "udregnere");
     page_->onShown();
     EXPECT_FALSE(page_->backButton->isHidden());
     EXPECT_EQ(page_->backButton->text(),
               app::toQ("← Udregnere › " + first.title + " › " + second.title));
 
-    window.previousRoute = QStringLiteral("finder");
+    window.navigate("finder");
+    window.navigate("ohm");
+    ASSERT_EQ(window.previousRoute(), "finder");
     page_->onShown();
     EXPECT_EQ(page_->backButton->text(), app::toQ("← Formelfinder › " + first.title));  // unknown ids add nothing
     EXPECT_EQ(page_->backRoute, QStringLiteral("finder"));
 
-    window.previousRoute = QStringLiteral("hjem");
+    window.navigate("hjem");
+    window.navigate("ohm");
+    ASSERT_EQ(window.previousRoute(), "hjem");
     page_->onShown();
     EXPECT_TRUE(page_->backButton->isHidden());
 }

@@ -27,6 +27,7 @@
 namespace {
 
 using app::HomePage;
+using app::test::cachedPage;
 
 class HomePageTest : public app::test::WindowTest {
 protected:
@@ -267,28 +268,28 @@ TEST_F(HomePageTest, EnterOpensTheFirstHit)
 
     type(QStringLiteral("qqqzzz"));
     EXPECT_NE(page().searchView->html().find("Ingen resultater."), std::string::npos);
-    const QString before = window.currentRoute;
+    const QString before = window.currentRoute();
     QTest::keyClick(page().searchField, Qt::Key_Return);
-    EXPECT_EQ(window.currentRoute, before);  // nothing to open
+    EXPECT_EQ(window.currentRoute(), before);  // nothing to open
 
     type(QStringLiteral("ohms lov"));
     EXPECT_EQ(page().firstHit, QStringLiteral("ohm"));
     QTest::keyClick(page().searchField, Qt::Key_Return);
-    EXPECT_EQ(window.currentRoute, QStringLiteral("ohm"));
+    EXPECT_EQ(window.currentRoute(), QStringLiteral("ohm"));
 
     // A glossary term opens the way its chip does, not as a route.
     page().firstHit = QStringLiteral("gl:Effekt");
     QTest::keyClick(page().searchField, Qt::Key_Return);
-    EXPECT_EQ(window.currentRoute, QStringLiteral("ordliste"));
+    EXPECT_EQ(window.currentRoute(), QStringLiteral("ordliste"));
     // The glossary page has taken the term over as its search text.
-    auto* glossary = qobject_cast<app::OrdlistePage*>(window.pages.at(QStringLiteral("ordliste")));
+    auto* glossary = qobject_cast<app::OrdlistePage*>(cachedPage(window, QStringLiteral("ordliste")));
     ASSERT_NE(glossary, nullptr);
     EXPECT_EQ(glossary->searchField->text(), QStringLiteral("Effekt"));
     EXPECT_EQ(app::stateString("ordliste_q", "?"), "");
 
     page().firstHit = QStringLiteral("it:rcd");
     QTest::keyClick(page().searchField, Qt::Key_Return);
-    EXPECT_EQ(window.currentRoute, QStringLiteral("insttest"));
+    EXPECT_EQ(window.currentRoute(), QStringLiteral("insttest"));
     EXPECT_EQ(app::stateString("insttest_tab", ""), "hvad");
 }
 
@@ -329,7 +330,7 @@ TEST_F(HomePageTest, ThemeChangeRecoloursTheHitsOnShow)
 TEST_F(HomePageTest, TheFirstSheetWaitsForTheFirstShow)
 {
     app::MainWindow window;
-    auto* home = qobject_cast<HomePage*>(window.pages.at(QStringLiteral("hjem")));
+    auto* home = qobject_cast<HomePage*>(cachedPage(window, QStringLiteral("hjem")));
     ASSERT_NE(home, nullptr);
     EXPECT_TRUE(home->homeView->html().empty());
     home->onSettingsChanged();  // nothing to redo before it shows
@@ -346,7 +347,7 @@ TEST_F(HomePageTest, TheFirstSheetWaitsForTheFirstShow)
 TEST_F(HomePageTest, TheSheetIsRebuiltOnlyWhenWhatItShowsChanges)
 {
     app::MainWindow& window = openWindow();
-    auto* home = qobject_cast<HomePage*>(window.pages.at(QStringLiteral("hjem")));
+    auto* home = qobject_cast<HomePage*>(cachedPage(window, QStringLiteral("hjem")));
     ASSERT_NE(home, nullptr);
     QSignalSpy builds(home->homeView, &app::SheetView::contentChanged);
     window.navigate("hjem");

@@ -34,7 +34,7 @@ TEST_F(WindowTest, HandleLinkActsOnItsThreeSchemesOnly)
         app::dataStore().remove("ordliste_q");
         app::dataStore().remove("insttest_tab");
         window.handleLink(QString::fromUtf8(c.href));
-        EXPECT_EQ(window.currentRoute, c.route);
+        EXPECT_EQ(window.currentRoute(), c.route);
         if (c.key) {
             const app::Json value = stored(c.key);
             EXPECT_TRUE(value.isString());
@@ -47,7 +47,7 @@ TEST_F(WindowTest, HandleLinkActsOnItsThreeSchemesOnly)
         SCOPED_TRACE(href);
         window.navigate("motor");
         window.handleLink(QString::fromUtf8(href));
-        EXPECT_EQ(window.currentRoute, "motor");
+        EXPECT_EQ(window.currentRoute(), "motor");
     }
 }
 
@@ -60,9 +60,9 @@ TEST_F(WindowTest, FollowLinkKeepsProgramLinksInsideAndOpensOnlyWebAndMail)
         QDesktopServices::setUrlHandler(scheme, &desktop, "open");
 
     window.followLink("go:opgaver");
-    EXPECT_EQ(window.currentRoute, "opgaver");
+    EXPECT_EQ(window.currentRoute(), "opgaver");
     window.followLink("gl:spole");
-    EXPECT_EQ(window.currentRoute, "ordliste");
+    EXPECT_EQ(window.currentRoute(), "ordliste");
     EXPECT_TRUE(desktop.opened.isEmpty());
 
     const char* outside[] = {"https://skole.example/opgave?id=4", "http://example.org/", "mailto:laerer@example.org"};
@@ -82,7 +82,7 @@ TEST_F(WindowTest, FollowLinkKeepsProgramLinksInsideAndOpensOnlyWebAndMail)
         SCOPED_TRACE(href);
         window.navigate("motor");
         window.followLink(QString::fromUtf8(href));
-        EXPECT_EQ(window.currentRoute, "motor");
+        EXPECT_EQ(window.currentRoute(), "motor");
     }
     EXPECT_TRUE(desktop.opened.isEmpty());
 

@@ -25,6 +25,9 @@ namespace {
 
 using app::test::settle;
 using app::test::waitUntil;
+using app::test::cachedPage;
+using app::test::resultsBar;
+using app::test::settingsButton;
 
 class MainRoadTest : public app::test::WindowTest {
 protected:
@@ -49,7 +52,7 @@ protected:
     // Searches "ohm" on the home page and opens the formula from its chip.
     app::FormulaPage* openOhmFromHomeSearch(app::MainWindow& window)
     {
-        auto* home = dynamic_cast<app::HomePage*>(window.pages[QStringLiteral("hjem")]);
+        auto* home = dynamic_cast<app::HomePage*>(cachedPage(window, QStringLiteral("hjem")));
         EXPECT_NE(home, nullptr);
         if (!home)
             return nullptr;
@@ -58,8 +61,8 @@ protected:
         settle();
         clickLink(home->searchView, QStringLiteral("go:ohm"));
         settle();
-        EXPECT_EQ(window.currentRoute, QStringLiteral("ohm"));
-        return dynamic_cast<app::FormulaPage*>(window.pages[QStringLiteral("ohm")]);
+        EXPECT_EQ(window.currentRoute(), QStringLiteral("ohm"));
+        return dynamic_cast<app::FormulaPage*>(cachedPage(window, QStringLiteral("ohm")));
     }
 
     static void typeAndSolve(app::FormulaPage* page)
@@ -76,7 +79,7 @@ protected:
 TEST_F(MainRoadTest, SearchOpenSolveAndCarryTheResult)
 {
     app::MainWindow& window = openWindow();
-    ASSERT_EQ(window.currentRoute, QStringLiteral("hjem"));
+    ASSERT_EQ(window.currentRoute(), QStringLiteral("hjem"));
     app::FormulaPage* page = openOhmFromHomeSearch(window);
     ASSERT_NE(page, nullptr);
     // The cursor waits in the first empty field.
@@ -90,11 +93,11 @@ TEST_F(MainRoadTest, SearchOpenSolveAndCarryTheResult)
     EXPECT_FALSE(page->resultArea->pdfBar()->isHidden());
     EXPECT_EQ(page->card->field(QStringLiteral("R"))->edit->placeholderText(), QStringLiteral("= 115"));
 
-    ASSERT_EQ(window.resultsBar->results().size(), 1u);
-    EXPECT_EQ(window.resultsBar->results()[0].name, "R");
-    EXPECT_EQ(window.resultsBar->results()[0].value, 115.0);
+    ASSERT_EQ(resultsBar(window)->results().size(), 1u);
+    EXPECT_EQ(resultsBar(window)->results()[0].name, "R");
+    EXPECT_EQ(resultsBar(window)->results()[0].value, 115.0);
     QPushButton* chip = nullptr;
-    for (QPushButton* b : window.resultsBar->findChildren<QPushButton*>())
+    for (QPushButton* b : resultsBar(window)->findChildren<QPushButton*>())
         if (b->text() == QStringLiteral("R = 115 Ω"))
             chip = b;
     ASSERT_NE(chip, nullptr);
@@ -111,7 +114,7 @@ TEST_F(MainRoadTest, SearchOpenSolveAndCarryTheResult)
 TEST_F(MainRoadTest, StepModeRevealsTheStepsOneAtATime)
 {
     app::MainWindow& window = openWindow();
-    QTest::mouseClick(window.settingsButton, Qt::LeftButton);
+    QTest::mouseClick(settingsButton(window), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return window.settingsPopover()->isVisible(); }));
     QTest::mouseClick(window.settingsPopover()->stepCheck, Qt::LeftButton);
     ASSERT_TRUE(window.stepMode());
@@ -138,28 +141,28 @@ TEST_F(MainRoadTest, StepModeRevealsTheStepsOneAtATime)
     EXPECT_TRUE(view->toRichText().contains(QStringLiteral("FACIT")));
     EXPECT_TRUE(box->bar()->isHidden());
     EXPECT_EQ(page->card->field(QStringLiteral("R"))->edit->placeholderText(), QStringLiteral("= 115"));
-    EXPECT_EQ(window.resultsBar->results().size(), 1u);
+    EXPECT_EQ(resultsBar(window)->results().size(), 1u);
 }
 
 TEST_F(MainRoadTest, TheCalculatorPageFeedsTheRecentResults)
 {
     app::MainWindow& window = openWindow();
     window.navigate(QStringLiteral("calc"));
-    auto* page = dynamic_cast<app::CalcPage*>(window.pages[QStringLiteral("calc")]);
+    auto* page = dynamic_cast<app::CalcPage*>(cachedPage(window, QStringLiteral("calc")));
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(waitUntil([&] { return page->panel->edit->hasFocus(); }));
 
     QTest::keyClicks(page->panel->edit, QStringLiteral("2+3"));
     QTest::keyClick(page->panel->edit, Qt::Key_Return);
-    ASSERT_EQ(window.resultsBar->results().size(), 1u);
-    EXPECT_EQ(window.resultsBar->results()[0].name, "ans");
-    EXPECT_EQ(window.resultsBar->results()[0].value, 5.0);
-    EXPECT_EQ(window.resultsBar->results()[0].unit, "");
+    ASSERT_EQ(resultsBar(window)->results().size(), 1u);
+    EXPECT_EQ(resultsBar(window)->results()[0].name, "ans");
+    EXPECT_EQ(resultsBar(window)->results()[0].value, 5.0);
+    EXPECT_EQ(resultsBar(window)->results()[0].unit, "");
 
     QTest::keyClicks(page->panel->edit, QStringLiteral("1/0"));
     QTest::keyClick(page->panel->edit, Qt::Key_Return);
     EXPECT_FALSE(page->panel->errorLabel->isHidden());
-    EXPECT_EQ(window.resultsBar->results().size(), 1u);  // no real answer, nothing added
+    EXPECT_EQ(resultsBar(window)->results().size(), 1u);  // no real answer, nothing added
 }
 
 }  // namespace

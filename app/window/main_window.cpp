@@ -72,26 +72,26 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     statusSummary();
     connect(this, &MainWindow::settingsChanged, this, &MainWindow::statusSummary);
 
-    knownLocks = appConfig().lockedPages;
-    knownProfile = appConfig().profileName;
+    knownLocks_ = appConfig().lockedPages;
+    knownProfile_ = appConfig().profileName;
 
     restoreStoredGeometry();
 
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WindowShortcut);
     connect(find, &QShortcut::activated, this, [this] {
-        search->setFocus(Qt::OtherFocusReason);
-        search->selectAll();
+        search_->setFocus(Qt::OtherFocusReason);
+        search_->selectAll();
     });
-    connect(search, &QLineEdit::returnPressed, this, [this] { openTreeItem(); });
+    connect(search_, &QLineEdit::returnPressed, this, [this] { openTreeItem(); });
 
-    search->installEventFilter(this);
+    search_->installEventFilter(this);
     // A value field of a page, once focused, is the one a recent result is written into.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         auto* edit = qobject_cast<QLineEdit*>(now);
-        if (edit && edit != search && stack->isAncestorOf(edit) && takesValue(edit)) {
-            lastEdit = edit;
-            resultsBar->setShownHere(true);  // a field the page made after it was shown
+        if (edit && edit != search_ && stack_->isAncestorOf(edit) && takesValue(edit)) {
+            lastEdit_ = edit;
+            resultsBar_->setShownHere(true);  // a field the page made after it was shown
         }
     });
 
@@ -151,29 +151,31 @@ void MainWindow::buildHeader(QVBoxLayout* column)
     row->addWidget(edition);
     row->addStretch(1);
 
-    refreshButton = new QPushButton(QStringLiteral("↻  Opdatér"), header);
-    refreshButton->setCursor(Qt::PointingHandCursor);
-    refreshButton->setToolTip(QStringLiteral(
+    refreshButton_ = new QPushButton(QStringLiteral("↻  Opdatér"), header);
+    refreshButton_->setObjectName(QStringLiteral("refreshButton"));
+    refreshButton_->setCursor(Qt::PointingHandCursor);
+    refreshButton_->setToolTip(QStringLiteral(
         "Hent lærerens seneste indstillinger, besked og opgaver – så behøver du ikke genstarte programmet"));
-    refreshButton->setFocusPolicy(Qt::TabFocus);
-    connect(refreshButton, &QPushButton::clicked, this, [this] { startRefresh(); });
-    row->addWidget(refreshButton);
+    refreshButton_->setFocusPolicy(Qt::TabFocus);
+    connect(refreshButton_, &QPushButton::clicked, this, [this] { startRefresh(); });
+    row->addWidget(refreshButton_);
 
-    settingsButton = new QPushButton(QStringLiteral("⚙"), header);
-    settingsButton->setCursor(Qt::PointingHandCursor);
-    settingsButton->setObjectName(QStringLiteral("gear"));
-    settingsButton->setToolTip(QStringLiteral("Indstillinger: trin for trin, afrunding, decimalkomma, tema"));
-    settingsButton->setFixedSize(36, 32);
-    connect(settingsButton, &QPushButton::clicked, this, [this] { settingsPopover()->showBelow(settingsButton); });
-    row->addWidget(settingsButton);
+    settingsButton_ = new QPushButton(QStringLiteral("⚙"), header);
+    settingsButton_->setCursor(Qt::PointingHandCursor);
+    settingsButton_->setObjectName(QStringLiteral("gear"));
+    settingsButton_->setToolTip(QStringLiteral("Indstillinger: trin for trin, afrunding, decimalkomma, tema"));
+    settingsButton_->setFixedSize(36, 32);
+    connect(settingsButton_, &QPushButton::clicked, this, [this] { settingsPopover()->showBelow(settingsButton_); });
+    row->addWidget(settingsButton_);
 
-    aboutButton = new QPushButton(QStringLiteral("Om"), header);
-    aboutButton->setCursor(Qt::PointingHandCursor);
-    aboutButton->setMinimumWidth(52);
-    aboutButton->setToolTip(QStringLiteral("Om Tivalo Varev"));
-    row->addWidget(aboutButton);
-    connect(aboutButton, &QPushButton::clicked, this, [this] {
-        AboutDialog dialog(*this, currentRoute);
+    aboutButton_ = new QPushButton(QStringLiteral("Om"), header);
+    aboutButton_->setObjectName(QStringLiteral("aboutButton"));
+    aboutButton_->setCursor(Qt::PointingHandCursor);
+    aboutButton_->setMinimumWidth(52);
+    aboutButton_->setToolTip(QStringLiteral("Om Tivalo Varev"));
+    row->addWidget(aboutButton_);
+    connect(aboutButton_, &QPushButton::clicked, this, [this] {
+        AboutDialog dialog(*this, currentRoute_);
         dialog.exec();
     });
 
@@ -187,34 +189,39 @@ void MainWindow::buildBody(QVBoxLayout* column)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    sidebar = new QWidget(body);
-    carryThemeSheet(sidebar);
-    sidebar->setFixedWidth(sidebarWidth(textScale()));
-    auto* side = new QVBoxLayout(sidebar);
+    sidebar_ = new QWidget(body);
+    sidebar_->setObjectName(QStringLiteral("sidebar"));
+    carryThemeSheet(sidebar_);
+    sidebar_->setFixedWidth(sidebarWidth(textScale()));
+    auto* side = new QVBoxLayout(sidebar_);
     side->setContentsMargins(10, 10, 0, 10);
     side->setSpacing(6);
-    search = new QLineEdit(sidebar);
-    tree = new QTreeWidget(sidebar);
-    side->addWidget(search);
-    side->addWidget(tree, 1);
-    row->addWidget(sidebar);
+    search_ = new QLineEdit(sidebar_);
+    search_->setObjectName(QStringLiteral("navSearch"));
+    tree_ = new QTreeWidget(sidebar_);
+    tree_->setObjectName(QStringLiteral("navTree"));
+    side->addWidget(search_);
+    side->addWidget(tree_, 1);
+    row->addWidget(sidebar_);
 
     auto* right = new QWidget(body);
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->setSpacing(0);
 
-    noticeFrame = new NoticeStrip(right);
-    carryThemeSheet(noticeFrame);
-    connect(noticeFrame, &NoticeStrip::linkActivated, this, [this](const QString& href) { followLink(href); });
-    rightColumn->addWidget(noticeFrame);
+    noticeFrame_ = new NoticeStrip(right);
+    carryThemeSheet(noticeFrame_);
+    connect(noticeFrame_, &NoticeStrip::linkActivated, this, [this](const QString& href) { followLink(href); });
+    rightColumn->addWidget(noticeFrame_);
 
-    resultsBar = new RecentResults(right, [this] { return lastEdit.data(); });
-    carryThemeSheet(resultsBar);
-    rightColumn->addWidget(resultsBar);
+    resultsBar_ = new RecentResults(right, [this] { return lastEdit_.data(); });
+    resultsBar_->setObjectName(QStringLiteral("resultsBar"));
+    carryThemeSheet(resultsBar_);
+    rightColumn->addWidget(resultsBar_);
 
-    stack = new QStackedWidget(right);
-    rightColumn->addWidget(stack, 1);
+    stack_ = new QStackedWidget(right);
+    stack_->setObjectName(QStringLiteral("pageStack"));
+    rightColumn->addWidget(stack_, 1);
     row->addWidget(right, 1);
 
     column->addWidget(body, 1);
@@ -222,9 +229,9 @@ void MainWindow::buildBody(QVBoxLayout* column)
 
 void MainWindow::buildStatusBar(QVBoxLayout* column)
 {
-    statusBar = new StatusBar(column->parentWidget());
-    carryThemeSheet(statusBar);
-    column->addWidget(statusBar);
+    statusBar_ = new StatusBar(column->parentWidget());
+    carryThemeSheet(statusBar_);
+    column->addWidget(statusBar_);
 }
 
 void MainWindow::restoreStoredGeometry()
@@ -253,19 +260,19 @@ bool MainWindow::event(QEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == search && event->type() == QEvent::KeyPress) {
+    if (watched == search_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Down) {
             // Taking the focus makes the tree's first row current without selecting it, so
             // whether a row was current is read before.
-            const bool hadCurrent = tree->currentItem() != nullptr;
-            tree->setFocus(Qt::OtherFocusReason);
-            if (!hadCurrent && tree->topLevelItemCount() > 0)
-                tree->setCurrentItem(tree->topLevelItem(0));
+            const bool hadCurrent = tree_->currentItem() != nullptr;
+            tree_->setFocus(Qt::OtherFocusReason);
+            if (!hadCurrent && tree_->topLevelItemCount() > 0)
+                tree_->setCurrentItem(tree_->topLevelItem(0));
             return true;
         }
         if (key == Qt::Key_Escape) {
-            search->clear();
+            search_->clear();
             return true;
         }
     }
@@ -278,7 +285,7 @@ void MainWindow::finishAfterFirstPaint()
     // the file; neither shows in the first picture: the icon belongs to the window frame, the
     // search field's clear button only appears once something is typed.
     setWindowIcon(QIcon(QStringLiteral(":/tivalo-skole.ico")));
-    search->setClearButtonEnabled(true);
+    search_->setClearButtonEnabled(true);
 }
 
 void MainWindow::systemSchemeChanged()

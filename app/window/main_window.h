@@ -1,6 +1,9 @@
 #pragma once
 // The program's one main window: header, sidebar with search and navigation tree, the page
-// stack with the strips above it, and the status bar, all inside the central widget.
+// stack with the strips above it, and the status bar, all inside the central widget. Its parts
+// are its own; tests find them by object name: "navSearch", "navTree", "sidebar", "pageStack"
+// (each page in it named by its route), "resultsBar", "notice", "statusbar", "refreshButton",
+// "gear" and "aboutButton".
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -14,8 +17,8 @@
 #include <vector>
 
 #include "core/background_work.h"
-// Complete types, so that pages and tests may use the window's strips and popover directly.
 #include "widgets/page_host.h"
+// Complete types, so that tests may use the window's strips and popover directly.
 #include "window/notices.h"
 #include "window/recent_results.h"
 #include "window/settings_popover.h"
@@ -50,6 +53,9 @@ public:
 
     // Opens the page of a route id or formula id; every id ends on some page.
     void navigate(const QString& id) override;
+    // The route on show, and the one shown before it (empty until a second page was opened).
+    QString currentRoute() const;
+    QString previousRoute() const override;
     // Acts on "go:", "gl:" and "it:" links; ignores every other target.
     void handleLink(const QString& href) override;
     // Program links go to handleLink; only web and mail addresses leave the program.
@@ -74,7 +80,10 @@ public:
     void showNotice(const QString& html, const QString& key) override;
     // The notice's close button; a keyed notice is remembered under "notice_seen".
     void closeNotice();
-    // The refresh button's handler: starts a manual synchronisation run through syncStarter.
+    // What the refresh button starts: a manual synchronisation run. Until start-up gives one,
+    // the button does nothing.
+    void setSyncStarter(std::function<void()> starter);
+    // The refresh button's handler: starts a manual synchronisation run through the starter.
     void startRefresh();
     // A manual run has ended: the refresh button is usable again and the text shows as a notice.
     void refreshFinished(const QString& html) override;
@@ -91,30 +100,9 @@ public:
     // Return in the search field: opens the first hit.
     void openTreeItem();
 
-    QTreeWidget* tree = nullptr;
-    QLineEdit* search = nullptr;
-    QStackedWidget* stack = nullptr;
-    RecentResults* resultsBar = nullptr;  // recent results above the page stack; hidden until filled
-    QWidget* sidebar = nullptr;     // fixed width follows the text scale
-    QPushButton* settingsButton = nullptr;  // "⚙": opens the settings popover
     // Step mode, rounding, decimal comma, text size, theme: made when first asked for, as no
     // first picture shows it.
     SettingsPopover* settingsPopover();
-    QPushButton* aboutButton = nullptr;
-    QPushButton* refreshButton = nullptr;
-    // Starts a manual synchronisation run; empty until start-up assigns it.
-    std::function<void()> syncStarter;
-    std::set<std::string> knownLocks;  // switched-off page ids as last seen
-    std::string knownProfile;          // school profile name as last seen
-    NoticeStrip* noticeFrame = nullptr;  // teacher-notice strip; hidden until a notice comes
-    StatusBar* statusBar = nullptr;      // bottom strip, object name "statusbar"
-    std::map<QString, Page*> pages;    // route id -> the page made for it, kept for the run
-    QString currentRoute;
-    QString previousRoute;
-    // The line edit in the page stack that last had the focus. A page may be dropped while it
-    // is remembered, so it is held weakly.
-    QPointer<QLineEdit> lastEdit;
-    std::map<QString, bool> navOpen;  // open state of each navigation section by group id
 
 signals:
     void settingsChanged();
@@ -154,6 +142,26 @@ private:
     // starts inside the tree's own click signal, whose item must outlive it.
     void scheduleNavTreeRebuild();
 
+    QTreeWidget* tree_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    RecentResults* resultsBar_ = nullptr;  // recent results above the page stack; hidden until filled
+    QWidget* sidebar_ = nullptr;           // fixed width follows the text scale
+    QPushButton* settingsButton_ = nullptr;  // "⚙": opens the settings popover
+    QPushButton* aboutButton_ = nullptr;
+    QPushButton* refreshButton_ = nullptr;
+    std::function<void()> syncStarter_;   // empty until start-up gives it
+    std::set<std::string> knownLocks_;    // switched-off page ids as last seen
+    std::string knownProfile_;            // school profile name as last seen
+    NoticeStrip* noticeFrame_ = nullptr;  // teacher-notice strip; hidden until a notice comes
+    StatusBar* statusBar_ = nullptr;      // bottom strip
+    std::map<QString, Page*> pages_;      // route id -> the page made for it, kept for the run
+    QString currentRoute_;
+    QString previousRoute_;
+    // The line edit in the page stack that last had the focus. A page may be dropped while it
+    // is remembered, so it is held weakly.
+    QPointer<QLineEdit> lastEdit_;
+    std::map<QString, bool> navOpen_;  // open state of each navigation section by group id
     SystemSchemeWatcher* schemeWatcher_ = nullptr;
     std::vector<QPointer<Page>> styledPages_;  // most recently shown first
     bool treeRebuildPending_ = false;

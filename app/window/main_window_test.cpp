@@ -23,6 +23,17 @@
 namespace {
 
 using app::test::WindowTest;
+using app::test::aboutButton;
+using app::test::cachedPage;
+using app::test::chipTarget;
+using app::test::navSearch;
+using app::test::navTree;
+using app::test::noticeStrip;
+using app::test::pageStack;
+using app::test::refreshButton;
+using app::test::resultsBar;
+using app::test::settingsButton;
+using app::test::sidebar;
 
 TEST_F(WindowTest, FirstStartOpensTheHomePageAtTheDefaultSize)
 {
@@ -30,14 +41,13 @@ TEST_F(WindowTest, FirstStartOpensTheHomePageAtTheDefaultSize)
     EXPECT_EQ(window.size(), QSize(1280, 860));
     EXPECT_EQ(window.windowTitle(), "Tivalo Varev");
     EXPECT_FALSE(window.windowIcon().isNull());
-    EXPECT_EQ(window.currentRoute, "hjem");
-    EXPECT_EQ(window.previousRoute, "");
-    ASSERT_EQ(window.pages.count("hjem"), 1u);
-    EXPECT_EQ(window.stack->currentWidget(), window.pages["hjem"]);
-    EXPECT_FALSE(window.syncStarter);
-    EXPECT_EQ(window.sidebar->width(), 280);
-    EXPECT_TRUE(window.noticeFrame->isHidden());
-    EXPECT_TRUE(window.resultsBar->isHidden());
+    EXPECT_EQ(window.currentRoute(), "hjem");
+    EXPECT_EQ(window.previousRoute(), "");
+    ASSERT_TRUE(cachedPage(window, "hjem"));
+    EXPECT_EQ(pageStack(window)->currentWidget(), cachedPage(window, "hjem"));
+    EXPECT_EQ(sidebar(window)->width(), 280);
+    EXPECT_TRUE(noticeStrip(window)->isHidden());
+    EXPECT_TRUE(resultsBar(window)->isHidden());
 
     // The header: logo from the resources, brand, edition and the three buttons.
     const QWidget* header = window.findChild<QWidget*>("header");
@@ -47,9 +57,12 @@ TEST_F(WindowTest, FirstStartOpensTheHomePageAtTheDefaultSize)
         logoShown = logoShown || !label->pixmap().isNull();
     EXPECT_TRUE(logoShown);
     EXPECT_EQ(window.findChild<QLabel*>("brand")->text(), "Tivalo");
-    EXPECT_EQ(window.refreshButton->text(), "↻  Opdatér");
-    EXPECT_EQ(window.settingsButton->objectName(), "gear");
-    EXPECT_EQ(window.aboutButton->text(), "Om");
+    EXPECT_EQ(refreshButton(window)->text(), "↻  Opdatér");
+    QTest::mouseClick(refreshButton(window), Qt::LeftButton);  // no starter yet: nothing happens
+    EXPECT_TRUE(refreshButton(window)->isEnabled());
+    EXPECT_EQ(refreshButton(window)->text(), "↻  Opdatér");
+    EXPECT_EQ(settingsButton(window)->objectName(), "gear");
+    EXPECT_EQ(aboutButton(window)->text(), "Om");
     EXPECT_TRUE(window.findChild<QWidget*>("statusbar"));
 }
 
@@ -80,7 +93,7 @@ TEST_F(WindowTest, SidebarWidthFollowsTheTextScale)
     app::setTextScale(1.15);
     app::MainWindow& window = openWindow();
     app::setTextScale(1.0);
-    EXPECT_EQ(window.sidebar->width(), 322);
+    EXPECT_EQ(sidebar(window)->width(), 322);
 }
 
 TEST_F(WindowTest, GeometryIsStoredOnCloseAndRestoredExactly)
@@ -122,69 +135,68 @@ TEST_F(WindowTest, LastEditIsAFieldOfAPageAndForgetsADroppedPage)
 {
     app::MainWindow& window = openWindow();
     window.navigate("trafo");
-    app::Page* page = window.pages["trafo"];
+    app::Page* page = cachedPage(window, "trafo");
     auto* field = new QLineEdit(page->inner);
     page->addWidget(field);
     field->show();
     app::test::settle();
 
     // The home page's own search field is a page field too and may already hold it.
-    const QPointer<QLineEdit> before = window.lastEdit;
-    EXPECT_NE(window.lastEdit, field);
-    window.search->setFocus();
-    EXPECT_TRUE(app::test::waitUntil([&] { return window.search->hasFocus(); }));
-    EXPECT_EQ(window.lastEdit, before);
+    const QPointer<QLineEdit> before = chipTarget(window);
+    EXPECT_NE(before, field);
+    navSearch(window)->setFocus();
+    EXPECT_TRUE(app::test::waitUntil([&] { return navSearch(window)->hasFocus(); }));
+    EXPECT_EQ(chipTarget(window), before);
 
     field->setFocus();
     EXPECT_TRUE(app::test::waitUntil([&] { return field->hasFocus(); }));
-    EXPECT_EQ(window.lastEdit, field);
+    EXPECT_EQ(chipTarget(window), field);
 
     // Neither the search field nor a field outside the page stack moves it.
-    window.search->setFocus();
-    EXPECT_TRUE(app::test::waitUntil([&] { return window.search->hasFocus(); }));
+    navSearch(window)->setFocus();
+    EXPECT_TRUE(app::test::waitUntil([&] { return navSearch(window)->hasFocus(); }));
     QDialog dialog(&window);
     auto* dialogField = new QLineEdit(&dialog);
     dialog.show();
     dialogField->setFocus();
     EXPECT_TRUE(app::test::waitUntil([&] { return dialogField->hasFocus(); }));
-    EXPECT_EQ(window.lastEdit, field);
+    EXPECT_EQ(chipTarget(window), field);
     dialog.close();
 
-    // New teacher settings drop cached pages; the remembered field goes with its page.
-    window.stack->removeWidget(page);
-    window.pages.erase("trafo");
+    // New teacher settings drop cached pages; the remembered field goes with its page. Nothing
+    // after this asks the window for the page.
     delete page;
-    EXPECT_EQ(window.lastEdit, nullptr);
+    EXPECT_EQ(chipTarget(window), nullptr);
 }
 
 TEST_F(WindowTest, SearchFieldKeys)
 {
     app::MainWindow& window = openWindow();
-    window.search->setFocus();
-    EXPECT_TRUE(app::test::waitUntil([&] { return window.search->hasFocus(); }));
-    window.tree->setCurrentItem(nullptr);
+    navSearch(window)->setFocus();
+    EXPECT_TRUE(app::test::waitUntil([&] { return navSearch(window)->hasFocus(); }));
+    navTree(window)->setCurrentItem(nullptr);
 
-    QTest::keyClick(window.search, Qt::Key_Down);
-    EXPECT_TRUE(window.tree->hasFocus());
-    ASSERT_TRUE(window.tree->currentItem());
-    EXPECT_EQ(window.tree->currentItem()->text(0), "⌂ Forside");
+    QTest::keyClick(navSearch(window), Qt::Key_Down);
+    EXPECT_TRUE(navTree(window)->hasFocus());
+    ASSERT_TRUE(navTree(window)->currentItem());
+    EXPECT_EQ(navTree(window)->currentItem()->text(0), "⌂ Forside");
 
     // Escape empties the field, and the tree shows everything again.
-    const int unfiltered = window.tree->topLevelItemCount();
-    window.search->setFocus();
-    QTest::keyClicks(window.search, "metrel");
-    EXPECT_LT(window.tree->topLevelItemCount(), unfiltered);
-    QTest::keyClick(window.search, Qt::Key_Escape);
-    EXPECT_EQ(window.search->text(), "");
-    EXPECT_EQ(window.tree->topLevelItemCount(), unfiltered);
+    const int unfiltered = navTree(window)->topLevelItemCount();
+    navSearch(window)->setFocus();
+    QTest::keyClicks(navSearch(window), "metrel");
+    EXPECT_LT(navTree(window)->topLevelItemCount(), unfiltered);
+    QTest::keyClick(navSearch(window), Qt::Key_Escape);
+    EXPECT_EQ(navSearch(window)->text(), "");
+    EXPECT_EQ(navTree(window)->topLevelItemCount(), unfiltered);
 
     // Ctrl+F from anywhere in the window focuses the search and selects its text.
-    window.search->setText("ohm");
-    window.tree->setFocus();
-    EXPECT_TRUE(app::test::waitUntil([&] { return window.tree->hasFocus(); }));
+    navSearch(window)->setText("ohm");
+    navTree(window)->setFocus();
+    EXPECT_TRUE(app::test::waitUntil([&] { return navTree(window)->hasFocus(); }));
     QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(window.search->hasFocus());
-    EXPECT_EQ(window.search->selectedText(), "ohm");
+    EXPECT_TRUE(navSearch(window)->hasFocus());
+    EXPECT_EQ(navSearch(window)->selectedText(), "ohm");
 }
 
 // Every button and choice box the window and its pages make shows a pointing hand, set where
@@ -213,26 +225,26 @@ TEST_F(WindowTest, ButtonsAndComboBoxesShowAPointingHand)
 TEST_F(WindowTest, RefreshButtonRunsTheStarterUntilTheRunHasEnded)
 {
     app::MainWindow& window = openWindow();
-    QTest::mouseClick(window.refreshButton, Qt::LeftButton);  // no starter yet: nothing happens
-    EXPECT_TRUE(window.refreshButton->isEnabled());
-    EXPECT_EQ(window.refreshButton->text(), "↻  Opdatér");
+    QTest::mouseClick(refreshButton(window), Qt::LeftButton);  // no starter yet: nothing happens
+    EXPECT_TRUE(refreshButton(window)->isEnabled());
+    EXPECT_EQ(refreshButton(window)->text(), "↻  Opdatér");
 
     int runs = 0;
-    window.syncStarter = [&runs] { ++runs; };
-    QTest::mouseClick(window.refreshButton, Qt::LeftButton);
+    window.setSyncStarter([&runs] { ++runs; });
+    QTest::mouseClick(refreshButton(window), Qt::LeftButton);
     EXPECT_EQ(runs, 1);
-    EXPECT_FALSE(window.refreshButton->isEnabled());
-    EXPECT_EQ(window.refreshButton->text(), "Henter…");
+    EXPECT_FALSE(refreshButton(window)->isEnabled());
+    EXPECT_EQ(refreshButton(window)->text(), "Henter…");
 
     window.refreshFinished("<b>Opdateret</b>");
-    EXPECT_TRUE(window.refreshButton->isEnabled());
-    EXPECT_EQ(window.refreshButton->text(), "↻  Opdatér");
+    EXPECT_TRUE(refreshButton(window)->isEnabled());
+    EXPECT_EQ(refreshButton(window)->text(), "↻  Opdatér");
 
     // A starter that fails starts no run, so nothing would give the button back.
-    window.syncStarter = [] { throw std::runtime_error("ingen tråd"); };
+    window.setSyncStarter([] { throw std::runtime_error("ingen tråd"); });
     window.startRefresh();
-    EXPECT_TRUE(window.refreshButton->isEnabled());
-    EXPECT_EQ(window.refreshButton->text(), "↻  Opdatér");
+    EXPECT_TRUE(refreshButton(window)->isEnabled());
+    EXPECT_EQ(refreshButton(window)->text(), "↻  Opdatér");
 }
 
 TEST_F(WindowTest, ClosingSavesTheStore)

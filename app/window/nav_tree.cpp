@@ -233,43 +233,43 @@ private:
 
 void MainWindow::setUpSearchAndTree()
 {
-    search->setPlaceholderText(QStringLiteral("Søg i formler…  (Ctrl+F)"));
-    search->setToolTip(QStringLiteral("Søg i formler og værktøjer (Ctrl+F). Enter åbner første hit."));
+    search_->setPlaceholderText(QStringLiteral("Søg i formler…  (Ctrl+F)"));
+    search_->setToolTip(QStringLiteral("Søg i formler og værktøjer (Ctrl+F). Enter åbner første hit."));
 
-    tree->setHeaderHidden(true);
-    tree->setIndentation(4);
-    tree->setRootIsDecorated(false);
-    tree->setExpandsOnDoubleClick(false);
-    tree->setAnimated(true);
-    tree->setCursor(Qt::PointingHandCursor);
-    tree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    tree->setColumnCount(2);
-    tree->header()->setStretchLastSection(false);
-    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    tree->header()->setSectionResizeMode(1, QHeaderView::Fixed);
-    tree->header()->resizeSection(1, 22);
-    tree->setItemDelegate(new NavItemDelegate(tree));
+    tree_->setHeaderHidden(true);
+    tree_->setIndentation(4);
+    tree_->setRootIsDecorated(false);
+    tree_->setExpandsOnDoubleClick(false);
+    tree_->setAnimated(true);
+    tree_->setCursor(Qt::PointingHandCursor);
+    tree_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    tree_->setColumnCount(2);
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tree_->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    tree_->header()->resizeSection(1, 22);
+    tree_->setItemDelegate(new NavItemDelegate(tree_));
 
-    connect(search, &QLineEdit::textChanged, this, [this] { buildNavTree(); });
+    connect(search_, &QLineEdit::textChanged, this, [this] { buildNavTree(); });
     // Enter on an item acts like a click on it.
-    connect(tree, &QTreeWidget::itemActivated, tree, [this](QTreeWidgetItem* item) { emit tree->itemClicked(item, 0); });
-    connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { toggleNavSection(item); });
+    connect(tree_, &QTreeWidget::itemActivated, tree_, [this](QTreeWidgetItem* item) { emit tree_->itemClicked(item, 0); });
+    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { toggleNavSection(item); });
 }
 
 void MainWindow::loadNavOpen()
 {
-    navOpen = {{QStringLiteral("n_tools"), true}, {QStringLiteral("n_ov"), true}, {QStringLiteral("n_help"), true}};
+    navOpen_ = {{QStringLiteral("n_tools"), true}, {QStringLiteral("n_ov"), true}, {QStringLiteral("n_help"), true}};
     const Json stored = dataStore().get("navOpen", Json());
     if (!stored.isObject())
         return;
     for (const auto& [group, open] : stored.members())
-        navOpen[toQ(group)] = open.isBool() && open.boolean;
+        navOpen_[toQ(group)] = open.isBool() && open.boolean;
 }
 
 void MainWindow::storeNavOpen() const
 {
     Json stored = Json::object();
-    for (const auto& [group, open] : navOpen)
+    for (const auto& [group, open] : navOpen_)
         stored[toStd(group)] = Json(open);
     dataStore().put("navOpen", stored);
 }
@@ -277,12 +277,12 @@ void MainWindow::storeNavOpen() const
 void MainWindow::buildNavTree()
 {
     treeRebuildPending_ = false;
-    const QString query = searchQuery(search->text());
+    const QString query = searchQuery(search_->text());
     // A rebuilt tree shows its sections as they are; only the user's toggles animate.
-    tree->setAnimated(false);
-    tree->clear();
+    tree_->setAnimated(false);
+    tree_->clear();
 
-    auto* home = new QTreeWidgetItem(tree);
+    auto* home = new QTreeWidgetItem(tree_);
     home->setText(0, QStringLiteral("⌂ Forside"));
     home->setData(0, Qt::UserRole, QStringLiteral("hjem"));
     QFont homeFont = home->font(0);
@@ -309,11 +309,11 @@ void MainWindow::buildNavTree()
         anyHit = true;
         const QString groupId = toQ(group.id);
         for (const NavEntry& entry : entries)
-            if (entry.id == currentRoute)
-                navOpen[groupId] = true;
-        const bool open = query.isEmpty() ? navOpen[groupId] : true;
+            if (entry.id == currentRoute_)
+                navOpen_[groupId] = true;
+        const bool open = query.isEmpty() ? navOpen_[groupId] : true;
 
-        QTreeWidgetItem* section = makeSectionItem(tree, group, open);
+        QTreeWidgetItem* section = makeSectionItem(tree_, group, open);
         for (const NavEntry& entry : entries) {
             auto* item = new QTreeWidgetItem(section);
             item->setText(0, withoutTags(toQ(entry.label)));
@@ -325,21 +325,21 @@ void MainWindow::buildNavTree()
         section->setExpanded(open);
     }
     if (!query.isEmpty() && !anyHit)
-        spanned.push_back(addNoHitsItem(tree));
+        spanned.push_back(addNoHitsItem(tree_));
     for (QTreeWidgetItem* item : spanned)
         item->setFirstColumnSpanned(true);
     selectCurrentInTree();
-    tree->setAnimated(true);
+    tree_->setAnimated(true);
 }
 
 // The page on show is the tree's one selection; a click on a section header clears the
 // selection, so it is made again after a toggle.
 void MainWindow::selectCurrentInTree()
 {
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
         const QString target = targetOf(*it);
         if (!target.startsWith(sectionPrefix))
-            (*it)->setSelected(target == currentRoute);
+            (*it)->setSelected(target == currentRoute_);
     }
 }
 
@@ -348,7 +348,7 @@ void MainWindow::toggleNavSection(QTreeWidgetItem* item)
     const QString target = targetOf(item);
     if (target.startsWith(sectionPrefix)) {
         const bool open = !item->isExpanded();
-        navOpen[target.mid(sectionPrefix.size())] = open;
+        navOpen_[target.mid(sectionPrefix.size())] = open;
         item->setExpanded(open);
         item->setText(1, open ? openMark : closedMark);
         selectCurrentInTree();
@@ -360,8 +360,8 @@ void MainWindow::toggleNavSection(QTreeWidgetItem* item)
 
 void MainWindow::openTreeItem()
 {
-    const bool noSearch = search->text().trimmed().isEmpty();
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    const bool noSearch = search_->text().trimmed().isEmpty();
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
         const QTreeWidgetItem* item = *it;
         const QString target = targetOf(item);
         if (target.isEmpty() || target.startsWith(sectionPrefix) || item->isHidden()

@@ -23,6 +23,8 @@
 namespace {
 
 using app::test::WindowTest;
+using app::test::navSearch;
+using app::test::navTree;
 
 // Whether the item's text is drawn (in the fully covered pixels of its letters) in the colour.
 bool drawnIn(QTreeWidget* tree, QTreeWidgetItem* item, int column, const std::string& colour)
@@ -57,21 +59,21 @@ TEST_F(WindowTest, FirstStartOpensToolsPracticeAndHelpAndSelectsHome)
         {"VÆRKTØJER", true},           {"DIMENSIONERING", false},       {"ØV DIG", true},
         {"HJÆLP OG OVERBLIK", true},   {"SMÅVÆRKTØJER", false},
     };
-    ASSERT_EQ(window.tree->topLevelItemCount(), 9);
-    QTreeWidgetItem* home = window.tree->topLevelItem(0);
+    ASSERT_EQ(navTree(window)->topLevelItemCount(), 9);
+    QTreeWidgetItem* home = navTree(window)->topLevelItem(0);
     EXPECT_EQ(home->text(0), "⌂ Forside");
     EXPECT_EQ(home->data(0, Qt::UserRole).toString(), "hjem");
     EXPECT_TRUE(home->isSelected());
     for (int i = 0; i < 8; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.section);
-        QTreeWidgetItem* section = window.tree->topLevelItem(i + 1);
+        QTreeWidgetItem* section = navTree(window)->topLevelItem(i + 1);
         EXPECT_EQ(section->text(0), QString::fromUtf8(c.section));
         EXPECT_TRUE(section->data(0, Qt::UserRole).toString().startsWith("sec:n_"));
         EXPECT_EQ(section->isExpanded(), c.open);
         EXPECT_EQ(section->text(1), c.open ? "▾" : "▸");
-        EXPECT_TRUE(drawnIn(window.tree, section, 0, app::currentPalette().muted));
-        EXPECT_TRUE(drawnIn(window.tree, section, 1, app::currentPalette().muted));
+        EXPECT_TRUE(drawnIn(navTree(window), section, 0, app::currentPalette().muted));
+        EXPECT_TRUE(drawnIn(navTree(window), section, 1, app::currentPalette().muted));
     }
 }
 
@@ -82,14 +84,14 @@ TEST_F(NavTreeThemeTest, MutedLinesFollowAThemeChangeWithoutARebuild)
 {
     app::setTheme(1);
     app::MainWindow& window = openWindow();
-    QTreeWidgetItem* section = window.tree->topLevelItem(1);
+    QTreeWidgetItem* section = navTree(window)->topLevelItem(1);
     ASSERT_TRUE(section);
-    EXPECT_TRUE(drawnIn(window.tree, section, 0, app::lightPalette().muted));
+    EXPECT_TRUE(drawnIn(navTree(window), section, 0, app::lightPalette().muted));
     app::setTheme(2);
-    ASSERT_EQ(window.tree->topLevelItem(1), section);
-    EXPECT_TRUE(drawnIn(window.tree, section, 0, app::darkPalette().muted));
-    EXPECT_TRUE(drawnIn(window.tree, section, 1, app::darkPalette().muted));
-    EXPECT_FALSE(drawnIn(window.tree, section, 0, app::lightPalette().muted));
+    ASSERT_EQ(navTree(window)->topLevelItem(1), section);
+    EXPECT_TRUE(drawnIn(navTree(window), section, 0, app::darkPalette().muted));
+    EXPECT_TRUE(drawnIn(navTree(window), section, 1, app::darkPalette().muted));
+    EXPECT_FALSE(drawnIn(navTree(window), section, 0, app::lightPalette().muted));
 }
 
 TEST_F(WindowTest, CircuitSectionsDropTheCurrentFromTheirLabels)
@@ -135,17 +137,17 @@ TEST_F(WindowTest, SearchFiltersByTitleAndKeywordsInAnyCase)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
-        window.search->clear();
-        QTest::keyClicks(window.search, QString::fromUtf8(c.query));
+        navSearch(window)->clear();
+        QTest::keyClicks(navSearch(window), QString::fromUtf8(c.query));
         EXPECT_EQ(treeTexts(), c.tree);
-        for (int i = 1; i < window.tree->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* top = window.tree->topLevelItem(i);
+        for (int i = 1; i < navTree(window)->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* top = navTree(window)->topLevelItem(i);
             EXPECT_TRUE(top->childCount() == 0 || top->isExpanded()) << top->text(0).toStdString();
         }
     }
 
     // Without a search the sections are as the user left them.
-    window.search->clear();
+    navSearch(window)->clear();
     EXPECT_FALSE(treeItem("KREDSLØB – JÆVNSTRØM")->isExpanded());
     EXPECT_TRUE(treeItem("VÆRKTØJER")->isExpanded());
 }
@@ -155,16 +157,16 @@ TEST_F(WindowTest, SearchFiltersByTitleAndKeywordsInAnyCase)
 TEST_F(WindowTest, SearchRanksTitleHitsFirstAndKeepsSymbols)
 {
     app::MainWindow& window = openWindow();
-    window.search->clear();
-    QTest::keyClicks(window.search, QStringLiteral("motor"));
+    navSearch(window)->clear();
+    QTest::keyClicks(navSearch(window), QStringLiteral("motor"));
     QStringList texts = treeTexts();
     ASSERT_GE(texts.size(), 3);
     EXPECT_TRUE(texts[2].startsWith("  ") && texts[2].contains("motor", Qt::CaseInsensitive)) << texts.join('|').toStdString();
     EXPECT_LT(texts.indexOf("  Motor (mærkeplade)"), texts.indexOf("  Udregnere – vælg emne"));
     EXPECT_GE(texts.indexOf("  Udregnere – vælg emne"), 0);  // still found, after
 
-    window.search->clear();
-    QTest::keyClicks(window.search, QStringLiteral("modstand pr. fase"));
+    navSearch(window)->clear();
+    QTest::keyClicks(navSearch(window), QStringLiteral("modstand pr. fase"));
     QTreeWidgetItem* item = treeItem(QStringLiteral("Modstand pr. fase (R = UF / IF)"));
     ASSERT_NE(item, nullptr) << treeTexts().join('|').toStdString();
     EXPECT_TRUE(item->data(0, Qt::UserRole + 1).toString().contains("U<sub>F</sub> / I<sub>F</sub>"));
@@ -182,12 +184,12 @@ TEST_F(WindowTest, SearchRanksTitleHitsFirstAndKeepsSymbols)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         // Typed as one piece: the key simulator knows no Greek keys.
-        window.search->setText(QString::fromUtf8(c.query));
+        navSearch(window)->setText(QString::fromUtf8(c.query));
         texts = treeTexts();
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.found))) << texts.join('|').toStdString();
         EXPECT_FALSE(texts.contains(QString::fromUtf8(c.notFound)));
     }
-    window.search->clear();
+    navSearch(window)->clear();
 }
 
 TEST_F(WindowTest, EnterInTheSearchOpensTheFirstHitOrTheHomePage)
@@ -198,9 +200,9 @@ TEST_F(WindowTest, EnterInTheSearchOpensTheFirstHitOrTheHomePage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         window.navigate("motor");
-        window.search->setText(QString::fromUtf8(c.query));
-        QTest::keyClick(window.search, Qt::Key_Return);
-        EXPECT_EQ(window.currentRoute, c.route);
+        navSearch(window)->setText(QString::fromUtf8(c.query));
+        QTest::keyClick(navSearch(window), Qt::Key_Return);
+        EXPECT_EQ(window.currentRoute(), c.route);
     }
 }
 
@@ -216,11 +218,11 @@ TEST_F(WindowTest, SwitchedOffPagesAndEmptyGroupsLeaveTheTree)
     EXPECT_TRUE(treeItem("Formelfinder"));
 
     // The transformer tool is off; the transformer formulas are still found.
-    window.search->setText("transformer");
+    navSearch(window)->setText("transformer");
     const QStringList texts = treeTexts();
     ASSERT_GE(texts.size(), 3);
     EXPECT_EQ(texts.mid(0, 2), QStringList({"⌂ Forside", "FORMLER"}));
-    EXPECT_EQ(window.tree->topLevelItemCount(), 2);
+    EXPECT_EQ(navTree(window)->topLevelItemCount(), 2);
     EXPECT_FALSE(treeItem("Transformer"));
 }
 
@@ -241,31 +243,31 @@ TEST_F(WindowTest, SearchFindsFormulasAndSaysWhenNothingMatches)
                 firstId = app::toQ(f.id);
         }
         ASSERT_FALSE(expected.isEmpty());
-        window.search->clear();
-        QTest::keyClicks(window.search, query);
+        navSearch(window)->clear();
+        QTest::keyClicks(navSearch(window), query);
         QTreeWidgetItem* section = treeItem("FORMLER");
         ASSERT_TRUE(section);
-        EXPECT_EQ(window.tree->indexOfTopLevelItem(section), window.tree->topLevelItemCount() - 1);  // last
+        EXPECT_EQ(navTree(window)->indexOfTopLevelItem(section), navTree(window)->topLevelItemCount() - 1);  // last
         EXPECT_TRUE(section->isExpanded());
         QStringList shown;
         for (int i = 0; i < section->childCount(); ++i)
             shown << section->child(i)->text(0);
         EXPECT_EQ(shown, expected);
-        QTest::mouseClick(window.tree->viewport(), Qt::LeftButton, {},
-                          window.tree->visualItemRect(section->child(0)).center());
-        EXPECT_EQ(window.currentRoute, firstId);
+        QTest::mouseClick(navTree(window)->viewport(), Qt::LeftButton, {},
+                          navTree(window)->visualItemRect(section->child(0)).center());
+        EXPECT_EQ(window.currentRoute(), firstId);
     }
 
-    window.search->clear();
-    QTest::keyClicks(window.search, "zzz");
+    navSearch(window)->clear();
+    QTest::keyClicks(navSearch(window), "zzz");
     QTreeWidgetItem* none = treeItem("Ingen resultater");
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->flags() & Qt::ItemIsSelectable);
     EXPECT_TRUE(none->data(0, Qt::UserRole).toString().isEmpty());
-    EXPECT_TRUE(drawnIn(window.tree, none, 0, app::currentPalette().muted));
-    QTest::keyClick(window.search, Qt::Key_Return);
-    EXPECT_EQ(window.currentRoute, "hjem");
-    window.search->clear();
+    EXPECT_TRUE(drawnIn(navTree(window), none, 0, app::currentPalette().muted));
+    QTest::keyClick(navSearch(window), Qt::Key_Return);
+    EXPECT_EQ(window.currentRoute(), "hjem");
+    navSearch(window)->clear();
     EXPECT_FALSE(treeItem("Ingen resultater"));
     EXPECT_FALSE(treeItem("FORMLER"));
 }
@@ -277,7 +279,7 @@ TEST_F(WindowTest, ClickingASectionTogglesItAndStoresTheOpenStates)
     QTreeWidgetItem* section = treeItem("DIMENSIONERING");
     EXPECT_TRUE(section->isExpanded());
     EXPECT_EQ(section->text(1), "▾");
-    EXPECT_EQ(window.currentRoute, "hjem");
+    EXPECT_EQ(window.currentRoute(), "hjem");
 
     QFile file(QString::fromStdString(dataPath()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -303,36 +305,36 @@ TEST_F(WindowTest, ClickingPagesAndHomeOpensThem)
 {
     app::MainWindow& window = openWindow();
     clickItem(treeItem("Transformer"));
-    EXPECT_EQ(window.currentRoute, "trafo");
+    EXPECT_EQ(window.currentRoute(), "trafo");
     EXPECT_TRUE(treeItem("Transformer")->isSelected());
 
     // Opening and closing a section leaves the page on show marked.
     clickItem(treeItem("DIMENSIONERING"));
     EXPECT_TRUE(treeItem("Transformer")->isSelected());
     EXPECT_FALSE(treeItem("DIMENSIONERING")->isSelected());
-    EXPECT_EQ(window.currentRoute, "trafo");
+    EXPECT_EQ(window.currentRoute(), "trafo");
 
     clickItem(treeItem("⌂ Forside"));
-    EXPECT_EQ(window.currentRoute, "hjem");
+    EXPECT_EQ(window.currentRoute(), "hjem");
     EXPECT_TRUE(treeItem("⌂ Forside")->isSelected());
 
     // Typing in the search and clicking the hit.
-    QTest::keyClicks(window.search, "farvekode");
+    QTest::keyClicks(navSearch(window), "farvekode");
     clickItem(treeItem("Modstandens farvekode"));
-    EXPECT_EQ(window.currentRoute, "farve");
+    EXPECT_EQ(window.currentRoute(), "farve");
 }
 
 TEST_F(WindowTest, EnterOnATreeItemActsLikeAClick)
 {
     app::MainWindow& window = openWindow();
-    window.tree->setFocus();
-    window.tree->setCurrentItem(treeItem("Kompensering"));
-    QTest::keyClick(window.tree->viewport(), Qt::Key_Return);
+    navTree(window)->setFocus();
+    navTree(window)->setCurrentItem(treeItem("Kompensering"));
+    QTest::keyClick(navTree(window)->viewport(), Qt::Key_Return);
     app::test::settle();
-    EXPECT_EQ(window.currentRoute, "komp");
+    EXPECT_EQ(window.currentRoute(), "komp");
 
-    window.tree->setCurrentItem(treeItem("SMÅVÆRKTØJER"));
-    QTest::keyClick(window.tree->viewport(), Qt::Key_Return);
+    navTree(window)->setCurrentItem(treeItem("SMÅVÆRKTØJER"));
+    QTest::keyClick(navTree(window)->viewport(), Qt::Key_Return);
     EXPECT_TRUE(treeItem("SMÅVÆRKTØJER")->isExpanded());
 }
 
@@ -353,24 +355,24 @@ TEST_F(WindowTest, KeysFromTheSearchWalkTheTreeRowByRow)
         SCOPED_TRACE(std::string(c.query) + " " + std::to_string(c.downs));
         window.navigate("komp");
         app::test::settle();
-        window.search->clear();
-        window.search->setFocus();
-        ASSERT_TRUE(app::test::waitUntil([&] { return window.search->hasFocus(); }));
-        QTest::keyClicks(window.search, QString::fromUtf8(c.query));
-        QTest::keyClick(window.search, Qt::Key_Down);
-        ASSERT_TRUE(window.tree->hasFocus());
-        ASSERT_TRUE(window.tree->currentItem());
-        EXPECT_EQ(window.tree->currentItem()->text(0), "⌂ Forside");
-        EXPECT_TRUE(window.tree->currentItem()->isSelected());  // the row reached shows as current
+        navSearch(window)->clear();
+        navSearch(window)->setFocus();
+        ASSERT_TRUE(app::test::waitUntil([&] { return navSearch(window)->hasFocus(); }));
+        QTest::keyClicks(navSearch(window), QString::fromUtf8(c.query));
+        QTest::keyClick(navSearch(window), Qt::Key_Down);
+        ASSERT_TRUE(navTree(window)->hasFocus());
+        ASSERT_TRUE(navTree(window)->currentItem());
+        EXPECT_EQ(navTree(window)->currentItem()->text(0), "⌂ Forside");
+        EXPECT_TRUE(navTree(window)->currentItem()->isSelected());  // the row reached shows as current
         for (int i = 1; i < c.downs; ++i)
-            QTest::keyClick(window.tree, Qt::Key_Down);
-        QTreeWidgetItem* current = window.tree->currentItem();
+            QTest::keyClick(navTree(window), Qt::Key_Down);
+        QTreeWidgetItem* current = navTree(window)->currentItem();
         ASSERT_TRUE(current);
         ASSERT_EQ(current->text(0), QString::fromUtf8(c.current));
         const bool section = current->data(0, Qt::UserRole).toString().startsWith("sec:");
-        QTest::keyClick(window.tree, Qt::Key_Return);
+        QTest::keyClick(navTree(window), Qt::Key_Return);
         app::test::settle();
-        EXPECT_EQ(window.currentRoute, c.route);
+        EXPECT_EQ(window.currentRoute(), c.route);
         if (section) {
             EXPECT_EQ(current->isExpanded(), c.sectionOpenAfter);
         }
@@ -386,18 +388,18 @@ TEST_F(WindowTest, TheKeyboardsCurrentRowIsDrawnMarked)
         ~PlainStyle() { qApp->setStyleSheet(QString()); }
     } plainAfterwards;
     app::MainWindow& window = openWindow();
-    window.search->setFocus();
-    ASSERT_TRUE(app::test::waitUntil([&] { return window.search->hasFocus(); }));
-    QTest::keyClicks(window.search, "trans");
-    QTest::keyClick(window.search, Qt::Key_Down);
-    QTest::keyClick(window.tree, Qt::Key_Down);
+    navSearch(window)->setFocus();
+    ASSERT_TRUE(app::test::waitUntil([&] { return navSearch(window)->hasFocus(); }));
+    QTest::keyClicks(navSearch(window), "trans");
+    QTest::keyClick(navSearch(window), Qt::Key_Down);
+    QTest::keyClick(navTree(window), Qt::Key_Down);
     QTreeWidgetItem* section = treeItem("VÆRKTØJER");
-    ASSERT_EQ(window.tree->currentItem(), section);
-    const QRect row = window.tree->visualItemRect(section);
-    const QImage marked = window.tree->viewport()->grab(row).toImage();
-    QTest::keyClick(window.tree, Qt::Key_Down);
-    ASSERT_NE(window.tree->currentItem(), section);
-    const QImage plain = window.tree->viewport()->grab(row).toImage();
+    ASSERT_EQ(navTree(window)->currentItem(), section);
+    const QRect row = navTree(window)->visualItemRect(section);
+    const QImage marked = navTree(window)->viewport()->grab(row).toImage();
+    QTest::keyClick(navTree(window), Qt::Key_Down);
+    ASSERT_NE(navTree(window)->currentItem(), section);
+    const QImage plain = navTree(window)->viewport()->grab(row).toImage();
     EXPECT_NE(marked, plain);
 }
 

@@ -35,7 +35,7 @@ constexpr std::size_t recentMax = 6;
 constexpr std::size_t styledPagesKept = 8;
 
 // A page whose construction fails is treated like a route without a page.
-Page* makePageOrNull(const std::string& route, MainWindow* window)
+Page* makePageOrNull(const std::string& route, PageHost* window)
 {
     try {
         return makePage(route, window);
@@ -111,9 +111,9 @@ void MainWindow::navigate(const QString& id)
     if (!page)
         return;
 
-    if (route != currentRoute)
-        previousRoute = currentRoute;
-    currentRoute = route;
+    if (route != currentRoute_)
+        previousRoute_ = currentRoute_;
+    currentRoute_ = route;
 
     const QString title = route == QLatin1String("hjem") ? QString() : routeTitle(toStd(route));
     recordVisit(route, title);
@@ -125,29 +125,40 @@ void MainWindow::navigate(const QString& id)
     emit navigated(route);
 }
 
+QString MainWindow::currentRoute() const
+{
+    return currentRoute_;
+}
+
+QString MainWindow::previousRoute() const
+{
+    return previousRoute_;
+}
+
 // The cached page of the route, made and wired on its first visit. A route without a page
 // becomes "hjem".
 Page* MainWindow::pageFor(QString& route)
 {
-    if (const auto cached = pages.find(route); cached != pages.end())
+    if (const auto cached = pages_.find(route); cached != pages_.end())
         return cached->second;
 
     Page* page = makePageOrNull(toStd(route), this);
     if (!page) {
         route = QStringLiteral("hjem");
-        if (const auto home = pages.find(route); home != pages.end())
+        if (const auto home = pages_.find(route); home != pages_.end())
             return home->second;
         page = makePageOrNull("hjem", this);
         if (!page)
             return nullptr;
     }
-    pages[route] = page;
-    stack->addWidget(page);
+    pages_[route] = page;
+    page->setObjectName(route);
+    stack_->addWidget(page);
     // Only the page in view follows a change at once; the others catch up when next shown.
     connect(this, &MainWindow::settingsChanged, page,
-            [this, page] { page->noteSettingsChanged(stack->currentWidget() == page); });
+            [this, page] { page->noteSettingsChanged(stack_->currentWidget() == page); });
     connect(this, &MainWindow::themeChanged, page,
-            [this, page] { page->noteThemeChanged(stack->currentWidget() == page); });
+            [this, page] { page->noteThemeChanged(stack_->currentWidget() == page); });
     return page;
 }
 
@@ -166,12 +177,12 @@ void MainWindow::showPage(Page* page)
     // A page that waited for the theme's sheet takes it while still out of view, so it is laid
     // out once, in its new style; the window holds the changes back until catchUp.
     refreshThemeSheet(page);
-    if (stack->currentWidget() != page)
+    if (stack_->currentWidget() != page)
         fadeInPage(page);
-    stack->setCurrentWidget(page);
+    stack_->setCurrentWidget(page);
     page->catchUp();
     keepStyled(page);
-    resultsBar->setShownHere(holdsValueInput(page));
+    resultsBar_->setShownHere(holdsValueInput(page));
     page->onShown();
     page->verticalScrollBar()->setValue(0);
 }

@@ -39,6 +39,11 @@ namespace {
 
 using app::test::WindowTest;
 using Strings = std::vector<std::string>;
+using app::test::cachedPage;
+using app::test::pageCount;
+using app::test::pageStack;
+using app::test::settingsButton;
+using app::test::sidebar;
 
 // Exposes how many receivers a window signal has.
 class CountingWindow : public app::MainWindow {
@@ -64,8 +69,8 @@ TEST_F(WindowTest, UnknownRouteShowsTheHomePage)
         SCOPED_TRACE(id);
         const double homeVisits = usageOf("Forside");
         window.navigate(id);
-        EXPECT_EQ(window.currentRoute, "hjem");
-        EXPECT_EQ(window.stack->currentWidget(), window.pages["hjem"]);
+        EXPECT_EQ(window.currentRoute(), "hjem");
+        EXPECT_EQ(pageStack(window)->currentWidget(), cachedPage(window, "hjem"));
         EXPECT_EQ(stored("last").text, "hjem");
         EXPECT_EQ(storedStrings("recent"), recentBefore);
         EXPECT_EQ(usageOf("Forside"), homeVisits + 1);
@@ -73,17 +78,17 @@ TEST_F(WindowTest, UnknownRouteShowsTheHomePage)
         ASSERT_FALSE(navigated.isEmpty());
         EXPECT_EQ(navigated.takeLast().at(0).toString(), "hjem");
     }
-    EXPECT_EQ(window.pages.size(), 2u);  // no page for the unknown ids
+    EXPECT_EQ(pageCount(window), 2);  // no page for the unknown ids
 }
 
 TEST_F(WindowTest, FormulaPageIsMadeOnceAndFadesOnlyWhenItComesIntoView)
 {
     app::MainWindow& window = openWindow();
     window.navigate("ohm");
-    ASSERT_EQ(window.pages.count("ohm"), 1u);
-    app::Page* page = window.pages["ohm"];
-    const int stacked = window.stack->count();
-    EXPECT_EQ(window.stack->currentWidget(), page);
+    ASSERT_TRUE(cachedPage(window, "ohm"));
+    app::Page* page = cachedPage(window, "ohm");
+    const int stacked = pageStack(window)->count();
+    EXPECT_EQ(pageStack(window)->currentWidget(), page);
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
     ASSERT_TRUE(effect);
     EXPECT_LT(effect->opacity(), 1.0);
@@ -91,14 +96,14 @@ TEST_F(WindowTest, FormulaPageIsMadeOnceAndFadesOnlyWhenItComesIntoView)
     EXPECT_TRUE(app::test::waitUntil([&] { return page->graphicsEffect() == nullptr; }, 2000));
 
     window.navigate("ohm");
-    EXPECT_EQ(window.pages["ohm"], page);
-    EXPECT_EQ(window.stack->count(), stacked);
+    EXPECT_EQ(cachedPage(window, "ohm"), page);
+    EXPECT_EQ(pageStack(window)->count(), stacked);
     EXPECT_EQ(page->graphicsEffect(), nullptr);
 
     window.navigate("hjem");
     window.navigate("ohm");
-    EXPECT_EQ(window.pages["ohm"], page);
-    EXPECT_EQ(window.stack->count(), stacked);
+    EXPECT_EQ(cachedPage(window, "ohm"), page);
+    EXPECT_EQ(pageStack(window)->count(), stacked);
     EXPECT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect()));
 }
 
@@ -107,12 +112,12 @@ TEST_F(WindowTest, OpeningTheSameRouteTwiceKeepsThePreviousRoute)
     app::MainWindow& window = openWindow();
     window.navigate("kreds");
     window.navigate("trafo");
-    EXPECT_EQ(window.previousRoute, "kreds");
+    EXPECT_EQ(window.previousRoute(), "kreds");
     window.navigate("trafo");
-    EXPECT_EQ(window.currentRoute, "trafo");
-    EXPECT_EQ(window.previousRoute, "kreds");
+    EXPECT_EQ(window.currentRoute(), "trafo");
+    EXPECT_EQ(window.previousRoute(), "kreds");
     window.navigate("hjem");
-    EXPECT_EQ(window.previousRoute, "trafo");
+    EXPECT_EQ(window.previousRoute(), "trafo");
 }
 
 TEST_F(WindowTest, RecentPagesNewestFirstWithoutRepeatsHomeOrLock)
@@ -129,7 +134,7 @@ TEST_F(WindowTest, RecentPagesNewestFirstWithoutRepeatsHomeOrLock)
 
     app::appConfig().lockedPages = {"vaerktoj"};
     window.navigate("trafo");
-    EXPECT_EQ(window.currentRoute, "laast");
+    EXPECT_EQ(window.currentRoute(), "laast");
     EXPECT_EQ(storedStrings("recent"), (Strings{"sf1", "kabel", "komp", "motor", "ohm", "kreds"}));
 }
 
@@ -273,12 +278,12 @@ TEST_F(WindowTest, SwitchedOffRouteOpensTheLockPage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.route);
         window.navigate(c.route);
-        EXPECT_EQ(window.currentRoute, "laast");
-        EXPECT_EQ(window.stack->currentWidget(), window.pages["laast"]);
+        EXPECT_EQ(window.currentRoute(), "laast");
+        EXPECT_EQ(pageStack(window)->currentWidget(), cachedPage(window, "laast"));
         EXPECT_EQ(stored("locked_page").text, c.route);
         EXPECT_EQ(stored("locked_feature").text, c.feature);
         EXPECT_EQ(stored("last").text, "laast");
-        EXPECT_EQ(window.pages.count(c.route), 0u);
+        EXPECT_FALSE(cachedPage(window, c.route));
     }
     EXPECT_EQ(stored("usage").dump(), usageBefore.dump());
     EXPECT_EQ(storedStrings("recent"), (Strings{"kreds"}));
@@ -289,7 +294,7 @@ TEST_F(WindowTest, PagesOpenScrolledToTheTop)
 {
     app::MainWindow& window = openWindow();
     window.navigate("trafo");
-    app::Page* page = window.pages["trafo"];
+    app::Page* page = cachedPage(window, "trafo");
     auto* tall = new QWidget(page->inner);
     tall->setMinimumHeight(4000);
     page->addWidget(tall);
@@ -311,7 +316,7 @@ TEST_F(WindowTest, APagesSheetsOpenAtTheirTop)
         SCOPED_TRACE(route);
         window.navigate(route);
         int shown = 0;
-        for (const app::SheetView* view : window.pages[route]->findChildren<app::SheetView*>()) {
+        for (const app::SheetView* view : cachedPage(window, route)->findChildren<app::SheetView*>()) {
             if (!view->isVisible())
                 continue;
             ++shown;
@@ -322,7 +327,7 @@ TEST_F(WindowTest, APagesSheetsOpenAtTheirTop)
     }
     // The glossary's list of terms: laid out at its first show, from its top.
     window.navigate("ordliste");
-    const auto lists = window.pages["ordliste"]->findChildren<QListView*>();
+    const auto lists = cachedPage(window, "ordliste")->findChildren<QListView*>();
     ASSERT_EQ(lists.size(), 1);
     EXPECT_TRUE(lists.front()->isVisible());
     EXPECT_GT(lists.front()->height(), 1000);
@@ -349,7 +354,7 @@ TEST_F(WindowTest, AHiddenPageGetsTheNewStyleWhenShownAgain)
     app::MainWindow& window = openWindow();
     window.navigate("trafo");
     app::test::settle();
-    app::Page* page = window.pages["trafo"];
+    app::Page* page = cachedPage(window, "trafo");
     QLabel* label = nullptr;
     for (QLabel* l : page->findChildren<QLabel*>())
         if (l->isVisible() && !l->text().isEmpty() && !l->wordWrap()) {
@@ -415,7 +420,7 @@ TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
         const QString hidden = c.mode == 2 ? QStringLiteral("trafo") : QStringLiteral("ohm");
         window.navigate(shown);
         app::test::settle();
-        window.settingsPopover()->showBelow(window.settingsButton);
+        window.settingsPopover()->showBelow(settingsButton(window));
         window.settingsPopover()->themeCombo->setCurrentIndex(c.mode);
         EXPECT_EQ(mostPaintedColour(window.settingsPopover()), c.palette.panel);
         window.settingsPopover()->hide();
@@ -423,11 +428,11 @@ TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
             SCOPED_TRACE(app::toStd(route));
             window.navigate(route);
             app::test::settle();
-            app::Page* page = window.pages.at(route);
+            app::Page* page = cachedPage(window, route);
             auto* card = page->findChild<app::Card*>();
             ASSERT_TRUE(card);
             EXPECT_EQ(mostPaintedColour(card), c.palette.panel);
-            EXPECT_EQ(mostPaintedColour(window.sidebar), c.palette.panel);
+            EXPECT_EQ(mostPaintedColour(sidebar(window)), c.palette.panel);
             auto* later = new QLineEdit(card);
             later->show();
             EXPECT_EQ(app::toStd(later->palette().color(QPalette::Base).name()), c.palette.input);
@@ -472,7 +477,7 @@ TEST_F(ThemeSwitchTest, APageLongOutOfViewGivesUpItsStyleAndIsTheSameWhenShownAg
     app::setTheme(1);
     app::MainWindow& window = openWindow();
     window.navigate("ohm");
-    app::Page* page = window.pages.at("ohm");
+    app::Page* page = cachedPage(window, "ohm");
     auto* card = page->findChild<app::Card*>();
     ASSERT_TRUE(card);
     ASSERT_GE(card->fields().size(), 3U);
@@ -538,7 +543,7 @@ TEST_F(ThemeSwitchTest, EveryPageMadeBeforeASwitchShowsTheNewThemeWhenShown)
         SCOPED_TRACE(c.mode);
         window.navigate("hjem");
         app::test::settle();
-        window.settingsPopover()->showBelow(window.settingsButton);
+        window.settingsPopover()->showBelow(app::test::settingsButton(window));
         window.settingsPopover()->themeCombo->setCurrentIndex(c.mode);
         window.settingsPopover()->hide();
         app::test::settle();
@@ -549,7 +554,7 @@ TEST_F(ThemeSwitchTest, EveryPageMadeBeforeASwitchShowsTheNewThemeWhenShown)
         for (const QString& route : routes) {
             SCOPED_TRACE(app::toStd(route));
             window.navigate(route);
-            app::Page* page = window.pages.at(window.currentRoute);
+            app::Page* page = app::test::shownPage(window);
             page->setGraphicsEffect(nullptr);  // the fade's end
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             EXPECT_EQ(windowPixel(window, page, QPoint(4, 4)), c.palette.bg);

@@ -152,7 +152,7 @@ TEST_F(RecentResultsInWindowTest, AFullBarStaysOneRowAtTheLargestText)
     w.navigate(QStringLiteral("kabel"));
     for (int i = 1; i <= 10; ++i)
         w.addResult("U_R" + std::to_string(i), 230.125 * i, "V");
-    app::RecentResults* bar = w.resultsBar;
+    app::RecentResults* bar = app::test::resultsBar(w);
 
     int shownBefore = 0;
     for (const int width : {1024, 1600}) {

@@ -148,7 +148,7 @@ TEST_F(ResultAreaTest, LinksGoToTheWindowsLinkHandler) {
     results.setHtml("<p><a href=\"go:trafo\">Transformer</a></p>");
     emit results.view()->action("go:trafo");
     app::test::settle();
-    EXPECT_EQ(window.currentRoute, "trafo");
+    EXPECT_EQ(window.currentRoute(), "trafo");
 }
 
 TEST_F(ResultAreaTest, ExportsThePdfAndShowsItsProgressOnTheButton) {

@@ -34,10 +34,10 @@
 #include "tools/pages/vec_page.h"
 #include "tools/pages/res_page.h"
 #include "tools/pages/short_circuit_pages.h"
+#include "widgets/page_host.h"
 #include "window/calc_page.h"
 #include "window/formula_page.h"
 #include "window/home_page.h"
-#include "window/main_window.h"
 
 #include <QRegularExpression>
 
@@ -47,49 +47,49 @@ const std::map<std::string, PageFactory>& routeTable()
 {
     // The comment on each line names the page class (and its arguments) that will serve it.
     static const std::map<std::string, PageFactory> table{
-        {"hjem", [](MainWindow* w) -> Page* { return new HomePage(w); }},
-        {"opgaver", [](MainWindow* w) -> Page* { return new OpgaverPage(w); }},
-        {"kreds", [](MainWindow* w) -> Page* { return new KredsPage(w, false, false); }},
-        {"kredsguide", [](MainWindow* w) -> Page* { return new KredsPage(w, true, false); }},
-        {"kredsac", [](MainWindow* w) -> Page* { return new KredsPage(w, false, true); }},
-        {"kredsguideac", [](MainWindow* w) -> Page* { return new KredsPage(w, true, true); }},
-        {"trafo", [](MainWindow* w) -> Page* { return new TrafoPage(w); }},
-        {"komp", [](MainWindow* w) -> Page* { return new KompPage(w); }},
-        {"kabel", [](MainWindow* w) -> Page* { return new KabelPage(w); }},
-        {"trefase", [](MainWindow* w) -> Page* { return new TrefasePage(w); }},
-        {"sf1", [](MainWindow* w) -> Page* { return new DropPage(w, false); }},
-        {"sf3", [](MainWindow* w) -> Page* { return new DropPage(w, true); }},
-        {"ikmax", [](MainWindow* w) -> Page* { return new IkmaxPage(w); }},
-        {"ikmin", [](MainWindow* w) -> Page* { return new IkminPage(w); }},
-        {"motor", [](MainWindow* w) -> Page* { return new MotorPage(w); }},
-        {"ac", [](MainWindow* w) -> Page* { return new AcPage(w); }},
-        {"res", [](MainWindow* w) -> Page* { return new ResPage(w); }},
-        {"energi", [](MainWindow* w) -> Page* { return new EnergiPage(w); }},
-        {"enheder", [](MainWindow* w) -> Page* { return new EnhederPage(w); }},
-        {"farve", [](MainWindow* w) -> Page* { return new FarvePage(w); }},
-        {"tri", [](MainWindow* w) -> Page* { return new TriPage(w); }},
-        {"vec", [](MainWindow* w) -> Page* { return new VecPage(w); }},
-        {"acdemo", [](MainWindow* w) -> Page* { return new AcDemoPage(w); }},
-        {"calc", [](MainWindow* w) -> Page* { return new CalcPage(w); }},
-        {"ovelser", [](MainWindow* w) -> Page* { return new OvelserPage(w); }},
-        {"statistik", [](MainWindow* w) -> Page* { return new StatistikPage(w); }},
-        {"formelkort", [](MainWindow* w) -> Page* { return new FormelkortPage(w); }},
-        {"tekstopgaver", [](MainWindow* w) -> Page* { return new TekstPage(w); }},
-        {"eksamen", [](MainWindow* w) -> Page* { return new EksamenPage(w); }},
-        {"opgaveark", [](MainWindow* w) -> Page* { return new OpgavearkPage(w); }},
+        {"hjem", [](PageHost* w) -> Page* { return new HomePage(w); }},
+        {"opgaver", [](PageHost* w) -> Page* { return new OpgaverPage(w); }},
+        {"kreds", [](PageHost* w) -> Page* { return new KredsPage(w, false, false); }},
+        {"kredsguide", [](PageHost* w) -> Page* { return new KredsPage(w, true, false); }},
+        {"kredsac", [](PageHost* w) -> Page* { return new KredsPage(w, false, true); }},
+        {"kredsguideac", [](PageHost* w) -> Page* { return new KredsPage(w, true, true); }},
+        {"trafo", [](PageHost* w) -> Page* { return new TrafoPage(w); }},
+        {"komp", [](PageHost* w) -> Page* { return new KompPage(w); }},
+        {"kabel", [](PageHost* w) -> Page* { return new KabelPage(w); }},
+        {"trefase", [](PageHost* w) -> Page* { return new TrefasePage(w); }},
+        {"sf1", [](PageHost* w) -> Page* { return new DropPage(w, false); }},
+        {"sf3", [](PageHost* w) -> Page* { return new DropPage(w, true); }},
+        {"ikmax", [](PageHost* w) -> Page* { return new IkmaxPage(w); }},
+        {"ikmin", [](PageHost* w) -> Page* { return new IkminPage(w); }},
+        {"motor", [](PageHost* w) -> Page* { return new MotorPage(w); }},
+        {"ac", [](PageHost* w) -> Page* { return new AcPage(w); }},
+        {"res", [](PageHost* w) -> Page* { return new ResPage(w); }},
+        {"energi", [](PageHost* w) -> Page* { return new EnergiPage(w); }},
+        {"enheder", [](PageHost* w) -> Page* { return new EnhederPage(w); }},
+        {"farve", [](PageHost* w) -> Page* { return new FarvePage(w); }},
+        {"tri", [](PageHost* w) -> Page* { return new TriPage(w); }},
+        {"vec", [](PageHost* w) -> Page* { return new VecPage(w); }},
+        {"acdemo", [](PageHost* w) -> Page* { return new AcDemoPage(w); }},
+        {"calc", [](PageHost* w) -> Page* { return new CalcPage(w); }},
+        {"ovelser", [](PageHost* w) -> Page* { return new OvelserPage(w); }},
+        {"statistik", [](PageHost* w) -> Page* { return new StatistikPage(w); }},
+        {"formelkort", [](PageHost* w) -> Page* { return new FormelkortPage(w); }},
+        {"tekstopgaver", [](PageHost* w) -> Page* { return new TekstPage(w); }},
+        {"eksamen", [](PageHost* w) -> Page* { return new EksamenPage(w); }},
+        {"opgaveark", [](PageHost* w) -> Page* { return new OpgavearkPage(w); }},
         {"finder", &FinderPage::makeFinder},
         {"udregnere", &FinderPage::makeCalculatorIndex},
-        {"ordliste", [](MainWindow* w) -> Page* { return new OrdlistePage(w); }},
+        {"ordliste", [](PageHost* w) -> Page* { return new OrdlistePage(w); }},
         {"minform", &MinformPage::make},
-        {"install", [](MainWindow* w) -> Page* { return new InstallPage(w); }},
-        {"insttest", [](MainWindow* w) -> Page* { return new InstTestPage(w); }},
+        {"install", [](PageHost* w) -> Page* { return new InstallPage(w); }},
+        {"insttest", [](PageHost* w) -> Page* { return new InstTestPage(w); }},
         {"laast", &LockedPage::make},
-        {"minedata", [](MainWindow* w) -> Page* { return new DataPage(w); }},
+        {"minedata", [](PageHost* w) -> Page* { return new DataPage(w); }},
     };
     return table;
 }
 
-Page* makePage(const std::string& route, MainWindow* window)
+Page* makePage(const std::string& route, PageHost* window)
 {
     if (const fl::Formula* formula = fl::findFormula(route))
         return new FormulaPage(formula, window);

@@ -9,17 +9,17 @@
 
 namespace app {
 
-class MainWindow;
 class Page;
+class PageHost;
 
 // Makes a new page for the window; never shares one.
-using PageFactory = std::function<Page*(MainWindow*)>;
+using PageFactory = std::function<Page*(PageHost*)>;
 
 // Every named route with its factory; built once, on first use.
 const std::map<std::string, PageFactory>& routeTable();
 
 // A new page for a formula id or a named route; null for any other id.
-Page* makePage(const std::string& route, MainWindow* window);
+Page* makePage(const std::string& route, PageHost* window);
 
 // The plain title of a route: its search-index title, else its formula's title, with "_"
 // subscripts and every other tag removed; empty for an unknown route.

@@ -24,6 +24,8 @@
 
 namespace {
 
+using app::test::cachedPage;
+
 QStringList labelTexts(const QWidget* page)
 {
     QStringList texts;
@@ -216,9 +218,9 @@ TEST_F(DisplaySettingsTest, EveryRouteFitsASmallWindowWithTheLargestText)
     for (const std::string& route : routes) {
         SCOPED_TRACE(route);
         window.navigate(app::toQ(route));
-        const auto found = window.pages.find(app::toQ(route));
-        if (found == window.pages.end()) continue;  // a route that shows another page
-        app::Page& page = *found->second;
+        app::Page* shown = cachedPage(window, app::toQ(route));
+        if (!shown) continue;  // a route that shows another page
+        app::Page& page = *shown;
         QTRY_VERIFY(page.isVisible());
         app::test::settle();
         const QStringList clipped = clippedOnTheRight(page);

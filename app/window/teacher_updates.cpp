@@ -15,27 +15,33 @@
 #include <QTime>
 
 #include <exception>
+#include <utility>
 
 namespace app {
 
 void MainWindow::showNotice(const QString& html, const QString& key)
 {
-    noticeFrame->showNotice(html, key);
+    noticeFrame_->showNotice(html, key);
 }
 
 void MainWindow::closeNotice()
 {
-    noticeFrame->closeNotice();
+    noticeFrame_->closeNotice();
+}
+
+void MainWindow::setSyncStarter(std::function<void()> starter)
+{
+    syncStarter_ = std::move(starter);
 }
 
 void MainWindow::startRefresh()
 {
-    if (!syncStarter)
+    if (!syncStarter_)
         return;
-    refreshButton->setEnabled(false);
-    refreshButton->setText(QStringLiteral("Henter…"));
+    refreshButton_->setEnabled(false);
+    refreshButton_->setText(QStringLiteral("Henter…"));
     try {
-        syncStarter();
+        syncStarter_();
     } catch (const std::exception&) {
         // No run was started, so no result will come back to re-enable the button.
         enableRefresh();
@@ -44,8 +50,8 @@ void MainWindow::startRefresh()
 
 void MainWindow::enableRefresh()
 {
-    refreshButton->setEnabled(true);
-    refreshButton->setText(QStringLiteral("↻  Opdatér"));
+    refreshButton_->setEnabled(true);
+    refreshButton_->setText(QStringLiteral("↻  Opdatér"));
 }
 
 void MainWindow::refreshFinished(const QString& html)
@@ -57,38 +63,38 @@ void MainWindow::refreshFinished(const QString& html)
 void MainWindow::recheckLocks()
 {
     const AppConfig& config = appConfig();
-    const bool changed = config.lockedPages != knownLocks || config.profileName != knownProfile;
-    knownLocks = config.lockedPages;
-    knownProfile = config.profileName;
+    const bool changed = config.lockedPages != knownLocks_ || config.profileName != knownProfile_;
+    knownLocks_ = config.lockedPages;
+    knownProfile_ = config.profileName;
 
     if (changed) {
         // Every page may show what was switched on or off; a running exam is not interrupted.
-        const QString keep = currentRoute == QLatin1String("eksamen") ? currentRoute : QString();
-        for (auto it = pages.begin(); it != pages.end();) {
+        const QString keep = currentRoute_ == QLatin1String("eksamen") ? currentRoute_ : QString();
+        for (auto it = pages_.begin(); it != pages_.end();) {
             if (it->first == keep) {
                 ++it;
                 continue;
             }
             // A dropped page re-renders nothing more: the signals below are for the pages kept.
             disconnect(this, nullptr, it->second, nullptr);
-            stack->removeWidget(it->second);
+            stack_->removeWidget(it->second);
             it->second->deleteLater();
-            it = pages.erase(it);
+            it = pages_.erase(it);
         }
     }
 
     buildNavTree();
     emit settingsChanged();
 
-    QString target = currentRoute;
-    if (currentRoute == QLatin1String("laast")) {
+    QString target = currentRoute_;
+    if (currentRoute_ == QLatin1String("laast")) {
         const std::string refused = stateString("locked_page", "");
         if (!refused.empty() && fl::isPageOpen(refused))
             target = toQ(refused);
     }
     if (!fl::isPageOpen(toStd(target)))
         target = QStringLiteral("hjem");
-    if (!changed && target == currentRoute)
+    if (!changed && target == currentRoute_)
         return;
     navigate(target);
 }

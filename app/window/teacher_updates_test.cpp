@@ -18,6 +18,12 @@
 
 namespace {
 
+using app::test::cachedPage;
+using app::test::noticeStrip;
+using app::test::pageCount;
+using app::test::pageStack;
+using app::test::refreshButton;
+
 class TeacherTest : public app::test::WindowTest {
 protected:
     void TearDown() override
@@ -32,27 +38,27 @@ TEST_F(TeacherTest, NoticeLinksActInsideTheProgram)
 {
     app::MainWindow& window = openWindow();
     window.showNotice("Du har nye opgaver: <a href=\"go:opgaver\">se dem</a>", "tasks:42");
-    EXPECT_FALSE(window.noticeFrame->isHidden());
-    emit window.noticeFrame->noticeLabel->linkActivated("go:opgaver");
+    EXPECT_FALSE(noticeStrip(window)->isHidden());
+    emit noticeStrip(window)->noticeLabel->linkActivated("go:opgaver");
     app::test::settle();
-    EXPECT_EQ(window.currentRoute, "opgaver");
+    EXPECT_EQ(window.currentRoute(), "opgaver");
 
     window.closeNotice();
-    EXPECT_TRUE(window.noticeFrame->isHidden());
+    EXPECT_TRUE(noticeStrip(window)->isHidden());
     EXPECT_EQ(storedStrings("notice_seen"), std::vector<std::string>{"tasks:42"});
     window.showNotice("Du har nye opgaver", "tasks:42");
-    EXPECT_TRUE(window.noticeFrame->isHidden());
+    EXPECT_TRUE(noticeStrip(window)->isHidden());
 }
 
 TEST_F(TeacherTest, AManualRefreshEndsWithTheTeachersChangesAsANotice)
 {
     app::MainWindow& window = openWindow();
     int runs = 0;
-    window.syncStarter = [&runs] { ++runs; };
-    QTest::mouseClick(window.refreshButton, Qt::LeftButton);
+    window.setSyncStarter([&runs] { ++runs; });
+    QTest::mouseClick(refreshButton(window), Qt::LeftButton);
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(window.refreshButton->text(), "Henter…");
-    EXPECT_FALSE(window.refreshButton->isEnabled());
+    EXPECT_EQ(refreshButton(window)->text(), "Henter…");
+    EXPECT_FALSE(refreshButton(window)->isEnabled());
 
     const std::set<std::string> before = app::appConfig().lockedPages;
     switchOff({"eksamen"});
@@ -61,18 +67,18 @@ TEST_F(TeacherTest, AManualRefreshEndsWithTheTeachersChangesAsANotice)
     EXPECT_TRUE(summary == "<b>Opdateret " + now + ".</b> Slået fra: Eksamen. "
                 || summary.endsWith(".</b> Slået fra: Eksamen. ")) << summary.toStdString();
     window.refreshFinished(summary);
-    EXPECT_TRUE(window.refreshButton->isEnabled());
-    EXPECT_EQ(window.refreshButton->text(), "↻  Opdatér");
-    EXPECT_FALSE(window.noticeFrame->isHidden());
-    EXPECT_EQ(window.noticeFrame->noticeLabel->text(), summary);
+    EXPECT_TRUE(refreshButton(window)->isEnabled());
+    EXPECT_EQ(refreshButton(window)->text(), "↻  Opdatér");
+    EXPECT_FALSE(noticeStrip(window)->isHidden());
+    EXPECT_EQ(noticeStrip(window)->noticeLabel->text(), summary);
     window.closeNotice();
     EXPECT_TRUE(stored("notice_seen").isNull());  // refresh notices are not remembered
 
     // A starter that fails gives the button back without an empty notice.
-    window.syncStarter = [] { throw std::runtime_error("ingen tråd"); };
+    window.setSyncStarter([] { throw std::runtime_error("ingen tråd"); });
     window.startRefresh();
-    EXPECT_TRUE(window.refreshButton->isEnabled());
-    EXPECT_TRUE(window.noticeFrame->isHidden());
+    EXPECT_TRUE(refreshButton(window)->isEnabled());
+    EXPECT_TRUE(noticeStrip(window)->isHidden());
 }
 
 TEST_F(TeacherTest, ARecheckWithoutChangeKeepsPagesAndPlace)
@@ -80,15 +86,15 @@ TEST_F(TeacherTest, ARecheckWithoutChangeKeepsPagesAndPlace)
     app::MainWindow& window = openWindow();
     window.navigate("trafo");
     app::test::settle();
-    app::Page* trafo = window.pages["trafo"];
+    app::Page* trafo = cachedPage(window, "trafo");
     QSignalSpy navigated(&window, &app::MainWindow::navigated);
     QSignalSpy settings(&window, &app::MainWindow::settingsChanged);
     window.recheckLocks();
     app::test::settle();
     EXPECT_EQ(settings.count(), 1);  // the pages re-render all the same
     EXPECT_EQ(navigated.count(), 0);
-    EXPECT_EQ(window.currentRoute, "trafo");
-    EXPECT_EQ(window.pages["trafo"], trafo);
+    EXPECT_EQ(window.currentRoute(), "trafo");
+    EXPECT_EQ(cachedPage(window, "trafo"), trafo);
 }
 
 TEST_F(TeacherTest, APageSwitchedOffWhileOnShowGivesWayToTheHomePage)
@@ -96,28 +102,34 @@ TEST_F(TeacherTest, APageSwitchedOffWhileOnShowGivesWayToTheHomePage)
     app::MainWindow& window = openWindow();
     window.navigate("trafo");
     app::test::settle();
-    QPointer<app::Page> trafo = window.pages["trafo"];
-    QPointer<app::Page> home = window.pages["hjem"];
+    QPointer<app::Page> trafo = cachedPage(window, "trafo");
+    QPointer<app::Page> home = cachedPage(window, "hjem");
 
     switchOff({"vaerktoj"});
     window.recheckLocks();
     app::test::settle();
-    EXPECT_EQ(window.currentRoute, "hjem");
-    EXPECT_EQ(window.pages.count("trafo"), 0u);
+    EXPECT_EQ(window.currentRoute(), "hjem");
+    EXPECT_FALSE(cachedPage(window, "trafo"));
     EXPECT_TRUE(trafo.isNull());
     EXPECT_TRUE(home.isNull());  // every page is made anew, the home page too
-    ASSERT_EQ(window.pages.count("hjem"), 1u);
-    EXPECT_EQ(window.stack->currentWidget(), window.pages["hjem"]);
-    EXPECT_EQ(window.knownLocks, std::set<std::string>{"vaerktoj"});
+    ASSERT_TRUE(cachedPage(window, "hjem"));
+    EXPECT_EQ(pageStack(window)->currentWidget(), cachedPage(window, "hjem"));
+    // The window took the new switch-offs in: a second re-check finds no change and drops nothing.
+    const QPointer<app::Page> freshHome = cachedPage(window, "hjem");
+    ASSERT_TRUE(freshHome);
+    window.recheckLocks();
+    app::test::settle();
+    EXPECT_EQ(cachedPage(window, "hjem"), freshHome.data());
+    EXPECT_EQ(pageCount(window), 1);
     EXPECT_TRUE(treeItem("⌂ Forside"));
 
     // Refused while switched off, opened by the next re-check once the teacher allows it again.
     window.navigate("trafo");
-    EXPECT_EQ(window.currentRoute, "laast");
+    EXPECT_EQ(window.currentRoute(), "laast");
     switchOff({});
     window.recheckLocks();
     app::test::settle();
-    EXPECT_EQ(window.currentRoute, "trafo");
+    EXPECT_EQ(window.currentRoute(), "trafo");
 }
 
 // Exposes how many receivers the window's page signals have.
@@ -139,8 +151,8 @@ TEST_F(TeacherTest, DroppedPagesAreNoLongerReRendered)
     // deleted later, so until then only their wiring tells whether they would still re-render.
     switchOff({"vaerktoj"});
     window->recheckLocks();
-    EXPECT_EQ(window->currentRoute, "kreds");
-    EXPECT_EQ(window->pages.size(), 1u);
+    EXPECT_EQ(window->currentRoute(), "kreds");
+    EXPECT_EQ(pageCount(*window), 1);
     EXPECT_EQ(window->settingsReceivers(), settings - 2);
     EXPECT_EQ(window->themeReceivers(), theme - 2);
 }
@@ -151,17 +163,24 @@ TEST_F(TeacherTest, ARunningExamIsKeptWhenTheSwitchOffsChange)
     window.navigate("trafo");
     window.navigate("eksamen");
     app::test::settle();
-    QPointer<app::Page> exam = window.pages["eksamen"];
-    QPointer<app::Page> trafo = window.pages["trafo"];
+    QPointer<app::Page> exam = cachedPage(window, "eksamen");
+    QPointer<app::Page> trafo = cachedPage(window, "trafo");
 
     app::appConfig().profileName = "3.g el";  // a new profile alone counts as a change
     window.recheckLocks();
     app::test::settle();
-    EXPECT_EQ(window.currentRoute, "eksamen");
-    EXPECT_EQ(window.pages["eksamen"], exam.data());
+    EXPECT_EQ(window.currentRoute(), "eksamen");
+    EXPECT_EQ(cachedPage(window, "eksamen"), exam.data());
     EXPECT_FALSE(exam.isNull());
     EXPECT_TRUE(trafo.isNull());
-    EXPECT_EQ(window.knownProfile, "3.g el");
+    // The window took the new profile in: a second re-check finds no change and drops nothing.
+    window.navigate("trafo");
+    window.navigate("eksamen");
+    const QPointer<app::Page> newTrafo = cachedPage(window, "trafo");
+    ASSERT_TRUE(newTrafo);
+    window.recheckLocks();
+    app::test::settle();
+    EXPECT_EQ(cachedPage(window, "trafo"), newTrafo.data());
 }
 
 }  // namespace

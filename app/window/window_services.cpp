@@ -37,7 +37,7 @@ void MainWindow::connectSettings()
         emit settingsChanged();
     });
     connect(popover_, &SettingsPopover::textScaleChanged, this, [this](double scale) {
-        sidebar->setFixedWidth(sidebarWidth(scale));
+        sidebar_->setFixedWidth(sidebarWidth(scale));
         buildNavTree();
         emit settingsChanged();
         emit themeChanged();
@@ -67,17 +67,17 @@ BackgroundWork& MainWindow::background()
 
 void MainWindow::addResult(const std::string& name, double value, const std::string& unit)
 {
-    resultsBar->addResult(name, value, unit);
+    resultsBar_->addResult(name, value, unit);
 }
 
 void MainWindow::updateResultsList()
 {
-    resultsBar->updateResultsList();
+    resultsBar_->updateResultsList();
 }
 
 void MainWindow::statusSummary()
 {
-    statusBar->updateSummary();
+    statusBar_->updateSummary();
 }
 
 }  // namespace app

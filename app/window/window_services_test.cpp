@@ -24,6 +24,14 @@
 
 namespace {
 
+using app::test::cachedPage;
+using app::test::chipTarget;
+using app::test::navSearch;
+using app::test::resultsBar;
+using app::test::settingsButton;
+using app::test::sidebar;
+using app::test::statusBar;
+
 class ServicesTest : public app::test::DisplaySettingsTest {
 protected:
     // The window's three settings signals in the order they came.
@@ -39,7 +47,7 @@ protected:
     {
         app::test::settle();
         QStringList texts;
-        for (QPushButton* chip : window.resultsBar->findChildren<QPushButton*>())
+        for (QPushButton* chip : resultsBar(window)->findChildren<QPushButton*>())
             texts << chip->text();
         return texts;
     }
@@ -55,10 +63,10 @@ TEST_F(ServicesTest, EachSettingAnnouncesExactlyItsSignalsInOrder)
 
     popover.textSizeCombo->setCurrentIndex(1);  // "Større (115 %)"
     EXPECT_EQ(order, QStringList({"settings", "theme"}));
-    EXPECT_EQ(window.sidebar->width(), 322);
+    EXPECT_EQ(sidebar(window)->width(), 322);
     EXPECT_DOUBLE_EQ(stored("tekst").number, 1.15);
     popover.textSizeCombo->setCurrentIndex(2);
-    EXPECT_EQ(window.sidebar->width(), 364);
+    EXPECT_EQ(sidebar(window)->width(), 364);
 
     order.clear();
     popover.stepCheck->setChecked(true);
@@ -104,7 +112,7 @@ TEST_F(ServicesTest, SettingsButtonOpensThePopover)
     EXPECT_TRUE(window.findChildren<app::SettingsPopover*>().isEmpty());
     app::appConfig().stepMode = true;
     app::setTheme(2);
-    QTest::mouseClick(window.settingsButton, Qt::LeftButton);
+    QTest::mouseClick(settingsButton(window), Qt::LeftButton);
     ASSERT_EQ(window.findChildren<app::SettingsPopover*>().size(), 1);
     app::SettingsPopover* popover = window.settingsPopover();
     EXPECT_TRUE(popover->isVisible());
@@ -112,7 +120,7 @@ TEST_F(ServicesTest, SettingsButtonOpensThePopover)
     EXPECT_EQ(popover->themeCombo->currentData().toInt(), 2);
     EXPECT_EQ(popover->styleSheet(), app::themeStyleSheet());
     popover->hide();
-    QTest::mouseClick(window.settingsButton, Qt::LeftButton);
+    QTest::mouseClick(settingsButton(window), Qt::LeftButton);
     EXPECT_EQ(window.findChildren<app::SettingsPopover*>().size(), 1);
     EXPECT_TRUE(popover->isVisible());
     popover->hide();
@@ -121,7 +129,7 @@ TEST_F(ServicesTest, SettingsButtonOpensThePopover)
 TEST_F(ServicesTest, StatusSummaryFollowsEveryDisplaySetting)
 {
     app::MainWindow& window = openWindow();
-    QLabel* summary = window.statusBar->summaryLabel;
+    QLabel* summary = statusBar(window)->summaryLabel;
     EXPECT_EQ(summary->text(), "Afrunding: præcis · decimalkomma");
     window.settingsPopover()->stepCheck->setChecked(true);
     EXPECT_EQ(summary->text(), "Afrunding: præcis · decimalkomma · ét trin ad gangen");
@@ -134,18 +142,18 @@ TEST_F(ServicesTest, StatusSummaryFollowsEveryDisplaySetting)
 TEST_F(ServicesTest, ASettingChangeShowsTheSavedNote)
 {
     app::MainWindow& window = openWindow();
-    ASSERT_TRUE(app::test::waitUntil([&] { return window.statusBar->lastSaveTime.isValid(); }, 3000));
-    EXPECT_TRUE(window.statusBar->saveLabel->text().isEmpty());  // start-up's own saves show nothing
+    ASSERT_TRUE(app::test::waitUntil([&] { return statusBar(window)->lastSaveTime.isValid(); }, 3000));
+    EXPECT_TRUE(statusBar(window)->saveLabel->text().isEmpty());  // start-up's own saves show nothing
     QTest::qWait(10);
     window.settingsPopover()->commaCheck->setChecked(false);
-    ASSERT_TRUE(app::test::waitUntil([&] { return !window.statusBar->saveLabel->text().isEmpty(); }, 3000));
-    EXPECT_TRUE(window.statusBar->saveLabel->text().startsWith("✓ gemt "));
+    ASSERT_TRUE(app::test::waitUntil([&] { return !statusBar(window)->saveLabel->text().isEmpty(); }, 3000));
+    EXPECT_TRUE(statusBar(window)->saveLabel->text().startsWith("✓ gemt "));
 }
 
 TEST_F(ServicesTest, AChipWritesIntoTheLastPageFieldNotTheSearchOrADialog)
 {
     app::MainWindow& window = openWindow();
-    app::Page* page = window.pages["hjem"];
+    app::Page* page = cachedPage(window, "hjem");
     auto* field = new QLineEdit(page->inner);
     page->innerLayout->insertWidget(0, field);
     field->show();
@@ -156,8 +164,8 @@ TEST_F(ServicesTest, AChipWritesIntoTheLastPageFieldNotTheSearchOrADialog)
 
     field->setFocus();
     ASSERT_TRUE(app::test::waitUntil([&] { return field->hasFocus(); }));
-    window.search->setFocus();
-    ASSERT_TRUE(app::test::waitUntil([&] { return window.search->hasFocus(); }));
+    navSearch(window)->setFocus();
+    ASSERT_TRUE(app::test::waitUntil([&] { return navSearch(window)->hasFocus(); }));
     QDialog dialog(&window);
     auto* dialogField = new QLineEdit(&dialog);
     dialog.show();
@@ -165,10 +173,10 @@ TEST_F(ServicesTest, AChipWritesIntoTheLastPageFieldNotTheSearchOrADialog)
     app::test::settle();
     dialog.hide();
 
-    QTest::mouseClick(window.resultsBar->findChildren<QPushButton*>().at(0), Qt::LeftButton);
+    QTest::mouseClick(resultsBar(window)->findChildren<QPushButton*>().at(0), Qt::LeftButton);
     EXPECT_EQ(field->text(), "0,0123");
     EXPECT_TRUE(dialogField->text().isEmpty());
-    EXPECT_TRUE(window.search->text().isEmpty());
+    EXPECT_TRUE(navSearch(window)->text().isEmpty());
 
     // The chips follow the rounding and decimal sign chosen in the popover.
     window.addResult("I", 12.3456789, "A");
@@ -190,29 +198,29 @@ TEST_F(ServicesTest, TheResultsBarShowsOnlyWhereAValueCanGo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.route);
         window.navigate(app::toQ(c.route));
-        ASSERT_EQ(window.currentRoute, app::toQ(c.route));
-        EXPECT_EQ(window.resultsBar->isVisible(), c.shown);
+        ASSERT_EQ(window.currentRoute(), app::toQ(c.route));
+        EXPECT_EQ(resultsBar(window)->isVisible(), c.shown);
     }
 
     // Typing in the glossary's search leaves the chips writing into the last value field.
     window.navigate("trafo");
     QLineEdit* valueField = nullptr;
-    for (QLineEdit* edit : window.pages["trafo"]->findChildren<QLineEdit*>())
+    for (QLineEdit* edit : cachedPage(window, "trafo")->findChildren<QLineEdit*>())
         if (!valueField && edit->isVisible())
             valueField = edit;
     ASSERT_TRUE(valueField);
     valueField->setFocus();
     ASSERT_TRUE(app::test::waitUntil([&] { return valueField->hasFocus(); }));
     window.navigate("ordliste");
-    QLineEdit* glossarySearch = window.pages["ordliste"]->findChild<QLineEdit*>();
+    QLineEdit* glossarySearch = cachedPage(window, "ordliste")->findChild<QLineEdit*>();
     ASSERT_TRUE(glossarySearch);
     glossarySearch->setFocus();
     ASSERT_TRUE(app::test::waitUntil([&] { return glossarySearch->hasFocus(); }));
-    EXPECT_FALSE(window.resultsBar->isVisible());
-    EXPECT_EQ(window.lastEdit.data(), valueField);
+    EXPECT_FALSE(resultsBar(window)->isVisible());
+    EXPECT_EQ(chipTarget(window), valueField);
     window.navigate("trafo");
-    ASSERT_TRUE(window.resultsBar->isVisible());
-    QTest::mouseClick(window.resultsBar->findChildren<QPushButton*>().at(0), Qt::LeftButton);
+    ASSERT_TRUE(resultsBar(window)->isVisible());
+    QTest::mouseClick(resultsBar(window)->findChildren<QPushButton*>().at(0), Qt::LeftButton);
     EXPECT_EQ(valueField->text(), "0,0123");
     EXPECT_TRUE(glossarySearch->text().isEmpty());
 }

@@ -1,15 +1,23 @@
 #pragma once
-// A main window on a fresh, empty store in a temporary folder, with helpers to drive it.
+// A main window on a fresh, empty store in a temporary folder, with helpers to drive it, and
+// the window's parts, found by the object names the window gives them.
 
 #include "core/config.h"
 #include "core/json.h"
 #include "core/store.h"
 #include "widgets/widget_test_support.h"
+#include "widgets/page.h"
 #include "window/main_window.h"
+#include "window/notices.h"
+#include "window/recent_results.h"
+#include "window/status_bar.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -40,6 +48,63 @@ struct ItemViewState : QAbstractItemView {
         return (view->*state)() == AnimatingState;
     }
 };
+
+// The window's part with this object name; a failure when it has none.
+template <class T>
+T* windowPart(const MainWindow& window, const char* name)
+{
+    T* part = window.findChild<T*>(QLatin1String(name));
+    EXPECT_TRUE(part) << "no " << name << " in the window";
+    return part;
+}
+
+inline QLineEdit* navSearch(const MainWindow& window) { return windowPart<QLineEdit>(window, "navSearch"); }
+inline QTreeWidget* navTree(const MainWindow& window) { return windowPart<QTreeWidget>(window, "navTree"); }
+inline QWidget* sidebar(const MainWindow& window) { return windowPart<QWidget>(window, "sidebar"); }
+inline QStackedWidget* pageStack(const MainWindow& window) { return windowPart<QStackedWidget>(window, "pageStack"); }
+inline RecentResults* resultsBar(const MainWindow& window) { return windowPart<RecentResults>(window, "resultsBar"); }
+inline NoticeStrip* noticeStrip(const MainWindow& window) { return windowPart<NoticeStrip>(window, "notice"); }
+inline StatusBar* statusBar(const MainWindow& window) { return windowPart<StatusBar>(window, "statusbar"); }
+inline QPushButton* refreshButton(const MainWindow& window) { return windowPart<QPushButton>(window, "refreshButton"); }
+inline QPushButton* settingsButton(const MainWindow& window) { return windowPart<QPushButton>(window, "gear"); }
+inline QPushButton* aboutButton(const MainWindow& window) { return windowPart<QPushButton>(window, "aboutButton"); }
+
+// The page the window made for the route and keeps in its stack (named by the route), or null.
+template <class T = Page>
+T* cachedPage(const MainWindow& window, const QString& route)
+{
+    const QStackedWidget* stack = pageStack(window);
+    for (int i = 0; i < stack->count(); ++i)
+        if (stack->widget(i)->objectName() == route)
+            return dynamic_cast<T*>(stack->widget(i));
+    return nullptr;
+}
+
+// How many pages the window keeps.
+inline int pageCount(const MainWindow& window) { return pageStack(window)->count(); }
+
+// The page on show.
+inline Page* shownPage(const MainWindow& window) { return qobject_cast<Page*>(pageStack(window)->currentWidget()); }
+
+// The field a result chip writes into, found as the user finds it: the one field of the window
+// whose text the chip's value replaces. Each text is put back; null when no field takes it.
+inline QLineEdit* chipTarget(const MainWindow& window)
+{
+    const QList<QLineEdit*> edits = window.findChildren<QLineEdit*>();
+    QStringList before;
+    for (const QLineEdit* edit : edits)
+        before << edit->text();
+    resultsBar(window)->insertResult(-98765.4321);
+    QLineEdit* target = nullptr;
+    for (int i = 0; i < edits.size(); ++i) {
+        if (edits[i]->text() == before[i])
+            continue;
+        EXPECT_FALSE(target) << "the value went into more than one field";
+        target = edits[i];
+        edits[i]->setText(before[i]);
+    }
+    return target;
+}
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -87,15 +152,16 @@ protected:
     // The tree's item with exactly this text in column 0, or null.
     QTreeWidgetItem* treeItem(const QString& text) const
     {
-        const auto found = window_->tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        const auto found = navTree(*window_)->findItems(text, Qt::MatchExactly | Qt::MatchRecursive, 0);
         return found.isEmpty() ? nullptr : found.first();
     }
     // Texts of the top-level items, each followed by its children's texts indented by two blanks.
     QStringList treeTexts() const
     {
         QStringList texts;
-        for (int i = 0; i < window_->tree->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* top = window_->tree->topLevelItem(i);
+        const QTreeWidget* tree = navTree(*window_);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* top = tree->topLevelItem(i);
             texts << top->text(0);
             for (int j = 0; j < top->childCount(); ++j)
                 texts << QStringLiteral("  ") + top->child(j)->text(0);
@@ -106,7 +172,7 @@ protected:
     // while a section opens or closes, so that is waited out first.
     void clickItem(QTreeWidgetItem* item)
     {
-        QTreeWidget* tree = window_->tree;
+        QTreeWidget* tree = navTree(*window_);
         settle();
         tree->scrollToItem(item);
         ASSERT_TRUE(waitUntil([tree] { return !ItemViewState::animating(tree); }));

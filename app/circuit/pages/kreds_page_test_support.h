@@ -63,7 +63,7 @@ protected:
         if (!window_) openWindow();
         window_->navigate(QString::fromUtf8(id));
         settle();
-        auto* page = dynamic_cast<KredsPage*>(window_->pages.at(QString::fromUtf8(id)));
+        auto* page = cachedPage<KredsPage>(*window_, QString::fromUtf8(id));
         EXPECT_NE(page, nullptr);
         return *page;
     }

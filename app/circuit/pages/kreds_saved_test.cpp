@@ -11,6 +11,7 @@ namespace {
 
 using app::test::KredsTest;
 using app::test::settle;
+using app::test::cachedPage;
 
 class KredsSavedTest : public KredsTest {
 protected:
@@ -410,8 +411,8 @@ TEST_F(KredsSavedTest, ACircuitOfTheOtherTypeOpensOnItsOwnPage)
     ac.root->children[0]->value = "22";
     paste(guide, fl::circuitToJson(ac).dump(0));
     settle();
-    EXPECT_EQ(window_->currentRoute, "kredsguideac");
-    app::KredsPage& acPage = *dynamic_cast<app::KredsPage*>(window_->pages.at("kredsguideac"));
+    EXPECT_EQ(window_->currentRoute(), "kredsguideac");
+    app::KredsPage& acPage = *dynamic_cast<app::KredsPage*>(cachedPage(*window_, "kredsguideac"));
     EXPECT_EQ(cell(acPage, "R1", u("Værdi"))->text(), "22");
     EXPECT_TRUE(has(storedText("kreds_ac"), "\"v\":\"22\""));
     EXPECT_EQ(storedText("kreds"), dcBefore);
@@ -423,7 +424,7 @@ TEST_F(KredsSavedTest, ACircuitOfTheOtherTypeOpensOnItsOwnPage)
     route("kredsguide");
     guide.savedList->setCurrentText(u("dc"));
     QTest::mouseClick(guide.openButton, Qt::LeftButton);
-    EXPECT_EQ(window_->currentRoute, "kredsguide");
+    EXPECT_EQ(window_->currentRoute(), "kredsguide");
     EXPECT_EQ(cell(guide, "R1", u("Værdi"))->text(), "33");
 }
 
@@ -437,7 +438,7 @@ TEST_F(KredsSavedTest, ASwitchedOffTypeIsRefusedWithAMessage)
     ac.mode = "ac";
     paste(p, fl::circuitToJson(ac).dump(0));
     settle();
-    EXPECT_EQ(window_->currentRoute, "kredsguide");
+    EXPECT_EQ(window_->currentRoute(), "kredsguide");
     EXPECT_EQ(notice(p), app::htmlMessageBox("Det er et vekselstrømskredsløb, og din lærer har slået vekselstrøm fra.", true));
     EXPECT_FALSE(p.noticeView->isHidden());
     EXPECT_EQ(storedText("kreds"), dcBefore);

@@ -27,6 +27,8 @@
 
 namespace {
 
+using app::test::cachedPage;
+
 const char* const kCategory = "sub:El-lære|Ohm";
 
 // Task i of a made-up generator: the answer is i + 1 V.
@@ -454,7 +456,7 @@ TEST_F(EksamenPageTest, TasksMadeBeforeAThemeChangeShowInTheNewTheme)
     open();
     page_.reset();  // the window's own page, in view
     window_->navigate(QStringLiteral("eksamen"));
-    auto& p = *dynamic_cast<app::EksamenPage*>(window_->pages.at(QStringLiteral("eksamen")));
+    auto& p = *dynamic_cast<app::EksamenPage*>(cachedPage(*window_, QStringLiteral("eksamen")));
     app::test::chooseTheme(*window_, 1);
     p.makeTask = [](const std::string&) { return fl::makeExercise("circ:ac|R, L og C i serie"); };
     p.countBox->setCurrentIndex(p.countBox->findData(QString::number(10)));

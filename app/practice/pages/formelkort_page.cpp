@@ -12,10 +12,10 @@
 #include "widgets/flow_layout.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/page_host.h"
 #include "widgets/page_utils.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_view.h"
-#include "window/main_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,7 +60,7 @@ std::string optionString(const Json& options, const char* name, const char* fall
 
 }  // namespace
 
-FormelkortPage::FormelkortPage(MainWindow* window) : Page(nullptr), mainWindow(window)
+FormelkortPage::FormelkortPage(PageHost* window) : Page(nullptr), mainWindow(window)
 {
     const Json options = dataStore().get("fc_opt");
     deck = optionString(options, "deck", "alle");

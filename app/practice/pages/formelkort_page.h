@@ -14,13 +14,13 @@ class QHBoxLayout;
 namespace app {
 
 class Card;
-class MainWindow;
+class PageHost;
 class SheetView;
 
 class FormelkortPage : public Page {
     Q_OBJECT
 public:
-    explicit FormelkortPage(MainWindow* mainWindow);
+    explicit FormelkortPage(PageHost* mainWindow);
 
     // Redraws the box overview, the face and the buttons from the round.
     void draw();
@@ -35,7 +35,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    MainWindow* mainWindow;
+    PageHost* mainWindow;
     std::string deck;
     std::string mode;
     QComboBox* deckCombo = nullptr;

@@ -18,6 +18,7 @@ namespace {
 
 using app::FormelkortPage;
 using app::test::WindowTest;
+using app::test::cachedPage;
 
 class FormelkortTest : public WindowTest {
 protected:
@@ -26,7 +27,7 @@ protected:
         app::MainWindow& w = window_ ? *window_ : openWindow();
         w.navigate(QStringLiteral("formelkort"));
         app::test::settle();
-        auto* page = dynamic_cast<FormelkortPage*>(w.pages.at(QStringLiteral("formelkort")));
+        auto* page = dynamic_cast<FormelkortPage*>(cachedPage(w, QStringLiteral("formelkort")));
         EXPECT_NE(page, nullptr);
         return *page;
     }

@@ -282,12 +282,12 @@ TEST_F(OpgaverPageTest, OpeningACircuitStoresItAndGoesToItsPage)
     int asked = 0;
     page.confirmReplace = [&asked](const QString&) { ++asked; return true; };
     QTest::mouseClick(button(cards()[0], "Åbn fremgangsmåden"), Qt::LeftButton);
-    EXPECT_EQ(window_->currentRoute, "kredsguide");
+    EXPECT_EQ(window_->currentRoute(), "kredsguide");
     EXPECT_EQ(stored("kreds").get("root").get("ch").items.at(0).get("v").str(), "47")
         << stored("kreds").dump(0);
     window_->navigate("opgaver");
     QTest::mouseClick(button(cards()[1], "Åbn i Tegn et kredsløb"), Qt::LeftButton);
-    EXPECT_EQ(window_->currentRoute, "kredsac");
+    EXPECT_EQ(window_->currentRoute(), "kredsac");
     EXPECT_EQ(stored("kreds_ac").get("root").get("ch").items.at(0).get("v").str(), "33");
     EXPECT_EQ(asked, 0) << "a new circuit holds nothing of the student's";
 
@@ -309,7 +309,7 @@ TEST_F(OpgaverPageTest, OpeningAsksBeforeItReplacesTheStudentsOwnCircuit)
     page.confirmReplace = [&question](const QString& q) { question = q; return false; };
     QTest::mouseClick(button(cards()[0], "Åbn i Tegn et kredsløb"), Qt::LeftButton);
     EXPECT_TRUE(question.contains("erstatter dit eget kredsløb med jævnstrøm")) << question.toStdString();
-    EXPECT_EQ(window_->currentRoute, "opgaver");
+    EXPECT_EQ(window_->currentRoute(), "opgaver");
     EXPECT_EQ(stored("kreds").dump(0), own.dump(0));
     EXPECT_EQ(fl::currentCircuit().root->children.at(0)->value, "220");
 
@@ -321,7 +321,7 @@ TEST_F(OpgaverPageTest, OpeningAsksBeforeItReplacesTheStudentsOwnCircuit)
 
     page.confirmReplace = [](const QString&) { return true; };
     QTest::mouseClick(button(cards()[0], "Åbn i Tegn et kredsløb"), Qt::LeftButton);
-    EXPECT_EQ(window_->currentRoute, "kreds");
+    EXPECT_EQ(window_->currentRoute(), "kreds");
     EXPECT_EQ(stored("kreds").get("root").get("ch").items.at(0).get("v").str(), "47");
 }
 
@@ -420,7 +420,7 @@ TEST_F(OpgaverPageTest, TheWindowStaysLiveWhileTheServerTrickles)
     ASSERT_TRUE(QTest::qWaitFor([&ticked] { return ticked; }, 60000));
     QTest::keyClicks(page.nameEdit, "Ida");
     window_->navigate("ohm");
-    EXPECT_EQ(window_->currentRoute, "ohm");
+    EXPECT_EQ(window_->currentRoute(), "ohm");
     EXPECT_EQ(page.nameEdit->text(), "Ida");
     EXPECT_FALSE(page.fetchButton->isEnabled()) << "the server is still trickling";
 

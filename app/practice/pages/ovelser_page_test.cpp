@@ -27,6 +27,7 @@
 namespace {
 
 using app::OvelserPage;
+using app::test::cachedPage;
 
 class OvelserTest : public app::test::DisplaySettingsTest {
 protected:
@@ -47,7 +48,7 @@ protected:
     {
         app::MainWindow& w = window_ ? *window_ : openWindow();
         w.navigate(QStringLiteral("ovelser"));
-        auto* page = dynamic_cast<OvelserPage*>(w.pages.at(QStringLiteral("ovelser")));
+        auto* page = dynamic_cast<OvelserPage*>(cachedPage(w, QStringLiteral("ovelser")));
         EXPECT_NE(page, nullptr);
         return *page;
     }
@@ -299,7 +300,7 @@ TEST_F(OvelserTest, CalculatorChipWritesIntoTheAnswerField)
     p.calcPanel->useHistory("use:0");
     EXPECT_EQ(p.answerEdit->text(), "5");
     QTest::mouseClick(p.statsButton, Qt::LeftButton);
-    EXPECT_EQ(window_->currentRoute, "statistik");
+    EXPECT_EQ(window_->currentRoute(), "statistik");
 }
 
 }  // namespace

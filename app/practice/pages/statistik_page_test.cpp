@@ -22,6 +22,7 @@
 namespace {
 
 using app::StatistikPage;
+using app::test::cachedPage;
 
 // Where a card shows its left and right borders on row y of the window's image: the first pixels,
 // from the edges of the page's view inward, that differ from the page's background there.
@@ -54,7 +55,7 @@ protected:
     {
         app::MainWindow& w = window_ ? *window_ : openWindow();
         w.navigate(QStringLiteral("statistik"));
-        auto* page = dynamic_cast<StatistikPage*>(w.pages.at(QStringLiteral("statistik")));
+        auto* page = dynamic_cast<StatistikPage*>(cachedPage(w, QStringLiteral("statistik")));
         EXPECT_NE(page, nullptr);
         return *page;
     }
@@ -75,13 +76,13 @@ TEST_F(StatistikTest, AnswersOnTheExercisePageShowUp)
     EXPECT_NE(sheet(first).find("Du har ikke svaret på nogen opgaver endnu."), std::string::npos);
 
     window_->navigate("ovelser");
-    auto* ov = dynamic_cast<app::OvelserPage*>(window_->pages.at("ovelser"));
+    auto* ov = dynamic_cast<app::OvelserPage*>(cachedPage(*window_, "ovelser"));
     ASSERT_TRUE(ov && ov->task.ok);
     const std::string category = ov->task.category;
     QTest::keyClicks(ov->answerEdit, "0,000001");
     QTest::keyClick(ov->answerEdit, Qt::Key_Return);
     QTest::mouseClick(ov->statsButton, Qt::LeftButton);
-    EXPECT_EQ(window_->currentRoute, "statistik");
+    EXPECT_EQ(window_->currentRoute(), "statistik");
 
     StatistikPage& p = open();
     const std::string html = sheet(p);
@@ -110,23 +111,23 @@ TEST_F(StatistikTest, LinksOpenPagesAndPickTheirTopic)
     StatistikPage& p = open();
     p.handleLink("ov:tekst:kedel");
     EXPECT_EQ(app::stateString("tx_tpl", ""), "kedel");
-    EXPECT_EQ(window_->currentRoute, "tekstopgaver");
-    auto* tekst = dynamic_cast<app::TekstPage*>(window_->pages.at("tekstopgaver"));
+    EXPECT_EQ(window_->currentRoute(), "tekstopgaver");
+    auto* tekst = dynamic_cast<app::TekstPage*>(cachedPage(*window_, "tekstopgaver"));
     ASSERT_TRUE(tekst);
     EXPECT_EQ(tekst->problem.id, "kedel");
 
     p.handleLink("ov:svag");
     EXPECT_EQ(app::stateString("ov_cat", ""), "svag");
-    EXPECT_EQ(window_->currentRoute, "ovelser");
-    auto* ov = dynamic_cast<app::OvelserPage*>(window_->pages.at("ovelser"));
+    EXPECT_EQ(window_->currentRoute(), "ovelser");
+    auto* ov = dynamic_cast<app::OvelserPage*>(cachedPage(*window_, "ovelser"));
     ASSERT_TRUE(ov);
     EXPECT_EQ(ov->topicCombo->currentData().toString(), "svag");
 
     p.handleLink("go:ohm");
-    EXPECT_EQ(window_->currentRoute, "ohm");
+    EXPECT_EQ(window_->currentRoute(), "ohm");
     p.handleLink("act:other");
     p.handleLink("xyz");
-    EXPECT_EQ(window_->currentRoute, "ohm");
+    EXPECT_EQ(window_->currentRoute(), "ohm");
 }
 
 TEST_F(StatistikTest, ResetAsksFirst)
@@ -205,7 +206,8 @@ TEST_F(StatistikTest, CardsLineUpWithOtherPagesCards)
     app::MainWindow& w = openWindow();
     w.resize(1024, 700);
     w.navigate(QStringLiteral("kabel"));
-    app::Page* tool = w.pages.at(QStringLiteral("kabel"));
+    app::Page* tool = app::test::cachedPage(w, QStringLiteral("kabel"));
+    ASSERT_TRUE(tool);
     const auto cards = tool->inner->findChildren<app::Card*>();
     ASSERT_FALSE(cards.isEmpty());
     const int toolRow = cards.first()->mapTo(&w, QPoint(0, cards.first()->height() / 2)).y();

@@ -20,6 +20,7 @@
 namespace {
 
 using app::TekstPage;
+using app::test::cachedPage;
 
 class TekstTest : public app::test::DisplaySettingsTest {
 protected:
@@ -33,7 +34,7 @@ protected:
     {
         app::MainWindow& w = window_ ? *window_ : openWindow();
         w.navigate(QStringLiteral("tekstopgaver"));
-        auto* page = dynamic_cast<TekstPage*>(w.pages.at(QStringLiteral("tekstopgaver")));
+        auto* page = dynamic_cast<TekstPage*>(cachedPage(w, QStringLiteral("tekstopgaver")));
         EXPECT_NE(page, nullptr);
         return *page;
     }

@@ -13,6 +13,7 @@
 namespace {
 
 using app::FinderPage;
+using app::test::cachedPage;
 
 class FinderPageTest : public app::test::WindowTest {
 protected:
@@ -28,7 +29,7 @@ protected:
             openWindow();
         window_->navigate(QString::fromUtf8(route));
         app::test::settle();
-        auto* page = dynamic_cast<FinderPage*>(window_->pages.at(QString::fromUtf8(route)));
+        auto* page = dynamic_cast<FinderPage*>(cachedPage(*window_, QString::fromUtf8(route)));
         EXPECT_TRUE(page);
         return *page;
     }
@@ -155,7 +156,7 @@ TEST_F(FinderPageTest, LinksOfTheSheet)
         app::test::settle();
         EXPECT_EQ(page.path, c.path);
         EXPECT_EQ(stored("finder_path").text, c.path);
-        EXPECT_EQ(window_->currentRoute, c.route);
+        EXPECT_EQ(window_->currentRoute(), c.route);
     }
 }
 
@@ -176,7 +177,7 @@ TEST_F(FinderPageTest, TheCalculatorIndexListsCalculatorsAndKeepsItsOwnPlace)
 
     // A formula tile opens its calculator, whose back link leads to the index's place.
     clickTile(index, QStringLiteral("Ohms lov"));
-    EXPECT_EQ(window_->currentRoute, "ohm");
+    EXPECT_EQ(window_->currentRoute(), "ohm");
 }
 
 // The kept sheet shows in the theme chosen since, without being made again; a settings change

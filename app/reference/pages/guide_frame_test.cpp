@@ -77,12 +77,12 @@ TEST_F(GuideFrameTest, UnknownLinksGoToTheMainWindowAndOwnOnesStay)
                            {{QStringLiteral("fm:"), [&](const std::string& rest) { own.push_back(rest); }}});
     emit view->action(QStringLiteral("fm:dc"));
     EXPECT_EQ(own, std::vector<std::string>{"dc"});
-    EXPECT_EQ(window.currentRoute, "hjem");
+    EXPECT_EQ(window.currentRoute(), "hjem");
 
     emit view->action(QStringLiteral("go:ohm"));
-    EXPECT_EQ(window.currentRoute, "ohm");
+    EXPECT_EQ(window.currentRoute(), "ohm");
     emit view->action(QStringLiteral("gl:Spole"));
-    EXPECT_EQ(window.currentRoute, "ordliste");  // the glossary page has taken "ordliste_q" over
+    EXPECT_EQ(window.currentRoute(), "ordliste");  // the glossary page has taken "ordliste_q" over
     EXPECT_TRUE(stored("ordliste_q").isString());
     EXPECT_EQ(own.size(), 1u);
 }

@@ -207,7 +207,7 @@ TEST_F(InstallPageTest, CardsLinkOpensFlashCardsOnTheDeck)
     const app::Json options = app::dataStore().get("fc_opt");
     EXPECT_EQ(options.get("deck").text, "inst:farve");
     EXPECT_EQ(options.get("mode").text, "nf");
-    EXPECT_EQ(window->currentRoute, QStringLiteral("formelkort"));
+    EXPECT_EQ(window->currentRoute(), QStringLiteral("formelkort"));
 }
 
 TEST(FlashCardOptions, MergeKeepsModeAndOtherMembers)

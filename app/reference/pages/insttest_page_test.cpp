@@ -21,6 +21,7 @@ namespace {
 
 using app::InstTestPage;
 using app::test::WindowTest;
+using app::test::resultsBar;
 
 class InstTestPageTest : public WindowTest {
 protected:
@@ -91,7 +92,7 @@ TEST_F(InstTestPageTest, EnterComputesAndFeedsRecentResults)
     for (const auto& [id, symbol] : symbols) EXPECT_NE(result().find(symbol), std::string::npos) << id;
     EXPECT_EQ(result().find("tilslutning</sub>"), std::string::npos);
     EXPECT_EQ(result().find("udtag</sub>"), std::string::npos);
-    const auto& recent = window->resultsBar->results();
+    const auto& recent = resultsBar(*window)->results();
     ASSERT_GE(recent.size(), 3u);
     // Newest first: dUp, dU, R_e pushed in that order.
     EXPECT_EQ(recent[0].name, "dUp");
@@ -134,7 +135,7 @@ TEST_F(InstTestPageTest, CardsLinkOpensTheTestDeck)
     EXPECT_EQ(options.fields.size(), 2u);
     EXPECT_EQ(options.get("deck").text, "inst:test");
     EXPECT_EQ(options.get("mode").text, "nf");
-    EXPECT_EQ(window->currentRoute, QStringLiteral("formelkort"));
+    EXPECT_EQ(window->currentRoute(), QStringLiteral("formelkort"));
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ namespace {
 
 using app::OrdlistePage;
 using app::test::WindowTest;
+using app::test::cachedPage;
+using app::test::settingsButton;
 
 class OrdlisteTest : public WindowTest {
 protected:
@@ -192,11 +194,11 @@ TEST_F(OrdlisteTest, GlossaryLinkFromAFormulaPageOpensTheTerm)
 {
     app::MainWindow& window = openWindow();
     window.navigate("XL");
-    auto* formulaPage = qobject_cast<app::FormulaPage*>(window.pages.at(QStringLiteral("XL")));
+    auto* formulaPage = qobject_cast<app::FormulaPage*>(cachedPage(window, QStringLiteral("XL")));
     ASSERT_NE(formulaPage, nullptr);
     emit formulaPage->staticView->action(QStringLiteral("gl:Spole"));
-    EXPECT_EQ(window.currentRoute, QStringLiteral("ordliste"));
-    auto* glossary = qobject_cast<OrdlistePage*>(window.pages.at(QStringLiteral("ordliste")));
+    EXPECT_EQ(window.currentRoute(), QStringLiteral("ordliste"));
+    auto* glossary = qobject_cast<OrdlistePage*>(cachedPage(window, QStringLiteral("ordliste")));
     ASSERT_NE(glossary, nullptr);
     EXPECT_EQ(glossary->searchField->text(), QStringLiteral("Spole"));
     EXPECT_EQ(stored("ordliste_q").text, "");
@@ -263,7 +265,7 @@ using OrdlisteLookTest = app::test::DisplaySettingsTest;
 OrdlistePage* openGlossary(app::MainWindow& window)
 {
     window.navigate("ordliste");
-    return qobject_cast<OrdlistePage*>(window.pages.at(QStringLiteral("ordliste")));
+    return qobject_cast<OrdlistePage*>(cachedPage(window, QStringLiteral("ordliste")));
 }
 
 // The runs of pixel rows that hold anything besides the background: [start, end).
@@ -303,7 +305,7 @@ TEST_F(OrdlisteLookTest, ShownTermsLookAsASheetOfOnlyThem)
     int compared = 0;
     for (const int dark : {0, 1}) {
         if (dark) {
-            window.settingsPopover()->showBelow(window.settingsButton);
+            window.settingsPopover()->showBelow(settingsButton(window));
             window.settingsPopover()->themeCombo->setCurrentIndex(2);
             window.settingsPopover()->hide();
         }

@@ -10,6 +10,8 @@
 
 namespace {
 
+using app::test::resultsBar;
+
 constexpr double pi = 3.14159265358979323846;
 
 class AcPageTest : public app::test::PageTest {
@@ -65,17 +67,17 @@ TEST_F(AcPageTest, SeriesRlcGivesTheSheetAndIThenZ)
     EXPECT_TRUE(has(sheet(), "0,95627"));
     EXPECT_TRUE(has(sheet(), "17,007°"));
     EXPECT_TRUE(p.messageView->isHidden());
-    ASSERT_EQ(window_->resultsBar->results().size(), 2u);
-    EXPECT_EQ(window_->resultsBar->results()[0].name, "Z");  // pushed last, stands first
-    EXPECT_NEAR(window_->resultsBar->results()[0].value, z, 1e-9);
-    EXPECT_EQ(window_->resultsBar->results()[1].name, "I");
-    EXPECT_NEAR(window_->resultsBar->results()[1].value, i, 1e-12);
+    ASSERT_EQ(resultsBar(*window_)->results().size(), 2u);
+    EXPECT_EQ(resultsBar(*window_)->results()[0].name, "Z");  // pushed last, stands first
+    EXPECT_NEAR(resultsBar(*window_)->results()[0].value, z, 1e-9);
+    EXPECT_EQ(resultsBar(*window_)->results()[1].name, "I");
+    EXPECT_NEAR(resultsBar(*window_)->results()[1].value, i, 1e-12);
 
     // A changed field and a theme change recompute without the button and add nothing.
     type(field("U"), "115");
     p.onThemeChanged();
     EXPECT_TRUE(has(sheet(), app::formatQuantity(115 / z, "A")));
-    EXPECT_EQ(window_->resultsBar->results().size(), 2u);
+    EXPECT_EQ(resultsBar(*window_)->results().size(), 2u);
 
     // A refused run (f = 0) empties the sheet, says why and keeps the typed text.
     type(field("f"), "0");
@@ -85,7 +87,7 @@ TEST_F(AcPageTest, SeriesRlcGivesTheSheetAndIThenZ)
               app::htmlMessageBox("Frekvensen " + app::htmlValueSpan("f") + " skal være større end 0 (du skrev 0).",
                                   true));
     EXPECT_EQ(field("f")->text(), QStringLiteral("0"));
-    EXPECT_EQ(window_->resultsBar->results().size(), 2u);
+    EXPECT_EQ(resultsBar(*window_)->results().size(), 2u);
 }
 
 TEST_F(AcPageTest, UnreadableFieldsAreNamed)

@@ -23,7 +23,7 @@ using app::test::PageTest;
 // A page whose solver the test scripts: it sees the field "x" and answers from the script.
 class ScriptedPage : public app::ToolPage {
 public:
-    explicit ScriptedPage(app::MainWindow* window)
+    explicit ScriptedPage(app::PageHost* window)
         : ToolPage(window, "Krumme", "Titel", "", "Pdf")
     {
         card->addField("x", "Et tal", "V", "50");
@@ -239,7 +239,8 @@ TEST_F(CalculatorUnitsTest, EachFieldReadsItsOwnUnitAndRefusesAnother)
                               "motor", "res", "trafo", "trefase", "tri", "vec", "ohm"}) {
         SCOPED_TRACE(route);
         w.navigate(QString::fromUtf8(route));
-        app::Page* page = w.pages.at(QString::fromUtf8(route));
+        app::Page* page = app::test::cachedPage(w, QString::fromUtf8(route));
+        ASSERT_TRUE(page);
         auto* tool = dynamic_cast<app::ToolPage*>(page);
         // A list (the resistances) gets two values, so there is something to compute.
         for (app::ValueField* field : page->findChildren<app::ValueField*>())

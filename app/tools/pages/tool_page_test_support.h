@@ -44,7 +44,7 @@ protected:
     std::vector<std::string> recent() const
     {
         std::vector<std::string> out;
-        for (const fl::ToolValue& v : window_->resultsBar->results())
+        for (const fl::ToolValue& v : resultsBar(*window_)->results())
             out.push_back(v.name + "=" + std::to_string(v.value) + " " + v.unit);
         return out;
     }
