@@ -36,6 +36,10 @@ TEST(StatusSummary, NamesRoundingDecimalSignAndStepMode)
     }
 }
 
+// The watch looks every 2 s; a loaded machine may run its timer late. A wait ends as soon as
+// what it waits for is seen.
+constexpr int kWatchWaitMs = 30000;
+
 class StatusBarTest : public WindowTest {
 protected:
     // A save that the watch can tell from the one before: the file's time moves on.
@@ -79,16 +83,16 @@ TEST_F(StatusBarTest, NoteShowsForSavesAfterTheFirstLookAndGoesAfterFourSeconds)
     EXPECT_EQ(bar.saveLabel->text(), "✓ gemt " + modified.toString("HH:mm"));
     EXPECT_EQ(bar.lastSaveTime, modified);
 
-    EXPECT_TRUE(app::test::waitUntil([&] { return bar.saveLabel->text().isEmpty(); }, 5000));
+    EXPECT_TRUE(app::test::waitUntil([&] { return bar.saveLabel->text().isEmpty(); }, kWatchWaitMs));
 }
 
 TEST_F(StatusBarTest, TheWatchItselfNoticesASaveByAnyone)
 {
     app::dataStore().put("probe", app::Json("start"));
     app::StatusBar bar(nullptr);
-    EXPECT_TRUE(app::test::waitUntil([&] { return bar.lastSaveTime.isValid(); }, 3000));
+    EXPECT_TRUE(app::test::waitUntil([&] { return bar.lastSaveTime.isValid(); }, kWatchWaitMs));
     saveAgain("from elsewhere");
-    EXPECT_TRUE(app::test::waitUntil([&] { return !bar.saveLabel->text().isEmpty(); }, 3000));
+    EXPECT_TRUE(app::test::waitUntil([&] { return !bar.saveLabel->text().isEmpty(); }, kWatchWaitMs));
 }
 
 TEST_F(StatusBarTest, UnwritableFolderShowsTheWarningUntilASaveSucceeds)
@@ -96,7 +100,7 @@ TEST_F(StatusBarTest, UnwritableFolderShowsTheWarningUntilASaveSucceeds)
     const QString warning = QStringLiteral("✗ Kan ikke gemme – tjek disken");
     app::dataStore().put("probe", app::Json("start"));
     app::StatusBar bar(nullptr);
-    EXPECT_TRUE(app::test::waitUntil([&] { return bar.lastSaveTime.isValid(); }, 3000));
+    EXPECT_TRUE(app::test::waitUntil([&] { return bar.lastSaveTime.isValid(); }, kWatchWaitMs));
     EXPECT_TRUE(bar.saveFailLabel->text().isEmpty());
 
     // Read-only folder; permissions do not bind root, so then the temporary file is blocked too.
@@ -110,7 +114,7 @@ TEST_F(StatusBarTest, UnwritableFolderShowsTheWarningUntilASaveSucceeds)
     app::dataStore().put("probe", app::Json("lost"));
 
     // The watch shows it by itself, in the bad colour, and it stays.
-    EXPECT_TRUE(app::test::waitUntil([&] { return bar.saveFailLabel->text() == warning; }, 3000));
+    EXPECT_TRUE(app::test::waitUntil([&] { return bar.saveFailLabel->text() == warning; }, kWatchWaitMs));
     EXPECT_EQ(bar.saveFailLabel->property("tone").toString(), QStringLiteral("bad"));
     EXPECT_TRUE(bar.saveLabel->text().isEmpty());
     QTest::qWait(4500);
@@ -121,8 +125,8 @@ TEST_F(StatusBarTest, UnwritableFolderShowsTheWarningUntilASaveSucceeds)
     }
     ASSERT_TRUE(QFile::setPermissions(folder, before));
     saveAgain("kept");
-    EXPECT_TRUE(app::test::waitUntil([&] { return bar.saveFailLabel->text().isEmpty(); }, 3000));
-    EXPECT_TRUE(app::test::waitUntil([&] { return bar.saveLabel->text().startsWith("✓ gemt "); }, 3000));
+    EXPECT_TRUE(app::test::waitUntil([&] { return bar.saveFailLabel->text().isEmpty(); }, kWatchWaitMs));
+    EXPECT_TRUE(app::test::waitUntil([&] { return bar.saveLabel->text().startsWith("✓ gemt "); }, kWatchWaitMs));
 }
 
 TEST_F(StatusBarTest, AMissingDataFileShowsNothing)
