@@ -23,6 +23,6 @@ struct MixedSteps {
 // value it finds. A given I next to a known U is checked, not overwritten. Throws
 // "Angiv kildespændingen U eller den samlede strøm I." when neither is known; failures of
 // the engine pass through.
-MixedSteps acMixedSteps(VarMap& known, const AngleNames* angles);
+MixedSteps acMixedSteps(const Circuit& circuit, VarMap& known, const AngleNames* angles);
 
 }  // namespace fl
