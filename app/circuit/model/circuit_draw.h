@@ -1,5 +1,5 @@
 #pragma once
-// Layout and SVG drawing of the current circuit: sizes of every node, the elements of every
+// Layout and SVG drawing of a circuit: sizes of every node, the elements of every
 // node, the whole document with source and return wires, and one click region per node.
 // Coordinates are SVG units (pixels at natural size), y growing downwards.
 
