@@ -21,7 +21,7 @@ using Values = std::map<std::string, double>;
 Values useCircuit(const std::string& text, const std::string& mode) {
     fl::test::resetCircuitState();
     fl::test::useCircuit(text, mode);
-    fl::assignNames();
+    fl::assignNames(fl::currentCircuit());
     Values values = {{"U", 230}, {"f", 50}};
     int k = 0;
     fl::forEachNode(fl::currentCircuit().root, [&](const fl::CNodePtr& n) {
@@ -41,14 +41,14 @@ const char* kTwentyParts = "S{R,P{S{R,L},C,S{R,C}},L,P{R,S{L,P{R,C}},C},R,P{S{L,
 
 void BM_EvaluateCircuit_20PartsAc(benchmark::State& state) {
     const Values values = useCircuit(kTwentyParts, "ac");
-    for (auto _ : state) benchmark::DoNotOptimize(fl::evaluateCircuit(values, true));
+    for (auto _ : state) benchmark::DoNotOptimize(fl::evaluateCircuit(fl::currentCircuit(), values, true));
 }
 BENCHMARK(BM_EvaluateCircuit_20PartsAc);
 
 // The search's inner loop: the names prepared once, one evaluation on numbered slots.
 void BM_PreparedEvaluation_20PartsAc(benchmark::State& state) {
     const Values values = useCircuit(kTwentyParts, "ac");
-    const fl::CircuitEvaluator eval(true);
+    const fl::CircuitEvaluator eval(fl::currentCircuit(), true);
     std::vector<double> in;
     std::vector<char> has;
     for (const auto& name : eval.inputNames()) {
@@ -80,13 +80,13 @@ void BM_SolveUnknowns(benchmark::State& state) {
     const SearchCase& c = kSearches[state.range(0)];
     Values known = useCircuit(c.circuit, c.mode);
     const bool ac = std::string(c.mode) == "ac";
-    const Values reference = fl::evaluateCircuit(known, ac);
+    const Values reference = fl::evaluateCircuit(fl::currentCircuit(), known, ac);
     std::vector<fl::KnownTarget> targets;
     for (const auto& t : c.targets) targets.push_back({t, reference.at(t)});
     for (const auto& u : c.unknowns) known.erase(u);
     std::size_t solutions = 0;
     for (auto _ : state) {
-        const auto found = fl::solveUnknowns(known, c.unknowns, targets, {}, ac);
+        const auto found = fl::solveUnknowns(fl::currentCircuit(), known, c.unknowns, targets, {}, ac);
         solutions = found.size();
         benchmark::DoNotOptimize(found.data());
     }

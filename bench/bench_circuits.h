@@ -16,7 +16,7 @@ inline void typeCircuit(const std::string& tree, const std::string& mode,
     fl::Circuit c = fl::test::circuitOf(tree, mode);
     for (const auto& [key, text] : src) c.src[key] = text;
     fl::setCurrentCircuit(c);
-    fl::assignNames();
+    fl::assignNames(fl::currentCircuit());
     fl::forEachNode(fl::currentCircuit().root, [&](const fl::CNodePtr& n) {
         const auto it = values.find(n->name);
         if (it != values.end()) n->value = it->second;

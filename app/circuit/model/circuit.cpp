@@ -118,9 +118,9 @@ void forEachNode(const CNodePtr& root, const std::function<void(const CNodePtr&)
     walkTree(root, [&visitor](const CNodePtr& node, const CNodePtr&) { visitor(node); }, nullptr);
 }
 
-bool findSelected(const std::string& id, std::pair<CNodePtr, CNodePtr>* found) {
+bool findSelected(const Circuit& circuit, const std::string& id, std::pair<CNodePtr, CNodePtr>* found) {
     bool hit = false;
-    walkTree(currentCircuit().root, [&](const CNodePtr& node, const CNodePtr& parent) {
+    walkTree(circuit.root, [&](const CNodePtr& node, const CNodePtr& parent) {
         if (hit || node->id != id) return;
         hit = true;
         if (found) *found = {node, parent};

@@ -79,8 +79,8 @@ void walkTree(const CNodePtr& node, const TreeVisitor& visitor, const CNodePtr& 
 // Pre-order over every node, root included.
 void forEachNode(const CNodePtr& root, const std::function<void(const CNodePtr&)>& visitor);
 
-// First node of the current circuit with that id: (node, parent), parent empty for the root.
-bool findSelected(const std::string& id, std::pair<CNodePtr, CNodePtr>* found);
+// First node of circuit with that id: (node, parent), parent empty for the root.
+bool findSelected(const Circuit& circuit, const std::string& id, std::pair<CNodePtr, CNodePtr>* found);
 
 bool isMeter(const CNodePtr& node);
 

@@ -157,8 +157,8 @@ void drawComponent(const DrawContext& ctx, const CNodePtr& node, double x, doubl
     const double cx = x + leafWidth / 2, ay = y + leafAxis;
     const bool selected = !ctx.sel.empty() && node->id == ctx.sel;
     const std::string sel = selected ? " hlc" : "";
-    if (ctx.hits) ctx.hits->push_back({node->id, x, y, leafWidth, leafHeight(), false});
-    ctx.elements->push_back(rectElement(x, y, leafWidth, leafHeight(), "6", selected ? "hit hsel" : "hit"));
+    if (ctx.hits) ctx.hits->push_back({node->id, x, y, leafWidth, leafHeight(ctx.ac), false});
+    ctx.elements->push_back(rectElement(x, y, leafWidth, leafHeight(ctx.ac), "6", selected ? "hit hsel" : "hit"));
     drawSymbol(ctx, node, x, cx, ay, sel);
     pixText(ctx.elements, cx, ay - 26, nameSvg(node->name), selected ? "hl" : "", "middle");
     if (isMeter(node)) {
@@ -247,8 +247,8 @@ void drawMember(const DrawContext& ctx, const CNodePtr& node, double x, double y
         drawComponent(ctx, node, x, y);
 }
 
-NodeSize innerSize(const CNodePtr& group, const std::vector<NodeSize>& members) {
-    if (members.empty()) return {leafWidth, leafHeight(), leafAxis};
+NodeSize innerSize(const CNodePtr& group, const std::vector<NodeSize>& members, bool ac) {
+    if (members.empty()) return {leafWidth, leafHeight(ac), leafAxis};
     NodeSize inner;
     if (group->kind == "S") {
         double below = 0;
@@ -271,9 +271,9 @@ NodeSize innerSize(const CNodePtr& group, const std::vector<NodeSize>& members) 
 }
 
 // Return wires, source, source label and the total current around the root at (62, 12).
-void drawSourceLoop(std::vector<std::string>* elements, const NodeSize& root, const Values* values,
-                    const std::set<std::string>& given, bool ac) {
-    const Circuit& c = currentCircuit();
+void drawSourceLoop(std::vector<std::string>* elements, const Circuit& c, const NodeSize& root, const Values* values,
+                    const std::set<std::string>& given) {
+    const bool ac = c.mode == "ac";
     auto src = [&c](const char* key) {
         const auto it = c.src.find(key);
         return it == c.src.end() ? std::string() : it->second;
@@ -308,17 +308,17 @@ void drawSourceLoop(std::vector<std::string>* elements, const NodeSize& root, co
 
 }  // namespace
 
-double leafHeight() { return currentCircuit().mode == "ac" ? 136 : 112; }
+double leafHeight(bool ac) { return ac ? 136 : 112; }
 
-NodeSize layoutNode(const CNodePtr& node) {
+NodeSize layoutNode(const CNodePtr& node, bool ac) {
     if (!node->isGroup) {
-        node->box = {leafWidth, leafHeight(), leafAxis};
+        node->box = {leafWidth, leafHeight(ac), leafAxis};
         return node->box;
     }
     std::vector<NodeSize> members;
     members.reserve(node->children.size());
-    for (const auto& member : node->children) members.push_back(layoutNode(member));
-    node->inner = innerSize(node, members);
+    for (const auto& member : node->children) members.push_back(layoutNode(member, ac));
+    node->inner = innerSize(node, members, ac);
     if (node->id == "root")
         node->box = node->inner;
     else
@@ -326,22 +326,21 @@ NodeSize layoutNode(const CNodePtr& node) {
     return node->box;
 }
 
-void drawNode(const CNodePtr& node, double x, double y, std::vector<std::string>* elements,
+void drawNode(const Circuit& c, const CNodePtr& node, double x, double y, std::vector<std::string>* elements,
               const std::map<std::string, double>* values, const std::set<std::string>* given,
               std::vector<HitRegion>* hits) {
     static const std::set<std::string> none;
-    const Circuit& c = currentCircuit();
     const DrawContext ctx{elements, values, given ? given : &none, hits, c.mode == "ac", c.sel};
     drawMember(ctx, node, x, y);
 }
 
-std::string circuitSvg(const std::map<std::string, double>* values, const std::set<std::string>* given,
-                       std::vector<HitRegion>* hits, double* width, double* height) {
-    Circuit& c = currentCircuit();
+std::string circuitSvg(const Circuit& c, const std::map<std::string, double>* values,
+                       const std::set<std::string>* given, std::vector<HitRegion>* hits, double* width,
+                       double* height) {
     // A circuit without a tree draws as an empty series group.
     CNodePtr root = c.root;
     if (root) {
-        assignNames();
+        assignNames(c);
     } else {
         root = std::make_shared<CNode>();
         root->kind = "S";
@@ -350,10 +349,10 @@ std::string circuitSvg(const std::map<std::string, double>* values, const std::s
     }
     const std::set<std::string> none;
     const std::set<std::string>& givenSet = given ? *given : none;
-    const NodeSize size = layoutNode(root);
+    const NodeSize size = layoutNode(root, c.mode == "ac");
     std::vector<std::string> elements;
-    drawNode(root, rootLeft, rootTop, &elements, values, &givenSet, hits);
-    drawSourceLoop(&elements, size, values, givenSet, c.mode == "ac");
+    drawNode(c, root, rootLeft, rootTop, &elements, values, &givenSet, hits);
+    drawSourceLoop(&elements, c, size, values, givenSet);
     const double w = size.w + 114, h = size.h + 100;
     if (width) *width = w;
     if (height) *height = h;

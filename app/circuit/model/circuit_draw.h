@@ -1,5 +1,5 @@
 #pragma once
-// Layout and SVG drawing of the current circuit: sizes of every node, the elements of every
+// Layout and SVG drawing of a circuit: sizes of every node, the elements of every
 // node, the whole document with source and return wires, and one click region per node.
 // Coordinates are SVG units (pixels at natural size), y growing downwards.
 
@@ -22,23 +22,25 @@ struct HitRegion {
     bool isGroup = false;
 };
 
-// Component box height: 136 when the current circuit is "ac", else 112.
-double leafHeight();
+// Component box height: 136 in an "ac" circuit, else 112.
+double leafHeight(bool ac);
 
 // Sizes the node and its subtree (box, and inner for groups) and returns its box.
-NodeSize layoutNode(const CNodePtr& node);
+NodeSize layoutNode(const CNodePtr& node, bool ac);
 
 // Appends the elements of the node and its subtree with the node's box at (x, y). Without
 // values the typed values are drawn, with them the solved ones ("hl" for those not in given).
 // values and hits may be null; layoutNode must have run on the tree.
-void drawNode(const CNodePtr& node, double x, double y, std::vector<std::string>* elements,
+// The circuit c gives the mode and the selected node.
+void drawNode(const Circuit& c, const CNodePtr& node, double x, double y, std::vector<std::string>* elements,
               const std::map<std::string, double>* values, const std::set<std::string>* given,
               std::vector<HitRegion>* hits);
 
-// The SVG document of the current circuit, named first; every pointer may be null. width and
+// The SVG document of circuit c, named first; every pointer may be null. width and
 // height receive the natural size written into the viewBox.
-std::string circuitSvg(const std::map<std::string, double>* values, const std::set<std::string>* given,
-                       std::vector<HitRegion>* hits, double* width, double* height);
+std::string circuitSvg(const Circuit& c, const std::map<std::string, double>* values,
+                       const std::set<std::string>* given, std::vector<HitRegion>* hits, double* width,
+                       double* height);
 
 void pixLine(std::vector<std::string>* elements, double x1, double y1, double x2, double y2,
              const std::string& classes);

@@ -30,7 +30,7 @@ TEST(CircuitDrawRender, OddNamesStayWellFormed) {
     fl::test::resetCircuitState();
     const fl::CNodePtr root = fl::test::useCircuit("S{R,P{R,R}}");
     root->children[0]->kind = "<&\"";
-    figtest::expectRendersCleanly(fl::circuitSvg(nullptr, nullptr, nullptr, nullptr, nullptr));
+    figtest::expectRendersCleanly(fl::circuitSvg(fl::currentCircuit(), nullptr, nullptr, nullptr, nullptr, nullptr));
     fl::test::resetCircuitState();
 }
 

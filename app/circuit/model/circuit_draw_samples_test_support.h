@@ -24,14 +24,14 @@ inline std::string dcSeriesSample() {
     root->children[2]->value = "4,7µ";
     currentCircuit().src["U"] = "24";
     currentCircuit().src["I"] = "0,12";
-    return circuitSvg(nullptr, nullptr, nullptr, nullptr, nullptr);
+    return circuitSvg(fl::currentCircuit(), nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 inline std::string nestedParallelSample() {
     const CNodePtr root = useCircuit("S{R,P{R,S{R,P{C,R}}}}");
     root->children[0]->value = "1k";
     currentCircuit().sel = root->children[1]->children[1]->id;
-    return circuitSvg(nullptr, nullptr, nullptr, nullptr, nullptr);
+    return circuitSvg(fl::currentCircuit(), nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 inline std::string acLossyCoilSample() {
@@ -45,7 +45,7 @@ inline std::string acLossyCoilSample() {
         {"X_L1", 62.832}, {"Z_L1", 63.623}, {"U_R1", 112.84}, {"U_L1", 179.48}, {"I_R1", 2.8209},
         {"I_L1", 2.8209}};
     const std::set<std::string> given = {"U", "R1", "L1", "R_L1"};
-    return circuitSvg(&values, &given, nullptr, nullptr, nullptr);
+    return circuitSvg(fl::currentCircuit(), &values, &given, nullptr, nullptr, nullptr);
 }
 
 inline std::string metersSample() {
@@ -55,7 +55,7 @@ inline std::string metersSample() {
         {"U", 12},   {"I", 0.3},  {"R1", 60},   {"R2", 40},    {"I_A1", 0.3}, {"U_V1", 12},
         {"U_R1", 12}, {"I_R1", 0.2}, {"U_R2", 12}, {"I_R2", 0.1}, {"R_A", 40},   {"R_B", 120}};
     const std::set<std::string> given = {"U", "R1", "R2"};
-    return circuitSvg(&values, &given, nullptr, nullptr, nullptr);
+    return circuitSvg(fl::currentCircuit(), &values, &given, nullptr, nullptr, nullptr);
 }
 
 inline const std::vector<DrawSample>& drawSamples() {

@@ -43,7 +43,7 @@ std::string text(double x, double y, const std::string& t, const std::string& cl
 
 std::string svgOf(const std::map<std::string, double>* values = nullptr, const std::set<std::string>* given = nullptr,
                   std::vector<HitRegion>* hits = nullptr, double* w = nullptr, double* h = nullptr) {
-    return circuitSvg(values, given, hits, w, h);
+    return circuitSvg(fl::currentCircuit(), values, given, hits, w, h);
 }
 
 TEST_F(CircuitDraw, NewDirectCurrentCircuit) {
@@ -93,7 +93,8 @@ TEST_F(CircuitDraw, NewAlternatingCurrentCircuit) {
     const std::string svg = svgOf(nullptr, nullptr, nullptr, &w, &h);
     EXPECT_EQ(w, 230);
     EXPECT_EQ(h, 236);
-    EXPECT_EQ(leafHeight(), 136);
+    EXPECT_EQ(leafHeight(true), 136);
+    EXPECT_EQ(leafHeight(false), 112);
     EXPECT_TRUE(contains(svg, svgElement("circle", "comp", {{"cx", "115"}, {"cy", "178"}, {"r", "16"}})));
     EXPECT_TRUE(contains(svg, text(115, 179, "~", "sym")));
     EXPECT_TRUE(contains(svg, text(115, 208, "U = ?  ·  f = 50 Hz", "")));
@@ -120,7 +121,7 @@ TEST_F(CircuitDraw, LayoutSizes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.tree) + " " + c.mode);
         const CNodePtr root = useCircuit(c.tree, c.mode);
-        const NodeSize box = layoutNode(root);
+        const NodeSize box = layoutNode(root, std::string(c.mode) == "ac");
         EXPECT_EQ(box.w, c.w);
         EXPECT_EQ(box.h, c.h);
         EXPECT_EQ(box.axis, c.axis);

@@ -51,7 +51,7 @@ void addComponent(Circuit& c, const CNodePtr& node, const CNodePtr& parent, cons
 std::string editCircuit(const std::string& command, const std::string& kind) {
     Circuit& c = currentCircuit();
     std::pair<CNodePtr, CNodePtr> found;
-    if (c.sel.empty() || !findSelected(c.sel, &found)) return "";
+    if (c.sel.empty() || !findSelected(c, c.sel, &found)) return "";
     const auto& [node, parent] = found;
 
     if (command == "up") {
@@ -68,7 +68,7 @@ std::string editCircuit(const std::string& command, const std::string& kind) {
 
     c.root = normalizeTree(c.root);
     c.root->id = "root";
-    if (!c.sel.empty() && !findSelected(c.sel, nullptr)) c.sel.clear();
+    if (!c.sel.empty() && !findSelected(c, c.sel, nullptr)) c.sel.clear();
     if (!adding) return "";
     std::string refusal = circuitLimitMessage(c.root);
     if (!refusal.empty()) c = before;

@@ -241,14 +241,16 @@ std::string& storeMode() {
     return mode;
 }
 
-std::string storeKey() { return storeMode() == "ac" ? "kreds_ac" : "kreds"; }
+namespace {
 
-Circuit loadCircuit() {
+std::string keyOf(const std::string& mode) { return mode == "ac" ? "kreds_ac" : "kreds"; }
+
+// The stored circuit of mode ("", "dc" or "ac"), or a new one.
+Circuit loadCircuitOf(const std::string& mode) {
     Circuit c;
-    const std::string& mode = storeMode();
     if (mode.empty()) return readOrSetAside("kreds", c) ? c : newCircuit();
 
-    bool ok = readOrSetAside(storeKey(), c);
+    bool ok = readOrSetAside(keyOf(mode), c);
     if (mode == "dc" && ok && c.mode == "ac") {
         // An alternating-current circuit kept under the direct-current key moves to its own.
         if (!app::dataStore().get("kreds_ac", app::Json()).isObject())
@@ -267,19 +269,13 @@ Circuit loadCircuit() {
     return c;
 }
 
-Circuit storedCircuit(const std::string& mode) {
-    const std::string saved = storeMode();
-    storeMode() = mode == "ac" ? "ac" : "dc";
-    Circuit c;
-    try {
-        c = loadCircuit();
-    } catch (...) {
-        storeMode() = saved;
-        throw;
-    }
-    storeMode() = saved;
-    return c;
-}
+}  // namespace
+
+std::string storeKey() { return keyOf(storeMode()); }
+
+Circuit loadCircuit() { return loadCircuitOf(storeMode()); }
+
+Circuit storedCircuit(const std::string& mode) { return loadCircuitOf(mode == "ac" ? "ac" : "dc"); }
 
 void saveCurrentCircuit() {
     const Circuit& c = currentCircuit();

@@ -228,9 +228,8 @@ TEST_F(CircuitJson, RepeatedAndMissingIdsGetFreshOnes) {
     // the first of each id keeps it; the others count on from the largest
     EXPECT_EQ(treeText(c.root), "{R:n4,P:n10{R:n11,C:n9,L:n12}}");
     EXPECT_EQ(nextNodeId(), 13);
-    setCurrentCircuit(c);
     std::pair<CNodePtr, CNodePtr> found;
-    ASSERT_TRUE(findSelected("n11", &found));
+    ASSERT_TRUE(findSelected(c, "n11", &found));
     EXPECT_EQ(found.second->id, "n10");
 }
 

@@ -63,14 +63,15 @@ TEST_F(CircuitTree, FindSelectedTakesTheFirstMatchInPreOrder) {
     const CNodePtr root = fl::test::useCircuit("S{P{R,L},C}");
     root->children[1]->id = "n2";  // a duplicate id: the earlier node wins
     std::pair<CNodePtr, CNodePtr> found;
-    ASSERT_TRUE(findSelected("n2", &found));
+    const Circuit& c = currentCircuit();
+    ASSERT_TRUE(findSelected(c, "n2", &found));
     EXPECT_EQ(found.first, root->children[0]->children[0]);
     EXPECT_EQ(found.second, root->children[0]);
-    ASSERT_TRUE(findSelected("root", &found));
+    ASSERT_TRUE(findSelected(c, "root", &found));
     EXPECT_EQ(found.first, root);
     EXPECT_FALSE(found.second);
     const auto before = found;
-    EXPECT_FALSE(findSelected("n99", &found));
+    EXPECT_FALSE(findSelected(c, "n99", &found));
     EXPECT_EQ(found, before);
 }
 

@@ -84,10 +84,10 @@ bool rootHasGroup(const Circuit& c) {
     return false;
 }
 
-void explainIdealMeter(const MeterItem& m, std::map<std::string, double>& values, std::vector<SheetStep>& steps) {
+void explainIdealMeter(const Circuit& c, const MeterItem& m, std::map<std::string, double>& values,
+                       std::vector<SheetStep>& steps) {
     const bool ammeter = m.kind == "A";
     double v = valueOrNaN(&values, m.var);
-    const Circuit& c = currentCircuit();
     if (!std::isfinite(v) && ammeter && std::isfinite(valueOrNaN(&values, "I")) && c.mode == "ac" && !rootHasGroup(c))
         v = values["I"];
     if (!std::isfinite(v)) return;
@@ -171,10 +171,9 @@ CNodePtr resolveMoved(const std::map<std::string, CNodePtr>& moved, CNodePtr nod
     return node;
 }
 
-std::shared_ptr<MeterInfo> prepareMeters() {
-    Circuit& c = currentCircuit();
+std::shared_ptr<MeterInfo> prepareMeters(Circuit& c) {
     if (!hasMeter(c.root)) return nullptr;
-    assignNames();
+    assignNames(c);
     auto info = std::make_shared<MeterInfo>();
     info->root = c.root;
 
@@ -215,22 +214,22 @@ std::shared_ptr<MeterInfo> prepareMeters() {
     return info;
 }
 
-void restoreMeters(const std::shared_ptr<MeterInfo>& info) {
+void restoreMeters(Circuit& c, const std::shared_ptr<MeterInfo>& info) {
     if (!info || info->restored) return;
-    Circuit& c = currentCircuit();
     c.root = info->root;
     c.transient = false;
     info->restored = true;
 }
 
-std::vector<SheetStep> meterReadingsHtml(const std::shared_ptr<MeterInfo>& info, std::map<std::string, double>& values) {
+std::vector<SheetStep> meterReadingsHtml(const Circuit& c, const std::shared_ptr<MeterInfo>& info,
+                                         std::map<std::string, double>& values) {
     std::vector<SheetStep> steps;
     if (!info) return steps;
     for (const auto& m : info->meters) {
         if (m.resistive)
             explainResistiveMeter(m, values, steps);
         else
-            explainIdealMeter(m, values, steps);
+            explainIdealMeter(c, m, values, steps);
     }
     return steps;
 }

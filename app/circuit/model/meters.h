@@ -40,24 +40,26 @@ struct MeterInfo {
     std::string message;  // why the circuit cannot be solved as drawn; empty when it can
 };
 
-// Empty when the current circuit has no meter. Otherwise, without a message, the current
-// circuit holds the meter-free tree and is transient until restoreMeters.
-std::shared_ptr<MeterInfo> prepareMeters();
-// Puts the drawn tree back once; later calls and an empty record do nothing.
-void restoreMeters(const std::shared_ptr<MeterInfo>& info);
-// One step per meter with something to show, from the solved values; writes the readings
-// of the explained ideal meters into values. Called after restoreMeters.
-std::vector<SheetStep> meterReadingsHtml(const std::shared_ptr<MeterInfo>& info, std::map<std::string, double>& values);
+// Empty when circuit c has no meter. Otherwise, without a message, c holds the meter-free
+// tree and is transient until restoreMeters.
+std::shared_ptr<MeterInfo> prepareMeters(Circuit& c);
+// Puts the drawn tree back into c once; later calls and an empty record do nothing.
+void restoreMeters(Circuit& c, const std::shared_ptr<MeterInfo>& info);
+// One step per meter with something to show, from the solved values of circuit c; writes the
+// readings of the explained ideal meters into values. Called after restoreMeters.
+std::vector<SheetStep> meterReadingsHtml(const Circuit& c, const std::shared_ptr<MeterInfo>& info,
+                                         std::map<std::string, double>& values);
 
 // Restores the drawn tree on every way out of a solve, an exception included.
 class MeterRestoreScope {
 public:
-    explicit MeterRestoreScope(std::shared_ptr<MeterInfo> info) : info_(std::move(info)) {}
-    ~MeterRestoreScope() { restoreMeters(info_); }
+    MeterRestoreScope(Circuit& c, std::shared_ptr<MeterInfo> info) : circuit_(c), info_(std::move(info)) {}
+    ~MeterRestoreScope() { restoreMeters(circuit_, info_); }
     MeterRestoreScope(const MeterRestoreScope&) = delete;
     MeterRestoreScope& operator=(const MeterRestoreScope&) = delete;
 
 private:
+    Circuit& circuit_;
     std::shared_ptr<MeterInfo> info_;
 };
 

@@ -21,7 +21,7 @@ const char* kVoltmeterInSeries = ": et voltmeter skal sidde parallelt med det, d
 
 TEST_F(Meters, CircuitWithoutMetersIsLeftAlone) {
     const CNodePtr root = fl::test::useCircuit("S{P{R,L},C}");
-    EXPECT_FALSE(prepareMeters());
+    EXPECT_FALSE(prepareMeters(fl::currentCircuit()));
     EXPECT_EQ(currentCircuit().root, root);
     EXPECT_EQ(root->children[1]->name, "");  // not even named
     EXPECT_FALSE(currentCircuit().transient);
@@ -30,7 +30,7 @@ TEST_F(Meters, CircuitWithoutMetersIsLeftAlone) {
 TEST_F(Meters, AmmeterInTheSourceLoopShowsTheTotalCurrent) {
     const CNodePtr drawn = fl::test::useCircuit("S{R,A}");
     drawn->children[1]->value = " 2 ";
-    auto info = prepareMeters();
+    auto info = prepareMeters(fl::currentCircuit());
     ASSERT_TRUE(info);
     EXPECT_EQ(info->message, "");
     EXPECT_TRUE(currentCircuit().transient);
@@ -48,13 +48,13 @@ TEST_F(Meters, AmmeterInTheSourceLoopShowsTheTotalCurrent) {
     EXPECT_EQ(info->readings[0].text, "2");
     EXPECT_EQ(info->readings[0].desc, "amperemeter A1 viser (= strømmen I)");
 
-    restoreMeters(info);
+    restoreMeters(fl::currentCircuit(), info);
     EXPECT_EQ(currentCircuit().root, drawn);
     EXPECT_FALSE(currentCircuit().transient);
     EXPECT_EQ(nameText(drawn), "S{R1,A1}");
 
     std::map<std::string, double> values = {{"I", 2.0}};
-    const auto steps = meterReadingsHtml(info, values);
+    const auto steps = meterReadingsHtml(fl::currentCircuit(), info, values);
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].title, "Amperemeteret A1 sidder i serie og viser strømmen dér");
     EXPECT_EQ(steps[0].ref, "");
@@ -87,7 +87,7 @@ TEST_F(Meters, TargetsOfIdealMeters) {
         fl::test::resetCircuitState();
         const CNodePtr drawn = fl::test::useCircuit(c.drawn);
         if (std::string(c.drawn) == "S{P{S{A,R,R},S{A,P{R,L}}},V}") drawn->children[1]->ownR = "1M";
-        auto info = prepareMeters();
+        auto info = prepareMeters(fl::currentCircuit());
         ASSERT_TRUE(info);
         ASSERT_EQ(info->message, "");
         EXPECT_EQ(nameText(currentCircuit().root), c.meterFree);
@@ -95,7 +95,7 @@ TEST_F(Meters, TargetsOfIdealMeters) {
         for (const auto& m : info->meters)
             if (!m.resistive) vars += (vars.empty() ? "" : " ") + m.var;
         EXPECT_EQ(vars, c.vars);
-        restoreMeters(info);
+        restoreMeters(fl::currentCircuit(), info);
         EXPECT_EQ(currentCircuit().root, drawn);
     }
 }
@@ -122,13 +122,13 @@ TEST_F(Meters, MessagesInTheirOrder) {
         fl::test::resetCircuitState();
         const CNodePtr drawn = fl::test::useCircuit(c.drawn);
         const std::string before = fl::test::treeText(drawn);
-        auto info = prepareMeters();
+        auto info = prepareMeters(fl::currentCircuit());
         ASSERT_TRUE(info);
         EXPECT_EQ(info->message, c.message);
         EXPECT_EQ(currentCircuit().root, drawn);
         EXPECT_EQ(fl::test::treeText(drawn), before);
         EXPECT_FALSE(currentCircuit().transient);
-        restoreMeters(info);
+        restoreMeters(fl::currentCircuit(), info);
         EXPECT_TRUE(info->restored);
         EXPECT_EQ(currentCircuit().root, drawn);
     }
@@ -141,7 +141,7 @@ TEST_F(Meters, MeterWithInternalResistanceStaysAsAResistor) {
     drawn->children[0]->children[0]->knownU = "9";
     drawn->children[1]->ownR = "10M";
     drawn->children[1]->value = "230";
-    auto info = prepareMeters();
+    auto info = prepareMeters(fl::currentCircuit());
     ASSERT_TRUE(info);
     ASSERT_EQ(info->message, "");
     const CNodePtr root = currentCircuit().root;
@@ -160,10 +160,10 @@ TEST_F(Meters, MeterWithInternalResistanceStaysAsAResistor) {
     EXPECT_TRUE(info->meters[0].resistive);
     EXPECT_FALSE(info->meters[0].target);
     EXPECT_EQ(info->meters[0].var, "");
-    restoreMeters(info);
+    restoreMeters(fl::currentCircuit(), info);
 
     std::map<std::string, double> values = {{"I_A1", 2.5}};
-    const auto steps = meterReadingsHtml(info, values);
+    const auto steps = meterReadingsHtml(fl::currentCircuit(), info, values);
     ASSERT_EQ(steps.size(), 1u);  // V1 has no value: no step
     EXPECT_EQ(steps[0].title, "Amperemeteret A1 (med indre modstand) viser");
     EXPECT_EQ(steps[0].body,
@@ -174,7 +174,7 @@ TEST_F(Meters, MeterWithInternalResistanceStaysAsAResistor) {
 TEST_F(Meters, UnreadableInternalResistanceCountsAsIdeal) {
     const CNodePtr drawn = fl::test::useCircuit("S{P{A,R}}");
     drawn->children[0]->children[0]->ownR = "abc";
-    auto info = prepareMeters();
+    auto info = prepareMeters(fl::currentCircuit());
     EXPECT_EQ(info->message, std::string("A1") + kAloneParallel);
 }
 
@@ -184,16 +184,16 @@ TEST_F(Meters, IdealMetersReadingsFollowResistiveOnesAndGetSteps) {
     drawn->children[1]->value = "0,5";
     drawn->children[1]->ownR = "0";  // a resistive meter, even at zero
     drawn->children[2]->children[1]->children[0]->value = "0,2";
-    auto info = prepareMeters();
+    auto info = prepareMeters(fl::currentCircuit());
     ASSERT_EQ(info->message, "");
     std::vector<std::string> vars;
     for (const auto& r : info->readings) vars.push_back(r.var);
     EXPECT_EQ(vars, (std::vector<std::string>{"I_A1", "U_R1", "I_R3"}));
     EXPECT_EQ(info->readings[1].desc, "voltmeter V1 viser (= spændingen U_R1)");
-    restoreMeters(info);
+    restoreMeters(fl::currentCircuit(), info);
 
     std::map<std::string, double> values = {{"U_R1", 12}, {"I_A1", 0.5}, {"I_R3", 0.2}};
-    const auto steps = meterReadingsHtml(info, values);
+    const auto steps = meterReadingsHtml(fl::currentCircuit(), info, values);
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[0].title, "Voltmeteret V1 sidder parallelt og viser spændingen dér");
     EXPECT_EQ(steps[1].title, "Amperemeteret A1 (med indre modstand) viser");
@@ -203,13 +203,13 @@ TEST_F(Meters, IdealMetersReadingsFollowResistiveOnesAndGetSteps) {
 }
 
 TEST_F(Meters, RestoreOnceAndOnEveryWayOut) {
-    restoreMeters(nullptr);
+    restoreMeters(fl::currentCircuit(), nullptr);
     const CNodePtr drawn = fl::test::useCircuit("S{R,A}");
-    auto info = prepareMeters();
+    auto info = prepareMeters(fl::currentCircuit());
     ASSERT_TRUE(currentCircuit().transient);
     const CNodePtr meterFree = currentCircuit().root;
     try {
-        MeterRestoreScope restore(info);
+        MeterRestoreScope restore(fl::currentCircuit(), info);
         EXPECT_EQ(currentCircuit().root, meterFree);
         throw std::runtime_error("mangler R1");
     } catch (const std::runtime_error&) {
@@ -220,7 +220,7 @@ TEST_F(Meters, RestoreOnceAndOnEveryWayOut) {
 
     // A second restore does not undo a later change of the current circuit.
     const CNodePtr other = fl::test::useCircuit("S{C}");
-    restoreMeters(info);
+    restoreMeters(fl::currentCircuit(), info);
     EXPECT_EQ(currentCircuit().root, other);
 }
 

@@ -40,8 +40,7 @@ std::string firstFreeName(const CNodePtr& node, const std::set<std::string>& tak
 
 }  // namespace
 
-void assignNames() {
-    Circuit& c = currentCircuit();
+void assignNames(const Circuit& c) {
     if (c.transient) return;
     // Names stay with their nodes, so adding or moving a part renames no other part (the student's
     // drawing on paper keeps matching). A new node, or one whose name an earlier node holds, takes

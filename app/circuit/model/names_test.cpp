@@ -28,7 +28,7 @@ TEST_F(CircuitNames, PreOrderPerKindAndGroupsByLetter) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tree);
         const CNodePtr root = fl::test::useCircuit(c.tree);
-        assignNames();
+        assignNames(fl::currentCircuit());
         EXPECT_EQ(nameText(root), c.names);
         EXPECT_EQ(root->name, "");
     }
@@ -36,11 +36,11 @@ TEST_F(CircuitNames, PreOrderPerKindAndGroupsByLetter) {
 
 TEST_F(CircuitNames, NamesStayWithTheirPartsAfterAnEdit) {
     const CNodePtr root = fl::test::useCircuit("S{R,R,R}");
-    assignNames();
+    assignNames(fl::currentCircuit());
     const CNodePtr third = root->children[2];
     EXPECT_EQ(third->name, "R3");
     root->children.erase(root->children.begin());
-    assignNames();
+    assignNames(fl::currentCircuit());
     EXPECT_EQ(third->name, "R3");
     EXPECT_EQ(nameText(root), "S{R2,R3}");
 }
@@ -67,10 +67,10 @@ TEST_F(CircuitNames, AddingAPartRenamesNoOther) {
         SCOPED_TRACE(std::string(c.tree) + " " + c.selected + " " + c.command + " " + c.kind);
         fl::test::resetCircuitState();
         const CNodePtr root = fl::test::useCircuit(c.tree);
-        assignNames();
+        assignNames(fl::currentCircuit());
         currentCircuit().sel = fl::test::findByName(root, c.selected)->id;
         editCircuit(c.command, c.kind);
-        assignNames();
+        assignNames(fl::currentCircuit());
         EXPECT_EQ(nameText(currentCircuit().root), c.names);
     }
 }
@@ -83,16 +83,16 @@ TEST_F(CircuitNames, DuplicateOrForeignNamesAreNamedAfresh) {
     root->children[1]->name = "R2";
     root->children[2]->name = "R7";
     root->children[3]->name = "b";
-    assignNames();
+    assignNames(fl::currentCircuit());
     EXPECT_EQ(nameText(root), "S{R2,R1,L1,PA{R3,R4}}");
 }
 
 TEST_F(CircuitNames, TransientCircuitKeepsItsNames) {
     const CNodePtr root = fl::test::useCircuit("S{R,R}");
-    assignNames();
+    assignNames(fl::currentCircuit());
     currentCircuit().transient = true;
     root->children.erase(root->children.begin());
-    assignNames();
+    assignNames(fl::currentCircuit());
     EXPECT_EQ(root->children[0]->name, "R2");
 }
 
@@ -101,7 +101,7 @@ TEST_F(CircuitNames, GroupsGoOnPastZ) {
     for (int i = 0; i < 27; ++i) text += "P{R,R},";
     text.back() = '}';
     const CNodePtr root = fl::test::useCircuit(text);
-    assignNames();
+    assignNames(fl::currentCircuit());
     EXPECT_EQ(root->children[25]->name, "Z");
     EXPECT_EQ(root->children[26]->name, "AA");
     EXPECT_EQ(root->children[26]->children[1]->name, "R54");
@@ -109,13 +109,13 @@ TEST_F(CircuitNames, GroupsGoOnPastZ) {
 
 TEST_F(CircuitNames, UnknownKindsCountOnTheirOwn) {
     const CNodePtr root = fl::test::useCircuit("S{R,X,X,R}");
-    assignNames();
+    assignNames(fl::currentCircuit());
     EXPECT_EQ(nameText(root), "S{R1,X1,X2,R2}");
 }
 
 TEST_F(CircuitNames, NamesInTextAndHeadings) {
     const CNodePtr root = fl::test::useCircuit("S{P{R,A},S{R,L}}");
-    assignNames();
+    assignNames(fl::currentCircuit());
     const CNodePtr par = root->children[0];
     const CNodePtr ser = root->children[1];
     struct Case {

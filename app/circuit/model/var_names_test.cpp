@@ -44,7 +44,7 @@ TEST_F(VarNames, TableOfEveryKindOfNode) {
     root->children[2]->ownR = " \t";
     root->children[3]->ownR = " ? ";
     root->children[4]->ownR = "5";  // a capacitor's ownR means nothing
-    assignNames();
+    assignNames(fl::currentCircuit());
     const auto& ch = root->children;
     expectNames(root, {"I", "U", "P_tot", "R_tot", "R_tot", "X_tot", 1, "Z"});
     expectNames(ch[0], {"I_R1", "U_R1", "P_R1", "R1", "R1", "", 0, "R1"});

@@ -278,13 +278,13 @@ void KredsPage::compute()
     hideResult();
     auto state = std::make_shared<ComputeState>();
     try {
-        state->warnings = joinStrings(fl::valueWarnings(), "");
+        state->warnings = joinStrings(fl::valueWarnings(fl::currentCircuit()), "");
     } catch (const std::exception&) {
         state->warnings.clear();  // the solve below reports what is wrong with the values
     }
     const bool guide = guideMode;
     showComputed(state, [guide](ComputeState& run) -> std::string {
-        if (guide) return run.warnings + fl::procedureSheet();
+        if (guide) return run.warnings + fl::procedureSheet(fl::currentCircuit());
         const fl::CircuitOut out = fl::solveCircuit(fl::currentCircuit());
         if (out.message.empty()) return run.warnings + out.sheetHtml;
         run.error = out.message;
@@ -326,7 +326,7 @@ void KredsPage::showExerciseSheet()
     noticeView->hide();
     hideResult();
     // The sheet solves the circuit to list the givens; a solve that throws ends here too.
-    showComputed(std::make_shared<ComputeState>(), [](ComputeState&) { return fl::exerciseSheet(); });
+    showComputed(std::make_shared<ComputeState>(), [](ComputeState&) { return fl::exerciseSheet(fl::currentCircuit()); });
 }
 
 void KredsPage::reset()

@@ -172,7 +172,7 @@ void KredsPage::renderEditBar(bool ac)
     clearLayout(editBar, editLayout);
     const fl::Circuit& c = fl::currentCircuit();
     std::pair<fl::CNodePtr, fl::CNodePtr> found;
-    if (c.sel.empty() || !fl::findSelected(c.sel, &found)) {
+    if (c.sel.empty() || !fl::findSelected(c, c.sel, &found)) {
         editLayout->addWidget(new QLabel(QString::fromUtf8("Klik på en komponent i tegningen for at vælge den."), editBar));
         return;
     }

@@ -87,13 +87,9 @@ std::string givensText(const fl::Circuit& c)
 std::string previewHtml(const fl::Circuit& circuit, const std::string& name)
 {
     double width = 400, height = 200;
-    std::string svg;
+    const std::string svg = fl::circuitSvg(circuit, nullptr, nullptr, nullptr, &width, &height);
     int count = 0;
-    {
-        const fl::CurrentCircuitScope shown(circuit);  // the drawing always draws the current circuit
-        svg = fl::circuitSvg(nullptr, nullptr, nullptr, &width, &height);
-        fl::forEachNode(circuit.root, [&count](const fl::CNodePtr& node) { count += node->isGroup ? 0 : 1; });
-    }
+    fl::forEachNode(circuit.root, [&count](const fl::CNodePtr& node) { count += node->isGroup ? 0 : 1; });
     std::string html = "<table cellspacing=\"0\" cellpadding=\"6\"><tr><td valign=\"top\">";
     html += fl::figureImg(svg, width, height, 360);
     html += "</td><td valign=\"top\"><p><b style=\"font-size:12pt\">" + htmlEscape(name) + "</b></p><p class=\"hint0\">";

@@ -44,9 +44,9 @@ void add(std::vector<CalcStep>& rules, std::string var, std::string expr, std::s
 
 }  // namespace
 
-AcSeriesTotals acTotalsSteps() {
+AcSeriesTotals acTotalsSteps(const Circuit& circuit) {
     AcSeriesTotals t;
-    const CNodePtr& root = currentCircuit().root;
+    const CNodePtr& root = circuit.root;
     if (!root) return t;
     for (const CNodePtr& c : root->children) {
         if (c->isGroup) continue;
@@ -64,8 +64,8 @@ AcSeriesTotals acTotalsSteps() {
     return t;
 }
 
-std::vector<CalcStep> acSeriesSteps() {
-    const AcSeriesTotals t = acTotalsSteps();
+std::vector<CalcStep> acSeriesSteps(const Circuit& circuit) {
+    const AcSeriesTotals t = acTotalsSteps(circuit);
     std::vector<CalcStep> rules;
     const auto span = [](const CNodePtr& n) { return app::htmlValueSpan(n->name); };
 

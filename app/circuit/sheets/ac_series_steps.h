@@ -22,9 +22,9 @@ struct AcSeriesTotals {
     std::string xcName;                   // "X_C", "X_" + the one capacitor, or ""
 };
 
-AcSeriesTotals acTotalsSteps();
+AcSeriesTotals acTotalsSteps(const Circuit& circuit);
 
-// The series rules of the current circuit in priority order; reads no values.
-std::vector<CalcStep> acSeriesSteps();
+// The series rules of circuit in priority order; reads no values.
+std::vector<CalcStep> acSeriesSteps(const Circuit& circuit);
 
 }  // namespace fl

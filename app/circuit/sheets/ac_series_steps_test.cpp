@@ -31,7 +31,7 @@ void useFullChain() {
 TEST(AcSeriesStepsTest, TotalsSortTheRootsComponents)
 {
     useCircuit({part("R"), part("L", "?"), part("C"), part("A"), series({part("R"), part("L")}), part("L")}, "ac");
-    const fl::AcSeriesTotals t = fl::acTotalsSteps();
+    const fl::AcSeriesTotals t = fl::acTotalsSteps(fl::currentCircuit());
     EXPECT_EQ(t.resistors.size(), 1u);
     EXPECT_EQ(t.coils.size(), 2u);
     EXPECT_EQ(t.capacitors.size(), 1u);
@@ -44,7 +44,7 @@ TEST(AcSeriesStepsTest, TotalsSortTheRootsComponents)
 TEST(AcSeriesStepsTest, EveryRowOfTheTableInOrder)
 {
     useFullChain();
-    expectRules(fl::acSeriesSteps(), {
+    expectRules(fl::acSeriesSteps(fl::currentCircuit()), {
         {"X_L1", "2*PI*f*L1", "Spolens induktive reaktans (" + span("L", "1") + ")", "11"},
         {"X_L2", "2*PI*f*L2", "Spolens induktive reaktans (" + span("L", "2") + ")", "11"},
         {"X_C1", "1/(2*PI*f*C1)", "Kondensatorens kapacitive reaktans (" + span("C", "1") + ")", "15"},
@@ -77,7 +77,7 @@ TEST(AcSeriesStepsTest, FullChainSolvedAgreesWithComplexArithmetic)
     const double f = 50, w = 2 * kPi * f;
     fl::VarMap values{{"U", 230}, {"f", f},     {"R1", 40},     {"R_L1", 10},   {"L1", 0.2},
                       {"C1", 100e-6}, {"R2", 60}, {"L2", 0.1}, {"C2", 220e-6}};
-    const fl::StepOut out = fl::evalStep(fl::acSeriesSteps(), values);
+    const fl::StepOut out = fl::evalStep(fl::acSeriesSteps(fl::currentCircuit()), values);
     ASSERT_FALSE(out.stopped);
 
     const std::complex<double> z(40 + 60 + 10, w * 0.3 - 1 / (w * 100e-6) - 1 / (w * 220e-6));
@@ -100,7 +100,7 @@ TEST(AcSeriesStepsTest, SeriesRlcIsSolvedStepByStep)
     const DisplaySettingsScope display;
     useCircuit({part("R"), part("L"), part("C")}, "ac");
     fl::VarMap values{{"U", 230}, {"f", 50}, {"R1", 100}, {"L1", 0.3}, {"C1", 50e-6}};
-    const fl::StepOut out = fl::evalStep(fl::acSeriesSteps(), values);
+    const fl::StepOut out = fl::evalStep(fl::acSeriesSteps(fl::currentCircuit()), values);
     ASSERT_FALSE(out.stopped);
     const Lines expected{"X_L1:L1,f",  "X_C1:C1,f", "Z:R1,X_C1,X_L1", "I:U,Z",       "cosphi:R1,Z",
                          "phi:cosphi", "U_R1:I,R1", "U_L1:I,X_L1",    "U_C1:I,X_C1", "P:I,U,cosphi",
@@ -155,13 +155,13 @@ TEST(AcSeriesStepsTest, ImpedanceAndPowerRulesFollowWhatTheChainHolds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         useCircuit(c.members(), "ac");
-        EXPECT_EQ(equations(fl::acSeriesSteps()), c.lines);
+        EXPECT_EQ(equations(fl::acSeriesSteps(fl::currentCircuit())), c.lines);
     }
     useCircuit({part("R"), part("L", "5")}, "ac");
-    const std::vector<fl::CalcStep> rules = fl::acSeriesSteps();
+    const std::vector<fl::CalcStep> rules = fl::acSeriesSteps(fl::currentCircuit());
     EXPECT_EQ(rules[2].title, "Serie: de ohmske modstande lægges sammen (også spolens egen modstand)");
     useCircuit({part("R"), part("R")}, "ac");
-    EXPECT_EQ(fl::acSeriesSteps()[0].title, "Serie: de ohmske modstande lægges sammen");
+    EXPECT_EQ(fl::acSeriesSteps(fl::currentCircuit())[0].title, "Serie: de ohmske modstande lægges sammen");
 }
 
 }  // namespace

@@ -167,8 +167,9 @@ void BranchPowers::sumStep(const CNodePtr& g) {
 
 }  // namespace
 
-std::vector<SheetStep> meterNodes(VarMap& vars, const AngleNames& angleNames, const ReactanceSigns& signs) {
-    const CNodePtr root = currentCircuit().root;
+std::vector<SheetStep> meterNodes(const Circuit& circuit, VarMap& vars, const AngleNames& angleNames,
+                                  const ReactanceSigns& signs) {
+    const CNodePtr root = circuit.root;
     CNodePtr main;
     if (root->children.size() == 1 && root->children.front()->isGroup && root->children.front()->kind == "P")
         main = root->children.front();

@@ -10,8 +10,8 @@
 
 namespace fl {
 
-// Reads the current circuit and adds every branch value it computes to vars. A branch whose
+// Reads circuit and adds every branch value it computes to vars. A branch whose
 // evaluation fails gets no step and leaves vars as it was; the other branches go on.
-std::vector<SheetStep> meterNodes(VarMap& vars, const AngleNames& angleNames, const ReactanceSigns& signs);
+std::vector<SheetStep> meterNodes(const Circuit& circuit, VarMap& vars, const AngleNames& angleNames, const ReactanceSigns& signs);
 
 }  // namespace fl

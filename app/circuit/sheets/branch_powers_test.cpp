@@ -39,8 +39,8 @@ protected:
 // The mixed sheet first, as the solver runs it, then the branch powers.
 std::vector<fl::SheetStep> solveAndPowers(fl::VarMap& values) {
     const fl::AngleNames angles = fl::testing::circuitAngleNames();
-    fl::acMixedSteps(values, &angles);
-    return fl::meterNodes(values, angles, {});
+    fl::acMixedSteps(fl::currentCircuit(), values, &angles);
+    return fl::meterNodes(fl::currentCircuit(), values, angles, {});
 }
 
 // A = (B = R1 + L1) ∥ C1 at 230 V.
@@ -145,9 +145,9 @@ TEST_F(BranchPowersTest, FailingBranchKeepsTheOthers)
     useBranchAndCapacitor();
     fl::VarMap values = branchAndCapacitorValues(40e-6);
     const fl::AngleNames angles = fl::testing::circuitAngleNames();
-    fl::acMixedSteps(values, &angles);
+    fl::acMixedSteps(fl::currentCircuit(), values, &angles);
     values.erase("Z_B");  // cos φ of B = R_B / Z_B cannot be evaluated
-    const std::vector<fl::SheetStep> steps = fl::meterNodes(values, angles, {});
+    const std::vector<fl::SheetStep> steps = fl::meterNodes(fl::currentCircuit(), values, angles, {});
     ASSERT_EQ(steps.size(), 1u);  // C1 only, and no sum step
     EXPECT_EQ(steps[0].title, branchTitle(span("C1")));
     for (const char* name : {"cosphi_B", "P_B", "Q_B", "S_B"}) EXPECT_EQ(values.count(name), 0u) << name;

@@ -98,8 +98,8 @@ bool allPlainLeaves(const CNodePtr& group) {
     return true;
 }
 
-CNodePtr singleParallelRoot() {
-    const CNodePtr& root = currentCircuit().root;
+CNodePtr singleParallelRoot(const Circuit& circuit) {
+    const CNodePtr& root = circuit.root;
     if (!root || root->children.size() != 1) return nullptr;
     const CNodePtr& group = root->children.front();
     if (!group->isGroup || group->kind != "P") return nullptr;

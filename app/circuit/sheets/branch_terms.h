@@ -42,8 +42,8 @@ std::string memberReactanceSum(const CNodePtr& branch, int branchSign);
 std::string elementCode(const CNodePtr& node);
 // No direct member is a group or a coil with own resistance.
 bool allPlainLeaves(const CNodePtr& group);
-// The current circuit's one parallel group when its root holds only that group and every
+// The circuit's one parallel group when its root holds only that group and every
 // branch is a component or a series group of components; else empty.
-CNodePtr singleParallelRoot();
+CNodePtr singleParallelRoot(const Circuit& circuit);
 
 }  // namespace fl

@@ -96,18 +96,18 @@ TEST(BranchTermsTest, ElementCodesAndPlainLeaves)
 TEST(BranchTermsTest, SingleParallelRoot)
 {
     useCircuit({parallel({part("R"), series({part("R"), part("L")}), part("C")})});
-    const fl::CNodePtr found = fl::singleParallelRoot();
+    const fl::CNodePtr found = fl::singleParallelRoot(fl::currentCircuit());
     ASSERT_TRUE(found);
     EXPECT_EQ(found, fl::currentCircuit().root->children[0]);
 
     useCircuit({parallel({part("R"), part("C")}), part("R")});  // two members
-    EXPECT_FALSE(fl::singleParallelRoot());
+    EXPECT_FALSE(fl::singleParallelRoot(fl::currentCircuit()));
     useCircuit({series({part("R"), part("C")})});  // a series group
-    EXPECT_FALSE(fl::singleParallelRoot());
+    EXPECT_FALSE(fl::singleParallelRoot(fl::currentCircuit()));
     useCircuit({parallel({part("R"), series({part("R"), parallel({part("L"), part("C")})})})});
-    EXPECT_FALSE(fl::singleParallelRoot());
+    EXPECT_FALSE(fl::singleParallelRoot(fl::currentCircuit()));
     useCircuit({part("R")});
-    EXPECT_FALSE(fl::singleParallelRoot());
+    EXPECT_FALSE(fl::singleParallelRoot(fl::currentCircuit()));
 }
 
 TEST(BranchTermsTest, ParallelNamesOfTheWholeCircuitAndOfAGroup)

@@ -25,7 +25,7 @@ inline void useCircuit(std::vector<CNodePtr> members, const std::string& mode = 
     c.mode = mode;
     c.root->children = std::move(members);
     setCurrentCircuit(c);
-    assignNames();
+    assignNames(fl::currentCircuit());
 }
 
 // "phi" and "phi_" + the name of every node of the current circuit: the angle names the

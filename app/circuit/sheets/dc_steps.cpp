@@ -52,8 +52,8 @@ std::set<const CNode*> shortedParts(const CNodePtr& node, const VarMap& known) {
 
 }  // namespace
 
-std::vector<CalcStep> dcSteps(const VarMap* known) {
-    const CNodePtr root = currentCircuit().root;
+std::vector<CalcStep> dcSteps(const Circuit& circuit, const VarMap* known) {
+    const CNodePtr root = circuit.root;
     std::vector<CalcStep> rules;
     if (!root) return rules;
     const NodeList groups = groupsBottomUp(root);

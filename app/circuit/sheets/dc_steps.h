@@ -4,13 +4,14 @@
 
 #include <vector>
 
+#include "circuit/model/circuit.h"
 #include "rules/rule_eval.h"
 
 namespace fl {
 
-// Every relation of the current circuit (named), in priority order. With known values, a part
+// Every relation of circuit (named), in priority order. With known values, a part
 // that a typed 0 Ω shorts (a resistor of 0 Ω, a parallel group with such a branch, a series
 // group of them) gets U = 0 in place of the rules that divide by its resistance.
-std::vector<CalcStep> dcSteps(const VarMap* known = nullptr);
+std::vector<CalcStep> dcSteps(const Circuit& circuit, const VarMap* known = nullptr);
 
 }  // namespace fl

@@ -35,7 +35,7 @@ void useMixedCircuit() { useCircuit({part("R"), parallel({part("R"), part("R")})
 TEST(DcStepsTest, MixedCircuitGivesThirtyRulesInOrder)
 {
     useMixedCircuit();
-    expectRules(fl::dcSteps(), {
+    expectRules(fl::dcSteps(fl::currentCircuit()), {
         {"R_A", "1/(1/R2+1/R3)", "Parallelforbindelse (" + A + "): 1/R = 1/R₁ + 1/R₂ + …", "4"},
         {"R_tot", "R1+R_A", "Serieforbindelse (" + all + "): modstandene lægges sammen", "3"},
         {"U", "I*R_tot", "Ohms lov for hele kredsen", "3"},
@@ -74,7 +74,7 @@ TEST(DcStepsTest, MixedCircuitIsSolvedStepByStep)
     const DisplaySettingsScope display;
     useMixedCircuit();
     fl::VarMap values{{"U", 12}, {"R1", 4}, {"R2", 6}, {"R3", 12}};
-    const fl::StepOut out = fl::evalStep(fl::dcSteps(), values);
+    const fl::StepOut out = fl::evalStep(fl::dcSteps(fl::currentCircuit()), values);
     EXPECT_FALSE(out.stopped);
 
     struct Found {
@@ -121,7 +121,7 @@ TEST(DcStepsTest, InconsistentInputIsFoundByTheCheck)
 {
     useMixedCircuit();
     fl::VarMap values{{"U", 12}, {"I", 2}, {"R1", 4}, {"R2", 6}, {"R3", 12}};
-    const fl::StepOut out = fl::evalStep(fl::dcSteps(), values);
+    const fl::StepOut out = fl::evalStep(fl::dcSteps(fl::currentCircuit()), values);
     // With I = 2 everything follows from the current: U_R1 = U_A = 8, so U_R1 + U_A = 16 ≠ 12.
     std::vector<std::string> bad;
     for (const fl::CalcStepEx& ex : fl::stepValues(out.rules, values))
@@ -134,7 +134,7 @@ TEST(DcStepsTest, InconsistentInputIsFoundByTheCheck)
 TEST(DcStepsTest, ASingleResistor)
 {
     useCircuit({part("R")});
-    const std::vector<std::string> lines = equations(fl::dcSteps());
+    const std::vector<std::string> lines = equations(fl::dcSteps(fl::currentCircuit()));
     EXPECT_EQ(lines, (std::vector<std::string>{"R_tot=R1", "U=I*R_tot", "I_R1=I", "U_R1=I_R1*R1", "U=U_R1",
                                                "P_tot=U*I", "P_R1=U_R1*I_R1", "P_tot=I**2*R_tot", "P_tot=U**2/R_tot",
                                                "P_R1=I_R1**2*R1", "P_R1=U_R1**2/R1", "P_tot=P_R1"}));
@@ -143,7 +143,7 @@ TEST(DcStepsTest, ASingleResistor)
 TEST(DcStepsTest, AnEmptyGroupAddsNoRuleOfItsOwn)
 {
     useCircuit({part("R"), parallel({}), part("R")});
-    const std::vector<std::string> lines = equations(fl::dcSteps());
+    const std::vector<std::string> lines = equations(fl::dcSteps(fl::currentCircuit()));
     // The empty group is a member of the root, so the root's sums and the series rule name it.
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "R_tot=R1+R_A+R2", "U=I*R_tot", "I_R1=I", "I_A=I", "I_R2=I", "U_R1=I_R1*R1",
@@ -157,7 +157,7 @@ TEST(DcStepsTest, NestedSeriesInParallelSolvedFromTheCurrent)
     // root: A = (R1 + R2) ∥ R3, I = 3 A given.
     useCircuit({parallel({series({part("R"), part("R")}), part("R")})});
     fl::VarMap values{{"I", 3}, {"R1", 10}, {"R2", 20}, {"R3", 60}};
-    const fl::StepOut out = fl::evalStep(fl::dcSteps(), values);
+    const fl::StepOut out = fl::evalStep(fl::dcSteps(fl::currentCircuit()), values);
     EXPECT_FALSE(out.stopped);
     // By hand: R_B = 30, R_A = 30·60/90 = 20, U = 60, I_B = 2, I_R3 = 1, U_R1 = 20, U_R2 = 40, P_tot = 180.
     const std::pair<const char*, double> expected[] = {{"R_B", 30},  {"R_A", 20},  {"R_tot", 20}, {"U", 60},

@@ -27,10 +27,10 @@ bool known(const VarMap& values, const std::string& name) {
 }
 
 // Totals of a series root; an unknown part of X_tot leaves X_tot unknown.
-void completeSeries(VarMap& values) {
-    const AcSeriesTotals totals = acTotalsSteps();
+void completeSeries(const Circuit& circuit, VarMap& values) {
+    const AcSeriesTotals totals = acTotalsSteps(circuit);
     if (known(values, "I"))
-        for (const CNodePtr& child : currentCircuit().root->children)
+        for (const CNodePtr& child : circuit.root->children)
             if (!isMeter(child) && !known(values, currentVarName(child))) values[currentVarName(child)] = values["I"];
     if (!known(values, "R_tot") && !totals.rName.empty() && known(values, totals.rName))
         values["R_tot"] = values[totals.rName];
@@ -73,19 +73,19 @@ void completeParallelRoot(VarMap& values, const CNodePtr& g) {
 }
 
 // Every node but groups without members, and the meters, pre-order.
-std::vector<CNodePtr> resultRows() {
+std::vector<CNodePtr> resultRows(const Circuit& circuit) {
     std::vector<CNodePtr> rows;
-    forEachNode(currentCircuit().root, [&](const CNodePtr& node) {
+    forEachNode(circuit.root, [&](const CNodePtr& node) {
         if ((node->isGroup && node->children.empty()) || isMeter(node)) return;
         rows.push_back(node);
     });
     return rows;
 }
 
-std::string drawings(const VarMap& values, const std::set<std::string>& givenNames) {
+std::string drawings(const Circuit& circuit, const VarMap& values, const std::set<std::string>& givenNames) {
     double w = 0, h = 0, w2 = 0, h2 = 0;
-    const std::string full = circuitSvg(&values, &givenNames, nullptr, &w, &h);
-    const std::string bare = circuitSvg(nullptr, nullptr, nullptr, &w2, &h2);
+    const std::string full = circuitSvg(circuit, &values, &givenNames, nullptr, &w, &h);
+    const std::string bare = circuitSvg(circuit, nullptr, nullptr, nullptr, &w2, &h2);
     const int width = static_cast<int>(std::min(std::trunc(w), 720.0));
     const long height = w > 0 ? std::lround(width * h / w) : 0;
     const long height2 = w2 > 0 ? std::lround(width * h2 / w2) : 0;
@@ -102,7 +102,7 @@ std::string drawings(const VarMap& values, const std::set<std::string>& givenNam
 
 std::string dcTable(const CellContext& c) {
     std::string out = "<div class=\"tbl\"><table><tr><th>Del</th><th>R</th><th>U</th><th>I</th><th>P</th></tr>";
-    for (const CNodePtr& node : resultRows())
+    for (const CNodePtr& node : resultRows(c.circuit))
         out += "<tr><td>" + groupHeading(node) + "</td>" + valueCell(c, resistanceVarName(node), "Ω") +
                valueCell(c, voltageVarName(node), "V") + valueCell(c, currentVarName(node), "A") +
                valueCell(c, powerVarName(node), "W") + "</tr>";
@@ -130,7 +130,7 @@ std::string valueColumn(const CellContext& c, const CNodePtr& node) {
 std::string acPartsTable(const CellContext& c) {
     std::string out = "<div class=\"tbl\"><table><tr><th>Del</th><th>Værdi</th><th>R</th><th>X</th><th>Z</th>"
                       "<th>U</th><th>I</th></tr>";
-    for (const CNodePtr& node : resultRows()) {
+    for (const CNodePtr& node : resultRows(c.circuit)) {
         const bool root = node->id == "root";
         const std::string x = root ? "X_tot" : (!node->isGroup && node->kind == "R") ? "" : "X_" + node->name;
         out += "<tr><td>" + groupHeading(node) + "</td>" + valueColumn(c, node) +
@@ -145,7 +145,7 @@ std::string acPartsTable(const CellContext& c) {
 
 std::string branchPowerTable(const CellContext& c) {
     std::vector<CNodePtr> branches;
-    for (const CNodePtr& node : resultRows())
+    for (const CNodePtr& node : resultRows(c.circuit))
         if (node->id != "root" && known(c.values, "P_" + node->name)) branches.push_back(node);
     if (branches.empty()) return "";
     auto row = [&](const CNodePtr& node, const std::string& suffix) {
@@ -156,7 +156,7 @@ std::string branchPowerTable(const CellContext& c) {
     };
     std::string out = "<h3 class=\"sh\">Effekt i hver gren</h3><div class=\"tbl\"><table><tr><th>Del</th><th></th>"
                       "<th>cos φ</th><th>φ</th><th>P</th><th>Q</th><th>S</th></tr>";
-    if (known(c.values, "P")) out += row(currentCircuit().root, "");
+    if (known(c.values, "P")) out += row(c.circuit.root, "");
     for (const CNodePtr& node : branches) out += row(node, "_" + node->name);
     return out + "</table></div><p class=\"crumb\">φ og Q står som positive tal. P lægges sammen gren for gren. Q "
                  "også, men de kapacitive grenes Q trækkes fra de induktive. S kan ikke lægges sammen, fordi "
@@ -165,14 +165,14 @@ std::string branchPowerTable(const CellContext& c) {
 
 }  // namespace
 
-std::string kredsSheet(VarMap& values, const std::set<std::string>& givenNames,
+std::string kredsSheet(const Circuit& circuit, VarMap& values, const std::set<std::string>& givenNames,
                        const std::vector<std::string>& givenLines, const std::vector<SheetStep>& steps,
                        const std::vector<std::string>& missing, const std::vector<CalcStepEx>& conflicts, bool stopped,
                        const AcLayout& layout, const std::vector<std::string>& notices,
                        const std::vector<CalcStepEx>& roundings) {
-    const bool ac = currentCircuit().mode == "ac";
+    const bool ac = circuit.mode == "ac";
     // 1. The totals the tables and figures read.
-    if (ac && !layout.notSeries) completeSeries(values);
+    if (ac && !layout.notSeries) completeSeries(circuit, values);
     else if (ac && layout.parallelRoot) completeParallelRoot(values, layout.group);
 
     // 2. The card.
@@ -181,9 +181,9 @@ std::string kredsSheet(VarMap& values, const std::set<std::string>& givenNames,
                       (ac ? "Vekselstrøm" : "Jævnstrøm") + " · " + app::todayText() +
                       "</div><h2>Udregning af kredsløbet</h2></div>";
     out += app::joinStrings(notices, "");
-    out += drawings(values, givenNames);
+    out += drawings(circuit, values, givenNames);
     if (stopped) {
-        const std::string causes = zeroValueCauses(values);
+        const std::string causes = zeroValueCauses(circuit, values);
         out += app::htmlMessageBox("Udregningen stoppede, fordi tallene ikke giver et reelt svar. " +
                                        (causes.empty() ? std::string("Tjek de indtastede værdier.") : causes),
                                    true);
@@ -193,21 +193,21 @@ std::string kredsSheet(VarMap& values, const std::set<std::string>& givenNames,
         for (const auto& name : missing) spans.push_back(app::htmlValueSpan(name));
         // After a stop no further value mends the sheet, so no value is asked for.
         out += app::htmlMessageBox("Disse kunne ikke findes ud fra de givne værdier: " + app::joinStrings(spans, ", ") +
-                                   "." + (stopped ? "" : " " + missingValueHints(missing, givenNames)));
+                                   "." + (stopped ? "" : " " + missingValueHints(circuit, missing, givenNames)));
     }
     out += "<h3 class=\"sh\">Givet</h3><div class=\"known\">" + app::joinStrings(givenLines, "") + "</div>";
     out += app::htmlStepsWithSource(steps, true);
 
     // 3. Results.
-    const CellContext cells{values, givenNames, layout.signs};
+    const CellContext cells{circuit, values, givenNames, layout.signs};
     out += "<div class=\"spoiler\"><h3 class=\"sh\">Resultater</h3>";
     out += ac ? acGrid(cells) + acPartsTable(cells) + branchPowerTable(cells) : dcTable(cells);
 
-    const std::string control = controlSection(values, conflicts, roundings, stopped, layout);
+    const std::string control = controlSection(circuit, values, conflicts, roundings, stopped, layout);
     out += "<h3 class=\"sh\">Kontrol</h3>" +
            (control.empty() ? "<p class=\"hint0\">Ingen kontrol mulig med de fundne værdier.</p>" : control);
     // 4. Figures.
-    const std::string figures = sheetFigures(values, layout);
+    const std::string figures = sheetFigures(circuit, values, layout);
     if (!figures.empty()) out += "<h3 class=\"sh\">Grafik</h3>" + figures;
     return out + "</div></div>";
 }

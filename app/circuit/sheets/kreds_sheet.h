@@ -28,8 +28,8 @@ struct AcLayout {
     bool showGivenChecks = false;
 };
 
-// The whole card. Completes values (totals of a series or parallel root) in place.
-std::string kredsSheet(VarMap& values, const std::set<std::string>& givenNames,
+// The whole card of circuit. Completes values (totals of a series or parallel root) in place.
+std::string kredsSheet(const Circuit& circuit, VarMap& values, const std::set<std::string>& givenNames,
                        const std::vector<std::string>& givenLines, const std::vector<SheetStep>& steps,
                        const std::vector<std::string>& missing, const std::vector<CalcStepEx>& conflicts, bool stopped,
                        const AcLayout& layout, const std::vector<std::string>& notices,

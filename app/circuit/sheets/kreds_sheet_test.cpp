@@ -59,7 +59,7 @@ TEST_F(KredsSheet, DirectCurrentMixedEndToEnd) {
     order.push_back("Spændingsfordeling i serieforbindelsen");
     order.push_back("Strømfordeling i parallelgruppe A");
     expectInOrder(out.sheetHtml, order);
-    const Values ev = evaluateCircuit({{"R1", 10}, {"R2", 20}, {"R3", 30}, {"U", 24}}, false);
+    const Values ev = evaluateCircuit(fl::currentCircuit(), {{"R1", 10}, {"R2", 20}, {"R3", 30}, {"U", 24}}, false);
     for (const auto& [name, unit] : std::vector<std::pair<std::string, std::string>>{{"I", "A"}, {"U_A", "V"}, {"I_R3", "A"}, {"P_R2", "W"}})
         EXPECT_TRUE(has(out.sheetHtml, calcCell(ev.at(name), unit))) << name;
     EXPECT_TRUE(has(out.sheetHtml, "<td>24 V</td>"));  // the given U is not marked computed
@@ -133,14 +133,14 @@ TEST_F(KredsSheet, MetersStayOutOfRowsAndChecks) {
 TEST_F(KredsSheet, UnknownReactanceLeavesXTotUnknown) {
     typedCircuit("S{R,L,C}", "ac", {});
     Values v = {{"I", 1}, {"X_C1", 50}, {"R1", 10}};
-    kredsSheet(v, {}, {}, {}, {}, {}, false, AcLayout(), {}, {});
+    kredsSheet(fl::currentCircuit(), v, {}, {}, {}, {}, {}, false, AcLayout(), {}, {});
     EXPECT_FALSE(v.count("X_tot"));
     EXPECT_DOUBLE_EQ(v.at("R_tot"), 10);
     EXPECT_DOUBLE_EQ(v.at("I_L1"), 1);
 
     typedCircuit("S{L}", "ac", {});
     v = {{"X_L1", 40}};
-    kredsSheet(v, {}, {}, {}, {}, {}, false, AcLayout(), {}, {});
+    kredsSheet(fl::currentCircuit(), v, {}, {}, {}, {}, {}, false, AcLayout(), {}, {});
     EXPECT_DOUBLE_EQ(v.at("X_tot"), 40);
     EXPECT_DOUBLE_EQ(v.at("R_tot"), 0);
 }
@@ -154,7 +154,7 @@ TEST_F(KredsSheet, ParallelRootTotalsTakeTheSignOfTheReactiveCurrents) {
         return l;
     }();
     Values v = {{"U", 100}, {"I", 2}, {"Z", 50}, {"phi", 60}, {"I_C1", 1.7}};
-    kredsSheet(v, {}, {}, {}, {}, {}, false, layout, {}, {});
+    kredsSheet(fl::currentCircuit(), v, {}, {}, {}, {}, {}, false, layout, {}, {});
     EXPECT_NEAR(v.at("R_tot"), 25, 1e-9);
     EXPECT_NEAR(v.at("X_tot"), -50 * std::sin(kPi / 3), 1e-9);
     EXPECT_DOUBLE_EQ(v.at("U_R1"), 100);
@@ -173,13 +173,13 @@ TEST_F(KredsSheet, ControlPrecedence) {
     CalcStepEx conflict = rounding;
     conflict.computed = 2;
 
-    std::string text = controlSection(v, {}, {}, false, AcLayout());
+    std::string text = controlSection(fl::currentCircuit(), v, {}, {}, false, AcLayout());
     expectInOrder(text, {"<p class=\"hint0\">Kirchhoffs 2. lov – spændingerne i hele kredsen skal give <span class=\"v\">U</span>:</p>",
                          "<p class=\"ok\">✓ Passer</p>"});
-    text = controlSection(v, {}, {rounding}, false, AcLayout());
+    text = controlSection(fl::currentCircuit(), v, {}, {rounding}, false, AcLayout());
     expectInOrder(text, {"det skyldes afrunding i opgaven:</p><div class=\"known\"><div>Ohms lov: <span class=\"v\">I</span> opgivet 1, udregnet 1,005 <span class=\"ok\">≈ ✓</span></div></div>",
                          "Kirchhoffs 2. lov"});
-    text = controlSection(v, {conflict}, {rounding}, false, AcLayout());
+    text = controlSection(fl::currentCircuit(), v, {conflict}, {rounding}, false, AcLayout());
     EXPECT_TRUE(has(text, "det skyldes afrunding"));
     EXPECT_TRUE(has(text, "<div class=\"msg bad\">Nogle af de givne værdier passer ikke sammen:<br>Ohms lov: <span class=\"v\">I</span> = 1, men udregningen giver 2</div>"));
     EXPECT_FALSE(has(text, "Kirchhoff"));
@@ -191,17 +191,17 @@ TEST_F(KredsSheet, AllRulesFitOnlyWhenCheckedAndNoException) {
     layout.notSeries = layout.parallelRoot = true;
     layout.group = currentCircuit().root->children[0];
     const std::string ok = "Alle formlerne passer med de fundne værdier";
-    EXPECT_TRUE(has(controlSection({}, {}, {}, false, layout), ok));
-    EXPECT_FALSE(has(controlSection({}, {}, {}, true, layout), ok));
+    EXPECT_TRUE(has(controlSection(fl::currentCircuit(), {}, {}, {}, false, layout), ok));
+    EXPECT_FALSE(has(controlSection(fl::currentCircuit(), {}, {}, {}, true, layout), ok));
     CalcStepEx rounding;
     rounding.var = "I";
     rounding.given = 1;
     rounding.computed = 1.001;
-    EXPECT_FALSE(has(controlSection({}, {}, {rounding}, false, layout), ok));
+    EXPECT_FALSE(has(controlSection(fl::currentCircuit(), {}, {}, {rounding}, false, layout), ok));
 
     // An active-power sum without a real answer loses only that check.
     const Values huge = {{"P", 100}, {"I_R1", 1e200}, {"R1", 10}, {"I_R2", 1}, {"R2", 10}};
-    const std::string text = controlSection(huge, {}, {}, false, layout);
+    const std::string text = controlSection(fl::currentCircuit(), huge, {}, {}, false, layout);
     EXPECT_TRUE(has(text, ok));
     EXPECT_TRUE(has(text, "Denne kontrol kunne ikke laves med de fundne værdier."));
 }
@@ -229,7 +229,7 @@ TEST_F(KredsSheet, Cells) {
     const Values v = {{"X_A", 30}, {"X_C2", 20}, {"U", 10}};
     const ReactanceSigns signs = {{"A", -1}};
     const std::set<std::string> given = {"U"};
-    const CellContext c{v, given, signs};
+    const CellContext c{currentCircuit(), v, given, signs};
     EXPECT_EQ(valueCell(c, "U", "V"), "<td>10 V</td>");
     EXPECT_EQ(valueCell(c, "X_A", "Ω"), "<td class=\"calc\">30 Ω</td>");
     EXPECT_EQ(valueCell(c, "I", "A"), "<td class=\"mut\">—</td>");
@@ -249,14 +249,14 @@ TEST_F(KredsSheet, MissingValueHints) {
     typedCircuit("S{R,C,L}", "ac", {});
     const std::string ui = "Skriv kildespændingen <span class=\"v\">U</span> eller den samlede strøm <span class=\"v\">I</span>, så kommer strømme og spændinger med.";
     const std::string tail = " – eller opgiv en anden kendt størrelse, fx <span class=\"v\">I</span>, <span class=\"v\">P</span> eller en kendt strøm ved en komponent.";
-    EXPECT_EQ(missingValueHints({"U", "I"}, {}), ui);
-    EXPECT_EQ(missingValueHints({"I", "C1"}, {}), ui + " Skriv værdien for " + app::htmlValueSpan("C1") + tail);
-    EXPECT_EQ(missingValueHints({"R_L1"}, {}), "Skriv værdien for " + app::htmlValueSpan("R_L1") + tail);
-    EXPECT_EQ(missingValueHints({"R_A"}, {}), "Skriv værdien for " + app::htmlValueSpan("R_A") + tail);
-    EXPECT_EQ(missingValueHints({"Z_A"}, {}), "Udfyld flere kendte værdier, hvis du skal bruge dem.");
+    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"U", "I"}, {}), ui);
+    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"I", "C1"}, {}), ui + " Skriv værdien for " + app::htmlValueSpan("C1") + tail);
+    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"R_L1"}, {}), "Skriv værdien for " + app::htmlValueSpan("R_L1") + tail);
+    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"R_A"}, {}), "Skriv værdien for " + app::htmlValueSpan("R_A") + tail);
+    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"Z_A"}, {}), "Udfyld flere kendte værdier, hvis du skal bruge dem.");
     // U or I typed: the advice to type one of them is not given again
-    EXPECT_EQ(missingValueHints({"U", "I"}, {"U"}), "Udfyld flere kendte værdier, hvis du skal bruge dem.");
-    EXPECT_EQ(missingValueHints({"I", "C1"}, {"I"}), "Skriv værdien for " + app::htmlValueSpan("C1") + tail);
+    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"U", "I"}, {"U"}), "Udfyld flere kendte værdier, hvis du skal bruge dem.");
+    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"I", "C1"}, {"I"}), "Skriv værdien for " + app::htmlValueSpan("C1") + tail);
 }
 
 TEST_F(KredsSheet, BranchPhasorCoordinates) {

@@ -10,9 +10,10 @@
 
 namespace fl {
 
-std::string missingValueHints(const std::vector<std::string>& missing, const std::set<std::string>& givenNames) {
+std::string missingValueHints(const Circuit& circuit, const std::vector<std::string>& missing,
+                              const std::set<std::string>& givenNames) {
     std::set<std::string> components;
-    if (const CNodePtr& root = currentCircuit().root)
+    if (const CNodePtr& root = circuit.root)
         forEachNode(root, [&](const CNodePtr& node) {
             if (!node->isGroup) components.insert(node->name);
         });
@@ -32,9 +33,9 @@ std::string missingValueHints(const std::vector<std::string>& missing, const std
     return app::joinStrings(hints, " ");
 }
 
-std::string zeroValueCauses(const VarMap& values) {
+std::string zeroValueCauses(const Circuit& circuit, const VarMap& values) {
     std::vector<std::string> causes;
-    if (const CNodePtr& root = currentCircuit().root)
+    if (const CNodePtr& root = circuit.root)
         forEachNode(root, [&](const CNodePtr& node) {
             if (node->isGroup || valueOrNan(values, node->name) != 0) return;
             const std::string name = app::htmlValueSpan(node->name);

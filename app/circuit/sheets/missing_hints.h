@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "circuit/model/circuit.h"
 #include "engine/eval.h"
 
 namespace fl {
 
 // One or two hint sentences for the missing names, or the general one; never empty. The
 // advice to type U or I is given only when neither is among the given names.
-std::string missingValueHints(const std::vector<std::string>& missing, const std::set<std::string>& givenNames);
+std::string missingValueHints(const Circuit& circuit, const std::vector<std::string>& missing,
+                              const std::set<std::string>& givenNames);
 
-// One sentence for each component of the current circuit whose value is 0, saying why the
+// One sentence for each component of circuit whose value is 0, saying why the
 // numbers have no answer ("R1 er 0 Ω – kortslutning …"); empty when there is none.
-std::string zeroValueCauses(const VarMap& values);
+std::string zeroValueCauses(const Circuit& circuit, const VarMap& values);
 
 }  // namespace fl

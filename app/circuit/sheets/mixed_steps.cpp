@@ -33,7 +33,8 @@ std::string sumOrZero(const std::vector<std::string>& names) {
 
 class MixedSheet {
 public:
-    MixedSheet(VarMap& known, const AngleNames* angles) : known_(known), angles_(angles) {}
+    MixedSheet(const Circuit& circuit, VarMap& known, const AngleNames* angles)
+        : circuit_(circuit), known_(known), angles_(angles) {}
 
     MixedSteps run();
 
@@ -57,13 +58,14 @@ private:
     // Stores a value only when the source name is present: missing names stay missing.
     void copyPresent(const std::string& from, const std::string& to);
 
+    const Circuit& circuit_;
     VarMap& known_;
     const AngleNames* angles_;
     MixedSteps out_;
 };
 
 MixedSteps MixedSheet::run() {
-    const CNodePtr root = currentCircuit().root;
+    const CNodePtr root = circuit_.root;
     componentSections(root);
 
     if (root->children.size() == 1 && root->children.front()->kind == "P") out_.mainParallel = root->children.front();
@@ -311,6 +313,8 @@ void MixedSheet::powers() {
 
 }  // namespace
 
-MixedSteps acMixedSteps(VarMap& known, const AngleNames* angles) { return MixedSheet(known, angles).run(); }
+MixedSteps acMixedSteps(const Circuit& circuit, VarMap& known, const AngleNames* angles) {
+    return MixedSheet(circuit, known, angles).run();
+}
 
 }  // namespace fl

@@ -19,10 +19,10 @@ struct MixedSteps {
     bool stopped = false;              // a branch without impedance: the last step holds the stop box
 };
 
-// Works the current circuit from values (component values, f, and U or I) and adds every
+// Works circuit from values (component values, f, and U or I) and adds every
 // value it finds. A given I next to a known U is checked, not overwritten. Throws
 // "Angiv kildespændingen U eller den samlede strøm I." when neither is known; failures of
 // the engine pass through.
-MixedSteps acMixedSteps(VarMap& known, const AngleNames* angles);
+MixedSteps acMixedSteps(const Circuit& circuit, VarMap& known, const AngleNames* angles);
 
 }  // namespace fl

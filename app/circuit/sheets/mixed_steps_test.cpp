@@ -71,7 +71,7 @@ TEST_F(MixedStepsTest, ParallelGroupInSeriesWithResistorFromVoltage)
     fl::VarMap values = parallelThenResistorValues();
     values["U"] = 230;
     const fl::AngleNames angles = fl::testing::circuitAngleNames();
-    const fl::MixedSteps out = fl::acMixedSteps(values, &angles);
+    const fl::MixedSteps out = fl::acMixedSteps(fl::currentCircuit(), values, &angles);
 
     const std::string parallelTitle = "Parallel (parallelgruppe A): z = (1/z₁ + 1/z₂ + …)⁻¹ med komplekse tal";
     expectTitles(out, {{kCoils, "11"},
@@ -144,7 +144,7 @@ TEST_F(MixedStepsTest, InductiveParallelGroupNotesAPlusAngle)
     fl::VarMap values = parallelThenResistorValues();
     values["C1"] = 50e-6;
     values["I"] = 2;
-    const fl::MixedSteps out = fl::acMixedSteps(values, nullptr);
+    const fl::MixedSteps out = fl::acMixedSteps(fl::currentCircuit(), values, nullptr);
     ASSERT_GE(out.steps.size(), 5u);
     EXPECT_TRUE(has(out.steps[2].body, "φ er plus: gruppen virker induktivt"));
     EXPECT_EQ(out.steps[4].title, "Spændingen – Ohms lov med impedans");
@@ -170,7 +170,7 @@ TEST_F(MixedStepsTest, GivenCurrentBesideVoltageIsCheckedNotOverwritten)
         fl::VarMap values = parallelThenResistorValues();
         values["U"] = 230;
         values["I"] = c.typed;
-        const fl::MixedSteps out = fl::acMixedSteps(values, nullptr);
+        const fl::MixedSteps out = fl::acMixedSteps(fl::currentCircuit(), values, nullptr);
         ASSERT_GE(out.steps.size(), 5u);
         EXPECT_EQ(out.steps[4].title, "Strømmen – Ohms lov med impedans");
         EXPECT_TRUE(has(out.steps[4].body, c.verdict)) << out.steps[4].body;
@@ -203,7 +203,7 @@ TEST_F(MixedStepsTest, MainParallelGroupFromVoltageWorksBranchCurrents)
     fl::VarMap values = branchAndCapacitorValues();
     values["U"] = 230;
     const fl::AngleNames angles = fl::testing::circuitAngleNames();
-    const fl::MixedSteps out = fl::acMixedSteps(values, &angles);
+    const fl::MixedSteps out = fl::acMixedSteps(fl::currentCircuit(), values, &angles);
 
     expectTitles(
         out, {{kCoils, "11"},
@@ -272,7 +272,7 @@ TEST_F(MixedStepsTest, MainParallelGroupChecksAGivenCurrent)
     fl::VarMap values = branchAndCapacitorValues();
     values["U"] = 230;
     values["I"] = 2 * computed;
-    const fl::MixedSteps out = fl::acMixedSteps(values, nullptr);
+    const fl::MixedSteps out = fl::acMixedSteps(fl::currentCircuit(), values, nullptr);
     ASSERT_GE(out.steps.size(), 8u);
     EXPECT_EQ(out.steps[7].title, "Den samlede strøm – strømtrekanten (Pythagoras)");
     EXPECT_TRUE(has(out.steps[7].body, "✗ Passer ikke"));
@@ -285,7 +285,7 @@ TEST_F(MixedStepsTest, MainParallelGroupFromCurrentUsesComplexNumbers)
     fl::VarMap values = branchAndCapacitorValues();
     values["I"] = 4;
     const fl::AngleNames angles = fl::testing::circuitAngleNames();
-    const fl::MixedSteps out = fl::acMixedSteps(values, &angles);
+    const fl::MixedSteps out = fl::acMixedSteps(fl::currentCircuit(), values, &angles);
     expectTitles(
         out, {{kCoils, "11"},
               {kCapacitors, "15"},
@@ -317,7 +317,7 @@ TEST_F(MixedStepsTest, SeriesGroupOfResistorsHasNoImaginaryPart)
 {
     useCircuit({parallel({series({part("R"), part("R")}), part("L")})}, "ac");
     fl::VarMap values{{"f", 50}, {"R1", 10}, {"R2", 20}, {"L1", 0.1}, {"I", 1}};
-    const fl::MixedSteps out = fl::acMixedSteps(values, nullptr);
+    const fl::MixedSteps out = fl::acMixedSteps(fl::currentCircuit(), values, nullptr);
     ASSERT_GE(out.steps.size(), 2u);
     EXPECT_TRUE(has(out.steps[1].body, "30 + i0"));
     EXPECT_EQ(values.at("X_B"), 0);
@@ -328,7 +328,7 @@ TEST_F(MixedStepsTest, NeitherVoltageNorCurrentFails)
     useParallelThenResistor();
     fl::VarMap values = parallelThenResistorValues();
     try {
-        fl::acMixedSteps(values, nullptr);
+        fl::acMixedSteps(fl::currentCircuit(), values, nullptr);
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Angiv kildespændingen U eller den samlede strøm I.");
@@ -351,7 +351,7 @@ TEST_F(MixedStepsTest, BranchWithoutImpedanceStopsTheSheet)
         SCOPED_TRACE(c.label);
         useCircuit({parallel({part("R"), part("L")}), part("R")}, "ac");
         fl::VarMap values = c.values;
-        const fl::MixedSteps out = fl::acMixedSteps(values, nullptr);
+        const fl::MixedSteps out = fl::acMixedSteps(fl::currentCircuit(), values, nullptr);
         EXPECT_TRUE(out.stopped);
         ASSERT_EQ(out.steps.size(), 2u);
         EXPECT_EQ(out.steps[1].title, "Parallel (parallelgruppe A): z = (1/z₁ + 1/z₂ + …)⁻¹ med komplekse tal");
@@ -368,7 +368,7 @@ TEST_F(MixedStepsTest, ATypedShortInsideAGroupIsWorkedThrough)
 {
     useCircuit({parallel({part("R"), part("L")}), part("R")}, "ac");
     fl::VarMap values = {{"f", 50}, {"L1", 0.1}, {"R1", 0}, {"R2", 10}, {"U", 230}};
-    const fl::MixedSteps out = fl::acMixedSteps(values, nullptr);
+    const fl::MixedSteps out = fl::acMixedSteps(fl::currentCircuit(), values, nullptr);
     EXPECT_FALSE(out.stopped);
     expectAllFinite(values);
     const std::pair<const char*, double> expected[] = {

@@ -126,8 +126,9 @@ std::string partName(const CNodePtr& node) {
     return app::htmlValueSpan(node->name);
 }
 
-bool mayBeNegative(const std::string& name) {
-    return name == "X_tot" || isGroupReactance(currentCircuit().root, name);
+NegativeAllowed negativeReactances(const Circuit& circuit) {
+    const CNodePtr root = circuit.root;
+    return [root](const std::string& name) { return name == "X_tot" || isGroupReactance(root, name); };
 }
 
 }  // namespace fl

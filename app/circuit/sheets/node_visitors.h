@@ -29,9 +29,9 @@ NodeList groupsBottomUp(const CNodePtr& root);
 std::vector<std::string> i2rTerms(const CNodePtr& root);
 // Whether name is "X_" + the name of some group below root.
 bool isGroupReactance(const CNodePtr& root, const std::string& name);
-// True for "X_tot" and for "X_" + the name of a group of the current circuit: reactances
-// that may be negative (the rule evaluator's NegativeAllowed for circuit sheets).
-bool mayBeNegative(const std::string& name);
+// True for "X_tot" and for "X_" + the name of a group of circuit: reactances that may be
+// negative (the rule evaluator's NegativeAllowed for circuit sheets).
+NegativeAllowed negativeReactances(const Circuit& circuit);
 
 // The direction of a node's reactance: +1 inductive, -1 capacitive, 0 none or unknown.
 int reactiveSign(const CNodePtr& node, const VarMap& values, const ReactanceSigns& signs);

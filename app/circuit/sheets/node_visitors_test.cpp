@@ -59,13 +59,13 @@ TEST(NodeVisitorsTest, AGroupOfGroupsComesAfterThemAndAnEmptyRootGivesNothing)
 TEST(NodeVisitorsTest, MayBeNegativeFollowsTheGroupsOfTheCurrentCircuit)
 {
     useCircuit({parallel({part("R"), series({part("L"), part("C")})}), part("R")});
-    EXPECT_TRUE(fl::mayBeNegative("X_tot"));
-    EXPECT_TRUE(fl::mayBeNegative("X_A"));
-    EXPECT_TRUE(fl::mayBeNegative("X_B"));
-    EXPECT_FALSE(fl::mayBeNegative("X_C"));
-    EXPECT_FALSE(fl::mayBeNegative("X_L1"));
-    EXPECT_FALSE(fl::mayBeNegative("R_A"));
-    EXPECT_FALSE(fl::mayBeNegative("X_"));  // the root has no name of its own
+    EXPECT_TRUE(fl::negativeReactances(fl::currentCircuit())("X_tot"));
+    EXPECT_TRUE(fl::negativeReactances(fl::currentCircuit())("X_A"));
+    EXPECT_TRUE(fl::negativeReactances(fl::currentCircuit())("X_B"));
+    EXPECT_FALSE(fl::negativeReactances(fl::currentCircuit())("X_C"));
+    EXPECT_FALSE(fl::negativeReactances(fl::currentCircuit())("X_L1"));
+    EXPECT_FALSE(fl::negativeReactances(fl::currentCircuit())("R_A"));
+    EXPECT_FALSE(fl::negativeReactances(fl::currentCircuit())("X_"));  // the root has no name of its own
 }
 
 TEST(NodeVisitorsTest, I2RTermsNameResistorsAndCoilsWithOwnResistance)

@@ -59,9 +59,9 @@ void partPower(const CNodePtr& c, const CNodePtr& group, VarMap& vars, const Ang
 
 }  // namespace
 
-std::vector<SheetStep> collectNodes(VarMap& vars, const AngleNames* angleNames) {
+std::vector<SheetStep> collectNodes(const Circuit& circuit, VarMap& vars, const AngleNames* angleNames) {
     std::vector<SheetStep> steps;
-    forEachNode(currentCircuit().root, [&](const CNodePtr& g) {
+    forEachNode(circuit.root, [&](const CNodePtr& g) {
         if (!g->isGroup || g->kind != "S") return;
         for (const CNodePtr& c : g->children)
             if (!c->isGroup && c->kind != "A" && c->kind != "V") partPower(c, g, vars, angleNames, steps);

@@ -4,11 +4,12 @@
 
 #include <vector>
 
+#include "circuit/model/circuit.h"
 #include "rules/rule_eval.h"
 
 namespace fl {
 
-// One step per such part of the current circuit, in pre-order; engine failures pass through.
-std::vector<SheetStep> collectNodes(VarMap& vars, const AngleNames* angleNames);
+// One step per such part of circuit, in pre-order; engine failures pass through.
+std::vector<SheetStep> collectNodes(const Circuit& circuit, VarMap& vars, const AngleNames* angleNames);
 
 }  // namespace fl

@@ -42,8 +42,8 @@ TEST_F(PartPowersTest, ResistorInSeriesWithParallelGroup)
     useCircuit({parallel({part("L"), part("C")}), part("R")}, "ac");
     fl::VarMap values{{"f", 50}, {"L1", 0.1}, {"C1", 200e-6}, {"R1", 40}, {"U", 230}};
     const fl::AngleNames angles = fl::testing::circuitAngleNames();
-    fl::acMixedSteps(values, &angles);
-    const std::vector<fl::SheetStep> steps = fl::collectNodes(values, &angles);
+    fl::acMixedSteps(fl::currentCircuit(), values, &angles);
+    const std::vector<fl::SheetStep> steps = fl::collectNodes(fl::currentCircuit(), values, &angles);
     ASSERT_EQ(steps.size(), 1u);  // the coil and capacitor sit in a parallel group
     EXPECT_EQ(steps[0].title, resistorTitle("R1"));
     EXPECT_EQ(steps[0].ref, "13");
@@ -80,7 +80,7 @@ TEST_F(PartPowersTest, CurrentFallsBackToGroupThenSource)
         if (c.inBranch) useCircuit({parallel({series({part("R"), part("L")}), part("C")})}, "ac");
         else useCircuit({part("R"), part("C")}, "ac");
         fl::VarMap values = c.values;
-        const std::vector<fl::SheetStep> steps = fl::collectNodes(values, nullptr);
+        const std::vector<fl::SheetStep> steps = fl::collectNodes(fl::currentCircuit(), values, nullptr);
         ASSERT_EQ(steps.size(), 1u);
         EXPECT_EQ(steps[0].inputs, c.inputs);
         EXPECT_EQ(values.at("P_R1"), 40);
@@ -91,7 +91,7 @@ TEST_F(PartPowersTest, LossyCoilGetsItsCopperLoss)
 {
     useCircuit({part("R"), part("L", "5"), part("A")}, "ac");
     fl::VarMap values{{"I", 3}, {"R_L1", 5}};  // no U_R1: the resistor is left out
-    const std::vector<fl::SheetStep> steps = fl::collectNodes(values, nullptr);
+    const std::vector<fl::SheetStep> steps = fl::collectNodes(fl::currentCircuit(), values, nullptr);
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].title,
               "Effekt (tab) i spolen " + spanOf("L1") + " (P = I² · R i spolens egen modstand)");
@@ -107,7 +107,7 @@ TEST_F(PartPowersTest, KnownPowerIsLeftAlone)
 {
     useCircuit({part("R"), part("L")}, "ac");
     fl::VarMap values{{"I", 2}, {"U_R1", 20}, {"P_R1", 40}};
-    EXPECT_TRUE(fl::collectNodes(values, nullptr).empty());
+    EXPECT_TRUE(fl::collectNodes(fl::currentCircuit(), values, nullptr).empty());
     EXPECT_EQ(values.count("Q_R1"), 0u);
     EXPECT_EQ(values.count("cosphi_R1"), 0u);
 }

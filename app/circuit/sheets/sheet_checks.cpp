@@ -134,8 +134,8 @@ std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& n
     return lines;
 }
 
-std::string activePowerCheck(const VarMap& values) {
-    const std::vector<std::string> terms = i2rTerms(currentCircuit().root);
+std::string activePowerCheck(const Circuit& circuit, const VarMap& values) {
+    const std::vector<std::string> terms = i2rTerms(circuit.root);
     if (terms.empty() || !known(values, "P")) return "";
     for (const auto& term : terms) {
         const std::set<std::string> names = collectVars(parseExpr(term));
@@ -150,7 +150,7 @@ std::string activePowerCheck(const VarMap& values) {
            sum.html + app::htmlCheckVerdict(sum.value, values.at("P"));
 }
 
-std::string controlSection(const VarMap& values, const std::vector<CalcStepEx>& conflicts,
+std::string controlSection(const Circuit& circuit, const VarMap& values, const std::vector<CalcStepEx>& conflicts,
                            const std::vector<CalcStepEx>& roundings, bool stopped, const AcLayout& layout) {
     std::string text;
     if (!roundings.empty()) {
@@ -166,8 +166,8 @@ std::string controlSection(const VarMap& values, const std::vector<CalcStepEx>& 
                                               app::joinStrings(lines, "<br>"),
                                           true);
     }
-    const CNodePtr& root = currentCircuit().root;
-    if (currentCircuit().mode != "ac") {
+    const CNodePtr& root = circuit.root;
+    if (circuit.mode != "ac") {
         forEachNode(root, [&](const CNodePtr& node) { text += guardedCheck([&] { return kirchhoffCheck(values, node); }); });
         return text;
     }
@@ -193,7 +193,7 @@ std::string controlSection(const VarMap& values, const std::vector<CalcStepEx>& 
             }
         }
     }
-    text += guardedCheck([&] { return activePowerCheck(values); });
+    text += guardedCheck([&] { return activePowerCheck(circuit, values); });
     return text;
 }
 

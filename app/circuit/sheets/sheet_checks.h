@@ -15,6 +15,7 @@
 namespace fl {
 
 struct CellContext {
+    const Circuit& circuit;
     const VarMap& values;
     const std::set<std::string>& givenNames;
     const ReactanceSigns& signs;
@@ -33,10 +34,10 @@ std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node);
 // The typed U and I of a part next to the found ones, with a mark each.
 std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node);
 // The sum of I² · R against P; "" when a term or P is unknown.
-std::string activePowerCheck(const VarMap& values);
+std::string activePowerCheck(const Circuit& circuit, const VarMap& values);
 
 // The whole control section's text; the sheet writes "Ingen kontrol mulig …" for "".
-std::string controlSection(const VarMap& values, const std::vector<CalcStepEx>& conflicts,
+std::string controlSection(const Circuit& circuit, const VarMap& values, const std::vector<CalcStepEx>& conflicts,
                            const std::vector<CalcStepEx>& roundings, bool stopped, const AcLayout& layout);
 
 }  // namespace fl

@@ -25,15 +25,15 @@ bool known(const VarMap& values, const std::string& name) {
     return !name.empty() && std::isfinite(valueOrNan(values, name));
 }
 
-std::vector<CNodePtr> rootParts() {
+std::vector<CNodePtr> rootParts(const Circuit& circuit) {
     std::vector<CNodePtr> parts;
-    for (const CNodePtr& child : currentCircuit().root->children)
+    for (const CNodePtr& child : circuit.root->children)
         if (!isMeter(child)) parts.push_back(child);
     return parts;
 }
 
-std::string dcVoltageSplit(const VarMap& values) {
-    const std::vector<CNodePtr> parts = rootParts();
+std::string dcVoltageSplit(const Circuit& circuit, const VarMap& values) {
+    const std::vector<CNodePtr> parts = rootParts(circuit);
     if (parts.size() < 2) return "";
     std::vector<std::pair<std::string, double>> bars;
     for (const CNodePtr& child : parts) {
@@ -45,10 +45,10 @@ std::string dcVoltageSplit(const VarMap& values) {
                          app::figureQuantity(valueOrNan(values, "U"), "V"));
 }
 
-std::string voltagePhasors(const VarMap& values) {
+std::string voltagePhasors(const Circuit& circuit, const VarMap& values) {
     std::vector<Pt> vectors;
     VectorFig fig;
-    for (const CNodePtr& c : rootParts()) {
+    for (const CNodePtr& c : rootParts(circuit)) {
         const std::string ohmic = ohmicVarName(c);
         const double r = known(values, ohmic) ? values.at(ohmic) : 0;
         int sign = 0;
@@ -105,13 +105,13 @@ std::string branchCurrentDiagram(const VarMap& values, const CNodePtr& group) {
     return figVectorDiagram(vectors, fig);
 }
 
-std::string acFigures(const VarMap& values, const AcLayout& layout) {
+std::string acFigures(const Circuit& circuit, const VarMap& values, const AcLayout& layout) {
     for (const char* name : {"I", "Z", "P", "Q", "S", "phi", "R_tot", "X_tot"})
         if (!known(values, name)) return "";
     const AcTriangleValues t{values.at("R_tot"), values.at("X_tot"), values.at("Z"), values.at("I"),
                              valueOrNan(values, "U"), values.at("P"), values.at("Q"), values.at("S"),
                              values.at("phi")};
-    const CNodePtr& root = currentCircuit().root;
+    const CNodePtr& root = circuit.root;
     std::string text;
     if (!layout.notSeries || (!layout.parallelRoot && !layout.mixedParallel)) {
         ValueText options;
@@ -121,10 +121,10 @@ std::string acFigures(const VarMap& values, const AcLayout& layout) {
             options.resistanceCaption = kWholeResistanceCaption;
         }
         text += drawAcTriangles(t, options);
-        const std::vector<CNodePtr> parts = rootParts();
+        const std::vector<CNodePtr> parts = rootParts(circuit);
         bool allKnown = parts.size() > 1;
         for (const CNodePtr& c : parts) allKnown = allKnown && known(values, voltageVarName(c));
-        if (allKnown) text += voltagePhasors(values);
+        if (allKnown) text += voltagePhasors(circuit, values);
     } else if (layout.parallelRoot) {
         text += branchCurrentPhasors(values, layout.group, layout.signs);
         ValueText options;
@@ -169,16 +169,15 @@ std::string currentSplitBar(const VarMap& values, const CNodePtr& node) {
                          app::figureQuantity(valueOrNan(values, currentVarName(node)), "A"));
 }
 
-std::string sheetFigures(const VarMap& values, const AcLayout& layout) {
-    const Circuit& circuit = currentCircuit();
+std::string sheetFigures(const Circuit& circuit, const VarMap& values, const AcLayout& layout) {
     if (!circuit.root) return "";
     std::string text;
     if (circuit.mode != "ac") {
-        text += dcVoltageSplit(values);
+        text += dcVoltageSplit(circuit, values);
         forEachNode(circuit.root, [&](const CNodePtr& node) { text += currentSplitBar(values, node); });
         return text;
     }
-    text += acFigures(values, layout);
+    text += acFigures(circuit, values, layout);
     if (layout.notSeries && layout.impedanceOnly) text += resistanceTriangle(values);
     return text;
 }

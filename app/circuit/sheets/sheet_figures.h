@@ -14,6 +14,6 @@ namespace fl {
 std::string currentSplitBar(const VarMap& values, const CNodePtr& node);
 
 // Every figure of the sheet, in order; "" when none can be drawn.
-std::string sheetFigures(const VarMap& values, const AcLayout& layout);
+std::string sheetFigures(const Circuit& circuit, const VarMap& values, const AcLayout& layout);
 
 }  // namespace fl

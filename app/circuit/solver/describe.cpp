@@ -33,23 +33,23 @@ const std::map<std::string, std::string>& wholeCircuitNames() {
     return table;
 }
 
-// The group of the current circuit with that name, if any.
-CNodePtr groupNamed(const std::string& part) {
+// The group of circuit with that name, if any.
+CNodePtr groupNamed(const Circuit& circuit, const std::string& part) {
     CNodePtr hit;
-    forEachNode(currentCircuit().root, [&](const CNodePtr& node) {
+    forEachNode(circuit.root, [&](const CNodePtr& node) {
         if (!hit && node->isGroup && node->id != "root" && node->name == part) hit = node;
     });
     return hit;
 }
 
-std::string reactanceOf(const std::string& part) {
-    if (isNumberedName(part, 'L')) return "den induktive reaktans i " + describeNamePart(part);
-    if (isNumberedName(part, 'C')) return "den kapacitive reaktans i " + describeNamePart(part);
-    return "reaktansen i " + describeNamePart(part);
+std::string reactanceOf(const Circuit& circuit, const std::string& part) {
+    if (isNumberedName(part, 'L')) return "den induktive reaktans i " + describeNamePart(circuit, part);
+    if (isNumberedName(part, 'C')) return "den kapacitive reaktans i " + describeNamePart(circuit, part);
+    return "reaktansen i " + describeNamePart(circuit, part);
 }
 
-std::string describeByPrefix(const std::string& prefix, const std::string& part) {
-    if (prefix == "X") return reactanceOf(part);
+std::string describeByPrefix(const Circuit& circuit, const std::string& prefix, const std::string& part) {
+    if (prefix == "X") return reactanceOf(circuit, part);
     static const std::map<std::string, std::pair<const char*, const char*>> rules = {
         {"U", {"spændingen over ", ""}},
         {"I", {"strømmen gennem ", ""}},
@@ -66,7 +66,7 @@ std::string describeByPrefix(const std::string& prefix, const std::string& part)
     };
     auto it = rules.find(prefix);
     if (it == rules.end()) return "";
-    return it->second.first + describeNamePart(part) + it->second.second;
+    return it->second.first + describeNamePart(circuit, part) + it->second.second;
 }
 
 }  // namespace
@@ -78,9 +78,9 @@ bool isNumberedName(const std::string& name, char letter) {
     return true;
 }
 
-std::string describeNamePart(const std::string& part) {
+std::string describeNamePart(const Circuit& circuit, const std::string& part) {
     // Groups first: the third group is called "C", the 12th "L" and the 18th "R".
-    if (const CNodePtr group = groupNamed(part))
+    if (const CNodePtr group = groupNamed(circuit, part))
         return (group->kind == "P" ? "parallelgruppe " : "seriegruppe ") + part;
     if (isNumberedName(part, 'R')) return "ohmsk modstand " + part.substr(1);
     if (isNumberedName(part, 'L')) return "spole " + part.substr(1);
@@ -91,15 +91,15 @@ std::string describeNamePart(const std::string& part) {
     return app::htmlValueSpan(part);
 }
 
-std::string describeVariable(const std::string& name) {
-    const bool ac = currentCircuit().mode == "ac";
+std::string describeVariable(const Circuit& circuit, const std::string& name) {
+    const bool ac = circuit.mode == "ac";
     if (name == "R_tot") return ac ? "kredsens ækvivalente modstand (den ohmske del)" : "kredsens samlede modstand";
     const auto& table = wholeCircuitNames();
     auto it = table.find(name);
     if (it != table.end()) return it->second;
     const std::size_t cut = name.find('_');
     if (cut == std::string::npos || cut + 1 == name.size()) return "";
-    return describeByPrefix(name.substr(0, cut), name.substr(cut + 1));
+    return describeByPrefix(circuit, name.substr(0, cut), name.substr(cut + 1));
 }
 
 }  // namespace fl

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         CircuitFixture::SetUp();
         fl::test::useCircuit("S{P{R,S{R,L}},C}");  // groups A (parallel) and B (series)
-        assignNames();
+        assignNames(fl::currentCircuit());
     }
 };
 
@@ -44,18 +44,18 @@ TEST_F(Describe, EveryQuantityOfASolveIsDescribed) {
         ASSERT_FALSE(out.values.empty());
         for (const auto& [name, value] : out.values) {
             if (fl::test::findByName(currentCircuit().root, name)) continue;  // a component's own value
-            EXPECT_FALSE(describeVariable(name).empty()) << name;
+            EXPECT_FALSE(describeVariable(fl::currentCircuit(), name).empty()) << name;
         }
     }
-    EXPECT_EQ(describeVariable("phi"), "faseforskydningen mellem U og I");
-    EXPECT_EQ(describeVariable("Iw"), "den samlede virkestrøm (i fase med U)");
+    EXPECT_EQ(describeVariable(fl::currentCircuit(), "phi"), "faseforskydningen mellem U og I");
+    EXPECT_EQ(describeVariable(fl::currentCircuit(), "Iw"), "den samlede virkestrøm (i fase med U)");
 }
 
 TEST_F(Describe, TotalResistanceFollowsTheMode) {
-    EXPECT_EQ(describeVariable("R_tot"), "kredsens samlede modstand");
+    EXPECT_EQ(describeVariable(fl::currentCircuit(), "R_tot"), "kredsens samlede modstand");
     currentCircuit().mode = "ac";
-    EXPECT_EQ(describeVariable("R_tot"), "kredsens ækvivalente modstand (den ohmske del)");
-    EXPECT_EQ(describeVariable("P_tot"), "den samlede effekt");
+    EXPECT_EQ(describeVariable(fl::currentCircuit(), "R_tot"), "kredsens ækvivalente modstand (den ohmske del)");
+    EXPECT_EQ(describeVariable(fl::currentCircuit(), "P_tot"), "den samlede effekt");
 }
 
 TEST_F(Describe, PrefixRules) {
@@ -88,9 +88,9 @@ TEST_F(Describe, PrefixRules) {
         {"W_R1", ""},
         {"_R1", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(describeVariable(c.name), c.text) << c.name;
-    EXPECT_EQ(describeVariable("U_Q"), "spændingen over " + app::htmlValueSpan("Q"));
-    EXPECT_EQ(describeVariable("U_R1_x"), "spændingen over " + app::htmlValueSpan("R1_x"));
+    for (const auto& c : cases) EXPECT_EQ(describeVariable(fl::currentCircuit(), c.name), c.text) << c.name;
+    EXPECT_EQ(describeVariable(fl::currentCircuit(), "U_Q"), "spændingen over " + app::htmlValueSpan("Q"));
+    EXPECT_EQ(describeVariable(fl::currentCircuit(), "U_R1_x"), "spændingen over " + app::htmlValueSpan("R1_x"));
 }
 
 TEST_F(Describe, GroupsNamedLikeAKindAreGroups) {
@@ -99,11 +99,11 @@ TEST_F(Describe, GroupsNamedLikeAKindAreGroups) {
     for (int i = 0; i < 18; ++i) text += i % 2 ? "S{R,R}," : "P{R,R},";
     text.back() = '}';
     fl::test::useCircuit(text);
-    assignNames();
-    EXPECT_EQ(describeVariable("U_C"), "spændingen over parallelgruppe C");
-    EXPECT_EQ(describeVariable("X_L"), "reaktansen i seriegruppe L");
-    EXPECT_EQ(describeVariable("I_R"), "strømmen gennem seriegruppe R");
-    EXPECT_EQ(describeVariable("U_R1"), "spændingen over ohmsk modstand 1");
+    assignNames(fl::currentCircuit());
+    EXPECT_EQ(describeVariable(fl::currentCircuit(), "U_C"), "spændingen over parallelgruppe C");
+    EXPECT_EQ(describeVariable(fl::currentCircuit(), "X_L"), "reaktansen i seriegruppe L");
+    EXPECT_EQ(describeVariable(fl::currentCircuit(), "I_R"), "strømmen gennem seriegruppe R");
+    EXPECT_EQ(describeVariable(fl::currentCircuit(), "U_R1"), "spændingen over ohmsk modstand 1");
 }
 
 TEST_F(Describe, NumberedNames) {
@@ -116,7 +116,8 @@ TEST_F(Describe, NumberedNames) {
 }
 
 TEST_F(Describe, WorksAsTheEngineDescriber) {
-    DescriberScope scope(describeVariable);
+    const Circuit& circuit = currentCircuit();
+    DescriberScope scope([&circuit](const std::string& name) { return describeVariable(circuit, name); });
     EXPECT_EQ(describe("U_R1"), "spændingen over ohmsk modstand 1");
 }
 

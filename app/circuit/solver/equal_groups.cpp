@@ -56,9 +56,9 @@ std::string groupSignature(const CNodePtr& node, const VarMap& values) {
     return node->kind + "(" + app::joinStrings(parts, ",") + ")";
 }
 
-bool equalGroupsSteps(const VarMap& values, const std::vector<std::string>& unknowns, const EqualPairs& equalPairs,
+bool equalGroupsSteps(const Circuit& circuit, const VarMap& values, const std::vector<std::string>& unknowns, const EqualPairs& equalPairs,
                       const std::set<std::string>& givenNames, std::vector<SheetStep>& rows) {
-    const CNodePtr& root = currentCircuit().root;
+    const CNodePtr& root = circuit.root;
     const std::vector<CNodePtr> groups = root ? root->children : std::vector<CNodePtr>();
     const int n = static_cast<int>(groups.size());
     if (n < 2 || !givenNames.count("U") || !givenNames.count("I")) return false;
@@ -97,7 +97,7 @@ bool equalGroupsSteps(const VarMap& values, const std::vector<std::string>& unkn
     AngleNames angles = {"phi"};
     forEachNode(root, [&](const CNodePtr& node) { angles.insert("phi_" + node->name); });
     const std::vector<CalcStep> rules = acParallelSteps(g, branchPowerSteps(g), w, nullptr);
-    StepOut v = evalStep(rules, w, &angles, mayBeNegative);
+    StepOut v = evalStep(rules, w, &angles, negativeReactances(circuit));
 
     // 6. The explanation must give what the search found.
     for (const std::string& name : k) {

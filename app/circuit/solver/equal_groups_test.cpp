@@ -25,7 +25,7 @@ protected:
 
 TEST_F(EqualGroups, TwoEqualGroupsWorkTheUnknownOut) {
     std::vector<SheetStep> rows;
-    ASSERT_TRUE(equalGroupsSteps(solved, {"R1"}, {}, given, rows));
+    ASSERT_TRUE(equalGroupsSteps(fl::currentCircuit(), solved, {"R1"}, {}, given, rows));
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0].title, "Grupperne A og B er ens");
     EXPECT_TRUE(has(rows[0].body, "Kildespændingen deles altså ligeligt:</p>"));
@@ -38,7 +38,7 @@ TEST_F(EqualGroups, ThreeGroupsAndAReference) {
     fl::test::typedCircuit("S{P{R,R},P{R,R},P{R,R}}", "ac", {});
     Values v = {{"R1", 90}, {"R2", 90}, {"R3", 90}, {"R4", 90}, {"R5", 90}, {"R6", 90}, {"U", 270}, {"I", 2}, {"f", 50}};
     std::vector<SheetStep> rows;
-    ASSERT_TRUE(equalGroupsSteps(v, {"R2"}, {{"R4", "R2"}}, {"R1", "R3", "R5", "R6", "U", "I", "f"}, rows));
+    ASSERT_TRUE(equalGroupsSteps(fl::currentCircuit(), v, {"R2"}, {{"R4", "R2"}}, {"R1", "R3", "R5", "R6", "U", "I", "f"}, rows));
     EXPECT_EQ(rows[0].title, "Grupperne A og B og C er ens");
     EXPECT_TRUE(has(rows[0].body, "90 V")) << rows[0].body;  // 270 / 3
     EXPECT_EQ(rows.back().title, "De andre grupper er ens med gruppe A");
@@ -77,13 +77,13 @@ TEST_F(EqualGroups, Declined) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<SheetStep> rows = {{"keep", "", "", "", ""}};
-        EXPECT_FALSE(equalGroupsSteps(c.values, c.unknowns, {}, c.given, rows));
+        EXPECT_FALSE(equalGroupsSteps(fl::currentCircuit(), c.values, c.unknowns, {}, c.given, rows));
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].title, "keep");
     }
     fl::test::typedCircuit("S{P{R,R},R}", "ac", {});
     std::vector<SheetStep> rows;
-    EXPECT_FALSE(equalGroupsSteps({{"R1", 100}, {"R2", 100}, {"R3", 50}, {"U", 230}, {"I", 2.3}}, {"R1"}, {},
+    EXPECT_FALSE(equalGroupsSteps(fl::currentCircuit(), {{"R1", 100}, {"R2", 100}, {"R3", 50}, {"U", 230}, {"I", 2.3}}, {"R1"}, {},
                                   {"R2", "R3", "U", "I"}, rows));
 }
 

@@ -16,12 +16,13 @@ const std::complex<double> kOne(1, 0);
 
 }  // namespace
 
-std::map<std::string, double> evaluateCircuit(const std::map<std::string, double>& values, bool ac) {
-    return CircuitEvaluator(ac).run(values);
+std::map<std::string, double> evaluateCircuit(const Circuit& circuit, const std::map<std::string, double>& values,
+                                              bool ac) {
+    return CircuitEvaluator(circuit, ac).run(values);
 }
 
-CircuitEvaluator::CircuitEvaluator(bool ac) : ac_(ac) {
-    const CNodePtr& root = currentCircuit().root;
+CircuitEvaluator::CircuitEvaluator(const Circuit& circuit, bool ac) : ac_(ac) {
+    const CNodePtr& root = circuit.root;
     if (!root) throw std::runtime_error("ingen kreds");
     zOut_ = addOutput("Z");
     iOut_ = addOutput("I");

@@ -1,5 +1,5 @@
 #pragma once
-// The forward model of the circuit solver: the current circuit reduced with complex
+// The forward model of the circuit solver: a circuit reduced with complex
 // impedances, giving every node's voltage and current, resistances, impedances and powers
 // under the circuit's variable names.
 
@@ -12,17 +12,18 @@
 
 namespace fl {
 
-// Evaluates the current circuit (meters already removed: every leaf is R, L or C). Reads
+// Evaluates circuit (meters already removed: every leaf is R, L or C). Reads
 // the components' values, "R_" + coil for a coil with own resistance, "U" and "f" (50 Hz
 // when missing or not above 0). Throws std::runtime_error "mangler " + key for the first
 // missing value. Overwrites every node's impedance.
-std::map<std::string, double> evaluateCircuit(const std::map<std::string, double>& values, bool ac);
+std::map<std::string, double> evaluateCircuit(const Circuit& circuit, const std::map<std::string, double>& values,
+                                              bool ac);
 
-// The current circuit's tree prepared once for many evaluations: the names it reads and
+// A circuit's tree prepared once for many evaluations: the names it reads and
 // writes are built here, so an evaluation only does arithmetic on numbered slots.
 class CircuitEvaluator {
 public:
-    explicit CircuitEvaluator(bool ac);
+    CircuitEvaluator(const Circuit& circuit, bool ac);
 
     // Names read, in slot order: the components and own resistances, then "U" and "f".
     const std::vector<std::string>& inputNames() const { return inputs_; }

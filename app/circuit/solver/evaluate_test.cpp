@@ -19,14 +19,14 @@ protected:
     // Makes the circuit current and names it.
     static CNodePtr use(const std::string& text, const std::string& mode = "dc") {
         CNodePtr root = fl::test::useCircuit(text, mode);
-        assignNames();
+        assignNames(fl::currentCircuit());
         return root;
     }
 };
 
 std::string thrownText(const Values& values, bool ac) {
     try {
-        evaluateCircuit(values, ac);
+        evaluateCircuit(fl::currentCircuit(), values, ac);
     } catch (const std::runtime_error& e) {
         return e.what();
     }
@@ -35,7 +35,7 @@ std::string thrownText(const Values& values, bool ac) {
 
 TEST_F(Evaluate, OneResistorDirectCurrent) {
     use("S{R}");
-    const Values out = evaluateCircuit({{"R1", 10}, {"U", 230}, {"Q", 5}}, false);
+    const Values out = evaluateCircuit(fl::currentCircuit(), {{"R1", 10}, {"U", 230}, {"Q", 5}}, false);
     const Values expected = {{"R_tot", 10}, {"Z", 10},   {"I", 23},     {"U", 230},    {"cosphi", 1},
                              {"X_tot", 0},  {"P", 5290}, {"P_tot", 5290}, {"U_R1", 230}, {"I_R1", 23},
                              {"P_R1", 5290}};
@@ -50,7 +50,7 @@ TEST_F(Evaluate, OneResistorDirectCurrent) {
 
 TEST_F(Evaluate, ParallelPairDirectCurrent) {
     const CNodePtr root = use("S{P{R,R}}");
-    const Values out = evaluateCircuit({{"R1", 100}, {"R2", 100}, {"U", 10}}, false);
+    const Values out = evaluateCircuit(fl::currentCircuit(), {{"R1", 100}, {"R2", 100}, {"U", 10}}, false);
     EXPECT_DOUBLE_EQ(out.at("R_A"), 50);
     EXPECT_DOUBLE_EQ(out.at("R_tot"), 50);
     EXPECT_DOUBLE_EQ(out.at("I"), 0.2);
@@ -69,16 +69,16 @@ TEST_F(Evaluate, FrequencyFallsBackTo50Hz) {
     use("S{L}", "ac");
     for (const Values& v : {Values{{"L1", 0.1}, {"U", 230}}, Values{{"L1", 0.1}, {"U", 230}, {"f", 0}},
                             Values{{"L1", 0.1}, {"U", 230}, {"f", -50}}, Values{{"L1", 0.1}, {"U", 230}, {"f", NAN}}}) {
-        const Values out = evaluateCircuit(v, true);
+        const Values out = evaluateCircuit(fl::currentCircuit(), v, true);
         EXPECT_NEAR(out.at("X_tot"), 2 * M_PI * 50 * 0.1, 1e-12);
         EXPECT_NEAR(out.at("cosphi"), 0, 1e-15);
     }
-    EXPECT_NEAR(evaluateCircuit({{"L1", 0.1}, {"U", 230}, {"f", 60}}, true).at("X_tot"), 2 * M_PI * 60 * 0.1, 1e-12);
+    EXPECT_NEAR(evaluateCircuit(fl::currentCircuit(), {{"L1", 0.1}, {"U", 230}, {"f", 60}}, true).at("X_tot"), 2 * M_PI * 60 * 0.1, 1e-12);
 }
 
 TEST_F(Evaluate, CapacitorHasNegativeReactance) {
     use("S{C}", "ac");
-    const Values out = evaluateCircuit({{"C1", 1e-4}, {"U", 230}}, true);
+    const Values out = evaluateCircuit(fl::currentCircuit(), {{"C1", 1e-4}, {"U", 230}}, true);
     EXPECT_NEAR(out.at("X_tot"), -1 / (2 * M_PI * 50 * 1e-4), 1e-12);
     EXPECT_NEAR(out.at("X_tot"), -31.8309886, 1e-6);
 }
@@ -108,7 +108,7 @@ TEST_F(Evaluate, MissingValuesInEvaluationOrder) {
 
 TEST_F(Evaluate, NegativeSourceVoltage) {
     use("S{R,R}");
-    const Values out = evaluateCircuit({{"R1", 10}, {"R2", 30}, {"U", -20}}, false);
+    const Values out = evaluateCircuit(fl::currentCircuit(), {{"R1", 10}, {"R2", 30}, {"U", -20}}, false);
     EXPECT_DOUBLE_EQ(out.at("U"), -20);
     EXPECT_DOUBLE_EQ(out.at("P"), -10);
     EXPECT_DOUBLE_EQ(out.at("P_tot"), 10);
@@ -119,7 +119,7 @@ TEST_F(Evaluate, NegativeSourceVoltage) {
 
 TEST_F(Evaluate, AlternatingCurrentKeys) {
     const CNodePtr root = use("S{R,P{L,C}}", "ac");
-    const Values out = evaluateCircuit({{"R1", 10}, {"L1", 0.05}, {"C1", 1e-4}, {"U", 230}}, true);
+    const Values out = evaluateCircuit(fl::currentCircuit(), {{"R1", 10}, {"L1", 0.05}, {"C1", 1e-4}, {"U", 230}}, true);
     for (const char* key : {"P_R1", "P_A", "P_L1", "R_A", "Z_A", "X_A", "U_A", "I_A", "U_L1", "I_C1"}) {
         SCOPED_TRACE(key);
         EXPECT_EQ(out.count(key), std::string(key).rfind("P_", 0) == 0 ? 0u : 1u);
@@ -139,10 +139,10 @@ TEST_F(Evaluate, AlternatingCurrentKeys) {
 
 TEST_F(Evaluate, DegenerateValuesAreNotErrors) {
     use("S{P{R,R}}");
-    const Values out = evaluateCircuit({{"R1", 0}, {"R2", 10}, {"U", 10}}, false);
+    const Values out = evaluateCircuit(fl::currentCircuit(), {{"R1", 0}, {"R2", 10}, {"U", 10}}, false);
     EXPECT_FALSE(std::isfinite(out.at("I")) && std::isfinite(out.at("cosphi")) && std::isfinite(out.at("I_R1")));
     use("S{C}", "ac");
-    const Values open = evaluateCircuit({{"C1", 0}, {"U", 10}}, true);
+    const Values open = evaluateCircuit(fl::currentCircuit(), {{"C1", 0}, {"U", 10}}, true);
     EXPECT_FALSE(std::isfinite(open.at("X_tot")));
 }
 
@@ -151,23 +151,23 @@ TEST_F(Evaluate, DegenerateValuesAreNotErrors) {
 TEST_F(Evaluate, MetersShowTheQuantityOfTheirOwnGroup) {
     {
         fl::test::useCircuit("S{P{S{R,R},V},R}");
-        auto info = prepareMeters();
+        auto info = prepareMeters(fl::currentCircuit());
         ASSERT_TRUE(info && info->message.empty());
-        const Values out = evaluateCircuit({{"R1", 100}, {"R2", 220}, {"R3", 470}, {"U", 230}}, false);
+        const Values out = evaluateCircuit(fl::currentCircuit(), {{"R1", 100}, {"R2", 220}, {"R3", 470}, {"U", 230}}, false);
         EXPECT_EQ(info->meters[0].var, "U_B");
         EXPECT_NEAR(out.at(info->meters[0].var), 9.316456e+01, 1e-6 * 93.16456);
         EXPECT_NEAR(out.at("I"), 2.91139e-01, 1e-5 * 0.291139);
-        restoreMeters(info);
+        restoreMeters(fl::currentCircuit(), info);
     }
     {
         fl::test::useCircuit("S{P{S{A,P{R,R}},R}}");
-        auto info = prepareMeters();
+        auto info = prepareMeters(fl::currentCircuit());
         ASSERT_TRUE(info && info->message.empty());
-        const Values out = evaluateCircuit({{"R1", 100}, {"R2", 150}, {"R3", 330}, {"U", 12}}, false);
+        const Values out = evaluateCircuit(fl::currentCircuit(), {{"R1", 100}, {"R2", 150}, {"R3", 330}, {"U", 12}}, false);
         EXPECT_EQ(info->meters[0].var, "I_C");
         EXPECT_NEAR(out.at(info->meters[0].var), 2.000000e-01, 1e-9);
         EXPECT_NEAR(out.at("I"), 2.36364e-01, 1e-5 * 0.236364);
-        restoreMeters(info);
+        restoreMeters(fl::currentCircuit(), info);
     }
 }
 

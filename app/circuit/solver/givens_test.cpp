@@ -21,7 +21,7 @@ protected:
     static CircuitGivens read(const std::string& topology = "") {
         const Circuit& c = currentCircuit();
         const bool ac = c.mode == "ac";
-        const CNodePtr block = ac ? singleParallelRoot() : nullptr;
+        const CNodePtr block = ac ? singleParallelRoot(fl::currentCircuit()) : nullptr;
         return readCircuitGivens(c, ac, topology.empty() ? (ac ? "series" : "dc") : topology, block, nullptr);
     }
 };

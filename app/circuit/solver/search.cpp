@@ -28,9 +28,10 @@ constexpr int kRefPasses = 3;
 // equal references live in numbered slots, so a trial point costs no map or string work.
 class Problem {
 public:
-    Problem(const std::map<std::string, double>& known, const std::vector<std::string>& unknowns,
-            const std::vector<KnownTarget>& targets, const EqualRefs& refs, bool ac)
-        : eval_(ac), targets_(targets) {
+    Problem(const Circuit& circuit, const std::map<std::string, double>& known,
+            const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets, const EqualRefs& refs,
+            bool ac)
+        : eval_(circuit, ac), targets_(targets) {
         for (const auto& name : eval_.inputNames()) slotOf(name);
         for (const auto& name : unknowns) unknownSlots_.push_back(slotOf(name));
         for (const auto& [a, b] : refs) refs_.emplace_back(slotOf(a), slotOf(b));
@@ -215,12 +216,12 @@ std::vector<double> startGrid(const std::string& unknown) {
     return {};
 }
 
-std::vector<SearchSolution> solveUnknowns(const std::map<std::string, double>& known,
+std::vector<SearchSolution> solveUnknowns(const Circuit& circuit, const std::map<std::string, double>& known,
                                           const std::vector<std::string>& unknowns,
                                           const std::vector<KnownTarget>& targets, const EqualRefs& equalRefs,
                                           bool ac) {
     std::vector<SearchSolution> found;
-    Problem problem(known, unknowns, targets, equalRefs, ac);
+    Problem problem(circuit, known, unknowns, targets, equalRefs, ac);
     for (const auto& start : startPoints(unknowns)) {
         SearchSolution s;
         if (!refine(problem, start, s) || isDuplicate(found, s.values)) continue;

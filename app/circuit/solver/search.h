@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "circuit/model/circuit.h"
+
 namespace fl {
 
 // A given quantity the circuit must reproduce, under the name evaluation writes it.
@@ -25,9 +27,9 @@ struct SearchSolution {
 using EqualRefs = std::vector<std::pair<std::string, std::string>>;
 
 // Every distinct set of unknowns (component names, "R_" + coil, or "U") that makes the
-// current circuit reproduce the targets, in the order found. Never throws for a failed
+// circuit reproduce the targets, in the order found. Never throws for a failed
 // evaluation: such a point is unusable.
-std::vector<SearchSolution> solveUnknowns(const std::map<std::string, double>& known,
+std::vector<SearchSolution> solveUnknowns(const Circuit& circuit, const std::map<std::string, double>& known,
                                           const std::vector<std::string>& unknowns,
                                           const std::vector<KnownTarget>& targets, const EqualRefs& equalRefs,
                                           bool ac);

@@ -16,14 +16,14 @@ class Search : public fl::test::CircuitFixture {
 protected:
     static void use(const std::string& text, const std::string& mode = "dc") {
         fl::test::useCircuit(text, mode);
-        assignNames();
+        assignNames(fl::currentCircuit());
     }
 };
 
 TEST_F(Search, TwoSolutionsForAPowerInTheOrderFound) {
     use("S{R,R}");
     // P_R1 = R1·(10/(R1+10))² = 2.4 has the roots R1 = 20/3 and R1 = 15.
-    const auto found = solveUnknowns({{"R2", 10}, {"U", 10}}, {"R1"}, {{"P_R1", 2.4}}, {}, false);
+    const auto found = solveUnknowns(fl::currentCircuit(), {{"R2", 10}, {"U", 10}}, {"R1"}, {{"P_R1", 2.4}}, {}, false);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_NEAR(found[0].values[0], 20.0 / 3, 1e-6);
     EXPECT_NEAR(found[1].values[0], 15, 1e-6);
@@ -39,7 +39,7 @@ TEST_F(Search, TwoSolutionsForAPowerInTheOrderFound) {
 
 TEST_F(Search, OneSolutionForTheTotalCurrent) {
     use("S{R}");
-    const auto found = solveUnknowns({{"U", 10}}, {"R1"}, {{"I", 0.1}}, {}, false);
+    const auto found = solveUnknowns(fl::currentCircuit(), {{"U", 10}}, {"R1"}, {{"I", 0.1}}, {}, false);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NEAR(found[0].values[0], 100, 1e-7);
 }
@@ -48,7 +48,7 @@ TEST_F(Search, EqualReferenceTiesTwoComponents) {
     use("S{R,R,R}");
     // R3 is "=R1": U = 12, R2 = 10, I = 0.2 gives R1 = R3 = 25.
     const EqualRefs refs = {{"R3", "R1"}};
-    const auto found = solveUnknowns({{"R2", 10}, {"U", 12}}, {"R1"}, {{"I", 0.2}}, refs, false);
+    const auto found = solveUnknowns(fl::currentCircuit(), {{"R2", 10}, {"U", 12}}, {"R1"}, {{"I", 0.2}}, refs, false);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NEAR(found[0].values[0], 25, 1e-6);
 }
@@ -60,7 +60,7 @@ TEST_F(Search, AlternatingCurrentCoilAndItsOwnResistance) {
     // Reference values L1 = 0.2 H, R_L1 = 12 Ω, C1 = 100 µF at 50 Hz and 230 V.
     const double w = 2 * M_PI * 50, x = w * 0.2 - 1 / (w * 1e-4), z = std::hypot(12, x);
     const auto found =
-        solveUnknowns({{"C1", 1e-4}, {"U", 230}, {"f", 50}}, {"L1", "R_L1"}, {{"I", 230 / z}, {"cosphi", 12 / z}}, {},
+        solveUnknowns(fl::currentCircuit(), {{"C1", 1e-4}, {"U", 230}, {"f", 50}}, {"L1", "R_L1"}, {{"I", 230 / z}, {"cosphi", 12 / z}}, {},
                       true);
     ASSERT_FALSE(found.empty());
     bool hit = false;
@@ -77,7 +77,7 @@ TEST_F(Search, StartPointsAndTheirLimit) {
     use("S{R,R,R,R,R}");
     // Without targets every start point is a solution at once, in start order.
     const std::vector<std::string> five = {"R1", "R2", "R3", "R4", "R5"};
-    const auto all = solveUnknowns({{"U", 10}}, five, {}, {}, false);
+    const auto all = solveUnknowns(fl::currentCircuit(), {{"U", 10}}, five, {}, {}, false);
     ASSERT_EQ(all.size(), 400u);
     EXPECT_EQ(all[0].values, (std::vector<double>{1, 1, 1, 1, 1}));
     EXPECT_NEAR(all[1].values[4], 10, 1e-12);
@@ -104,25 +104,25 @@ TEST_F(Search, StartPointsAndTheirLimit) {
 
 TEST_F(Search, NothingToStartFromOrNothingUsable) {
     use("S{R,R}");
-    EXPECT_TRUE(solveUnknowns({{"U", 10}}, {"X1"}, {{"I", 1}}, {}, false).empty());
-    EXPECT_TRUE(solveUnknowns({{"U", 10}, {"R2", 5}}, {"R1"}, {{"I", 0}}, {}, false).empty());
-    EXPECT_TRUE(solveUnknowns({{"U", 10}, {"R2", 5}}, {"R1"}, {{"P_R1", 1}}, {}, true).empty());  // no P_ in ac
-    EXPECT_TRUE(solveUnknowns({{"U", 10}}, {"R1"}, {{"I", 1}}, {}, false).empty());              // R2 missing
+    EXPECT_TRUE(solveUnknowns(fl::currentCircuit(), {{"U", 10}}, {"X1"}, {{"I", 1}}, {}, false).empty());
+    EXPECT_TRUE(solveUnknowns(fl::currentCircuit(), {{"U", 10}, {"R2", 5}}, {"R1"}, {{"I", 0}}, {}, false).empty());
+    EXPECT_TRUE(solveUnknowns(fl::currentCircuit(), {{"U", 10}, {"R2", 5}}, {"R1"}, {{"P_R1", 1}}, {}, true).empty());  // no P_ in ac
+    EXPECT_TRUE(solveUnknowns(fl::currentCircuit(), {{"U", 10}}, {"R1"}, {{"I", 1}}, {}, false).empty());              // R2 missing
 }
 
 TEST_F(Search, NoUnknowns) {
     use("S{R}");
-    const auto fits = solveUnknowns({{"U", 10}, {"R1", 5}}, {}, {{"I", 2}}, {}, false);
+    const auto fits = solveUnknowns(fl::currentCircuit(), {{"U", 10}, {"R1", 5}}, {}, {{"I", 2}}, {}, false);
     ASSERT_EQ(fits.size(), 1u);
     EXPECT_TRUE(fits[0].values.empty());
-    EXPECT_TRUE(solveUnknowns({{"U", 10}, {"R1", 5}}, {}, {{"I", 3}}, {}, false).empty());
+    EXPECT_TRUE(solveUnknowns(fl::currentCircuit(), {{"U", 10}, {"R1", 5}}, {}, {{"I", 3}}, {}, false).empty());
 }
 
 TEST_F(Search, CosPhiResidualIsNotALogarithm) {
     use("S{R,L}", "ac");
     // cos φ is fitted by its difference, so a target of 0.8 is met exactly.
     const double w = 2 * M_PI * 50, xl = w * 0.1;
-    const auto found = solveUnknowns({{"L1", 0.1}, {"U", 230}}, {"R1"}, {{"cosphi", 0.8}}, {}, true);
+    const auto found = solveUnknowns(fl::currentCircuit(), {{"L1", 0.1}, {"U", 230}}, {"R1"}, {{"cosphi", 0.8}}, {}, true);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NEAR(found[0].values[0] / std::hypot(found[0].values[0], xl), 0.8, 1e-9);
 }

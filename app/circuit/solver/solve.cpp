@@ -47,19 +47,22 @@ CircuitOut messageOut(const std::string& text) {
     return out;
 }
 
-// Puts a circuit value back on every way out: the current circuit, or a coil's own resistance.
+CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil);
+
+// Puts a circuit value back on every way out: the circuit being solved, or a coil's own resistance.
 struct CircuitRestoreScope {
-    explicit CircuitRestoreScope(std::shared_ptr<MeterInfo> meters)
-        : saved_(currentCircuit()), meters_(std::move(meters)), restored_(meters_ && meters_->restored) {}
+    CircuitRestoreScope(Circuit& circuit, std::shared_ptr<MeterInfo> meters)
+        : circuit_(circuit), saved_(circuit), meters_(std::move(meters)), restored_(meters_ && meters_->restored) {}
     ~CircuitRestoreScope() {
         if (!armed_) return;
-        setCurrentCircuit(saved_);
+        circuit_ = saved_;
         if (meters_) meters_->restored = restored_;
     }
     void release() { armed_ = false; }
     CircuitRestoreScope(const CircuitRestoreScope&) = delete;
     CircuitRestoreScope& operator=(const CircuitRestoreScope&) = delete;
 
+    Circuit& circuit_;
     Circuit saved_;
     std::shared_ptr<MeterInfo> meters_;
     bool restored_;
@@ -85,13 +88,13 @@ std::string topologyOf(bool ac, const CNodePtr& parallelGroup, bool hasSubgroup)
 }
 
 // Given quantities the search must reproduce, under the names the evaluation writes.
-std::vector<KnownTarget> buildTargets(const CircuitGivens& givens, const VarMap& work,
+std::vector<KnownTarget> buildTargets(const Circuit& circuit, const CircuitGivens& givens, const VarMap& work,
                                       const std::vector<std::string>& searchUnknowns,
                                       const std::vector<std::string>& aliases, bool ac) {
     VarMap trial = work;
     for (const auto& name : searchUnknowns) trial[name] = 1.0;
     for (const auto& name : aliases) trial[name] = 1.0;
-    const VarMap evaluated = evaluateCircuit(trial, ac);
+    const VarMap evaluated = evaluateCircuit(circuit, trial, ac);
     static const std::regex ownCoilR("R_L[0-9]+");
     std::vector<KnownTarget> targets;
     for (const std::string& name : givens.givenNames) {
@@ -140,12 +143,12 @@ SheetStep plainStep(const std::string& rule, const std::string& title, const std
 }
 
 // The values of a circuit known by its impedance alone, worked at U = 100 V.
-StepPlan impedanceOnlyPlan(const VarMap& planValues, double givenZ, const std::vector<KnownTarget>& targets,
+StepPlan impedanceOnlyPlan(const Circuit& circuit, const VarMap& planValues, double givenZ, const std::vector<KnownTarget>& targets,
                            std::vector<SheetStep>& extra) {
     const double omega = 2 * kPi * valueOrNan(planValues, "f");
     VarMap trial = planValues;
     trial["U"] = 100;
-    const VarMap ev = evaluateCircuit(trial, true);
+    const VarMap ev = evaluateCircuit(circuit, trial, true);
     VarMap result = planValues;
     result["Z"] = givenZ;
     result["R_tot"] = valueOrNan(ev, "R_tot");
@@ -153,7 +156,7 @@ StepPlan impedanceOnlyPlan(const VarMap& planValues, double givenZ, const std::v
     const double cosphi = finiteIn(planValues, "cosphi") ? planValues.at("cosphi") : valueOrNan(ev, "cosphi");
     result["cosphi"] = cosphi;
     result["phi"] = std::acos(std::clamp(cosphi, -1.0, 1.0)) * 180 / kPi;
-    forEachNode(currentCircuit().root, [&](const CNodePtr& node) {
+    forEachNode(circuit.root, [&](const CNodePtr& node) {
         if (node->isGroup) {
             if (node->id == "root") return;
             for (const char* prefix : {"Z_", "R_", "X_"}) {
@@ -199,9 +202,9 @@ std::string alternativesNote(const std::vector<SearchSolution>& alternatives, co
 }
 
 // Coils without own resistance whose value is not a reference, pre-order.
-std::vector<CNodePtr> idealCoils() {
+std::vector<CNodePtr> idealCoils(const Circuit& circuit) {
     std::vector<CNodePtr> coils;
-    forEachNode(currentCircuit().root, [&](const CNodePtr& node) {
+    forEachNode(circuit.root, [&](const CNodePtr& node) {
         if (!node->isGroup && node->kind == "L" && !coilHasOwnR(node) && equalRef(node->value).empty())
             coils.push_back(node);
     });
@@ -210,13 +213,14 @@ std::vector<CNodePtr> idealCoils() {
 
 // The driver again with the coil given an unknown own resistance; the circuit as it was on
 // every way out, unless the retry is accepted (its sheet then has the drawn tree in place).
-bool tryIdealCoilRetry(const std::shared_ptr<MeterInfo>& meters, const CNodePtr& coil, CircuitOut& accepted) {
-    CircuitRestoreScope circuitScope(meters);
+bool tryIdealCoilRetry(Circuit& circuit, const std::shared_ptr<MeterInfo>& meters, const CNodePtr& coil,
+                       CircuitOut& accepted) {
+    CircuitRestoreScope circuitScope(circuit, meters);
     CircuitOut retry;
     {
         OwnRScope ownR(coil, "?");
         try {
-            retry = solveDriver(meters, &coil->name);
+            retry = solveDriver(circuit, meters, &coil->name);
         } catch (const std::exception&) {
             return false;
         }
@@ -251,11 +255,11 @@ std::vector<SearchSolution> possibleFirst(std::vector<SearchSolution> solutions,
 }
 
 // The targets at a point of the unknowns; empty when the circuit cannot be evaluated there.
-std::vector<double> targetValues(const VarMap& work, const std::vector<std::string>& unknowns,
+std::vector<double> targetValues(const Circuit& circuit, const VarMap& work, const std::vector<std::string>& unknowns,
                                  const std::vector<double>& point, const std::vector<KnownTarget>& targets,
                                  const EqualPairs& pairs, bool ac) {
     try {
-        const VarMap evaluated = evaluateCircuit(trialValues(work, unknowns, point, pairs), ac);
+        const VarMap evaluated = evaluateCircuit(circuit, trialValues(work, unknowns, point, pairs), ac);
         std::vector<double> out;
         for (const KnownTarget& t : targets) out.push_back(valueOrNan(evaluated, t.name));
         return out;
@@ -266,14 +270,14 @@ std::vector<double> targetValues(const VarMap& work, const std::vector<std::stri
 
 // The unknowns that no target depends on: moved alone over their start values, they leave
 // every target where it was, so the givens cannot fix them.
-std::vector<std::string> unfixedUnknowns(const VarMap& work, const std::vector<std::string>& unknowns,
+std::vector<std::string> unfixedUnknowns(const Circuit& circuit, const VarMap& work, const std::vector<std::string>& unknowns,
                                          const std::vector<KnownTarget>& targets, const EqualPairs& pairs, bool ac) {
     std::vector<double> base;
     for (const std::string& name : unknowns) {
         const std::vector<double> grid = startGrid(name);
         base.push_back(grid.empty() ? 1.0 : grid[grid.size() / 2]);
     }
-    const std::vector<double> atBase = targetValues(work, unknowns, base, targets, pairs, ac);
+    const std::vector<double> atBase = targetValues(circuit, work, unknowns, base, targets, pairs, ac);
     std::vector<std::string> unfixed;
     if (atBase.empty()) return unfixed;
     for (std::size_t i = 0; i < unknowns.size(); ++i) {
@@ -281,7 +285,7 @@ std::vector<std::string> unfixedUnknowns(const VarMap& work, const std::vector<s
         for (double trial : startGrid(unknowns[i])) {
             std::vector<double> point = base;
             point[i] = trial;
-            const std::vector<double> there = targetValues(work, unknowns, point, targets, pairs, ac);
+            const std::vector<double> there = targetValues(circuit, work, unknowns, point, targets, pairs, ac);
             for (std::size_t k = 0; k < there.size() && k < atBase.size(); ++k) {
                 const double a = atBase[k], b = there[k];
                 moves = moves || !(std::fabs(a - b) <= 1e-9 * std::max({std::fabs(a), std::fabs(b), 1e-12}));
@@ -346,12 +350,11 @@ void impossibleFoundValues(const std::vector<std::string>& unknowns, const VarMa
     }
 }
 
-}  // namespace
-
-CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil) {
+// One run of the driver on circuit, the meter-free copy being solved; retryCoil is null except in
+// the ideal-coil retry, which names the coil.
+CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil) {
     // 1.–5. Names, shape and topology.
-    assignNames();
-    const Circuit& circuit = currentCircuit();
+    assignNames(circuit);
     const bool ac = circuit.mode == "ac";
     if (!circuit.root || circuit.root->children.empty()) return messageOut("Tegn mindst én komponent først.");
     bool reactive = false, hasSubgroup = false;
@@ -362,7 +365,7 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
     if (!ac && reactive)
         return messageOut("Spoler og kondensatorer bruges i vekselstrøm. Skift strømart til <b>Vekselstrøm</b>, "
                           "eller slet dem.");
-    const CNodePtr parallelGroup = ac ? singleParallelRoot() : nullptr;
+    const CNodePtr parallelGroup = ac ? singleParallelRoot(circuit) : nullptr;
     const std::string topology = topologyOf(ac, parallelGroup, hasSubgroup);
 
     // 6.–7. Givens.
@@ -385,7 +388,7 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
     });
 
     // 10.–12. First plan, the impedance-only case, the search unknowns.
-    StepPlan plan = equalComponentsSteps(topology, parallelGroup, givens.known, angles, givens.equalPairs);
+    StepPlan plan = equalComponentsSteps(circuit, topology, parallelGroup, givens.known, angles, givens.equalPairs);
     bool incomplete = plan.stuck;
     for (const auto& name : unknowns) incomplete = incomplete || !finiteIn(plan.values, name);
     const bool impedanceOnly = ac && !finiteIn(givens.known, "U") && !finiteIn(givens.known, "I") &&
@@ -402,9 +405,9 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
     if (!incomplete) {
         // 13. A complete plan: does another set of values fit the givens as well?
         if (!unknowns.empty() && !plan.stopped) {
-            const auto targets = buildTargets(givens, work, searchUnknowns, aliases, ac);
+            const auto targets = buildTargets(circuit, givens, work, searchUnknowns, aliases, ac);
             if (targets.size() >= searchUnknowns.size()) {
-                const auto solutions = possibleFirst(solveUnknowns(work, searchUnknowns, targets, givens.equalPairs, ac),
+                const auto solutions = possibleFirst(solveUnknowns(circuit, work, searchUnknowns, targets, givens.equalPairs, ac),
                                                      searchUnknowns);
                 if (!possibleValues(plan.values, unknowns) && !solutions.empty() &&
                     possibleSolution(solutions.front(), searchUnknowns)) {
@@ -427,11 +430,11 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
     }
     if (incomplete && !unknowns.empty()) {
         // 14. An incomplete plan: find the unknowns by the search, then plan again.
-        const auto targets = buildTargets(givens, work, searchUnknowns, aliases, ac);
+        const auto targets = buildTargets(circuit, givens, work, searchUnknowns, aliases, ac);
         if (searchUnknowns.size() > targets.size()) return messageOut(countMessage(searchUnknowns, targets, ac));
-        const std::vector<std::string> unfixed = unfixedUnknowns(work, searchUnknowns, targets, givens.equalPairs, ac);
+        const std::vector<std::string> unfixed = unfixedUnknowns(circuit, work, searchUnknowns, targets, givens.equalPairs, ac);
         if (!unfixed.empty()) return messageOut(unfixedMessage(unfixed, targets, ac));
-        const auto solutions = presolved.empty() ? possibleFirst(solveUnknowns(work, searchUnknowns, targets,
+        const auto solutions = presolved.empty() ? possibleFirst(solveUnknowns(circuit, work, searchUnknowns, targets,
                                                                                givens.equalPairs, ac),
                                                                  searchUnknowns)
                                                  : presolved;
@@ -444,8 +447,8 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
         if (!presolved.empty()) {
             extra.push_back(otherRootStep(plan.values, unknowns, solved));
         } else if (topology != "mixed" ||
-                   !equalGroupsSteps(solved, searchUnknowns, givens.equalPairs, givens.givenNames, extra)) {
-            extra = trialTable(solutions.front(), searchUnknowns, targets, ac, alternatives, work, givens.equalPairs);
+                   !equalGroupsSteps(circuit, solved, searchUnknowns, givens.equalPairs, givens.givenNames, extra)) {
+            extra = trialTable(circuit, solutions.front(), searchUnknowns, targets, ac, alternatives, work, givens.equalPairs);
             searched = searchUnknowns;
         }
         VarMap planValues = solved;
@@ -458,7 +461,7 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
                 });
                 planValues["U"] = valueOrNan(solved, "U");
             }
-            plan = equalComponentsSteps(topology, parallelGroup, planValues, angles, {});
+            plan = equalComponentsSteps(circuit, topology, parallelGroup, planValues, angles, {});
             if (plan.stuck) return messageOut("Udregningen gik i stå. Tjek værdierne.");
             extra.push_back(plainStep("hele kredsen regnes igennem", "Nu kendes alle komponentværdier – hele kredsen regnes igennem",
                                       "Herunder regnes kredsen igennem med formlerne, så alle strømme, spændinger og "
@@ -469,7 +472,7 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
                 plan.sheet.showGivenChecks = true;
             }
         } else {
-            plan = impedanceOnlyPlan(planValues, givenZ, targets, extra);
+            plan = impedanceOnlyPlan(circuit, planValues, givenZ, targets, extra);
         }
     }
 
@@ -510,11 +513,11 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
                 htmlValueSpan("R_" + *retryCoil) + " = " + app::figureQuantity(r, "Ω") +
                 "</b>. Skulle spolen være ideel, er nogle af de opgivne tal forkerte."));
     } else if (!failedChecks.empty()) {
-        const std::vector<CNodePtr> coils = ac ? idealCoils() : std::vector<CNodePtr>();
+        const std::vector<CNodePtr> coils = ac ? idealCoils(circuit) : std::vector<CNodePtr>();
         std::string more;
         if (coils.size() == 1) {
             CircuitOut accepted;
-            if (tryIdealCoilRetry(meters, coils.front(), accepted)) return accepted;
+            if (tryIdealCoilRetry(circuit, meters, coils.front(), accepted)) return accepted;
             more = " Programmet prøvede også at give " + htmlValueSpan(coils.front()->name) +
                    " en ukendt egen modstand, men det gik heller ikke op – tjek tallene.";
         } else if (coils.size() >= 2) {
@@ -531,21 +534,21 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
     std::vector<SheetStep> powerSteps;
     if (ac && !plan.stopped) {
         if (!(plan.sheet.notSeries && plan.sheet.noBranchPowers))
-            powerSteps = meterNodes(plan.values, angles, plan.sheet.signs);
-        const auto parts = collectNodes(plan.values, &angles);
+            powerSteps = meterNodes(circuit, plan.values, angles, plan.sheet.signs);
+        const auto parts = collectNodes(circuit, plan.values, &angles);
         powerSteps.insert(powerSteps.end(), parts.begin(), parts.end());
     }
     std::vector<SheetStep> meterSteps;
     if (meters) {
-        restoreMeters(meters);
-        meterSteps = meterReadingsHtml(meters, plan.values);
+        restoreMeters(circuit, meters);
+        meterSteps = meterReadingsHtml(circuit, meters, plan.values);
     }
     std::vector<SheetStep> steps = std::move(extra);
     for (const auto* list : {&plan.rows, &powerSteps, &meterSteps}) steps.insert(steps.end(), list->begin(), list->end());
 
     // 23.–24. The sheet; it completes the values, which are copied after it.
     CircuitOut out;
-    out.sheetHtml = kredsSheet(plan.values, givens.givenNames, givens.givenLines, steps, plan.missing, failedChecks,
+    out.sheetHtml = kredsSheet(circuit, plan.values, givens.givenNames, givens.givenLines, steps, plan.missing, failedChecks,
                                plan.stopped, plan.sheet, notes, okChecks);
     out.values = std::move(plan.values);
     out.failedChecks = std::move(failedChecks);
@@ -559,14 +562,17 @@ CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::stri
     return out;
 }
 
+}  // namespace
+
 CircuitOut solveCircuit(const Circuit& circuit) {
-    const CurrentCircuitScope shown(circuit);
-    DescriberScope describer(describeVariable);
-    CircuitRestoreScope circuitScope(nullptr);
-    const std::shared_ptr<MeterInfo> meters = prepareMeters();
-    MeterRestoreScope meterScope(meters);
+    // A copy that shares the tree: the names given are the caller's too, while the meter-free
+    // tree of a solve is swapped into the copy alone.
+    Circuit work = circuit;
+    DescriberScope describer([&work](const std::string& name) { return describeVariable(work, name); });
+    const std::shared_ptr<MeterInfo> meters = prepareMeters(work);
+    MeterRestoreScope meterScope(work, meters);
     if (meters && !meters->message.empty()) return messageOut(meters->message);
-    return solveDriver(meters, nullptr);
+    return solveDriver(work, meters, nullptr);
 }
 
 }  // namespace fl

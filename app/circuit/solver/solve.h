@@ -1,6 +1,6 @@
 #pragma once
-// The solve driver: the current circuit with everything typed into it becomes either one
-// Danish message saying what to fix, or a complete calculation sheet.
+// The solve driver: a circuit with everything typed into it becomes either one Danish message
+// saying what to fix, or a complete calculation sheet.
 
 #include <map>
 #include <memory>
@@ -27,11 +27,9 @@ struct CircuitOut {
     bool severalSolutions = false;      // another set of values fits the givens as well
 };
 
-// Solves circuit with the circuit describer installed. The solver works on the current circuit:
-// circuit is current meanwhile, and the one current before is current again on every way out.
+// Solves circuit with the circuit describer installed; reads no other circuit. The names of
+// its nodes are assigned in its tree, as a drawing does; nothing else of it changes.
 // Exceptions of the engine pass on to the caller.
 CircuitOut solveCircuit(const Circuit& circuit);
-// One run of the driver; retryCoil is null except in the ideal-coil retry, which names the coil.
-CircuitOut solveDriver(const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil);
 
 }  // namespace fl

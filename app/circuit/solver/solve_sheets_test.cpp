@@ -134,7 +134,7 @@ TEST_F(SolveSheets, AStopNamesItsCauseAndGivesNoAdviceToTypeWhatWasTyped) {
         order.insert(order.end(), c.causes.begin(), c.causes.end());
         expectInOrder(out.sheetHtml, order);
         EXPECT_FALSE(has(out.sheetHtml, "Skriv kildespændingen"));
-        EXPECT_FALSE(has(procedureSheet(), "Skriv kildespændingen"));
+        EXPECT_FALSE(has(procedureSheet(fl::currentCircuit()), "Skriv kildespændingen"));
     }
     // A capacitor of 0 F is no part anyone can fit: refused before the solve, by name.
     typedCircuit("S{R,C}", "ac", {{{"R1", "10"}, {"C1", "0"}}, {{"U", "230"}}});
@@ -159,7 +159,7 @@ TEST_F(SolveSheets, ProcedureSheetKeepsTheFoundNumbersBack) {
     const double found = out.values.at("R1");
     EXPECT_TRUE(std::fabs(found - r1) < 1e-4 || std::fabs(found - r2) < 1e-4) << found;
 
-    const std::string html = procedureSheet();
+    const std::string html = procedureSheet(fl::currentCircuit());
     for (double v : {r1, r2, 25 / (r1 + 10), 25 / (r2 + 10)}) {
         EXPECT_FALSE(has(html, app::formatQuantity(v, "Ω"))) << v;
         EXPECT_FALSE(has(html, app::formatQuantity(v, "A"))) << v;
@@ -180,7 +180,7 @@ TEST_F(SolveSheets, ResistiveMeterRowsUseTheSheetMarkupAndStayOffTheProcedure) {
                 has(out.sheetHtml, "<td class=\"l\"><span class=\"v\">I<sub>A<sub>1</sub></sub></span></td>") ||
                 has(out.sheetHtml, "<td class=\"l\">" + app::htmlValueSpan("I_A1") + "</td>"));
     EXPECT_FALSE(has(out.sheetHtml, ">I_A1<"));
-    const std::string html = procedureSheet();
+    const std::string html = procedureSheet(fl::currentCircuit());
     EXPECT_TRUE(has(html, "Amperemeteret A1 (med indre modstand) viser"));
     EXPECT_FALSE(has(html, app::formatQuantity(1, "A")));
 }

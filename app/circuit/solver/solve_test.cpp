@@ -6,6 +6,9 @@
 #include <complex>
 
 #include "circuit/model/circuit_fixture_test_support.h"
+#include "circuit/model/circuit_json.h"
+#include "circuit/model/circuit_text_test_support.h"
+#include "circuit/model/names.h"
 #include "circuit/solver/evaluate.h"
 #include "circuit/solver/solver_circuits_test_support.h"
 #include "core/config.h"
@@ -39,7 +42,7 @@ std::string typed(double x) { return app::roundSignificant(x, 12); }
 // Every named value of the independent evaluation agrees with the solve.
 void expectMatchesEvaluation(const CircuitOut& out, const Values& components, bool ac,
                              const std::vector<std::string>& names) {
-    const Values ev = evaluateCircuit(components, ac);
+    const Values ev = evaluateCircuit(fl::currentCircuit(), components, ac);
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(out.values.count(name));
@@ -275,6 +278,32 @@ TEST_F(Solve, MetersAreBackAndExplained) {
     ASSERT_FALSE(out.steps.empty());
     EXPECT_EQ(out.steps.back().title, "Amperemeteret A1 sidder i serie og viser strømmen dér");
     EXPECT_FALSE(has(out.sheetHtml, "Ingen kontrol mulig"));
+}
+
+// The solve reads the circuit it is given, never the current one, and leaves both as they were.
+TEST_F(Solve, SolvesTheGivenCircuitAndLeavesTheCurrentOneAlone) {
+    const CNodePtr currentRoot = typedCircuit("S{P{R,R}}", "dc", {{{"R1", "5"}}, {{"U", "230"}}});
+    const std::string currentText = fl::circuitToJson(currentCircuit()).dump(0);
+
+    Circuit given = fl::test::circuitOf("S{R,R,A}", "dc");
+    for (auto& [key, text] : given.src) text.clear();
+    assignNames(given);
+    given.root->children[0]->value = "10";
+    given.root->children[1]->value = "20";
+    given.root->children[2]->value = "0,5";
+    const CNodePtr givenRoot = given.root;
+
+    const CircuitOut out = solveCircuit(given);
+    ASSERT_EQ(out.message, "");
+    EXPECT_NEAR(out.values.at("U"), 0.5 * (10 + 20), 1e-9);
+    EXPECT_NEAR(out.values.at("U_R2"), 0.5 * 20, 1e-9);
+    EXPECT_EQ(out.values.count("U_R3"), 0u);
+    EXPECT_EQ(given.root, givenRoot);
+    EXPECT_FALSE(given.transient);
+    EXPECT_EQ(given.root->children.size(), 3u);
+
+    EXPECT_EQ(currentCircuit().root, currentRoot);
+    EXPECT_EQ(fl::circuitToJson(currentCircuit()).dump(0), currentText);
 }
 
 TEST_F(Solve, MeterMessageAndDescriberRestored) {

@@ -21,7 +21,7 @@ inline CNodePtr typedCircuit(const std::string& tree, const std::string& mode, c
     for (auto& [key, text] : c.src) text = key == "f" && mode == "ac" ? "50" : "";
     for (const auto& [key, text] : typed.src) c.src[key] = text;
     setCurrentCircuit(c);
-    assignNames();
+    assignNames(fl::currentCircuit());
     for (const auto& [name, text] : typed.values) {
         const CNodePtr node = findByName(currentCircuit().root, name);
         if (!node) throw std::invalid_argument("no node " + name);

@@ -254,9 +254,9 @@ void compare(Sample& s, const std::map<std::string, double>& spice) {
     SCOPED_TRACE("seed " + std::to_string(s.seed) + (s.ac ? " (ac)" : " (dc)"));
     fl::test::resetCircuitState();
     setCurrentCircuit(s.circuit);
-    assignNames();
+    assignNames(fl::currentCircuit());
     std::map<std::string, double> out;
-    ASSERT_NO_THROW(out = evaluateCircuit(s.values, s.ac));
+    ASSERT_NO_THROW(out = evaluateCircuit(fl::currentCircuit(), s.values, s.ac));
     auto get = [&](const std::string& key) {
         auto it = spice.find(key);
         EXPECT_NE(it, spice.end()) << "ngspice printed no " << key;
@@ -330,7 +330,7 @@ protected:
             Generator gen(seed, ac);
             Sample s = gen.make(seed);
             setCurrentCircuit(s.circuit);
-            assignNames();
+            assignNames(fl::currentCircuit());
             netlist += Netlist(s, gen, k).lines();
             for (auto& p : printed(s)) prints.push_back(std::move(p));
             samples.push_back(std::move(s));

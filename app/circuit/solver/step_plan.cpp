@@ -36,9 +36,9 @@ std::vector<CalcStep> equalRefSteps(const EqualPairs& pairs) {
 }
 
 // Leaves whose value, or a lossy coil's own resistance, is not known; pre-order.
-std::vector<std::string> unknownLeaves(const VarMap& values) {
+std::vector<std::string> unknownLeaves(const Circuit& circuit, const VarMap& values) {
     std::vector<std::string> out;
-    forEachNode(currentCircuit().root, [&](const CNodePtr& node) {
+    forEachNode(circuit.root, [&](const CNodePtr& node) {
         if (node->isGroup) return;
         if (!known(values, node->name) || (coilHasOwnR(node) && !known(values, "R_" + node->name)))
             out.push_back(node->name);
@@ -47,9 +47,9 @@ std::vector<std::string> unknownLeaves(const VarMap& values) {
 }
 
 // "Z", "I", "U", then every leaf and every lossy coil's own resistance.
-std::vector<std::string> leafNames() {
+std::vector<std::string> leafNames(const Circuit& circuit) {
     std::vector<std::string> names = {"Z", "I", "U"};
-    forEachNode(currentCircuit().root, [&](const CNodePtr& node) {
+    forEachNode(circuit.root, [&](const CNodePtr& node) {
         if (node->isGroup) return;
         names.push_back(node->name);
         if (coilHasOwnR(node)) names.push_back("R_" + node->name);
@@ -58,9 +58,9 @@ std::vector<std::string> leafNames() {
 }
 
 // Resistance, voltage and current of every node but an empty group.
-std::vector<std::string> dcNames() {
+std::vector<std::string> dcNames(const Circuit& circuit) {
     std::vector<std::string> names;
-    forEachNode(currentCircuit().root, [&](const CNodePtr& node) {
+    forEachNode(circuit.root, [&](const CNodePtr& node) {
         if (node->isGroup && node->children.empty()) return;
         names.push_back(resistanceVarName(node));
         names.push_back(voltageVarName(node));
@@ -97,12 +97,12 @@ void parseRules(std::vector<CalcStep>& rules) {
 }
 
 // Way A: a parallel circuit with every component known and U or I, on the helper voltage.
-bool helperVoltageWay(StepPlan& plan, const CNodePtr& block, VarMap values, const AngleNames& angles,
+bool helperVoltageWay(const Circuit& circuit, StepPlan& plan, const CNodePtr& block, VarMap values, const AngleNames& angles,
                       const EqualPairs& pairs) {
     try {
         for (const auto& [a, b] : pairs)
             if (!known(values, a) && known(values, b)) values[a] = values[b];
-        if (!unknownLeaves(values).empty()) return false;
+        if (!unknownLeaves(circuit, values).empty()) return false;
         const std::vector<CalcStep> voltageRules = branchVoltageRules(block, values);
         const VarMap given = values;
         ParallelOut h = helperVoltageSteps(values, block, &angles);
@@ -117,7 +117,7 @@ bool helperVoltageWay(StepPlan& plan, const CNodePtr& block, VarMap values, cons
         parseRules(checkRules);
         std::vector<CalcStepEx> checks = stepValues(checkRules, values);
 
-        plan.missing = absentNames(leafNames(), values);
+        plan.missing = absentNames(leafNames(circuit), values);
         plan.values = std::move(values);
         plan.rows = std::move(rows);
         plan.checks = std::move(checks);
@@ -134,8 +134,8 @@ bool helperVoltageWay(StepPlan& plan, const CNodePtr& block, VarMap values, cons
 }
 
 // Way B: a mixed circuit, worked with complex numbers once every component and U or I are known.
-void mixedWay(StepPlan& plan, VarMap values, const AngleNames& angles) {
-    std::vector<std::string> unknown = unknownLeaves(values);
+void mixedWay(const Circuit& circuit, StepPlan& plan, VarMap values, const AngleNames& angles) {
+    std::vector<std::string> unknown = unknownLeaves(circuit, values);
     if (!unknown.empty() || (!known(values, "U") && !known(values, "I"))) {
         plan.stuck = true;
         plan.unknownComponents = std::move(unknown);
@@ -145,11 +145,11 @@ void mixedWay(StepPlan& plan, VarMap values, const AngleNames& angles) {
     // other given value becomes a check row.
     const VarMap given = values;
     std::set<std::string> inputs = {"f", known(values, "U") ? "U" : "I"};
-    for (const std::string& name : leafNames()) inputs.insert(name);
+    for (const std::string& name : leafNames(circuit)) inputs.insert(name);
     inputs.erase(known(values, "U") ? "I" : "U");
     inputs.erase("Z");
     for (auto it = values.begin(); it != values.end();) it = inputs.count(it->first) ? std::next(it) : values.erase(it);
-    MixedSteps m = acMixedSteps(values, &angles);
+    MixedSteps m = acMixedSteps(circuit, values, &angles);
     if (!m.stopped) {
         const std::string from = known(given, "U") ? "kildespændingen " + app::htmlValueSpan("U")
                                                    : "den samlede strøm " + app::htmlValueSpan("I");
@@ -179,14 +179,14 @@ void mixedWay(StepPlan& plan, VarMap values, const AngleNames& angles) {
 }
 
 // Way C: the rule list of the topology, worked out by evalStep.
-void ruleWay(StepPlan& plan, const std::string& topology, const CNodePtr& block, VarMap values,
+void ruleWay(const Circuit& circuit, StepPlan& plan, const std::string& topology, const CNodePtr& block, VarMap values,
              const AngleNames& angles, const EqualPairs& pairs) {
     std::vector<CalcStep> writerRules;
     if (topology == "dc") {
-        writerRules = dcSteps(&values);
+        writerRules = dcSteps(circuit, &values);
     } else if (topology == "series") {
-        writerRules = acSeriesSteps();
-        if (acTotalsSteps().rName.empty() && !values.count("cosphi")) values["cosphi"] = 0;
+        writerRules = acSeriesSteps(circuit);
+        if (acTotalsSteps(circuit).rName.empty() && !values.count("cosphi")) values["cosphi"] = 0;
     } else {
         ReactanceSigns signs;
         writerRules = acParallelSteps(block, wholeCircuitNames(), values, &signs);
@@ -205,13 +205,13 @@ void ruleWay(StepPlan& plan, const std::string& topology, const CNodePtr& block,
         const std::vector<CalcStep> voltageRules = branchVoltageRules(block, values);
         rules.insert(rules.end(), voltageRules.begin(), voltageRules.end());
     } else if (topology == "series") {
-        for (const CNodePtr& c : currentCircuit().root->children)
+        for (const CNodePtr& c : circuit.root->children)
             if (known(values, currentVarName(c)))
                 rules.push_back({currentVarName(c), "I",
                                  "Serie: samme strøm gennem alle dele, også gennem " + app::htmlValueSpan(c->name), "3",
                                  nullptr});
     }
-    StepOut v = evalStep(rules, values, &angles, mayBeNegative);
+    StepOut v = evalStep(rules, values, &angles, negativeReactances(circuit));
 
     if (topology == "par" && known(values, "Ib") && app::snapToZero(values["Ib"]) < 0) {
         for (SheetStep& row : v.steps) {
@@ -226,7 +226,7 @@ void ruleWay(StepPlan& plan, const std::string& topology, const CNodePtr& block,
     plan.rows = std::move(v.steps);
     plan.stopped = v.stopped;
     if (!v.stopped) plan.checks = stepValues(v.rules, values);
-    plan.missing = absentNames(topology == "dc" ? dcNames() : leafNames(), values);
+    plan.missing = absentNames(topology == "dc" ? dcNames(circuit) : leafNames(circuit), values);
     plan.values = std::move(values);
 }
 
@@ -251,18 +251,18 @@ std::string equalRefUnit(const std::string& a, const std::string& b) {
     return unit;
 }
 
-StepPlan equalComponentsSteps(const std::string& topology, const CNodePtr& block, VarMap values,
+StepPlan equalComponentsSteps(const Circuit& circuit, const std::string& topology, const CNodePtr& block, VarMap values,
                               const AngleNames& angles, const EqualPairs& equalPairs) {
     StepPlan plan;
     if (topology == "par" && block && (known(values, "U") || known(values, "I"))) {
         StepPlan helper;
-        if (helperVoltageWay(helper, block, values, angles, equalPairs)) return helper;
+        if (helperVoltageWay(circuit, helper, block, values, angles, equalPairs)) return helper;
     }
     if (topology == "mixed") {
-        mixedWay(plan, std::move(values), angles);
+        mixedWay(circuit, plan, std::move(values), angles);
         return plan;
     }
-    ruleWay(plan, topology, block, std::move(values), angles, equalPairs);
+    ruleWay(circuit, plan, topology, block, std::move(values), angles, equalPairs);
     return plan;
 }
 

@@ -29,8 +29,8 @@ struct StepPlan {
     AcLayout sheet;
 };
 
-// topology "dc", "series", "par" or "mixed"; block is the parallel group of "par".
-StepPlan equalComponentsSteps(const std::string& topology, const CNodePtr& block, VarMap values,
+// The plan for circuit; topology "dc", "series", "par" or "mixed"; block is the parallel group of "par".
+StepPlan equalComponentsSteps(const Circuit& circuit, const std::string& topology, const CNodePtr& block, VarMap values,
                               const AngleNames& angles, const EqualPairs& equalPairs);
 
 // The unit shown with an equal reference (a, b): unitOf(b), else the unit of a's kind letter.

@@ -27,7 +27,7 @@ protected:
         return a;
     }
     static StepPlan plan(const std::string& topology, const Values& values, const EqualPairs& pairs = {}) {
-        return equalComponentsSteps(topology, singleParallelRoot(), values, angles(), pairs);
+        return equalComponentsSteps(fl::currentCircuit(), topology, singleParallelRoot(fl::currentCircuit()), values, angles(), pairs);
     }
 };
 
@@ -40,9 +40,9 @@ TEST_F(StepPlanTest, ParallelWithVoltageTakesTheHelperVoltageWay) {
     EXPECT_TRUE(p.sheet.notSeries);
     EXPECT_TRUE(p.sheet.noBranchPowers);
     EXPECT_TRUE(p.sheet.parallelRoot);  // the sheet completes the totals and draws the figures
-    EXPECT_EQ(p.sheet.group, singleParallelRoot());
+    EXPECT_EQ(p.sheet.group, singleParallelRoot(fl::currentCircuit()));
     Values copy = given;
-    const ParallelOut h = helperVoltageSteps(copy, singleParallelRoot(), nullptr);
+    const ParallelOut h = helperVoltageSteps(copy, singleParallelRoot(fl::currentCircuit()), nullptr);
     ASSERT_EQ(p.rows.size(), h.steps.size());
     for (std::size_t i = 0; i < h.steps.size(); ++i) EXPECT_EQ(p.rows[i].title, h.steps[i].title);
     // I from the branch currents, worked here with complex numbers
@@ -128,7 +128,7 @@ TEST_F(StepPlanTest, DirectCurrentNumbersAndMissingNames) {
     use("S{R,P{R,R}}", "dc");
     const Values given = {{"R1", 10}, {"R2", 20}, {"R3", 30}, {"U", 24}};
     const StepPlan p = plan("dc", given);
-    const Values ev = evaluateCircuit(given, false);
+    const Values ev = evaluateCircuit(fl::currentCircuit(), given, false);
     for (const char* name : {"I", "U_R1", "I_R2", "I_R3", "R_tot"}) EXPECT_NEAR(p.values.at(name), ev.at(name), 1e-9) << name;
     EXPECT_FALSE(p.stopped);
     EXPECT_TRUE(p.checks.empty());

@@ -44,7 +44,7 @@ std::vector<std::size_t> shownRows(std::size_t n) {
     return rows;
 }
 
-std::string trialRows(const SearchSolution& best, const std::vector<std::string>& unknowns,
+std::string trialRows(const Circuit& circuit, const SearchSolution& best, const std::vector<std::string>& unknowns,
                       const std::vector<KnownTarget>& targets, bool ac, const std::map<std::string, double>& known,
                       const EqualRefs& equalRefs) {
     std::string html = "<div class=\"tbl\"><table><tr><th>Forsøg</th>";
@@ -57,7 +57,7 @@ std::string trialRows(const SearchSolution& best, const std::vector<std::string>
         const std::vector<double>& point = best.history[k];
         std::map<std::string, double> result;
         try {
-            result = evaluateCircuit(trialValues(known, unknowns, point, equalRefs), ac);
+            result = evaluateCircuit(circuit, trialValues(known, unknowns, point, equalRefs), ac);
         } catch (const std::exception&) {
             result.clear();
         }
@@ -99,12 +99,12 @@ std::string unknownUnit(const std::string& name) {
     return it == kindUnits.end() ? "" : it->second;
 }
 
-std::vector<SheetStep> trialTable(const SearchSolution& best, const std::vector<std::string>& unknowns,
+std::vector<SheetStep> trialTable(const Circuit& circuit, const SearchSolution& best, const std::vector<std::string>& unknowns,
                                   const std::vector<KnownTarget>& targets, bool ac,
                                   const std::vector<SearchSolution>& alternatives,
                                   const std::map<std::string, double>& known, const EqualRefs& equalRefs) {
     std::string html = explanation(unknowns, targets);
-    if (unknowns.size() <= kMaxTableUnknowns) html += trialRows(best, unknowns, targets, ac, known, equalRefs);
+    if (unknowns.size() <= kMaxTableUnknowns) html += trialRows(circuit, best, unknowns, targets, ac, known, equalRefs);
 
     std::vector<EqStep> found;
     for (std::size_t j = 0; j < unknowns.size() && j < best.values.size(); ++j)

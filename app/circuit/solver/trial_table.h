@@ -14,9 +14,9 @@ namespace fl {
 // The title of the trial step.
 extern const char* const kTrialStepTitle;
 
-// One step titled kTrialStepTitle. The trial rows evaluate the
-// current circuit; a row whose evaluation fails shows "?" in its computed columns.
-std::vector<SheetStep> trialTable(const SearchSolution& best, const std::vector<std::string>& unknowns,
+// One step titled kTrialStepTitle. The trial rows evaluate
+// circuit; a row whose evaluation fails shows "?" in its computed columns.
+std::vector<SheetStep> trialTable(const Circuit& circuit, const SearchSolution& best, const std::vector<std::string>& unknowns,
                                   const std::vector<KnownTarget>& targets, bool ac,
                                   const std::vector<SearchSolution>& alternatives,
                                   const std::map<std::string, double>& known, const EqualRefs& equalRefs);

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         CircuitFixture::SetUp();
         fl::test::useCircuit("S{R,R}");
-        assignNames();
+        assignNames(fl::currentCircuit());
     }
 };
 
@@ -53,7 +53,7 @@ TEST_F(TrialTable, RowsShown) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.points);
-        const auto steps = trialTable(pathOf(c.points), {"R1"}, kTargets, false, {}, kKnown, {});
+        const auto steps = trialTable(fl::currentCircuit(), pathOf(c.points), {"R1"}, kTargets, false, {}, kKnown, {});
         ASSERT_EQ(steps.size(), 1u);
         EXPECT_EQ(steps[0].title, "De ukendte findes ved at prøve sig frem");
         EXPECT_EQ(steps[0].ref, "");
@@ -67,7 +67,7 @@ TEST_F(TrialTable, OneRowTextAndTheFoundValue) {
     SearchSolution s;
     s.history = {{15}};
     s.values = {15};
-    const std::string html = trialTable(s, {"R1"}, kTargets, false, {}, kKnown, {})[0].body;
+    const std::string html = trialTable(fl::currentCircuit(), s, {"R1"}, kTargets, false, {}, kKnown, {})[0].body;
     // P_R1 at R1 = 15: 15·(10/25)² = 2.4 W.
     const std::string table =
         "<div class=\"tbl\"><table><tr><th>Forsøg</th><th>" + app::htmlValueSpan("R1") + "</th><th>" +
@@ -91,15 +91,15 @@ TEST_F(TrialTable, OneRowTextAndTheFoundValue) {
 
 TEST_F(TrialTable, FourUnknownsGiveNoTable) {
     fl::test::useCircuit("S{R,R,R,R}");
-    assignNames();
+    assignNames(fl::currentCircuit());
     SearchSolution s;
     s.history = {{1, 2, 3, 4}};
     s.values = {1, 2, 3, 4};
     const std::vector<std::string> four = {"R1", "R2", "R3", "R4"};
-    const std::string html = trialTable(s, four, {{"I", 1}}, false, {}, {{"U", 10}}, {})[0].body;
+    const std::string html = trialTable(fl::currentCircuit(), s, four, {{"I", 1}}, false, {}, {{"U", 10}}, {})[0].body;
     EXPECT_EQ(html.find("<div class=\"tbl\">"), std::string::npos);
     EXPECT_NE(html.find("<table class=\"eqs\">"), std::string::npos);
-    const std::string three = trialTable(s, {"R1", "R2", "R3"}, {{"I", 1}, {"U_R4", 2}}, false, {},
+    const std::string three = trialTable(fl::currentCircuit(), s, {"R1", "R2", "R3"}, {{"I", 1}, {"U_R4", 2}}, false, {},
                                          {{"U", 10}, {"R4", 4}}, {})[0].body;
     EXPECT_EQ(std::regex_search(three, std::regex("<tr><th>Forsøg</th>(<th>[^]*?</th>){5}</tr>")), true) << three;
 }
@@ -108,7 +108,7 @@ TEST_F(TrialTable, FailedTrialShowsQuestionMarks) {
     SearchSolution s;
     s.history = {{15}};
     s.values = {15};
-    const std::string html = trialTable(s, {"R1"}, {{"P_R1", 2.4}, {"Q", 1}}, false, {}, {{"U", 10}}, {})[0].body;
+    const std::string html = trialTable(fl::currentCircuit(), s, {"R1"}, {{"P_R1", 2.4}, {"Q", 1}}, false, {}, {{"U", 10}}, {})[0].body;
     EXPECT_NE(html.find("<td class=\"calc\">15 Ω</td><td class=\"calc\">? W</td><td class=\"calc\">? VAr</td>"),
               std::string::npos)
         << html;
@@ -128,7 +128,7 @@ TEST_F(TrialTable, AlternativesNote) {
     SearchSolution best = pathOf(3), a, b;
     a.values = {6.5};
     b.values = {15};
-    const std::string html = trialTable(best, {"R1"}, kTargets, false, {a, b}, kKnown, {})[0].body;
+    const std::string html = trialTable(fl::currentCircuit(), best, {"R1"}, kTargets, false, {a, b}, kKnown, {})[0].body;
     const std::string note = app::htmlMessageBox(
         "Bemærk: der findes også en anden løsning, som passer lige så godt: " + app::htmlValueSpan("R1") +
         " = 6,5 Ω – eller " + app::htmlValueSpan("R1") + " = 15 Ω. Tjek opgaven for, hvilken der er den rigtige.");

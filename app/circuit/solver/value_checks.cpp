@@ -42,9 +42,9 @@ std::string warningFor(const CNodePtr& node) {
 
 }  // namespace
 
-std::vector<std::string> valueWarnings() {
+std::vector<std::string> valueWarnings(const Circuit& circuit) {
     std::vector<std::string> out;
-    const CNodePtr& root = currentCircuit().root;
+    const CNodePtr& root = circuit.root;
     if (!root) return out;
     forEachNode(root, [&](const CNodePtr& node) {
         const std::string text = warningFor(node);

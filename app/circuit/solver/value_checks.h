@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "circuit/model/circuit.h"
+
 namespace fl {
 
-// One bad message box per implausible component value of the current circuit, pre-order.
-std::vector<std::string> valueWarnings();
+// One bad message box per implausible component value of circuit, pre-order.
+std::vector<std::string> valueWarnings(const Circuit& circuit);
 // <a class="chip big" href="fix:payload">label</a>; the payload is escaped, the label is HTML.
 std::string fixChips(const std::string& payload, const std::string& label);
 // Applies "src|key|text" or "comp|id|text" to the current circuit and saves it. A payload

@@ -20,7 +20,7 @@ class ValueChecks : public fl::test::CircuitFixture {};
 TEST_F(ValueChecks, CapacitorInFaradGetsAChipThatFixesIt) {
     typedCircuit("S{R,C}", "ac", {{{"R1", "10"}, {"C1", "47"}}, {}});
     const std::string id = node("C1")->id;
-    const auto warnings = valueWarnings();
+    const auto warnings = valueWarnings(fl::currentCircuit());
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_TRUE(has(warnings[0], "<div class=\"msg bad\">"));
     EXPECT_TRUE(has(warnings[0], " = 47 F</b> er urealistisk stort – kondensatorer er normalt på nogle µF"));
@@ -28,7 +28,7 @@ TEST_F(ValueChecks, CapacitorInFaradGetsAChipThatFixesIt) {
                                      "|47u\">Ret til 47 µF</a>"));
     applyFixLink("comp|" + id + "|47u");
     EXPECT_EQ(node("C1")->value, "47u");
-    EXPECT_TRUE(valueWarnings().empty());
+    EXPECT_TRUE(valueWarnings(fl::currentCircuit()).empty());
 }
 
 TEST_F(ValueChecks, Bounds) {
@@ -54,7 +54,7 @@ TEST_F(ValueChecks, Bounds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.text);
         typedCircuit(std::string("S{") + c.kind + "}", "ac", {{{std::string(c.kind) + "1", c.text}}, {}});
-        const auto warnings = valueWarnings();
+        const auto warnings = valueWarnings(fl::currentCircuit());
         ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
         if (c.warned) {
             EXPECT_TRUE(has(warnings[0], c.part)) << warnings[0];
@@ -68,12 +68,12 @@ TEST_F(ValueChecks, Bounds) {
 TEST_F(ValueChecks, MetersResistorsAndGroupsAreNotTested) {
     typedCircuit("S{R,A,V,P{R,R}}", "ac", {});
     forEachNode(currentCircuit().root, [](const CNodePtr& n) { n->value = "1000"; });
-    EXPECT_TRUE(valueWarnings().empty());
+    EXPECT_TRUE(valueWarnings(fl::currentCircuit()).empty());
 }
 
 TEST_F(ValueChecks, ReferenceIsNeverTestedWhateverItPointsTo) {
     typedCircuit("S{C,C}", "ac", {{{"C1", "470"}, {"C2", "=C1"}}, {}});
-    EXPECT_EQ(valueWarnings().size(), 1u);  // C1 only
+    EXPECT_EQ(valueWarnings(fl::currentCircuit()).size(), 1u);  // C1 only
 }
 
 TEST_F(ValueChecks, FixLinksChangeAndSaveOnlyWhatTheyCanParse) {

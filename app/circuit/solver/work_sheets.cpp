@@ -26,9 +26,9 @@ std::string sheetHead(const std::string& kind, const std::string& heading, bool 
 }
 
 // The circuit as typed, without solved values.
-std::string sheetFigure() {
+std::string sheetFigure(const Circuit& circuit) {
     double width = 0, height = 0;
-    const std::string svg = circuitSvg(nullptr, nullptr, nullptr, &width, &height);
+    const std::string svg = circuitSvg(circuit, nullptr, nullptr, nullptr, &width, &height);
     int w = 0, h = 0;
     sheetFigureSize(width, height, &w, &h);
     return "<p class=\"fig\"><img src=\"" + registerFigure(svg) + "\" width=\"" + app::intToString(w) +
@@ -81,16 +81,16 @@ void sheetFigureSize(double width, double height, int* w, int* h) {
     *h = width > 0 ? static_cast<int>(std::lround(shown * height / width)) : 0;
 }
 
-std::string procedureSheet() {
-    const bool ac = currentCircuit().mode == "ac";
-    const CircuitOut out = solveCircuit(currentCircuit());
+std::string procedureSheet(const Circuit& circuit) {
+    const bool ac = circuit.mode == "ac";
+    const CircuitOut out = solveCircuit(circuit);
     if (!out.message.empty()) return app::htmlMessageBox(out.message, true);
-    std::string html = sheetHead("Fremgangsmåde · ", "Sådan regner du kredsløbet", ac) + sheetFigure();
+    std::string html = sheetHead("Fremgangsmåde · ", "Sådan regner du kredsløbet", ac) + sheetFigure(circuit);
     html += "<p class=\"hint0\">Her får du ikke tallene regnet ud. Du får formlerne i den rækkefølge, du skal bruge "
             "dem, og hvorfor. Regn selv hvert trin igennem på papir eller med lommeregneren – og brug \"Tegn et "
             "kredsløb\", hvis du vil have hele udregningen bagefter.</p>";
     html += knownBlock("Det du kender", out.givenLines);
-    if (!out.missing.empty()) html += missingValueHints(out.missing, out.givenNames);
+    if (!out.missing.empty()) html += missingValueHints(circuit, out.missing, out.givenNames);
     if (out.steps.empty())
         return html +
                app::htmlMessageBox("Programmet kunne ikke finde en fremgangsmåde ud fra de opgivne værdier – der "
@@ -125,10 +125,10 @@ std::string procedureSheet() {
     return html + "</div>";
 }
 
-std::string exerciseSheet() {
-    const bool ac = currentCircuit().mode == "ac";
-    const CircuitOut out = solveCircuit(currentCircuit());
-    std::string html = sheetHead("Opgaveark · ", "Opgave: regn kredsløbet", ac) + sheetFigure();
+std::string exerciseSheet(const Circuit& circuit) {
+    const bool ac = circuit.mode == "ac";
+    const CircuitOut out = solveCircuit(circuit);
+    std::string html = sheetHead("Opgaveark · ", "Opgave: regn kredsløbet", ac) + sheetFigure(circuit);
     if (!out.message.empty()) html += app::htmlMessageBox(out.message, true);
     html += knownBlock("Det er opgivet", out.givenLines);
     static const std::vector<std::string> findAc = {

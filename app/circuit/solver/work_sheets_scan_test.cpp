@@ -224,7 +224,7 @@ TEST_F(WorkSheetScan, RandomCircuitsKeepNumbersOffTheProcedureAndPrefixesOnFigur
         const std::string label = makeTask(g, ac);
         SCOPED_TRACE(label);
         const CircuitOut out = solveCircuit(currentCircuit());
-        const std::string procedure = procedureSheet();
+        const std::string procedure = procedureSheet(fl::currentCircuit());
         if (out.message.empty() && !out.steps.empty()) {
             ++procedures;
             const std::string text = procedureStepText(procedure);
@@ -294,7 +294,7 @@ TEST_F(WorkSheetScan, ProcedureSheetsOfTheReportedTasksShowNoWorkedNumber) {
         typedCircuit(c.tree, c.mode, c.typed);
         const CircuitOut out = solveCircuit(currentCircuit());
         ASSERT_EQ(out.message, "");
-        const std::string text = procedureStepText(procedureSheet());
+        const std::string text = procedureStepText(procedureSheet(fl::currentCircuit()));
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(workedNumbers(text), std::vector<std::string>{}) << text;
         EXPECT_FALSE(has(text, "talværdien")) << text;
@@ -325,7 +325,7 @@ TEST_F(WorkSheetScan, EachStepIsExplainedByTheRuleItWasWrittenWith) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.task->what) + ": " + c.title);
         typedCircuit(c.task->tree, c.task->mode, c.task->typed);
-        const std::string hint = hintOfStep(procedureSheet(), c.title);
+        const std::string hint = hintOfStep(procedureSheet(fl::currentCircuit()), c.title);
         EXPECT_EQ(hint, ruleHintByKey(c.rule, true));
         EXPECT_NE(hint, ruleHintByKey("", true));
     }
@@ -337,7 +337,7 @@ TEST_F(WorkSheetScan, QuantitiesInDrawingsCellsAndNotesTakeAnSiPrefix) {
     typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "1k"}, {"R2", "1M"}, {"R3", "1k"}}, {{"U", "10"}}});
     CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
-    const std::string drawing = circuitSvg(&out.values, &out.givenNames, nullptr, nullptr, nullptr);
+    const std::string drawing = circuitSvg(fl::currentCircuit(), &out.values, &out.givenNames, nullptr, nullptr, nullptr);
     EXPECT_TRUE(has(drawing, "= 4,9975 µA")) << drawing;
     EXPECT_FALSE(has(drawing, "·10"));
     EXPECT_FALSE(has(sheetOutsideWorkings(out.sheetHtml), "·10"));
@@ -355,7 +355,7 @@ TEST_F(WorkSheetScan, AnAcDrawingOfACoilAndCapacitorGroupShowsItsImpedance) {
     typedCircuit("S{R,P{L,C}}", "ac", {{{"R1", "10"}, {"L1", "0,1"}, {"C1", "47µ"}}, {{"U", "230"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
-    const std::string drawing = circuitSvg(&out.values, &out.givenNames, nullptr, nullptr, nullptr);
+    const std::string drawing = circuitSvg(fl::currentCircuit(), &out.values, &out.givenNames, nullptr, nullptr, nullptr);
     EXPECT_FALSE(has(drawing, "= 0 Ω")) << drawing;
     // Z_A = X_L · X_C / (X_C − X_L) with X_L = 2π·50·0,1 and X_C = 1/(2π·50·47µ): 58,598 Ω.
     const double xl = 2 * M_PI * 50 * 0.1, xc = 1 / (2 * M_PI * 50 * 47e-6);

@@ -38,7 +38,7 @@ TEST_F(WorkSheets, ProcedureHasNoNumbersAndNumbersItsSteps) {
     typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
-    const std::string html = procedureSheet();
+    const std::string html = procedureSheet(fl::currentCircuit());
     EXPECT_TRUE(has(html, "Fremgangsmåde · Jævnstrøm · "));
     EXPECT_TRUE(has(html, "<h2>Sådan regner du kredsløbet</h2>"));
     EXPECT_TRUE(has(html, "<p class=\"fig\"><img src=\"f:"));
@@ -57,7 +57,7 @@ TEST_F(WorkSheets, ProcedureOfAFailedSolveIsOnlyItsMessage) {
     typedCircuit("S{R,R}", "dc", {{}, {}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_NE(out.message, "");
-    const std::string html = procedureSheet();
+    const std::string html = procedureSheet(fl::currentCircuit());
     EXPECT_TRUE(has(html, "class=\"msg bad\""));
     EXPECT_FALSE(has(html, "sheet-head"));
 }
@@ -71,7 +71,7 @@ TEST_F(WorkSheets, ExerciseSheetByKind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         typedCircuit(c.tree, c.mode, {{{"R1", "10"}, {"R2", "20"}, {c.last, "0,1"}}, {{"U", "24"}}});
-        const std::string html = exerciseSheet();
+        const std::string html = exerciseSheet(fl::currentCircuit());
         EXPECT_TRUE(has(html, c.kind));
         EXPECT_EQ(count(html, "<li>"), c.items);
         EXPECT_TRUE(has(html, c.hintEnd));
@@ -83,7 +83,7 @@ TEST_F(WorkSheets, ExerciseSheetByKind) {
 
 TEST_F(WorkSheets, ExerciseSheetOfAFailedSolveStaysComplete) {
     typedCircuit("S{R,R}", "dc", {{}, {}});
-    const std::string html = exerciseSheet();
+    const std::string html = exerciseSheet(fl::currentCircuit());
     EXPECT_TRUE(has(html, "class=\"msg bad\""));
     EXPECT_EQ(count(html, "<li>"), 4);
     EXPECT_EQ(count(html, "<tr><td>&nbsp;<br>&nbsp;</td><td></td><td></td></tr>"), 10);

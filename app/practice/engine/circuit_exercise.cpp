@@ -45,24 +45,23 @@ std::string questionHtml(const std::string& figure, const std::vector<ToolValue>
            + description + "</b>.</p>";
 }
 
-// One try on the current circuit slot; ok false when the circuit or the asked value is unusable.
+// One try; ok false when the circuit or the asked value is unusable.
 Exercise tryTemplate(const CircuitTemplate& t, const std::string& mode)
 {
-    setCurrentCircuit(t.generate());
-    Circuit& c = currentCircuit();
+    Circuit c = t.generate();
     c.src["f"] = "50";
-    assignNames();
+    assignNames(c);
     clearSheetRegistries();
     double width = 0;
     double height = 0;
-    const std::string svg = circuitSvg(nullptr, nullptr, nullptr, &width, &height);
-    const CircuitOut out = solveCircuit(currentCircuit());
+    const std::string svg = circuitSvg(c, nullptr, nullptr, nullptr, &width, &height);
+    const CircuitOut out = solveCircuit(c);
     const auto& [key, description] = t.asked[uniformIndex(t.asked.size())];
     auto found = out.values.find(key);
     const double answer = found == out.values.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
     if (!out.message.empty() || !std::isfinite(answer) || !(answer > 0)) return {};
 
-    const Circuit& solved = currentCircuit();
+    const Circuit& solved = c;
     const std::string unit = unitOf(key);
     Exercise e;
     e.ok = true;
@@ -93,7 +92,6 @@ Exercise makeCircuitExerciseFrom(const std::vector<CircuitTemplate>& templates, 
     if (open.empty()) return {};
     for (int attempt = 0; attempt < kTries; ++attempt) {
         const CircuitTemplate& t = *open[uniformIndex(open.size())];
-        CurrentCircuitScope scope;
         try {
             Exercise e = tryTemplate(t, mode);
             if (e.ok) return e;

@@ -94,8 +94,7 @@ std::string drawingHtml(const Json& circuitJson)
     if (!fl::circuitFromJson(circuitJson, circuit))
         return "<p>Kredsløbet kunne ikke læses.</p>";
     try {
-        const fl::CurrentCircuitScope shown(circuit);
-        return fl::exerciseSheet();
+        return fl::exerciseSheet(circuit);
     } catch (const std::exception&) {
         return "<p>Tegningen kunne ikke laves.</p>";
     }
