@@ -290,8 +290,17 @@ std::vector<std::pair<int, int>> inkRuns(const QImage& image)
     return runs;
 }
 
-TEST_F(OrdlisteLookTest, ShownTermsLookAsASheetOfOnlyThem)
+// One theme and width per instance, each its own suite, so the four run side by side.
+struct SheetLook {
+    bool dark;
+    int width;  // 0: as the window lays it out
+};
+
+class OrdlisteSheetLook : public OrdlisteLookTest, public ::testing::WithParamInterface<SheetLook> {};
+
+TEST_P(OrdlisteSheetLook, ShownTermsLookAsASheetOfOnlyThem)
 {
+    const SheetLook look = GetParam();
     app::setTheme(1);
     app::MainWindow& window = openWindow();
     OrdlistePage* glossary = openGlossary(window);
@@ -303,51 +312,52 @@ TEST_F(OrdlisteLookTest, ShownTermsLookAsASheetOfOnlyThem)
         if (cases.back().second != e.group) cases.push_back({"", e.group});
     QTemporaryDir kept;
     int compared = 0;
-    for (const int dark : {0, 1}) {
-        if (dark) {
-            window.settingsPopover()->showBelow(settingsButton(window));
-            window.settingsPopover()->themeCombo->setCurrentIndex(2);
-            window.settingsPopover()->hide();
+    const bool dark = look.dark;
+    const int width = look.width;
+    if (dark) {  // switched with the glossary made, as a user switches
+        window.settingsPopover()->showBelow(settingsButton(window));
+        window.settingsPopover()->themeCombo->setCurrentIndex(2);
+        window.settingsPopover()->hide();
+    }
+    if (width) glossary->sheet->parentWidget()->setFixedWidth(width);
+    for (const auto& searchAndTopic : cases) {
+        const std::string& search = searchAndTopic.first;
+        const std::string& topic = searchAndTopic.second;
+        SCOPED_TRACE(search + "|" + topic + (dark ? "|dark" : "|light") + (width ? "|narrow" : ""));
+        glossary->setSection(topic);
+        glossary->searchField->setText(QString::fromStdString(search));
+        app::test::settle();
+        plain.setGeometry(glossary->sheet->x(), 0, glossary->sheet->width(), 10);
+        plain.show();
+        plain.setSheet(glossary->sheet->shownSheet());
+        app::test::settle();
+        plain.verticalScrollBar()->setValue(0);  // made shorter than its text, it may have scrolled
+        const QImage shown = glossary->sheet->grab().toImage();
+        const QImage alone = plain.grab().toImage();
+        ASSERT_EQ(shown.width(), alone.width());
+        EXPECT_NEAR(shown.height(), alone.height(), 1 + alone.height() / 500);
+        const auto a = inkRuns(shown), b = inkRuns(alone);
+        bool same = a.size() == b.size();
+        for (std::size_t i = 0; same && i < a.size(); ++i) {
+            const int offset = a[i].first - b[i].first;
+            const int before = i ? a[i - 1].first - b[i - 1].first : 0;
+            same = std::abs(a[i].second - a[i].first - (b[i].second - b[i].first)) <= 1 &&
+                   std::abs(offset - before) <= 2 && std::abs(offset) <= 2 + b[i].first / 500;
         }
-        for (const int width : {0, 420}) {
-            if (width) glossary->sheet->parentWidget()->setFixedWidth(width);
-            for (const auto& searchAndTopic : cases) {
-                const std::string& search = searchAndTopic.first;
-                const std::string& topic = searchAndTopic.second;
-                SCOPED_TRACE(search + "|" + topic + (dark ? "|dark" : "|light") + (width ? "|narrow" : ""));
-                glossary->setSection(topic);
-                glossary->searchField->setText(QString::fromStdString(search));
-                app::test::settle();
-                plain.setGeometry(glossary->sheet->x(), 0, glossary->sheet->width(), 10);
-                plain.show();
-                plain.setSheet(glossary->sheet->shownSheet());
-                app::test::settle();
-                plain.verticalScrollBar()->setValue(0);  // made shorter than its text, it may have scrolled
-                const QImage shown = glossary->sheet->grab().toImage();
-                const QImage alone = plain.grab().toImage();
-                ASSERT_EQ(shown.width(), alone.width());
-                EXPECT_NEAR(shown.height(), alone.height(), 1 + alone.height() / 500);
-                const auto a = inkRuns(shown), b = inkRuns(alone);
-                bool same = a.size() == b.size();
-                for (std::size_t i = 0; same && i < a.size(); ++i) {
-                    const int offset = a[i].first - b[i].first;
-                    const int before = i ? a[i - 1].first - b[i - 1].first : 0;
-                    same = std::abs(a[i].second - a[i].first - (b[i].second - b[i].first)) <= 1 &&
-                           std::abs(offset - before) <= 2 && std::abs(offset) <= 2 + b[i].first / 500;
-                }
-                if (!same) {
-                    kept.setAutoRemove(false);
-                    shown.save(kept.filePath(QStringLiteral("list-%1.png").arg(compared)));
-                    alone.save(kept.filePath(QStringLiteral("sheet-%1.png").arg(compared)));
-                    ADD_FAILURE() << "drawn unlike the sheet; both kept in " << kept.path().toStdString();
-                }
-                ++compared;
-            }
+        if (!same) {
+            kept.setAutoRemove(false);
+            shown.save(kept.filePath(QStringLiteral("list-%1.png").arg(compared)));
+            alone.save(kept.filePath(QStringLiteral("sheet-%1.png").arg(compared)));
+            ADD_FAILURE() << "drawn unlike the sheet; both kept in " << kept.path().toStdString();
         }
-        glossary->sheet->parentWidget()->setMinimumWidth(0);
-        glossary->sheet->parentWidget()->setMaximumWidth(QWIDGETSIZE_MAX);
+        ++compared;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(LightWide, OrdlisteSheetLook, ::testing::Values(SheetLook{false, 0}));
+INSTANTIATE_TEST_SUITE_P(LightNarrow, OrdlisteSheetLook, ::testing::Values(SheetLook{false, 420}));
+INSTANTIATE_TEST_SUITE_P(DarkWide, OrdlisteSheetLook, ::testing::Values(SheetLook{true, 0}));
+INSTANTIATE_TEST_SUITE_P(DarkNarrow, OrdlisteSheetLook, ::testing::Values(SheetLook{true, 420}));
 
 // The links of the shown terms: each one answers where it is painted, with the pointing hand,
 // and reaches the page; Tab goes through them in order and Enter follows the one reached.
