@@ -86,10 +86,10 @@ void runBusy(QPushButton* button, const std::function<void()>& command,
         reportFailure(guard, showError, failure);
 }
 
-bool askYesNo(QWidget* parent, const QString& title, const QString& text) {
+bool askYesNo(QWidget* parent, const QString& title, const QString& text, const QString& yesText) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent,
                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* yes = box.addButton(yesText, QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
     for (QPushButton* button : {yes, no})
         button->setCursor(Qt::PointingHandCursor);

@@ -20,8 +20,10 @@ namespace app {
 void runBusy(QPushButton* button, const std::function<void()>& command,
              const std::function<void(const std::string&)>& showError);
 
-// "Ja"/"Nej" question; "Nej" is the default, so Enter, Escape and closing the box all say no.
-bool askYesNo(QWidget* parent, const QString& title, const QString& text);
+// A yes/"Nej" question ("Ja" unless yesText says more); "Nej" is the default, so Enter, Escape and
+// closing the box all say no.
+bool askYesNo(QWidget* parent, const QString& title, const QString& text,
+              const QString& yesText = QStringLiteral("Ja"));
 
 // The typed text when accepted (not trimmed), else empty; ok (may be null) gets whether it was.
 QString askText(QWidget* parent, const QString& title, const QString& label, const QString& text,

@@ -114,12 +114,7 @@ TEST(PdfPath, OpensInTheFolderUsedLast)
     TemporaryHome home;
     const QString chosenFolder = home.path() + "/Skole/Rapporter";
     ASSERT_TRUE(QDir().mkpath(chosenFolder));
-    app::test::answerNextModal([&](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_TRUE(files);
-        files->selectFile(chosenFolder + "/kabel.pdf");
-        static_cast<QDialog*>(files)->accept();
-    });
+    app::test::chooseInNextFileDialog(chosenFolder + "/kabel.pdf");
     ASSERT_EQ(app::askPdfPath(nullptr, "Kabel"), chosenFolder + "/kabel.pdf");
 
     const auto proposedFolder = [] {

@@ -1,8 +1,12 @@
 #pragma once
 // Helpers for widget tests: waiting on the event loop and answering modal dialogs.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QFileDialog>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -39,6 +43,18 @@ inline void answerNextModal(std::function<void(QWidget*)> answer) {
         }
     });
     poll->start();
+}
+
+// The next file dialog chooses path; suggested, when given, gets the file the dialog proposed.
+inline void chooseInNextFileDialog(const QString& path, QString* suggested = nullptr) {
+    answerNextModal([path, suggested](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_TRUE(files);
+        if (suggested)
+            *suggested = files->selectedFiles().value(0);
+        files->selectFile(path);
+        static_cast<QDialog*>(files)->accept();  // QFileDialog::accept itself is protected
+    });
 }
 
 // Deletes the answers still waiting; how many there were.

@@ -37,16 +37,6 @@ std::string solution() {
            step(4, "Sæt tallene ind") + "</div>";
 }
 
-// The next save dialog chooses path.
-void saveAs(const QString& path) {
-    app::test::answerNextModal([path](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_TRUE(files);
-        files->selectFile(path);
-        static_cast<QDialog*>(files)->accept();  // QFileDialog::accept itself is protected
-    });
-}
-
 class ResultAreaTest : public app::test::WindowTest {
 protected:
     void TearDown() override {
@@ -166,13 +156,7 @@ TEST_F(ResultAreaTest, ExportsThePdfAndShowsItsProgressOnTheButton) {
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("ohm.pdf");
     QString suggested;
-    app::test::answerNextModal([&](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_TRUE(files);
-        suggested = files->selectedFiles().value(0);
-        files->selectFile(path);
-        static_cast<QDialog*>(files)->accept();  // QFileDialog::accept itself is protected
-    });
+    app::test::chooseInNextFileDialog(path, &suggested);
     QTest::mouseClick(button, Qt::LeftButton);
     // The file is written off the window's thread; the button says so meanwhile.
     if (results.pdfBusy()) {
@@ -233,7 +217,7 @@ TEST_F(ResultAreaTest, SavingThePdfKeepsThePageWhereItWas) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("ohm.pdf");
-    saveAs(path);
+    app::test::chooseInNextFileDialog(path);
     button->setFocus(Qt::OtherFocusReason);
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(app::test::waitUntil([&] { return !results->pdfBusy(); }, 30000));
@@ -264,7 +248,7 @@ TEST_F(ResultAreaTest, ClosingTheWindowDuringAnExportFinishesThePdf) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("ohm.pdf");
-    saveAs(path);
+    app::test::chooseInNextFileDialog(path);
     QTest::mouseClick(results->pdfButton(), Qt::LeftButton);
     ASSERT_TRUE(results->pdfBusy());
     EXPECT_EQ(results->pdfButton()->text(), "Laver PDF…");

@@ -119,13 +119,7 @@ TEST_F(KredsPageTest, StepModeRevealsTheResultAndThePdfIsWritten)
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("kreds.pdf");
     QString suggested;
-    app::test::answerNextModal([&](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_TRUE(files);
-        suggested = files->selectedFiles().value(0);
-        files->selectFile(path);
-        static_cast<QDialog*>(files)->accept();
-    });
+    app::test::chooseInNextFileDialog(path, &suggested);
     ASSERT_FALSE(p.resultArea->pdfBar()->isHidden());
     QTest::mouseClick(p.resultArea->pdfButton(), Qt::LeftButton);
     ASSERT_TRUE(app::test::waitUntil([&] { return !p.resultArea->pdfBusy(); }, 30000));

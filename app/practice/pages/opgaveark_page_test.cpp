@@ -69,12 +69,7 @@ protected:
         auto* page = static_cast<app::OpgavearkPage*>(page_.get());
         QTemporaryDir folder;
         const QString path = folder.filePath("ark.pdf");
-        app::test::answerNextModal([&](QWidget* dialog) {
-            auto* files = qobject_cast<QFileDialog*>(dialog);
-            ASSERT_TRUE(files);
-            files->selectFile(path);
-            static_cast<QDialog*>(files)->accept();
-        });
+        app::test::chooseInNextFileDialog(path);
         QTest::mouseClick(page->result->pdfButton(), Qt::LeftButton);
         EXPECT_TRUE(app::test::waitUntil([&] { return !page->result->pdfBusy(); }, 60000));
         EXPECT_EQ(page->result->pdfButton()->text(), "✓ PDF gemt");

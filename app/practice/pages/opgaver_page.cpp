@@ -15,13 +15,13 @@
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
+#include "widgets/page_utils.h"
 #include "widgets/sheet_view.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
@@ -107,16 +107,7 @@ QString nowText(const char* format) { return QDateTime::currentDateTime().toStri
 OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
 {
     confirmReplace = [this](const QString& question) {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Åbn lærerens kredsløb"), question,
-                        QMessageBox::NoButton, this);
-        QPushButton* yes = box.addButton(QStringLiteral("Ja, erstat det"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
-        for (QPushButton* button : {yes, no})
-            button->setCursor(Qt::PointingHandCursor);
-        box.setDefaultButton(no);
-        box.setEscapeButton(no);
-        box.exec();
-        return box.clickedButton() == yes;
+        return askYesNo(this, QStringLiteral("Åbn lærerens kredsløb"), question, QStringLiteral("Ja, erstat det"));
     };
 
     Card* card = addCard();

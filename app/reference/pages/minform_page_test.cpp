@@ -272,12 +272,7 @@ TEST_F(MinformPageTest, ExportsThePdfWithTheFormulas)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("formler.pdf");
-    app::test::answerNextModal([&](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_TRUE(files);
-        files->selectFile(path);
-        static_cast<QDialog*>(files)->accept();
-    });
+    app::test::chooseInNextFileDialog(path);
     QTest::mouseClick(page.resultArea->pdfButton(), Qt::LeftButton);
     ASSERT_TRUE(app::test::waitUntil([&] { return !page.resultArea->pdfBusy(); }, 30000));
     EXPECT_EQ(page.resultArea->pdfButton()->text(), "✓ PDF gemt");
