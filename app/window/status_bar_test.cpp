@@ -42,13 +42,16 @@ constexpr int kWatchWaitMs = 30000;
 
 class StatusBarTest : public WindowTest {
 protected:
-    // A save that the watch can tell from the one before: the file's time moves on.
+    // A save that the watch can tell from the one before. File times come from the kernel's
+    // coarse clock and may stand still for a tick, so save until the file's time has moved on.
     void saveAgain(const char* value)
     {
-        const QDateTime before = QFileInfo(QString::fromStdString(dataPath())).lastModified();
-        while (QDateTime::currentDateTime() <= before.addMSecs(5))
-            QTest::qWait(5);
-        app::dataStore().put("probe", app::Json(value));
+        const QString path = QString::fromStdString(dataPath());
+        const QDateTime before = QFileInfo(path).lastModified();
+        ASSERT_TRUE(app::test::waitUntil([&] {
+            app::dataStore().put("probe", app::Json(value));
+            return QFileInfo(path).lastModified() > before;
+        }, kWatchWaitMs));
     }
 };
 
