@@ -10,24 +10,12 @@ namespace app {
 const std::string& appStyleSheetTemplate()
 {
     static const std::string text = replaceAll(replaceAll(R"css(QMainWindow, QWidget#central { background: @BG; }
-QWidget { font-family: "Segoe UI", system-ui, sans-serif; font-size: 10.5pt; color: @TEXT; }
 QFrame#card, QFrame.card { background: @PANEL; border: 1px solid @LINE; border-bottom: 2px solid @LINE; border-radius: 10px; }
 QFrame#popover { background: @PANEL; border: 1px solid @LINE; border-radius: 10px; }
 QPushButton#gear { font-size: 14pt; padding: 0; }
 QFrame#header { background: @PANEL; border-bottom: 1px solid @LINE; }
 QFrame#statusbar { background: @PANEL; border-top: 1px solid @LINE; }
 QFrame#notice { background: @SOFT; border-bottom: 1px solid @LINE; }
-QFrame#notice QLabel { color: @TEXT; }
-QLabel#brand { font-size: 13pt; font-weight: 600; }
-QLabel#mark { font-size: 8pt; color: @MUTED; }
-QLabel.crumb { color: @MUTED; font-size: 9pt; }
-QLabel.hint { color: @MUTED; font-size: 9.5pt; }
-QLabel.sym { font-family: "Cambria", "Times New Roman", serif; font-style: italic; font-size: 13pt; }
-QLabel.unit { color: @MUTED; }
-QLabel.desc { color: @MUTED; font-size: 9pt; }
-QLabel.interp { color: @ACCENT; }
-QLabel.h2 { font-size: 17pt; font-weight: 600; }
-QLabel.sh { font-size: 11pt; font-weight: 600; margin-top: 6px; }
 QLineEdit, QComboBox, QTextEdit, QPlainTextEdit, QSpinBox { background: @INPUT; color: @TEXT; border: 1px solid @LINE; border-radius: 7px; padding: @FIELDPADYpx @FIELDPADXpx; font-size: 11pt; selection-background-color: @ACCENT; }
 QLineEdit:hover, QComboBox:hover { border: 1px solid @MUTED; }
 QLineEdit:focus, QComboBox:focus { border: 2px solid @ACCENT; }
@@ -109,11 +97,6 @@ QTabBar::tab { background: transparent; border: 1px solid @LINE; border-radius: 
 QTabBar::tab:selected { background: @SOFT; color: @ACCENT; border-color: @ACCENT; }
 QProgressBar { background: @CHIP; border: 0; border-radius: 5px; height: 10px; text-align: center; }
 QProgressBar::chunk { background: @ACCENT; border-radius: 5px; }
-QLabel[tone="ok"] { color: @OK; }
-QLabel[tone="bad"] { color: @BAD; }
-QLabel.note { background: @SOFT; border-radius: 8px; padding: 6px 10px; }
-QLabel.status { background: @SOFT; border-radius: 8px; padding: 8px 12px; }
-QLabel.status[tone="bad"] { background: @CHIP; color: @BAD; }
 QScrollArea.list { border: 1px solid @LINE; border-radius: 8px; }
 QPushButton.linkbtn[sel="true"] { font-weight: bold; color: @ACCENT; }
 QTextBrowser.preview { background: @BG; border: 1px solid @LINE; border-radius: 10px; padding: 6px; }

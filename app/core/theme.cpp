@@ -1,5 +1,6 @@
 #include "core/theme.h"
 
+#include "core/house_style.h"
 #include "core/qt_convert.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ std::optional<bool> g_systemDark;  // the platform's scheme as last seen
 bool g_ownPaletteSet = false;      // the application palette is ours, not the platform's
 bool g_changingPalette = false;    // we are setting the application palette ourselves
 QString g_sheet;                   // the theme's style sheet as last made
+double g_fontScale = 0;            // the text scale the widgets' fonts were last given
 
 // The windows that hold the theme's style sheet in place of the application, and the widgets
 // that carry it for them.
@@ -127,23 +129,26 @@ bool probePlatformDark()
 
 QPalette toolkitPalette(const Palette& p)
 {
-    struct RoleColour {
-        QPalette::ColorRole role;
+    struct InkColour {
+        Ink ink;
         const std::string& colour;
     };
-    const std::string highlightedText = p.dark ? "#0d1220" : "#ffffff";
-    const RoleColour roles[] = {
-        {QPalette::Window, p.bg},          {QPalette::WindowText, p.text},
-        {QPalette::Base, p.input},         {QPalette::AlternateBase, p.chip},
-        {QPalette::Text, p.text},          {QPalette::Button, p.panel},
-        {QPalette::ButtonText, p.text},    {QPalette::Highlight, p.accent},
-        {QPalette::HighlightedText, highlightedText},
-        {QPalette::ToolTipBase, p.panel},  {QPalette::ToolTipText, p.text},
-        {QPalette::PlaceholderText, p.muted}, {QPalette::Link, p.accent},
+    const std::string buttonText = p.dark ? "#0d1220" : "#ffffff";
+    const InkColour inks[] = {
+        {Ink::bg, p.bg},         {Ink::panel, p.panel}, {Ink::text, p.text}, {Ink::muted, p.muted},
+        {Ink::line, p.line},     {Ink::accent, p.accent}, {Ink::soft, p.soft}, {Ink::ok, p.ok},
+        {Ink::bad, p.bad},       {Ink::input, p.input}, {Ink::chip, p.chip}, {Ink::buttonText, buttonText},
     };
     QPalette palette;
-    for (const auto& rc : roles)
-        palette.setBrush(QPalette::All, rc.role, QBrush(qcolor(rc.colour)));
+    for (const auto& ic : inks)
+        palette.setBrush(QPalette::All, inkRole(ic.ink), QBrush(qcolor(ic.colour)));
+    // Roles that repeat a house colour.
+    const std::pair<QPalette::ColorRole, const std::string&> same[] = {
+        {QPalette::WindowText, p.text}, {QPalette::ButtonText, p.text}, {QPalette::ToolTipBase, p.panel},
+        {QPalette::ToolTipText, p.text}, {QPalette::Link, p.accent},
+    };
+    for (const auto& [role, colour] : same)
+        palette.setBrush(QPalette::All, role, QBrush(qcolor(colour)));
     return palette;
 }
 
@@ -179,8 +184,13 @@ void applyTheme()
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!application)
         return;
+    useHouseStyle();
     setApplicationPalette(toolkitPalette(current));
     g_ownPaletteSet = true;
+    if (g_fontScale != textScale()) {
+        g_fontScale = textScale();
+        refreshHouseFonts();
+    }
     g_sheet = toQ(appStyleSheet(current));
     if (!carriers().active())
         application->setStyleSheet(g_sheet);
