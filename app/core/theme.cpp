@@ -7,15 +7,12 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QPalette>
-#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace app {
 
@@ -25,87 +22,7 @@ int g_mode = 0;
 std::optional<bool> g_systemDark;  // the platform's scheme as last seen
 bool g_ownPaletteSet = false;      // the application palette is ours, not the platform's
 bool g_changingPalette = false;    // we are setting the application palette ourselves
-QString g_sheet;                   // the theme's style sheet as last made
 double g_fontScale = 0;            // the text scale the widgets' fonts were last given
-
-// The windows that hold the theme's style sheet in place of the application, and the widgets
-// that carry it for them.
-struct SheetCarriers : QObject {
-    struct Part {
-        QPointer<QWidget> widget;
-        bool whenShown;
-    };
-    std::vector<QPointer<QWidget>> windows;
-    std::vector<Part> parts;
-
-    bool active()
-    {
-        windows.erase(std::remove(windows.begin(), windows.end(), nullptr), windows.end());
-        return !windows.empty();
-    }
-    void add(QWidget* widget, bool whenShown)
-    {
-        parts.erase(std::remove_if(parts.begin(), parts.end(), [](const Part& p) { return !p.widget; }), parts.end());
-        parts.push_back({widget, whenShown});
-        widget->setStyleSheet(g_sheet);
-    }
-    bool waitsWhenHidden(const QWidget* widget) const
-    {
-        return std::any_of(parts.begin(), parts.end(),
-                           [widget](const Part& p) { return p.widget.data() == widget && p.whenShown; });
-    }
-    bool carries(const QWidget* widget) const
-    {
-        return std::any_of(parts.begin(), parts.end(), [widget](const Part& p) { return p.widget.data() == widget; });
-    }
-    void apply()
-    {
-        const std::vector<Part> now = parts;  // restyling may polish a new window, which joins
-        for (const Part& part : now)
-            if (part.widget && (!part.whenShown || part.widget->isVisible()) && part.widget->styleSheet() != g_sheet)
-                part.widget->setStyleSheet(g_sheet);
-    }
-    // A top-level widget without a styled ancestor is polished before its children; it takes
-    // the sheet then, as if the application had it. A holding window gives the sheet back to the
-    // application when it has gone with all its children: nothing of it is restyled.
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Polish && watched->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(watched);
-            const bool holds = std::find(windows.begin(), windows.end(), widget) != windows.end();
-            if (widget->isWindow() && !holds && active() && !styledAbove(widget))
-                add(widget, false);
-        } else if (event->type() == QEvent::Destroy) {
-            const auto gone = std::remove_if(windows.begin(), windows.end(),
-                                             [watched](const QPointer<QWidget>& w) { return w.data() == watched; });
-            if (gone != windows.end()) {
-                windows.erase(gone, windows.end());
-                if (!active())
-                    handBack();
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-    bool styledAbove(const QWidget* widget) const
-    {
-        for (const QWidget* w = widget; w; w = w->parentWidget())
-            if (carries(w))
-                return true;
-        return false;
-    }
-    void handBack()
-    {
-        qApp->removeEventFilter(this);
-        if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
-            application->setStyleSheet(g_sheet);
-    }
-};
-
-SheetCarriers& carriers()
-{
-    static auto* instance = new SheetCarriers;  // lives with the application
-    return *instance;
-}
 
 // Sets the application palette without our watcher taking it for a platform change.
 void setApplicationPalette(const QPalette& palette)
@@ -191,57 +108,7 @@ void applyTheme()
         g_fontScale = textScale();
         refreshHouseFonts();
     }
-    g_sheet = toQ(appStyleSheet(current));
-    if (!carriers().active())
-        application->setStyleSheet(g_sheet);
-    carriers().apply();
-}
-
-QString themeStyleSheet()
-{
-    return g_sheet;
-}
-
-void holdThemeSheet(QWidget* window)
-{
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!application || !window)
-        return;
-    if (g_sheet.isEmpty())
-        g_sheet = toQ(appStyleSheet(currentPalette()));
-    SheetCarriers& all = carriers();
-    const bool first = !all.active();
-    all.windows.emplace_back(window);
-    if (!first)
-        return;
-    // The top-level widgets made before keep the look the application gave them.
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget != window && !widget->parentWidget() && widget->styleSheet().isEmpty())
-            all.add(widget, false);
-    application->setStyleSheet(QString());
-    application->installEventFilter(&all);
-}
-
-void carryThemeSheet(QWidget* part, bool whenShown)
-{
-    if (part && carriers().active() && !carriers().styledAbove(part))
-        carriers().add(part, whenShown);
-}
-
-bool refreshThemeSheet(QWidget* part)
-{
-    if (!part || !carriers().carries(part) || part->styleSheet() == g_sheet)
-        return false;
-    part->setStyleSheet(g_sheet);
-    return true;
-}
-
-bool dropThemeSheet(QWidget* part)
-{
-    if (!part || part->isVisible() || part->styleSheet().isEmpty() || !carriers().waitsWhenHidden(part))
-        return false;
-    part->setStyleSheet(QString());
-    return true;
+    application->setStyleSheet(toQ(appStyleSheet(current)));
 }
 
 QFont uiFont(double pointSize)
