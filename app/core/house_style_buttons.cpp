@@ -17,6 +17,8 @@ namespace {
 // The family a page gave a button itself (another than the application's), kept when the
 // button's font is set at its class's size.
 const char* const kOwnFamily = "houseOwnFamily";
+// Set while the style holds a button's smallest and largest size (swatches, keys).
+const char* const kSized = "houseSized";
 
 // What a button in one state looks like: box, border, padding and text.
 struct ButtonLook {
@@ -227,12 +229,25 @@ public:
         const ButtonLook look = lookOf(option, button);
         const QMargins frame = look.padding + QMargins(look.border, look.border, look.border, look.border);
         const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+        if (button->property(kSized).toBool())
+            unpolish(button);
         if (look.maxContents.isValid())
             button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         if (look.minContents.isValid())
             button->setMinimumSize(look.minContents + extra);
         if (look.maxContents.isValid())
             button->setMaximumSize(look.maxContents + extra);
+        if (look.minContents.isValid() || look.maxContents.isValid())
+            button->setProperty(kSized, true);
+    }
+
+    void unpolish(QWidget* widget) override
+    {
+        if (!qobject_cast<QPushButton*>(widget) || !widget->property(kSized).toBool())
+            return;
+        widget->setMinimumSize(0, 0);
+        widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        widget->setProperty(kSized, QVariant());
     }
 
     bool drawControl(QStyle::ControlElement element, const QStyleOption* option, QPainter* painter,

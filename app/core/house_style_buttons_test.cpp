@@ -310,4 +310,23 @@ TEST_F(HouseStyleButtons, SizeIsTheTextPlusPaddingAndBorderAsTheSheetHadIt)
     }
 }
 
+TEST_F(HouseStyleButtons, ASwatchTakesTheSizeOfItsMarkAndGivesItBackWhenItStopsBeingOne)
+{
+    QWidget window;
+    auto* button = new QPushButton(&window);
+    app::setClass(button, "sw");
+    button->setProperty("on", true);
+    button->ensurePolished();
+    EXPECT_EQ(button->minimumSize(), QSize(32, 32));
+    EXPECT_EQ(button->maximumSize(), QSize(32, 32));
+    button->setProperty("on", false);
+    app::repolish(button);
+    EXPECT_EQ(button->minimumSize(), QSize(30, 30));
+    EXPECT_EQ(button->maximumSize(), QSize(30, 30));
+    app::setClass(button, nullptr);
+    app::repolish(button);
+    EXPECT_EQ(button->minimumSize(), QSize(0, 0));
+    EXPECT_EQ(button->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
 }  // namespace
