@@ -4,7 +4,6 @@
 #include "core/house_style.h"
 #include "core/palette.h"
 #include "core/theme.h"
-#include "widgets/controls.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +62,14 @@ struct ColourCase {
     std::optional<Paint> ink;    // the text
 };
 
-void cls(QPushButton* b, const char* c) { app::setClass(b, c); }
+void cls(QPushButton* b, const char* c) { b->setProperty("class", QString::fromLatin1(c ? c : "")); }
+
+// What pages do after changing a property the look depends on.
+void repolish(QWidget* widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
 auto plain() { return [](QPushButton*) {}; }
 auto with(const char* c) { return [c](QPushButton* b) { cls(b, c); }; }
 auto withOn(const char* c, const char* property)
@@ -314,17 +320,17 @@ TEST_F(HouseStyleButtons, ASwatchTakesTheSizeOfItsMarkAndGivesItBackWhenItStopsB
 {
     QWidget window;
     auto* button = new QPushButton(&window);
-    app::setClass(button, "sw");
+    cls(button, "sw");
     button->setProperty("on", true);
     button->ensurePolished();
     EXPECT_EQ(button->minimumSize(), QSize(32, 32));
     EXPECT_EQ(button->maximumSize(), QSize(32, 32));
     button->setProperty("on", false);
-    app::repolish(button);
+    repolish(button);
     EXPECT_EQ(button->minimumSize(), QSize(30, 30));
     EXPECT_EQ(button->maximumSize(), QSize(30, 30));
-    app::setClass(button, nullptr);
-    app::repolish(button);
+    cls(button, nullptr);
+    repolish(button);
     EXPECT_EQ(button->minimumSize(), QSize(0, 0));
     EXPECT_EQ(button->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
