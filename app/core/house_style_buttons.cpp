@@ -273,16 +273,19 @@ public:
         painter->setPen(look.textColour);
         QRect textRect = text;
         if (!button->icon.isNull()) {
-            // Not used by the program's buttons yet; icon before the text, as the toolkit does.
+            // The program's own buttons have none, but a message box's standard buttons may have
+            // one on some desktops: icon and text centred together, as the toolkit draws them.
             const QIcon::Mode mode = (option->state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled;
-            const QPixmap pixmap = button->icon.pixmap(button->iconSize, painter->device()->devicePixelRatio(), mode);
-            const int width = button->iconSize.width() + (button->text.isEmpty() ? 0 : 4);
-            QRect iconRect(0, 0, button->iconSize.width(), button->iconSize.height());
-            iconRect.moveCenter(text.center());
+            const QPixmap pixmap = button->icon.pixmap(button->iconSize, painter->device()->devicePixelRatioF(), mode);
+            const QSize iconSize = pixmap.deviceIndependentSize().toSize();
+            const int spacing = 4;
+            int labelWidth = iconSize.width();
             if (!button->text.isEmpty())
-                iconRect.moveLeft(text.center().x() - (width + painter->fontMetrics().horizontalAdvance(button->text)) / 2);
+                labelWidth += spacing + painter->fontMetrics().boundingRect(text, flags, button->text).width();
+            const QRect iconRect(text.x() + (text.width() - labelWidth) / 2,
+                                 text.y() + (text.height() - iconSize.height()) / 2, iconSize.width(), iconSize.height());
             painter->drawPixmap(iconRect, pixmap);
-            textRect.setLeft(iconRect.left() + width);
+            textRect.setLeft(iconRect.right() + 1 + spacing);
             flags = (flags & ~int(Qt::AlignHCenter)) | Qt::AlignLeft;
         }
         painter->drawText(textRect, flags, button->text);

@@ -10,10 +10,13 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -333,6 +336,35 @@ TEST_F(HouseStyleButtons, ASwatchTakesTheSizeOfItsMarkAndGivesItBackWhenItStopsB
     repolish(button);
     EXPECT_EQ(button->minimumSize(), QSize(0, 0));
     EXPECT_EQ(button->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+TEST_F(HouseStyleButtons, AnIconSitsBeforeTheTextInsideThePadding)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* button = new QPushButton(QStringLiteral("█ OK"), &window);
+    QPixmap square(16, 16);
+    square.fill(QColor(0x00, 0xc0, 0x40));
+    button->setIcon(QIcon(square));
+    button->setIconSize(QSize(16, 16));
+    layout->addWidget(button);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QSize text = QFontMetrics(button->font()).size(Qt::TextShowMnemonic, button->text());
+    EXPECT_EQ(button->sizeHint(), QSize(16 + 4 + text.width(), std::max(16, text.height())).grownBy(QMargins(15, 7, 15, 7)));
+    const QImage image = button->grab().toImage();
+    int iconRight = -1;
+    int textLeft = -1;
+    const QColor ink(QString::fromStdString(app::currentPalette().text));
+    for (int x = 0; x < image.width(); ++x) {
+        const int y = image.height() / 2;
+        if (image.pixelColor(x, y) == QColor(0x00, 0xc0, 0x40))
+            iconRight = x;
+        if (textLeft < 0 && image.pixelColor(x, y) == ink)
+            textLeft = x;
+    }
+    ASSERT_GE(iconRight, 15) << "no icon";
+    EXPECT_GT(textLeft, iconRight) << "the text starts after the icon";
 }
 
 }  // namespace
