@@ -12,7 +12,6 @@ const std::string& appStyleSheetTemplate()
     static const std::string text = replaceAll(replaceAll(R"css(QMainWindow, QWidget#central { background: @BG; }
 QFrame#card, QFrame.card { background: @PANEL; border: 1px solid @LINE; border-bottom: 2px solid @LINE; border-radius: 10px; }
 QFrame#popover { background: @PANEL; border: 1px solid @LINE; border-radius: 10px; }
-QPushButton#gear { font-size: 14pt; padding: 0; }
 QFrame#header { background: @PANEL; border-bottom: 1px solid @LINE; }
 QFrame#statusbar { background: @PANEL; border-top: 1px solid @LINE; }
 QFrame#notice { background: @SOFT; border-bottom: 1px solid @LINE; }
@@ -25,11 +24,6 @@ QComboBox { min-width: 150px; }
 QComboBox::drop-down { border: 0; width: 24px; subcontrol-origin: padding; subcontrol-position: center right; }
 QComboBox::down-arrow { image: url(:/down.svg); width: 12px; height: 12px; }
 QComboBox QAbstractItemView { background: @PANEL; color: @TEXT; selection-background-color: @SOFT; selection-color: @ACCENT; }
-QPushButton { background: transparent; color: @TEXT; border: 1px solid @LINE; border-radius: 7px; padding: 6px 14px; font-size: 10.5pt; }
-QPushButton:hover { background: @CHIP; border-color: @MUTED; }
-QPushButton:pressed { background: @SOFT; border-color: @ACCENT; }
-QPushButton:focus { border: 2px solid @ACCENT; padding: 5px 13px; }
-QPushButton.primary:focus { border: 2px solid @TEXT; padding: 4px 12px; }
 QCheckBox:focus { color: @ACCENT; }
 QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid @MUTED; border-radius: 4px; background: @INPUT; }
 QCheckBox::indicator:hover { border-color: @ACCENT; }
@@ -38,29 +32,6 @@ QCheckBox::indicator:checked { background: @ACCENT; border-color: @ACCENT; image
 QCheckBox::indicator:indeterminate { background: @ACCENT; border-color: @ACCENT; image: url(@DASHIMG); }
 QCheckBox::indicator:disabled { background: @CHIP; border-color: @LINE; }
 QSlider:focus::handle:horizontal { border-color: @TEXT; }
-QPushButton:disabled { color: @MUTED; }
-QPushButton.primary { background: @ACCENT; color: @BTNTEXT; border: 0; font-weight: 600; }
-QPushButton.primary:hover { background: @ACCENT; color: @BTNTEXT; border: 0; }
-QPushButton.primary:pressed { background: @ACCENT; color: @BTNTEXT; border: 0; padding-top: 7px; padding-bottom: 5px; }
-QPushButton.chip { background: @CHIP; border: 1px solid @LINE; border-radius: 12px; padding: 3px 10px; font-size: 9.5pt; }
-QPushButton.chip:hover { border-color: @ACCENT; }
-QPushButton.chip:pressed { background: @SOFT; padding-top: 4px; padding-bottom: 2px; }
-QPushButton.ockey:pressed { background: @SOFT; border-color: @ACCENT; padding-top: 7px; padding-bottom: 5px; }
-QPushButton.tile:pressed { background: @SOFT; }
-QPushButton.chip[sel="true"] { background: @SOFT; border-color: @ACCENT; color: @ACCENT; }
-QPushButton.tab[on="true"] { background: @SOFT; color: @ACCENT; border-color: @ACCENT; }
-QPushButton.danger { color: @BAD; }
-QPushButton.tile { background: @PANEL; border: 1px solid @LINE; border-radius: 12px; padding: 12px; text-align: left; }
-QPushButton.tile:hover { border-color: @ACCENT; }
-QPushButton.sw { border: 2px solid @LINE; border-radius: 6px; min-width: 26px; max-width: 26px; min-height: 26px; max-height: 26px; padding: 0; }
-QPushButton.sw[on="true"] { border: 3px solid @ACCENT; }
-QPushButton.ockey { background: @CHIP; border: 1px solid @LINE; border-radius: 7px; padding: 6px 4px; font-size: 11pt; min-width: 38px; min-height: 24px; }
-QPushButton.ockey[op="true"] { color: @ACCENT; font-weight: 600; }
-QPushButton.ockey[danger="true"] { color: @BAD; }
-QPushButton.ockey:focus { border: 1px solid @LINE; padding: 6px 4px; }
-QPushButton.ockey:hover { border-color: @ACCENT; }
-QPushButton.ockey[compact="true"] { min-width: 28px; padding: 6px 1px; }
-QPushButton.linkbtn { border: 0; color: @ACCENT; text-decoration: underline; padding: 0; }
 QTreeWidget { background: @PANEL; border: 0; border-right: 1px solid @LINE; font-size: 10.5pt; outline: 0; }
 QTreeWidget::item { padding: 4px 6px; border-radius: 6px; }
 QTreeWidget::item:hover { background: @CHIP; }
@@ -98,15 +69,9 @@ QTabBar::tab:selected { background: @SOFT; color: @ACCENT; border-color: @ACCENT
 QProgressBar { background: @CHIP; border: 0; border-radius: 5px; height: 10px; text-align: center; }
 QProgressBar::chunk { background: @ACCENT; border-radius: 5px; }
 QScrollArea.list { border: 1px solid @LINE; border-radius: 8px; }
-QPushButton.linkbtn[sel="true"] { font-weight: bold; color: @ACCENT; }
 QTextBrowser.preview { background: @BG; border: 1px solid @LINE; border-radius: 10px; padding: 6px; }
 QFrame#card[verdict="ok"] { border-left: 4px solid @OK; }
 QFrame#card[verdict="bad"] { border-left: 4px solid @BAD; }
-QPushButton[grade="0"] { color: @BAD; border-color: @BAD; }
-QPushButton[grade="1"] { color: #a86f00; border-color: #c98a00; }
-QPushButton.examnav { border-radius: 16px; padding: 0; }
-QPushButton.examnav[own="true"] { border: 1px solid @ACCENT; color: @ACCENT; font-weight: bold; }
-QPushButton.examnav[filled="true"] { background: @CHIP; }
 )css", "@FIELDPADY", intToString(fieldPaddingY)), "@FIELDPADX", intToString(fieldPaddingX));
     return text;
 }
