@@ -166,8 +166,8 @@ bool drawFrame(const QStyleOption* option, QPainter* painter, const QWidget* wid
             return true;
         if (house::hasClass(widget, "preview"))
             house::drawBox(painter, QRectF(r), 10, inkColour(pal, Ink::bg), inkColour(pal, Ink::line), 1);
-        else
-            house::drawBox(painter, QRectF(r), 7, inkColour(pal, Ink::panel), QColor(), 0);
+        else  // square: it stands on a card, and a grab of it alone shows no corners of another colour
+            painter->fillRect(r, inkColour(pal, Ink::panel));
         return true;
     }
     if (treeOf(widget)) {
