@@ -264,6 +264,10 @@ public:
             area->viewport()->setAutoFillBackground(false);
             if (area->widget())
                 area->widget()->setAutoFillBackground(false);
+        } else if (frameOf(widget) == Frame::popover) {
+            // A popup window: its corners outside the rounded line show the panel colour.
+            widget->setBackgroundRole(inkRole(Ink::panel));
+            widget->setAutoFillBackground(true);
         } else if (widget->inherits("QTipLabel")) {
             // The tip follows the application's palette, as every other widget does.
             widget->setPalette(QPalette());

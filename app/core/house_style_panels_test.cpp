@@ -247,6 +247,7 @@ const Case kCases[] = {
     {"card bad edge", [] { return frameAt("card", {2, 50}, "bad"); }, &app::Palette::bad},
     {"popover fill", [] { return frameAt("popover", {100, 50}); }, &app::Palette::panel},
     {"popover line", [] { return frameAt("popover", {100, 0}); }, &app::Palette::line},
+    {"popover corner", [] { return frameAt("popover", {0, 0}); }, &app::Palette::panel},
     {"header fill", [] { return frameAt("header", {100, 50}); }, &app::Palette::panel},
     {"header line", [] { return frameAt("header", {100, 99}); }, &app::Palette::line},
     {"status bar fill", [] { return frameAt("statusbar", {100, 50}); }, &app::Palette::panel},
