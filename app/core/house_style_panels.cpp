@@ -490,7 +490,9 @@ public:
         case QStyle::PM_SplitterWidth: return 1;
         case QStyle::PM_MenuPanelWidth: return 1;
         case QStyle::PM_TabBarTabHSpace:
-        case QStyle::PM_TabBarTabVSpace: return 0;
+        case QStyle::PM_TabBarTabVSpace:
+        case QStyle::PM_TabBarTabShiftHorizontal:
+        case QStyle::PM_TabBarTabShiftVertical: return 0;
         default: return std::nullopt;
         }
     }
