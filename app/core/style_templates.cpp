@@ -9,13 +9,6 @@ namespace app {
 
 const std::string& appStyleSheetTemplate()
 {
-    static const std::string text = replaceAll(replaceAll(R"css(QMainWindow, QWidget#central { background: @BG; }
-QFrame#card, QFrame.card { background: @PANEL; border: 1px solid @LINE; border-bottom: 2px solid @LINE; border-radius: 10px; }
-QFrame#popover { background: @PANEL; border: 1px solid @LINE; border-radius: 10px; }
-QFrame#header { background: @PANEL; border-bottom: 1px solid @LINE; }
-QFrame#statusbar { background: @PANEL; border-top: 1px solid @LINE; }
-QFrame#notice { background: @SOFT; border-bottom: 1px solid @LINE; }
-QLineEdit, QComboBox, QTextEdit, QPlainTextEdit, QSpinBox { background: @INPUT; color: @TEXT; border: 1px solid @LINE; border-radius: 7px; padding: @FIELDPADYpx @FIELDPADXpx; font-size: 11pt; selection-background-color: @ACCENT; }
 QLineEdit:hover, QComboBox:hover { border: 1px solid @MUTED; }
 QLineEdit:focus, QComboBox:focus { border: 2px solid @ACCENT; }
 QCheckBox:hover { color: @ACCENT; }
@@ -32,25 +25,6 @@ QCheckBox::indicator:checked { background: @ACCENT; border-color: @ACCENT; image
 QCheckBox::indicator:indeterminate { background: @ACCENT; border-color: @ACCENT; image: url(@DASHIMG); }
 QCheckBox::indicator:disabled { background: @CHIP; border-color: @LINE; }
 QSlider:focus::handle:horizontal { border-color: @TEXT; }
-QTreeWidget { background: @PANEL; border: 0; border-right: 1px solid @LINE; font-size: 10.5pt; outline: 0; }
-QTreeWidget::item { padding: 4px 6px; border-radius: 6px; }
-QTreeWidget::item:hover { background: @CHIP; }
-QTreeWidget::item:selected { background: @SOFT; color: @ACCENT; font-weight: 600; }
-QTreeWidget::item:selected:hover { background: @SOFT; }
-QTreeWidget::branch { background: @PANEL; }
-QScrollArea { border: 0; background: transparent; }
-QScrollArea > QWidget > QWidget { background: transparent; }
-QTextBrowser { background: @PANEL; border: 0; }
-QScrollBar:vertical { background: transparent; width: 14px; margin: 0; }
-QScrollBar::handle:vertical { background: @LINE; border-radius: 5px; min-height: 36px; margin: 3px 4px; }
-QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed { background: @MUTED; margin: 3px 2px; }
-QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
-QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }
-QScrollBar:horizontal { background: transparent; height: 14px; }
-QScrollBar::handle:horizontal { background: @LINE; border-radius: 5px; min-width: 36px; margin: 4px 3px; }
-QScrollBar::handle:horizontal:hover, QScrollBar::handle:horizontal:pressed { background: @MUTED; margin: 2px 3px; }
-QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }
-QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }
 QCheckBox { spacing: 6px; }
 QSlider { background: transparent; min-height: 22px; }
 QSlider::groove:horizontal { height: 6px; background: @CHIP; border: 1px solid @LINE; border-radius: 4px; margin: 0; }
@@ -58,20 +32,6 @@ QSlider::sub-page:horizontal { background: @ACCENT; border: 1px solid @ACCENT; b
 QSlider::add-page:horizontal { background: @CHIP; border: 1px solid @LINE; border-radius: 4px; }
 QSlider::handle:horizontal { width: 18px; height: 18px; margin: -7px 0; background: @PANEL; border: 2px solid @ACCENT; border-radius: 10px; }
 QSlider::handle:horizontal:hover { background: @ACCENT; }
-QToolTip { background: @PANEL; color: @TEXT; border: 1px solid @LINE; }
-QTableWidget { background: @PANEL; alternate-background-color: @CHIP; gridline-color: @LINE; border: 1px solid @LINE; border-radius: 6px; }
-QHeaderView::section { background: @CHIP; color: @TEXT; border: 0; border-bottom: 1px solid @LINE; padding: 4px; }
-QMenu { background: @PANEL; border: 1px solid @LINE; }
-QMenu::item:selected { background: @SOFT; color: @ACCENT; }
-QSplitter::handle { background: @LINE; width: 1px; }
-QTabBar::tab { background: transparent; border: 1px solid @LINE; border-radius: 7px; padding: 5px 12px; margin-right: 6px; }
-QTabBar::tab:selected { background: @SOFT; color: @ACCENT; border-color: @ACCENT; }
-QProgressBar { background: @CHIP; border: 0; border-radius: 5px; height: 10px; text-align: center; }
-QProgressBar::chunk { background: @ACCENT; border-radius: 5px; }
-QScrollArea.list { border: 1px solid @LINE; border-radius: 8px; }
-QTextBrowser.preview { background: @BG; border: 1px solid @LINE; border-radius: 10px; padding: 6px; }
-QFrame#card[verdict="ok"] { border-left: 4px solid @OK; }
-QFrame#card[verdict="bad"] { border-left: 4px solid @BAD; }
 )css", "@FIELDPADY", intToString(fieldPaddingY)), "@FIELDPADX", intToString(fieldPaddingX));
     return text;
 }
