@@ -16,28 +16,11 @@ QPushButton#gear { font-size: 14pt; padding: 0; }
 QFrame#header { background: @PANEL; border-bottom: 1px solid @LINE; }
 QFrame#statusbar { background: @PANEL; border-top: 1px solid @LINE; }
 QFrame#notice { background: @SOFT; border-bottom: 1px solid @LINE; }
-QLineEdit, QComboBox, QTextEdit, QPlainTextEdit, QSpinBox { background: @INPUT; color: @TEXT; border: 1px solid @LINE; border-radius: 7px; padding: @FIELDPADYpx @FIELDPADXpx; font-size: 11pt; selection-background-color: @ACCENT; }
-QLineEdit:hover, QComboBox:hover { border: 1px solid @MUTED; }
-QLineEdit:focus, QComboBox:focus { border: 2px solid @ACCENT; }
-QCheckBox:hover { color: @ACCENT; }
-QLineEdit.err { border: 1px solid @BAD; }
-QComboBox { min-width: 150px; }
-QComboBox::drop-down { border: 0; width: 24px; subcontrol-origin: padding; subcontrol-position: center right; }
-QComboBox::down-arrow { image: url(:/down.svg); width: 12px; height: 12px; }
-QComboBox QAbstractItemView { background: @PANEL; color: @TEXT; selection-background-color: @SOFT; selection-color: @ACCENT; }
 QPushButton { background: transparent; color: @TEXT; border: 1px solid @LINE; border-radius: 7px; padding: 6px 14px; font-size: 10.5pt; }
 QPushButton:hover { background: @CHIP; border-color: @MUTED; }
 QPushButton:pressed { background: @SOFT; border-color: @ACCENT; }
 QPushButton:focus { border: 2px solid @ACCENT; padding: 5px 13px; }
 QPushButton.primary:focus { border: 2px solid @TEXT; padding: 4px 12px; }
-QCheckBox:focus { color: @ACCENT; }
-QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid @MUTED; border-radius: 4px; background: @INPUT; }
-QCheckBox::indicator:hover { border-color: @ACCENT; }
-QCheckBox::indicator:focus { border: 2px solid @ACCENT; width: 14px; height: 14px; }
-QCheckBox::indicator:checked { background: @ACCENT; border-color: @ACCENT; image: url(@CHECKIMG); }
-QCheckBox::indicator:indeterminate { background: @ACCENT; border-color: @ACCENT; image: url(@DASHIMG); }
-QCheckBox::indicator:disabled { background: @CHIP; border-color: @LINE; }
-QSlider:focus::handle:horizontal { border-color: @TEXT; }
 QPushButton:disabled { color: @MUTED; }
 QPushButton.primary { background: @ACCENT; color: @BTNTEXT; border: 0; font-weight: 600; }
 QPushButton.primary:hover { background: @ACCENT; color: @BTNTEXT; border: 0; }
@@ -69,7 +52,7 @@ QTreeWidget::item:selected:hover { background: @SOFT; }
 QTreeWidget::branch { background: @PANEL; }
 QScrollArea { border: 0; background: transparent; }
 QScrollArea > QWidget > QWidget { background: transparent; }
-QTextBrowser { background: @PANEL; border: 0; }
+QTextBrowser { background: @PANEL; color: @TEXT; border: 0; border-radius: 7px; padding: @FIELDPADYpx @FIELDPADXpx; font-size: 11pt; selection-background-color: @ACCENT; }
 QScrollBar:vertical { background: transparent; width: 14px; margin: 0; }
 QScrollBar::handle:vertical { background: @LINE; border-radius: 5px; min-height: 36px; margin: 3px 4px; }
 QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed { background: @MUTED; margin: 3px 2px; }
@@ -80,13 +63,6 @@ QScrollBar::handle:horizontal { background: @LINE; border-radius: 5px; min-width
 QScrollBar::handle:horizontal:hover, QScrollBar::handle:horizontal:pressed { background: @MUTED; margin: 2px 3px; }
 QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }
 QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }
-QCheckBox { spacing: 6px; }
-QSlider { background: transparent; min-height: 22px; }
-QSlider::groove:horizontal { height: 6px; background: @CHIP; border: 1px solid @LINE; border-radius: 4px; margin: 0; }
-QSlider::sub-page:horizontal { background: @ACCENT; border: 1px solid @ACCENT; border-radius: 4px; }
-QSlider::add-page:horizontal { background: @CHIP; border: 1px solid @LINE; border-radius: 4px; }
-QSlider::handle:horizontal { width: 18px; height: 18px; margin: -7px 0; background: @PANEL; border: 2px solid @ACCENT; border-radius: 10px; }
-QSlider::handle:horizontal:hover { background: @ACCENT; }
 QToolTip { background: @PANEL; color: @TEXT; border: 1px solid @LINE; }
 QTableWidget { background: @PANEL; alternate-background-color: @CHIP; gridline-color: @LINE; border: 1px solid @LINE; border-radius: 6px; }
 QHeaderView::section { background: @CHIP; color: @TEXT; border: 0; border-bottom: 1px solid @LINE; padding: 4px; }
