@@ -79,6 +79,16 @@ struct Border {
     int width;
 };
 
+// The palette to read a field's inks from. A text field's own palette holds its placeholder
+// colour in the role of the muted ink, so its inks come from its parent, as it has no others.
+const QPalette& fieldInks(const QStyleOption* option, const QWidget* widget)
+{
+    const FieldKind kind = fieldKind(widget);
+    if ((kind == FieldKind::line || kind == FieldKind::text) && widget->parentWidget())
+        return widget->parentWidget()->palette();
+    return option->palette;
+}
+
 // Line edits and combo boxes answer hover and focus; a line edit marked "err" keeps its red
 // line through both.
 Border fieldBorder(FieldKind kind, const QStyleOption* option, const QWidget* widget)
@@ -286,7 +296,7 @@ public:
         case QStyle::PE_PanelLineEdit:
             if (fieldKind(widget) != FieldKind::line)
                 return false;
-            drawFieldBox(painter, option->rect, option->palette, fieldBorder(FieldKind::line, option, widget));
+            drawFieldBox(painter, option->rect, fieldInks(option, widget), fieldBorder(FieldKind::line, option, widget));
             return true;
         case QStyle::PE_FrameLineEdit:
             return fieldKind(widget) == FieldKind::line;  // the panel has drawn it
@@ -307,7 +317,7 @@ public:
         case QStyle::CE_ShapedFrame:
             if (fieldKind(widget) != FieldKind::text)
                 return false;
-            drawFieldBox(painter, option->rect, option->palette, {Ink::line, 1});
+            drawFieldBox(painter, option->rect, fieldInks(option, widget), {Ink::line, 1});
             return true;
         case QStyle::CE_CheckBox:
             return isCheckBox(widget) && drawCheckBox(option, painter, widget);
