@@ -79,14 +79,14 @@ struct Border {
     int width;
 };
 
-// The palette to read a field's inks from. A text field's own palette holds its placeholder
-// colour in the role of the muted ink, so its inks come from its parent, as it has no others.
-const QPalette& fieldInks(const QStyleOption* option, const QWidget* widget)
+// The muted ink of a field. A text field's own palette holds its placeholder colour in that
+// role, so it takes the muted ink its parent has.
+QColor mutedInk(const QPalette& palette, const QWidget* widget)
 {
     const FieldKind kind = fieldKind(widget);
     if ((kind == FieldKind::line || kind == FieldKind::text) && widget->parentWidget())
-        return widget->parentWidget()->palette();
-    return option->palette;
+        return inkColour(widget->parentWidget()->palette(), Ink::muted);
+    return inkColour(palette, Ink::muted);
 }
 
 // Line edits and combo boxes answer hover and focus; a line edit marked "err" keeps its red
@@ -113,10 +113,11 @@ QRect insidePadding(const QRect& rect, int border)
     return insideBorder(rect, border).adjusted(fieldPaddingX, fieldPaddingY, -fieldPaddingX, -fieldPaddingY);
 }
 
-void drawFieldBox(QPainter* painter, const QRect& rect, const QPalette& palette, Border border)
+void drawFieldBox(QPainter* painter, const QRect& rect, const QPalette& palette, Border border,
+                  const QWidget* widget)
 {
-    house::drawBox(painter, QRectF(rect), kFieldRadius, inkColour(palette, Ink::input),
-                   inkColour(palette, border.ink), border.width);
+    const QColor line = border.ink == Ink::muted ? mutedInk(palette, widget) : inkColour(palette, border.ink);
+    house::drawBox(painter, QRectF(rect), kFieldRadius, inkColour(palette, Ink::input), line, border.width);
 }
 
 // The combo box's arrow column: the right end of the box inside its border.
@@ -134,8 +135,8 @@ void drawDownArrow(QPainter* painter, const QRect& column)
     arrow.render(painter, QRectF(box));
 }
 
-// The check mark and the dash of a partly checked box, on the 12-unit square of the
-// indicator's images.
+// The check mark and the dash of a partly checked box, drawn on a 12-unit square as the
+// indicator's images were, scaled to the box.
 void drawIndicatorMark(QPainter* painter, const QRectF& box, bool partial, const QColor& colour)
 {
     QPainterPath path;
@@ -296,7 +297,7 @@ public:
         case QStyle::PE_PanelLineEdit:
             if (fieldKind(widget) != FieldKind::line)
                 return false;
-            drawFieldBox(painter, option->rect, fieldInks(option, widget), fieldBorder(FieldKind::line, option, widget));
+            drawFieldBox(painter, option->rect, option->palette, fieldBorder(FieldKind::line, option, widget), widget);
             return true;
         case QStyle::PE_FrameLineEdit:
             return fieldKind(widget) == FieldKind::line;  // the panel has drawn it
@@ -317,7 +318,7 @@ public:
         case QStyle::CE_ShapedFrame:
             if (fieldKind(widget) != FieldKind::text)
                 return false;
-            drawFieldBox(painter, option->rect, fieldInks(option, widget), {Ink::line, 1});
+            drawFieldBox(painter, option->rect, option->palette, {Ink::line, 1}, widget);
             return true;
         case QStyle::CE_CheckBox:
             return isCheckBox(widget) && drawCheckBox(option, painter, widget);
@@ -337,7 +338,7 @@ public:
     {
         if (control == QStyle::CC_ComboBox && fieldKind(widget) == FieldKind::combo) {
             const Border border = fieldBorder(FieldKind::combo, option, widget);
-            drawFieldBox(painter, option->rect, option->palette, border);
+            drawFieldBox(painter, option->rect, option->palette, border, widget);
             drawDownArrow(painter, comboArrowRect(option->rect, border.width));
             return true;
         }
@@ -492,7 +493,7 @@ private:
         const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
         if (!spin)
             return false;
-        drawFieldBox(painter, option->rect, option->palette, {Ink::line, 1});
+        drawFieldBox(painter, option->rect, option->palette, {Ink::line, 1}, widget);
         // Fusion's arrows, without its frame.
         QStyleOptionSpinBox arrows(*spin);
         arrows.frame = false;
@@ -515,13 +516,13 @@ private:
             fill = inkColour(palette, Ink::chip);
             border = inkColour(palette, Ink::line);
         }
-        const QRect box = option->rect;
-        house::drawBox(painter, QRectF(box), kIndicatorRadius, fill, border, focused ? 2 : 1);
-        if (checked) {
-            const QRectF mark(box.x() + (box.width() - kArrowSize) / 2, box.y() + (box.height() - kArrowSize) / 2,
-                              kArrowSize, kArrowSize);
-            drawIndicatorMark(painter, mark, partial, inkColour(palette, Ink::buttonText));
-        }
+        const int borderWidth = focused ? 2 : 1;
+        const QRectF box(option->rect);
+        house::drawBox(painter, box, kIndicatorRadius, fill, border, borderWidth);
+        // The mark fills the box inside its border, as the sheets' image did.
+        if (checked)
+            drawIndicatorMark(painter, box.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth), partial,
+                              inkColour(palette, Ink::buttonText));
     }
 
     // Indicator, label and focus frame, each where this style places it.
