@@ -1,40 +1,11 @@
-// The two style-sheet templates: one rule per line, "@" placeholders filled by
-// fillThemePlaceholders. The sheet classes are the whole vocabulary of the program's HTML.
+// The sheets' CSS template: one rule per line, "@" placeholders filled by
+// fillThemePlaceholders. Its classes are the whole vocabulary of the program's HTML.
 
 #include "core/palette.h"
 
 #include "core/strings.h"
 
 namespace app {
-
-const std::string& appStyleSheetTemplate()
-{
-QLineEdit:hover, QComboBox:hover { border: 1px solid @MUTED; }
-QLineEdit:focus, QComboBox:focus { border: 2px solid @ACCENT; }
-QCheckBox:hover { color: @ACCENT; }
-QLineEdit.err { border: 1px solid @BAD; }
-QComboBox { min-width: 150px; }
-QComboBox::drop-down { border: 0; width: 24px; subcontrol-origin: padding; subcontrol-position: center right; }
-QComboBox::down-arrow { image: url(:/down.svg); width: 12px; height: 12px; }
-QComboBox QAbstractItemView { background: @PANEL; color: @TEXT; selection-background-color: @SOFT; selection-color: @ACCENT; }
-QCheckBox:focus { color: @ACCENT; }
-QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid @MUTED; border-radius: 4px; background: @INPUT; }
-QCheckBox::indicator:hover { border-color: @ACCENT; }
-QCheckBox::indicator:focus { border: 2px solid @ACCENT; width: 14px; height: 14px; }
-QCheckBox::indicator:checked { background: @ACCENT; border-color: @ACCENT; image: url(@CHECKIMG); }
-QCheckBox::indicator:indeterminate { background: @ACCENT; border-color: @ACCENT; image: url(@DASHIMG); }
-QCheckBox::indicator:disabled { background: @CHIP; border-color: @LINE; }
-QSlider:focus::handle:horizontal { border-color: @TEXT; }
-QCheckBox { spacing: 6px; }
-QSlider { background: transparent; min-height: 22px; }
-QSlider::groove:horizontal { height: 6px; background: @CHIP; border: 1px solid @LINE; border-radius: 4px; margin: 0; }
-QSlider::sub-page:horizontal { background: @ACCENT; border: 1px solid @ACCENT; border-radius: 4px; }
-QSlider::add-page:horizontal { background: @CHIP; border: 1px solid @LINE; border-radius: 4px; }
-QSlider::handle:horizontal { width: 18px; height: 18px; margin: -7px 0; background: @PANEL; border: 2px solid @ACCENT; border-radius: 10px; }
-QSlider::handle:horizontal:hover { background: @ACCENT; }
-)css", "@FIELDPADY", intToString(fieldPaddingY)), "@FIELDPADX", intToString(fieldPaddingX));
-    return text;
-}
 
 const std::string& sheetCssTemplate()
 {

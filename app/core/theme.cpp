@@ -108,7 +108,6 @@ void applyTheme()
         g_fontScale = textScale();
         refreshHouseFonts();
     }
-    application->setStyleSheet(toQ(appStyleSheet(current)));
 }
 
 QFont uiFont(double pointSize)

@@ -151,12 +151,10 @@ TEST_F(ThemeTest, PaletteLightnessDecidesDark)
     }
 }
 
-TEST_F(ThemeTest, StyleSheetImagesAreCompiledIn)
+TEST_F(ThemeTest, StyleImagesAreCompiledIn)
 {
     struct Case { const char* path; const char* stroke; };
     const Case cases[] = {
-        {":/check-light.svg", "#ffffff"}, {":/check-dark.svg", "#0d1220"},
-        {":/dash-light.svg", "#ffffff"},  {":/dash-dark.svg", "#0d1220"},
         {":/down.svg", "#8a93a0"},
     };
     for (const auto& c : cases) {
