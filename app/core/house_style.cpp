@@ -196,6 +196,8 @@ void useHouseStyle()
 void refreshHouseFonts()
 {
     QApplication::setFont(uiFont(10.5 * textScale()));
+    // Handed over now, as the palette is: the class fonts below start from the new one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
     QStyle* style = QApplication::style();
     for (QWidget* widget : QApplication::allWidgets())
         if (widget->testAttribute(Qt::WA_WState_Polished))

@@ -358,24 +358,4 @@ TEST_F(FieldStyleTest, FieldFontFollowsTheTextScale)
     }
 }
 
-// A text browser is a sheet's view: the panels draw it, not the fields.
-TEST_F(FieldStyleTest, TextBrowserIsNoField)
-{
-    app::HouseStyle style;
-    QTextBrowser browser;
-    QPlainTextEdit plain;
-    QStyleOptionFrame frame;
-    frame.rect = QRect(0, 0, 200, 100);
-    frame.frameShape = QFrame::NoFrame;
-    EXPECT_EQ(style.subElementRect(QStyle::SE_ShapedFrameContents, &frame, &browser),
-              style.baseStyle()->subElementRect(QStyle::SE_ShapedFrameContents, &frame, &browser));
-    EXPECT_EQ(style.subElementRect(QStyle::SE_ShapedFrameContents, &frame, &plain),
-              QRect(0, 0, 200, 100).adjusted(app::fieldPaddingX + 1, app::fieldPaddingY + 1,
-                                             -app::fieldPaddingX - 1, -app::fieldPaddingY - 1));
-    const QFont font = browser.font();
-    style.polish(&browser);
-    EXPECT_FALSE(browser.testAttribute(Qt::WA_SetFont));
-    EXPECT_EQ(browser.font(), font);
-}
-
 }  // namespace

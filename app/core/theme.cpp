@@ -104,6 +104,9 @@ void applyTheme()
     useHouseStyle();
     setApplicationPalette(toolkitPalette(current));
     g_ownPaletteSet = true;
+    // The toolkit posts the change to the widgets; handed over now, everything drawn or measured
+    // after this call, in this event or the next, has the new colours.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
     if (g_fontScale != textScale()) {
         g_fontScale = textScale();
         refreshHouseFonts();
