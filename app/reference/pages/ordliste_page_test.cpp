@@ -18,9 +18,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QTemporaryDir>
-
-#include <algorithm>
-#include <map>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
