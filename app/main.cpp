@@ -50,8 +50,6 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
 
     QApplication::setApplicationName(QStringLiteral("Tivalo Varev"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(app::uiFont(10.5));
     QTranslator translator;
     loadToolkitTranslation(application, translator);
 

@@ -15,8 +15,6 @@ class ProgramLikeStart {
 public:
     ProgramLikeStart(int& argc, char** argv) : application((beforeApplication(), argc), argv) {
         QApplication::setApplicationName(QStringLiteral("Tivalo Varev"));
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        QApplication::setFont(app::uiFont(10.5));
         app::seedDataFolder(home.path().toStdString());
         app::openUserData(home.path().toStdString());
         app::setTheme(app::applyStoredSettings());

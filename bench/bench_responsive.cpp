@@ -210,9 +210,8 @@ void BM_Click_PageChange(benchmark::State& state) {
     }
 }
 
-// Back to a page shown long ago, which gave up its style meanwhile and takes it again: the
-// circuit page, the largest of them.
-void BM_Click_PageChangeRestyled(benchmark::State& state) {
+// Back to a page shown long ago, after several others: the circuit page, the largest of them.
+void BM_Click_PageChangeBackToCircuit(benchmark::State& state) {
     open("kredsac");
     for (auto _ : state) {
         state.PauseTiming();
@@ -351,7 +350,7 @@ BENCHMARK(BM_Key_Glossary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open_Glossary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ThemeSwitchGlossary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_PageChange)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Click_PageChangeRestyled)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Click_PageChangeBackToCircuit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ThemeSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ExamHandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_Worksheet)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -377,7 +376,7 @@ int main(int argc, char** argv) {
                                  "BM_Click_CircuitRlcNewValue", "BM_Click_CircuitParallelDcNewValue",
                                  "BM_Click_CircuitMixedAcNewValue", "BM_Click_CalculatorTrafo", "BM_Key_Glossary",
                                  "BM_Open_Glossary", "BM_Click_ThemeSwitchGlossary", "BM_Click_PageChange",
-                                 "BM_Click_PageChangeRestyled",
+                                 "BM_Click_PageChangeBackToCircuit",
                                  "BM_Click_ThemeSwitch", "BM_Click_ExamHandIn", "BM_Click_Worksheet"})
             pairs.emplace_back(std::string(name) + "/real_time", "BM_BareRepaint/real_time");
         for (const char* name : {"BM_Click_PdfCircuitRlc", "BM_Click_PdfWorksheet"})

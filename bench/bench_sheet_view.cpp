@@ -205,8 +205,6 @@ void BM_GlossaryRows(benchmark::State& state) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(app::uiFont(10.5));
     QTemporaryDir home;
     app::seedDataFolder(home.path().toStdString());
     app::openUserData(home.path().toStdString());

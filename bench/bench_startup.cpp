@@ -86,14 +86,13 @@ std::unique_ptr<QWidget> bareWindow() {
 
 std::unique_ptr<QWidget> mainWindow() { return std::make_unique<app::MainWindow>(); }
 
-// Plain Qt widgets of the kinds the main window's first picture shows, with the theme's style
-// sheet and no program code: a header of labels and buttons, a sidebar with a search field and
+// Plain Qt widgets of the kinds the main window's first picture shows, in the house style and
+// with no program code: a header of labels and buttons, a sidebar with a search field and
 // a tree, and a text browser with a short sheet. What any such window costs before it paints.
 std::unique_ptr<QWidget> plainWindow() {
     auto window = std::make_unique<QMainWindow>();
     window->resize(1280, 860);
     auto* central = new QWidget(window.get());
-    central->setStyleSheet(app::themeStyleSheet());
     auto* column = new QVBoxLayout(central);
     auto* header = new QHBoxLayout;
     header->addWidget(new QLabel(QStringLiteral("Tivalo")));

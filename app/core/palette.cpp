@@ -202,13 +202,9 @@ bool themeIsDark(int mode, bool systemDark)
     return mode == 2 || (mode == 0 && systemDark);
 }
 
-std::string fillThemePlaceholders(const std::string& templ, const Palette& palette,
-                                  const std::string& buttonText, double scale)
+std::string fillThemePlaceholders(const std::string& templ, const Palette& palette, double scale)
 {
     std::string out = templ;
-    out = replaceAll(out, "@BTNTEXT", buttonText);
-    out = replaceAll(out, "@CHECKIMG", palette.dark ? ":/check-dark.svg" : ":/check-light.svg");
-    out = replaceAll(out, "@DASHIMG", palette.dark ? ":/dash-dark.svg" : ":/dash-light.svg");
     out = replaceAll(out, "@BG", palette.bg);
     out = replaceAll(out, "@PANEL", palette.panel);
     out = replaceAll(out, "@TEXT", palette.text);
@@ -225,25 +221,19 @@ std::string fillThemePlaceholders(const std::string& templ, const Palette& palet
     return scalePointSizes(out, scale);
 }
 
-std::string fillThemePlaceholders(const std::string& templ, const Palette& palette,
-                                  const std::string& buttonText)
+std::string fillThemePlaceholders(const std::string& templ, const Palette& palette)
 {
-    return fillThemePlaceholders(templ, palette, buttonText, g_textScale);
-}
-
-std::string appStyleSheet(const Palette& palette)
-{
-    return fillThemePlaceholders(appStyleSheetTemplate(), palette, palette.dark ? "#0d1220" : "#ffffff");
+    return fillThemePlaceholders(templ, palette, g_textScale);
 }
 
 std::string sheetCss()
 {
-    return fillThemePlaceholders(sheetCssTemplate(), currentPalette(), "");
+    return fillThemePlaceholders(sheetCssTemplate(), currentPalette());
 }
 
 std::string printCss()
 {
-    std::string css = fillThemePlaceholders(sheetCssTemplate(), lightPalette(), "");
+    std::string css = fillThemePlaceholders(sheetCssTemplate(), lightPalette());
     css = replaceAll(css, "\"Cambria Math\"", "\"Cambria\"");
     // Printed only: a heading that opens a part of its own (a worksheet's key) starts a new page.
     css += ".pdf-break{page-break-before:always;}";

@@ -49,33 +49,27 @@ std::string themedColours(const std::string& text, const Palette& palette);
 // in them.
 std::string paletteKey(const Palette& palette);
 
-// Factor for every "pt" size of the style sheets; a value below 0.5 is stored as 1.0.
+// Factor for every font size: the widgets' and the sheets' "pt" sizes; a value below 0.5 is
+// stored as 1.0.
 void setTextScale(double factor);
 double textScale();
 
 // Whether theme mode (0 automatic, 1 light, 2 dark) with the given system scheme means dark.
 bool themeIsDark(int mode, bool systemDark);
 
-// Placeholder filling: "@BTNTEXT" by buttonText, "@CHECKIMG"/"@DASHIMG" by the images of the
-// palette's theme, then the eleven colour placeholders; every "<number>pt" is then multiplied by
-// the text scale (one decimal) unless the scale is exactly 1.0.
-std::string fillThemePlaceholders(const std::string& templ, const Palette& palette,
-                                  const std::string& buttonText);
+// Placeholder filling: the eleven colour placeholders ("@BG" ... "@OK"), then every "<number>pt"
+// multiplied by the text scale (one decimal) unless the scale is exactly 1.0.
+std::string fillThemePlaceholders(const std::string& templ, const Palette& palette);
 // The same with an explicit scale, for callers and tests that must not read the global one.
-std::string fillThemePlaceholders(const std::string& templ, const Palette& palette,
-                                  const std::string& buttonText, double scale);
+std::string fillThemePlaceholders(const std::string& templ, const Palette& palette, double scale);
 
-// The padding, in pixels, the application style sheet gives every text field and text view,
-// left and right, top and bottom. A view that lays out a sheet as a text view would takes it
-// from here.
+// The padding, in pixels, the house style gives every text field and text view, left and right,
+// top and bottom. A view that lays out a sheet as a text view would takes it from here.
 constexpr int fieldPaddingX = 8;
 constexpr int fieldPaddingY = 5;
 
-const std::string& appStyleSheetTemplate();
 const std::string& sheetCssTemplate();
 
-// The application style sheet for a palette: button text "#0d1220" when dark, "#ffffff" else.
-std::string appStyleSheet(const Palette& palette);
 // CSS of the HTML views, from the current palette and text scale (fetch anew at every render).
 std::string sheetCss();
 // CSS of PDF export: the light palette whatever the theme, "Cambria" in place of "Cambria Math".

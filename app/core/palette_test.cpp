@@ -29,19 +29,17 @@ std::string readFile(const std::string& name)
 TEST_F(PaletteTest, FilledSheetsMatchTheReferenceTextAtScale12)
 {
     app::setTextScale(1.2);
-    struct Case { const char* file; bool dark; bool appSheet; };
+    struct Case { const char* file; bool dark; };
     const Case cases[] = {
-        {"app_style_light_1.2.qss", false, true},
-        {"app_style_dark_1.2.qss", true, true},
-        {"sheet_light_1.2.css", false, false},
-        {"sheet_dark_1.2.css", true, false},
+        {"sheet_light_1.2.css", false},
+        {"sheet_dark_1.2.css", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string expected = readFile(c.file);
         ASSERT_FALSE(expected.empty());
         app::currentPalette() = c.dark ? app::darkPalette() : app::lightPalette();
-        const std::string actual = c.appSheet ? app::appStyleSheet(app::currentPalette()) : app::sheetCss();
+        const std::string actual = app::sheetCss();
         EXPECT_EQ(actual, expected);
         EXPECT_EQ(actual.find('@'), std::string::npos);
     }
@@ -64,31 +62,17 @@ TEST_F(PaletteTest, PointSizesScaleAsWholeWordsWithOneDecimal)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
-        EXPECT_EQ(app::fillThemePlaceholders(c.in, app::lightPalette(), "", c.scale), c.out);
+        EXPECT_EQ(app::fillThemePlaceholders(c.in, app::lightPalette(), c.scale), c.out);
     }
 }
 
 TEST_F(PaletteTest, PlaceholdersFollowThePalettesTheme)
 {
-    const std::string templ = "@BTNTEXT|@CHECKIMG|@DASHIMG|@BG|@PANEL|@TEXT|@MUTED|@LINE|@ACCENT|@INPUT|@SOFT|@BAD|@CHIP|@OK";
-    EXPECT_EQ(app::fillThemePlaceholders(templ, app::darkPalette(), "#0d1220", 1.0),
-              "#0d1220|:/check-dark.svg|:/dash-dark.svg|#121417|#1b1e23|#e6e8eb|#9aa3ad|#2d323a|#7ea5ff"
-              "|#14171b|#1f2a45|#ff6b6b|#252a31|#4cc26b");
-    EXPECT_EQ(app::fillThemePlaceholders(templ, app::lightPalette(), "#ffffff", 1.0),
-              "#ffffff|:/check-light.svg|:/dash-light.svg|#f3f5f8|#ffffff|#1b1f24|#5d6672|#d3d9e1|#2457d6"
-              "|#ffffff|#e7edfc|#c62828|#eef1f5|#1a7f37");
-}
-
-TEST_F(PaletteTest, AppStyleSheetUsesTheThemesButtonTextAndImages)
-{
-    const std::string dark = app::appStyleSheet(app::darkPalette());
-    EXPECT_NE(dark.find("QPushButton.primary { background: #7ea5ff; color: #0d1220;"), std::string::npos);
-    EXPECT_NE(dark.find("image: url(:/check-dark.svg);"), std::string::npos);
-    const std::string light = app::appStyleSheet(app::lightPalette());
-    EXPECT_NE(light.find("QPushButton.primary { background: #2457d6; color: #ffffff;"), std::string::npos);
-    EXPECT_NE(light.find("image: url(:/check-light.svg);"), std::string::npos);
-    EXPECT_NE(light.find("QWidget { font-family: \"Segoe UI\", system-ui, sans-serif; font-size: 10.5pt;"),
-              std::string::npos);
+    const std::string templ = "@BG|@PANEL|@TEXT|@MUTED|@LINE|@ACCENT|@INPUT|@SOFT|@BAD|@CHIP|@OK";
+    EXPECT_EQ(app::fillThemePlaceholders(templ, app::darkPalette(), 1.0),
+              "#121417|#1b1e23|#e6e8eb|#9aa3ad|#2d323a|#7ea5ff|#14171b|#1f2a45|#ff6b6b|#252a31|#4cc26b");
+    EXPECT_EQ(app::fillThemePlaceholders(templ, app::lightPalette(), 1.0),
+              "#f3f5f8|#ffffff|#1b1f24|#5d6672|#d3d9e1|#2457d6|#ffffff|#e7edfc|#c62828|#eef1f5|#1a7f37");
 }
 
 TEST_F(PaletteTest, PrintCssIsLightWithoutCambriaMathInEveryTheme)

@@ -1,6 +1,6 @@
 #pragma once
-// Applying the light or dark palette to the toolkit: application palette, style sheet, fonts,
-// and following the system's light/dark choice while the mode is automatic.
+// Applying the light or dark palette to the toolkit: the house style, the application palette
+// and fonts, and following the system's light/dark choice while the mode is automatic.
 
 #include "core/palette.h"
 
@@ -16,29 +16,9 @@ namespace app {
 void setTheme(int mode);  // stores the mode and applies the theme at once
 int themeMode();
 
-// Makes the current palette, the application palette and the theme's style sheet follow the
-// mode (and, in automatic mode, the system's scheme). Needs a QApplication.
+// Makes the current palette and the application palette follow the mode (and, in automatic
+// mode, the system's scheme), and the fonts the text scale. Needs a QApplication.
 void applyTheme();
-
-// The style sheet applyTheme last made, wherever it is set.
-QString themeStyleSheet();
-
-// While the window lives, the theme's style sheet is carried by the parts of it handed to
-// carryThemeSheet, not by the application. A new application style sheet restyles every widget
-// made, once for each styled ancestor it has; a part restyles only its own widgets, once, and a
-// page out of view not at all until it is shown. Another top-level widget without a styled
-// ancestor (a dialog, a widget of its own) carries the sheet from when it is first polished.
-void holdThemeSheet(QWidget* window);
-// The part takes the sheet now and at each theme change; with whenShown, a change made while it
-// is hidden waits for refreshThemeSheet. Nothing while no window holds the sheet, or when the
-// part's parent already has it.
-void carryThemeSheet(QWidget* part, bool whenShown = false);
-// Gives a part that waited the current sheet; false when it had it already.
-bool refreshThemeSheet(QWidget* part);
-// Takes the sheet off a hidden part that waits for it (carried with whenShown), so the toolkit
-// frees the rules it keeps for each of its widgets; refreshThemeSheet gives it back. False when
-// the part carries no such sheet or is visible.
-bool dropThemeSheet(QWidget* part);
 
 // Whether the system prefers dark, judged from the platform's own palette (not ours).
 bool systemIsDark();

@@ -1,5 +1,6 @@
 #include "core/theme.h"
 
+#include "core/house_style.h"
 #include "core/qt_convert.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QSvgRenderer>
@@ -36,116 +38,52 @@ void expectRole(QPalette::ColorRole role, const std::string& colour)
     }
 }
 
-TEST_F(ThemeTest, DarkModeSetsPaletteRolesAndStyleSheet)
+TEST_F(ThemeTest, DarkModeSetsEveryHouseColourInItsPaletteRole)
 {
     app::setTheme(2);
     EXPECT_EQ(app::themeMode(), 2);
     EXPECT_TRUE(app::currentPalette().dark);
     const app::Palette dark = app::darkPalette();
-    expectRole(QPalette::Window, dark.bg);
-    expectRole(QPalette::WindowText, dark.text);
-    expectRole(QPalette::Base, dark.input);
-    expectRole(QPalette::AlternateBase, dark.chip);
-    expectRole(QPalette::Text, dark.text);
-    expectRole(QPalette::Button, dark.panel);
-    expectRole(QPalette::ButtonText, dark.text);
-    expectRole(QPalette::Highlight, dark.accent);
-    expectRole(QPalette::HighlightedText, "#0d1220");
-    expectRole(QPalette::ToolTipBase, dark.panel);
-    expectRole(QPalette::ToolTipText, dark.text);
-    expectRole(QPalette::PlaceholderText, dark.muted);
-    expectRole(QPalette::Link, dark.accent);
-    EXPECT_EQ(app::toStd(qApp->styleSheet()), app::appStyleSheet(dark));
-    EXPECT_TRUE(qApp->styleSheet().contains("color: #0d1220;"));
+    struct Case {
+        QPalette::ColorRole role;
+        std::string colour;
+    };
+    const Case cases[] = {
+        {QPalette::Window, dark.bg},          {QPalette::WindowText, dark.text},
+        {QPalette::Base, dark.input},         {QPalette::AlternateBase, dark.chip},
+        {QPalette::Text, dark.text},          {QPalette::Button, dark.panel},
+        {QPalette::ButtonText, dark.text},    {QPalette::Highlight, dark.accent},
+        {QPalette::HighlightedText, "#0d1220"}, {QPalette::ToolTipBase, dark.panel},
+        {QPalette::ToolTipText, dark.text},   {QPalette::PlaceholderText, dark.muted},
+        {QPalette::Link, dark.accent},        {QPalette::Mid, dark.line},
+        {QPalette::Midlight, dark.soft},      {QPalette::BrightText, dark.bad},
+        {QPalette::LinkVisited, dark.ok},
+    };
+    for (const Case& c : cases)
+        expectRole(c.role, c.colour);
+    // The house style draws with the palette; there is no style sheet to swap.
+    EXPECT_TRUE(qobject_cast<app::HouseStyle*>(QApplication::style()));
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
 
     app::setTheme(1);
     EXPECT_FALSE(app::currentPalette().dark);
     expectRole(QPalette::Window, app::lightPalette().bg);
     expectRole(QPalette::HighlightedText, "#ffffff");
-    EXPECT_TRUE(qApp->styleSheet().contains("image: url(:/check-light.svg);"));
-}
-
-TEST_F(ThemeTest, AWindowsPartsCarryTheSheetInPlaceOfTheApplicationWhileItLives)
-{
-    app::setTheme(1);
-    const std::string light = app::appStyleSheet(app::lightPalette());
-    const std::string dark = app::appStyleSheet(app::darkPalette());
-    auto window = std::make_unique<QWidget>();
-    app::holdThemeSheet(window.get());
-    EXPECT_TRUE(qApp->styleSheet().isEmpty());
-    auto* part = new QWidget(window.get());
-    auto* page = new QWidget(window.get());
-    app::carryThemeSheet(part);
-    app::carryThemeSheet(page, true);
-    auto* inner = new QWidget(part);
-    app::carryThemeSheet(inner);  // its parent carries it already
-    EXPECT_TRUE(inner->styleSheet().isEmpty());
-    EXPECT_TRUE(window->styleSheet().isEmpty());
-    EXPECT_EQ(app::toStd(part->styleSheet()), light);
-    EXPECT_EQ(app::toStd(page->styleSheet()), light);
-    QWidget alone;  // a top-level of its own takes the sheet when it is polished
-    EXPECT_TRUE(alone.styleSheet().isEmpty());
-    alone.ensurePolished();
-    EXPECT_EQ(app::toStd(alone.styleSheet()), light);
-
-    window->show();
-    page->hide();
-    app::setTheme(2);
-    EXPECT_TRUE(qApp->styleSheet().isEmpty());
-    EXPECT_EQ(app::toStd(part->styleSheet()), dark);
-    EXPECT_EQ(app::toStd(alone.styleSheet()), dark);
-    EXPECT_EQ(app::toStd(page->styleSheet()), light);  // hidden: it waits
-    EXPECT_TRUE(app::refreshThemeSheet(page));
-    EXPECT_EQ(app::toStd(page->styleSheet()), dark);
-    EXPECT_FALSE(app::refreshThemeSheet(page));
-    EXPECT_EQ(app::toStd(app::themeStyleSheet()), dark);
-
-    window.reset();
-    EXPECT_EQ(app::toStd(qApp->styleSheet()), dark);
-    app::setTheme(1);
-    EXPECT_EQ(app::toStd(qApp->styleSheet()), light);
-    EXPECT_EQ(app::toStd(alone.styleSheet()), light);
-    QWidget after;
-    after.ensurePolished();
-    EXPECT_TRUE(after.styleSheet().isEmpty());
-}
-
-TEST_F(ThemeTest, OnlyAHiddenPartThatWaitsForTheSheetGivesItUp)
-{
-    app::setTheme(1);
-    auto window = std::make_unique<QWidget>();
-    app::holdThemeSheet(window.get());
-    auto* part = new QWidget(window.get());
-    auto* page = new QWidget(window.get());
-    app::carryThemeSheet(part);
-    app::carryThemeSheet(page, true);
-    window->show();
-    EXPECT_FALSE(app::dropThemeSheet(page));  // in view
-    page->hide();
-    part->hide();
-    EXPECT_FALSE(app::dropThemeSheet(part));  // follows every change, hidden or not
-    EXPECT_FALSE(app::dropThemeSheet(window.get()));
-    EXPECT_TRUE(app::dropThemeSheet(page));
-    EXPECT_TRUE(page->styleSheet().isEmpty());
-    EXPECT_FALSE(app::dropThemeSheet(page));
-    app::setTheme(2);
-    EXPECT_TRUE(page->styleSheet().isEmpty());  // still waits
-    EXPECT_TRUE(app::refreshThemeSheet(page));
-    EXPECT_EQ(app::toStd(page->styleSheet()), app::appStyleSheet(app::darkPalette()));
-    EXPECT_EQ(app::toStd(part->styleSheet()), app::appStyleSheet(app::darkPalette()));
-    window.reset();
-    app::setTheme(1);
 }
 
 TEST_F(ThemeTest, TextScaleTakesEffectAtTheNextApply)
 {
     app::setTheme(1);
-    EXPECT_TRUE(qApp->styleSheet().contains("font-size: 10.5pt;"));
+    QLabel crumb(QStringLiteral("Afrunding"));
+    crumb.setProperty("class", QStringLiteral("crumb"));
+    crumb.ensurePolished();
+    EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), 10.5);
+    EXPECT_DOUBLE_EQ(crumb.font().pointSizeF(), 9);
     app::setTextScale(1.2);
-    EXPECT_FALSE(qApp->styleSheet().contains("font-size: 12.6pt;"));
+    EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), 10.5);
     app::applyTheme();
-    EXPECT_TRUE(qApp->styleSheet().contains("font-size: 12.6pt;"));
-    EXPECT_FALSE(qApp->styleSheet().contains("font-size: 10.5pt;"));
+    EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), 10.5 * 1.2);
+    EXPECT_DOUBLE_EQ(crumb.font().pointSizeF(), 9 * 1.2);
 }
 
 // The offscreen platform is light. Once our dark palette is set, the automatic mode must still
@@ -213,12 +151,10 @@ TEST_F(ThemeTest, PaletteLightnessDecidesDark)
     }
 }
 
-TEST_F(ThemeTest, StyleSheetImagesAreCompiledIn)
+TEST_F(ThemeTest, StyleImagesAreCompiledIn)
 {
     struct Case { const char* path; const char* stroke; };
     const Case cases[] = {
-        {":/check-light.svg", "#ffffff"}, {":/check-dark.svg", "#0d1220"},
-        {":/dash-light.svg", "#ffffff"},  {":/dash-dark.svg", "#0d1220"},
         {":/down.svg", "#8a93a0"},
     };
     for (const auto& c : cases) {

@@ -21,9 +21,6 @@ constexpr int scrollTopGap = 12;
 }  // namespace
 
 Page::Page(QWidget* parent) : QScrollArea(parent) {
-    // In the main window each page carries the theme's style sheet, so one out of view is
-    // restyled only when it is shown again.
-    carryThemeSheet(this, true);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The bar keeps its room whether or not there is anything to scroll, so the column keeps
@@ -117,16 +114,11 @@ void Page::noteThemeChanged(bool visible) {
 }
 
 void Page::catchUp() {
-    refreshThemeSheet(this);
     // Cleared first: a hook may show the page again.
     const bool settings = settingsPending_, theme = themePending_;
     settingsPending_ = themePending_ = false;
     if (settings) onSettingsChanged();
     if (theme) onThemeChanged();
-}
-
-void Page::releaseStyle() {
-    dropThemeSheet(this);
 }
 
 void Page::wheelEvent(QWheelEvent* event) {

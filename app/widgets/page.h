@@ -38,11 +38,8 @@ public:
     // run when the page is shown again (settings first, then theme).
     void noteSettingsChanged(bool visible);
     void noteThemeChanged(bool visible);
-    // Gives the page the theme's sheet when it waited for it, then runs the noted hooks.
+    // Runs the noted hooks.
     void catchUp();
-    // For a page out of view: gives up the theme's sheet, and with it the rules the toolkit keeps
-    // for each of its widgets; catchUp restyles it when it is shown again. What it holds stays.
-    void releaseStyle();
     bool hasPendingChanges() const { return settingsPending_ || themePending_; }
 
     QWidget* inner = nullptr;            // object name "pageInner"

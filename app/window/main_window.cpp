@@ -49,9 +49,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QApplication::applicationName());
     resize(defaultWidth, defaultHeight);
-    // The header, sidebar, strips, status bar, popover and each page carry the theme's style
-    // sheet, each from when it is made; the window and the frame around them have nothing to style.
-    holdThemeSheet(this);
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("central"));
@@ -124,7 +121,6 @@ QPixmap headerLogo(qreal ratio)
 void MainWindow::buildHeader(QVBoxLayout* column)
 {
     auto* header = new QFrame(column->parentWidget());
-    carryThemeSheet(header);
     header->setObjectName(QStringLiteral("header"));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 8, 16, 8);
@@ -191,7 +187,6 @@ void MainWindow::buildBody(QVBoxLayout* column)
 
     sidebar_ = new QWidget(body);
     sidebar_->setObjectName(QStringLiteral("sidebar"));
-    carryThemeSheet(sidebar_);
     sidebar_->setFixedWidth(sidebarWidth(textScale()));
     auto* side = new QVBoxLayout(sidebar_);
     side->setContentsMargins(10, 10, 0, 10);
@@ -210,13 +205,11 @@ void MainWindow::buildBody(QVBoxLayout* column)
     rightColumn->setSpacing(0);
 
     noticeFrame_ = new NoticeStrip(right);
-    carryThemeSheet(noticeFrame_);
     connect(noticeFrame_, &NoticeStrip::linkActivated, this, [this](const QString& href) { followLink(href); });
     rightColumn->addWidget(noticeFrame_);
 
     resultsBar_ = new RecentResults(right, [this] { return lastEdit_.data(); });
     resultsBar_->setObjectName(QStringLiteral("resultsBar"));
-    carryThemeSheet(resultsBar_);
     rightColumn->addWidget(resultsBar_);
 
     stack_ = new QStackedWidget(right);
@@ -230,7 +223,6 @@ void MainWindow::buildBody(QVBoxLayout* column)
 void MainWindow::buildStatusBar(QVBoxLayout* column)
 {
     statusBar_ = new StatusBar(column->parentWidget());
-    carryThemeSheet(statusBar_);
     column->addWidget(statusBar_);
 }
 

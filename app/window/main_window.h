@@ -135,9 +135,6 @@ private:
     Page* pageFor(QString& route);
     void recordVisit(const QString& route, const QString& title);
     void showPage(Page* page);
-    // The page goes to the front of the recently shown ones; the one that falls off the end
-    // gives up its style, after the current event.
-    void keepStyled(Page* page);
     // The tree is rebuilt after the event that navigated has been handled: navigation often
     // starts inside the tree's own click signal, whose item must outlive it.
     void scheduleNavTreeRebuild();
@@ -163,7 +160,6 @@ private:
     QPointer<QLineEdit> lastEdit_;
     std::map<QString, bool> navOpen_;  // open state of each navigation section by group id
     SystemSchemeWatcher* schemeWatcher_ = nullptr;
-    std::vector<QPointer<Page>> styledPages_;  // most recently shown first
     bool treeRebuildPending_ = false;
     bool firstPaintSeen_ = false;
     SettingsPopover* popover_ = nullptr;

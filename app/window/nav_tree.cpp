@@ -2,6 +2,7 @@
 
 #include "window/main_window.h"
 
+#include "core/house_style.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
@@ -137,7 +138,7 @@ QTreeWidgetItem* makeSectionItem(QTreeWidget* tree, const fl::NavGroup& group, b
     return item;
 }
 
-// The style sheet draws no focus frame, and section headers take no selection colour, so a row
+// The house style draws no focus frame, and section headers take no selection colour, so a row
 // reached by the keyboard would not show. While the user steers the tree by keys, the current
 // row gets an accent ring; a mouse click hides the ring again.
 class NavItemDelegate : public QStyledItemDelegate {
@@ -159,7 +160,7 @@ public:
             return;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(qcolor(currentPalette().accent), 1.5));
+        painter->setPen(QPen(inkColour(option.palette, Ink::accent), 1.5));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 6, 6);
         painter->restore();
@@ -182,9 +183,8 @@ private:
         const int inset = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
         const QRect textRect =
             style->subElementRect(QStyle::SE_ItemViewItemText, &textOpt, opt.widget).adjusted(inset, 0, -inset, 0);
-        const QPalette::ColorRole role =
-            (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
-        const QColor colour = opt.palette.color(role);
+        const QColor colour =
+            (opt.state & QStyle::State_Selected) ? inkColour(opt.palette, Ink::accent) : opt.palette.color(QPalette::Text);
         QTextDocument doc;
         doc.setDocumentMargin(0);
         doc.setDefaultFont(opt.font);
@@ -201,7 +201,7 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         if (index.data(mutedRole).toBool())
-            option->palette.setColor(QPalette::Text, qcolor(currentPalette().muted));
+            option->palette.setColor(QPalette::Text, inkColour(option->palette, Ink::muted));
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override

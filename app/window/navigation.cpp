@@ -31,8 +31,6 @@ namespace {
 
 constexpr int fadeMs = 170;
 constexpr std::size_t recentMax = 6;
-// Pages kept styled: going back to one of them costs no restyle.
-constexpr std::size_t styledPagesKept = 8;
 
 // A page whose construction fails is treated like a route without a page.
 Page* makePageOrNull(const std::string& route, PageHost* window)
@@ -174,30 +172,13 @@ void MainWindow::recordVisit(const QString& route, const QString& title)
 
 void MainWindow::showPage(Page* page)
 {
-    // A page that waited for the theme's sheet takes it while still out of view, so it is laid
-    // out once, in its new style; the window holds the changes back until catchUp.
-    refreshThemeSheet(page);
     if (stack_->currentWidget() != page)
         fadeInPage(page);
     stack_->setCurrentWidget(page);
     page->catchUp();
-    keepStyled(page);
     resultsBar_->setShownHere(holdsValueInput(page));
     page->onShown();
     page->verticalScrollBar()->setValue(0);
-}
-
-void MainWindow::keepStyled(Page* page)
-{
-    styledPages_.erase(std::remove_if(styledPages_.begin(), styledPages_.end(),
-                                      [page](const QPointer<Page>& p) { return !p || p == page; }),
-                       styledPages_.end());
-    styledPages_.insert(styledPages_.begin(), page);
-    while (styledPages_.size() > styledPagesKept) {
-        const QPointer<Page> old = styledPages_.back();
-        styledPages_.pop_back();
-        QTimer::singleShot(0, old, [old] { old->releaseStyle(); });
-    }
 }
 
 void MainWindow::scheduleNavTreeRebuild()

@@ -349,7 +349,7 @@ TEST_F(WindowTest, EachNewPageIsWiredToTheWindowSignalsOnce)
     EXPECT_EQ(window->themeReceivers(), theme + 2);
 }
 
-TEST_F(WindowTest, AHiddenPageGetsTheNewStyleWhenShownAgain)
+TEST_F(WindowTest, AHiddenPageShowsTheNewTextSizeWhenShownAgain)
 {
     app::MainWindow& window = openWindow();
     window.navigate("trafo");
@@ -364,13 +364,11 @@ TEST_F(WindowTest, AHiddenPageGetsTheNewStyleWhenShownAgain)
     ASSERT_TRUE(label);
     const int before = label->sizeHint().height();
     window.navigate("hjem");
-    // A larger text size while the page is out of view: its sheet waits until it is shown.
+    // A larger text size while the page is out of view.
     app::setTextScale(1.5);
     app::applyTheme();
-    EXPECT_NE(page->styleSheet(), app::themeStyleSheet());
     window.navigate("trafo");
     app::test::settle();
-    EXPECT_EQ(page->styleSheet(), app::themeStyleSheet());
     EXPECT_FALSE(page->hasPendingChanges());
     // The label measures itself in the new font, not from before.
     EXPECT_GE(label->sizeHint().height(), QFontMetrics(label->font()).height());
@@ -407,7 +405,7 @@ TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
     app::MainWindow& window = openWindow();
     window.navigate("trafo");
     app::test::settle();
-    // The window's parts carry the sheet, the window itself not: a hidden page is not restyled.
+    // Colours come from the palette alone: no style sheet anywhere.
     EXPECT_TRUE(window.styleSheet().isEmpty());
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     struct Case {
@@ -443,16 +441,13 @@ TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
             EXPECT_EQ(mostPaintedColour(&dialog), c.palette.bg);
         }
     }
-    // A dialog of the window itself (as "Om" opens) takes the sheet when it is polished.
+    // A dialog of the window itself (as "Om" opens), and a window of its own.
     QDialog about(&window);
     about.resize(200, 100);
     EXPECT_EQ(mostPaintedColour(&about), app::lightPalette().bg);
-    EXPECT_EQ(about.styleSheet(), app::themeStyleSheet());
-    // A window of its own, made while the main window carries the sheet, takes it too.
     QLineEdit alone;
     alone.show();
     EXPECT_EQ(app::toStd(alone.palette().color(QPalette::Base).name()), app::lightPalette().input);
-    EXPECT_EQ(alone.styleSheet(), app::themeStyleSheet());
 }
 
 // The page as the user sees it, once its fade is over, without a caret.
@@ -465,14 +460,9 @@ QImage settledLook(app::Page* page)
     return page->grab().toImage();
 }
 
-// Shows enough other pages that the page falls out of the ones kept styled.
-void visitOthers(app::MainWindow& window)
-{
-    for (const char* route : {"trafo", "kreds", "res", "ac", "komp", "kabel", "motor", "tri", "vec"})
-        window.navigate(QString::fromLatin1(route));
-}
-
-TEST_F(ThemeSwitchTest, APageLongOutOfViewGivesUpItsStyleAndIsTheSameWhenShownAgain)
+// A page switched while out of view looks, when shown again, as one switched while in view, and
+// keeps what was typed on it.
+TEST_F(ThemeSwitchTest, APageSwitchedOutOfViewLooksAsOneSwitchedInView)
 {
     app::setTheme(1);
     app::MainWindow& window = openWindow();
@@ -484,35 +474,18 @@ TEST_F(ThemeSwitchTest, APageLongOutOfViewGivesUpItsStyleAndIsTheSameWhenShownAg
     // The last field, so that the first one takes the focus each time the page is shown.
     QLineEdit* typed = card->fields()[2]->edit;
     QTest::keyClicks(typed, "12,5");
-    const QImage before = settledLook(page);
 
-    // Recently shown pages keep theirs.
     window.navigate("trafo");
-    window.navigate("ohm");
-    EXPECT_EQ(page->styleSheet(), app::themeStyleSheet());
-
-    visitOthers(window);
-    ASSERT_TRUE(app::test::waitUntil([page] { return page->styleSheet().isEmpty(); }));
-    window.navigate("ohm");
-    EXPECT_EQ(page->styleSheet(), app::themeStyleSheet());
-    EXPECT_EQ(typed->text(), QStringLiteral("12,5"));
-    EXPECT_EQ(settledLook(page), before);
-
-    // A theme switch while it holds no style: shown again it looks as after a switch made while
-    // it was hidden but still styled.
-    visitOthers(window);
-    ASSERT_TRUE(app::test::waitUntil([page] { return page->styleSheet().isEmpty(); }));
     app::setTheme(2);
     window.navigate("ohm");
     EXPECT_EQ(mostPaintedColour(card), app::darkPalette().panel);
-    const QImage afterRelease = settledLook(page);
+    const QImage switchedHidden = settledLook(page);
+
     app::setTheme(1);
     window.navigate("trafo");
     window.navigate("ohm");
-    window.navigate("trafo");
     app::setTheme(2);
-    window.navigate("ohm");
-    EXPECT_EQ(settledLook(page), afterRelease);
+    EXPECT_EQ(settledLook(page), switchedHidden);
     EXPECT_EQ(typed->text(), QStringLiteral("12,5"));
 }
 

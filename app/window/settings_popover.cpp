@@ -118,7 +118,7 @@ void SettingsPopover::showBelow(QWidget* button)
 void SettingsPopover::refit()
 {
     fitToContents();
-    // The controls take their new fonts from the rebuilt style sheet by posted events.
+    // Once more after the layouts have taken the new fonts (they are told by posted events).
     QTimer::singleShot(0, this, [this] { fitToContents(); });
 }
 

@@ -132,10 +132,10 @@ TEST_F(PopoverTest, EachControlWritesItsKeyAndTheConfigurationThenReports)
     EXPECT_EQ(steps.count(), 0);
 }
 
-TEST_F(PopoverTest, TextSizeChoiceScalesTheStyleSheet)
+TEST_F(PopoverTest, TextSizeChoiceScalesTheFonts)
 {
     app::applyTheme();
-    const QString normalSheet = qApp->styleSheet();
+    const double normal = QApplication::font().pointSizeF();
     app::SettingsPopover popover(nullptr);
     QSignalSpy scales(&popover, &app::SettingsPopover::textScaleChanged);
     QSignalSpy themes(&popover, &app::SettingsPopover::themeChanged);
@@ -145,14 +145,15 @@ TEST_F(PopoverTest, TextSizeChoiceScalesTheStyleSheet)
     EXPECT_TRUE(stored("tekst").isNumber());
     EXPECT_DOUBLE_EQ(stored("tekst").number, 1.15);
     EXPECT_DOUBLE_EQ(app::textScale(), 1.15);
-    EXPECT_NE(qApp->styleSheet(), normalSheet);
+    EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), normal * 1.15);
+    EXPECT_DOUBLE_EQ(popover.textSizeCombo->font().pointSizeF(), QApplication::font().pointSizeF() * 11 / 10.5);
     ASSERT_EQ(scales.count(), 1);
     EXPECT_DOUBLE_EQ(scales.takeFirst().at(0).toDouble(), 1.15);
     EXPECT_EQ(themes.count(), 0);  // the window announces the theme change itself
 
     popover.textSizeCombo->setCurrentIndex(0);
     EXPECT_DOUBLE_EQ(stored("tekst").number, 1.0);
-    EXPECT_EQ(qApp->styleSheet(), normalSheet);
+    EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), normal);
 }
 
 TEST_F(PopoverTest, OpensWithItsTopRightCornerUnderTheButton)

@@ -19,7 +19,6 @@ SettingsPopover* MainWindow::settingsPopover()
     if (!popover_) {
         // Its controls start from the settings as they are now.
         popover_ = new SettingsPopover(this);
-        carryThemeSheet(popover_);
         connectSettings();
     }
     return popover_;

@@ -118,7 +118,7 @@ TEST_F(ServicesTest, SettingsButtonOpensThePopover)
     EXPECT_TRUE(popover->isVisible());
     EXPECT_TRUE(popover->stepCheck->isChecked());
     EXPECT_EQ(popover->themeCombo->currentData().toInt(), 2);
-    EXPECT_EQ(popover->styleSheet(), app::themeStyleSheet());
+    EXPECT_EQ(app::toStd(popover->palette().color(QPalette::Window).name()), app::darkPalette().bg);
     popover->hide();
     QTest::mouseClick(settingsButton(window), Qt::LeftButton);
     EXPECT_EQ(window.findChildren<app::SettingsPopover*>().size(), 1);

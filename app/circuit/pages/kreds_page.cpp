@@ -125,7 +125,6 @@ void KredsPage::buildCard()
     savedList->setCursor(Qt::PointingHandCursor);
     savedList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     savedList->setMinimumContentsLength(14);
-    savedList->setMinimumWidth(240);
     holderLayout->addWidget(savedList);
     savedRow->addWidget(holder);
     openButton = addFlowButton(savedRow, QString::fromUtf8("Åbn"));

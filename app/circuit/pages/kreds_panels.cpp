@@ -346,7 +346,6 @@ QLineEdit* KredsPage::makeCellEdit(const fl::CNodePtr& node, const std::string& 
 {
     auto* edit = new QLineEdit(componentTable);
     edit->setMaxLength(static_cast<int>(fl::maxCircuitTextChars));  // what a stored circuit may hold
-    edit->setFrame(false);
     edit->setPlaceholderText(placeholder);
     edit->setText(toQ(nodeField(*node, key)));
     if (unreadableCell(key, nodeField(*node, key)))

@@ -64,7 +64,7 @@ void clickBoxButton(QWidget* dialog, const QString& text)
 std::string textColour(QWidget* widget)
 {
     widget->ensurePolished();
-    return widget->palette().color(QPalette::WindowText).name().toStdString();
+    return widget->palette().color(widget->foregroundRole()).name().toStdString();
 }
 
 QString boxText(QWidget* dialog)

@@ -9,6 +9,7 @@
 #include "practice/engine/practice_stats.h"
 #include "practice/engine/statistics_sheet.h"
 #include "widgets/page_host.h"
+#include "widgets/controls.h"
 #include "widgets/page_utils.h"
 #include "widgets/sheet_view.h"
 
@@ -19,7 +20,7 @@ StatistikPage::StatistikPage(PageHost* window) : Page(nullptr), mainWindow(windo
     sheetView = new SheetView(this);
     // The sheet's cards stand on the page as every page's cards do, not on a panel of their own,
     // and with their edges where the other pages' cards have theirs: no padding, no margin.
-    sheetView->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; padding: 0; }"));
+    setClass(sheetView, "bare");
     sheetView->viewport()->setAutoFillBackground(false);
     sheetView->document()->setDocumentMargin(0);
     innerLayout->insertWidget(innerLayout->count() - 1, sheetView, 1);

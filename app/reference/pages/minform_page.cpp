@@ -214,14 +214,18 @@ QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
         bold.setWeight(QFont::Bold);
         group.group->setFont(bold);
         boxes->addWidget(group.group);
+        // The group's formulas stand indented under it.
+        auto* indented = new QVBoxLayout;
+        indented->setContentsMargins(18, 0, 0, 0);
+        indented->setSpacing(1);
+        boxes->addLayout(indented);
         for (const fl::Formula* formula : formulas) {
             const QString title = plainTitle(*formula);
             auto* box = new QCheckBox(container);
             box->setCursor(Qt::PointingHandCursor);
             box->setToolTip(title);
-            box->setStyleSheet(QStringLiteral("margin-left:18px"));
             box->setChecked(selection.count(formula->id) > 0);
-            boxes->addWidget(box);
+            indented->addWidget(box);
             formulaBoxes[formula->id] = box;
             group.formulas.push_back(box);
             group.ids.push_back(formula->id);

@@ -29,6 +29,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -290,6 +291,18 @@ std::vector<std::pair<int, int>> inkRuns(const QImage& image)
     return runs;
 }
 
+// The colour most of an image is painted in.
+QRgb mostPainted(const QImage& image)
+{
+    const QImage im = image.convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < im.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(im.constScanLine(y));
+        for (int x = 0; x < im.width(); ++x) ++counts[line[x]];
+    }
+    return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+}
+
 // One theme and width per instance, each its own suite, so the four run side by side.
 struct SheetLook {
     bool dark;
@@ -336,6 +349,8 @@ TEST_P(OrdlisteSheetLook, ShownTermsLookAsASheetOfOnlyThem)
         const QImage alone = plain.grab().toImage();
         ASSERT_EQ(shown.width(), alone.width());
         EXPECT_NEAR(shown.height(), alone.height(), 1 + alone.height() / 500);
+        // In the theme's colours, as the sheet: the cards too.
+        EXPECT_EQ(QColor(mostPainted(shown)).name(), QColor(mostPainted(alone)).name());
         const auto a = inkRuns(shown), b = inkRuns(alone);
         bool same = a.size() == b.size();
         for (std::size_t i = 0; same && i < a.size(); ++i) {

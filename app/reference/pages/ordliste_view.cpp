@@ -1,5 +1,7 @@
 #include "reference/pages/ordliste_view.h"
 
+#include "core/house_style.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
@@ -230,7 +232,7 @@ public:
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        painter->fillRect(option.rect, qcolor(currentPalette().panel));
+        painter->fillRect(option.rect, inkColour(option.palette, Ink::panel));
         const Laid* laid = this->laid(sourceRow(index));
         const auto row = static_cast<std::size_t>(index.row());
         if (!laid || row >= docTop_.size()) return;
@@ -281,7 +283,9 @@ private:
         auto doc = std::make_unique<RowDocument>(model_, view_->devicePixelRatioF());
         doc->setDefaultFont(view_->font());
         doc->setDocumentMargin(0);
-        const std::string richText = sheetRichText(html, {width_ - 2 * fieldPaddingX, false, 0, 0});
+        // Written in the ink, shown in the theme in use, as a sheet view shows its sheet.
+        const std::string richText =
+            themedColours(sheetRichText(html, {width_ - 2 * fieldPaddingX, false, 0, 0}), currentPalette());
         doc->setDefaultStyleSheet(css(richText, piece));
         doc->setHtml(toQ(richText));
         doc->setDefaultStyleSheet(QString());

@@ -134,7 +134,6 @@ void EnergiPage::addRow(const QStringList& cells)
     table->insertRow(row);
     for (int c = 0; c < 4; ++c) {
         auto* edit = new QLineEdit(c < cells.size() ? cells[c] : QString(), table);
-        edit->setFrame(false);
         connect(edit, &QLineEdit::returnPressed, this, &EnergiPage::runFromEnter);
         table->setCellWidget(row, c, edit);
     }

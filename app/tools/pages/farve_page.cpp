@@ -172,8 +172,9 @@ void FarvePage::addRingPicker(const QString& caption, const std::vector<fl::Colo
         setClass(button, "sw");
         button->setToolTip(toQ(colour.name));
         button->setCursor(Qt::PointingHandCursor);
-        // The band's own colour, whatever the theme; the chosen one is ringed by the style sheet.
-        button->setStyleSheet(toQ("background:" + (none ? std::string("transparent") : colour.colour) + ";"));
+        // The band's own colour, whatever the theme; the style draws it and rings the chosen one.
+        if (!none)
+            button->setProperty("band", toQ(colour.colour));
         button->setProperty("on", k == chosen);
         connect(button, &QPushButton::clicked, this, [this, tolerance, index, k] {
             if (tolerance)

@@ -9,8 +9,10 @@
 #include "tools/solvers/calc_tables.h"
 #include "window/routes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -87,18 +89,27 @@ TEST_F(FarvePageTest, FirstStartShowsBrownBlackRedGold)
     EXPECT_TRUE(has(value(), "<div class=\"big\">1 kΩ ± 5 %</div>"));
     EXPECT_EQ(storedText(), "{\"b\":[1,0,2],\"n\":4,\"t\":6}");
     EXPECT_EQ(bands(), "");  // nothing typed yet
-    // The marked button is the one the style sheet rings in the accent colour; its face keeps
-    // the band's own colour.
-    for (QPushButton* b : rows[0].buttons)
-        if (b->toolTip() == QStringLiteral("brun")) {
-            EXPECT_TRUE(b->property("on").toBool());
-            EXPECT_TRUE(b->styleSheet().startsWith(QStringLiteral("background:#")));
-        }
-    // "ingen" is a transparent button marked "–".
+    // Every face shows its band's own colour; the marked one is ringed in the accent colour,
+    // the others in the line colour.
+    const QPalette palette = QApplication::palette();
+    ASSERT_EQ(rows[0].buttons.size(), fl::digitColours.size());
+    for (std::size_t i = 0; i < rows[0].buttons.size(); ++i) {
+        QPushButton* b = rows[0].buttons[i];
+        SCOPED_TRACE(app::toStd(b->toolTip()));
+        EXPECT_EQ(app::toStd(b->toolTip()), fl::digitColours[i].name);
+        const QImage face = b->grab().toImage();
+        EXPECT_EQ(face.pixelColor(face.width() / 2, face.height() / 2).name(),
+                  QColor(QString::fromStdString(fl::digitColours[i].colour)).name());
+        const bool marked = b->toolTip() == QStringLiteral("brun");
+        EXPECT_EQ(b->property("on").toBool(), marked);
+        EXPECT_EQ(face.pixelColor(1, face.height() / 2), palette.color(marked ? QPalette::Highlight : QPalette::Mid));
+    }
+    // "ingen" is a button marked "–" with no face: only the background under it shows.
     QPushButton* none = rows[3].buttons.back();
     EXPECT_EQ(none->toolTip(), "ingen");
     EXPECT_EQ(none->text(), "–");
-    EXPECT_TRUE(none->styleSheet().startsWith(QStringLiteral("background:transparent;")));
+    const QImage noFace = none->grab().toImage();
+    EXPECT_EQ(noFace.pixelColor(noFace.width() / 4, noFace.height() / 4), palette.color(QPalette::Window));
 }
 
 TEST_F(FarvePageTest, AClickRebuildsThePickersAndIsRemembered)
