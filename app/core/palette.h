@@ -20,7 +20,7 @@ struct Palette {
     std::string bad = "#c62828";     // 8  wrong, errors               @BAD
     std::string input = "#ffffff";   // 9  input fields                @INPUT
     std::string chip = "#eef1f5";    // 10 chips, message boxes, hover @CHIP
-    std::string teal = "#0b7a75";    // 11 figure colours, not in the style sheets
+    std::string teal = "#0b7a75";    // 11 figure colours, not in the house style
     std::string orange = "#d9480f";  // 12
     std::string violet = "#7048e8";  // 13
     std::string green = "#2b8a3e";   // 14

@@ -1,6 +1,6 @@
 #pragma once
-// Buttons, chips and labels in the house style. The application style sheet selects on the
-// dynamic property "class", so these set it and re-polish where needed.
+// Buttons, chips and labels in the house style. The house style reads the dynamic property
+// "class", so these set it and re-polish where needed.
 
 #include <QString>
 
@@ -33,9 +33,9 @@ bool takesValue(const QLineEdit* edit);
 // Whether some line edit inside the widget takes a value.
 bool holdsValueInput(const QWidget* widget);
 
-// Sets the style-sheet class; a null class clears it.
+// Sets the house-style class; a null class clears it.
 void setClass(QWidget* widget, const char* cls);
-// Style sheets are not re-evaluated when a property changes: call after setClass on a shown widget.
+// Gives a widget the fonts and margins of its class again: call after setClass on a shown widget.
 void repolish(QWidget* widget);
 
 }  // namespace app

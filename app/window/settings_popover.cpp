@@ -157,7 +157,7 @@ void SettingsPopover::setTextScale()
     const double scale = textSizeCombo->currentData().toDouble();
     app::setTextScale(scale);
     setSetting("tekst", Json(scale));
-    applyTheme();  // every "pt" size of the style sheet follows the scale
+    applyTheme();  // every font follows the scale
     refit();
     if (isVisible())
         repaint();

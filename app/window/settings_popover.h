@@ -42,7 +42,7 @@ signals:
     void stepModeChanged(bool on);
     // Rounding or decimal sign: every number shown must be formatted anew.
     void numberFormatChanged();
-    // The style sheet has been rebuilt for the new scale.
+    // Every widget has taken its font at the new scale.
     void textScaleChanged(double scale);
     // A theme mode was chosen; the theme is applied.
     void themeChanged();

@@ -173,7 +173,7 @@ void MinformPage::addFormulaList(QWidget* card, QBoxLayout* column)
     elideTitles();
 }
 
-// Titles are cut in the font the style sheet gives the list, which follows the text size.
+// Titles are cut in the font the house style gives the list, which follows the text size.
 void MinformPage::elideTitles()
 {
     for (const auto& [id, box] : formulaBoxes) {

@@ -410,8 +410,8 @@ void OrdlisteView::resizeEvent(QResizeEvent* event) {
 void OrdlisteView::changeEvent(QEvent* event) {
     QListView::changeEvent(event);
     if (event->type() != QEvent::FontChange || relayoutPending_) return;
-    // A new application style sheet takes every widget's font away and gives it back: the
-    // rows take the font once, after the event, and only when it really is another.
+    // A text-size change may reach the view more than once: the rows take the font once, after
+    // the event, and only when it really is another.
     relayoutPending_ = true;
     QTimer::singleShot(0, this, [this] {
         relayoutPending_ = false;

@@ -95,7 +95,7 @@ void CablePick::takeCaptionsOf(CablePick& other) {
 
 bool CablePick::eventFilter(QObject* watched, QEvent* event) {
     // Queued: the label drops its old size hint only after this filter has run. Polish brings
-    // the style sheet's font the first time.
+    // the house style's font the first time.
     const QEvent::Type type = event->type();
     if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::Polish)
         QMetaObject::invokeMethod(this, [this] { alignCaptions(); }, Qt::QueuedConnection);
