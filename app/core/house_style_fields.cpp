@@ -103,10 +103,8 @@ QRect insidePadding(const QRect& rect, int border)
     return insideBorder(rect, border).adjusted(fieldPaddingX, fieldPaddingY, -fieldPaddingX, -fieldPaddingY);
 }
 
-void drawFieldBox(QPainter* painter, const QRect& rect, const QPalette& palette, Border border,
-                  const QWidget* widget)
+void drawFieldBox(QPainter* painter, const QRect& rect, const QPalette& palette, Border border)
 {
-    (void)widget;
     house::drawBox(painter, QRectF(rect), kFieldRadius, inkColour(palette, Ink::input), inkColour(palette, border.ink),
                    border.width);
 }
@@ -246,7 +244,7 @@ public:
         case QStyle::PE_PanelLineEdit:
             if (fieldKind(widget) != FieldKind::line)
                 return false;
-            drawFieldBox(painter, option->rect, option->palette, fieldBorder(FieldKind::line, option, widget), widget);
+            drawFieldBox(painter, option->rect, option->palette, fieldBorder(FieldKind::line, option, widget));
             return true;
         case QStyle::PE_FrameLineEdit:
             return fieldKind(widget) == FieldKind::line;  // the panel has drawn it
@@ -267,7 +265,7 @@ public:
         case QStyle::CE_ShapedFrame:
             if (fieldKind(widget) != FieldKind::text)
                 return false;
-            drawFieldBox(painter, option->rect, option->palette, {Ink::line, 1}, widget);
+            drawFieldBox(painter, option->rect, option->palette, {Ink::line, 1});
             return true;
         case QStyle::CE_CheckBox:
             return isCheckBox(widget) && drawCheckBox(option, painter, widget);
@@ -287,7 +285,7 @@ public:
     {
         if (control == QStyle::CC_ComboBox && fieldKind(widget) == FieldKind::combo) {
             const Border border = fieldBorder(FieldKind::combo, option, widget);
-            drawFieldBox(painter, option->rect, option->palette, border, widget);
+            drawFieldBox(painter, option->rect, option->palette, border);
             drawDownArrow(painter, comboArrowRect(option->rect, border.width));
             return true;
         }
@@ -442,7 +440,7 @@ private:
         const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
         if (!spin)
             return false;
-        drawFieldBox(painter, option->rect, option->palette, {Ink::line, 1}, widget);
+        drawFieldBox(painter, option->rect, option->palette, {Ink::line, 1});
         // Fusion's arrows, without its frame.
         QStyleOptionSpinBox arrows(*spin);
         arrows.frame = false;
