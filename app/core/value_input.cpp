@@ -1,5 +1,7 @@
 #include "core/value_input.h"
 
+#include <cmath>
+
 #include "core/format.h"
 #include "core/si_prefixes.h"
 #include "core/strings.h"
@@ -105,6 +107,32 @@ bool isPlainNumber(const std::string& text) {
         digits += i - fracStart;
     }
     return digits > 0 && i == t.size();
+}
+
+double typedHalfUnit(const std::string& text) {
+    double value = 0;
+    std::string prefix;
+    if (!parseNumber(text, value, prefix)) return 0;
+    std::string s;
+    for (char c : text)
+        if (!isSpace(c)) s += c == ',' ? '.' : c;
+    const std::size_t start = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    const std::size_t end = start + numberLength(s, start);
+    const std::string number = s.substr(start, end - start);
+    const std::size_t e = number.find_first_of("eE");
+    const std::string mantissa = number.substr(0, e);
+    int exponent = 0;
+    if (e != std::string::npos) {
+        double x = 0;
+        std::string_view digits(number.data() + e + 1, number.size() - e - 1);
+        if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
+        readDouble(digits, x);
+        exponent = static_cast<int>(x);
+    }
+    const std::size_t point = mantissa.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    const double factor = prefix.empty() ? 1.0 : prefixFactorTable().at(prefix);
+    return 0.5 * std::pow(10.0, exponent - decimals) * factor;
 }
 
 }  // namespace app

@@ -25,5 +25,8 @@ bool splitUnit(const std::string& text, std::string& number, std::string& unit);
 bool takesSiPrefix(const std::string& unit);
 // An ordinary decimal number: sign, digits, at most one "." or ",", no prefix or exponent.
 bool isPlainNumber(const std::string& text);
+// Half a unit in the last digit a number was typed with, prefix applied: "21,35" gives 0.005,
+// "4,7k" 50, "1e-3" 0.0005. 0 for anything parseNumber does not read (a calculation is exact).
+double typedHalfUnit(const std::string& text);
 
 }  // namespace app

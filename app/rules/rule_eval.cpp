@@ -152,43 +152,6 @@ std::vector<CalcStepEx> stepValues(const std::vector<CalcStep>& rules, const Var
     return out;
 }
 
-namespace {
-
-// The hypotenuse of the triangle a quantity is a side of, or "" when it stands alone.
-std::string triangleOf(const std::string& name) {
-    const std::size_t bar = name.find('_');
-    const std::string head = name.substr(0, bar);
-    const std::string tail = bar == std::string::npos ? "" : name.substr(bar);
-    if (head == "P" || head == "Q") return "S" + tail;
-    if (head == "Iw" || head == "Ib") return "I" + tail;
-    if (name == "R_tot" || name == "X_tot") return "Z";
-    if ((head == "R" || head == "X") && !tail.empty()) return "Z" + tail;
-    return "";
-}
-
-}  // namespace
-
-double checkDifference(const CalcStepEx& check, const VarMap& values) {
-    const double g = check.given, c = check.computed;
-    if (!std::isfinite(g) || !std::isfinite(c)) return std::numeric_limits<double>::quiet_NaN();
-    const std::string& name = check.var;
-    if (name == "phi" || name.rfind("phi_", 0) == 0) {
-        // Near 0° an angle rests on its cos, near 90° on its sin: compare it there.
-        constexpr double kDegree = 3.14159265358979323846 / 180;
-        const double cg = std::cos(g * kDegree), sg = std::sin(g * kDegree);
-        const double cc = std::cos(c * kDegree), sc = std::sin(c * kDegree);
-        if (sg * sc < 0 && std::min(std::fabs(sg), std::fabs(sc)) > 0.01) return 1;  // opposite sides
-        return std::fabs(cg) >= std::fabs(sg) ? std::fabs(cg - cc) : std::fabs(sg - sc);
-    }
-    if (name == "cosphi" || name.rfind("cosphi_", 0) == 0) return std::fabs(g - c);
-    // A side of a triangle: its square is the hypotenuse's square less the other side's.
-    const std::string whole = triangleOf(name);
-    const double size = whole.empty() ? 0.0 : std::fabs(valueOrNan(values, whole));
-    if (std::isfinite(size) && size > 0)
-        return std::fabs(g * g - c * c) / std::max({g * g, c * c, size * size});
-    return app::relativeDifference(g, c);
-}
-
 double valueOrNan(const VarMap& values, const std::string& name) {
     const auto it = values.find(name);
     return it == values.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;

@@ -39,6 +39,7 @@ struct StepOut {
 struct CalcStepEx : CalcStep {
     double given = 0;     // the map's value of var
     double computed = 0;  // the value of the expression
+    double allowed = -1;  // the difference rounding explains, when judged; below 0 when not
 };
 
 // Names of resistances (unit Ω) that may come out negative, as a reactance may.
@@ -60,12 +61,6 @@ std::vector<CalcStepEx> stepValues(const std::vector<CalcStep>& rules, const Var
 // check rows show how far the given values miss; returns the note for the step ("" when the
 // value was at most 1, or above it only in the arithmetic's last digits).
 std::string clampCosine(const std::string& name, VarMap& values);
-
-// How far a check's two sides lie apart, relative to the size of what they belong to: a side of
-// a triangle (P and Q of S, the parts of a current, R and X of Z) by its square against the
-// hypotenuse's, an angle by its cos near 0° and its sin near 90°, cos φ against 1; any other
-// quantity against itself. At most 0.01 is rounding.
-double checkDifference(const CalcStepEx& check, const VarMap& values);
 
 // The value under name, a quiet NaN when the map has no such key.
 double valueOrNan(const VarMap& values, const std::string& name);

@@ -177,12 +177,24 @@ TEST_F(KredsSheet, ControlPrecedence) {
     expectInOrder(text, {"<p class=\"hint0\">Kirchhoffs 2. lov – spændingerne i hele kredsen skal give <span class=\"v\">U</span>:</p>",
                          "<p class=\"ok\">✓ Passer</p>"});
     text = controlSection(fl::currentCircuit(), v, {}, {rounding}, false, AcLayout());
-    expectInOrder(text, {"det skyldes afrunding i opgaven:</p><div class=\"known\"><div>Ohms lov: <span class=\"v\">I</span> opgivet 1, udregnet 1,005 <span class=\"ok\">≈ ✓</span></div></div>",
+    expectInOrder(text, {"det skyldes afrunding i opgaven:</p><div class=\"known\"><div>Ohms lov: <span class=\"v\">I</span> opgivet 1 A, udregnet 1,005 A <span class=\"ok\">≈ ✓</span></div></div>",
                          "Kirchhoffs 2. lov"});
     text = controlSection(fl::currentCircuit(), v, {conflict}, {rounding}, false, AcLayout());
     EXPECT_TRUE(has(text, "det skyldes afrunding"));
-    EXPECT_TRUE(has(text, "<div class=\"msg bad\">Nogle af de givne værdier passer ikke sammen:<br>Ohms lov: <span class=\"v\">I</span> = 1, men udregningen giver 2</div>"));
+    EXPECT_TRUE(has(text, "<div class=\"msg bad\">Nogle af de givne værdier passer ikke sammen:<br>Ohms lov: <span class=\"v\">I</span> = 1 A, men udregningen giver 2 A (forskel 1 A, 50 %)</div>"));
     EXPECT_FALSE(has(text, "Kirchhoff"));
+
+    // "under 1 %" only when it is; a small value keeps its prefix and unit.
+    rounding.var = "I_R1";
+    rounding.given = 740e-6;
+    rounding.computed = 743.78e-6;
+    text = controlSection(fl::currentCircuit(), v, {}, {rounding}, false, AcLayout());
+    EXPECT_TRUE(has(text, "forskellen er under 1 %"));
+    EXPECT_TRUE(has(text, "opgivet 740 µA, udregnet 743,78 µA"));
+    rounding.given = 760e-6;
+    text = controlSection(fl::currentCircuit(), v, {}, {rounding}, false, AcLayout());
+    EXPECT_FALSE(has(text, "under 1 %"));
+    EXPECT_TRUE(has(text, "forskellen skyldes afrundingen af de opgivne tal"));
 }
 
 TEST_F(KredsSheet, AllRulesFitOnlyWhenCheckedAndNoException) {

@@ -36,12 +36,27 @@ std::string guardedCheck(const std::function<std::string()>& check) {
     }
 }
 
+// A typed value next to the circuit's, each with its unit; a conflict also says by how much.
 std::string mismatchLine(const CalcStepEx& e, bool rounding) {
+    const std::string unit = unitOf(e.var);
+    const std::string given = app::figureQuantity(e.given, unit), computed = app::figureQuantity(e.computed, unit);
     if (rounding)
-        return "<div>" + e.title + ": " + app::htmlValueSpan(e.var) + " opgivet " + app::formatNumber(e.given, 5) +
-               ", udregnet " + app::formatNumber(e.computed, 5) + " <span class=\"ok\">≈ ✓</span></div>";
-    return e.title + ": " + app::htmlValueSpan(e.var) + " = " + app::formatNumber(e.given, 5) +
-           ", men udregningen giver " + app::formatNumber(e.computed, 5);
+        return "<div>" + e.title + ": " + app::htmlValueSpan(e.var) + " opgivet " + given + ", udregnet " + computed +
+               " <span class=\"ok\">≈ ✓</span></div>";
+    std::string line = e.title + ": " + app::htmlValueSpan(e.var) + " = " + given + ", men udregningen giver " + computed;
+    if (e.given != e.computed && std::isfinite(e.given) && std::isfinite(e.computed)) {
+        line += " (forskel " + app::figureQuantity(std::fabs(e.given - e.computed), unit);
+        if (e.computed != 0) line += ", " + app::formatNumber(100 * std::fabs(e.given - e.computed) / std::fabs(e.computed), 2) + " %";
+        line += ")";
+    }
+    return line;
+}
+
+// Whether every rounding row differs by less than 1 % of its computed value.
+bool allUnderOnePercent(const std::vector<CalcStepEx>& roundings) {
+    for (const CalcStepEx& e : roundings)
+        if (!(std::fabs(e.given - e.computed) < 0.01 * std::fabs(e.computed))) return false;
+    return true;
 }
 
 std::string voltageTriangle(const VarMap& values) {
@@ -154,8 +169,11 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
                            const std::vector<CalcStepEx>& roundings, bool stopped, const AcLayout& layout) {
     std::string text;
     if (!roundings.empty()) {
-        text += "<p class=\"hint0\">Nogle af de opgivne tal passer ikke helt præcist med hinanden, men forskellen er "
-                "under 1 % – det skyldes afrunding i opgaven:</p><div class=\"known\">";
+        text += allUnderOnePercent(roundings)
+                    ? "<p class=\"hint0\">Nogle af de opgivne tal passer ikke helt præcist med hinanden, men forskellen "
+                      "er under 1 % – det skyldes afrunding i opgaven:</p><div class=\"known\">"
+                    : "<p class=\"hint0\">Nogle af de opgivne tal passer ikke helt præcist med hinanden, men forskellen "
+                      "skyldes afrundingen af de opgivne tal:</p><div class=\"known\">";
         for (const auto& e : roundings) text += mismatchLine(e, true);
         text += "</div>";
     }

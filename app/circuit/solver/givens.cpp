@@ -166,6 +166,7 @@ void readGiven(CircuitGivens& g, const std::string& name, const std::string& tex
         return;
     }
     g.known[name] = value;
+    g.halfUnit[name] = app::typedHalfUnit(text);
     g.givenNames.insert(name);
     g.givenLines.push_back(app::htmlCrumbBlock(name, text, value, unitOf(name), desc));
 }

@@ -17,6 +17,7 @@ namespace fl {
 
 struct CircuitGivens {
     std::map<std::string, double> known;
+    std::map<std::string, double> halfUnit;  // of each known value: half a unit in its last typed digit
     std::set<std::string> givenNames;
     std::vector<std::string> givenLines;  // HTML, in reading order
     std::vector<std::string> unreadable;  // HTML: the name and the quoted text of each field that could not be read

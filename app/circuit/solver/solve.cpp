@@ -16,6 +16,7 @@
 #include "circuit/solver/equal_groups.h"
 #include "circuit/solver/evaluate.h"
 #include "circuit/solver/givens.h"
+#include "circuit/solver/judge.h"
 #include "circuit/solver/search.h"
 #include "circuit/solver/step_plan.h"
 #include "circuit/solver/trial_table.h"
@@ -350,6 +351,69 @@ void impossibleFoundValues(const std::vector<std::string>& unknowns, const VarMa
     }
 }
 
+// Part values, own resistances, f and a typed U are the circuit's nominal values; every
+// other typed value was measured or worked out, so the judge compares it.
+bool nominalGiven(const CircuitGivens& givens, const std::string& name) {
+    static const std::regex ownCoilR("R_L[0-9]+");
+    return givens.byName.count(name) || name == "f" || name == "U" || std::regex_match(name, ownCoilR);
+}
+
+JudgeTask judgeTask(const Circuit& circuit, const CircuitGivens& givens, bool ac, bool impedanceOnly,
+                    const std::vector<std::string>& found, const VarMap& planValues) {
+    JudgeTask task;
+    task.circuit = &circuit;
+    task.ac = ac;
+    for (const auto& [name, value] : givens.known)
+        (nominalGiven(givens, name) ? task.inputs : task.typed)[name] = value;
+    if (impedanceOnly) task.inputs["U"] = 100;
+    task.found = found;
+    for (const std::string& name : found) task.start[name] = valueOrNan(planValues, name);
+    task.halfUnit = givens.halfUnit;
+    task.pairs = givens.equalPairs;
+    return task;
+}
+
+// The check rows split by the judge: a typed value's row carries its verdict and the circuit's
+// value; a disagreeing typed value without a row gets one. A row on a worked-out value follows
+// from the typed ones and is left to theirs, unless the circuit could not be judged.
+void splitChecks(const std::vector<CalcStepEx>& checks, const Judgement& judgement, const CircuitGivens& givens,
+                 std::vector<CalcStepEx>& ok, std::vector<CalcStepEx>& failed) {
+    std::set<std::string> said;
+    for (const CalcStepEx& check : checks) {
+        CalcStepEx row = check;
+        if (!judgement.solved) {
+            const auto h = givens.halfUnit.find(check.var);
+            row.allowed = allowedDifference(check.computed, h == givens.halfUnit.end() ? 0.0 : h->second, 0);
+            (typedValueAgrees(check.given, check.computed, row.allowed) ? ok : failed).push_back(row);
+            continue;
+        }
+        const TypedCheck* typed = judgement.find(check.var);
+        if (!typed || !givens.givenNames.count(check.var) || said.count(check.var)) continue;
+        row.given = typed->typed;
+        row.computed = typed->computed;
+        row.allowed = typed->allowed;
+        (typed->agrees ? ok : failed).push_back(row);
+        said.insert(check.var);
+    }
+    if (!judgement.solved) return;
+    std::string from = "kildespændingen " + htmlValueSpan("U");
+    if (!givens.known.count("U")) {
+        std::vector<std::string> spans;
+        for (const std::string& name : judgement.determining) spans.push_back(htmlValueSpan(name));
+        from = app::joinStrings(spans, " og ");
+    }
+    for (const TypedCheck& typed : judgement.checks) {
+        if (typed.agrees || said.count(typed.name)) continue;
+        CalcStepEx row;
+        row.var = typed.name;
+        row.title = "Regnet ud fra komponenterne og " + from;
+        row.given = typed.typed;
+        row.computed = typed.computed;
+        row.allowed = typed.allowed;
+        failed.push_back(row);
+    }
+}
+
 // One run of the driver on circuit, the meter-free copy being solved; retryCoil is null except in
 // the ideal-coil retry, which names the coil.
 CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil) {
@@ -498,8 +562,9 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
         plan.checks.push_back(row);
     }
     std::vector<CalcStepEx> okChecks, failedChecks;
-    for (const CalcStepEx& check : plan.checks)
-        (checkDifference(check, plan.values) <= 0.01 ? okChecks : failedChecks).push_back(check);
+    const Judgement judgement =
+        judgeCircuit(judgeTask(circuit, givens, ac, impedanceOnly, searchUnknowns, plan.values));
+    splitChecks(plan.checks, judgement, givens, okChecks, failedChecks);
 
     // 19. Notes above the sheet.
     std::vector<std::string> notes;

@@ -96,6 +96,25 @@ void parseRules(std::vector<CalcStep>& rules) {
     for (CalcStep& rule : rules) rule.node = parseExpr(rule.expr);
 }
 
+// Every typed value that the circuit was not worked from, against the value worked out: one
+// that agrees to the arithmetic's last digits is kept, any other becomes a check row.
+void givenChecks(const VarMap& given, const std::set<std::string>& inputs, const std::string& from, StepPlan& plan) {
+    for (const auto& [name, g] : given) {
+        const double c = valueOrNan(plan.values, name);
+        if (inputs.count(name) || !std::isfinite(g) || !std::isfinite(c)) continue;
+        if (std::fabs(g - c) <= 1e-9 * std::max(std::fabs(g), std::fabs(c))) {
+            plan.values[name] = g;
+            continue;
+        }
+        CalcStepEx check;
+        check.var = name;
+        check.title = "Regnet ud fra komponenterne og " + from;
+        check.given = g;
+        check.computed = c;
+        plan.checks.push_back(std::move(check));
+    }
+}
+
 // Way A: a parallel circuit with every component known and U or I, on the helper voltage.
 bool helperVoltageWay(const Circuit& circuit, StepPlan& plan, const CNodePtr& block, VarMap values, const AngleNames& angles,
                       const EqualPairs& pairs) {
@@ -150,27 +169,14 @@ void mixedWay(const Circuit& circuit, StepPlan& plan, VarMap values, const Angle
     inputs.erase("Z");
     for (auto it = values.begin(); it != values.end();) it = inputs.count(it->first) ? std::next(it) : values.erase(it);
     MixedSteps m = acMixedSteps(circuit, values, &angles);
-    if (!m.stopped) {
-        const std::string from = known(given, "U") ? "kildespændingen " + app::htmlValueSpan("U")
-                                                   : "den samlede strøm " + app::htmlValueSpan("I");
-        for (const auto& [name, g] : given) {
-            const double c = valueOrNan(values, name);
-            if (inputs.count(name) || !std::isfinite(g) || !std::isfinite(c)) continue;
-            if (std::fabs(g - c) <= 1e-6 * std::max({1.0, std::fabs(g), std::fabs(c)})) {
-                values[name] = g;
-                continue;
-            }
-            CalcStepEx check;
-            check.var = name;
-            check.title = "Regnet ud fra komponenterne og " + from;
-            check.given = g;
-            check.computed = c;
-            plan.checks.push_back(std::move(check));
-        }
-    }
     for (const char* name : {"Z", "I", "U"})
         if (!known(values, name)) plan.missing.push_back(name);
     plan.values = std::move(values);
+    if (!m.stopped)
+        givenChecks(given, inputs,
+                    known(given, "U") ? "kildespændingen " + app::htmlValueSpan("U")
+                                      : "den samlede strøm " + app::htmlValueSpan("I"),
+                    plan);
     plan.rows = std::move(m.steps);
     plan.stopped = m.stopped;
     plan.sheet.notSeries = true;
@@ -253,6 +259,31 @@ std::string equalRefUnit(const std::string& a, const std::string& b) {
 
 StepPlan equalComponentsSteps(const Circuit& circuit, const std::string& topology, const CNodePtr& block, VarMap values,
                               const AngleNames& angles, const EqualPairs& equalPairs) {
+    if (topology != "mixed" && known(values, "U")) {
+        VarMap resolved = values;
+        for (const auto& [a, b] : equalPairs)
+            if (!known(resolved, a) && known(resolved, b)) resolved[a] = resolved[b];
+        if (unknownLeaves(circuit, resolved).empty()) {
+            // Every part and U are known: the circuit is worked from them alone, as the mixed way
+            // does, and every other typed value is checked against what they give.
+            const VarMap given = values;
+            std::set<std::string> inputs = {"f", "U"};
+            for (const std::string& name : leafNames(circuit)) inputs.insert(name);
+            for (const auto& pair : equalPairs) inputs.insert(pair.first);
+            inputs.erase("I");
+            inputs.erase("Z");
+            for (auto it = values.begin(); it != values.end();) it = inputs.count(it->first) ? std::next(it) : values.erase(it);
+            StepPlan plan;
+            bool helper = false;
+            if (topology == "par" && block) helper = helperVoltageWay(circuit, plan, block, values, angles, equalPairs);
+            if (!helper) {
+                plan = StepPlan();
+                ruleWay(circuit, plan, topology, block, std::move(values), angles, equalPairs);
+            }
+            if (!plan.stopped) givenChecks(given, inputs, "kildespændingen " + app::htmlValueSpan("U"), plan);
+            return plan;
+        }
+    }
     StepPlan plan;
     if (topology == "par" && block && (known(values, "U") || known(values, "I"))) {
         StepPlan helper;

@@ -1,0 +1,233 @@
+#include "circuit/solver/judge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include "circuit/solver/evaluate.h"
+
+namespace fl {
+
+namespace {
+
+constexpr double kStudentSteps = 0.01;  // a student's rounded intermediate steps
+constexpr double kLastDigits = 1e-9;     // the arithmetic's own last digits
+constexpr double kDiffStep = 1e-6;
+constexpr double kIndependent = 1e-6;
+constexpr double kSolved = 1e-12;
+constexpr int kNewtonPasses = 60;
+
+using Values = std::map<std::string, double>;
+
+class Model {
+public:
+    explicit Model(const JudgeTask& task) : task_(task) {}
+
+    // The circuit's values at the found names' values x; empty when it cannot be evaluated.
+    Values at(const std::vector<double>& x) const {
+        try {
+            return evaluateCircuit(*task_.circuit, trialValues(task_.inputs, task_.found, x, task_.pairs), task_.ac);
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+
+private:
+    const JudgeTask& task_;
+};
+
+double valueIn(const Values& values, const std::string& name) {
+    const auto it = values.find(name);
+    return it == values.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
+}
+
+// d(value)/d(x_j) · x_j for each name, by central differences: one column per found name.
+bool logSlopes(const Model& model, const std::vector<double>& x, const std::vector<std::string>& names,
+               std::vector<std::vector<double>>& slopes) {
+    slopes.assign(x.size(), std::vector<double>(names.size(), 0.0));
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        std::vector<double> up = x, down = x;
+        up[j] *= 1 + kDiffStep;
+        down[j] *= 1 - kDiffStep;
+        const Values a = model.at(up), b = model.at(down);
+        if (a.empty() || b.empty()) return false;
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const double d = (valueIn(a, names[k]) - valueIn(b, names[k])) / (2 * kDiffStep);
+            if (!std::isfinite(d)) return false;
+            slopes[j][k] = d;
+        }
+    }
+    return true;
+}
+
+// The measured values that fix the found names: a total current first, then the most precisely
+// typed, each taken when it moves the found names in a way the ones taken do not.
+std::vector<std::string> determiningSet(const JudgeTask& task, const Model& model, const std::vector<double>& x,
+                                        const Values& here) {
+    std::vector<std::string> candidates;
+    for (const auto& [name, value] : task.typed)
+        if (value != 0 && std::isfinite(value) && std::isfinite(valueIn(here, name)) && valueIn(here, name) != 0)
+            candidates.push_back(name);
+    auto relativeHalfUnit = [&](const std::string& name) {
+        const auto it = task.halfUnit.find(name);
+        return it == task.halfUnit.end() ? 0.0 : it->second / std::fabs(task.typed.at(name));
+    };
+    std::stable_sort(candidates.begin(), candidates.end(), [&](const std::string& a, const std::string& b) {
+        if ((a == "I") != (b == "I")) return a == "I";
+        return relativeHalfUnit(a) < relativeHalfUnit(b);
+    });
+    std::vector<std::vector<double>> slopes;
+    if (!logSlopes(model, x, candidates, slopes)) return {};
+    std::vector<std::string> chosen;
+    std::vector<std::vector<double>> basis;  // orthonormal rows of the chosen ones
+    for (std::size_t k = 0; k < candidates.size() && chosen.size() < x.size(); ++k) {
+        std::vector<double> row(x.size());
+        double norm = 0;
+        for (std::size_t j = 0; j < x.size(); ++j) {
+            row[j] = slopes[j][k] / valueIn(here, candidates[k]);
+            norm += row[j] * row[j];
+        }
+        norm = std::sqrt(norm);
+        if (!(norm > 0)) continue;
+        for (double& v : row) v /= norm;
+        for (const auto& b : basis) {
+            double d = 0;
+            for (std::size_t j = 0; j < row.size(); ++j) d += row[j] * b[j];
+            for (std::size_t j = 0; j < row.size(); ++j) row[j] -= d * b[j];
+        }
+        double rest = 0;
+        for (double v : row) rest += v * v;
+        rest = std::sqrt(rest);
+        if (rest < kIndependent) continue;
+        for (double& v : row) v /= rest;
+        basis.push_back(row);
+        chosen.push_back(candidates[k]);
+    }
+    return chosen;
+}
+
+double worstResidual(const Values& values, const JudgeTask& task, const std::vector<std::string>& targets,
+                     std::vector<double>& r) {
+    r.resize(targets.size());
+    double worst = 0;
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        r[k] = valueIn(values, targets[k]) / task.typed.at(targets[k]) - 1;
+        if (!std::isfinite(r[k])) return std::numeric_limits<double>::infinity();
+        worst = std::max(worst, std::fabs(r[k]));
+    }
+    return worst;
+}
+
+// Newton's method in the logarithms of the found names, halving a step that does not help.
+bool fixFound(const JudgeTask& task, const Model& model, const std::vector<std::string>& targets,
+              std::vector<double>& x) {
+    std::vector<double> r;
+    double worst = worstResidual(model.at(x), task, targets, r);
+    for (int pass = 0; pass < kNewtonPasses && worst > kSolved; ++pass) {
+        std::vector<std::vector<double>> slopes;
+        if (!logSlopes(model, x, targets, slopes)) return false;
+        std::vector<std::vector<double>> a(targets.size(), std::vector<double>(x.size()));
+        std::vector<double> b(targets.size());
+        for (std::size_t k = 0; k < targets.size(); ++k) {
+            for (std::size_t j = 0; j < x.size(); ++j) a[k][j] = slopes[j][k] / task.typed.at(targets[k]);
+            b[k] = -r[k];
+        }
+        std::vector<double> step;
+        if (!gaussSolve(a, b, step)) return false;
+        bool better = false;
+        for (double scale = 1; scale > 1e-4 && !better; scale /= 2) {
+            std::vector<double> trial = x;
+            for (std::size_t j = 0; j < x.size(); ++j) trial[j] = x[j] * std::exp(std::clamp(scale * step[j], -5.0, 5.0));
+            std::vector<double> rTrial;
+            const double w = worstResidual(model.at(trial), task, targets, rTrial);
+            if (w < worst) {
+                x = trial;
+                r = rTrial;
+                worst = w;
+                better = true;
+            }
+        }
+        if (!better) break;
+    }
+    return worst <= 1e-9;
+}
+
+}  // namespace
+
+double allowedDifference(double computed, double ownHalfUnit, double propagated) {
+    return std::fabs(ownHalfUnit) + std::fabs(propagated) + kStudentSteps * std::fabs(computed);
+}
+
+bool typedValueAgrees(double typed, double computed, double allowed) {
+    if (!std::isfinite(typed) || !std::isfinite(computed)) return false;
+    return std::fabs(typed - computed) <= allowed + kLastDigits * std::max(std::fabs(typed), std::fabs(computed));
+}
+
+bool Judgement::consistent() const {
+    return std::all_of(checks.begin(), checks.end(), [](const TypedCheck& c) { return c.agrees; });
+}
+
+const TypedCheck* Judgement::find(const std::string& name) const {
+    for (const TypedCheck& c : checks)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+Judgement judgeCircuit(const JudgeTask& task) {
+    Judgement out;
+    if (!task.circuit || !task.circuit->root) return out;
+    const Model model(task);
+    std::vector<double> x;
+    for (const std::string& name : task.found) {
+        const double v = valueIn(task.start, name);
+        x.push_back(std::isfinite(v) && v > 0 ? v : 1.0);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : task.typed) names.push_back(entry.first);
+
+    std::vector<double> propagated(names.size(), 0.0);
+    if (!x.empty()) {
+        const Values here = model.at(x);
+        if (here.empty()) return out;
+        out.determining = determiningSet(task, model, x, here);
+        if (out.determining.size() < x.size() || !fixFound(task, model, out.determining, x)) return out;
+        // How half a unit in each determining value moves every typed value, through the found names.
+        std::vector<std::vector<double>> slopes, targetSlopes;
+        if (!logSlopes(model, x, names, slopes) || !logSlopes(model, x, out.determining, targetSlopes)) return out;
+        for (std::size_t k = 0; k < out.determining.size(); ++k) {
+            const auto h = task.halfUnit.find(out.determining[k]);
+            if (h == task.halfUnit.end() || h->second == 0) continue;
+            std::vector<std::vector<double>> a(x.size(), std::vector<double>(x.size()));
+            std::vector<double> b(x.size(), 0.0), dLogX;
+            for (std::size_t t = 0; t < x.size(); ++t)
+                for (std::size_t j = 0; j < x.size(); ++j) a[t][j] = targetSlopes[j][t];
+            b[k] = h->second;
+            if (!gaussSolve(a, b, dLogX)) return out;
+            for (std::size_t n = 0; n < names.size(); ++n) {
+                double d = 0;
+                for (std::size_t j = 0; j < x.size(); ++j) d += slopes[j][n] * dLogX[j];
+                propagated[n] += std::fabs(d);
+            }
+        }
+    }
+    out.exact = model.at(x);
+    if (out.exact.empty()) return out;
+    for (std::size_t j = 0; j < task.found.size(); ++j) out.exact[task.found[j]] = x[j];
+    out.solved = true;
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        const double c = valueIn(out.exact, names[n]);
+        if (!std::isfinite(c)) continue;
+        TypedCheck check;
+        check.name = names[n];
+        check.typed = task.typed.at(names[n]);
+        check.computed = c;
+        const auto h = task.halfUnit.find(names[n]);
+        check.allowed = allowedDifference(c, h == task.halfUnit.end() ? 0.0 : h->second, propagated[n]);
+        check.agrees = typedValueAgrees(check.typed, c, check.allowed);
+        out.checks.push_back(check);
+    }
+    return out;
+}
+
+}  // namespace fl

@@ -1,0 +1,57 @@
+#pragma once
+// The one judge of a circuit task: the circuit is solved from a set of givens that determines
+// it, and every typed value is compared with its computed value within the rounding it was
+// typed with. Every way (series, parallel, mixed, DC) asks it.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "circuit/model/circuit.h"
+#include "circuit/solver/search.h"
+
+namespace fl {
+
+// The largest difference between a typed value and its computed value that rounding explains:
+// half a unit in its last typed digit, what the rounding of the givens it was computed from
+// moves it (propagated), and 1 % of the value itself for a student's rounded steps.
+double allowedDifference(double computed, double ownHalfUnit, double propagated);
+
+// Whether typed and computed lie within allowed of each other.
+bool typedValueAgrees(double typed, double computed, double allowed);
+
+struct TypedCheck {
+    std::string name;
+    double typed = 0;
+    double computed = 0;
+    double allowed = 0;
+    bool agrees = true;
+};
+
+struct JudgeTask {
+    const Circuit* circuit = nullptr;
+    bool ac = false;
+    std::map<std::string, double> inputs;    // nominal: part values, own resistances, f, U when typed
+    std::vector<std::string> found;          // names the measured values fix (unknown parts, U)
+    std::map<std::string, double> start;     // a value of each found name to start from
+    std::map<std::string, double> typed;     // the measured values: every other typed quantity
+    std::map<std::string, double> halfUnit;  // of the typed values; a missing one is exact
+    EqualRefs pairs;
+};
+
+struct Judgement {
+    bool solved = false;                      // the circuit was solved; the checks hold
+    std::map<std::string, double> exact;      // every value of the circuit solved
+    std::vector<std::string> determining;     // the measured values the found names were fixed from
+    std::vector<TypedCheck> checks;           // one per typed value the circuit has
+
+    bool consistent() const;
+    const TypedCheck* find(const std::string& name) const;
+};
+
+// Fixes the found names from as many measured values as there are found names (a total current
+// first), then compares every typed value. Not solved when the measured values cannot fix them or
+// the circuit cannot be evaluated.
+Judgement judgeCircuit(const JudgeTask& task);
+
+}  // namespace fl
