@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 
 #include "circuit/solver/evaluate.h"
 
@@ -21,7 +22,7 @@ constexpr double kMaxLogStep = 3;
 constexpr double kDiffStep = 1e-7;
 constexpr double kConverged = 1e-26;
 constexpr double kSolutionCost = 1e-18;
-constexpr double kSameValue = 1e-5;
+constexpr double kSameValue = 1e-3;
 constexpr int kRefPasses = 3;
 
 // The search's view of the circuit: every name the evaluation reads, the unknowns and the
@@ -194,6 +195,134 @@ bool refine(Problem& problem, std::vector<double> x, SearchSolution& out) {
     return true;
 }
 
+// The range a value of the unknown's kind can take, as logarithms.
+void kindRange(const std::string& unknown, double& lo, double& hi) {
+    const char first = unknown.empty() ? '\0' : unknown[0];
+    double a = 1e-4, b = 1e8;  // resistances
+    if (unknown == "U") a = 1e-7, b = 1e7;
+    else if (unknown.compare(0, 2, "R_") == 0) a = 1e-4, b = 1e7;
+    else if (first == 'L') a = 1e-8, b = 1e4;
+    else if (first == 'C') a = 1e-15, b = 100;
+    lo = std::log(a);
+    hi = std::log(b);
+}
+
+// One target's residual at a point in logarithms, NaN when the circuit fails there.
+double residualOf(Problem& problem, double x, std::size_t target) {
+    std::vector<double> r;
+    if (!problem.residuals({x}, r)) return std::nan("");
+    return r[target];
+}
+
+double bisect(Problem& problem, double a, double b, double ra, std::size_t target, std::vector<double>* tried = nullptr) {
+    for (int pass = 0; pass < 200 && b - a > 1e-15 * std::max(1.0, std::fabs(a)); ++pass) {
+        const double m = 0.5 * (a + b);
+        if (tried) tried->push_back(m);
+        const double rm = residualOf(problem, m, target);
+        if (!std::isfinite(rm)) break;
+        if (rm == 0) return m;
+        if ((rm < 0) == (ra < 0)) {
+            a = m;
+            ra = rm;
+        } else {
+            b = m;
+        }
+    }
+    return 0.5 * (a + b);
+}
+
+// The point of least |residual| in [a, b] (golden section).
+double leastResidual(Problem& problem, double a, double b, std::size_t target) {
+    const double g = 0.5 * (std::sqrt(5.0) - 1);
+    double c = b - g * (b - a), d = a + g * (b - a);
+    double fc = std::fabs(residualOf(problem, c, target)), fd = std::fabs(residualOf(problem, d, target));
+    for (int pass = 0; pass < 200 && b - a > 1e-14 * std::max(1.0, std::fabs(a)); ++pass) {
+        if (!(fc > fd)) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - g * (b - a);
+            fc = std::fabs(residualOf(problem, c, target));
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + g * (b - a);
+            fd = std::fabs(residualOf(problem, d, target));
+        }
+    }
+    return 0.5 * (a + b);
+}
+
+// A near miss at a touching point still counts: the judge weighs it against the rounding.
+constexpr double kTouching = 1e-3;
+constexpr int kPointsPerDecade = 12;
+
+// Every value of a single unknown over its kind's whole range that reproduces a target: a scan
+// over the decades brackets each sign change, which bisection closes; a dip that does not change
+// sign is a double root (or two close ones) and is looked at closely. The first target with any
+// root decides; the judge compares the others.
+std::vector<SearchSolution> rootsAlone(Problem& problem, const std::string& unknown, std::size_t targets) {
+    double lo = 0, hi = 0;
+    kindRange(unknown, lo, hi);
+    const int count = static_cast<int>((hi - lo) / std::log(10.0) * kPointsPerDecade) + 1;
+    std::vector<double> xs(static_cast<std::size_t>(count) + 1);
+    for (int k = 0; k <= count; ++k) xs[static_cast<std::size_t>(k)] = lo + (hi - lo) * k / count;
+    std::vector<std::vector<double>> rs(xs.size());
+    std::vector<char> ok(xs.size());
+    for (std::size_t k = 0; k < xs.size(); ++k) ok[k] = problem.residuals({xs[k]}, rs[k]);
+    for (std::size_t t = 0; t < targets; ++t) {
+        std::vector<double> roots;
+        std::map<double, std::vector<double>> tries;  // a bracketed root's trial points, for the table
+        auto r = [&](std::size_t k) { return rs[k][t]; };
+        for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
+            if (!ok[k] || !ok[k + 1]) continue;
+            if (r(k) == 0) {
+                roots.push_back(xs[k]);
+            } else if ((r(k) < 0) != (r(k + 1) < 0) && r(k + 1) != 0) {
+                std::vector<double> tried = {xs[k], xs[k + 1]};
+                const double root = bisect(problem, xs[k], xs[k + 1], r(k), t, &tried);
+                roots.push_back(root);
+                tries[root] = std::move(tried);
+            }
+        }
+        for (std::size_t k = 1; k + 1 < xs.size(); ++k) {
+            if (!ok[k - 1] || !ok[k] || !ok[k + 1]) continue;
+            const double a = std::fabs(r(k - 1)), b = std::fabs(r(k)), c = std::fabs(r(k + 1));
+            const bool sameSign = (r(k - 1) < 0) == (r(k) < 0) && (r(k) < 0) == (r(k + 1) < 0);
+            if (!(b <= a && b <= c) || !sameSign || b == 0) continue;
+            const double m = leastResidual(problem, xs[k - 1], xs[k + 1], t);
+            const double rm = residualOf(problem, m, t);
+            if (!std::isfinite(rm)) continue;
+            if ((rm < 0) != (r(k) < 0) && rm != 0) {
+                roots.push_back(bisect(problem, xs[k - 1], m, r(k - 1), t));
+                roots.push_back(bisect(problem, m, xs[k + 1], rm, t));
+            } else if (std::fabs(rm) < kTouching) {
+                roots.push_back(m);
+            }
+        }
+        if (roots.empty()) continue;
+        std::sort(roots.begin(), roots.end());
+        std::vector<SearchSolution> found;
+        for (double x : roots) {
+            if (!found.empty() && std::fabs(std::log(found.back().values[0]) - x) < 1e-6) continue;
+            std::vector<double> res;
+            if (!problem.residuals({x}, res)) continue;
+            SearchSolution s;
+            s.values = {std::exp(x)};
+            for (double tried : tries[x]) s.history.push_back({std::exp(tried)});
+            s.history.push_back(s.values);
+            s.cost = sumOfSquares(res);
+            found.push_back(std::move(s));
+        }
+        // Exact fits first; a near miss at a touching point after them.
+        std::stable_partition(found.begin(), found.end(),
+                              [](const SearchSolution& a) { return a.cost < kSolutionCost; });
+        return found;
+    }
+    return {};
+}
+
 bool isDuplicate(const std::vector<SearchSolution>& found, const std::vector<double>& v) {
     for (const auto& s : found) {
         bool same = true;
@@ -207,13 +336,14 @@ bool isDuplicate(const std::vector<SearchSolution>& found, const std::vector<dou
 }  // namespace
 
 std::vector<double> startGrid(const std::string& unknown) {
-    if (unknown == "U") return {10, 230, 1000};
-    if (unknown.compare(0, 2, "R_") == 0) return {1, 10, 100};
+    // Every other decade of the kind's range, so a start lies near any value a part can have.
     const char first = unknown.empty() ? '\0' : unknown[0];
-    if (first == 'R') return {1, 10, 100, 1000};
-    if (first == 'L') return {0.01, 0.1, 1};
-    if (first == 'C') return {0.000001, 0.00001, 0.0001};
-    return {};
+    if (unknown != "U" && first != 'R' && first != 'L' && first != 'C') return {};
+    double lo = 0, hi = 0;
+    kindRange(unknown, lo, hi);
+    std::vector<double> grid;
+    for (double x = lo + std::log(10.0); x < hi; x += 2 * std::log(10.0)) grid.push_back(std::exp(x));
+    return grid;
 }
 
 std::vector<SearchSolution> solveUnknowns(const Circuit& circuit, const std::map<std::string, double>& known,
@@ -222,6 +352,7 @@ std::vector<SearchSolution> solveUnknowns(const Circuit& circuit, const std::map
                                           bool ac) {
     std::vector<SearchSolution> found;
     Problem problem(circuit, known, unknowns, targets, equalRefs, ac);
+    if (unknowns.size() == 1) return rootsAlone(problem, unknowns.front(), targets.size());
     for (const auto& start : startPoints(unknowns)) {
         SearchSolution s;
         if (!refine(problem, start, s) || isDuplicate(found, s.values)) continue;

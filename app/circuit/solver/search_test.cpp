@@ -27,8 +27,11 @@ TEST_F(Search, TwoSolutionsForAPowerInTheOrderFound) {
     ASSERT_EQ(found.size(), 2u);
     EXPECT_NEAR(found[0].values[0], 20.0 / 3, 1e-6);
     EXPECT_NEAR(found[1].values[0], 15, 1e-6);
-    EXPECT_DOUBLE_EQ(found[0].history.front()[0], 1);   // from the start value 1
-    EXPECT_DOUBLE_EQ(found[1].history.front()[0], 10);  // from the start value 10
+    // Each root is closed in from the two scan points that bracket it.
+    for (const auto& s : found) {
+        ASSERT_GE(s.history.size(), 3u);
+        EXPECT_LT((s.history[0][0] - s.values[0]) * (s.history[1][0] - s.values[0]), 0);
+    }
     EXPECT_DOUBLE_EQ(found[0].history.back()[0], found[0].values[0]);
     EXPECT_LT(found[0].cost, 1e-18);
     for (const auto& s : found) {
@@ -75,31 +78,34 @@ TEST_F(Search, AlternatingCurrentCoilAndItsOwnResistance) {
 
 TEST_F(Search, StartPointsAndTheirLimit) {
     use("S{R,R,R,R,R}");
-    // Without targets every start point is a solution at once, in start order.
+    // Without targets every start point is a solution at once, in start order, at most 400.
     const std::vector<std::string> five = {"R1", "R2", "R3", "R4", "R5"};
     const auto all = solveUnknowns(fl::currentCircuit(), {{"U", 10}}, five, {}, {}, false);
     ASSERT_EQ(all.size(), 400u);
-    EXPECT_EQ(all[0].values, (std::vector<double>{1, 1, 1, 1, 1}));
-    EXPECT_NEAR(all[1].values[4], 10, 1e-12);
-    EXPECT_NEAR(all[4].values[3], 10, 1e-12);
-    int fromOne = 0, fromTen = 0;
+    for (double v : all[0].values) EXPECT_NEAR(v, 1e-3, 1e-15);
+    EXPECT_NEAR(all[1].values[4], 0.1, 1e-13);
     for (const auto& s : all) {
-        fromOne += std::fabs(s.values[0] - 1) < 1e-9;
-        fromTen += std::fabs(s.values[0] - 10) < 1e-9;
         EXPECT_EQ(s.history.size(), 1u);
         EXPECT_EQ(s.cost, 0);
     }
-    EXPECT_EQ(fromOne, 256);
-    EXPECT_EQ(fromTen, 144);
 
+    // Every other decade of the kind's whole range.
     struct Grid {
         const char* name;
-        std::vector<double> values;
+        double first, last;
+        std::size_t size;
     };
-    const Grid grids[] = {{"U", {10, 230, 1000}},      {"R_L1", {1, 10, 100}}, {"R7", {1, 10, 100, 1000}},
-                          {"L2", {0.01, 0.1, 1}},      {"C3", {1e-6, 1e-5, 1e-4}}, {"X1", {}},
-                          {"", {}}};
-    for (const auto& g : grids) EXPECT_EQ(startGrid(g.name), g.values) << g.name;
+    const Grid grids[] = {{"U", 1e-6, 1e6, 7},     {"R_L1", 1e-3, 1e5, 5}, {"R7", 1e-3, 1e7, 6},
+                          {"L2", 1e-7, 1e3, 6},    {"C3", 1e-14, 1, 8}};
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.name);
+        const std::vector<double> grid = startGrid(g.name);
+        ASSERT_EQ(grid.size(), g.size);
+        EXPECT_NEAR(grid.front(), g.first, 1e-9 * g.first);
+        EXPECT_NEAR(grid.back(), g.last, 1e-9 * g.last);
+    }
+    EXPECT_TRUE(startGrid("X1").empty());
+    EXPECT_TRUE(startGrid("").empty());
 }
 
 TEST_F(Search, NothingToStartFromOrNothingUsable) {

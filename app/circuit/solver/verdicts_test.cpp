@@ -3,6 +3,7 @@
 // row. Expected values are worked out here with complex arithmetic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <complex>
@@ -16,6 +17,7 @@
 #include "circuit/sheets/sheet_text_test_support.h"
 #include "circuit/solver/solve.h"
 #include "circuit/solver/solver_circuits_test_support.h"
+#include "core/symbols.h"
 
 using namespace fl;
 using fl::test::has;
@@ -50,7 +52,7 @@ private:
     Circuit savedCircuit_;
 };
 
-enum class Verdict { Fits, Conflict, Undetermined };
+enum class Verdict { Fits, Conflict, Undetermined, ConflictMessage };
 
 struct Repro {
     const char* what;
@@ -61,7 +63,16 @@ struct Repro {
     Verdict verdict;
     std::map<std::string, double> expected;  // values the sheet must find
     const char* conflictVar;                 // the variable of the Kontrol row of a conflict
+    std::vector<std::string> shows{};        // texts the sheet (or the message) must hold
+    std::vector<std::string> hides{};        // texts it must not hold
 };
+
+// The exact circuit: impedance of a part at angular frequency w.
+cd zR(double r) { return r; }
+cd zL(double l, double w) { return cd(0, w * l); }
+cd zC(double c, double w) { return 1.0 / cd(0, w * c); }
+cd par(cd a, cd b) { return a * b / (a + b); }
+std::string figure(double value, const char* unit) { return app::figureQuantity(value, unit); }
 
 // 1/(jωC) and jωL at 50 Hz.
 cd xc(double c) { return 1.0 / cd(0, kW * c); }
@@ -124,7 +135,71 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
         {"power that does not depend on the coil", "S{P{R,L}}", "ac",
          {{{"R1", "100"}}, {{"U", "230"}, {"P", "529"}}}, nullptr, Verdict::Undetermined, {}, nullptr},
     };
-    for (const Repro& r : repros) {
+    const double w1M = 2 * kPi * 1e6;
+    // Parallel R1 = 22, L1 = 0,01 and C1 at cos φ = 0,07: B = ωC − 1/(ωL) = ±G·tan φ, only + is a capacitor.
+    const double bPar = (1.0 / 22) * std::sqrt(1 / (0.07 * 0.07) - 1);
+    const double cPar = (bPar + 1 / (kW * 0.01)) / kW;
+    // Parallel R1 = 100, L1 = 0,1 and C1 at cos φ = 0,5: both signs of B are capacitors.
+    const double bHalf = 0.01 * std::sqrt(3.0);
+    const double cLow = (1 / (kW * 0.1) - bHalf) / kW, cHigh = (1 / (kW * 0.1) + bHalf) / kW;
+    // Series R1 and C1 = 2,2 µ at 110 V with P = 3,2193: P·R² − U²·R + P·X² = 0.
+    const double xC22 = 1 / (kW * 2.2e-6), pGiven = 3.2193;
+    const double disc = std::sqrt(110.0 * 110 * 110 * 110 - 4 * pGiven * pGiven * xC22 * xC22);
+    const double rLow = (110.0 * 110 - disc) / (2 * pGiven), rHigh = (110.0 * 110 + disc) / (2 * pGiven);
+    // Series R1 = 100k and C1 at 1 MHz, cos φ = 0,532.
+    const double cTiny = 1 / (w1M * 100e3 * std::tan(std::acos(0.532)));
+    // S{R1 = 1k, P{L1 = 1, S{R2 = 10M, C1 = 1p}}} at 1 mV, 50 Hz.
+    const cd zBranch = zR(10e6) + zC(1e-12, kW);
+    const cd zDeep = zR(1000) + par(zL(1, kW), zBranch);
+    const cd uGroup = 1e-3 * par(zL(1, kW), zBranch) / zDeep;
+    const double uC1 = std::abs(uGroup * zC(1e-12, kW) / zBranch);
+    const double pSeries = std::norm(230.0 / (zR(10) + zL(0.5, kW))) * 10;
+    const double cosSeries = std::cos(std::arg(zR(10) + zL(0.5, kW)));
+    const double iRl = std::abs(230.0 / (zR(100) + zL(0.1, kW)));
+    const std::vector<Repro> more = {
+        {"mostly reactive series, P 40 % off: only a lossy coil explains it", "S{R,L}", "ac",
+         {{{"R1", "10"}, {"L1", "0,5"}}, {{"U", "230"}, {"P", "30"}}}, nullptr, Verdict::Fits, {}, nullptr,
+         {"kan ikke være en ideel spole", "der findes også en anden løsning"}, {"under 1 %"}},
+        {"mostly reactive series with a lossy coil, P 40 % off", "S{R,L}", "ac",
+         {{{"R1", "10"}, {"L1", "0,5"}}, {{"U", "230"}, {"P", "30"}}}, [] { node("L1")->ownR = "0"; },
+         Verdict::Conflict, {{"P", pSeries}}, "P",
+         {"<span class=\"v\">P</span> = 30 W, men udregningen giver 21,353 W"}, {"under 1 %"}},
+        {"mostly reactive series with a second coil, P 40 % off", "S{R,L,L}", "ac",
+         {{{"R1", "10"}, {"L1", "0,5"}, {"L2", "0,01"}}, {{"U", "230"}, {"P", "30"}}}, nullptr, Verdict::Conflict, {}, "P"},
+        {"mostly reactive series, cos φ 10 % off", "S{R,L}", "ac",
+         {{{"R1", "10"}, {"L1", "0,5"}}, {{"U", "230"}, {"cos", "0,07"}}}, [] { node("L1")->ownR = "0"; }, Verdict::Conflict,
+         {{"cosphi", cosSeries}}, "cosphi"},
+        {"parallel R and C, cos φ 19 % off", "S{P{R,C}}", "ac",
+         {{{"R1", "2200"}, {"C1", "47u"}}, {{"U", "24"}, {"cos", "0,025"}}}, nullptr, Verdict::Conflict, {}, "cosphi",
+         {}, {"under 1 %"}},
+        {"parallel C from cos φ, only the positive root", "S{P{R,L,C}}", "ac",
+         {{{"R1", "22"}, {"L1", "0,01"}}, {{"U", "24"}, {"cos", "0,07"}}}, nullptr, Verdict::Fits, {{"C1", cPar}}, nullptr},
+        {"parallel C from cos φ, both roots", "S{P{R,L,C}}", "ac",
+         {{{"R1", "100"}, {"L1", "0,1"}}, {{"U", "230"}, {"cos", "0,5"}}}, nullptr, Verdict::Fits, {}, nullptr,
+         {"der findes også en anden løsning", figure(cLow, "F"), figure(cHigh, "F")}},
+        {"series R from P, both roots", "S{R,C}", "ac", {{{"C1", "2,2u"}}, {{"U", "110"}, {"P", "3,2193"}}}, nullptr,
+         Verdict::Fits, {}, nullptr, {"der findes også en anden løsning", figure(rLow, "Ω"), figure(rHigh, "Ω")}},
+        {"series resonance: a double root is one value", "S{R,L,C}", "ac",
+         {{{"R1", "2200"}, {"L1", "0,01"}}, {{"U", "230"}, {"cos", "1"}}}, nullptr, Verdict::Fits,
+         {{"C1", 1 / (kW * kW * 0.01)}}, nullptr, {}, {"der findes også en anden løsning"}},
+        {"a picofarad is not zero", "S{R,C}", "ac", {{{"R1", "100k"}}, {{"U", "230"}, {"f", "1M"}, {"cos", "0,532"}}},
+         nullptr, Verdict::Fits, {{"C1", cTiny}}, nullptr, {}, {"C1</span> = 0"}},
+        {"microvolts are not zero", "S{R,P{L,S{R,C}}}", "ac",
+         {{{"R1", "1k"}, {"L1", "1"}, {"R2", "10M"}, {"C1", "1p"}}, {{"U", "1m"}}}, nullptr, Verdict::Fits,
+         {{"U_C1", uC1}}, nullptr, {"299,72 µV"}, {"0 · 1000"}},
+        {"series worked from U, not from a wrong I", "S{R,L}", "ac", {{{"R1", "100"}, {"L1", "0,1"}}, {{"U", "230"}, {"I", "3"}}},
+         nullptr, Verdict::Conflict, {{"U_R1", 100 * iRl}, {"I", iRl}}, "I", {}, {"300 V"}},
+        {"DC, measured currents within rounding", "S{R,P{R,R}}", "dc",
+         {{{"R1", "100"}, {"R2", "100"}, {"R3", "100"}}, {{"U", "150"}, {"I", "1,009"}}},
+         [] { node("R2")->knownI = "0,4955"; }, Verdict::Fits, {{"I", 1}, {"U_R1", 100}}, nullptr},
+        {"a P the coil cannot mend", "S{P{R,L}}", "ac", {{{"R1", "100"}}, {{"U", "230"}, {"P", "600"}}}, nullptr,
+         Verdict::ConflictMessage, {}, nullptr, {"529 W", "600 W"}, {"siger intet om"}},
+        {"AC parallel with a short and only I", "S{P{R,R}}", "ac", {{{"R1", "0"}, {"R2", "100"}}, {{"I", "2"}}}, nullptr,
+         Verdict::Fits, {{"U", 0}, {"I_R1", 2}, {"I_R2", 0}}, nullptr, {}, {"Udfyld flere kendte værdier"}},
+    };
+    std::vector<Repro> all(std::begin(repros), std::end(repros));
+    all.insert(all.end(), more.begin(), more.end());
+    for (const Repro& r : all) {
         SCOPED_TRACE(r.what);
         typedCircuit(r.tree, r.mode, r.typed);
         if (r.extra) r.extra();
@@ -136,7 +211,9 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
             EXPECT_TRUE(out.failedChecks.empty()) << out.failedChecks.front().title;
             EXPECT_FALSE(has(out.sheetHtml, kConflictNote));
             EXPECT_FALSE(has(out.sheetHtml, kStop));
-            EXPECT_FALSE(has(out.sheetHtml, "der findes også en anden løsning"));  // none has a second possible answer
+            if (std::find(r.shows.begin(), r.shows.end(), "der findes også en anden løsning") == r.shows.end()) {
+                EXPECT_FALSE(has(out.sheetHtml, "der findes også en anden løsning"));  // no second possible answer
+            }
             EXPECT_FALSE(has(out.sheetHtml, "kan en komponent ikke have. De opgivne tal"));
             break;
         case Verdict::Conflict: {
@@ -149,6 +226,10 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
             EXPECT_TRUE(named || !r.conflictVar) << r.conflictVar;
             break;
         }
+        case Verdict::ConflictMessage:
+            EXPECT_TRUE(has(out.message, "passer ikke sammen")) << out.message;
+            EXPECT_FALSE(has(out.sheetHtml, "✓ Passer"));
+            break;
         case Verdict::Undetermined:
             EXPECT_FALSE(has(out.sheetHtml, kConflictNote));
             EXPECT_FALSE(has(out.message, "passer med alle de opgivne tal"));
@@ -158,8 +239,10 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
         }
         for (const auto& [name, value] : r.expected) {
             ASSERT_TRUE(out.values.count(name)) << name;
-            EXPECT_NEAR(out.values.at(name), value, 1e-6 * std::max(1.0, std::fabs(value))) << name;
+            EXPECT_NEAR(out.values.at(name), value, 1e-6 * std::fabs(value) + 1e-12) << name;
         }
+        for (const std::string& text : r.shows) EXPECT_TRUE(has(out.message + out.sheetHtml, text)) << text;
+        for (const std::string& text : r.hides) EXPECT_FALSE(has(out.message + out.sheetHtml, text)) << text;
     }
 }
 

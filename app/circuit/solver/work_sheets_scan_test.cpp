@@ -185,9 +185,14 @@ std::string procedureStepText(const std::string& html) {
 std::vector<std::string> workedNumbers(const std::string& text, const CircuitOut* givens = nullptr) {
     static const std::regex decimal("[\\d,]*\\d(·10[⁻⁰¹²³⁴⁵⁶⁷⁸⁹]+)?");
     std::set<std::string> given;
-    if (givens)
+    if (givens) {
         for (const std::string& name : givens->givenNames)
             if (givens->values.count(name)) given.insert(app::formatNumber(givens->values.at(name), 5));
+        // The numbers as typed: a value the circuit was not worked from keeps its typed form there.
+        for (const std::string& line : givens->givenLines)
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), decimal); it != std::sregex_iterator(); ++it)
+                given.insert(it->str());
+    }
     std::vector<std::string> found;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), decimal); it != std::sregex_iterator(); ++it) {
         const std::string number = it->str();
