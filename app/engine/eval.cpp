@@ -40,7 +40,9 @@ const NamedFunction functionTable[] = {
     {"cos", [](double x) { return std::cos(x * kDegree); }},
     {"tan", [](double x) { return std::tan(x * kDegree); }},
     {"asin", [](double x) { return std::asin(x) / kDegree; }},
-    {"acos", [](double x) { return std::acos(x) / kDegree; }},
+    // A cosine a few units of the last place below 1 is 1 computed with rounding: acos would
+    // turn that noise into an angle of about 10⁻⁶°.
+    {"acos", [](double x) { return x >= 1 - 4 * std::numeric_limits<double>::epsilon() && x <= 1 ? 0.0 : std::acos(x) / kDegree; }},
     {"atan", [](double x) { return std::atan(x) / kDegree; }},
 };
 constexpr int functionCount = static_cast<int>(std::size(functionTable));

@@ -31,7 +31,7 @@ struct CNode {
     std::string knownP;
     std::string ownR;      // coil winding or meter resistance: empty, "?" or a value
     std::string knownR;    // a group's given resistance or impedance
-    std::string name;      // "R1", "A"; set by assignNames, never stored
+    std::string name;      // "R1", "A"; set by assignNames, kept in the circuit's JSON
     std::string origKind;  // the meter kind of a meter turned into a resistor for a solve
     NodeSize box;
     NodeSize inner;

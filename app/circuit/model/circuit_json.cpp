@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "circuit/model/names.h"
 #include "core/store.h"
 #include "core/strings.h"
 
@@ -38,7 +39,7 @@ bool textFits(const app::Json& value) {
 }
 
 bool nodeTextsFit(const app::Json& json) {
-    for (const char* key : {"k", "id", "v", "U", "I", "P", "r", "R"})
+    for (const char* key : {"k", "id", "n", "v", "U", "I", "P", "r", "R"})
         if (!textFits(json.get(key))) return false;
     return true;
 }
@@ -133,6 +134,8 @@ app::Json nodeToJson(const CNodePtr& node) {
     app::Json out = app::Json::object();
     putText(out, "k", node->kind);
     putText(out, "id", node->id);
+    // The name a student has drawn on paper stays with its part when the circuit is read again.
+    if (!node->name.empty() && node->id != "root") putText(out, "n", node->name);
     if (node->isGroup) {
         auto& members = out["ch"].arr();
         for (const auto& child : node->children) members.push_back(nodeToJson(child));
@@ -161,6 +164,7 @@ CNodePtr nodeFromJson(const app::Json& json) {
     auto node = std::make_shared<CNode>();
     node->kind = json.get("k").str();
     node->id = json.get("id").str();
+    node->name = json.get("n").str();
     const app::Json& members = json.get("ch");
     if (members.isArray()) {
         node->isGroup = true;
@@ -202,6 +206,10 @@ bool circuitFromJson(const app::Json& json, Circuit& circuit) {
     circuit.root = nodeFromJson(root);
     circuit.root->id = "root";
     circuit.root->isGroup = true;
+    circuit.root->name.clear();
+    // Names a file gives that the program would not have given are all dropped: the parts are
+    // then named in order, as in a file written before names were kept.
+    if (!namesReadable(circuit.root)) forEachNode(circuit.root, [](const CNodePtr& node) { node->name.clear(); });
     circuit.sel = json.get("sel").str();
     bumpNextNodeId(circuit.root);
     freshDuplicateIds(circuit.root);
@@ -280,6 +288,7 @@ Circuit storedCircuit(const std::string& mode) { return loadCircuitOf(mode == "a
 void saveCurrentCircuit() {
     const Circuit& c = currentCircuit();
     if (c.transient) return;
+    assignNames(c);  // a part added since the last drawing is stored with its name
     app::dataStore().put(storeKey(), circuitToJson(c));
 }
 

@@ -23,11 +23,11 @@ constexpr std::size_t maxCircuitTextChars = 16;
 constexpr std::size_t maxCircuitTextJsonBytes = 6 * maxCircuitTextChars + 2;  // with the quotes
 constexpr std::size_t maxCircuitSources = 16;
 // What these limits allow a circuit as the program writes it (circuitToJson of a circuit that
-// circuitFromJson read): per node, eight members of a name of at most four bytes with a colon,
+// circuitFromJson read): per node, nine members of a name of at most four bytes with a colon,
 // a comma and a text (the member list of a group takes no more than a text); then the sources,
 // and the circuit's own members.
 constexpr std::size_t maxCircuitJsonBytes =
-    static_cast<std::size_t>(maxCircuitNodes) * (2 + 8 * (4 + 1 + 1 + maxCircuitTextJsonBytes))
+    static_cast<std::size_t>(maxCircuitNodes) * (2 + 9 * (4 + 1 + 1 + maxCircuitTextJsonBytes))
     + 2 + maxCircuitSources * (2 * maxCircuitTextJsonBytes + 2) + 64 + 2 * maxCircuitTextJsonBytes;
 
 // Saved circuits ("kreds_saved"): at most this many, under names of at most this many characters.
@@ -43,6 +43,8 @@ app::Json nodeToJson(const CNodePtr& node);
 // with an object "src" and an object "root" holding an array "ch", or a tree with an
 // unknown kind, a second "root" id, a member list on a component or none on a group, or
 // beyond the limits above (a text longer than maxCircuitTextJsonBytes included). A node whose id an earlier node already has gets a fresh one.
+// The parts keep the names stored with them ("n"); when one is not a name the program gives
+// (namesReadable), none is kept and the parts are named in order.
 bool circuitFromJson(const app::Json& json, Circuit& circuit);
 // Whether circuitFromJson would read the value; touches nothing (any thread).
 bool circuitJsonFits(const app::Json& json);

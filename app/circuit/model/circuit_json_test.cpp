@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <vector>
 
+#include "circuit/model/circuit_edit.h"
 #include "circuit/model/circuit_fixture_test_support.h"
+#include "circuit/model/names.h"
 #include "core/store.h"
+#include "core/strings.h"
 
 using namespace fl;
+using fl::test::nameText;
 using fl::test::treeText;
 
 namespace {
@@ -31,6 +36,7 @@ void expectSameTree(const CNodePtr& a, const CNodePtr& b) {
     EXPECT_EQ(a->knownP, b->knownP);
     EXPECT_EQ(a->ownR, b->ownR);
     EXPECT_EQ(a->knownR, b->knownR);
+    EXPECT_EQ(a->name, b->name);
     ASSERT_EQ(a->children.size(), b->children.size());
     for (std::size_t i = 0; i < a->children.size(); ++i) expectSameTree(a->children[i], b->children[i]);
 }
@@ -119,6 +125,114 @@ TEST_F(CircuitJson, EveryWrittenCircuitReadsBackEqual) {
         expectSameCircuit(back, c);
         EXPECT_EQ(circuitToJson(back).dump(0), text);
     }
+}
+
+// Names are kept as the parts have them, so a part added beside another keeps the names the
+// student has on paper; a tree read back names in order only what had no name.
+TEST_F(CircuitJson, NamesReadBackAsWritten) {
+    struct Case {
+        const char* tree;
+        const char* names;  // names given to the nodes in pre-order, "-" for none
+        const char* read;   // nameText after reading and assignNames
+    };
+    const Case cases[] = {
+        {"S{P{L,C},C}", "A L1 C2 C1", "S{PA{L1,C2},C1}"},
+        {"S{R,P{R,R}}", "R3 B R1 R2", "S{R3,PB{R1,R2}}"},
+        {"S{R,R,L}", "R2 - L1", "S{R2,R1,L1}"},      // an unnamed part takes the first free name
+        {"S{A,V,R}", "A2 V9 R10", "S{A2,V9,R10}"},
+        {"S{P{R,R},P{R,R}}", "CW R1 R2 A R3 R4", "S{PCW{R1,R2},PA{R3,R4}}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tree);
+        Circuit circuit = fl::test::circuitOf(c.tree, "ac");
+        const std::vector<std::string> names = app::splitString(c.names, ' ');
+        std::size_t i = 0;
+        forEachNode(circuit.root, [&](const CNodePtr& n) {
+            if (n->id == "root" || i == names.size()) return;
+            const std::string& given = names[i++];
+            n->name = given == "-" ? "" : given;
+        });
+        const std::string text = circuitToJson(circuit).dump(0);
+        Circuit back;
+        ASSERT_TRUE(circuitFromJson(parsed(text), back));
+        expectSameCircuit(back, circuit);
+        EXPECT_EQ(circuitToJson(back).dump(0), text);
+        setCurrentCircuit(back);
+        assignNames(currentCircuit());
+        EXPECT_EQ(nameText(currentCircuit().root), c.read);
+    }
+}
+
+// A name in a file is outside input: one the program would not give (wrong form, too long, twice)
+// drops every name of the file, and the parts are named in order as in a file without names.
+TEST_F(CircuitJson, NamesTheProgramWouldNotGiveFallBackToOrder) {
+    struct Case {
+        const char* names;  // of S{R,P{L,C},C} in pre-order: R, group, L, C, C
+        const char* read;
+    };
+    const char* inOrder = "S{R1,PA{L1,C1},C2}";
+    const Case cases[] = {
+        {R"("R5","B","L2","C3","C1")", "S{R5,PB{L2,C3},C1}"},
+        {R"("","","","","")", inOrder},
+        {R"("R5","B","L2","C3",7)", "S{R5,PB{L2,C3},C1}"},  // not a text: no name, the first free one
+        {R"("R5","B","L2","C3","C3")", inOrder},            // twice
+        {R"("R5","B","L2","C1","C01")", inOrder},           // a leading zero
+        {R"("R5","B","L2","C1","C0")", inOrder},            // numbers start at 1
+        {R"("L5","B","L2","C3","C1")", inOrder},            // a coil's name on a resistor
+        {R"("R5","b","L2","C3","C1")", inOrder},            // a group takes capital letters
+        {R"("R5","B","L2","C3","C10000")", inOrder},        // longer than a name the program gives
+        {R"("R5","B","L2","C3","C1<b>")", inOrder},
+        {R"("R5","B","L2","C3","C 1")", inOrder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names);
+        std::vector<std::string> n;
+        std::string rest = c.names;
+        for (std::size_t comma; (comma = rest.find(',')) != std::string::npos; rest = rest.substr(comma + 1))
+            n.push_back(rest.substr(0, comma));
+        n.push_back(rest);
+        const std::string text = R"({"src":{},"root":{"k":"S","id":"root","n":"Z","ch":[{"k":"R","id":"n1","n":)" + n[0] +
+                                 R"(},{"k":"P","id":"n2","n":)" + n[1] + R"(,"ch":[{"k":"L","id":"n3","n":)" + n[2] +
+                                 R"(},{"k":"C","id":"n4","n":)" + n[3] + R"(}]},{"k":"C","id":"n5","n":)" + n[4] + "}]}}";
+        Circuit back;
+        ASSERT_TRUE(circuitFromJson(parsed(text), back)) << text;
+        EXPECT_EQ(back.root->name, "");
+        setCurrentCircuit(back);
+        assignNames(currentCircuit());
+        EXPECT_EQ(nameText(currentCircuit().root), c.read);
+    }
+}
+
+// The stored current circuit keeps its names over a restart: "+ Kondensator parallelt" on L1
+// beside a C1 in series makes C2, and after reading the store again C1 is still C1.
+TEST_F(CircuitJson, StoredCircuitKeepsItsNamesOverARestart) {
+    setCircuitMode("ac");
+    fl::test::useCircuit("S{L,C}", "ac");
+    assignNames(currentCircuit());
+    currentCircuit().sel = fl::test::findByName(currentCircuit().root, "L1")->id;
+    editCircuit("par", "C");
+    saveCurrentCircuit();  // as the page does after every command, before it draws
+
+    const app::Json kept = app::dataStore().get("kreds_ac", app::Json());
+    fl::test::resetCircuitState();  // a new start of the program with the same store
+    app::dataStore().put("kreds_ac", kept);
+    setCircuitMode("ac");
+    assignNames(currentCircuit());
+    EXPECT_EQ(nameText(currentCircuit().root), "S{PA{L1,C2},C1}");
+
+    // A circuit stored before names were kept is named in order.
+    app::Json old = kept;
+    std::function<void(app::Json&)> dropNames = [&](app::Json& node) {
+        node.obj().erase("n");
+        if (node.get("ch").isArray())
+            for (auto& member : node["ch"].arr()) dropNames(member);
+    };
+    dropNames(old["root"]);
+    fl::test::resetCircuitState();
+    app::dataStore().put("kreds_ac", old);
+    setCircuitMode("ac");
+    assignNames(currentCircuit());
+    EXPECT_EQ(nameText(currentCircuit().root), "S{PA{L1,C1},C2}");
 }
 
 TEST_F(CircuitJson, LenientRootAndDefaults) {
@@ -294,7 +408,7 @@ TEST_F(CircuitJson, EveryTextIsBoundedByItsLengthInJson) {
     const std::string over = most + "x";
     struct Case { const char* where; const char* key; };
     const Case cases[] = {
-        {"component", "v"}, {"component", "id"}, {"component", "U"}, {"component", "r"}, {"component", "k"},
+        {"component", "v"}, {"component", "id"}, {"component", "n"}, {"component", "U"}, {"component", "r"}, {"component", "k"},
         {"root", "R"}, {"root", "P"}, {"source", "U"}, {"source name", ""}, {"circuit", "mode"},
         {"circuit", "sel"},
     };

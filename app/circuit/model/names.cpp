@@ -40,6 +40,17 @@ std::string firstFreeName(const CNodePtr& node, const std::set<std::string>& tak
 
 }  // namespace
 
+bool namesReadable(const CNodePtr& root) {
+    std::set<std::string> taken;
+    bool readable = true;
+    forEachNode(root, [&](const CNodePtr& node) {
+        if (node->id == "root" || node->name.empty()) return;
+        if (node->name.size() > maxPartNameChars || !fitsNode(node) || !taken.insert(node->name).second)
+            readable = false;
+    });
+    return readable;
+}
+
 void assignNames(const Circuit& c) {
     if (c.transient) return;
     // Names stay with their nodes, so adding or moving a part renames no other part (the student's

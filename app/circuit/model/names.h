@@ -1,6 +1,7 @@
 #pragma once
 // Positional names of the nodes (R1, L2, group A, ...) and the names of a node in text.
 
+#include <cstddef>
 #include <string>
 
 #include "circuit/model/circuit.h"
@@ -9,6 +10,14 @@ namespace fl {
 
 // The name of the group at 0-based position index: "A" … "Z", then "AA", "AB", …
 std::string groupLetters(int index);
+
+// The longest name a part may carry ("R100", "CW"); longer ones in a file are not the program's.
+constexpr std::size_t maxPartNameChars = 5;
+
+// Whether the names in the tree could be names assignNames gives or keeps: each empty or of its
+// node's form (kind and a number from 1 for a component, capital letters for a group), at most
+// maxPartNameChars long, none twice. The root's name is not looked at.
+bool namesReadable(const CNodePtr& root);
 
 // Names the nodes of circuit c (the names are written into its tree): a node keeps a name of its
 // kind that no earlier node holds; the others take the first free name of their kind in

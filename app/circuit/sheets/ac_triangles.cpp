@@ -1,5 +1,6 @@
 #include "circuit/sheets/ac_triangles.h"
 
+#include "circuit/sheets/reactive_character.h"
 #include "core/format.h"
 #include "core/symbols.h"
 #include "figures/phase_triangles.h"
@@ -53,8 +54,9 @@ std::string wavePlot(const AcTriangleValues& v, double sign)
 
 std::string drawAcTriangles(const AcTriangleValues& values, const ValueText& options)
 {
-    if (!(values.R > 0) || std::fabs(values.X) < 1e-9 || !std::isfinite(values.P)) return "";
-    const double sign = values.X >= 0 ? 1.0 : -1.0;
+    const int character = reactiveCharacter(values.X, values.Z);
+    if (!(values.R > 0) || character == kOhmic || !std::isfinite(values.P)) return "";
+    const double sign = character;
     std::string out = "<div class=\"figs\">" + options.leadHtml;
     if (!options.ownVoltageTriangle) out += voltageTriangle(values, sign);
     out += resistanceTriangle(values, sign, options.resistanceCaption);

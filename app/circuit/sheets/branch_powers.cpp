@@ -6,6 +6,7 @@
 
 #include "circuit/model/var_names.h"
 #include "circuit/sheets/branch_terms.h"
+#include "circuit/sheets/reactive_character.h"
 #include "circuit/sheets/sheet_text.h"
 #include "core/format.h"
 #include "core/html.h"
@@ -149,7 +150,8 @@ void BranchPowers::sumStep(const CNodePtr& g) {
     std::stable_partition(reactive.begin(), reactive.end(), [](const SignedTerm& t) { return t.sign >= 0; });
 
     const Calc p = calcWithSteps("P", app::joinStrings(active, "+"), copy, "W", angles_);
-    const Calc q = calcWithSteps("Q", signedTermSum(reactive), copy, "VAr", angles_);
+    Calc q = calcWithSteps("Q", signedTermSum(reactive), copy, "VAr", angles_);
+    if (reactiveCharacter(q.value, sumS) == kOhmic) q.value = 0;  // the branches' Q cancel
     std::string body = hintParagraph("Den aktive effekt lægges sammen gren for gren. Den reaktive effekt også, men de "
                                      "kapacitive grenes Q trækkes fra de induktive (Q = Q<sub>L</sub> − Q<sub>C</sub>):") +
                        p.html + app::htmlCheckVerdict(p.value, vars_.at("P")) + q.html;

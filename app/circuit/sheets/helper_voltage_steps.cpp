@@ -5,10 +5,10 @@
 #include "circuit/model/var_names.h"
 #include "circuit/sheets/branch_steps.h"
 #include "circuit/sheets/branch_terms.h"
+#include "circuit/sheets/reactive_character.h"
 #include "circuit/sheets/sheet_text.h"
 #include "core/format.h"
 #include "core/html.h"
-#include "core/snap_to_zero.h"
 #include "core/strings.h"
 #include "core/symbols.h"
 #include "engine/calc_steps.h"
@@ -115,7 +115,11 @@ std::string HelperSheet::helperVoltageBody() {
     }
     body += calcWithSteps("Iw_h", active.empty() ? "0" : app::joinStrings(active, "+"), h, "A", angles_).html;
     body += calcWithSteps("Ib_h", sumOfTerms(reactive), h, "A", angles_).html;
-    if (app::snapToZero(h["Ib_h"]) < 0) {
+    double branchCurrents = 0;  // what the reactive currents are parts of
+    for (const CNodePtr& b : group_->children) branchCurrents += std::fabs(valueOrZero(h, "Ih_" + b->name));
+    const int character = reactiveCharacter(h["Ib_h"], branchCurrents);
+    if (character == kOhmic) h["Ib_h"] = 0;
+    if (character == kCapacitive) {
         h["Ib_h"] = std::fabs(h["Ib_h"]);
         body += workedParagraph("Minus betyder, at kredsen er kapacitiv. Videre regnes med talværdien.");
     }
@@ -201,7 +205,9 @@ void HelperSheet::totals() {
     }
     std::string body = kit_.stepIfUnknown("Iw", active.empty() ? "0" : app::joinStrings(active, "+"), "A");
     body += kit_.stepIfUnknown("Ib", sumOfTerms(reactive), "A");
-    const double ib = app::snapToZero(value("Ib"));
+    double branchCurrents = 0;
+    for (const CNodePtr& b : group_->children) branchCurrents += std::fabs(valueOrZero(values_, currentVarName(b)));
+    const double ib = reactiveCharacter(value("Ib"), branchCurrents) == kOhmic ? 0.0 : value("Ib");
     if (ib < 0) {
         body += workedParagraph(span("Ib") + " er minus, fordi den kapacitive strøm er størst – kredsen er kapacitiv (strømmen "
                                   "er før U). Videre regnes med talværdien " +
@@ -231,7 +237,10 @@ void HelperSheet::powers() {
         if (elementCode(b) != "R") reactive.push_back((kit_.isCapacitiveBranch(b) ? "-Q_" : "Q_") + b->name);
     }
     VarMap copy = values_;
-    const Calc q = calcWithSteps("Q", sumOfTerms(reactive), copy, "VAr", angles_);
+    Calc q = calcWithSteps("Q", sumOfTerms(reactive), copy, "VAr", angles_);
+    double branchPowers = 0;  // what the reactive powers are parts of
+    for (const CNodePtr& b : group_->children) branchPowers += std::fabs(valueOrZero(values_, "S_" + b->name));
+    if (reactiveCharacter(q.value, branchPowers) == kOhmic) q.value = 0;  // the branches' Q cancel
     std::string qHtml = q.html;
     if (values_.count("Q")) qHtml += app::htmlCheckVerdict(std::fabs(q.value), values_["Q"]);
     else values_["Q"] = std::fabs(q.value);

@@ -301,3 +301,42 @@ TEST_F(KredsSheet, BranchPhasorCoordinates) {
 }
 
 }  // namespace
+
+// A circuit without coils and capacitors, or whose reactances cancel, is ohmic wherever the sheet
+// names its character; nothing calls it inductive or capacitive for what rounding left.
+TEST_F(KredsSheet, CircuitsWithoutReactanceOrWithCancellingOnesAreOhmic) {
+    // C with X_C equal to X_L = 2π · 50 · 0,1 to the last digit a double holds.
+    const char* resonance = "101,321183642338u";
+    struct Case { const char* tree; fl::test::Typed typed; bool phiZero; };
+    const Case cases[] = {
+        {"S{P{R,R}}", {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}, {"I", "2,997"}}}, false},
+        {"S{P{R,R}}", {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}}}, true},
+        {"S{R,R}", {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}}}, true},
+        {"S{R,L,C}", {{{"R1", "10"}, {"L1", "0,1"}, {"C1", resonance}}, {{"U", "230"}}}, true},
+        {"S{P{R,L,C}}", {{{"R1", "10"}, {"L1", "0,1"}, {"C1", resonance}}, {{"U", "230"}}}, true},
+        {"S{R,P{R,L,C}}", {{{"R1", "10"}, {"R2", "47"}, {"L1", "0,1"}, {"C1", resonance}}, {{"U", "230"}}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tree + std::string(" ") + (c.typed.src.count("I") ? "with I" : ""));
+        typedCircuit(c.tree, "ac", c.typed);
+        const CircuitOut out = solveCircuit(currentCircuit());
+        ASSERT_EQ(out.message, "");
+        const std::string& html = out.sheetHtml;
+        EXPECT_TRUE(has(html, "<tr><td>Hele kredsen</td><td>ohmsk</td>"));
+        for (const char* word : {"induktiv", "kapacitiv"}) {
+            EXPECT_FALSE(has(html, "<td>Hele kredsen</td><td>" + std::string(word)));
+            EXPECT_FALSE(has(html, "(" + std::string(word) + "). Højderne"));  // the wave plot's caption
+            EXPECT_FALSE(has(html, "Modstandstrekant (ækvivalent R og X for hele kredsen) – " + std::string(word)));
+        }
+        EXPECT_FALSE(has(html, "gruppen virker induktivt"));
+        EXPECT_FALSE(has(html, "gruppen virker kapacitivt"));
+        EXPECT_FALSE(has(html, "kredsen er kapacitiv"));
+        EXPECT_FALSE(has(html, "er minus, fordi"));
+        EXPECT_FALSE(has(html, "<span class=\"crumb\">kap.</span>"));
+        EXPECT_FALSE(has(html, "·10⁻⁶°"));
+        if (c.phiZero) {
+            EXPECT_TRUE(has(html, "<td>Hele kredsen</td><td>ohmsk</td><td class=\"calc\">1</td><td class=\"calc\">0°</td>"));
+            EXPECT_TRUE(has(html, "<td class=\"calc\">0 VAr</td>"));
+        }
+    }
+}

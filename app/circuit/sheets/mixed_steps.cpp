@@ -7,6 +7,7 @@
 #include "circuit/sheets/branch_steps.h"
 #include "circuit/sheets/branch_terms.h"
 #include "circuit/sheets/node_visitors.h"
+#include "circuit/sheets/reactive_character.h"
 #include "circuit/sheets/series_parallel_rules.h"
 #include "circuit/sheets/sheet_text.h"
 #include "core/html.h"
@@ -127,7 +128,8 @@ void MixedSheet::seriesGroup(const CNodePtr& g) {
         {{r, sumOrZero(ohmic)},
          {x, reactive.empty() ? "0" : signedTermSum(reactive)},
          {z, "sqrt(" + r + "**2+" + x + "**2)"}});
-    const double phi = degrees(std::atan2(value(x), value(r)));
+    // Reactances that cancel leave rounding, not an angle.
+    const double phi = reactiveCharacter(value(x), value(z)) == kOhmic ? 0.0 : degrees(std::atan2(value(x), value(r)));
     if (g->id != "root") known_["phi_" + g->name] = phi;
     out_.steps.back().body += app::htmlEquationTable({
         EqStep{span(z), complexText(value(r), value(x)), "Som komplekst tal: z = R + iX = z∠φ", false, true},
@@ -155,7 +157,7 @@ bool MixedSheet::parallelGroup(const CNodePtr& g) {
         "med resten.");
     std::vector<EqStep> rows;
     std::vector<std::string> inverses;
-    double sumG = 0, sumB = 0;
+    double sumG = 0, sumB = 0, sizeB = 0;  // sizeB: the susceptances added, each counted plus
     bool shorted = false;  // a branch without impedance
     for (const CNodePtr& c : g->children) {
         const std::string rName = ohmicVarName(c);
@@ -181,6 +183,7 @@ bool MixedSheet::parallelGroup(const CNodePtr& g) {
         const double conductance = r / (z * z), susceptance = -x / (z * z);
         sumG += conductance;
         sumB += susceptance;
+        sizeB += std::fabs(susceptance);
         rows.push_back(EqStep{"1 / " + span(zName), "1 / (" + polarText(z, phi) + ")", "1 / (z∠φ) = (1/z)∠−φ", false, true});
         rows.push_back(EqStep{"", polarText(1 / z, -phi), ""});
         rows.push_back(EqStep{"", complexText(conductance, susceptance), ""});
@@ -209,14 +212,20 @@ bool MixedSheet::parallelGroup(const CNodePtr& g) {
         out_.stopped = true;
         return false;
     }
-    const double z = 1 / y, phi = -theta;
-    const double r = z * std::cos(phi * kDegree), x = z * std::sin(phi * kDegree);
+    const double z = 1 / y;
+    // Branches whose reactive parts cancel leave rounding, not an angle: the group is ohmic.
+    const int character = reactiveCharacter(-sumB, y + sizeB);
+    const double phi = character == kOhmic ? 0.0 : -theta;
+    const double r = character == kOhmic ? z : z * std::cos(phi * kDegree);
+    const double x = character == kOhmic ? 0.0 : z * std::sin(phi * kDegree);
     known_[zName] = z;
     known_[ohmicVarName(g)] = r;
     known_[reactanceName(g)] = x;
     if (g->id != "root") known_["phi_" + g->name] = phi;
     rows.push_back(EqStep{span(zName), "1 / (" + polarText(y, theta) + ")",
-                          phi >= 0 ? "φ er plus: gruppen virker induktivt" : "φ er minus: gruppen virker kapacitivt",
+                          character == kInductive   ? "φ er plus: gruppen virker induktivt"
+                          : character == kCapacitive ? "φ er minus: gruppen virker kapacitivt"
+                                                     : "φ er 0: gruppen virker ohmsk",
                           false, true});
     rows.push_back(EqStep{"", "<b>" + polarText(z, phi) + "</b>", ""});
     rows.push_back(EqStep{"", complexText(r, x), ""});

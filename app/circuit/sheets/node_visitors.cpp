@@ -6,6 +6,7 @@
 
 #include "circuit/model/names.h"
 #include "circuit/model/var_names.h"
+#include "circuit/sheets/reactive_character.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/strings.h"
@@ -17,13 +18,6 @@ namespace {
 constexpr double kZero = 1e-12;
 
 double snapped(double x) { return std::fabs(x) < kZero ? 0.0 : x; }
-
-// The sign of the stored reactance, 0 when it is missing or vanishes.
-int signOfValue(const VarMap& values, const std::string& name) {
-    const double x = valueOrNan(values, name);
-    if (!std::isfinite(x) || std::fabs(x) < kZero) return 0;
-    return x > 0 ? 1 : -1;
-}
 
 }  // namespace
 
@@ -81,10 +75,22 @@ bool isGroupReactance(const CNodePtr& root, const std::string& name) {
 }
 
 int reactiveSign(const CNodePtr& node, const VarMap& values, const ReactanceSigns& signs) {
-    if (node->id == "root") return signOfValue(values, "X_tot");
-    if (!node->isGroup) return node->kind == "C" ? -1 : node->kind == "L" ? 1 : 0;
+    if (!node->isGroup) return node->kind == "C" ? kCapacitive : node->kind == "L" ? kInductive : kOhmic;
+    NodeList coils, capacitors;
+    coilsAndCapacitors(node, coils, capacitors);
+    if (coils.empty() && capacitors.empty()) return kOhmic;  // whatever rounding the values carry
+    const bool root = node->id == "root";
+    const double x = valueOrNan(values, root ? "X_tot" : "X_" + node->name);
+    // The reactance against the impedance it is part of; without one, against R and X together.
+    double scale = valueOrNan(values, root ? "Z" : "Z_" + node->name);
+    if (!std::isfinite(scale)) {
+        const double r = valueOrNan(values, root ? "R_tot" : "R_" + node->name);
+        scale = std::hypot(std::isfinite(r) ? r : 0.0, std::isfinite(x) ? x : 0.0);
+    }
+    const int character = reactiveCharacter(x, scale);
+    if (root) return character;
     const auto entry = signs.find(node->name);
-    return signOfValue(values, "X_" + node->name) * (entry == signs.end() ? 1 : entry->second);
+    return character * (entry == signs.end() ? 1 : entry->second);
 }
 
 std::string reactanceName(const CNodePtr& node) {

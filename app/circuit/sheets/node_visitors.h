@@ -33,7 +33,8 @@ bool isGroupReactance(const CNodePtr& root, const std::string& name);
 // negative (the rule evaluator's NegativeAllowed for circuit sheets).
 NegativeAllowed negativeReactances(const Circuit& circuit);
 
-// The direction of a node's reactance: +1 inductive, -1 capacitive, 0 none or unknown.
+// The character of a node (reactiveCharacter): +1 inductive, -1 capacitive, 0 ohmic or unknown. A
+// group without coils and capacitors is ohmic; any other group by its reactance against its impedance.
 int reactiveSign(const CNodePtr& node, const VarMap& values, const ReactanceSigns& signs);
 // The reactance name of reactanceVarName, "" for a node without one.
 std::string reactanceName(const CNodePtr& node);

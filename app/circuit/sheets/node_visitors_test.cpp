@@ -89,7 +89,8 @@ TEST(NodeVisitorsTest, ReactiveSignOfRootGroupsAndComponents)
     const Case cases[] = {
         {{{"X_tot", 5}, {"X_A", 5}}, {}, 1, 1},
         {{{"X_tot", -5}, {"X_A", 5}}, {{"A", -1}}, -1, -1},  // a capacitive branch stored positive
-        {{{"X_tot", 5e-13}, {"X_A", -5e-13}}, {{"A", -1}}, 0, 0},
+        {{{"X_tot", 5e-13}, {"Z", 10}, {"X_A", -5e-13}, {"R_A", 3}}, {{"A", -1}}, 0, 0},  // rounding beside Z, R
+        {{{"X_tot", 5e-13}, {"Z", 1e-12}, {"X_A", -5e-13}}, {{"A", -1}}, 1, 1},  // a reactance of its size
         {{{"X_tot", nan}}, {}, 0, 0},
         {{}, {{"A", -1}}, 0, 0},
         {{{"X_A", -3}}, {{"B", -1}}, 0, -1},
@@ -102,6 +103,17 @@ TEST(NodeVisitorsTest, ReactiveSignOfRootGroupsAndComponents)
         EXPECT_EQ(fl::reactiveSign(a->children[1], c.values, c.signs), -1);
         EXPECT_EQ(fl::reactiveSign(root->children[1], c.values, c.signs), 0);
     }
+}
+
+// A group or circuit without coils and capacitors is ohmic, whatever reactance rounding or
+// inconsistent givens left in its values.
+TEST(NodeVisitorsTest, WithoutCoilsAndCapacitorsAGroupIsOhmic)
+{
+    useCircuit({parallel({part("R"), part("R")}), part("R")}, "ac");
+    const fl::CNodePtr root = fl::currentCircuit().root;
+    const fl::VarMap values{{"X_tot", 0.34511}, {"Z", 76.743}, {"X_A", 0.34511}, {"Z_A", 76.743}};
+    EXPECT_EQ(fl::reactiveSign(root, values, {}), 0);
+    EXPECT_EQ(fl::reactiveSign(root->children[0], values, {}), 0);
 }
 
 TEST(NodeVisitorsTest, ReactanceNamesAndParallelReference)

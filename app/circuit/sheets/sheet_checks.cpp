@@ -5,6 +5,7 @@
 
 #include "circuit/model/names.h"
 #include "circuit/model/var_names.h"
+#include "circuit/sheets/reactive_character.h"
 #include "engine/eval_input.h"
 #include "core/format.h"
 #include "core/html.h"
@@ -104,8 +105,7 @@ std::string signedValueCell(const CellContext& c, const std::string& name, const
 std::string reactanceKindCell(const VarMap& values, const ReactanceSigns& signs, const CNodePtr& node) {
     if (node->isGroup && !known(values, node->id == "root" ? "X_tot" : "X_" + node->name))
         return "<td class=\"mut\">—</td>";
-    const int sign = reactiveSign(node, values, signs);
-    return std::string("<td>") + (sign > 0 ? "induktiv" : sign < 0 ? "kapacitiv" : "ohmsk") + "</td>";
+    return std::string("<td>") + characterWord(reactiveSign(node, values, signs)) + "</td>";
 }
 
 std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node) {

@@ -7,6 +7,7 @@
 #include "circuit/model/var_names.h"
 #include "circuit/sheets/ac_triangles.h"
 #include "circuit/sheets/branch_phasors.h"
+#include "circuit/sheets/reactive_character.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/symbols.h"
@@ -72,12 +73,13 @@ std::string currentTriangle(const VarMap& values, bool whole) {
     int sign;
     double iw, ib;
     if (whole) {
-        sign = (known(values, "Ib") ? values.at("Ib") : valueOrNan(values, "X_tot")) >= 0 ? 1 : -1;
+        sign = known(values, "Ib") ? reactiveCharacter(values.at("Ib"), i)
+                                   : reactiveCharacter(valueOrNan(values, "X_tot"), valueOrNan(values, "Z"));
         iw = known(values, "Iw") ? values.at("Iw") : i * std::cos(phi * kDeg);
         ib = known(values, "Ib") ? std::fabs(values.at("Ib")) : std::fabs(std::sin(phi * kDeg)) * i;
-        if (!(ib > 1e-12)) return "";
+        if (sign == kOhmic) return "";  // no triangle: the current is in phase with U
     } else {
-        sign = valueOrNan(values, "Ib") >= 0 ? 1 : -1;
+        sign = reactiveCharacter(valueOrNan(values, "Ib"), i) == kCapacitive ? kCapacitive : kInductive;
         iw = known(values, "Iw") ? values.at("Iw") : 0;
         ib = known(values, "Ib") ? std::fabs(values.at("Ib")) : 0;
     }
@@ -112,6 +114,11 @@ std::string acFigures(const Circuit& circuit, const VarMap& values, const AcLayo
                              valueOrNan(values, "U"), values.at("P"), values.at("Q"), values.at("S"),
                              values.at("phi")};
     const CNodePtr& root = circuit.root;
+    // An ohmic circuit has no phase shift to draw: its triangles would have no height.
+    const bool ohmic = reactiveSign(root, values, layout.signs) == kOhmic;
+    const auto triangles = [ohmic](const AcTriangleValues& v, const ValueText& o) {
+        return ohmic ? std::string() : drawAcTriangles(v, o);
+    };
     std::string text;
     if (!layout.notSeries || (!layout.parallelRoot && !layout.mixedParallel)) {
         ValueText options;
@@ -120,7 +127,7 @@ std::string acFigures(const Circuit& circuit, const VarMap& values, const AcLayo
                 root->children.size() == 1 && root->children[0]->isGroup && root->children[0]->kind == "P";
             options.resistanceCaption = kWholeResistanceCaption;
         }
-        text += drawAcTriangles(t, options);
+        text += triangles(t, options);
         const std::vector<CNodePtr> parts = rootParts(circuit);
         bool allKnown = parts.size() > 1;
         for (const CNodePtr& c : parts) allKnown = allKnown && known(values, voltageVarName(c));
@@ -131,13 +138,13 @@ std::string acFigures(const Circuit& circuit, const VarMap& values, const AcLayo
         options.ownVoltageTriangle = true;
         options.leadHtml = currentTriangle(values, true);
         options.resistanceCaption = kWholeResistanceCaption;
-        text += drawAcTriangles(t, options);
+        text += triangles(t, options);
     } else {
         ValueText options;
         options.ownVoltageTriangle = true;
         options.leadHtml = currentTriangle(values, false);
         options.resistanceCaption = "Modstandstrekant (ækvivalent R og X)";
-        text += drawAcTriangles(t, options);
+        text += triangles(t, options);
         if (layout.group) text += branchCurrentDiagram(values, layout.group);
     }
     return text;
@@ -146,10 +153,12 @@ std::string acFigures(const Circuit& circuit, const VarMap& values, const AcLayo
 std::string resistanceTriangle(const VarMap& values) {
     if (!known(values, "R_tot") || !known(values, "X_tot") || !known(values, "Z")) return "";
     const double r = values.at("R_tot"), x = values.at("X_tot"), z = values.at("Z");
+    const int character = reactiveCharacter(x, z);
+    if (character == kOhmic) return "";  // R alone: no triangle
     return drawPhiTriangle({app::svgQuantityLabel("R", r, "Ω"), r, ""},
                            {app::svgQuantityLabel("X", std::fabs(x), "Ω"), x, ""},
                            {app::svgQuantityLabel("Z", z, "Ω"), z, "hl"},
-                           std::string(kWholeResistanceCaption) + " – " + (x >= 0 ? "induktiv" : "kapacitiv"), "mut");
+                           std::string(kWholeResistanceCaption) + " – " + characterWord(character), "mut");
 }
 
 }  // namespace

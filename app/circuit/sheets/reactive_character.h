@@ -1,0 +1,25 @@
+#pragma once
+// Whether a circuit or a part acts inductively, capacitively or ohmically: the one rule the
+// sheets, tables, captions and figures ask before they name it.
+
+namespace fl {
+
+// +1 inductive (current after the voltage), -1 capacitive (current before it), 0 ohmic.
+constexpr int kInductive = 1;
+constexpr int kCapacitive = -1;
+constexpr int kOhmic = 0;
+
+// What is left of a sum or a difference below this share of the quantities it was worked from is
+// rounding, not a reactance: reactances that cancel (resonance) leave such a remainder.
+constexpr double kOhmicShare = 1e-9;
+
+// The character of a signed reactive quantity (a reactance, a reactive current or power; plus
+// is inductive) against scale, the size of the quantities it comes from (the impedance, the sum
+// of the reactances or reactive currents that were added). Ohmic when the quantity is not a
+// number or no larger than kOhmicShare of scale.
+int reactiveCharacter(double reactive, double scale);
+
+// "induktiv", "kapacitiv" or "ohmsk".
+const char* characterWord(int character);
+
+}  // namespace fl
