@@ -305,13 +305,30 @@ QuantityReading readQuantity(const std::string& text, const std::string& unit, P
     return r;
 }
 
+std::string typedBaseUnit(const std::string& text)
+{
+    double number = 0;
+    std::string rest;
+    if (trim(text).size() > fl::maxTypedLength || !splitNumber(plainTyped(trim(text)), number, rest) || rest.empty())
+        return "";
+    const std::string symbol = respell(rest);
+    std::vector<UnitParse> parses = parseUnit(symbol, false);
+    if (parses.empty() && !prefixFactors.count(rest)) parses = parseUnit(symbol, true);
+    if (parses.empty()) return "";
+    for (const UnitParse& p : parses)
+        if (p.base != parses.front().base) return "";
+    return parses.front().base->symbol;
+}
+
 std::string readingRefusal(const QuantityReading& reading, const std::string& name, const std::string& typed)
 {
     if (reading.empty || reading.ok()) return "";
-    if (reading.tooLong) return name + " er for lang til at læse (over 1 000 tegn).";
+    // The name opens these sentences: "vinklen for v1" as "Vinklen for v1".
+    const std::string head = fl::capitalize(name);
+    if (reading.tooLong) return head + " er for lang til at læse (over 1 000 tegn).";
     if (!reading.otherUnit.empty()) {
-        if (reading.writeIn.empty()) return name + " skal skrives som et tal uden enhed (du skrev " + typed + ").";
-        return name + " skal skrives i " + reading.writeIn + " (du skrev " + typed + ").";
+        if (reading.writeIn.empty()) return head + " skal skrives som et tal uden enhed (du skrev " + typed + ").";
+        return head + " skal skrives i " + reading.writeIn + " (du skrev " + typed + ").";
     }
     return "Jeg kan ikke læse " + name + " (du skrev " + typed + ").";
 }

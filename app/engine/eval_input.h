@@ -33,6 +33,10 @@ struct QuantityReading {
 // kW, "0,8 m" in Ω/km), a unit in a plain-number field. Never throws.
 QuantityReading readQuantity(const std::string& text, const std::string& unit, PercentAs percent = PercentAs::Fraction);
 
+// The unit of a typed value without its prefix ("V" for "0,4 kV", "Ω" for "4,7 kohm", "°" for
+// "30°"), "" when the text is no number followed by a known unit.
+std::string typedBaseUnit(const std::string& text);
+
 // The sentence for a reading that failed, "" when it was read or left empty. name names the field
 // and typed quotes the text; both go in as given, so a caller writing HTML escapes typed:
 // "P skal skrives i kW (du skrev 5,5 k).", "Jeg kan ikke læse P (du skrev 5x)."
