@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
+
+#include "core/format.h"
 
 #include "core/strings.h"
 #include "core/value_input.h"
@@ -32,31 +35,311 @@ double evalInput(const std::string& text, bool* empty) {
     return std::isfinite(result) ? result : kUnreadable;
 }
 
-double evalInputIn(const std::string& text, const std::string& unit, bool* empty, std::string* otherUnit) {
-    constexpr double kUnreadable = std::numeric_limits<double>::quiet_NaN();
-    const std::string t = trim(text);
-    if (unit.empty() || t.size() > fl::maxTypedLength) return evalInput(text, empty);
+namespace {
 
-    // A number followed by the field's own unit, as the field shows it ("5,5 kW" in a kW field,
-    // "25 m" in a metre field); before it, a prefix only where the unit takes one ("5,5 kW" in
-    // a W field, "300 mm" in a metre field).
-    if (t.size() > unit.size() && t.compare(t.size() - unit.size(), unit.size(), unit) == 0) {
-        const std::string number = trim(t.substr(0, t.size() - unit.size()));
-        double value = 0;
-        std::string prefix;
-        if (parseNumber(number, value, prefix)) {
-            if (empty) *empty = false;
-            if (prefix.empty() || takesSiPrefix(unit)) return evalInput(number);
-            if (otherUnit) *otherUnit = prefix + unit;
-            return kUnreadable;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A unit a typed value may carry. Units of one quantity share a base; a prefix scales by its
+// factor to the power (mm² is 10⁻⁶ m²).
+struct BaseUnit {
+    const char* symbol;
+    int power;
+    bool prefixes;  // takes an SI prefix ("kW", "mΩ/km")
+    bool bare;      // a prefix alone may stand for it ("4,7k" in an Ω field)
+};
+
+// Longer symbols first within a shared ending, so "Ω/km" is not read as "Ω" and the rest.
+const BaseUnit baseUnits[] = {
+    {"Ω/km", 1, true, false}, {"kr/kWh", 1, false, false}, {"o/min", 1, false, false},
+    {"VAr", 1, true, true},   {"VA", 1, true, true},      {"Wh", 1, true, true},
+    {"W", 1, true, true},     {"V", 1, true, true},       {"A", 1, true, true},
+    {"Ω", 1, true, true},     {"Hz", 1, true, true},      {"F", 1, true, true},
+    {"H", 1, true, true},     {"m²", 2, true, false},     {"m", 1, true, true},
+    {"s", 1, true, true},     {"J", 1, true, true},       {"Nm", 1, true, true},
+    {"°C", 1, false, false},  {"°F", 1, false, false},    {"K", 1, false, false},
+    {"°", 1, false, false},   {"%", 1, false, false},     {"kr", 1, false, false},
+    {"min", 1, false, false}, {"h", 1, false, false},     {"døgn", 1, false, false},
+    {"år", 1, false, false},  {"rad", 1, false, false},   {"hk", 1, false, false},
+};
+
+// Other ways of writing a unit, each for one unit only, matched ignoring ASCII case.
+struct Spelling {
+    const char* written;
+    const char* symbol;
+};
+const Spelling spellings[] = {
+    {"m2", "m²"}, {"m^2", "m²"},
+    {"var", "VAr"}, {"grader", "°"}, {"grad", "°"}, {"timer", "h"}, {"time", "h"}, {"t", "h"},
+    {"dage", "døgn"}, {"dag", "døgn"}, {"d", "døgn"}, {"minutter", "min"}, {"sek", "s"},
+    {"rpm", "o/min"}, {"omdr/min", "o/min"}, {"procent", "%"}, {"pct", "%"}, {"°c", "°C"},
+};
+
+struct UnitParse {
+    const BaseUnit* base = nullptr;
+    double factor = 1;  // of the prefix, raised to the base's power
+};
+
+double prefixFactor(const std::string& prefix, int power)
+{
+    if (prefix.empty()) return 1;
+    const auto found = prefixFactors.find(prefix);
+    return found == prefixFactors.end() ? kNaN : std::pow(found->second, power);
+}
+
+// Every base unit (with a prefix where it takes one) the symbol is written as exactly, or, with
+// ignoreCase, with the unit in another ASCII case ("kw", "Hz" as "HZ") and, failing that, the
+// prefix too ("KW"); "m" stays milli and "M" mega where either reads.
+std::vector<UnitParse> parseUnit(const std::string& symbol, bool ignoreCase)
+{
+    const std::string lower = toLowerAscii(symbol);
+    const auto collect = [&](bool prefixCaseFree) {
+        std::vector<UnitParse> found;
+        for (const BaseUnit& base : baseUnits) {
+            const std::string b = base.symbol;
+            const auto tryPrefix = [&](const std::string& prefix) {
+                const std::string whole = prefix + b;
+                bool match = whole == symbol;
+                if (!match && ignoreCase && toLowerAscii(whole) == lower)
+                    match = prefixCaseFree || symbol.compare(0, prefix.size(), prefix) == 0;
+                if (match) found.push_back({&base, prefixFactor(prefix, base.power)});
+            };
+            tryPrefix("");
+            if (base.prefixes)
+                for (const auto& entry : prefixFactors) tryPrefix(entry.first);
+        }
+        return found;
+    };
+    std::vector<UnitParse> found = collect(false);
+    if (found.empty() && ignoreCase) found = collect(true);
+    return found;
+}
+
+// The symbol with a spelling of a unit replaced by the unit ("4,7 kohm" → "kΩ", "mm2" → "mm²").
+std::string respell(std::string symbol)
+{
+    symbol = replaceAll(symbol, "\u2126", "Ω");
+    for (std::size_t at = toLowerAscii(symbol).find("ohm"); at != std::string::npos;
+         at = toLowerAscii(symbol).find("ohm"))
+        symbol.replace(at, 3, "Ω");
+    const std::string lower = toLowerAscii(symbol);
+    for (const Spelling& s : spellings) {
+        const std::string w = s.written;
+        if (lower == w) return s.symbol;
+        // A prefix before a spelled unit: "kohm", "kvar".
+        if (lower.size() > w.size() && lower.compare(lower.size() - w.size(), w.size(), w) == 0) {
+            const std::string prefix = symbol.substr(0, symbol.size() - w.size());
+            if (prefixFactors.count(prefix) || prefix == "K") return prefix + s.symbol;
         }
     }
-    // A number followed by another unit is not guessed at: the field names its own.
-    std::string number, typedUnit;
-    if (!splitUnit(t, number, typedUnit)) return evalInput(text, empty);
-    if (empty) *empty = false;
-    if (otherUnit) *otherUnit = typedUnit;
-    return kUnreadable;
+    return symbol;
+}
+
+// The field's unit as a base and the factor of its prefix, or no base for a unit not in the
+// table (it then reads only as itself).
+UnitParse fieldUnit(const std::string& unit)
+{
+    const std::vector<UnitParse> parses = parseUnit(unit, false);
+    return parses.empty() ? UnitParse{} : parses.front();
+}
+
+// "−" as "-", the blanks of any kind gone, "·10⁻⁶" as "e-6": the program's own writing.
+std::string plainTyped(const std::string& text)
+{
+    std::string s = replaceAll(text, "\u2212", "-");
+    s = replaceAll(replaceAll(replaceAll(s, "\u00A0", ""), "\u202F", ""), "\u2009", "");
+    std::string out;
+    for (char c : s)
+        if (!isSpace(c)) out += c;
+    static const char* const superscripts[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    for (const char* times : {"·10", "×10", "*10^"}) {
+        const std::size_t at = out.find(times);
+        if (at == std::string::npos || at == 0 || !isDigit(out[at - 1])) continue;
+        std::size_t i = at + std::string(times).size();
+        std::string exponent = "e";
+        if (out.compare(i, 3, "⁻") == 0) { exponent += '-'; i += 3; }
+        else if (i < out.size() && out[i] == '-') { exponent += '-'; ++i; }
+        const std::size_t digitsStart = exponent.size();
+        while (i < out.size()) {
+            bool matched = false;
+            for (int d = 0; d < 10; ++d) {
+                const std::string sup = superscripts[d];
+                if (out.compare(i, sup.size(), sup) == 0) {
+                    exponent += char('0' + d);
+                    i += sup.size();
+                    matched = true;
+                    break;
+                }
+            }
+            if (!matched && isDigit(out[i]) && std::string(times) == "*10^") {
+                exponent += out[i++];
+                matched = true;
+            }
+            if (!matched) break;
+        }
+        if (exponent.size() > digitsStart) out = out.substr(0, at) + exponent + out.substr(i);
+    }
+    return out;
+}
+
+// "1.500": a whole number, one point and exactly three digits, which could be meant as 1 500.
+bool looksLikeThousands(const std::string& t)
+{
+    const std::size_t point = t.find('.');
+    if (point == std::string::npos || t.find('.', point + 1) != std::string::npos || t.find(',') != std::string::npos)
+        return false;
+    std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    if (point == i || (point == i + 1 && t[i] == '0')) return false;
+    for (; i < point; ++i)
+        if (!isDigit(t[i])) return false;
+    if (t.size() < point + 4) return false;
+    for (i = point + 1; i < point + 4; ++i)
+        if (!isDigit(t[i])) return false;
+    return point + 4 == t.size();
+}
+
+// The number and what follows it in s (blanks gone): false when s starts with no number.
+bool splitNumber(const std::string& s, double& number, std::string& rest)
+{
+    std::string copy = s;
+    const std::size_t comma = copy.find(',');
+    if (comma != std::string::npos) copy[comma] = '.';
+    const std::size_t sign = !copy.empty() && (copy[0] == '+' || copy[0] == '-') ? 1 : 0;
+    const std::size_t n = numberLength(copy, sign);
+    if (n == 0) return false;
+    std::string prefix;
+    if (!parseNumber(s.substr(0, sign + n), number, prefix)) return false;
+    rest = s.substr(sign + n);
+    return true;
+}
+
+// What the rest after the number gives in the field: the factor to the field's unit, or a
+// refusal written into r (otherUnit, writeIn). NaN without a refusal: not a unit at all.
+double unitFactor(const std::string& rest, const std::string& unit, PercentAs percent, double number,
+                  QuantityReading& r, double& value)
+{
+    const UnitParse field = fieldUnit(unit);
+    const bool barePrefixAllowed = unit.empty() || (field.base && field.factor == 1 && field.base->bare);
+    const auto refuse = [&](const std::string& typedUnit) {
+        r.otherUnit = typedUnit;
+        r.writeIn = unit;
+        return kNaN;
+    };
+    if (rest == unit && !unit.empty()) return 1;
+    if (rest == "%" && field.base == nullptr && unit.empty()) {
+        value = percent == PercentAs::Rise ? 1 + number / 100 : number / 100;
+        return 1;
+    }
+    const std::string symbol = respell(rest);
+    std::vector<UnitParse> parses = parseUnit(symbol, false);
+    const bool isPrefix = prefixFactors.count(rest) > 0;
+    if (parses.empty() && !isPrefix) parses = parseUnit(symbol, true);
+    if (!parses.empty()) {
+        // In a field of a known unit, one reading of the same quantity is enough.
+        for (const UnitParse& p : parses)
+            if (field.base && p.base == field.base) {
+                bool agree = true;
+                for (const UnitParse& q : parses)
+                    if (q.base == field.base && q.factor != p.factor) agree = false;
+                if (agree) {
+                    value = number * (p.factor / field.factor);
+                    return 1;
+                }
+                return refuse(rest);
+            }
+        if (!unit.empty() && !field.base && toLowerAscii(symbol) == toLowerAscii(unit)) return 1;
+    }
+    if (isPrefix) {
+        if (!barePrefixAllowed) return refuse(rest);
+        value = number * prefixFactors.at(rest);
+        return 1;
+    }
+    if (!parses.empty()) return refuse(rest);
+    if (!unit.empty() && toLowerAscii(symbol) == toLowerAscii(unit)) return 1;
+    // An unknown symbol that ends in a unit ("5 kkW", "2,5 kmm²") is still a unit typed.
+    for (const BaseUnit& base : baseUnits) {
+        const std::string b = base.symbol;
+        if (symbol.size() > b.size() && symbol.compare(symbol.size() - b.size(), b.size(), b) == 0
+            && isLetter(symbol[0]))
+            return refuse(rest);
+    }
+    return kNaN;
+}
+
+}  // namespace
+
+bool QuantityReading::ok() const
+{
+    return std::isfinite(value);
+}
+
+QuantityReading readQuantity(const std::string& text, const std::string& unit, PercentAs percent)
+{
+    QuantityReading r;
+    r.value = kNaN;
+    r.typed = trim(text);
+    r.empty = r.typed.empty();
+    if (r.empty) return r;
+    if (r.typed.size() > fl::maxTypedLength) {
+        r.tooLong = true;
+        return r;
+    }
+    const std::string s = plainTyped(r.typed);
+    double number = 0;
+    std::string rest;
+    if (splitNumber(s, number, rest)) {
+        if (rest.empty()) {
+            r.value = std::isfinite(number) ? number : kNaN;
+            r.pointWithThousands = std::isfinite(number) && looksLikeThousands(s);
+            return r;
+        }
+        double value = number;
+        const double factor = unitFactor(rest, unit, percent, number, r, value);
+        if (!std::isnan(factor)) {
+            r.value = std::isfinite(value) ? value : kNaN;
+            return r;
+        }
+        if (!r.otherUnit.empty()) return r;
+    }
+    // A calculation such as "230/√3"; a unit after one is not read.
+    r.value = evalInput(s);
+    return r;
+}
+
+std::string typedBaseUnit(const std::string& text)
+{
+    double number = 0;
+    std::string rest;
+    if (trim(text).size() > fl::maxTypedLength || !splitNumber(plainTyped(trim(text)), number, rest) || rest.empty())
+        return "";
+    const std::string symbol = respell(rest);
+    std::vector<UnitParse> parses = parseUnit(symbol, false);
+    if (parses.empty() && !prefixFactors.count(rest)) parses = parseUnit(symbol, true);
+    if (parses.empty()) return "";
+    for (const UnitParse& p : parses)
+        if (p.base != parses.front().base) return "";
+    return parses.front().base->symbol;
+}
+
+std::string readingRefusal(const QuantityReading& reading, const std::string& name, const std::string& typed)
+{
+    if (reading.empty || reading.ok()) return "";
+    // The name opens these sentences: "vinklen for v1" as "Vinklen for v1".
+    const std::string head = fl::capitalize(name);
+    if (reading.tooLong) return head + " er for lang til at læse (over 1 000 tegn).";
+    if (!reading.otherUnit.empty()) {
+        if (reading.writeIn.empty()) return head + " skal skrives som et tal uden enhed (du skrev " + typed + ").";
+        return head + " skal skrives i " + reading.writeIn + " (du skrev " + typed + ").";
+    }
+    return "Jeg kan ikke læse " + name + " (du skrev " + typed + ").";
+}
+
+double evalInputIn(const std::string& text, const std::string& unit, bool* empty, std::string* otherUnit)
+{
+    if (unit.empty()) return evalInput(text, empty);
+    const QuantityReading r = readQuantity(text, unit);
+    if (empty) *empty = r.empty;
+    if (otherUnit && !r.otherUnit.empty()) *otherUnit = r.otherUnit;
+    return r.value;
 }
 
 }  // namespace app

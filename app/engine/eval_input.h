@@ -2,19 +2,53 @@
 // The value of what a user types into a value field: a number with an optional SI prefix
 // ("4,7k", "50µ"), or a small calculation such as "230/√3".
 
+#include <limits>
 #include <string>
 
 namespace app {
+
+// How a per cent is read in a field whose values are plain numbers: "85 %" in η is 0,85; in a
+// factor that says how much a value grows ("50 % = 1,5") it is 1,5.
+enum class PercentAs { Fraction, Rise };
+
+// What a person typed, read for a field whose values are in a given unit.
+struct QuantityReading {
+    double value = std::numeric_limits<double>::quiet_NaN();  // in the field's unit; NaN unless read
+    bool empty = false;        // nothing but white space was typed
+    bool tooLong = false;      // over the length anyone types; not read at all
+    std::string typed;         // the text, trimmed
+    std::string otherUnit;     // a unit or a bare prefix the field does not take ("VA", "k"); "" otherwise
+    std::string writeIn;       // the unit to write instead when otherUnit is set; "" for a bare number
+    bool pointWithThousands = false;  // "1.500": one point, three digits after it, read as a decimal point
+    bool ok() const;
+};
+
+// The one reader of a typed quantity. unit is the field's ("kW", "mm²", "Ω/km", "%", "°"; "" for
+// a plain number). Read: a number, a prefix, a small calculation ("230/√3") as evalInput reads
+// them; the field's unit with or without a blank, in another case or spelling that can only be
+// it ("5,5 KW", "2,5 mm2", "4,7 kohm", "0,5 uf"); the same unit under another prefix, converted
+// ("5500 W" in a kW field is 5,5; "25 km" in a metre field 25 000); a per cent in a plain-number
+// field; the program's own output ("330,19·10⁻⁶", "−5 kW"). Refused naming what was typed:
+// another unit ("5,5 kV" in a W field), a bare prefix where the unit holds one already ("5,5 k" in
+// kW, "0,8 m" in Ω/km), a unit in a plain-number field. Never throws.
+QuantityReading readQuantity(const std::string& text, const std::string& unit, PercentAs percent = PercentAs::Fraction);
+
+// The unit of a typed value without its prefix ("V" for "0,4 kV", "Ω" for "4,7 kohm", "°" for
+// "30°"), "" when the text is no number followed by a known unit.
+std::string typedBaseUnit(const std::string& text);
+
+// The sentence for a reading that failed, "" when it was read or left empty. name names the field
+// and typed quotes the text; both go in as given, so a caller writing HTML escapes typed:
+// "P skal skrives i kW (du skrev 5,5 k).", "Jeg kan ikke læse P (du skrev 5x)."
+std::string readingRefusal(const QuantityReading& reading, const std::string& name, const std::string& typed);
 
 // The value of a typed field; NaN when it cannot be read or is not finite.
 // *empty (when given) tells whether the trimmed text is empty.
 double evalInput(const std::string& text, bool* empty = nullptr);
 
-// evalInput for a field whose values are in unit ("W", "kW", "mm²"): a number may also be followed
-// by that unit as written ("5,5 kW" in a kW field), and by a prefix and the unit where the unit
-// takes a prefix (takesSiPrefix: "5,5 kW" in a W field). In a field in metres "25 m" is 25 m,
-// not 25 milli. A number followed by another unit ("5500 W" in a kW field) is unreadable, and
-// *otherUnit (when given) receives the unit typed. An empty unit reads as evalInput.
+// readQuantity's value for a field whose values are in unit ("W", "kW", "mm²"). When it is
+// refused for a unit or bare prefix, *otherUnit (when given) receives what was typed. An empty
+// unit reads as evalInput.
 double evalInputIn(const std::string& text, const std::string& unit, bool* empty, std::string* otherUnit);
 
 }  // namespace app

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <random>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/format.h"
+#include "core/strings.h"
 #include "engine/parser.h"
 #include "engine/typed_eval.h"
 
@@ -126,21 +130,21 @@ TEST(EvalInput, ValueFollowedByTheFieldsUnit) {
         {"5m", "V", 0.005, ""},      // elsewhere a lone m is milli
         {"5,5 kW", "kW", 5.5, ""},   // a unit with a prefix of its own
         {"5,5kW", "kW", 5.5, ""},
-        {"5500 W", "kW", kNaN, "W"},  // not converted: the field asks for kW
-        {"0,0055 MW", "kW", kNaN, "W"},
+        {"5500 W", "kW", 5.5, ""},   // the same quantity under another prefix is converted
+        {"0,0055 MW", "kW", 5.5, ""},
         {"5 kkW", "kW", kNaN, "kkW"},
         {"0,4 kV", "kV", 0.4, ""},
-        {"400 V", "kV", kNaN, "V"},
+        {"400 V", "kV", 0.4, ""},
         {"100 kVA", "kVA", 100, ""},
-        {"100 VA", "kVA", kNaN, "VA"},
+        {"100 VA", "kVA", 0.1, ""},
         {"2,5 mm²", "mm²", 2.5, ""},
         {"2,5 kmm²", "mm²", kNaN, "kmm²"},
-        {"2,5 mm", "mm²", kNaN, "m"},
+        {"2,5 mm", "mm²", kNaN, "mm"},
         {"85 %", "%", 85, ""},
         {"85%", "%", 85, ""},
         {"30°", "°", 30, ""},
         {"0,8 Ω/km", "Ω/km", 0.8, ""},
-        {"0,8 mΩ/km", "Ω/km", kNaN, "mΩ/km"},
+        {"0,8 mΩ/km", "Ω/km", 0.0008, ""},
         {"0,8 Ω", "Ω/km", kNaN, "Ω"},
         {"2,5 kr/kWh", "kr/kWh", 2.5, ""},
         {"2,5 kr", "kr/kWh", kNaN, "kr"},
@@ -148,12 +152,12 @@ TEST(EvalInput, ValueFollowedByTheFieldsUnit) {
         {"12 kWh", "W", kNaN, "kWh"},
         {"47 µF", "F", 47e-6, ""},
         {"2 VA", "A", kNaN, "VA"},     // the A of VA is no ampere
-        {"2 kVA", "A", kNaN, "VA"},
+        {"2 kVA", "A", kNaN, "kVA"},
         {"2 Nm", "m", kNaN, "Nm"},
         {"5 Hz", "H", kNaN, "Hz"},
         {"-3 V", "V", -3, ""},
         {"1e3 W", "W", 1000, ""},
-        {"5,5 kV", "W", kNaN, "V"},
+        {"5,5 kV", "W", kNaN, "kV"},
         {"400 VA", "W", kNaN, "VA"},
         {"5,5 kW", "", kNaN, ""},    // a field without a known unit reads as before
         {"W", "W", kNaN, ""},        // no number
@@ -254,3 +258,255 @@ TEST(TypedInputFuzz, DeepNestingNeverCrashes) {
     }
     EXPECT_EQ(evalInput(std::string(100, '(') + "2" + std::string(100, ')')), 2);
 }
+
+namespace {
+
+// What a person types for a quantity, read for its field's unit: the value in the field's unit,
+// or the unit (or bare prefix) refused and what to write instead.
+TEST(QuantityReader, ReadsEveryWayOfWritingTheFieldsQuantity) {
+    struct Case {
+        const char* text;
+        const char* unit;
+        double value;           // NaN: refused
+        const char* otherUnit;  // what was refused
+        const char* writeIn;
+    };
+    const Case cases[] = {
+        {"5,5 kW", "kW", 5.5, "", ""},
+        {"5,5kW", "kW", 5.5, "", ""},
+        {"5.5 kW", "kW", 5.5, "", ""},
+        {"5500 W", "kW", 5.5, "", ""},
+        {"6325,449549 W", "kW", 6.325449549, "", ""},
+        {"5,5 KW", "kW", 5.5, "", ""},
+        {"5,5 kw", "kW", 5.5, "", ""},
+        {"5,5 k", "kW", kNaN, "k", "kW"},
+        {"5,5 k", "W", 5500, "", ""},
+        {"2 m", "mm", 2000, "", ""},      // a metre, never milli
+        {"2,5 m", "mm²", kNaN, "m", "mm²"},
+        {"0,8 m", "Ω/km", kNaN, "m", "Ω/km"},
+        {"2,5 mm2", "mm²", 2.5, "", ""},
+        {"0,000001 m²", "mm²", 1, "", ""},
+        {"0,8 ohm/km", "Ω/km", 0.8, "", ""},
+        {"0,8 Ohm/KM", "Ω/km", 0.8, "", ""},
+        {"4,7 kohm", "Ω", 4700, "", ""},
+        {"4,7 k\u2126", "Ω", 4700, "", ""},
+        {"0,5 uf", "µF", 0.5, "", ""},
+        {"470 nF", "µF", 0.47, "", ""},
+        {"50 hz", "Hz", 50, "", ""},
+        {"5 kJ", "J", 5000, "", ""},
+        {"2 kvar", "VAr", 2000, "", ""},
+        {"5 mw", "kW", 5e-6, "", ""},    // m is milli, M mega, in any case of the unit
+        {"5 MW", "kW", 5000, "", ""},
+        {"5 kVa", "kW", kNaN, "kVa", "kW"},
+        {"5 kV", "kW", kNaN, "kV", "kW"},
+        {"90 min", "h", kNaN, "min", "h"},
+        {"8 timer", "h", 8, "", ""},
+        {"8 h", "h", 8, "", ""},
+        {"365 dage", "døgn", 365, "", ""},
+        {"30 grader", "°", 30, "", ""},
+        {"85 %", "", 0.85, "", ""},
+        {"85 %", "%", 85, "", ""},
+        {"85 %", "W", kNaN, "%", "W"},
+        {"5,5 kW", "", kNaN, "kW", ""},
+        {"4,7k", "", 4700, "", ""},
+        {"330,19·10⁻⁶", "F", 330.19e-6, "", ""},
+        {"330,19·10⁻⁶ F", "F", 330.19e-6, "", ""},
+        {"4,5·10³ W", "kW", 4.5, "", ""},
+        {"\u22125 kW", "W", -5000, "", ""},
+        {"\u22125", "W", -5, "", ""},
+        {"1\u00A0000 W", "W", 1000, "", ""},
+        {"230/√3", "V", 230 / std::sqrt(3.0), "", ""},
+        {"2·3 W", "W", kNaN, "", ""},
+        {"5 xyz", "W", kNaN, "", ""},
+        {"5 kkW", "kW", kNaN, "kkW", "kW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + c.unit);
+        const QuantityReading r = readQuantity(c.text, c.unit);
+        EXPECT_FALSE(r.empty);
+        if (std::isnan(c.value)) {
+            EXPECT_FALSE(r.ok()) << r.value;
+        } else {
+            ASSERT_TRUE(r.ok());
+            EXPECT_NEAR(r.value, c.value, 1e-12 * std::abs(c.value));
+        }
+        EXPECT_EQ(r.otherUnit, c.otherUnit);
+        EXPECT_EQ(r.writeIn, c.writeIn);
+    }
+    EXPECT_DOUBLE_EQ(readQuantity("50 %", "", PercentAs::Rise).value, 1.5);
+    EXPECT_DOUBLE_EQ(readQuantity("1,5", "", PercentAs::Rise).value, 1.5);
+}
+
+TEST(QuantityReader, RefusalsNameTheFieldAndQuoteTheText) {
+    const auto said = [](const std::string& text, const std::string& unit) {
+        return readingRefusal(readQuantity(text, unit), "P", text);
+    };
+    EXPECT_EQ(said("5,5 k", "kW"), "P skal skrives i kW (du skrev 5,5 k).");
+    EXPECT_EQ(said("5500 VA", "W"), "P skal skrives i W (du skrev 5500 VA).");
+    EXPECT_EQ(said("5 kW", ""), "P skal skrives som et tal uden enhed (du skrev 5 kW).");
+    EXPECT_EQ(said("5x", "kW"), "Jeg kan ikke læse P (du skrev 5x).");
+    EXPECT_EQ(said(std::string(1001, '1'), "kW"), "P er for lang til at læse (over 1 000 tegn).");
+    EXPECT_TRUE(readQuantity(std::string(1001, '1'), "kW").tooLong);
+    EXPECT_EQ(said("5,5 kW", "kW"), "");
+    EXPECT_EQ(said("  ", "kW"), "");
+    EXPECT_TRUE(readQuantity("  ", "kW").empty);
+}
+
+// "1.500" reads as 1,5; the reading says so, since 1 500 may have been meant.
+TEST(QuantityReader, APointBeforeThreeDigitsIsFlagged) {
+    struct Case {
+        const char* text;
+        bool flagged;
+    };
+    const Case cases[] = {{"1.500", true}, {"-12.250", true}, {"1,500", false}, {"1.5", false},
+                          {"0.500", false}, {"1.5000", false}, {"1.500.000", false}, {"1.500 W", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QuantityReading r = readQuantity(c.text, "W");
+        EXPECT_EQ(r.pointWithThousands, c.flagged);
+    }
+    EXPECT_DOUBLE_EQ(readQuantity("1.500", "W").value, 1.5);
+}
+
+// A number as a person types it: digits, a decimal comma or point somewhere, over twelve decades.
+struct TypedNumber {
+    std::string text;
+    double value;
+};
+
+TypedNumber randomTypedNumber(std::mt19937& rng) {
+    std::uniform_int_distribution<int> digitCount(1, 4), digit(0, 9), firstDigit(1, 9), exponent(-6, 5), coin(0, 1);
+    const int n = digitCount(rng);
+    std::string digits(1, char('0' + firstDigit(rng)));
+    long long mantissa = digits[0] - '0';
+    for (int i = 1; i < n; ++i) {
+        const int d = digit(rng);
+        digits += char('0' + d);
+        mantissa = mantissa * 10 + d;
+    }
+    // value = mantissa · 10^e, written without an exponent.
+    const int e = exponent(rng);
+    std::string text;
+    if (e >= 0) {
+        text = digits + std::string(std::size_t(e), '0');
+    } else {
+        const int point = int(digits.size()) + e;  // digits before the separator
+        const std::string sep = coin(rng) ? "," : ".";
+        if (point > 0)
+            text = digits.substr(0, std::size_t(point)) + sep + digits.substr(std::size_t(point));
+        else
+            text = "0" + sep + std::string(std::size_t(-point), '0') + digits;
+    }
+    const bool negative = coin(rng) && coin(rng);
+    const double value = double(mantissa) * std::pow(10.0, e);
+    return {(negative ? (coin(rng) ? "\u2212" : "-") : "") + text, negative ? -value : value};
+}
+
+TEST(QuantityReader, SeededValuesWithEverySpellingReadAsTheBareValueScaled) {
+    struct Field {
+        const char* unit;
+        const char* base;
+        int power;
+        double factor;  // of the field's own prefix, to the power
+        bool caseFree;  // another ASCII case is this unit alone
+    };
+    const Field fields[] = {
+        {"W", "W", 1, 1, true},      {"kW", "W", 1, 1e3, true},    {"V", "V", 1, 1, true},
+        {"kV", "V", 1, 1e3, true},   {"A", "A", 1, 1, true},       {"mA", "A", 1, 1e-3, true},
+        {"Ω", "Ω", 1, 1, true},      {"kΩ", "Ω", 1, 1e3, true},    {"F", "F", 1, 1, true},
+        {"µF", "F", 1, 1e-6, true},  {"Hz", "Hz", 1, 1, true},     {"m", "m", 1, 1, false},
+        {"mm", "m", 1, 1e-3, false}, {"mm²", "m²", 2, 1e-6, false}, {"Ω/km", "Ω/km", 1, 1, true},
+        {"J", "J", 1, 1, true},      {"kWh", "Wh", 1, 1e3, true},  {"VA", "VA", 1, 1, true},
+        {"kVA", "VA", 1, 1e3, true}, {"VAr", "VAr", 1, 1, true},   {"H", "H", 1, 1, false},
+        {"mH", "H", 1, 1e-3, false}, {"s", "s", 1, 1, true},
+    };
+    struct Prefix {
+        const char* written;
+        double factor;
+    };
+    const Prefix prefixes[] = {{"", 1},     {"p", 1e-12}, {"n", 1e-9}, {"u", 1e-6}, {"µ", 1e-6},
+                               {"μ", 1e-6}, {"m", 1e-3},  {"k", 1e3},  {"M", 1e6},  {"G", 1e9}};
+    // Other spellings of a base, each read as the base.
+    const auto spellings = [](const std::string& base) -> std::vector<std::string> {
+        if (base == "Ω") return {"Ω", "ohm", "Ohm", "OHM", "\u2126"};
+        if (base == "Ω/km") return {"Ω/km", "ohm/km", "Ω/KM", "\u2126/km"};
+        if (base == "m²") return {"m²", "m2", "m^2"};
+        if (base == "VAr") return {"VAr", "var", "VAR"};
+        return {base};
+    };
+    std::mt19937 rng(77);
+    std::uniform_int_distribution<int> coin(0, 1);
+    for (int round = 0; round < 20000; ++round) {
+        const Field& field = fields[std::size_t(rng() % std::size(fields))];
+        const Prefix& prefix = prefixes[std::size_t(rng() % std::size(prefixes))];
+        const std::vector<std::string> ways = spellings(field.base);
+        std::string way = ways[std::size_t(rng() % ways.size())];
+        if (field.caseFree && coin(rng)) way = coin(rng) ? toLowerAscii(way) : [&] {
+            std::string up = way;
+            for (char& ch : up)
+                if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+            return up;
+        }();
+        // A k may be written K; m and M stay as they are, they differ.
+        std::string p = prefix.written;
+        if (p == "k" && coin(rng)) p = "K";
+        const std::string unit = p + way;
+        const TypedNumber number = randomTypedNumber(rng);
+        const std::string text = number.text + (coin(rng) ? " " : "") + unit;
+        SCOPED_TRACE(text + " in " + field.unit);
+        const QuantityReading bare = readQuantity(number.text, field.unit);
+        ASSERT_TRUE(bare.ok());
+        ASSERT_NEAR(bare.value, number.value, 1e-12 * std::abs(number.value));
+        const QuantityReading read = readQuantity(text, field.unit);
+        ASSERT_TRUE(read.ok()) << read.otherUnit;
+        const double expected = number.value * std::pow(prefix.factor, field.power) / field.factor;
+        ASSERT_NEAR(read.value, expected, 1e-12 * std::abs(expected));
+    }
+}
+
+// A prefix alone scales a field whose unit has none and is refused where the unit holds one.
+TEST(QuantityReader, SeededBarePrefixesScaleOrAreRefused) {
+    const std::pair<const char*, bool> fields[] = {{"W", true},    {"V", true},     {"A", true},  {"Ω", true},
+                                                   {"F", true},    {"Hz", true},    {"", true},   {"kW", false},
+                                                   {"mA", false},  {"mm²", false},  {"Ω/km", false}, {"kV", false},
+                                                   {"%", false},   {"°", false}};
+    const std::pair<const char*, double> prefixes[] = {{"p", 1e-12}, {"n", 1e-9}, {"u", 1e-6}, {"µ", 1e-6},
+                                                       {"k", 1e3},   {"M", 1e6},  {"G", 1e9}};
+    std::mt19937 rng(2026);
+    for (int round = 0; round < 5000; ++round) {
+        const auto& [unit, scales] = fields[std::size_t(rng() % std::size(fields))];
+        const auto& [prefix, factor] = prefixes[std::size_t(rng() % std::size(prefixes))];
+        const TypedNumber number = randomTypedNumber(rng);
+        const std::string text = number.text + (rng() % 2 ? " " : "") + prefix;
+        SCOPED_TRACE(text + " in " + unit);
+        const QuantityReading r = readQuantity(text, unit);
+        if (scales) {
+            ASSERT_TRUE(r.ok());
+            ASSERT_NEAR(r.value, number.value * factor, 1e-12 * std::abs(number.value * factor));
+        } else {
+            ASSERT_FALSE(r.ok());
+            ASSERT_EQ(r.otherUnit, prefix);
+            ASSERT_EQ(r.writeIn, unit);
+        }
+    }
+}
+
+// What the program writes for a person reads back as the value, to the digits written.
+TEST(QuantityReader, SeededOwnOutputReadsBack) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> exponent(-12, 11);
+    for (int round = 0; round < 5000; ++round) {
+        const double x = (rng() % 2 ? -1 : 1) * mantissa(rng) * std::pow(10.0, exponent(rng));
+        const std::string shown = formatNumber(x, 5);
+        SCOPED_TRACE(shown);
+        const QuantityReading r = readQuantity(shown, "W");
+        ASSERT_TRUE(r.ok());
+        ASSERT_NEAR(r.value, x, 1e-4 * std::abs(x));
+        const QuantityReading withUnit = readQuantity(formatQuantity(x, "kW"), "W");
+        ASSERT_TRUE(withUnit.ok());
+        ASSERT_NEAR(withUnit.value, 1000 * x, 1e-4 * std::abs(1000 * x));
+    }
+}
+
+}  // namespace

@@ -35,26 +35,46 @@ bool endsToken(char c)
 
 struct TypedResistor {
     std::string text;
-    double value;  // NaN when unreadable
+    app::QuantityReading reading;  // in Ω
 };
+
+// Whether a piece of the list may be the unit or prefix of the value before it ("4,7 kΩ").
+bool belongsToPrevious(const std::string& piece)
+{
+    const char c = piece[0];
+    return !app::isDigit(c) && c != '+' && c != '-' && c != '.' && c != ',' && c != '(' && piece.rfind("\u2212", 0) != 0;
+}
 
 // The typed values in order.
 std::vector<TypedResistor> readResistors(const std::string& text)
 {
-    std::vector<TypedResistor> out;
+    std::vector<std::string> pieces;
     std::string token;
     auto flush = [&] {
         const std::string t = app::trim(token);
         token.clear();
-        if (!t.empty()) out.push_back({t, app::evalInput(t)});
+        if (t.empty()) return;
+        const std::string joined = pieces.empty() ? std::string() : pieces.back() + " " + t;
+        const app::QuantityReading both = app::readQuantity(joined, "Ω");
+        if (!pieces.empty() && !pieces.back().empty() && belongsToPrevious(t) && (both.ok() || !both.otherUnit.empty()))
+            pieces.back() = joined;
+        else
+            pieces.push_back(t);
     };
     for (char c : text) {
-        if (endsToken(c))
+        if (c == ';') {
             flush();
-        else
+            pieces.emplace_back();  // a unit never reaches back over a semicolon
+        } else if (endsToken(c)) {
+            flush();
+        } else {
             token += c;
+        }
     }
     flush();
+    std::vector<TypedResistor> out;
+    for (const std::string& piece : pieces)
+        if (!piece.empty()) out.push_back({piece, app::readQuantity(piece, "Ω")});
     return out;
 }
 
@@ -66,12 +86,12 @@ std::string listRefusal(const std::vector<TypedResistor>& typed)
     for (std::size_t k = 0; k < typed.size(); ++k) {
         const std::string symbol = "R" + std::to_string(k + 1);
         const TypedResistor& r = typed[k];
-        if (!std::isfinite(r.value))
-            refusals.push_back("Jeg kan ikke læse " + app::htmlValueSpan(symbol) + " (du skrev " +
-                               app::htmlAttrEscape(r.text) + ").");
-        else if (!inRange(Quantity::Resistance, r.value))
+        if (!r.reading.ok())
             refusals.push_back(
-                rangeRefusal(Quantity::Resistance, r.value, fieldLabel(Quantity::Resistance, symbol), r.text));
+                app::readingRefusal(r.reading, app::htmlValueSpan(symbol), app::htmlAttrEscape(r.text)));
+        else if (!inRange(Quantity::Resistance, r.reading.value))
+            refusals.push_back(rangeRefusal(Quantity::Resistance, r.reading.value,
+                                            fieldLabel(Quantity::Resistance, symbol), r.text));
     }
     return app::joinStrings(refusals, " ");
 }
@@ -221,7 +241,7 @@ ToolOut resSolve(const std::string& values, const std::string& voltage, bool ser
         return out;
     }
     std::vector<double> resistors;
-    for (const TypedResistor& r : typed) resistors.push_back(r.value);
+    for (const TypedResistor& r : typed) resistors.push_back(r.reading.value);
     // A blank voltage is none given; 0 V is a given voltage.
     const ToolInputs u = parseToolInputs({{"U", voltage}}, units);
     out.message = refuseTyped(u, {{"U", Quantity::VoltageOrZero}});

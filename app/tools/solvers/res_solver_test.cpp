@@ -113,7 +113,8 @@ TEST(ResSolver, AVoltageThatCannotBeUsedIsSaid)
     DisplaySettingsScope display;
     struct Case { const char* voltage; const char* said; };
     const Case cases[] = {
-        {"12 V", "Jeg kan ikke læse U"},
+        {"12 V", "U skal skrives som et tal uden enhed (du skrev 12 V)."},  // no unit given for U here
+        {"12 A", "U skal skrives som et tal uden enhed (du skrev 12 A)."},
         {"abc", "Jeg kan ikke læse U"},
         {"-12", "Spændingen U kan ikke være negativ (du skrev -12)."},
     };
@@ -203,3 +204,28 @@ TEST(ResSolver, TheDescriberIsRemovedAfterwards)
     resSolve("0", "3", true);
     EXPECT_EQ(describe("Rt"), "");
 }
+
+namespace {
+
+// A value in the list may carry its unit, with or without a blank: "4,7 kΩ" is one resistor.
+TEST(ResSolver, ValuesInTheListCarryTheirUnit)
+{
+    DisplaySettingsScope display;
+    struct Case { const char* list; double total; };
+    const Case cases[] = {
+        {"4,7 kΩ 1 kohm; 220", 4700 + 1000 + 220},
+        {"4,7k 1000 Ω;220Ω", 4700 + 1000 + 220},
+        {"0,0047 MΩ; 1 k 220 ohm", 4700 + 1000 + 220},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const ToolOut out = resSolve(c.list, "", true);
+        ASSERT_TRUE(out.ok) << out.message;
+        ASSERT_EQ(out.values.size(), 1u);
+        EXPECT_NEAR(out.values[0].value, c.total, 1e-9);
+    }
+    const ToolOut refused = resSolve("10 4,7 kV", "", true);
+    EXPECT_EQ(app::readableText(refused.message), "R2 skal skrives i Ω (du skrev 4,7 kV).");
+}
+
+}  // namespace

@@ -165,7 +165,8 @@ ToolOut ikminSolve(const std::map<std::string, std::string>& fields, double k_a,
     DescriberScope describer(dropDescribeFn());
     ToolOut out;
     out.kind = "Ik min";
-    const ToolInputs in = parseToolInputs(fields, units);
+    // The heating factor is a rise: "(50 % = 1,5)".
+    const ToolInputs in = parseToolInputs(fields, units, {"k_v"});
     auto ranges = rangesOf(ikminGivens);
     ranges.push_back({"I_Ngrp", Quantity::Current});
     out.message = refuseInputs(in, idsOf(ikminGivens), ranges);

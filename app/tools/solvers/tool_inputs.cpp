@@ -5,36 +5,47 @@
 #include "core/value_input.h"
 #include "engine/eval_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace fl {
 
-ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields, const FieldUnits& units)
+ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields, const FieldUnits& units,
+                           const std::vector<std::string>& riseFactors)
 {
     ToolInputs in;
     for (const auto& [id, text] : fields) {
-        bool blank = false;
-        std::string otherUnit;
-        const double value = readTyped(text, units, id, &blank, &otherUnit);
-        if (blank) {
+        const bool rise = std::find(riseFactors.begin(), riseFactors.end(), id) != riseFactors.end();
+        const app::QuantityReading r =
+            readField(text, units, id, rise ? app::PercentAs::Rise : app::PercentAs::Fraction);
+        if (r.empty) {
             in.empty.push_back(id);
-        } else if (std::isfinite(value)) {
-            in.values[id] = value;
-            in.texts[id] = app::trim(text);
+        } else if (r.ok()) {
+            in.values[id] = r.value;
+            in.texts[id] = r.typed;
         } else {
             in.unreadable.push_back(id);
-            if (!otherUnit.empty()) in.wrongUnit[id] = {units.at(id), app::trim(text)};
+            if (!r.otherUnit.empty()) in.wrongUnit[id] = {r.writeIn, r.typed};
         }
     }
     return in;
 }
 
+app::QuantityReading readField(const std::string& text, const FieldUnits& units, const std::string& id,
+                               app::PercentAs percent)
+{
+    const auto unit = units.find(id);
+    return app::readQuantity(text, unit == units.end() ? std::string() : unit->second, percent);
+}
+
 double readTyped(const std::string& text, const FieldUnits& units, const std::string& id, bool* blank,
                  std::string* otherUnit)
 {
-    const auto unit = units.find(id);
-    return app::evalInputIn(text, unit == units.end() ? std::string() : unit->second, blank, otherUnit);
+    const app::QuantityReading r = readField(text, units, id);
+    if (blank) *blank = r.empty;
+    if (otherUnit && !r.otherUnit.empty()) *otherUnit = r.otherUnit;
+    return r.value;
 }
 
 std::string wrongUnitText(const ToolInputs& inputs)
@@ -43,8 +54,11 @@ std::string wrongUnitText(const ToolInputs& inputs)
     for (const std::string& id : inputs.unreadable) {
         const auto unit = inputs.wrongUnit.find(id);
         if (unit == inputs.wrongUnit.end()) continue;
-        sentences.push_back(app::htmlValueSpan(id) + " skal skrives i " + app::htmlEscape(unit->second.unit) +
-                            " (du skrev " + app::htmlAttrEscape(unit->second.typed) + ").");
+        app::QuantityReading refused;
+        refused.otherUnit = "?";
+        refused.writeIn = app::htmlEscape(unit->second.unit);
+        sentences.push_back(
+            app::readingRefusal(refused, app::htmlValueSpan(id), app::htmlAttrEscape(unit->second.typed)));
     }
     return app::joinStrings(sentences, " ");
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/value_ranges.h"
+#include "engine/eval_input.h"
 #include "tools/solvers/records.h"
 
 namespace fl {
@@ -19,7 +20,7 @@ struct ToolInputs {
     std::vector<std::string> unreadable;       // neither blank nor a finite number, same order
     // A value typed with another unit than its field's; such ids are unreadable too.
     struct OtherUnit {
-        std::string unit;   // the field's
+        std::string unit;   // the field's; "" for a plain number
         std::string typed;  // trimmed
     };
     std::map<std::string, OtherUnit> wrongUnit;
@@ -27,7 +28,15 @@ struct ToolInputs {
 
 // Every id of the field map ends in exactly one of values, empty and unreadable. Never throws.
 // units (id -> unit) lets a field's value carry its own unit, as evalInputIn reads it.
-ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields, const FieldUnits& units = {});
+// A per cent typed in a field without a unit is a fraction ("85 %" is 0,85), in the riseFactors a
+// rise ("50 %" is 1,5).
+ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields, const FieldUnits& units = {},
+                           const std::vector<std::string>& riseFactors = {});
+
+// One typed field read as parseToolInputs reads it: in the unit units gives for id, or as a plain
+// number (a per cent read as percent says) when units gives none.
+app::QuantityReading readField(const std::string& text, const FieldUnits& units, const std::string& id,
+                               app::PercentAs percent = app::PercentAs::Fraction);
 
 // One typed value read as parseToolInputs reads it: with the unit units gives for id, if any.
 // *blank and *otherUnit (when given) as evalInputIn sets them.

@@ -26,6 +26,7 @@ struct VectorRun {
     std::vector<app::PlainStep> steps;
     std::vector<Pt> components;
     int count = 0;
+    std::string lengthUnit;  // "" for plain numbers
 };
 
 std::string calc(VectorRun& run, const std::string& name, const std::string& formula, const std::string& unit,
@@ -76,17 +77,33 @@ ToolOut vectorSolve(const std::vector<std::pair<std::string, std::string>>& rows
     ToolOut out;
     VectorRun run;
     try {
+        // The lengths are plain numbers or quantities of one unit, the first unit typed ("230 V").
+        std::string lengthUnit;
+        for (const auto& row : rows)
+            if (lengthUnit.empty()) lengthUnit = app::typedBaseUnit(row.first);
+        if (lengthUnit == "°" || lengthUnit == "%") lengthUnit.clear();
+        int k = 0;
         for (const auto& [lengthText, angleText] : rows) {
-            bool lengthBlank = false, angleBlank = false;
-            const double length = app::evalInput(lengthText, &lengthBlank);
-            const double angle = app::evalInput(angleText, &angleBlank);
-            if (lengthBlank && angleBlank) continue;
-            if (!std::isfinite(length) || !std::isfinite(angle)) {
+            ++k;
+            const std::string name = app::htmlValueSpan("v_" + app::intToString(k));
+            const app::QuantityReading length = app::readQuantity(lengthText, lengthUnit);
+            const app::QuantityReading angle = app::readQuantity(angleText, "°");
+            if (length.empty && angle.empty) continue;
+            if (length.empty || angle.empty) {
                 out.message = app::htmlMessageBox("Hver vektor skal have både en længde og en vinkel.", true);
                 return out;
             }
-            addVector(run, length, angle);
+            const std::string refusal = app::readingRefusal(length, "længden af " + name, app::htmlAttrEscape(length.typed));
+            const std::string angleRefusal =
+                app::readingRefusal(angle, "vinklen for " + name, app::htmlAttrEscape(angle.typed));
+            if (!refusal.empty() || !angleRefusal.empty()) {
+                const std::string gap = refusal.empty() || angleRefusal.empty() ? "" : " ";
+                out.message = app::htmlMessageBox(refusal + gap + angleRefusal, true);
+                return out;
+            }
+            addVector(run, length.value, angle.value);
         }
+        run.lengthUnit = lengthUnit;
         if (run.count == 0) {
             out.message = app::htmlMessageBox("Tilføj mindst én vektor.", true);
             return out;
@@ -99,7 +116,8 @@ ToolOut vectorSolve(const std::vector<std::pair<std::string, std::string>>& rows
         const std::string sx = calc(run, "xs", app::joinStrings(xs, "+"), "", false);
         const std::string sy = calc(run, "ys", app::joinStrings(ys, "+"), "", false);
         run.steps.emplace_back("Komposanterne lægges sammen", concat({sx, sy}));
-        run.steps.emplace_back("Resultantens længde – Pythagoras", calc(run, "v", "sqrt(xs**2+ys**2)", "", false));
+        run.steps.emplace_back("Resultantens længde – Pythagoras",
+                               calc(run, "v", "sqrt(xs**2+ys**2)", run.lengthUnit, false));
 
         const double x = run.vars.at("xs");
         const double y = run.vars.at("ys");
@@ -112,17 +130,17 @@ ToolOut vectorSolve(const std::vector<std::pair<std::string, std::string>>& rows
 
         VectorFig fig;
         fig.grid = true;
-        fig.resultLabel = app::svgQuantityLabel("v", v, "");
+        fig.resultLabel = app::svgQuantityLabel("v", v, run.lengthUnit);
         fig.resultClass = "hl";
         fig.angleLabel = app::svgSymbol("V") + " = " + app::formatQuantity(angle, "°");
         fig.angleClass = "hl";
         fig.caption = "Vektorerne lagt i forlængelse af hinanden · resultanten er blå";
         out.html = "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> "
                    "<span class=\"big\">|" +
-                   app::htmlValueSpan("v") + "| = " + app::formatNumber(v, 5) + " ved " +
+                   app::htmlValueSpan("v") + "| = " + app::formatQuantity(v, run.lengthUnit) + " ved " +
                    app::formatQuantity(angle, "°") + "</span></div>" + figVectorDiagram(run.components, fig) +
                    "</div>" + app::htmlSteps(run.steps) + "</div>";
-        out.values = {ToolValue("v", v, ""), ToolValue("V", angle, "°")};
+        out.values = {ToolValue("v", v, run.lengthUnit), ToolValue("V", angle, "°")};
     } catch (const std::exception& e) {
         out = ToolOut();
         out.message = app::htmlMessageBox(

@@ -1,10 +1,13 @@
 #include "tools/solvers/vector_sum.h"
+#include "core/html.h"
+#include "core/html_text_test_support.h"
 #include "core/text_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace {
@@ -53,7 +56,7 @@ TEST(VectorSolve, CasesOfThePage)
 TEST(VectorSolve, RefusesIncompleteRows)
 {
     EXPECT_TRUE(has(fl::vectorSolve({{"3", ""}}).message, "Hver vektor skal have både en længde og en vinkel."));
-    EXPECT_TRUE(has(fl::vectorSolve({{"3", "abc"}}).message, "Hver vektor skal have både en længde og en vinkel."));
+    EXPECT_TRUE(has(fl::vectorSolve({{"3", "abc"}}).message, "Jeg kan ikke læse vinklen for "));
     EXPECT_TRUE(has(fl::vectorSolve({{"", ""}}).message, "Tilføj mindst én vektor."));
     EXPECT_TRUE(has(fl::vectorSolve({}).message, "Tilføj mindst én vektor."));
     EXPECT_FALSE(fl::vectorSolve({{"1e308", "0"}, {"1e308", "0"}}).ok);
@@ -90,6 +93,46 @@ TEST(VectorSolve, RandomSetsAgreeWithAnIndependentSum)
         EXPECT_LT(out.values[1].value, 360);
         EXPECT_EQ(has(out.html, leftHint), xs < 0);
         EXPECT_EQ(has(out.html, roundHint), xs >= 0 && ys < 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An angle may carry its degree sign, a length its unit; what cannot be used is named.
+TEST(VectorSolve, LengthsAndAnglesCarryTheirUnits)
+{
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> rows;
+        double length;     // NaN: refused
+        const char* said;  // the refusal, read as text
+        const char* unit;
+    };
+    const double refused = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {{{"3", "0°"}, {"4", "90 °"}}, 5, "", ""},
+        {{{"3", "0 grader"}, {"4", "90"}}, 5, "", ""},
+        {{{"30 V", "0°"}, {"0,04 kV", "90°"}}, 50, "", "V"},
+        {{{"30 V", "0"}, {"40", "90"}}, 50, "", "V"},
+        {{{"\u22123", "0"}, {"4", "90"}}, 5, "", ""},
+        {{{"30 V", "0"}, {"40 A", "90"}}, refused, "Længden af v2 skal skrives i V (du skrev 40 A).", ""},
+        {{{"3", "0"}, {"4", "1,5 rad"}}, refused, "Vinklen for v2 skal skrives i ° (du skrev 1,5 rad).", ""},
+        {{{"3", "0"}, {"4", "x"}}, refused, "Jeg kan ikke læse vinklen for v2 (du skrev x).", ""},
+        {{{"3", "30°"}, {"4", ""}}, refused, "Hver vektor skal have både en længde og en vinkel.", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.front().first + " / " + c.rows.back().second);
+        const fl::ToolOut out = fl::vectorSolve(c.rows);
+        if (std::isnan(c.length)) {
+            EXPECT_FALSE(out.ok);
+            EXPECT_EQ(app::readableText(out.message), c.said);
+            continue;
+        }
+        ASSERT_TRUE(out.ok) << out.message;
+        ASSERT_EQ(out.values.size(), 2u);
+        EXPECT_NEAR(out.values[0].value, c.length, 1e-9);
+        EXPECT_EQ(out.values[0].unit, c.unit);
     }
 }
 
