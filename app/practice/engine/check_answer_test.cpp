@@ -42,7 +42,7 @@ TEST(CheckAnswer, ReadingScalingAndTolerance)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const fl::CheckResult r = fl::checkAnswer(c.text, c.answer, c.scale);
+        const fl::CheckResult r = fl::checkAnswer(c.text, c.answer, c.scale, c.scale == 1.0 ? "" : "µF");
         EXPECT_EQ(r.empty, c.empty);
         EXPECT_EQ(r.unreadable, c.unreadable);
         EXPECT_EQ(r.correct, c.correct);

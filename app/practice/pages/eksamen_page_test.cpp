@@ -266,8 +266,8 @@ TEST_F(EksamenPageTest, HandInAsksAboutUnansweredTasks)
     EXPECT_EQ(counted().total, 4);
 }
 
-// The clock runs out: the box, then the hand-in without the question; the time used includes
-// the time the box was open.
+// The clock runs out: the box, then the hand-in without the question; the exam ends at the
+// limit, however late the tick and however long the box waits.
 TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
 {
     auto& p = open();
@@ -276,7 +276,7 @@ TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
     click(p.primaryButton);
     answer("<7");
     const qint64 started = p.startMs;
-    now = started + 600'000;
+    now = started + 601'500;  // the tick comes late
     QString said;
     app::test::answerNextModal([&](QWidget* box) {
         said = boxText(box);
@@ -287,7 +287,7 @@ TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
     flush();
     EXPECT_EQ(said, "Tiden er gået – eksamen afleveres.");
     ASSERT_TRUE(p.submitted);
-    EXPECT_EQ(p.endMs, started + 605'000);
+    EXPECT_EQ(p.endMs, started + 600'000);
     EXPECT_FALSE(p.timer->isActive());
     EXPECT_EQ(p.timeLabel, nullptr);
 
@@ -295,23 +295,26 @@ TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0].right, 1);
     EXPECT_EQ(history[0].count, 5);
-    EXPECT_EQ(history[0].time, "10:05");
+    EXPECT_EQ(history[0].time, "10:00");
     EXPECT_EQ(history[0].topic, "Alt blandet");
     // Only the readable answer counts in the statistics.
     EXPECT_EQ(counted().total, 1);
     EXPECT_EQ(counted().right, 1);
 
     EXPECT_TRUE(hasLabel("Resultat: 1 af 5 rigtige (20 %)"));
-    EXPECT_TRUE(hasLabel("Eksamen · Alt blandet · tid brugt 10:05"));
+    EXPECT_TRUE(hasLabel("Eksamen · Alt blandet · tid brugt 10:00"));
     EXPECT_TRUE(hasLabel("Gennemgå løsningerne herunder – og prøv igen bagefter."));
     const std::string html = sheets();
     EXPECT_NE(html.find("<p><b>✓ Opgave 1: Titel 0</b> <span class=\"crumb\">Kilde</span></p><p>Spørgsmål nummer 0</p>"
                         "<p class=\"hint0\">Dit svar: <b>1 V</b> · Facit: <b>1 V</b></p>"),
               std::string::npos)
         << html;
-    // Unreadable: escaped, no tip; unanswered: said so.
-    EXPECT_NE(html.find("✗ Opgave 2: Titel 1"), std::string::npos);
-    EXPECT_NE(html.find("Dit svar: <b>&lt;7 V</b> · Facit: <b>2 V</b></p>\n"), std::string::npos) << html;
+    // Unreadable: escaped, not judged, the reason given, no tip; unanswered: said so.
+    EXPECT_NE(html.find("? Opgave 2: Titel 1"), std::string::npos);
+    EXPECT_NE(html.find("Dit svar: <b>&lt;7</b> · Facit: <b>2 V</b></p><div class=\"msg bad\">Jeg kan ikke læse dit "
+                        "svar (du skrev &lt;7). Skriv et tal, fx 2,38 eller 2,38 V. Svaret er ikke rettet.</div>\n"),
+              std::string::npos)
+        << html;
     EXPECT_NE(html.find("Dit svar: <b>– (ikke besvaret)</b> · Facit: <b>3 V</b></p>\n"), std::string::npos);
     EXPECT_EQ(sounds, 0);
 

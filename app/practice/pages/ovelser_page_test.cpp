@@ -118,7 +118,7 @@ TEST_F(OvelserTest, FirstVisitWrongThenRightThenScoreAndStatistics)
     answer(p, "   ");  // blank: nothing
     EXPECT_FALSE(p.noteView->isVisibleTo(&p));
     answer(p, "abc");  // unreadable: a message, nothing counted
-    EXPECT_NE(note(p).find("Jeg kan ikke læse dit svar. Skriv et tal, fx 2,38 eller 70u."), std::string::npos);
+    EXPECT_NE(note(p).find("Jeg kan ikke læse dit svar (du skrev abc). Skriv et tal, fx 2,38"), std::string::npos);
     EXPECT_EQ(p.totalCount, 0);
 
     answer(p, wrongAnswer(p));

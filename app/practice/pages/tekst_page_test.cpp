@@ -96,7 +96,7 @@ TEST_F(TekstTest, PartsAreJudgedAndCountedOnce)
 
     // An unreadable try first, then right: recorded once, as right.
     type(p, 2, "ohm");
-    EXPECT_NE(feedback(p, 2).find("Jeg kan ikke læse dit svar. Skriv et tal, fx 2,38"), std::string::npos);
+    EXPECT_NE(feedback(p, 2).find("Jeg kan ikke læse dit svar (du skrev ohm). Skriv et tal, fx 2,38"), std::string::npos);
     EXPECT_EQ(recorded(p).total, 2);
     type(p, 2, right(p, 2));
     EXPECT_EQ(recorded(p).total, 3);
@@ -132,11 +132,12 @@ TEST_F(TekstTest, MicrofaradPartsMentionThePrefix)
     }
     ASSERT_NE(micro, 99u);
     type(p, micro, "x");
-    EXPECT_NE(feedback(p, micro).find("fx 2,38 eller 70u."), std::string::npos);
+    EXPECT_NE(feedback(p, micro).find("fx 2,38 eller 2,38 µF eller 70u."), std::string::npos);
     const std::size_t other = micro == 0 ? 1 : 0;
     ASSERT_NE(p.problem.parts[other].shownUnit, "µF");
     type(p, other, "x");
-    EXPECT_NE(feedback(p, other).find("fx 2,38."), std::string::npos);
+    const std::string unit = p.problem.parts[other].shownUnit;
+    EXPECT_NE(feedback(p, other).find(unit.empty() ? "fx 2,38." : "fx 2,38 eller 2,38 " + unit + "."), std::string::npos);
 }
 
 TEST_F(TekstTest, CalculatorWritesIntoTheLastFocusedPart)
