@@ -151,6 +151,36 @@ TEST_F(OvelserTest, FirstVisitWrongThenRightThenScoreAndStatistics)
     EXPECT_EQ(p.streak, 1);  // the streak is not reset
 }
 
+// An answer typed with the task's unit is read; another unit is named with what was typed.
+TEST_F(OvelserTest, AnswerTypedWithItsUnit)
+{
+    OvelserPage& p = open();
+    // Typed whole: key clicks carry no "Ω".
+    const auto enter = [&p](const QString& text) {
+        p.answerEdit->setText(text);
+        QTest::keyClick(p.answerEdit, Qt::Key_Return);
+    };
+    p.topicCombo->setCurrentIndex(p.topicCombo->findData(QStringLiteral("dc")));
+    for (int n = 0; n < 6; ++n, p.next()) {
+        ASSERT_TRUE(p.task.ok);
+        const QString unit = app::toQ(p.task.unit);
+        SCOPED_TRACE(p.task.unit);
+        ASSERT_FALSE(unit.isEmpty());
+        const QString other = unit == "V" ? QStringLiteral("A") : QStringLiteral("V");
+        enter(rightAnswer(p) + " " + other);
+        EXPECT_NE(note(p).find(app::htmlEscape("det skal skrives i " + p.task.unit + " (du skrev " +
+                                               app::toStd(rightAnswer(p) + " " + other) + ").")),
+                  std::string::npos)
+            << note(p);
+        enter(rightAnswer(p) + " " + unit);
+        EXPECT_NE(note(p).find("✓ <b>Rigtigt!</b>"), std::string::npos) << note(p);
+        enter(rightAnswer(p) + unit);
+        EXPECT_NE(note(p).find("✓ <b>Rigtigt!</b>"), std::string::npos) << note(p);
+    }
+    EXPECT_EQ(p.totalCount, 6);
+    EXPECT_EQ(p.rightCount, 6);
+}
+
 TEST_F(OvelserTest, WrongAnswerShowsATip)
 {
     OvelserPage& p = open();

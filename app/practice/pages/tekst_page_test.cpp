@@ -105,6 +105,32 @@ TEST_F(TekstTest, PartsAreJudgedAndCountedOnce)
     EXPECT_NE(feedback(p, 2).find("Rigtigt!"), std::string::npos);
 }
 
+// Every part answered with its unit, as a student writes it, is right; in another unit it is
+// named in the part's own feedback.
+TEST_F(TekstTest, PartsAnsweredWithTheirUnit)
+{
+    TekstPage& p = open();
+    // Typed whole: key clicks carry no "Ω".
+    const auto enter = [&p](std::size_t i, const QString& text) {
+        p.answerEdits[i]->setText(text);
+        QTest::keyClick(p.answerEdits[i], Qt::Key_Return);
+    };
+    for (int n = 0; n < 8; ++n, p.next()) {
+        ASSERT_TRUE(p.problem.ok);
+        for (std::size_t i = 0; i < p.problem.parts.size(); ++i) {
+            const std::string unit = p.problem.parts[i].shownUnit;
+            SCOPED_TRACE(p.problem.id + " " + p.problem.parts[i].letter + " " + unit);
+            if (unit.empty() || unit == "vindinger") continue;
+            enter(i, right(p, i) + " " + app::toQ(unit));
+            EXPECT_NE(feedback(p, i).find("Rigtigt!"), std::string::npos) << feedback(p, i);
+            const std::string other = unit == "V" ? "A" : "V";
+            enter(i, right(p, i) + app::toQ(" " + other));
+            EXPECT_NE(feedback(p, i).find(app::htmlEscape("det skal skrives i " + unit)), std::string::npos)
+                << feedback(p, i);
+        }
+    }
+}
+
 TEST_F(TekstTest, HintAboveTheLastFeedbackUntilTheNextCheck)
 {
     TekstPage& p = open();
