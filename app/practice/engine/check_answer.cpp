@@ -62,6 +62,16 @@ const char* const kEtaSuffix =
 const char* const kCosSuffix =
     " Har du glemt cos φ – eller ganget med den i stedet for at dele (eller omvendt)? Ved vekselstrøm er "
     "P = U · I · cos φ, ikke bare U · I.";
+// The unit under the prefix of an answer asked with one: "F" for "µF" at scale 1e-6; "" else.
+std::string baseUnitOf(const std::string& unit, double inputScale)
+{
+    if (inputScale == 1.0) return {};
+    for (const auto& [prefix, factor] : app::prefixFactors)
+        if (factor == inputScale && unit.size() > prefix.size() && app::startsWith(unit, prefix))
+            return unit.substr(prefix.size());
+    return {};
+}
+
 const char* const kPrefixHint = " Tjek enhederne og præfikserne: mA ↔ A, W ↔ kW, mH ↔ H, mm ↔ m, ms ↔ s.";
 
 // Wrong results a typical error of method gives, specific readings before generic ones.
@@ -157,7 +167,7 @@ std::vector<Candidate> candidates(double a, const Exercise& task)
 
 }  // namespace
 
-CheckResult checkAnswer(const std::string& text, double answer, double inputScale)
+CheckResult checkAnswer(const std::string& text, double answer, double inputScale, const std::string& unit)
 {
     CheckResult r;
     const std::string t = app::trim(text);
@@ -165,14 +175,25 @@ CheckResult checkAnswer(const std::string& text, double answer, double inputScal
         r.empty = true;
         return r;
     }
-    double v = app::evalInput(t);
-    if (!std::isfinite(v)) {
-        r.unreadable = true;
-        return r;
-    }
     double number = 0.0;
     std::string prefix;
-    if (inputScale != 1.0 && !app::parseNumberWithSuffix(t, number, prefix)) v *= inputScale;
+    const bool ownPrefix = app::parseNumberWithSuffix(t, number, prefix);
+    double v = app::evalInputIn(t, unit, nullptr, &r.otherUnit);
+    if (std::isfinite(v)) {
+        if (inputScale != 1.0 && !ownPrefix) v *= inputScale;
+    } else {
+        // "47 nF" or "0,047 mF" for an answer in µF: the unit under the prefix, read as typed.
+        const std::string base = baseUnitOf(unit, inputScale);
+        if (!base.empty()) v = app::evalInputIn(t, base, nullptr, nullptr);
+    }
+    if (!std::isfinite(v)) {
+        r.unreadable = true;
+        std::string typedNumber;
+        if (unit.empty() && r.otherUnit.empty()) app::splitUnit(t, typedNumber, r.otherUnit);
+        return r;
+    }
+    r.otherUnit.clear();
+    r.unitTyped = ownPrefix || !std::isfinite(app::evalInput(t));
     r.value = v;
     if (answer == 0.0) {
         // No relative error exists around 0: only a typed 0 (give or take rounding noise) is right.
@@ -183,6 +204,25 @@ CheckResult checkAnswer(const std::string& text, double answer, double inputScal
     r.relError = std::abs(v - answer) / std::abs(answer);
     r.correct = r.relError <= kAnswerTolerance;
     return r;
+}
+
+std::string unreadableAnswerText(const std::string& text, const std::string& unit, const CheckResult& r)
+{
+    const std::string typed = "(du skrev " + app::trim(text) + ")";
+    if (!r.otherUnit.empty())
+        return unit.empty() ? "Jeg kan ikke læse dit svar: det er et tal uden enhed " + typed + "."
+                            : "Jeg kan ikke læse dit svar: det skal skrives i " + unit + " " + typed + ".";
+    std::string example = "Skriv et tal, fx 2,38";
+    if (!unit.empty()) example += " eller 2,38 " + unit;
+    if (unit == "µF") example += " eller 70u";
+    return "Jeg kan ikke læse dit svar " + typed + ". " + example + ".";
+}
+
+bool answerCopiesGiven(double answer, const std::vector<ToolValue>& givens)
+{
+    for (const ToolValue& given : givens)
+        if (std::abs(given.value - answer) <= kAnswerTolerance * std::abs(answer)) return true;
+    return false;
 }
 
 std::string mistakeTip(double typed, double answer, const Exercise& task)

@@ -2,7 +2,9 @@
 // Judging a typed answer within 2 % and naming the likely mistake behind a wrong one.
 
 #include <string>
+#include <vector>
 
+#include "core/sheet_records.h"
 #include "practice/engine/exercise.h"
 
 namespace fl {
@@ -16,10 +18,25 @@ struct CheckResult {
     bool correct = false;     // relative error <= kAnswerTolerance
     double value = 0.0;       // typed value after the input scale
     double relError = 0.0;
+    bool unitTyped = false;   // the text carries its own unit or prefix ("22,98 A", "47u")
+    std::string otherUnit;    // unreadable: the unit typed in place of the answer's own
 };
 
-// A plain typed number is multiplied by inputScale; one with its own prefix ("47u") is not.
-CheckResult checkAnswer(const std::string& text, double answer, double inputScale);
+// The answer typed for a task asked in unit (the unit shown beside the field: "A", "µF", "" for
+// a pure number), read as every value field reads a typed quantity: "22,98", "22,98 A",
+// "22.98A", "22980 mA". A plain number is multiplied by inputScale; one with its own prefix
+// ("47u") or unit ("47 µF", "0,047 mF") is not.
+CheckResult checkAnswer(const std::string& text, double answer, double inputScale, const std::string& unit);
+
+// Why an answer cannot be read, as the pages say it: the text quoted, and the unit to write it
+// in when it was typed in another ("Jeg kan ikke læse dit svar „22,98 V“: det skal skrives i A.").
+// Plain text; the pages escape it.
+std::string unreadableAnswerText(const std::string& text, const std::string& unit, const CheckResult& r);
+
+// Whether a value the task prints would pass as its answer: within the check's tolerance of it.
+// Any unit counts, since a bare number is read in the answer's own unit. A task whose answer
+// copies what it prints is drawn again.
+bool answerCopiesGiven(double answer, const std::vector<ToolValue>& givens);
 
 // The explanation of a wrong, readable answer, or "" when no typical mistake fits.
 std::string mistakeTip(double typed, double answer, const Exercise& task);

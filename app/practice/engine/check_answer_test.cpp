@@ -1,7 +1,11 @@
 #include "practice/engine/check_answer.h"
 
 #include <cmath>
+#include <iterator>
+#include <random>
 #include <string>
+
+#include "core/format.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +46,7 @@ TEST(CheckAnswer, ReadingScalingAndTolerance)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const fl::CheckResult r = fl::checkAnswer(c.text, c.answer, c.scale);
+        const fl::CheckResult r = fl::checkAnswer(c.text, c.answer, c.scale, c.scale == 1.0 ? "" : "µF");
         EXPECT_EQ(r.empty, c.empty);
         EXPECT_EQ(r.unreadable, c.unreadable);
         EXPECT_EQ(r.correct, c.correct);
@@ -54,6 +58,94 @@ TEST(CheckAnswer, ReadingScalingAndTolerance)
         } else {
             EXPECT_GT(r.relError, 0.02);
         }
+    }
+}
+
+// The answer read with the task's own unit, a prefix where the unit takes one; another unit is
+// named, never marked wrong.
+TEST(CheckAnswer, AnswersTypedWithTheirUnit)
+{
+    struct Case { const char* text; double answer; double scale; const char* unit; bool unreadable, correct, unitTyped;
+                  const char* otherUnit; };
+    const Case cases[] = {
+        {"22,98", 22.98, 1.0, "A", false, true, false, ""},
+        {"22,98 A", 22.98, 1.0, "A", false, true, true, ""},
+        {"23", 22.98, 1.0, "A", false, true, false, ""},
+        {"22.98A", 22.98, 1.0, "A", false, true, true, ""},
+        {"22980 mA", 22.98, 1.0, "A", false, true, true, ""},
+        {"30 A", 22.98, 1.0, "A", false, false, true, ""},
+        {"22,98 V", 22.98, 1.0, "A", true, false, false, "V"},
+        {"226,5 V", 226.5, 1.0, "V", false, true, true, ""},
+        {"4,7 kΩ", 4700, 1.0, "Ω", false, true, true, ""},
+        {"3,67 %", 3.6667, 1.0, "%", false, true, true, ""},
+        {"1500 o/min", 1500, 1.0, "o/min", false, true, true, ""},
+        {"48 vindinger", 48, 1.0, "vindinger", false, true, true, ""},
+        {"47", 4.7e-5, 1e-6, "µF", false, true, false, ""},
+        {"47 µF", 4.7e-5, 1e-6, "µF", false, true, true, ""},
+        {"47µF", 4.7e-5, 1e-6, "µF", false, true, true, ""},
+        {"47u", 4.7e-5, 1e-6, "µF", false, true, true, ""},
+        {"0,047 mF", 4.7e-5, 1e-6, "µF", false, true, true, ""},
+        {"47000 nF", 4.7e-5, 1e-6, "µF", false, true, true, ""},
+        {"47 V", 4.7e-5, 1e-6, "µF", true, false, false, "V"},
+        {"0,85", 0.85, 1.0, "", false, true, false, ""},
+        {"0,85 A", 0.85, 1.0, "", true, false, false, "A"},
+        {"abc", 5, 1.0, "A", true, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + c.unit);
+        const fl::CheckResult r = fl::checkAnswer(c.text, c.answer, c.scale, c.unit);
+        EXPECT_FALSE(r.empty);
+        EXPECT_EQ(r.unreadable, c.unreadable);
+        EXPECT_EQ(r.correct, c.correct);
+        EXPECT_EQ(r.otherUnit, c.otherUnit);
+        if (!c.unreadable) {
+            EXPECT_EQ(r.unitTyped, c.unitTyped);
+        }
+    }
+}
+
+// Whatever the answer and the unit, the answer written as a person writes it reads back right,
+// and a number written with another unit is named, never read as a value.
+TEST(CheckAnswer, SeededAnswersReadBackInEveryForm)
+{
+    const char* const units[] = {"A", "V", "W", "Ω", "Hz", "VAr", "kWh", "kr", "%", "o/min", "Nm", "°"};
+    std::mt19937 engine(20261214);
+    std::uniform_real_distribution<double> mantissa(1.0, 9.99);
+    std::uniform_int_distribution<int> exponent(-1, 3);
+    std::uniform_int_distribution<std::size_t> unitAt(0, std::size(units) - 1);
+    for (int n = 0; n < 3000; ++n) {
+        const double answer = mantissa(engine) * std::pow(10.0, exponent(engine));
+        const std::string unit = units[unitAt(engine)];
+        const std::string number = app::formatNumber10(answer);
+        const std::string other = unit == "V" ? "A" : "V";
+        SCOPED_TRACE(number + " " + unit);
+        for (const std::string& text : {number, number + " " + unit, number + unit}) {
+            SCOPED_TRACE(text);
+            const fl::CheckResult r = fl::checkAnswer(text, answer, 1.0, unit);
+            EXPECT_TRUE(r.correct);
+            EXPECT_LE(r.relError, 1e-9);
+        }
+        const fl::CheckResult wrong = fl::checkAnswer(number + " " + other, answer, 1.0, unit);
+        EXPECT_TRUE(wrong.unreadable);
+        EXPECT_EQ(wrong.otherUnit, other);
+    }
+}
+
+TEST(CheckAnswer, UnreadableAnswerSaysWhy)
+{
+    struct Case { const char* text; const char* unit; const char* said; };
+    const Case cases[] = {
+        {"22,98 V", "A", "Jeg kan ikke læse dit svar: det skal skrives i A (du skrev 22,98 V)."},
+        {"0,85 A", "", "Jeg kan ikke læse dit svar: det er et tal uden enhed (du skrev 0,85 A)."},
+        {" abc ", "V", "Jeg kan ikke læse dit svar (du skrev abc). Skriv et tal, fx 2,38 eller 2,38 V."},
+        {"x", "µF", "Jeg kan ikke læse dit svar (du skrev x). Skriv et tal, fx 2,38 eller 2,38 µF eller 70u."},
+        {"x", "", "Jeg kan ikke læse dit svar (du skrev x). Skriv et tal, fx 2,38."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const fl::CheckResult r = fl::checkAnswer(c.text, 1.0, c.unit == std::string("µF") ? 1e-6 : 1.0, c.unit);
+        ASSERT_TRUE(r.unreadable);
+        EXPECT_EQ(fl::unreadableAnswerText(c.text, c.unit, r), c.said);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/eval_input.h"
 #include "formulas/examples.h"
 #include "formulas/lookups.h"
+#include "practice/engine/check_answer.h"
 
 namespace fl {
 
@@ -31,6 +32,21 @@ std::vector<ToolValue> circuitGivens(const Circuit& c)
     if (c.mode == "ac") givens.emplace_back("f", app::evalInput(source("f")), "Hz");
     if (!source("I").empty()) givens.emplace_back("I", app::evalInput(source("I")), "A");
     return givens;
+}
+
+// Each component's value as the drawing shows it, a coil's own resistance beside its inductance.
+std::vector<ToolValue> drawnValues(const Circuit& c)
+{
+    std::vector<ToolValue> drawn;
+    forEachNode(c.root, [&drawn](const CNodePtr& node) {
+        if (node->isGroup) return;
+        const auto unit = kindUnits.find(node->kind);
+        const double value = app::evalInput(node->value);
+        if (unit != kindUnits.end() && std::isfinite(value)) drawn.emplace_back(node->name, value, unit->second);
+        const double own = app::evalInput(node->ownR);
+        if (std::isfinite(own)) drawn.emplace_back("R_" + node->name, own, "Ω");
+    });
+    return drawn;
 }
 
 std::string questionHtml(const std::string& figure, const std::vector<ToolValue>& givens,
@@ -63,12 +79,18 @@ Exercise tryTemplate(const CircuitTemplate& t, const std::string& mode)
 
     const Circuit& solved = c;
     const std::string unit = unitOf(key);
+    const std::vector<ToolValue> givens = circuitGivens(solved);
+    const std::vector<ToolValue> drawn = drawnValues(solved);
+    // An answer that a value on the page would pass for is drawn again.
+    if (answerCopiesGiven(answer, givens) || answerCopiesGiven(answer, drawn)) return {};
     Exercise e;
     e.ok = true;
     e.kind = "kreds";
     e.title = t.title;
     e.source = solved.mode == "ac" ? "Vekselstrøm" : "Jævnstrøm";
-    e.givens = circuitGivens(solved);
+    e.givens = givens;
+    e.asked = key;
+    e.drawn = drawn;
     e.questionHtml = questionHtml(figureImg(svg, width, height, 500), e.givens, t, description);
     e.answer = answer;
     e.inputScale = unit == "F" ? 0.000001 : 1.0;

@@ -197,6 +197,70 @@ TEST_F(CircuitExercise, EveryTemplateAgreesWithAnIndependentComputation)
     }
 }
 
+// No answer passes for a value the task prints: the given source values and every component
+// value on the drawing lie outside the check's 2 %. The drawn values are read off the generated
+// circuit itself.
+TEST_F(CircuitExercise, NoAnswerCopiesAValueOnThePage)
+{
+    for (const std::string mode : {"dc", "ac"}) {
+        for (const auto& t : fl::circuitTemplates(mode)) {
+            SCOPED_TRACE(t.title);
+            fl::Circuit last;
+            fl::CircuitTemplate spy = t;
+            spy.generate = [&last, gen = t.generate] { return last = gen(); };
+            const std::vector<fl::CircuitTemplate> one{spy};
+            for (int n = 0; n < 300; ++n) {
+                const fl::Exercise e = fl::makeCircuitExerciseFrom(one, mode, "");
+                ASSERT_TRUE(e.ok);
+                std::vector<double> shown;
+                for (const auto& g : e.givens) shown.push_back(g.value);
+                std::size_t components = 0;
+                fl::forEachNode(last.root, [&](const fl::CNodePtr& node) {
+                    if (node->isGroup) return;
+                    ++components;
+                    for (const std::string& text : {node->value, node->ownR})
+                        if (std::isfinite(num(text))) shown.push_back(num(text));
+                });
+                ASSERT_GT(components, 0u);
+                for (double v : shown)
+                    ASSERT_GT(std::abs(v - e.answer), 0.02 * std::abs(e.answer)) << e.asked << " = " << e.answer;
+            }
+        }
+    }
+}
+
+// Circuit tasks share their question text (the drawing is a picture); they are the same task
+// only when template, asked value and the values on the drawing agree.
+TEST_F(CircuitExercise, TasksAreTheSameByTemplateAndValues)
+{
+    std::vector<fl::Exercise> made;
+    for (int n = 0; n < 60; ++n) made.push_back(fl::makeCircuitExercise("ac", "R, L og C i serie"));
+    std::size_t distinct = 0;
+    std::size_t sameText = 0;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        ASSERT_TRUE(made[i].ok);
+        EXPECT_TRUE(fl::sameTask(made[i], made[i]));
+        bool repeated = false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (made[j].questionHtml == made[i].questionHtml) ++sameText;
+            if (!fl::sameTask(made[j], made[i])) continue;
+            repeated = true;
+            // The same task asks the same of the same circuit: the same answer.
+            EXPECT_EQ(made[j].answer, made[i].answer);
+        }
+        distinct += repeated ? 0 : 1;
+    }
+    EXPECT_GT(sameText, 0u);  // the text alone would call different circuits one task
+    EXPECT_GT(distinct, 40u);
+    fl::Exercise other = made[0];
+    ASSERT_FALSE(other.drawn.empty());
+    other.drawn[0].value *= 2;
+    EXPECT_FALSE(fl::sameTask(made[0], other));
+    other = made[0];
+    other.asked = other.asked == "Z" ? "I" : "Z";
+    EXPECT_FALSE(fl::sameTask(made[0], other));
+}
+
 TEST_F(CircuitExercise, CompensationAsksMicrofaradForTheLaggingRoot)
 {
     const fl::Exercise e = fl::makeCircuitExercise("ac", "Kompensering");

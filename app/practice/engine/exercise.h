@@ -2,6 +2,7 @@
 // One generated practice task: question, answer in base units, worked solution and
 // the statistics keys its answer is counted under.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,18 @@ struct Exercise {
     std::string subKey;            // formula id; empty for circuit tasks
     std::vector<ToolValue> givens;
     bool counted = false;          // set once by the exercise page
+    std::string asked;             // the asked quantity: formula symbol or circuit value key
+    std::vector<ToolValue> drawn;  // circuit tasks: the component values on the drawing
 };
+
+// Two tasks are the same when they ask the same quantity of the same template (formula or circuit
+// template) with the same values, given and drawn. A task that names no asked quantity (made
+// by hand) is told apart by its question text.
+bool sameTask(const Exercise& a, const Exercise& b);
+
+// What a sheet or an exam with fewer distinct tasks than asked says: "Emnet gav kun 14
+// forskellige opgaver – du bad om 20."; "" when as many were made as asked.
+std::string fewerTasksText(std::size_t made, int asked);
 
 // The worked solution inside the solution card.
 std::string exerciseSolutionHtml(const std::string& solution);

@@ -39,13 +39,19 @@ const FormulaVar* quantityOf(const Formula& f, const std::string& symbol)
     return nullptr;
 }
 
-// True when a given value would pass as the answer (the answer check's 2 %): a task answered by
-// copying what it prints is drawn again.
-bool answerStandsInQuestion(double answer, const VarMap& knowns)
+// What follows the asked symbol in "Find …": " – " and its name, or only a note in brackets when
+// the name just says the symbol again ("Find Pris.", "Find Inv (pris for det nye).").
+std::string askedNameAfterSymbol(const std::string& symbol, const std::string& name)
 {
-    for (const auto& known : knowns)
-        if (std::fabs(known.second - answer) <= kAnswerTolerance * std::fabs(answer)) return true;
-    return false;
+    const std::string said = askedQuantityName(name);
+    if (said.empty()) return {};
+    const std::string shown = app::toLowerAscii(app::symbolHtml(symbol));
+    if (app::startsWith(app::toLowerAscii(said), shown)) {
+        const std::string rest = app::trim(said.substr(shown.size()));
+        if (rest.empty()) return {};
+        if (rest.front() == '(') return " " + rest;
+    }
+    return " – " + said;
 }
 
 // One try on formula f; ok false when the values or the solution are unusable. May throw.
@@ -78,8 +84,6 @@ Exercise tryFormula(const Formula& f)
     clearSheetRegistries();
     const Calc r = formulaSolution(f, knowns, texts, unknown);
     if (!std::isfinite(r.value) || r.value <= 0) return {};
-    if (answerStandsInQuestion(r.value, knowns)) return {};
-
     const FormulaVar* asked = quantityOf(f, unknown);
     const std::string unit = asked ? asked->unit : "";
     Exercise e;
@@ -95,9 +99,12 @@ Exercise tryFormula(const Formula& f)
                     + " <span class=\"crumb\">– " + v.name + "</span></div>";
         e.givens.emplace_back(v.symbol, it->second, v.unit);
     }
-    question += "</div><p class=\"hint0\">Find <b>" + app::htmlValueSpan(unknown) + "</b> – "
-                + askedQuantityName(asked ? asked->name : "") + ".</p>";
+    question += "</div><p class=\"hint0\">Find <b>" + app::htmlValueSpan(unknown) + "</b>"
+                + askedNameAfterSymbol(unknown, asked ? asked->name : "") + ".</p>";
+    // A task answered by copying what it prints is drawn again.
+    if (answerCopiesGiven(r.value, e.givens)) return {};
     e.questionHtml = question;
+    e.asked = unknown;
     e.equationHtml = "<div class=\"eq\">" + app::htmlValueSpan(mainSymbol) + " = " + formulaHtml(parseExpr(mainExpr))
                      + "</div>";
     e.answer = r.value;

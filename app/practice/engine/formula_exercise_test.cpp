@@ -9,6 +9,7 @@
 
 #include "core/config.h"
 #include "core/format.h"
+#include "core/html.h"
 #include "core/strings.h"
 #include "practice/engine/card_faces.h"
 #include "engine/eval.h"
@@ -176,7 +177,7 @@ TEST(FormulaExercise, QuestionsKeepSymbolsAndNeverGiveTheValueAway)
     // Generated tasks: the "Find" line names no number that is the answer.
     app::appConfig().lockedPages.clear();
     fl::reseedRng(58);
-    static const std::regex findLine(R"(Find <b>.*?</b> – ([^<]*)\.</p>)");
+    static const std::regex findLine(R"(Find <b>.*?</b>([^<]*)\.</p>)");
     for (int n = 0; n < 3000; ++n) {
         const fl::Exercise e = fl::makeFormulaExercise("", "");
         ASSERT_TRUE(e.ok);
@@ -188,6 +189,30 @@ TEST(FormulaExercise, QuestionsKeepSymbolsAndNeverGiveTheValueAway)
         EXPECT_FALSE(std::regex_search(asked, answerAlone)) << e.subKey << ": " << asked << " / " << answer;
         EXPECT_FALSE(std::regex_search(asked, digitInParentheses)) << e.subKey << ": " << asked;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A quantity whose name only says its symbol again is asked by the symbol, a note kept.
+TEST(FormulaExercise, AskedNameDoesNotRepeatTheSymbol)
+{
+    app::appConfig().lockedPages.clear();
+    fl::reseedRng(12);
+    const std::map<std::string, std::string> want = {
+        {"Pris", "Find <b>" + app::htmlValueSpan("Pris") + "</b>.</p>"},
+        {"Inv", "Find <b>" + app::htmlValueSpan("Inv") + "</b> (pris for det nye).</p>"},
+    };
+    std::set<std::string> seen;
+    for (int n = 0; n < 20000 && seen.size() < want.size(); ++n) {
+        const fl::Exercise e = fl::makeFormulaExercise("El-lære", "");
+        const auto line = want.find(e.asked);
+        if (line == want.end() || (e.subKey != "enPris" && e.subKey != "enTilb")) continue;
+        seen.insert(e.asked);
+        EXPECT_NE(e.questionHtml.find(line->second), std::string::npos) << e.questionHtml;
+    }
+    EXPECT_EQ(seen.size(), want.size());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/format.h"
 #include "formulas/examples.h"
+#include "practice/engine/check_answer.h"
 #include "practice/engine/tekst_task.h"
 
 namespace fl {
@@ -63,6 +64,10 @@ TekstGen makeKabel() {
         {"Hvor stort er effekttabet i kablet?", "P_tab", "I**2*RL", "W",
          "P = I² · R – tabet bliver til varme i kablet."},
     };
+    // A small drop is the point of the task: where the carport's voltage would pass for the
+    // 230 V of the story, the task asks for the drop (part b) and not for that voltage.
+    const double drop = I * 0.0175 * 2 * l / q;
+    if (answerCopiesGiven(230 - drop, g.givens)) g.parts.erase(g.parts.begin() + 3);
     return g;
 }
 

@@ -61,7 +61,9 @@ const std::vector<KindCase>& kindCases() {
          {"Ω", "V", "%", "V", "W"},
          [](const std::vector<double>& n) {
              const double RL = 0.0175 * 2 * n[0] / n[1], dU = n[2] * RL;
-             return std::vector<double>{RL, dU, dU / 230 * 100, 230 - dU, n[2] * n[2] * RL};
+             // A carport voltage that 230 V would pass for is not asked (NaN: no such part).
+             const double UB = std::abs(dU) > 0.02 * (230 - dU) ? 230 - dU : std::nan("");
+             return std::vector<double>{RL, dU, dU / 230 * 100, UB, n[2] * n[2] * RL};
          }},
         {"spole", "En spole mærket # mH tilsluttes 230 V, 50 Hz. Den optager # A.",
          {"Ω", "Ω", "Ω", "", "W"},
@@ -126,12 +128,19 @@ TEST(TekstKinds, EveryPartFollowsFromTheStory) {
             ASSERT_TRUE(std::regex_match(task.story, m, pattern));
             std::vector<double> numbers;
             for (std::size_t i = 1; i < m.size(); ++i) numbers.push_back(readNumber(m[i].str()));
-            const std::vector<double> want = c.expected(numbers);
+            std::vector<double> want;
+            std::vector<std::string> units;
+            const std::vector<double> all = c.expected(numbers);
+            for (std::size_t i = 0; i < all.size(); ++i)
+                if (!std::isnan(all[i])) {
+                    want.push_back(all[i]);
+                    units.push_back(c.units[i]);
+                }
             ASSERT_EQ(task.parts.size(), want.size());
             for (std::size_t i = 0; i < want.size(); ++i) {
                 SCOPED_TRACE(i);
                 EXPECT_NEAR(task.parts[i].value, want[i], 1e-9 * std::abs(want[i]));
-                EXPECT_EQ(task.parts[i].unit, c.units[i]);
+                EXPECT_EQ(task.parts[i].unit, units[i]);
                 EXPECT_EQ(task.parts[i].letter, std::string(1, char('a' + i)));
             }
         }

@@ -13,6 +13,7 @@
 #include "engine/calc_steps.h"
 #include "formulas/examples.h"
 #include "formulas/lookups.h"
+#include "practice/engine/check_answer.h"
 
 namespace fl {
 
@@ -91,7 +92,12 @@ TekstPart solvePart(const TekstPart& raw, std::size_t index, VarMap& values) {
 std::vector<TekstPart> solveTextParts(const TekstGen& gen) {
     VarMap values(gen.values.begin(), gen.values.end());
     std::vector<TekstPart> parts;
-    for (std::size_t i = 0; i < gen.parts.size(); ++i) parts.push_back(solvePart(gen.parts[i], i, values));
+    for (std::size_t i = 0; i < gen.parts.size(); ++i) {
+        parts.push_back(solvePart(gen.parts[i], i, values));
+        // An answer that a value of the story would pass for is drawn again.
+        if (answerCopiesGiven(parts.back().value, gen.givens))
+            throw std::runtime_error("svaret står i teksten");
+    }
     return parts;
 }
 

@@ -178,4 +178,30 @@ TEST(TekstAssembly, VindingerComputedWithoutUnit) {
     EXPECT_EQ(t.parts[1].shownUnit, "vindinger");
 }
 
+// No part of any kind can be answered by copying a value of the story: every given lies outside
+// the check's 2 % of every answer. The carport asks for the drop alone when its voltage would not.
+TEST(TekstCopies, NoAnswerCopiesAGiven) {
+    fl::reseedRng(78);
+    for (const auto& kind : fl::textTaskRegistry()) {
+        SCOPED_TRACE(kind.id);
+        int shortCarports = 0;
+        for (int n = 0; n < 1500; ++n) {
+            const fl::TekstTask task = fl::makeTextTask(kind.id, [](const std::string&) { return true; });
+            ASSERT_TRUE(task.ok);
+            for (const auto& part : task.parts)
+                for (const auto& given : task.givens)
+                    ASSERT_GT(std::abs(given.value - part.value), 0.02 * std::abs(part.value))
+                        << part.letter << ") " << part.question << " = " << part.value << " / " << given.name;
+            if (kind.id == "kabel" && task.parts.size() == 4) {
+                ++shortCarports;
+                EXPECT_EQ(task.parts[1].name, "dU");
+                for (const auto& part : task.parts) EXPECT_NE(part.name, "UB");
+            }
+        }
+        if (kind.id == "kabel") {
+            EXPECT_GT(shortCarports, 0);
+        }
+    }
+}
+
 }  // namespace

@@ -48,6 +48,13 @@ std::string withoutFirstSection(std::string html, const std::string& heading)
     return html;
 }
 
+// The head's word on a sheet with fewer tasks than asked.
+std::string fewerTasksNote(std::size_t made, int asked)
+{
+    const std::string text = fewerTasksText(made, asked);
+    return text.empty() ? text : "<p class=\"hint0\">" + text + "</p>";
+}
+
 void appendProblem(std::string& out, const Exercise& task, int number, bool space)
 {
     out += "<div class=\"wsprob\"><p class=\"h4\">Opgave " + app::intToString(number) + ": " + task.title +
@@ -80,7 +87,7 @@ std::string worksheetHtml(const std::vector<Exercise>& tasks, const WorksheetOpt
     const bool keyOff = options.facit == "ingen";
     std::string out = "<div class=\"card sheet\" id=\"wssheet\"><div class=\"sheet-head\"><div class=\"crumb\">Opgaveark · " +
                       categoryLabel(options.cat) + " · " + date + " · " +
-                      app::intToString(static_cast<int>(tasks.size())) + " opgaver</div><h2>Opgaveark</h2></div>";
+                      app::intToString(static_cast<int>(tasks.size())) + " opgaver</div><h2>Opgaveark</h2>" + fewerTasksNote(tasks.size(), options.n) + "</div>";
     out += "<p class=\"wsname\">Navn: ______________________ &nbsp;&nbsp; Klasse: ______________ &nbsp;&nbsp; "
            "Dato: ______________</p>";
     out += "<p class=\"hint0\">Regn opgaverne, og skriv svaret med enhed. Vis dine mellemregninger.";

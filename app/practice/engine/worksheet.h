@@ -12,7 +12,7 @@ namespace fl {
 
 struct WorksheetOptions {
     std::string cat = "alle";      // category key of the tasks
-    int n = 10;                    // tasks asked for; read by the page only
+    int n = 10;                    // tasks asked for; the head says so when fewer were made
     std::string facit = "svar";    // "svar", "losning" or "ingen"; anything else acts as "svar"
     bool space = true;             // room for the working under every problem
 };

@@ -21,6 +21,7 @@ fl::Exercise task(const std::string& title, double answer, const std::string& un
     return e;
 }
 
+// Fewer tasks than asked: the head counts those given and says that no more could be made.
 TEST(WorksheetHtml, HeadCountsTheTasksGivenNotTheOptions)
 {
     const DisplaySettingsScope display;
@@ -30,11 +31,13 @@ TEST(WorksheetHtml, HeadCountsTheTasksGivenNotTheOptions)
     options.n = 20;
     const std::string html = fl::worksheetHtml(tasks, options, "5.3.2026", false);
     EXPECT_EQ(html.rfind("<div class=\"card sheet\" id=\"wssheet\"><div class=\"sheet-head\"><div class=\"crumb\">"
-                         "Opgaveark · Alt blandet · 5.3.2026 · 7 opgaver</div><h2>Opgaveark</h2></div>"
-                         "<p class=\"wsname\">Navn: ",
+                         "Opgaveark · Alt blandet · 5.3.2026 · 7 opgaver</div><h2>Opgaveark</h2><p class=\"hint0\">"
+                         "Emnet gav kun 7 forskellige opgaver – du bad om 20.</p></div><p class=\"wsname\">Navn: ",
                          0),
               0u)
         << html;
+    options.n = 7;
+    EXPECT_FALSE(has(fl::worksheetHtml(tasks, options, "5.3.2026", false), "Emnet gav kun"));
     EXPECT_EQ(count(html, "<div class=\"wsprob\">"), 7);
     EXPECT_TRUE(has(html, "<p class=\"h4\">Opgave 7: T6 <span class=\"crumb\">· Kilde T6</span></p><p>Spørgsmål T6</p>"));
     EXPECT_EQ(html.substr(html.size() - 6), "</div>");

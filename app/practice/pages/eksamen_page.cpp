@@ -111,6 +111,7 @@ void EksamenPage::clearView()
     }
     timeLabel = nullptr;
     answerEdit = nullptr;
+    answerNote = nullptr;
     calcPanel = nullptr;
     topicBox = countBox = timeBox = nullptr;
     startButton = primaryButton = previousButton = handInButton = newExamButton = nullptr;
@@ -210,6 +211,7 @@ void EksamenPage::startExam()
     startMs = clock();
     endMs = 0;
     limitSeconds = minutes * 60;
+    askedCount = n;
     submitted = false;
     category = key;
     drawQuestion();
@@ -229,9 +231,8 @@ void EksamenPage::makeTasks(const std::string& key, int n)
             continue;  // a generator that fails uses up its attempt like one that makes nothing
         }
         if (!task.ok) continue;
-        const bool repeated = std::any_of(tasks.begin(), tasks.end(), [&](const fl::Exercise& kept) {
-            return kept.questionHtml == task.questionHtml;
-        });
+        const bool repeated = std::any_of(tasks.begin(), tasks.end(),
+                                          [&](const fl::Exercise& kept) { return fl::sameTask(kept, task); });
         if (repeated) continue;
         tasks.push_back(std::move(task));
         sheets.push_back(std::move(sheet));
@@ -286,6 +287,8 @@ QWidget* EksamenPage::questionHeader()
     }
     navLayout->addStretch(1);
     card->layout->addWidget(nav);
+    const std::string fewer = fewerTasksText();
+    if (!fewer.empty()) card->addLabel(toQ(fewer), "crumb");
     return card;
 }
 
@@ -310,6 +313,12 @@ QWidget* EksamenPage::taskCard()
     answerRow->addWidget(answerEdit, 1);
     answerRow->addWidget(unit);
     card->layout->addLayout(answerRow);
+    // An answer the marking could not read is pointed at while it is typed, never marked wrong.
+    answerNote = new QLabel(card);
+    answerNote->setWordWrap(true);
+    answerNote->setProperty("tone", QStringLiteral("bad"));
+    card->layout->addWidget(answerNote);
+    showAnswerNote();
 
     auto* buttons = new QHBoxLayout;
     previousButton = makeButton(QStringLiteral("← Forrige"), card);
@@ -324,7 +333,10 @@ QWidget* EksamenPage::taskCard()
     // The calculator beside is taller: the card's rows stay together at the top.
     card->layout->addStretch(1);
 
-    connect(answerEdit, &QLineEdit::textChanged, this, [this] { saveAnswer(); });
+    connect(answerEdit, &QLineEdit::textChanged, this, [this] {
+        saveAnswer();
+        showAnswerNote();
+    });
     connect(answerEdit, &QLineEdit::returnPressed, primaryButton, &QPushButton::click);
     connect(previousButton, &QPushButton::clicked, this, [this] {
         guarded([this] {
@@ -384,6 +396,47 @@ void EksamenPage::saveAnswer()
     if (answerEdit && current < answers.size()) answers[current] = trim(toStd(answerEdit->text()));
 }
 
+fl::CheckResult EksamenPage::checkOf(std::size_t i) const
+{
+    const fl::Exercise& task = tasks[i];
+    return fl::checkAnswer(answers[i], task.answer, task.inputScale, task.unit);
+}
+
+void EksamenPage::showAnswerNote()
+{
+    if (!answerNote || current >= answers.size()) return;
+    const fl::CheckResult r = checkOf(current);
+    answerNote->setText(r.unreadable ? toQ(fl::unreadableAnswerText(answers[current], tasks[current].unit, r))
+                                     : QString());
+    answerNote->setVisible(r.unreadable);
+}
+
+std::string EksamenPage::fewerTasksText() const { return fl::fewerTasksText(tasks.size(), askedCount); }
+
+bool EksamenPage::pointAtUnreadable()
+{
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        const fl::CheckResult r = checkOf(i);
+        if (!r.unreadable) continue;
+        const QString text = QStringLiteral("Opgave %1: %2 Vil du rette det, før du afleverer?")
+                                 .arg(i + 1)
+                                 .arg(toQ(fl::unreadableAnswerText(answers[i], tasks[i].unit, r)));
+        bool fix = false;
+        {
+            questionOpen_ = true;
+            const auto closed = qScopeGuard([this] { questionOpen_ = false; });
+            fix = askYesNo(this, QStringLiteral("Aflever"), text);
+        }
+        if (submitted) {
+            drawResults();
+            return true;
+        }
+        if (fix) goTo(i);
+        return fix;
+    }
+    return false;
+}
+
 // ---- clock and hand-in ----
 
 void EksamenPage::tick()
@@ -424,6 +477,7 @@ void EksamenPage::submit(bool force)
 {
     // Once handed in (or with nothing to hand in) there is nothing more to mark or count.
     if (submitted || tasks.empty()) return;
+    if (!force && pointAtUnreadable()) return;
     if (!force) {
         const auto missing = std::count_if(answers.begin(), answers.end(), [](const std::string& a) { return a.empty(); });
         if (missing > 0) {
@@ -447,7 +501,8 @@ void EksamenPage::submit(bool force)
         }
     }
     submitted = true;
-    endMs = clock();
+    // Past the limit the exam ends at the limit: a late tick or a box left open adds no time.
+    endMs = limitSeconds > 0 ? std::min(clock(), startMs + qint64{limitSeconds} * 1000) : clock();
     timer->stop();
     results.clear();
     {
@@ -455,7 +510,7 @@ void EksamenPage::submit(bool force)
         int right = 0;
         for (std::size_t i = 0; i < tasks.size(); ++i) {
             const fl::Exercise& task = tasks[i];
-            const fl::CheckResult r = fl::checkAnswer(answers[i], task.answer, task.inputScale);
+            const fl::CheckResult r = checkOf(i);
             if (!r.empty && !r.unreadable) fl::recordAnswer(task.category, task.subKey, r.correct);
             if (r.correct) ++right;
             results.push_back(r);
@@ -478,12 +533,18 @@ std::string EksamenPage::resultHtml(std::size_t i) const
 {
     const fl::Exercise& task = tasks[i];
     const fl::CheckResult& r = results[i];
-    std::string html = std::string("<p><b>") + (r.correct ? "✓" : "✗") + " Opgave " + intToString(static_cast<int>(i + 1)) +
+    std::string html = std::string("<p><b>") + (r.correct ? "✓" : r.unreadable ? "?" : "✗") + " Opgave " + intToString(static_cast<int>(i + 1)) +
                        ": " + task.title + "</b> <span class=\"crumb\">" + task.source + "</span></p>";
     html += sheets[i].html;
-    const std::string answer = r.empty ? std::string("– (ikke besvaret)") : htmlEscape(answers[i]) + " " + task.unit;
+    // The answer as typed, with the task's unit where the student left it out.
+    std::string answer = r.empty ? std::string("– (ikke besvaret)") : htmlEscape(answers[i]);
+    if (!r.empty && !r.unitTyped && !r.unreadable && !task.unit.empty()) answer += " " + task.unit;
     html += "<p class=\"hint0\">Dit svar: <b>" + answer + "</b> · Facit: <b>" +
             formatQuantity(task.answer / task.inputScale, task.unit) + "</b></p>";
+    if (r.unreadable)
+        html += htmlMessageBox(htmlEscape(fl::unreadableAnswerText(answers[i], task.unit, r)) +
+                                   " Svaret er ikke rettet.",
+                               true);
     if (!r.empty && !r.unreadable && !r.correct) {
         const std::string tip = fl::mistakeTip(r.value, task.answer, task);
         if (!tip.empty()) html += "<div class=\"note\"><b>Tip:</b> " + tip + "</div>";
@@ -494,7 +555,9 @@ std::string EksamenPage::resultHtml(std::size_t i) const
 QWidget* EksamenPage::resultCard(std::size_t i)
 {
     auto* card = new Card(host);
-    card->setProperty("verdict", results[i].correct ? QStringLiteral("ok") : QStringLiteral("bad"));
+    // An answer that could not be read is not judged: its card has no verdict.
+    if (!results[i].unreadable)
+        card->setProperty("verdict", results[i].correct ? QStringLiteral("ok") : QStringLiteral("bad"));
     auto* view = new SheetView(card);
     view->setMinimumHeight(60);
     view->setMaximumHeight(500);
@@ -545,6 +608,8 @@ void EksamenPage::drawResults()
     bar->setFixedHeight(10);
     card->layout->addWidget(bar);
     card->addLabel(toQ(examVerdict(percent)));
+    const std::string fewer = fewerTasksText();
+    if (!fewer.empty()) card->addLabel(toQ(fewer), "crumb");
     if (percent >= 90) {
         playSuccessSound();
         QTimer::singleShot(150, this, [this] { celebrate(this); });

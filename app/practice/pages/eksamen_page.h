@@ -58,10 +58,12 @@ public:
     qint64 startMs = 0;
     qint64 endMs = 0;
     int limitSeconds = 0;
+    int askedCount = 0;  // tasks chosen; fewer distinct ones may have been made
     bool submitted = false;
     std::string category;
     QLabel* timeLabel = nullptr;
     QLineEdit* answerEdit = nullptr;
+    QLabel* answerNote = nullptr;  // why the typed answer cannot be read; hidden when it can
     CalcPanel* calcPanel = nullptr;
     std::vector<Sheet> sheets;
 
@@ -96,6 +98,13 @@ private:
     QWidget* taskCard();
     QWidget* resultCard(std::size_t i);
     std::string resultHtml(std::size_t i) const;
+    fl::CheckResult checkOf(std::size_t i) const;
+    void showAnswerNote();
+    // "Emnet gav kun 14 forskellige opgaver – du bad om 20."; "" when all were made.
+    std::string fewerTasksText() const;
+    // Asks about the first answer that cannot be read; true when the student goes to fix it (or
+    // the clock handed in meanwhile) and the hand-in stops here.
+    bool pointAtUnreadable();
 
     bool timeUpOpen_ = false;   // the "time is up" box is showing
     bool questionOpen_ = false; // the question about unanswered tasks is showing

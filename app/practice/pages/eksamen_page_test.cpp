@@ -266,8 +266,8 @@ TEST_F(EksamenPageTest, HandInAsksAboutUnansweredTasks)
     EXPECT_EQ(counted().total, 4);
 }
 
-// The clock runs out: the box, then the hand-in without the question; the time used includes
-// the time the box was open.
+// The clock runs out: the box, then the hand-in without the question; the exam ends at the
+// limit, however late the tick and however long the box waits.
 TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
 {
     auto& p = open();
@@ -276,7 +276,7 @@ TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
     click(p.primaryButton);
     answer("<7");
     const qint64 started = p.startMs;
-    now = started + 600'000;
+    now = started + 601'500;  // the tick comes late
     QString said;
     app::test::answerNextModal([&](QWidget* box) {
         said = boxText(box);
@@ -287,7 +287,7 @@ TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
     flush();
     EXPECT_EQ(said, "Tiden er gået – eksamen afleveres.");
     ASSERT_TRUE(p.submitted);
-    EXPECT_EQ(p.endMs, started + 605'000);
+    EXPECT_EQ(p.endMs, started + 600'000);
     EXPECT_FALSE(p.timer->isActive());
     EXPECT_EQ(p.timeLabel, nullptr);
 
@@ -295,23 +295,26 @@ TEST_F(EksamenPageTest, WholeExamHandedInByTheClock)
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0].right, 1);
     EXPECT_EQ(history[0].count, 5);
-    EXPECT_EQ(history[0].time, "10:05");
+    EXPECT_EQ(history[0].time, "10:00");
     EXPECT_EQ(history[0].topic, "Alt blandet");
     // Only the readable answer counts in the statistics.
     EXPECT_EQ(counted().total, 1);
     EXPECT_EQ(counted().right, 1);
 
     EXPECT_TRUE(hasLabel("Resultat: 1 af 5 rigtige (20 %)"));
-    EXPECT_TRUE(hasLabel("Eksamen · Alt blandet · tid brugt 10:05"));
+    EXPECT_TRUE(hasLabel("Eksamen · Alt blandet · tid brugt 10:00"));
     EXPECT_TRUE(hasLabel("Gennemgå løsningerne herunder – og prøv igen bagefter."));
     const std::string html = sheets();
     EXPECT_NE(html.find("<p><b>✓ Opgave 1: Titel 0</b> <span class=\"crumb\">Kilde</span></p><p>Spørgsmål nummer 0</p>"
                         "<p class=\"hint0\">Dit svar: <b>1 V</b> · Facit: <b>1 V</b></p>"),
               std::string::npos)
         << html;
-    // Unreadable: escaped, no tip; unanswered: said so.
-    EXPECT_NE(html.find("✗ Opgave 2: Titel 1"), std::string::npos);
-    EXPECT_NE(html.find("Dit svar: <b>&lt;7 V</b> · Facit: <b>2 V</b></p>\n"), std::string::npos) << html;
+    // Unreadable: escaped, not judged, the reason given, no tip; unanswered: said so.
+    EXPECT_NE(html.find("? Opgave 2: Titel 1"), std::string::npos);
+    EXPECT_NE(html.find("Dit svar: <b>&lt;7</b> · Facit: <b>2 V</b></p><div class=\"msg bad\">Jeg kan ikke læse dit "
+                        "svar (du skrev &lt;7). Skriv et tal, fx 2,38 eller 2,38 V. Svaret er ikke rettet.</div>\n"),
+              std::string::npos)
+        << html;
     EXPECT_NE(html.find("Dit svar: <b>– (ikke besvaret)</b> · Facit: <b>3 V</b></p>\n"), std::string::npos);
     EXPECT_EQ(sounds, 0);
 
@@ -537,6 +540,99 @@ TEST_F(EksamenPageTest, AStartThatMakesNothingStaysOnTheSetup)
         start(5, 10);
         EXPECT_TRUE(hasLabel("Opgave 1 af 5"));
     }
+}
+
+// Answers typed with the task's unit are read; one that still cannot be read is pointed at before
+// the hand-in and never marked wrong; the unit is written once.
+TEST_F(EksamenPageTest, AnswersWithTheirUnitAndAnUnreadableOnePointedAt)
+{
+    auto& p = open();
+    generator = [](int i) {
+        fl::Exercise e = fakeTask(i);
+        e.answer = 22.98;
+        e.unit = "A";
+        return e;
+    };
+    start(5, 0);
+    const char* const typed[] = {"22,98", "22,98 A", "23", "22.98A", "22,98 V"};
+    for (std::size_t i = 0; i < 5; ++i) {
+        click(p.navButtons[i]);
+        answer(typed[i]);
+        ASSERT_TRUE(p.answerNote);
+        EXPECT_EQ(p.answerNote->isHidden(), i != 4) << typed[i];
+    }
+    EXPECT_EQ(p.answerNote->text(), "Jeg kan ikke læse dit svar: det skal skrives i A (du skrev 22,98 V).");
+    click(p.navButtons[0]);
+    QString asked;
+    app::test::answerNextModal([&](QWidget* box) {
+        asked = boxText(box);
+        clickBoxButton(box, "Ja");
+    });
+    click(p.handInButton);
+    EXPECT_EQ(asked, "Opgave 5: Jeg kan ikke læse dit svar: det skal skrives i A (du skrev 22,98 V). Vil du rette "
+                     "det, før du afleverer?");
+    EXPECT_FALSE(p.submitted);
+    EXPECT_EQ(p.current, 4u);  // the answer to fix is shown
+    ASSERT_TRUE(p.answerNote);
+    EXPECT_FALSE(p.answerNote->isHidden());
+
+    answer("22980 mA");
+    EXPECT_TRUE(p.answerNote->isHidden());
+    click(p.handInButton);  // every answer readable and given: no question
+    ASSERT_TRUE(p.submitted);
+    EXPECT_TRUE(hasLabel("Resultat: 5 af 5 rigtige (100 %)"));
+    const std::string html = sheets();
+    EXPECT_NE(html.find("Dit svar: <b>22,98 A</b> · Facit"), std::string::npos) << html;  // "22,98" and "22,98 A"
+    EXPECT_NE(html.find("Dit svar: <b>23 A</b> · Facit"), std::string::npos);
+    EXPECT_NE(html.find("Dit svar: <b>22.98A</b> · Facit"), std::string::npos);
+    EXPECT_EQ(html.find("A A"), std::string::npos);
+    EXPECT_EQ(counted().right, 5);
+}
+
+// Handed in as it stands, an unreadable answer is shown with the reason, not judged.
+TEST_F(EksamenPageTest, AnUnreadableAnswerHandedInIsNotJudged)
+{
+    auto& p = open();
+    start(5, 0);
+    for (std::size_t i = 0; i < 5; ++i) {
+        click(p.navButtons[i]);
+        answer(i == 1 ? "2 A" : std::to_string(i + 1).c_str());
+    }
+    app::test::answerNextModal([&](QWidget* box) { clickBoxButton(box, "Nej"); });
+    click(p.handInButton);
+    ASSERT_TRUE(p.submitted);
+    EXPECT_TRUE(hasLabel("Resultat: 4 af 5 rigtige (80 %)"));
+    EXPECT_EQ(counted().total, 4);  // not counted in the statistics
+    const std::string html = sheets();
+    EXPECT_NE(html.find("? Opgave 2: Titel 1"), std::string::npos);
+    EXPECT_NE(html.find("det skal skrives i V (du skrev 2 A). Svaret er ikke rettet."), std::string::npos);
+    QList<app::ResultArea*> areas = p.host->findChildren<app::ResultArea*>();
+    ASSERT_EQ(areas.size(), 5);
+    EXPECT_FALSE(areas[1]->parentWidget()->property("verdict").isValid());
+    EXPECT_EQ(areas[0]->parentWidget()->property("verdict").toString(), "ok");
+}
+
+// Circuit tasks alike in text but not in values: a 20-task alternating-current exam has 20.
+TEST_F(EksamenPageTest, TwentyAlternatingCurrentTasksAreTwenty)
+{
+    auto& p = open();
+    p.makeTask = [](const std::string& key) { return fl::makeExercise(key); };
+    p.topicBox->setCurrentIndex(p.topicBox->findData(QStringLiteral("ac")));
+    start(20, 0);
+    EXPECT_EQ(p.tasks.size(), 20u);
+    EXPECT_TRUE(hasLabel("Opgave 1 af 20"));
+    for (const QString& text : labels()) EXPECT_FALSE(text.startsWith("Emnet gav kun")) << text.toStdString();
+}
+
+TEST_F(EksamenPageTest, FewerDistinctTasksThanAskedAreSaid)
+{
+    auto& p = open();
+    generator = [](int i) { return fakeTask(i % 7); };
+    start(10, 0);
+    EXPECT_TRUE(hasLabel("Emnet gav kun 7 forskellige opgaver – du bad om 10."));
+    app::test::answerNextModal([](QWidget* box) { clickBoxButton(box, "Ja"); });
+    click(p.handInButton);
+    EXPECT_TRUE(hasLabel("Emnet gav kun 7 forskellige opgaver – du bad om 10."));
 }
 
 }  // namespace

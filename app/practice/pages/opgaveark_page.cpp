@@ -259,9 +259,8 @@ bool OpgavearkPage::makeAttempt()
     } catch (const std::exception&) {
         return true;  // a generator that fails uses up its attempt like one that makes nothing
     }
-    const bool repeated = std::any_of(tasks.begin(), tasks.end(), [&](const fl::Exercise& kept) {
-        return kept.questionHtml == task.questionHtml;
-    });
+    const bool repeated =
+        std::any_of(tasks.begin(), tasks.end(), [&](const fl::Exercise& kept) { return fl::sameTask(kept, task); });
     if (!task.ok || repeated) return true;
     tasks.push_back(std::move(task));
     sheets.push_back(std::move(sheet));
@@ -285,7 +284,9 @@ void OpgavearkPage::finishMaking()
 void OpgavearkPage::draw()
 {
     if (tasks.empty()) return;
-    const auto producer = [kept = tasks, date = madeOn, captured = sheets](const fl::WorksheetOptions& chosen, bool key) {
+    const auto producer = [kept = tasks, date = madeOn, captured = sheets, asked = makingCount_](
+                              fl::WorksheetOptions chosen, bool key) {
+        chosen.n = asked;  // the head says so when fewer tasks than asked could be made
         std::vector<fl::Exercise> shown = kept;
         for (std::size_t i = 0; i < shown.size() && i < captured.size(); ++i) {
             const Sheet& s = captured[i];

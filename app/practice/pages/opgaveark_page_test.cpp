@@ -507,4 +507,30 @@ TEST_F(OpgavearkPageTest, MakingLetsTheWindowPaintAndShowsProgress)
     EXPECT_TRUE(has(sheet(), " · 5 opgaver</div>"));
 }
 
+// Circuit tasks alike in text but not in values: a 20-task alternating-current sheet has 20; a
+// topic with fewer distinct tasks says so in the head.
+TEST_F(OpgavearkPageTest, AsManyTasksAsAskedOrTheHeadSaysHowMany)
+{
+    auto& page = open();
+    page.makeTask = [](const std::string& key) { return fl::makeExercise(key); };
+    page.topicBox->setCurrentIndex(page.topicBox->findData(QStringLiteral("ac")));
+    page.countBox->setCurrentIndex(page.countBox->findData(20));
+    makeSheet(page);
+    EXPECT_EQ(page.tasks.size(), 20u);
+    EXPECT_TRUE(has(sheet(), " · 20 opgaver</div>"));
+    EXPECT_FALSE(has(sheet(), "Emnet gav kun"));
+
+    page.makeTask = [this](const std::string&) { return fakeTask(calls++ % 7); };
+    page.countBox->setCurrentIndex(page.countBox->findData(10));
+    makeSheet(page);
+    EXPECT_EQ(page.tasks.size(), 7u);
+    EXPECT_TRUE(has(sheet(), " · 7 opgaver</div><h2>Opgaveark</h2><p class=\"hint0\">Emnet gav kun 7 forskellige "
+                             "opgaver – du bad om 10.</p>"))
+        << sheet();
+    // A count chosen afterwards changes nothing until the next make.
+    page.countBox->setCurrentIndex(page.countBox->findData(5));
+    page.draw();
+    EXPECT_TRUE(has(sheet(), "du bad om 10."));
+}
+
 }  // namespace

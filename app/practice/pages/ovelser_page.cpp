@@ -51,10 +51,9 @@ Sheet questionSheet(const fl::Exercise& task, const Sheet& kept)
     return sheet;
 }
 
-std::string feedbackHtml(const fl::CheckResult& r, const fl::Exercise& task)
+std::string feedbackHtml(const std::string& typed, const fl::CheckResult& r, const fl::Exercise& task)
 {
-    if (r.unreadable)
-        return htmlMessageBox("Jeg kan ikke læse dit svar. Skriv et tal, fx 2,38 eller 70u.", true);
+    if (r.unreadable) return htmlMessageBox(htmlEscape(fl::unreadableAnswerText(typed, task.unit, r)), true);
     if (r.correct) {
         std::string note;
         if (r.relError > 0.005)
@@ -234,7 +233,7 @@ void OvelserPage::judge()
     if (!task.ok) return;
     const std::string text = trim(toStd(answerEdit->text()));
     if (text.empty()) return;
-    const fl::CheckResult r = fl::checkAnswer(text, task.answer, task.inputScale);
+    const fl::CheckResult r = fl::checkAnswer(text, task.answer, task.inputScale, task.unit);
     if (!r.unreadable && !task.counted) {
         ++totalCount;
         if (r.correct) ++rightCount;
@@ -249,7 +248,7 @@ void OvelserPage::judge()
     }
     // The numbers in the feedback follow the display settings, so the note keeps how it was made.
     const fl::Exercise judged = task;
-    showNote([r, judged] { return feedbackHtml(r, judged); }, r.correct);
+    showNote([text, r, judged] { return feedbackHtml(text, r, judged); }, r.correct);
 }
 
 void OvelserPage::showFormula()

@@ -118,7 +118,7 @@ TEST_F(OvelserTest, FirstVisitWrongThenRightThenScoreAndStatistics)
     answer(p, "   ");  // blank: nothing
     EXPECT_FALSE(p.noteView->isVisibleTo(&p));
     answer(p, "abc");  // unreadable: a message, nothing counted
-    EXPECT_NE(note(p).find("Jeg kan ikke læse dit svar. Skriv et tal, fx 2,38 eller 70u."), std::string::npos);
+    EXPECT_NE(note(p).find("Jeg kan ikke læse dit svar (du skrev abc). Skriv et tal, fx 2,38"), std::string::npos);
     EXPECT_EQ(p.totalCount, 0);
 
     answer(p, wrongAnswer(p));
@@ -149,6 +149,36 @@ TEST_F(OvelserTest, FirstVisitWrongThenRightThenScoreAndStatistics)
     QTest::mouseClick(p.resetButton, Qt::LeftButton);
     EXPECT_EQ(p.scoreLabel->text(), "Rigtige: <b>0</b> af 0");
     EXPECT_EQ(p.streak, 1);  // the streak is not reset
+}
+
+// An answer typed with the task's unit is read; another unit is named with what was typed.
+TEST_F(OvelserTest, AnswerTypedWithItsUnit)
+{
+    OvelserPage& p = open();
+    // Typed whole: key clicks carry no "Ω".
+    const auto enter = [&p](const QString& text) {
+        p.answerEdit->setText(text);
+        QTest::keyClick(p.answerEdit, Qt::Key_Return);
+    };
+    p.topicCombo->setCurrentIndex(p.topicCombo->findData(QStringLiteral("dc")));
+    for (int n = 0; n < 6; ++n, p.next()) {
+        ASSERT_TRUE(p.task.ok);
+        const QString unit = app::toQ(p.task.unit);
+        SCOPED_TRACE(p.task.unit);
+        ASSERT_FALSE(unit.isEmpty());
+        const QString other = unit == "V" ? QStringLiteral("A") : QStringLiteral("V");
+        enter(rightAnswer(p) + " " + other);
+        EXPECT_NE(note(p).find(app::htmlEscape("det skal skrives i " + p.task.unit + " (du skrev " +
+                                               app::toStd(rightAnswer(p) + " " + other) + ").")),
+                  std::string::npos)
+            << note(p);
+        enter(rightAnswer(p) + " " + unit);
+        EXPECT_NE(note(p).find("✓ <b>Rigtigt!</b>"), std::string::npos) << note(p);
+        enter(rightAnswer(p) + unit);
+        EXPECT_NE(note(p).find("✓ <b>Rigtigt!</b>"), std::string::npos) << note(p);
+    }
+    EXPECT_EQ(p.totalCount, 6);
+    EXPECT_EQ(p.rightCount, 6);
 }
 
 TEST_F(OvelserTest, WrongAnswerShowsATip)

@@ -219,13 +219,10 @@ void TekstPage::judge(std::size_t i)
     if (!problem.ok || i >= problem.parts.size() || i >= answerEdits.size()) return;
     fl::TekstPart& part = problem.parts[i];
     part.typed = toStd(answerEdits[i]->text());
-    const fl::CheckResult r = fl::checkAnswer(part.typed, part.value, part.scale);
+    const fl::CheckResult r = fl::checkAnswer(part.typed, part.value, part.scale, part.shownUnit);
     if (r.empty) return;
     if (r.unreadable) {
-        part.feedbackHtml = htmlMessageBox(
-            "Jeg kan ikke læse dit svar. Skriv et tal, fx 2,38" + std::string(part.shownUnit == "µF" ? " eller 70u" : "")
-                + ".",
-            true);
+        part.feedbackHtml = htmlMessageBox(htmlEscape(fl::unreadableAnswerText(part.typed, part.shownUnit, r)), true);
     } else {
         if (!part.counted) {
             part.counted = true;

@@ -96,13 +96,39 @@ TEST_F(TekstTest, PartsAreJudgedAndCountedOnce)
 
     // An unreadable try first, then right: recorded once, as right.
     type(p, 2, "ohm");
-    EXPECT_NE(feedback(p, 2).find("Jeg kan ikke læse dit svar. Skriv et tal, fx 2,38"), std::string::npos);
+    EXPECT_NE(feedback(p, 2).find("Jeg kan ikke læse dit svar (du skrev ohm). Skriv et tal, fx 2,38"), std::string::npos);
     EXPECT_EQ(recorded(p).total, 2);
     type(p, 2, right(p, 2));
     EXPECT_EQ(recorded(p).total, 3);
     EXPECT_EQ(recorded(p).right, 2);
     type(p, 2, "");  // empty: the feedback stays
     EXPECT_NE(feedback(p, 2).find("Rigtigt!"), std::string::npos);
+}
+
+// Every part answered with its unit, as a student writes it, is right; in another unit it is
+// named in the part's own feedback.
+TEST_F(TekstTest, PartsAnsweredWithTheirUnit)
+{
+    TekstPage& p = open();
+    // Typed whole: key clicks carry no "Ω".
+    const auto enter = [&p](std::size_t i, const QString& text) {
+        p.answerEdits[i]->setText(text);
+        QTest::keyClick(p.answerEdits[i], Qt::Key_Return);
+    };
+    for (int n = 0; n < 8; ++n, p.next()) {
+        ASSERT_TRUE(p.problem.ok);
+        for (std::size_t i = 0; i < p.problem.parts.size(); ++i) {
+            const std::string unit = p.problem.parts[i].shownUnit;
+            SCOPED_TRACE(p.problem.id + " " + p.problem.parts[i].letter + " " + unit);
+            if (unit.empty() || unit == "vindinger") continue;
+            enter(i, right(p, i) + " " + app::toQ(unit));
+            EXPECT_NE(feedback(p, i).find("Rigtigt!"), std::string::npos) << feedback(p, i);
+            const std::string other = unit == "V" ? "A" : "V";
+            enter(i, right(p, i) + app::toQ(" " + other));
+            EXPECT_NE(feedback(p, i).find(app::htmlEscape("det skal skrives i " + unit)), std::string::npos)
+                << feedback(p, i);
+        }
+    }
 }
 
 TEST_F(TekstTest, HintAboveTheLastFeedbackUntilTheNextCheck)
@@ -132,11 +158,12 @@ TEST_F(TekstTest, MicrofaradPartsMentionThePrefix)
     }
     ASSERT_NE(micro, 99u);
     type(p, micro, "x");
-    EXPECT_NE(feedback(p, micro).find("fx 2,38 eller 70u."), std::string::npos);
+    EXPECT_NE(feedback(p, micro).find("fx 2,38 eller 2,38 µF eller 70u."), std::string::npos);
     const std::size_t other = micro == 0 ? 1 : 0;
     ASSERT_NE(p.problem.parts[other].shownUnit, "µF");
     type(p, other, "x");
-    EXPECT_NE(feedback(p, other).find("fx 2,38."), std::string::npos);
+    const std::string unit = p.problem.parts[other].shownUnit;
+    EXPECT_NE(feedback(p, other).find(unit.empty() ? "fx 2,38." : "fx 2,38 eller 2,38 " + unit + "."), std::string::npos);
 }
 
 TEST_F(TekstTest, CalculatorWritesIntoTheLastFocusedPart)
