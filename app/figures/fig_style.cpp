@@ -173,6 +173,12 @@ std::string figText(double x, double y, const std::string& text, const std::stri
     return out;
 }
 
+std::string figTextRun(const std::string& text, const std::string& cls) {
+    if (cls.empty()) return text;
+    const TextStyle s = textStyle(classTokens(cls));
+    return "<tspan" + attr("fill", s.fill) + attr("font-weight", s.weight) + ">" + text + "</tspan>";
+}
+
 Fig& figAddText(Fig& fig, double x, double y, const std::string& text, const std::string& anchor,
                 const std::string& cls) {
     fig.elements.push_back(figText(x, y, text, anchor, cls));

@@ -26,6 +26,9 @@ std::string figStrokeAttrs(const std::string& cls);
 // (app::htmlAttrEscape) before it gets here.
 std::string figText(double x, double y, const std::string& text, const std::string& anchor,
                     const std::string& cls);
+// A run inside such a text in the colour and weight of class cls (size and font stay the
+// text's), so one line can mark some of its parts; text itself for "".
+std::string figTextRun(const std::string& text, const std::string& cls);
 
 Fig& figAddText(Fig& fig, double x, double y, const std::string& text, const std::string& anchor,
                 const std::string& cls);

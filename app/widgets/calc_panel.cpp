@@ -104,6 +104,26 @@ bool fitsThePreview(const Sheet& sheet)
 }
 constexpr int errorChars = 160;
 
+// The keys in six equal columns, each as wide as the widest face needs, so no face is cut
+// whatever the text size.
+class Keypad : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize minimumSizeHint() const override {
+        QSize least = QWidget::minimumSizeHint();
+        const auto* grid = qobject_cast<const QGridLayout*>(layout());
+        if (!grid) return least;
+        int widest = 0;
+        for (const QPushButton* key : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+            widest = std::max(widest, key->sizeHint().width());
+        const int columns = grid->columnCount();
+        const QMargins m = grid->contentsMargins();
+        least.setWidth(std::max(least.width(), columns * widest + (columns - 1) * grid->horizontalSpacing() +
+                                                   m.left() + m.right()));
+        return least;
+    }
+};
+
 }  // namespace
 
 CalcPanel::CalcPanel(bool bigPanel, QWidget* parent)
@@ -185,7 +205,7 @@ void CalcPanel::buildHeading(Card* card)
 
 void CalcPanel::buildKeypad()
 {
-    keypad = new QWidget(edit->parentWidget());
+    keypad = new Keypad(edit->parentWidget());
     auto* grid = new QGridLayout(keypad);
     grid->setContentsMargins(0, 2, 0, 2);
     grid->setSpacing(6);
@@ -202,8 +222,8 @@ void CalcPanel::buildKeypad()
             button->setToolTip(QString::fromUtf8(k.tooltip));
         // Clicking a key keeps the focus in the expression line.
         button->setFocusPolicy(Qt::NoFocus);
-        // Beside a task the panel is 340 px wide: narrower keys, and the six columns share the
-        // width equally instead of each asking for its face's full width.
+        // Beside a task the panel is narrow: narrower keys, and the six columns share the width
+        // equally; the keypad asks for what the widest face needs in each.
         if (!big) {
             button->setProperty("compact", true);
             button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -212,6 +232,13 @@ void CalcPanel::buildKeypad()
         const std::string key = k.key;
         connect(button, &QPushButton::clicked, this, [this, key] { pressKey(key); });
     }
+}
+
+QSize CalcPanel::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (!big) hint.setWidth(std::max(kCompactWidth, minimumSizeHint().width()));
+    return hint;
 }
 
 void CalcPanel::pressKey(const std::string& key)

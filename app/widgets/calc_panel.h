@@ -62,6 +62,10 @@ public:
     // Preview and history again, after a settings or theme change.
     void refresh();
 
+    // The compact panel is kCompactWidth wide, or wider where its keys need more (large text).
+    QSize sizeHint() const override;
+    static constexpr int kCompactWidth = 340;
+
     const bool big;
     QLineEdit* edit = nullptr;
     SheetView* preview = nullptr;

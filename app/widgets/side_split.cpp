@@ -1,6 +1,7 @@
 #include "widgets/side_split.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QResizeEvent>
 #include <QWidgetItem>
 #include <algorithm>
@@ -23,6 +24,9 @@ public:
     }
 };
 
+// The least width a layout gives the widget: its hints and policy as a box layout reads them.
+int leastWidth(QWidget* widget) { return QWidgetItem(widget).minimumSize().width(); }
+
 }  // namespace
 
 SideSplit::SideSplit(QWidget* parent, int breakWidth)
@@ -41,7 +45,7 @@ void SideSplit::setPanes(QWidget* main, QWidget* side) {
     box_->insertItem(at, new SidePaneItem(side));
     box_->setAlignment(side, Qt::AlignTop);
     // Before the first layout the width says nothing: start side by side.
-    setStacked(width() < 1 ? false : width() < breakWidth_);
+    if (width() >= 1) stackIfNarrow();
 }
 
 void SideSplit::setStacked(bool stacked) {
@@ -54,9 +58,30 @@ void SideSplit::setStacked(bool stacked) {
     box_->setStretchFactor(sidePane_, 0);
 }
 
+int SideSplit::besideWidth() const {
+    return leastWidth(mainPane_) + box_->spacing() + leastWidth(sidePane_);
+}
+
+void SideSplit::stackIfNarrow() {
+    if (sidePane_) setStacked(width() < std::max(breakWidth_, besideWidth()));
+}
+
+QSize SideSplit::minimumSizeHint() const {
+    QSize least = QWidget::minimumSizeHint();
+    if (sidePane_ && !stacked_)
+        least.setWidth(std::max(leastWidth(mainPane_), leastWidth(sidePane_)));
+    return least;
+}
+
+bool SideSplit::event(QEvent* event) {
+    // The panes' least widths change with their content and the text size, not only on a resize.
+    if (event->type() == QEvent::LayoutRequest) stackIfNarrow();
+    return QWidget::event(event);
+}
+
 void SideSplit::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    setStacked(width() < breakWidth_);
+    stackIfNarrow();
 }
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "widgets/side_split.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -95,4 +97,48 @@ TEST_F(Split, StackedSidePaneGetsTheHeightItsWrappedTextNeeds) {
     EXPECT_EQ(side->width(), 340);
     EXPECT_GE(text->height(), text->heightForWidth(text->width()));
     EXPECT_GE(side->y(), main->geometry().bottom());
+}
+
+TEST_F(Split, PanesThatDoNotFitBesideEachOtherStackAboveTheBreakWidth) {
+    // Large text: the main pane needs 400 px, so side by side takes 400 + 14 + 340 = 754.
+    struct Row { int width; bool stacked; };
+    const Row rows[] = {{753, true}, {720, true}, {700, true}, {754, false}, {900, false}};
+    main->setMinimumSize(400, 300);
+    split.setPanes(main, side);
+    split.show();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.width);
+        resizeTo(r.width);
+        EXPECT_EQ(split.isStacked(), r.stacked);
+        EXPECT_LE(main->geometry().right(), r.width - 1);
+        EXPECT_LE(side->geometry().right(), r.width - 1);
+    }
+    // Never asks for more than the stacked panes need, so a page never grows past its view.
+    EXPECT_EQ(split.minimumSizeHint().width(), 400);
+}
+
+TEST(SideSplit, APaneGrowingWithoutAResizeStacksTheSplit) {
+    // In a page column of a set width, as the practice pages hold it.
+    QWidget column;
+    column.setFixedWidth(760);
+    auto* layout = new QVBoxLayout(&column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* split = new SideSplit(&column, 700);
+    layout->addWidget(split);
+    auto* main = new QWidget;
+    main->setMinimumSize(200, 300);
+    auto* side = new QWidget;
+    side->setFixedSize(340, 200);
+    split->setPanes(main, side);
+    column.show();
+    layout->activate();
+    ASSERT_FALSE(split->isStacked());
+    main->setMinimumWidth(500);  // as a larger text size does to the task
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_TRUE(split->isStacked());
+    EXPECT_EQ(split->width(), 760);
+    EXPECT_LE(main->geometry().right(), 759);
+    main->setMinimumWidth(200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_FALSE(split->isStacked());
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -172,6 +173,15 @@ QStringList clippedOnTheRight(app::Page& page)
             clipped << name(w) + QStringLiteral(" is %1 wide of the %2 it needs")
                                      .arg(w->width())
                                      .arg(w->minimumSizeHint().width());
+        // A button face cut by its own edges (keys that share a row equally).
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty()) {
+            const int face = button->fontMetrics().horizontalAdvance(button->text());
+            if (button->width() < face + 4)
+                clipped << name(w) + QStringLiteral(" \"%1\" is %2 wide of the %3 its face needs")
+                                         .arg(button->text())
+                                         .arg(button->width())
+                                         .arg(face + 4);
+        }
         if (auto* table = qobject_cast<QTableView*>(w)) {
             const bool scrolls = table->horizontalScrollBar()->isVisible();
             QHeaderView* head = table->horizontalHeader();

@@ -328,15 +328,16 @@ NodeSize layoutNode(const CNodePtr& node, bool ac) {
 
 void drawNode(const Circuit& c, const CNodePtr& node, double x, double y, std::vector<std::string>* elements,
               const std::map<std::string, double>* values, const std::set<std::string>* given,
-              std::vector<HitRegion>* hits) {
+              std::vector<HitRegion>* hits, Selection selection) {
     static const std::set<std::string> none;
-    const DrawContext ctx{elements, values, given ? given : &none, hits, c.mode == "ac", c.sel};
+    const DrawContext ctx{elements, values, given ? given : &none, hits, c.mode == "ac",
+                          selection == Selection::marked ? c.sel : std::string()};
     drawMember(ctx, node, x, y);
 }
 
 std::string circuitSvg(const Circuit& c, const std::map<std::string, double>* values,
                        const std::set<std::string>* given, std::vector<HitRegion>* hits, double* width,
-                       double* height) {
+                       double* height, Selection selection) {
     // A circuit without a tree draws as an empty series group.
     CNodePtr root = c.root;
     if (root) {
@@ -351,7 +352,7 @@ std::string circuitSvg(const Circuit& c, const std::map<std::string, double>* va
     const std::set<std::string>& givenSet = given ? *given : none;
     const NodeSize size = layoutNode(root, c.mode == "ac");
     std::vector<std::string> elements;
-    drawNode(c, root, rootLeft, rootTop, &elements, values, &givenSet, hits);
+    drawNode(c, root, rootLeft, rootTop, &elements, values, &givenSet, hits, selection);
     drawSourceLoop(&elements, c, size, values, givenSet);
     const double w = size.w + 114, h = size.h + 100;
     if (width) *width = w;

@@ -22,6 +22,10 @@ struct HitRegion {
     bool isGroup = false;
 };
 
+// Whether a drawing marks the circuit's selected node. Only the editor does: sheets, paper,
+// previews and exercises draw every part alike.
+enum class Selection { hidden, marked };
+
 // Component box height: 136 in an "ac" circuit, else 112.
 double leafHeight(bool ac);
 
@@ -31,16 +35,16 @@ NodeSize layoutNode(const CNodePtr& node, bool ac);
 // Appends the elements of the node and its subtree with the node's box at (x, y). Without
 // values the typed values are drawn, with them the solved ones ("hl" for those not in given).
 // values and hits may be null; layoutNode must have run on the tree.
-// The circuit c gives the mode and the selected node.
+// The circuit c gives the mode and the selected node, marked if selection says so.
 void drawNode(const Circuit& c, const CNodePtr& node, double x, double y, std::vector<std::string>* elements,
               const std::map<std::string, double>* values, const std::set<std::string>* given,
-              std::vector<HitRegion>* hits);
+              std::vector<HitRegion>* hits, Selection selection = Selection::hidden);
 
 // The SVG document of circuit c, named first; every pointer may be null. width and
 // height receive the natural size written into the viewBox.
 std::string circuitSvg(const Circuit& c, const std::map<std::string, double>* values,
                        const std::set<std::string>* given, std::vector<HitRegion>* hits, double* width,
-                       double* height);
+                       double* height, Selection selection = Selection::hidden);
 
 void pixLine(std::vector<std::string>* elements, double x1, double y1, double x2, double y2,
              const std::string& classes);

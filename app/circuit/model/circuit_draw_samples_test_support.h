@@ -31,7 +31,7 @@ inline std::string nestedParallelSample() {
     const CNodePtr root = useCircuit("S{R,P{R,S{R,P{C,R}}}}");
     root->children[0]->value = "1k";
     currentCircuit().sel = root->children[1]->children[1]->id;
-    return circuitSvg(fl::currentCircuit(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    return circuitSvg(fl::currentCircuit(), nullptr, nullptr, nullptr, nullptr, nullptr, Selection::marked);
 }
 
 inline std::string acLossyCoilSample() {

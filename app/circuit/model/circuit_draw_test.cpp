@@ -42,9 +42,13 @@ std::string text(double x, double y, const std::string& t, const std::string& cl
 }
 
 std::string svgOf(const std::map<std::string, double>* values = nullptr, const std::set<std::string>* given = nullptr,
-                  std::vector<HitRegion>* hits = nullptr, double* w = nullptr, double* h = nullptr) {
-    return circuitSvg(fl::currentCircuit(), values, given, hits, w, h);
+                  std::vector<HitRegion>* hits = nullptr, double* w = nullptr, double* h = nullptr,
+                  Selection selection = Selection::hidden) {
+    return circuitSvg(fl::currentCircuit(), values, given, hits, w, h, selection);
 }
+
+// As the editor draws it, with the selection marked.
+std::string editorSvg() { return svgOf(nullptr, nullptr, nullptr, nullptr, nullptr, Selection::marked); }
 
 TEST_F(CircuitDraw, NewDirectCurrentCircuit) {
     setCurrentCircuit(newCircuit());
@@ -309,20 +313,40 @@ TEST_F(CircuitDraw, MetersShowTheirReadings) {
 TEST_F(CircuitDraw, SelectionMarksTheSymbolOrTheFrame) {
     const CNodePtr root = useCircuit("S{L,P{C,R}}");
     currentCircuit().sel = root->children[0]->id;
-    std::string svg = svgOf();
+    std::string svg = editorSvg();
     EXPECT_TRUE(contains(svg, svgElement("rect", "hit hsel", {{"x", "62"}, {"y", "34"}, {"width", "116"}, {"height", "112"}, {"rx", "6"}})));
     EXPECT_TRUE(contains(svg, svgElement("path", "wire coil hlc", {{"d", "M96 72a6 6 0 0 1 12 0a6 6 0 0 1 12 0a6 6 0 0 1 12 0a6 6 0 0 1 12 0"}})));
     EXPECT_TRUE(contains(svg, text(120, 46, "L<tspan dy=\"4\" font-size=\"11\">1</tspan><tspan dy=\"-4\"></tspan>", "hl")));
     EXPECT_FALSE(contains(svg, "gsel"));
 
     currentCircuit().sel = root->children[1]->id;
-    svg = svgOf();
+    svg = editorSvg();
     EXPECT_TRUE(contains(svg, svgElement("rect", "gbox gsel", {{"x", "180"}, {"y", "14"}, {"width", "172"}, {"height", "258"}, {"rx", "8"}})));
     EXPECT_TRUE(contains(svg, text(188, 12 + 12.75, "Parallel A", "glab hl", "start")));
     EXPECT_FALSE(contains(svg, "hsel"));
 
     currentCircuit().sel = root->children[1]->children[0]->id;
-    EXPECT_TRUE(contains(svgOf(), lineElement({260, 57}, {260, 87}, "plate hlc")));
+    EXPECT_TRUE(contains(editorSvg(), lineElement({260, 57}, {260, 87}, "plate hlc")));
+}
+
+// Only the editor shows the selection: any other drawing of the same circuit (a sheet, paper,
+// a preview) draws the selected part like every other, solved or not.
+TEST_F(CircuitDraw, OnlyTheEditorMarksTheSelection) {
+    const CNodePtr root = useCircuit("S{L,P{C,R}}", "ac");
+    std::vector<std::string> ids;
+    forEachNode(root, [&](const CNodePtr& node) { if (node->id != "root") ids.push_back(node->id); });
+    const std::map<std::string, double> values = {{"U", 230}, {"I", 0.5}};
+    const std::set<std::string> given = {"U"};
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        currentCircuit().sel.clear();
+        const std::string plain = svgOf();
+        const std::string plainSolved = svgOf(&values, &given);
+        currentCircuit().sel = id;
+        EXPECT_NE(editorSvg(), plain);
+        EXPECT_EQ(svgOf(), plain);
+        EXPECT_EQ(svgOf(&values, &given), plainSolved);
+    }
 }
 
 TEST_F(CircuitDraw, NamesAreEscaped) {
@@ -407,7 +431,7 @@ TEST_F(CircuitDraw, GroupLabelsKeepClearOfFrames) {
             for (const std::string& sel : selections) {
                 SCOPED_TRACE(std::string(tree) + " " + mode + " selected " + sel);
                 currentCircuit().sel = sel;
-                expectLabelsClearOfFrames(svgOf());
+                expectLabelsClearOfFrames(editorSvg());
             }
         }
     // Solved labels carry the group's resistance.

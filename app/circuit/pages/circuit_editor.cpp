@@ -23,7 +23,8 @@ void CircuitEditor::refresh() {
     hitRegions.clear();
     hoverIndex = -1;
     // The renderer takes a font list as one family name; give it the installed family.
-    svg_ = svgWithInstalledFonts(fl::circuitSvg(fl::currentCircuit(), nullptr, nullptr, &hitRegions, &svgWidth, &svgHeight));
+    svg_ = svgWithInstalledFonts(fl::circuitSvg(fl::currentCircuit(), nullptr, nullptr, &hitRegions, &svgWidth, &svgHeight,
+                                                  fl::Selection::marked));
     loadedPalette_.clear();
     fitMinimumHeight();
     updateGeometry();

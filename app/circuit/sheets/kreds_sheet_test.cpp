@@ -17,6 +17,7 @@
 #include "core/config.h"
 #include "core/format.h"
 #include "core/html.h"
+#include "core/palette.h"
 #include "core/registries.h"
 
 using namespace fl;
@@ -216,6 +217,36 @@ TEST_F(KredsSheet, AllRulesFitOnlyWhenCheckedAndNoException) {
     const std::string text = controlSection(fl::currentCircuit(), huge, {}, {}, false, layout);
     EXPECT_TRUE(has(text, ok));
     EXPECT_TRUE(has(text, "Denne kontrol kunne ikke laves med de fundne værdier."));
+}
+
+// The sheet, and the paper printed from it, draws the part selected in the editor like every
+// other: its drawings are those of the same circuit with nothing selected, without the pale
+// selection box.
+TEST_F(KredsSheet, DrawingsShowNoSelection) {
+    for (const char* mode : {"dc", "ac"}) {
+        const bool ac = std::string(mode) == "ac";
+        typedCircuit(ac ? "S{R,P{C,R}}" : "S{R,P{R,R}}", mode,
+                     {{{"R1", "10"}, {ac ? "C1" : "R3", ac ? "47µ" : "20"}, {"R2", "30"}}, {{"U", "24"}}});
+        std::vector<std::string> ids;
+        forEachNode(currentCircuit().root, [&](const CNodePtr& n) { ids.push_back(n->id); });
+        clearSheetRegistries();
+        currentCircuit().sel.clear();
+        ASSERT_EQ(solveCircuit(currentCircuit()).message, "");
+        const std::vector<std::string> plain = figureRegistry().figures;
+        ASSERT_GE(plain.size(), 2u);
+        for (const std::string& id : ids) {
+            SCOPED_TRACE(std::string(mode) + " selected " + id);
+            currentCircuit().sel = id;
+            clearSheetRegistries();
+            ASSERT_EQ(solveCircuit(currentCircuit()).message, "");
+            const std::vector<std::string>& figures = figureRegistry().figures;
+            ASSERT_EQ(figures.size(), plain.size());
+            for (std::size_t k = 0; k < 2; ++k) {
+                EXPECT_TRUE(figures[k] == plain[k]) << "drawing " << k << " differs from the unselected one";
+                EXPECT_FALSE(has(figures[k], "fill=\"" + app::currentPalette().soft + "\"")) << "drawing " << k;
+            }
+        }
+    }
 }
 
 TEST_F(KredsSheet, GivenValueMarks) {

@@ -12,12 +12,6 @@
 
 namespace app {
 
-namespace {
-
-constexpr int kCalculatorWidth = 340;
-
-}  // namespace
-
 QVBoxLayout* exerciseColumn(QWidget* pane)
 {
     auto* column = new QVBoxLayout(pane);
@@ -38,7 +32,8 @@ void addButtonRow(Card* card, const QList<QPushButton*>& buttons)
 CalcPanel* besideCalculator(SideSplit* split, QWidget* pane, std::function<QLineEdit*()> target)
 {
     auto* calc = new CalcPanel(false, split);
-    calc->setFixedWidth(kCalculatorWidth);
+    // As wide as it asks: its set width, or more where its keys need it.
+    calc->setSizePolicy(QSizePolicy::Fixed, calc->sizePolicy().verticalPolicy());
     calc->setTarget(std::move(target));
     split->setPanes(pane, calc);
     return calc;

@@ -285,7 +285,13 @@ void TekstPage::onShown()
     }
 }
 
-void TekstPage::onSettingsChanged() { resultArea->view()->rebuild(); }
+void TekstPage::onSettingsChanged()
+{
+    // Story and feedback are shown again in the style sheet of the chosen text size.
+    storyView->render();
+    for (SheetView* view : feedbackViews) view->render();
+    resultArea->view()->rebuild();
+}
 
 void TekstPage::onThemeChanged() { resultArea->view()->rebuild(); }
 

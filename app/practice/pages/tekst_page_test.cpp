@@ -5,6 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "core/format.h"
 #include "core/qt_convert.h"
@@ -15,6 +19,9 @@
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
 #include "window/display_settings_test_support.h"
+#include "window/main_window.h"
+#include "window/routes.h"
+#include "window/settings_popover.h"
 #include "window/shown_theme_test_support.h"
 
 namespace {
@@ -262,6 +269,38 @@ TEST_F(TekstTest, EveryKindSwitchedOffIsSaidSo)
     QTest::mouseClick(p.newButton, Qt::LeftButton);
     ASSERT_TRUE(p.problem.ok);
     EXPECT_EQ(p.problem.id, "kedel");
+}
+
+// The story's text grows with the chosen text size as the questions under it do.
+TEST_F(TekstTest, StoryTextFollowsTheTextSize)
+{
+    TekstPage& p = open();
+    ASSERT_TRUE(p.problem.ok);
+    app::MainWindow& w = *window_;
+    QComboBox* textSize = w.settingsPopover()->textSizeCombo;
+    const QString story = app::withoutTags(app::toQ(p.problem.story)).left(12);
+    // The story's line height in the view, and the first question's text height.
+    const auto measure = [&] {
+        app::test::settle();
+        QTextDocument* doc = p.storyView->document();
+        const QTextCursor at = doc->find(story);
+        EXPECT_FALSE(at.isNull());
+        const QTextBlock block = at.block();
+        const QTextLine line = block.layout()->lineForTextPosition(at.selectionStart() - block.position());
+        auto* question = p.partsBox->findChild<QLabel*>();
+        return std::pair<double, double>{line.height(), question ? question->fontMetrics().height() : 0.0};
+    };
+    textSize->setCurrentIndex(textSize->findData(1.0));
+    const auto [story100, question100] = measure();
+    textSize->setCurrentIndex(textSize->findText(QStringLiteral("Størst (130 %)")));
+    const auto [story130, question130] = measure();
+    textSize->setCurrentIndex(textSize->findData(1.0));
+    ASSERT_GT(story100, 0);
+    ASSERT_GT(question100, 0);
+    EXPECT_NEAR(story130 / story100, 1.3, 0.08) << story100 << " → " << story130;
+    EXPECT_NEAR(question130 / question100, 1.3, 0.08) << question100 << " → " << question130;
+    // Not smaller than the questions it belongs to.
+    EXPECT_GE(story100 + 0.5, question100);
 }
 
 }  // namespace

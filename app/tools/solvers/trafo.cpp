@@ -48,26 +48,34 @@ void terminals(std::vector<std::string>& el)
                      pal.panel + "\" stroke=\"" + pal.text + "\" stroke-width=\"1.5\"/>");
 }
 
+// Blue marks a value found by calculation: one still unknown ("?") is not marked.
+std::string labelClass(const std::map<std::string, double>& values, const HighlightFn& hl, const std::string& id)
+{
+    const std::string cls = hl(id);
+    return cls == "hl" && !std::isfinite(valueIn(values, id)) ? std::string() : cls;
+}
+
 void labels(std::vector<std::string>& el, const std::map<std::string, double>& values, const HighlightFn& hl)
 {
+    const auto cls = [&](const std::string& id) { return labelClass(values, hl, id); };
     struct Label { const char* id; double x, y; const char* anchor; const char* unit; };
     const Label rows[] = {{"U_P", 102, 150, "end", "V"},   {"I_P", 170, 42, "middle", "A"},
                           {"N_P", 254, 150, "end", ""},    {"N_S", 360, 150, "start", ""},
                           {"I_S", 475, 42, "middle", "A"}, {"U_S", 560, 135, "start", "V"}};
-    for (const auto& r : rows) pushFigText(el, r.x, r.y, figLabel(r.id, valueIn(values, r.id), r.unit), r.anchor, hl(r.id));
+    for (const auto& r : rows) pushFigText(el, r.x, r.y, figLabel(r.id, valueIn(values, r.id), r.unit), r.anchor, cls(r.id));
 
     const double rb = valueIn(values, "R_B");
-    const std::string rbClass = hl("R_B").empty() ? "mut" : hl("R_B");
+    const std::string rbClass = cls("R_B").empty() ? "mut" : cls("R_B");
     pushFigText(el, 560, 160,
                 std::isfinite(rb) ? app::svgQuantityLabel("R_B", rb, "Ω") : app::svgSymbol("R_B") + " (belastning)",
                 "start", rbClass);
     pushFigText(el, 307, 30, "Primær · Sekundær", "middle", "mut");
 
-    const std::string common = figLabel("n", valueIn(values, "n"), "") + "   ·   " +
-                               figLabel("S", valueIn(values, "S"), "VA") + "   ·   " +
-                               figLabel("NV", valueIn(values, "NV"), "");
-    const bool found = hl("n") == "hl" || hl("S") == "hl" || hl("NV") == "hl";
-    pushFigText(el, 307, 266, common, "middle", found ? "hl" : "");
+    // One line, each value in its own colour: a given one is not marked as found.
+    const std::string common = figTextRun(figLabel("n", valueIn(values, "n"), ""), cls("n")) + "   ·   " +
+                               figTextRun(figLabel("S", valueIn(values, "S"), "VA"), cls("S")) + "   ·   " +
+                               figTextRun(figLabel("NV", valueIn(values, "NV"), ""), cls("NV"));
+    pushFigText(el, 307, 266, common, "middle", "");
 }
 
 const std::vector<std::string> reportedIds{"U_P", "I_P", "N_P", "n", "S", "NV", "U_S", "I_S", "N_S"};

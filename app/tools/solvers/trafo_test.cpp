@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/format.h"
+#include "core/palette.h"
+#include "core/registries.h"
 #include "core/html_text_test_support.h"
 #include "core/text_test_support.h"
 #include "tools/solvers/solver_helpers.h"
@@ -13,6 +15,59 @@ const fl::ToolValue* valueOf(const fl::ToolOut& out, const std::string& name) {
     for (const auto& v : out.values)
         if (v.name == name) return &v;
     return nullptr;
+}
+
+// The fill a text run is painted with: that of the innermost text or tspan around the last
+// place the run is written (the halo copy comes first, the text on top last).
+std::string fillAt(const std::string& svg, const std::string& run) {
+    const std::size_t at = svg.rfind(run);
+    if (at == std::string::npos) return "(no " + run + ")";
+    const std::size_t start = svg.rfind("<text", at);
+    std::vector<std::string> fills;
+    for (std::size_t pos = start; pos < at;) {
+        const std::size_t open = svg.find('<', pos);
+        if (open >= at) break;
+        const std::size_t close = svg.find('>', open);
+        const std::string tag = svg.substr(open, close - open);
+        if (tag.rfind("</", 0) == 0) {
+            if (!fills.empty()) fills.pop_back();
+        } else {
+            const std::size_t f = tag.find(" fill=\"");
+            const std::string inherited = fills.empty() ? std::string() : fills.back();
+            fills.push_back(f == std::string::npos ? inherited : tag.substr(f + 7, tag.find('"', f + 7) - f - 7));
+        }
+        pos = close + 1;
+    }
+    return fills.empty() ? std::string() : fills.back();
+}
+
+// Blue on the transformer's drawing is what the sheet found by calculation: a given value, and
+// one still unknown, are in the text colour, also where they share a line with a found one.
+TEST(TrafoSolve, OnlyFoundValuesAreBlueOnTheDrawing) {
+    struct Case {
+        std::map<std::string, std::string> typed;
+        std::vector<std::pair<const char*, bool>> runs;  // run on the drawing, found
+    };
+    const Case cases[] = {
+        {{{"n", "10"}, {"S", "1000"}, {"U_P", "230"}},
+         {{"n = 10", false}, {"S = 1000 VA", false}, {"N/V = ?", false}, {"23 V", true}, {"230 V", false}}},
+        {{{"U_P", "230"}, {"U_S", "23"}, {"S", "2300"}},
+         {{"n = 10", true}, {"S = 2300 VA", false}, {"N/V = ?", false}, {"23 V", false}}},
+    };
+    const app::Palette& ink = app::inkPalette();
+    for (const Case& c : cases) {
+        fl::clearSheetRegistries();
+        const auto out = fl::trafoSolve(c.typed);
+        ASSERT_TRUE(out.ok) << out.message;
+        std::string drawing;
+        for (const std::string& svg : fl::figureRegistry().figures)
+            if (drawing.empty() && has(svg, "Primær · Sekundær")) drawing = svg;  // the solved one comes first
+        ASSERT_FALSE(drawing.empty());
+        for (const auto& [run, found] : c.runs) {
+            SCOPED_TRACE(run);
+            EXPECT_EQ(fillAt(drawing, run), found ? ink.accent : ink.text);
+        }
+    }
 }
 
 TEST(TrafoSolve, VoltagesAndSizeGiveRatioCurrentsAndLoad) {
