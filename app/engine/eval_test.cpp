@@ -66,6 +66,29 @@ TEST(Eval, DegreeTrigonometryIsExact) {
     EXPECT_EQ(evalNode(mkFunc("sin", mkNum(30, true)), {}), 0.49999999999999994);
 }
 
+// A cosine worked to 1 with rounding (P / S of an ohmic circuit) is 0°, not 1,2·10⁻⁶°; a cosine
+// truly below 1, however close, keeps its angle.
+TEST(Eval, AcosOfACosineRoundedBelowOneIsZero) {
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    struct Case { double cosine; double degrees; };
+    const Case cases[] = {
+        {1, 0},
+        {1 - eps / 2, 0},      // the double just below 1
+        {1 - 2 * eps, 0},
+        {1 - 4 * eps, 0},
+        {1 - 1e-12, std::acos(1 - 1e-12) / 0.017453292519943295},
+        {0.99999, std::acos(0.99999) / 0.017453292519943295},
+        {-1, 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cosine);
+        EXPECT_EQ(eval("acos(c)", {{"c", c.cosine}}), c.degrees);
+    }
+    EXPECT_TRUE(std::isnan(eval("acos(c)", {{"c", 1 + 2 * eps}})));
+    // 1 − 10⁻¹² is about 8·10⁻⁵°: kept.
+    EXPECT_GT(eval("acos(c)", {{"c", 1 - 1e-12}}), 7e-5);
+}
+
 TEST(Eval, NonFiniteResultsPassThrough) {
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(eval("1/0"), inf);

@@ -36,10 +36,17 @@ Pt mirrored(Pt p, Pt on, Pt dir) {
     return {on.x + 2 * along * u.x - w.x, on.y + 2 * along * u.y - w.y};
 }
 
-// Text of a tick number; the largest tick of the axis (if positive) carries the unit.
+// Text of a tick number; the largest tick of the axis (if positive) carries the unit. When a tick
+// of the axis would need a power of ten, every tick is written as a quantity with its prefix
+// ("200 µV", "1 mV", never "0,001 V" beside "200·10⁻⁶"), so the ticks of one axis read alike.
 std::string tickText(double t, const std::vector<double>& ticks, const std::string& unit) {
     double top = 0;
-    for (double v : ticks) top = std::max(top, v);
+    bool powerOfTen = false;
+    for (double v : ticks) {
+        top = std::max(top, v);
+        powerOfTen = powerOfTen || app::formatNumber(v, 5).find("·10") != std::string::npos;
+    }
+    if (powerOfTen && !unit.empty()) return app::prefixedQuantity(t, unit);
     std::string text = app::formatNumber(t, 5);
     if (!unit.empty() && t == top) text += " " + unit;
     return text;
@@ -49,15 +56,17 @@ void drawGrid(Fig& fig, const VectorLayout& l, const VectorFig& options) {
     const double step = vectorGridStep(std::max(l.maxY - l.minY, l.maxX - l.minX));
     const std::vector<double> xs = tickValues(l.minX, l.maxX, step);
     const std::vector<double> ys = tickValues(l.minY, l.maxY, step);
-    // Zero is left out everywhere: the axes lie there.
+    // Zero is left out everywhere: the axes lie there. A tick nearer 0 than a millionth of a step
+    // is that zero, whatever the size of the quantities drawn.
+    const auto offAxis = [step](double t) { return std::fabs(t) > 1e-6 * step; };
     for (double t : xs)
-        if (std::fabs(t) > 1e-12) figLine(fig, {t, l.minY}, {t, l.maxY}, "grid");
+        if (offAxis(t)) figLine(fig, {t, l.minY}, {t, l.maxY}, "grid");
     for (double t : ys)
-        if (std::fabs(t) > 1e-12) figLine(fig, {l.minX, t}, {l.maxX, t}, "grid");
+        if (offAxis(t)) figLine(fig, {l.minX, t}, {l.maxX, t}, "grid");
     for (double t : xs)
-        if (std::fabs(t) > 1e-12) figTextAt(fig, {t, 0}, tickText(t, xs, options.unit), 0, 13, "middle", "tick tbig");
+        if (offAxis(t)) figTextAt(fig, {t, 0}, tickText(t, xs, options.unit), 0, 13, "middle", "tick tbig");
     for (double t : ys)
-        if (std::fabs(t) > 1e-12) figTextAt(fig, {0, t}, tickText(t, ys, options.unit), -6, 0, "end", "tick tbig");
+        if (offAxis(t)) figTextAt(fig, {0, t}, tickText(t, ys, options.unit), -6, 0, "end", "tick tbig");
 }
 
 void drawAxes(Fig& fig, const VectorLayout& l, const VectorFig& options) {

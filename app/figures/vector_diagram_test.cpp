@@ -207,6 +207,33 @@ TEST_F(FigureTest, TickNumbersSkipZeroAndOnlyTheLargestPositiveTickCarriesTheUni
     }
 }
 
+// An axis whose ticks would need a power of ten writes every tick with its prefix and unit, so
+// "200·10⁻⁶" never stands beside "0,001 V"; one whose ticks need none keeps plain numbers.
+TEST_F(FigureTest, TicksThatNeedAPowerOfTenAreWrittenWithTheirPrefix) {
+    struct Case {
+        double scale;     // the diagram of {0, 3} and {2, 0} times this
+        const char* unit;
+        std::vector<std::string> ticks;  // x axis, then y axis
+    };
+    const Case cases[] = {
+        {1, "A", {"0,5", "1", "1,5", "2 A", "0,5", "1", "1,5", "2", "2,5", "3 A"}},
+        {1e-3, "V", {"500 µV", "1 mV", "1,5 mV", "2 mV", "500 µV", "1 mV", "1,5 mV", "2 mV", "2,5 mV", "3 mV"}},
+        {1e-6, "A", {"500 nA", "1 µA", "1,5 µA", "2 µA", "500 nA", "1 µA", "1,5 µA", "2 µA", "2,5 µA", "3 µA"}},
+        {2e-4, "V", {"100 µV", "200 µV", "300 µV", "400 µV", "100 µV", "200 µV", "300 µV", "400 µV", "500 µV", "600 µV"}},
+        {1000, "VAr", {"500", "1000", "1500", "2000 VAr", "500", "1000", "1500", "2000", "2500", "3000 VAr"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scale) + " " + c.unit);
+        VectorFig options;
+        options.grid = true;
+        options.unit = c.unit;
+        std::vector<std::string> numbers;
+        for (const auto& t : svgTexts(diagramSvg({{0, 3 * c.scale}, {2 * c.scale, 0}}, options)))
+            if (t.size == 12.5) numbers.push_back(t.content);
+        EXPECT_EQ(numbers, c.ticks);
+    }
+}
+
 TEST_F(FigureTest, OppositeVectorsOnOneLineAreLabelledOnOppositeSides) {
     VectorFig options;
     options.labels = {"R", "L", "C"};

@@ -125,6 +125,44 @@ TEST_F(KredsSavedTest, SaveOpenRenameAndDelete)
     EXPECT_EQ(storedText("kreds_saved"), "{}");
 }
 
+// "+ Kondensator parallelt" on L1 beside a C1 in series makes C2; C1 stays C1 in the saved
+// circuit opened again and in the current circuit after the program starts again.
+TEST_F(KredsSavedTest, PartNamesStayOverSavingAndARestart)
+{
+    const QStringList expected{u("R1"), u("A"), u("L1"), u("C2"), u("C1")};
+    auto names = [](const app::KredsPage& p) {
+        QStringList out;
+        for (int row = 0; row < p.componentTable->rowCount(); ++row)
+            if (auto* b = qobject_cast<QPushButton*>(p.componentTable->cellWidget(row, 0))) out << b->text();
+        return out;
+    };
+    {
+        app::KredsPage& p = route("kredsac");
+        QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+        clickBar(p, u("+ Spole i serie"));
+        clickBar(p, u("+ Kondensator i serie"));
+        select(p, u("L1"));
+        clickBar(p, u("+ Kondensator parallelt"));
+        ASSERT_EQ(names(p), expected);
+        typeCell(p, "C1", "47u");
+        answerText(u("Spole og to kondensatorer"));
+        QTest::mouseClick(p.saveAsButton, Qt::LeftButton);
+    }
+    // A new start: the window, the page and the circuit in memory are gone; the store stays.
+    closeWindow();
+    fl::storeMode().clear();
+    fl::setCurrentCircuit(fl::newCircuit());
+    app::KredsPage& p = route("kredsac");
+    EXPECT_EQ(names(p), expected);
+    EXPECT_EQ(cell(p, "C1", u("Værdi"))->text(), "47u");
+
+    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+    clickBar(p, u("+ Modstand i serie"));
+    QTest::mouseClick(p.openButton, Qt::LeftButton);
+    EXPECT_EQ(names(p), expected);
+    EXPECT_EQ(cell(p, "C1", u("Værdi"))->text(), "47u");
+}
+
 TEST_F(KredsSavedTest, ANameWithMarkupShowsAsTypedInTheQuestion)
 {
     putSaved("<b>fed</b> & <img src=\"x.png\">", circuitJson("dc", "1", ""));

@@ -120,9 +120,6 @@ std::string acGrid(const CellContext& c) {
 
 std::string valueColumn(const CellContext& c, const CNodePtr& node) {
     if (node->isGroup) return "<td class=\"mut\">—</td>";
-    if (node->kind == "C" && known(c.values, node->name))
-        return std::string("<td") + (c.givenNames.count(node->name) ? "" : " class=\"calc\"") + ">" +
-               app::formatQuantity(c.values.at(node->name) * 1000000, "µF") + "</td>";
     const auto unit = kindUnits.find(node->kind);
     return valueCell(c, node->name, unit == kindUnits.end() ? "" : unit->second);
 }

@@ -371,3 +371,33 @@ TEST_F(KredsSheet, CircuitsWithoutReactanceOrWithCancellingOnesAreOhmic) {
         }
     }
 }
+
+// A part's value in the results table is written as every quantity is: with the prefix of its
+// power of ten and its unit, given or found.
+TEST_F(KredsSheet, PartValuesAreWrittenWithTheirPrefix) {
+    struct Case { const char* c; const char* cell; };
+    const Case cases[] = {
+        {"1n", "<td>1 nF</td>"},
+        {"2,2p", "<td>2,2 pF</td>"},
+        {"47u", "<td>47 µF</td>"},
+        {"100u", "<td>100 µF</td>"},
+        {"0,47u", "<td>470 nF</td>"},
+        {"1m", "<td>0,001 F</td>"},
+        {"2,5", "<td>2,5 F</td>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.c);
+        typedCircuit("S{R,C}", "ac", {{{"R1", "10"}, {"C1", c.c}}, {{"U", "230"}}});
+        const CircuitOut out = solveCircuit(currentCircuit());
+        ASSERT_EQ(out.message, "");
+        EXPECT_TRUE(has(out.sheetHtml, c.cell));
+        EXPECT_FALSE(has(out.sheetHtml, "·10⁻³ µF"));
+        EXPECT_FALSE(has(out.sheetHtml, "·10³ µF"));
+    }
+    // A capacitor the solver found is written the same way, in the class of a found value.
+    typedCircuit("S{R,C}", "ac", {{{"R1", "100"}, {"C1", ""}}, {{"U", "230"}, {"f", "50"}, {"cos", "0,5"}}});
+    const CircuitOut out = solveCircuit(currentCircuit());
+    ASSERT_EQ(out.message, "");
+    // cos φ = 0,5 gives X_C = √3 · 100 Ω, so C = 1 / (2π · 50 · 173,21 Ω) = 18,378 µF.
+    EXPECT_TRUE(has(out.sheetHtml, "<td class=\"calc\">18,378 µF</td>"));
+}

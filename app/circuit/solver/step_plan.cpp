@@ -243,7 +243,7 @@ std::string equalRefTable(const EqualPairs& pairs, const VarMap& values, const s
     for (const auto& [a, b] : pairs)
         rows.push_back({app::htmlValueSpan(a),
                         app::htmlValueSpan(b) + " = <b>" +
-                            app::formatQuantity(valueOrNan(values, b), equalRefUnit(a, b)) + "</b>",
+                            app::figureQuantity(valueOrNan(values, b), equalRefUnit(a, b)) + "</b>",
                         note, false});
     return app::htmlEquationTable(rows);
 }
