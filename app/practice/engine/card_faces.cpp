@@ -1,5 +1,8 @@
 #include "practice/engine/card_faces.h"
 
+#include <map>
+#include <vector>
+
 #include "core/html.h"
 #include "core/strings.h"
 #include "core/symbols.h"
@@ -126,6 +129,18 @@ std::string formulaFace(const Formula& f, const std::string& mode, bool flipped,
     return html;
 }
 
+// The question of the card as its title alone gives it.
+std::string plainCardQuestion(const Formula& formula)
+{
+    const std::string t = plainFormulaTitle(formula.title);
+    if (t.find('=') == std::string::npos) return app::subscriptMarkup(t);
+    // Asked about the symbol the title defines, its words leading where it has any.
+    const TitleEquation eq = titleEquation(t);
+    const std::string symbol = app::subscriptMarkup(eq.symbol);
+    if (eq.lead.empty()) return "Hvad er " + symbol + " lig med?";
+    return app::subscriptMarkup(eq.lead) + " – hvad er " + symbol + " lig med?";
+}
+
 }  // namespace
 
 std::vector<std::string> deckCards(const std::string& deck)
@@ -156,13 +171,26 @@ std::string cardFaceHtml(const std::string& id, const std::string& mode, bool fl
 
 std::string cardQuestion(const Formula& formula)
 {
-    const std::string t = plainFormulaTitle(formula.title);
-    if (t.find('=') == std::string::npos) return app::subscriptMarkup(t);
-    // Asked about the symbol the title defines, its words leading where it has any.
-    const TitleEquation eq = titleEquation(t);
-    const std::string symbol = app::subscriptMarkup(eq.symbol);
-    if (eq.lead.empty()) return "Hvad er " + symbol + " lig med?";
-    return app::subscriptMarkup(eq.lead) + " – hvad er " + symbol + " lig med?";
+    const std::string question = plainCardQuestion(formula);
+    // Cards that would ask alike ("Hvad er cos φ lig med?" of R / Z, U_R / U and P / S) say
+    // what is known, by the symbols of the card's legend.
+    static const std::map<std::string, int> asked = [] {
+        std::map<std::string, int> count;
+        for (const Formula& f : formulas()) ++count[plainCardQuestion(f)];
+        return count;
+    }();
+    const auto shared = asked.find(question);
+    if (shared == asked.end() || shared->second < 2 || formula.forms.empty() || question.back() != '?') return question;
+    std::vector<std::string> known;
+    for (const auto& v : formula.vars)
+        if (v.symbol != formula.forms.front().first) known.push_back(app::symbolHtml(v.symbol));
+    if (known.empty()) return question;
+    std::string list = known.back();
+    if (known.size() > 1) {
+        known.pop_back();
+        list = app::joinStrings(known, ", ") + " og " + list;
+    }
+    return question.substr(0, question.size() - 1) + ", når " + list + " kendes?";
 }
 
 }  // namespace fl

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <regex>
 #include <set>
@@ -90,7 +92,9 @@ TEST_F(Faces, QuestionsFromTitles)
     struct Case { const char* id; const char* question; };
     const Case cases[] = {
         {"power", "Effektloven"},
-        {"cosZ", "Hvad er cos φ lig med?"},
+        {"cosZ", "Hvad er cos φ lig med, når R og Z kendes?"},
+        {"cosU", "Hvad er cos φ lig med, når U<sub>R</sub> og U kendes?"},
+        {"cosP", "Hvad er cos φ lig med, når P og S kendes?"},
         {"battE", "Hvad er EMK lig med?"},
         {"motSlip", "Slip – hvad er s lig med?"},
         {"SPQ", "Effekttrekant – hvad er S² lig med?"},
@@ -112,12 +116,24 @@ TEST_F(Faces, QuestionsFromTitles)
     }
 }
 
+// No two formula cards ask the same "Hvad er … lig med?": a student can tell each from its front.
+TEST_F(Faces, EveryCardAsksItsOwnQuestion)
+{
+    std::map<std::string, std::string> askedBy;
+    for (const fl::Formula& f : fl::formulas()) {
+        const std::string question = fl::cardQuestion(f);
+        if (question.back() != '?') continue;
+        const auto [at, fresh] = askedBy.emplace(question, f.id);
+        EXPECT_TRUE(fresh) << f.id << " and " << at->second << " both ask: " << question;
+    }
+}
+
 // Every formula card that asks about an equation asks about one symbol, led by the title's own
 // words when it has any, and no face of any card shows a formula name unsubscripted.
 TEST_F(Faces, EveryCardAsksAboutOneSymbolAndShowsNoRawName)
 {
-    // "[Lead – h]vad er SYMBOL lig med?", the symbol one or two words ("cos φ") and nothing else.
-    static const std::regex question(R"(^(?:(.+) – h|H)vad er ([^ :()]+(?: [^ :()]+)?) lig med\?$)");
+    // "[Lead – h]vad er SYMBOL lig med[, når … kendes]?", the symbol one or two words ("cos φ").
+    static const std::regex question(R"(^(?:(.+) – h|H)vad er ([^ :()]+(?: [^ :()]+)?) lig med(?:, når [^?]+ kendes)?\?$)");
     int asking = 0;
     for (const fl::Formula& f : fl::formulas()) {
         SCOPED_TRACE(f.id);
