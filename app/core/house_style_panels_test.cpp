@@ -75,20 +75,22 @@ Shown frameAt(const char* name, QPoint at, const char* verdict = nullptr)
     return {std::unique_ptr<QWidget>(frame), frame, at};
 }
 
-Shown treeRow(bool hovered)
+Shown treeRow(bool hovered, QStyleOptionViewItem::ViewItemPosition position = QStyleOptionViewItem::OnlyOne,
+              QPoint at = QPoint(100, 15))
 {
     auto* probe = new Probe;
     probe->resize(200, 30);
     auto* tree = new QTreeWidget(probe);
     tree->hide();
-    probe->draw = [probe, tree, hovered](QPainter& painter) {
+    probe->draw = [probe, tree, hovered, position](QPainter& painter) {
         QStyleOptionViewItem option;
         option.initFrom(tree);
         option.rect = probe->rect();
         option.state = QStyle::State_Enabled | (hovered ? QStyle::State_MouseOver : QStyle::State_Selected);
+        option.viewItemPosition = position;
         probe->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, tree);
     };
-    return {std::unique_ptr<QWidget>(probe), probe, QPoint(100, 15)};
+    return {std::unique_ptr<QWidget>(probe), probe, at};
 }
 
 Shown selectedTreeItem()
@@ -257,6 +259,13 @@ const Case kCases[] = {
     {"notice line", [] { return frameAt("notice", {100, 99}); }, &app::Palette::line},
     {"tree item hover", [] { return treeRow(true); }, &app::Palette::chip},
     {"tree item selected", [] { return treeRow(false); }, &app::Palette::soft},
+    // A row of two cells (a section header and its arrow) is one box: square where they meet.
+    {"tree row's first cell, corner at the arrow",
+     [] { return treeRow(true, QStyleOptionViewItem::Beginning, QPoint(199, 0)); }, &app::Palette::chip},
+    {"tree row's last cell, corner at the text",
+     [] { return treeRow(true, QStyleOptionViewItem::End, QPoint(0, 0)); }, &app::Palette::chip},
+    {"tree row's last cell, its own corner", [] { return treeRow(true, QStyleOptionViewItem::End, QPoint(199, 0)); },
+     &app::Palette::bg},
     {"tree current row", selectedTreeItem, &app::Palette::soft},
     {"tree fill", [] {
          Shown s = selectedTreeItem();
