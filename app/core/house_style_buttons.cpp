@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QStyleOption>
 
-namespace app {
+namespace app::house {
 
 namespace {
 
@@ -35,18 +35,18 @@ struct ButtonLook {
     QSize maxContents;
 };
 
-bool on(const QWidget* widget, const char* name)
+bool on(const QWidget* widget, LookState state)
 {
-    return house::property(widget, name) == QLatin1String("true");
+    return hasLookState(widget, state);
 }
 
-// The band colour of a resistor colour swatch ("band" property), invalid when it has none.
+// The band colour of a resistor colour swatch ("band" property, a QColor), invalid when it has none.
 QColor bandColour(const QWidget* widget)
 {
-    return widget ? QColor(house::property(widget, "band")) : QColor();
+    return widget ? widget->property("band").value<QColor>() : QColor();
 }
 
-ButtonLook lookOf(const QStyleOption& option, const QWidget* widget)
+ButtonLook buttonLook(const QStyleOption& option, const QWidget* widget)
 {
     const QPalette& pal = option.palette;
     const auto ink = [&pal](Ink i) { return inkColour(pal, i); };
@@ -55,6 +55,7 @@ ButtonLook lookOf(const QStyleOption& option, const QWidget* widget)
     const bool pressed = option.state & QStyle::State_Sunken;
     const bool focus = option.state & QStyle::State_HasFocus;
 
+    const Look kind = lookOf(widget);
     // The plain button.
     ButtonLook look;
     look.borderColour = ink(Ink::line);
@@ -75,7 +76,7 @@ ButtonLook lookOf(const QStyleOption& option, const QWidget* widget)
     if (!enabled)
         look.textColour = ink(Ink::muted);
 
-    if (house::hasClass(widget, "primary")) {
+    if (kind == Look::primary) {
         look.fill = ink(Ink::accent);
         look.textColour = ink(Ink::buttonText);
         look.border = 0;
@@ -90,8 +91,8 @@ ButtonLook lookOf(const QStyleOption& option, const QWidget* widget)
             look.padding.setBottom(5);
         }
     }
-    if (house::hasClass(widget, "chip")) {
-        const bool sel = on(widget, "sel");
+    if (kind == Look::chip) {
+        const bool sel = on(widget, LookState::chosen);
         look.fill = ink(sel || pressed ? Ink::soft : Ink::chip);
         look.border = 1;
         look.borderColour = ink(sel || hover ? Ink::accent : Ink::line);
@@ -100,14 +101,14 @@ ButtonLook lookOf(const QStyleOption& option, const QWidget* widget)
         if (sel)
             look.textColour = ink(Ink::accent);
     }
-    if (house::hasClass(widget, "tab") && on(widget, "on")) {
+    if (kind == Look::tab && on(widget, LookState::chosen)) {
         look.fill = ink(Ink::soft);
         look.textColour = ink(Ink::accent);
         look.borderColour = ink(Ink::accent);
     }
-    if (house::hasClass(widget, "danger"))
+    if (kind == Look::danger)
         look.textColour = ink(Ink::bad);
-    if (house::hasClass(widget, "tile")) {
+    if (kind == Look::tile) {
         look.fill = ink(pressed ? Ink::soft : Ink::panel);
         look.border = 1;
         look.borderColour = ink(hover ? Ink::accent : Ink::line);
@@ -115,18 +116,18 @@ ButtonLook lookOf(const QStyleOption& option, const QWidget* widget)
         look.padding = QMargins(12, 12, 12, 12);
         look.align = Qt::AlignLeft | Qt::AlignVCenter;
     }
-    if (house::hasClass(widget, "sw")) {
+    if (kind == Look::swatch) {
         // The band's own colour whatever the theme and state; the chosen one is ringed.
         look.fill = bandColour(widget);
-        const bool chosen = on(widget, "on");
+        const bool chosen = on(widget, LookState::chosen);
         look.border = chosen ? 3 : 2;
         look.borderColour = ink(chosen ? Ink::accent : Ink::line);
         look.radius = 6;
         look.padding = QMargins();
         look.minContents = look.maxContents = QSize(26, 26);
     }
-    if (house::hasClass(widget, "ockey")) {
-        const bool compact = on(widget, "compact");
+    if (kind == Look::key) {
+        const bool compact = on(widget, LookState::compact);
         look.fill = ink(pressed ? Ink::soft : Ink::chip);
         look.border = 1;
         look.borderColour = ink(pressed || hover ? Ink::accent : Ink::line);
@@ -137,35 +138,35 @@ ButtonLook lookOf(const QStyleOption& option, const QWidget* widget)
         if (compact)
             look.padding = QMargins(1, 6, 1, 6);
         look.minContents = QSize(compact ? 28 : 38, 24);
-        if (on(widget, "op"))
+        if (on(widget, LookState::op))
             look.textColour = ink(Ink::accent);
-        if (on(widget, "danger"))
+        if (on(widget, LookState::erases))
             look.textColour = ink(Ink::bad);
     }
-    if (house::hasClass(widget, "linkbtn")) {
+    if (kind == Look::link) {
         look.border = 0;
         look.textColour = ink(Ink::accent);
         look.underline = true;
         look.padding = QMargins();
     }
-    const QString grade = house::property(widget, "grade");
-    if (grade == QLatin1String("0")) {
+    const Tone tone = toneOf(widget);
+    if (tone == Tone::bad) {
         look.textColour = ink(Ink::bad);
         look.borderColour = ink(Ink::bad);
-    } else if (grade == QLatin1String("1")) {
+    } else if (tone == Tone::amber) {
         // The one amber of the house, the same in both themes.
         look.textColour = QColor(0xa8, 0x6f, 0x00);
         look.borderColour = QColor(0xc9, 0x8a, 0x00);
     }
-    if (house::hasClass(widget, "examnav")) {
+    if (kind == Look::examNav) {
         look.radius = 16;
         look.padding = QMargins();
-        if (on(widget, "own")) {
+        if (on(widget, LookState::chosen)) {
             look.border = 1;
             look.borderColour = ink(Ink::accent);
             look.textColour = ink(Ink::accent);
         }
-        if (on(widget, "filled"))
+        if (on(widget, LookState::filled))
             look.fill = ink(Ink::chip);
     }
     if (widget && widget->objectName() == QLatin1String("gear"))
@@ -176,20 +177,21 @@ ButtonLook lookOf(const QStyleOption& option, const QWidget* widget)
 // The point size and weight of a button's font.
 void fontOf(const QWidget* widget, double* points, int* weight)
 {
+    const Look kind = lookOf(widget);
     *points = 10.5;
     *weight = QFont::Normal;
-    if (house::hasClass(widget, "primary"))
+    if (kind == Look::primary)
         *weight = QFont::DemiBold;
-    if (house::hasClass(widget, "chip"))
+    if (kind == Look::chip)
         *points = 9.5;
-    if (house::hasClass(widget, "ockey")) {
+    if (kind == Look::key) {
         *points = 11;
-        if (on(widget, "op"))
+        if (on(widget, LookState::op))
             *weight = QFont::DemiBold;
     }
-    if (house::hasClass(widget, "linkbtn") && on(widget, "sel"))
+    if (kind == Look::link && on(widget, LookState::chosen))
         *weight = QFont::Bold;
-    if (house::hasClass(widget, "examnav") && on(widget, "own"))
+    if (kind == Look::examNav && on(widget, LookState::chosen))
         *weight = QFont::Bold;
     if (widget->objectName() == QLatin1String("gear"))
         *points = 14;
@@ -201,128 +203,114 @@ QRect contentsRect(const QRect& rect, const ButtonLook& look)
     return rect.marginsRemoved(look.padding + QMargins(b, b, b, b));
 }
 
-class ButtonPart : public StylePart {
-public:
-    using StylePart::StylePart;
-
-    void polish(QWidget* widget) override
-    {
-        auto* button = qobject_cast<QPushButton*>(widget);
-        if (!button)
-            return;
-        if (!button->property(kOwnFamily).isValid()) {
-            const QString family = button->font().family();
-            button->setProperty(kOwnFamily, family == QApplication::font().family() ? QString() : family);
-        }
-        double points = 10.5;
-        int weight = QFont::Normal;
-        fontOf(button, &points, &weight);
-        QFont font = house::scaledFont(button, points, weight);
-        const QString own = button->property(kOwnFamily).toString();
-        if (!own.isEmpty())
-            font.setFamilies({own});
-        button->setFont(font);
-        // Swatches and keys have a fixed or smallest size, border and padding included, as the
-        // sheet's min- and max- sizes gave them.
-        QStyleOptionButton option;
-        option.initFrom(button);
-        const ButtonLook look = lookOf(option, button);
-        const QMargins frame = look.padding + QMargins(look.border, look.border, look.border, look.border);
-        const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
-        if (button->property(kSized).toBool())
-            unpolish(button);
-        if (look.maxContents.isValid())
-            button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        if (look.minContents.isValid())
-            button->setMinimumSize(look.minContents + extra);
-        if (look.maxContents.isValid())
-            button->setMaximumSize(look.maxContents + extra);
-        if (look.minContents.isValid() || look.maxContents.isValid())
-            button->setProperty(kSized, true);
-    }
-
-    void unpolish(QWidget* widget) override
-    {
-        if (!qobject_cast<QPushButton*>(widget) || !widget->property(kSized).toBool())
-            return;
-        widget->setMinimumSize(0, 0);
-        widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        widget->setProperty(kSized, QVariant());
-    }
-
-    bool drawControl(QStyle::ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
-    {
-        if (element != QStyle::CE_PushButton || !qobject_cast<const QPushButton*>(widget))
-            return false;
-        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-        if (!button)
-            return false;
-        const ButtonLook look = lookOf(*option, widget);
-        house::drawBox(painter, QRectF(option->rect), look.radius, look.fill, look.borderColour, look.border);
-        const QRect text = contentsRect(option->rect, look);
-        int flags = int(look.align) | Qt::TextShowMnemonic;
-        if (!style().styleHint(QStyle::SH_UnderlineShortcut, option, widget))
-            flags |= Qt::TextHideMnemonic;
-        painter->save();
-        QFont font = painter->font();
-        if (look.underline) {
-            font.setUnderline(true);
-            painter->setFont(font);
-        }
-        painter->setPen(look.textColour);
-        QRect textRect = text;
-        if (!button->icon.isNull()) {
-            // The program's own buttons have none, but a message box's standard buttons may have
-            // one on some desktops: icon and text centred together, as the toolkit draws them.
-            const QIcon::Mode mode = (option->state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled;
-            const QPixmap pixmap = button->icon.pixmap(button->iconSize, painter->device()->devicePixelRatioF(), mode);
-            const QSize iconSize = pixmap.deviceIndependentSize().toSize();
-            const int spacing = 4;
-            int labelWidth = iconSize.width();
-            if (!button->text.isEmpty())
-                labelWidth += spacing + painter->fontMetrics().boundingRect(text, flags, button->text).width();
-            const QRect iconRect(text.x() + (text.width() - labelWidth) / 2,
-                                 text.y() + (text.height() - iconSize.height()) / 2, iconSize.width(), iconSize.height());
-            painter->drawPixmap(iconRect, pixmap);
-            textRect.setLeft(iconRect.right() + 1 + spacing);
-            flags = (flags & ~int(Qt::AlignHCenter)) | Qt::AlignLeft;
-        }
-        painter->drawText(textRect, flags, button->text);
-        painter->restore();
-        return true;
-    }
-
-    std::optional<QSize> sizeFromContents(QStyle::ContentsType type, const QStyleOption* option,
-                                          const QSize& contentsSize, const QWidget* widget) const override
-    {
-        if (type != QStyle::CT_PushButton || !qobject_cast<const QPushButton*>(widget))
-            return std::nullopt;
-        const ButtonLook look = lookOf(*option, widget);
-        QSize size = contentsSize;
-        if (look.minContents.isValid())
-            size = size.expandedTo(look.minContents);
-        if (look.maxContents.isValid())
-            size = size.boundedTo(look.maxContents);
-        const int b = look.border;
-        return size.grownBy(look.padding + QMargins(b, b, b, b));
-    }
-
-    std::optional<QRect> subElementRect(QStyle::SubElement element, const QStyleOption* option,
-                                        const QWidget* widget) const override
-    {
-        if ((element != QStyle::SE_PushButtonContents && element != QStyle::SE_PushButtonFocusRect) ||
-            !qobject_cast<const QPushButton*>(widget))
-            return std::nullopt;
-        return contentsRect(option->rect, lookOf(*option, widget));
-    }
-};
-
 }  // namespace
 
-std::unique_ptr<StylePart> makeButtonPart(const HouseStyle& style)
+void polishButton(QWidget* widget)
 {
-    return std::make_unique<ButtonPart>(style);
+    auto* button = qobject_cast<QPushButton*>(widget);
+    if (!button)
+        return;
+    if (!button->property(kOwnFamily).isValid()) {
+        const QString family = button->font().family();
+        button->setProperty(kOwnFamily, family == QApplication::font().family() ? QString() : family);
+    }
+    double points = 10.5;
+    int weight = QFont::Normal;
+    fontOf(button, &points, &weight);
+    QFont font = scaledFont(button, points, weight);
+    const QString own = button->property(kOwnFamily).toString();
+    if (!own.isEmpty())
+        font.setFamilies({own});
+    button->setFont(font);
+    // Swatches and keys have a fixed or smallest size, border and padding included, as the
+    // sheet's min- and max- sizes gave them.
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const ButtonLook look = buttonLook(option, button);
+    const QMargins frame = look.padding + QMargins(look.border, look.border, look.border, look.border);
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    if (button->property(kSized).toBool())
+        unpolishButton(button);
+    if (look.maxContents.isValid())
+        button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (look.minContents.isValid())
+        button->setMinimumSize(look.minContents + extra);
+    if (look.maxContents.isValid())
+        button->setMaximumSize(look.maxContents + extra);
+    if (look.minContents.isValid() || look.maxContents.isValid())
+        button->setProperty(kSized, true);
 }
 
-}  // namespace app
+void unpolishButton(QWidget* widget)
+{
+    if (!qobject_cast<QPushButton*>(widget) || !widget->property(kSized).toBool())
+        return;
+    widget->setMinimumSize(0, 0);
+    widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    widget->setProperty(kSized, QVariant());
+}
+
+bool drawButton(const QStyle& style, const QStyleOption* option, QPainter* painter, const QWidget* widget)
+{
+    if (!qobject_cast<const QPushButton*>(widget))
+        return false;
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (!button)
+        return false;
+    const ButtonLook look = buttonLook(*option, widget);
+    drawBox(painter, QRectF(option->rect), look.radius, look.fill, look.borderColour, look.border);
+    const QRect text = contentsRect(option->rect, look);
+    int flags = int(look.align) | Qt::TextShowMnemonic;
+    if (!style.styleHint(QStyle::SH_UnderlineShortcut, option, widget))
+        flags |= Qt::TextHideMnemonic;
+    painter->save();
+    QFont font = painter->font();
+    if (look.underline) {
+        font.setUnderline(true);
+        painter->setFont(font);
+    }
+    painter->setPen(look.textColour);
+    QRect textRect = text;
+    if (!button->icon.isNull()) {
+        // The program's own buttons have none, but a message box's standard buttons may have
+        // one on some desktops: icon and text centred together, as the toolkit draws them.
+        const QIcon::Mode mode = (option->state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled;
+        const QPixmap pixmap = button->icon.pixmap(button->iconSize, painter->device()->devicePixelRatioF(), mode);
+        const QSize iconSize = pixmap.deviceIndependentSize().toSize();
+        const int spacing = 4;
+        int labelWidth = iconSize.width();
+        if (!button->text.isEmpty())
+            labelWidth += spacing + painter->fontMetrics().boundingRect(text, flags, button->text).width();
+        const QRect iconRect(text.x() + (text.width() - labelWidth) / 2,
+                             text.y() + (text.height() - iconSize.height()) / 2, iconSize.width(), iconSize.height());
+        painter->drawPixmap(iconRect, pixmap);
+        textRect.setLeft(iconRect.right() + 1 + spacing);
+        flags = (flags & ~int(Qt::AlignHCenter)) | Qt::AlignLeft;
+    }
+    painter->drawText(textRect, flags, button->text);
+    painter->restore();
+    return true;
+}
+
+std::optional<QSize> buttonSize(const QStyleOption* option, const QSize& contentsSize, const QWidget* widget)
+{
+    if (!qobject_cast<const QPushButton*>(widget))
+        return std::nullopt;
+    const ButtonLook look = buttonLook(*option, widget);
+    QSize size = contentsSize;
+    if (look.minContents.isValid())
+        size = size.expandedTo(look.minContents);
+    if (look.maxContents.isValid())
+        size = size.boundedTo(look.maxContents);
+    const int b = look.border;
+    return size.grownBy(look.padding + QMargins(b, b, b, b));
+}
+
+std::optional<QRect> buttonContents(const QStyleOption* option, const QWidget* widget)
+{
+    if (!qobject_cast<const QPushButton*>(widget))
+        return std::nullopt;
+    return contentsRect(option->rect, buttonLook(*option, widget));
+}
+
+}  // namespace app::house

@@ -65,21 +65,17 @@ struct ColourCase {
     std::optional<Paint> ink;    // the text
 };
 
-void cls(QPushButton* b, const char* c) { b->setProperty("class", QString::fromLatin1(c ? c : "")); }
+using app::Look;
+using app::LookState;
+void cls(QPushButton* b, Look look) { app::setLook(b, look); }
 
-// What pages do after changing a property the look depends on.
-void repolish(QWidget* widget)
-{
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-}
 auto plain() { return [](QPushButton*) {}; }
-auto with(const char* c) { return [c](QPushButton* b) { cls(b, c); }; }
-auto withOn(const char* c, const char* property)
+auto with(Look look) { return [look](QPushButton* b) { cls(b, look); }; }
+auto withOn(Look look, LookState state)
 {
-    return [c, property](QPushButton* b) {
-        cls(b, c);
-        b->setProperty(property, true);
+    return [look, state](QPushButton* b) {
+        cls(b, look);
+        app::setLookState(b, state, true);
     };
 }
 
@@ -92,59 +88,58 @@ const ColourCase kColourCases[] = {
     {"plain disabled", plain(), State::disabled, 1, Paint(Ink::line), Paint(Ink::bg), Paint(Ink::muted)},
     {"default", [](QPushButton* b) { b->setDefault(true); }, State::normal, 1, Paint(Ink::line), Paint(Ink::bg),
      Paint(Ink::text)},
-    {"primary", with("primary"), State::normal, 0, Paint(Ink::accent), Paint(Ink::accent), Paint(Ink::buttonText)},
-    {"primary focus", with("primary"), State::focus, 2, Paint(Ink::text), Paint(Ink::accent), Paint(Ink::buttonText)},
-    {"primary pressed", with("primary"), State::pressed, 0, Paint(Ink::accent), Paint(Ink::accent),
+    {"primary", with(Look::primary), State::normal, 0, Paint(Ink::accent), Paint(Ink::accent), Paint(Ink::buttonText)},
+    {"primary focus", with(Look::primary), State::focus, 2, Paint(Ink::text), Paint(Ink::accent), Paint(Ink::buttonText)},
+    {"primary pressed", with(Look::primary), State::pressed, 0, Paint(Ink::accent), Paint(Ink::accent),
      Paint(Ink::buttonText)},
-    {"primary disabled", with("primary"), State::disabled, 0, Paint(Ink::accent), Paint(Ink::accent),
+    {"primary disabled", with(Look::primary), State::disabled, 0, Paint(Ink::accent), Paint(Ink::accent),
      Paint(Ink::buttonText)},
-    {"chip", with("chip"), State::normal, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::text)},
-    {"chip hover", with("chip"), State::hover, 1, Paint(Ink::accent), Paint(Ink::chip), Paint(Ink::text)},
-    {"chip pressed", with("chip"), State::pressed, 1, Paint(Ink::line), Paint(Ink::soft), Paint(Ink::text)},
-    {"chip focus", with("chip"), State::focus, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::text)},
-    {"chip big", with("chip big"), State::normal, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::text)},
-    {"chip sel", withOn("chip", "sel"), State::normal, 1, Paint(Ink::accent), Paint(Ink::soft), Paint(Ink::accent)},
-    {"chip sel hover", withOn("chip", "sel"), State::hover, 1, Paint(Ink::accent), Paint(Ink::soft),
+    {"chip", with(Look::chip), State::normal, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::text)},
+    {"chip hover", with(Look::chip), State::hover, 1, Paint(Ink::accent), Paint(Ink::chip), Paint(Ink::text)},
+    {"chip pressed", with(Look::chip), State::pressed, 1, Paint(Ink::line), Paint(Ink::soft), Paint(Ink::text)},
+    {"chip focus", with(Look::chip), State::focus, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::text)},
+    {"chip sel", withOn(Look::chip, LookState::chosen), State::normal, 1, Paint(Ink::accent), Paint(Ink::soft), Paint(Ink::accent)},
+    {"chip sel hover", withOn(Look::chip, LookState::chosen), State::hover, 1, Paint(Ink::accent), Paint(Ink::soft),
      Paint(Ink::accent)},
-    {"tab", with("tab"), State::normal, 1, Paint(Ink::line), Paint(Ink::bg), Paint(Ink::text)},
-    {"tab on", withOn("tab", "on"), State::normal, 1, Paint(Ink::accent), Paint(Ink::soft), Paint(Ink::accent)},
-    {"tab on focus", withOn("tab", "on"), State::focus, 2, Paint(Ink::accent), Paint(Ink::soft), Paint(Ink::accent)},
-    {"danger", with("danger"), State::normal, 1, Paint(Ink::line), Paint(Ink::bg), Paint(Ink::bad)},
-    {"danger disabled", with("danger"), State::disabled, 1, Paint(Ink::line), Paint(Ink::bg), Paint(Ink::bad)},
-    {"tile", with("tile"), State::normal, 1, Paint(Ink::line), Paint(Ink::panel), Paint(Ink::text)},
-    {"tile hover", with("tile"), State::hover, 1, Paint(Ink::accent), Paint(Ink::panel), Paint(Ink::text)},
-    {"tile pressed", with("tile"), State::pressed, 1, Paint(Ink::line), Paint(Ink::soft), Paint(Ink::text)},
-    {"tile focus", with("tile"), State::focus, 1, Paint(Ink::line), Paint(Ink::panel), Paint(Ink::text)},
-    {"swatch", [](QPushButton* b) { cls(b, "sw"); b->setProperty("band", "#7b3f00"); }, State::normal, 2,
+    {"tab", with(Look::tab), State::normal, 1, Paint(Ink::line), Paint(Ink::bg), Paint(Ink::text)},
+    {"tab on", withOn(Look::tab, LookState::chosen), State::normal, 1, Paint(Ink::accent), Paint(Ink::soft), Paint(Ink::accent)},
+    {"tab on focus", withOn(Look::tab, LookState::chosen), State::focus, 2, Paint(Ink::accent), Paint(Ink::soft), Paint(Ink::accent)},
+    {"danger", with(Look::danger), State::normal, 1, Paint(Ink::line), Paint(Ink::bg), Paint(Ink::bad)},
+    {"danger disabled", with(Look::danger), State::disabled, 1, Paint(Ink::line), Paint(Ink::bg), Paint(Ink::bad)},
+    {"tile", with(Look::tile), State::normal, 1, Paint(Ink::line), Paint(Ink::panel), Paint(Ink::text)},
+    {"tile hover", with(Look::tile), State::hover, 1, Paint(Ink::accent), Paint(Ink::panel), Paint(Ink::text)},
+    {"tile pressed", with(Look::tile), State::pressed, 1, Paint(Ink::line), Paint(Ink::soft), Paint(Ink::text)},
+    {"tile focus", with(Look::tile), State::focus, 1, Paint(Ink::line), Paint(Ink::panel), Paint(Ink::text)},
+    {"swatch", [](QPushButton* b) { cls(b, Look::swatch); b->setProperty("band", QColor("#7b3f00")); }, State::normal, 2,
      Paint(Ink::line), Paint("#7b3f00"), std::nullopt},
-    {"swatch hover", [](QPushButton* b) { cls(b, "sw"); b->setProperty("band", "#7b3f00"); }, State::hover, 2,
+    {"swatch hover", [](QPushButton* b) { cls(b, Look::swatch); b->setProperty("band", QColor("#7b3f00")); }, State::hover, 2,
      Paint(Ink::line), Paint("#7b3f00"), std::nullopt},
-    {"swatch on", [](QPushButton* b) { withOn("sw", "on")(b); b->setProperty("band", "#d32f2f"); }, State::normal, 3,
+    {"swatch on", [](QPushButton* b) { withOn(Look::swatch, LookState::chosen)(b); b->setProperty("band", QColor("#d32f2f")); }, State::normal, 3,
      Paint(Ink::accent), Paint("#d32f2f"), std::nullopt},
-    {"swatch without band", with("sw"), State::normal, 2, Paint(Ink::line), Paint(Ink::bg), std::nullopt},
-    {"key", with("ockey"), State::normal, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::text)},
-    {"key hover", with("ockey"), State::hover, 1, Paint(Ink::accent), Paint(Ink::chip), Paint(Ink::text)},
-    {"key pressed", with("ockey"), State::pressed, 1, Paint(Ink::accent), Paint(Ink::soft), Paint(Ink::text)},
-    {"key focus", with("ockey"), State::focus, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::text)},
-    {"key disabled", with("ockey"), State::disabled, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::muted)},
-    {"key op", withOn("ockey", "op"), State::normal, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::accent)},
-    {"key danger", withOn("ockey", "danger"), State::normal, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::bad)},
-    {"key compact", withOn("ockey", "compact"), State::normal, 1, Paint(Ink::line), std::nullopt, Paint(Ink::text)},
-    {"link", with("linkbtn"), State::normal, 0, std::nullopt, std::nullopt, Paint(Ink::accent)},
-    {"link sel", withOn("linkbtn", "sel"), State::normal, 0, std::nullopt, std::nullopt, Paint(Ink::accent)},
-    {"link disabled", with("linkbtn"), State::disabled, 0, std::nullopt, std::nullopt, Paint(Ink::accent)},
-    {"exam nav", with("examnav"), State::normal, 1, std::nullopt, Paint(Ink::bg), Paint(Ink::text)},
-    {"exam nav own", withOn("examnav", "own"), State::normal, 1, std::nullopt, Paint(Ink::bg), Paint(Ink::accent)},
-    {"exam nav filled", withOn("examnav", "filled"), State::normal, 1, std::nullopt, Paint(Ink::chip), Paint(Ink::text)},
-    {"exam nav filled hover", withOn("examnav", "filled"), State::hover, 1, std::nullopt, Paint(Ink::chip),
+    {"swatch without band", with(Look::swatch), State::normal, 2, Paint(Ink::line), Paint(Ink::bg), std::nullopt},
+    {"key", with(Look::key), State::normal, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::text)},
+    {"key hover", with(Look::key), State::hover, 1, Paint(Ink::accent), Paint(Ink::chip), Paint(Ink::text)},
+    {"key pressed", with(Look::key), State::pressed, 1, Paint(Ink::accent), Paint(Ink::soft), Paint(Ink::text)},
+    {"key focus", with(Look::key), State::focus, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::text)},
+    {"key disabled", with(Look::key), State::disabled, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::muted)},
+    {"key op", withOn(Look::key, LookState::op), State::normal, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::accent)},
+    {"key danger", withOn(Look::key, LookState::erases), State::normal, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::bad)},
+    {"key compact", withOn(Look::key, LookState::compact), State::normal, 1, Paint(Ink::line), std::nullopt, Paint(Ink::text)},
+    {"link", with(Look::link), State::normal, 0, std::nullopt, std::nullopt, Paint(Ink::accent)},
+    {"link sel", withOn(Look::link, LookState::chosen), State::normal, 0, std::nullopt, std::nullopt, Paint(Ink::accent)},
+    {"link disabled", with(Look::link), State::disabled, 0, std::nullopt, std::nullopt, Paint(Ink::accent)},
+    {"exam nav", with(Look::examNav), State::normal, 1, std::nullopt, Paint(Ink::bg), Paint(Ink::text)},
+    {"exam nav own", withOn(Look::examNav, LookState::chosen), State::normal, 1, std::nullopt, Paint(Ink::bg), Paint(Ink::accent)},
+    {"exam nav filled", withOn(Look::examNav, LookState::filled), State::normal, 1, std::nullopt, Paint(Ink::chip), Paint(Ink::text)},
+    {"exam nav filled hover", withOn(Look::examNav, LookState::filled), State::hover, 1, std::nullopt, Paint(Ink::chip),
      Paint(Ink::text)},
-    {"grade 0", [](QPushButton* b) { b->setProperty("grade", 0); }, State::normal, 1, Paint(Ink::bad), Paint(Ink::bg),
+    {"grade 0", [](QPushButton* b) { app::setTone(b, app::Tone::bad); }, State::normal, 1, Paint(Ink::bad), Paint(Ink::bg),
      Paint(Ink::bad)},
-    {"grade 0 focus", [](QPushButton* b) { b->setProperty("grade", 0); }, State::focus, 2, Paint(Ink::bad),
+    {"grade 0 focus", [](QPushButton* b) { app::setTone(b, app::Tone::bad); }, State::focus, 2, Paint(Ink::bad),
      Paint(Ink::bg), Paint(Ink::bad)},
-    {"grade 1", [](QPushButton* b) { b->setProperty("grade", 1); }, State::normal, 1, Paint("#c98a00"),
+    {"grade 1", [](QPushButton* b) { app::setTone(b, app::Tone::amber); }, State::normal, 1, Paint("#c98a00"),
      Paint(Ink::bg), Paint("#a86f00")},
-    {"grade 1 hover", [](QPushButton* b) { b->setProperty("grade", 1); }, State::hover, 1, Paint("#c98a00"),
+    {"grade 1 hover", [](QPushButton* b) { app::setTone(b, app::Tone::amber); }, State::hover, 1, Paint("#c98a00"),
      Paint(Ink::chip), Paint("#a86f00")},
     {"gear", [](QPushButton* b) { b->setObjectName(QStringLiteral("gear")); }, State::normal, 1, Paint(Ink::line),
      std::nullopt, Paint(Ink::text)},
@@ -277,19 +272,19 @@ TEST_F(HouseStyleButtons, SizeIsTheTextPlusPaddingAndBorderAsTheSheetHadIt)
             {"plain", plain(), QStringLiteral("Ryd"), 10.5, QFont::Normal, QMargins(15, 7, 15, 7), {}, {}},
             {"plain long", plain(), QStringLiteral("Gem mine data i en fil"), 10.5, QFont::Normal,
              QMargins(15, 7, 15, 7), {}, {}},
-            {"primary", with("primary"), QStringLiteral("Beregn"), 10.5, QFont::DemiBold, QMargins(14, 6, 14, 6), {}, {}},
-            {"chip", with("chip"), QStringLiteral("U = 48 V"), 9.5, QFont::Normal, QMargins(11, 4, 11, 4), {}, {}},
-            {"tab on", withOn("tab", "on"), QStringLiteral("Længde"), 10.5, QFont::Normal, QMargins(15, 7, 15, 7), {}, {}},
-            {"tile", with("tile"), QStringLiteral("Flise"), 10.5, QFont::Normal, QMargins(13, 13, 13, 13), {}, {}},
-            {"key", with("ockey"), QStringLiteral("7"), 11, QFont::Normal, QMargins(5, 7, 5, 7), QSize(48, 38), {}},
-            {"key op", withOn("ockey", "op"), QStringLiteral("×10ˣ"), 11, QFont::DemiBold, QMargins(5, 7, 5, 7),
+            {"primary", with(Look::primary), QStringLiteral("Beregn"), 10.5, QFont::DemiBold, QMargins(14, 6, 14, 6), {}, {}},
+            {"chip", with(Look::chip), QStringLiteral("U = 48 V"), 9.5, QFont::Normal, QMargins(11, 4, 11, 4), {}, {}},
+            {"tab on", withOn(Look::tab, LookState::chosen), QStringLiteral("Længde"), 10.5, QFont::Normal, QMargins(15, 7, 15, 7), {}, {}},
+            {"tile", with(Look::tile), QStringLiteral("Flise"), 10.5, QFont::Normal, QMargins(13, 13, 13, 13), {}, {}},
+            {"key", with(Look::key), QStringLiteral("7"), 11, QFont::Normal, QMargins(5, 7, 5, 7), QSize(48, 38), {}},
+            {"key op", withOn(Look::key, LookState::op), QStringLiteral("×10ˣ"), 11, QFont::DemiBold, QMargins(5, 7, 5, 7),
              QSize(48, 38), {}},
-            {"key compact", withOn("ockey", "compact"), QStringLiteral("sin"), 11, QFont::Normal, QMargins(2, 7, 2, 7),
+            {"key compact", withOn(Look::key, LookState::compact), QStringLiteral("sin"), 11, QFont::Normal, QMargins(2, 7, 2, 7),
              QSize(32, 38), {}},
-            {"swatch", with("sw"), QString(), 10.5, QFont::Normal, QMargins(2, 2, 2, 2), QSize(30, 30), QSize(30, 30)},
-            {"swatch on", withOn("sw", "on"), QString(), 10.5, QFont::Normal, QMargins(3, 3, 3, 3), QSize(32, 32),
+            {"swatch", with(Look::swatch), QString(), 10.5, QFont::Normal, QMargins(2, 2, 2, 2), QSize(30, 30), QSize(30, 30)},
+            {"swatch on", withOn(Look::swatch, LookState::chosen), QString(), 10.5, QFont::Normal, QMargins(3, 3, 3, 3), QSize(32, 32),
              QSize(32, 32)},
-            {"link sel", withOn("linkbtn", "sel"), QStringLiteral("R1"), 10.5, QFont::Bold, QMargins(), {}, {}},
+            {"link sel", withOn(Look::link, LookState::chosen), QStringLiteral("R1"), 10.5, QFont::Bold, QMargins(), {}, {}},
             {"gear", [](QPushButton* b) { b->setObjectName(QStringLiteral("gear")); }, QStringLiteral("⚙"), 14,
              QFont::Normal, QMargins(1, 1, 1, 1), {}, {}},
         };
@@ -323,17 +318,15 @@ TEST_F(HouseStyleButtons, ASwatchTakesTheSizeOfItsMarkAndGivesItBackWhenItStopsB
 {
     QWidget window;
     auto* button = new QPushButton(&window);
-    cls(button, "sw");
-    button->setProperty("on", true);
+    cls(button, Look::swatch);
+    app::setLookState(button, LookState::chosen, true);
     button->ensurePolished();
     EXPECT_EQ(button->minimumSize(), QSize(32, 32));
     EXPECT_EQ(button->maximumSize(), QSize(32, 32));
-    button->setProperty("on", false);
-    repolish(button);
+    app::setLookState(button, LookState::chosen, false);
     EXPECT_EQ(button->minimumSize(), QSize(30, 30));
     EXPECT_EQ(button->maximumSize(), QSize(30, 30));
-    cls(button, nullptr);
-    repolish(button);
+    cls(button, Look::plain);
     EXPECT_EQ(button->minimumSize(), QSize(0, 0));
     EXPECT_EQ(button->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }

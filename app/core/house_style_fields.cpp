@@ -1,7 +1,8 @@
 // Input fields: line edits, combo boxes, text edits and spin boxes as rounded boxes with the
 // field padding, check boxes with the house's square indicator, and the slider with its pill
-// handle. Sizes and text positions are the ones the style sheets gave these widgets, so no
-// layout moves; every colour is read from the palette the widget is drawn with.
+// handle; every colour is read from the palette the widget is drawn with. The wheel changes a
+// combo box, spin box or slider only once the user has chosen it (it has the focus); else it
+// passes on, and the page scrolls.
 
 #include "core/house_style_part.h"
 
@@ -18,11 +19,10 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QStyleOption>
-#include <QSvgRenderer>
 #include <QTextBrowser>
 #include <QTextEdit>
 
-namespace app {
+namespace app::house {
 
 namespace {
 
@@ -79,11 +79,11 @@ struct Border {
     int width;
 };
 
-// Line edits and combo boxes answer hover and focus; a line edit marked "err" keeps its red
-// line through both.
+// Line edits and combo boxes answer hover and focus; a line edit with the bad tone (input it
+// cannot read) keeps its red line through both.
 Border fieldBorder(FieldKind kind, const QStyleOption* option, const QWidget* widget)
 {
-    if (kind == FieldKind::line && house::hasClass(widget, "err"))
+    if (kind == FieldKind::line && toneOf(widget) == Tone::bad)
         return {Ink::bad, 1};
     const bool reacts = kind == FieldKind::line || kind == FieldKind::combo;
     if (reacts && (option->state & QStyle::State_HasFocus))
@@ -105,7 +105,7 @@ QRect insidePadding(const QRect& rect, int border)
 
 void drawFieldBox(QPainter* painter, const QRect& rect, const QPalette& palette, Border border)
 {
-    house::drawBox(painter, QRectF(rect), kFieldRadius, inkColour(palette, Ink::input), inkColour(palette, border.ink),
+    drawBox(painter, QRectF(rect), kFieldRadius, inkColour(palette, Ink::input), inkColour(palette, border.ink),
                    border.width);
 }
 
@@ -116,12 +116,23 @@ QRect comboArrowRect(const QRect& rect, int border)
     return QRect(inner.right() - kDropDownWidth + 1, inner.top(), kDropDownWidth, inner.height());
 }
 
-void drawDownArrow(QPainter* painter, const QRect& column)
+// A chevron drawn on a 12-unit square in the muted text colour.
+void drawDownArrow(QPainter* painter, const QRect& column, const QPalette& palette)
 {
-    static QSvgRenderer arrow(QStringLiteral(":/down.svg"));
     const QRect box(column.x() + (column.width() - kArrowSize) / 2, column.y() + (column.height() - kArrowSize) / 2,
                     kArrowSize, kArrowSize);
-    arrow.render(painter, QRectF(box));
+    QPainterPath path;
+    path.moveTo(2, 4);
+    path.lineTo(6, 8);
+    path.lineTo(10, 4);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->translate(box.topLeft());
+    painter->scale(box.width() / 12.0, box.height() / 12.0);
+    painter->setPen(QPen(inkColour(palette, Ink::muted), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path);
+    painter->restore();
 }
 
 // The check mark and the dash of a partly checked box, drawn on a 12-unit square as the
@@ -210,376 +221,373 @@ void dropOwnMinimum(QWidget* widget, int width, int height)
     }
 }
 
-class FieldPart : public StylePart {
-public:
-    using StylePart::StylePart;
-
-    void polish(QWidget* widget) override
-    {
-        const FieldKind kind = fieldKind(widget);
-        if (kind != FieldKind::none)
-            widget->setFont(house::scaledFont(widget, kFieldPoints));
-        if (kind == FieldKind::line)
-            widget->setAttribute(Qt::WA_Hover, true);
-        if (kind == FieldKind::combo)
-            setOwnMinimum(widget, Qt::Horizontal, kComboMinWidth);
-        if (auto* slider = qobject_cast<QSlider*>(widget); slider && slider->orientation() == Qt::Horizontal)
-            setOwnMinimum(widget, Qt::Vertical, kSliderHeight);
-        if (isComboPopupView(widget)) {
-            auto* view = static_cast<QAbstractItemView*>(widget);
-            view->setBackgroundRole(inkRole(Ink::panel));
-            view->viewport()->setBackgroundRole(inkRole(Ink::panel));
-        }
-    }
-
-    void unpolish(QWidget* widget) override
-    {
-        dropOwnMinimum(widget, kComboMinWidth, kSliderHeight);
-    }
-
-    bool drawPrimitive(QStyle::PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override
-    {
-        switch (element) {
-        case QStyle::PE_PanelLineEdit:
-            if (fieldKind(widget) != FieldKind::line)
-                return false;
-            drawFieldBox(painter, option->rect, option->palette, fieldBorder(FieldKind::line, option, widget));
-            return true;
-        case QStyle::PE_FrameLineEdit:
-            return fieldKind(widget) == FieldKind::line;  // the panel has drawn it
-        case QStyle::PE_IndicatorCheckBox:
-            if (!isCheckBox(widget))
-                return false;
-            drawIndicator(option, painter);
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    bool drawControl(QStyle::ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
-    {
-        switch (element) {
-        case QStyle::CE_ShapedFrame:
-            if (fieldKind(widget) != FieldKind::text)
-                return false;
-            drawFieldBox(painter, option->rect, option->palette, {Ink::line, 1});
-            return true;
-        case QStyle::CE_CheckBox:
-            return isCheckBox(widget) && drawCheckBox(option, painter, widget);
-        case QStyle::CE_CheckBoxLabel:
-            return isCheckBox(widget) && drawCheckLabel(option, painter, widget);
-        case QStyle::CE_ComboBoxLabel:
-            return fieldKind(widget) == FieldKind::combo && drawComboLabel(option, painter, widget);
-        case QStyle::CE_MenuItem:
-            return qobject_cast<const QComboBox*>(widget) && drawPopupItem(option, painter, widget);
-        default:
-            return false;
-        }
-    }
-
-    bool drawComplexControl(QStyle::ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                            const QWidget* widget) const override
-    {
-        if (control == QStyle::CC_ComboBox && fieldKind(widget) == FieldKind::combo) {
-            const Border border = fieldBorder(FieldKind::combo, option, widget);
-            drawFieldBox(painter, option->rect, option->palette, border);
-            drawDownArrow(painter, comboArrowRect(option->rect, border.width));
-            return true;
-        }
-        if (control == QStyle::CC_SpinBox && fieldKind(widget) == FieldKind::spin)
-            return drawSpinBox(option, painter, widget);
-        if (control == QStyle::CC_Slider && isHorizontalSlider(option, widget)) {
-            drawSlider(static_cast<const QStyleOptionSlider*>(option), painter);
-            return true;
-        }
-        return false;
-    }
-
-    std::optional<QSize> sizeFromContents(QStyle::ContentsType type, const QStyleOption* option,
-                                          const QSize& size, const QWidget* widget) const override
-    {
-        const QSize box(2 * (1 + fieldPaddingX), 2 * (1 + fieldPaddingY));
-        switch (type) {
-        case QStyle::CT_LineEdit:
-            if (widget && qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()))
-                return size;  // the spin box adds its box around it
-            if (fieldKind(widget) != FieldKind::line)
-                return std::nullopt;
-            return size + box;
-        case QStyle::CT_ComboBox:
-            if (fieldKind(widget) != FieldKind::combo)
-                return std::nullopt;
-            return QSize(std::max(size.width(), kComboMinText) + kDropDownWidth + kComboLabelMargin, size.height()) + box;
-        case QStyle::CT_SpinBox:
-            if (fieldKind(widget) != FieldKind::spin)
-                return std::nullopt;
-            return size + QSize(kSpinButtonWidth, 0) + box;
-        case QStyle::CT_CheckBox:
-            if (!isCheckBox(widget))
-                return std::nullopt;
-            return QSize(size.width() + kIndicatorSize + kCheckSpacing, std::max(size.height(), kIndicatorSize));
-        case QStyle::CT_Slider:
-            if (!isHorizontalSlider(option, widget))
-                return std::nullopt;
-            return QSize(size.width(), std::max(size.height(), kSliderHeight));
-        default:
-            return std::nullopt;
-        }
-    }
-
-    std::optional<int> pixelMetric(QStyle::PixelMetric metric, const QStyleOption*, const QWidget* widget) const override
-    {
-        // The list a combo box pops up keeps the field's padding above and below its items.
-        if (metric == QStyle::PM_MenuVMargin && fieldKind(widget) == FieldKind::combo)
-            return fieldPaddingY;
-        if (!isCheckBox(widget))
-            return std::nullopt;
-        switch (metric) {
-        case QStyle::PM_IndicatorWidth:
-        case QStyle::PM_IndicatorHeight:
-            return kIndicatorSize;
-        case QStyle::PM_CheckBoxLabelSpacing:
-            return kCheckSpacing;
-        default:
-            return std::nullopt;
-        }
-    }
-
-    std::optional<QRect> subElementRect(QStyle::SubElement element, const QStyleOption* option,
-                                        const QWidget* widget) const override
-    {
-        switch (element) {
-        case QStyle::SE_LineEditContents:
-            if (fieldKind(widget) != FieldKind::line)
-                return std::nullopt;
-            return insidePadding(option->rect, fieldBorder(FieldKind::line, option, widget).width);
-        case QStyle::SE_ShapedFrameContents:
-            if (fieldKind(widget) != FieldKind::text)
-                return std::nullopt;
-            return insidePadding(option->rect, 1);
-        case QStyle::SE_CheckBoxIndicator:
-            if (!isCheckBox(widget))
-                return std::nullopt;
-            return QStyle::visualRect(option->direction, option->rect,
-                                      QRect(option->rect.x(),
-                                            option->rect.y() + (option->rect.height() - kIndicatorSize) / 2,
-                                            kIndicatorSize, kIndicatorSize));
-        case QStyle::SE_CheckBoxContents:
-            if (!isCheckBox(widget))
-                return std::nullopt;
-            return QStyle::visualRect(option->direction, option->rect,
-                                      option->rect.adjusted(kIndicatorSize + kCheckSpacing, 0, 0, 0));
-        default:
-            return std::nullopt;
-        }
-    }
-
-    std::optional<QRect> subControlRect(QStyle::ComplexControl control, const QStyleOptionComplex* option,
-                                        QStyle::SubControl sub, const QWidget* widget) const override
-    {
-        if (control == QStyle::CC_ComboBox && fieldKind(widget) == FieldKind::combo)
-            return comboRect(option, sub, widget);
-        if (control == QStyle::CC_SpinBox && fieldKind(widget) == FieldKind::spin)
-            return spinRect(option, sub);
-        if (control == QStyle::CC_Slider && isHorizontalSlider(option, widget)) {
-            const auto* slider = static_cast<const QStyleOptionSlider*>(option);
-            if (sub == QStyle::SC_SliderGroove)
-                return sliderGroove(slider->rect);
-            if (sub == QStyle::SC_SliderHandle)
-                return sliderHandle(slider);
-        }
+std::optional<QRect> comboRect(const QStyleOptionComplex* option, QStyle::SubControl sub,
+                               const QWidget* widget)
+{
+    const int border = fieldBorder(FieldKind::combo, option, widget).width;
+    switch (sub) {
+    case QStyle::SC_ComboBoxFrame:
+        return option->rect;
+    case QStyle::SC_ComboBoxEditField:
+        return QStyle::visualRect(option->direction, option->rect,
+                                  insidePadding(option->rect, border).adjusted(0, 0, -kDropDownWidth, 0));
+    case QStyle::SC_ComboBoxArrow:
+        return QStyle::visualRect(option->direction, option->rect, comboArrowRect(option->rect, border));
+    default:
         return std::nullopt;
     }
+}
 
-private:
-    std::optional<QRect> comboRect(const QStyleOptionComplex* option, QStyle::SubControl sub,
-                                   const QWidget* widget) const
-    {
-        const int border = fieldBorder(FieldKind::combo, option, widget).width;
-        switch (sub) {
-        case QStyle::SC_ComboBoxFrame:
-            return option->rect;
-        case QStyle::SC_ComboBoxEditField:
-            return QStyle::visualRect(option->direction, option->rect,
-                                      insidePadding(option->rect, border).adjusted(0, 0, -kDropDownWidth, 0));
-        case QStyle::SC_ComboBoxArrow:
-            return QStyle::visualRect(option->direction, option->rect, comboArrowRect(option->rect, border));
-        default:
-            return std::nullopt;
-        }
+std::optional<QRect> spinRect(const QStyleOptionComplex* option, QStyle::SubControl sub)
+{
+    const QRect inner = insideBorder(option->rect, 1);
+    const QRect buttons(inner.right() - kSpinButtonWidth + 1, inner.top(), kSpinButtonWidth, inner.height());
+    QRect rect;
+    switch (sub) {
+    case QStyle::SC_SpinBoxFrame:
+        return option->rect;
+    case QStyle::SC_SpinBoxEditField:
+        rect = insidePadding(option->rect, 1).adjusted(0, 0, -kSpinButtonWidth, 0);
+        break;
+    case QStyle::SC_SpinBoxUp:
+        rect = buttons.adjusted(0, 0, 0, -buttons.height() / 2);
+        break;
+    case QStyle::SC_SpinBoxDown:
+        rect = buttons.adjusted(0, buttons.height() - buttons.height() / 2, 0, 0);
+        break;
+    default:
+        return std::nullopt;
     }
+    return QStyle::visualRect(option->direction, option->rect, rect);
+}
 
-    std::optional<QRect> spinRect(const QStyleOptionComplex* option, QStyle::SubControl sub) const
-    {
-        const QRect inner = insideBorder(option->rect, 1);
-        const QRect buttons(inner.right() - kSpinButtonWidth + 1, inner.top(), kSpinButtonWidth, inner.height());
-        QRect rect;
-        switch (sub) {
-        case QStyle::SC_SpinBoxFrame:
-            return option->rect;
-        case QStyle::SC_SpinBoxEditField:
-            rect = insidePadding(option->rect, 1).adjusted(0, 0, -kSpinButtonWidth, 0);
-            break;
-        case QStyle::SC_SpinBoxUp:
-            rect = buttons.adjusted(0, 0, 0, -buttons.height() / 2);
-            break;
-        case QStyle::SC_SpinBoxDown:
-            rect = buttons.adjusted(0, buttons.height() - buttons.height() / 2, 0, 0);
-            break;
-        default:
-            return std::nullopt;
-        }
-        return QStyle::visualRect(option->direction, option->rect, rect);
+void drawIndicator(const QStyleOption* option, QPainter* painter)
+{
+    const QPalette& palette = option->palette;
+    const bool checked = option->state & (QStyle::State_On | QStyle::State_NoChange);
+    const bool partial = option->state & QStyle::State_NoChange;
+    const bool focused = option->state & QStyle::State_HasFocus;
+    QColor fill = inkColour(palette, checked ? Ink::accent : Ink::input);
+    QColor border = inkColour(palette, Ink::muted);
+    if (checked || focused || (option->state & QStyle::State_MouseOver))
+        border = inkColour(palette, Ink::accent);
+    if (!(option->state & QStyle::State_Enabled)) {
+        fill = inkColour(palette, Ink::chip);
+        border = inkColour(palette, Ink::line);
     }
+    const int borderWidth = focused ? 2 : 1;
+    const QRectF box(option->rect);
+    drawBox(painter, box, kIndicatorRadius, fill, border, borderWidth);
+    // The mark fills the box inside its border, as the sheets' image did.
+    if (checked)
+        drawIndicatorMark(painter, box.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth), partial,
+                          inkColour(palette, Ink::buttonText));
+}
 
-    bool drawSpinBox(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
-    {
-        const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
-        if (!spin)
-            return false;
-        drawFieldBox(painter, option->rect, option->palette, {Ink::line, 1});
-        // Fusion's arrows, without its frame.
-        QStyleOptionSpinBox arrows(*spin);
-        arrows.frame = false;
-        arrows.subControls &= ~QStyle::SC_SpinBoxFrame;
-        style().baseStyle()->drawComplexControl(QStyle::CC_SpinBox, &arrows, painter, widget);
-        return true;
+void drawSliderParts(const QStyleOptionSlider* slider, QPainter* painter)
+{
+    const QPalette& palette = slider->palette;
+    const QRect groove = sliderGroove(slider->rect);
+    const QRect handle = sliderHandle(slider);
+    if (slider->subControls & QStyle::SC_SliderGroove) {
+        drawBox(painter, QRectF(groove), kGrooveRadius, inkColour(palette, Ink::chip),
+                       inkColour(palette, Ink::line));
+        // The filled part runs to the handle's middle.
+        const QRect filled(groove.topLeft(), QPoint(handle.x() + handle.width() / 2, groove.bottom()));
+        drawBox(painter, QRectF(filled), kGrooveRadius, inkColour(palette, Ink::accent),
+                       inkColour(palette, Ink::accent));
     }
-
-    void drawIndicator(const QStyleOption* option, QPainter* painter) const
-    {
-        const QPalette& palette = option->palette;
-        const bool checked = option->state & (QStyle::State_On | QStyle::State_NoChange);
-        const bool partial = option->state & QStyle::State_NoChange;
-        const bool focused = option->state & QStyle::State_HasFocus;
-        QColor fill = inkColour(palette, checked ? Ink::accent : Ink::input);
-        QColor border = inkColour(palette, Ink::muted);
-        if (checked || focused || (option->state & QStyle::State_MouseOver))
-            border = inkColour(palette, Ink::accent);
-        if (!(option->state & QStyle::State_Enabled)) {
-            fill = inkColour(palette, Ink::chip);
-            border = inkColour(palette, Ink::line);
-        }
-        const int borderWidth = focused ? 2 : 1;
-        const QRectF box(option->rect);
-        house::drawBox(painter, box, kIndicatorRadius, fill, border, borderWidth);
-        // The mark fills the box inside its border, as the sheets' image did.
-        if (checked)
-            drawIndicatorMark(painter, box.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth), partial,
-                              inkColour(palette, Ink::buttonText));
+    if (slider->subControls & QStyle::SC_SliderHandle) {
+        const bool hovered = (slider->state & QStyle::State_MouseOver)
+                             && (slider->activeSubControls & QStyle::SC_SliderHandle);
+        const bool focused = slider->state & QStyle::State_HasFocus;
+        drawBox(painter, QRectF(handle), kHandleRadius,
+                       inkColour(palette, hovered ? Ink::accent : Ink::panel),
+                       inkColour(palette, focused ? Ink::text : Ink::accent), 2);
     }
-
-    // Indicator, label and focus frame, each where this style places it.
-    bool drawCheckBox(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
-    {
-        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-        if (!button)
-            return false;
-        QStyleOptionButton piece(*button);
-        piece.rect = style().subElementRect(QStyle::SE_CheckBoxIndicator, button, widget);
-        style().drawPrimitive(QStyle::PE_IndicatorCheckBox, &piece, painter, widget);
-        piece.rect = style().subElementRect(QStyle::SE_CheckBoxContents, button, widget);
-        style().drawControl(QStyle::CE_CheckBoxLabel, &piece, painter, widget);
-        if (button->state & QStyle::State_HasFocus) {
-            QStyleOptionFocusRect focus;
-            focus.QStyleOption::operator=(*button);
-            focus.rect = style().subElementRect(QStyle::SE_CheckBoxFocusRect, button, widget);
-            style().drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
-        }
-        return true;
-    }
-
-    // The text at the left of its rectangle, in the accent while the pointer is over the box or
-    // it has the focus.
-    bool drawCheckLabel(const QStyleOption* option, QPainter* painter, const QWidget*) const
-    {
-        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-        if (!button || !button->icon.isNull())
-            return false;
-        QPalette palette = button->palette;
-        const bool lit = (button->state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
-                         && (button->state & QStyle::State_Enabled);
-        if (lit)
-            palette.setColor(QPalette::WindowText, inkColour(button->palette, Ink::accent));
-        const int alignment = QStyle::visualAlignment(button->direction, Qt::AlignLeft | Qt::AlignVCenter);
-        style().drawItemText(painter, button->rect, alignment | Qt::TextShowMnemonic, palette,
-                             button->state & QStyle::State_Enabled, button->text, QPalette::WindowText);
-        return true;
-    }
-
-    // The chosen item's text in the text rectangle.
-    bool drawComboLabel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
-    {
-        const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
-        if (!combo || !combo->currentIcon.isNull())
-            return false;
-        if (combo->editable || combo->currentText.isEmpty())
-            return true;
-        const QRect field = style().subControlRect(QStyle::CC_ComboBox, combo, QStyle::SC_ComboBoxEditField, widget);
-        painter->save();
-        painter->setClipRect(field);
-        style().drawItemText(painter, field,
-                             int(QStyle::visualAlignment(combo->direction, combo->textAlignment)), combo->palette,
-                             combo->state & QStyle::State_Enabled, combo->currentText, QPalette::Text);
-        painter->restore();
-        return true;
-    }
-
-    // An item of a combo box's list, on the panel; the chosen one on the soft fill in the accent.
-    bool drawPopupItem(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
-    {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (!item || item->menuItemType == QStyleOptionMenuItem::Separator)
-            return false;
-        const bool chosen = (item->state & QStyle::State_Selected) && (item->state & QStyle::State_Enabled);
-        const QColor fill = inkColour(item->palette, chosen ? Ink::soft : Ink::panel);
-        const QColor ink = inkColour(item->palette, chosen ? Ink::accent : Ink::text);
-        painter->fillRect(item->rect, fill);
-        // Fusion draws the text and what else an item has; it gets the colours as an unchosen item.
-        QStyleOptionMenuItem copy(*item);
-        copy.state &= ~QStyle::State_Selected;
-        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-            copy.palette.setColor(role, fill);
-        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            copy.palette.setColor(QPalette::Active, role, ink);
-        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            copy.palette.setColor(QPalette::Inactive, role, ink);
-        style().baseStyle()->drawControl(QStyle::CE_MenuItem, &copy, painter, widget);
-        return true;
-    }
-
-    void drawSlider(const QStyleOptionSlider* slider, QPainter* painter) const
-    {
-        const QPalette& palette = slider->palette;
-        const QRect groove = sliderGroove(slider->rect);
-        const QRect handle = sliderHandle(slider);
-        if (slider->subControls & QStyle::SC_SliderGroove) {
-            house::drawBox(painter, QRectF(groove), kGrooveRadius, inkColour(palette, Ink::chip),
-                           inkColour(palette, Ink::line));
-            // The filled part runs to the handle's middle.
-            const QRect filled(groove.topLeft(), QPoint(handle.x() + handle.width() / 2, groove.bottom()));
-            house::drawBox(painter, QRectF(filled), kGrooveRadius, inkColour(palette, Ink::accent),
-                           inkColour(palette, Ink::accent));
-        }
-        if (slider->subControls & QStyle::SC_SliderHandle) {
-            const bool hovered = (slider->state & QStyle::State_MouseOver)
-                                 && (slider->activeSubControls & QStyle::SC_SliderHandle);
-            const bool focused = slider->state & QStyle::State_HasFocus;
-            house::drawBox(painter, QRectF(handle), kHandleRadius,
-                           inkColour(palette, hovered ? Ink::accent : Ink::panel),
-                           inkColour(palette, focused ? Ink::text : Ink::accent), 2);
-        }
-    }
-};
+}
 
 }  // namespace
 
-std::unique_ptr<StylePart> makeFieldPart(const HouseStyle& style)
+bool isLineField(const QWidget* widget)
 {
-    return std::make_unique<FieldPart>(style);
+    return fieldKind(widget) == FieldKind::line;
 }
 
-}  // namespace app
+bool isWheelField(const QWidget* widget)
+{
+    return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QSlider*>(widget);
+}
+
+bool wheelChangesField(const QWidget* widget)
+{
+    return widget->hasFocus();
+}
+
+void polishField(QWidget* widget)
+{
+    const FieldKind kind = fieldKind(widget);
+    if (kind != FieldKind::none)
+        widget->setFont(scaledFont(widget, kFieldPoints));
+    if (kind == FieldKind::line)
+        widget->setAttribute(Qt::WA_Hover, true);
+    if (kind == FieldKind::combo)
+        setOwnMinimum(widget, Qt::Horizontal, kComboMinWidth);
+    if (auto* slider = qobject_cast<QSlider*>(widget); slider && slider->orientation() == Qt::Horizontal)
+        setOwnMinimum(widget, Qt::Vertical, kSliderHeight);
+    // The wheel does not give the focus: the user chooses a control by clicking or tabbing to it.
+    if (isWheelField(widget) && (widget->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);
+    if (isComboPopupView(widget)) {
+        auto* view = static_cast<QAbstractItemView*>(widget);
+        view->setBackgroundRole(QPalette::Button);
+        view->viewport()->setBackgroundRole(QPalette::Button);
+    }
+}
+
+void unpolishField(QWidget* widget)
+{
+    dropOwnMinimum(widget, kComboMinWidth, kSliderHeight);
+}
+
+bool drawLineEditPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget)
+{
+    if (fieldKind(widget) != FieldKind::line)
+        return false;
+    drawFieldBox(painter, option->rect, option->palette, fieldBorder(FieldKind::line, option, widget));
+    return true;
+}
+
+bool drawCheckIndicator(const QStyleOption* option, QPainter* painter, const QWidget* widget)
+{
+    if (!isCheckBox(widget))
+        return false;
+    drawIndicator(option, painter);
+    return true;
+}
+
+bool drawTextFieldFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget)
+{
+    if (fieldKind(widget) != FieldKind::text)
+        return false;
+    drawFieldBox(painter, option->rect, option->palette, {Ink::line, 1});
+    return true;
+}
+
+bool drawCombo(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget)
+{
+    if (fieldKind(widget) != FieldKind::combo)
+        return false;
+    const Border border = fieldBorder(FieldKind::combo, option, widget);
+    drawFieldBox(painter, option->rect, option->palette, border);
+    drawDownArrow(painter, comboArrowRect(option->rect, border.width), option->palette);
+    return true;
+}
+
+bool drawSlider(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget)
+{
+    if (!isHorizontalSlider(option, widget))
+        return false;
+    drawSliderParts(static_cast<const QStyleOptionSlider*>(option), painter);
+    return true;
+}
+
+std::optional<QSize> fieldSize(QStyle::ContentsType type, const QStyleOption* option, const QSize& size,
+                               const QWidget* widget)
+{
+    const QSize box(2 * (1 + fieldPaddingX), 2 * (1 + fieldPaddingY));
+    switch (type) {
+    case QStyle::CT_LineEdit:
+        if (widget && qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()))
+            return size;  // the spin box adds its box around it
+        if (fieldKind(widget) != FieldKind::line)
+            return std::nullopt;
+        return size + box;
+    case QStyle::CT_ComboBox:
+        if (fieldKind(widget) != FieldKind::combo)
+            return std::nullopt;
+        return QSize(std::max(size.width(), kComboMinText) + kDropDownWidth + kComboLabelMargin, size.height()) + box;
+    case QStyle::CT_SpinBox:
+        if (fieldKind(widget) != FieldKind::spin)
+            return std::nullopt;
+        return size + QSize(kSpinButtonWidth, 0) + box;
+    case QStyle::CT_CheckBox:
+        if (!isCheckBox(widget))
+            return std::nullopt;
+        return QSize(size.width() + kIndicatorSize + kCheckSpacing, std::max(size.height(), kIndicatorSize));
+    case QStyle::CT_Slider:
+        if (!isHorizontalSlider(option, widget))
+            return std::nullopt;
+        return QSize(size.width(), std::max(size.height(), kSliderHeight));
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<int> fieldMetric(QStyle::PixelMetric metric, const QWidget* widget)
+{
+    // The list a combo box pops up keeps the field's padding above and below its items.
+    if (metric == QStyle::PM_MenuVMargin && fieldKind(widget) == FieldKind::combo)
+        return fieldPaddingY;
+    if (!isCheckBox(widget))
+        return std::nullopt;
+    switch (metric) {
+    case QStyle::PM_IndicatorWidth:
+    case QStyle::PM_IndicatorHeight:
+        return kIndicatorSize;
+    case QStyle::PM_CheckBoxLabelSpacing:
+        return kCheckSpacing;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QRect> fieldElementRect(QStyle::SubElement element, const QStyleOption* option, const QWidget* widget)
+{
+    switch (element) {
+    case QStyle::SE_LineEditContents:
+        if (fieldKind(widget) != FieldKind::line)
+            return std::nullopt;
+        return insidePadding(option->rect, fieldBorder(FieldKind::line, option, widget).width);
+    case QStyle::SE_ShapedFrameContents:
+        if (fieldKind(widget) != FieldKind::text)
+            return std::nullopt;
+        return insidePadding(option->rect, 1);
+    case QStyle::SE_CheckBoxIndicator:
+        if (!isCheckBox(widget))
+            return std::nullopt;
+        return QStyle::visualRect(option->direction, option->rect,
+                                  QRect(option->rect.x(), option->rect.y() + (option->rect.height() - kIndicatorSize) / 2,
+                                        kIndicatorSize, kIndicatorSize));
+    case QStyle::SE_CheckBoxContents:
+        if (!isCheckBox(widget))
+            return std::nullopt;
+        return QStyle::visualRect(option->direction, option->rect,
+                                  option->rect.adjusted(kIndicatorSize + kCheckSpacing, 0, 0, 0));
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QRect> fieldControlRect(QStyle::ComplexControl control, const QStyleOptionComplex* option,
+                                      QStyle::SubControl sub, const QWidget* widget)
+{
+    if (control == QStyle::CC_ComboBox && fieldKind(widget) == FieldKind::combo)
+        return comboRect(option, sub, widget);
+    if (control == QStyle::CC_SpinBox && fieldKind(widget) == FieldKind::spin)
+        return spinRect(option, sub);
+    if (control == QStyle::CC_Slider && isHorizontalSlider(option, widget)) {
+        const auto* slider = static_cast<const QStyleOptionSlider*>(option);
+        if (sub == QStyle::SC_SliderGroove)
+            return sliderGroove(slider->rect);
+        if (sub == QStyle::SC_SliderHandle)
+            return sliderHandle(slider);
+    }
+    return std::nullopt;
+}
+
+bool drawSpinBox(const QStyle& base, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget)
+{
+    if (fieldKind(widget) != FieldKind::spin)
+        return false;
+    const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
+    if (!spin)
+        return false;
+    drawFieldBox(painter, option->rect, option->palette, {Ink::line, 1});
+    // Fusion's arrows, without its frame.
+    QStyleOptionSpinBox arrows(*spin);
+    arrows.frame = false;
+    arrows.subControls &= ~QStyle::SC_SpinBoxFrame;
+    base.drawComplexControl(QStyle::CC_SpinBox, &arrows, painter, widget);
+    return true;
+}
+
+// Indicator, label and focus frame, each where this style places it.
+bool drawCheckBox(const QStyle& style, const QStyleOption* option, QPainter* painter, const QWidget* widget)
+{
+    if (!isCheckBox(widget))
+        return false;
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (!button)
+        return false;
+    QStyleOptionButton piece(*button);
+    piece.rect = style.subElementRect(QStyle::SE_CheckBoxIndicator, button, widget);
+    style.drawPrimitive(QStyle::PE_IndicatorCheckBox, &piece, painter, widget);
+    piece.rect = style.subElementRect(QStyle::SE_CheckBoxContents, button, widget);
+    style.drawControl(QStyle::CE_CheckBoxLabel, &piece, painter, widget);
+    if (button->state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(*button);
+        focus.rect = style.subElementRect(QStyle::SE_CheckBoxFocusRect, button, widget);
+        style.drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    return true;
+}
+
+// The text at the left of its rectangle, in the accent while the pointer is over the box or
+// it has the focus.
+bool drawCheckLabel(const QStyle& style, const QStyleOption* option, QPainter* painter, const QWidget* widget)
+{
+    if (!isCheckBox(widget))
+        return false;
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (!button || !button->icon.isNull())
+        return false;
+    QPalette palette = button->palette;
+    const bool lit = (button->state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
+                     && (button->state & QStyle::State_Enabled);
+    if (lit)
+        palette.setColor(QPalette::WindowText, inkColour(button->palette, Ink::accent));
+    const int alignment = QStyle::visualAlignment(button->direction, Qt::AlignLeft | Qt::AlignVCenter);
+    style.drawItemText(painter, button->rect, alignment | Qt::TextShowMnemonic, palette,
+                         button->state & QStyle::State_Enabled, button->text, QPalette::WindowText);
+    return true;
+}
+
+// The chosen item's text in the text rectangle.
+bool drawComboLabel(const QStyle& style, const QStyleOption* option, QPainter* painter, const QWidget* widget)
+{
+    if (fieldKind(widget) != FieldKind::combo)
+        return false;
+    const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+    if (!combo || !combo->currentIcon.isNull())
+        return false;
+    if (combo->editable || combo->currentText.isEmpty())
+        return true;
+    const QRect field = style.subControlRect(QStyle::CC_ComboBox, combo, QStyle::SC_ComboBoxEditField, widget);
+    painter->save();
+    painter->setClipRect(field);
+    style.drawItemText(painter, field,
+                         int(QStyle::visualAlignment(combo->direction, combo->textAlignment)), combo->palette,
+                         combo->state & QStyle::State_Enabled, combo->currentText, QPalette::Text);
+    painter->restore();
+    return true;
+}
+
+// An item of a combo box's list, on the panel; the chosen one on the soft fill in the accent.
+bool drawComboPopupItem(const QStyle& base, const QStyleOption* option, QPainter* painter, const QWidget* widget)
+{
+    if (!qobject_cast<const QComboBox*>(widget))
+        return false;
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (!item || item->menuItemType == QStyleOptionMenuItem::Separator)
+        return false;
+    const bool chosen = (item->state & QStyle::State_Selected) && (item->state & QStyle::State_Enabled);
+    const QColor fill = inkColour(item->palette, chosen ? Ink::soft : Ink::panel);
+    const QColor ink = inkColour(item->palette, chosen ? Ink::accent : Ink::text);
+    painter->fillRect(item->rect, fill);
+    // Fusion draws the text and what else an item has; it gets the colours as an unchosen item.
+    QStyleOptionMenuItem copy(*item);
+    copy.state &= ~QStyle::State_Selected;
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        copy.palette.setColor(role, fill);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        copy.palette.setColor(QPalette::Active, role, ink);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        copy.palette.setColor(QPalette::Inactive, role, ink);
+    base.drawControl(QStyle::CE_MenuItem, &copy, painter, widget);
+    return true;
+}
+
+}  // namespace app::house

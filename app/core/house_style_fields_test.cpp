@@ -3,6 +3,7 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/theme.h"
+#include "core/wheel_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,18 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyleOption>
 #include <QTest>
 #include <QTextBrowser>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <functional>
@@ -149,9 +155,7 @@ void putInState(QWidget* widget, State state)
         break;
     }
     if (state == State::err || state == State::errFocus) {
-        widget->setProperty("class", QStringLiteral("err"));
-        widget->style()->unpolish(widget);
-        widget->style()->polish(widget);
+        app::setTone(widget, app::Tone::bad);
     }
     widget->update();
 }
@@ -359,3 +363,105 @@ TEST_F(FieldStyleTest, FieldFontFollowsTheTextScale)
 }
 
 }  // namespace
+
+namespace {
+
+// How many of the image's pixels have exactly the colour.
+int pixelsOf(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y).rgb() == colour.rgb();
+    return count;
+}
+
+}  // namespace
+
+// A disabled line edit, combo box and label draw their text muted, in either theme, and in the
+// text colour again once enabled.
+TEST_F(FieldStyleTest, DisabledFieldsAndLabelsDrawMutedText)
+{
+    // Upright strokes, which the text's colour fills whole.
+    const QString text = QStringLiteral("IIll HHll");
+    auto* edit = new QLineEdit(text, &host_);
+    auto* combo = new QComboBox(&host_);
+    combo->addItem(text);
+    auto* label = new QLabel(text, &host_);
+    layout_->addWidget(edit, 1, 0);
+    layout_->addWidget(combo, 2, 0);
+    layout_->addWidget(label, 3, 0);
+    show();
+    for (const int mode : {1, 2}) {
+        const app::Palette palette = mode == 2 ? app::darkPalette() : app::lightPalette();
+        app::setTheme(mode);
+        const QColor muted = inkOf(palette, Ink::muted);
+        const QColor full = inkOf(palette, Ink::text);
+        for (QWidget* widget : std::initializer_list<QWidget*>{edit, combo, label}) {
+            SCOPED_TRACE(::testing::Message() << "theme " << mode << ", " << widget->metaObject()->className());
+            widget->setEnabled(false);
+            QImage image = widget->grab().toImage();
+            EXPECT_GT(pixelsOf(image, muted), 0);
+            EXPECT_EQ(pixelsOf(image, full), 0);
+            widget->setEnabled(true);
+            image = widget->grab().toImage();
+            EXPECT_GT(pixelsOf(image, full), 0);
+        }
+    }
+    app::setTheme(1);
+}
+
+// The wheel over a combo box, spin box or slider the user has not chosen scrolls what holds it
+// and leaves the control as it was; once chosen (focused), the wheel changes it.
+TEST_F(FieldStyleTest, TheWheelChangesOnlyAChosenControl)
+{
+    auto* area = new QScrollArea(&host_);
+    auto* inside = new QWidget;
+    auto* column = new QVBoxLayout(inside);
+    column->addSpacing(400);
+    auto* combo = new QComboBox(inside);
+    combo->addItems({QStringLiteral("Kobber (Cu)"), QStringLiteral("Aluminium (Al)"), QStringLiteral("Guld")});
+    auto* slider = new QSlider(Qt::Horizontal, inside);
+    slider->setRange(0, 10);
+    slider->setValue(5);
+    auto* spin = new QSpinBox(inside);
+    spin->setRange(0, 10);
+    spin->setValue(5);
+    column->addWidget(combo);
+    column->addWidget(slider);
+    column->addWidget(spin);
+    column->addSpacing(400);
+    area->setWidget(inside);
+    area->setWidgetResizable(true);
+    area->resize(300, 200);
+    show(area);
+    struct Case {
+        const char* name;
+        QWidget* control;
+        std::function<int()> value;
+    };
+    const Case cases[] = {
+        {"combo", combo, [combo] { return combo->currentIndex(); }},
+        {"slider", slider, [slider] { return slider->value(); }},
+        {"spin box", spin, [spin] { return spin->value(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The wheel does not give the focus.
+        EXPECT_EQ(c.control->focusPolicy(), Qt::StrongFocus);
+        area->ensureWidgetVisible(c.control);
+        host_.setFocus();
+        const int before = c.value();
+        const int scrolled = area->verticalScrollBar()->value();
+        QWidget* under = c.control->childAt(c.control->rect().center());
+        under = under ? under : c.control;
+        app::test::turnWheel(under, under->rect().center(), 1);
+        EXPECT_EQ(c.value(), before);
+        EXPECT_GT(area->verticalScrollBar()->value(), scrolled);
+        area->ensureWidgetVisible(c.control);
+        c.control->setFocus();
+        ASSERT_TRUE(c.control->hasFocus());
+        app::test::turnWheel(under, under->rect().center(), 1);
+        EXPECT_NE(c.value(), before);
+    }
+}

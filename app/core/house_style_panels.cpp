@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace app {
+namespace app::house {
 
 namespace {
 
@@ -36,7 +36,7 @@ Frame frameOf(const QWidget* widget)
     if (!qobject_cast<const QFrame*>(widget))
         return Frame::none;
     const QString name = widget->objectName();
-    if (name == QLatin1String("card") || house::hasClass(widget, "card"))
+    if (name == QLatin1String("card") || lookOf(widget) == Look::card)
         return Frame::card;
     if (name == QLatin1String("popover"))
         return Frame::popover;
@@ -49,12 +49,12 @@ Frame frameOf(const QWidget* widget)
     return Frame::none;
 }
 
-// A card's left edge carries its verdict: ok or bad, or nothing.
+// A card's left edge carries its verdict, its tone: ok or bad, or nothing.
 Ink verdictInk(const QWidget* widget, bool* has)
 {
-    const QString verdict = house::property(widget, "verdict");
-    *has = verdict == QLatin1String("ok") || verdict == QLatin1String("bad");
-    return verdict == QLatin1String("ok") ? Ink::ok : Ink::bad;
+    const Tone tone = toneOf(widget);
+    *has = tone == Tone::ok || tone == Tone::bad;
+    return tone == Tone::ok ? Ink::ok : Ink::bad;
 }
 
 const QTextBrowser* browserOf(const QWidget* widget) { return qobject_cast<const QTextBrowser*>(widget); }
@@ -63,7 +63,7 @@ const QTableWidget* tableOf(const QWidget* widget) { return qobject_cast<const Q
 const QScrollArea* scrollAreaOf(const QWidget* widget) { return qobject_cast<const QScrollArea*>(widget); }
 
 // A sheet view standing bare on the page: no fill, no padding.
-bool bareBrowser(const QWidget* widget) { return house::hasClass(widget, "bare"); }
+bool bareBrowser(const QWidget* widget) { return lookOf(widget) == Look::bare; }
 
 // The border and padding between a frame's edge and its contents.
 std::optional<QMargins> frameInsets(const QWidget* widget)
@@ -83,7 +83,7 @@ std::optional<QMargins> frameInsets(const QWidget* widget)
     if (browserOf(widget)) {
         if (bareBrowser(widget))
             return QMargins();
-        if (house::hasClass(widget, "preview"))
+        if (lookOf(widget) == Look::preview)
             return QMargins(7, 7, 7, 7);  // line and padding 6
         return QMargins(fieldPaddingX, fieldPaddingY, fieldPaddingX, fieldPaddingY);
     }
@@ -92,7 +92,7 @@ std::optional<QMargins> frameInsets(const QWidget* widget)
     if (tableOf(widget))
         return QMargins(1, 1, 1, 1);
     if (scrollAreaOf(widget))
-        return house::hasClass(widget, "list") ? QMargins(1, 1, 1, 1) : QMargins();
+        return lookOf(widget) == Look::list ? QMargins(1, 1, 1, 1) : QMargins();
     return std::nullopt;
 }
 
@@ -133,6 +133,8 @@ void drawEdge(QPainter* painter, const QRect& rect, Qt::Edge edge, const QColor&
     }
 }
 
+}  // namespace
+
 bool drawFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget)
 {
     const QPalette& pal = option->palette;
@@ -146,7 +148,7 @@ bool drawFrame(const QStyleOption* option, QPainter* painter, const QWidget* wid
         return true;
     }
     case Frame::popover:
-        house::drawBox(painter, QRectF(r), 10, inkColour(pal, Ink::panel), inkColour(pal, Ink::line), 1);
+        drawBox(painter, QRectF(r), 10, inkColour(pal, Ink::panel), inkColour(pal, Ink::line), 1);
         return true;
     case Frame::header:
         painter->fillRect(r, inkColour(pal, Ink::panel));
@@ -165,8 +167,8 @@ bool drawFrame(const QStyleOption* option, QPainter* painter, const QWidget* wid
     if (browserOf(widget)) {
         if (bareBrowser(widget))
             return true;
-        if (house::hasClass(widget, "preview"))
-            house::drawBox(painter, QRectF(r), 10, inkColour(pal, Ink::bg), inkColour(pal, Ink::line), 1);
+        if (lookOf(widget) == Look::preview)
+            drawBox(painter, QRectF(r), 10, inkColour(pal, Ink::bg), inkColour(pal, Ink::line), 1);
         else  // square: it stands on a card, and a grab of it alone shows no corners of another colour
             painter->fillRect(r, inkColour(pal, Ink::panel));
         return true;
@@ -177,16 +179,18 @@ bool drawFrame(const QStyleOption* option, QPainter* painter, const QWidget* wid
         return true;
     }
     if (tableOf(widget)) {
-        house::drawBox(painter, QRectF(r), 6, inkColour(pal, Ink::panel), inkColour(pal, Ink::line), 1);
+        drawBox(painter, QRectF(r), 6, inkColour(pal, Ink::panel), inkColour(pal, Ink::line), 1);
         return true;
     }
     if (scrollAreaOf(widget)) {
-        if (house::hasClass(widget, "list"))
-            house::drawBox(painter, QRectF(r), 8, QColor(), inkColour(pal, Ink::line), 1);
+        if (lookOf(widget) == Look::list)
+            drawBox(painter, QRectF(r), 8, QColor(), inkColour(pal, Ink::line), 1);
         return true;
     }
     return false;
 }
+
+namespace {
 
 // Scroll bars: no arrows, a rounded handle on a clear track.
 constexpr int kScrollBarExtent = 14;
@@ -220,7 +224,7 @@ QRect scrollBarRect(const QStyleOptionSlider* bar, QStyle::SubControl sub)
     }
 }
 
-void drawScrollBar(const QStyleOptionSlider* bar, QPainter* painter)
+void drawScrollBarParts(const QStyleOptionSlider* bar, QPainter* painter)
 {
     const bool horizontal = bar->orientation == Qt::Horizontal;
     const bool active = (bar->activeSubControls & QStyle::SC_ScrollBarSlider) &&
@@ -231,7 +235,7 @@ void drawScrollBar(const QStyleOptionSlider* bar, QPainter* painter)
     if (handle.isEmpty())
         return;
     const qreal radius = std::min<qreal>(5, std::min(handle.width(), handle.height()) / 2.0);
-    house::drawBox(painter, QRectF(handle), radius, inkColour(bar->palette, active ? Ink::muted : Ink::line),
+    drawBox(painter, QRectF(handle), radius, inkColour(bar->palette, active ? Ink::muted : Ink::line),
                    QColor(), 0);
 }
 
@@ -244,275 +248,264 @@ const QMargins kSectionInsets(4, 4, 4, 5);
 // Tabs: line 1, padding 5 by 12, a gap of 6 on the right.
 constexpr int kTabGap = 6;
 
-class PanelPart : public StylePart {
-public:
-    using StylePart::StylePart;
-
-    void polish(QWidget* widget) override
-    {
-        if (auto* browser = qobject_cast<QTextBrowser*>(widget)) {
-            browser->setFont(house::scaledFont(browser, 11));
-            browser->viewport()->setBackgroundRole(house::hasClass(browser, "preview") ? inkRole(Ink::bg)
-                                                                                        : inkRole(Ink::panel));
-        } else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
-            tree->setFont(house::scaledFont(tree, 10.5));
-            tree->viewport()->setBackgroundRole(inkRole(Ink::panel));
-            tree->viewport()->setAttribute(Qt::WA_Hover);
-        } else if (auto* table = qobject_cast<QTableWidget*>(widget)) {
-            table->viewport()->setBackgroundRole(inkRole(Ink::panel));
-        } else if (auto* area = qobject_cast<QScrollArea*>(widget)) {
-            // A scroll area is clear: what stands behind it shows through.
-            area->viewport()->setAutoFillBackground(false);
-            if (area->widget())
-                area->widget()->setAutoFillBackground(false);
-        } else if (frameOf(widget) == Frame::popover) {
-            // A popup window: its corners outside the rounded line show the panel colour.
-            widget->setBackgroundRole(inkRole(Ink::panel));
-            widget->setAutoFillBackground(true);
-        } else if (widget->inherits("QTipLabel")) {
-            // The tip follows the application's palette, as every other widget does.
-            widget->setPalette(QPalette());
-        }
-        const QWidget* parent = widget->parentWidget();
-        if (parent && parent->parentWidget() && scrollAreaOf(parent->parentWidget()) &&
-            parent == scrollAreaOf(parent->parentWidget())->viewport())
-            widget->setAutoFillBackground(false);
-    }
-
-    void unpolish(QWidget* widget) override
-    {
-        if (auto* view = qobject_cast<QAbstractItemView*>(widget);
-            view && (treeOf(widget) || tableOf(widget)))
-            view->viewport()->setBackgroundRole(QPalette::Base);
-        else if (auto* browser = qobject_cast<QTextBrowser*>(widget))
-            browser->viewport()->setBackgroundRole(QPalette::Base);
-    }
-
-    bool drawPrimitive(QStyle::PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override
-    {
-        const QPalette& pal = option->palette;
-        switch (element) {
-        case QStyle::PE_PanelItemViewItem: {
-            if (!treeOf(widget))
-                return false;
-            QColor fill;
-            if (option->state & QStyle::State_Selected)
-                fill = inkColour(pal, Ink::soft);
-            else if (option->state & QStyle::State_MouseOver)
-                fill = inkColour(pal, Ink::chip);
-            if (fill.isValid())
-                house::drawBox(painter, QRectF(option->rect), 6, fill, QColor(), 0);
-            return true;
-        }
-        case QStyle::PE_PanelItemViewRow:
-            return treeOf(widget) != nullptr;
-        case QStyle::PE_IndicatorBranch:
-            if (!treeOf(widget))
-                return false;
-            painter->fillRect(option->rect, inkColour(pal, Ink::panel));
-            return true;
-        case QStyle::PE_FrameFocusRect:
-            return treeOf(widget) != nullptr;
-        case QStyle::PE_PanelMenu:
-        case QStyle::PE_FrameMenu:
-            house::drawBox(painter, QRectF(option->rect), 0,
-                           element == QStyle::PE_PanelMenu ? inkColour(pal, Ink::panel) : QColor(),
-                           inkColour(pal, Ink::line), 1);
-            return true;
-        case QStyle::PE_PanelTipLabel:
-            house::drawBox(painter, QRectF(option->rect), 0, inkColour(pal, Ink::panel), inkColour(pal, Ink::line), 1);
-            return true;
-        default: return false;
-        }
-    }
-
-    bool drawControl(QStyle::ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
-    {
-        const QPalette& pal = option->palette;
-        switch (element) {
-        case QStyle::CE_ShapedFrame: return drawFrame(option, painter, widget);
-        case QStyle::CE_ItemViewItem: {
-            const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
-            if (!item || !treeOf(widget))
-                return false;
-            QStyleOptionViewItem copy(*item);
-            copy.palette.setColor(QPalette::HighlightedText, inkColour(pal, Ink::accent));
-            style().baseStyle()->drawControl(element, &copy, painter, widget);
-            return true;
-        }
-        case QStyle::CE_HeaderSection:
-            painter->fillRect(option->rect, inkColour(pal, Ink::chip));
-            drawEdge(painter, option->rect, Qt::BottomEdge, inkColour(pal, Ink::line));
-            return true;
-        case QStyle::CE_MenuItem: {
-            const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-            if (!item || !(item->state & QStyle::State_Selected) || !(item->state & QStyle::State_Enabled))
-                return false;
-            painter->fillRect(item->rect, inkColour(pal, Ink::soft));
-            QStyleOptionMenuItem copy(*item);
-            copy.palette.setColor(QPalette::Highlight, Qt::transparent);
-            copy.palette.setColor(QPalette::HighlightedText, inkColour(pal, Ink::accent));
-            style().baseStyle()->drawControl(element, &copy, painter, widget);
-            return true;
-        }
-        case QStyle::CE_Splitter: painter->fillRect(option->rect, inkColour(pal, Ink::line)); return true;
-        case QStyle::CE_TabBarTabShape: {
-            const bool selected = option->state & QStyle::State_Selected;
-            const QRectF r = QRectF(option->rect).adjusted(0, 0, -kTabGap, 0);
-            house::drawBox(painter, r, 7, selected ? inkColour(pal, Ink::soft) : QColor(),
-                           inkColour(pal, selected ? Ink::accent : Ink::line), 1);
-            return true;
-        }
-        case QStyle::CE_TabBarTabLabel: {
-            const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
-            if (!tab)
-                return false;
-            QStyleOptionTab copy(*tab);
-            copy.rect.adjust(0, 0, -kTabGap, 0);
-            const QColor ink = inkColour(pal, (tab->state & QStyle::State_Selected) ? Ink::accent : Ink::text);
-            copy.palette.setColor(QPalette::WindowText, ink);
-            copy.palette.setColor(QPalette::ButtonText, ink);
-            style().baseStyle()->drawControl(element, &copy, painter, widget);
-            return true;
-        }
-        case QStyle::CE_ProgressBarGroove:
-            house::drawBox(painter, QRectF(option->rect), 5, inkColour(pal, Ink::chip), QColor(), 0);
-            return true;
-        case QStyle::CE_ProgressBarContents: {
-            const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
-            if (!bar)
-                return false;
-            const qint64 range = qint64(bar->maximum) - bar->minimum;
-            if (range <= 0 || bar->progress <= bar->minimum)
-                return true;
-            const qint64 done = std::min<qint64>(range, qint64(bar->progress) - bar->minimum);
-            QRect chunk = bar->rect;
-            chunk.setWidth(int(qint64(bar->rect.width()) * done / range));
-            house::drawBox(painter, QRectF(chunk), 5, inkColour(pal, Ink::accent), QColor(), 0);
-            return true;
-        }
-        case QStyle::CE_ProgressBarLabel: {
-            const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
-            if (!bar)
-                return false;
-            if (bar->textVisible) {
-                painter->save();
-                painter->setPen(inkColour(pal, Ink::text));
-                painter->drawText(bar->rect, Qt::AlignCenter, bar->text);
-                painter->restore();
-            }
-            return true;
-        }
-        default: return false;
-        }
-    }
-
-    bool drawComplexControl(QStyle::ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                            const QWidget*) const override
-    {
-        if (control != QStyle::CC_ScrollBar)
-            return false;
-        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
-        if (!bar)
-            return false;
-        drawScrollBar(bar, painter);
-        return true;
-    }
-
-    std::optional<QRect> subControlRect(QStyle::ComplexControl control, const QStyleOptionComplex* option,
-                                        QStyle::SubControl sub, const QWidget*) const override
-    {
-        if (control != QStyle::CC_ScrollBar)
-            return std::nullopt;
-        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
-        if (!bar)
-            return std::nullopt;
-        return scrollBarRect(bar, sub);
-    }
-
-    std::optional<QRect> subElementRect(QStyle::SubElement element, const QStyleOption* option,
-                                        const QWidget* widget) const override
-    {
-        switch (element) {
-        case QStyle::SE_ShapedFrameContents:
-        case QStyle::SE_FrameContents:
-            if (const auto insets = frameInsets(widget))
-                return option->rect.marginsRemoved(*insets);
-            return std::nullopt;
-        case QStyle::SE_ItemViewItemText:
-        case QStyle::SE_ItemViewItemDecoration:
-        case QStyle::SE_ItemViewItemFocusRect:
-        case QStyle::SE_ItemViewItemCheckIndicator: {
-            const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
-            if (!item || !treeOf(widget))
-                return std::nullopt;
-            QStyleOptionViewItem copy(*item);
-            copy.rect = item->rect.marginsRemoved(kItemPadding);
-            return style().baseStyle()->subElementRect(element, &copy, widget);
-        }
-        case QStyle::SE_HeaderLabel: return option->rect.marginsRemoved(kSectionInsets);
-        default: return std::nullopt;
-        }
-    }
-
-    std::optional<QSize> sizeFromContents(QStyle::ContentsType type, const QStyleOption* option,
-                                          const QSize& contentsSize, const QWidget* widget) const override
-    {
-        switch (type) {
-        case QStyle::CT_ItemViewItem:
-            if (!treeOf(widget))
-                return std::nullopt;
-            return style().baseStyle()->sizeFromContents(type, option, contentsSize, widget) +
-                   QSize(kItemPadding.left() + kItemPadding.right(), kItemPadding.top() + kItemPadding.bottom());
-        case QStyle::CT_HeaderSection: {
-            const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
-            if (!header)
-                return std::nullopt;
-            const int margin = style().pixelMetric(QStyle::PM_HeaderMargin, header, widget);
-            const QSize text = header->fontMetrics.size(0, header->text);
-            const QSize inner(text.width() + 2 * margin, text.height() + 2 * margin);
-            return inner + QSize(kSectionInsets.left() + kSectionInsets.right(),
-                                 kSectionInsets.top() + kSectionInsets.bottom());
-        }
-        case QStyle::CT_TabBarTab: return contentsSize + QSize(2 * 12 + 2 + kTabGap, 2 * 5 + 2);
-        case QStyle::CT_ProgressBar:
-            return QSize(style().baseStyle()->sizeFromContents(type, option, contentsSize, widget).width(), 10);
-        default: return std::nullopt;
-        }
-    }
-
-    std::optional<int> pixelMetric(QStyle::PixelMetric metric, const QStyleOption*, const QWidget*) const override
-    {
-        switch (metric) {
-        case QStyle::PM_ScrollBarExtent: return kScrollBarExtent;
-        case QStyle::PM_ScrollBarSliderMin: return kHandleMin;
-        case QStyle::PM_SplitterWidth: return 1;
-        case QStyle::PM_MenuPanelWidth: return 1;
-        case QStyle::PM_TabBarTabHSpace:
-        case QStyle::PM_TabBarTabVSpace:
-        case QStyle::PM_TabBarTabShiftHorizontal:
-        case QStyle::PM_TabBarTabShiftVertical: return 0;
-        default: return std::nullopt;
-        }
-    }
-
-    std::optional<int> styleHint(QStyle::StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                                 QStyleHintReturn*) const override
-    {
-        if (hint != QStyle::SH_Table_GridLineColor)
-            return std::nullopt;
-        const QPalette pal = option ? option->palette : widget ? widget->palette() : QPalette();
-        return int(inkColour(pal, Ink::line).rgba());
-    }
-};
+// A row's hover or selection fill, one rounded box over all its cells: each cell draws its piece,
+// rounded only at the row's ends.
+void drawRowPiece(QPainter* painter, const QStyleOption* option, const QColor& fill)
+{
+    constexpr qreal radius = 6;
+    const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+    const auto position = item ? item->viewItemPosition : QStyleOptionViewItem::OnlyOne;
+    QRectF box(option->rect);
+    const qreal reach = 2 * radius;
+    if (position == QStyleOptionViewItem::Beginning || position == QStyleOptionViewItem::Middle)
+        box.adjust(0, 0, reach, 0);
+    if (position == QStyleOptionViewItem::End || position == QStyleOptionViewItem::Middle)
+        box.adjust(-reach, 0, 0, 0);
+    painter->save();
+    painter->setClipRect(option->rect);
+    drawBox(painter, box, radius, fill, QColor(), 0);
+    painter->restore();
+}
 
 }  // namespace
 
-std::unique_ptr<StylePart> makePanelPart(const HouseStyle& style)
+void polishPanel(QWidget* widget)
 {
-    return std::make_unique<PanelPart>(style);
+    if (auto* browser = qobject_cast<QTextBrowser*>(widget)) {
+        browser->setFont(scaledFont(browser, 11));
+        // Window is the page's background, Button the panel's.
+        browser->viewport()->setBackgroundRole(lookOf(browser) == Look::preview ? QPalette::Window : QPalette::Button);
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
+        tree->setFont(scaledFont(tree, 10.5));
+        tree->viewport()->setBackgroundRole(QPalette::Button);
+        tree->viewport()->setAttribute(Qt::WA_Hover);
+    } else if (auto* table = qobject_cast<QTableWidget*>(widget)) {
+        table->viewport()->setBackgroundRole(QPalette::Button);
+    } else if (auto* area = qobject_cast<QScrollArea*>(widget)) {
+        // A scroll area is clear: what stands behind it shows through.
+        area->viewport()->setAutoFillBackground(false);
+        if (area->widget())
+            area->widget()->setAutoFillBackground(false);
+    } else if (frameOf(widget) == Frame::popover) {
+        // A popup window, filled with the panel colour; its own mask cuts the corners outside
+        // the rounded line.
+        widget->setBackgroundRole(QPalette::Button);
+        widget->setAutoFillBackground(true);
+    } else if (widget->inherits("QTipLabel")) {
+        // The tip follows the application's palette, as every other widget does.
+        widget->setPalette(QPalette());
+    }
+    const QWidget* parent = widget->parentWidget();
+    if (parent && parent->parentWidget() && scrollAreaOf(parent->parentWidget()) &&
+        parent == scrollAreaOf(parent->parentWidget())->viewport())
+        widget->setAutoFillBackground(false);
 }
 
-}  // namespace app
+void unpolishPanel(QWidget* widget)
+{
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && (treeOf(widget) || tableOf(widget)))
+        view->viewport()->setBackgroundRole(QPalette::Base);
+    else if (auto* browser = qobject_cast<QTextBrowser*>(widget))
+        browser->viewport()->setBackgroundRole(QPalette::Base);
+}
+
+bool drawPanelPrimitive(QStyle::PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                        const QWidget* widget)
+{
+    const QPalette& pal = option->palette;
+    switch (element) {
+    case QStyle::PE_PanelItemViewItem: {
+        if (!treeOf(widget))
+            return false;
+        QColor fill;
+        if (option->state & QStyle::State_Selected)
+            fill = inkColour(pal, Ink::soft);
+        else if (option->state & QStyle::State_MouseOver)
+            fill = inkColour(pal, Ink::chip);
+        if (fill.isValid())
+            drawRowPiece(painter, option, fill);
+        return true;
+    }
+    case QStyle::PE_PanelItemViewRow:
+        return treeOf(widget) != nullptr;
+    case QStyle::PE_IndicatorBranch:
+        if (!treeOf(widget))
+            return false;
+        painter->fillRect(option->rect, inkColour(pal, Ink::panel));
+        return true;
+    case QStyle::PE_FrameFocusRect:
+        return treeOf(widget) != nullptr;
+    case QStyle::PE_PanelMenu:
+    case QStyle::PE_FrameMenu:
+        drawBox(painter, QRectF(option->rect), 0, element == QStyle::PE_PanelMenu ? inkColour(pal, Ink::panel) : QColor(),
+                inkColour(pal, Ink::line), 1);
+        return true;
+    case QStyle::PE_PanelTipLabel:
+        drawBox(painter, QRectF(option->rect), 0, inkColour(pal, Ink::panel), inkColour(pal, Ink::line), 1);
+        return true;
+    default: return false;
+    }
+}
+
+bool drawNavItem(const QStyle& base, const QStyleOption* option, QPainter* painter, const QWidget* widget)
+{
+    const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+    if (!item || !treeOf(widget))
+        return false;
+    QStyleOptionViewItem copy(*item);
+    copy.palette.setColor(QPalette::HighlightedText, inkColour(option->palette, Ink::accent));
+    base.drawControl(QStyle::CE_ItemViewItem, &copy, painter, widget);
+    return true;
+}
+
+bool drawMenuItem(const QStyle& base, const QStyleOption* option, QPainter* painter, const QWidget* widget)
+{
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (!item || !(item->state & QStyle::State_Selected) || !(item->state & QStyle::State_Enabled))
+        return false;
+    painter->fillRect(item->rect, inkColour(option->palette, Ink::soft));
+    QStyleOptionMenuItem copy(*item);
+    copy.palette.setColor(QPalette::Highlight, Qt::transparent);
+    copy.palette.setColor(QPalette::HighlightedText, inkColour(option->palette, Ink::accent));
+    base.drawControl(QStyle::CE_MenuItem, &copy, painter, widget);
+    return true;
+}
+
+bool drawPanelControl(const QStyle& base, QStyle::ControlElement element, const QStyleOption* option,
+                      QPainter* painter, const QWidget* widget)
+{
+    const QPalette& pal = option->palette;
+    switch (element) {
+    case QStyle::CE_HeaderSection:
+        painter->fillRect(option->rect, inkColour(pal, Ink::chip));
+        drawEdge(painter, option->rect, Qt::BottomEdge, inkColour(pal, Ink::line));
+        return true;
+    case QStyle::CE_Splitter: painter->fillRect(option->rect, inkColour(pal, Ink::line)); return true;
+    case QStyle::CE_TabBarTabShape: {
+        const bool selected = option->state & QStyle::State_Selected;
+        const QRectF r = QRectF(option->rect).adjusted(0, 0, -kTabGap, 0);
+        drawBox(painter, r, 7, selected ? inkColour(pal, Ink::soft) : QColor(),
+                inkColour(pal, selected ? Ink::accent : Ink::line), 1);
+        return true;
+    }
+    case QStyle::CE_TabBarTabLabel: {
+        const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+        if (!tab)
+            return false;
+        QStyleOptionTab copy(*tab);
+        copy.rect.adjust(0, 0, -kTabGap, 0);
+        const QColor ink = inkColour(pal, (tab->state & QStyle::State_Selected) ? Ink::accent : Ink::text);
+        copy.palette.setColor(QPalette::WindowText, ink);
+        copy.palette.setColor(QPalette::ButtonText, ink);
+        base.drawControl(element, &copy, painter, widget);
+        return true;
+    }
+    case QStyle::CE_ProgressBarGroove:
+        drawBox(painter, QRectF(option->rect), 5, inkColour(pal, Ink::chip), QColor(), 0);
+        return true;
+    case QStyle::CE_ProgressBarContents: {
+        const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
+        if (!bar)
+            return false;
+        const qint64 range = qint64(bar->maximum) - bar->minimum;
+        if (range <= 0 || bar->progress <= bar->minimum)
+            return true;
+        const qint64 done = std::min<qint64>(range, qint64(bar->progress) - bar->minimum);
+        QRect chunk = bar->rect;
+        chunk.setWidth(int(qint64(bar->rect.width()) * done / range));
+        drawBox(painter, QRectF(chunk), 5, inkColour(pal, Ink::accent), QColor(), 0);
+        return true;
+    }
+    case QStyle::CE_ProgressBarLabel: {
+        const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
+        if (!bar)
+            return false;
+        if (bar->textVisible) {
+            painter->save();
+            painter->setPen(inkColour(pal, Ink::text));
+            painter->drawText(bar->rect, Qt::AlignCenter, bar->text);
+            painter->restore();
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool drawScrollBar(const QStyleOptionComplex* option, QPainter* painter)
+{
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (!bar)
+        return false;
+    drawScrollBarParts(bar, painter);
+    return true;
+}
+
+std::optional<QRect> scrollBarControlRect(const QStyleOptionComplex* option, QStyle::SubControl sub)
+{
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (!bar)
+        return std::nullopt;
+    return scrollBarRect(bar, sub);
+}
+
+std::optional<QRect> frameContents(const QStyleOption* option, const QWidget* widget)
+{
+    if (const auto insets = frameInsets(widget))
+        return option->rect.marginsRemoved(*insets);
+    return std::nullopt;
+}
+
+std::optional<QRect> panelElementRect(const QStyle& base, QStyle::SubElement element, const QStyleOption* option,
+                                      const QWidget* widget)
+{
+    if (element == QStyle::SE_HeaderLabel)
+        return option->rect.marginsRemoved(kSectionInsets);
+    const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+    if (!item || !treeOf(widget))
+        return std::nullopt;
+    QStyleOptionViewItem copy(*item);
+    copy.rect = item->rect.marginsRemoved(kItemPadding);
+    return base.subElementRect(element, &copy, widget);
+}
+
+std::optional<QSize> panelSize(const QStyle& style, const QStyle& base, QStyle::ContentsType type,
+                               const QStyleOption* option, const QSize& contentsSize, const QWidget* widget)
+{
+    switch (type) {
+    case QStyle::CT_ItemViewItem:
+        if (!treeOf(widget))
+            return std::nullopt;
+        return base.sizeFromContents(type, option, contentsSize, widget) +
+               QSize(kItemPadding.left() + kItemPadding.right(), kItemPadding.top() + kItemPadding.bottom());
+    case QStyle::CT_HeaderSection: {
+        const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+        if (!header)
+            return std::nullopt;
+        const int margin = style.pixelMetric(QStyle::PM_HeaderMargin, header, widget);
+        const QSize text = header->fontMetrics.size(0, header->text);
+        const QSize inner(text.width() + 2 * margin, text.height() + 2 * margin);
+        return inner + QSize(kSectionInsets.left() + kSectionInsets.right(), kSectionInsets.top() + kSectionInsets.bottom());
+    }
+    case QStyle::CT_TabBarTab: return contentsSize + QSize(2 * 12 + 2 + kTabGap, 2 * 5 + 2);
+    case QStyle::CT_ProgressBar: return QSize(base.sizeFromContents(type, option, contentsSize, widget).width(), 10);
+    default: return std::nullopt;
+    }
+}
+
+std::optional<int> panelMetric(QStyle::PixelMetric metric)
+{
+    switch (metric) {
+    case QStyle::PM_ScrollBarExtent: return kScrollBarExtent;
+    case QStyle::PM_ScrollBarSliderMin: return kHandleMin;
+    case QStyle::PM_SplitterWidth: return 1;
+    case QStyle::PM_MenuPanelWidth: return 1;
+    case QStyle::PM_TabBarTabHSpace:
+    case QStyle::PM_TabBarTabVSpace:
+    case QStyle::PM_TabBarTabShiftHorizontal:
+    case QStyle::PM_TabBarTabShiftVertical: return 0;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace app::house

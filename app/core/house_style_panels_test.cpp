@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -70,24 +71,26 @@ Shown frameAt(const char* name, QPoint at, const char* verdict = nullptr)
 {
     QFrame* frame = namedFrame(name);
     if (verdict)
-        frame->setProperty("verdict", QString::fromLatin1(verdict));
+        app::setTone(frame, std::string(verdict) == "ok" ? app::Tone::ok : app::Tone::bad);
     return {std::unique_ptr<QWidget>(frame), frame, at};
 }
 
-Shown treeRow(bool hovered)
+Shown treeRow(bool hovered, QStyleOptionViewItem::ViewItemPosition position = QStyleOptionViewItem::OnlyOne,
+              QPoint at = QPoint(100, 15))
 {
     auto* probe = new Probe;
     probe->resize(200, 30);
     auto* tree = new QTreeWidget(probe);
     tree->hide();
-    probe->draw = [probe, tree, hovered](QPainter& painter) {
+    probe->draw = [probe, tree, hovered, position](QPainter& painter) {
         QStyleOptionViewItem option;
         option.initFrom(tree);
         option.rect = probe->rect();
         option.state = QStyle::State_Enabled | (hovered ? QStyle::State_MouseOver : QStyle::State_Selected);
+        option.viewItemPosition = position;
         probe->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, tree);
     };
-    return {std::unique_ptr<QWidget>(probe), probe, QPoint(100, 15)};
+    return {std::unique_ptr<QWidget>(probe), probe, at};
 }
 
 Shown selectedTreeItem()
@@ -203,21 +206,21 @@ Shown progress(bool chunk)
     return {std::unique_ptr<QWidget>(bar), bar, QPoint(chunk ? 50 : 150, 5)};
 }
 
-Shown browser(const char* cls)
+Shown browser(std::optional<app::Look> look)
 {
     auto* view = new QTextBrowser;
     view->setFrameShape(QFrame::NoFrame);
-    if (cls)
-        view->setProperty("class", QString::fromLatin1(cls));
+    if (look)
+        app::setLook(view, *look);
     view->resize(200, 100);
     // The padding's band, outside the viewport.
-    return {std::unique_ptr<QWidget>(view), view, cls ? QPoint(100, 0) : QPoint(100, 2)};
+    return {std::unique_ptr<QWidget>(view), view, look ? QPoint(100, 0) : QPoint(100, 2)};
 }
 
 Shown listArea()
 {
     auto* area = new QScrollArea;
-    area->setProperty("class", "list");
+    app::setLook(area, app::Look::list);
     area->resize(200, 100);
     return {std::unique_ptr<QWidget>(area), area, QPoint(100, 0)};
 }
@@ -256,6 +259,13 @@ const Case kCases[] = {
     {"notice line", [] { return frameAt("notice", {100, 99}); }, &app::Palette::line},
     {"tree item hover", [] { return treeRow(true); }, &app::Palette::chip},
     {"tree item selected", [] { return treeRow(false); }, &app::Palette::soft},
+    // A row of two cells (a section header and its arrow) is one box: square where they meet.
+    {"tree row's first cell, corner at the arrow",
+     [] { return treeRow(true, QStyleOptionViewItem::Beginning, QPoint(199, 0)); }, &app::Palette::chip},
+    {"tree row's last cell, corner at the text",
+     [] { return treeRow(true, QStyleOptionViewItem::End, QPoint(0, 0)); }, &app::Palette::chip},
+    {"tree row's last cell, its own corner", [] { return treeRow(true, QStyleOptionViewItem::End, QPoint(199, 0)); },
+     &app::Palette::bg},
     {"tree current row", selectedTreeItem, &app::Palette::soft},
     {"tree fill", [] {
          Shown s = selectedTreeItem();
@@ -285,10 +295,10 @@ const Case kCases[] = {
     {"tab border", [] { return tab(false, true); }, &app::Palette::line},
     {"progress chunk", [] { return progress(true); }, &app::Palette::accent},
     {"progress groove", [] { return progress(false); }, &app::Palette::chip},
-    {"sheet view", [] { return browser(nullptr); }, &app::Palette::panel},
-    {"preview border", [] { return browser("preview"); }, &app::Palette::line},
+    {"sheet view", [] { return browser(std::nullopt); }, &app::Palette::panel},
+    {"preview border", [] { return browser(app::Look::preview); }, &app::Palette::line},
     {"preview fill", [] {
-         Shown s = browser("preview");
+         Shown s = browser(app::Look::preview);
          s.at = QPoint(100, 4);
          return s;
      }, &app::Palette::bg},
@@ -404,7 +414,7 @@ TEST(HouseStylePanels, ListsAndBarsKeepTheSheetsSizes)
     EXPECT_EQ(view.viewport()->geometry(), QRect(8, 5, 300 - 16, 200 - 10));
     EXPECT_DOUBLE_EQ(view.font().pointSizeF(), 11 * app::textScale());
     QTextBrowser preview;
-    preview.setProperty("class", "preview");
+    app::setLook(&preview, app::Look::preview);
     preview.resize(300, 200);
     preview.show();
     EXPECT_EQ(preview.viewport()->geometry(), QRect(7, 7, 300 - 14, 200 - 14));

@@ -1,6 +1,8 @@
 #pragma once
-// One part of the house style: the widgets of one kind. Each answer is optional; a part that
-// does not answer leaves the question to the next part and in the end to Fusion.
+// The house style's drawing, one file per kind of widget: text (labels), buttons, fields
+// (inputs, boxes, slider) and panels (frames, lists, bars, menus). HouseStyle's switch calls the
+// function for the element asked; a function that returns false or nullopt leaves the element to
+// Fusion, for a widget not of its kind.
 
 #include "core/house_style.h"
 
@@ -13,84 +15,72 @@ class QWidget;
 
 namespace app {
 
-class StylePart {
-public:
-    explicit StylePart(const HouseStyle& style) : style_(style) {}
-    virtual ~StylePart() = default;
-    StylePart(const StylePart&) = delete;
-    StylePart& operator=(const StylePart&) = delete;
-
-    virtual void polish(QWidget*) {}
-    virtual void unpolish(QWidget*) {}
-    virtual bool drawPrimitive(QStyle::PrimitiveElement, const QStyleOption*, QPainter*, const QWidget*) const
-    {
-        return false;
-    }
-    virtual bool drawControl(QStyle::ControlElement, const QStyleOption*, QPainter*, const QWidget*) const
-    {
-        return false;
-    }
-    virtual bool drawComplexControl(QStyle::ComplexControl, const QStyleOptionComplex*, QPainter*,
-                                    const QWidget*) const
-    {
-        return false;
-    }
-    virtual std::optional<QSize> sizeFromContents(QStyle::ContentsType, const QStyleOption*, const QSize&,
-                                                  const QWidget*) const
-    {
-        return std::nullopt;
-    }
-    virtual std::optional<int> pixelMetric(QStyle::PixelMetric, const QStyleOption*, const QWidget*) const
-    {
-        return std::nullopt;
-    }
-    virtual std::optional<QRect> subElementRect(QStyle::SubElement, const QStyleOption*, const QWidget*) const
-    {
-        return std::nullopt;
-    }
-    virtual std::optional<QRect> subControlRect(QStyle::ComplexControl, const QStyleOptionComplex*,
-                                                QStyle::SubControl, const QWidget*) const
-    {
-        return std::nullopt;
-    }
-    virtual std::optional<QStyle::SubControl> hitTestComplexControl(QStyle::ComplexControl, const QStyleOptionComplex*,
-                                                                    const QPoint&, const QWidget*) const
-    {
-        return std::nullopt;
-    }
-    virtual std::optional<int> styleHint(QStyle::StyleHint, const QStyleOption*, const QWidget*,
-                                         QStyleHintReturn*) const
-    {
-        return std::nullopt;
-    }
-
-protected:
-    // The whole style, for asking a metric or drawing a piece through it (and so through the
-    // parts); style().baseStyle() is plain Fusion.
-    const HouseStyle& style() const { return style_; }
-
-private:
-    const HouseStyle& style_;
-};
-
-// The parts, one per file.
-std::unique_ptr<StylePart> makeTextPart(const HouseStyle& style);     // fonts, labels
-std::unique_ptr<StylePart> makeButtonPart(const HouseStyle& style);   // push buttons
-std::unique_ptr<StylePart> makeFieldPart(const HouseStyle& style);    // inputs, boxes, slider
-std::unique_ptr<StylePart> makePanelPart(const HouseStyle& style);    // frames, lists, bars, menus
-
-// Shared drawing and lookup helpers.
 namespace house {
-// Whether the widget's "class" property (words separated by spaces) has the word.
-bool hasClass(const QWidget* widget, const char* word);
-// The widget's dynamic property as text ("" when unset).
-QString property(const QWidget* widget, const char* name);
+
 // A font of the application's family at a point size, times the text scale.
 QFont scaledFont(const QWidget* widget, double pointSize, int weight = -1);
-// A rounded box as the style sheets drew one: the border inside the rectangle, the fill inside
-// the border. A border width of 0 draws only the fill.
+// A rounded box: the border inside the rectangle, the fill inside the border. A border width of
+// 0 draws only the fill.
 void drawBox(QPainter* painter, const QRectF& rect, qreal radius, const QColor& fill, const QColor& border,
              qreal borderWidth = 1);
+
+// Text: labels.
+void polishLabel(QWidget* widget);
+bool drawLabelBox(const QStyleOption* option, QPainter* painter, const QWidget* widget);
+
+// Push buttons.
+void polishButton(QWidget* widget);
+void unpolishButton(QWidget* widget);
+bool drawButton(const QStyle& style, const QStyleOption* option, QPainter* painter, const QWidget* widget);
+std::optional<QSize> buttonSize(const QStyleOption* option, const QSize& contentsSize, const QWidget* widget);
+std::optional<QRect> buttonContents(const QStyleOption* option, const QWidget* widget);
+
+// Fields: line edits, combo boxes, text edits, spin boxes, check boxes, the slider.
+void polishField(QWidget* widget);
+void unpolishField(QWidget* widget);
+bool drawLineEditPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget);
+bool isLineField(const QWidget* widget);
+bool drawCheckIndicator(const QStyleOption* option, QPainter* painter, const QWidget* widget);
+bool drawTextFieldFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget);
+bool drawCheckBox(const QStyle& style, const QStyleOption* option, QPainter* painter, const QWidget* widget);
+bool drawCheckLabel(const QStyle& style, const QStyleOption* option, QPainter* painter, const QWidget* widget);
+bool drawComboLabel(const QStyle& style, const QStyleOption* option, QPainter* painter, const QWidget* widget);
+bool drawComboPopupItem(const QStyle& base, const QStyleOption* option, QPainter* painter, const QWidget* widget);
+bool drawCombo(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget);
+bool drawSpinBox(const QStyle& base, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget);
+bool drawSlider(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget);
+std::optional<QSize> fieldSize(QStyle::ContentsType type, const QStyleOption* option, const QSize& contentsSize,
+                               const QWidget* widget);
+std::optional<int> fieldMetric(QStyle::PixelMetric metric, const QWidget* widget);
+std::optional<QRect> fieldElementRect(QStyle::SubElement element, const QStyleOption* option, const QWidget* widget);
+std::optional<QRect> fieldControlRect(QStyle::ComplexControl control, const QStyleOptionComplex* option,
+                                      QStyle::SubControl sub, const QWidget* widget);
+// Whether the wheel may change the control: only one the user has chosen (it has the focus).
+bool wheelChangesField(const QWidget* widget);
+// Controls the wheel changes, which then turn it away unless chosen (the style filters their
+// wheel events).
+bool isWheelField(const QWidget* widget);
+
+// Panels: named frames, scroll areas, sheet views, the navigation tree, tables, scroll bars,
+// menus, tabs, progress bars, tool tips.
+void polishPanel(QWidget* widget);
+void unpolishPanel(QWidget* widget);
+bool drawPanelPrimitive(QStyle::PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                        const QWidget* widget);
+bool drawFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget);
+bool drawNavItem(const QStyle& base, const QStyleOption* option, QPainter* painter, const QWidget* widget);
+bool drawMenuItem(const QStyle& base, const QStyleOption* option, QPainter* painter, const QWidget* widget);
+bool drawPanelControl(const QStyle& base, QStyle::ControlElement element, const QStyleOption* option,
+                      QPainter* painter, const QWidget* widget);
+bool drawScrollBar(const QStyleOptionComplex* option, QPainter* painter);
+std::optional<QRect> scrollBarControlRect(const QStyleOptionComplex* option, QStyle::SubControl sub);
+std::optional<QRect> frameContents(const QStyleOption* option, const QWidget* widget);
+std::optional<QRect> panelElementRect(const QStyle& base, QStyle::SubElement element, const QStyleOption* option,
+                                      const QWidget* widget);
+std::optional<QSize> panelSize(const QStyle& style, const QStyle& base, QStyle::ContentsType type,
+                               const QStyleOption* option, const QSize& contentsSize, const QWidget* widget);
+std::optional<int> panelMetric(QStyle::PixelMetric metric);
+
 }  // namespace house
 
 }  // namespace app

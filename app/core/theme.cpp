@@ -46,26 +46,23 @@ bool probePlatformDark()
 
 QPalette toolkitPalette(const Palette& p)
 {
-    struct InkColour {
-        Ink ink;
-        const std::string& colour;
-    };
-    const std::string buttonText = p.dark ? "#0d1220" : "#ffffff";
-    const InkColour inks[] = {
-        {Ink::bg, p.bg},         {Ink::panel, p.panel}, {Ink::text, p.text}, {Ink::muted, p.muted},
-        {Ink::line, p.line},     {Ink::accent, p.accent}, {Ink::soft, p.soft}, {Ink::ok, p.ok},
-        {Ink::bad, p.bad},       {Ink::input, p.input}, {Ink::chip, p.chip}, {Ink::buttonText, buttonText},
+    // The theme's colours on the roles of the same meaning: alternating rows and buttons take
+    // the house's chip and panel colours, lines between shades (Mid) the line colour. What has
+    // no role (ok, bad, soft) is read from the theme when drawn (inkColour).
+    const std::string onAccent = p.dark ? "#0d1220" : "#ffffff";
+    const std::pair<QPalette::ColorRole, const std::string&> roles[] = {
+        {QPalette::Window, p.bg},          {QPalette::WindowText, p.text},      {QPalette::Base, p.input},
+        {QPalette::AlternateBase, p.chip}, {QPalette::Text, p.text},            {QPalette::PlaceholderText, p.muted},
+        {QPalette::Button, p.panel},       {QPalette::ButtonText, p.text},      {QPalette::Highlight, p.accent},
+        {QPalette::HighlightedText, onAccent}, {QPalette::Link, p.accent},      {QPalette::LinkVisited, p.accent},
+        {QPalette::ToolTipBase, p.panel},  {QPalette::ToolTipText, p.text},     {QPalette::Mid, p.line},
     };
     QPalette palette;
-    for (const auto& ic : inks)
-        palette.setBrush(QPalette::All, inkRole(ic.ink), QBrush(qcolor(ic.colour)));
-    // Roles that repeat a house colour.
-    const std::pair<QPalette::ColorRole, const std::string&> same[] = {
-        {QPalette::WindowText, p.text}, {QPalette::ButtonText, p.text}, {QPalette::ToolTipBase, p.panel},
-        {QPalette::ToolTipText, p.text}, {QPalette::Link, p.accent},
-    };
-    for (const auto& [role, colour] : same)
+    for (const auto& [role, colour] : roles)
         palette.setBrush(QPalette::All, role, QBrush(qcolor(colour)));
+    // A disabled widget's text in the muted colour.
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setBrush(QPalette::Disabled, role, QBrush(qcolor(p.muted)));
     return palette;
 }
 
@@ -107,6 +104,7 @@ void applyTheme()
     // The toolkit posts the change to the widgets; handed over now, everything drawn or measured
     // after this call, in this event or the next, has the new colours.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+    refreshHouseTones();
     if (g_fontScale != textScale()) {
         g_fontScale = textScale();
         refreshHouseFonts();

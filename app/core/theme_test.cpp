@@ -9,14 +9,14 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QLabel>
 #include <QPalette>
 #include <QSignalSpy>
-#include <QSvgRenderer>
 #include <QWidget>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -32,13 +32,13 @@ protected:
 void expectRole(QPalette::ColorRole role, const std::string& colour)
 {
     const QPalette palette = QApplication::palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         SCOPED_TRACE(::testing::Message() << "role " << role << " group " << group);
         EXPECT_EQ(app::toStd(palette.color(group, role).name()), colour);
     }
 }
 
-TEST_F(ThemeTest, DarkModeSetsEveryHouseColourInItsPaletteRole)
+TEST_F(ThemeTest, DarkModeSetsTheThemeColoursInTheRolesOfTheirMeaning)
 {
     app::setTheme(2);
     EXPECT_EQ(app::themeMode(), 2);
@@ -56,8 +56,7 @@ TEST_F(ThemeTest, DarkModeSetsEveryHouseColourInItsPaletteRole)
         {QPalette::HighlightedText, "#0d1220"}, {QPalette::ToolTipBase, dark.panel},
         {QPalette::ToolTipText, dark.text},   {QPalette::PlaceholderText, dark.muted},
         {QPalette::Link, dark.accent},        {QPalette::Mid, dark.line},
-        {QPalette::Midlight, dark.soft},      {QPalette::BrightText, dark.bad},
-        {QPalette::LinkVisited, dark.ok},
+        {QPalette::LinkVisited, dark.accent},
     };
     for (const Case& c : cases)
         expectRole(c.role, c.colour);
@@ -71,11 +70,43 @@ TEST_F(ThemeTest, DarkModeSetsEveryHouseColourInItsPaletteRole)
     expectRole(QPalette::HighlightedText, "#ffffff");
 }
 
+// Every house colour is read in the theme of the palette it is drawn with; those without a
+// role of their meaning (soft, ok, bad) stay out of the roles that mean something else, so
+// visited links and bright text keep their meaning.
+TEST_F(ThemeTest, HouseColoursComeFromTheThemeAndStandardRolesKeepTheirMeaning)
+{
+    using app::Ink;
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        app::setTheme(mode);
+        const app::Palette p = mode == 2 ? app::darkPalette() : app::lightPalette();
+        const QPalette palette = QApplication::palette();
+        const std::pair<Ink, std::string> inks[] = {
+            {Ink::bg, p.bg},     {Ink::panel, p.panel}, {Ink::text, p.text},   {Ink::muted, p.muted},
+            {Ink::line, p.line}, {Ink::accent, p.accent}, {Ink::soft, p.soft}, {Ink::ok, p.ok},
+            {Ink::bad, p.bad},   {Ink::input, p.input}, {Ink::chip, p.chip},
+        };
+        for (const auto& [ink, colour] : inks) {
+            SCOPED_TRACE(int(ink));
+            EXPECT_EQ(app::toStd(app::inkColour(palette, ink).name()), colour);
+        }
+        for (const QPalette::ColorRole role : {QPalette::LinkVisited, QPalette::BrightText, QPalette::Midlight}) {
+            SCOPED_TRACE(role);
+            const std::string held = app::toStd(palette.color(role).name());
+            for (const std::string& own : {p.ok, p.bad, p.soft})
+                EXPECT_NE(held, own);
+        }
+        // A disabled widget's text is muted.
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            EXPECT_EQ(app::toStd(palette.color(QPalette::Disabled, role).name()), p.muted);
+    }
+}
+
 TEST_F(ThemeTest, TextScaleTakesEffectAtTheNextApply)
 {
     app::setTheme(1);
     QLabel crumb(QStringLiteral("Afrunding"));
-    crumb.setProperty("class", QStringLiteral("crumb"));
+    app::setLook(&crumb, app::Look::crumb);
     crumb.ensurePolished();
     EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), 10.5);
     EXPECT_DOUBLE_EQ(crumb.font().pointSizeF(), 9);
@@ -148,23 +179,6 @@ TEST_F(ThemeTest, PaletteLightnessDecidesDark)
         QPalette palette;
         palette.setColor(QPalette::Window, QColor(c.window));
         EXPECT_EQ(app::paletteIsDark(palette), c.dark);
-    }
-}
-
-TEST_F(ThemeTest, StyleImagesAreCompiledIn)
-{
-    struct Case { const char* path; const char* stroke; };
-    const Case cases[] = {
-        {":/down.svg", "#8a93a0"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        QFile file(c.path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray svg = file.readAll();
-        EXPECT_TRUE(svg.contains(QByteArray("stroke=\"") + c.stroke + "\""));
-        EXPECT_TRUE(svg.contains("viewBox=\"0 0 12 12\""));
-        EXPECT_TRUE(QSvgRenderer(svg).isValid());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "school/about_dialog.h"
 
 #include "core/crash.h"
+#include "core/house_look.h"
 #include "core/qt_convert.h"
 #include "core/strings.h"
 #include "school/api_client.h"
@@ -117,6 +118,7 @@ AboutDialog::AboutDialog(PageHost& host, const QString& pageId) : QDialog(host.h
 void AboutDialog::checkForUpdate(BackgroundWork& work, QLabel* label, QPushButton* button)
 {
     button->setEnabled(false);
+    setTone(label, Tone::none);
     label->setText(QStringLiteral("Spørger serveren…"));
     struct Answer {
         bool ok = false;
@@ -127,11 +129,12 @@ void AboutDialog::checkForUpdate(BackgroundWork& work, QLabel* label, QPushButto
     callInBackground(
         work, label, [answer](ApiClient& client) { answer->ok = client.checkVersion(answer->version, answer->url, answer->error); },
         [answer, label, shownButton] {
+            // A failure in the theme's colour for bad news, set when drawn.
+            setTone(label, answer->ok ? Tone::none : Tone::bad);
             if (answer->ok)
                 label->setText(updateCheckText(answer->version, answer->url));
             else
-                label->setText(QStringLiteral("<span style=\"color:#c62828\">Kunne ikke spørge serveren: %1</span>")
-                                   .arg(toQ(answer->error).toHtmlEscaped()));
+                label->setText(QStringLiteral("Kunne ikke spørge serveren: %1").arg(toQ(answer->error).toHtmlEscaped()));
             if (shownButton)
                 shownButton->setEnabled(true);
         });

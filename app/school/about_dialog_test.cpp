@@ -24,7 +24,7 @@ TEST_F(AboutDialogTest, TheUpdateCheckAsksTheServer)
         const char* reply;
         std::string shown;
     };
-    const std::string red = "<span style=\"color:#c62828\">Kunne ikke spørge serveren: ";
+    const std::string red = "Kunne ikke spørge serveren: ";
     const Case cases[] = {
         {200, R"({"version":"1.0.30"})", "✓ Du har den nyeste version (1.0.30)."},
         {200, R"({"version":"1.0.29","url":"https://tivalo.dk/hent"})", "✓ Du har den nyeste version (1.0.30)."},
@@ -35,10 +35,10 @@ TEST_F(AboutDialogTest, TheUpdateCheckAsksTheServer)
         {200, R"x({"version":"2.0","url":"javascript:alert(1)"})x",
          "Ny version <b>2.0</b> findes. Kontakt sælgeren for at få den."},
         {200, R"({"version":"<i>9</i>"})", "✓ Du har den nyeste version (1.0.30)."},
-        {200, R"({"url":"https://x"})", red + "Uventet svar fra serveren.</span>"},
-        {404, "<html>væk</html>", red + "Serveren svarede med en fejl (404).</span>"},
-        {503, "", red + "Serveren svarede med en fejl (503).</span>"},
-        {200, "ikke json", red + "Uventet svar fra serveren.</span>"},
+        {200, R"({"url":"https://x"})", red + "Uventet svar fra serveren."},
+        {404, "<html>væk</html>", red + "Serveren svarede med en fejl (404)."},
+        {503, "", red + "Serveren svarede med en fejl (503)."},
+        {200, "ikke json", red + "Uventet svar fra serveren."},
     };
     AboutDialog dialog(host(), QStringLiteral("ohm"));
     dialog.show();
@@ -49,6 +49,8 @@ TEST_F(AboutDialogTest, TheUpdateCheckAsksTheServer)
         EXPECT_FALSE(dialog.updateButton->isEnabled());
         ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.updateButton->isEnabled(); }, 60000));
         EXPECT_EQ(dialog.updateLabel->text().toStdString(), c.shown);
+        // A failure in the theme's colour for bad news.
+        EXPECT_EQ(app::toneOf(dialog.updateLabel) == app::Tone::bad, c.shown.rfind(red, 0) == 0);
         const std::vector<Json> requests = server->takeRequests();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].get("body").str(), "{}");
@@ -79,8 +81,7 @@ TEST_F(AboutDialogTest, TheDialogStaysLiveAndAClosedOneIgnoresTheLateAnswer)
     QTest::mouseClick(again.updateButton, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&again] { return again.updateButton->isEnabled(); }, 60000));
     EXPECT_EQ(again.updateLabel->text().toStdString(),
-              "<span style=\"color:#c62828\">Kunne ikke spørge serveren: Serveren svarede ikke i tide. "
-              "Prøv igen senere.</span>");
+              "Kunne ikke spørge serveren: Serveren svarede ikke i tide. Prøv igen senere.");
 }
 
 TEST_F(AboutDialogTest, ServerTextIsEscaped)

@@ -20,15 +20,6 @@
 
 namespace app {
 
-namespace {
-
-QString redSpan(const QString& text)
-{
-    return QStringLiteral("<span style=\"color:#c62828\">%1</span>").arg(text);
-}
-
-}  // namespace
-
 QString cutWholeCharacters(const QString& text, int limit)
 {
     if (text.size() <= limit)
@@ -90,15 +81,21 @@ BugReportDialog::BugReportDialog(PageHost& host, const QString& pageId, QWidget*
     description->setFocus();
 }
 
+void BugReportDialog::showStatus(const QString& html, Tone tone)
+{
+    setTone(status, tone);
+    status->setText(html);
+}
+
 void BugReportDialog::send()
 {
     const QString text = description->toPlainText().trimmed();
     if (text.size() < 10) {
-        status->setText(redSpan(QStringLiteral("Skriv lidt mere om fejlen, så vi kan finde den.")));
+        showStatus(QStringLiteral("Skriv lidt mere om fejlen, så vi kan finde den."), Tone::bad);
         return;
     }
     sendButton->setEnabled(false);
-    status->setText(QStringLiteral("Sender…"));
+    showStatus(QStringLiteral("Sender…"), Tone::none);
 
     Json body = Json::object();
     body["text"] = toStd(cutWholeCharacters(text, 4000));
@@ -119,11 +116,11 @@ void BugReportDialog::send()
         [outcome, text = body.dump(0)](ApiClient& client) { outcome->ok = client.sendBugReport(text, outcome->error); },
         [this, outcome] {
             if (!outcome->ok) {
-                status->setText(redSpan(toQ(outcome->error).toHtmlEscaped()));
+                showStatus(toQ(outcome->error).toHtmlEscaped(), Tone::bad);
                 sendButton->setEnabled(true);
                 return;
             }
-            status->setText(QStringLiteral("<span style=\"color:#1a7f37\">✓ Tak – rapporten er sendt.</span>"));
+            showStatus(QStringLiteral("✓ Tak – rapporten er sendt."), Tone::ok);
             sendButton->setText(QStringLiteral("Luk"));
             sendButton->setEnabled(true);
             sendButton->disconnect();

@@ -1,6 +1,8 @@
 #pragma once
 // "Rapportér en fejl": the user describes a fault and sends it to the school server's "/bug".
 
+#include "core/house_look.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -31,6 +33,10 @@ public:
     QCheckBox* includeTechInfo = nullptr;
     QLabel* status = nullptr;
     QPushButton* sendButton = nullptr;
+
+private:
+    // The status line, in the theme's colour of its tone.
+    void showStatus(const QString& html, Tone tone);
 };
 
 // The first limit UTF-16 units of text, one less when the cut would split a surrogate pair.

@@ -1,8 +1,11 @@
 #include "school/bug_report_dialog.h"
 
+#include "core/palette.h"
+#include "core/theme.h"
 #include "school/dialog_test_support.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,8 +33,8 @@ TEST_F(BugReportDialogTest, TooShortADescriptionIsRefused)
     dialog.show();
     QTest::keyClicks(dialog.description, "   ni bogst   ");
     QTest::mouseClick(dialog.sendButton, Qt::LeftButton);
-    EXPECT_EQ(dialog.status->text(),
-              "<span style=\"color:#c62828\">Skriv lidt mere om fejlen, så vi kan finde den.</span>");
+    EXPECT_EQ(dialog.status->text(), "Skriv lidt mere om fejlen, så vi kan finde den.");
+    EXPECT_EQ(app::toneOf(dialog.status), app::Tone::bad);
     EXPECT_TRUE(dialog.sendButton->isEnabled());
     EXPECT_TRUE(server->takeRequests().empty());
 
@@ -59,12 +62,58 @@ TEST_F(BugReportDialogTest, SendsTheReportAndThenCloses)
     EXPECT_EQ(body.get("page").str(), "ohm");
     EXPECT_NE(body.get("os").str().find(" ("), std::string::npos);
     EXPECT_TRUE(body.has("uid"));
-    EXPECT_EQ(dialog.status->text(), "<span style=\"color:#1a7f37\">✓ Tak – rapporten er sendt.</span>");
+    EXPECT_EQ(dialog.status->text(), "✓ Tak – rapporten er sendt.");
+    EXPECT_EQ(app::toneOf(dialog.status), app::Tone::ok);
     EXPECT_EQ(dialog.sendButton->text(), "Luk");
 
     QTest::mouseClick(dialog.sendButton, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(server->takeRequests().empty()) << "\"Luk\" sends nothing";
+}
+
+namespace {
+
+// How many of the label's pixels, as shown, have exactly the colour.
+int shownPixelsOf(QLabel* label, const std::string& colour)
+{
+    const QImage image = label->grab().toImage();
+    const QRgb rgb = QColor(QString::fromStdString(colour)).rgb();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == rgb;
+    return count;
+}
+
+}  // namespace
+
+// The status line is written in the theme's colours, read when drawn: in dark, the dark theme's
+// red and green (readable on the dark background), not the light theme's; a theme switch while
+// the dialog is open recolours it.
+TEST_F(BugReportDialogTest, StatusColoursAreTheThemesInDark)
+{
+    app::setTheme(2);
+    const app::Palette dark = app::darkPalette();
+    const app::Palette light = app::lightPalette();
+    BugReportDialog dialog(host(), QStringLiteral("ohm"));
+    dialog.show();
+    QTest::keyClicks(dialog.description, "kort");
+    QTest::mouseClick(dialog.sendButton, Qt::LeftButton);
+    EXPECT_GT(shownPixelsOf(dialog.status, dark.bad), 0);
+    EXPECT_EQ(shownPixelsOf(dialog.status, light.bad), 0);
+
+    app::setTheme(1);
+    EXPECT_GT(shownPixelsOf(dialog.status, light.bad), 0);
+    EXPECT_EQ(shownPixelsOf(dialog.status, dark.bad), 0);
+    app::setTheme(2);
+
+    dialog.description->setPlainText("Beregn giver et forkert tal");
+    QTest::mouseClick(dialog.sendButton, Qt::LeftButton);
+    answered(dialog);
+    EXPECT_GT(shownPixelsOf(dialog.status, dark.ok), 0);
+    EXPECT_EQ(shownPixelsOf(dialog.status, light.ok), 0);
+    EXPECT_EQ(shownPixelsOf(dialog.status, dark.bad), 0);
+    server->takeRequests();
 }
 
 TEST_F(BugReportDialogTest, LongTextsAreCutBetweenCharacters)
@@ -107,16 +156,15 @@ TEST_F(BugReportDialogTest, AFailedSendCanBeSentAgain)
     dialog.description->setPlainText("Programmet lukker ved start");
     dialog.send();
     answered(dialog);
-    EXPECT_EQ(dialog.status->text(),
-              "<span style=\"color:#c62828\">For mange &lt;rapporter&gt; &amp; mere</span>");
+    EXPECT_EQ(dialog.status->text(), "For mange &lt;rapporter&gt; &amp; mere");
+    EXPECT_EQ(app::toneOf(dialog.status), app::Tone::bad);
     EXPECT_TRUE(dialog.sendButton->isEnabled());
     EXPECT_EQ(dialog.sendButton->text(), "Send rapporten");
 
     replyTo("/api/bug", 503, "nede");
     QTest::mouseClick(dialog.sendButton, Qt::LeftButton);
     answered(dialog);
-    EXPECT_EQ(dialog.status->text(),
-              "<span style=\"color:#c62828\">Serveren svarede med en fejl (503).</span>");
+    EXPECT_EQ(dialog.status->text(), "Serveren svarede med en fejl (503).");
 
     server->setRoutes(Json::object());
     QTest::mouseClick(dialog.sendButton, Qt::LeftButton);

@@ -35,7 +35,7 @@ LockedPage::LockedPage(PageHost* window) : Page(nullptr), mainWindow(window)
     explanation = card->addLabel(QString());
     explanation->setWordWrap(true);
     QHBoxLayout* row = card->addButtonRow();
-    homeButton = addButton(card, row, QStringLiteral("Til forsiden"), "primary");
+    homeButton = addButton(card, row, QStringLiteral("Til forsiden"), Look::primary);
     homeButton->setCursor(Qt::PointingHandCursor);
     connect(homeButton, &QPushButton::clicked, this, [this] {
         if (mainWindow)

@@ -76,7 +76,7 @@ TEST_F(LockedPageTest, ASwitchedOffRouteShowsTheFeatureAndTheProfile)
     QTest::mouseClick(page->homeButton, Qt::LeftButton);
     app::test::settle();
     EXPECT_EQ(window.currentRoute(), "hjem");
-    EXPECT_EQ(page->homeButton->property("class").toString(), "primary");
+    EXPECT_EQ(app::lookOf(page->homeButton), app::Look::primary);
 }
 
 TEST_F(LockedPageTest, WithoutAStoredFeatureItSaysDenneFunktion)

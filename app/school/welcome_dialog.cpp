@@ -95,14 +95,14 @@ WelcomeDialog::WelcomeDialog(QWidget* parent) : QDialog(parent)
 
     auto* bottom = new QHBoxLayout;
     stepLabel = new QLabel(this);
-    setClass(stepLabel, "crumb");
+    setLook(stepLabel, Look::crumb);
     skipButton = new QPushButton(QStringLiteral("Spring over"), this);
     skipButton->setCursor(Qt::PointingHandCursor);
     backButton = new QPushButton(QStringLiteral("Tilbage"), this);
     backButton->setCursor(Qt::PointingHandCursor);
     nextButton = new QPushButton(QStringLiteral("Næste"), this);
     nextButton->setCursor(Qt::PointingHandCursor);
-    setClass(nextButton, "primary");
+    setLook(nextButton, Look::primary);
     nextButton->setDefault(true);
     bottom->addWidget(stepLabel);
     bottom->addStretch();

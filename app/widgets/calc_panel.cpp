@@ -156,7 +156,7 @@ CalcPanel::CalcPanel(bool bigPanel, QWidget* parent)
 
     errorLabel = card->addLabel(QString());
     errorLabel->setTextFormat(Qt::PlainText);
-    errorLabel->setProperty("tone", QStringLiteral("bad"));
+    setTone(errorLabel, Tone::bad);
     errorLabel->hide();
 
     givenBox = new QWidget(card);
@@ -197,7 +197,7 @@ void CalcPanel::buildHeading(Card* card)
     row->addWidget(new QLabel(QStringLiteral("<b>Lommeregner</b>"), heading));
     auto* unit = new QLabel(QStringLiteral(" vinkler i grader"), heading);
     unit->setTextFormat(Qt::PlainText);
-    setClass(unit, "unit");
+    setLook(unit, Look::unit);
     row->addWidget(unit);
     row->addStretch(1);
     card->layout->addWidget(heading);
@@ -215,9 +215,9 @@ void CalcPanel::buildKeypad()
         const CalcKey& k = calcKeys[i];
         auto* button = new QPushButton(QString::fromUtf8(k.face), keypad);
         button->setCursor(Qt::PointingHandCursor);
-        setClass(button, "ockey");
-        button->setProperty("op", isOperatorKey(k.key));
-        button->setProperty("danger", std::string(k.key) == "#BS" || std::string(k.key) == "#CLR");
+        setLook(button, Look::key);
+        setLookState(button, LookState::op, isOperatorKey(k.key));
+        setLookState(button, LookState::erases, std::string(k.key) == "#BS" || std::string(k.key) == "#CLR");
         if (*k.tooltip)
             button->setToolTip(QString::fromUtf8(k.tooltip));
         // Clicking a key keeps the focus in the expression line.
@@ -225,7 +225,7 @@ void CalcPanel::buildKeypad()
         // Beside a task the panel is narrow: narrower keys, and the six columns share the width
         // equally; the keypad asks for what the widest face needs in each.
         if (!big) {
-            button->setProperty("compact", true);
+            setLookState(button, LookState::compact, true);
             button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         }
         grid->addWidget(button, static_cast<int>(i / 6), static_cast<int>(i % 6));
@@ -462,7 +462,7 @@ void CalcPanel::setGivenValues(const std::vector<fl::ToolValue>& values, double 
         return;
     }
     auto* caption = new QLabel(QStringLiteral("Sæt et tal fra opgaven ind:"), givenBox);
-    setClass(caption, "crumb");
+    setLook(caption, Look::crumb);
     givenBox->layout()->addWidget(caption);
     auto* row = new QWidget(givenBox);
     auto* flow = new FlowLayout(row, 6, 6);

@@ -1,6 +1,7 @@
 #include "widgets/calc_panel.h"
 
 #include "core/config.h"
+#include "core/house_look.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "widgets/calc_values.h"
@@ -153,7 +154,7 @@ TEST_F(CalcPanelTest, ErrorsShowInTheErrorColourAndChangeNothingElse)
         EXPECT_FALSE(panel.errorLabel->isHidden());
         const QString shown = panel.errorLabel->text();
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.error))) << app::toStd(shown);
-        EXPECT_EQ(panel.errorLabel->property("tone").toString(), QStringLiteral("bad"));
+        EXPECT_EQ(app::toneOf(panel.errorLabel), app::Tone::bad);
         EXPECT_EQ(panel.edit->text(), QString::fromUtf8(c.expression));
         EXPECT_EQ(panel.entries.size(), 1u);
         EXPECT_EQ(app::lastAnswer(), 7.0);
@@ -295,7 +296,7 @@ TEST_F(CalcPanelTest, KeypadClicksKeepTheFocusInTheLine)
             root = b;
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->focusPolicy(), Qt::NoFocus);
-    EXPECT_TRUE(root->property("op").toBool());
+    EXPECT_TRUE(app::hasLookState(root, app::LookState::op));
     QTest::mouseClick(root, Qt::LeftButton);
     EXPECT_EQ(panel->edit->text(), QStringLiteral("sqrt("));
     EXPECT_TRUE(panel->edit->hasFocus());

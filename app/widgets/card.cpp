@@ -28,25 +28,24 @@ Card::Card(QWidget* parent) : QFrame(parent) {
     layout->setSpacing(6);
 }
 
-QLabel* Card::addLabel(const QString& text, const char* cls) {
+QLabel* Card::addLabel(const QString& text, Look look) {
     auto* label = new QLabel(text, this);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     label->setOpenExternalLinks(false);
-    if (cls)
-        setClass(label, cls);
+    setLook(label, look);
     layout->addWidget(label);
     return label;
 }
 
-QLabel* Card::addTitle(const QString& text) { return addLabel(text, "h2"); }
-QLabel* Card::addCrumb(const QString& text) { return addLabel(text, "crumb"); }
-QLabel* Card::addHint(const QString& text) { return addLabel(text, "hint"); }
+QLabel* Card::addTitle(const QString& text) { return addLabel(text, Look::title); }
+QLabel* Card::addCrumb(const QString& text) { return addLabel(text, Look::crumb); }
+QLabel* Card::addHint(const QString& text) { return addLabel(text, Look::hint); }
 
 QLabel* Card::addSection(const QString& text) {
     grid_ = nullptr;
     gridLayout_ = nullptr;
-    return addLabel(text, "sh");
+    return addLabel(text, Look::subhead);
 }
 
 QGridLayout* Card::ensureGrid() {

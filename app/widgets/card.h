@@ -1,6 +1,8 @@
 #pragma once
 // A framed group on a page: labels, button rows and grids of input fields.
 
+#include "core/house_look.h"
+
 #include <QFrame>
 #include <QString>
 #include <initializer_list>
@@ -29,7 +31,7 @@ public:
     explicit Card(QWidget* parent);
 
     // A word-wrapped rich-text label with the style class cls (none when null).
-    QLabel* addLabel(const QString& text, const char* cls = nullptr);
+    QLabel* addLabel(const QString& text, Look look = Look::plain);
     QLabel* addTitle(const QString& text);
     QLabel* addCrumb(const QString& text);
     QLabel* addHint(const QString& text);

@@ -112,13 +112,13 @@ TEST(Card, FocusStaysWhereItWasWhenNoFieldIsEmpty) {
 TEST(Card, ButtonRowKeepsButtonsInOrderBeforeItsStretch) {
     Card card(nullptr);
     QHBoxLayout* row = card.addButtonRow();
-    QPushButton* solve = app::addButton(&card, row, "Løs", "primary");
+    QPushButton* solve = app::addButton(&card, row, "Løs", app::Look::primary);
     QPushButton* clear = app::addButton(&card, row, "Ryd");
     ASSERT_EQ(row->count(), 3);
     EXPECT_EQ(row->itemAt(0)->widget(), solve);
     EXPECT_EQ(row->itemAt(1)->widget(), clear);
     EXPECT_NE(row->itemAt(2)->spacerItem(), nullptr);
-    EXPECT_EQ(solve->property("class").toString(), QStringLiteral("primary"));
+    EXPECT_EQ(app::lookOf(solve), app::Look::primary);
 
     card.resize(600, 200);
     card.show();

@@ -28,21 +28,20 @@ QPushButton* makeButton(const QString& text, QWidget* parent) {
 
 QPushButton* makePrimaryButton(const QString& text, QWidget* parent) {
     QPushButton* button = makeButton(text, parent);
-    setClass(button, "primary");
+    setLook(button, Look::primary);
     return button;
 }
 
-QPushButton* makeChip(const QString& text, QWidget* parent, bool big) {
+QPushButton* makeChip(const QString& text, QWidget* parent, bool) {
     QPushButton* button = makeButton(text, parent);
-    setClass(button, big ? "chip big" : "chip");
+    setLook(button, Look::chip);
     return button;
 }
 
-QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text, const char* cls) {
+QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text, Look look) {
     auto* button = new QPushButton(text, parent);
     button->setCursor(Qt::PointingHandCursor);
-    if (cls)
-        setClass(button, cls);
+    setLook(button, look);
     // A negative index appends, which covers a row without its stretch.
     row->insertWidget(row->count() - 1, button);
     return button;
@@ -70,16 +69,6 @@ bool takesValue(const QLineEdit* edit) {
 bool holdsValueInput(const QWidget* widget) {
     const QList<QLineEdit*> edits = widget->findChildren<QLineEdit*>();
     return std::any_of(edits.begin(), edits.end(), [](const QLineEdit* edit) { return takesValue(edit); });
-}
-
-void setClass(QWidget* widget, const char* cls) {
-    widget->setProperty("class", QString::fromUtf8(cls ? cls : ""));
-}
-
-void repolish(QWidget* widget) {
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    widget->update();
 }
 
 }  // namespace app

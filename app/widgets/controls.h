@@ -1,9 +1,9 @@
 #pragma once
-// Buttons, chips and labels in the house style. The house style reads the dynamic property
-// "class", so these set it and re-polish where needed.
+// Buttons, chips and labels in the house style, which draws each by its look (setLook).
 
 #include <QString>
 
+#include "core/house_look.h"
 #include "core/sheet_records.h"
 
 class QBoxLayout;
@@ -17,13 +17,14 @@ namespace app {
 QPushButton* makeButton(const QString& text, QWidget* parent);
 // A card's main action, drawn in the accent colour.
 QPushButton* makePrimaryButton(const QString& text, QWidget* parent);
+// A big chip (the guides' topics) looks as a small one does.
 QPushButton* makeChip(const QString& text, QWidget* parent, bool big = false);
 // "UR = 0,0123 V": the symbol without its subscript tags, and the value as the display formats it.
 QString resultChipText(const fl::ToolValue& result);
 // A button inserted before the trailing stretch of a row from Card::addButtonRow, so the row
 // stays left-aligned.
 QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text,
-                       const char* cls = nullptr);
+                       Look look = Look::plain);
 QLabel* makeRichLabel(const QString& text, QWidget* parent);
 
 // A line edit for words rather than a number (a search, a code, a unit's name): the recent
@@ -32,10 +33,5 @@ void markWordInput(QLineEdit* edit);
 bool takesValue(const QLineEdit* edit);
 // Whether some line edit inside the widget takes a value.
 bool holdsValueInput(const QWidget* widget);
-
-// Sets the house-style class; a null class clears it.
-void setClass(QWidget* widget, const char* cls);
-// Gives a widget the fonts and margins of its class again: call after setClass on a shown widget.
-void repolish(QWidget* widget);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace app {
 
@@ -66,27 +67,45 @@ void FlowLayout::setGeometry(const QRect& rect) {
     doLayout(rect, false);
 }
 
+void FlowLayout::setRowAlignment(Qt::Alignment alignment) {
+    rowAlignment_ = alignment;
+    invalidate();
+}
+
 int FlowLayout::doLayout(const QRect& rect, bool testOnly) const {
     const QMargins m = contentsMargins();
     const QRect area = rect.marginsRemoved(m);
     int x = area.left();
     int y = area.top();
     int rowHeight = 0;
+    // The row being filled: its items and where each starts. A row is placed once it is full,
+    // each item where the row alignment puts it in the row's height.
+    std::vector<std::pair<QLayoutItem*, int>> row;
+    const auto placeRow = [&] {
+        if (!testOnly)
+            for (const auto& [item, left] : row) {
+                const QSize hint = item->sizeHint();
+                const int down = rowAlignment_ & Qt::AlignTop ? 0 : (rowHeight - hint.height()) / 2;
+                item->setGeometry(QRect(QPoint(left, y + down), hint));
+            }
+        row.clear();
+    };
     for (QLayoutItem* item : items_) {
         const QSize hint = item->sizeHint();
         int nextX = x + hint.width() + hSpacing_;
         // An item ending exactly at the edge still fits; one wider than the row stands alone.
         if (nextX - hSpacing_ > area.right() + 1 && rowHeight > 0) {
+            placeRow();
             x = area.left();
             y += rowHeight + vSpacing_;
             nextX = x + hint.width() + hSpacing_;
             rowHeight = 0;
         }
-        if (!testOnly)
-            item->setGeometry(QRect(QPoint(x, y), hint));
+        row.emplace_back(item, x);
         x = nextX;
         rowHeight = std::max(rowHeight, hint.height());
     }
+    placeRow();
     return y + rowHeight - rect.top() + m.bottom();
 }
 

@@ -24,6 +24,11 @@ public:
     QSize sizeHint() const override;
     void setGeometry(const QRect& rect) override;
 
+    // Where an item stands in the height of its row: centred (the default), so a label's text
+    // stands on the line of the text in the field beside it, or at the top, for items of
+    // different heights such as columns of a list.
+    void setRowAlignment(Qt::Alignment alignment);
+
 private:
     // The height the items need in rect; places them unless testOnly.
     int doLayout(const QRect& rect, bool testOnly) const;
@@ -31,6 +36,7 @@ private:
     std::vector<QLayoutItem*> items_;
     int hSpacing_;  // between two items of a row
     int vSpacing_;  // between two rows
+    Qt::Alignment rowAlignment_ = Qt::AlignVCenter;
 };
 
 }  // namespace app

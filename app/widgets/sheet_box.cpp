@@ -24,7 +24,7 @@ SheetBox::SheetBox(QWidget* parent) : QWidget(parent) {
     nextButton_ = makePrimaryButton(QStringLiteral("Vis næste trin"), bar_);
     allButton_ = makeButton(QStringLiteral("Vis alle trin og facit"), bar_);
     stepLabel_ = new QLabel(bar_);
-    setClass(stepLabel_, "crumb");
+    setLook(stepLabel_, Look::crumb);
     stepLabel_->setWordWrap(true);
     row->addWidget(nextButton_, 0);
     row->addWidget(allButton_, 0);

@@ -253,7 +253,7 @@ TEST_F(SheetViewTest, OtherResourcesAreNeverLoaded) {
     QImage(4, 4, QImage::Format_ARGB32).save(png);
     ProbeView view;
     view.setBuilder([&] { return "<p><img src=\"" + app::toStd(QUrl::fromLocalFile(png).toString()) + "\"></p>"; });
-    for (const QUrl& url : {QUrl::fromLocalFile(png), QUrl("x.png"), QUrl("qrc:/down.svg"), QUrl("http://a/b.png")}) {
+    for (const QUrl& url : {QUrl::fromLocalFile(png), QUrl("x.png"), QUrl("qrc:/logo.png"), QUrl("http://a/b.png")}) {
         SCOPED_TRACE(url.toString().toStdString());
         EXPECT_FALSE(view.loadResource(QTextDocument::ImageResource, url).isValid());
         EXPECT_FALSE(view.loadResource(QTextDocument::StyleSheetResource, url).isValid());

@@ -48,7 +48,7 @@ void layOutLikeAField(QWidget* row, QLabel* caption, QWidget* control, QWidget* 
     // An empty column takes no spacing: the unit's place is held by a blank unit label.
     auto* unitPlace = new QLabel(row);
     unitPlace->setMinimumWidth(unitWidth);
-    setClass(unitPlace, "unit");
+    setLook(unitPlace, Look::unit);
     grid->addWidget(unitPlace, 0, 2);
     if (hint)
         grid->addWidget(hint, 0, 3);
@@ -63,7 +63,7 @@ ValueField::ValueField(const QString& id, const std::string& desc, const std::st
     symbol->setTextFormat(Qt::RichText);
     symbol->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     symbol->setMinimumWidth(symbolWidth);
-    setClass(symbol, "sym");
+    setLook(symbol, Look::symbol);
     grid->addWidget(symbol, 0, 0);
 
     edit = new QLineEdit(initial, this);
@@ -74,7 +74,7 @@ ValueField::ValueField(const QString& id, const std::string& desc, const std::st
 
     auto* unitLabel = new QLabel(toQ(unit), this);
     unitLabel->setMinimumWidth(unitWidth);
-    setClass(unitLabel, "unit");
+    setLook(unitLabel, Look::unit);
     grid->addWidget(unitLabel, 0, 2);
 
     auto* tail = new QHBoxLayout;
@@ -82,12 +82,12 @@ ValueField::ValueField(const QString& id, const std::string& desc, const std::st
     tail->setSpacing(8);
     interp = new QLabel(this);
     interp->setTextFormat(Qt::RichText);
-    setClass(interp, "interp");
+    setLook(interp, Look::interp);
     tail->addWidget(interp, 0);
     auto* description = new QLabel(toQ(desc), this);
     description->setTextFormat(Qt::RichText);
     description->setWordWrap(true);
-    setClass(description, "desc");
+    setLook(description, Look::desc);
     tail->addWidget(description, 1);
     grid->addLayout(tail, 0, 3);
 
@@ -106,8 +106,7 @@ void ValueField::setText(const QString& text) {
 }
 
 void ValueField::setError(bool on) {
-    setClass(edit, on ? "err" : nullptr);
-    repolish(edit);
+    setTone(edit, on ? Tone::bad : Tone::none);
 }
 
 void ValueField::updateInterpretation() {
@@ -122,10 +121,7 @@ void ValueField::updateInterpretation() {
     // A plain number needs no restating, but one too long to read (999 digits) is marked like
     // anything else that cannot be read when solving.
     const bool unreadable = !empty && !std::isfinite(value);
-    if (!interp->property("tone").toString().isEmpty() != unreadable) {
-        interp->setProperty("tone", unreadable ? QStringLiteral("bad") : QString());
-        repolish(interp);
-    }
+    setTone(interp, unreadable ? Tone::bad : Tone::none);
     if (empty || (isPlainNumber(typed) && std::isfinite(value)))
         interp->clear();
     else if (std::isfinite(value))

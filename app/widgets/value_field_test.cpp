@@ -1,6 +1,7 @@
 #include "widgets/value_field.h"
 
 #include "engine/eval_input.h"
+#include "core/house_look.h"
 #include "core/palette.h"
 #include "core/value_input.h"
 
@@ -23,9 +24,9 @@ QString typeInto(ValueField& field, const char* text) {
     return field.interp->text();
 }
 
-QLabel* labelOfClass(const QWidget& w, const char* cls) {
+QLabel* labelOfLook(const QWidget& w, app::Look look) {
     for (QLabel* label : w.findChildren<QLabel*>())
-        if (label->property("class").toString() == QLatin1String(cls))
+        if (app::lookOf(label) == look)
             return label;
     return nullptr;
 }
@@ -100,10 +101,10 @@ TEST(ValueField, UnreadableTextIsShownInTheBadTone) {
     for (const char* typed : {"abc", "4,7q", "2*", "x+1"}) {
         SCOPED_TRACE(typed);
         EXPECT_EQ(typeInto(field, typed), QStringLiteral("kan ikke læses"));
-        EXPECT_EQ(field.interp->property("tone").toString(), QStringLiteral("bad"));
+        EXPECT_EQ(app::toneOf(field.interp), app::Tone::bad);
     }
     EXPECT_EQ(typeInto(field, "2*3"), QStringLiteral("= 6"));
-    EXPECT_TRUE(field.interp->property("tone").toString().isEmpty());
+    EXPECT_TRUE((app::toneOf(field.interp) == app::Tone::none));
 }
 
 TEST(ValueField, FreeTextFieldIsNeverInterpreted) {
@@ -126,9 +127,9 @@ TEST(ValueField, NewFieldShowsNoReadingUntilItsTextIsSet) {
 TEST(ValueField, FirstKeystrokeClearsTheErrorMark) {
     ValueField field("I", "", "A", QStringLiteral("abc"), nullptr);
     field.setError(true);
-    EXPECT_EQ(field.edit->property("class").toString(), QStringLiteral("err"));
+    EXPECT_EQ(app::toneOf(field.edit), app::Tone::bad);
     QTest::keyClick(field.edit, Qt::Key_Backspace);
-    EXPECT_EQ(field.edit->property("class").toString(), QString());
+    EXPECT_EQ(app::toneOf(field.edit), app::Tone::none);
 }
 
 TEST(ValueField, SignalsForEveryChangeAndForEnter) {
@@ -144,11 +145,11 @@ TEST(ValueField, SignalsForEveryChangeAndForEnter) {
 
 TEST(ValueField, ShowsSymbolMarkupUnitAndDescription) {
     ValueField field("U_R", "Spænding over <b>R</b>", "V", QString(), nullptr);
-    ASSERT_NE(labelOfClass(field, "sym"), nullptr);
-    EXPECT_EQ(labelOfClass(field, "sym")->text(), QStringLiteral("U<sub>R</sub>"));
-    ASSERT_NE(labelOfClass(field, "unit"), nullptr);
-    EXPECT_EQ(labelOfClass(field, "unit")->text(), QStringLiteral("V"));
-    ASSERT_NE(labelOfClass(field, "desc"), nullptr);
-    EXPECT_EQ(labelOfClass(field, "desc")->text(), QStringLiteral("Spænding over <b>R</b>"));
+    ASSERT_NE(labelOfLook(field, app::Look::symbol), nullptr);
+    EXPECT_EQ(labelOfLook(field, app::Look::symbol)->text(), QStringLiteral("U<sub>R</sub>"));
+    ASSERT_NE(labelOfLook(field, app::Look::unit), nullptr);
+    EXPECT_EQ(labelOfLook(field, app::Look::unit)->text(), QStringLiteral("V"));
+    ASSERT_NE(labelOfLook(field, app::Look::desc), nullptr);
+    EXPECT_EQ(labelOfLook(field, app::Look::desc)->text(), QStringLiteral("Spænding over <b>R</b>"));
     EXPECT_EQ(field.id(), QStringLiteral("U_R"));
 }

@@ -93,7 +93,7 @@ FormulaPage::FormulaPage(const fl::Formula* f, PageHost* window) : Page(nullptr)
 
     auto* backRow = new QHBoxLayout;
     backButton = makeButton(QString(), card);
-    setClass(backButton, "linkbtn");
+    setLook(backButton, Look::link);
     backRow->addWidget(backButton);
     backRow->addStretch(1);
     card->layout->addLayout(backRow);
@@ -116,7 +116,7 @@ FormulaPage::FormulaPage(const fl::Formula* f, PageHost* window) : Page(nullptr)
         connect(field, &ValueField::enterPressed, this, [this] { solve(); });
     }
     QHBoxLayout* buttons = card->addButtonRow();
-    solveButton = addButton(card, buttons, QStringLiteral("Løs"), "primary");
+    solveButton = addButton(card, buttons, QStringLiteral("Løs"), Look::primary);
     clearButton = addButton(card, buttons, QStringLiteral("Ryd"));
     solveButton->setCursor(Qt::PointingHandCursor);
     clearButton->setCursor(Qt::PointingHandCursor);
@@ -154,7 +154,7 @@ void FormulaPage::renderStatic()
 void FormulaPage::styleNote()
 {
     if (noteLabel)
-        setClass(noteLabel, "note");
+        setLook(noteLabel, Look::note);
 }
 
 void FormulaPage::solve()

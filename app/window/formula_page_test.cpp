@@ -84,11 +84,11 @@ TEST_F(FormulaPageTest, EachProblemGetsItsOwnMessage)
         EXPECT_TRUE(field("R")->edit->placeholderText().isEmpty());
     }
     // The unreadable field is marked until its text changes.
-    EXPECT_EQ(field("U")->edit->property("class").toString(), QStringLiteral("err"));
-    EXPECT_EQ(field("I")->edit->property("class").toString(), QStringLiteral("err"));
-    EXPECT_NE(field("R")->edit->property("class").toString(), QStringLiteral("err"));
+    EXPECT_EQ(app::toneOf(field("U")->edit), app::Tone::bad);
+    EXPECT_EQ(app::toneOf(field("I")->edit), app::Tone::bad);
+    EXPECT_NE(app::toneOf(field("R")->edit), app::Tone::bad);
     QTest::keyClicks(field("U")->edit, "1");
-    EXPECT_NE(field("U")->edit->property("class").toString(), QStringLiteral("err"));
+    EXPECT_NE(app::toneOf(field("U")->edit), app::Tone::bad);
 }
 
 TEST_F(FormulaPageTest, AQuantityWithoutASolvedFormPointsElsewhere)

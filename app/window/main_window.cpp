@@ -143,7 +143,7 @@ void MainWindow::buildHeader(QVBoxLayout* column)
     row->addWidget(brandColumn);
 
     auto* edition = new QLabel(QStringLiteral("Skoleudgave"), header);
-    setClass(edition, "crumb");
+    setLook(edition, Look::crumb);
     row->addWidget(edition);
     row->addStretch(1);
 

@@ -31,7 +31,7 @@ RecentResults::RecentResults(QWidget* parent, std::function<QLineEdit*()> lastEd
     row_->setSpacing(6);
     row_->setContentsMargins(22, 8, 22, 0);
     resultsLabel = new QLabel(this);
-    setClass(resultsLabel, "crumb");
+    setLook(resultsLabel, Look::crumb);
     row_->addWidget(resultsLabel);
     row_->addStretch(1);
     hide();

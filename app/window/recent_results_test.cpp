@@ -67,7 +67,7 @@ TEST_F(RecentResultsTest, AChipWritesTheFullValueIntoTheLastFieldAndFocusesIt)
     ASSERT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->resultsLabel->text(), "Resultater (klik for at indsætte i det sidste felt, du brugte):");
     EXPECT_EQ(chipTexts(), QStringList({"I = 0,66667 A", "UR = 0,0123 V"}));
-    EXPECT_EQ(chips().first()->property("class").toString(), "chip");
+    EXPECT_EQ(app::lookOf(chips().first()), app::Look::chip);
 
     other->setFocus();
     target = field;

@@ -4,12 +4,14 @@
 #include "formulas/nav.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/wheel_test_support.h"
 #include "widgets/page.h"
 #include "window/display_settings_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -18,6 +20,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -239,3 +242,50 @@ TEST_F(DisplaySettingsTest, EveryRouteFitsASmallWindowWithTheLargestText)
     textSize->setCurrentIndex(textSize->findData(1.0));
     window.resize(before);
 }
+
+namespace {
+
+using app::test::DisplaySettingsTest;
+
+// Spændingsfald in the small window with the largest text: the wheel turned with the pointer over the cable's metal
+// scrolls the page past it and leaves "Kobber (Cu)" chosen; once the student has chosen the
+// combo box (it has the focus), the wheel changes it.
+TEST_F(DisplaySettingsTest, TheWheelScrollsThePagePastACalculatorsComboBox)
+{
+    app::setTextScale(1.3);
+    app::applyTheme();
+    app::MainWindow& window = openWindow();
+    window.resize(1024, 700);
+    QTRY_COMPARE(window.width(), 1024);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.navigate(QStringLiteral("sf1"));
+    app::Page* page = cachedPage(window, QStringLiteral("sf1"));
+    ASSERT_TRUE(page);
+    QTRY_VERIFY(page->isVisible());
+    app::test::settle();
+    QComboBox* metal = nullptr;
+    for (QComboBox* combo : page->findChildren<QComboBox*>())
+        if (combo->currentText() == QStringLiteral("Kobber (Cu)"))
+            metal = combo;
+    ASSERT_TRUE(metal);
+    QScrollBar* bar = page->verticalScrollBar();
+    // The combo box in the view, with room to scroll on.
+    const int top = metal->mapTo(page->widget(), QPoint()).y();
+    bar->setValue(std::min(top - page->viewport()->height() / 2, bar->maximum() - 1));
+    ASSERT_LT(bar->value(), bar->maximum());
+    ASSERT_TRUE(page->viewport()->rect().contains(metal->mapTo(page->viewport(), metal->rect().center())));
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    const int before = bar->value();
+    app::test::turnWheel(metal, metal->rect().center(), 1);
+    EXPECT_EQ(metal->currentText(), QStringLiteral("Kobber (Cu)"));
+    EXPECT_TRUE(app::test::waitUntil([bar, before] { return bar->value() > before; }));
+
+    metal->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(metal->hasFocus());
+    app::test::turnWheel(metal, metal->rect().center(), 1);
+    EXPECT_NE(metal->currentText(), QStringLiteral("Kobber (Cu)"));
+}
+
+}  // namespace

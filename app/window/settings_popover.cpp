@@ -9,6 +9,9 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainterPath>
+#include <QRegion>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -52,7 +55,7 @@ SettingsPopover::SettingsPopover(QWidget* parent) : QFrame(parent, Qt::Popup)
     column->setSpacing(8);
 
     auto* title = new QLabel(QStringLiteral("Indstillinger"), this);
-    setClass(title, "sh");
+    setLook(title, Look::subhead);
     column->addWidget(title);
 
     stepCheck = new QCheckBox(QStringLiteral("Vis ét trin ad gangen"), this);
@@ -104,6 +107,15 @@ void SettingsPopover::setInitialStates()
     commaCheck->setChecked(config.decimalComma);
     textSizeCombo->setCurrentIndex(textSizeIndex(textScale()));
     themeCombo->setCurrentIndex(themeCombo->findData(themeMode()));
+}
+
+void SettingsPopover::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    // The style's rounded line has a radius of 10.
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), 10, 10);
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
 }
 
 void SettingsPopover::showBelow(QWidget* button)

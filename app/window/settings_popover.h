@@ -47,6 +47,10 @@ signals:
     // A theme mode was chosen; the theme is applied.
     void themeChanged();
 
+protected:
+    // The window is cut to the rounded line, so no square corner stands outside it.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void setInitialStates();
     void refit();

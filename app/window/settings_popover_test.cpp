@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRegion>
 #include <QSignalSpy>
 
 #include <cstdlib>
@@ -169,6 +170,24 @@ TEST_F(PopoverTest, OpensWithItsTopRightCornerUnderTheButton)
     const QPoint offset = popover.pos() + QPoint(popover.width(), 0) - corner;
     EXPECT_LE(std::abs(offset.x()), 2);
     EXPECT_LE(std::abs(offset.y()), 2);
+    popover.hide();
+}
+
+// The popover's window ends at its rounded line: its corners show what lies beneath, not
+// squares of the panel colour; its edges' middles are its own.
+TEST_F(PopoverTest, TheWindowIsCutToTheRoundedLine)
+{
+    GearHost gear;
+    ASSERT_TRUE(gear.exposed());
+    app::SettingsPopover popover(&gear.host);
+    popover.showBelow(gear.button);
+    const QRect r = popover.rect();
+    const QRegion shape = popover.mask();
+    for (const QPoint corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(), r.topLeft() + QPoint(1, 1)})
+        EXPECT_FALSE(shape.contains(corner)) << corner.x() << "," << corner.y();
+    for (const QPoint inside : {QPoint(r.center().x(), 0), QPoint(0, r.center().y()), r.center(),
+                                QPoint(r.right(), r.center().y()), QPoint(r.center().x(), r.bottom())})
+        EXPECT_TRUE(shape.contains(inside)) << inside.x() << "," << inside.y();
     popover.hide();
 }
 

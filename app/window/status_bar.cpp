@@ -20,7 +20,7 @@ constexpr int kSaveNoteMs = 4000;
 QLabel* makeCrumb(QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    setClass(label, "crumb");
+    setLook(label, Look::crumb);
     return label;
 }
 }  // namespace
@@ -45,13 +45,13 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     messageLabel = makeCrumb(this);
     summaryLabel = makeCrumb(this);
     saveLabel = makeCrumb(this);
-    saveLabel->setProperty("tone", QStringLiteral("ok"));
+    setTone(saveLabel, Tone::ok);
     row->addWidget(messageLabel);
     row->addWidget(summaryLabel);
     row->addStretch(1);
     row->addWidget(saveLabel);
     saveFailLabel = makeCrumb(this);
-    saveFailLabel->setProperty("tone", QStringLiteral("bad"));
+    setTone(saveFailLabel, Tone::bad);
     row->addWidget(saveFailLabel);
 
     saveWatch = new QTimer(this);

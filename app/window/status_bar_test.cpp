@@ -60,7 +60,7 @@ TEST_F(StatusBarTest, LaysOutTheThreeLabelsAndShowsTheSummary)
     app::StatusBar bar(nullptr);
     EXPECT_EQ(bar.objectName(), "statusbar");
     for (QLabel* label : {bar.messageLabel, bar.summaryLabel, bar.saveLabel}) {
-        EXPECT_EQ(label->property("class").toString(), "crumb");
+        EXPECT_EQ(app::lookOf(label), app::Look::crumb);
         EXPECT_TRUE(label->text().isEmpty());
     }
     app::appConfig() = app::AppConfig();
@@ -118,7 +118,7 @@ TEST_F(StatusBarTest, UnwritableFolderShowsTheWarningUntilASaveSucceeds)
 
     // The watch shows it by itself, in the bad colour, and it stays.
     EXPECT_TRUE(app::test::waitUntil([&] { return bar.saveFailLabel->text() == warning; }, kWatchWaitMs));
-    EXPECT_EQ(bar.saveFailLabel->property("tone").toString(), QStringLiteral("bad"));
+    EXPECT_EQ(app::toneOf(bar.saveFailLabel), app::Tone::bad);
     EXPECT_TRUE(bar.saveLabel->text().isEmpty());
     QTest::qWait(4500);
     EXPECT_EQ(bar.saveFailLabel->text(), warning);

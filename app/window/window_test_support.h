@@ -3,6 +3,7 @@
 // the window's parts, found by the object names the window gives them.
 
 #include "core/config.h"
+#include "core/house_look.h"
 #include "core/json.h"
 #include "core/store.h"
 #include "widgets/widget_test_support.h"

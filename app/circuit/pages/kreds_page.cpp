@@ -65,10 +65,10 @@ FlowLayout* addFlowRow(Card* card)
     return flow;
 }
 
-QPushButton* addFlowButton(FlowLayout* flow, const QString& text, const char* cls = nullptr)
+QPushButton* addFlowButton(FlowLayout* flow, const QString& text, Look look = Look::plain)
 {
     QPushButton* button = makeButton(text, flow->parentWidget());
-    if (cls) setClass(button, cls);
+    setLook(button, look);
     flow->addWidget(button);
     return button;
 }
@@ -130,7 +130,7 @@ void KredsPage::buildCard()
     openButton = addFlowButton(savedRow, QString::fromUtf8("Åbn"));
     saveAsButton = addFlowButton(savedRow, QString::fromUtf8("Gem som…"));
     renameButton = addFlowButton(savedRow, QString::fromUtf8("Omdøb"));
-    deleteButton = addFlowButton(savedRow, QStringLiteral("Slet"), "danger");
+    deleteButton = addFlowButton(savedRow, QStringLiteral("Slet"), Look::danger);
 
     savedPreview = new SheetView(card);
     savedPreview->setMaximumHeight(300);
@@ -172,12 +172,12 @@ void KredsPage::buildCard()
     componentTable->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     componentTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     card->layout->addWidget(componentTable);
-    tableHint = card->addLabel(QString(), "crumb");
+    tableHint = card->addLabel(QString(), Look::crumb);
 
     // The buttons wrap onto a second row in a narrow window.
     FlowLayout* buttons = addFlowRow(card);
     buttons->setContentsMargins(0, 8, 0, 0);
-    primaryButton = addFlowButton(buttons, QString::fromUtf8(guideMode ? "Vis fremgangsmåden" : "Beregn"), "primary");
+    primaryButton = addFlowButton(buttons, QString::fromUtf8(guideMode ? "Vis fremgangsmåden" : "Beregn"), Look::primary);
     exerciseButton = addFlowButton(buttons, QStringLiteral("Opgaveark"));
     exerciseButton->setToolTip(QString::fromUtf8(
         "Tegningen og de opgivne værdier som opgave uden udregning – hent som PDF, og giv den til en kammerat"));

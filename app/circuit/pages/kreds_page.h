@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "circuit/model/circuit.h"
+#include "core/house_look.h"
 #include "widgets/page.h"
 
 class QComboBox;
@@ -91,7 +92,7 @@ private:
     void buildCard();
     void connectSignals();
     QPushButton* addButton(const QString& label, const std::string& command, const std::string& kind,
-                           const char* cls, const QString& tooltip);
+                           Look look, const QString& tooltip);
     void renderEditBar(bool ac);
     // The source fields' line editors, in order, for the tab chain.
     std::vector<QWidget*> renderSourceFields(bool ac);

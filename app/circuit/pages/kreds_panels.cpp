@@ -149,10 +149,10 @@ void KredsPage::render()
 }
 
 QPushButton* KredsPage::addButton(const QString& label, const std::string& command, const std::string& kind,
-                                  const char* cls, const QString& tooltip)
+                                  Look look, const QString& tooltip)
 {
     QPushButton* button = makeButton(label, editBar);
-    if (cls) setClass(button, cls);
+    setLook(button, look);
     if (!tooltip.isEmpty()) button->setToolTip(tooltip);
     editLayout->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, command, kind] {
@@ -193,18 +193,18 @@ void KredsPage::renderEditBar(bool ac)
     const std::vector<std::string> kinds = ac ? std::vector<std::string>{"R", "L", "C"} : std::vector<std::string>{"R"};
     const bool canParallel = !isRoot || !node->children.empty();
     for (const std::string& kind : kinds)
-        addButton(toQ("+ " + kindName(kind) + " i serie"), "ser", kind, nullptr, QString());
+        addButton(toQ("+ " + kindName(kind) + " i serie"), "ser", kind, Look::plain, QString());
     if (canParallel)
         for (const std::string& kind : kinds)
-            addButton(toQ("+ " + kindName(kind) + " parallelt"), "par", kind, nullptr, QString());
-    addButton(QStringLiteral("+ Amperemeter i serie"), "ser", "A", nullptr,
+            addButton(toQ("+ " + kindName(kind) + " parallelt"), "par", kind, Look::plain, QString());
+    addButton(QStringLiteral("+ Amperemeter i serie"), "ser", "A", Look::plain,
               QString::fromUtf8("Måler strømmen – sættes i serie"));
     if (canParallel)
-        addButton(QStringLiteral("+ Voltmeter parallelt"), "par", "V", nullptr,
+        addButton(QStringLiteral("+ Voltmeter parallelt"), "par", "V", Look::plain,
                   QString::fromUtf8("Måler spændingen – sættes parallelt"));
     if (parent && parent->id != "root")
-        addButton(QString::fromUtf8("Vælg gruppen udenom"), "up", "", nullptr, QString());
-    QPushButton* remove = addButton(QStringLiteral("Slet"), "del", "", "danger", QString());
+        addButton(QString::fromUtf8("Vælg gruppen udenom"), "up", "", Look::plain, QString());
+    QPushButton* remove = addButton(QStringLiteral("Slet"), "del", "", Look::danger, QString());
     // As tall as the buttons beside it, so its text stands on their line.
     label->setMinimumHeight(remove->sizeHint().height());
 }
@@ -333,10 +333,10 @@ QPushButton* KredsPage::makeNameButton(const fl::CNodePtr& node, const std::stri
     const std::string text =
         node->isGroup ? node->name : replaceAll(replaceAll(symbolHtml(node->name), "<sub>", ""), "</sub>", "");
     QPushButton* button = makeButton(toQ(text), componentTable);
-    setClass(button, "linkbtn");
+    setLook(button, Look::link);
     button->setFont(formulaFont(11));
     if (node->id == selected)
-        button->setProperty("sel", true);
+        setLookState(button, LookState::chosen, true);
     const std::string id = node->id;
     connect(button, &QPushButton::clicked, this, [this, id] { selectNode(id); });
     return button;
@@ -349,7 +349,7 @@ QLineEdit* KredsPage::makeCellEdit(const fl::CNodePtr& node, const std::string& 
     edit->setPlaceholderText(placeholder);
     edit->setText(toQ(nodeField(*node, key)));
     if (unreadableCell(key, nodeField(*node, key)))
-        setClass(edit, "err");
+        setTone(edit, Tone::bad);
     // The node itself, not a pointer into the tree's storage: a render replaces every cell, and
     // an open or paste replaces the tree while a cell may still be waiting for deletion.
     const std::weak_ptr<fl::CNode> weak = node;
@@ -359,10 +359,7 @@ QLineEdit* KredsPage::makeCellEdit(const fl::CNodePtr& node, const std::string& 
         const std::string typed = toStd(text);
         nodeField(*target, key) = typed;
         const bool unreadable = unreadableCell(key, typed);
-        if (unreadable != (edit->property("class").toString() == QLatin1String("err"))) {
-            setClass(edit, unreadable ? "err" : nullptr);
-            repolish(edit);
-        }
+        setTone(edit, unreadable ? Tone::bad : Tone::none);
         fl::saveCurrentCircuit();
         if (key == "v" || key == "r") circuitEditor->refresh();
     });

@@ -192,12 +192,12 @@ TEST_F(KredsPanelsTest, UnreadableCellsAreMarkedAndStoredAsTyped)
         SCOPED_TRACE(std::string(c.header) + " " + c.typed);
         QLineEdit* edit = cell(p, "L1", u(c.header));
         typeInto(edit, c.typed);
-        EXPECT_EQ(edit->property("class").toString() == u("err"), c.marked);
+        EXPECT_EQ(app::toneOf(edit) == app::Tone::bad, c.marked);
         const fl::CNodePtr coil = fl::currentCircuit().root->children[1];
         EXPECT_EQ(std::string(c.header) == "Værdi" ? coil->value : coil->ownR, c.typed);
         EXPECT_TRUE(has(storedText("kreds_ac"), std::string("\"") + c.typed + "\""));
     }
-    EXPECT_EQ(cell(p, "L1", u("Egen R [Ω]"))->property("class").toString(), u("err"));
+    EXPECT_EQ(app::toneOf(cell(p, "L1", u("Egen R [Ω]"))), app::Tone::bad);
 }
 
 TEST_F(KredsPanelsTest, OnlyDrawnValuesRedrawTheDrawing)
@@ -228,7 +228,7 @@ TEST_F(KredsPanelsTest, TheSelectedNameIsBoldInTheAccentColour)
     buildMixedDc(p);
     select(p, "R2");
     auto selected = [&p](const char* name) {
-        return p.componentTable->cellWidget(rowOf(p, name), 0)->property("sel").toBool();
+        return app::hasLookState(p.componentTable->cellWidget(rowOf(p, name), 0), app::LookState::chosen);
     };
     EXPECT_TRUE(selected("R2"));
     EXPECT_FALSE(selected("R1"));

@@ -424,7 +424,7 @@ TEST_F(KredsSavedTest, APastedCircuitWithMarkupIsShownAsText)
     paste(p, fl::circuitToJson(c).dump(0));
     EXPECT_EQ(cell(p, "R1", u("Værdi"))->text(), u("<img src=e.png>"));
     EXPECT_EQ(sourceField(p, "U")->text(), u("<b>230</b>"));
-    EXPECT_EQ(cell(p, "R1", u("Værdi"))->property("class").toString(), u("err"));
+    EXPECT_EQ(app::toneOf(cell(p, "R1", u("Værdi"))), app::Tone::bad);
     for (QPushButton* button : {p.primaryButton, p.exerciseButton}) {
         QTest::mouseClick(button, Qt::LeftButton);
         const std::string shown = notice(p) + sheet(p);

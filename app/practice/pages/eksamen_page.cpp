@@ -144,7 +144,7 @@ void EksamenPage::drawSetup()
                               makeChoices({{"0", "Ingen tidsgrænse"}, {"10", "10 minutter"}, {"20", "20 minutter"},
                                            {"30", "30 minutter"}, {"45", "45 minutter"}, {"60", "60 minutter"}}),
                               toQ(stateString("ex_t", "20")));
-    startButton = addButton(card, card->addButtonRow(), QStringLiteral("Start eksamen"), "primary");
+    startButton = addButton(card, card->addButtonRow(), QStringLiteral("Start eksamen"), Look::primary);
     setupMessage = new SheetView(card);
     setupMessage->hide();
     card->layout->addWidget(setupMessage);
@@ -250,9 +250,9 @@ QWidget* EksamenPage::questionHeader()
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
     auto* crumb = new QLabel(QStringLiteral("Eksamen · ") + toQ(fl::categoryLabel(category)), column);
-    setClass(crumb, "crumb");
+    setLook(crumb, Look::crumb);
     auto* heading = new QLabel(QStringLiteral("Opgave %1 af %2").arg(current + 1).arg(tasks.size()), column);
-    setClass(heading, "h2");
+    setLook(heading, Look::title);
     columnLayout->addWidget(crumb);
     columnLayout->addWidget(heading);
     row->addWidget(column);
@@ -273,9 +273,9 @@ QWidget* EksamenPage::questionHeader()
         auto* button = new QPushButton(QString::number(i + 1), nav);
         button->setCursor(Qt::PointingHandCursor);
         button->setFixedSize(32, 32);
-        setClass(button, "examnav");
-        button->setProperty("own", i == current);
-        button->setProperty("filled", !answers[i].empty());
+        setLook(button, Look::examNav);
+        setLookState(button, LookState::chosen, i == current);
+        setLookState(button, LookState::filled, !answers[i].empty());
         navLayout->addWidget(button);
         navButtons.push_back(button);
         connect(button, &QPushButton::clicked, this, [this, i] {
@@ -316,7 +316,7 @@ QWidget* EksamenPage::taskCard()
     // An answer the marking could not read is pointed at while it is typed, never marked wrong.
     answerNote = new QLabel(card);
     answerNote->setWordWrap(true);
-    answerNote->setProperty("tone", QStringLiteral("bad"));
+    setTone(answerNote, Tone::bad);
     card->layout->addWidget(answerNote);
     showAnswerNote();
 
@@ -454,11 +454,7 @@ void EksamenPage::tick()
     }
     const double remaining = limitSeconds - elapsed;
     timeLabel->setText(QStringLiteral("◷ ") + toQ(fl::formatMinSec(remaining)) + QStringLiteral(" tilbage"));
-    const QString tone = remaining < 60.0 ? QStringLiteral("bad") : QString();
-    if (timeLabel->property("tone").toString() != tone) {
-        timeLabel->setProperty("tone", tone);
-        repolish(timeLabel);
-    }
+    setTone(timeLabel, remaining < 60.0 ? Tone::bad : Tone::none);
     if (remaining > 0.0) return;
     timer->stop();
     timeUpOpen_ = true;
@@ -556,8 +552,7 @@ QWidget* EksamenPage::resultCard(std::size_t i)
 {
     auto* card = new Card(host);
     // An answer that could not be read is not judged: its card has no verdict.
-    if (!results[i].unreadable)
-        card->setProperty("verdict", results[i].correct ? QStringLiteral("ok") : QStringLiteral("bad"));
+    if (!results[i].unreadable) setTone(card, results[i].correct ? Tone::ok : Tone::bad);
     auto* view = new SheetView(card);
     view->setMinimumHeight(60);
     view->setMaximumHeight(500);
@@ -614,7 +609,7 @@ void EksamenPage::drawResults()
         playSuccessSound();
         QTimer::singleShot(150, this, [this] { celebrate(this); });
     }
-    newExamButton = addButton(card, card->addButtonRow(), QStringLiteral("Ny eksamen"), "primary");
+    newExamButton = addButton(card, card->addButtonRow(), QStringLiteral("Ny eksamen"), Look::primary);
     connect(newExamButton, &QPushButton::clicked, this, [this] {
         guarded([this] {
             tasks.clear();

@@ -1,6 +1,7 @@
 #include "practice/pages/eksamen_page.h"
 
 #include "core/json.h"
+#include "core/house_look.h"
 #include "core/palette.h"
 #include "core/store.h"
 #include "practice/engine/exam_history.h"
@@ -219,10 +220,10 @@ TEST_F(EksamenPageTest, NavigationKeepsTrimmedAnswers)
     EXPECT_EQ(p.current, 1u);
     EXPECT_TRUE(hasLabel("Opgave 2 af 5"));
     EXPECT_TRUE(p.previousButton->isEnabled());
-    EXPECT_TRUE(p.navButtons[0]->property("filled").toBool());
-    EXPECT_FALSE(p.navButtons[2]->property("filled").toBool());
-    EXPECT_TRUE(p.navButtons[1]->property("own").toBool());
-    EXPECT_FALSE(p.navButtons[0]->property("own").toBool());
+    EXPECT_TRUE(app::hasLookState(p.navButtons[0], app::LookState::filled));
+    EXPECT_FALSE(app::hasLookState(p.navButtons[2], app::LookState::filled));
+    EXPECT_TRUE(app::hasLookState(p.navButtons[1], app::LookState::chosen));
+    EXPECT_FALSE(app::hasLookState(p.navButtons[0], app::LookState::chosen));
 
     click(p.navButtons[4]);
     EXPECT_EQ(p.primaryButton->text(), "Aflever");
@@ -425,8 +426,8 @@ TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
     for (QPushButton* b : areas[0]->parentWidget()->findChildren<QPushButton*>())
         if (b->text() == "Vis løsning") toggle = b;
     ASSERT_TRUE(toggle);
-    EXPECT_EQ(areas[0]->parentWidget()->property("verdict").toString(), "ok");
-    EXPECT_EQ(areas[9]->parentWidget()->property("verdict").toString(), "bad");
+    EXPECT_EQ(app::toneOf(areas[0]->parentWidget()), app::Tone::ok);
+    EXPECT_EQ(app::toneOf(areas[9]->parentWidget()), app::Tone::bad);
     click(toggle);
     EXPECT_TRUE(areas[0]->isVisible());
     EXPECT_EQ(toggle->text(), "Skjul løsning");
@@ -608,8 +609,8 @@ TEST_F(EksamenPageTest, AnUnreadableAnswerHandedInIsNotJudged)
     EXPECT_NE(html.find("det skal skrives i V (du skrev 2 A). Svaret er ikke rettet."), std::string::npos);
     QList<app::ResultArea*> areas = p.host->findChildren<app::ResultArea*>();
     ASSERT_EQ(areas.size(), 5);
-    EXPECT_FALSE(areas[1]->parentWidget()->property("verdict").isValid());
-    EXPECT_EQ(areas[0]->parentWidget()->property("verdict").toString(), "ok");
+    EXPECT_EQ(app::toneOf(areas[1]->parentWidget()), app::Tone::none);
+    EXPECT_EQ(app::toneOf(areas[0]->parentWidget()), app::Tone::ok);
 }
 
 // Circuit tasks alike in text but not in values: a 20-task alternating-current exam has 20.

@@ -278,10 +278,10 @@ void FormelkortPage::draw()
             });
         } else {
             QPushButton* no = makeButton(QStringLiteral("✗ Kunne ikke  [1]"), buttonBar);
-            no->setProperty("grade", 0);
+            setTone(no, Tone::bad);
             addButton(no, [this] { grade(0); });
             QPushButton* almost = makeButton(QStringLiteral("~ Næsten  [2]"), buttonBar);
-            almost->setProperty("grade", 1);
+            setTone(almost, Tone::amber);
             addButton(almost, [this] { grade(1); });
             addButton(makePrimaryButton(QStringLiteral("✓ Kunne den  [3]"), buttonBar), [this] { grade(2); });
         }

@@ -7,12 +7,17 @@
 #include "window/window_test_support.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
+
+#include <cstdlib>
 
 namespace {
 
@@ -279,3 +284,46 @@ TEST_F(FormelkortTest, AnotherPageChoosesTheDeck)
 }
 
 }  // namespace
+
+namespace {
+
+// The row just below the lowest text pixel inside the rectangle of the image (the baseline of
+// text without descenders): the lowest row with a pixel as dark as text; -1 without one.
+int textBaseline(const QImage& image, const QRect& rect)
+{
+    for (int y = rect.bottom(); y >= rect.top(); --y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (QColor(image.pixel(x, y)).lightness() < 110)
+                return y + 1;
+    return -1;
+}
+
+}  // namespace
+
+// A label beside a combo box stands on the line of the combo box's text, as in a form.
+TEST_F(FormelkortTest, LabelsStandOnTheLineOfTheirComboBoxes)
+{
+    FormelkortPage& p = open();
+    p.deckCombo->setCurrentIndex(p.deckCombo->findText(QStringLiteral("Alle formler")));
+    ASSERT_EQ(p.deckCombo->currentText(), QStringLiteral("Alle formler"));
+    app::test::settle();
+    QLabel* deckLabel = nullptr;
+    for (QLabel* label : p.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Kort"))
+            deckLabel = label;
+    ASSERT_TRUE(deckLabel);
+    QWidget* row = deckLabel->parentWidget();
+    ASSERT_EQ(p.deckCombo->parentWidget(), row);
+    const QImage image = row->grab().toImage();
+    const QRect labelRect = deckLabel->geometry();
+    QStyleOptionComboBox option;
+    option.initFrom(p.deckCombo);
+    const QRect field = p.deckCombo->style()
+                            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, p.deckCombo)
+                            .translated(p.deckCombo->pos());
+    const int labelLine = textBaseline(image, labelRect);
+    const int comboLine = textBaseline(image, field);
+    ASSERT_GE(labelLine, 0);
+    ASSERT_GE(comboLine, 0);
+    EXPECT_LE(std::abs(labelLine - comboLine), 1) << "label " << labelLine << ", combo box " << comboLine;
+}

@@ -139,7 +139,7 @@ OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
     listLayout->setSpacing(10);
     addWidget(listWidget);
     statusLabel = new QLabel(inner);
-    setClass(statusLabel, "crumb");
+    setLook(statusLabel, Look::crumb);
     statusLabel->setTextFormat(Qt::RichText);
     statusLabel->setWordWrap(true);
     addWidget(statusLabel);
@@ -203,7 +203,7 @@ void OpgaverPage::addTaskCard(const Json& task, const Json& answers)
         info += std::string(info.empty() ? "" : " · ") + "Kredsløb vedhæftet ("
                 + (isAc(circuit) ? "vekselstrøm" : "jævnstrøm") + ")";
     if (!info.empty())
-        card->addLabel(toQ(info), "crumb");
+        card->addLabel(toQ(info), Look::crumb);
 
     if (const std::string text = memberString(task, "text"); !text.empty()) {
         QLabel* textLabel = card->addLabel(multilineHtml(text));
@@ -224,7 +224,7 @@ void OpgaverPage::addTaskCard(const Json& task, const Json& answers)
     card->layout->addWidget(answerEdit);
 
     QHBoxLayout* handIn = card->addButtonRow();
-    QPushButton* done = addButton(card, handIn, QStringLiteral("Aflever som løst"), "primary");
+    QPushButton* done = addButton(card, handIn, QStringLiteral("Aflever som løst"), Look::primary);
     QPushButton* question = addButton(card, handIn, QStringLiteral("Send som spørgsmål"));
     QString state = QStringLiteral("Ikke afleveret");
     if (record.isObject())
@@ -232,7 +232,7 @@ void OpgaverPage::addTaskCard(const Json& task, const Json& answers)
                     + record.get("at").str());
     auto* cardStatus = new QLabel(state, card);
     cardStatus->setTextFormat(Qt::PlainText);
-    setClass(cardStatus, "crumb");
+    setLook(cardStatus, Look::crumb);
     handIn->insertWidget(handIn->count() - 1, cardStatus);
 
     connect(done, &QPushButton::clicked, this, [this, id, answerEdit, cardStatus] {
@@ -254,24 +254,24 @@ void OpgaverPage::addCircuitControls(Card* card, const Json& task)
 
     QHBoxLayout* row = card->addButtonRow();
     QPushButton* drawButton =
-        addButton(card, row, QStringLiteral("Vis tegningen"), access == "view" ? "primary" : nullptr);
+        addButton(card, row, QStringLiteral("Vis tegningen"), access == "view" ? Look::primary : Look::plain);
 
     const bool isView = access == "view", isGuide = access == "guide", isFull = access == "full";
     const bool offerCircuit = !isView && !isGuide && circuitOpen;
     const bool offerGuide = !isView && !isFull && guideOpen;
     if (offerCircuit) {
-        QPushButton* open = addButton(card, row, QStringLiteral("Åbn i Tegn et kredsløb"), "primary");
+        QPushButton* open = addButton(card, row, QStringLiteral("Åbn i Tegn et kredsløb"), Look::primary);
         connect(open, &QPushButton::clicked, this, [this, circuit] { openCircuit(circuit, "kreds"); });
     }
     if (offerGuide) {
         QPushButton* open = addButton(card, row, QStringLiteral("Åbn fremgangsmåden"),
-                                      isGuide ? "primary" : nullptr);
+                                      isGuide ? Look::primary : Look::plain);
         connect(open, &QPushButton::clicked, this, [this, circuit] { openCircuit(circuit, "kredsguide"); });
     }
     if (!isView && !offerCircuit && !offerGuide)
         card->addLabel(QStringLiteral("Din lærer har slået ") + (suffix.empty() ? "jævnstrøm" : "vekselstrøm")
                            + QStringLiteral(" i Tegn et kredsløb fra lige nu, så kredsløbet kan kun vises som tegning."),
-                       "crumb");
+                       Look::crumb);
 
     auto* view = new SheetView(card);
     view->hide();

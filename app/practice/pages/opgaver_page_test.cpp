@@ -237,7 +237,7 @@ TEST_F(OpgaverPageTest, CircuitControlsFollowTheAccessMode)
         for (QPushButton* b : buttons(list[0])) {
             if (b->text() == "Aflever som løst" || b->text() == "Send som spørgsmål")
                 continue;
-            shown << (b->property("class").toString() == "primary" ? "*" : "") + b->text();
+            shown << (app::lookOf(b) == app::Look::primary ? "*" : "") + b->text();
         }
         EXPECT_EQ(shown, c.shown) << shown.join(", ").toStdString();
         const QString notice = QStringLiteral("Din lærer har slået ")

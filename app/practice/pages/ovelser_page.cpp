@@ -91,7 +91,7 @@ OvelserPage::OvelserPage(PageHost* window)
     newButton = makePrimaryButton(QStringLiteral("Ny opgave"), row);
     flow->addWidget(newButton);
     scoreLabel = new QLabel(row);
-    setClass(scoreLabel, "crumb");
+    setLook(scoreLabel, Look::crumb);
     flow->addWidget(scoreLabel);
     resetButton = makeButton(QStringLiteral("Nulstil"), row);
     flow->addWidget(resetButton);

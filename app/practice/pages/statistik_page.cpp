@@ -20,7 +20,7 @@ StatistikPage::StatistikPage(PageHost* window) : Page(nullptr), mainWindow(windo
     sheetView = new SheetView(this);
     // The sheet's cards stand on the page as every page's cards do, not on a panel of their own,
     // and with their edges where the other pages' cards have theirs: no padding, no margin.
-    setClass(sheetView, "bare");
+    setLook(sheetView, Look::bare);
     sheetView->viewport()->setAutoFillBackground(false);
     sheetView->document()->setDocumentMargin(0);
     innerLayout->insertWidget(innerLayout->count() - 1, sheetView, 1);

@@ -87,7 +87,7 @@ TekstPage::TekstPage(PageHost* window)
     newButton = makePrimaryButton(QStringLiteral("Ny opgave"), head);
     row->addWidget(newButton);
     scoreLabel = new QLabel(head);
-    setClass(scoreLabel, "crumb");
+    setLook(scoreLabel, Look::crumb);
     row->addWidget(scoreLabel);
     head->layout->addWidget(rowHolder);
 

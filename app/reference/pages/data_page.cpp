@@ -108,7 +108,7 @@ DataPage::DataPage(PageHost* window) : mainWindow(window)
     summary->setMaximumHeight(120);
     header->layout->addWidget(summary);
     QHBoxLayout* row = header->addButtonRow();
-    saveButton = addButton(header, row, QStringLiteral("Gem mine data i en fil"), "primary");
+    saveButton = addButton(header, row, QStringLiteral("Gem mine data i en fil"), Look::primary);
     loadButton = addButton(header, row, QStringLiteral("Hent data fra en fil"));
     status = new QLabel(header);
     status->setTextFormat(Qt::RichText);
@@ -143,9 +143,8 @@ void DataPage::setTelemetry(bool on) { dataStore().put("telemetry", Json(on)); }
 
 void DataPage::setStatus(const QString& text, bool error)
 {
-    setClass(status, "status");
-    status->setProperty("tone", error ? QStringLiteral("bad") : QString());
-    repolish(status);
+    setLook(status, Look::status);
+    setTone(status, error ? Tone::bad : Tone::none);
     status->setText(text);
     status->show();
 }

@@ -106,7 +106,7 @@ protected:
         EXPECT_TRUE(app::test::waitUntil([&page] { return !page.reading(); }, 60000));
     }
     std::string statusText() const { return page_->status->text().toStdString(); }
-    bool statusIsError() const { return page_->status->property("tone").toString() == "bad"; }
+    bool statusIsError() const { return app::toneOf(page_->status) == app::Tone::bad; }
 
     std::unique_ptr<DataPage> page_;
     QString mounted_;

@@ -40,7 +40,7 @@ protected:
         QStringList texts;
         for (int i = 0; i < page.chipLayout->count(); ++i) {
             const auto* button = qobject_cast<QPushButton*>(page.chipLayout->itemAt(i)->widget());
-            texts << button->text() + (button->property("sel").toBool() ? "*" : "");
+            texts << button->text() + (app::hasLookState(button, app::LookState::chosen) ? "*" : "");
         }
         return texts;
     }

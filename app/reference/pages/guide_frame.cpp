@@ -90,21 +90,19 @@ QPushButton* addRowButton(const ChipRow& row, const QString& text, std::function
 
 void markChip(QPushButton* chip, bool selected)
 {
-    chip->setProperty("sel", selected);
-    repolish(chip);
+    setLookState(chip, LookState::chosen, selected);
 }
 
 QPushButton* makeTabButton(const QString& text, QWidget* parent)
 {
     QPushButton* tab = makeButton(text, parent);
-    setClass(tab, "tab");
+    setLook(tab, Look::tab);
     return tab;
 }
 
 void markTab(QPushButton* tab, bool on)
 {
-    tab->setProperty("on", on);
-    repolish(tab);
+    setLookState(tab, LookState::chosen, on);
 }
 
 bool handleOwnLink(const QString& href, const std::vector<LinkPrefix>& prefixes)

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -62,9 +63,13 @@ TEST_F(GuideFrameTest, HeaderCardHoldsCrumbTitleAndHintInOrder)
     app::Card* card = app::addGuideHeader(&page, QStringLiteral("Hjælp"), QStringLiteral("Ordliste"),
                                           QStringLiteral("Søg i ordene."));
     QStringList texts;
-    for (const QLabel* label : card->findChildren<QLabel*>())
-        texts << label->text() + "|" + label->property("class").toString();
-    EXPECT_EQ(texts, (QStringList{"Hjælp|crumb", "Ordliste|h2", "Søg i ordene.|hint"}));
+    std::vector<app::Look> looks;
+    for (const QLabel* label : card->findChildren<QLabel*>()) {
+        texts << label->text();
+        looks.push_back(app::lookOf(label));
+    }
+    EXPECT_EQ(texts, (QStringList{"Hjælp", "Ordliste", "Søg i ordene."}));
+    EXPECT_EQ(looks, (std::vector<app::Look>{app::Look::crumb, app::Look::title, app::Look::hint}));
 }
 
 TEST_F(GuideFrameTest, UnknownLinksGoToTheMainWindowAndOwnOnesStay)
@@ -108,11 +113,11 @@ TEST_F(GuideFrameTest, ClearingTheChipRowDeletesItsChipsLater)
     QPointer<QPushButton> first = app::addRowChip(row, "A", true, true, [&] { ++clicks; });
     QPointer<QPushButton> second = app::addRowChip(row, "B", false, false, [&] { ++clicks; });
     QPointer<QPushButton> back = app::addRowButton(row, "← Tilbage", [&] { ++clicks; });
-    EXPECT_EQ(first->property("sel").toBool(), true);
-    EXPECT_EQ(second->property("sel").toBool(), false);
-    EXPECT_EQ(first->property("class").toString(), "chip big");
-    EXPECT_EQ(second->property("class").toString(), "chip");
-    EXPECT_TRUE(back->property("class").toString().isEmpty());
+    EXPECT_EQ(app::hasLookState(first, app::LookState::chosen), true);
+    EXPECT_EQ(app::hasLookState(second, app::LookState::chosen), false);
+    EXPECT_EQ(app::lookOf(first), app::Look::chip);
+    EXPECT_EQ(app::lookOf(second), app::Look::chip);
+    EXPECT_TRUE((app::lookOf(back) == app::Look::plain));
     back->click();
     EXPECT_EQ(clicks, 1);
 
@@ -128,11 +133,11 @@ TEST_F(GuideFrameTest, TabsCarryTheirClassAndTheOnMark)
 {
     QWidget parent;
     QPushButton* tab = app::makeTabButton(QStringLiteral("Farver"), &parent);
-    EXPECT_EQ(tab->property("class").toString(), "tab");
+    EXPECT_EQ(app::lookOf(tab), app::Look::tab);
     app::markTab(tab, true);
-    EXPECT_TRUE(tab->property("on").toBool());
+    EXPECT_TRUE(app::hasLookState(tab, app::LookState::chosen));
     app::markTab(tab, false);
-    EXPECT_FALSE(tab->property("on").toBool());
+    EXPECT_FALSE(app::hasLookState(tab, app::LookState::chosen));
 }
 
 TEST_F(GuideFrameTest, StateIsStoredAsAStringAtOnce)

@@ -58,8 +58,8 @@ protected:
 TEST_F(InstallPageTest, OpensOnColoursWithDefaults)
 {
     EXPECT_EQ(page().tab, "farve");
-    EXPECT_TRUE(page().tabButtons.at("farve")->property("on").toBool());
-    EXPECT_FALSE(page().tabButtons.at("ip")->property("on").toBool());
+    EXPECT_TRUE(app::hasLookState(page().tabButtons.at("farve"), app::LookState::chosen));
+    EXPECT_FALSE(app::hasLookState(page().tabButtons.at("ip"), app::LookState::chosen));
     EXPECT_TRUE(page().ipRow->isHidden());
     EXPECT_EQ(page().ipEdit->text(), QStringLiteral("IP44"));
     EXPECT_TRUE(app::dataStore().get("inst_ip").isNull());
@@ -196,7 +196,7 @@ TEST_F(InstallPageTest, IpFieldStoresEveryKeystrokeAndMarksDigits)
 TEST_F(InstallPageTest, UnknownStoredTabShowsSymbols)
 {
     app::dataStore().put("inst_tab", app::Json("test"));
-    for (const auto& [key, button] : page().tabButtons) EXPECT_FALSE(button->property("on").toBool()) << key;
+    for (const auto& [key, button] : page().tabButtons) EXPECT_FALSE(app::hasLookState(button, app::LookState::chosen)) << key;
     EXPECT_TRUE(page().ipRow->isHidden());
     EXPECT_NE(sheet().find("El-symboler (europæiske"), std::string::npos);
 }

@@ -176,7 +176,7 @@ InstTestPage::InstTestPage(PageHost* window) : Page(nullptr), mainWindow(window)
                                                    {"lys", "Belysning – grænse 3 %"}}),
                                       QStringLiteral("andet"));
     QHBoxLayout* buttons = calcCard->addButtonRow();
-    QPushButton* compute = addButton(calcCard, buttons, QStringLiteral("Beregn"), "primary");
+    QPushButton* compute = addButton(calcCard, buttons, QStringLiteral("Beregn"), Look::primary);
     QPushButton* clear = addButton(calcCard, buttons, QStringLiteral("Ryd"));
     connect(compute, &QPushButton::clicked, this, [this] { run(); });
     connect(clear, &QPushButton::clicked, this, [this] { reset(); });

@@ -47,7 +47,7 @@ protected:
 TEST_F(InstTestPageTest, OpensOnTheExplanation)
 {
     EXPECT_EQ(page().tab, "hvad");
-    EXPECT_TRUE(page().tabButtons.at("hvad")->property("on").toBool());
+    EXPECT_TRUE(app::hasLookState(page().tabButtons.at("hvad"), app::LookState::chosen));
     EXPECT_TRUE(page().calcCard->isHidden());
     EXPECT_TRUE(page().resultArea->isHidden());
     const std::string html = page().sheet->html();

@@ -165,6 +165,7 @@ void MinformPage::addFormulaList(QWidget* card, QBoxLayout* column)
     auto* list = new QWidget(listArea);
     auto* flow = new FlowLayout(list, 18, 10);
     flow->setContentsMargins(8, 8, 8, 8);
+    flow->setRowAlignment(Qt::AlignTop);  // columns of different lengths start on one line
     for (const std::string& topic : {fl::topicElLaere, fl::topicTrefaset, fl::topicMatematik})
         if (QWidget* topicWidget = topicColumn(topic, list))
             flow->addWidget(topicWidget);
@@ -196,7 +197,7 @@ QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     QLabel* heading = new QLabel(toQ(topic), columnWidget);
-    setClass(heading, "sh");
+    setLook(heading, Look::subhead);
     column->addWidget(heading);
     auto* container = new QWidget(columnWidget);
     auto* boxes = new QVBoxLayout(container);
@@ -306,7 +307,7 @@ void MinformPage::onThemeChanged()
 
 void MinformPage::styleList()
 {
-    setClass(listArea, "list");
+    setLook(listArea, Look::list);
 }
 
 void MinformPage::draw()

@@ -64,7 +64,7 @@ protected:
         QStringList out;
         for (int i = 0; i < page().chipLayout->count(); ++i) {
             const auto* chip = qobject_cast<QPushButton*>(page().chipLayout->itemAt(i)->widget());
-            out << (chip->property("sel").toBool() ? QStringLiteral("*") : QString()) + chip->text();
+            out << (app::hasLookState(chip, app::LookState::chosen) ? QStringLiteral("*") : QString()) + chip->text();
         }
         return out;
     }
@@ -126,7 +126,7 @@ TEST_F(OrdlisteTest, SearchRunsOverAllTopicsWithTheCountLine)
     EXPECT_TRUE(app::startsWith(html, "<p class=\"hint0\">" + app::intToString(cards) +
                                           " ord i alle emner matcher \"spole\".</p>"))
         << html.substr(0, 120);
-    EXPECT_TRUE(chip(QStringLiteral("Matematik"))->property("sel").toBool());  // the topic stays marked
+    EXPECT_TRUE(app::hasLookState(chip(QStringLiteral("Matematik")), app::LookState::chosen));  // the topic stays marked
 
     type(QStringLiteral("trefaset"));
     int trefaset = 0;
@@ -158,8 +158,8 @@ TEST_F(OrdlisteTest, ChipAndLinkChooseATopicAndRemember)
     EXPECT_EQ(page().section, "Trefaset");
     EXPECT_EQ(app::stateString("ordliste_sec", ""), "Trefaset");
     EXPECT_EQ(count(sheet(), "<div class=\"card\">"), 14);
-    EXPECT_TRUE(chip(QStringLiteral("Trefaset"))->property("sel").toBool());
-    EXPECT_FALSE(chip(QStringLiteral("Alle emner"))->property("sel").toBool());
+    EXPECT_TRUE(app::hasLookState(chip(QStringLiteral("Trefaset")), app::LookState::chosen));
+    EXPECT_FALSE(app::hasLookState(chip(QStringLiteral("Alle emner")), app::LookState::chosen));
 
     emit page().sheet->action(QStringLiteral("gls:Matematik"));
     EXPECT_EQ(page().section, "Matematik");

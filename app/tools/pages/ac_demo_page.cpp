@@ -69,7 +69,7 @@ AcDemoPage::AcDemoPage(PageHost* mainWindow_) : Page(nullptr), mainWindow(mainWi
     int row = 0;
     for (const SliderSpec& spec : sliderSpecs) {
         auto* name = new QLabel(toQ(spec.name), card);
-        setClass(name, "sym");
+        setLook(name, Look::symbol);
         name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         name->setMinimumWidth(40);
         auto* slider = new QSlider(Qt::Horizontal, card);
@@ -80,7 +80,7 @@ AcDemoPage::AcDemoPage(PageHost* mainWindow_) : Page(nullptr), mainWindow(mainWi
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setMinimumWidth(60);
         auto* unit = new QLabel(toQ(spec.unit), card);
-        setClass(unit, "crumb");
+        setLook(unit, Look::crumb);
         grid->addWidget(name, row, 0);
         grid->addWidget(slider, row, 1);
         grid->addWidget(value, row, 2);

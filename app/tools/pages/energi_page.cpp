@@ -94,7 +94,7 @@ EnergiPage::EnergiPage(PageHost* mainWindow_) : Page(nullptr), mainWindow(mainWi
     }
 
     QHBoxLayout* buttons = card->addButtonRow();
-    computeButton = app::addButton(card, buttons, QStringLiteral("Beregn"), "primary");
+    computeButton = app::addButton(card, buttons, QStringLiteral("Beregn"), Look::primary);
     messageView = new SheetView(card);
     messageView->setMaximumHeight(100);
     messageView->hide();

@@ -54,7 +54,7 @@ EnhederPage::EnhederPage(PageHost* mainWindow_) : Page(nullptr), mainWindow(main
     flow->setContentsMargins(0, 0, 0, 0);
     for (const fl::UnitCategory& c : fl::unitCategories) {
         QPushButton* tab = makeButton(toQ(c.title), tabRow);
-        setClass(tab, "tab");
+        setLook(tab, Look::tab);
         tabs.push_back(tab);
         flow->addWidget(tab);
         const std::string title = c.title;
@@ -78,10 +78,8 @@ EnhederPage::EnhederPage(PageHost* mainWindow_) : Page(nullptr), mainWindow(main
 
 void EnhederPage::buildForm()
 {
-    for (QPushButton* tab : tabs) {
-        tab->setProperty("on", toStd(tab->text()) == category);
-        repolish(tab);
-    }
+    for (QPushButton* tab : tabs)
+        setLookState(tab, LookState::chosen, toStd(tab->text()) == category);
 
     clearLayout(formLayout);
     valueField = diameterField = sectionField = nullptr;
@@ -123,7 +121,7 @@ void EnhederPage::addUnitRow()
     unitEdit = new QLineEdit(toQ(stateString("enh_u", "A")), row);
     markWordInput(unitEdit);
     auto* examples = new QLabel(QStringLiteral("Fx A, V, W, Ω, F, H"), row);
-    setClass(examples, "desc");
+    setLook(examples, Look::desc);
     layOutLikeAField(row, new QLabel(QStringLiteral("Enhed"), row), unitEdit, examples);
     connect(unitEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         dataStore().put("enh_u", Json(toStd(text)));

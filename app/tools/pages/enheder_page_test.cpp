@@ -37,7 +37,7 @@ protected:
     {
         std::vector<std::string> out;
         for (QPushButton* tab : p().tabs)
-            if (tab->property("on").toBool()) out.push_back(app::toStd(tab->text()));
+            if (app::hasLookState(tab, app::LookState::chosen)) out.push_back(app::toStd(tab->text()));
         return out;
     }
     // The bold value of the row with this label, or "(none)".

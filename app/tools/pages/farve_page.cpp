@@ -155,7 +155,7 @@ void FarvePage::addRingPicker(const QString& caption, const std::vector<fl::Colo
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(2);
     auto* label = new QLabel(caption, row);
-    setClass(label, "crumb");
+    setLook(label, Look::crumb);
     rowLayout->addWidget(label);
 
     auto* strip = new QWidget(row);
@@ -169,13 +169,13 @@ void FarvePage::addRingPicker(const QString& caption, const std::vector<fl::Colo
         const int k = tolerance ? static_cast<int>(j) : static_cast<int>(colour.value);
         auto* button = new QPushButton(none ? QStringLiteral("–") : QString(), strip);
         button->setCursor(Qt::PointingHandCursor);
-        setClass(button, "sw");
+        setLook(button, Look::swatch);
         button->setToolTip(toQ(colour.name));
         button->setCursor(Qt::PointingHandCursor);
         // The band's own colour, whatever the theme; the style draws it and rings the chosen one.
         if (!none)
-            button->setProperty("band", toQ(colour.colour));
-        button->setProperty("on", k == chosen);
+            button->setProperty("band", QColor(toQ(colour.colour)));
+        setLookState(button, LookState::chosen, k == chosen);
         connect(button, &QPushButton::clicked, this, [this, tolerance, index, k] {
             if (tolerance)
                 tolPick = k;

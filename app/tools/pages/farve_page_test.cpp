@@ -52,7 +52,7 @@ protected:
         for (const PickerRow& row : pickers()) {
             std::string name = "(none)";
             for (QPushButton* b : row.buttons)
-                if (b->property("on").toBool()) name = app::toStd(b->toolTip());
+                if (app::hasLookState(b, app::LookState::chosen)) name = app::toStd(b->toolTip());
             out.push_back(name);
         }
         return out;
@@ -101,7 +101,7 @@ TEST_F(FarvePageTest, FirstStartShowsBrownBlackRedGold)
         EXPECT_EQ(face.pixelColor(face.width() / 2, face.height() / 2).name(),
                   QColor(QString::fromStdString(fl::digitColours[i].colour)).name());
         const bool marked = b->toolTip() == QStringLiteral("brun");
-        EXPECT_EQ(b->property("on").toBool(), marked);
+        EXPECT_EQ(app::hasLookState(b, app::LookState::chosen), marked);
         EXPECT_EQ(face.pixelColor(1, face.height() / 2), palette.color(marked ? QPalette::Highlight : QPalette::Mid));
     }
     // "ingen" is a button marked "–" with no face: only the background under it shows.

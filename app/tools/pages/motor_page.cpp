@@ -101,7 +101,7 @@ void MotorPage::buildForm()
     fields.clear();
     for (const auto& group : fl::motorForm(threePhase())) {
         auto* heading = new QLabel(toQ(group.title), formBox);
-        setClass(heading, "sh");
+        setLook(heading, Look::subhead);
         formLayout->addWidget(heading);
         for (const auto& f : group.fields) {
             const QString id = toQ(f.id);

@@ -46,7 +46,7 @@ ToolPage::ToolPage(PageHost* mainWindow_, const QString& crumb, const QString& t
 void ToolPage::addButtons(const QString& primary, bool withClear, const QString& extra)
 {
     QHBoxLayout* row = card->addButtonRow();
-    primaryButton = addButton(card, row, primary, "primary");
+    primaryButton = addButton(card, row, primary, Look::primary);
     connect(primaryButton, &QPushButton::clicked, this, [this] {
         runBusy(primaryButton, [this] { run(); }, [this](const std::string& why) { showMessage(failureBox(why)); });
     });
@@ -142,7 +142,7 @@ void ToolPage::onThemeChanged()
 
 void stylePreview(SheetView* view)
 {
-    setClass(view, "preview");
+    setLook(view, Look::preview);
     view->document()->setDocumentMargin(10);
 }
 

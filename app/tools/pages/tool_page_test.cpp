@@ -207,7 +207,7 @@ TEST_F(ToolPageTest, StylePreviewTakesThePreviewLookOfTheTheme)
     page();
     app::SheetView view;
     app::stylePreview(&view);
-    EXPECT_EQ(view.property("class").toString(), QStringLiteral("preview"));
+    EXPECT_EQ(app::lookOf(&view), app::Look::preview);
     EXPECT_TRUE(view.styleSheet().isEmpty());
     EXPECT_EQ(view.document()->documentMargin(), 10);
 }

@@ -124,7 +124,7 @@ TEST_F(TrefasePageTest, ThemeChangeRestylesThePreview)
 {
     const app::test::ThemeKept kept;
     page();
-    EXPECT_EQ(p().previewView->property("class").toString(), QStringLiteral("preview"));
+    EXPECT_EQ(app::lookOf(p().previewView), app::Look::preview);
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode);
         app::test::chooseTheme(*window_, mode);

@@ -40,7 +40,7 @@ VecPage::VecPage(PageHost* mainWindow_) : Page(nullptr), mainWindow(mainWindow_)
 
     QHBoxLayout* buttons = card->addButtonRow();
     addRowButton = addButton(card, buttons, QStringLiteral("+ Tilføj vektor"));
-    sumButton = addButton(card, buttons, QStringLiteral("Læg sammen"), "primary");
+    sumButton = addButton(card, buttons, QStringLiteral("Læg sammen"), Look::primary);
 
     messageView = new SheetView(card);
     messageView->setMaximumHeight(120);
@@ -65,7 +65,7 @@ void VecPage::addRow()
     auto* layout = new QHBoxLayout(r.row);
     layout->setContentsMargins(0, 0, 0, 0);
     r.label = new QLabel(r.row);
-    setClass(r.label, "sym");
+    setLook(r.label, Look::symbol);
     r.label->setMinimumWidth(40);
     r.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     r.length = new QLineEdit(r.row);
