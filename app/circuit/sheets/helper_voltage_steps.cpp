@@ -8,7 +8,6 @@
 #include "circuit/sheets/sheet_text.h"
 #include "core/format.h"
 #include "core/html.h"
-#include "core/snap_to_zero.h"
 #include "core/strings.h"
 #include "core/symbols.h"
 #include "engine/calc_steps.h"
@@ -115,7 +114,7 @@ std::string HelperSheet::helperVoltageBody() {
     }
     body += calcWithSteps("Iw_h", active.empty() ? "0" : app::joinStrings(active, "+"), h, "A", angles_).html;
     body += calcWithSteps("Ib_h", sumOfTerms(reactive), h, "A", angles_).html;
-    if (app::snapToZero(h["Ib_h"]) < 0) {
+    if (h["Ib_h"] < 0) {  // worked out, so noise is 0 already
         h["Ib_h"] = std::fabs(h["Ib_h"]);
         body += workedParagraph("Minus betyder, at kredsen er kapacitiv. Videre regnes med talværdien.");
     }
@@ -201,7 +200,7 @@ void HelperSheet::totals() {
     }
     std::string body = kit_.stepIfUnknown("Iw", active.empty() ? "0" : app::joinStrings(active, "+"), "A");
     body += kit_.stepIfUnknown("Ib", sumOfTerms(reactive), "A");
-    const double ib = app::snapToZero(value("Ib"));
+    const double ib = value("Ib");  // worked out, so noise is 0 already
     if (ib < 0) {
         body += workedParagraph(span("Ib") + " er minus, fordi den kapacitive strøm er størst – kredsen er kapacitiv (strømmen "
                                   "er før U). Videre regnes med talværdien " +
