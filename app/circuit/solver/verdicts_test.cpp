@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <iostream>
 #include <charconv>
 #include <cmath>
 #include <complex>
@@ -243,7 +241,6 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
         }
         for (const std::string& text : r.shows) EXPECT_TRUE(has(out.message + out.sheetHtml, text)) << text;
         for (const std::string& text : r.hides) EXPECT_FALSE(has(out.message + out.sheetHtml, text)) << text;
-        if (std::getenv("SHOW_SHEET")) std::cerr << out.sheetHtml << "\n";
     }
 }
 
