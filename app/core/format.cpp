@@ -1,7 +1,6 @@
 #include "core/format.h"
 
 #include "core/config.h"
-#include "core/snap_to_zero.h"
 #include "core/strings.h"
 
 #include <algorithm>
@@ -184,7 +183,7 @@ std::string roundSignificant(double x, int n) {
 
 std::string formatNumber(double x, int digits) {
     if (!std::isfinite(x)) return "?";
-    x = snapToZero(x);  // no "−0" and no 10⁻¹⁵ noise
+    x += 0.0;  // no "−0"; a value's noise was set to 0 where it was worked out
     const AppConfig& cfg = appConfig();
     double a = std::fabs(x);
     bool d2 = cfg.rounding == "d2" && digits == 5;

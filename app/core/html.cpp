@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/format.h"
-#include "core/snap_to_zero.h"
 #include "core/strings.h"
 #include "core/symbols.h"
 #include "core/value_input.h"
@@ -92,14 +91,13 @@ std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows, std::size_t colum
 }
 
 double relativeDifference(double a, double b) {
-    return std::fabs(a - b) / std::max({std::fabs(a), std::fabs(b), kZeroSnap});
+    if (a == b && std::isfinite(a)) return 0;
+    return std::fabs(a - b) / std::max(std::fabs(a), std::fabs(b));
 }
 
 std::string htmlCheckVerdict(double a, double b) {
-    // Values this close both show as 0, so they agree whatever their ratio.
-    const bool bothZero = snapToZero(a - b) == 0;
     const double d = relativeDifference(a, b);
-    if (bothZero || d <= 1e-6) return "<p class=\"ok\">✓ Passer</p>";
+    if (d <= 1e-6) return "<p class=\"ok\">✓ Passer</p>";
     if (d <= 0.01) return "<p class=\"ok\">✓ Passer – den lille forskel skyldes afrunding af de opgivne tal</p>";
     return "<p class=\"bad\">✗ Passer ikke</p>";
 }

@@ -31,7 +31,7 @@ std::string htmlCrumbBlock(const std::string& symbol, const std::string& typed, 
 // empty cells.
 std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows, std::size_t columns = 4);
 
-// abs(a - b) / max(abs(a), abs(b), kZeroSnap).
+// abs(a - b) / max(abs(a), abs(b)); 0 when a == b.
 double relativeDifference(double a, double b);
 // Paragraph saying whether a and b agree.
 std::string htmlCheckVerdict(double a, double b);

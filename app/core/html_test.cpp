@@ -121,7 +121,7 @@ TEST(HtmlKvGrid, FourCellsToARow) {
 TEST(RelativeDifference, ScaledByTheLargerMagnitude) {
     EXPECT_DOUBLE_EQ(app::relativeDifference(100, 102), 2.0 / 102);
     EXPECT_DOUBLE_EQ(app::relativeDifference(-100, 100), 2.0);
-    EXPECT_DOUBLE_EQ(app::relativeDifference(0, 1e-13), 0.1);
+    EXPECT_DOUBLE_EQ(app::relativeDifference(0, 1e-13), 1.0);  // a small value is a value
     EXPECT_EQ(app::relativeDifference(0, 0), 0.0);
 }
 
@@ -138,8 +138,8 @@ TEST(HtmlCheckVerdict, PassRoundingOrFail) {
         {100, 99, rounding},      // d = 0.01 exactly
         {100, 102, fail},
         {0, 0, pass},
-        {0, 1e-13, pass},         // both show as 0
-        {1e-13, -1e-13, pass},
+        {0, 1e-13, fail},         // zero is never decided absolutely
+        {1e-13, -1e-13, fail},
         {0, 2e-12, fail},
         {kNaN, 1, fail},
         {kNaN, kNaN, fail},

@@ -8,7 +8,6 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/sheet_records.h"
-#include "core/snap_to_zero.h"
 #include "engine/formula_markup.h"
 #include "engine/parser.h"
 
@@ -44,8 +43,7 @@ Calc calcWithSteps(const std::string& target, const std::string& formula, VarMap
 
 Calc computeSteps(const std::string& target, const NodePtr& tree, VarMap& values, const std::string& unit,
                   const std::set<std::string>* angles) {
-    double v = evalNode(tree, values);
-    v = app::snapToZero(v);
+    const double v = evalNodeSnapped(tree, values);
     if (!std::isfinite(v)) throw std::runtime_error("intet reelt svar");
 
     std::vector<EqStep> rows;

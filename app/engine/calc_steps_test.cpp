@@ -86,12 +86,17 @@ TEST_F(CalcSteps, RowsShowEachReduction) {
     }
 }
 
-TEST_F(CalcSteps, TinyValuesAreExactlyZero) {
-    VarMap values{{"x", 1e-13}};
-    const fl::Calc calc = fl::calcWithSteps("y", "x", values, "A", nullptr);
+TEST_F(CalcSteps, ZeroIsDecidedAgainstWhatTheValueIsWorkedFrom) {
+    // A difference of two equal values is 0, not its last digits; a small value stays a value.
+    VarMap values{{"x", 0.1 + 0.2}, {"y", 0.3}, {"c", 1e-13}};
+    fl::Calc calc = fl::calcWithSteps("d", "x-y", values, "A", nullptr);
     EXPECT_EQ(calc.value, 0.0);
-    EXPECT_EQ(values.at("y"), 0.0);
+    EXPECT_EQ(values.at("d"), 0.0);
     EXPECT_EQ(equationRows(calc.html).back().right, "<b>0 A</b>");
+    calc = fl::calcWithSteps("e", "c", values, "F", nullptr);
+    EXPECT_EQ(calc.value, 1e-13);
+    calc = fl::calcWithSteps("g", "c*1000", values, "F", nullptr);
+    EXPECT_DOUBLE_EQ(calc.value, 1e-10);
 }
 
 TEST_F(CalcSteps, FailuresLeaveTheMapAlone) {

@@ -1,9 +1,12 @@
 #include "engine/eval.h"
 
 #include <cmath>
+#include <exception>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
+
+#include "core/snap_to_zero.h"
 
 namespace fl {
 
@@ -112,6 +115,44 @@ double evalNode(const NodePtr& node, const VarMap& vars) {
     default:
         throw std::runtime_error("ukendt node");
     }
+}
+
+double workedScale(const NodePtr& node, const VarMap& vars) {
+    switch (node->kind) {
+    case Sum: {
+        double size = 0;
+        for (const Term& t : node->terms) size += workedScale(t.node, vars);
+        return size;
+    }
+    case Product: {
+        double size = 1;
+        for (const Factor& f : node->factors)
+            size = f.op == '/' ? size / std::fabs(evalNode(f.node, vars)) : size * workedScale(f.node, vars);
+        return size;
+    }
+    case Pow: {
+        const double e = evalNode(node->exponent, vars);
+        return e > 0 ? std::pow(workedScale(node->base, vars), e) : std::fabs(evalNode(node, vars));
+    }
+    case Func:
+        if (node->name == "sin" || node->name == "cos") return 1;
+        if (node->name == "sqrt") return std::sqrt(workedScale(node->argument, vars));
+        return std::fabs(evalNode(node, vars));
+    default:
+        return std::fabs(evalNode(node, vars));
+    }
+}
+
+double evalNodeSnapped(const NodePtr& node, const VarMap& vars) {
+    const double v = evalNode(node, vars);
+    if (!std::isfinite(v) || v == 0) return v;
+    double scale = std::fabs(v);
+    try {
+        scale = workedScale(node, vars);
+    } catch (const std::exception&) {
+        // a part without a value: the result is measured against itself
+    }
+    return app::snapToZero(v, scale);
 }
 
 }  // namespace fl

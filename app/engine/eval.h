@@ -13,6 +13,12 @@ using VarMap = std::map<std::string, double>;
 // Throws std::runtime_error "mangler <name>" for a variable missing from vars,
 // "ukendt node" for an invalid kind. Infinity and NaN pass through unchecked.
 double evalNode(const NodePtr& node, const VarMap& vars);
+// The size of the quantities the node's value is worked from: a sum counts as the sum of its
+// terms' sizes, a product as the product of its factors' sizes, sin and cos as 1. A difference
+// that cancels is so measured against its terms.
+double workedScale(const NodePtr& node, const VarMap& vars);
+// evalNode, with a result that is only the arithmetic's last digits of workedScale set to 0.
+double evalNodeSnapped(const NodePtr& node, const VarMap& vars);
 
 // sqrt abs log ln sin cos tan asin acos atan; "ukendt funktion <name>" otherwise.
 double evalFunc(const std::string& name, double x);

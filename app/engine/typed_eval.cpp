@@ -161,7 +161,7 @@ double evalExpression(const std::string& text, const VarMap* vars) {
     checkCharacters(masked);
     checkNames(masked, vars);
     const NodePtr tree = parseExpr(rewritten);
-    return evalNode(tree, vars ? *vars : VarMap{});
+    return evalNodeSnapped(tree, vars ? *vars : VarMap{});
 }
 
 namespace {

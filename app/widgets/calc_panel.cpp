@@ -290,7 +290,7 @@ void CalcPanel::live()
     double value = std::numeric_limits<double>::quiet_NaN();
     try {
         const fl::VarMap names{{"ans", lastAnswer()}};
-        value = snapToZero(fl::evalExpression(expr, &names));
+        value = fl::evalExpression(expr, &names);  // its noise is 0 already
     } catch (...) {
         // A half-typed expression simply shows without a value.
     }

@@ -97,8 +97,8 @@ TEST_F(CalcPanelTest, AnsIsSharedByEveryPanel)
     EXPECT_EQ(secondResults.at(0).at(0).toDouble(), 10.0);
 }
 
-// Only the display rounds a tiny value to 0; the value itself carries on exactly.
-TEST_F(CalcPanelTest, TinyResultsShowAsZeroButKeepTheirValue)
+// A small result is a value like any other: shown and carried on exactly.
+TEST_F(CalcPanelTest, TinyResultsShowAndKeepTheirValue)
 {
     CalcPanel panel(true, nullptr);
     QSignalSpy results(&panel, &CalcPanel::result);
@@ -107,7 +107,7 @@ TEST_F(CalcPanelTest, TinyResultsShowAsZeroButKeepTheirValue)
     EXPECT_NEAR(results.at(0).at(0).toDouble(), 1e-14, 1e-28);
     EXPECT_NEAR(app::lastAnswer(), 1e-14, 1e-28);
     EXPECT_NEAR(panel.entries[0].value, 1e-14, 1e-28);
-    EXPECT_TRUE(has(historyHtml(panel), "<td class=\"hl\" align=\"right\" style=\"white-space:nowrap\">= 0</td>")) << historyHtml(panel);
+    EXPECT_TRUE(has(historyHtml(panel), "<td class=\"hl\" align=\"right\" style=\"white-space:nowrap\">= 10·10⁻¹⁵</td>")) << historyHtml(panel);
 
     panel.pressKey("sqrt(");  // the keypad's root key, as a user chains it
     panel.pressKey("ans)");
@@ -119,7 +119,8 @@ TEST_F(CalcPanelTest, TinyResultsShowAsZeroButKeepTheirValue)
     enter(panel, "1e-13");
     ASSERT_EQ(results.count(), 3);
     EXPECT_EQ(results.at(2).at(0).toDouble(), 1e-13);
-    EXPECT_TRUE(has(historyHtml(panel), "<td class=\"hl\" align=\"right\" style=\"white-space:nowrap\">= 0</td>"));
+    EXPECT_TRUE(has(historyHtml(panel), "<td class=\"hl\" align=\"right\" style=\"white-space:nowrap\">= 100·10⁻¹⁵</td>"))
+        << historyHtml(panel);
 }
 
 TEST_F(CalcPanelTest, ErrorsShowInTheErrorColourAndChangeNothingElse)

@@ -15,8 +15,6 @@ double& lastAnswer()
 
 std::string calcAnswerText(double v, double scale)
 {
-    // The field gets what the history row shows: a tiny value is 0 there too.
-    v = snapToZero(v);
     if (scale == 1e-6 && std::fabs(v) < 0.01)
         return formatNumber10(v * 1e6) + "µ";
     std::string text = roundSignificant(v, 6);

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "core/snap_to_zero.h"
 
 namespace app {
 

@@ -10,7 +10,6 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/sheet_card.h"
-#include "core/snap_to_zero.h"
 #include "core/symbols.h"
 #include "engine/formula_markup.h"
 #include "worked/solve_for.h"
@@ -116,7 +115,7 @@ std::string auxLeadIn(Sheet& s) {
 
 double secondValue(const std::string& expr, const VarMap& working) {
     try {
-        return app::snapToZero(evalNode(parseExpr(expr), working));
+        return evalNodeSnapped(parseExpr(expr), working);
     } catch (const std::exception&) {
         return NAN;  // no second answer then
     }
@@ -146,7 +145,7 @@ void addCheckSection(Sheet& s) {
     const auto given = s.known.find(subject);
     if (s.unknown == subject || given == s.known.end()) return;
     const double g = given->second;
-    const double c = app::snapToZero(evalNode(s.mainTree, s.working));
+    const double c = evalNodeSnapped(s.mainTree, s.working);
     const bool passes = std::fabs(c - g) <= std::max(std::fabs(g), 1.0) * kCheckTolerance;
     const FormulaVar* subjectVar = findVar(s.formula, subject);
     const std::string su = subjectVar ? subjectVar->unit : "";

@@ -246,17 +246,17 @@ TEST_F(Solution, CheckTolerance) {
     }
 }
 
-TEST_F(Solution, TinyValuesAreZero) {
+TEST_F(Solution, SmallValuesAreValues) {
     const fl::Calc u = fl::formulaSolution(get("ohm"), {{"I", 1e-13}, {"R", 1}}, {}, "U");
-    EXPECT_EQ(u.value, 0.0);
-    EXPECT_TRUE(has(u.html, v("U") + " = " + app::formatQuantity(0, "V") + "</span>"));
+    EXPECT_EQ(u.value, 1e-13);
+    EXPECT_TRUE(has(u.html, v("U") + " = " + app::formatQuantity(1e-13, "V") + "</span>"));
 
     const fl::Calc i = fl::formulaSolution(get("ohm"), {{"U", 1e-13}, {"R", 1}}, {}, "I");
-    EXPECT_EQ(i.value, 0.0);
+    EXPECT_EQ(i.value, 1e-13);
     const std::vector<Step> checkSteps = sheetSteps(i.html);
     const Step* check = findStep(checkSteps, "Kontrol");
     ASSERT_NE(check, nullptr);
-    EXPECT_EQ(equationRows(check->body).back().right, app::formatQuantity(0, "V") + kPasses);
+    EXPECT_EQ(equationRows(check->body).back().right, app::formatQuantity(1e-13, "V") + kPasses);
 }
 
 TEST_F(Solution, FailuresRestoreTheCallersDescriber) {

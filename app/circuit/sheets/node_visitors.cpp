@@ -7,19 +7,12 @@
 #include "circuit/model/names.h"
 #include "circuit/model/var_names.h"
 #include "circuit/sheets/reactive_character.h"
+#include "core/snap_to_zero.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/strings.h"
 
 namespace fl {
-
-namespace {
-
-constexpr double kZero = 1e-12;
-
-double snapped(double x) { return std::fabs(x) < kZero ? 0.0 : x; }
-
-}  // namespace
 
 NodeList allParts(const CNodePtr& root) {
     NodeList out;
@@ -113,12 +106,12 @@ std::string sumCurrentsRule(const NodeList& components, std::vector<CalcStep>& r
 }
 
 std::string polarText(double magnitude, double angle) {
-    return app::formatNumber(magnitude, 5) + "∠" + app::formatNumber(snapped(angle), 5) + "°";
+    return app::formatNumber(magnitude, 5) + "∠" + app::formatNumber(app::snapToZero(angle, 360), 5) + "°";
 }
 
 std::string complexText(double re, double im) {
-    const double r = snapped(re);
-    const double i = snapped(im);
+    const double r = app::snapToZero(re, std::hypot(re, im));
+    const double i = app::snapToZero(im, std::hypot(re, im));
     return app::formatNumber(r, 5) + (i < 0 ? " − i" : " + i") + app::formatNumber(std::fabs(i), 5);
 }
 

@@ -156,7 +156,7 @@ TEST(NodeVisitorsTest, ComplexAndPolarTexts)
     const Case cases[] = {
         {3, -4, "3 − i4", "3∠−4°"},
         {3, 4, "3 + i4", "3∠4°"},
-        {0.5e-12, 2, "0 + i2", "0∠2°"},
+        {0.5e-12, 2, "0 + i2", "500·10⁻¹⁵∠2°"},  // noise beside 2, but a magnitude of its own
         {1, -0.5e-12, "1 + i0", "1∠0°"},
         {10, -1e-13, "10 + i0", "10∠0°"},
         {-2.5, -0.0, "−2,5 + i0", "−2,5∠0°"},

@@ -414,6 +414,29 @@ void splitChecks(const std::vector<CalcStepEx>& checks, const Judgement& judgeme
     }
 }
 
+// When no typed value depends on the unknowns, the typed values must fit whatever they are: the
+// conflict of those that do not, or "".
+std::string unfixedConflict(const Circuit& circuit, const CircuitGivens& givens, bool ac, bool impedanceOnly,
+                            const std::vector<std::string>& unknowns, const std::vector<std::string>& unfixed) {
+    if (unknowns != unfixed) return "";
+    JudgeTask task = judgeTask(circuit, givens, ac, impedanceOnly, {}, {});
+    for (const std::string& name : unfixed) {
+        const std::vector<double> grid = startGrid(name);
+        task.inputs[name] = grid.empty() ? 1.0 : grid[grid.size() / 2];
+    }
+    const Judgement judgement = judgeCircuit(task);
+    std::vector<std::string> lines, parts;
+    for (const TypedCheck& c : judgement.checks)
+        if (!c.agrees)
+            lines.push_back(htmlValueSpan(c.name) + " er opgivet til " + app::figureQuantity(c.typed, unitOf(c.name)) +
+                            ", men kredsen giver " + htmlValueSpan(c.name) + " = " +
+                            app::figureQuantity(c.computed, unitOf(c.name)));
+    if (lines.empty()) return "";
+    for (const std::string& name : unfixed) parts.push_back(htmlValueSpan(name));
+    return "<b>De opgivne tal passer ikke sammen:</b> " + app::joinStrings(lines, "; ") + " – hvad " +
+           app::joinStrings(parts, " og ") + " end er. Tjek de opgivne værdier.";
+}
+
 // One run of the driver on circuit, the meter-free copy being solved; retryCoil is null except in
 // the ideal-coil retry, which names the coil.
 CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil) {
@@ -497,7 +520,10 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
         const auto targets = buildTargets(circuit, givens, work, searchUnknowns, aliases, ac);
         if (searchUnknowns.size() > targets.size()) return messageOut(countMessage(searchUnknowns, targets, ac));
         const std::vector<std::string> unfixed = unfixedUnknowns(circuit, work, searchUnknowns, targets, givens.equalPairs, ac);
-        if (!unfixed.empty()) return messageOut(unfixedMessage(unfixed, targets, ac));
+        if (!unfixed.empty()) {
+            const std::string conflict = unfixedConflict(circuit, givens, ac, impedanceOnly, searchUnknowns, unfixed);
+            return messageOut(conflict.empty() ? unfixedMessage(unfixed, targets, ac) : conflict);
+        }
         const auto solutions = presolved.empty() ? possibleFirst(solveUnknowns(circuit, work, searchUnknowns, targets,
                                                                                givens.equalPairs, ac),
                                                                  searchUnknowns)

@@ -16,7 +16,6 @@
 #include "circuit/sheets/parallel_names.h"
 #include "core/format.h"
 #include "core/html.h"
-#include "core/snap_to_zero.h"
 #include "core/symbols.h"
 #include "engine/parser.h"
 #include "formulas/examples.h"
@@ -219,7 +218,7 @@ void ruleWay(const Circuit& circuit, StepPlan& plan, const std::string& topology
     }
     StepOut v = evalStep(rules, values, &angles, negativeReactances(circuit));
 
-    if (topology == "par" && known(values, "Ib") && app::snapToZero(values["Ib"]) < 0) {
+    if (topology == "par" && known(values, "Ib") && values["Ib"] < 0) {
         for (SheetStep& row : v.steps) {
             if (row.found != "Ib") continue;
             row.body += "<p class=\"hint0 w\">" + app::htmlValueSpan("Ib") +

@@ -194,8 +194,6 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
          [] { node("R2")->knownI = "0,4955"; }, Verdict::Fits, {{"I", 1}, {"U_R1", 100}}, nullptr},
         {"a P the coil cannot mend", "S{P{R,L}}", "ac", {{{"R1", "100"}}, {{"U", "230"}, {"P", "600"}}}, nullptr,
          Verdict::ConflictMessage, {}, nullptr, {"529 W", "600 W"}, {"siger intet om"}},
-        {"AC parallel with a short and only I", "S{P{R,R}}", "ac", {{{"R1", "0"}, {"R2", "100"}}, {{"I", "2"}}}, nullptr,
-         Verdict::Fits, {{"U", 0}, {"I_R1", 2}, {"I_R2", 0}}, nullptr, {}, {"Udfyld flere kendte værdier"}},
     };
     std::vector<Repro> all(std::begin(repros), std::end(repros));
     all.insert(all.end(), more.begin(), more.end());

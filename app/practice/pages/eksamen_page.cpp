@@ -288,7 +288,7 @@ QWidget* EksamenPage::questionHeader()
     navLayout->addStretch(1);
     card->layout->addWidget(nav);
     const std::string fewer = fewerTasksText();
-    if (!fewer.empty()) card->addLabel(toQ(fewer), "crumb");
+    if (!fewer.empty()) card->addLabel(toQ(fewer), Look::crumb);
     return card;
 }
 
@@ -604,7 +604,7 @@ void EksamenPage::drawResults()
     card->layout->addWidget(bar);
     card->addLabel(toQ(examVerdict(percent)));
     const std::string fewer = fewerTasksText();
-    if (!fewer.empty()) card->addLabel(toQ(fewer), "crumb");
+    if (!fewer.empty()) card->addLabel(toQ(fewer), Look::crumb);
     if (percent >= 90) {
         playSuccessSound();
         QTimer::singleShot(150, this, [this] { celebrate(this); });

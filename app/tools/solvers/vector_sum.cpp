@@ -56,8 +56,8 @@ std::string angleStep(VectorRun& run, double xs, double ys, double angle)
         VarMap copy = run.vars;
         body += calcWithSteps("V", "atan(ys/xs)", copy, "°").html;
     }
-    const double x = app::snapToZero(xs);
-    const double y = app::snapToZero(ys);
+    const double x = app::snapToZero(xs, std::hypot(xs, ys));
+    const double y = app::snapToZero(ys, std::hypot(xs, ys));
     const std::string shown = "<b>" + app::formatQuantity(angle, "°") + "</b></p>";
     if (x < 0)
         body += "<p class=\"hint0\">x er negativ, så vektoren peger mod venstre: læg 180° til → " + shown;
