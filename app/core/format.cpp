@@ -254,7 +254,9 @@ std::string keepQuantitiesTogether(const std::string& text)
         const bool aroundEquals = after == '=' || before == '=';
         static const std::string phi = "φ";
         const bool cosPhi = text.compare(i + 1, phi.size(), phi) == 0 && i >= 3 && text.compare(i - 3, 3, "cos") == 0;
-        out += afterNumber || aroundEquals || cosPhi ? noBreak : std::string(1, c);
+        // "cos φ 0,8" on a name plate: the symbol stays with its number.
+        const bool phiNumber = isDigit(after) && i >= phi.size() && text.compare(i - phi.size(), phi.size(), phi) == 0;
+        out += afterNumber || aroundEquals || cosPhi || phiNumber ? noBreak : std::string(1, c);
     }
     return out;
 }

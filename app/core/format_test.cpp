@@ -133,6 +133,7 @@ TEST(Format, QuantitiesAndEquationsKeptOnOneLine) {
     struct Case { const char* text; const char* kept; };
     const Case cases[] = {
         {"Effektfaktoren er cos φ = 0,7 og", "Effektfaktoren er cos\u00a0φ\u00a0=\u00a00,7\u00a0og"},
+        {"står: 4 kW · cos φ 0,8 · η", "står: 4\u00a0kW · cos\u00a0φ\u00a00,8\u00a0· η"},
         {"mærket 1800 W, 230 V. Den", "mærket 1800\u00a0W, 230\u00a0V. Den"},
         {"i alt 15 minutter", "i alt 15\u00a0minutter"},
         {"U = 230 V", "U\u00a0=\u00a0230\u00a0V"},
