@@ -233,4 +233,31 @@ std::size_t numberLength(const std::string& s, std::size_t start) {
     return j - start;
 }
 
+std::string keepQuantitiesTogether(const std::string& text)
+{
+    static const std::string noBreak = "\xC2\xA0";
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    bool inTag = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '<') inTag = true;
+        if (c == '>') inTag = false;
+        if (c != ' ' || inTag || i == 0 || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        const char before = text[i - 1], after = text[i + 1];
+        const bool afterNumber = isDigit(before) && !isDigit(after) && after != ' ' && after != '<';
+        const bool aroundEquals = after == '=' || before == '=';
+        static const std::string phi = "φ";
+        const bool cosPhi = text.compare(i + 1, phi.size(), phi) == 0 && i >= 3 && text.compare(i - 3, 3, "cos") == 0;
+        // "cos φ 0,8" on a name plate: the symbol stays with its number.
+        const bool phiNumber = isDigit(after) && i >= phi.size() && text.compare(i - phi.size(), phi.size(), phi) == 0;
+        out += afterNumber || aroundEquals || cosPhi || phiNumber ? noBreak : std::string(1, c);
+    }
+    return out;
+}
+
 } // namespace app

@@ -21,6 +21,10 @@ std::string roundSignificant(double x, int n);
 std::string shortestNumber(double x);
 // Positional text of x at n significant digits without trailing zeros.
 std::string plainDecimal(double x, int n);
+// Running text with no line break inside a quantity or an equation: the blank between a
+// number and what follows it, both blanks around "=" and the one in "cos φ" become no-break
+// spaces. Text inside markup tags is left alone.
+std::string keepQuantitiesTogether(const std::string& text);
 // "-12" gives "⁻¹²"; other characters are copied.
 std::string superscriptInt(const std::string& text);
 

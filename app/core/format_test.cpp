@@ -128,3 +128,24 @@ TEST(Format, CLocaleForms) {
         }
     }
 }
+
+TEST(Format, QuantitiesAndEquationsKeptOnOneLine) {
+    struct Case { const char* text; const char* kept; };
+    const Case cases[] = {
+        {"Effektfaktoren er cos φ = 0,7 og", "Effektfaktoren er cos\u00a0φ\u00a0=\u00a00,7\u00a0og"},
+        {"står: 4 kW · cos φ 0,8 · η", "står: 4\u00a0kW · cos\u00a0φ\u00a00,8\u00a0· η"},
+        {"mærket 1800 W, 230 V. Den", "mærket 1800\u00a0W, 230\u00a0V. Den"},
+        {"i alt 15 minutter", "i alt 15\u00a0minutter"},
+        {"U = 230 V", "U\u00a0=\u00a0230\u00a0V"},
+        {"mellem 10 og 20", "mellem 10\u00a0og 20"},
+        {"tal 12 34", "tal 12 34"},                                   // two numbers stay apart
+        {"<span class=\"x 1\">2 A</span>", "<span class=\"x 1\">2\u00a0A</span>"},  // tags untouched
+        {"4,7 <b>µF</b>", "4,7 <b>µF</b>"},
+        {"", ""},
+        {" 5 ", " 5 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(app::keepQuantitiesTogether(c.text), c.kept);
+    }
+}

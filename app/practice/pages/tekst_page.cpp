@@ -135,7 +135,7 @@ void TekstPage::next()
                                   "kommer tilbage, når læreren slår dem til igen.",
                                   true);
         if (!problem.ok) return htmlMessageBox("Kunne ikke lave en opgave – tryk \"Ny opgave\" igen.", true);
-        return "<h2>" + problem.title + "</h2><div class=\"txstory\">" + problem.story + "</div>";
+        return "<h2>" + problem.title + "</h2><div class=\"txstory\">" + keepQuantitiesTogether(problem.story) + "</div>";
     });
     storyView->setSheet(storySheet);
     while (QLayoutItem* item = partsLayout->takeAt(0)) {
