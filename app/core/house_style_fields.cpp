@@ -7,6 +7,7 @@
 #include "core/house_style_part.h"
 
 #include "core/palette.h"
+#include "core/value_input.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -325,6 +326,17 @@ bool wheelChangesField(const QWidget* widget)
     return widget->hasFocus();
 }
 
+// Every line edit of the program is polished here once, dialogs' included: one left at the
+// toolkit's 32 767 characters gets the length the readers take, so no field holds a text that
+// cannot be read back or stored whole. A field given its own limit keeps it.
+void boundTypedLength(QWidget* widget)
+{
+    constexpr int toolkitDefault = 32767;
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    if (edit && edit->maxLength() == toolkitDefault)
+        edit->setMaxLength(static_cast<int>(kMaxTypedLength));
+}
+
 void polishField(QWidget* widget)
 {
     const FieldKind kind = fieldKind(widget);
@@ -332,6 +344,7 @@ void polishField(QWidget* widget)
         widget->setFont(scaledFont(widget, kFieldPoints));
     if (kind == FieldKind::line)
         widget->setAttribute(Qt::WA_Hover, true);
+    boundTypedLength(widget);
     if (kind == FieldKind::combo)
         setOwnMinimum(widget, Qt::Horizontal, kComboMinWidth);
     if (auto* slider = qobject_cast<QSlider*>(widget); slider && slider->orientation() == Qt::Horizontal)

@@ -68,6 +68,18 @@ unsigned readHex4(const std::string& text, std::size_t at) {
 
 bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
+// The first quote, backslash or control character from at on (text.size() when none): a string
+// holds a control character only escaped, so that what is written reads back as it was.
+std::size_t stringStop(const std::string& text, std::size_t at) {
+    const std::size_t size = text.size();
+    while (at < size) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c == '"' || c == '\\' || c < 0x20) break;
+        ++at;
+    }
+    return at;
+}
+
 } // namespace
 
 Json::Json(Json&& other) noexcept
@@ -417,8 +429,8 @@ std::string JsonReader::readString() {
     if (pos >= text.size()) fail("unterminated string");
     std::string out;
     for (;;) {
-        std::size_t stop = text.find_first_of("\"\\", pos);
-        if (stop == std::string::npos) {
+        const std::size_t stop = stringStop(text, pos);
+        if (stop == text.size()) {
             pos = text.size();
             fail("unterminated string");
         }
@@ -428,6 +440,7 @@ std::string JsonReader::readString() {
             ++pos;
             return out;
         }
+        if (text[pos] != '\\') fail("control character");
         appendEscape(out);
         if (pos >= text.size()) fail("unterminated string");
     }
@@ -449,8 +462,8 @@ void JsonReader::skipString() {
     ++pos;  // the opening quote
     std::string escape;  // one escape at a time, checked as readString checks it
     for (;;) {
-        const std::size_t stop = text.find_first_of("\"\\", pos);
-        if (stop == std::string::npos) {
+        const std::size_t stop = stringStop(text, pos);
+        if (stop == text.size()) {
             pos = text.size();
             fail("unterminated string");
         }
@@ -459,6 +472,7 @@ void JsonReader::skipString() {
             ++pos;
             return;
         }
+        if (text[pos] != '\\') fail("control character");
         escape.clear();
         appendEscape(escape);
         if (pos >= text.size()) fail("unterminated string");

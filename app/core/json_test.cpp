@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 using app::Json;
+using app::JsonReader;
 
 namespace {
 
@@ -145,6 +148,12 @@ TEST(JsonRead, ErrorsNameTheMessageAndOffset) {
         {"[truex]", "json: expected , or ] at 5"},
         {".5", "json: unexpected character at 0"},
         {"+1", "json: unexpected character at 0"},
+        // A control character stands in a string only escaped; DEL and UTF-8 stand as they are.
+        {"\"raw\ttab\"", "json: control character at 4"},
+        {std::string("\"a\0b\"", 5), "json: control character at 2"},
+        {"{\"k\x1f\":1}", "json: control character at 3"},
+        {"[\"\\n\n\"]", "json: control character at 4"},
+        {"{\"a\":[\"x\",{\"b\":\"\x01\"}]}", "json: control character at 16"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -211,7 +220,7 @@ TEST(JsonRead, StringEscapes) {
         {"\"\\u004G\"", "\x04"},  // reading stops at the G, all four bytes consumed
         {"\"\\u20ac\"", "€"},
         {"\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"", "\"\\/\b\f\n\r\t"},
-        {"\"raw\ttab é\"", "raw\ttab é"},
+        {"\"tab\\t é\"", "tab\t é"},
         {"\"\\u0000\"", std::string("\0", 1)},
     };
     for (const auto& c : cases) {
@@ -226,6 +235,64 @@ TEST(JsonRead, TextRoundTripsThroughWriter) {
         "\"list\":[1,2.5,-3e-09,true,false,null,\"\\u0001\\\"\"],\"n\":1e+15}";
     EXPECT_EQ(Json::parse(text).dump(), text);
     EXPECT_EQ(Json::parse(Json::parse(text).dump(3)).dump(), text);
+}
+
+// Whatever a value holds, its written text reads back as the same value, compact or indented;
+// and a text with a raw control character anywhere in a string is refused, also where only a
+// skipped part of a document holds it.
+TEST(JsonRead, EveryWrittenValueReadsBackAndRawControlsAreRefused) {
+    std::mt19937 rng(79);
+    const auto anyText = [&rng] {
+        std::string s(rng() % 12, ' ');
+        for (char& c : s) c = static_cast<char>(rng() % 256);
+        return s;
+    };
+    std::function<Json(int)> anyValue = [&](int depth) -> Json {
+        switch (rng() % (depth < 3 ? 6 : 4)) {
+        case 0: return Json();
+        case 1: return Json(rng() % 2 == 0);
+        case 2: return Json(static_cast<double>(static_cast<int>(rng() % 20001) - 10000) / 8);
+        case 3: return Json(anyText());
+        case 4: {
+            Json list = Json::parse("[]");
+            for (unsigned i = rng() % 4; i > 0; --i) list.arr().push_back(anyValue(depth + 1));
+            return list;
+        }
+        default: {
+            Json object = Json::object();
+            for (unsigned i = rng() % 4; i > 0; --i) object[anyText()] = anyValue(depth + 1);
+            return object;
+        }
+        }
+    };
+    for (int round = 0; round < 2000; ++round) {
+        const Json value = anyValue(0);
+        const std::string text = value.dump(0);
+        SCOPED_TRACE(text);
+        Json read;
+        ASSERT_TRUE(Json::tryParse(text, read));
+        EXPECT_EQ(read.dump(0), text);
+        EXPECT_EQ(Json::parse(value.dump(1)).dump(0), text);
+
+        // A raw control character put into a string of the text: no string holds a raw quote or
+        // backslash, so the byte after a quote that opens a string is inside it.
+        std::vector<std::size_t> insideString;
+        bool inString = false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\\' && inString) {
+                i += text[i + 1] == 'u' ? 5 : 1;  // the four digits of \u00XX read any byte
+                continue;
+            }
+            if (text[i] == '"') inString = !inString;
+            if (inString) insideString.push_back(i + 1);
+        }
+        if (insideString.empty()) continue;
+        std::string broken = text;
+        broken.insert(insideString[rng() % insideString.size()], 1, static_cast<char>(rng() % 0x20));
+        EXPECT_FALSE(Json::tryParse(broken, read)) << broken;
+        JsonReader skipper(broken);
+        EXPECT_THROW(skipper.skipValue(), std::runtime_error);
+    }
 }
 
 TEST(JsonRead, TryParseLeavesOutputOnFailure) {

@@ -37,6 +37,7 @@ void openUserData(const std::string& dataFolder)
     if (!dataFolder.empty()) {
         setCrashFilePath((fs::u8path(dataFolder) / "crash.txt").make_preferred().u8string());
         store.setPath(dataFolder + "/data.json");
+        store.removeLeftTemporary();  // a save cut short by a crash; "data.json" itself is whole
         store.load();  // a first start or an unreadable file leaves the store empty: defaults apply
     }
 

@@ -132,12 +132,12 @@ bool readDayOrMonth(const std::string& text, std::size_t at, int& out) {
 } // namespace
 
 void DataStore::setEntry(Entries& entries, const std::string& storageKey, std::string text) {
-    Entry& entry = entries[storageKey];
-    entry.line.clear();
-    jsonEscape(entry.line, storageKey);
-    entry.line += ": ";
-    jsonEscape(entry.line, text);
-    entry.text = std::move(text);
+    auto entry = std::make_shared<Entry>();
+    jsonEscape(entry->line, storageKey);
+    entry->line += ": ";
+    jsonEscape(entry->line, text);
+    entry->text = std::move(text);
+    entries[storageKey] = std::move(entry);
 }
 
 void DataStore::copyEntries(const Json& document, Entries& entries) {
@@ -148,6 +148,7 @@ void DataStore::copyEntries(const Json& document, Entries& entries) {
 void DataStore::setPath(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     path_ = path;
+    written_ = changes_;  // nothing is owed to a file named now
     damaged_ = false;
     saveFailed_ = false;
     keptCopy_.clear();
@@ -159,6 +160,7 @@ std::string DataStore::path() const {
 }
 
 bool DataStore::load() {
+    flush();  // a change of this store not yet written would otherwise be read back older
     std::lock_guard<std::mutex> lock(mutex_);
     if (path_.empty()) return false;
     std::string bytes;
@@ -175,47 +177,87 @@ bool DataStore::load() {
     damaged_ = false;
     entries_.clear();
     copyEntries(document, entries_);
+    ++changes_;
+    written_ = changes_;  // what the file holds
     return true;
+}
+
+void DataStore::removeLeftTemporary() {
+    const std::string tmp = path() + ".tmp";
+    struct stat st;
+    if (::lstat(tmp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(tmp.c_str());
 }
 
 bool DataStore::save() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return saveLocked();
+    return writeLatest(true);
 }
 
-bool DataStore::keepDamagedFile() {
-    if (!exists(path_)) return true;
-    std::string base = path_ + ".bad-" + fileStamp(utcNow());
+bool DataStore::flush() {
+    return writeLatest(false);
+}
+
+void DataStore::setWriter(std::function<void(std::function<void()>)> writer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writer_ = std::move(writer);
+}
+
+namespace {
+
+bool keepDamagedFile(const std::string& path, std::string& keptCopy) {
+    if (!exists(path)) return true;
+    std::string base = path + ".bad-" + fileStamp(utcNow());
     std::string name = base;
     for (int i = 2; exists(name); ++i) name = base + "-" + intToString(i);
-    if (::rename(path_.c_str(), name.c_str()) != 0) return false;
-    keptCopy_ = name;
+    if (::rename(path.c_str(), name.c_str()) != 0) return false;
+    keptCopy = name;
     return true;
 }
 
-bool DataStore::saveLocked() {
-    if (path_.empty()) return false;
-    saveFailed_ = !writeFileLocked();
-    return !saveFailed_;
+} // namespace
+
+bool DataStore::writeLatest(bool force) {
+    std::lock_guard<std::mutex> writing(writeMutex_);
+    Entries entries;
+    std::string path;
+    std::uint64_t changes = 0;
+    bool damaged = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        writeQueued_ = false;
+        if (path_.empty()) return false;
+        if (!force && written_ == changes_) return !saveFailed_;
+        entries = entries_;  // shared texts: no value is copied
+        path = path_;
+        changes = changes_;
+        damaged = damaged_;
+    }
+    std::string kept;
+    const bool ok = writeFile(path, documentText(entries), damaged, kept);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (path != path_) return ok;  // the store was pointed elsewhere meanwhile
+    written_ = changes;
+    saveFailed_ = !ok;
+    if (!kept.empty()) keptCopy_ = kept;
+    if (ok) damaged_ = false;
+    return ok;
 }
 
-bool DataStore::writeFileLocked() {
-    const std::string text = toTextLocked();
-    const std::string tmp = path_ + ".tmp";
+bool DataStore::writeFile(const std::string& path, const std::string& text, bool keepDamaged,
+                          std::string& keptCopy) {
+    const std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     bool ok = writeAll(fd, text);
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     // A file that could not be read is kept aside before anything replaces it.
-    if (ok && damaged_) ok = keepDamagedFile();
-    if (ok) ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
+    if (ok && keepDamaged) ok = keepDamagedFile(path, keptCopy);
+    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(tmp.c_str());
         return false;
     }
-    damaged_ = false;
-    return syncFolder(path_);
+    return syncFolder(path);
 }
 
 bool DataStore::lastSaveFailed() const {
@@ -229,46 +271,65 @@ std::string DataStore::keptCopy() const {
 }
 
 Json DataStore::get(const std::string& key, const Json& fallback) const {
-    std::string text;
+    std::shared_ptr<const Entry> entry;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = entries_.find(kPrefix + key);
         if (it == entries_.end()) return fallback;
-        text = it->second.text;
+        entry = it->second;
     }
     Json value;
-    if (!Json::tryParse(text, value)) return fallback;
+    if (!Json::tryParse(entry->text, value)) return fallback;
     return value;
 }
 
 void DataStore::put(const std::string& key, const Json& value) {
     std::string text = value.dump(0);
-    std::lock_guard<std::mutex> lock(mutex_);
-    setEntry(entries_, kPrefix + key, std::move(text));
-    changedLocked();
+    bool writeNow = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        setEntry(entries_, kPrefix + key, std::move(text));
+        writeNow = changedLocked();
+    }
+    if (writeNow) writeLatest(false);
 }
 
 void DataStore::update(const std::string& key, const std::function<Json(const Json&)>& change) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Json value;
-    auto it = entries_.find(kPrefix + key);
-    if (it == entries_.end() || !Json::tryParse(it->second.text, value)) value = Json();
-    setEntry(entries_, kPrefix + key, change(value).dump(0));
-    changedLocked();
+    bool writeNow = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Json value;
+        auto it = entries_.find(kPrefix + key);
+        if (it == entries_.end() || !Json::tryParse(it->second->text, value)) value = Json();
+        setEntry(entries_, kPrefix + key, change(value).dump(0));
+        writeNow = changedLocked();
+    }
+    if (writeNow) writeLatest(false);
 }
 
 void DataStore::remove(const std::string& key) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    entries_.erase(kPrefix + key);
-    changedLocked();
+    bool writeNow = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_.erase(kPrefix + key);
+        writeNow = changedLocked();
+    }
+    if (writeNow) writeLatest(false);
 }
 
-void DataStore::changedLocked() {
-    if (!autoSave_ || path_.empty()) return;
-    if (batchDepth_ > 0)
+bool DataStore::changedLocked() {
+    if (!autoSave_ || path_.empty()) return false;  // no file to fall behind
+    ++changes_;
+    if (batchDepth_ > 0) {
         batchChanged_ = true;
-    else
-        saveLocked();
+        return false;
+    }
+    if (!writer_) return true;
+    if (!writeQueued_) {
+        writeQueued_ = true;
+        writer_([this] { writeLatest(false); });
+    }
+    return false;
 }
 
 void DataStore::beginBatch() {
@@ -277,11 +338,15 @@ void DataStore::beginBatch() {
 }
 
 void DataStore::endBatch() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (batchDepth_ > 0) --batchDepth_;
-    if (batchDepth_ > 0 || !batchChanged_) return;
-    batchChanged_ = false;
-    if (autoSave_ && !path_.empty()) saveLocked();
+    bool writeNow = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (batchDepth_ > 0) --batchDepth_;
+        if (batchDepth_ > 0 || !batchChanged_) return;
+        batchChanged_ = false;
+        writeNow = changedLocked();
+    }
+    if (writeNow) writeLatest(false);
 }
 
 std::vector<std::string> DataStore::keys() const {
@@ -293,35 +358,66 @@ std::vector<std::string> DataStore::keys() const {
 }
 
 std::string DataStore::toText() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return toTextLocked();
-}
-
-// Assembled from the cached member lines: the same bytes as dump(1) of the
-// document, without escaping every entry again at each save.
-std::string DataStore::toTextLocked() const {
-    std::string out;
-    std::size_t estimate = 80;
-    for (const auto& entry : entries_) estimate += entry.second.line.size() + 4;
-    out.reserve(estimate);
-    out += "{\n \"app\": \"Quillet\",\n \"data\": {";
-    bool first = true;
-    for (const auto& entry : entries_) {
-        out += first ? "\n  " : ",\n  ";
-        first = false;
-        out += entry.second.line;
+    Entries entries;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries = entries_;
     }
-    out += first ? "}" : "\n }";
-    out += ",\n \"saved\": \"";
-    out += savedStamp(utcNow());
-    out += "\",\n \"version\": 1\n}";
-    return out;
+    return documentText(entries);
 }
 
 namespace {
 
-// "data": its "fs_" members that hold texts; anything else is passed over.
-Json readDataMembers(JsonReader& reader) {
+const char kDocumentHead[] = "{\n \"app\": \"Quillet\",\n \"data\": {";
+const char kDocumentSavedHead[] = ",\n \"saved\": \"";
+const char kDocumentTail[] = "\",\n \"version\": 1\n}";
+constexpr std::size_t kSavedStampBytes = 24;  // 2026-03-05T14:07:09.000Z
+constexpr std::size_t kEntrySeparatorBytes = 4;  // ",\n  " or "\n  " and the "\n }" closing
+
+} // namespace
+
+// Assembled from the cached member lines: the same bytes as dump(1) of the
+// document, without escaping every entry again at each save.
+std::string DataStore::documentText(const Entries& entries) {
+    std::string out;
+    std::size_t estimate = 80;
+    for (const auto& entry : entries) estimate += entry.second->line.size() + kEntrySeparatorBytes;
+    out.reserve(estimate);
+    out += kDocumentHead;
+    bool first = true;
+    for (const auto& entry : entries) {
+        out += first ? "\n  " : ",\n  ";
+        first = false;
+        out += entry.second->line;
+    }
+    out += first ? "}" : "\n }";
+    out += kDocumentSavedHead;
+    out += savedStamp(utcNow());
+    out += kDocumentTail;
+    return out;
+}
+
+std::size_t DataStore::importedFileSize(const Json& document) {
+    std::size_t size = sizeof kDocumentHead - 1 + sizeof kDocumentSavedHead - 1 + kSavedStampBytes
+                       + sizeof kDocumentTail - 1;
+    std::size_t count = 0;
+    for (const auto& [key, value] : document.get("data").members())
+        if (startsWith(key, kPrefix) && value.isString()) {
+            size += jsonEscapedSize(key) + 2 + jsonEscapedSize(value.text) + kEntrySeparatorBytes;
+            ++count;
+        }
+    // "}" closes an empty "data"; else the first line's "\n  " and the closing "\n }" take 2 more.
+    return size + (count == 0 ? 1 : 2);
+}
+
+namespace {
+
+// Thrown, and caught in readImportDocument, once "data" holds more members than an import takes.
+struct TooManyEntries {};
+
+// "data": its "fs_" members that hold texts; anything else is passed over. entries counts every
+// member read, across every "data" of the text.
+Json readDataMembers(JsonReader& reader, std::size_t& entries, std::size_t maxEntries) {
     Json data = Json::object();
     const std::string& text = reader.text;
     ++reader.pos;  // the opening brace
@@ -335,6 +431,7 @@ Json readDataMembers(JsonReader& reader) {
     for (;;) {
         reader.skipBlanks();
         if (reader.pos >= text.size() || text[reader.pos] != '"') reader.fail("expected string");
+        if (++entries > maxEntries) throw TooManyEntries();
         std::string key = reader.readString();
         reader.skipBlanks();
         if (reader.pos >= text.size() || text[reader.pos] != ':') reader.fail("expected :");
@@ -364,17 +461,19 @@ Json readDataMembers(JsonReader& reader) {
 
 // One top-level member: a text for "app" and "saved", an object for "data"; any other kind
 // reads as null, which the check refuses as a parsed document would be refused.
-Json readTopMember(JsonReader& reader, const std::string& key) {
+Json readTopMember(JsonReader& reader, const std::string& key, std::size_t& entries,
+                   std::size_t maxEntries) {
     reader.skipBlanks();
     const std::string& text = reader.text;
     const char next = reader.pos < text.size() ? text[reader.pos] : '\0';
     if ((key == "app" || key == "saved") && next == '"') return Json(reader.readString());
-    if (key == "data" && next == '{') return readDataMembers(reader);
+    if (key == "data" && next == '{') return readDataMembers(reader, entries, maxEntries);
     reader.skipValue();
     return Json();
 }
 
-bool scanTopLevel(const std::string& text, Json& document) {
+bool scanTopLevel(const std::string& text, Json& document, std::size_t maxEntries) {
+    std::size_t entries = 0;
     JsonReader reader(text);
     reader.skipBlanks();
     if (reader.pos >= text.size() || text[reader.pos] != '{') return false;
@@ -391,7 +490,7 @@ bool scanTopLevel(const std::string& text, Json& document) {
         reader.skipBlanks();
         if (reader.pos >= text.size() || text[reader.pos] != ':') return false;
         ++reader.pos;
-        Json value = readTopMember(reader, key);
+        Json value = readTopMember(reader, key, entries, maxEntries);
         if (key == "app" || key == "saved" || key == "data") out.fields.insert_or_assign(key, std::move(value));
         reader.skipBlanks();
         if (reader.pos < text.size() && text[reader.pos] == ',') {
@@ -410,9 +509,14 @@ bool scanTopLevel(const std::string& text, Json& document) {
 
 } // namespace
 
-bool DataStore::readImportDocument(const std::string& text, Json& document) {
+bool DataStore::readImportDocument(const std::string& text, Json& document, std::size_t maxEntries,
+                                   bool* tooMany) {
+    if (tooMany) *tooMany = false;
     try {
-        return scanTopLevel(text, document);
+        return scanTopLevel(text, document, maxEntries);
+    } catch (const TooManyEntries&) {
+        if (tooMany) *tooMany = true;
+        return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -448,10 +552,27 @@ bool DataStore::importText(const std::string& text, std::string* savedDate) {
 
 bool DataStore::importDocument(const Json& document, std::string* savedDate) {
     if (!checkDocument(document, savedDate, nullptr)) return false;
+    Entries entries;
+    copyEntries(document, entries);
+    std::lock_guard<std::mutex> writing(writeMutex_);
+    std::string path;
+    bool damaged = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        path = path_;
+        damaged = damaged_;
+    }
+    std::string kept;
+    const bool written = !path.empty() && writeFile(path, documentText(entries), damaged, kept);
     std::lock_guard<std::mutex> lock(mutex_);
-    entries_.clear();
-    copyEntries(document, entries_);
-    return saveLocked();
+    if (!written && (!path.empty() || !path_.empty())) return false;
+    entries_.swap(entries);
+    if (!written) return false;  // no file: the entries change in memory alone, as a put's would
+    written_ = ++changes_;
+    saveFailed_ = false;
+    damaged_ = false;
+    if (!kept.empty()) keptCopy_ = kept;
+    return true;
 }
 
 DataStore& dataStore() {

@@ -4,8 +4,11 @@
 
 #include "core/json.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,11 +24,22 @@ public:
     void setPath(const std::string& path);
     std::string path() const;
 
-    // Reads the file; false (entries unchanged) when it is missing or damaged.
+    // Reads the file, once every change made so far is written to it; false (entries unchanged)
+    // when it is missing or damaged.
     bool load();
-    // Writes the whole document through "<path>.tmp"; false on any failure,
-    // leaving the file as it was.
+    // Removes "<path>.tmp" left by a save that was cut short; for the start, before any save.
+    void removeLeftTemporary();
+    // Writes the whole document through "<path>.tmp" now, on the calling thread; false on any
+    // failure, leaving the file as it was.
     bool save();
+    // Where the saves after a change are written: writer runs the job it is given on another
+    // thread (the window's background work). The change is in memory at once; the job writes the
+    // latest entries, and changes made meanwhile share one write. Empty (the default): every
+    // change is written before put returns.
+    void setWriter(std::function<void(std::function<void()>)> writer);
+    // Waits until every change made so far is on disk, writing it on the calling thread when no
+    // job has yet; whether the file is current (false also without a path).
+    bool flush();
     // Whether the latest save with a path failed (full disk, read-only folder); a later save that
     // succeeds clears it. The program works on from memory meanwhile, so the window shows it.
     bool lastSaveFailed() const;
@@ -48,40 +62,53 @@ public:
     // The parts of a data file that an import uses, read from its top level alone: "app" and
     // "saved" when they are texts and "data" with only its "fs_" members that hold texts.
     // Everything else is checked as JSON and passed over, never built. False when text is no
-    // JSON object.
-    static bool readImportDocument(const std::string& text, Json& document);
+    // JSON object, or, with tooMany set true, as soon as "data" holds more than maxEntries
+    // members of any kind.
+    static bool readImportDocument(const std::string& text, Json& document,
+                                   std::size_t maxEntries = SIZE_MAX, bool* tooMany = nullptr);
     // Whether a document is a data file of the program; savedDate gets "5.3.2026", count the
     // number of entries it holds.
     static bool checkDocument(const Json& document, std::string* savedDate = nullptr,
                               unsigned* count = nullptr);
     // Replaces every entry with those of a data file and saves; the save's result.
     bool importText(const std::string& text, std::string* savedDate = nullptr);
-    // The same for a document parsed already.
+    // The same for a document parsed already. The new entries are made and written first, on the
+    // calling thread (a worker's, for a large file), and take the place of the old ones only once
+    // the file holds them; a file that cannot be written changes nothing. Without a path the
+    // entries change in memory alone and the result is false, as save's is.
     bool importDocument(const Json& document, std::string* savedDate = nullptr);
+    // The exact size of the file the store writes once document is imported: what an import is
+    // measured by before it is made.
+    static std::size_t importedFileSize(const Json& document);
 
 private:
     friend class StoreBatch;
     void beginBatch();
     void endBatch();
 
-    bool saveLocked();
-    // Saves now, or marks the change for the end of the open batch.
-    void changedLocked();
-    bool writeFileLocked();
-    std::string toTextLocked() const;
-    bool keepDamagedFile();
+    // Counts a change and hands its save to the writer, or, true, leaves it to the caller to
+    // write now (outside the lock); a change in an open batch waits for its end.
+    bool changedLocked();
+    // Writes the latest entries unless (force false) they are on disk already.
+    bool writeLatest(bool force);
 
     // A value text with its member line in the file, escaped once when stored
-    // rather than at every save of the whole file.
+    // rather than at every save of the whole file. Shared and never changed once made, so a save
+    // takes the entries as they are in an instant and writes them outside the lock.
     struct Entry {
         std::string text;
         std::string line;
     };
-    using Entries = std::map<std::string, Entry>;
+    using Entries = std::map<std::string, std::shared_ptr<const Entry>>;
     static void setEntry(Entries& entries, const std::string& storageKey, std::string text);
     static void copyEntries(const Json& document, Entries& entries);
+    static std::string documentText(const Entries& entries);
+    // Writes text through "<path>.tmp"; a damaged file is first kept aside (its name in keptCopy).
+    static bool writeFile(const std::string& path, const std::string& text, bool keepDamaged,
+                          std::string& keptCopy);
 
-    mutable std::mutex mutex_;  // guards everything below, file writes included
+    std::mutex writeMutex_;     // one write of the file at a time; taken before mutex_
+    mutable std::mutex mutex_;  // guards everything below
     std::string path_;
     Entries entries_;  // storage key ("fs_" + key) to value
     bool autoSave_ = true;
@@ -90,6 +117,10 @@ private:
     bool damaged_ = false;  // the file exists but could not be read: keep it before overwriting
     bool saveFailed_ = false;
     std::string keptCopy_;
+    std::function<void(std::function<void()>)> writer_;
+    std::uint64_t changes_ = 0;  // counts every change to the entries
+    std::uint64_t written_ = 0;  // the count the file was last written at
+    bool writeQueued_ = false;   // a job handed to the writer has not taken the entries yet
 };
 
 DataStore& dataStore();

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <sys/resource.h>
@@ -387,9 +392,105 @@ TEST_F(StoreTest, ImportReplacesEntriesAndReportsTheSave) {
     EXPECT_EQ(store_.keys(), std::vector<std::string>{"new"});
     EXPECT_EQ(fileDocument().get("data").dump(), "{\"fs_new\":\"2\"}");
 
+    // A file that cannot be written changes nothing, in memory or on disk.
+    const std::string before = readFile(file_);
     fs::create_directory(folder_ / "data.json.tmp");
-    EXPECT_FALSE(store_.importText(file));  // imported in memory, but not saved
+    EXPECT_FALSE(store_.importText("{\"app\":\"Tivalo\",\"data\":{\"fs_other\":\"3\"}}"));
     EXPECT_EQ(store_.keys(), std::vector<std::string>{"new"});
+    EXPECT_EQ(readFile(file_), before);
+}
+
+// What an import is measured by before it is made is the size of the file it then writes, to the
+// byte, whatever the keys and values hold: quotes, backslashes, control characters, UTF-8.
+TEST_F(StoreTest, AnImportsMeasuredSizeIsTheSizeOfTheFileItWrites) {
+    std::mt19937 rng(79);
+    const auto anyText = [&rng](std::size_t most) {
+        static const char* const pieces[] = {"a", "\"", "\\", "\n", "\t", "\x01", "\x1f", "æ", "😀", "/", "\x7f", " "};
+        std::string s;
+        for (std::size_t n = rng() % most; n > 0; --n) s += pieces[rng() % std::size(pieces)];
+        return s;
+    };
+    for (int round = 0; round < 200; ++round) {
+        Json document = Json::object();
+        document["app"] = "Tivalo";
+        document["data"] = Json::object();
+        for (std::size_t n = rng() % 30; n > 0; --n) {
+            const std::string key = (rng() % 4 ? "fs_" : "x_") + anyText(8);
+            if (rng() % 5 == 0)
+                document["data"][key] = Json(static_cast<int>(rng() % 9));
+            else
+                document["data"][key] = Json(anyText(40));
+        }
+        SCOPED_TRACE(document.dump(0));
+        const std::size_t measured = DataStore::importedFileSize(document);
+        ASSERT_TRUE(store_.importDocument(document));
+        EXPECT_EQ(readFile(file_).size(), measured);
+        EXPECT_EQ(store_.toText().size(), measured);
+    }
+}
+
+// An import stops reading at the first entry past its limit, counted over every "data" member,
+// so a file of a hundred thousand entries is refused after a thousand.
+TEST_F(StoreTest, TheImportsReadStopsPastTheMostEntries) {
+    const auto fileOf = [](std::size_t entries, std::size_t split) {
+        std::string text = R"({"app":"Tivalo","data":{)";
+        for (std::size_t i = 0; i < entries; ++i) {
+            if (i == split) text += R"(},"data":{)";
+            else if (i > 0) text += ",";
+            text += "\"fs_k" + std::to_string(i) + "\":" + (i % 2 ? "\"1\"" : "[1]");
+        }
+        return text + "}}";
+    };
+    struct Case { std::size_t entries, split; bool read; };
+    const Case cases[] = {{1000, 0, true}, {1001, 0, false}, {600, 300, true}, {1001, 500, false}, {100000, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.entries) + " split at " + std::to_string(c.split));
+        Json document;
+        bool tooMany = !c.read;
+        EXPECT_EQ(DataStore::readImportDocument(fileOf(c.entries, c.split), document, 1000, &tooMany), c.read);
+        EXPECT_EQ(tooMany, !c.read);
+        bool unbounded = true;
+        EXPECT_TRUE(DataStore::readImportDocument(fileOf(c.entries, c.split), document, SIZE_MAX, &unbounded));
+        EXPECT_FALSE(unbounded);
+    }
+}
+
+// With a writer, a change is in memory at once and its save is a job: changes made before the job
+// runs share its one write, and flush writes what is left on the calling thread.
+TEST_F(StoreTest, AWriterTakesTheSavesAndChangesMadeMeanwhileShareOneWrite) {
+    std::vector<std::function<void()>> jobs;
+    store_.setWriter([&jobs](std::function<void()> job) { jobs.push_back(std::move(job)); });
+    store_.put("a", 1);
+    store_.put("b", 2);
+    store_.remove("a");
+    EXPECT_FALSE(fs::exists(file_));
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(store_.get("b").numberOr(0), 2);
+    jobs[0]();
+    EXPECT_EQ(fileDocument().get("data").dump(0), R"({"fs_b":"2"})");
+
+    store_.put("c", 3);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_TRUE(store_.flush());
+    EXPECT_EQ(fileDocument().get("data").dump(0), R"({"fs_b":"2","fs_c":"3"})");
+    const auto written = fs::last_write_time(file_);
+    const std::string text = readFile(file_);
+    jobs[1]();  // nothing is left for it
+    EXPECT_EQ(readFile(file_), text);
+    EXPECT_EQ(fs::last_write_time(file_), written);
+
+    // A failed write is known once it has happened.
+    fs::create_directory(folder_ / "data.json.tmp");
+    store_.put("d", 4);
+    EXPECT_FALSE(store_.lastSaveFailed());
+    jobs.back()();
+    EXPECT_TRUE(store_.lastSaveFailed());
+    EXPECT_FALSE(store_.flush());
+    fs::remove(folder_ / "data.json.tmp");
+    store_.put("d", 5);
+    EXPECT_TRUE(store_.flush());
+    EXPECT_FALSE(store_.lastSaveFailed());
+    store_.setWriter({});
 }
 
 TEST_F(StoreThreadsTest, TwoThreadsPuttingAtOnceLoseNothing) {
@@ -416,6 +517,33 @@ TEST_F(StoreThreadsTest, TwoThreadsPuttingAtOnceLoseNothing) {
         EXPECT_EQ(store_.get("a" + std::to_string(i)).number, i);
         EXPECT_EQ(data.at("fs_b" + std::to_string(i)).str(), std::to_string(i));
     }
+    EXPECT_FALSE(fs::exists(folder_ / "data.json.tmp"));
+}
+
+// Saves written on other threads while two threads change the store: once flushed, the file
+// holds every change, and no write was ever cut into by another.
+TEST_F(StoreThreadsTest, SavesOnOtherThreadsLoseNothing) {
+    std::mutex jobsMutex;
+    std::vector<std::thread> writers;
+    store_.setWriter([&](std::function<void()> job) {
+        std::lock_guard<std::mutex> lock(jobsMutex);
+        writers.emplace_back(std::move(job));
+    });
+    const auto putMany = [this](const char* prefix) {
+        for (int i = 0; i < 2000; ++i) store_.put(prefix + std::to_string(i), i);
+    };
+    std::thread other(putMany, "a");
+    putMany("b");
+    other.join();
+    EXPECT_TRUE(store_.flush());
+    store_.setWriter({});
+    for (std::thread& writer : writers) writer.join();
+    EXPECT_LT(writers.size(), 4000u);
+    const Json document = fileDocument();
+    const auto& data = document.get("data").members();
+    EXPECT_EQ(data.size(), 4000u);
+    EXPECT_EQ(data.at("fs_a1999").str(), "1999");
+    EXPECT_EQ(data.at("fs_b1999").str(), "1999");
     EXPECT_FALSE(fs::exists(folder_ / "data.json.tmp"));
 }
 

@@ -2,10 +2,16 @@
 // Reading the numbers a user types into a value field: "230", "4,7k", "50µ", "2,2 M", "1e-3".
 // A small calculation such as "230/√3" is read by evalInput (engine/eval_input.h).
 
+#include <cstddef>
 #include <map>
 #include <string>
 
+
 namespace app {
+
+// The longest text a typed field takes: the readers refuse longer ones unread, and what a field
+// holds may be stored, so every field is bounded to it.
+constexpr std::size_t kMaxTypedLength = 1000;
 
 // Factor of each SI prefix accepted after a typed number ("µ" and "μ" both micro).
 extern const std::map<std::string, double>& prefixFactors;

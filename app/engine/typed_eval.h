@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "core/value_input.h"
 #include "engine/eval.h"
 
 namespace fl {
@@ -17,8 +18,8 @@ extern const std::set<std::string>& typedExprNames;
 extern const std::map<std::string, int>& siPrefixExponents;
 
 // Longer typed texts are refused unread: no one types them, and the pattern matching
-// would recurse once per character.
-constexpr std::size_t maxTypedLength = 1000;
+// would recurse once per character. Every typed field takes no more.
+constexpr std::size_t maxTypedLength = app::kMaxTypedLength;
 
 // Rewrites the typed notation into the formula language, checks characters and names,
 // then parses and evaluates. Throws std::runtime_error ("Ukendt tegn", "Ukendt navn: x",

@@ -49,6 +49,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QApplication::applicationName());
     resize(defaultWidth, defaultHeight);
+    // A change is in memory at once and written by the background work, so no click waits for a
+    // large store to reach the disk; shutdown waits for the writes and saves once more.
+    dataStore().setWriter([this](std::function<void()> write) { background_.run(std::move(write)); });
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("central"));
@@ -99,6 +102,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
+    // Changes from here on are written at once; a write handed out already is waited for with the
+    // rest of the background work.
+    dataStore().setWriter({});
     // The children die after this body; their last focus changes must not reach a half-gone window.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }

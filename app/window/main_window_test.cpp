@@ -1,8 +1,11 @@
 #include "window/main_window.h"
 
 #include "core/palette.h"
+#include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/value_input.h"
 #include "widgets/page.h"
+#include "window/routes.h"
 #include "window/window_test_support.h"
 
 #include <QAbstractButton>
@@ -220,6 +223,31 @@ TEST_F(WindowTest, ButtonsAndComboBoxesShowAPointingHand)
             << widget->property("text").toString().toStdString();
     }
     EXPECT_GT(seen, 50);
+}
+
+// What a field holds may be stored and must be read back: every line edit of every page, and of
+// the window around them, takes no more than the readers do, whatever is typed or pasted.
+TEST_F(WindowTest, EveryTypedFieldOfEveryPageHasABoundedLength)
+{
+    app::MainWindow& window = openWindow();
+    for (const auto& route : app::routeTable())
+        window.navigate(app::toQ(route.first));
+    window.settingsPopover()->showBelow(settingsButton(window));
+    app::test::settle();
+    int seen = 0;
+    for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+        SCOPED_TRACE(app::toStd(edit->objectName() + " " + edit->placeholderText() + " in "
+                                + QString::fromLatin1(edit->parentWidget()->metaObject()->className())));
+        ++seen;
+        EXPECT_LE(edit->maxLength(), static_cast<int>(app::kMaxTypedLength));
+        const QString before = edit->text();
+        edit->selectAll();
+        edit->insert(QString(5000, QLatin1Char('"')));  // a paste
+        EXPECT_LE(edit->text().size(), static_cast<int>(app::kMaxTypedLength));
+        edit->setText(before);
+    }
+    window.settingsPopover()->hide();
+    EXPECT_GT(seen, 40);
 }
 
 TEST_F(WindowTest, RefreshButtonRunsTheStarterUntilTheRunHasEnded)

@@ -281,6 +281,7 @@ TEST_F(WindowTest, ClickingASectionTogglesItAndStoresTheOpenStates)
     EXPECT_EQ(section->text(1), "▾");
     EXPECT_EQ(window.currentRoute(), "hjem");
 
+    app::dataStore().flush();  // the save is written by the background work
     QFile file(QString::fromStdString(dataPath()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("fs_navOpen"));

@@ -176,9 +176,11 @@ TEST_F(WindowTest, APageChangeSavesItsRecordsOnce)
 {
     app::MainWindow& window = openWindow();
     window.navigate("kreds");
+    app::dataStore().flush();
     SaveCounter counter(dir_.path().toStdString());
     ASSERT_TRUE(counter.ok());
     window.navigate("trafo");
+    app::dataStore().flush();  // the save is written by the background work
     EXPECT_EQ(counter.saves(), 1);
     // The file is current after the action: last, recent and usage all arrived.
     app::DataStore reread;

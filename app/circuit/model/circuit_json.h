@@ -30,9 +30,12 @@ constexpr std::size_t maxCircuitJsonBytes =
     static_cast<std::size_t>(maxCircuitNodes) * (2 + 9 * (4 + 1 + 1 + maxCircuitTextJsonBytes))
     + 2 + maxCircuitSources * (2 * maxCircuitTextJsonBytes + 2) + 64 + 2 * maxCircuitTextJsonBytes;
 
-// Saved circuits ("kreds_saved"): at most this many, under names of at most this many characters.
+// Saved circuits ("kreds_saved"): at most this many, under names of at most this many characters
+// as a person counts them, and of at most this many UTF-8 bytes (60 characters of any script; a
+// long emoji sequence is one character of many bytes).
 constexpr std::size_t maxSavedCircuits = 100;
 constexpr std::size_t maxSavedCircuitNameChars = 60;
+constexpr std::size_t maxSavedCircuitNameBytes = 4 * maxSavedCircuitNameChars;
 
 // Empty when the tree (root included) is within the limits above, else the Danish reason.
 std::string circuitLimitMessage(const CNodePtr& root);

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QTextBoundaryFinder>
 
 #include <exception>
 #include <string>
@@ -101,10 +102,20 @@ std::string previewHtml(const fl::Circuit& circuit, const std::string& name)
     return html;
 }
 
+// Characters as a person counts them: an emoji or a letter with its accent is one.
+std::size_t shownCharacters(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    std::size_t count = 0;
+    while (finder.toNextBoundary() != -1) ++count;
+    return count;
+}
+
 // Whether the name may be stored; the user is told why when not.
 bool nameFits(QWidget* parent, const QString& title, const std::string& name)
 {
-    if (static_cast<std::size_t>(toQ(name).size()) <= fl::maxSavedCircuitNameChars) return true;
+    if (shownCharacters(toQ(name)) <= fl::maxSavedCircuitNameChars && name.size() <= fl::maxSavedCircuitNameBytes)
+        return true;
     QMessageBox::warning(parent, title,
                          QString::fromUtf8("Navnet må højst have %1 tegn.").arg(fl::maxSavedCircuitNameChars),
                          QMessageBox::Ok);

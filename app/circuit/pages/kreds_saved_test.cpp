@@ -251,6 +251,22 @@ TEST_F(KredsSavedTest, TheNumberOfSavedCircuitsAndTheirNamesAreBoundedAndTold)
     QTest::mouseClick(p.saveAsButton, Qt::LeftButton);
     EXPECT_EQ(count(), fl::maxSavedCircuits);
     EXPECT_TRUE(app::dataStore().get("kreds_saved").has(app::toStd(longest)));
+
+    // Characters as a person counts them: sixty emoji, or sixty letters each with a combining
+    // accent, are sixty characters.
+    QString emoji, accented;
+    for (std::size_t i = 0; i < fl::maxSavedCircuitNameChars; ++i) {
+        emoji += QString::fromUtf8("😀");
+        accented += QString::fromUtf8("e\u0301");
+    }
+    for (const QString& name : {emoji, accented}) {
+        SCOPED_TRACE(name.toStdString());
+        full.obj().erase("k" + std::to_string(name == emoji ? 8 : 9));
+        app::dataStore().put("kreds_saved", full);
+        answerText(name);
+        QTest::mouseClick(p.saveAsButton, Qt::LeftButton);
+        EXPECT_TRUE(app::dataStore().get("kreds_saved").has(app::toStd(name)));
+    }
 }
 
 // The list shows only the page's own type, so a name held by the other type is asked about.

@@ -437,13 +437,14 @@ void OpgaverPage::submit(const std::string& taskId, const std::string& status, c
 void OpgaverPage::markTasksSeen()
 {
     const Json classTasks = dataStore().get("class_tasks");
-    const Json tasks = classTasks.isObject() ? classTasks.get("tasks") : Json();
-    dataStore().update("tasks_seen", [&](const Json& old) {
-        Json seen = old.isObject() ? old : Json::object();
-        for (const Json& task : tasks.items)
-            seen[memberString(task, "id")] = true;
-        return seen;
-    });
+    if (!classTasks.isObject())
+        return;
+    // Only the tasks the server still has are kept: a task gone from it is never new again, so
+    // the list stays as short as the kept task list instead of growing with every task shown.
+    Json seen = Json::object();
+    for (const Json& task : classTasks.get("tasks").items)
+        seen[memberString(task, "id")] = true;
+    dataStore().put("tasks_seen", seen);
 }
 
 void OpgaverPage::onShown()

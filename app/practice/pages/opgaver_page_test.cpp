@@ -400,6 +400,12 @@ TEST_F(OpgaverPageTest, ShowingThePageRendersOnlyWhenTheStampChanged)
     EXPECT_EQ(cards().size(), 2u);
     EXPECT_EQ(page.shownUpdated, 8);
     EXPECT_TRUE(stored("tasks_seen").get("b").boolOr(false));
+
+    // A task gone from the server leaves the list of those seen, so it is never longer than the
+    // kept tasks.
+    storeTasks(Json::parse(R"([{"id":"b","title":"B"}])"), 9);
+    page.onShown();
+    EXPECT_EQ(stored("tasks_seen").dump(0), R"({"b":true})");
 }
 
 // A slow server keeps neither the window nor the page waiting: the fetch runs beside them.

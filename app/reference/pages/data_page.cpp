@@ -163,6 +163,12 @@ void DataPage::saveToFile()
 void DataPage::writeDataFile(const QString& path)
 {
     const std::string text = dataStore().toText();
+    if (!readableDataFileSize(text.size())) {
+        setStatus(QStringLiteral("Dine data fylder for meget til en fil, der kan hentes ind igen, så "
+                                 "intet er gemt. Slet fx nogle gemte kredsløb, og prøv igen."),
+                  true);
+        return;
+    }
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly)
                          && file.write(text.data(), static_cast<qint64>(text.size()))
@@ -200,7 +206,7 @@ DataFileRead readDataFileAt(const std::string& path)
     // The size is checked before anything is read; a device may not know its size, so the read
     // stops one byte past the limit too.
     const auto limit = static_cast<std::size_t>(kMaxDataFileBytes);
-    if (!failed && S_ISREG(st.st_mode) && st.st_size > kMaxDataFileBytes) {
+    if (!failed && S_ISREG(st.st_mode) && !readableDataFileSize(static_cast<std::size_t>(st.st_size))) {
         ::close(fd);
         read.outcome = DataFileRead::Outcome::TooBig;
         return read;
@@ -220,14 +226,22 @@ DataFileRead readDataFileAt(const std::string& path)
     ::close(fd);
     if (failed)
         return read;
-    if (bytes.size() > limit) {
+    if (!readableDataFileSize(bytes.size())) {
         read.outcome = DataFileRead::Outcome::TooBig;
         return read;
     }
-    read.outcome = DataStore::readImportDocument(bytes, read.document)
-                           && DataStore::checkDocument(read.document, &read.saved)
+    bool tooMany = false;
+    if (!DataStore::readImportDocument(bytes, read.document, kMaxDataFileEntries, &tooMany)
+        || !DataStore::checkDocument(read.document, &read.saved)) {
+        read.outcome = tooMany ? DataFileRead::Outcome::TooBig : DataFileRead::Outcome::NotDataFile;
+        return read;
+    }
+    // Measured as the store will write it: one entry a line, every value escaped as the writer
+    // escapes it.
+    keepOwnIdentity(read.document);
+    read.outcome = readableDataFileSize(DataStore::importedFileSize(read.document))
                        ? DataFileRead::Outcome::Read
-                       : DataFileRead::Outcome::NotDataFile;
+                       : DataFileRead::Outcome::TooBig;
     return read;
 }
 
@@ -301,21 +315,47 @@ void DataPage::importRead(DataFileRead read)
     if (question.clickedButton() != yes)
         return;
 
-    const std::string before = dataStore().toText();
-    keepOwnIdentity(document);
-    if (!dataStore().importDocument(document)) {
-        // The file on disk is still the old one; the entries in memory go back to it too.
-        dataStore().importText(before);
-        setStatus(QStringLiteral("Dataene kunne ikke gemmes på denne computer, så intet er ændret. "
-                                 "Tjek, at der er plads på disken."),
-                  true);
-        return;
-    }
-    QMessageBox::information(this, QStringLiteral("Hent data"),
-                             QStringLiteral("Dine data er hentet. Programmet starter forfra, så alt bliver vist."));
-    requestRestart();
-    if (quitProgram)
-        quitProgram();
+    importAnswered(std::move(document));
+}
+
+void DataPage::importAnswered(Json document)
+{
+    enum class Result { Imported, TooBig, NotSaved };
+    setReading(true);
+    // Made and written on the window's background work: the old entries stay in use until the
+    // new ones are on disk, and give way to them at once.
+    auto result = std::make_shared<Result>(Result::NotSaved);
+    auto shared = std::make_shared<Json>(std::move(document));
+    mainWindow->background().run(
+        this,
+        [result, shared] {
+            keepOwnIdentity(*shared);  // as they are now, not as they were at the question
+            if (!readableDataFileSize(DataStore::importedFileSize(*shared)))
+                *result = Result::TooBig;
+            else if (dataStore().importDocument(*shared))
+                *result = Result::Imported;
+        },
+        [this, result] {
+            setReading(false);
+            switch (*result) {
+            case Result::TooBig:
+                setStatus(QStringLiteral("Filen er for stor til at være en datafil fra Tivalo."), true);
+                return;
+            case Result::NotSaved:
+                setStatus(QStringLiteral("Dataene kunne ikke gemmes på denne computer, så intet er ændret. "
+                                         "Tjek, at der er plads på disken."),
+                          true);
+                return;
+            case Result::Imported:
+                break;
+            }
+            QMessageBox::information(
+                this, QStringLiteral("Hent data"),
+                QStringLiteral("Dine data er hentet. Programmet starter forfra, så alt bliver vist."));
+            requestRestart();
+            if (quitProgram)
+                quitProgram();
+        });
 }
 
 }  // namespace app

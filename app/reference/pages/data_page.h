@@ -25,7 +25,9 @@ class SheetView;
 struct DataFileRead {
     enum class Outcome { Read, CannotRead, TooBig, NotDataFile };
     Outcome outcome = Outcome::CannotRead;
-    Json document;      // the parts an import uses (DataStore::readImportDocument)
+    // The parts an import uses (DataStore::readImportDocument), this installation's own keys in
+    // place (keepOwnIdentity).
+    Json document;
     std::string saved;  // the file's "saved" text as the question shows it
 };
 DataFileRead readDataFileAt(const std::string& path);
@@ -46,13 +48,15 @@ public:
     void setTelemetry(bool on);
     void setStatus(const QString& text, bool error);
 
-    // Writes the store's document to path, whole or not at all.
+    // Writes the store's document to path, whole or not at all; nothing when an import could not
+    // read it back.
     void writeDataFile(const QString& path);
     // Reads and checks the file on a worker while the page shows it is busy; then, back on this
-    // thread, asks, imports it and, once it is saved, ends the program so that a new copy starts
-    // after the shutdown. A second call while a file is read is ignored.
+    // thread, asks; the import and its save run on a worker again and, once it is saved, the
+    // program ends so that a new copy starts after the shutdown. A second call while a file is
+    // read or imported is ignored.
     void readDataFile(const QString& path);
-    // Whether a file is being read.
+    // Whether a file is being read or imported.
     bool reading() const { return reading_; }
 
     // Ends the running program; the event loop's quit by default.
@@ -69,6 +73,8 @@ private:
     void setReading(bool on);
     // The rest of readDataFile, once the worker has read the file.
     void importRead(DataFileRead read);
+    // After "Ja": the import on a worker, then the end of the program or the reason it failed.
+    void importAnswered(Json document);
 
     bool reading_ = false;
 };
@@ -79,7 +85,7 @@ private:
 // checkDocument.
 void keepOwnIdentity(Json& document);
 
-// The largest data file read: the largest store the program makes, so that every file it writes
+// The largest data file read and written: the largest store the program makes, so that every file it writes
 // can be read back. Its large parts are bounded where they are made: the saved circuits (their
 // number, names and size), the two current circuits and the kept teacher tasks; everything else
 // (settings, statistics, flash cards, exams) is allowed kOtherEntriesBytes, over ten times what a
@@ -87,9 +93,20 @@ void keepOwnIdentity(Json& document);
 // at most doubles it. (A heavy year with a hundred realistic saved circuits is 0.6 MB.)
 constexpr std::size_t kOtherEntriesBytes = 1024 * 1024;
 constexpr std::size_t kMaxSavedCircuitsBytes =
-    fl::maxSavedCircuits * (6 * fl::maxSavedCircuitNameChars + 2 + 1 + fl::maxCircuitJsonBytes + 1) + 2;
+    fl::maxSavedCircuits * (6 * fl::maxSavedCircuitNameBytes + 2 + 1 + fl::maxCircuitJsonBytes + 1) + 2;
 constexpr long long kMaxDataFileBytes = static_cast<long long>(
     2 * (kMaxSavedCircuitsBytes + 2 * fl::maxCircuitJsonBytes + kMaxKeptTaskListBytes + kOtherEntriesBytes)
     + 4096);
+// The program stores fewer than a hundred keys; a file with more entries than this is none of its
+// own, and the read stops at the first one past it.
+constexpr std::size_t kMaxDataFileEntries = 1000;
+
+// What the program writes it can read back: the one test of a data file's size, applied to a
+// file offered for import, to what an import would make of the store and to the exact text an
+// export writes.
+constexpr bool readableDataFileSize(std::size_t bytes)
+{
+    return bytes <= static_cast<std::size_t>(kMaxDataFileBytes);
+}
 
 }  // namespace app

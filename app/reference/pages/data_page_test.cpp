@@ -418,6 +418,67 @@ TEST_F(DataPageTest, AFileIsReadOffTheWindowsThreadWhileThePageShowsItIsBusy)
     EXPECT_EQ(storedTexts(), before);
 }
 
+// An export is measured as the exact text it writes: at the import's limit it is written, one
+// byte past it nothing is, and the user is told why.
+TEST_F(DataPageTest, AnExportAnImportCouldNotReadIsRefusedAndWritesNothing)
+{
+    DataPage& page = makePage();
+    app::dataStore().put("fyld", Json(std::string()));
+    const std::size_t empty = app::dataStore().toText().size();
+    const auto limit = static_cast<std::size_t>(app::kMaxDataFileBytes);
+    struct Case { std::size_t size; bool written; };
+    for (const Case c : {Case{limit, true}, Case{limit + 1, false}}) {
+        SCOPED_TRACE(c.size);
+        app::dataStore().put("fyld", Json(std::string(c.size - empty, 'x')));
+        ASSERT_EQ(app::dataStore().toText().size(), c.size);
+        const QString path = file(QString::number(c.size) + ".json");
+        page.writeDataFile(path);
+        EXPECT_EQ(QFile::exists(path), c.written);
+        EXPECT_NE(statusIsError(), c.written);
+        if (!c.written)
+            EXPECT_EQ(statusText(), "Dine data fylder for meget til en fil, der kan hentes ind igen, så intet er "
+                                    "gemt. Slet fx nogle gemte kredsløb, og prøv igen.");
+        else
+            EXPECT_EQ(QFile(path).size(), static_cast<qint64>(c.size));
+    }
+}
+
+// A file within the limit whose entries the store would write larger (one a line, every value
+// escaped as the writer escapes it) is refused before the question; so is a file of more entries
+// than the program ever writes, without reading them all.
+TEST_F(DataPageTest, AnImportTheStoreWouldWriteTooLargeIsRefused)
+{
+    app::dataStore().put("komma", Json(true));
+    app::dataStore().flush();
+    DataPage& page = makePage();
+    const auto limit = static_cast<std::size_t>(app::kMaxDataFileBytes);
+    std::string compact = R"({"app":"Tivalo","data":{)";
+    for (int i = 0; i < 900; ++i)
+        compact += "\"fs_k" + std::to_string(i) + "\":\"1\",";
+    compact += R"("fs_fyld":")";
+    compact += std::string(limit - compact.size() - 3, 'x') + "\"}}";
+    ASSERT_EQ(compact.size(), limit);
+    Json parsed;
+    ASSERT_TRUE(app::DataStore::readImportDocument(compact, parsed));
+    ASSERT_GT(app::DataStore::importedFileSize(parsed), limit);
+    writeFile(file("kompakt.json"), QByteArray::fromStdString(compact));
+
+    std::string many = R"({"app":"Tivalo","data":{)";
+    for (int i = 0; i < 100000; ++i)
+        many += (i ? ",\"fs_k" : "\"fs_k") + std::to_string(i) + "\":\"1\"";
+    writeFile(file("mange.json"), QByteArray::fromStdString(many + "}}"));
+
+    const auto before = storedTexts();
+    for (const char* name : {"kompakt.json", "mange.json"}) {
+        SCOPED_TRACE(name);
+        readAndWait(page, file(name));
+        EXPECT_EQ(statusText(), "Filen er for stor til at være en datafil fra Tivalo.");
+        EXPECT_TRUE(statusIsError());
+        EXPECT_EQ(storedTexts(), before);
+    }
+    EXPECT_FALSE(app::restartRequested());
+}
+
 TEST_F(DataPageTest, TheQuestionShowsTheSavedTextAsPlainTextAndNoKeepsEverything)
 {
     app::dataStore().put("komma", Json(true));
@@ -464,6 +525,7 @@ TEST_F(DataPageTest, AnImportThatCannotBeSavedChangesNothing)
         GTEST_SKIP() << "no tmpfs to fill on this system";
     app::dataStore().setPath((disk + "/data.json").toStdString());
     app::dataStore().put("komma", Json(true));
+    app::dataStore().flush();
     const auto before = storedTexts();
     DataPage& page = makePage();
     Json big = Json::object();
