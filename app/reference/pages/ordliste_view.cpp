@@ -32,17 +32,19 @@
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_view.h"
 
-// Measured offscreen on the glossary of 163 terms (bench_sheet_view, CPU time, 8 busy cores, in
-// the same run as a plain text browser given one sheet of every term, 108 ms): first layout of
-// every term 117 ms before as one document's spacing, 105 ms now; a keystroke's filter and
-// repaint 1,3 ms before, 1,1 ms now.
+// Measured offscreen on the glossary of 163 terms (bench_sheet_view, CPU time, 8 busy cores; the
+// earlier list, which placed its rows as one document would, in the run just before): first
+// layout of every term 124 ms, against 113 ms for a plain text browser given one sheet of them
+// all (before: 113 ms against 116 ms); a keystroke's filter and repaint 2,0 ms (before: 0,9 ms,
+// when the page chose the rows and the list only showed them). Both runs vary by a third on a
+// busy machine.
 
 namespace app {
 
 namespace {
 
 constexpr int kMargin = 12;      // above the first row and below the last, as a sheet's margin
-constexpr int kRowSpacing = 20;  // between two rows
+constexpr int kRowSpacing = 2;   // between two rows, beside the cards' own margins
 constexpr int kHeadingGap = 6;   // between a heading and what it heads
 
 using Role = OrdlisteView::Role;

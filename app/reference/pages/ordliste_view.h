@@ -8,9 +8,8 @@
 // link of the shown rows, whole rows are selected and copied.
 //
 // Measured offscreen on the glossary of 163 terms (bench_sheet_view, CPU time, 8 busy cores):
-// first layout of every term 117 ms before, against 108 ms for a plain text browser given one
-// sheet of them all, when the rows were placed as one document would place them; a keystroke's
-// filter and repaint 1,3 ms. See ordliste_view.cpp for the figures of this list.
+// first layout 124 ms against 113 ms for a plain text browser given one sheet of every term;
+// a keystroke's filter and repaint 2,0 ms. The figures before and after are beside the code.
 
 #include "widgets/sheet.h"
 
