@@ -233,6 +233,32 @@ void BM_Click_ThemeSwitch(benchmark::State& state) {
     switchThemes(state);
 }
 
+// Normal and larger text in turn through the settings popover's text-size choice, with several
+// pages visited and the circuit page's sheet in view, until the last repaint: the posted
+// events and the zero-time timers the change sets off, each round until none is left.
+void BM_Click_TextSize(benchmark::State& state) {
+    for (const char* route : {"ordliste", "trafo", "finder", "hjem"}) open(route);
+    auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
+    typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
+    page->render();
+    page->primaryButton->click();
+    settleAndPaint(window);
+    QComboBox* sizes = window->settingsPopover()->textSizeCombo;
+    window->settingsPopover()->showBelow(window->findChild<QPushButton*>(QStringLiteral("gear")));
+    const int start = sizes->currentIndex();
+    for (auto _ : state) {
+        sizes->setCurrentIndex(sizes->currentIndex() == 0 ? 1 : 0);
+        for (int round = 0; round < 5; ++round) QApplication::processEvents();
+        window->repaint();
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    sizes->setCurrentIndex(start);
+    settleAndPaint(window);
+    window->settingsPopover()->hide();
+}
+
 // "Aflever nu" on a 10-task exam with every task answered, until the results are painted. A new
 // exam, the same tasks each time, is made before each hand-in, untimed.
 void BM_Click_ExamHandIn(benchmark::State& state) {
@@ -352,6 +378,7 @@ BENCHMARK(BM_Click_ThemeSwitchGlossary)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(BM_Click_PageChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_PageChangeBackToCircuit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ThemeSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Click_TextSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ExamHandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_Worksheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_PdfCircuitRlc)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
@@ -377,7 +404,8 @@ int main(int argc, char** argv) {
                                  "BM_Click_CircuitMixedAcNewValue", "BM_Click_CalculatorTrafo", "BM_Key_Glossary",
                                  "BM_Open_Glossary", "BM_Click_ThemeSwitchGlossary", "BM_Click_PageChange",
                                  "BM_Click_PageChangeBackToCircuit",
-                                 "BM_Click_ThemeSwitch", "BM_Click_ExamHandIn", "BM_Click_Worksheet"})
+                                 "BM_Click_ThemeSwitch", "BM_Click_TextSize", "BM_Click_ExamHandIn",
+                                 "BM_Click_Worksheet"})
             pairs.emplace_back(std::string(name) + "/real_time", "BM_BareRepaint/real_time");
         for (const char* name : {"BM_Click_PdfCircuitRlc", "BM_Click_PdfWorksheet"})
             pairs.emplace_back(std::string(name) + "/iterations:5/manual_time", "BM_BareRepaint/real_time");

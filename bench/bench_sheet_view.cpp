@@ -94,14 +94,10 @@ std::vector<Sample> makeSamples() {
     options.facit = "losning";
     out.push_back({"Worksheet10", app::buildSheet([&] { return fl::worksheetHtml(tasks, options, "13-12-2026", true); })});
     // Every term of the glossary as one sheet, as its list shows them.
-    out.push_back({"Glossary", app::buildSheet([] {
-                       std::vector<app::OrdlisteTerm> terms;
-                       const std::vector<std::string> rows = app::ordlisteRows(&terms);
-                       const app::OrdlisteShown shown = app::ordlisteShown(terms, "", "");
-                       std::string html = shown.lead;
-                       for (std::size_t row : shown.rows) html += rows[row];
-                       return html;
-                   })});
+    app::OrdlisteView list;
+    list.setRows([] { return app::ordlisteRows(); });
+    list.setFilter("", "");
+    out.push_back({"Glossary", list.shownSheet()});
     return out;
 }
 
@@ -157,16 +153,14 @@ void BM_PlainBrowser(benchmark::State& state, std::size_t index) {
 }
 
 // The glossary's list given the rows of every term and shown with all of them: the rows made
-// (their HTML and figures), each laid out in its own document and placed. BM_GlossaryRows
-// times making the rows alone.
+// (their HTML and figures), each piece laid out in its own document and the rows placed.
+// BM_GlossaryRows times making the rows alone.
 void BM_GlossaryView(benchmark::State& state) {
-    std::vector<app::OrdlisteTerm> terms;
     for (auto _ : state) {
         auto* view = new app::OrdlisteView(holder);
         holder->layout()->addWidget(view);
-        view->setRows([&terms] { return app::ordlisteRows(&terms); });
-        const app::OrdlisteShown shown = app::ordlisteShown(terms, "", "");
-        view->showRows(shown.lead, shown.rows);
+        view->setRows([] { return app::ordlisteRows(); });
+        view->setFilter("", "");
         QApplication::processEvents();
         if (view->height() < 1000) state.SkipWithError("the rows were not laid out");
         state.PauseTiming();
@@ -177,15 +171,14 @@ void BM_GlossaryView(benchmark::State& state) {
 
 // One keystroke's work in the list: a search's rows chosen and shown, then another's.
 void BM_GlossaryFilter(benchmark::State& state) {
-    std::vector<app::OrdlisteTerm> terms;
     auto* view = new app::OrdlisteView(holder);
     holder->layout()->addWidget(view);
-    view->setRows([&terms] { return app::ordlisteRows(&terms); });
+    view->setRows([] { return app::ordlisteRows(); });
+    view->setFilter("", "");
     QApplication::processEvents();
     bool longer = true;
     for (auto _ : state) {
-        const app::OrdlisteShown shown = app::ordlisteShown(terms, longer ? "mods" : "mod", "");
-        view->showRows(shown.lead, shown.rows);
+        view->setFilter(longer ? "mods" : "mod", "");
         view->repaint();
         longer = !longer;
     }
@@ -195,7 +188,7 @@ void BM_GlossaryFilter(benchmark::State& state) {
 void BM_GlossaryRows(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(app::buildSheet([] {
         std::string html;
-        for (const std::string& row : app::ordlisteRows()) html += row;
+        for (const app::OrdlisteRow& row : app::ordlisteRows()) html += row.groupHtml + row.sectionHtml + row.cardHtml;
         return html;
     }));
 }

@@ -2,7 +2,11 @@
 # gtest_discover_tests(… DISCOVERY_MODE PRE_TEST) works): when the program is newer than its list,
 # lists its tests and writes one ctest entry per test suite, which runs that suite's tests in one
 # process (`--gtest_filter=Suite.*`). Starting a test program costs more than most single tests
-# take, so an entry per test would spend most of the run starting programs.
+# take, so an entry per test would spend most of the run starting programs. Measured on a busy
+# machine (8 cores): tivalo_gui_tests starts and ends without a test in 0.2-0.5 s,
+# tivalo_domain_tests in 0.2-0.4 s, while half of the 1046 domain tests take under 1 ms and nine
+# in ten under 18 ms (87 s in all); one start per test would add 4-7 minutes to the domain tests
+# alone.
 #
 # Set by the include file: TIVALO_PROGRAM, TIVALO_LIST_FILE, TIVALO_WORKDIR, TIVALO_ENVIRONMENT,
 # TIVALO_LABEL.

@@ -3,10 +3,29 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPromise>
+#include <QtGlobal>
+
+#include <exception>
 
 #include <memory>
 
 namespace app {
+
+namespace {
+
+// A job's own boundary should have caught this; it ends the job, never the program, and leaves
+// a trace of what went wrong.
+void warnUncaught() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        qWarning("Background job ended by an exception: %s", e.what());
+    } catch (...) {
+        qWarning("Background job ended by an exception of unknown type");
+    }
+}
+
+}  // namespace
 
 BackgroundWork::BackgroundWork() { pool_.setMaxThreadCount(kThreads); }
 
@@ -19,6 +38,7 @@ void BackgroundWork::run(std::function<void()> job)
         try {
             job();
         } catch (...) {
+            warnUncaught();
         }
         --pending_;
     });
@@ -39,6 +59,7 @@ void BackgroundWork::run(QObject* receiver, std::function<void()> job, std::func
         try {
             job();
         } catch (...) {
+            warnUncaught();
         }
         promise->finish();
     });

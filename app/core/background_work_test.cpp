@@ -8,7 +8,11 @@
 #include <QTest>
 #include <QThread>
 
+#include <QMutex>
+#include <QStringList>
+
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -56,6 +60,35 @@ TEST(BackgroundWorkTest, DoneRunsOnTheReceiversThreadOnlyWhileTheReceiverLives)
     ASSERT_TRUE(QTest::qWaitFor([&work] { return work.idle(); }, 60000));
     QCoreApplication::processEvents();
     EXPECT_EQ(doneCalls, 0);
+}
+
+QMutex warningsLock;
+QStringList* warnings = nullptr;
+
+// A job that throws leaves a warning naming what it threw; the work goes on.
+TEST(BackgroundWorkTest, AJobsExceptionBecomesAWarning)
+{
+    QStringList seen;
+    {
+        QMutexLocker lock(&warningsLock);
+        warnings = &seen;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        QMutexLocker lock(&warningsLock);
+        if (type == QtWarningMsg && warnings) warnings->append(text);
+    });
+    app::BackgroundWork work;
+    work.run([] { throw std::runtime_error("tabt forbindelse"); });
+    work.run([] { throw 7; });
+    bool later = false;
+    work.run([&later] { later = true; });
+    EXPECT_EQ(work.finish(-1), 0);
+    qInstallMessageHandler(previous);
+    QMutexLocker lock(&warningsLock);
+    warnings = nullptr;
+    EXPECT_TRUE(later);
+    ASSERT_EQ(seen.size(), 2) << seen.join('|').toStdString();
+    EXPECT_TRUE(seen.filter(QStringLiteral("tabt forbindelse")).size() == 1) << seen.join('|').toStdString();
 }
 
 }  // namespace

@@ -64,6 +64,9 @@ __attribute__((noinline)) void throwUncaught()
 
 namespace {
 
+// A log's first line starts with the program's name and version.
+std::string header() { return std::string("Tivalo ") + app::kAppVersion + " crash: "; }
+
 struct ChildEnd {
     bool signalled = false;
     int signal = 0;
@@ -146,7 +149,7 @@ TEST_F(CrashTest, NullWriteLeavesHeaderAndFramesNamingOurCode)
 
     const std::vector<std::string> log = lines(readText(logPath()));
     ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[0], "Tivalo 1.0.30 crash: exception 0x0000000b at (nil)");
+    EXPECT_EQ(log[0], header() + "exception 0x0000000b at (nil)");
     const std::vector<std::string> frames = frameLines(log);
     // Frame 0 is the faulting function itself, not the handler.
     EXPECT_NE(frames[0].find(std::string(program_invocation_short_name) + "!"), std::string::npos);
@@ -177,7 +180,7 @@ TEST_F(CrashTest, StackOverflowIsRecordedOnTheAlternateStack)
     EXPECT_EQ(end.signal, SIGSEGV);
     const std::vector<std::string> log = lines(readText(logPath()));
     ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[0].rfind("Tivalo 1.0.30 crash: exception 0x0000000b at 0x", 0), 0u) << log[0];
+    EXPECT_EQ(log[0].rfind(header() + "exception 0x0000000b at 0x", 0), 0u) << log[0];
     EXPECT_NE(log[1].find("overflowStack"), std::string::npos);
 }
 
@@ -189,7 +192,7 @@ TEST_F(CrashTest, UncaughtExceptionIsLoggedAsAbort)
     const std::string text = readText(logPath());
     const std::vector<std::string> log = lines(text);
     ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[0], "Tivalo 1.0.30 crash: exception 0x00000006 at (nil)");
+    EXPECT_EQ(log[0], header() + "exception 0x00000006 at (nil)");
     frameLines(log);
     EXPECT_NE(text.find("throwUncaught"), std::string::npos);
 }
@@ -199,7 +202,7 @@ TEST_F(CrashTest, LaterFaultReplacesAnEarlierLog)
     std::ofstream(logPath()) << std::string(5000, 'x') << "\n";
     runChild(logPath(), [] { crashprobe::writeThroughNull(); });
     const std::string text = readText(logPath());
-    EXPECT_EQ(text.rfind("Tivalo 1.0.30 crash:", 0), 0u);
+    EXPECT_EQ(text.rfind(header(), 0), 0u);
     EXPECT_EQ(text.find("xxxx"), std::string::npos);
 }
 

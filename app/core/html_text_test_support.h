@@ -1,7 +1,9 @@
 #pragma once
-// The text a student reads in a piece of HTML: tags dropped, the few entities decoded.
+// The text a student reads in a piece of HTML: tags dropped, the few entities decoded; the
+// numbered steps' titles of a sheet.
 
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -19,6 +21,17 @@ inline std::string readableText(const std::string& html) {
             out.replace(at, entity.size(), plain);
     }
     return out;
+}
+
+// The step titles of a sheet, in order: what follows each step number up to its paragraph's end.
+inline std::vector<std::string> stepTitles(const std::string& html) {
+    std::vector<std::string> titles;
+    const std::string open = "<span class=\"stnum\">";
+    for (auto at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
+        const auto start = html.find("</span> ", at) + 8;
+        titles.push_back(html.substr(start, html.find("</p>", start) - start));
+    }
+    return titles;
 }
 
 }  // namespace app

@@ -27,7 +27,7 @@ QString lockedExplanation(const std::string& featureId, const std::string& profi
                  "til højre (eller genstarter programmet). Programmet er ikke i stykker.");
 }
 
-LockedPage::LockedPage(PageHost* window) : Page(nullptr), mainWindow(window)
+LockedPage::LockedPage(PageHost* window) : Page(nullptr), host(window)
 {
     Card* card = addCard();
     card->addCrumb(QStringLiteral("Skolens indstillinger"));
@@ -38,15 +38,15 @@ LockedPage::LockedPage(PageHost* window) : Page(nullptr), mainWindow(window)
     homeButton = addButton(card, row, QStringLiteral("Til forsiden"), Look::primary);
     homeButton->setCursor(Qt::PointingHandCursor);
     connect(homeButton, &QPushButton::clicked, this, [this] {
-        if (mainWindow)
-            mainWindow->navigate(QStringLiteral("hjem"));
+        if (host)
+            host->navigate(QStringLiteral("hjem"));
     });
     onShown();
 }
 
-Page* LockedPage::make(PageHost* mainWindow)
+Page* LockedPage::make(PageHost* host)
 {
-    return new LockedPage(mainWindow);
+    return new LockedPage(host);
 }
 
 void LockedPage::onShown()

@@ -20,14 +20,14 @@ QString lockedExplanation(const std::string& featureId, const std::string& profi
 class LockedPage : public Page {
     Q_OBJECT
 public:
-    explicit LockedPage(PageHost* mainWindow);
+    explicit LockedPage(PageHost* host);
 
-    static Page* make(PageHost* mainWindow);
+    static Page* make(PageHost* host);
 
     // Names the feature last refused, from "locked_feature", and the current profile.
     void onShown() override;
 
-    PageHost* mainWindow;
+    PageHost* host;
     QLabel* explanation = nullptr;
     QPushButton* homeButton = nullptr;
 };

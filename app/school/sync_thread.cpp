@@ -10,7 +10,7 @@
 #include "practice/engine/class_stats.h"
 #include "school/api_client.h"
 #include "school/school_profile.h"
-#include "widgets/page_host.h"
+#include "school/sync_host.h"
 
 #include <QMetaObject>
 #include <QWidget>
@@ -38,7 +38,7 @@ std::string versionNotice(const SyncResult& r)
     return text + " Kontakt sælgeren for at få den.";
 }
 
-std::string manualSummary(const SyncResult& r, PageHost& window,
+std::string manualSummary(const SyncResult& r, SyncHost& window,
                           const std::set<std::string>& before)
 {
     if (r.status == 0)
@@ -53,7 +53,7 @@ std::string manualSummary(const SyncResult& r, PageHost& window,
     return text;
 }
 
-void showAutomaticNotices(const SyncResult& r, PageHost& window)
+void showAutomaticNotices(const SyncResult& r, SyncHost& window)
 {
     if (!r.teacherMessage.empty())
         window.showNotice(toQ("<b>Besked fra din lærer:</b> " + htmlEscape(r.teacherMessage)),
@@ -76,12 +76,12 @@ void showAutomaticNotices(const SyncResult& r, PageHost& window)
 
 }  // namespace
 
-void syncRunBody(const std::string& dataFolder, PageHost* window, bool manual,
+void syncRunBody(const std::string& dataFolder, SyncHost* window, bool manual,
                  const std::function<bool()>& stopped, const std::function<std::string()>& classStats,
                  const std::function<void(ApiClient&)>& configure)
 {
     SyncResult r;
-    r.mainWindow = window;
+    r.host = window;
     r.manual = manual;
     try {
         ApiClient client;
@@ -116,7 +116,7 @@ void syncRunBody(const std::string& dataFolder, PageHost* window, bool manual,
         window->hostWidget(), [r] { applySyncResult(r); }, Qt::QueuedConnection);
 }
 
-void startSyncRun(bool manual, const std::string& dataFolder, PageHost& window)
+void startSyncRun(bool manual, const std::string& dataFolder, SyncHost& window)
 {
     BackgroundWork& work = window.background();
     work.run([folder = dataFolder, host = &window, manual, &work] {
@@ -126,7 +126,7 @@ void startSyncRun(bool manual, const std::string& dataFolder, PageHost& window)
 
 void applySyncResult(const SyncResult& r)
 {
-    PageHost* window = r.mainWindow;
+    SyncHost* window = r.host;
     const std::set<std::string> before = appConfig().lockedPages;
     applySchoolProfile();
     if (!window)

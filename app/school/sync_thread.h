@@ -10,10 +10,10 @@
 
 namespace app {
 
-class PageHost;
+class SyncHost;
 
 struct SyncResult {
-    PageHost* mainWindow = nullptr;
+    SyncHost* host = nullptr;
     int status = 0;
     std::string reason;
     bool newVersion = false;
@@ -28,13 +28,13 @@ struct SyncResult {
 
 // Starts one run in window's background work and returns at once. Shutdown stops a run still
 // going (the call under way stops) and waits for it.
-void startSyncRun(bool manual, const std::string& dataFolder, PageHost& window);
+void startSyncRun(bool manual, const std::string& dataFolder, SyncHost& window);
 
 // One run, start to end; hands its result to the window by a queued call unless stopped() says
 // the program is shutting down; the call under way also stops then. An automatic run uploads
 // the practice statistics classStats makes ("{}" without it). configure lets tests point the
 // run's client at another server.
-void syncRunBody(const std::string& dataFolder, PageHost* window, bool manual,
+void syncRunBody(const std::string& dataFolder, SyncHost* window, bool manual,
                  const std::function<bool()>& stopped, const std::function<std::string()>& classStats,
                  const std::function<void(ApiClient&)>& configure = {});
 

@@ -81,7 +81,7 @@ TEST_F(SyncThreadTest, AnAutomaticRunAppliesTheProfileAndQueuesItsNotices)
     for (const std::string& text : expected) {
         SCOPED_TRACE(text);
         EXPECT_EQ(noticeText(window), text);
-        window.closeNotice();
+        noticeStrip(window)->closeButton->click();
     }
     EXPECT_TRUE(noticeStrip(window)->isHidden());
 }
@@ -105,7 +105,7 @@ TEST_F(SyncThreadTest, AStampBeyondEveryIntegerStillTellsTaskListsApart)
         const bool shown =
             !noticeStrip(window)->isHidden() && noticeText(window).find("opgave") != std::string::npos;
         EXPECT_EQ(shown, listed) << noticeText(window);
-        window.closeNotice();
+        noticeStrip(window)->closeButton->click();
     }
 }
 
@@ -116,7 +116,7 @@ TEST_F(SyncThreadTest, AManualRunEndsWithItsSummaryAndNothingElse)
     routes["/api/version"] = route(200, R"({"version":"2.0","url":"https://x.dk/ny"})");
     server->setRoutes(routes);
     auto& window = openWindow();
-    window.startRefresh();  // no starter: the button comes straight back
+    refreshButton(window)->click();  // no starter: the button comes straight back
     refreshButton(window)->setEnabled(false);
     run(window, true);
     EXPECT_TRUE(refreshButton(window)->isEnabled());
@@ -127,7 +127,7 @@ TEST_F(SyncThreadTest, AManualRunEndsWithItsSummaryAndNothingElse)
     const std::string message = "<b>Besked fra din lærer:</b> Husk &lt;b>prøven&lt;/b>";
     EXPECT_EQ(text.substr(text.size() - std::min(text.size(), message.size())), message);
     EXPECT_EQ(text.find("Ny version"), std::string::npos);
-    window.closeNotice();
+    noticeStrip(window)->closeButton->click();
     EXPECT_TRUE(noticeStrip(window)->isHidden());
     std::vector<std::string> paths;
     for (const Json& r : server->takeRequests())

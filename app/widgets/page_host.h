@@ -1,13 +1,12 @@
 #pragma once
-// What pages, dialogs and the school link need of the main window: opening a page, the page
-// shown before, the recent-results bar, the step-by-step setting, the program's links, the owner
-// of background work and the teacher's notices. app::MainWindow implements it, so
-// widgets stand below the window and reach it only through this.
+// What pages and dialogs need of the main window: opening a page, the page shown before, the
+// recent-results bar, the step-by-step setting, the program's links and the owner of background
+// work. app::MainWindow implements it, so widgets stand below the window and reach it only
+// through this. The school synchronisation has its own (school/sync_host.h).
 
 #include <QString>
 
 #include <functional>
-#include <set>
 #include <string>
 
 class QObject;
@@ -38,16 +37,6 @@ public:
     virtual QWidget* hostWidget() = 0;
     // Where work that would keep the window waiting runs; shutdown waits for it.
     virtual BackgroundWork& background() = 0;
-
-    // What a synchronisation result changes. After a new school profile: the switched-off pages
-    // and the navigation follow it.
-    virtual void recheckLocks() = 0;
-    // What the teacher opened and switched off since before, as HTML.
-    virtual QString describeTeacherChanges(const std::set<std::string>& before) const = 0;
-    // Shows a teacher notice unless its key was closed before; an empty key always shows.
-    virtual void showNotice(const QString& html, const QString& key) = 0;
-    // A manual run has ended: the refresh button is usable again and html shows as a notice.
-    virtual void refreshFinished(const QString& html) = 0;
 
 protected:
     PageHost() = default;

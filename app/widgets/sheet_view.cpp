@@ -234,8 +234,8 @@ void SheetView::changeEvent(QEvent* event) {
     QTextBrowser::changeEvent(event);
     const QEvent::Type type = event->type();
     if (type == QEvent::FontChange && !fontPending_) {
-        // The document has taken the new font; the height follows once the burst of changes a
-        // new style sheet sends is over.
+        // The document has taken the new font; the height follows once the burst of font
+        // changes a new text size sends is over.
         fontPending_ = true;
         QTimer::singleShot(0, this, [this] {
             fontPending_ = false;

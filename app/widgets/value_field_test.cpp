@@ -95,7 +95,8 @@ TEST(ValueField, AnUnreadablePlainNumberIsMarkedLikeAnyOtherUnreadableText) {
     }
 }
 
-// The note is in the bad tone, which the theme's style sheet colours; a readable value is not.
+// The note is in the bad tone, which the house style draws in the theme's bad colour; a readable
+// value is not.
 TEST(ValueField, UnreadableTextIsShownInTheBadTone) {
     ValueField field("U", "", "V", QString(), nullptr);
     for (const char* typed : {"abc", "4,7q", "2*", "x+1"}) {

@@ -9,13 +9,13 @@
 
 namespace app {
 
-CalcPage::CalcPage(PageHost* window) : Page(nullptr), mainWindow(window)
+CalcPage::CalcPage(PageHost* window) : Page(nullptr), host(window)
 {
     panel = new CalcPanel(true, this);
     addWidget(panel, 0);
     // The expression line is the calculator's own: a recent result would replace the whole sum.
     markWordInput(panel->edit);
-    connect(panel, &CalcPanel::result, this, [this](double v) { mainWindow->addResult("ans", v, std::string()); });
+    connect(panel, &CalcPanel::result, this, [this](double v) { host->addResult("ans", v, std::string()); });
 }
 
 void CalcPage::onShown()

@@ -12,7 +12,7 @@ class PageHost;
 class CalcPage : public Page {
     Q_OBJECT
 public:
-    explicit CalcPage(PageHost* mainWindow);
+    explicit CalcPage(PageHost* host);
 
     // The cursor goes into the expression line, so the user can type at once.
     void onShown() override;
@@ -20,7 +20,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    PageHost* mainWindow;
+    PageHost* host;
     CalcPanel* panel = nullptr;
 };
 

@@ -87,7 +87,7 @@ struct SolveOutcome {
 
 }  // namespace
 
-FormulaPage::FormulaPage(const fl::Formula* f, PageHost* window) : Page(nullptr), formula(f), mainWindow(window)
+FormulaPage::FormulaPage(const fl::Formula* f, PageHost* window) : Page(nullptr), formula(f), host(window)
 {
     card = addCard();
 
@@ -121,15 +121,15 @@ FormulaPage::FormulaPage(const fl::Formula* f, PageHost* window) : Page(nullptr)
     solveButton->setCursor(Qt::PointingHandCursor);
     clearButton->setCursor(Qt::PointingHandCursor);
 
-    resultArea = new ResultArea(mainWindow, QStringLiteral("Formel"), inner);
+    resultArea = new ResultArea(host, QStringLiteral("Formel"), inner);
     addWidget(resultArea, 1);
     staticView = new SheetView(inner);
     addWidget(staticView, 0);
     // "go:", "gl:" and "it:" work in every view of the program; the result area connects its own.
     for (SheetView* view : {formulaView, staticView})
-        connectSheetLinks(view, mainWindow);
+        connectSheetLinks(view, host);
 
-    connect(backButton, &QPushButton::clicked, this, [this] { mainWindow->navigate(backRoute); });
+    connect(backButton, &QPushButton::clicked, this, [this] { host->navigate(backRoute); });
     connect(solveButton, &QPushButton::clicked, this, [this] {
         runBusy(
             solveButton, [this] { solve(); },
@@ -213,7 +213,7 @@ void FormulaPage::solve()
         if (ValueField* field = card->field(toQ(target)))
             field->edit->setPlaceholderText(toQ("= " + formatNumber(outcome->value, 5)));
         const fl::FormulaVar* var = fl::findVar(*formula, target);
-        mainWindow->addResult(target, outcome->value, var ? var->unit : std::string());
+        host->addResult(target, outcome->value, var ? var->unit : std::string());
     }
     scrollToWidget(resultArea);
 }
@@ -226,7 +226,7 @@ void FormulaPage::onShown()
 
 void FormulaPage::updateBackButton()
 {
-    const QString previous = mainWindow->previousRoute();
+    const QString previous = host->previousRoute();
     if (previous != QLatin1String("udregnere") && previous != QLatin1String("finder")) {
         backButton->hide();
         return;

@@ -24,7 +24,7 @@ class SheetView;
 class FormulaPage : public Page {
     Q_OBJECT
 public:
-    FormulaPage(const fl::Formula* formula, PageHost* mainWindow);
+    FormulaPage(const fl::Formula* formula, PageHost* host);
 
     // The way back to the finder page it was opened from, and the focus to the first empty field.
     void onShown() override;
@@ -32,7 +32,7 @@ public:
     void onThemeChanged() override;
 
     const fl::Formula* formula;
-    PageHost* mainWindow;
+    PageHost* host;
     Card* card = nullptr;
     SheetView* formulaView = nullptr;
     SheetView* staticView = nullptr;

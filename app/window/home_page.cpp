@@ -192,7 +192,7 @@ std::vector<HomeSearchHit> homeSearchHits(const QString& query)
     return hits;
 }
 
-HomePage::HomePage(PageHost* window) : Page(nullptr), mainWindow(window)
+HomePage::HomePage(PageHost* window) : Page(nullptr), host(window)
 {
     Card* card = addCard();
     card->addTitle(QStringLiteral("Tivalo"));
@@ -210,8 +210,8 @@ HomePage::HomePage(PageHost* window) : Page(nullptr), mainWindow(window)
     homeView = new SheetView(inner);
     addWidget(homeView, 1);
 
-    connectSheetLinks(searchView, mainWindow);
-    connectSheetLinks(homeView, mainWindow);
+    connectSheetLinks(searchView, host);
+    connectSheetLinks(homeView, host);
     connect(searchField, &QLineEdit::textChanged, this, [this] { search(); });
     connect(searchField, &QLineEdit::returnPressed, this, [this] { openFirstHit(); });
 }
@@ -362,9 +362,9 @@ void HomePage::openFirstHit()
         return;
     // A glossary term or a test is no route: it opens the way its chip does.
     if (firstHit.startsWith(QLatin1String("gl:")) || firstHit.startsWith(QLatin1String("it:")))
-        mainWindow->handleLink(firstHit);
+        host->handleLink(firstHit);
     else
-        mainWindow->navigate(firstHit);
+        host->navigate(firstHit);
 }
 
 }  // namespace app

@@ -44,7 +44,7 @@ std::vector<HomeSearchHit> homeSearchHits(const QString& query);
 class HomePage : public Page {
     Q_OBJECT
 public:
-    explicit HomePage(PageHost* mainWindow);
+    explicit HomePage(PageHost* host);
 
     void onShown() override;
     void onSettingsChanged() override;
@@ -61,7 +61,7 @@ public:
     static std::string tile(const std::string& route, bool big);
     static std::string routeChipsHtml(const std::vector<std::string>& routes);
 
-    PageHost* mainWindow;
+    PageHost* host;
     QLineEdit* searchField = nullptr;
     SheetView* searchView = nullptr;  // hidden until a query is typed
     SheetView* homeView = nullptr;

@@ -5,6 +5,7 @@
 #include "window/window_test_support.h"
 
 #include <QDesktopServices>
+#include <QLabel>
 #include <QObject>
 #include <QUrl>
 
@@ -51,7 +52,14 @@ TEST_F(WindowTest, HandleLinkActsOnItsThreeSchemesOnly)
     }
 }
 
-TEST_F(WindowTest, FollowLinkKeepsProgramLinksInsideAndOpensOnlyWebAndMail)
+// A link of the teacher's notice activated, as a click on it does.
+void activateNoticeLink(app::MainWindow& window, const QString& href)
+{
+    emit app::test::noticeStrip(window)->noticeLabel->linkActivated(href);
+    app::test::settle();
+}
+
+TEST_F(WindowTest, NoticeLinksStayInsideTheProgramAndOpenOnlyWebAndMail)
 {
     app::MainWindow& window = openWindow();
     UrlRecorder desktop;
@@ -59,9 +67,9 @@ TEST_F(WindowTest, FollowLinkKeepsProgramLinksInsideAndOpensOnlyWebAndMail)
     for (const char* scheme : schemes)
         QDesktopServices::setUrlHandler(scheme, &desktop, "open");
 
-    window.followLink("go:opgaver");
+    activateNoticeLink(window, "go:opgaver");
     EXPECT_EQ(window.currentRoute(), "opgaver");
-    window.followLink("gl:spole");
+    activateNoticeLink(window, "gl:spole");
     EXPECT_EQ(window.currentRoute(), "ordliste");
     EXPECT_TRUE(desktop.opened.isEmpty());
 
@@ -69,7 +77,7 @@ TEST_F(WindowTest, FollowLinkKeepsProgramLinksInsideAndOpensOnlyWebAndMail)
     for (const char* href : outside) {
         SCOPED_TRACE(href);
         desktop.opened.clear();
-        window.followLink(QString::fromUtf8(href));
+        activateNoticeLink(window, QString::fromUtf8(href));
         ASSERT_EQ(desktop.opened.size(), 1);
         EXPECT_EQ(desktop.opened.first(), QUrl(QString::fromUtf8(href), QUrl::TolerantMode));
     }
@@ -81,7 +89,7 @@ TEST_F(WindowTest, FollowLinkKeepsProgramLinksInsideAndOpensOnlyWebAndMail)
     for (const char* href : refused) {
         SCOPED_TRACE(href);
         window.navigate("motor");
-        window.followLink(QString::fromUtf8(href));
+        activateNoticeLink(window, QString::fromUtf8(href));
         EXPECT_EQ(window.currentRoute(), "motor");
     }
     EXPECT_TRUE(desktop.opened.isEmpty());

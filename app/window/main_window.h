@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/background_work.h"
+#include "school/sync_host.h"
 #include "widgets/page_host.h"
 // Complete types, so that tests may use the window's strips and popover directly.
 #include "window/notices.h"
@@ -45,7 +46,7 @@ int sidebarWidth(double scale);
 // The header's 30 px school mark, the large logo scaled smoothly, at a device pixel ratio.
 QPixmap headerLogo(qreal ratio);
 
-class MainWindow : public QMainWindow, public PageHost {
+class MainWindow : public QMainWindow, public PageHost, public SyncHost {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -58,13 +59,9 @@ public:
     QString previousRoute() const override;
     // Acts on "go:", "gl:" and "it:" links; ignores every other target.
     void handleLink(const QString& href) override;
-    // Program links go to handleLink; only web and mail addresses leave the program.
-    void followLink(const QString& href);
 
     // Pushes a finite result onto the recent-results bar (newest first, at most 10).
     void addResult(const std::string& name, double value, const std::string& unit) override;
-    // Rebuilds the result chips, which show values with the current rounding and decimal sign.
-    void updateResultsList();
     // Whether the step-by-step setting is on; result areas start from it.
     bool stepMode() const override;
     // onChange follows stepModeChanged until context or the window is destroyed.
@@ -73,18 +70,12 @@ public:
     QWidget* hostWidget() override;
     // The window's background work, waited for before its pages go.
     BackgroundWork& background() override;
-    // Rewrites the status bar's summary of the display settings.
-    void statusSummary();
 
     // Shows a teacher notice unless its key was closed before; an empty key always shows.
     void showNotice(const QString& html, const QString& key) override;
-    // The notice's close button; a keyed notice is remembered under "notice_seen".
-    void closeNotice();
     // What the refresh button starts: a manual synchronisation run. Until start-up gives one,
     // the button does nothing.
     void setSyncStarter(std::function<void()> starter);
-    // The refresh button's handler: starts a manual synchronisation run through the starter.
-    void startRefresh();
     // A manual run has ended: the refresh button is usable again and the text shows as a notice.
     void refreshFinished(const QString& html) override;
     // After a new school profile: drops the cached pages when the switch-offs changed, rebuilds
@@ -92,13 +83,6 @@ public:
     void recheckLocks() override;
     // What the teacher opened and switched off since before, as the notice after a manual run.
     QString describeTeacherChanges(const std::set<std::string>& before) const override;
-
-    // Rebuilds the tree from the menu, the search text and the teacher's switch-offs.
-    void buildNavTree();
-    // A tree item clicked or activated: toggles a section or opens a page.
-    void toggleNavSection(QTreeWidgetItem* item);
-    // Return in the search field: opens the first hit.
-    void openTreeItem();
 
     // Step mode, rounding, decimal comma, text size, theme: made when first asked for, as no
     // first picture shows it.
@@ -116,6 +100,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Program links go to handleLink; only web and mail addresses leave the program.
+    void followLink(const QString& href);
+    // Rebuilds the result chips, which show values with the current rounding and decimal sign.
+    void updateResultsList();
+    // Rewrites the status bar's summary of the display settings.
+    void statusSummary();
+    // The refresh button's handler: starts a manual synchronisation run through the starter.
+    void startRefresh();
+    // Rebuilds the tree from the menu, the search text and the teacher's switch-offs.
+    void buildNavTree();
+    // A tree item clicked or activated: toggles a section or opens a page.
+    void toggleNavSection(QTreeWidgetItem* item);
+    // Return in the search field: opens the first hit.
+    void openTreeItem();
+
     void buildHeader(QVBoxLayout* column);
     void buildBody(QVBoxLayout* column);
     void buildStatusBar(QVBoxLayout* column);

@@ -270,7 +270,7 @@ TEST_F(WindowTest, RefreshButtonRunsTheStarterUntilTheRunHasEnded)
 
     // A starter that fails starts no run, so nothing would give the button back.
     window.setSyncStarter([] { throw std::runtime_error("ingen tråd"); });
-    window.startRefresh();
+    refreshButton(window)->click();
     EXPECT_TRUE(refreshButton(window)->isEnabled());
     EXPECT_EQ(refreshButton(window)->text(), "↻  Opdatér");
 }

@@ -210,7 +210,7 @@ TEST_F(WindowTest, SwitchedOffPagesAndEmptyGroupsLeaveTheTree)
 {
     app::MainWindow& window = openWindow();
     app::appConfig().lockedPages = {"vaerktoj", "ordliste"};
-    window.buildNavTree();
+    window.recheckLocks();
     EXPECT_FALSE(treeItem("VÆRKTØJER"));
     EXPECT_FALSE(treeItem("DIMENSIONERING"));  // every page of it is a tool
     EXPECT_FALSE(treeItem("Ordliste"));
@@ -383,11 +383,8 @@ TEST_F(WindowTest, KeysFromTheSearchWalkTheTreeRowByRow)
 // Section headers take no selection colour, yet the keyboard's current row must be visible.
 TEST_F(WindowTest, TheKeyboardsCurrentRowIsDrawnMarked)
 {
-    // The program's own style sheet, which draws no focus frame.
+    // The program's own style, which draws no focus frame.
     app::applyTheme();
-    struct PlainStyle {
-        ~PlainStyle() { qApp->setStyleSheet(QString()); }
-    } plainAfterwards;
     app::MainWindow& window = openWindow();
     navSearch(window)->setFocus();
     ASSERT_TRUE(app::test::waitUntil([&] { return navSearch(window)->hasFocus(); }));

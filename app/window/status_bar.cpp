@@ -36,7 +36,7 @@ QString settingsSummary(const AppConfig& config)
     return text;
 }
 
-StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
+StatusBar::StatusBar(QWidget* parent) : QFrame(parent), noteMs_(kSaveNoteMs)
 {
     setObjectName(QStringLiteral("statusbar"));
     auto* row = new QHBoxLayout(this);
@@ -91,7 +91,7 @@ void StatusBar::updateSaveLabel()
         return;
     if (lastSaveTime.isValid()) {
         saveLabel->setText(QStringLiteral("✓ gemt ") + modified.toString(QStringLiteral("HH:mm")));
-        QTimer::singleShot(kSaveNoteMs, saveLabel, [label = saveLabel] { label->clear(); });
+        QTimer::singleShot(noteMs_, saveLabel, [label = saveLabel] { label->clear(); });
     }
     lastSaveTime = modified;
 }

@@ -25,9 +25,11 @@ public:
 
     // The summary of the display configuration as it is now.
     void updateSummary();
-    // The watch's handler: a changed modification time shows the note for 4000 ms. The first
-    // time seen only counts as the starting point.
+    // The watch's handler: a changed modification time shows the note for noteMs (4000 ms unless
+    // set). The first time seen only counts as the starting point.
     void updateSaveLabel();
+    int noteMs() const { return noteMs_; }
+    void setNoteMs(int ms) { noteMs_ = ms; }
     // Shows "✗ Kan ikke gemme – tjek disken" while the store's latest save failed, hides it once
     // one succeeds. Run by the same watch.
     void updateSaveFailure();
@@ -38,6 +40,9 @@ public:
     QLabel* saveFailLabel = nullptr;  // empty unless saving fails
     QDateTime lastSaveTime;  // invalid until the file was first seen
     QTimer* saveWatch = nullptr;
+
+private:
+    int noteMs_;
 };
 
 }  // namespace app

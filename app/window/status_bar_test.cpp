@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <unistd.h>
@@ -68,12 +70,14 @@ TEST_F(StatusBarTest, LaysOutTheThreeLabelsAndShowsTheSummary)
     EXPECT_EQ(bar.summaryLabel->text(), "Afrunding: præcis · decimalkomma");
     EXPECT_TRUE(bar.saveWatch->isActive());
     EXPECT_EQ(bar.saveWatch->interval(), 2000);
+    EXPECT_EQ(bar.noteMs(), 4000);
 }
 
-TEST_F(StatusBarTest, NoteShowsForSavesAfterTheFirstLookAndGoesAfterFourSeconds)
+TEST_F(StatusBarTest, NoteShowsForSavesAfterTheFirstLookAndGoesAfterItsTime)
 {
     app::dataStore().put("probe", app::Json("start"));  // the save start-up makes itself
     app::StatusBar bar(nullptr);
+    bar.setNoteMs(50);
     bar.updateSaveLabel();
     EXPECT_TRUE(bar.saveLabel->text().isEmpty());
     EXPECT_TRUE(bar.lastSaveTime.isValid());
@@ -120,7 +124,11 @@ TEST_F(StatusBarTest, UnwritableFolderShowsTheWarningUntilASaveSucceeds)
     EXPECT_TRUE(app::test::waitUntil([&] { return bar.saveFailLabel->text() == warning; }, kWatchWaitMs));
     EXPECT_EQ(app::toneOf(bar.saveFailLabel), app::Tone::bad);
     EXPECT_TRUE(bar.saveLabel->text().isEmpty());
-    QTest::qWait(4500);
+    // It outlasts a note: the watch, run quicker, looks again and again after a note's time.
+    bar.setNoteMs(20);
+    bar.saveWatch->setInterval(20);
+    QSignalSpy looks(bar.saveWatch, &QTimer::timeout);
+    ASSERT_TRUE(app::test::waitUntil([&] { return looks.count() >= 5; }, kWatchWaitMs));
     EXPECT_EQ(bar.saveFailLabel->text(), warning);
 
     if (root) {

@@ -24,11 +24,6 @@ void MainWindow::showNotice(const QString& html, const QString& key)
     noticeFrame_->showNotice(html, key);
 }
 
-void MainWindow::closeNotice()
-{
-    noticeFrame_->closeNotice();
-}
-
 void MainWindow::setSyncStarter(std::function<void()> starter)
 {
     syncStarter_ = std::move(starter);

@@ -43,7 +43,7 @@ TEST_F(TeacherTest, NoticeLinksActInsideTheProgram)
     app::test::settle();
     EXPECT_EQ(window.currentRoute(), "opgaver");
 
-    window.closeNotice();
+    noticeStrip(window)->closeButton->click();
     EXPECT_TRUE(noticeStrip(window)->isHidden());
     EXPECT_EQ(storedStrings("notice_seen"), std::vector<std::string>{"tasks:42"});
     window.showNotice("Du har nye opgaver", "tasks:42");
@@ -71,12 +71,12 @@ TEST_F(TeacherTest, AManualRefreshEndsWithTheTeachersChangesAsANotice)
     EXPECT_EQ(refreshButton(window)->text(), "↻  Opdatér");
     EXPECT_FALSE(noticeStrip(window)->isHidden());
     EXPECT_EQ(noticeStrip(window)->noticeLabel->text(), summary);
-    window.closeNotice();
+    noticeStrip(window)->closeButton->click();
     EXPECT_TRUE(stored("notice_seen").isNull());  // refresh notices are not remembered
 
     // A starter that fails gives the button back without an empty notice.
     window.setSyncStarter([] { throw std::runtime_error("ingen tråd"); });
-    window.startRefresh();
+    refreshButton(window)->click();
     EXPECT_TRUE(refreshButton(window)->isEnabled());
     EXPECT_TRUE(noticeStrip(window)->isHidden());
 }

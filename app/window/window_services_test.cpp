@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/store.h"
 #include "core/theme.h"
 #include "formulas/formula.h"
 #include "widgets/page.h"
@@ -14,10 +15,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -142,11 +146,19 @@ TEST_F(ServicesTest, StatusSummaryFollowsEveryDisplaySetting)
 TEST_F(ServicesTest, ASettingChangeShowsTheSavedNote)
 {
     app::MainWindow& window = openWindow();
-    ASSERT_TRUE(app::test::waitUntil([&] { return statusBar(window)->lastSaveTime.isValid(); }, 3000));
+    statusBar(window)->saveWatch->setInterval(20);  // looks sooner; what it finds is the same
+    ASSERT_TRUE(app::test::waitUntil([&] { return statusBar(window)->lastSaveTime.isValid(); }, 30000));
     EXPECT_TRUE(statusBar(window)->saveLabel->text().isEmpty());  // start-up's own saves show nothing
-    QTest::qWait(10);
-    window.settingsPopover()->commaCheck->setChecked(false);
-    ASSERT_TRUE(app::test::waitUntil([&] { return !statusBar(window)->saveLabel->text().isEmpty(); }, 3000));
+    // File times come from the kernel's coarse clock: change the setting until the file's time
+    // has moved on from the one the watch knows.
+    const QDateTime known = statusBar(window)->lastSaveTime;
+    const QString path = QString::fromStdString(app::dataStore().path());
+    QCheckBox* comma = window.settingsPopover()->commaCheck;
+    ASSERT_TRUE(app::test::waitUntil([&] {
+        comma->setChecked(!comma->isChecked());
+        return QFileInfo(path).lastModified() > known;
+    }, 30000));
+    ASSERT_TRUE(app::test::waitUntil([&] { return !statusBar(window)->saveLabel->text().isEmpty(); }, 30000));
     EXPECT_TRUE(statusBar(window)->saveLabel->text().startsWith("✓ gemt "));
 }
 

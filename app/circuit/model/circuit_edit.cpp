@@ -1,8 +1,11 @@
 #include "circuit/model/circuit_edit.h"
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "circuit/model/circuit_json.h"
+#include "core/strings.h"
 
 namespace fl {
 
@@ -89,6 +92,28 @@ CNodePtr normalizeTree(CNodePtr node) {
     node->children = std::move(members);
     if (node->id != "root" && node->children.size() == 1) return node->children.front();
     return node;
+}
+
+void applyFixLink(const std::string& payload) {
+    const std::vector<std::string> fields = app::splitString(payload, '|');
+    if (fields.size() < 3) return;
+    Circuit& circuit = currentCircuit();
+    if (fields[0] == "src") {
+        // Only the source fields the page shows; any other key would be stored for nothing.
+        static const std::set<std::string> sourceKeys = {"U", "f", "I", "P", "R", "cos", "Z"};
+        if (!sourceKeys.count(fields[1])) return;
+        circuit.src[fields[1]] = fields[2];
+        saveCurrentCircuit();
+        return;
+    }
+    if (fields[0] != "comp" || !circuit.root) return;
+    bool found = false;
+    forEachNode(circuit.root, [&](const CNodePtr& node) {
+        if (node->id != fields[1] || node->isGroup) return;
+        node->value = fields[2];
+        found = true;
+    });
+    if (found) saveCurrentCircuit();
 }
 
 }  // namespace fl

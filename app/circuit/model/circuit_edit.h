@@ -13,6 +13,11 @@ namespace fl {
 // as it was and the Danish reason is returned; otherwise the result is empty.
 std::string editCircuit(const std::string& command, const std::string& kind);
 
+// A "fix:" link's payload applied: "src|key|text" or "comp|id|text" written into the current
+// circuit, which is saved. A payload that names no source key it can carry, or no node,
+// changes and saves nothing.
+void applyFixLink(const std::string& payload);
+
 // Collapses one-member groups (not the root) and splices member groups of the same kind;
 // returns the node that takes the place of node.
 CNodePtr normalizeTree(CNodePtr node);

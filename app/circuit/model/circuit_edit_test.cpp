@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "circuit/model/circuit_fixture_test_support.h"
+#include "circuit/model/circuit_json.h"
+#include "core/store.h"
+
+#include <string>
+#include <vector>
 
 using namespace fl;
 using fl::test::treeText;
@@ -162,6 +167,38 @@ TEST_F(CircuitEdit, AnEditPastTheReadersLimitsIsRefusedAndChangesNothing) {
     for (int level = 0; level <= maxCircuitDepth; ++level) deep += "}";
     EXPECT_EQ(circuitLimitMessage(fl::test::useCircuit(deep)),
               "Så dybt kan kredsløbet ikke bygges: grupperne kan højst ligge 62 lag inden i hinanden.");
+}
+
+}  // namespace
+
+namespace {
+
+// A "fix:" link changes and saves what it names, and nothing for a payload it cannot place.
+TEST_F(CircuitEdit, FixLinksChangeAndSaveOnlyWhatTheyCanParse) {
+    storeMode() = "ac";
+    const CNodePtr root = fl::test::useCircuit("S{R,L}", "ac");
+    root->children[0]->value = "10";
+    const CNodePtr coil = root->children[1];
+    coil->value = "80";
+    saveCurrentCircuit();
+    const auto stored = [] { return app::dataStore().get("kreds_ac", app::Json()).dump(); };
+
+    applyFixLink("src|cos|0.8");
+    EXPECT_EQ(currentCircuit().src["cos"], "0.8");
+    EXPECT_NE(stored().find("0.8"), std::string::npos);
+
+    const std::string before = stored();
+    for (const std::string& bad :
+         std::vector<std::string>{"src|U", "src|Uh|5", "comp|n999|5", "comp|root|5", "xyz|" + coil->id + "|5", "", "|||"}) {
+        SCOPED_TRACE(bad);
+        applyFixLink(bad);
+        EXPECT_EQ(coil->value, "80");
+        EXPECT_EQ(currentCircuit().src.count("Uh"), 0u);
+        EXPECT_EQ(stored(), before);
+    }
+    applyFixLink("comp|" + coil->id + "|80m|ignored");
+    EXPECT_EQ(coil->value, "80m");
+    EXPECT_NE(stored(), before);
 }
 
 }  // namespace

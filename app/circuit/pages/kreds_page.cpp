@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "circuit/model/circuit.h"
+#include "circuit/model/circuit_edit.h"
 #include "circuit/model/circuit_json.h"
 #include "circuit/pages/circuit_editor.h"
 #include "circuit/solver/solve.h"
@@ -90,12 +91,12 @@ void clearLayout(QWidget* owner, QLayout* layout)
 }
 
 KredsPage::KredsPage(PageHost* mainWindow_, bool guide, bool ac)
-    : Page(nullptr), mainWindow(mainWindow_), guideMode(guide), acMode(ac),
+    : Page(nullptr), host(mainWindow_), guideMode(guide), acMode(ac),
       computeState(std::make_shared<ComputeState>())
 {
     fl::setCircuitMode(acMode ? "ac" : "dc");
     buildCard();
-    resultArea = new ResultArea(mainWindow, QString::fromUtf8(guideMode ? "Fremgangsmåde" : "Kredsløb"), this);
+    resultArea = new ResultArea(host, QString::fromUtf8(guideMode ? "Fremgangsmåde" : "Kredsløb"), this);
     innerLayout->insertWidget(innerLayout->count() - 1, resultArea, 1);
     resultArea->hide();
     connectSignals();
@@ -193,7 +194,7 @@ void KredsPage::buildCard()
     noticeView->setMaximumHeight(220);
     noticeView->hide();
     card->layout->addWidget(noticeView);
-    connectSheetLinks(noticeView, mainWindow);
+    connectSheetLinks(noticeView, host);
     connect(noticeView, &SheetView::action, this, &KredsPage::followLink);
 }
 

@@ -36,7 +36,7 @@ void clearLayout(QWidget* owner, QLayout* layout);
 class KredsPage : public Page {
     Q_OBJECT
 public:
-    KredsPage(PageHost* mainWindow, bool guide, bool ac);
+    KredsPage(PageHost* host, bool guide, bool ac);
     ~KredsPage() override;
 
     void onShown() override;
@@ -61,7 +61,7 @@ public:
     // True when the circuit is of the other current type and was dealt with here.
     bool openElsewhere(const fl::Circuit& circuit);
 
-    PageHost* mainWindow = nullptr;
+    PageHost* host = nullptr;
     bool guideMode = false;
     bool acMode = false;
     CircuitEditor* circuitEditor = nullptr;

@@ -285,7 +285,7 @@ bool KredsPage::openElsewhere(const fl::Circuit& circuit)
     fl::setCircuitMode(ac ? "ac" : "dc");
     fl::setCurrentCircuit(circuit);
     fl::saveCurrentCircuit();
-    if (mainWindow) mainWindow->navigate(toQ(route));
+    if (host) host->navigate(toQ(route));
     return true;
 }
 

@@ -57,26 +57,4 @@ std::string fixChips(const std::string& payload, const std::string& label) {
     return "<a class=\"chip big\" href=\"fix:" + app::htmlAttrEscape(payload) + "\">" + label + "</a>";
 }
 
-void applyFixLink(const std::string& payload) {
-    const std::vector<std::string> fields = app::splitString(payload, '|');
-    if (fields.size() < 3) return;
-    Circuit& circuit = currentCircuit();
-    if (fields[0] == "src") {
-        // Only the source fields the page shows; any other key would be stored for nothing.
-        static const std::set<std::string> sourceKeys = {"U", "f", "I", "P", "R", "cos", "Z"};
-        if (!sourceKeys.count(fields[1])) return;
-        circuit.src[fields[1]] = fields[2];
-        saveCurrentCircuit();
-        return;
-    }
-    if (fields[0] != "comp" || !circuit.root) return;
-    bool found = false;
-    forEachNode(circuit.root, [&](const CNodePtr& node) {
-        if (node->id != fields[1] || node->isGroup) return;
-        node->value = fields[2];
-        found = true;
-    });
-    if (found) saveCurrentCircuit();
-}
-
 }  // namespace fl

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "circuit/model/circuit_edit.h"
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/circuit_json.h"
 #include "circuit/solver/solver_circuits_test_support.h"
@@ -74,30 +75,6 @@ TEST_F(ValueChecks, MetersResistorsAndGroupsAreNotTested) {
 TEST_F(ValueChecks, ReferenceIsNeverTestedWhateverItPointsTo) {
     typedCircuit("S{C,C}", "ac", {{{"C1", "470"}, {"C2", "=C1"}}, {}});
     EXPECT_EQ(valueWarnings(fl::currentCircuit()).size(), 1u);  // C1 only
-}
-
-TEST_F(ValueChecks, FixLinksChangeAndSaveOnlyWhatTheyCanParse) {
-    storeMode() = "ac";
-    typedCircuit("S{R,L}", "ac", {{{"R1", "10"}, {"L1", "80"}}, {}});
-    const std::string id = node("L1")->id;
-    auto stored = [] { return app::dataStore().get("kreds_ac", app::Json()).dump(); };
-
-    applyFixLink("src|cos|0.8");
-    EXPECT_EQ(currentCircuit().src["cos"], "0.8");
-    const std::string afterCos = stored();
-    EXPECT_NE(afterCos.find("0.8"), std::string::npos);
-
-    const std::string before = stored();
-    for (const std::string& bad : std::vector<std::string>{"src|U", "src|Uh|5", "comp|n999|5", "xyz|" + id + "|5", "", "|||"}) {
-        SCOPED_TRACE(bad);
-        applyFixLink(bad);
-        EXPECT_EQ(node("L1")->value, "80");
-        EXPECT_EQ(currentCircuit().src.count("Uh"), 0u);
-        EXPECT_EQ(stored(), before);
-    }
-    applyFixLink("comp|" + id + "|80m|ignored");
-    EXPECT_EQ(node("L1")->value, "80m");
-    EXPECT_NE(stored(), before);
 }
 
 TEST_F(ValueChecks, ChipEscapesThePayloadOnly) {

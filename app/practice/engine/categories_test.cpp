@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -10,13 +11,9 @@
 #include "formulas/formula.h"
 #include "formulas/lookups.h"
 #include "practice/engine/categories.h"
+#include "practice/engine/circuit_templates.h"
 
 namespace {
-
-const std::vector<std::string> dcTitles = {"Serieforbindelse", "Parallelforbindelse", "Blandet forbindelse",
-                                           "Find den ukendte modstand"};
-const std::vector<std::string> acTitles = {"R, L og C i serie", "Spole med tab i serie med en modstand",
-                                           "R, L og C i parallel", "Kompensering", "Blandet vekselstrømskreds"};
 
 class Categories : public ::testing::Test {
 protected:
@@ -26,17 +23,31 @@ protected:
     std::set<std::string> saved_ = app::appConfig().lockedPages;
 };
 
+// The plain keys as the practice lists offer them, each with its label and the compound keys it
+// chooses among (none for the two mixed ones).
 TEST_F(Categories, TableRowsAndLabels) {
-    const std::vector<std::pair<std::string, std::string>> want = {
-        {"alle", "Alt blandet"},
-        {"svag", "Mine svage emner"},
-        {"el", "Formler – el-lære"},
-        {"ma", "Formler – matematik"},
-        {"tf", "Formler – trefaset"},
-        {"dc", "Kredsløb – jævnstrøm"},
-        {"ac", "Kredsløb – vekselstrøm"},
+    struct Row { const char* key; const char* label; const char* prefix; };
+    const Row rows[] = {
+        {"alle", "Alt blandet", nullptr},
+        {"svag", "Mine svage emner", nullptr},
+        {"el", "Formler – el-lære", "sub:El-lære|"},
+        {"ma", "Formler – matematik", "sub:Matematik|"},
+        {"tf", "Formler – trefaset", "sub:Trefaset|"},
+        {"dc", "Kredsløb – jævnstrøm", "circ:dc|"},
+        {"ac", "Kredsløb – vekselstrøm", "circ:ac|"},
     };
-    EXPECT_EQ(fl::categoryTable(), want);
+    const auto& table = fl::categoryTable();
+    ASSERT_EQ(table.size(), std::size(rows));
+    const std::vector<std::string> open = fl::exerciseCategories();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(rows[i].key);
+        EXPECT_EQ(table[i].first, rows[i].key);
+        EXPECT_EQ(fl::categoryLabel(rows[i].key), rows[i].label);
+        EXPECT_TRUE(fl::isCategoryAvailable(rows[i].key));
+        if (!rows[i].prefix) continue;
+        const std::string prefix = rows[i].prefix;
+        EXPECT_TRUE(std::any_of(open.begin(), open.end(), [&](const std::string& k) { return k.rfind(prefix, 0) == 0; }));
+    }
     struct Case { const char* key; const char* label; };
     const Case cases[] = {
         {"el", "Formler – el-lære"},
@@ -88,7 +99,7 @@ TEST_F(Categories, DisplayNamesFromTwoThreads) {
     EXPECT_EQ(seen[1], "Tekstopgave: Transformer til lamper");
 }
 
-// The list as recomputed here from the collection and the template titles.
+// The list as recomputed here from the collection and the circuit templates.
 std::vector<std::string> expectedList() {
     std::vector<std::string> keys;
     for (const std::string topic : {"El-lære", "Trefaset", "Matematik"})
@@ -97,8 +108,8 @@ std::vector<std::string> expectedList() {
             const std::string key = "sub:" + topic + "|" + (f.group.empty() ? "Andet" : f.group);
             if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
         }
-    for (const auto& t : dcTitles) keys.push_back("circ:dc|" + t);
-    for (const auto& t : acTitles) keys.push_back("circ:ac|" + t);
+    for (const std::string mode : {"dc", "ac"})
+        for (const fl::CircuitTemplate& t : fl::circuitTemplates(mode)) keys.push_back("circ:" + mode + "|" + t.title);
     return keys;
 }
 

@@ -62,15 +62,15 @@ std::string examVerdict(int percent)
 }
 
 EksamenPage::EksamenPage(PageHost* window)
-    : mainWindow(window),
+    : host(window),
       makeTask([](const std::string& key) { return fl::makeExercise(key); }),
       clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
-    host = new QWidget(inner);
-    hostLayout = new QVBoxLayout(host);
-    hostLayout->setContentsMargins(0, 0, 0, 0);
-    hostLayout->setSpacing(14);
-    addWidget(host, 1);
+    body = new QWidget(inner);
+    bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(14);
+    addWidget(body, 1);
     timer = new QTimer(this);
     timer->setInterval(1000);
     connect(timer, &QTimer::timeout, this, [this] { guarded([this] { tick(); }); });
@@ -102,7 +102,7 @@ void EksamenPage::guarded(const std::function<void()>& action)
 
 void EksamenPage::clearView()
 {
-    while (QLayoutItem* item = hostLayout->takeAt(0)) {
+    while (QLayoutItem* item = bodyLayout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
             w->deleteLater();
@@ -125,8 +125,8 @@ void EksamenPage::drawSetup()
 {
     timer->stop();
     clearView();
-    auto* card = new Card(host);
-    hostLayout->addWidget(card);
+    auto* card = new Card(body);
+    bodyLayout->addWidget(card);
     card->addCrumb(QStringLiteral("Øv dig"));
     card->addTitle(QStringLiteral("Eksamen"));
     card->addHint(QStringLiteral("Et sæt opgaver på tid – ligesom en prøve. Du får ikke at vide undervejs, om svarene "
@@ -158,7 +158,7 @@ void EksamenPage::drawSetup()
             return "<h3 class=\"sh\">Dine seneste eksamener</h3>" + fl::examHistoryHtml(history);
         });
     }
-    hostLayout->addStretch(1);
+    bodyLayout->addStretch(1);
     connect(startButton, &QPushButton::clicked, this, [this] { guarded([this] { startExam(); }); });
 }
 
@@ -243,7 +243,7 @@ void EksamenPage::makeTasks(const std::string& key, int n)
 
 QWidget* EksamenPage::questionHeader()
 {
-    auto* card = new Card(host);
+    auto* card = new Card(body);
     auto* row = new QHBoxLayout;
     auto* column = new QWidget(card);
     auto* columnLayout = new QVBoxLayout(column);
@@ -296,7 +296,7 @@ QWidget* EksamenPage::taskCard()
 {
     const fl::Exercise& task = tasks[current];
     const std::size_t count = tasks.size();
-    auto* card = new Card(host);
+    auto* card = new Card(body);
     card->addCrumb(toQ(task.source));
     card->addTitle(toQ(task.title));
     auto* view = new SheetView(card);
@@ -371,14 +371,14 @@ void EksamenPage::drawQuestion()
         return;
     }
     current = std::min(current, tasks.size() - 1);
-    hostLayout->addWidget(questionHeader());
-    auto* split = new SideSplit(host, 700);
+    bodyLayout->addWidget(questionHeader());
+    auto* split = new SideSplit(body, 700);
     QWidget* card = taskCard();
     card->setParent(split);
     const fl::Exercise& task = tasks[current];
     calcPanel = besideCalculator(split, card, [this] { return answerEdit; });
     calcPanel->setGivenValues(task.givens, task.inputScale);
-    hostLayout->addWidget(split, 1);
+    bodyLayout->addWidget(split, 1);
 
     answerEdit->setFocus(Qt::OtherFocusReason);
     timer->start();
@@ -550,7 +550,7 @@ std::string EksamenPage::resultHtml(std::size_t i) const
 
 QWidget* EksamenPage::resultCard(std::size_t i)
 {
-    auto* card = new Card(host);
+    auto* card = new Card(body);
     // An answer that could not be read is not judged: its card has no verdict.
     if (!results[i].unreadable) setTone(card, results[i].correct ? Tone::ok : Tone::bad);
     auto* view = new SheetView(card);
@@ -560,7 +560,7 @@ QWidget* EksamenPage::resultCard(std::size_t i)
     card->layout->addWidget(view);
     QPushButton* toggle = makeButton(QStringLiteral("Vis løsning"), card);
     card->layout->addWidget(toggle, 0, Qt::AlignLeft);
-    auto* area = new ResultArea(mainWindow, QStringLiteral("Eksamen"), card);
+    auto* area = new ResultArea(host, QStringLiteral("Eksamen"), card);
     area->setMinimumHeight(0);
     area->hide();
     card->layout->addWidget(area);
@@ -591,8 +591,8 @@ void EksamenPage::drawResults()
                                                      [](const fl::CheckResult& r) { return r.correct; }));
     const int percent = examPercent(right, count);
 
-    auto* card = new Card(host);
-    hostLayout->addWidget(card);
+    auto* card = new Card(body);
+    bodyLayout->addWidget(card);
     card->addCrumb(QStringLiteral("Eksamen · ") + toQ(fl::categoryLabel(category)) + QStringLiteral(" · tid brugt ") +
                    toQ(fl::formatMinSec(static_cast<double>(endMs - startMs) / 1000.0)));
     card->addTitle(QStringLiteral("Resultat: %1 af %2 rigtige (%3 %)").arg(right).arg(count).arg(percent));
@@ -617,8 +617,8 @@ void EksamenPage::drawResults()
             drawSetup();
         });
     });
-    for (std::size_t i = 0; i < tasks.size() && i < results.size(); ++i) hostLayout->addWidget(resultCard(i));
-    hostLayout->addStretch(1);
+    for (std::size_t i = 0; i < tasks.size() && i < results.size(); ++i) bodyLayout->addWidget(resultCard(i));
+    bodyLayout->addStretch(1);
 }
 
 }  // namespace app

@@ -35,7 +35,7 @@ std::string examVerdict(int percent);
 
 class EksamenPage : public Page {
 public:
-    explicit EksamenPage(PageHost* mainWindow);
+    explicit EksamenPage(PageHost* host);
 
     void onShown() override;
 
@@ -47,9 +47,9 @@ public:
     // Starts an exam from the setup view's choices, as its button does.
     void startExam();
 
-    PageHost* mainWindow;
-    QWidget* host = nullptr;
-    QVBoxLayout* hostLayout = nullptr;
+    PageHost* host;
+    QWidget* body = nullptr;
+    QVBoxLayout* bodyLayout = nullptr;
     QTimer* timer = nullptr;
     std::vector<fl::Exercise> tasks;
     std::vector<std::string> answers;

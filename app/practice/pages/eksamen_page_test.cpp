@@ -125,14 +125,14 @@ protected:
     QStringList labels()
     {
         QStringList texts;
-        for (QLabel* label : page().host->findChildren<QLabel*>()) texts << label->text();
+        for (QLabel* label : page().body->findChildren<QLabel*>()) texts << label->text();
         return texts;
     }
     bool hasLabel(const QString& text) { return labels().contains(text); }
     std::string sheets()
     {
         std::string html;
-        for (app::SheetView* view : page().host->findChildren<app::SheetView*>()) html += view->html() + "\n";
+        for (app::SheetView* view : page().body->findChildren<app::SheetView*>()) html += view->html() + "\n";
         return html;
     }
     static const fl::StatEntry& counted() { return fl::practiceStats().byCategory[kCategory]; }
@@ -416,11 +416,11 @@ TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
     EXPECT_EQ(sounds, 1);
     EXPECT_EQ(p.findChild<app::ConfettiOverlay*>(), nullptr);  // 150 ms later
     EXPECT_TRUE(app::test::waitUntil([&] { return p.findChild<app::ConfettiOverlay*>() != nullptr; }));
-    auto* bar = p.host->findChild<QProgressBar*>();
+    auto* bar = p.body->findChild<QProgressBar*>();
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->value(), 90);
 
-    QList<app::ResultArea*> areas = p.host->findChildren<app::ResultArea*>();
+    QList<app::ResultArea*> areas = p.body->findChildren<app::ResultArea*>();
     ASSERT_EQ(areas.size(), 10);
     QPushButton* toggle = nullptr;
     for (QPushButton* b : areas[0]->parentWidget()->findChildren<QPushButton*>())
@@ -468,13 +468,13 @@ TEST_F(EksamenPageTest, TasksMadeBeforeAThemeChangeShowInTheNewTheme)
     flush();
     ASSERT_FALSE(p.tasks.empty());
     auto shownTask = [&p]() -> app::SheetView* {
-        for (app::SheetView* view : p.host->findChildren<app::SheetView*>())
+        for (app::SheetView* view : p.body->findChildren<app::SheetView*>())
             if (view->isVisible() && view->html().find("src=\"f:") != std::string::npos) return view;
         return nullptr;
     };
     auto views = [&p] {
         std::string out;
-        for (app::SheetView* view : p.host->findChildren<app::SheetView*>())
+        for (app::SheetView* view : p.body->findChildren<app::SheetView*>())
             out += (view->isVisible() ? "shown: " : "hidden: ") + view->html().substr(0, 300) + "\n";
         return out;
     };
@@ -607,7 +607,7 @@ TEST_F(EksamenPageTest, AnUnreadableAnswerHandedInIsNotJudged)
     const std::string html = sheets();
     EXPECT_NE(html.find("? Opgave 2: Titel 1"), std::string::npos);
     EXPECT_NE(html.find("det skal skrives i V (du skrev 2 A). Svaret er ikke rettet."), std::string::npos);
-    QList<app::ResultArea*> areas = p.host->findChildren<app::ResultArea*>();
+    QList<app::ResultArea*> areas = p.body->findChildren<app::ResultArea*>();
     ASSERT_EQ(areas.size(), 5);
     EXPECT_EQ(app::toneOf(areas[1]->parentWidget()), app::Tone::none);
     EXPECT_EQ(app::toneOf(areas[0]->parentWidget()), app::Tone::ok);

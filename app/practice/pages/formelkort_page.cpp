@@ -60,7 +60,7 @@ std::string optionString(const Json& options, const char* name, const char* fall
 
 }  // namespace
 
-FormelkortPage::FormelkortPage(PageHost* window) : Page(nullptr), mainWindow(window)
+FormelkortPage::FormelkortPage(PageHost* window) : Page(nullptr), host(window)
 {
     const Json options = dataStore().get("fc_opt");
     deck = optionString(options, "deck", "alle");
@@ -138,7 +138,7 @@ FormelkortPage::FormelkortPage(PageHost* window) : Page(nullptr), mainWindow(win
     connect(reset, &QPushButton::clicked, this, [this] { resetDeck(); });
     connect(faceView, &SheetView::action, this, [this](const QString& href) {
         if (href.startsWith(QStringLiteral("go:"))) {
-            mainWindow->navigate(href.mid(3));
+            host->navigate(href.mid(3));
         } else if (href == QStringLiteral("fc:hint") && hasCurrentCard()) {
             round.hintShown = true;
             draw();

@@ -20,7 +20,7 @@ class SheetView;
 class FormelkortPage : public Page {
     Q_OBJECT
 public:
-    explicit FormelkortPage(PageHost* mainWindow);
+    explicit FormelkortPage(PageHost* host);
 
     // Redraws the box overview, the face and the buttons from the round.
     void draw();
@@ -35,7 +35,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    PageHost* mainWindow;
+    PageHost* host;
     std::string deck;
     std::string mode;
     QComboBox* deckCombo = nullptr;

@@ -82,7 +82,7 @@ fl::WorksheetOptions loadWorksheetOptions()
 }
 
 OpgavearkPage::OpgavearkPage(PageHost* window)
-    : mainWindow(window), options(loadWorksheetOptions()),
+    : host(window), options(loadWorksheetOptions()),
       makeTask([](const std::string& key) { return fl::makeExercise(key); })
 {
     Card* card = addCard();
@@ -132,7 +132,7 @@ OpgavearkPage::OpgavearkPage(PageHost* window)
     keyRow->addStretch(1);
     card->layout->addLayout(keyRow);
 
-    result = new ResultArea(mainWindow, QStringLiteral("Opgaveark"), this);
+    result = new ResultArea(host, QStringLiteral("Opgaveark"), this);
     result->forcePdf = true;
     addWidget(result, 1);
 

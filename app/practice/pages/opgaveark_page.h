@@ -27,7 +27,7 @@ fl::WorksheetOptions loadWorksheetOptions();
 class OpgavearkPage : public Page {
     Q_OBJECT
 public:
-    explicit OpgavearkPage(PageHost* mainWindow);
+    explicit OpgavearkPage(PageHost* host);
 
     // A new set of tasks and its sheet, or the failure message, at once. The button makes the
     // same one attempt per turn of the event loop.
@@ -40,7 +40,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    PageHost* mainWindow;
+    PageHost* host;
     fl::WorksheetOptions options;
     QComboBox* topicBox = nullptr;
     QComboBox* countBox = nullptr;

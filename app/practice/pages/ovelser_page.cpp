@@ -70,7 +70,7 @@ std::string feedbackHtml(const std::string& typed, const fl::CheckResult& r, con
 }  // namespace
 
 OvelserPage::OvelserPage(PageHost* window)
-    : Page(nullptr), mainWindow(window), rightCount(storedInt("ov_right")), totalCount(storedInt("ov_total")),
+    : Page(nullptr), host(window), rightCount(storedInt("ov_right")), totalCount(storedInt("ov_total")),
       topicKey(stateString("ov_cat", "alle"))
 {
     Card* head = addCard();
@@ -135,7 +135,7 @@ OvelserPage::OvelserPage(PageHost* window)
     newTaskButton = makeButton(QStringLiteral("Ny opgave"), taskCard);
     addButtonRow(taskCard, {formulaButton, solutionButton, newTaskButton});
     column->addWidget(taskCard);
-    resultArea = new ResultArea(mainWindow, QStringLiteral("Øvelse"), mainPane);
+    resultArea = new ResultArea(host, QStringLiteral("Øvelse"), mainPane);
     column->addWidget(resultArea, 1);
 
     calcPanel = besideCalculator(split, mainPane, [this] { return answerEdit; });
@@ -158,7 +158,7 @@ OvelserPage::OvelserPage(PageHost* window)
         totalCount = 0;
         updateScore();
     });
-    connect(statsButton, &QPushButton::clicked, this, [this] { mainWindow->navigate(QStringLiteral("statistik")); });
+    connect(statsButton, &QPushButton::clicked, this, [this] { host->navigate(QStringLiteral("statistik")); });
     connect(checkButton, &QPushButton::clicked, this, &OvelserPage::check);
     connect(answerEdit, &QLineEdit::returnPressed, this, &OvelserPage::check);
     connect(formulaButton, &QPushButton::clicked, this, &OvelserPage::showFormula);

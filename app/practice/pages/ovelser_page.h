@@ -42,7 +42,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    PageHost* mainWindow;
+    PageHost* host;
     int rightCount = 0;
     int totalCount = 0;
     int streak = 0;

@@ -15,7 +15,7 @@
 
 namespace app {
 
-StatistikPage::StatistikPage(PageHost* window) : Page(nullptr), mainWindow(window)
+StatistikPage::StatistikPage(PageHost* window) : Page(nullptr), host(window)
 {
     sheetView = new SheetView(this);
     // The sheet's cards stand on the page as every page's cards do, not on a panel of their own,
@@ -45,15 +45,15 @@ void StatistikPage::handleLink(const QString& link)
     try {
         const std::string href = toStd(link);
         if (startsWith(href, "go:")) {
-            mainWindow->navigate(toQ(href.substr(3)));
+            host->navigate(toQ(href.substr(3)));
         } else if (startsWith(href, "ov:")) {
             const std::string key = href.substr(3);
             if (startsWith(key, "tekst:")) {
                 dataStore().put("tx_tpl", Json(key.substr(6)));
-                mainWindow->navigate(QStringLiteral("tekstopgaver"));
+                host->navigate(QStringLiteral("tekstopgaver"));
             } else {
                 dataStore().put("ov_cat", Json(key));
-                mainWindow->navigate(QStringLiteral("ovelser"));
+                host->navigate(QStringLiteral("ovelser"));
             }
         } else if (href == "act:streset") {
             if (askYesNo(this, QStringLiteral("Nulstil"),

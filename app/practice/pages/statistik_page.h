@@ -22,7 +22,7 @@ public:
     void onShown() override;
     void onThemeChanged() override;
 
-    PageHost* mainWindow;
+    PageHost* host;
     SheetView* sheetView = nullptr;
 };
 

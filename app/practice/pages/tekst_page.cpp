@@ -63,7 +63,7 @@ std::string partFeedback(const fl::CheckResult& r, const fl::TekstTask& problem,
 }  // namespace
 
 TekstPage::TekstPage(PageHost* window)
-    : Page(nullptr), mainWindow(window), keyOpen([](const std::string& key) { return fl::isKeyOpen(key); })
+    : Page(nullptr), host(window), keyOpen([](const std::string& key) { return fl::isKeyOpen(key); })
 {
     Card* head = addCard();
     head->addCrumb(QStringLiteral("Øv dig"));
@@ -107,7 +107,7 @@ TekstPage::TekstPage(PageHost* window)
     newTaskButton = makeButton(QStringLiteral("Ny opgave"), taskCard);
     addButtonRow(taskCard, {solutionButton, newTaskButton});
     column->addWidget(taskCard);
-    resultArea = new ResultArea(mainWindow, QStringLiteral("Tekstopgave"), mainPane);
+    resultArea = new ResultArea(host, QStringLiteral("Tekstopgave"), mainPane);
     column->addWidget(resultArea, 1);
     calcPanel = besideCalculator(split, mainPane, [this]() -> QLineEdit* {
         return currentPart < answerEdits.size() ? answerEdits[currentPart] : nullptr;

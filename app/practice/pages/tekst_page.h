@@ -40,7 +40,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    PageHost* mainWindow;
+    PageHost* host;
     // Whether a practice key is open; tests switch kinds off here.
     std::function<bool(const std::string&)> keyOpen;
     QComboBox* kindCombo = nullptr;

@@ -4,6 +4,7 @@
 #include "core/html.h"
 #include "core/strings.h"
 #include "core/display_scope_test_support.h"
+#include "core/html_text_test_support.h"
 #include "core/text_test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ using namespace fl;
 
 namespace {
 
+using app::stepTitles;
+
 using Fields = std::map<std::string, std::string>;
 
 const std::string fieldsMessage = app::htmlMessageBox(
@@ -24,17 +27,6 @@ const std::string fieldsMessage = app::htmlMessageBox(
     true);
 const std::string tooLarge =
     app::htmlMessageBox("Resultatet bliver for stort til at regne med – tjek værdierne.", true);
-
-// The step titles of a sheet, in order.
-std::vector<std::string> stepTitles(const std::string& html) {
-    std::vector<std::string> titles;
-    const std::string open = "<span class=\"stnum\">";
-    for (auto at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
-        const auto start = html.find("</span> ", at) + 8;
-        titles.push_back(html.substr(start, html.find("</p>", start) - start));
-    }
-    return titles;
-}
 
 std::string names(const ToolOut& out) {
     std::string s;

@@ -93,7 +93,7 @@ void keepOwnIdentity(Json& document)
     }
 }
 
-DataPage::DataPage(PageHost* window) : mainWindow(window)
+DataPage::DataPage(PageHost* window) : host(window)
 {
     quitProgram = [] { QCoreApplication::quit(); };
 
@@ -261,7 +261,7 @@ void DataPage::readDataFile(const QString& path)
     // Read and checked on the window's background work; the result comes back on this thread,
     // and a page gone by then never sees it.
     auto read = std::make_shared<DataFileRead>();
-    mainWindow->background().run(
+    host->background().run(
         this,
         [read, file = QFile::encodeName(path).toStdString()] {
             try {

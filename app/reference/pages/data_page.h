@@ -35,7 +35,7 @@ DataFileRead readDataFileAt(const std::string& path);
 class DataPage : public Page {
     Q_OBJECT
 public:
-    explicit DataPage(PageHost* mainWindow);
+    explicit DataPage(PageHost* host);
 
     // The summary, counted afresh.
     void draw();
@@ -62,7 +62,7 @@ public:
     // Ends the running program; the event loop's quit by default.
     std::function<void()> quitProgram;
 
-    PageHost* mainWindow;
+    PageHost* host;
     SheetView* summary = nullptr;
     QLabel* status = nullptr;
     QPushButton* saveButton = nullptr;

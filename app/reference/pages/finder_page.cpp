@@ -23,7 +23,7 @@ const char* const calculatorIndexHint =
 
 FinderPage::FinderPage(PageHost* window, const std::string& routeId, const QString& crumb, const QString& title,
                        const QString& hint, bool calculators)
-    : Page(nullptr), mainWindow(window), route(routeId), calculatorIndex(calculators)
+    : Page(nullptr), host(window), route(routeId), calculatorIndex(calculators)
 {
     path = stateString(route + "_path", "");
     if (!fl::findSection(path))
@@ -34,19 +34,19 @@ FinderPage::FinderPage(PageHost* window, const std::string& routeId, const QStri
     chipHolder = row.holder;
     chipLayout = row.layout;
     sheet = addGuideSheet(this);
-    connectGuideLinks(sheet, mainWindow, {{QStringLiteral("fm:"), [this](const std::string& rest) { setPath(rest); }}});
+    connectGuideLinks(sheet, host, {{QStringLiteral("fm:"), [this](const std::string& rest) { setPath(rest); }}});
     draw();
 }
 
-Page* FinderPage::makeFinder(PageHost* mainWindow)
+Page* FinderPage::makeFinder(PageHost* host)
 {
-    return new FinderPage(mainWindow, "finder", QStringLiteral("Hjælp"), QStringLiteral("Formelfinder"),
+    return new FinderPage(host, "finder", QStringLiteral("Hjælp"), QStringLiteral("Formelfinder"),
                           QString::fromUtf8(finderHint), false);
 }
 
-Page* FinderPage::makeCalculatorIndex(PageHost* mainWindow)
+Page* FinderPage::makeCalculatorIndex(PageHost* host)
 {
-    return new FinderPage(mainWindow, "udregnere", QStringLiteral("Udregnere"), QStringLiteral("Udregnere"),
+    return new FinderPage(host, "udregnere", QStringLiteral("Udregnere"), QStringLiteral("Udregnere"),
                           QString::fromUtf8(calculatorIndexHint), true);
 }
 

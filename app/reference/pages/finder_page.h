@@ -23,19 +23,19 @@ extern const char* const calculatorIndexHint;
 class FinderPage : public Page {
     Q_OBJECT
 public:
-    FinderPage(PageHost* mainWindow, const std::string& route, const QString& crumb, const QString& title,
+    FinderPage(PageHost* host, const std::string& route, const QString& crumb, const QString& title,
                const QString& hint, bool calculatorIndex);
 
     // The factories of the two routes.
-    static Page* makeFinder(PageHost* mainWindow);
-    static Page* makeCalculatorIndex(PageHost* mainWindow);
+    static Page* makeFinder(PageHost* host);
+    static Page* makeCalculatorIndex(PageHost* host);
 
     // Moves to a section; a path that names none is ignored.
     void setPath(const std::string& newPath);
 
     void onThemeChanged() override;
 
-    PageHost* mainWindow;
+    PageHost* host;
     std::string route;
     std::string path;  // section ids from the root, joined by "/"; "" is the root
     bool calculatorIndex;

@@ -116,13 +116,13 @@ bool handleOwnLink(const QString& href, const std::vector<LinkPrefix>& prefixes)
     return false;
 }
 
-std::function<void(const QString&)> guideLinkHandler(PageHost* mainWindow, std::vector<LinkPrefix> prefixes,
+std::function<void(const QString&)> guideLinkHandler(PageHost* host, std::vector<LinkPrefix> prefixes,
                                                      std::function<void(const std::string&)> showMessage)
 {
-    return [mainWindow, prefixes = std::move(prefixes), showMessage = std::move(showMessage)](const QString& href) {
+    return [host, prefixes = std::move(prefixes), showMessage = std::move(showMessage)](const QString& href) {
         try {
-            if (!handleOwnLink(href, prefixes) && mainWindow)
-                mainWindow->handleLink(href);
+            if (!handleOwnLink(href, prefixes) && host)
+                host->handleLink(href);
         } catch (const std::exception& e) {
             showMessage(htmlFailureBox(e.what()));
         } catch (...) {
@@ -131,10 +131,10 @@ std::function<void(const QString&)> guideLinkHandler(PageHost* mainWindow, std::
     };
 }
 
-void connectGuideLinks(SheetView* view, PageHost* mainWindow, std::vector<LinkPrefix> prefixes)
+void connectGuideLinks(SheetView* view, PageHost* host, std::vector<LinkPrefix> prefixes)
 {
     QObject::connect(view, &SheetView::action, view,
-                     guideLinkHandler(mainWindow, std::move(prefixes),
+                     guideLinkHandler(host, std::move(prefixes),
                                       [view](const std::string& message) { view->setSheet(Sheet{message, {}, {}}); }));
 }
 
@@ -155,10 +155,10 @@ Json flashCardOptionsForDeck(const Json& stored, const std::string& section)
     return options;
 }
 
-void openInstallDeck(PageHost* mainWindow, const std::string& section)
+void openInstallDeck(PageHost* host, const std::string& section)
 {
     dataStore().put("fc_opt", flashCardOptionsForDeck(dataStore().get("fc_opt"), section));
-    mainWindow->navigate(QStringLiteral("formelkort"));
+    host->navigate(QStringLiteral("formelkort"));
 }
 
 }  // namespace app

@@ -55,11 +55,11 @@ struct LinkPrefix {
 bool handleOwnLink(const QString& href, const std::vector<LinkPrefix>& prefixes);
 // A link handler: the page's own prefixes first, every other link to the main window. A
 // handler that fails gives showMessage the page's message (HTML).
-std::function<void(const QString&)> guideLinkHandler(PageHost* mainWindow, std::vector<LinkPrefix> prefixes,
+std::function<void(const QString&)> guideLinkHandler(PageHost* host, std::vector<LinkPrefix> prefixes,
                                                      std::function<void(const std::string&)> showMessage);
 // The view's links go to the page's own prefixes first, every other one to the main window.
 // A handler that fails leaves the page's message in the view.
-void connectGuideLinks(SheetView* view, PageHost* mainWindow, std::vector<LinkPrefix> prefixes);
+void connectGuideLinks(SheetView* view, PageHost* host, std::vector<LinkPrefix> prefixes);
 
 // Stores a page's state as a string value; the store writes its file at once.
 void storeGuideState(const std::string& key, const std::string& value);
@@ -74,6 +74,6 @@ class Json;
 // a stored value that is no object counts as an empty one.
 Json flashCardOptionsForDeck(const Json& stored, const std::string& section);
 // Writes those options under "fc_opt" and opens the flash-card page.
-void openInstallDeck(PageHost* mainWindow, const std::string& section);
+void openInstallDeck(PageHost* host, const std::string& section);
 
 }  // namespace app

@@ -27,7 +27,7 @@ const char* const pageHint =
 
 }  // namespace
 
-InstallPage::InstallPage(PageHost* window) : Page(nullptr), mainWindow(window)
+InstallPage::InstallPage(PageHost* window) : Page(nullptr), host(window)
 {
     tab = stateString("inst_tab", "farve");
     Card* card = addGuideHeader(this, QStringLiteral("Hjælp"), QStringLiteral("Installation: farver, IP og symboler"),
@@ -58,8 +58,8 @@ InstallPage::InstallPage(PageHost* window) : Page(nullptr), mainWindow(window)
     connect(ipEdit, &QLineEdit::textChanged, this, [this] { setIpCode(); });
 
     sheet = addGuideSheet(this);
-    connectGuideLinks(sheet, mainWindow,
-                      {{QStringLiteral("cards:"), [this](const std::string& key) { openInstallDeck(mainWindow, key); }},
+    connectGuideLinks(sheet, host,
+                      {{QStringLiteral("cards:"), [this](const std::string& key) { openInstallDeck(host, key); }},
                        {QStringLiteral("ip:"), [this](const std::string& code) { ipEdit->setText(toQ(code)); }}});
     draw();
 }

@@ -20,7 +20,7 @@ class SheetView;
 class InstallPage : public Page {
     Q_OBJECT
 public:
-    explicit InstallPage(PageHost* mainWindow);
+    explicit InstallPage(PageHost* host);
 
     // Marks the tab, shows the IP row on the IP tab only and gives the sheet a new producer.
     void draw();
@@ -30,7 +30,7 @@ public:
 
     void onThemeChanged() override;
 
-    PageHost* mainWindow;
+    PageHost* host;
     std::string tab;
     std::map<std::string, QPushButton*> tabButtons;
     QWidget* ipRow = nullptr;

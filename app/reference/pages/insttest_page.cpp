@@ -143,7 +143,7 @@ std::string instTestSheetHtml(const std::string& tab) {
     return tab == "hvad" ? explanationSheet() : howToSheet();
 }
 
-InstTestPage::InstTestPage(PageHost* window) : Page(nullptr), mainWindow(window)
+InstTestPage::InstTestPage(PageHost* window) : Page(nullptr), host(window)
 {
     tab = stateString("insttest_tab", "hvad");
     Card* header = addGuideHeader(this, QStringLiteral("Hjælp"), QStringLiteral("Test af installation"),
@@ -188,12 +188,12 @@ InstTestPage::InstTestPage(PageHost* window) : Page(nullptr), mainWindow(window)
     messageView->hide();
     calcCard->layout->addWidget(messageView);
 
-    resultArea = new ResultArea(mainWindow, QStringLiteral("Installationstest"), this);
+    resultArea = new ResultArea(host, QStringLiteral("Installationstest"), this);
     addWidget(resultArea, 1);
     sheet = new SheetView(this);
     addWidget(sheet, 1);
-    connectGuideLinks(sheet, mainWindow,
-                      {{QStringLiteral("cards:"), [this](const std::string& key) { openInstallDeck(mainWindow, key); }},
+    connectGuideLinks(sheet, host,
+                      {{QStringLiteral("cards:"), [this](const std::string& key) { openInstallDeck(host, key); }},
                        {QStringLiteral("tab:"), [this](const std::string& key) { selectTab(key); }},
                        {QStringLiteral("#t-"), [this](const std::string& id) {
                             const int top = anchorTop(sheet, toQ("t-" + id));
@@ -235,7 +235,7 @@ void InstTestPage::run()
         return out->ok ? out->html : std::string();
     });
     if (out->ok) {
-        for (const fl::ToolValue& v : out->values) mainWindow->addResult(v.name, v.value, v.unit);
+        for (const fl::ToolValue& v : out->values) host->addResult(v.name, v.value, v.unit);
         scrollToWidget(resultArea);
         return;
     }

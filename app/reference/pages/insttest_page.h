@@ -25,7 +25,7 @@ std::string instTestSheetHtml(const std::string& tab);
 class InstTestPage : public Page {
     Q_OBJECT
 public:
-    explicit InstTestPage(PageHost* mainWindow);
+    explicit InstTestPage(PageHost* host);
 
     void selectTab(const std::string& key);
     void run();
@@ -36,7 +36,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    PageHost* mainWindow;
+    PageHost* host;
     std::string tab;
     std::map<std::string, QPushButton*> tabButtons;
     Card* calcCard = nullptr;

@@ -87,7 +87,7 @@ std::vector<std::pair<std::string, std::vector<const fl::Formula*>>> topicGroups
 
 }  // namespace
 
-MinformPage::MinformPage(PageHost* window) : Page(nullptr), mainWindow(window)
+MinformPage::MinformPage(PageHost* window) : Page(nullptr), host(window)
 {
     readStoredChoice();
     Card* header = addGuideHeader(this, QStringLiteral("Hjælp"), QStringLiteral("Min formelsamling"),
@@ -97,7 +97,7 @@ MinformPage::MinformPage(PageHost* window) : Page(nullptr), mainWindow(window)
     addOptionRow(header, header->layout);
     addFormulaList(header, header->layout);
 
-    resultArea = new ResultArea(mainWindow, QStringLiteral("Min formelsamling"), this);
+    resultArea = new ResultArea(host, QStringLiteral("Min formelsamling"), this);
     resultArea->forcePdf = true;
     addWidget(resultArea, 1);
 
@@ -114,9 +114,9 @@ MinformPage::MinformPage(PageHost* window) : Page(nullptr), mainWindow(window)
     draw();
 }
 
-Page* MinformPage::make(PageHost* mainWindow)
+Page* MinformPage::make(PageHost* host)
 {
-    return new MinformPage(mainWindow);
+    return new MinformPage(host);
 }
 
 void MinformPage::readStoredChoice()

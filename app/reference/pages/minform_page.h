@@ -23,9 +23,9 @@ class ResultArea;
 class MinformPage : public Page {
     Q_OBJECT
 public:
-    explicit MinformPage(PageHost* mainWindow);
+    explicit MinformPage(PageHost* host);
 
-    static Page* make(PageHost* mainWindow);
+    static Page* make(PageHost* host);
 
     // Every open formula of the collection joins the choice.
     void selectAll();
@@ -42,7 +42,7 @@ public:
         std::vector<std::string> ids;
     };
 
-    PageHost* mainWindow;
+    PageHost* host;
     std::set<std::string> selection;
     std::map<std::string, QCheckBox*> formulaBoxes;
     std::vector<GroupBoxes> groupBoxes;

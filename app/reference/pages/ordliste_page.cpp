@@ -35,12 +35,6 @@ std::string haystack(const fl::GlossEntry& e) {
     return toLowerAscii(e.title + " " + e.text + " " + e.symbol + " " + e.group + " " + e.section);
 }
 
-// A search runs over every group; without one the topic decides (empty = all).
-bool found(const fl::GlossEntry& e, const std::string& hay, const std::string& search, const std::string& topic) {
-    if (!search.empty()) return contains(hay, search);
-    return topic.empty() || e.group == topic;
-}
-
 // Chips to the open pages and formulas the entry links to; the paragraph stays when none is left.
 std::string linkChips(const fl::GlossEntry& e) {
     std::string html = "<p>";
@@ -78,40 +72,6 @@ std::string sectionHeading(const fl::GlossEntry& e) {
     return "<p class=\"hint0\" style=\"margin-top:10px\"><b>" + e.section + "</b></p>";
 }
 
-// Which headings open before each entry of a list: the group's when the group changes, the
-// section's when the section changes within it.
-struct Headed {
-    bool group = false;
-    bool section = false;
-};
-
-std::vector<Headed> headingsOf(const std::vector<const fl::GlossEntry*>& entries) {
-    std::vector<Headed> out;
-    std::string group, section;
-    for (const fl::GlossEntry* e : entries) {
-        Headed h;
-        if (e->group != group) {
-            group = e->group;
-            section.clear();
-            h.group = !group.empty();
-        }
-        if (e->section != section) {
-            section = e->section;
-            h.section = true;
-        }
-        out.push_back(h);
-    }
-    return out;
-}
-
-// What stands above the cards: "Ingen resultater." without hits, the count line for a search.
-std::string leadLine(std::size_t hits, const std::string& search) {
-    if (hits == 0) return "<p class=\"hint\">Ingen resultater.</p>";
-    if (search.empty()) return "";
-    return "<p class=\"hint0\">" + intToString(static_cast<int>(hits)) + " ord i alle emner matcher \"" +
-           htmlEscape(search) + "\".</p>";
-}
-
 // What decides the cards of the visible terms: which terms the teacher leaves open, and which
 // of their links lead to an open page.
 std::vector<bool> openings() {
@@ -125,50 +85,25 @@ std::vector<bool> openings() {
 
 }  // namespace
 
-std::vector<std::string> ordlisteRows(std::vector<OrdlisteTerm>* terms)
+std::vector<OrdlisteRow> ordlisteRows()
 {
-    std::vector<std::string> rows;
-    if (terms) terms->clear();
+    std::vector<OrdlisteRow> rows;
     for (const fl::GlossEntry& e : fl::glossary()) {
         if (!fl::glossaryVisible(e)) continue;
-        OrdlisteTerm term;
-        term.entry = &e;
-        term.groupRow = rows.size();
-        rows.push_back(groupHeading(e));
-        term.sectionRow = rows.size();
-        rows.push_back(sectionHeading(e));
-        term.cardRow = rows.size();
-        rows.push_back(entryCard(e));
-        if (terms) {
-            term.haystack = haystack(e);
-            term.title = toLowerAscii(e.title);
-            terms->push_back(std::move(term));
-        }
+        OrdlisteRow row;
+        row.group = e.group;
+        row.section = e.section;
+        row.groupHtml = groupHeading(e);
+        row.sectionHtml = sectionHeading(e);
+        row.cardHtml = entryCard(e);
+        row.haystack = haystack(e);
+        row.title = toLowerAscii(e.title);
+        rows.push_back(std::move(row));
     }
     return rows;
 }
 
-OrdlisteShown ordlisteShown(const std::vector<OrdlisteTerm>& terms, const std::string& search, const std::string& topic)
-{
-    std::vector<const OrdlisteTerm*> hits;
-    for (const OrdlisteTerm& term : terms)
-        if (found(*term.entry, term.haystack, search, topic)) hits.push_back(&term);
-    if (!search.empty())
-        std::stable_partition(hits.begin(), hits.end(),
-                              [&search](const OrdlisteTerm* term) { return contains(term->title, search); });
-    std::vector<const fl::GlossEntry*> entries;
-    for (const OrdlisteTerm* term : hits) entries.push_back(term->entry);
-    const std::vector<Headed> heads = headingsOf(entries);
-    OrdlisteShown shown{leadLine(hits.size(), search), {}};
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-        if (heads[i].group) shown.rows.push_back(hits[i]->groupRow);
-        if (heads[i].section) shown.rows.push_back(hits[i]->sectionRow);
-        shown.rows.push_back(hits[i]->cardRow);
-    }
-    return shown;
-}
-
-OrdlistePage::OrdlistePage(PageHost* window) : Page(nullptr), mainWindow(window)
+OrdlistePage::OrdlistePage(PageHost* window) : Page(nullptr), host(window)
 {
     section = stateString("ordliste_sec", "");
     Card* card = addGuideHeader(this, QStringLiteral("Hjælp"), QStringLiteral("Ordliste"), QString::fromUtf8(pageHint));
@@ -185,8 +120,8 @@ OrdlistePage::OrdlistePage(PageHost* window) : Page(nullptr), mainWindow(window)
 
     connect(searchField, &QLineEdit::textChanged, this, [this] { draw(); });
     connect(sheet, &OrdlisteView::action, this,
-            guideLinkHandler(mainWindow, {{QStringLiteral("gls:"), [this](const std::string& rest) { setSection(rest); }}},
-                             [this](const std::string& message) { sheet->showRows(message, {}); }));
+            guideLinkHandler(host, {{QStringLiteral("gls:"), [this](const std::string& rest) { setSection(rest); }}},
+                             [this](const std::string& message) { sheet->showMessage(message); }));
 
     fillSections();
     makeSheet();
@@ -196,7 +131,7 @@ OrdlistePage::OrdlistePage(PageHost* window) : Page(nullptr), mainWindow(window)
 void OrdlistePage::makeSheet()
 {
     madeFor_ = openings();
-    sheet->setRows([this] { return ordlisteRows(&rows_); });
+    sheet->setRows([] { return ordlisteRows(); });
 }
 
 void OrdlistePage::fillSections()
@@ -235,8 +170,7 @@ void OrdlistePage::draw()
 {
     const std::string search = toLowerAscii(trim(toStd(searchField->text())));
     if (openings() != madeFor_) makeSheet();
-    const OrdlisteShown shown = ordlisteShown(rows_, search, section);
-    sheet->showRows(shown.lead, shown.rows);
+    sheet->setFilter(search, section);
 }
 
 void OrdlistePage::onShown()

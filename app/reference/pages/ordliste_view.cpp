@@ -1,7 +1,5 @@
 #include "reference/pages/ordliste_view.h"
 
-#include "core/house_style.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
@@ -22,83 +20,146 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <map>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
+#include "core/house_style.h"
+#include "core/html.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/strings.h"
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_view.h"
+
+// Measured offscreen on the glossary of 163 terms (bench_sheet_view, CPU time, 8 busy cores; the
+// earlier list, which placed its rows as one document would, in the run just before): first
+// layout of every term 124 ms, against 113 ms for a plain text browser given one sheet of them
+// all (before: 113 ms against 116 ms); a keystroke's filter and repaint 2,0 ms (before: 0,9 ms,
+// when the page chose the rows and the list only showed them). Both runs vary by a third on a
+// busy machine.
 
 namespace app {
 
 namespace {
 
-constexpr int kMargin = 12;  // around the sheet, as a sheet view's document margin
+constexpr int kMargin = 12;      // above the first row and below the last, as a sheet's margin
+constexpr int kRowSpacing = 2;   // between two rows, beside the cards' own margins
+constexpr int kHeadingGap = 6;   // between a heading and what it heads
+
+using Role = OrdlisteView::Role;
+
+// What a search finds: its text in the haystack; without one, the topic (empty = all).
+bool finds(const QString& haystack, const QString& group, const QString& search, const QString& topic) {
+    if (!search.isEmpty()) return haystack.contains(search);
+    return topic.isEmpty() || group == topic;
+}
+
+// The line above the terms: "Ingen resultater." without hits, the count line for a search.
+std::string leadLine(int hits, const std::string& search) {
+    if (hits == 0) return "<p class=\"hint\">Ingen resultater.</p>";
+    if (search.empty()) return "";
+    return "<p class=\"hint0\">" + intToString(hits) + " ord i alle emner matcher \"" + htmlEscape(search) + "\".</p>";
+}
 
 }  // namespace
 
-// The rows: the lead line first, then the pieces, then a closing row as tall as the sheet's
-// bottom margin. A row's place among the shown ones is its position; -1 hides it.
+// The rows: the lead line first, then one per term.
 class OrdlisteModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : static_cast<int>(html.size());
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size()) + 1;
     }
-    QVariant data(const QModelIndex&, int) const override { return QVariant(); }
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (index.row() + 1 == rowCount()) return Qt::ItemIsEnabled;  // the closing margin
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return QVariant();
+        if (index.row() == 0) return role == Role::CardHtmlRole ? QVariant(lead_) : QVariant();
+        const Row& row = rows_[static_cast<std::size_t>(index.row() - 1)];
+        switch (role) {
+        case Qt::DisplayRole: return row.title;
+        case Role::CardHtmlRole: return row.card;
+        case Role::GroupRole: return row.group;
+        case Role::SectionRole: return row.section;
+        case Role::GroupHtmlRole: return row.groupHtml;
+        case Role::SectionHtmlRole: return row.sectionHtml;
+        case Role::HaystackRole: return row.haystack;
+        default: return QVariant();
+        }
     }
+    Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
 
-    void setPieces(std::vector<std::string> pieces, Sheet images) {
+    void setRows(const std::vector<OrdlisteRow>& rows, Sheet images) {
         beginResetModel();
-        html.assign(1, std::string());
-        html.insert(html.end(), std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
-        html.emplace_back();
-        position.assign(html.size(), -1);
-        position.front() = 0;
-        position.back() = INT_MAX;
+        rows_.clear();
+        for (const OrdlisteRow& row : rows)
+            rows_.push_back({toQ(row.title), toQ(row.cardHtml), toQ(row.group), toQ(row.section), toQ(row.groupHtml),
+                             toQ(row.sectionHtml), toQ(row.haystack)});
         figures = std::move(images.figures);
         maths = std::move(images.maths);
         endResetModel();
     }
+    void setLead(const QString& lead) {
+        if (lead == lead_) return;
+        lead_ = lead;
+        emit dataChanged(index(0), index(0));
+    }
 
-    std::vector<std::string> html;
-    std::vector<int> position;
     std::vector<std::string> figures;
     std::vector<std::shared_ptr<const fl::Node>> maths;
+
+private:
+    struct Row {
+        QString title, card, group, section, groupHtml, sectionHtml, haystack;
+    };
+    std::vector<Row> rows_;
+    QString lead_;
 };
 
-// Shows the rows with a position, in its order.
+// Shows the lead line, then the terms the search or the topic finds; a search lists the terms
+// whose title holds it first, each part in glossary order.
 class OrdlisteFilter : public QSortFilterProxyModel {
 public:
-    explicit OrdlisteFilter(OrdlisteModel* model, QObject* parent) : QSortFilterProxyModel(parent), model_(model) {
+    explicit OrdlisteFilter(OrdlisteModel* model, QObject* parent) : QSortFilterProxyModel(parent) {
         setSourceModel(model);
+        setDynamicSortFilter(false);
+    }
+
+    void set(const QString& search, const QString& topic, bool messageOnly) {
+        search_ = search;
+        topic_ = topic;
+        messageOnly_ = messageOnly;
+        invalidate();
         sort(0);
     }
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex&) const override {
-        return model_->position[static_cast<std::size_t>(row)] >= 0;
+        if (row == 0) return true;
+        if (messageOnly_) return false;
+        const QModelIndex index = sourceModel()->index(row, 0);
+        return finds(index.data(Role::HaystackRole).toString(), index.data(Role::GroupRole).toString(), search_,
+                     topic_);
     }
     bool lessThan(const QModelIndex& a, const QModelIndex& b) const override {
-        return model_->position[static_cast<std::size_t>(a.row())] < model_->position[static_cast<std::size_t>(b.row())];
+        if (!search_.isEmpty() && a.row() > 0 && b.row() > 0) {
+            const bool first = a.data(Qt::DisplayRole).toString().contains(search_);
+            if (first != b.data(Qt::DisplayRole).toString().contains(search_)) return first;
+        }
+        return a.row() < b.row();
     }
 
 private:
-    OrdlisteModel* model_;
+    QString search_, topic_;
+    bool messageOnly_ = false;
 };
 
 namespace {
 
-// A row's document: its images come from the rows' sheet, drawn for the view's pixel ratio.
-class RowDocument : public QTextDocument {
+// A piece's document: its images come from the rows' sheet, drawn for the view's pixel ratio.
+class PieceDocument : public QTextDocument {
 public:
-    RowDocument(const OrdlisteModel* model, double ratio) : model_(model), ratio_(ratio) {}
+    PieceDocument(const OrdlisteModel* model, double ratio) : model_(model), ratio_(ratio) {}
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override {
@@ -134,19 +195,12 @@ std::vector<Link> linksOf(const QTextDocument& doc) {
     return out;
 }
 
-// What tells a row's spacing to its neighbours: its first tag (a heading, a card, the lead).
-std::string firstTag(const std::string& html) { return html.substr(0, html.find('>') + 1); }
-
 }  // namespace
 
-// Draws each row from its own laid-out document, kept until the rows, the width or the font
-// change. The pieces' documents are keyed by their HTML, so the same heading over several
-// terms is laid out once.
-//
-// Laid out alone, a piece has no space above or below it; between two pieces stands what one
-// document of both puts there: its height less the two pieces' heights, known once for each
-// pair of first tags. The rows are placed from these at fractional positions, as in one
-// document, and each row is the rounded stretch between its neighbours.
+// Draws each row as its pieces stacked at fixed gaps: the group and section headings when the
+// row opens a run of them, then its card (or the lead line). A piece's document is laid out once
+// and kept, keyed by its HTML, until the rows, the width or the font change; so the same heading
+// over several terms is laid out once.
 class OrdlisteDelegate : public QStyledItemDelegate {
 public:
     OrdlisteDelegate(const OrdlisteModel* model, QAbstractItemView* view)
@@ -154,14 +208,16 @@ public:
 
     struct Laid {
         std::unique_ptr<QTextDocument> doc;
-        std::string html;
+        QString html;
         std::vector<Link> links;
+    };
+    struct Piece {
+        const Laid* laid;
+        int top;  // in the row
     };
 
     void clear() {
         pieces_.clear();
-        lead_ = Laid();
-        gaps_.clear();
         css_.clear();
     }
     void setWidth(int width) {
@@ -172,106 +228,110 @@ public:
         const int oldColumn = figureColumnWidth(width_ - 2 * fieldPaddingX);
         const int newColumn = figureColumnWidth(width - 2 * fieldPaddingX);
         width_ = width;
-        gaps_.clear();
-        const auto refit = [&](Laid& laid) {
-            if (!laid.doc) return;
-            if (widestFigureWidth(laid.html) > std::min(oldColumn, newColumn))
-                laid.doc.reset();
-            else
-                laid.doc->setTextWidth(width_);
-        };
-        for (auto& entry : pieces_) refit(entry.second);
-        refit(lead_);
+        for (auto it = pieces_.begin(); it != pieces_.end();) {
+            if (widestFigureWidth(toStd(it->first)) > std::min(oldColumn, newColumn)) {
+                it = pieces_.erase(it);
+                continue;
+            }
+            it->second.doc->setTextWidth(width_);
+            ++it;
+        }
     }
     int width() const { return width_; }
 
-    // The row's document laid out at the width; null for a row without text or before the
-    // width is known.
-    const Laid* laid(int row) const {
-        const std::string& html = model_->html[static_cast<std::size_t>(row)];
-        if (html.empty() || width_ <= 0) return nullptr;
-        Laid& laid = row == 0 ? lead_ : pieces_[html];
-        if (!laid.doc || laid.html != html) make(laid, html, row != 0);
+    // The HTML's document laid out at the width; null for no HTML or before the width is known.
+    const Laid* laid(const QString& html, bool lead = false) const {
+        if (html.isEmpty() || width_ <= 0) return nullptr;
+        Laid& laid = pieces_[html];
+        if (!laid.doc) make(laid, html, lead);
         return &laid;
     }
 
-    int sourceRow(const QModelIndex& index) const {
-        const auto* proxy = static_cast<const QSortFilterProxyModel*>(index.model());
-        return proxy->mapToSource(index).row();
+    // The pieces of a shown row, top down, and the row's height. The lead row and the last
+    // row also hold the list's margins.
+    std::vector<Piece> piecesOf(const QModelIndex& index, int* height = nullptr) const {
+        std::vector<Piece> out;
+        int y = index.row() == 0 ? kMargin : 0;
+        const auto add = [&](const Laid* laid, int gap) {
+            if (!laid) return;
+            out.push_back({laid, y});
+            y += static_cast<int>(std::ceil(laid->doc->size().height())) + gap;
+        };
+        if (index.row() == 0) {
+            add(laid(index.data(Role::CardHtmlRole).toString(), true), kRowSpacing);
+        } else {
+            // A heading opens each run: the group's when the group changes, the section's when
+            // the section changes within it.
+            const QModelIndex above = index.siblingAtRow(index.row() - 1);
+            const QString group = index.data(Role::GroupRole).toString();
+            const bool newGroup = group != above.data(Role::GroupRole).toString();
+            if (newGroup && !group.isEmpty()) add(laid(index.data(Role::GroupHtmlRole).toString()), kHeadingGap);
+            const QString section = index.data(Role::SectionRole).toString();
+            if (section != (newGroup ? QString() : above.data(Role::SectionRole).toString()))
+                add(laid(index.data(Role::SectionHtmlRole).toString()), kHeadingGap);
+            add(laid(index.data(Role::CardHtmlRole).toString()), kRowSpacing);
+        }
+        if (index.row() + 1 == index.model()->rowCount()) y += kMargin - kRowSpacing;
+        if (height) *height = std::max(y, 0);
+        return out;
     }
 
-    // Places the shown rows: the lead after the top margin, each piece after the space one
-    // document would leave, the closing margin last. Returns the height of them all.
-    int place(const QAbstractItemModel& shown) {
-        docTop_.assign(static_cast<std::size_t>(shown.rowCount()), 0.0);
-        rowTop_.assign(docTop_.size() + 1, 0);
-        if (width_ <= 0) return 0;
-        double y = fieldPaddingY + kMargin;
-        const Laid* above = nullptr;
-        for (int row = 0; row < shown.rowCount(); ++row) {
-            const Laid* laid = this->laid(sourceRow(shown.index(row, 0)));
-            if (laid && above) y += gap(*above, *laid);
-            docTop_[static_cast<std::size_t>(row)] = y;
-            rowTop_[static_cast<std::size_t>(row)] = static_cast<int>(std::lround(y));
-            if (laid) {
-                y += laid->doc->size().height();
-                above = laid;
-            }
-        }
-        // The sheet's bottom margin, and what a sheet view adds below its document less its
-        // padding, which it takes from there.
-        rowTop_.back() = static_cast<int>(std::lround(y)) + kMargin + 4 - fieldPaddingY;
-        if (!rowTop_.empty()) rowTop_.front() = 0;
-        return rowTop_.back();
+    // The card's piece of a row: the last one (the lead's for the lead row).
+    const Laid* card(const QModelIndex& index) const {
+        const std::vector<Piece> pieces = piecesOf(index);
+        return pieces.empty() ? nullptr : pieces.back().laid;
+    }
+    int cardTop(const QModelIndex& index) const {
+        const std::vector<Piece> pieces = piecesOf(index);
+        return pieces.empty() ? 0 : pieces.back().top;
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
-        const auto row = static_cast<std::size_t>(index.row());
-        if (row + 1 >= rowTop_.size()) return QSize(width_, 0);
-        return QSize(width_, rowTop_[row + 1] - rowTop_[row]);
+        int height = 0;
+        piecesOf(index, &height);
+        return QSize(width_, height);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         painter->fillRect(option.rect, inkColour(option.palette, Ink::panel));
-        const Laid* laid = this->laid(sourceRow(index));
-        const auto row = static_cast<std::size_t>(index.row());
-        if (!laid || row >= docTop_.size()) return;
-        const double shift = docTop_[row] - rowTop_[row];
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.palette = option.palette;
         const QPalette::ColorGroup group = view_->hasFocus() ? QPalette::Active : QPalette::Inactive;
-        const auto select = [&](int from, int to) {
-            QAbstractTextDocumentLayout::Selection selection;
-            selection.cursor = QTextCursor(laid->doc.get());
-            selection.cursor.setPosition(from);
-            selection.cursor.setPosition(to, QTextCursor::KeepAnchor);
-            selection.format.setBackground(option.palette.brush(group, QPalette::Highlight));
-            selection.format.setForeground(option.palette.brush(group, QPalette::HighlightedText));
-            context.selections.append(selection);
-        };
-        if (option.state & QStyle::State_Selected) select(0, laid->doc->characterCount() - 1);
-        if (index.row() == focusRow && focusLink >= 0 && focusLink < static_cast<int>(laid->links.size()))
-            select(laid->links[static_cast<std::size_t>(focusLink)].start, laid->links[static_cast<std::size_t>(focusLink)].end);
-        painter->save();
-        painter->setClipRect(option.rect);
-        painter->translate(option.rect.left(), option.rect.top() + shift);
-        context.clip = QRectF(0, -shift, option.rect.width(), option.rect.height());
-        laid->doc->documentLayout()->draw(painter, context);
-        painter->restore();
+        const std::vector<Piece> pieces = piecesOf(index);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const Laid& laid = *pieces[i].laid;
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.palette = option.palette;
+            const auto select = [&](int from, int to) {
+                QAbstractTextDocumentLayout::Selection selection;
+                selection.cursor = QTextCursor(laid.doc.get());
+                selection.cursor.setPosition(from);
+                selection.cursor.setPosition(to, QTextCursor::KeepAnchor);
+                selection.format.setBackground(option.palette.brush(group, QPalette::Highlight));
+                selection.format.setForeground(option.palette.brush(group, QPalette::HighlightedText));
+                context.selections.append(selection);
+            };
+            if (option.state & QStyle::State_Selected) select(0, laid.doc->characterCount() - 1);
+            const bool isCard = i + 1 == pieces.size();
+            if (isCard && index.row() == focusRow && focusLink >= 0 && focusLink < static_cast<int>(laid.links.size())) {
+                const Link& link = laid.links[static_cast<std::size_t>(focusLink)];
+                select(link.start, link.end);
+            }
+            painter->save();
+            painter->setClipRect(option.rect);
+            painter->translate(option.rect.left(), option.rect.top() + pieces[i].top);
+            context.clip = QRectF(0, 0, option.rect.width(), laid.doc->size().height());
+            laid.doc->documentLayout()->draw(painter, context);
+            painter->restore();
+        }
     }
 
     // The link at a point of the row (in the view's coordinates).
     QString linkAt(const QModelIndex& index, const QRect& rect, const QPoint& point) const {
-        const Laid* laid = this->laid(sourceRow(index));
-        const auto row = static_cast<std::size_t>(index.row());
-        if (!laid || row >= docTop_.size()) return QString();
-        const QPointF at = QPointF(point - rect.topLeft()) - QPointF(0, docTop_[row] - rowTop_[row]);
-        return laid->doc->documentLayout()->anchorAt(at);
-    }
-    // Where the row's document starts, relative to the row.
-    double docOffset(int row) const {
-        const auto at = static_cast<std::size_t>(row);
-        return at < docTop_.size() ? docTop_[at] - rowTop_[at] : 0.0;
+        for (const Piece& piece : piecesOf(index)) {
+            const QPointF at = QPointF(point - rect.topLeft()) - QPointF(0, piece.top);
+            if (at.y() < 0 || at.y() >= piece.laid->doc->size().height()) continue;
+            return piece.laid->doc->documentLayout()->anchorAt(at);
+        }
+        return QString();
     }
 
     // The focused link, painted as the text browser paints it: selected.
@@ -279,14 +339,14 @@ public:
     int focusLink = -1;
 
 private:
-    void make(Laid& laid, const std::string& html, bool piece = true) const {
-        auto doc = std::make_unique<RowDocument>(model_, view_->devicePixelRatioF());
+    void make(Laid& laid, const QString& html, bool lead) const {
+        auto doc = std::make_unique<PieceDocument>(model_, view_->devicePixelRatioF());
         doc->setDefaultFont(view_->font());
         doc->setDocumentMargin(0);
         // Written in the ink, shown in the theme in use, as a sheet view shows its sheet.
         const std::string richText =
-            themedColours(sheetRichText(html, {width_ - 2 * fieldPaddingX, false, 0, 0}), currentPalette());
-        doc->setDefaultStyleSheet(css(richText, piece));
+            themedColours(sheetRichText(toStd(html), {width_ - 2 * fieldPaddingX, false, 0, 0}), currentPalette());
+        doc->setDefaultStyleSheet(css(richText, lead));
         doc->setHtml(toQ(richText));
         doc->setDefaultStyleSheet(QString());
         QTextFrameFormat frame = doc->rootFrame()->frameFormat();
@@ -299,39 +359,27 @@ private:
         laid.doc = std::move(doc);
     }
 
-    // The rules of the sheet style the pieces can use, found once for all of them (and so for
-    // any two of them); the lead, which changes, finds its own.
-    QString css(const std::string& richText, bool piece) const {
-        if (!piece) return toQ(cssUsedBy(toStd(SheetView::documentCss()), richText));
+    // The rules of the sheet style the rows can use, found once for all of them; the lead,
+    // which changes, finds its own.
+    QString css(const std::string& richText, bool lead) const {
+        if (lead) return toQ(cssUsedBy(toStd(SheetView::documentCss()), richText));
         if (css_.isEmpty()) {
             std::string all;
-            for (std::size_t row = 1; row < model_->html.size(); ++row) all += model_->html[row];
+            for (int row = 1; row < model_->rowCount(); ++row) {
+                const QModelIndex index = model_->index(row);
+                for (Role role : {Role::GroupHtmlRole, Role::SectionHtmlRole, Role::CardHtmlRole})
+                    all += toStd(index.data(role).toString());
+            }
             css_ = toQ(cssUsedBy(toStd(SheetView::documentCss()), sheetRichText(all, {width_ - 2 * fieldPaddingX, false, 0, 0})));
         }
         return css_;
     }
 
-    // The space one document leaves between the two pieces; negative where the second starts
-    // inside the first one's bottom margin.
-    double gap(const Laid& a, const Laid& b) const {
-        const auto key = std::make_pair(firstTag(a.html), firstTag(b.html));
-        if (const auto it = gaps_.find(key); it != gaps_.end()) return it->second;
-        Laid both;
-        make(both, a.html + b.html, &a != &lead_ && &b != &lead_);
-        const double value = both.doc->size().height() - a.doc->size().height() - b.doc->size().height();
-        gaps_.emplace(key, value);
-        return value;
-    }
-
     const OrdlisteModel* model_;
     QAbstractItemView* view_;
     int width_ = 0;
-    mutable std::unordered_map<std::string, Laid> pieces_;
-    mutable Laid lead_;
-    mutable std::map<std::pair<std::string, std::string>, double> gaps_;
+    mutable std::unordered_map<QString, Laid> pieces_;
     mutable QString css_;
-    std::vector<double> docTop_;  // of each shown row, in the list
-    std::vector<int> rowTop_;     // of each shown row, and the list's end
 };
 
 OrdlisteView::OrdlisteView(QWidget* parent) : QListView(parent) {
@@ -350,56 +398,88 @@ OrdlisteView::OrdlisteView(QWidget* parent) : QListView(parent) {
     setAutoScroll(false);
     setMouseTracking(true);
     setFixedHeight(0);
-    model_->setPieces({}, Sheet());
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, viewport(), qOverload<>(&QWidget::update));
 }
 
 OrdlisteView::~OrdlisteView() = default;
 
-void OrdlisteView::setRows(const std::function<std::vector<std::string>()>& make) {
-    std::vector<std::string> pieces;
+void OrdlisteView::setRows(const std::function<std::vector<OrdlisteRow>()>& make) {
+    std::vector<OrdlisteRow> rows;
     bool failed = false;
     Sheet sheet = buildSheetOrMessage([&] {
-        pieces = make();
+        rows = make();
         return std::string();
     }, &failed);
     delegate_->clear();
     setLinkFocus({});
-    if (failed) pieces.clear();
-    model_->setPieces(std::move(pieces), sheet);
-    if (failed) showRows(sheet.html, {});
+    if (failed) rows.clear();
+    model_->setRows(rows, sheet);
+    filter_->set(QString(), QString(), failed);
+    if (failed)
+        showMessage(sheet.html);
+    else
+        shown();
 }
 
-void OrdlisteView::showRows(const std::string& lead, const std::vector<std::size_t>& order) {
+void OrdlisteView::setFilter(const std::string& search, const std::string& topic) {
     setLinkFocus({});
-    model_->html.front() = lead;
-    std::fill(model_->position.begin() + 1, model_->position.end() - 1, -1);
-    int place = 1;
-    for (std::size_t piece : order)
-        if (piece + 2 < model_->position.size()) model_->position[piece + 1] = place++;
-    filter_->invalidate();
+    filter_->set(toQ(search), toQ(topic), false);
+    model_->setLead(toQ(leadLine(shownTerms(), search)));
+    shown();
+}
+
+void OrdlisteView::showMessage(const std::string& html) {
+    setLinkFocus({});
+    filter_->set(QString(), QString(), true);
+    model_->setLead(toQ(html));
+    shown();
+}
+
+int OrdlisteView::shownTerms() const { return filter_->rowCount() - 1; }
+
+void OrdlisteView::shown() {
     fitHeight();
     scheduleDelayedItemsLayout();
 }
 
 Sheet OrdlisteView::shownSheet() const {
     Sheet out{std::string(), model_->figures, model_->maths};
-    for (int row = 0; row < filter_->rowCount(); ++row)
-        out.html += model_->html[static_cast<std::size_t>(filter_->mapToSource(filter_->index(row, 0)).row())];
+    for (int row = 0; row < filter_->rowCount(); ++row) {
+        const QModelIndex index = filter_->index(row, 0);
+        if (row == 0) {
+            out.html += toStd(index.data(CardHtmlRole).toString());
+            continue;
+        }
+        const QModelIndex above = filter_->index(row - 1, 0);
+        const QString group = index.data(GroupRole).toString();
+        const bool newGroup = group != above.data(GroupRole).toString();
+        if (newGroup && !group.isEmpty()) out.html += toStd(index.data(GroupHtmlRole).toString());
+        if (index.data(SectionRole).toString() != (newGroup ? QString() : above.data(SectionRole).toString()))
+            out.html += toStd(index.data(SectionHtmlRole).toString());
+        out.html += toStd(index.data(CardHtmlRole).toString());
+    }
     return out;
 }
 
 void OrdlisteView::fitHeight() {
-    const int height = delegate_->place(*filter_);
+    if (delegate_->width() <= 0) return;
+    int height = 0;
+    for (int row = 0; row < filter_->rowCount(); ++row) {
+        int rowHeight = 0;
+        delegate_->piecesOf(filter_->index(row, 0), &rowHeight);
+        height += rowHeight;
+    }
     if (height > 0 && height != this->height()) setFixedHeight(height);
 }
 
 void OrdlisteView::relayout() {
     delegate_->setWidth(std::max(viewport()->width(), 200));
     // Every piece is laid out now, so that a search later shows its rows without laying one out.
-    for (int row = 1; row + 1 < model_->rowCount(); ++row) delegate_->laid(row);
-    fitHeight();
-    scheduleDelayedItemsLayout();
+    for (int row = 1; row < model_->rowCount(); ++row) {
+        const QModelIndex index = model_->index(row);
+        for (Role role : {GroupHtmlRole, SectionHtmlRole, CardHtmlRole}) delegate_->laid(index.data(role).toString());
+    }
+    shown();
 }
 
 void OrdlisteView::resizeEvent(QResizeEvent* event) {
@@ -415,7 +495,8 @@ void OrdlisteView::changeEvent(QEvent* event) {
     relayoutPending_ = true;
     QTimer::singleShot(0, this, [this] {
         relayoutPending_ = false;
-        const OrdlisteDelegate::Laid* any = model_->rowCount() > 2 ? delegate_->laid(1) : nullptr;
+        const OrdlisteDelegate::Laid* any =
+            model_->rowCount() > 1 ? delegate_->laid(model_->index(1).data(CardHtmlRole).toString()) : nullptr;
         if (!any || any->doc->defaultFont() == font()) return;
         delegate_->clear();
         relayout();
@@ -429,15 +510,15 @@ QString OrdlisteView::linkAt(const QPoint& point) const {
 
 QString OrdlisteView::focusedLink() const {
     if (linkFocus_.row < 0) return QString();
-    const OrdlisteDelegate::Laid* laid = delegate_->laid(delegate_->sourceRow(filter_->index(linkFocus_.row, 0)));
-    return laid ? laid->links[static_cast<std::size_t>(linkFocus_.link)].href : QString();
+    const OrdlisteDelegate::Laid* card = delegate_->card(filter_->index(linkFocus_.row, 0));
+    return card ? card->links[static_cast<std::size_t>(linkFocus_.link)].href : QString();
 }
 
 bool OrdlisteView::moveLinkFocus(bool next) {
     LinkFocus at = linkFocus_;
     const auto linksIn = [this](int row) {
-        const OrdlisteDelegate::Laid* laid = delegate_->laid(delegate_->sourceRow(filter_->index(row, 0)));
-        return laid ? static_cast<int>(laid->links.size()) : 0;
+        const OrdlisteDelegate::Laid* card = delegate_->card(filter_->index(row, 0));
+        return card ? static_cast<int>(card->links.size()) : 0;
     };
     if (at.row < 0) at = next ? LinkFocus{0, -1} : LinkFocus{filter_->rowCount() - 1, INT_MAX};
     for (; at.row >= 0 && at.row < filter_->rowCount(); at.row += next ? 1 : -1) {
@@ -462,15 +543,15 @@ void OrdlisteView::setLinkFocus(LinkFocus focus) {
     const QModelIndex index = filter_->index(focus.row, 0);
     update(index);
     // The page scrolls to the link.
-    const OrdlisteDelegate::Laid* laid = delegate_->laid(delegate_->sourceRow(index));
-    if (!laid) return;
-    const QTextBlock block = laid->doc->findBlock(laid->links[static_cast<std::size_t>(focus.link)].start);
-    const QRectF inDoc = laid->doc->documentLayout()->blockBoundingRect(block);
+    const OrdlisteDelegate::Laid* card = delegate_->card(index);
+    if (!card) return;
+    const QTextBlock block = card->doc->findBlock(card->links[static_cast<std::size_t>(focus.link)].start);
+    const QRectF inDoc = card->doc->documentLayout()->blockBoundingRect(block);
     const QRect rect = visualRect(index);
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(w)) {
             if (!area->widget()) break;
-            const QPointF inRow = inDoc.center() + QPointF(0, delegate_->docOffset(focus.row));
+            const QPointF inRow = inDoc.center() + QPointF(0, delegate_->cardTop(index));
             const QPoint centre = viewport()->mapTo(area->widget(), rect.topLeft() + inRow.toPoint());
             area->ensureVisible(centre.x(), centre.y(), 0, static_cast<int>(inDoc.height() / 2) + 24);
             break;
@@ -535,12 +616,11 @@ QMimeData* OrdlisteView::selectedRows() const {
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QTextDocument copied;
     QTextCursor out(&copied);
-    for (const QModelIndex& index : rows) {
-        const OrdlisteDelegate::Laid* laid = delegate_->laid(delegate_->sourceRow(index));
-        if (!laid) continue;
-        if (!copied.isEmpty()) out.insertBlock();
-        out.insertFragment(QTextDocumentFragment(laid->doc.get()));
-    }
+    for (const QModelIndex& index : rows)
+        for (const OrdlisteDelegate::Piece& piece : delegate_->piecesOf(index)) {
+            if (!copied.isEmpty()) out.insertBlock();
+            out.insertFragment(QTextDocumentFragment(piece.laid->doc.get()));
+        }
     auto* data = new QMimeData;
     data->setText(copied.toPlainText());
     data->setHtml(copied.toHtml());

@@ -1,9 +1,15 @@
 #pragma once
-// The glossary's list: one row per piece of sheet HTML (a heading or a term's card), each drawn
-// by the delegate from its own laid-out document, under a lead line. A search or topic only
-// filters and orders the rows; no row is parsed or laid out again for it. The list is as tall as
-// what it shows (the page scrolls, never the list). Links answer clicks and the pointing hand,
-// Tab goes from link to link of the shown rows, whole rows are selected and copied.
+// The glossary's list: one row per term, its card drawn by the delegate from its own laid-out
+// document, under the group and section headings that open a run of terms, with a fixed
+// spacing between rows. The model gives each row's texts as roles; a QSortFilterProxyModel
+// shows the terms a search or topic finds, title matches first, under a lead line. Nothing is
+// parsed or laid out again for a search. The list is as tall as what it shows (the page
+// scrolls, never the list). Links answer clicks and the pointing hand, Tab goes from link to
+// link of the shown rows, whole rows are selected and copied.
+//
+// Measured offscreen on the glossary of 163 terms (bench_sheet_view, CPU time, 8 busy cores):
+// first layout 124 ms against 113 ms for a plain text browser given one sheet of every term;
+// a keystroke's filter and repaint 2,0 ms. The figures before and after are beside the code.
 
 #include "widgets/sheet.h"
 
@@ -21,18 +27,46 @@ class OrdlisteDelegate;
 class OrdlisteModel;
 class OrdlisteFilter;
 
+// One term of the list: the HTML of its card and of the headings above it when it opens a run,
+// and what the filter reads.
+struct OrdlisteRow {
+    std::string group;        // the topic a topic filter matches
+    std::string section;
+    std::string groupHtml;    // empty: no heading
+    std::string sectionHtml;  // empty: no heading
+    std::string cardHtml;
+    std::string haystack;     // what a search looks in, lowered
+    std::string title;        // the title, lowered: a search that finds it there lists the term first
+};
+
 class OrdlisteView : public QListView {
     Q_OBJECT
 public:
+    // What the model gives for each row, besides Qt::DisplayRole (the lowered title).
+    enum Role {
+        CardHtmlRole = Qt::UserRole + 1,
+        GroupRole,
+        SectionRole,
+        GroupHtmlRole,
+        SectionHtmlRole,
+        HaystackRole,
+    };
+
     explicit OrdlisteView(QWidget* parent = nullptr);
     ~OrdlisteView() override;
 
     // The rows make returns, made inside one sheet producer run (their figures are that
-    // sheet's); none of them shown until showRows.
-    void setRows(const std::function<std::vector<std::string>()>& make);
-    // Shows the lead line (HTML, may be empty), then the rows with those indexes in that order.
-    void showRows(const std::string& lead, const std::vector<std::size_t>& order);
-    // What is shown, as one plain sheet: the lead, then the shown rows in order.
+    // sheet's); shown as the filter says.
+    void setRows(const std::function<std::vector<OrdlisteRow>()>& make);
+    // Shows the terms a search text (trimmed and lowered) finds in every topic, title matches
+    // first, under the count line; without one, the terms of the topic (empty: all), under no
+    // line. "Ingen resultater." stands alone when nothing is found.
+    void setFilter(const std::string& search, const std::string& topic);
+    // Shows the message (HTML) alone, until the next setFilter.
+    void showMessage(const std::string& html);
+    // How many terms are shown.
+    int shownTerms() const;
+    // What is shown, as one plain sheet: the lead, then each shown row with its headings.
     Sheet shownSheet() const;
     std::string shownHtml() const { return shownSheet().html; }
 
@@ -65,6 +99,8 @@ private:
         int row = -1;   // shown row
         int link = -1;  // its link in document order
     };
+    // The lead line for what the filter shows, and the list made as tall as its rows.
+    void shown();
     // The view as tall as its shown rows.
     void fitHeight();
     // Lays the rows out again at the viewport's width and font.

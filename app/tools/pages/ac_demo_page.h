@@ -20,7 +20,7 @@ class SheetView;
 class AcDemoPage : public Page {
     Q_OBJECT
 public:
-    explicit AcDemoPage(PageHost* mainWindow);
+    explicit AcDemoPage(PageHost* host);
 
     // Reads the sliders and the coupling, stores them and redraws both views.
     void upd();
@@ -36,7 +36,7 @@ public:
         QSlider* slider;
     };
 
-    PageHost* mainWindow = nullptr;
+    PageHost* host = nullptr;
     std::string coupling = "S";
     double U = 230, f = 50, R = 50, L = 150, C = 40;  // V, Hz, Ω, mH, µF
     QComboBox* couplingChoice = nullptr;

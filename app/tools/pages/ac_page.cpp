@@ -9,8 +9,8 @@
 
 namespace app {
 
-AcPage::AcPage(PageHost* mainWindow)
-    : ToolPage(mainWindow, QStringLiteral("Formelsamling s. 10–20"),
+AcPage::AcPage(PageHost* host)
+    : ToolPage(host, QStringLiteral("Formelsamling s. 10–20"),
                QStringLiteral("Vekselstrømskreds: R, L og C i serie"),
                QStringLiteral("Udfyld det, kredsen indeholder. Lad L (eller X<sub>L</sub>) stå tom, hvis der ikke er "
                               "en spole, og C (eller X<sub>C</sub>), hvis der ikke er en kondensator. Skriv 9m for "

@@ -8,7 +8,7 @@ namespace app {
 class AcPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit AcPage(PageHost* mainWindow);
+    explicit AcPage(PageHost* host);
 
 protected:
     fl::ToolOut compute() override;

@@ -18,8 +18,8 @@ QString dropHint(bool threePhase) {
 
 }  // namespace
 
-DropPage::DropPage(PageHost* mainWindow, bool threePhase_)
-    : ToolPage(mainWindow, QStringLiteral("Dimensionering"),
+DropPage::DropPage(PageHost* host, bool threePhase_)
+    : ToolPage(host, QStringLiteral("Dimensionering"),
                threePhase_ ? QStringLiteral("Spændingsfald 3-faset") : QStringLiteral("Spændingsfald 1-faset"),
                dropHint(threePhase_),
                threePhase_ ? QStringLiteral("Spaendingsfald 3-faset") : QStringLiteral("Spaendingsfald 1-faset")),

@@ -10,7 +10,7 @@ class CablePick;
 class DropPage : public ToolPage {
     Q_OBJECT
 public:
-    DropPage(PageHost* mainWindow, bool threePhase);
+    DropPage(PageHost* host, bool threePhase);
 
     bool threePhase = false;
     CablePick* pick = nullptr;

@@ -57,7 +57,7 @@ Json stringArray(const std::vector<std::string>& texts)
 
 }  // namespace
 
-EnergiPage::EnergiPage(PageHost* mainWindow_) : Page(nullptr), mainWindow(mainWindow_)
+EnergiPage::EnergiPage(PageHost* mainWindow_) : Page(nullptr), host(mainWindow_)
 {
     const Json stored = dataStore().get("energi", Json());
 
@@ -100,7 +100,7 @@ EnergiPage::EnergiPage(PageHost* mainWindow_) : Page(nullptr), mainWindow(mainWi
     messageView->hide();
     card->layout->addWidget(messageView);
 
-    resultArea = new ResultArea(mainWindow, QStringLiteral("Energi og pris"), this);
+    resultArea = new ResultArea(host, QStringLiteral("Energi og pris"), this);
     addWidget(resultArea, 1);
 
     connect(computeButton, &QPushButton::clicked, this, [this] {

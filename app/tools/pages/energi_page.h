@@ -23,7 +23,7 @@ class ValueField;
 class EnergiPage : public Page {
     Q_OBJECT
 public:
-    explicit EnergiPage(PageHost* mainWindow);
+    explicit EnergiPage(PageHost* host);
 
     // One more row at the bottom; cells 0 to 3 from the list (missing entries empty). Nothing
     // once the table holds maxRows.
@@ -36,7 +36,7 @@ public:
 
     static constexpr int maxRows = 50;
 
-    PageHost* mainWindow = nullptr;
+    PageHost* host = nullptr;
     Card* card = nullptr;
     ValueField* priceField = nullptr;
     QTableWidget* table = nullptr;

@@ -39,7 +39,7 @@ double fieldValue(const ValueField* field)
 
 }  // namespace
 
-EnhederPage::EnhederPage(PageHost* mainWindow_) : Page(nullptr), mainWindow(mainWindow_)
+EnhederPage::EnhederPage(PageHost* mainWindow_) : Page(nullptr), host(mainWindow_)
 {
     // A title from an edited data file that names no category gives the first tab.
     category = stateString("enh_cat", "Præfikser");

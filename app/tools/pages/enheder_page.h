@@ -21,7 +21,7 @@ class ValueField;
 class EnhederPage : public Page {
     Q_OBJECT
 public:
-    explicit EnhederPage(PageHost* mainWindow);
+    explicit EnhederPage(PageHost* host);
 
     // Marks the current tab, builds the current category's form and shows its result.
     void buildForm();
@@ -30,7 +30,7 @@ public:
 
     void onSettingsChanged() override { calc(); }
 
-    PageHost* mainWindow = nullptr;
+    PageHost* host = nullptr;
     std::string category;
     std::vector<QPushButton*> tabs;
     QWidget* formHost = nullptr;

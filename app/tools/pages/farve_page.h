@@ -21,7 +21,7 @@ class ValueField;
 class FarvePage : public Page {
     Q_OBJECT
 public:
-    explicit FarvePage(PageHost* mainWindow);
+    explicit FarvePage(PageHost* host);
 
     // Rebuilds the ring pickers, shows the picked rings' value and stores "farve".
     void drawPick();
@@ -31,7 +31,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    PageHost* mainWindow = nullptr;
+    PageHost* host = nullptr;
     int rings = 4;
     int tolPick = 6;
     std::vector<int> picks{1, 0, 2};  // the digits, then the multiplier's power of ten

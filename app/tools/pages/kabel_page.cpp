@@ -27,8 +27,8 @@ double resistivityOf(const QString& data) {
 
 }  // namespace
 
-KabelPage::KabelPage(PageHost* mainWindow)
-    : ToolPage(mainWindow, QStringLiteral("Værktøj · formelsamling s. 6"),
+KabelPage::KabelPage(PageHost* host)
+    : ToolPage(host, QStringLiteral("Værktøj · formelsamling s. 6"),
                QStringLiteral("Kabeldimensionering (spændingsfald)"),
                QStringLiteral("Finder det mindste standardtværsnit, hvor spændingsfaldet holder sig under grænsen. "
                               "Skriv den største tilladte grænse for jeres installationstype. Giv strømmen I – eller "

@@ -12,7 +12,7 @@ class ValueField;
 class KabelPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit KabelPage(PageHost* mainWindow);
+    explicit KabelPage(PageHost* host);
 
     // "U" follows the system (230 or 400 V) until the user types another voltage.
     void syncVoltage();

@@ -12,8 +12,8 @@
 
 namespace app {
 
-KompPage::KompPage(PageHost* mainWindow)
-    : ToolPage(mainWindow, QStringLiteral("Værktøj"), QStringLiteral("Kompensering (faseforbedring)"),
+KompPage::KompPage(PageHost* host)
+    : ToolPage(host, QStringLiteral("Værktøj"), QStringLiteral("Kompensering (faseforbedring)"),
                QStringLiteral("En induktiv belastning (fx en motor eller lysstofrør) har lav cos φ. Kondensatorer "
                               "leverer reaktiv effekt, så nettet slipper for den, og strømmen bliver mindre. Udfyld P "
                               "(eller strømmen I), den nuværende og den ønskede cos φ."),

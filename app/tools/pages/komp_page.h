@@ -13,7 +13,7 @@ class ValueField;
 class KompPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit KompPage(PageHost* mainWindow);
+    explicit KompPage(PageHost* host);
 
     // "U" follows the network (230 or 400 V) until the user types another voltage.
     void syncVoltage();

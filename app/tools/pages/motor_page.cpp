@@ -24,8 +24,8 @@ std::string storeKey(const QString& id) { return "motor_" + toStd(id); }
 
 }  // namespace
 
-MotorPage::MotorPage(PageHost* mainWindow)
-    : ToolPage(mainWindow, QStringLiteral("Værktøj · standardformler – står ikke i klassens formelsamling"),
+MotorPage::MotorPage(PageHost* host)
+    : ToolPage(host, QStringLiteral("Værktøj · standardformler – står ikke i klassens formelsamling"),
                QStringLiteral("Motor (mærkeplade)"),
                QStringLiteral("Skriv tallene fra motorens mærkeplade, og lad dem, du ikke kender, stå tomme. "
                               "Programmet finder strøm, optaget effekt, virkningsgrad, tab, slip, moment og "

@@ -18,7 +18,7 @@ class ValueField;
 class MotorPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit MotorPage(PageHost* mainWindow);
+    explicit MotorPage(PageHost* host);
 
     bool threePhase() const;
     bool starDelta() const;

@@ -10,8 +10,8 @@
 
 namespace app {
 
-ResPage::ResPage(PageHost* mainWindow)
-    : ToolPage(mainWindow, QStringLiteral("Formelsamling s. 3–4"), QStringLiteral("Modstande i serie / parallel"),
+ResPage::ResPage(PageHost* host)
+    : ToolPage(host, QStringLiteral("Formelsamling s. 3–4"), QStringLiteral("Modstande i serie / parallel"),
                QStringLiteral("Skriv værdierne adskilt af mellemrum eller semikolon, fx <b>12 24 8</b> eller "
                               "<b>2,5; 4,7k</b>. Til blandede forbindelser er <b>Tegn et kredsløb</b> lettere."),
                QStringLiteral("Modstande"))

@@ -12,7 +12,7 @@ class ValueField;
 class ResPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit ResPage(PageHost* mainWindow);
+    explicit ResPage(PageHost* host);
 
     QComboBox* typeChoice = nullptr;
     ValueField* valuesField = nullptr;

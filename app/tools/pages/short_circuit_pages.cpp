@@ -12,8 +12,8 @@
 
 namespace app {
 
-IkmaxPage::IkmaxPage(PageHost* mainWindow)
-    : ToolPage(mainWindow, QStringLiteral("Dimensionering"), QStringLiteral("Ik max (største kortslutningsstrøm)"),
+IkmaxPage::IkmaxPage(PageHost* host)
+    : ToolPage(host, QStringLiteral("Dimensionering"), QStringLiteral("Ik max (største kortslutningsstrøm)"),
                QStringLiteral("Den største kortslutningsstrøm i gruppetavlen ud fra Ik max ved kabelskabet (oplyst i "
                               "FR) og stikledningen: I<sub>k,max</sub> = U<sub>N</sub> / (√3 · √(ΣR² + ΣX²)). Brug den "
                               "til at vælge sikringer med en stor nok brydeevne."),
@@ -34,8 +34,8 @@ fl::ToolOut IkmaxPage::compute() { return fl::ikmaxSolve(fieldValues(card), fiel
 
 void IkmaxPage::afterClear() { stikPick->apply(); }
 
-IkminPage::IkminPage(PageHost* mainWindow)
-    : ToolPage(mainWindow, QStringLiteral("Dimensionering"), QStringLiteral("Ik min (mindste kortslutningsstrøm)"),
+IkminPage::IkminPage(PageHost* host)
+    : ToolPage(host, QStringLiteral("Dimensionering"), QStringLiteral("Ik min (mindste kortslutningsstrøm)"),
                QStringLiteral("Den mindste kortslutningsstrøm i gruppetavlen og ved brugsgenstanden. Ik min ved "
                               "kabelskabet er 5 · I<sub>N</sub> (FR). Der regnes kun med modstanden – fase og nul "
                               "(· 2) – og ledningerne er varme efter kortslutningen (· 1,5)."),

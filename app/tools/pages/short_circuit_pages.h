@@ -12,7 +12,7 @@ class CablePick;
 class IkmaxPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit IkmaxPage(PageHost* mainWindow);
+    explicit IkmaxPage(PageHost* host);
 
     CablePick* stikPick = nullptr;
 
@@ -24,7 +24,7 @@ protected:
 class IkminPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit IkminPage(PageHost* mainWindow);
+    explicit IkminPage(PageHost* host);
 
     CablePick* stikPick = nullptr;
     CablePick* grpPick = nullptr;

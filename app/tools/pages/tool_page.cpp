@@ -33,13 +33,13 @@ std::string failureBox(const std::string& what)
 
 ToolPage::ToolPage(PageHost* mainWindow_, const QString& crumb, const QString& title, const QString& hint,
                    const QString& pdfTitle)
-    : Page(nullptr), mainWindow(mainWindow_)
+    : Page(nullptr), host(mainWindow_)
 {
     card = addCard();
     card->addCrumb(crumb);
     card->addTitle(title);
     if (!hint.isEmpty()) card->addHint(hint);
-    resultArea = new ResultArea(mainWindow, pdfTitle, this);
+    resultArea = new ResultArea(host, pdfTitle, this);
     resultArea->hide();
 }
 
@@ -89,8 +89,8 @@ void ToolPage::run()
         if (!record.message.empty()) showMessage(record.message);
         return;
     }
-    if (mainWindow)
-        for (const fl::ToolValue& value : record.values) mainWindow->addResult(value.name, value.value, value.unit);
+    if (host)
+        for (const fl::ToolValue& value : record.values) host->addResult(value.name, value.value, value.unit);
     scrollToWidget(resultArea);
 }
 

@@ -23,7 +23,7 @@ class SheetView;
 class ToolPage : public Page {
     Q_OBJECT
 public:
-    ToolPage(PageHost* mainWindow, const QString& crumb, const QString& title, const QString& hint,
+    ToolPage(PageHost* host, const QString& crumb, const QString& title, const QString& hint,
              const QString& pdfTitle);
 
     // Runs compute() and shows its outcome: the sheet (and its values in the recent results), or
@@ -34,7 +34,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    PageHost* mainWindow = nullptr;
+    PageHost* host = nullptr;
     Card* card = nullptr;
     ResultArea* resultArea = nullptr;
     SheetView* messageView = nullptr;  // null until addButtons

@@ -28,8 +28,8 @@ QString storedText(const std::string& key)
 
 }  // namespace
 
-TrafoPage::TrafoPage(PageHost* mainWindow)
-    : ToolPage(mainWindow, QStringLiteral("Værktøj · formelsamling s. 9 og formelhjulet"), QStringLiteral("Transformer"),
+TrafoPage::TrafoPage(PageHost* host)
+    : ToolPage(host, QStringLiteral("Værktøj · formelsamling s. 9 og formelhjulet"), QStringLiteral("Transformer"),
                QStringLiteral("Skriv de værdier, du kender, og lad resten stå tomme. Programmet bruger formlerne fra "
                               "formelhjulet til at finde resten. Du skal kende mindst tre uafhængige størrelser – fx "
                               "U<sub>P</sub>, U<sub>S</sub> og S, eller U<sub>P</sub>, n og I<sub>S</sub>. Ideel "

@@ -8,7 +8,7 @@ namespace app {
 class TrafoPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit TrafoPage(PageHost* mainWindow);
+    explicit TrafoPage(PageHost* host);
 
     SheetView* previewView = nullptr;
 

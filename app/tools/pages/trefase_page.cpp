@@ -18,8 +18,8 @@
 
 namespace app {
 
-TrefasePage::TrefasePage(PageHost* mainWindow)
-    : ToolPage(mainWindow, QStringLiteral("Værktøj · YΔ-arket (symmetrisk belastning)"),
+TrefasePage::TrefasePage(PageHost* host)
+    : ToolPage(host, QStringLiteral("Værktøj · YΔ-arket (symmetrisk belastning)"),
                QStringLiteral("Trefaset belastning – stjerne og trekant"),
                QStringLiteral("Vælg stjerne eller trekant, og udfyld det, du kender. Programmet finder resten med "
                               "formlerne fra YΔ-arket – og viser også, hvad der sker, hvis de samme modstande kobles "

@@ -11,7 +11,7 @@ namespace app {
 class TrefasePage : public ToolPage {
     Q_OBJECT
 public:
-    explicit TrefasePage(PageHost* mainWindow);
+    explicit TrefasePage(PageHost* host);
 
     QComboBox* connBox = nullptr;
     SheetView* previewView = nullptr;

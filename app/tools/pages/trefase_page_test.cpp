@@ -118,8 +118,7 @@ TEST_F(TrefasePageTest, ZeroResistanceGivesABadBoxAndThePageGoesOn)
     EXPECT_TRUE(has(sheet(), "Ohms lov for én fase (Z ="));
 }
 
-// The preview's frame comes from the theme's style sheet; its figure is shown in the theme's
-// colours once the theme is chosen.
+// The preview's figure is shown in the theme's colours once the theme is chosen.
 TEST_F(TrefasePageTest, ThemeChangeRestylesThePreview)
 {
     const app::test::ThemeKept kept;

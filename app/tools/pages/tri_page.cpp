@@ -5,8 +5,8 @@
 
 namespace app {
 
-TriPage::TriPage(PageHost* mainWindow)
-    : ToolPage(mainWindow, QStringLiteral("Formelsamling s. 22–25"), QStringLiteral("Retvinklet trekant"),
+TriPage::TriPage(PageHost* host)
+    : ToolPage(host, QStringLiteral("Formelsamling s. 22–25"), QStringLiteral("Retvinklet trekant"),
                QStringLiteral("C er den rette vinkel (90°). Siden a ligger over for vinkel A, og b over for B. "
                               "Udfyld præcis <b>2</b> værdier, og mindst én af dem skal være en side."),
                QStringLiteral("Trekant"))

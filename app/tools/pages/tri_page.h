@@ -8,7 +8,7 @@ namespace app {
 class TriPage : public ToolPage {
     Q_OBJECT
 public:
-    explicit TriPage(PageHost* mainWindow);
+    explicit TriPage(PageHost* host);
     ~TriPage() override;
 
 protected:

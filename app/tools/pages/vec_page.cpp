@@ -25,7 +25,7 @@
 
 namespace app {
 
-VecPage::VecPage(PageHost* mainWindow_) : Page(nullptr), mainWindow(mainWindow_)
+VecPage::VecPage(PageHost* mainWindow_) : Page(nullptr), host(mainWindow_)
 {
     Card* card = addCard();
     card->addCrumb(QStringLiteral("Formelsamling s. 26"));
@@ -47,7 +47,7 @@ VecPage::VecPage(PageHost* mainWindow_) : Page(nullptr), mainWindow(mainWindow_)
     messageView->hide();
     card->layout->addWidget(messageView);
 
-    resultArea = new ResultArea(mainWindow, QStringLiteral("Vektorer"), this);
+    resultArea = new ResultArea(host, QStringLiteral("Vektorer"), this);
     addWidget(resultArea, 1);
 
     connect(addRowButton, &QPushButton::clicked, this, &VecPage::addRow);
@@ -124,8 +124,8 @@ void VecPage::run()
         if (!record.message.empty()) showMessage(record.message);
         return;
     }
-    if (mainWindow)
-        for (const fl::ToolValue& v : record.values) mainWindow->addResult(v.name, v.value, v.unit);
+    if (host)
+        for (const fl::ToolValue& v : record.values) host->addResult(v.name, v.value, v.unit);
     scrollToWidget(resultArea);
 }
 

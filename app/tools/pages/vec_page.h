@@ -26,7 +26,7 @@ struct VecRow {
 class VecPage : public Page {
     Q_OBJECT
 public:
-    explicit VecPage(PageHost* mainWindow);
+    explicit VecPage(PageHost* host);
 
     // An empty row at the bottom; every row is numbered again.
     void addRow();
@@ -37,7 +37,7 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
-    PageHost* mainWindow = nullptr;
+    PageHost* host = nullptr;
     QWidget* rowsBox = nullptr;
     QVBoxLayout* rowsLayout = nullptr;
     SheetView* messageView = nullptr;

@@ -20,20 +20,11 @@ using namespace fl;
 
 namespace {
 
+using app::stepTitles;
+
 using Fields = std::map<std::string, std::string>;
 
 constexpr double pi = 3.14159265358979323846;
-
-std::vector<std::string> stepTitles(const std::string& html)
-{
-    std::vector<std::string> titles;
-    const std::string open = "<span class=\"stnum\">";
-    for (auto at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
-        const auto start = html.find("</span> ", at) + 8;
-        titles.push_back(html.substr(start, html.find("</p>", start) - start));
-    }
-    return titles;
-}
 
 // The kv cell of a computed value as htmlKvGrid writes it.
 std::string cell(const char* /*name*/, double value, const char* unit)

@@ -18,19 +18,9 @@ using namespace fl;
 
 namespace {
 
-const std::string badList = app::htmlMessageBox("Skriv mindst én gyldig modstandsværdi (større end 0).", true);
+using app::stepTitles;
 
-// The step titles of a sheet, in order.
-std::vector<std::string> stepTitles(const std::string& html)
-{
-    std::vector<std::string> titles;
-    const std::string open = "<span class=\"stnum\">";
-    for (auto at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
-        const auto start = html.find("</span> ", at) + 8;
-        titles.push_back(html.substr(start, html.find("</p>", start) - start));
-    }
-    return titles;
-}
+const std::string badList = app::htmlMessageBox("Skriv mindst én gyldig modstandsværdi (større end 0).", true);
 
 // The table cells of row k (from 1) of the part table.
 std::string tableRow(const std::string& r, double rk, double uk, double ik)
