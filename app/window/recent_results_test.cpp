@@ -291,6 +291,8 @@ TEST_F(RecentResultsInWindowTest, AChipIntoTheFormulaPageConverterAndInstallatio
         for (int theme : {0, 1}) {
             app::setTheme(theme == 0 ? 1 : 2);
             app::test::settle();
+            window.repaint();
+            app::test::settle();
             window.grab().save(shots + "/" + name + (theme == 0 ? "_light.png" : "_dark.png"));
         }
         app::setTheme(0);
@@ -341,7 +343,7 @@ TEST_F(RecentResultsInWindowTest, AChipIntoTheFormulaPageConverterAndInstallatio
     window.navigate(QStringLiteral("insttest"));
     app::test::settle();
     for (QPushButton* tab : app::test::shownPage(window)->findChildren<QPushButton*>())
-        if (tab->text().contains(QStringLiteral("Beregn"))) {
+        if (tab->text() == QStringLiteral("Udregner")) {
             tab->click();
             break;
         }
@@ -350,8 +352,12 @@ TEST_F(RecentResultsInWindowTest, AChipIntoTheFormulaPageConverterAndInstallatio
     for (app::ValueField* f : app::test::shownPage(window)->findChildren<app::ValueField*>())
         if (f->id() == QLatin1String("I_dn")) idn = f;
     ASSERT_NE(idn, nullptr);
+    ASSERT_TRUE(idn->isVisible());
     idn->setText(QStringLiteral("30 mA"));
     EXPECT_EQ(idn->interp->text(), QStringLiteral("= 0,03"));
+    QTest::mouseClick(idn->edit, Qt::LeftButton);
+    QTest::mouseClick(chipNamed(QStringLiteral("IΔn = 0,03 A")), Qt::LeftButton);
+    EXPECT_EQ(idn->text(), QStringLiteral("0,03 A"));
     shoot("insttest_typed");
 }
 
