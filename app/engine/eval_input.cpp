@@ -58,7 +58,7 @@ const BaseUnit baseUnits[] = {
     {"s", 1, true, true},     {"J", 1, true, true},       {"Nm", 1, true, true},
     {"°C", 1, false, false},  {"°F", 1, false, false},    {"K", 1, false, false},
     {"°", 1, false, false},   {"%", 1, false, false},     {"kr", 1, false, false},
-    {"min", 1, false, false}, {"h", 1, false, false},     {"døgn", 1, false, false},
+    {"min", 1, false, false}, {"h", 1, false, false},     {"dage", 1, false, false},
     {"år", 1, false, false},  {"rad", 1, false, false},   {"hk", 1, false, false},
 };
 
@@ -70,7 +70,7 @@ struct Spelling {
 const Spelling spellings[] = {
     {"m2", "m²"}, {"m^2", "m²"},
     {"var", "VAr"}, {"grader", "°"}, {"grad", "°"}, {"timer", "h"}, {"time", "h"}, {"t", "h"},
-    {"dage", "døgn"}, {"dag", "døgn"}, {"d", "døgn"}, {"minutter", "min"}, {"sek", "s"},
+    {"døgn", "dage"}, {"dag", "dage"}, {"d", "dage"}, {"minutter", "min"}, {"sek", "s"},
     {"rpm", "o/min"}, {"omdr/min", "o/min"}, {"procent", "%"}, {"pct", "%"}, {"°c", "°C"},
 };
 
@@ -138,7 +138,7 @@ std::string respell(std::string symbol)
 // table (it then reads only as itself).
 UnitParse fieldUnit(const std::string& unit)
 {
-    const std::vector<UnitParse> parses = parseUnit(unit, false);
+    const std::vector<UnitParse> parses = parseUnit(respell(unit), false);
     return parses.empty() ? UnitParse{} : parses.front();
 }
 

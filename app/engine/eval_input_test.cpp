@@ -303,6 +303,8 @@ TEST(QuantityReader, ReadsEveryWayOfWritingTheFieldsQuantity) {
         {"8 timer", "h", 8, "", ""},
         {"8 h", "h", 8, "", ""},
         {"365 dage", "døgn", 365, "", ""},
+        {"365 døgn", "dage", 365, "", ""},
+        {"2 h", "dage", kNaN, "h", "dage"},
         {"30 grader", "°", 30, "", ""},
         {"85 %", "", 0.85, "", ""},
         {"85 %", "%", 85, "", ""},

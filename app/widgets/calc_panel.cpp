@@ -470,7 +470,7 @@ void CalcPanel::setGivenValues(const std::vector<fl::ToolValue>& values, double 
     for (const fl::ToolValue& v : values) {
         if (!std::isfinite(v.value))
             continue;
-        QPushButton* chip = makeChip(resultChipText(v), row);
+        QPushButton* chip = makeResultChip(v, row);
         flow->addWidget(chip);
         const std::string number = formatNumber10(v.value);
         connect(chip, &QPushButton::clicked, this, [this, number] { pressKey(number); });

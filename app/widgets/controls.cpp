@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -18,6 +20,43 @@ namespace app {
 QString resultChipText(const fl::ToolValue& result) {
     const std::string symbol = replaceAll(replaceAll(symbolHtml(result.name), "<sub>", ""), "</sub>", "");
     return toQ(symbol + " = " + formatQuantity(result.value, result.unit));
+}
+
+namespace {
+
+// A chip that shows a symbol as the pages do, its subscript lowered ("X" and a small "C"); its text
+// stays the plain one ("XC = 3300 Ω"), which sizes the chip and names it.
+class ResultChip : public QPushButton {
+public:
+    ResultChip(const QString& plain, const QString& html, QWidget* parent) : QPushButton(plain, parent) {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* label = new QLabel(html, this);
+        label->setTextFormat(Qt::RichText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setForegroundRole(QPalette::ButtonText);
+        layout->addWidget(label);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();  // the label draws it
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
+}  // namespace
+
+QPushButton* makeResultChip(const fl::ToolValue& result, QWidget* parent) {
+    const QString html = toQ(symbolHtml(result.name) + " = " + htmlEscape(formatQuantity(result.value, result.unit)));
+    auto* chip = new ResultChip(resultChipText(result), html, parent);
+    chip->setCursor(Qt::PointingHandCursor);
+    setLook(chip, Look::chip);
+    return chip;
 }
 
 QPushButton* makeButton(const QString& text, QWidget* parent) {

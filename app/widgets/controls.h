@@ -21,6 +21,9 @@ QPushButton* makePrimaryButton(const QString& text, QWidget* parent);
 QPushButton* makeChip(const QString& text, QWidget* parent, bool big = false);
 // "UR = 0,0123 V": the symbol without its subscript tags, and the value as the display formats it.
 QString resultChipText(const fl::ToolValue& result);
+// A chip for a result: it shows the symbol as the pages do (a lowered subscript), and its text() is
+// resultChipText.
+QPushButton* makeResultChip(const fl::ToolValue& result, QWidget* parent);
 // A button inserted before the trailing stretch of a row from Card::addButtonRow, so the row
 // stays left-aligned.
 QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text,

@@ -56,7 +56,7 @@ void layOutLikeAField(QWidget* row, QLabel* caption, QWidget* control, QWidget* 
 
 ValueField::ValueField(const QString& id, const std::string& desc, const std::string& unit,
                        const QString& initial, QWidget* parent)
-    : QWidget(parent), id_(id), initial_(initial), unit_(unit) {
+    : QWidget(parent), id_(id), initial_(initial), unit_(unit), readingUnit_(unit) {
     QGridLayout* grid = makeFieldGrid(this);
 
     auto* symbol = new QLabel(toQ(symbolHtml(toStd(id))), this);
@@ -105,6 +105,11 @@ void ValueField::setText(const QString& text) {
     updateInterpretation();  // also when the text was already the same
 }
 
+void ValueField::setReadingUnit(const std::string& unit) {
+    readingUnit_ = unit;
+    updateInterpretation();
+}
+
 void ValueField::setError(bool on) {
     setTone(edit, on ? Tone::bad : Tone::none);
 }
@@ -115,20 +120,28 @@ void ValueField::updateInterpretation() {
         return;
     }
     const std::string typed = toStd(edit->text());
-    bool empty = false;
-    std::string otherUnit;
-    const double value = evalInputIn(typed, readsUnit ? unit_ : std::string(), &empty, &otherUnit);
+    QuantityReading reading;
+    if (readsUnit) {
+        reading = readQuantity(typed, readingUnit_, percentAs);
+    } else {
+        reading.value = evalInput(typed, &reading.empty);
+    }
+    const double value = reading.value;
+    const bool empty = reading.empty;
     // A plain number needs no restating, but one too long to read (999 digits) is marked like
     // anything else that cannot be read when solving.
     const bool unreadable = !empty && !std::isfinite(value);
     setTone(interp, unreadable ? Tone::bad : Tone::none);
-    if (empty || (isPlainNumber(typed) && std::isfinite(value)))
+    // "1.500" is 1,5 here: said, since 1 500 may have been meant.
+    if (empty || (isPlainNumber(typed) && std::isfinite(value) && !reading.pointWithThousands))
         interp->clear();
     else if (std::isfinite(value))
         interp->setText(QStringLiteral("= ") + toQ(readingText(value)));
+    else if (reading.otherUnit.empty())
+        interp->setText(QStringLiteral("kan ikke læses"));
     else
-        interp->setText(otherUnit.empty() ? QStringLiteral("kan ikke læses")
-                                          : QStringLiteral("skal skrives i ") + toQ(unit_));
+        interp->setText(reading.writeIn.empty() ? QStringLiteral("skal skrives uden enhed")
+                                                : QStringLiteral("skal skrives i ") + toQ(reading.writeIn));
 }
 
 std::string ValueField::readingText(double value) const {

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <string>
 
+#include "engine/eval_input.h"
+
 class QLabel;
 class QLineEdit;
 
@@ -20,6 +22,10 @@ public:
     QString id() const { return id_; }
     // The unit shown beside the edit, UTF-8; "" for none.
     const std::string& unit() const { return unit_; }
+    // The unit a value is read in (with readsUnit): the shown one, unless the page chooses another
+    // elsewhere (the converter's "Fra").
+    const std::string& readingUnit() const { return readingUnit_; }
+    void setReadingUnit(const std::string& unit);
     // The text given at construction, also the example text fillFields puts back.
     QString initial() const { return initial_; }
 
@@ -37,6 +43,8 @@ public:
     // Set on a field whose page reads a value followed by the field's unit ("5,5 kW"): every
     // field of a card (Card::addField) and the motor's.
     bool readsUnit = false;
+    // How a per cent reads in a field without a unit: 0,85 for "85 %", or a rise (1,5 for "50 %").
+    PercentAs percentAs = PercentAs::Fraction;
 
 signals:
     void enterPressed();
@@ -49,6 +57,7 @@ private:
     QString id_;
     QString initial_;
     std::string unit_;
+    std::string readingUnit_;
 };
 
 // Lays a row out in the columns of a field: the caption right-aligned where the symbol stands,

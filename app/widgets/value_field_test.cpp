@@ -154,3 +154,33 @@ TEST(ValueField, ShowsSymbolMarkupUnitAndDescription) {
     EXPECT_EQ(labelOfLook(field, app::Look::desc)->text(), QStringLiteral("Spænding over <b>R</b>"));
     EXPECT_EQ(field.id(), QStringLiteral("U_R"));
 }
+
+namespace {
+
+// What a field shows under a value typed with a unit, a bare prefix or "1.500".
+TEST(ValueField, ReadingSaysWhatAUnitOrAPointMeans) {
+    struct Case {
+        const char* unit;
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"kW", "5500 W", "= 5,5"},
+        {"kW", "5,5 KW", "= 5,5"},
+        {"kW", "5,5 k", "skal skrives i kW"},
+        {"W", "1.500", "= 1,5"},
+        {"W", "1500", ""},
+        {"", "85 %", "= 0,85"},
+        {"", "5 kW", "skal skrives uden enhed"},
+        {"Ω", "4,7 kohm", "= 4700"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + c.unit);
+        app::ValueField field(QStringLiteral("P"), "", c.unit, QString(), nullptr);
+        field.readsUnit = true;
+        field.setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(field.interp->text().toStdString(), c.shown);
+    }
+}
+
+}  // namespace

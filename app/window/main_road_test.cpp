@@ -108,7 +108,7 @@ TEST_F(MainRoadTest, SearchOpenSolveAndCarryTheResult)
     QTest::mouseClick(u, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return u->hasFocus(); }));
     QTest::mouseClick(chip, Qt::LeftButton);
-    EXPECT_EQ(u->text(), QStringLiteral("115"));
+    EXPECT_EQ(u->text(), QStringLiteral("115 Ω"));  // with its unit: U is in V, so it is named
 }
 
 TEST_F(MainRoadTest, StepModeRevealsTheStepsOneAtATime)

@@ -43,6 +43,10 @@ void RecentResults::addResult(const std::string& name, double value, const std::
 {
     if (!std::isfinite(value))
         return;
+    // The same result again (a second "=" or "Beregn") moves to the front instead of standing twice.
+    results_.erase(std::remove_if(results_.begin(), results_.end(),
+                                  [&](const fl::ToolValue& r) { return r.name == name && r.value == value && r.unit == unit; }),
+                   results_.end());
     results_.insert(results_.begin(), fl::ToolValue(name, value, unit));
     if (results_.size() > maxResults)
         results_.resize(maxResults);
@@ -66,9 +70,9 @@ void RecentResults::updateResultsList()
     }
     caption_ = QStringLiteral("Resultater (klik for at indsætte i det sidste felt, du brugte):");
     for (const fl::ToolValue& result : results_) {
-        QPushButton* chip = makeChip(resultChipText(result), this);
+        QPushButton* chip = makeResultChip(result, this);
         chip->setFont(formulaFont(10));
-        connect(chip, &QPushButton::clicked, this, [this, value = result.value] { insertResult(value); });
+        connect(chip, &QPushButton::clicked, this, [this, result] { insertResult(result); });
         // Hidden until fitChips finds room for it, so the row never asks for more width.
         chip->hide();
         row_->insertWidget(row_->count() - 1, chip);
@@ -131,12 +135,14 @@ void RecentResults::setShownHere(bool here)
     setVisible(here_ && !results_.empty());
 }
 
-void RecentResults::insertResult(double value)
+void RecentResults::insertResult(const fl::ToolValue& result)
 {
     QLineEdit* field = lastEdit_ ? lastEdit_() : nullptr;
     if (!field)
         return;
-    field->setText(toQ(formatNumber10(value)));
+    // The value goes with its unit, so a field in another unit converts it or names it.
+    const std::string unit = result.unit.empty() ? "" : result.unit == "°" ? "°" : " " + result.unit;
+    field->setText(toQ(formatNumber10(result.value) + unit));
     field->setFocus(Qt::OtherFocusReason);
 }
 

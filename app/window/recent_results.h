@@ -34,8 +34,8 @@ public:
     void updateResultsList();
     // Whether the page on show has a field a value can go into; the bar shows only there.
     void setShownHere(bool here);
-    // A chip's click: the full value with 10 significant digits replaces the field's text.
-    void insertResult(double value);
+    // A chip's click: the full value with 10 significant digits and its unit replaces the field's text.
+    void insertResult(const fl::ToolValue& result);
 
     const std::vector<fl::ToolValue>& results() const { return results_; }
     QLabel* resultsLabel = nullptr;

@@ -2,6 +2,13 @@
 
 #include "core/config.h"
 #include "core/format.h"
+#include "engine/eval_input.h"
+#include "core/theme.h"
+#include "widgets/card.h"
+#include "widgets/value_field.h"
+#include "window/formula_page.h"
+#include "window/main_window.h"
+#include "window/window_test_support.h"
 #include "window/display_settings_test_support.h"
 
 #include <QComboBox>
@@ -13,6 +20,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -72,20 +80,20 @@ TEST_F(RecentResultsTest, AChipWritesTheFullValueIntoTheLastFieldAndFocusesIt)
     other->setFocus();
     target = field;
     QTest::mouseClick(chips().at(1), Qt::LeftButton);
-    EXPECT_EQ(field->text(), "0,0123");
+    EXPECT_EQ(field->text(), "0,0123 V");
     EXPECT_EQ(host.focusWidget(), field);
 
     // Not the rounded figure on the chip: ten significant digits.
     QTest::mouseClick(chips().at(0), Qt::LeftButton);
-    EXPECT_EQ(field->text(), "0,6666666667");
+    EXPECT_EQ(field->text(), "0,6666666667 A");
     double written = 0;
-    ASSERT_TRUE(app::readDouble(field->text().replace(',', '.').toStdString(), written));
+    ASSERT_TRUE(app::readDouble(field->text().chopped(2).replace(',', '.').toStdString(), written));
     EXPECT_DOUBLE_EQ(written, 0.6666666667);
     EXPECT_TRUE(other->text().isEmpty());
 
     app::appConfig().decimalComma = false;
     QTest::mouseClick(chips().at(1), Qt::LeftButton);
-    EXPECT_EQ(field->text(), "0.0123");
+    EXPECT_EQ(field->text(), "0.0123 V");
 }
 
 TEST_F(RecentResultsTest, KeepsTheNewestTenFiniteValues)
@@ -107,10 +115,11 @@ TEST_F(RecentResultsTest, KeepsTheNewestTenFiniteValues)
     EXPECT_EQ(texts.first(), "R11 = 11 Ω");
     EXPECT_EQ(texts.last(), "R2 = 2 Ω");
 
-    // Equal values are kept as two chips.
+    // The same result again stands once, at the front.
     bar->addResult("ans", 4, "");
+    bar->addResult("x", 5, "");
     bar->addResult("ans", 4, "");
-    EXPECT_EQ(chipTexts().mid(0, 2), QStringList({"ans = 4", "ans = 4"}));
+    EXPECT_EQ(chipTexts().mid(0, 3), QStringList({"ans = 4", "x = 5", "R11 = 11 Ω"}));
 }
 
 TEST_F(RecentResultsTest, ChipsFollowTheRoundingAndDecimalSign)
@@ -195,6 +204,161 @@ TEST_F(RecentResultsInWindowTest, AFullBarStaysOneRowAtTheLargestText)
         EXPECT_LT(bar->height(), 2 * chips.first()->height());
         EXPECT_LE(bar->height(), chips.first()->height() + 8 + 4);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every kind of result a page hands on, into a field of another unit of the same quantity: the
+// field reads it converted, and says what it reads; a field of another quantity names the unit.
+TEST_F(RecentResultsTest, AChipIntoAFieldOfAnotherUnitIsConverted)
+{
+    struct Case {
+        const char* name;
+        double value;
+        const char* unit;       // the chip's
+        const char* fieldUnit;  // the field's
+        double read;            // NaN: refused by name
+    };
+    const double refused = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"P_1", 6325.449549, "W", "kW", 6.325449549},
+        {"P", 5.5, "kW", "W", 5500},
+        {"I", 0.03, "A", "mA", 30},
+        {"I_k", 16000, "A", "kA", 16},
+        {"U", 400, "V", "kV", 0.4},
+        {"X_C", 3300, "Ω", "kΩ", 3.3},
+        {"C", 330.19e-6, "F", "µF", 330.19},
+        {"L", 0.25, "H", "mH", 250},
+        {"f", 50, "Hz", "kHz", 0.05},
+        {"S", 2500, "VA", "kVA", 2.5},
+        {"Q", 1200, "VAr", "kVAr", 1.2},
+        {"E", 12, "kWh", "Wh", 12000},
+        {"l", 25, "m", "mm", 25000},
+        {"q", 2.5, "mm²", "m²", 2.5e-6},
+        {"R_l", 0.8, "Ω/km", "Ω/km", 0.8},
+        {"V", 36.87, "°", "°", 36.87},
+        {"ans", 4.8936, "", "", 4.8936},
+        {"eta", 0.87, "", "", 0.87},
+        {"P_1", 6325.4, "W", "A", refused},
+        {"P_1", 6325.4, "W", "", refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " in " + c.fieldUnit);
+        auto* valueField = new app::ValueField(QStringLiteral("x"), "", c.fieldUnit, QString(), &host);
+        valueField->readsUnit = true;
+        target = valueField->edit;
+        bar->insertResult(fl::ToolValue(c.name, c.value, c.unit));
+        const app::QuantityReading r = app::readQuantity(valueField->text().toStdString(), c.fieldUnit);
+        if (std::isnan(c.read)) {
+            EXPECT_FALSE(r.ok()) << valueField->text().toStdString();
+            EXPECT_FALSE(r.otherUnit.empty());
+            EXPECT_TRUE(valueField->interp->text().startsWith(QStringLiteral("skal skrives")));
+        } else {
+            ASSERT_TRUE(r.ok()) << valueField->text().toStdString();
+            EXPECT_NEAR(r.value, c.read, 1e-9 * std::abs(c.read));
+            EXPECT_NE(valueField->interp->text(), QStringLiteral("kan ikke læses"));
+        }
+        delete valueField;
+    }
+}
+
+// A name shows as the pages show it: the subscript lowered, not run into the letter.
+TEST_F(RecentResultsTest, AChipShowsItsSymbolAsThePagesDo)
+{
+    bar->addResult("X_C", 3300, "Ω");
+    ASSERT_EQ(chips().size(), 1);
+    const QLabel* label = chips().first()->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().contains(QStringLiteral("X<sub>C</sub>"))) << label->text().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The places a chip goes: the formula page, the unit converter and the installation test each
+// read a chip from a field of another unit converted. With TIVALO_SHOTS set to a folder, each is
+// saved there in the light and the dark theme.
+TEST_F(RecentResultsInWindowTest, AChipIntoTheFormulaPageConverterAndInstallationTest)
+{
+    app::MainWindow& window = openWindow();
+    window.resize(1100, 760);
+    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+    const auto shoot = [&](const QString& name) {
+        if (shots.isEmpty()) return;
+        for (int theme : {0, 1}) {
+            app::setTheme(theme == 0 ? 1 : 2);
+            app::test::settle();
+            window.repaint();
+            app::test::settle();
+            window.grab().save(shots + "/" + name + (theme == 0 ? "_light.png" : "_dark.png"));
+        }
+        app::setTheme(0);
+    };
+    window.addResult("P_1", 6325.449549, "W");
+    window.addResult("I_dn", 0.03, "A");
+    const auto chipNamed = [&](const QString& text) -> QPushButton* {
+        for (QPushButton* b : resultsBar(window)->findChildren<QPushButton*>())
+            if (b->text() == text && b->isVisible()) return b;
+        return nullptr;
+    };
+
+    // Formula page: E = P · t with P in kW.
+    window.navigate(QStringLiteral("enE"));
+    app::test::settle();
+    auto* formula = qobject_cast<app::FormulaPage*>(app::test::shownPage(window));
+    ASSERT_NE(formula, nullptr);
+    app::ValueField* p = formula->card->field(QStringLiteral("P_kW"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->unit(), "kW");
+    QTest::mouseClick(p->edit, Qt::LeftButton);
+    QPushButton* power = chipNamed(QStringLiteral("P1 = 6325,4 W"));
+    ASSERT_NE(power, nullptr);
+    QTest::mouseClick(power, Qt::LeftButton);
+    EXPECT_EQ(p->text(), QStringLiteral("6325,449549 W"));
+    EXPECT_EQ(p->interp->text(), QStringLiteral("= 6,3254"));
+    shoot("formula_page_chip");
+
+    // Converter: Effekt, from kW.
+    window.navigate(QStringLiteral("enheder"));
+    app::test::settle();
+    for (QPushButton* tab : app::test::shownPage(window)->findChildren<QPushButton*>())
+        if (tab->text() == QStringLiteral("Effekt")) tab->click();
+    app::test::settle();
+    auto* from = app::test::shownPage(window)->findChild<QComboBox*>();
+    ASSERT_NE(from, nullptr);
+    from->setCurrentIndex(from->findText(QStringLiteral("kW")));
+    app::ValueField* value = nullptr;
+    for (app::ValueField* f : app::test::shownPage(window)->findChildren<app::ValueField*>())
+        if (f->id() == QLatin1String("ev")) value = f;
+    ASSERT_NE(value, nullptr);
+    QTest::mouseClick(value->edit, Qt::LeftButton);
+    QTest::mouseClick(chipNamed(QStringLiteral("P1 = 6325,4 W")), Qt::LeftButton);
+    EXPECT_EQ(value->interp->text(), QStringLiteral("= 6,3254"));
+    shoot("converter_chip");
+
+    // Installation test: IΔn in A, the chip in A; and "30 mA" typed.
+    window.navigate(QStringLiteral("insttest"));
+    app::test::settle();
+    for (QPushButton* tab : app::test::shownPage(window)->findChildren<QPushButton*>())
+        if (tab->text() == QStringLiteral("Udregner")) {
+            tab->click();
+            break;
+        }
+    app::test::settle();
+    app::ValueField* idn = nullptr;
+    for (app::ValueField* f : app::test::shownPage(window)->findChildren<app::ValueField*>())
+        if (f->id() == QLatin1String("I_dn")) idn = f;
+    ASSERT_NE(idn, nullptr);
+    ASSERT_TRUE(idn->isVisible());
+    idn->setText(QStringLiteral("30 mA"));
+    EXPECT_EQ(idn->interp->text(), QStringLiteral("= 0,03"));
+    QTest::mouseClick(idn->edit, Qt::LeftButton);
+    QTest::mouseClick(chipNamed(QStringLiteral("IΔn = 0,03 A")), Qt::LeftButton);
+    EXPECT_EQ(idn->text(), QStringLiteral("0,03 A"));
+    shoot("insttest_typed");
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(ServicesTest, AChipWritesIntoTheLastPageFieldNotTheSearchOrADialog)
     dialog.hide();
 
     QTest::mouseClick(resultsBar(window)->findChildren<QPushButton*>().at(0), Qt::LeftButton);
-    EXPECT_EQ(field->text(), "0,0123");
+    EXPECT_EQ(field->text(), "0,0123 V");
     EXPECT_TRUE(dialogField->text().isEmpty());
     EXPECT_TRUE(navSearch(window)->text().isEmpty());
 
@@ -233,7 +233,7 @@ TEST_F(ServicesTest, TheResultsBarShowsOnlyWhereAValueCanGo)
     window.navigate("trafo");
     ASSERT_TRUE(resultsBar(window)->isVisible());
     QTest::mouseClick(resultsBar(window)->findChildren<QPushButton*>().at(0), Qt::LeftButton);
-    EXPECT_EQ(valueField->text(), "0,0123");
+    EXPECT_EQ(valueField->text(), "0,0123 V");
     EXPECT_TRUE(glossarySearch->text().isEmpty());
 }
 

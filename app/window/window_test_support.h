@@ -95,7 +95,7 @@ inline QLineEdit* chipTarget(const MainWindow& window)
     QStringList before;
     for (const QLineEdit* edit : edits)
         before << edit->text();
-    resultsBar(window)->insertResult(-98765.4321);
+    resultsBar(window)->insertResult(fl::ToolValue("x", -98765.4321, ""));
     QLineEdit* target = nullptr;
     for (int i = 0; i < edits.size(); ++i) {
         if (edits[i]->text() == before[i])

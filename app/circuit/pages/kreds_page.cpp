@@ -90,8 +90,8 @@ void clearLayout(QWidget* owner, QLayout* layout)
     }
 }
 
-KredsPage::KredsPage(PageHost* mainWindow_, bool guide, bool ac)
-    : Page(nullptr), host(mainWindow_), guideMode(guide), acMode(ac),
+KredsPage::KredsPage(PageHost* host_, bool guide, bool ac)
+    : Page(nullptr), host(host_), guideMode(guide), acMode(ac),
       computeState(std::make_shared<ComputeState>())
 {
     fl::setCircuitMode(acMode ? "ac" : "dc");

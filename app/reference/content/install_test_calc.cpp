@@ -93,10 +93,10 @@ void voltageDrop(VarMap& vars, bool lighting, Sheet& sheet, ToolOut& out) {
 
 }  // namespace
 
-ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool lighting) {
+ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool lighting, const FieldUnits& units) {
     ToolOut out;
     out.kind = "Installationstest";
-    const ToolInputs in = parseToolInputs(fields);
+    const ToolInputs in = parseToolInputs(fields, units);
     // The outlet may read 0 V (a dead outlet); the other three leave nothing to work with at 0.
     out.message = refuseTyped(in, {{"U_L", Quantity::Voltage},
                                    {"I_dn", Quantity::Current},

@@ -11,7 +11,9 @@
 namespace fl {
 
 // fields: "U_L", "I_dn", "U0", "U1" -> typed text. Each calculation runs when both of its
-// fields are given. Never throws: bad input comes back as the message with ok false.
-ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool lighting);
+// fields are given; units (id -> unit) are the fields' ("30 mA" in the A field). Never throws: bad
+// input comes back as the message with ok false.
+ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool lighting,
+                         const FieldUnits& units = {{"U_L", "V"}, {"I_dn", "A"}, {"U0", "V"}, {"U1", "V"}});
 
 }  // namespace fl

@@ -207,3 +207,18 @@ TEST(InstallTestCalc, IncompletePairIsListedButNotComputed) {
     EXPECT_TRUE(has(out.html, knownBlock));
     EXPECT_FALSE(has(out.html, "overgangsmodstand"));
 }
+
+// Values typed with their fields' units read as the bare numbers do.
+TEST(InstallTestCalc, ValuesTypedWithTheirUnits) {
+    DisplaySettingsScope display;
+    const ToolOut bare = installTestSolve({{"U_L", "50"}, {"I_dn", "0,03"}, {"U0", "230"}, {"U1", "225"}}, false);
+    const ToolOut typed =
+        installTestSolve({{"U_L", "50 V"}, {"I_dn", "30 mA"}, {"U0", "0,23 kV"}, {"U1", "225V"}}, false);
+    ASSERT_TRUE(bare.ok) << bare.message;
+    ASSERT_TRUE(typed.ok) << typed.message;
+    ASSERT_EQ(typed.values.size(), bare.values.size());
+    for (std::size_t i = 0; i < bare.values.size(); ++i) EXPECT_NEAR(typed.values[i].value, bare.values[i].value, 1e-9);
+    const ToolOut refused = installTestSolve({{"U_L", "50"}, {"I_dn", "30 mV"}, {"U0", ""}, {"U1", ""}}, false);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(has(refused.message, "skal skrives i A (du skrev 30 mV)")) << refused.message;
+}

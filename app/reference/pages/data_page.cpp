@@ -326,7 +326,7 @@ void DataPage::importAnswered(Json document)
     // new ones are on disk, and give way to them at once.
     auto result = std::make_shared<Result>(Result::NotSaved);
     auto shared = std::make_shared<Json>(std::move(document));
-    mainWindow->background().run(
+    host->background().run(
         this,
         [result, shared] {
             keepOwnIdentity(*shared);  // as they are now, not as they were at the question

@@ -229,9 +229,10 @@ void InstTestPage::run()
     messageView->hide();
     const bool lighting = groupChoice->currentData().toString() == QLatin1String("lys");
     const auto fields = fieldValues(calcCard);
+    const auto units = fieldUnits(calcCard);
     auto out = std::make_shared<fl::ToolOut>();
-    resultArea->show([out, fields, lighting] {
-        *out = fl::installTestSolve(fields, lighting);
+    resultArea->show([out, fields, lighting, units] {
+        *out = fl::installTestSolve(fields, lighting, units);
         return out->ok ? out->html : std::string();
     });
     if (out->ok) {

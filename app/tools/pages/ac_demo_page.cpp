@@ -47,7 +47,7 @@ int sliderStart(const Json& stored, const SliderSpec& spec)
 
 }  // namespace
 
-AcDemoPage::AcDemoPage(PageHost* mainWindow_) : Page(nullptr), host(mainWindow_)
+AcDemoPage::AcDemoPage(PageHost* host_) : Page(nullptr), host(host_)
 {
     const Json stored = dataStore().get("acdemo", Json());
     const Json& k = stored.get("k");

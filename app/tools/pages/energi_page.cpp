@@ -57,7 +57,7 @@ Json stringArray(const std::vector<std::string>& texts)
 
 }  // namespace
 
-EnergiPage::EnergiPage(PageHost* mainWindow_) : Page(nullptr), host(mainWindow_)
+EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
 {
     const Json stored = dataStore().get("energi", Json());
 

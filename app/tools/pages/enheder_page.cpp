@@ -1,6 +1,8 @@
 #include "tools/pages/enheder_page.h"
 
+#include "core/html.h"
 #include "core/qt_convert.h"
+#include "core/strings.h"
 #include "core/store.h"
 #include "engine/eval_input.h"
 #include "tools/solvers/calc_tables.h"
@@ -31,15 +33,44 @@ bool isCategory(const std::string& title)
     return false;
 }
 
-double fieldValue(const ValueField* field)
+QuantityReading fieldReading(const ValueField* field)
 {
-    return field ? evalInputIn(toStd(field->text()), field->unit(), nullptr, nullptr)
-                 : std::numeric_limits<double>::quiet_NaN();
+    if (field) return readQuantity(toStd(field->text()), field->readingUnit());
+    QuantityReading none;
+    none.empty = true;
+    return none;
+}
+
+// The symbol a "Fra" entry is read in: "grader (°)" is "°", "hk (hestekraft)" is "hk".
+std::string fromSymbol(const std::string& name)
+{
+    const std::size_t open = name.find(" (");
+    if (open == std::string::npos) return name;
+    const std::string inner = name.substr(open + 2, name.size() - open - 3);
+    return typedBaseUnit("1 " + inner) == inner ? inner : name.substr(0, open);
+}
+
+// Why the typed value cannot be converted, "" when it can (or nothing was typed). A unit of the
+// category is to be chosen under "Fra"; anything else is named as the reader names it.
+std::string valueRefusal(const QuantityReading& r, const std::vector<std::string>& categoryUnits)
+{
+    if (r.empty || r.ok()) return "";
+    const std::string typed = htmlAttrEscape(r.typed);
+    if (!r.otherUnit.empty())
+        for (const std::string& name : categoryUnits) {
+            const std::string symbol = fromSymbol(name);
+            if (readQuantity("1 " + r.otherUnit, symbol).ok())
+                return "Vælg " + htmlEscape(symbol) + " under Fra, og skriv tallet uden enhed (du skrev " + typed + ").";
+        }
+    if (!r.otherUnit.empty() && !r.writeIn.empty())
+        return "Værdien skal skrives i " + htmlEscape(r.writeIn) + " – eller vælg enheden under Fra (du skrev " +
+               typed + ").";
+    return readingRefusal(r, "værdien", typed);
 }
 
 }  // namespace
 
-EnhederPage::EnhederPage(PageHost* mainWindow_) : Page(nullptr), host(mainWindow_)
+EnhederPage::EnhederPage(PageHost* host_) : Page(nullptr), host(host_)
 {
     // A title from an edited data file that names no category gives the first tab.
     category = stateString("enh_cat", "Præfikser");
@@ -143,18 +174,30 @@ void EnhederPage::addFromRow(const std::vector<std::string>& units)
 
 void EnhederPage::calc()
 {
-    const double v = fieldValue(valueField);
-    const double d = fieldValue(diameterField);
-    const double q = fieldValue(sectionField);
     const std::string unit = unitEdit ? toStd(unitEdit->text()) : std::string();
     bool ok = false;
     const int index = fromBox ? fromBox->currentData().toString().toInt(&ok) : 0;
     const int from = ok ? index : 0;
+    // The value is read in the unit chosen under "Fra" (or typed under "Enhed"): "25 m" in metres
+    // is 25 m and "25 km" 25 000 m, never milli.
+    std::vector<std::string> fromUnits;
+    if (fromBox)
+        for (int i = 0; i < fromBox->count(); ++i) fromUnits.push_back(toStd(fromBox->itemText(i)));
+    if (valueField) {
+        const std::string readIn = fromBox ? fromSymbol(toStd(fromBox->currentText())) : trim(unit);
+        if (valueField->readingUnit() != readIn) valueField->setReadingUnit(readIn);
+    }
+    const QuantityReading valueRead = fieldReading(valueField);
+    const std::string refusal = valueRefusal(valueRead, fromUnits);
+    const double v = valueRead.value;
+    const double d = fieldReading(diameterField).value;
+    const double q = fieldReading(sectionField).value;
     const std::string title = category;
     const auto typedIn = [](const ValueField* field) { return field ? toStd(field->text()) : std::string(); };
     const fl::UnitsTyped typed{typedIn(valueField), typedIn(diameterField), typedIn(sectionField)};
-    resultView->setBuilder(
-        [title, v, unit, from, d, q, typed] { return fl::unitsCalc(title, v, unit, from, d, q, typed); });
+    resultView->setBuilder([title, v, unit, from, d, q, typed, refusal] {
+        return refusal.empty() ? fl::unitsCalc(title, v, unit, from, d, q, typed) : htmlMessageBox(refusal, true);
+    });
 }
 
 }  // namespace app

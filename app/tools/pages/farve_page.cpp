@@ -51,7 +51,7 @@ std::vector<int> fitted(std::vector<int> picks, int count)
 
 }  // namespace
 
-FarvePage::FarvePage(PageHost* mainWindow_) : Page(nullptr), host(mainWindow_)
+FarvePage::FarvePage(PageHost* host_) : Page(nullptr), host(host_)
 {
     readStored(dataStore().get("farve", Json()));
 

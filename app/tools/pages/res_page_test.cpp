@@ -46,7 +46,7 @@ TEST_F(ResPageTest, TypingAListAndEnterGivesTheSheetAndRt)
     enter(p.card->field("U"));
     EXPECT_TRUE(has(sheet(), "Kontrol – Kirchhoffs 2. lov"));
     EXPECT_TRUE(has(sheet(), app::formatNumber(12.0 / 44, 5)));
-    EXPECT_EQ(recent(), (std::vector<std::string>{"Rt=44.000000 Ω", "Rt=44.000000 Ω"}));
+    EXPECT_EQ(recent(), (std::vector<std::string>{"Rt=44.000000 Ω"}));  // the same result stands once
 }
 
 TEST_F(ResPageTest, TheTypeCountsAtTheNextRunOrRebuild)

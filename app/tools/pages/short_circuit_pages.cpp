@@ -44,7 +44,8 @@ IkminPage::IkminPage(PageHost* host)
     card->addField(QStringLiteral("I_Nks"), "Sikringen i kabelskabet (I<sub>N</sub>)", "A");
     card->addField(QStringLiteral("k_fr"), "Faktor for Ik min ved kabelskabet (FR: 5 · I<sub>N</sub>)", "",
                    QStringLiteral("5"));
-    card->addField(QStringLiteral("k_v"), "Varmeudviklingsfaktor (50 % = 1,5)", "", QStringLiteral("1,5"));
+    card->addField(QStringLiteral("k_v"), "Varmeudviklingsfaktor (50 % = 1,5)", "", QStringLiteral("1,5"))->percentAs =
+        PercentAs::Rise;
     card->addField(QStringLiteral("l_stik"), "Stikledningens længde", "m");
     stikPick = new CablePick(card, "ikmin_stik", QStringLiteral("Stikledning"), false, "10", "");
     auto* rStik = card->addField(QStringLiteral("R_lstik"), "Stikledningens modstand pr. km (tabel 13)", "Ω/km");

@@ -31,9 +31,9 @@ std::string failureBox(const std::string& what)
 
 }  // namespace
 
-ToolPage::ToolPage(PageHost* mainWindow_, const QString& crumb, const QString& title, const QString& hint,
+ToolPage::ToolPage(PageHost* host_, const QString& crumb, const QString& title, const QString& hint,
                    const QString& pdfTitle)
-    : Page(nullptr), host(mainWindow_)
+    : Page(nullptr), host(host_)
 {
     card = addCard();
     card->addCrumb(crumb);

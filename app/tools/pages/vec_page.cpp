@@ -25,7 +25,7 @@
 
 namespace app {
 
-VecPage::VecPage(PageHost* mainWindow_) : Page(nullptr), host(mainWindow_)
+VecPage::VecPage(PageHost* host_) : Page(nullptr), host(host_)
 {
     Card* card = addCard();
     card->addCrumb(QStringLiteral("Formelsamling s. 26"));

@@ -37,6 +37,7 @@ struct EnergyRun {
     double totalPrice = 0;
     std::vector<SheetStep> steps;
     std::string grid;
+    bool exampleShown = false;
 };
 
 SheetStep standardStep(std::string title, std::string body)
@@ -73,17 +74,16 @@ std::string rowProblem(const EnergyRow& row, double& power, double& hours, doubl
     struct Field { const char* column; const char* unit; const std::string& text; double& value; Quantity quantity;
                    const char* word; };
     Field fields[] = {{"Effekt [W]", "W", row.power, power, Quantity::PowerOrZero, "effekt"},
-                      {"Timer pr. dag", "", row.hours, hours, Quantity::HoursPerDay, "timer pr. dag"},
-                      {"Dage", "", row.days, days, Quantity::Days, "dage"}};
+                      {"Timer pr. dag", "h", row.hours, hours, Quantity::HoursPerDay, "timer pr. dag"},
+                      {"Dage", "dage", row.days, days, Quantity::Days, "dage"}};
     std::vector<std::string> missing, problems;
     for (Field& f : fields) {
-        bool blank = false;
-        f.value = app::evalInputIn(f.text, f.unit, &blank, nullptr);
-        if (blank)
+        const app::QuantityReading r = app::readQuantity(f.text, f.unit);
+        f.value = r.value;
+        if (r.empty)
             missing.push_back(f.word);
-        else if (!std::isfinite(f.value))
-            problems.push_back(std::string("Jeg kan ikke læse ") + f.column + " (du skrev " +
-                               app::htmlAttrEscape(app::trim(f.text)) + ").");
+        else if (!r.ok())
+            problems.push_back(app::readingRefusal(r, f.column, app::htmlAttrEscape(r.typed)));
         else
             problems.push_back(rangeRefusal(f.quantity, f.value,
                                             std::string(valueRange(f.quantity).noun) + " i kolonnen " + f.column,
@@ -119,8 +119,8 @@ double compareValue(const std::array<std::string, 4>& compare, std::size_t i, co
     return readTyped(compare[i], units, compareIds[i]);
 }
 
-// The comparison's values out of their range, or "". Fields left blank or unreadable are
-// not checked: the comparison is then left out, as before.
+// What the comparison cannot use, each field named, or "". A blank field leaves the comparison
+// out; one that cannot be read or is out of its range is said.
 std::string compareRefusal(const std::array<std::string, 4>& compare, const FieldUnits& units)
 {
     const FieldQuantity fields[] = {{compareIds[0], Quantity::PowerOrZero},
@@ -129,7 +129,12 @@ std::string compareRefusal(const std::array<std::string, 4>& compare, const Fiel
                                     {compareIds[3], Quantity::Price}};
     std::vector<std::string> refusals;
     for (std::size_t i = 0; i < 4; ++i) {
-        const double v = compareValue(compare, i, units);
+        const app::QuantityReading r = readField(compare[i], units, compareIds[i]);
+        if (!r.empty && !r.ok()) {
+            refusals.push_back(app::readingRefusal(r, app::htmlValueSpan(compareIds[i]), app::htmlAttrEscape(r.typed)));
+            continue;
+        }
+        const double v = r.value;
         if (!std::isfinite(v)) continue;
         const FieldQuantity& f = fields[i];
         // The investment is a price of its own: "Investeringen", not "Prisen Inv".
@@ -145,7 +150,9 @@ void addAppliance(EnergyRun& run, const EnergyRow& row, double power, double hou
     VarMap vars{{"P", power / 1000}, {"h", hours}, {"d", days}, {"k_el", run.price}};
     const Calc energy = calcWithSteps("E", "P*h*d", vars, "kWh");
     const Calc price = calcWithSteps("Pris", "E*k_el", vars, "kr");
-    if (run.appliances.empty()) {
+    // The worked example is the first appliance that adds something: not a 0 W row.
+    if (!run.exampleShown && energy.value > 0) {
+        run.exampleShown = true;
         const std::string example = app::htmlEscape(row.name.empty() ? "apparat" : row.name);
         run.steps.push_back(standardStep(
             "Eksempel – " + example + ": energi over perioden (E = P · timer pr. dag · dage), P i kW",

@@ -33,12 +33,13 @@ protected:
         fl::ToolOut out;
         out.ok = true;  // whatever the record held before is replaced
         out.html = "old";
-        fl::energySolve(out, price, rows, compare);
+        fl::energySolve(out, price, rows, compare, units);
         EXPECT_EQ(out.kind, "Energi og pris");
         EXPECT_TRUE(out.values.empty());
         if (!out.ok) { EXPECT_EQ(out.html, ""); }
         return out;
     }
+    fl::FieldUnits units;
     void TearDown() override { fl::clearSheetRegistries(); }
     DisplaySettingsScope display{true};
 };
@@ -191,7 +192,6 @@ TEST_F(EnergySolve, ComparisonWithoutSavingHasNoPayback)
     const Case cases[] = {
         {{"8", "60", "1000", "40"}, (0.008 - 0.060) * 1000 * 2, false},
         {{"60", "60", "1000", "40"}, 0, false},
-        {{"60", "8", "1000", "abc"}, 0.052 * 1000 * 2, false},
         {{"60", "8", "1000", ""}, 0.052 * 1000 * 2, false},
         {{"60", "8", "1000", "52"}, 0.052 * 1000 * 2, true},
     };
@@ -208,6 +208,31 @@ TEST_F(EnergySolve, ComparisonWithoutSavingHasNoPayback)
     // Without P1, P2 and t there is no comparison at all.
     const fl::ToolOut none = solve("2", {{"Lampe", "60", "1", "1"}}, {"60", "", "1000", "40"});
     EXPECT_FALSE(has(none.html, "Besparelse"));
+}
+
+// Hours and days may carry their unit; a comparison field that cannot be read is named, not
+// dropped; the worked example is the first row that adds something.
+TEST_F(EnergySolve, UnitsAreReadAndEveryUnreadableFieldNamed)
+{
+    units = {{"P1w", "W"}, {"P2w", "W"}, {"tt", "h"}, {"Inv", "kr"}, {"k_el", "kr/kWh"}};
+    const fl::ToolOut read = solve("2 kr/kWh", {{"Lampe", "0,06 kW", "8 h", "365 dage"}}, {"60 W", "8", "1500 timer", "40 kr"});
+    ASSERT_TRUE(read.ok) << read.message;
+    EXPECT_TRUE(has(read.html, app::formatQuantity(0.06 * 8 * 365, "kWh")));
+    EXPECT_TRUE(has(read.html, app::formatQuantity(0.052 * 1500 * 2, "kr")));
+
+    const fl::ToolOut said = solve("2", {{"Lampe", "60", "1", "1"}}, {"60", "8", "90 min", "abc"});
+    EXPECT_FALSE(said.ok);
+    const std::string text = app::readableText(said.message);
+    EXPECT_TRUE(has(text, "t skal skrives i h (du skrev 90 min).")) << text;
+    EXPECT_TRUE(has(text, "Jeg kan ikke læse Investering (du skrev abc).")) << text;
+
+    const fl::ToolOut row = solve("2", {{"Lampe", "60", "8 min", "1"}});
+    EXPECT_TRUE(has(app::readableText(row.message), "Timer pr. dag skal skrives i h (du skrev 8 min).")) << row.message;
+
+    const fl::ToolOut example = solve("2", {{"Slukket", "0", "1", "1"}, {"Ovn", "2000", "1", "1"}});
+    ASSERT_TRUE(example.ok) << example.message;
+    EXPECT_TRUE(has(example.html, "Eksempel – Ovn")) << example.html;
+    EXPECT_FALSE(has(example.html, "Eksempel – Slukket"));
 }
 
 TEST_F(EnergySolve, MessagesForAMissingPriceOrNoAppliance)
