@@ -300,7 +300,7 @@ TEST_F(RecentResultsInWindowTest, AChipIntoTheFormulaPageConverterAndInstallatio
     window.addResult("P_1", 6325.449549, "W");
     window.addResult("I_dn", 0.03, "A");
     const auto chipNamed = [&](const QString& text) -> QPushButton* {
-        for (QPushButton* b : resultsBar(window)->findChildren<QPushButton*>())
+        for (QPushButton* b : app::test::resultsBar(window)->findChildren<QPushButton*>())
             if (b->text() == text && b->isVisible()) return b;
         return nullptr;
     };

@@ -6,9 +6,11 @@
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "engine/eval_input.h"
 #include "tools/pages/cable_pick.h"
 #include "tools/solvers/short_circuit.h"
 #include "widgets/card.h"
+#include "widgets/value_field.h"
 
 namespace app {
 
