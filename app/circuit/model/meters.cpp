@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "circuit/model/cell_values.h"
 #include "circuit/model/names.h"
 #include "circuit/model/value_lookup.h"
 #include "circuit/model/var_names.h"
@@ -123,7 +124,7 @@ void checkMeters(const CNodePtr& group, MeterInfo& info, std::string& error) {
         if (!isMeter(member)) {
             checkMeters(member, info, error);
             kept.push_back(member);
-        } else if (std::isfinite(app::evalInput(member->ownR))) {
+        } else if (std::isfinite(circuitValue(member->ownR, cellUnit(*member, "r")))) {
             keepResistiveMeter(member, info);
             kept.push_back(member);
         } else {
