@@ -108,6 +108,16 @@ TEST_F(KredsPageTest, CellsReadValuesWithTheirUnits)
     QTest::mouseClick(p.primaryButton, Qt::LeftButton);
     ASSERT_FALSE(p.noticeView->isHidden());
     EXPECT_TRUE(has(notice(p), "skal skrives i Ω (du skrev 5 V).")) << notice(p);
+
+    // With TIVALO_SHOTS set to a folder, the page is saved there in both themes.
+    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+    if (shots.isEmpty()) return;
+    const app::test::ThemeKept kept;
+    for (const int mode : {1, 2}) {
+        app::test::chooseTheme(*window_, mode);
+        settle();
+        p.grab().save(shots + (mode == 1 ? "/kreds_cell_unit_light.png" : "/kreds_cell_unit_dark.png"));
+    }
 }
 
 // The drawing and the result made in one theme show in the other once it is chosen.
