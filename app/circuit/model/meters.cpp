@@ -128,6 +128,9 @@ void checkMeters(const CNodePtr& group, MeterInfo& info, std::string& error) {
             keepResistiveMeter(member, info);
             kept.push_back(member);
         } else {
+            // An inner resistance typed in another unit is refused, not taken for an ideal meter.
+            const std::string refusal = circuitUnitRefusal(member->ownR, cellUnit(*member, "r"), cellVarName(member, "r"));
+            if (!refusal.empty()) error = refusal;
             takeIdealMeter(member, group, info, error);
         }
     }
