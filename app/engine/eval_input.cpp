@@ -290,12 +290,18 @@ QuantityReading readQuantity(const std::string& text, const std::string& unit, P
         if (rest.empty()) {
             r.value = std::isfinite(number) ? number : kNaN;
             r.pointWithThousands = std::isfinite(number) && looksLikeThousands(s);
+            if (r.ok()) r.halfUnit = typedHalfUnit(s);
             return r;
         }
         double value = number;
         const double factor = unitFactor(rest, unit, percent, number, r, value);
         if (!std::isnan(factor)) {
             r.value = std::isfinite(value) ? value : kNaN;
+            // The unit's scale is what one of it reads as; a per cent grows by a hundredth either way.
+            QuantityReading scratch;
+            double scale = 1;
+            unitFactor(rest, unit, PercentAs::Fraction, 1, scratch, scale);
+            if (r.ok()) r.halfUnit = typedHalfUnit(s.substr(0, s.size() - rest.size())) * std::fabs(scale);
             return r;
         }
         if (!r.otherUnit.empty()) return r;

@@ -20,6 +20,7 @@ struct QuantityReading {
     std::string otherUnit;     // a unit or a bare prefix the field does not take ("VA", "k"); "" otherwise
     std::string writeIn;       // the unit to write instead when otherUnit is set; "" for a bare number
     bool pointWithThousands = false;  // "1.500": one point, three digits after it, read as a decimal point
+    double halfUnit = 0;       // half a unit in the last typed digit, in the field's unit ("4,7 kΩ" in Ω: 50); 0 for a calculation
     bool ok() const;
 };
 

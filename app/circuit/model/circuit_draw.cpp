@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "circuit/model/cell_values.h"
 #include "circuit/model/names.h"
 #include "circuit/model/value_lookup.h"
 #include "circuit/model/var_names.h"
@@ -93,11 +94,11 @@ void drawSymbol(const DrawContext& ctx, const CNodePtr& node, double x, double c
 // What a meter shows and its own resistance.
 void drawMeterTexts(const DrawContext& ctx, const CNodePtr& node, double cx, double ay) {
     const std::string var = (node->kind == "A" ? "I_" : "U_") + node->name;
-    const double value = ctx.values ? valueOrNaN(ctx.values, var) : app::evalInput(node->value);
+    const double value = ctx.values ? valueOrNaN(ctx.values, var) : circuitValue(node->value, cellUnit(*node, "v"));
     const std::string reading =
         std::isfinite(value) ? "viser " + app::figureQuantity(value, node->kind) : std::string("viser ?");
     pixText(ctx.elements, cx, ay + 30, reading, valueClass(ctx, var, value), "middle");
-    const double r = app::evalInput(node->ownR);
+    const double r = circuitValue(node->ownR, cellUnit(*node, "r"));
     pixText(ctx.elements, cx, ay + 49,
             std::isfinite(r) ? "indre R = " + app::figureQuantity(r, "Ω") : std::string("ideel"), "mut", "middle");
 }
@@ -120,7 +121,7 @@ std::string coilOwnRText(const DrawContext& ctx, const CNodePtr& node) {
 void drawValueText(const DrawContext& ctx, const CNodePtr& node, double cx, double ay) {
     const auto unitIt = kindUnits.find(node->kind);
     const std::string unit = unitIt == kindUnits.end() ? "Ω" : unitIt->second;
-    const double value = ctx.values ? valueOrNaN(ctx.values, node->name) : app::evalInput(node->value);
+    const double value = ctx.values ? valueOrNaN(ctx.values, node->name) : circuitValue(node->value, unit);
     const std::string ref = ctx.values ? std::string() : equalRef(node->value);
     std::string text;
     if (!ref.empty())
@@ -294,11 +295,11 @@ void drawSourceLoop(std::vector<std::string>* elements, const Circuit& c, const 
         pixLine(elements, mx - 5, by - 16, mx - 5, by + 16, "plate");
         pixLine(elements, mx + 5, by - 8, mx + 5, by + 8, "plate short");
     }
-    const double u = values ? valueOrNaN(values, "U") : app::evalInput(src("U"));
+    const double u = values ? valueOrNaN(values, "U") : circuitValue(src("U"), sourceUnit("U"));
     std::string label = "U = " + quantityOrQuestion(u, "V");
-    if (ac) label += "  ·  f = " + quantityOrQuestion(app::evalInput(src("f")), "Hz");
+    if (ac) label += "  ·  f = " + quantityOrQuestion(circuitValue(src("f"), sourceUnit("f")), "Hz");
     pixText(elements, mx, by + 30, label, "", "middle");
-    const double i = values ? valueOrNaN(values, "I") : app::evalInput(src("I"));
+    const double i = values ? valueOrNaN(values, "I") : circuitValue(src("I"), sourceUnit("I"));
     if (!std::isfinite(i)) return;
     const double ax = std::min(mx + 120, xr - 20);
     elements->push_back(figArrow(ax, by, ax - 40, by, "cur", 9, 4.5));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "circuit/model/cell_values.h"
 #include "circuit/model/names.h"
 #include "circuit/model/value_lookup.h"
 #include "circuit/model/var_names.h"
@@ -123,10 +124,13 @@ void checkMeters(const CNodePtr& group, MeterInfo& info, std::string& error) {
         if (!isMeter(member)) {
             checkMeters(member, info, error);
             kept.push_back(member);
-        } else if (std::isfinite(app::evalInput(member->ownR))) {
+        } else if (std::isfinite(circuitValue(member->ownR, cellUnit(*member, "r")))) {
             keepResistiveMeter(member, info);
             kept.push_back(member);
         } else {
+            // An inner resistance typed in another unit is refused, not taken for an ideal meter.
+            const std::string refusal = circuitUnitRefusal(member->ownR, cellUnit(*member, "r"), cellVarName(member, "r"));
+            if (!refusal.empty()) error = refusal;
             takeIdealMeter(member, group, info, error);
         }
     }

@@ -178,6 +178,15 @@ TEST_F(Meters, UnreadableInternalResistanceCountsAsIdeal) {
     EXPECT_EQ(info->message, std::string("A1") + kAloneParallel);
 }
 
+TEST_F(Meters, InternalResistanceInAnotherUnitIsRefusedByName) {
+    const CNodePtr drawn = fl::test::useCircuit("S{P{R,V}}");
+    drawn->children[0]->children[1]->ownR = "10 A";
+    auto info = prepareMeters(fl::currentCircuit());
+    ASSERT_TRUE(info);
+    EXPECT_NE(info->message.find("V1</sub></span> skal skrives i Ω (du skrev 10 A)."), std::string::npos) << info->message;
+    restoreMeters(fl::currentCircuit(), info);
+}
+
 TEST_F(Meters, IdealMetersReadingsFollowResistiveOnesAndGetSteps) {
     const CNodePtr drawn = fl::test::useCircuit("S{P{R,V},A,P{R,S{A,R}}}");
     drawn->children[0]->children[1]->value = "12";

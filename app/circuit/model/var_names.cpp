@@ -1,5 +1,6 @@
 #include "circuit/model/var_names.h"
 
+#include "circuit/model/cell_values.h"
 #include "core/strings.h"
 #include "core/value_input.h"
 #include "engine/eval_input.h"
@@ -67,7 +68,7 @@ int coilOwnRState(const CNodePtr& node, double* value) {
     const std::string text = app::trim(node->ownR);
     if (text.empty()) return 0;
     if (text == "?") return 1;
-    if (value) *value = app::evalInput(node->ownR);
+    if (value) *value = circuitValue(node->ownR, cellUnit(*node, "r"));
     return 2;
 }
 

@@ -79,6 +79,47 @@ TEST_F(KredsPageTest, DirectCurrentRouteSolvesAMixedCircuitEndToEnd)
     EXPECT_TRUE(p.primaryButton->isEnabled());
 }
 
+// Values typed with their units in the table and the source fields are solved as read; a value in
+// another unit marks its cell and is refused by name.
+TEST_F(KredsPageTest, CellsReadValuesWithTheirUnits)
+{
+    app::KredsPage& p = route("kreds");
+    buildMixedDc(p);
+    typeCell(p, "R1", "4,7 k");
+    // "Ω" as a key of a keyboard that has it.
+    QTest::sendKeyEvent(QTest::Click, cell(p, "R1", QStringLiteral("Værdi")), Qt::Key_unknown, QString::fromUtf8("Ω"),
+                        Qt::NoModifier);
+    typeCell(p, "R2", "4700");
+    typeCell(p, "R3", "0,65k");
+    typeSource(p, "U", "230 V");
+    EXPECT_TRUE(has(storedText("kreds"), "\"v\":\"4,7 kΩ\""));  // kept as typed
+    EXPECT_NE(app::toneOf(cell(p, "R1", QStringLiteral("Værdi"))), app::Tone::bad);
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    EXPECT_TRUE(p.noticeView->isHidden()) << notice(p);
+    ASSERT_FALSE(p.resultArea->isHidden());
+    // 4,7 kΩ ∥ 4,7 kΩ = 2 350 Ω, with 650 Ω in series: 3 000 Ω, so I = 230 V / 3 000 Ω.
+    EXPECT_TRUE(has(sheet(p), app::formatNumber(230.0 / 3000, 5))) << sheet(p);
+    EXPECT_TRUE(has(sheet(p), app::formatNumber(230.0 / 3000 * 650, 5)));
+
+    QLineEdit* r1 = cell(p, "R1", QStringLiteral("Værdi"));
+    typeInto(r1, "5 V");
+    EXPECT_EQ(app::toneOf(r1), app::Tone::bad);
+    EXPECT_TRUE(has(app::toStd(r1->toolTip()), "skal skrives i Ω (du skrev 5 V).")) << app::toStd(r1->toolTip());
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    ASSERT_FALSE(p.noticeView->isHidden());
+    EXPECT_TRUE(has(notice(p), "skal skrives i Ω (du skrev 5 V).")) << notice(p);
+
+    // With TIVALO_SHOTS set to a folder, the page is saved there in both themes.
+    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+    if (shots.isEmpty()) return;
+    const app::test::ThemeKept kept;
+    for (const int mode : {1, 2}) {
+        app::test::chooseTheme(*window_, mode);
+        settle();
+        p.grab().save(shots + (mode == 1 ? "/kreds_cell_unit_light.png" : "/kreds_cell_unit_dark.png"));
+    }
+}
+
 // The drawing and the result made in one theme show in the other once it is chosen.
 TEST_F(KredsPageTest, DrawingAndResultShowInTheThemeChosenAfterThem)
 {

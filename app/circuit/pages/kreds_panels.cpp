@@ -14,6 +14,7 @@
 #include <exception>
 #include <vector>
 
+#include "circuit/model/cell_values.h"
 #include "circuit/model/circuit.h"
 #include "circuit/model/circuit_edit.h"
 #include "circuit/model/circuit_json.h"
@@ -75,13 +76,24 @@ std::string& nodeField(fl::CNode& node, const std::string& key)
     return node.knownR;
 }
 
-// Neither empty, nor "?" as an own resistance, nor a reference such as "=R1", nor a number.
-bool unreadableCell(const std::string& key, const std::string& text)
+// Neither empty, nor "?" as an own resistance, nor a reference such as "=R1", nor a value in
+// the cell's unit.
+bool unreadableCell(const fl::CNode& node, const std::string& key, const std::string& text)
 {
     const std::string t = trim(text);
     if (t.empty() || (key == "r" && t == "?")) return false;
     if (!fl::equalRef(t).empty()) return false;
-    return !std::isfinite(evalInput(t));
+    return !std::isfinite(fl::circuitValue(t, fl::cellUnit(node, key)));
+}
+
+// Marks a cell that cannot be read; one typed in another unit says so in its tooltip.
+void markCell(QLineEdit* edit, const fl::CNodePtr& node, const std::string& key, const std::string& text)
+{
+    const bool unreadable = unreadableCell(*node, key, text);
+    setTone(edit, unreadable ? Tone::bad : Tone::none);
+    const std::string refusal =
+        unreadable ? fl::circuitUnitRefusal(text, fl::cellUnit(*node, key), fl::cellVarName(node, key)) : "";
+    edit->setToolTip(refusal.empty() ? QString() : toQ(refusal));
 }
 
 std::string kindName(const std::string& kind)
@@ -221,6 +233,7 @@ std::vector<QWidget*> KredsPage::renderSourceFields(bool ac)
         auto* field = new ValueField(QString::fromUtf8(row.id), row.desc, row.unit,
                                      value == c.src.end() ? QString() : toQ(value->second), sourceBox);
         field->edit->setMaxLength(static_cast<int>(fl::maxCircuitTextChars));
+        field->readsUnit = true;
         sourceLayout->addWidget(field);
         edits.push_back(field->edit);
         connect(field, &ValueField::changed, this, [field, key] {
@@ -348,8 +361,7 @@ QLineEdit* KredsPage::makeCellEdit(const fl::CNodePtr& node, const std::string& 
     edit->setMaxLength(static_cast<int>(fl::maxCircuitTextChars));  // what a stored circuit may hold
     edit->setPlaceholderText(placeholder);
     edit->setText(toQ(nodeField(*node, key)));
-    if (unreadableCell(key, nodeField(*node, key)))
-        setTone(edit, Tone::bad);
+    markCell(edit, node, key, nodeField(*node, key));
     // The node itself, not a pointer into the tree's storage: a render replaces every cell, and
     // an open or paste replaces the tree while a cell may still be waiting for deletion.
     const std::weak_ptr<fl::CNode> weak = node;
@@ -358,8 +370,7 @@ QLineEdit* KredsPage::makeCellEdit(const fl::CNodePtr& node, const std::string& 
         if (!target) return;
         const std::string typed = toStd(text);
         nodeField(*target, key) = typed;
-        const bool unreadable = unreadableCell(key, typed);
-        setTone(edit, unreadable ? Tone::bad : Tone::none);
+        markCell(edit, target, key, typed);
         fl::saveCurrentCircuit();
         if (key == "v" || key == "r") circuitEditor->refresh();
     });

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "circuit/model/cell_values.h"
 #include "circuit/model/names.h"
 #include "circuit/model/var_names.h"
 #include "circuit/sheets/reactive_character.h"
@@ -139,7 +140,7 @@ std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& n
     const std::pair<std::string, std::string> pairs[] = {{node->knownU, voltageVarName(node)},
                                                          {node->knownI, currentVarName(node)}};
     for (const auto& [typed, variable] : pairs) {
-        const double g = app::evalInput(typed);
+        const double g = circuitValue(typed, unitOf(variable));
         if (!std::isfinite(g) || !known(values, variable)) continue;
         const double c = values.at(variable);
         const std::string unit = unitOf(variable);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "circuit/model/cell_values.h"
 #include "circuit/model/var_names.h"
 #include "circuit/solver/value_checks.h"
 #include "engine/eval_input.h"
@@ -37,7 +38,7 @@ bool isKnown(const CircuitGivens& givens, const std::string& name) {
 void readComponent(CircuitGivens& g, const CNodePtr& node, bool ac) {
     const std::string ref = equalRef(node->value);
     if (ref.empty())
-        readGiven(g, node->name, node->value, valueDescription(node->kind));
+        readGiven(g, node->name, node->value, valueDescription(node->kind), cellUnit(*node, "v"));
     else
         resolveEqualRef(g, node->name, ref, false, node);
     if (!ac || node->kind != "L") return;
@@ -153,9 +154,19 @@ bool possibleCircuitValue(const std::string& name, double value) {
 }
 
 void readGiven(CircuitGivens& g, const std::string& name, const std::string& text, const std::string& desc) {
-    bool empty = false;
-    const double value = app::evalInput(text, &empty);
-    if (empty) return;
+    readGiven(g, name, text, desc, unitOf(name));
+}
+
+void readGiven(CircuitGivens& g, const std::string& name, const std::string& text, const std::string& desc,
+               const std::string& unit) {
+    const app::QuantityReading reading = readCircuitValue(text, unit);
+    if (reading.empty) return;
+    const double value = reading.value;
+    const std::string otherUnit = circuitUnitRefusal(text, unit, name);
+    if (!otherUnit.empty()) {
+        g.otherUnit.push_back(otherUnit);
+        return;
+    }
     if (!std::isfinite(value)) {
         g.unreadable.push_back(app::htmlValueSpan(name) + ": «" + app::htmlAttrEscape(app::trim(text)) + "»");
         return;
@@ -166,7 +177,7 @@ void readGiven(CircuitGivens& g, const std::string& name, const std::string& tex
         return;
     }
     g.known[name] = value;
-    g.halfUnit[name] = app::typedHalfUnit(text);
+    g.halfUnit[name] = reading.halfUnit;
     g.givenNames.insert(name);
     g.givenLines.push_back(app::htmlCrumbBlock(name, text, value, unitOf(name), desc));
 }
@@ -222,6 +233,7 @@ CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, const std::stri
 
 std::string checkGivens(const CircuitGivens& g, bool ac) {
     if (!g.unreadable.empty()) return "Jeg kan ikke læse værdien for " + app::joinStrings(g.unreadable, ", ") + ".";
+    if (!g.otherUnit.empty()) return app::joinStrings(g.otherUnit, " ");
     if (!g.impossible.empty()) return app::joinStrings(g.impossible, " ");
     if (!g.badRefs.empty())
         return "\"=\" skal pege på en anden komponent af samme slags (fx =R1 for en modstand, eller =L1 i spolens "

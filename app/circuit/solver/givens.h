@@ -21,6 +21,7 @@ struct CircuitGivens {
     std::set<std::string> givenNames;
     std::vector<std::string> givenLines;  // HTML, in reading order
     std::vector<std::string> unreadable;  // HTML: the name and the quoted text of each field that could not be read
+    std::vector<std::string> otherUnit;   // HTML: the sentence of each field typed in another unit
     std::vector<std::string> impossible;  // HTML: the range rule's refusal of each value no circuit can have
     std::vector<std::string> badRefs;     // HTML items
     std::vector<std::pair<std::string, std::string>> equalPairs;  // (referring, target)
@@ -32,7 +33,10 @@ CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, const std::stri
                                 const CNodePtr& parallelGroup, const MeterInfo* meters);
 // Reads one typed value: blank is no given, a finite value is known (or impossible, when the
 // range rule refuses it for the name's unit), anything else unreadable.
+// It is read in the unit of name (unitOf), or in unit where given; another unit is refused by name.
 void readGiven(CircuitGivens& givens, const std::string& name, const std::string& text, const std::string& desc);
+void readGiven(CircuitGivens& givens, const std::string& name, const std::string& text, const std::string& desc,
+               const std::string& unit);
 // Whether a value, given or found, is one a circuit can have (the range rule of its unit).
 bool possibleCircuitValue(const std::string& name, double value);
 // Records "=" + referenced for name; ownR when it stands in a coil's own-resistance field.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "circuit/model/cell_values.h"
 #include "circuit/model/circuit.h"
 #include "circuit/model/circuit_json.h"
 #include "circuit/model/var_names.h"
@@ -21,7 +22,7 @@ std::string warningFor(const CNodePtr& node) {
     if (node->isGroup || (node->kind != "C" && node->kind != "L")) return "";
     if (!equalRef(node->value).empty()) return "";
     const std::string typed = app::trim(node->value);
-    const double v = app::evalInput(typed);
+    const double v = circuitValue(typed, cellUnit(*node, "v"));
     if (!std::isfinite(v)) return "";
     const bool plain = app::isPlainNumber(typed);
     const std::string f = app::formatNumber(v, 5);

@@ -1,0 +1,52 @@
+#include "circuit/model/cell_values.h"
+
+#include "circuit/model/var_names.h"
+#include "core/html.h"
+#include "core/strings.h"
+
+namespace fl {
+
+std::string cellUnit(const CNode& node, const std::string& key) {
+    if (key == "v") {
+        const auto unit = kindUnits.find(node.kind);
+        return unit == kindUnits.end() ? "Ω" : unit->second;
+    }
+    if (key == "U") return "V";
+    if (key == "I") return "A";
+    if (key == "P") return "W";
+    return "Ω";
+}
+
+std::string sourceUnit(const std::string& key) {
+    if (key == "U") return "V";
+    if (key == "f") return "Hz";
+    if (key == "I") return "A";
+    if (key == "P") return "W";
+    if (key == "R" || key == "Z") return "Ω";
+    return "";
+}
+
+std::string cellVarName(const CNodePtr& node, const std::string& key) {
+    if (key == "r") return "R_" + node->name;
+    if (key == "U") return voltageVarName(node);
+    if (key == "I") return currentVarName(node);
+    if (key == "P") return powerVarName(node);
+    if (key == "R") return resistanceVarName(node);
+    return node->name;
+}
+
+app::QuantityReading readCircuitValue(const std::string& text, const std::string& unit) {
+    return app::readQuantity(text, unit);
+}
+
+double circuitValue(const std::string& text, const std::string& unit) {
+    return readCircuitValue(text, unit).value;
+}
+
+std::string circuitUnitRefusal(const std::string& text, const std::string& unit, const std::string& name) {
+    const app::QuantityReading reading = readCircuitValue(text, unit);
+    if (reading.otherUnit.empty()) return "";
+    return app::readingRefusal(reading, app::htmlValueSpan(name), app::htmlEscape(reading.typed));
+}
+
+}  // namespace fl

@@ -1,0 +1,29 @@
+#pragma once
+// Reading what is typed into a circuit: the value cells of the table (a part's value, own
+// resistance, known U, I, P, a group's R) and the source fields, each in the unit of its quantity.
+
+#include <string>
+
+#include "circuit/model/circuit.h"
+#include "engine/eval_input.h"
+
+namespace fl {
+
+// The unit a node's cell holds, by its circuit-JSON key: "v" the part's value (Ω, H, F; what a
+// meter shows in A or V), "r" and "R" Ω, "U" V, "I" A, "P" W.
+std::string cellUnit(const CNode& node, const std::string& key);
+// The unit of a source field by its key: "U" V, "f" Hz, "I" A, "P" W, "R" and "Z" Ω, "cos" none.
+std::string sourceUnit(const std::string& key);
+// The name a cell goes by in messages, as the solver names its value ("R1", "U_R1", "R_L1").
+std::string cellVarName(const CNodePtr& node, const std::string& key);
+
+// What was typed into a cell or source field, read in unit: the value in that unit (NaN unless
+// read) and the typed precision.
+app::QuantityReading readCircuitValue(const std::string& text, const std::string& unit);
+// The value alone; NaN when empty or not read.
+double circuitValue(const std::string& text, const std::string& unit);
+// HTML: the sentence refusing a value typed in another unit or with a bare prefix where the unit
+// has one, naming the cell by name ("R1 skal skrives i Ω (du skrev 5 V)."); "" otherwise.
+std::string circuitUnitRefusal(const std::string& text, const std::string& unit, const std::string& name);
+
+}  // namespace fl
