@@ -102,11 +102,12 @@ std::string htmlCheckVerdict(double a, double b) {
     return "<p class=\"bad\">✗ Passer ikke</p>";
 }
 
-std::string htmlCheckMark(double a, double b) {
-    const double d = relativeDifference(a, b);
-    if (d <= 1e-4) return " <span class=\"ok\">✓</span>";
-    if (d <= 0.01) return " <span class=\"ok\">≈ ✓ (afrunding)</span>";
-    return " <span class=\"bad\">✗</span>";
+std::string htmlCheckMark(double a, double b) { return htmlAgreementMark(relativeDifference(a, b) <= 0.01, a, b); }
+
+std::string htmlAgreementMark(bool agrees, double a, double b) {
+    if (!agrees) return " <span class=\"bad\">✗</span>";
+    if (relativeDifference(a, b) <= 1e-4) return " <span class=\"ok\">✓</span>";
+    return " <span class=\"ok\">≈ ✓ (afrunding)</span>";
 }
 
 std::string sourceRef(const std::string& source, const std::string& book) {

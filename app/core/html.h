@@ -37,6 +37,9 @@ double relativeDifference(double a, double b);
 std::string htmlCheckVerdict(double a, double b);
 // Short inline mark for the same question, with a leading blank.
 std::string htmlCheckMark(double a, double b);
+// The same mark for a verdict already reached: ✗ unless agrees, ✓ when a and b are equal to
+// display precision, else "≈ ✓ (afrunding)".
+std::string htmlAgreementMark(bool agrees, double a, double b);
 
 // book + " s. " + source when the source starts with a digit; a source that starts with "– "
 // ("– standardformel") without the dash; else the source unchanged.

@@ -26,6 +26,7 @@ struct AcLayout {
     ReactanceSigns signs;
     std::vector<std::pair<std::string, double>> givenChecks;  // (name, value the task gave)
     bool showGivenChecks = false;
+    std::map<std::string, bool> typedAgrees;  // the judge's verdict on each typed value, by name
 };
 
 // The whole card of circuit. Completes values (totals of a series or parallel root) in place.

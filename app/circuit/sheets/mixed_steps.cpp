@@ -82,7 +82,7 @@ MixedSteps MixedSheet::run() {
     if (unlimitedShort(root)) return std::move(out_);
     if (out_.branchesFromVoltage) wholeFromBranches(out_.mainParallel);
     else wholeFromImpedance(root);
-    powers();
+    if (hasFiniteValue(known_, "cosphi")) powers();
     return std::move(out_);
 }
 
@@ -241,8 +241,10 @@ std::string MixedSheet::currentOrCheck(const std::string& expression) {
     return calcWithSteps("I", expression, known_, unitOf("I"), angles_).html;
 }
 
-// A short straight across the source: nothing limits the current, so the sheet stops here.
+// A short straight across the source: nothing limits the current, so the sheet stops here. A
+// given current limits it: U = I · 0 = 0.
 bool MixedSheet::unlimitedShort(const CNodePtr& root) {
+    if (!hasFiniteValue(known_, "U") && hasFiniteValue(known_, "I")) return false;
     bool shorted = valueOrNan(known_, "Z") == 0;
     if (out_.branchesFromVoltage)
         for (const CNodePtr& c : out_.mainParallel->children)
@@ -264,6 +266,11 @@ void MixedSheet::wholeFromImpedance(const CNodePtr& root) {
         throw std::runtime_error(kNoSource);
     else
         row("Ohms lov med impedans", "Spændingen – Ohms lov med impedans", "12", {{"U", "I*Z"}});
+    if (known_.at("Z") == 0) {
+        // A short: no voltage, no power and no angle between U and I.
+        complexSeriesParallelRows(root, known_, angles_, out_.steps);
+        return;
+    }
     row("modstandstrekanten", "Effektfaktor og faseforskydning – modstandstrekanten", "12", {{"cosphi", "R_tot/Z"}, {"phi", "acos(cosphi)"}});
     complexSeriesParallelRows(root, known_, angles_, out_.steps);
 }

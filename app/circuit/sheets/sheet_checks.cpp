@@ -75,12 +75,19 @@ std::string voltageTriangle(const VarMap& values) {
     }
 }
 
+// The mark beside a typed value: the judge's verdict where it gave one.
+std::string markFor(const std::map<std::string, bool>& typedAgrees, const std::string& name, double found, double given) {
+    const auto it = typedAgrees.find(name);
+    return it == typedAgrees.end() ? app::htmlCheckMark(found, given) : app::htmlAgreementMark(it->second, found, given);
+}
+
 std::string givenChecksText(const VarMap& values, const AcLayout& layout) {
     std::string text = "<p class=\"hint0\">De fundne værdier giver præcis det, opgaven oplyste:</p><div class=\"known\">";
     for (const auto& [name, given] : layout.givenChecks) {
         const double found = valueOrNan(values, name);
         const std::string unit = unitOf(name);
-        const std::string mark = std::isfinite(found) ? app::htmlCheckMark(found, given) : " <span class=\"bad\">✗</span>";
+        const std::string mark = std::isfinite(found) ? markFor(layout.typedAgrees, name, found, given)
+                                                      : " <span class=\"bad\">✗</span>";
         text += "<div>" + app::htmlValueSpan(name) + ": opgivet " + app::figureQuantity(given, unit) + ", udregnet " +
                 app::figureQuantity(found, unit) + mark + "</div>";
     }
@@ -134,7 +141,8 @@ std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node) {
     }
 }
 
-std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node) {
+std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node,
+                                         const std::map<std::string, bool>& typedAgrees) {
     std::vector<std::string> lines;
     if (node->id == "root" || isMeter(node)) return lines;
     const std::pair<std::string, std::string> pairs[] = {{node->knownU, voltageVarName(node)},
@@ -145,7 +153,7 @@ std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& n
         const double c = values.at(variable);
         const std::string unit = unitOf(variable);
         lines.push_back(app::htmlValueSpan(variable) + ": opgivet " + app::figureQuantity(g, unit) + ", udregnet " +
-                        app::figureQuantity(c, unit) + app::htmlCheckMark(c, g));
+                        app::figureQuantity(c, unit) + markFor(typedAgrees, variable, c, g));
     }
     return lines;
 }
@@ -203,7 +211,7 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
         } else if (!layout.showGivenChecks) {
             std::vector<std::string> lines;
             forEachNode(root, [&](const CNodePtr& node) {
-                for (auto& line : givenValueLines(values, node)) lines.push_back(std::move(line));
+                for (auto& line : givenValueLines(values, node, layout.typedAgrees)) lines.push_back(std::move(line));
             });
             if (!lines.empty()) {
                 text += "<p class=\"hint0\">Sammenligning med de værdier, opgaven gav:</p><div class=\"known\">";

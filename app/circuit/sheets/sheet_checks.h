@@ -3,6 +3,7 @@
 // control section: the found values put back into the circuit's laws and compared with the
 // values the task gave.
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,8 +32,10 @@ std::string reactanceKindCell(const VarMap& values, const ReactanceSigns& signs,
 
 // Kirchhoff's law of one group with members, worked and judged; "" when a value is missing.
 std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node);
-// The typed U and I of a part next to the found ones, with a mark each.
-std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node);
+// The typed U and I of a part next to the found ones, with a mark each: the verdict in
+// typedAgrees where it holds one, else the plain comparison.
+std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node,
+                                         const std::map<std::string, bool>& typedAgrees = {});
 // The sum of I² · R against P; "" when a term or P is unknown.
 std::string activePowerCheck(const Circuit& circuit, const VarMap& values);
 

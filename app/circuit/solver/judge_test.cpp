@@ -162,3 +162,55 @@ TEST_F(JudgeGenerator, RoundedTasksPassWrongOnesAreNamedAndEveryRootIsFound) {
     EXPECT_GT(inconsistent, 20);
     EXPECT_GT(twoRoots, 3);
 }
+
+// Typed part currents and voltages in a mixed circuit, rounded to 2–4 digits or 5–50 % off: the
+// mark beside each on the sheet is the judge's verdict, so an accepted value never shows ✗ and a
+// refused one is never shown with ✓.
+TEST_F(JudgeGenerator, TypedPartValuesGetTheJudgesMark) {
+    int consistent = 0, inconsistent = 0;
+    for (int k = 0; k < 60; ++k) {
+        const std::string fText = typed(logUniform(1, 1e5), 4);
+        const double w = 2 * kPi * readBack(fText);
+        const std::string r1Text = typed(logUniform(1, 1e4), 4), r2Text = typed(logUniform(1, 1e4), 4);
+        const double r1 = readBack(r1Text), r2 = readBack(r2Text);
+        const double c = 1 / (w * r2 * logUniform(0.1, 10));
+        if (c < 1e-12 || c > 1) continue;
+        const std::string cText = typed(c, 4), uText = typed(logUniform(1, 1e3), 4);
+        const double cValue = readBack(cText), u = readBack(uText);
+        // Exact: S{R1, P{R2, C1}}.
+        const cd zp = 1.0 / (1.0 / r2 + cd(0, w * cValue));
+        const cd up = u / (r1 + zp) * zp;
+        const double iR2 = std::abs(up) / r2, uC1 = std::abs(up);
+        const bool wrong = rng_() % 3 == 0;
+        const double off = wrong ? (rng_() % 2 ? 1 : -1) * uniform(0.05, 0.5) : 0;
+        const bool wrongCurrent = rng_() % 2 == 0;
+        const std::string iText = typed(iR2 * (wrong && wrongCurrent ? 1 + off : 1), wrong ? 6 : digits());
+        const std::string uCText = typed(uC1 * (wrong && !wrongCurrent ? 1 + off : 1), wrong ? 6 : digits());
+        fl::test::Typed t;
+        t.values = {{"R1", r1Text}, {"R2", r2Text}, {"C1", cText}};
+        t.src = {{"U", uText}, {"f", fText}};
+        SCOPED_TRACE("R1=" + r1Text + " R2=" + r2Text + " C1=" + cText + " f=" + fText + " U=" + uText + " I_R2=" + iText +
+                     " U_C1=" + uCText);
+        typedCircuit("S{R,P{R,C}}", "ac", t);
+        node("R2")->knownI = iText;
+        node("C1")->knownU = uCText;
+        const CircuitOut out = solveCircuit(currentCircuit());
+        ASSERT_EQ(out.message, "");
+        if (wrong) {
+            ++inconsistent;
+            const std::string var = wrongCurrent ? "I_R2" : "U_C1";
+            bool named = false;
+            for (const CalcStepEx& check : out.failedChecks) named = named || check.var == var;
+            EXPECT_TRUE(named) << var;
+            EXPECT_FALSE(fl::test::has(out.sheetHtml, "Sammenligning med de værdier, opgaven gav"));
+            continue;
+        }
+        ++consistent;
+        for (const CalcStepEx& check : out.failedChecks)
+            ADD_FAILURE() << check.title << ": " << check.var << " = " << check.given << ", computed " << check.computed;
+        EXPECT_TRUE(fl::test::has(out.sheetHtml, "Sammenligning med de værdier, opgaven gav"));
+        EXPECT_FALSE(fl::test::has(out.sheetHtml, "<span class=\"bad\">✗</span>"));
+    }
+    EXPECT_GT(consistent, 20);
+    EXPECT_GT(inconsistent, 8);
+}

@@ -591,6 +591,8 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
     const Judgement judgement =
         judgeCircuit(judgeTask(circuit, givens, ac, impedanceOnly, searchUnknowns, plan.values));
     splitChecks(plan.checks, judgement, givens, okChecks, failedChecks);
+    if (judgement.solved)
+        for (const TypedCheck& c : judgement.checks) plan.sheet.typedAgrees[c.name] = c.agrees;
 
     // 19. Notes above the sheet.
     std::vector<std::string> notes;

@@ -114,6 +114,21 @@ void givenChecks(const VarMap& given, const std::set<std::string>& inputs, const
     }
 }
 
+// A part the typed values make 0 Ω: a resistor or ideal coil of 0, a series group of such parts,
+// a parallel group with such a branch.
+bool zeroImpedance(const CNodePtr& node, const VarMap& values) {
+    if (!node->isGroup) {
+        if (node->kind == "R") return valueOrNan(values, node->name) == 0;
+        if (node->kind == "L")
+            return valueOrNan(values, node->name) == 0 && (!coilHasOwnR(node) || valueOrNan(values, "R_" + node->name) == 0);
+        return false;
+    }
+    if (node->children.empty()) return false;
+    const auto zero = [&](const CNodePtr& c) { return zeroImpedance(c, values); };
+    return node->kind == "S" ? std::all_of(node->children.begin(), node->children.end(), zero)
+                             : std::any_of(node->children.begin(), node->children.end(), zero);
+}
+
 // Way A: a parallel circuit with every component known and U or I, on the helper voltage.
 bool helperVoltageWay(const Circuit& circuit, StepPlan& plan, const CNodePtr& block, VarMap values, const AngleNames& angles,
                       const EqualPairs& pairs) {
@@ -284,6 +299,14 @@ StepPlan equalComponentsSteps(const Circuit& circuit, const std::string& topolog
         }
     }
     StepPlan plan;
+    if (topology == "par" && block && !known(values, "U") && known(values, "I") && zeroImpedance(block, values)) {
+        // A branch of 0 Ω takes the whole current and U = 0: no helper voltage has a value, so the
+        // group is worked with complex numbers from I, as a mixed circuit is.
+        for (const auto& [a, b] : equalPairs)
+            if (!known(values, a) && known(values, b)) values[a] = values[b];
+        mixedWay(circuit, plan, std::move(values), angles);
+        return plan;
+    }
     if (topology == "par" && block && (known(values, "U") || known(values, "I"))) {
         StepPlan helper;
         if (helperVoltageWay(circuit, helper, block, values, angles, equalPairs)) return helper;

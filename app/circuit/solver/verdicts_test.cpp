@@ -192,6 +192,12 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
         {"DC, measured currents within rounding", "S{R,P{R,R}}", "dc",
          {{{"R1", "100"}, {"R2", "100"}, {"R3", "100"}}, {{"U", "150"}, {"I", "1,009"}}},
          [] { node("R2")->knownI = "0,4955"; }, Verdict::Fits, {{"I", 1}, {"U_R1", 100}}, nullptr},
+        {"AC parallel with a short branch, I alone: U = 0, the short carries all", "S{P{R,R}}", "ac",
+         {{{"R1", "0"}, {"R2", "100"}}, {{"I", "2"}}}, nullptr, Verdict::Fits,
+         {{"U", 0}, {"I_R1", 2}, {"I_R2", 0}, {"I", 2}}, nullptr},
+        {"DC parallel with a short branch, I alone", "S{P{R,R}}", "dc",
+         {{{"R1", "0"}, {"R2", "100"}}, {{"I", "2"}}}, nullptr, Verdict::Fits,
+         {{"U", 0}, {"I_R1", 2}, {"I_R2", 0}, {"I", 2}}, nullptr},
         {"a P the coil cannot mend", "S{P{R,L}}", "ac", {{{"R1", "100"}}, {{"U", "230"}, {"P", "600"}}}, nullptr,
          Verdict::ConflictMessage, {}, nullptr, {"529 W", "600 W"}, {"siger intet om"}},
     };
