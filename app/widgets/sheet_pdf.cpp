@@ -179,6 +179,8 @@ private:
         for (std::size_t i = 0; i < run.size(); ++i)
             if (i == 0 || cellOf(run[i]) != cellOf(run[i - 1])) starts.push_back(run[i]);
         if (breakBefore({starts.front()}, joined) || starts.size() == 1 || breakBefore(starts, joined)) return;
+        // A break inside a row's cells may not move the row: the table the run stands in goes instead.
+        if (breakTableBefore(QTextCursor(starts.front()).currentTable(), joined)) return;
         // Else the last cell's part alone, which then heads what follows it in its cell.
         breakBefore({starts.back()}, [&] { return firstPage(starts.back()) == nextPage; });
     }
@@ -197,6 +199,18 @@ private:
         if (changed.empty()) return false;
         if (joined()) return true;
         for (auto it = changed.rbegin(); it != changed.rend(); ++it) QTextCursor(it->first).setBlockFormat(it->second);
+        return false;
+    }
+    template <typename Joined>
+    bool breakTableBefore(QTextTable* table, Joined joined) {
+        if (!table) return false;
+        const QTextTableFormat kept = table->format();
+        if (kept.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) return false;
+        QTextTableFormat moved = kept;
+        moved.setPageBreakPolicy(kept.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        table->setFormat(moved);
+        if (joined()) return true;
+        table->setFormat(kept);
         return false;
     }
     bool onPage(const std::vector<QTextBlock>& run, int page) const {

@@ -126,6 +126,18 @@ void SheetView::render() {
     }
     renderPending_ = false;
     lastRenderWidth_ = viewport()->width();
+    figureShrink_ = 0;
+    renderHtml();
+    // A figure inside a card or a step has less than the view's width; the layout tells how much
+    // less, and the figures are drawn again that much narrower, so that no card is cut at the right.
+    const int over = static_cast<int>(std::ceil(document()->size().width())) - std::max(viewport()->width(), 200);
+    if (over > 0 && widestFigure_ > figureColumnWidth(viewport()->width()) - over) {
+        figureShrink_ = over;
+        renderHtml();
+    }
+}
+
+void SheetView::renderHtml() {
     const std::string palette = paletteKey(currentPalette());
     if (palette != renderedPalette_) imageCache_.clear();
     renderedPalette_ = palette;
@@ -187,7 +199,8 @@ void SheetView::setShownSteps(int count) {
 QString SheetView::toRichText() const {
     const Palette& palette = currentPalette();
     return toQ(withThemeTag(
-        themedColours(sheetRichText(html_, {viewport()->width(), stepMode_, shownSteps_, totalSteps_}), palette),
+        themedColours(sheetRichText(html_, {viewport()->width() - figureShrink_, stepMode_, shownSteps_, totalSteps_}),
+                      palette),
         palette));
 }
 
@@ -210,7 +223,7 @@ void SheetView::resizeEvent(QResizeEvent* event) {
     // Only a figure too wide for one of the two columns looks different at the new width; the
     // text itself just flows again.
     const bool figuresChange =
-        widestFigure_ > std::min(figureColumnWidth(width), figureColumnWidth(lastRenderWidth_));
+        widestFigure_ > std::min(figureColumnWidth(width), figureColumnWidth(lastRenderWidth_)) - figureShrink_;
     if (std::abs(width - lastRenderWidth_) > 12 && figuresChange) {
         lastRenderWidth_ = width;
         QTimer::singleShot(0, this, [this] { renderKeepingScroll(); });

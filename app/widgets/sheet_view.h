@@ -91,6 +91,7 @@ protected:
 
 private:
     void renderKeepingScroll();
+    void renderHtml();
     void clearHover();
     Sheet currentSheet() const { return Sheet{html_, figures_, maths_}; }
 
@@ -111,6 +112,7 @@ private:
     std::string renderedPalette_;  // key of the palette the shown sheet was rendered in
     int lastRenderWidth_ = -1000;
     int widestFigure_ = 0;  // of the kept HTML's figure images
+    int figureShrink_ = 0;  // taken off the figure column where cards and steps leave less room
 };
 
 }  // namespace app

@@ -534,3 +534,44 @@ TEST_F(OpgavearkPageTest, AsManyTasksAsAskedOrTheHeadSaysHowMany)
 }
 
 }  // namespace
+
+namespace {
+
+// Sheets with the whole solution, printed and read back page by page: no page ends with a step's
+// bare number while the row it heads opens the next page.
+TEST_F(OpgavearkPageTest, PdfNeverEndsAPageWithABareStepNumber)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+    static const QRegularExpression bareNumber(QStringLiteral("^\\d{1,2}$"));
+    auto& page = open();
+    page.makeTask = [](const std::string& key) { return fl::makeExercise(key); };
+    int pagesRead = 0;
+    for (int seed : {81, 82}) {
+        for (const char* topic : {"alle", "ac", "dc"}) {
+            SCOPED_TRACE(std::to_string(seed) + " " + topic);
+            fl::reseedRng(seed);
+            page.topicBox->setCurrentIndex(page.topicBox->findData(QString::fromUtf8(topic)));
+            page.countBox->setCurrentIndex(page.countBox->findData(10));
+            page.keyBox->setCurrentIndex(page.keyBox->findData(QStringLiteral("losning")));
+            page.spaceCheck->setChecked(seed % 2 == 0);
+            makeSheet(page);
+            ASSERT_FALSE(page.tasks.empty());
+            QTest::mouseClick(page.keyButton, Qt::LeftButton);
+            QTemporaryDir folder;
+            const QString path = folder.filePath("ark.pdf");
+            ASSERT_TRUE(page.result->view()->exportPdf(path, QStringLiteral("Opgaveark")));
+            const QStringList pages = pdfPages(path);
+            for (int p = 0; p + 1 < pages.size(); ++p) {
+                const QStringList lines = bodyLines(pages[p]);
+                if (lines.isEmpty()) continue;
+                ++pagesRead;
+                EXPECT_FALSE(lines.last().contains(bareNumber))
+                    << "page " << p + 1 << " ends with " << lines.last().toStdString() << "\nnext starts with "
+                    << bodyLines(pages[p + 1]).value(0).toStdString();
+            }
+        }
+    }
+    EXPECT_GT(pagesRead, 30);
+}
+
+}  // namespace

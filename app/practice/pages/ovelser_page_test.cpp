@@ -334,3 +334,52 @@ TEST_F(OvelserTest, CalculatorChipWritesIntoTheAnswerField)
 }
 
 }  // namespace
+
+namespace {
+
+// The solution card is drawn whole, its right border inside the view, at the normal size and in a
+// small window with the largest text: no figure in a card or a step is wider than what is left.
+// With TIVALO_SHOTS set to a folder, both sizes are saved there in the light and the dark theme.
+TEST_F(OvelserTest, SolutionCardFitsTheViewWithItsRightBorder)
+{
+    OvelserPage& p = open();
+    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+    struct Size { const char* name; QSize size; int textSize; };
+    for (const Size& s : {Size{"normal", QSize(1280, 860), 0}, Size{"small130", QSize(1024, 700), 2}}) {
+        SCOPED_TRACE(s.name);
+        window_->settingsPopover()->textSizeCombo->setCurrentIndex(s.textSize);
+        window_->resize(s.size);
+        app::test::settle();
+        int figures = 0;
+        for (const char* topic : {"alle", "ac", "ma", "sub:Matematik|Polygoner", "sub:El-lære|Parallel vekselstrøm",
+                                  "circ:ac|R, L og C i serie", "circ:ac|Kompensering"}) {
+            SCOPED_TRACE(topic);
+            ASSERT_GE(p.topicCombo->findData(topic), 0);
+            p.topicCombo->setCurrentIndex(p.topicCombo->findData(topic));
+            for (int k = 0; k < 3; ++k) {
+                if (k > 0) p.next();
+                ASSERT_TRUE(p.task.ok);
+                QTest::mouseClick(p.solutionButton, Qt::LeftButton);
+                app::test::settle();
+                const app::SheetView& view = *p.resultArea->view();
+                figures += view.html().find("src=\"f:") != std::string::npos;
+                EXPECT_LE(view.document()->size().width(), view.viewport()->width()) << view.html().substr(0, 300);
+            }
+        }
+        EXPECT_GT(figures, 5);
+        p.topicCombo->setCurrentIndex(p.topicCombo->findData("circ:ac|R, L og C i serie"));
+        QTest::mouseClick(p.solutionButton, Qt::LeftButton);
+        for (int theme : {1, 2}) {
+            app::test::chooseTheme(*window_, theme);
+            app::test::settle();
+            const app::SheetView& view = *p.resultArea->view();
+            EXPECT_LE(view.document()->size().width(), view.viewport()->width());
+            if (!shots.isEmpty()) {
+                p.resultArea->view()->ensurePolished();
+                window_->grab().save(shots + "/ovelser_solution_" + s.name + (theme == 1 ? "_light.png" : "_dark.png"));
+            }
+        }
+    }
+}
+
+}  // namespace
