@@ -495,12 +495,27 @@ void OrdlisteView::changeEvent(QEvent* event) {
     relayoutPending_ = true;
     QTimer::singleShot(0, this, [this] {
         relayoutPending_ = false;
-        const OrdlisteDelegate::Laid* any =
-            model_->rowCount() > 1 ? delegate_->laid(model_->index(1).data(CardHtmlRole).toString()) : nullptr;
-        if (!any || any->doc->defaultFont() == font()) return;
-        delegate_->clear();
-        relayout();
+        // A hidden list lays its rows out when next shown, in the font it has then.
+        if (!isVisible()) {
+            fontStale_ = true;
+            return;
+        }
+        relayoutForFont();
     });
+}
+
+void OrdlisteView::relayoutForFont() {
+    fontStale_ = false;
+    const OrdlisteDelegate::Laid* any =
+        model_->rowCount() > 1 ? delegate_->laid(model_->index(1).data(CardHtmlRole).toString()) : nullptr;
+    if (!any || any->doc->defaultFont() == font()) return;
+    delegate_->clear();
+    relayout();
+}
+
+void OrdlisteView::showEvent(QShowEvent* event) {
+    QListView::showEvent(event);
+    if (fontStale_) relayoutForFont();
 }
 
 QString OrdlisteView::linkAt(const QPoint& point) const {
