@@ -379,6 +379,31 @@ TEST_F(WindowTest, AHiddenPageShowsTheNewTextSizeWhenShownAgain)
     app::applyTheme();
 }
 
+// The glossary's list, out of view at a text-size change, lays its terms out in the new size
+// when shown again.
+TEST_F(WindowTest, AHiddenGlossaryTakesTheNewTextSizeWhenShown)
+{
+    app::MainWindow& window = openWindow();
+    window.navigate("ordliste");
+    app::test::settle();
+    const auto lists = cachedPage(window, "ordliste")->findChildren<QListView*>();
+    ASSERT_EQ(lists.size(), 1);
+    QListView* list = lists.front();
+    const int before = list->height();
+    ASSERT_GT(before, 1000);
+    window.navigate("hjem");
+    app::setTextScale(1.3);
+    app::applyTheme();
+    app::test::settle();
+    window.navigate("ordliste");
+    EXPECT_TRUE(app::test::waitUntil([list, before] { return list->height() > before * 11 / 10; }));
+    EXPECT_EQ(list->font().pointSizeF(), QApplication::font().pointSizeF());
+    app::setTextScale(1.0);
+    app::applyTheme();
+    app::test::settle();
+    EXPECT_TRUE(app::test::waitUntil([list, before] { return list->height() == before; }));
+}
+
 // The colour most of the widget is painted in.
 std::string mostPaintedColour(QWidget* widget)
 {

@@ -21,6 +21,7 @@
 #include "circuit/solver/value_checks.h"
 #include "circuit/solver/work_sheets.h"
 #include "core/html.h"
+#include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/strings.h"
 #include "widgets/card.h"
@@ -238,6 +239,8 @@ void KredsPage::onSettingsChanged()
     const std::string own = acMode ? "ac" : "dc";
     std::optional<fl::CurrentCircuitScope> shown;
     if (fl::storeMode() != own) shown.emplace(fl::storedCircuit(own));
+    rebuiltPalette_ = paletteKey(currentPalette());
+    rebuiltScale_ = textScale();
     render();
     drawSavedPreview();  // its drawing takes the palette's colours
     if (!resultArea->view()->hasProducer()) return;
@@ -245,7 +248,13 @@ void KredsPage::onSettingsChanged()
     showComputeFailure();
 }
 
-void KredsPage::onThemeChanged() { onSettingsChanged(); }
+// A text-size change sends the settings and the theme change together: the page rebuilt for
+// the first is already in the look the second asks for.
+void KredsPage::onThemeChanged()
+{
+    if (rebuiltPalette_ != paletteKey(currentPalette()) || rebuiltScale_ != textScale())
+        onSettingsChanged();
+}
 
 void KredsPage::selectNode(const std::string& id)
 {

@@ -89,6 +89,10 @@ public:
     QPushButton* deleteButton = nullptr;
 
 private:
+    // The colours and text size the page was last rebuilt in.
+    std::string rebuiltPalette_;
+    double rebuiltScale_ = 0;
+
     void buildCard();
     void connectSignals();
     QPushButton* addButton(const QString& label, const std::string& command, const std::string& kind,
