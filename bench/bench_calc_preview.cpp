@@ -15,36 +15,47 @@
 
 namespace {
 
-std::string nestedFractions(int depth) {
+std::string nestedFractions(int depth)
+{
     std::string text = "1";
     for (int i = 0; i < depth; ++i) text = "(1)/(1+" + text + ")";
     return text;
 }
 
 // "1/(1/(1/(…1)))": the tightest nesting of fractions, 150 deep.
-std::string fractionTower(int depth) {
-    return std::string() + [&] {
-        std::string text;
-        for (int i = 0; i < depth; ++i) text += "1/(";
-        return text;
-    }() + "1" + std::string(static_cast<std::size_t>(depth), ')');
+std::string fractionTower(int depth)
+{
+    return std::string() +
+           [&] {
+               std::string text;
+               for (int i = 0; i < depth; ++i) text += "1/(";
+               return text;
+           }() +
+           "1" + std::string(static_cast<std::size_t>(depth), ')');
 }
 
-std::string longSum() {
+std::string longSum()
+{
     std::string text = "1";
     while (text.size() + 2 <= fl::maxTypedLength) text += "+1";
     return text;
 }
 
-const std::string& sample(int which) {
-    static const std::string samples[] = {
-        nestedFractions(20), nestedFractions(100), fractionTower(150), longSum(),
-        std::string(fl::maxTypedLength, '('), std::string(32767, '9'), std::string(32767, '(')};
+const std::string& sample(int which)
+{
+    static const std::string samples[] = {nestedFractions(20),
+                                          nestedFractions(100),
+                                          fractionTower(150),
+                                          longSum(),
+                                          std::string(fl::maxTypedLength, '('),
+                                          std::string(32767, '9'),
+                                          std::string(32767, '(')};
     return samples[which];
 }
 
 // Each iteration types one more character onto the sample, as the user's next keystroke.
-void BM_CalcPreviewKeystroke(benchmark::State& state) {
+void BM_CalcPreviewKeystroke(benchmark::State& state)
+{
     app::CalcPanel panel(true, nullptr);
     const QString text = QString::fromStdString(sample(static_cast<int>(state.range(0))));
     state.SetLabel(app::intToString(static_cast<int>(text.size())) + " chars: " + text.left(24).toStdString());
@@ -62,7 +73,8 @@ BENCHMARK(BM_CalcPreviewKeystroke)->DenseRange(0, 6)->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -18,7 +18,8 @@ namespace {
 using Values = std::map<std::string, double>;
 
 // Makes the circuit current and names it; every component gets a plausible value.
-Values useCircuit(const std::string& text, const std::string& mode) {
+Values useCircuit(const std::string& text, const std::string& mode)
+{
     fl::test::resetCircuitState();
     fl::test::useCircuit(text, mode);
     fl::assignNames(fl::currentCircuit());
@@ -39,14 +40,16 @@ Values useCircuit(const std::string& text, const std::string& mode) {
 
 const char* kTwentyParts = "S{R,P{S{R,L},C,S{R,C}},L,P{R,S{L,P{R,C}},C},R,P{S{L,R},S{C,R,L}},C,R}";
 
-void BM_EvaluateCircuit_20PartsAc(benchmark::State& state) {
+void BM_EvaluateCircuit_20PartsAc(benchmark::State& state)
+{
     const Values values = useCircuit(kTwentyParts, "ac");
     for (auto _ : state) benchmark::DoNotOptimize(fl::evaluateCircuit(fl::currentCircuit(), values, true));
 }
 BENCHMARK(BM_EvaluateCircuit_20PartsAc);
 
 // The search's inner loop: the names prepared once, one evaluation on numbered slots.
-void BM_PreparedEvaluation_20PartsAc(benchmark::State& state) {
+void BM_PreparedEvaluation_20PartsAc(benchmark::State& state)
+{
     const Values values = useCircuit(kTwentyParts, "ac");
     const fl::CircuitEvaluator eval(fl::currentCircuit(), true);
     std::vector<double> in;
@@ -76,7 +79,8 @@ const SearchCase kSearches[] = {
     {"S{R,P{S{R,L},C}}", "ac", {"R1", "R2", "C1"}, {"I", "cosphi", "U_C1"}},
 };
 
-void BM_SolveUnknowns(benchmark::State& state) {
+void BM_SolveUnknowns(benchmark::State& state)
+{
     const SearchCase& c = kSearches[state.range(0)];
     Values known = useCircuit(c.circuit, c.mode);
     const bool ac = std::string(c.mode) == "ac";

@@ -11,8 +11,8 @@ namespace bench {
 
 // Makes the circuit current, names it and types the values into its components.
 inline void typeCircuit(const std::string& tree, const std::string& mode,
-                        const std::map<std::string, std::string>& values,
-                        const std::map<std::string, std::string>& src) {
+                        const std::map<std::string, std::string>& values, const std::map<std::string, std::string>& src)
+{
     fl::Circuit c = fl::test::circuitOf(tree, mode);
     for (const auto& [key, text] : src) c.src[key] = text;
     fl::setCurrentCircuit(c);

@@ -12,18 +12,21 @@
 
 namespace {
 
-QByteArray bytesOf(const std::string& text) {
+QByteArray bytesOf(const std::string& text)
+{
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void BM_QtJsonParseDataFile(benchmark::State& state) {
+void BM_QtJsonParseDataFile(benchmark::State& state)
+{
     const QByteArray text = bytesOf(bench::sampleDataFile());
     for (auto _ : state) benchmark::DoNotOptimize(QJsonDocument::fromJson(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_QtJsonParseDataFile);
 
-void BM_QtJsonDumpDataFile(benchmark::State& state) {
+void BM_QtJsonDumpDataFile(benchmark::State& state)
+{
     const QJsonDocument doc = QJsonDocument::fromJson(bytesOf(bench::sampleDataFile()));
     qsizetype size = 0;
     for (auto _ : state) {
@@ -35,14 +38,16 @@ void BM_QtJsonDumpDataFile(benchmark::State& state) {
 }
 BENCHMARK(BM_QtJsonDumpDataFile);
 
-void BM_QtJsonParseNestedValue(benchmark::State& state) {
+void BM_QtJsonParseNestedValue(benchmark::State& state)
+{
     const QByteArray text = bytesOf(bench::sampleLargestValue());
     for (auto _ : state) benchmark::DoNotOptimize(QJsonDocument::fromJson(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_QtJsonParseNestedValue);
 
-void BM_QtJsonDumpNestedValue(benchmark::State& state) {
+void BM_QtJsonDumpNestedValue(benchmark::State& state)
+{
     const QJsonDocument doc = QJsonDocument::fromJson(bytesOf(bench::sampleLargestValue()));
     qsizetype size = 0;
     for (auto _ : state) {
@@ -55,7 +60,8 @@ void BM_QtJsonDumpNestedValue(benchmark::State& state) {
 BENCHMARK(BM_QtJsonDumpNestedValue);
 
 // The same bytes as a store put writes, through QSaveFile (which also syncs).
-void BM_QtSaveFileSameBytes(benchmark::State& state) {
+void BM_QtSaveFileSameBytes(benchmark::State& state)
+{
     QTemporaryDir folder;
     const QByteArray text = bytesOf(bench::sampleDataFile());
     const QString path = folder.filePath("data.json");
@@ -70,6 +76,6 @@ void BM_QtSaveFileSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_QtSaveFileSameBytes)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

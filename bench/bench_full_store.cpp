@@ -31,37 +31,45 @@ namespace {
 QMainWindow* bare = nullptr;
 app::MainWindow* window = nullptr;
 
-void settleAndPaint(QWidget* w) {
+void settleAndPaint(QWidget* w)
+{
     QApplication::processEvents();
     w->repaint();
 }
 
 // Every save the store has been asked for is on disk.
-void waitForSaves() { app::dataStore().flush(); }
+void waitForSaves()
+{
+    app::dataStore().flush();
+}
 
 // The longest time between two ticks of a 1 ms timer while it runs: how long the window's
 // thread kept the event loop from running.
 class GapMeter {
 public:
-    GapMeter() {
+    GapMeter()
+    {
         timer_.setInterval(1);
         QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
     }
-    void start() {
+    void start()
+    {
         longest_ = 0;
         clock_.start();
         last_ = 0;
         timer_.start();
     }
     // The longest gap, the time since the last tick included.
-    double stop() {
+    double stop()
+    {
         tick();
         timer_.stop();
         return longest_;
     }
 
 private:
-    void tick() {
+    void tick()
+    {
         const qint64 now = clock_.nsecsElapsed();
         longest_ = std::max(longest_, static_cast<double>(now - last_) / 1e6);
         last_ = now;
@@ -74,7 +82,8 @@ private:
 
 // Saved circuits and kept teacher tasks as large as the program keeps them, beside the sample
 // year of everything else: about 10 MB as "data.json".
-void fillStore() {
+void fillStore()
+{
     for (const auto& [key, text] : bench::sampleEntries()) app::dataStore().put(key, app::Json::parse(text));
     const app::Json circuits = app::Json::parse(bench::sampleLargestValue());
     app::Json saved = app::Json::object();
@@ -89,12 +98,14 @@ void fillStore() {
     waitForSaves();
 }
 
-void BM_BareRepaint(benchmark::State& state) {
+void BM_BareRepaint(benchmark::State& state)
+{
     for (auto _ : state) bare->repaint();
 }
 
 // From the home page to a visited calculator and back: each visit counts the page in the store.
-void BM_FullStore_PageVisit(benchmark::State& state) {
+void BM_FullStore_PageVisit(benchmark::State& state)
+{
     window->navigate(QStringLiteral("trafo"));
     settleAndPaint(window);
     window->navigate(QStringLiteral("hjem"));
@@ -117,13 +128,14 @@ void BM_FullStore_PageVisit(benchmark::State& state) {
 
 // A data file of the full store imported on the data page: from the file chosen, through "Ja",
 // to the box that says the data are in. The time is from "Ja" to that box.
-void BM_FullStore_Import(benchmark::State& state) {
+void BM_FullStore_Import(benchmark::State& state)
+{
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("alt.json"));
     window->navigate(QStringLiteral("minedata"));
     settleAndPaint(window);
-    auto* page = qobject_cast<app::DataPage*>(
-        window->findChild<QStackedWidget*>(QStringLiteral("pageStack"))->currentWidget());
+    auto* page =
+        qobject_cast<app::DataPage*>(window->findChild<QStackedWidget*>(QStringLiteral("pageStack"))->currentWidget());
     if (!page) {
         state.SkipWithError("no data page");
         return;
@@ -170,7 +182,8 @@ void BM_FullStore_Import(benchmark::State& state) {
 }
 
 // The start's load of the full "data.json".
-void BM_FullStore_Load(benchmark::State& state) {
+void BM_FullStore_Load(benchmark::State& state)
+{
     const std::string path = app::dataStore().path();
     for (auto _ : state) {
         app::DataStore store;
@@ -186,7 +199,8 @@ BENCHMARK(BM_FullStore_PageVisit)->Unit(benchmark::kMillisecond)->UseRealTime()-
 BENCHMARK(BM_FullStore_Import)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_FullStore_Load)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     bench::ProgramLikeStart start(argc, argv);
     {
         QMainWindow bareWindow;

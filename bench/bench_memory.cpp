@@ -28,15 +28,18 @@ namespace {
 constexpr double limitMb = 250.0;
 
 // A line of /proc/self/status ("VmRSS:", "VmHWM:") in megabytes; 0 when it cannot be read.
-double statusMb(const std::string& field) {
+double statusMb(const std::string& field)
+{
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.compare(0, field.size(), field) == 0) return std::strtod(line.c_str() + field.size(), nullptr) / 1024.0;
+        if (line.compare(0, field.size(), field) == 0)
+            return std::strtod(line.c_str() + field.size(), nullptr) / 1024.0;
     return 0.0;
 }
 
-void settleAndPaint(QWidget* w) {
+void settleAndPaint(QWidget* w)
+{
     QApplication::processEvents();
     w->repaint();
 }
@@ -47,7 +50,8 @@ double mainRss = 0.0;
 std::size_t routePages = 0;
 std::size_t pagesMade = 0;
 
-void BM_Memory_BareWindow(benchmark::State& state) {
+void BM_Memory_BareWindow(benchmark::State& state)
+{
     for (auto _ : state) {
         QMainWindow window;
         window.resize(1280, 860);
@@ -59,7 +63,8 @@ void BM_Memory_BareWindow(benchmark::State& state) {
     state.counters["VmHWM_MB"] = statusMb("VmHWM:");
 }
 
-void BM_Memory_EveryPage(benchmark::State& state) {
+void BM_Memory_EveryPage(benchmark::State& state)
+{
     for (auto _ : state) {
         app::MainWindow window;
         window.show();
@@ -88,16 +93,18 @@ BENCHMARK(BM_Memory_EveryPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     bench::ProgramLikeStart start(argc, argv);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (bareRss > 0.0 && mainRss > 0.0)
-        std::printf("\nresident: bare QMainWindow %.1f MB; main window after the %zu pages of the named routes %.1f MB, "
-                    "after all %zu pages with the formula pages %.1f MB (%.2fx, limit %.0f MB: %s)\n",
-                    bareRss, routePages, routesRss, pagesMade, mainRss, mainRss / bareRss, limitMb,
-                    mainRss <= limitMb ? "under" : "OVER");
+        std::printf(
+            "\nresident: bare QMainWindow %.1f MB; main window after the %zu pages of the named routes %.1f MB, "
+            "after all %zu pages with the formula pages %.1f MB (%.2fx, limit %.0f MB: %s)\n",
+            bareRss, routePages, routesRss, pagesMade, mainRss, mainRss / bareRss, limitMb,
+            mainRss <= limitMb ? "under" : "OVER");
     app::dataStore().setPath("");
 }

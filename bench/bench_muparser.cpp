@@ -33,7 +33,8 @@ const Sample kSamples[] = {
 };
 constexpr int kSampleCount = static_cast<int>(std::size(kSamples));
 
-void BM_Formula_Bound(benchmark::State& state) {
+void BM_Formula_Bound(benchmark::State& state)
+{
     const Sample& s = kSamples[state.range(0)];
     state.SetLabel(s.name);
     std::vector<std::string> names;
@@ -47,7 +48,8 @@ void BM_Formula_Bound(benchmark::State& state) {
 }
 BENCHMARK(BM_Formula_Bound)->DenseRange(0, kSampleCount - 1);
 
-void BM_Formula_TreeWalk(benchmark::State& state) {
+void BM_Formula_TreeWalk(benchmark::State& state)
+{
     const Sample& s = kSamples[state.range(0)];
     state.SetLabel(s.name);
     const fl::NodePtr tree = fl::parseExpr(s.ours);
@@ -56,7 +58,8 @@ void BM_Formula_TreeWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_Formula_TreeWalk)->DenseRange(0, kSampleCount - 1);
 
-void BM_Formula_MuParser(benchmark::State& state) {
+void BM_Formula_MuParser(benchmark::State& state)
+{
     const Sample& s = kSamples[state.range(0)];
     state.SetLabel(s.name);
     std::vector<double> values;
@@ -71,7 +74,8 @@ BENCHMARK(BM_Formula_MuParser)->DenseRange(0, kSampleCount - 1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
     std::vector<std::pair<std::string, std::string>> pairs;
     for (int i = 0; i < kSampleCount; ++i) {

@@ -13,7 +13,8 @@ namespace bench {
 
 class ProgramLikeStart {
 public:
-    ProgramLikeStart(int& argc, char** argv) : application((beforeApplication(), argc), argv) {
+    ProgramLikeStart(int& argc, char** argv) : application((beforeApplication(), argc), argv)
+    {
         QApplication::setApplicationName(QStringLiteral("Tivalo Varev"));
         app::seedDataFolder(home.path().toStdString());
         app::openUserData(home.path().toStdString());
@@ -21,7 +22,8 @@ public:
     }
 
 private:
-    static void beforeApplication() {
+    static void beforeApplication()
+    {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     }

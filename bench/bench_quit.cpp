@@ -32,14 +32,16 @@
 
 namespace {
 
-long long steadyNs() {
+long long steadyNs()
+{
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
 // The child: its window shown (the program's with every page opened once), closed from the
 // event loop, then the program's own end.
-int child(int argc, char** argv, bool program) {
+int child(int argc, char** argv, bool program)
+{
     fl::installBuiltIns();
     bench::ProgramLikeStart start(argc, argv);
     std::unique_ptr<QMainWindow> bare;
@@ -73,7 +75,8 @@ int child(int argc, char** argv, bool program) {
 QString self;
 
 // One child run: seconds from its stamp to its end as the parent sees it; negative on failure.
-double quitOnce(const char* kind) {
+double quitOnce(const char* kind)
+{
     QProcess process;
     process.setProgram(self);
     process.setArguments({QStringLiteral("--child=") + QString::fromLatin1(kind)});
@@ -88,7 +91,8 @@ double quitOnce(const char* kind) {
     return static_cast<double>(ended - closing) / 1e9;
 }
 
-void quit(benchmark::State& state, const char* kind) {
+void quit(benchmark::State& state, const char* kind)
+{
     for (auto _ : state) {
         const double seconds = quitOnce(kind);
         if (seconds < 0) {
@@ -99,15 +103,22 @@ void quit(benchmark::State& state, const char* kind) {
     }
 }
 
-void BM_Quit_Bare(benchmark::State& state) { quit(state, "bare"); }
-void BM_Quit_MainWindow(benchmark::State& state) { quit(state, "main"); }
+void BM_Quit_Bare(benchmark::State& state)
+{
+    quit(state, "bare");
+}
+void BM_Quit_MainWindow(benchmark::State& state)
+{
+    quit(state, "main");
+}
 
 }  // namespace
 
 BENCHMARK(BM_Quit_Bare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Quit_MainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--child=main") == 0) return child(argc, argv, true);
         if (std::strcmp(argv[i], "--child=bare") == 0) return child(argc, argv, false);

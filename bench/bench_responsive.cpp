@@ -49,20 +49,24 @@ QMainWindow* bare = nullptr;
 app::MainWindow* window = nullptr;
 
 // Posted events handled, then the whole window painted now.
-void settleAndPaint(QWidget* w) {
+void settleAndPaint(QWidget* w)
+{
     QApplication::processEvents();
     w->repaint();
 }
 
 // The page the window shows for the route; each page is named by its route.
-app::Page* open(const char* route) {
+app::Page* open(const char* route)
+{
     window->navigate(QString::fromUtf8(route));
     settleAndPaint(window);
-    auto* page = qobject_cast<app::Page*>(window->findChild<QStackedWidget*>(QStringLiteral("pageStack"))->currentWidget());
+    auto* page =
+        qobject_cast<app::Page*>(window->findChild<QStackedWidget*>(QStringLiteral("pageStack"))->currentWidget());
     return page && page->objectName() == QString::fromUtf8(route) ? page : nullptr;
 }
 
-QPushButton* buttonWithText(QWidget* root, const QString& text) {
+QPushButton* buttonWithText(QWidget* root, const QString& text)
+{
     for (QPushButton* b : root->findChildren<QPushButton*>())
         if (b->text() == text && b->isVisible()) return b;
     return nullptr;
@@ -70,7 +74,8 @@ QPushButton* buttonWithText(QWidget* root, const QString& text) {
 
 using bench::typeCircuit;
 
-void BM_BareRepaint(benchmark::State& state) {
+void BM_BareRepaint(benchmark::State& state)
+{
     for (auto _ : state) bare->repaint();
 }
 
@@ -79,7 +84,8 @@ void BM_BareRepaint(benchmark::State& state) {
 // and formula of the sheet is new, as when a student tries another value.
 void circuitClick(benchmark::State& state, const char* route, const std::string& tree, const std::string& mode,
                   std::map<std::string, std::string> values, const std::map<std::string, std::string>& src,
-                  bool newValue = false) {
+                  bool newValue = false)
+{
     auto* page = dynamic_cast<app::KredsPage*>(open(route));
     typeCircuit(tree, mode, values, src);
     page->render();
@@ -100,32 +106,39 @@ void circuitClick(benchmark::State& state, const char* route, const std::string&
     if (page->resultArea->view()->html().empty()) state.SkipWithError("no sheet");
 }
 
-void BM_Click_CircuitRlc(benchmark::State& state) {
+void BM_Click_CircuitRlc(benchmark::State& state)
+{
     circuitClick(state, "kredsac", "S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}},
                  {{"U", "230"}, {"f", "50"}});
 }
-void BM_Click_CircuitParallelDc(benchmark::State& state) {
+void BM_Click_CircuitParallelDc(benchmark::State& state)
+{
     circuitClick(state, "kreds", "S{R,P{R,R}}", "dc", {{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}});
 }
-void BM_Click_CircuitMixedAc(benchmark::State& state) {
+void BM_Click_CircuitMixedAc(benchmark::State& state)
+{
     circuitClick(state, "kredsac", "S{R,P{R,L},C}", "ac", {{"R1", "10"}, {"R2", "20"}, {"L1", "0,1"}, {"C1", "100µ"}},
                  {{"U", "230"}, {"f", "50"}});
 }
 
-void BM_Click_CircuitRlcNewValue(benchmark::State& state) {
+void BM_Click_CircuitRlcNewValue(benchmark::State& state)
+{
     circuitClick(state, "kredsac", "S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}},
                  {{"U", "230"}, {"f", "50"}}, true);
 }
-void BM_Click_CircuitParallelDcNewValue(benchmark::State& state) {
+void BM_Click_CircuitParallelDcNewValue(benchmark::State& state)
+{
     circuitClick(state, "kreds", "S{R,P{R,R}}", "dc", {{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}, true);
 }
-void BM_Click_CircuitMixedAcNewValue(benchmark::State& state) {
+void BM_Click_CircuitMixedAcNewValue(benchmark::State& state)
+{
     circuitClick(state, "kredsac", "S{R,P{R,L},C}", "ac", {{"R1", "10"}, {"R2", "20"}, {"L1", "0,1"}, {"C1", "100µ"}},
                  {{"U", "230"}, {"f", "50"}}, true);
 }
 
 // A calculator's "Beregn" with the values it starts with.
-void BM_Click_CalculatorTrafo(benchmark::State& state) {
+void BM_Click_CalculatorTrafo(benchmark::State& state)
+{
     app::Page* page = open("trafo");
     QPushButton* button = buttonWithText(page, QStringLiteral("Beregn"));
     if (!button) {
@@ -139,7 +152,8 @@ void BM_Click_CalculatorTrafo(benchmark::State& state) {
 }
 
 // One more letter typed into the glossary's search, then taken back.
-void BM_Key_Glossary(benchmark::State& state) {
+void BM_Key_Glossary(benchmark::State& state)
+{
     auto* page = dynamic_cast<app::OrdlistePage*>(open("ordliste"));
     QLineEdit* field = page->searchField;
     field->setText(QStringLiteral("mod"));
@@ -158,7 +172,8 @@ void BM_Key_Glossary(benchmark::State& state) {
 // The glossary opened from the home page the first time: the page made, filled and painted. The
 // page is dropped again before each run, untimed, the way a new school profile drops the cached
 // pages; figures drawn by an earlier run are kept, as the program keeps them.
-void BM_Open_Glossary(benchmark::State& state) {
+void BM_Open_Glossary(benchmark::State& state)
+{
     std::string& profile = app::appConfig().profileName;
     const std::string profileBefore = profile;
     for (auto _ : state) {
@@ -176,7 +191,8 @@ void BM_Open_Glossary(benchmark::State& state) {
 
 // Light and dark in turn through the settings popover's theme choice, one switch an iteration,
 // the first away from the theme in use: choosing the one in use would change nothing.
-void switchThemes(benchmark::State& state) {
+void switchThemes(benchmark::State& state)
+{
     QComboBox* themes = window->settingsPopover()->themeCombo;
     window->settingsPopover()->showBelow(window->findChild<QPushButton*>(QStringLiteral("gear")));
     int mode = themes->currentIndex() == 2 ? 2 : 1;
@@ -193,13 +209,15 @@ void switchThemes(benchmark::State& state) {
 
 // The theme choice of the settings popover, light and dark in turn, with the glossary in view
 // showing every topic.
-void BM_Click_ThemeSwitchGlossary(benchmark::State& state) {
+void BM_Click_ThemeSwitchGlossary(benchmark::State& state)
+{
     open("ordliste");
     switchThemes(state);
 }
 
 // From the home page to a visited calculator and back.
-void BM_Click_PageChange(benchmark::State& state) {
+void BM_Click_PageChange(benchmark::State& state)
+{
     open("trafo");
     open("hjem");
     bool there = true;
@@ -211,19 +229,23 @@ void BM_Click_PageChange(benchmark::State& state) {
 }
 
 // Back to a page shown long ago, after several others: the circuit page, the largest of them.
-void BM_Click_PageChangeBackToCircuit(benchmark::State& state) {
+void BM_Click_PageChangeBackToCircuit(benchmark::State& state)
+{
     open("kredsac");
     for (auto _ : state) {
         state.PauseTiming();
-        for (const char* route : {"trafo", "kabel", "motor", "tri", "vec", "sf1", "ikmax", "farve", "hjem"}) open(route);
+        for (const char* route : {"trafo", "kabel", "motor", "tri", "vec", "sf1", "ikmax", "farve", "hjem"})
+            open(route);
         state.ResumeTiming();
         window->navigate(QStringLiteral("kredsac"));
         settleAndPaint(window);
     }
 }
 
-// The theme choice of the settings popover, light and dark in turn, with several pages visited and the circuit page in view.
-void BM_Click_ThemeSwitch(benchmark::State& state) {
+// The theme choice of the settings popover, light and dark in turn, with several pages visited and the circuit page in
+// view.
+void BM_Click_ThemeSwitch(benchmark::State& state)
+{
     for (const char* route : {"ordliste", "trafo", "finder", "hjem"}) open(route);
     auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
     typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
@@ -236,7 +258,8 @@ void BM_Click_ThemeSwitch(benchmark::State& state) {
 // Normal and larger text in turn through the settings popover's text-size choice, with several
 // pages visited and the circuit page's sheet in view, until the last repaint: the posted
 // events and the zero-time timers the change sets off, each round until none is left.
-void BM_Click_TextSize(benchmark::State& state) {
+void BM_Click_TextSize(benchmark::State& state)
+{
     for (const char* route : {"ordliste", "trafo", "finder", "hjem"}) open(route);
     auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
     typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
@@ -261,7 +284,8 @@ void BM_Click_TextSize(benchmark::State& state) {
 
 // "Aflever nu" on a 10-task exam with every task answered, until the results are painted. A new
 // exam, the same tasks each time, is made before each hand-in, untimed.
-void BM_Click_ExamHandIn(benchmark::State& state) {
+void BM_Click_ExamHandIn(benchmark::State& state)
+{
     auto* page = dynamic_cast<app::EksamenPage*>(open("eksamen"));
     for (auto _ : state) {
         state.PauseTiming();
@@ -286,7 +310,8 @@ void BM_Click_ExamHandIn(benchmark::State& state) {
 // the click handler has returned and the window is painted (what the window's thread does). Beside
 // it, untimed, the time until the file is written off the window's thread, and the longest
 // repaint of the window meanwhile.
-void pdfClick(benchmark::State& state, app::ResultArea* area) {
+void pdfClick(benchmark::State& state, app::ResultArea* area)
+{
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("ark.pdf"));
     double writtenMs = 0, longestFrameMs = 0;
@@ -326,7 +351,8 @@ void pdfClick(benchmark::State& state, app::ResultArea* area) {
     state.counters["longest_frame_ms"] = longestFrameMs;
 }
 
-void BM_Click_PdfCircuitRlc(benchmark::State& state) {
+void BM_Click_PdfCircuitRlc(benchmark::State& state)
+{
     auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
     typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
     page->render();
@@ -336,7 +362,8 @@ void BM_Click_PdfCircuitRlc(benchmark::State& state) {
 }
 
 // A 10-task worksheet printed with its key and whole solutions.
-void BM_Click_PdfWorksheet(benchmark::State& state) {
+void BM_Click_PdfWorksheet(benchmark::State& state)
+{
     auto* page = dynamic_cast<app::OpgavearkPage*>(open("opgaveark"));
     page->countBox->setCurrentIndex(page->countBox->findData(10));
     page->keyBox->setCurrentIndex(page->keyBox->findData(QStringLiteral("losning")));
@@ -348,7 +375,8 @@ void BM_Click_PdfWorksheet(benchmark::State& state) {
 }
 
 // "Lav nyt opgaveark" with 10 tasks, until the sheet is painted.
-void BM_Click_Worksheet(benchmark::State& state) {
+void BM_Click_Worksheet(benchmark::State& state)
+{
     auto* page = dynamic_cast<app::OpgavearkPage*>(open("opgaveark"));
     page->countBox->setCurrentIndex(page->countBox->findData(10));
     for (auto _ : state) {
@@ -384,7 +412,8 @@ BENCHMARK(BM_Click_Worksheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_PdfCircuitRlc)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Click_PdfWorksheet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     bench::ProgramLikeStart start(argc, argv);
 
     {
@@ -399,13 +428,12 @@ int main(int argc, char** argv) {
 
         benchmark::Initialize(&argc, argv);
         std::vector<std::pair<std::string, std::string>> pairs;
-        for (const char* name : {"BM_Click_CircuitRlc", "BM_Click_CircuitParallelDc", "BM_Click_CircuitMixedAc",
-                                 "BM_Click_CircuitRlcNewValue", "BM_Click_CircuitParallelDcNewValue",
-                                 "BM_Click_CircuitMixedAcNewValue", "BM_Click_CalculatorTrafo", "BM_Key_Glossary",
-                                 "BM_Open_Glossary", "BM_Click_ThemeSwitchGlossary", "BM_Click_PageChange",
-                                 "BM_Click_PageChangeBackToCircuit",
-                                 "BM_Click_ThemeSwitch", "BM_Click_TextSize", "BM_Click_ExamHandIn",
-                                 "BM_Click_Worksheet"})
+        for (const char* name :
+             {"BM_Click_CircuitRlc", "BM_Click_CircuitParallelDc", "BM_Click_CircuitMixedAc",
+              "BM_Click_CircuitRlcNewValue", "BM_Click_CircuitParallelDcNewValue", "BM_Click_CircuitMixedAcNewValue",
+              "BM_Click_CalculatorTrafo", "BM_Key_Glossary", "BM_Open_Glossary", "BM_Click_ThemeSwitchGlossary",
+              "BM_Click_PageChange", "BM_Click_PageChangeBackToCircuit", "BM_Click_ThemeSwitch", "BM_Click_TextSize",
+              "BM_Click_ExamHandIn", "BM_Click_Worksheet"})
             pairs.emplace_back(std::string(name) + "/real_time", "BM_BareRepaint/real_time");
         for (const char* name : {"BM_Click_PdfCircuitRlc", "BM_Click_PdfWorksheet"})
             pairs.emplace_back(std::string(name) + "/iterations:5/manual_time", "BM_BareRepaint/real_time");

@@ -48,14 +48,16 @@ constexpr int kWidth = 900;
 // Its scroll bars are off, as the view's are, so neither lays the document out twice.
 class PlainBrowser : public QTextBrowser {
 public:
-    PlainBrowser() {
+    PlainBrowser()
+    {
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     std::map<QString, QImage> images;
 
 protected:
-    QVariant loadResource(int type, const QUrl& name) override {
+    QVariant loadResource(int type, const QUrl& name) override
+    {
         if (type != QTextDocument::ImageResource) return QVariant();
         const auto it = images.find(name.toString());
         return it == images.end() ? QVariant() : QVariant(it->second);
@@ -64,12 +66,14 @@ protected:
 
 // A fresh circuit state, then the circuit typed in.
 void typeCircuit(const std::string& tree, const std::string& mode, const std::map<std::string, std::string>& values,
-                 const std::map<std::string, std::string>& src) {
+                 const std::map<std::string, std::string>& src)
+{
     fl::test::resetCircuitState();
     bench::typeCircuit(tree, mode, values, src);
 }
 
-app::Sheet circuitSheet() {
+app::Sheet circuitSheet()
+{
     return app::buildSheet([] { return fl::solveCircuit(fl::currentCircuit()).sheetHtml; });
 }
 
@@ -78,7 +82,8 @@ struct Sample {
     app::Sheet sheet;
 };
 
-std::vector<Sample> makeSamples() {
+std::vector<Sample> makeSamples()
+{
     std::vector<Sample> out;
     typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
     out.push_back({"RlcSeries", circuitSheet()});
@@ -92,7 +97,8 @@ std::vector<Sample> makeSamples() {
     for (int i = 0; i < 10; ++i) tasks.push_back(fl::makeExercise("alle"));
     fl::WorksheetOptions options;
     options.facit = "losning";
-    out.push_back({"Worksheet10", app::buildSheet([&] { return fl::worksheetHtml(tasks, options, "13-12-2026", true); })});
+    out.push_back(
+        {"Worksheet10", app::buildSheet([&] { return fl::worksheetHtml(tasks, options, "13-12-2026", true); })});
     // Every term of the glossary as one sheet, as its list shows them.
     app::OrdlisteView list;
     list.setRows([] { return app::ordlisteRows(); });
@@ -107,7 +113,8 @@ QWidget* holder = nullptr;
 // The first show of each sample, when its figures are not drawn yet (later ones find them made).
 std::map<std::size_t, double> firstShowMs;
 
-void BM_SheetView(benchmark::State& state, std::size_t index) {
+void BM_SheetView(benchmark::State& state, std::size_t index)
+{
     const app::Sheet& sheet = (*samples)[index].sheet;
     auto* view = new app::SheetView(holder);
     holder->layout()->addWidget(view);
@@ -122,7 +129,8 @@ void BM_SheetView(benchmark::State& state, std::size_t index) {
     delete view;
 }
 
-void BM_PlainBrowser(benchmark::State& state, std::size_t index) {
+void BM_PlainBrowser(benchmark::State& state, std::size_t index)
+{
     const app::Sheet& sheet = (*samples)[index].sheet;
     auto* view = new app::SheetView(holder);
     holder->layout()->addWidget(view);
@@ -134,8 +142,7 @@ void BM_PlainBrowser(benchmark::State& state, std::size_t index) {
     const QString css = app::SheetView::documentCss();
     auto* plain = new PlainBrowser;
     for (std::size_t i = 0; i < sheet.figures.size(); ++i)
-        plain->images[QStringLiteral("f:%1").arg(i)] =
-            app::figureImage(sheet.figures[i], 1.0, Qt::transparent);
+        plain->images[QStringLiteral("f:%1").arg(i)] = app::figureImage(sheet.figures[i], 1.0, Qt::transparent);
     for (std::size_t i = 0; i < sheet.maths.size(); ++i)
         plain->images[QStringLiteral("m:%1").arg(i)] = app::formulaImage(sheet.maths[i], Qt::black, 1.0);
     delete view;
@@ -155,7 +162,8 @@ void BM_PlainBrowser(benchmark::State& state, std::size_t index) {
 // The glossary's list given the rows of every term and shown with all of them: the rows made
 // (their HTML and figures), each piece laid out in its own document and the rows placed.
 // BM_GlossaryRows times making the rows alone.
-void BM_GlossaryView(benchmark::State& state) {
+void BM_GlossaryView(benchmark::State& state)
+{
     for (auto _ : state) {
         auto* view = new app::OrdlisteView(holder);
         holder->layout()->addWidget(view);
@@ -170,7 +178,8 @@ void BM_GlossaryView(benchmark::State& state) {
 }
 
 // One keystroke's work in the list: a search's rows chosen and shown, then another's.
-void BM_GlossaryFilter(benchmark::State& state) {
+void BM_GlossaryFilter(benchmark::State& state)
+{
     auto* view = new app::OrdlisteView(holder);
     holder->layout()->addWidget(view);
     view->setRows([] { return app::ordlisteRows(); });
@@ -185,17 +194,21 @@ void BM_GlossaryFilter(benchmark::State& state) {
     delete view;
 }
 
-void BM_GlossaryRows(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(app::buildSheet([] {
-        std::string html;
-        for (const app::OrdlisteRow& row : app::ordlisteRows()) html += row.groupHtml + row.sectionHtml + row.cardHtml;
-        return html;
-    }));
+void BM_GlossaryRows(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(app::buildSheet([] {
+            std::string html;
+            for (const app::OrdlisteRow& row : app::ordlisteRows())
+                html += row.groupHtml + row.sectionHtml + row.cardHtml;
+            return html;
+        }));
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QTemporaryDir home;
@@ -221,7 +234,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(plain.c_str(), BM_PlainBrowser, i)->Unit(benchmark::kMillisecond)->UseRealTime();
         pairs.emplace_back(view + "/real_time", plain + "/real_time");
     }
-    benchmark::RegisterBenchmark("GlossaryView/Glossary", BM_GlossaryView)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("GlossaryView/Glossary", BM_GlossaryView)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("GlossaryFilter", BM_GlossaryFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("GlossaryRows", BM_GlossaryRows)->Unit(benchmark::kMillisecond)->UseRealTime();
     pairs.emplace_back("GlossaryView/Glossary/real_time", "PlainBrowser/Glossary/real_time");

@@ -26,7 +26,8 @@ struct Pair {
 };
 
 // One consistent set of values per formula, the unknown taken out of it.
-std::vector<Pair> allPairs() {
+std::vector<Pair> allPairs()
+{
     std::mt19937 gen(42);
     std::vector<Pair> pairs;
     for (const fl::Formula& f : fl::formulas()) {
@@ -40,7 +41,8 @@ std::vector<Pair> allPairs() {
     return pairs;
 }
 
-void BM_FormulaSolution_AllPairs(benchmark::State& state) {
+void BM_FormulaSolution_AllPairs(benchmark::State& state)
+{
     const std::vector<Pair> pairs = allPairs();
     const std::map<std::string, std::string> typed;
     // Each pair's fastest run, so one scheduling hiccup does not name the slowest pair.

@@ -19,12 +19,14 @@ namespace {
 
 // A fresh circuit state, then the circuit typed in.
 void typeCircuit(const std::string& tree, const std::string& mode, const std::map<std::string, std::string>& values,
-                 const std::map<std::string, std::string>& src) {
+                 const std::map<std::string, std::string>& src)
+{
     fl::test::resetCircuitState();
     bench::typeCircuit(tree, mode, values, src);
 }
 
-void solveOnce(benchmark::State& state) {
+void solveOnce(benchmark::State& state)
+{
     for (auto _ : state) {
         fl::clearSheetRegistries();
         const fl::CircuitOut out = fl::solveCircuit(fl::currentCircuit());
@@ -34,20 +36,24 @@ void solveOnce(benchmark::State& state) {
 }
 
 // Six resistors in series and parallel, R6 unknown, found from the total current.
-void BM_SolveDcSixResistorsOneUnknown(benchmark::State& state) {
-    typeCircuit("S{R,P{R,R},P{R,S{R,R}}}", "dc",
-                {{"R1", "10"}, {"R2", "20"}, {"R3", "30"}, {"R4", "40"}, {"R5", "50"}}, {{"U", "24"}, {"I", "0,5"}});
+void BM_SolveDcSixResistorsOneUnknown(benchmark::State& state)
+{
+    typeCircuit("S{R,P{R,R},P{R,S{R,R}}}", "dc", {{"R1", "10"}, {"R2", "20"}, {"R3", "30"}, {"R4", "40"}, {"R5", "50"}},
+                {{"U", "24"}, {"I", "0,5"}});
     solveOnce(state);
 }
 
 // R1 and R2 of R1 + (R2 ∥ L1) found by the search from I and P.
-void BM_SolveAcMixedTwoUnknowns(benchmark::State& state) {
+void BM_SolveAcMixedTwoUnknowns(benchmark::State& state)
+{
     const double w = 2 * 3.14159265358979323846 * 50;
     const std::complex<double> zp = 1.0 / (1.0 / 20.0 + 1.0 / std::complex<double>(0, w * 0.1));
     const std::complex<double> i = 230.0 / (10.0 + zp);
     const double p = std::norm(i) * 10 + std::norm(i * zp) / 20;
     typeCircuit("S{R,P{R,L}}", "ac", {{"L1", "0.1"}},
-                {{"U", "230"}, {"f", "50"}, {"I", app::roundSignificant(std::abs(i), 12)},
+                {{"U", "230"},
+                 {"f", "50"},
+                 {"I", app::roundSignificant(std::abs(i), 12)},
                  {"P", app::roundSignificant(p, 12)}});
     solveOnce(state);
 }

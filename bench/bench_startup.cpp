@@ -45,13 +45,11 @@ public:
     bool partPainted = false;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint || !watched->isWidgetType())
-            return false;
-        if (window && static_cast<QWidget*>(watched)->window() == window)
-            painted = true;
-        if (part && watched == part)
-            partPainted = true;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+        if (window && static_cast<QWidget*>(watched)->window() == window) painted = true;
+        if (part && watched == part) partPainted = true;
         return false;
     }
 };
@@ -61,7 +59,9 @@ PaintWatch* watch = nullptr;
 // Milliseconds from construction to the first paint of the window make() gives; then() may
 // wait for more before the window goes.
 template <typename Make, typename Then = void (*)(QWidget*, const QElapsedTimer&)>
-double showUntilPainted(Make make, Then then = [](QWidget*, const QElapsedTimer&) {}) {
+double showUntilPainted(
+    Make make, Then then = [](QWidget*, const QElapsedTimer&) {})
+{
     QElapsedTimer timer;
     timer.start();
     std::unique_ptr<QWidget> window = make();
@@ -78,18 +78,23 @@ double showUntilPainted(Make make, Then then = [](QWidget*, const QElapsedTimer&
     return ms;
 }
 
-std::unique_ptr<QWidget> bareWindow() {
+std::unique_ptr<QWidget> bareWindow()
+{
     auto window = std::make_unique<QMainWindow>();
     window->resize(1200, 800);
     return window;
 }
 
-std::unique_ptr<QWidget> mainWindow() { return std::make_unique<app::MainWindow>(); }
+std::unique_ptr<QWidget> mainWindow()
+{
+    return std::make_unique<app::MainWindow>();
+}
 
 // Plain Qt widgets of the kinds the main window's first picture shows, in the house style and
 // with no program code: a header of labels and buttons, a sidebar with a search field and
 // a tree, and a text browser with a short sheet. What any such window costs before it paints.
-std::unique_ptr<QWidget> plainWindow() {
+std::unique_ptr<QWidget> plainWindow()
+{
     auto window = std::make_unique<QMainWindow>();
     window->resize(1280, 860);
     auto* central = new QWidget(window.get());
@@ -98,8 +103,7 @@ std::unique_ptr<QWidget> plainWindow() {
     header->addWidget(new QLabel(QStringLiteral("Tivalo")));
     header->addWidget(new QLabel(QStringLiteral("Varev · el-lære trin for trin")));
     header->addStretch(1);
-    for (const char* text : {"↻  Opdatér", "⚙", "Om"})
-        header->addWidget(new QPushButton(QString::fromUtf8(text)));
+    for (const char* text : {"↻  Opdatér", "⚙", "Om"}) header->addWidget(new QPushButton(QString::fromUtf8(text)));
     column->addLayout(header);
     auto* body = new QHBoxLayout;
     auto* side = new QVBoxLayout;
@@ -115,7 +119,8 @@ std::unique_ptr<QWidget> plainWindow() {
     for (int row = 0; row < 8; ++row) {
         html += QStringLiteral("<tr>");
         for (int cell = 0; cell < 3; ++cell)
-            html += QStringLiteral("<td><b>Værktøj %1</b><br>Beregn strøm, spænding og effekt</td>").arg(row * 3 + cell + 1);
+            html += QStringLiteral("<td><b>Værktøj %1</b><br>Beregn strøm, spænding og effekt</td>")
+                        .arg(row * 3 + cell + 1);
         html += QStringLiteral("</tr>");
     }
     sheet->setHtml(html + QStringLiteral("</table>"));
@@ -127,18 +132,26 @@ std::unique_ptr<QWidget> plainWindow() {
 }
 
 template <typename Make>
-void timeWindows(benchmark::State& state, Make make) {
+void timeWindows(benchmark::State& state, Make make)
+{
     for (auto _ : state) state.SetIterationTime(showUntilPainted(make) / 1e3);
 }
 
-void BM_Startup_Bare(benchmark::State& state) { timeWindows(state, bareWindow); }
-void BM_Startup_MainWindow(benchmark::State& state) { timeWindows(state, mainWindow); }
+void BM_Startup_Bare(benchmark::State& state)
+{
+    timeWindows(state, bareWindow);
+}
+void BM_Startup_MainWindow(benchmark::State& state)
+{
+    timeWindows(state, mainWindow);
+}
 BENCHMARK(BM_Startup_Bare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Startup_MainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     bench::ProgramLikeStart start(argc, argv);
 
     PaintWatch paintWatch;
@@ -159,14 +172,14 @@ int main(int argc, char** argv) {
         watch->part = home->homeView->viewport();
         return window;
     };
-    const double coldMain = showUntilPainted(mainWindowWatchingHome, [&homeSheet](QWidget*, const QElapsedTimer& timer) {
-        while (!watch->partPainted)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        homeSheet = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        watch->part = nullptr;
-    });
-    std::printf("cold: bare %.1f ms, main window %.1f ms (%.2fx); home sheet painted at %.1f ms\n", coldBare,
-                coldMain, coldMain / coldBare, homeSheet);
+    const double coldMain =
+        showUntilPainted(mainWindowWatchingHome, [&homeSheet](QWidget*, const QElapsedTimer& timer) {
+            while (!watch->partPainted) QApplication::processEvents(QEventLoop::AllEvents, 5);
+            homeSheet = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+            watch->part = nullptr;
+        });
+    std::printf("cold: bare %.1f ms, main window %.1f ms (%.2fx); home sheet painted at %.1f ms\n", coldBare, coldMain,
+                coldMain / coldBare, homeSheet);
 
     benchmark::Initialize(&argc, argv);
     std::vector<std::pair<std::string, std::string>> pairs{

@@ -13,14 +13,16 @@
 
 namespace {
 
-void BM_JsonParseDataFile(benchmark::State& state) {
+void BM_JsonParseDataFile(benchmark::State& state)
+{
     const std::string text = bench::sampleDataFile();
     for (auto _ : state) benchmark::DoNotOptimize(app::Json::parse(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_JsonParseDataFile);
 
-void BM_JsonDumpDataFile(benchmark::State& state) {
+void BM_JsonDumpDataFile(benchmark::State& state)
+{
     const app::Json doc = app::Json::parse(bench::sampleDataFile());
     std::size_t size = 0;
     for (auto _ : state) {
@@ -32,14 +34,16 @@ void BM_JsonDumpDataFile(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonDumpDataFile);
 
-void BM_JsonParseNestedValue(benchmark::State& state) {
+void BM_JsonParseNestedValue(benchmark::State& state)
+{
     const std::string text = bench::sampleLargestValue();
     for (auto _ : state) benchmark::DoNotOptimize(app::Json::parse(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_JsonParseNestedValue);
 
-void BM_JsonDumpNestedValue(benchmark::State& state) {
+void BM_JsonDumpNestedValue(benchmark::State& state)
+{
     const app::Json value = app::Json::parse(bench::sampleLargestValue());
     std::size_t size = 0;
     for (auto _ : state) {
@@ -52,7 +56,8 @@ void BM_JsonDumpNestedValue(benchmark::State& state) {
 BENCHMARK(BM_JsonDumpNestedValue);
 
 // One small put into a store of about 200 KB: the whole file is rewritten and synced.
-void BM_StorePutSmallValue(benchmark::State& state) {
+void BM_StorePutSmallValue(benchmark::State& state)
+{
     std::string folder = (std::filesystem::temp_directory_path() / "bench_store_XXXXXX").string();
     if (!::mkdtemp(folder.data())) {
         state.SkipWithError("no temporary folder");
@@ -70,4 +75,4 @@ void BM_StorePutSmallValue(benchmark::State& state) {
 }
 BENCHMARK(BM_StorePutSmallValue)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

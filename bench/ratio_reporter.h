@@ -16,15 +16,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // Each pair is {measured, reference}, by the benchmark's run name.
     explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs, bool realTime = false)
-        : pairs_(std::move(pairs)), realTime_(realTime) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = realTime_ ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+        : pairs_(std::move(pairs)), realTime_(realTime)
+    {
     }
 
-    void Finalize() override {
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times_[run.benchmark_name()] = realTime_ ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+    }
+
+    void Finalize() override
+    {
         ConsoleReporter::Finalize();
         std::printf("\n%-48s %-40s %8s\n", "measured", "against", "ratio");
         for (const auto& [measured, reference] : pairs_) {

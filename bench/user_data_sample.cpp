@@ -11,7 +11,8 @@ namespace bench {
 
 namespace {
 
-app::Json circuitNode(std::mt19937& rng, int depth) {
+app::Json circuitNode(std::mt19937& rng, int depth)
+{
     static const char* kinds[] = {"R", "L", "C", "A", "V"};
     static const char* values[] = {"4,7k", "100", "2,2m", "47u", "230", "1,5", "33k", "0,47"};
     app::Json n;
@@ -28,7 +29,8 @@ app::Json circuitNode(std::mt19937& rng, int depth) {
     return n;
 }
 
-app::Json savedCircuits(std::mt19937& rng) {
+app::Json savedCircuits(std::mt19937& rng)
+{
     app::Json list;
     for (int i = 0; i < 220; ++i) {
         app::Json c;
@@ -43,9 +45,10 @@ app::Json savedCircuits(std::mt19937& rng) {
     return list;
 }
 
-} // namespace
+}  // namespace
 
-std::map<std::string, std::string> sampleEntries() {
+std::map<std::string, std::string> sampleEntries()
+{
     std::mt19937 rng(7);
     std::map<std::string, std::string> e;
     e["komma"] = "true";
@@ -93,17 +96,19 @@ std::map<std::string, std::string> sampleEntries() {
     return e;
 }
 
-std::string sampleDataFile() {
+std::string sampleDataFile()
+{
     app::DataStore store;  // no path: nothing is written
     for (const auto& [key, text] : sampleEntries()) store.put(key, app::Json::parse(text));
     return store.toText();
 }
 
-std::string sampleLargestValue() {
+std::string sampleLargestValue()
+{
     std::string largest;
     for (const auto& entry : sampleEntries())
         if (entry.second.size() > largest.size()) largest = entry.second;
     return largest;
 }
 
-} // namespace bench
+}  // namespace bench

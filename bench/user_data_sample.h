@@ -14,4 +14,4 @@ std::string sampleDataFile();
 // The largest single value text (the saved circuits).
 std::string sampleLargestValue();
 
-} // namespace bench
+}  // namespace bench

@@ -26,7 +26,10 @@
 #ifdef __SANITIZE_ADDRESS__
 // fontconfig links some of its blocks by offsets, which LeakSanitizer cannot follow: without this,
 // a test program that has looked for a fallback font reports them as leaked.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 #endif
 
 namespace {
@@ -34,8 +37,7 @@ namespace {
 bool samePalette(const app::Palette& a, const app::Palette& b)
 {
     for (int i = 0; i < 15; ++i)
-        if (a.colour(i) != b.colour(i))
-            return false;
+        if (a.colour(i) != b.colour(i)) return false;
     return a.dark == b.dark;
 }
 
@@ -111,17 +113,13 @@ private:
     void restoreStore() const
     {
         app::DataStore& store = app::dataStore();
-        if (store.path() == storePath_ && store.toText() == storeText_)
-            return;
+        if (store.path() == storePath_ && store.toText() == storeText_) return;
         // Emptied with no file behind it, so nothing on disk changes; then the entries come back
         // from the text taken before the test and the file is named again.
         store.setPath("");
-        for (const std::string& key : store.keys())
-            store.remove(key);
-        if (!storeText_.empty())
-            store.importText(storeText_);
-        if (!storePath_.empty())
-            store.setPath(storePath_);
+        for (const std::string& key : store.keys()) store.remove(key);
+        if (!storeText_.empty()) store.importText(storeText_);
+        if (!storePath_.empty()) store.setPath(storePath_);
     }
 
     app::AppConfig config_;
@@ -138,15 +136,15 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SharedStateKeeper);
     // As at the program's start: the formula figures drawn by the calculators.
     fl::installBuiltIns();
 #ifdef TIVALO_GUI_TEST
     // ctest also runs the program to list its tests, without the test environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // As at the program's start, so that a test ending in the theme it began in leaves the
     // application exactly as the next test expects it.

@@ -15,7 +15,8 @@ namespace {
 
 // A job's own boundary should have caught this; it ends the job, never the program, and leaves
 // a trace of what went wrong.
-void warnUncaught() {
+void warnUncaught()
+{
     try {
         throw;
     } catch (const std::exception& e) {
@@ -27,9 +28,15 @@ void warnUncaught() {
 
 }  // namespace
 
-BackgroundWork::BackgroundWork() { pool_.setMaxThreadCount(kThreads); }
+BackgroundWork::BackgroundWork()
+{
+    pool_.setMaxThreadCount(kThreads);
+}
 
-BackgroundWork::~BackgroundWork() { finish(-1); }
+BackgroundWork::~BackgroundWork()
+{
+    finish(-1);
+}
 
 void BackgroundWork::run(std::function<void()> job)
 {

@@ -25,8 +25,7 @@ TEST(BackgroundWorkTest, FinishWaitsForTheJobsAndCountsTheOnesLeftRunning)
     work.run([] {});
     work.run([] { QThread::msleep(50); });
     work.run([&work] {
-        while (!work.stopRequested())
-            QThread::msleep(1);
+        while (!work.stopRequested()) QThread::msleep(1);
     });
     work.run([&release] { release.acquire(); });
     EXPECT_FALSE(work.stopRequested());
@@ -46,7 +45,13 @@ TEST(BackgroundWorkTest, DoneRunsOnTheReceiversThreadOnlyWhileTheReceiverLives)
     QObject receiver;
     QThread* doneOn = nullptr;
     bool jobRan = false;
-    work.run(&receiver, [&jobRan] { jobRan = true; throw 1; }, [&doneOn] { doneOn = QThread::currentThread(); });
+    work.run(
+        &receiver,
+        [&jobRan] {
+            jobRan = true;
+            throw 1;
+        },
+        [&doneOn] { doneOn = QThread::currentThread(); });
     ASSERT_TRUE(QTest::qWaitFor([&doneOn] { return doneOn != nullptr; }, 60000));
     EXPECT_TRUE(jobRan);
     EXPECT_EQ(doneOn, QThread::currentThread());
@@ -54,7 +59,8 @@ TEST(BackgroundWorkTest, DoneRunsOnTheReceiversThreadOnlyWhileTheReceiverLives)
     QSemaphore release;
     auto gone = std::make_unique<QObject>();
     int doneCalls = 0;
-    work.run(gone.get(), [&release] { release.acquire(); }, [&doneCalls] { ++doneCalls; });
+    work.run(
+        gone.get(), [&release] { release.acquire(); }, [&doneCalls] { ++doneCalls; });
     gone.reset();
     release.release();
     ASSERT_TRUE(QTest::qWaitFor([&work] { return work.idle(); }, 60000));
@@ -73,10 +79,11 @@ TEST(BackgroundWorkTest, AJobsExceptionBecomesAWarning)
         QMutexLocker lock(&warningsLock);
         warnings = &seen;
     }
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        QMutexLocker lock(&warningsLock);
-        if (type == QtWarningMsg && warnings) warnings->append(text);
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            QMutexLocker lock(&warningsLock);
+            if (type == QtWarningMsg && warnings) warnings->append(text);
+        });
     app::BackgroundWork work;
     work.run([] { throw std::runtime_error("tabt forbindelse"); });
     work.run([] { throw 7; });

@@ -29,4 +29,4 @@ double settingNumber(const std::string& key, double fallback);
 // Copies "komma", "rund" and "trinvis" from the store into appConfig().
 void loadDisplaySettings();
 
-} // namespace app
+}  // namespace app

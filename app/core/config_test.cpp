@@ -15,25 +15,30 @@ namespace {
 // Works on the process-wide store without a path, so puts stay in memory.
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         savedConfig_ = appConfig();
         ASSERT_EQ(dataStore().path(), "");
         clearStore();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         clearStore();
         appConfig() = savedConfig_;
     }
-    static void clearStore() {
+    static void clearStore()
+    {
         for (const std::string& key : dataStore().keys()) dataStore().remove(key);
     }
     // Fills the store with raw value texts, as they would stand in "data.json".
-    static void loadRaw(const std::map<std::string, std::string>& texts) {
+    static void loadRaw(const std::map<std::string, std::string>& texts)
+    {
         Json doc;
         for (const auto& [key, text] : texts) doc["data"]["fs_" + key] = text;
-        std::string path = (std::filesystem::temp_directory_path()
-                            / ("settings_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
-                               + ".json")).string();
+        std::string path =
+            (std::filesystem::temp_directory_path() /
+             ("settings_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json"))
+                .string();
         std::ofstream(path, std::ios::binary) << doc.dump(1);
         dataStore().setPath(path);
         bool loaded = dataStore().load();
@@ -44,9 +49,10 @@ protected:
     AppConfig savedConfig_;
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(SettingsTest, EmptyStoreGivesDefaults) {
+TEST_F(SettingsTest, EmptyStoreGivesDefaults)
+{
     appConfig().decimalComma = false;
     appConfig().rounding = "d2";
     appConfig().stepMode = true;
@@ -56,13 +62,21 @@ TEST_F(SettingsTest, EmptyStoreGivesDefaults) {
     EXPECT_FALSE(appConfig().stepMode);
 }
 
-TEST_F(SettingsTest, OnlyValuesOfTheExpectedKindCount) {
-    struct Case { const char* komma; const char* rund; const char* trinvis; bool comma; const char* rounding; bool step; };
+TEST_F(SettingsTest, OnlyValuesOfTheExpectedKindCount)
+{
+    struct Case {
+        const char* komma;
+        const char* rund;
+        const char* trinvis;
+        bool comma;
+        const char* rounding;
+        bool step;
+    };
     const Case cases[] = {
         {"false", "\"d2\"", "true", false, "d2", true},
-        {"0", "\"x\"", "1", true, "x", false},            // numbers are no bools; any string is copied
-        {"\"false\"", "5", "null", true, "p5", false},    // a string is no bool, a number no mode
-        {"{bad", "\"p5", "[true]", true, "p5", false},    // unreadable texts give defaults
+        {"0", "\"x\"", "1", true, "x", false},          // numbers are no bools; any string is copied
+        {"\"false\"", "5", "null", true, "p5", false},  // a string is no bool, a number no mode
+        {"{bad", "\"p5", "[true]", true, "p5", false},  // unreadable texts give defaults
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.komma);
@@ -74,7 +88,8 @@ TEST_F(SettingsTest, OnlyValuesOfTheExpectedKindCount) {
     }
 }
 
-TEST_F(SettingsTest, TypedReadsAndWrites) {
+TEST_F(SettingsTest, TypedReadsAndWrites)
+{
     setSetting("tekst", 1.3);
     setSetting("theme", "dark");
     setSetting("welcome_seen", true);

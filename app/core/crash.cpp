@@ -26,7 +26,7 @@ namespace {
 constexpr int kMaxFrames = 40;
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
-char g_path[4096];                  // empty until start-up names the data folder
+char g_path[4096];                    // empty until start-up names the data folder
 std::atomic<long> g_writerThread{0};  // the thread writing the log, 0 when none
 alignas(16) char g_altStack[64 * 1024];
 
@@ -38,8 +38,7 @@ public:
 
     LogWriter& text(const char* s)
     {
-        while (s && *s)
-            put(*s++);
+        while (s && *s) put(*s++);
         return *this;
     }
     LogWriter& hex(uint64_t v, int minDigits = 1)
@@ -50,10 +49,8 @@ public:
             digits[n++] = "0123456789abcdef"[v & 0xf];
             v >>= 4;
         } while (v != 0);
-        for (int i = n; i < minDigits; ++i)
-            put('0');
-        while (n > 0)
-            put(digits[--n]);
+        for (int i = n; i < minDigits; ++i) put('0');
+        while (n > 0) put(digits[--n]);
         return *this;
     }
     LogWriter& dec(uint64_t v)
@@ -64,15 +61,13 @@ public:
             digits[n++] = static_cast<char>('0' + v % 10);
             v /= 10;
         } while (v != 0);
-        while (n > 0)
-            put(digits[--n]);
+        while (n > 0) put(digits[--n]);
         return *this;
     }
     // A pointer as glibc's "%p" prints it.
     LogWriter& pointer(const void* p)
     {
-        if (!p)
-            return text("(nil)");
+        if (!p) return text("(nil)");
         return text("0x").hex(reinterpret_cast<uintptr_t>(p));
     }
     void flush()
@@ -80,10 +75,8 @@ public:
         size_t done = 0;
         while (done < len_) {
             const ssize_t w = ::write(fd_, buf_ + done, len_ - done);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                break;
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) break;
             done += static_cast<size_t>(w);
         }
         len_ = 0;
@@ -92,8 +85,7 @@ public:
 private:
     void put(char c)
     {
-        if (len_ == sizeof buf_)
-            flush();
+        if (len_ == sizeof buf_) flush();
         buf_[len_++] = c;
     }
     int fd_;
@@ -105,8 +97,7 @@ const char* baseName(const char* path)
 {
     const char* name = path;
     for (const char* p = path; *p; ++p)
-        if (*p == '/')
-            name = p + 1;
+        if (*p == '/') name = p + 1;
     return name;
 }
 
@@ -130,8 +121,7 @@ void writeFrame(LogWriter& out, int number, void* address)
 // The instruction that faulted, from the signal context.
 void* faultPc(void* context)
 {
-    if (!context)
-        return nullptr;
+    if (!context) return nullptr;
     const auto* uc = static_cast<const ucontext_t*>(context);
 #if defined(__x86_64__)
     return reinterpret_cast<void*>(uc->uc_mcontext.gregs[REG_RIP]);
@@ -155,17 +145,19 @@ void writeCrashLog(int code, const void* faultAddress, void* pc)
             break;
         }
 
-    if (g_path[0] == '\0')
-        return;
+    if (g_path[0] == '\0') return;
     const int fd = ::open(g_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
+    if (fd < 0) return;
     {
         LogWriter out(fd);
-        out.text("Tivalo ").text(kAppVersion).text(" crash: exception 0x").hex(static_cast<uint64_t>(code), 8)
-            .text(" at ").pointer(faultAddress).text("\n");
-        for (int i = first, n = 0; i < count && n < kMaxFrames; ++i, ++n)
-            writeFrame(out, n, frames[i]);
+        out.text("Tivalo ")
+            .text(kAppVersion)
+            .text(" crash: exception 0x")
+            .hex(static_cast<uint64_t>(code), 8)
+            .text(" at ")
+            .pointer(faultAddress)
+            .text("\n");
+        for (int i = first, n = 0; i < count && n < kMaxFrames; ++i, ++n) writeFrame(out, n, frames[i]);
     }
     ::close(fd);
 }
@@ -185,12 +177,10 @@ bool claimWriter()
 {
     const long self = syscall(SYS_gettid);
     long expected = 0;
-    if (g_writerThread.compare_exchange_strong(expected, self))
-        return true;
+    if (g_writerThread.compare_exchange_strong(expected, self)) return true;
     if (expected != self) {
         timespec pause{0, 50 * 1000 * 1000};
-        for (int i = 0; i < 100; ++i)
-            nanosleep(&pause, nullptr);
+        for (int i = 0; i < 100; ++i) nanosleep(&pause, nullptr);
     }
     return false;
 }
@@ -207,8 +197,7 @@ void onFatalSignal(int sig, siginfo_t* info, void* context)
 
 [[noreturn]] void onTerminate()
 {
-    if (claimWriter())
-        writeCrashLog(SIGABRT, nullptr, nullptr);
+    if (claimWriter()) writeCrashLog(SIGABRT, nullptr, nullptr);
     signal(SIGABRT, SIG_DFL);
     std::abort();
 }
@@ -230,8 +219,7 @@ void installCrashHandlers()
     action.sa_sigaction = onFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    for (int sig : kSignals)
-        sigaction(sig, &action, nullptr);
+    for (int sig : kSignals) sigaction(sig, &action, nullptr);
     std::set_terminate(onTerminate);
 }
 
@@ -241,8 +229,7 @@ void setCrashFilePath(const std::string& path)
     g_path[0] = '\0';
     std::memcpy(g_path + 1, path.data() + (n ? 1 : 0), n ? n - 1 : 0);
     g_path[n] = '\0';
-    if (n)
-        g_path[0] = path[0];
+    if (n) g_path[0] = path[0];
 }
 
 }  // namespace app

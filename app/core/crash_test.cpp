@@ -50,8 +50,7 @@ __attribute__((noinline)) int overflowStack(int depth)
 {
     volatile char pad[512];
     pad[0] = static_cast<char>(depth);
-    if (depth > (1 << 30))
-        return pad[0];
+    if (depth > (1 << 30)) return pad[0];
     return overflowStack(depth + 1) + pad[0];
 }
 
@@ -65,7 +64,10 @@ __attribute__((noinline)) void throwUncaught()
 namespace {
 
 // A log's first line starts with the program's name and version.
-std::string header() { return std::string("Tivalo ") + app::kAppVersion + " crash: "; }
+std::string header()
+{
+    return std::string("Tivalo ") + app::kAppVersion + " crash: ";
+}
 
 struct ChildEnd {
     bool signalled = false;
@@ -79,8 +81,7 @@ ChildEnd runChild(const std::string& path, const std::function<void()>& body)
     const pid_t pid = fork();
     if (pid == 0) {
         app::installCrashHandlers();
-        if (!path.empty())
-            app::setCrashFilePath(path);
+        if (!path.empty()) app::setCrashFilePath(path);
         // Nothing of the test framework may catch what the body throws.
         const auto runUncaught = [&body]() noexcept { body(); };
         runUncaught();

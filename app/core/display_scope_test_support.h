@@ -7,7 +7,8 @@
 #include "core/config.h"
 
 struct DisplaySettingsScope {
-    explicit DisplaySettingsScope(bool decimalComma = true, std::string rounding = "p5") : saved_(app::appConfig()) {
+    explicit DisplaySettingsScope(bool decimalComma = true, std::string rounding = "p5") : saved_(app::appConfig())
+    {
         app::appConfig().decimalComma = decimalComma;
         app::appConfig().rounding = std::move(rounding);
     }

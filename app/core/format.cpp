@@ -13,7 +13,8 @@ namespace app {
 
 namespace {
 
-std::string toCharsText(double x, std::chars_format fmt, int precision) {
+std::string toCharsText(double x, std::chars_format fmt, int precision)
+{
     char small[128];
     auto res = std::to_chars(small, small + sizeof small, x, fmt, precision);
     if (res.ec == std::errc()) return std::string(small, res.ptr);
@@ -26,20 +27,29 @@ std::string toCharsText(double x, std::chars_format fmt, int precision) {
 
 // from_chars reports a value out of range without giving it: decide from the
 // decimal exponent of the span whether it overflowed or underflowed.
-double outOfRangeValue(std::string_view span) {
+double outOfRangeValue(std::string_view span)
+{
     std::size_t i = 0;
     bool negative = false;
-    if (i < span.size() && span[i] == '-') { negative = true; ++i; }
+    if (i < span.size() && span[i] == '-') {
+        negative = true;
+        ++i;
+    }
     long magnitude = 0;
     bool seenDigit = false;
     long intDigits = 0, leadingFractionZeros = 0;
     for (; i < span.size() && span[i] >= '0' && span[i] <= '9'; ++i) {
-        if (span[i] != '0' || seenDigit) { seenDigit = true; ++intDigits; }
+        if (span[i] != '0' || seenDigit) {
+            seenDigit = true;
+            ++intDigits;
+        }
     }
     if (i < span.size() && span[i] == '.') {
         for (++i; i < span.size() && span[i] >= '0' && span[i] <= '9'; ++i) {
-            if (!seenDigit && span[i] == '0') ++leadingFractionZeros;
-            else seenDigit = true;
+            if (!seenDigit && span[i] == '0')
+                ++leadingFractionZeros;
+            else
+                seenDigit = true;
         }
     }
     magnitude = intDigits > 0 ? intDigits - 1 : -(leadingFractionZeros + 1);
@@ -56,36 +66,52 @@ double outOfRangeValue(std::string_view span) {
     return negative ? -v : v;
 }
 
-const char* superscriptOf(char c) {
+const char* superscriptOf(char c)
+{
     switch (c) {
-    case '0': return "⁰";
-    case '1': return "¹";
-    case '2': return "²";
-    case '3': return "³";
-    case '4': return "⁴";
-    case '5': return "⁵";
-    case '6': return "⁶";
-    case '7': return "⁷";
-    case '8': return "⁸";
-    case '9': return "⁹";
-    case '-': return "⁻";
-    default: return nullptr;
+    case '0':
+        return "⁰";
+    case '1':
+        return "¹";
+    case '2':
+        return "²";
+    case '3':
+        return "³";
+    case '4':
+        return "⁴";
+    case '5':
+        return "⁵";
+    case '6':
+        return "⁶";
+    case '7':
+        return "⁷";
+    case '8':
+        return "⁸";
+    case '9':
+        return "⁹";
+    case '-':
+        return "⁻";
+    default:
+        return nullptr;
     }
 }
 
-double readBack(const std::string& text) {
+double readBack(const std::string& text)
+{
     double v = 0;
     readDouble(text, v);
     return v;
 }
 
-void replaceFirstPoint(std::string& text) {
+void replaceFirstPoint(std::string& text)
+{
     std::size_t at = text.find('.');
     if (at != std::string::npos) text.replace(at, 1, ",");
 }
 
 // The engineering power-of-ten form, "4.7·10⁻⁹" (point still ASCII).
-std::string powerOfTenForm(double x, double a, int p) {
+std::string powerOfTenForm(double x, double a, int p)
+{
     int e = 3 * static_cast<int>(std::floor(std::log10(a) / 3));
     int prec = std::max(p - 1, 0);
     double m = readBack(scientificText(x / std::pow(10.0, e), prec));
@@ -96,17 +122,20 @@ std::string powerOfTenForm(double x, double a, int p) {
     return shortestNumber(m) + "·10" + superscriptInt(intToString(e));
 }
 
-} // namespace
+}  // namespace
 
-std::string fixedText(double x, int decimals) {
+std::string fixedText(double x, int decimals)
+{
     return toCharsText(x, std::chars_format::fixed, decimals);
 }
 
-std::string scientificText(double x, int precision) {
+std::string scientificText(double x, int precision)
+{
     return toCharsText(x, std::chars_format::scientific, precision);
 }
 
-bool readDouble(std::string_view text, double& out, std::size_t* used) {
+bool readDouble(std::string_view text, double& out, std::size_t* used)
+{
     const char* first = text.data();
     const char* last = first + text.size();
     double v = 0;
@@ -119,7 +148,8 @@ bool readDouble(std::string_view text, double& out, std::size_t* used) {
     return true;
 }
 
-int roundTripDigits(double x) {
+int roundTripDigits(double x)
+{
     if (!std::isfinite(x) || x == 0) return 1;
     // The shortest exact text gives a lower bound; "%g" rounding may need one more.
     char buf[64];
@@ -136,16 +166,20 @@ int roundTripDigits(double x) {
     return 17;
 }
 
-std::string superscriptInt(const std::string& text) {
+std::string superscriptInt(const std::string& text)
+{
     std::string out;
     for (char c : text) {
-        if (const char* s = superscriptOf(c)) out += s;
-        else out += c;
+        if (const char* s = superscriptOf(c))
+            out += s;
+        else
+            out += c;
     }
     return out;
 }
 
-std::string plainDecimal(double x, int n) {
+std::string plainDecimal(double x, int n)
+{
     if (x == 0) return "0";
     std::string sci = scientificText(x, std::max(n - 1, 0));
     bool negative = !sci.empty() && sci[0] == '-';
@@ -172,16 +206,19 @@ std::string plainDecimal(double x, int n) {
     return negative ? "-" + out : out;
 }
 
-std::string shortestNumber(double x) {
+std::string shortestNumber(double x)
+{
     return plainDecimal(x, roundTripDigits(x));
 }
 
-std::string roundSignificant(double x, int n) {
+std::string roundSignificant(double x, int n)
+{
     if (x == 0) return "0";
     return shortestNumber(readBack(scientificText(x, std::max(n - 1, 0))));
 }
 
-std::string formatNumber(double x, int digits) {
+std::string formatNumber(double x, int digits)
+{
     if (!std::isfinite(x)) return "?";
     x += 0.0;  // no "−0"; a value's noise was set to 0 where it was worked out
     const AppConfig& cfg = appConfig();
@@ -190,29 +227,35 @@ std::string formatNumber(double x, int digits) {
     int p = d2 ? 3 : digits;
 
     std::string text;
-    if (d2 && a >= 1 && a < 1e7) text = shortestNumber(readBack(fixedText(x, 2)));
-    else if (a != 0 && (a < 0.001 || a >= 1e7)) text = powerOfTenForm(x, a, p);
-    else text = roundSignificant(x, p);
+    if (d2 && a >= 1 && a < 1e7)
+        text = shortestNumber(readBack(fixedText(x, 2)));
+    else if (a != 0 && (a < 0.001 || a >= 1e7))
+        text = powerOfTenForm(x, a, p);
+    else
+        text = roundSignificant(x, p);
 
     if (!text.empty() && text[0] == '-') text.replace(0, 1, "−");
     if (cfg.decimalComma) replaceFirstPoint(text);
     return text;
 }
 
-std::string formatQuantity(double x, const std::string& unit) {
+std::string formatQuantity(double x, const std::string& unit)
+{
     std::string text = formatNumber(x, 5);
     if (unit.empty()) return text;
     if (unit == "°") return text + unit;
     return text + " " + unit;
 }
 
-std::string formatNumber10(double x) {
+std::string formatNumber10(double x)
+{
     std::string text = roundSignificant(x, 10);
     if (appConfig().decimalComma) replaceFirstPoint(text);
     return text;
 }
 
-std::size_t numberLength(const std::string& s, std::size_t start) {
+std::size_t numberLength(const std::string& s, std::size_t start)
+{
     std::size_t j = start;
     while (j < s.size() && isDigit(s[j])) ++j;
     const bool leadingDigits = j > start;
@@ -260,4 +303,4 @@ std::string keepQuantitiesTogether(const std::string& text)
     return out;
 }
 
-} // namespace app
+}  // namespace app

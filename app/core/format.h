@@ -29,8 +29,8 @@ std::string keepQuantitiesTogether(const std::string& text);
 std::string superscriptInt(const std::string& text);
 
 // The "C" locale printf forms, without touching the locale:
-std::string fixedText(double x, int decimals);         // "%.*f"
-std::string scientificText(double x, int precision);   // "%.*e"
+std::string fixedText(double x, int decimals);        // "%.*f"
+std::string scientificText(double x, int precision);  // "%.*e"
 // Reads the longest decimal prefix of text (as strtod in the "C" locale);
 // false when there is none. Overflow gives ±infinity, underflow 0.
 bool readDouble(std::string_view text, double& out, std::size_t* used = nullptr);
@@ -40,4 +40,4 @@ std::size_t numberLength(const std::string& text, std::size_t start);
 // The fewest "%g" significant digits (1 to 17) that read back exactly as x.
 int roundTripDigits(double x);
 
-} // namespace app
+}  // namespace app

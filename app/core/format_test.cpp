@@ -11,15 +11,23 @@ using namespace app;
 
 namespace {
 
-std::string formatWith(const char* rounding, bool comma, double x, int digits = 5) {
+std::string formatWith(const char* rounding, bool comma, double x, int digits = 5)
+{
     DisplaySettingsScope scope(comma, rounding);
     return formatNumber(x, digits);
 }
 
-} // namespace
+}  // namespace
 
-TEST(Format, DisplayTable) {
-    struct Case { double x; const char* p5; const char* d2; const char* point; const char* ten; };
+TEST(Format, DisplayTable)
+{
+    struct Case {
+        double x;
+        const char* p5;
+        const char* d2;
+        const char* point;
+        const char* ten;
+    };
     const Case cases[] = {
         {0, "0", "0", "0", "0"},
         {1e-13, "100·10⁻¹⁵", "100·10⁻¹⁵", "100·10⁻¹⁵", "0,0000000000001"},  // a small value is shown, not 0
@@ -57,7 +65,8 @@ TEST(Format, DisplayTable) {
     }
 }
 
-TEST(Format, ModesAndDigits) {
+TEST(Format, ModesAndDigits)
+{
     // "d2" needs the default digit count; any other mode text is "p5".
     EXPECT_EQ(formatWith("d2", true, 1234.5678, 6), "1234,57");
     EXPECT_EQ(formatWith("p5", true, 1234.5678, 6), "1234,57");
@@ -74,7 +83,8 @@ TEST(Format, ModesAndDigits) {
     EXPECT_EQ(formatWith("d2", true, 0.5), "0,5");
 }
 
-TEST(Format, Quantities) {
+TEST(Format, Quantities)
+{
     DisplaySettingsScope scope(true, "p5");
     EXPECT_EQ(formatQuantity(0.0047, "A"), "0,0047 A");
     EXPECT_EQ(formatQuantity(36.8699, "°"), "36,87°");
@@ -85,7 +95,8 @@ TEST(Format, Quantities) {
     EXPECT_EQ(formatQuantity(36.8699, "°"), "36,87°");
 }
 
-TEST(Format, BuildingStones) {
+TEST(Format, BuildingStones)
+{
     EXPECT_EQ(plainDecimal(-0.00012300, 5), "-0.000123");
     EXPECT_EQ(plainDecimal(1e20, 10), "100000000000000000000");
     EXPECT_EQ(plainDecimal(120, 2), "120");
@@ -102,17 +113,28 @@ TEST(Format, BuildingStones) {
     EXPECT_EQ(superscriptInt("4x"), "⁴x");
 }
 
-TEST(Format, CLocaleForms) {
+TEST(Format, CLocaleForms)
+{
     EXPECT_EQ(fixedText(2.345, 2), "2.35");
     EXPECT_EQ(fixedText(-0.0, 0), "-0");
     EXPECT_EQ(fixedText(1e300, 0).size(), 301u);
     EXPECT_EQ(scientificText(-0.000123, 4), "-1.2300e-04");
     EXPECT_EQ(scientificText(1.0, 0), "1e+00");
 
-    struct Case { const char* text; bool ok; double value; std::size_t used; };
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+        std::size_t used;
+    };
     const Case cases[] = {
-        {"1.5", true, 1.5, 3}, {"-.5x", true, -0.5, 3}, {"1e", true, 1, 1},
-        {"1,5", true, 1, 1}, {"", false, 0, 0}, {"-", false, 0, 0}, {"abc", false, 0, 0},
+        {"1.5", true, 1.5, 3},
+        {"-.5x", true, -0.5, 3},
+        {"1e", true, 1, 1},
+        {"1,5", true, 1, 1},
+        {"", false, 0, 0},
+        {"-", false, 0, 0},
+        {"abc", false, 0, 0},
         {"1e999", true, std::numeric_limits<double>::infinity(), 5},
         {"-1e999", true, -std::numeric_limits<double>::infinity(), 6},
         {"0.0001e-999", true, 0, 11},
@@ -129,8 +151,12 @@ TEST(Format, CLocaleForms) {
     }
 }
 
-TEST(Format, QuantitiesAndEquationsKeptOnOneLine) {
-    struct Case { const char* text; const char* kept; };
+TEST(Format, QuantitiesAndEquationsKeptOnOneLine)
+{
+    struct Case {
+        const char* text;
+        const char* kept;
+    };
     const Case cases[] = {
         {"Effektfaktoren er cos φ = 0,7 og", "Effektfaktoren er cos\u00a0φ\u00a0=\u00a00,7\u00a0og"},
         {"står: 4 kW · cos φ 0,8 · η", "står: 4\u00a0kW · cos\u00a0φ\u00a00,8\u00a0· η"},
@@ -138,7 +164,7 @@ TEST(Format, QuantitiesAndEquationsKeptOnOneLine) {
         {"i alt 15 minutter", "i alt 15\u00a0minutter"},
         {"U = 230 V", "U\u00a0=\u00a0230\u00a0V"},
         {"mellem 10 og 20", "mellem 10\u00a0og 20"},
-        {"tal 12 34", "tal 12 34"},                                   // two numbers stay apart
+        {"tal 12 34", "tal 12 34"},                                                 // two numbers stay apart
         {"<span class=\"x 1\">2 A</span>", "<span class=\"x 1\">2\u00a0A</span>"},  // tags untouched
         {"4,7 <b>µF</b>", "4,7 <b>µF</b>"},
         {"", ""},

@@ -11,22 +11,42 @@ namespace app {
 enum class Look : unsigned char {
     plain,
     // labels
-    crumb, hint, unit, desc, interp, title, subhead, symbol, note, status,
+    crumb,
+    hint,
+    unit,
+    desc,
+    interp,
+    title,
+    subhead,
+    symbol,
+    note,
+    status,
     // push buttons
-    primary, chip, tab, danger, tile, swatch, key, link, examNav,
+    primary,
+    chip,
+    tab,
+    danger,
+    tile,
+    swatch,
+    key,
+    link,
+    examNav,
     // frames and views
-    card, preview, bare, list,
+    card,
+    preview,
+    bare,
+    list,
 };
 // A verdict or a state the widget shows in colour: a label's or card's ok/bad, a field's
 // unreadable input (bad), a flash card's grade (bad, amber).
 enum class Tone : unsigned char { none, ok, bad, amber };
 // States a button shows.
 enum class LookState : unsigned char {
-    chosen = 1,    // the selected chip, tab, swatch, link or exam question
-    filled = 2,    // an answered exam question
-    compact = 4,   // a narrow calculator key
-    op = 8,        // a calculator operator key
-    erases = 16,   // a calculator key that deletes
+    chosen = 1,   // the selected chip, tab, swatch, link or exam question
+    filled = 2,   // an answered exam question
+    compact = 4,  // a narrow calculator key
+    op = 8,       // a calculator operator key
+    erases = 16,  // a calculator key that deletes
 };
 
 Look lookOf(const QWidget* widget);

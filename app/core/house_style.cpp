@@ -47,11 +47,9 @@ unsigned lookBits(const QWidget* widget)
 
 void setLookBits(QWidget* widget, unsigned bits)
 {
-    if (lookBits(widget) == bits && widget->property(kLookProperty).isValid())
-        return;
+    if (lookBits(widget) == bits && widget->property(kLookProperty).isValid()) return;
     widget->setProperty(kLookProperty, bits);
-    if (!widget->testAttribute(Qt::WA_WState_Polished))
-        return;  // polished with it when first shown
+    if (!widget->testAttribute(Qt::WA_WState_Polished)) return;  // polished with it when first shown
     QStyle* style = widget->style();
     style->unpolish(widget);
     style->polish(widget);
@@ -63,18 +61,30 @@ void setLookBits(QWidget* widget, unsigned bits)
 QColor inkColour(const QPalette& palette, Ink ink)
 {
     switch (ink) {
-    case Ink::bg: return palette.color(QPalette::Window);
-    case Ink::text: return palette.color(QPalette::Text);
-    case Ink::muted: return palette.color(QPalette::PlaceholderText);
-    case Ink::accent: return palette.color(QPalette::Highlight);
-    case Ink::input: return palette.color(QPalette::Base);
-    case Ink::buttonText: return palette.color(QPalette::HighlightedText);
-    case Ink::panel: return houseColoursOf(palette).panel;
-    case Ink::line: return houseColoursOf(palette).line;
-    case Ink::soft: return houseColoursOf(palette).soft;
-    case Ink::ok: return houseColoursOf(palette).ok;
-    case Ink::bad: return houseColoursOf(palette).bad;
-    case Ink::chip: return houseColoursOf(palette).chip;
+    case Ink::bg:
+        return palette.color(QPalette::Window);
+    case Ink::text:
+        return palette.color(QPalette::Text);
+    case Ink::muted:
+        return palette.color(QPalette::PlaceholderText);
+    case Ink::accent:
+        return palette.color(QPalette::Highlight);
+    case Ink::input:
+        return palette.color(QPalette::Base);
+    case Ink::buttonText:
+        return palette.color(QPalette::HighlightedText);
+    case Ink::panel:
+        return houseColoursOf(palette).panel;
+    case Ink::line:
+        return houseColoursOf(palette).line;
+    case Ink::soft:
+        return houseColoursOf(palette).soft;
+    case Ink::ok:
+        return houseColoursOf(palette).ok;
+    case Ink::bad:
+        return houseColoursOf(palette).bad;
+    case Ink::chip:
+        return houseColoursOf(palette).chip;
     }
     return palette.color(QPalette::Text);
 }
@@ -117,8 +127,7 @@ QFont scaledFont(const QWidget* widget, double pointSize, int weight)
     QFont font = widget ? widget->font() : QApplication::font();
     font.setFamilies(uiFont(10).families());
     font.setPointSizeF(pointSize * textScale());
-    if (weight >= 0)
-        font.setWeight(QFont::Weight(weight));
+    if (weight >= 0) font.setWeight(QFont::Weight(weight));
     return font;
 }
 
@@ -161,14 +170,12 @@ void HouseStyle::polish(QWidget* widget)
     house::polishButton(widget);
     house::polishField(widget);
     house::polishPanel(widget);
-    if (house::isWheelField(widget))
-        widget->installEventFilter(this);
+    if (house::isWheelField(widget)) widget->installEventFilter(this);
 }
 
 void HouseStyle::unpolish(QWidget* widget)
 {
-    if (house::isWheelField(widget))
-        widget->removeEventFilter(this);
+    if (house::isWheelField(widget)) widget->removeEventFilter(this);
     house::unpolishButton(widget);
     house::unpolishField(widget);
     house::unpolishPanel(widget);
@@ -192,16 +199,13 @@ void HouseStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
 {
     switch (element) {
     case PE_PanelLineEdit:
-        if (house::drawLineEditPanel(option, painter, widget))
-            return;
+        if (house::drawLineEditPanel(option, painter, widget)) return;
         break;
     case PE_FrameLineEdit:
-        if (house::isLineField(widget))
-            return;  // the panel has drawn it
+        if (house::isLineField(widget)) return;  // the panel has drawn it
         break;
     case PE_IndicatorCheckBox:
-        if (house::drawCheckIndicator(option, painter, widget))
-            return;
+        if (house::drawCheckIndicator(option, painter, widget)) return;
         break;
     case PE_PanelItemViewItem:
     case PE_PanelItemViewRow:
@@ -210,10 +214,10 @@ void HouseStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     case PE_PanelMenu:
     case PE_FrameMenu:
     case PE_PanelTipLabel:
-        if (house::drawPanelPrimitive(element, option, painter, widget))
-            return;
+        if (house::drawPanelPrimitive(element, option, painter, widget)) return;
         break;
-    default: break;
+    default:
+        break;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
@@ -228,20 +232,16 @@ void HouseStyle::drawControl(ControlElement element, const QStyleOption* option,
             return;
         break;
     case CE_PushButton:
-        if (house::drawButton(*this, option, painter, widget))
-            return;
+        if (house::drawButton(*this, option, painter, widget)) return;
         break;
     case CE_CheckBox:
-        if (house::drawCheckBox(*this, option, painter, widget))
-            return;
+        if (house::drawCheckBox(*this, option, painter, widget)) return;
         break;
     case CE_CheckBoxLabel:
-        if (house::drawCheckLabel(*this, option, painter, widget))
-            return;
+        if (house::drawCheckLabel(*this, option, painter, widget)) return;
         break;
     case CE_ComboBoxLabel:
-        if (house::drawComboLabel(*this, option, painter, widget))
-            return;
+        if (house::drawComboLabel(*this, option, painter, widget)) return;
         break;
     case CE_MenuItem:
         if (house::drawComboPopupItem(*baseStyle(), option, painter, widget) ||
@@ -249,8 +249,7 @@ void HouseStyle::drawControl(ControlElement element, const QStyleOption* option,
             return;
         break;
     case CE_ItemViewItem:
-        if (house::drawNavItem(*baseStyle(), option, painter, widget))
-            return;
+        if (house::drawNavItem(*baseStyle(), option, painter, widget)) return;
         break;
     case CE_HeaderSection:
     case CE_Splitter:
@@ -259,10 +258,10 @@ void HouseStyle::drawControl(ControlElement element, const QStyleOption* option,
     case CE_ProgressBarGroove:
     case CE_ProgressBarContents:
     case CE_ProgressBarLabel:
-        if (house::drawPanelControl(*baseStyle(), element, option, painter, widget))
-            return;
+        if (house::drawPanelControl(*baseStyle(), element, option, painter, widget)) return;
         break;
-    default: break;
+    default:
+        break;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
 }
@@ -272,22 +271,19 @@ void HouseStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
 {
     switch (control) {
     case CC_ComboBox:
-        if (house::drawCombo(option, painter, widget))
-            return;
+        if (house::drawCombo(option, painter, widget)) return;
         break;
     case CC_SpinBox:
-        if (house::drawSpinBox(*baseStyle(), option, painter, widget))
-            return;
+        if (house::drawSpinBox(*baseStyle(), option, painter, widget)) return;
         break;
     case CC_Slider:
-        if (house::drawSlider(option, painter, widget))
-            return;
+        if (house::drawSlider(option, painter, widget)) return;
         break;
     case CC_ScrollBar:
-        if (house::drawScrollBar(option, painter))
-            return;
+        if (house::drawScrollBar(option, painter)) return;
         break;
-    default: break;
+    default:
+        break;
     }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
@@ -297,17 +293,24 @@ QSize HouseStyle::sizeFromContents(ContentsType type, const QStyleOption* option
 {
     std::optional<QSize> size;
     switch (type) {
-    case CT_PushButton: size = house::buttonSize(option, contentsSize, widget); break;
+    case CT_PushButton:
+        size = house::buttonSize(option, contentsSize, widget);
+        break;
     case CT_LineEdit:
     case CT_ComboBox:
     case CT_SpinBox:
     case CT_CheckBox:
-    case CT_Slider: size = house::fieldSize(type, option, contentsSize, widget); break;
+    case CT_Slider:
+        size = house::fieldSize(type, option, contentsSize, widget);
+        break;
     case CT_ItemViewItem:
     case CT_HeaderSection:
     case CT_TabBarTab:
-    case CT_ProgressBar: size = house::panelSize(*this, *baseStyle(), type, option, contentsSize, widget); break;
-    default: break;
+    case CT_ProgressBar:
+        size = house::panelSize(*this, *baseStyle(), type, option, contentsSize, widget);
+        break;
+    default:
+        break;
     }
     return size ? *size : QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
 }
@@ -319,7 +322,9 @@ int HouseStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
     case PM_MenuVMargin:
     case PM_IndicatorWidth:
     case PM_IndicatorHeight:
-    case PM_CheckBoxLabelSpacing: value = house::fieldMetric(metric, widget); break;
+    case PM_CheckBoxLabelSpacing:
+        value = house::fieldMetric(metric, widget);
+        break;
     case PM_ScrollBarExtent:
     case PM_ScrollBarSliderMin:
     case PM_SplitterWidth:
@@ -327,8 +332,11 @@ int HouseStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
     case PM_TabBarTabHSpace:
     case PM_TabBarTabVSpace:
     case PM_TabBarTabShiftHorizontal:
-    case PM_TabBarTabShiftVertical: value = house::panelMetric(metric); break;
-    default: break;
+    case PM_TabBarTabShiftVertical:
+        value = house::panelMetric(metric);
+        break;
+    default:
+        break;
     }
     return value ? *value : QProxyStyle::pixelMetric(metric, option, widget);
 }
@@ -338,22 +346,30 @@ QRect HouseStyle::subElementRect(SubElement element, const QStyleOption* option,
     std::optional<QRect> rect;
     switch (element) {
     case SE_PushButtonContents:
-    case SE_PushButtonFocusRect: rect = house::buttonContents(option, widget); break;
+    case SE_PushButtonFocusRect:
+        rect = house::buttonContents(option, widget);
+        break;
     case SE_LineEditContents:
     case SE_CheckBoxIndicator:
-    case SE_CheckBoxContents: rect = house::fieldElementRect(element, option, widget); break;
+    case SE_CheckBoxContents:
+        rect = house::fieldElementRect(element, option, widget);
+        break;
     case SE_ShapedFrameContents:
         rect = house::fieldElementRect(element, option, widget);
-        if (!rect)
-            rect = house::frameContents(option, widget);
+        if (!rect) rect = house::frameContents(option, widget);
         break;
-    case SE_FrameContents: rect = house::frameContents(option, widget); break;
+    case SE_FrameContents:
+        rect = house::frameContents(option, widget);
+        break;
     case SE_ItemViewItemText:
     case SE_ItemViewItemDecoration:
     case SE_ItemViewItemFocusRect:
     case SE_ItemViewItemCheckIndicator:
-    case SE_HeaderLabel: rect = house::panelElementRect(*baseStyle(), element, option, widget); break;
-    default: break;
+    case SE_HeaderLabel:
+        rect = house::panelElementRect(*baseStyle(), element, option, widget);
+        break;
+    default:
+        break;
     }
     return rect ? *rect : QProxyStyle::subElementRect(element, option, widget);
 }
@@ -365,9 +381,14 @@ QRect HouseStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
     switch (control) {
     case CC_ComboBox:
     case CC_SpinBox:
-    case CC_Slider: rect = house::fieldControlRect(control, option, sub, widget); break;
-    case CC_ScrollBar: rect = house::scrollBarControlRect(option, sub); break;
-    default: break;
+    case CC_Slider:
+        rect = house::fieldControlRect(control, option, sub, widget);
+        break;
+    case CC_ScrollBar:
+        rect = house::scrollBarControlRect(option, sub);
+        break;
+    default:
+        break;
     }
     return rect ? *rect : QProxyStyle::subControlRect(control, option, sub, widget);
 }
@@ -381,18 +402,17 @@ int HouseStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWid
         return int(inkColour(pal, Ink::line).rgba());
     }
     case SH_ComboBox_AllowWheelScrolling:
-        if (widget)
-            return house::wheelChangesField(widget);
+        if (widget) return house::wheelChangesField(widget);
         break;
-    default: break;
+    default:
+        break;
     }
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
 void useHouseStyle()
 {
-    if (!qobject_cast<HouseStyle*>(QApplication::style()))
-        QApplication::setStyle(new HouseStyle);
+    if (!qobject_cast<HouseStyle*>(QApplication::style())) QApplication::setStyle(new HouseStyle);
 }
 
 void refreshHouseFonts()
@@ -402,8 +422,7 @@ void refreshHouseFonts()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
     QStyle* style = QApplication::style();
     for (QWidget* widget : QApplication::allWidgets())
-        if (widget->testAttribute(Qt::WA_WState_Polished))
-            style->polish(widget);
+        if (widget->testAttribute(Qt::WA_WState_Polished)) style->polish(widget);
 }
 
 void refreshHouseTones()

@@ -73,8 +73,7 @@ ButtonLook buttonLook(const QStyleOption& option, const QWidget* widget)
         look.borderColour = ink(Ink::accent);
         look.padding = QMargins(13, 5, 13, 5);
     }
-    if (!enabled)
-        look.textColour = ink(Ink::muted);
+    if (!enabled) look.textColour = ink(Ink::muted);
 
     if (kind == Look::primary) {
         look.fill = ink(Ink::accent);
@@ -84,8 +83,7 @@ ButtonLook buttonLook(const QStyleOption& option, const QWidget* widget)
             look.border = 2;
             look.borderColour = ink(Ink::text);
         }
-        if (focus)
-            look.padding = QMargins(12, 4, 12, 4);
+        if (focus) look.padding = QMargins(12, 4, 12, 4);
         if (pressed) {
             look.padding.setTop(7);
             look.padding.setBottom(5);
@@ -98,16 +96,14 @@ ButtonLook buttonLook(const QStyleOption& option, const QWidget* widget)
         look.borderColour = ink(sel || hover ? Ink::accent : Ink::line);
         look.radius = 12;
         look.padding = pressed ? QMargins(10, 4, 10, 2) : QMargins(10, 3, 10, 3);
-        if (sel)
-            look.textColour = ink(Ink::accent);
+        if (sel) look.textColour = ink(Ink::accent);
     }
     if (kind == Look::tab && on(widget, LookState::chosen)) {
         look.fill = ink(Ink::soft);
         look.textColour = ink(Ink::accent);
         look.borderColour = ink(Ink::accent);
     }
-    if (kind == Look::danger)
-        look.textColour = ink(Ink::bad);
+    if (kind == Look::danger) look.textColour = ink(Ink::bad);
     if (kind == Look::tile) {
         look.fill = ink(pressed ? Ink::soft : Ink::panel);
         look.border = 1;
@@ -133,15 +129,11 @@ ButtonLook buttonLook(const QStyleOption& option, const QWidget* widget)
         look.borderColour = ink(pressed || hover ? Ink::accent : Ink::line);
         look.radius = 7;
         look.padding = QMargins(4, 6, 4, 6);
-        if (pressed && !focus)
-            look.padding = QMargins(4, 7, 4, 5);
-        if (compact)
-            look.padding = QMargins(1, 6, 1, 6);
+        if (pressed && !focus) look.padding = QMargins(4, 7, 4, 5);
+        if (compact) look.padding = QMargins(1, 6, 1, 6);
         look.minContents = QSize(compact ? 28 : 38, 24);
-        if (on(widget, LookState::op))
-            look.textColour = ink(Ink::accent);
-        if (on(widget, LookState::erases))
-            look.textColour = ink(Ink::bad);
+        if (on(widget, LookState::op)) look.textColour = ink(Ink::accent);
+        if (on(widget, LookState::erases)) look.textColour = ink(Ink::bad);
     }
     if (kind == Look::link) {
         look.border = 0;
@@ -166,11 +158,9 @@ ButtonLook buttonLook(const QStyleOption& option, const QWidget* widget)
             look.borderColour = ink(Ink::accent);
             look.textColour = ink(Ink::accent);
         }
-        if (on(widget, LookState::filled))
-            look.fill = ink(Ink::chip);
+        if (on(widget, LookState::filled)) look.fill = ink(Ink::chip);
     }
-    if (widget && widget->objectName() == QLatin1String("gear"))
-        look.padding = QMargins();
+    if (widget && widget->objectName() == QLatin1String("gear")) look.padding = QMargins();
     return look;
 }
 
@@ -180,21 +170,15 @@ void fontOf(const QWidget* widget, double* points, int* weight)
     const Look kind = lookOf(widget);
     *points = 10.5;
     *weight = QFont::Normal;
-    if (kind == Look::primary)
-        *weight = QFont::DemiBold;
-    if (kind == Look::chip)
-        *points = 9.5;
+    if (kind == Look::primary) *weight = QFont::DemiBold;
+    if (kind == Look::chip) *points = 9.5;
     if (kind == Look::key) {
         *points = 11;
-        if (on(widget, LookState::op))
-            *weight = QFont::DemiBold;
+        if (on(widget, LookState::op)) *weight = QFont::DemiBold;
     }
-    if (kind == Look::link && on(widget, LookState::chosen))
-        *weight = QFont::Bold;
-    if (kind == Look::examNav && on(widget, LookState::chosen))
-        *weight = QFont::Bold;
-    if (widget->objectName() == QLatin1String("gear"))
-        *points = 14;
+    if (kind == Look::link && on(widget, LookState::chosen)) *weight = QFont::Bold;
+    if (kind == Look::examNav && on(widget, LookState::chosen)) *weight = QFont::Bold;
+    if (widget->objectName() == QLatin1String("gear")) *points = 14;
 }
 
 QRect contentsRect(const QRect& rect, const ButtonLook& look)
@@ -208,8 +192,7 @@ QRect contentsRect(const QRect& rect, const ButtonLook& look)
 void polishButton(QWidget* widget)
 {
     auto* button = qobject_cast<QPushButton*>(widget);
-    if (!button)
-        return;
+    if (!button) return;
     if (!button->property(kOwnFamily).isValid()) {
         const QString family = button->font().family();
         button->setProperty(kOwnFamily, family == QApplication::font().family() ? QString() : family);
@@ -219,8 +202,7 @@ void polishButton(QWidget* widget)
     fontOf(button, &points, &weight);
     QFont font = scaledFont(button, points, weight);
     const QString own = button->property(kOwnFamily).toString();
-    if (!own.isEmpty())
-        font.setFamilies({own});
+    if (!own.isEmpty()) font.setFamilies({own});
     button->setFont(font);
     // Swatches and keys have a fixed or smallest size, border and padding included, as the
     // sheet's min- and max- sizes gave them.
@@ -229,22 +211,16 @@ void polishButton(QWidget* widget)
     const ButtonLook look = buttonLook(option, button);
     const QMargins frame = look.padding + QMargins(look.border, look.border, look.border, look.border);
     const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
-    if (button->property(kSized).toBool())
-        unpolishButton(button);
-    if (look.maxContents.isValid())
-        button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (look.minContents.isValid())
-        button->setMinimumSize(look.minContents + extra);
-    if (look.maxContents.isValid())
-        button->setMaximumSize(look.maxContents + extra);
-    if (look.minContents.isValid() || look.maxContents.isValid())
-        button->setProperty(kSized, true);
+    if (button->property(kSized).toBool()) unpolishButton(button);
+    if (look.maxContents.isValid()) button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (look.minContents.isValid()) button->setMinimumSize(look.minContents + extra);
+    if (look.maxContents.isValid()) button->setMaximumSize(look.maxContents + extra);
+    if (look.minContents.isValid() || look.maxContents.isValid()) button->setProperty(kSized, true);
 }
 
 void unpolishButton(QWidget* widget)
 {
-    if (!qobject_cast<QPushButton*>(widget) || !widget->property(kSized).toBool())
-        return;
+    if (!qobject_cast<QPushButton*>(widget) || !widget->property(kSized).toBool()) return;
     widget->setMinimumSize(0, 0);
     widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     widget->setProperty(kSized, QVariant());
@@ -252,17 +228,14 @@ void unpolishButton(QWidget* widget)
 
 bool drawButton(const QStyle& style, const QStyleOption* option, QPainter* painter, const QWidget* widget)
 {
-    if (!qobject_cast<const QPushButton*>(widget))
-        return false;
+    if (!qobject_cast<const QPushButton*>(widget)) return false;
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    if (!button)
-        return false;
+    if (!button) return false;
     const ButtonLook look = buttonLook(*option, widget);
     drawBox(painter, QRectF(option->rect), look.radius, look.fill, look.borderColour, look.border);
     const QRect text = contentsRect(option->rect, look);
     int flags = int(look.align) | Qt::TextShowMnemonic;
-    if (!style.styleHint(QStyle::SH_UnderlineShortcut, option, widget))
-        flags |= Qt::TextHideMnemonic;
+    if (!style.styleHint(QStyle::SH_UnderlineShortcut, option, widget)) flags |= Qt::TextHideMnemonic;
     painter->save();
     QFont font = painter->font();
     if (look.underline) {
@@ -294,22 +267,18 @@ bool drawButton(const QStyle& style, const QStyleOption* option, QPainter* paint
 
 std::optional<QSize> buttonSize(const QStyleOption* option, const QSize& contentsSize, const QWidget* widget)
 {
-    if (!qobject_cast<const QPushButton*>(widget))
-        return std::nullopt;
+    if (!qobject_cast<const QPushButton*>(widget)) return std::nullopt;
     const ButtonLook look = buttonLook(*option, widget);
     QSize size = contentsSize;
-    if (look.minContents.isValid())
-        size = size.expandedTo(look.minContents);
-    if (look.maxContents.isValid())
-        size = size.boundedTo(look.maxContents);
+    if (look.minContents.isValid()) size = size.expandedTo(look.minContents);
+    if (look.maxContents.isValid()) size = size.boundedTo(look.maxContents);
     const int b = look.border;
     return size.grownBy(look.padding + QMargins(b, b, b, b));
 }
 
 std::optional<QRect> buttonContents(const QStyleOption* option, const QWidget* widget)
 {
-    if (!qobject_cast<const QPushButton*>(widget))
-        return std::nullopt;
+    if (!qobject_cast<const QPushButton*>(widget)) return std::nullopt;
     return contentsRect(option->rect, buttonLook(*option, widget));
 }
 

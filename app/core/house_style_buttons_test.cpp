@@ -33,22 +33,44 @@ struct Paint {
 
 QColor expected(const Paint& paint, const app::Palette& p)
 {
-    if (paint.literal)
-        return QColor(QString::fromLatin1(paint.literal));
+    if (paint.literal) return QColor(QString::fromLatin1(paint.literal));
     const std::string* colour = nullptr;
     switch (*paint.ink) {
-    case app::Ink::bg: colour = &p.bg; break;
-    case app::Ink::panel: colour = &p.panel; break;
-    case app::Ink::text: colour = &p.text; break;
-    case app::Ink::muted: colour = &p.muted; break;
-    case app::Ink::line: colour = &p.line; break;
-    case app::Ink::accent: colour = &p.accent; break;
-    case app::Ink::soft: colour = &p.soft; break;
-    case app::Ink::ok: colour = &p.ok; break;
-    case app::Ink::bad: colour = &p.bad; break;
-    case app::Ink::input: colour = &p.input; break;
-    case app::Ink::chip: colour = &p.chip; break;
-    case app::Ink::buttonText: return QColor(p.dark ? "#0d1220" : "#ffffff");
+    case app::Ink::bg:
+        colour = &p.bg;
+        break;
+    case app::Ink::panel:
+        colour = &p.panel;
+        break;
+    case app::Ink::text:
+        colour = &p.text;
+        break;
+    case app::Ink::muted:
+        colour = &p.muted;
+        break;
+    case app::Ink::line:
+        colour = &p.line;
+        break;
+    case app::Ink::accent:
+        colour = &p.accent;
+        break;
+    case app::Ink::soft:
+        colour = &p.soft;
+        break;
+    case app::Ink::ok:
+        colour = &p.ok;
+        break;
+    case app::Ink::bad:
+        colour = &p.bad;
+        break;
+    case app::Ink::input:
+        colour = &p.input;
+        break;
+    case app::Ink::chip:
+        colour = &p.chip;
+        break;
+    case app::Ink::buttonText:
+        return QColor(p.dark ? "#0d1220" : "#ffffff");
     }
     return QColor(QString::fromStdString(*colour));
 }
@@ -59,18 +81,27 @@ struct ColourCase {
     const char* name;
     std::function<void(QPushButton*)> make;
     State state;
-    int border;                  // the border's width in pixels, 0: none
-    std::optional<Paint> edge;   // the border's colour
-    std::optional<Paint> fill;   // just inside the border, left of the text
-    std::optional<Paint> ink;    // the text
+    int border;                 // the border's width in pixels, 0: none
+    std::optional<Paint> edge;  // the border's colour
+    std::optional<Paint> fill;  // just inside the border, left of the text
+    std::optional<Paint> ink;   // the text
 };
 
 using app::Look;
 using app::LookState;
-void cls(QPushButton* b, Look look) { app::setLook(b, look); }
+void cls(QPushButton* b, Look look)
+{
+    app::setLook(b, look);
+}
 
-auto plain() { return [](QPushButton*) {}; }
-auto with(Look look) { return [look](QPushButton* b) { cls(b, look); }; }
+auto plain()
+{
+    return [](QPushButton*) {};
+}
+auto with(Look look)
+{
+    return [look](QPushButton* b) { cls(b, look); };
+}
 auto withOn(Look look, LookState state)
 {
     return [look, state](QPushButton* b) {
@@ -89,7 +120,8 @@ const ColourCase kColourCases[] = {
     {"default", [](QPushButton* b) { b->setDefault(true); }, State::normal, 1, Paint(Ink::line), Paint(Ink::bg),
      Paint(Ink::text)},
     {"primary", with(Look::primary), State::normal, 0, Paint(Ink::accent), Paint(Ink::accent), Paint(Ink::buttonText)},
-    {"primary focus", with(Look::primary), State::focus, 2, Paint(Ink::text), Paint(Ink::accent), Paint(Ink::buttonText)},
+    {"primary focus", with(Look::primary), State::focus, 2, Paint(Ink::text), Paint(Ink::accent),
+     Paint(Ink::buttonText)},
     {"primary pressed", with(Look::primary), State::pressed, 0, Paint(Ink::accent), Paint(Ink::accent),
      Paint(Ink::buttonText)},
     {"primary disabled", with(Look::primary), State::disabled, 0, Paint(Ink::accent), Paint(Ink::accent),
@@ -98,43 +130,64 @@ const ColourCase kColourCases[] = {
     {"chip hover", with(Look::chip), State::hover, 1, Paint(Ink::accent), Paint(Ink::chip), Paint(Ink::text)},
     {"chip pressed", with(Look::chip), State::pressed, 1, Paint(Ink::line), Paint(Ink::soft), Paint(Ink::text)},
     {"chip focus", with(Look::chip), State::focus, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::text)},
-    {"chip sel", withOn(Look::chip, LookState::chosen), State::normal, 1, Paint(Ink::accent), Paint(Ink::soft), Paint(Ink::accent)},
+    {"chip sel", withOn(Look::chip, LookState::chosen), State::normal, 1, Paint(Ink::accent), Paint(Ink::soft),
+     Paint(Ink::accent)},
     {"chip sel hover", withOn(Look::chip, LookState::chosen), State::hover, 1, Paint(Ink::accent), Paint(Ink::soft),
      Paint(Ink::accent)},
     {"tab", with(Look::tab), State::normal, 1, Paint(Ink::line), Paint(Ink::bg), Paint(Ink::text)},
-    {"tab on", withOn(Look::tab, LookState::chosen), State::normal, 1, Paint(Ink::accent), Paint(Ink::soft), Paint(Ink::accent)},
-    {"tab on focus", withOn(Look::tab, LookState::chosen), State::focus, 2, Paint(Ink::accent), Paint(Ink::soft), Paint(Ink::accent)},
+    {"tab on", withOn(Look::tab, LookState::chosen), State::normal, 1, Paint(Ink::accent), Paint(Ink::soft),
+     Paint(Ink::accent)},
+    {"tab on focus", withOn(Look::tab, LookState::chosen), State::focus, 2, Paint(Ink::accent), Paint(Ink::soft),
+     Paint(Ink::accent)},
     {"danger", with(Look::danger), State::normal, 1, Paint(Ink::line), Paint(Ink::bg), Paint(Ink::bad)},
     {"danger disabled", with(Look::danger), State::disabled, 1, Paint(Ink::line), Paint(Ink::bg), Paint(Ink::bad)},
     {"tile", with(Look::tile), State::normal, 1, Paint(Ink::line), Paint(Ink::panel), Paint(Ink::text)},
     {"tile hover", with(Look::tile), State::hover, 1, Paint(Ink::accent), Paint(Ink::panel), Paint(Ink::text)},
     {"tile pressed", with(Look::tile), State::pressed, 1, Paint(Ink::line), Paint(Ink::soft), Paint(Ink::text)},
     {"tile focus", with(Look::tile), State::focus, 1, Paint(Ink::line), Paint(Ink::panel), Paint(Ink::text)},
-    {"swatch", [](QPushButton* b) { cls(b, Look::swatch); b->setProperty("band", QColor("#7b3f00")); }, State::normal, 2,
-     Paint(Ink::line), Paint("#7b3f00"), std::nullopt},
-    {"swatch hover", [](QPushButton* b) { cls(b, Look::swatch); b->setProperty("band", QColor("#7b3f00")); }, State::hover, 2,
-     Paint(Ink::line), Paint("#7b3f00"), std::nullopt},
-    {"swatch on", [](QPushButton* b) { withOn(Look::swatch, LookState::chosen)(b); b->setProperty("band", QColor("#d32f2f")); }, State::normal, 3,
-     Paint(Ink::accent), Paint("#d32f2f"), std::nullopt},
+    {"swatch",
+     [](QPushButton* b) {
+         cls(b, Look::swatch);
+         b->setProperty("band", QColor("#7b3f00"));
+     },
+     State::normal, 2, Paint(Ink::line), Paint("#7b3f00"), std::nullopt},
+    {"swatch hover",
+     [](QPushButton* b) {
+         cls(b, Look::swatch);
+         b->setProperty("band", QColor("#7b3f00"));
+     },
+     State::hover, 2, Paint(Ink::line), Paint("#7b3f00"), std::nullopt},
+    {"swatch on",
+     [](QPushButton* b) {
+         withOn(Look::swatch, LookState::chosen)(b);
+         b->setProperty("band", QColor("#d32f2f"));
+     },
+     State::normal, 3, Paint(Ink::accent), Paint("#d32f2f"), std::nullopt},
     {"swatch without band", with(Look::swatch), State::normal, 2, Paint(Ink::line), Paint(Ink::bg), std::nullopt},
     {"key", with(Look::key), State::normal, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::text)},
     {"key hover", with(Look::key), State::hover, 1, Paint(Ink::accent), Paint(Ink::chip), Paint(Ink::text)},
     {"key pressed", with(Look::key), State::pressed, 1, Paint(Ink::accent), Paint(Ink::soft), Paint(Ink::text)},
     {"key focus", with(Look::key), State::focus, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::text)},
     {"key disabled", with(Look::key), State::disabled, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::muted)},
-    {"key op", withOn(Look::key, LookState::op), State::normal, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::accent)},
-    {"key danger", withOn(Look::key, LookState::erases), State::normal, 1, Paint(Ink::line), Paint(Ink::chip), Paint(Ink::bad)},
-    {"key compact", withOn(Look::key, LookState::compact), State::normal, 1, Paint(Ink::line), std::nullopt, Paint(Ink::text)},
+    {"key op", withOn(Look::key, LookState::op), State::normal, 1, Paint(Ink::line), Paint(Ink::chip),
+     Paint(Ink::accent)},
+    {"key danger", withOn(Look::key, LookState::erases), State::normal, 1, Paint(Ink::line), Paint(Ink::chip),
+     Paint(Ink::bad)},
+    {"key compact", withOn(Look::key, LookState::compact), State::normal, 1, Paint(Ink::line), std::nullopt,
+     Paint(Ink::text)},
     {"link", with(Look::link), State::normal, 0, std::nullopt, std::nullopt, Paint(Ink::accent)},
-    {"link sel", withOn(Look::link, LookState::chosen), State::normal, 0, std::nullopt, std::nullopt, Paint(Ink::accent)},
+    {"link sel", withOn(Look::link, LookState::chosen), State::normal, 0, std::nullopt, std::nullopt,
+     Paint(Ink::accent)},
     {"link disabled", with(Look::link), State::disabled, 0, std::nullopt, std::nullopt, Paint(Ink::accent)},
     {"exam nav", with(Look::examNav), State::normal, 1, std::nullopt, Paint(Ink::bg), Paint(Ink::text)},
-    {"exam nav own", withOn(Look::examNav, LookState::chosen), State::normal, 1, std::nullopt, Paint(Ink::bg), Paint(Ink::accent)},
-    {"exam nav filled", withOn(Look::examNav, LookState::filled), State::normal, 1, std::nullopt, Paint(Ink::chip), Paint(Ink::text)},
+    {"exam nav own", withOn(Look::examNav, LookState::chosen), State::normal, 1, std::nullopt, Paint(Ink::bg),
+     Paint(Ink::accent)},
+    {"exam nav filled", withOn(Look::examNav, LookState::filled), State::normal, 1, std::nullopt, Paint(Ink::chip),
+     Paint(Ink::text)},
     {"exam nav filled hover", withOn(Look::examNav, LookState::filled), State::hover, 1, std::nullopt, Paint(Ink::chip),
      Paint(Ink::text)},
-    {"grade 0", [](QPushButton* b) { app::setTone(b, app::Tone::bad); }, State::normal, 1, Paint(Ink::bad), Paint(Ink::bg),
-     Paint(Ink::bad)},
+    {"grade 0", [](QPushButton* b) { app::setTone(b, app::Tone::bad); }, State::normal, 1, Paint(Ink::bad),
+     Paint(Ink::bg), Paint(Ink::bad)},
     {"grade 0 focus", [](QPushButton* b) { app::setTone(b, app::Tone::bad); }, State::focus, 2, Paint(Ink::bad),
      Paint(Ink::bg), Paint(Ink::bad)},
     {"grade 1", [](QPushButton* b) { app::setTone(b, app::Tone::amber); }, State::normal, 1, Paint("#c98a00"),
@@ -167,8 +220,7 @@ struct Stage {
         const bool round = name.rfind("exam nav", 0) == 0;
         const bool swatch = name.rfind("swatch", 0) == 0;
         button = new QPushButton(swatch ? QString() : round ? QStringLiteral("█") : QStringLiteral("█ █"), &window);
-        if (round)
-            button->setFixedSize(32, 32);
+        if (round) button->setFixedSize(32, 32);
         layout->addWidget(other);
         layout->addWidget(button);
         layout->addStretch(1);
@@ -181,13 +233,20 @@ struct Stage {
         QApplication::processEvents();
         QTest::mouseMove(&window, QPoint(1, 1));
         switch (c.state) {
-        case State::normal: break;
+        case State::normal:
+            break;
         case State::hover:
             QTest::mouseMove(button, button->rect().center());
             break;
-        case State::pressed: button->setDown(true); break;
-        case State::focus: button->setFocus(Qt::TabFocusReason); break;
-        case State::disabled: button->setEnabled(false); break;
+        case State::pressed:
+            button->setDown(true);
+            break;
+        case State::focus:
+            button->setFocus(Qt::TabFocusReason);
+            break;
+        case State::disabled:
+            button->setEnabled(false);
+            break;
         }
         QApplication::processEvents();
     }
@@ -205,8 +264,7 @@ bool hasColour(const QImage& image, const QRect& area, const QColor& colour)
 {
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (image.pixelColor(x, y) == colour)
-                return true;
+            if (image.pixelColor(x, y) == colour) return true;
     return false;
 }
 
@@ -270,23 +328,69 @@ TEST_F(HouseStyleButtons, SizeIsTheTextPlusPaddingAndBorderAsTheSheetHadIt)
         app::setTheme(1);
         const SizeCase cases[] = {
             {"plain", plain(), QStringLiteral("Ryd"), 10.5, QFont::Normal, QMargins(15, 7, 15, 7), {}, {}},
-            {"plain long", plain(), QStringLiteral("Gem mine data i en fil"), 10.5, QFont::Normal,
-             QMargins(15, 7, 15, 7), {}, {}},
-            {"primary", with(Look::primary), QStringLiteral("Beregn"), 10.5, QFont::DemiBold, QMargins(14, 6, 14, 6), {}, {}},
+            {"plain long",
+             plain(),
+             QStringLiteral("Gem mine data i en fil"),
+             10.5,
+             QFont::Normal,
+             QMargins(15, 7, 15, 7),
+             {},
+             {}},
+            {"primary",
+             with(Look::primary),
+             QStringLiteral("Beregn"),
+             10.5,
+             QFont::DemiBold,
+             QMargins(14, 6, 14, 6),
+             {},
+             {}},
             {"chip", with(Look::chip), QStringLiteral("U = 48 V"), 9.5, QFont::Normal, QMargins(11, 4, 11, 4), {}, {}},
-            {"tab on", withOn(Look::tab, LookState::chosen), QStringLiteral("Længde"), 10.5, QFont::Normal, QMargins(15, 7, 15, 7), {}, {}},
+            {"tab on",
+             withOn(Look::tab, LookState::chosen),
+             QStringLiteral("Længde"),
+             10.5,
+             QFont::Normal,
+             QMargins(15, 7, 15, 7),
+             {},
+             {}},
             {"tile", with(Look::tile), QStringLiteral("Flise"), 10.5, QFont::Normal, QMargins(13, 13, 13, 13), {}, {}},
             {"key", with(Look::key), QStringLiteral("7"), 11, QFont::Normal, QMargins(5, 7, 5, 7), QSize(48, 38), {}},
-            {"key op", withOn(Look::key, LookState::op), QStringLiteral("×10ˣ"), 11, QFont::DemiBold, QMargins(5, 7, 5, 7),
-             QSize(48, 38), {}},
-            {"key compact", withOn(Look::key, LookState::compact), QStringLiteral("sin"), 11, QFont::Normal, QMargins(2, 7, 2, 7),
-             QSize(32, 38), {}},
-            {"swatch", with(Look::swatch), QString(), 10.5, QFont::Normal, QMargins(2, 2, 2, 2), QSize(30, 30), QSize(30, 30)},
-            {"swatch on", withOn(Look::swatch, LookState::chosen), QString(), 10.5, QFont::Normal, QMargins(3, 3, 3, 3), QSize(32, 32),
-             QSize(32, 32)},
-            {"link sel", withOn(Look::link, LookState::chosen), QStringLiteral("R1"), 10.5, QFont::Bold, QMargins(), {}, {}},
-            {"gear", [](QPushButton* b) { b->setObjectName(QStringLiteral("gear")); }, QStringLiteral("⚙"), 14,
-             QFont::Normal, QMargins(1, 1, 1, 1), {}, {}},
+            {"key op",
+             withOn(Look::key, LookState::op),
+             QStringLiteral("×10ˣ"),
+             11,
+             QFont::DemiBold,
+             QMargins(5, 7, 5, 7),
+             QSize(48, 38),
+             {}},
+            {"key compact",
+             withOn(Look::key, LookState::compact),
+             QStringLiteral("sin"),
+             11,
+             QFont::Normal,
+             QMargins(2, 7, 2, 7),
+             QSize(32, 38),
+             {}},
+            {"swatch", with(Look::swatch), QString(), 10.5, QFont::Normal, QMargins(2, 2, 2, 2), QSize(30, 30),
+             QSize(30, 30)},
+            {"swatch on", withOn(Look::swatch, LookState::chosen), QString(), 10.5, QFont::Normal, QMargins(3, 3, 3, 3),
+             QSize(32, 32), QSize(32, 32)},
+            {"link sel",
+             withOn(Look::link, LookState::chosen),
+             QStringLiteral("R1"),
+             10.5,
+             QFont::Bold,
+             QMargins(),
+             {},
+             {}},
+            {"gear",
+             [](QPushButton* b) { b->setObjectName(QStringLiteral("gear")); },
+             QStringLiteral("⚙"),
+             14,
+             QFont::Normal,
+             QMargins(1, 1, 1, 1),
+             {},
+             {}},
         };
         for (const SizeCase& c : cases) {
             SCOPED_TRACE(::testing::Message() << c.name << " at text scale " << scale);
@@ -299,7 +403,8 @@ TEST_F(HouseStyleButtons, SizeIsTheTextPlusPaddingAndBorderAsTheSheetHadIt)
             EXPECT_DOUBLE_EQ(button->font().pointSizeF(), c.points * scale);
             EXPECT_EQ(int(button->font().weight()), c.weight);
             // An empty button is measured by "XXXX", as the toolkit does.
-            const QSize text = QFontMetrics(font).size(Qt::TextShowMnemonic, c.text.isEmpty() ? QStringLiteral("XXXX") : c.text);
+            const QSize text =
+                QFontMetrics(font).size(Qt::TextShowMnemonic, c.text.isEmpty() ? QStringLiteral("XXXX") : c.text);
             QSize want = text.grownBy(c.padding);
             if (c.minimum.isValid()) {
                 want = want.expandedTo(c.minimum);
@@ -344,17 +449,16 @@ TEST_F(HouseStyleButtons, AnIconSitsBeforeTheTextInsideThePadding)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QSize text = QFontMetrics(button->font()).size(Qt::TextShowMnemonic, button->text());
-    EXPECT_EQ(button->sizeHint(), QSize(16 + 4 + text.width(), std::max(16, text.height())).grownBy(QMargins(15, 7, 15, 7)));
+    EXPECT_EQ(button->sizeHint(),
+              QSize(16 + 4 + text.width(), std::max(16, text.height())).grownBy(QMargins(15, 7, 15, 7)));
     const QImage image = button->grab().toImage();
     int iconRight = -1;
     int textLeft = -1;
     const QColor ink(QString::fromStdString(app::currentPalette().text));
     for (int x = 0; x < image.width(); ++x) {
         const int y = image.height() / 2;
-        if (image.pixelColor(x, y) == QColor(0x00, 0xc0, 0x40))
-            iconRight = x;
-        if (textLeft < 0 && image.pixelColor(x, y) == ink)
-            textLeft = x;
+        if (image.pixelColor(x, y) == QColor(0x00, 0xc0, 0x40)) iconRight = x;
+        if (textLeft < 0 && image.pixelColor(x, y) == ink) textLeft = x;
     }
     ASSERT_GE(iconRight, 15) << "no icon";
     EXPECT_GT(textLeft, iconRight) << "the text starts after the icon";

@@ -29,16 +29,16 @@ namespace {
 
 constexpr double kFieldPoints = 11;
 constexpr qreal kFieldRadius = 7;
-constexpr int kComboMinText = 150;     // a combo box's least text width
+constexpr int kComboMinText = 150;  // a combo box's least text width
 constexpr int kComboMinWidth = kComboMinText + 2 * (1 + fieldPaddingX);
-constexpr int kDropDownWidth = 24;     // the arrow's column at the right, inside the border
-constexpr int kComboLabelMargin = 2;   // the label's own margin inside the text rectangle
+constexpr int kDropDownWidth = 24;    // the arrow's column at the right, inside the border
+constexpr int kComboLabelMargin = 2;  // the label's own margin inside the text rectangle
 constexpr int kArrowSize = 12;
-constexpr int kIndicatorSize = 18;     // the check box's square with its border
+constexpr int kIndicatorSize = 18;  // the check box's square with its border
 constexpr qreal kIndicatorRadius = 4;
 constexpr int kCheckSpacing = 6;
 constexpr int kSliderHeight = 22;
-constexpr int kGrooveHeight = 8;       // with its border
+constexpr int kGrooveHeight = 8;  // with its border
 constexpr qreal kGrooveRadius = 4;
 constexpr int kHandleWidth = 22;
 constexpr int kHandleHeight = 20;
@@ -54,11 +54,9 @@ enum class FieldKind { none, line, combo, text, spin };
 
 FieldKind fieldKind(const QWidget* widget)
 {
-    if (!widget)
-        return FieldKind::none;
+    if (!widget) return FieldKind::none;
     // A text browser is a view of a sheet, not a field: the panels draw it.
-    if (qobject_cast<const QTextBrowser*>(widget))
-        return FieldKind::none;
+    if (qobject_cast<const QTextBrowser*>(widget)) return FieldKind::none;
     if (qobject_cast<const QLineEdit*>(widget)) {
         // The edit inside a spin box or an editable combo box lies inside its owner's box.
         const QWidget* owner = widget->parentWidget();
@@ -66,12 +64,9 @@ FieldKind fieldKind(const QWidget* widget)
             return FieldKind::none;
         return FieldKind::line;
     }
-    if (qobject_cast<const QComboBox*>(widget))
-        return FieldKind::combo;
-    if (qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget))
-        return FieldKind::text;
-    if (qobject_cast<const QAbstractSpinBox*>(widget))
-        return FieldKind::spin;
+    if (qobject_cast<const QComboBox*>(widget)) return FieldKind::combo;
+    if (qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)) return FieldKind::text;
+    if (qobject_cast<const QAbstractSpinBox*>(widget)) return FieldKind::spin;
     return FieldKind::none;
 }
 
@@ -84,13 +79,10 @@ struct Border {
 // cannot read) keeps its red line through both.
 Border fieldBorder(FieldKind kind, const QStyleOption* option, const QWidget* widget)
 {
-    if (kind == FieldKind::line && toneOf(widget) == Tone::bad)
-        return {Ink::bad, 1};
+    if (kind == FieldKind::line && toneOf(widget) == Tone::bad) return {Ink::bad, 1};
     const bool reacts = kind == FieldKind::line || kind == FieldKind::combo;
-    if (reacts && (option->state & QStyle::State_HasFocus))
-        return {Ink::accent, 2};
-    if (reacts && (option->state & QStyle::State_MouseOver))
-        return {Ink::muted, 1};
+    if (reacts && (option->state & QStyle::State_HasFocus)) return {Ink::accent, 2};
+    if (reacts && (option->state & QStyle::State_MouseOver)) return {Ink::muted, 1};
     return {Ink::line, 1};
 }
 
@@ -107,7 +99,7 @@ QRect insidePadding(const QRect& rect, int border)
 void drawFieldBox(QPainter* painter, const QRect& rect, const QPalette& palette, Border border)
 {
     drawBox(painter, QRectF(rect), kFieldRadius, inkColour(palette, Ink::input), inkColour(palette, border.ink),
-                   border.width);
+            border.width);
 }
 
 // The combo box's arrow column: the right end of the box inside its border.
@@ -173,8 +165,7 @@ bool isHorizontalSlider(const QStyleOption* option, const QWidget* widget)
 // The list a combo box pops up: its view sits in the popup's frame, a child of the combo box.
 bool isComboPopupView(const QWidget* widget)
 {
-    if (!qobject_cast<const QAbstractItemView*>(widget) || !widget->parentWidget())
-        return false;
+    if (!qobject_cast<const QAbstractItemView*>(widget) || !widget->parentWidget()) return false;
     return qobject_cast<const QComboBox*>(widget->parentWidget()->parentWidget()) != nullptr;
 }
 
@@ -188,8 +179,8 @@ QRect sliderHandle(const QStyleOptionSlider* slider)
     const QRect groove = sliderGroove(slider->rect);
     // The handle runs over the groove inside its border.
     const int span = groove.width() - 2 - kHandleWidth;
-    const int offset = QStyle::sliderPositionFromValue(slider->minimum, slider->maximum, slider->sliderPosition,
-                                                       span, slider->upsideDown);
+    const int offset = QStyle::sliderPositionFromValue(slider->minimum, slider->maximum, slider->sliderPosition, span,
+                                                       slider->upsideDown);
     return QRect(groove.x() + 1 + offset, groove.y() - kHandleAboveGroove, kHandleWidth, kHandleHeight);
 }
 
@@ -198,8 +189,7 @@ void setOwnMinimum(QWidget* widget, Qt::Orientation orientation, int size)
     const bool wide = orientation == Qt::Horizontal;
     const char* mark = wide ? kOwnMinWidth : kOwnMinHeight;
     const int current = wide ? widget->minimumWidth() : widget->minimumHeight();
-    if (current != 0 && !widget->property(mark).toBool())
-        return;  // the page chose its own
+    if (current != 0 && !widget->property(mark).toBool()) return;  // the page chose its own
     widget->setProperty(mark, true);
     if (wide)
         widget->setMinimumWidth(size);
@@ -211,19 +201,16 @@ void setOwnMinimum(QWidget* widget, Qt::Orientation orientation, int size)
 void dropOwnMinimum(QWidget* widget, int width, int height)
 {
     if (widget->property(kOwnMinWidth).toBool()) {
-        if (widget->minimumWidth() == width)
-            widget->setMinimumWidth(0);
+        if (widget->minimumWidth() == width) widget->setMinimumWidth(0);
         widget->setProperty(kOwnMinWidth, QVariant());
     }
     if (widget->property(kOwnMinHeight).toBool()) {
-        if (widget->minimumHeight() == height)
-            widget->setMinimumHeight(0);
+        if (widget->minimumHeight() == height) widget->setMinimumHeight(0);
         widget->setProperty(kOwnMinHeight, QVariant());
     }
 }
 
-std::optional<QRect> comboRect(const QStyleOptionComplex* option, QStyle::SubControl sub,
-                               const QWidget* widget)
+std::optional<QRect> comboRect(const QStyleOptionComplex* option, QStyle::SubControl sub, const QWidget* widget)
 {
     const int border = fieldBorder(FieldKind::combo, option, widget).width;
     switch (sub) {
@@ -270,8 +257,7 @@ void drawIndicator(const QStyleOption* option, QPainter* painter)
     const bool focused = option->state & QStyle::State_HasFocus;
     QColor fill = inkColour(palette, checked ? Ink::accent : Ink::input);
     QColor border = inkColour(palette, Ink::muted);
-    if (checked || focused || (option->state & QStyle::State_MouseOver))
-        border = inkColour(palette, Ink::accent);
+    if (checked || focused || (option->state & QStyle::State_MouseOver)) border = inkColour(palette, Ink::accent);
     if (!(option->state & QStyle::State_Enabled)) {
         fill = inkColour(palette, Ink::chip);
         border = inkColour(palette, Ink::line);
@@ -291,20 +277,18 @@ void drawSliderParts(const QStyleOptionSlider* slider, QPainter* painter)
     const QRect groove = sliderGroove(slider->rect);
     const QRect handle = sliderHandle(slider);
     if (slider->subControls & QStyle::SC_SliderGroove) {
-        drawBox(painter, QRectF(groove), kGrooveRadius, inkColour(palette, Ink::chip),
-                       inkColour(palette, Ink::line));
+        drawBox(painter, QRectF(groove), kGrooveRadius, inkColour(palette, Ink::chip), inkColour(palette, Ink::line));
         // The filled part runs to the handle's middle.
         const QRect filled(groove.topLeft(), QPoint(handle.x() + handle.width() / 2, groove.bottom()));
         drawBox(painter, QRectF(filled), kGrooveRadius, inkColour(palette, Ink::accent),
-                       inkColour(palette, Ink::accent));
+                inkColour(palette, Ink::accent));
     }
     if (slider->subControls & QStyle::SC_SliderHandle) {
-        const bool hovered = (slider->state & QStyle::State_MouseOver)
-                             && (slider->activeSubControls & QStyle::SC_SliderHandle);
+        const bool hovered =
+            (slider->state & QStyle::State_MouseOver) && (slider->activeSubControls & QStyle::SC_SliderHandle);
         const bool focused = slider->state & QStyle::State_HasFocus;
-        drawBox(painter, QRectF(handle), kHandleRadius,
-                       inkColour(palette, hovered ? Ink::accent : Ink::panel),
-                       inkColour(palette, focused ? Ink::text : Ink::accent), 2);
+        drawBox(painter, QRectF(handle), kHandleRadius, inkColour(palette, hovered ? Ink::accent : Ink::panel),
+                inkColour(palette, focused ? Ink::text : Ink::accent), 2);
     }
 }
 
@@ -333,20 +317,16 @@ void boundTypedLength(QWidget* widget)
 {
     constexpr int toolkitDefault = 32767;
     auto* edit = qobject_cast<QLineEdit*>(widget);
-    if (edit && edit->maxLength() == toolkitDefault)
-        edit->setMaxLength(static_cast<int>(kMaxTypedLength));
+    if (edit && edit->maxLength() == toolkitDefault) edit->setMaxLength(static_cast<int>(kMaxTypedLength));
 }
 
 void polishField(QWidget* widget)
 {
     const FieldKind kind = fieldKind(widget);
-    if (kind != FieldKind::none)
-        widget->setFont(scaledFont(widget, kFieldPoints));
-    if (kind == FieldKind::line)
-        widget->setAttribute(Qt::WA_Hover, true);
+    if (kind != FieldKind::none) widget->setFont(scaledFont(widget, kFieldPoints));
+    if (kind == FieldKind::line) widget->setAttribute(Qt::WA_Hover, true);
     boundTypedLength(widget);
-    if (kind == FieldKind::combo)
-        setOwnMinimum(widget, Qt::Horizontal, kComboMinWidth);
+    if (kind == FieldKind::combo) setOwnMinimum(widget, Qt::Horizontal, kComboMinWidth);
     if (auto* slider = qobject_cast<QSlider*>(widget); slider && slider->orientation() == Qt::Horizontal)
         setOwnMinimum(widget, Qt::Vertical, kSliderHeight);
     // The wheel does not give the focus: the user chooses a control by clicking or tabbing to it.
@@ -366,32 +346,28 @@ void unpolishField(QWidget* widget)
 
 bool drawLineEditPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget)
 {
-    if (fieldKind(widget) != FieldKind::line)
-        return false;
+    if (fieldKind(widget) != FieldKind::line) return false;
     drawFieldBox(painter, option->rect, option->palette, fieldBorder(FieldKind::line, option, widget));
     return true;
 }
 
 bool drawCheckIndicator(const QStyleOption* option, QPainter* painter, const QWidget* widget)
 {
-    if (!isCheckBox(widget))
-        return false;
+    if (!isCheckBox(widget)) return false;
     drawIndicator(option, painter);
     return true;
 }
 
 bool drawTextFieldFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget)
 {
-    if (fieldKind(widget) != FieldKind::text)
-        return false;
+    if (fieldKind(widget) != FieldKind::text) return false;
     drawFieldBox(painter, option->rect, option->palette, {Ink::line, 1});
     return true;
 }
 
 bool drawCombo(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget)
 {
-    if (fieldKind(widget) != FieldKind::combo)
-        return false;
+    if (fieldKind(widget) != FieldKind::combo) return false;
     const Border border = fieldBorder(FieldKind::combo, option, widget);
     drawFieldBox(painter, option->rect, option->palette, border);
     drawDownArrow(painter, comboArrowRect(option->rect, border.width), option->palette);
@@ -400,8 +376,7 @@ bool drawCombo(const QStyleOptionComplex* option, QPainter* painter, const QWidg
 
 bool drawSlider(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget)
 {
-    if (!isHorizontalSlider(option, widget))
-        return false;
+    if (!isHorizontalSlider(option, widget)) return false;
     drawSliderParts(static_cast<const QStyleOptionSlider*>(option), painter);
     return true;
 }
@@ -414,24 +389,19 @@ std::optional<QSize> fieldSize(QStyle::ContentsType type, const QStyleOption* op
     case QStyle::CT_LineEdit:
         if (widget && qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()))
             return size;  // the spin box adds its box around it
-        if (fieldKind(widget) != FieldKind::line)
-            return std::nullopt;
+        if (fieldKind(widget) != FieldKind::line) return std::nullopt;
         return size + box;
     case QStyle::CT_ComboBox:
-        if (fieldKind(widget) != FieldKind::combo)
-            return std::nullopt;
+        if (fieldKind(widget) != FieldKind::combo) return std::nullopt;
         return QSize(std::max(size.width(), kComboMinText) + kDropDownWidth + kComboLabelMargin, size.height()) + box;
     case QStyle::CT_SpinBox:
-        if (fieldKind(widget) != FieldKind::spin)
-            return std::nullopt;
+        if (fieldKind(widget) != FieldKind::spin) return std::nullopt;
         return size + QSize(kSpinButtonWidth, 0) + box;
     case QStyle::CT_CheckBox:
-        if (!isCheckBox(widget))
-            return std::nullopt;
+        if (!isCheckBox(widget)) return std::nullopt;
         return QSize(size.width() + kIndicatorSize + kCheckSpacing, std::max(size.height(), kIndicatorSize));
     case QStyle::CT_Slider:
-        if (!isHorizontalSlider(option, widget))
-            return std::nullopt;
+        if (!isHorizontalSlider(option, widget)) return std::nullopt;
         return QSize(size.width(), std::max(size.height(), kSliderHeight));
     default:
         return std::nullopt;
@@ -441,10 +411,8 @@ std::optional<QSize> fieldSize(QStyle::ContentsType type, const QStyleOption* op
 std::optional<int> fieldMetric(QStyle::PixelMetric metric, const QWidget* widget)
 {
     // The list a combo box pops up keeps the field's padding above and below its items.
-    if (metric == QStyle::PM_MenuVMargin && fieldKind(widget) == FieldKind::combo)
-        return fieldPaddingY;
-    if (!isCheckBox(widget))
-        return std::nullopt;
+    if (metric == QStyle::PM_MenuVMargin && fieldKind(widget) == FieldKind::combo) return fieldPaddingY;
+    if (!isCheckBox(widget)) return std::nullopt;
     switch (metric) {
     case QStyle::PM_IndicatorWidth:
     case QStyle::PM_IndicatorHeight:
@@ -460,22 +428,19 @@ std::optional<QRect> fieldElementRect(QStyle::SubElement element, const QStyleOp
 {
     switch (element) {
     case QStyle::SE_LineEditContents:
-        if (fieldKind(widget) != FieldKind::line)
-            return std::nullopt;
+        if (fieldKind(widget) != FieldKind::line) return std::nullopt;
         return insidePadding(option->rect, fieldBorder(FieldKind::line, option, widget).width);
     case QStyle::SE_ShapedFrameContents:
-        if (fieldKind(widget) != FieldKind::text)
-            return std::nullopt;
+        if (fieldKind(widget) != FieldKind::text) return std::nullopt;
         return insidePadding(option->rect, 1);
     case QStyle::SE_CheckBoxIndicator:
-        if (!isCheckBox(widget))
-            return std::nullopt;
-        return QStyle::visualRect(option->direction, option->rect,
-                                  QRect(option->rect.x(), option->rect.y() + (option->rect.height() - kIndicatorSize) / 2,
-                                        kIndicatorSize, kIndicatorSize));
+        if (!isCheckBox(widget)) return std::nullopt;
+        return QStyle::visualRect(
+            option->direction, option->rect,
+            QRect(option->rect.x(), option->rect.y() + (option->rect.height() - kIndicatorSize) / 2, kIndicatorSize,
+                  kIndicatorSize));
     case QStyle::SE_CheckBoxContents:
-        if (!isCheckBox(widget))
-            return std::nullopt;
+        if (!isCheckBox(widget)) return std::nullopt;
         return QStyle::visualRect(option->direction, option->rect,
                                   option->rect.adjusted(kIndicatorSize + kCheckSpacing, 0, 0, 0));
     default:
@@ -486,27 +451,21 @@ std::optional<QRect> fieldElementRect(QStyle::SubElement element, const QStyleOp
 std::optional<QRect> fieldControlRect(QStyle::ComplexControl control, const QStyleOptionComplex* option,
                                       QStyle::SubControl sub, const QWidget* widget)
 {
-    if (control == QStyle::CC_ComboBox && fieldKind(widget) == FieldKind::combo)
-        return comboRect(option, sub, widget);
-    if (control == QStyle::CC_SpinBox && fieldKind(widget) == FieldKind::spin)
-        return spinRect(option, sub);
+    if (control == QStyle::CC_ComboBox && fieldKind(widget) == FieldKind::combo) return comboRect(option, sub, widget);
+    if (control == QStyle::CC_SpinBox && fieldKind(widget) == FieldKind::spin) return spinRect(option, sub);
     if (control == QStyle::CC_Slider && isHorizontalSlider(option, widget)) {
         const auto* slider = static_cast<const QStyleOptionSlider*>(option);
-        if (sub == QStyle::SC_SliderGroove)
-            return sliderGroove(slider->rect);
-        if (sub == QStyle::SC_SliderHandle)
-            return sliderHandle(slider);
+        if (sub == QStyle::SC_SliderGroove) return sliderGroove(slider->rect);
+        if (sub == QStyle::SC_SliderHandle) return sliderHandle(slider);
     }
     return std::nullopt;
 }
 
 bool drawSpinBox(const QStyle& base, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget)
 {
-    if (fieldKind(widget) != FieldKind::spin)
-        return false;
+    if (fieldKind(widget) != FieldKind::spin) return false;
     const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
-    if (!spin)
-        return false;
+    if (!spin) return false;
     drawFieldBox(painter, option->rect, option->palette, {Ink::line, 1});
     // Fusion's arrows, without its frame.
     QStyleOptionSpinBox arrows(*spin);
@@ -519,11 +478,9 @@ bool drawSpinBox(const QStyle& base, const QStyleOptionComplex* option, QPainter
 // Indicator, label and focus frame, each where this style places it.
 bool drawCheckBox(const QStyle& style, const QStyleOption* option, QPainter* painter, const QWidget* widget)
 {
-    if (!isCheckBox(widget))
-        return false;
+    if (!isCheckBox(widget)) return false;
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    if (!button)
-        return false;
+    if (!button) return false;
     QStyleOptionButton piece(*button);
     piece.rect = style.subElementRect(QStyle::SE_CheckBoxIndicator, button, widget);
     style.drawPrimitive(QStyle::PE_IndicatorCheckBox, &piece, painter, widget);
@@ -542,38 +499,31 @@ bool drawCheckBox(const QStyle& style, const QStyleOption* option, QPainter* pai
 // it has the focus.
 bool drawCheckLabel(const QStyle& style, const QStyleOption* option, QPainter* painter, const QWidget* widget)
 {
-    if (!isCheckBox(widget))
-        return false;
+    if (!isCheckBox(widget)) return false;
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    if (!button || !button->icon.isNull())
-        return false;
+    if (!button || !button->icon.isNull()) return false;
     QPalette palette = button->palette;
-    const bool lit = (button->state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
-                     && (button->state & QStyle::State_Enabled);
-    if (lit)
-        palette.setColor(QPalette::WindowText, inkColour(button->palette, Ink::accent));
+    const bool lit =
+        (button->state & (QStyle::State_MouseOver | QStyle::State_HasFocus)) && (button->state & QStyle::State_Enabled);
+    if (lit) palette.setColor(QPalette::WindowText, inkColour(button->palette, Ink::accent));
     const int alignment = QStyle::visualAlignment(button->direction, Qt::AlignLeft | Qt::AlignVCenter);
     style.drawItemText(painter, button->rect, alignment | Qt::TextShowMnemonic, palette,
-                         button->state & QStyle::State_Enabled, button->text, QPalette::WindowText);
+                       button->state & QStyle::State_Enabled, button->text, QPalette::WindowText);
     return true;
 }
 
 // The chosen item's text in the text rectangle.
 bool drawComboLabel(const QStyle& style, const QStyleOption* option, QPainter* painter, const QWidget* widget)
 {
-    if (fieldKind(widget) != FieldKind::combo)
-        return false;
+    if (fieldKind(widget) != FieldKind::combo) return false;
     const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
-    if (!combo || !combo->currentIcon.isNull())
-        return false;
-    if (combo->editable || combo->currentText.isEmpty())
-        return true;
+    if (!combo || !combo->currentIcon.isNull()) return false;
+    if (combo->editable || combo->currentText.isEmpty()) return true;
     const QRect field = style.subControlRect(QStyle::CC_ComboBox, combo, QStyle::SC_ComboBoxEditField, widget);
     painter->save();
     painter->setClipRect(field);
-    style.drawItemText(painter, field,
-                         int(QStyle::visualAlignment(combo->direction, combo->textAlignment)), combo->palette,
-                         combo->state & QStyle::State_Enabled, combo->currentText, QPalette::Text);
+    style.drawItemText(painter, field, int(QStyle::visualAlignment(combo->direction, combo->textAlignment)),
+                       combo->palette, combo->state & QStyle::State_Enabled, combo->currentText, QPalette::Text);
     painter->restore();
     return true;
 }
@@ -581,11 +531,9 @@ bool drawComboLabel(const QStyle& style, const QStyleOption* option, QPainter* p
 // An item of a combo box's list, on the panel; the chosen one on the soft fill in the accent.
 bool drawComboPopupItem(const QStyle& base, const QStyleOption* option, QPainter* painter, const QWidget* widget)
 {
-    if (!qobject_cast<const QComboBox*>(widget))
-        return false;
+    if (!qobject_cast<const QComboBox*>(widget)) return false;
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-    if (!item || item->menuItemType == QStyleOptionMenuItem::Separator)
-        return false;
+    if (!item || item->menuItemType == QStyleOptionMenuItem::Separator) return false;
     const bool chosen = (item->state & QStyle::State_Selected) && (item->state & QStyle::State_Enabled);
     const QColor fill = inkColour(item->palette, chosen ? Ink::soft : Ink::panel);
     const QColor ink = inkColour(item->palette, chosen ? Ink::accent : Ink::text);

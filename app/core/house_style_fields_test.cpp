@@ -37,18 +37,30 @@ using app::Ink;
 QColor inkOf(const app::Palette& palette, Ink ink)
 {
     switch (ink) {
-    case Ink::bg: return QColor(app::toQ(palette.bg));
-    case Ink::panel: return QColor(app::toQ(palette.panel));
-    case Ink::text: return QColor(app::toQ(palette.text));
-    case Ink::muted: return QColor(app::toQ(palette.muted));
-    case Ink::line: return QColor(app::toQ(palette.line));
-    case Ink::accent: return QColor(app::toQ(palette.accent));
-    case Ink::soft: return QColor(app::toQ(palette.soft));
-    case Ink::ok: return QColor(app::toQ(palette.ok));
-    case Ink::bad: return QColor(app::toQ(palette.bad));
-    case Ink::input: return QColor(app::toQ(palette.input));
-    case Ink::chip: return QColor(app::toQ(palette.chip));
-    case Ink::buttonText: return QColor(palette.dark ? "#0d1220" : "#ffffff");
+    case Ink::bg:
+        return QColor(app::toQ(palette.bg));
+    case Ink::panel:
+        return QColor(app::toQ(palette.panel));
+    case Ink::text:
+        return QColor(app::toQ(palette.text));
+    case Ink::muted:
+        return QColor(app::toQ(palette.muted));
+    case Ink::line:
+        return QColor(app::toQ(palette.line));
+    case Ink::accent:
+        return QColor(app::toQ(palette.accent));
+    case Ink::soft:
+        return QColor(app::toQ(palette.soft));
+    case Ink::ok:
+        return QColor(app::toQ(palette.ok));
+    case Ink::bad:
+        return QColor(app::toQ(palette.bad));
+    case Ink::input:
+        return QColor(app::toQ(palette.input));
+    case Ink::chip:
+        return QColor(app::toQ(palette.chip));
+    case Ink::buttonText:
+        return QColor(palette.dark ? "#0d1220" : "#ffffff");
     }
     return QColor();
 }
@@ -98,8 +110,7 @@ struct Probe {
 QWidget* makeField(const char* kind, QWidget* parent)
 {
     const QString k = QLatin1String(kind);
-    if (k == "line")
-        return new QLineEdit(QStringLiteral("230"), parent);
+    if (k == "line") return new QLineEdit(QStringLiteral("230"), parent);
     if (k == "combo") {
         auto* combo = new QComboBox(parent);
         combo->addItems({QStringLiteral("Kobber"), QStringLiteral("Aluminium")});
@@ -110,8 +121,7 @@ QWidget* makeField(const char* kind, QWidget* parent)
         edit->setFixedHeight(70);
         return edit;
     }
-    if (k == "check")
-        return new QCheckBox(QStringLiteral("Vis trin"), parent);
+    if (k == "check") return new QCheckBox(QStringLiteral("Vis trin"), parent);
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setRange(0, 100);
     slider->setValue(40);
@@ -227,8 +237,7 @@ TEST_F(FieldStyleTest, FieldColoursPerStateFollowTheTheme)
         QWidget* widget = makeField(probe.kind, &host_);
         show(widget);
         putInState(widget, probe.state);
-        if (probe.state == State::focus || probe.state == State::errFocus)
-            QTRY_VERIFY(widget->hasFocus());
+        if (probe.state == State::focus || probe.state == State::errFocus) QTRY_VERIFY(widget->hasFocus());
         const QPoint at = probe.at(widget->size());
         EXPECT_EQ(pixel(widget, at), colourName(app::lightPalette(), probe.ink)) << "light";
         app::setTheme(2);
@@ -250,8 +259,9 @@ TEST_F(FieldStyleTest, CheckMarkTakesTheButtonTextColour)
         for (int y = 3; y < 15; ++y)
             for (int x = 3; x < 15; ++x) {
                 const QColor c = image.pixelColor(x, y + (check->height() - 18) / 2);
-                count += std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green())
-                             + std::abs(c.blue() - ink.blue()) < 24;
+                count += std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) +
+                             std::abs(c.blue() - ink.blue()) <
+                         24;
             }
         return count;
     };
@@ -309,12 +319,18 @@ TEST_F(FieldStyleTest, FieldSizesKeepTheSheetPaddings)
     };
     const QFontMetrics label(check->font());
     // The text's box as the check box measures it.
-    const QSize checkText = check->style()->itemTextRect(label, QRect(), Qt::TextShowMnemonic, false, check->text()).size();
+    const QSize checkText =
+        check->style()->itemTextRect(label, QRect(), Qt::TextShowMnemonic, false, check->text()).size();
 
-    struct Size { const char* name; QWidget* widget; QSize expected; };
+    struct Size {
+        const char* name;
+        QWidget* widget;
+        QSize expected;
+    };
     const Size sizes[] = {
         {"line edit", edit, editSize},
-        {"combo box, short items", combo, comboSize(QFontMetrics(combo->font()).horizontalAdvance(QStringLiteral("B")))},
+        {"combo box, short items", combo,
+         comboSize(QFontMetrics(combo->font()).horizontalAdvance(QStringLiteral("B")))},
         {"combo box, long item", longCombo, comboSize(QFontMetrics(longCombo->font()).horizontalAdvance(longItem))},
         {"check box", check, QSize(checkText.width() + 18 + 6, std::max(checkText.height(), 18))},
         {"check box without text", emptyCheck, QSize(18 + 6, 18)},
@@ -332,7 +348,8 @@ TEST_F(FieldStyleTest, FieldSizesKeepTheSheetPaddings)
     frame.initFrom(edit);
     frame.rect = QRect(0, 0, 200, 32);
     frame.state &= ~QStyle::State_HasFocus;
-    EXPECT_EQ(edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit), QRect(padX, padY, 200 - 2 * padX, 32 - 2 * padY));
+    EXPECT_EQ(edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit),
+              QRect(padX, padY, 200 - 2 * padX, 32 - 2 * padY));
     frame.state |= QStyle::State_HasFocus;
     EXPECT_EQ(edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit),
               QRect(padX + 1, padY + 1, 200 - 2 * padX - 2, 32 - 2 * padY - 2));
@@ -371,8 +388,7 @@ int pixelsOf(const QImage& image, const QColor& colour)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixelColor(x, y).rgb() == colour.rgb();
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y).rgb() == colour.rgb();
     return count;
 }
 

@@ -33,19 +33,13 @@ enum class Frame { none, card, popover, header, statusBar, notice };
 
 Frame frameOf(const QWidget* widget)
 {
-    if (!qobject_cast<const QFrame*>(widget))
-        return Frame::none;
+    if (!qobject_cast<const QFrame*>(widget)) return Frame::none;
     const QString name = widget->objectName();
-    if (name == QLatin1String("card") || lookOf(widget) == Look::card)
-        return Frame::card;
-    if (name == QLatin1String("popover"))
-        return Frame::popover;
-    if (name == QLatin1String("header"))
-        return Frame::header;
-    if (name == QLatin1String("statusbar"))
-        return Frame::statusBar;
-    if (name == QLatin1String("notice"))
-        return Frame::notice;
+    if (name == QLatin1String("card") || lookOf(widget) == Look::card) return Frame::card;
+    if (name == QLatin1String("popover")) return Frame::popover;
+    if (name == QLatin1String("header")) return Frame::header;
+    if (name == QLatin1String("statusbar")) return Frame::statusBar;
+    if (name == QLatin1String("notice")) return Frame::notice;
     return Frame::none;
 }
 
@@ -57,13 +51,28 @@ Ink verdictInk(const QWidget* widget, bool* has)
     return tone == Tone::ok ? Ink::ok : Ink::bad;
 }
 
-const QTextBrowser* browserOf(const QWidget* widget) { return qobject_cast<const QTextBrowser*>(widget); }
-const QTreeWidget* treeOf(const QWidget* widget) { return qobject_cast<const QTreeWidget*>(widget); }
-const QTableWidget* tableOf(const QWidget* widget) { return qobject_cast<const QTableWidget*>(widget); }
-const QScrollArea* scrollAreaOf(const QWidget* widget) { return qobject_cast<const QScrollArea*>(widget); }
+const QTextBrowser* browserOf(const QWidget* widget)
+{
+    return qobject_cast<const QTextBrowser*>(widget);
+}
+const QTreeWidget* treeOf(const QWidget* widget)
+{
+    return qobject_cast<const QTreeWidget*>(widget);
+}
+const QTableWidget* tableOf(const QWidget* widget)
+{
+    return qobject_cast<const QTableWidget*>(widget);
+}
+const QScrollArea* scrollAreaOf(const QWidget* widget)
+{
+    return qobject_cast<const QScrollArea*>(widget);
+}
 
 // A sheet view standing bare on the page: no fill, no padding.
-bool bareBrowser(const QWidget* widget) { return lookOf(widget) == Look::bare; }
+bool bareBrowser(const QWidget* widget)
+{
+    return lookOf(widget) == Look::bare;
+}
 
 // The border and padding between a frame's edge and its contents.
 std::optional<QMargins> frameInsets(const QWidget* widget)
@@ -74,25 +83,24 @@ std::optional<QMargins> frameInsets(const QWidget* widget)
         verdictInk(widget, &verdict);
         return QMargins(verdict ? 4 : 1, 1, 1, 2);
     }
-    case Frame::popover: return QMargins(1, 1, 1, 1);
-    case Frame::statusBar: return QMargins(0, 1, 0, 0);
+    case Frame::popover:
+        return QMargins(1, 1, 1, 1);
+    case Frame::statusBar:
+        return QMargins(0, 1, 0, 0);
     case Frame::header:
-    case Frame::notice: return QMargins();
-    case Frame::none: break;
+    case Frame::notice:
+        return QMargins();
+    case Frame::none:
+        break;
     }
     if (browserOf(widget)) {
-        if (bareBrowser(widget))
-            return QMargins();
-        if (lookOf(widget) == Look::preview)
-            return QMargins(7, 7, 7, 7);  // line and padding 6
+        if (bareBrowser(widget)) return QMargins();
+        if (lookOf(widget) == Look::preview) return QMargins(7, 7, 7, 7);  // line and padding 6
         return QMargins(fieldPaddingX, fieldPaddingY, fieldPaddingX, fieldPaddingY);
     }
-    if (treeOf(widget))
-        return QMargins(0, 0, 1, 0);
-    if (tableOf(widget))
-        return QMargins(1, 1, 1, 1);
-    if (scrollAreaOf(widget))
-        return lookOf(widget) == Look::list ? QMargins(1, 1, 1, 1) : QMargins();
+    if (treeOf(widget)) return QMargins(0, 0, 1, 0);
+    if (tableOf(widget)) return QMargins(1, 1, 1, 1);
+    if (scrollAreaOf(widget)) return lookOf(widget) == Look::list ? QMargins(1, 1, 1, 1) : QMargins();
     return std::nullopt;
 }
 
@@ -107,7 +115,8 @@ void drawEdgedBox(QPainter* painter, const QRectF& rect, qreal radius, const QCo
     outer.addRoundedRect(rect, radius, radius);
     const QRectF innerRect = rect.marginsRemoved(edges);
     QPainterPath inner;
-    inner.addRoundedRect(innerRect, std::max<qreal>(0, radius - edges.left()), std::max<qreal>(0, radius - edges.top()));
+    inner.addRoundedRect(innerRect, std::max<qreal>(0, radius - edges.left()),
+                         std::max<qreal>(0, radius - edges.top()));
     const QPainterPath ring = outer.subtracted(inner);
     painter->setBrush(line);
     painter->drawPath(ring);
@@ -126,10 +135,18 @@ void drawEdgedBox(QPainter* painter, const QRectF& rect, qreal radius, const QCo
 void drawEdge(QPainter* painter, const QRect& rect, Qt::Edge edge, const QColor& colour)
 {
     switch (edge) {
-    case Qt::TopEdge: painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), colour); break;
-    case Qt::BottomEdge: painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), colour); break;
-    case Qt::LeftEdge: painter->fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), colour); break;
-    case Qt::RightEdge: painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), colour); break;
+    case Qt::TopEdge:
+        painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), colour);
+        break;
+    case Qt::BottomEdge:
+        painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), colour);
+        break;
+    case Qt::LeftEdge:
+        painter->fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), colour);
+        break;
+    case Qt::RightEdge:
+        painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), colour);
+        break;
     }
 }
 
@@ -162,11 +179,11 @@ bool drawFrame(const QStyleOption* option, QPainter* painter, const QWidget* wid
         painter->fillRect(r, inkColour(pal, Ink::soft));
         drawEdge(painter, r, Qt::BottomEdge, inkColour(pal, Ink::line));
         return true;
-    case Frame::none: break;
+    case Frame::none:
+        break;
     }
     if (browserOf(widget)) {
-        if (bareBrowser(widget))
-            return true;
+        if (bareBrowser(widget)) return true;
         if (lookOf(widget) == Look::preview)
             drawBox(painter, QRectF(r), 10, inkColour(pal, Ink::bg), inkColour(pal, Ink::line), 1);
         else  // square: it stands on a card, and a grab of it alone shows no corners of another colour
@@ -183,8 +200,7 @@ bool drawFrame(const QStyleOption* option, QPainter* painter, const QWidget* wid
         return true;
     }
     if (scrollAreaOf(widget)) {
-        if (lookOf(widget) == Look::list)
-            drawBox(painter, QRectF(r), 8, QColor(), inkColour(pal, Ink::line), 1);
+        if (lookOf(widget) == Look::list) drawBox(painter, QRectF(r), 8, QColor(), inkColour(pal, Ink::line), 1);
         return true;
     }
     return false;
@@ -205,22 +221,26 @@ QRect scrollBarRect(const QStyleOptionSlider* bar, QStyle::SubControl sub)
     const qint64 range = qint64(bar->maximum) - bar->minimum;
     if (range > 0) {
         handle = int(qint64(bar->pageStep) * length / (range + bar->pageStep));
-        if (handle < kHandleMin || range > INT_MAX / 2)
-            handle = kHandleMin;
+        if (handle < kHandleMin || range > INT_MAX / 2) handle = kHandleMin;
         handle = std::min(handle, length);
     }
-    const int start = QStyle::sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition,
-                                                      length - handle, bar->upsideDown);
+    const int start = QStyle::sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - handle,
+                                                      bar->upsideDown);
     auto span = [&](int from, int size) {
         return horizontal ? QRect(r.left() + from, r.top(), size, r.height())
                           : QRect(r.left(), r.top() + from, r.width(), size);
     };
     switch (sub) {
-    case QStyle::SC_ScrollBarGroove: return r;
-    case QStyle::SC_ScrollBarSlider: return span(start, handle);
-    case QStyle::SC_ScrollBarSubPage: return span(0, start);
-    case QStyle::SC_ScrollBarAddPage: return span(start + handle, length - start - handle);
-    default: return QRect();
+    case QStyle::SC_ScrollBarGroove:
+        return r;
+    case QStyle::SC_ScrollBarSlider:
+        return span(start, handle);
+    case QStyle::SC_ScrollBarSubPage:
+        return span(0, start);
+    case QStyle::SC_ScrollBarAddPage:
+        return span(start + handle, length - start - handle);
+    default:
+        return QRect();
     }
 }
 
@@ -232,11 +252,9 @@ void drawScrollBarParts(const QStyleOptionSlider* bar, QPainter* painter)
     const int across = active ? 2 : 4;
     const QRect slider = scrollBarRect(bar, QStyle::SC_ScrollBarSlider);
     const QRect handle = horizontal ? slider.adjusted(3, across, -3, -across) : slider.adjusted(across, 3, -across, -3);
-    if (handle.isEmpty())
-        return;
+    if (handle.isEmpty()) return;
     const qreal radius = std::min<qreal>(5, std::min(handle.width(), handle.height()) / 2.0);
-    drawBox(painter, QRectF(handle), radius, inkColour(bar->palette, active ? Ink::muted : Ink::line),
-                   QColor(), 0);
+    drawBox(painter, QRectF(handle), radius, inkColour(bar->palette, active ? Ink::muted : Ink::line), QColor(), 0);
 }
 
 // Navigation tree rows: padding 4 by 6, rounded 6.
@@ -259,8 +277,7 @@ void drawRowPiece(QPainter* painter, const QStyleOption* option, const QColor& f
     const qreal reach = 2 * radius;
     if (position == QStyleOptionViewItem::Beginning || position == QStyleOptionViewItem::Middle)
         box.adjust(0, 0, reach, 0);
-    if (position == QStyleOptionViewItem::End || position == QStyleOptionViewItem::Middle)
-        box.adjust(-reach, 0, 0, 0);
+    if (position == QStyleOptionViewItem::End || position == QStyleOptionViewItem::Middle) box.adjust(-reach, 0, 0, 0);
     painter->save();
     painter->setClipRect(option->rect);
     drawBox(painter, box, radius, fill, QColor(), 0);
@@ -284,8 +301,7 @@ void polishPanel(QWidget* widget)
     } else if (auto* area = qobject_cast<QScrollArea*>(widget)) {
         // A scroll area is clear: what stands behind it shows through.
         area->viewport()->setAutoFillBackground(false);
-        if (area->widget())
-            area->widget()->setAutoFillBackground(false);
+        if (area->widget()) area->widget()->setAutoFillBackground(false);
     } else if (frameOf(widget) == Frame::popover) {
         // A popup window, filled with the panel colour; its own mask cuts the corners outside
         // the rounded line.
@@ -315,43 +331,40 @@ bool drawPanelPrimitive(QStyle::PrimitiveElement element, const QStyleOption* op
     const QPalette& pal = option->palette;
     switch (element) {
     case QStyle::PE_PanelItemViewItem: {
-        if (!treeOf(widget))
-            return false;
+        if (!treeOf(widget)) return false;
         QColor fill;
         if (option->state & QStyle::State_Selected)
             fill = inkColour(pal, Ink::soft);
         else if (option->state & QStyle::State_MouseOver)
             fill = inkColour(pal, Ink::chip);
-        if (fill.isValid())
-            drawRowPiece(painter, option, fill);
+        if (fill.isValid()) drawRowPiece(painter, option, fill);
         return true;
     }
     case QStyle::PE_PanelItemViewRow:
         return treeOf(widget) != nullptr;
     case QStyle::PE_IndicatorBranch:
-        if (!treeOf(widget))
-            return false;
+        if (!treeOf(widget)) return false;
         painter->fillRect(option->rect, inkColour(pal, Ink::panel));
         return true;
     case QStyle::PE_FrameFocusRect:
         return treeOf(widget) != nullptr;
     case QStyle::PE_PanelMenu:
     case QStyle::PE_FrameMenu:
-        drawBox(painter, QRectF(option->rect), 0, element == QStyle::PE_PanelMenu ? inkColour(pal, Ink::panel) : QColor(),
-                inkColour(pal, Ink::line), 1);
+        drawBox(painter, QRectF(option->rect), 0,
+                element == QStyle::PE_PanelMenu ? inkColour(pal, Ink::panel) : QColor(), inkColour(pal, Ink::line), 1);
         return true;
     case QStyle::PE_PanelTipLabel:
         drawBox(painter, QRectF(option->rect), 0, inkColour(pal, Ink::panel), inkColour(pal, Ink::line), 1);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
 bool drawNavItem(const QStyle& base, const QStyleOption* option, QPainter* painter, const QWidget* widget)
 {
     const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
-    if (!item || !treeOf(widget))
-        return false;
+    if (!item || !treeOf(widget)) return false;
     QStyleOptionViewItem copy(*item);
     copy.palette.setColor(QPalette::HighlightedText, inkColour(option->palette, Ink::accent));
     base.drawControl(QStyle::CE_ItemViewItem, &copy, painter, widget);
@@ -361,8 +374,7 @@ bool drawNavItem(const QStyle& base, const QStyleOption* option, QPainter* paint
 bool drawMenuItem(const QStyle& base, const QStyleOption* option, QPainter* painter, const QWidget* widget)
 {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-    if (!item || !(item->state & QStyle::State_Selected) || !(item->state & QStyle::State_Enabled))
-        return false;
+    if (!item || !(item->state & QStyle::State_Selected) || !(item->state & QStyle::State_Enabled)) return false;
     painter->fillRect(item->rect, inkColour(option->palette, Ink::soft));
     QStyleOptionMenuItem copy(*item);
     copy.palette.setColor(QPalette::Highlight, Qt::transparent);
@@ -371,8 +383,8 @@ bool drawMenuItem(const QStyle& base, const QStyleOption* option, QPainter* pain
     return true;
 }
 
-bool drawPanelControl(const QStyle& base, QStyle::ControlElement element, const QStyleOption* option,
-                      QPainter* painter, const QWidget* widget)
+bool drawPanelControl(const QStyle& base, QStyle::ControlElement element, const QStyleOption* option, QPainter* painter,
+                      const QWidget* widget)
 {
     const QPalette& pal = option->palette;
     switch (element) {
@@ -380,7 +392,9 @@ bool drawPanelControl(const QStyle& base, QStyle::ControlElement element, const 
         painter->fillRect(option->rect, inkColour(pal, Ink::chip));
         drawEdge(painter, option->rect, Qt::BottomEdge, inkColour(pal, Ink::line));
         return true;
-    case QStyle::CE_Splitter: painter->fillRect(option->rect, inkColour(pal, Ink::line)); return true;
+    case QStyle::CE_Splitter:
+        painter->fillRect(option->rect, inkColour(pal, Ink::line));
+        return true;
     case QStyle::CE_TabBarTabShape: {
         const bool selected = option->state & QStyle::State_Selected;
         const QRectF r = QRectF(option->rect).adjusted(0, 0, -kTabGap, 0);
@@ -390,8 +404,7 @@ bool drawPanelControl(const QStyle& base, QStyle::ControlElement element, const 
     }
     case QStyle::CE_TabBarTabLabel: {
         const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
-        if (!tab)
-            return false;
+        if (!tab) return false;
         QStyleOptionTab copy(*tab);
         copy.rect.adjust(0, 0, -kTabGap, 0);
         const QColor ink = inkColour(pal, (tab->state & QStyle::State_Selected) ? Ink::accent : Ink::text);
@@ -405,11 +418,9 @@ bool drawPanelControl(const QStyle& base, QStyle::ControlElement element, const 
         return true;
     case QStyle::CE_ProgressBarContents: {
         const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
-        if (!bar)
-            return false;
+        if (!bar) return false;
         const qint64 range = qint64(bar->maximum) - bar->minimum;
-        if (range <= 0 || bar->progress <= bar->minimum)
-            return true;
+        if (range <= 0 || bar->progress <= bar->minimum) return true;
         const qint64 done = std::min<qint64>(range, qint64(bar->progress) - bar->minimum);
         QRect chunk = bar->rect;
         chunk.setWidth(int(qint64(bar->rect.width()) * done / range));
@@ -418,8 +429,7 @@ bool drawPanelControl(const QStyle& base, QStyle::ControlElement element, const 
     }
     case QStyle::CE_ProgressBarLabel: {
         const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
-        if (!bar)
-            return false;
+        if (!bar) return false;
         if (bar->textVisible) {
             painter->save();
             painter->setPen(inkColour(pal, Ink::text));
@@ -428,15 +438,15 @@ bool drawPanelControl(const QStyle& base, QStyle::ControlElement element, const 
         }
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 bool drawScrollBar(const QStyleOptionComplex* option, QPainter* painter)
 {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    if (!bar)
-        return false;
+    if (!bar) return false;
     drawScrollBarParts(bar, painter);
     return true;
 }
@@ -444,26 +454,22 @@ bool drawScrollBar(const QStyleOptionComplex* option, QPainter* painter)
 std::optional<QRect> scrollBarControlRect(const QStyleOptionComplex* option, QStyle::SubControl sub)
 {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    if (!bar)
-        return std::nullopt;
+    if (!bar) return std::nullopt;
     return scrollBarRect(bar, sub);
 }
 
 std::optional<QRect> frameContents(const QStyleOption* option, const QWidget* widget)
 {
-    if (const auto insets = frameInsets(widget))
-        return option->rect.marginsRemoved(*insets);
+    if (const auto insets = frameInsets(widget)) return option->rect.marginsRemoved(*insets);
     return std::nullopt;
 }
 
 std::optional<QRect> panelElementRect(const QStyle& base, QStyle::SubElement element, const QStyleOption* option,
                                       const QWidget* widget)
 {
-    if (element == QStyle::SE_HeaderLabel)
-        return option->rect.marginsRemoved(kSectionInsets);
+    if (element == QStyle::SE_HeaderLabel) return option->rect.marginsRemoved(kSectionInsets);
     const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
-    if (!item || !treeOf(widget))
-        return std::nullopt;
+    if (!item || !treeOf(widget)) return std::nullopt;
     QStyleOptionViewItem copy(*item);
     copy.rect = item->rect.marginsRemoved(kItemPadding);
     return base.subElementRect(element, &copy, widget);
@@ -474,37 +480,45 @@ std::optional<QSize> panelSize(const QStyle& style, const QStyle& base, QStyle::
 {
     switch (type) {
     case QStyle::CT_ItemViewItem:
-        if (!treeOf(widget))
-            return std::nullopt;
+        if (!treeOf(widget)) return std::nullopt;
         return base.sizeFromContents(type, option, contentsSize, widget) +
                QSize(kItemPadding.left() + kItemPadding.right(), kItemPadding.top() + kItemPadding.bottom());
     case QStyle::CT_HeaderSection: {
         const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
-        if (!header)
-            return std::nullopt;
+        if (!header) return std::nullopt;
         const int margin = style.pixelMetric(QStyle::PM_HeaderMargin, header, widget);
         const QSize text = header->fontMetrics.size(0, header->text);
         const QSize inner(text.width() + 2 * margin, text.height() + 2 * margin);
-        return inner + QSize(kSectionInsets.left() + kSectionInsets.right(), kSectionInsets.top() + kSectionInsets.bottom());
+        return inner +
+               QSize(kSectionInsets.left() + kSectionInsets.right(), kSectionInsets.top() + kSectionInsets.bottom());
     }
-    case QStyle::CT_TabBarTab: return contentsSize + QSize(2 * 12 + 2 + kTabGap, 2 * 5 + 2);
-    case QStyle::CT_ProgressBar: return QSize(base.sizeFromContents(type, option, contentsSize, widget).width(), 10);
-    default: return std::nullopt;
+    case QStyle::CT_TabBarTab:
+        return contentsSize + QSize(2 * 12 + 2 + kTabGap, 2 * 5 + 2);
+    case QStyle::CT_ProgressBar:
+        return QSize(base.sizeFromContents(type, option, contentsSize, widget).width(), 10);
+    default:
+        return std::nullopt;
     }
 }
 
 std::optional<int> panelMetric(QStyle::PixelMetric metric)
 {
     switch (metric) {
-    case QStyle::PM_ScrollBarExtent: return kScrollBarExtent;
-    case QStyle::PM_ScrollBarSliderMin: return kHandleMin;
-    case QStyle::PM_SplitterWidth: return 1;
-    case QStyle::PM_MenuPanelWidth: return 1;
+    case QStyle::PM_ScrollBarExtent:
+        return kScrollBarExtent;
+    case QStyle::PM_ScrollBarSliderMin:
+        return kHandleMin;
+    case QStyle::PM_SplitterWidth:
+        return 1;
+    case QStyle::PM_MenuPanelWidth:
+        return 1;
     case QStyle::PM_TabBarTabHSpace:
     case QStyle::PM_TabBarTabVSpace:
     case QStyle::PM_TabBarTabShiftHorizontal:
-    case QStyle::PM_TabBarTabShiftVertical: return 0;
-    default: return std::nullopt;
+    case QStyle::PM_TabBarTabShiftVertical:
+        return 0;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -70,8 +70,7 @@ QFrame* namedFrame(const char* name)
 Shown frameAt(const char* name, QPoint at, const char* verdict = nullptr)
 {
     QFrame* frame = namedFrame(name);
-    if (verdict)
-        app::setTone(frame, std::string(verdict) == "ok" ? app::Tone::ok : app::Tone::bad);
+    if (verdict) app::setTone(frame, std::string(verdict) == "ok" ? app::Tone::ok : app::Tone::bad);
     return {std::unique_ptr<QWidget>(frame), frame, at};
 }
 
@@ -98,13 +97,13 @@ Shown selectedTreeItem()
     auto* tree = new QTreeWidget;
     tree->setHeaderHidden(true);
     tree->resize(240, 120);
-    for (const char* text : {"Transformer", "Motor"})
-        new QTreeWidgetItem(tree, QStringList(QString::fromLatin1(text)));
+    for (const char* text : {"Transformer", "Motor"}) new QTreeWidgetItem(tree, QStringList(QString::fromLatin1(text)));
     tree->setCurrentItem(tree->topLevelItem(1));
     tree->show();
     const QRect row = tree->visualItemRect(tree->topLevelItem(1));
     // Right of the text, inside the row.
-    return {std::unique_ptr<QWidget>(tree), tree, tree->viewport()->mapTo(tree, QPoint(row.right() - 20, row.center().y()))};
+    return {std::unique_ptr<QWidget>(tree), tree,
+            tree->viewport()->mapTo(tree, QPoint(row.right() - 20, row.center().y()))};
 }
 
 Shown scrollHandle(bool active)
@@ -159,7 +158,10 @@ Shown table(int column, int row, bool header)
     return {std::unique_ptr<QWidget>(table), table, at};
 }
 
-Shown tableCell(int row) { return table(0, row, false); }
+Shown tableCell(int row)
+{
+    return table(0, row, false);
+}
 
 Shown tableGrid()
 {
@@ -169,7 +171,8 @@ Shown tableGrid()
     table->resize(240, 160);
     table->show();
     // The grid line is the last pixel row of each row.
-    const QPoint at = table->viewport()->mapTo(table, QPoint(20, table->rowViewportPosition(0) + table->rowHeight(0) - 1));
+    const QPoint at =
+        table->viewport()->mapTo(table, QPoint(20, table->rowViewportPosition(0) + table->rowHeight(0) - 1));
     return {std::unique_ptr<QWidget>(table), table, at};
 }
 
@@ -179,10 +182,10 @@ Shown menuItem(bool selected)
     QAction* first = menu->addAction(QStringLiteral("Kopiér"));
     menu->addAction(QStringLiteral("Indsæt"));
     menu->popup(QPoint(0, 0));
-    if (selected)
-        menu->setActiveAction(first);
+    if (selected) menu->setActiveAction(first);
     const QRect item = menu->actionGeometry(first);
-    return {std::unique_ptr<QWidget>(menu), menu, selected ? QPoint(item.right() - 4, item.center().y()) : QPoint(0, 10)};
+    return {std::unique_ptr<QWidget>(menu), menu,
+            selected ? QPoint(item.right() - 4, item.center().y()) : QPoint(0, 10)};
 }
 
 Shown tab(bool selected, bool border)
@@ -193,7 +196,8 @@ Shown tab(bool selected, bool border)
     bar->resize(bar->sizeHint());
     bar->show();
     const QRect tab = bar->tabRect(selected ? 0 : 1);
-    return {std::unique_ptr<QWidget>(bar), bar, border ? QPoint(tab.center().x(), tab.top()) : QPoint(tab.left() + 4, tab.center().y())};
+    return {std::unique_ptr<QWidget>(bar), bar,
+            border ? QPoint(tab.center().x(), tab.top()) : QPoint(tab.left() + 4, tab.center().y())};
 }
 
 Shown progress(bool chunk)
@@ -210,8 +214,7 @@ Shown browser(std::optional<app::Look> look)
 {
     auto* view = new QTextBrowser;
     view->setFrameShape(QFrame::NoFrame);
-    if (look)
-        app::setLook(view, *look);
+    if (look) app::setLook(view, *look);
     view->resize(200, 100);
     // The padding's band, outside the viewport.
     return {std::unique_ptr<QWidget>(view), view, look ? QPoint(100, 0) : QPoint(100, 2)};
@@ -243,51 +246,113 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"card fill", [] { return frameAt("card", {100, 50}); }, &app::Palette::panel},
-    {"card top line", [] { return frameAt("card", {100, 0}); }, &app::Palette::line},
-    {"card bottom line", [] { return frameAt("card", {100, 98}); }, &app::Palette::line},
-    {"card ok edge", [] { return frameAt("card", {2, 50}, "ok"); }, &app::Palette::ok},
-    {"card bad edge", [] { return frameAt("card", {2, 50}, "bad"); }, &app::Palette::bad},
-    {"popover fill", [] { return frameAt("popover", {100, 50}); }, &app::Palette::panel},
-    {"popover line", [] { return frameAt("popover", {100, 0}); }, &app::Palette::line},
-    {"popover corner", [] { return frameAt("popover", {0, 0}); }, &app::Palette::panel},
-    {"header fill", [] { return frameAt("header", {100, 50}); }, &app::Palette::panel},
-    {"header line", [] { return frameAt("header", {100, 99}); }, &app::Palette::line},
-    {"status bar fill", [] { return frameAt("statusbar", {100, 50}); }, &app::Palette::panel},
-    {"status bar line", [] { return frameAt("statusbar", {100, 0}); }, &app::Palette::line},
-    {"notice fill", [] { return frameAt("notice", {100, 50}); }, &app::Palette::soft},
-    {"notice line", [] { return frameAt("notice", {100, 99}); }, &app::Palette::line},
+    {"card fill",
+     [] {
+         return frameAt("card", {100, 50});
+     },
+     &app::Palette::panel},
+    {"card top line",
+     [] {
+         return frameAt("card", {100, 0});
+     },
+     &app::Palette::line},
+    {"card bottom line",
+     [] {
+         return frameAt("card", {100, 98});
+     },
+     &app::Palette::line},
+    {"card ok edge",
+     [] {
+         return frameAt("card", {2, 50}, "ok");
+     },
+     &app::Palette::ok},
+    {"card bad edge",
+     [] {
+         return frameAt("card", {2, 50}, "bad");
+     },
+     &app::Palette::bad},
+    {"popover fill",
+     [] {
+         return frameAt("popover", {100, 50});
+     },
+     &app::Palette::panel},
+    {"popover line",
+     [] {
+         return frameAt("popover", {100, 0});
+     },
+     &app::Palette::line},
+    {"popover corner",
+     [] {
+         return frameAt("popover", {0, 0});
+     },
+     &app::Palette::panel},
+    {"header fill",
+     [] {
+         return frameAt("header", {100, 50});
+     },
+     &app::Palette::panel},
+    {"header line",
+     [] {
+         return frameAt("header", {100, 99});
+     },
+     &app::Palette::line},
+    {"status bar fill",
+     [] {
+         return frameAt("statusbar", {100, 50});
+     },
+     &app::Palette::panel},
+    {"status bar line",
+     [] {
+         return frameAt("statusbar", {100, 0});
+     },
+     &app::Palette::line},
+    {"notice fill",
+     [] {
+         return frameAt("notice", {100, 50});
+     },
+     &app::Palette::soft},
+    {"notice line",
+     [] {
+         return frameAt("notice", {100, 99});
+     },
+     &app::Palette::line},
     {"tree item hover", [] { return treeRow(true); }, &app::Palette::chip},
     {"tree item selected", [] { return treeRow(false); }, &app::Palette::soft},
     // A row of two cells (a section header and its arrow) is one box: square where they meet.
     {"tree row's first cell, corner at the arrow",
      [] { return treeRow(true, QStyleOptionViewItem::Beginning, QPoint(199, 0)); }, &app::Palette::chip},
-    {"tree row's last cell, corner at the text",
-     [] { return treeRow(true, QStyleOptionViewItem::End, QPoint(0, 0)); }, &app::Palette::chip},
+    {"tree row's last cell, corner at the text", [] { return treeRow(true, QStyleOptionViewItem::End, QPoint(0, 0)); },
+     &app::Palette::chip},
     {"tree row's last cell, its own corner", [] { return treeRow(true, QStyleOptionViewItem::End, QPoint(199, 0)); },
      &app::Palette::bg},
     {"tree current row", selectedTreeItem, &app::Palette::soft},
-    {"tree fill", [] {
+    {"tree fill",
+     [] {
          Shown s = selectedTreeItem();
          s.at = QPoint(100, s.widget->height() - 5);
          return s;
-     }, &app::Palette::panel},
-    {"tree right line", [] {
+     },
+     &app::Palette::panel},
+    {"tree right line",
+     [] {
          Shown s = selectedTreeItem();
          s.at = QPoint(s.widget->width() - 1, s.widget->height() - 5);
          return s;
-     }, &app::Palette::line},
+     },
+     &app::Palette::line},
     {"scroll bar handle", scrollBar, &app::Palette::line},
     {"scroll bar handle hovered", [] { return scrollHandle(true); }, &app::Palette::muted},
     {"table row", [] { return tableCell(0); }, &app::Palette::panel},
     {"table alternate row", [] { return tableCell(1); }, &app::Palette::chip},
     {"table header", [] { return table(0, 0, true); }, &app::Palette::chip},
     {"table grid", tableGrid, &app::Palette::line},
-    {"table border", [] {
+    {"table border",
+     [] {
          Shown s = tableCell(0);
          s.at = QPoint(100, s.widget->height() - 1);
          return s;
-     }, &app::Palette::line},
+     },
+     &app::Palette::line},
     {"menu panel", [] { return menuItem(false); }, &app::Palette::line},
     {"menu item selected", [] { return menuItem(true); }, &app::Palette::soft},
     {"tab selected", [] { return tab(true, false); }, &app::Palette::soft},
@@ -297,11 +362,13 @@ const Case kCases[] = {
     {"progress groove", [] { return progress(false); }, &app::Palette::chip},
     {"sheet view", [] { return browser(std::nullopt); }, &app::Palette::panel},
     {"preview border", [] { return browser(app::Look::preview); }, &app::Palette::line},
-    {"preview fill", [] {
+    {"preview fill",
+     [] {
          Shown s = browser(app::Look::preview);
          s.at = QPoint(100, 4);
          return s;
-     }, &app::Palette::bg},
+     },
+     &app::Palette::bg},
     {"list border", listArea, &app::Palette::line},
     {"splitter handle", splitterHandle, &app::Palette::line},
 };
@@ -332,8 +399,7 @@ TEST(HouseStylePanels, ToolTipFollowsATheme)
     QToolTip::showText(owner.mapToGlobal(QPoint(5, 5)), QStringLiteral("Et tip"), &owner);
     QWidget* tip = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->inherits("QTipLabel") && widget->isVisible())
-            tip = widget;
+        if (widget->inherits("QTipLabel") && widget->isVisible()) tip = widget;
     ASSERT_NE(tip, nullptr);
     auto colours = [tip] {
         const QImage image = tip->grab().toImage();
@@ -359,7 +425,7 @@ TEST(HouseStylePanels, FramesKeepTheSheetsInsets)
         QMargins insets;
     };
     const Inset insets[] = {
-        {"card", nullptr, {1, 1, 1, 2}}, {"card", "ok", {4, 1, 1, 2}},  {"card", "bad", {4, 1, 1, 2}},
+        {"card", nullptr, {1, 1, 1, 2}},    {"card", "ok", {4, 1, 1, 2}},         {"card", "bad", {4, 1, 1, 2}},
         {"popover", nullptr, {1, 1, 1, 1}}, {"statusbar", nullptr, {0, 1, 0, 0}}, {"header", nullptr, {0, 0, 0, 0}},
         {"notice", nullptr, {0, 0, 0, 0}},
     };

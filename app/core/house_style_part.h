@@ -70,8 +70,8 @@ bool drawPanelPrimitive(QStyle::PrimitiveElement element, const QStyleOption* op
 bool drawFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget);
 bool drawNavItem(const QStyle& base, const QStyleOption* option, QPainter* painter, const QWidget* widget);
 bool drawMenuItem(const QStyle& base, const QStyleOption* option, QPainter* painter, const QWidget* widget);
-bool drawPanelControl(const QStyle& base, QStyle::ControlElement element, const QStyleOption* option,
-                      QPainter* painter, const QWidget* widget);
+bool drawPanelControl(const QStyle& base, QStyle::ControlElement element, const QStyleOption* option, QPainter* painter,
+                      const QWidget* widget);
 bool drawScrollBar(const QStyleOptionComplex* option, QPainter* painter);
 std::optional<QRect> scrollBarControlRect(const QStyleOptionComplex* option, QStyle::SubControl sub);
 std::optional<QRect> frameContents(const QStyleOption* option, const QWidget* widget);

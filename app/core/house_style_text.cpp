@@ -50,13 +50,11 @@ bool boxedLabel(const QWidget* widget, QMargins* padding = nullptr)
 {
     const Look look = lookOf(widget);
     if (look == Look::note) {
-        if (padding)
-            *padding = QMargins(10, 6, 10, 6);
+        if (padding) *padding = QMargins(10, 6, 10, 6);
         return true;
     }
     if (look == Look::status) {
-        if (padding)
-            *padding = QMargins(12, 8, 12, 8);
+        if (padding) *padding = QMargins(12, 8, 12, 8);
         return true;
     }
     return false;
@@ -67,38 +65,32 @@ bool boxedLabel(const QWidget* widget, QMargins* padding = nullptr)
 void polishLabel(QWidget* widget)
 {
     auto* label = qobject_cast<QLabel*>(widget);
-    if (!label)
-        return;
+    if (!label) return;
     QPalette::ColorRole role = QPalette::WindowText;
     bool looked = false;
     const Look look = lookOf(label);
     for (const LabelLook& entry : kLabelLooks) {
-        if (entry.look != look)
-            continue;
+        if (entry.look != look) continue;
         looked = true;
         role = entry.role;
-        if (entry.points > 0)
-            label->setFont(scaledFont(label, entry.points, entry.weight));
+        if (entry.points > 0) label->setFont(scaledFont(label, entry.points, entry.weight));
     }
     for (const NamedLook& entry : kNamedLooks) {
-        if (label->objectName() != QLatin1String(entry.name))
-            continue;
+        if (label->objectName() != QLatin1String(entry.name)) continue;
         looked = true;
         role = entry.role;
         label->setFont(scaledFont(label, entry.points, entry.weight));
     }
     if (look == Look::symbol) {
         QFont font = scaledFont(label, 13);
-        font.setFamilies({metricTwin(QStringLiteral("Cambria")), QStringLiteral("Times New Roman"),
-                          QStringLiteral("serif")});
+        font.setFamilies(
+            {metricTwin(QStringLiteral("Cambria")), QStringLiteral("Times New Roman"), QStringLiteral("serif")});
         font.setItalic(true);
         label->setFont(font);
     }
-    if (look == Look::subhead)
-        label->setContentsMargins(0, 6, 0, 0);
+    if (look == Look::subhead) label->setContentsMargins(0, 6, 0, 0);
     QMargins padding;
-    if (boxedLabel(label, &padding))
-        label->setContentsMargins(padding);
+    if (boxedLabel(label, &padding)) label->setContentsMargins(padding);
     // A tone's colour is the theme's, in the label's own palette; without a tone the label
     // takes the application's again.
     const Tone tone = toneOf(label);
@@ -115,14 +107,12 @@ void polishLabel(QWidget* widget)
         label->setPalette(QPalette());
     }
     label->setProperty("houseToned", tone == Tone::ok || tone == Tone::bad ? QVariant(true) : QVariant());
-    if (looked || label->foregroundRole() != QPalette::WindowText)
-        label->setForegroundRole(role);
+    if (looked || label->foregroundRole() != QPalette::WindowText) label->setForegroundRole(role);
 }
 
 bool drawLabelBox(const QStyleOption* option, QPainter* painter, const QWidget* widget)
 {
-    if (!qobject_cast<const QLabel*>(widget) || !boxedLabel(widget))
-        return false;
+    if (!qobject_cast<const QLabel*>(widget) || !boxedLabel(widget)) return false;
     const bool badStatus = lookOf(widget) == Look::status && toneOf(widget) == Tone::bad;
     const QColor fill = inkColour(option->palette, badStatus ? Ink::chip : Ink::soft);
     drawBox(painter, QRectF(option->rect), 8, fill, QColor(), 0);

@@ -10,30 +10,36 @@
 
 namespace app {
 
-std::string htmlMessageBox(const std::string& text, bool bad) {
+std::string htmlMessageBox(const std::string& text, bool bad)
+{
     return std::string("<div class=\"msg") + (bad ? " bad" : "") + "\">" + text + "</div>";
 }
 
-std::string htmlFailureBox(const std::string& what) {
+std::string htmlFailureBox(const std::string& what)
+{
     return htmlMessageBox(std::string(failureLead) + " <span class=\"crumb\">" + htmlEscape(what) + "</span>", true);
 }
 
-std::string htmlValueSpan(const std::string& symbol) {
+std::string htmlValueSpan(const std::string& symbol)
+{
     return "<span class=\"v\">" + symbolHtml(symbol) + "</span>";
 }
 
-std::string htmlEquationTable(const std::vector<fl::EqStep>& rows) {
+std::string htmlEquationTable(const std::vector<fl::EqStep>& rows)
+{
     std::string out = "<table class=\"eqs\">";
     for (const auto& row : rows) {
-        out += std::string(row.worked ? "<tr class=\"w\">" : "<tr>") + "<td class=\"l\">" + row.left + "</td><td class=\"m\">" + (row.noEquals ? "" : "=") +
-               "</td><td class=\"r\">" + row.right + "</td><td class=\"n\">" + row.note + "</td></tr>";
+        out += std::string(row.worked ? "<tr class=\"w\">" : "<tr>") + "<td class=\"l\">" + row.left +
+               "</td><td class=\"m\">" + (row.noEquals ? "" : "=") + "</td><td class=\"r\">" + row.right +
+               "</td><td class=\"n\">" + row.note + "</td></tr>";
     }
     return out + "</table>";
 }
 
 namespace {
 
-std::string unitSuffix(const std::string& unit) {
+std::string unitSuffix(const std::string& unit)
+{
     if (unit.empty()) return "";
     if (unit == "°") return unit;
     return " " + unit;
@@ -41,8 +47,8 @@ std::string unitSuffix(const std::string& unit) {
 
 }  // namespace
 
-std::string htmlEquationLine(const std::string& symbol, const std::string& typed, double value,
-                             const std::string& unit) {
+std::string htmlEquationLine(const std::string& symbol, const std::string& typed, double value, const std::string& unit)
+{
     const std::string head = htmlValueSpan(symbol) + " = ";
     const std::string shown = formatQuantity(value, unit);
     if (typed.empty()) return head + shown;
@@ -60,8 +66,9 @@ std::string htmlEquationLine(const std::string& symbol, const std::string& typed
     return head + htmlEscape(bare) + unitSuffix(unit) + " = " + shown;
 }
 
-std::string htmlCrumbBlock(const std::string& symbol, const std::string& typed, double value,
-                           const std::string& unit, const std::string& comment) {
+std::string htmlCrumbBlock(const std::string& symbol, const std::string& typed, double value, const std::string& unit,
+                           const std::string& comment)
+{
     std::string out = "<div>" + htmlEquationLine(symbol, typed, value, unit);
     if (!comment.empty()) out += " <span class=\"crumb\">– " + comment + "</span>";
     return out + "</div>";
@@ -69,7 +76,8 @@ std::string htmlCrumbBlock(const std::string& symbol, const std::string& typed, 
 
 namespace {
 
-std::string kvCell(const fl::ResultRow& row) {
+std::string kvCell(const fl::ResultRow& row)
+{
     const std::string hl = row.highlight ? " hl" : "";
     const std::string key = row.name.find('<') != std::string::npos ? row.name : htmlValueSpan(row.name);
     return "<td class=\"kv" + hl + "\"><span class=\"k\">" + key + "</span><br><span class=\"val" + hl + "\">" +
@@ -78,7 +86,8 @@ std::string kvCell(const fl::ResultRow& row) {
 
 }  // namespace
 
-std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows, std::size_t columns) {
+std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows, std::size_t columns)
+{
     columns = std::max<std::size_t>(columns, 1);
     std::string out = "<table class=\"kvgrid\">";
     for (std::size_t i = 0; i < rows.size(); i += columns) {
@@ -90,27 +99,34 @@ std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows, std::size_t colum
     return out + "</table>";
 }
 
-double relativeDifference(double a, double b) {
+double relativeDifference(double a, double b)
+{
     if (a == b && std::isfinite(a)) return 0;
     return std::fabs(a - b) / std::max(std::fabs(a), std::fabs(b));
 }
 
-std::string htmlCheckVerdict(double a, double b) {
+std::string htmlCheckVerdict(double a, double b)
+{
     const double d = relativeDifference(a, b);
     if (d <= 1e-6) return "<p class=\"ok\">✓ Passer</p>";
     if (d <= 0.01) return "<p class=\"ok\">✓ Passer – den lille forskel skyldes afrunding af de opgivne tal</p>";
     return "<p class=\"bad\">✗ Passer ikke</p>";
 }
 
-std::string htmlCheckMark(double a, double b) { return htmlAgreementMark(relativeDifference(a, b) <= 0.01, a, b); }
+std::string htmlCheckMark(double a, double b)
+{
+    return htmlAgreementMark(relativeDifference(a, b) <= 0.01, a, b);
+}
 
-std::string htmlAgreementMark(bool agrees, double a, double b) {
+std::string htmlAgreementMark(bool agrees, double a, double b)
+{
     if (!agrees) return " <span class=\"bad\">✗</span>";
     if (relativeDifference(a, b) <= 1e-4) return " <span class=\"ok\">✓</span>";
     return " <span class=\"ok\">≈ ✓ (afrunding)</span>";
 }
 
-std::string sourceRef(const std::string& source, const std::string& book) {
+std::string sourceRef(const std::string& source, const std::string& book)
+{
     if (!source.empty() && source[0] >= '0' && source[0] <= '9') return book + " s. " + source;
     // "– standardformel" names no page; its dash would read as an empty place in "(… )".
     const std::string dash = "– ";

@@ -25,8 +25,8 @@ std::string htmlEquationTable(const std::vector<fl::EqStep>& rows);
 std::string htmlEquationLine(const std::string& symbol, const std::string& typed, double value,
                              const std::string& unit);
 // The equation line in a div, with an optional muted comment after it.
-std::string htmlCrumbBlock(const std::string& symbol, const std::string& typed, double value,
-                           const std::string& unit, const std::string& comment);
+std::string htmlCrumbBlock(const std::string& symbol, const std::string& typed, double value, const std::string& unit,
+                           const std::string& comment);
 // <table class="kvgrid">, columns cells to a row (four unless told), the last row filled with
 // empty cells.
 std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows, std::size_t columns = 4);

@@ -11,17 +11,23 @@ namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-TEST(HtmlMessageBox, PlainAndBad) {
+TEST(HtmlMessageBox, PlainAndBad)
+{
     EXPECT_EQ(app::htmlMessageBox("Lad det felt, du vil finde, stå <b>tomt</b>.", false),
               "<div class=\"msg\">Lad det felt, du vil finde, stå <b>tomt</b>.</div>");
     EXPECT_EQ(app::htmlMessageBox("Fejl", true), "<div class=\"msg bad\">Fejl</div>");
 }
 
-TEST(HtmlFailureBox, LeadThenTheEscapedTextInACrumb) {
-    struct Case { const char* what; const char* html; };
+TEST(HtmlFailureBox, LeadThenTheEscapedTextInACrumb)
+{
+    struct Case {
+        const char* what;
+        const char* html;
+    };
     const Case cases[] = {
         {"intet reelt svar",
-         "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">intet reelt svar</span></div>"},
+         "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">intet reelt "
+         "svar</span></div>"},
         {"mangler <R> & \"U\"",
          "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">mangler &lt;R> &amp; "
          "\"U\"</span></div>"},
@@ -33,24 +39,33 @@ TEST(HtmlFailureBox, LeadThenTheEscapedTextInACrumb) {
     }
 }
 
-TEST(HtmlEquationTable, RowsAndContinuationLines) {
+TEST(HtmlEquationTable, RowsAndContinuationLines)
+{
     EXPECT_EQ(app::htmlEquationTable({}), "<table class=\"eqs\"></table>");
 
     std::vector<fl::EqStep> rows = fl::copySteps({{"P", "U · I", "", false}, {"", "230 · 2", "indsæt", false}});
     fl::pushStep(rows, {"", "460 W", "", true});
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(app::htmlEquationTable(rows),
-              "<table class=\"eqs\">"
-              "<tr><td class=\"l\">P</td><td class=\"m\">=</td><td class=\"r\">U · I</td><td class=\"n\"></td></tr>"
-              "<tr><td class=\"l\"></td><td class=\"m\">=</td><td class=\"r\">230 · 2</td><td class=\"n\">indsæt</td></tr>"
-              "<tr><td class=\"l\"></td><td class=\"m\"></td><td class=\"r\">460 W</td><td class=\"n\"></td></tr>"
-              "</table>");
+    EXPECT_EQ(
+        app::htmlEquationTable(rows),
+        "<table class=\"eqs\">"
+        "<tr><td class=\"l\">P</td><td class=\"m\">=</td><td class=\"r\">U · I</td><td class=\"n\"></td></tr>"
+        "<tr><td class=\"l\"></td><td class=\"m\">=</td><td class=\"r\">230 · 2</td><td class=\"n\">indsæt</td></tr>"
+        "<tr><td class=\"l\"></td><td class=\"m\"></td><td class=\"r\">460 W</td><td class=\"n\"></td></tr>"
+        "</table>");
     EXPECT_TRUE(fl::copySteps({}).empty());
 }
 
-TEST(HtmlEquationLine, ShowsTheTypedTextWhenItSaysMore) {
+TEST(HtmlEquationLine, ShowsTheTypedTextWhenItSaysMore)
+{
     DisplaySettingsScope display(true, "p5");
-    struct Case { const char* symbol; const char* typed; double value; const char* unit; const char* line; };
+    struct Case {
+        const char* symbol;
+        const char* typed;
+        double value;
+        const char* unit;
+        const char* line;
+    };
     const Case cases[] = {
         {"R", "4,7k", 4700, "Ω", "<span class=\"v\">R</span> = 4,7 kΩ = 4700 Ω"},
         {"R", "4,7 k", 4700, "Ω", "<span class=\"v\">R</span> = 4,7 kΩ = 4700 Ω"},
@@ -81,20 +96,22 @@ TEST(HtmlEquationLine, ShowsTheTypedTextWhenItSaysMore) {
     }
 }
 
-TEST(HtmlCrumbBlock, CommentOnlyWhenGiven) {
+TEST(HtmlCrumbBlock, CommentOnlyWhenGiven)
+{
     DisplaySettingsScope display(true, "p5");
     EXPECT_EQ(app::htmlCrumbBlock("U", "", 230, "V", ""), "<div><span class=\"v\">U</span> = 230 V</div>");
     EXPECT_EQ(app::htmlCrumbBlock("U", "", 230, "V", "fasespænding"),
               "<div><span class=\"v\">U</span> = 230 V <span class=\"crumb\">– fasespænding</span></div>");
 }
 
-TEST(HtmlKvGrid, FourCellsToARow) {
+TEST(HtmlKvGrid, FourCellsToARow)
+{
     DisplaySettingsScope display(true, "p5");
     EXPECT_EQ(app::htmlKvGrid({}), "<table class=\"kvgrid\"></table>");
 
     const std::vector<fl::ResultRow> rows = {
-        {"Ueff", 230, "V", false}, {"P<sub>tab</sub>", 12.5, "W", true}, {"n", 3, "", false},
-        {"phi", 36.87, "°", true}, {"I_N", kNaN, "A", false},
+        {"Ueff", 230, "V", false}, {"P<sub>tab</sub>", 12.5, "W", true}, {"n", 3, "", false}, {"phi", 36.87, "°", true},
+        {"I_N", kNaN, "A", false},
     };
     const std::string cellUeff =
         "<td class=\"kv\"><span class=\"k\"><span class=\"v\">U<sub>eff</sub></span></span><br>"
@@ -114,37 +131,35 @@ TEST(HtmlKvGrid, FourCellsToARow) {
                                          "</tr><tr>" + cellIN + empty + empty + empty + "</tr></table>");
 
     const std::vector<fl::ResultRow> four(rows.begin(), rows.begin() + 4);
-    EXPECT_EQ(app::htmlKvGrid(four), "<table class=\"kvgrid\"><tr>" + cellUeff + cellPtab + cellN + cellPhi +
-                                         "</tr></table>");
+    EXPECT_EQ(app::htmlKvGrid(four),
+              "<table class=\"kvgrid\"><tr>" + cellUeff + cellPtab + cellN + cellPhi + "</tr></table>");
 }
 
-TEST(RelativeDifference, ScaledByTheLargerMagnitude) {
+TEST(RelativeDifference, ScaledByTheLargerMagnitude)
+{
     EXPECT_DOUBLE_EQ(app::relativeDifference(100, 102), 2.0 / 102);
     EXPECT_DOUBLE_EQ(app::relativeDifference(-100, 100), 2.0);
     EXPECT_DOUBLE_EQ(app::relativeDifference(0, 1e-13), 1.0);  // a small value is a value
     EXPECT_EQ(app::relativeDifference(0, 0), 0.0);
 }
 
-TEST(HtmlCheckVerdict, PassRoundingOrFail) {
+TEST(HtmlCheckVerdict, PassRoundingOrFail)
+{
     const std::string pass = "<p class=\"ok\">✓ Passer</p>";
-    const std::string rounding =
-        "<p class=\"ok\">✓ Passer – den lille forskel skyldes afrunding af de opgivne tal</p>";
+    const std::string rounding = "<p class=\"ok\">✓ Passer – den lille forskel skyldes afrunding af de opgivne tal</p>";
     const std::string fail = "<p class=\"bad\">✗ Passer ikke</p>";
-    struct Case { double a, b; const std::string& verdict; };
+    struct Case {
+        double a, b;
+        const std::string& verdict;
+    };
     const Case cases[] = {
-        {100, 100.00005, pass},
-        {1000000, 999999, pass},  // d = 1e-6 exactly
-        {100, 100.5, rounding},
-        {100, 99, rounding},      // d = 0.01 exactly
-        {100, 102, fail},
-        {0, 0, pass},
-        {0, 1e-13, fail},         // zero is never decided absolutely
-        {1e-13, -1e-13, fail},
-        {0, 2e-12, fail},
-        {kNaN, 1, fail},
-        {kNaN, kNaN, fail},
-        {kInf, kInf, fail},
-        {kInf, 1, fail},
+        {100, 100.00005, pass}, {1000000, 999999, pass},  // d = 1e-6 exactly
+        {100, 100.5, rounding}, {100, 99, rounding},      // d = 0.01 exactly
+        {100, 102, fail},       {0, 0, pass},
+        {0, 1e-13, fail},  // zero is never decided absolutely
+        {1e-13, -1e-13, fail},  {0, 2e-12, fail},
+        {kNaN, 1, fail},        {kNaN, kNaN, fail},
+        {kInf, kInf, fail},     {kInf, 1, fail},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " vs " + std::to_string(c.b));
@@ -152,20 +167,18 @@ TEST(HtmlCheckVerdict, PassRoundingOrFail) {
     }
 }
 
-TEST(HtmlCheckMark, TightOrRoundingOrCross) {
+TEST(HtmlCheckMark, TightOrRoundingOrCross)
+{
     const std::string tick = " <span class=\"ok\">✓</span>";
     const std::string rounding = " <span class=\"ok\">≈ ✓ (afrunding)</span>";
     const std::string cross = " <span class=\"bad\">✗</span>";
-    struct Case { double a, b; const std::string& mark; };
+    struct Case {
+        double a, b;
+        const std::string& mark;
+    };
     const Case cases[] = {
-        {1, 1.00005, tick},
-        {10000, 9999, tick},  // d = 1e-4 exactly
-        {1, 1.005, rounding},
-        {100, 99, rounding},
-        {1, 1.02, cross},
-        {0, 0, tick},
-        {0, 1e-13, cross},
-        {kNaN, 1, cross},
+        {1, 1.00005, tick},   {10000, 9999, tick},  // d = 1e-4 exactly
+        {1, 1.005, rounding}, {100, 99, rounding}, {1, 1.02, cross}, {0, 0, tick}, {0, 1e-13, cross}, {kNaN, 1, cross},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " vs " + std::to_string(c.b));
@@ -173,8 +186,13 @@ TEST(HtmlCheckMark, TightOrRoundingOrCross) {
     }
 }
 
-TEST(SourceRef, PageNumbersGetTheBook) {
-    struct Case { const char* source; const char* book; const char* text; };
+TEST(SourceRef, PageNumbersGetTheBook)
+{
+    struct Case {
+        const char* source;
+        const char* book;
+        const char* text;
+    };
     const Case cases[] = {
         {"12", "Formelsamling", "Formelsamling s. 12"},
         {"3 (afledt)", "formelsamlingen", "formelsamlingen s. 3 (afledt)"},

@@ -7,16 +7,23 @@
 
 namespace app {
 
-inline std::string readableText(const std::string& html) {
+inline std::string readableText(const std::string& html)
+{
     std::string out;
     bool inTag = false;
     for (char c : html) {
-        if (c == '<') inTag = true;
-        else if (inTag) inTag = c != '>';
-        else out += c;
+        if (c == '<')
+            inTag = true;
+        else if (inTag)
+            inTag = c != '>';
+        else
+            out += c;
     }
-    for (const auto& [entity, plain] : {std::pair<std::string, std::string>{"&lt;", "<"}, {"&gt;", ">"},
-                                        {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}}) {
+    for (const auto& [entity, plain] : {std::pair<std::string, std::string>{"&lt;", "<"},
+                                        {"&gt;", ">"},
+                                        {"&quot;", "\""},
+                                        {"&#39;", "'"},
+                                        {"&amp;", "&"}}) {
         for (std::size_t at = out.find(entity); at != std::string::npos; at = out.find(entity, at + plain.size()))
             out.replace(at, entity.size(), plain);
     }
@@ -24,7 +31,8 @@ inline std::string readableText(const std::string& html) {
 }
 
 // The step titles of a sheet, in order: what follows each step number up to its paragraph's end.
-inline std::vector<std::string> stepTitles(const std::string& html) {
+inline std::vector<std::string> stepTitles(const std::string& html)
+{
     std::vector<std::string> titles;
     const std::string open = "<span class=\"stnum\">";
     for (auto at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {

@@ -10,27 +10,32 @@ namespace app {
 
 namespace {
 
-const Json& sharedNull() {
+const Json& sharedNull()
+{
     static const Json null;
     return null;
 }
 
-const std::string& sharedEmptyString() {
+const std::string& sharedEmptyString()
+{
     static const std::string empty;
     return empty;
 }
 
-const std::map<std::string, Json>& sharedEmptyMembers() {
+const std::map<std::string, Json>& sharedEmptyMembers()
+{
     static const std::map<std::string, Json> empty;
     return empty;
 }
 
-void appendIndent(std::string& out, int indent, int depth) {
+void appendIndent(std::string& out, int indent, int depth)
+{
     out += '\n';
     out.append(static_cast<std::size_t>(indent) * static_cast<std::size_t>(depth), ' ');
 }
 
-void appendUtf8(std::string& out, unsigned cp) {
+void appendUtf8(std::string& out, unsigned cp)
+{
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -48,7 +53,8 @@ void appendUtf8(std::string& out, unsigned cp) {
     }
 }
 
-int hexDigit(char c) {
+int hexDigit(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -56,7 +62,8 @@ int hexDigit(char c) {
 }
 
 // Four bytes read as hexadecimal, stopping quietly at the first non-digit.
-unsigned readHex4(const std::string& text, std::size_t at) {
+unsigned readHex4(const std::string& text, std::size_t at)
+{
     unsigned v = 0;
     for (std::size_t i = at; i < at + 4; ++i) {
         int d = hexDigit(text[i]);
@@ -66,11 +73,15 @@ unsigned readHex4(const std::string& text, std::size_t at) {
     return v;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
 
 // The first quote, backslash or control character from at on (text.size() when none): a string
 // holds a control character only escaped, so that what is written reads back as it was.
-std::size_t stringStop(const std::string& text, std::size_t at) {
+std::size_t stringStop(const std::string& text, std::size_t at)
+{
     const std::size_t size = text.size();
     while (at < size) {
         const auto c = static_cast<unsigned char>(text[at]);
@@ -80,17 +91,23 @@ std::size_t stringStop(const std::string& text, std::size_t at) {
     return at;
 }
 
-} // namespace
+}  // namespace
 
 Json::Json(Json&& other) noexcept
-    : type(other.type), boolean(other.boolean), number(other.number),
-      text(std::move(other.text)), items(std::move(other.items)), fields(std::move(other.fields)) {
+    : type(other.type),
+      boolean(other.boolean),
+      number(other.number),
+      text(std::move(other.text)),
+      items(std::move(other.items)),
+      fields(std::move(other.fields))
+{
     other.text.clear();
     other.items.clear();
     other.fields.clear();
 }
 
-Json& Json::operator=(Json&& other) noexcept {
+Json& Json::operator=(Json&& other) noexcept
+{
     if (this != &other) {
         type = other.type;
         boolean = other.boolean;
@@ -105,27 +122,32 @@ Json& Json::operator=(Json&& other) noexcept {
     return *this;
 }
 
-Json Json::object() {
+Json Json::object()
+{
     Json j;
     j.type = Object;
     return j;
 }
 
-Json& Json::operator[](const std::string& key) {
+Json& Json::operator[](const std::string& key)
+{
     return obj()[key];
 }
 
-const Json& Json::get(const std::string& key) const {
+const Json& Json::get(const std::string& key) const
+{
     if (type != Object) return sharedNull();
     auto it = fields.find(key);
     return it == fields.end() ? sharedNull() : it->second;
 }
 
-bool Json::has(const std::string& key) const {
+bool Json::has(const std::string& key) const
+{
     return type == Object && fields.count(key) > 0;
 }
 
-std::vector<Json>& Json::arr() {
+std::vector<Json>& Json::arr()
+{
     if (type != Array) {
         type = Array;
         items.clear();
@@ -133,7 +155,8 @@ std::vector<Json>& Json::arr() {
     return items;
 }
 
-std::map<std::string, Json>& Json::obj() {
+std::map<std::string, Json>& Json::obj()
+{
     if (type != Object) {
         type = Object;
         fields.clear();
@@ -141,17 +164,20 @@ std::map<std::string, Json>& Json::obj() {
     return fields;
 }
 
-const std::string& Json::str() const {
+const std::string& Json::str() const
+{
     return type == String ? text : sharedEmptyString();
 }
 
-const std::map<std::string, Json>& Json::members() const {
+const std::map<std::string, Json>& Json::members() const
+{
     return type == Object ? fields : sharedEmptyMembers();
 }
 
 // ---- writing ----
 
-void jsonNumber(std::string& out, double x) {
+void jsonNumber(std::string& out, double x)
+{
     if (!std::isfinite(x)) {
         out += "null";
         return;
@@ -175,7 +201,8 @@ namespace {
 // Bytes each input byte takes when escaped: 1 plain, 2 for \" \\ \n \r \t, 6 for \u00XX.
 struct EscapeTable {
     unsigned char width[256];
-    constexpr EscapeTable() : width{} {
+    constexpr EscapeTable() : width{}
+    {
         for (int c = 0; c < 256; ++c) width[c] = c < 0x20 ? 6 : 1;
         width[static_cast<unsigned char>('"')] = 2;
         width[static_cast<unsigned char>('\\')] = 2;
@@ -186,15 +213,17 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscape;  // constant-initialised: usable from other static initialisers
 
-} // namespace
+}  // namespace
 
-std::size_t jsonEscapedSize(const std::string& s) {
+std::size_t jsonEscapedSize(const std::string& s)
+{
     std::size_t size = 2;
     for (unsigned char c : s) size += kEscape.width[c];
     return size;
 }
 
-void jsonEscape(std::string& out, const std::string& s) {
+void jsonEscape(std::string& out, const std::string& s)
+{
     static const char hex[] = "0123456789abcdef";
     // Sized first, then filled: the store's values are JSON inside strings,
     // so escapes are frequent and piecewise appends would dominate.
@@ -205,7 +234,9 @@ void jsonEscape(std::string& out, const std::string& s) {
     *w++ = '"';
     for (unsigned char c : s) {
         switch (kEscape.width[c]) {
-        case 1: *w++ = static_cast<char>(c); break;
+        case 1:
+            *w++ = static_cast<char>(c);
+            break;
         case 2:
             *w++ = '\\';
             *w++ = c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\t' ? 't' : static_cast<char>(c);
@@ -222,12 +253,21 @@ void jsonEscape(std::string& out, const std::string& s) {
     *w = '"';
 }
 
-void Json::writeTo(std::string& out, int indent, int depth) const {
+void Json::writeTo(std::string& out, int indent, int depth) const
+{
     switch (type) {
-    case Null: out += "null"; return;
-    case Bool: out += boolean ? "true" : "false"; return;
-    case Number: jsonNumber(out, number); return;
-    case String: jsonEscape(out, text); return;
+    case Null:
+        out += "null";
+        return;
+    case Bool:
+        out += boolean ? "true" : "false";
+        return;
+    case Number:
+        jsonNumber(out, number);
+        return;
+    case String:
+        jsonEscape(out, text);
+        return;
     case Array: {
         out += '[';
         bool first = true;
@@ -259,7 +299,8 @@ void Json::writeTo(std::string& out, int indent, int depth) const {
     }
 }
 
-std::string Json::dump(int indent) const {
+std::string Json::dump(int indent) const
+{
     std::string out;
     writeTo(out, indent, 0);
     return out;
@@ -267,7 +308,8 @@ std::string Json::dump(int indent) const {
 
 // ---- reading ----
 
-void JsonReader::failAt(const char* message, std::size_t offset) const {
+void JsonReader::failAt(const char* message, std::size_t offset) const
+{
     std::string what = "json: ";
     what += message;
     what += " at ";
@@ -277,15 +319,18 @@ void JsonReader::failAt(const char* message, std::size_t offset) const {
     throw std::runtime_error(what);
 }
 
-void JsonReader::fail(const char* message) const {
+void JsonReader::fail(const char* message) const
+{
     failAt(message, pos);
 }
 
-void JsonReader::skipBlanks() {
+void JsonReader::skipBlanks()
+{
     while (pos < text.size() && isBlank(text[pos])) ++pos;
 }
 
-Json JsonReader::readValue() {
+Json JsonReader::readValue()
+{
     skipBlanks();
     if (pos >= text.size()) fail("unexpected end");
     Json out;
@@ -314,7 +359,8 @@ Json JsonReader::readValue() {
     return out;
 }
 
-void JsonReader::readObject(Json& out) {
+void JsonReader::readObject(Json& out)
+{
     // Outside text must not be able to exhaust the stack.
     if (++depth > maxDepth) fail("too deep");
     out.type = Json::Object;
@@ -348,7 +394,8 @@ void JsonReader::readObject(Json& out) {
     --depth;
 }
 
-void JsonReader::readArray(Json& out) {
+void JsonReader::readArray(Json& out)
+{
     if (++depth > maxDepth) fail("too deep");
     out.type = Json::Array;
     ++pos;
@@ -374,7 +421,8 @@ void JsonReader::readArray(Json& out) {
     --depth;
 }
 
-void JsonReader::readNumber(Json& out) {
+void JsonReader::readNumber(Json& out)
+{
     auto isDigit = [this](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
     std::size_t start = pos;
     if (text[pos] == '-') ++pos;
@@ -394,27 +442,45 @@ void JsonReader::readNumber(Json& out) {
     out.number = v;
 }
 
-void JsonReader::appendEscape(std::string& out) {
+void JsonReader::appendEscape(std::string& out)
+{
     ++pos;  // the backslash
     if (pos >= text.size()) fail("bad escape");
     char e = text[pos++];
     switch (e) {
-    case '"': out += '"'; return;
-    case '\\': out += '\\'; return;
-    case '/': out += '/'; return;
-    case 'b': out += '\b'; return;
-    case 'f': out += '\f'; return;
-    case 'n': out += '\n'; return;
-    case 'r': out += '\r'; return;
-    case 't': out += '\t'; return;
-    case 'u': break;
-    default: fail("bad escape");
+    case '"':
+        out += '"';
+        return;
+    case '\\':
+        out += '\\';
+        return;
+    case '/':
+        out += '/';
+        return;
+    case 'b':
+        out += '\b';
+        return;
+    case 'f':
+        out += '\f';
+        return;
+    case 'n':
+        out += '\n';
+        return;
+    case 'r':
+        out += '\r';
+        return;
+    case 't':
+        out += '\t';
+        return;
+    case 'u':
+        break;
+    default:
+        fail("bad escape");
     }
     if (text.size() - pos < 4) fail("bad \\u");
     unsigned cp = readHex4(text, pos);
     pos += 4;
-    if (cp >= 0xD800 && cp <= 0xDBFF && text.size() - pos >= 6 && text[pos] == '\\'
-        && text[pos + 1] == 'u') {
+    if (cp >= 0xD800 && cp <= 0xDBFF && text.size() - pos >= 6 && text[pos] == '\\' && text[pos + 1] == 'u') {
         unsigned low = readHex4(text, pos + 2);
         if (low >= 0xDC00 && low <= 0xDFFF) {
             cp = 0x10000 + (cp - 0xD800) * 0x400 + (low - 0xDC00);
@@ -424,7 +490,8 @@ void JsonReader::appendEscape(std::string& out) {
     appendUtf8(out, cp);
 }
 
-std::string JsonReader::readString() {
+std::string JsonReader::readString()
+{
     ++pos;  // the opening quote
     if (pos >= text.size()) fail("unterminated string");
     std::string out;
@@ -446,7 +513,8 @@ std::string JsonReader::readString() {
     }
 }
 
-void JsonReader::skipValue() {
+void JsonReader::skipValue()
+{
     skipBlanks();
     if (pos >= text.size()) fail("unexpected end");
     const char c = text[pos];
@@ -458,8 +526,9 @@ void JsonReader::skipValue() {
         readValue();  // a number or a word: nothing is built for it
 }
 
-void JsonReader::skipString() {
-    ++pos;  // the opening quote
+void JsonReader::skipString()
+{
+    ++pos;               // the opening quote
     std::string escape;  // one escape at a time, checked as readString checks it
     for (;;) {
         const std::size_t stop = stringStop(text, pos);
@@ -480,7 +549,8 @@ void JsonReader::skipString() {
 }
 
 // The members of an object (close '}') or the items of an array (close ']') after the opening.
-void JsonReader::skipMembers(char close) {
+void JsonReader::skipMembers(char close)
+{
     if (++depth > maxDepth) fail("too deep");
     ++pos;
     skipBlanks();
@@ -513,7 +583,8 @@ void JsonReader::skipMembers(char close) {
     --depth;
 }
 
-Json Json::parse(const std::string& text) {
+Json Json::parse(const std::string& text)
+{
     JsonReader reader(text);
     Json value = reader.readValue();
     reader.skipBlanks();
@@ -521,7 +592,8 @@ Json Json::parse(const std::string& text) {
     return value;
 }
 
-bool Json::tryParse(const std::string& text, Json& out) {
+bool Json::tryParse(const std::string& text, Json& out)
+{
     try {
         out = parse(text);
         return true;
@@ -530,4 +602,4 @@ bool Json::tryParse(const std::string& text, Json& out) {
     }
 }
 
-} // namespace app
+}  // namespace app

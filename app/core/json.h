@@ -103,4 +103,4 @@ private:
     void skipMembers(char close);
 };
 
-} // namespace app
+}  // namespace app

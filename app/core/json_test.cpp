@@ -17,7 +17,8 @@ using app::JsonReader;
 
 namespace {
 
-std::string parseError(const std::string& text) {
+std::string parseError(const std::string& text)
+{
     try {
         Json::parse(text);
     } catch (const std::runtime_error& e) {
@@ -27,7 +28,8 @@ std::string parseError(const std::string& text) {
 }
 
 // The writer's rule spelled out with the C library, as a cross-check.
-std::string printfNumber(double x) {
+std::string printfNumber(double x)
+{
     char buf[40];
     if (x == std::floor(x) && std::fabs(x) < 1e15) {
         std::snprintf(buf, sizeof buf, "%.0f", x);
@@ -41,11 +43,15 @@ std::string printfNumber(double x) {
     return buf;
 }
 
-} // namespace
+}  // namespace
 
-TEST(JsonWrite, Numbers) {
+TEST(JsonWrite, Numbers)
+{
     const double inf = std::numeric_limits<double>::infinity();
-    struct Case { double x; const char* text; };
+    struct Case {
+        double x;
+        const char* text;
+    };
     const Case cases[] = {
         {3.0, "3"},
         {0.1, "0.1"},
@@ -71,7 +77,8 @@ TEST(JsonWrite, Numbers) {
     EXPECT_EQ(Json(42).dump(), "42");
 }
 
-TEST(JsonWrite, NumbersMatchTheCLibraryRuleAndReadBack) {
+TEST(JsonWrite, NumbersMatchTheCLibraryRuleAndReadBack)
+{
     std::mt19937_64 rng(12345);
     std::uniform_int_distribution<std::uint64_t> bits;
     std::uniform_real_distribution<double> uniform(-1000, 1000);
@@ -90,7 +97,8 @@ TEST(JsonWrite, NumbersMatchTheCLibraryRuleAndReadBack) {
     }
 }
 
-TEST(JsonWrite, StringEscapes) {
+TEST(JsonWrite, StringEscapes)
+{
     const std::string in = std::string("a\"b\\\t");
     const std::string expected = "\"a\\\"b\\\\\\t\"";
     ASSERT_EQ(expected.size(), 10u);
@@ -100,7 +108,8 @@ TEST(JsonWrite, StringEscapes) {
     EXPECT_EQ(Json("é/\x7f").dump(), "\"é/\x7f\"");
 }
 
-TEST(JsonWrite, ObjectsAreSortedAndIndented) {
+TEST(JsonWrite, ObjectsAreSortedAndIndented)
+{
     Json o;
     o["b"] = Json::object();
     o["a"] = 1;
@@ -121,8 +130,12 @@ TEST(JsonWrite, ObjectsAreSortedAndIndented) {
     EXPECT_EQ(Json("k").dump(1), "\"k\"");
 }
 
-TEST(JsonRead, ErrorsNameTheMessageAndOffset) {
-    struct Case { std::string text; const char* error; };
+TEST(JsonRead, ErrorsNameTheMessageAndOffset)
+{
+    struct Case {
+        std::string text;
+        const char* error;
+    };
     const Case cases[] = {
         {"", "json: unexpected end at 0"},
         {"   ", "json: unexpected end at 3"},
@@ -161,7 +174,8 @@ TEST(JsonRead, ErrorsNameTheMessageAndOffset) {
     }
 }
 
-TEST(JsonRead, NestingIsBounded) {
+TEST(JsonRead, NestingIsBounded)
+{
     const int limit = app::JsonReader::maxDepth;
     std::string ok = std::string(limit, '[') + std::string(limit, ']');
     EXPECT_TRUE(Json::parse(ok).isArray());
@@ -177,14 +191,18 @@ TEST(JsonRead, NestingIsBounded) {
     EXPECT_EQ(out.number, 7);
 }
 
-TEST(JsonRead, Values) {
+TEST(JsonRead, Values)
+{
     Json dup = Json::parse("{\"a\":1,\"a\":2}");
     ASSERT_EQ(dup.members().size(), 1u);
     EXPECT_EQ(dup.get("a").number, 2);
 
-    struct Case { const char* text; double value; };
+    struct Case {
+        const char* text;
+        double value;
+    };
     const Case numbers[] = {
-        {"-", 0}, {"01", 1}, {"007", 7}, {"1.", 1}, {"-.5", -0.5}, {"-e5", 0},
+        {"-", 0},  {"01", 1},     {"007", 7},         {"1.", 1},    {"-.5", -0.5}, {"-e5", 0},
         {"1e", 1}, {"2E+2", 200}, {"1.5e-3", 0.0015}, {" 42 ", 42}, {"-0", 0},
     };
     for (const auto& c : numbers) {
@@ -208,13 +226,19 @@ TEST(JsonRead, Values) {
     EXPECT_EQ(Json::parse("\t[ 1 , \"x\" ,{ } ]\r\n").dump(), "[1,\"x\",{}]");
 }
 
-TEST(JsonRead, StringEscapes) {
-    struct Case { const char* text; std::string bytes; };
+TEST(JsonRead, StringEscapes)
+{
+    struct Case {
+        const char* text;
+        std::string bytes;
+    };
     const Case cases[] = {
         {"\"\\ud83d\\ude00\"", "\xF0\x9F\x98\x80"},
         {"\"\\uD83D\"", "\xED\xA0\xBD"},
         {"\"\\ud83dx\"", "\xED\xA0\xBDx"},
-        {"\"\\ud83d\\u0041\"", "\xED\xA0\xBD" "A"},
+        {"\"\\ud83d\\u0041\"",
+         "\xED\xA0\xBD"
+         "A"},
         {"\"\\u00e9\\u00E9\"", "éé"},
         {"\"\\u0041\"", "A"},
         {"\"\\u004G\"", "\x04"},  // reading stops at the G, all four bytes consumed
@@ -229,7 +253,8 @@ TEST(JsonRead, StringEscapes) {
     }
 }
 
-TEST(JsonRead, TextRoundTripsThroughWriter) {
+TEST(JsonRead, TextRoundTripsThroughWriter)
+{
     const std::string text =
         "{\"circuit\":{\"mode\":\"ac\",\"root\":{\"ch\":[{\"k\":\"R\",\"v\":\"4,7k\"}],\"k\":\"S\"}},"
         "\"list\":[1,2.5,-3e-09,true,false,null,\"\\u0001\\\"\"],\"n\":1e+15}";
@@ -240,7 +265,8 @@ TEST(JsonRead, TextRoundTripsThroughWriter) {
 // Whatever a value holds, its written text reads back as the same value, compact or indented;
 // and a text with a raw control character anywhere in a string is refused, also where only a
 // skipped part of a document holds it.
-TEST(JsonRead, EveryWrittenValueReadsBackAndRawControlsAreRefused) {
+TEST(JsonRead, EveryWrittenValueReadsBackAndRawControlsAreRefused)
+{
     std::mt19937 rng(79);
     const auto anyText = [&rng] {
         std::string s(rng() % 12, ' ');
@@ -249,10 +275,14 @@ TEST(JsonRead, EveryWrittenValueReadsBackAndRawControlsAreRefused) {
     };
     std::function<Json(int)> anyValue = [&](int depth) -> Json {
         switch (rng() % (depth < 3 ? 6 : 4)) {
-        case 0: return Json();
-        case 1: return Json(rng() % 2 == 0);
-        case 2: return Json(static_cast<double>(static_cast<int>(rng() % 20001) - 10000) / 8);
-        case 3: return Json(anyText());
+        case 0:
+            return Json();
+        case 1:
+            return Json(rng() % 2 == 0);
+        case 2:
+            return Json(static_cast<double>(static_cast<int>(rng() % 20001) - 10000) / 8);
+        case 3:
+            return Json(anyText());
         case 4: {
             Json list = Json::parse("[]");
             for (unsigned i = rng() % 4; i > 0; --i) list.arr().push_back(anyValue(depth + 1));
@@ -295,7 +325,8 @@ TEST(JsonRead, EveryWrittenValueReadsBackAndRawControlsAreRefused) {
     }
 }
 
-TEST(JsonRead, TryParseLeavesOutputOnFailure) {
+TEST(JsonRead, TryParseLeavesOutputOnFailure)
+{
     Json out;
     out["keep"] = "me";
     EXPECT_FALSE(Json::tryParse("{\"a\":", out));
@@ -304,7 +335,8 @@ TEST(JsonRead, TryParseLeavesOutputOnFailure) {
     EXPECT_EQ(out.dump(), "[1]");
 }
 
-TEST(JsonValue, AccessRules) {
+TEST(JsonValue, AccessRules)
+{
     Json s("text");
     EXPECT_TRUE(s.get("x").isNull());
     EXPECT_FALSE(s.has("x"));
@@ -326,12 +358,13 @@ TEST(JsonValue, AccessRules) {
     EXPECT_EQ(n.items.size(), 1u);  // only the field of the new kind is emptied
     EXPECT_EQ(n.number, 5);
 
-    EXPECT_EQ(Json("1").numberOr(9), 9);   // no conversion between kinds
+    EXPECT_EQ(Json("1").numberOr(9), 9);  // no conversion between kinds
     EXPECT_EQ(Json(1).boolOr(false), false);
     EXPECT_EQ(Json(true).boolOr(false), true);
 }
 
-TEST(JsonValue, CopiesAreDeepAndMovesLeaveEmptyValues) {
+TEST(JsonValue, CopiesAreDeepAndMovesLeaveEmptyValues)
+{
     Json a;
     a["list"].arr().push_back("x");
     Json b = a;

@@ -13,7 +13,8 @@
 
 namespace {
 
-std::vector<std::string> numberTexts() {
+std::vector<std::string> numberTexts()
+{
     std::vector<std::string> out;
     const double values[] = {0.1, 2.5e-7, 1e15, 1234.5678, -4.7e-9, 1.0 / 3, 12345678, 0.00099999};
     for (double x : values) {
@@ -31,7 +32,8 @@ std::vector<std::string> numberTexts() {
 }
 
 struct LocaleScope {
-    explicit LocaleScope(const char* name) : previous(std::setlocale(LC_ALL, nullptr)) {
+    explicit LocaleScope(const char* name) : previous(std::setlocale(LC_ALL, nullptr))
+    {
         ok = std::setlocale(LC_ALL, name) != nullptr;
     }
     ~LocaleScope() { std::setlocale(LC_ALL, previous.c_str()); }
@@ -39,9 +41,10 @@ struct LocaleScope {
     bool ok = false;
 };
 
-} // namespace
+}  // namespace
 
-TEST(Locale, CommaLocaleGivesTheSameBytes) {
+TEST(Locale, CommaLocaleGivesTheSameBytes)
+{
     for (bool comma : {true, false}) {
         SCOPED_TRACE(comma);
         DisplaySettingsScope display(comma, "p5");

@@ -15,8 +15,7 @@ double g_textScale = 1.0;
 
 size_t skipDigits(const std::string& s, size_t i)
 {
-    while (i < s.size() && isDigit(s[i]))
-        ++i;
+    while (i < s.size() && isDigit(s[i])) ++i;
     return i;
 }
 
@@ -29,13 +28,11 @@ bool ptAt(const std::string& s, size_t i)
 // End of the number of a "<digits>[.<digits>]pt" size starting at i, or npos when none starts there.
 size_t pointSizeNumberEnd(const std::string& s, size_t i)
 {
-    if (i >= s.size() || !isDigit(s[i]))
-        return std::string::npos;
+    if (i >= s.size() || !isDigit(s[i])) return std::string::npos;
     const size_t intEnd = skipDigits(s, i);
     if (intEnd + 1 < s.size() && s[intEnd] == '.' && isDigit(s[intEnd + 1])) {
         const size_t fracEnd = skipDigits(s, intEnd + 1);
-        if (ptAt(s, fracEnd))
-            return fracEnd;
+        if (ptAt(s, fracEnd)) return fracEnd;
     }
     return ptAt(s, intEnd) ? intEnd : std::string::npos;
 }
@@ -72,8 +69,8 @@ std::string scalePointSizes(const std::string& css, double scale)
 
 const std::string& Palette::colour(int index) const
 {
-    const std::string* all[] = {&bg,   &panel, &text,  &muted, &line, &accent, &soft,  &ok,
-                                &bad,  &input, &chip,  &teal,  &orange, &violet, &green};
+    const std::string* all[] = {&bg,  &panel, &text, &muted, &line,   &accent, &soft, &ok,
+                                &bad, &input, &chip, &teal,  &orange, &violet, &green};
     return index >= 0 && index < 15 ? *all[index] : text;
 }
 
@@ -119,8 +116,7 @@ const Palette& inkPalette()
 std::string themedColours(const std::string& text, const Palette& palette)
 {
     const Palette& ink = inkPalette();
-    if (palette.dark == ink.dark && paletteKey(palette) == paletteKey(ink))
-        return text;
+    if (palette.dark == ink.dark && paletteKey(palette) == paletteKey(ink)) return text;
     // The six digits of an ink colour and the role index it stands for; panel comes before
     // input, so white finds the panel.
     struct Role {
@@ -133,8 +129,7 @@ std::string themedColours(const std::string& text, const Palette& palette)
             const std::string& colour = inkPalette().colour(i);
             const bool taken = std::any_of(out.begin(), out.end(),
                                            [&colour](const Role& r) { return colour.compare(1, 6, r.digits) == 0; });
-            if (!taken)
-                out.push_back({colour.c_str() + 1, i});
+            if (!taken) out.push_back({colour.c_str() + 1, i});
         }
         return out;
     }();
@@ -146,11 +141,9 @@ std::string themedColours(const std::string& text, const Palette& palette)
     out.reserve(text.size());
     std::size_t done = 0;
     for (std::size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + 1)) {
-        if (at + 7 > text.size())
-            break;
+        if (at + 7 > text.size()) break;
         const bool endsThere = at + 7 == text.size() || !isNameChar(text[at + 7]);
-        if (!endsThere)
-            continue;
+        if (!endsThere) continue;
         const std::string* to = nullptr;
         for (const Role& role : roles)
             if (text.compare(at + 1, 6, role.digits) == 0) {
@@ -165,14 +158,12 @@ std::string themedColours(const std::string& text, const Palette& palette)
                     to = &shade;
                     break;
                 }
-        if (!to)
-            continue;
+        if (!to) continue;
         out.append(text, done, at - done);
         out += *to;
         done = at + 7;
     }
-    if (done == 0)
-        return text;
+    if (done == 0) return text;
     out.append(text, done, std::string::npos);
     return out;
 }
@@ -181,8 +172,7 @@ std::string paletteKey(const Palette& palette)
 {
     std::string key;
     key.reserve(15 * 6 + 1);
-    for (int i = 0; i < 15; ++i)
-        key.append(palette.colour(i), 1, std::string::npos);
+    for (int i = 0; i < 15; ++i) key.append(palette.colour(i), 1, std::string::npos);
     key += palette.dark ? 'd' : 'l';
     return key;
 }
@@ -216,8 +206,7 @@ std::string fillThemePlaceholders(const std::string& templ, const Palette& palet
     out = replaceAll(out, "@BAD", palette.bad);
     out = replaceAll(out, "@CHIP", palette.chip);
     out = replaceAll(out, "@OK", palette.ok);
-    if (scale == 1.0)
-        return out;
+    if (scale == 1.0) return out;
     return scalePointSizes(out, scale);
 }
 

@@ -10,8 +10,16 @@ namespace {
 // Restores the text scale and the current palette after each test.
 class PaletteTest : public ::testing::Test {
 protected:
-    void SetUp() override { savedPalette_ = app::currentPalette(); savedScale_ = app::textScale(); }
-    void TearDown() override { app::currentPalette() = savedPalette_; app::setTextScale(savedScale_); }
+    void SetUp() override
+    {
+        savedPalette_ = app::currentPalette();
+        savedScale_ = app::textScale();
+    }
+    void TearDown() override
+    {
+        app::currentPalette() = savedPalette_;
+        app::setTextScale(savedScale_);
+    }
 
 private:
     app::Palette savedPalette_;
@@ -29,7 +37,10 @@ std::string readFile(const std::string& name)
 TEST_F(PaletteTest, FilledSheetsMatchTheReferenceTextAtScale12)
 {
     app::setTextScale(1.2);
-    struct Case { const char* file; bool dark; };
+    struct Case {
+        const char* file;
+        bool dark;
+    };
     const Case cases[] = {
         {"sheet_light_1.2.css", false},
         {"sheet_dark_1.2.css", true},
@@ -47,15 +58,19 @@ TEST_F(PaletteTest, FilledSheetsMatchTheReferenceTextAtScale12)
 
 TEST_F(PaletteTest, PointSizesScaleAsWholeWordsWithOneDecimal)
 {
-    struct Case { const char* in; double scale; const char* out; };
+    struct Case {
+        const char* in;
+        double scale;
+        const char* out;
+    };
     const Case cases[] = {
         {"font-size: 10.5pt;", 1.2, "font-size: 12.6pt;"},
         {"font-size: 9pt;", 1.2, "font-size: 10.8pt;"},
         {"font-size: 1pt;", 1.1, "font-size: 1.1pt;"},
         {"a: 10pt 2px 7pt;", 2.0, "a: 20.0pt 2px 14.0pt;"},
-        {"x10pt;", 1.5, "x15.0pt;"},           // no boundary needed before the number
+        {"x10pt;", 1.5, "x15.0pt;"},                        // no boundary needed before the number
         {"10ptx 10pt_ 10pt-", 2.0, "10ptx 10pt_ 20.0pt-"},  // but one after "pt"
-        {"3.pt 3.5.5pt", 2.0, "3.pt 3.11.0pt"},  // "." without digits is no decimal part
+        {"3.pt 3.5.5pt", 2.0, "3.pt 3.11.0pt"},             // "." without digits is no decimal part
         {"line-height: 190%; 12px", 1.5, "line-height: 190%; 12px"},
         {"font-size: 10.5pt; 9pt", 1.0, "font-size: 10.5pt; 9pt"},  // 1.0 leaves the text alone
         {"12pt", 3.0, "36.0pt"},
@@ -102,7 +117,11 @@ TEST_F(PaletteTest, TextScaleBelowHalfMeansOne)
 
 TEST_F(PaletteTest, ThemeModeDecision)
 {
-    struct Case { int mode; bool systemDark; bool dark; };
+    struct Case {
+        int mode;
+        bool systemDark;
+        bool dark;
+    };
     const Case cases[] = {{0, false, false}, {0, true, true}, {1, true, false}, {1, false, false},
                           {2, false, true},  {2, true, true}, {7, true, false}, {-1, true, false}};
     for (const auto& c : cases) {
@@ -118,9 +137,8 @@ TEST_F(PaletteTest, PaletteRecordAndIndexes)
     EXPECT_EQ(fresh.colour(0), "#f3f5f8");
     const app::Palette dark = app::darkPalette();
     EXPECT_TRUE(dark.dark);
-    const char* darkColours[] = {"#121417", "#1b1e23", "#e6e8eb", "#9aa3ad", "#2d323a",
-                                 "#7ea5ff", "#1f2a45", "#4cc26b", "#ff6b6b", "#14171b",
-                                 "#252a31", "#3cc6be", "#ff8a4c", "#a48bff", "#5fd47a"};
+    const char* darkColours[] = {"#121417", "#1b1e23", "#e6e8eb", "#9aa3ad", "#2d323a", "#7ea5ff", "#1f2a45", "#4cc26b",
+                                 "#ff6b6b", "#14171b", "#252a31", "#3cc6be", "#ff8a4c", "#a48bff", "#5fd47a"};
     for (int i = 0; i < 15; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(dark.colour(i), darkColours[i]);
@@ -149,7 +167,8 @@ TEST(ThemedColours, InkBecomesTheThemesColours)
         std::string themed;
     };
     const Case cases[] = {
-        {"<line stroke=\"#1b1f24\" fill=\"#e7edfc\"/>", "<line stroke=\"" + dark.text + "\" fill=\"" + dark.soft + "\"/>"},
+        {"<line stroke=\"#1b1f24\" fill=\"#e7edfc\"/>",
+         "<line stroke=\"" + dark.text + "\" fill=\"" + dark.soft + "\"/>"},
         {"<rect fill=\"#ffffff\"/>", "<rect fill=\"" + dark.panel + "\"/>"},
         {"color:#2457d6;background:#eef1f5", "color:" + dark.accent + ";background:" + dark.chip},
         {"<tr bgcolor=\"#f4f6f9\">", "<tr bgcolor=\"#1f232a\">"},  // a table's stripe

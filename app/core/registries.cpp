@@ -7,18 +7,21 @@
 
 namespace fl {
 
-SheetRegistries& figureRegistry() {
+SheetRegistries& figureRegistry()
+{
     static SheetRegistries registries;
     return registries;
 }
 
-std::string registerFigure(const std::string& svg) {
+std::string registerFigure(const std::string& svg)
+{
     auto& figures = figureRegistry().figures;
     figures.push_back(svg);
     return "f:" + app::uintToString(figures.size() - 1);
 }
 
-std::string figureImg(const std::string& svg, double width, double height, int maxWidth) {
+std::string figureImg(const std::string& svg, double width, double height, int maxWidth)
+{
     if (!std::isfinite(width) || !std::isfinite(height) || width < 1 || maxWidth < 1) return "";
     const int shownWidth = static_cast<int>(std::trunc(std::min(static_cast<double>(maxWidth), width)));
     const double shownHeight = std::round(shownWidth * height / width);
@@ -28,13 +31,15 @@ std::string figureImg(const std::string& svg, double width, double height, int m
            app::intToString(static_cast<int>(shownHeight)) + "\"></p>";
 }
 
-std::string registerFormulaImage(const std::shared_ptr<const Node>& tree) {
+std::string registerFormulaImage(const std::shared_ptr<const Node>& tree)
+{
     auto& formulas = figureRegistry().formulas;
     formulas.push_back(tree);
     return "m:" + app::uintToString(formulas.size() - 1);
 }
 
-void clearSheetRegistries() {
+void clearSheetRegistries()
+{
     auto& r = figureRegistry();
     std::vector<std::string>().swap(r.figures);
     std::vector<std::shared_ptr<const Node>>().swap(r.formulas);
@@ -44,8 +49,8 @@ void clearSheetRegistries() {
 
 namespace app {
 
-std::string htmlSvgFigure(const std::string& body, int width, int height, const std::string& caption,
-                          int maxWidth) {
+std::string htmlSvgFigure(const std::string& body, int width, int height, const std::string& caption, int maxWidth)
+{
     if (width < 1 || height < 1) return "";  // nothing that could be drawn
     const std::string w = intToString(width);
     const std::string h = intToString(height);

@@ -11,8 +11,8 @@ namespace fl {
 struct Node;
 
 struct SheetRegistries {
-    std::vector<std::string> figures;                     // complete SVG documents
-    std::vector<std::shared_ptr<const Node>> formulas;    // trees to typeset
+    std::vector<std::string> figures;                   // complete SVG documents
+    std::vector<std::shared_ptr<const Node>> formulas;  // trees to typeset
 };
 
 // The one process-wide pair of lists.
@@ -34,7 +34,6 @@ namespace app {
 // Wraps the drawing's body in an SVG document of width x height, registers it and returns
 // the paragraph that shows it at most maxWidth wide, plus a caption paragraph when given.
 // A width or height below 1 draws nothing and returns "".
-std::string htmlSvgFigure(const std::string& body, int width, int height, const std::string& caption,
-                          int maxWidth);
+std::string htmlSvgFigure(const std::string& body, int width, int height, const std::string& caption, int maxWidth);
 
 }  // namespace app

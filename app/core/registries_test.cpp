@@ -21,14 +21,16 @@ protected:
 
 // A tree handle of its own for the list to share and drop. The lists never look inside a
 // tree, so the handle points at an int it owns rather than at a node.
-std::shared_ptr<const fl::Node> treeHandle() {
+std::shared_ptr<const fl::Node> treeHandle()
+{
     const auto owner = std::make_shared<int>(0);
     return std::shared_ptr<const fl::Node>(owner, reinterpret_cast<const fl::Node*>(owner.get()));
 }
 
 const char* const kBody = "<line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"10\" stroke=\"#000\"/><text x=\"2\" y=\"8\">U</text>";
 
-TEST_F(Registries, ListsCountSeparatelyAndNeverMerge) {
+TEST_F(Registries, ListsCountSeparatelyAndNeverMerge)
+{
     EXPECT_EQ(fl::registerFigure("<svg/>"), "f:0");
     const auto tree = treeHandle();
     EXPECT_EQ(fl::registerFormulaImage(tree), "m:0");
@@ -39,7 +41,8 @@ TEST_F(Registries, ListsCountSeparatelyAndNeverMerge) {
     EXPECT_EQ(reg().formulas[0].get(), tree.get());  // shared, not copied
 }
 
-TEST_F(Registries, ClearingReleasesTreesHeldOnlyByTheList) {
+TEST_F(Registries, ClearingReleasesTreesHeldOnlyByTheList)
+{
     std::weak_ptr<const fl::Node> onlyListed;
     const auto keptElsewhere = treeHandle();
     {
@@ -59,14 +62,20 @@ TEST_F(Registries, ClearingReleasesTreesHeldOnlyByTheList) {
     EXPECT_EQ(fl::registerFigure("<svg/>"), "f:0");
 }
 
-TEST_F(Registries, SvgFigureSizesAndCaptions) {
-    struct Case { int width, height; const char* caption; int maxWidth; const char* html; };
+TEST_F(Registries, SvgFigureSizesAndCaptions)
+{
+    struct Case {
+        int width, height;
+        const char* caption;
+        int maxWidth;
+        const char* html;
+    };
     const Case cases[] = {
         {480, 92, "", 540, "<p class=\"fig\"><img src=\"f:0\" width=\"480\" height=\"92\"></p>"},
         {700, 350, "Effekttrekant", 540,
          "<p class=\"fig\"><img src=\"f:1\" width=\"540\" height=\"270\"></p><p class=\"figcap\">Effekttrekant</p>"},
         {600, 156, "", 540, "<p class=\"fig\"><img src=\"f:2\" width=\"540\" height=\"140\"></p>"},  // 140.4
-        {4, 5, "", 2, "<p class=\"fig\"><img src=\"f:3\" width=\"2\" height=\"3\"></p>"},          // 2.5 rounds up
+        {4, 5, "", 2, "<p class=\"fig\"><img src=\"f:3\" width=\"2\" height=\"3\"></p>"},            // 2.5 rounds up
         {600, 300, "", 600, "<p class=\"fig\"><img src=\"f:4\" width=\"600\" height=\"300\"></p>"},
     };
     for (const auto& c : cases) {
@@ -76,16 +85,19 @@ TEST_F(Registries, SvgFigureSizesAndCaptions) {
     // The documents keep the drawing's own size whatever the display limit.
     ASSERT_EQ(reg().figures.size(), 5u);
     EXPECT_EQ(reg().figures[0], std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 480 92\" "
-                                            "width=\"480\" height=\"92\">") + kBody + "</svg>");
+                                            "width=\"480\" height=\"92\">") +
+                                    kBody + "</svg>");
     EXPECT_EQ(reg().figures[1], std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 700 350\" "
-                                            "width=\"700\" height=\"350\">") + kBody + "</svg>");
+                                            "width=\"700\" height=\"350\">") +
+                                    kBody + "</svg>");
     for (const auto& svg : reg().figures) {
         SCOPED_TRACE(svg);
         EXPECT_EQ(testxml::xmlFault(svg), "");
     }
 }
 
-TEST_F(Registries, SvgFigureWithoutAreaDrawsNothing) {
+TEST_F(Registries, SvgFigureWithoutAreaDrawsNothing)
+{
     EXPECT_EQ(app::htmlSvgFigure(kBody, 0, 100, "x", 540), "");
     EXPECT_EQ(app::htmlSvgFigure(kBody, 100, -1, "x", 540), "");
     EXPECT_TRUE(reg().figures.empty());

@@ -11,35 +11,39 @@ namespace {
 
 const char* const kStepsHead = "<h3 class=\"sh\">Udregning trin for trin</h3><div class=\"steps\">";
 
-std::string stepHtml(std::size_t number, const std::string& title, const std::string& source,
-                     const std::string& body) {
-    std::string out = "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + uintToString(number) + "</span> " +
-                      title;
+std::string stepHtml(std::size_t number, const std::string& title, const std::string& source, const std::string& body)
+{
+    std::string out =
+        "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + uintToString(number) + "</span> " + title;
     if (!source.empty()) out += " <span class=\"crumb\">(" + sourceRef(source, "formelsamlingen") + ")</span>";
     return out + "</p>" + body + "</div>";
 }
 
-std::string section(const std::string& heading, const std::string& html) {
+std::string section(const std::string& heading, const std::string& html)
+{
     if (html.empty()) return "";
     return "<h3 class=\"sh\">" + heading + "</h3>" + html;
 }
 
 }  // namespace
 
-std::string htmlSteps(const std::vector<PlainStep>& steps) {
+std::string htmlSteps(const std::vector<PlainStep>& steps)
+{
     std::string out = kStepsHead;
     for (std::size_t i = 0; i < steps.size(); ++i) out += stepHtml(i + 1, steps[i].first, "", steps[i].second);
     return out + "</div>";
 }
 
-std::string htmlStepsWithSource(const std::vector<fl::SheetStep>& steps, bool showReferences) {
+std::string htmlStepsWithSource(const std::vector<fl::SheetStep>& steps, bool showReferences)
+{
     std::string out = kStepsHead;
     for (std::size_t i = 0; i < steps.size(); ++i)
         out += stepHtml(i + 1, steps[i].title, showReferences ? steps[i].ref : std::string(), steps[i].body);
     return out + "</div>";
 }
 
-std::string htmlSheetCard(const std::string& id, const fl::CalcSheet& sheet) {
+std::string htmlSheetCard(const std::string& id, const fl::CalcSheet& sheet)
+{
     std::string out = "<div class=\"card sheet\" id=\"" + htmlAttrEscape(id) +
                       "\"><div class=\"sheet-head\"><div class=\"crumb\">" + sheet.kind + " · " + todayText() +
                       "</div><h2>" + sheet.heading + "</h2></div>";
@@ -57,11 +61,13 @@ std::string htmlSheetCard(const std::string& id, const fl::CalcSheet& sheet) {
     return out + "</div>";
 }
 
-std::string dateText(int year, int month, int day) {
+std::string dateText(int year, int month, int day)
+{
     return intToString(day) + "." + intToString(month) + "." + intToString(year);
 }
 
-std::string todayText() {
+std::string todayText()
+{
     const std::time_t now = std::time(nullptr);
     std::tm local{};
 #ifdef _WIN32

@@ -8,15 +8,18 @@ namespace {
 
 const std::string kStepsHead = "<h3 class=\"sh\">Udregning trin for trin</h3><div class=\"steps\">";
 
-std::string step(int n, const std::string& titleAndRef, const std::string& body) {
+std::string step(int n, const std::string& titleAndRef, const std::string& body)
+{
     return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + titleAndRef +
            "</p>" + body + "</div>";
 }
 
-TEST(HtmlSteps, NumbersEveryStep) {
+TEST(HtmlSteps, NumbersEveryStep)
+{
     EXPECT_EQ(app::htmlSteps({}), kStepsHead + "</div>");
-    EXPECT_EQ(app::htmlSteps({{"Find I", "<p>I = U / R</p>"}, {"", ""}, {"Kontrol", "ok"}}),
-              kStepsHead + step(1, "Find I", "<p>I = U / R</p>") + step(2, "", "") + step(3, "Kontrol", "ok") + "</div>");
+    EXPECT_EQ(
+        app::htmlSteps({{"Find I", "<p>I = U / R</p>"}, {"", ""}, {"Kontrol", "ok"}}),
+        kStepsHead + step(1, "Find I", "<p>I = U / R</p>") + step(2, "", "") + step(3, "Kontrol", "ok") + "</div>");
 
     std::vector<app::PlainStep> many(11, {"t", "b"});
     std::string expected = kStepsHead;
@@ -24,7 +27,8 @@ TEST(HtmlSteps, NumbersEveryStep) {
     EXPECT_EQ(app::htmlSteps(many), expected + "</div>");
 }
 
-TEST(HtmlStepsWithSource, ReferenceAfterTheTitle) {
+TEST(HtmlStepsWithSource, ReferenceAfterTheTitle)
+{
     std::vector<fl::SheetStep> steps(4);
     steps[0].title = "Strøm";
     steps[0].ref = "3";
@@ -34,7 +38,7 @@ TEST(HtmlStepsWithSource, ReferenceAfterTheTitle) {
     steps[1].body = "b2";
     steps[2].title = "Effekt";
     steps[2].body = "b3";
-    steps[2].found = "P";        // not shown
+    steps[2].found = "P";  // not shown
     steps[2].inputs = "I,U";
     steps[3].ref = "9 og formelhjulet";
     EXPECT_EQ(app::htmlStepsWithSource(steps),
@@ -47,17 +51,20 @@ TEST(HtmlStepsWithSource, ReferenceAfterTheTitle) {
               app::htmlSteps({{"Strøm", "b1"}, {"Modstand", "b2"}, {"Effekt", "b3"}, {"", ""}}));
 }
 
-std::string head(const std::string& id, const std::string& kind, const std::string& heading) {
+std::string head(const std::string& id, const std::string& kind, const std::string& heading)
+{
     return "<div class=\"card sheet\" id=\"" + id + "\"><div class=\"sheet-head\"><div class=\"crumb\">" + kind +
            " · " + app::todayText() + "</div><h2>" + heading + "</h2></div>";
 }
 
-TEST(HtmlSheetCard, EmptySheetKeepsItsFrame) {
+TEST(HtmlSheetCard, EmptySheetKeepsItsFrame)
+{
     EXPECT_EQ(app::htmlSheetCard("tsheet", fl::CalcSheet{}),
               head("tsheet", "", "") + kStepsHead + "</div>" + "<div class=\"spoiler\"></div>" + "</div>");
 }
 
-TEST(HtmlSheetCard, BlocksInTheirOrder) {
+TEST(HtmlSheetCard, BlocksInTheirOrder)
+{
     fl::CalcSheet s;
     s.kind = "Transformer";
     s.heading = "Transformerberegning";
@@ -76,7 +83,8 @@ TEST(HtmlSheetCard, BlocksInTheirOrder) {
     s.tail = "TAIL";
     EXPECT_EQ(app::htmlSheetCard("ensheet", s),
               head("ensheet", "Transformer", "Transformerberegning") +
-                  "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> &nbsp; <b>I = 5 A</b></div></div>"
+                  "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> &nbsp; <b>I = 5 "
+                  "A</b></div></div>"
                   "<div class=\"spoiler\">SP</div><div class=\"spoiler-alt\">ALT</div><p>intro</p>"
                   "<h3 class=\"sh\">Givet</h3><div class=\"known\"><div>U = 230 V</div><div>P = 1 kW</div></div>" +
                   kStepsHead + step(1, "T <span class=\"crumb\">(formelsamlingen s. 12)</span>", "B") + "</div>" +
@@ -90,12 +98,14 @@ TEST(HtmlSheetCard, BlocksInTheirOrder) {
     EXPECT_NE(card.find("<div class=\"spoiler\"><h3 class=\"sh\">Kontrol</h3>CHKTAIL</div></div>"), std::string::npos);
 }
 
-TEST(HtmlSheetCard, IdCannotBreakOutOfItsAttribute) {
+TEST(HtmlSheetCard, IdCannotBreakOutOfItsAttribute)
+{
     const std::string card = app::htmlSheetCard("a\" onclick=\"x", fl::CalcSheet{});
     EXPECT_EQ(card.rfind(head("a&quot; onclick=&quot;x", "", ""), 0), 0u);
 }
 
-TEST(TodayText, DayMonthYearWithoutLeadingZeros) {
+TEST(TodayText, DayMonthYearWithoutLeadingZeros)
+{
     EXPECT_EQ(app::dateText(2025, 3, 5), "5.3.2025");
     EXPECT_EQ(app::dateText(2025, 12, 21), "21.12.2025");
     EXPECT_TRUE(std::regex_match(app::todayText(), std::regex("[1-9][0-9]?\\.[1-9][0-9]?\\.[0-9]{4}")))

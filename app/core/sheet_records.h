@@ -42,24 +42,26 @@ struct CalcSheet {
     std::string spoiler;     // held back until every step is shown
     std::string spoilerAlt;  // left out of the PDF
     std::string intro;
-    std::string results;     // section "Resultater"
-    std::string check;       // section "Kontrol"
-    std::string figure;      // section "Grafik"
-    std::string tail;        // end of the closing block
+    std::string results;  // section "Resultater"
+    std::string check;    // section "Kontrol"
+    std::string figure;   // section "Grafik"
+    std::string tail;     // end of the closing block
     std::vector<std::string> givens;
     std::vector<SheetStep> steps;
 };
 
 // One cell of a result grid.
 struct ResultRow {
-    std::string name;        // a symbol, or ready HTML when it holds "<"
+    std::string name;  // a symbol, or ready HTML when it holds "<"
     double value = 0.0;
     std::string unit;
     bool highlight = false;  // the value was computed, not typed
 
     ResultRow() = default;
     ResultRow(std::string name_, double value_, std::string unit_, bool highlight_)
-        : name(std::move(name_)), value(value_), unit(std::move(unit_)), highlight(highlight_) {}
+        : name(std::move(name_)), value(value_), unit(std::move(unit_)), highlight(highlight_)
+    {
+    }
 };
 
 // A named result value with its unit.
@@ -70,7 +72,9 @@ struct ToolValue {
 
     ToolValue() = default;
     ToolValue(std::string name_, double value_, std::string unit_)
-        : name(std::move(name_)), value(value_), unit(std::move(unit_)) {}
+        : name(std::move(name_)), value(value_), unit(std::move(unit_))
+    {
+    }
 };
 
 }  // namespace fl

@@ -17,22 +17,24 @@ bool& restartFlag()
 
 }  // namespace
 
-void requestRestart(bool on) { restartFlag() = on; }
+void requestRestart(bool on)
+{
+    restartFlag() = on;
+}
 
-bool restartRequested() { return restartFlag(); }
+bool restartRequested()
+{
+    return restartFlag();
+}
 
-int shutDown(BackgroundWork& work, int exitCode, int waitMs,
-             const std::function<void()>& startNewCopy,
+int shutDown(BackgroundWork& work, int exitCode, int waitMs, const std::function<void()>& startNewCopy,
              const std::function<void()>& cannotRestart)
 {
     const int stillRunning = work.finish(waitMs);
     dataStore().save();
-    if (stillRunning == 0 && restartRequested() && startNewCopy)
-        startNewCopy();
-    if (stillRunning > 0 && restartRequested() && cannotRestart)
-        cannotRestart();
-    if (stillRunning > 0)
-        std::quick_exit(exitCode);
+    if (stillRunning == 0 && restartRequested() && startNewCopy) startNewCopy();
+    if (stillRunning > 0 && restartRequested() && cannotRestart) cannotRestart();
+    if (stillRunning > 0) std::quick_exit(exitCode);
     return exitCode;
 }
 

@@ -18,8 +18,7 @@ bool restartRequested();
 // instead (quick_exit), so no global it may be using is destroyed under it; the store's lock keeps
 // each of its writes whole. A restart asked for but not made for that reason calls cannotRestart
 // first, which tells the user to start the program again.
-int shutDown(BackgroundWork& work, int exitCode, int waitMs = 5000,
-             const std::function<void()>& startNewCopy = {},
+int shutDown(BackgroundWork& work, int exitCode, int waitMs = 5000, const std::function<void()>& startNewCopy = {},
              const std::function<void()>& cannotRestart = {});
 
 }  // namespace app

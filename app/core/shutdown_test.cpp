@@ -57,8 +57,7 @@ TEST_F(ShutdownTest, ProgramEndsCleanlyWhileARunStillWrites)
     if (pid == 0) {
         app::BackgroundWork work;
         work.run([] {
-            for (int i = 0;; ++i)
-                app::dataStore().put("tick", app::Json(i));
+            for (int i = 0;; ++i) app::dataStore().put("tick", app::Json(i));
         });
         QThread::msleep(20);
         app::shutDown(work, 3, 100);
@@ -85,12 +84,10 @@ TEST_F(ShutdownTest, NoThreadsLeftReturnsTheExitCodeAfterSaving)
 TEST_F(ShutdownTest, FinalSaveAndRunWritesNeverTearTheFile)
 {
     QThread* run = QThread::create([] {
-        for (int i = 1; i <= 300; ++i)
-            app::dataStore().put("tick", app::Json(i));
+        for (int i = 1; i <= 300; ++i) app::dataStore().put("tick", app::Json(i));
     });
     run->start();
-    while (run->isRunning())
-        app::dataStore().save();
+    while (run->isRunning()) app::dataStore().save();
     run->wait();
     delete run;
     EXPECT_EQ(readDataFile().get("data").get("fs_tick").str(), "300");
@@ -105,8 +102,7 @@ TEST_F(ShutdownTest, TheNewCopyStartsAfterTheRunsEndedAndTheFinalSave)
     app::BackgroundWork work;
     work.run([&started, &work] {
         started.release();
-        while (!work.stopRequested())
-            QThread::msleep(1);
+        while (!work.stopRequested()) QThread::msleep(1);
         QThread::msleep(30);
         app::dataStore().put("run", app::Json("last"));
     });
@@ -121,13 +117,14 @@ TEST_F(ShutdownTest, TheNewCopyStartsAfterTheRunsEndedAndTheFinalSave)
         std::string run;
     } seen;
     app::requestRestart();
-    EXPECT_EQ(app::shutDown(work, 0, 5000, [&] {
-                  ++seen.calls;
-                  seen.threadsDone = work.idle();
-                  const app::Json doc = readDataFile();
-                  seen.savedImport = doc.get("data").get("fs_imported").str() == "true";
-                  seen.run = doc.get("data").get("fs_run").str();
-              }),
+    EXPECT_EQ(app::shutDown(work, 0, 5000,
+                            [&] {
+                                ++seen.calls;
+                                seen.threadsDone = work.idle();
+                                const app::Json doc = readDataFile();
+                                seen.savedImport = doc.get("data").get("fs_imported").str() == "true";
+                                seen.run = doc.get("data").get("fs_run").str();
+                            }),
               0);
     app::requestRestart(false);
     EXPECT_EQ(seen.calls, 1);
@@ -151,12 +148,11 @@ TEST_F(ShutdownTest, NoNewCopyWhileARunStillGoes)
     if (pid == 0) {
         app::BackgroundWork work;
         work.run([] {
-            for (;;)
-                QThread::msleep(5);
+            for (;;) QThread::msleep(5);
         });
         app::requestRestart();
-        app::shutDown(work, 4, 100, [&marker] { std::ofstream(marker) << "x"; },
-                      [&told] { std::ofstream(told) << "x"; });
+        app::shutDown(
+            work, 4, 100, [&marker] { std::ofstream(marker) << "x"; }, [&told] { std::ofstream(told) << "x"; });
         _exit(99);
     }
     int status = 0;
@@ -175,7 +171,9 @@ TEST_F(ShutdownTest, NothingToTellWhenTheRestartIsMadeOrNotAskedFor)
         app::BackgroundWork work;
         work.run([] {});
         int started = 0, told = 0;
-        EXPECT_EQ(app::shutDown(work, 0, 5000, [&started] { ++started; }, [&told] { ++told; }), 0);
+        EXPECT_EQ(app::shutDown(
+                      work, 0, 5000, [&started] { ++started; }, [&told] { ++told; }),
+                  0);
         EXPECT_EQ(started, asked ? 1 : 0);
         EXPECT_EQ(told, 0);
     }

@@ -2,11 +2,12 @@
 
 namespace app {
 
-const std::vector<SiPrefix>& siPrefixes() {
+const std::vector<SiPrefix>& siPrefixes()
+{
     static const std::vector<SiPrefix> table{
-        {"p", -12, 1e-12, true}, {"n", -9, 1e-9, true}, {"u", -6, 1e-6, false},
+        {"p", -12, 1e-12, true},    {"n", -9, 1e-9, true},       {"u", -6, 1e-6, false},
         {"\u00B5", -6, 1e-6, true}, {"\u03BC", -6, 1e-6, false}, {"m", -3, 1e-3, true},
-        {"k", 3, 1e3, true},     {"M", 6, 1e6, true},   {"G", 9, 1e9, true}};
+        {"k", 3, 1e3, true},        {"M", 6, 1e6, true},         {"G", 9, 1e9, true}};
     return table;
 }
 

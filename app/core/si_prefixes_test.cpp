@@ -10,7 +10,8 @@
 namespace {
 
 // The factor as the text "1e<exponent>" reads, independent of the table's literal.
-double tenToThe(int exponent) {
+double tenToThe(int exponent)
+{
     const std::string text = "1e" + std::to_string(exponent);
     double v = 0;
     std::from_chars(text.data(), text.data() + text.size(), v);
@@ -19,25 +20,28 @@ double tenToThe(int exponent) {
 
 }  // namespace
 
-TEST(SiPrefixes, FactorIsTenToTheExponent) {
+TEST(SiPrefixes, FactorIsTenToTheExponent)
+{
     for (const app::SiPrefix& p : app::siPrefixes()) {
         SCOPED_TRACE(p.symbol);
         EXPECT_EQ(p.factor, tenToThe(p.exponent));
     }
 }
 
-TEST(SiPrefixes, OneWrittenSymbolPerPower) {
+TEST(SiPrefixes, OneWrittenSymbolPerPower)
+{
     std::map<int, std::string> written;
     for (const app::SiPrefix& p : app::siPrefixes()) {
         if (p.written) {
             EXPECT_TRUE(written.emplace(p.exponent, p.symbol).second) << p.symbol;
         }
     }
-    EXPECT_EQ(written, (std::map<int, std::string>{{-12, "p"}, {-9, "n"}, {-6, "\u00B5"}, {-3, "m"}, {3, "k"},
-                                                   {6, "M"}, {9, "G"}}));
+    EXPECT_EQ(written, (std::map<int, std::string>{
+                           {-12, "p"}, {-9, "n"}, {-6, "\u00B5"}, {-3, "m"}, {3, "k"}, {6, "M"}, {9, "G"}}));
 }
 
-TEST(SiPrefixes, ExactlyTheNinePrefixes) {
+TEST(SiPrefixes, ExactlyTheNinePrefixes)
+{
     std::set<std::string> symbols;
     for (const app::SiPrefix& p : app::siPrefixes()) symbols.insert(p.symbol);
     EXPECT_EQ(symbols, (std::set<std::string>{"p", "n", "u", "\u00B5", "\u03BC", "m", "k", "M", "G"}));

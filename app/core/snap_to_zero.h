@@ -10,6 +10,9 @@ namespace app {
 inline constexpr double kZeroSnap = 1e-12;
 
 // 0 when |x| is at most kZeroSnap of scale (the size of what x was worked from), otherwise x.
-inline double snapToZero(double x, double scale) { return std::fabs(x) <= kZeroSnap * std::fabs(scale) ? 0.0 : x; }
+inline double snapToZero(double x, double scale)
+{
+    return std::fabs(x) <= kZeroSnap * std::fabs(scale) ? 0.0 : x;
+}
 
 }  // namespace app

@@ -14,17 +14,14 @@ namespace app {
 
 void seedDataFolder(const std::string& dataFolder)
 {
-    if (dataFolder.empty())
-        return;
+    if (dataFolder.empty()) return;
     const fs::path folder = fs::u8path(dataFolder);
     const fs::path target = folder / "data.json";
     std::error_code ec;
-    if (fs::exists(target, ec) || ec)
-        return;
+    if (fs::exists(target, ec) || ec) return;
     for (const char* sibling : {"../Tivalo", "../Quillet"}) {
         const fs::path source = folder / sibling / "data.json";
-        if (!fs::is_regular_file(source, ec))
-            continue;
+        if (!fs::is_regular_file(source, ec)) continue;
         fs::copy_file(source, target, ec);
         return;
     }
@@ -38,7 +35,7 @@ void openUserData(const std::string& dataFolder)
         setCrashFilePath((fs::u8path(dataFolder) / "crash.txt").make_preferred().u8string());
         store.setPath(dataFolder + "/data.json");
         store.removeLeftTemporary();  // a save cut short by a crash; "data.json" itself is whole
-        store.load();  // a first start or an unreadable file leaves the store empty: defaults apply
+        store.load();                 // a first start or an unreadable file leaves the store empty: defaults apply
     }
 
     const Json starts = store.get("usage_starts", Json(0));
@@ -48,8 +45,7 @@ void openUserData(const std::string& dataFolder)
 std::string damagedDataNotice()
 {
     const std::string kept = dataStore().keptCopy();
-    if (kept.empty())
-        return std::string();
+    if (kept.empty()) return std::string();
     return "Din datafil kunne ikke læses og er gemt som " + fs::u8path(kept).filename().u8string() +
            " – programmet starter med standardindstillinger.";
 }
@@ -63,10 +59,8 @@ int applyStoredSettings()
 
 int themeModeFromText(const std::string& text)
 {
-    if (text == "light")
-        return 1;
-    if (text == "dark")
-        return 2;
+    if (text == "light") return 1;
+    if (text == "dark") return 2;
     return 0;
 }
 

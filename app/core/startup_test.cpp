@@ -46,8 +46,7 @@ protected:
     {
         app::DataStore& store = app::dataStore();
         store.setPath("");
-        for (const std::string& key : store.keys())
-            store.remove(key);
+        for (const std::string& key : store.keys()) store.remove(key);
     }
 
     fs::path folder() const { return root_ / "Tivalo Varev"; }
@@ -59,8 +58,7 @@ protected:
         app::Json doc = app::Json::object();
         doc["app"] = "Quillet";
         doc["data"] = app::Json::object();
-        for (const auto& [key, text] : entries)
-            doc["data"]["fs_" + key] = text;
+        for (const auto& [key, text] : entries) doc["data"]["fs_" + key] = text;
         doc["version"] = 1;
         std::ofstream(file, std::ios::binary) << doc.dump(1);
     }
@@ -77,8 +75,7 @@ protected:
     std::string storedText(const std::string& key)
     {
         app::Json doc;
-        if (!app::Json::tryParse(readText(folder() / "data.json"), doc))
-            return "";
+        if (!app::Json::tryParse(readText(folder() / "data.json"), doc)) return "";
         return doc.get("data").get("fs_" + key).str();
     }
 
@@ -129,23 +126,25 @@ TEST_F(StartupTest, AFaultAfterStartUpIsLoggedInTheDataFolder)
 
 TEST_F(StartupTest, SeedsFromTheFirstSiblingThatHoldsADataFile)
 {
-    struct Case { bool tivalo; bool quillet; bool own; const char* theme; };
+    struct Case {
+        bool tivalo;
+        bool quillet;
+        bool own;
+        const char* theme;
+    };
     const Case cases[] = {
-        {false, true, false, "\"light\""},   // Quillet only
-        {true, true, false, "\"dark\""},     // both: Tivalo wins
-        {true, false, false, "\"dark\""},    // Tivalo only
-        {true, true, true, "\"auto\""},      // own file is never replaced
+        {false, true, false, "\"light\""},  // Quillet only
+        {true, true, false, "\"dark\""},    // both: Tivalo wins
+        {true, false, false, "\"dark\""},   // Tivalo only
+        {true, true, true, "\"auto\""},     // own file is never replaced
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.tivalo << c.quillet << c.own);
         fs::remove_all(root_);
         fs::create_directories(folder());
-        if (c.tivalo)
-            writeDataFile(root_ / "Tivalo" / "data.json", {{"theme", "\"dark\""}, {"komma", "false"}});
-        if (c.quillet)
-            writeDataFile(root_ / "Quillet" / "data.json", {{"theme", "\"light\""}, {"rund", "\"d2\""}});
-        if (c.own)
-            writeDataFile(folder() / "data.json", {{"theme", "\"auto\""}, {"usage_starts", "7"}});
+        if (c.tivalo) writeDataFile(root_ / "Tivalo" / "data.json", {{"theme", "\"dark\""}, {"komma", "false"}});
+        if (c.quillet) writeDataFile(root_ / "Quillet" / "data.json", {{"theme", "\"light\""}, {"rund", "\"d2\""}});
+        if (c.own) writeDataFile(folder() / "data.json", {{"theme", "\"auto\""}, {"usage_starts", "7"}});
 
         const int mode = startOnce();
         EXPECT_EQ(storedText("theme"), c.theme);
@@ -173,22 +172,23 @@ TEST_F(StartupTest, SiblingFolderWithoutDataFileIsSkipped)
 
 TEST_F(StartupTest, StoredSettingsOfTheWrongKindGiveTheDefaults)
 {
-    struct Case { const char* key; const char* text; int mode; double scale; bool comma; const char* rounding; const char* starts; };
+    struct Case {
+        const char* key;
+        const char* text;
+        int mode;
+        double scale;
+        bool comma;
+        const char* rounding;
+        const char* starts;
+    };
     const Case cases[] = {
-        {"theme", "\"Dark\"", 0, 1.0, true, "p5", "1"},
-        {"theme", "\"dark\"", 2, 1.0, true, "p5", "1"},
-        {"theme", "\"light\"", 1, 1.0, true, "p5", "1"},
-        {"theme", "2", 0, 1.0, true, "p5", "1"},
-        {"tekst", "0.3", 0, 1.0, true, "p5", "1"},
-        {"tekst", "\"1.3\"", 0, 1.0, true, "p5", "1"},
-        {"tekst", "1.2", 0, 1.2, true, "p5", "1"},
-        {"komma", "0", 0, 1.0, true, "p5", "1"},
-        {"komma", "false", 0, 1.0, false, "p5", "1"},
-        {"rund", "\"x\"", 0, 1.0, true, "x", "1"},
-        {"rund", "5", 0, 1.0, true, "p5", "1"},
-        {"usage_starts", "\"5\"", 0, 1.0, true, "p5", "1"},
-        {"usage_starts", "5", 0, 1.0, true, "p5", "6"},
-        {"usage_starts", "not json", 0, 1.0, true, "p5", "1"},
+        {"theme", "\"Dark\"", 0, 1.0, true, "p5", "1"},  {"theme", "\"dark\"", 2, 1.0, true, "p5", "1"},
+        {"theme", "\"light\"", 1, 1.0, true, "p5", "1"}, {"theme", "2", 0, 1.0, true, "p5", "1"},
+        {"tekst", "0.3", 0, 1.0, true, "p5", "1"},       {"tekst", "\"1.3\"", 0, 1.0, true, "p5", "1"},
+        {"tekst", "1.2", 0, 1.2, true, "p5", "1"},       {"komma", "0", 0, 1.0, true, "p5", "1"},
+        {"komma", "false", 0, 1.0, false, "p5", "1"},    {"rund", "\"x\"", 0, 1.0, true, "x", "1"},
+        {"rund", "5", 0, 1.0, true, "p5", "1"},          {"usage_starts", "\"5\"", 0, 1.0, true, "p5", "1"},
+        {"usage_starts", "5", 0, 1.0, true, "p5", "6"},  {"usage_starts", "not json", 0, 1.0, true, "p5", "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.key << "=" << c.text);
@@ -232,12 +232,10 @@ TEST_F(StartupTest, DamagedDataFileGivesANoticeNamingTheKeptCopy)
     startOnce();
     std::vector<fs::path> kept;
     for (const auto& entry : fs::directory_iterator(folder()))
-        if (entry.path().filename().u8string().rfind("data.json.bad-", 0) == 0)
-            kept.push_back(entry.path());
+        if (entry.path().filename().u8string().rfind("data.json.bad-", 0) == 0) kept.push_back(entry.path());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(readText(kept[0]), damaged);
-    EXPECT_EQ(app::damagedDataNotice(), "Din datafil kunne ikke læses og er gemt som " +
-                                            kept[0].filename().u8string() +
+    EXPECT_EQ(app::damagedDataNotice(), "Din datafil kunne ikke læses og er gemt som " + kept[0].filename().u8string() +
                                             " – programmet starter med standardindstillinger.");
 
     startOnce();  // the next start reads the fresh file

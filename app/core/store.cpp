@@ -20,7 +20,8 @@ enum class ReadResult { Ok, Missing, Failed };
 
 // Only a regular file is read: a FIFO or device in its place would block or never end, so
 // it counts as damaged (O_NONBLOCK keeps the open itself from waiting for a writer).
-ReadResult readWholeFile(const std::string& path, std::string& out) {
+ReadResult readWholeFile(const std::string& path, std::string& out)
+{
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     struct stat st;
@@ -45,7 +46,8 @@ ReadResult readWholeFile(const std::string& path, std::string& out) {
     return ReadResult::Ok;
 }
 
-bool writeAll(int fd, const std::string& text) {
+bool writeAll(int fd, const std::string& text)
+{
     std::size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -56,7 +58,8 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-std::string folderOf(const std::string& path) {
+std::string folderOf(const std::string& path)
+{
     std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
@@ -64,7 +67,8 @@ std::string folderOf(const std::string& path) {
 }
 
 // Makes the rename itself durable.
-bool syncFolder(const std::string& path) {
+bool syncFolder(const std::string& path)
+{
     int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync folders
@@ -72,19 +76,22 @@ bool syncFolder(const std::string& path) {
     return ok;
 }
 
-bool exists(const std::string& path) {
+bool exists(const std::string& path)
+{
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-void appendPadded(std::string& out, int value, int width) {
+void appendPadded(std::string& out, int value, int width)
+{
     char buf[16];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
     for (int n = static_cast<int>(res.ptr - buf); n < width; ++n) out += '0';
     out.append(buf, res.ptr);
 }
 
-std::tm utcNow() {
+std::tm utcNow()
+{
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     ::gmtime_r(&now, &tm);
@@ -92,7 +99,8 @@ std::tm utcNow() {
 }
 
 // 2026-03-05T14:07:09.000Z
-std::string savedStamp(const std::tm& tm) {
+std::string savedStamp(const std::tm& tm)
+{
     std::string s;
     appendPadded(s, tm.tm_year + 1900, 4);
     s += '-';
@@ -110,7 +118,8 @@ std::string savedStamp(const std::tm& tm) {
 }
 
 // 20260305T140709Z: sorts by time and is a valid file name everywhere.
-std::string fileStamp(const std::tm& tm) {
+std::string fileStamp(const std::tm& tm)
+{
     std::string s;
     appendPadded(s, tm.tm_year + 1900, 4);
     appendPadded(s, tm.tm_mon + 1, 2);
@@ -124,14 +133,16 @@ std::string fileStamp(const std::tm& tm) {
 }
 
 // Day and month of "2026-03-05..." read without anything that can throw.
-bool readDayOrMonth(const std::string& text, std::size_t at, int& out) {
+bool readDayOrMonth(const std::string& text, std::size_t at, int& out)
+{
     auto res = std::from_chars(text.data() + at, text.data() + at + 2, out);
     return res.ec == std::errc();
 }
 
-} // namespace
+}  // namespace
 
-void DataStore::setEntry(Entries& entries, const std::string& storageKey, std::string text) {
+void DataStore::setEntry(Entries& entries, const std::string& storageKey, std::string text)
+{
     auto entry = std::make_shared<Entry>();
     jsonEscape(entry->line, storageKey);
     entry->line += ": ";
@@ -140,12 +151,14 @@ void DataStore::setEntry(Entries& entries, const std::string& storageKey, std::s
     entries[storageKey] = std::move(entry);
 }
 
-void DataStore::copyEntries(const Json& document, Entries& entries) {
+void DataStore::copyEntries(const Json& document, Entries& entries)
+{
     for (const auto& [key, value] : document.get("data").members())
         if (startsWith(key, kPrefix) && value.isString()) setEntry(entries, key, value.text);
 }
 
-void DataStore::setPath(const std::string& path) {
+void DataStore::setPath(const std::string& path)
+{
     std::lock_guard<std::mutex> lock(mutex_);
     path_ = path;
     written_ = changes_;  // nothing is owed to a file named now
@@ -154,12 +167,14 @@ void DataStore::setPath(const std::string& path) {
     keptCopy_.clear();
 }
 
-std::string DataStore::path() const {
+std::string DataStore::path() const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return path_;
 }
 
-bool DataStore::load() {
+bool DataStore::load()
+{
     flush();  // a change of this store not yet written would otherwise be read back older
     std::lock_guard<std::mutex> lock(mutex_);
     if (path_.empty()) return false;
@@ -182,28 +197,33 @@ bool DataStore::load() {
     return true;
 }
 
-void DataStore::removeLeftTemporary() {
+void DataStore::removeLeftTemporary()
+{
     const std::string tmp = path() + ".tmp";
     struct stat st;
     if (::lstat(tmp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(tmp.c_str());
 }
 
-bool DataStore::save() {
+bool DataStore::save()
+{
     return writeLatest(true);
 }
 
-bool DataStore::flush() {
+bool DataStore::flush()
+{
     return writeLatest(false);
 }
 
-void DataStore::setWriter(std::function<void(std::function<void()>)> writer) {
+void DataStore::setWriter(std::function<void(std::function<void()>)> writer)
+{
     std::lock_guard<std::mutex> lock(mutex_);
     writer_ = std::move(writer);
 }
 
 namespace {
 
-bool keepDamagedFile(const std::string& path, std::string& keptCopy) {
+bool keepDamagedFile(const std::string& path, std::string& keptCopy)
+{
     if (!exists(path)) return true;
     std::string base = path + ".bad-" + fileStamp(utcNow());
     std::string name = base;
@@ -213,9 +233,10 @@ bool keepDamagedFile(const std::string& path, std::string& keptCopy) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool DataStore::writeLatest(bool force) {
+bool DataStore::writeLatest(bool force)
+{
     std::lock_guard<std::mutex> writing(writeMutex_);
     Entries entries;
     std::string path;
@@ -242,8 +263,8 @@ bool DataStore::writeLatest(bool force) {
     return ok;
 }
 
-bool DataStore::writeFile(const std::string& path, const std::string& text, bool keepDamaged,
-                          std::string& keptCopy) {
+bool DataStore::writeFile(const std::string& path, const std::string& text, bool keepDamaged, std::string& keptCopy)
+{
     const std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
@@ -260,17 +281,20 @@ bool DataStore::writeFile(const std::string& path, const std::string& text, bool
     return syncFolder(path);
 }
 
-bool DataStore::lastSaveFailed() const {
+bool DataStore::lastSaveFailed() const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return saveFailed_;
 }
 
-std::string DataStore::keptCopy() const {
+std::string DataStore::keptCopy() const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return keptCopy_;
 }
 
-Json DataStore::get(const std::string& key, const Json& fallback) const {
+Json DataStore::get(const std::string& key, const Json& fallback) const
+{
     std::shared_ptr<const Entry> entry;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -283,7 +307,8 @@ Json DataStore::get(const std::string& key, const Json& fallback) const {
     return value;
 }
 
-void DataStore::put(const std::string& key, const Json& value) {
+void DataStore::put(const std::string& key, const Json& value)
+{
     std::string text = value.dump(0);
     bool writeNow = false;
     {
@@ -294,7 +319,8 @@ void DataStore::put(const std::string& key, const Json& value) {
     if (writeNow) writeLatest(false);
 }
 
-void DataStore::update(const std::string& key, const std::function<Json(const Json&)>& change) {
+void DataStore::update(const std::string& key, const std::function<Json(const Json&)>& change)
+{
     bool writeNow = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -307,7 +333,8 @@ void DataStore::update(const std::string& key, const std::function<Json(const Js
     if (writeNow) writeLatest(false);
 }
 
-void DataStore::remove(const std::string& key) {
+void DataStore::remove(const std::string& key)
+{
     bool writeNow = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -317,7 +344,8 @@ void DataStore::remove(const std::string& key) {
     if (writeNow) writeLatest(false);
 }
 
-bool DataStore::changedLocked() {
+bool DataStore::changedLocked()
+{
     if (!autoSave_ || path_.empty()) return false;  // no file to fall behind
     ++changes_;
     if (batchDepth_ > 0) {
@@ -332,12 +360,14 @@ bool DataStore::changedLocked() {
     return false;
 }
 
-void DataStore::beginBatch() {
+void DataStore::beginBatch()
+{
     std::lock_guard<std::mutex> lock(mutex_);
     ++batchDepth_;
 }
 
-void DataStore::endBatch() {
+void DataStore::endBatch()
+{
     bool writeNow = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -349,7 +379,8 @@ void DataStore::endBatch() {
     if (writeNow) writeLatest(false);
 }
 
-std::vector<std::string> DataStore::keys() const {
+std::vector<std::string> DataStore::keys() const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> out;
     out.reserve(entries_.size());
@@ -357,7 +388,8 @@ std::vector<std::string> DataStore::keys() const {
     return out;
 }
 
-std::string DataStore::toText() const {
+std::string DataStore::toText() const
+{
     Entries entries;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -371,14 +403,15 @@ namespace {
 const char kDocumentHead[] = "{\n \"app\": \"Quillet\",\n \"data\": {";
 const char kDocumentSavedHead[] = ",\n \"saved\": \"";
 const char kDocumentTail[] = "\",\n \"version\": 1\n}";
-constexpr std::size_t kSavedStampBytes = 24;  // 2026-03-05T14:07:09.000Z
+constexpr std::size_t kSavedStampBytes = 24;     // 2026-03-05T14:07:09.000Z
 constexpr std::size_t kEntrySeparatorBytes = 4;  // ",\n  " or "\n  " and the "\n }" closing
 
-} // namespace
+}  // namespace
 
 // Assembled from the cached member lines: the same bytes as dump(1) of the
 // document, without escaping every entry again at each save.
-std::string DataStore::documentText(const Entries& entries) {
+std::string DataStore::documentText(const Entries& entries)
+{
     std::string out;
     std::size_t estimate = 80;
     for (const auto& entry : entries) estimate += entry.second->line.size() + kEntrySeparatorBytes;
@@ -397,9 +430,10 @@ std::string DataStore::documentText(const Entries& entries) {
     return out;
 }
 
-std::size_t DataStore::importedFileSize(const Json& document) {
-    std::size_t size = sizeof kDocumentHead - 1 + sizeof kDocumentSavedHead - 1 + kSavedStampBytes
-                       + sizeof kDocumentTail - 1;
+std::size_t DataStore::importedFileSize(const Json& document)
+{
+    std::size_t size =
+        sizeof kDocumentHead - 1 + sizeof kDocumentSavedHead - 1 + kSavedStampBytes + sizeof kDocumentTail - 1;
     std::size_t count = 0;
     for (const auto& [key, value] : document.get("data").members())
         if (startsWith(key, kPrefix) && value.isString()) {
@@ -417,7 +451,8 @@ struct TooManyEntries {};
 
 // "data": its "fs_" members that hold texts; anything else is passed over. entries counts every
 // member read, across every "data" of the text.
-Json readDataMembers(JsonReader& reader, std::size_t& entries, std::size_t maxEntries) {
+Json readDataMembers(JsonReader& reader, std::size_t& entries, std::size_t maxEntries)
+{
     Json data = Json::object();
     const std::string& text = reader.text;
     ++reader.pos;  // the opening brace
@@ -461,8 +496,8 @@ Json readDataMembers(JsonReader& reader, std::size_t& entries, std::size_t maxEn
 
 // One top-level member: a text for "app" and "saved", an object for "data"; any other kind
 // reads as null, which the check refuses as a parsed document would be refused.
-Json readTopMember(JsonReader& reader, const std::string& key, std::size_t& entries,
-                   std::size_t maxEntries) {
+Json readTopMember(JsonReader& reader, const std::string& key, std::size_t& entries, std::size_t maxEntries)
+{
     reader.skipBlanks();
     const std::string& text = reader.text;
     const char next = reader.pos < text.size() ? text[reader.pos] : '\0';
@@ -472,7 +507,8 @@ Json readTopMember(JsonReader& reader, const std::string& key, std::size_t& entr
     return Json();
 }
 
-bool scanTopLevel(const std::string& text, Json& document, std::size_t maxEntries) {
+bool scanTopLevel(const std::string& text, Json& document, std::size_t maxEntries)
+{
     std::size_t entries = 0;
     JsonReader reader(text);
     reader.skipBlanks();
@@ -507,10 +543,10 @@ bool scanTopLevel(const std::string& text, Json& document, std::size_t maxEntrie
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool DataStore::readImportDocument(const std::string& text, Json& document, std::size_t maxEntries,
-                                   bool* tooMany) {
+bool DataStore::readImportDocument(const std::string& text, Json& document, std::size_t maxEntries, bool* tooMany)
+{
     if (tooMany) *tooMany = false;
     try {
         return scanTopLevel(text, document, maxEntries);
@@ -522,7 +558,8 @@ bool DataStore::readImportDocument(const std::string& text, Json& document, std:
     }
 }
 
-bool DataStore::checkDocument(const Json& document, std::string* savedDate, unsigned* count) {
+bool DataStore::checkDocument(const Json& document, std::string* savedDate, unsigned* count)
+{
     if (!document.isObject()) return false;
     const Json& appName = document.get("app");
     if (!appName.isString() || (appName.text != "Quillet" && appName.text != "Tivalo")) return false;
@@ -545,12 +582,14 @@ bool DataStore::checkDocument(const Json& document, std::string* savedDate, unsi
     return true;
 }
 
-bool DataStore::importText(const std::string& text, std::string* savedDate) {
+bool DataStore::importText(const std::string& text, std::string* savedDate)
+{
     Json document;
     return readImportDocument(text, document) && importDocument(document, savedDate);
 }
 
-bool DataStore::importDocument(const Json& document, std::string* savedDate) {
+bool DataStore::importDocument(const Json& document, std::string* savedDate)
+{
     if (!checkDocument(document, savedDate, nullptr)) return false;
     Entries entries;
     copyEntries(document, entries);
@@ -575,14 +614,16 @@ bool DataStore::importDocument(const Json& document, std::string* savedDate) {
     return true;
 }
 
-DataStore& dataStore() {
+DataStore& dataStore()
+{
     static DataStore store;
     return store;
 }
 
-std::string stateString(const std::string& key, const std::string& fallback) {
+std::string stateString(const std::string& key, const std::string& fallback)
+{
     Json value = dataStore().get(key, Json(fallback));
     return value.isString() ? value.text : fallback;
 }
 
-} // namespace app
+}  // namespace app

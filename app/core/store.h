@@ -64,12 +64,11 @@ public:
     // Everything else is checked as JSON and passed over, never built. False when text is no
     // JSON object, or, with tooMany set true, as soon as "data" holds more than maxEntries
     // members of any kind.
-    static bool readImportDocument(const std::string& text, Json& document,
-                                   std::size_t maxEntries = SIZE_MAX, bool* tooMany = nullptr);
+    static bool readImportDocument(const std::string& text, Json& document, std::size_t maxEntries = SIZE_MAX,
+                                   bool* tooMany = nullptr);
     // Whether a document is a data file of the program; savedDate gets "5.3.2026", count the
     // number of entries it holds.
-    static bool checkDocument(const Json& document, std::string* savedDate = nullptr,
-                              unsigned* count = nullptr);
+    static bool checkDocument(const Json& document, std::string* savedDate = nullptr, unsigned* count = nullptr);
     // Replaces every entry with those of a data file and saves; the save's result.
     bool importText(const std::string& text, std::string* savedDate = nullptr);
     // The same for a document parsed already. The new entries are made and written first, on the
@@ -104,17 +103,16 @@ private:
     static void copyEntries(const Json& document, Entries& entries);
     static std::string documentText(const Entries& entries);
     // Writes text through "<path>.tmp"; a damaged file is first kept aside (its name in keptCopy).
-    static bool writeFile(const std::string& path, const std::string& text, bool keepDamaged,
-                          std::string& keptCopy);
+    static bool writeFile(const std::string& path, const std::string& text, bool keepDamaged, std::string& keptCopy);
 
     std::mutex writeMutex_;     // one write of the file at a time; taken before mutex_
     mutable std::mutex mutex_;  // guards everything below
     std::string path_;
     Entries entries_;  // storage key ("fs_" + key) to value
     bool autoSave_ = true;
-    int batchDepth_ = 0;      // open StoreBatch scopes
+    int batchDepth_ = 0;         // open StoreBatch scopes
     bool batchChanged_ = false;  // a change waits for the end of the outermost scope
-    bool damaged_ = false;  // the file exists but could not be read: keep it before overwriting
+    bool damaged_ = false;       // the file exists but could not be read: keep it before overwriting
     bool saveFailed_ = false;
     std::string keptCopy_;
     std::function<void(std::function<void()>)> writer_;
@@ -143,4 +141,4 @@ private:
 // The string stored under key, or the fallback when missing or not a string.
 std::string stateString(const std::string& key, const std::string& fallback);
 
-} // namespace app
+}  // namespace app

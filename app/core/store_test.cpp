@@ -23,18 +23,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
+std::string readFile(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-void writeFile(const fs::path& path, const std::string& text) {
+void writeFile(const fs::path& path, const std::string& text)
+{
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::vector<fs::path> badCopies(const fs::path& folder) {
+std::vector<fs::path> badCopies(const fs::path& folder)
+{
     std::vector<fs::path> out;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename().string().rfind("data.json.bad-", 0) == 0) out.push_back(entry.path());
@@ -44,14 +47,16 @@ std::vector<fs::path> badCopies(const fs::path& folder) {
 class StoreTest : public ::testing::Test {
 protected:
     virtual fs::path baseFolder() { return fs::temp_directory_path(); }
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string pattern = (baseFolder() / "store_test_XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
         file_ = folder_ / "data.json";
         store_.setPath(file_.string());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(folder_);
     }
@@ -66,16 +71,18 @@ protected:
 // so this one runs in memory-backed /dev/shm where there is one.
 class StoreThreadsTest : public StoreTest {
 protected:
-    fs::path baseFolder() override {
+    fs::path baseFolder() override
+    {
         std::error_code ec;
         if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
         return StoreTest::baseFolder();
     }
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(StoreTest, FirstPutCreatesTheFile) {
+TEST_F(StoreTest, FirstPutCreatesTheFile)
+{
     EXPECT_FALSE(store_.load());
     EXPECT_EQ(store_.get("komma", Json(false)).dump(), "false");
     EXPECT_FALSE(fs::exists(file_));
@@ -86,12 +93,12 @@ TEST_F(StoreTest, FirstPutCreatesTheFile) {
     EXPECT_EQ(doc.get("app").str(), "Quillet");
     EXPECT_EQ(doc.get("version").dump(), "1");
     EXPECT_EQ(doc.get("data").dump(), "{\"fs_komma\":\"true\"}");
-    EXPECT_TRUE(std::regex_match(doc.get("saved").str(),
-                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.000Z)")));
+    EXPECT_TRUE(std::regex_match(doc.get("saved").str(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.000Z)")));
     EXPECT_FALSE(fs::exists(folder_ / "data.json.tmp"));
 }
 
-TEST_F(StoreTest, DocumentLayout) {
+TEST_F(StoreTest, DocumentLayout)
+{
     EXPECT_EQ(std::regex_replace(store_.toText(), std::regex("\"saved\": \"[^\"]*\""), "\"saved\": \"S\""),
               "{\n \"app\": \"Quillet\",\n \"data\": {},\n \"saved\": \"S\",\n \"version\": 1\n}");
     store_.put("rund", "p5");
@@ -103,8 +110,10 @@ TEST_F(StoreTest, DocumentLayout) {
     EXPECT_EQ(readFile(file_), text);
 }
 
-TEST_F(StoreTest, LoadKeepsOnlyPrefixedStrings) {
-    writeFile(file_, "{\"data\":{\"komma\":\"true\",\"fs_n\":5,\"fs_rund\":\"\\\"d2\\\"\",\"fs_x\":\"{bad\"},\"extra\":1}");
+TEST_F(StoreTest, LoadKeepsOnlyPrefixedStrings)
+{
+    writeFile(file_,
+              "{\"data\":{\"komma\":\"true\",\"fs_n\":5,\"fs_rund\":\"\\\"d2\\\"\",\"fs_x\":\"{bad\"},\"extra\":1}");
     ASSERT_TRUE(store_.load());
     EXPECT_EQ(store_.keys(), (std::vector<std::string>{"rund", "x"}));
     EXPECT_EQ(store_.get("rund", Json()).str(), "d2");
@@ -117,7 +126,8 @@ TEST_F(StoreTest, LoadKeepsOnlyPrefixedStrings) {
     EXPECT_TRUE(store_.keys().empty());
 }
 
-TEST_F(StoreTest, FailedLoadLeavesEntries) {
+TEST_F(StoreTest, FailedLoadLeavesEntries)
+{
     DataStore memory;  // no path: puts stay in memory
     memory.put("keep", 1);
     for (const char* text : {"", "{\"data\":", "[1,2]", "\"text\""}) {
@@ -129,7 +139,8 @@ TEST_F(StoreTest, FailedLoadLeavesEntries) {
     }
 }
 
-TEST_F(StoreTest, EveryPutRewritesAndRemoveSaves) {
+TEST_F(StoreTest, EveryPutRewritesAndRemoveSaves)
+{
     store_.put("a", 1);
     fs::remove(file_);
     store_.put("a", 1);  // the same value is written again
@@ -139,7 +150,8 @@ TEST_F(StoreTest, EveryPutRewritesAndRemoveSaves) {
     EXPECT_TRUE(store_.get("a").isNull());
 }
 
-TEST_F(StoreTest, ABatchSavesOnceAtTheEndOfTheOutermostScope) {
+TEST_F(StoreTest, ABatchSavesOnceAtTheEndOfTheOutermostScope)
+{
     store_.put("keep", 1);
     fs::remove(file_);
     {
@@ -150,7 +162,7 @@ TEST_F(StoreTest, ABatchSavesOnceAtTheEndOfTheOutermostScope) {
             store_.put("b", "x");
             store_.remove("keep");
         }
-        EXPECT_FALSE(fs::exists(file_));  // nothing written while the action runs
+        EXPECT_FALSE(fs::exists(file_));             // nothing written while the action runs
         EXPECT_EQ(store_.get("b").dump(), "\"x\"");  // but every change is readable at once
         store_.put("a", 2);
     }
@@ -164,13 +176,16 @@ TEST_F(StoreTest, ABatchSavesOnceAtTheEndOfTheOutermostScope) {
 
     // A batch that changes nothing writes nothing; saves go back to every change after it.
     fs::remove(file_);
-    { StoreBatch idle(store_); }
+    {
+        StoreBatch idle(store_);
+    }
     EXPECT_FALSE(fs::exists(file_));
     store_.put("c", 3);
     EXPECT_TRUE(fs::exists(file_));
 }
 
-TEST_F(StoreTest, SaveFailsWhenTheTemporaryFileCannotBeMade) {
+TEST_F(StoreTest, SaveFailsWhenTheTemporaryFileCannotBeMade)
+{
     store_.put("a", "old");
     const std::string before = readFile(file_);
     fs::create_directory(folder_ / "data.json.tmp");  // blocks the temporary file, even for root
@@ -193,13 +208,14 @@ TEST_F(StoreTest, SaveFailsWhenTheTemporaryFileCannotBeMade) {
     EXPECT_FALSE(noPath.save());
 }
 
-TEST_F(StoreTest, FailedSaveIsKnownUntilASaveSucceeds) {
+TEST_F(StoreTest, FailedSaveIsKnownUntilASaveSucceeds)
+{
     EXPECT_FALSE(store_.lastSaveFailed());
     store_.put("a", 1);
     EXPECT_FALSE(store_.lastSaveFailed());
 
     fs::create_directory(folder_ / "data.json.tmp");  // blocks the temporary file, even for root
-    store_.put("a", 2);  // put itself reports nothing
+    store_.put("a", 2);                               // put itself reports nothing
     EXPECT_TRUE(store_.lastSaveFailed());
     store_.remove("a");
     EXPECT_TRUE(store_.lastSaveFailed());
@@ -215,7 +231,8 @@ TEST_F(StoreTest, FailedSaveIsKnownUntilASaveSucceeds) {
     EXPECT_FALSE(noPath.lastSaveFailed());
 }
 
-TEST_F(StoreTest, ShortWriteLeavesTheFileAndNoTemporary) {
+TEST_F(StoreTest, ShortWriteLeavesTheFileAndNoTemporary)
+{
     store_.put("a", "old");
     const std::string before = readFile(file_);
     // A file-size limit makes write() fail part way, as a full disk would.
@@ -235,7 +252,8 @@ TEST_F(StoreTest, ShortWriteLeavesTheFileAndNoTemporary) {
     EXPECT_FALSE(fs::exists(folder_ / "data.json.tmp"));
 }
 
-TEST_F(StoreTest, DamagedFileIsKeptAside) {
+TEST_F(StoreTest, DamagedFileIsKeptAside)
+{
     const std::string damaged = "{\"app\":\"Quillet\",\"data\":{\"fs_stats\":\"[1,2";
     writeFile(file_, damaged);
     EXPECT_FALSE(store_.load());
@@ -245,8 +263,7 @@ TEST_F(StoreTest, DamagedFileIsKeptAside) {
     auto copies = badCopies(folder_);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(readFile(copies[0]), damaged);
-    EXPECT_TRUE(std::regex_match(copies[0].filename().string(),
-                                 std::regex(R"(data\.json\.bad-\d{8}T\d{6}Z(-\d+)?)")));
+    EXPECT_TRUE(std::regex_match(copies[0].filename().string(), std::regex(R"(data\.json\.bad-\d{8}T\d{6}Z(-\d+)?)")));
     EXPECT_EQ(fileDocument().get("data").dump(), "{\"fs_usage_starts\":\"1\"}");
     EXPECT_EQ(fs::path(store_.keptCopy()), copies[0]);
 
@@ -263,7 +280,8 @@ TEST_F(StoreTest, DamagedFileIsKeptAside) {
     EXPECT_EQ(badCopies(folder_).size(), 2u);
 }
 
-TEST_F(StoreTest, SoundOrMissingFileIsNotKeptAside) {
+TEST_F(StoreTest, SoundOrMissingFileIsNotKeptAside)
+{
     EXPECT_FALSE(store_.load());
     store_.put("a", 1);
     DataStore again;
@@ -277,7 +295,8 @@ TEST_F(StoreTest, SoundOrMissingFileIsNotKeptAside) {
 }
 
 // Opening a FIFO for reading waits for a writer; anything but a regular file is damaged.
-TEST_F(StoreTest, OnlyARegularFileIsRead) {
+TEST_F(StoreTest, OnlyARegularFileIsRead)
+{
     ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
     EXPECT_FALSE(store_.load());  // returns at once instead of hanging
     store_.put("a", 1);
@@ -297,11 +316,18 @@ TEST_F(StoreTest, OnlyARegularFileIsRead) {
     EXPECT_TRUE(fs::is_regular_file(file_));
 }
 
-TEST_F(StoreTest, ImportCheck) {
-    struct Case { const char* text; bool ok; const char* date; unsigned count; };
+TEST_F(StoreTest, ImportCheck)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* date;
+        unsigned count;
+    };
     const Case cases[] = {
         {"{\"app\":\"Tivalo\",\"data\":{}}", true, "", 0},
-        {"{\"app\":\"Quillet\",\"data\":{\"fs_a\":\"1\",\"fs_b\":2,\"c\":\"3\"},\"saved\":\"2026-03-05T14:07:09.000Z\"}",
+        {"{\"app\":\"Quillet\",\"data\":{\"fs_a\":\"1\",\"fs_b\":2,\"c\":\"3\"},\"saved\":\"2026-03-05T14:07:09."
+         "000Z\"}",
          true, "5.3.2026", 1},
         {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"2026-12-31\"}", true, "31.12.2026", 0},
         {"{\"app\":\"Quillet\",\"data\":{},\"saved\":\"gestern\"}", true, "gestern", 0},
@@ -332,7 +358,8 @@ TEST_F(StoreTest, ImportCheck) {
 
 // The import reads only the top level of a file; it must accept and take exactly what a full
 // parse of the file would, whatever is in the members it passes over.
-TEST_F(StoreTest, TheImportsTopLevelReadAgreesWithAFullParse) {
+TEST_F(StoreTest, TheImportsTopLevelReadAgreesWithAFullParse)
+{
     const std::string deep = std::string(250, '[') + std::string(250, ']');
     const std::string cases[] = {
         R"({"app":"Tivalo","data":{"fs_a":"1","fs_b":2,"c":"3","fs_d":{"x":["y"]}},"saved":"s","x":[1,{"y":null}]})",
@@ -380,13 +407,15 @@ TEST_F(StoreTest, TheImportsTopLevelReadAgreesWithAFullParse) {
     }
 }
 
-TEST_F(StoreTest, ImportReplacesEntriesAndReportsTheSave) {
+TEST_F(StoreTest, ImportReplacesEntriesAndReportsTheSave)
+{
     store_.put("old", 1);
     std::string date;
     EXPECT_FALSE(store_.importText("{\"app\":\"Other\",\"data\":{\"fs_new\":\"2\"}}", &date));
     EXPECT_EQ(store_.keys(), std::vector<std::string>{"old"});
 
-    const std::string file = "{\"app\":\"Tivalo\",\"data\":{\"fs_new\":\"2\",\"fs_n\":3},\"saved\":\"2025-01-09T00:00:00.000Z\"}";
+    const std::string file =
+        "{\"app\":\"Tivalo\",\"data\":{\"fs_new\":\"2\",\"fs_n\":3},\"saved\":\"2025-01-09T00:00:00.000Z\"}";
     EXPECT_TRUE(store_.importText(file, &date));
     EXPECT_EQ(date, "9.1.2025");
     EXPECT_EQ(store_.keys(), std::vector<std::string>{"new"});
@@ -402,7 +431,8 @@ TEST_F(StoreTest, ImportReplacesEntriesAndReportsTheSave) {
 
 // What an import is measured by before it is made is the size of the file it then writes, to the
 // byte, whatever the keys and values hold: quotes, backslashes, control characters, UTF-8.
-TEST_F(StoreTest, AnImportsMeasuredSizeIsTheSizeOfTheFileItWrites) {
+TEST_F(StoreTest, AnImportsMeasuredSizeIsTheSizeOfTheFileItWrites)
+{
     std::mt19937 rng(79);
     const auto anyText = [&rng](std::size_t most) {
         static const char* const pieces[] = {"a", "\"", "\\", "\n", "\t", "\x01", "\x1f", "æ", "😀", "/", "\x7f", " "};
@@ -431,17 +461,23 @@ TEST_F(StoreTest, AnImportsMeasuredSizeIsTheSizeOfTheFileItWrites) {
 
 // An import stops reading at the first entry past its limit, counted over every "data" member,
 // so a file of a hundred thousand entries is refused after a thousand.
-TEST_F(StoreTest, TheImportsReadStopsPastTheMostEntries) {
+TEST_F(StoreTest, TheImportsReadStopsPastTheMostEntries)
+{
     const auto fileOf = [](std::size_t entries, std::size_t split) {
         std::string text = R"({"app":"Tivalo","data":{)";
         for (std::size_t i = 0; i < entries; ++i) {
-            if (i == split) text += R"(},"data":{)";
-            else if (i > 0) text += ",";
+            if (i == split)
+                text += R"(},"data":{)";
+            else if (i > 0)
+                text += ",";
             text += "\"fs_k" + std::to_string(i) + "\":" + (i % 2 ? "\"1\"" : "[1]");
         }
         return text + "}}";
     };
-    struct Case { std::size_t entries, split; bool read; };
+    struct Case {
+        std::size_t entries, split;
+        bool read;
+    };
     const Case cases[] = {{1000, 0, true}, {1001, 0, false}, {600, 300, true}, {1001, 500, false}, {100000, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.entries) + " split at " + std::to_string(c.split));
@@ -457,7 +493,8 @@ TEST_F(StoreTest, TheImportsReadStopsPastTheMostEntries) {
 
 // With a writer, a change is in memory at once and its save is a job: changes made before the job
 // runs share its one write, and flush writes what is left on the calling thread.
-TEST_F(StoreTest, AWriterTakesTheSavesAndChangesMadeMeanwhileShareOneWrite) {
+TEST_F(StoreTest, AWriterTakesTheSavesAndChangesMadeMeanwhileShareOneWrite)
+{
     std::vector<std::function<void()>> jobs;
     store_.setWriter([&jobs](std::function<void()> job) { jobs.push_back(std::move(job)); });
     store_.put("a", 1);
@@ -493,7 +530,8 @@ TEST_F(StoreTest, AWriterTakesTheSavesAndChangesMadeMeanwhileShareOneWrite) {
     store_.setWriter({});
 }
 
-TEST_F(StoreThreadsTest, TwoThreadsPuttingAtOnceLoseNothing) {
+TEST_F(StoreThreadsTest, TwoThreadsPuttingAtOnceLoseNothing)
+{
     // Every put rewrites the file, so the time grows with the square of the count: a thousand
     // each interleave thousands of times and stay within seconds in a sanitizer build.
     const int perThread = 1000;
@@ -522,7 +560,8 @@ TEST_F(StoreThreadsTest, TwoThreadsPuttingAtOnceLoseNothing) {
 
 // Saves written on other threads while two threads change the store: once flushed, the file
 // holds every change, and no write was ever cut into by another.
-TEST_F(StoreThreadsTest, SavesOnOtherThreadsLoseNothing) {
+TEST_F(StoreThreadsTest, SavesOnOtherThreadsLoseNothing)
+{
     std::mutex jobsMutex;
     std::vector<std::thread> writers;
     store_.setWriter([&](std::function<void()> job) {
@@ -547,10 +586,10 @@ TEST_F(StoreThreadsTest, SavesOnOtherThreadsLoseNothing) {
     EXPECT_FALSE(fs::exists(folder_ / "data.json.tmp"));
 }
 
-TEST_F(StoreThreadsTest, UpdatesFromTwoThreadsLoseNoCount) {
+TEST_F(StoreThreadsTest, UpdatesFromTwoThreadsLoseNoCount)
+{
     const auto countUp = [this] {
-        for (int i = 0; i < 300; ++i)
-            store_.update("usage", [](const Json& v) { return Json(v.numberOr(0) + 1); });
+        for (int i = 0; i < 300; ++i) store_.update("usage", [](const Json& v) { return Json(v.numberOr(0) + 1); });
     };
     std::thread other(countUp);
     countUp();

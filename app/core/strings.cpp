@@ -4,14 +4,16 @@
 
 namespace app {
 
-std::string trim(const std::string& text) {
+std::string trim(const std::string& text)
+{
     std::size_t b = 0, e = text.size();
     while (b < e && static_cast<unsigned char>(text[b]) <= 0x20) ++b;
     while (e > b && static_cast<unsigned char>(text[e - 1]) <= 0x20) --e;
     return text.substr(b, e - b);
 }
 
-std::vector<std::string> splitString(const std::string& text, char separator) {
+std::vector<std::string> splitString(const std::string& text, char separator)
+{
     std::vector<std::string> pieces;
     std::size_t start = 0;
     for (;;) {
@@ -24,7 +26,8 @@ std::vector<std::string> splitString(const std::string& text, char separator) {
     return pieces;
 }
 
-std::string joinStrings(const std::vector<std::string>& parts, const std::string& separator) {
+std::string joinStrings(const std::vector<std::string>& parts, const std::string& separator)
+{
     std::string out;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i) out += separator;
@@ -33,7 +36,8 @@ std::string joinStrings(const std::vector<std::string>& parts, const std::string
     return out;
 }
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+std::string replaceAll(std::string text, const std::string& from, const std::string& to)
+{
     if (from.empty()) return text;
     std::size_t at = 0;
     while ((at = text.find(from, at)) != std::string::npos) {
@@ -43,27 +47,31 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) {
+bool startsWith(const std::string& text, const std::string& prefix)
+{
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size()
-        && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+bool endsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool contains(const std::string& text, const std::string& part) {
+bool contains(const std::string& text, const std::string& part)
+{
     return text.find(part) != std::string::npos;
 }
 
-std::string toLowerAscii(const std::string& text) {
+std::string toLowerAscii(const std::string& text)
+{
     std::string out = text;
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
-std::string lowerSentenceStart(const std::string& text) {
+std::string lowerSentenceStart(const std::string& text)
+{
     // The capitals Æ Ø Å are C3 86, C3 98 and C3 85; their small letters lie 0x20 higher.
     const auto capitalLength = [&](std::size_t at) -> std::size_t {
         if (at < text.size() && text[at] >= 'A' && text[at] <= 'Z') return 1;
@@ -91,43 +99,61 @@ std::string lowerSentenceStart(const std::string& text) {
     return out;
 }
 
-std::string intToString(int value) {
+std::string intToString(int value)
+{
     char buf[16];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
 }
 
-std::string uintToString(std::uint64_t value) {
+std::string uintToString(std::uint64_t value)
+{
     char buf[24];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
 }
 
-std::string htmlEscape(const std::string& text) {
+std::string htmlEscape(const std::string& text)
+{
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else
+            out += c;
     }
     return out;
 }
 
-std::string htmlAttrEscape(const std::string& text) {
+std::string htmlAttrEscape(const std::string& text)
+{
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
 }
 
-} // namespace app
+}  // namespace app

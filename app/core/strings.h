@@ -8,11 +8,23 @@
 namespace app {
 
 // ASCII character classes, independent of the C locale.
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+inline bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+inline bool isSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 // A character of a name in the formula language: letters, digits and "_".
-inline bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
+inline bool isNameChar(char c)
+{
+    return isLetter(c) || isDigit(c) || c == '_';
+}
 
 // Removes bytes up to 0x20 at both ends; multi-byte characters are kept.
 std::string trim(const std::string& text);
@@ -37,4 +49,4 @@ std::string htmlEscape(const std::string& text);
 // For attribute values (and anything else): & < > " '.
 std::string htmlAttrEscape(const std::string& text);
 
-} // namespace app
+}  // namespace app

@@ -7,13 +7,19 @@
 
 using namespace app;
 
-TEST(Strings, TrimRemovesControlBytesButNotMultibyteCharacters) {
-    struct Case { const char* in; const char* out; };
+TEST(Strings, TrimRemovesControlBytesButNotMultibyteCharacters)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
         {" \t\nx \r\n", "x"},
         {"   ", ""},
         {"", ""},
-        {"\x01" "a b\x1f", "a b"},
+        {"\x01"
+         "a b\x1f",
+         "a b"},
         {"\xc2\xa0x\xc2\xa0", "\xc2\xa0x\xc2\xa0"},  // no-break space is not ASCII blank
         {"æ ", "æ"},
     };
@@ -23,14 +29,14 @@ TEST(Strings, TrimRemovesControlBytesButNotMultibyteCharacters) {
     }
 }
 
-TEST(Strings, SplitKeepsEmptyPiecesAndJoinInverts) {
-    struct Case { const char* in; std::vector<std::string> pieces; };
+TEST(Strings, SplitKeepsEmptyPiecesAndJoinInverts)
+{
+    struct Case {
+        const char* in;
+        std::vector<std::string> pieces;
+    };
     const Case cases[] = {
-        {"", {""}},
-        {"a,,b", {"a", "", "b"}},
-        {"a,b,", {"a", "b", ""}},
-        {",", {"", ""}},
-        {"abc", {"abc"}},
+        {"", {""}}, {"a,,b", {"a", "", "b"}}, {"a,b,", {"a", "b", ""}}, {",", {"", ""}}, {"abc", {"abc"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -41,14 +47,17 @@ TEST(Strings, SplitKeepsEmptyPiecesAndJoinInverts) {
     EXPECT_EQ(joinStrings({"a", "b", "c"}, " – "), "a – b – c");
 }
 
-TEST(Strings, ReplaceAllResumesAfterInsertedText) {
-    struct Case { const char* text; const char* from; const char* to; const char* out; };
+TEST(Strings, ReplaceAllResumesAfterInsertedText)
+{
+    struct Case {
+        const char* text;
+        const char* from;
+        const char* to;
+        const char* out;
+    };
     const Case cases[] = {
-        {"aaa", "a", "aa", "aaaaaa"},
-        {"abc", "", "x", "abc"},
-        {"a.b.c", ".", "", "abc"},
-        {"xyxy", "xy", "yx", "yxyx"},
-        {"·10", "·", ".", ".10"},
+        {"aaa", "a", "aa", "aaaaaa"}, {"abc", "", "x", "abc"},  {"a.b.c", ".", "", "abc"},
+        {"xyxy", "xy", "yx", "yxyx"}, {"·10", "·", ".", ".10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -56,7 +65,8 @@ TEST(Strings, ReplaceAllResumesAfterInsertedText) {
     }
 }
 
-TEST(Strings, PrefixSuffixAndContains) {
+TEST(Strings, PrefixSuffixAndContains)
+{
     EXPECT_TRUE(startsWith("fs_komma", "fs_"));
     EXPECT_TRUE(startsWith("abc", ""));
     EXPECT_FALSE(startsWith("fs", "fs_"));
@@ -68,12 +78,17 @@ TEST(Strings, PrefixSuffixAndContains) {
     EXPECT_FALSE(contains("Ohms lov", "Lov"));
 }
 
-TEST(Strings, ToLowerAsciiLeavesOtherBytes) {
+TEST(Strings, ToLowerAsciiLeavesOtherBytes)
+{
     EXPECT_EQ(toLowerAscii("ÆØÅ Ohm XYZ@[`"), "ÆØÅ ohm xyz@[`");
 }
 
-TEST(Strings, SentenceStartLowersOrdinaryWordsOnly) {
-    struct Case { const char* in; const char* out; };
+TEST(Strings, SentenceStartLowersOrdinaryWordsOnly)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
         {"Spænding over R", "spænding over R"},
         {"Spænding fase–jord (230 V)", "spænding fase–jord (230 V)"},
@@ -93,7 +108,8 @@ TEST(Strings, SentenceStartLowersOrdinaryWordsOnly) {
     }
 }
 
-TEST(Strings, IntegerTextsCoverTheExtremes) {
+TEST(Strings, IntegerTextsCoverTheExtremes)
+{
     EXPECT_EQ(intToString(0), "0");
     EXPECT_EQ(intToString(-42), "-42");
     EXPECT_EQ(intToString(INT_MIN), "-2147483648");
@@ -102,7 +118,8 @@ TEST(Strings, IntegerTextsCoverTheExtremes) {
     EXPECT_EQ(uintToString(UINT64_MAX), "18446744073709551615");
 }
 
-TEST(Strings, HtmlEscapes) {
+TEST(Strings, HtmlEscapes)
+{
     EXPECT_EQ(htmlEscape("a<b & c>d"), "a&lt;b &amp; c>d");
     EXPECT_EQ(htmlEscape("&lt;"), "&amp;lt;");
     EXPECT_EQ(htmlEscape("\"'"), "\"'");

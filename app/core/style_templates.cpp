@@ -9,7 +9,8 @@ namespace app {
 
 const std::string& sheetCssTemplate()
 {
-    static const std::string text = R"css(body { color: @TEXT; background-color: @PANEL; font-family: "Segoe UI", system-ui, sans-serif; font-size: 11pt; }
+    static const std::string text =
+        R"css(body { color: @TEXT; background-color: @PANEL; font-family: "Segoe UI", system-ui, sans-serif; font-size: 11pt; }
 p { margin-top: 4px; margin-bottom: 6px; }
 h2 { font-size: 17pt; font-weight: bold; margin-top: 4px; margin-bottom: 8px; }
 h3 { font-size: 11.5pt; font-weight: bold; margin-top: 16px; margin-bottom: 4px; }

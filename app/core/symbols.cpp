@@ -12,21 +12,23 @@ namespace app {
 
 namespace {
 
-std::string subscripted(const std::string& head, const std::string& sub) {
+std::string subscripted(const std::string& head, const std::string& sub)
+{
     return head + "<sub>" + sub + "</sub>";
 }
 
-std::map<std::string, std::string> buildSymbolDisplayNames() {
+std::map<std::string, std::string> buildSymbolDisplayNames()
+{
     std::map<std::string, std::string> names;
     // The first character, then the rest as a subscript.
-    for (const char* s : {"UR", "UL", "UC", "XL", "XC", "UB", "RI", "Ry", "Uy", "UI", "Ik", "Ueff",
+    for (const char* s : {"UR",   "UL", "UC", "XL", "XC", "UB", "RI", "Ry", "Uy", "UI",   "Ik",  "Ueff",
                           "Umax", "RV", "UV", "RF", "UF", "IA", "UA", "RL", "QC", "qmin", "Uss", "Umid"}) {
         const std::string key = s;
         names[key] = subscripted(key.substr(0, 1), key.substr(1));
     }
     // The part before the underscore, then the rest as a subscript.
     for (const char* s : {"R_l", "X_l", "l_stik", "l_grp", "R_tavle", "E_J", "k_el", "P_ud", "P_ind", "n_s",
-                          "P_1", "P_2", "P_tab", "f_r", "R_e", "U_L", "I_a", "I_n", "Z_s", "U_0"}) {
+                          "P_1", "P_2", "P_tab",  "f_r",   "R_e",     "U_L", "I_a",  "I_n",  "Z_s",   "U_0"}) {
         const std::string key = s;
         const auto cut = key.find('_');
         names[key] = subscripted(key.substr(0, cut), key.substr(cut + 1));
@@ -35,39 +37,94 @@ std::map<std::string, std::string> buildSymbolDisplayNames() {
     for (const char* s : {"hyp", "Pris", "B", "h", "M", "T"}) names[s] = s;
     // Everything else, spelt out.
     static const std::pair<const char*, const char*> spelt[] = {
-        {"phi", "φ"}, {"cosphi", "cos φ"}, {"rho", "ρ"},
-        {"dU", "ΔU"}, {"dUp", "ΔU%"}, {"Rsh", "R<sub>shunt</sub>"},
-        {"Ish", "I<sub>shunt</sub>"}, {"mod", "mod.kat"}, {"hos", "hos.kat"},
-        {"Vs", "V<sub>sum</sub>"}, {"Rt", "R<sub>total</sub>"}, {"It", "I<sub>total</sub>"},
-        {"Pt", "P<sub>total</sub>"}, {"xs", "x<sub>sum</sub>"}, {"ys", "y<sub>sum</sub>"},
-        {"Iw", "I<sub>v</sub>"}, {"Ib", "I<sub>r</sub>"}, {"NV", "N/V"},
-        {"QC1", "Q<sub>C</sub> pr. kondensator"}, {"cosphi1", "cos φ<sub>1</sub>"}, {"cosphi2", "cos φ<sub>2</sub>"},
-        {"phi1", "φ<sub>1</sub>"}, {"phi2", "φ<sub>2</sub>"}, {"P_D", "P<sub>Δ</sub>"},
-        {"I_ND", "I<sub>NΔ</sub>"}, {"P_fejlF", "P<sub>fejl, fase</sub>"}, {"P_fejlK", "P<sub>fejl, komponent</sub>"},
-        {"Lk", "L<sub>kabel</sub>"}, {"dUmax", "ΔU<sub>max</sub>"}, {"I_Bdim", "I<sub>B,dim</sub>"},
-        {"sinphi", "sin φ"}, {"sinphi_k", "sin φ"}, {"cosphi_k", "cos φ"},
-        {"dU_f", "ΔU<sub>fase</sub>"}, {"dU_ft", "ΔU<sub>fase,tot</sub>"}, {"dU_n", "ΔU<sub>net</sub>"},
-        {"Ik_fr", "I<sub>k,FR</sub>"}, {"Ik_max", "I<sub>k,max</sub>"}, {"R_sum", "ΣR"},
-        {"X_sum", "ΣX"}, {"R_kab", "R<sub>kabel</sub>"}, {"X_kab", "X<sub>kabel</sub>"},
-        {"Ik_net", "I<sub>k,min,net</sub>"}, {"R_netmin", "R<sub>net</sub>"}, {"I_Nks", "I<sub>N,kabelskab</sub>"},
-        {"k_fr", "k"}, {"k_v", "k<sub>varme</sub>"}, {"R_lstik", "R<sub>l,stik</sub>"},
-        {"R_lgrp", "R<sub>l,grp</sub>"}, {"Ik_gt", "I<sub>k,min,tavle</sub>"}, {"Ik_bg", "I<sub>k,min,brugsg.</sub>"},
-        {"I_Ngrp", "I<sub>N,grp</sub>"}, {"k_a", "k"}, {"dUpmax", "ΔU%<sub>max</sub>"},
-        {"RLmax", "R<sub>L,max</sub>"}, {"T_tb", "T<sub>tilbage</sub>"}, {"Inv", "Investering"},
-        {"eta", "η"}, {"d_dage", "d"}, {"E_kWh", "E"},
-        {"P_kW", "P"}, {"t_s", "t"}, {"B_aar", "B"},
-        {"P1w", "P<sub>før</sub>"}, {"P2w", "P<sub>efter</sub>"}, {"tt", "t"},
-        {"Rv", "R"}, {"ev", "Værdi"}, {"ed", "d"}, {"eq", "q"}, {"nr", "n"},
-        {"k_st", "k"}, {"I_st", "I<sub>start</sub>"}, {"I_stY", "I<sub>start,Y</sub>"},
-        {"I_stD", "I<sub>start,Δ</sub>"}, {"omega", "ω"}, {"u_t", "u"},
-        {"alpha", "α"}, {"I_dn", "I<sub>Δn</sub>"}, {"U0", "U<sub>0</sub>"},
+        {"phi", "φ"},
+        {"cosphi", "cos φ"},
+        {"rho", "ρ"},
+        {"dU", "ΔU"},
+        {"dUp", "ΔU%"},
+        {"Rsh", "R<sub>shunt</sub>"},
+        {"Ish", "I<sub>shunt</sub>"},
+        {"mod", "mod.kat"},
+        {"hos", "hos.kat"},
+        {"Vs", "V<sub>sum</sub>"},
+        {"Rt", "R<sub>total</sub>"},
+        {"It", "I<sub>total</sub>"},
+        {"Pt", "P<sub>total</sub>"},
+        {"xs", "x<sub>sum</sub>"},
+        {"ys", "y<sub>sum</sub>"},
+        {"Iw", "I<sub>v</sub>"},
+        {"Ib", "I<sub>r</sub>"},
+        {"NV", "N/V"},
+        {"QC1", "Q<sub>C</sub> pr. kondensator"},
+        {"cosphi1", "cos φ<sub>1</sub>"},
+        {"cosphi2", "cos φ<sub>2</sub>"},
+        {"phi1", "φ<sub>1</sub>"},
+        {"phi2", "φ<sub>2</sub>"},
+        {"P_D", "P<sub>Δ</sub>"},
+        {"I_ND", "I<sub>NΔ</sub>"},
+        {"P_fejlF", "P<sub>fejl, fase</sub>"},
+        {"P_fejlK", "P<sub>fejl, komponent</sub>"},
+        {"Lk", "L<sub>kabel</sub>"},
+        {"dUmax", "ΔU<sub>max</sub>"},
+        {"I_Bdim", "I<sub>B,dim</sub>"},
+        {"sinphi", "sin φ"},
+        {"sinphi_k", "sin φ"},
+        {"cosphi_k", "cos φ"},
+        {"dU_f", "ΔU<sub>fase</sub>"},
+        {"dU_ft", "ΔU<sub>fase,tot</sub>"},
+        {"dU_n", "ΔU<sub>net</sub>"},
+        {"Ik_fr", "I<sub>k,FR</sub>"},
+        {"Ik_max", "I<sub>k,max</sub>"},
+        {"R_sum", "ΣR"},
+        {"X_sum", "ΣX"},
+        {"R_kab", "R<sub>kabel</sub>"},
+        {"X_kab", "X<sub>kabel</sub>"},
+        {"Ik_net", "I<sub>k,min,net</sub>"},
+        {"R_netmin", "R<sub>net</sub>"},
+        {"I_Nks", "I<sub>N,kabelskab</sub>"},
+        {"k_fr", "k"},
+        {"k_v", "k<sub>varme</sub>"},
+        {"R_lstik", "R<sub>l,stik</sub>"},
+        {"R_lgrp", "R<sub>l,grp</sub>"},
+        {"Ik_gt", "I<sub>k,min,tavle</sub>"},
+        {"Ik_bg", "I<sub>k,min,brugsg.</sub>"},
+        {"I_Ngrp", "I<sub>N,grp</sub>"},
+        {"k_a", "k"},
+        {"dUpmax", "ΔU%<sub>max</sub>"},
+        {"RLmax", "R<sub>L,max</sub>"},
+        {"T_tb", "T<sub>tilbage</sub>"},
+        {"Inv", "Investering"},
+        {"eta", "η"},
+        {"d_dage", "d"},
+        {"E_kWh", "E"},
+        {"P_kW", "P"},
+        {"t_s", "t"},
+        {"B_aar", "B"},
+        {"P1w", "P<sub>før</sub>"},
+        {"P2w", "P<sub>efter</sub>"},
+        {"tt", "t"},
+        {"Rv", "R"},
+        {"ev", "Værdi"},
+        {"ed", "d"},
+        {"eq", "q"},
+        {"nr", "n"},
+        {"k_st", "k"},
+        {"I_st", "I<sub>start</sub>"},
+        {"I_stY", "I<sub>start,Y</sub>"},
+        {"I_stD", "I<sub>start,Δ</sub>"},
+        {"omega", "ω"},
+        {"u_t", "u"},
+        {"alpha", "α"},
+        {"I_dn", "I<sub>Δn</sub>"},
+        {"U0", "U<sub>0</sub>"},
     };
     for (const auto& [key, display] : spelt) names[key] = display;
     return names;
 }
 
 // "R12" -> "R", "12": one or more letters then one or more digits, nothing else.
-bool splitLettersDigits(const std::string& s, std::string& letters, std::string& digits) {
+bool splitLettersDigits(const std::string& s, std::string& letters, std::string& digits)
+{
     std::size_t i = 0;
     while (i < s.size() && isLetter(s[i])) ++i;
     if (i == 0 || i == s.size()) return false;
@@ -80,17 +137,20 @@ bool splitLettersDigits(const std::string& s, std::string& letters, std::string&
 
 // The tables live in function-local statics so that code running during static
 // initialisation elsewhere already finds them filled.
-const std::map<std::string, std::string>& displayNameTable() {
+const std::map<std::string, std::string>& displayNameTable()
+{
     static const std::map<std::string, std::string> table = buildSymbolDisplayNames();
     return table;
 }
 
-const std::vector<std::string>& prefixableUnitList() {
+const std::vector<std::string>& prefixableUnitList()
+{
     static const std::vector<std::string> units = {"V", "A", "Ω", "W", "F", "H", "VA", "VAr", "Hz"};
     return units;
 }
 
-const std::map<int, std::string>& prefixTable() {
+const std::map<int, std::string>& prefixTable()
+{
     static const std::map<int, std::string> prefixes = [] {
         std::map<int, std::string> written;
         for (const SiPrefix& p : siPrefixes())
@@ -100,7 +160,8 @@ const std::map<int, std::string>& prefixTable() {
     return prefixes;
 }
 
-bool isPrefixable(const std::string& unit) {
+bool isPrefixable(const std::string& unit)
+{
     const auto& units = prefixableUnitList();
     return std::find(units.begin(), units.end(), unit) != units.end();
 }
@@ -111,7 +172,8 @@ const std::map<std::string, std::string>& symbolDisplayNames = displayNameTable(
 const std::vector<std::string>& prefixableUnits = prefixableUnitList();
 const std::map<int, std::string>& prefixByExponent = prefixTable();
 
-std::string symbolHtml(const std::string& s) {
+std::string symbolHtml(const std::string& s)
+{
     const auto& table = displayNameTable();
     const auto known = table.find(s);
     if (known != table.end()) return known->second;
@@ -129,7 +191,8 @@ std::string symbolHtml(const std::string& s) {
     return s;
 }
 
-std::string htmlToSvgText(const std::string& html) {
+std::string htmlToSvgText(const std::string& html)
+{
     static const std::regex sub("<sub>(.*?)</sub>");
     static const std::regex sup("<sup>(.*?)</sup>");
     std::string out =
@@ -139,15 +202,20 @@ std::string htmlToSvgText(const std::string& html) {
     return replaceAll(out, "<tspan dy=\"6\"> </tspan>", "<tspan dy=\"6\"></tspan>");
 }
 
-std::string svgSymbol(const std::string& symbol) { return htmlToSvgText(symbolHtml(symbol)); }
+std::string svgSymbol(const std::string& symbol)
+{
+    return htmlToSvgText(symbolHtml(symbol));
+}
 
-std::string svgQuantityLabel(const std::string& symbol, double value, const std::string& unit) {
+std::string svgQuantityLabel(const std::string& symbol, double value, const std::string& unit)
+{
     std::string label = svgSymbol(symbol);
     if (std::isfinite(value)) label += " = " + figureQuantity(value, unit);
     return label;
 }
 
-std::string prefixedQuantity(double value, const std::string& unit) {
+std::string prefixedQuantity(double value, const std::string& unit)
+{
     const double magnitude = std::fabs(value);
     if (value == 0 || !std::isfinite(value)) return formatQuantity(value, unit);
     int e = 3 * static_cast<int>(std::floor(std::log10(magnitude) / 3));
@@ -158,13 +226,15 @@ std::string prefixedQuantity(double value, const std::string& unit) {
     return formatNumber(value / std::pow(10.0, e), 5) + " " + prefix->second + unit;
 }
 
-std::string figureQuantity(double value, const std::string& unit) {
+std::string figureQuantity(double value, const std::string& unit)
+{
     const std::string plain = formatQuantity(value, unit);
     if (!isPrefixable(unit) || plain.find("·10") == std::string::npos) return plain;
     return prefixedQuantity(value, unit);
 }
 
-std::string htmlCrumbEquals(double value, const std::string& unit) {
+std::string htmlCrumbEquals(double value, const std::string& unit)
+{
     const double magnitude = std::fabs(value);
     if (!isPrefixable(unit) || value == 0 || !std::isfinite(value) || (magnitude >= 0.1 && magnitude < 10000))
         return "";
@@ -175,7 +245,8 @@ namespace {
 
 // The length of the subscript character at i: an ASCII letter or digit, a Greek letter or one of
 // æ, ø, å (either case); 0 for anything else.
-std::size_t subscriptCharLength(const std::string& text, std::size_t i) {
+std::size_t subscriptCharLength(const std::string& text, std::size_t i)
+{
     const auto byte = [&text](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
     const unsigned char c = byte(i);
     if (isLetter(text[i]) || isDigit(text[i])) return 1;
@@ -188,7 +259,8 @@ std::size_t subscriptCharLength(const std::string& text, std::size_t i) {
 }
 
 // The end of the subscript run that starts at i; a comma belongs to it when more follows ("start,Y").
-std::size_t subscriptRunEnd(const std::string& text, std::size_t i) {
+std::size_t subscriptRunEnd(const std::string& text, std::size_t i)
+{
     while (i < text.size()) {
         if (const std::size_t n = subscriptCharLength(text, i)) {
             i += n;
@@ -203,7 +275,8 @@ std::size_t subscriptRunEnd(const std::string& text, std::size_t i) {
 
 }  // namespace
 
-std::string subscriptMarkup(const std::string& text) {
+std::string subscriptMarkup(const std::string& text)
+{
     std::string out;
     out.reserve(text.size() + 16);
     std::size_t i = 0;

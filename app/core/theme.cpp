@@ -35,8 +35,7 @@ void setApplicationPalette(const QPalette& palette)
 // read by setting a palette without roles (which resolves to the platform's) for a moment.
 bool probePlatformDark()
 {
-    if (!g_ownPaletteSet)
-        return paletteIsDark(QGuiApplication::palette());
+    if (!g_ownPaletteSet) return paletteIsDark(QGuiApplication::palette());
     const QPalette ours = QGuiApplication::palette();
     setApplicationPalette(QPalette());
     const bool dark = paletteIsDark(QGuiApplication::palette());
@@ -51,15 +50,17 @@ QPalette toolkitPalette(const Palette& p)
     // no role (ok, bad, soft) is read from the theme when drawn (inkColour).
     const std::string onAccent = p.dark ? "#0d1220" : "#ffffff";
     const std::pair<QPalette::ColorRole, const std::string&> roles[] = {
-        {QPalette::Window, p.bg},          {QPalette::WindowText, p.text},      {QPalette::Base, p.input},
-        {QPalette::AlternateBase, p.chip}, {QPalette::Text, p.text},            {QPalette::PlaceholderText, p.muted},
-        {QPalette::Button, p.panel},       {QPalette::ButtonText, p.text},      {QPalette::Highlight, p.accent},
-        {QPalette::HighlightedText, onAccent}, {QPalette::Link, p.accent},      {QPalette::LinkVisited, p.accent},
-        {QPalette::ToolTipBase, p.panel},  {QPalette::ToolTipText, p.text},     {QPalette::Mid, p.line},
+        {QPalette::Window, p.bg},         {QPalette::WindowText, p.text},
+        {QPalette::Base, p.input},        {QPalette::AlternateBase, p.chip},
+        {QPalette::Text, p.text},         {QPalette::PlaceholderText, p.muted},
+        {QPalette::Button, p.panel},      {QPalette::ButtonText, p.text},
+        {QPalette::Highlight, p.accent},  {QPalette::HighlightedText, onAccent},
+        {QPalette::Link, p.accent},       {QPalette::LinkVisited, p.accent},
+        {QPalette::ToolTipBase, p.panel}, {QPalette::ToolTipText, p.text},
+        {QPalette::Mid, p.line},
     };
     QPalette palette;
-    for (const auto& [role, colour] : roles)
-        palette.setBrush(QPalette::All, role, QBrush(qcolor(colour)));
+    for (const auto& [role, colour] : roles) palette.setBrush(QPalette::All, role, QBrush(qcolor(colour)));
     // A disabled widget's text in the muted colour.
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setBrush(QPalette::Disabled, role, QBrush(qcolor(p.muted)));
@@ -86,8 +87,7 @@ bool paletteIsDark(const QPalette& palette)
 
 bool systemIsDark()
 {
-    if (!g_systemDark)
-        g_systemDark = qApp ? probePlatformDark() : false;
+    if (!g_systemDark) g_systemDark = qApp ? probePlatformDark() : false;
     return *g_systemDark;
 }
 
@@ -96,8 +96,7 @@ void applyTheme()
     Palette& current = currentPalette();
     current = themeIsDark(g_mode, systemIsDark()) ? darkPalette() : lightPalette();
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!application)
-        return;
+    if (!application) return;
     useHouseStyle();
     setApplicationPalette(toolkitPalette(current));
     g_ownPaletteSet = true;
@@ -128,10 +127,8 @@ QString metricTwin(const QString& family)
         {"Segoe UI", "Liberation Sans"},
     };
     for (const auto& [named, twin] : twins) {
-        if (family.compare(QLatin1String(named), Qt::CaseInsensitive) != 0)
-            continue;
-        if (QFontDatabase::hasFamily(family))
-            return family;
+        if (family.compare(QLatin1String(named), Qt::CaseInsensitive) != 0) continue;
+        if (QFontDatabase::hasFamily(family)) return family;
         const QString stand = QString::fromLatin1(twin);
         return QFontDatabase::hasFamily(stand) ? stand : family;
     }
@@ -150,8 +147,7 @@ QFont formulaFont(double pointSize)
 SystemSchemeWatcher::SystemSchemeWatcher(QWidget* window) : QObject(window)
 {
     systemIsDark();  // remember the platform's scheme before anything hides it
-    if (window)
-        window->installEventFilter(this);
+    if (window) window->installEventFilter(this);
 }
 
 bool SystemSchemeWatcher::eventFilter(QObject* watched, QEvent* event)
@@ -173,8 +169,7 @@ void SystemSchemeWatcher::recheck()
 {
     pending_ = false;
     const bool dark = probePlatformDark();
-    if (dark == systemIsDark())
-        return;
+    if (dark == systemIsDark()) return;
     g_systemDark = dark;
     emit schemeChanged(dark);
 }

@@ -25,7 +25,7 @@ bool systemIsDark();
 // Whether a palette's window colour is dark.
 bool paletteIsDark(const QPalette& palette);
 
-QFont uiFont(double pointSize);       // "Segoe UI", falling back to the usual sans faces
+QFont uiFont(double pointSize);  // "Segoe UI", falling back to the usual sans faces
 // "Cambria Math" when installed, else its metric twin (Caladea), then "Times New Roman" for the
 // Greek letters the twin lacks.
 QFont formulaFont(double pointSize);

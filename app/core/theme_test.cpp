@@ -49,17 +49,23 @@ TEST_F(ThemeTest, DarkModeSetsTheThemeColoursInTheRolesOfTheirMeaning)
         std::string colour;
     };
     const Case cases[] = {
-        {QPalette::Window, dark.bg},          {QPalette::WindowText, dark.text},
-        {QPalette::Base, dark.input},         {QPalette::AlternateBase, dark.chip},
-        {QPalette::Text, dark.text},          {QPalette::Button, dark.panel},
-        {QPalette::ButtonText, dark.text},    {QPalette::Highlight, dark.accent},
-        {QPalette::HighlightedText, "#0d1220"}, {QPalette::ToolTipBase, dark.panel},
-        {QPalette::ToolTipText, dark.text},   {QPalette::PlaceholderText, dark.muted},
-        {QPalette::Link, dark.accent},        {QPalette::Mid, dark.line},
+        {QPalette::Window, dark.bg},
+        {QPalette::WindowText, dark.text},
+        {QPalette::Base, dark.input},
+        {QPalette::AlternateBase, dark.chip},
+        {QPalette::Text, dark.text},
+        {QPalette::Button, dark.panel},
+        {QPalette::ButtonText, dark.text},
+        {QPalette::Highlight, dark.accent},
+        {QPalette::HighlightedText, "#0d1220"},
+        {QPalette::ToolTipBase, dark.panel},
+        {QPalette::ToolTipText, dark.text},
+        {QPalette::PlaceholderText, dark.muted},
+        {QPalette::Link, dark.accent},
+        {QPalette::Mid, dark.line},
         {QPalette::LinkVisited, dark.accent},
     };
-    for (const Case& c : cases)
-        expectRole(c.role, c.colour);
+    for (const Case& c : cases) expectRole(c.role, c.colour);
     // The house style draws with the palette; there is no style sheet to swap.
     EXPECT_TRUE(qobject_cast<app::HouseStyle*>(QApplication::style()));
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
@@ -82,9 +88,9 @@ TEST_F(ThemeTest, HouseColoursComeFromTheThemeAndStandardRolesKeepTheirMeaning)
         const app::Palette p = mode == 2 ? app::darkPalette() : app::lightPalette();
         const QPalette palette = QApplication::palette();
         const std::pair<Ink, std::string> inks[] = {
-            {Ink::bg, p.bg},     {Ink::panel, p.panel}, {Ink::text, p.text},   {Ink::muted, p.muted},
+            {Ink::bg, p.bg},     {Ink::panel, p.panel},   {Ink::text, p.text}, {Ink::muted, p.muted},
             {Ink::line, p.line}, {Ink::accent, p.accent}, {Ink::soft, p.soft}, {Ink::ok, p.ok},
-            {Ink::bad, p.bad},   {Ink::input, p.input}, {Ink::chip, p.chip},
+            {Ink::bad, p.bad},   {Ink::input, p.input},   {Ink::chip, p.chip},
         };
         for (const auto& [ink, colour] : inks) {
             SCOPED_TRACE(int(ink));
@@ -93,8 +99,7 @@ TEST_F(ThemeTest, HouseColoursComeFromTheThemeAndStandardRolesKeepTheirMeaning)
         for (const QPalette::ColorRole role : {QPalette::LinkVisited, QPalette::BrightText, QPalette::Midlight}) {
             SCOPED_TRACE(role);
             const std::string held = app::toStd(palette.color(role).name());
-            for (const std::string& own : {p.ok, p.bad, p.soft})
-                EXPECT_NE(held, own);
+            for (const std::string& own : {p.ok, p.bad, p.soft}) EXPECT_NE(held, own);
         }
         // A disabled widget's text is muted.
         for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
@@ -144,8 +149,7 @@ public:
     int count = 0;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
-            ++count;
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) ++count;
         return false;
     }
 };
@@ -172,7 +176,10 @@ TEST_F(ThemeTest, WatcherSettlesAfterOurOwnPaletteChanges)
 
 TEST_F(ThemeTest, PaletteLightnessDecidesDark)
 {
-    struct Case { const char* window; bool dark; };
+    struct Case {
+        const char* window;
+        bool dark;
+    };
     const Case cases[] = {{"#121417", true}, {"#f3f5f8", false}, {"#7f7f7f", true}, {"#808080", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
@@ -194,8 +201,7 @@ TEST_F(ThemeTest, CheckedBoxIsDrawnInTheAccentColour)
         const QColor accent = app::qcolor(app::currentPalette().accent);
         bool found = false;
         for (int y = 0; y < image.height() && !found; ++y)
-            for (int x = 0; x < image.width() && !found; ++x)
-                found = image.pixelColor(x, y) == accent;
+            for (int x = 0; x < image.width() && !found; ++x) found = image.pixelColor(x, y) == accent;
         EXPECT_TRUE(found);
     }
 }

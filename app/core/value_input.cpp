@@ -10,7 +10,8 @@ namespace app {
 
 namespace {
 
-const std::map<std::string, double>& prefixFactorTable() {
+const std::map<std::string, double>& prefixFactorTable()
+{
     static const std::map<std::string, double> table = [] {
         std::map<std::string, double> factors;
         for (const SiPrefix& p : siPrefixes()) factors.emplace(p.symbol, p.factor);
@@ -19,14 +20,15 @@ const std::map<std::string, double>& prefixFactorTable() {
     return table;
 }
 
-
-std::size_t skipDigits(const std::string& s, std::size_t i) {
+std::size_t skipDigits(const std::string& s, std::size_t i)
+{
     while (i < s.size() && isDigit(s[i])) ++i;
     return i;
 }
 
 // Length of the leading "[+-]number", or 0 when no number follows the sign.
-std::size_t signedNumberLength(const std::string& s) {
+std::size_t signedNumberLength(const std::string& s)
+{
     const std::size_t sign = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
     const std::size_t n = numberLength(s, sign);
     return n ? sign + n : 0;
@@ -36,10 +38,11 @@ std::size_t signedNumberLength(const std::string& s) {
 
 const std::map<std::string, double>& prefixFactors = prefixFactorTable();
 
-bool splitUnit(const std::string& text, std::string& number, std::string& unit) {
+bool splitUnit(const std::string& text, std::string& number, std::string& unit)
+{
     // Longer symbols first, so "VAr" is not read as "VA" and a stray "r".
-    static const char* const units[] = {"o/min", "mm²", "VAr", "kWh", "VA", "Hz", "Nm", "kr",
-                                        "Ω",     "V",   "A",   "W",   "F",  "H",  "m",  "s", "%", "°"};
+    static const char* const units[] = {"o/min", "mm²", "VAr", "kWh", "VA", "Hz", "Nm", "kr", "Ω",
+                                        "V",     "A",   "W",   "F",   "H",  "m",  "s",  "%",  "°"};
     const std::string t = trim(text);
     double value = 0;
     std::string prefix;
@@ -56,14 +59,16 @@ bool splitUnit(const std::string& text, std::string& number, std::string& unit) 
     return false;
 }
 
-bool takesSiPrefix(const std::string& unit) {
+bool takesSiPrefix(const std::string& unit)
+{
     static const char* const prefixed[] = {"V", "A", "W", "VA", "VAr", "Ω", "Hz", "F", "H", "Nm", "m", "s"};
     for (const char* symbol : prefixed)
         if (unit == symbol) return true;
     return false;
 }
 
-bool parseNumber(const std::string& text, double& value, std::string& prefix) {
+bool parseNumber(const std::string& text, double& value, std::string& prefix)
+{
     std::string s;
     for (char c : text)
         if (!isSpace(c)) s += c;
@@ -85,7 +90,8 @@ bool parseNumber(const std::string& text, double& value, std::string& prefix) {
     return true;
 }
 
-bool parseNumberWithSuffix(const std::string& text, double& value, std::string& prefix) {
+bool parseNumberWithSuffix(const std::string& text, double& value, std::string& prefix)
+{
     double v = 0;
     std::string p;
     if (!parseNumber(text, v, p) || p.empty()) return false;
@@ -94,7 +100,8 @@ bool parseNumberWithSuffix(const std::string& text, double& value, std::string& 
     return true;
 }
 
-bool isPlainNumber(const std::string& text) {
+bool isPlainNumber(const std::string& text)
+{
     const std::string t = trim(text);
     std::size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
@@ -109,7 +116,8 @@ bool isPlainNumber(const std::string& text) {
     return digits > 0 && i == t.size();
 }
 
-double typedHalfUnit(const std::string& text) {
+double typedHalfUnit(const std::string& text)
+{
     double value = 0;
     std::string prefix;
     if (!parseNumber(text, value, prefix)) return 0;

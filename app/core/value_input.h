@@ -6,7 +6,6 @@
 #include <map>
 #include <string>
 
-
 namespace app {
 
 // The longest text a typed field takes: the readers refuse longer ones unread, and what a field

@@ -8,7 +8,8 @@
 
 using namespace app;
 
-TEST(ValueInput, ParseNumber) {
+TEST(ValueInput, ParseNumber)
+{
     struct Case {
         const char* text;
         bool ok;
@@ -16,23 +17,11 @@ TEST(ValueInput, ParseNumber) {
         const char* prefix;
     };
     const Case cases[] = {
-        {"4,7k", true, 4.7, "k"},
-        {"12", true, 12, ""},
-        {"2,2 M", true, 2.2, "M"},
-        {"-3e2m", true, -300, "m"},
-        {"1e", false, 0, ""},   // the "e" stays in the rest and is no prefix
-        {"5.", true, 5, ""},
-        {".5G", true, 0.5, "G"},
-        {"k", false, 0, ""},
-        {"4k7", false, 0, ""},
-        {"", false, 0, ""},
-        {"+", false, 0, ""},
-        {".", false, 0, ""},
-        {"-.", false, 0, ""},
-        {"1,5,3", false, 0, ""},
-        {"2K", false, 0, ""},
-        {"2T", false, 0, ""},
-        {"5mA", false, 0, ""},
+        {"4,7k", true, 4.7, "k"}, {"12", true, 12, ""},    {"2,2 M", true, 2.2, "M"}, {"-3e2m", true, -300, "m"},
+        {"1e", false, 0, ""},  // the "e" stays in the rest and is no prefix
+        {"5.", true, 5, ""},      {".5G", true, 0.5, "G"}, {"k", false, 0, ""},       {"4k7", false, 0, ""},
+        {"", false, 0, ""},       {"+", false, 0, ""},     {".", false, 0, ""},       {"-.", false, 0, ""},
+        {"1,5,3", false, 0, ""},  {"2K", false, 0, ""},    {"2T", false, 0, ""},      {"5mA", false, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -55,7 +44,8 @@ TEST(ValueInput, ParseNumber) {
     EXPECT_EQ(prefix, "");
 }
 
-TEST(ValueInput, ParseNumberWithSuffix) {
+TEST(ValueInput, ParseNumberWithSuffix)
+{
     double value = 0;
     std::string prefix;
     EXPECT_TRUE(parseNumberWithSuffix("4,7k", value, prefix));
@@ -69,18 +59,22 @@ TEST(ValueInput, ParseNumberWithSuffix) {
     EXPECT_EQ(prefix, "keep");
 }
 
-TEST(ValueInput, IsPlainNumber) {
+TEST(ValueInput, IsPlainNumber)
+{
     for (const char* yes : {"12", "-3,5", " +0.25 ", "4.", ",5", "007"}) {
         SCOPED_TRACE(yes);
         EXPECT_TRUE(isPlainNumber(yes));
     }
-    for (const char* no : {"", "+", ".", "1e3", "4,7k", "1 000", "1,2,3", "1.2,3", "--1", "\u2212" "1"}) {
+    for (const char* no : {"", "+", ".", "1e3", "4,7k", "1 000", "1,2,3", "1.2,3", "--1",
+                           "\u2212"
+                           "1"}) {
         SCOPED_TRACE(no);
         EXPECT_FALSE(isPlainNumber(no));
     }
 }
 
-TEST(ValueInput, PrefixFactors) {
+TEST(ValueInput, PrefixFactors)
+{
     EXPECT_EQ(prefixFactors.size(), 9u);
     EXPECT_EQ(prefixFactors.at("\u00B5"), 1e-6);
     EXPECT_EQ(prefixFactors.at("\u03BC"), 1e-6);

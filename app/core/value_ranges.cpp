@@ -14,7 +14,8 @@ namespace {
 constexpr double none = std::numeric_limits<double>::infinity();
 constexpr double absoluteZero = -273.15;
 
-const std::map<Quantity, ValueRange>& rangeTable() {
+const std::map<Quantity, ValueRange>& rangeTable()
+{
     static const std::map<Quantity, ValueRange> table{
         {Quantity::Length, {0, false, none, false, "Længden", false}},
         {Quantity::Diameter, {0, false, none, false, "Diameteren", false}},
@@ -54,11 +55,18 @@ const std::map<Quantity, ValueRange>& rangeTable() {
     return table;
 }
 
-bool aboveLow(const ValueRange& r, double v) { return r.lowIncluded ? v >= r.low : v > r.low; }
-bool belowHigh(const ValueRange& r, double v) { return r.highIncluded ? v <= r.high : v < r.high; }
+bool aboveLow(const ValueRange& r, double v)
+{
+    return r.lowIncluded ? v >= r.low : v > r.low;
+}
+bool belowHigh(const ValueRange& r, double v)
+{
+    return r.highIncluded ? v <= r.high : v < r.high;
+}
 
 // What the value breaks, as the end of the sentence before the quote.
-std::string brokenRule(const ValueRange& r, double v) {
+std::string brokenRule(const ValueRange& r, double v)
+{
     const auto high = [&r] { return app::formatNumber(r.high) + r.highNote; };
     if (r.high < none && r.low == 0 && !r.lowIncluded && (v <= 0 || !belowHigh(r, v)))
         return std::string(" skal være større end 0 og ") + (r.highIncluded ? "højst " : "mindre end ") + high();
@@ -73,25 +81,32 @@ std::string brokenRule(const ValueRange& r, double v) {
 
 const char* const tooLargeText = "Resultatet bliver for stort til at regne med – tjek værdierne.";
 
-const ValueRange& valueRange(Quantity quantity) { return rangeTable().at(quantity); }
+const ValueRange& valueRange(Quantity quantity)
+{
+    return rangeTable().at(quantity);
+}
 
-bool inRange(Quantity quantity, double value) {
+bool inRange(Quantity quantity, double value)
+{
     const ValueRange& r = valueRange(quantity);
     return std::isfinite(value) && aboveLow(r, value) && belowHigh(r, value);
 }
 
-std::string rangeRefusal(Quantity quantity, double value, const std::string& labelHtml, const std::string& typed) {
+std::string rangeRefusal(Quantity quantity, double value, const std::string& labelHtml, const std::string& typed)
+{
     if (inRange(quantity, value)) return "";
     return labelHtml + brokenRule(valueRange(quantity), value) + " (du skrev " + app::htmlAttrEscape(app::trim(typed)) +
            ").";
 }
 
-std::string fieldLabel(Quantity quantity, const std::string& id) {
+std::string fieldLabel(Quantity quantity, const std::string& id)
+{
     return std::string(valueRange(quantity).noun) + " " + app::htmlValueSpan(id);
 }
 
 std::string rangeRefusals(const std::map<std::string, double>& values, const std::map<std::string, std::string>& texts,
-                          const std::vector<FieldQuantity>& fields) {
+                          const std::vector<FieldQuantity>& fields)
+{
     std::vector<std::string> sentences;
     for (const FieldQuantity& field : fields) {
         const auto value = values.find(field.id);

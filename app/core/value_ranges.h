@@ -51,8 +51,8 @@ struct ValueRange {
     bool lowIncluded;
     double high;  // +∞ for none
     bool highIncluded;
-    const char* noun;  // definite, capitalised: "Længden"
-    bool neuter;       // "negativt" rather than "negativ"
+    const char* noun;           // definite, capitalised: "Længden"
+    bool neuter;                // "negativt" rather than "negativ"
     const char* highNote = "";  // after the upper bound: " %", " (eller 100 %)"
 };
 

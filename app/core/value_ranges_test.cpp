@@ -8,7 +8,8 @@
 
 using namespace fl;
 
-TEST(ValueRanges, RefusalNamesTheFieldAndQuotesTheText) {
+TEST(ValueRanges, RefusalNamesTheFieldAndQuotesTheText)
+{
     struct Case {
         Quantity quantity;
         double value;
@@ -39,9 +40,12 @@ TEST(ValueRanges, RefusalNamesTheFieldAndQuotesTheText) {
         {Quantity::Reactance, 0, "0", ""},
         {Quantity::Reactance, -5, "-5", "Reaktansen l kan ikke være negativ (du skrev -5)."},
         {Quantity::DropLimit, 99.9, "99,9", ""},
-        {Quantity::DropLimit, 100, "100", "Grænsen for spændingsfaldet l skal være større end 0 og mindre end 100 % (du skrev 100)."},
-        {Quantity::DropLimit, 150, "150", "Grænsen for spændingsfaldet l skal være større end 0 og mindre end 100 % (du skrev 150)."},
-        {Quantity::DropLimit, 0, "0", "Grænsen for spændingsfaldet l skal være større end 0 og mindre end 100 % (du skrev 0)."},
+        {Quantity::DropLimit, 100, "100",
+         "Grænsen for spændingsfaldet l skal være større end 0 og mindre end 100 % (du skrev 100)."},
+        {Quantity::DropLimit, 150, "150",
+         "Grænsen for spændingsfaldet l skal være større end 0 og mindre end 100 % (du skrev 150)."},
+        {Quantity::DropLimit, 0, "0",
+         "Grænsen for spændingsfaldet l skal være større end 0 og mindre end 100 % (du skrev 0)."},
         {Quantity::HoursPerDay, 24, "24", ""},
         {Quantity::HoursPerDay, 0, "0", ""},
         {Quantity::HoursPerDay, 30, "30", "Timetallet pr. dag l kan højst være 24 (du skrev 30)."},
@@ -52,8 +56,7 @@ TEST(ValueRanges, RefusalNamesTheFieldAndQuotesTheText) {
         {Quantity::Temperature, -273.15, "-273,15", ""},
         {Quantity::Temperature, -500, "-500",
          "Temperaturen l kan ikke være under det absolutte nulpunkt, −273,15 °C (du skrev -500)."},
-        {Quantity::Voltage, -230, " <b>-230</b> ",
-         "Spændingen l kan ikke være negativ (du skrev <b>-230</b>)."},
+        {Quantity::Voltage, -230, " <b>-230</b> ", "Spændingen l kan ikke være negativ (du skrev <b>-230</b>)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -64,12 +67,14 @@ TEST(ValueRanges, RefusalNamesTheFieldAndQuotesTheText) {
     }
 }
 
-TEST(ValueRanges, NonFiniteIsNeverInRange) {
+TEST(ValueRanges, NonFiniteIsNeverInRange)
+{
     EXPECT_FALSE(inRange(Quantity::Length, std::numeric_limits<double>::infinity()));
     EXPECT_FALSE(inRange(Quantity::Temperature, std::numeric_limits<double>::quiet_NaN()));
 }
 
-TEST(ValueRanges, RefusalsOfSeveralFieldsSkipBlankOnes) {
+TEST(ValueRanges, RefusalsOfSeveralFieldsSkipBlankOnes)
+{
     const std::map<std::string, double> values{{"I", -10}, {"l", 20}, {"R_l", -1}};
     const std::map<std::string, std::string> texts{{"I", "-10"}, {"l", "20"}, {"R_l", "-1"}};
     const std::string said = rangeRefusals(values, texts,
@@ -77,7 +82,8 @@ TEST(ValueRanges, RefusalsOfSeveralFieldsSkipBlankOnes) {
                                             {"I", Quantity::Current},
                                             {"l", Quantity::Length},
                                             {"R_l", Quantity::ResistancePerKm}});
-    EXPECT_EQ(app::readableText(said),
-              "Strømmen I kan ikke være negativ (du skrev -10). Modstanden pr. km Rl kan ikke være negativ (du skrev -1).");
+    EXPECT_EQ(
+        app::readableText(said),
+        "Strømmen I kan ikke være negativ (du skrev -10). Modstanden pr. km Rl kan ikke være negativ (du skrev -1).");
     EXPECT_EQ(rangeRefusals(values, texts, {{"l", Quantity::Length}}), "");
 }

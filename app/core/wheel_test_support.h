@@ -19,8 +19,7 @@ inline void turnWheel(QWidget* under, QPoint at, int notches)
         // Delivered accepted; a widget that does not take it ignores it.
         event.setAccepted(true);
         const bool handled = QCoreApplication::sendEvent(widget, &event);
-        if ((handled && event.isAccepted()) || widget->isWindow())
-            return;
+        if ((handled && event.isAccepted()) || widget->isWindow()) return;
     }
 }
 

@@ -14,7 +14,8 @@ public:
     explicit WellFormed(const std::string& xml) : s_(xml) {}
 
     // "" when the text is well-formed, else the first fault with its byte offset.
-    std::string check() {
+    std::string check()
+    {
         skipMisc(true);
         if (!fault_.empty()) return fault_;
         if (pos_ >= s_.size() || s_[pos_] != '<') return fail("no root element");
@@ -27,22 +28,26 @@ public:
     }
 
 private:
-    std::string fail(const std::string& what) {
+    std::string fail(const std::string& what)
+    {
         if (fault_.empty()) fault_ = what + " at byte " + std::to_string(pos_);
         return fault_;
     }
     bool at(const char* text) const { return s_.compare(pos_, std::string(text).size(), text) == 0; }
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    static bool isNameStart(char c) {
+    static bool isNameStart(char c)
+    {
         const auto u = static_cast<unsigned char>(c);
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || u >= 0x80;
     }
     static bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
-    void skipSpace() {
+    void skipSpace()
+    {
         while (pos_ < s_.size() && isSpace(s_[pos_])) ++pos_;
     }
 
-    std::string name() {
+    std::string name()
+    {
         const std::size_t start = pos_;
         if (pos_ >= s_.size() || !isNameStart(s_[pos_])) {
             fail("bad name");
@@ -52,7 +57,8 @@ private:
         return s_.substr(start, pos_ - start);
     }
 
-    bool skipTo(const char* end) {
+    bool skipTo(const char* end)
+    {
         const std::size_t found = s_.find(end, pos_);
         if (found == std::string::npos) {
             fail(std::string("missing ") + end);
@@ -63,7 +69,8 @@ private:
     }
 
     // Comments, processing instructions and blanks around the root.
-    void skipMisc(bool prolog) {
+    void skipMisc(bool prolog)
+    {
         for (;;) {
             skipSpace();
             if (at("<!--")) {
@@ -80,7 +87,8 @@ private:
         }
     }
 
-    void comment() {
+    void comment()
+    {
         pos_ += 4;
         const std::size_t end = s_.find("--", pos_);
         if (end == std::string::npos || s_.compare(end, 3, "-->") != 0) {
@@ -90,7 +98,8 @@ private:
         pos_ = end + 3;
     }
 
-    void reference() {
+    void reference()
+    {
         ++pos_;  // '&'
         const std::size_t end = s_.find(';', pos_);
         if (end == std::string::npos) {
@@ -114,7 +123,8 @@ private:
         pos_ = end + 1;
     }
 
-    void attributes(bool& selfClosing) {
+    void attributes(bool& selfClosing)
+    {
         std::set<std::string> seen;
         for (;;) {
             const std::size_t before = pos_;
@@ -171,7 +181,8 @@ private:
         }
     }
 
-    void element() {
+    void element()
+    {
         std::vector<std::string> open;
         do {
             if (at("</")) {
@@ -223,10 +234,14 @@ private:
 };
 
 // "" when xml is a well-formed document, else the first fault.
-inline std::string xmlFault(const std::string& xml) { return WellFormed(xml).check(); }
+inline std::string xmlFault(const std::string& xml)
+{
+    return WellFormed(xml).check();
+}
 
 // The same for a fragment that is meant to sit inside an element.
-inline std::string xmlFragmentFault(const std::string& fragment) {
+inline std::string xmlFragmentFault(const std::string& fragment)
+{
     return WellFormed("<text>" + fragment + "</text>").check();
 }
 

@@ -11,26 +11,33 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 
 // The number a leaf stands for without any values: a number or π.
-bool isConstant(const NodePtr& node, double& number) {
-    if (node->kind == Num) number = node->value;
-    else if (node->kind == Pi) number = kPi;
-    else return false;
+bool isConstant(const NodePtr& node, double& number)
+{
+    if (node->kind == Num)
+        number = node->value;
+    else if (node->kind == Pi)
+        number = kPi;
+    else
+        return false;
     return true;
 }
 
 }  // namespace
 
-BoundFormula::BoundFormula(const NodePtr& node, const std::vector<std::string>& names) {
+BoundFormula::BoundFormula(const NodePtr& node, const std::vector<std::string>& names)
+{
     emit(node, names, 0);
 }
 
-void BoundFormula::add(Op op, double number, std::uint32_t slot) {
+void BoundFormula::add(Op op, double number, std::uint32_t slot)
+{
     Step step{op, slot, {}};
     step.number = number;
     program_.push_back(step);
 }
 
-std::uint32_t BoundFormula::slotOf(const std::string& name, const std::vector<std::string>& names) const {
+std::uint32_t BoundFormula::slotOf(const std::string& name, const std::vector<std::string>& names) const
+{
     const auto slot = std::find(names.begin(), names.end(), name);
     if (slot == names.end()) throw std::runtime_error("mangler " + name);
     return static_cast<std::uint32_t>(slot - names.begin());
@@ -40,7 +47,8 @@ std::uint32_t BoundFormula::slotOf(const std::string& name, const std::vector<st
 // in its place; returns the greatest height they reach. Sums and products start from 0 and 1 and
 // fold their terms in order, exactly as evalNode does (1 · x is x, and x + −y is x − y, so those
 // steps are left out or merged), so every result is the same.
-std::size_t BoundFormula::emit(const NodePtr& node, const std::vector<std::string>& names, std::size_t height) {
+std::size_t BoundFormula::emit(const NodePtr& node, const std::vector<std::string>& names, std::size_t height)
+{
     if (!node) throw std::runtime_error("ukendt node");
     std::size_t top = height + 1;
     double number = 0;
@@ -96,7 +104,8 @@ std::size_t BoundFormula::emit(const NodePtr& node, const std::vector<std::strin
 // Folds the node into the value with how: a number or a variable straight from its operand, any
 // other node worked out first on top of the value.
 std::size_t BoundFormula::emitCombined(Combine how, const NodePtr& node, const std::vector<std::string>& names,
-                                       std::size_t height) {
+                                       std::size_t height)
+{
     static constexpr Op number[] = {Op::AddNumber, Op::SubNumber, Op::MulNumber, Op::DivNumber};
     static constexpr Op slot[] = {Op::AddSlot, Op::SubSlot, Op::MulSlot, Op::DivSlot};
     static constexpr Op stack[] = {Op::AddStack, Op::SubStack, Op::MulStack, Op::DivStack};
@@ -115,7 +124,8 @@ std::size_t BoundFormula::emitCombined(Combine how, const NodePtr& node, const s
     return top;
 }
 
-double BoundFormula::eval(const double* values) const {
+double BoundFormula::eval(const double* values) const
+{
     // A formula of the collection fits the small stack; a deeper one gets a heap one.
     constexpr std::size_t smallHeight = 32;
     double small[smallHeight];
@@ -129,24 +139,62 @@ double BoundFormula::eval(const double* values) const {
     std::size_t n = 0;
     for (const Step& s : program_) {
         switch (s.op) {
-        case Op::PushNumber: stack[n++] = value; value = s.number; break;
-        case Op::PushSlot: stack[n++] = value; value = values[s.slot]; break;
-        case Op::AddNumber: value += s.number; break;
-        case Op::AddSlot: value += values[s.slot]; break;
-        case Op::AddStack: value = stack[--n] + value; break;
-        case Op::SubNumber: value -= s.number; break;
-        case Op::SubSlot: value -= values[s.slot]; break;
-        case Op::SubStack: value = stack[--n] - value; break;
-        case Op::MulNumber: value *= s.number; break;
-        case Op::MulSlot: value *= values[s.slot]; break;
-        case Op::MulStack: value = stack[--n] * value; break;
-        case Op::DivNumber: value /= s.number; break;
-        case Op::DivSlot: value /= values[s.slot]; break;
-        case Op::DivStack: value = stack[--n] / value; break;
-        case Op::PowNumber: value = std::pow(value, s.number); break;
-        case Op::PowStack: value = raisePower(stack[--n], value); break;
-        case Op::Square: value *= value; break;
-        case Op::Call: value = s.function(value); break;
+        case Op::PushNumber:
+            stack[n++] = value;
+            value = s.number;
+            break;
+        case Op::PushSlot:
+            stack[n++] = value;
+            value = values[s.slot];
+            break;
+        case Op::AddNumber:
+            value += s.number;
+            break;
+        case Op::AddSlot:
+            value += values[s.slot];
+            break;
+        case Op::AddStack:
+            value = stack[--n] + value;
+            break;
+        case Op::SubNumber:
+            value -= s.number;
+            break;
+        case Op::SubSlot:
+            value -= values[s.slot];
+            break;
+        case Op::SubStack:
+            value = stack[--n] - value;
+            break;
+        case Op::MulNumber:
+            value *= s.number;
+            break;
+        case Op::MulSlot:
+            value *= values[s.slot];
+            break;
+        case Op::MulStack:
+            value = stack[--n] * value;
+            break;
+        case Op::DivNumber:
+            value /= s.number;
+            break;
+        case Op::DivSlot:
+            value /= values[s.slot];
+            break;
+        case Op::DivStack:
+            value = stack[--n] / value;
+            break;
+        case Op::PowNumber:
+            value = std::pow(value, s.number);
+            break;
+        case Op::PowStack:
+            value = raisePower(stack[--n], value);
+            break;
+        case Op::Square:
+            value *= value;
+            break;
+        case Op::Call:
+            value = s.function(value);
+            break;
         }
     }
     return value;

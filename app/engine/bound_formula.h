@@ -27,12 +27,23 @@ private:
     // its operand; the others combine it with their operand: a number, a slot, or (Stack) the
     // value set aside last, which then stands on the left.
     enum class Op : std::uint8_t {
-        PushNumber, PushSlot,
-        AddNumber, AddSlot, AddStack,
-        SubNumber, SubSlot, SubStack,
-        MulNumber, MulSlot, MulStack,
-        DivNumber, DivSlot, DivStack,
-        PowNumber, PowStack, Square,
+        PushNumber,
+        PushSlot,
+        AddNumber,
+        AddSlot,
+        AddStack,
+        SubNumber,
+        SubSlot,
+        SubStack,
+        MulNumber,
+        MulSlot,
+        MulStack,
+        DivNumber,
+        DivSlot,
+        DivStack,
+        PowNumber,
+        PowStack,
+        Square,
         Call,
     };
     struct Step {

@@ -21,8 +21,8 @@ struct Calc {
 using Describer = std::function<std::string(const std::string&)>;
 
 // Parses the text and runs computeSteps. Parser failures pass through unchanged.
-Calc calcWithSteps(const std::string& target, const std::string& formula, VarMap& values,
-                   const std::string& unit, const std::set<std::string>* angles = nullptr);
+Calc calcWithSteps(const std::string& target, const std::string& formula, VarMap& values, const std::string& unit,
+                   const std::set<std::string>* angles = nullptr);
 
 // Works the tree out and writes the result into values[target]. Throws "intet reelt svar"
 // for an infinite or NaN result and lets evaluation failures pass; on any failure the map

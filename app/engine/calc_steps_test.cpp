@@ -20,9 +20,13 @@ using fl::VarMap;
 using fl::testing::equationRows;
 using fl::testing::Row;
 
-std::string v(const std::string& symbol) { return app::htmlValueSpan(symbol); }
+std::string v(const std::string& symbol)
+{
+    return app::htmlValueSpan(symbol);
+}
 
-std::vector<std::string> rights(const std::vector<Row>& rows) {
+std::vector<std::string> rights(const std::vector<Row>& rows)
+{
     std::vector<std::string> out;
     for (const Row& r : rows) out.push_back(r.right);
     return out;
@@ -34,7 +38,8 @@ protected:
     DisplaySettingsScope display_;
 };
 
-TEST_F(CalcSteps, OhmsLawRowsAndStoredResult) {
+TEST_F(CalcSteps, OhmsLawRowsAndStoredResult)
+{
     const fl::DescriberScope describer([](const std::string& s) { return s == "U" ? "Spænding" : ""; });
     VarMap values{{"R", 10}, {"I", 2}};
     const fl::Calc calc = fl::calcWithSteps("U", "R*I", values, "V", nullptr);
@@ -54,7 +59,8 @@ TEST_F(CalcSteps, OhmsLawRowsAndStoredResult) {
 }
 
 // Each case: the rows' right sides and the value.
-TEST_F(CalcSteps, RowsShowEachReduction) {
+TEST_F(CalcSteps, RowsShowEachReduction)
+{
     struct Case {
         const char* formula;
         VarMap values;
@@ -69,8 +75,11 @@ TEST_F(CalcSteps, RowsShowEachReduction) {
         {"R", {{"R", 7}}, {}, {v("R"), "<b>7</b>"}, 7},
         {"4", {}, {}, {"4", "<b>4</b>"}, 4},
         // Innermost layer first; the sum of two angles is a plain number.
-        {"(a+b)*2", {{"a", 30}, {"b", 15}}, {"a", "b"},
-         {"(" + v("a") + " + " + v("b") + ") · 2", "(30° + 15°) · 2", "45 · 2", "<b>90</b>"}, 90},
+        {"(a+b)*2",
+         {{"a", 30}, {"b", 15}},
+         {"a", "b"},
+         {"(" + v("a") + " + " + v("b") + ") · 2", "(30° + 15°) · 2", "45 · 2", "<b>90</b>"},
+         90},
         // Only the inverse functions' results are angles.
         {"2*atan(1)", {}, {}, {"2 · <span class=\"fn\">tan<sup>−1</sup></span>(1)", "2 · 45°", "<b>90</b>"}, 90},
         // π is a number: one round for the whole product.
@@ -86,7 +95,8 @@ TEST_F(CalcSteps, RowsShowEachReduction) {
     }
 }
 
-TEST_F(CalcSteps, ZeroIsDecidedAgainstWhatTheValueIsWorkedFrom) {
+TEST_F(CalcSteps, ZeroIsDecidedAgainstWhatTheValueIsWorkedFrom)
+{
     // A difference of two equal values is 0, not its last digits; a small value stays a value.
     VarMap values{{"x", 0.1 + 0.2}, {"y", 0.3}, {"c", 1e-13}};
     fl::Calc calc = fl::calcWithSteps("d", "x-y", values, "A", nullptr);
@@ -99,7 +109,8 @@ TEST_F(CalcSteps, ZeroIsDecidedAgainstWhatTheValueIsWorkedFrom) {
     EXPECT_DOUBLE_EQ(calc.value, 1e-10);
 }
 
-TEST_F(CalcSteps, FailuresLeaveTheMapAlone) {
+TEST_F(CalcSteps, FailuresLeaveTheMapAlone)
+{
     struct Case {
         const char* formula;
         double x;
@@ -130,7 +141,8 @@ TEST_F(CalcSteps, FailuresLeaveTheMapAlone) {
 
 // 25 nested calls need 25 rounds: the numbers put in and 19 reduced forms are shown,
 // and the result row still carries the evaluated value.
-TEST_F(CalcSteps, AtMostTwentyIntermediateRows) {
+TEST_F(CalcSteps, AtMostTwentyIntermediateRows)
+{
     std::string formula = "x";
     for (int i = 0; i < 25; ++i) formula = "abs(" + formula + ")";
     VarMap values{{"x", -3}};
@@ -142,7 +154,8 @@ TEST_F(CalcSteps, AtMostTwentyIntermediateRows) {
     EXPECT_EQ(calc.value, 3);
 }
 
-TEST_F(CalcSteps, SubstituteAndReduce) {
+TEST_F(CalcSteps, SubstituteAndReduce)
+{
     const std::set<std::string> angles{"V"};
     const fl::NodePtr put = fl::substitute(fl::parseExpr("a*sin(V)+b"), {{"a", 2}, {"V", 30}}, &angles);
     EXPECT_EQ(fl::treeText(put), "sum(+prod(*2,*sin(30)),+b)");
@@ -162,11 +175,11 @@ TEST_F(CalcSteps, SubstituteAndReduce) {
     // No child is anything but a number: an empty sum is 0 and an empty product 1.
     EXPECT_EQ(fl::treeText(fl::reduceInner(fl::mkSum({}))), "0");
     EXPECT_EQ(fl::treeText(fl::reduceInner(fl::mkProduct({}))), "1");
-    EXPECT_EQ(fl::treeText(fl::reduceInner(fl::mkProduct({{'*', fl::mkSum({})}, {'*', fl::mkNum(3)}}))),
-              "prod(*0,*3)");
+    EXPECT_EQ(fl::treeText(fl::reduceInner(fl::mkProduct({{'*', fl::mkSum({})}, {'*', fl::mkNum(3)}}))), "prod(*0,*3)");
 }
 
-TEST(Describer, ScopeRestoresThePreviousOnEveryWayOut) {
+TEST(Describer, ScopeRestoresThePreviousOnEveryWayOut)
+{
     EXPECT_EQ(fl::describe("U"), "");
     {
         const fl::DescriberScope outer([](const std::string&) { return std::string("ydre"); });

@@ -15,10 +15,10 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kDegree = 0.017453292519943295;  // π/180; conversions are exactly * and / by it
 
-const std::map<std::string, std::string>& inverseFunctionTable() {
-    static const std::map<std::string, std::string> table{
-        {"sin", "asin"}, {"asin", "sin"}, {"cos", "acos"},
-        {"acos", "cos"}, {"tan", "atan"}, {"atan", "tan"}};
+const std::map<std::string, std::string>& inverseFunctionTable()
+{
+    static const std::map<std::string, std::string> table{{"sin", "asin"}, {"asin", "sin"}, {"cos", "acos"},
+                                                          {"acos", "cos"}, {"tan", "atan"}, {"atan", "tan"}};
     return table;
 }
 
@@ -45,40 +45,49 @@ const NamedFunction functionTable[] = {
     {"asin", [](double x) { return std::asin(x) / kDegree; }},
     // A cosine a few units of the last place below 1 is 1 computed with rounding: acos would
     // turn that noise into an angle of about 10⁻⁶°.
-    {"acos", [](double x) { return x >= 1 - 4 * std::numeric_limits<double>::epsilon() && x <= 1 ? 0.0 : std::acos(x) / kDegree; }},
+    {"acos",
+     [](double x) {
+         return x >= 1 - 4 * std::numeric_limits<double>::epsilon() && x <= 1 ? 0.0 : std::acos(x) / kDegree;
+     }},
     {"atan", [](double x) { return std::atan(x) / kDegree; }},
 };
 constexpr int functionCount = static_cast<int>(std::size(functionTable));
 
 }  // namespace
 
-int functionCode(const std::string& name) {
+int functionCode(const std::string& name)
+{
     for (int code = 0; code < functionCount; ++code)
         if (name == functionTable[code].name) return code;
     return -1;
 }
 
-UnaryFunction functionOf(int code) {
+UnaryFunction functionOf(int code)
+{
     return code >= 0 && code < functionCount ? functionTable[code].apply : nullptr;
 }
 
-double evalFunction(int code, double x) {
+double evalFunction(int code, double x)
+{
     const UnaryFunction f = functionOf(code);
     return f ? f(x) : std::numeric_limits<double>::quiet_NaN();
 }
 
-double raisePower(double base, double exponent) {
+double raisePower(double base, double exponent)
+{
     // The square, by far the commonest power, is one correctly rounded multiplication.
     return exponent == 2 ? base * base : std::pow(base, exponent);
 }
 
-double evalFunc(const std::string& name, double x) {
+double evalFunc(const std::string& name, double x)
+{
     const int code = functionCode(name);
     if (code < 0) throw std::runtime_error("ukendt funktion " + name);
     return evalFunction(code, x);
 }
 
-double evalNode(const NodePtr& node, const VarMap& vars) {
+double evalNode(const NodePtr& node, const VarMap& vars)
+{
     if (!node) throw std::runtime_error("ukendt node");
     switch (node->kind) {
     case Num:
@@ -117,7 +126,8 @@ double evalNode(const NodePtr& node, const VarMap& vars) {
     }
 }
 
-double workedScale(const NodePtr& node, const VarMap& vars) {
+double workedScale(const NodePtr& node, const VarMap& vars)
+{
     switch (node->kind) {
     case Sum: {
         double size = 0;
@@ -143,7 +153,8 @@ double workedScale(const NodePtr& node, const VarMap& vars) {
     }
 }
 
-double evalNodeSnapped(const NodePtr& node, const VarMap& vars) {
+double evalNodeSnapped(const NodePtr& node, const VarMap& vars)
+{
     const double v = evalNode(node, vars);
     if (!std::isfinite(v) || v == 0) return v;
     double scale = std::fabs(v);

@@ -12,7 +12,8 @@
 
 namespace app {
 
-double evalInput(const std::string& text, bool* empty) {
+double evalInput(const std::string& text, bool* empty)
+{
     constexpr double kUnreadable = std::numeric_limits<double>::quiet_NaN();
     const std::string t = trim(text);
     if (empty) *empty = t.empty();
@@ -50,16 +51,14 @@ struct BaseUnit {
 
 // Longer symbols first within a shared ending, so "Ω/km" is not read as "Ω" and the rest.
 const BaseUnit baseUnits[] = {
-    {"Ω/km", 1, true, false}, {"kr/kWh", 1, false, false}, {"o/min", 1, false, false},
-    {"VAr", 1, true, true},   {"VA", 1, true, true},      {"Wh", 1, true, true},
-    {"W", 1, true, true},     {"V", 1, true, true},       {"A", 1, true, true},
-    {"Ω", 1, true, true},     {"Hz", 1, true, true},      {"F", 1, true, true},
-    {"H", 1, true, true},     {"m²", 2, true, false},     {"m", 1, true, true},
-    {"s", 1, true, true},     {"J", 1, true, true},       {"Nm", 1, true, true},
-    {"°C", 1, false, false},  {"°F", 1, false, false},    {"K", 1, false, false},
-    {"°", 1, false, false},   {"%", 1, false, false},     {"kr", 1, false, false},
-    {"min", 1, false, false}, {"h", 1, false, false},     {"dage", 1, false, false},
-    {"år", 1, false, false},  {"rad", 1, false, false},   {"hk", 1, false, false},
+    {"Ω/km", 1, true, false}, {"kr/kWh", 1, false, false}, {"o/min", 1, false, false}, {"VAr", 1, true, true},
+    {"VA", 1, true, true},    {"Wh", 1, true, true},       {"W", 1, true, true},       {"V", 1, true, true},
+    {"A", 1, true, true},     {"Ω", 1, true, true},        {"Hz", 1, true, true},      {"F", 1, true, true},
+    {"H", 1, true, true},     {"m²", 2, true, false},      {"m", 1, true, true},       {"s", 1, true, true},
+    {"J", 1, true, true},     {"Nm", 1, true, true},       {"°C", 1, false, false},    {"°F", 1, false, false},
+    {"K", 1, false, false},   {"°", 1, false, false},      {"%", 1, false, false},     {"kr", 1, false, false},
+    {"min", 1, false, false}, {"h", 1, false, false},      {"dage", 1, false, false},  {"år", 1, false, false},
+    {"rad", 1, false, false}, {"hk", 1, false, false},
 };
 
 // Other ways of writing a unit, each for one unit only, matched ignoring ASCII case.
@@ -68,10 +67,9 @@ struct Spelling {
     const char* symbol;
 };
 const Spelling spellings[] = {
-    {"m2", "m²"}, {"m^2", "m²"},
-    {"var", "VAr"}, {"grader", "°"}, {"grad", "°"}, {"timer", "h"}, {"time", "h"}, {"t", "h"},
-    {"døgn", "dage"}, {"dag", "dage"}, {"d", "dage"}, {"minutter", "min"}, {"sek", "s"},
-    {"rpm", "o/min"}, {"omdr/min", "o/min"}, {"procent", "%"}, {"pct", "%"}, {"°c", "°C"},
+    {"m2", "m²"},  {"m^2", "m²"},    {"var", "VAr"},        {"grader", "°"},  {"grad", "°"}, {"timer", "h"},
+    {"time", "h"}, {"t", "h"},       {"døgn", "dage"},      {"dag", "dage"},  {"d", "dage"}, {"minutter", "min"},
+    {"sek", "s"},  {"rpm", "o/min"}, {"omdr/min", "o/min"}, {"procent", "%"}, {"pct", "%"},  {"°c", "°C"},
 };
 
 struct UnitParse {
@@ -156,8 +154,13 @@ std::string plainTyped(const std::string& text)
         if (at == std::string::npos || at == 0 || !isDigit(out[at - 1])) continue;
         std::size_t i = at + std::string(times).size();
         std::string exponent = "e";
-        if (out.compare(i, 3, "⁻") == 0) { exponent += '-'; i += 3; }
-        else if (i < out.size() && out[i] == '-') { exponent += '-'; ++i; }
+        if (out.compare(i, 3, "⁻") == 0) {
+            exponent += '-';
+            i += 3;
+        } else if (i < out.size() && out[i] == '-') {
+            exponent += '-';
+            ++i;
+        }
         const std::size_t digitsStart = exponent.size();
         while (i < out.size()) {
             bool matched = false;
@@ -258,8 +261,8 @@ double unitFactor(const std::string& rest, const std::string& unit, PercentAs pe
     // An unknown symbol that ends in a unit ("5 kkW", "2,5 kmm²") is still a unit typed.
     for (const BaseUnit& base : baseUnits) {
         const std::string b = base.symbol;
-        if (symbol.size() > b.size() && symbol.compare(symbol.size() - b.size(), b.size(), b) == 0
-            && isLetter(symbol[0]))
+        if (symbol.size() > b.size() && symbol.compare(symbol.size() - b.size(), b.size(), b) == 0 &&
+            isLetter(symbol[0]))
             return refuse(rest);
     }
     return kNaN;

@@ -14,13 +14,14 @@ enum class PercentAs { Fraction, Rise };
 // What a person typed, read for a field whose values are in a given unit.
 struct QuantityReading {
     double value = std::numeric_limits<double>::quiet_NaN();  // in the field's unit; NaN unless read
-    bool empty = false;        // nothing but white space was typed
-    bool tooLong = false;      // over the length anyone types; not read at all
-    std::string typed;         // the text, trimmed
-    std::string otherUnit;     // a unit or a bare prefix the field does not take ("VA", "k"); "" otherwise
-    std::string writeIn;       // the unit to write instead when otherUnit is set; "" for a bare number
+    bool empty = false;                                       // nothing but white space was typed
+    bool tooLong = false;                                     // over the length anyone types; not read at all
+    std::string typed;                                        // the text, trimmed
+    std::string otherUnit;            // a unit or a bare prefix the field does not take ("VA", "k"); "" otherwise
+    std::string writeIn;              // the unit to write instead when otherUnit is set; "" for a bare number
     bool pointWithThousands = false;  // "1.500": one point, three digits after it, read as a decimal point
-    double halfUnit = 0;       // half a unit in the last typed digit, in the field's unit ("4,7 kΩ" in Ω: 50); 0 for a calculation
+    double halfUnit =
+        0;  // half a unit in the last typed digit, in the field's unit ("4,7 kΩ" in Ω: 50); 0 for a calculation
     bool ok() const;
 };
 

@@ -42,27 +42,32 @@ const InputCase kInputs[] = {
     {"-.5", -0.5},
     {"+3", 3},
     {"\t12\n", 12},
-    {"230/\u221A" "3", 230 / std::sqrt(3.0)},
-    {"2\u00B7\u03C0\u00B7" "50", 2 * 3.141592653589793 * 50},
+    {"230/\u221A"
+     "3",
+     230 / std::sqrt(3.0)},
+    {"2\u00B7\u03C0\u00B7"
+     "50",
+     2 * 3.141592653589793 * 50},
     {"2,2K", kNaN},
     {"3e", kNaN},
     {"1,5,3", kNaN},
     {"x+1", kNaN},
     {"ans", kNaN},
     {"k", kNaN},
-    {"4k7", kNaN},      // never 4·10³⁷
-    {"1e400", kNaN},    // overflows to infinity: unreadable like any other
+    {"4k7", kNaN},    // never 4·10³⁷
+    {"1e400", kNaN},  // overflows to infinity: unreadable like any other
     {"-1e400", kNaN},
-    {"1e308k", kNaN},   // finite number, infinite once the prefix is applied
+    {"1e308k", kNaN},  // finite number, infinite once the prefix is applied
     {"1/0", kNaN},
     {"ln(0)", kNaN},
     {"\u221A(-1)", kNaN},
-    {"1e-400", 0},      // underflow reads as 0, as strtod gives it
+    {"1e-400", 0},  // underflow reads as 0, as strtod gives it
 };
 
 }  // namespace
 
-TEST(EvalInput, ReadsWhatUsersType) {
+TEST(EvalInput, ReadsWhatUsersType)
+{
     for (const auto& c : kInputs) {
         SCOPED_TRACE(c.text);
         bool empty = true;
@@ -75,7 +80,8 @@ TEST(EvalInput, ReadsWhatUsersType) {
     }
 }
 
-TEST(EvalInput, EmptyFlag) {
+TEST(EvalInput, EmptyFlag)
+{
     for (const char* text : {"", "   ", "\t\r\n"}) {
         SCOPED_TRACE(text);
         bool empty = false;
@@ -86,17 +92,22 @@ TEST(EvalInput, EmptyFlag) {
     EXPECT_EQ(evalInput("7"), 7);
 }
 
-TEST(EvalInput, AllMicroFormsAgree) {
+TEST(EvalInput, AllMicroFormsAgree)
+{
     EXPECT_EQ(evalInput("50\u00B5"), evalInput("50u"));
     EXPECT_EQ(evalInput("50\u03BC"), evalInput("50u"));
 }
 
-TEST(EvalInput, CommaLocaleDoesNotChangeReading) {
+TEST(EvalInput, CommaLocaleDoesNotChangeReading)
+{
     if (!std::setlocale(LC_ALL, "da_DK.UTF-8") && !std::setlocale(LC_ALL, "da_DK.utf8"))
         GTEST_SKIP() << "no Danish locale installed";
     const double comma = evalInput("4,7k");
     const double point = evalInput("4.7k");
-    const double typed = evalInput("2\u00B7\u03C0\u00B7" "50\u00B7" "0,1");
+    const double typed = evalInput(
+        "2\u00B7\u03C0\u00B7"
+        "50\u00B7"
+        "0,1");
     const double parsed = fl::evalNode(fl::parseExpr("0.25*4"), {});
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(comma, 4700);
@@ -106,7 +117,8 @@ TEST(EvalInput, CommaLocaleDoesNotChangeReading) {
 }
 
 // A field of a known unit also reads a value followed by that unit; another unit is named.
-TEST(EvalInput, ValueFollowedByTheFieldsUnit) {
+TEST(EvalInput, ValueFollowedByTheFieldsUnit)
+{
     struct Case {
         const char* text;
         const char* unit;
@@ -123,14 +135,14 @@ TEST(EvalInput, ValueFollowedByTheFieldsUnit) {
         {"4,7 kΩ", "Ω", 4700, ""},
         {"2,5 mm²", "mm²", 2.5, ""},
         {"50 Hz", "Hz", 50, ""},
-        {"5m", "m", 5, ""},          // in a field in metres, m is the unit
+        {"5m", "m", 5, ""},  // in a field in metres, m is the unit
         {"25 m", "m", 25, ""},
         {"300 mm", "m", 0.3, ""},
         {"1,2 km", "m", 1200, ""},
-        {"5m", "V", 0.005, ""},      // elsewhere a lone m is milli
-        {"5,5 kW", "kW", 5.5, ""},   // a unit with a prefix of its own
+        {"5m", "V", 0.005, ""},     // elsewhere a lone m is milli
+        {"5,5 kW", "kW", 5.5, ""},  // a unit with a prefix of its own
         {"5,5kW", "kW", 5.5, ""},
-        {"5500 W", "kW", 5.5, ""},   // the same quantity under another prefix is converted
+        {"5500 W", "kW", 5.5, ""},  // the same quantity under another prefix is converted
         {"0,0055 MW", "kW", 5.5, ""},
         {"5 kkW", "kW", kNaN, "kkW"},
         {"0,4 kV", "kV", 0.4, ""},
@@ -151,7 +163,7 @@ TEST(EvalInput, ValueFollowedByTheFieldsUnit) {
         {"12 kWh", "kWh", 12, ""},
         {"12 kWh", "W", kNaN, "kWh"},
         {"47 µF", "F", 47e-6, ""},
-        {"2 VA", "A", kNaN, "VA"},     // the A of VA is no ampere
+        {"2 VA", "A", kNaN, "VA"},  // the A of VA is no ampere
         {"2 kVA", "A", kNaN, "kVA"},
         {"2 Nm", "m", kNaN, "Nm"},
         {"5 Hz", "H", kNaN, "Hz"},
@@ -159,9 +171,9 @@ TEST(EvalInput, ValueFollowedByTheFieldsUnit) {
         {"1e3 W", "W", 1000, ""},
         {"5,5 kV", "W", kNaN, "kV"},
         {"400 VA", "W", kNaN, "VA"},
-        {"5,5 kW", "", kNaN, ""},    // a field without a known unit reads as before
-        {"W", "W", kNaN, ""},        // no number
-        {"2·3 W", "W", kNaN, ""},   // only a plain value carries a unit
+        {"5,5 kW", "", kNaN, ""},  // a field without a known unit reads as before
+        {"W", "W", kNaN, ""},      // no number
+        {"2·3 W", "W", kNaN, ""},  // only a plain value carries a unit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -180,7 +192,8 @@ TEST(EvalInput, ValueFollowedByTheFieldsUnit) {
     EXPECT_TRUE(empty);
 }
 
-TEST(EvalInput, OverlongTextIsUnreadable) {
+TEST(EvalInput, OverlongTextIsUnreadable)
+{
     EXPECT_TRUE(std::isnan(evalInput(std::string(2000, '1'))));
     EXPECT_TRUE(std::isnan(evalInput("1" + std::string(5000, '0') + "k")));
     EXPECT_TRUE(std::isnan(evalInput(std::string(100000, '(') + "1")));
@@ -190,14 +203,51 @@ TEST(EvalInput, OverlongTextIsUnreadable) {
 
 // Random bytes and hostile nesting into every layer of the reader: each call gives a value
 // or its documented error, never a crash or another exception type.
-TEST(TypedInputFuzz, RandomTextNeverCrashes) {
-    const std::vector<std::string> pieces = {
-        "(", ")", "**", "*", "/", "+", "-", "^", ",", ".", "e", "E", " ", "0", "1", "9", "k", "m", "M",
-        "\u00B5", "\u03BC", "\u221A", "\u03C0", "\u00B7", "\u2212", "\u207B\u00B9", "sin", "asin", "PI",
-        "pi", "ans", "x", "_", "sqrt(", "ln(", "\xFF", "\xC2", "\x80", std::string(1, '\0'), "\t"};
+TEST(TypedInputFuzz, RandomTextNeverCrashes)
+{
+    const std::vector<std::string> pieces = {"(",
+                                             ")",
+                                             "**",
+                                             "*",
+                                             "/",
+                                             "+",
+                                             "-",
+                                             "^",
+                                             ",",
+                                             ".",
+                                             "e",
+                                             "E",
+                                             " ",
+                                             "0",
+                                             "1",
+                                             "9",
+                                             "k",
+                                             "m",
+                                             "M",
+                                             "\u00B5",
+                                             "\u03BC",
+                                             "\u221A",
+                                             "\u03C0",
+                                             "\u00B7",
+                                             "\u2212",
+                                             "\u207B\u00B9",
+                                             "sin",
+                                             "asin",
+                                             "PI",
+                                             "pi",
+                                             "ans",
+                                             "x",
+                                             "_",
+                                             "sqrt(",
+                                             "ln(",
+                                             "\xFF",
+                                             "\xC2",
+                                             "\x80",
+                                             std::string(1, '\0'),
+                                             "\t"};
     const std::string parserErrors[] = {"parse: ", "uventet ", "forventede ", "rest i ", "Udtrykket "};
-    const std::string typedErrors[] = {"parse: ", "uventet ", "forventede ", "rest i ", "Udtrykket ", "Ukendt tegn",
-                                       "Ukendt navn: "};
+    const std::string typedErrors[] = {"parse: ",    "uventet ",    "forventede ",  "rest i ",
+                                       "Udtrykket ", "Ukendt tegn", "Ukendt navn: "};
     const auto startsWithOneOf = [](const std::string& msg, const auto& prefixes) {
         for (const std::string& p : prefixes)
             if (msg.compare(0, p.size(), p) == 0) return true;
@@ -230,7 +280,8 @@ TEST(TypedInputFuzz, RandomTextNeverCrashes) {
     }
 }
 
-TEST(TypedInputFuzz, DeepNestingNeverCrashes) {
+TEST(TypedInputFuzz, DeepNestingNeverCrashes)
+{
     for (std::size_t depth : {10u, 199u, 500u, 5000u, 200000u}) {
         SCOPED_TRACE(depth);
         const std::string texts[] = {
@@ -263,7 +314,8 @@ namespace {
 
 // What a person types for a quantity, read for its field's unit: the value in the field's unit,
 // or the unit (or bare prefix) refused and what to write instead.
-TEST(QuantityReader, ReadsEveryWayOfWritingTheFieldsQuantity) {
+TEST(QuantityReader, ReadsEveryWayOfWritingTheFieldsQuantity)
+{
     struct Case {
         const char* text;
         const char* unit;
@@ -281,7 +333,7 @@ TEST(QuantityReader, ReadsEveryWayOfWritingTheFieldsQuantity) {
         {"5,5 kw", "kW", 5.5, "", ""},
         {"5,5 k", "kW", kNaN, "k", "kW"},
         {"5,5 k", "W", 5500, "", ""},
-        {"2 m", "mm", 2000, "", ""},      // a metre, never milli
+        {"2 m", "mm", 2000, "", ""},  // a metre, never milli
         {"2,5 m", "mm²", kNaN, "m", "mm²"},
         {"0,8 m", "Ω/km", kNaN, "m", "Ω/km"},
         {"2,5 mm2", "mm²", 2.5, "", ""},
@@ -295,7 +347,7 @@ TEST(QuantityReader, ReadsEveryWayOfWritingTheFieldsQuantity) {
         {"50 hz", "Hz", 50, "", ""},
         {"5 kJ", "J", 5000, "", ""},
         {"2 kvar", "VAr", 2000, "", ""},
-        {"5 mw", "kW", 5e-6, "", ""},    // m is milli, M mega, in any case of the unit
+        {"5 mw", "kW", 5e-6, "", ""},  // m is milli, M mega, in any case of the unit
         {"5 MW", "kW", 5000, "", ""},
         {"5 kVa", "kW", kNaN, "kVa", "kW"},
         {"5 kV", "kW", kNaN, "kV", "kW"},
@@ -339,7 +391,8 @@ TEST(QuantityReader, ReadsEveryWayOfWritingTheFieldsQuantity) {
     EXPECT_DOUBLE_EQ(readQuantity("1,5", "", PercentAs::Rise).value, 1.5);
 }
 
-TEST(QuantityReader, RefusalsNameTheFieldAndQuoteTheText) {
+TEST(QuantityReader, RefusalsNameTheFieldAndQuoteTheText)
+{
     const auto said = [](const std::string& text, const std::string& unit) {
         return readingRefusal(readQuantity(text, unit), "P", text);
     };
@@ -355,12 +408,13 @@ TEST(QuantityReader, RefusalsNameTheFieldAndQuoteTheText) {
 }
 
 // "1.500" reads as 1,5; the reading says so, since 1 500 may have been meant.
-TEST(QuantityReader, APointBeforeThreeDigitsIsFlagged) {
+TEST(QuantityReader, APointBeforeThreeDigitsIsFlagged)
+{
     struct Case {
         const char* text;
         bool flagged;
     };
-    const Case cases[] = {{"1.500", true}, {"-12.250", true}, {"1,500", false}, {"1.5", false},
+    const Case cases[] = {{"1.500", true},  {"-12.250", true}, {"1,500", false},     {"1.5", false},
                           {"0.500", false}, {"1.5000", false}, {"1.500.000", false}, {"1.500 W", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -376,7 +430,8 @@ struct TypedNumber {
     double value;
 };
 
-TypedNumber randomTypedNumber(std::mt19937& rng) {
+TypedNumber randomTypedNumber(std::mt19937& rng)
+{
     std::uniform_int_distribution<int> digitCount(1, 4), digit(0, 9), firstDigit(1, 9), exponent(-6, 5), coin(0, 1);
     const int n = digitCount(rng);
     std::string digits(1, char('0' + firstDigit(rng)));
@@ -404,7 +459,8 @@ TypedNumber randomTypedNumber(std::mt19937& rng) {
     return {(negative ? (coin(rng) ? "\u2212" : "-") : "") + text, negative ? -value : value};
 }
 
-TEST(QuantityReader, SeededValuesWithEverySpellingReadAsTheBareValueScaled) {
+TEST(QuantityReader, SeededValuesWithEverySpellingReadAsTheBareValueScaled)
+{
     struct Field {
         const char* unit;
         const char* base;
@@ -413,13 +469,13 @@ TEST(QuantityReader, SeededValuesWithEverySpellingReadAsTheBareValueScaled) {
         bool caseFree;  // another ASCII case is this unit alone
     };
     const Field fields[] = {
-        {"W", "W", 1, 1, true},      {"kW", "W", 1, 1e3, true},    {"V", "V", 1, 1, true},
-        {"kV", "V", 1, 1e3, true},   {"A", "A", 1, 1, true},       {"mA", "A", 1, 1e-3, true},
-        {"Ω", "Ω", 1, 1, true},      {"kΩ", "Ω", 1, 1e3, true},    {"F", "F", 1, 1, true},
-        {"µF", "F", 1, 1e-6, true},  {"Hz", "Hz", 1, 1, true},     {"m", "m", 1, 1, false},
+        {"W", "W", 1, 1, true},      {"kW", "W", 1, 1e3, true},     {"V", "V", 1, 1, true},
+        {"kV", "V", 1, 1e3, true},   {"A", "A", 1, 1, true},        {"mA", "A", 1, 1e-3, true},
+        {"Ω", "Ω", 1, 1, true},      {"kΩ", "Ω", 1, 1e3, true},     {"F", "F", 1, 1, true},
+        {"µF", "F", 1, 1e-6, true},  {"Hz", "Hz", 1, 1, true},      {"m", "m", 1, 1, false},
         {"mm", "m", 1, 1e-3, false}, {"mm²", "m²", 2, 1e-6, false}, {"Ω/km", "Ω/km", 1, 1, true},
-        {"J", "J", 1, 1, true},      {"kWh", "Wh", 1, 1e3, true},  {"VA", "VA", 1, 1, true},
-        {"kVA", "VA", 1, 1e3, true}, {"VAr", "VAr", 1, 1, true},   {"H", "H", 1, 1, false},
+        {"J", "J", 1, 1, true},      {"kWh", "Wh", 1, 1e3, true},   {"VA", "VA", 1, 1, true},
+        {"kVA", "VA", 1, 1e3, true}, {"VAr", "VAr", 1, 1, true},    {"H", "H", 1, 1, false},
         {"mH", "H", 1, 1e-3, false}, {"s", "s", 1, 1, true},
     };
     struct Prefix {
@@ -443,12 +499,13 @@ TEST(QuantityReader, SeededValuesWithEverySpellingReadAsTheBareValueScaled) {
         const Prefix& prefix = prefixes[std::size_t(rng() % std::size(prefixes))];
         const std::vector<std::string> ways = spellings(field.base);
         std::string way = ways[std::size_t(rng() % ways.size())];
-        if (field.caseFree && coin(rng)) way = coin(rng) ? toLowerAscii(way) : [&] {
-            std::string up = way;
-            for (char& ch : up)
-                if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
-            return up;
-        }();
+        if (field.caseFree && coin(rng))
+            way = coin(rng) ? toLowerAscii(way) : [&] {
+                std::string up = way;
+                for (char& ch : up)
+                    if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+                return up;
+            }();
         // A k may be written K; m and M stay as they are, they differ.
         std::string p = prefix.written;
         if (p == "k" && coin(rng)) p = "K";
@@ -467,11 +524,11 @@ TEST(QuantityReader, SeededValuesWithEverySpellingReadAsTheBareValueScaled) {
 }
 
 // A prefix alone scales a field whose unit has none and is refused where the unit holds one.
-TEST(QuantityReader, SeededBarePrefixesScaleOrAreRefused) {
-    const std::pair<const char*, bool> fields[] = {{"W", true},    {"V", true},     {"A", true},  {"Ω", true},
-                                                   {"F", true},    {"Hz", true},    {"", true},   {"kW", false},
-                                                   {"mA", false},  {"mm²", false},  {"Ω/km", false}, {"kV", false},
-                                                   {"%", false},   {"°", false}};
+TEST(QuantityReader, SeededBarePrefixesScaleOrAreRefused)
+{
+    const std::pair<const char*, bool> fields[] = {
+        {"W", true},   {"V", true},   {"A", true},    {"Ω", true},     {"F", true},   {"Hz", true}, {"", true},
+        {"kW", false}, {"mA", false}, {"mm²", false}, {"Ω/km", false}, {"kV", false}, {"%", false}, {"°", false}};
     const std::pair<const char*, double> prefixes[] = {{"p", 1e-12}, {"n", 1e-9}, {"u", 1e-6}, {"µ", 1e-6},
                                                        {"k", 1e3},   {"M", 1e6},  {"G", 1e9}};
     std::mt19937 rng(2026);
@@ -494,7 +551,8 @@ TEST(QuantityReader, SeededBarePrefixesScaleOrAreRefused) {
 }
 
 // What the program writes for a person reads back as the value, to the digits written.
-TEST(QuantityReader, SeededOwnOutputReadsBack) {
+TEST(QuantityReader, SeededOwnOutputReadsBack)
+{
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> mantissa(1, 10);
     std::uniform_int_distribution<int> exponent(-12, 11);

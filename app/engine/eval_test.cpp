@@ -12,9 +12,13 @@ using namespace fl;
 
 namespace {
 
-double eval(const std::string& text, const VarMap& vars = {}) { return evalNode(parseExpr(text), vars); }
+double eval(const std::string& text, const VarMap& vars = {})
+{
+    return evalNode(parseExpr(text), vars);
+}
 
-std::string evalError(const NodePtr& node, const VarMap& vars = {}) {
+std::string evalError(const NodePtr& node, const VarMap& vars = {})
+{
     try {
         evalNode(node, vars);
     } catch (const std::runtime_error& e) {
@@ -25,7 +29,8 @@ std::string evalError(const NodePtr& node, const VarMap& vars = {}) {
 
 }  // namespace
 
-TEST(Eval, Values) {
+TEST(Eval, Values)
+{
     struct Case {
         const char* text;
         double value;
@@ -54,7 +59,8 @@ TEST(Eval, Values) {
     }
 }
 
-TEST(Eval, DegreeTrigonometryIsExact) {
+TEST(Eval, DegreeTrigonometryIsExact)
+{
     // Conversions are exactly a multiplication or division by π/180.
     EXPECT_EQ(eval("sin(30)"), 0.49999999999999994);
     EXPECT_EQ(eval("atan(1)"), 45.0);
@@ -68,12 +74,16 @@ TEST(Eval, DegreeTrigonometryIsExact) {
 
 // A cosine worked to 1 with rounding (P / S of an ohmic circuit) is 0°, not 1,2·10⁻⁶°; a cosine
 // truly below 1, however close, keeps its angle.
-TEST(Eval, AcosOfACosineRoundedBelowOneIsZero) {
+TEST(Eval, AcosOfACosineRoundedBelowOneIsZero)
+{
     constexpr double eps = std::numeric_limits<double>::epsilon();
-    struct Case { double cosine; double degrees; };
+    struct Case {
+        double cosine;
+        double degrees;
+    };
     const Case cases[] = {
         {1, 0},
-        {1 - eps / 2, 0},      // the double just below 1
+        {1 - eps / 2, 0},  // the double just below 1
         {1 - 2 * eps, 0},
         {1 - 4 * eps, 0},
         {1 - 1e-12, std::acos(1 - 1e-12) / 0.017453292519943295},
@@ -89,7 +99,8 @@ TEST(Eval, AcosOfACosineRoundedBelowOneIsZero) {
     EXPECT_GT(eval("acos(c)", {{"c", 1 - 1e-12}}), 7e-5);
 }
 
-TEST(Eval, NonFiniteResultsPassThrough) {
+TEST(Eval, NonFiniteResultsPassThrough)
+{
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(eval("1/0"), inf);
     EXPECT_TRUE(std::isnan(eval("0/0")));
@@ -100,7 +111,8 @@ TEST(Eval, NonFiniteResultsPassThrough) {
     EXPECT_TRUE(std::isnan(eval("asin(2)")));
 }
 
-TEST(Eval, ASquareIsOneRoundedMultiplication) {
+TEST(Eval, ASquareIsOneRoundedMultiplication)
+{
     for (double x : {1.1, 230.0, 0.1 + 0.2, -7.3e-5, 1e200, 3.0000000000000004}) {
         SCOPED_TRACE(x);
         EXPECT_EQ(eval("x**2", {{"x", x}}), x * x);
@@ -109,13 +121,15 @@ TEST(Eval, ASquareIsOneRoundedMultiplication) {
     EXPECT_EQ(eval("x**3", {{"x", 1.1}}), std::pow(1.1, 3.0));
 }
 
-TEST(Eval, EmptyAndLeadingDivision) {
+TEST(Eval, EmptyAndLeadingDivision)
+{
     EXPECT_EQ(evalNode(mkSum({}), {}), 0.0);
     EXPECT_EQ(evalNode(mkProduct({}), {}), 1.0);
     EXPECT_EQ(evalNode(mkProduct({Factor{'/', mkNum(4)}}), {}), 0.25);
 }
 
-TEST(Eval, Errors) {
+TEST(Eval, Errors)
+{
     // The missing variable is reported even when the rest could be computed.
     EXPECT_EQ(evalError(parseExpr("x+y"), {{"x", 1}}), "mangler y");
     EXPECT_EQ(evalError(mkFunc("foo", mkNum(1))), "ukendt funktion foo");
@@ -126,7 +140,8 @@ TEST(Eval, Errors) {
     EXPECT_THROW(evalFunc("Sin", 1), std::runtime_error);
 }
 
-TEST(Eval, InverseFunctionTable) {
+TEST(Eval, InverseFunctionTable)
+{
     EXPECT_EQ(inverseFunctions.size(), 6u);
     for (const auto& [f, inv] : inverseFunctions) {
         SCOPED_TRACE(f);

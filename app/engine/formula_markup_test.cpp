@@ -8,19 +8,38 @@
 namespace fl {
 namespace {
 
-NodePtr var(const std::string& name) { return mkVar(name); }
-NodePtr num(double x) { return mkNum(x, false); }
-NodePtr sum(std::vector<Term> terms) { return mkSum(std::move(terms)); }
-NodePtr prod(std::vector<Factor> factors) { return mkProduct(std::move(factors)); }
-NodePtr typed(double x, const std::string& text) {
+NodePtr var(const std::string& name)
+{
+    return mkVar(name);
+}
+NodePtr num(double x)
+{
+    return mkNum(x, false);
+}
+NodePtr sum(std::vector<Term> terms)
+{
+    return mkSum(std::move(terms));
+}
+NodePtr prod(std::vector<Factor> factors)
+{
+    return mkProduct(std::move(factors));
+}
+NodePtr typed(double x, const std::string& text)
+{
     auto n = std::make_shared<Node>(*mkNum(x, false));
     n->hasText = true;
     n->text = text;
     return n;
 }
 
-std::string V(const std::string& html) { return "<span class=\"v\">" + html + "</span>"; }
-std::string fn(const std::string& html) { return "<span class=\"fn\">" + html + "</span>"; }
+std::string V(const std::string& html)
+{
+    return "<span class=\"v\">" + html + "</span>";
+}
+std::string fn(const std::string& html)
+{
+    return "<span class=\"fn\">" + html + "</span>";
+}
 
 class FormulaMarkup : public ::testing::Test {
 protected:
@@ -29,10 +48,15 @@ protected:
     DisplaySettingsScope display{true, "p5"};
 };
 
-TEST_F(FormulaMarkup, SumsProductsPowersAndFunctions) {
+TEST_F(FormulaMarkup, SumsProductsPowersAndFunctions)
+{
     const NodePtr a = var("a"), b = var("b"), c = var("c"), x = var("x");
     const NodePtr aPlusB = sum({{1, a}, {1, b}});
-    struct Case { const char* what; NodePtr tree; std::string html; };
+    struct Case {
+        const char* what;
+        NodePtr tree;
+        std::string html;
+    };
     const Case cases[] = {
         {"U·I", prod({{'*', var("U")}, {'*', var("I")}}), V("U") + " · " + V("I")},
         {"(a+b)·c", prod({{'*', aPlusB}, {'*', c}}), "(" + V("a") + " + " + V("b") + ") · " + V("c")},
@@ -49,8 +73,7 @@ TEST_F(FormulaMarkup, SumsProductsPowersAndFunctions) {
         {"a - (a+b)", sum({{1, a}, {-1, aPlusB}}), V("a") + " − (" + V("a") + " + " + V("b") + ")"},
         {"a/b", prod({{'*', a}, {'/', b}}), V("a") + " / " + V("b")},
         {"a·b/c", prod({{'*', a}, {'*', b}, {'/', c}}), "(" + V("a") + " · " + V("b") + ") / " + V("c")},
-        {"a/(b+c)", prod({{'*', a}, {'/', sum({{1, b}, {1, c}})}}),
-         V("a") + " / (" + V("b") + " + " + V("c") + ")"},
+        {"a/(b+c)", prod({{'*', a}, {'/', sum({{1, b}, {1, c}})}}), V("a") + " / (" + V("b") + " + " + V("c") + ")"},
         {"(a+b)/c", prod({{'*', aPlusB}, {'/', c}}), "(" + V("a") + " + " + V("b") + ") / " + V("c")},
         {"1/x", prod({{'*', num(1)}, {'/', x}}), "1 / " + V("x")},
         {"2**3", mkPow(num(2), num(3)), "2<sup>3</sup>"},
@@ -79,7 +102,8 @@ TEST_F(FormulaMarkup, SumsProductsPowersAndFunctions) {
     }
 }
 
-TEST_F(FormulaMarkup, UnknownKindsAndMissingChildren) {
+TEST_F(FormulaMarkup, UnknownKindsAndMissingChildren)
+{
     auto bad = std::make_shared<Node>();
     bad->kind = 9;
     EXPECT_EQ(nodeMarkup(bad), "?");
@@ -88,7 +112,8 @@ TEST_F(FormulaMarkup, UnknownKindsAndMissingChildren) {
     EXPECT_FALSE(needsImage(nullptr));
 }
 
-TEST_F(FormulaMarkup, NumberDisplay) {
+TEST_F(FormulaMarkup, NumberDisplay)
+{
     EXPECT_EQ(numDisplay(typed(4700, "4,7k")), "4,7k");
     EXPECT_EQ(numDisplay(num(0.5)), "0,5");
     EXPECT_EQ(numDisplay(mkNum(30, true)), "30°");
@@ -102,12 +127,25 @@ TEST_F(FormulaMarkup, NumberDisplay) {
     EXPECT_EQ(nodeMarkup(typed(0.0015, "1,5·10<sup>−3</sup>")), "1,5·10<sup>−3</sup>");
 }
 
-TEST_F(FormulaMarkup, FunctionNames) {
-    struct Case { const char* name; const char* shown; };
+TEST_F(FormulaMarkup, FunctionNames)
+{
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
     const Case cases[] = {
-        {"sqrt", "√"}, {"asin", "sin<sup>−1</sup>"}, {"acos", "cos<sup>−1</sup>"}, {"atan", "tan<sup>−1</sup>"},
-        {"sin", "sin"}, {"cos", "cos"}, {"tan", "tan"}, {"abs", "abs"}, {"log", "log"}, {"ln", "ln"},
-        {"exp", "exp"}, {"", ""},
+        {"sqrt", "√"},
+        {"asin", "sin<sup>−1</sup>"},
+        {"acos", "cos<sup>−1</sup>"},
+        {"atan", "tan<sup>−1</sup>"},
+        {"sin", "sin"},
+        {"cos", "cos"},
+        {"tan", "tan"},
+        {"abs", "abs"},
+        {"log", "log"},
+        {"ln", "ln"},
+        {"exp", "exp"},
+        {"", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,11 +153,16 @@ TEST_F(FormulaMarkup, FunctionNames) {
     }
 }
 
-TEST_F(FormulaMarkup, ImageExactlyForDivisionsAndRoots) {
+TEST_F(FormulaMarkup, ImageExactlyForDivisionsAndRoots)
+{
     const NodePtr P = var("P"), U = var("U"), R = var("R"), X = var("X");
     const NodePtr PoverU = prod({{'*', P}, {'/', U}});
     const NodePtr root = mkFunc("sqrt", sum({{1, mkPow(R, num(2))}, {1, mkPow(X, num(2))}}));
-    struct Case { const char* what; NodePtr tree; bool image; };
+    struct Case {
+        const char* what;
+        NodePtr tree;
+        bool image;
+    };
     const Case cases[] = {
         {"U·I", prod({{'*', U}, {'*', var("I")}}), false},
         {"a - b", sum({{1, P}, {-1, U}}), false},
@@ -152,7 +195,8 @@ TEST_F(FormulaMarkup, ImageExactlyForDivisionsAndRoots) {
     EXPECT_TRUE(figureRegistry().figures.empty());
 }
 
-TEST_F(FormulaMarkup, OperandsOfNotes) {
+TEST_F(FormulaMarkup, OperandsOfNotes)
+{
     const NodePtr a = var("a"), b = var("b");
     EXPECT_EQ(operandHtml(sum({{1, a}, {1, b}})), "(" + V("a") + " + " + V("b") + ")");
     EXPECT_EQ(operandHtml(prod({{'*', a}, {'*', b}})), V("a") + " · " + V("b"));
@@ -160,7 +204,8 @@ TEST_F(FormulaMarkup, OperandsOfNotes) {
     EXPECT_EQ(operandHtml(prod({{'*', a}, {'/', b}})), "<img class=\"math\" src=\"m:1\">");
 }
 
-TEST_F(FormulaMarkup, FactorHelpers) {
+TEST_F(FormulaMarkup, FactorHelpers)
+{
     const NodePtr a = var("a"), b = var("b");
     const NodePtr aPlusB = sum({{1, a}, {1, b}});
     EXPECT_EQ(wrappedMarkup(aPlusB, false), V("a") + " + " + V("b"));

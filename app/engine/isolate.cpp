@@ -22,7 +22,8 @@ struct Rewrite {
     std::string note;
 };
 
-std::string joined(const std::vector<NodePtr>& nodes, const std::string& separator) {
+std::string joined(const std::vector<NodePtr>& nodes, const std::string& separator)
+{
     std::vector<std::string> parts;
     for (const NodePtr& n : nodes) parts.push_back(operandHtml(n));
     return app::joinStrings(parts, separator);
@@ -31,15 +32,17 @@ std::string joined(const std::vector<NodePtr>& nodes, const std::string& separat
 // "Træk a og b fra og læg c til på begge sider" / "Divider med a · b og gang med c ...":
 // each piece only when its list is not empty.
 std::string twoListNote(const std::string& firstVerb, const std::vector<NodePtr>& first, const std::string& firstEnd,
-                        const std::string& secondVerb, const std::vector<NodePtr>& second,
-                        const std::string& secondEnd, const std::string& separator) {
+                        const std::string& secondVerb, const std::vector<NodePtr>& second, const std::string& secondEnd,
+                        const std::string& separator)
+{
     std::vector<std::string> pieces;
     if (!first.empty()) pieces.push_back(firstVerb + joined(first, separator) + firstEnd);
     if (!second.empty()) pieces.push_back(secondVerb + joined(second, separator) + secondEnd);
     return capitalize(app::joinStrings(pieces, " og ") + " på begge sider");
 }
 
-std::optional<Rewrite> rewriteSum(const Node& sum, const NodePtr& right, const std::string& target) {
+std::optional<Rewrite> rewriteSum(const Node& sum, const NodePtr& right, const std::string& target)
+{
     std::size_t t = 0;
     while (t < sum.terms.size() && countVar(sum.terms[t].node, target) == 0) ++t;
     if (t == sum.terms.size()) return std::nullopt;
@@ -65,7 +68,8 @@ std::optional<Rewrite> rewriteSum(const Node& sum, const NodePtr& right, const s
     return Rewrite{held.node, flatSum(std::move(terms)), std::move(note)};
 }
 
-std::optional<Rewrite> rewriteProduct(const Node& product, const NodePtr& right, const std::string& target) {
+std::optional<Rewrite> rewriteProduct(const Node& product, const NodePtr& right, const std::string& target)
+{
     std::size_t t = 0;
     while (t < product.factors.size() && countVar(product.factors[t].node, target) == 0) ++t;
     if (t == product.factors.size()) return std::nullopt;
@@ -99,7 +103,8 @@ std::optional<Rewrite> rewriteProduct(const Node& product, const NodePtr& right,
 
 // The first rule that undoes the outermost operation of left; none when the target sits
 // where no rule reaches it (an exponent, abs, log, ln, a power other than 2).
-std::optional<Rewrite> rewriteOnce(const NodePtr& left, const NodePtr& right, const std::string& target) {
+std::optional<Rewrite> rewriteOnce(const NodePtr& left, const NodePtr& right, const std::string& target)
+{
     switch (left->kind) {
     case Sum:
         return rewriteSum(*left, right, target);
@@ -111,8 +116,7 @@ std::optional<Rewrite> rewriteOnce(const NodePtr& left, const NodePtr& right, co
             return Rewrite{left->base, mkFunc("sqrt", right), "Tag kvadratroden på begge sider"};
         return std::nullopt;
     case Func: {
-        if (left->name == "sqrt")
-            return Rewrite{left->argument, mkPow(right, mkNum(2.0)), "Sæt begge sider i anden"};
+        if (left->name == "sqrt") return Rewrite{left->argument, mkPow(right, mkNum(2.0)), "Sæt begge sider i anden"};
         const auto inverse = inverseFunctions.find(left->name);
         if (inverse == inverseFunctions.end()) return std::nullopt;
         return Rewrite{left->argument, mkFunc(inverse->second, right),
@@ -124,17 +128,20 @@ std::optional<Rewrite> rewriteOnce(const NodePtr& left, const NodePtr& right, co
 }
 
 // The braced list makes the left side's image, then the right side's: they are numbered in that order.
-void addLine(Isolated& out, const NodePtr& left, const NodePtr& right, std::string note) {
+void addLine(Isolated& out, const NodePtr& left, const NodePtr& right, std::string note)
+{
     pushStep(out.steps, EqStep{formulaHtml(left), formulaHtml(right), std::move(note), false});
 }
 
-bool isTarget(const NodePtr& node, const std::string& target) {
+bool isTarget(const NodePtr& node, const std::string& target)
+{
     return node->kind == Var && node->name == target;
 }
 
 }  // namespace
 
-bool isolate(const NodePtr& expr, const std::string& subject, const std::string& target, Isolated& out) {
+bool isolate(const NodePtr& expr, const std::string& subject, const std::string& target, Isolated& out)
+{
     if (countVar(expr, target) != 1) return false;
     out = Isolated{};
     NodePtr left = expr;

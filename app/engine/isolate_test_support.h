@@ -14,10 +14,14 @@
 
 namespace fl::testing {
 
-inline std::string v(const std::string& symbol) { return app::htmlValueSpan(symbol); }
+inline std::string v(const std::string& symbol)
+{
+    return app::htmlValueSpan(symbol);
+}
 
 // Markup as it stands, or "img:" + the tree of a registered formula image.
-inline std::string shown(const std::string& html) {
+inline std::string shown(const std::string& html)
+{
     const std::string head = "<img class=\"math\" src=\"m:";
     if (html.rfind(head, 0) != 0) return html;
     const std::size_t index = std::stoul(html.substr(head.size()));
@@ -28,7 +32,8 @@ struct Line {
     std::string left, right, note;
 };
 
-inline std::vector<Line> lines(const Isolated& iso) {
+inline std::vector<Line> lines(const Isolated& iso)
+{
     std::vector<Line> out;
     for (const fl::EqStep& s : iso.steps) {
         EXPECT_FALSE(s.noEquals);
@@ -37,7 +42,8 @@ inline std::vector<Line> lines(const Isolated& iso) {
     return out;
 }
 
-inline void expectLines(const std::vector<Line>& got, const std::vector<Line>& want) {
+inline void expectLines(const std::vector<Line>& got, const std::vector<Line>& want)
+{
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(i));
@@ -47,7 +53,8 @@ inline void expectLines(const std::vector<Line>& got, const std::vector<Line>& w
     }
 }
 
-inline Isolated isolated(const std::string& expr, const std::string& subject, const std::string& target) {
+inline Isolated isolated(const std::string& expr, const std::string& subject, const std::string& target)
+{
     Isolated out;
     EXPECT_TRUE(fl::isolate(fl::parseExpr(expr), subject, target, out));
     return out;

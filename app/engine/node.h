@@ -30,16 +30,16 @@ struct Factor {
 
 struct Node {
     std::int32_t kind = Num;
-    double value = 0;          // Num
-    bool angle = false;        // Num: degrees, shown with "°"
-    bool hasText = false;      // Num: carries the text the user typed
-    std::string text;          // that typed text
-    std::string name;          // Var, Func
-    std::vector<Term> terms;   // Sum
+    double value = 0;             // Num
+    bool angle = false;           // Num: degrees, shown with "°"
+    bool hasText = false;         // Num: carries the text the user typed
+    std::string text;             // that typed text
+    std::string name;             // Var, Func
+    std::vector<Term> terms;      // Sum
     std::vector<Factor> factors;  // Product
-    NodePtr base;              // Pow
-    NodePtr exponent;          // Pow
-    NodePtr argument;          // Func
+    NodePtr base;                 // Pow
+    NodePtr exponent;             // Pow
+    NodePtr argument;             // Func
 };
 
 // Makers: build exactly the node asked for, no simplification.

@@ -8,15 +8,31 @@ using namespace fl;
 
 namespace {
 
-NodePtr x() { return mkVar("x"); }
-Term plus(NodePtr n) { return {1, std::move(n)}; }
-Term minus(NodePtr n) { return {-1, std::move(n)}; }
-Factor times(NodePtr n) { return {'*', std::move(n)}; }
-Factor over(NodePtr n) { return {'/', std::move(n)}; }
+NodePtr x()
+{
+    return mkVar("x");
+}
+Term plus(NodePtr n)
+{
+    return {1, std::move(n)};
+}
+Term minus(NodePtr n)
+{
+    return {-1, std::move(n)};
+}
+Factor times(NodePtr n)
+{
+    return {'*', std::move(n)};
+}
+Factor over(NodePtr n)
+{
+    return {'/', std::move(n)};
+}
 
 }  // namespace
 
-TEST(Node, FreshNodeIsZeroAndMakersSetOnlyTheirFields) {
+TEST(Node, FreshNodeIsZeroAndMakersSetOnlyTheirFields)
+{
     const Node fresh;
     EXPECT_EQ(fresh.kind, Num);
     EXPECT_EQ(fresh.value, 0.0);
@@ -39,7 +55,8 @@ TEST(Node, FreshNodeIsZeroAndMakersSetOnlyTheirFields) {
     EXPECT_EQ(mkPi()->kind, Pi);
 }
 
-TEST(Node, FlatSum) {
+TEST(Node, FlatSum)
+{
     const NodePtr a = mkVar("a");
     EXPECT_EQ(flatSum({plus(a)}), a);  // the very handle, no sum around it
     EXPECT_EQ(treeText(flatSum({minus(a)})), "sum(-a)");
@@ -49,11 +66,11 @@ TEST(Node, FlatSum) {
     EXPECT_EQ(treeText(flatSum({plus(a), plus(bMinusC)})), "sum(+a,+b,-c)");
     // Signs multiply through any depth; order and numbers are kept.
     const NodePtr nested = mkSum({minus(mkSum({minus(mkVar("d")), plus(mkNum(2))}))});
-    EXPECT_EQ(treeText(flatSum({plus(mkNum(1)), minus(bMinusC), plus(nested)})),
-              "sum(+1,-b,+c,+d,-2)");
+    EXPECT_EQ(treeText(flatSum({plus(mkNum(1)), minus(bMinusC), plus(nested)})), "sum(+1,-b,+c,+d,-2)");
 }
 
-TEST(Node, FlatProduct) {
+TEST(Node, FlatProduct)
+{
     struct Case {
         const char* what;
         std::vector<Factor> factors;
@@ -70,12 +87,13 @@ TEST(Node, FlatProduct) {
         {"*1 *x", {times(mkNum(1)), times(x())}, "x"},
         {"/x", {over(x())}, "prod(*1,/x)"},
         {"*2 *3", {times(mkNum(2)), times(mkNum(3))}, "6"},
-        {"*a /(b/c)", {times(a), over(mkProduct({times(mkVar("b")), over(mkVar("c"))}))},
-         "prod(*a,*c,/b)"},
-        {"*(a/b) *y /2 *PI /z", {times(mkProduct({times(a), over(mkVar("b"))})), times(mkVar("y")),
-                                 over(mkNum(2)), times(mkPi()), over(mkVar("z"))},
+        {"*a /(b/c)", {times(a), over(mkProduct({times(mkVar("b")), over(mkVar("c"))}))}, "prod(*a,*c,/b)"},
+        {"*(a/b) *y /2 *PI /z",
+         {times(mkProduct({times(a), over(mkVar("b"))})), times(mkVar("y")), over(mkNum(2)), times(mkPi()),
+          over(mkVar("z"))},
          "prod(*PI,*a,*y,/b,/2,/z)"},
-        {"/(a/(b/c))", {over(mkProduct({times(a), over(mkProduct({times(mkVar("b")), over(mkVar("c"))}))}))},
+        {"/(a/(b/c))",
+         {over(mkProduct({times(a), over(mkProduct({times(mkVar("b")), over(mkVar("c"))}))}))},
          "prod(*b,/a,/c)"},
     };
     for (const auto& c : cases) {
@@ -85,7 +103,8 @@ TEST(Node, FlatProduct) {
     EXPECT_EQ(flatProduct({times(a)}), a);
 }
 
-TEST(Node, FlatProductFoldedNumbersLoseAngleAndText) {
+TEST(Node, FlatProductFoldedNumbersLoseAngleAndText)
+{
     auto typed = std::make_shared<Node>(*mkNum(2, true));
     typed->hasText = true;
     typed->text = "2,0";
@@ -98,7 +117,8 @@ TEST(Node, FlatProductFoldedNumbersLoseAngleAndText) {
     EXPECT_TRUE(coefficient->text.empty());
 }
 
-TEST(Node, ParenthesisPredicates) {
+TEST(Node, ParenthesisPredicates)
+{
     const Term negativeFive = minus(mkNum(5));
     const Term negativeNumber{1, mkNum(-5)};
     const Term sumTerm{1, mkSum({plus(x()), plus(mkNum(1))})};
@@ -116,7 +136,8 @@ TEST(Node, ParenthesisPredicates) {
     EXPECT_FALSE(needsParens(mkNum(5), true));
 }
 
-TEST(Node, IsPlainAtom) {
+TEST(Node, IsPlainAtom)
+{
     struct Case {
         const char* what;
         NodePtr node;
@@ -141,7 +162,8 @@ TEST(Node, IsPlainAtom) {
     }
 }
 
-TEST(Node, WalkersCountAndCollect) {
+TEST(Node, WalkersCountAndCollect)
+{
     const NodePtr xx = mkProduct({times(x()), times(x())});
     const NodePtr expr = mkSum({plus(xx), plus(mkVar("y"))});
     EXPECT_EQ(countVar(expr, "x"), 2);
@@ -160,7 +182,8 @@ TEST(Node, WalkersCountAndCollect) {
     EXPECT_TRUE(children(mkNum(1)).empty());
 }
 
-TEST(Node, MapChildrenKeepsLeavesAndCallsInOrder) {
+TEST(Node, MapChildrenKeepsLeavesAndCallsInOrder)
+{
     int calls = 0;
     const auto counting = [&](const NodePtr& n) {
         ++calls;

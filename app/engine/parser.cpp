@@ -12,24 +12,28 @@ namespace {
 
 using app::isDigit;
 using app::isLetter;
-using app::isSpace;
 using app::isNameChar;
+using app::isSpace;
 
 // Nesting beyond this is refused: recursive descent on "((((…" must not exhaust the stack.
 constexpr unsigned kMaxDepth = 200;
 
-const std::set<std::string>& functionNameSet() {
-    static const std::set<std::string> names{"sqrt", "sin",  "cos", "tan", "asin",
-                                             "acos", "atan", "abs", "log", "ln"};
+const std::set<std::string>& functionNameSet()
+{
+    static const std::set<std::string> names{"sqrt", "sin", "cos", "tan", "asin", "acos", "atan", "abs", "log", "ln"};
     return names;
 }
 
 // C-locale character classes, byte by byte.
 
-[[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
+[[noreturn]] void fail(const std::string& message)
+{
+    throw std::runtime_error(message);
+}
 
 struct DepthGuard {
-    explicit DepthGuard(Parser& p) : p_(p) {
+    explicit DepthGuard(Parser& p) : p_(p)
+    {
         if (++p_.depth > kMaxDepth) {
             --p_.depth;
             fail(tooDeepMessage);
@@ -39,9 +43,15 @@ struct DepthGuard {
     Parser& p_;
 };
 
-bool atEnd(const Parser& p) { return p.pos >= p.tokens.size(); }
+bool atEnd(const Parser& p)
+{
+    return p.pos >= p.tokens.size();
+}
 
-NodePtr negated(NodePtr node) { return mkSum({Term{-1, std::move(node)}}); }
+NodePtr negated(NodePtr node)
+{
+    return mkSum({Term{-1, std::move(node)}});
+}
 
 }  // namespace
 
@@ -49,7 +59,8 @@ const std::set<std::string>& functionNames = functionNameSet();
 const char* const tooLongMessage = "Udtrykket er for langt.";
 const char* const tooDeepMessage = "Udtrykket har for mange parenteser i hinanden.";
 
-void tokenize(Parser& p, const std::string& text) {
+void tokenize(Parser& p, const std::string& text)
+{
     p.text = text;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -76,14 +87,19 @@ void tokenize(Parser& p, const std::string& text) {
     }
 }
 
-std::string peekToken(const Parser& p) { return atEnd(p) ? std::string() : p.tokens[p.pos]; }
+std::string peekToken(const Parser& p)
+{
+    return atEnd(p) ? std::string() : p.tokens[p.pos];
+}
 
-void expectToken(Parser& p, const std::string& expected) {
+void expectToken(Parser& p, const std::string& expected)
+{
     if (peekToken(p) != expected) fail("forventede " + expected + " i " + p.text);
     ++p.pos;
 }
 
-NodePtr parseSum(Parser& p) {
+NodePtr parseSum(Parser& p)
+{
     std::int32_t sign = 1;
     const std::string first = peekToken(p);
     if (first == "-" || first == "+") {
@@ -99,7 +115,8 @@ NodePtr parseSum(Parser& p) {
     return mkSum(std::move(terms));
 }
 
-NodePtr parseProduct(Parser& p) {
+NodePtr parseProduct(Parser& p)
+{
     std::vector<Factor> factors{Factor{'*', parsePower(p)}};
     for (std::string t = peekToken(p); t == "*" || t == "/"; t = peekToken(p)) {
         ++p.pos;
@@ -109,7 +126,8 @@ NodePtr parseProduct(Parser& p) {
     return mkProduct(std::move(factors));
 }
 
-NodePtr parsePower(Parser& p) {
+NodePtr parsePower(Parser& p)
+{
     DepthGuard guard(p);
     NodePtr base = parsePrimary(p);
     if (peekToken(p) != "**") return base;
@@ -121,7 +139,8 @@ NodePtr parsePower(Parser& p) {
     return mkPow(std::move(base), parsePower(p));
 }
 
-NodePtr parsePrimary(Parser& p) {
+NodePtr parsePrimary(Parser& p)
+{
     if (atEnd(p)) fail("uventet slut");
     const std::string t = p.tokens[p.pos++];
     if (t == "(") {
@@ -147,7 +166,8 @@ NodePtr parsePrimary(Parser& p) {
     fail("uventet " + t);
 }
 
-NodePtr parseExpr(const std::string& text) {
+NodePtr parseExpr(const std::string& text)
+{
     Parser p;
     tokenize(p, text);
     NodePtr tree = parseSum(p);

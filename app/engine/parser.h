@@ -14,8 +14,8 @@ namespace fl {
 struct Parser {
     std::vector<std::string> tokens;
     unsigned pos = 0;
-    std::string text;     // the whole input, for messages
-    unsigned depth = 0;   // current nesting, bounded so hostile input cannot exhaust the stack
+    std::string text;    // the whole input, for messages
+    unsigned depth = 0;  // current nesting, bounded so hostile input cannot exhaust the stack
 };
 
 // Input refused for its size gets a short message of its own, never the whole text back.

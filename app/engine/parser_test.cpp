@@ -11,7 +11,8 @@ using namespace fl;
 
 namespace {
 
-std::string parseError(const std::string& text) {
+std::string parseError(const std::string& text)
+{
     try {
         parseExpr(text);
     } catch (const std::runtime_error& e) {
@@ -73,8 +74,11 @@ const ErrorCase kErrors[] = {
     {"sqrt(x,y)", "forventede ) i sqrt(x,y)"},
     {"sin", "forventede ( i sin"},
     {"2^3", "parse: 2^3"},
-    {"2\xCF\x80", "parse: 2\xCF\x80"},           // π
-    {"2\xC2\xB7" "3", "parse: 2\xC2\xB7" "3"},   // middle dot
+    {"2\xCF\x80", "parse: 2\xCF\x80"},  // π
+    {"2\xC2\xB7"
+     "3",
+     "parse: 2\xC2\xB7"
+     "3"},  // middle dot
     {"2 3", "rest i 2 3"},
     {"2x", "rest i 2x"},
     {"x y", "rest i x y"},
@@ -90,29 +94,33 @@ const ErrorCase kErrors[] = {
 
 }  // namespace
 
-TEST(Parser, BuildsTreesAsWritten) {
+TEST(Parser, BuildsTreesAsWritten)
+{
     for (const auto& c : kTrees) {
         SCOPED_TRACE(c.input);
         EXPECT_EQ(treeText(parseExpr(c.input)), c.tree);
     }
 }
 
-TEST(Parser, ErrorMessages) {
+TEST(Parser, ErrorMessages)
+{
     for (const auto& c : kErrors) {
         SCOPED_TRACE(c.input);
         EXPECT_EQ(parseError(c.input), c.message);
     }
 }
 
-TEST(Parser, FunctionNames) {
-    EXPECT_EQ(functionNames, (std::set<std::string>{"sqrt", "sin", "cos", "tan", "asin", "acos", "atan",
-                                                    "abs", "log", "ln"}));
+TEST(Parser, FunctionNames)
+{
+    EXPECT_EQ(functionNames,
+              (std::set<std::string>{"sqrt", "sin", "cos", "tan", "asin", "acos", "atan", "abs", "log", "ln"}));
     // A function name is never a variable.
     EXPECT_EQ(parseError("log+1"), "forventede ( i log+1");
     EXPECT_EQ(treeText(parseExpr("logx")), "logx");
 }
 
-TEST(Parser, TokensAndHelpers) {
+TEST(Parser, TokensAndHelpers)
+{
     Parser p;
     tokenize(p, "a**-2.5e3*(b) , 1.e");
     EXPECT_EQ(p.tokens, (std::vector<std::string>{"a", "**", "-", "2.5e3", "*", "(", "b", ")", ",", "1.", "e"}));
@@ -125,7 +133,8 @@ TEST(Parser, TokensAndHelpers) {
     EXPECT_EQ(peekToken(p), "");
 }
 
-TEST(Parser, NumbersIgnoreTheProcessLocale) {
+TEST(Parser, NumbersIgnoreTheProcessLocale)
+{
     if (!std::setlocale(LC_ALL, "da_DK.UTF-8") && !std::setlocale(LC_ALL, "da_DK.utf8"))
         GTEST_SKIP() << "no Danish locale installed";
     const NodePtr n = parseExpr("2.5+.25");
@@ -133,7 +142,8 @@ TEST(Parser, NumbersIgnoreTheProcessLocale) {
     EXPECT_EQ(treeText(n), "sum(+2.5,+0.25)");
 }
 
-TEST(Parser, NestingIsBoundedNotFatal) {
+TEST(Parser, NestingIsBoundedNotFatal)
+{
     // Moderate nesting, as in any real formula, parses.
     const std::string ok = std::string(150, '(') + "1" + std::string(150, ')');
     EXPECT_EQ(treeText(parseExpr(ok)), "1");

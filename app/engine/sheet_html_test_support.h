@@ -11,8 +11,8 @@ struct Row {
 };
 
 // The text between open and the next close, starting at pos; pos moves past close.
-inline std::string between(const std::string& html, const std::string& open, const std::string& close,
-                           std::size_t& pos) {
+inline std::string between(const std::string& html, const std::string& open, const std::string& close, std::size_t& pos)
+{
     const std::size_t a = html.find(open, pos);
     if (a == std::string::npos) {
         pos = std::string::npos;
@@ -24,7 +24,8 @@ inline std::string between(const std::string& html, const std::string& open, con
 }
 
 // Every row of every equation table in the HTML, in order.
-inline std::vector<Row> equationRows(const std::string& html) {
+inline std::vector<Row> equationRows(const std::string& html)
+{
     std::vector<Row> rows;
     std::size_t pos = 0;
     while (true) {
@@ -46,7 +47,8 @@ struct Step {
 };
 
 // The numbered steps of a sheet whose step list closes the HTML (as in a worked solution).
-inline std::vector<Step> sheetSteps(const std::string& html) {
+inline std::vector<Step> sheetSteps(const std::string& html)
+{
     const std::string open = "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">";
     const std::string tail = "</div></div></div>";  // the last step, the list, the sheet
     std::vector<Step> steps;
@@ -56,8 +58,8 @@ inline std::vector<Step> sheetSteps(const std::string& html) {
         const std::size_t titleEnd = html.find("</p>", titleStart);
         const std::size_t next = html.find(open, titleEnd);
         const std::size_t bodyEnd = next == std::string::npos ? html.size() - tail.size() : next - 6;  // "</div>"
-        steps.push_back({html.substr(titleStart, titleEnd - titleStart),
-                         html.substr(titleEnd + 4, bodyEnd - titleEnd - 4)});
+        steps.push_back(
+            {html.substr(titleStart, titleEnd - titleStart), html.substr(titleEnd + 4, bodyEnd - titleEnd - 4)});
         at = next;
     }
     return steps;

@@ -9,7 +9,8 @@
 
 namespace fl {
 
-inline std::string treeText(const NodePtr& n) {
+inline std::string treeText(const NodePtr& n)
+{
     if (!n) return "null";
     switch (n->kind) {
     case Num: {

@@ -13,16 +13,18 @@ namespace fl {
 namespace {
 
 using app::isDigit;
-using app::isSpace;
 using app::isNameChar;
+using app::isSpace;
 
-const std::set<std::string>& typedNameSet() {
-    static const std::set<std::string> names{"sqrt", "abs", "log",  "ln",   "sin", "cos",
+const std::set<std::string>& typedNameSet()
+{
+    static const std::set<std::string> names{"sqrt", "abs",  "log",  "ln",   "sin", "cos",
                                              "tan",  "asin", "acos", "atan", "PI",  "pi"};
     return names;
 }
 
-const std::map<std::string, int>& prefixExponentTable() {
+const std::map<std::string, int>& prefixExponentTable()
+{
     static const std::map<std::string, int> table = [] {
         std::map<std::string, int> exponents;
         for (const app::SiPrefix& p : app::siPrefixes()) exponents.emplace(p.symbol, p.exponent);
@@ -32,25 +34,30 @@ const std::map<std::string, int>& prefixExponentTable() {
 }
 
 // The patterns run on every keystroke of every field: compile them once.
-const std::regex& rootNumberPattern() {
+const std::regex& rootNumberPattern()
+{
     static const std::regex re("\u221A\\s*([\\d.]+)");
     return re;
 }
-const std::regex& prefixPattern() {
+const std::regex& prefixPattern()
+{
     // A digit or point after the letter ("4k7") is no prefix: rewriting it would give 4e37.
     static const std::regex re = [] {
         std::string alternatives;
-        for (const app::SiPrefix& p : app::siPrefixes())
-            alternatives += (alternatives.empty() ? "" : "|") + p.symbol;
+        for (const app::SiPrefix& p : app::siPrefixes()) alternatives += (alternatives.empty() ? "" : "|") + p.symbol;
         return std::regex("(\\d)(" + alternatives + ")(?![A-Za-z_(0-9.])");
     }();
     return re;
 }
 
-bool isNameStart(char c) { return app::isLetter(c) || c == '_'; }
+bool isNameStart(char c)
+{
+    return app::isLetter(c) || c == '_';
+}
 
 // "4.7k" -> "4.7e3": a digit followed by a prefix letter that starts no name or number.
-std::string expandPrefixes(const std::string& s) {
+std::string expandPrefixes(const std::string& s)
+{
     std::string out;
     auto last = s.cbegin();
     for (std::sregex_iterator it(s.cbegin(), s.cend(), prefixPattern()), end; it != end; ++it) {
@@ -66,7 +73,8 @@ std::string expandPrefixes(const std::string& s) {
 }
 
 // Steps from typed notation to the formula language, in this order.
-std::string rewriteTyped(std::string s) {
+std::string rewriteTyped(std::string s)
+{
     s = app::replaceAll(s, ",", ".");
     s = rewriteTypedSymbols(s, rootNumberPattern());
     s = expandPrefixes(s);
@@ -77,7 +85,8 @@ std::string rewriteTyped(std::string s) {
 
 // Every number, read as the parser reads it, becomes "0" so the "e" of "4.7e3" is not taken
 // for a name. Names are copied whole, digits included, so a name such as "U2" is reported as typed.
-std::string maskNumbers(const std::string& s) {
+std::string maskNumbers(const std::string& s)
+{
     std::string out;
     std::size_t i = 0;
     while (i < s.size()) {
@@ -95,17 +104,20 @@ std::string maskNumbers(const std::string& s) {
     return out;
 }
 
-bool isAllowedByte(char c) {
-    return isNameChar(c) || isSpace(c) || c == '+' || c == '-' || c == '*' || c == '/' || c == '('
-           || c == ')' || c == '.';
+bool isAllowedByte(char c)
+{
+    return isNameChar(c) || isSpace(c) || c == '+' || c == '-' || c == '*' || c == '/' || c == '(' || c == ')' ||
+           c == '.';
 }
 
-void checkCharacters(const std::string& masked) {
+void checkCharacters(const std::string& masked)
+{
     for (char c : masked)
         if (!isAllowedByte(c)) throw std::runtime_error("Ukendt tegn");
 }
 
-void checkNames(const std::string& masked, const VarMap* vars) {
+void checkNames(const std::string& masked, const VarMap* vars)
+{
     std::size_t i = 0;
     while (i < masked.size()) {
         if (!isNameStart(masked[i])) {
@@ -123,20 +135,24 @@ void checkNames(const std::string& masked, const VarMap* vars) {
 }  // namespace
 
 // The patterns run on every keystroke of every field: compile them once.
-const std::regex& inversePattern() {
+const std::regex& inversePattern()
+{
     static const std::regex re("(sin|cos|tan)\\s*\u207B\u00B9");
     return re;
 }
-const std::regex& implicitProductPattern() {
+const std::regex& implicitProductPattern()
+{
     static const std::regex re("(\\d)\\s*(?=PI|pi|sqrt|sin|cos|tan|asin|acos|atan|ans|\\()");
     return re;
 }
-const std::regex& adjacentBracketsPattern() {
+const std::regex& adjacentBracketsPattern()
+{
     static const std::regex re("\\)\\s*\\(");
     return re;
 }
 
-std::string rewriteTypedSymbols(std::string s, const std::regex& rootNumber) {
+std::string rewriteTypedSymbols(std::string s, const std::regex& rootNumber)
+{
     s = std::regex_replace(s, inversePattern(), "a$1");
     s = app::replaceAll(s, "\u00D7", "*");
     s = app::replaceAll(s, "\u00B7", "*");
@@ -153,7 +169,8 @@ std::string rewriteTypedSymbols(std::string s, const std::regex& rootNumber) {
 const std::set<std::string>& typedExprNames = typedNameSet();
 const std::map<std::string, int>& siPrefixExponents = prefixExponentTable();
 
-double evalExpression(const std::string& text, const VarMap* vars) {
+double evalExpression(const std::string& text, const VarMap* vars)
+{
     // std::regex recurses per character; refuse what no one types by hand before it runs.
     if (text.size() > maxTypedLength) throw std::runtime_error(tooLongMessage);
     const std::string rewritten = rewriteTyped(text);
@@ -166,7 +183,8 @@ double evalExpression(const std::string& text, const VarMap* vars) {
 
 namespace {
 
-bool hasZeroDivisor(const NodePtr& node, const VarMap& vars) {
+bool hasZeroDivisor(const NodePtr& node, const VarMap& vars)
+{
     if (!node) return false;
     for (const Factor& f : node->factors) {
         if (hasZeroDivisor(f.node, vars)) return true;
@@ -180,7 +198,8 @@ bool hasZeroDivisor(const NodePtr& node, const VarMap& vars) {
 
 }  // namespace
 
-bool dividesByZero(const std::string& text, const VarMap* vars) {
+bool dividesByZero(const std::string& text, const VarMap* vars)
+{
     try {
         if (text.size() > maxTypedLength) return false;
         const std::string rewritten = rewriteTyped(text);
@@ -193,7 +212,8 @@ bool dividesByZero(const std::string& text, const VarMap* vars) {
     }
 }
 
-std::string capitalize(const std::string& text) {
+std::string capitalize(const std::string& text)
+{
     std::string out = text;
     if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
     return out;

@@ -13,7 +13,8 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-std::string typedError(const std::string& text, const VarMap* vars = nullptr) {
+std::string typedError(const std::string& text, const VarMap* vars = nullptr)
+{
     try {
         evalExpression(text, vars);
     } catch (const std::runtime_error& e) {
@@ -30,8 +31,8 @@ struct ValueCase {
 // Typed notation and the value it must mean.
 const ValueCase kValues[] = {
     {"2,5k", 2500},
-    {"4,7\u00B5", 4.7e-6},   // micro sign
-    {"4,7\u03BC", 4.7e-6},   // Greek mu
+    {"4,7\u00B5", 4.7e-6},  // micro sign
+    {"4,7\u03BC", 4.7e-6},  // Greek mu
     {"4,7u", 4.7e-6},
     {"5m", 0.005},
     {"2.2M", 2.2e6},
@@ -48,22 +49,43 @@ const ValueCase kValues[] = {
     {"2^3", 8},
     {"2^-1", 0.5},
     {"1,5^2", 2.25},
-    {"1,5\u00B7" "2", 3},
-    {"1,5\u00D7" "2", 3},
-    {"6\u00F7" "4", 1.5},
-    {"\u2212" "2", -2},
-    {"\u221A" "16", 4},
+    {"1,5\u00B7"
+     "2",
+     3},
+    {"1,5\u00D7"
+     "2",
+     3},
+    {"6\u00F7"
+     "4",
+     1.5},
+    {"\u2212"
+     "2",
+     -2},
+    {"\u221A"
+     "16",
+     4},
     {"\u221A 16", 4},
     {"\u221A(9+7)", 4},
-    {"\u221A" "2,25", 1.5},
-    {"2\u221A" "9", 6},
+    {"\u221A"
+     "2,25",
+     1.5},
+    {"2\u221A"
+     "9",
+     6},
     {"2 sin(30)", 2 * 0.49999999999999994},
-    {"230/\u221A" "3", 230 / std::sqrt(3.0)},
-    {"2\u00B7\u03C0\u00B7" "50\u00B7" "0,1", 2 * kPi * 50 * 0.1},
+    {"230/\u221A"
+     "3",
+     230 / std::sqrt(3.0)},
+    {"2\u00B7\u03C0\u00B7"
+     "50\u00B7"
+     "0,1",
+     2 * kPi * 50 * 0.1},
     {"pi", kPi},
     {"PI", kPi},
     {"log(1000)", 3},
-    {"abs(\u2212" "3)", 3},
+    {"abs(\u2212"
+     "3)",
+     3},
     {"4,7k/2", 2350},
 };
 
@@ -83,13 +105,15 @@ const ErrorCase kErrors[] = {
     {"3e", "Ukendt navn: e"},
     {"2,2K", "Ukendt navn: K"},
     {"5f", "Ukendt navn: f"},
-    {"5\u00B5" "A", "Ukendt tegn"},  // the micro sign stays when a letter follows
+    {"5\u00B5"
+     "A",
+     "Ukendt tegn"},  // the micro sign stays when a letter follows
     {"10%", "Ukendt tegn"},
-    {"2\u00B2", "Ukendt tegn"},     // ²
-    {"\u00BD", "Ukendt tegn"},      // ½
-    {"5\u20AC", "Ukendt tegn"},     // €
-    {"\u00B5", "Ukendt tegn"},      // a micro sign after no digit
-    {"x%", "Ukendt tegn"},         // characters are checked before names
+    {"2\u00B2", "Ukendt tegn"},  // ²
+    {"\u00BD", "Ukendt tegn"},   // ½
+    {"5\u20AC", "Ukendt tegn"},  // €
+    {"\u00B5", "Ukendt tegn"},   // a micro sign after no digit
+    {"x%", "Ukendt tegn"},       // characters are checked before names
     {"1=1", "Ukendt tegn"},
     {"[1]", "Ukendt tegn"},
     {"1,5,3", "rest i 1.5.3"},
@@ -101,14 +125,16 @@ const ErrorCase kErrors[] = {
 
 }  // namespace
 
-TEST(TypedEval, Values) {
+TEST(TypedEval, Values)
+{
     for (const auto& c : kValues) {
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(evalExpression(c.text, nullptr), c.value);
     }
 }
 
-TEST(TypedEval, InverseTrigonometryInDegrees) {
+TEST(TypedEval, InverseTrigonometryInDegrees)
+{
     const char* texts[] = {"sin\u207B\u00B9(0,5)", "sin \u207B\u00B9(0,5)", "asin(0.5)"};
     for (const char* t : texts) {
         SCOPED_TRACE(t);
@@ -118,14 +144,16 @@ TEST(TypedEval, InverseTrigonometryInDegrees) {
     EXPECT_NEAR(evalExpression("cos\u207B\u00B9(0)", nullptr), 90.0, 1e-12);
 }
 
-TEST(TypedEval, Errors) {
+TEST(TypedEval, Errors)
+{
     for (const auto& c : kErrors) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(typedError(c.text), c.message);
     }
 }
 
-TEST(TypedEval, NamedValues) {
+TEST(TypedEval, NamedValues)
+{
     const VarMap ans{{"ans", 3}};
     EXPECT_EQ(evalExpression("2ans", &ans), 6);
     EXPECT_EQ(evalExpression("2 ans", &ans), 6);
@@ -142,15 +170,17 @@ TEST(TypedEval, NamedValues) {
     EXPECT_EQ(typedError("U2"), "Ukendt navn: U2");
 }
 
-TEST(TypedEval, ResultIsNotCheckedForFiniteness) {
+TEST(TypedEval, ResultIsNotCheckedForFiniteness)
+{
     EXPECT_EQ(evalExpression("ln(0)", nullptr), -std::numeric_limits<double>::infinity());
     EXPECT_EQ(evalExpression("1/0", nullptr), std::numeric_limits<double>::infinity());
     EXPECT_TRUE(std::isnan(evalExpression("\u221A(-1)", nullptr)));
 }
 
-TEST(TypedEval, Tables) {
-    EXPECT_EQ(typedExprNames, (std::set<std::string>{"sqrt", "abs", "log", "ln", "sin", "cos", "tan", "asin",
-                                                     "acos", "atan", "PI", "pi"}));
+TEST(TypedEval, Tables)
+{
+    EXPECT_EQ(typedExprNames, (std::set<std::string>{"sqrt", "abs", "log", "ln", "sin", "cos", "tan", "asin", "acos",
+                                                     "atan", "PI", "pi"}));
     EXPECT_EQ(siPrefixExponents.size(), 9u);
     EXPECT_EQ(siPrefixExponents.at("\u00B5"), -6);
     EXPECT_EQ(siPrefixExponents.at("\u03BC"), -6);
@@ -158,19 +188,24 @@ TEST(TypedEval, Tables) {
     EXPECT_EQ(siPrefixExponents.count("T"), 0u);
 }
 
-TEST(TypedEval, CommaLocaleDoesNotChangeNumbers) {
+TEST(TypedEval, CommaLocaleDoesNotChangeNumbers)
+{
     if (!std::setlocale(LC_ALL, "da_DK.UTF-8") && !std::setlocale(LC_ALL, "da_DK.utf8"))
         GTEST_SKIP() << "no Danish locale installed";
     const double a = evalExpression("2,5k", nullptr);
     const double b = evalExpression("1.5*2", nullptr);
-    const double c = evalExpression("\u221A" "2,25", nullptr);
+    const double c = evalExpression(
+        "\u221A"
+        "2,25",
+        nullptr);
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(a, 2500);
     EXPECT_EQ(b, 3);
     EXPECT_EQ(c, 1.5);
 }
 
-TEST(TypedEval, LongTextIsRefusedBeforePatternMatching) {
+TEST(TypedEval, LongTextIsRefusedBeforePatternMatching)
+{
     std::string sum = "1";
     while (sum.size() + 2 <= maxTypedLength) sum += "+1";
     EXPECT_EQ(evalExpression(sum, nullptr), static_cast<double>((sum.size() + 1) / 2));
@@ -201,7 +236,8 @@ TEST(TypedEval, LongTextIsRefusedBeforePatternMatching) {
     EXPECT_EQ(evalExpression(std::string(maxTypedLength, '9'), nullptr), inf);
 }
 
-TEST(TypedEval, Capitalize) {
+TEST(TypedEval, Capitalize)
+{
     EXPECT_EQ(capitalize("tr\u00E6k 5 fra"), "Tr\u00E6k 5 fra");
     EXPECT_EQ(capitalize("\u00E6ble"), "\u00E6ble");
     EXPECT_EQ(capitalize(""), "");

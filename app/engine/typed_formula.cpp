@@ -20,21 +20,23 @@ using app::isLetter;
 using app::isNameChar;
 
 // The preview is redrawn on every keystroke: compile the patterns once.
-const std::regex& rootNumberPattern() {
+const std::regex& rootNumberPattern()
+{
     static const std::regex re("\u221A\\s*(\\d+(?:[.,]\\d+)?)");
     return re;
 }
 
-
 // Typed symbols of paper and pocket calculators into the formula language, numbers untouched.
-std::string rewriteSymbols(std::string s) {
+std::string rewriteSymbols(std::string s)
+{
     return rewriteTypedSymbols(std::move(s), rootNumberPattern());
 }
 
 // The SI prefix standing at s[at], or "" when none does. A letter, "_" or "(" after it makes it
 // the start of a name or a call (5min); a digit or point after it is no prefix either (4k7),
 // as in the evaluator, which refuses such a text.
-std::string prefixAt(const std::string& s, std::size_t at) {
+std::string prefixAt(const std::string& s, std::size_t at)
+{
     for (const auto& entry : siPrefixExponents) {
         const std::string& key = entry.first;
         if (s.compare(at, key.size(), key) != 0) continue;
@@ -49,7 +51,8 @@ std::string prefixAt(const std::string& s, std::size_t at) {
 }
 
 // What the user sees for a typed number: their mantissa, a power of ten for an exponent, the prefix.
-std::string numberDisplay(const std::string& mantissa, const std::string& exponent, const std::string& prefix) {
+std::string numberDisplay(const std::string& mantissa, const std::string& exponent, const std::string& prefix)
+{
     std::string shown = app::appConfig().decimalComma ? app::replaceAll(mantissa, ".", ",") : mantissa;
     if (!exponent.empty())
         shown += "·10<sup>" + app::replaceAll(app::replaceAll(exponent, "-", "\u2212"), "+", "") + "</sup>";
@@ -59,7 +62,8 @@ std::string numberDisplay(const std::string& mantissa, const std::string& expone
 
 // Every number is read the way the parser's tokenizer reads it, so the texts line up with the
 // number nodes of the tree; names are copied whole, so digits inside a name (R1) are no number.
-std::string numberPass(const std::string& typed, std::vector<std::string>& texts) {
+std::string numberPass(const std::string& typed, std::vector<std::string>& texts)
+{
     const std::string s = app::replaceAll(typed, ",", ".");
     std::string out;
     std::size_t i = 0;
@@ -93,7 +97,8 @@ std::string numberPass(const std::string& typed, std::vector<std::string>& texts
 
 }  // namespace
 
-NodePtr attachNumberTexts(const NodePtr& node, const std::vector<std::string>& texts, std::size_t& counter) {
+NodePtr attachNumberTexts(const NodePtr& node, const std::vector<std::string>& texts, std::size_t& counter)
+{
     if (!node) return node;
     if (node->kind == Num) {
         if (counter >= texts.size()) return node;
@@ -105,7 +110,8 @@ NodePtr attachNumberTexts(const NodePtr& node, const std::vector<std::string>& t
     return mapChildren(node, [&](const NodePtr& child) { return attachNumberTexts(child, texts, counter); });
 }
 
-std::string typedFormulaHtml(const std::string& typed) {
+std::string typedFormulaHtml(const std::string& typed)
+{
     // std::regex recurses per character; no one types a text this long by hand.
     if (typed.size() > maxTypedLength) throw std::runtime_error(tooLongMessage);
     std::vector<std::string> texts;

@@ -16,12 +16,19 @@
 namespace fl {
 namespace {
 
-std::string V(const std::string& symbol) { return app::htmlValueSpan(symbol); }
-std::string fn(const std::string& html) { return "<span class=\"fn\">" + html + "</span>"; }
+std::string V(const std::string& symbol)
+{
+    return app::htmlValueSpan(symbol);
+}
+std::string fn(const std::string& html)
+{
+    return "<span class=\"fn\">" + html + "</span>";
+}
 const std::string img0 = "<img class=\"math\" src=\"m:0\">";
 
 // The number texts of a tree in text order ("=value" for a number shown by its value).
-void collectNumberTexts(const NodePtr& node, std::vector<std::string>& out) {
+void collectNumberTexts(const NodePtr& node, std::vector<std::string>& out)
+{
     if (!node) return;
     if (node->kind == Num) {
         out.push_back(node->hasText ? node->text : "=" + treeText(node));
@@ -35,15 +42,20 @@ protected:
     void SetUp() override { clearSheetRegistries(); }
     void TearDown() override { clearSheetRegistries(); }
     // The tree behind the one image the last call registered.
-    static NodePtr imageTree() {
+    static NodePtr imageTree()
+    {
         EXPECT_EQ(figureRegistry().formulas.size(), 1u);
         return figureRegistry().formulas.empty() ? nullptr : figureRegistry().formulas.back();
     }
     DisplaySettingsScope display{true, "p5"};
 };
 
-TEST_F(TypedFormula, PlainHtmlOfTypedNotation) {
-    struct Case { const char* typed; std::string html; };
+TEST_F(TypedFormula, PlainHtmlOfTypedNotation)
+{
+    struct Case {
+        const char* typed;
+        std::string html;
+    };
     const Case cases[] = {
         {"2,5·4", "2,5 · 4"},
         {"4,7k×2", "4,7k · 2"},
@@ -70,8 +82,12 @@ TEST_F(TypedFormula, PlainHtmlOfTypedNotation) {
     }
 }
 
-TEST_F(TypedFormula, ExponentsShowAsPowersOfTen) {
-    struct Case { const char* typed; const char* html; };
+TEST_F(TypedFormula, ExponentsShowAsPowersOfTen)
+{
+    struct Case {
+        const char* typed;
+        const char* html;
+    };
     const Case cases[] = {
         {"1,5e-3", "1,5·10<sup>−3</sup>"},
         {"1e+3", "1·10<sup>3</sup>"},
@@ -83,15 +99,21 @@ TEST_F(TypedFormula, ExponentsShowAsPowersOfTen) {
     }
 }
 
-TEST_F(TypedFormula, DecimalCommaSettingChangesOnlyTheShownMantissa) {
+TEST_F(TypedFormula, DecimalCommaSettingChangesOnlyTheShownMantissa)
+{
     DisplaySettingsScope pointMode(false, "p5");
     EXPECT_EQ(typedFormulaHtml("2,5·4"), "2.5 · 4");
     EXPECT_EQ(typedFormulaHtml("0.25k"), "0.25k");
 }
 
 // The shown text and the number it stands for, read from the registered tree.
-TEST_F(TypedFormula, FractionsAndRootsBecomeImagesWithTypedNumbers) {
-    struct Case { const char* typed; const char* tree; std::vector<std::string> texts; };
+TEST_F(TypedFormula, FractionsAndRootsBecomeImagesWithTypedNumbers)
+{
+    struct Case {
+        const char* typed;
+        const char* tree;
+        std::vector<std::string> texts;
+    };
     const Case cases[] = {
         {"√2", "sqrt(2)", {"2"}},
         {"√(2)", "sqrt(2)", {"2"}},
@@ -117,7 +139,8 @@ TEST_F(TypedFormula, FractionsAndRootsBecomeImagesWithTypedNumbers) {
 }
 
 // Digits that end a name are part of the name, so they take no typed text from the numbers after them.
-TEST_F(TypedFormula, DigitsInsideNamesDoNotShiftTheNumberTexts) {
+TEST_F(TypedFormula, DigitsInsideNamesDoNotShiftTheNumberTexts)
+{
     EXPECT_EQ(typedFormulaHtml("R1+2,5"), V("R1") + " + 2,5");
     EXPECT_EQ(typedFormulaHtml("U_2·3,3k"), V("U_2") + " · 3,3k");
 
@@ -128,16 +151,17 @@ TEST_F(TypedFormula, DigitsInsideNamesDoNotShiftTheNumberTexts) {
     EXPECT_EQ(texts, (std::vector<std::string>{"4,7k", "1·10<sup>2</sup>"}));
 }
 
-TEST_F(TypedFormula, TextsThatDoNotRewriteIntoAFormulaThrow) {
+TEST_F(TypedFormula, TextsThatDoNotRewriteIntoAFormulaThrow)
+{
     const char* texts[] = {
-        "",        // nothing typed yet
-        "5min",    // m before a letter is no prefix: "min" is left over
-        "4kx",     // letters after a prefix
-        "4k7",     // a digit after the letter: no prefix, as in the evaluator
-        "2+",      // a lone operator
-        "(1+2",    // an unclosed bracket
-        "1e2k",    // a prefix after an exponent
-        "3 ;",     // a character the formula language does not have
+        "",      // nothing typed yet
+        "5min",  // m before a letter is no prefix: "min" is left over
+        "4kx",   // letters after a prefix
+        "4k7",   // a digit after the letter: no prefix, as in the evaluator
+        "2+",    // a lone operator
+        "(1+2",  // an unclosed bracket
+        "1e2k",  // a prefix after an exponent
+        "3 ;",   // a character the formula language does not have
     };
     for (const char* t : texts) {
         SCOPED_TRACE(t);
@@ -148,11 +172,46 @@ TEST_F(TypedFormula, TextsThatDoNotRewriteIntoAFormulaThrow) {
 }
 
 // The preview runs on every keystroke: any text gives HTML or the parser's error, nothing else.
-TEST_F(TypedFormula, RandomTextGivesHtmlOrAParseError) {
-    const std::vector<std::string> pieces = {
-        "(", ")", "^", "*", "/", "+", "-", ",", ".", "e", "E", " ", "0", "1", "9", "k", "m", "M", "u", "p",
-        "\u00B5", "\u03BC", "\u221A", "\u03C0", "\u00B7", "\u00D7", "\u00F7", "\u2212", "\u207B\u00B9",
-        "sin", "asin", "PI", "ans", "x", "_", "\xFF", "\xC2", std::string(1, '\0')};
+TEST_F(TypedFormula, RandomTextGivesHtmlOrAParseError)
+{
+    const std::vector<std::string> pieces = {"(",
+                                             ")",
+                                             "^",
+                                             "*",
+                                             "/",
+                                             "+",
+                                             "-",
+                                             ",",
+                                             ".",
+                                             "e",
+                                             "E",
+                                             " ",
+                                             "0",
+                                             "1",
+                                             "9",
+                                             "k",
+                                             "m",
+                                             "M",
+                                             "u",
+                                             "p",
+                                             "\u00B5",
+                                             "\u03BC",
+                                             "\u221A",
+                                             "\u03C0",
+                                             "\u00B7",
+                                             "\u00D7",
+                                             "\u00F7",
+                                             "\u2212",
+                                             "\u207B\u00B9",
+                                             "sin",
+                                             "asin",
+                                             "PI",
+                                             "ans",
+                                             "x",
+                                             "_",
+                                             "\xFF",
+                                             "\xC2",
+                                             std::string(1, '\0')};
     const std::string parserErrors[] = {"parse: ", "uventet ", "forventede ", "rest i ", "Udtrykket "};
     std::mt19937 rng(20240611);
     for (int round = 0; round < 20000; ++round) {
@@ -173,7 +232,8 @@ TEST_F(TypedFormula, RandomTextGivesHtmlOrAParseError) {
     }
 }
 
-TEST_F(TypedFormula, AttachNumberTextsStopsWhenTheTextsRunOut) {
+TEST_F(TypedFormula, AttachNumberTextsStopsWhenTheTextsRunOut)
+{
     const NodePtr tree = parseExpr("1+2*3**4");
     std::size_t counter = 0;
     const NodePtr shown = attachNumberTexts(tree, {"a", "b"}, counter);

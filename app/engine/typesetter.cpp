@@ -15,14 +15,19 @@ namespace {
 
 constexpr QFont::Style upright = QFont::StyleNormal;
 
-MathBox zeroBox() { return MathBox{}; }
+MathBox zeroBox()
+{
+    return MathBox{};
+}
 
-void growTo(MathBox& box, const MathBox& part) {
+void growTo(MathBox& box, const MathBox& part)
+{
     box.ascent = std::max(box.ascent, part.ascent);
     box.descent = std::max(box.descent, part.descent);
 }
 
-QString decodeEntities(QString text) {
+QString decodeEntities(QString text)
+{
     text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
     text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
@@ -31,7 +36,8 @@ QString decodeEntities(QString text) {
 
 }  // namespace
 
-std::vector<RichRun> splitRichRuns(const QString& html) {
+std::vector<RichRun> splitRichRuns(const QString& html)
+{
     // "b" and "i" also match tags that merely begin with them (<br>, <img …>): dropped alike.
     static const QRegularExpression tag(QStringLiteral("<(/?)(sub|sup|span|b|i)[^>]*>"));
     std::vector<RichRun> runs;
@@ -45,41 +51,57 @@ std::vector<RichRun> splitRichRuns(const QString& html) {
         addRun(last, m.capturedStart());
         const bool closing = !m.capturedView(1).isEmpty();
         const QStringView name = m.capturedView(2);
-        if (name == QLatin1String("sub")) kind = closing ? 0 : 1;
-        else if (name == QLatin1String("sup")) kind = closing ? 0 : 2;
+        if (name == QLatin1String("sub"))
+            kind = closing ? 0 : 1;
+        else if (name == QLatin1String("sup"))
+            kind = closing ? 0 : 2;
         last = m.capturedEnd();
     }
     addRun(last, html.size());
     return runs;
 }
 
-QString MathTypesetter::termSignText(const fl::Term& term, std::size_t index) {
+QString MathTypesetter::termSignText(const fl::Term& term, std::size_t index)
+{
     if (index == 0) return term.sign < 0 ? QStringLiteral("\u2212") : QString();
     return term.sign < 0 ? QStringLiteral(" \u2212 ") : QStringLiteral(" + ");
 }
 
 void MathTypesetter::splitFactors(const fl::Node& product, std::vector<fl::NodePtr>& numerator,
-                                  std::vector<fl::NodePtr>& denominator) {
+                                  std::vector<fl::NodePtr>& denominator)
+{
     for (const fl::Factor& f : product.factors) (f.op == '*' ? numerator : denominator).push_back(f.node);
 }
 
-bool MathTypesetter::callShowsDegrees(const fl::Node& call) {
+bool MathTypesetter::callShowsDegrees(const fl::Node& call)
+{
     const bool trig = call.name == "sin" || call.name == "cos" || call.name == "tan";
     return trig && call.argument && call.argument->kind == fl::Num && !call.argument->angle;
 }
 
-QString MathTypesetter::numberText(const fl::NodePtr& number) { return toQ(fl::numDisplay(number)); }
-QString MathTypesetter::variableText(const fl::Node& variable) { return toQ(symbolHtml(variable.name)); }
-QString MathTypesetter::functionText(const fl::Node& call) { return toQ(fl::funcDisplay(call.name)); }
+QString MathTypesetter::numberText(const fl::NodePtr& number)
+{
+    return toQ(fl::numDisplay(number));
+}
+QString MathTypesetter::variableText(const fl::Node& variable)
+{
+    return toQ(symbolHtml(variable.name));
+}
+QString MathTypesetter::functionText(const fl::Node& call)
+{
+    return toQ(fl::funcDisplay(call.name));
+}
 
-QFont MathTypesetter::fontAt(double size, QFont::Style style) const {
+QFont MathTypesetter::fontAt(double size, QFont::Style style) const
+{
     QFont f = font;
     f.setPixelSize(std::max(math::smallestPixelSize, static_cast<int>(std::lround(size))));
     f.setStyle(style);
     return f;
 }
 
-MathBox MathTypesetter::measureText(const QString& text, double size, QFont::Style style) const {
+MathBox MathTypesetter::measureText(const QString& text, double size, QFont::Style style) const
+{
     if (memo.font != font) memo = Memo{font, {}, {}};
     const QFont sized = fontAt(size, style);
     const auto key = std::make_pair(sized.pixelSize(), static_cast<int>(style));
@@ -90,7 +112,8 @@ MathBox MathTypesetter::measureText(const QString& text, double size, QFont::Sty
             math::descentFactor * metrics.descent()};
 }
 
-MathBox MathTypesetter::measureRich(const QString& html, double size, bool italic) const {
+MathBox MathTypesetter::measureRich(const QString& html, double size, bool italic) const
+{
     MathBox box = zeroBox();
     for (const RichRun& run : splitRichRuns(html)) {
         const bool normal = run.kind == 0;
@@ -110,13 +133,15 @@ MathBox MathTypesetter::measureRich(const QString& html, double size, bool itali
     return box;
 }
 
-MathBox MathTypesetter::measureFactor(const fl::NodePtr& factor, bool several, double size) const {
+MathBox MathTypesetter::measureFactor(const fl::NodePtr& factor, bool several, double size) const
+{
     MathBox box = measure(factor, size);
     if (fl::needsParens(factor, several)) box.width += 2 * measureText(QStringLiteral("("), size, upright).width;
     return box;
 }
 
-MathBox MathTypesetter::measureRow(const std::vector<fl::NodePtr>& factors, double size) const {
+MathBox MathTypesetter::measureRow(const std::vector<fl::NodePtr>& factors, double size) const
+{
     if (factors.empty()) return measureText(QStringLiteral("1"), size, upright);
     const bool several = factors.size() >= 2;
     const double dot = measureText(QStringLiteral(" \u00B7 "), size, upright).width;
@@ -131,30 +156,33 @@ MathBox MathTypesetter::measureRow(const std::vector<fl::NodePtr>& factors, doub
 
 namespace {
 
-MathBox sumBox(const MathTypesetter& t, const fl::Node& sum, double s) {
+MathBox sumBox(const MathTypesetter& t, const fl::Node& sum, double s)
+{
     const double bracket = t.measureText(QStringLiteral("("), s, upright).width;
     MathBox box = zeroBox();
     for (std::size_t i = 0; i < sum.terms.size(); ++i) {
         const fl::Term& term = sum.terms[i];
         const MathBox part = t.measure(term.node, s);
-        box.width += t.measureText(MathTypesetter::termSignText(term, i), s, upright).width + part.width
-                     + (fl::termNeedsParens(term, i) ? 2 * bracket : 0);
+        box.width += t.measureText(MathTypesetter::termSignText(term, i), s, upright).width + part.width +
+                     (fl::termNeedsParens(term, i) ? 2 * bracket : 0);
         growTo(box, part);
     }
     return box;
 }
 
 // The bar lies 0.33 s above the baseline, each row 0.18 s clear of it.
-MathBox fractionBox(const MathBox& numerator, const MathBox& denominator, double s) {
+MathBox fractionBox(const MathBox& numerator, const MathBox& denominator, double s)
+{
     MathBox box;
     box.width = std::max(numerator.width, denominator.width) + math::fractionExtraWidth * s;
     box.ascent = numerator.ascent + numerator.descent + math::fractionGap * s + math::fractionAxis * s;
-    box.descent = std::max(0.0, denominator.ascent + denominator.descent + math::fractionGap * s
-                                    - math::fractionAxis * s);
+    box.descent =
+        std::max(0.0, denominator.ascent + denominator.descent + math::fractionGap * s - math::fractionAxis * s);
     return box;
 }
 
-MathBox productBox(const MathTypesetter& t, const fl::Node& product, double s) {
+MathBox productBox(const MathTypesetter& t, const fl::Node& product, double s)
+{
     std::vector<fl::NodePtr> numerator, denominator;
     MathTypesetter::splitFactors(product, numerator, denominator);
     const MathBox top = t.measureRow(numerator, s);
@@ -162,7 +190,8 @@ MathBox productBox(const MathTypesetter& t, const fl::Node& product, double s) {
     return fractionBox(top, t.measureRow(denominator, s), s);
 }
 
-MathBox powerBox(const MathTypesetter& t, const fl::Node& power, double s) {
+MathBox powerBox(const MathTypesetter& t, const fl::Node& power, double s)
+{
     MathBox base = t.measure(power.base, s);
     if (!fl::isPlainAtom(power.base)) base.width += 2 * t.measureText(QStringLiteral("("), s, upright).width;
     const MathBox exponent = t.measure(power.exponent, math::scriptScale * s);
@@ -170,7 +199,8 @@ MathBox powerBox(const MathTypesetter& t, const fl::Node& power, double s) {
             std::max(base.ascent, math::exponentRise * s + exponent.ascent), base.descent};
 }
 
-MathBox callBox(const MathTypesetter& t, const fl::Node& call, double s) {
+MathBox callBox(const MathTypesetter& t, const fl::Node& call, double s)
+{
     const MathBox argument = t.measure(call.argument, s);
     if (call.name == "sqrt")
         return {math::radicalWidth * s + argument.width + math::radicalOverhang * s,
@@ -189,22 +219,32 @@ MathBox callBox(const MathTypesetter& t, const fl::Node& call, double s) {
 
 namespace {
 
-MathBox measureNode(const MathTypesetter& t, const fl::NodePtr& node, double size) {
+MathBox measureNode(const MathTypesetter& t, const fl::NodePtr& node, double size)
+{
     switch (node->kind) {
-    case fl::Num: return t.measureRich(MathTypesetter::numberText(node), size, false);
-    case fl::Pi: return t.measureText(QStringLiteral("π"), size, upright);
-    case fl::Var: return t.measureRich(MathTypesetter::variableText(*node), size, true);
-    case fl::Sum: return sumBox(t, *node, size);
-    case fl::Product: return productBox(t, *node, size);
-    case fl::Pow: return powerBox(t, *node, size);
-    case fl::Func: return callBox(t, *node, size);
-    default: return zeroBox();
+    case fl::Num:
+        return t.measureRich(MathTypesetter::numberText(node), size, false);
+    case fl::Pi:
+        return t.measureText(QStringLiteral("π"), size, upright);
+    case fl::Var:
+        return t.measureRich(MathTypesetter::variableText(*node), size, true);
+    case fl::Sum:
+        return sumBox(t, *node, size);
+    case fl::Product:
+        return productBox(t, *node, size);
+    case fl::Pow:
+        return powerBox(t, *node, size);
+    case fl::Func:
+        return callBox(t, *node, size);
+    default:
+        return zeroBox();
     }
 }
 
 }  // namespace
 
-MathBox MathTypesetter::measure(const fl::NodePtr& node, double size) const {
+MathBox MathTypesetter::measure(const fl::NodePtr& node, double size) const
+{
     if (!node) return zeroBox();
     if (memo.font != font) memo = Memo{font, {}, {}};
     const auto key = std::make_pair(node.get(), size);

@@ -101,18 +101,16 @@ struct MathTypesetter {
     static QString functionText(const fl::Node& call);
 
     // Painting (typesetter_paint.cpp). Each paint returns the advance of the pen.
-    void drawText(QPainter& painter, const QString& text, double x, double y, double size,
-                  QFont::Style style) const;
+    void drawText(QPainter& painter, const QString& text, double x, double y, double size, QFont::Style style) const;
     double drawRich(QPainter& painter, const QString& html, double x, double y, double size, bool italic) const;
     double paint(QPainter& painter, const fl::NodePtr& node, double x, double y, double size) const;
 
 private:
-    double paintRow(QPainter& painter, const std::vector<fl::NodePtr>& factors, double x, double y,
-                    double size) const;
+    double paintRow(QPainter& painter, const std::vector<fl::NodePtr>& factors, double x, double y, double size) const;
     double paintBracketed(QPainter& painter, const fl::NodePtr& node, bool brackets, double x, double y,
                           double size) const;
-    double paintFraction(QPainter& painter, const fl::Node& product, const fl::NodePtr& node, double x,
-                         double y, double size) const;
+    double paintFraction(QPainter& painter, const fl::Node& product, const fl::NodePtr& node, double x, double y,
+                         double size) const;
     double paintRoot(QPainter& painter, const fl::NodePtr& argument, double x, double y, double size) const;
     double paintCall(QPainter& painter, const fl::Node& call, double x, double y, double size) const;
     void setLinePen(QPainter& painter, double size) const;

@@ -15,14 +15,16 @@ constexpr QFont::Style upright = QFont::StyleNormal;
 }  // namespace
 
 void MathTypesetter::drawText(QPainter& painter, const QString& text, double x, double y, double size,
-                              QFont::Style style) const {
+                              QFont::Style style) const
+{
     painter.setFont(fontAt(size, style));
     painter.setPen(colour);
     painter.drawText(QPointF(x, y), text);
 }
 
 double MathTypesetter::drawRich(QPainter& painter, const QString& html, double x, double y, double size,
-                                bool italic) const {
+                                bool italic) const
+{
     double pen = x;
     for (const RichRun& run : splitRichRuns(html)) {
         const bool normal = run.kind == 0;
@@ -37,7 +39,8 @@ double MathTypesetter::drawRich(QPainter& painter, const QString& html, double x
     return pen - x;
 }
 
-void MathTypesetter::setLinePen(QPainter& painter, double size) const {
+void MathTypesetter::setLinePen(QPainter& painter, double size) const
+{
     QPen pen(QBrush(colour), std::max(math::lineWidth * size, math::minLineWidth), Qt::SolidLine, Qt::SquareCap,
              Qt::BevelJoin);
     painter.setPen(pen);
@@ -46,7 +49,8 @@ void MathTypesetter::setLinePen(QPainter& painter, double size) const {
 // The node, between "(" and ")" when asked; the closing one is advanced by the width of "(",
 // as the layout counts it.
 double MathTypesetter::paintBracketed(QPainter& painter, const fl::NodePtr& node, bool brackets, double x, double y,
-                                      double size) const {
+                                      double size) const
+{
     if (!brackets) return paint(painter, node, x, y, size);
     const double bracket = measureText(QStringLiteral("("), size, upright).width;
     drawText(painter, QStringLiteral("("), x, y, size, upright);
@@ -56,7 +60,8 @@ double MathTypesetter::paintBracketed(QPainter& painter, const fl::NodePtr& node
 }
 
 double MathTypesetter::paintRow(QPainter& painter, const std::vector<fl::NodePtr>& factors, double x, double y,
-                                double size) const {
+                                double size) const
+{
     if (factors.empty()) {
         drawText(painter, QStringLiteral("1"), x, y, size, upright);
         return measureText(QStringLiteral("1"), size, upright).width;
@@ -77,7 +82,8 @@ double MathTypesetter::paintRow(QPainter& painter, const std::vector<fl::NodePtr
 
 // Rows centred over and under a bar inset 0.1 s from the fraction's edges; rows before the bar.
 double MathTypesetter::paintFraction(QPainter& painter, const fl::Node& product, const fl::NodePtr& node, double x,
-                                     double y, double size) const {
+                                     double y, double size) const
+{
     std::vector<fl::NodePtr> numerator, denominator;
     splitFactors(product, numerator, denominator);
     const MathBox box = measure(node, size);
@@ -85,8 +91,8 @@ double MathTypesetter::paintFraction(QPainter& painter, const fl::Node& product,
     const MathBox bottom = measureRow(denominator, size);
     const double axis = y - math::fractionAxis * size;
     paintRow(painter, numerator, x + (box.width - top.width) / 2, axis - math::fractionGap * size - top.descent, size);
-    paintRow(painter, denominator, x + (box.width - bottom.width) / 2,
-             axis + math::fractionGap * size + bottom.ascent, size);
+    paintRow(painter, denominator, x + (box.width - bottom.width) / 2, axis + math::fractionGap * size + bottom.ascent,
+             size);
     setLinePen(painter, size);
     const double inset = math::barInset * size;
     painter.drawLine(QPointF(x + inset, axis), QPointF(x + box.width - inset, axis));
@@ -94,23 +100,24 @@ double MathTypesetter::paintFraction(QPainter& painter, const fl::Node& product,
 }
 
 // The radical sign with its overbar, then the radicand.
-double MathTypesetter::paintRoot(QPainter& painter, const fl::NodePtr& argument, double x, double y,
-                                 double size) const {
+double MathTypesetter::paintRoot(QPainter& painter, const fl::NodePtr& argument, double x, double y, double size) const
+{
     const MathBox inner = measure(argument, size);
     const double r = math::radicalWidth * size;
     const double height = inner.ascent + inner.descent;
     const double top = y - inner.ascent - math::radicalTop * size;
     const double bottom = y + inner.descent;
     const double end = x + r + inner.width + math::radicalOverhang * size;
-    const QPointF sign[] = {{x + 0.1 * r, bottom - 0.45 * height}, {x + 0.4 * r, bottom}, {x + 0.95 * r, top},
-                            {end, top}};
+    const QPointF sign[] = {
+        {x + 0.1 * r, bottom - 0.45 * height}, {x + 0.4 * r, bottom}, {x + 0.95 * r, top}, {end, top}};
     setLinePen(painter, size);
     painter.drawPolyline(sign, 4);
     paint(painter, argument, x + r + math::radicandOffset * size, y, size);
     return end - x;
 }
 
-double MathTypesetter::paintCall(QPainter& painter, const fl::Node& call, double x, double y, double size) const {
+double MathTypesetter::paintCall(QPainter& painter, const fl::Node& call, double x, double y, double size) const
+{
     if (call.name == "sqrt") return paintRoot(painter, call.argument, x, y, size);
     const double bracket = measureText(QStringLiteral("("), size, upright).width;
     double pen = x + drawRich(painter, functionText(call), x, y, size, false);
@@ -125,14 +132,17 @@ double MathTypesetter::paintCall(QPainter& painter, const fl::Node& call, double
     return pen + bracket - x;
 }
 
-double MathTypesetter::paint(QPainter& painter, const fl::NodePtr& node, double x, double y, double size) const {
+double MathTypesetter::paint(QPainter& painter, const fl::NodePtr& node, double x, double y, double size) const
+{
     if (!node) return 0;
     switch (node->kind) {
-    case fl::Num: return drawRich(painter, numberText(node), x, y, size, false);
+    case fl::Num:
+        return drawRich(painter, numberText(node), x, y, size, false);
     case fl::Pi:
         drawText(painter, QStringLiteral("π"), x, y, size, upright);
         return measureText(QStringLiteral("π"), size, upright).width;
-    case fl::Var: return drawRich(painter, variableText(*node), x, y, size, true);
+    case fl::Var:
+        return drawRich(painter, variableText(*node), x, y, size, true);
     case fl::Sum: {
         double pen = x;
         for (std::size_t i = 0; i < node->terms.size(); ++i) {
@@ -147,8 +157,8 @@ double MathTypesetter::paint(QPainter& painter, const fl::NodePtr& node, double 
         return pen - x;
     }
     case fl::Product: {
-        const bool fraction = std::any_of(node->factors.begin(), node->factors.end(),
-                                          [](const fl::Factor& f) { return f.op != '*'; });
+        const bool fraction =
+            std::any_of(node->factors.begin(), node->factors.end(), [](const fl::Factor& f) { return f.op != '*'; });
         if (fraction) return paintFraction(painter, *node, node, x, y, size);
         std::vector<fl::NodePtr> numerator, denominator;
         splitFactors(*node, numerator, denominator);
@@ -157,16 +167,19 @@ double MathTypesetter::paint(QPainter& painter, const fl::NodePtr& node, double 
     case fl::Pow: {
         const double base = paintBracketed(painter, node->base, !fl::isPlainAtom(node->base), x, y, size);
         const double gap = math::exponentGap * size;
-        const double exponent = paint(painter, node->exponent, x + base + gap, y - math::exponentRise * size,
-                                      math::scriptScale * size);
+        const double exponent =
+            paint(painter, node->exponent, x + base + gap, y - math::exponentRise * size, math::scriptScale * size);
         return base + gap + exponent;
     }
-    case fl::Func: return paintCall(painter, *node, x, y, size);
-    default: return 0;
+    case fl::Func:
+        return paintCall(painter, *node, x, y, size);
+    default:
+        return 0;
     }
 }
 
-QImage renderExpression(const MathTypesetter& typesetter, const fl::NodePtr& node, double size, double ratio) {
+QImage renderExpression(const MathTypesetter& typesetter, const fl::NodePtr& node, double size, double ratio)
+{
     if (!(ratio > 0) || !std::isfinite(ratio)) ratio = 1.0;  // a screen that reports nothing usable
     const MathBox box = typesetter.measure(node, size);
     const double margin = math::imageMargin * size;

@@ -22,12 +22,12 @@ const QFont::Style italic = QFont::StyleItalic;
 // What the typesetter asked the painter to draw, in order.
 struct Drawn {
     enum Kind { Text, Line, Polyline } kind;
-    QString text;            // Text
-    QPointF at;              // Text: baseline start
-    int pixelSize = 0;       // Text
-    bool italic = false;     // Text
-    QVector<QPointF> points; // Line, Polyline
-    double penWidth = 0;     // Line, Polyline
+    QString text;             // Text
+    QPointF at;               // Text: baseline start
+    int pixelSize = 0;        // Text
+    bool italic = false;      // Text
+    QVector<QPointF> points;  // Line, Polyline
+    double penWidth = 0;      // Line, Polyline
     QColor colour;
 };
 
@@ -36,25 +36,30 @@ public:
     RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override {
+    void updateState(const QPaintEngineState& state) override
+    {
         if (state.state() & QPaintEngine::DirtyPen) pen_ = state.pen();
     }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     Type type() const override { return QPaintEngine::User; }
 
-    void drawTextItem(const QPointF& p, const QTextItem& item) override {
-        Drawn d{Drawn::Text, item.text(), p, item.font().pixelSize(), item.font().style() == QFont::StyleItalic, {}, 0,
-                pen_.color()};
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        Drawn d{Drawn::Text, item.text(), p, item.font().pixelSize(), item.font().style() == QFont::StyleItalic, {},
+                0,           pen_.color()};
         drawn.push_back(d);
     }
-    void drawLines(const QLineF* lines, int count) override {
+    void drawLines(const QLineF* lines, int count) override
+    {
         for (int i = 0; i < count; ++i)
-            drawn.push_back({Drawn::Line, {}, {}, 0, false, {lines[i].p1(), lines[i].p2()}, pen_.widthF(), pen_.color()});
+            drawn.push_back(
+                {Drawn::Line, {}, {}, 0, false, {lines[i].p1(), lines[i].p2()}, pen_.widthF(), pen_.color()});
     }
-    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+    {
         if (mode != PolylineMode) return;
-        drawn.push_back({Drawn::Polyline, {}, {}, 0, false, QVector<QPointF>(points, points + count), pen_.widthF(),
-                         pen_.color()});
+        drawn.push_back(
+            {Drawn::Polyline, {}, {}, 0, false, QVector<QPointF>(points, points + count), pen_.widthF(), pen_.color()});
     }
 
     std::vector<Drawn> drawn;
@@ -69,16 +74,30 @@ public:
     mutable RecordingEngine engine;
 
 protected:
-    int metric(PaintDeviceMetric m) const override {
+    int metric(PaintDeviceMetric m) const override
+    {
         switch (m) {
-        case PdmWidth: case PdmHeight: return 2000;
-        case PdmWidthMM: case PdmHeightMM: return 500;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmNumColors: return 0x7fffffff;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-        default: return 0;
+        case PdmWidth:
+        case PdmHeight:
+            return 2000;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 500;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return 0x7fffffff;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 0;
         }
     }
 };
@@ -90,7 +109,8 @@ protected:
     const double x0 = 40, y0 = 100;  // pen and baseline of every test drawing
 
     // Paints the tree onto a recording device; returns the advance.
-    double paint(const fl::NodePtr& node, std::vector<Drawn>& drawn, double size = s) const {
+    double paint(const fl::NodePtr& node, std::vector<Drawn>& drawn, double size = s) const
+    {
         RecordingDevice device;
         QPainter painter(&device);
         const double advance = t.paint(painter, node, x0, y0, size);
@@ -98,43 +118,49 @@ protected:
         drawn = device.engine.drawn;
         return advance;
     }
-    double w(const QString& text, double size = s, QFont::Style style = upright) const {
+    double w(const QString& text, double size = s, QFont::Style style = upright) const
+    {
         return t.measureText(text, size, style).width;
     }
     MathBox box(const std::string& formula, double size = s) const { return t.measure(fl::parseExpr(formula), size); }
 };
 
-const Drawn* findText(const std::vector<Drawn>& drawn, const QString& text) {
+const Drawn* findText(const std::vector<Drawn>& drawn, const QString& text)
+{
     for (const Drawn& d : drawn)
         if (d.kind == Drawn::Text && d.text == text) return &d;
     return nullptr;
 }
 
-std::vector<const Drawn*> ofKind(const std::vector<Drawn>& drawn, Drawn::Kind kind) {
+std::vector<const Drawn*> ofKind(const std::vector<Drawn>& drawn, Drawn::Kind kind)
+{
     std::vector<const Drawn*> out;
     for (const Drawn& d : drawn)
         if (d.kind == kind) out.push_back(&d);
     return out;
 }
 
-void expectPoint(const QPointF& got, double x, double y) {
+void expectPoint(const QPointF& got, double x, double y)
+{
     EXPECT_NEAR(got.x(), x, 1e-9);
     EXPECT_NEAR(got.y(), y, 1e-9);
 }
 
 // Text positions reach the paint engine in the toolkit's 1/64-pixel fixed point.
-void expectTextAt(const Drawn* text, double x, double y) {
+void expectTextAt(const Drawn* text, double x, double y)
+{
     ASSERT_TRUE(text);
     EXPECT_NEAR(text->at.x(), x, 1.0 / 64);
     EXPECT_NEAR(text->at.y(), y, 1.0 / 64);
 }
 
 // Whatever the formula, the pen ends where the layout's box ends, and every text and line lies in the box.
-TEST_F(TypesetterPaint, PaintingStaysInsideTheLayoutBox) {
+TEST_F(TypesetterPaint, PaintingStaysInsideTheLayoutBox)
+{
     const char* formulas[] = {
-        "U_N",         "2.5*x",       "a+b-c",         "-a+(b+c)",      "(a+b)*c",      "a/b",
-        "(a+b)/(c*d)", "1/(2*PI*f*C)", "x**(y**z)",    "(a+b)**2",      "sqrt(R**2+X**2)", "sqrt(1/x)",
-        "sin(30)",     "asin(0.5)",   "cos(phi)*U/I",  "2**(1/x)",      "sqrt(sqrt(x))", "I_1/(I_2+3)**0.5",
+        "U_N",         "2.5*x",        "a+b-c",        "-a+(b+c)", "(a+b)*c",         "a/b",
+        "(a+b)/(c*d)", "1/(2*PI*f*C)", "x**(y**z)",    "(a+b)**2", "sqrt(R**2+X**2)", "sqrt(1/x)",
+        "sin(30)",     "asin(0.5)",    "cos(phi)*U/I", "2**(1/x)", "sqrt(sqrt(x))",   "I_1/(I_2+3)**0.5",
     };
     for (const char* f : formulas) {
         SCOPED_TRACE(f);
@@ -166,7 +192,8 @@ TEST_F(TypesetterPaint, PaintingStaysInsideTheLayoutBox) {
 }
 
 // The narrow numerator is centred, the bar is inset 0.1 s at both ends, and the rows come first.
-TEST_F(TypesetterPaint, FractionCentresRowsAndInsetsTheBar) {
+TEST_F(TypesetterPaint, FractionCentresRowsAndInsetsTheBar)
+{
     std::vector<Drawn> drawn;
     paint(fl::parseExpr("2/(a+b)"), drawn);
     const MathBox frac = box("2/(a+b)"), top = box("2"), bottom = box("a+b");
@@ -191,13 +218,18 @@ TEST_F(TypesetterPaint, FractionCentresRowsAndInsetsTheBar) {
     EXPECT_EQ(drawn.back().kind, Drawn::Line);
 }
 
-TEST_F(TypesetterPaint, NestedExponentsAreRaisedAndSmaller) {
+TEST_F(TypesetterPaint, NestedExponentsAreRaisedAndSmaller)
+{
     std::vector<Drawn> drawn;
     paint(fl::parseExpr("x**(y**z)"), drawn);
     const double s1 = 0.72 * s;
     const double wx = t.measureRich(QStringLiteral("x"), s, true).width;
     const double wy = t.measureRich(QStringLiteral("y"), s1, true).width;
-    struct Expect { const char* text; double x, y; int pixels; };
+    struct Expect {
+        const char* text;
+        double x, y;
+        int pixels;
+    };
     const Expect expected[] = {
         {"x", x0, y0, 18},
         {"y", x0 + wx + 0.05 * s, y0 - 0.45 * s, 13},
@@ -214,7 +246,8 @@ TEST_F(TypesetterPaint, NestedExponentsAreRaisedAndSmaller) {
 }
 
 // In an exponent (size 12.96) the bar would be 0.78 wide: it is held at 1.
-TEST_F(TypesetterPaint, LineWidthHasAFloorOfOnePixel) {
+TEST_F(TypesetterPaint, LineWidthHasAFloorOfOnePixel)
+{
     std::vector<Drawn> drawn;
     paint(fl::parseExpr("2**(1/x)"), drawn);
     const auto lines = ofKind(drawn, Drawn::Line);
@@ -225,7 +258,8 @@ TEST_F(TypesetterPaint, LineWidthHasAFloorOfOnePixel) {
     EXPECT_EQ(one->pixelSize, 13);
 }
 
-TEST_F(TypesetterPaint, RadicalSignAndOverbarFollowTheRadicand) {
+TEST_F(TypesetterPaint, RadicalSignAndOverbarFollowTheRadicand)
+{
     std::vector<Drawn> drawn;
     const double advance = paint(fl::parseExpr("sqrt(x+1)"), drawn);
     const MathBox arg = box("x+1");
@@ -247,7 +281,8 @@ TEST_F(TypesetterPaint, RadicalSignAndOverbarFollowTheRadicand) {
     expectTextAt(x, x0 + r + 0.05 * s, y0);
 }
 
-TEST_F(TypesetterPaint, BracketsAndSignsSitWhereTheLayoutCountsThem) {
+TEST_F(TypesetterPaint, BracketsAndSignsSitWhereTheLayoutCountsThem)
+{
     std::vector<Drawn> drawn;
     paint(fl::parseExpr("(a+b)*c"), drawn);
     const double bracket = w("("), inner = box("a+b").width;
@@ -266,10 +301,14 @@ TEST_F(TypesetterPaint, BracketsAndSignsSitWhereTheLayoutCountsThem) {
     EXPECT_FALSE(plus->italic);
 }
 
-TEST_F(TypesetterPaint, DegreeSignOnlyAfterAPlainNumberInSinCosTan) {
-    struct Case { const char* formula; bool degree; };
-    const Case cases[] = {{"sin(30)", true}, {"tan(45)", true}, {"sin(x)", false}, {"sqrt(30)", false},
-                          {"log(30)", false}, {"sin(-30)", false}};
+TEST_F(TypesetterPaint, DegreeSignOnlyAfterAPlainNumberInSinCosTan)
+{
+    struct Case {
+        const char* formula;
+        bool degree;
+    };
+    const Case cases[] = {{"sin(30)", true},   {"tan(45)", true},  {"sin(x)", false},
+                          {"sqrt(30)", false}, {"log(30)", false}, {"sin(-30)", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula);
         std::vector<Drawn> drawn;
@@ -283,7 +322,8 @@ TEST_F(TypesetterPaint, DegreeSignOnlyAfterAPlainNumberInSinCosTan) {
     }
 }
 
-TEST_F(TypesetterPaint, SubscriptOfANameIsUprightSmallerAndLower) {
+TEST_F(TypesetterPaint, SubscriptOfANameIsUprightSmallerAndLower)
+{
     std::vector<Drawn> drawn;
     const double advance = paint(fl::parseExpr("I_N"), drawn);
     ASSERT_EQ(drawn.size(), 2u);
@@ -300,12 +340,19 @@ TEST_F(TypesetterPaint, SubscriptOfANameIsUprightSmallerAndLower) {
 
 // --- the image ---------------------------------------------------------------------------------
 
-bool transparent(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) == 0; }
+bool transparent(const QImage& image, int x, int y)
+{
+    return qAlpha(image.pixel(x, y)) == 0;
+}
 
-TEST_F(TypesetterPaint, ImageSizeMarginAndRatio) {
-    struct Case { const char* formula; double ratio; };
-    const Case cases[] = {{"U_N", 1}, {"U_N", 2}, {"U_N", 3}, {"1/(2*PI*f*C)", 1}, {"1/(2*PI*f*C)", 2},
-                          {"sqrt(R**2+X**2)", 1.5}};
+TEST_F(TypesetterPaint, ImageSizeMarginAndRatio)
+{
+    struct Case {
+        const char* formula;
+        double ratio;
+    };
+    const Case cases[] = {{"U_N", 1},          {"U_N", 2},          {"U_N", 3},
+                          {"1/(2*PI*f*C)", 1}, {"1/(2*PI*f*C)", 2}, {"sqrt(R**2+X**2)", 1.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.formula) + " at " + std::to_string(c.ratio));
         const MathBox b = box(c.formula);
@@ -322,14 +369,15 @@ TEST_F(TypesetterPaint, ImageSizeMarginAndRatio) {
 
 // Nothing but the formula is painted, on a transparent ground; where it covers a pixel fully the
 // pixel has the given colour (glyph edges are blended by the toolkit's text gamma).
-TEST_F(TypesetterPaint, ImageIsTransparentExceptTheFormulaInItsColour) {
+TEST_F(TypesetterPaint, ImageIsTransparentExceptTheFormulaInItsColour)
+{
     t.colour = QColor(0x24, 0x57, 0xd6);
     for (double ratio : {1.0, 2.0}) {
         SCOPED_TRACE(ratio);
         const QImage image = renderExpression(t, fl::parseExpr("(a+b)/sqrt(c)"), s, ratio);
         const int W = image.width(), H = image.height();
-        EXPECT_TRUE(transparent(image, 0, 0) && transparent(image, W - 1, 0) && transparent(image, 0, H - 1)
-                    && transparent(image, W - 1, H - 1));
+        EXPECT_TRUE(transparent(image, 0, 0) && transparent(image, W - 1, 0) && transparent(image, 0, H - 1) &&
+                    transparent(image, W - 1, H - 1));
         int solid = 0, clear = 0;
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
@@ -349,7 +397,8 @@ TEST_F(TypesetterPaint, ImageIsTransparentExceptTheFormulaInItsColour) {
 
 // The formula's origin is 0.1 s from the left and 0.12 s above its ascent: the bar of 1/x lies
 // at ascent + 0.12 s − 0.33 s and starts 0.2 s from the image's left edge.
-TEST_F(TypesetterPaint, ImagePlacesTheFormulaAtTheMargin) {
+TEST_F(TypesetterPaint, ImagePlacesTheFormulaAtTheMargin)
+{
     const MathBox b = box("1/x");
     const double barY = b.ascent + 0.12 * s - 0.33 * s;
     const double barMid = 0.1 * s + b.width / 2;

@@ -16,10 +16,14 @@ constexpr double s = 18;  // the size every caller uses
 const QFont::Style upright = QFont::StyleNormal;
 const QFont::Style italic = QFont::StyleItalic;
 
-fl::NodePtr parse(const std::string& text) { return fl::parseExpr(text); }
+fl::NodePtr parse(const std::string& text)
+{
+    return fl::parseExpr(text);
+}
 
 // A node of no known kind lays out as nothing: a way to get a denominator of zero height.
-fl::NodePtr nothing() {
+fl::NodePtr nothing()
+{
     auto n = std::make_shared<fl::Node>();
     n->kind = 99;
     return n;
@@ -30,21 +34,27 @@ protected:
     MathTypesetter t{formulaFont(13), QColor(0x1b, 0x1f, 0x24)};
     DisplaySettingsScope display{true, "p5"};
 
-    double w(const QString& text, double size = s, QFont::Style style = upright) const {
+    double w(const QString& text, double size = s, QFont::Style style = upright) const
+    {
         return t.measureText(text, size, style).width;
     }
     MathBox box(const std::string& formula, double size = s) const { return t.measure(parse(formula), size); }
     MathBox var(const char* name, double size) const { return t.measureRich(QString::fromUtf8(name), size, true); }
 };
 
-void expectBox(const MathBox& got, const MathBox& want) {
+void expectBox(const MathBox& got, const MathBox& want)
+{
     EXPECT_NEAR(got.width, want.width, 1e-9);
     EXPECT_NEAR(got.ascent, want.ascent, 1e-9);
     EXPECT_NEAR(got.descent, want.descent, 1e-9);
 }
 
-TEST(RichRuns, SplitsSubAndSupAndDropsOtherTags) {
-    struct Case { const char* html; std::vector<std::pair<const char*, int>> runs; };
+TEST(RichRuns, SplitsSubAndSupAndDropsOtherTags)
+{
+    struct Case {
+        const char* html;
+        std::vector<std::pair<const char*, int>> runs;
+    };
     const Case cases[] = {
         {"U<sub>N</sub>", {{"U", 0}, {"N", 1}}},
         {"10<sup>−3</sup>k", {{"10", 0}, {"−3", 2}, {"k", 0}}},
@@ -53,7 +63,7 @@ TEST(RichRuns, SplitsSubAndSupAndDropsOtherTags) {
         {"a<br>b<img src=\"x\">", {{"a", 0}, {"b", 0}}},  // "b" and "i" match tags that begin with them
         {"x&amp;lt;y", {{"x&lt;y", 0}}},                  // decoded once
         {"&nbsp;&lt;&amp;", {{" <&", 0}}},
-        {"<SUB>x</SUB>", {{"<SUB>x</SUB>", 0}}},          // tags are case-sensitive
+        {"<SUB>x</SUB>", {{"<SUB>x</SUB>", 0}}},  // tags are case-sensitive
         {"", {}},
     };
     for (const auto& c : cases) {
@@ -67,8 +77,12 @@ TEST(RichRuns, SplitsSubAndSupAndDropsOtherTags) {
     }
 }
 
-TEST_F(TypesetterLayout, FontPixelSizeRoundsHalfAwayAndStopsAtSix) {
-    struct Case { double size; int pixels; };
+TEST_F(TypesetterLayout, FontPixelSizeRoundsHalfAwayAndStopsAtSix)
+{
+    struct Case {
+        double size;
+        int pixels;
+    };
     const Case cases[] = {{18, 18}, {12.96, 13}, {9.3312, 9}, {6.5, 7}, {6.4, 6}, {5.4, 6}, {0, 6}, {-3, 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
@@ -79,7 +93,8 @@ TEST_F(TypesetterLayout, FontPixelSizeRoundsHalfAwayAndStopsAtSix) {
     EXPECT_EQ(slanted.families(), t.font.families());
 }
 
-TEST_F(TypesetterLayout, TextHeightComesFromTheFontNotTheGlyphs) {
+TEST_F(TypesetterLayout, TextHeightComesFromTheFontNotTheGlyphs)
+{
     const QFontMetricsF metrics(t.fontAt(s, upright));
     const MathBox dot = t.measureText(QStringLiteral("."), s, upright);
     const MathBox tall = t.measureText(QStringLiteral("(Ég)"), s, upright);
@@ -90,7 +105,8 @@ TEST_F(TypesetterLayout, TextHeightComesFromTheFontNotTheGlyphs) {
     EXPECT_DOUBLE_EQ(tall.width, metrics.horizontalAdvance(QStringLiteral("(Ég)")));
 }
 
-TEST_F(TypesetterLayout, RichTextScriptsAreSmallerUprightAndShifted) {
+TEST_F(TypesetterLayout, RichTextScriptsAreSmallerUprightAndShifted)
+{
     const MathBox U = t.measureText(QStringLiteral("U"), s, italic);
     const MathBox N = t.measureText(QStringLiteral("N"), 0.72 * s, upright);
     expectBox(t.measureRich(QStringLiteral("U<sub>N</sub>"), s, true),
@@ -104,7 +120,8 @@ TEST_F(TypesetterLayout, RichTextScriptsAreSmallerUprightAndShifted) {
 }
 
 // Each level of exponent is set at 0.72 of the one below: 18, then 13 (12.96), then 9 (9.3312).
-TEST_F(TypesetterLayout, NestedExponentsShrinkByLevel) {
+TEST_F(TypesetterLayout, NestedExponentsShrinkByLevel)
+{
     const double s1 = 0.72 * s, s2 = 0.72 * s1;
     const MathBox x = var("x", s), y = var("y", s1), z = var("z", s2);
     const MathBox inner{y.width + 0.05 * s1 + z.width, std::max(y.ascent, 0.45 * s1 + z.ascent), y.descent};
@@ -119,7 +136,8 @@ TEST_F(TypesetterLayout, NestedExponentsShrinkByLevel) {
     EXPECT_DOUBLE_EQ(var("a", s4).width, var("a", 0.72 * s4).width);
 }
 
-TEST_F(TypesetterLayout, BaseIsBracketedUnlessPlainAtom) {
+TEST_F(TypesetterLayout, BaseIsBracketedUnlessPlainAtom)
+{
     const double bracket = 2 * w("(");
     const MathBox two = box("2"), three = t.measure(parse("3"), 0.72 * s);
     EXPECT_NEAR(box("2**3").width, two.width + 0.05 * s + three.width, 1e-9);
@@ -130,11 +148,12 @@ TEST_F(TypesetterLayout, BaseIsBracketedUnlessPlainAtom) {
                 minusTwo.width + bracket + 0.05 * s + three.width, 1e-9);
 }
 
-TEST_F(TypesetterLayout, FractionStacksRowsAroundTheAxis) {
+TEST_F(TypesetterLayout, FractionStacksRowsAroundTheAxis)
+{
     const MathBox top = box("a+b"), bottom = box("c");
-    expectBox(box("(a+b)/c"), {std::max(top.width, bottom.width) + 0.5 * s,
-                               top.ascent + top.descent + 0.18 * s + 0.33 * s,
-                               bottom.ascent + bottom.descent + 0.18 * s - 0.33 * s});
+    expectBox(box("(a+b)/c"),
+              {std::max(top.width, bottom.width) + 0.5 * s, top.ascent + top.descent + 0.18 * s + 0.33 * s,
+               bottom.ascent + bottom.descent + 0.18 * s - 0.33 * s});
     // Several factors in a row: " · " between them, a sum among them in brackets.
     const MathBox row{box("a+b").width + 2 * w("(") + w(" · ") + box("c").width, top.ascent, top.descent};
     expectBox(box("(a+b)*c"), row);
@@ -143,7 +162,8 @@ TEST_F(TypesetterLayout, FractionStacksRowsAroundTheAxis) {
     EXPECT_NEAR(t.measure(fl::mkProduct({{'*', parse("a+b")}}), s).width, top.width, 1e-9);
 }
 
-TEST_F(TypesetterLayout, EmptyRowsAreTheTextOne) {
+TEST_F(TypesetterLayout, EmptyRowsAreTheTextOne)
+{
     const MathBox one = t.measureText(QStringLiteral("1"), s, upright);
     expectBox(t.measure(fl::mkProduct({}), s), one);
     const MathBox c = box("c");
@@ -153,18 +173,24 @@ TEST_F(TypesetterLayout, EmptyRowsAreTheTextOne) {
 }
 
 // A denominator shorter than 0.15 s would reach above the baseline: the descent stays 0.
-TEST_F(TypesetterLayout, ShortDenominatorHasNoNegativeDescent) {
+TEST_F(TypesetterLayout, ShortDenominatorHasNoNegativeDescent)
+{
     const fl::NodePtr fraction = fl::mkProduct({{'*', parse("x")}, {'/', nothing()}});
     const MathBox x = box("x");
     expectBox(t.measure(fraction, s), {x.width + 0.5 * s, x.ascent + x.descent + 0.51 * s, 0});
     expectBox(t.measure(nothing(), s), {0, 0, 0});
 }
 
-TEST_F(TypesetterLayout, SumsBracketNestedSumsAndLaterNegativeNumbers) {
+TEST_F(TypesetterLayout, SumsBracketNestedSumsAndLaterNegativeNumbers)
+{
     const fl::NodePtr a = parse("a"), b = parse("b"), minus3 = fl::mkNum(-3);
     const double bracket = 2 * w("(");
     const double wa = box("a").width, w3 = t.measure(minus3, s).width;
-    struct Case { const char* what; fl::NodePtr tree; double width; };
+    struct Case {
+        const char* what;
+        fl::NodePtr tree;
+        double width;
+    };
     const Case cases[] = {
         {"a + (−3)", fl::mkSum({{1, a}, {1, minus3}}), wa + w(" + ") + w3 + bracket},
         {"−3 + a", fl::mkSum({{1, minus3}, {1, a}}), w3 + w(" + ") + wa},
@@ -177,12 +203,16 @@ TEST_F(TypesetterLayout, SumsBracketNestedSumsAndLaterNegativeNumbers) {
     }
 }
 
-TEST_F(TypesetterLayout, RadicalAndFunctionCalls) {
+TEST_F(TypesetterLayout, RadicalAndFunctionCalls)
+{
     const MathBox arg = box("x+1");
     expectBox(box("sqrt(x+1)"), {0.75 * s + arg.width + 0.15 * s, arg.ascent + 0.22 * s, arg.descent});
 
     const double brackets = 2 * w("("), degree = w("°"), thirty = box("30").width;
-    struct Case { const char* formula; double width; };
+    struct Case {
+        const char* formula;
+        double width;
+    };
     const Case cases[] = {
         {"sin(30)", w("sin") + brackets + thirty + degree},
         {"cos(30)", w("cos") + brackets + thirty + degree},

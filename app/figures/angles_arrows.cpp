@@ -10,12 +10,14 @@
 
 namespace fl {
 
-std::string angleLabel(const std::string& name, double degrees) {
+std::string angleLabel(const std::string& name, double degrees)
+{
     return app::svgSymbol(name) + " = " + app::figureQuantity(degrees, "°");
 }
 
 Fig& figAngleSweep(Fig& fig, Pt centre, double fromDeg, double toDeg, const std::string& label,
-                   const std::string& labelCls, double radiusPx) {
+                   const std::string& labelCls, double radiusPx)
+{
     const Pt c = figMap(fig, centre);
     const double r = radiusPx;
     auto onCircle = [&](double radius, double deg) {
@@ -39,7 +41,8 @@ Fig& figAngleSweep(Fig& fig, Pt centre, double fromDeg, double toDeg, const std:
 }
 
 // Characters of a UTF-8 text, markup included.
-static int utf8Length(const std::string& text) {
+static int utf8Length(const std::string& text)
+{
     int n = 0;
     for (unsigned char c : text)
         if ((c & 0xC0) != 0x80) ++n;
@@ -55,7 +58,8 @@ struct AngleArc {
     double a1 = 0, delta = 0, m = 0, r = 0;
 };
 
-AngleArc angleArcOf(const Fig& fig, Pt vertex, Pt a, Pt b, double maxRadiusPx) {
+AngleArc angleArcOf(const Fig& fig, Pt vertex, Pt a, Pt b, double maxRadiusPx)
+{
     const double pi = 3.14159265358979323846;
     AngleArc arc;
     arc.v = figMap(fig, vertex);
@@ -74,14 +78,17 @@ AngleArc angleArcOf(const Fig& fig, Pt vertex, Pt a, Pt b, double maxRadiusPx) {
 }  // namespace
 
 std::vector<LabelSpot> angleArcLabelSpots(const Fig& fig, Pt vertex, Pt a, Pt b, const std::string& label,
-                                          double maxRadiusPx) {
+                                          double maxRadiusPx)
+{
     const AngleArc arc = angleArcOf(fig, vertex, a, b, maxRadiusPx);
     const double mid = arc.a1 + arc.delta / 2;
     const double s = std::sin(std::fabs(arc.delta) / 2);
     const int n = utf8Length(label);
     const double d0 = std::min(10 / std::max(s, 0.15), 34.0) + arc.r + 8;
     const double dist = std::max((3.3 * n + 7) / std::max(s, 0.05), d0);
-    auto along = [&](double d) { return LabelSpot{{arc.v.x + d * std::cos(mid), arc.v.y + d * std::sin(mid)}, "middle"}; };
+    auto along = [&](double d) {
+        return LabelSpot{{arc.v.x + d * std::cos(mid), arc.v.y + d * std::sin(mid)}, "middle"};
+    };
     auto behind = [&](double d) { return along(-(arc.r + d)); };
     // Behind the vertex, the text running on away from it rather than centred.
     auto behindAside = [&](double d) {
@@ -97,7 +104,8 @@ std::vector<LabelSpot> angleArcLabelSpots(const Fig& fig, Pt vertex, Pt a, Pt b,
 }
 
 Fig& figAngleArc(Fig& fig, Pt vertex, Pt a, Pt b, const std::string& label, const std::string& labelCls,
-                 double maxRadiusPx) {
+                 double maxRadiusPx)
+{
     const AngleArc arc = angleArcOf(fig, vertex, a, b, maxRadiusPx);
     const Pt p1{arc.v.x + arc.r * std::cos(arc.a1), arc.v.y + arc.r * std::sin(arc.a1)};
     const Pt p2{arc.v.x + arc.r * std::cos(arc.a1 + arc.delta), arc.v.y + arc.r * std::sin(arc.a1 + arc.delta)};
@@ -110,7 +118,8 @@ Fig& figAngleArc(Fig& fig, Pt vertex, Pt a, Pt b, const std::string& label, cons
 }
 
 std::string figArrow(double x1, double y1, double x2, double y2, const std::string& cls, double headLength,
-                     double headHalfWidth) {
+                     double headHalfWidth)
+{
     const double len = std::hypot(x2 - x1, y2 - y1);
     if (len < 1e-9) return "";
     const Pt u{(x2 - x1) / len, (y2 - y1) / len};
@@ -124,7 +133,8 @@ std::string figArrow(double x1, double y1, double x2, double y2, const std::stri
     return shaft + svgElement("polygon", "ah " + cls, {{"points", pointsText(head)}});
 }
 
-Fig& figDataArrow(Fig& fig, Pt from, Pt to, const std::string& cls) {
+Fig& figDataArrow(Fig& fig, Pt from, Pt to, const std::string& cls)
+{
     const Pt a = figMap(fig, from), b = figMap(fig, to);
     const double len = std::hypot(b.x - a.x, b.y - a.y);
     if (len < 2) return fig;
@@ -134,7 +144,8 @@ Fig& figDataArrow(Fig& fig, Pt from, Pt to, const std::string& cls) {
 }
 
 PixFig& pixCurrentArrow(PixFig& fig, double x1, double y1, double x2, double y2, const std::string& label,
-                        const std::string& labelCls) {
+                        const std::string& labelCls)
+{
     const std::string arrow = figArrow(x1, y1, x2, y2, "cur", 9, 4.5);
     if (!arrow.empty()) fig.elements.push_back(arrow);
     if (label.empty()) return fig;

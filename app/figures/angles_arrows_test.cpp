@@ -8,7 +8,8 @@
 using namespace fl;
 using namespace figtest;
 
-TEST_F(FigureTest, ArrowShaftStopsInsideTheHead) {
+TEST_F(FigureTest, ArrowShaftStopsInsideTheHead)
+{
     EXPECT_EQ(figArrow(0, 0, 100, 0, "res", 10, 4),
               "<line fill=\"none\" stroke=\"#2457d6\" stroke-width=\"3.5\" x1=\"0\" y1=\"0\" x2=\"93\" y2=\"0\"/>"
               "<polygon fill=\"#2457d6\" stroke=\"none\" points=\"100,0 90,4 90,-4\"/>");
@@ -19,8 +20,13 @@ TEST_F(FigureTest, ArrowShaftStopsInsideTheHead) {
               "<polygon fill=\"#d9480f\" stroke=\"none\" points=\"10,50 5,40 15,40\"/>");
 }
 
-TEST_F(FigureTest, DataArrowHeadFollowsItsLength) {
-    struct Case { double length; bool drawn; double head; };
+TEST_F(FigureTest, DataArrowHeadFollowsItsLength)
+{
+    struct Case {
+        double length;
+        bool drawn;
+        double head;
+    };
     const Case cases[] = {{1.5, false, 0}, {2, true, 0.8}, {20, true, 8}, {100, true, 13}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
@@ -33,7 +39,8 @@ TEST_F(FigureTest, DataArrowHeadFollowsItsLength) {
     }
 }
 
-TEST_F(FigureTest, CurrentArrowLabelAboveAHorizontalArrowElseBeside) {
+TEST_F(FigureTest, CurrentArrowLabelAboveAHorizontalArrowElseBeside)
+{
     PixFig h;
     pixCurrentArrow(h, 100, 50, 160, 50.5, "I", "hl");
     ASSERT_EQ(h.elements.size(), 2u);
@@ -50,8 +57,14 @@ TEST_F(FigureTest, CurrentArrowLabelAboveAHorizontalArrowElseBeside) {
     EXPECT_EQ(bare.elements.size(), 1u);
 }
 
-TEST_F(FigureTest, AngleSweepFlagAndLabelAtTheMiddleOfTheDrawnArc) {
-    struct Case { double from, to; const char* d; const char* anchor; double x, y; };
+TEST_F(FigureTest, AngleSweepFlagAndLabelAtTheMiddleOfTheDrawnArc)
+{
+    struct Case {
+        double from, to;
+        const char* d;
+        const char* anchor;
+        double x, y;
+    };
     const Case cases[] = {
         {0, 90, "M336 300 A36 36 0 0 0 300 264", "start", 332.77, 263.23},
         {0, 270, "M336 300 A36 36 0 1 0 300 336", "end", 267.23, 263.23},
@@ -67,7 +80,8 @@ TEST_F(FigureTest, AngleSweepFlagAndLabelAtTheMiddleOfTheDrawnArc) {
         Fig fig = pixelFig();
         figAngleSweep(fig, px(300, 300), c.from, c.to, "φ", "angt", 36);
         ASSERT_EQ(fig.elements.size(), 2u);
-        EXPECT_EQ(fig.elements[0], std::string("<path fill=\"none\" stroke=\"#2457d6\" stroke-width=\"1.6\" d=\"") + c.d + "\"/>");
+        EXPECT_EQ(fig.elements[0],
+                  std::string("<path fill=\"none\" stroke=\"#2457d6\" stroke-width=\"1.6\" d=\"") + c.d + "\"/>");
         EXPECT_EQ(fig.elements[1], figText(c.x, c.y, "φ", c.anchor, "angt"));
     }
     Fig bare = pixelFig();
@@ -75,19 +89,25 @@ TEST_F(FigureTest, AngleSweepFlagAndLabelAtTheMiddleOfTheDrawnArc) {
     EXPECT_EQ(bare.elements.size(), 1u);
 }
 
-TEST_F(FigureTest, AngleArcRadiusFollowsTheShorterRay) {
-    struct Case { double rayA, rayB; const char* r; };
+TEST_F(FigureTest, AngleArcRadiusFollowsTheShorterRay)
+{
+    struct Case {
+        double rayA, rayB;
+        const char* r;
+    };
     const Case cases[] = {{100, 50, "21"}, {200, 200, "26"}, {20, 20, "12"}, {0, 0, "12"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rayB);
         Fig fig = pixelFig();
         figAngleArc(fig, px(300, 300), px(300 + c.rayA, 300), px(300, 300 - c.rayB), "", "angt", 26);
         ASSERT_EQ(fig.elements.size(), 1u);
-        EXPECT_NE(fig.elements[0].find(std::string(" A") + c.r + " " + c.r + " 0 0 "), std::string::npos) << fig.elements[0];
+        EXPECT_NE(fig.elements[0].find(std::string(" A") + c.r + " " + c.r + " 0 0 "), std::string::npos)
+            << fig.elements[0];
     }
 }
 
-TEST_F(FigureTest, AngleArcLabelInsideOrBehindTheVertex) {
+TEST_F(FigureTest, AngleArcLabelInsideOrBehindTheVertex)
+{
     // Rays of 100 px, cap 26, six characters. At 10° the label would need ≈307 px: behind the
     // vertex at r + 14 = 40 px. At 90° it needs ≈48.1 px and sits inside.
     const double t = 10 * 3.14159265358979323846 / 180;
@@ -95,21 +115,25 @@ TEST_F(FigureTest, AngleArcLabelInsideOrBehindTheVertex) {
     figAngleArc(narrow, px(300, 300), px(400, 300), px(300 + 100 * std::cos(t), 300 - 100 * std::sin(t)), "abcdef",
                 "angt", 26);
     ASSERT_EQ(narrow.elements.size(), 2u);
-    EXPECT_EQ(narrow.elements[0], "<path fill=\"none\" stroke=\"#2457d6\" stroke-width=\"1.6\" d=\"M326 300 A26 26 0 0 0 325.6 295.5\"/>");
+    EXPECT_EQ(narrow.elements[0],
+              "<path fill=\"none\" stroke=\"#2457d6\" stroke-width=\"1.6\" d=\"M326 300 A26 26 0 0 0 325.6 295.5\"/>");
     EXPECT_EQ(narrow.elements[1], figText(260.15, 303.49, "abcdef", "middle", "angt"));
 
     Fig right = pixelFig();
     figAngleArc(right, px(300, 300), px(400, 300), px(300, 200), "abcdef", "angt", 26);
     ASSERT_EQ(right.elements.size(), 2u);
-    EXPECT_EQ(right.elements[0], "<path fill=\"none\" stroke=\"#2457d6\" stroke-width=\"1.6\" d=\"M326 300 A26 26 0 0 0 300 274\"/>");
+    EXPECT_EQ(right.elements[0],
+              "<path fill=\"none\" stroke=\"#2457d6\" stroke-width=\"1.6\" d=\"M326 300 A26 26 0 0 0 300 274\"/>");
     EXPECT_EQ(right.elements[1], figText(334.04, 265.96, "abcdef", "middle", "angt"));
 
     // Turning the other way sets the sweep flag.
     Fig clockwise = pixelFig();
     figAngleArc(clockwise, px(300, 300), px(300, 200), px(400, 300), "", "angt", 26);
-    EXPECT_EQ(clockwise.elements[0], "<path fill=\"none\" stroke=\"#2457d6\" stroke-width=\"1.6\" d=\"M300 274 A26 26 0 0 1 326 300\"/>");
+    EXPECT_EQ(clockwise.elements[0],
+              "<path fill=\"none\" stroke=\"#2457d6\" stroke-width=\"1.6\" d=\"M300 274 A26 26 0 0 1 326 300\"/>");
 }
 
-TEST_F(FigureTest, AngleLabelUsesTheDisplayNumberFormat) {
+TEST_F(FigureTest, AngleLabelUsesTheDisplayNumberFormat)
+{
     EXPECT_EQ(angleLabel("phi", 36.8699), "φ = 36,87°");
 }

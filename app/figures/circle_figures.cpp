@@ -16,20 +16,26 @@ namespace {
 
 constexpr double radiusAngle = 35;  // the radius is drawn to this point of the circle
 
-bool positive(double rho) { return std::isfinite(rho) && rho > 0; }
+bool positive(double rho)
+{
+    return std::isfinite(rho) && rho > 0;
+}
 
 // The whole circle of radius rho centred in the canvas; the data origin is its centre.
-Fig circleCanvas(double rho, std::int32_t width, std::int32_t height, double marginX, double marginY) {
+Fig circleCanvas(double rho, std::int32_t width, std::int32_t height, double marginX, double marginY)
+{
     return fitView({{-rho, -rho}, {rho, rho}}, FitOpts{width, height, marginX, marginY});
 }
 
-std::string lineClass(const HighlightFn& hl, const char* name, const char* plain) {
+std::string lineClass(const HighlightFn& hl, const char* name, const char* plain)
+{
     return hl(name) == "hl" ? "hlL" : plain;
 }
 
 // The circle of radius r on a 380 x 270 canvas with its radius at 35°, the centre dot and the
 // radius label pushed away from the bottom point; false when r is not a positive number.
-bool radiusCircle(Fig& fig, const FigureValues& vars, const HighlightFn& hl, double marginY) {
+bool radiusCircle(Fig& fig, const FigureValues& vars, const HighlightFn& hl, double marginY)
+{
     const double rho = varOf(vars, "r");
     if (!positive(rho)) return false;
     fig = circleCanvas(rho, 380, 270, 70, marginY);
@@ -43,7 +49,8 @@ bool radiusCircle(Fig& fig, const FigureValues& vars, const HighlightFn& hl, dou
 
 }  // namespace
 
-std::string drawCircumference(const FigureValues& vars, const HighlightFn& hl) {
+std::string drawCircumference(const FigureValues& vars, const HighlightFn& hl)
+{
     Fig fig;
     if (!radiusCircle(fig, vars, hl, 34)) return "";
     const double rho = varOf(vars, "r");
@@ -53,7 +60,8 @@ std::string drawCircumference(const FigureValues& vars, const HighlightFn& hl) {
     return emitFig(fig, figScaleCaption, 540);
 }
 
-std::string drawCircleArea(const FigureValues& vars, const HighlightFn& hl) {
+std::string drawCircleArea(const FigureValues& vars, const HighlightFn& hl)
+{
     Fig fig;
     if (!radiusCircle(fig, vars, hl, 30)) return "";
     const double rho = varOf(vars, "r");
@@ -61,7 +69,8 @@ std::string drawCircleArea(const FigureValues& vars, const HighlightFn& hl) {
     return emitFig(fig, figScaleCaption, 540);
 }
 
-std::string drawCircleDiameter(const FigureValues& vars, const HighlightFn& hl) {
+std::string drawCircleDiameter(const FigureValues& vars, const HighlightFn& hl)
+{
     // A value for q makes it a conductor's cross-section, measured in mm.
     const bool conductor = std::isfinite(varOf(vars, "q"));
     const char* area = conductor ? "q" : "A";
@@ -76,7 +85,8 @@ std::string drawCircleDiameter(const FigureValues& vars, const HighlightFn& hl) 
     return emitFig(fig, conductor ? "Lederens tværsnit (set forfra)" : figScaleCaption, 540);
 }
 
-std::string drawCircleArc(const FigureValues& vars, const HighlightFn& hl) {
+std::string drawCircleArc(const FigureValues& vars, const HighlightFn& hl)
+{
     const double rho = varOf(vars, "d") / 2, angle = varOf(vars, "V");
     if (!positive(rho) || !std::isfinite(angle)) return "";
     // Centred on the top; a full turn keeps a 1° gap so that it still reads as an arc.

@@ -14,13 +14,15 @@ using namespace illtest;
 
 namespace {
 
-Fig circleFig(double rho, std::int32_t height, double marginY) {
+Fig circleFig(double rho, std::int32_t height, double marginY)
+{
     return fitView({{-rho, -rho}, {rho, rho}}, FitOpts{380, height, 70, marginY});
 }
 
 }  // namespace
 
-TEST_F(FigureTest, CircumferenceFoundIsTracedInTheHighlightStyle) {
+TEST_F(FigureTest, CircumferenceFoundIsTracedInTheHighlightStyle)
+{
     const FigureValues vars{{"r", 5}, {"O", 31.4159}};
     const std::string html = drawCircumference(vars, solvingFor("O", {"O", "r"}));
     const std::string drawn = lastSvg();
@@ -39,7 +41,8 @@ TEST_F(FigureTest, CircumferenceFoundIsTracedInTheHighlightStyle) {
     EXPECT_EQ(captionOf(html), figScaleCaption);
 }
 
-TEST_F(FigureTest, CircumferenceGivenHighlightsTheRadiusInstead) {
+TEST_F(FigureTest, CircumferenceGivenHighlightsTheRadiusInstead)
+{
     drawCircumference({{"r", 5}, {"O", 31.4159}}, solvingFor("r", {"O", "r"}));
     const std::string drawn = lastSvg();
     EXPECT_FALSE(containsText(drawn, "<circle" + figStrokeAttrs("hlArc")));  // no traced circumference
@@ -48,7 +51,8 @@ TEST_F(FigureTest, CircumferenceGivenHighlightsTheRadiusInstead) {
     EXPECT_TRUE(containsText(drawn, figText(190, 254, "O = 31,416", "middle", "")));
 }
 
-TEST_F(FigureTest, CircleAreaLabelSitsInsideBelowTheCentre) {
+TEST_F(FigureTest, CircleAreaLabelSitsInsideBelowTheCentre)
+{
     drawCircleArea({{"r", 2}, {"A", 12.566}}, solvingFor("A", {"A", "r"}));
     const std::string drawn = lastSvg();
     // 210 px across: the label stands 0.45 · 105 px below the centre (190, 135).
@@ -63,7 +67,8 @@ TEST_F(FigureTest, CircleAreaLabelSitsInsideBelowTheCentre) {
     EXPECT_TRUE(containsText(e.elements.back(), "x=\"" + fmtCoord(mid.x - 10 * std::sin(degToRad(35))) + "\""));
 }
 
-TEST_F(FigureTest, CircleDiameterAsConductorOrPlainCircle) {
+TEST_F(FigureTest, CircleDiameterAsConductorOrPlainCircle)
+{
     struct Case {
         FigureValues vars;
         std::string sought;
@@ -87,21 +92,20 @@ TEST_F(FigureTest, CircleDiameterAsConductorOrPlainCircle) {
     }
 }
 
-TEST_F(FigureTest, ArcIsCentredOnTheTopAndNeverCloses) {
+TEST_F(FigureTest, ArcIsCentredOnTheTopAndNeverCloses)
+{
     struct Case {
         double angle, from, to;
         const char* label;
     };
     const Case cases[] = {
-        {90, 45, 135, "V = 90°"},
-        {359, -89.5, 269.5, "V = 359°"},
-        {359.5, -89.5, 269.5, "V = 359,5°"},
-        {360, -89.5, 269.5, "V = 360°"},
-        {720, -89.5, 269.5, "V = 720°"},
+        {90, 45, 135, "V = 90°"},        {359, -89.5, 269.5, "V = 359°"}, {359.5, -89.5, 269.5, "V = 359,5°"},
+        {360, -89.5, 269.5, "V = 360°"}, {720, -89.5, 269.5, "V = 720°"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
-        const std::string html = drawCircleArc({{"d", 4}, {"V", c.angle}, {"b", 3.1416}}, solvingFor("b", {"b", "d", "V"}));
+        const std::string html =
+            drawCircleArc({{"d", 4}, {"V", c.angle}, {"b", 3.1416}}, solvingFor("b", {"b", "d", "V"}));
         const std::string drawn = lastSvg();
         Fig e = circleFig(2, 290, 40);
         figCircle(e, {0, 0}, 2, "thin");
@@ -117,7 +121,8 @@ TEST_F(FigureTest, ArcIsCentredOnTheTopAndNeverCloses) {
     }
 }
 
-TEST_F(FigureTest, ArcLengthIsBlueUnlessOnlyShownForOrientation) {
+TEST_F(FigureTest, ArcLengthIsBlueUnlessOnlyShownForOrientation)
+{
     const FigureValues vars{{"d", 4}, {"V", 90}, {"b", 3.1416}};
     // Given, as the arc itself is always drawn blue.
     drawCircleArc(vars, solvingFor("d", {"b", "d", "V"}));
@@ -130,7 +135,8 @@ TEST_F(FigureTest, ArcLengthIsBlueUnlessOnlyShownForOrientation) {
     EXPECT_TRUE(containsText(lastSvg(), figText(190, 24, "b = 3,1416", "middle", "mut")));
 }
 
-TEST_F(FigureTest, CircleDrawersDeclineWithoutAPositiveSize) {
+TEST_F(FigureTest, CircleDrawersDeclineWithoutAPositiveSize)
+{
     const HighlightFn hl = solvingFor("A", {"A", "r", "d", "O", "b", "V"});
     const FigureValues cases[] = {{}, {{"r", 0}, {"d", 0}, {"V", 90}}, {{"r", -3}, {"d", -6}, {"V", 90}}};
     for (const FigureValues& vars : cases) {

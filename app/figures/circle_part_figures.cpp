@@ -13,13 +13,14 @@ namespace fl {
 namespace {
 
 struct PartStyle {
-    const char* kind;      // figArc kind that closes the filled part
-    bool dashedRadii;      // the segment shows the radii it is cut by
+    const char* kind;  // figArc kind that closes the filled part
+    bool dashedRadii;  // the segment shows the radii it is cut by
     double angleRadiusPx;
-    const char* lead;      // caption text before the scale caption
+    const char* lead;  // caption text before the scale caption
 };
 
-std::string drawCirclePart(const FigureValues& vars, const HighlightFn& hl, const PartStyle& style) {
+std::string drawCirclePart(const FigureValues& vars, const HighlightFn& hl, const PartStyle& style)
+{
     const double r = varOf(vars, "r"), angle = varOf(vars, "V");
     if (!(std::isfinite(r) && r > 0) || !std::isfinite(angle)) return "";
     // Symmetric about the upward vertical; a full turn keeps a hairline gap at the bottom.
@@ -41,11 +42,13 @@ std::string drawCirclePart(const FigureValues& vars, const HighlightFn& hl, cons
 
 }  // namespace
 
-std::string drawCircleSector(const FigureValues& vars, const HighlightFn& hl) {
+std::string drawCircleSector(const FigureValues& vars, const HighlightFn& hl)
+{
     return drawCirclePart(vars, hl, {"sector", false, 28, "Udsnittet er farvet · "});
 }
 
-std::string drawCircleSegment(const FigureValues& vars, const HighlightFn& hl) {
+std::string drawCircleSegment(const FigureValues& vars, const HighlightFn& hl)
+{
     return drawCirclePart(vars, hl, {"segment", true, 22, "Afsnittet (mellem buen og korden) er farvet · "});
 }
 

@@ -13,11 +13,15 @@ namespace {
 
 const std::vector<std::string> quantities{"A", "r", "V"};
 
-Fig partFig(double r) { return fitView({{-r, -r}, {r, r}}, FitOpts{380, 290, 70, 40}); }
+Fig partFig(double r)
+{
+    return fitView({{-r, -r}, {r, r}}, FitOpts{380, 290, 70, 40});
+}
 
 }  // namespace
 
-TEST_F(FigureTest, QuarterSectorOpensUpwards) {
+TEST_F(FigureTest, QuarterSectorOpensUpwards)
+{
     const std::string html = drawCircleSector({{"r", 2}, {"V", 90}, {"A", 3.1416}}, solvingFor("A", quantities));
     const std::string drawn = lastSvg();
     Fig e = partFig(2);
@@ -34,7 +38,8 @@ TEST_F(FigureTest, QuarterSectorOpensUpwards) {
     EXPECT_EQ(captionOf(html), "Udsnittet er farvet · tegnet i målestok · det fundne er fremhævet med blåt");
 }
 
-TEST_F(FigureTest, SegmentHasDashedRadiiAndASmallerAngleMark) {
+TEST_F(FigureTest, SegmentHasDashedRadiiAndASmallerAngleMark)
+{
     const std::string html = drawCircleSegment({{"r", 2}, {"V", 90}, {"A", 1.1416}}, solvingFor("A", quantities));
     Fig e = partFig(2);
     figCircle(e, {0, 0}, 2, "thin");
@@ -49,7 +54,8 @@ TEST_F(FigureTest, SegmentHasDashedRadiiAndASmallerAngleMark) {
               "Afsnittet (mellem buen og korden) er farvet · tegnet i målestok · det fundne er fremhævet med blåt");
 }
 
-TEST_F(FigureTest, FullTurnKeepsAHairlineGapAndTheAngleAsRead) {
+TEST_F(FigureTest, FullTurnKeepsAHairlineGapAndTheAngleAsRead)
+{
     for (double angle : {359.5, 360.0, 400.0}) {
         SCOPED_TRACE(angle);
         drawCircleSector({{"r", 1}, {"V", angle}, {"A", 3.14}}, solvingFor("A", quantities));
@@ -62,7 +68,8 @@ TEST_F(FigureTest, FullTurnKeepsAHairlineGapAndTheAngleAsRead) {
     }
 }
 
-TEST_F(FigureTest, CirclePartHighlightsTheQuantityFound) {
+TEST_F(FigureTest, CirclePartHighlightsTheQuantityFound)
+{
     const FigureValues vars{{"r", 2}, {"V", 90}, {"A", 3.1416}};
     struct Case {
         const char* sought;
@@ -83,11 +90,13 @@ TEST_F(FigureTest, CirclePartHighlightsTheQuantityFound) {
     }
 }
 
-TEST_F(FigureTest, CirclePartWithoutAreaOrSize) {
+TEST_F(FigureTest, CirclePartWithoutAreaOrSize)
+{
     drawCircleSector({{"r", 2}, {"V", 120}}, solvingFor("V", quantities));
     EXPECT_TRUE(containsText(lastSvg(), figText(190, 24, "A", "middle", "")));
     const HighlightFn hl = solvingFor("A", quantities);
-    for (const FigureValues& vars : {FigureValues{{"V", 90}}, FigureValues{{"r", 2}}, FigureValues{{"r", 0}, {"V", 90}}}) {
+    for (const FigureValues& vars :
+         {FigureValues{{"V", 90}}, FigureValues{{"r", 2}}, FigureValues{{"r", 0}, {"V", 90}}}) {
         EXPECT_EQ(drawCircleSector(vars, hl), "");
         EXPECT_EQ(drawCircleSegment(vars, hl), "");
     }

@@ -16,7 +16,10 @@ namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-bool known(double v) { return std::isfinite(v); }
+bool known(double v)
+{
+    return std::isfinite(v);
+}
 
 struct OhmValues {
     double U, I, R, P;
@@ -24,17 +27,24 @@ struct OhmValues {
 
 // Ohm's law and the power law, each unknown from the first pair that gives it. Three passes
 // are enough for any two given values.
-OhmValues completeOhm(OhmValues v) {
+OhmValues completeOhm(OhmValues v)
+{
     for (int pass = 0; pass < 3; ++pass) {
         if (!known(v.U)) {
-            if (known(v.I) && known(v.R)) v.U = v.R * v.I;
-            else if (known(v.P)) v.U = known(v.I) ? v.P / v.I : known(v.R) ? std::sqrt(v.P * v.R) : nan;
-            else v.U = nan;
+            if (known(v.I) && known(v.R))
+                v.U = v.R * v.I;
+            else if (known(v.P))
+                v.U = known(v.I) ? v.P / v.I : known(v.R) ? std::sqrt(v.P * v.R) : nan;
+            else
+                v.U = nan;
         }
         if (!known(v.I)) {
-            if (known(v.U) && known(v.R)) v.I = v.U / v.R;
-            else if (known(v.P)) v.I = known(v.U) ? v.P / v.U : known(v.R) ? std::sqrt(v.P / v.R) : nan;
-            else v.I = nan;
+            if (known(v.U) && known(v.R))
+                v.I = v.U / v.R;
+            else if (known(v.P))
+                v.I = known(v.U) ? v.P / v.U : known(v.R) ? std::sqrt(v.P / v.R) : nan;
+            else
+                v.I = nan;
         }
         if (!known(v.R)) v.R = known(v.U) && known(v.I) ? v.U / v.I : nan;
         if (!known(v.P)) v.P = known(v.U) && known(v.I) ? v.U * v.I : nan;
@@ -44,7 +54,8 @@ OhmValues completeOhm(OhmValues v) {
 
 }  // namespace
 
-std::string drawSimpleCircuit(const FigureValues& vars, const HighlightFn& hl) {
+std::string drawSimpleCircuit(const FigureValues& vars, const HighlightFn& hl)
+{
     const OhmValues v = completeOhm({varOf(vars, "U"), varOf(vars, "I"), varOf(vars, "R"), varOf(vars, "P")});
     PixFig fig{400, 200, {}};
     figPolyline(fig, {{130, 50}, {270, 50}, {270, 160}, {130, 160}, {130, 50}});
@@ -55,7 +66,8 @@ std::string drawSimpleCircuit(const FigureValues& vars, const HighlightFn& hl) {
     return emitPixFig(fig, "Simpel strømkreds");
 }
 
-std::string drawBattery(const FigureValues& vars, const HighlightFn& hl, const std::string* formulaId) {
+std::string drawBattery(const FigureValues& vars, const HighlightFn& hl, const std::string* formulaId)
+{
     const bool cells = formulaId && *formulaId == "cells";
     const bool shortCircuit = formulaId && *formulaId == "ik";
     const double n = cells ? varOf(vars, "n") : 1;
@@ -74,9 +86,9 @@ std::string drawBattery(const FigureValues& vars, const HighlightFn& hl, const s
     figPolyline(fig, {{90, 65}, {370, 65}, {370, 180}, {90, 180}, {90, 65}});
     figPlates(fig, 90, 122, (cells ? "ΣE" : "E") + (known(Et) ? " = " + app::figureQuantity(Et, "V") : ""), hl("E"),
               "right");
-    const std::string innerName = cells ? app::htmlToSvgText("ΣR<sub>I</sub>") +
-                                              (known(RIt) ? " = " + app::figureQuantity(RIt, "Ω") : "")
-                                        : app::svgQuantityLabel("RI", RI, "Ω");
+    const std::string innerName =
+        cells ? app::htmlToSvgText("ΣR<sub>I</sub>") + (known(RIt) ? " = " + app::figureQuantity(RIt, "Ω") : "")
+              : app::svgQuantityLabel("RI", RI, "Ω");
     figResistor(fig, 165, 65, false, innerName, known(UI) ? app::svgQuantityLabel("UI", UI, "V") : "", hl("RI"),
                 hlOrMut(hl, "UI"));
     pixNode(fig, 240, 65);

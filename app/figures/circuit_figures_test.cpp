@@ -18,7 +18,8 @@ const std::string currentArrow = figArrow(262, 65, 348, 65, "cur", 9, 4.5);
 
 }  // namespace
 
-TEST_F(FigureTest, SimpleCircuitCompletesAndHighlightsTheCurrent) {
+TEST_F(FigureTest, SimpleCircuitCompletesAndHighlightsTheCurrent)
+{
     const std::string html = drawSimpleCircuit({{"U", 12}, {"R", 4}}, solvingFor("I", {"U", "I", "R"}));
     PixFig e{400, 200, {}};
     figPolyline(e, {{130, 50}, {270, 50}, {270, 160}, {130, 160}, {130, 50}});
@@ -29,7 +30,8 @@ TEST_F(FigureTest, SimpleCircuitCompletesAndHighlightsTheCurrent) {
     EXPECT_EQ(captionOf(html), "Simpel strømkreds");
 }
 
-TEST_F(FigureTest, SimpleCircuitValueCompletion) {
+TEST_F(FigureTest, SimpleCircuitValueCompletion)
+{
     struct Case {
         FigureValues given;
         const char *U, *I, *R, *P;  // labels after completion
@@ -52,17 +54,18 @@ TEST_F(FigureTest, SimpleCircuitValueCompletion) {
     }
 }
 
-TEST_F(FigureTest, BatteryOfCellsAddsUpSourceAndInnerResistance) {
+TEST_F(FigureTest, BatteryOfCellsAddsUpSourceAndInnerResistance)
+{
     const std::string id = "cells";
-    const std::string html = drawBattery({{"n", 4}, {"E", 1.5}, {"RI", 0.1}, {"Ry", 2}},
-                                         solvingFor("I", {"I", "n", "E", "RI", "Ry"}), &id);
+    const std::string html =
+        drawBattery({{"n", 4}, {"E", 1.5}, {"RI", 0.1}, {"Ry", 2}}, solvingFor("I", {"I", "n", "E", "RI", "Ry"}), &id);
     PixFig e{480, 230, {}};
     pixBox(e, 40, 23, 200, 185, "");
     pixAddText(e, 48, 196, "Batteri med 4 celler", "start", "mut");  // below, clear of ΣR_I
     figPolyline(e, {{90, 65}, {370, 65}, {370, 180}, {90, 180}, {90, 65}});
     figPlates(e, 90, 122, "ΣE = 6 V", "", "right");
-    figResistor(e, 165, 65, false, app::htmlToSvgText("ΣR<sub>I</sub>") + " = 0,4 Ω", app::svgQuantityLabel("UI", 1, "V"),
-                "", "mut");
+    figResistor(e, 165, 65, false, app::htmlToSvgText("ΣR<sub>I</sub>") + " = 0,4 Ω",
+                app::svgQuantityLabel("UI", 1, "V"), "", "mut");
     pixNode(e, 240, 65);
     pixNode(e, 240, 180);
     // I = 6 / (0,4 + 2), then the terminal voltage and the inner drop from it.
@@ -72,7 +75,8 @@ TEST_F(FigureTest, BatteryOfCellsAddsUpSourceAndInnerResistance) {
     EXPECT_EQ(captionOf(html), "Batteriet = en ideel spændingskilde E i serie med den indre modstand R<sub>I</sub>");
 }
 
-TEST_F(FigureTest, PlainBatteryCompletesOnceAndMutesWhatItDerived) {
+TEST_F(FigureTest, PlainBatteryCompletesOnceAndMutesWhatItDerived)
+{
     const std::string id = "batt";
     drawBattery({{"E", 12}, {"RI", 0.5}, {"Ry", 5.5}}, solvingFor("I", {"I", "E", "RI", "Ry"}), &id);
     const std::string drawn = lastSvg();
@@ -80,19 +84,23 @@ TEST_F(FigureTest, PlainBatteryCompletesOnceAndMutesWhatItDerived) {
     pixBox(e, 40, 23, 200, 185, "");
     pixAddText(e, 48, 196, "Batteri", "start", "mut");
     figPlates(e, 90, 122, "E = 12 V", "", "right");
-    figResistor(e, 165, 65, false, app::svgQuantityLabel("RI", 0.5, "Ω"), app::svgQuantityLabel("UI", 1, "V"), "", "mut");
-    figResistor(e, 370, 122, true, app::svgQuantityLabel("Ry", 5.5, "Ω"), app::svgQuantityLabel("Uy", 11, "V"), "", "mut");
+    figResistor(e, 165, 65, false, app::svgQuantityLabel("RI", 0.5, "Ω"), app::svgQuantityLabel("UI", 1, "V"), "",
+                "mut");
+    figResistor(e, 370, 122, true, app::svgQuantityLabel("Ry", 5.5, "Ω"), app::svgQuantityLabel("Uy", 11, "V"), "",
+                "mut");
     pixCurrentArrow(e, 262, 65, 348, 65, "I = 2 A", "hl");
     for (const std::string& element : e.elements) EXPECT_TRUE(containsText(drawn, element)) << element;
 }
 
-TEST_F(FigureTest, ShortCircuitHasNoLoadButAlwaysItsCurrent) {
+TEST_F(FigureTest, ShortCircuitHasNoLoadButAlwaysItsCurrent)
+{
     const std::string id = "ik";
     PixFig load{480, 230, {}};
     figResistor(load, 370, 122, true, "", "", "", "");
     for (const double ik : {24.0, std::nan("")}) {
         SCOPED_TRACE(ik);
-        const std::string html = drawBattery({{"E", 12}, {"RI", 0.5}, {"Ik", ik}}, solvingFor("Ik", {"Ik", "E", "RI"}), &id);
+        const std::string html =
+            drawBattery({{"E", 12}, {"RI", 0.5}, {"Ik", ik}}, solvingFor("Ik", {"Ik", "E", "RI"}), &id);
         const std::string drawn = lastSvg();
         EXPECT_TRUE(containsText(drawn, figText(380, 122, "Kortslutning", "start", "mut")));
         EXPECT_TRUE(containsText(drawn, currentArrow));
@@ -102,7 +110,8 @@ TEST_F(FigureTest, ShortCircuitHasNoLoadButAlwaysItsCurrent) {
     }
 }
 
-TEST_F(FigureTest, BatteryWithoutACurrentDrawsNoArrow) {
+TEST_F(FigureTest, BatteryWithoutACurrentDrawsNoArrow)
+{
     const std::string battE = "battE";
     for (const std::string* id : {static_cast<const std::string*>(nullptr), &battE}) {
         drawBattery({{"E", 12}, {"Uy", 11}, {"UI", 1}}, solvingFor("E", {"E", "Uy", "UI"}), id);

@@ -12,14 +12,16 @@ namespace fl {
 
 namespace {
 
-double valueOrZero(const FigureValues& vars, const char* name) {
+double valueOrZero(const FigureValues& vars, const char* name)
+{
     const double v = varOf(vars, name);
     return std::isfinite(v) ? v : 0;
 }
 
 }  // namespace
 
-std::string drawCurrentTriangle(const FigureValues& vars, const HighlightFn& hl) {
+std::string drawCurrentTriangle(const FigureValues& vars, const HighlightFn& hl)
+{
     const double IR = valueOrZero(vars, "I_R"), IC = valueOrZero(vars, "I_C");
     double IL = valueOrZero(vars, "I_L");
     const bool coilKnown = std::isfinite(varOf(vars, "I_L"));
@@ -36,8 +38,9 @@ std::string drawCurrentTriangle(const FigureValues& vars, const HighlightFn& hl)
     }
     if (IL != 0) {
         vectors.push_back({IL, 0});
-        options.labels.push_back(coilKnown ? app::svgQuantityLabel("I_L", IL, "A")
-                                        : app::htmlToSvgText("I<sub>X</sub>") + " = " + app::figureQuantity(IL, "A"));
+        options.labels.push_back(coilKnown
+                                     ? app::svgQuantityLabel("I_L", IL, "A")
+                                     : app::htmlToSvgText("I<sub>X</sub>") + " = " + app::figureQuantity(IL, "A"));
     }
     if (IC != 0) {
         vectors.push_back({-IC, 0});
@@ -58,8 +61,9 @@ std::string drawCurrentTriangle(const FigureValues& vars, const HighlightFn& hl)
     options.phasorMode = true;
     options.grid = true;
     options.unit = "A";
-    options.caption = "Strømtrekant som i formelsamlingen: U lodret, I<sub>R</sub> i fase med U, I<sub>L</sub> 90° "
-                   "efter (højre), I<sub>C</sub> 90° før (venstre)";
+    options.caption =
+        "Strømtrekant som i formelsamlingen: U lodret, I<sub>R</sub> i fase med U, I<sub>L</sub> 90° "
+        "efter (højre), I<sub>C</sub> 90° før (venstre)";
     return figVectorDiagram(vectors, options);
 }
 

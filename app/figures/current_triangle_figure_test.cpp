@@ -20,7 +20,8 @@ const std::string caption =
 
 // The phasor diagram the illustration should ask for.
 std::string expectedSvg(const std::vector<Pt>& vectors, const std::vector<std::string>& labels, double total,
-                        double phi, const char* totalCls, const char* angleCls) {
+                        double phi, const char* totalCls, const char* angleCls)
+{
     VectorFig options;
     options.labels = labels;
     options.refAngle = 90;
@@ -37,11 +38,15 @@ std::string expectedSvg(const std::vector<Pt>& vectors, const std::vector<std::s
     return lastSvg();
 }
 
-std::string label(const char* name, double value) { return app::svgQuantityLabel(name, value, "A"); }
+std::string label(const char* name, double value)
+{
+    return app::svgQuantityLabel(name, value, "A");
+}
 
 }  // namespace
 
-TEST_F(FigureTest, CurrentTriangleBranchesAndTotal) {
+TEST_F(FigureTest, CurrentTriangleBranchesAndTotal)
+{
     struct Case {
         const char* what;
         FigureValues vars;
@@ -54,23 +59,71 @@ TEST_F(FigureTest, CurrentTriangleBranchesAndTotal) {
     };
     const double phi34 = std::atan2(4, 3) * 180 / 3.14159265358979323846;
     const Case cases[] = {
-        {"coil", {{"I", 5}, {"I_R", 3}, {"I_L", 4}}, "I", {"I", "I_R", "I_L"}, {{0, 3}, {4, 0}},
-         {label("I_R", 3), label("I_L", 4)}, 5, phi34, "hl", ""},
+        {"coil",
+         {{"I", 5}, {"I_R", 3}, {"I_L", 4}},
+         "I",
+         {"I", "I_R", "I_L"},
+         {{0, 3}, {4, 0}},
+         {label("I_R", 3), label("I_L", 4)},
+         5,
+         phi34,
+         "hl",
+         ""},
         // Given total: still highlighted, as the total closes the triangle.
-        {"capacitor larger", {{"I", 5}, {"I_R", 3}, {"I_L", 1}, {"I_C", 5}}, "I_C", {"I", "I_R", "I_L", "I_C"},
-         {{0, 3}, {1, 0}, {-5, 0}}, {label("I_R", 3), label("I_L", 1), label("I_C", 5)}, 5, phi34, "hl", ""},
+        {"capacitor larger",
+         {{"I", 5}, {"I_R", 3}, {"I_L", 1}, {"I_C", 5}},
+         "I_C",
+         {"I", "I_R", "I_L", "I_C"},
+         {{0, 3}, {1, 0}, {-5, 0}},
+         {label("I_R", 3), label("I_L", 1), label("I_C", 5)},
+         5,
+         phi34,
+         "hl",
+         ""},
         // Equal reactive currents cancel, but both are drawn.
-        {"resonance", {{"I", 3}, {"I_R", 3}, {"I_L", 2}, {"I_C", 2}}, "I", {"I", "I_R", "I_L", "I_C"},
-         {{0, 3}, {2, 0}, {-2, 0}}, {label("I_R", 3), label("I_L", 2), label("I_C", 2)}, 3, 0, "hl", ""},
+        {"resonance",
+         {{"I", 3}, {"I_R", 3}, {"I_L", 2}, {"I_C", 2}},
+         "I",
+         {"I", "I_R", "I_L", "I_C"},
+         {{0, 3}, {2, 0}, {-2, 0}},
+         {label("I_R", 3), label("I_L", 2), label("I_C", 2)},
+         3,
+         0,
+         "hl",
+         ""},
         // A negative capacitor current points right and keeps its sign in the label.
-        {"negative", {{"I_R", 3}, {"I_C", -4}, {"I", 5}}, "I_R", {"I", "I_R", "I_C"}, {{0, 3}, {4, 0}},
-         {label("I_R", 3), label("I_C", -4)}, 5, phi34, "hl", ""},
+        {"negative",
+         {{"I_R", 3}, {"I_C", -4}, {"I", 5}},
+         "I_R",
+         {"I", "I_R", "I_C"},
+         {{0, 3}, {4, 0}},
+         {label("I_R", 3), label("I_C", -4)},
+         5,
+         phi34,
+         "hl",
+         ""},
         // cos φ from I_R and I: the reactive current follows from the two, in the coil's direction.
-        {"power factor", {{"cosphi", 0.6}, {"I_R", 3}, {"I", 5}}, "cosphi", {"cosphi", "I_R", "I"}, {{0, 3}, {4, 0}},
-         {label("I_R", 3), app::htmlToSvgText("I<sub>X</sub>") + " = 4 A"}, 5, phi34, "hl", "hl"},
+        {"power factor",
+         {{"cosphi", 0.6}, {"I_R", 3}, {"I", 5}},
+         "cosphi",
+         {"cosphi", "I_R", "I"},
+         {{0, 3}, {4, 0}},
+         {label("I_R", 3), app::htmlToSvgText("I<sub>X</sub>") + " = 4 A"},
+         5,
+         phi34,
+         "hl",
+         "hl"},
         // The total is not a quantity of the formula here: muted.
-        {"no total", {{"I_R", 3}, {"I_L", 4}}, "I_L", {"I_R", "I_L"}, {{0, 3}, {4, 0}},
-         {label("I_R", 3), label("I_L", 4)}, 5, phi34, "mut", ""},
+        {"no total",
+         {{"I_R", 3}, {"I_L", 4}},
+         "I_L",
+         {"I_R", "I_L"},
+         {{0, 3}, {4, 0}},
+         {label("I_R", 3), label("I_L", 4)},
+         5,
+         phi34,
+         "mut",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,13 +134,14 @@ TEST_F(FigureTest, CurrentTriangleBranchesAndTotal) {
     }
 }
 
-TEST_F(FigureTest, CurrentTriangleNeedsTwoCurrents) {
+TEST_F(FigureTest, CurrentTriangleNeedsTwoCurrents)
+{
     const HighlightFn hl = solvingFor("I", {"I", "I_R", "I_L", "I_C"});
     const FigureValues cases[] = {
-        {{"I_R", 3}},                       // one vector
-        {{"I_R", 5}, {"I", 5}},             // no reactive part left over
-        {{"I_R", 6}, {"I", 5}},             // more than the total: none either
-        {{"I_L", 2}, {"I_C", 2}, {"I", 0}}, // two reactive currents do make a figure
+        {{"I_R", 3}},                        // one vector
+        {{"I_R", 5}, {"I", 5}},              // no reactive part left over
+        {{"I_R", 6}, {"I", 5}},              // more than the total: none either
+        {{"I_L", 2}, {"I_C", 2}, {"I", 0}},  // two reactive currents do make a figure
     };
     EXPECT_EQ(drawCurrentTriangle(cases[0], hl), "");
     EXPECT_EQ(drawCurrentTriangle(cases[1], hl), "");

@@ -7,13 +7,17 @@
 
 namespace fl {
 
-int visibleLength(const std::string& text) {
+int visibleLength(const std::string& text)
+{
     int n = 0;
     bool markup = false;
     for (unsigned char c : text) {
-        if (c == '<') markup = true;
-        else if (c == '>') markup = false;
-        else if (!markup && (c & 0xC0) != 0x80) ++n;
+        if (c == '<')
+            markup = true;
+        else if (c == '>')
+            markup = false;
+        else if (!markup && (c & 0xC0) != 0x80)
+            ++n;
     }
     return n;
 }
@@ -24,9 +28,13 @@ struct Box {
     double left, top, right, bottom;
 };
 
-double labelWidth(const std::string& text) { return 7.4 * visibleLength(text) + 4; }
+double labelWidth(const std::string& text)
+{
+    return 7.4 * visibleLength(text) + 4;
+}
 
-Box labelBox(const LabelSpot& spot, double w) {
+Box labelBox(const LabelSpot& spot, double w)
+{
     const double x = spot.pos.x;
     const double left = spot.anchor == "start" ? x : (spot.anchor == "end" ? x - w : x - w / 2);
     return {left, spot.pos.y - 9, left + w, spot.pos.y + 9};
@@ -34,7 +42,8 @@ Box labelBox(const LabelSpot& spot, double w) {
 
 // Smallest distance from an obstacle point to the box, 0 inside it; less 1000 for a box
 // that leaves the canvas.
-double clearance(const Box& b, const Obstacles& obstacles) {
+double clearance(const Box& b, const Obstacles& obstacles)
+{
     double nearest = 1e18;  // squared, so one root serves the whole scan
     for (const Pt& p : obstacles) {
         const double dx = std::max({b.left - p.x, 0.0, p.x - b.right});
@@ -49,7 +58,8 @@ double clearance(const Box& b, const Obstacles& obstacles) {
 }  // namespace
 
 void diagPlaceLabel(Fig& fig, Obstacles& obstacles, const std::string& text, const std::string& cls,
-                    const std::vector<LabelSpot>& candidates, double minClear) {
+                    const std::vector<LabelSpot>& candidates, double minClear)
+{
     if (candidates.empty()) return;
     const double w = labelWidth(text);
     double best = -1e9;
@@ -71,28 +81,31 @@ void diagPlaceLabel(Fig& fig, Obstacles& obstacles, const std::string& text, con
     diagAddBox(obstacles, b.left, b.top, b.right, b.bottom);
 }
 
-void diagAddBox(Obstacles& obstacles, double left, double top, double right, double bottom) {
+void diagAddBox(Obstacles& obstacles, double left, double top, double right, double bottom)
+{
     for (int i = 0; i <= 6; ++i)
-        for (int j = 0; j <= 2; ++j)
-            obstacles.push_back({left + i * (right - left) / 6, top + j * (bottom - top) / 2});
+        for (int j = 0; j <= 2; ++j) obstacles.push_back({left + i * (right - left) / 6, top + j * (bottom - top) / 2});
 }
 
-void diagAddSegment(const Fig& fig, Obstacles& obstacles, Pt a, Pt b) {
+void diagAddSegment(const Fig& fig, Obstacles& obstacles, Pt a, Pt b)
+{
     const Pt pa = figMap(fig, a), pb = figMap(fig, b);
-    for (int i = 0; i <= 40; ++i)
-        obstacles.push_back({pa.x + (pb.x - pa.x) * i / 40, pa.y + (pb.y - pa.y) * i / 40});
+    for (int i = 0; i <= 40; ++i) obstacles.push_back({pa.x + (pb.x - pa.x) * i / 40, pa.y + (pb.y - pa.y) * i / 40});
 }
 
-void diagAddArc(Obstacles& obstacles, Pt centre, double radius, double fromDeg, double toDeg) {
+void diagAddArc(Obstacles& obstacles, Pt centre, double radius, double fromDeg, double toDeg)
+{
     for (int i = 0; i <= 30; ++i) obstacles.push_back(diagPolar(centre, radius, fromDeg + i * (toDeg - fromDeg) / 30));
 }
 
-Pt diagPolar(Pt centre, double radius, double angleDeg) {
+Pt diagPolar(Pt centre, double radius, double angleDeg)
+{
     const double t = degToRad(angleDeg);
     return {centre.x + radius * std::cos(t), centre.y - radius * std::sin(t)};
 }
 
-std::vector<double> tickValues(double lo, double hi, double step) {
+std::vector<double> tickValues(double lo, double hi, double step)
+{
     std::vector<double> ticks;
     if (!(step > 0) || !std::isfinite(lo) || !std::isfinite(hi)) return ticks;
     const double first = std::ceil(lo / step - 1e-9);
@@ -102,6 +115,9 @@ std::vector<double> tickValues(double lo, double hi, double step) {
     return ticks;
 }
 
-double waveX(std::int32_t x0, std::int32_t x1, double angleDeg) { return x0 + (x1 - x0) * angleDeg / 360; }
+double waveX(std::int32_t x0, std::int32_t x1, double angleDeg)
+{
+    return x0 + (x1 - x0) * angleDeg / 360;
+}
 
 }  // namespace fl

@@ -6,7 +6,8 @@
 using namespace fl;
 using namespace figtest;
 
-TEST(DiagramLayout, VisibleLengthCountsCharactersOutsideMarkup) {
+TEST(DiagramLayout, VisibleLengthCountsCharactersOutsideMarkup)
+{
     EXPECT_EQ(visibleLength("I<tspan dy=\"4\" font-size=\"11\">R</tspan><tspan dy=\"-4\"></tspan>"), 2);
     EXPECT_EQ(visibleLength("φ = 30°"), 7);
     EXPECT_EQ(visibleLength(""), 0);
@@ -19,7 +20,8 @@ struct Scene {
     Fig fig = pixelFig();
     Obstacles obstacles;
     std::vector<LabelSpot> spots;
-    explicit Scene(std::initializer_list<double> clearances) {
+    explicit Scene(std::initializer_list<double> clearances)
+    {
         double x = 40;
         for (double c : clearances) {
             spots.push_back({{x, 300}, "start"});
@@ -28,7 +30,8 @@ struct Scene {
         }
     }
     // Index of the spot the label went to.
-    int chosen() const {
+    int chosen() const
+    {
         for (std::size_t i = 0; i < spots.size(); ++i)
             if (fig.elements.back() == figText(spots[i].pos.x, 300, "U", "start", "vl1")) return static_cast<int>(i);
         return -1;
@@ -36,13 +39,17 @@ struct Scene {
 };
 }  // namespace
 
-TEST_F(FigureTest, PlaceLabelTakesTheFirstClearSpotElseTheClearlyBest) {
-    struct Case { std::initializer_list<double> clearances; int chosen; };
+TEST_F(FigureTest, PlaceLabelTakesTheFirstClearSpotElseTheClearlyBest)
+{
+    struct Case {
+        std::initializer_list<double> clearances;
+        int chosen;
+    };
     const Case cases[] = {
-        {{3, 4.5, 10}, 2},  // the first to reach 6 wins at once
-        {{3, 4.5, 5}, 0},   // none reaches 6; neither later one is more than 2 better than 3
+        {{3, 4.5, 10}, 2},   // the first to reach 6 wins at once
+        {{3, 4.5, 5}, 0},    // none reaches 6; neither later one is more than 2 better than 3
         {{3, 5.5, 5.9}, 1},  // 5.5 beats 3 by more than 2; 5.9 does not beat 5.5 by more than 2
-        {{7, 20, 30}, 0},   // a good first spot wins even when a later one is farther off
+        {{7, 20, 30}, 0},    // a good first spot wins even when a later one is farther off
     };
     for (const auto& c : cases) {
         Scene s(c.clearances);
@@ -53,10 +60,13 @@ TEST_F(FigureTest, PlaceLabelTakesTheFirstClearSpotElseTheClearlyBest) {
     }
 }
 
-TEST_F(FigureTest, PlaceLabelClearanceIsTheDistanceToTheBox) {
+TEST_F(FigureTest, PlaceLabelClearanceIsTheDistanceToTheBox)
+{
     // Box [100, 111.4] × [91, 109]: an obstacle at (120, 100) is 8.6 away, one at (105, 100)
     // inside it (0). The second spot, far from both, is taken whenever the first falls short.
-    struct Case { double obstacleX, minClear, placed; };
+    struct Case {
+        double obstacleX, minClear, placed;
+    };
     const Case cases[] = {{120, 8.55, 100}, {120, 8.65, 300}, {105, 0, 100}, {105, 0.01, 300}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.obstacleX) + " " + std::to_string(c.minClear));
@@ -67,7 +77,8 @@ TEST_F(FigureTest, PlaceLabelClearanceIsTheDistanceToTheBox) {
     }
 }
 
-TEST_F(FigureTest, PlaceLabelPenalisesBoxesOutsideTheCanvas) {
+TEST_F(FigureTest, PlaceLabelPenalisesBoxesOutsideTheCanvas)
+{
     Fig fig = pixelFig();
     Obstacles obstacles{{300, 300}};
     // The first box reaches x = 597.4; the second is inside but touches an obstacle.
@@ -76,7 +87,8 @@ TEST_F(FigureTest, PlaceLabelPenalisesBoxesOutsideTheCanvas) {
     EXPECT_EQ(fig.elements.back(), figText(300, 300, "U", "middle", ""));
 }
 
-TEST_F(FigureTest, APlacedLabelBecomesAnObstacle) {
+TEST_F(FigureTest, APlacedLabelBecomesAnObstacle)
+{
     Fig fig = pixelFig();
     Obstacles obstacles;
     const std::vector<LabelSpot> spots{{{200, 200}, "end"}, {{400, 400}, "end"}};
@@ -93,12 +105,13 @@ TEST_F(FigureTest, APlacedLabelBecomesAnObstacle) {
     EXPECT_EQ(fig.elements.size(), 2u);
 }
 
-TEST_F(FigureTest, ObstacleSamplers) {
+TEST_F(FigureTest, ObstacleSamplers)
+{
     Obstacles box;
     diagAddBox(box, 0, 0, 60, 10);
     ASSERT_EQ(box.size(), 21u);
-    EXPECT_DOUBLE_EQ(box[1].y, 5);    // column 0, middle row
-    EXPECT_DOUBLE_EQ(box[3].x, 10);   // column 1
+    EXPECT_DOUBLE_EQ(box[1].y, 5);   // column 0, middle row
+    EXPECT_DOUBLE_EQ(box[3].x, 10);  // column 1
     EXPECT_DOUBLE_EQ(box[20].x, 60);
 
     Obstacles seg;
@@ -121,15 +134,19 @@ TEST_F(FigureTest, ObstacleSamplers) {
     EXPECT_NEAR(p.y, 110, 1e-9);
 }
 
-TEST(DiagramLayout, TickValuesAreExactMultiplesWithinTheRange) {
-    struct Case { double lo, hi, step; std::vector<double> ticks; };
+TEST(DiagramLayout, TickValuesAreExactMultiplesWithinTheRange)
+{
+    struct Case {
+        double lo, hi, step;
+        std::vector<double> ticks;
+    };
     const Case cases[] = {
         {-0.3, 1.0, 0.5, {0, 0.5, 1.0}},
         {0.1, 0.1, 0.5, {}},
         {-1e-10, 1.0 + 1e-10, 0.5, {0, 0.5, 1}},
         {-2.6, -0.4, 1, {-2, -1}},
         {0, 0.6, 0.2, {0, 0.2, 0.4, 0.6000000000000001}},  // 3 · 0.2, not 0.2 + 0.2 + 0.2
-        {0, 1, 0, {}},  // a step of 0 would never end
+        {0, 1, 0, {}},                                     // a step of 0 would never end
         {0, 1, -1, {}},
     };
     for (const auto& c : cases) {
@@ -138,7 +155,8 @@ TEST(DiagramLayout, TickValuesAreExactMultiplesWithinTheRange) {
     }
 }
 
-TEST(DiagramLayout, WaveXMapsAnglesOntoTheFrame) {
+TEST(DiagramLayout, WaveXMapsAnglesOntoTheFrame)
+{
     EXPECT_DOUBLE_EQ(waveX(60, 540, 90), 180);
     EXPECT_DOUBLE_EQ(waveX(46, 430, 0), 46);
     EXPECT_DOUBLE_EQ(waveX(46, 430, 360), 430);

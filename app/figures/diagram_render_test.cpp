@@ -32,12 +32,14 @@ struct Illustration {
     const char* sought;
 };
 
-Drawer triangle(const char* id) {
+Drawer triangle(const char* id)
+{
     return [id](const Vars& vars, const HighlightFn& hl) { return phaseTriangleFigure(id, vars, hl); };
 }
 
 // One solved formula per figure id.
-const std::vector<Illustration>& illustrations() {
+const std::vector<Illustration>& illustrations()
+{
     static const std::vector<Illustration> all{
         {"ZRL", triangle("ZRL"), {{"R", 30}, {"XL", 40}, {"Z", 50}}, "Z"},
         {"ZRC", triangle("ZRC"), {{"R", 30}, {"XC", 40}, {"Z", 50}}, "XC"},
@@ -72,7 +74,8 @@ const std::vector<Illustration>& illustrations() {
 
 // One diagram of every mode: components, vector sum, from the origin, and phasors with a
 // turning reference, branch currents with an angle mark, and a phase angle at the tip.
-void drawEveryVectorDiagram() {
+void drawEveryVectorDiagram()
+{
     VectorFig components;
     components.rightTriangle = true;
     components.grid = true;
@@ -120,7 +123,8 @@ void drawEveryVectorDiagram() {
 
 }  // namespace
 
-TEST(DiagramRendering, EveryIllustrationRendersAndHighlightsTheSoughtQuantity) {
+TEST(DiagramRendering, EveryIllustrationRendersAndHighlightsTheSoughtQuantity)
+{
     for (bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
         app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();
@@ -145,7 +149,8 @@ TEST(DiagramRendering, EveryIllustrationRendersAndHighlightsTheSoughtQuantity) {
     app::currentPalette() = app::lightPalette();
 }
 
-TEST(DiagramRendering, EveryKindOfVectorDiagramRenders) {
+TEST(DiagramRendering, EveryKindOfVectorDiagramRenders)
+{
     for (const auto& [theme, figures] : figtest::figuresInBothThemes(drawEveryVectorDiagram)) {
         SCOPED_TRACE(theme);
         ASSERT_EQ(figures.size(), 6u);

@@ -6,14 +6,16 @@
 
 using namespace fl;
 
-TEST(DrawerHelpers, MissingValueIsNaNNotZero) {
+TEST(DrawerHelpers, MissingValueIsNaNNotZero)
+{
     const std::map<std::string, double> vars{{"R", 0}, {"U", 12}};
     EXPECT_EQ(varOf(vars, "R"), 0);
     EXPECT_EQ(varOf(vars, "U"), 12);
     EXPECT_TRUE(std::isnan(varOf(vars, "I")));
 }
 
-TEST(DrawerHelpers, HighlightClasses) {
+TEST(DrawerHelpers, HighlightClasses)
+{
     int asked = 0;
     const HighlightFn hl = [&asked](const std::string& name) {
         ++asked;
@@ -30,7 +32,8 @@ TEST(DrawerHelpers, HighlightClasses) {
     EXPECT_EQ(hlOrMut(none, "R"), "mut");
 }
 
-TEST(DrawerHelpers, PolarPoint) {
+TEST(DrawerHelpers, PolarPoint)
+{
     const Pt p = polarPt(2, 90);
     EXPECT_NEAR(p.x, 0, 1e-12);
     EXPECT_NEAR(p.y, 2, 1e-12);

@@ -10,16 +10,21 @@ namespace fl {
 
 const std::string acQuantityNames[10] = {"U", "I", "Z", "cosphi", "phi", "Iw", "Ib", "I_R", "I_L", "I_C"};
 
-std::string fmtCoord(double v) {
+std::string fmtCoord(double v)
+{
     double r = std::round(v * 10) / 10;
     if (r == 0) r = 0;  // drops the sign of -0
     if (std::isnan(r)) return app::fixedText(r, 1);
     return app::fixedText(r, r == std::floor(r) ? 0 : 1);
 }
 
-std::string fmtPoint(Pt p) { return fmtCoord(p.x) + " " + fmtCoord(p.y); }
+std::string fmtPoint(Pt p)
+{
+    return fmtCoord(p.x) + " " + fmtCoord(p.y);
+}
 
-Fig fitView(const std::vector<Pt>& points, const FitOpts& opts) {
+Fig fitView(const std::vector<Pt>& points, const FitOpts& opts)
+{
     Fig fig;
     fig.width = opts.width;
     fig.height = opts.height;
@@ -51,21 +56,25 @@ Fig fitView(const std::vector<Pt>& points, const FitOpts& opts) {
     return fig;
 }
 
-Pt figMap(const Fig& fig, Pt p) {
+Pt figMap(const Fig& fig, Pt p)
+{
     return {(p.x - fig.minX) * fig.scale + fig.offsetX, fig.height - fig.offsetY - (p.y - fig.minY) * fig.scale};
 }
 
-static std::string joined(const std::vector<std::string>& elements) {
+static std::string joined(const std::vector<std::string>& elements)
+{
     std::string body;
     for (const auto& e : elements) body += e;
     return body;
 }
 
-std::string emitFig(const Fig& fig, const std::string& caption, int displayWidth) {
+std::string emitFig(const Fig& fig, const std::string& caption, int displayWidth)
+{
     return app::htmlSvgFigure(joined(fig.elements), fig.width, fig.height, caption, displayWidth);
 }
 
-std::string emitPixFig(const PixFig& fig, const std::string& caption) {
+std::string emitPixFig(const PixFig& fig, const std::string& caption)
+{
     return app::htmlSvgFigure(joined(fig.elements), fig.width, fig.height, caption, 540);
 }
 

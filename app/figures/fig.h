@@ -30,9 +30,9 @@ struct FitOpts {
 struct Fig {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    double scale = 1;      // pixels per data unit, both axes
-    double offsetX = 0;    // pixel x of minX
-    double offsetY = 0;    // pixels from the bottom edge up to minY
+    double scale = 1;    // pixels per data unit, both axes
+    double offsetX = 0;  // pixel x of minX
+    double offsetY = 0;  // pixels from the bottom edge up to minY
     double minX = 0;
     double minY = 0;
     std::vector<std::string> elements;
@@ -71,7 +71,7 @@ struct ShapeVertexName {
 struct ShapeFig {
     std::vector<Pt> fitPoints;  // take part in the fit only
     FitOpts view;
-    bool customView = false;    // false: 460 x 280, margins 90 and 36, whatever view holds
+    bool customView = false;                   // false: 460 x 280, margins 90 and 36, whatever view holds
     std::function<void(Fig&, Pt)> drawBefore;  // with the centroid, after the filled polygon
     std::function<void(Fig&, Pt)> drawAfter;   // with the centroid, last before emission
     std::vector<ShapeSide> sides;
@@ -100,19 +100,19 @@ struct AngleMark {
 struct VectorFig {
     bool rightTriangle = false;  // only the first vector, with its two legs
     std::string xLegLabel;
-    std::string xLegClass;       // exactly "hl" draws the leg highlighted
+    std::string xLegClass;  // exactly "hl" draws the leg highlighted
     std::string yLegLabel;
     std::string yLegClass;
     std::string resultLabel;
     std::string resultClass;
     std::string angleLabel;
-    std::string angleClass;      // written after "angt "
+    std::string angleClass;           // written after "angt "
     std::vector<std::string> labels;  // per vector; missing ones get "v" with the number
-    double refAngle = 0;         // degrees counter-clockwise from the x axis
-    std::string refLabel;        // not empty: a labelled reference arrow
+    double refAngle = 0;              // degrees counter-clockwise from the x axis
+    std::string refLabel;             // not empty: a labelled reference arrow
     bool phasorMode = false;
     bool grid = false;
-    std::string unit;            // after the largest tick number of each axis
+    std::string unit;  // after the largest tick number of each axis
     std::vector<AngleMark> angleMarks;
     bool fromOrigin = false;
     std::string caption;
@@ -125,7 +125,10 @@ inline const std::string figScaleCaption = "Tegnet i målestok · det fundne er 
 extern const std::string acQuantityNames[10];
 
 // Angles are handed to the primitives in degrees.
-inline double degToRad(double deg) { return deg * (3.14159265358979323846 / 180.0); }
+inline double degToRad(double deg)
+{
+    return deg * (3.14159265358979323846 / 180.0);
+}
 
 // One decimal, halves away from zero, a point as separator, no ".0" and never "-0".
 std::string fmtCoord(double v);

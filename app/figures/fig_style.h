@@ -24,8 +24,7 @@ std::string figStrokeAttrs(const std::string& cls);
 // (most classes) a copy stroked in the panel colour goes first. The text is inserted as it
 // is: it may hold tspan runs, so text from outside the program must be escaped by the caller
 // (app::htmlAttrEscape) before it gets here.
-std::string figText(double x, double y, const std::string& text, const std::string& anchor,
-                    const std::string& cls);
+std::string figText(double x, double y, const std::string& text, const std::string& anchor, const std::string& cls);
 // A run inside such a text in the colour and weight of class cls (size and font stay the
 // text's), so one line can mark some of its parts; text itself for "".
 std::string figTextRun(const std::string& text, const std::string& cls);

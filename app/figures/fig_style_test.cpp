@@ -8,7 +8,8 @@ using namespace figtest;
 namespace {
 // The attribute text a style row gives, in the fixed order fill, stroke, stroke-width, extra.
 std::string attrs(const std::string& fill, const std::string& stroke, const std::string& width,
-                  const std::string& extra = "") {
+                  const std::string& extra = "")
+{
     std::string out;
     if (!fill.empty()) out += " fill=\"" + fill + "\"";
     if (!stroke.empty()) out += " stroke=\"" + stroke + "\"";
@@ -18,8 +19,12 @@ std::string attrs(const std::string& fill, const std::string& stroke, const std:
 const std::string join = " stroke-linejoin=\"round\"";
 }  // namespace
 
-TEST_F(FigureTest, StrokeClassTableRowByRow) {
-    struct Case { const char* cls; std::string attrs; };
+TEST_F(FigureTest, StrokeClassTableRowByRow)
+{
+    struct Case {
+        const char* cls;
+        std::string attrs;
+    };
     const Case cases[] = {
         {"shape", attrs(SOFT, TEXT, "2", join)},
         {"ln", attrs("none", TEXT, "2")},
@@ -81,7 +86,8 @@ TEST_F(FigureTest, StrokeClassTableRowByRow) {
 }
 
 // Written in the ink whatever the theme; shown, the dark theme's colours.
-TEST_F(FigureTest, StrokeColoursAreTheInksAndShowInTheTheme) {
+TEST_F(FigureTest, StrokeColoursAreTheInksAndShowInTheTheme)
+{
     const std::string thin = figStrokeAttrs("thin"), arrow = figStrokeAttrs("ar c1");
     app::currentPalette() = app::darkPalette();
     EXPECT_EQ(figStrokeAttrs("thin"), thin);
@@ -90,15 +96,20 @@ TEST_F(FigureTest, StrokeColoursAreTheInksAndShowInTheTheme) {
     EXPECT_EQ(app::themedColours(arrow, app::darkPalette()), attrs("none", "#3cc6be", "2.5"));
 }
 
-TEST_F(FigureTest, TextHasItsHaloFirstThenTheText) {
-    const std::string a = " x=\"10\" y=\"25.3\" text-anchor=\"middle\" font-family=\"'Cambria Math','Times New Roman',serif\" "
-                          "font-size=\"15\"";
+TEST_F(FigureTest, TextHasItsHaloFirstThenTheText)
+{
+    const std::string a =
+        " x=\"10\" y=\"25.3\" text-anchor=\"middle\" font-family=\"'Cambria Math','Times New Roman',serif\" "
+        "font-size=\"15\"";
     EXPECT_EQ(figText(10, 20, "R1", "middle", ""),
-              "<text" + a + " fill=\"#ffffff\" stroke=\"#ffffff\" stroke-width=\"4\" stroke-linejoin=\"round\">R1</text>"
-              "<text" + a + " fill=\"#1b1f24\">R1</text>");
+              "<text" + a +
+                  " fill=\"#ffffff\" stroke=\"#ffffff\" stroke-width=\"4\" stroke-linejoin=\"round\">R1</text>"
+                  "<text" +
+                  a + " fill=\"#1b1f24\">R1</text>");
 }
 
-TEST_F(FigureTest, TextClassRules) {
+TEST_F(FigureTest, TextClassRules)
+{
     const std::string cambria = "'Cambria Math','Times New Roman',serif";
     const std::string segoe = "'Segoe UI',system-ui,sans-serif";
     struct Case {
@@ -136,18 +147,20 @@ TEST_F(FigureTest, TextClassRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cls);
-        const std::string a = " x=\"0\" y=\"" + std::string(c.y) + "\" text-anchor=\"start\" font-family=\"" + c.family +
-                              "\" font-size=\"" + c.size + "\"" + c.weightStyle;
+        const std::string a = " x=\"0\" y=\"" + std::string(c.y) + "\" text-anchor=\"start\" font-family=\"" +
+                              c.family + "\" font-size=\"" + c.size + "\"" + c.weightStyle;
         std::string expected;
         if (c.halo)
-            expected = "<text" + a + " fill=\"#ffffff\" stroke=\"#ffffff\" stroke-width=\"4\" stroke-linejoin=\"round\">"
+            expected = "<text" + a +
+                       " fill=\"#ffffff\" stroke=\"#ffffff\" stroke-width=\"4\" stroke-linejoin=\"round\">"
                        "T</text>";
         expected += "<text" + a + " fill=\"" + c.fill + "\">T</text>";
         EXPECT_EQ(figText(0, 0, "T", "start", c.cls), expected);
     }
 }
 
-TEST_F(FigureTest, TextAddersAppendOneElement) {
+TEST_F(FigureTest, TextAddersAppendOneElement)
+{
     Fig fig = pixelFig();
     figAddText(figAddText(fig, 1, 2, "a", "start", "sym"), 3, 4, "b", "end", "");
     ASSERT_EQ(fig.elements.size(), 2u);
@@ -158,7 +171,8 @@ TEST_F(FigureTest, TextAddersAppendOneElement) {
     EXPECT_EQ(pix.elements[0], figText(5, 6, "c", "middle", "mut"));
 }
 
-TEST(ClassTokens, SplitsAtBlanksAndMatchesExactly) {
+TEST(ClassTokens, SplitsAtBlanksAndMatchesExactly)
+{
     const auto tokens = classTokens("  comp  hlc ");
     ASSERT_EQ(tokens.size(), 2u);
     EXPECT_TRUE(hasToken(tokens, "hlc"));

@@ -8,12 +8,17 @@
 using namespace fl;
 using namespace figtest;
 
-TEST(FmtCoord, RoundsHalvesAwayFromZeroAndNeverPrintsMinusZero) {
-    struct Case { double v; const char* text; };
+TEST(FmtCoord, RoundsHalvesAwayFromZeroAndNeverPrintsMinusZero)
+{
+    struct Case {
+        double v;
+        const char* text;
+    };
     const Case cases[] = {
-        {12.04, "12"}, {2.25, "2.3"}, {-2.25, "-2.3"}, {-0.04, "0"}, {-0.0, "0"}, {128, "128"},
-        {-7.46, "-7.5"}, {0.05, "0.1"}, {-0.05, "-0.1"}, {0.25, "0.3"}, {99.95, "100"}, {1e6, "1000000"},
-        {12.5, "12.5"}, {3.2, "3.2"}, {-128.04, "-128"}, {2.08e11, "208000000000"},
+        {12.04, "12"},   {2.25, "2.3"}, {-2.25, "-2.3"},   {-0.04, "0"},
+        {-0.0, "0"},     {128, "128"},  {-7.46, "-7.5"},   {0.05, "0.1"},
+        {-0.05, "-0.1"}, {0.25, "0.3"}, {99.95, "100"},    {1e6, "1000000"},
+        {12.5, "12.5"},  {3.2, "3.2"},  {-128.04, "-128"}, {2.08e11, "208000000000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.v);
@@ -22,7 +27,8 @@ TEST(FmtCoord, RoundsHalvesAwayFromZeroAndNeverPrintsMinusZero) {
     EXPECT_EQ(fmtPoint({-0.01, 20.25}), "0 20.3");
 }
 
-TEST(FitView, MapsDataIntoTheCanvasCentredWithOneScale) {
+TEST(FitView, MapsDataIntoTheCanvasCentredWithOneScale)
+{
     const Fig empty = fitView({}, FitOpts{});
     EXPECT_DOUBLE_EQ(empty.scale, 208);
     EXPECT_DOUBLE_EQ(empty.offsetX, 126);
@@ -58,7 +64,8 @@ TEST(FitView, MapsDataIntoTheCanvasCentredWithOneScale) {
     EXPECT_EQ(fmtPoint(figMap(square, {0, 0})), "300 300");
 }
 
-TEST(FitView, ANotANumberIsSkippedOnItsOwnAxisOnly) {
+TEST(FitView, ANotANumberIsSkippedOnItsOwnAxisOnly)
+{
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Fig fig = fitView({{0, 0}, {1, 1}, {nan, 5}}, FitOpts{});
     EXPECT_EQ(fig.minX, 0);
@@ -72,16 +79,19 @@ TEST(FitView, ANotANumberIsSkippedOnItsOwnAxisOnly) {
     EXPECT_DOUBLE_EQ(none.offsetX, 126);
 }
 
-TEST_F(FigureTest, EmitJoinsElementsIntoOneRegisteredDocument) {
+TEST_F(FigureTest, EmitJoinsElementsIntoOneRegisteredDocument)
+{
     Fig fig = pixelFig();
     fig.width = 700;
     fig.height = 350;
     fig.elements = {"<a/>", "<b/>"};
     const std::string html = emitFig(fig, "Effekttrekant", 540);
-    EXPECT_EQ(html, "<p class=\"fig\"><img src=\"f:0\" width=\"540\" height=\"270\"></p>"
-                    "<p class=\"figcap\">Effekttrekant</p>");
-    EXPECT_EQ(lastSvg(), "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 700 350\" width=\"700\" "
-                         "height=\"350\"><a/><b/></svg>");
+    EXPECT_EQ(html,
+              "<p class=\"fig\"><img src=\"f:0\" width=\"540\" height=\"270\"></p>"
+              "<p class=\"figcap\">Effekttrekant</p>");
+    EXPECT_EQ(lastSvg(),
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 700 350\" width=\"700\" "
+              "height=\"350\"><a/><b/></svg>");
 
     PixFig pix;
     pix.width = 600;
@@ -90,7 +100,8 @@ TEST_F(FigureTest, EmitJoinsElementsIntoOneRegisteredDocument) {
     EXPECT_EQ(emitPixFig(pix, ""), "<p class=\"fig\"><img src=\"f:1\" width=\"540\" height=\"140\"></p>");
 }
 
-TEST(FigureTables, CaptionAndAcNames) {
+TEST(FigureTables, CaptionAndAcNames)
+{
     EXPECT_EQ(figScaleCaption, "Tegnet i målestok · det fundne er fremhævet med blåt");
     EXPECT_EQ(figScaleCaption.size(), 56u);
     const std::string* names = acQuantityNames;

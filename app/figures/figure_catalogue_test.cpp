@@ -10,7 +10,8 @@
 namespace {
 
 // Every illustration id a formula carries is drawn, and the 49 are all of them.
-TEST(FigureCatalogue, CoversTheFormulasFigures) {
+TEST(FigureCatalogue, CoversTheFormulasFigures)
+{
     std::set<std::string> carried;
     for (const fl::Formula& f : fl::formulas())
         if (!f.figure.empty()) {
@@ -22,7 +23,8 @@ TEST(FigureCatalogue, CoversTheFormulasFigures) {
     EXPECT_EQ(fl::findFormula("circAd")->figure, "circD");
 }
 
-TEST(FigureCatalogue, ExactIdsOnly) {
+TEST(FigureCatalogue, ExactIdsOnly)
+{
     for (const char* id : {"circ", "tfPow", "circD", "komp", "segment"}) EXPECT_TRUE(fl::hasFormulaFigure(id)) << id;
     for (const char* id : {"", "CIRC", "circ ", " circ", "tfpow", "ohm", "formel"})
         EXPECT_FALSE(fl::hasFormulaFigure(id)) << id;

@@ -15,14 +15,14 @@
 namespace figtest {
 
 // Light palette text colours used in expected SVG.
-inline const std::string PANEL = "#ffffff", TEXT = "#1b1f24", MUTED = "#5d6672", LINE = "#d3d9e1",
-                         ACCENT = "#2457d6", SOFT = "#e7edfc", TEAL = "#0b7a75", ORANGE = "#d9480f",
-                         VIOLET = "#7048e8", GREEN = "#2b8a3e";
+inline const std::string PANEL = "#ffffff", TEXT = "#1b1f24", MUTED = "#5d6672", LINE = "#d3d9e1", ACCENT = "#2457d6",
+                         SOFT = "#e7edfc", TEAL = "#0b7a75", ORANGE = "#d9480f", VIOLET = "#7048e8", GREEN = "#2b8a3e";
 
 // Light colours, decimal comma and rounding "p5" for the test, the settings put back after it.
 class FigureTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         savedPalette_ = app::currentPalette();
         app::currentPalette() = app::lightPalette();
         fl::clearSheetRegistries();
@@ -35,22 +35,28 @@ private:
 };
 
 // 600 x 600 figure of scale 1: the data point px(x, y) lands on pixel (x, y).
-inline fl::Fig pixelFig() {
+inline fl::Fig pixelFig()
+{
     fl::Fig fig;
     fig.width = 600;
     fig.height = 600;
     fig.scale = 1;
     return fig;
 }
-inline fl::Pt px(double x, double y) { return {x, 600 - y}; }
+inline fl::Pt px(double x, double y)
+{
+    return {x, 600 - y};
+}
 
 // The SVG document registered last.
-inline std::string lastSvg() {
+inline std::string lastSvg()
+{
     const auto& figures = fl::figureRegistry().figures;
     return figures.empty() ? std::string() : figures.back();
 }
 
-inline bool containsText(const std::string& hay, const std::string& needle) {
+inline bool containsText(const std::string& hay, const std::string& needle)
+{
     return hay.find(needle) != std::string::npos;
 }
 

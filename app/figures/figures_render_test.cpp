@@ -24,7 +24,8 @@ using namespace fl;
 namespace {
 
 // A data figure holding one of every primitive.
-std::string everyPrimitive() {
+std::string everyPrimitive()
+{
     Fig fig = fitView({{0, 0}, {4, 3}}, FitOpts{});
     figPolygon(fig, {{0, 0}, {4, 0}, {0, 3}}, "shape");
     figLine(fig, {0, 0}, {4, 3}, "hlL");
@@ -47,7 +48,8 @@ std::string everyPrimitive() {
     return emitFig(fig, "Alle", 540);
 }
 
-std::string everyPixelPrimitive() {
+std::string everyPixelPrimitive()
+{
     PixFig fig;
     fig.width = 400;
     fig.height = 200;
@@ -64,11 +66,13 @@ std::string everyPixelPrimitive() {
     return emitPixFig(fig, "");
 }
 
-void drawEveryKindOfFigure() {
+void drawEveryKindOfFigure()
+{
     everyPrimitive();
     everyPixelPrimitive();
-    const std::vector<SchematicItem> items{{"R<tspan dy=\"4\" font-size=\"11\">1</tspan><tspan dy=\"-4\"></tspan>", "10 Ω", "hl", "mut"},
-                                           {"R2", "", "", "mut"}};
+    const std::vector<SchematicItem> items{
+        {"R<tspan dy=\"4\" font-size=\"11\">1</tspan><tspan dy=\"-4\"></tspan>", "10 Ω", "hl", "mut"},
+        {"R2", "", "", "mut"}};
     const SchematicLabel source{"U", ""}, total{"R = 5 Ω", "hl"}, current{"I", "hl"};
     drawParallel(items, &source, &total, &current, "");
     drawParallel(items, nullptr, &total, nullptr, "Uden kilde");
@@ -94,7 +98,8 @@ void drawEveryKindOfFigure() {
 
 }  // namespace
 
-TEST(FigureRendering, EveryEmittedDocumentParsesAndRenders) {
+TEST(FigureRendering, EveryEmittedDocumentParsesAndRenders)
+{
     for (const auto& [theme, figures] : figtest::figuresInBothThemes(drawEveryKindOfFigure)) {
         SCOPED_TRACE(theme);
         ASSERT_EQ(figures.size(), 10u);

@@ -27,7 +27,8 @@ using Drawer = std::string (*)(const std::string& id, const FigureValues& vars, 
                                const Formula& formula);
 
 // Two resistors side by side, the total written left of the block.
-std::string drawTwoParallelResistors(const FigureValues& vars, const HighlightFn& hl) {
+std::string drawTwoParallelResistors(const FigureValues& vars, const HighlightFn& hl)
+{
     const SchematicLabel total{valueLabel(vars, "Rt", "Ω"), hl("Rt")};
     std::vector<SchematicItem> branches;
     for (const char* name : {"R1", "R2"}) branches.push_back({valueLabel(vars, name, "Ω"), "", hl(name), "mut"});
@@ -37,27 +38,32 @@ std::string drawTwoParallelResistors(const FigureValues& vars, const HighlightFn
 
 // The drawers that read nothing but the values and the highlight function.
 template <std::string (*draw)(const FigureValues&, const HighlightFn&)>
-std::string plain(const std::string&, const FigureValues& vars, const HighlightFn& hl, const Formula&) {
+std::string plain(const std::string&, const FigureValues& vars, const HighlightFn& hl, const Formula&)
+{
     return draw(vars, hl);
 }
 
-std::string battery(const std::string&, const FigureValues& vars, const HighlightFn& hl, const Formula& formula) {
+std::string battery(const std::string&, const FigureValues& vars, const HighlightFn& hl, const Formula& formula)
+{
     return drawBattery(vars, hl, &formula.id);
 }
 
-std::string phaseTriangle(const std::string& id, const FigureValues& vars, const HighlightFn& hl, const Formula&) {
+std::string phaseTriangle(const std::string& id, const FigureValues& vars, const HighlightFn& hl, const Formula&)
+{
     return phaseTriangleFigure(id, vars, hl);
 }
 
 // The compensation and three-phase power triangles come with their calculators, which
 // install their drawers here.
-std::map<std::string, FormulaFigureDrawer>& installedDrawers() {
+std::map<std::string, FormulaFigureDrawer>& installedDrawers()
+{
     static std::map<std::string, FormulaFigureDrawer> drawers{
         {"komp", nullptr}, {"tfY", nullptr}, {"tfD", nullptr}, {"tfDbrudt", nullptr}, {"tfPow", nullptr}};
     return drawers;
 }
 
-std::string installed(const std::string& id, const FigureValues& vars, const HighlightFn& hl, const Formula&) {
+std::string installed(const std::string& id, const FigureValues& vars, const HighlightFn& hl, const Formula&)
+{
     const FormulaFigureDrawer& draw = installedDrawers().at(id);
     return draw ? draw(id, vars, hl) : "";
 }
@@ -117,7 +123,8 @@ const std::pair<const char*, Drawer> drawers[] = {
 }  // namespace
 
 std::string formulaFigure(const std::string& figureId, const std::map<std::string, double>& values,
-                          const std::function<std::string(const std::string&)>& highlight, const Formula& formula) {
+                          const std::function<std::string(const std::string&)>& highlight, const Formula& formula)
+{
     // Without a highlight function every quantity is drawn plainly.
     static const HighlightFn plainClass = [](const std::string&) { return std::string(); };
     const HighlightFn& hl = highlight ? highlight : plainClass;
@@ -126,7 +133,8 @@ std::string formulaFigure(const std::string& figureId, const std::map<std::strin
     return "";
 }
 
-void setFormulaFigureDrawer(const std::string& figureId, FormulaFigureDrawer draw) {
+void setFormulaFigureDrawer(const std::string& figureId, FormulaFigureDrawer draw)
+{
     const auto it = installedDrawers().find(figureId);
     if (it != installedDrawers().end()) it->second = std::move(draw);
 }

@@ -16,9 +16,9 @@ std::string formulaFigure(const std::string& figureId, const std::map<std::strin
                           const std::function<std::string(const std::string&)>& highlight, const Formula& formula);
 
 // A drawer that lives with the calculators above this layer (the power triangles).
-using FormulaFigureDrawer = std::function<std::string(const std::string& figureId,
-                                                      const std::map<std::string, double>& values,
-                                                      const std::function<std::string(const std::string&)>& highlight)>;
+using FormulaFigureDrawer =
+    std::function<std::string(const std::string& figureId, const std::map<std::string, double>& values,
+                              const std::function<std::string(const std::string&)>& highlight)>;
 
 // Installs the drawer of one of the ids "komp", "tfPow", "tfY", "tfD" and "tfDbrudt"; until then they draw
 // nothing. Called at start-up, before any figure is drawn; other ids are ignored.

@@ -6,10 +6,14 @@
 
 namespace fl {
 
-std::string valueLabel(const FigureValues& vars, const char* name, const std::string& unit) {
+std::string valueLabel(const FigureValues& vars, const char* name, const std::string& unit)
+{
     return app::svgQuantityLabel(name, varOf(vars, name), unit);
 }
 
-std::string leadScaleCaption(const std::string& lead) { return lead + app::toLowerAscii(figScaleCaption); }
+std::string leadScaleCaption(const std::string& lead)
+{
+    return lead + app::toLowerAscii(figScaleCaption);
+}
 
 }  // namespace fl

@@ -22,7 +22,8 @@ namespace illtest {
 inline const std::string highlightedText = "font-weight=\"bold\" fill=\"" + figtest::ACCENT + "\">";
 
 // "hl" for the sought symbol, "" for the formula's other quantities, "mut" for any other name.
-inline fl::HighlightFn solvingFor(const std::string& sought, const std::vector<std::string>& quantities) {
+inline fl::HighlightFn solvingFor(const std::string& sought, const std::vector<std::string>& quantities)
+{
     return [sought, quantities](const std::string& symbol) -> std::string {
         if (symbol == sought) return "hl";
         return std::find(quantities.begin(), quantities.end(), symbol) != quantities.end() ? "" : "mut";
@@ -31,16 +32,19 @@ inline fl::HighlightFn solvingFor(const std::string& sought, const std::vector<s
 
 // The SVG document of the expected drawing. It is taken off the figure list again, so that
 // lastSvg() still is the drawer's whatever the order in which the two are asked for.
-inline std::string takeLastSvg() {
+inline std::string takeLastSvg()
+{
     std::string svg = figtest::lastSvg();
     fl::figureRegistry().figures.pop_back();
     return svg;
 }
-inline std::string svgOf(const fl::Fig& expected) {
+inline std::string svgOf(const fl::Fig& expected)
+{
     fl::emitFig(expected, "", 540);
     return takeLastSvg();
 }
-inline std::string svgOf(const fl::PixFig& expected) {
+inline std::string svgOf(const fl::PixFig& expected)
+{
     fl::emitPixFig(expected, "");
     return takeLastSvg();
 }
@@ -56,34 +60,39 @@ struct SeenText {
     std::string look;
 };
 
-inline std::string lookOf(const figtest::SvgText& t) {
+inline std::string lookOf(const figtest::SvgText& t)
+{
     if (t.fill == figtest::ACCENT && t.weight == "bold") return "hl";
     if (t.fill == figtest::MUTED && t.weight != "bold") return "mut";
     if (t.fill == figtest::TEXT && t.weight != "bold") return "";
     return "fill " + t.fill + " weight " + t.weight;
 }
 
-inline std::vector<SeenText> seenTexts(const std::string& svg) {
+inline std::vector<SeenText> seenTexts(const std::string& svg)
+{
     std::vector<SeenText> out;
     for (const figtest::SvgText& t : figtest::svgTexts(svg))
         out.push_back({t.content, t.x, t.y - 0.35 * t.size, t.anchor, lookOf(t)});
     return out;
 }
 
-inline std::string describe(const SeenText& t) {
+inline std::string describe(const SeenText& t)
+{
     std::ostringstream out;
     out << '"' << t.content << "\" at " << t.x << "," << t.y << " " << t.anchor << " look \"" << t.look << '"';
     return out.str();
 }
 
 // Coordinates are written with one decimal, so a position read back is within 0.05 of the one drawn.
-inline bool sameText(const SeenText& a, const SeenText& b) {
+inline bool sameText(const SeenText& a, const SeenText& b)
+{
     return a.content == b.content && std::fabs(a.x - b.x) < 0.06 && std::fabs(a.y - b.y) < 0.06 &&
            a.anchor == b.anchor && a.look == b.look;
 }
 
 // The figure shows exactly these texts, in whatever order it draws them.
-inline void expectTextsExactly(const std::string& svg, const std::vector<SeenText>& want) {
+inline void expectTextsExactly(const std::string& svg, const std::vector<SeenText>& want)
+{
     const std::vector<SeenText> got = seenTexts(svg);
     std::string shown;
     for (const SeenText& t : got) shown += "\n  " + describe(t);
@@ -94,7 +103,8 @@ inline void expectTextsExactly(const std::string& svg, const std::vector<SeenTex
 }
 
 // The figure shows this text (among others).
-inline void expectText(const std::string& svg, const SeenText& want) {
+inline void expectText(const std::string& svg, const SeenText& want)
+{
     const std::vector<SeenText> got = seenTexts(svg);
     std::string shown;
     for (const SeenText& t : got) shown += "\n  " + describe(t);
@@ -103,7 +113,8 @@ inline void expectText(const std::string& svg, const SeenText& want) {
 }
 
 // The "points" attributes of the figure's wires (polylines), as written.
-inline std::vector<std::string> wirePoints(const std::string& svg) {
+inline std::vector<std::string> wirePoints(const std::string& svg)
+{
     std::vector<std::string> out;
     for (const std::string& e : figtest::svgElements(svg, "polyline")) out.push_back(figtest::attrText(e, "points"));
     std::sort(out.begin(), out.end());
@@ -117,7 +128,8 @@ struct SeenRect {
 };
 
 // The component box (a rectangle with rounded corners) centred on (cx, cy), if there is one.
-inline std::optional<SeenRect> boxAt(const std::string& svg, double cx, double cy) {
+inline std::optional<SeenRect> boxAt(const std::string& svg, double cx, double cy)
+{
     for (const std::string& e : figtest::svgElements(svg, "rect")) {
         if (figtest::attrText(e, "rx").empty()) continue;
         const SeenRect r{figtest::attrNumber(e, "x"), figtest::attrNumber(e, "y"), figtest::attrNumber(e, "width"),
@@ -128,7 +140,8 @@ inline std::optional<SeenRect> boxAt(const std::string& svg, double cx, double c
 }
 
 // The caption paragraph of a figure's HTML, "" when it has none.
-inline std::string captionOf(const std::string& html) {
+inline std::string captionOf(const std::string& html)
+{
     const std::string open = "<p class=\"figcap\">";
     const auto at = html.find(open);
     if (at == std::string::npos) return "";

@@ -11,7 +11,8 @@
 
 namespace fl {
 
-std::string drawVoltageDrop(const FigureValues& vars, const HighlightFn& hl) {
+std::string drawVoltageDrop(const FigureValues& vars, const HighlightFn& hl)
+{
     const double U = varOf(vars, "U"), UB = varOf(vars, "UB"), I = varOf(vars, "I"), RL = varOf(vars, "RL"),
                  dUp = varOf(vars, "dUp");
     double dU = varOf(vars, "dU");
@@ -33,7 +34,8 @@ std::string drawVoltageDrop(const FigureValues& vars, const HighlightFn& hl) {
     return emitPixFig(fig, "Spændingsfaldet ΔU sker i ledningen – resten (U<sub>B</sub>) når frem til belastningen");
 }
 
-std::string drawWireResistance(const FigureValues& vars, const HighlightFn& hl) {
+std::string drawWireResistance(const FigureValues& vars, const HighlightFn& hl)
+{
     const double halfLength = varOf(vars, "l") / 2;
     PixFig fig{460, 190, {}};
     figPolyline(fig, {{120, 60}, {360, 60}});

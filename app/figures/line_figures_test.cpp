@@ -12,13 +12,17 @@ using namespace illtest;
 
 namespace {
 
-std::string label(const char* name, double value, const char* unit) { return app::svgQuantityLabel(name, value, unit); }
+std::string label(const char* name, double value, const char* unit)
+{
+    return app::svgQuantityLabel(name, value, unit);
+}
 
 // The current arrow on the return wire, from x 290 to 200, clear of the line resistance.
 const std::string currentArrow = figArrow(290, 165, 200, 165, "cur", 9, 4.5);
 
 // The voltage-drop circuit: one loop of wire from the supply on the left to the load on the right.
-void expectDropCircuit(const std::string& svg) {
+void expectDropCircuit(const std::string& svg)
+{
     EXPECT_EQ(wirePoints(svg), (std::vector<std::string>{"130,55 360,55 360,165 130,165 130,55"}));
     const auto line = boxAt(svg, 250, 55);
     ASSERT_TRUE(line);
@@ -33,9 +37,9 @@ void expectDropCircuit(const std::string& svg) {
 
 }  // namespace
 
-TEST_F(FigureTest, DropFromCurrentAndLineResistance) {
-    const std::string html =
-        drawVoltageDrop({{"dU", 6}, {"I", 10}, {"RL", 0.6}}, solvingFor("dU", {"dU", "I", "RL"}));
+TEST_F(FigureTest, DropFromCurrentAndLineResistance)
+{
+    const std::string html = drawVoltageDrop({{"dU", 6}, {"I", 10}, {"RL", 0.6}}, solvingFor("dU", {"dU", "I", "RL"}));
     const std::string svg = lastSvg();
     expectDropCircuit(svg);
     expectTextsExactly(svg, {
@@ -51,7 +55,8 @@ TEST_F(FigureTest, DropFromCurrentAndLineResistance) {
               "Spændingsfaldet ΔU sker i ledningen – resten (U<sub>B</sub>) når frem til belastningen");
 }
 
-TEST_F(FigureTest, DropFromSupplyAndLoadVoltage) {
+TEST_F(FigureTest, DropFromSupplyAndLoadVoltage)
+{
     drawVoltageDrop({{"dU", 7}, {"U", 230}, {"UB", 223}}, solvingFor("UB", {"dU", "U", "UB"}));
     const std::string svg = lastSvg();
     expectDropCircuit(svg);
@@ -66,7 +71,8 @@ TEST_F(FigureTest, DropFromSupplyAndLoadVoltage) {
     EXPECT_FALSE(containsText(svg, currentArrow));
 }
 
-TEST_F(FigureTest, DropIsWorkedOutAndItsPercentHighlighted) {
+TEST_F(FigureTest, DropIsWorkedOutAndItsPercentHighlighted)
+{
     // No dU in the map: RL·I = 6 V is shown on the line, and the box found is highlighted.
     drawVoltageDrop({{"I", 10}, {"RL", 0.6}}, solvingFor("RL", {"dU", "I", "RL"}));
     std::string svg = lastSvg();
@@ -94,7 +100,8 @@ TEST_F(FigureTest, DropIsWorkedOutAndItsPercentHighlighted) {
     EXPECT_EQ(boxAt(svg, 250, 55)->stroke, TEXT);
 }
 
-TEST_F(FigureTest, CableTextsHalveTheConductorLength) {
+TEST_F(FigureTest, CableTextsHalveTheConductorLength)
+{
     const std::vector<std::string> quantities{"RL", "rho", "l", "q"};
     const FigureValues vars{{"RL", 0.35}, {"rho", 0.0175}, {"l", 50}, {"q", 2.5}};
     const std::string html = drawWireResistance(vars, solvingFor("RL", quantities));
@@ -124,7 +131,8 @@ TEST_F(FigureTest, CableTextsHalveTheConductorLength) {
     }
 }
 
-TEST_F(FigureTest, CableTextsShowMissingValuesAsSymbols) {
+TEST_F(FigureTest, CableTextsShowMissingValuesAsSymbols)
+{
     drawWireResistance({{"RL", 0.35}, {"rho", 0.0175}}, solvingFor("q", {"RL", "rho", "l", "q"}));
     const std::string svg = lastSvg();
     expectText(svg, {"l  ·  q", 240, 95, "middle", "hl"});

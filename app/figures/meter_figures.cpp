@@ -9,7 +9,8 @@
 
 namespace fl {
 
-std::string drawVoltmeterSeriesResistor(const FigureValues& vars, const HighlightFn& hl) {
+std::string drawVoltmeterSeriesResistor(const FigureValues& vars, const HighlightFn& hl)
+{
     const double U = varOf(vars, "U"), UV = varOf(vars, "UV"), RV = varOf(vars, "RV"), RF = varOf(vars, "RF");
     const double meterCurrent = UV / RV;
     PixFig fig{460, 210, {}};
@@ -25,7 +26,8 @@ std::string drawVoltmeterSeriesResistor(const FigureValues& vars, const Highligh
     return emitPixFig(fig, "Formodstanden sidder i serie med voltmeteret");
 }
 
-std::string drawAmmeterShunt(const FigureValues& vars, const HighlightFn& hl) {
+std::string drawAmmeterShunt(const FigureValues& vars, const HighlightFn& hl)
+{
     const double I = varOf(vars, "I"), IA = varOf(vars, "IA"), UA = varOf(vars, "UA"), Rsh = varOf(vars, "Rsh");
     PixFig fig{480, 225, {}};
     figPolyline(fig, {{100, 70}, {180, 70}, {330, 70}, {410, 70}, {410, 200}, {100, 200}, {100, 70}});

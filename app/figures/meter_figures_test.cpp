@@ -13,11 +13,15 @@ using namespace illtest;
 
 namespace {
 
-std::string label(const char* name, double value, const char* unit) { return app::svgQuantityLabel(name, value, unit); }
+std::string label(const char* name, double value, const char* unit)
+{
+    return app::svgQuantityLabel(name, value, unit);
+}
 
 }  // namespace
 
-TEST_F(FigureTest, SeriesResistorFoundIsTheOnlyHighlight) {
+TEST_F(FigureTest, SeriesResistorFoundIsTheOnlyHighlight)
+{
     const FigureValues vars{{"U", 230}, {"UV", 10}, {"RV", 10000}, {"RF", 220000}};
     const std::string html = drawVoltmeterSeriesResistor(vars, solvingFor("RF", {"RF", "U", "UV", "RV"}));
     PixFig e{460, 210, {}};
@@ -30,7 +34,8 @@ TEST_F(FigureTest, SeriesResistorFoundIsTheOnlyHighlight) {
     EXPECT_EQ(captionOf(html), "Formodstanden sidder i serie med voltmeteret");
 }
 
-TEST_F(FigureTest, ShuntFoundLeavesItsCurrentMuted) {
+TEST_F(FigureTest, ShuntFoundLeavesItsCurrentMuted)
+{
     const FigureValues vars{{"I", 10}, {"IA", 0.1}, {"UA", 0.05}, {"Rsh", 0.0050505}};
     const std::string html = drawAmmeterShunt(vars, solvingFor("Rsh", {"Rsh", "I", "IA", "UA"}));
     PixFig e{480, 225, {}};
@@ -50,7 +55,8 @@ TEST_F(FigureTest, ShuntFoundLeavesItsCurrentMuted) {
     EXPECT_TRUE(containsText(lastSvg(), figText(140, 57, "I = 10 A", "middle", "hl")));
 }
 
-TEST_F(FigureTest, MeterFiguresLabelMissingValuesWithTheirSymbols) {
+TEST_F(FigureTest, MeterFiguresLabelMissingValuesWithTheirSymbols)
+{
     drawVoltmeterSeriesResistor({{"UV", 10}, {"RV", 10000}, {"RF", 220000}}, solvingFor("U", {"RF", "U", "UV", "RV"}));
     std::string drawn = lastSvg();
     EXPECT_TRUE(containsText(drawn, figText(106, 110, "U", "end", "hl")));

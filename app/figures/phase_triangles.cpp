@@ -15,31 +15,45 @@ namespace fl {
 
 namespace {
 
-double degrees(double rad) { return rad * (180 / 3.14159265358979323846); }
+double degrees(double rad)
+{
+    return rad * (180 / 3.14159265358979323846);
+}
 
 // "X<sub>L</sub> − X<sub>C</sub> = 30 Ω", or the other way round when the capacitor wins.
-TriSide reactanceDifference(double x, const char* letter, const char* unit) {
+TriSide reactanceDifference(double x, const char* letter, const char* unit)
+{
     const std::string l = letter;
-    const std::string name = x >= 0 ? l + "<sub>L</sub> − " + l + "<sub>C</sub>" : l + "<sub>C</sub> − " + l + "<sub>L</sub>";
+    const std::string name =
+        x >= 0 ? l + "<sub>L</sub> − " + l + "<sub>C</sub>" : l + "<sub>C</sub> − " + l + "<sub>L</sub>";
     return {app::htmlToSvgText(name) + " = " + app::figureQuantity(std::fabs(x), unit), x, ""};
 }
 
-TriSide given(const FormulaValues& v, const char* name, const char* unit) { return {v.label(name, unit), v(name), v.cls(name)}; }
+TriSide given(const FormulaValues& v, const char* name, const char* unit)
+{
+    return {v.label(name, unit), v(name), v.cls(name)};
+}
 
 // A side worked out from the others: shown for orientation only.
-TriSide derived(const std::string& label, double value) { return {label, value, "mut"}; }
+TriSide derived(const std::string& label, double value)
+{
+    return {label, value, "mut"};
+}
 
-std::string drawZRLC(const FormulaValues& v) {
+std::string drawZRLC(const FormulaValues& v)
+{
     return drawPhiTriangle(given(v, "R", "Ω"), reactanceDifference(v("XL") - v("XC"), "X", "Ω"), given(v, "Z", "Ω"),
                            "Modstandstrekant (i målestok)", "mut");
 }
 
-std::string drawURLC(const FormulaValues& v) {
+std::string drawURLC(const FormulaValues& v)
+{
     return drawPhiTriangle(given(v, "UR", "V"), reactanceDifference(v("UL") - v("UC"), "U", "V"), given(v, "U", "V"),
                            "Spændingstrekant (i målestok)", "mut");
 }
 
-std::string drawZcoil(const FormulaValues& v) {
+std::string drawZcoil(const FormulaValues& v)
+{
     const double rs = v("R") + v("RL");
     const TriSide adjacent{app::htmlToSvgText("R + R<sub>L</sub>") + " = " + app::figureQuantity(rs, "Ω"), rs,
                            hlAny(v.highlight(), {"R", "RL"})};
@@ -47,17 +61,20 @@ std::string drawZcoil(const FormulaValues& v) {
                            "Modstandstrekant – de ohmske modstande lægges sammen", "mut");
 }
 
-std::string cosCaption(const std::string& head, const FormulaValues& v) {
+std::string cosCaption(const std::string& head, const FormulaValues& v)
+{
     return head + app::formatNumber(v("cosphi"), 5);
 }
 
-std::string drawCosZ(const FormulaValues& v) {
+std::string drawCosZ(const FormulaValues& v)
+{
     const double x = std::sqrt(v("Z") * v("Z") - v("R") * v("R"));
     return drawPhiTriangle(given(v, "R", "Ω"), derived("X = " + app::figureQuantity(x, "Ω"), x), given(v, "Z", "Ω"),
                            cosCaption("Modstandstrekant: cos φ = R / Z = ", v), hlOrMut(v.highlight(), "cosphi"));
 }
 
-std::string drawCosU(const FormulaValues& v) {
+std::string drawCosU(const FormulaValues& v)
+{
     const double ux = std::sqrt(v("U") * v("U") - v("UR") * v("UR"));
     return drawPhiTriangle(given(v, "UR", "V"),
                            derived(app::htmlToSvgText("U<sub>X</sub>") + " = " + app::figureQuantity(ux, "V"), ux),
@@ -65,20 +82,23 @@ std::string drawCosU(const FormulaValues& v) {
                            hlOrMut(v.highlight(), "cosphi"));
 }
 
-std::string drawCosP(const FormulaValues& v) {
+std::string drawCosP(const FormulaValues& v)
+{
     const double q = std::sqrt(v("S") * v("S") - v("P") * v("P"));
     return drawPhiTriangle(given(v, "P", "W"), derived(app::svgQuantityLabel("Q", q, "VAr"), q), given(v, "S", "VA"),
                            cosCaption("Effekttrekant: cos φ = P / S = ", v), hlOrMut(v.highlight(), "cosphi"));
 }
 
-std::string drawPac(const FormulaValues& v) {
+std::string drawPac(const FormulaValues& v)
+{
     const double s = v("U") * v("I");
     const double q = std::sqrt(std::max(0.0, s * s - v("P") * v("P")));
     return drawPhiTriangle(given(v, "P", "W"), derived(app::svgQuantityLabel("Q", q, "VAr"), q),
                            derived(app::svgQuantityLabel("S", s, "VA"), s), "Effekttrekant med S = U · I", "mut");
 }
 
-std::string drawQac(const FormulaValues& v) {
+std::string drawQac(const FormulaValues& v)
+{
     const double s = v("U") * v("I");
     const double p = s * std::cos(degToRad(v("phi")));
     return drawPhiTriangle(derived(app::svgQuantityLabel("P", p, "W"), p), given(v, "Q", "VAr"),
@@ -86,7 +106,8 @@ std::string drawQac(const FormulaValues& v) {
                            hlOrMut(v.highlight(), "phi"));
 }
 
-std::string drawPhiT(const FormulaValues& v) {
+std::string drawPhiT(const FormulaValues& v)
+{
     const double c = v("cosphi");
     const double sn = std::sqrt(1 - c * c);
     return drawPhiTriangle({"cos φ = " + app::formatNumber(c, 5), c, v.cls("cosphi")},
@@ -127,7 +148,8 @@ const BuiltTriangle builtTriangles[] = {
 }  // namespace
 
 std::string drawPhiTriangle(TriSide adjacent, TriSide opposite, TriSide hypotenuse, std::string caption,
-                            const std::string& angleCls) {
+                            const std::string& angleCls)
+{
     double a = adjacent.value, o = opposite.value;
     // Written so that a NaN fails every test.
     if (!(a > 0) || !std::isfinite(a) || !std::isfinite(o) || !(std::fabs(o) > a * 1e-9)) return "";
@@ -167,7 +189,8 @@ std::string drawPhiTriangle(TriSide adjacent, TriSide opposite, TriSide hypotenu
 
 std::string drawSideTriangle(const std::map<std::string, double>& vars, const HighlightFn& hl, const char* adjName,
                              const char* oppName, const char* hypName, const char* adjUnit, const char* oppUnit,
-                             const char* hypUnit, const std::string& caption, bool downward) {
+                             const char* hypUnit, const std::string& caption, bool downward)
+{
     const FormulaValues v(vars, hl);
     TriSide opposite = given(v, oppName, oppUnit);
     if (downward) opposite.value = -opposite.value;
@@ -175,7 +198,8 @@ std::string drawSideTriangle(const std::map<std::string, double>& vars, const Hi
 }
 
 std::string phaseTriangleFigure(const std::string& figureId, const std::map<std::string, double>& vars,
-                                const HighlightFn& hl) {
+                                const HighlightFn& hl)
+{
     for (const SideTriangle& t : sideTriangles)
         if (figureId == t.id)
             return drawSideTriangle(vars, hl, t.adj, t.opp, t.hyp, t.adjUnit, t.oppUnit, t.hypUnit, t.caption,

@@ -19,7 +19,8 @@ namespace {
 const double missing = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
 
-std::string polygonPoints(const std::string& svg) {
+std::string polygonPoints(const std::string& svg)
+{
     const auto polygons = svgElements(svg, "polygon");
     return polygons.empty() ? std::string() : attrText(polygons.front(), "points");
 }
@@ -28,8 +29,10 @@ const std::string hlLineStart = "<line fill=\"none\" stroke=\"" + ACCENT + "\" s
 
 }  // namespace
 
-TEST_F(FigureTest, ThreeFourFiveTriangleIsDrawnToScale) {
-    const std::string html = drawPhiTriangle({"R", 4, ""}, {"X", 3, ""}, {"Z", 5, ""}, "Modstandstrekant (i målestok)", "mut");
+TEST_F(FigureTest, ThreeFourFiveTriangleIsDrawnToScale)
+{
+    const std::string html =
+        drawPhiTriangle({"R", 4, ""}, {"X", 3, ""}, {"Z", 5, ""}, "Modstandstrekant (i målestok)", "mut");
     EXPECT_EQ(captionOf(html), "Modstandstrekant (i målestok)");
     const std::string svg = lastSvg();
     // 460 x 290, margins 150 and 46: scale min(198 / 3, 160 / 4) = 40, centred.
@@ -44,8 +47,14 @@ TEST_F(FigureTest, ThreeFourFiveTriangleIsDrawnToScale) {
     EXPECT_TRUE(containsText(svg, "d=\"M299 205 L299 194 L310 194\""));
 }
 
-TEST_F(FigureTest, FlatOrSteepTrianglesAreDrawnAtThirtyOrSixtyAndSaySo) {
-    struct Case { double a, o; const char* points; const char* caption; const char* phi; };
+TEST_F(FigureTest, FlatOrSteepTrianglesAreDrawnAtThirtyOrSixtyAndSaySo)
+{
+    struct Case {
+        double a, o;
+        const char* points;
+        const char* caption;
+        const char* phi;
+    };
     const Case cases[] = {
         {10, 1, "150,191.2 310,191.2 310,98.8",
          "Modstandstrekant · <b>ikke i målestok</b>: tegnet med 30° så den er til at læse – den rigtige vinkel er "
@@ -69,15 +78,25 @@ TEST_F(FigureTest, FlatOrSteepTrianglesAreDrawnAtThirtyOrSixtyAndSaySo) {
     }
     // 29.4°: more than half a degree off, drawn at 30°.
     const std::string off = drawPhiTriangle({"", 1, ""}, {"", std::tan(degToRad(29.4)), ""}, {}, "T", "");
-    EXPECT_EQ(captionOf(off), "T · <b>ikke i målestok</b>: tegnet med 30° så den er til at læse – den rigtige vinkel er φ = 29,4°");
+    EXPECT_EQ(captionOf(off),
+              "T · <b>ikke i målestok</b>: tegnet med 30° så den er til at læse – den rigtige vinkel er φ = 29,4°");
 }
 
-TEST_F(FigureTest, NoPhaseTriangleWithoutAPositiveAdjacentAndAFiniteOpposite) {
-    struct Case { double a, o; const char* why; };
+TEST_F(FigureTest, NoPhaseTriangleWithoutAPositiveAdjacentAndAFiniteOpposite)
+{
+    struct Case {
+        double a, o;
+        const char* why;
+    };
     const Case cases[] = {
-        {4, 0, "opposite 0"},          {0, 3, "adjacent 0"},           {-4, 3, "adjacent negative"},
-        {missing, 3, "adjacent missing"},  {4, missing, "opposite missing"},  {4, inf, "opposite infinite"},
-        {4, 4e-10, "negligible"},      {inf, 3, "adjacent infinite"},
+        {4, 0, "opposite 0"},
+        {0, 3, "adjacent 0"},
+        {-4, 3, "adjacent negative"},
+        {missing, 3, "adjacent missing"},
+        {4, missing, "opposite missing"},
+        {4, inf, "opposite infinite"},
+        {4, 4e-10, "negligible"},
+        {inf, 3, "adjacent infinite"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -87,8 +106,10 @@ TEST_F(FigureTest, NoPhaseTriangleWithoutAPositiveAdjacentAndAFiniteOpposite) {
     EXPECT_NE(drawPhiTriangle({"R", 4, ""}, {"X", 4.1e-8, ""}, {"Z", 5, ""}, "T", "mut"), "");
 }
 
-TEST_F(FigureTest, CapacitorIsDrawnDownwardsWithItsValueAsGiven) {
-    const std::string html = phaseTriangleFigure("ZRC", {{"R", 30}, {"XC", 40}, {"Z", 50}}, solvingFor("Z", {"R", "XC", "Z"}));
+TEST_F(FigureTest, CapacitorIsDrawnDownwardsWithItsValueAsGiven)
+{
+    const std::string html =
+        phaseTriangleFigure("ZRC", {{"R", 30}, {"XC", 40}, {"Z", 50}}, solvingFor("Z", {"R", "XC", "Z"}));
     EXPECT_EQ(captionOf(html), "Modstandstrekant – kondensatoren tegnes nedad");
     const std::string svg = lastSvg();
     // From (30, 0) down to (30, -40): scale min(198 / 40, 160 / 30) = 4.95.
@@ -99,11 +120,20 @@ TEST_F(FigureTest, CapacitorIsDrawnDownwardsWithItsValueAsGiven) {
     ASSERT_TRUE(z);
     EXPECT_EQ(z->fill, ACCENT);
     EXPECT_EQ(z->weight, "bold");
-    EXPECT_TRUE(containsText(svg, hlLineStart + " stroke-linecap=\"round\" x1=\"155.8\" y1=\"46\" x2=\"304.3\" y2=\"244\""));
+    EXPECT_TRUE(
+        containsText(svg, hlLineStart + " stroke-linecap=\"round\" x1=\"155.8\" y1=\"46\" x2=\"304.3\" y2=\"244\""));
 }
 
-TEST_F(FigureTest, ReactanceDifferenceNamesTheLargerReactanceFirst) {
-    struct Case { const char* id; const char* l; const char* c; double xl, xc; const char* label; bool down; };
+TEST_F(FigureTest, ReactanceDifferenceNamesTheLargerReactanceFirst)
+{
+    struct Case {
+        const char* id;
+        const char* l;
+        const char* c;
+        double xl, xc;
+        const char* label;
+        bool down;
+    };
     const Case cases[] = {
         {"ZRLC", "XL", "XC", 20, 50, "X<sub>C</sub> − X<sub>L</sub> = 30 Ω", true},
         {"ZRLC", "XL", "XC", 50, 20, "X<sub>L</sub> − X<sub>C</sub> = 30 Ω", false},
@@ -127,8 +157,10 @@ TEST_F(FigureTest, ReactanceDifferenceNamesTheLargerReactanceFirst) {
     }
 }
 
-TEST_F(FigureTest, UnitTriangleLabelsCosineAndSine) {
-    const std::string html = phaseTriangleFigure("phiT", {{"cosphi", 0.8}, {"phi", 36.87}}, solvingFor("cosphi", {"cosphi", "phi"}));
+TEST_F(FigureTest, UnitTriangleLabelsCosineAndSine)
+{
+    const std::string html =
+        phaseTriangleFigure("phiT", {{"cosphi", 0.8}, {"phi", 36.87}}, solvingFor("cosphi", {"cosphi", "phi"}));
     EXPECT_EQ(captionOf(html), "Trekant med hypotenuse 1: den vandrette side er cos φ");
     const std::string svg = lastSvg();
     const auto texts = svgTexts(svg);
@@ -145,7 +177,8 @@ TEST_F(FigureTest, UnitTriangleLabelsCosineAndSine) {
     EXPECT_EQ(phaseTriangleFigure("phiT", {{"cosphi", 1.2}}, solvingFor("phi", {})), "");
 }
 
-TEST_F(FigureTest, TheSoughtAngleHighlightsItsMarkAndText) {
+TEST_F(FigureTest, TheSoughtAngleHighlightsItsMarkAndText)
+{
     phaseTriangleFigure("cosZ", {{"R", 40}, {"Z", 50}, {"cosphi", 0.8}}, solvingFor("cosphi", {"R", "Z", "cosphi"}));
     const std::string svg = lastSvg();
     const auto phi = findText(svgTexts(svg), "φ = 36,87°");
@@ -155,16 +188,20 @@ TEST_F(FigureTest, TheSoughtAngleHighlightsItsMarkAndText) {
     EXPECT_TRUE(findText(svgTexts(svg), "X = 30 Ω"));
 }
 
-TEST_F(FigureTest, DerivedSidesThatCannotExistDrawNothing) {
-    struct Case { const char* id; std::map<std::string, double> vars; };
+TEST_F(FigureTest, DerivedSidesThatCannotExistDrawNothing)
+{
+    struct Case {
+        const char* id;
+        std::map<std::string, double> vars;
+    };
     const Case cases[] = {
-        {"Pac", {{"U", 230}, {"I", 2}, {"P", 500}}},   // P > U·I: Q comes out 0
-        {"cosZ", {{"R", 60}, {"Z", 50}}},              // hypotenuse shorter than a leg
+        {"Pac", {{"U", 230}, {"I", 2}, {"P", 500}}},  // P > U·I: Q comes out 0
+        {"cosZ", {{"R", 60}, {"Z", 50}}},             // hypotenuse shorter than a leg
         {"cosU", {{"UR", 60}, {"U", 50}}},
         {"cosP", {{"P", 60}, {"S", 50}}},
-        {"ZRL", {{"XL", 30}, {"Z", 50}}},              // R missing
-        {"URC", {{"UR", 3}, {"U", 5}}},                // U_C missing
-        {"zrl", {{"R", 4}, {"XL", 3}}},                // ids are exact
+        {"ZRL", {{"XL", 30}, {"Z", 50}}},  // R missing
+        {"URC", {{"UR", 3}, {"U", 5}}},    // U_C missing
+        {"zrl", {{"R", 4}, {"XL", 3}}},    // ids are exact
         {" ZRL", {{"R", 4}, {"XL", 3}}},
     };
     for (const auto& c : cases) {
@@ -173,16 +210,18 @@ TEST_F(FigureTest, DerivedSidesThatCannotExistDrawNothing) {
     }
 }
 
-TEST_F(FigureTest, CoilWithItsOwnResistanceAddsTheResistances) {
-    const std::string html =
-        phaseTriangleFigure("Zcoil", {{"R", 30}, {"RL", 10}, {"XL", 30}, {"Z", 50}}, solvingFor("RL", {"R", "RL", "XL", "Z"}));
+TEST_F(FigureTest, CoilWithItsOwnResistanceAddsTheResistances)
+{
+    const std::string html = phaseTriangleFigure("Zcoil", {{"R", 30}, {"RL", 10}, {"XL", 30}, {"Z", 50}},
+                                                 solvingFor("RL", {"R", "RL", "XL", "Z"}));
     EXPECT_EQ(captionOf(html), "Modstandstrekant – de ohmske modstande lægges sammen");
     const auto sum = findText(svgTexts(lastSvg()), app::htmlToSvgText("R + R<sub>L</sub>") + " = 40 Ω");
     ASSERT_TRUE(sum);
     EXPECT_EQ(sum->fill, ACCENT);
 
     // S = U·I worked out, P = S·cos φ for the reactive power.
-    phaseTriangleFigure("Qac", {{"U", 230}, {"I", 10}, {"phi", 60}, {"Q", 1991.9}}, solvingFor("Q", {"U", "I", "phi", "Q"}));
+    phaseTriangleFigure("Qac", {{"U", 230}, {"I", 10}, {"phi", 60}, {"Q", 1991.9}},
+                        solvingFor("Q", {"U", "I", "phi", "Q"}));
     const auto texts = svgTexts(lastSvg());
     EXPECT_TRUE(findText(texts, app::svgQuantityLabel("P", 1150, "W")));
     EXPECT_TRUE(findText(texts, app::svgQuantityLabel("S", 2300, "VA")));

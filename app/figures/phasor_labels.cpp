@@ -17,14 +17,24 @@ namespace {
 
 const Pt origin{0, 0};
 
-double length(Pt p) { return std::hypot(p.x, p.y); }
+double length(Pt p)
+{
+    return std::hypot(p.x, p.y);
+}
 // The pixel direction of an angle (pixel y grows downwards).
-Pt pixelDirection(double deg) { return {std::cos(degToRad(deg)), -std::sin(degToRad(deg))}; }
-const char* anchorFor(double x) { return x > 0.3 ? "start" : (x < -0.3 ? "end" : "middle"); }
+Pt pixelDirection(double deg)
+{
+    return {std::cos(degToRad(deg)), -std::sin(degToRad(deg))};
+}
+const char* anchorFor(double x)
+{
+    return x > 0.3 ? "start" : (x < -0.3 ? "end" : "middle");
+}
 
 // Points along everything the diagram has drawn before its labels: the arrows, the
 // reference arrow, the axes and the zones of the tick numbers.
-Obstacles drawnObstacles(const Fig& fig, const VectorLayout& l, const VectorFig& options) {
+Obstacles drawnObstacles(const Fig& fig, const VectorLayout& l, const VectorFig& options)
+{
     Obstacles obs;
     for (std::size_t k = 0; k + 1 < l.chain.size(); ++k) diagAddSegment(fig, obs, l.chain[k], l.chain[k + 1]);
     diagAddSegment(fig, obs, origin, l.sum);
@@ -47,7 +57,8 @@ Obstacles drawnObstacles(const Fig& fig, const VectorLayout& l, const VectorFig&
 }
 
 void labelVectors(Fig& fig, Obstacles& obs, const std::vector<Pt>& vectors, const VectorLayout& l,
-                  const VectorFig& options) {
+                  const VectorFig& options)
+{
     const Pt centre = figMap(fig, {l.sum.x / 2, l.sum.y / 2});
     for (std::size_t i = 0; i < vectors.size(); ++i) {
         if (length(vectors[i]) < 1e-12) continue;
@@ -65,7 +76,8 @@ void labelVectors(Fig& fig, Obstacles& obs, const std::vector<Pt>& vectors, cons
     }
 }
 
-void labelResultant(Fig& fig, Obstacles& obs, const VectorLayout& l, const VectorFig& options) {
+void labelResultant(Fig& fig, Obstacles& obs, const VectorLayout& l, const VectorFig& options)
+{
     const double h = length(l.sum);
     if (h <= 1e-12) return;
     const Pt u{l.sum.x / h, -l.sum.y / h};
@@ -77,7 +89,8 @@ void labelResultant(Fig& fig, Obstacles& obs, const VectorLayout& l, const Vecto
 }
 
 // The label cut at its first "\n" (a second "\n" stays in the second line).
-std::vector<std::string> markLines(const std::string& label) {
+std::vector<std::string> markLines(const std::string& label)
+{
     const auto cut = label.find('\n');
     if (cut == std::string::npos) return {label};
     return {label.substr(0, cut), label.substr(cut + 1)};
@@ -86,7 +99,8 @@ std::vector<std::string> markLines(const std::string& label) {
 // A vector's angle against the reference: a dashed reference line from its tail, an arc, and
 // the label in the nearest free box, with a leader line when that box is far from the arc.
 void drawAngleMark(Fig& fig, Obstacles& obs, const std::vector<Pt>& vectors, const VectorLayout& l, double refA,
-                   const AngleMark& mark) {
+                   const AngleMark& mark)
+{
     if (mark.index < 0 || static_cast<std::size_t>(mark.index) >= vectors.size()) return;
     const Pt v = vectors[static_cast<std::size_t>(mark.index)];
     if (length(v) < 1e-12) return;
@@ -118,12 +132,14 @@ void drawAngleMark(Fig& fig, Obstacles& obs, const std::vector<Pt>& vectors, con
         const Pt onBox{std::clamp(middle.x, c.x - hw, c.x + hw), std::clamp(middle.y, c.y - hh, c.y + hh)};
         fig.elements.push_back(lineElement(middle, onBox, "thin"));
     }
-    for (std::size_t j = 0; j < lines.size(); ++j) figAddText(fig, c.x, c.y - hh + 9 + 18.0 * j, lines[j], "middle", "angt");
+    for (std::size_t j = 0; j < lines.size(); ++j)
+        figAddText(fig, c.x, c.y - hh + 9 + 18.0 * j, lines[j], "middle", "angt");
     diagAddBox(obs, c.x - hw, c.y - hh, c.x + hw, c.y + hh);
 }
 
 // The phase angle between the reference and the resultant, unless its label went to the tip.
-void markResultantAngle(Fig& fig, Obstacles& obs, const VectorLayout& l, const VectorFig& options) {
+void markResultantAngle(Fig& fig, Obstacles& obs, const VectorLayout& l, const VectorFig& options)
+{
     const double h = length(l.sum);
     if (l.tipLabel || h <= 1e-9) return;
     const ArcSpan arc = shorterArc(directionDeg(l.sum), options.refAngle);
@@ -140,7 +156,8 @@ struct Box {
     double left, top, right, bottom;
 };
 
-double squaredDistance(const Box& b, Pt p) {
+double squaredDistance(const Box& b, Pt p)
+{
     const double dx = std::max({b.left - p.x, 0.0, p.x - b.right});
     const double dy = std::max({b.top - p.y, 0.0, p.y - b.bottom});
     return dx * dx + dy * dy;
@@ -148,7 +165,8 @@ double squaredDistance(const Box& b, Pt p) {
 
 // Squared distance from the box to the nearest obstacle point; the scan stops at the first
 // point closer than 1 px, which keeps crowded areas cheap.
-double boxClearanceSquared(const Box& b, const Obstacles& obs) {
+double boxClearanceSquared(const Box& b, const Obstacles& obs)
+{
     double best = std::numeric_limits<double>::infinity();
     for (const Pt& p : obs) {
         const double d = squaredDistance(b, p);
@@ -160,8 +178,8 @@ double boxClearanceSquared(const Box& b, const Obstacles& obs) {
 
 }  // namespace
 
-void placePhasorLabels(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout& layout,
-                       const VectorFig& options) {
+void placePhasorLabels(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout& layout, const VectorFig& options)
+{
     // The order decides who yields: each placed text becomes an obstacle for the next.
     Obstacles obs = drawnObstacles(fig, layout, options);
     labelVectors(fig, obs, vectors, layout, options);
@@ -170,12 +188,14 @@ void placePhasorLabels(Fig& fig, const std::vector<Pt>& vectors, const VectorLay
     markResultantAngle(fig, obs, layout, options);
 }
 
-ArcSpan shorterArc(double a, double b) {
+ArcSpan shorterArc(double a, double b)
+{
     const double turn = std::remainder(a - b, 360);  // -180 … 180
     return turn >= 0 ? ArcSpan{b, b + turn} : ArcSpan{b + turn, b};
 }
 
-std::vector<LabelSpot> vectorLabelSpots(Pt a, Pt b, Pt normal) {
+std::vector<LabelSpot> vectorLabelSpots(Pt a, Pt b, Pt normal)
+{
     const Pt d{b.x - a.x, b.y - a.y};
     const bool horizontal = std::fabs(d.x) >= std::fabs(d.y);
     std::vector<LabelSpot> spots;
@@ -201,7 +221,8 @@ std::vector<LabelSpot> vectorLabelSpots(Pt a, Pt b, Pt normal) {
     return spots;
 }
 
-std::vector<LabelSpot> resultLabelSpots(Pt origin, double lengthPx, Pt dir, Pt normal) {
+std::vector<LabelSpot> resultLabelSpots(Pt origin, double lengthPx, Pt dir, Pt normal)
+{
     std::vector<LabelSpot> spots;
     for (double s : {1.0, -1.0})
         for (double r : {18.0, 36.0, 54.0})
@@ -212,16 +233,17 @@ std::vector<LabelSpot> resultLabelSpots(Pt origin, double lengthPx, Pt dir, Pt n
     return spots;
 }
 
-std::vector<LabelSpot> resultAngleSpots(Pt origin, double lengthPx, Pt dir, double midDeg) {
+std::vector<LabelSpot> resultAngleSpots(Pt origin, double lengthPx, Pt dir, double midDeg)
+{
     std::vector<LabelSpot> spots;
     for (double r : {84.0, 110.0, 140.0}) spots.push_back({diagPolar(origin, r, midDeg), "middle"});
     const Pt e{-dir.y, dir.x};
     for (double r : {18.0, 44.0, 72.0})
         for (double t : {0.3, 0.45, 0.6, 0.8})
             for (double s : {1.0, -1.0})
-                spots.push_back({{origin.x + t * lengthPx * dir.x + s * r * e.x,
-                                  origin.y + t * lengthPx * dir.y + s * r * e.y},
-                                 anchorFor(s * e.x)});
+                spots.push_back(
+                    {{origin.x + t * lengthPx * dir.x + s * r * e.x, origin.y + t * lengthPx * dir.y + s * r * e.y},
+                     anchorFor(s * e.x)});
     // Last, on the bisector again but running away from the axis it leans from: a small
     // resultant leaves no room beside it, and the tick numbers stand along the axes.
     const Pt away = diagPolar({0, 0}, 1, midDeg);
@@ -233,7 +255,8 @@ std::vector<LabelSpot> resultAngleSpots(Pt origin, double lengthPx, Pt dir, doub
     return spots;
 }
 
-MarkBox findMarkBox(const Obstacles& obstacles, Pt target, double halfWidth, double halfHeight) {
+MarkBox findMarkBox(const Obstacles& obstacles, Pt target, double halfWidth, double halfHeight)
+{
     // Compared squared; the root is taken once for the box returned.
     struct Found {
         Pt centre;

@@ -11,8 +11,7 @@
 namespace fl {
 
 // Writes the labels of a head-to-tail phasor diagram whose lines, grid and axes are drawn.
-void placePhasorLabels(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout& layout,
-                       const VectorFig& options);
+void placePhasorLabels(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout& layout, const VectorFig& options);
 
 // The counter-clockwise arc between two directions (degrees), taken the shorter way:
 // from ≤ to ≤ from + 180.

@@ -21,7 +21,8 @@ namespace {
 // The leader line of an angle mark: a line in the "thin" style.
 const std::string leaderStart = "<line fill=\"none\" stroke=\"" + MUTED + "\" stroke-width=\"1.3\"";
 
-void expectSpot(const LabelSpot& spot, double x, double y, const char* anchor) {
+void expectSpot(const LabelSpot& spot, double x, double y, const char* anchor)
+{
     EXPECT_NEAR(spot.pos.x, x, 1e-9);
     EXPECT_NEAR(spot.pos.y, y, 1e-9);
     EXPECT_EQ(spot.anchor, anchor);
@@ -29,11 +30,14 @@ void expectSpot(const LabelSpot& spot, double x, double y, const char* anchor) {
 
 }  // namespace
 
-TEST(PhasorLabels, ArcsBetweenTwoDirectionsRunTheShorterWay) {
-    struct Case { double a, b, from, to; };
+TEST(PhasorLabels, ArcsBetweenTwoDirectionsRunTheShorterWay)
+{
+    struct Case {
+        double a, b, from, to;
+    };
     const Case cases[] = {
-        {120, 90, 90, 120}, {90, 120, 90, 120}, {-170, 170, 170, 190}, {30, -30, -30, 30},
-        {10, 350, 350, 370}, {0, 180, 0, 180}, {45, 45, 45, 45}, {400, 30, 30, 40},
+        {120, 90, 90, 120},  {90, 120, 90, 120}, {-170, 170, 170, 190}, {30, -30, -30, 30},
+        {10, 350, 350, 370}, {0, 180, 0, 180},   {45, 45, 45, 45},      {400, 30, 30, 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " / " + std::to_string(c.b));
@@ -43,7 +47,8 @@ TEST(PhasorLabels, ArcsBetweenTwoDirectionsRunTheShorterWay) {
     }
 }
 
-TEST(PhasorLabels, VectorLabelCandidatesGoMiddleOutAndNearSideFirst) {
+TEST(PhasorLabels, VectorLabelCandidatesGoMiddleOutAndNearSideFirst)
+{
     // Level arrow, normal pointing up (pixel y down): the text moves 4 px further off.
     const auto level = vectorLabelSpots({100, 300}, {300, 300}, {0, -1});
     ASSERT_EQ(level.size(), 32u);
@@ -63,7 +68,8 @@ TEST(PhasorLabels, VectorLabelCandidatesGoMiddleOutAndNearSideFirst) {
     expectSpot(upright[15], 84, 200, "end");
 }
 
-TEST(PhasorLabels, ResultantLabelCandidates) {
+TEST(PhasorLabels, ResultantLabelCandidates)
+{
     const auto up = resultLabelSpots({300, 300}, 200, {0, -1}, {1, 0});
     ASSERT_EQ(up.size(), 30u);
     expectSpot(up[0], 318, 176, "start");
@@ -75,7 +81,8 @@ TEST(PhasorLabels, ResultantLabelCandidates) {
     expectSpot(level[0], 424, 318, "middle");
 }
 
-TEST(PhasorLabels, PhaseAngleCandidatesStartOnTheBisector) {
+TEST(PhasorLabels, PhaseAngleCandidatesStartOnTheBisector)
+{
     // The resultant at -170° against a reference at 170°: the arc spans 170°…190°.
     const ArcSpan arc = shorterArc(-170, 170);
     const Pt u{std::cos(degToRad(-170)), -std::sin(degToRad(-170))};
@@ -93,7 +100,8 @@ TEST(PhasorLabels, PhaseAngleCandidatesStartOnTheBisector) {
     expectSpot(spots[27], 226, 300, "end");
 }
 
-TEST(PhasorLabels, MarkBoxOnAnEmptyCanvasIsTheFirstBoxHoldingTheTarget) {
+TEST(PhasorLabels, MarkBoxOnAnEmptyCanvasIsTheFirstBoxHoldingTheTarget)
+{
     // Rows from y 14 and columns from x 28 in steps of 8: the first box around (300, 300)
     // is centred on (284, 294); later boxes just as near do not replace it.
     const MarkBox box = findMarkBox({}, {300, 300}, 20, 9);
@@ -103,7 +111,8 @@ TEST(PhasorLabels, MarkBoxOnAnEmptyCanvasIsTheFirstBoxHoldingTheTarget) {
     EXPECT_FALSE(box.leader);
 }
 
-TEST(PhasorLabels, MarkBoxKeepsTenPixelsClearAndLeadsBackWhenFar) {
+TEST(PhasorLabels, MarkBoxKeepsTenPixelsClearAndLeadsBackWhenFar)
+{
     // A crowded square 200…400 around the target: the nearest free box is below it.
     Obstacles crowd;
     for (int x = 200; x <= 400; x += 10)
@@ -131,7 +140,8 @@ TEST(PhasorLabels, MarkBoxKeepsTenPixelsClearAndLeadsBackWhenFar) {
     EXPECT_FALSE(near.leader);
 }
 
-TEST_F(FigureTest, BranchCurrentMarkSpansFromTheReferenceToTheBranch) {
+TEST_F(FigureTest, BranchCurrentMarkSpansFromTheReferenceToTheBranch)
+{
     const VectorFig options = branchCurrents();
     const std::string svg = diagramSvg(branchVectors, options);
     const Fig f = diagramFrame(branchVectors, options);
@@ -174,7 +184,8 @@ TEST_F(FigureTest, BranchCurrentMarkSpansFromTheReferenceToTheBranch) {
     }
 }
 
-TEST_F(FigureTest, ResultantAngleAcrossTheNegativeAxisSpansTheShorterWay) {
+TEST_F(FigureTest, ResultantAngleAcrossTheNegativeAxisSpansTheShorterWay)
+{
     VectorFig options;
     options.phasorMode = true;
     options.grid = true;
@@ -196,7 +207,8 @@ TEST_F(FigureTest, ResultantAngleAcrossTheNegativeAxisSpansTheShorterWay) {
     EXPECT_EQ(label->anchor, "middle");
 }
 
-TEST_F(FigureTest, CoilAndCapacitorVoltagesOnOneLineAreLabelledOnOppositeSides) {
+TEST_F(FigureTest, CoilAndCapacitorVoltagesOnOneLineAreLabelledOnOppositeSides)
+{
     VectorFig options;
     options.phasorMode = true;
     options.grid = true;
@@ -206,17 +218,23 @@ TEST_F(FigureTest, CoilAndCapacitorVoltagesOnOneLineAreLabelledOnOppositeSides) 
     EXPECT_TRUE(labelsOnOppositeSides({{4, 0}, {0, 6}, {0, -3}}, options, {4, 0}, "UL", "UC"));
 }
 
-TEST_F(FigureTest, AngleMarksWithoutAnAngleDrawNothing) {
+TEST_F(FigureTest, AngleMarksWithoutAnAngleDrawNothing)
+{
     VectorFig plain = branchCurrents();
     plain.angleMarks.clear();
     const std::string without = diagramSvg(branchVectors, plain);
     const std::vector<Pt> withZero{{0, 2}, polarPt(3, 120), {0, 0}, polarPt(1, 90.5)};
     VectorFig plainZero = plain;
     const std::string withoutZero = diagramSvg(withZero, plainZero);
-    struct Case { int index; bool zeroVectors; const char* why; };
+    struct Case {
+        int index;
+        bool zeroVectors;
+        const char* why;
+    };
     const Case cases[] = {
-        {-1, false, "index below the list"}, {2, false, "index past the list"}, {0, false, "along the reference"},
-        {2, true, "zero vector"},           {3, true, "within 1° of the reference"},
+        {-1, false, "index below the list"},     {2, false, "index past the list"},
+        {0, false, "along the reference"},       {2, true, "zero vector"},
+        {3, true, "within 1° of the reference"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -226,7 +244,8 @@ TEST_F(FigureTest, AngleMarksWithoutAnAngleDrawNothing) {
     }
 }
 
-TEST_F(FigureTest, AMarkLabelSplitsAtItsFirstLineBreakOnly) {
+TEST_F(FigureTest, AMarkLabelSplitsAtItsFirstLineBreakOnly)
+{
     VectorFig options = branchCurrents();
     options.angleMarks = {{1, "a\nb\nc"}};
     const auto texts = svgTexts(diagramSvg(branchVectors, options));
@@ -237,7 +256,8 @@ TEST_F(FigureTest, AMarkLabelSplitsAtItsFirstLineBreakOnly) {
     EXPECT_NEAR(second->y - first->y, 18, 1e-9);
 }
 
-TEST_F(FigureTest, MarkLabelNextToItsArcHasNoLeaderLine) {
+TEST_F(FigureTest, MarkLabelNextToItsArcHasNoLeaderLine)
+{
     // A long branch well away from everything else: a free box sits right by the arc.
     VectorFig options;
     options.phasorMode = true;

@@ -22,11 +22,15 @@ const double pi = 3.14159265358979323846;
 
 // Angle in degrees from its cosine; rounding in a nearly flat triangle can push the cosine
 // a hair past ±1, which would make acos NaN.
-double angleFromCosine(double c) { return std::acos(std::clamp(c, -1.0, 1.0)) * (180 / pi); }
+double angleFromCosine(double c)
+{
+    return std::acos(std::clamp(c, -1.0, 1.0)) * (180 / pi);
+}
 
 }  // namespace
 
-std::string drawRectangle(const std::map<std::string, double>& vars, const HighlightFn& hl) {
+std::string drawRectangle(const std::map<std::string, double>& vars, const HighlightFn& hl)
+{
     const FormulaValues v(vars, hl);
     const double a = v("a"), b = v("b");
     ShapeFig shape;
@@ -36,7 +40,8 @@ std::string drawRectangle(const std::map<std::string, double>& vars, const Highl
     return finiteShape({{0, 0}, {a, 0}, {a, b}, {0, b}}, shape);
 }
 
-std::string drawRightTriangle(const std::map<std::string, double>& vars, const HighlightFn& hl) {
+std::string drawRightTriangle(const std::map<std::string, double>& vars, const HighlightFn& hl)
+{
     const FormulaValues v(vars, hl);
     const double a = v("a"), b = v("b");
     ShapeFig shape;
@@ -45,7 +50,8 @@ std::string drawRightTriangle(const std::map<std::string, double>& vars, const H
     return finiteShape({{0, b}, {a, 0}, {0, 0}}, shape);
 }
 
-std::string drawParallelogram(const std::map<std::string, double>& vars, const HighlightFn& hl) {
+std::string drawParallelogram(const std::map<std::string, double>& vars, const HighlightFn& hl)
+{
     const FormulaValues v(vars, hl);
     const double g = v("g"), h = v("h");
     const double s = 0.3 * g;  // the top side's shift to the right
@@ -58,12 +64,13 @@ std::string drawParallelogram(const std::map<std::string, double>& vars, const H
     return finiteShape({{0, 0}, {g, 0}, {g + s, h}, {s, h}}, shape);
 }
 
-std::string drawRhombus(const std::map<std::string, double>& vars, const HighlightFn& hl) {
+std::string drawRhombus(const std::map<std::string, double>& vars, const HighlightFn& hl)
+{
     const FormulaValues v(vars, hl);
     const double d1 = v("d1"), d2 = v("d2");
     ShapeFig shape;
-    shape.drawBefore = [d1, d2, label1 = v.label("d1"), cls1 = v.cls("d1"), label2 = v.label("d2"),
-                        cls2 = v.cls("d2")](Fig& fig, Pt) {
+    shape.drawBefore = [d1, d2, label1 = v.label("d1"), cls1 = v.cls("d1"), label2 = v.label("d2"), cls2 = v.cls("d2")](
+                           Fig& fig, Pt) {
         figLine(fig, {-d1 / 2, 0}, {d1 / 2, 0}, quantityLineClass(cls1));
         figLine(fig, {0, -d2 / 2}, {0, d2 / 2}, quantityLineClass(cls2));
         figTextAt(fig, {d1 * 0.25, 0}, label1, 0, -12, "middle", cls1);
@@ -76,7 +83,8 @@ std::string drawRhombus(const std::map<std::string, double>& vars, const Highlig
     return finiteShape({{-d1 / 2, 0}, {0, -d2 / 2}, {d1 / 2, 0}, {0, d2 / 2}}, shape);
 }
 
-std::string drawHeronTriangle(const std::map<std::string, double>& vars, const HighlightFn& hl) {
+std::string drawHeronTriangle(const std::map<std::string, double>& vars, const HighlightFn& hl)
+{
     const FormulaValues v(vars, hl);
     const double a = v("a"), b = v("b"), c = v("c");
     // Each side shorter than the other two together (so every side is positive too); a
@@ -97,7 +105,8 @@ std::string drawHeronTriangle(const std::map<std::string, double>& vars, const H
     return finiteShape({o, q, p}, shape);
 }
 
-std::string drawRegularPolygon(const std::map<std::string, double>& vars, const HighlightFn& hl) {
+std::string drawRegularPolygon(const std::map<std::string, double>& vars, const HighlightFn& hl)
+{
     const FormulaValues v(vars, hl);
     const double n = v("n");
     const double k = std::round(n);
@@ -116,10 +125,12 @@ std::string drawRegularPolygon(const std::map<std::string, double>& vars, const 
     ShapeFig shape;
     if (sideGiven) shape.sides = {v.side(corners[0], corners[1], "x", s)};
     const double interior = (count - 2) * 180.0 / count;
-    shape.angles = {{corners[1], corners[2], corners[0], angleLabel("V", interior),
-                     std::isfinite(v("V")) ? v.cls("V") : "mut"}};
-    if (std::isfinite(v("A"))) setCentreText(shape, {0, 0}, v.label("A"), v.cls("A"));
-    else if (std::isfinite(v("Vs"))) setCentreText(shape, {0, 0}, app::svgQuantityLabel("Vs", v("Vs"), "°"), v.cls("Vs"));
+    shape.angles = {
+        {corners[1], corners[2], corners[0], angleLabel("V", interior), std::isfinite(v("V")) ? v.cls("V") : "mut"}};
+    if (std::isfinite(v("A")))
+        setCentreText(shape, {0, 0}, v.label("A"), v.cls("A"));
+    else if (std::isfinite(v("Vs")))
+        setCentreText(shape, {0, 0}, app::svgQuantityLabel("Vs", v("Vs"), "°"), v.cls("Vs"));
     shape.hasCaption = true;
     shape.caption = "Regulær " + app::intToString(count) + "-kant" + (sideGiven ? " · tegnet i målestok" : "");
     return finiteShape(corners, shape);

@@ -17,24 +17,28 @@ namespace {
 const double missing = std::numeric_limits<double>::quiet_NaN();
 
 // The sought symbol highlighted, every other name one of the formula's own.
-HighlightFn solvedFor(const std::string& sought) {
+HighlightFn solvedFor(const std::string& sought)
+{
     return [sought](const std::string& s) { return s == sought ? std::string("hl") : std::string(); };
 }
 
-std::vector<SvgPoint> corners(const std::string& svg) {
+std::vector<SvgPoint> corners(const std::string& svg)
+{
     const auto polygons = svgElements(svg, "polygon");
     return polygons.empty() ? std::vector<SvgPoint>{} : pointList(attrText(polygons.front(), "points"));
 }
 
 // The thick highlight line laid over a side, with its pixel ends.
-std::string highlightLine(const char* x1, const char* y1, const char* x2, const char* y2) {
+std::string highlightLine(const char* x1, const char* y1, const char* x2, const char* y2)
+{
     return "<line fill=\"none\" stroke=\"" + ACCENT + "\" stroke-width=\"4.5\" stroke-linecap=\"round\" x1=\"" + x1 +
            "\" y1=\"" + y1 + "\" x2=\"" + x2 + "\" y2=\"" + y2 + "\"/>";
 }
 
 }  // namespace
 
-TEST_F(FigureTest, RegularHexagonStandsOnALevelBottomSide) {
+TEST_F(FigureTest, RegularHexagonStandsOnALevelBottomSide)
+{
     const std::string html = drawRegularPolygon({{"n", 6}, {"x", 2}, {"A", 10.392}}, solvedFor("A"));
     EXPECT_EQ(captionOf(html), "Regulær 6-kant · tegnet i målestok");
     const std::string svg = lastSvg();
@@ -55,11 +59,20 @@ TEST_F(FigureTest, RegularHexagonStandsOnALevelBottomSide) {
     EXPECT_DOUBLE_EQ(a->x, 230);  // at the centre (0, 0)
 }
 
-TEST_F(FigureTest, PolygonCornerCountMustBeAWholeNumberFromThreeToSixty) {
-    struct Case { double n; const char* caption; };
+TEST_F(FigureTest, PolygonCornerCountMustBeAWholeNumberFromThreeToSixty)
+{
+    struct Case {
+        double n;
+        const char* caption;
+    };
     const Case cases[] = {
-        {2, nullptr}, {61, nullptr}, {4.5, nullptr}, {missing, nullptr}, {5.00001, nullptr},
-        {5.0000001, "Regulær 5-kant · tegnet i målestok"}, {3, "Regulær 3-kant · tegnet i målestok"},
+        {2, nullptr},
+        {61, nullptr},
+        {4.5, nullptr},
+        {missing, nullptr},
+        {5.00001, nullptr},
+        {5.0000001, "Regulær 5-kant · tegnet i målestok"},
+        {3, "Regulær 3-kant · tegnet i målestok"},
         {60, "Regulær 60-kant · tegnet i målestok"},
     };
     for (const auto& c : cases) {
@@ -77,7 +90,8 @@ TEST_F(FigureTest, PolygonCornerCountMustBeAWholeNumberFromThreeToSixty) {
     }
 }
 
-TEST_F(FigureTest, PolygonForTheAngleFormulasHasSideOneAndNoScaleClaim) {
+TEST_F(FigureTest, PolygonForTheAngleFormulasHasSideOneAndNoScaleClaim)
+{
     const std::string html = drawRegularPolygon({{"n", 6}, {"V", 120}}, solvedFor("V"));
     EXPECT_EQ(captionOf(html), "Regulær 6-kant");
     const auto texts = svgTexts(lastSvg());
@@ -92,7 +106,8 @@ TEST_F(FigureTest, PolygonForTheAngleFormulasHasSideOneAndNoScaleClaim) {
     EXPECT_EQ(sum->fill, ACCENT);
 }
 
-TEST_F(FigureTest, TriangleFromThreeSidesWritesItsThreeAngles) {
+TEST_F(FigureTest, TriangleFromThreeSidesWritesItsThreeAngles)
+{
     const std::string html = drawHeronTriangle({{"a", 3}, {"b", 4}, {"c", 5}, {"A", 6}}, solvedFor("A"));
     EXPECT_EQ(captionOf(html), figScaleCaption);
     const std::string svg = lastSvg();
@@ -115,8 +130,11 @@ TEST_F(FigureTest, TriangleFromThreeSidesWritesItsThreeAngles) {
     EXPECT_TRUE(findText(svgTexts(lastSvg()), "Areal = ?"));
 }
 
-TEST_F(FigureTest, SidesThatMakeNoTriangleDrawNothing) {
-    struct Case { double a, b, c; };
+TEST_F(FigureTest, SidesThatMakeNoTriangleDrawNothing)
+{
+    struct Case {
+        double a, b, c;
+    };
     const Case cases[] = {{1, 1, 3}, {1, 2, 3}, {3, 1, 1}, {-3, 4, 5}, {3, -4, 5}, {0, 4, 4}, {3, missing, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b) + " " + std::to_string(c.c));
@@ -124,7 +142,8 @@ TEST_F(FigureTest, SidesThatMakeNoTriangleDrawNothing) {
     }
 }
 
-TEST_F(FigureTest, NearlyFlatTriangleKeepsItsAnglesNumbers) {
+TEST_F(FigureTest, NearlyFlatTriangleKeepsItsAnglesNumbers)
+{
     // Rounding puts the cosine of the angle at (a, 0) a hair above 1 here.
     drawHeronTriangle({{"a", 61.970428414721056}, {"b", 8.117280609847784}, {"c", 53.85314780487328}}, solvedFor("A"));
     const std::string svg = lastSvg();
@@ -133,7 +152,8 @@ TEST_F(FigureTest, NearlyFlatTriangleKeepsItsAnglesNumbers) {
     EXPECT_TRUE(findText(svgTexts(svg), "0°"));
 }
 
-TEST_F(FigureTest, RectangleHighlightsTheSoughtSideOrTheArea) {
+TEST_F(FigureTest, RectangleHighlightsTheSoughtSideOrTheArea)
+{
     const std::map<std::string, double> vars{{"a", 4}, {"b", 3}, {"A", 12}};
     drawRectangle(vars, solvedFor("a"));
     // 4 x 3 fitted into 460 x 280: scale 69.33, the bottom side from (91.3, 244) to (368.7, 244).
@@ -151,7 +171,8 @@ TEST_F(FigureTest, RectangleHighlightsTheSoughtSideOrTheArea) {
     EXPECT_TRUE(findText(svgTexts(lastSvg()), "A"));
 }
 
-TEST_F(FigureTest, RightTriangleOverlaysTheSoughtSide) {
+TEST_F(FigureTest, RightTriangleOverlaysTheSoughtSide)
+{
     drawRightTriangle({{"a", 4}, {"b", 3}, {"c", 5}}, solvedFor("c"));
     // Hypotenuse from (0, 3) to (4, 0).
     EXPECT_TRUE(containsText(lastSvg(), highlightLine("91.3", "36", "368.7", "244")));
@@ -161,7 +182,8 @@ TEST_F(FigureTest, RightTriangleOverlaysTheSoughtSide) {
     EXPECT_TRUE(findText(svgTexts(svg), "c"));
 }
 
-TEST_F(FigureTest, ParallelogramAndRhombusDrawTheirHeightAndDiagonals) {
+TEST_F(FigureTest, ParallelogramAndRhombusDrawTheirHeightAndDiagonals)
+{
     drawParallelogram({{"g", 5}, {"h", 2}, {"A", 10}}, solvedFor("h"));
     std::string svg = lastSvg();
     EXPECT_EQ(svgElements(svg, "path").size(), 1u);  // the right-angle mark at the foot
@@ -176,11 +198,12 @@ TEST_F(FigureTest, ParallelogramAndRhombusDrawTheirHeightAndDiagonals) {
     EXPECT_FALSE(findText(svgTexts(svg), app::svgQuantityLabel("A", 12, "")));  // only in the caption
     const auto lines = svgElements(svg, "line");
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(containsText(lines[0], "stroke-dasharray"));   // d1, given
+    EXPECT_TRUE(containsText(lines[0], "stroke-dasharray"));      // d1, given
     EXPECT_TRUE(containsText(lines[1], "stroke-width=\"4.5\""));  // d2, sought
 }
 
-TEST_F(FigureTest, PolygonsWithoutTheirCornerValuesDrawNothing) {
+TEST_F(FigureTest, PolygonsWithoutTheirCornerValuesDrawNothing)
+{
     EXPECT_EQ(drawRectangle({{"a", 4}}, solvedFor("b")), "");
     EXPECT_EQ(drawRightTriangle({{"b", 3}, {"c", 5}}, solvedFor("a")), "");
     EXPECT_EQ(drawParallelogram({{"g", 5}, {"A", 10}}, solvedFor("h")), "");

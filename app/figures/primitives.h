@@ -44,8 +44,7 @@ Fig& figTextAt(Fig& fig, Pt p, const std::string& text, double dx, double dy, co
                const std::string& cls);
 // Label beside the side a–b on the side away from ref; offset 0 picks 15 px for a nearly
 // horizontal side and 10 px otherwise.
-Fig& figSideLabel(Fig& fig, Pt a, Pt b, const std::string& text, Pt ref, const std::string& cls,
-                  double offset);
+Fig& figSideLabel(Fig& fig, Pt a, Pt b, const std::string& text, Pt ref, const std::string& cls, double offset);
 // figSideLabel's spot for the side, pushed away from ref, then the same spot on ref's side.
 std::vector<LabelSpot> sideLabelSpots(const Fig& fig, Pt a, Pt b, Pt ref, double offset);
 // Label 16 px from the vertex, on the side away from the point away.
@@ -63,7 +62,7 @@ PixFig& figMeter(PixFig& fig, double x, double y, const std::string& letter,
                  const std::vector<std::pair<std::string, std::string>>& labels, const std::string& side);
 // Component box 16 x 46 (vertical) or 46 x 16 centred on (cx, cy) with its name and value;
 // a name class of exactly "hl" highlights the box.
-PixFig& figResistor(PixFig& fig, double cx, double cy, bool vertical, const std::string& name,
-                    const std::string& value, const std::string& nameCls, const std::string& valueCls);
+PixFig& figResistor(PixFig& fig, double cx, double cy, bool vertical, const std::string& name, const std::string& value,
+                    const std::string& nameCls, const std::string& valueCls);
 
 }  // namespace fl

@@ -10,7 +10,8 @@
 namespace fl {
 
 std::string drawParallel(const std::vector<SchematicItem>& items, const SchematicLabel* source,
-                         const SchematicLabel* leftLabel, const SchematicLabel* current, const std::string& caption) {
+                         const SchematicLabel* leftLabel, const SchematicLabel* current, const std::string& caption)
+{
     // With no items the rails still get one branch's length, so the figure keeps a sane size.
     const int n = std::max(static_cast<int>(items.size()), 1);
     const double x0 = source ? 120 : 140;
@@ -44,7 +45,8 @@ std::string drawParallel(const std::vector<SchematicItem>& items, const Schemati
 }
 
 std::string drawSeries(const std::vector<SchematicItem>& items, const SchematicLabel* source,
-                       const SchematicLabel* current, const std::string& caption) {
+                       const SchematicLabel* current, const std::string& caption)
+{
     const double xR = 178 + 104.0 * items.size();
     PixFig fig;
     fig.width = static_cast<int>(xR) + 175;

@@ -11,20 +11,23 @@ using namespace figtest;
 namespace {
 const std::vector<SchematicItem> three{{"R1", "10 Ω", "", "mut"}, {"R2", "", "hl", "mut"}, {"R3", "30 Ω", "mut", ""}};
 
-std::string document(const PixFig& fig) {
+std::string document(const PixFig& fig)
+{
     std::string body;
     for (const auto& e : fig.elements) body += e;
     const std::string w = std::to_string(fig.width), h = std::to_string(fig.height);
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + w + " " + h + "\" width=\"" + w + "\" height=\"" + h +
-           "\">" + body + "</svg>";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + w + " " + h + "\" width=\"" + w +
+           "\" height=\"" + h + "\">" + body + "</svg>";
 }
 }  // namespace
 
-TEST_F(FigureTest, ParallelWithSourceAndCurrent) {
+TEST_F(FigureTest, ParallelWithSourceAndCurrent)
+{
     const SchematicLabel source{"U", ""}, current{"I", "hl"}, total{"R", ""};
     const std::string html = drawParallel(three, &source, &total, &current, "");
-    EXPECT_EQ(html, "<p class=\"fig\"><img src=\"f:0\" width=\"540\" height=\"196\"></p>"
-                    "<p class=\"figcap\">Parallelforbindelse</p>");
+    EXPECT_EQ(html,
+              "<p class=\"fig\"><img src=\"f:0\" width=\"540\" height=\"196\"></p>"
+              "<p class=\"figcap\">Parallelforbindelse</p>");
 
     PixFig expected;
     expected.width = 580;
@@ -48,7 +51,8 @@ TEST_F(FigureTest, ParallelWithSourceAndCurrent) {
     EXPECT_FALSE(containsText(lastSvg(), ">R</text>"));
 }
 
-TEST_F(FigureTest, ParallelWithoutSourceHasTerminalsAndLeftLabel) {
+TEST_F(FigureTest, ParallelWithoutSourceHasTerminalsAndLeftLabel)
+{
     const SchematicLabel total{"R<tspan>t</tspan>", "hl"};
     drawParallel({three[0], three[1]}, nullptr, &total, nullptr, "Egen");
     PixFig expected;
@@ -68,7 +72,8 @@ TEST_F(FigureTest, ParallelWithoutSourceHasTerminalsAndLeftLabel) {
     EXPECT_EQ(lastSvg(), document(expected));
 }
 
-TEST_F(FigureTest, SeriesOnTheTopWireOfALoop) {
+TEST_F(FigureTest, SeriesOnTheTopWireOfALoop)
+{
     const SchematicLabel source{"U = 12 V", ""}, current{"I", "hl"};
     const std::string html = drawSeries(three, &source, &current, "");
     EXPECT_TRUE(containsText(html, "<p class=\"figcap\">Serieforbindelse</p>"));
@@ -89,7 +94,8 @@ TEST_F(FigureTest, SeriesOnTheTopWireOfALoop) {
     EXPECT_FALSE(containsText(lastSvg(), "<rect fill=\"#ffffff\" x="));  // no cell without a source
 }
 
-TEST_F(FigureTest, HighlightedItemGetsTheAccentBox) {
+TEST_F(FigureTest, HighlightedItemGetsTheAccentBox)
+{
     drawSeries({{"R1", "", "hl", ""}, {"R2", "", "mut", ""}}, nullptr, nullptr, "");
     const std::string svg = lastSvg();
     EXPECT_TRUE(containsText(svg, "<rect fill=\"#ffffff\" stroke=\"#2457d6\" stroke-width=\"3\" x=\"183\""));
@@ -97,7 +103,8 @@ TEST_F(FigureTest, HighlightedItemGetsTheAccentBox) {
     EXPECT_TRUE(containsText(svg, "fill=\"#5d6672\">R2</text>"));
 }
 
-TEST_F(FigureTest, EmptyItemListsStillGiveAFigure) {
+TEST_F(FigureTest, EmptyItemListsStillGiveAFigure)
+{
     EXPECT_FALSE(drawParallel({}, nullptr, nullptr, nullptr, "").empty());
     EXPECT_FALSE(drawSeries({}, nullptr, nullptr, "").empty());
 }

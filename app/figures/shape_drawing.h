@@ -14,8 +14,8 @@ std::string quantityLineClass(const std::string& cls);
 
 // A height from top straight down to foot, in quantityLineClass(cls); with rightAngle a
 // right-angle mark at the foot towards along; the label 8 px right of the data point labelAt.
-void figHeight(Fig& fig, Pt top, Pt foot, const std::string& cls, bool rightAngle, Pt along,
-               const std::string& label, Pt labelAt);
+void figHeight(Fig& fig, Pt top, Pt foot, const std::string& cls, bool rightAngle, Pt along, const std::string& label,
+               Pt labelAt);
 
 // The right-angle mark at the vertex at between the rays to a and b.
 void setRightAngle(ShapeFig& shape, Pt at, Pt a, Pt b);

@@ -9,7 +9,8 @@ namespace fl {
 
 constexpr double angleRadius = 26;  // the largest radius of an angle mark, px
 
-static Pt centroid(const std::vector<Pt>& corners) {
+static Pt centroid(const std::vector<Pt>& corners)
+{
     Pt c;
     if (corners.empty()) return c;
     for (const Pt& p : corners) {
@@ -19,7 +20,8 @@ static Pt centroid(const std::vector<Pt>& corners) {
     return {c.x / corners.size(), c.y / corners.size()};
 }
 
-std::string figPolygonShape(const std::vector<Pt>& corners, const ShapeFig& shape) {
+std::string figPolygonShape(const std::vector<Pt>& corners, const ShapeFig& shape)
+{
     std::vector<Pt> fitPoints = corners;
     fitPoints.insert(fitPoints.end(), shape.fitPoints.begin(), shape.fitPoints.end());
     Fig fig = fitView(fitPoints, shape.customView ? shape.view : FitOpts{});

@@ -11,28 +11,34 @@ using namespace figtest;
 namespace {
 const std::vector<Pt> triangle{{0, 0}, {4, 0}, {0, 3}};
 
-std::string body(const std::string& svg) {
+std::string body(const std::string& svg)
+{
     const auto start = svg.find('>') + 1;
     return svg.substr(start, svg.size() - start - 6);
 }
-std::string joined(const Fig& fig) {
+std::string joined(const Fig& fig)
+{
     std::string out;
     for (const auto& e : fig.elements) out += e;
     return out;
 }
 }  // namespace
 
-TEST_F(FigureTest, PolygonShapeIsFittedToScaleWithTheScaleCaption) {
+TEST_F(FigureTest, PolygonShapeIsFittedToScaleWithTheScaleCaption)
+{
     const std::string html = figPolygonShape(triangle, ShapeFig{});
-    EXPECT_EQ(html, "<p class=\"fig\"><img src=\"f:0\" width=\"460\" height=\"280\"></p>"
-                    "<p class=\"figcap\">Tegnet i målestok · det fundne er fremhævet med blåt</p>");
+    EXPECT_EQ(html,
+              "<p class=\"fig\"><img src=\"f:0\" width=\"460\" height=\"280\"></p>"
+              "<p class=\"figcap\">Tegnet i målestok · det fundne er fremhævet med blåt</p>");
     // scale min(208 / 3, 280 / 4) = 69.33; centred: offsetX 91.33, offsetY 36.
-    EXPECT_EQ(lastSvg(), "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 460 280\" width=\"460\" height=\"280\">"
-                         "<polygon fill=\"#e7edfc\" stroke=\"#1b1f24\" stroke-width=\"2\" stroke-linejoin=\"round\" "
-                         "points=\"91.3,244 368.7,244 91.3,36\"/></svg>");
+    EXPECT_EQ(lastSvg(),
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 460 280\" width=\"460\" height=\"280\">"
+              "<polygon fill=\"#e7edfc\" stroke=\"#1b1f24\" stroke-width=\"2\" stroke-linejoin=\"round\" "
+              "points=\"91.3,244 368.7,244 91.3,36\"/></svg>");
 }
 
-TEST_F(FigureTest, PolygonShapeDrawsItsMarksInOrder) {
+TEST_F(FigureTest, PolygonShapeDrawsItsMarksInOrder)
+{
     ShapeFig shape;
     shape.sides = {{{0, 0}, {4, 0}, "a", "hl"}, {{4, 0}, {0, 3}, "c", ""}};
     shape.rightAngle = true;
@@ -48,8 +54,14 @@ TEST_F(FigureTest, PolygonShapeDrawsItsMarksInOrder) {
     shape.hasCaption = true;
     shape.caption = "Retvinklet";
     std::vector<Pt> seen;
-    shape.drawBefore = [&seen](Fig& fig, Pt c) { seen.push_back(c); fig.elements.push_back("<before/>"); };
-    shape.drawAfter = [&seen](Fig& fig, Pt c) { seen.push_back(c); fig.elements.push_back("<after/>"); };
+    shape.drawBefore = [&seen](Fig& fig, Pt c) {
+        seen.push_back(c);
+        fig.elements.push_back("<before/>");
+    };
+    shape.drawAfter = [&seen](Fig& fig, Pt c) {
+        seen.push_back(c);
+        fig.elements.push_back("<after/>");
+    };
     const std::string html = figPolygonShape(triangle, shape);
     EXPECT_TRUE(containsText(html, "<p class=\"figcap\">Retvinklet</p>"));
 
@@ -77,7 +89,8 @@ TEST_F(FigureTest, PolygonShapeDrawsItsMarksInOrder) {
     EXPECT_EQ(body(lastSvg()), joined(expected));
 }
 
-TEST_F(FigureTest, PolygonShapeViewAndCentreTextPosition) {
+TEST_F(FigureTest, PolygonShapeViewAndCentreTextPosition)
+{
     ShapeFig shape;
     shape.view = {300, 300, 10, 10};
     shape.fitPoints = {{0, 6}};

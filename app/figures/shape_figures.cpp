@@ -12,11 +12,15 @@ namespace fl {
 namespace {
 
 // The value, or the fallback when the formula did not give a finite one.
-double orElse(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
+double orElse(double value, double fallback)
+{
+    return std::isfinite(value) ? value : fallback;
+}
 
 }  // namespace
 
-std::string drawSquare(const std::map<std::string, double>& vars, const HighlightFn& hl) {
+std::string drawSquare(const std::map<std::string, double>& vars, const HighlightFn& hl)
+{
     const FormulaValues v(vars, hl);
     const double a = v("a");
     ShapeFig shape;
@@ -26,7 +30,8 @@ std::string drawSquare(const std::map<std::string, double>& vars, const Highligh
     return finiteShape({{0, 0}, {a, 0}, {a, a}, {0, a}}, shape);
 }
 
-std::string drawTriangle3060(const std::map<std::string, double>& vars, const HighlightFn& hl) {
+std::string drawTriangle3060(const std::map<std::string, double>& vars, const HighlightFn& hl)
+{
     const FormulaValues v(vars, hl);
     const double root3 = std::sqrt(3.0);
     const double a = orElse(v("a"), std::isfinite(v("c")) ? v("c") * 0.5 : v("b") / root3);
@@ -40,7 +45,8 @@ std::string drawTriangle3060(const std::map<std::string, double>& vars, const Hi
     return finiteShape({{0, a}, {b, 0}, {0, 0}}, shape);
 }
 
-std::string drawTriangle4545(const std::map<std::string, double>& vars, const HighlightFn& hl) {
+std::string drawTriangle4545(const std::map<std::string, double>& vars, const HighlightFn& hl)
+{
     const FormulaValues v(vars, hl);
     const double x = orElse(v("x"), v("y") / std::sqrt(2.0));
     const double y = orElse(v("y"), std::sqrt(2.0) * x);
@@ -51,7 +57,8 @@ std::string drawTriangle4545(const std::map<std::string, double>& vars, const Hi
     return finiteShape({{0, x}, {x, 0}, {0, 0}}, shape);
 }
 
-std::string drawTrapezoid(const std::map<std::string, double>& vars, const HighlightFn& hl) {
+std::string drawTrapezoid(const std::map<std::string, double>& vars, const HighlightFn& hl)
+{
     const FormulaValues v(vars, hl);
     const double a = v("a"), b = v("b"), h = v("h");
     const double d = (b - a) * 0.5;  // how far the bottom reaches past the top at each end
@@ -64,7 +71,8 @@ std::string drawTrapezoid(const std::map<std::string, double>& vars, const Highl
     return finiteShape({{0, 0}, {b, 0}, {d + a, h}, {d, h}}, shape);
 }
 
-std::string drawTriangleArea(const std::map<std::string, double>& vars, const HighlightFn& hl) {
+std::string drawTriangleArea(const std::map<std::string, double>& vars, const HighlightFn& hl)
+{
     const FormulaValues v(vars, hl);
     const double g = v("g"), h = v("h");
     const double apexX = 0.3 * g;
@@ -77,20 +85,23 @@ std::string drawTriangleArea(const std::map<std::string, double>& vars, const Hi
     return finiteShape({{0, 0}, {g, 0}, {apexX, h}}, shape);
 }
 
-std::string drawTriangleSAS(const std::map<std::string, double>& vars, const HighlightFn& hl) {
+std::string drawTriangleSAS(const std::map<std::string, double>& vars, const HighlightFn& hl)
+{
     const FormulaValues v(vars, hl);
     const double a = v("a"), b = v("b"), angleC = v("C");
     const Pt p = polarPt(b, angleC);
     const double c = std::hypot(p.x - a, p.y);
     ShapeFig shape;
     // The third side is only worked out for the drawing: always muted, always with its length.
-    shape.sides = {v.side({0, 0}, {a, 0}, "a"), v.side({0, 0}, p, "b"), {p, {a, 0}, app::svgQuantityLabel("c", c, ""), "mut"}};
+    shape.sides = {
+        v.side({0, 0}, {a, 0}, "a"), v.side({0, 0}, p, "b"), {p, {a, 0}, app::svgQuantityLabel("c", c, ""), "mut"}};
     shape.angles = {{{0, 0}, {a, 0}, p, angleLabel("C", angleC), v.cls("C")}};
     setCentreText(shape, v.label("A"), v.cls("A"));
     return finiteShape({{0, 0}, {a, 0}, p}, shape);
 }
 
-std::string drawTrigTriangle(const std::map<std::string, double>& vars, const HighlightFn& hl) {
+std::string drawTrigTriangle(const std::map<std::string, double>& vars, const HighlightFn& hl)
+{
     const FormulaValues v(vars, hl);
     const double hyp = orElse(v("hyp"), std::hypot(v("mod"), v("hos")));
     const double mod = orElse(v("mod"), std::sqrt(hyp * hyp - v("hos") * v("hos")));

@@ -14,19 +14,25 @@ namespace {
 // Every name is highlighted: the fixed angles must stay muted all the same.
 const HighlightFn everything = [](const std::string&) { return std::string("hl"); };
 
-HighlightFn solvedFor(const std::string& sought) {
+HighlightFn solvedFor(const std::string& sought)
+{
     return [sought](const std::string& s) { return s == sought ? std::string("hl") : std::string(); };
 }
 
-std::optional<SvgText> textOf(const std::vector<SvgText>& texts, const char* name, double value) {
+std::optional<SvgText> textOf(const std::vector<SvgText>& texts, const char* name, double value)
+{
     return findText(texts, app::svgQuantityLabel(name, value, ""));
 }
 
 }  // namespace
 
-TEST_F(FigureTest, ThirtySixtyTriangleWorksOutTheSidesItIsNotGiven) {
+TEST_F(FigureTest, ThirtySixtyTriangleWorksOutTheSidesItIsNotGiven)
+{
     const double r3 = std::sqrt(3.0);
-    struct Case { std::map<std::string, double> vars; double a, b, c; };
+    struct Case {
+        std::map<std::string, double> vars;
+        double a, b, c;
+    };
     const Case cases[] = {
         {{{"a", 1}, {"c", 2}}, 1, r3, 2},
         {{{"a", 1}, {"b", r3}}, 1, r3, 2},
@@ -48,7 +54,8 @@ TEST_F(FigureTest, ThirtySixtyTriangleWorksOutTheSidesItIsNotGiven) {
     }
 }
 
-TEST_F(FigureTest, FortyFiveTriangleWorksOutLegOrHypotenuse) {
+TEST_F(FigureTest, FortyFiveTriangleWorksOutLegOrHypotenuse)
+{
     drawTriangle4545({{"y", 3 * std::sqrt(2.0)}}, solvedFor("x"));
     auto texts = svgTexts(lastSvg());
     EXPECT_TRUE(textOf(texts, "x", 3));
@@ -60,7 +67,8 @@ TEST_F(FigureTest, FortyFiveTriangleWorksOutLegOrHypotenuse) {
     EXPECT_EQ(findText(texts, "45°")->fill, MUTED);
 }
 
-TEST_F(FigureTest, TrigTriangleNeedsTwoPositiveLegs) {
+TEST_F(FigureTest, TrigTriangleNeedsTwoPositiveLegs)
+{
     drawTrigTriangle({{"mod", 3}, {"hyp", 5}, {"V", 36.87}}, solvedFor("V"));
     const auto texts = svgTexts(lastSvg());
     EXPECT_TRUE(textOf(texts, "hos", 4));
@@ -68,7 +76,10 @@ TEST_F(FigureTest, TrigTriangleNeedsTwoPositiveLegs) {
     ASSERT_TRUE(v);
     EXPECT_EQ(v->fill, ACCENT);
 
-    struct Case { std::map<std::string, double> vars; const char* why; };
+    struct Case {
+        std::map<std::string, double> vars;
+        const char* why;
+    };
     const Case cases[] = {
         {{{"mod", 6}, {"hyp", 5}}, "mod longer than hyp"},
         {{{"hos", 6}, {"hyp", 5}}, "hos longer than hyp"},
@@ -82,7 +93,8 @@ TEST_F(FigureTest, TrigTriangleNeedsTwoPositiveLegs) {
     }
 }
 
-TEST_F(FigureTest, SquareHighlightsBothSidesWhenItsSideIsSought) {
+TEST_F(FigureTest, SquareHighlightsBothSidesWhenItsSideIsSought)
+{
     drawSquare({{"a", 3}, {"A", 9}}, solvedFor("a"));
     std::string svg = lastSvg();
     std::size_t thick = 0;
@@ -98,7 +110,8 @@ TEST_F(FigureTest, SquareHighlightsBothSidesWhenItsSideIsSought) {
     EXPECT_EQ(drawSquare({{"A", 9}}, solvedFor("a")), "");  // no side: no corners
 }
 
-TEST_F(FigureTest, ThirdSideOfTheTwoSidesTriangleIsMutedAndWorkedOut) {
+TEST_F(FigureTest, ThirdSideOfTheTwoSidesTriangleIsMutedAndWorkedOut)
+{
     drawTriangleSAS({{"a", 4}, {"b", 3}, {"C", 90}, {"A", 6}}, everything);
     const auto texts = svgTexts(lastSvg());
     const auto c = textOf(texts, "c", 5);
@@ -109,7 +122,8 @@ TEST_F(FigureTest, ThirdSideOfTheTwoSidesTriangleIsMutedAndWorkedOut) {
     EXPECT_EQ(angle->fill, ACCENT);
 }
 
-TEST_F(FigureTest, HeightsStandWhereTheShapesPutThem) {
+TEST_F(FigureTest, HeightsStandWhereTheShapesPutThem)
+{
     // Trapezoid 3 over 6, height 2: the height in the middle, its label right of it.
     drawTrapezoid({{"a", 3}, {"b", 6}, {"h", 2}, {"A", 9}}, solvedFor("h"));
     std::string svg = lastSvg();

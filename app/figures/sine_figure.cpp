@@ -6,7 +6,8 @@
 
 namespace fl {
 
-std::string drawSineEffectiveValue(const FigureValues& vars, const HighlightFn& hl) {
+std::string drawSineEffectiveValue(const FigureValues& vars, const HighlightFn& hl)
+{
     constexpr double amplitude = 85;  // pixels
     WavePlot plot;
     plot.levels = {{amplitude, valueLabel(vars, "Umax", "V"), hl("Umax")},

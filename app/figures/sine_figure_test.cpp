@@ -9,15 +9,19 @@ using namespace fl;
 using namespace figtest;
 using namespace illtest;
 
-TEST_F(FigureTest, EffectiveValueLinesStayAtFixedHeights) {
+TEST_F(FigureTest, EffectiveValueLinesStayAtFixedHeights)
+{
     struct Case {
         FigureValues vars;
         std::string top, bottom;
     };
     const Case cases[] = {
-        {{{"Umax", 325}, {"Ueff", 229.81}}, app::svgQuantityLabel("Umax", 325, "V"),
+        {{{"Umax", 325}, {"Ueff", 229.81}},
+         app::svgQuantityLabel("Umax", 325, "V"),
          app::svgQuantityLabel("Ueff", 229.81, "V")},
-        {{{"Umax", 10}, {"Ueff", 7.0711}}, app::svgQuantityLabel("Umax", 10, "V"), app::svgQuantityLabel("Ueff", 7.0711, "V")},
+        {{{"Umax", 10}, {"Ueff", 7.0711}},
+         app::svgQuantityLabel("Umax", 10, "V"),
+         app::svgQuantityLabel("Ueff", 7.0711, "V")},
         {{{"Umax", 325}}, app::svgQuantityLabel("Umax", 325, "V"), app::svgSymbol("Ueff")},
     };
     for (const Case& c : cases) {

@@ -12,7 +12,7 @@ namespace figtest {
 
 struct SvgText {
     double x = 0;
-    double y = 0;          // the y attribute: the line's middle plus 0.35 of the font size
+    double y = 0;  // the y attribute: the line's middle plus 0.35 of the font size
     double size = 0;
     std::string anchor;
     std::string fill;
@@ -20,7 +20,8 @@ struct SvgText {
     std::string content;
 };
 
-inline double attrNumber(const std::string& element, const std::string& name) {
+inline double attrNumber(const std::string& element, const std::string& name)
+{
     const std::regex re(" " + name + "=\"([^\"]*)\"");
     std::smatch m;
     double value = -1e9;
@@ -31,14 +32,16 @@ inline double attrNumber(const std::string& element, const std::string& name) {
     return value;
 }
 
-inline std::string attrText(const std::string& element, const std::string& name) {
+inline std::string attrText(const std::string& element, const std::string& name)
+{
     const std::regex re(" " + name + "=\"([^\"]*)\"");
     std::smatch m;
     return std::regex_search(element, m, re) ? m[1].str() : std::string();
 }
 
 // The visible text elements in document order (halo copies, which carry a stroke, left out).
-inline std::vector<SvgText> svgTexts(const std::string& svg) {
+inline std::vector<SvgText> svgTexts(const std::string& svg)
+{
     std::vector<SvgText> out;
     const std::regex re("<text([^>]*)>([\\s\\S]*?)</text>");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator(); ++it) {
@@ -58,7 +61,8 @@ inline std::vector<SvgText> svgTexts(const std::string& svg) {
 }
 
 // The first text with exactly this content (a copy, so it may outlive the list).
-inline std::optional<SvgText> findText(const std::vector<SvgText>& texts, const std::string& content) {
+inline std::optional<SvgText> findText(const std::vector<SvgText>& texts, const std::string& content)
+{
     for (const auto& t : texts)
         if (t.content == content) return t;
     return std::nullopt;
@@ -70,7 +74,8 @@ struct SvgPoint {
 };
 
 // The points of a "points" attribute, "x,y x,y …".
-inline std::vector<SvgPoint> pointList(const std::string& points) {
+inline std::vector<SvgPoint> pointList(const std::string& points)
+{
     std::vector<SvgPoint> out;
     const char* p = points.data();
     const char* end = p + points.size();
@@ -84,7 +89,8 @@ inline std::vector<SvgPoint> pointList(const std::string& points) {
 }
 
 // Every element "<tag …/>" in document order.
-inline std::vector<std::string> svgElements(const std::string& svg, const std::string& tag) {
+inline std::vector<std::string> svgElements(const std::string& svg, const std::string& tag)
+{
     std::vector<std::string> out;
     const std::regex re("<" + tag + "[ >][^>]*>");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator(); ++it)

@@ -22,7 +22,8 @@
 namespace figtest {
 
 // "" when the document parses and renders cleanly, else what went wrong.
-inline std::string svgRenderProblems(const std::string& document) {
+inline std::string svgRenderProblems(const std::string& document)
+{
     const QByteArray svg = QByteArray::fromStdString(document);
     QXmlStreamReader xml(svg);
     while (!xml.atEnd()) xml.readNext();
@@ -50,7 +51,8 @@ inline std::string svgRenderProblems(const std::string& document) {
 }
 
 // A document that parses, renders cleanly and holds no coordinate that is not a number.
-inline void expectRendersCleanly(const std::string& document) {
+inline void expectRendersCleanly(const std::string& document)
+{
     EXPECT_EQ(svgRenderProblems(document), "");
     EXPECT_EQ(document.find("nan"), std::string::npos);
 }
@@ -63,7 +65,8 @@ struct ThemeFigures {
 
 // Runs draw in the light and then in the dark palette, each time on an empty figure list; the
 // light palette is put back afterwards.
-inline std::vector<ThemeFigures> figuresInBothThemes(const std::function<void()>& draw) {
+inline std::vector<ThemeFigures> figuresInBothThemes(const std::function<void()>& draw)
+{
     std::vector<ThemeFigures> out;
     for (bool dark : {false, true}) {
         app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();

@@ -14,7 +14,8 @@ namespace {
 constexpr double charWidthEm = 0.52;
 constexpr double ascentEm = 0.92, descentEm = 0.27;
 
-std::string attribute(const std::string& tag, const char* name) {
+std::string attribute(const std::string& tag, const char* name)
+{
     const std::string key = std::string(" ") + name + "=\"";
     const auto at = tag.find(key);
     if (at == std::string::npos) return "";
@@ -22,13 +23,15 @@ std::string attribute(const std::string& tag, const char* name) {
     return end == std::string::npos ? "" : tag.substr(start, end - start);
 }
 
-double number(const std::string& text) {
+double number(const std::string& text)
+{
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
 }
 
-double overlapArea(const TextBox& a, const TextBox& b) {
+double overlapArea(const TextBox& a, const TextBox& b)
+{
     const double w = std::min(a.right, b.right) - std::max(a.left, b.left);
     const double h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
     return w > 0 && h > 0 ? w * h : 0;
@@ -36,7 +39,8 @@ double overlapArea(const TextBox& a, const TextBox& b) {
 
 }  // namespace
 
-bool elementTextBox(const std::string& element, TextBox& box) {
+bool elementTextBox(const std::string& element, TextBox& box)
+{
     const auto open = element.rfind("<text");
     if (open == std::string::npos) return false;
     const auto tagEnd = element.find('>', open);
@@ -54,7 +58,8 @@ bool elementTextBox(const std::string& element, TextBox& box) {
     return size > 0;
 }
 
-std::vector<TextBox> writtenTextBoxes(const Fig& fig) {
+std::vector<TextBox> writtenTextBoxes(const Fig& fig)
+{
     std::vector<TextBox> boxes;
     TextBox box;
     for (const std::string& element : fig.elements)
@@ -63,7 +68,8 @@ std::vector<TextBox> writtenTextBoxes(const Fig& fig) {
 }
 
 Fig& figAddTextInRoom(Fig& fig, const std::vector<LabelSpot>& candidates, const std::string& text,
-                      const std::string& cls) {
+                      const std::string& cls)
+{
     if (candidates.empty()) return fig;
     const std::vector<TextBox> written = writtenTextBoxes(fig);
     const LabelSpot* best = nullptr;
@@ -84,7 +90,8 @@ Fig& figAddTextInRoom(Fig& fig, const std::vector<LabelSpot>& candidates, const 
     return figAddText(fig, best->pos.x, best->pos.y, text, best->anchor, cls);
 }
 
-std::vector<LabelSpot> spotsAround(Pt at, const std::string& anchor, double step, int rings) {
+std::vector<LabelSpot> spotsAround(Pt at, const std::string& anchor, double step, int rings)
+{
     std::vector<LabelSpot> spots{{at, anchor}};
     // Up and down first: a label moved along the text line runs into its neighbours sooner.
     const Pt directions[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};

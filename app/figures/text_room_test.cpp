@@ -11,17 +11,21 @@ using namespace fl;
 
 namespace {
 
-TextBox boxOf(const std::string& element) {
+TextBox boxOf(const std::string& element)
+{
     TextBox box;
     EXPECT_TRUE(elementTextBox(element, box)) << element;
     return box;
 }
 
-bool overlap(const TextBox& a, const TextBox& b) {
-    return std::min(a.right, b.right) > std::max(a.left, b.left) && std::min(a.bottom, b.bottom) > std::max(a.top, b.top);
+bool overlap(const TextBox& a, const TextBox& b)
+{
+    return std::min(a.right, b.right) > std::max(a.left, b.left) &&
+           std::min(a.bottom, b.bottom) > std::max(a.top, b.top);
 }
 
-Fig canvas() {
+Fig canvas()
+{
     Fig fig;
     fig.width = 400;
     fig.height = 300;
@@ -30,7 +34,8 @@ Fig canvas() {
 
 }  // namespace
 
-TEST(TextRoom, BoxesFollowAnchorSizeAndVisibleLength) {
+TEST(TextRoom, BoxesFollowAnchorSizeAndVisibleLength)
+{
     // 15 px text: baseline at y + 5.25; "A = 12" is 6 characters, markup not counted.
     const TextBox start = boxOf(figText(100, 50, "A = 12", "start", ""));
     EXPECT_DOUBLE_EQ(start.left, 100);
@@ -47,7 +52,8 @@ TEST(TextRoom, BoxesFollowAnchorSizeAndVisibleLength) {
     EXPECT_FALSE(elementTextBox("<line x1=\"0\"/>", none));
 }
 
-TEST(TextRoom, TheFirstFreeSpotWinsElseTheLeastCovered) {
+TEST(TextRoom, TheFirstFreeSpotWinsElseTheLeastCovered)
+{
     Fig fig = canvas();
     figAddText(fig, 200, 150, "h = 8,443", "middle", "");
     const TextBox taken = writtenTextBoxes(fig).at(0);

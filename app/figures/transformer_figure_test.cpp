@@ -12,11 +12,15 @@ using namespace illtest;
 
 namespace {
 
-std::string label(const char* name, double value, const char* unit) { return app::svgQuantityLabel(name, value, unit); }
+std::string label(const char* name, double value, const char* unit)
+{
+    return app::svgQuantityLabel(name, value, unit);
+}
 
 // Two windings of five turns side by side with the core between them, each end led out to a
 // terminal: the same for every formula.
-void expectSchematic(const std::string& svg) {
+void expectSchematic(const std::string& svg)
+{
     std::vector<std::string> windings;
     for (const std::string& path : svgElements(svg, "path")) {
         const std::string d = attrText(path, "d");
@@ -36,17 +40,19 @@ void expectSchematic(const std::string& svg) {
     std::sort(core.begin(), core.end());
     EXPECT_EQ(core, (std::vector<double>{228, 242}));
 
-    EXPECT_EQ(wirePoints(svg), (std::vector<std::string>{"200,160 120,160", "200,60 120,60", "270,160 350,160",
-                                                         "270,60 350,60"}));
+    EXPECT_EQ(wirePoints(svg),
+              (std::vector<std::string>{"200,160 120,160", "200,60 120,60", "270,160 350,160", "270,60 350,60"}));
     std::vector<std::pair<double, double>> terminals;
-    for (const std::string& c : svgElements(svg, "circle")) terminals.emplace_back(attrNumber(c, "cx"), attrNumber(c, "cy"));
+    for (const std::string& c : svgElements(svg, "circle"))
+        terminals.emplace_back(attrNumber(c, "cx"), attrNumber(c, "cy"));
     std::sort(terminals.begin(), terminals.end());
     EXPECT_EQ(terminals, (std::vector<std::pair<double, double>>{{120, 60}, {120, 160}, {350, 60}, {350, 160}}));
 }
 
 }  // namespace
 
-TEST_F(FigureTest, TransformerColumnsCloseUpOverMissingValues) {
+TEST_F(FigureTest, TransformerColumnsCloseUpOverMissingValues)
+{
     const FigureValues vars{{"U1", 230}, {"U2", 12}, {"N1", 1150}, {"N2", 60}};
     const std::string html = drawTransformer(vars, solvingFor("N2", {"U1", "U2", "N1", "N2"}));
     const std::string svg = lastSvg();
@@ -63,8 +69,10 @@ TEST_F(FigureTest, TransformerColumnsCloseUpOverMissingValues) {
     EXPECT_EQ(captionOf(html), "Transformer – primærsiden til venstre, sekundærsiden til højre");
 }
 
-TEST_F(FigureTest, TransformerCurrentsAndRatio) {
-    drawTransformer({{"I1", 0.5}, {"I2", 10}, {"U1", 240}, {"U2", 12}, {"u", 20}}, solvingFor("I1", {"I1", "I2", "U1", "U2"}));
+TEST_F(FigureTest, TransformerCurrentsAndRatio)
+{
+    drawTransformer({{"I1", 0.5}, {"I2", 10}, {"U1", 240}, {"U2", 12}, {"u", 20}},
+                    solvingFor("I1", {"I1", "I2", "U1", "U2"}));
     const std::string svg = lastSvg();
     expectSchematic(svg);
     expectTextsExactly(svg, {

@@ -9,7 +9,8 @@
 
 namespace fl {
 
-std::string drawVectorComponents(const FigureValues& vars, const HighlightFn& hl) {
+std::string drawVectorComponents(const FigureValues& vars, const HighlightFn& hl)
+{
     double x = varOf(vars, "x"), y = varOf(vars, "y"), v = varOf(vars, "v"), V = varOf(vars, "V");
     if (!std::isfinite(x)) x = std::cos(degToRad(V)) * v;
     if (!std::isfinite(y)) y = std::sin(degToRad(V)) * v;

@@ -19,16 +19,21 @@ namespace {
 
 const Pt origin{0, 0};
 
-double length(Pt p) { return std::hypot(p.x, p.y); }
+double length(Pt p)
+{
+    return std::hypot(p.x, p.y);
+}
 
-bool allFinite(const std::vector<Pt>& points) {
+bool allFinite(const std::vector<Pt>& points)
+{
     for (const Pt& p : points)
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
     return true;
 }
 
 // The mirror image of p in the line through on with direction dir.
-Pt mirrored(Pt p, Pt on, Pt dir) {
+Pt mirrored(Pt p, Pt on, Pt dir)
+{
     const double len = length(dir);
     const Pt u{dir.x / len, dir.y / len};
     const Pt w{p.x - on.x, p.y - on.y};
@@ -39,7 +44,8 @@ Pt mirrored(Pt p, Pt on, Pt dir) {
 // Text of a tick number; the largest tick of the axis (if positive) carries the unit. When a tick
 // of the axis would need a power of ten, every tick is written as a quantity with its prefix
 // ("200 µV", "1 mV", never "0,001 V" beside "200·10⁻⁶"), so the ticks of one axis read alike.
-std::string tickText(double t, const std::vector<double>& ticks, const std::string& unit) {
+std::string tickText(double t, const std::vector<double>& ticks, const std::string& unit)
+{
     double top = 0;
     bool powerOfTen = false;
     for (double v : ticks) {
@@ -52,7 +58,8 @@ std::string tickText(double t, const std::vector<double>& ticks, const std::stri
     return text;
 }
 
-void drawGrid(Fig& fig, const VectorLayout& l, const VectorFig& options) {
+void drawGrid(Fig& fig, const VectorLayout& l, const VectorFig& options)
+{
     const double step = vectorGridStep(std::max(l.maxY - l.minY, l.maxX - l.minX));
     const std::vector<double> xs = tickValues(l.minX, l.maxX, step);
     const std::vector<double> ys = tickValues(l.minY, l.maxY, step);
@@ -69,7 +76,8 @@ void drawGrid(Fig& fig, const VectorLayout& l, const VectorFig& options) {
         if (offAxis(t)) figTextAt(fig, {0, t}, tickText(t, ys, options.unit), -6, 0, "end", "tick tbig");
 }
 
-void drawAxes(Fig& fig, const VectorLayout& l, const VectorFig& options) {
+void drawAxes(Fig& fig, const VectorLayout& l, const VectorFig& options)
+{
     figLine(fig, {l.minX, 0}, {l.maxX, 0}, "axis");
     figLine(fig, {0, l.minY}, {0, l.maxY}, "axis");
     if (!l.hasReference) {
@@ -82,7 +90,8 @@ void drawAxes(Fig& fig, const VectorLayout& l, const VectorFig& options) {
 }
 
 // The angle label beside a resultant that lies too close to the reference for an arc.
-void drawTipLabel(Fig& fig, const VectorLayout& l, const VectorFig& options) {
+void drawTipLabel(Fig& fig, const VectorLayout& l, const VectorFig& options)
+{
     const Pt s = l.sum;
     const std::string cls = "angt " + options.angleClass;
     if (std::fabs(s.x) >= std::fabs(s.y)) {
@@ -98,7 +107,8 @@ void drawTipLabel(Fig& fig, const VectorLayout& l, const VectorFig& options) {
     figTextAt(fig, {0.35 * s.x, 0.35 * s.y}, options.angleLabel, 18 * n.x, -18 * n.y, anchor, cls);
 }
 
-void drawRightTriangle(Fig& fig, const std::vector<Pt>& vectors, const VectorFig& options) {
+void drawRightTriangle(Fig& fig, const std::vector<Pt>& vectors, const VectorFig& options)
+{
     if (vectors.empty()) return;
     const Pt v = vectors.front();
     const Pt foot{v.x, 0};
@@ -112,7 +122,8 @@ void drawRightTriangle(Fig& fig, const std::vector<Pt>& vectors, const VectorFig
     figSideLabel(fig, origin, v, options.resultLabel, foot, options.resultClass, 0);
 }
 
-void drawFromOrigin(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout& l, const VectorFig& options) {
+void drawFromOrigin(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout& l, const VectorFig& options)
+{
     // The head-to-tail construction, dashed: each vector moved to the tip of the sum before it.
     for (std::size_t k = 1; k < vectors.size(); ++k)
         if (length(vectors[k]) > 1e-12) figLine(fig, l.chain[k], l.chain[k + 1], "dash");
@@ -138,7 +149,8 @@ void drawFromOrigin(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout
     figTextAt(fig, s, options.resultLabel, dx, 16 * u.y - 12, u.x >= 0 ? "start" : "end", options.resultClass);
 }
 
-void drawHeadToTail(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout& l, const VectorFig& options) {
+void drawHeadToTail(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout& l, const VectorFig& options)
+{
     const Pt s = l.sum;
     for (std::size_t i = 0; i < vectors.size(); ++i) {
         const Pt v = vectors[i];
@@ -150,8 +162,10 @@ void drawHeadToTail(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout
         Pt away{s.x / 2, s.y / 2};
         if (i > 0 && opposedOnOneLine(vectors[i - 1], v)) away = mirrored(away, a, v);
         double offset = 0;  // the default distance of figSideLabel
-        if (options.grid && std::fabs(a.x) < 1e-9 && std::fabs(b.x) < 1e-9) offset = 32;  // beside the y tick numbers
-        else if (options.grid && std::fabs(a.y) < 1e-9 && std::fabs(b.y) < 1e-9) offset = 26;
+        if (options.grid && std::fabs(a.x) < 1e-9 && std::fabs(b.x) < 1e-9)
+            offset = 32;  // beside the y tick numbers
+        else if (options.grid && std::fabs(a.y) < 1e-9 && std::fabs(b.y) < 1e-9)
+            offset = 26;
         figSideLabel(fig, a, b, vectorLabel(options, i), away, "vl" + digit, offset);
     }
     figDataArrow(fig, origin, s, "res");
@@ -162,7 +176,8 @@ void drawHeadToTail(Fig& fig, const std::vector<Pt>& vectors, const VectorLayout
 }
 
 // The resultant's angle from the x axis, counter-clockwise, outside phasor mode.
-void drawAngle(Fig& fig, const VectorLayout& l, const VectorFig& options) {
+void drawAngle(Fig& fig, const VectorLayout& l, const VectorFig& options)
+{
     const double a = std::fmod(directionDeg(l.sum) + 360, 360);
     if (l.tipLabel || length(l.sum) <= 1e-9 || a <= 0.5) return;
     figAngleSweep(fig, origin, 0, a, options.angleLabel, "angt " + options.angleClass, 36);
@@ -170,7 +185,8 @@ void drawAngle(Fig& fig, const VectorLayout& l, const VectorFig& options) {
 
 }  // namespace
 
-VectorLayout vectorLayout(const std::vector<Pt>& vectors, const VectorFig& options) {
+VectorLayout vectorLayout(const std::vector<Pt>& vectors, const VectorFig& options)
+{
     VectorLayout l;
     Pt sum;
     l.chain.push_back(sum);
@@ -208,8 +224,10 @@ VectorLayout vectorLayout(const std::vector<Pt>& vectors, const VectorFig& optio
     if (l.tipLabel) {
         // Room for the label beside the tip.
         if (std::fabs(sum.x) >= std::fabs(sum.y)) {
-            if (sum.x > 0) l.maxX += 0.45 * span;
-            else l.minX -= 0.45 * span;
+            if (sum.x > 0)
+                l.maxX += 0.45 * span;
+            else
+                l.minX -= 0.45 * span;
         } else if (sum.y > 0) {
             l.maxY += 0.14 * span;
         } else {
@@ -219,7 +237,8 @@ VectorLayout vectorLayout(const std::vector<Pt>& vectors, const VectorFig& optio
     return l;
 }
 
-double vectorGridStep(double extent) {
+double vectorGridStep(double extent)
+{
     const double g = extent / 10;
     const double p = std::pow(10.0, std::floor(std::log10(g)));
     for (double m : {1.0, 2.0, 2.5, 5.0})
@@ -227,21 +246,30 @@ double vectorGridStep(double extent) {
     return 10 * p;
 }
 
-std::string vectorLabel(const VectorFig& options, std::size_t i) {
+std::string vectorLabel(const VectorFig& options, std::size_t i)
+{
     if (i < options.labels.size()) return options.labels[i];
     return app::htmlToSvgText("v<sub>" + app::uintToString(i + 1) + "</sub>");
 }
 
-double directionDeg(Pt v) { return std::atan2(v.y, v.x) * (180 / 3.14159265358979323846); }
+double directionDeg(Pt v)
+{
+    return std::atan2(v.y, v.x) * (180 / 3.14159265358979323846);
+}
 
-std::string vectorColourDigit(std::size_t i) { return std::string(1, static_cast<char>('1' + i % 4)); }
+std::string vectorColourDigit(std::size_t i)
+{
+    return std::string(1, static_cast<char>('1' + i % 4));
+}
 
-bool opposedOnOneLine(Pt a, Pt b) {
+bool opposedOnOneLine(Pt a, Pt b)
+{
     const double la = length(a), lb = length(b);
     return la > 1e-12 && lb > 1e-12 && a.x * b.x + a.y * b.y < 0 && std::fabs(a.x * b.y - a.y * b.x) < 1e-6 * la * lb;
 }
 
-std::string figVectorDiagram(const std::vector<Pt>& vectors, const VectorFig& options) {
+std::string figVectorDiagram(const std::vector<Pt>& vectors, const VectorFig& options)
+{
     if (!allFinite(vectors) || !std::isfinite(options.refAngle)) return "";
     const VectorLayout l = vectorLayout(vectors, options);
     // Sums of huge vectors can still overflow.
@@ -250,11 +278,16 @@ std::string figVectorDiagram(const std::vector<Pt>& vectors, const VectorFig& op
     if (options.grid) drawGrid(fig, l, options);
     drawAxes(fig, l, options);
     if (l.tipLabel) drawTipLabel(fig, l, options);
-    if (options.rightTriangle) drawRightTriangle(fig, vectors, options);
-    else if (options.fromOrigin) drawFromOrigin(fig, vectors, l, options);
-    else drawHeadToTail(fig, vectors, l, options);
-    if (!options.phasorMode) drawAngle(fig, l, options);
-    else if (!options.rightTriangle && !options.fromOrigin) placePhasorLabels(fig, vectors, l, options);
+    if (options.rightTriangle)
+        drawRightTriangle(fig, vectors, options);
+    else if (options.fromOrigin)
+        drawFromOrigin(fig, vectors, l, options);
+    else
+        drawHeadToTail(fig, vectors, l, options);
+    if (!options.phasorMode)
+        drawAngle(fig, l, options);
+    else if (!options.rightTriangle && !options.fromOrigin)
+        placePhasorLabels(fig, vectors, l, options);
     return emitFig(fig, options.caption, 600);
 }
 

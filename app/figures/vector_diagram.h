@@ -13,12 +13,12 @@ namespace fl {
 
 // What the diagram works out before it draws anything (data coordinates).
 struct VectorLayout {
-    std::vector<Pt> chain;   // the origin, then the tip of each vector laid head to tail
-    Pt sum;                  // the resultant: the chain's last point
+    std::vector<Pt> chain;  // the origin, then the tip of each vector laid head to tail
+    Pt sum;                 // the resultant: the chain's last point
     bool hasReference = false;
-    Pt reference;            // tip of the reference arrow, when there is one
+    Pt reference;                                   // tip of the reference arrow, when there is one
     double minX = 0, maxX = 0, minY = 0, maxY = 0;  // the view, margins included
-    bool tipLabel = false;   // the angle is too small for an arc: its label goes beside the tip
+    bool tipLabel = false;                          // the angle is too small for an arc: its label goes beside the tip
 };
 
 VectorLayout vectorLayout(const std::vector<Pt>& vectors, const VectorFig& options);

@@ -22,7 +22,8 @@ const std::string vectorColour[] = {TEAL, ORANGE, VIOLET, GREEN};
 
 }  // namespace
 
-TEST_F(FigureTest, LayoutChainsTheVectorsAndPadsTheViewAroundTheOrigin) {
+TEST_F(FigureTest, LayoutChainsTheVectorsAndPadsTheViewAroundTheOrigin)
+{
     VectorFig options;
     const VectorLayout l = vectorLayout({{3, 4}, {1, -6}}, options);
     ASSERT_EQ(l.chain.size(), 3u);
@@ -52,8 +53,16 @@ TEST_F(FigureTest, LayoutChainsTheVectorsAndPadsTheViewAroundTheOrigin) {
     EXPECT_DOUBLE_EQ(o.minX, -5 - 0.12 * 7);
 }
 
-TEST_F(FigureTest, LayoutMakesRoomForAnAngleLabelAtTheTip) {
-    struct Case { Pt v; bool phasor; double ref; const char* angleLabel; bool tip; double growX, growY; };
+TEST_F(FigureTest, LayoutMakesRoomForAnAngleLabelAtTheTip)
+{
+    struct Case {
+        Pt v;
+        bool phasor;
+        double ref;
+        const char* angleLabel;
+        bool tip;
+        double growX, growY;
+    };
     // span 10 in every case: 0.45·10 sideways, 0.14·10 upwards.
     const Case cases[] = {
         {{10, 1}, false, 0, "φ", true, 4.5, 0},
@@ -61,9 +70,9 @@ TEST_F(FigureTest, LayoutMakesRoomForAnAngleLabelAtTheTip) {
         {{-10, 1}, true, 180, "φ", true, -4.5, 0},
         {{1, 10}, true, 90, "φ", true, 0, 1.4},
         {{1, -10}, true, -90, "φ", true, 0, -1.4},
-        {{10, 1}, false, 0, "", false, 0, 0},       // nothing to write
-        {{10, 2}, false, 0, "φ", false, 0, 0},      // 11.3°: wide enough for an arc
-        {{1, 10}, false, 90, "φ", false, 0, 0},     // outside phasor mode angles count from x
+        {{10, 1}, false, 0, "", false, 0, 0},    // nothing to write
+        {{10, 2}, false, 0, "φ", false, 0, 0},   // 11.3°: wide enough for an arc
+        {{1, 10}, false, 90, "φ", false, 0, 0},  // outside phasor mode angles count from x
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.v.x) + "," + std::to_string(c.v.y) + " ref " + std::to_string(c.ref));
@@ -85,16 +94,21 @@ TEST_F(FigureTest, LayoutMakesRoomForAnAngleLabelAtTheTip) {
     EXPECT_FALSE(vectorLayout({{10, 1}}, triangle).tipLabel);
 }
 
-TEST_F(FigureTest, GridStepIsOneTwoTwoAndAHalfOrFiveTimesAPowerOfTen) {
-    struct Case { double extent, step; };
-    const Case cases[] = {{6.4, 1}, {1.8, 0.2}, {1, 0.1}, {25, 2.5}, {7, 1}, {0.64, 0.1}, {40, 5}, {1000, 100}, {12, 2}};
+TEST_F(FigureTest, GridStepIsOneTwoTwoAndAHalfOrFiveTimesAPowerOfTen)
+{
+    struct Case {
+        double extent, step;
+    };
+    const Case cases[] = {{6.4, 1},    {1.8, 0.2}, {1, 0.1},    {25, 2.5}, {7, 1},
+                          {0.64, 0.1}, {40, 5},    {1000, 100}, {12, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extent);
         EXPECT_NEAR(vectorGridStep(c.extent), c.step, c.step * 1e-12);
     }
 }
 
-TEST_F(FigureTest, RightTriangleDrawsBothLegsTheMarkTheVectorAndItsAngle) {
+TEST_F(FigureTest, RightTriangleDrawsBothLegsTheMarkTheVectorAndItsAngle)
+{
     VectorFig options;
     options.rightTriangle = true;
     options.xLegLabel = "x = 3";
@@ -124,7 +138,7 @@ TEST_F(FigureTest, RightTriangleDrawsBothLegsTheMarkTheVectorAndItsAngle) {
     EXPECT_GT(x->y, o.y);        // below its leg, away from the tip
     const auto y = findText(texts, "y = 4");
     ASSERT_TRUE(y);
-    EXPECT_GT(y->x, foot.x);     // right of its leg, away from the origin
+    EXPECT_GT(y->x, foot.x);  // right of its leg, away from the origin
     EXPECT_EQ(y->anchor, "start");
     const auto v = findText(texts, "v = 5");
     ASSERT_TRUE(v);
@@ -132,7 +146,8 @@ TEST_F(FigureTest, RightTriangleDrawsBothLegsTheMarkTheVectorAndItsAngle) {
     ASSERT_TRUE(findText(texts, "V = 53,13°"));
 }
 
-TEST_F(FigureTest, OnlyALegClassOfExactlyHlIsDrawnHighlighted) {
+TEST_F(FigureTest, OnlyALegClassOfExactlyHlIsDrawnHighlighted)
+{
     for (const char* cls : {"hl", "hl mut", "xhl", "", "mut"}) {
         SCOPED_TRACE(cls);
         VectorFig options;
@@ -146,10 +161,12 @@ TEST_F(FigureTest, OnlyALegClassOfExactlyHlIsDrawnHighlighted) {
     // A leg of length 0: no right-angle mark.
     VectorFig flat;
     flat.rightTriangle = true;
-    EXPECT_FALSE(containsText(diagramSvg({{3, 0}}, flat), "<path fill=\"none\" stroke=\"" + MUTED + "\" stroke-width=\"1.3\""));
+    EXPECT_FALSE(
+        containsText(diagramSvg({{3, 0}}, flat), "<path fill=\"none\" stroke=\"" + MUTED + "\" stroke-width=\"1.3\""));
 }
 
-TEST_F(FigureTest, ResultantBelowTheAxisSweepsCounterClockwiseTheLongWay) {
+TEST_F(FigureTest, ResultantBelowTheAxisSweepsCounterClockwiseTheLongWay)
+{
     VectorFig options;
     options.angleLabel = "φ";
     const Pt v = polarPt(2, -30);
@@ -160,7 +177,8 @@ TEST_F(FigureTest, ResultantBelowTheAxisSweepsCounterClockwiseTheLongWay) {
     EXPECT_TRUE(containsText(svg, arc));
 }
 
-TEST_F(FigureTest, SmallAngleIsWrittenBesideTheTipInsteadOfAnArc) {
+TEST_F(FigureTest, SmallAngleIsWrittenBesideTheTipInsteadOfAnArc)
+{
     VectorFig options;
     options.angleLabel = "φ = 5,7°";
     options.angleClass = "hl";
@@ -190,7 +208,8 @@ TEST_F(FigureTest, SmallAngleIsWrittenBesideTheTipInsteadOfAnArc) {
     EXPECT_EQ(u->anchor, "start");
 }
 
-TEST_F(FigureTest, TickNumbersSkipZeroAndOnlyTheLargestPositiveTickCarriesTheUnit) {
+TEST_F(FigureTest, TickNumbersSkipZeroAndOnlyTheLargestPositiveTickCarriesTheUnit)
+{
     VectorFig options;
     options.grid = true;
     options.unit = "A";
@@ -209,9 +228,10 @@ TEST_F(FigureTest, TickNumbersSkipZeroAndOnlyTheLargestPositiveTickCarriesTheUni
 
 // An axis whose ticks would need a power of ten writes every tick with its prefix and unit, so
 // "200·10⁻⁶" never stands beside "0,001 V"; one whose ticks need none keeps plain numbers.
-TEST_F(FigureTest, TicksThatNeedAPowerOfTenAreWrittenWithTheirPrefix) {
+TEST_F(FigureTest, TicksThatNeedAPowerOfTenAreWrittenWithTheirPrefix)
+{
     struct Case {
-        double scale;     // the diagram of {0, 3} and {2, 0} times this
+        double scale;  // the diagram of {0, 3} and {2, 0} times this
         const char* unit;
         std::vector<std::string> ticks;  // x axis, then y axis
     };
@@ -219,7 +239,9 @@ TEST_F(FigureTest, TicksThatNeedAPowerOfTenAreWrittenWithTheirPrefix) {
         {1, "A", {"0,5", "1", "1,5", "2 A", "0,5", "1", "1,5", "2", "2,5", "3 A"}},
         {1e-3, "V", {"500 µV", "1 mV", "1,5 mV", "2 mV", "500 µV", "1 mV", "1,5 mV", "2 mV", "2,5 mV", "3 mV"}},
         {1e-6, "A", {"500 nA", "1 µA", "1,5 µA", "2 µA", "500 nA", "1 µA", "1,5 µA", "2 µA", "2,5 µA", "3 µA"}},
-        {2e-4, "V", {"100 µV", "200 µV", "300 µV", "400 µV", "100 µV", "200 µV", "300 µV", "400 µV", "500 µV", "600 µV"}},
+        {2e-4,
+         "V",
+         {"100 µV", "200 µV", "300 µV", "400 µV", "100 µV", "200 µV", "300 µV", "400 µV", "500 µV", "600 µV"}},
         {1000, "VAr", {"500", "1000", "1500", "2000 VAr", "500", "1000", "1500", "2000", "2500", "3000 VAr"}},
     };
     for (const Case& c : cases) {
@@ -234,14 +256,19 @@ TEST_F(FigureTest, TicksThatNeedAPowerOfTenAreWrittenWithTheirPrefix) {
     }
 }
 
-TEST_F(FigureTest, OppositeVectorsOnOneLineAreLabelledOnOppositeSides) {
+TEST_F(FigureTest, OppositeVectorsOnOneLineAreLabelledOnOppositeSides)
+{
     VectorFig options;
     options.labels = {"R", "L", "C"};
     EXPECT_TRUE(labelsOnOppositeSides({{4, 0}, {0, 6}, {0, -3}}, options, {4, 0}, "L", "C"));
 }
 
-TEST_F(FigureTest, VectorOnAnAxisIsLabelledClearOfTheTickNumbers) {
-    struct Case { Pt v; double dx, dy; };
+TEST_F(FigureTest, VectorOnAnAxisIsLabelledClearOfTheTickNumbers)
+{
+    struct Case {
+        Pt v;
+        double dx, dy;
+    };
     // figSideLabel puts the label this far from the arrow's middle (32 px beside the y axis,
     // 26 px beside the x axis).
     const Case cases[] = {{{0, 3}, 32, 0}, {{3, 0}, 0, 26}};
@@ -262,7 +289,8 @@ TEST_F(FigureTest, VectorOnAnAxisIsLabelledClearOfTheTickNumbers) {
     }
 }
 
-TEST_F(FigureTest, ColoursRepeatEveryFourVectorsAndMissingLabelsAreNumbered) {
+TEST_F(FigureTest, ColoursRepeatEveryFourVectorsAndMissingLabelsAreNumbered)
+{
     VectorFig options;
     options.labels = {"a"};
     const std::vector<Pt> vectors{{1, 0}, {0, 1}, {0, 0}, {-1, 0.5}, {1, 1}, {0.5, -2}};
@@ -282,7 +310,8 @@ TEST_F(FigureTest, ColoursRepeatEveryFourVectorsAndMissingLabelsAreNumbered) {
     EXPECT_EQ(fifth->fill, vectorColour[0]);
 }
 
-TEST_F(FigureTest, FromOriginDrawsEveryVectorFromTheOriginAndTheSumDashed) {
+TEST_F(FigureTest, FromOriginDrawsEveryVectorFromTheOriginAndTheSumDashed)
+{
     VectorFig options;
     options.fromOrigin = true;
     options.resultLabel = "s";
@@ -301,7 +330,8 @@ TEST_F(FigureTest, FromOriginDrawsEveryVectorFromTheOriginAndTheSumDashed) {
     EXPECT_NEAR(t->y - 0.35 * t->size, s.y - 16 * 3 / h - 12, 0.051);
 }
 
-TEST_F(FigureTest, VectorsThatAreNotNumbersDrawNothing) {
+TEST_F(FigureTest, VectorsThatAreNotNumbersDrawNothing)
+{
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(figVectorDiagram({{1, 0}, {nan, 1}}, VectorFig{}), "");
     EXPECT_EQ(figVectorDiagram({{1, std::numeric_limits<double>::infinity()}}, VectorFig{}), "");

@@ -15,18 +15,21 @@
 
 namespace figtest {
 
-inline fl::Fig diagramFrame(const std::vector<fl::Pt>& vectors, const fl::VectorFig& options) {
+inline fl::Fig diagramFrame(const std::vector<fl::Pt>& vectors, const fl::VectorFig& options)
+{
     const fl::VectorLayout l = fl::vectorLayout(vectors, options);
     return fl::fitView({{l.minX, l.minY}, {l.maxX, l.maxY}}, fl::FitOpts{600, 600, 60, 48});
 }
 
-inline std::string diagramSvg(const std::vector<fl::Pt>& vectors, const fl::VectorFig& options) {
+inline std::string diagramSvg(const std::vector<fl::Pt>& vectors, const fl::VectorFig& options)
+{
     fl::figVectorDiagram(vectors, options);
     return lastSvg();
 }
 
 // The path figAngleSweep draws (without a label) around a pixel centre.
-inline std::string sweepPath(fl::Pt pixelCentre, double radius, double from, double to) {
+inline std::string sweepPath(fl::Pt pixelCentre, double radius, double from, double to)
+{
     fl::Fig fig = pixelFig();
     fl::figAngleSweep(fig, px(pixelCentre.x, pixelCentre.y), from, to, "", "", radius);
     return fig.elements.front();
@@ -35,7 +38,8 @@ inline std::string sweepPath(fl::Pt pixelCentre, double radius, double from, dou
 // Whether the texts first and second stand on opposite sides of the vertical line through the
 // data point onLine (two labels of vectors that lie on that line); false when one is missing.
 inline bool labelsOnOppositeSides(const std::vector<fl::Pt>& vectors, const fl::VectorFig& options, fl::Pt onLine,
-                                  const std::string& first, const std::string& second) {
+                                  const std::string& first, const std::string& second)
+{
     const std::vector<SvgText> texts = svgTexts(diagramSvg(vectors, options));
     const double lineX = fl::figMap(diagramFrame(vectors, options), onLine).x;
     const auto a = findText(texts, first);
@@ -45,7 +49,8 @@ inline bool labelsOnOppositeSides(const std::vector<fl::Pt>& vectors, const fl::
 
 // A parallel circuit's currents against U pointing up: a resistor branch along U and an RC
 // branch 30° ahead of it, with that branch's angle marked.
-inline fl::VectorFig branchCurrents() {
+inline fl::VectorFig branchCurrents()
+{
     fl::VectorFig options;
     options.phasorMode = true;
     options.grid = true;

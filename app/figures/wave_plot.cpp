@@ -16,9 +16,13 @@ namespace fl {
 namespace {
 
 constexpr double zeroY = 128;  // the time axis
-double xOf(double deg) { return waveX(46, 430, deg); }
+double xOf(double deg)
+{
+    return waveX(46, 430, deg);
+}
 
-std::string curvePath(const WaveCurve& c) {
+std::string curvePath(const WaveCurve& c)
+{
     std::string d;
     for (int deg = 0; deg <= 360; deg += 3) {
         d += deg == 0 ? "M" : " L";
@@ -29,7 +33,8 @@ std::string curvePath(const WaveCurve& c) {
 
 }  // namespace
 
-std::string figWavePlot(const std::vector<WaveCurve>& curves, const WavePlot& plot) {
+std::string figWavePlot(const std::vector<WaveCurve>& curves, const WavePlot& plot)
+{
     std::string body = lineElement({46, zeroY}, {440, zeroY}, "axis") + lineElement({46, 28}, {46, 228}, "axis");
     for (int deg = 90; deg <= 360; deg += 90)
         body += figText(xOf(deg), 232, app::intToString(deg) + "°", "middle", "mut");

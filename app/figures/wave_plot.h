@@ -15,14 +15,14 @@ struct WaveCurve {
 };
 
 struct WaveLevel {
-    double value = 0;   // pixels above the zero line
+    double value = 0;  // pixels above the zero line
     std::string label;
-    std::string cls;    // class of the label
+    std::string cls;  // class of the label
 };
 
 struct WavePlot {
     std::vector<WaveLevel> levels;
-    double phi = 0;     // phase angle to mark, degrees; marked when |phi| > 3 and two curves
+    double phi = 0;  // phase angle to mark, degrees; marked when |phi| > 3 and two curves
     std::string caption;
 };
 

@@ -4,13 +4,15 @@
 
 namespace fl {
 
-const CatalogueEntry* findCatalogueEntry(const std::string& id) {
+const CatalogueEntry* findCatalogueEntry(const std::string& id)
+{
     for (const CatalogueEntry& entry : pageCatalogue())
         if (entry.id == id) return &entry;
     return nullptr;
 }
 
-const FormulaSection* findSection(const std::string& path) {
+const FormulaSection* findSection(const std::string& path)
+{
     const FormulaSection* node = &formulaSections();
     if (path.empty()) return node;
     for (const std::string& segment : app::splitString(path, '/')) {

@@ -8,7 +8,7 @@
 namespace fl {
 
 struct CatalogueEntry {
-    std::string id;     // feature id, as the school profile stores it
+    std::string id;  // feature id, as the school profile stores it
     std::string title;
     std::vector<std::string> pageIds;  // route ids the feature covers
     std::vector<std::string> keys;     // switch-off keys; one ending in "|" covers a prefix

@@ -7,14 +7,16 @@
 
 namespace fl {
 
-const std::vector<CatalogueEntry>& pageCatalogue() {
+const std::vector<CatalogueEntry>& pageCatalogue()
+{
     static const std::vector<CatalogueEntry> catalogue{
         {"udregnere", "Udregnere og Formelfinder", {"udregnere", "finder"}, {}},
         {"kreds", "Tegn et kredsløb", {"kreds", "kredsac"}, {}},
         {"kredsguide", "Kredsløb – fremgangsmåde", {"kredsguide", "kredsguideac"}, {}},
         {"jaevn", "Kredsløb med jævnstrøm", {"kreds", "kredsguide"}, {"circ:dc|"}},
         {"opgaver", "Opgaver fra læreren", {"opgaver"}, {}},
-        {"vaerktoj", "Værktøjer",
+        {"vaerktoj",
+         "Værktøjer",
          {"trafo", "trefase", "motor", "komp", "kabel", "sf1", "sf3", "ikmax", "ikmin", "ac", "res", "acdemo"},
          {}},
         {"calc", "Lommeregner", {"calc"}, {}},
@@ -30,15 +32,24 @@ const std::vector<CatalogueEntry>& pageCatalogue() {
         {"insttest", "Test af installation", {"insttest"}, {}},
         {"minform", "Min formelsamling (PDF)", {"minform"}, {}},
         {"veksel", "Kredsløb med vekselstrøm", {"kredsac", "kredsguideac"}, {"circ:ac|"}},
-        {"ac_sinus", "Vekselspænding (sinuskurven)", {"acdemo"},
+        {"ac_sinus",
+         "Vekselspænding (sinuskurven)",
+         {"acdemo"},
          {"sub:El-lære|Vekselspænding", "gl:Vekselstrøm|Sinuskurven"}},
-        {"ac_rlc", "Spoler, kondensatorer og impedans", {"ac"},
+        {"ac_rlc",
+         "Spoler, kondensatorer og impedans",
+         {"ac"},
          {"sub:El-lære|Vekselstrøm", "sub:El-lære|Parallel vekselstrøm", "tekst:spole", "tekst:rc",
           "gl:Vekselstrøm|Komponenter", "gl:Vekselstrøm|Serie og parallel", "gl:Vekselstrøm|Effekt og cos φ"}},
-        {"ac_komp", "Kompensering", {"komp"},
+        {"ac_komp",
+         "Kompensering",
+         {"komp"},
          {"sub:El-lære|Kompensering", "circ:ac|Kompensering", "tekst:komp", "gle:Kompensering",
           "gle:Overkompensering"}},
-        {"ac_trafo", "Transformer", {"trafo"}, {"sub:El-lære|Transformer", "tekst:trafo", "gl:Vekselstrøm|Transformer"}},
+        {"ac_trafo",
+         "Transformer",
+         {"trafo"},
+         {"sub:El-lære|Transformer", "tekst:trafo", "gl:Vekselstrøm|Transformer"}},
         {"ac_motor", "Motorer", {"motor"}, {"sub:El-lære|Motorer", "tekst:motor", "gl:Vekselstrøm|Motorer"}},
         {"ac_trefase", "Trefaset", {"trefase", "sf3", "ikmax"}, {"sub:Trefaset|", "tekst:varme3", "gl:Trefaset|"}},
     };
@@ -50,7 +61,8 @@ namespace {
 // One node; formula ids come as one text separated by single spaces.
 FormulaSection section(std::string id, std::string title, std::string description, std::string icon,
                        const std::string& formulaIds, std::vector<std::string> pageIds,
-                       std::vector<FormulaSection> children = {}) {
+                       std::vector<FormulaSection> children = {})
+{
     FormulaSection node;
     node.id = std::move(id);
     node.title = std::move(title);
@@ -63,7 +75,8 @@ FormulaSection section(std::string id, std::string title, std::string descriptio
     return node;
 }
 
-FormulaSection directCurrent() {
+FormulaSection directCurrent()
+{
     return section(
         "dc", "Jævnstrøm", "Ohms lov, effekt, modstande, ledninger, spændingsfald og batterier", "res", "", {},
         {section("ohm", "Ohms lov og effekt", "U, I, R og P – de fire grundstørrelser og sammenhængen mellem dem",
@@ -78,7 +91,8 @@ FormulaSection directCurrent() {
                  "batt battE ik cells", {})});
 }
 
-FormulaSection alternatingCurrent() {
+FormulaSection alternatingCurrent()
+{
     return section(
         "ac", "Vekselstrøm",
         "Sinuskurven, serie- og parallelkredsløb, blandede forbindelser, effekt og cos φ, kompensering, motorer og "
@@ -107,10 +121,11 @@ FormulaSection alternatingCurrent() {
                  "trafo", "trU trI trR S", {"trafo"})});
 }
 
-FormulaSection threePhase() {
+FormulaSection threePhase()
+{
     return section(
-        "tf", "Trefaset",
-        "Stjerne og trekant, trefaset effekt, fejl i faserne, trefasede motorer og kompensering", "trefase", "", {},
+        "tf", "Trefaset", "Stjerne og trekant, trefaset effekt, fejl i faserne, trefasede motorer og kompensering",
+        "trefase", "", {},
         {section("yd", "Stjerne og trekant",
                  "Fase- og netstørrelser, modstand pr. fase og omkobling mellem stjerne og trekant", "trefase",
                  "tfUY tfID tfR tfPDY tfIDY", {"trefase"}),
@@ -120,17 +135,18 @@ FormulaSection threePhase() {
                  "tfFY tfFD1 tfFD2 tfHalf tf23", {"trefase"}),
          section("motor", "Trefaset motor", "Strøm fra mærkepladen, startstrøm og stjerne-trekant-start", "motor",
                  "motI3 motStart motYD motNs motSlip motEta", {"motor"}),
-         section("komp", "Kompensering", "Kondensatorer til en trefaset belastning", "komp", "kompQ kompC",
-                 {"komp"})});
+         section("komp", "Kompensering", "Kondensatorer til en trefaset belastning", "komp", "kompQ kompC", {"komp"})});
 }
 
-FormulaSection energy() {
+FormulaSection energy()
+{
     return section("energi", "Energi og pris",
                    "kWh og joule, forbrug over en periode, pris, besparelse, tilbagebetalingstid og virkningsgrad",
                    "energi", "enE enJ enAar enPris enBes enTilb enEta", {"energi"});
 }
 
-FormulaSection installation() {
+FormulaSection installation()
+{
     return section(
         "inst", "Installation og test",
         "Ledninger og spændingsfald, jord og fejlstrømsafbryder – det, der måles ved verifikationen af en "
@@ -146,25 +162,28 @@ FormulaSection installation() {
                  "kabel", "wire qd vd1 vd2 vd3", {"kabel", "sf1", "sf3", "insttest"})});
 }
 
-FormulaSection mathematics() {
-    return section(
-        "ma", "Matematik", "Trekanter og trigonometri, arealer, polygoner, cirkler og vektorer", "tri", "", {},
-        {section("tri", "Trekanter og trigonometri", "Pythagoras, sin, cos og tan og de to særlige retvinklede trekanter",
-                 "tri", "pyth sinV cosV tanV t45 t30h t30l", {"tri"}),
-         section("areal", "Arealer", "Trekant, trapez, parallelogram, rektangel, rombe og kvadrat", "formel",
-                 "triA triS heron trap paral rect rhomb square", {}),
-         section("poly", "Polygoner", "Vinkler, vinkelsum og areal af regulære polygoner", "formel",
-                 "polyV polyS polyA", {}),
-         section("cirkel", "Cirkler", "Omkreds, areal, buelængde, cirkeludsnit og cirkelafsnit", "formel",
-                 "circO circA circAd arc sector segment", {}),
-         section("vektor", "Vektorer", "Længde og komposanter – og at lægge vektorer sammen", "vec", "vecL vecX vecY",
-                 {"vec"})});
+FormulaSection mathematics()
+{
+    return section("ma", "Matematik", "Trekanter og trigonometri, arealer, polygoner, cirkler og vektorer", "tri", "",
+                   {},
+                   {section("tri", "Trekanter og trigonometri",
+                            "Pythagoras, sin, cos og tan og de to særlige retvinklede trekanter", "tri",
+                            "pyth sinV cosV tanV t45 t30h t30l", {"tri"}),
+                    section("areal", "Arealer", "Trekant, trapez, parallelogram, rektangel, rombe og kvadrat", "formel",
+                            "triA triS heron trap paral rect rhomb square", {}),
+                    section("poly", "Polygoner", "Vinkler, vinkelsum og areal af regulære polygoner", "formel",
+                            "polyV polyS polyA", {}),
+                    section("cirkel", "Cirkler", "Omkreds, areal, buelængde, cirkeludsnit og cirkelafsnit", "formel",
+                            "circO circA circAd arc sector segment", {}),
+                    section("vektor", "Vektorer", "Længde og komposanter – og at lægge vektorer sammen", "vec",
+                            "vecL vecX vecY", {"vec"})});
 }
 
-FormulaSection buildSections() {
-    FormulaSection root = section("", "Formelfinder", "", "finder", "", {},
-                                  {directCurrent(), alternatingCurrent(), threePhase(), energy(), installation(),
-                                   mathematics()});
+FormulaSection buildSections()
+{
+    FormulaSection root =
+        section("", "Formelfinder", "", "finder", "", {},
+                {directCurrent(), alternatingCurrent(), threePhase(), energy(), installation(), mathematics()});
     // The whole three-phase topic goes with the teacher's "Trefaset" switch.
     for (FormulaSection& child : root.children)
         if (child.id == "tf") child.lockKey = "ac_trefase";
@@ -173,7 +192,8 @@ FormulaSection buildSections() {
 
 }  // namespace
 
-const FormulaSection& formulaSections() {
+const FormulaSection& formulaSections()
+{
     static const FormulaSection root = buildSections();
     return root;
 }

@@ -16,19 +16,22 @@ using fl::FormulaSection;
 
 // Every node with its path, depth first in display order.
 void walk(const FormulaSection& node, const std::string& path,
-          const std::function<void(const FormulaSection&, const std::string&)>& visit) {
+          const std::function<void(const FormulaSection&, const std::string&)>& visit)
+{
     visit(node, path);
-    for (const FormulaSection& child : node.children) walk(child, path.empty() ? child.id : path + "/" + child.id, visit);
+    for (const FormulaSection& child : node.children)
+        walk(child, path.empty() ? child.id : path + "/" + child.id, visit);
 }
 
-TEST(PageCatalogue, EntriesAndLookup) {
+TEST(PageCatalogue, EntriesAndLookup)
+{
     std::vector<std::string> ids;
     for (const fl::CatalogueEntry& e : fl::pageCatalogue()) ids.push_back(e.id);
-    EXPECT_EQ(ids, (std::vector<std::string>{"udregnere", "kreds", "kredsguide", "jaevn", "opgaver", "vaerktoj",
-                                             "calc", "smaa", "ovelser", "tekstopgaver", "eksamen", "statistik",
-                                             "opgaveark", "formelkort", "ordliste", "install", "insttest", "minform",
-                                             "veksel", "ac_sinus", "ac_rlc", "ac_komp", "ac_trafo", "ac_motor",
-                                             "ac_trefase"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"udregnere", "kreds",     "kredsguide", "jaevn",      "opgaver",
+                                             "vaerktoj",  "calc",      "smaa",       "ovelser",    "tekstopgaver",
+                                             "eksamen",   "statistik", "opgaveark",  "formelkort", "ordliste",
+                                             "install",   "insttest",  "minform",    "veksel",     "ac_sinus",
+                                             "ac_rlc",    "ac_komp",   "ac_trafo",   "ac_motor",   "ac_trefase"}));
     EXPECT_EQ(fl::findCatalogueEntry("udregnere"), &fl::pageCatalogue().front());
     EXPECT_EQ(fl::findCatalogueEntry("ac_trefase"), &fl::pageCatalogue().back());
     EXPECT_EQ(fl::findCatalogueEntry(""), nullptr);
@@ -46,7 +49,8 @@ TEST(PageCatalogue, EntriesAndLookup) {
 }
 
 // Every page a feature names is a page the program can open.
-TEST(PageCatalogue, PagesAreKnownRoutes) {
+TEST(PageCatalogue, PagesAreKnownRoutes)
+{
     for (const fl::CatalogueEntry& e : fl::pageCatalogue()) {
         SCOPED_TRACE(e.id);
         EXPECT_FALSE(e.title.empty());
@@ -55,16 +59,16 @@ TEST(PageCatalogue, PagesAreKnownRoutes) {
     }
 }
 
-TEST(FormulaSections, TreeInDisplayOrder) {
+TEST(FormulaSections, TreeInDisplayOrder)
+{
     std::vector<std::string> paths;
     walk(fl::formulaSections(), "", [&](const FormulaSection&, const std::string& path) { paths.push_back(path); });
     EXPECT_EQ(paths, (std::vector<std::string>{
-                         "",          "dc",          "dc/ohm",    "dc/mod",     "dc/led",     "dc/maal",
-                         "dc/bat",    "ac",          "ac/sinus",  "ac/serie",   "ac/parallel", "ac/blandet",
-                         "ac/effekt", "ac/komp",     "ac/motor",  "ac/trafo",   "tf",         "tf/yd",
-                         "tf/effekt", "tf/fejl",     "tf/motor",  "tf/komp",    "energi",     "inst",
-                         "inst/jord", "inst/fald",   "ma",        "ma/tri",     "ma/areal",   "ma/poly",
-                         "ma/cirkel", "ma/vektor"}));
+                         "",         "dc",       "dc/ohm",    "dc/mod",      "dc/led",     "dc/maal",   "dc/bat",
+                         "ac",       "ac/sinus", "ac/serie",  "ac/parallel", "ac/blandet", "ac/effekt", "ac/komp",
+                         "ac/motor", "ac/trafo", "tf",        "tf/yd",       "tf/effekt",  "tf/fejl",   "tf/motor",
+                         "tf/komp",  "energi",   "inst",      "inst/jord",   "inst/fald",  "ma",        "ma/tri",
+                         "ma/areal", "ma/poly",  "ma/cirkel", "ma/vektor"}));
 
     const FormulaSection& root = fl::formulaSections();
     EXPECT_EQ(root.title, "Formelfinder");
@@ -74,16 +78,18 @@ TEST(FormulaSections, TreeInDisplayOrder) {
     const FormulaSection* blandet = fl::findSection("ac/blandet");
     ASSERT_NE(blandet, nullptr);
     EXPECT_EQ(blandet->title, "Blandede forbindelser");
-    EXPECT_EQ(blandet->description,
-              "Serie og parallel i samme kredsløb. Regnes gren for gren med formlerne herunder – eller tegn kredsløbet, "
-              "så regner programmet det hele");
+    EXPECT_EQ(
+        blandet->description,
+        "Serie og parallel i samme kredsløb. Regnes gren for gren med formlerne herunder – eller tegn kredsløbet, "
+        "så regner programmet det hele");
     EXPECT_EQ(blandet->icon, "kreds");
-    EXPECT_EQ(blandet->formulaIds, (std::vector<std::string>{"XL", "XC", "ZRL", "ZRC", "ZRLC", "Zcoil", "pRL", "pRC",
-                                                             "pRLC", "pcos"}));
+    EXPECT_EQ(blandet->formulaIds,
+              (std::vector<std::string>{"XL", "XC", "ZRL", "ZRC", "ZRLC", "Zcoil", "pRL", "pRC", "pRLC", "pcos"}));
     EXPECT_EQ(blandet->pageIds, (std::vector<std::string>{"kredsac"}));
 }
 
-TEST(FormulaSections, LookupByPath) {
+TEST(FormulaSections, LookupByPath)
+{
     struct Case {
         const char* path;
         const char* title;  // nullptr: no such node
@@ -124,7 +130,8 @@ TEST(FormulaSections, LookupByPath) {
     EXPECT_EQ(tfKomp->description, "Kondensatorer til en trefaset belastning");
 }
 
-TEST(FormulaSections, HoldEveryFormulaAndOnlyTheThreePhaseLock) {
+TEST(FormulaSections, HoldEveryFormulaAndOnlyTheThreePhaseLock)
+{
     std::set<std::string> listed;
     std::set<std::string> locked;
     walk(fl::formulaSections(), "", [&](const FormulaSection& node, const std::string& path) {

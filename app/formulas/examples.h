@@ -14,9 +14,9 @@
 namespace fl {
 
 // Constant lists, fixed from program start.
-extern const std::vector<double> e12Base;             // 10 12 15 ... 82, one decade
-extern const std::vector<double> exampleFrequencies;  // Hz; 50 twice, so a third of all picks
-extern const std::vector<double> motorPowers;         // rated motor outputs in W
+extern const std::vector<double> e12Base;                     // 10 12 15 ... 82, one decade
+extern const std::vector<double> exampleFrequencies;          // Hz; 50 twice, so a third of all picks
+extern const std::vector<double> motorPowers;                 // rated motor outputs in W
 extern const std::map<std::string, std::string> symbolUnits;  // read by unitOf
 
 // The shared MT19937, seeded once from the operating system on first use.

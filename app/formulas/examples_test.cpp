@@ -14,7 +14,8 @@
 
 namespace {
 
-TEST(Examples, Round3) {
+TEST(Examples, Round3)
+{
     const std::pair<double, double> cases[] = {
         {123.45, 123}, {0.0012345, 0.00123}, {-987.65, -988}, {2.0 / 3, 0.667}, {999.6, 1000}, {0, 0}, {1e-300, 1e-300},
     };
@@ -28,19 +29,17 @@ TEST(Examples, Round3) {
     EXPECT_EQ(fl::round3(-inf), -inf);
 }
 
-TEST(Examples, RoundTo) {
+TEST(Examples, RoundTo)
+{
     struct Case {
         double x;
         int decimals;
         double want;
     };
     const Case cases[] = {
-        {0.8567, 2, 0.86},
-        {0.845, 2, 0.84},  // the double nearest 0.845 lies just below it
-        {0.7, 2, 0.7},
-        {-2.5, 0, -2},     // an exact tie goes to even, as printed output does
-        {1234.5678, 1, 1234.6},
-        {1e300, 2, 1e300},
+        {0.8567, 2, 0.86},      {0.845, 2, 0.84},  // the double nearest 0.845 lies just below it
+        {0.7, 2, 0.7},          {-2.5, 0, -2},     // an exact tie goes to even, as printed output does
+        {1234.5678, 1, 1234.6}, {1e300, 2, 1e300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -48,7 +47,8 @@ TEST(Examples, RoundTo) {
     }
 }
 
-TEST(Examples, RandomStdValue) {
+TEST(Examples, RandomStdValue)
+{
     fl::reseedRng(7);
     const std::set<double> decade{100, 120, 150, 180, 220, 270, 330, 390, 470, 560, 680, 820, 1000};
     std::map<double, int> seen;
@@ -67,7 +67,8 @@ TEST(Examples, RandomStdValue) {
     EXPECT_EQ(fl::randomStdValue(5, 1), 5);
 }
 
-TEST(Examples, RandomSlipSpeedLiesBelowASynchronousSpeed) {
+TEST(Examples, RandomSlipSpeedLiesBelowASynchronousSpeed)
+{
     fl::reseedRng(11);
     const std::map<double, std::pair<double, double>> bands{
         {3000, {2790, 2940}}, {1500, {1395, 1470}}, {1000, {930, 980}}, {750, {700, 735}}};
@@ -85,7 +86,8 @@ TEST(Examples, RandomSlipSpeedLiesBelowASynchronousSpeed) {
     EXPECT_EQ(hitBands.size(), 4u);
 }
 
-TEST(Examples, PickIsUniformOverTheListIncludingRepeats) {
+TEST(Examples, PickIsUniformOverTheListIncludingRepeats)
+{
     fl::reseedRng(3);
     std::map<double, int> counts;
     const int draws = 60000;
@@ -97,7 +99,8 @@ TEST(Examples, PickIsUniformOverTheListIncludingRepeats) {
     EXPECT_EQ(&fl::pick(one), &one[0]);
 }
 
-TEST(Examples, ReseedRepeatsTheSequence) {
+TEST(Examples, ReseedRepeatsTheSequence)
+{
     fl::reseedRng(99);
     const double a = fl::uniform(0, 1), b = fl::uniform(-5, 5);
     const auto gen = fl::findFormula("motI3")->example();
@@ -109,15 +112,16 @@ TEST(Examples, ReseedRepeatsTheSequence) {
     EXPECT_LT(a, 1);
 }
 
-TEST(Examples, UnitOf) {
+TEST(Examples, UnitOf)
+{
     const std::pair<const char*, const char*> cases[] = {
-        {"M", "Nm"},  {"n_s", "o/min"}, {"nr", "o/min"}, {"s", "%"},  {"omega", "rad/s"}, {"k_st", ""},
-        {"U1", "V"},  {"Umax", "V"},    {"UR", "V"},     {"dU", "V"}, {"dUp", "%"},        {"cosphi", ""},
-        {"cosphi1", ""}, {"phi", "°"},  {"phi_2", "°"},  {"phi2", ""}, {"alpha", ""},      {"S", "VA"},
-        {"S2", "VA"}, {"S_N", ""},      {"L", "H"},      {"Lk", "m"}, {"l", "m"},          {"q", "mm²"},
-        {"qmin", "mm²"}, {"q1", ""},    {"rho", "Ω·mm²/m"}, {"E", ""}, {"", ""},           {"f", "Hz"},
-        {"f_r", "Hz"}, {"NV", ""},      {"n", ""},       {"u", ""},   {"I_N", "A"},        {"C", "F"},
-        {"Q", "VAr"}, {"X", "Ω"},       {"Z_s", "Ω"},    {"B", "S"},  {"P_2", "W"},        {"T", ""},
+        {"M", "Nm"},     {"n_s", "o/min"}, {"nr", "o/min"},    {"s", "%"},   {"omega", "rad/s"}, {"k_st", ""},
+        {"U1", "V"},     {"Umax", "V"},    {"UR", "V"},        {"dU", "V"},  {"dUp", "%"},       {"cosphi", ""},
+        {"cosphi1", ""}, {"phi", "°"},     {"phi_2", "°"},     {"phi2", ""}, {"alpha", ""},      {"S", "VA"},
+        {"S2", "VA"},    {"S_N", ""},      {"L", "H"},         {"Lk", "m"},  {"l", "m"},         {"q", "mm²"},
+        {"qmin", "mm²"}, {"q1", ""},       {"rho", "Ω·mm²/m"}, {"E", ""},    {"", ""},           {"f", "Hz"},
+        {"f_r", "Hz"},   {"NV", ""},       {"n", ""},          {"u", ""},    {"I_N", "A"},       {"C", "F"},
+        {"Q", "VAr"},    {"X", "Ω"},       {"Z_s", "Ω"},       {"B", "S"},   {"P_2", "W"},       {"T", ""},
     };
     for (const auto& [symbol, unit] : cases) {
         SCOPED_TRACE(symbol);
@@ -127,7 +131,8 @@ TEST(Examples, UnitOf) {
 
 // Each generator gives exactly the formula's quantities but the main one, and the values
 // solve: the main form gives a positive answer and every stored form gets them back.
-TEST(Examples, GeneratorsFitTheirFormulas) {
+TEST(Examples, GeneratorsFitTheirFormulas)
+{
     fl::reseedRng(2024);
     int withGenerator = 0;
     for (const fl::Formula& f : fl::formulas()) {
@@ -152,7 +157,8 @@ TEST(Examples, GeneratorsFitTheirFormulas) {
 }
 
 // The values must also be realistic: what a student meets on a name plate or in a task.
-TEST(Examples, GeneratorValuesAreRealistic) {
+TEST(Examples, GeneratorValuesAreRealistic)
+{
     fl::reseedRng(5);
     auto gen = [](const char* id) { return fl::findFormula(id)->example(); };
     const std::set<double> syncSpeeds{3000, 1500, 1000, 750};

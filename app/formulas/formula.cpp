@@ -15,12 +15,20 @@ const std::string topicTrefaset = "Trefaset";
 const std::string sourceStandard = "– standardformel";
 const std::string sourceYD = "YΔ-arket";
 
-Formula::Formula(const std::string& id, const std::string& topic, const std::string& title,
-                 const std::string& source, const std::string& keywords, const std::string& figure,
-                 std::vector<FormulaVar> vars, std::vector<std::pair<std::string, std::string>> forms,
-                 const std::string& note)
-    : id(id), topic(topic), title(title), source(source), keywords(keywords), figure(figure),
-      note(note), vars(std::move(vars)), forms(std::move(forms)) {}
+Formula::Formula(const std::string& id, const std::string& topic, const std::string& title, const std::string& source,
+                 const std::string& keywords, const std::string& figure, std::vector<FormulaVar> vars,
+                 std::vector<std::pair<std::string, std::string>> forms, const std::string& note)
+    : id(id),
+      topic(topic),
+      title(title),
+      source(source),
+      keywords(keywords),
+      figure(figure),
+      note(note),
+      vars(std::move(vars)),
+      forms(std::move(forms))
+{
+}
 
 namespace {
 
@@ -33,8 +41,7 @@ struct GroupRow {
 const GroupRow groupTable[] = {
     {"Jævnstrøm", "ohm power powerR powerU par2 formod shunt wire qd vd1 vd2 vd3"},
     {"Batteri", "batt battE ik cells"},
-    {"Vekselstrøm",
-     "eff XL XC ZRL ZRC ZRLC Zcoil URL URC URLC ULX UCX cosZ cosU cosP phi Pac Qac SPQ QX QUI reson"},
+    {"Vekselstrøm", "eff XL XC ZRL ZRC ZRLC Zcoil URL URC URLC ULX UCX cosZ cosU cosP phi Pac Qac SPQ QX QUI reson"},
     {"Parallel vekselstrøm", "pRL pRC pRLC pcos"},
     {"Transformer", "trU trI trR S"},
     {"Kompensering", "kompQ kompC"},
@@ -50,13 +57,15 @@ const GroupRow groupTable[] = {
     {"Installationstest", "instRe instIa instZs"},
 };
 
-void setGroup(std::vector<Formula>& all, const std::string& ids, const std::string& group) {
+void setGroup(std::vector<Formula>& all, const std::string& ids, const std::string& group)
+{
     for (const std::string& id : app::splitString(ids, ' '))
         for (Formula& f : all)
             if (f.id == id) f.group = group;
 }
 
-void assignGroups(std::vector<Formula>& all) {
+void assignGroups(std::vector<Formula>& all)
+{
     for (const GroupRow& row : groupTable) setGroup(all, row.ids, row.group);
     setGroup(all, "eff acT acW acSS acMid acForm acInst acVinkel", "Vekselspænding");
     for (Formula& f : all)
@@ -65,7 +74,8 @@ void assignGroups(std::vector<Formula>& all) {
 
 }  // namespace
 
-std::vector<Formula> buildFormulas() {
+std::vector<Formula> buildFormulas()
+{
     std::vector<tables::RecordRow> records = tables::recordRows();
     std::vector<tables::FormsRow> stored = tables::formsRows();
     if (records.size() != stored.size()) throw std::logic_error("formula tables differ in length");
@@ -82,8 +92,8 @@ std::vector<Formula> buildFormulas() {
         forms.emplace_back(r.vars.front().symbol, r.mainForm);
         for (auto& form : s.stored) forms.push_back(std::move(form));
 
-        Formula& f = all.emplace_back(r.id, r.topic, r.title, r.source, s.keywords, r.figure,
-                                      std::move(r.vars), std::move(forms), tables::noteFor(r.id));
+        Formula& f = all.emplace_back(r.id, r.topic, r.title, r.source, s.keywords, r.figure, std::move(r.vars),
+                                      std::move(forms), tables::noteFor(r.id));
         tables::applyExtras(f);
         f.example = exampleGeneratorFor(f.id);
     }
@@ -91,18 +101,21 @@ std::vector<Formula> buildFormulas() {
     return all;
 }
 
-const std::vector<Formula>& formulas() {
+const std::vector<Formula>& formulas()
+{
     static const std::vector<Formula> all = buildFormulas();
     return all;
 }
 
-const Formula* findFormula(const std::string& id) {
+const Formula* findFormula(const std::string& id)
+{
     for (const Formula& f : formulas())
         if (f.id == id) return &f;
     return nullptr;
 }
 
-bool isHiddenId(const std::string& id) {
+bool isHiddenId(const std::string& id)
+{
     return app::appConfig().lockedPages.count(id) > 0;
 }
 

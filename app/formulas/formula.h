@@ -36,19 +36,18 @@ struct FormulaAux {
 using ExampleGenerator = std::function<std::map<std::string, double>()>;
 
 struct Formula {
-    Formula(const std::string& id, const std::string& topic, const std::string& title,
-            const std::string& source, const std::string& keywords, const std::string& figure,
-            std::vector<FormulaVar> vars, std::vector<std::pair<std::string, std::string>> forms,
-            const std::string& note);
+    Formula(const std::string& id, const std::string& topic, const std::string& title, const std::string& source,
+            const std::string& keywords, const std::string& figure, std::vector<FormulaVar> vars,
+            std::vector<std::pair<std::string, std::string>> forms, const std::string& note);
 
-    std::string id;        // route id of the formula page
+    std::string id;  // route id of the formula page
     std::string topic;
     std::string title;
-    std::string source;    // where it stands in the printed collection
-    std::string keywords;  // search words, separated by single spaces
-    std::string figure;    // illustration id, "" for none
-    std::string note;      // HTML fragment, "" for none
-    std::string group;     // assigned after building
+    std::string source;            // where it stands in the printed collection
+    std::string keywords;          // search words, separated by single spaces
+    std::string figure;            // illustration id, "" for none
+    std::string note;              // HTML fragment, "" for none
+    std::string group;             // assigned after building
     std::vector<FormulaVar> vars;  // display order; the first is what the main form gives
     // Solve-for forms {symbol, expression}: the main form first, then stored rearrangements.
     // A quantity without an entry cannot be solved for.

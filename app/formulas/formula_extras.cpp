@@ -10,27 +10,23 @@ namespace fl::tables {
 namespace {
 
 // Written as a user types them: decimal comma, SI prefix.
-const std::map<std::string, std::map<std::string, std::string>>& presetTable() {
+const std::map<std::string, std::map<std::string, std::string>>& presetTable()
+{
     static const std::map<std::string, std::map<std::string, std::string>> table{
-        {"wire", {{"rho", "0,0175"}}},
-        {"XL", {{"f", "50"}}},
-        {"XC", {{"f", "50"}}},
-        {"kompC", {{"f", "50"}}},
-        {"motNs", {{"f", "50"}}},
-        {"motFr", {{"f", "50"}}},
-        {"motI3", {{"U_N", "400"}}},
-        {"motI1", {{"U", "230"}}},
-        {"acVinkel", {{"f", "50"}}},
-        {"instRe", {{"U_L", "50"}, {"I_dn", "30m"}}},
-        {"instIa", {{"k_a", "10"}}},
-        {"instZs", {{"U_0", "230"}}},
+        {"wire", {{"rho", "0,0175"}}}, {"XL", {{"f", "50"}}},
+        {"XC", {{"f", "50"}}},         {"kompC", {{"f", "50"}}},
+        {"motNs", {{"f", "50"}}},      {"motFr", {{"f", "50"}}},
+        {"motI3", {{"U_N", "400"}}},   {"motI1", {{"U", "230"}}},
+        {"acVinkel", {{"f", "50"}}},   {"instRe", {{"U_L", "50"}, {"I_dn", "30m"}}},
+        {"instIa", {{"k_a", "10"}}},   {"instZs", {{"U_0", "230"}}},
     };
     return table;
 }
 
 }  // namespace
 
-void applyExtras(Formula& f) {
+void applyExtras(Formula& f)
+{
     auto preset = presetTable().find(f.id);
     if (preset != presetTable().end()) f.presets = preset->second;
 
@@ -41,8 +37,9 @@ void applyExtras(Formula& f) {
         // The stored forms take the inductive branch (I_L > I_C); these are the capacitive ones.
         f.altForms = {{"I_L", "I_C-sqrt(I**2-I_R**2)"}, {"I_C", "I_L+sqrt(I**2-I_R**2)"}};
         f.altCondition = "hvis kredsen i stedet er kapacitiv (I<sub>C</sub> > I<sub>L</sub>)";
-        f.altNote = "Den induktive løsning giver et negativt tal, så kredsen må være "
-                    "<b>kapacitiv</b> (I<sub>C</sub> > I<sub>L</sub>). Så vender fortegnet:";
+        f.altNote =
+            "Den induktive løsning giver et negativt tal, så kredsen må være "
+            "<b>kapacitiv</b> (I<sub>C</sub> > I<sub>L</sub>). Så vender fortegnet:";
     }
 }
 

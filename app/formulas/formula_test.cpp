@@ -23,38 +23,43 @@ using fl::testing::evalMain;
 using fl::testing::expectStoredFormsRecover;
 using fl::testing::withAux;
 
-const Formula& get(const std::string& id) {
+const Formula& get(const std::string& id)
+{
     const Formula* f = fl::findFormula(id);
     if (!f) throw std::runtime_error("no formula " + id);
     return *f;
 }
 
-std::vector<std::string> formSymbols(const Formula& f) {
+std::vector<std::string> formSymbols(const Formula& f)
+{
     std::vector<std::string> out;
     for (const auto& form : f.forms) out.push_back(form.first);
     return out;
 }
 
-std::vector<std::string> varSymbols(const Formula& f) {
+std::vector<std::string> varSymbols(const Formula& f)
+{
     std::vector<std::string> out;
     for (const auto& v : f.vars) out.push_back(v.symbol);
     return out;
 }
 
 template <class Pred>
-std::set<std::string> idsWhere(Pred pred) {
+std::set<std::string> idsWhere(Pred pred)
+{
     std::set<std::string> out;
     for (const Formula& f : fl::formulas())
         if (pred(f)) out.insert(f.id);
     return out;
 }
 
-TEST(FormulaCollection, BuildOrderAndLookup) {
+TEST(FormulaCollection, BuildOrderAndLookup)
+{
     const auto& all = fl::formulas();
     EXPECT_EQ(&all, &fl::formulas());
     ASSERT_EQ(all.size(), 118u);
-    const std::pair<std::size_t, const char*> positions[] = {
-        {1, "ohm"}, {46, "reson"}, {47, "pyth"}, {74, "tfS"}, {89, "tf23"}, {90, "kompQ"}, {118, "instZs"}};
+    const std::pair<std::size_t, const char*> positions[] = {{1, "ohm"},   {46, "reson"}, {47, "pyth"},   {74, "tfS"},
+                                                             {89, "tf23"}, {90, "kompQ"}, {118, "instZs"}};
     for (const auto& [row, id] : positions) {
         SCOPED_TRACE(id);
         EXPECT_EQ(all[row - 1].id, id);
@@ -70,14 +75,22 @@ TEST(FormulaCollection, BuildOrderAndLookup) {
     EXPECT_EQ(get("phi").vars[0].symbol, "phi");
 }
 
-TEST(FormulaCollection, GroupsPerTopic) {
+TEST(FormulaCollection, GroupsPerTopic)
+{
     std::map<std::string, std::map<std::string, int>> counts;
     for (const Formula& f : fl::formulas()) ++counts[f.topic][f.group];
     const std::map<std::string, std::map<std::string, int>> want{
         {"El-lære",
-         {{"Jævnstrøm", 12}, {"Batteri", 4}, {"Vekselspænding", 8}, {"Vekselstrøm", 21},
-          {"Parallel vekselstrøm", 4}, {"Transformer", 4}, {"Kompensering", 2}, {"Energi og pris", 7},
-          {"Motorer", 10}, {"Installationstest", 3}}},
+         {{"Jævnstrøm", 12},
+          {"Batteri", 4},
+          {"Vekselspænding", 8},
+          {"Vekselstrøm", 21},
+          {"Parallel vekselstrøm", 4},
+          {"Transformer", 4},
+          {"Kompensering", 2},
+          {"Energi og pris", 7},
+          {"Motorer", 10},
+          {"Installationstest", 3}}},
         {"Matematik",
          {{"Trekanter og trigonometri", 7}, {"Arealer", 8}, {"Polygoner", 3}, {"Cirkler", 6}, {"Vektorer", 3}}},
         {"Trefaset", {{"Stjerne og trekant", 5}, {"Trefaset effekt", 6}, {"Fejl", 5}}},
@@ -90,7 +103,8 @@ TEST(FormulaCollection, GroupsPerTopic) {
     EXPECT_EQ(idsWhere([](const Formula& f) { return f.group == "Motorer"; }).size(), 10u);
 }
 
-TEST(FormulaCollection, RecordInvariants) {
+TEST(FormulaCollection, RecordInvariants)
+{
     std::set<std::string> ids;
     for (const Formula& f : fl::formulas()) {
         SCOPED_TRACE(f.id);
@@ -129,7 +143,8 @@ TEST(FormulaCollection, RecordInvariants) {
 
 // Every expression parses and names only the formula's quantities (and its aux symbols);
 // a stored form never uses the quantity it solves for.
-TEST(FormulaCollection, FormsParseOverOwnQuantities) {
+TEST(FormulaCollection, FormsParseOverOwnQuantities)
+{
     for (const Formula& f : fl::formulas()) {
         SCOPED_TRACE(f.id);
         std::set<std::string> allowed;
@@ -156,10 +171,10 @@ TEST(FormulaCollection, FormsParseOverOwnQuantities) {
     }
 }
 
-TEST(FormulaCollection, SolvableQuantities) {
+TEST(FormulaCollection, SolvableQuantities)
+{
     const std::map<std::string, std::vector<std::string>> partial{
-        {"ZRLC", {"Z", "R"}}, {"URLC", {"U", "UR"}}, {"heron", {"A"}},
-        {"polyA", {"A", "x"}}, {"segment", {"A", "r"}}};
+        {"ZRLC", {"Z", "R"}}, {"URLC", {"U", "UR"}}, {"heron", {"A"}}, {"polyA", {"A", "x"}}, {"segment", {"A", "r"}}};
     int complete = 0;
     for (const Formula& f : fl::formulas()) {
         SCOPED_TRACE(f.id);
@@ -179,7 +194,7 @@ TEST(FormulaCollection, SolvableQuantities) {
     EXPECT_EQ(formSymbols(get("ohm")), (std::vector<std::string>{"U", "I", "R"}));
     EXPECT_EQ(formSymbols(get("power")), (std::vector<std::string>{"P", "I", "U"}));
     EXPECT_EQ(varSymbols(get("power")), (std::vector<std::string>{"P", "U", "I"}));
-    const std::set<std::string> reordered{"power", "wire",  "XL",    "XC",    "polyA", "arc",   "sector",
+    const std::set<std::string> reordered{"power", "wire",  "XL",    "XC",    "polyA",   "arc",   "sector",
                                           "tfP",   "tfFD1", "tfFD2", "kompC", "motSlip", "motI3", "motI1"};
     EXPECT_EQ(idsWhere([](const Formula& f) {
                   const auto v = varSymbols(f);
@@ -191,31 +206,33 @@ TEST(FormulaCollection, SolvableQuantities) {
 
 // Where a quantity occurs more than once in the main form the engine cannot isolate it
 // and relies on the stored expression; these are exactly the known cases.
-TEST(FormulaCollection, StoredFormsNeededForRepeatedQuantities) {
+TEST(FormulaCollection, StoredFormsNeededForRepeatedQuantities)
+{
     std::set<std::pair<std::string, std::string>> repeated;
     for (const Formula& f : fl::formulas()) {
         const fl::NodePtr main = fl::parseExpr(f.forms[0].second);
         for (std::size_t i = 1; i < f.forms.size(); ++i)
             if (fl::countVar(main, f.forms[i].first) > 1) repeated.emplace(f.id, f.forms[i].first);
     }
-    const std::set<std::pair<std::string, std::string>> want{
-        {"formod", "UV"}, {"cells", "n"}, {"polyV", "n"},   {"tfFY", "R"},    {"tfFD1", "U_N"},
-        {"tfFD1", "R"},   {"tfFD2", "U_N"}, {"tfFD2", "R"}, {"motSlip", "n_s"}};
+    const std::set<std::pair<std::string, std::string>> want{{"formod", "UV"}, {"cells", "n"},   {"polyV", "n"},
+                                                             {"tfFY", "R"},    {"tfFD1", "U_N"}, {"tfFD1", "R"},
+                                                             {"tfFD2", "U_N"}, {"tfFD2", "R"},   {"motSlip", "n_s"}};
     EXPECT_EQ(repeated, want);
     EXPECT_EQ(get("cells").forms[1], (std::pair<std::string, std::string>{"n", "I*Ry/(E-I*RI)"}));
     EXPECT_EQ(get("tfFD1").forms[1], (std::pair<std::string, std::string>{"R", "1.5*U_N**2/P_fejl"}));
     EXPECT_EQ(get("tfFD1").forms[2], (std::pair<std::string, std::string>{"U_N", "sqrt(P_fejl*R/1.5)"}));
 }
 
-TEST(FormulaCollection, AnglesAndFigures) {
+TEST(FormulaCollection, AnglesAndFigures)
+{
     std::set<std::pair<std::string, std::string>> angles;
     for (const Formula& f : fl::formulas())
         for (const auto& v : f.vars)
             if (v.unit == "°") angles.emplace(f.id, v.symbol);
     const std::set<std::pair<std::string, std::string>> wantAngles{
-        {"phi", "phi"},    {"Qac", "phi"},   {"tfQ", "phi"},    {"tfQf", "phi"},   {"sinV", "V"},   {"cosV", "V"},
-        {"tanV", "V"},     {"polyV", "V"},   {"arc", "V"},      {"sector", "V"},   {"segment", "V"}, {"vecX", "V"},
-        {"vecY", "V"},     {"polyS", "Vs"},  {"triS", "C"},     {"acInst", "alpha"}, {"acVinkel", "alpha"}};
+        {"phi", "phi"}, {"Qac", "phi"},  {"tfQ", "phi"}, {"tfQf", "phi"},     {"sinV", "V"},        {"cosV", "V"},
+        {"tanV", "V"},  {"polyV", "V"},  {"arc", "V"},   {"sector", "V"},     {"segment", "V"},     {"vecX", "V"},
+        {"vecY", "V"},  {"polyS", "Vs"}, {"triS", "C"},  {"acInst", "alpha"}, {"acVinkel", "alpha"}};
     EXPECT_EQ(angles, wantAngles);
 
     std::vector<std::string> firstUse;
@@ -227,17 +244,18 @@ TEST(FormulaCollection, AnglesAndFigures) {
             firstUse.push_back(f.figure);
     }
     const std::vector<std::string> wantFigures{
-        "circ",  "par2",  "formod", "shunt", "wire", "circD", "vd",   "batt",   "trafo",   "eff",
-        "ZRL",   "ZRC",   "ZRLC",   "Zcoil", "URL",  "URC",   "URLC", "cosZ",   "cosU",    "cosP",
-        "phiT",  "Pac",   "Qac",    "SPQ",   "parI", "rt",    "trig", "t45",    "t30",     "triA",
-        "triS",  "heron", "trap",   "paral", "rect", "rhomb", "square", "poly", "circO",   "circA",
-        "arc",   "sector", "segment", "vec1", "tfPow", "tfY", "tfD",  "tfDbrudt", "komp"};
+        "circ", "par2",   "formod",  "shunt", "wire",  "circD", "vd",     "batt",     "trafo", "eff",
+        "ZRL",  "ZRC",    "ZRLC",    "Zcoil", "URL",   "URC",   "URLC",   "cosZ",     "cosU",  "cosP",
+        "phiT", "Pac",    "Qac",     "SPQ",   "parI",  "rt",    "trig",   "t45",      "t30",   "triA",
+        "triS", "heron",  "trap",    "paral", "rect",  "rhomb", "square", "poly",     "circO", "circA",
+        "arc",  "sector", "segment", "vec1",  "tfPow", "tfY",   "tfD",    "tfDbrudt", "komp"};
     EXPECT_EQ(firstUse, wantFigures);
     EXPECT_EQ(without, 42);
     for (const char* id : {"ohm", "power", "powerR", "powerU"}) EXPECT_EQ(get(id).figure, "circ");
 }
 
-TEST(FormulaCollection, Sources) {
+TEST(FormulaCollection, Sources)
+{
     EXPECT_EQ(idsWhere([](const Formula& f) { return f.source == fl::sourceStandard; }).size(), 28u);
     EXPECT_EQ(idsWhere([](const Formula& f) { return f.source.rfind(fl::sourceYD, 0) == 0; }),
               idsWhere([](const Formula& f) { return f.topic == fl::topicTrefaset; }));
@@ -246,7 +264,8 @@ TEST(FormulaCollection, Sources) {
     EXPECT_EQ(get("pcos").source, "Parallel s. 5–8");
 }
 
-TEST(FormulaCollection, NotesAndExtras) {
+TEST(FormulaCollection, NotesAndExtras)
+{
     EXPECT_EQ(idsWhere([](const Formula& f) { return !f.note.empty(); }).size(), 58u);
     EXPECT_TRUE(get("ohm").note.empty());
     EXPECT_EQ(get("vd3").note, "Regel: ΔU% må højst være 4 %.");
@@ -265,20 +284,22 @@ TEST(FormulaCollection, NotesAndExtras) {
     EXPECT_EQ(s.note, "den halve omkreds");
 
     EXPECT_EQ(idsWhere([](const Formula& f) { return !f.altForms.empty(); }), (std::set<std::string>{"pRLC"}));
-    EXPECT_EQ(idsWhere([](const Formula& f) { return bool(f.example); }),
-              (std::set<std::string>{"enEta", "motNs", "motSlip", "motFr", "motEta", "motTab", "motI3", "motI1",
-                                     "motM", "motStart", "motYD", "acT", "acW", "acInst", "acVinkel", "instRe",
-                                     "instIa", "instZs"}));
+    EXPECT_EQ(
+        idsWhere([](const Formula& f) { return bool(f.example); }),
+        (std::set<std::string>{"enEta", "motNs", "motSlip", "motFr", "motEta", "motTab", "motI3", "motI1", "motM",
+                               "motStart", "motYD", "acT", "acW", "acInst", "acVinkel", "instRe", "instIa", "instZs"}));
 }
 
-TEST(FormulaCollection, HeronUsesItsAuxiliaryHalfPerimeter) {
+TEST(FormulaCollection, HeronUsesItsAuxiliaryHalfPerimeter)
+{
     EXPECT_DOUBLE_EQ(evalMain(get("heron"), {{"a", 3}, {"b", 4}, {"c", 5}}), 6);
     EXPECT_DOUBLE_EQ(evalMain(get("triA"), {{"h", 4}, {"g", 3}}), 6);
 }
 
 // The stored forms of parallel R, L, C take the inductive branch; the second answers
 // give the capacitive circuit back.
-TEST(FormulaCollection, ParallelRlcSecondAnswer) {
+TEST(FormulaCollection, ParallelRlcSecondAnswer)
+{
     const Formula& f = get("pRLC");
     const VarMap capacitive{{"I_R", 3}, {"I_L", 2}, {"I_C", 6}};
     VarMap full = capacitive;
@@ -305,7 +326,8 @@ class SampleDrawer {
 public:
     explicit SampleDrawer(unsigned seed) : gen_(seed) {}
 
-    VarMap draw(const Formula& f) {
+    VarMap draw(const Formula& f)
+    {
         VarMap v;
         for (std::size_t i = 1; i < f.vars.size(); ++i) v[f.vars[i].symbol] = plain(f, f.vars[i]);
         for (const Larger& l : larger)
@@ -323,14 +345,14 @@ private:
         const char* big;
         const char* small;
     };
-    static constexpr Larger larger[] = {
-        {"formod", "U", "UV"},   {"shunt", "I", "IA"},  {"vd2", "U", "UB"},       {"pRLC", "I_L", "I_C"},
-        {"sinV", "hyp", "mod"},  {"cosV", "hyp", "hos"}, {"enBes", "P1", "P2"},   {"motTab", "P_1", "P_2"},
-        {"motSlip", "n_s", "nr"}};
+    static constexpr Larger larger[] = {{"formod", "U", "UV"},  {"shunt", "I", "IA"},     {"vd2", "U", "UB"},
+                                        {"pRLC", "I_L", "I_C"}, {"sinV", "hyp", "mod"},   {"cosV", "hyp", "hos"},
+                                        {"enBes", "P1", "P2"},  {"motTab", "P_1", "P_2"}, {"motSlip", "n_s", "nr"}};
 
     double between(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen_); }
 
-    double plain(const Formula& f, const fl::FormulaVar& var) {
+    double plain(const Formula& f, const fl::FormulaVar& var)
+    {
         const std::string& s = var.symbol;
         if (var.unit == "°") return between(1, 89);
         if (f.id == "kompQ" && s == "cosphi1") return between(0.5, 0.8);
@@ -346,7 +368,8 @@ private:
 // The heart of the collection: for every formula, the main form's result fed into each
 // stored form gives the inputs back. A wrong operator, power or unit factor in any form
 // shows up here.
-TEST(FormulaCollection, StoredFormsInvertTheMainForm) {
+TEST(FormulaCollection, StoredFormsInvertTheMainForm)
+{
     SampleDrawer drawer(20240611);
     for (const Formula& f : fl::formulas()) {
         SCOPED_TRACE(f.id);
@@ -363,7 +386,8 @@ TEST(FormulaCollection, StoredFormsInvertTheMainForm) {
 
 // A few textbook values, so a form that is consistently wrong in both directions
 // (same slip in main and stored form) still shows.
-TEST(FormulaCollection, TextbookValues) {
+TEST(FormulaCollection, TextbookValues)
+{
     struct Case {
         const char* id;
         VarMap given;
@@ -392,7 +416,8 @@ TEST(FormulaCollection, TextbookValues) {
     }
 }
 
-TEST(FormulaCollection, HiddenIdsFollowTheTeachersSwitches) {
+TEST(FormulaCollection, HiddenIdsFollowTheTeachersSwitches)
+{
     auto& locked = app::appConfig().lockedPages;
     const auto saved = locked;
     locked = {"ohm"};

@@ -27,7 +27,6 @@ const FormulaHelp* formulaHelp(const std::string& id);
 void buildFormulaHelp(FormulaHelpTable& table);
 
 // Sets table[id]; a second call for the same id replaces the first entry.
-void addFormulaHelp(FormulaHelpTable& table, const std::string& id, const std::string& usage,
-                    FormulaHints&& hints);
+void addFormulaHelp(FormulaHelpTable& table, const std::string& id, const std::string& usage, FormulaHints&& hints);
 
-} // namespace fl
+}  // namespace fl

@@ -24,7 +24,8 @@ struct HelpText {
     const std::string* text;
 };
 
-std::vector<HelpText> allTexts() {
+std::vector<HelpText> allTexts()
+{
     std::vector<HelpText> out;
     for (const fl::Formula& f : fl::formulas()) {
         const FormulaHelp* h = fl::formulaHelp(f.id);
@@ -37,7 +38,8 @@ std::vector<HelpText> allTexts() {
 
 // Words are runs of letters; bytes of multi-byte characters count as letters so that
 // Danish words are never cut into ASCII pieces.
-std::vector<std::string> words(const std::string& text) {
+std::vector<std::string> words(const std::string& text)
+{
     std::vector<std::string> out;
     std::string word;
     for (unsigned char c : text) {
@@ -53,7 +55,8 @@ std::vector<std::string> words(const std::string& text) {
 }
 
 // The only markup allowed is a flat, closed <sub>…</sub> pair.
-bool subMarkupWellFormed(const std::string& text) {
+bool subMarkupWellFormed(const std::string& text)
+{
     bool open = false;
     for (std::size_t i = text.find('<'); i != std::string::npos; i = text.find('<', i + 1)) {
         if (!open && text.compare(i, 5, "<sub>") == 0) {
@@ -68,13 +71,15 @@ bool subMarkupWellFormed(const std::string& text) {
 }
 
 // Unicode characters of a UTF-8 text: every byte that does not continue a sequence.
-std::size_t characters(const std::string& text) {
+std::size_t characters(const std::string& text)
+{
     std::size_t n = 0;
     for (unsigned char c : text) n += (c & 0xC0) != 0x80;
     return n;
 }
 
-bool hasHtmlEntity(const std::string& text) {
+bool hasHtmlEntity(const std::string& text)
+{
     for (std::size_t i = text.find('&'); i != std::string::npos; i = text.find('&', i + 1)) {
         std::size_t j = i + 1;
         while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '#')) ++j;
@@ -83,7 +88,8 @@ bool hasHtmlEntity(const std::string& text) {
     return false;
 }
 
-bool hasDecimalPoint(const std::string& text) {
+bool hasDecimalPoint(const std::string& text)
+{
     for (std::size_t i = 1; i + 1 < text.size(); ++i)
         if (text[i] == '.' && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
             std::isdigit(static_cast<unsigned char>(text[i + 1])))
@@ -91,7 +97,8 @@ bool hasDecimalPoint(const std::string& text) {
     return false;
 }
 
-TEST(FormulaHelp, LookupIsExactAndStable) {
+TEST(FormulaHelp, LookupIsExactAndStable)
+{
     const FormulaHelp* ohm = fl::formulaHelp("ohm");
     ASSERT_NE(ohm, nullptr);
     EXPECT_EQ(fl::formulaHelp("ohm"), ohm);
@@ -101,7 +108,8 @@ TEST(FormulaHelp, LookupIsExactAndStable) {
     }
 }
 
-TEST(FormulaHelp, OneEntryPerFormulaWithItsQuantitiesInOrder) {
+TEST(FormulaHelp, OneEntryPerFormulaWithItsQuantitiesInOrder)
+{
     std::set<std::string> ids;
     for (const fl::Formula& f : fl::formulas()) {
         SCOPED_TRACE(f.id);
@@ -122,7 +130,8 @@ TEST(FormulaHelp, OneEntryPerFormulaWithItsQuantitiesInOrder) {
     EXPECT_EQ(table.size(), 118u);
 }
 
-TEST(FormulaHelp, UsageOpensAsTheFormulaPageExpects) {
+TEST(FormulaHelp, UsageOpensAsTheFormulaPageExpects)
+{
     // The page shows the paragraph after "Bruges til:"; only the two laws open with their own name.
     for (const fl::Formula& f : fl::formulas()) {
         SCOPED_TRACE(f.id);
@@ -137,20 +146,21 @@ TEST(FormulaHelp, UsageOpensAsTheFormulaPageExpects) {
     }
 }
 
-TEST(FormulaHelp, TextsAreFinishedDanishHtmlFragments) {
+TEST(FormulaHelp, TextsAreFinishedDanishHtmlFragments)
+{
     // Words that give away English or unfinished text; none of them is Danish.
     const std::set<std::string> english = {
-        "the", "and", "of", "is", "are", "with", "when", "which", "this", "that", "from", "use",
-        "used", "see", "value", "voltage", "current", "power", "resistance", "formula", "peak",
-        "rms", "true", "false", "example", "help", "hint", "usage", "text", "placeholder",
-        "todo", "fixme", "tbd", "lorem", "ipsum"};
+        "the",        "and",     "of",          "is",   "are",   "with",  "when",    "which",   "this",
+        "that",       "from",    "use",         "used", "see",   "value", "voltage", "current", "power",
+        "resistance", "formula", "peak",        "rms",  "true",  "false", "example", "help",    "hint",
+        "usage",      "text",    "placeholder", "todo", "fixme", "tbd",   "lorem",   "ipsum"};
     const auto texts = allTexts();
     ASSERT_EQ(texts.size(), 118u + 360u);
     for (const HelpText& t : texts) {
         SCOPED_TRACE(t.where + ": " + *t.text);
         EXPECT_FALSE(hasHtmlEntity(*t.text));
         EXPECT_TRUE(subMarkupWellFormed(*t.text));
-        EXPECT_FALSE(hasDecimalPoint(*t.text));  // decimal comma throughout
+        EXPECT_FALSE(hasDecimalPoint(*t.text));                     // decimal comma throughout
         EXPECT_EQ(t.text->find_first_of("*^"), std::string::npos);  // "·" and "²", not formula language
         EXPECT_EQ(t.text->find(" - "), std::string::npos);          // a dash is "–"
         EXPECT_EQ(t.text->find("  "), std::string::npos);
@@ -158,7 +168,8 @@ TEST(FormulaHelp, TextsAreFinishedDanishHtmlFragments) {
     }
 }
 
-TEST(FormulaHelp, TextLengthsAreWithinBounds) {
+TEST(FormulaHelp, TextLengthsAreWithinBounds)
+{
     // Catches stubs and runaway texts: paragraphs run 122 to 634 characters, hints 11 to 151.
     for (const fl::Formula& f : fl::formulas()) {
         SCOPED_TRACE(f.id);
@@ -189,18 +200,21 @@ const GivenEntry kGiven[] = {
      "strømmen til 20 mA. Den gælder for ohmske komponenter (modstande, varmelegemer, "
      "glødetråde) i jævnstrøm og for effektværdier i vekselstrøm. I vekselstrøm med spoler og "
      "kondensatorer bruges impedansen Z i stedet for R.",
-     {{"U", "Spændingen over komponenten – ikke nødvendigvis kildens spænding, hvis der sidder flere "
-            "komponenter i serie. Måles i volt."},
-      {"I", "Strømmen gennem komponenten. Den er den samme hele vejen rundt i en serieforbindelse. "
-            "Måles i ampere; skriv fx 20m for 20 mA."},
+     {{"U",
+       "Spændingen over komponenten – ikke nødvendigvis kildens spænding, hvis der sidder flere "
+       "komponenter i serie. Måles i volt."},
+      {"I",
+       "Strømmen gennem komponenten. Den er den samme hele vejen rundt i en serieforbindelse. "
+       "Måles i ampere; skriv fx 20m for 20 mA."},
       {"R", "Komponentens modstand i ohm. Skriv 4,7k for 4,7 kΩ."}}},
     {"vd3",
      "Bruges til at udtrykke spændingsfaldet i procent af forsyningsspændingen, fordi "
      "grænserne i installationsreglerne er angivet sådan. Et spændingsfald på 9 V ved 230 V er "
      "3,9 %. Formlen gør det muligt at sammenligne kabler ved forskellige spændinger og tjekke "
      "mod grænsen.",
-     {{"dUp", "Spændingsfaldet i procent af forsyningsspændingen. Tommelfingerregel i opgaverne: højst "
-              "4 %."},
+     {{"dUp",
+       "Spændingsfaldet i procent af forsyningsspændingen. Tommelfingerregel i opgaverne: højst "
+       "4 %."},
       {"dU", "Spændingsfaldet i volt, fundet med I · R<sub>L</sub> eller U − U<sub>B</sub>."},
       {"U", "Forsyningsspændingen i volt, fx 230 eller 400 V."}}},
     {"motSlip",
@@ -220,11 +234,13 @@ const GivenEntry kGiven[] = {
      "den – og bør ligge et stykke under, fordi lederne er varmere og har større modstand, når "
      "installationen er belastet. For en fejlstrømsafbryder sættes I<sub>a</sub> = IΔn, så "
      "grænsen bliver meget høj (230 / 0,03 ≈ 7,7 kΩ).",
-     {{"Z_s", "Den største tilladte sløjfeimpedans i ohm – summen af impedansen fra transformeren "
-              "gennem fasen ud til fejlstedet og hjem gennem PE."},
+     {{"Z_s",
+       "Den største tilladte sløjfeimpedans i ohm – summen af impedansen fra transformeren "
+       "gennem fasen ud til fejlstedet og hjem gennem PE."},
       {"U_0", "Spændingen mellem fase og jord i volt, 230 V i det danske net."},
-      {"I_a", "Udløsestrømmen for beskyttelsen i ampere: k · I<sub>n</sub> for en automatsikring, IΔn "
-              "for en fejlstrømsafbryder."}}},
+      {"I_a",
+       "Udløsestrømmen for beskyttelsen i ampere: k · I<sub>n</sub> for en automatsikring, IΔn "
+       "for en fejlstrømsafbryder."}}},
     {"pyth",
      "Bruges i alle retvinklede trekanter til at finde den tredje side, når to er kendt. I "
      "el-lære er det samme formel, der ligger bag modstands-, spændings-, strøm- og "
@@ -236,7 +252,8 @@ const GivenEntry kGiven[] = {
       {"b", "Den anden katete."}}},
 };
 
-TEST(FormulaHelp, FixedEntriesWordForWord) {
+TEST(FormulaHelp, FixedEntriesWordForWord)
+{
     for (const GivenEntry& g : kGiven) {
         SCOPED_TRACE(g.id);
         const FormulaHelp* h = fl::formulaHelp(g.id);
@@ -248,7 +265,8 @@ TEST(FormulaHelp, FixedEntriesWordForWord) {
 
 // The value a phrase such as "4,7 kΩ", "60 W" or "95 %" names, in the quantity's own unit
 // ("kW" takes 60 W as 0,06; a unitless quantity takes 95 % as 0,95). NaN when unreadable.
-double namedValue(const std::string& number, const std::string& unitText, const std::string& quantityUnit) {
+double namedValue(const std::string& number, const std::string& unitText, const std::string& quantityUnit)
+{
     double n = 0;
     std::string ignored;
     if (!app::parseNumber(number, n, ignored) || !ignored.empty()) return NAN;
@@ -271,7 +289,8 @@ double namedValue(const std::string& number, const std::string& unitText, const 
 }
 
 // "Skriv 4,7k for 4,7 kΩ": what the text tells the learner to type must read back as the value it names.
-TEST(FormulaHelp, TypedExamplesReadBackAsTheValueNamed) {
+TEST(FormulaHelp, TypedExamplesReadBackAsTheValueNamed)
+{
     static const std::regex typed(
         "[Ss]kriv (?:fx )?([0-9]+(?:,[0-9]+)?(?:k|m|u|µ)?)(?: eller ([0-9]+(?:,[0-9]+)?(?:k|m|u|µ)?))? "
         "for ([0-9]+(?:,[0-9]+)?) ([^ .;,]+)");
@@ -298,7 +317,8 @@ TEST(FormulaHelp, TypedExamplesReadBackAsTheValueNamed) {
     EXPECT_GT(checked, 0);  // the pattern still finds the examples
 }
 
-TEST(FormulaHelp, AddingAnIdAgainReplacesTheEntry) {
+TEST(FormulaHelp, AddingAnIdAgainReplacesTheEntry)
+{
     fl::FormulaHelpTable table;
     fl::addFormulaHelp(table, "x", "Bruges første gang.", {{"a", "A"}});
     fl::addFormulaHelp(table, "x", "Bruges anden gang.", {{"b", "B"}, {"c", "C"}});

@@ -6,14 +6,16 @@ namespace fl {
 
 namespace {
 
-bool keyCovers(const std::string& entryKey, const std::string& key) {
+bool keyCovers(const std::string& entryKey, const std::string& key)
+{
     if (!entryKey.empty() && entryKey.back() == '|') return app::startsWith(key, entryKey);
     return entryKey == key;
 }
 
 }  // namespace
 
-std::string lockedByKey(const std::string& key) {
+std::string lockedByKey(const std::string& key)
+{
     for (const CatalogueEntry& entry : pageCatalogue()) {
         if (!isHiddenId(entry.id)) continue;
         for (const std::string& entryKey : entry.keys)
@@ -22,9 +24,13 @@ std::string lockedByKey(const std::string& key) {
     return "";
 }
 
-bool isKeyOpen(const std::string& key) { return lockedByKey(key).empty(); }
+bool isKeyOpen(const std::string& key)
+{
+    return lockedByKey(key).empty();
+}
 
-std::string lockedBy(const std::string& routeId) {
+std::string lockedBy(const std::string& routeId)
+{
     if (const Formula* formula = findFormula(routeId)) {
         if (isHiddenId("udregnere")) return "udregnere";
         return lockedByKey(practiceKey(*formula));
@@ -35,15 +41,23 @@ std::string lockedBy(const std::string& routeId) {
     return "";
 }
 
-bool isPageOpen(const std::string& routeId) { return lockedBy(routeId).empty(); }
+bool isPageOpen(const std::string& routeId)
+{
+    return lockedBy(routeId).empty();
+}
 
-std::string practiceKey(const Formula& formula) {
+std::string practiceKey(const Formula& formula)
+{
     return "sub:" + formula.topic + "|" + (formula.group.empty() ? "Andet" : formula.group);
 }
 
-bool isFormulaOpen(const Formula& formula) { return lockedByKey(practiceKey(formula)).empty(); }
+bool isFormulaOpen(const Formula& formula)
+{
+    return lockedByKey(practiceKey(formula)).empty();
+}
 
-bool sectionHasOpen(const FormulaSection& node) {
+bool sectionHasOpen(const FormulaSection& node)
+{
     if (!node.lockKey.empty() && isHiddenId(node.lockKey)) return false;
     for (const std::string& id : node.formulaIds)
         if (isPageOpen(id)) return true;
@@ -54,7 +68,8 @@ bool sectionHasOpen(const FormulaSection& node) {
     return false;
 }
 
-std::string assignmentKindLabel(const std::string& kind) {
+std::string assignmentKindLabel(const std::string& kind)
+{
     if (kind == "proeve") return "Prøve";
     if (kind == "hjemme") return "Hjemmearbejde";
     if (kind == "jaevnstrom") return "Kun jævnstrøm";
@@ -62,7 +77,8 @@ std::string assignmentKindLabel(const std::string& kind) {
     return "";
 }
 
-const FormulaVar* findVar(const Formula& formula, const std::string& symbol) {
+const FormulaVar* findVar(const Formula& formula, const std::string& symbol)
+{
     for (const FormulaVar& var : formula.vars)
         if (var.symbol == symbol) return &var;
     return nullptr;

@@ -21,19 +21,22 @@ private:
     std::set<std::string> saved_ = app::appConfig().lockedPages;
 };
 
-const fl::Formula& get(const std::string& id) {
+const fl::Formula& get(const std::string& id)
+{
     const fl::Formula* f = fl::findFormula(id);
     if (!f) throw std::runtime_error("no formula " + id);
     return *f;
 }
 
-bool sectionOpen(const std::string& path) {
+bool sectionOpen(const std::string& path)
+{
     const fl::FormulaSection* node = fl::findSection(path);
     if (!node) throw std::runtime_error("no section " + path);
     return fl::sectionHasOpen(*node);
 }
 
-TEST_F(Locked, NothingSwitchedOff) {
+TEST_F(Locked, NothingSwitchedOff)
+{
     lock({});
     for (const char* key : {"sub:Trefaset|Fejl", "circ:dc|Serie", "gle:Kompensering", "tekst:varme3", ""})
         EXPECT_TRUE(fl::isKeyOpen(key)) << key;
@@ -46,7 +49,8 @@ TEST_F(Locked, NothingSwitchedOff) {
     EXPECT_TRUE(sectionOpen("tf"));
 }
 
-TEST_F(Locked, ThreePhase) {
+TEST_F(Locked, ThreePhase)
+{
     lock({"ac_trefase"});
     const std::string key = fl::practiceKey(get("tfUY"));
     EXPECT_EQ(key, "sub:Trefaset|Stjerne og trekant");
@@ -60,7 +64,7 @@ TEST_F(Locked, ThreePhase) {
         {"sub:Trefaset|Noget nyt", "ac_trefase"},
         {"tekst:varme3", "ac_trefase"},
         {"gl:Trefaset|Effekt", "ac_trefase"},
-        {"sub:Trefaset", ""},  // the prefix is the whole key, "|" included
+        {"sub:Trefaset", ""},        // the prefix is the whole key, "|" included
         {"gl:trefaset|Effekt", ""},  // bytes, case-sensitive
         {" sub:Trefaset|Fejl", ""},
         {"sub:El-lære|Kompensering", ""},
@@ -83,7 +87,8 @@ TEST_F(Locked, ThreePhase) {
     EXPECT_TRUE(sectionOpen(""));
 }
 
-TEST_F(Locked, DirectCurrentCircuits) {
+TEST_F(Locked, DirectCurrentCircuits)
+{
     lock({"jaevn"});
     EXPECT_EQ(fl::lockedByKey("circ:dc|Serieforbindelse"), "jaevn");
     EXPECT_TRUE(fl::isKeyOpen("circ:ac|Serieforbindelse"));
@@ -97,7 +102,8 @@ TEST_F(Locked, DirectCurrentCircuits) {
     EXPECT_EQ(fl::lockedBy("kredsguide"), "jaevn");
 }
 
-TEST_F(Locked, CalculatorsOff) {
+TEST_F(Locked, CalculatorsOff)
+{
     lock({"udregnere"});
     for (const fl::Formula& f : fl::formulas()) {
         EXPECT_EQ(fl::lockedBy(f.id), "udregnere") << f.id;
@@ -119,7 +125,8 @@ TEST_F(Locked, CalculatorsOff) {
     EXPECT_EQ(fl::lockedBy("tfUY"), "udregnere");
 }
 
-TEST_F(Locked, ExactKeysMatchOnlyThemselves) {
+TEST_F(Locked, ExactKeysMatchOnlyThemselves)
+{
     lock({"ac_komp"});
     EXPECT_EQ(fl::lockedByKey("circ:ac|Kompensering"), "ac_komp");
     EXPECT_TRUE(fl::isKeyOpen("circ:ac|Kompensering af motor"));
@@ -131,7 +138,8 @@ TEST_F(Locked, ExactKeysMatchOnlyThemselves) {
     EXPECT_EQ(fl::lockedBy("komp"), "ac_komp");
 }
 
-TEST_F(Locked, PagesOutsideTheCatalogueStayOpen) {
+TEST_F(Locked, PagesOutsideTheCatalogueStayOpen)
+{
     std::set<std::string> all;
     for (const fl::CatalogueEntry& e : fl::pageCatalogue()) all.insert(e.id);
     all.insert("no_such_feature");
@@ -146,7 +154,8 @@ TEST_F(Locked, PagesOutsideTheCatalogueStayOpen) {
 }
 
 // Nothing is cached: a new set counts from the next question.
-TEST_F(Locked, AnswersFollowTheCurrentSet) {
+TEST_F(Locked, AnswersFollowTheCurrentSet)
+{
     lock({"calc"});
     EXPECT_FALSE(fl::isPageOpen("calc"));
     lock({});
@@ -155,24 +164,32 @@ TEST_F(Locked, AnswersFollowTheCurrentSet) {
     EXPECT_EQ(fl::lockedBy("calc"), "calc");
 }
 
-TEST(Lookups, PracticeKeyOfAFormulaWithoutGroup) {
+TEST(Lookups, PracticeKeyOfAFormulaWithoutGroup)
+{
     fl::Formula f("x", "Matematik", "Prøve", "1", "prøve", "", {{"y", "", ""}, {"x", "", ""}}, {{"y", "x"}}, "");
     EXPECT_EQ(fl::practiceKey(f), "sub:Matematik|Andet");
     EXPECT_EQ(fl::practiceKey(get("ohm")), "sub:El-lære|Jævnstrøm");
 }
 
-TEST(Lookups, AssignmentKindLabels) {
+TEST(Lookups, AssignmentKindLabels)
+{
     struct Case {
         const char* kind;
         const char* label;
     };
-    const Case cases[] = {{"proeve", "Prøve"},       {"hjemme", "Hjemmearbejde"}, {"jaevnstrom", "Kun jævnstrøm"},
-                          {"egen", "Egen"},          {"Proeve", ""},              {"proeve ", ""},
-                          {"", ""},                  {"andet", ""}};
+    const Case cases[] = {{"proeve", "Prøve"},
+                          {"hjemme", "Hjemmearbejde"},
+                          {"jaevnstrom", "Kun jævnstrøm"},
+                          {"egen", "Egen"},
+                          {"Proeve", ""},
+                          {"proeve ", ""},
+                          {"", ""},
+                          {"andet", ""}};
     for (const Case& c : cases) EXPECT_EQ(fl::assignmentKindLabel(c.kind), c.label) << c.kind;
 }
 
-TEST(Lookups, FindVar) {
+TEST(Lookups, FindVar)
+{
     const fl::Formula& ohm = get("ohm");
     ASSERT_NE(fl::findVar(ohm, "R"), nullptr);
     EXPECT_EQ(fl::findVar(ohm, "R"), &ohm.vars[2]);

@@ -2,7 +2,8 @@
 
 namespace fl {
 
-const SearchEntry* findSearchEntry(const std::string& id) {
+const SearchEntry* findSearchEntry(const std::string& id)
+{
     for (const SearchEntry& entry : searchIndex())
         if (entry.id == id) return &entry;
     return nullptr;

@@ -3,7 +3,8 @@
 
 namespace fl {
 
-const std::vector<NavGroup>& navMenu() {
+const std::vector<NavGroup>& navMenu()
+{
     static const std::vector<NavGroup> groups{
         {"n_udr", "Udregnere", {"udregnere"}},
         {"n_dc", "Kredsløb – jævnstrøm", {"kreds", "kredsguide"}},
@@ -17,7 +18,8 @@ const std::vector<NavGroup>& navMenu() {
     return groups;
 }
 
-const std::vector<SearchEntry>& searchIndex() {
+const std::vector<SearchEntry>& searchIndex()
+{
     static const std::vector<SearchEntry> entries{
         {"kreds", "Tegn et kredsløb – jævnstrøm",
          "tegn diagram kredsløb strømkreds serie parallel blandet jævnstrøm dc modstand"},

@@ -10,36 +10,39 @@
 
 namespace {
 
-TEST(NavMenu, GroupsInSidebarOrder) {
+TEST(NavMenu, GroupsInSidebarOrder)
+{
     std::vector<std::string> ids, titles;
     for (const fl::NavGroup& g : fl::navMenu()) {
         ids.push_back(g.id);
         titles.push_back(g.title);
     }
-    EXPECT_EQ(ids, (std::vector<std::string>{"n_udr", "n_dc", "n_ac", "n_tools", "n_dim", "n_ov", "n_help",
-                                             "n_small"}));
-    EXPECT_EQ(titles, (std::vector<std::string>{"Udregnere", "Kredsløb – jævnstrøm", "Kredsløb – vekselstrøm",
-                                                "Værktøjer", "Dimensionering", "Øv dig", "Hjælp og overblik",
-                                                "Småværktøjer"}));
-    EXPECT_EQ(fl::navMenu()[3].pageIds, (std::vector<std::string>{"trafo", "trefase", "motor", "komp", "kabel", "ac",
-                                                                  "res", "acdemo"}));
+    EXPECT_EQ(ids,
+              (std::vector<std::string>{"n_udr", "n_dc", "n_ac", "n_tools", "n_dim", "n_ov", "n_help", "n_small"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Udregnere", "Kredsløb – jævnstrøm", "Kredsløb – vekselstrøm", "Værktøjer",
+                                        "Dimensionering", "Øv dig", "Hjælp og overblik", "Småværktøjer"}));
+    EXPECT_EQ(fl::navMenu()[3].pageIds,
+              (std::vector<std::string>{"trafo", "trefase", "motor", "komp", "kabel", "ac", "res", "acdemo"}));
     EXPECT_EQ(fl::navMenu()[5].pageIds, (std::vector<std::string>{"opgaver", "ovelser", "tekstopgaver", "eksamen",
                                                                   "statistik", "opgaveark", "formelkort"}));
 }
 
-TEST(SearchIndex, EntriesInOrder) {
+TEST(SearchIndex, EntriesInOrder)
+{
     std::vector<std::string> ids;
     for (const fl::SearchEntry& e : fl::searchIndex()) ids.push_back(e.id);
     EXPECT_EQ(ids, (std::vector<std::string>{
-                       "kreds",   "kredsguide", "kredsac",  "kredsguideac", "opgaver",  "ovelser",    "trafo",
-                       "trefase", "komp",       "kabel",    "sf1",          "sf3",      "ikmax",      "ikmin",
-                       "calc",    "ac",         "res",      "tri",          "vec",      "hjem",       "eksamen",
-                       "udregnere", "finder",   "ordliste", "minform",      "acdemo",   "enheder",    "farve",
-                       "energi",  "motor",      "statistik", "opgaveark",   "formelkort", "insttest", "install",
-                       "tekstopgaver", "laast", "minedata"}));
+                       "kreds",        "kredsguide", "kredsac",   "kredsguideac", "opgaver",    "ovelser",  "trafo",
+                       "trefase",      "komp",       "kabel",     "sf1",          "sf3",        "ikmax",    "ikmin",
+                       "calc",         "ac",         "res",       "tri",          "vec",        "hjem",     "eksamen",
+                       "udregnere",    "finder",     "ordliste",  "minform",      "acdemo",     "enheder",  "farve",
+                       "energi",       "motor",      "statistik", "opgaveark",    "formelkort", "insttest", "install",
+                       "tekstopgaver", "laast",      "minedata"}));
 }
 
-TEST(SearchIndex, LookupAndKeywords) {
+TEST(SearchIndex, LookupAndKeywords)
+{
     const fl::SearchEntry* laast = fl::findSearchEntry("laast");
     ASSERT_NE(laast, nullptr);
     EXPECT_EQ(laast->title, "Slået fra af din lærer");
@@ -60,7 +63,8 @@ TEST(SearchIndex, LookupAndKeywords) {
 
 // The sidebar titles its entries from the index: every menu entry has one, each route
 // stands in one group only, and only the home page and the lock page are in no group.
-TEST(NavMenu, EveryEntryHasASearchEntry) {
+TEST(NavMenu, EveryEntryHasASearchEntry)
+{
     std::multiset<std::string> inMenu;
     for (const fl::NavGroup& g : fl::navMenu())
         for (const std::string& id : g.pageIds) {

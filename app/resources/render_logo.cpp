@@ -39,20 +39,17 @@ QByteArray pngBytes(const QImage& image)
 bool writeIco(const QString& path, const QList<int>& sizes, const QList<QByteArray>& pngs)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) return false;
     QDataStream out(&file);
     out.setByteOrder(QDataStream::LittleEndian);
     out << quint16(0) << quint16(1) << quint16(pngs.size());
     quint32 offset = 6 + 16 * quint32(pngs.size());
     for (int i = 0; i < pngs.size(); ++i) {
         const quint8 side = sizes[i] >= 256 ? 0 : quint8(sizes[i]);  // 0 means 256
-        out << side << side << quint8(0) << quint8(0) << quint16(1) << quint16(32)
-            << quint32(pngs[i].size()) << offset;
+        out << side << side << quint8(0) << quint8(0) << quint16(1) << quint16(32) << quint32(pngs[i].size()) << offset;
         offset += quint32(pngs[i].size());
     }
-    for (const QByteArray& png : pngs)
-        file.write(png);
+    for (const QByteArray& png : pngs) file.write(png);
     return true;
 }
 
@@ -66,20 +63,16 @@ int main(int argc, char** argv)
         return 2;
     }
     QSvgRenderer svg{QString::fromLocal8Bit(argv[1])};
-    if (!svg.isValid())
-        return 1;
-    if (!renderAt(svg, 256).save(QString::fromLocal8Bit(argv[2]), "PNG"))
-        return 1;
+    if (!svg.isValid()) return 1;
+    if (!renderAt(svg, 256).save(QString::fromLocal8Bit(argv[2]), "PNG")) return 1;
     if (argc == 5) {
         const QImage header = QImage(QString::fromLocal8Bit(argv[2]))
                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied)
                                   .scaled(30, 30, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        if (!header.save(QString::fromLocal8Bit(argv[4]), "PNG"))
-            return 1;
+        if (!header.save(QString::fromLocal8Bit(argv[4]), "PNG")) return 1;
     }
     const QList<int> sizes{16, 24, 32, 48, 64, 128, 256};
     QList<QByteArray> pngs;
-    for (int size : sizes)
-        pngs << pngBytes(renderAt(svg, size));
+    for (int size : sizes) pngs << pngBytes(renderAt(svg, size));
     return writeIco(QString::fromLocal8Bit(argv[3]), sizes, pngs) ? 0 : 1;
 }

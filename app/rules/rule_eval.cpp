@@ -24,7 +24,8 @@ const char* const kNegativeResistance = "Negativ modstand – de indtastede vær
 const char* const kNoRealAnswer = "Her giver tallene ikke et reelt svar – tjek de indtastede værdier.";
 
 // The one name of the set that the map lacks, or "" when there is not exactly one.
-std::string singleUnknown(const std::set<std::string>& names, const VarMap& values) {
+std::string singleUnknown(const std::set<std::string>& names, const VarMap& values)
+{
     std::string unknown;
     for (const std::string& name : names) {
         if (values.count(name)) continue;
@@ -34,7 +35,8 @@ std::string singleUnknown(const std::set<std::string>& names, const VarMap& valu
     return unknown;
 }
 
-std::string joinedInputs(const std::set<std::string>& names, const std::string& found) {
+std::string joinedInputs(const std::set<std::string>& names, const std::string& found)
+{
     std::vector<std::string> others;
     for (const std::string& name : names)
         if (name != found) others.push_back(name);
@@ -43,7 +45,8 @@ std::string joinedInputs(const std::set<std::string>& names, const std::string& 
 
 // What the rule gives for unknown: the expression to compute it from and the HTML shown
 // before the computation. False when the rule cannot be turned toward it.
-bool expressionFor(const CalcStep& rule, const std::string& unknown, NodePtr& expr, std::string& lead) {
+bool expressionFor(const CalcStep& rule, const std::string& unknown, NodePtr& expr, std::string& lead)
+{
     if (rule.node->kind == Var) {
         if (rule.node->name == rule.var) return false;  // X = X says nothing
         expr = mkVar(unknown == rule.var ? rule.node->name : rule.var);
@@ -63,7 +66,8 @@ bool expressionFor(const CalcStep& rule, const std::string& unknown, NodePtr& ex
 
 }  // namespace
 
-std::string clampCosine(const std::string& name, VarMap& values) {
+std::string clampCosine(const std::string& name, VarMap& values)
+{
     const double c = valueOrNan(values, name);
     if (!(c > 1)) return "";
     values[name] = 1;
@@ -73,14 +77,16 @@ std::string clampCosine(const std::string& name, VarMap& values) {
            (c <= 1.01 ? " – forskellen skyldes afrunding af de opgivne tal." : ". Se under Kontrol nederst.") + "</p>";
 }
 
-std::set<std::string> ruleNames(const CalcStep& rule) {
+std::set<std::string> ruleNames(const CalcStep& rule)
+{
     std::set<std::string> names = collectVars(rule.node);
     names.insert(rule.var);
     return names;
 }
 
 StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const AngleNames* angles,
-                 const NegativeAllowed& mayBeNegative) {
+                 const NegativeAllowed& mayBeNegative)
+{
     StepOut out;
     out.rules = rules;
     for (CalcStep& rule : out.rules) rule.node = parseExpr(rule.expr);
@@ -124,7 +130,8 @@ StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const Angle
     return out;
 }
 
-std::vector<CalcStepEx> stepValues(const std::vector<CalcStep>& rules, const VarMap& values) {
+std::vector<CalcStepEx> stepValues(const std::vector<CalcStep>& rules, const VarMap& values)
+{
     std::vector<CalcStepEx> out;
     for (const CalcStep& rule : rules) {
         if (!rule.node) continue;
@@ -152,18 +159,26 @@ std::vector<CalcStepEx> stepValues(const std::vector<CalcStep>& rules, const Var
     return out;
 }
 
-double valueOrNan(const VarMap& values, const std::string& name) {
+double valueOrNan(const VarMap& values, const std::string& name)
+{
     const auto it = values.find(name);
     return it == values.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
 }
 
-double valueOrZero(const VarMap& values, const std::string& name) {
+double valueOrZero(const VarMap& values, const std::string& name)
+{
     const auto it = values.find(name);
     return it == values.end() ? 0.0 : it->second;
 }
 
-bool hasFiniteValue(const VarMap& values, const std::string& name) { return std::isfinite(valueOrNan(values, name)); }
+bool hasFiniteValue(const VarMap& values, const std::string& name)
+{
+    return std::isfinite(valueOrNan(values, name));
+}
 
-std::string noRealAnswerBox() { return app::htmlMessageBox(kNoRealAnswer, true); }
+std::string noRealAnswerBox()
+{
+    return app::htmlMessageBox(kNoRealAnswer, true);
+}
 
 }  // namespace fl

@@ -21,11 +21,11 @@ using AngleNames = std::set<std::string>;
 
 // One rule: var = expr. node is filled by evalStep.
 struct CalcStep {
-    std::string var;    // the quantity the rule defines
-    std::string expr;   // right-hand side in the formula language
-    std::string title;  // step heading, may hold HTML
-    std::string ref;    // page reference, may be empty
-    NodePtr node;       // the parsed expr
+    std::string var;     // the quantity the rule defines
+    std::string expr;    // right-hand side in the formula language
+    std::string title;   // step heading, may hold HTML
+    std::string ref;     // page reference, may be empty
+    NodePtr node;        // the parsed expr
     std::string rule{};  // key of the rule that explains it (fl::ruleHintByKey)
 };
 

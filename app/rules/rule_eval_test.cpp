@@ -17,10 +17,12 @@ using fl::CalcStep;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const char* const kNegative = "Negativ modstand – de indtastede værdier passer ikke sammen.";
-const char* const kNoReal = "<div class=\"msg bad\">Her giver tallene ikke et reelt svar – tjek de indtastede værdier.</div>";
+const char* const kNoReal =
+    "<div class=\"msg bad\">Her giver tallene ikke et reelt svar – tjek de indtastede værdier.</div>";
 
 CalcStep rule(const std::string& var, const std::string& expr, const std::string& title = "t",
-              const std::string& ref = "") {
+              const std::string& ref = "")
+{
     return CalcStep{var, expr, title, ref, nullptr};
 }
 
@@ -28,7 +30,8 @@ struct Row {
     std::string title, ref, found, inputs;
 };
 
-void expectSteps(const fl::StepOut& out, const std::vector<Row>& rows) {
+void expectSteps(const fl::StepOut& out, const std::vector<Row>& rows)
+{
     ASSERT_EQ(out.steps.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
@@ -125,14 +128,14 @@ TEST_F(RuleEvalTest, NegativeResistanceGetsTheBadBoxUnlessItMayBeNegative)
         bool allowed;  // with the reactances allowed
         bool box;
     };
-    const Case cases[] = {{"R_tot", true, true},  {"X_tot", true, false}, {"X_tot", false, true},
-                          {"X_A", true, false},   {"X_B", true, true},    {"Z", true, true},
-                          {"Q", false, false},    {"U_R1", false, false}};
+    const Case cases[] = {{"R_tot", true, true}, {"X_tot", true, false}, {"X_tot", false, true},
+                          {"X_A", true, false},  {"X_B", true, true},    {"Z", true, true},
+                          {"Q", false, false},   {"U_R1", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.var) + (c.allowed ? " allowed" : ""));
         fl::VarMap values{{"a", 5}, {"b", 10}};
-        const fl::StepOut out =
-            c.allowed ? fl::evalStep({rule(c.var, "a-b")}, values, nullptr, reactances) : fl::evalStep({rule(c.var, "a-b")}, values);
+        const fl::StepOut out = c.allowed ? fl::evalStep({rule(c.var, "a-b")}, values, nullptr, reactances)
+                                          : fl::evalStep({rule(c.var, "a-b")}, values);
         ASSERT_EQ(out.steps.size(), 1u);
         EXPECT_DOUBLE_EQ(values.at(c.var), -5);
         EXPECT_EQ(has(out.steps[0].body, kNegative), c.box);

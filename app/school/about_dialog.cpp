@@ -31,10 +31,9 @@ QString linksHtml()
 {
     const QString site = QString::fromLatin1(kSite);
     const QString sep = QStringLiteral(" &nbsp;·&nbsp; ");
-    return QStringLiteral("<a href=\"%1\">%2</a>").arg(site, QString::fromLatin1(kSiteName)) + sep
-           + QStringLiteral("<a href=\"%1/status\">Serverstatus</a>").arg(site) + sep
-           + QStringLiteral("<a href=\"%1/privatliv\">Privatliv</a>").arg(site) + sep
-           + QString::fromLatin1(kContact);
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(site, QString::fromLatin1(kSiteName)) + sep +
+           QStringLiteral("<a href=\"%1/status\">Serverstatus</a>").arg(site) + sep +
+           QStringLiteral("<a href=\"%1/privatliv\">Privatliv</a>").arg(site) + sep + QString::fromLatin1(kContact);
 }
 
 }  // namespace
@@ -63,11 +62,12 @@ AboutDialog::AboutDialog(PageHost& host, const QString& pageId) : QDialog(host.h
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
     auto* logo = new QLabel(this);
-    logo->setPixmap(QPixmap(QStringLiteral(":/logo-skole.png"))
-                        .scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setPixmap(
+        QPixmap(QStringLiteral(":/logo-skole.png")).scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     header->addWidget(logo);
-    auto* name = new QLabel(QStringLiteral("<b style=\"font-size:16pt\">Tivalo</b><br>Version %1")
-                                .arg(QString::fromLatin1(kAppVersion)), this);
+    auto* name = new QLabel(
+        QStringLiteral("<b style=\"font-size:16pt\">Tivalo</b><br>Version %1").arg(QString::fromLatin1(kAppVersion)),
+        this);
     name->setTextFormat(Qt::RichText);
     header->addWidget(name, 1);
     layout->addLayout(header);
@@ -127,16 +127,17 @@ void AboutDialog::checkForUpdate(BackgroundWork& work, QLabel* label, QPushButto
     auto answer = std::make_shared<Answer>();
     const QPointer<QPushButton> shownButton(button);
     callInBackground(
-        work, label, [answer](ApiClient& client) { answer->ok = client.checkVersion(answer->version, answer->url, answer->error); },
+        work, label,
+        [answer](ApiClient& client) { answer->ok = client.checkVersion(answer->version, answer->url, answer->error); },
         [answer, label, shownButton] {
             // A failure in the theme's colour for bad news, set when drawn.
             setTone(label, answer->ok ? Tone::none : Tone::bad);
             if (answer->ok)
                 label->setText(updateCheckText(answer->version, answer->url));
             else
-                label->setText(QStringLiteral("Kunne ikke spørge serveren: %1").arg(toQ(answer->error).toHtmlEscaped()));
-            if (shownButton)
-                shownButton->setEnabled(true);
+                label->setText(
+                    QStringLiteral("Kunne ikke spørge serveren: %1").arg(toQ(answer->error).toHtmlEscaped()));
+            if (shownButton) shownButton->setEnabled(true);
         });
 }
 

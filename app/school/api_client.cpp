@@ -24,8 +24,7 @@ namespace {
 const char* const kBadAddress = "Ugyldig serveradresse.";
 const char* const kNoNetwork = "Kunne ikke starte netværk.";
 const char* const kNoConnection = "Ingen forbindelse til serveren.";
-const char* const kNoReply =
-    "Ingen forbindelse til serveren. Tjek internetforbindelsen, og prøv igen.";
+const char* const kNoReply = "Ingen forbindelse til serveren. Tjek internetforbindelsen, og prøv igen.";
 const char* const kCannotSend = "Kunne ikke sende forespørgslen.";
 const char* const kUnexpected = "Uventet svar fra serveren.";
 const char* const kTooSlow = "Serveren svarede ikke i tide. Prøv igen senere.";
@@ -60,14 +59,12 @@ size_t appendReply(char* data, size_t size, size_t count, void* user)
 }
 
 // Stops the transfer when asked to, or when no byte has moved either way for idleMs.
-int checkProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
-                  curl_off_t ulNow)
+int checkProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow)
 {
     (void)dlTotal;
     (void)ulTotal;
     auto* t = static_cast<Transfer*>(user);
-    if (*t->stop && (*t->stop)())
-        return 1;
+    if (*t->stop && (*t->stop)()) return 1;
     const curl_off_t moved = dlNow + ulNow;
     const auto now = Clock::now();
     if (moved != t->lastBytes) {
@@ -99,8 +96,7 @@ void initCurlOnce()
 std::string urlPart(CURLU* url, CURLUPart part)
 {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text)
-        return {};
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text) return {};
     std::string out(text);
     curl_free(text);
     return out;
@@ -110,16 +106,12 @@ std::string urlPart(CURLU* url, CURLUPart part)
 std::string endpointUrl(const std::string& base, const std::string& path)
 {
     std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK)
-        return {};
-    if (urlPart(url.get(), CURLUPART_SCHEME) != "https" || urlPart(url.get(), CURLUPART_HOST).empty())
-        return {};
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK) return {};
+    if (urlPart(url.get(), CURLUPART_SCHEME) != "https" || urlPart(url.get(), CURLUPART_HOST).empty()) return {};
     std::string objectPath = urlPart(url.get(), CURLUPART_PATH);
-    while (!objectPath.empty() && objectPath.back() == '/')
-        objectPath.pop_back();
+    while (!objectPath.empty() && objectPath.back() == '/') objectPath.pop_back();
     objectPath += path;
-    if (curl_url_set(url.get(), CURLUPART_PATH, objectPath.c_str(), 0) != CURLUE_OK)
-        return {};
+    if (curl_url_set(url.get(), CURLUPART_PATH, objectPath.c_str(), 0) != CURLUE_OK) return {};
     curl_url_set(url.get(), CURLUPART_QUERY, nullptr, 0);
     curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
     return urlPart(url.get(), CURLUPART_URL);
@@ -151,8 +143,7 @@ std::string transportError(CURLcode code)
 
 std::string memberText(const Json& object, const char* key)
 {
-    if (!object.isObject())
-        return {};
+    if (!object.isObject()) return {};
     const Json& v = object.get(key);
     return v.isString() ? v.str() : std::string();
 }
@@ -166,25 +157,24 @@ bool versionNumbers(const std::string& text, std::vector<unsigned long>& out)
         size_t start = i;
         unsigned long n = 0;
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            if (n > 100000000UL)
-                return false;
+            if (n > 100000000UL) return false;
             n = n * 10 + static_cast<unsigned long>(text[i] - '0');
             ++i;
         }
-        if (i == start)
-            return false;
+        if (i == start) return false;
         out.push_back(n);
-        if (i == text.size())
-            return true;
-        if (text[i] != '.')
-            return false;
+        if (i == text.size()) return true;
+        if (text[i] != '.') return false;
         ++i;
     }
 }
 
 }  // namespace
 
-std::string defaultApiBase() { return TIVALO_API_BASE; }
+std::string defaultApiBase()
+{
+    return TIVALO_API_BASE;
+}
 
 ApiClient::ApiClient() : base_(defaultApiBase()) {}
 
@@ -211,14 +201,13 @@ void ApiClient::copySettingsFrom(const ApiClient& other)
     uid_ = other.uid_;
 }
 
-bool ApiClient::post(const std::string& path, const std::string& body, std::string& reply,
-                     std::string& error)
+bool ApiClient::post(const std::string& path, const std::string& body, std::string& reply, std::string& error)
 {
     return postWithin(path, body, reply, error, deadlineMs_);
 }
 
-bool ApiClient::postWithin(const std::string& path, const std::string& body, std::string& reply,
-                           std::string& error, long deadlineMs)
+bool ApiClient::postWithin(const std::string& path, const std::string& body, std::string& reply, std::string& error,
+                           long deadlineMs)
 {
     initCurlOnce();
     const std::string url = endpointUrl(base_, path);
@@ -231,8 +220,7 @@ bool ApiClient::postWithin(const std::string& path, const std::string& body, std
         error = kNoNetwork;
         return false;
     }
-    std::unique_ptr<curl_slist, ListDeleter> headers(
-        curl_slist_append(nullptr, "Content-Type: application/json"));
+    std::unique_ptr<curl_slist, ListDeleter> headers(curl_slist_append(nullptr, "Content-Type: application/json"));
     reply.clear();
     Transfer transfer{&reply, &stop_, idleMs_, replyCap_};
     CURL* c = curl.get();
@@ -241,8 +229,7 @@ bool ApiClient::postWithin(const std::string& path, const std::string& body, std
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile_.empty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, caFile_.c_str());
+    if (!caFile_.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile_.c_str());
     curl_easy_setopt(c, CURLOPT_USERAGENT, "Tivalo/1.0");
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_POST, 1L);
@@ -274,8 +261,7 @@ bool ApiClient::postWithin(const std::string& path, const std::string& body, std
     // too slow, whatever that millisecond says; the student's own connection worked.
     curl_off_t connectedUs = 0;
     curl_easy_getinfo(c, CURLINFO_APPCONNECT_TIME_T, &connectedUs);
-    const bool outOfTime = code == CURLE_OPERATION_TIMEDOUT
-                           || (code == CURLE_ABORTED_BY_CALLBACK && transfer.wentIdle);
+    const bool outOfTime = code == CURLE_OPERATION_TIMEDOUT || (code == CURLE_ABORTED_BY_CALLBACK && transfer.wentIdle);
     if (outOfTime && (connectedUs > 0 || took.count() >= deadlineMs)) {
         error = kTooSlow;
         return false;
@@ -284,8 +270,7 @@ bool ApiClient::postWithin(const std::string& path, const std::string& body, std
         error = transportError(code);
         return false;
     }
-    const bool cutShort =
-        code == CURLE_RECV_ERROR || code == CURLE_PARTIAL_FILE || code == CURLE_WRITE_ERROR;
+    const bool cutShort = code == CURLE_RECV_ERROR || code == CURLE_PARTIAL_FILE || code == CURLE_WRITE_ERROR;
     if (code != CURLE_OK && !cutShort) {
         // A status arrived but the body was cut off by a time-out or a cancel.
         error = transportError(code);
@@ -310,8 +295,8 @@ std::string ApiClient::identityUid() const
     return uid_.empty() ? stateString("class_uid", "") : uid_;
 }
 
-bool ApiClient::postWithIdentity(const std::string& path, const std::string& body,
-                                 std::string& reply, std::string& error)
+bool ApiClient::postWithIdentity(const std::string& path, const std::string& body, std::string& reply,
+                                 std::string& error)
 {
     Json object;
     if (!Json::tryParse(body, object) || !object.isObject()) {
@@ -323,12 +308,10 @@ bool ApiClient::postWithIdentity(const std::string& path, const std::string& bod
     return post(path, object.dump(0), reply, error);
 }
 
-bool ApiClient::postExpectingNoError(const std::string& path, const std::string& body,
-                                     std::string& error)
+bool ApiClient::postExpectingNoError(const std::string& path, const std::string& body, std::string& error)
 {
     std::string reply;
-    if (!postWithIdentity(path, body, reply, error))
-        return false;
+    if (!postWithIdentity(path, body, reply, error)) return false;
     Json parsed;
     if (!Json::tryParse(reply, parsed) || !parsed.isObject()) {
         error = kUnexpected;
@@ -336,8 +319,7 @@ bool ApiClient::postExpectingNoError(const std::string& path, const std::string&
     }
     if (parsed.has("error")) {
         error = memberText(parsed, "error");
-        if (error.empty())
-            error = kRefused;
+        if (error.empty()) error = kRefused;
         return false;
     }
     return true;
@@ -368,8 +350,7 @@ bool ApiClient::postTelemetry(const std::string& body, std::string& error)
 bool ApiClient::checkVersion(std::string& version, std::string& downloadUrl, std::string& error)
 {
     std::string reply;
-    if (!postWithin("/version", "{}", reply, error, std::min(deadlineMs_, kVersionDeadlineMs)))
-        return false;
+    if (!postWithin("/version", "{}", reply, error, std::min(deadlineMs_, kVersionDeadlineMs))) return false;
     Json parsed;
     if (!Json::tryParse(reply, parsed) || memberText(parsed, "version").empty()) {
         error = kUnexpected;
@@ -394,13 +375,11 @@ ApiClient& interfaceClient()
 bool isNewerVersion(const std::string& version)
 {
     std::vector<unsigned long> theirs, ours;
-    if (!versionNumbers(version, theirs) || !versionNumbers(kAppVersion, ours))
-        return false;
+    if (!versionNumbers(version, theirs) || !versionNumbers(kAppVersion, ours)) return false;
     for (size_t i = 0; i < std::max(theirs.size(), ours.size()); ++i) {
         const unsigned long a = i < theirs.size() ? theirs[i] : 0;
         const unsigned long b = i < ours.size() ? ours[i] : 0;
-        if (a != b)
-            return a > b;
+        if (a != b) return a > b;
     }
     return false;
 }

@@ -36,8 +36,7 @@ public:
 
     // Success only for a 2xx status whose whole body arrived within the limits; after another
     // status the reply keeps whatever body was read.
-    bool post(const std::string& path, const std::string& body, std::string& reply,
-              std::string& error);
+    bool post(const std::string& path, const std::string& body, std::string& reply, std::string& error);
     bool postClassStats(const std::string& body, std::string& error);
     bool fetchTasks(std::string& reply, std::string& error);
     bool submitAnswer(const std::string& body, std::string& error);
@@ -52,12 +51,10 @@ public:
     static constexpr std::size_t kReplyCap = 2 * 1024 * 1024;
 
 private:
-    bool postWithin(const std::string& path, const std::string& body, std::string& reply,
-                    std::string& error, long deadlineMs);
-    bool postWithIdentity(const std::string& path, const std::string& body, std::string& reply,
-                          std::string& error);
-    bool postExpectingNoError(const std::string& path, const std::string& body,
-                              std::string& error);
+    bool postWithin(const std::string& path, const std::string& body, std::string& reply, std::string& error,
+                    long deadlineMs);
+    bool postWithIdentity(const std::string& path, const std::string& body, std::string& reply, std::string& error);
+    bool postExpectingNoError(const std::string& path, const std::string& body, std::string& error);
     std::string identityUid() const;
 
     std::string base_;

@@ -14,8 +14,7 @@ protected:
     void SetUp() override
     {
         useServer();
-        if (IsSkipped())
-            return;
+        if (IsSkipped()) return;
         client.setBaseAddress(server->base() + "///");
         client.setCaFile(server->caFile());
         client.setUid("abc123");
@@ -65,9 +64,12 @@ TEST_F(ApiClientTest, WrappersAddIdentityAndUseTheirEndpoints)
 
 TEST_F(ApiClientTest, OnlyTwoHundredsSucceed)
 {
-    struct Case { int status; bool ok; };
-    const Case cases[] = {{200, true}, {204, true}, {299, true}, {301, false}, {404, false},
-                          {418, false}, {500, false}, {503, false}};
+    struct Case {
+        int status;
+        bool ok;
+    };
+    const Case cases[] = {{200, true},  {204, true},  {299, true},  {301, false},
+                          {404, false}, {418, false}, {500, false}, {503, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         Json routes = Json::object();
@@ -84,7 +86,13 @@ TEST_F(ApiClientTest, OnlyTwoHundredsSucceed)
 
 TEST_F(ApiClientTest, VersionNeedsAnObjectWithAVersion)
 {
-    struct Case { int status; const char* body; bool ok; const char* version; const char* url; };
+    struct Case {
+        int status;
+        const char* body;
+        bool ok;
+        const char* version;
+        const char* url;
+    };
     const Case cases[] = {
         {200, R"({"version":"1.0.31","url":"https://x.dk/a"})", true, "1.0.31", "https://x.dk/a"},
         {200, R"({"version":"1.1"})", true, "1.1", ""},
@@ -115,7 +123,12 @@ TEST_F(ApiClientTest, VersionNeedsAnObjectWithAVersion)
 
 TEST_F(ApiClientTest, HandInSucceedsOnlyOnAnObjectWithoutError)
 {
-    struct Case { int status; const char* body; bool ok; const char* error; };
+    struct Case {
+        int status;
+        const char* body;
+        bool ok;
+        const char* error;
+    };
     const Case cases[] = {
         {200, R"({"ok":true})", true, ""},
         {200, R"({"error":"Opgaven er lukket"})", false, "Opgaven er lukket"},
@@ -177,7 +190,11 @@ TEST_F(ApiClientTest, AServerThatConnectsAndSaysNothingDidNotAnswerInTime)
 {
     // The connection was made, so the message must not send the student to their own internet,
     // whether the idle time-out or the whole-call deadline gives up first.
-    struct Case { const char* what; long idleMs; long deadlineMs; };
+    struct Case {
+        const char* what;
+        long idleMs;
+        long deadlineMs;
+    };
     const Case cases[] = {
         {"idle time-out first", 1000, 60000},
         {"deadline first", 60000, 1000},
@@ -208,7 +225,11 @@ TEST_F(ApiClientTest, CancelFlagStopsACall)
 TEST_F(ApiClientTest, ReadsAReplyUpToTheCapAndRefusesLargerOnes)
 {
     const std::size_t cap = app::ApiClient::kReplyCap;
-    struct Case { const char* what; Json route; bool ok; };
+    struct Case {
+        const char* what;
+        Json route;
+        bool ok;
+    };
     const Case cases[] = {
         {"at the cap", Json::parse("{\"status\":200,\"size\":" + std::to_string(cap) + "}"), true},
         {"one byte more", Json::parse("{\"status\":200,\"size\":" + std::to_string(cap + 1) + "}"), false},
@@ -295,11 +316,14 @@ TEST_F(ApiClientTest, ACopyKeepsTheSettingsButNotTheStopCheck)
 
 TEST(VersionCompare, NewerOnlyWhenTheDottedNumbersAreGreater)
 {
-    struct Case { const char* version; bool newer; };
-    const Case cases[] = {{"1.0.31", true}, {"1.1", true}, {"2", true}, {"1.0.30", false},
-                          {"1.0.30.0", false}, {"1.0.30.1", true}, {"1.0.29", false},
-                          {"1.0.100", true}, {"0.9.99", false}, {"", false}, {"1.0.x", false},
-                          {"<b>9</b>", false}, {"1..2", false}};
+    struct Case {
+        const char* version;
+        bool newer;
+    };
+    const Case cases[] = {{"1.0.31", true},    {"1.1", true},      {"2", true},       {"1.0.30", false},
+                          {"1.0.30.0", false}, {"1.0.30.1", true}, {"1.0.29", false}, {"1.0.100", true},
+                          {"0.9.99", false},   {"", false},        {"1.0.x", false},  {"<b>9</b>", false},
+                          {"1..2", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         EXPECT_EQ(app::isNewerVersion(c.version), c.newer);

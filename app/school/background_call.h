@@ -16,7 +16,7 @@ class BackgroundWork;
 // interfaceClient() (its call stops when shutdown asks the work to stop), then done on receiver's
 // thread once work has ended. When receiver is gone by then, done never runs. work must catch
 // what it throws; whatever it leaves uncaught ends it quietly, and done runs all the same.
-void callInBackground(BackgroundWork& background, QObject* receiver,
-                      std::function<void(ApiClient&)> work, std::function<void()> done);
+void callInBackground(BackgroundWork& background, QObject* receiver, std::function<void(ApiClient&)> work,
+                      std::function<void()> done);
 
 }  // namespace app

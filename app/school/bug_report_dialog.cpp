@@ -22,8 +22,7 @@ namespace app {
 
 QString cutWholeCharacters(const QString& text, int limit)
 {
-    if (text.size() <= limit)
-        return text;
+    if (text.size() <= limit) return text;
     const int end = limit > 0 && text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
     return text.left(end);
 }
@@ -41,15 +40,15 @@ BugReportDialog::BugReportDialog(PageHost& host, const QString& pageId, QWidget*
     auto* heading = new QLabel(QStringLiteral("<b style=\"font-size:14pt\">Rapportér en fejl</b>"), this);
     heading->setTextFormat(Qt::RichText);
     layout->addWidget(heading);
-    auto* intro = new QLabel(QStringLiteral(
-        "Skriv, hvad der gik galt, og hvad du gjorde lige før. Jo mere præcist, jo hurtigere kan vi "
-        "rette det. Rapporten sendes til dem, der laver Tivalo."), this);
+    auto* intro = new QLabel(
+        QStringLiteral("Skriv, hvad der gik galt, og hvad du gjorde lige før. Jo mere præcist, jo hurtigere kan vi "
+                       "rette det. Rapporten sendes til dem, der laver Tivalo."),
+        this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
     description = new QPlainTextEdit(this);
-    description->setPlaceholderText(
-        QStringLiteral("Fx: Jeg trykkede Beregn på et kredsløb med to spoler, og så …"));
+    description->setPlaceholderText(QStringLiteral("Fx: Jeg trykkede Beregn på et kredsløb med to spoler, og så …"));
     description->setMinimumHeight(140);
     layout->addWidget(description);
     contact = new QLineEdit(this);
@@ -103,8 +102,8 @@ void BugReportDialog::send()
     body["version"] = kAppVersion;
     if (includeTechInfo->isChecked()) {
         body["page"] = toStd(page);
-        body["os"] = toStd(QSysInfo::prettyProductName() + QStringLiteral(" (")
-                           + QSysInfo::currentCpuArchitecture() + QStringLiteral(")"));
+        body["os"] = toStd(QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::currentCpuArchitecture() +
+                           QStringLiteral(")"));
     }
     struct Outcome {
         bool ok = false;

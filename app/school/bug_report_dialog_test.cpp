@@ -80,8 +80,7 @@ int shownPixelsOf(QLabel* label, const std::string& colour)
     const QRgb rgb = QColor(QString::fromStdString(colour)).rgb();
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixel(x, y) == rgb;
+        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == rgb;
     return count;
 }
 

@@ -11,7 +11,10 @@
 namespace app::test {
 
 // Whether every call host started in the background has ended.
-inline bool backgroundCallsEnded(PageHost& host) { return host.background().idle(); }
+inline bool backgroundCallsEnded(PageHost& host)
+{
+    return host.background().idle();
+}
 
 // A reply that never lets the call go idle yet would take 100 s: one byte every 50 ms.
 inline Json tricklingRoute(const std::string& body)

@@ -135,24 +135,25 @@ public:
         if (std::system("command -v openssl >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1") != 0)
             return "openssl or python3 is missing";
         char pattern[] = "/tmp/tivalo-https-XXXXXX";
-        if (!mkdtemp(pattern))
-            return "no temporary folder";
+        if (!mkdtemp(pattern)) return "no temporary folder";
         folder_ = pattern;
         writeFile("server.py", kServerScript);
         const std::string f = folder_;
         // P-256 keys are made at once; RSA keys cost a second or more in every test.
-        const std::string make =
-            "cd '" + f + "' && "
-            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=TestCA -keyout ca.key -out ca.crt"
-            " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=keyCertSign,cRLSign &&"
-            " openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=OtherCA -keyout other.key"
-            " -out other.crt -addext basicConstraints=critical,CA:TRUE &&"
-            " openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=127.0.0.1 -keyout server.key -out server.csr &&"
-            " printf 'subjectAltName=IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\n' > ext.cnf &&"
-            " openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2"
-            " -extfile ext.cnf -out server.crt) >/dev/null 2>&1";
-        if (std::system(("(" + make).c_str()) != 0)
-            return "openssl could not make the test certificates";
+        const std::string make = "cd '" + f +
+                                 "' && "
+                                 "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+                                 "-subj /CN=TestCA -keyout ca.key -out ca.crt"
+                                 " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=keyCertSign,cRLSign &&"
+                                 " openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+                                 "-subj /CN=OtherCA -keyout other.key"
+                                 " -out other.crt -addext basicConstraints=critical,CA:TRUE &&"
+                                 " openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj "
+                                 "/CN=127.0.0.1 -keyout server.key -out server.csr &&"
+                                 " printf 'subjectAltName=IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\n' > ext.cnf &&"
+                                 " openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2"
+                                 " -extfile ext.cnf -out server.crt) >/dev/null 2>&1";
+        if (std::system(("(" + make).c_str()) != 0) return "openssl could not make the test certificates";
         const std::string script = f + "/server.py";
         const char* argv[] = {"python3", script.c_str(), f.c_str(), nullptr};
         // Its output goes to a file: a server left behind by a test that died must not hold
@@ -164,8 +165,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         const int spawned = posix_spawnp(&pid_, "python3", &actions, nullptr, const_cast<char**>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
-            return "python3 did not start";
+        if (spawned != 0) return "python3 did not start";
         // Python under a sanitizer on a busy machine can take long to start: the bound is generous.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (port_.empty() && std::chrono::steady_clock::now() < giveUp) {
@@ -181,14 +181,10 @@ public:
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
-        if (!folder_.empty())
-            std::system(("rm -rf '" + folder_ + "'").c_str());
+        if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
     }
 
-    std::string base(const std::string& host = "127.0.0.1") const
-    {
-        return "https://" + host + ":" + port_ + "/api";
-    }
+    std::string base(const std::string& host = "127.0.0.1") const { return "https://" + host + ":" + port_ + "/api"; }
     std::string caFile() const { return folder_ + "/ca.crt"; }
     std::string otherCaFile() const { return folder_ + "/other.crt"; }
 
@@ -200,8 +196,7 @@ public:
         std::vector<std::filesystem::path> files;
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(folder_ + "/requests", error))
-            if (entry.path().extension() == ".json")
-                files.push_back(entry.path());
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {
             out.push_back(app::Json::parse(readFile("requests/" + file.filename().string())));
@@ -258,8 +253,7 @@ protected:
     // the test with no routes and no requests recorded.
     static void useServer()
     {
-        if (!whyNot.empty())
-            GTEST_SKIP() << "no HTTPS test server: " << whyNot;
+        if (!whyNot.empty()) GTEST_SKIP() << "no HTTPS test server: " << whyNot;
         server->setRoutes(app::Json::object());
         server->takeRequests();
     }

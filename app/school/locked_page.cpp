@@ -21,10 +21,10 @@ QString lockedExplanation(const std::string& featureId, const std::string& profi
     const std::string name = entry ? entry->title : "Denne funktion";
     const std::string label = fl::assignmentKindLabel(profileName);
     const std::string profile = label.empty() ? std::string() : " (profil: " + label + ")";
-    return toQ("<b>" + name + "</b> er slået fra på din skole" + profile
-               + ".<br><br>Det er din lærer, der bestemmer, hvilke dele af programmet der er åbne – fx under en "
-                 "prøve. Funktionen kommer tilbage, når læreren slår den til igen, og du trykker »Opdatér« øverst "
-                 "til højre (eller genstarter programmet). Programmet er ikke i stykker.");
+    return toQ("<b>" + name + "</b> er slået fra på din skole" + profile +
+               ".<br><br>Det er din lærer, der bestemmer, hvilke dele af programmet der er åbne – fx under en "
+               "prøve. Funktionen kommer tilbage, når læreren slår den til igen, og du trykker »Opdatér« øverst "
+               "til højre (eller genstarter programmet). Programmet er ikke i stykker.");
 }
 
 LockedPage::LockedPage(PageHost* window) : Page(nullptr), host(window)
@@ -38,8 +38,7 @@ LockedPage::LockedPage(PageHost* window) : Page(nullptr), host(window)
     homeButton = addButton(card, row, QStringLiteral("Til forsiden"), Look::primary);
     homeButton->setCursor(Qt::PointingHandCursor);
     connect(homeButton, &QPushButton::clicked, this, [this] {
-        if (host)
-            host->navigate(QStringLiteral("hjem"));
+        if (host) host->navigate(QStringLiteral("hjem"));
     });
     onShown();
 }

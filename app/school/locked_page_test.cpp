@@ -62,8 +62,7 @@ TEST_F(LockedPageTest, ASwitchedOffRouteShowsTheFeatureAndTheProfile)
     EXPECT_EQ(pageStack(window)->currentWidget(), page);
     EXPECT_EQ(explanation(), "<b>Tegn et kredsløb</b> er slået fra på din skole (profil: Prøve)" + rest);
     QStringList labels;
-    for (const QLabel* label : page->findChildren<QLabel*>())
-        labels << label->text();
+    for (const QLabel* label : page->findChildren<QLabel*>()) labels << label->text();
     EXPECT_TRUE(labels.contains("Slået fra af din lærer"));
 
     // The same page, refilled on the next refusal.

@@ -10,8 +10,7 @@ void applySchoolProfile()
     const SchoolProfile profile = storedSchoolProfile();
     AppConfig& config = appConfig();
     config.lockedPages.clear();
-    for (const auto& id : profile.lockedPages)
-        config.lockedPages.insert(id);
+    for (const auto& id : profile.lockedPages) config.lockedPages.insert(id);
     config.profileName = profile.name;
 }
 

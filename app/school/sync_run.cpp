@@ -43,24 +43,20 @@ std::string memberText(const Json& object, const char* key)
 // The longest start of text of at most limit bytes that ends between two UTF-8 characters.
 std::string utf8Prefix(const std::string& text, std::size_t limit)
 {
-    if (text.size() <= limit)
-        return text;
+    if (text.size() <= limit) return text;
     std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     return text.substr(0, end);
 }
 
 SchoolProfile profileFrom(const Json& json)
 {
     SchoolProfile profile;
-    if (!json.isObject())
-        return profile;
+    if (!json.isObject()) return profile;
     profile.name = utf8Prefix(memberText(json, "name"), kMaxTaskTitleBytes);
     const Json& locked = json.get("locked");
     for (const Json& id : locked.items) {
-        if (profile.lockedPages.size() == kMaxLockedFeatures)
-            break;
+        if (profile.lockedPages.size() == kMaxLockedFeatures) break;
         if (id.isString() && !id.str().empty() && id.str().size() <= kMaxFeatureIdBytes)
             profile.lockedPages.push_back(id.str());
     }
@@ -72,8 +68,7 @@ Json profileJson(const SchoolProfile& profile)
     Json out = Json::object();
     out["name"] = profile.name;
     Json locked = Json::parse("[]");
-    for (const auto& id : profile.lockedPages)
-        locked.arr().push_back(id);
+    for (const auto& id : profile.lockedPages) locked.arr().push_back(id);
     out["locked"] = locked;
     return out;
 }
@@ -92,8 +87,7 @@ std::string ensureId(const std::string& key)
 bool readWholeFile(const std::string& path, std::string& text)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::ostringstream s;
     s << in.rdbuf();
     text = s.str();
@@ -108,8 +102,7 @@ void subtractSentUsage(const Json& sentPages, double sentStarts)
         if (now.isObject())
             for (const auto& [page, count] : now.members()) {
                 const double rest = count.numberOr(0) - sentPages.get(page).numberOr(0);
-                if (rest > 0)
-                    left[page] = rest;
+                if (rest > 0) left[page] = rest;
             }
         return left;
     });
@@ -126,8 +119,7 @@ std::string randomHexId()
     size_t got = 0;
     while (got < sizeof bytes) {
         const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n < 0)
-            throw std::runtime_error("no secure random source");
+        if (n < 0) throw std::runtime_error("no secure random source");
         got += static_cast<size_t>(n);
     }
     static const char digits[] = "0123456789abcdef";
@@ -157,8 +149,7 @@ TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply
     Json reply;
     if (!client.fetchTasks(tasksReply, error)) {
         settings.reason = error;
-    } else if (!Json::tryParse(tasksReply, reply) || !reply.isObject()
-               || !reply.get("profile").isObject()) {
+    } else if (!Json::tryParse(tasksReply, reply) || !reply.isObject() || !reply.get("profile").isObject()) {
         // Without a profile nothing is known of the switch-offs: the stored ones stay.
         settings.reason = "Uventet svar fra serveren.";
     } else {
@@ -169,8 +160,7 @@ TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply
         settings.teacherMessageId = memberText(reply, "message_id");
         dataStore().put("school_profile", profileJson(profileFrom(reply.get("profile"))));
     }
-    if (settings.status == 0)
-        tasksReply.clear();
+    if (settings.status == 0) tasksReply.clear();
     settings.schoolProfile = storedSchoolProfile();
     return settings;
 }
@@ -178,78 +168,64 @@ TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply
 void uploadClassStats(ApiClient& client, bool enabled, const std::string& statsJson)
 {
     dataStore().put("class_stats", enabled);
-    if (!enabled)
-        return;
+    if (!enabled) return;
     const std::string uid = ensureId("class_uid");
     const double now = nowSeconds();
-    if (now - storedNumber("class_stats_last") < kReportInterval)
-        return;
+    if (now - storedNumber("class_stats_last") < kReportInterval) return;
     Json stats;
-    if (!Json::tryParse(statsJson, stats) || !stats.isObject())
-        return;
+    if (!Json::tryParse(statsJson, stats) || !stats.isObject()) return;
     const Json& topics = stats.get("topics");
-    if (!topics.isObject() || topics.members().empty())
-        return;
+    if (!topics.isObject() || topics.members().empty()) return;
     stats["uid"] = uid;
     stats["version"] = kAppVersion;
     client.setUid(uid);
     std::string error;
-    if (client.postClassStats(stats.dump(0), error))
-        dataStore().put("class_stats_last", now);
+    if (client.postClassStats(stats.dump(0), error)) dataStore().put("class_stats_last", now);
 }
 
 bool keptTaskList(const std::string& tasksReply, Json& kept)
 {
     Json reply;
-    if (!Json::tryParse(tasksReply, reply) || !reply.isObject() || !reply.get("tasks").isArray())
-        return false;
-    const std::pair<const char*, std::size_t> texts[] = {
-        {"id", kMaxTaskTitleBytes}, {"title", kMaxTaskTitleBytes}, {"text", kMaxTaskTextBytes},
-        {"due", 40}, {"mode", 40}};
+    if (!Json::tryParse(tasksReply, reply) || !reply.isObject() || !reply.get("tasks").isArray()) return false;
+    const std::pair<const char*, std::size_t> texts[] = {{"id", kMaxTaskTitleBytes},
+                                                         {"title", kMaxTaskTitleBytes},
+                                                         {"text", kMaxTaskTextBytes},
+                                                         {"due", 40},
+                                                         {"mode", 40}};
     Json tasks = Json::parse("[]");
     // {"tasks":[…],"updated":…} around the tasks, with room for any number.
     std::size_t keptBytes = 64;
     for (const Json& task : reply.get("tasks").items) {
-        if (tasks.arr().size() == kMaxTasks)
-            break;
+        if (tasks.arr().size() == kMaxTasks) break;
         Json one = Json::object();
         if (task.isObject()) {
             for (const auto& [key, limit] : texts)
-                if (task.get(key).isString())
-                    one[key] = utf8Prefix(task.get(key).str(), limit);
+                if (task.get(key).isString()) one[key] = utf8Prefix(task.get(key).str(), limit);
             const Json& circuit = task.get("circuit");
-            if (circuit.isObject() && fl::circuitJsonFits(circuit))
-                one["circuit"] = circuit;
+            if (circuit.isObject() && fl::circuitJsonFits(circuit)) one["circuit"] = circuit;
         }
         keptBytes += one.dump(0).size() + 1;
-        if (keptBytes > kMaxKeptTaskListBytes)
-            break;
+        if (keptBytes > kMaxKeptTaskListBytes) break;
         tasks.arr().push_back(std::move(one));
     }
     kept = Json::object();
     kept["tasks"] = std::move(tasks);
-    if (taskStamp(reply.get("updated")) != 0)
-        kept["updated"] = reply.get("updated");
+    if (taskStamp(reply.get("updated")) != 0) kept["updated"] = reply.get("updated");
     return true;
 }
 
 std::vector<std::string> fetchTeacherTasks(const std::string& tasksReply, double stamp)
 {
-    if (stamp <= 0)
-        return {};
-    if (storedNumber("tasks_updated") == stamp && dataStore().get("class_tasks").isObject())
-        return {};
+    if (stamp <= 0) return {};
+    if (storedNumber("tasks_updated") == stamp && dataStore().get("class_tasks").isObject()) return {};
     Json reply;
-    if (!keptTaskList(tasksReply, reply))
-        return {};
+    if (!keptTaskList(tasksReply, reply)) return {};
     Json seen = dataStore().get("tasks_seen");
-    if (!seen.isObject())
-        seen = Json::object();
+    if (!seen.isObject()) seen = Json::object();
     std::vector<std::string> titles;
     for (const Json& task : reply["tasks"].arr()) {
         const std::string id = task.isObject() ? memberText(task, "id") : std::string();
-        if (id.empty() || seen.has(id))
-            continue;
+        if (id.empty() || seen.has(id)) continue;
         titles.push_back(memberText(task, "title"));
     }
     dataStore().put("class_tasks", reply);
@@ -266,13 +242,11 @@ void sendTelemetry(ApiClient& client, const std::string& dataFolder)
     }
     const std::string uid = ensureId("telemetry_uid");
     Json pages = dataStore().get("usage");
-    if (!pages.isObject())
-        pages = Json::object();
+    if (!pages.isObject()) pages = Json::object();
     const double starts = std::trunc(storedNumber("usage_starts"));
     const double now = nowSeconds();
     std::string error;
-    if ((!pages.members().empty() || starts >= 1)
-        && now - storedNumber("telemetry_last") > kReportInterval) {
+    if ((!pages.members().empty() || starts >= 1) && now - storedNumber("telemetry_last") > kReportInterval) {
         dataStore().put("telemetry_last", now);
         Json report = Json::object();
         report["kind"] = "usage";
@@ -280,8 +254,7 @@ void sendTelemetry(ApiClient& client, const std::string& dataFolder)
         report["version"] = kAppVersion;
         report["pages"] = pages;
         report["starts"] = starts;
-        if (client.postTelemetry(report.dump(0), error))
-            subtractSentUsage(pages, starts);
+        if (client.postTelemetry(report.dump(0), error)) subtractSentUsage(pages, starts);
     }
     std::string crash;
     if (readWholeFile(crashPath, crash)) {
@@ -290,8 +263,7 @@ void sendTelemetry(ApiClient& client, const std::string& dataFolder)
         report["uid"] = uid;
         report["version"] = kAppVersion;
         report["text"] = crash;
-        if (client.postTelemetry(report.dump(0), error))
-            std::remove(crashPath.c_str());
+        if (client.postTelemetry(report.dump(0), error)) std::remove(crashPath.c_str());
     }
 }
 

@@ -25,12 +25,10 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
         dataStore().setPath("");
-        for (const std::string& key : dataStore().keys())
-            dataStore().remove(key);
+        for (const std::string& key : dataStore().keys()) dataStore().remove(key);
         dataStore().setPath(folder + "/data.json");
         useServer();
-        if (IsSkipped())
-            return;
+        if (IsSkipped()) return;
         client.setBaseAddress(server->base());
         client.setCaFile(server->caFile());
     }
@@ -49,7 +47,6 @@ protected:
     Json routes = Json::object();
     app::ApiClient client;
 };
-
 
 TEST(RandomId, TwentyFourHexDigitsDrawnAfresh)
 {
@@ -100,8 +97,7 @@ TEST_F(SyncRunTest, WhatIsKeptOfTheProfileIsBounded)
     profile["name"] = std::string(1 << 20, 'n');
     Json& locked = profile["locked"] = Json::parse(R"(["kreds"])");
     locked.arr().push_back(std::string(app::kMaxFeatureIdBytes + 1, 'x'));
-    for (int i = 0; i < 10000; ++i)
-        locked.arr().push_back("f" + std::to_string(i));
+    for (int i = 0; i < 10000; ++i) locked.arr().push_back("f" + std::to_string(i));
     Json whole = Json::object();
     whole["tasks"] = Json::parse("[]");
     whole["profile"] = profile;
@@ -120,9 +116,9 @@ TEST_F(SyncRunTest, AReplyWithoutAProfileLeavesTheSwitchOffsAsTheyAre)
     const Json exam = Json::parse(R"({"locked":["kreds","formler"],"name":"Eksamen"})");
     dataStore().put("school_profile", exam);
     dataStore().put("class_tasks", Json::parse(R"({"tasks":[{"id":"old"}]})"));
-    const char* replies[] = {R"({"error":"x"})", R"({"tasks":[],"updated":3})", "{}",
-                             R"({"profile":null,"tasks":[]})", R"({"profile":["kreds"]})",
-                             R"({"profile":"ingen"})"};
+    const char* replies[] = {
+        R"({"error":"x"})",         R"({"tasks":[],"updated":3})", "{}", R"({"profile":null,"tasks":[]})",
+        R"({"profile":["kreds"]})", R"({"profile":"ingen"})"};
     for (const char* body : replies) {
         SCOPED_TRACE(body);
         reply("/api/tasks", body);
@@ -146,7 +142,8 @@ TEST_F(SyncRunTest, ASixtyMegabyteTaskReplyIsRefusedAndTheStoredTasksStay)
     const Json before = Json::parse(R"({"tasks":[{"id":"t1","title":"Ohm"}],"updated":2})");
     dataStore().put("class_tasks", before);
     dataStore().put("tasks_updated", 2);
-    routes["/api/tasks"] = route(200, R"({"profile":{"locked":[]},"updated":3,"tasks":[{"id":"t2","title":"@FILL@"}]})");
+    routes["/api/tasks"] =
+        route(200, R"({"profile":{"locked":[]},"updated":3,"tasks":[{"id":"t2","title":"@FILL@"}]})");
     routes["/api/tasks"]["fill"] = 60 * 1024 * 1024;
     server->setRoutes(routes);
     std::string tasks;
@@ -162,8 +159,7 @@ TEST_F(SyncRunTest, ASixtyMegabyteTaskReplyIsRefusedAndTheStoredTasksStay)
 Json nestedCircuit(int depth)
 {
     std::string node = R"({"k":"R","id":"n0","v":"10"})";
-    for (int i = 1; i < depth; ++i)
-        node = R"({"k":"S","id":"n)" + std::to_string(i) + R"(","ch":[)" + node + "]}";
+    for (int i = 1; i < depth; ++i) node = R"({"k":"S","id":"n)" + std::to_string(i) + R"(","ch":[)" + node + "]}";
     return Json::parse(R"({"src":{"U":"230"},"root":{"ch":[)" + node + "]}}");
 }
 
@@ -207,8 +203,7 @@ TEST_F(SyncRunTest, WhatIsKeptOfTheTasksIsBounded)
     EXPECT_GT(whole.dump(0).size(), 3700000u);
 
     // A control character takes six bytes in JSON: the kept list's own size is bounded too.
-    for (Json& task : whole["tasks"].arr())
-        task["text"] = std::string(app::kMaxTaskTextBytes, '\x01');
+    for (Json& task : whole["tasks"].arr()) task["text"] = std::string(app::kMaxTaskTextBytes, '\x01');
     ASSERT_TRUE(app::keptTaskList(whole.dump(0), kept));
     EXPECT_LE(kept.dump(0).size(), app::kMaxKeptTaskListBytes);
     EXPECT_GT(kept.dump(0).size(), app::kMaxKeptTaskListBytes - 60000);
@@ -224,7 +219,10 @@ TEST_F(SyncRunTest, ClassStatisticsFollowTheTwentyHourRule)
 {
     const std::string stats = R"({"topics":{"ohm":{"n":3}},"avg":0.5,"exams":[]})";
     const double now = app::nowSeconds();
-    struct Case { double ago; bool sent; };
+    struct Case {
+        double ago;
+        bool sent;
+    };
     // A minute short of the limit: a save on a busy disk may take seconds before the upload reads the clock.
     const Case cases[] = {{71940, false}, {72005, true}, {1e9, true}};
     for (const auto& c : cases) {
@@ -268,8 +266,7 @@ TEST_F(SyncRunTest, TasksAreStoredWithTheirStampAndUnseenTitlesReturned)
     EXPECT_TRUE(app::fetchTeacherTasks(tasksReply, 0).empty());
     EXPECT_TRUE(dataStore().get("class_tasks").isNull());
     EXPECT_EQ(app::fetchTeacherTasks(tasksReply, 9), (std::vector<std::string>{"Ohms lov", ""}));
-    EXPECT_EQ(dataStore().get("class_tasks").get("tasks").dump(),
-              Json::parse(tasksReply).get("tasks").dump());
+    EXPECT_EQ(dataStore().get("class_tasks").get("tasks").dump(), Json::parse(tasksReply).get("tasks").dump());
     EXPECT_EQ(dataStore().get("tasks_updated").numberOr(0), 9);
     EXPECT_TRUE(app::fetchTeacherTasks(tasksReply, 9).empty());  // current already
     dataStore().remove("class_tasks");

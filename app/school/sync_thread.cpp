@@ -24,32 +24,28 @@ namespace {
 std::string joinedTitles(const std::vector<std::string>& titles)
 {
     std::string out;
-    for (const auto& t : titles)
-        out += (out.empty() ? "" : " · ") + htmlEscape(t);
+    for (const auto& t : titles) out += (out.empty() ? "" : " · ") + htmlEscape(t);
     return out;
 }
 
 std::string versionNotice(const SyncResult& r)
 {
-    std::string text = "<b>Ny version " + htmlEscape(r.version) + " af Tivalo findes.</b> Du har "
-                       + kAppVersion + ".";
+    std::string text = "<b>Ny version " + htmlEscape(r.version) + " af Tivalo findes.</b> Du har " + kAppVersion + ".";
     if (r.downloadUrl.rfind("https://", 0) == 0)
         return text + " <a href=\"" + htmlAttrEscape(r.downloadUrl) + "\">Hent den her</a>.";
     return text + " Kontakt sælgeren for at få den.";
 }
 
-std::string manualSummary(const SyncResult& r, SyncHost& window,
-                          const std::set<std::string>& before)
+std::string manualSummary(const SyncResult& r, SyncHost& window, const std::set<std::string>& before)
 {
     if (r.status == 0)
-        return "<b>Kunne ikke hente lærerens indstillinger.</b> Tjek internettet, og prøv igen. "
-               + htmlEscape(r.reason);
+        return "<b>Kunne ikke hente lærerens indstillinger.</b> Tjek internettet, og prøv igen. " +
+               htmlEscape(r.reason);
     std::string text = toStd(window.describeTeacherChanges(before));
     if (!r.newTaskTitles.empty() && fl::isPageOpen("opgaver"))
-        text += std::string(r.newTaskTitles.size() == 1 ? "Ny opgave: " : "Nye opgaver: ")
-                + joinedTitles(r.newTaskTitles) + " – <a href=\"go:opgaver\">Åbn</a>. ";
-    if (!r.teacherMessage.empty())
-        text += "<b>Besked fra din lærer:</b> " + htmlEscape(r.teacherMessage);
+        text += std::string(r.newTaskTitles.size() == 1 ? "Ny opgave: " : "Nye opgaver: ") +
+                joinedTitles(r.newTaskTitles) + " – <a href=\"go:opgaver\">Åbn</a>. ";
+    if (!r.teacherMessage.empty()) text += "<b>Besked fra din lærer:</b> " + htmlEscape(r.teacherMessage);
     return text;
 }
 
@@ -57,28 +53,25 @@ void showAutomaticNotices(const SyncResult& r, SyncHost& window)
 {
     if (!r.teacherMessage.empty())
         window.showNotice(toQ("<b>Besked fra din lærer:</b> " + htmlEscape(r.teacherMessage)),
-                          toQ("class:" + (r.teacherMessageId.empty() ? r.teacherMessage
-                                                                      : r.teacherMessageId)));
+                          toQ("class:" + (r.teacherMessageId.empty() ? r.teacherMessage : r.teacherMessageId)));
     if (!r.newTaskTitles.empty() && fl::isPageOpen("opgaver")) {
         // Written as the number it is: a stamp from the server may lie outside every integer.
         char stamp[32];
         const double updated = dataStore().get("tasks_updated").numberOr(0);
         char* stampEnd = std::to_chars(stamp, stamp + sizeof stamp, updated).ptr;
-        const char* head = r.newTaskTitles.size() == 1 ? "<b>Ny opgave fra din lærer:</b> "
-                                                       : "<b>Nye opgaver fra din lærer:</b> ";
-        window.showNotice(toQ(head + joinedTitles(r.newTaskTitles)
-                               + " – <a href=\"go:opgaver\">Åbn Opgaver fra læreren</a>"),
-                          toQ("tasks:" + std::string(stamp, static_cast<std::size_t>(stampEnd - stamp))));
+        const char* head =
+            r.newTaskTitles.size() == 1 ? "<b>Ny opgave fra din lærer:</b> " : "<b>Nye opgaver fra din lærer:</b> ";
+        window.showNotice(
+            toQ(head + joinedTitles(r.newTaskTitles) + " – <a href=\"go:opgaver\">Åbn Opgaver fra læreren</a>"),
+            toQ("tasks:" + std::string(stamp, static_cast<std::size_t>(stampEnd - stamp))));
     }
-    if (r.newVersion)
-        window.showNotice(toQ(versionNotice(r)), toQ("ver:" + r.version));
+    if (r.newVersion) window.showNotice(toQ(versionNotice(r)), toQ("ver:" + r.version));
 }
 
 }  // namespace
 
-void syncRunBody(const std::string& dataFolder, SyncHost* window, bool manual,
-                 const std::function<bool()>& stopped, const std::function<std::string()>& classStats,
-                 const std::function<void(ApiClient&)>& configure)
+void syncRunBody(const std::string& dataFolder, SyncHost* window, bool manual, const std::function<bool()>& stopped,
+                 const std::function<std::string()>& classStats, const std::function<void(ApiClient&)>& configure)
 {
     SyncResult r;
     r.host = window;
@@ -86,8 +79,7 @@ void syncRunBody(const std::string& dataFolder, SyncHost* window, bool manual,
     try {
         ApiClient client;
         client.setStopCheck(stopped);
-        if (configure)
-            configure(client);
+        if (configure) configure(client);
         std::string tasksReply;
         const TeacherSettings settings = obtainTeacherSettings(client, tasksReply);
         r.status = settings.status;
@@ -96,22 +88,17 @@ void syncRunBody(const std::string& dataFolder, SyncHost* window, bool manual,
         r.teacherMessageId = settings.teacherMessageId;
         r.schoolProfile = settings.schoolProfile;
         if (settings.status > 0) {
-            if (!manual)
-                uploadClassStats(client, settings.classStats, classStats ? classStats() : std::string("{}"));
+            if (!manual) uploadClassStats(client, settings.classStats, classStats ? classStats() : std::string("{}"));
             r.newTaskTitles = fetchTeacherTasks(tasksReply, settings.tasksUpdated);
         }
         std::string error;
-        if (client.checkVersion(r.version, r.downloadUrl, error))
-            r.newVersion = isNewerVersion(r.version);
-        if (!manual)
-            sendTelemetry(client, dataFolder);
+        if (client.checkVersion(r.version, r.downloadUrl, error)) r.newVersion = isNewerVersion(r.version);
+        if (!manual) sendTelemetry(client, dataFolder);
     } catch (const std::exception& e) {
-        if (r.status == 0 && r.reason.empty())
-            r.reason = e.what();
+        if (r.status == 0 && r.reason.empty()) r.reason = e.what();
         r.schoolProfile = storedSchoolProfile();
     }
-    if (stopped() || !window)
-        return;  // shutting down: the window is going away
+    if (stopped() || !window) return;  // shutting down: the window is going away
     QMetaObject::invokeMethod(
         window->hostWidget(), [r] { applySyncResult(r); }, Qt::QueuedConnection);
 }
@@ -120,7 +107,8 @@ void startSyncRun(bool manual, const std::string& dataFolder, SyncHost& window)
 {
     BackgroundWork& work = window.background();
     work.run([folder = dataFolder, host = &window, manual, &work] {
-        syncRunBody(folder, host, manual, [&work] { return work.stopRequested(); }, fl::classStatsJson);
+        syncRunBody(
+            folder, host, manual, [&work] { return work.stopRequested(); }, fl::classStatsJson);
     });
 }
 
@@ -129,8 +117,7 @@ void applySyncResult(const SyncResult& r)
     SyncHost* window = r.host;
     const std::set<std::string> before = appConfig().lockedPages;
     applySchoolProfile();
-    if (!window)
-        return;
+    if (!window) return;
     window->recheckLocks();
     if (r.manual)
         window->refreshFinished(toQ(manualSummary(r, *window, before)));

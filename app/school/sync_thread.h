@@ -34,9 +34,8 @@ void startSyncRun(bool manual, const std::string& dataFolder, SyncHost& window);
 // the program is shutting down; the call under way also stops then. An automatic run uploads
 // the practice statistics classStats makes ("{}" without it). configure lets tests point the
 // run's client at another server.
-void syncRunBody(const std::string& dataFolder, SyncHost* window, bool manual,
-                 const std::function<bool()>& stopped, const std::function<std::string()>& classStats,
-                 const std::function<void(ApiClient&)>& configure = {});
+void syncRunBody(const std::string& dataFolder, SyncHost* window, bool manual, const std::function<bool()>& stopped,
+                 const std::function<std::string()>& classStats, const std::function<void(ApiClient&)>& configure = {});
 
 // On the user-interface thread: the profile takes effect, then the notices or, after a manual
 // run, the summary.

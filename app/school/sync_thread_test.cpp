@@ -13,9 +13,9 @@
 namespace {
 
 using app::Json;
-using app::testing::route;
 using app::test::noticeStrip;
 using app::test::refreshButton;
+using app::testing::route;
 
 class SyncThreadTest : public app::testing::HttpsServerTest<app::test::WindowTest> {
 protected:
@@ -31,19 +31,18 @@ protected:
         const std::string folder = dir_.path().toStdString();
         app::BackgroundWork& work = window.background();
         work.run([&window, &work, manual, base, ca, folder, classStats] {
-            app::syncRunBody(folder, &window, manual, [&work] { return work.stopRequested(); }, classStats,
-                             [&](app::ApiClient& c) {
-                                 c.setBaseAddress(base);
-                                 c.setCaFile(ca);
-                             });
+            app::syncRunBody(
+                folder, &window, manual, [&work] { return work.stopRequested(); }, classStats,
+                [&](app::ApiClient& c) {
+                    c.setBaseAddress(base);
+                    c.setCaFile(ca);
+                });
         });
         ASSERT_TRUE(QTest::qWaitFor([&work] { return work.idle(); }, 60000));
         app::test::settle();
     }
     std::string noticeText(app::MainWindow& w) { return noticeStrip(w)->noticeLabel->text().toStdString(); }
-
 };
-
 
 const char* const kTasksReply =
     R"({"tasks":[{"id":"t1","title":"Ohm & <watt>"},{"id":"t2","title":"Serie"}],"updated":4,
@@ -67,10 +66,8 @@ TEST_F(SyncThreadTest, AnAutomaticRunAppliesTheProfileAndQueuesItsNotices)
     EXPECT_TRUE(stored("class_tasks").isObject());
 
     std::vector<std::string> paths;
-    for (const Json& r : server->takeRequests())
-        paths.push_back(r.get("path").str());
-    EXPECT_EQ(paths, (std::vector<std::string>{"/api/tasks", "/api/classstats", "/api/version",
-                                               "/api/telemetry"}));
+    for (const Json& r : server->takeRequests()) paths.push_back(r.get("path").str());
+    EXPECT_EQ(paths, (std::vector<std::string>{"/api/tasks", "/api/classstats", "/api/version", "/api/telemetry"}));
 
     const std::string expected[] = {
         "<b>Besked fra din lærer:</b> Husk &lt;b>prøven&lt;/b>",
@@ -102,8 +99,7 @@ TEST_F(SyncThreadTest, AStampBeyondEveryIntegerStillTellsTaskListsApart)
         app::dataStore().remove("tasks_seen");
         run(window, false);
         const bool listed = Json::parse(body).get("updated").numberOr(0) > 0;
-        const bool shown =
-            !noticeStrip(window)->isHidden() && noticeText(window).find("opgave") != std::string::npos;
+        const bool shown = !noticeStrip(window)->isHidden() && noticeText(window).find("opgave") != std::string::npos;
         EXPECT_EQ(shown, listed) << noticeText(window);
         noticeStrip(window)->closeButton->click();
     }
@@ -123,15 +119,15 @@ TEST_F(SyncThreadTest, AManualRunEndsWithItsSummaryAndNothingElse)
     EXPECT_EQ(refreshButton(window)->text(), QString("↻  Opdatér"));
     const std::string text = noticeText(window);
     EXPECT_NE(text.find("Nye opgaver: Ohm &amp; &lt;watt> · Serie – <a href=\"go:opgaver\">Åbn</a>. "),
-              std::string::npos) << text;
+              std::string::npos)
+        << text;
     const std::string message = "<b>Besked fra din lærer:</b> Husk &lt;b>prøven&lt;/b>";
     EXPECT_EQ(text.substr(text.size() - std::min(text.size(), message.size())), message);
     EXPECT_EQ(text.find("Ny version"), std::string::npos);
     noticeStrip(window)->closeButton->click();
     EXPECT_TRUE(noticeStrip(window)->isHidden());
     std::vector<std::string> paths;
-    for (const Json& r : server->takeRequests())
-        paths.push_back(r.get("path").str());
+    for (const Json& r : server->takeRequests()) paths.push_back(r.get("path").str());
     EXPECT_EQ(paths, (std::vector<std::string>{"/api/tasks", "/api/version"}));
 }
 
@@ -145,8 +141,9 @@ TEST_F(SyncThreadTest, AServerThatFailsLeavesTheStoredProfileInForce)
     run(window, true);
     EXPECT_EQ(app::appConfig().profileName, "2.A");
     EXPECT_EQ(app::appConfig().lockedPages, (std::set<std::string>{"kreds"}));
-    EXPECT_EQ(noticeText(window), "<b>Kunne ikke hente lærerens indstillinger.</b> Tjek "
-                                  "internettet, og prøv igen. Serveren svarede med en fejl (503).");
+    EXPECT_EQ(noticeText(window),
+              "<b>Kunne ikke hente lærerens indstillinger.</b> Tjek "
+              "internettet, og prøv igen. Serveren svarede med en fejl (503).");
 }
 
 TEST_F(SyncThreadTest, ADownloadLinkOnlyForAnHttpsAddress)
@@ -157,8 +154,9 @@ TEST_F(SyncThreadTest, ADownloadLinkOnlyForAnHttpsAddress)
     server->setRoutes(routes);
     auto& window = openWindow();
     run(window, false);
-    EXPECT_EQ(noticeText(window), "<b>Ny version 1.1 af Tivalo findes.</b> Du har 1.0.30. "
-                                  "<a href=\"https://x.dk/a?b=1&amp;c=&quot;2&quot;\">Hent den her</a>.");
+    EXPECT_EQ(noticeText(window),
+              "<b>Ny version 1.1 af Tivalo findes.</b> Du har 1.0.30. "
+              "<a href=\"https://x.dk/a?b=1&amp;c=&quot;2&quot;\">Hent den her</a>.");
 }
 
 }  // namespace
@@ -174,11 +172,12 @@ TEST_F(SyncThreadTest, ShutdownStopsARunWaitingOnTheServerAndJoinsIt)
     const std::string base = server->base(), ca = server->caFile();
     app::BackgroundWork& work = window.background();
     work.run([&window, &work, base, ca] {
-        app::syncRunBody("", &window, true, [&work] { return work.stopRequested(); }, {},
-                         [&](app::ApiClient& c) {
-                             c.setBaseAddress(base);
-                             c.setCaFile(ca);
-                         });
+        app::syncRunBody(
+            "", &window, true, [&work] { return work.stopRequested(); }, {},
+            [&](app::ApiClient& c) {
+                c.setBaseAddress(base);
+                c.setCaFile(ca);
+            });
     });
     EXPECT_FALSE(server->awaitRequests().empty());  // the request is with the server
     EXPECT_EQ(work.finish(30000), 0);

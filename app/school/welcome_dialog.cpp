@@ -47,8 +47,8 @@ const IntroPage kIntroPages[] = {
 QLabel* logoLabel(int size, QWidget* parent)
 {
     auto* logo = new QLabel(parent);
-    logo->setPixmap(QPixmap(QStringLiteral(":/logo-skole.png"))
-                        .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setPixmap(
+        QPixmap(QStringLiteral(":/logo-skole.png")).scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return logo;
 }
 
@@ -63,9 +63,10 @@ WelcomeDialog::WelcomeDialog(QWidget* parent) : QDialog(parent)
 
     auto* header = new QHBoxLayout;
     header->addWidget(logoLabel(48, this));
-    auto* heading = new QLabel(QStringLiteral(
-        "<b style=\"font-size:14pt\">Sådan bruger du Tivalo</b><br><span style=\"color:gray\">Fire "
-        "korte sider – du kan altid finde dem igen under Om.</span>"), this);
+    auto* heading = new QLabel(
+        QStringLiteral("<b style=\"font-size:14pt\">Sådan bruger du Tivalo</b><br><span style=\"color:gray\">Fire "
+                       "korte sider – du kan altid finde dem igen under Om.</span>"),
+        this);
     heading->setTextFormat(Qt::RichText);
     header->addWidget(heading, 1);
     layout->addLayout(header);
@@ -75,8 +76,8 @@ WelcomeDialog::WelcomeDialog(QWidget* parent) : QDialog(parent)
         auto* page = new QWidget(pages);
         auto* column = new QVBoxLayout(page);
         column->setContentsMargins(4, 8, 4, 8);
-        auto* title = new QLabel(QStringLiteral("<b style=\"font-size:12.5pt\">%1</b>")
-                                     .arg(QString::fromUtf8(intro.title)), page);
+        auto* title = new QLabel(
+            QStringLiteral("<b style=\"font-size:12.5pt\">%1</b>").arg(QString::fromUtf8(intro.title)), page);
         title->setTextFormat(Qt::RichText);
         auto* text = new QLabel(QString::fromUtf8(intro.text), page);
         text->setTextFormat(Qt::RichText);
@@ -135,21 +136,18 @@ void WelcomeDialog::updateStep()
     skipButton->setVisible(i + 1 < n);  // on the last page "Start" is the only way on
     nextButton->setText(i + 1 < n ? QStringLiteral("Næste") : QStringLiteral("Start"));
     QString line;
-    for (int k = 0; k < n; ++k)
-        line += k == i ? QStringLiteral("● ") : QStringLiteral("○ ");
+    for (int k = 0; k < n; ++k) line += k == i ? QStringLiteral("● ") : QStringLiteral("○ ");
     stepLabel->setText(line + QStringLiteral("  %1 af %2").arg(i + 1).arg(n));
 }
 
 void WelcomeDialog::rememberSeen()
 {
-    if (dontShowBox->isChecked())
-        dataStore().put("welcome_seen", Json(true));
+    if (dontShowBox->isChecked()) dataStore().put("welcome_seen", Json(true));
 }
 
 void showWelcomeIfNew(QWidget* parent)
 {
-    if (dataStore().get("welcome_seen", Json(false)).boolOr(false))
-        return;
+    if (dataStore().get("welcome_seen", Json(false)).boolOr(false)) return;
     WelcomeDialog dialog(parent);
     dialog.exec();
 }

@@ -17,8 +17,7 @@ class WelcomeDialogTest : public app::test::WindowTest {};
 QString stepLine(int current, int count)
 {
     QString line;
-    for (int k = 0; k < count; ++k)
-        line += k == current ? QStringLiteral("● ") : QStringLiteral("○ ");
+    for (int k = 0; k < count; ++k) line += k == current ? QStringLiteral("● ") : QStringLiteral("○ ");
     return line + QStringLiteral("  %1 af %2").arg(current + 1).arg(count);
 }
 
@@ -72,17 +71,14 @@ TEST_F(WelcomeDialogTest, TheBoxDecidesWhetherItIsShownAgain)
         const char* after;
     };
     const Case cases[] = {
-        {"Spring over", true, nullptr, "true"},
-        {"Escape", true, nullptr, "true"},
-        {"Spring over", false, nullptr, "null"},
-        {"Escape", false, "true", "true"},
+        {"Spring over", true, nullptr, "true"},  {"Escape", true, nullptr, "true"},
+        {"Spring over", false, nullptr, "null"}, {"Escape", false, "true", "true"},
         {"close", false, "\"ja\"", "\"ja\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.end) + (c.ticked ? " ticked" : " cleared"));
         app::dataStore().remove("welcome_seen");
-        if (c.before)
-            app::dataStore().put("welcome_seen", Json::parse(c.before));
+        if (c.before) app::dataStore().put("welcome_seen", Json::parse(c.before));
         WelcomeDialog dialog;
         dialog.show();
         EXPECT_TRUE(dialog.dontShowBox->isChecked());

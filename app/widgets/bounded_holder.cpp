@@ -28,8 +28,7 @@ QSize BoundedHolder::sizeHint() const
 bool BoundedHolder::eventFilter(QObject* watched, QEvent* event)
 {
     // The content refits its height on every render and width change.
-    if (watched == widget() && event->type() == QEvent::Resize)
-        updateGeometry();
+    if (watched == widget() && event->type() == QEvent::Resize) updateGeometry();
     return QScrollArea::eventFilter(watched, event);
 }
 

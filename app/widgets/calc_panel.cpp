@@ -79,11 +79,9 @@ std::string historyFormula(const std::string& expression)
 std::string shortened(const std::string& text, int maxChars)
 {
     const QString whole = toQ(text);
-    if (whole.size() <= maxChars)
-        return text;
+    if (whole.size() <= maxChars) return text;
     int cut = maxChars;
-    if (whole.at(cut - 1).isHighSurrogate())
-        --cut;
+    if (whole.at(cut - 1).isHighSurrogate()) --cut;
     return toStd(whole.left(cut)) + "…";
 }
 
@@ -97,8 +95,7 @@ bool fitsThePreview(const Sheet& sheet)
 {
     for (const auto& tree : sheet.maths) {
         const QSizeF size = formulaImageSize(tree);
-        if (size.height() > previewMaxHeight || size.width() > previewMaxWidth)
-            return false;
+        if (size.height() > previewMaxHeight || size.width() > previewMaxWidth) return false;
     }
     return true;
 }
@@ -109,7 +106,8 @@ constexpr int errorChars = 160;
 class Keypad : public QWidget {
 public:
     using QWidget::QWidget;
-    QSize minimumSizeHint() const override {
+    QSize minimumSizeHint() const override
+    {
         QSize least = QWidget::minimumSizeHint();
         const auto* grid = qobject_cast<const QGridLayout*>(layout());
         if (!grid) return least;
@@ -118,16 +116,15 @@ public:
             widest = std::max(widest, key->sizeHint().width());
         const int columns = grid->columnCount();
         const QMargins m = grid->contentsMargins();
-        least.setWidth(std::max(least.width(), columns * widest + (columns - 1) * grid->horizontalSpacing() +
-                                                   m.left() + m.right()));
+        least.setWidth(std::max(least.width(),
+                                columns * widest + (columns - 1) * grid->horizontalSpacing() + m.left() + m.right()));
         return least;
     }
 };
 
 }  // namespace
 
-CalcPanel::CalcPanel(bool bigPanel, QWidget* parent)
-    : QWidget(parent), big(bigPanel), historyLimit(bigPanel ? 30 : 8)
+CalcPanel::CalcPanel(bool bigPanel, QWidget* parent) : QWidget(parent), big(bigPanel), historyLimit(bigPanel ? 30 : 8)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -168,9 +165,9 @@ CalcPanel::CalcPanel(bool bigPanel, QWidget* parent)
     history = new SheetView;
     card->layout->addWidget(new BoundedHolder(history, big ? 160 : 90, big ? 400 : 220, true, card));
 
-    card->addCrumb(QString::fromUtf8(big ? "" : "Tryk <b>→ svar</b> for at bruge et resultat som dit svar. ")
-                   + QStringLiteral("Brøk-knappen laver en tæller og en nævner – <b>Tab</b> hopper ned i "
-                                    "nævneren. Pil op henter den sidste udregning."));
+    card->addCrumb(QString::fromUtf8(big ? "" : "Tryk <b>→ svar</b> for at bruge et resultat som dit svar. ") +
+                   QStringLiteral("Brøk-knappen laver en tæller og en nævner – <b>Tab</b> hopper ned i "
+                                  "nævneren. Pil op henter den sidste udregning."));
 
     connect(edit, &QLineEdit::textChanged, this, [this] { live(); });
     connect(edit, &QLineEdit::returnPressed, this, [this] { evaluate(); });
@@ -209,8 +206,7 @@ void CalcPanel::buildKeypad()
     auto* grid = new QGridLayout(keypad);
     grid->setContentsMargins(0, 2, 0, 2);
     grid->setSpacing(6);
-    if (big)
-        keypad->setMaximumWidth(560);
+    if (big) keypad->setMaximumWidth(560);
     for (std::size_t i = 0; i < calcKeys.size(); ++i) {
         const CalcKey& k = calcKeys[i];
         auto* button = new QPushButton(QString::fromUtf8(k.face), keypad);
@@ -218,8 +214,7 @@ void CalcPanel::buildKeypad()
         setLook(button, Look::key);
         setLookState(button, LookState::op, isOperatorKey(k.key));
         setLookState(button, LookState::erases, std::string(k.key) == "#BS" || std::string(k.key) == "#CLR");
-        if (*k.tooltip)
-            button->setToolTip(QString::fromUtf8(k.tooltip));
+        if (*k.tooltip) button->setToolTip(QString::fromUtf8(k.tooltip));
         // Clicking a key keeps the focus in the expression line.
         button->setFocusPolicy(Qt::NoFocus);
         // Beside a task the panel is narrow: narrower keys, and the six columns share the width
@@ -255,8 +250,7 @@ void CalcPanel::pressKey(const std::string& key)
     QString newText;
     int cursor = 0;
     if (key == "#BS") {
-        if (end == start)
-            start = std::max(start - 1, 0);
+        if (end == start) start = std::max(start - 1, 0);
         newText = text.left(start) + text.mid(end);
         cursor = start;
     } else {
@@ -303,8 +297,7 @@ void CalcPanel::live()
             return std::string();
         }
     });
-    if (typeset && !fitsThePreview(sheet))
-        typeset = false;
+    if (typeset && !fitsThePreview(sheet)) typeset = false;
     if (!typeset) {
         sheet.html = "<span class=\"crumb\">" + htmlEscape(shortened(expr, previewChars)) + "</span>";
     } else {
@@ -339,8 +332,7 @@ std::string unreadableExpression(const std::string& expr, const std::string& wha
 void CalcPanel::evaluate()
 {
     const std::string expr = trim(toStd(edit->text()));
-    if (expr.empty())
-        return;
+    if (expr.empty()) return;
     double value = std::numeric_limits<double>::quiet_NaN();
     std::string error;
     try {
@@ -365,8 +357,7 @@ void CalcPanel::evaluate()
     // work such as √ans after (1e-7)² still comes back to 1e-7.
     lastAnswer() = value;
     entries.insert(entries.begin(), CalcHistoryEntry{expr, value});
-    if (entries.size() > static_cast<std::size_t>(historyLimit))
-        entries.resize(static_cast<std::size_t>(historyLimit));
+    if (entries.size() > static_cast<std::size_t>(historyLimit)) entries.resize(static_cast<std::size_t>(historyLimit));
     lastExpression = expr;
     edit->clear();
     errorLabel->hide();
@@ -400,18 +391,20 @@ void CalcPanel::drawHist()
             const std::size_t firstTree = trees.size();
             const std::string expression = historyFormula(e.expression);
             double expressionWidth = 0;
-            for (std::size_t t = firstTree; t < trees.size(); ++t) expressionWidth += formulaImageSize(trees[t]).width();
+            for (std::size_t t = firstTree; t < trees.size(); ++t)
+                expressionWidth += formulaImageSize(trees[t]).width();
             if (trees.size() == firstTree) expressionWidth = textMetrics.horizontalAdvance(toQ(e.expression));
             const std::string value = formatNumber(e.value, 8);
             const std::string shown = "= " + value + (answerField ? "   → svar" : "");
             const bool besides = expressionWidth + resultMetrics.horizontalAdvance(toQ(shown)) + 24 <= room;
             const std::string link =
                 answerField ? " &nbsp;<a class=\"chip\" href=\"use:" + uintToString(i) + "\">→&nbsp;svar</a>" : "";
-            const std::string result = std::string("<td class=\"hl\" align=\"right\" style=\"white-space:nowrap\"")
-                                       + (besides ? "" : " colspan=\"2\"") + ">= " + replaceAll(value, " ", "&nbsp;")
-                                       + link + "</td>";
-            const std::string formula = std::string("<td style=\"text-align:left\"") + (besides ? "" : " colspan=\"2\"")
-                                        + "><span class=\"eq\" style=\"font-size:12pt\">" + expression + "</span></td>";
+            const std::string result = std::string("<td class=\"hl\" align=\"right\" style=\"white-space:nowrap\"") +
+                                       (besides ? "" : " colspan=\"2\"") + ">= " + replaceAll(value, " ", "&nbsp;") +
+                                       link + "</td>";
+            const std::string formula = std::string("<td style=\"text-align:left\"") +
+                                        (besides ? "" : " colspan=\"2\"") +
+                                        "><span class=\"eq\" style=\"font-size:12pt\">" + expression + "</span></td>";
             html += besides ? "<tr>" + formula + result + "</tr>" : "<tr>" + formula + "</tr><tr>" + result + "</tr>";
         }
         return html + "</table>";
@@ -420,12 +413,10 @@ void CalcPanel::drawHist()
 
 void CalcPanel::useHistory(const QString& href)
 {
-    if (!href.startsWith(QLatin1String("use:")))
-        return;
+    if (!href.startsWith(QLatin1String("use:"))) return;
     bool ok = false;
     const int i = href.mid(4).toInt(&ok);
-    if (!ok || !answerField || i < 0 || i >= static_cast<int>(entries.size()))
-        return;
+    if (!ok || !answerField || i < 0 || i >= static_cast<int>(entries.size())) return;
     if (QLineEdit* field = answerField()) {
         field->setText(toQ(answerText(entries[static_cast<std::size_t>(i)].value)));
         field->setFocus();
@@ -468,8 +459,7 @@ void CalcPanel::setGivenValues(const std::vector<fl::ToolValue>& values, double 
     auto* flow = new FlowLayout(row, 6, 6);
     givenBox->layout()->addWidget(row);
     for (const fl::ToolValue& v : values) {
-        if (!std::isfinite(v.value))
-            continue;
+        if (!std::isfinite(v.value)) continue;
         QPushButton* chip = makeResultChip(v, row);
         flow->addWidget(chip);
         const std::string number = formatNumber10(v.value);
@@ -488,8 +478,7 @@ void CalcPanel::setTarget(std::function<QLineEdit*()> provider)
     const bool hadTarget = static_cast<bool>(answerField);
     answerField = std::move(provider);
     // The "→ svar" links come and go with the provider.
-    if (hadTarget != static_cast<bool>(answerField))
-        drawHist();
+    if (hadTarget != static_cast<bool>(answerField)) drawHist();
 }
 
 void CalcPanel::refresh()
@@ -524,10 +513,8 @@ int CalcPanel::tabTarget() const
     const int c = edit->cursorPosition();
     const int open = static_cast<int>(text.indexOf(QLatin1Char('('), c));
     const int close = static_cast<int>(text.indexOf(QLatin1Char(')'), c));
-    if (open < 0)
-        return close;
-    if (close < 0 || open < close)
-        return open;
+    if (open < 0) return close;
+    if (close < 0 || open < close) return open;
     // A numerator's closing bracket right before "/" leads on into the denominator.
     const bool beforeSlash = close + 1 < text.size() && text[close + 1] == QLatin1Char('/');
     return beforeSlash ? open : close;

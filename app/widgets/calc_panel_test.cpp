@@ -46,10 +46,7 @@ protected:
         QTest::keyClick(panel.edit, Qt::Key_Return);
     }
     static std::string historyHtml(const CalcPanel& panel) { return panel.history->html(); }
-    static bool has(const std::string& text, const std::string& part)
-    {
-        return text.find(part) != std::string::npos;
-    }
+    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
     app::AppConfig kept_ = app::appConfig();
 };
@@ -107,7 +104,9 @@ TEST_F(CalcPanelTest, TinyResultsShowAndKeepTheirValue)
     EXPECT_NEAR(results.at(0).at(0).toDouble(), 1e-14, 1e-28);
     EXPECT_NEAR(app::lastAnswer(), 1e-14, 1e-28);
     EXPECT_NEAR(panel.entries[0].value, 1e-14, 1e-28);
-    EXPECT_TRUE(has(historyHtml(panel), "<td class=\"hl\" align=\"right\" style=\"white-space:nowrap\">= 10·10⁻¹⁵</td>")) << historyHtml(panel);
+    EXPECT_TRUE(
+        has(historyHtml(panel), "<td class=\"hl\" align=\"right\" style=\"white-space:nowrap\">= 10·10⁻¹⁵</td>"))
+        << historyHtml(panel);
 
     panel.pressKey("sqrt(");  // the keypad's root key, as a user chains it
     panel.pressKey("ans)");
@@ -119,7 +118,8 @@ TEST_F(CalcPanelTest, TinyResultsShowAndKeepTheirValue)
     enter(panel, "1e-13");
     ASSERT_EQ(results.count(), 3);
     EXPECT_EQ(results.at(2).at(0).toDouble(), 1e-13);
-    EXPECT_TRUE(has(historyHtml(panel), "<td class=\"hl\" align=\"right\" style=\"white-space:nowrap\">= 100·10⁻¹⁵</td>"))
+    EXPECT_TRUE(
+        has(historyHtml(panel), "<td class=\"hl\" align=\"right\" style=\"white-space:nowrap\">= 100·10⁻¹⁵</td>"))
         << historyHtml(panel);
 }
 
@@ -228,8 +228,7 @@ TEST_F(CalcPanelTest, HistoryKeepsEightOrThirtyNewestFirst)
     for (const Case c : {Case{false, 8}, Case{true, 30}}) {
         SCOPED_TRACE(c.big);
         CalcPanel panel(c.big, nullptr);
-        for (int i = 1; i <= static_cast<int>(c.kept) + 1; ++i)
-            enter(panel, QString::number(i));
+        for (int i = 1; i <= static_cast<int>(c.kept) + 1; ++i) enter(panel, QString::number(i));
         ASSERT_EQ(panel.entries.size(), c.kept);
         EXPECT_EQ(panel.entries.front().value, static_cast<double>(c.kept + 1));
         EXPECT_EQ(panel.entries.back().value, 2.0);  // the first result was dropped
@@ -293,8 +292,7 @@ TEST_F(CalcPanelTest, KeypadClicksKeepTheFocusInTheLine)
 
     QPushButton* root = nullptr;
     for (QPushButton* b : panel->keypad->findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("√"))
-            root = b;
+        if (b->text() == QStringLiteral("√")) root = b;
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(app::hasLookState(root, app::LookState::op));
@@ -330,11 +328,11 @@ TEST_F(CalcPanelTest, TabJumpsFromNumeratorToDenominatorAndOut)
         int after;
     };
     const Case cases[] = {
-        {"(1+2)*3", 0, 1},   // "(" first
-        {"(1+2)*3", 2, 5},   // ")" first, not before "/"
-        {"2)/(3", 0, 4},     // ")" before "/" leads into the next "("
-        {"sin(30", 0, 4},    // only a "("
-        {"4)", 0, 2},        // only a ")"
+        {"(1+2)*3", 0, 1},  // "(" first
+        {"(1+2)*3", 2, 5},  // ")" first, not before "/"
+        {"2)/(3", 0, 4},    // ")" before "/" leads into the next "("
+        {"sin(30", 0, 4},   // only a "("
+        {"4)", 0, 2},       // only a ")"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -385,11 +383,10 @@ TEST_F(CalcPanelTest, AnswerLinksWriteIntoTheAnswerField)
         const char* text;
     };
     const Case cases[] = {
-        {"use:0", "4,7µ"},  // micro units for an answer expected in µ
-        {"use:1", "0,05"},  // too big for the micro form
-        {"use:2", "0,05"},  // out of range: unchanged
-        {"use:-1", "0,05"},
-        {"USE:0", "0,05"},  // the scheme is case-sensitive
+        {"use:0", "4,7µ"},                      // micro units for an answer expected in µ
+        {"use:1", "0,05"},                      // too big for the micro form
+        {"use:2", "0,05"},                      // out of range: unchanged
+        {"use:-1", "0,05"}, {"USE:0", "0,05"},  // the scheme is case-sensitive
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.href);
@@ -405,9 +402,7 @@ TEST_F(CalcPanelTest, AnswerLinksWriteIntoTheAnswerField)
 TEST_F(CalcPanelTest, GivenNumbersBecomeChipsThatInsertThem)
 {
     CalcPanel panel(false, nullptr);
-    panel.setGivenValues({{"U_N", 400, "V"},
-                          {"I", std::numeric_limits<double>::quiet_NaN(), "A"},
-                          {"R", 4700, "Ω"}},
+    panel.setGivenValues({{"U_N", 400, "V"}, {"I", std::numeric_limits<double>::quiet_NaN(), "A"}, {"R", 4700, "Ω"}},
                          1.0);
     EXPECT_FALSE(panel.givenBox->isHidden());
     QList<QPushButton*> chips = panel.givenBox->findChildren<QPushButton*>();

@@ -4,7 +4,6 @@
 
 #include <string>
 
-
 namespace app {
 
 // The value of "ans" in every calculator panel of the run; 0 at start.

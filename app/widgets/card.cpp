@@ -13,22 +13,24 @@
 
 namespace app {
 
-ChoiceList makeChoices(std::initializer_list<std::pair<const char*, const char*>> pairs) {
+ChoiceList makeChoices(std::initializer_list<std::pair<const char*, const char*>> pairs)
+{
     ChoiceList list;
     list.reserve(pairs.size());
-    for (const auto& [value, label] : pairs)
-        list.emplace_back(QString::fromUtf8(value), QString::fromUtf8(label));
+    for (const auto& [value, label] : pairs) list.emplace_back(QString::fromUtf8(value), QString::fromUtf8(label));
     return list;
 }
 
-Card::Card(QWidget* parent) : QFrame(parent) {
+Card::Card(QWidget* parent) : QFrame(parent)
+{
     setObjectName(QStringLiteral("card"));
     layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 14, 18, 14);
     layout->setSpacing(6);
 }
 
-QLabel* Card::addLabel(const QString& text, Look look) {
+QLabel* Card::addLabel(const QString& text, Look look)
+{
     auto* label = new QLabel(text, this);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
@@ -38,17 +40,28 @@ QLabel* Card::addLabel(const QString& text, Look look) {
     return label;
 }
 
-QLabel* Card::addTitle(const QString& text) { return addLabel(text, Look::title); }
-QLabel* Card::addCrumb(const QString& text) { return addLabel(text, Look::crumb); }
-QLabel* Card::addHint(const QString& text) { return addLabel(text, Look::hint); }
+QLabel* Card::addTitle(const QString& text)
+{
+    return addLabel(text, Look::title);
+}
+QLabel* Card::addCrumb(const QString& text)
+{
+    return addLabel(text, Look::crumb);
+}
+QLabel* Card::addHint(const QString& text)
+{
+    return addLabel(text, Look::hint);
+}
 
-QLabel* Card::addSection(const QString& text) {
+QLabel* Card::addSection(const QString& text)
+{
     grid_ = nullptr;
     gridLayout_ = nullptr;
     return addLabel(text, Look::subhead);
 }
 
-QGridLayout* Card::ensureGrid() {
+QGridLayout* Card::ensureGrid()
+{
     if (!grid_) {
         grid_ = new QWidget(this);
         gridLayout_ = new QGridLayout(grid_);
@@ -59,8 +72,8 @@ QGridLayout* Card::ensureGrid() {
     return gridLayout_;
 }
 
-ValueField* Card::addField(const QString& id, const std::string& desc, const std::string& unit,
-                           const QString& initial) {
+ValueField* Card::addField(const QString& id, const std::string& desc, const std::string& unit, const QString& initial)
+{
     QGridLayout* g = ensureGrid();
     auto* f = new ValueField(id, desc, unit, initial, grid_);
     f->readsUnit = true;
@@ -69,8 +82,8 @@ ValueField* Card::addField(const QString& id, const std::string& desc, const std
     return f;
 }
 
-QComboBox* Card::addChoice(const QString& label, const ChoiceList& choices,
-                           const QString& current) {
+QComboBox* Card::addChoice(const QString& label, const ChoiceList& choices, const QString& current)
+{
     QGridLayout* g = ensureGrid();
     auto* row = new QWidget(grid_);
     auto* rowLayout = new QHBoxLayout(row);
@@ -84,11 +97,9 @@ QComboBox* Card::addChoice(const QString& label, const ChoiceList& choices,
 
     auto* combo = new QComboBox(row);
     combo->setCursor(Qt::PointingHandCursor);
-    for (const auto& [value, text] : choices)
-        combo->addItem(text, value);
+    for (const auto& [value, text] : choices) combo->addItem(text, value);
     const int index = combo->findData(current);  // exact, case-sensitive
-    if (index >= 0)
-        combo->setCurrentIndex(index);
+    if (index >= 0) combo->setCurrentIndex(index);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setMinimumWidth(180);
     rowLayout->addWidget(combo);
@@ -98,7 +109,8 @@ QComboBox* Card::addChoice(const QString& label, const ChoiceList& choices,
     return combo;
 }
 
-QHBoxLayout* Card::addButtonRow() {
+QHBoxLayout* Card::addButtonRow()
+{
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 8, 0, 0);
     row->setSpacing(8);
@@ -107,14 +119,15 @@ QHBoxLayout* Card::addButtonRow() {
     return row;
 }
 
-ValueField* Card::field(const QString& id) const {
+ValueField* Card::field(const QString& id) const
+{
     for (ValueField* f : fieldList_)
-        if (f->id() == id)
-            return f;
+        if (f->id() == id) return f;
     return nullptr;
 }
 
-void Card::focusFirstEmpty() {
+void Card::focusFirstEmpty()
+{
     for (ValueField* f : fieldList_) {
         if (f->text().isEmpty()) {
             f->edit->setFocus(Qt::OtherFocusReason);
@@ -123,21 +136,23 @@ void Card::focusFirstEmpty() {
     }
 }
 
-std::map<std::string, std::string> fieldValues(const Card* card) {
+std::map<std::string, std::string> fieldValues(const Card* card)
+{
     std::map<std::string, std::string> values;
-    for (const ValueField* f : card->fields())
-        values.emplace(toStd(f->id()), toStd(f->text()));
+    for (const ValueField* f : card->fields()) values.emplace(toStd(f->id()), toStd(f->text()));
     return values;
 }
 
-std::map<std::string, std::string> fieldUnits(const Card* card) {
+std::map<std::string, std::string> fieldUnits(const Card* card)
+{
     std::map<std::string, std::string> units;
     for (const ValueField* f : card->fields())
         if (!f->unit().empty()) units.emplace(toStd(f->id()), f->unit());
     return units;
 }
 
-void fillFields(Card* card, bool example) {
+void fillFields(Card* card, bool example)
+{
     for (ValueField* f : card->fields()) {
         f->setText(example ? f->initial() : QString());
         f->edit->setPlaceholderText(QString());

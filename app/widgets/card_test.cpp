@@ -14,7 +14,8 @@
 using app::Card;
 using app::ValueField;
 
-TEST(Card, FieldLookupGivesTheFirstOfAnIdOrNull) {
+TEST(Card, FieldLookupGivesTheFirstOfAnIdOrNull)
+{
     Card card(nullptr);
     ValueField* first = card.addField("U", "", "V");
     card.addField("I", "", "A");
@@ -26,8 +27,12 @@ TEST(Card, FieldLookupGivesTheFirstOfAnIdOrNull) {
     EXPECT_EQ(card.fields().front(), first);
 }
 
-TEST(Card, ChoiceSelectsByExactValueElseTheFirst) {
-    struct Case { const char* current; int index; };
+TEST(Card, ChoiceSelectsByExactValueElseTheFirst)
+{
+    struct Case {
+        const char* current;
+        int index;
+    };
     const Case cases[] = {{"cu", 0}, {"al", 1}, {"AL", 0}, {"", 0}, {"fe", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.current);
@@ -40,7 +45,8 @@ TEST(Card, ChoiceSelectsByExactValueElseTheFirst) {
     }
 }
 
-TEST(Card, SectionStartsANewGridAndFieldsOfOneGridLineUp) {
+TEST(Card, SectionStartsANewGridAndFieldsOfOneGridLineUp)
+{
     Card card(nullptr);
     ValueField* a = card.addField("U", "", "V");
     ValueField* b = card.addField("cosphi_x", "", "");
@@ -57,7 +63,8 @@ TEST(Card, SectionStartsANewGridAndFieldsOfOneGridLineUp) {
     EXPECT_GT(c->edit->mapTo(&card, QPoint()).y(), b->edit->mapTo(&card, QPoint()).y());
 }
 
-TEST(Card, FieldValuesAreUntrimmedAndTheFirstOfAnIdWins) {
+TEST(Card, FieldValuesAreUntrimmedAndTheFirstOfAnIdWins)
+{
     Card card(nullptr);
     card.addField("U", "", "V", " 230 ");
     card.addField("I_B", "", "A", "16");
@@ -66,7 +73,8 @@ TEST(Card, FieldValuesAreUntrimmedAndTheFirstOfAnIdWins) {
     EXPECT_EQ(app::fieldValues(&card), expected);
 }
 
-TEST(Card, FillFieldsEmptiesOrRestoresExamplesAndClearsResults) {
+TEST(Card, FillFieldsEmptiesOrRestoresExamplesAndClearsResults)
+{
     Card card(nullptr);
     ValueField* u = card.addField("U", "", "V", "230");
     ValueField* r = card.addField("R", "", "Ω", "4,7k");
@@ -88,7 +96,8 @@ TEST(Card, FillFieldsEmptiesOrRestoresExamplesAndClearsResults) {
     EXPECT_EQ(i->edit->placeholderText(), QString());
 }
 
-TEST(Card, FocusGoesToTheFirstEmptyField) {
+TEST(Card, FocusGoesToTheFirstEmptyField)
+{
     Card card(nullptr);
     card.addField("U", "", "V", "230");
     ValueField* empty1 = card.addField("R", "", "Ω");
@@ -98,7 +107,8 @@ TEST(Card, FocusGoesToTheFirstEmptyField) {
     EXPECT_EQ(card.focusWidget(), empty1->edit);
 }
 
-TEST(Card, FocusStaysWhereItWasWhenNoFieldIsEmpty) {
+TEST(Card, FocusStaysWhereItWasWhenNoFieldIsEmpty)
+{
     Card card(nullptr);
     card.addField("U", "", "V", "230");
     card.addField("R", "", "Ω", "  ");  // blanks count as filled
@@ -109,7 +119,8 @@ TEST(Card, FocusStaysWhereItWasWhenNoFieldIsEmpty) {
     EXPECT_EQ(card.focusWidget(), button);
 }
 
-TEST(Card, ButtonRowKeepsButtonsInOrderBeforeItsStretch) {
+TEST(Card, ButtonRowKeepsButtonsInOrderBeforeItsStretch)
+{
     Card card(nullptr);
     QHBoxLayout* row = card.addButtonRow();
     QPushButton* solve = app::addButton(&card, row, "Løs", app::Look::primary);

@@ -16,11 +16,11 @@ constexpr int fullOpacityTicks = 120;
 constexpr double fadeTicks = 50.0;
 constexpr double gravity = 0.05;
 
-const std::array<const char*, 6> confettiColours = {"#2b63e6", "#ffcc33", "#4cc26b",
-                                                    "#ff6b6b", "#7ea5ff", "#ff9f43"};
+const std::array<const char*, 6> confettiColours = {"#2b63e6", "#ffcc33", "#4cc26b", "#ff6b6b", "#7ea5ff", "#ff9f43"};
 
 // Fields drawn in declaration order from one generator, each an independent uniform integer.
-std::vector<ConfettiParticle> makeParticles(int overlayWidth, std::mt19937& gen) {
+std::vector<ConfettiParticle> makeParticles(int overlayWidth, std::mt19937& gen)
+{
     auto draw = [&gen](int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen); };
     const int xRange = std::max(overlayWidth, 1);
     std::vector<ConfettiParticle> particles(ConfettiOverlay::particleCount);
@@ -40,7 +40,8 @@ std::vector<ConfettiParticle> makeParticles(int overlayWidth, std::mt19937& gen)
 
 }  // namespace
 
-ConfettiOverlay::ConfettiOverlay(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)) {
+ConfettiOverlay::ConfettiOverlay(QWidget* parent) : QWidget(parent), timer_(new QTimer(this))
+{
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(parent->rect());
@@ -55,19 +56,20 @@ ConfettiOverlay::ConfettiOverlay(QWidget* parent) : QWidget(parent), timer_(new 
     timer_->start();
 }
 
-double ConfettiOverlay::opacityAt(int tick) {
-    if (tick <= fullOpacityTicks)
-        return 1.0;
+double ConfettiOverlay::opacityAt(int tick)
+{
+    if (tick <= fullOpacityTicks) return 1.0;
     return std::max(0.0, 1.0 - (tick - fullOpacityTicks) / fadeTicks);
 }
 
-bool ConfettiOverlay::isRunning() const {
+bool ConfettiOverlay::isRunning() const
+{
     return timer_->isActive();
 }
 
-void ConfettiOverlay::step() {
-    if (tickCount_ >= lastTick)
-        return;
+void ConfettiOverlay::step()
+{
+    if (tickCount_ >= lastTick) return;
     ++tickCount_;
     for (ConfettiParticle& p : particles_) {
         p.x += p.vx;
@@ -82,10 +84,10 @@ void ConfettiOverlay::step() {
     }
 }
 
-void ConfettiOverlay::paintEvent(QPaintEvent*) {
+void ConfettiOverlay::paintEvent(QPaintEvent*)
+{
     const double opacity = opacityAt(tickCount_);
-    if (opacity <= 0.0)
-        return;
+    if (opacity <= 0.0) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -100,9 +102,9 @@ void ConfettiOverlay::paintEvent(QPaintEvent*) {
     }
 }
 
-void celebrate(QWidget* w) {
-    if (w)
-        new ConfettiOverlay(w);  // runs and deletes itself
+void celebrate(QWidget* w)
+{
+    if (w) new ConfettiOverlay(w);  // runs and deletes itself
 }
 
 }  // namespace app

@@ -12,12 +12,13 @@ using app::ConfettiParticle;
 
 namespace {
 
-void runSteps(ConfettiOverlay& overlay, int n) {
-    for (int i = 0; i < n; ++i)
-        overlay.step();
+void runSteps(ConfettiOverlay& overlay, int n)
+{
+    for (int i = 0; i < n; ++i) overlay.step();
 }
 
-void flushDeletes() {
+void flushDeletes()
+{
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -27,24 +28,23 @@ struct Coverage {
     int full = 0;
 };
 
-Coverage coverage(QWidget& w) {
-    static const QSet<QRgb> colours = {0xff2b63e6, 0xffffcc33, 0xff4cc26b,
-                                       0xffff6b6b, 0xff7ea5ff, 0xffff9f43};
+Coverage coverage(QWidget& w)
+{
+    static const QSet<QRgb> colours = {0xff2b63e6, 0xffffcc33, 0xff4cc26b, 0xffff6b6b, 0xff7ea5ff, 0xffff9f43};
     const QImage image = w.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     Coverage c;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if (line[x] != 0xffffffff)
-                ++c.coloured;
-            if (colours.contains(line[x]))
-                ++c.full;
+            if (line[x] != 0xffffffff) ++c.coloured;
+            if (colours.contains(line[x])) ++c.full;
         }
     }
     return c;
 }
 
-QWidget* whiteHost(int w, int h) {
+QWidget* whiteHost(int w, int h)
+{
     auto* host = new QWidget;
     host->setAutoFillBackground(true);
     QPalette pal = host->palette();
@@ -56,18 +56,23 @@ QWidget* whiteHost(int w, int h) {
 
 }  // namespace
 
-TEST(Confetti, NinetyParticlesStartAboveTheTopWithinTheirRanges) {
+TEST(Confetti, NinetyParticlesStartAboveTheTopWithinTheirRanges)
+{
     QWidget host;
     host.resize(200, 100);
     auto* overlay = new ConfettiOverlay(&host);
     const QSet<QString> colours = {"#2b63e6", "#ffcc33", "#4cc26b", "#ff6b6b", "#7ea5ff", "#ff9f43"};
     ASSERT_EQ(overlay->particles().size(), 90u);
-    struct Range { const char* field; double ConfettiParticle::*member; double lo, hi; };
+    struct Range {
+        const char* field;
+        double ConfettiParticle::*member;
+        double lo, hi;
+    };
     const Range ranges[] = {
-        {"x", &ConfettiParticle::x, 0, 199},           {"y", &ConfettiParticle::y, -219, -20},
-        {"vx", &ConfettiParticle::vx, -1.25, 1.225},   {"vy", &ConfettiParticle::vy, 2.0, 4.9},
-        {"angle", &ConfettiParticle::angle, 0, 359},   {"spin", &ConfettiParticle::spin, -5.0, 4.5},
-        {"width", &ConfettiParticle::width, 6, 11},    {"height", &ConfettiParticle::height, 3, 7},
+        {"x", &ConfettiParticle::x, 0, 199},         {"y", &ConfettiParticle::y, -219, -20},
+        {"vx", &ConfettiParticle::vx, -1.25, 1.225}, {"vy", &ConfettiParticle::vy, 2.0, 4.9},
+        {"angle", &ConfettiParticle::angle, 0, 359}, {"spin", &ConfettiParticle::spin, -5.0, 4.5},
+        {"width", &ConfettiParticle::width, 6, 11},  {"height", &ConfettiParticle::height, 3, 7},
     };
     for (const ConfettiParticle& p : overlay->particles()) {
         for (const auto& r : ranges) {
@@ -79,7 +84,8 @@ TEST(Confetti, NinetyParticlesStartAboveTheTopWithinTheirRanges) {
     }
 }
 
-TEST(Confetti, CoversItsParentAndLetsTheMouseThrough) {
+TEST(Confetti, CoversItsParentAndLetsTheMouseThrough)
+{
     QWidget host;
     host.resize(320, 240);
     new QWidget(&host);
@@ -94,15 +100,16 @@ TEST(Confetti, CoversItsParentAndLetsTheMouseThrough) {
     EXPECT_EQ(timer->interval(), 16);
 }
 
-TEST(Confetti, OnAZeroWidthWidgetEveryParticleStartsAtZero) {
+TEST(Confetti, OnAZeroWidthWidgetEveryParticleStartsAtZero)
+{
     QWidget host;
     host.resize(0, 50);
     auto* overlay = new ConfettiOverlay(&host);
-    for (const ConfettiParticle& p : overlay->particles())
-        EXPECT_EQ(p.x, 0);
+    for (const ConfettiParticle& p : overlay->particles()) EXPECT_EQ(p.x, 0);
 }
 
-TEST(Confetti, EachTickMovesFallsAndSpins) {
+TEST(Confetti, EachTickMovesFallsAndSpins)
+{
     QWidget host;
     host.resize(200, 100);
     auto* overlay = new ConfettiOverlay(&host);
@@ -120,7 +127,8 @@ TEST(Confetti, EachTickMovesFallsAndSpins) {
     }
 }
 
-TEST(Confetti, StopsAndGoesAwayOnTick171) {
+TEST(Confetti, StopsAndGoesAwayOnTick171)
+{
     QWidget host;
     host.resize(200, 100);
     QPointer<ConfettiOverlay> overlay = new ConfettiOverlay(&host);
@@ -135,17 +143,21 @@ TEST(Confetti, StopsAndGoesAwayOnTick171) {
     EXPECT_TRUE(overlay.isNull());
 }
 
-TEST(Confetti, FadesOutOverTicks121To170) {
-    struct Case { int tick; double opacity; };
-    const Case cases[] = {{0, 1.0}, {1, 1.0}, {120, 1.0}, {121, 0.98}, {145, 0.5}, {169, 0.02},
-                          {170, 0.0}, {171, 0.0}};
+TEST(Confetti, FadesOutOverTicks121To170)
+{
+    struct Case {
+        int tick;
+        double opacity;
+    };
+    const Case cases[] = {{0, 1.0}, {1, 1.0}, {120, 1.0}, {121, 0.98}, {145, 0.5}, {169, 0.02}, {170, 0.0}, {171, 0.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tick);
         EXPECT_NEAR(ConfettiOverlay::opacityAt(c.tick), c.opacity, 1e-12);
     }
 }
 
-TEST(Confetti, PaintsWhileFullAndFadesToNothing) {
+TEST(Confetti, PaintsWhileFullAndFadesToNothing)
+{
     // Tall enough that the pieces are still on it while they fade.
     QWidget* host = whiteHost(600, 1600);
     host->show();
@@ -163,7 +175,8 @@ TEST(Confetti, PaintsWhileFullAndFadesToNothing) {
     delete host;
 }
 
-TEST(Confetti, CelebrateRunsIndependentOverlaysAndIgnoresNull) {
+TEST(Confetti, CelebrateRunsIndependentOverlaysAndIgnoresNull)
+{
     app::celebrate(nullptr);
     QWidget host;
     host.resize(100, 100);

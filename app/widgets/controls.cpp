@@ -17,7 +17,8 @@
 
 namespace app {
 
-QString resultChipText(const fl::ToolValue& result) {
+QString resultChipText(const fl::ToolValue& result)
+{
     const std::string symbol = replaceAll(replaceAll(symbolHtml(result.name), "<sub>", ""), "</sub>", "");
     return toQ(symbol + " = " + formatQuantity(result.value, result.unit));
 }
@@ -28,7 +29,8 @@ namespace {
 // stays the plain one ("XC = 3300 Ω"), which sizes the chip and names it.
 class ResultChip : public QPushButton {
 public:
-    ResultChip(const QString& plain, const QString& html, QWidget* parent) : QPushButton(plain, parent) {
+    ResultChip(const QString& plain, const QString& html, QWidget* parent) : QPushButton(plain, parent)
+    {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* label = new QLabel(html, this);
@@ -40,7 +42,8 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QStylePainter painter(this);
         QStyleOptionButton option;
         initStyleOption(&option);
@@ -51,7 +54,8 @@ protected:
 
 }  // namespace
 
-QPushButton* makeResultChip(const fl::ToolValue& result, QWidget* parent) {
+QPushButton* makeResultChip(const fl::ToolValue& result, QWidget* parent)
+{
     const QString html = toQ(symbolHtml(result.name) + " = " + htmlEscape(formatQuantity(result.value, result.unit)));
     auto* chip = new ResultChip(resultChipText(result), html, parent);
     chip->setCursor(Qt::PointingHandCursor);
@@ -59,25 +63,29 @@ QPushButton* makeResultChip(const fl::ToolValue& result, QWidget* parent) {
     return chip;
 }
 
-QPushButton* makeButton(const QString& text, QWidget* parent) {
+QPushButton* makeButton(const QString& text, QWidget* parent)
+{
     auto* button = new QPushButton(text, parent);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
-QPushButton* makePrimaryButton(const QString& text, QWidget* parent) {
+QPushButton* makePrimaryButton(const QString& text, QWidget* parent)
+{
     QPushButton* button = makeButton(text, parent);
     setLook(button, Look::primary);
     return button;
 }
 
-QPushButton* makeChip(const QString& text, QWidget* parent, bool) {
+QPushButton* makeChip(const QString& text, QWidget* parent, bool)
+{
     QPushButton* button = makeButton(text, parent);
     setLook(button, Look::chip);
     return button;
 }
 
-QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text, Look look) {
+QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text, Look look)
+{
     auto* button = new QPushButton(text, parent);
     button->setCursor(Qt::PointingHandCursor);
     setLook(button, look);
@@ -86,7 +94,8 @@ QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text, Lo
     return button;
 }
 
-QLabel* makeRichLabel(const QString& text, QWidget* parent) {
+QLabel* makeRichLabel(const QString& text, QWidget* parent)
+{
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
@@ -97,15 +106,18 @@ namespace {
 const char* const wordInputProperty = "wordInput";
 }  // namespace
 
-void markWordInput(QLineEdit* edit) {
+void markWordInput(QLineEdit* edit)
+{
     edit->setProperty(wordInputProperty, true);
 }
 
-bool takesValue(const QLineEdit* edit) {
+bool takesValue(const QLineEdit* edit)
+{
     return edit && !edit->property(wordInputProperty).toBool();
 }
 
-bool holdsValueInput(const QWidget* widget) {
+bool holdsValueInput(const QWidget* widget)
+{
     const QList<QLineEdit*> edits = widget->findChildren<QLineEdit*>();
     return std::any_of(edits.begin(), edits.end(), [](const QLineEdit* edit) { return takesValue(edit); });
 }

@@ -26,8 +26,7 @@ QString resultChipText(const fl::ToolValue& result);
 QPushButton* makeResultChip(const fl::ToolValue& result, QWidget* parent);
 // A button inserted before the trailing stretch of a row from Card::addButtonRow, so the row
 // stays left-aligned.
-QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text,
-                       Look look = Look::plain);
+QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text, Look look = Look::plain);
 QLabel* makeRichLabel(const QString& text, QWidget* parent);
 
 // A line edit for words rather than a number (a search, a code, a unit's name): the recent

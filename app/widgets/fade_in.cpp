@@ -7,9 +7,9 @@
 
 namespace app {
 
-void fadeIn(QWidget* w) {
-    if (!w)
-        return;
+void fadeIn(QWidget* w)
+{
+    if (!w) return;
     auto* effect = new QGraphicsOpacityEffect(w);
     effect->setOpacity(0.15);
     w->setGraphicsEffect(effect);
@@ -19,12 +19,10 @@ void fadeIn(QWidget* w) {
     anim->setStartValue(0.15);
     anim->setEndValue(1.0);
     anim->setEasingCurve(QEasingCurve::OutCubic);
-    QObject::connect(anim, &QPropertyAnimation::finished, w,
-                     [w, fx = QPointer<QGraphicsOpacityEffect>(effect)] {
-                         // Only our own effect: a later fadeIn may have put a fresh one in place.
-                         if (fx && w->graphicsEffect() == fx)
-                             w->setGraphicsEffect(nullptr);  // deletes it
-                     });
+    QObject::connect(anim, &QPropertyAnimation::finished, w, [w, fx = QPointer<QGraphicsOpacityEffect>(effect)] {
+        // Only our own effect: a later fadeIn may have put a fresh one in place.
+        if (fx && w->graphicsEffect() == fx) w->setGraphicsEffect(nullptr);  // deletes it
+    });
     anim->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

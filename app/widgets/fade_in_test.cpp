@@ -9,16 +9,17 @@
 
 namespace {
 
-QPropertyAnimation* runningFade(QWidget& w) {
+QPropertyAnimation* runningFade(QWidget& w)
+{
     for (auto* anim : w.findChildren<QPropertyAnimation*>())
-        if (anim->state() == QAbstractAnimation::Running)
-            return anim;
+        if (anim->state() == QAbstractAnimation::Running) return anim;
     return nullptr;
 }
 
 }  // namespace
 
-TEST(FadeIn, StartsFaintAndLeavesNoEffectBehind) {
+TEST(FadeIn, StartsFaintAndLeavesNoEffectBehind)
+{
     QWidget w;
     w.show();
     app::fadeIn(&w);
@@ -38,7 +39,8 @@ TEST(FadeIn, StartsFaintAndLeavesNoEffectBehind) {
     EXPECT_TRUE(anim.isNull());
 }
 
-TEST(FadeIn, ASecondFadeTakesOverFromTheFirst) {
+TEST(FadeIn, ASecondFadeTakesOverFromTheFirst)
+{
     QWidget w;
     w.show();
     app::fadeIn(&w);
@@ -51,6 +53,7 @@ TEST(FadeIn, ASecondFadeTakesOverFromTheFirst) {
     EXPECT_EQ(w.graphicsEffect(), nullptr);
 }
 
-TEST(FadeIn, NullWidgetIsIgnored) {
+TEST(FadeIn, NullWidgetIsIgnored)
+{
     app::fadeIn(nullptr);
 }

@@ -18,7 +18,8 @@ namespace app {
 namespace {
 
 // The value of a name="…" or name='…' attribute among the attributes; empty when missing.
-std::string attribute(const std::string& attrs, const std::string& name) {
+std::string attribute(const std::string& attrs, const std::string& name)
+{
     for (std::size_t at = attrs.find(name); at != std::string::npos; at = attrs.find(name, at + 1)) {
         if (at > 0 && !isSpace(attrs[at - 1])) continue;
         std::size_t pos = at + name.size();
@@ -32,14 +33,16 @@ std::string attribute(const std::string& attrs, const std::string& name) {
     return std::string();
 }
 
-double numberAttribute(const std::string& attrs, const std::string& name, double fallback) {
+double numberAttribute(const std::string& attrs, const std::string& name, double fallback)
+{
     double value = fallback;
     const std::string text = attribute(attrs, name);
     return !text.empty() && readDouble(text, value) ? value : fallback;
 }
 
 // Character references and the five named entities as the text they stand for.
-QString decodeEntities(const std::string& text) {
+QString decodeEntities(const std::string& text)
+{
     QString out;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -51,8 +54,8 @@ QString decodeEntities(const std::string& text) {
         }
         out += QString::fromStdString(text.substr(i, amp - i));
         const std::string name = text.substr(amp + 1, semi - amp - 1);
-        static const std::map<std::string, char32_t> named{
-            {"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'}, {"quot", U'"'}, {"apos", U'\''}, {"nbsp", U'\u00A0'}};
+        static const std::map<std::string, char32_t> named{{"amp", U'&'},  {"lt", U'<'},    {"gt", U'>'},
+                                                           {"quot", U'"'}, {"apos", U'\''}, {"nbsp", U'\u00A0'}};
         char32_t code = 0;
         if (const auto it = named.find(name); it != named.end()) {
             code = it->second;
@@ -62,7 +65,7 @@ QString decodeEntities(const std::string& text) {
             bool ok = true;
             for (std::size_t k = hex ? 2 : 1; k < name.size() && ok; ++k) {
                 const char c = name[k];
-                const int digit = isDigit(c) ? c - '0'
+                const int digit = isDigit(c)                    ? c - '0'
                                   : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
                                   : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                                 : -1;
@@ -81,7 +84,8 @@ QString decodeEntities(const std::string& text) {
 }
 
 // Metrics of a family at 100 px, as the SVG renderer lays its text out, remembered per font.
-const QFontMetricsF& metricsAt100(const std::string& family, bool bold, int weight, bool italic) {
+const QFontMetricsF& metricsAt100(const std::string& family, bool bold, int weight, bool italic)
+{
     static std::mutex mutex;
     static std::map<std::string, QFontMetricsF> known;
     const std::string key = family + "|" + intToString(weight) + (bold ? "b" : "") + (italic ? "i" : "");
@@ -89,13 +93,16 @@ const QFontMetricsF& metricsAt100(const std::string& family, bool bold, int weig
     if (const auto it = known.find(key); it != known.end()) return it->second;
     QFont font{QString::fromStdString(family)};
     font.setPixelSize(100);
-    if (weight > 0) font.setWeight(static_cast<QFont::Weight>(weight));
-    else if (bold) font.setWeight(QFont::Bold);
+    if (weight > 0)
+        font.setWeight(static_cast<QFont::Weight>(weight));
+    else if (bold)
+        font.setWeight(QFont::Bold);
     font.setItalic(italic);
     return known.emplace(key, QFontMetricsF(font)).first->second;
 }
 
-int numericWeight(const std::string& weight) {
+int numericWeight(const std::string& weight)
+{
     double value = 0;
     return readDouble(weight, value) ? static_cast<int>(value) : 0;
 }
@@ -107,7 +114,8 @@ struct Run {
 
 // The element's text cut at its tspans, each part with its own size. The renderer keeps every
 // part on the one baseline (it does not shift by dy), and so does the measure.
-std::vector<Run> textRuns(const std::string& content, double size) {
+std::vector<Run> textRuns(const std::string& content, double size)
+{
     std::vector<Run> runs;
     static const std::regex tspan("<tspan([^>]*)>([^<]*)</tspan>");
     std::size_t done = 0;
@@ -123,7 +131,8 @@ std::vector<Run> textRuns(const std::string& content, double size) {
 
 }  // namespace
 
-QRectF figureViewBox(const std::string& svg) {
+QRectF figureViewBox(const std::string& svg)
+{
     const std::size_t open = svg.find("<svg");
     const std::size_t close = open == std::string::npos ? open : svg.find('>', open);
     if (close == std::string::npos) return QRectF();
@@ -137,7 +146,8 @@ QRectF figureViewBox(const std::string& svg) {
     return QRectF(numbers[0], numbers[1], numbers[2], numbers[3]);
 }
 
-std::vector<FigureText> figureTexts(const std::string& svg) {
+std::vector<FigureText> figureTexts(const std::string& svg)
+{
     std::vector<FigureText> out;
     static const std::string open = "<text", close = "</text>";
     for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
@@ -171,7 +181,8 @@ std::vector<FigureText> figureTexts(const std::string& svg) {
     return out;
 }
 
-std::string svgWithLabelsInside(const std::string& svg) {
+std::string svgWithLabelsInside(const std::string& svg)
+{
     if (svg.find("<text") == std::string::npos) return svg;  // icons and bare drawings
     const QRectF view = figureViewBox(svg);
     if (view.isNull()) return svg;
@@ -184,8 +195,8 @@ std::string svgWithLabelsInside(const std::string& svg) {
     const double scale = std::max(needed.width() / view.width(), needed.height() / view.height());
     QRectF grown(0, 0, view.width() * scale, view.height() * scale);
     grown.moveCenter(needed.center());
-    const std::string box = fl::fmtCoord(grown.x()) + " " + fl::fmtCoord(grown.y()) + " "
-                            + fl::fmtCoord(grown.width()) + " " + fl::fmtCoord(grown.height());
+    const std::string box = fl::fmtCoord(grown.x()) + " " + fl::fmtCoord(grown.y()) + " " +
+                            fl::fmtCoord(grown.width()) + " " + fl::fmtCoord(grown.height());
     const std::size_t at = svg.find("viewBox=\"");
     const std::size_t end = at == std::string::npos ? at : svg.find('"', at + 9);
     if (end == std::string::npos) return svg;

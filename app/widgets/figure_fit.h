@@ -10,9 +10,9 @@
 namespace app {
 
 struct FigureText {
-    QRectF box;            // in the figure's user units
-    std::string content;   // the element's text, markup and entities left in
-    bool halo = false;     // the outline copy drawn under a label
+    QRectF box;           // in the figure's user units
+    std::string content;  // the element's text, markup and entities left in
+    bool halo = false;    // the outline copy drawn under a label
 };
 
 // The figure's view box; a null rectangle when the SVG has none that can be read.

@@ -29,14 +29,16 @@ using app::figureTexts;
 using app::figureViewBox;
 using app::svgWithLabelsInside;
 
-std::string svgOf(const std::string& body, int width = 300, int height = 100) {
+std::string svgOf(const std::string& body, int width = 300, int height = 100)
+{
     const std::string w = app::intToString(width), h = app::intToString(height);
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + w + " " + h + "\" width=\"" + w
-           + "\" height=\"" + h + "\">" + body + "</svg>";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + w + " " + h + "\" width=\"" + w +
+           "\" height=\"" + h + "\">" + body + "</svg>";
 }
 
 // The family's metrics at 100 px, where the SVG renderer lays text out.
-QFontMetricsF metricsAt100(const char* family, bool bold = false) {
+QFontMetricsF metricsAt100(const char* family, bool bold = false)
+{
     QFont font{QString::fromLatin1(family)};
     font.setPixelSize(100);
     if (bold) font.setWeight(QFont::Bold);
@@ -44,7 +46,8 @@ QFontMetricsF metricsAt100(const char* family, bool bold = false) {
 }
 
 // One worked solution per illustrated formula and quantity, as the formula pages draw them.
-void solveEveryIllustratedFormula() {
+void solveEveryIllustratedFormula()
+{
     std::mt19937 gen(7);
     for (const fl::Formula& f : fl::formulas()) {
         if (f.figure.empty() || !fl::hasFormulaFigure(f.figure)) continue;
@@ -60,13 +63,15 @@ void solveEveryIllustratedFormula() {
     }
 }
 
-bool overlap(const QRectF& a, const QRectF& b) {
+bool overlap(const QRectF& a, const QRectF& b)
+{
     const QRectF both = a.intersected(b);
     return both.width() > 1 && both.height() > 1;
 }
 
 // The pairs of labels (halos aside) whose boxes overlap, as the figure is shown.
-std::vector<std::string> overlappingLabels(const std::string& figure) {
+std::vector<std::string> overlappingLabels(const std::string& figure)
+{
     const std::string shown = svgWithLabelsInside(app::svgWithInstalledFonts(figure));
     std::vector<app::FigureText> labels;
     for (const auto& text : figureTexts(shown))
@@ -81,10 +86,14 @@ std::vector<std::string> overlappingLabels(const std::string& figure) {
 
 }  // namespace
 
-TEST(FigureFit, TheNamedFontsDrawInTheirMetricTwins) {
+TEST(FigureFit, TheNamedFontsDrawInTheirMetricTwins)
+{
     for (const char* twin : {"Caladea", "Liberation Serif", "Liberation Sans"})
         ASSERT_TRUE(QFontDatabase::hasFamily(QString::fromLatin1(twin))) << twin << ": see .ci/packages";
-    struct Case { const char* named; const char* twin; };
+    struct Case {
+        const char* named;
+        const char* twin;
+    };
     for (const Case& c : {Case{"Cambria Math", "Caladea"}, Case{"Cambria", "Caladea"},
                           Case{"Times New Roman", "Liberation Serif"}, Case{"Segoe UI", "Liberation Sans"}}) {
         SCOPED_TRACE(c.named);
@@ -97,8 +106,9 @@ TEST(FigureFit, TheNamedFontsDrawInTheirMetricTwins) {
     }
 
     // The sheets' style sheet names the twin in place of each missing font.
-    const std::string css = ".eq { font-family: \"Cambria Math\", \"Times New Roman\", serif; }"
-                            " body { font-family: \"Segoe UI\", sans-serif; } .v { font-family: \"Cambria\"; }";
+    const std::string css =
+        ".eq { font-family: \"Cambria Math\", \"Times New Roman\", serif; }"
+        " body { font-family: \"Segoe UI\", sans-serif; } .v { font-family: \"Cambria\"; }";
     const std::string fixed = app::cssWithInstalledFonts(css);
     if (!QFontDatabase::hasFamily("Cambria Math")) {
         EXPECT_NE(fixed.find(".eq { font-family: \"Caladea\", "), std::string::npos) << fixed;
@@ -111,7 +121,8 @@ TEST(FigureFit, TheNamedFontsDrawInTheirMetricTwins) {
     }
 }
 
-TEST(FigureFit, TextBoxesFollowAnchorSizeAndTspans) {
+TEST(FigureFit, TextBoxesFollowAnchorSizeAndTspans)
+{
     const QFontMetricsF sans = metricsAt100("Liberation Sans"), bold = metricsAt100("Liberation Sans", true);
     const double r15 = sans.horizontalAdvance("R") * 0.15, one11 = sans.horizontalAdvance("1") * 0.11;
     const std::string svg = svgOf(
@@ -136,16 +147,19 @@ TEST(FigureFit, TextBoxesFollowAnchorSizeAndTspans) {
     EXPECT_TRUE(texts[2].halo);
 }
 
-TEST(FigureFit, TheViewBoxGrowsJustEnoughAndKeepsItsShape) {
+TEST(FigureFit, TheViewBoxGrowsJustEnoughAndKeepsItsShape)
+{
     // Fits: nothing changes.
-    const std::string fits = svgOf("<text x=\"20\" y=\"50\" font-family=\"Liberation Sans\" font-size=\"15\">U = 1</text>");
+    const std::string fits =
+        svgOf("<text x=\"20\" y=\"50\" font-family=\"Liberation Sans\" font-size=\"15\">U = 1</text>");
     EXPECT_EQ(svgWithLabelsInside(fits), fits);
     EXPECT_EQ(svgWithLabelsInside("<svg><text>no box</text></svg>"), "<svg><text>no box</text></svg>");
 
     // A label running off the right edge: the box grows, its shape stays 3 : 1.
-    const std::string cut = svgOf("<line x1=\"0\" y1=\"0\" x2=\"300\" y2=\"100\"/>"
-                                  "<text x=\"280\" y=\"50\" font-family=\"Liberation Sans\" font-size=\"15\">"
-                                  "Belastning 230 V</text>");
+    const std::string cut = svgOf(
+        "<line x1=\"0\" y1=\"0\" x2=\"300\" y2=\"100\"/>"
+        "<text x=\"280\" y=\"50\" font-family=\"Liberation Sans\" font-size=\"15\">"
+        "Belastning 230 V</text>");
     const std::string grown = svgWithLabelsInside(cut);
     const QRectF view = figureViewBox(grown);
     ASSERT_FALSE(view.isNull());
@@ -160,7 +174,8 @@ TEST(FigureFit, TheViewBoxGrowsJustEnoughAndKeepsItsShape) {
 // Every formula figure with sample values, in both themes: each label, measured in the font the
 // renderer really uses, lies inside the view box it is drawn with. Overlapping labels are listed
 // (LabelsOfAFormulaFigureNeverOverlap below checks them).
-TEST(FigureFit, EveryFormulaFigureKeepsItsLabelsInside) {
+TEST(FigureFit, EveryFormulaFigureKeepsItsLabelsInside)
+{
     std::size_t grownCount = 0, total = 0;
     std::set<std::string> overlaps;
     for (const auto& [theme, figures] : figtest::figuresInBothThemes(solveEveryIllustratedFormula)) {
@@ -196,7 +211,8 @@ TEST(FigureFit, EveryFormulaFigureKeepsItsLabelsInside) {
 
 // Many random value sets for every illustrated formula and quantity: no two labels of a figure
 // overlap, except where listed here with the reason its placement cannot avoid it.
-TEST(FigureFit, LabelsOfAFormulaFigureNeverOverlap) {
+TEST(FigureFit, LabelsOfAFormulaFigureNeverOverlap)
+{
     struct Allowed {
         const char* figure;
         const char* label;  // the start of one of the two texts; "" for any
@@ -232,7 +248,9 @@ TEST(FigureFit, LabelsOfAFormulaFigureNeverOverlap) {
             const Allowed* allow = nullptr;
             for (const Allowed& a : allowed)
                 if (id == a.figure && pair.find(std::string("\"") + a.label) != std::string::npos) allow = &a;
-            if (allow) std::cout << id << " (" << allow->reason << "): " << pair << "\n";
-            else ADD_FAILURE() << id << ": " << pair;
+            if (allow)
+                std::cout << id << " (" << allow->reason << "): " << pair << "\n";
+            else
+                ADD_FAILURE() << id << ": " << pair;
         }
 }

@@ -7,72 +7,82 @@
 namespace app {
 
 FlowLayout::FlowLayout(QWidget* parent, int hSpacing, int vSpacing)
-    : QLayout(parent), hSpacing_(hSpacing), vSpacing_(vSpacing) {
+    : QLayout(parent), hSpacing_(hSpacing), vSpacing_(vSpacing)
+{
     setContentsMargins(0, 0, 0, 0);
 }
 
-FlowLayout::~FlowLayout() {
-    for (QLayoutItem* item : items_)
-        delete item;
+FlowLayout::~FlowLayout()
+{
+    for (QLayoutItem* item : items_) delete item;
 }
 
-void FlowLayout::addItem(QLayoutItem* item) {
+void FlowLayout::addItem(QLayoutItem* item)
+{
     items_.push_back(item);
 }
 
-int FlowLayout::count() const {
+int FlowLayout::count() const
+{
     return static_cast<int>(items_.size());
 }
 
-QLayoutItem* FlowLayout::itemAt(int index) const {
-    if (index < 0 || index >= count())
-        return nullptr;
+QLayoutItem* FlowLayout::itemAt(int index) const
+{
+    if (index < 0 || index >= count()) return nullptr;
     return items_[static_cast<size_t>(index)];
 }
 
-QLayoutItem* FlowLayout::takeAt(int index) {
-    if (index < 0 || index >= count())
-        return nullptr;
+QLayoutItem* FlowLayout::takeAt(int index)
+{
+    if (index < 0 || index >= count()) return nullptr;
     QLayoutItem* item = items_[static_cast<size_t>(index)];
     items_.erase(items_.begin() + index);
     return item;
 }
 
-Qt::Orientations FlowLayout::expandingDirections() const {
+Qt::Orientations FlowLayout::expandingDirections() const
+{
     return {};
 }
 
-bool FlowLayout::hasHeightForWidth() const {
+bool FlowLayout::hasHeightForWidth() const
+{
     return true;
 }
 
-int FlowLayout::heightForWidth(int width) const {
+int FlowLayout::heightForWidth(int width) const
+{
     return doLayout(QRect(0, 0, width, 0), true);
 }
 
-QSize FlowLayout::minimumSize() const {
+QSize FlowLayout::minimumSize() const
+{
     QSize size;
-    for (const QLayoutItem* item : items_)
-        size = size.expandedTo(item->minimumSize());
+    for (const QLayoutItem* item : items_) size = size.expandedTo(item->minimumSize());
     const QMargins m = contentsMargins();
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
-QSize FlowLayout::sizeHint() const {
+QSize FlowLayout::sizeHint() const
+{
     return minimumSize();
 }
 
-void FlowLayout::setGeometry(const QRect& rect) {
+void FlowLayout::setGeometry(const QRect& rect)
+{
     QLayout::setGeometry(rect);
     doLayout(rect, false);
 }
 
-void FlowLayout::setRowAlignment(Qt::Alignment alignment) {
+void FlowLayout::setRowAlignment(Qt::Alignment alignment)
+{
     rowAlignment_ = alignment;
     invalidate();
 }
 
-int FlowLayout::doLayout(const QRect& rect, bool testOnly) const {
+int FlowLayout::doLayout(const QRect& rect, bool testOnly) const
+{
     const QMargins m = contentsMargins();
     const QRect area = rect.marginsRemoved(m);
     int x = area.left();

@@ -16,7 +16,8 @@ struct Row {
     FlowLayout* flow;
     std::vector<QPushButton*> buttons;
 
-    Row(int width, std::initializer_list<int> itemWidths) : flow(new FlowLayout(&host, 6, 6)) {
+    Row(int width, std::initializer_list<int> itemWidths) : flow(new FlowLayout(&host, 6, 6))
+    {
         for (int w : itemWidths) {
             auto* b = new QPushButton(&host);
             b->setFixedSize(w, 30);
@@ -29,13 +30,19 @@ struct Row {
 
 }  // namespace
 
-TEST(FlowLayout, WrapsItemsThatWouldEndPastTheEdge) {
-    struct Case { int width; std::initializer_list<int> items; std::vector<QPoint> at; int height; };
+TEST(FlowLayout, WrapsItemsThatWouldEndPastTheEdge)
+{
+    struct Case {
+        int width;
+        std::initializer_list<int> items;
+        std::vector<QPoint> at;
+        int height;
+    };
     const Case cases[] = {
         {300, {100, 100, 100}, {{0, 0}, {106, 0}, {0, 36}}, 66},
         {312, {100, 100, 100}, {{0, 0}, {106, 0}, {212, 0}}, 30},  // third ends exactly at the edge
         {311, {100, 100, 100}, {{0, 0}, {106, 0}, {0, 36}}, 66},
-        {300, {400}, {{0, 0}}, 30},                                // too wide: alone, overflowing
+        {300, {400}, {{0, 0}}, 30},  // too wide: alone, overflowing
         {300, {100, 400, 100}, {{0, 0}, {0, 36}, {0, 72}}, 102},
         {300, {50, 50, 50, 50, 50, 50}, {{0, 0}, {56, 0}, {112, 0}, {168, 0}, {224, 0}, {0, 36}}, 66},
     };
@@ -52,7 +59,8 @@ TEST(FlowLayout, WrapsItemsThatWouldEndPastTheEdge) {
     }
 }
 
-TEST(FlowLayout, MarginsFrameTheRows) {
+TEST(FlowLayout, MarginsFrameTheRows)
+{
     Row row(300, {100, 100, 100});
     row.flow->setContentsMargins(22, 8, 22, 4);
     row.flow->setGeometry(QRect(0, 0, 300, 200));
@@ -63,14 +71,16 @@ TEST(FlowLayout, MarginsFrameTheRows) {
     EXPECT_EQ(row.flow->minimumSize(), QSize(100 + 44, 30 + 12));
 }
 
-TEST(FlowLayout, EmptyLayoutNeedsNoHeight) {
+TEST(FlowLayout, EmptyLayoutNeedsNoHeight)
+{
     QWidget host;
     auto* flow = new FlowLayout(&host, 6, 6);
     EXPECT_EQ(flow->heightForWidth(300), 0);
     EXPECT_EQ(flow->count(), 0);
 }
 
-TEST(FlowLayout, OutOfRangeIndexesGiveNullAndTakeAtHandsTheItemOver) {
+TEST(FlowLayout, OutOfRangeIndexesGiveNullAndTakeAtHandsTheItemOver)
+{
     Row row(300, {100, 80});
     FlowLayout* flow = row.flow;
     EXPECT_EQ(flow->itemAt(-1), nullptr);
@@ -85,7 +95,8 @@ TEST(FlowLayout, OutOfRangeIndexesGiveNullAndTakeAtHandsTheItemOver) {
     EXPECT_EQ(flow->itemAt(0)->widget(), row.buttons[1]);
 }
 
-TEST(FlowLayout, HostGrowsToTheWrappedHeight) {
+TEST(FlowLayout, HostGrowsToTheWrappedHeight)
+{
     QWidget outer;
     auto* host = new QWidget(&outer);
     auto* flow = new FlowLayout(host, 6, 6);

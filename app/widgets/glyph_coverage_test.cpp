@@ -61,8 +61,8 @@ TEST(GlyphCoverage, EveryCharacterOfTheProgramsTextsHasAGlyph)
     int scanned = 0;
     while (files.hasNext()) {
         const QString path = files.next();
-        if (path.endsWith(QLatin1String("_test.cpp")) || path.endsWith(QLatin1String("_test_support.h"))
-            || path.contains(QLatin1String("/testdata/")))
+        if (path.endsWith(QLatin1String("_test.cpp")) || path.endsWith(QLatin1String("_test_support.h")) ||
+            path.contains(QLatin1String("/testdata/")))
             continue;
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();

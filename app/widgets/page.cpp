@@ -20,7 +20,8 @@ constexpr int scrollMs = 220;
 constexpr int scrollTopGap = 12;
 }  // namespace
 
-Page::Page(QWidget* parent) : QScrollArea(parent) {
+Page::Page(QWidget* parent) : QScrollArea(parent)
+{
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The bar keeps its room whether or not there is anything to scroll, so the column keeps
@@ -42,21 +43,23 @@ Page::Page(QWidget* parent) : QScrollArea(parent) {
     setWidget(inner);
 }
 
-Card* Page::addCard() {
+Card* Page::addCard()
+{
     auto* card = new Card(inner);
     innerLayout->insertWidget(innerLayout->count() - 1, card);
     return card;
 }
 
-void Page::addWidget(QWidget* widget, int stretch) {
+void Page::addWidget(QWidget* widget, int stretch)
+{
     innerLayout->insertWidget(innerLayout->count() - 1, widget, stretch);
 }
 
-void Page::scrollToWidget(QWidget* widget) {
+void Page::scrollToWidget(QWidget* widget)
+{
     QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(widget)] {
         // mapTo needs an ancestor; a widget gone or elsewhere is no place to scroll to.
-        if (!target || !inner->isAncestorOf(target))
-            return;
+        if (!target || !inner->isAncestorOf(target)) return;
         // Layout requests chain (column, then the scroll range) and may still be queued behind
         // this call; finish them so position and range are current.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -64,23 +67,23 @@ void Page::scrollToWidget(QWidget* widget) {
     });
 }
 
-void Page::scrollIntoView(QWidget* widget) {
+void Page::scrollIntoView(QWidget* widget)
+{
     QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(widget)] {
-        if (!target || !inner->isAncestorOf(target) || !target->isVisibleTo(inner))
-            return;
+        if (!target || !inner->isAncestorOf(target) || !target->isVisibleTo(inner)) return;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const int top = target->mapTo(inner, QPoint(0, 0)).y();
         const int bottom = top + target->height();
         const int shown = verticalScrollBar()->value();
         const int room = viewport()->height();
-        if (top >= shown && bottom <= shown + room)
-            return;
+        if (top >= shown && bottom <= shown + room) return;
         const int fromBottom = bottom + scrollTopGap - room;
         scrollToY(top < shown || fromBottom > top - scrollTopGap ? top - scrollTopGap : fromBottom);
     });
 }
 
-QPropertyAnimation* Page::scrollAnimation() {
+QPropertyAnimation* Page::scrollAnimation()
+{
     if (!scrollAnimation_) {
         scrollAnimation_ = new QPropertyAnimation(verticalScrollBar(), "value", this);
         scrollAnimation_->setEasingCurve(QEasingCurve::OutCubic);
@@ -89,7 +92,8 @@ QPropertyAnimation* Page::scrollAnimation() {
     return scrollAnimation_;
 }
 
-void Page::scrollToY(int y) {
+void Page::scrollToY(int y)
+{
     QScrollBar* bar = verticalScrollBar();
     QPropertyAnimation* anim = scrollAnimation();
     anim->stop();
@@ -99,21 +103,24 @@ void Page::scrollToY(int y) {
     anim->start();
 }
 
-void Page::noteSettingsChanged(bool visible) {
+void Page::noteSettingsChanged(bool visible)
+{
     if (visible)
         onSettingsChanged();
     else
         settingsPending_ = true;
 }
 
-void Page::noteThemeChanged(bool visible) {
+void Page::noteThemeChanged(bool visible)
+{
     if (visible)
         onThemeChanged();
     else
         themePending_ = true;
 }
 
-void Page::catchUp() {
+void Page::catchUp()
+{
     // Cleared first: a hook may show the page again.
     const bool settings = settingsPending_, theme = themePending_;
     settingsPending_ = themePending_ = false;
@@ -121,7 +128,8 @@ void Page::catchUp() {
     if (theme) onThemeChanged();
 }
 
-void Page::wheelEvent(QWheelEvent* event) {
+void Page::wheelEvent(QWheelEvent* event)
+{
     const int delta = event->angleDelta().y();
     if (event->modifiers() != Qt::NoModifier || delta == 0) {
         QScrollArea::wheelEvent(event);

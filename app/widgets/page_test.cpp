@@ -18,7 +18,8 @@ struct TallPage : ::testing::Test {
     Page page;
     QScrollBar* bar = nullptr;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         auto* filler = new QWidget;
         filler->setFixedHeight(3000);
         page.addWidget(filler);
@@ -29,16 +30,18 @@ struct TallPage : ::testing::Test {
         ASSERT_TRUE(app::test::waitUntil([&] { return bar->maximum() > 2000; }));
     }
 
-    void wheel(int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    void wheel(int delta, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
         const QPointF at(100, 100);
-        QWheelEvent event(at, page.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, page.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                          Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(page.viewport(), &event);
     }
 
     QPropertyAnimation* animation() const { return page.findChild<QPropertyAnimation*>(); }
 
-    void finishAnimation() {
+    void finishAnimation()
+    {
         QPropertyAnimation* anim = animation();
         ASSERT_NE(anim, nullptr);
         anim->setCurrentTime(anim->duration());
@@ -47,7 +50,8 @@ struct TallPage : ::testing::Test {
 
 }  // namespace
 
-TEST(Page, ContentGoesBeforeTheTrailingStretch) {
+TEST(Page, ContentGoesBeforeTheTrailingStretch)
+{
     Page page;
     app::Card* card = page.addCard();
     auto* extra = new QWidget;
@@ -63,7 +67,8 @@ TEST(Page, ContentGoesBeforeTheTrailingStretch) {
 
 // Content that grows past the page's height and shrinks again never changes the column's
 // width: the bar's room is kept, and only the bar itself shows when there is something to scroll.
-TEST(Page, ColumnKeepsItsWidthWhenTheBarComesAndGoes) {
+TEST(Page, ColumnKeepsItsWidthWhenTheBarComesAndGoes)
+{
     Page page;
     auto* filler = new QWidget;
     filler->setFixedHeight(100);
@@ -88,7 +93,8 @@ TEST(Page, ColumnKeepsItsWidthWhenTheBarComesAndGoes) {
     }
 }
 
-TEST(Page, ColumnIsAtMost1080WideAndCentred) {
+TEST(Page, ColumnIsAtMost1080WideAndCentred)
+{
     Page page;
     page.addCard()->addTitle("Titel");
     page.resize(1400, 500);
@@ -99,7 +105,8 @@ TEST(Page, ColumnIsAtMost1080WideAndCentred) {
     EXPECT_LE(std::abs(left - right), 1);
 }
 
-TEST_F(TallPage, OneNotchScrollsThreeStepsOver160ms) {
+TEST_F(TallPage, OneNotchScrollsThreeStepsOver160ms)
+{
     wheel(-120);
     ASSERT_NE(animation(), nullptr);
     EXPECT_EQ(animation()->duration(), 160);
@@ -108,7 +115,8 @@ TEST_F(TallPage, OneNotchScrollsThreeStepsOver160ms) {
     EXPECT_EQ(bar->value(), 60);
 }
 
-TEST_F(TallPage, QuickNotchesAddUp) {
+TEST_F(TallPage, QuickNotchesAddUp)
+{
     wheel(-120);
     wheel(-120);
     wheel(-120);
@@ -117,7 +125,8 @@ TEST_F(TallPage, QuickNotchesAddUp) {
     EXPECT_EQ(animation()->endValue().toInt(), 120);
 }
 
-TEST_F(TallPage, WheelStartsFromTheBarOnceAnAnimationHasEnded) {
+TEST_F(TallPage, WheelStartsFromTheBarOnceAnAnimationHasEnded)
+{
     wheel(-120);
     finishAnimation();
     bar->setValue(500);  // the user dragged the bar meanwhile
@@ -125,7 +134,8 @@ TEST_F(TallPage, WheelStartsFromTheBarOnceAnAnimationHasEnded) {
     EXPECT_EQ(animation()->endValue().toInt(), 560);
 }
 
-TEST_F(TallPage, WheelStopsAtTheEnds) {
+TEST_F(TallPage, WheelStopsAtTheEnds)
+{
     bar->setValue(bar->maximum());
     wheel(-120);
     EXPECT_EQ(animation()->endValue().toInt(), bar->maximum());
@@ -137,17 +147,20 @@ TEST_F(TallPage, WheelStopsAtTheEnds) {
     EXPECT_EQ(animation()->endValue().toInt(), 0);
 }
 
-TEST_F(TallPage, LessThanANotchScrollsOneStep) {
+TEST_F(TallPage, LessThanANotchScrollsOneStep)
+{
     wheel(-40);
     EXPECT_EQ(animation()->endValue().toInt(), 20);
 }
 
-TEST_F(TallPage, ModifiedWheelIsLeftToTheScrollArea) {
+TEST_F(TallPage, ModifiedWheelIsLeftToTheScrollArea)
+{
     wheel(-120, Qt::ControlModifier);
     EXPECT_EQ(animation(), nullptr);
 }
 
-TEST_F(TallPage, ScrollToWidgetWaitsForTheLayoutThenPutsItsTop12BelowTheView) {
+TEST_F(TallPage, ScrollToWidgetWaitsForTheLayoutThenPutsItsTop12BelowTheView)
+{
     bar->setValue(0);
     auto* spacer = new QWidget;
     spacer->setFixedHeight(900);
@@ -166,7 +179,8 @@ TEST_F(TallPage, ScrollToWidgetWaitsForTheLayoutThenPutsItsTop12BelowTheView) {
     EXPECT_EQ(card->mapTo(page.viewport(), QPoint()).y(), 12);
 }
 
-TEST_F(TallPage, ScrollToYIsClamped) {
+TEST_F(TallPage, ScrollToYIsClamped)
+{
     page.scrollToY(100000);
     finishAnimation();
     EXPECT_EQ(bar->value(), bar->maximum());

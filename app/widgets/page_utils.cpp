@@ -21,7 +21,8 @@ namespace {
 // next widget, so without the last step a second Space would press that one.
 class BusyScope {
 public:
-    explicit BusyScope(QPushButton* button) : button_(button), focus_(QApplication::focusWidget()) {
+    explicit BusyScope(QPushButton* button) : button_(button), focus_(QApplication::focusWidget())
+    {
         if (button_) {
             text_ = button_->text();
             wasEnabled_ = button_->isEnabled();
@@ -30,7 +31,8 @@ public:
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    ~BusyScope() {
+    ~BusyScope()
+    {
         QApplication::restoreOverrideCursor();
         if (button_) {
             button_->setText(text_);
@@ -50,7 +52,8 @@ private:
 };
 
 void reportFailure(QPushButton* button, const std::function<void(const std::string&)>& showError,
-                   const std::string& why) {
+                   const std::string& why)
+{
     try {
         if (showError) {
             showError(why);
@@ -66,7 +69,8 @@ void reportFailure(QPushButton* button, const std::function<void(const std::stri
 }  // namespace
 
 void runBusy(QPushButton* button, const std::function<void()>& command,
-             const std::function<void(const std::string&)>& showError) {
+             const std::function<void(const std::string&)>& showError)
+{
     QPointer<QPushButton> guard(button);
     std::string failure;
     bool failed = false;
@@ -82,25 +86,24 @@ void runBusy(QPushButton* button, const std::function<void()>& command,
         failure = "ukendt fejl";
     }
     // Reported after the scope has restored the button, so a modal warning sees it usable.
-    if (failed)
-        reportFailure(guard, showError, failure);
+    if (failed) reportFailure(guard, showError, failure);
 }
 
-bool askYesNo(QWidget* parent, const QString& title, const QString& text, const QString& yesText) {
+bool askYesNo(QWidget* parent, const QString& title, const QString& text, const QString& yesText)
+{
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent,
                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     QPushButton* yes = box.addButton(yesText, QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
-    for (QPushButton* button : {yes, no})
-        button->setCursor(Qt::PointingHandCursor);
+    for (QPushButton* button : {yes, no}) button->setCursor(Qt::PointingHandCursor);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
 }
 
-QString askText(QWidget* parent, const QString& title, const QString& label, const QString& text,
-                bool* ok) {
+QString askText(QWidget* parent, const QString& title, const QString& label, const QString& text, bool* ok)
+{
     QInputDialog dialog(parent);
     dialog.setWindowTitle(title);
     dialog.setLabelText(label);
@@ -108,23 +111,22 @@ QString askText(QWidget* parent, const QString& title, const QString& label, con
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Annuller"));
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (ok)
-        *ok = accepted;
+    if (ok) *ok = accepted;
     return accepted ? dialog.textValue() : QString();
 }
 
-QString pdfFileName(const QString& title) {
+QString pdfFileName(const QString& title)
+{
     return pdfFileName(title, QDateTime::currentDateTime());
 }
 
-QString pdfFileName(const QString& title, const QDateTime& at) {
+QString pdfFileName(const QString& title, const QDateTime& at)
+{
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
     QString name = title;
     for (QChar& c : name)
-        if (forbidden.contains(c) || c.unicode() < 0x20)
-            c = QLatin1Char('-');
-    return name + QLatin1Char(' ') + at.toString(QStringLiteral("yyyy-MM-dd HH.mm"))
-           + QStringLiteral(".pdf");
+        if (forbidden.contains(c) || c.unicode() < 0x20) c = QLatin1Char('-');
+    return name + QLatin1Char(' ') + at.toString(QStringLiteral("yyyy-MM-dd HH.mm")) + QStringLiteral(".pdf");
 }
 
 void clearLayout(QLayout* layout)

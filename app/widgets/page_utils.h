@@ -26,8 +26,7 @@ bool askYesNo(QWidget* parent, const QString& title, const QString& text,
               const QString& yesText = QStringLiteral("Ja"));
 
 // The typed text when accepted (not trimmed), else empty; ok (may be null) gets whether it was.
-QString askText(QWidget* parent, const QString& title, const QString& label, const QString& text,
-                bool* ok = nullptr);
+QString askText(QWidget* parent, const QString& title, const QString& label, const QString& text, bool* ok = nullptr);
 
 // "<title> yyyy-MM-dd HH.mm.pdf" at the local time now, with the characters a file name cannot
 // hold replaced, so a title never points outside the chosen folder.

@@ -20,10 +20,10 @@ using app::test::keyTarget;
 
 namespace {
 
-QPushButton* buttonWithText(QWidget* dialog, const QString& text) {
+QPushButton* buttonWithText(QWidget* dialog, const QString& text)
+{
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
+        if (b->text() == text) return b;
     return nullptr;
 }
 
@@ -35,11 +35,11 @@ struct BusyCase {
 
 }  // namespace
 
-TEST(Busy, ButtonAndCursorComeBackOnEveryWayOut) {
+TEST(Busy, ButtonAndCursorComeBackOnEveryWayOut)
+{
     const BusyCase cases[] = {
         {"returns", [] {}, nullptr},
-        {"throws a runtime error", [] { throw std::runtime_error("Division med nul"); },
-         "Division med nul"},
+        {"throws a runtime error", [] { throw std::runtime_error("Division med nul"); }, "Division med nul"},
         {"throws something else", [] { throw 42; }, "ukendt fejl"},
     };
     for (const auto& c : cases) {
@@ -50,9 +50,8 @@ TEST(Busy, ButtonAndCursorComeBackOnEveryWayOut) {
         app::runBusy(
             &button,
             [&] {
-                ranBusy = !button.isEnabled() && button.text() == QStringLiteral("Regner…")
-                          && QApplication::overrideCursor()
-                          && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                ranBusy = !button.isEnabled() && button.text() == QStringLiteral("Regner…") &&
+                          QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
                 c.command();
             },
             [&](const std::string& why) { reports.push_back(why); });
@@ -69,26 +68,27 @@ TEST(Busy, ButtonAndCursorComeBackOnEveryWayOut) {
     }
 }
 
-TEST(Busy, SurvivesACommandThatDeletesItsButton) {
+TEST(Busy, SurvivesACommandThatDeletesItsButton)
+{
     auto* button = new QPushButton("Løs");
     app::runBusy(button, [&] { delete button; }, {});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST(Busy, FailureReportThatThrowsDoesNotEscape) {
+TEST(Busy, FailureReportThatThrowsDoesNotEscape)
+{
     QPushButton button("Løs");
     EXPECT_NO_THROW(app::runBusy(
-        &button, [] { throw std::runtime_error("a"); },
-        [](const std::string&) { throw std::runtime_error("b"); }));
+        &button, [] { throw std::runtime_error("a"); }, [](const std::string&) { throw std::runtime_error("b"); }));
     EXPECT_TRUE(button.isEnabled());
 }
 
-TEST(Busy, WithoutAReportHandlerTheFailureIsShownInAWarningBox) {
+TEST(Busy, WithoutAReportHandlerTheFailureIsShownInAWarningBox)
+{
     QPushButton button("Løs");
     QString shown;
     answerNextModal([&](QWidget* dialog) {
-        if (auto* box = qobject_cast<QMessageBox*>(dialog))
-            shown = box->text();
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) shown = box->text();
         QTest::keyClick(keyTarget(dialog), Qt::Key_Escape);
     });
     app::runBusy(&button, [] { throw std::runtime_error("Ukendt enhed"); }, {});
@@ -97,7 +97,8 @@ TEST(Busy, WithoutAReportHandlerTheFailureIsShownInAWarningBox) {
     EXPECT_TRUE(button.isEnabled());
 }
 
-TEST(AskYesNo, EnterAndEscapeBothAnswerNo) {
+TEST(AskYesNo, EnterAndEscapeBothAnswerNo)
+{
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         SCOPED_TRACE(key);
         answerNextModal([key](QWidget* dialog) { QTest::keyClick(keyTarget(dialog), key); });
@@ -105,7 +106,8 @@ TEST(AskYesNo, EnterAndEscapeBothAnswerNo) {
     }
 }
 
-TEST(AskYesNo, JaAnswersYesAndTheBoxShowsTheQuestion) {
+TEST(AskYesNo, JaAnswersYesAndTheBoxShowsTheQuestion)
+{
     QString text;
     QString title;
     answerNextModal([&](QWidget* dialog) {
@@ -123,8 +125,14 @@ TEST(AskYesNo, JaAnswersYesAndTheBoxShowsTheQuestion) {
     EXPECT_EQ(text, QStringLiteral("Vil du slette kredsløbet?"));
 }
 
-TEST(AskText, ReturnsWhatWasTypedWhenAccepted) {
-    struct Case { const char* typed; Qt::Key key; const char* result; bool ok; };
+TEST(AskText, ReturnsWhatWasTypedWhenAccepted)
+{
+    struct Case {
+        const char* typed;
+        Qt::Key key;
+        const char* result;
+        bool ok;
+    };
     const Case cases[] = {
         {" Min kreds ", Qt::Key_Return, " Min kreds ", true},  // returned as typed
         {"", Qt::Key_Return, "", true},
@@ -146,7 +154,8 @@ TEST(AskText, ReturnsWhatWasTypedWhenAccepted) {
     }
 }
 
-TEST(AskText, ShowsDanishButtonsAndTheStartText) {
+TEST(AskText, ShowsDanishButtonsAndTheStartText)
+{
     QString start;
     bool hasAnnuller = false;
     answerNextModal([&](QWidget* dialog) {
@@ -161,9 +170,13 @@ TEST(AskText, ShowsDanishButtonsAndTheStartText) {
     EXPECT_TRUE(hasAnnuller);
 }
 
-TEST(PdfFileName, TitleAndTimeWithUnsafeCharactersReplaced) {
+TEST(PdfFileName, TitleAndTimeWithUnsafeCharactersReplaced)
+{
     const QDateTime at(QDate(2026, 3, 1), QTime(9, 5));
-    struct Case { const char* title; const char* name; };
+    struct Case {
+        const char* title;
+        const char* name;
+    };
     const Case cases[] = {
         {"Formel", "Formel 2026-03-01 09.05.pdf"},
         {"Ohms lov – U = R·I", "Ohms lov – U = R·I 2026-03-01 09.05.pdf"},
@@ -178,17 +191,18 @@ TEST(PdfFileName, TitleAndTimeWithUnsafeCharactersReplaced) {
     }
 }
 
-TEST(PdfFileName, UsesTheCurrentLocalTime) {
+TEST(PdfFileName, UsesTheCurrentLocalTime)
+{
     const QString name = app::pdfFileName("Kabel");
-    static const QRegularExpression form(
-        QStringLiteral("^Kabel (\\d{4}-\\d\\d-\\d\\d) \\d\\d\\.\\d\\d\\.pdf$"));
+    static const QRegularExpression form(QStringLiteral("^Kabel (\\d{4}-\\d\\d-\\d\\d) \\d\\d\\.\\d\\d\\.pdf$"));
     const auto match = form.match(name);
     ASSERT_TRUE(match.hasMatch()) << name.toStdString();
     const QDate day = QDate::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd"));
     EXPECT_LE(std::abs(day.daysTo(QDate::currentDate())), 1);
 }
 
-TEST(ClearLayout, EmptiesTheLayoutAndDeletesTheWidgetsLater) {
+TEST(ClearLayout, EmptiesTheLayoutAndDeletesTheWidgetsLater)
+{
     QWidget host;
     auto* layout = new QVBoxLayout(&host);
     QPointer<QLabel> label = new QLabel(QStringLiteral("a"), &host);

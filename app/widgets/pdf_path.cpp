@@ -22,11 +22,9 @@ const std::string kFolderKey = "pdf_folder";
 QString startFolder()
 {
     const Json kept = dataStore().get(kFolderKey);
-    if (kept.isString() && !kept.str().empty() && QDir(toQ(kept.str())).exists())
-        return toQ(kept.str());
+    if (kept.isString() && !kept.str().empty() && QDir(toQ(kept.str())).exists()) return toQ(kept.str());
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (!downloads.isEmpty() && QDir(downloads).exists())
-        return downloads;
+    if (!downloads.isEmpty() && QDir(downloads).exists()) return downloads;
     return QDir::homePath();
 }
 
@@ -37,8 +35,7 @@ QString askPdfPath(QWidget* parent, const QString& title)
     const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Gem som PDF"),
                                                       startFolder() + QLatin1Char('/') + pdfFileName(title),
                                                       QStringLiteral("PDF (*.pdf)"));
-    if (!path.isEmpty())
-        dataStore().put(kFolderKey, Json(toStd(QFileInfo(path).absolutePath())));
+    if (!path.isEmpty()) dataStore().put(kFolderKey, Json(toStd(QFileInfo(path).absolutePath())));
     return path;
 }
 

@@ -23,14 +23,15 @@ const std::string kFolderKey = "pdf_folder";
 class TemporaryHome {
 public:
     explicit TemporaryHome(bool withDownloads = true)
-        : oldHome_(qgetenv("HOME")), oldConfig_(qgetenv("XDG_CONFIG_HOME")),
-          hadConfig_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), oldFolder_(app::dataStore().get(kFolderKey))
+        : oldHome_(qgetenv("HOME")),
+          oldConfig_(qgetenv("XDG_CONFIG_HOME")),
+          hadConfig_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
+          oldFolder_(app::dataStore().get(kFolderKey))
     {
         app::dataStore().remove(kFolderKey);
         qputenv("HOME", dir_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (dir_.path() + "/.config").toUtf8());
-        if (withDownloads)
-            QDir(dir_.path()).mkpath("Downloads");
+        if (withDownloads) QDir(dir_.path()).mkpath("Downloads");
     }
     QString path() const { return dir_.path(); }
     ~TemporaryHome()

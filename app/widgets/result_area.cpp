@@ -24,7 +24,8 @@ constexpr int kPdfDoneMs = 2500;
 }  // namespace
 
 ResultArea::ResultArea(PageHost* host, const QString& pdfTitle, QWidget* parent)
-    : QWidget(parent), host_(host), pdfTitle_(pdfTitle) {
+    : QWidget(parent), host_(host), pdfTitle_(pdfTitle)
+{
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -52,35 +53,42 @@ ResultArea::ResultArea(PageHost* host, const QString& pdfTitle, QWidget* parent)
 
 ResultArea::~ResultArea() = default;
 
-SheetView* ResultArea::view() const {
+SheetView* ResultArea::view() const
+{
     return box_->view();
 }
 
-void ResultArea::show(SheetProducer producer) {
+void ResultArea::show(SheetProducer producer)
+{
     box_->view()->setBuilder(std::move(producer));
 }
 
-void ResultArea::setHtml(const std::string& html) {
+void ResultArea::setHtml(const std::string& html)
+{
     box_->view()->setBuilder([html] { return html; });
 }
 
-void ResultArea::setPrintProducer(SheetProducer producer) {
+void ResultArea::setPrintProducer(SheetProducer producer)
+{
     printProducer_ = std::move(producer);
 }
 
-void ResultArea::clear() {
+void ResultArea::clear()
+{
     box_->view()->clear();
     bar_->hide();
 }
 
-void ResultArea::updateBar() {
+void ResultArea::updateBar()
+{
     const std::string& html = box_->view()->html();
-    const bool result = html.find("class=\"card sheet\"") != std::string::npos
-                        || html.find("class=\"result\"") != std::string::npos;
+    const bool result =
+        html.find("class=\"card sheet\"") != std::string::npos || html.find("class=\"result\"") != std::string::npos;
     bar_->setVisible(!html.empty() && (forcePdf || result));
 }
 
-void ResultArea::exportPdfClicked() {
+void ResultArea::exportPdfClicked()
+{
     // Without a window there is no background work to write in (some tests make pages so).
     if (pdfBusy_ || !host_) return;
     const QString path = askPdfPath(host_->hostWidget(), pdfTitle_);
@@ -120,7 +128,8 @@ void ResultArea::exportPdfClicked() {
         [this, written, hadFocus] { pdfDone(*written, hadFocus); });
 }
 
-void ResultArea::pdfDone(bool written, bool hadFocus) {
+void ResultArea::pdfDone(bool written, bool hadFocus)
+{
     pdfBusy_ = false;
     pdfButton_->setText(written ? QStringLiteral("✓ PDF gemt") : kPdfText);
     // Disabled for a while in both outcomes, so a double click cannot start a second export.

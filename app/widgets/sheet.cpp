@@ -9,7 +9,8 @@
 
 namespace app {
 
-Sheet buildSheet(const SheetProducer& producer) {
+Sheet buildSheet(const SheetProducer& producer)
+{
     fl::clearSheetRegistries();
     if (!producer) throw std::bad_function_call();
     Sheet sheet;
@@ -20,7 +21,8 @@ Sheet buildSheet(const SheetProducer& producer) {
     return sheet;
 }
 
-Sheet buildSheetOrMessage(const SheetProducer& producer, bool* failed) {
+Sheet buildSheetOrMessage(const SheetProducer& producer, bool* failed)
+{
     std::string what;
     try {
         Sheet sheet = buildSheet(producer);
@@ -38,12 +40,11 @@ Sheet buildSheetOrMessage(const SheetProducer& producer, bool* failed) {
 }
 
 std::string reregisterFigures(const std::string& html, const std::vector<std::string>& figures,
-                              const std::vector<std::shared_ptr<const fl::Node>>& maths) {
+                              const std::vector<std::shared_ptr<const fl::Node>>& maths)
+{
     std::map<std::string, std::string> renamed;
-    for (std::size_t i = 0; i < figures.size(); ++i)
-        renamed["f:" + uintToString(i)] = fl::registerFigure(figures[i]);
-    for (std::size_t i = 0; i < maths.size(); ++i)
-        renamed["m:" + uintToString(i)] = fl::registerFormulaImage(maths[i]);
+    for (std::size_t i = 0; i < figures.size(); ++i) renamed["f:" + uintToString(i)] = fl::registerFigure(figures[i]);
+    for (std::size_t i = 0; i < maths.size(); ++i) renamed["m:" + uintToString(i)] = fl::registerFormulaImage(maths[i]);
 
     static const std::string srcAttr = "src=\"";
     std::string out;

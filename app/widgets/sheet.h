@@ -15,8 +15,8 @@ namespace app {
 
 struct Sheet {
     std::string html;
-    std::vector<std::string> figures;                      // image "f:" + index
-    std::vector<std::shared_ptr<const fl::Node>> maths;    // image "m:" + index
+    std::vector<std::string> figures;                    // image "f:" + index
+    std::vector<std::shared_ptr<const fl::Node>> maths;  // image "m:" + index
 };
 
 using SheetProducer = std::function<std::string()>;

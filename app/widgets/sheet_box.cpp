@@ -10,7 +10,8 @@
 
 namespace app {
 
-SheetBox::SheetBox(QWidget* parent) : QWidget(parent) {
+SheetBox::SheetBox(QWidget* parent) : QWidget(parent)
+{
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -47,19 +48,20 @@ SheetBox::SheetBox(QWidget* parent) : QWidget(parent) {
 
 SheetBox::~SheetBox() = default;
 
-void SheetBox::setStepMode(bool on) {
+void SheetBox::setStepMode(bool on)
+{
     view_->setStepMode(on);
     updateStepBar();
 }
 
-void SheetBox::updateStepBar() {
+void SheetBox::updateStepBar()
+{
     const int shown = view_->shownSteps(), total = view_->totalSteps();
     const bool visible = view_->stepMode() && total >= 1 && shown < total && !view_->html().empty();
     bar_->setVisible(visible);
     if (!visible) return;
-    stepLabel_->setText(QStringLiteral("Trin %1 af %2 vist – prøv selv at regne det næste trin, før du ser det")
-                            .arg(shown)
-                            .arg(total));
+    stepLabel_->setText(
+        QStringLiteral("Trin %1 af %2 vist – prøv selv at regne det næste trin, før du ser det").arg(shown).arg(total));
     nextButton_->setText(shown == total - 1 ? QStringLiteral("Vis sidste trin og facit")
                                             : QStringLiteral("Vis næste trin"));
 }

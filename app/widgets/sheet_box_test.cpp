@@ -12,27 +12,34 @@ namespace {
 
 using app::SheetBox;
 
-std::string step(int n, const std::string& title) {
+std::string step(int n, const std::string& title)
+{
     return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
            "</p><p>" + title + " …</p></div>";
 }
 
-const std::string kFacit = "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> I = 2 A</div></div>"
-                           "<div class=\"spoiler-alt\"><p>Facit kommer til sidst.</p></div>";
+const std::string kFacit =
+    "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> I = 2 A</div></div>"
+    "<div class=\"spoiler-alt\"><p>Facit kommer til sidst.</p></div>";
 
-std::string solution(int steps) {
+std::string solution(int steps)
+{
     std::string html = kFacit + step(1, "Det kender vi") + step(2, "Det skal vi finde");
     for (int i = 3; i <= steps; ++i) html += step(i, "Trin nummer " + std::to_string(i));
     return html;
 }
 
-QString label(int shown, int total) {
-    return QStringLiteral("Trin %1 af %2 vist – prøv selv at regne det næste trin, før du ser det").arg(shown).arg(total);
+QString label(int shown, int total)
+{
+    return QStringLiteral("Trin %1 af %2 vist – prøv selv at regne det næste trin, før du ser det")
+        .arg(shown)
+        .arg(total);
 }
 
 class SheetBoxTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         box.resize(700, 300);
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
@@ -43,10 +50,14 @@ protected:
     SheetBox box;
 };
 
-TEST_F(SheetBoxTest, NextStepWalksToTheLastStepAndTheFacit) {
+TEST_F(SheetBoxTest, NextStepWalksToTheLastStepAndTheFacit)
+{
     box.setStepMode(true);
     int runs = 0;
-    box.view()->setBuilder([&] { ++runs; return solution(4); });
+    box.view()->setBuilder([&] {
+        ++runs;
+        return solution(4);
+    });
 
     EXPECT_TRUE(box.bar()->isVisible());
     EXPECT_EQ(box.stepLabel()->text(), label(2, 4));
@@ -70,7 +81,8 @@ TEST_F(SheetBoxTest, NextStepWalksToTheLastStepAndTheFacit) {
     EXPECT_EQ(runs, 1) << "revealing steps renders the kept sheet, the producer does not run again";
 }
 
-TEST_F(SheetBoxTest, AllStepsJumpsToTheEnd) {
+TEST_F(SheetBoxTest, AllStepsJumpsToTheEnd)
+{
     box.setStepMode(true);
     box.view()->setBuilder([] { return solution(6); });
     click(box.allButton());
@@ -80,10 +92,18 @@ TEST_F(SheetBoxTest, AllStepsJumpsToTheEnd) {
     EXPECT_TRUE(text().contains(QStringLiteral("FACIT")));
 }
 
-TEST_F(SheetBoxTest, BarOnlyWhileStepsAreHidden) {
-    struct Case { const char* what; bool stepMode; std::string html; bool bar; bool facit; };
+TEST_F(SheetBoxTest, BarOnlyWhileStepsAreHidden)
+{
+    struct Case {
+        const char* what;
+        bool stepMode;
+        std::string html;
+        bool bar;
+        bool facit;
+    };
     const Case cases[] = {
-        {"only given and sought steps", true, kFacit + step(1, "Det kender vi") + step(2, "Det skal vi finde"), false, true},
+        {"only given and sought steps", true, kFacit + step(1, "Det kender vi") + step(2, "Det skal vi finde"), false,
+         true},
         {"no steps in step mode", true, kFacit + "<p>tekst</p>", false, true},
         {"step mode off", false, solution(5), false, true},
         {"hidden steps", true, solution(5), true, false},
@@ -97,7 +117,8 @@ TEST_F(SheetBoxTest, BarOnlyWhileStepsAreHidden) {
     }
 }
 
-TEST_F(SheetBoxTest, ClearingHidesTheBar) {
+TEST_F(SheetBoxTest, ClearingHidesTheBar)
+{
     box.setStepMode(true);
     box.view()->setBuilder([] { return solution(5); });
     ASSERT_TRUE(box.bar()->isVisible());
@@ -105,7 +126,8 @@ TEST_F(SheetBoxTest, ClearingHidesTheBar) {
     EXPECT_FALSE(box.bar()->isVisible());
 }
 
-TEST_F(SheetBoxTest, RebuildAndModeChangesStartFromTheLeadingSteps) {
+TEST_F(SheetBoxTest, RebuildAndModeChangesStartFromTheLeadingSteps)
+{
     box.setStepMode(true);
     box.view()->setBuilder([] { return solution(5); });
     click(box.nextButton());

@@ -25,16 +25,21 @@ namespace app {
 namespace {
 
 // The family fontconfig actually hands out for the font.
-QString resolvedFamily(const QFont& font) { return QFontInfo(font).family(); }
+QString resolvedFamily(const QFont& font)
+{
+    return QFontInfo(font).family();
+}
 
-QFont hintedFont(const char* family, QFont::StyleHint hint) {
+QFont hintedFont(const char* family, QFont::StyleHint hint)
+{
     QFont font{QString::fromLatin1(family)};
     font.setStyleHint(hint);
     return font;
 }
 
 // What a generic CSS family name stands for here; empty when the name is not generic.
-QString genericFamily(const QString& name) {
+QString genericFamily(const QString& name)
+{
     const QString key = name.toLower();
     if (key == QLatin1String("serif") || key == QLatin1String("ui-serif"))
         return resolvedFamily(hintedFont("serif", QFont::Serif));
@@ -53,7 +58,8 @@ QString genericFamily(const QString& name) {
 // Families a name lands on when fontconfig only has a generic fallback for it ("Cambria Math"
 // goes to the math font, "Segoe UI" to the default); an entry resolving to one of these is not
 // really there. A metric twin such as Liberation Serif for "Times New Roman" is not among them.
-const std::set<QString>& fallbackFamilies() {
+const std::set<QString>& fallbackFamilies()
+{
     static const std::set<QString> families = [] {
         std::set<QString> out;
         for (const char* generic : {"serif", "sans-serif", "monospace", "system-ui", "cursive", "fantasy", "math"})
@@ -65,7 +71,8 @@ const std::set<QString>& fallbackFamilies() {
 }
 
 // "'Cambria Math','Times New Roman',serif" as its entries, quotes and blanks taken off.
-std::vector<QString> familyEntries(const std::string& list) {
+std::vector<QString> familyEntries(const std::string& list)
+{
     std::string text = list;
     static const std::pair<const char*, const char*> quotes[] = {
         {"&quot;", "\""}, {"&#34;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}};
@@ -84,7 +91,8 @@ std::vector<QString> familyEntries(const std::string& list) {
 // The installed family the list picks: the first entry that is installed, has a metric twin or
 // a real alias, a generic name standing for its fallback; failing all, whatever the first entry
 // lands on.
-QString pickFamily(const std::vector<QString>& entries) {
+QString pickFamily(const std::vector<QString>& entries)
+{
     for (const QString& entry : entries) {
         if (QFontDatabase::hasFamily(entry)) return resolvedFamily(QFont(entry));
         if (const QString twin = metricTwin(entry); twin != entry) return twin;
@@ -98,7 +106,8 @@ QString pickFamily(const std::vector<QString>& entries) {
 
 // The single family for a font-family value, remembered per distinct value; the value itself
 // when it names no family at all.
-std::string installedFamily(const std::string& list) {
+std::string installedFamily(const std::string& list)
+{
     static std::mutex mutex;
     static std::map<std::string, std::string> known;
     const std::lock_guard<std::mutex> lock(mutex);
@@ -109,10 +118,10 @@ std::string installedFamily(const std::string& list) {
     return family;
 }
 
-
 }  // namespace
 
-std::string cssWithInstalledFonts(const std::string& css) {
+std::string cssWithInstalledFonts(const std::string& css)
+{
     // The few style sheets there are (theme, text size, print) are each mapped once: asking the
     // font database costs more than the rest of showing a small sheet.
     static std::mutex mutex;
@@ -133,7 +142,8 @@ std::string cssWithInstalledFonts(const std::string& css) {
     return out;
 }
 
-std::string svgWithInstalledFonts(const std::string& svg) {
+std::string svgWithInstalledFonts(const std::string& svg)
+{
     static const std::string name = "font-family";
     std::string out;
     std::size_t done = 0;
@@ -157,7 +167,8 @@ std::string svgWithInstalledFonts(const std::string& svg) {
     return out;
 }
 
-QImage figureImage(const std::string& svg, double ratio, const QColor& fill) {
+QImage figureImage(const std::string& svg, double ratio, const QColor& fill)
+{
     QSvgRenderer renderer(QByteArray::fromStdString(svgWithLabelsInside(svgWithInstalledFonts(svg))));
     QSize size = renderer.defaultSize();
     if (!size.isValid() || size.width() < 1 || size.height() < 1) size = QSize(460, 280);
@@ -177,7 +188,8 @@ namespace {
 
 constexpr double formulaPixelSize = 18.0;
 
-MathTypesetter formulaTypesetter(const QColor& colour) {
+MathTypesetter formulaTypesetter(const QColor& colour)
+{
     MathTypesetter typesetter;
     typesetter.font = formulaFont(13);
     typesetter.colour = colour;
@@ -186,19 +198,22 @@ MathTypesetter formulaTypesetter(const QColor& colour) {
 
 }  // namespace
 
-QImage formulaImage(const std::shared_ptr<const fl::Node>& tree, const QColor& colour, double ratio) {
+QImage formulaImage(const std::shared_ptr<const fl::Node>& tree, const QColor& colour, double ratio)
+{
     if (!tree) return QImage();
     return renderExpression(formulaTypesetter(colour), tree, formulaPixelSize, ratio);
 }
 
-QSizeF formulaImageSize(const std::shared_ptr<const fl::Node>& tree) {
+QSizeF formulaImageSize(const std::shared_ptr<const fl::Node>& tree)
+{
     if (!tree) return QSizeF();
     const MathBox box = formulaTypesetter(Qt::black).measure(tree, formulaPixelSize);
     const double margin = math::imageMargin * formulaPixelSize;
     return QSizeF(box.width + margin, box.ascent + box.descent + margin);
 }
 
-void alignFormulaImages(QTextDocument& document) {
+void alignFormulaImages(QTextDocument& document)
+{
     std::vector<std::pair<int, int>> spans;  // position, length of each formula image
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {

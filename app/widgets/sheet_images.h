@@ -25,8 +25,8 @@ std::string svgWithInstalledFonts(const std::string& svg);
 // The style sheet with each quoted font the sheets name ("Cambria Math", "Cambria", "Times New
 // Roman", "Segoe UI") replaced by its installed metric twin when the font itself is missing.
 std::string cssWithInstalledFonts(const std::string& css);
-// The SVG (fonts resolved as above) drawn at ratio image pixels per logical pixel on the fill colour. The logical size is
-// the SVG's own, or 460 × 280 when it has no usable one.
+// The SVG (fonts resolved as above) drawn at ratio image pixels per logical pixel on the fill colour. The logical size
+// is the SVG's own, or 460 × 280 when it has no usable one.
 QImage figureImage(const std::string& svg, double ratio, const QColor& fill);
 // The tree typeset in the formula font at 13 pt in the colour; a null tree gives a null image.
 QImage formulaImage(const std::shared_ptr<const fl::Node>& tree, const QColor& colour, double ratio);

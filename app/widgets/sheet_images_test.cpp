@@ -22,13 +22,16 @@ using app::svgWithInstalledFonts;
 const char* const kMathList = "'Cambria Math','Times New Roman',serif";
 const char* const kUiList = "'Segoe UI',system-ui,sans-serif";
 
-std::string textSvg(const std::string& familyAttribute, const std::string& label) {
+std::string textSvg(const std::string& familyAttribute, const std::string& label)
+{
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"40\" viewBox=\"0 0 300 40\">"
-           "<text x=\"10\" y=\"26\" font-size=\"15\" " + familyAttribute + ">" + label + "</text></svg>";
+           "<text x=\"10\" y=\"26\" font-size=\"15\" " +
+           familyAttribute + ">" + label + "</text></svg>";
 }
 
 // The family names of every font-family attribute, in order.
-QStringList familiesIn(const std::string& svg) {
+QStringList familiesIn(const std::string& svg)
+{
     QStringList out;
     static const QRegularExpression attribute(QStringLiteral("font-family\\s*=\\s*([\"'])(.*?)\\1"));
     for (auto it = attribute.globalMatch(QString::fromStdString(svg)); it.hasNext();) out << it.next().captured(2);
@@ -36,7 +39,8 @@ QStringList familiesIn(const std::string& svg) {
 }
 
 // Left and right end of everything not in the fill colour; -1, -1 when nothing is.
-std::pair<int, int> inkSpan(const QImage& image, const QColor& fill) {
+std::pair<int, int> inkSpan(const QImage& image, const QColor& fill)
+{
     int left = -1, right = -1;
     for (int x = 0; x < image.width(); ++x)
         for (int y = 0; y < image.height(); ++y)
@@ -48,7 +52,8 @@ std::pair<int, int> inkSpan(const QImage& image, const QColor& fill) {
     return {left, right};
 }
 
-QImage unfixedImage(const std::string& svg) {
+QImage unfixedImage(const std::string& svg)
+{
     QSvgRenderer renderer(QByteArray::fromStdString(svg));
     QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -57,7 +62,8 @@ QImage unfixedImage(const std::string& svg) {
     return image;
 }
 
-TEST(SvgFonts, EachListBecomesOneInstalledFamily) {
+TEST(SvgFonts, EachListBecomesOneInstalledFamily)
+{
     struct Case {
         std::string attribute;
         const char* expected;  // the family when it is installed; nullptr: any installed family
@@ -91,15 +97,18 @@ TEST(SvgFonts, EachListBecomesOneInstalledFamily) {
     }
 }
 
-TEST(SvgFonts, LeavesDocumentsWithoutFamiliesAndOtherNamesAlone) {
-    for (const std::string& svg : {std::string("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"4\"/></svg>"),
-                                  textSvg("data-font-family=\"a,b\"", "font-family=x"), std::string("font-family=\"")}) {
+TEST(SvgFonts, LeavesDocumentsWithoutFamiliesAndOtherNamesAlone)
+{
+    for (const std::string& svg :
+         {std::string("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"4\"/></svg>"),
+          textSvg("data-font-family=\"a,b\"", "font-family=x"), std::string("font-family=\"")}) {
         SCOPED_TRACE(svg);
         EXPECT_EQ(svgWithInstalledFonts(svg), svg);
     }
 }
 
-TEST(SvgFonts, LabelDrawsNarrowerThanTheWholeListAsOneName) {
+TEST(SvgFonts, LabelDrawsNarrowerThanTheWholeListAsOneName)
+{
     ASSERT_TRUE(QFontDatabase::hasFamily("Liberation Serif")) << "install fonts-liberation2";
     const std::string svg = textSvg(std::string("font-family=\"") + kMathList + "\"", "mod.kat = 3 Wijk");
     const auto [beforeLeft, beforeRight] = inkSpan(unfixedImage(svg), Qt::white);
@@ -111,12 +120,14 @@ TEST(SvgFonts, LabelDrawsNarrowerThanTheWholeListAsOneName) {
     EXPECT_LE(after, 112);
 }
 
-TEST(SvgFonts, TriangleSideLabelStaysInsideTheFigure) {
+TEST(SvgFonts, TriangleSideLabelStaysInsideTheFigure)
+{
     const fl::Formula* formula = fl::findFormula("sinV");
     ASSERT_NE(formula, nullptr);
     fl::clearSheetRegistries();
-    fl::formulaFigure(formula->figure, {{"V", 36.87}, {"mod", 3}, {"hyp", 5}},
-                      [](const std::string&) { return std::string(); }, *formula);
+    fl::formulaFigure(
+        formula->figure, {{"V", 36.87}, {"mod", 3}, {"hyp", 5}}, [](const std::string&) { return std::string(); },
+        *formula);
     ASSERT_FALSE(fl::figureRegistry().figures.empty());
     const std::string svg = fl::figureRegistry().figures.back();
     fl::clearSheetRegistries();
@@ -126,12 +137,11 @@ TEST(SvgFonts, TriangleSideLabelStaysInsideTheFigure) {
     const QRegularExpressionMatch match = box.match(QString::fromStdString(svg));
     ASSERT_TRUE(match.hasMatch());
     const int width = match.captured(1).toInt();
-    const std::string wide = QString::fromStdString(svg)
-                                 .replace(match.capturedStart(), match.capturedLength(),
-                                          QStringLiteral("viewBox=\"-100 0 %1 %2\" width=\"%1\"")
-                                              .arg(width + 200)
-                                              .arg(match.captured(2)))
-                                 .toStdString();
+    const std::string wide =
+        QString::fromStdString(svg)
+            .replace(match.capturedStart(), match.capturedLength(),
+                     QStringLiteral("viewBox=\"-100 0 %1 %2\" width=\"%1\"").arg(width + 200).arg(match.captured(2)))
+            .toStdString();
     const QImage image = figureImage(wide, 1.0, Qt::white);
     ASSERT_EQ(image.width(), width + 200);
     // "mod.kat = 3" sits right of the triangle; in the wide default font it ran past the edge.

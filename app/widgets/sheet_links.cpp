@@ -5,11 +5,11 @@
 
 namespace app {
 
-void connectSheetLinks(SheetView* view, PageHost* host) {
+void connectSheetLinks(SheetView* view, PageHost* host)
+{
     if (!host) return;  // a page made without a window keeps its links idle
-    QObject::connect(view, &SheetView::action, host->hostWidget(), [host](const QString& href) {
-        host->handleLink(href);
-    });
+    QObject::connect(view, &SheetView::action, host->hostWidget(),
+                     [host](const QString& href) { host->handleLink(href); });
 }
 
 }  // namespace app

@@ -29,7 +29,8 @@ struct DivElement {
 };
 
 // Just after the closing "</div>" of the div opened at start; closed tells whether there is one.
-std::size_t divEnd(const std::string& html, std::size_t start, bool& closed) {
+std::size_t divEnd(const std::string& html, std::size_t start, bool& closed)
+{
     int depth = 0;
     std::size_t pos = start;
     closed = false;
@@ -50,7 +51,8 @@ std::size_t divEnd(const std::string& html, std::size_t start, bool& closed) {
     }
 }
 
-DivElement elementOf(const std::string& html, const DivHit& hit) {
+DivElement elementOf(const std::string& html, const DivHit& hit)
+{
     DivElement e;
     e.start = hit.start;
     e.afterTag = hit.afterTag;
@@ -59,12 +61,14 @@ DivElement elementOf(const std::string& html, const DivHit& hit) {
     return e;
 }
 
-std::string contentOf(const std::string& html, const DivElement& e) {
+std::string contentOf(const std::string& html, const DivElement& e)
+{
     return html.substr(e.afterTag, e.contentEnd - e.afterTag);
 }
 
 // The class value of a tag text, when it has a double-quoted one.
-std::optional<std::string> classValueOf(const std::string& tag) {
+std::optional<std::string> classValueOf(const std::string& tag)
+{
     const std::size_t a = tag.find(kClassAttr);
     if (a == std::string::npos) return std::nullopt;
     const std::size_t from = a + kClassAttr.size();
@@ -73,7 +77,8 @@ std::optional<std::string> classValueOf(const std::string& tag) {
     return tag.substr(from, b - from);
 }
 
-std::string attr(const std::string& name, const std::string& value) {
+std::string attr(const std::string& name, const std::string& value)
+{
     return " " + name + "=\"" + value + "\"";
 }
 
@@ -83,8 +88,8 @@ const char* const kStripe = "#f4f6f9";
 // Replaces every div with the word by open + its content + close; the search goes on right
 // after the inserted opening markup, so nested ones of the same word are rewritten too.
 template <typename MakeOpening>
-std::string wrapDivs(std::string html, const std::string& word, MakeOpening makeOpening,
-                     const std::string& closing) {
+std::string wrapDivs(std::string html, const std::string& word, MakeOpening makeOpening, const std::string& closing)
+{
     std::size_t pos = 0;
     while (const auto hit = findDivWithClass(html, pos, word)) {
         const DivElement e = elementOf(html, *hit);
@@ -99,7 +104,8 @@ const std::string kBoxClose = "</td></tr></table>";
 
 }  // namespace
 
-std::optional<DivHit> findDivWithClass(const std::string& html, std::size_t from, const std::string& word) {
+std::optional<DivHit> findDivWithClass(const std::string& html, std::size_t from, const std::string& word)
+{
     std::size_t pos = from;
     while (pos < html.size()) {
         const std::size_t start = html.find(kDivOpen, pos);
@@ -113,45 +119,51 @@ std::optional<DivHit> findDivWithClass(const std::string& html, std::size_t from
     return std::nullopt;
 }
 
-std::size_t matchingDivEnd(const std::string& html, std::size_t start) {
+std::size_t matchingDivEnd(const std::string& html, std::size_t start)
+{
     bool closed = false;
     return divEnd(html, start, closed);
 }
 
-bool hasClassWord(const std::string& classValue, const std::string& word) {
+bool hasClassWord(const std::string& classValue, const std::string& word)
+{
     for (const std::string& w : splitString(classValue, ' '))
         if (w == word) return true;
     return false;
 }
 
-std::string cardsToTables(std::string html) {
+std::string cardsToTables(std::string html)
+{
     const Palette& p = inkPalette();
     const std::string opening = "<table" + attr("width", "100%") + attr("cellspacing", "0") +
                                 attr("cellpadding", "14") + attr("border", "1") + attr("bordercolor", p.line) +
                                 attr("style", "border-collapse:collapse;margin-top:6px;margin-bottom:14px") +
                                 "><tr><td" + attr("bgcolor", p.panel) + attr("align", "left") +
                                 attr("style", "text-align:left;border:1px solid " + p.line) + ">";
-    return wrapDivs(std::move(html), "card", [&](const std::string&) { return opening; }, kBoxClose);
+    return wrapDivs(
+        std::move(html), "card", [&](const std::string&) { return opening; }, kBoxClose);
 }
 
-std::string widenDataTables(const std::string& html) {
+std::string widenDataTables(const std::string& html)
+{
     const std::string opening = "<table class=\"dataTable\"" + attr("width", "100%") + attr("cellspacing", "0") +
                                 attr("cellpadding", "6") + attr("border", "1") +
-                                attr("bordercolor", inkPalette().line) + attr("style", "border-style:solid") +
-                                ">";
+                                attr("bordercolor", inkPalette().line) + attr("style", "border-style:solid") + ">";
     return replaceAll(html, "<table class=\"dataTable\">", opening);
 }
 
 namespace {
 
-const std::regex& figureImageTag() {
+const std::regex& figureImageTag()
+{
     static const std::regex figure(R"re(<img src="(f:[0-9]+)" width="([0-9]+)" height="([0-9]+)">)re");
     return figure;
 }
 
 }  // namespace
 
-int widestFigureWidth(const std::string& html) {
+int widestFigureWidth(const std::string& html)
+{
     double widest = 0;
     const std::regex& figure = figureImageTag();
     for (auto it = std::sregex_iterator(html.begin(), html.end(), figure); it != std::sregex_iterator(); ++it) {
@@ -163,9 +175,13 @@ int widestFigureWidth(const std::string& html) {
     return static_cast<int>(std::ceil(widest));
 }
 
-int figureColumnWidth(int viewportWidth) { return std::max(viewportWidth, 200) - 30; }
+int figureColumnWidth(int viewportWidth)
+{
+    return std::max(viewportWidth, 200) - 30;
+}
 
-std::string limitFigureWidths(const std::string& html, int maxWidth) {
+std::string limitFigureWidths(const std::string& html, int maxWidth)
+{
     const std::regex& figure = figureImageTag();
     std::string out;
     out.reserve(html.size());
@@ -187,7 +203,8 @@ std::string limitFigureWidths(const std::string& html, int maxWidth) {
     return out;
 }
 
-std::vector<std::pair<std::size_t, std::size_t>> stepSpans(const std::string& html) {
+std::vector<std::pair<std::size_t, std::size_t>> stepSpans(const std::string& html)
+{
     std::vector<std::pair<std::size_t, std::size_t>> spans;
     std::size_t pos = 0;
     while (const auto hit = findDivWithClass(html, pos, "step")) {
@@ -198,7 +215,8 @@ std::vector<std::pair<std::size_t, std::size_t>> stepSpans(const std::string& ht
     return spans;
 }
 
-std::string removeDivs(std::string html, const std::string& word) {
+std::string removeDivs(std::string html, const std::string& word)
+{
     std::size_t pos = 0;
     while (const auto hit = findDivWithClass(html, pos, word)) {
         html.erase(hit->start, matchingDivEnd(html, hit->start) - hit->start);
@@ -207,7 +225,8 @@ std::string removeDivs(std::string html, const std::string& word) {
     return html;
 }
 
-std::string unwrapDivs(std::string html, const std::string& word) {
+std::string unwrapDivs(std::string html, const std::string& word)
+{
     std::size_t pos = 0;
     while (const auto hit = findDivWithClass(html, pos, word)) {
         const DivElement e = elementOf(html, *hit);
@@ -222,7 +241,8 @@ namespace {
 
 // The rows of one data table's block: stripes on every second data row, the first cell of each
 // row aligned left.
-std::string stripeRows(const std::string& block, const std::string& stripe) {
+std::string stripeRows(const std::string& block, const std::string& stripe)
+{
     std::string out;
     std::size_t pos = 0;
     int dataRows = 0;
@@ -252,7 +272,8 @@ std::string stripeRows(const std::string& block, const std::string& stripe) {
 
 }  // namespace
 
-std::string stripeDataTables(std::string html) {
+std::string stripeDataTables(std::string html)
+{
     static const std::string opener = "<div class=\"tbl\"><table";
     const std::string stripe = kStripe;
     std::size_t pos = 0;
@@ -278,7 +299,8 @@ std::string stripeDataTables(std::string html) {
     }
 }
 
-std::string boxToTable(std::string html, const std::string& word, const std::string& background) {
+std::string boxToTable(std::string html, const std::string& word, const std::string& background)
+{
     const Palette& p = inkPalette();
     const auto opening = [&](const std::string& classValue) {
         std::string bg = background, colour;
@@ -297,7 +319,8 @@ std::string boxToTable(std::string html, const std::string& word, const std::str
     return wrapDivs(std::move(html), word, opening, kBoxClose);
 }
 
-std::string stepsToTables(std::string html) {
+std::string stepsToTables(std::string html)
+{
     static const std::string badgeOpen = "<span class=\"stnum\">";
     static const std::string spanClose = "</span>";
     const Palette& p = inkPalette();
@@ -315,20 +338,21 @@ std::string stepsToTables(std::string html) {
                 content.erase(a, b + spanClose.size() - a);
             }
         }
-        const std::string table =
-            "<table" + attr("class", "stept") + attr("width", "100%") + attr("cellspacing", "0") +
-            attr("cellpadding", "0") + attr("style", "margin-top:6px") + "><tr><td" + attr("class", "stline") +
-            attr("colspan", "2") + attr("height", "1") + attr("bgcolor", p.line) + "></td></tr><tr><td" +
-            attr("class", "stbadge") + attr("width", "34") + attr("valign", "top") + "><span" +
-            attr("class", "stnum") + ">&nbsp;" + badge + "&nbsp;</span></td><td" + attr("class", "stbody") +
-            attr("valign", "top") + ">" + content + kBoxClose;
+        const std::string table = "<table" + attr("class", "stept") + attr("width", "100%") + attr("cellspacing", "0") +
+                                  attr("cellpadding", "0") + attr("style", "margin-top:6px") + "><tr><td" +
+                                  attr("class", "stline") + attr("colspan", "2") + attr("height", "1") +
+                                  attr("bgcolor", p.line) + "></td></tr><tr><td" + attr("class", "stbadge") +
+                                  attr("width", "34") + attr("valign", "top") + "><span" + attr("class", "stnum") +
+                                  ">&nbsp;" + badge + "&nbsp;</span></td><td" + attr("class", "stbody") +
+                                  attr("valign", "top") + ">" + content + kBoxClose;
         html = html.substr(0, e.start) + table + html.substr(e.end);
         pos = e.start + table.size();
     }
     return html;
 }
 
-std::string blocksToTables(std::string html) {
+std::string blocksToTables(std::string html)
+{
     const Palette& p = inkPalette();
     html = stripeDataTables(std::move(html));
     html = boxToTable(std::move(html), "msg", p.chip);
@@ -339,7 +363,8 @@ std::string blocksToTables(std::string html) {
     return stepsToTables(std::move(html));
 }
 
-std::string finishSheetHtml(std::string html, bool reveal) {
+std::string finishSheetHtml(std::string html, bool reveal)
+{
     if (reveal) {
         html = removeDivs(std::move(html), "spoiler-alt");
         html = unwrapDivs(std::move(html), "spoiler");
@@ -350,7 +375,8 @@ std::string finishSheetHtml(std::string html, bool reveal) {
     return blocksToTables(std::move(html));
 }
 
-int leadingGivenSteps(const std::string& html) {
+int leadingGivenSteps(const std::string& html)
+{
     static const std::string spanClose = "</span>";
     int count = 0;
     for (const auto& [start, end] : stepSpans(html)) {
@@ -364,7 +390,8 @@ int leadingGivenSteps(const std::string& html) {
     return count;
 }
 
-std::string sheetRichText(const std::string& html, const RichTextState& state) {
+std::string sheetRichText(const std::string& html, const RichTextState& state)
+{
     std::string text = widenDataTables(cardsToTables(html));
     text = limitFigureWidths(text, figureColumnWidth(state.viewportWidth));
     bool reveal = true;
@@ -377,7 +404,8 @@ std::string sheetRichText(const std::string& html, const RichTextState& state) {
     return finishSheetHtml(std::move(text), reveal);
 }
 
-std::string printSheetHtml(const std::string& html, int maxFigureWidth) {
+std::string printSheetHtml(const std::string& html, int maxFigureWidth)
+{
     std::string text = widenDataTables(cardsToTables(html));
     text = removeDivs(std::move(text), "spoiler-alt");
     text = unwrapDivs(std::move(text), "spoiler");
@@ -388,12 +416,14 @@ std::string printSheetHtml(const std::string& html, int maxFigureWidth) {
 
 namespace {
 
-bool isNameChar(char c) {
+bool isNameChar(char c)
+{
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
 // Every run of name characters in the text.
-std::set<std::string_view> nameWords(const std::string& text) {
+std::set<std::string_view> nameWords(const std::string& text)
+{
     std::set<std::string_view> words;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -406,7 +436,8 @@ std::set<std::string_view> nameWords(const std::string& text) {
 }
 
 // False when the selector names a class that is not among the words.
-bool selectorMayMatch(std::string_view selector, const std::set<std::string_view>& words) {
+bool selectorMayMatch(std::string_view selector, const std::set<std::string_view>& words)
+{
     for (std::size_t dot = selector.find('.'); dot != std::string_view::npos; dot = selector.find('.', dot + 1)) {
         std::size_t end = dot + 1;
         while (end < selector.size() && isNameChar(selector[end])) ++end;
@@ -417,7 +448,8 @@ bool selectorMayMatch(std::string_view selector, const std::set<std::string_view
 
 }  // namespace
 
-std::string cssUsedBy(const std::string& css, const std::string& html) {
+std::string cssUsedBy(const std::string& css, const std::string& html)
+{
     const std::set<std::string_view> words = nameWords(html);
     std::string out;
     out.reserve(css.size());

@@ -22,21 +22,29 @@ const std::string kCardOpen =
     "style=\"border-collapse:collapse;margin-top:6px;margin-bottom:14px\"><tr><td bgcolor=\"#ffffff\" "
     "align=\"left\" style=\"text-align:left;border:1px solid #d3d9e1\">";
 const std::string kClose = "</td></tr></table>";
-std::string boxOpen(const std::string& bg, const std::string& colour = "") {
+std::string boxOpen(const std::string& bg, const std::string& colour = "")
+{
     return "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"8\" style=\"margin-top:6px;margin-bottom:6px\">"
-           "<tr><td align=\"left\" bgcolor=\"" + bg + "\" style=\"text-align:left" +
-           (colour.empty() ? "" : ";color:" + colour) + "\">";
+           "<tr><td align=\"left\" bgcolor=\"" +
+           bg + "\" style=\"text-align:left" + (colour.empty() ? "" : ";color:" + colour) + "\">";
 }
-std::string stepOpen(const std::string& badge) {
+std::string stepOpen(const std::string& badge)
+{
     return "<table class=\"stept\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"margin-top:6px\">"
            "<tr><td class=\"stline\" colspan=\"2\" height=\"1\" bgcolor=\"#d3d9e1\"></td></tr>"
-           "<tr><td class=\"stbadge\" width=\"34\" valign=\"top\"><span class=\"stnum\">&nbsp;" + badge +
-           "&nbsp;</span></td><td class=\"stbody\" valign=\"top\">";
+           "<tr><td class=\"stbadge\" width=\"34\" valign=\"top\"><span class=\"stnum\">&nbsp;" +
+           badge + "&nbsp;</span></td><td class=\"stbody\" valign=\"top\">";
 }
 
-TEST_F(SheetMarkup, ClassWordsMatchExactlyInDoubleQuotedClassAttributes) {
+TEST_F(SheetMarkup, ClassWordsMatchExactlyInDoubleQuotedClassAttributes)
+{
     const std::size_t none = std::string::npos;
-    struct Case { const char* html; const char* word; std::size_t start; const char* value; };
+    struct Case {
+        const char* html;
+        const char* word;
+        std::size_t start;
+        const char* value;
+    };
     const Case cases[] = {
         {"<div class=\"card sheet\">x</div>", "card", 0, "card sheet"},
         {"<div class=\"card sheet\">x</div>", "sheet", 0, "card sheet"},
@@ -69,8 +77,12 @@ TEST_F(SheetMarkup, ClassWordsMatchExactlyInDoubleQuotedClassAttributes) {
     EXPECT_EQ(findDivWithClass(two, 1, "note")->start, 25u);
 }
 
-TEST_F(SheetMarkup, MatchingDivEndCountsNestedDivsAndRunsToTheEndWhenUnclosed) {
-    struct Case { const char* html; std::size_t end; };
+TEST_F(SheetMarkup, MatchingDivEndCountsNestedDivsAndRunsToTheEndWhenUnclosed)
+{
+    struct Case {
+        const char* html;
+        std::size_t end;
+    };
     const Case cases[] = {
         {"<div>a</div>tail", 12},
         {"<div><div>a</div><div>b</div></div>tail", 35},
@@ -84,8 +96,11 @@ TEST_F(SheetMarkup, MatchingDivEndCountsNestedDivsAndRunsToTheEndWhenUnclosed) {
     }
 }
 
-TEST_F(SheetMarkup, CardsBecomeBorderedTablesNestedOnesToo) {
-    struct Case { std::string in, out; };
+TEST_F(SheetMarkup, CardsBecomeBorderedTablesNestedOnesToo)
+{
+    struct Case {
+        std::string in, out;
+    };
     const Case cases[] = {
         {"<div class=\"card sheet\" id=\"s1\" style=\"x\"><h2>T</h2></div><p>after</p>",
          kCardOpen + "<h2>T</h2>" + kClose + "<p>after</p>"},
@@ -100,7 +115,8 @@ TEST_F(SheetMarkup, CardsBecomeBorderedTablesNestedOnesToo) {
     }
 }
 
-TEST_F(SheetMarkup, HandWorkTablesTakeTheWholeWidth) {
+TEST_F(SheetMarkup, HandWorkTablesTakeTheWholeWidth)
+{
     EXPECT_EQ(widenDataTables("<p>x</p><table class=\"dataTable\"><tr><td></td></tr></table>"),
               "<p>x</p><table class=\"dataTable\" width=\"100%\" cellspacing=\"0\" cellpadding=\"6\" border=\"1\" "
               "bordercolor=\"#d3d9e1\" style=\"border-style:solid\"><tr><td></td></tr></table>");
@@ -111,8 +127,13 @@ TEST_F(SheetMarkup, HandWorkTablesTakeTheWholeWidth) {
     EXPECT_NE(sheet.find("class=\"dataTable\" width=\"100%\""), std::string::npos) << sheet;
 }
 
-TEST_F(SheetMarkup, WideFiguresShrinkToTheLimitKeepingProportions) {
-    struct Case { std::string in; int max; std::string out; };
+TEST_F(SheetMarkup, WideFiguresShrinkToTheLimitKeepingProportions)
+{
+    struct Case {
+        std::string in;
+        int max;
+        std::string out;
+    };
     const Case cases[] = {
         {"<img src=\"f:0\" width=\"640\" height=\"320\">", 370, "<img src=\"f:0\" width=\"370\" height=\"185\">"},
         {"<img src=\"f:12\" width=\"640\" height=\"320\">", 170, "<img src=\"f:12\" width=\"170\" height=\"85\">"},
@@ -138,9 +159,11 @@ TEST_F(SheetMarkup, WideFiguresShrinkToTheLimitKeepingProportions) {
     }
 }
 
-TEST_F(SheetMarkup, TheWidestFigureIsWhereLimitingStartsToMatter) {
-    const std::string html = "<p>a<img src=\"f:0\" width=\"44\" height=\"44\">b<img src=\"f:1\" width=\"360\" "
-                             "height=\"200\"><img src=\"m:2\" width=\"900\" height=\"20\"></p>";
+TEST_F(SheetMarkup, TheWidestFigureIsWhereLimitingStartsToMatter)
+{
+    const std::string html =
+        "<p>a<img src=\"f:0\" width=\"44\" height=\"44\">b<img src=\"f:1\" width=\"360\" "
+        "height=\"200\"><img src=\"m:2\" width=\"900\" height=\"20\"></p>";
     EXPECT_EQ(widestFigureWidth(html), 360);  // formula images ("m:") are never limited
     EXPECT_EQ(widestFigureWidth("<p>no figure</p>"), 0);
     EXPECT_EQ(limitFigureWidths(html, 360), html);
@@ -150,9 +173,11 @@ TEST_F(SheetMarkup, TheWidestFigureIsWhereLimitingStartsToMatter) {
     EXPECT_EQ(figureColumnWidth(100), 170);
 }
 
-TEST_F(SheetMarkup, StepSpansListOutermostStepsOnly) {
-    const std::string html = "<div class=\"steps\"><div class=\"step\">a<div class=\"step\">in</div></div>"
-                             "<p>x</p><div class=\"step big\">b</div></div><div class=\"step\">c";
+TEST_F(SheetMarkup, StepSpansListOutermostStepsOnly)
+{
+    const std::string html =
+        "<div class=\"steps\"><div class=\"step\">a<div class=\"step\">in</div></div>"
+        "<p>x</p><div class=\"step big\">b</div></div><div class=\"step\">c";
     const auto spans = stepSpans(html);
     ASSERT_EQ(spans.size(), 3u);
     EXPECT_EQ(html.substr(spans[0].first, spans[0].second - spans[0].first),
@@ -162,8 +187,14 @@ TEST_F(SheetMarkup, StepSpansListOutermostStepsOnly) {
     EXPECT_EQ(spans[2].second, html.size());
 }
 
-TEST_F(SheetMarkup, RemoveAndUnwrapDivsByClassWord) {
-    struct Case { const char* in; bool remove; const char* word; const char* out; };
+TEST_F(SheetMarkup, RemoveAndUnwrapDivsByClassWord)
+{
+    struct Case {
+        const char* in;
+        bool remove;
+        const char* word;
+        const char* out;
+    };
     const Case cases[] = {
         {"a<div class=\"spoiler\">x<div>y</div></div>b", true, "spoiler", "ab"},
         {"a<div class=\"spoiler\">x</div><div class=\"spoiler-alt\">z</div>b", true, "spoiler",
@@ -181,18 +212,23 @@ TEST_F(SheetMarkup, RemoveAndUnwrapDivsByClassWord) {
     }
 }
 
-TEST_F(SheetMarkup, DataTablesGetClassStripesAndLeftFirstCells) {
+TEST_F(SheetMarkup, DataTablesGetClassStripesAndLeftFirstCells)
+{
     const std::string stripe = "#f4f6f9";
-    struct Case { std::string in, out; };
+    struct Case {
+        std::string in, out;
+    };
     const Case cases[] = {
         // Header row plus four data rows: the 2nd and 4th data rows are striped unless they
         // already carry a colour.
         {"<div class=\"tbl\"><table><tr><th>A</th><th>B</th></tr><tr><td>1</td><td>2</td></tr>"
          "<tr><td>3</td></tr><tr class=\"x\"><td>5</td></tr><tr bgcolor=\"#ff0000\"><td>7</td></tr></table></div>",
          "<div class=\"tbl\"><table class=\"data\"><tr><th align=\"left\">A</th><th>B</th></tr>"
-         "<tr><td align=\"left\">1</td><td>2</td></tr><tr bgcolor=\"" + stripe + "\"><td align=\"left\">3</td></tr>"
-         "<tr class=\"x\"><td align=\"left\">5</td></tr><tr bgcolor=\"#ff0000\"><td align=\"left\">7</td></tr>"
-         "</table></div>"},
+         "<tr><td align=\"left\">1</td><td>2</td></tr><tr bgcolor=\"" +
+             stripe +
+             "\"><td align=\"left\">3</td></tr>"
+             "<tr class=\"x\"><td align=\"left\">5</td></tr><tr bgcolor=\"#ff0000\"><td align=\"left\">7</td></tr>"
+             "</table></div>"},
         {"<div class=\"tbl\"><table class=\"big\" width=\"50%\"><tr><td>1</td></tr></table></div>",
          "<div class=\"tbl\"><table class=\"data big\" width=\"50%\"><tr><td align=\"left\">1</td></tr></table></div>"},
         // A row whose first "<t" is not a cell is copied as it stands.
@@ -203,7 +239,8 @@ TEST_F(SheetMarkup, DataTablesGetClassStripesAndLeftFirstCells) {
         {"<div class=\"tbl x\"><table><tr><td>1</td></tr></table></div>",
          "<div class=\"tbl x\"><table><tr><td>1</td></tr></table></div>"},
         // Without "</table>" only the tag is rewritten.
-        {"<div class=\"tbl\"><table><tr><td>1</td></tr>", "<div class=\"tbl\"><table class=\"data\"><tr><td>1</td></tr>"},
+        {"<div class=\"tbl\"><table><tr><td>1</td></tr>",
+         "<div class=\"tbl\"><table class=\"data\"><tr><td>1</td></tr>"},
         // Two tables in a row.
         {"<div class=\"tbl\"><table><tr><td>1</td></tr><tr><td>2</td></tr></table></div>"
          "<div class=\"tbl\"><table><tr><td>3</td></tr></table></div>",
@@ -217,17 +254,22 @@ TEST_F(SheetMarkup, DataTablesGetClassStripesAndLeftFirstCells) {
     }
     // Written in the ink whatever the theme; shown in the dark, the dark stripe.
     currentPalette() = darkPalette();
-    const std::string striped = stripeDataTables("<div class=\"tbl\"><table><tr><td>1</td></tr><tr><td>2</td></tr></table></div>");
-    EXPECT_EQ(striped, "<div class=\"tbl\"><table class=\"data\"><tr><td align=\"left\">1</td></tr>"
-                       "<tr bgcolor=\"#f4f6f9\"><td align=\"left\">2</td></tr></table></div>");
+    const std::string striped =
+        stripeDataTables("<div class=\"tbl\"><table><tr><td>1</td></tr><tr><td>2</td></tr></table></div>");
+    EXPECT_EQ(striped,
+              "<div class=\"tbl\"><table class=\"data\"><tr><td align=\"left\">1</td></tr>"
+              "<tr bgcolor=\"#f4f6f9\"><td align=\"left\">2</td></tr></table></div>");
     EXPECT_EQ(themedColours(striped, darkPalette()),
               "<div class=\"tbl\"><table class=\"data\"><tr><td align=\"left\">1</td></tr>"
               "<tr bgcolor=\"#1f232a\"><td align=\"left\">2</td></tr></table></div>");
 }
 
-TEST_F(SheetMarkup, BoxesBecomeOneCellTablesInTheirColours) {
+TEST_F(SheetMarkup, BoxesBecomeOneCellTablesInTheirColours)
+{
     const Palette p = lightPalette();
-    struct Case { std::string in, out; };
+    struct Case {
+        std::string in, out;
+    };
     const Case cases[] = {
         {"<div class=\"msg\">m</div>", boxOpen(p.chip) + "m" + kClose},
         {"<div class=\"msg bad\">m</div>", boxOpen(p.chip, p.bad) + "m" + kClose},
@@ -252,12 +294,16 @@ TEST_F(SheetMarkup, BoxesBecomeOneCellTablesInTheirColours) {
     }
 }
 
-TEST_F(SheetMarkup, StepsBecomeNumberedTablesWithTheirOwnBadges) {
-    struct Case { std::string in, out; };
+TEST_F(SheetMarkup, StepsBecomeNumberedTablesWithTheirOwnBadges)
+{
+    struct Case {
+        std::string in, out;
+    };
     const Case cases[] = {
         {"<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">1</span> Det kender vi</p>x</div>",
          stepOpen("1") + "<p class=\"h4\"> Det kender vi</p>x" + kClose},
-        {"<div class=\"step\">a</div><div class=\"step\">b</div>", stepOpen("1") + "a" + kClose + stepOpen("2") + "b" + kClose},
+        {"<div class=\"step\">a</div><div class=\"step\">b</div>",
+         stepOpen("1") + "a" + kClose + stepOpen("2") + "b" + kClose},
         {"<div class=\"step\"><span class=\"stnum\">A</span>a</div><div class=\"step\">b</div>",
          stepOpen("A") + "a" + kClose + stepOpen("2") + "b" + kClose},
         // A stnum span without its closing tag is left in place.
@@ -273,13 +319,18 @@ TEST_F(SheetMarkup, StepsBecomeNumberedTablesWithTheirOwnBadges) {
     }
 }
 
-std::string step(const std::string& title, int n) {
+std::string step(const std::string& title, int n)
+{
     return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
            "</p></div>";
 }
 
-TEST_F(SheetMarkup, LeadingKnownAndSoughtStepsAreCounted) {
-    struct Case { std::string html; int count; };
+TEST_F(SheetMarkup, LeadingKnownAndSoughtStepsAreCounted)
+{
+    struct Case {
+        std::string html;
+        int count;
+    };
     const Case cases[] = {
         {step("Det kender vi", 1) + step("Det skal vi finde", 2) + step("Formlen", 3) + step("Det kender vi", 4), 2},
         {step("Formlen", 1) + step("Det kender vi", 2), 0},
@@ -297,16 +348,22 @@ TEST_F(SheetMarkup, LeadingKnownAndSoughtStepsAreCounted) {
     }
 }
 
-TEST_F(SheetMarkup, StepModeCutsUnrevealedStepsAndFlipsSpoilers) {
+TEST_F(SheetMarkup, StepModeCutsUnrevealedStepsAndFlipsSpoilers)
+{
     const Palette p = lightPalette();
     std::string sheet;
     for (int i = 1; i <= 5; ++i) sheet += "<div class=\"step\">s" + std::to_string(i) + "</div>";
     sheet += "<div class=\"spoiler\"><div class=\"facit\">F</div></div><div class=\"spoiler-alt\">alt</div>";
     const std::string steps12 = stepOpen("1") + "s1" + kClose + stepOpen("2") + "s2" + kClose;
-    const std::string steps345 = stepOpen("3") + "s3" + kClose + stepOpen("4") + "s4" + kClose + stepOpen("5") + "s5" + kClose;
+    const std::string steps345 =
+        stepOpen("3") + "s3" + kClose + stepOpen("4") + "s4" + kClose + stepOpen("5") + "s5" + kClose;
     const std::string facit = boxOpen(p.soft) + "F" + kClose;
 
-    struct Case { const char* what; RichTextState state; std::string out; };
+    struct Case {
+        const char* what;
+        RichTextState state;
+        std::string out;
+    };
     const Case cases[] = {
         {"2 of 5 shown", {600, true, 2, 5}, steps12 + "alt"},
         {"none shown", {600, true, 0, 5}, "alt"},
@@ -318,12 +375,17 @@ TEST_F(SheetMarkup, StepModeCutsUnrevealedStepsAndFlipsSpoilers) {
         EXPECT_EQ(sheetRichText(sheet, c.state), c.out);
     }
     // Without steps the spoilers are open even in step mode.
-    EXPECT_EQ(sheetRichText("<div class=\"spoiler\">a</div><div class=\"spoiler-alt\">b</div>", {600, true, 0, 0}), "a");
+    EXPECT_EQ(sheetRichText("<div class=\"spoiler\">a</div><div class=\"spoiler-alt\">b</div>", {600, true, 0, 0}),
+              "a");
 }
 
-TEST_F(SheetMarkup, ScreenPipelineLimitsFiguresToTheViewport) {
+TEST_F(SheetMarkup, ScreenPipelineLimitsFiguresToTheViewport)
+{
     const std::string fig = "<img src=\"f:0\" width=\"640\" height=\"320\">";
-    struct Case { int viewport; const char* out; };
+    struct Case {
+        int viewport;
+        const char* out;
+    };
     const Case cases[] = {
         {400, "<img src=\"f:0\" width=\"370\" height=\"185\">"},
         {150, "<img src=\"f:0\" width=\"170\" height=\"85\">"},
@@ -335,7 +397,8 @@ TEST_F(SheetMarkup, ScreenPipelineLimitsFiguresToTheViewport) {
     }
 }
 
-TEST_F(SheetMarkup, PrintedFormOpensSpoilersAndDropsNoPrintBlocks) {
+TEST_F(SheetMarkup, PrintedFormOpensSpoilersAndDropsNoPrintBlocks)
+{
     const Palette p = lightPalette();
     const std::string html =
         "<div class=\"card sheet\"><div class=\"no-print\"><a href=\"go:x\">knap</a></div>"
@@ -348,19 +411,23 @@ TEST_F(SheetMarkup, PrintedFormOpensSpoilersAndDropsNoPrintBlocks) {
 }  // namespace
 
 // A rule goes only when each of its selectors names a class the html never mentions as a word.
-TEST_F(SheetMarkup, UnusedClassRulesLeaveTheStyleSheet) {
-    const std::string css = "body { color: red; }\n"
-                            ".hint { color: grey; }\n"
-                            ".msg.bad { color: red; }\n"
-                            "table.eqs td.l { text-align: right; }\n"
-                            ".glf, .chip { color: blue; }\n"
-                            "a:hover { color: green; }\n"
-                            ".hint-x { font-size: 9pt; }\n";
-    const std::string html = "<p class=\"msg ok-box\">x</p><table class=\"eqs\"><tr><td class=\"l r\">chip</td></tr></table>";
-    EXPECT_EQ(app::cssUsedBy(css, html), "body { color: red; }\n"
-                                         "table.eqs td.l { text-align: right; }\n"
-                                         ".glf, .chip { color: blue; }\n"
-                                         "a:hover { color: green; }\n");
+TEST_F(SheetMarkup, UnusedClassRulesLeaveTheStyleSheet)
+{
+    const std::string css =
+        "body { color: red; }\n"
+        ".hint { color: grey; }\n"
+        ".msg.bad { color: red; }\n"
+        "table.eqs td.l { text-align: right; }\n"
+        ".glf, .chip { color: blue; }\n"
+        "a:hover { color: green; }\n"
+        ".hint-x { font-size: 9pt; }\n";
+    const std::string html =
+        "<p class=\"msg ok-box\">x</p><table class=\"eqs\"><tr><td class=\"l r\">chip</td></tr></table>";
+    EXPECT_EQ(app::cssUsedBy(css, html),
+              "body { color: red; }\n"
+              "table.eqs td.l { text-align: right; }\n"
+              ".glf, .chip { color: blue; }\n"
+              "a:hover { color: green; }\n");
     // Each class of a compound selector must be there: "msg" alone keeps no ".msg.bad".
     EXPECT_EQ(app::cssUsedBy(".msg.bad{x:y}", "<p class=\"msg bad\">"), ".msg.bad{x:y}");
     // "hint" inside "hint0" is no use of "hint".

@@ -47,7 +47,8 @@ const QString kKeepStart = QStringLiteral("pdf-keep");
 const QString kKeepLast = QStringLiteral("pdf-keep-last");
 const QString kKeepNext = QStringLiteral("pdf-keep-next");
 
-std::string markKeptUnits(const std::string& html) {
+std::string markKeptUnits(const std::string& html)
+{
     std::string out = replaceAll(html, "<div class=\"wsprob\">", "<div class=\"wsprob\"><a name=\"pdf-keep\"></a>");
     out = replaceAll(std::move(out), "<p class=\"h4\">", "<p class=\"h4\"><a name=\"pdf-keep-next\"></a>");
     // A step's number heads its step.
@@ -55,7 +56,8 @@ std::string markKeptUnits(const std::string& html) {
     return replaceAll(std::move(out), "<p class=\"wsans\">", "<p class=\"wsans\"><a name=\"pdf-keep-last\"></a>");
 }
 
-QPageLayout a4Layout() {
+QPageLayout a4Layout()
+{
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(16, 14, 16, 14),
                        QPageLayout::Millimeter);
 }
@@ -69,7 +71,8 @@ public:
     explicit PrintDocument(const Sheet& sheet) : sheet_(sheet), text_(qcolor(lightPalette().text)) {}
 
 protected:
-    QVariant loadResource(int type, const QUrl& name) override {
+    QVariant loadResource(int type, const QUrl& name) override
+    {
         if (type != QTextDocument::ImageResource) return QVariant();
         const QString key = name.toString();
         const auto kept = images_.find(key);
@@ -92,14 +95,17 @@ private:
     std::map<QString, QImage> images_;
 };
 
-QString headerText(const QString& title) {
-    const QString date = QLocale(QLocale::Danish, QLocale::Denmark).toString(QDate::currentDate(), QStringLiteral("d. MMMM yyyy"));
+QString headerText(const QString& title)
+{
+    const QString date =
+        QLocale(QLocale::Danish, QLocale::Denmark).toString(QDate::currentDate(), QStringLiteral("d. MMMM yyyy"));
     QString text = QStringLiteral("Tivalo");
     if (!title.isEmpty()) text += QStringLiteral(" · ") + title;
     return text + QStringLiteral(" · ") + date;
 }
 
-bool hasAnchor(const QTextBlock& block, const QString& name) {
+bool hasAnchor(const QTextBlock& block, const QString& name)
+{
     for (auto it = block.begin(); !it.atEnd(); ++it)
         if (it.fragment().charFormat().anchorNames().contains(name)) return true;
     return false;
@@ -113,7 +119,8 @@ class PageKeeper {
 public:
     PageKeeper(QTextDocument& doc, double pageHeight) : layout_(doc.documentLayout()), pageHeight_(pageHeight) {}
 
-    void run(QTextDocument& doc) {
+    void run(QTextDocument& doc)
+    {
         for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
             if (hasAnchor(block, kKeepStart)) keepUnit(block);
             if (isHeading(block)) keepWithNext(block);
@@ -125,7 +132,8 @@ private:
     int pageAt(double y) const { return static_cast<int>(std::floor(y / pageHeight_)); }
 
     // The top of the block's first line and the bottom of its last, in document coordinates.
-    std::pair<double, double> lineSpan(const QTextBlock& block, bool firstLineOnly = false) const {
+    std::pair<double, double> lineSpan(const QTextBlock& block, bool firstLineOnly = false) const
+    {
         const QRectF rect = layout_->blockBoundingRect(block);
         const QTextLayout* lines = block.layout();
         if (!lines || lines->lineCount() == 0) return {rect.top(), rect.bottom()};
@@ -138,28 +146,34 @@ private:
     int lastPage(const QTextBlock& block) const { return pageAt(lineSpan(block).second - 0.5); }
 
     static bool isBlank(const QTextBlock& block) { return block.text().trimmed().isEmpty(); }
-    static bool isHeading(const QTextBlock& block) {
+    static bool isHeading(const QTextBlock& block)
+    {
         return block.blockFormat().headingLevel() > 0 || hasAnchor(block, kKeepNext);
     }
-    static QTextBlock nextFilled(QTextBlock block) {
+    static QTextBlock nextFilled(QTextBlock block)
+    {
         for (block = block.next(); block.isValid() && isBlank(block); block = block.next()) {
         }
         return block;
     }
-    static QTextBlock previousFilled(QTextBlock block) {
+    static QTextBlock previousFilled(QTextBlock block)
+    {
         for (block = block.previous(); block.isValid() && isBlank(block); block = block.previous()) {
         }
         return block;
     }
     // The block and the headings right above it, which go where it goes, first one first.
-    static std::vector<QTextBlock> withHeadings(const QTextBlock& block) {
+    static std::vector<QTextBlock> withHeadings(const QTextBlock& block)
+    {
         std::vector<QTextBlock> run{block};
-        for (QTextBlock above = previousFilled(block); above.isValid() && isHeading(above); above = previousFilled(above))
+        for (QTextBlock above = previousFilled(block); above.isValid() && isHeading(above);
+             above = previousFilled(above))
             run.insert(run.begin(), above);
         return run;
     }
     // The table cell a block lies in, as its table and the cell's first position; none outside tables.
-    static std::pair<const QTextTable*, int> cellOf(const QTextBlock& block) {
+    static std::pair<const QTextTable*, int> cellOf(const QTextBlock& block)
+    {
         const QTextTable* table = QTextCursor(block).currentTable();
         if (!table) return {nullptr, -1};
         return {table, table->cellAt(block.position()).firstPosition()};
@@ -171,7 +185,8 @@ private:
     // row the layout then moves whole, would only leave a gap. The last resort moves the last
     // cell's part alone.
     template <typename Together>
-    void startPageAt(const std::vector<QTextBlock>& run, Together together) {
+    void startPageAt(const std::vector<QTextBlock>& run, Together together)
+    {
         const QTextBlock before = previousFilled(run.front());
         const int nextPage = (before.isValid() ? lastPage(before) : firstPage(run.front())) + 1;
         const auto joined = [&] { return firstPage(run.front()) == nextPage && together(); };
@@ -186,7 +201,8 @@ private:
     }
     // Page breaks before the blocks, taken back unless they join what they should.
     template <typename Joined>
-    bool breakBefore(const std::vector<QTextBlock>& blocks, Joined joined) {
+    bool breakBefore(const std::vector<QTextBlock>& blocks, Joined joined)
+    {
         std::vector<std::pair<QTextBlock, QTextBlockFormat>> changed;
         for (const QTextBlock& b : blocks) {
             const QTextBlockFormat kept = b.blockFormat();
@@ -202,7 +218,8 @@ private:
         return false;
     }
     template <typename Joined>
-    bool breakTableBefore(QTextTable* table, Joined joined) {
+    bool breakTableBefore(QTextTable* table, Joined joined)
+    {
         if (!table) return false;
         const QTextTableFormat kept = table->format();
         if (kept.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) return false;
@@ -213,20 +230,23 @@ private:
         table->setFormat(kept);
         return false;
     }
-    bool onPage(const std::vector<QTextBlock>& run, int page) const {
+    bool onPage(const std::vector<QTextBlock>& run, int page) const
+    {
         for (const QTextBlock& b : run)
             if (firstPage(b) != page || lastPage(b) != page) return false;
         return true;
     }
 
-    void keepUnit(const QTextBlock& start) {
+    void keepUnit(const QTextBlock& start)
+    {
         QTextBlock last = start;
         while (last.isValid() && !hasAnchor(last, kKeepLast)) last = last.next();
         if (!last.isValid() || firstPage(start) == lastPage(last)) return;
         startPageAt({start}, [&] { return firstPage(start) == lastPage(last); });
     }
 
-    void keepWithNext(const QTextBlock& heading) {
+    void keepWithNext(const QTextBlock& heading)
+    {
         const QTextBlock next = nextFilled(heading);
         if (!next.isValid() || isHeading(next)) return;  // a run of headings goes with what ends it
         const std::vector<QTextBlock> run = withHeadings(heading);
@@ -234,7 +254,8 @@ private:
         startPageAt(run, [&] { return onPage(run, firstLinePage(next)); });
     }
 
-    void keepWithPrevious(const QTextBlock& line) {
+    void keepWithPrevious(const QTextBlock& line)
+    {
         const QTextBlock previous = previousFilled(line);
         if (!previous.isValid() || lastPage(previous) == firstPage(line)) return;
         startPageAt(withHeadings(previous), [&] { return lastPage(previous) == firstPage(line); });
@@ -244,7 +265,8 @@ private:
     double pageHeight_;
 };
 
-bool printDocument(QTextDocument& doc, const PdfJob& job, QIODevice& out) {
+bool printDocument(QTextDocument& doc, const PdfJob& job, QIODevice& out)
+{
     QPdfWriter writer(&out);
     writer.setPageLayout(a4Layout());
     writer.setResolution(kDpi);
@@ -298,7 +320,8 @@ bool printDocument(QTextDocument& doc, const PdfJob& job, QIODevice& out) {
 
 }  // namespace
 
-PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title) {
+PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title)
+{
     const int width = static_cast<int>(a4Layout().paintRectPixels(kDpi).width());
     PdfJob job;
     job.sheet = sheet;
@@ -309,12 +332,14 @@ PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title)
     return job;
 }
 
-PdfJob preparePdf(const SheetProducer& producer, const QString& path, const QString& title, bool* failed) {
+PdfJob preparePdf(const SheetProducer& producer, const QString& path, const QString& title, bool* failed)
+{
     // Sheets are written in the ink, the light colours paper takes as they are.
     return preparePdf(buildSheetOrMessage(producer, failed), path, title);
 }
 
-bool writePdf(const PdfJob& job) {
+bool writePdf(const PdfJob& job)
+{
     try {
         PrintDocument doc(job.sheet);
         doc.setDefaultStyleSheet(job.css);
@@ -327,10 +352,12 @@ bool writePdf(const PdfJob& job) {
     }
 }
 
-bool SheetView::exportPdf(const QString& path, const QString& title) {
+bool SheetView::exportPdf(const QString& path, const QString& title)
+{
     try {
         bool failed = false;
-        const PdfJob job = producer_ ? preparePdf(producer_, path, title, &failed) : preparePdf(currentSheet(), path, title);
+        const PdfJob job =
+            producer_ ? preparePdf(producer_, path, title, &failed) : preparePdf(currentSheet(), path, title);
         return !failed && writePdf(job);
     } catch (...) {
         return false;

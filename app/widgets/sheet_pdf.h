@@ -10,10 +10,10 @@
 namespace app {
 
 struct PdfJob {
-    Sheet sheet;     // the figure and formula lists the printed HTML refers to
-    QString html;    // the HTML as it is printed
+    Sheet sheet;   // the figure and formula lists the printed HTML refers to
+    QString html;  // the HTML as it is printed
     QString css;
-    QString title;   // "" for none
+    QString title;  // "" for none
     QString path;
 };
 

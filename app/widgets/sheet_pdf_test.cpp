@@ -21,7 +21,8 @@ namespace {
 
 using app::SheetView;
 
-QString run(const QString& program, const QStringList& args) {
+QString run(const QString& program, const QStringList& args)
+{
     QProcess process;
     process.start(program, args);
     process.waitForFinished(30000);
@@ -34,7 +35,8 @@ struct PdfFacts {
     QString pageSize;
 };
 
-PdfFacts pdfInfo(const QString& path) {
+PdfFacts pdfInfo(const QString& path)
+{
     PdfFacts facts;
     for (const QString& line : run("pdfinfo", {path}).split('\n')) {
         const int colon = line.indexOf(':');
@@ -47,7 +49,8 @@ PdfFacts pdfInfo(const QString& path) {
     return facts;
 }
 
-QString pageText(const QString& path, int page) {
+QString pageText(const QString& path, int page)
+{
     return run("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-layout", path, "-"});
 }
 
@@ -56,9 +59,11 @@ const QString kDanishDate = QStringLiteral(
 
 class SheetPdf : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (QStandardPaths::findExecutable("pdfinfo").isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty()
-            || QStandardPaths::findExecutable("pdfimages").isEmpty())
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("pdfinfo").isEmpty() ||
+            QStandardPaths::findExecutable("pdftotext").isEmpty() ||
+            QStandardPaths::findExecutable("pdfimages").isEmpty())
             GTEST_SKIP() << "poppler-utils missing";
         ASSERT_TRUE(dir.isValid());
         app::currentPalette() = app::lightPalette();
@@ -70,7 +75,8 @@ protected:
     app::Palette kept_ = app::currentPalette();
 };
 
-TEST_F(SheetPdf, SampleSheetPrintsWholeWithHeaderAndFooter) {
+TEST_F(SheetPdf, SampleSheetPrintsWholeWithHeaderAndFooter)
+{
     SheetView view;
     view.setStepMode(true);  // printing ignores the reveal state
     view.setBuilder([] { return app::test::sampleSheetHtml(); });
@@ -96,7 +102,8 @@ TEST_F(SheetPdf, SampleSheetPrintsWholeWithHeaderAndFooter) {
     EXPECT_EQ(view.shownSteps(), 2) << "the view's own state is untouched";
 }
 
-TEST_F(SheetPdf, LongSheetsAreNumberedOnEveryPage) {
+TEST_F(SheetPdf, LongSheetsAreNumberedOnEveryPage)
+{
     SheetView view;
     view.setBuilder([] {
         std::string html = "<div class=\"card sheet\">";
@@ -117,7 +124,8 @@ TEST_F(SheetPdf, LongSheetsAreNumberedOnEveryPage) {
     EXPECT_TRUE(pageText(path("long.pdf"), facts.pages).contains(QStringLiteral("Linje 160")));
 }
 
-TEST_F(SheetPdf, EmptySheetGivesOnePage) {
+TEST_F(SheetPdf, EmptySheetGivesOnePage)
+{
     SheetView view;
     ASSERT_TRUE(view.exportPdf(path("empty.pdf"), QStringLiteral("Tom")));
     EXPECT_EQ(pdfInfo(path("empty.pdf")).pages, 1);
@@ -125,7 +133,8 @@ TEST_F(SheetPdf, EmptySheetGivesOnePage) {
 }
 
 // The exact colours of the image's fully opaque pixels.
-std::set<QRgb> opaqueColours(const QImage& image) {
+std::set<QRgb> opaqueColours(const QImage& image)
+{
     std::set<QRgb> out;
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < argb.height(); ++y)
@@ -134,12 +143,16 @@ std::set<QRgb> opaqueColours(const QImage& image) {
     return out;
 }
 
-QRgb rgb(const std::string& colour) { return QColor(QString::fromStdString(colour)).rgb(); }
+QRgb rgb(const std::string& colour)
+{
+    return QColor(QString::fromStdString(colour)).rgb();
+}
 
 // A sheet made while the screen is dark prints in the light colours only, whether it is
 // printed as it was made or made anew for print: the boxes, stripes and text on the page and
 // the lines of its figure. The screen keeps its dark palette.
-TEST_F(SheetPdf, ASheetMadeInTheDarkThemePrintsInLightColoursOnly) {
+TEST_F(SheetPdf, ASheetMadeInTheDarkThemePrintsInLightColoursOnly)
+{
     if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "pdftoppm missing";
     app::currentPalette() = app::darkPalette();
     const app::Palette light = app::lightPalette(), dark = app::darkPalette();
@@ -178,7 +191,8 @@ TEST_F(SheetPdf, ASheetMadeInTheDarkThemePrintsInLightColoursOnly) {
     }
 }
 
-TEST_F(SheetPdf, FailuresReturnFalseAndRestoreThePalette) {
+TEST_F(SheetPdf, FailuresReturnFalseAndRestoreThePalette)
+{
     app::currentPalette() = app::darkPalette();
     int runs = 0;
     SheetView view;
@@ -196,7 +210,8 @@ TEST_F(SheetPdf, FailuresReturnFalseAndRestoreThePalette) {
     EXPECT_TRUE(app::currentPalette().dark);
 }
 
-TEST_F(SheetPdf, FiguresAreSharpAndNoWiderThanTheColumnLessSeventy) {
+TEST_F(SheetPdf, FiguresAreSharpAndNoWiderThanTheColumnLessSeventy)
+{
     // A sheet set directly: the export uses the view's own copy of its figures.
     const app::Sheet sheet = app::buildSheet([] { return app::test::sampleFigure(900, 300); });
     fl::clearSheetRegistries();

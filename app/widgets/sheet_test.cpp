@@ -11,7 +11,8 @@ namespace {
 
 using namespace app;
 
-TEST(BuildSheet, CopiesWhatTheProducerRegistered) {
+TEST(BuildSheet, CopiesWhatTheProducerRegistered)
+{
     fl::registerFigure("<svg>old</svg>");  // left over from an earlier run
     const auto tree = fl::mkVar("R");
     const Sheet sheet = buildSheet([&] {
@@ -31,7 +32,8 @@ TEST(BuildSheet, CopiesWhatTheProducerRegistered) {
     EXPECT_EQ(sheet.figures[0], "<svg>a</svg>");
 }
 
-TEST(BuildSheet, EmptyProducerThrowsAfterEmptyingTheLists) {
+TEST(BuildSheet, EmptyProducerThrowsAfterEmptyingTheLists)
+{
     fl::registerFigure("<svg/>");
     fl::registerFormulaImage(fl::mkVar("U"));
     EXPECT_THROW(buildSheet(SheetProducer()), std::bad_function_call);
@@ -39,25 +41,32 @@ TEST(BuildSheet, EmptyProducerThrowsAfterEmptyingTheLists) {
     EXPECT_TRUE(fl::figureRegistry().formulas.empty());
 }
 
-TEST(BuildSheet, FailingProducerGivesTheEscapedBadMessage) {
-    struct Case { const char* what; SheetProducer producer; std::string html; };
+TEST(BuildSheet, FailingProducerGivesTheEscapedBadMessage)
+{
+    struct Case {
+        const char* what;
+        SheetProducer producer;
+        std::string html;
+    };
     const Case cases[] = {
-        {"runtime error", [] () -> std::string { throw std::runtime_error("mangler <R> & U"); },
+        {"runtime error", []() -> std::string { throw std::runtime_error("mangler <R> & U"); },
          "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">mangler &lt;R> &amp; U"
          "</span></div>"},
-        {"not an exception", [] () -> std::string { throw 7; },
+        {"not an exception", []() -> std::string { throw 7; },
          "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">ukendt fejl</span></div>"},
         {"empty producer", SheetProducer(),
-         "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">"
-             + std::string(std::bad_function_call().what()) + "</span></div>"},
+         "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">" +
+             std::string(std::bad_function_call().what()) + "</span></div>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         bool failed = false;
-        const Sheet sheet = buildSheetOrMessage([&] {
-            fl::registerFigure("<svg/>");
-            return c.producer();
-        }, &failed);
+        const Sheet sheet = buildSheetOrMessage(
+            [&] {
+                fl::registerFigure("<svg/>");
+                return c.producer();
+            },
+            &failed);
         EXPECT_TRUE(failed);
         EXPECT_EQ(sheet.html, c.html);
         EXPECT_TRUE(sheet.figures.empty());
@@ -67,13 +76,15 @@ TEST(BuildSheet, FailingProducerGivesTheEscapedBadMessage) {
     EXPECT_FALSE(failed);
 }
 
-TEST(ReregisterFigures, PointsAKeptSheetAtTheCurrentRunsLists) {
+TEST(ReregisterFigures, PointsAKeptSheetAtTheCurrentRunsLists)
+{
     const Sheet kept = buildSheet([] {
         fl::registerFigure("<svg>A</svg>");
         fl::registerFigure("<svg>B</svg>");
         fl::registerFormulaImage(fl::mkVar("I"));
-        return std::string("<img src=\"f:0\"><img src=\"f:1\"><img src=\"m:0\" class=\"math\">"
-                           "<img src=\"f:7\"><a href=\"go:f:0\">x</a>");
+        return std::string(
+            "<img src=\"f:0\"><img src=\"f:1\"><img src=\"m:0\" class=\"math\">"
+            "<img src=\"f:7\"><a href=\"go:f:0\">x</a>");
     });
     const Sheet now = buildSheet([&] {
         fl::registerFigure("<svg>first</svg>");
@@ -81,8 +92,9 @@ TEST(ReregisterFigures, PointsAKeptSheetAtTheCurrentRunsLists) {
         fl::registerFormulaImage(fl::mkVar("P"));
         return "<p>ny</p>" + reregisterFigures(kept.html, kept.figures, kept.maths);
     });
-    EXPECT_EQ(now.html, "<p>ny</p><img src=\"f:1\"><img src=\"f:2\"><img src=\"m:2\" class=\"math\">"
-                        "<img src=\"f:7\"><a href=\"go:f:0\">x</a>");
+    EXPECT_EQ(now.html,
+              "<p>ny</p><img src=\"f:1\"><img src=\"f:2\"><img src=\"m:2\" class=\"math\">"
+              "<img src=\"f:7\"><a href=\"go:f:0\">x</a>");
     ASSERT_EQ(now.figures.size(), 3u);
     EXPECT_EQ(now.figures[1], "<svg>A</svg>");
     EXPECT_EQ(now.figures[2], "<svg>B</svg>");
@@ -90,7 +102,8 @@ TEST(ReregisterFigures, PointsAKeptSheetAtTheCurrentRunsLists) {
     EXPECT_EQ(now.maths[2], kept.maths[0]);
 }
 
-TEST(ReregisterFigures, AnUnclosedSourceEndsTheRewriting) {
+TEST(ReregisterFigures, AnUnclosedSourceEndsTheRewriting)
+{
     const std::vector<std::string> figures = {"<svg/>", "<svg/>"};
     fl::clearSheetRegistries();
     fl::registerFigure("<svg>x</svg>");

@@ -17,7 +17,8 @@ constexpr double kFar = 1e18;
 struct Extent {
     double low = kFar;
     double high = -kFar;
-    void include(double a, double b) {
+    void include(double a, double b)
+    {
         low = std::min(low, a);
         high = std::max(high, b);
     }
@@ -25,16 +26,19 @@ struct Extent {
 };
 
 // The union of the layout rectangles of the blocks directly in the cell.
-QRectF cellRect(const QTextTableCell& cell, QAbstractTextDocumentLayout* layout) {
+QRectF cellRect(const QTextTableCell& cell, QAbstractTextDocumentLayout* layout)
+{
     QRectF rect;
     for (auto it = cell.begin(); !it.atEnd(); ++it) {
         const QTextBlock block = it.currentBlock();
-        if (block.isValid()) rect = rect.isNull() ? layout->blockBoundingRect(block) : rect.united(layout->blockBoundingRect(block));
+        if (block.isValid())
+            rect = rect.isNull() ? layout->blockBoundingRect(block) : rect.united(layout->blockBoundingRect(block));
     }
     return rect;
 }
 
-TileHit examineTable(QTextTable* table, const QPointF& point) {
+TileHit examineTable(QTextTable* table, const QPointF& point)
+{
     QAbstractTextDocumentLayout* layout = table->document()->documentLayout();
     const double pad = table->format().cellPadding() + 1.0;
     const int rows = table->rows(), columns = table->columns();
@@ -65,7 +69,8 @@ TileHit examineTable(QTextTable* table, const QPointF& point) {
     return {};
 }
 
-TileHit walkFrame(QTextFrame* frame, const QPointF& point) {
+TileHit walkFrame(QTextFrame* frame, const QPointF& point)
+{
     if (auto* table = qobject_cast<QTextTable*>(frame)) return examineTable(table, point);
     for (QTextFrame* child : frame->childFrames()) {
         TileHit hit = walkFrame(child, point);
@@ -76,13 +81,15 @@ TileHit walkFrame(QTextFrame* frame, const QPointF& point) {
 
 }  // namespace
 
-TileHit tileAt(const QTextBrowser* browser, const QPoint& pos) {
+TileHit tileAt(const QTextBrowser* browser, const QPoint& pos)
+{
     const QPointF point(pos.x() + browser->horizontalScrollBar()->value(),
                         pos.y() + browser->verticalScrollBar()->value());
     return walkFrame(browser->document()->rootFrame(), point);
 }
 
-QString cellHref(const QTextTableCell& cell) {
+QString cellHref(const QTextTableCell& cell)
+{
     QString found;
     for (auto it = cell.begin(); !it.atEnd(); ++it) {
         const QTextBlock block = it.currentBlock();

@@ -29,7 +29,8 @@ const std::string kTiles =
 
 class SheetTiles : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         app::currentPalette() = app::lightPalette();
         auto* column = new QVBoxLayout(&host);
         column->addWidget(&view);
@@ -40,19 +41,22 @@ protected:
     }
     void TearDown() override { app::currentPalette() = kept_; }
 
-    void show(const std::string& html) {
+    void show(const std::string& html)
+    {
         view.setBuilder([html] { return html; });
         QApplication::processEvents();
     }
     // The viewport point of a text's middle.
-    QPoint at(const QString& text) const {
+    QPoint at(const QString& text) const
+    {
         QTextCursor cursor(view.document());
         cursor.setPosition(view.toPlainText().indexOf(text) + text.size() / 2);
         return view.cursorRect(cursor).center();
     }
     // Below the text of a cell: the cell's x, the tall cell's fifth line.
     QPoint below(const QString& text) const { return QPoint(at(text).x(), at(QStringLiteral("linje5")).y()); }
-    void move(const QPoint& pos) {
+    void move(const QPoint& pos)
+    {
         QMouseEvent event(QEvent::MouseMove, pos, view.viewport()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
                           Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &event);
@@ -65,7 +69,8 @@ protected:
     SheetView& view = *new SheetView(&host);
 };
 
-TEST_F(SheetTiles, TheWholeCellOfOneLinkIsATile) {
+TEST_F(SheetTiles, TheWholeCellOfOneLinkIsATile)
+{
     show(kTiles);
     const QPoint pos = below(QStringLiteral("Ohms lov"));
     const app::TileHit hit = app::tileAt(&view, pos);
@@ -91,7 +96,8 @@ TEST_F(SheetTiles, TheWholeCellOfOneLinkIsATile) {
     EXPECT_TRUE(view.hoverRect().isNull());
 }
 
-TEST_F(SheetTiles, CellsWithTwoTargetsOrNoLinkAreNotTiles) {
+TEST_F(SheetTiles, CellsWithTwoTargetsOrNoLinkAreNotTiles)
+{
     show(kTiles);
     QSignalSpy actions(&view, &SheetView::action);
     for (const QString& text : {QStringLiteral("Alfa"), QStringLiteral("Ingen link"), QStringLiteral("linje1")}) {
@@ -106,7 +112,8 @@ TEST_F(SheetTiles, CellsWithTwoTargetsOrNoLinkAreNotTiles) {
     EXPECT_EQ(actions.count(), 0);
 }
 
-TEST_F(SheetTiles, LinkTextRightButtonLeavingAndRenderingAllEndTheHover) {
+TEST_F(SheetTiles, LinkTextRightButtonLeavingAndRenderingAllEndTheHover)
+{
     show(kTiles);
     QSignalSpy actions(&view, &SheetView::action);
     const QPoint pos = below(QStringLiteral("Ohms lov"));
@@ -134,14 +141,17 @@ TEST_F(SheetTiles, LinkTextRightButtonLeavingAndRenderingAllEndTheHover) {
     EXPECT_EQ(actions.at(0).at(0).toString(), QStringLiteral("go:ohm"));
 }
 
-TEST_F(SheetTiles, TileTablesInsideCardsAreNotFound) {
+TEST_F(SheetTiles, TileTablesInsideCardsAreNotFound)
+{
     show("<div class=\"card\">" + kTiles + "</div>");
     EXPECT_TRUE(app::tileAt(&view, below(QStringLiteral("Ohms lov"))).href.isEmpty());
 }
 
-TEST_F(SheetTiles, ASpanningCellIsATileAcrossEveryColumnItSpans) {
-    show("<table cellpadding=\"8\"><tr><td colspan=\"2\"><a href=\"go:bred\">Bred</a></td></tr>"
-         "<tr><td>venstre celle med tekst</td><td>højre</td></tr></table>");
+TEST_F(SheetTiles, ASpanningCellIsATileAcrossEveryColumnItSpans)
+{
+    show(
+        "<table cellpadding=\"8\"><tr><td colspan=\"2\"><a href=\"go:bred\">Bred</a></td></tr>"
+        "<tr><td>venstre celle med tekst</td><td>højre</td></tr></table>");
     // Over the second column of the first row, well right of the link text.
     const QPoint pos(at(QStringLiteral("højre")).x(), at(QStringLiteral("Bred")).y());
     ASSERT_TRUE(view.anchorAt(pos).isEmpty());
@@ -151,9 +161,11 @@ TEST_F(SheetTiles, ASpanningCellIsATileAcrossEveryColumnItSpans) {
     EXPECT_FALSE(hit.rect.contains(at(QStringLiteral("højre"))));
 }
 
-TEST_F(SheetTiles, RepeatedLinksToOnePlaceStillMakeATile) {
-    show("<table cellpadding=\"8\"><tr><td><a href=\"go:kreds\">Kreds</a> og <a href=\"go:kreds\">igen</a></td>"
-         "<td>a<br>b<br>c<br>d<br>linje5</td></tr></table>");
+TEST_F(SheetTiles, RepeatedLinksToOnePlaceStillMakeATile)
+{
+    show(
+        "<table cellpadding=\"8\"><tr><td><a href=\"go:kreds\">Kreds</a> og <a href=\"go:kreds\">igen</a></td>"
+        "<td>a<br>b<br>c<br>d<br>linje5</td></tr></table>");
     EXPECT_EQ(app::tileAt(&view, below(QStringLiteral("og"))).href, QStringLiteral("go:kreds"));
 }
 

@@ -29,27 +29,32 @@ struct FigureKey {
     std::size_t svgSize;
     std::size_t paletteHash;
     qreal ratio;
-    bool operator==(const FigureKey& other) const {
+    bool operator==(const FigureKey& other) const
+    {
         return svgHash == other.svgHash && svgSize == other.svgSize && paletteHash == other.paletteHash &&
                ratio == other.ratio;
     }
 };
 
-size_t qHash(const FigureKey& key, size_t seed = 0) {
+size_t qHash(const FigureKey& key, size_t seed = 0)
+{
     return qHashMulti(seed, key.svgHash, key.svgSize, key.paletteHash, key.ratio);
 }
 
 // Figure images shared by every view, so a sheet shown again (a rebuild, the next search in a
 // long list) finds its figures drawn. Costed in bytes; beyond the budget the least recently used
 // go. User-interface thread only.
-QCache<FigureKey, QImage>& figureImages() {
+QCache<FigureKey, QImage>& figureImages()
+{
     static QCache<FigureKey, QImage> images(qsizetype{48} << 20);
     return images;
 }
 
 // The figure as the screen shows it: the ink mapped to the palette, drawn at the ratio.
-QImage themedFigureImage(const std::string& svg, const Palette& palette, qreal ratio) {
-    const FigureKey key{std::hash<std::string>{}(svg), svg.size(), std::hash<std::string>{}(paletteKey(palette)), ratio};
+QImage themedFigureImage(const std::string& svg, const Palette& palette, qreal ratio)
+{
+    const FigureKey key{std::hash<std::string>{}(svg), svg.size(), std::hash<std::string>{}(paletteKey(palette)),
+                        ratio};
     if (const QImage* image = figureImages().object(key)) return *image;
     auto image = std::make_unique<QImage>(figureImage(themedColours(svg, palette), ratio, Qt::transparent));
     const QImage copy = *image;
@@ -61,7 +66,8 @@ QImage themedFigureImage(const std::string& svg, const Palette& palette, qreal r
 // Each "f:" and "m:" image source with the palette's tag as its fragment ("f:3#d"): the
 // document keeps what it loaded by name, so an image drawn in one theme is never taken for the
 // same image in the other.
-std::string withThemeTag(const std::string& richText, const Palette& palette) {
+std::string withThemeTag(const std::string& richText, const Palette& palette)
+{
     const std::string tag = palette.dark ? "#d" : "#l";
     std::string out;
     out.reserve(richText.size() + 64);
@@ -81,7 +87,8 @@ std::string withThemeTag(const std::string& richText, const Palette& palette) {
 
 }  // namespace
 
-SheetView::SheetView(QWidget* parent) : QTextBrowser(parent) {
+SheetView::SheetView(QWidget* parent) : QTextBrowser(parent)
+{
     setReadOnly(true);
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -97,16 +104,19 @@ SheetView::SheetView(QWidget* parent) : QTextBrowser(parent) {
 
 SheetView::~SheetView() = default;
 
-void SheetView::setBuilder(SheetProducer producer) {
+void SheetView::setBuilder(SheetProducer producer)
+{
     producer_ = std::move(producer);
     if (producer_) setSheet(buildSheetOrMessage(producer_));
 }
 
-void SheetView::rebuild() {
+void SheetView::rebuild()
+{
     if (producer_) setSheet(buildSheetOrMessage(producer_));
 }
 
-void SheetView::setSheet(const Sheet& sheet) {
+void SheetView::setSheet(const Sheet& sheet)
+{
     html_ = sheet.html;
     figures_ = sheet.figures;
     maths_ = sheet.maths;
@@ -118,7 +128,8 @@ void SheetView::setSheet(const Sheet& sheet) {
     emit contentChanged();
 }
 
-void SheetView::render() {
+void SheetView::render()
+{
     clearHover();
     if (!everShown_) {
         renderPending_ = true;
@@ -137,7 +148,8 @@ void SheetView::render() {
     }
 }
 
-void SheetView::renderHtml() {
+void SheetView::renderHtml()
+{
     const std::string palette = paletteKey(currentPalette());
     if (palette != renderedPalette_) imageCache_.clear();
     renderedPalette_ = palette;
@@ -154,11 +166,13 @@ void SheetView::renderHtml() {
 // Formula images stand on the middle of the line, so a fraction's bar lines up with the "="
 // before it. Said in the style sheet, the import sets it; changing each image afterwards
 // would lay the whole document out again once per image.
-QString SheetView::documentCss() {
+QString SheetView::documentCss()
+{
     return toQ(cssWithInstalledFonts(sheetCss()) + "img.math{vertical-align:middle}");
 }
 
-void SheetView::clear() {
+void SheetView::clear()
+{
     producer_ = nullptr;
     html_.clear();
     figures_.clear();
@@ -172,31 +186,37 @@ void SheetView::clear() {
     emit contentChanged();
 }
 
-void SheetView::fitHeight() {
+void SheetView::fitHeight()
+{
     if (fitting_ || renderPending_) return;
     fitting_ = true;
     // Setting the width lays the whole document out again, even at the width it has.
     const qreal width = std::max(viewport()->width(), 200);
     if (document()->textWidth() != width) document()->setTextWidth(width);
-    const int wanted =
-        (!html_.empty() || producer_) ? static_cast<int>(std::ceil(shownHeight())) + 4 : 0;
+    const int wanted = (!html_.empty() || producer_) ? static_cast<int>(std::ceil(shownHeight())) + 4 : 0;
     if (wanted != height()) setFixedHeight(wanted);
     fitting_ = false;
 }
 
-qreal SheetView::shownHeight() const { return document()->size().height(); }
+qreal SheetView::shownHeight() const
+{
+    return document()->size().height();
+}
 
-void SheetView::setStepMode(bool on) {
+void SheetView::setStepMode(bool on)
+{
     stepMode_ = on;
     if (!html_.empty()) setSheet(currentSheet());
 }
 
-void SheetView::setShownSteps(int count) {
+void SheetView::setShownSteps(int count)
+{
     shownSteps_ = std::clamp(count, 0, totalSteps_);
     render();
 }
 
-QString SheetView::toRichText() const {
+QString SheetView::toRichText() const
+{
     const Palette& palette = currentPalette();
     return toQ(withThemeTag(
         themedColours(sheetRichText(html_, {viewport()->width() - figureShrink_, stepMode_, shownSteps_, totalSteps_}),
@@ -204,19 +224,22 @@ QString SheetView::toRichText() const {
         palette));
 }
 
-void SheetView::renderKeepingScroll() {
+void SheetView::renderKeepingScroll()
+{
     const int scroll = verticalScrollBar()->value();
     render();
     verticalScrollBar()->setValue(scroll);
 }
 
-void SheetView::clearHover() {
+void SheetView::clearHover()
+{
     if (hoverRect_.isNull()) return;
     hoverRect_ = QRectF();
     viewport()->update();
 }
 
-void SheetView::resizeEvent(QResizeEvent* event) {
+void SheetView::resizeEvent(QResizeEvent* event)
+{
     QTextBrowser::resizeEvent(event);
     if (renderPending_) return;  // rendered at the show, at this width
     const int width = viewport()->width();
@@ -232,7 +255,8 @@ void SheetView::resizeEvent(QResizeEvent* event) {
     }
 }
 
-void SheetView::showEvent(QShowEvent* event) {
+void SheetView::showEvent(QShowEvent* event)
+{
     everShown_ = true;
     if (renderPending_) {
         render();
@@ -243,7 +267,8 @@ void SheetView::showEvent(QShowEvent* event) {
     QTextBrowser::showEvent(event);
 }
 
-void SheetView::changeEvent(QEvent* event) {
+void SheetView::changeEvent(QEvent* event)
+{
     QTextBrowser::changeEvent(event);
     const QEvent::Type type = event->type();
     if (type == QEvent::FontChange && !fontPending_) {
@@ -255,7 +280,8 @@ void SheetView::changeEvent(QEvent* event) {
             fitHeight();
         });
     }
-    if (type != QEvent::PaletteChange && type != QEvent::ApplicationPaletteChange && type != QEvent::StyleChange) return;
+    if (type != QEvent::PaletteChange && type != QEvent::ApplicationPaletteChange && type != QEvent::StyleChange)
+        return;
     // A new theme: the kept sheet is shown again in its colours, at once when in view, else when
     // next shown.
     if (renderPending_ || themePending_ || renderedPalette_.empty() || renderedPalette_ == paletteKey(currentPalette()))
@@ -273,21 +299,24 @@ void SheetView::changeEvent(QEvent* event) {
 }
 
 QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std::shared_ptr<const fl::Node>>& maths,
-                  const QString& name, double ratio) {
+                  const QString& name, double ratio)
+{
     const bool figure = name.startsWith(QLatin1String("f:"));
     if (!figure && !name.startsWith(QLatin1String("m:"))) return QImage();
     bool ok = false;
     int index = QUrl(name).path().toInt(&ok);  // "f:3#d": the index, then the theme it is drawn for
-    if (!ok) index = 0;  // an unreadable index reads as the first image
+    if (!ok) index = 0;                        // an unreadable index reads as the first image
     if (index < 0) return QImage();
     const auto at = static_cast<std::size_t>(index);
     if (figure) return at < figures.size() ? themedFigureImage(figures[at], currentPalette(), ratio) : QImage();
     return at < maths.size() ? formulaImage(maths[at], qcolor(currentPalette().text), ratio) : QImage();
 }
 
-QVariant SheetView::loadResource(int type, const QUrl& name) {
+QVariant SheetView::loadResource(int type, const QUrl& name)
+{
     const QString key = name.toString();
-    if (type != QTextDocument::ImageResource || !(key.startsWith(QLatin1String("f:")) || key.startsWith(QLatin1String("m:"))))
+    if (type != QTextDocument::ImageResource ||
+        !(key.startsWith(QLatin1String("f:")) || key.startsWith(QLatin1String("m:"))))
         return QVariant();
     if (const auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
     const QImage image = sheetImage(figures_, maths_, key, devicePixelRatioF());
@@ -295,7 +324,8 @@ QVariant SheetView::loadResource(int type, const QUrl& name) {
     return image;
 }
 
-void SheetView::mouseMoveEvent(QMouseEvent* event) {
+void SheetView::mouseMoveEvent(QMouseEvent* event)
+{
     QTextBrowser::mouseMoveEvent(event);
     const QPoint pos = event->position().toPoint();
     TileHit hit;
@@ -308,7 +338,8 @@ void SheetView::mouseMoveEvent(QMouseEvent* event) {
     viewport()->update();
 }
 
-void SheetView::mouseReleaseEvent(QMouseEvent* event) {
+void SheetView::mouseReleaseEvent(QMouseEvent* event)
+{
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton && anchorAt(pos).isEmpty()) {
         const QString href = tileAt(this, pos).href;
@@ -322,12 +353,14 @@ void SheetView::mouseReleaseEvent(QMouseEvent* event) {
     QTextBrowser::mouseReleaseEvent(event);
 }
 
-void SheetView::leaveEvent(QEvent* event) {
+void SheetView::leaveEvent(QEvent* event)
+{
     QTextBrowser::leaveEvent(event);
     clearHover();
 }
 
-void SheetView::paintEvent(QPaintEvent* event) {
+void SheetView::paintEvent(QPaintEvent* event)
+{
     QTextBrowser::paintEvent(event);
     if (hoverRect_.isNull()) return;
     QPainter painter(viewport());
@@ -335,8 +368,7 @@ void SheetView::paintEvent(QPaintEvent* event) {
     QPen pen(qcolor(currentPalette().accent), 2.0, Qt::SolidLine);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(hoverRect_
-                         .translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value())
+    painter.drawRect(hoverRect_.translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value())
                          .adjusted(0.5, 0.5, -0.5, -0.5));
 }
 

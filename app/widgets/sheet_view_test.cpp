@@ -42,12 +42,14 @@ protected:
     app::Palette kept_ = app::currentPalette();
 };
 
-std::string step(const std::string& title) {
+std::string step(const std::string& title)
+{
     return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">1</span> " + title + "</p><p>x</p></div>";
 }
 
 // The width the document shows the first figure at; -1 without one.
-double figureWidth(const SheetView& view) {
+double figureWidth(const SheetView& view)
+{
     for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
@@ -58,7 +60,8 @@ double figureWidth(const SheetView& view) {
 }
 
 // Mean lightness of the opaque pixels.
-int inkLightness(const QImage& image) {
+int inkLightness(const QImage& image)
+{
     long sum = 0, count = 0;
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < argb.height(); ++y)
@@ -71,7 +74,8 @@ int inkLightness(const QImage& image) {
     return count ? static_cast<int>(sum / count) : -1;
 }
 
-TEST_F(SheetViewTest, EmptyProducerKeepsTheShownSheet) {
+TEST_F(SheetViewTest, EmptyProducerKeepsTheShownSheet)
+{
     SheetView view;
     view.show();
     QSignalSpy changed(&view, &SheetView::contentChanged);
@@ -85,7 +89,8 @@ TEST_F(SheetViewTest, EmptyProducerKeepsTheShownSheet) {
     EXPECT_EQ(changed.count(), 1);
 }
 
-TEST_F(SheetViewTest, RebuildRunsTheProducerAgain) {
+TEST_F(SheetViewTest, RebuildRunsTheProducerAgain)
+{
     SheetView view;
     int runs = 0;
     view.setBuilder([&] { return "<p>kørsel " + std::to_string(++runs) + "</p>"; });
@@ -94,7 +99,8 @@ TEST_F(SheetViewTest, RebuildRunsTheProducerAgain) {
     EXPECT_EQ(view.html(), "<p>kørsel 2</p>");
 }
 
-TEST_F(SheetViewTest, ThrowingProducerShowsTheBadMessageAndNothingEscapes) {
+TEST_F(SheetViewTest, ThrowingProducerShowsTheBadMessageAndNothingEscapes)
+{
     SheetView view;
     view.show();
     int runs = 0;
@@ -105,15 +111,17 @@ TEST_F(SheetViewTest, ThrowingProducerShowsTheBadMessageAndNothingEscapes) {
     }));
     EXPECT_EQ(view.html(), "<p>fint</p>");
     EXPECT_NO_THROW(view.rebuild());
-    EXPECT_EQ(view.html(), "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">"
-                           "mangler &lt;b>R&lt;/b></span></div>");
+    EXPECT_EQ(view.html(),
+              "<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">"
+              "mangler &lt;b>R&lt;/b></span></div>");
     EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("mangler <b>R</b>")));
     EXPECT_NO_THROW(view.rebuild());
     EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("ukendt fejl")));
     EXPECT_TRUE(view.hasProducer());
 }
 
-TEST_F(SheetViewTest, ClearEmptiesTheViewToHeightZero) {
+TEST_F(SheetViewTest, ClearEmptiesTheViewToHeightZero)
+{
     SheetView view;
     view.show();
     view.setBuilder([] { return std::string(); });
@@ -127,8 +135,12 @@ TEST_F(SheetViewTest, ClearEmptiesTheViewToHeightZero) {
     EXPECT_TRUE(view.toPlainText().isEmpty());
 }
 
-TEST_F(SheetViewTest, StepModeShowsTheLeadingKnownAndSoughtSteps) {
-    struct Case { std::string html; int shown; };
+TEST_F(SheetViewTest, StepModeShowsTheLeadingKnownAndSoughtSteps)
+{
+    struct Case {
+        std::string html;
+        int shown;
+    };
     const Case cases[] = {
         {step("Det kender vi") + step("Det skal vi finde") + step("Formlen") + step("Regn ud"), 2},
         {step("Formlen") + step("Det kender vi"), 0},
@@ -147,7 +159,8 @@ TEST_F(SheetViewTest, StepModeShowsTheLeadingKnownAndSoughtSteps) {
     }
 }
 
-TEST_F(SheetViewTest, HeightFollowsTheContent) {
+TEST_F(SheetViewTest, HeightFollowsTheContent)
+{
     SheetView view;
     view.resize(500, 40);
     view.show();
@@ -160,7 +173,8 @@ TEST_F(SheetViewTest, HeightFollowsTheContent) {
 
 // A view not shown yet has no real width: its sheet is rendered when it is first shown, at the
 // width it is shown at, and is then the document a view shown first would have.
-TEST_F(SheetViewTest, ASheetGivenBeforeTheFirstShowIsRenderedAtTheShownWidth) {
+TEST_F(SheetViewTest, ASheetGivenBeforeTheFirstShowIsRenderedAtTheShownWidth)
+{
     const auto producer = [] { return "<p>Før visning</p>" + app::test::sampleSheetHtml(); };
     SheetView early;
     early.resize(720, 100);
@@ -190,7 +204,8 @@ TEST_F(SheetViewTest, ASheetGivenBeforeTheFirstShowIsRenderedAtTheShownWidth) {
     EXPECT_TRUE(late.toPlainText().contains(QStringLiteral("Skjult igen"))) << "shown once, it renders at once";
 }
 
-TEST_F(SheetViewTest, WidthChangesOfMoreThan12PixelsRescaleFigures) {
+TEST_F(SheetViewTest, WidthChangesOfMoreThan12PixelsRescaleFigures)
+{
     SheetView view;
     view.resize(600, 50);
     view.setBuilder([] { return app::test::sampleFigure(2000, 500); });
@@ -208,7 +223,8 @@ TEST_F(SheetViewTest, WidthChangesOfMoreThan12PixelsRescaleFigures) {
 }
 
 // Small figures look the same at any width: the text flows again, the sheet is not made anew.
-TEST_F(SheetViewTest, WidthChangesKeepASheetOfSmallFiguresAsItIs) {
+TEST_F(SheetViewTest, WidthChangesKeepASheetOfSmallFiguresAsItIs)
+{
     SheetView view;
     view.resize(600, 50);
     view.setBuilder([] { return app::test::sampleFigure(40, 40) + "<p>Tekst der ombrydes</p>"; });
@@ -224,7 +240,8 @@ TEST_F(SheetViewTest, WidthChangesKeepASheetOfSmallFiguresAsItIs) {
     EXPECT_EQ(figureWidth(view), 40);
 }
 
-TEST_F(SheetViewTest, ImagesComeFromTheViewsOwnCopies) {
+TEST_F(SheetViewTest, ImagesComeFromTheViewsOwnCopies)
+{
     ProbeView view;
     view.setBuilder([] {
         app::test::sampleFigure(300, 200);
@@ -242,11 +259,13 @@ TEST_F(SheetViewTest, ImagesComeFromTheViewsOwnCopies) {
     EXPECT_EQ(unsized.deviceIndependentSize().toSize(), QSize(460, 280));
     EXPECT_FALSE(view.loadResource(QTextDocument::ImageResource, QUrl("m:2")).value<QImage>().isNull());
     EXPECT_TRUE(view.loadResource(QTextDocument::ImageResource, QUrl("m:5")).value<QImage>().isNull());
-    EXPECT_TRUE(view.loadResource(QTextDocument::ImageResource, QUrl("f:x")).value<QImage>().sizeInBytes()
-                == figure.sizeInBytes()) << "an unreadable index reads as 0";
+    EXPECT_TRUE(view.loadResource(QTextDocument::ImageResource, QUrl("f:x")).value<QImage>().sizeInBytes() ==
+                figure.sizeInBytes())
+        << "an unreadable index reads as 0";
 }
 
-TEST_F(SheetViewTest, OtherResourcesAreNeverLoaded) {
+TEST_F(SheetViewTest, OtherResourcesAreNeverLoaded)
+{
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString png = dir.filePath("x.png");
@@ -261,7 +280,8 @@ TEST_F(SheetViewTest, OtherResourcesAreNeverLoaded) {
     EXPECT_FALSE(view.loadResource(QTextDocument::StyleSheetResource, QUrl("f:0")).isValid());
 }
 
-TEST_F(SheetViewTest, ThemeChangeRedrawsFormulasInTheNewTextColour) {
+TEST_F(SheetViewTest, ThemeChangeRedrawsFormulasInTheNewTextColour)
+{
     SheetView view;
     view.show();
     const auto tree = fl::parseExpr("U/(R_1+R_2)");
@@ -280,7 +300,8 @@ TEST_F(SheetViewTest, ThemeChangeRedrawsFormulasInTheNewTextColour) {
 // A sheet made in the light theme shows in the dark one once it is chosen, without being made
 // again: at once in a view in sight, when next shown in a hidden one. Its figure is drawn anew
 // in the dark colours, then found drawn when the light theme comes back.
-TEST_F(SheetViewTest, ASheetMadeEarlierShowsInTheThemeChosenSince) {
+TEST_F(SheetViewTest, ASheetMadeEarlierShowsInTheThemeChosenSince)
+{
     const int mode = app::themeMode();
     app::setTheme(1);
     int runs = 0;
@@ -314,7 +335,8 @@ TEST_F(SheetViewTest, ASheetMadeEarlierShowsInTheThemeChosenSince) {
     app::setTheme(mode);
 }
 
-TEST_F(SheetViewTest, LinkClicksAreReportedNotFollowed) {
+TEST_F(SheetViewTest, LinkClicksAreReportedNotFollowed)
+{
     SheetView view;
     view.resize(500, 100);
     view.setBuilder([] { return std::string("<p>Se <a href=\"gl:Impedans\">impedans</a> her.</p>"); });
@@ -331,7 +353,8 @@ TEST_F(SheetViewTest, LinkClicksAreReportedNotFollowed) {
 }
 
 // The sample sheet in step mode, in both themes.
-TEST_F(SheetViewTest, SampleSheetShowsEveryBlock) {
+TEST_F(SheetViewTest, SampleSheetShowsEveryBlock)
+{
     for (bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
         app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();
@@ -362,7 +385,8 @@ TEST_F(SheetViewTest, SampleSheetShowsEveryBlock) {
 
 // The view hands the text browser only the style rules its sheet can use: the document it
 // builds is the one the whole style sheet gives, in both themes and with every step shown or not.
-TEST_F(SheetViewTest, TrimmedStyleSheetBuildsTheSameDocument) {
+TEST_F(SheetViewTest, TrimmedStyleSheetBuildsTheSameDocument)
+{
     for (bool dark : {false, true}) {
         app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();
         for (int shown : {2, 4}) {
@@ -389,7 +413,8 @@ TEST_F(SheetViewTest, TrimmedStyleSheetBuildsTheSameDocument) {
 // A fraction stands with its bar at the height of the "=" before it, not with its foot on the
 // baseline, in the view as in print.
 // The vertical alignment of the first formula image; -1 without one.
-int mathAlignment(const SheetView& view) {
+int mathAlignment(const SheetView& view)
+{
     for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
@@ -401,11 +426,12 @@ int mathAlignment(const SheetView& view) {
 
 // The sheet's styles are given up after each import; every later render of the view styles its
 // document exactly as the first did.
-TEST_F(SheetViewTest, EveryRenderStylesTheDocumentAsTheFirst) {
+TEST_F(SheetViewTest, EveryRenderStylesTheDocumentAsTheFirst)
+{
     const auto producer = [] {
         const std::string source = fl::registerFormulaImage(fl::parseExpr("U/R"));
-        return step("Det kender vi") + step("Regn ud") + "<p class=\"res\"><span class=\"v\">I</span> = <img class=\"math\" src=\"" +
-               source + "\"></p>";
+        return step("Det kender vi") + step("Regn ud") +
+               "<p class=\"res\"><span class=\"v\">I</span> = <img class=\"math\" src=\"" + source + "\"></p>";
     };
     SheetView view;
     view.show();
@@ -423,7 +449,8 @@ TEST_F(SheetViewTest, EveryRenderStylesTheDocumentAsTheFirst) {
     EXPECT_EQ(fresh.document()->toHtml(), first);
 }
 
-TEST_F(SheetViewTest, FormulaImagesStandOnTheMiddleOfTheLine) {
+TEST_F(SheetViewTest, FormulaImagesStandOnTheMiddleOfTheLine)
+{
     const int theme = app::themeMode();
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");

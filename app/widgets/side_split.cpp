@@ -16,26 +16,31 @@ namespace {
 class SidePaneItem : public QWidgetItem {
 public:
     using QWidgetItem::QWidgetItem;
-    int heightForWidth(int w) const override {
+    int heightForWidth(int w) const override
+    {
         int width = std::min(w, widget()->maximumWidth());
-        if (alignment() & Qt::AlignHorizontal_Mask)
-            width = std::min(width, sizeHint().width());
+        if (alignment() & Qt::AlignHorizontal_Mask) width = std::min(width, sizeHint().width());
         return QWidgetItem::heightForWidth(width);
     }
 };
 
 // The least width a layout gives the widget: its hints and policy as a box layout reads them.
-int leastWidth(QWidget* widget) { return QWidgetItem(widget).minimumSize().width(); }
+int leastWidth(QWidget* widget)
+{
+    return QWidgetItem(widget).minimumSize().width();
+}
 
 }  // namespace
 
 SideSplit::SideSplit(QWidget* parent, int breakWidth)
-    : QWidget(parent), box_(new QBoxLayout(QBoxLayout::LeftToRight, this)), breakWidth_(breakWidth) {
+    : QWidget(parent), box_(new QBoxLayout(QBoxLayout::LeftToRight, this)), breakWidth_(breakWidth)
+{
     box_->setContentsMargins(0, 0, 0, 0);
     box_->setSpacing(14);
 }
 
-void SideSplit::setPanes(QWidget* main, QWidget* side) {
+void SideSplit::setPanes(QWidget* main, QWidget* side)
+{
     mainPane_ = main;
     sidePane_ = side;
     box_->addWidget(main, 1);
@@ -48,9 +53,9 @@ void SideSplit::setPanes(QWidget* main, QWidget* side) {
     if (width() >= 1) stackIfNarrow();
 }
 
-void SideSplit::setStacked(bool stacked) {
-    if (!sidePane_ || stacked == stacked_)
-        return;
+void SideSplit::setStacked(bool stacked)
+{
+    if (!sidePane_ || stacked == stacked_) return;
     stacked_ = stacked;
     box_->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     box_->setAlignment(sidePane_, stacked ? Qt::AlignLeft : Qt::AlignTop);
@@ -58,28 +63,32 @@ void SideSplit::setStacked(bool stacked) {
     box_->setStretchFactor(sidePane_, 0);
 }
 
-int SideSplit::besideWidth() const {
+int SideSplit::besideWidth() const
+{
     return leastWidth(mainPane_) + box_->spacing() + leastWidth(sidePane_);
 }
 
-void SideSplit::stackIfNarrow() {
+void SideSplit::stackIfNarrow()
+{
     if (sidePane_) setStacked(width() < std::max(breakWidth_, besideWidth()));
 }
 
-QSize SideSplit::minimumSizeHint() const {
+QSize SideSplit::minimumSizeHint() const
+{
     QSize least = QWidget::minimumSizeHint();
-    if (sidePane_ && !stacked_)
-        least.setWidth(std::max(leastWidth(mainPane_), leastWidth(sidePane_)));
+    if (sidePane_ && !stacked_) least.setWidth(std::max(leastWidth(mainPane_), leastWidth(sidePane_)));
     return least;
 }
 
-bool SideSplit::event(QEvent* event) {
+bool SideSplit::event(QEvent* event)
+{
     // The panes' least widths change with their content and the text size, not only on a resize.
     if (event->type() == QEvent::LayoutRequest) stackIfNarrow();
     return QWidget::event(event);
 }
 
-void SideSplit::resizeEvent(QResizeEvent* event) {
+void SideSplit::resizeEvent(QResizeEvent* event)
+{
     QWidget::resizeEvent(event);
     stackIfNarrow();
 }

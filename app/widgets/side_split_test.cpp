@@ -16,12 +16,14 @@ struct Split : ::testing::Test {
     QWidget* main = new QWidget;
     QWidget* side = new QWidget;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         main->setMinimumSize(200, 300);
         side->setFixedSize(340, 200);
     }
 
-    void resizeTo(int width) {
+    void resizeTo(int width)
+    {
         split.resize(width, 700);
         split.layout()->activate();
     }
@@ -29,19 +31,22 @@ struct Split : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Split, ZeroWidthWhenPanesAreSetStartsSideBySide) {
+TEST_F(Split, ZeroWidthWhenPanesAreSetStartsSideBySide)
+{
     split.resize(0, 0);
     split.setPanes(main, side);
     EXPECT_FALSE(split.isStacked());
 }
 
-TEST_F(Split, PanesSetOnANarrowWidgetStack) {
+TEST_F(Split, PanesSetOnANarrowWidgetStack)
+{
     split.resize(500, 700);
     split.setPanes(main, side);
     EXPECT_TRUE(split.isStacked());
 }
 
-TEST_F(Split, StacksBelowTheBreakWidthAndComesBackAtIt) {
+TEST_F(Split, StacksBelowTheBreakWidthAndComesBackAtIt)
+{
     split.resize(0, 0);
     split.setPanes(main, side);
     split.show();
@@ -59,7 +64,8 @@ TEST_F(Split, StacksBelowTheBreakWidthAndComesBackAtIt) {
     EXPECT_EQ(main->width(), 700 - 14 - 340);  // the main pane takes the rest
 }
 
-TEST_F(Split, SettingTheSameStateAgainChangesNothing) {
+TEST_F(Split, SettingTheSameStateAgainChangesNothing)
+{
     split.setPanes(main, side);
     auto* box = qobject_cast<QBoxLayout*>(split.layout());
     ASSERT_NE(box, nullptr);
@@ -71,7 +77,8 @@ TEST_F(Split, SettingTheSameStateAgainChangesNothing) {
     EXPECT_EQ(box->direction(), QBoxLayout::LeftToRight);
 }
 
-TEST(SideSplit, WithoutPanesItNeverStacks) {
+TEST(SideSplit, WithoutPanesItNeverStacks)
+{
     SideSplit split(nullptr, 700);
     split.setStacked(true);
     EXPECT_FALSE(split.isStacked());
@@ -80,7 +87,8 @@ TEST(SideSplit, WithoutPanesItNeverStacks) {
     EXPECT_FALSE(split.isStacked());
 }
 
-TEST_F(Split, StackedSidePaneGetsTheHeightItsWrappedTextNeeds) {
+TEST_F(Split, StackedSidePaneGetsTheHeightItsWrappedTextNeeds)
+{
     // A fixed-width side pane whose label wraps: stacked under a wide main pane it must still be
     // as tall as its text at its own width, not at the width of the whole split.
     auto* column = new QVBoxLayout(side);
@@ -99,9 +107,13 @@ TEST_F(Split, StackedSidePaneGetsTheHeightItsWrappedTextNeeds) {
     EXPECT_GE(side->y(), main->geometry().bottom());
 }
 
-TEST_F(Split, PanesThatDoNotFitBesideEachOtherStackAboveTheBreakWidth) {
+TEST_F(Split, PanesThatDoNotFitBesideEachOtherStackAboveTheBreakWidth)
+{
     // Large text: the main pane needs 400 px, so side by side takes 400 + 14 + 340 = 754.
-    struct Row { int width; bool stacked; };
+    struct Row {
+        int width;
+        bool stacked;
+    };
     const Row rows[] = {{753, true}, {720, true}, {700, true}, {754, false}, {900, false}};
     main->setMinimumSize(400, 300);
     split.setPanes(main, side);
@@ -117,7 +129,8 @@ TEST_F(Split, PanesThatDoNotFitBesideEachOtherStackAboveTheBreakWidth) {
     EXPECT_EQ(split.minimumSizeHint().width(), 400);
 }
 
-TEST(SideSplit, APaneGrowingWithoutAResizeStacksTheSplit) {
+TEST(SideSplit, APaneGrowingWithoutAResizeStacksTheSplit)
+{
     // In a page column of a set width, as the practice pages hold it.
     QWidget column;
     column.setFixedWidth(760);

@@ -8,26 +8,29 @@
 namespace app {
 
 namespace {
-std::function<void()>& soundPlayer() {
+std::function<void()>& soundPlayer()
+{
     static std::function<void()> player;
     return player;
 }
 }  // namespace
 
-bool successSoundOn() {
+bool successSoundOn()
+{
     return settingBool("ov_lyd", true);
 }
 
-void playSuccessSound() {
-    if (!successSoundOn())
-        return;
+void playSuccessSound()
+{
+    if (!successSoundOn()) return;
     if (soundPlayer())
         soundPlayer()();
     else
         QApplication::beep();
 }
 
-std::function<void()> setSuccessSoundPlayer(std::function<void()> player) {
+std::function<void()> setSuccessSoundPlayer(std::function<void()> player)
+{
     return std::exchange(soundPlayer(), std::move(player));
 }
 

@@ -26,7 +26,8 @@ constexpr int editMinWidth = 180;
 constexpr int editMaxWidth = 260;
 constexpr int unitWidth = 48;
 
-QGridLayout* makeFieldGrid(QWidget* row) {
+QGridLayout* makeFieldGrid(QWidget* row)
+{
     auto* grid = new QGridLayout(row);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(columnSpacing);
@@ -37,7 +38,8 @@ QGridLayout* makeFieldGrid(QWidget* row) {
 
 }  // namespace
 
-void layOutLikeAField(QWidget* row, QLabel* caption, QWidget* control, QWidget* hint) {
+void layOutLikeAField(QWidget* row, QLabel* caption, QWidget* control, QWidget* hint)
+{
     QGridLayout* grid = makeFieldGrid(row);
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption->setMinimumWidth(symbolWidth);
@@ -50,13 +52,13 @@ void layOutLikeAField(QWidget* row, QLabel* caption, QWidget* control, QWidget* 
     unitPlace->setMinimumWidth(unitWidth);
     setLook(unitPlace, Look::unit);
     grid->addWidget(unitPlace, 0, 2);
-    if (hint)
-        grid->addWidget(hint, 0, 3);
+    if (hint) grid->addWidget(hint, 0, 3);
 }
 
-ValueField::ValueField(const QString& id, const std::string& desc, const std::string& unit,
-                       const QString& initial, QWidget* parent)
-    : QWidget(parent), id_(id), initial_(initial), unit_(unit), readingUnit_(unit) {
+ValueField::ValueField(const QString& id, const std::string& desc, const std::string& unit, const QString& initial,
+                       QWidget* parent)
+    : QWidget(parent), id_(id), initial_(initial), unit_(unit), readingUnit_(unit)
+{
     QGridLayout* grid = makeFieldGrid(this);
 
     auto* symbol = new QLabel(toQ(symbolHtml(toStd(id))), this);
@@ -96,25 +98,30 @@ ValueField::ValueField(const QString& id, const std::string& desc, const std::st
     connect(edit, &QLineEdit::returnPressed, this, &ValueField::enterPressed);
 }
 
-QString ValueField::text() const {
+QString ValueField::text() const
+{
     return edit->text();
 }
 
-void ValueField::setText(const QString& text) {
+void ValueField::setText(const QString& text)
+{
     edit->setText(text);
     updateInterpretation();  // also when the text was already the same
 }
 
-void ValueField::setReadingUnit(const std::string& unit) {
+void ValueField::setReadingUnit(const std::string& unit)
+{
     readingUnit_ = unit;
     updateInterpretation();
 }
 
-void ValueField::setError(bool on) {
+void ValueField::setError(bool on)
+{
     setTone(edit, on ? Tone::bad : Tone::none);
 }
 
-void ValueField::updateInterpretation() {
+void ValueField::updateInterpretation()
+{
     if (freeText) {
         interp->clear();
         return;
@@ -144,14 +151,16 @@ void ValueField::updateInterpretation() {
                                                 : QStringLiteral("skal skrives i ") + toQ(reading.writeIn));
 }
 
-std::string ValueField::readingText(double value) const {
+std::string ValueField::readingText(double value) const
+{
     const std::string plain = formatNumber(value, 5);
     // A power of ten reads as the unit with its SI prefix ("47 µF"), as quantities do everywhere.
     if (unit_.empty() || plain.find("·10") == std::string::npos) return plain;
     return figureQuantity(value, unit_);
 }
 
-void ValueField::onTextChanged() {
+void ValueField::onTextChanged()
+{
     setError(false);
     updateInterpretation();
     emit changed();

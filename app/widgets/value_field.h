@@ -16,8 +16,8 @@ class ValueField : public QWidget {
     Q_OBJECT
 public:
     // desc and unit are UTF-8; desc may hold rich text.
-    ValueField(const QString& id, const std::string& desc, const std::string& unit,
-               const QString& initial, QWidget* parent);
+    ValueField(const QString& id, const std::string& desc, const std::string& unit, const QString& initial,
+               QWidget* parent);
 
     QString id() const { return id_; }
     // The unit shown beside the edit, UTF-8; "" for none.

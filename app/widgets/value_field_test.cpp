@@ -18,33 +18,31 @@ using app::ValueField;
 
 namespace {
 
-QString typeInto(ValueField& field, const char* text) {
+QString typeInto(ValueField& field, const char* text)
+{
     field.edit->clear();
     QTest::keyClicks(field.edit, QString::fromUtf8(text));
     return field.interp->text();
 }
 
-QLabel* labelOfLook(const QWidget& w, app::Look look) {
+QLabel* labelOfLook(const QWidget& w, app::Look look)
+{
     for (QLabel* label : w.findChildren<QLabel*>())
-        if (app::lookOf(label) == look)
-            return label;
+        if (app::lookOf(label) == look) return label;
     return nullptr;
 }
 
 }  // namespace
 
-TEST(ValueField, ReadingRestatesOnlyWhatIsNotAPlainNumber) {
-    struct Case { const char* typed; const char* shown; };
+TEST(ValueField, ReadingRestatesOnlyWhatIsNotAPlainNumber)
+{
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
     const Case cases[] = {
-        {"", ""},
-        {"   ", ""},
-        {"12", ""},
-        {"0,5", ""},
-        {"-3.25", ""},
-        {"4,7k", "= 4700"},
-        {"1e3", "= 1000"},
-        {"2*3", "= 6"},
-        {" 4,7k ", "= 4700"},
+        {"", ""},           {"   ", ""},       {"12", ""},     {"0,5", ""},          {"-3.25", ""},
+        {"4,7k", "= 4700"}, {"1e3", "= 1000"}, {"2*3", "= 6"}, {" 4,7k ", "= 4700"},
     };
     ValueField field("R", "Modstand", "Ω", QString(), nullptr);
     for (const auto& c : cases) {
@@ -55,12 +53,18 @@ TEST(ValueField, ReadingRestatesOnlyWhatIsNotAPlainNumber) {
 
 // A value that would need a power of ten reads in the field's unit with its SI prefix; without a
 // unit that takes one, it keeps the power of ten.
-TEST(ValueField, ReadingOfASmallOrLargeValueTakesAnSiPrefix) {
-    struct Case { const char* unit; const char* typed; const char* shown; };
+TEST(ValueField, ReadingOfASmallOrLargeValueTakesAnSiPrefix)
+{
+    struct Case {
+        const char* unit;
+        const char* typed;
+        const char* shown;
+    };
     const Case cases[] = {
         {"F", "47µ", "= 47 µF"},
         {"F", "4,7n", "= 4,7 nF"},
-        {"H", "200m", "= 0,2"},  // no power of ten: the number alone, as before
+        {"H", "200m", "= 0,2"},  // no power of ten: the number
+                                 // alone, as before
         {"Ω", "22M", "= 22 MΩ"},
         {"A", "0,25m", "= 250 µA"},
         {"", "47µ", "= 47·10⁻⁶"},
@@ -75,13 +79,17 @@ TEST(ValueField, ReadingOfASmallOrLargeValueTakesAnSiPrefix) {
 
 // The mark while typing agrees with what solving can read: a plain number too long to be a
 // finite value is marked, one that is readable is not.
-TEST(ValueField, AnUnreadablePlainNumberIsMarkedLikeAnyOtherUnreadableText) {
-    struct Case { std::string typed; bool readable; };
+TEST(ValueField, AnUnreadablePlainNumberIsMarkedLikeAnyOtherUnreadableText)
+{
+    struct Case {
+        std::string typed;
+        bool readable;
+    };
     const Case cases[] = {
-        {std::string(300, '9'), true},          // 1e300
-        {std::string(309, '9'), false},         // over the largest double
+        {std::string(300, '9'), true},   // 1e300
+        {std::string(309, '9'), false},  // over the largest double
         {std::string(999, '9'), false},
-        {std::string(1001, '1'), false},        // over the length limit
+        {std::string(1001, '1'), false},  // over the length limit
     };
     ValueField field("U", "", "V", QString(), nullptr);
     for (const Case& c : cases) {
@@ -97,7 +105,8 @@ TEST(ValueField, AnUnreadablePlainNumberIsMarkedLikeAnyOtherUnreadableText) {
 
 // The note is in the bad tone, which the house style draws in the theme's bad colour; a readable
 // value is not.
-TEST(ValueField, UnreadableTextIsShownInTheBadTone) {
+TEST(ValueField, UnreadableTextIsShownInTheBadTone)
+{
     ValueField field("U", "", "V", QString(), nullptr);
     for (const char* typed : {"abc", "4,7q", "2*", "x+1"}) {
         SCOPED_TRACE(typed);
@@ -108,7 +117,8 @@ TEST(ValueField, UnreadableTextIsShownInTheBadTone) {
     EXPECT_TRUE((app::toneOf(field.interp) == app::Tone::none));
 }
 
-TEST(ValueField, FreeTextFieldIsNeverInterpreted) {
+TEST(ValueField, FreeTextFieldIsNeverInterpreted)
+{
     ValueField field("vals", "Værdier", "", QString(), nullptr);
     field.freeText = true;
     for (const char* typed : {"4,7k", "abc", "1; 2; 3"}) {
@@ -117,7 +127,8 @@ TEST(ValueField, FreeTextFieldIsNeverInterpreted) {
     }
 }
 
-TEST(ValueField, NewFieldShowsNoReadingUntilItsTextIsSet) {
+TEST(ValueField, NewFieldShowsNoReadingUntilItsTextIsSet)
+{
     ValueField field("R", "", "Ω", QStringLiteral("4,7k"), nullptr);
     EXPECT_EQ(field.text(), QStringLiteral("4,7k"));
     EXPECT_EQ(field.interp->text(), QString());
@@ -125,7 +136,8 @@ TEST(ValueField, NewFieldShowsNoReadingUntilItsTextIsSet) {
     EXPECT_EQ(field.interp->text(), QStringLiteral("= 4700"));
 }
 
-TEST(ValueField, FirstKeystrokeClearsTheErrorMark) {
+TEST(ValueField, FirstKeystrokeClearsTheErrorMark)
+{
     ValueField field("I", "", "A", QStringLiteral("abc"), nullptr);
     field.setError(true);
     EXPECT_EQ(app::toneOf(field.edit), app::Tone::bad);
@@ -133,7 +145,8 @@ TEST(ValueField, FirstKeystrokeClearsTheErrorMark) {
     EXPECT_EQ(app::toneOf(field.edit), app::Tone::none);
 }
 
-TEST(ValueField, SignalsForEveryChangeAndForEnter) {
+TEST(ValueField, SignalsForEveryChangeAndForEnter)
+{
     ValueField field("I", "", "A", QString(), nullptr);
     QSignalSpy changed(&field, &ValueField::changed);
     QSignalSpy entered(&field, &ValueField::enterPressed);
@@ -144,7 +157,8 @@ TEST(ValueField, SignalsForEveryChangeAndForEnter) {
     EXPECT_EQ(entered.count(), 1);
 }
 
-TEST(ValueField, ShowsSymbolMarkupUnitAndDescription) {
+TEST(ValueField, ShowsSymbolMarkupUnitAndDescription)
+{
     ValueField field("U_R", "Spænding over <b>R</b>", "V", QString(), nullptr);
     ASSERT_NE(labelOfLook(field, app::Look::symbol), nullptr);
     EXPECT_EQ(labelOfLook(field, app::Look::symbol)->text(), QStringLiteral("U<sub>R</sub>"));
@@ -158,7 +172,8 @@ TEST(ValueField, ShowsSymbolMarkupUnitAndDescription) {
 namespace {
 
 // What a field shows under a value typed with a unit, a bare prefix or "1.500".
-TEST(ValueField, ReadingSaysWhatAUnitOrAPointMeans) {
+TEST(ValueField, ReadingSaysWhatAUnitOrAPointMeans)
+{
     struct Case {
         const char* unit;
         const char* text;

@@ -14,11 +14,11 @@
 namespace app::test {
 
 // Runs the event loop until cond holds; false when it did not within timeoutMs.
-inline bool waitUntil(const std::function<bool()>& cond, int timeoutMs = 3000) {
+inline bool waitUntil(const std::function<bool()>& cond, int timeoutMs = 3000)
+{
     QDeadlineTimer deadline(timeoutMs);
     while (!cond()) {
-        if (deadline.hasExpired())
-            return false;
+        if (deadline.hasExpired()) return false;
         QTest::qWait(5);
     }
     return true;
@@ -30,7 +30,8 @@ inline const char* const kWaitingAnswer = "waiting-modal-answer";
 // Hands the next modal dialog to answer once it is up (called from inside its exec loop).
 // The answer must be used by the test that set it: the test program's listener deletes one
 // left waiting at the test's end and fails that test.
-inline void answerNextModal(std::function<void(QWidget*)> answer) {
+inline void answerNextModal(std::function<void(QWidget*)> answer)
+{
     auto* poll = new QTimer(qApp);
     poll->setObjectName(QLatin1String(kWaitingAnswer));
     poll->setInterval(5);
@@ -46,26 +47,28 @@ inline void answerNextModal(std::function<void(QWidget*)> answer) {
 }
 
 // The next file dialog chooses path; suggested, when given, gets the file the dialog proposed.
-inline void chooseInNextFileDialog(const QString& path, QString* suggested = nullptr) {
+inline void chooseInNextFileDialog(const QString& path, QString* suggested = nullptr)
+{
     answerNextModal([path, suggested](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         ASSERT_TRUE(files);
-        if (suggested)
-            *suggested = files->selectedFiles().value(0);
+        if (suggested) *suggested = files->selectedFiles().value(0);
         files->selectFile(path);
         static_cast<QDialog*>(files)->accept();  // QFileDialog::accept itself is protected
     });
 }
 
 // Deletes the answers still waiting; how many there were.
-inline int dropWaitingAnswers() {
+inline int dropWaitingAnswers()
+{
     const auto waiting = qApp->findChildren<QTimer*>(QLatin1String(kWaitingAnswer), Qt::FindDirectChildrenOnly);
     qDeleteAll(waiting);
     return int(waiting.size());
 }
 
 // Where a key typed into the dialog goes: its focus widget, as for a real keyboard.
-inline QWidget* keyTarget(QWidget* dialog) {
+inline QWidget* keyTarget(QWidget* dialog)
+{
     QWidget* focus = dialog->focusWidget();
     return focus ? focus : dialog;
 }

@@ -43,24 +43,22 @@ namespace {
 std::string joinedSymbols(const std::vector<std::string>& symbols)
 {
     std::vector<std::string> spans;
-    for (const std::string& s : symbols)
-        spans.push_back(htmlValueSpan(s));
+    for (const std::string& s : symbols) spans.push_back(htmlValueSpan(s));
     return joinStrings(spans, ", ");
 }
 
 // The formula line, with its auxiliary equations under it.
 std::string formulaSheet(const fl::Formula* f)
 {
-    if (f->forms.empty())
-        return std::string();
+    if (f->forms.empty()) return std::string();
     const auto& [symbol, expression] = f->forms.front();
     std::string html =
         "<div class=\"eq\">" + htmlValueSpan(symbol) + " = " + fl::formulaHtml(fl::parseExpr(expression)) + "</div>";
     if (!f->aux.empty()) {
         std::vector<std::string> parts;
         for (const fl::FormulaAux& aux : f->aux)
-            parts.push_back(htmlValueSpan(aux.symbol) + " = " + fl::formulaHtml(fl::parseExpr(aux.expr)) + " ("
-                            + aux.note + ")");
+            parts.push_back(htmlValueSpan(aux.symbol) + " = " + fl::formulaHtml(fl::parseExpr(aux.expr)) + " (" +
+                            aux.note + ")");
         html += "<p class=\"crumb\">hvor " + joinStrings(parts, ", ") + "</p>";
     }
     return html;
@@ -73,8 +71,9 @@ std::string rewrittenSheet(const fl::Formula* f)
     for (const auto& [symbol, formula] : fl::rewrittenForms(*f))
         html += "<div class=\"eq\" style=\"font-size:13pt\">" + htmlValueSpan(symbol) + " = " + formula + "</div>";
     if (f->forms.size() < f->vars.size())
-        html += "<p class=\"crumb\">De øvrige størrelser kan ikke isoleres enkelt her – brug et af værktøjerne til "
-                "dem.</p>";
+        html +=
+            "<p class=\"crumb\">De øvrige størrelser kan ikke isoleres enkelt her – brug et af værktøjerne til "
+            "dem.</p>";
     return html;
 }
 
@@ -107,8 +106,9 @@ FormulaPage::FormulaPage(const fl::Formula* f, PageHost* window) : Page(nullptr)
         noteLabel = card->addLabel(toQ(formula->note));
         styleNote();
     }
-    card->addHint(QStringLiteral("Udfyld det, du kender, og lad den værdi, du vil finde, stå <b>tom</b>. Tryk derefter "
-                                 "<b>Enter</b>. Du kan skrive 0,5 · 9m · 50µ · 25e-6 · 230*√2."));
+    card->addHint(
+        QStringLiteral("Udfyld det, du kender, og lad den værdi, du vil finde, stå <b>tom</b>. Tryk derefter "
+                       "<b>Enter</b>. Du kan skrive 0,5 · 9m · 50µ · 25e-6 · 230*√2."));
     for (const fl::FormulaVar& var : formula->vars) {
         const auto preset = formula->presets.find(var.symbol);
         const QString initial = preset == formula->presets.end() ? QString() : toQ(preset->second);
@@ -126,16 +126,13 @@ FormulaPage::FormulaPage(const fl::Formula* f, PageHost* window) : Page(nullptr)
     staticView = new SheetView(inner);
     addWidget(staticView, 0);
     // "go:", "gl:" and "it:" work in every view of the program; the result area connects its own.
-    for (SheetView* view : {formulaView, staticView})
-        connectSheetLinks(view, host);
+    for (SheetView* view : {formulaView, staticView}) connectSheetLinks(view, host);
 
     connect(backButton, &QPushButton::clicked, this, [this] { host->navigate(backRoute); });
     connect(solveButton, &QPushButton::clicked, this, [this] {
         runBusy(
             solveButton, [this] { solve(); },
-            [this](const std::string& why) {
-                resultArea->setHtml(htmlFailureBox(why));
-            });
+            [this](const std::string& why) { resultArea->setHtml(htmlFailureBox(why)); });
     });
     connect(clearButton, &QPushButton::clicked, this, [this] {
         fillFields(card, true);
@@ -153,20 +150,17 @@ void FormulaPage::renderStatic()
 
 void FormulaPage::styleNote()
 {
-    if (noteLabel)
-        setLook(noteLabel, Look::note);
+    if (noteLabel) setLook(noteLabel, Look::note);
 }
 
 void FormulaPage::solve()
 {
-    for (ValueField* field : card->fields())
-        field->edit->setPlaceholderText(QString());
+    for (ValueField* field : card->fields()) field->edit->setPlaceholderText(QString());
     const fl::ToolInputs inputs = fl::parseToolInputs(fieldValues(card), fieldUnits(card));
 
     if (!inputs.unreadable.empty()) {
         for (const std::string& symbol : inputs.unreadable)
-            if (ValueField* field = card->field(toQ(symbol)))
-                field->setError(true);
+            if (ValueField* field = card->field(toQ(symbol))) field->setError(true);
         std::vector<std::string> unread;
         for (const std::string& symbol : inputs.unreadable)
             if (!inputs.wrongUnit.count(symbol)) unread.push_back(symbol);
@@ -191,9 +185,10 @@ void FormulaPage::solve()
     const bool solvable = std::any_of(formula->forms.begin(), formula->forms.end(),
                                       [&target](const auto& form) { return form.first == target; });
     if (!solvable) {
-        resultArea->setHtml(htmlMessageBox(htmlValueSpan(target) + " kan ikke isoleres direkte i denne formel. "
-                                               + (formula->note.empty() ? "Prøv et af værktøjerne." : "Se noten ovenfor."),
-                                           true));
+        resultArea->setHtml(
+            htmlMessageBox(htmlValueSpan(target) + " kan ikke isoleres direkte i denne formel. " +
+                               (formula->note.empty() ? "Prøv et af værktøjerne." : "Se noten ovenfor."),
+                           true));
         return;
     }
 
@@ -239,8 +234,7 @@ void FormulaPage::updateBackButton()
         std::string prefix;
         for (std::size_t i = 0; i < ids.size(); ++i) {
             prefix = i == 0 ? ids[i] : prefix + "/" + ids[i];
-            if (const fl::FormulaSection* section = fl::findSection(prefix))
-                label += " › " + section->title;
+            if (const fl::FormulaSection* section = fl::findSection(prefix)) label += " › " + section->title;
         }
     }
     backButton->setText(toQ("← " + label));

@@ -39,8 +39,7 @@ protected:
     app::ValueField* field(const char* id) { return page_->card->field(QString::fromUtf8(id)); }
     void fill(std::initializer_list<std::pair<const char*, const char*>> values)
     {
-        for (const auto& [id, text] : values)
-            field(id)->setText(QString::fromUtf8(text));
+        for (const auto& [id, text] : values) field(id)->setText(QString::fromUtf8(text));
     }
     std::string result() const { return page_->resultArea->view()->html(); }
     static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -68,8 +67,7 @@ TEST_F(FormulaPageTest, EachProblemGetsItsOwnMessage)
         {"abc", "", "115", "Jeg kan ikke læse værdien for <span class=\"v\">U</span>."},
         {"abc", "1/0", "", "Jeg kan ikke læse værdien for <span class=\"v\">I</span>, <span class=\"v\">U</span>."},
         // A value in another unit than its field's is refused naming the field's unit.
-        {"230 Hz", "2 A", "",
-         "<span class=\"v\">U</span> skal skrives i V (du skrev 230 Hz)."},
+        {"230 Hz", "2 A", "", "<span class=\"v\">U</span> skal skrives i V (du skrev 230 Hz)."},
         {"230 Hz", "abc", "",
          "Jeg kan ikke læse værdien for <span class=\"v\">I</span>. <span class=\"v\">U</span> skal skrives i V "
          "(du skrev 230 Hz)."},
@@ -104,9 +102,9 @@ TEST_F(FormulaPageTest, AQuantityWithoutASolvedFormPointsElsewhere)
         for (app::ValueField* f : page_->card->fields())
             f->setText(f->id() == QLatin1String(c.missing) ? QString() : QStringLiteral("3"));
         page_->solveButton->click();
-        EXPECT_EQ(result(), app::htmlMessageBox(app::htmlValueSpan(c.missing)
-                                                    + " kan ikke isoleres direkte i denne formel. " + c.advice,
-                                                true));
+        EXPECT_EQ(result(),
+                  app::htmlMessageBox(
+                      app::htmlValueSpan(c.missing) + " kan ikke isoleres direkte i denne formel. " + c.advice, true));
         EXPECT_TRUE(has(page_->staticView->html(), "De øvrige størrelser kan ikke isoleres enkelt her"));
     }
 }
@@ -209,8 +207,7 @@ TEST_F(FormulaPageTest, TheBackButtonNamesTheFinderPathItCameFrom)
     ASSERT_EQ(window.previousRoute(), "udregnere");
     page_->onShown();
     EXPECT_FALSE(page_->backButton->isHidden());
-    EXPECT_EQ(page_->backButton->text(),
-              app::toQ("← Udregnere › " + first.title + " › " + second.title));
+    EXPECT_EQ(page_->backButton->text(), app::toQ("← Udregnere › " + first.title + " › " + second.title));
 
     window.navigate("finder");
     window.navigate("ohm");
@@ -254,7 +251,8 @@ TEST_F(FormulaPageTest, SpaceOnSolveTwiceSolvesTwiceAndClearsNothing)
 TEST_F(FormulaPageTest, TheTransformerPageShowsUOne)
 {
     page("trU");
-    EXPECT_TRUE(has(page_->formulaView->html(), "<span class=\"v\">U<sub>1</sub></span>")) << page_->formulaView->html();
+    EXPECT_TRUE(has(page_->formulaView->html(), "<span class=\"v\">U<sub>1</sub></span>"))
+        << page_->formulaView->html();
     bool labelled = false;
     for (QLabel* label : field("U1")->findChildren<QLabel*>())
         labelled = labelled || label->text() == QStringLiteral("U<sub>1</sub>");

@@ -29,14 +29,13 @@ namespace {
 
 constexpr std::size_t maxHits = 18;
 
-const std::vector<std::string> mostUsedRoutes{"udregnere", "kreds", "kredsac", "kredsguide", "kredsguideac",
-                                              "ovelser"};
+const std::vector<std::string> mostUsedRoutes{"udregnere", "kreds", "kredsac", "kredsguide", "kredsguideac", "ovelser"};
 const std::vector<std::string> practiceRoutes{"tekstopgaver", "statistik", "opgaveark", "formelkort"};
-const std::vector<std::string> toolRoutes{"trafo", "trefase", "motor", "komp", "kabel",
-                                          "acdemo", "ac", "res", "energi"};
+const std::vector<std::string> toolRoutes{"trafo",  "trefase", "motor", "komp",  "kabel",
+                                          "acdemo", "ac",      "res",   "energi"};
 const std::vector<std::string> dimensioningRoutes{"sf1", "sf3", "ikmax", "ikmin"};
-const std::vector<std::string> smallToolRoutes{"finder", "install", "insttest", "calc", "enheder", "farve",
-                                               "ordliste", "minform", "minedata", "tri", "vec"};
+const std::vector<std::string> smallToolRoutes{"finder",   "install", "insttest", "calc", "enheder", "farve",
+                                               "ordliste", "minform", "minedata", "tri",  "vec"};
 
 std::string heading(const std::string& text)
 {
@@ -59,8 +58,7 @@ std::string searchTitle(const std::string& route)
 
 std::string topicName(const std::string& topic)
 {
-    if (topic == fl::topicElLaere || topic == fl::topicTrefaset)
-        return topic;
+    if (topic == fl::topicElLaere || topic == fl::topicTrefaset) return topic;
     return fl::topicMatematik;
 }
 
@@ -69,16 +67,12 @@ std::vector<std::string> recentRoutes()
 {
     std::vector<std::string> routes;
     const Json stored = setting("recent", Json());
-    if (!stored.isArray())
-        return routes;
+    if (!stored.isArray()) return routes;
     for (const Json& item : stored.items) {
-        if (routes.size() >= 3)
-            break;
-        if (!item.isString() || item.text == "laast")
-            continue;
+        if (routes.size() >= 3) break;
+        if (!item.isString() || item.text == "laast") continue;
         const std::string& id = item.text;
-        if ((fl::findSearchEntry(id) || fl::findFormula(id)) && fl::isPageOpen(id))
-            routes.push_back(id);
+        if ((fl::findSearchEntry(id) || fl::findFormula(id)) && fl::isPageOpen(id)) routes.push_back(id);
     }
     return routes;
 }
@@ -94,20 +88,17 @@ std::string formulaGroupChips()
     std::vector<Group> groups;
     for (const std::string& topic : {fl::topicElLaere, fl::topicTrefaset, fl::topicMatematik}) {
         for (const fl::Formula& f : fl::formulas()) {
-            if (f.topic != topic || f.group.empty() || !fl::isPageOpen(f.id))
-                continue;
-            const bool known = std::any_of(groups.begin(), groups.end(),
-                                           [&f](const Group& g) { return g.group == f.group; });
-            if (!known)
-                groups.push_back({topic, f.id, f.group});
+            if (f.topic != topic || f.group.empty() || !fl::isPageOpen(f.id)) continue;
+            const bool known =
+                std::any_of(groups.begin(), groups.end(), [&f](const Group& g) { return g.group == f.group; });
+            if (!known) groups.push_back({topic, f.id, f.group});
         }
     }
     std::string html = heading("Formler") + "<p class=\"chips\">";
     for (const Group& g : groups) {
-        const std::string label =
-            g.topic == fl::topicElLaere ? "El" : g.topic == fl::topicTrefaset ? "3-faset" : "Mat";
-        html += "<a class=\"hchip\" href=\"go:" + g.formulaId + "\">&nbsp;<span class=\"crumb\">" + label + "</span> "
-                + g.group + "&nbsp;</a>&nbsp; ";
+        const std::string label = g.topic == fl::topicElLaere ? "El" : g.topic == fl::topicTrefaset ? "3-faset" : "Mat";
+        html += "<a class=\"hchip\" href=\"go:" + g.formulaId + "\">&nbsp;<span class=\"crumb\">" + label + "</span> " +
+                g.group + "&nbsp;</a>&nbsp; ";
     }
     return html + "</p>";
 }
@@ -120,13 +111,10 @@ bool matches(const QString& haystack, const QString& query)
 // Visible glossary terms whose title or symbol matches, while the glossary page is open.
 void addGlossaryHits(const QString& query, std::vector<HomeSearchHit>& hits)
 {
-    if (!fl::isPageOpen("ordliste"))
-        return;
+    if (!fl::isPageOpen("ordliste")) return;
     for (const fl::GlossEntry& e : fl::glossary()) {
-        if (hits.size() >= maxHits)
-            return;
-        if (!fl::glossaryVisible(e) || !matches(toQ(e.title + " " + e.symbol), query))
-            continue;
+        if (hits.size() >= maxHits) return;
+        if (!fl::glossaryVisible(e) || !matches(toQ(e.title + " " + e.symbol), query)) continue;
         hits.push_back({"gl:" + e.title, e.title + " <span class=\"crumb\">Ordliste · " + e.group + "</span>"});
     }
 }
@@ -134,13 +122,10 @@ void addGlossaryHits(const QString& query, std::vector<HomeSearchHit>& hits)
 // Installation tests whose title or where-text matches, while the installation-test page is open.
 void addTestHits(const QString& query, std::vector<HomeSearchHit>& hits)
 {
-    if (!fl::isPageOpen("insttest"))
-        return;
+    if (!fl::isPageOpen("insttest")) return;
     for (const fl::InstallTest& t : fl::verificationTests()) {
-        if (hits.size() >= maxHits)
-            return;
-        if (!matches(toQ(t.title + " " + t.where), query))
-            continue;
+        if (hits.size() >= maxHits) return;
+        if (!matches(toQ(t.title + " " + t.where), query)) continue;
         hits.push_back({"it:" + t.id, t.title + " <span class=\"crumb\">Test af installation</span>"});
     }
 }
@@ -160,7 +145,10 @@ QString searchFold(const QString& text)
     return folded;
 }
 
-QString searchQuery(const QString& typed) { return searchFold(typed.trimmed()); }
+QString searchQuery(const QString& typed)
+{
+    return searchFold(typed.trimmed());
+}
 
 std::vector<const fl::Formula*> matchingFormulas(const QString& query)
 {
@@ -175,20 +163,16 @@ std::vector<HomeSearchHit> homeSearchHits(const QString& query)
 {
     std::vector<HomeSearchHit> hits;
     for (const fl::SearchEntry& entry : fl::searchIndex()) {
-        if (entry.id == "hjem" || entry.id == "laast" || !fl::isPageOpen(entry.id))
-            continue;
+        if (entry.id == "hjem" || entry.id == "laast" || !fl::isPageOpen(entry.id)) continue;
         if (matches(toQ(entry.title + " " + entry.keywords), query))
             hits.push_back({entry.id, subscriptMarkup(entry.title)});
     }
     for (const fl::Formula* f : matchingFormulas(query))
-        hits.push_back({f->id, subscriptMarkup(f->title) + " <span class=\"crumb\">"
-                                   + (f->group.empty() ? f->topic : f->group) + "</span>"});
-    if (hits.size() < maxHits)
-        addGlossaryHits(query, hits);
-    if (hits.size() < maxHits)
-        addTestHits(query, hits);
-    if (hits.size() > maxHits)
-        hits.resize(maxHits);
+        hits.push_back({f->id, subscriptMarkup(f->title) + " <span class=\"crumb\">" +
+                                   (f->group.empty() ? f->topic : f->group) + "</span>"});
+    if (hits.size() < maxHits) addGlossaryHits(query, hits);
+    if (hits.size() < maxHits) addTestHits(query, hits);
+    if (hits.size() > maxHits) hits.resize(maxHits);
     return hits;
 }
 
@@ -196,12 +180,14 @@ HomePage::HomePage(PageHost* window) : Page(nullptr), host(window)
 {
     Card* card = addCard();
     card->addTitle(QStringLiteral("Tivalo"));
-    card->addHint(QStringLiteral("Formelsamling, lommeregner og opgavehjælper til el-faget. Vælg herunder, "
-                                 "eller brug menuen til venstre."));
+    card->addHint(
+        QStringLiteral("Formelsamling, lommeregner og opgavehjælper til el-faget. Vælg herunder, "
+                       "eller brug menuen til venstre."));
     searchField = new QLineEdit(card);
     markWordInput(searchField);
-    searchField->setPlaceholderText(QStringLiteral("Søg efter en formel, et værktøj, et ord i ordlisten eller en "
-                                                   "test – fx “spændingsfald”, “stjerne”, “RCD”"));
+    searchField->setPlaceholderText(
+        QStringLiteral("Søg efter en formel, et værktøj, et ord i ordlisten eller en "
+                       "test – fx “spændingsfald”, “stjerne”, “RCD”"));
     card->layout->addWidget(searchField);
     searchView = new SheetView(card);
     card->layout->addWidget(searchView);
@@ -228,67 +214,55 @@ void HomePage::showEvent(QShowEvent* event)
     Page::showEvent(event);
     // The first sheet waits until the page has its real width, so that it is laid out once
     // and not again when the window maps.
-    if (!sheetBuilt_)
-        showHomeSheet();
+    if (!sheetBuilt_) showHomeSheet();
 }
 
 void HomePage::onShown()
 {
     // Settings and theme rebuild the sheet when they change; a visit changes only the recent pages.
-    if (sheetBuilt_ && recentRoutes() != shownRecent_)
-        showHomeSheet();
+    if (sheetBuilt_ && recentRoutes() != shownRecent_) showHomeSheet();
     searchField->setFocus(Qt::OtherFocusReason);
 }
 
 void HomePage::onSettingsChanged()
 {
-    if (sheetBuilt_)
-        showHomeSheet();
+    if (sheetBuilt_) showHomeSheet();
 }
 
 void HomePage::onThemeChanged()
 {
-    if (sheetBuilt_)
-        showHomeSheet();
+    if (sheetBuilt_) showHomeSheet();
     // The hits on show take the new colours too, without waiting for the next keystroke.
-    if (!searchView->isHidden())
-        search();
+    if (!searchView->isHidden()) search();
 }
 
 std::string HomePage::render() const
 {
     std::string html;
     const std::vector<std::string> recent = recentRoutes();
-    if (!recent.empty())
-        html += heading("Senest brugt") + tileTable(recent, false);
+    if (!recent.empty()) html += heading("Senest brugt") + tileTable(recent, false);
     html += heading("Mest brugt") + tileTable(mostUsedRoutes, true);
     html += heading("Øv og lær") + tileTable(practiceRoutes, false);
     html += heading("Flere værktøjer") + tileTable(toolRoutes, false);
     const std::vector<std::string> dimensioning = openRoutes(dimensioningRoutes);
-    if (!dimensioning.empty())
-        html += heading("Dimensionering") + tileTable(dimensioning, false);
+    if (!dimensioning.empty()) html += heading("Dimensionering") + tileTable(dimensioning, false);
     html += heading("Småværktøjer og hjælp") + routeChipsHtml(smallToolRoutes);
-    if (fl::isPageOpen("udregnere"))
-        html += formulaGroupChips();
+    if (fl::isPageOpen("udregnere")) html += formulaGroupChips();
     return html;
 }
 
 std::string HomePage::tileTable(const std::vector<std::string>& routes, bool big)
 {
     const std::vector<std::string> open = openRoutes(routes);
-    if (open.empty())
-        return std::string();
+    if (open.empty()) return std::string();
     std::string html = "<table width=\"100%\" cellspacing=\"6\" cellpadding=\"10\">";
     for (std::size_t i = 0; i < open.size(); ++i) {
-        if (i % 3 == 0)
-            html += "<tr>";
+        if (i % 3 == 0) html += "<tr>";
         html += tile(open[i], big);
-        if (i % 3 == 2)
-            html += "</tr>";
+        if (i % 3 == 2) html += "</tr>";
     }
     if (open.size() % 3 != 0) {
-        for (std::size_t i = open.size() % 3; i < 3; ++i)
-            html += "<td></td>";
+        for (std::size_t i = open.size() % 3; i < 3; ++i) html += "<td></td>";
         html += "</tr>";
     }
     return html + "</table>";
@@ -306,27 +280,26 @@ std::string HomePage::tile(const std::string& route, bool big)
         source = fl::registerFigure(pageIconSvg("formel", size));
         title = formula->title;
         description = topicName(formula->topic);
-        if (!formula->group.empty())
-            description += " · " + formula->group;
-        if (!formula->source.empty())
-            description += " · s. " + formula->source;
+        if (!formula->group.empty()) description += " · " + formula->group;
+        if (!formula->source.empty()) description += " · s. " + formula->source;
     } else {
         source = fl::registerFigure(pageIconSvg(route, size));
         title = searchTitle(route);
         description = routeDescription(route);
     }
     const std::string px = intToString(size);
-    return "<td class=\"tile\" width=\"33%\" bgcolor=\"" + palette.panel + "\" style=\"border:1px solid " + palette.line
-           + "\"><a href=\"go:" + route + "\"><img src=\"" + source + "\" width=\"" + px + "\" height=\"" + px
-           + "\"><br><b style=\"color:" + palette.text + ";font-size:11pt\">" + subscriptMarkup(title)
-           + "</b><br><span class=\"crumb\">" + description + "</span></a></td>";
+    return "<td class=\"tile\" width=\"33%\" bgcolor=\"" + palette.panel + "\" style=\"border:1px solid " +
+           palette.line + "\"><a href=\"go:" + route + "\"><img src=\"" + source + "\" width=\"" + px + "\" height=\"" +
+           px + "\"><br><b style=\"color:" + palette.text + ";font-size:11pt\">" + subscriptMarkup(title) +
+           "</b><br><span class=\"crumb\">" + description + "</span></a></td>";
 }
 
 std::string HomePage::routeChipsHtml(const std::vector<std::string>& routes)
 {
     std::string html = "<p class=\"chips\">";
     for (const std::string& id : openRoutes(routes))
-        html += "<a class=\"hchip\" href=\"go:" + id + "\">&nbsp;" + subscriptMarkup(searchTitle(id)) + "&nbsp;</a>&nbsp; ";
+        html +=
+            "<a class=\"hchip\" href=\"go:" + id + "\">&nbsp;" + subscriptMarkup(searchTitle(id)) + "&nbsp;</a>&nbsp; ";
     return html + "</p>";
 }
 
@@ -358,8 +331,7 @@ void HomePage::search()
 
 void HomePage::openFirstHit()
 {
-    if (firstHit.isEmpty())
-        return;
+    if (firstHit.isEmpty()) return;
     // A glossary term or a test is no route: it opens the way its chip does.
     if (firstHit.startsWith(QLatin1String("gl:")) || firstHit.startsWith(QLatin1String("it:")))
         host->handleLink(firstHit);

@@ -74,7 +74,7 @@ private:
     void openFirstHit();
     void showHomeSheet();
 
-    bool sheetBuilt_ = false;  // built on the page's first show
+    bool sheetBuilt_ = false;               // built on the page's first show
     std::vector<std::string> shownRecent_;  // the recent pages the sheet on show was built with
 };
 

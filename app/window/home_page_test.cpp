@@ -33,8 +33,7 @@ class HomePageTest : public app::test::WindowTest {
 protected:
     HomePage& page()
     {
-        if (!page_)
-            page_ = std::make_unique<HomePage>(&openWindow());
+        if (!page_) page_ = std::make_unique<HomePage>(&openWindow());
         return *page_;
     }
     void TearDown() override
@@ -43,16 +42,19 @@ protected:
         WindowTest::TearDown();
     }
     // The home sheet as the producer makes it now.
-    std::string sheet() { return app::buildSheet([this] { return page().render(); }).html; }
+    std::string sheet()
+    {
+        return app::buildSheet([this] { return page().render(); }).html;
+    }
     // The part of the sheet from a section heading up to the next heading.
     std::string section(const std::string& html, const std::string& title)
     {
         const std::string head = "<h3 class=\"sh\">" + title + "</h3>";
         const auto start = html.find(head);
-        if (start == std::string::npos)
-            return "(missing)";
+        if (start == std::string::npos) return "(missing)";
         const auto end = html.find("<h3", start + head.size());
-        return html.substr(start + head.size(), end == std::string::npos ? std::string::npos : end - start - head.size());
+        return html.substr(start + head.size(),
+                           end == std::string::npos ? std::string::npos : end - start - head.size());
     }
     static std::vector<std::string> links(const std::string& html)
     {
@@ -82,8 +84,7 @@ TEST_F(HomePageTest, RecentTilesTakeUpToThreeKnownOpenRoutes)
 
     app::Json recent;
     recent.type = app::Json::Array;
-    for (const char* id : {"laast", "xyz", "trafo", "ohm", "kreds", "res", "motor"})
-        recent.items.emplace_back(id);
+    for (const char* id : {"laast", "xyz", "trafo", "ohm", "kreds", "res", "motor"}) recent.items.emplace_back(id);
     recent.items.insert(recent.items.begin() + 1, app::Json(5));
     app::dataStore().put("recent", recent);
     EXPECT_EQ(links(section(sheet(), "Senest brugt")), (Strings{"trafo", "ohm", "kreds"}));
@@ -102,8 +103,8 @@ TEST_F(HomePageTest, TilesCarryIconDescriptionAndFormulaCrumb)
 
     const std::string formula = app::buildSheet([] { return HomePage::tile("ohm", true); }).html;
     EXPECT_TRUE(formula.find("width=\"34\" height=\"34\"") != std::string::npos) << formula;
-    EXPECT_TRUE(formula.find("<b style=\"color:" + app::lightPalette().text + ";font-size:11pt\">Ohms lov</b>")
-                != std::string::npos);
+    EXPECT_TRUE(formula.find("<b style=\"color:" + app::lightPalette().text + ";font-size:11pt\">Ohms lov</b>") !=
+                std::string::npos);
     EXPECT_TRUE(formula.find("<span class=\"crumb\">El-lære · Jævnstrøm · s. 3</span>") != std::string::npos)
         << formula;
     // The formula tile draws the formula icon.
@@ -114,16 +115,18 @@ TEST_F(HomePageTest, TilesCarryIconDescriptionAndFormulaCrumb)
 
 TEST_F(HomePageTest, TileTablesFillTheLastRowWithEmptyCells)
 {
-    const std::string seven = app::buildSheet([] {
-        return HomePage::tileTable({"trafo", "trefase", "motor", "komp", "kabel", "acdemo", "ac"}, false);
-    }).html;
+    const std::string seven =
+        app::buildSheet([] {
+            return HomePage::tileTable({"trafo", "trefase", "motor", "komp", "kabel", "acdemo", "ac"}, false);
+        }).html;
     EXPECT_EQ(count(seven, "<tr>"), 3);
     EXPECT_EQ(count(seven, "<td class=\"tile\""), 7);
     EXPECT_TRUE(seven.find("</td><td></td><td></td></tr></table>") != std::string::npos);
 
-    const std::string six = app::buildSheet([] {
-        return HomePage::tileTable({"trafo", "trefase", "motor", "komp", "kabel", "acdemo"}, false);
-    }).html;
+    const std::string six =
+        app::buildSheet([] {
+            return HomePage::tileTable({"trafo", "trefase", "motor", "komp", "kabel", "acdemo"}, false);
+        }).html;
     EXPECT_EQ(count(six, "<tr>"), 2);
     EXPECT_EQ(count(six, "<td></td>"), 0);
     EXPECT_EQ(HomePage::tileTable({"sf1"}, false).empty(), false);
@@ -134,14 +137,14 @@ TEST_F(HomePageTest, TileTablesFillTheLastRowWithEmptyCells)
 TEST_F(HomePageTest, SwitchedOffSectionsAndRoutesAreLeftOut)
 {
     const std::string open = sheet();
-    for (const char* title : {"Mest brugt", "Øv og lær", "Flere værktøjer", "Dimensionering",
-                              "Småværktøjer og hjælp", "Formler"})
+    for (const char* title :
+         {"Mest brugt", "Øv og lær", "Flere værktøjer", "Dimensionering", "Småværktøjer og hjælp", "Formler"})
         EXPECT_NE(section(open, title), "(missing)") << title;
     EXPECT_EQ(links(section(open, "Dimensionering")), (Strings{"sf1", "sf3", "ikmax", "ikmin"}));
     EXPECT_EQ(count(section(open, "Mest brugt"), "width=\"44\""), 6);
 
-    app::appConfig().lockedPages = {"vaerktoj", "tekstopgaver", "statistik", "opgaveark", "formelkort",
-                                    "udregnere", "calc"};
+    app::appConfig().lockedPages = {"vaerktoj",   "tekstopgaver", "statistik", "opgaveark",
+                                    "formelkort", "udregnere",    "calc"};
     const std::string locked = sheet();
     EXPECT_EQ(section(locked, "Dimensionering"), "(missing)");
     EXPECT_EQ(section(locked, "Øv og lær"), "");  // the heading stays over an empty table
@@ -158,8 +161,7 @@ TEST_F(HomePageTest, EachFormulaGroupHasOneChip)
     const std::string formulas = section(sheet(), "Formler");
     ASSERT_EQ(formulas.rfind("<p class=\"chips\">", 0), 0u);
     EXPECT_TRUE(formulas.find("<a class=\"hchip\" href=\"go:ohm\">&nbsp;<span class=\"crumb\">El</span> Jævnstrøm"
-                              "&nbsp;</a>&nbsp; ")
-                != std::string::npos)
+                              "&nbsp;</a>&nbsp; ") != std::string::npos)
         << formulas;
     std::set<std::string> groups;
     static const QRegularExpression chip(QStringLiteral("</span> ([^&]*)&nbsp;</a>"));
@@ -173,8 +175,8 @@ TEST_F(HomePageTest, EachFormulaGroupHasOneChip)
 TEST_F(HomePageTest, EveryHomeRouteHasATitleAndItsOwnIcon)
 {
     const std::string html = sheet();
-    for (const char* title : {"Mest brugt", "Øv og lær", "Flere værktøjer", "Dimensionering",
-                              "Småværktøjer og hjælp"}) {
+    for (const char* title :
+         {"Mest brugt", "Øv og lær", "Flere værktøjer", "Dimensionering", "Småværktøjer og hjælp"}) {
         for (const std::string& route : links(section(html, title))) {
             SCOPED_TRACE(route);
             EXPECT_NE(fl::findSearchEntry(route), nullptr);
@@ -194,8 +196,8 @@ TEST_F(HomePageTest, SearchFindsPagesAndFormulasWhateverTheCase)
     type(QStringLiteral("ohm"));
     EXPECT_EQ(page().searchView->html(), upper);
     EXPECT_EQ(page().firstHit, first);
-    EXPECT_TRUE(upper.find("href=\"go:ohm\">Ohms lov <span class=\"crumb\">Jævnstrøm</span></a> &nbsp; ")
-                != std::string::npos)
+    EXPECT_TRUE(upper.find("href=\"go:ohm\">Ohms lov <span class=\"crumb\">Jævnstrøm</span></a> &nbsp; ") !=
+                std::string::npos)
         << upper;
 
     // Danish letters are lower-cased too.
@@ -300,8 +302,7 @@ QColor crumbColour(const app::SheetView* view, const std::string& group)
     const QString text = app::toQ(group);
     for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().text().contains(text))
-                return it.fragment().charFormat().foreground().color();
+            if (it.fragment().text().contains(text)) return it.fragment().charFormat().foreground().color();
     return QColor();
 }
 
@@ -372,8 +373,7 @@ std::vector<std::string> testHits(const QString& query)
 {
     std::vector<std::string> keys;
     for (const auto& hit : app::homeSearchHits(query))
-        if (app::startsWith(hit.key, "it:"))
-            keys.push_back(hit.key);
+        if (app::startsWith(hit.key, "it:")) keys.push_back(hit.key);
     return keys;
 }
 

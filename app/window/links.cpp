@@ -14,19 +14,17 @@ namespace {
 
 bool isWindowLink(const QString& href)
 {
-    return href.startsWith(QLatin1String("go:")) || href.startsWith(QLatin1String("gl:"))
-        || href.startsWith(QLatin1String("it:"));
+    return href.startsWith(QLatin1String("go:")) || href.startsWith(QLatin1String("gl:")) ||
+           href.startsWith(QLatin1String("it:"));
 }
 
 // Notice text comes from outside the program: only addresses that a browser or mail program
 // opens may leave it, never files, programs or other handlers.
 bool mayOpenOutside(const QUrl& url)
 {
-    if (!url.isValid())
-        return false;
+    if (!url.isValid()) return false;
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return !url.host().isEmpty();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) return !url.host().isEmpty();
     return scheme == QLatin1String("mailto");
 }
 
@@ -52,8 +50,7 @@ void MainWindow::followLink(const QString& href)
         return;
     }
     const QUrl url(href, QUrl::TolerantMode);
-    if (mayOpenOutside(url))
-        QDesktopServices::openUrl(url);
+    if (mayOpenOutside(url)) QDesktopServices::openUrl(url);
 }
 
 }  // namespace app

@@ -17,7 +17,12 @@ using app::test::WindowTest;
 TEST_F(WindowTest, HandleLinkActsOnItsThreeSchemesOnly)
 {
     app::MainWindow& window = openWindow();
-    struct Case { const char* href; const char* route; const char* key; const char* value; };
+    struct Case {
+        const char* href;
+        const char* route;
+        const char* key;
+        const char* value;
+    };
     const Case cases[] = {
         {"go:ohm", "ohm", nullptr, nullptr},
         {"go:trafo", "trafo", nullptr, nullptr},
@@ -64,8 +69,7 @@ TEST_F(WindowTest, NoticeLinksStayInsideTheProgramAndOpenOnlyWebAndMail)
     app::MainWindow& window = openWindow();
     UrlRecorder desktop;
     const char* schemes[] = {"http", "https", "mailto", "ftp", "javascript", "tivalo-anden", "smb"};
-    for (const char* scheme : schemes)
-        QDesktopServices::setUrlHandler(scheme, &desktop, "open");
+    for (const char* scheme : schemes) QDesktopServices::setUrlHandler(scheme, &desktop, "open");
 
     activateNoticeLink(window, "go:opgaver");
     EXPECT_EQ(window.currentRoute(), "opgaver");
@@ -84,7 +88,7 @@ TEST_F(WindowTest, NoticeLinksStayInsideTheProgramAndOpenOnlyWebAndMail)
 
     // The notice text is the teacher's server's: no other handler may be reached from it.
     const char* refused[] = {"ftp://example.org/fil", "javascript:alert(1)", "tivalo-anden:kør", "smb://server/del",
-                             "file:///etc/passwd", "http:relative", "GO:ohm", ""};
+                             "file:///etc/passwd",    "http:relative",       "GO:ohm",           ""};
     desktop.opened.clear();
     for (const char* href : refused) {
         SCOPED_TRACE(href);
@@ -94,8 +98,7 @@ TEST_F(WindowTest, NoticeLinksStayInsideTheProgramAndOpenOnlyWebAndMail)
     }
     EXPECT_TRUE(desktop.opened.isEmpty());
 
-    for (const char* scheme : schemes)
-        QDesktopServices::unsetUrlHandler(scheme);
+    for (const char* scheme : schemes) QDesktopServices::unsetUrlHandler(scheme);
 }
 
 }  // namespace

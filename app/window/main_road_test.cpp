@@ -23,11 +23,11 @@
 
 namespace {
 
-using app::test::settle;
-using app::test::waitUntil;
 using app::test::cachedPage;
 using app::test::resultsBar;
 using app::test::settingsButton;
+using app::test::settle;
+using app::test::waitUntil;
 
 class MainRoadTest : public app::test::WindowTest {
 protected:
@@ -37,8 +37,7 @@ protected:
         for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
-                if (fragment.charFormat().anchorHref() != href)
-                    continue;
+                if (fragment.charFormat().anchorHref() != href) continue;
                 QTextCursor cursor(view->document());
                 cursor.setPosition(fragment.position() + fragment.length() / 2);
                 const QPoint at = view->cursorRect(cursor).center();
@@ -54,8 +53,7 @@ protected:
     {
         auto* home = dynamic_cast<app::HomePage*>(cachedPage(window, QStringLiteral("hjem")));
         EXPECT_NE(home, nullptr);
-        if (!home)
-            return nullptr;
+        if (!home) return nullptr;
         QTest::keyClicks(home->searchField, QStringLiteral("ohm"));
         EXPECT_TRUE(waitUntil([&] { return home->searchView->isVisible(); }));
         settle();
@@ -98,8 +96,7 @@ TEST_F(MainRoadTest, SearchOpenSolveAndCarryTheResult)
     EXPECT_EQ(resultsBar(window)->results()[0].value, 115.0);
     QPushButton* chip = nullptr;
     for (QPushButton* b : resultsBar(window)->findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("R = 115 Ω"))
-            chip = b;
+        if (b->text() == QStringLiteral("R = 115 Ω")) chip = b;
     ASSERT_NE(chip, nullptr);
     EXPECT_TRUE(chip->isVisible());
 

@@ -118,8 +118,7 @@ QPixmap headerLogo(qreal ratio)
     QImageReader reader(ready ? QStringLiteral(":/logo-skole-30.png") : QStringLiteral(":/logo-skole.png"), "png");
     reader.setAutoDetectImageFormat(false);
     QPixmap mark = QPixmap::fromImage(reader.read());
-    if (!ready)
-        mark = mark.scaled(QSize(logoSide, logoSide) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!ready) mark = mark.scaled(QSize(logoSide, logoSide) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     mark.setDevicePixelRatio(ratio);
     return mark;
 }
@@ -236,8 +235,7 @@ void MainWindow::restoreStoredGeometry()
 {
     const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(stateString("win_geom", "")),
                                                         QByteArray::AbortOnBase64DecodingErrors);
-    if (decoded && !decoded.decoded.isEmpty())
-        restoreGeometry(decoded.decoded);
+    if (decoded && !decoded.decoded.isEmpty()) restoreGeometry(decoded.decoded);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -251,7 +249,8 @@ bool MainWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::Paint && !firstPaintSeen_) {
         firstPaintSeen_ = true;
-        QMetaObject::invokeMethod(this, [this] { finishAfterFirstPaint(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { finishAfterFirstPaint(); }, Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
 }
@@ -265,8 +264,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             // whether a row was current is read before.
             const bool hadCurrent = tree_->currentItem() != nullptr;
             tree_->setFocus(Qt::OtherFocusReason);
-            if (!hadCurrent && tree_->topLevelItemCount() > 0)
-                tree_->setCurrentItem(tree_->topLevelItem(0));
+            if (!hadCurrent && tree_->topLevelItemCount() > 0) tree_->setCurrentItem(tree_->topLevelItem(0));
             return true;
         }
         if (key == Qt::Key_Escape) {
@@ -288,8 +286,7 @@ void MainWindow::finishAfterFirstPaint()
 
 void MainWindow::systemSchemeChanged()
 {
-    if (themeMode() != 0)
-        return;
+    if (themeMode() != 0) return;
     applyTheme();
     emit themeChanged();
 }

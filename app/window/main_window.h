@@ -141,8 +141,8 @@ private:
     QTreeWidget* tree_ = nullptr;
     QLineEdit* search_ = nullptr;
     QStackedWidget* stack_ = nullptr;
-    RecentResults* resultsBar_ = nullptr;  // recent results above the page stack; hidden until filled
-    QWidget* sidebar_ = nullptr;           // fixed width follows the text scale
+    RecentResults* resultsBar_ = nullptr;    // recent results above the page stack; hidden until filled
+    QWidget* sidebar_ = nullptr;             // fixed width follows the text scale
     QPushButton* settingsButton_ = nullptr;  // "⚙": opens the settings popover
     QPushButton* aboutButton_ = nullptr;
     QPushButton* refreshButton_ = nullptr;

@@ -25,7 +25,6 @@
 
 namespace {
 
-using app::test::WindowTest;
 using app::test::aboutButton;
 using app::test::cachedPage;
 using app::test::chipTarget;
@@ -37,6 +36,7 @@ using app::test::refreshButton;
 using app::test::resultsBar;
 using app::test::settingsButton;
 using app::test::sidebar;
+using app::test::WindowTest;
 
 TEST_F(WindowTest, FirstStartOpensTheHomePageAtTheDefaultSize)
 {
@@ -56,8 +56,7 @@ TEST_F(WindowTest, FirstStartOpensTheHomePageAtTheDefaultSize)
     const QWidget* header = window.findChild<QWidget*>("header");
     ASSERT_TRUE(header);
     bool logoShown = false;
-    for (const QLabel* label : header->findChildren<QLabel*>())
-        logoShown = logoShown || !label->pixmap().isNull();
+    for (const QLabel* label : header->findChildren<QLabel*>()) logoShown = logoShown || !label->pixmap().isNull();
     EXPECT_TRUE(logoShown);
     EXPECT_EQ(window.findChild<QLabel*>("brand")->text(), "Tivalo");
     EXPECT_EQ(refreshButton(window)->text(), "↻  Opdatér");
@@ -73,9 +72,13 @@ TEST_F(WindowTest, FirstStartOpensTheHomePageAtTheDefaultSize)
 // ratios scale the large logo themselves.
 TEST_F(WindowTest, HeaderLogoIsTheLargeLogoScaledSmoothly)
 {
-    const QImage large = QImage(QStringLiteral(":/logo-skole.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage large =
+        QImage(QStringLiteral(":/logo-skole.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_EQ(large.size(), QSize(256, 256));
-    struct Case { qreal ratio; int side; };
+    struct Case {
+        qreal ratio;
+        int side;
+    };
     for (const Case& c : {Case{1.0, 30}, Case{2.0, 60}, Case{1.5, 45}}) {
         SCOPED_TRACE(c.ratio);
         const QPixmap mark = app::headerLogo(c.ratio);
@@ -87,7 +90,10 @@ TEST_F(WindowTest, HeaderLogoIsTheLargeLogoScaledSmoothly)
 
 TEST_F(WindowTest, SidebarWidthFollowsTheTextScale)
 {
-    struct Case { double scale; int width; };
+    struct Case {
+        double scale;
+        int width;
+    };
     const Case cases[] = {{1.0, 280}, {1.15, 322}, {1.3, 364}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
@@ -112,8 +118,8 @@ TEST_F(WindowTest, GeometryIsStoredOnCloseAndRestoredExactly)
     }
     const std::string stored = app::stateString("win_geom", "");
     ASSERT_FALSE(stored.empty());
-    const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(stored),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(QByteArray::fromStdString(stored), QByteArray::AbortOnBase64DecodingErrors);
     EXPECT_TRUE(decoded);
 
     app::MainWindow& again = openWindow();
@@ -207,15 +213,16 @@ TEST_F(WindowTest, SearchFieldKeys)
 TEST_F(WindowTest, ButtonsAndComboBoxesShowAPointingHand)
 {
     app::MainWindow& window = openWindow();
-    for (const char* route : {"hjem", "ovelser", "eksamen", "opgaveark", "tekstopgaver", "formelkort", "kreds",
-                              "trafo", "farve", "data", "minform", "ohm"})
+    for (const char* route : {"hjem", "ovelser", "eksamen", "opgaveark", "tekstopgaver", "formelkort", "kreds", "trafo",
+                              "farve", "data", "minform", "ohm"})
         window.navigate(QString::fromLatin1(route));
     window.settingsPopover();
     int seen = 0;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         if (!qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QComboBox*>(widget)) continue;
         // A field's own clear button, a table's corner: parts of Qt's own widgets.
-        if (qobject_cast<QLineEdit*>(widget->parentWidget()) || qobject_cast<QAbstractItemView*>(widget->parentWidget()))
+        if (qobject_cast<QLineEdit*>(widget->parentWidget()) ||
+            qobject_cast<QAbstractItemView*>(widget->parentWidget()))
             continue;
         ++seen;
         EXPECT_EQ(widget->cursor().shape(), Qt::PointingHandCursor)
@@ -230,14 +237,13 @@ TEST_F(WindowTest, ButtonsAndComboBoxesShowAPointingHand)
 TEST_F(WindowTest, EveryTypedFieldOfEveryPageHasABoundedLength)
 {
     app::MainWindow& window = openWindow();
-    for (const auto& route : app::routeTable())
-        window.navigate(app::toQ(route.first));
+    for (const auto& route : app::routeTable()) window.navigate(app::toQ(route.first));
     window.settingsPopover()->showBelow(settingsButton(window));
     app::test::settle();
     int seen = 0;
     for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
-        SCOPED_TRACE(app::toStd(edit->objectName() + " " + edit->placeholderText() + " in "
-                                + QString::fromLatin1(edit->parentWidget()->metaObject()->className())));
+        SCOPED_TRACE(app::toStd(edit->objectName() + " " + edit->placeholderText() + " in " +
+                                QString::fromLatin1(edit->parentWidget()->metaObject()->className())));
         ++seen;
         EXPECT_LE(edit->maxLength(), static_cast<int>(app::kMaxTypedLength));
         const QString before = edit->text();

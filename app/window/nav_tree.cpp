@@ -51,11 +51,9 @@ QString targetOf(const QTreeWidgetItem* item)
 std::string navLabel(const std::string& groupId, const std::string& title)
 {
     std::string label = subscriptMarkup(title);
-    if (groupId != "n_dc" && groupId != "n_ac")
-        return label;
+    if (groupId != "n_dc" && groupId != "n_ac") return label;
     for (const char* ending : {" – jævnstrøm", ", jævnstrøm", " – vekselstrøm", ", vekselstrøm"})
-        if (endsWith(label, ending))
-            label.resize(label.size() - std::string(ending).size());
+        if (endsWith(label, ending)) label.resize(label.size() - std::string(ending).size());
     return label;
 }
 
@@ -83,10 +81,8 @@ std::vector<NavEntry> groupEntries(const fl::NavGroup& group, const QString& que
     std::vector<NavEntry> entries;
     for (const std::string& pageId : group.pageIds) {
         const fl::SearchEntry* entry = fl::findSearchEntry(pageId);
-        if (!entry || !fl::isPageOpen(pageId))
-            continue;
-        if (!query.isEmpty() && !searchFold(toQ(entry->title + " " + entry->keywords)).contains(query))
-            continue;
+        if (!entry || !fl::isPageOpen(pageId)) continue;
+        if (!query.isEmpty() && !searchFold(toQ(entry->title + " " + entry->keywords)).contains(query)) continue;
         entries.push_back({navLabel(group.id, entry->title), toQ(entry->id), titleHas(entry->title, query)});
     }
     titleHitsFirst(entries);
@@ -97,8 +93,7 @@ std::vector<NavEntry> groupEntries(const fl::NavGroup& group, const QString& que
 std::vector<NavEntry> formulaEntries(const QString& query)
 {
     std::vector<NavEntry> entries;
-    if (query.isEmpty())
-        return entries;
+    if (query.isEmpty()) return entries;
     for (const fl::Formula* formula : matchingFormulas(query))
         entries.push_back({subscriptMarkup(formula->title), toQ(formula->id)});
     return entries;
@@ -156,8 +151,7 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
         else
             paintRich(painter, option, index, rich);
-        if (!byKeys_ || !(option.state & QStyle::State_HasFocus))
-            return;
+        if (!byKeys_ || !(option.state & QStyle::State_HasFocus)) return;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(inkColour(option.palette, Ink::accent), 1.5));
@@ -183,8 +177,8 @@ private:
         const int inset = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
         const QRect textRect =
             style->subElementRect(QStyle::SE_ItemViewItemText, &textOpt, opt.widget).adjusted(inset, 0, -inset, 0);
-        const QColor colour =
-            (opt.state & QStyle::State_Selected) ? inkColour(opt.palette, Ink::accent) : opt.palette.color(QPalette::Text);
+        const QColor colour = (opt.state & QStyle::State_Selected) ? inkColour(opt.palette, Ink::accent)
+                                                                   : opt.palette.color(QPalette::Text);
         QTextDocument doc;
         doc.setDocumentMargin(0);
         doc.setDefaultFont(opt.font);
@@ -217,8 +211,7 @@ protected:
             byKeys = false;
         if (byKeys != byKeys_) {
             byKeys_ = byKeys;
-            if (viewport_)
-                viewport_->update();
+            if (viewport_) viewport_->update();
         }
         return false;
     }
@@ -252,7 +245,8 @@ void MainWindow::setUpSearchAndTree()
 
     connect(search_, &QLineEdit::textChanged, this, [this] { buildNavTree(); });
     // Enter on an item acts like a click on it.
-    connect(tree_, &QTreeWidget::itemActivated, tree_, [this](QTreeWidgetItem* item) { emit tree_->itemClicked(item, 0); });
+    connect(tree_, &QTreeWidget::itemActivated, tree_,
+            [this](QTreeWidgetItem* item) { emit tree_->itemClicked(item, 0); });
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { toggleNavSection(item); });
 }
 
@@ -260,17 +254,14 @@ void MainWindow::loadNavOpen()
 {
     navOpen_ = {{QStringLiteral("n_tools"), true}, {QStringLiteral("n_ov"), true}, {QStringLiteral("n_help"), true}};
     const Json stored = dataStore().get("navOpen", Json());
-    if (!stored.isObject())
-        return;
-    for (const auto& [group, open] : stored.members())
-        navOpen_[toQ(group)] = open.isBool() && open.boolean;
+    if (!stored.isObject()) return;
+    for (const auto& [group, open] : stored.members()) navOpen_[toQ(group)] = open.isBool() && open.boolean;
 }
 
 void MainWindow::storeNavOpen() const
 {
     Json stored = Json::object();
-    for (const auto& [group, open] : navOpen_)
-        stored[toStd(group)] = Json(open);
+    for (const auto& [group, open] : navOpen_) stored[toStd(group)] = Json(open);
     dataStore().put("navOpen", stored);
 }
 
@@ -293,8 +284,7 @@ void MainWindow::buildNavTree()
     std::vector<QTreeWidgetItem*> spanned{home};
 
     std::vector<std::pair<fl::NavGroup, std::vector<NavEntry>>> sections;
-    for (const fl::NavGroup& group : fl::navMenu())
-        sections.emplace_back(group, groupEntries(group, query));
+    for (const fl::NavGroup& group : fl::navMenu()) sections.emplace_back(group, groupEntries(group, query));
     // A menu section with a title hit comes before those found by search words only; the
     // formulas stay last.
     std::stable_partition(sections.begin(), sections.end(), [](const auto& section) {
@@ -304,13 +294,11 @@ void MainWindow::buildNavTree()
 
     bool anyHit = false;
     for (const auto& [group, entries] : sections) {
-        if (entries.empty())
-            continue;
+        if (entries.empty()) continue;
         anyHit = true;
         const QString groupId = toQ(group.id);
         for (const NavEntry& entry : entries)
-            if (entry.id == currentRoute_)
-                navOpen_[groupId] = true;
+            if (entry.id == currentRoute_) navOpen_[groupId] = true;
         const bool open = query.isEmpty() ? navOpen_[groupId] : true;
 
         QTreeWidgetItem* section = makeSectionItem(tree_, group, open);
@@ -324,10 +312,8 @@ void MainWindow::buildNavTree()
         }
         section->setExpanded(open);
     }
-    if (!query.isEmpty() && !anyHit)
-        spanned.push_back(addNoHitsItem(tree_));
-    for (QTreeWidgetItem* item : spanned)
-        item->setFirstColumnSpanned(true);
+    if (!query.isEmpty() && !anyHit) spanned.push_back(addNoHitsItem(tree_));
+    for (QTreeWidgetItem* item : spanned) item->setFirstColumnSpanned(true);
     selectCurrentInTree();
     tree_->setAnimated(true);
 }
@@ -338,8 +324,7 @@ void MainWindow::selectCurrentInTree()
 {
     for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
         const QString target = targetOf(*it);
-        if (!target.startsWith(sectionPrefix))
-            (*it)->setSelected(target == currentRoute_);
+        if (!target.startsWith(sectionPrefix)) (*it)->setSelected(target == currentRoute_);
     }
 }
 
@@ -364,16 +349,14 @@ void MainWindow::openTreeItem()
     for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
         const QTreeWidgetItem* item = *it;
         const QString target = targetOf(item);
-        if (target.isEmpty() || target.startsWith(sectionPrefix) || item->isHidden()
-            || !(item->flags() & Qt::ItemIsSelectable))
+        if (target.isEmpty() || target.startsWith(sectionPrefix) || item->isHidden() ||
+            !(item->flags() & Qt::ItemIsSelectable))
             continue;
-        if (target == QLatin1String("hjem") && !noSearch)
-            continue;
+        if (target == QLatin1String("hjem") && !noSearch) continue;
         navigate(target);
         return;
     }
-    if (!noSearch)
-        navigate(QStringLiteral("hjem"));
+    if (!noSearch) navigate(QStringLiteral("hjem"));
 }
 
 }  // namespace app

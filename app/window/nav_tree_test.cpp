@@ -22,9 +22,9 @@
 
 namespace {
 
-using app::test::WindowTest;
 using app::test::navSearch;
 using app::test::navTree;
+using app::test::WindowTest;
 
 // Whether the item's text is drawn (in the fully covered pixels of its letters) in the colour.
 bool drawnIn(QTreeWidget* tree, QTreeWidgetItem* item, int column, const std::string& colour)
@@ -37,27 +37,28 @@ bool drawnIn(QTreeWidget* tree, QTreeWidgetItem* item, int column, const std::st
     const QRgb wanted = app::qcolor(colour).rgb();
     for (int y = 0; y < image.height(); ++y)
         for (int x = std::max(0, left); x < std::min(image.width(), left + width); ++x)
-            if ((image.pixel(x, y) | 0xff000000u) == wanted)
-                return true;
+            if ((image.pixel(x, y) | 0xff000000u) == wanted) return true;
     return false;
 }
 
 QTreeWidgetItem* childNamed(QTreeWidgetItem* section, const QString& text)
 {
     for (int i = 0; i < section->childCount(); ++i)
-        if (section->child(i)->text(0) == text)
-            return section->child(i);
+        if (section->child(i)->text(0) == text) return section->child(i);
     return nullptr;
 }
 
 TEST_F(WindowTest, FirstStartOpensToolsPracticeAndHelpAndSelectsHome)
 {
     app::MainWindow& window = openWindow();
-    struct Case { const char* section; bool open; };
+    struct Case {
+        const char* section;
+        bool open;
+    };
     const Case cases[] = {
-        {"UDREGNERE", false},          {"KREDSLØB – JÆVNSTRØM", false}, {"KREDSLØB – VEKSELSTRØM", false},
-        {"VÆRKTØJER", true},           {"DIMENSIONERING", false},       {"ØV DIG", true},
-        {"HJÆLP OG OVERBLIK", true},   {"SMÅVÆRKTØJER", false},
+        {"UDREGNERE", false},        {"KREDSLØB – JÆVNSTRØM", false}, {"KREDSLØB – VEKSELSTRØM", false},
+        {"VÆRKTØJER", true},         {"DIMENSIONERING", false},       {"ØV DIG", true},
+        {"HJÆLP OG OVERBLIK", true}, {"SMÅVÆRKTØJER", false},
     };
     ASSERT_EQ(navTree(window)->topLevelItemCount(), 9);
     QTreeWidgetItem* home = navTree(window)->topLevelItem(0);
@@ -126,13 +127,17 @@ TEST_F(WindowTest, OpeningAPageOfAClosedSectionOpensItInTheTree)
 TEST_F(WindowTest, SearchFiltersByTitleAndKeywordsInAnyCase)
 {
     app::MainWindow& window = openWindow();
-    struct Case { const char* query; QStringList tree; };
+    struct Case {
+        const char* query;
+        QStringList tree;
+    };
     const Case cases[] = {
         {"metrel", {"⌂ Forside", "HJÆLP OG OVERBLIK", "  Test af installation"}},
         {"ØVELSER", {"⌂ Forside", "ØV DIG", "  Øvelser"}},
         {"  Kabeldim ", {"⌂ Forside", "VÆRKTØJER", "  Kabeldimensionering"}},
-        {"KREDSLØB", {"⌂ Forside", "KREDSLØB – JÆVNSTRØM", "  Tegn et kredsløb", "  Kredsløb – fremgangsmåde",
-                      "KREDSLØB – VEKSELSTRØM", "  Tegn et kredsløb", "  Kredsløb – fremgangsmåde"}},
+        {"KREDSLØB",
+         {"⌂ Forside", "KREDSLØB – JÆVNSTRØM", "  Tegn et kredsløb", "  Kredsløb – fremgangsmåde",
+          "KREDSLØB – VEKSELSTRØM", "  Tegn et kredsløb", "  Kredsløb – fremgangsmåde"}},
         {"zzz", {"⌂ Forside", "Ingen resultater"}},
     };
     for (const Case& c : cases) {
@@ -161,7 +166,8 @@ TEST_F(WindowTest, SearchRanksTitleHitsFirstAndKeepsSymbols)
     QTest::keyClicks(navSearch(window), QStringLiteral("motor"));
     QStringList texts = treeTexts();
     ASSERT_GE(texts.size(), 3);
-    EXPECT_TRUE(texts[2].startsWith("  ") && texts[2].contains("motor", Qt::CaseInsensitive)) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts[2].startsWith("  ") && texts[2].contains("motor", Qt::CaseInsensitive))
+        << texts.join('|').toStdString();
     EXPECT_LT(texts.indexOf("  Motor (mærkeplade)"), texts.indexOf("  Udregnere – vælg emne"));
     EXPECT_GE(texts.indexOf("  Udregnere – vælg emne"), 0);  // still found, after
 
@@ -195,7 +201,10 @@ TEST_F(WindowTest, SearchRanksTitleHitsFirstAndKeepsSymbols)
 TEST_F(WindowTest, EnterInTheSearchOpensTheFirstHitOrTheHomePage)
 {
     app::MainWindow& window = openWindow();
-    struct Case { const char* query; const char* route; };
+    struct Case {
+        const char* query;
+        const char* route;
+    };
     const Case cases[] = {{"metrel", "insttest"}, {"kredsløb", "kreds"}, {"zzz", "hjem"}, {"", "hjem"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
@@ -239,8 +248,7 @@ TEST_F(WindowTest, SearchFindsFormulasAndSaysWhenNothingMatches)
             if (!app::toQ(f.title + " " + f.keywords + " " + f.group).toLower().contains(QString(query).toLower()))
                 continue;
             expected << app::withoutTags(app::toQ(app::subscriptMarkup(f.title)));
-            if (firstId.isEmpty())
-                firstId = app::toQ(f.id);
+            if (firstId.isEmpty()) firstId = app::toQ(f.id);
         }
         ASSERT_FALSE(expected.isEmpty());
         navSearch(window)->clear();
@@ -250,8 +258,7 @@ TEST_F(WindowTest, SearchFindsFormulasAndSaysWhenNothingMatches)
         EXPECT_EQ(navTree(window)->indexOfTopLevelItem(section), navTree(window)->topLevelItemCount() - 1);  // last
         EXPECT_TRUE(section->isExpanded());
         QStringList shown;
-        for (int i = 0; i < section->childCount(); ++i)
-            shown << section->child(i)->text(0);
+        for (int i = 0; i < section->childCount(); ++i) shown << section->child(i)->text(0);
         EXPECT_EQ(shown, expected);
         QTest::mouseClick(navTree(window)->viewport(), Qt::LeftButton, {},
                           navTree(window)->visualItemRect(section->child(0)).center());
@@ -345,7 +352,13 @@ TEST_F(WindowTest, EnterOnATreeItemActsLikeAClick)
 TEST_F(WindowTest, KeysFromTheSearchWalkTheTreeRowByRow)
 {
     app::MainWindow& window = openWindow();
-    struct Case { const char* query; int downs; const char* current; const char* route; bool sectionOpenAfter; };
+    struct Case {
+        const char* query;
+        int downs;
+        const char* current;
+        const char* route;
+        bool sectionOpenAfter;
+    };
     const Case cases[] = {
         {"trans", 1, "⌂ Forside", "hjem", true},
         {"trans", 2, "VÆRKTØJER", "komp", false},
@@ -365,8 +378,7 @@ TEST_F(WindowTest, KeysFromTheSearchWalkTheTreeRowByRow)
         ASSERT_TRUE(navTree(window)->currentItem());
         EXPECT_EQ(navTree(window)->currentItem()->text(0), "⌂ Forside");
         EXPECT_TRUE(navTree(window)->currentItem()->isSelected());  // the row reached shows as current
-        for (int i = 1; i < c.downs; ++i)
-            QTest::keyClick(navTree(window), Qt::Key_Down);
+        for (int i = 1; i < c.downs; ++i) QTest::keyClick(navTree(window), Qt::Key_Down);
         QTreeWidgetItem* current = navTree(window)->currentItem();
         ASSERT_TRUE(current);
         ASSERT_EQ(current->text(0), QString::fromUtf8(c.current));
@@ -409,9 +421,15 @@ TEST_F(WindowTest, StoredOpenStatesAreMergedOverTheDefaults)
     stored["n_ov"] = app::Json(1);
     app::dataStore().put("navOpen", stored);
     openWindow();
-    struct Case { const char* section; bool open; };
-    const Case cases[] = {{"KREDSLØB – JÆVNSTRØM", true}, {"VÆRKTØJER", false}, {"ØV DIG", false},
-                          {"HJÆLP OG OVERBLIK", true}, {"SMÅVÆRKTØJER", false}};
+    struct Case {
+        const char* section;
+        bool open;
+    };
+    const Case cases[] = {{"KREDSLØB – JÆVNSTRØM", true},
+                          {"VÆRKTØJER", false},
+                          {"ØV DIG", false},
+                          {"HJÆLP OG OVERBLIK", true},
+                          {"SMÅVÆRKTØJER", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
         EXPECT_EQ(treeItem(QString::fromUtf8(c.section))->isExpanded(), c.open);

@@ -47,16 +47,13 @@ void pushRecent(const std::string& route)
     const Json stored = dataStore().get("recent", Json());
     std::vector<std::string> routes;
     if (stored.isArray())
-        for (const Json& item : stored.items)
-            routes.push_back(item.isString() ? item.text : std::string());
+        for (const Json& item : stored.items) routes.push_back(item.isString() ? item.text : std::string());
     routes.erase(std::remove(routes.begin(), routes.end(), route), routes.end());
     routes.insert(routes.begin(), route);
-    if (routes.size() > recentMax)
-        routes.resize(recentMax);
+    if (routes.size() > recentMax) routes.resize(recentMax);
     Json list;
     list.type = Json::Array;
-    for (const std::string& r : routes)
-        list.items.emplace_back(r);
+    for (const std::string& r : routes) list.items.emplace_back(r);
     dataStore().put("recent", list);
 }
 
@@ -81,11 +78,11 @@ void fadeInPage(Page* page)
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
     animation->setEasingCurve(QEasingCurve::OutCubic);
-    QObject::connect(animation, &QPropertyAnimation::finished, page, [page, fading = QPointer<QGraphicsOpacityEffect>(effect)] {
-        // A newer fade may have put its own effect on the page meanwhile.
-        if (fading && page->graphicsEffect() == fading)
-            page->setGraphicsEffect(nullptr);
-    });
+    QObject::connect(animation, &QPropertyAnimation::finished, page,
+                     [page, fading = QPointer<QGraphicsOpacityEffect>(effect)] {
+                         // A newer fade may have put its own effect on the page meanwhile.
+                         if (fading && page->graphicsEffect() == fading) page->setGraphicsEffect(nullptr);
+                     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -96,8 +93,7 @@ void MainWindow::navigate(const QString& id)
     const StoreBatch oneSave;  // the visit's records reach the file together
     QString route = id;
     const std::string asked = toStd(route);
-    if (!fl::findFormula(asked) && !fl::findSearchEntry(asked))
-        route = QStringLiteral("hjem");
+    if (!fl::findFormula(asked) && !fl::findSearchEntry(asked)) route = QStringLiteral("hjem");
 
     if (!fl::isPageOpen(toStd(route))) {
         dataStore().put("locked_feature", Json(fl::lockedBy(toStd(route))));
@@ -106,11 +102,9 @@ void MainWindow::navigate(const QString& id)
     }
 
     Page* page = pageFor(route);
-    if (!page)
-        return;
+    if (!page) return;
 
-    if (route != currentRoute_)
-        previousRoute_ = currentRoute_;
+    if (route != currentRoute_) previousRoute_ = currentRoute_;
     currentRoute_ = route;
 
     const QString title = route == QLatin1String("hjem") ? QString() : routeTitle(toStd(route));
@@ -137,17 +131,14 @@ QString MainWindow::previousRoute() const
 // becomes "hjem".
 Page* MainWindow::pageFor(QString& route)
 {
-    if (const auto cached = pages_.find(route); cached != pages_.end())
-        return cached->second;
+    if (const auto cached = pages_.find(route); cached != pages_.end()) return cached->second;
 
     Page* page = makePageOrNull(toStd(route), this);
     if (!page) {
         route = QStringLiteral("hjem");
-        if (const auto home = pages_.find(route); home != pages_.end())
-            return home->second;
+        if (const auto home = pages_.find(route); home != pages_.end()) return home->second;
         page = makePageOrNull("hjem", this);
-        if (!page)
-            return nullptr;
+        if (!page) return nullptr;
     }
     pages_[route] = page;
     page->setObjectName(route);
@@ -164,16 +155,13 @@ void MainWindow::recordVisit(const QString& route, const QString& title)
 {
     const std::string r = toStd(route);
     dataStore().put("last", Json(r));
-    if (r != "hjem" && r != "laast")
-        pushRecent(r);
-    if (r != "laast")
-        countUsage(title.isEmpty() ? std::string("Forside") : toStd(title));
+    if (r != "hjem" && r != "laast") pushRecent(r);
+    if (r != "laast") countUsage(title.isEmpty() ? std::string("Forside") : toStd(title));
 }
 
 void MainWindow::showPage(Page* page)
 {
-    if (stack_->currentWidget() != page)
-        fadeInPage(page);
+    if (stack_->currentWidget() != page) fadeInPage(page);
     stack_->setCurrentWidget(page);
     page->catchUp();
     resultsBar_->setShownHere(holdsValueInput(page));
@@ -183,8 +171,7 @@ void MainWindow::showPage(Page* page)
 
 void MainWindow::scheduleNavTreeRebuild()
 {
-    if (treeRebuildPending_)
-        return;
+    if (treeRebuildPending_) return;
     treeRebuildPending_ = true;
     QMetaObject::invokeMethod(
         this,

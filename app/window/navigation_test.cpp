@@ -128,8 +128,7 @@ TEST_F(WindowTest, RecentPagesNewestFirstWithoutRepeatsHomeOrLock)
     window.navigate("kreds");
     EXPECT_EQ(storedStrings("recent"), (Strings{"kreds", "trafo"}));
 
-    for (const char* id : {"hjem", "ohm", "motor", "komp", "kabel", "sf1"})
-        window.navigate(id);
+    for (const char* id : {"hjem", "ohm", "motor", "komp", "kabel", "sf1"}) window.navigate(id);
     EXPECT_EQ(storedStrings("recent"), (Strings{"sf1", "kabel", "komp", "motor", "ohm", "kreds"}));
 
     app::appConfig().lockedPages = {"vaerktoj"};
@@ -144,13 +143,11 @@ class SaveCounter {
 public:
     explicit SaveCounter(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK))
     {
-        if (fd_ >= 0)
-            inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO);
+        if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO);
     }
     ~SaveCounter()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
     }
     int saves()
     {
@@ -158,8 +155,7 @@ public:
         for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
             for (char* at = buffer; at < buffer + n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(at);
-                if (event->len > 0 && std::string(event->name) == "data.json")
-                    ++saves_;
+                if (event->len > 0 && std::string(event->name) == "data.json") ++saves_;
                 at += sizeof(inotify_event) + event->len;
             }
         }
@@ -248,7 +244,10 @@ TEST_F(WindowTest, CountsAndSentCountsTakenOffMeanwhileBothHold)
 TEST_F(WindowTest, WindowTitleAndUsageGoByThePlainPageTitle)
 {
     app::MainWindow& window = openWindow();
-    struct Case { const char* route; const char* title; };
+    struct Case {
+        const char* route;
+        const char* title;
+    };
     const Case cases[] = {
         {"trafo", "Transformer"},
         {"vd1", "Spændingsfald (ΔU = I·RL)"},  // a formula whose title has R_L
@@ -275,7 +274,10 @@ TEST_F(WindowTest, SwitchedOffRouteOpensTheLockPage)
     const app::Json usageBefore = stored("usage");
     app::appConfig().lockedPages = {"vaerktoj", "udregnere"};
 
-    struct Case { const char* route; const char* feature; };
+    struct Case {
+        const char* route;
+        const char* feature;
+    };
     const Case cases[] = {{"trafo", "vaerktoj"}, {"finder", "udregnere"}, {"ohm", "udregnere"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.route);
@@ -319,8 +321,7 @@ TEST_F(WindowTest, APagesSheetsOpenAtTheirTop)
         window.navigate(route);
         int shown = 0;
         for (const app::SheetView* view : cachedPage(window, route)->findChildren<app::SheetView*>()) {
-            if (!view->isVisible())
-                continue;
+            if (!view->isVisible()) continue;
             ++shown;
             EXPECT_FALSE(view->renderPending());
             EXPECT_EQ(view->verticalScrollBar()->value(), 0);
@@ -410,8 +411,7 @@ std::string mostPaintedColour(QWidget* widget)
     const QImage image = widget->grab().toImage();
     std::map<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
     QRgb most = 0;
     int mostCount = -1;
     for (const auto& [rgb, count] : counts)
@@ -481,8 +481,7 @@ TEST_F(ThemeSwitchTest, ThePageInViewAndAHiddenOneShowTheNewColours)
 QImage settledLook(app::Page* page)
 {
     EXPECT_TRUE(app::test::waitUntil([page] { return !page->graphicsEffect(); }));
-    if (QWidget* focused = QApplication::focusWidget())
-        focused->clearFocus();
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return page->grab().toImage();
 }
@@ -531,10 +530,8 @@ TEST_F(ThemeSwitchTest, EveryPageMadeBeforeASwitchShowsTheNewThemeWhenShown)
     app::setTheme(1);
     app::MainWindow& window = openWindow();
     std::vector<QString> routes;
-    for (const auto& route : app::routeTable())
-        routes.push_back(app::toQ(route.first));
-    for (const QString& route : routes)
-        window.navigate(route);
+    for (const auto& route : app::routeTable()) routes.push_back(app::toQ(route.first));
+    for (const QString& route : routes) window.navigate(route);
     struct Case {
         int mode;
         app::Palette palette;
@@ -549,8 +546,7 @@ TEST_F(ThemeSwitchTest, EveryPageMadeBeforeASwitchShowsTheNewThemeWhenShown)
         app::test::settle();
         // The text colours the theme draws labels in: its own, the button text, the fixed amber.
         std::set<std::string> textColours = {c.palette.dark ? "#0d1220" : "#ffffff", "#a86f00"};
-        for (int i = 0; i < 15; ++i)
-            textColours.insert(c.palette.colour(i));
+        for (int i = 0; i < 15; ++i) textColours.insert(c.palette.colour(i));
         for (const QString& route : routes) {
             SCOPED_TRACE(app::toStd(route));
             window.navigate(route);
@@ -559,14 +555,12 @@ TEST_F(ThemeSwitchTest, EveryPageMadeBeforeASwitchShowsTheNewThemeWhenShown)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             EXPECT_EQ(windowPixel(window, page, QPoint(4, 4)), c.palette.bg);
             for (app::Card* card : page->findChildren<app::Card*>()) {
-                if (!card->isVisible())
-                    continue;
+                if (!card->isVisible()) continue;
                 EXPECT_EQ(windowPixel(window, card, QPoint(card->width() - 6, card->height() / 2)), c.palette.panel);
                 break;
             }
             for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
-                if (!edit->isVisible())
-                    continue;
+                if (!edit->isVisible()) continue;
                 EXPECT_EQ(app::toStd(edit->palette().color(QPalette::Base).name()), c.palette.input);
                 EXPECT_EQ(app::toStd(edit->palette().color(QPalette::Text).name()), c.palette.text);
             }

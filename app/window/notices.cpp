@@ -25,8 +25,7 @@ std::string joinedTitles(const std::vector<std::string>& titles)
 
 }  // namespace
 
-QString describeTeacherChanges(const std::set<std::string>& before, const std::set<std::string>& now,
-                               const QTime& at)
+QString describeTeacherChanges(const std::set<std::string>& before, const std::set<std::string>& now, const QTime& at)
 {
     std::vector<std::string> opened, closed;
     for (const fl::CatalogueEntry& entry : fl::pageCatalogue()) {
@@ -37,26 +36,20 @@ QString describeTeacherChanges(const std::set<std::string>& before, const std::s
             closed.push_back(entry.title);
     }
     std::string text = "<b>Opdateret " + toStd(at.toString(QStringLiteral("HH:mm"))) + ".</b> ";
-    if (!opened.empty())
-        text += "Din lærer har åbnet: " + joinedTitles(opened) + ". ";
-    if (!closed.empty())
-        text += "Slået fra: " + joinedTitles(closed) + ". ";
-    if (opened.empty() && closed.empty())
-        text += "Ingen ændringer fra din lærer. ";
+    if (!opened.empty()) text += "Din lærer har åbnet: " + joinedTitles(opened) + ". ";
+    if (!closed.empty()) text += "Slået fra: " + joinedTitles(closed) + ". ";
+    if (opened.empty() && closed.empty()) text += "Ingen ændringer fra din lærer. ";
     return toQ(text);
 }
 
 bool noticeSeen(const QString& key)
 {
-    if (key.isEmpty())
-        return false;
+    if (key.isEmpty()) return false;
     const Json seen = setting(kSeenKey, Json());
-    if (!seen.isArray())
-        return false;
+    if (!seen.isArray()) return false;
     const std::string wanted = toStd(key);
     for (const Json& item : seen.items)
-        if (item.isString() && item.text == wanted)
-            return true;
+        if (item.isString() && item.text == wanted) return true;
     return false;
 }
 
@@ -92,15 +85,12 @@ NoticeStrip::~NoticeStrip() = default;
 
 void NoticeStrip::showNotice(const QString& html, const QString& key)
 {
-    if (noticeSeen(key))
-        return;
+    if (noticeSeen(key)) return;
     if (!isHidden()) {
         // One on show already: this one waits its turn, unless the same notice is waiting.
         for (const auto& waiting : queue_)
-            if (!key.isEmpty() && waiting.second == key)
-                return;
-        if (key.isEmpty() || key != noticeKey_)
-            queue_.emplace_back(html, key);
+            if (!key.isEmpty() && waiting.second == key) return;
+        if (key.isEmpty() || key != noticeKey_) queue_.emplace_back(html, key);
         return;
     }
     noticeKey_ = key;

@@ -18,8 +18,7 @@ namespace app {
 
 // The summary shown after a manual refresh: "<b>Opdateret HH:mm.</b> " and the catalogue titles
 // the teacher opened and switched off between before and now (escaped), or that nothing changed.
-QString describeTeacherChanges(const std::set<std::string>& before, const std::set<std::string>& now,
-                               const QTime& at);
+QString describeTeacherChanges(const std::set<std::string>& before, const std::set<std::string>& now, const QTime& at);
 
 // Whether the user closed the notice with this key before; an empty key never counts as seen.
 bool noticeSeen(const QString& key);

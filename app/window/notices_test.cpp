@@ -84,7 +84,7 @@ TEST_F(NoticeTest, NoticesWaitTheirTurnUntilTheOneOnShowIsClosed)
     strip->showNotice("Første", "tasks:1");
     strip->showNotice("Anden", "");
     strip->showNotice("Tredje", "ver:2");
-    strip->showNotice("Tredje", "ver:2");  // the same notice waits only once
+    strip->showNotice("Tredje", "ver:2");    // the same notice waits only once
     strip->showNotice("Første", "tasks:1");  // already on show
     const char* expected[] = {"Første", "Anden", "Tredje"};
     for (const char* text : expected) {
@@ -120,8 +120,7 @@ TEST_F(NoticeTest, OnlyLinksOfTheServersTextReactAndTheyAreHandedOn)
     EXPECT_EQ(strip->closeButton->toolTip(), "Luk");
     EXPECT_EQ(strip->noticeLabel->textFormat(), Qt::RichText);
     EXPECT_FALSE(strip->noticeLabel->openExternalLinks());
-    EXPECT_EQ(strip->noticeLabel->textInteractionFlags(),
-              Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    EXPECT_EQ(strip->noticeLabel->textInteractionFlags(), Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     QSignalSpy links(strip.get(), &app::NoticeStrip::linkActivated);
     emit strip->noticeLabel->linkActivated("go:opgaver");
     ASSERT_EQ(links.count(), 1);

@@ -41,15 +41,14 @@ RecentResults::~RecentResults() = default;
 
 void RecentResults::addResult(const std::string& name, double value, const std::string& unit)
 {
-    if (!std::isfinite(value))
-        return;
+    if (!std::isfinite(value)) return;
     // The same result again (a second "=" or "Beregn") moves to the front instead of standing twice.
-    results_.erase(std::remove_if(results_.begin(), results_.end(),
-                                  [&](const fl::ToolValue& r) { return r.name == name && r.value == value && r.unit == unit; }),
-                   results_.end());
+    results_.erase(
+        std::remove_if(results_.begin(), results_.end(),
+                       [&](const fl::ToolValue& r) { return r.name == name && r.value == value && r.unit == unit; }),
+        results_.end());
     results_.insert(results_.begin(), fl::ToolValue(name, value, unit));
-    if (results_.size() > maxResults)
-        results_.resize(maxResults);
+    if (results_.size() > maxResults) results_.resize(maxResults);
     updateResultsList();
 }
 
@@ -84,24 +83,21 @@ void RecentResults::updateResultsList()
 void RecentResults::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (event->size().width() != event->oldSize().width())
-        fitChips();
+    if (event->size().width() != event->oldSize().width()) fitChips();
 }
 
 bool RecentResults::event(QEvent* event)
 {
     const bool done = QWidget::event(event);
     // A chip or the caption changed its size (a new text size): fit the row again.
-    if (event->type() == QEvent::LayoutRequest)
-        fitChips();
+    if (event->type() == QEvent::LayoutRequest) fitChips();
     return done;
 }
 
 void RecentResults::fitChips()
 {
     std::vector<QWidget*> chips;
-    for (int i = 1; i < row_->count() - 1; ++i)
-        chips.push_back(row_->itemAt(i)->widget());
+    for (int i = 1; i < row_->count() - 1; ++i) chips.push_back(row_->itemAt(i)->widget());
     const QMargins margins = row_->contentsMargins();
     const int room = width() - margins.left() - margins.right();
     auto chipWidth = [this](QWidget* chip) { return row_->spacing() + chip->sizeHint().width(); };
@@ -138,8 +134,7 @@ void RecentResults::setShownHere(bool here)
 void RecentResults::insertResult(const fl::ToolValue& result)
 {
     QLineEdit* field = lastEdit_ ? lastEdit_() : nullptr;
-    if (!field)
-        return;
+    if (!field) return;
     // The value goes with its unit, so a field in another unit converts it or names it.
     const std::string unit = result.unit.empty() ? "" : result.unit == "°" ? "°" : " " + result.unit;
     field->setText(toQ(formatNumber10(result.value) + unit));

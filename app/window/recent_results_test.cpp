@@ -56,8 +56,7 @@ protected:
     QStringList chipTexts() const
     {
         QStringList texts;
-        for (QPushButton* chip : chips())
-            texts << chip->text();
+        for (QPushButton* chip : chips()) texts << chip->text();
         return texts;
     }
 
@@ -106,8 +105,7 @@ TEST_F(RecentResultsTest, KeepsTheNewestTenFiniteValues)
     EXPECT_TRUE(bar->results().empty());
     EXPECT_FALSE(bar->isVisible());
 
-    for (int i = 1; i <= 11; ++i)
-        bar->addResult("R_" + std::to_string(i), i, "Ω");
+    for (int i = 1; i <= 11; ++i) bar->addResult("R_" + std::to_string(i), i, "Ω");
     bar->addResult("U", nan, "V");
     ASSERT_EQ(bar->results().size(), 10u);
     const QStringList texts = chipTexts();
@@ -159,8 +157,7 @@ TEST_F(RecentResultsInWindowTest, AFullBarStaysOneRowAtTheLargestText)
     ASSERT_EQ(w.settingsPopover()->textSizeCombo->currentText(), "Størst (130 %)");
     w.resize(1024, 700);
     w.navigate(QStringLiteral("kabel"));
-    for (int i = 1; i <= 10; ++i)
-        w.addResult("U_R" + std::to_string(i), 230.125 * i, "V");
+    for (int i = 1; i <= 10; ++i) w.addResult("U_R" + std::to_string(i), 230.125 * i, "V");
     app::RecentResults* bar = app::test::resultsBar(w);
 
     int shownBefore = 0;

@@ -23,28 +23,32 @@
 
 namespace {
 
-std::string step(int n, const std::string& title) {
+std::string step(int n, const std::string& title)
+{
     return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
            "</p><p>" + title + " …</p></div>";
 }
 
 // A worked solution: two leading steps (known, sought), two more, and the answer in a spoiler.
-std::string solution() {
+std::string solution()
+{
     return "<div class=\"card sheet\"><h2>Ohms lov</h2>"
            "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> I = 2 A</div></div>"
            "<div class=\"spoiler-alt\"><p>Facit kommer til sidst.</p></div>" +
-           step(1, "Det kender vi") + step(2, "Det skal vi finde") + step(3, "Formlen") +
-           step(4, "Sæt tallene ind") + "</div>";
+           step(1, "Det kender vi") + step(2, "Det skal vi finde") + step(3, "Formlen") + step(4, "Sæt tallene ind") +
+           "</div>";
 }
 
 class ResultAreaTest : public app::test::WindowTest {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         area.reset();
         appConfig().stepMode = false;
         WindowTest::TearDown();
     }
-    app::ResultArea& makeArea(const QString& title = QStringLiteral("Ohms lov")) {
+    app::ResultArea& makeArea(const QString& title = QStringLiteral("Ohms lov"))
+    {
         area = std::make_unique<app::ResultArea>(window_.get(), title);
         area->resize(700, 400);
         area->show();
@@ -56,10 +60,16 @@ protected:
     std::unique_ptr<app::ResultArea> area;
 };
 
-TEST_F(ResultAreaTest, PdfBarShowsOnlyForResultSheetsAboveTheSheet) {
+TEST_F(ResultAreaTest, PdfBarShowsOnlyForResultSheetsAboveTheSheet)
+{
     openWindow();
     app::ResultArea& results = makeArea();
-    struct Case { const char* what; std::string html; bool force; bool bar; };
+    struct Case {
+        const char* what;
+        std::string html;
+        bool force;
+        bool bar;
+    };
     const Case cases[] = {
         {"message box", app::htmlMessageBox("Jeg kan ikke læse værdien for U", true), false, false},
         {"card sheet", "<div class=\"card sheet\"><p>I = 2 A</p></div>", false, true},
@@ -85,11 +95,15 @@ TEST_F(ResultAreaTest, PdfBarShowsOnlyForResultSheetsAboveTheSheet) {
     EXPECT_TRUE(results.view()->html().empty());
 }
 
-TEST_F(ResultAreaTest, FollowsTheWindowsStepModeIncludingTheSheetOnShow) {
+TEST_F(ResultAreaTest, FollowsTheWindowsStepModeIncludingTheSheetOnShow)
+{
     app::MainWindow& window = openWindow();
     app::ResultArea& results = makeArea();
     int runs = 0;
-    results.show([&] { ++runs; return solution(); });
+    results.show([&] {
+        ++runs;
+        return solution();
+    });
     EXPECT_FALSE(results.box()->bar()->isVisible());
     EXPECT_TRUE(results.view()->toPlainText().contains("FACIT"));
 
@@ -114,7 +128,8 @@ TEST_F(ResultAreaTest, FollowsTheWindowsStepModeIncludingTheSheetOnShow) {
     EXPECT_TRUE(results.view()->toPlainText().contains("Sæt tallene ind"));
 }
 
-TEST_F(ResultAreaTest, StartsInTheStepModeTheWindowHasOn) {
+TEST_F(ResultAreaTest, StartsInTheStepModeTheWindowHasOn)
+{
     app::MainWindow& window = openWindow();
     window.settingsPopover()->stepCheck->setChecked(true);
     app::ResultArea& results = makeArea();
@@ -123,7 +138,8 @@ TEST_F(ResultAreaTest, StartsInTheStepModeTheWindowHasOn) {
     EXPECT_TRUE(results.box()->bar()->isVisible());
 }
 
-TEST_F(ResultAreaTest, WithoutAWindowItStillShowsItsSheet) {
+TEST_F(ResultAreaTest, WithoutAWindowItStillShowsItsSheet)
+{
     app::ResultArea results(nullptr, QStringLiteral("Ohms lov"));
     results.setVisible(true);
     results.show([] { return solution(); });
@@ -132,7 +148,8 @@ TEST_F(ResultAreaTest, WithoutAWindowItStillShowsItsSheet) {
     EXPECT_FALSE(results.pdfBar()->isHidden());
 }
 
-TEST_F(ResultAreaTest, LinksGoToTheWindowsLinkHandler) {
+TEST_F(ResultAreaTest, LinksGoToTheWindowsLinkHandler)
+{
     app::MainWindow& window = openWindow();
     app::ResultArea& results = makeArea();
     results.setHtml("<p><a href=\"go:trafo\">Transformer</a></p>");
@@ -141,7 +158,8 @@ TEST_F(ResultAreaTest, LinksGoToTheWindowsLinkHandler) {
     EXPECT_EQ(window.currentRoute(), "trafo");
 }
 
-TEST_F(ResultAreaTest, ExportsThePdfAndShowsItsProgressOnTheButton) {
+TEST_F(ResultAreaTest, ExportsThePdfAndShowsItsProgressOnTheButton)
+{
     openWindow();
     app::ResultArea& results = makeArea(QStringLiteral("Ohms lov"));
     QPushButton* button = results.pdfButton();
@@ -180,7 +198,8 @@ TEST_F(ResultAreaTest, ExportsThePdfAndShowsItsProgressOnTheButton) {
     EXPECT_EQ(button->text(), "Hent som PDF");
 }
 
-TEST_F(ResultAreaTest, CancellingTheFileDialogChangesNothing) {
+TEST_F(ResultAreaTest, CancellingTheFileDialogChangesNothing)
+{
     openWindow();
     app::ResultArea& results = makeArea();
     results.show([] { return solution(); });
@@ -191,7 +210,8 @@ TEST_F(ResultAreaTest, CancellingTheFileDialogChangesNothing) {
 }
 
 // The page must not jump away from the button while it is disabled: the user is to see the outcome.
-TEST_F(ResultAreaTest, SavingThePdfKeepsThePageWhereItWas) {
+TEST_F(ResultAreaTest, SavingThePdfKeepsThePageWhereItWas)
+{
     openWindow();
     app::Page page;
     page.resize(700, 500);
@@ -233,7 +253,8 @@ TEST_F(ResultAreaTest, SavingThePdfKeepsThePageWhereItWas) {
 
 // Closing the window while the PDF is still to be written: the window waits for the writer, and
 // the chosen file appears only once it is whole, with nothing left beside it.
-TEST_F(ResultAreaTest, ClosingTheWindowDuringAnExportFinishesThePdf) {
+TEST_F(ResultAreaTest, ClosingTheWindowDuringAnExportFinishesThePdf)
+{
     app::MainWindow& window = openWindow();
     auto* results = new app::ResultArea(&window, QStringLiteral("Ohms lov"), window.hostWidget());
     results->show([] { return solution(); });
@@ -242,8 +263,7 @@ TEST_F(ResultAreaTest, ClosingTheWindowDuringAnExportFinishesThePdf) {
     app::BackgroundWork& work = window.background();
     for (int i = 0; i < app::BackgroundWork::kThreads; ++i)
         work.run([&work] {
-            while (!work.stopRequested())
-                QThread::msleep(1);
+            while (!work.stopRequested()) QThread::msleep(1);
         });
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

@@ -32,9 +32,10 @@ TEST_F(RouteIconsTest, TheDocumentCarriesSizeAndTheCurrentAccent)
     const std::string light = app::pageIconSvg("komp", 44);
     EXPECT_EQ(light,
               "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 48 48\" width=\"44\" height=\"44\">"
-              "<g fill=\"none\" stroke=\"" + app::lightPalette().accent
-                  + "\" stroke-width=\"2.4\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
-                    "<path d=\"M4 24h16m8 0h16M20 12v24M28 12v24\"/></g></svg>");
+              "<g fill=\"none\" stroke=\"" +
+                  app::lightPalette().accent +
+                  "\" stroke-width=\"2.4\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
+                  "<path d=\"M4 24h16m8 0h16M20 12v24M28 12v24\"/></g></svg>");
 
     app::currentPalette() = app::darkPalette();
     EXPECT_TRUE(has(app::pageIconSvg("komp", 44), "stroke=\"" + app::lightPalette().accent + "\""));  // the ink

@@ -91,8 +91,7 @@ const std::map<std::string, PageFactory>& routeTable()
 
 Page* makePage(const std::string& route, PageHost* window)
 {
-    if (const fl::Formula* formula = fl::findFormula(route))
-        return new FormulaPage(formula, window);
+    if (const fl::Formula* formula = fl::findFormula(route)) return new FormulaPage(formula, window);
     const auto& table = routeTable();
     const auto found = table.find(route);
     return found == table.end() ? nullptr : found->second(window);

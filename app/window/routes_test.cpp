@@ -33,19 +33,16 @@ using app::test::cachedPage;
 QStringList labelTexts(const QWidget* page)
 {
     QStringList texts;
-    for (const QLabel* label : page->findChildren<QLabel*>())
-        texts << label->text();
+    for (const QLabel* label : page->findChildren<QLabel*>()) texts << label->text();
     return texts;
 }
 
 TEST(Routes, EveryIndexedPageHasARouteAndNothingElseDoes)
 {
     std::set<std::string> indexed;
-    for (const fl::SearchEntry& entry : fl::searchIndex())
-        indexed.insert(entry.id);
+    for (const fl::SearchEntry& entry : fl::searchIndex()) indexed.insert(entry.id);
     std::set<std::string> routed;
-    for (const auto& route : app::routeTable())
-        routed.insert(route.first);
+    for (const auto& route : app::routeTable()) routed.insert(route.first);
     EXPECT_EQ(routed, indexed);
     EXPECT_EQ(routed.size(), 38u);
 }
@@ -63,7 +60,8 @@ TEST(Routes, EveryRouteMakesAFreshPageShowingItsTitle)
         // Some headers name their page shorter than the index does; the home page carries the
         // program's name instead.
         static const std::map<std::string, QString> headerTitles{
-            {"udregnere", QStringLiteral("Udregnere")}, {"minform", QStringLiteral("Min formelsamling")},
+            {"udregnere", QStringLiteral("Udregnere")},
+            {"minform", QStringLiteral("Min formelsamling")},
             {"ac", QStringLiteral("Vekselstrømskreds: R, L og C i serie")},
             {"ikmax", QStringLiteral("Ik max (største kortslutningsstrøm)")},
             {"ikmin", QStringLiteral("Ik min (mindste kortslutningsstrøm)")},
@@ -99,7 +97,10 @@ TEST(Routes, FormulasHaveAPageAndUnknownIdsNone)
 
 TEST(Routes, TitlesArePlainText)
 {
-    struct Case { const char* route; const char* title; };
+    struct Case {
+        const char* route;
+        const char* title;
+    };
     const Case cases[] = {
         {"trafo", "Transformer"},
         {"hjem", "Forside"},
@@ -117,7 +118,10 @@ TEST(Routes, TitlesArePlainText)
 
 TEST(Routes, WithoutTagsRemovesEveryTag)
 {
-    struct Case { const char* html; const char* text; };
+    struct Case {
+        const char* html;
+        const char* text;
+    };
     const Case cases[] = {
         {"U<sub>R</sub> = I·R", "UR = I·R"},
         {"<b class=\"x\">fed</b> tekst", "fed tekst"},
@@ -147,8 +151,7 @@ QStringList clippedOnTheRight(app::Page& page)
     const auto name = [](const QWidget* w) {
         const auto* label = qobject_cast<const QLabel*>(w);
         const QString text = label ? label->text().left(40) : QString();
-        return QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + text +
-               QStringLiteral("\"");
+        return QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + text + QStringLiteral("\"");
     };
     for (QWidget* w : page.widget()->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(&page) || w->width() <= 0) continue;
@@ -266,8 +269,7 @@ TEST_F(DisplaySettingsTest, TheWheelScrollsThePagePastACalculatorsComboBox)
     app::test::settle();
     QComboBox* metal = nullptr;
     for (QComboBox* combo : page->findChildren<QComboBox*>())
-        if (combo->currentText() == QStringLiteral("Kobber (Cu)"))
-            metal = combo;
+        if (combo->currentText() == QStringLiteral("Kobber (Cu)")) metal = combo;
     ASSERT_TRUE(metal);
     QScrollBar* bar = page->verticalScrollBar();
     // The combo box in the view, with room to scroll on.
@@ -275,8 +277,7 @@ TEST_F(DisplaySettingsTest, TheWheelScrollsThePagePastACalculatorsComboBox)
     bar->setValue(std::min(top - page->viewport()->height() / 2, bar->maximum() - 1));
     ASSERT_LT(bar->value(), bar->maximum());
     ASSERT_TRUE(page->viewport()->rect().contains(metal->mapTo(page->viewport(), metal->rect().center())));
-    if (QWidget* focused = QApplication::focusWidget())
-        focused->clearFocus();
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
     const int before = bar->value();
     app::test::turnWheel(metal, metal->rect().center(), 1);
     EXPECT_EQ(metal->currentText(), QStringLiteral("Kobber (Cu)"));

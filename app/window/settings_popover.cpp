@@ -40,10 +40,8 @@ QComboBox* addComboRow(QVBoxLayout* column, QWidget* parent, const QString& labe
 
 int textSizeIndex(double scale)
 {
-    if (scale > 1.25)
-        return 2;
-    if (scale > 1.05)
-        return 1;
+    if (scale > 1.25) return 2;
+    if (scale > 1.05) return 1;
     return 0;
 }
 
@@ -66,8 +64,8 @@ SettingsPopover::SettingsPopover(QWidget* parent) : QFrame(parent, Qt::Popup)
     roundingCombo = addComboRow(column, this, QStringLiteral("Afrunding"));
     roundingCombo->addItem(QStringLiteral("Præcis"), QStringLiteral("p5"));
     roundingCombo->addItem(QStringLiteral("Som formelsamlingen"), QStringLiteral("d2"));
-    roundingCombo->setToolTip(QStringLiteral(
-        "Præcis = 5 betydende cifre. Som formelsamlingen = 2 decimaler (3 cifre for tal under 1)."));
+    roundingCombo->setToolTip(
+        QStringLiteral("Præcis = 5 betydende cifre. Som formelsamlingen = 2 decimaler (3 cifre for tal under 1)."));
 
     commaCheck = new QCheckBox(QStringLiteral("Decimalkomma (0,5)"), this);
     commaCheck->setCursor(Qt::PointingHandCursor);
@@ -138,8 +136,7 @@ void SettingsPopover::fitToContents()
 {
     const int right = x() + width();
     adjustSize();
-    if (isVisible())
-        move(right - width(), y());
+    if (isVisible()) move(right - width(), y());
 }
 
 void SettingsPopover::setStepMode(bool on)
@@ -171,8 +168,7 @@ void SettingsPopover::setTextScale()
     setSetting("tekst", Json(scale));
     applyTheme();  // every font follows the scale
     refit();
-    if (isVisible())
-        repaint();
+    if (isVisible()) repaint();
     emit textScaleChanged(scale);
 }
 
@@ -183,8 +179,7 @@ void SettingsPopover::setThemeMode()
     setTheme(mode);
     refit();
     // Drawn in the new colours before the page in view is rebuilt, never left unpainted.
-    if (isVisible())
-        repaint();
+    if (isVisible()) repaint();
     emit themeChanged();
 }
 

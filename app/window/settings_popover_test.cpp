@@ -41,12 +41,16 @@ TEST_F(PopoverTest, ThemeChoiceShowsTheThreeModesAndStoresTheChosenOne)
     QSignalSpy themed(&popover, &app::SettingsPopover::themeChanged);
     QComboBox* combo = popover.themeCombo;
     QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
     EXPECT_EQ(items, QStringList({"Automatisk (som systemet)", "Lyst", "Mørkt"}));
     EXPECT_EQ(combo->currentText(), "Automatisk (som systemet)");
 
-    struct Step { const char* item; const char* stored; int mode; bool dark; };
+    struct Step {
+        const char* item;
+        const char* stored;
+        int mode;
+        bool dark;
+    };
     const Step steps[] = {
         {"Mørkt", "dark", 2, true},
         {"Automatisk (som systemet)", "auto", 0, app::systemIsDark()},
@@ -78,7 +82,10 @@ TEST_F(PopoverTest, ThemeChoiceShowsTheThreeModesAndStoresTheChosenOne)
 
 TEST_F(PopoverTest, ControlsStartFromTheConfigurationWithoutReportingAnything)
 {
-    struct Case { double scale; int index; };
+    struct Case {
+        double scale;
+        int index;
+    };
     const Case cases[] = {{1.0, 0}, {1.05, 0}, {1.06, 1}, {1.15, 1}, {1.2, 1}, {1.25, 1}, {1.26, 2}, {1.3, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
@@ -204,7 +211,10 @@ TEST_F(PopoverTest, OpenPopoverFitsItsControlsAfterATextSizeOrThemeChange)
     ASSERT_TRUE(popover.isVisible());
     const int right = popover.x() + popover.width();
 
-    struct Change { const char* name; std::function<void()> act; };
+    struct Change {
+        const char* name;
+        std::function<void()> act;
+    };
     const Change changes[] = {
         {"Større", [&] { popover.textSizeCombo->setCurrentIndex(1); }},
         {"Størst", [&] { popover.textSizeCombo->setCurrentIndex(2); }},

@@ -9,7 +9,8 @@ namespace {
 
 using app::test::WindowTest;
 
-TEST_F(WindowTest, SheetLinksGoToTheMainWindowUntilItCloses) {
+TEST_F(WindowTest, SheetLinksGoToTheMainWindowUntilItCloses)
+{
     app::MainWindow& window = openWindow();
     app::SheetView view;
     app::connectSheetLinks(&view, &window);

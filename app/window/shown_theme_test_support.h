@@ -28,17 +28,22 @@
 
 namespace app::test {
 
-inline QRgb rgbOf(const std::string& colour) { return qcolor(colour).rgb(); }
+inline QRgb rgbOf(const std::string& colour)
+{
+    return qcolor(colour).rgb();
+}
 
 // The fifteen colours of a palette.
-inline std::set<QRgb> paletteColours(const Palette& palette) {
+inline std::set<QRgb> paletteColours(const Palette& palette)
+{
     std::set<QRgb> out;
     for (int i = 0; i < 15; ++i) out.insert(rgbOf(palette.colour(i)));
     return out;
 }
 
 // The colours of the image's fully opaque pixels: the insides of its lines, fills and letters.
-inline std::set<QRgb> opaqueColours(const QImage& image) {
+inline std::set<QRgb> opaqueColours(const QImage& image)
+{
     std::set<QRgb> out;
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < argb.height(); ++y) {
@@ -50,7 +55,8 @@ inline std::set<QRgb> opaqueColours(const QImage& image) {
 }
 
 // The colours the view's document sets itself: text foregrounds, table cell and frame backgrounds.
-inline std::set<QRgb> sheetColours(SheetView& view) {
+inline std::set<QRgb> sheetColours(SheetView& view)
+{
     std::set<QRgb> out;
     const QTextDocument* doc = view.document();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
@@ -72,7 +78,8 @@ inline std::set<QRgb> sheetColours(SheetView& view) {
 
 // The image the view's document shows for the "f:" or "m:" source of the index, whatever tag
 // its name carries; null when it shows none.
-inline QImage documentImage(SheetView& view, const QString& kind, int index) {
+inline QImage documentImage(SheetView& view, const QString& kind, int index)
+{
     const QTextDocument* doc = view.document();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -86,7 +93,8 @@ inline QImage documentImage(SheetView& view, const QString& kind, int index) {
 }
 
 // The names of the images in the view's document.
-inline std::string imageNames(SheetView& view) {
+inline std::string imageNames(SheetView& view)
+{
     std::string out;
     for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
@@ -96,7 +104,8 @@ inline std::string imageNames(SheetView& view) {
 }
 
 // The "#rrggbb" values of the fill and stroke attributes of an SVG.
-inline std::set<std::string> paintColours(const std::string& svg) {
+inline std::set<std::string> paintColours(const std::string& svg)
+{
     std::set<std::string> out;
     static const QRegularExpression paint(QStringLiteral("(?:fill|stroke)=\"(#[0-9a-f]{6})\""));
     auto it = paint.globalMatch(toQ(svg));
@@ -107,7 +116,8 @@ inline std::set<std::string> paintColours(const std::string& svg) {
 // The figure the view shows for "f:index": the image its document holds is the figure drawn in
 // the theme's colours, and every fill and stroke of that drawing is the theme's, none the
 // other's.
-inline void expectFigureIn(SheetView& view, int index, const Palette& theme, const Palette& other) {
+inline void expectFigureIn(SheetView& view, int index, const Palette& theme, const Palette& other)
+{
     const std::vector<std::string> figures = view.sheet().figures;
     ASSERT_LT(static_cast<std::size_t>(index), figures.size());
     const std::string drawn = themedColours(figures[static_cast<std::size_t>(index)], theme);
@@ -116,8 +126,9 @@ inline void expectFigureIn(SheetView& view, int index, const Palette& theme, con
                                  << imageNames(view);
     const qreal ratio = view.devicePixelRatioF();
     const QImage expected = figureImage(drawn, ratio, Qt::transparent).convertToFormat(QImage::Format_ARGB32);
-    const QImage stale = figureImage(themedColours(figures[static_cast<std::size_t>(index)], other), ratio, Qt::transparent)
-                             .convertToFormat(QImage::Format_ARGB32);
+    const QImage stale =
+        figureImage(themedColours(figures[static_cast<std::size_t>(index)], other), ratio, Qt::transparent)
+            .convertToFormat(QImage::Format_ARGB32);
     const QImage argb = shown.convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(argb.size(), expected.size());
     // Pixels unlike the figure drawn in the theme, and unlike it drawn in the other theme.
@@ -147,7 +158,8 @@ inline void expectFigureIn(SheetView& view, int index, const Palette& theme, con
 // A drawing painted on the theme's window colour (a widget that draws a figure itself, scaled
 // and so without exact colours): its background the theme's, none of the other's, its lines and
 // letters standing off it as the theme's text does.
-inline void expectDrawnIn(const QImage& image, const Palette& theme, const Palette& other) {
+inline void expectDrawnIn(const QImage& image, const Palette& theme, const Palette& other)
+{
     ASSERT_FALSE(image.isNull());
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb bg = rgbOf(theme.bg), otherBg = rgbOf(other.bg);
@@ -171,7 +183,8 @@ inline void expectDrawnIn(const QImage& image, const Palette& theme, const Palet
 
 // Everything the view shows is in the theme's colours: its figures (at least one when
 // withFigures) and the colours its sheet sets, none of which is one of the other theme's.
-inline void expectShownIn(SheetView& view, const Palette& theme, const Palette& other, bool withFigures) {
+inline void expectShownIn(SheetView& view, const Palette& theme, const Palette& other, bool withFigures)
+{
     EXPECT_FALSE(view.renderPending()) << "not shown";
     int count = 0;
     for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
@@ -211,11 +224,18 @@ private:
 };
 
 // The palettes of a theme mode, 1 light or 2 dark, and of the other one.
-inline Palette themePalette(int mode) { return mode == 2 ? darkPalette() : lightPalette(); }
-inline Palette otherPalette(int mode) { return mode == 2 ? lightPalette() : darkPalette(); }
+inline Palette themePalette(int mode)
+{
+    return mode == 2 ? darkPalette() : lightPalette();
+}
+inline Palette otherPalette(int mode)
+{
+    return mode == 2 ? lightPalette() : darkPalette();
+}
 
 // Chooses the theme in the window's settings as a user does: 1 light, 2 dark.
-inline void chooseTheme(MainWindow& window, int mode) {
+inline void chooseTheme(MainWindow& window, int mode)
+{
     QComboBox* themes = window.settingsPopover()->themeCombo;
     themes->setCurrentIndex(themes->findData(mode));
     QCoreApplication::processEvents();  // the views in sight render once the change is over

@@ -31,8 +31,7 @@ QString settingsSummary(const AppConfig& config)
     text += config.rounding == "d2" ? QStringLiteral("som formelsamlingen") : QStringLiteral("præcis");
     text += QStringLiteral(" · ");
     text += config.decimalComma ? QStringLiteral("decimalkomma") : QStringLiteral("decimalpunktum");
-    if (config.stepMode)
-        text += QStringLiteral(" · ét trin ad gangen");
+    if (config.stepMode) text += QStringLiteral(" · ét trin ad gangen");
     return text;
 }
 
@@ -74,8 +73,7 @@ void StatusBar::updateSaveFailure()
         saveFailLabel->clear();
         return;
     }
-    if (!saveFailLabel->text().isEmpty())
-        return;
+    if (!saveFailLabel->text().isEmpty()) return;
     saveLabel->clear();  // an earlier "✓ gemt" no longer holds
     saveFailLabel->setText(QStringLiteral("✗ Kan ikke gemme – tjek disken"));
 }
@@ -83,12 +81,10 @@ void StatusBar::updateSaveFailure()
 void StatusBar::updateSaveLabel()
 {
     const std::string path = dataStore().path();
-    if (path.empty())
-        return;
+    if (path.empty()) return;
     const QFileInfo file(toQ(path));
     const QDateTime modified = file.exists() ? file.lastModified() : QDateTime();
-    if (!modified.isValid() || modified == lastSaveTime)
-        return;
+    if (!modified.isValid() || modified == lastSaveTime) return;
     if (lastSaveTime.isValid()) {
         saveLabel->setText(QStringLiteral("✓ gemt ") + modified.toString(QStringLiteral("HH:mm")));
         QTimer::singleShot(noteMs_, saveLabel, [label = saveLabel] { label->clear(); });

@@ -38,7 +38,7 @@ public:
     QLabel* summaryLabel = nullptr;
     QLabel* saveLabel = nullptr;
     QLabel* saveFailLabel = nullptr;  // empty unless saving fails
-    QDateTime lastSaveTime;  // invalid until the file was first seen
+    QDateTime lastSaveTime;           // invalid until the file was first seen
     QTimer* saveWatch = nullptr;
 
 private:

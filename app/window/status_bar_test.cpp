@@ -21,7 +21,12 @@ using app::test::WindowTest;
 
 TEST(StatusSummary, NamesRoundingDecimalSignAndStepMode)
 {
-    struct Case { const char* rounding; bool comma; bool steps; const char* text; };
+    struct Case {
+        const char* rounding;
+        bool comma;
+        bool steps;
+        const char* text;
+    };
     const Case cases[] = {
         {"p5", true, false, "Afrunding: præcis · decimalkomma"},
         {"d2", false, true, "Afrunding: som formelsamlingen · decimalpunktum · ét trin ad gangen"},
@@ -50,10 +55,12 @@ protected:
     {
         const QString path = QString::fromStdString(dataPath());
         const QDateTime before = QFileInfo(path).lastModified();
-        ASSERT_TRUE(app::test::waitUntil([&] {
-            app::dataStore().put("probe", app::Json(value));
-            return QFileInfo(path).lastModified() > before;
-        }, kWatchWaitMs));
+        ASSERT_TRUE(app::test::waitUntil(
+            [&] {
+                app::dataStore().put("probe", app::Json(value));
+                return QFileInfo(path).lastModified() > before;
+            },
+            kWatchWaitMs));
     }
 };
 

@@ -31,8 +31,7 @@ void MainWindow::setSyncStarter(std::function<void()> starter)
 
 void MainWindow::startRefresh()
 {
-    if (!syncStarter_)
-        return;
+    if (!syncStarter_) return;
     refreshButton_->setEnabled(false);
     refreshButton_->setText(QStringLiteral("Henter…"));
     try {
@@ -84,13 +83,10 @@ void MainWindow::recheckLocks()
     QString target = currentRoute_;
     if (currentRoute_ == QLatin1String("laast")) {
         const std::string refused = stateString("locked_page", "");
-        if (!refused.empty() && fl::isPageOpen(refused))
-            target = toQ(refused);
+        if (!refused.empty() && fl::isPageOpen(refused)) target = toQ(refused);
     }
-    if (!fl::isPageOpen(toStd(target)))
-        target = QStringLiteral("hjem");
-    if (!changed && target == currentRoute_)
-        return;
+    if (!fl::isPageOpen(toStd(target))) target = QStringLiteral("hjem");
+    if (!changed && target == currentRoute_) return;
     navigate(target);
 }
 

@@ -64,8 +64,9 @@ TEST_F(TeacherTest, AManualRefreshEndsWithTheTeachersChangesAsANotice)
     switchOff({"eksamen"});
     const QString now = QTime::currentTime().toString("HH:mm");
     const QString summary = window.describeTeacherChanges(before);
-    EXPECT_TRUE(summary == "<b>Opdateret " + now + ".</b> Slået fra: Eksamen. "
-                || summary.endsWith(".</b> Slået fra: Eksamen. ")) << summary.toStdString();
+    EXPECT_TRUE(summary == "<b>Opdateret " + now + ".</b> Slået fra: Eksamen. " ||
+                summary.endsWith(".</b> Slået fra: Eksamen. "))
+        << summary.toStdString();
     window.refreshFinished(summary);
     EXPECT_TRUE(refreshButton(window)->isEnabled());
     EXPECT_EQ(refreshButton(window)->text(), "↻  Opdatér");

@@ -51,8 +51,7 @@ protected:
     {
         app::test::settle();
         QStringList texts;
-        for (QPushButton* chip : resultsBar(window)->findChildren<QPushButton*>())
-            texts << chip->text();
+        for (QPushButton* chip : resultsBar(window)->findChildren<QPushButton*>()) texts << chip->text();
         return texts;
     }
 
@@ -95,7 +94,10 @@ TEST_F(ServicesTest, TheSystemSchemeRethemesOnlyInAutomaticMode)
     auto* watcher = window.findChild<app::SystemSchemeWatcher*>();
     ASSERT_TRUE(watcher);
 
-    struct Case { int mode; QStringList signalled; };
+    struct Case {
+        int mode;
+        QStringList signalled;
+    };
     const Case cases[] = {{0, {"theme"}}, {1, {}}, {2, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -140,7 +142,6 @@ TEST_F(ServicesTest, StatusSummaryFollowsEveryDisplaySetting)
     window.settingsPopover()->roundingCombo->setCurrentIndex(1);
     window.settingsPopover()->commaCheck->setChecked(false);
     EXPECT_EQ(summary->text(), "Afrunding: som formelsamlingen · decimalpunktum · ét trin ad gangen");
-
 }
 
 TEST_F(ServicesTest, ASettingChangeShowsTheSavedNote)
@@ -154,10 +155,12 @@ TEST_F(ServicesTest, ASettingChangeShowsTheSavedNote)
     const QDateTime known = statusBar(window)->lastSaveTime;
     const QString path = QString::fromStdString(app::dataStore().path());
     QCheckBox* comma = window.settingsPopover()->commaCheck;
-    ASSERT_TRUE(app::test::waitUntil([&] {
-        comma->setChecked(!comma->isChecked());
-        return QFileInfo(path).lastModified() > known;
-    }, 30000));
+    ASSERT_TRUE(app::test::waitUntil(
+        [&] {
+            comma->setChecked(!comma->isChecked());
+            return QFileInfo(path).lastModified() > known;
+        },
+        30000));
     ASSERT_TRUE(app::test::waitUntil([&] { return !statusBar(window)->saveLabel->text().isEmpty(); }, 30000));
     EXPECT_TRUE(statusBar(window)->saveLabel->text().startsWith("✓ gemt "));
 }
@@ -203,9 +206,12 @@ TEST_F(ServicesTest, TheResultsBarShowsOnlyWhereAValueCanGo)
     app::MainWindow& window = openWindow();
     window.addResult("U_R", 0.0123, "V");
     const std::string formula = fl::formulas().front().id;
-    struct Case { std::string route; bool shown; };
-    const Case cases[] = {{"trafo", true},    {"ordliste", false}, {"calc", false},   {formula, true},
-                          {"install", false}, {"sf1", true},       {"hjem", false},   {"ovelser", true},
+    struct Case {
+        std::string route;
+        bool shown;
+    };
+    const Case cases[] = {{"trafo", true},    {"ordliste", false}, {"calc", false}, {formula, true},
+                          {"install", false}, {"sf1", true},       {"hjem", false}, {"ovelser", true},
                           {"enheder", true},  {"finder", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.route);
@@ -218,8 +224,7 @@ TEST_F(ServicesTest, TheResultsBarShowsOnlyWhereAValueCanGo)
     window.navigate("trafo");
     QLineEdit* valueField = nullptr;
     for (QLineEdit* edit : cachedPage(window, "trafo")->findChildren<QLineEdit*>())
-        if (!valueField && edit->isVisible())
-            valueField = edit;
+        if (!valueField && edit->isVisible()) valueField = edit;
     ASSERT_TRUE(valueField);
     valueField->setFocus();
     ASSERT_TRUE(app::test::waitUntil([&] { return valueField->hasFocus(); }));

@@ -59,16 +59,46 @@ T* windowPart(const MainWindow& window, const char* name)
     return part;
 }
 
-inline QLineEdit* navSearch(const MainWindow& window) { return windowPart<QLineEdit>(window, "navSearch"); }
-inline QTreeWidget* navTree(const MainWindow& window) { return windowPart<QTreeWidget>(window, "navTree"); }
-inline QWidget* sidebar(const MainWindow& window) { return windowPart<QWidget>(window, "sidebar"); }
-inline QStackedWidget* pageStack(const MainWindow& window) { return windowPart<QStackedWidget>(window, "pageStack"); }
-inline RecentResults* resultsBar(const MainWindow& window) { return windowPart<RecentResults>(window, "resultsBar"); }
-inline NoticeStrip* noticeStrip(const MainWindow& window) { return windowPart<NoticeStrip>(window, "notice"); }
-inline StatusBar* statusBar(const MainWindow& window) { return windowPart<StatusBar>(window, "statusbar"); }
-inline QPushButton* refreshButton(const MainWindow& window) { return windowPart<QPushButton>(window, "refreshButton"); }
-inline QPushButton* settingsButton(const MainWindow& window) { return windowPart<QPushButton>(window, "gear"); }
-inline QPushButton* aboutButton(const MainWindow& window) { return windowPart<QPushButton>(window, "aboutButton"); }
+inline QLineEdit* navSearch(const MainWindow& window)
+{
+    return windowPart<QLineEdit>(window, "navSearch");
+}
+inline QTreeWidget* navTree(const MainWindow& window)
+{
+    return windowPart<QTreeWidget>(window, "navTree");
+}
+inline QWidget* sidebar(const MainWindow& window)
+{
+    return windowPart<QWidget>(window, "sidebar");
+}
+inline QStackedWidget* pageStack(const MainWindow& window)
+{
+    return windowPart<QStackedWidget>(window, "pageStack");
+}
+inline RecentResults* resultsBar(const MainWindow& window)
+{
+    return windowPart<RecentResults>(window, "resultsBar");
+}
+inline NoticeStrip* noticeStrip(const MainWindow& window)
+{
+    return windowPart<NoticeStrip>(window, "notice");
+}
+inline StatusBar* statusBar(const MainWindow& window)
+{
+    return windowPart<StatusBar>(window, "statusbar");
+}
+inline QPushButton* refreshButton(const MainWindow& window)
+{
+    return windowPart<QPushButton>(window, "refreshButton");
+}
+inline QPushButton* settingsButton(const MainWindow& window)
+{
+    return windowPart<QPushButton>(window, "gear");
+}
+inline QPushButton* aboutButton(const MainWindow& window)
+{
+    return windowPart<QPushButton>(window, "aboutButton");
+}
 
 // The page the window made for the route and keeps in its stack (named by the route), or null.
 template <class T = Page>
@@ -76,16 +106,21 @@ T* cachedPage(const MainWindow& window, const QString& route)
 {
     const QStackedWidget* stack = pageStack(window);
     for (int i = 0; i < stack->count(); ++i)
-        if (stack->widget(i)->objectName() == route)
-            return dynamic_cast<T*>(stack->widget(i));
+        if (stack->widget(i)->objectName() == route) return dynamic_cast<T*>(stack->widget(i));
     return nullptr;
 }
 
 // How many pages the window keeps.
-inline int pageCount(const MainWindow& window) { return pageStack(window)->count(); }
+inline int pageCount(const MainWindow& window)
+{
+    return pageStack(window)->count();
+}
 
 // The page on show.
-inline Page* shownPage(const MainWindow& window) { return qobject_cast<Page*>(pageStack(window)->currentWidget()); }
+inline Page* shownPage(const MainWindow& window)
+{
+    return qobject_cast<Page*>(pageStack(window)->currentWidget());
+}
 
 // The field a result chip writes into, found as the user finds it: the one field of the window
 // whose text the chip's value replaces. Each text is put back; null when no field takes it.
@@ -93,13 +128,11 @@ inline QLineEdit* chipTarget(const MainWindow& window)
 {
     const QList<QLineEdit*> edits = window.findChildren<QLineEdit*>();
     QStringList before;
-    for (const QLineEdit* edit : edits)
-        before << edit->text();
+    for (const QLineEdit* edit : edits) before << edit->text();
     resultsBar(window)->insertResult(fl::ToolValue("x", -98765.4321, ""));
     QLineEdit* target = nullptr;
     for (int i = 0; i < edits.size(); ++i) {
-        if (edits[i]->text() == before[i])
-            continue;
+        if (edits[i]->text() == before[i]) continue;
         EXPECT_FALSE(target) << "the value went into more than one field";
         target = edits[i];
         edits[i]->setText(before[i]);
@@ -115,8 +148,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         DataStore& store = dataStore();
         store.setPath("");
-        for (const std::string& key : store.keys())
-            store.remove(key);
+        for (const std::string& key : store.keys()) store.remove(key);
         store.setPath(dataPath());
         appConfig().lockedPages.clear();
         appConfig().profileName.clear();
@@ -145,8 +177,7 @@ protected:
     static std::vector<std::string> storedStrings(const std::string& key)
     {
         std::vector<std::string> out;
-        for (const Json& item : stored(key).items)
-            out.push_back(item.text);
+        for (const Json& item : stored(key).items) out.push_back(item.text);
         return out;
     }
 
@@ -164,8 +195,7 @@ protected:
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* top = tree->topLevelItem(i);
             texts << top->text(0);
-            for (int j = 0; j < top->childCount(); ++j)
-                texts << QStringLiteral("  ") + top->child(j)->text(0);
+            for (int j = 0; j < top->childCount(); ++j) texts << QStringLiteral("  ") + top->child(j)->text(0);
         }
         return texts;
     }

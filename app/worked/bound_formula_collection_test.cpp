@@ -17,12 +17,14 @@ using namespace fl;
 namespace {
 
 // Bit for bit, with every NaN counted the same.
-bool sameDouble(double a, double b) {
+bool sameDouble(double a, double b)
+{
     if (std::isnan(a) && std::isnan(b)) return true;
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-double bound(const std::string& text, const VarMap& vars) {
+double bound(const std::string& text, const VarMap& vars)
+{
     std::vector<std::string> names;
     std::vector<double> values;
     for (const auto& [name, value] : vars) {
@@ -32,7 +34,8 @@ double bound(const std::string& text, const VarMap& vars) {
     return BoundFormula(parseExpr(text), names).eval(values);
 }
 
-std::string bindError(const std::string& text, const std::vector<std::string>& names) {
+std::string bindError(const std::string& text, const std::vector<std::string>& names)
+{
     try {
         BoundFormula(parseExpr(text), names);
     } catch (const std::runtime_error& e) {
@@ -43,14 +46,18 @@ std::string bindError(const std::string& text, const std::vector<std::string>& n
 
 }  // namespace
 
-TEST(BoundFormula, GivesTheSameBitsAsTheTreeWalk) {
+TEST(BoundFormula, GivesTheSameBitsAsTheTreeWalk)
+{
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    struct Case { const char* text; VarMap vars; };
+    struct Case {
+        const char* text;
+        VarMap vars;
+    };
     const Case cases[] = {
         {"2**3**2", {}},
         {"a*-b**2", {{"a", 3}, {"b", 4}}},
-        {"-x+x", {{"x", 0.0}}},            // 0 - 0 + 0: the sign of zero survives
+        {"-x+x", {{"x", 0.0}}},  // 0 - 0 + 0: the sign of zero survives
         {"-x", {{"x", 0.0}}},
         {"a/b/c", {{"a", 1}, {"b", 3}, {"c", 7}}},
         {"0.1+0.2-0.3", {}},
@@ -80,7 +87,8 @@ TEST(BoundFormula, GivesTheSameBitsAsTheTreeWalk) {
 }
 
 // Every form of the collection, with random inputs: bound and walked agree exactly.
-TEST(BoundFormula, EveryCollectionFormAgreesWithTheTreeWalk) {
+TEST(BoundFormula, EveryCollectionFormAgreesWithTheTreeWalk)
+{
     std::mt19937 gen(20261213);
     std::uniform_real_distribution<double> draw(-50, 50);
     int checked = 0;
@@ -110,7 +118,8 @@ TEST(BoundFormula, EveryCollectionFormAgreesWithTheTreeWalk) {
     EXPECT_GT(checked, 0);
 }
 
-TEST(BoundFormula, MissingNamesAndUnknownFunctionsFailWhenBound) {
+TEST(BoundFormula, MissingNamesAndUnknownFunctionsFailWhenBound)
+{
     EXPECT_EQ(bindError("a+b", {"a"}), "mangler b");
     EXPECT_EQ(bindError("a+b", {"b", "a"}), "(no error)");
     EXPECT_EQ(BoundFormula(parseExpr("a-b"), {"b", "a"}).eval(std::vector<double>{1, 5}), 4);  // slots follow names

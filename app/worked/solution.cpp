@@ -33,9 +33,13 @@ constexpr double kCheckTolerance = 1e-6;
 using FieldMap = std::map<std::string, std::string>;
 using Sections = std::vector<app::PlainStep>;
 
-std::string span(const std::string& symbol) { return app::htmlValueSpan(symbol); }
+std::string span(const std::string& symbol)
+{
+    return app::htmlValueSpan(symbol);
+}
 
-std::string singleRow(const std::string& left, const std::string& right) {
+std::string singleRow(const std::string& left, const std::string& right)
+{
     return app::htmlEquationTable({EqStep{left, right, "", false}});
 }
 
@@ -52,25 +56,28 @@ struct Sheet {
     Sections sections;
 };
 
-std::string knownSection(const Sheet& s, const FieldMap& typed) {
+std::string knownSection(const Sheet& s, const FieldMap& typed)
+{
     std::string body = "<div class=\"known\">";
     for (const FormulaVar& var : s.formula.vars) {
         const auto value = s.known.find(var.symbol);
         if (value == s.known.end()) continue;
         const auto text = typed.find(var.symbol);
-        body += "<div>" + app::htmlEquationLine(var.symbol, text == typed.end() ? "" : text->second, value->second,
-                                                var.unit) +
+        body += "<div>" +
+                app::htmlEquationLine(var.symbol, text == typed.end() ? "" : text->second, value->second, var.unit) +
                 " <span class=\"crumb\">– " + var.name + "</span></div>";
     }
     return body + "</div>";
 }
 
-std::string soughtSection(const Sheet& s) {
+std::string soughtSection(const Sheet& s)
+{
     return "<div class=\"known\"><div>" + span(s.unknown) + " <span class=\"crumb\">– " + s.name +
            (s.unit.empty() ? "" : " [" + s.unit + "]") + "</span></div></div>";
 }
 
-std::string formulaSection(const Sheet& s) {
+std::string formulaSection(const Sheet& s)
+{
     std::string body = singleRow(span(s.formula.forms.front().first), formulaHtml(s.mainTree));
     if (s.formula.aux.empty()) return body;
     std::vector<EqStep> rows;
@@ -79,7 +86,8 @@ std::string formulaSection(const Sheet& s) {
     return body + app::htmlEquationTable(rows);
 }
 
-void addIsolationSection(Sheet& s, const SolvedForm& solved) {
+void addIsolationSection(Sheet& s, const SolvedForm& solved)
+{
     const std::string title = "Isolér " + span(s.unknown);
     if (s.unknown == s.formula.forms.front().first) {
         s.sections.emplace_back(title, "<p class=\"hint0\">" + span(s.unknown) +
@@ -93,7 +101,8 @@ void addIsolationSection(Sheet& s, const SolvedForm& solved) {
     }
 }
 
-Describer quantityDescriber(const Formula& formula) {
+Describer quantityDescriber(const Formula& formula)
+{
     return [&formula](const std::string& symbol) -> std::string {
         if (const FormulaVar* var = findVar(formula, symbol)) return var->name;
         for (const FormulaAux& aux : formula.aux)
@@ -103,7 +112,8 @@ Describer quantityDescriber(const Formula& formula) {
 }
 
 // Each auxiliary quantity worked out first; their values land in the working map.
-std::string auxLeadIn(Sheet& s) {
+std::string auxLeadIn(Sheet& s)
+{
     std::string leadIn;
     for (const FormulaAux& aux : s.formula.aux) {
         const Calc calc = calcWithSteps(aux.symbol, aux.expr, s.working, "", &s.angles);
@@ -113,7 +123,8 @@ std::string auxLeadIn(Sheet& s) {
     return leadIn;
 }
 
-double secondValue(const std::string& expr, const VarMap& working) {
+double secondValue(const std::string& expr, const VarMap& working)
+{
     try {
         return evalNodeSnapped(parseExpr(expr), working);
     } catch (const std::exception&) {
@@ -123,7 +134,8 @@ double secondValue(const std::string& expr, const VarMap& working) {
 
 // A second answer that differs from the first: shown beside a positive first answer (returns
 // the text of its section), or in place of a first answer that is not positive.
-std::string applySecondAnswer(Sheet& s, Calc& main, std::string& leadIn) {
+std::string applySecondAnswer(Sheet& s, Calc& main, std::string& leadIn)
+{
     const auto alt = s.formula.altForms.find(s.unknown);
     if (alt == s.formula.altForms.end()) return "";
     const double x1 = main.value;
@@ -140,7 +152,8 @@ std::string applySecondAnswer(Sheet& s, Calc& main, std::string& leadIn) {
 }
 
 // The result put back into the main form, when the subject was given.
-void addCheckSection(Sheet& s) {
+void addCheckSection(Sheet& s)
+{
     const std::string& subject = s.formula.forms.front().first;
     const auto given = s.known.find(subject);
     if (s.unknown == subject || given == s.known.end()) return;
@@ -154,13 +167,14 @@ void addCheckSection(Sheet& s) {
     std::vector<EqStep> rows;
     pushStep(rows, EqStep{span(subject), formulaHtml(substitute(s.mainTree, s.working, &s.angles)), "", false});
     pushStep(rows, EqStep{"", app::formatQuantity(c, su) + verdict, "", false});
-    s.sections.emplace_back("Kontrol", "<p class=\"hint0\">Sæt resultatet ind i den oprindelige formel – det skal give " +
-                                           span(subject) + " = " + app::formatQuantity(g, su) + ":</p>" +
-                                           app::htmlEquationTable(rows));
+    s.sections.emplace_back(
+        "Kontrol", "<p class=\"hint0\">Sæt resultatet ind i den oprindelige formel – det skal give " + span(subject) +
+                       " = " + app::formatQuantity(g, su) + ":</p>" + app::htmlEquationTable(rows));
 }
 
 // The illustration block, or "" when the formula has none or drawing it fails.
-std::string figureBlock(const Sheet& s) {
+std::string figureBlock(const Sheet& s)
+{
     const std::string& id = s.formula.figure;
     if (id.empty() || !hasFormulaFigure(id)) return "";
     const Formula& formula = s.formula;
@@ -180,7 +194,8 @@ std::string figureBlock(const Sheet& s) {
 
 }  // namespace
 
-Calc formulaSolution(const Formula& formula, const VarMap& known, const FieldMap& typed, const std::string& unknown) {
+Calc formulaSolution(const Formula& formula, const VarMap& known, const FieldMap& typed, const std::string& unknown)
+{
     Sheet s{formula, known, unknown, {}, {}, {}, nullptr, known, {}};
     if (const FormulaVar* var = findVar(formula, unknown)) {
         s.unit = var->unit;
@@ -205,11 +220,11 @@ Calc formulaSolution(const Formula& formula, const VarMap& known, const FieldMap
     addCheckSection(s);
 
     const double v = main.value;
-    std::string html = "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span>"
-                       " &nbsp; <span class=\"big\">" +
-                       span(unknown) + " = " + app::formatQuantity(v, s.unit) + "</span>" +
-                       app::htmlCrumbEquals(v, s.unit) + "</div></div>" + figureBlock(s) +
-                       app::htmlSteps(s.sections) + "</div>";
+    std::string html =
+        "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span>"
+        " &nbsp; <span class=\"big\">" +
+        span(unknown) + " = " + app::formatQuantity(v, s.unit) + "</span>" + app::htmlCrumbEquals(v, s.unit) +
+        "</div></div>" + figureBlock(s) + app::htmlSteps(s.sections) + "</div>";
     return Calc{v, std::move(html)};
 }
 

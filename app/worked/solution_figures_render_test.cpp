@@ -17,7 +17,8 @@ using namespace fl;
 namespace {
 
 // One worked solution per formula and quantity; the figures land in the figure list.
-void solveEveryIllustratedFormula() {
+void solveEveryIllustratedFormula()
+{
     std::mt19937 gen(7);
     for (const Formula& f : formulas()) {
         if (f.figure.empty() || !hasFormulaFigure(f.figure)) continue;
@@ -35,7 +36,8 @@ void solveEveryIllustratedFormula() {
 
 }  // namespace
 
-TEST(IllustrationRendering, EveryFormulaFigureParsesAndRenders) {
+TEST(IllustrationRendering, EveryFormulaFigureParsesAndRenders)
+{
     for (const auto& [theme, figures] : figtest::figuresInBothThemes(solveEveryIllustratedFormula)) {
         SCOPED_TRACE(theme);
         EXPECT_GT(figures.size(), 100u);

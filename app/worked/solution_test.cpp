@@ -31,21 +31,27 @@ using fl::testing::sheetSteps;
 using fl::testing::Step;
 using Fields = std::map<std::string, std::string>;
 
-std::string v(const std::string& symbol) { return app::htmlValueSpan(symbol); }
+std::string v(const std::string& symbol)
+{
+    return app::htmlValueSpan(symbol);
+}
 
-const fl::Formula& get(const std::string& id) {
+const fl::Formula& get(const std::string& id)
+{
     const fl::Formula* f = fl::findFormula(id);
     if (!f) throw std::runtime_error("no formula " + id);
     return *f;
 }
 
-std::vector<std::string> titles(const std::vector<Step>& steps) {
+std::vector<std::string> titles(const std::vector<Step>& steps)
+{
     std::vector<std::string> out;
     for (const Step& s : steps) out.push_back(s.title);
     return out;
 }
 
-const Step* findStep(const std::vector<Step>& steps, const std::string& title) {
+const Step* findStep(const std::vector<Step>& steps, const std::string& title)
+{
     for (const Step& s : steps)
         if (s.title == title) return &s;
     return nullptr;
@@ -53,7 +59,8 @@ const Step* findStep(const std::vector<Step>& steps, const std::string& title) {
 // A pointer into a temporary list would dangle.
 const Step* findStep(std::vector<Step>&& steps, const std::string& title) = delete;
 
-fl::Formula made(std::vector<fl::FormulaVar> vars, std::vector<std::pair<std::string, std::string>> forms) {
+fl::Formula made(std::vector<fl::FormulaVar> vars, std::vector<std::pair<std::string, std::string>> forms)
+{
     return fl::Formula("test", "Matematik", "Prøve", "7", "prøve", "", std::move(vars), std::move(forms), "");
 }
 
@@ -66,28 +73,28 @@ protected:
     DisplaySettingsScope display_;
 };
 
-TEST_F(Solution, OhmForResistance) {
-    const fl::Calc calc =
-        fl::formulaSolution(get("ohm"), {{"U", 4700}, {"I", 2}}, {{"U", "4,7k"}, {"I", "2"}}, "R");
+TEST_F(Solution, OhmForResistance)
+{
+    const fl::Calc calc = fl::formulaSolution(get("ohm"), {{"U", 4700}, {"I", 2}}, {{"U", "4,7k"}, {"I", "2"}}, "R");
     EXPECT_EQ(calc.value, 2350);
-    const std::string facit = "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT"
-                              "</span> &nbsp; <span class=\"big\">" +
-                              v("R") + " = " + app::formatQuantity(2350, "Ω") + "</span>" +
-                              app::htmlCrumbEquals(2350, "Ω") + "</div></div>";
+    const std::string facit =
+        "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT"
+        "</span> &nbsp; <span class=\"big\">" +
+        v("R") + " = " + app::formatQuantity(2350, "Ω") + "</span>" + app::htmlCrumbEquals(2350, "Ω") + "</div></div>";
     EXPECT_EQ(calc.html.substr(0, facit.size()), facit);
 
     const std::vector<Step> steps = sheetSteps(calc.html);
-    EXPECT_EQ(titles(steps), (std::vector<std::string>{"Det kender vi", "Det skal vi finde",
-                                                        "Formlen (formelsamlingen s. 3)",
-                                                        "Isolér " + v("R") + " – få den til at stå alene",
-                                                        "Sæt tallene ind og regn ud", "Kontrol"}));
+    EXPECT_EQ(titles(steps),
+              (std::vector<std::string>{"Det kender vi", "Det skal vi finde", "Formlen (formelsamlingen s. 3)",
+                                        "Isolér " + v("R") + " – få den til at stå alene", "Sæt tallene ind og regn ud",
+                                        "Kontrol"}));
     ASSERT_EQ(steps.size(), 6u);
     EXPECT_EQ(steps[0].body, "<div class=\"known\"><div>" + app::htmlEquationLine("U", "4,7k", 4700, "V") +
                                  " <span class=\"crumb\">– Spænding</span></div><div>" +
                                  app::htmlEquationLine("I", "2", 2, "A") +
                                  " <span class=\"crumb\">– Strøm</span></div></div>");
-    EXPECT_EQ(steps[1].body, "<div class=\"known\"><div>" + v("R") +
-                                 " <span class=\"crumb\">– Modstand [Ω]</span></div></div>");
+    EXPECT_EQ(steps[1].body,
+              "<div class=\"known\"><div>" + v("R") + " <span class=\"crumb\">– Modstand [Ω]</span></div></div>");
 
     const auto formula = equationRows(steps[2].body);
     ASSERT_EQ(formula.size(), 1u);
@@ -116,18 +123,20 @@ TEST_F(Solution, OhmForResistance) {
     EXPECT_EQ(fl::describe("R"), "");
 }
 
-TEST_F(Solution, SubjectStandsAloneAndHasNoCheck) {
+TEST_F(Solution, SubjectStandsAloneAndHasNoCheck)
+{
     const fl::Calc calc = fl::formulaSolution(get("ohm"), {{"I", 2}, {"R", 10}}, {}, "U");
     EXPECT_EQ(calc.value, 20);
     const std::vector<Step> steps = sheetSteps(calc.html);
     ASSERT_EQ(steps.size(), 5u);
     EXPECT_EQ(steps[3].title, "Isolér " + v("U"));
-    EXPECT_EQ(steps[3].body, "<p class=\"hint0\">" + v("U") +
-                                 " står allerede alene, så vi kan sætte tallene ind med det samme.</p>");
+    EXPECT_EQ(steps[3].body,
+              "<p class=\"hint0\">" + v("U") + " står allerede alene, så vi kan sætte tallene ind med det samme.</p>");
     EXPECT_EQ(findStep(steps, "Kontrol"), nullptr);
 }
 
-TEST_F(Solution, RepeatedQuantityUsesTheStoredForm) {
+TEST_F(Solution, RepeatedQuantityUsesTheStoredForm)
+{
     const fl::Formula& f = get("formod");  // RF = (U-UV)*RV/UV
     const VarMap known{{"RF", 90}, {"U", 100}, {"RV", 10}};
     const fl::Calc calc = fl::formulaSolution(f, known, {}, "UV");
@@ -146,7 +155,8 @@ TEST_F(Solution, RepeatedQuantityUsesTheStoredForm) {
     EXPECT_TRUE(has(findStep(steps, "Kontrol")->body, kPasses));
 }
 
-TEST_F(Solution, AuxiliaryEquationLeadsIn) {
+TEST_F(Solution, AuxiliaryEquationLeadsIn)
+{
     const fl::Calc calc = fl::formulaSolution(get("heron"), {{"a", 3}, {"b", 4}, {"c", 5}}, {}, "A");
     EXPECT_DOUBLE_EQ(calc.value, 6);
     const std::vector<Step> steps = sheetSteps(calc.html);
@@ -169,7 +179,8 @@ TEST_F(Solution, AuxiliaryEquationLeadsIn) {
 }
 
 // pRLC for I_C: first answer I_L − √(I² − I_R²), second I_L + √(I² − I_R²).
-TEST_F(Solution, SecondAnswers) {
+TEST_F(Solution, SecondAnswers)
+{
     const fl::Formula& f = get("pRLC");
     struct Case {
         const char* what;
@@ -206,7 +217,8 @@ TEST_F(Solution, SecondAnswers) {
     }
 }
 
-TEST_F(Solution, SecondAnswerThatCannotBeWorkedOutIsLeftOut) {
+TEST_F(Solution, SecondAnswerThatCannotBeWorkedOutIsLeftOut)
+{
     for (const char* second : {"q+1", "sqrt(0-y)", "y/0"}) {
         SCOPED_TRACE(second);
         fl::Formula f = made({{"y", "y", ""}, {"x", "x", ""}}, {{"y", "2*x"}, {"x", "y/2"}});
@@ -222,15 +234,16 @@ TEST_F(Solution, SecondAnswerThatCannotBeWorkedOutIsLeftOut) {
 }
 
 // A stored form that is off by 2·d shows how close the check has to be.
-TEST_F(Solution, CheckTolerance) {
+TEST_F(Solution, CheckTolerance)
+{
     const fl::Formula f = made({{"y", "Resultat", "V"}, {"x", "Del", "V"}}, {{"y", "x+x"}, {"x", "y/2+d"}});
     struct Case {
         double given, d;
         bool passes;
     };
     const Case cases[] = {
-        {230, 0.000114, true}, {230, 0.000116, false},       // 0.00023 around 230
-        {0.5, 0.00000049, true}, {0.5, 0.00000051, false},   // never below 0.000001
+        {230, 0.000114, true},   {230, 0.000116, false},    // 0.00023 around 230
+        {0.5, 0.00000049, true}, {0.5, 0.00000051, false},  // never below 0.000001
         {-230, 0.000114, true},
     };
     for (const Case& c : cases) {
@@ -246,7 +259,8 @@ TEST_F(Solution, CheckTolerance) {
     }
 }
 
-TEST_F(Solution, SmallValuesAreValues) {
+TEST_F(Solution, SmallValuesAreValues)
+{
     const fl::Calc u = fl::formulaSolution(get("ohm"), {{"I", 1e-13}, {"R", 1}}, {}, "U");
     EXPECT_EQ(u.value, 1e-13);
     EXPECT_TRUE(has(u.html, v("U") + " = " + app::formatQuantity(1e-13, "V") + "</span>"));
@@ -259,7 +273,8 @@ TEST_F(Solution, SmallValuesAreValues) {
     EXPECT_EQ(equationRows(check->body).back().right, app::formatQuantity(1e-13, "V") + kPasses);
 }
 
-TEST_F(Solution, FailuresRestoreTheCallersDescriber) {
+TEST_F(Solution, FailuresRestoreTheCallersDescriber)
+{
     const fl::DescriberScope outer([](const std::string&) { return std::string("ydre"); });
     struct Case {
         const char* id;
@@ -286,7 +301,8 @@ TEST_F(Solution, FailuresRestoreTheCallersDescriber) {
 
 // The illustration follows the FACIT, drawn with the solved values and the sought quantity
 // highlighted; a formula without a known illustration gets no block.
-TEST_F(Solution, FigureBlock) {
+TEST_F(Solution, FigureBlock)
+{
     const fl::Formula& ohm = get("ohm");
     fl::clearSheetRegistries();
     const fl::Calc calc = fl::formulaSolution(ohm, {{"I", 2}, {"R", 3}}, {}, "U");
@@ -308,7 +324,8 @@ TEST_F(Solution, FigureBlock) {
 
 // Every formula, every quantity it can be solved for: values drawn at random, the quantity
 // taken away, and the worked solution must find it again and pass its own check.
-TEST_F(Solution, EveryFormulaEveryQuantity) {
+TEST_F(Solution, EveryFormulaEveryQuantity)
+{
     std::mt19937 gen(20240611);
     for (const fl::Formula& f : fl::formulas()) {
         SCOPED_TRACE(f.id);

@@ -6,7 +6,8 @@
 
 namespace fl {
 
-SolvedForm solveFor(const Formula& formula, const std::string& target) {
+SolvedForm solveFor(const Formula& formula, const std::string& target)
+{
     const auto& [subject, mainText] = formula.forms.front();
     NodePtr main = parseExpr(mainText);
     if (target == subject) return SolvedForm{main, false, {}};
@@ -21,9 +22,11 @@ SolvedForm solveFor(const Formula& formula, const std::string& target) {
     return SolvedForm{parseExpr("0"), false, {}};
 }
 
-std::vector<std::pair<std::string, std::string>> rewrittenForms(const Formula& formula) {
+std::vector<std::pair<std::string, std::string>> rewrittenForms(const Formula& formula)
+{
     std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& form : formula.forms) out.emplace_back(form.first, formulaHtml(solveFor(formula, form.first).expr));
+    for (const auto& form : formula.forms)
+        out.emplace_back(form.first, formulaHtml(solveFor(formula, form.first).expr));
     return out;
 }
 

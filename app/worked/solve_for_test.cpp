@@ -22,7 +22,8 @@ namespace {
 using fl::Isolated;
 using namespace fl::testing;
 
-fl::Formula made(std::vector<fl::FormulaVar> vars, std::vector<std::pair<std::string, std::string>> forms) {
+fl::Formula made(std::vector<fl::FormulaVar> vars, std::vector<std::pair<std::string, std::string>> forms)
+{
     return fl::Formula("test", "Matematik", "Prøve", "1", "prøve", "", std::move(vars), std::move(forms), "");
 }
 
@@ -32,7 +33,8 @@ protected:
     DisplaySettingsScope display_;
 };
 
-TEST_F(SolveFor, PowerForCurrent) {
+TEST_F(SolveFor, PowerForCurrent)
+{
     const fl::SolvedForm solved = fl::solveFor(*fl::findFormula("power"), "I");
     EXPECT_TRUE(solved.isolated);
     EXPECT_EQ(fl::treeText(solved.expr), "prod(*P,/U)");
@@ -43,7 +45,8 @@ TEST_F(SolveFor, PowerForCurrent) {
                                          });
 }
 
-TEST_F(SolveFor, SolveForChoosesTheForm) {
+TEST_F(SolveFor, SolveForChoosesTheForm)
+{
     const fl::Formula f = made({{"y", "", ""}, {"x", "", ""}, {"z", "", ""}, {"w", "", ""}},
                                {{"y", "x*x+z"}, {"x", "sqrt(y-z)"}, {"z", "y-x*x"}});
     struct Case {
@@ -75,7 +78,8 @@ TEST_F(SolveFor, SolveForChoosesTheForm) {
     EXPECT_THROW(fl::solveFor(broken, "x"), std::runtime_error);
 }
 
-TEST_F(SolveFor, RewrittenFormsFollowTheForms) {
+TEST_F(SolveFor, RewrittenFormsFollowTheForms)
+{
     const auto forms = fl::rewrittenForms(*fl::findFormula("ohm"));
     ASSERT_EQ(forms.size(), 3u);
     EXPECT_EQ(forms[0], (std::pair<std::string, std::string>{"U", v("I") + " · " + v("R")}));
@@ -88,7 +92,8 @@ TEST_F(SolveFor, RewrittenFormsFollowTheForms) {
 
 // Over the whole collection: where the engine isolates a quantity its tree gives the same
 // value as the stored form; the stored form is needed exactly where the quantity repeats.
-TEST_F(SolveFor, IsolationsAgreeWithStoredForms) {
+TEST_F(SolveFor, IsolationsAgreeWithStoredForms)
+{
     std::mt19937 gen(7);
     std::set<std::pair<std::string, std::string>> stored;
     for (const fl::Formula& f : fl::formulas()) {
@@ -117,8 +122,8 @@ TEST_F(SolveFor, IsolationsAgreeWithStoredForms) {
         }
     }
     const std::set<std::pair<std::string, std::string>> repeated{
-        {"formod", "UV"}, {"cells", "n"},   {"polyV", "n"},   {"tfFY", "R"},      {"tfFD1", "U_N"},
-        {"tfFD1", "R"},   {"tfFD2", "U_N"}, {"tfFD2", "R"},   {"motSlip", "n_s"}};
+        {"formod", "UV"}, {"cells", "n"},   {"polyV", "n"}, {"tfFY", "R"},     {"tfFD1", "U_N"},
+        {"tfFD1", "R"},   {"tfFD2", "U_N"}, {"tfFD2", "R"}, {"motSlip", "n_s"}};
     EXPECT_EQ(stored, repeated);
 }
 

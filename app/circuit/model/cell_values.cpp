@@ -6,7 +6,8 @@
 
 namespace fl {
 
-std::string cellUnit(const CNode& node, const std::string& key) {
+std::string cellUnit(const CNode& node, const std::string& key)
+{
     if (key == "v") {
         const auto unit = kindUnits.find(node.kind);
         return unit == kindUnits.end() ? "Ω" : unit->second;
@@ -17,7 +18,8 @@ std::string cellUnit(const CNode& node, const std::string& key) {
     return "Ω";
 }
 
-std::string sourceUnit(const std::string& key) {
+std::string sourceUnit(const std::string& key)
+{
     if (key == "U") return "V";
     if (key == "f") return "Hz";
     if (key == "I") return "A";
@@ -26,7 +28,8 @@ std::string sourceUnit(const std::string& key) {
     return "";
 }
 
-std::string cellVarName(const CNodePtr& node, const std::string& key) {
+std::string cellVarName(const CNodePtr& node, const std::string& key)
+{
     if (key == "r") return "R_" + node->name;
     if (key == "U") return voltageVarName(node);
     if (key == "I") return currentVarName(node);
@@ -35,15 +38,18 @@ std::string cellVarName(const CNodePtr& node, const std::string& key) {
     return node->name;
 }
 
-app::QuantityReading readCircuitValue(const std::string& text, const std::string& unit) {
+app::QuantityReading readCircuitValue(const std::string& text, const std::string& unit)
+{
     return app::readQuantity(text, unit);
 }
 
-double circuitValue(const std::string& text, const std::string& unit) {
+double circuitValue(const std::string& text, const std::string& unit)
+{
     return readCircuitValue(text, unit).value;
 }
 
-std::string circuitUnitRefusal(const std::string& text, const std::string& unit, const std::string& name) {
+std::string circuitUnitRefusal(const std::string& text, const std::string& unit, const std::string& name)
+{
     const app::QuantityReading reading = readCircuitValue(text, unit);
     if (reading.otherUnit.empty()) return "";
     return app::readingRefusal(reading, app::htmlValueSpan(name), app::htmlEscape(reading.typed));

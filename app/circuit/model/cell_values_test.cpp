@@ -11,7 +11,8 @@ using namespace fl;
 
 namespace {
 
-CNodePtr part(const std::string& kind, const std::string& name) {
+CNodePtr part(const std::string& kind, const std::string& name)
+{
     auto node = std::make_shared<CNode>();
     node->kind = kind;
     node->name = name;
@@ -19,10 +20,14 @@ CNodePtr part(const std::string& kind, const std::string& name) {
     return node;
 }
 
-bool near(double a, double b) { return std::fabs(a - b) <= 1e-12 * std::fabs(b); }
+bool near(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-12 * std::fabs(b);
+}
 
 // Every kind of cell: a row gives the value in the cell's unit, or the sentence naming the cell.
-TEST(CircuitCellValues, EachCellReadsInTheUnitOfItsQuantity) {
+TEST(CircuitCellValues, EachCellReadsInTheUnitOfItsQuantity)
+{
     struct Row {
         const char* kind;  // the node's kind, or "src" for a source field
         const char* key;
@@ -97,8 +102,8 @@ TEST(CircuitCellValues, EachCellReadsInTheUnitOfItsQuantity) {
         const bool source = std::string(row.kind) == "src";
         const CNodePtr node = source ? nullptr : part(row.kind, std::string(row.kind) + "1");
         const std::string unit = source ? sourceUnit(row.key) : cellUnit(*node, row.key);
-        const std::string name = source ? std::string(row.key == std::string("cos") ? "cosphi" : row.key)
-                                        : cellVarName(node, row.key);
+        const std::string name =
+            source ? std::string(row.key == std::string("cos") ? "cosphi" : row.key) : cellVarName(node, row.key);
         const double value = circuitValue(row.typed, unit);
         const std::string refusal = circuitUnitRefusal(row.typed, unit, name);
         if (std::isnan(row.value)) {
@@ -112,17 +117,18 @@ TEST(CircuitCellValues, EachCellReadsInTheUnitOfItsQuantity) {
 }
 
 // Half a unit in the last typed digit, in the cell's unit whatever prefix or unit carried it.
-TEST(CircuitCellValues, TypedPrecisionFollowsThePrefix) {
+TEST(CircuitCellValues, TypedPrecisionFollowsThePrefix)
+{
     struct Row {
         const char* typed;
         const char* unit;
         double half;
     };
     const Row rows[] = {
-        {"4,7k", "Ω", 50},          {"4,7 kΩ", "Ω", 50},       {"4,7 kohm", "Ω", 50},   {"4700", "Ω", 0.5},
-        {"47 µF", "F", 0.5e-6},     {"47u", "F", 0.5e-6},      {"0,1 H", "H", 0.05},    {"100 mH", "H", 0.5e-3},
-        {"500 mA", "A", 0.5e-3},    {"0,50 A", "A", 0.005},    {"330,19·10⁻⁶", "F", 0.005e-6},
-        {"80 %", "", 0.005},        {"230/√3", "V", 0},        {"0 kΩ", "Ω", 500},
+        {"4,7k", "Ω", 50},       {"4,7 kΩ", "Ω", 50},    {"4,7 kohm", "Ω", 50},          {"4700", "Ω", 0.5},
+        {"47 µF", "F", 0.5e-6},  {"47u", "F", 0.5e-6},   {"0,1 H", "H", 0.05},           {"100 mH", "H", 0.5e-3},
+        {"500 mA", "A", 0.5e-3}, {"0,50 A", "A", 0.005}, {"330,19·10⁻⁶", "F", 0.005e-6}, {"80 %", "", 0.005},
+        {"230/√3", "V", 0},      {"0 kΩ", "Ω", 500},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.typed) + " in " + row.unit);
@@ -134,7 +140,8 @@ TEST(CircuitCellValues, TypedPrecisionFollowsThePrefix) {
 
 // Over random values, prefixes and spellings: a value written with any prefix of the cell's unit
 // reads as the number times the prefix, and in the unit of another quantity is refused.
-TEST(CircuitCellValues, AnyPrefixAndSpellingReadsAndAnyOtherUnitIsRefused) {
+TEST(CircuitCellValues, AnyPrefixAndSpellingReadsAndAnyOtherUnitIsRefused)
+{
     struct Unit {
         const char* symbol;
         const char* spellings[3];
@@ -142,8 +149,8 @@ TEST(CircuitCellValues, AnyPrefixAndSpellingReadsAndAnyOtherUnitIsRefused) {
     const Unit units[] = {{"Ω", {"Ω", "ohm", "OHM"}}, {"H", {"H", "H", "H"}}, {"F", {"F", "f", "F"}},
                           {"V", {"V", "v", "V"}},     {"A", {"A", "a", "A"}}, {"W", {"W", "w", "W"}},
                           {"Hz", {"Hz", "hz", "HZ"}}};
-    const std::pair<const char*, double> prefixes[] = {{"", 1}, {"m", 1e-3}, {"µ", 1e-6}, {"u", 1e-6},
-                                                       {"k", 1e3}, {"M", 1e6}, {"n", 1e-9}};
+    const std::pair<const char*, double> prefixes[] = {{"", 1},    {"m", 1e-3}, {"µ", 1e-6}, {"u", 1e-6},
+                                                       {"k", 1e3}, {"M", 1e6},  {"n", 1e-9}};
     std::mt19937 random(2024);
     for (int trial = 0; trial < 3000; ++trial) {
         const Unit& unit = units[random() % std::size(units)];

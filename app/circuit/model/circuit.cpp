@@ -7,15 +7,17 @@ namespace fl {
 
 namespace {
 
-const std::map<std::string, std::string>& kindNameTable() {
+const std::map<std::string, std::string>& kindNameTable()
+{
     static const std::map<std::string, std::string> table = {
-        {"R", "Modstand"},  {"L", "Spole"},       {"C", "Kondensator"},   {"A", "Amperemeter"},
+        {"R", "Modstand"},  {"L", "Spole"},       {"C", "Kondensator"},    {"A", "Amperemeter"},
         {"V", "Voltmeter"}, {"S", "Seriegruppe"}, {"P", "Parallelgruppe"},
     };
     return table;
 }
 
-const std::map<std::string, std::string>& kindUnitTable() {
+const std::map<std::string, std::string>& kindUnitTable()
+{
     static const std::map<std::string, std::string> table = {
         {"R", "Ω"}, {"L", "H"}, {"C", "F"}, {"A", "A"}, {"V", "V"},
     };
@@ -27,12 +29,14 @@ struct CurrentState {
     bool loaded = false;
 };
 
-CurrentState& currentState() {
+CurrentState& currentState()
+{
     static CurrentState state;
     return state;
 }
 
-std::string takeNodeId() {
+std::string takeNodeId()
+{
     int& next = nextNodeId();
     return "n" + app::intToString(next++);
 }
@@ -42,12 +46,14 @@ std::string takeNodeId() {
 const std::map<std::string, std::string>& kindNames = kindNameTable();
 const std::map<std::string, std::string>& kindUnits = kindUnitTable();
 
-int& nextNodeId() {
+int& nextNodeId()
+{
     static int next = 1;
     return next;
 }
 
-Circuit& currentCircuit() {
+Circuit& currentCircuit()
+{
     CurrentState& state = currentState();
     if (!state.loaded) {
         state.circuit = loadCircuit();
@@ -56,22 +62,28 @@ Circuit& currentCircuit() {
     return state.circuit;
 }
 
-void setCurrentCircuit(const Circuit& circuit) {
+void setCurrentCircuit(const Circuit& circuit)
+{
     CurrentState& state = currentState();
     state.circuit = circuit;
     state.loaded = true;
 }
 
-bool currentCircuitLoaded() { return currentState().loaded; }
+bool currentCircuitLoaded()
+{
+    return currentState().loaded;
+}
 
-CNodePtr newNode(const std::string& kind) {
+CNodePtr newNode(const std::string& kind)
+{
     auto node = std::make_shared<CNode>();
     node->kind = kind;
     node->id = takeNodeId();
     return node;
 }
 
-CNodePtr newGroup(const std::string& kind, std::vector<CNodePtr> children) {
+CNodePtr newGroup(const std::string& kind, std::vector<CNodePtr> children)
+{
     auto node = std::make_shared<CNode>();
     node->kind = kind;
     node->id = takeNodeId();
@@ -80,7 +92,8 @@ CNodePtr newGroup(const std::string& kind, std::vector<CNodePtr> children) {
     return node;
 }
 
-Circuit newCircuit() {
+Circuit newCircuit()
+{
     Circuit circuit;
     auto root = std::make_shared<CNode>();
     root->kind = "S";
@@ -91,7 +104,8 @@ Circuit newCircuit() {
     return circuit;
 }
 
-CNodePtr cloneTree(const CNodePtr& node) {
+CNodePtr cloneTree(const CNodePtr& node)
+{
     if (!node) return nullptr;
     auto copy = std::make_shared<CNode>(*node);
     copy->children.clear();
@@ -100,13 +114,15 @@ CNodePtr cloneTree(const CNodePtr& node) {
     return copy;
 }
 
-Circuit cloneCircuit(const Circuit& circuit) {
+Circuit cloneCircuit(const Circuit& circuit)
+{
     Circuit copy = circuit;
     copy.root = cloneTree(circuit.root);
     return copy;
 }
 
-void walkTree(const CNodePtr& node, const TreeVisitor& visitor, const CNodePtr& parent) {
+void walkTree(const CNodePtr& node, const TreeVisitor& visitor, const CNodePtr& parent)
+{
     if (!node) return;
     visitor(node, parent);
     if (!node->isGroup) return;
@@ -114,11 +130,14 @@ void walkTree(const CNodePtr& node, const TreeVisitor& visitor, const CNodePtr& 
     for (const auto& member : members) walkTree(member, visitor, node);
 }
 
-void forEachNode(const CNodePtr& root, const std::function<void(const CNodePtr&)>& visitor) {
-    walkTree(root, [&visitor](const CNodePtr& node, const CNodePtr&) { visitor(node); }, nullptr);
+void forEachNode(const CNodePtr& root, const std::function<void(const CNodePtr&)>& visitor)
+{
+    walkTree(
+        root, [&visitor](const CNodePtr& node, const CNodePtr&) { visitor(node); }, nullptr);
 }
 
-bool findSelected(const Circuit& circuit, const std::string& id, std::pair<CNodePtr, CNodePtr>* found) {
+bool findSelected(const Circuit& circuit, const std::string& id, std::pair<CNodePtr, CNodePtr>* found)
+{
     bool hit = false;
     walkTree(circuit.root, [&](const CNodePtr& node, const CNodePtr& parent) {
         if (hit || node->id != id) return;
@@ -128,6 +147,9 @@ bool findSelected(const Circuit& circuit, const std::string& id, std::pair<CNode
     return hit;
 }
 
-bool isMeter(const CNodePtr& node) { return node && (node->kind == "A" || node->kind == "V"); }
+bool isMeter(const CNodePtr& node)
+{
+    return node && (node->kind == "A" || node->kind == "V");
+}
 
 }  // namespace fl

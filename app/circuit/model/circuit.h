@@ -22,10 +22,10 @@ struct NodeSize {
 // One node: a component ("R", "L", "C", "A", "V") or a group ("S" series, "P" parallel).
 struct CNode {
     std::string kind;
-    std::string id;        // "root", or "n" and a number
+    std::string id;  // "root", or "n" and a number
     bool isGroup = false;
     std::vector<std::shared_ptr<CNode>> children;
-    std::string value;     // as typed: a number, "=R1", or empty for an unknown
+    std::string value;  // as typed: a number, "=R1", or empty for an unknown
     std::string knownU;
     std::string knownI;
     std::string knownP;
@@ -44,9 +44,9 @@ struct Circuit {
     std::string mode = "dc";
     std::map<std::string, std::string> src = {{"U", ""}, {"f", "50"}, {"I", ""}, {"P", ""},
                                               {"R", ""}, {"cos", ""}, {"Z", ""}};
-    CNodePtr root;          // copies share the tree; cloneCircuit copies it
-    std::string sel;        // id of the selected node, or empty
-    bool transient = false; // a meter-free copy of the tree is swapped in for a solve
+    CNodePtr root;           // copies share the tree; cloneCircuit copies it
+    std::string sel;         // id of the selected node, or empty
+    bool transient = false;  // a meter-free copy of the tree is swapped in for a solve
 };
 
 // Kind to Danish display name ("R" "Modstand", ... "P" "Parallelgruppe").

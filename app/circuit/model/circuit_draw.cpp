@@ -45,33 +45,44 @@ struct DrawContext {
     std::string sel;
 };
 
-bool isGiven(const DrawContext& ctx, const std::string& name) { return ctx.given->count(name) != 0; }
+bool isGiven(const DrawContext& ctx, const std::string& name)
+{
+    return ctx.given->count(name) != 0;
+}
 
 // "hl" for a solved value that was found by calculation, else "mut".
-std::string valueClass(const DrawContext& ctx, const std::string& name, double value) {
+std::string valueClass(const DrawContext& ctx, const std::string& name, double value)
+{
     return ctx.values && std::isfinite(value) && !isGiven(ctx, name) ? "hl" : "mut";
 }
 
-std::string rectElement(double x, double y, double w, double h, const char* rx, const std::string& cls) {
-    return svgElement("rect", cls,
-                      {{"x", fmtCoord(x)}, {"y", fmtCoord(y)}, {"width", fmtCoord(w)}, {"height", fmtCoord(h)}, {"rx", rx}});
+std::string rectElement(double x, double y, double w, double h, const char* rx, const std::string& cls)
+{
+    return svgElement(
+        "rect", cls,
+        {{"x", fmtCoord(x)}, {"y", fmtCoord(y)}, {"width", fmtCoord(w)}, {"height", fmtCoord(h)}, {"rx", rx}});
 }
 
-std::string circleElement(double cx, double cy, double r, const std::string& cls) {
+std::string circleElement(double cx, double cy, double r, const std::string& cls)
+{
     return svgElement("circle", cls, {{"cx", fmtCoord(cx)}, {"cy", fmtCoord(cy)}, {"r", fmtCoord(r)}});
 }
 
 // Names come from the tree, which a pasted circuit fills; escaped before they become markup.
-std::string nameSvg(const std::string& name) { return app::svgSymbol(app::htmlEscape(name)); }
+std::string nameSvg(const std::string& name)
+{
+    return app::svgSymbol(app::htmlEscape(name));
+}
 
 // The leads from the box edges to a symbol of half-width half, on the wire line.
-void leads(const DrawContext& ctx, double x, double cx, double ay, double half) {
+void leads(const DrawContext& ctx, double x, double cx, double ay, double half)
+{
     pixLine(ctx.elements, x, ay, cx - half, ay, "wire");
     pixLine(ctx.elements, cx + half, ay, x + leafWidth, ay, "wire");
 }
 
-void drawSymbol(const DrawContext& ctx, const CNodePtr& node, double x, double cx, double ay,
-                const std::string& sel) {
+void drawSymbol(const DrawContext& ctx, const CNodePtr& node, double x, double cx, double ay, const std::string& sel)
+{
     if (isMeter(node)) {
         leads(ctx, x, cx, ay, 16);
         ctx.elements->push_back(circleElement(cx, ay, 16, "comp" + sel));
@@ -92,7 +103,8 @@ void drawSymbol(const DrawContext& ctx, const CNodePtr& node, double x, double c
 }
 
 // What a meter shows and its own resistance.
-void drawMeterTexts(const DrawContext& ctx, const CNodePtr& node, double cx, double ay) {
+void drawMeterTexts(const DrawContext& ctx, const CNodePtr& node, double cx, double ay)
+{
     const std::string var = (node->kind == "A" ? "I_" : "U_") + node->name;
     const double value = ctx.values ? valueOrNaN(ctx.values, var) : circuitValue(node->value, cellUnit(*node, "v"));
     const std::string reading =
@@ -104,7 +116,8 @@ void drawMeterTexts(const DrawContext& ctx, const CNodePtr& node, double cx, dou
 }
 
 // " · " and a coil's own resistance.
-std::string coilOwnRText(const DrawContext& ctx, const CNodePtr& node) {
+std::string coilOwnRText(const DrawContext& ctx, const CNodePtr& node)
+{
     double r = std::nan("");
     if (ctx.values) {
         r = valueOrNaN(ctx.values, "R_" + node->name);
@@ -118,7 +131,8 @@ std::string coilOwnRText(const DrawContext& ctx, const CNodePtr& node) {
     return " · ? Ω";
 }
 
-void drawValueText(const DrawContext& ctx, const CNodePtr& node, double cx, double ay) {
+void drawValueText(const DrawContext& ctx, const CNodePtr& node, double cx, double ay)
+{
     const auto unitIt = kindUnits.find(node->kind);
     const std::string unit = unitIt == kindUnits.end() ? "Ω" : unitIt->second;
     const double value = ctx.values ? valueOrNaN(ctx.values, node->name) : circuitValue(node->value, unit);
@@ -133,7 +147,8 @@ void drawValueText(const DrawContext& ctx, const CNodePtr& node, double cx, doub
 }
 
 // Up to three solved lines under the symbol: reactance or impedance, voltage, current.
-void drawResultLines(const DrawContext& ctx, const CNodePtr& node, double cx, double ay) {
+void drawResultLines(const DrawContext& ctx, const CNodePtr& node, double cx, double ay)
+{
     std::vector<std::string> lines;
     auto add = [&](const std::string& var, const std::string& unit) {
         const double v = valueOrNaN(ctx.values, var);
@@ -154,7 +169,8 @@ void drawResultLines(const DrawContext& ctx, const CNodePtr& node, double cx, do
         pixText(ctx.elements, cx, ay + 47 + 21 * static_cast<double>(k), lines[k], "res", "middle");
 }
 
-void drawComponent(const DrawContext& ctx, const CNodePtr& node, double x, double y) {
+void drawComponent(const DrawContext& ctx, const CNodePtr& node, double x, double y)
+{
     const double cx = x + leafWidth / 2, ay = y + leafAxis;
     const bool selected = !ctx.sel.empty() && node->id == ctx.sel;
     const std::string sel = selected ? " hlc" : "";
@@ -172,7 +188,8 @@ void drawComponent(const DrawContext& ctx, const CNodePtr& node, double x, doubl
 
 void drawMember(const DrawContext& ctx, const CNodePtr& node, double x, double y);
 
-void drawSeries(const DrawContext& ctx, const CNodePtr& group, double ix, double iy) {
+void drawSeries(const DrawContext& ctx, const CNodePtr& group, double ix, double iy)
+{
     double left = ix;
     for (const auto& member : group->children) {
         drawMember(ctx, member, left, iy + group->inner.axis - member->box.axis);
@@ -180,7 +197,8 @@ void drawSeries(const DrawContext& ctx, const CNodePtr& group, double ix, double
     }
 }
 
-void drawParallel(const DrawContext& ctx, const CNodePtr& group, double ix, double iy) {
+void drawParallel(const DrawContext& ctx, const CNodePtr& group, double ix, double iy)
+{
     const double iw = group->inner.w, wy = iy + group->inner.axis;
     const double lx = ix + 12, rx = ix + iw - 12, bx = ix + 22;
     pixLine(ctx.elements, ix, wy, lx, wy, "wire");
@@ -206,7 +224,8 @@ void drawParallel(const DrawContext& ctx, const CNodePtr& group, double ix, doub
 // The label's middle line below the box top: its box, as figures estimate text, centred between
 // the frame line and the frame of a first member that is a group (lines as wide as a selected
 // frame's), so it keeps a clear gap from both at whatever scale the drawing is shown.
-double groupLabelMiddle() {
+double groupLabelMiddle()
+{
     TextBox box;
     elementTextBox(figText(0, 0, "X", "start", "glab"), box);
     const double halfStroke = 1;
@@ -214,7 +233,8 @@ double groupLabelMiddle() {
     return (above + below) / 2 - (box.top + box.bottom) / 2;
 }
 
-void drawGroup(const DrawContext& ctx, const CNodePtr& group, double x, double y) {
+void drawGroup(const DrawContext& ctx, const CNodePtr& group, double x, double y)
+{
     double ix = x, iy = y;
     if (group->id != "root") {
         const bool selected = !ctx.sel.empty() && group->id == ctx.sel;
@@ -241,14 +261,16 @@ void drawGroup(const DrawContext& ctx, const CNodePtr& group, double x, double y
         drawParallel(ctx, group, ix, iy);
 }
 
-void drawMember(const DrawContext& ctx, const CNodePtr& node, double x, double y) {
+void drawMember(const DrawContext& ctx, const CNodePtr& node, double x, double y)
+{
     if (node->isGroup)
         drawGroup(ctx, node, x, y);
     else
         drawComponent(ctx, node, x, y);
 }
 
-NodeSize innerSize(const CNodePtr& group, const std::vector<NodeSize>& members, bool ac) {
+NodeSize innerSize(const CNodePtr& group, const std::vector<NodeSize>& members, bool ac)
+{
     if (members.empty()) return {leafWidth, leafHeight(ac), leafAxis};
     NodeSize inner;
     if (group->kind == "S") {
@@ -273,7 +295,8 @@ NodeSize innerSize(const CNodePtr& group, const std::vector<NodeSize>& members, 
 
 // Return wires, source, source label and the total current around the root at (62, 12).
 void drawSourceLoop(std::vector<std::string>* elements, const Circuit& c, const NodeSize& root, const Values* values,
-                    const std::set<std::string>& given) {
+                    const std::set<std::string>& given)
+{
     const bool ac = c.mode == "ac";
     auto src = [&c](const char* key) {
         const auto it = c.src.find(key);
@@ -290,8 +313,8 @@ void drawSourceLoop(std::vector<std::string>* elements, const Circuit& c, const 
         elements->push_back(circleElement(mx, by, 16, "comp"));
         pixText(elements, mx, by + 1, "~", "sym", "middle");
     } else {
-        elements->push_back(svgElement("rect", "gap", {{"x", fmtCoord(mx - 7)}, {"y", fmtCoord(by - 18)},
-                                                       {"width", "14"}, {"height", "36"}}));
+        elements->push_back(svgElement(
+            "rect", "gap", {{"x", fmtCoord(mx - 7)}, {"y", fmtCoord(by - 18)}, {"width", "14"}, {"height", "36"}}));
         pixLine(elements, mx - 5, by - 16, mx - 5, by + 16, "plate");
         pixLine(elements, mx + 5, by - 8, mx + 5, by + 8, "plate short");
     }
@@ -309,9 +332,13 @@ void drawSourceLoop(std::vector<std::string>* elements, const Circuit& c, const 
 
 }  // namespace
 
-double leafHeight(bool ac) { return ac ? 136 : 112; }
+double leafHeight(bool ac)
+{
+    return ac ? 136 : 112;
+}
 
-NodeSize layoutNode(const CNodePtr& node, bool ac) {
+NodeSize layoutNode(const CNodePtr& node, bool ac)
+{
     if (!node->isGroup) {
         node->box = {leafWidth, leafHeight(ac), leafAxis};
         return node->box;
@@ -329,16 +356,18 @@ NodeSize layoutNode(const CNodePtr& node, bool ac) {
 
 void drawNode(const Circuit& c, const CNodePtr& node, double x, double y, std::vector<std::string>* elements,
               const std::map<std::string, double>* values, const std::set<std::string>* given,
-              std::vector<HitRegion>* hits, Selection selection) {
+              std::vector<HitRegion>* hits, Selection selection)
+{
     static const std::set<std::string> none;
-    const DrawContext ctx{elements, values, given ? given : &none, hits, c.mode == "ac",
-                          selection == Selection::marked ? c.sel : std::string()};
+    const DrawContext ctx{elements, values,         given ? given : &none,
+                          hits,     c.mode == "ac", selection == Selection::marked ? c.sel : std::string()};
     drawMember(ctx, node, x, y);
 }
 
 std::string circuitSvg(const Circuit& c, const std::map<std::string, double>* values,
-                       const std::set<std::string>* given, std::vector<HitRegion>* hits, double* width,
-                       double* height, Selection selection) {
+                       const std::set<std::string>* given, std::vector<HitRegion>* hits, double* width, double* height,
+                       Selection selection)
+{
     // A circuit without a tree draws as an empty series group.
     CNodePtr root = c.root;
     if (root) {
@@ -364,17 +393,19 @@ std::string circuitSvg(const Circuit& c, const std::map<std::string, double>* va
     return svg + "</svg>";
 }
 
-void pixLine(std::vector<std::string>* elements, double x1, double y1, double x2, double y2,
-             const std::string& classes) {
+void pixLine(std::vector<std::string>* elements, double x1, double y1, double x2, double y2, const std::string& classes)
+{
     elements->push_back(lineElement({x1, y1}, {x2, y2}, classes));
 }
 
 void pixText(std::vector<std::string>* elements, double x, double y, const std::string& text,
-             const std::string& classes, const std::string& anchor) {
+             const std::string& classes, const std::string& anchor)
+{
     elements->push_back(figText(x, y, text, anchor, classes));
 }
 
-std::string quantityOrQuestion(double value, const std::string& unit) {
+std::string quantityOrQuestion(double value, const std::string& unit)
+{
     return std::isfinite(value) ? app::figureQuantity(value, unit) : std::string("?");
 }
 

@@ -43,8 +43,8 @@ void drawNode(const Circuit& c, const CNodePtr& node, double x, double y, std::v
 // The SVG document of circuit c, named first; every pointer may be null. width and
 // height receive the natural size written into the viewBox.
 std::string circuitSvg(const Circuit& c, const std::map<std::string, double>* values,
-                       const std::set<std::string>* given, std::vector<HitRegion>* hits, double* width,
-                       double* height, Selection selection = Selection::hidden);
+                       const std::set<std::string>* given, std::vector<HitRegion>* hits, double* width, double* height,
+                       Selection selection = Selection::hidden);
 
 void pixLine(std::vector<std::string>* elements, double x1, double y1, double x2, double y2,
              const std::string& classes);

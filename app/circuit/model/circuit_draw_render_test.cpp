@@ -9,7 +9,8 @@
 namespace {
 
 // Every sample is well-formed XML that the SVG renderer draws cleanly, in both themes.
-TEST(CircuitDrawRender, SamplesRenderInBothThemes) {
+TEST(CircuitDrawRender, SamplesRenderInBothThemes)
+{
     for (bool dark : {false, true}) {
         app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();
         for (const auto& sample : fl::test::drawSamples()) {
@@ -26,7 +27,8 @@ TEST(CircuitDrawRender, SamplesRenderInBothThemes) {
 }
 
 // Names of nodes made in code rather than read from a file may hold markup characters.
-TEST(CircuitDrawRender, OddNamesStayWellFormed) {
+TEST(CircuitDrawRender, OddNamesStayWellFormed)
+{
     fl::test::resetCircuitState();
     const fl::CNodePtr root = fl::test::useCircuit("S{R,P{R,R}}");
     root->children[0]->kind = "<&\"";

@@ -27,30 +27,43 @@ namespace {
 
 class CircuitDraw : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         fl::test::resetCircuitState();
         app::currentPalette() = app::lightPalette();
     }
     void TearDown() override { fl::test::resetCircuitState(); }
 };
 
-bool contains(const std::string& svg, const std::string& part) { return svg.find(part) != std::string::npos; }
+bool contains(const std::string& svg, const std::string& part)
+{
+    return svg.find(part) != std::string::npos;
+}
 
-std::string wire(double x1, double y1, double x2, double y2) { return lineElement({x1, y1}, {x2, y2}, "wire"); }
-std::string text(double x, double y, const std::string& t, const std::string& cls, const std::string& anchor = "middle") {
+std::string wire(double x1, double y1, double x2, double y2)
+{
+    return lineElement({x1, y1}, {x2, y2}, "wire");
+}
+std::string text(double x, double y, const std::string& t, const std::string& cls, const std::string& anchor = "middle")
+{
     return figText(x, y, t, anchor, cls);
 }
 
 std::string svgOf(const std::map<std::string, double>* values = nullptr, const std::set<std::string>* given = nullptr,
                   std::vector<HitRegion>* hits = nullptr, double* w = nullptr, double* h = nullptr,
-                  Selection selection = Selection::hidden) {
+                  Selection selection = Selection::hidden)
+{
     return circuitSvg(fl::currentCircuit(), values, given, hits, w, h, selection);
 }
 
 // As the editor draws it, with the selection marked.
-std::string editorSvg() { return svgOf(nullptr, nullptr, nullptr, nullptr, nullptr, Selection::marked); }
+std::string editorSvg()
+{
+    return svgOf(nullptr, nullptr, nullptr, nullptr, nullptr, Selection::marked);
+}
 
-TEST_F(CircuitDraw, NewDirectCurrentCircuit) {
+TEST_F(CircuitDraw, NewDirectCurrentCircuit)
+{
     setCurrentCircuit(newCircuit());
     double w = 0, h = 0;
     std::vector<HitRegion> hits;
@@ -61,24 +74,30 @@ TEST_F(CircuitDraw, NewDirectCurrentCircuit) {
     EXPECT_EQ(root.w, 116);
     EXPECT_EQ(root.h, 112);
     EXPECT_EQ(root.axis, 38);
-    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 230 212\" width=\"230\" height=\"212\">", 0), 0u);
+    EXPECT_EQ(
+        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 230 212\" width=\"230\" height=\"212\">", 0),
+        0u);
     EXPECT_EQ(svg.substr(svg.size() - 6), "</svg>");
     // Return loop: wire line at 50, bottom wire at 154, right edge at 200.
     for (const auto& e : {wire(30, 50, 62, 50), wire(178, 50, 200, 50), wire(200, 50, 200, 154),
                           wire(200, 154, 30, 154), wire(30, 154, 30, 50)})
         EXPECT_TRUE(contains(svg, e)) << e;
     // The cell in the middle of the bottom wire, and its label.
-    EXPECT_TRUE(contains(svg, svgElement("rect", "gap", {{"x", "108"}, {"y", "136"}, {"width", "14"}, {"height", "36"}})));
+    EXPECT_TRUE(
+        contains(svg, svgElement("rect", "gap", {{"x", "108"}, {"y", "136"}, {"width", "14"}, {"height", "36"}})));
     EXPECT_TRUE(contains(svg, lineElement({110, 138}, {110, 170}, "plate")));
     EXPECT_TRUE(contains(svg, lineElement({120, 146}, {120, 162}, "plate short")));
     EXPECT_TRUE(contains(svg, text(115, 184, "U = ?", "")));
     EXPECT_FALSE(contains(svg, "~"));
     // The resistor: hover area, leads, body, name and "?" for no value.
-    EXPECT_TRUE(contains(svg, svgElement("rect", "hit", {{"x", "62"}, {"y", "12"}, {"width", "116"}, {"height", "112"}, {"rx", "6"}})));
+    EXPECT_TRUE(contains(
+        svg, svgElement("rect", "hit", {{"x", "62"}, {"y", "12"}, {"width", "116"}, {"height", "112"}, {"rx", "6"}})));
     EXPECT_TRUE(contains(svg, wire(62, 50, 96, 50)));
     EXPECT_TRUE(contains(svg, wire(144, 50, 178, 50)));
-    EXPECT_TRUE(contains(svg, svgElement("rect", "comp", {{"x", "96"}, {"y", "41"}, {"width", "48"}, {"height", "18"}, {"rx", "2"}})));
-    EXPECT_TRUE(contains(svg, text(120, 24, "R<tspan dy=\"4\" font-size=\"11\">1</tspan><tspan dy=\"-4\"></tspan>", "")));
+    EXPECT_TRUE(contains(
+        svg, svgElement("rect", "comp", {{"x", "96"}, {"y", "41"}, {"width", "48"}, {"height", "18"}, {"rx", "2"}})));
+    EXPECT_TRUE(
+        contains(svg, text(120, 24, "R<tspan dy=\"4\" font-size=\"11\">1</tspan><tspan dy=\"-4\"></tspan>", "")));
     EXPECT_TRUE(contains(svg, text(120, 77, "?", "mut")));
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].id, currentCircuit().root->children[0]->id);
@@ -89,7 +108,8 @@ TEST_F(CircuitDraw, NewDirectCurrentCircuit) {
     EXPECT_FALSE(hits[0].isGroup);
 }
 
-TEST_F(CircuitDraw, NewAlternatingCurrentCircuit) {
+TEST_F(CircuitDraw, NewAlternatingCurrentCircuit)
+{
     Circuit c = newCircuit();
     c.mode = "ac";
     setCurrentCircuit(c);
@@ -106,20 +126,20 @@ TEST_F(CircuitDraw, NewAlternatingCurrentCircuit) {
     EXPECT_FALSE(contains(svg, "stroke-width=\"5\""));
 }
 
-TEST_F(CircuitDraw, LayoutSizes) {
+TEST_F(CircuitDraw, LayoutSizes)
+{
     struct Case {
         const char* tree;
         const char* mode;
         double w, h, axis;  // the root's box, worked out by hand
     };
     const Case cases[] = {
-        {"S{R}", "dc", 116, 112, 38},
-        {"S{R,C,L}", "ac", 348, 136, 38},
-        {"S{P{R,R}}", "dc", 176, 262, 60},          // 160 x 232 inner, +16 / +30 / +22
-        {"S{P{R,S{}}}", "dc", 192, 292, 60},        // branches 112 and 142 high
-        {"S{R,P{R,R}}", "dc", 292, 262, 60},        // series aligns on the deepest axis
-        {"S{S{}}", "dc", 132, 142, 60},             // an empty group is as large as a component
-        {"P{R,R,R}", "ac", 160, 424, 38},           // a parallel root has no frame
+        {"S{R}", "dc", 116, 112, 38},           {"S{R,C,L}", "ac", 348, 136, 38},
+        {"S{P{R,R}}", "dc", 176, 262, 60},    // 160 x 232 inner, +16 / +30 / +22
+        {"S{P{R,S{}}}", "dc", 192, 292, 60},  // branches 112 and 142 high
+        {"S{R,P{R,R}}", "dc", 292, 262, 60},  // series aligns on the deepest axis
+        {"S{S{}}", "dc", 132, 142, 60},       // an empty group is as large as a component
+        {"P{R,R,R}", "ac", 160, 424, 38},     // a parallel root has no frame
         {"S{P{R,S{R,R}}}", "dc", 308, 292, 60},
     };
     for (const auto& c : cases) {
@@ -137,7 +157,8 @@ TEST_F(CircuitDraw, LayoutSizes) {
     }
 }
 
-TEST_F(CircuitDraw, ParallelBranchesRailsAndDots) {
+TEST_F(CircuitDraw, ParallelBranchesRailsAndDots)
+{
     // S{P{R,S{}}}: group box at (62, 12); inner corner (70, 34), inner 176 x 262, axis 38.
     const CNodePtr root = useCircuit("S{P{R,S{}}}");
     std::vector<HitRegion> hits;
@@ -147,12 +168,13 @@ TEST_F(CircuitDraw, ParallelBranchesRailsAndDots) {
     EXPECT_TRUE(contains(svg, dotsFirst));
     EXPECT_EQ(count(svg, "<circle"), 2);  // none at the last branch
     // The second branch (the empty group) starts at 34 + 112 + 8 = 154; its wire line is 60 lower.
-    for (const auto& e : {wire(70, 72, 82, 72), wire(234, 72, 246, 72), wire(82, 214, 92, 214),
-                          wire(224, 214, 234, 214), wire(82, 72, 82, 214), wire(234, 72, 234, 214),
-                          wire(62, 72, 70, 72), wire(246, 72, 254, 72), wire(92, 214, 100, 214),
-                          wire(216, 214, 224, 214)})
+    for (const auto& e :
+         {wire(70, 72, 82, 72), wire(234, 72, 246, 72), wire(82, 214, 92, 214), wire(224, 214, 234, 214),
+          wire(82, 72, 82, 214), wire(234, 72, 234, 214), wire(62, 72, 70, 72), wire(246, 72, 254, 72),
+          wire(92, 214, 100, 214), wire(216, 214, 224, 214)})
         EXPECT_TRUE(contains(svg, e)) << e;
-    EXPECT_TRUE(contains(svg, svgElement("rect", "gbox", {{"x", "64"}, {"y", "14"}, {"width", "188"}, {"height", "288"}, {"rx", "8"}})));
+    EXPECT_TRUE(contains(
+        svg, svgElement("rect", "gbox", {{"x", "64"}, {"y", "14"}, {"width", "188"}, {"height", "288"}, {"rx", "8"}})));
     // Labels stand 12.75 below the box top, baseline 28.8: between the frame and a nested frame.
     EXPECT_TRUE(contains(svg, text(72, 12 + 12.75, "Parallel A", "glab", "start")));
     EXPECT_TRUE(contains(svg, text(102, 154 + 12.75, "Serie B", "glab", "start")));
@@ -170,7 +192,8 @@ TEST_F(CircuitDraw, ParallelBranchesRailsAndDots) {
     EXPECT_EQ(count(svgOf(), "<circle"), 4);
 }
 
-TEST_F(CircuitDraw, RegionsComeInPreOrderAndTheRootHasNone) {
+TEST_F(CircuitDraw, RegionsComeInPreOrderAndTheRootHasNone)
+{
     const CNodePtr root = useCircuit("S{P{R,S{R,R}}}");
     std::vector<HitRegion> hits;
     svgOf(nullptr, nullptr, &hits);
@@ -190,7 +213,8 @@ TEST_F(CircuitDraw, RegionsComeInPreOrderAndTheRootHasNone) {
     EXPECT_EQ(hits[0].h, 288);
 }
 
-TEST_F(CircuitDraw, TypedValuesAndReferences) {
+TEST_F(CircuitDraw, TypedValuesAndReferences)
+{
     const CNodePtr root = useCircuit("S{R,R,L,C}", "ac");
     root->children[0]->value = "4,7k";
     root->children[1]->value = "= r1";
@@ -217,7 +241,8 @@ TEST_F(CircuitDraw, TypedValuesAndReferences) {
 }
 
 // A capacitor reads as students write it, never with a power of ten whose dot the drawing loses.
-TEST_F(CircuitDraw, CapacitancesTakeTheirPrefix) {
+TEST_F(CircuitDraw, CapacitancesTakeTheirPrefix)
+{
     const CNodePtr root = useCircuit("S{C,C,C}", "ac");
     root->children[0]->value = "47u";
     root->children[1]->value = "0,0001";
@@ -229,18 +254,21 @@ TEST_F(CircuitDraw, CapacitancesTakeTheirPrefix) {
     EXPECT_FALSE(contains(svg, "10⁻"));
 }
 
-TEST_F(CircuitDraw, SolvedValuesAreHighlightedUnlessGiven) {
+TEST_F(CircuitDraw, SolvedValuesAreHighlightedUnlessGiven)
+{
     const CNodePtr root = useCircuit("S{R,R}");
     root->children[1]->value = "=R1";
-    const std::map<std::string, double> values = {{"R1", 100}, {"R2", 100}, {"U", 20},   {"I", 0.1},
+    const std::map<std::string, double> values = {{"R1", 100},  {"R2", 100},  {"U", 20},     {"I", 0.1},
                                                   {"U_R1", 10}, {"U_R2", 10}, {"I_R1", 0.1}, {"I_R2", 0.1}};
     const std::set<std::string> given = {"R1", "U"};
     const std::string svg = svgOf(&values, &given);
     EXPECT_TRUE(contains(svg, text(120, 77, "100 Ω", "mut")));  // given
     EXPECT_TRUE(contains(svg, text(236, 77, "100 Ω", "hl")));   // found, though typed as "=R1"
     // DC: voltage and current lines under each component.
-    EXPECT_TRUE(contains(svg, text(120, 97, "U<tspan dy=\"4\" font-size=\"11\">R1</tspan><tspan dy=\"-4\"></tspan> = 10 V", "res")));
-    EXPECT_TRUE(contains(svg, text(120, 118, "I<tspan dy=\"4\" font-size=\"11\">R1</tspan><tspan dy=\"-4\"></tspan> = 0,1 A", "res")));
+    EXPECT_TRUE(contains(
+        svg, text(120, 97, "U<tspan dy=\"4\" font-size=\"11\">R1</tspan><tspan dy=\"-4\"></tspan> = 10 V", "res")));
+    EXPECT_TRUE(contains(
+        svg, text(120, 118, "I<tspan dy=\"4\" font-size=\"11\">R1</tspan><tspan dy=\"-4\"></tspan> = 0,1 A", "res")));
     // The source label never gets a class; the current label is highlighted when found.
     EXPECT_TRUE(contains(svg, text(173, 184, "U = 20 V", "")));
     // ax = min(173 + 120, 316 − 20) = 293.
@@ -256,28 +284,39 @@ TEST_F(CircuitDraw, SolvedValuesAreHighlightedUnlessGiven) {
     EXPECT_FALSE(contains(unsolved, "I = "));
 }
 
-TEST_F(CircuitDraw, AlternatingCurrentResultLines) {
+TEST_F(CircuitDraw, AlternatingCurrentResultLines)
+{
     // R1 in series with the source, then a parallel group of a lossy coil and a capacitor.
     const CNodePtr root = useCircuit("S{R,P{L,C}}", "ac");
     root->children[1]->children[0]->ownR = "5";
     const std::map<std::string, double> values = {
-        {"I", 2},     {"U", 230},     {"R1", 10},    {"U_R1", 20},  {"I_R1", 2},   {"L1", 0.1},
-        {"R_L1", 5},  {"Z_L1", 31.8}, {"X_L1", 31.4}, {"U_L1", 100}, {"I_L1", 3.14}, {"C1", 1e-4},
-        {"X_C1", 31.8}, {"U_C1", 100}, {"I_C1", 3.14}, {"R_A", 50}, {"Z_A", 12.5}};
+        {"I", 2},       {"U", 230},     {"R1", 10},     {"U_R1", 20},  {"I_R1", 2},    {"L1", 0.1},
+        {"R_L1", 5},    {"Z_L1", 31.8}, {"X_L1", 31.4}, {"U_L1", 100}, {"I_L1", 3.14}, {"C1", 1e-4},
+        {"X_C1", 31.8}, {"U_C1", 100},  {"I_C1", 3.14}, {"R_A", 50},   {"Z_A", 12.5}};
     const std::set<std::string> given = {"R1", "L1", "C1", "U"};
     const std::string svg = svgOf(&values, &given);
     // R1 (box at (62, 34), the root's wire line being 60 down) carries the whole current: only its voltage line.
-    EXPECT_TRUE(contains(svg, text(120, 119, "U<tspan dy=\"4\" font-size=\"11\">R1</tspan><tspan dy=\"-4\"></tspan> = 20 V", "res")));
+    EXPECT_TRUE(contains(
+        svg, text(120, 119, "U<tspan dy=\"4\" font-size=\"11\">R1</tspan><tspan dy=\"-4\"></tspan> = 20 V", "res")));
     EXPECT_FALSE(contains(svg, "I<tspan dy=\"4\" font-size=\"11\">R1</tspan>"));
     // The coil at (178 + 8 + 22, 12 + 22) = (208, 34): impedance, voltage, current.
     const double cx = 266, ay = 72;
     EXPECT_TRUE(contains(svg, text(cx, ay + 27, "0,1 H · 5 Ω", "mut")));
-    EXPECT_TRUE(contains(svg, text(cx, ay + 47, "Z<tspan dy=\"4\" font-size=\"11\">L1</tspan><tspan dy=\"-4\"></tspan> = 31,8 Ω", "res")));
-    EXPECT_TRUE(contains(svg, text(cx, ay + 68, "U<tspan dy=\"4\" font-size=\"11\">L1</tspan><tspan dy=\"-4\"></tspan> = 100 V", "res")));
-    EXPECT_TRUE(contains(svg, text(cx, ay + 89, "I<tspan dy=\"4\" font-size=\"11\">L1</tspan><tspan dy=\"-4\"></tspan> = 3,14 A", "res")));
+    EXPECT_TRUE(contains(
+        svg,
+        text(cx, ay + 47, "Z<tspan dy=\"4\" font-size=\"11\">L1</tspan><tspan dy=\"-4\"></tspan> = 31,8 Ω", "res")));
+    EXPECT_TRUE(contains(
+        svg,
+        text(cx, ay + 68, "U<tspan dy=\"4\" font-size=\"11\">L1</tspan><tspan dy=\"-4\"></tspan> = 100 V", "res")));
+    EXPECT_TRUE(contains(
+        svg,
+        text(cx, ay + 89, "I<tspan dy=\"4\" font-size=\"11\">L1</tspan><tspan dy=\"-4\"></tspan> = 3,14 A", "res")));
     EXPECT_TRUE(contains(svg, "X<tspan dy=\"4\" font-size=\"11\">C1</tspan><tspan dy=\"-4\"></tspan> = 31,8 Ω"));
     // An AC group is labelled with its impedance: its ohmic part alone reads as a short for L ∥ C.
-    EXPECT_TRUE(contains(svg, text(188, 12 + 12.75, "Parallel A:  Z<tspan dy=\"4\" font-size=\"11\">A</tspan><tspan dy=\"-4\"></tspan> = 12,5 Ω", "glab", "start")));
+    EXPECT_TRUE(
+        contains(svg, text(188, 12 + 12.75,
+                           "Parallel A:  Z<tspan dy=\"4\" font-size=\"11\">A</tspan><tspan dy=\"-4\"></tspan> = 12,5 Ω",
+                           "glab", "start")));
     EXPECT_FALSE(contains(svg, "R<tspan dy=\"4\" font-size=\"11\">A</tspan>"));
     std::map<std::string, double> noImpedance = values;
     noImpedance.erase("Z_A");
@@ -288,7 +327,8 @@ TEST_F(CircuitDraw, AlternatingCurrentResultLines) {
     EXPECT_FALSE(contains(svgOf(&noTotal, &given), "I<tspan dy=\"4\" font-size=\"11\">L1</tspan>"));
 }
 
-TEST_F(CircuitDraw, MetersShowTheirReadings) {
+TEST_F(CircuitDraw, MetersShowTheirReadings)
+{
     const CNodePtr root = useCircuit("S{A,P{R,V}}");
     root->children[0]->value = "0,5";
     root->children[0]->ownR = "0,1";
@@ -310,18 +350,26 @@ TEST_F(CircuitDraw, MetersShowTheirReadings) {
     EXPECT_TRUE(contains(solved, text(266, 222, "viser 12 V", "hl")));
 }
 
-TEST_F(CircuitDraw, SelectionMarksTheSymbolOrTheFrame) {
+TEST_F(CircuitDraw, SelectionMarksTheSymbolOrTheFrame)
+{
     const CNodePtr root = useCircuit("S{L,P{C,R}}");
     currentCircuit().sel = root->children[0]->id;
     std::string svg = editorSvg();
-    EXPECT_TRUE(contains(svg, svgElement("rect", "hit hsel", {{"x", "62"}, {"y", "34"}, {"width", "116"}, {"height", "112"}, {"rx", "6"}})));
-    EXPECT_TRUE(contains(svg, svgElement("path", "wire coil hlc", {{"d", "M96 72a6 6 0 0 1 12 0a6 6 0 0 1 12 0a6 6 0 0 1 12 0a6 6 0 0 1 12 0"}})));
-    EXPECT_TRUE(contains(svg, text(120, 46, "L<tspan dy=\"4\" font-size=\"11\">1</tspan><tspan dy=\"-4\"></tspan>", "hl")));
+    EXPECT_TRUE(contains(
+        svg,
+        svgElement("rect", "hit hsel", {{"x", "62"}, {"y", "34"}, {"width", "116"}, {"height", "112"}, {"rx", "6"}})));
+    EXPECT_TRUE(
+        contains(svg, svgElement("path", "wire coil hlc",
+                                 {{"d", "M96 72a6 6 0 0 1 12 0a6 6 0 0 1 12 0a6 6 0 0 1 12 0a6 6 0 0 1 12 0"}})));
+    EXPECT_TRUE(
+        contains(svg, text(120, 46, "L<tspan dy=\"4\" font-size=\"11\">1</tspan><tspan dy=\"-4\"></tspan>", "hl")));
     EXPECT_FALSE(contains(svg, "gsel"));
 
     currentCircuit().sel = root->children[1]->id;
     svg = editorSvg();
-    EXPECT_TRUE(contains(svg, svgElement("rect", "gbox gsel", {{"x", "180"}, {"y", "14"}, {"width", "172"}, {"height", "258"}, {"rx", "8"}})));
+    EXPECT_TRUE(
+        contains(svg, svgElement("rect", "gbox gsel",
+                                 {{"x", "180"}, {"y", "14"}, {"width", "172"}, {"height", "258"}, {"rx", "8"}})));
     EXPECT_TRUE(contains(svg, text(188, 12 + 12.75, "Parallel A", "glab hl", "start")));
     EXPECT_FALSE(contains(svg, "hsel"));
 
@@ -331,10 +379,13 @@ TEST_F(CircuitDraw, SelectionMarksTheSymbolOrTheFrame) {
 
 // Only the editor shows the selection: any other drawing of the same circuit (a sheet, paper,
 // a preview) draws the selected part like every other, solved or not.
-TEST_F(CircuitDraw, OnlyTheEditorMarksTheSelection) {
+TEST_F(CircuitDraw, OnlyTheEditorMarksTheSelection)
+{
     const CNodePtr root = useCircuit("S{L,P{C,R}}", "ac");
     std::vector<std::string> ids;
-    forEachNode(root, [&](const CNodePtr& node) { if (node->id != "root") ids.push_back(node->id); });
+    forEachNode(root, [&](const CNodePtr& node) {
+        if (node->id != "root") ids.push_back(node->id);
+    });
     const std::map<std::string, double> values = {{"U", 230}, {"I", 0.5}};
     const std::set<std::string> given = {"U"};
     for (const std::string& id : ids) {
@@ -349,7 +400,8 @@ TEST_F(CircuitDraw, OnlyTheEditorMarksTheSelection) {
     }
 }
 
-TEST_F(CircuitDraw, NamesAreEscaped) {
+TEST_F(CircuitDraw, NamesAreEscaped)
+{
     const CNodePtr root = useCircuit("S{R}");
     root->children[0]->kind = "<R&";  // not a kind a circuit file can hold; drawn as a resistor
     const std::string svg = svgOf();
@@ -365,7 +417,8 @@ struct Frame {
     double x, y, w, h, rx, halfStroke;
 };
 
-double gapInside(const TextBox& box, const Frame& f) {
+double gapInside(const TextBox& box, const Frame& f)
+{
     double gap = 1e9;
     for (const double px : {box.left, box.right})
         for (const double py : {box.top, box.bottom}) {
@@ -378,7 +431,8 @@ double gapInside(const TextBox& box, const Frame& f) {
     return gap;
 }
 
-double gapOutside(const TextBox& box, const Frame& f) {
+double gapOutside(const TextBox& box, const Frame& f)
+{
     const double dx = std::max(f.x - box.right, box.left - (f.x + f.w));
     const double dy = std::max(f.y - box.bottom, box.top - (f.y + f.h));
     if (dx <= 0 && dy <= 0) return std::max(dx, dy) - f.halfStroke;
@@ -388,7 +442,8 @@ double gapOutside(const TextBox& box, const Frame& f) {
 // Every group label of the drawing against every frame: at least a quarter of the label's size
 // clear. Everything scales together, so the gap holds wherever the drawing is shown smaller
 // (the saved circuit's preview, a narrow window).
-void expectLabelsClearOfFrames(const std::string& svg) {
+void expectLabelsClearOfFrames(const std::string& svg)
+{
     std::vector<Frame> frames;
     for (const std::string& rect : figtest::svgElements(svg, "rect"))
         if (figtest::attrText(rect, "rx") == "8")
@@ -416,11 +471,12 @@ void expectLabelsClearOfFrames(const std::string& svg) {
     EXPECT_EQ(labels, static_cast<int>(frames.size()));
 }
 
-TEST_F(CircuitDraw, GroupLabelsKeepClearOfFrames) {
+TEST_F(CircuitDraw, GroupLabelsKeepClearOfFrames)
+{
     // A parallel group, groups nested in both kinds, and a group as the first member, right
     // under its parent's label; each drawn with nothing selected and with each group selected.
-    const char* const trees[] = {"S{P{R,R,R}}", "S{R,P{R,S{R,P{R,R}}}}", "S{P{S{R,R},P{R,R}}}",
-                                 "S{S{P{R,R},R}}", "P{S{R,R},R}"};
+    const char* const trees[] = {"S{P{R,R,R}}", "S{R,P{R,S{R,P{R,R}}}}", "S{P{S{R,R},P{R,R}}}", "S{S{P{R,R},R}}",
+                                 "P{S{R,R},R}"};
     for (const char* mode : {"dc", "ac"})
         for (const char* tree : trees) {
             const CNodePtr root = useCircuit(tree, mode);
@@ -443,7 +499,8 @@ TEST_F(CircuitDraw, GroupLabelsKeepClearOfFrames) {
     }
 }
 
-TEST_F(CircuitDraw, ValueLookup) {
+TEST_F(CircuitDraw, ValueLookup)
+{
     const std::map<std::string, double> values = {{"U", 230}};
     EXPECT_EQ(valueOrNaN(&values, "U"), 230);
     EXPECT_TRUE(std::isnan(valueOrNaN(&values, "I")));
@@ -457,7 +514,8 @@ TEST_F(CircuitDraw, ValueLookup) {
 
 namespace {
 
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -466,7 +524,8 @@ std::string readFile(const std::string& path) {
 
 // The golden files were checked by hand against the layout rules; run with
 // TIVALO_UPDATE_GOLDEN=1 to write them again after a deliberate change.
-TEST_F(CircuitDraw, GoldenDocuments) {
+TEST_F(CircuitDraw, GoldenDocuments)
+{
     const bool update = std::getenv("TIVALO_UPDATE_GOLDEN") != nullptr;
     for (const auto& sample : fl::test::drawSamples()) {
         SCOPED_TRACE(sample.name);

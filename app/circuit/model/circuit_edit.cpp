@@ -11,11 +11,13 @@ namespace fl {
 
 namespace {
 
-std::vector<CNodePtr>::iterator placeIn(const CNodePtr& parent, const CNodePtr& node) {
+std::vector<CNodePtr>::iterator placeIn(const CNodePtr& parent, const CNodePtr& node)
+{
     return std::find(parent->children.begin(), parent->children.end(), node);
 }
 
-void deleteSelected(Circuit& c, const CNodePtr& node, const CNodePtr& parent) {
+void deleteSelected(Circuit& c, const CNodePtr& node, const CNodePtr& parent)
+{
     if (!parent) {
         node->children.clear();
         c.sel.clear();
@@ -27,7 +29,8 @@ void deleteSelected(Circuit& c, const CNodePtr& node, const CNodePtr& parent) {
 }
 
 void addComponent(Circuit& c, const CNodePtr& node, const CNodePtr& parent, const std::string& command,
-                  const std::string& kind) {
+                  const std::string& kind)
+{
     CNodePtr added = newNode(kind);
     const std::string groupKind = command == "ser" ? "S" : "P";
     if (!parent) {
@@ -51,7 +54,8 @@ void addComponent(Circuit& c, const CNodePtr& node, const CNodePtr& parent, cons
 
 }  // namespace
 
-std::string editCircuit(const std::string& command, const std::string& kind) {
+std::string editCircuit(const std::string& command, const std::string& kind)
+{
     Circuit& c = currentCircuit();
     std::pair<CNodePtr, CNodePtr> found;
     if (c.sel.empty() || !findSelected(c, c.sel, &found)) return "";
@@ -78,7 +82,8 @@ std::string editCircuit(const std::string& command, const std::string& kind) {
     return refusal;
 }
 
-CNodePtr normalizeTree(CNodePtr node) {
+CNodePtr normalizeTree(CNodePtr node)
+{
     if (!node || !node->isGroup) return node;
     std::vector<CNodePtr> members;
     members.reserve(node->children.size());
@@ -94,7 +99,8 @@ CNodePtr normalizeTree(CNodePtr node) {
     return node;
 }
 
-void applyFixLink(const std::string& payload) {
+void applyFixLink(const std::string& payload)
+{
     const std::vector<std::string> fields = app::splitString(payload, '|');
     if (fields.size() < 3) return;
     Circuit& circuit = currentCircuit();

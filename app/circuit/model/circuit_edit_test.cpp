@@ -17,15 +17,16 @@ namespace {
 class CircuitEdit : public fl::test::CircuitFixture {};
 
 struct EditCase {
-    const char* start;    // built with ids in pre-order from n1
+    const char* start;  // built with ids in pre-order from n1
     const char* sel;
     const char* command;
     const char* kind;
-    const char* tree;     // after the command
+    const char* tree;  // after the command
     const char* selAfter;
 };
 
-TEST_F(CircuitEdit, CommandTable) {
+TEST_F(CircuitEdit, CommandTable)
+{
     const EditCase cases[] = {
         // new component next to the selection
         {"S{R,R}", "n1", "ser", "C", "S{R:n1,C:n3,R:n2}", "n3"},
@@ -70,7 +71,8 @@ TEST_F(CircuitEdit, CommandTable) {
     }
 }
 
-TEST_F(CircuitEdit, DeletedRootTakesANewResistorOnceSelectedAgain) {
+TEST_F(CircuitEdit, DeletedRootTakesANewResistorOnceSelectedAgain)
+{
     fl::test::useCircuit("S{P{R,R},R}");
     Circuit& c = currentCircuit();
     c.sel = "root";
@@ -83,7 +85,8 @@ TEST_F(CircuitEdit, DeletedRootTakesANewResistorOnceSelectedAgain) {
     EXPECT_EQ(treeText(c.root), "S{R:n5}");
 }
 
-TEST_F(CircuitEdit, RootIsNeverReplacedAndKeepsItsKind) {
+TEST_F(CircuitEdit, RootIsNeverReplacedAndKeepsItsKind)
+{
     // A root read leniently from a file may have another kind; it stays and keeps one member.
     CNodePtr root = fl::test::useCircuit("P{R,R}");
     currentCircuit().sel = "n1";
@@ -97,13 +100,14 @@ struct NormCase {
     const char* normal;
 };
 
-TEST_F(CircuitEdit, NormalizeTable) {
+TEST_F(CircuitEdit, NormalizeTable)
+{
     const NormCase cases[] = {
-        {"S{S{S{R,R},R}}", "S{R:n3,R:n4,R:n5}"},       // non-root outer group, spliced then kept
+        {"S{S{S{R,R},R}}", "S{R:n3,R:n4,R:n5}"},  // non-root outer group, spliced then kept
         {"S{P{P{R},R}}", "S{P:n1{R:n3,R:n4}}"},
         {"S{P{S{P{R,R}},R}}", "S{P:n1{R:n4,R:n5,R:n6}}"},
-        {"S{P{},R}", "S{P:n1{},R:n2}"},                // an empty group of the other kind stays
-        {"S{S{},R}", "S{R:n2}"},                        // an empty group of the same kind vanishes
+        {"S{P{},R}", "S{P:n1{},R:n2}"},  // an empty group of the other kind stays
+        {"S{S{},R}", "S{R:n2}"},         // an empty group of the same kind vanishes
         {"S{P{R}}", "S{R:n2}"},
     };
     for (const auto& c : cases) {
@@ -128,7 +132,8 @@ namespace {
 
 // Selects the last added component and adds a resistor beside it, series and parallel in turn.
 // The depth limit itself is checked on a tree the editor cannot make.
-TEST_F(CircuitEdit, AnEditPastTheReadersLimitsIsRefusedAndChangesNothing) {
+TEST_F(CircuitEdit, AnEditPastTheReadersLimitsIsRefusedAndChangesNothing)
+{
     setCurrentCircuit(newCircuit());
     currentCircuit().sel = currentCircuit().root->children.front()->id;
     std::string refusal;
@@ -174,7 +179,8 @@ TEST_F(CircuitEdit, AnEditPastTheReadersLimitsIsRefusedAndChangesNothing) {
 namespace {
 
 // A "fix:" link changes and saves what it names, and nothing for a payload it cannot place.
-TEST_F(CircuitEdit, FixLinksChangeAndSaveOnlyWhatTheyCanParse) {
+TEST_F(CircuitEdit, FixLinksChangeAndSaveOnlyWhatTheyCanParse)
+{
     storeMode() = "ac";
     const CNodePtr root = fl::test::useCircuit("S{R,L}", "ac");
     root->children[0]->value = "10";
@@ -188,8 +194,8 @@ TEST_F(CircuitEdit, FixLinksChangeAndSaveOnlyWhatTheyCanParse) {
     EXPECT_NE(stored().find("0.8"), std::string::npos);
 
     const std::string before = stored();
-    for (const std::string& bad :
-         std::vector<std::string>{"src|U", "src|Uh|5", "comp|n999|5", "comp|root|5", "xyz|" + coil->id + "|5", "", "|||"}) {
+    for (const std::string& bad : std::vector<std::string>{"src|U", "src|Uh|5", "comp|n999|5", "comp|root|5",
+                                                           "xyz|" + coil->id + "|5", "", "|||"}) {
         SCOPED_TRACE(bad);
         applyFixLink(bad);
         EXPECT_EQ(coil->value, "80");

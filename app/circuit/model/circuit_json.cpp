@@ -16,16 +16,21 @@ namespace {
 
 constexpr int kLargestCountedId = 1000000000;  // larger id numbers would overflow the counter
 
-void putText(app::Json& out, const char* key, const std::string& text) { out[key] = app::Json(text); }
+void putText(app::Json& out, const char* key, const std::string& text)
+{
+    out[key] = app::Json(text);
+}
 
-bool knownKind(const std::string& kind) {
+bool knownKind(const std::string& kind)
+{
     static const std::set<std::string> kinds = {"R", "L", "C", "A", "V", "S", "P"};
     return kinds.count(kind) != 0;
 }
 
 // The characters of a UTF-8 text as the editor's fields count them: one per character, two for
 // one beyond the first 65,536.
-std::size_t fieldChars(const std::string& text) {
+std::size_t fieldChars(const std::string& text)
+{
     std::size_t count = 0;
     for (unsigned char byte : text)
         if ((byte & 0xC0) != 0x80) count += byte >= 0xF0 ? 2 : 1;
@@ -33,12 +38,14 @@ std::size_t fieldChars(const std::string& text) {
 }
 
 // A text member that is missing or of another kind reads as empty; a text must fit the limits.
-bool textFits(const app::Json& value) {
+bool textFits(const app::Json& value)
+{
     return !value.isString() || (fieldChars(value.text) <= maxCircuitTextChars &&
                                  app::jsonEscapedSize(value.text) <= maxCircuitTextJsonBytes);
 }
 
-bool nodeTextsFit(const app::Json& json) {
+bool nodeTextsFit(const app::Json& json)
+{
     for (const char* key : {"k", "id", "n", "v", "U", "I", "P", "r", "R"})
         if (!textFits(json.get(key))) return false;
     return true;
@@ -46,7 +53,8 @@ bool nodeTextsFit(const app::Json& json) {
 
 // A node below the root must have a known kind, an id other than the root's, and a member
 // list exactly when it is a group.
-bool validNode(const app::Json& json, int depth, int& nodes) {
+bool validNode(const app::Json& json, int depth, int& nodes)
+{
     if (++nodes > maxCircuitNodes || depth > maxCircuitDepth || !nodeTextsFit(json)) return false;
     const app::Json& kind = json.get("k");
     if (!kind.isString() || !knownKind(kind.text)) return false;
@@ -60,7 +68,8 @@ bool validNode(const app::Json& json, int depth, int& nodes) {
     return true;
 }
 
-bool validRoot(const app::Json& root) {
+bool validRoot(const app::Json& root)
+{
     if (!nodeTextsFit(root)) return false;
     int nodes = 1;
     for (const auto& member : root.get("ch").items)
@@ -70,7 +79,8 @@ bool validRoot(const app::Json& root) {
 
 // The number after "n" in an id, read like atoi (leading digits, 0 when none); -1 when the
 // id does not count or the number is too large to count.
-int idNumber(const std::string& id) {
+int idNumber(const std::string& id)
+{
     if (id.size() < 2 || id[0] != 'n') return -1;
     long long number = 0;
     for (std::size_t i = 1; i < id.size() && app::isDigit(id[i]); ++i) {
@@ -80,7 +90,8 @@ int idNumber(const std::string& id) {
     return static_cast<int>(number);
 }
 
-void bumpNextNodeId(const CNodePtr& root) {
+void bumpNextNodeId(const CNodePtr& root)
+{
     int largest = 0;
     forEachNode(root, [&largest](const CNodePtr& node) { largest = std::max(largest, idNumber(node->id)); });
     nextNodeId() = std::max(nextNodeId(), largest + 1);
@@ -88,7 +99,8 @@ void bumpNextNodeId(const CNodePtr& root) {
 
 // Gives a node without an id, or with the id of an earlier node, a fresh one, so a click
 // finds the node clicked.
-void freshDuplicateIds(const CNodePtr& root) {
+void freshDuplicateIds(const CNodePtr& root)
+{
     std::set<std::string> seen;
     forEachNode(root, [&](const CNodePtr& node) {
         if (!node->id.empty() && seen.insert(node->id).second) return;
@@ -97,24 +109,28 @@ void freshDuplicateIds(const CNodePtr& root) {
     });
 }
 
-void measure(const CNodePtr& node, int depth, int& deepest, int& nodes) {
+void measure(const CNodePtr& node, int depth, int& deepest, int& nodes)
+{
     deepest = std::max(deepest, depth);
     ++nodes;
     for (const auto& member : node->children) measure(member, depth + 1, deepest, nodes);
 }
 
 // The notices of circuits kept aside and not yet told, with the type of the key each was under.
-std::vector<std::pair<std::string, std::string>>& loadNotices() {
+std::vector<std::pair<std::string, std::string>>& loadNotices()
+{
     static std::vector<std::pair<std::string, std::string>> notices;
     return notices;
 }
 
-bool readInto(const std::string& key, Circuit& circuit) {
+bool readInto(const std::string& key, Circuit& circuit)
+{
     return circuitFromJson(app::dataStore().get(key, app::Json()), circuit);
 }
 
 // readInto, and a stored value that is no circuit is kept under a free "_ulaest" key first.
-bool readOrSetAside(const std::string& key, Circuit& circuit) {
+bool readOrSetAside(const std::string& key, Circuit& circuit)
+{
     const app::Json stored = app::dataStore().get(key, app::Json());
     if (circuitFromJson(stored, circuit)) return true;
     if (stored.isNull()) return false;
@@ -123,14 +139,16 @@ bool readOrSetAside(const std::string& key, Circuit& circuit) {
         aside = key + "_ulaest-" + app::intToString(n);
     app::dataStore().put(aside, stored);
     app::dataStore().remove(key);
-    loadNotices().emplace_back(key == "kreds_ac" ? "ac" : "dc", "Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under \"" + aside +
-                   "\". Du begynder på et nyt kredsløb.");
+    loadNotices().emplace_back(key == "kreds_ac" ? "ac" : "dc",
+                               "Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under \"" + aside +
+                                   "\". Du begynder på et nyt kredsløb.");
     return false;
 }
 
 }  // namespace
 
-app::Json nodeToJson(const CNodePtr& node) {
+app::Json nodeToJson(const CNodePtr& node)
+{
     app::Json out = app::Json::object();
     putText(out, "k", node->kind);
     putText(out, "id", node->id);
@@ -150,7 +168,8 @@ app::Json nodeToJson(const CNodePtr& node) {
     return out;
 }
 
-app::Json circuitToJson(const Circuit& circuit) {
+app::Json circuitToJson(const Circuit& circuit)
+{
     app::Json out = app::Json::object();
     putText(out, "mode", circuit.mode);
     app::Json& src = out["src"] = app::Json::object();
@@ -160,7 +179,8 @@ app::Json circuitToJson(const Circuit& circuit) {
     return out;
 }
 
-CNodePtr nodeFromJson(const app::Json& json) {
+CNodePtr nodeFromJson(const app::Json& json)
+{
     auto node = std::make_shared<CNode>();
     node->kind = json.get("k").str();
     node->id = json.get("id").str();
@@ -180,10 +200,10 @@ CNodePtr nodeFromJson(const app::Json& json) {
     return node;
 }
 
-bool circuitJsonFits(const app::Json& json) {
+bool circuitJsonFits(const app::Json& json)
+{
     const app::Json& root = json.get("root");
-    if (!json.isObject() || !root.isObject() || !root.get("ch").isArray() || !json.get("src").isObject())
-        return false;
+    if (!json.isObject() || !root.isObject() || !root.get("ch").isArray() || !json.get("src").isObject()) return false;
     if (!textFits(json.get("mode")) || !textFits(json.get("sel"))) return false;
     // The sources read are added to a new circuit's own, and all of them are written again.
     const std::map<std::string, std::string> ownSources = Circuit().src;
@@ -195,7 +215,8 @@ bool circuitJsonFits(const app::Json& json) {
     return validRoot(root);
 }
 
-bool circuitFromJson(const app::Json& json, Circuit& circuit) {
+bool circuitFromJson(const app::Json& json, Circuit& circuit)
+{
     if (!circuitJsonFits(json)) return false;
     const app::Json& root = json.get("root");
 
@@ -216,7 +237,8 @@ bool circuitFromJson(const app::Json& json, Circuit& circuit) {
     return true;
 }
 
-std::string circuitLimitMessage(const CNodePtr& root) {
+std::string circuitLimitMessage(const CNodePtr& root)
+{
     if (!root) return "";
     int deepest = 0, nodes = 0;
     measure(root, 1, deepest, nodes);
@@ -224,12 +246,12 @@ std::string circuitLimitMessage(const CNodePtr& root) {
         return "Så dybt kan kredsløbet ikke bygges: grupperne kan højst ligge " +
                app::intToString(maxCircuitDepth - 2) + " lag inden i hinanden.";
     if (nodes > maxCircuitNodes)
-        return "Kredsløbet kan højst have " + app::intToString(maxCircuitNodes - 1) +
-               " dele (komponenter og grupper).";
+        return "Kredsløbet kan højst have " + app::intToString(maxCircuitNodes - 1) + " dele (komponenter og grupper).";
     return "";
 }
 
-std::vector<std::string> takeCircuitLoadNotices(const std::string& mode) {
+std::vector<std::string> takeCircuitLoadNotices(const std::string& mode)
+{
     const std::string type = mode == "ac" ? "ac" : "dc";
     std::vector<std::string> taken;
     auto& notices = loadNotices();
@@ -244,17 +266,22 @@ std::vector<std::string> takeCircuitLoadNotices(const std::string& mode) {
     return taken;
 }
 
-std::string& storeMode() {
+std::string& storeMode()
+{
     static std::string mode;
     return mode;
 }
 
 namespace {
 
-std::string keyOf(const std::string& mode) { return mode == "ac" ? "kreds_ac" : "kreds"; }
+std::string keyOf(const std::string& mode)
+{
+    return mode == "ac" ? "kreds_ac" : "kreds";
+}
 
 // The stored circuit of mode ("", "dc" or "ac"), or a new one.
-Circuit loadCircuitOf(const std::string& mode) {
+Circuit loadCircuitOf(const std::string& mode)
+{
     Circuit c;
     if (mode.empty()) return readOrSetAside("kreds", c) ? c : newCircuit();
 
@@ -279,20 +306,31 @@ Circuit loadCircuitOf(const std::string& mode) {
 
 }  // namespace
 
-std::string storeKey() { return keyOf(storeMode()); }
+std::string storeKey()
+{
+    return keyOf(storeMode());
+}
 
-Circuit loadCircuit() { return loadCircuitOf(storeMode()); }
+Circuit loadCircuit()
+{
+    return loadCircuitOf(storeMode());
+}
 
-Circuit storedCircuit(const std::string& mode) { return loadCircuitOf(mode == "ac" ? "ac" : "dc"); }
+Circuit storedCircuit(const std::string& mode)
+{
+    return loadCircuitOf(mode == "ac" ? "ac" : "dc");
+}
 
-void saveCurrentCircuit() {
+void saveCurrentCircuit()
+{
     const Circuit& c = currentCircuit();
     if (c.transient) return;
     assignNames(c);  // a part added since the last drawing is stored with its name
     app::dataStore().put(storeKey(), circuitToJson(c));
 }
 
-void setCircuitMode(const std::string& mode) {
+void setCircuitMode(const std::string& mode)
+{
     const std::string m = mode == "ac" ? "ac" : "dc";
     if (m == storeMode() && currentCircuitLoaded()) return;
     if (m != storeMode() && currentCircuitLoaded() && !storeMode().empty() && !currentCircuit().transient)

@@ -27,8 +27,8 @@ constexpr std::size_t maxCircuitSources = 16;
 // a comma and a text (the member list of a group takes no more than a text); then the sources,
 // and the circuit's own members.
 constexpr std::size_t maxCircuitJsonBytes =
-    static_cast<std::size_t>(maxCircuitNodes) * (2 + 9 * (4 + 1 + 1 + maxCircuitTextJsonBytes))
-    + 2 + maxCircuitSources * (2 * maxCircuitTextJsonBytes + 2) + 64 + 2 * maxCircuitTextJsonBytes;
+    static_cast<std::size_t>(maxCircuitNodes) * (2 + 9 * (4 + 1 + 1 + maxCircuitTextJsonBytes)) + 2 +
+    maxCircuitSources * (2 * maxCircuitTextJsonBytes + 2) + 64 + 2 * maxCircuitTextJsonBytes;
 
 // Saved circuits ("kreds_saved"): at most this many, under names of at most this many characters
 // as a person counts them, and of at most this many UTF-8 bytes (60 characters of any script; a
@@ -45,9 +45,9 @@ app::Json nodeToJson(const CNodePtr& node);
 // False (circuit and nextNodeId untouched) when the value is not a circuit: not an object
 // with an object "src" and an object "root" holding an array "ch", or a tree with an
 // unknown kind, a second "root" id, a member list on a component or none on a group, or
-// beyond the limits above (a text longer than maxCircuitTextJsonBytes included). A node whose id an earlier node already has gets a fresh one.
-// The parts keep the names stored with them ("n"); when one is not a name the program gives
-// (namesReadable), none is kept and the parts are named in order.
+// beyond the limits above (a text longer than maxCircuitTextJsonBytes included). A node whose id an earlier node
+// already has gets a fresh one. The parts keep the names stored with them ("n"); when one is not a name the program
+// gives (namesReadable), none is kept and the parts are named in order.
 bool circuitFromJson(const app::Json& json, Circuit& circuit);
 // Whether circuitFromJson would read the value; touches nothing (any thread).
 bool circuitJsonFits(const app::Json& json);

@@ -22,10 +22,14 @@ namespace {
 
 class CircuitJson : public fl::test::CircuitFixture {};
 
-app::Json parsed(const std::string& text) { return app::Json::parse(text); }
+app::Json parsed(const std::string& text)
+{
+    return app::Json::parse(text);
+}
 
 // Every field that the JSON form keeps, compared node by node.
-void expectSameTree(const CNodePtr& a, const CNodePtr& b) {
+void expectSameTree(const CNodePtr& a, const CNodePtr& b)
+{
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->kind, b->kind);
     EXPECT_EQ(a->id, b->id);
@@ -41,14 +45,16 @@ void expectSameTree(const CNodePtr& a, const CNodePtr& b) {
     for (std::size_t i = 0; i < a->children.size(); ++i) expectSameTree(a->children[i], b->children[i]);
 }
 
-void expectSameCircuit(const Circuit& a, const Circuit& b) {
+void expectSameCircuit(const Circuit& a, const Circuit& b)
+{
     EXPECT_EQ(a.mode, b.mode);
     EXPECT_EQ(a.src, b.src);
     EXPECT_EQ(a.sel, b.sel);
     expectSameTree(a.root, b.root);
 }
 
-TEST_F(CircuitJson, NewCircuitTextIsExact) {
+TEST_F(CircuitJson, NewCircuitTextIsExact)
+{
     const Circuit c = newCircuit();
     EXPECT_EQ(circuitToJson(c).dump(0),
               "{\"mode\":\"dc\",\"root\":{\"I\":\"\",\"P\":\"\",\"R\":\"\",\"U\":\"\",\"ch\":[{\"I\":\"\",\"P\":\"\","
@@ -62,7 +68,8 @@ TEST_F(CircuitJson, NewCircuitTextIsExact) {
     EXPECT_EQ(back.root->children[0]->name, "");
 }
 
-TEST_F(CircuitJson, GroupAndComponentMembers) {
+TEST_F(CircuitJson, GroupAndComponentMembers)
+{
     Circuit c = fl::test::circuitOf("S{P{L,C},R}", "ac");
     CNodePtr par = c.root->children[0];
     par->knownR = "12";
@@ -73,17 +80,19 @@ TEST_F(CircuitJson, GroupAndComponentMembers) {
     c.sel = "n2";
     c.src["U"] = "230 V";
     c.src["extra"] = "kept";
-    EXPECT_EQ(nodeToJson(par).dump(0),
-              "{\"I\":\"\",\"P\":\"\",\"R\":\"12\",\"U\":\"230\",\"ch\":[{\"I\":\"\",\"P\":\"\",\"U\":\"\",\"id\":\"n2\","
-              "\"k\":\"L\",\"r\":\"?\",\"v\":\"0,1\"},{\"I\":\"1m\",\"P\":\"\",\"U\":\"\",\"id\":\"n3\",\"k\":\"C\","
-              "\"r\":\"\",\"v\":\"\"}],\"id\":\"n1\",\"k\":\"P\"}");
+    EXPECT_EQ(
+        nodeToJson(par).dump(0),
+        "{\"I\":\"\",\"P\":\"\",\"R\":\"12\",\"U\":\"230\",\"ch\":[{\"I\":\"\",\"P\":\"\",\"U\":\"\",\"id\":\"n2\","
+        "\"k\":\"L\",\"r\":\"?\",\"v\":\"0,1\"},{\"I\":\"1m\",\"P\":\"\",\"U\":\"\",\"id\":\"n3\",\"k\":\"C\","
+        "\"r\":\"\",\"v\":\"\"}],\"id\":\"n1\",\"k\":\"P\"}");
     Circuit back;
     ASSERT_TRUE(circuitFromJson(parsed(circuitToJson(c).dump(0)), back));
     expectSameCircuit(back, c);
 }
 
 // A random series/parallel tree in normal form with random texts, written and read back.
-CNodePtr randomNode(std::mt19937& rng, int depth, const std::string& parentKind) {
+CNodePtr randomNode(std::mt19937& rng, int depth, const std::string& parentKind)
+{
     const char* texts[] = {"", "47", "4,7k", "=R1", "?", "æøå \"quoted\" \\ ", "1e-3", "\t", "230/√3"};
     auto text = [&] { return std::string(texts[rng() % 9]); };
     const bool group = depth < 4 && rng() % 3 == 0;
@@ -105,7 +114,8 @@ CNodePtr randomNode(std::mt19937& rng, int depth, const std::string& parentKind)
     return g;
 }
 
-TEST_F(CircuitJson, EveryWrittenCircuitReadsBackEqual) {
+TEST_F(CircuitJson, EveryWrittenCircuitReadsBackEqual)
+{
     std::mt19937 rng(2207);
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
@@ -129,7 +139,8 @@ TEST_F(CircuitJson, EveryWrittenCircuitReadsBackEqual) {
 
 // Names are kept as the parts have them, so a part added beside another keeps the names the
 // student has on paper; a tree read back names in order only what had no name.
-TEST_F(CircuitJson, NamesReadBackAsWritten) {
+TEST_F(CircuitJson, NamesReadBackAsWritten)
+{
     struct Case {
         const char* tree;
         const char* names;  // names given to the nodes in pre-order, "-" for none
@@ -138,7 +149,7 @@ TEST_F(CircuitJson, NamesReadBackAsWritten) {
     const Case cases[] = {
         {"S{P{L,C},C}", "A L1 C2 C1", "S{PA{L1,C2},C1}"},
         {"S{R,P{R,R}}", "R3 B R1 R2", "S{R3,PB{R1,R2}}"},
-        {"S{R,R,L}", "R2 - L1", "S{R2,R1,L1}"},      // an unnamed part takes the first free name
+        {"S{R,R,L}", "R2 - L1", "S{R2,R1,L1}"},  // an unnamed part takes the first free name
         {"S{A,V,R}", "A2 V9 R10", "S{A2,V9,R10}"},
         {"S{P{R,R},P{R,R}}", "CW R1 R2 A R3 R4", "S{PCW{R1,R2},PA{R3,R4}}"},
     };
@@ -165,7 +176,8 @@ TEST_F(CircuitJson, NamesReadBackAsWritten) {
 
 // A name in a file is outside input: one the program would not give (wrong form, too long, twice)
 // drops every name of the file, and the parts are named in order as in a file without names.
-TEST_F(CircuitJson, NamesTheProgramWouldNotGiveFallBackToOrder) {
+TEST_F(CircuitJson, NamesTheProgramWouldNotGiveFallBackToOrder)
+{
     struct Case {
         const char* names;  // of S{R,P{L,C},C} in pre-order: R, group, L, C, C
         const char* read;
@@ -191,9 +203,10 @@ TEST_F(CircuitJson, NamesTheProgramWouldNotGiveFallBackToOrder) {
         for (std::size_t comma; (comma = rest.find(',')) != std::string::npos; rest = rest.substr(comma + 1))
             n.push_back(rest.substr(0, comma));
         n.push_back(rest);
-        const std::string text = R"({"src":{},"root":{"k":"S","id":"root","n":"Z","ch":[{"k":"R","id":"n1","n":)" + n[0] +
-                                 R"(},{"k":"P","id":"n2","n":)" + n[1] + R"(,"ch":[{"k":"L","id":"n3","n":)" + n[2] +
-                                 R"(},{"k":"C","id":"n4","n":)" + n[3] + R"(}]},{"k":"C","id":"n5","n":)" + n[4] + "}]}}";
+        const std::string text = R"({"src":{},"root":{"k":"S","id":"root","n":"Z","ch":[{"k":"R","id":"n1","n":)" +
+                                 n[0] + R"(},{"k":"P","id":"n2","n":)" + n[1] + R"(,"ch":[{"k":"L","id":"n3","n":)" +
+                                 n[2] + R"(},{"k":"C","id":"n4","n":)" + n[3] + R"(}]},{"k":"C","id":"n5","n":)" +
+                                 n[4] + "}]}}";
         Circuit back;
         ASSERT_TRUE(circuitFromJson(parsed(text), back)) << text;
         EXPECT_EQ(back.root->name, "");
@@ -205,7 +218,8 @@ TEST_F(CircuitJson, NamesTheProgramWouldNotGiveFallBackToOrder) {
 
 // The stored current circuit keeps its names over a restart: "+ Kondensator parallelt" on L1
 // beside a C1 in series makes C2, and after reading the store again C1 is still C1.
-TEST_F(CircuitJson, StoredCircuitKeepsItsNamesOverARestart) {
+TEST_F(CircuitJson, StoredCircuitKeepsItsNamesOverARestart)
+{
     setCircuitMode("ac");
     fl::test::useCircuit("S{L,C}", "ac");
     assignNames(currentCircuit());
@@ -235,7 +249,8 @@ TEST_F(CircuitJson, StoredCircuitKeepsItsNamesOverARestart) {
     EXPECT_EQ(nameText(currentCircuit().root), "S{PA{L1,C1},C2}");
 }
 
-TEST_F(CircuitJson, LenientRootAndDefaults) {
+TEST_F(CircuitJson, LenientRootAndDefaults)
+{
     nextNodeId() = 7;
     Circuit c;
     ASSERT_TRUE(circuitFromJson(parsed(R"({"mode":"ac","src":{},"root":{"ch":[]}})"), c));
@@ -259,7 +274,8 @@ TEST_F(CircuitJson, LenientRootAndDefaults) {
     EXPECT_TRUE(c.sel.empty());
 }
 
-TEST_F(CircuitJson, WrongTypesInsideANodeReadAsEmptyTexts) {
+TEST_F(CircuitJson, WrongTypesInsideANodeReadAsEmptyTexts)
+{
     Circuit c;
     ASSERT_TRUE(circuitFromJson(parsed(R"({"src":{},"root":{"ch":[
         {"k":"R","id":"n4","v":47,"U":null,"I":["1"],"P":{"a":"b"},"r":true,"R":"ignored"},
@@ -271,19 +287,20 @@ TEST_F(CircuitJson, WrongTypesInsideANodeReadAsEmptyTexts) {
     EXPECT_EQ(r->knownI, "");
     EXPECT_EQ(r->knownP, "");
     EXPECT_EQ(r->ownR, "");
-    EXPECT_EQ(r->knownR, "ignored");  // read, though a component never writes it
+    EXPECT_EQ(r->knownR, "ignored");            // read, though a component never writes it
     EXPECT_EQ(c.root->children[1]->id, "n10");  // an id that is no text reads empty, then gets a fresh one
     EXPECT_EQ(c.root->children[1]->knownR, "");
     EXPECT_EQ(nextNodeId(), 11);
 }
 
-TEST_F(CircuitJson, NotACircuitLeavesTargetAndCounterAlone) {
+TEST_F(CircuitJson, NotACircuitLeavesTargetAndCounterAlone)
+{
     const char* texts[] = {
         R"([1,2])",
         R"("kreds")",
-        R"({"root":{"ch":[]}})",                      // no src
-        R"({"src":[],"root":{"ch":[]}})",             // src not an object
-        R"({"src":{},"root":{"ch":{}}})",             // ch not an array
+        R"({"root":{"ch":[]}})",           // no src
+        R"({"src":[],"root":{"ch":[]}})",  // src not an object
+        R"({"src":{},"root":{"ch":{}}})",  // ch not an array
         R"({"src":{},"root":{}})",
         R"({"src":{},"root":[]})",
         // unknown kinds below the root, nodes that are not objects
@@ -312,13 +329,15 @@ TEST_F(CircuitJson, NotACircuitLeavesTargetAndCounterAlone) {
     }
 }
 
-TEST_F(CircuitJson, NodeFromJsonNeverFails) {
+TEST_F(CircuitJson, NodeFromJsonNeverFails)
+{
     EXPECT_EQ(treeText(nodeFromJson(parsed("[1]"))), ":");
     EXPECT_EQ(treeText(nodeFromJson(parsed(R"({"k":"Q","id":"n1","ch":[3]})"))), "Q:n1{:}");
 }
 
 // Nested groups of alternating kinds, depth levels below the root.
-app::Json nested(int depth) {
+app::Json nested(int depth)
+{
     app::Json leaf = app::Json::object();
     leaf["k"] = "R";
     leaf["id"] = "n1";
@@ -334,11 +353,13 @@ app::Json nested(int depth) {
     return circuit;
 }
 
-TEST_F(CircuitJson, RepeatedAndMissingIdsGetFreshOnes) {
+TEST_F(CircuitJson, RepeatedAndMissingIdsGetFreshOnes)
+{
     Circuit c;
     nextNodeId() = 1;
     ASSERT_TRUE(circuitFromJson(parsed(R"({"src":{},"root":{"ch":[{"k":"R","id":"n4"},
-        {"k":"P","id":"n4","ch":[{"k":"R","id":"n4"},{"k":"C","id":"n9"},{"k":"L"}]}]}})"), c));
+        {"k":"P","id":"n4","ch":[{"k":"R","id":"n4"},{"k":"C","id":"n9"},{"k":"L"}]}]}})"),
+                                c));
     // the first of each id keeps it; the others count on from the largest
     EXPECT_EQ(treeText(c.root), "{R:n4,P:n10{R:n11,C:n9,L:n12}}");
     EXPECT_EQ(nextNodeId(), 13);
@@ -347,7 +368,8 @@ TEST_F(CircuitJson, RepeatedAndMissingIdsGetFreshOnes) {
     EXPECT_EQ(found.second->id, "n10");
 }
 
-TEST_F(CircuitJson, DepthAndSizeLimits) {
+TEST_F(CircuitJson, DepthAndSizeLimits)
+{
     Circuit c;
     EXPECT_TRUE(circuitFromJson(nested(maxCircuitDepth - 1), c));  // the root is the first level
     EXPECT_FALSE(circuitFromJson(nested(maxCircuitDepth), c));
@@ -369,7 +391,8 @@ TEST_F(CircuitJson, DepthAndSizeLimits) {
     EXPECT_FALSE(circuitFromJson(wide(maxCircuitNodes), c));
 }
 
-TEST_F(CircuitJson, HostileTextIsRefusedOrReadSafely) {
+TEST_F(CircuitJson, HostileTextIsRefusedOrReadSafely)
+{
     // 100,000 nested member lists: the JSON reader refuses the text before it is a circuit.
     std::string deep = R"({"src":{},"root":{"ch":[)";
     for (int i = 0; i < 100000; ++i) deep += R"({"k":"S","ch":[)";
@@ -403,14 +426,18 @@ TEST_F(CircuitJson, HostileTextIsRefusedOrReadSafely) {
 
 // Every text of a circuit is bounded by its length in JSON, so that what the editor's fields
 // take is read and what the program writes has a largest size.
-TEST_F(CircuitJson, EveryTextIsBoundedByItsLengthInJson) {
+TEST_F(CircuitJson, EveryTextIsBoundedByItsLengthInJson)
+{
     const std::string most(maxCircuitTextChars, '\x01');  // six bytes each in JSON
     const std::string over = most + "x";
-    struct Case { const char* where; const char* key; };
+    struct Case {
+        const char* where;
+        const char* key;
+    };
     const Case cases[] = {
-        {"component", "v"}, {"component", "id"}, {"component", "n"}, {"component", "U"}, {"component", "r"}, {"component", "k"},
-        {"root", "R"}, {"root", "P"}, {"source", "U"}, {"source name", ""}, {"circuit", "mode"},
-        {"circuit", "sel"},
+        {"component", "v"}, {"component", "id"}, {"component", "n"},  {"component", "U"},
+        {"component", "r"}, {"component", "k"},  {"root", "R"},       {"root", "P"},
+        {"source", "U"},    {"source name", ""}, {"circuit", "mode"}, {"circuit", "sel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.where) + " " + c.key);
@@ -437,16 +464,16 @@ TEST_F(CircuitJson, EveryTextIsBoundedByItsLengthInJson) {
     EXPECT_FALSE(circuitJsonFits(circuit));
 }
 
-TEST_F(CircuitJson, IdNumbersRaiseTheCounter) {
+TEST_F(CircuitJson, IdNumbersRaiseTheCounter)
+{
     struct Case {
         int before;
         const char* ids;  // two ids
         int after;
     };
     const Case cases[] = {
-        {5, R"("n7","n12")", 13}, {20, R"("n7","n12")", 20}, {1, R"("nx","x9")", 1},
-        {1, R"("n3a","n")", 4},   {1, R"("n007","x")", 8}, {1, R"("n-4","N9")", 1},
-        {2, R"("nx","n0")", 2},
+        {5, R"("n7","n12")", 13}, {20, R"("n7","n12")", 20}, {1, R"("nx","x9")", 1}, {1, R"("n3a","n")", 4},
+        {1, R"("n007","x")", 8},  {1, R"("n-4","N9")", 1},   {2, R"("nx","n0")", 2},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.ids);
@@ -468,7 +495,8 @@ protected:
     static void store(const std::string& key, const Circuit& c) { app::dataStore().put(key, circuitToJson(c)); }
 };
 
-TEST_F(CircuitStore, BeforeAnyModeTheCircuitOfEitherModeComesFromKreds) {
+TEST_F(CircuitStore, BeforeAnyModeTheCircuitOfEitherModeComesFromKreds)
+{
     EXPECT_EQ(treeText(loadCircuit().root), "S{R:n1}");
     Circuit ac = fl::test::circuitOf("S{L,C}", "ac");
     store("kreds", ac);
@@ -479,7 +507,8 @@ TEST_F(CircuitStore, BeforeAnyModeTheCircuitOfEitherModeComesFromKreds) {
     EXPECT_EQ(loadCircuit().root->children.size(), 1u);
 }
 
-TEST_F(CircuitStore, AcCircuitUnderTheDcKeyMovesToItsOwnKey) {
+TEST_F(CircuitStore, AcCircuitUnderTheDcKeyMovesToItsOwnKey)
+{
     storeMode() = "dc";
     Circuit ac = fl::test::circuitOf("S{L,C}", "ac");
     store("kreds", ac);
@@ -497,7 +526,8 @@ TEST_F(CircuitStore, AcCircuitUnderTheDcKeyMovesToItsOwnKey) {
     EXPECT_EQ(stored("kreds_ac").dump(0), kept);
 }
 
-TEST_F(CircuitStore, AcModeFallsBackToAnAcCircuitUnderKreds) {
+TEST_F(CircuitStore, AcModeFallsBackToAnAcCircuitUnderKreds)
+{
     storeMode() = "ac";
     Circuit ac = fl::test::circuitOf("S{L,C}", "ac");
     store("kreds", ac);
@@ -513,14 +543,16 @@ TEST_F(CircuitStore, AcModeFallsBackToAnAcCircuitUnderKreds) {
     EXPECT_EQ(fresh.root->children.size(), 1u);
 }
 
-TEST_F(CircuitStore, ModeOfTheStoreWins) {
+TEST_F(CircuitStore, ModeOfTheStoreWins)
+{
     storeMode() = "ac";
     Circuit c = fl::test::circuitOf("S{R}", "dc");
     store("kreds_ac", c);
     EXPECT_EQ(loadCircuit().mode, "ac");
 }
 
-TEST_F(CircuitStore, SwitchingModesKeepsBothCircuits) {
+TEST_F(CircuitStore, SwitchingModesKeepsBothCircuits)
+{
     setCircuitMode("dc");
     fl::test::useCircuit("S{R,R,R}");
     currentCircuit().root->children[0]->value = "100";
@@ -551,14 +583,16 @@ TEST_F(CircuitStore, SwitchingModesKeepsBothCircuits) {
     EXPECT_EQ(currentCircuit().root->children.size(), 3u);
 }
 
-TEST_F(CircuitStore, SameModeAgainChangesNothing) {
+TEST_F(CircuitStore, SameModeAgainChangesNothing)
+{
     setCircuitMode("dc");
     currentCircuit().root->children.clear();  // an unsaved change survives
     setCircuitMode("dc");
     EXPECT_TRUE(currentCircuit().root->children.empty());
 }
 
-TEST_F(CircuitStore, TransientCircuitIsNeverStored) {
+TEST_F(CircuitStore, TransientCircuitIsNeverStored)
+{
     setCircuitMode("dc");
     saveCurrentCircuit();
     const std::string before = stored("kreds").dump(0);
@@ -571,7 +605,8 @@ TEST_F(CircuitStore, TransientCircuitIsNeverStored) {
     EXPECT_TRUE(stored("kreds_ac").isNull());
 }
 
-TEST_F(CircuitStore, AStoredCircuitThatCannotBeReadIsKeptAsideAndTold) {
+TEST_F(CircuitStore, AStoredCircuitThatCannotBeReadIsKeptAsideAndTold)
+{
     for (const char* key : {"kreds_ulaest", "kreds_ac_ulaest", "kreds_ac_ulaest-2"}) app::dataStore().remove(key);
     takeCircuitLoadNotices("dc");
     takeCircuitLoadNotices("ac");
@@ -581,7 +616,7 @@ TEST_F(CircuitStore, AStoredCircuitThatCannotBeReadIsKeptAsideAndTold) {
     const Circuit loaded = loadCircuit();
     EXPECT_EQ(treeText(loaded.root).substr(0, 4), "S{R:");
     EXPECT_EQ(stored("kreds_ulaest").dump(0), deep);
-    EXPECT_TRUE(stored("kreds").isNull());  // the new circuit is saved only when the user changes it
+    EXPECT_TRUE(stored("kreds").isNull());              // the new circuit is saved only when the user changes it
     EXPECT_TRUE(takeCircuitLoadNotices("ac").empty());  // the other type's page has nothing to tell
     EXPECT_EQ(takeCircuitLoadNotices("dc"),
               std::vector<std::string>{"Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under "
@@ -603,14 +638,17 @@ TEST_F(CircuitStore, AStoredCircuitThatCannotBeReadIsKeptAsideAndTold) {
     EXPECT_TRUE(told[1].find("\"kreds_ac_ulaest-2\"") != std::string::npos);
 }
 
-TEST_F(CircuitStore, EverySetAsideIsToldOnceOnItsOwnPageInEveryOrder) {
+TEST_F(CircuitStore, EverySetAsideIsToldOnceOnItsOwnPageInEveryOrder)
+{
     // Both stored circuits unreadable. "first use" is the first load of the current circuit
     // wherever it happens (the data page's count reads it); "dc" and "ac" are a circuit page of
     // that type being shown, which switches the mode and tells what is pending for its type.
-    const std::string dcNotice = "Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under "
-                                 "\"kreds_ulaest\". Du begynder på et nyt kredsløb.";
-    const std::string acNotice = "Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under "
-                                 "\"kreds_ac_ulaest\". Du begynder på et nyt kredsløb.";
+    const std::string dcNotice =
+        "Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under "
+        "\"kreds_ulaest\". Du begynder på et nyt kredsløb.";
+    const std::string acNotice =
+        "Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under "
+        "\"kreds_ac_ulaest\". Du begynder på et nyt kredsløb.";
     std::vector<std::string> order = {"ac", "dc", "first use"};
     do {
         SCOPED_TRACE(order[0] + ", " + order[1] + ", " + order[2]);
@@ -637,7 +675,8 @@ TEST_F(CircuitStore, EverySetAsideIsToldOnceOnItsOwnPageInEveryOrder) {
     } while (std::next_permutation(order.begin(), order.end()));
 }
 
-TEST_F(CircuitStore, StoredCircuitOfTheOtherTypeLeavesTheModeAlone) {
+TEST_F(CircuitStore, StoredCircuitOfTheOtherTypeLeavesTheModeAlone)
+{
     setCircuitMode("dc");
     store("kreds_ac", fl::test::circuitOf("S{L,C}", "ac"));
     const Circuit ac = storedCircuit("ac");

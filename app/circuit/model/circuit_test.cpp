@@ -11,7 +11,8 @@ namespace {
 
 class CircuitTree : public fl::test::CircuitFixture {};
 
-TEST_F(CircuitTree, DefaultCircuitHasTheSevenSourceKeys) {
+TEST_F(CircuitTree, DefaultCircuitHasTheSevenSourceKeys)
+{
     const Circuit c;
     EXPECT_EQ(c.mode, "dc");
     const std::map<std::string, std::string> src = {{"U", ""}, {"f", "50"}, {"I", ""}, {"P", ""},
@@ -22,7 +23,8 @@ TEST_F(CircuitTree, DefaultCircuitHasTheSevenSourceKeys) {
     EXPECT_FALSE(c.transient);
 }
 
-TEST_F(CircuitTree, NewCircuitHoldsOneResistorAndTheRootTakesNoNumber) {
+TEST_F(CircuitTree, NewCircuitHoldsOneResistorAndTheRootTakesNoNumber)
+{
     const Circuit c = newCircuit();
     EXPECT_EQ(treeText(c.root), "S{R:n1}");
     EXPECT_TRUE(c.root->isGroup);
@@ -34,7 +36,8 @@ TEST_F(CircuitTree, NewCircuitHoldsOneResistorAndTheRootTakesNoNumber) {
     EXPECT_EQ(g->children.front()->id, "n3");
 }
 
-TEST_F(CircuitTree, CopiesShareTheTreeAndClonesDoNot) {
+TEST_F(CircuitTree, CopiesShareTheTreeAndClonesDoNot)
+{
     const Circuit c = fl::test::circuitOf("S{P{R,L},C}");
     Circuit shared = c;
     Circuit cloned = cloneCircuit(c);
@@ -48,7 +51,8 @@ TEST_F(CircuitTree, CopiesShareTheTreeAndClonesDoNot) {
     EXPECT_NE(cloned.root->children[0], c.root->children[0]);
 }
 
-TEST_F(CircuitTree, WalkGivesPreOrderWithParentsAndFollowsChangedLists) {
+TEST_F(CircuitTree, WalkGivesPreOrderWithParentsAndFollowsChangedLists)
+{
     const CNodePtr root = fl::test::circuitOf("S{P{R,L},C}").root;
     std::string seen;
     walkTree(root, [&](const CNodePtr& node, const CNodePtr& parent) {
@@ -59,7 +63,8 @@ TEST_F(CircuitTree, WalkGivesPreOrderWithParentsAndFollowsChangedLists) {
     EXPECT_EQ(seen, "root<- n1<root n2<n1 n3<n1 n5<n1 n4<root ");
 }
 
-TEST_F(CircuitTree, FindSelectedTakesTheFirstMatchInPreOrder) {
+TEST_F(CircuitTree, FindSelectedTakesTheFirstMatchInPreOrder)
+{
     const CNodePtr root = fl::test::useCircuit("S{P{R,L},C}");
     root->children[1]->id = "n2";  // a duplicate id: the earlier node wins
     std::pair<CNodePtr, CNodePtr> found;
@@ -75,7 +80,8 @@ TEST_F(CircuitTree, FindSelectedTakesTheFirstMatchInPreOrder) {
     EXPECT_EQ(found, before);
 }
 
-TEST_F(CircuitTree, KindTables) {
+TEST_F(CircuitTree, KindTables)
+{
     EXPECT_EQ(kindNames.at("R"), "Modstand");
     EXPECT_EQ(kindNames.at("P"), "Parallelgruppe");
     EXPECT_EQ(kindNames.size(), 7u);

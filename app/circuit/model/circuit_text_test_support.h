@@ -11,7 +11,8 @@
 
 namespace fl::test {
 
-inline CNodePtr parseNode(const std::string& text, std::size_t& pos) {
+inline CNodePtr parseNode(const std::string& text, std::size_t& pos)
+{
     const std::string kind(1, text.at(pos++));
     if (kind != "S" && kind != "P") return newNode(kind);
     CNodePtr group = newGroup(kind, {});
@@ -25,7 +26,8 @@ inline CNodePtr parseNode(const std::string& text, std::size_t& pos) {
 }
 
 // The text's outer group becomes the root.
-inline Circuit circuitOf(const std::string& text, const std::string& mode = "dc") {
+inline Circuit circuitOf(const std::string& text, const std::string& mode = "dc")
+{
     Circuit c;
     c.mode = mode;
     std::size_t pos = 0;
@@ -43,13 +45,15 @@ inline Circuit circuitOf(const std::string& text, const std::string& mode = "dc"
 }
 
 // Makes the text's circuit current and returns its root.
-inline CNodePtr useCircuit(const std::string& text, const std::string& mode = "dc") {
+inline CNodePtr useCircuit(const std::string& text, const std::string& mode = "dc")
+{
     setCurrentCircuit(circuitOf(text, mode));
     return currentCircuit().root;
 }
 
 // "S{R:n1,P:n3{R:n4,L:n5}}"; the root prints its kind alone.
-inline std::string treeText(const CNodePtr& node) {
+inline std::string treeText(const CNodePtr& node)
+{
     std::string out = node->kind;
     if (node->id != "root") out += ":" + node->id;
     if (!node->isGroup) return out;
@@ -59,7 +63,8 @@ inline std::string treeText(const CNodePtr& node) {
 }
 
 // "S{R1,A{R2,L1}}": groups print their name before the braces.
-inline std::string nameText(const CNodePtr& node) {
+inline std::string nameText(const CNodePtr& node)
+{
     if (!node->isGroup) return node->name;
     std::string out = node->id == "root" ? node->kind : node->kind + node->name;
     out += "{";
@@ -67,7 +72,8 @@ inline std::string nameText(const CNodePtr& node) {
     return out + "}";
 }
 
-inline CNodePtr findByName(const CNodePtr& root, const std::string& name) {
+inline CNodePtr findByName(const CNodePtr& root, const std::string& name)
+{
     CNodePtr hit;
     forEachNode(root, [&](const CNodePtr& node) {
         if (!hit && node->id != "root" && node->name == name) hit = node;
@@ -76,7 +82,8 @@ inline CNodePtr findByName(const CNodePtr& root, const std::string& name) {
 }
 
 // Fresh counters, no store mode, an empty in-memory store for the circuit keys.
-inline void resetCircuitState() {
+inline void resetCircuitState()
+{
     nextNodeId() = 1;
     storeMode().clear();
     app::dataStore().setPath("");

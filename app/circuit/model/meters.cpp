@@ -20,13 +20,15 @@ namespace {
 
 constexpr int kMaxMoves = 50;
 
-bool hasMeter(const CNodePtr& root) {
+bool hasMeter(const CNodePtr& root)
+{
     bool found = false;
     forEachNode(root, [&found](const CNodePtr& node) { found = found || isMeter(node); });
     return found;
 }
 
-MeterItem meterItem(const CNodePtr& meter) {
+MeterItem meterItem(const CNodePtr& meter)
+{
     MeterItem item;
     item.id = meter->id;
     item.name = meter->name;
@@ -37,11 +39,13 @@ MeterItem meterItem(const CNodePtr& meter) {
 }
 
 // An ideal meter leaves the copy; error gets the rule it breaks where it sits, if any.
-void takeIdealMeter(const CNodePtr& meter, const CNodePtr& group, MeterInfo& info, std::string& error) {
+void takeIdealMeter(const CNodePtr& meter, const CNodePtr& group, MeterInfo& info, std::string& error)
+{
     const bool ammeter = meter->kind == "A";
     if (ammeter && group->kind == "P")
-        error = meter->name + ": et amperemeter må ikke sidde alene parallelt – det kortslutter (et ideelt "
-                              "amperemeter har ingen modstand). Sæt det i serie.";
+        error = meter->name +
+                ": et amperemeter må ikke sidde alene parallelt – det kortslutter (et ideelt "
+                "amperemeter har ingen modstand). Sæt det i serie.";
     if (!ammeter && group->kind == "S")
         error = meter->name + ": et voltmeter skal sidde parallelt med det, det måler over – ikke i serie.";
     MeterItem item = meterItem(meter);
@@ -50,11 +54,13 @@ void takeIdealMeter(const CNodePtr& meter, const CNodePtr& group, MeterInfo& inf
 }
 
 // A meter with an internal resistance stays in the copy as a resistor of that value.
-void keepResistiveMeter(const CNodePtr& meter, MeterInfo& info) {
+void keepResistiveMeter(const CNodePtr& meter, MeterInfo& info)
+{
     MeterItem item = meterItem(meter);
     item.resistive = true;
     if (!item.reading.empty())
-        info.readings.push_back({(meter->kind == "A" ? "I_" : "U_") + meter->name, item.reading, item.label + " viser"});
+        info.readings.push_back(
+            {(meter->kind == "A" ? "I_" : "U_") + meter->name, item.reading, item.label + " viser"});
     info.meters.push_back(std::move(item));
     meter->origKind = meter->kind;
     meter->kind = "R";
@@ -66,12 +72,14 @@ void keepResistiveMeter(const CNodePtr& meter, MeterInfo& info) {
 
 // Marks where a meter's position leads: to node's replacement when node is held.
 void recordMove(std::map<std::string, CNodePtr>& moved, std::set<const CNode*>& held, const CNodePtr& from,
-                const CNodePtr& to) {
+                const CNodePtr& to)
+{
     moved[from->id] = to;
     if (held.count(from.get())) held.insert(to.get());
 }
 
-SheetStep meterStep(std::string title, std::string body) {
+SheetStep meterStep(std::string title, std::string body)
+{
     SheetStep step;
     step.title = std::move(title);
     step.body = std::move(body);
@@ -79,14 +87,16 @@ SheetStep meterStep(std::string title, std::string body) {
     return step;
 }
 
-bool rootHasGroup(const Circuit& c) {
+bool rootHasGroup(const Circuit& c)
+{
     for (const auto& member : c.root->children)
         if (member->isGroup) return true;
     return false;
 }
 
 void explainIdealMeter(const Circuit& c, const MeterItem& m, std::map<std::string, double>& values,
-                       std::vector<SheetStep>& steps) {
+                       std::vector<SheetStep>& steps)
+{
     const bool ammeter = m.kind == "A";
     double v = valueOrNaN(&values, m.var);
     if (!std::isfinite(v) && ammeter && std::isfinite(valueOrNaN(&values, "I")) && c.mode == "ac" && !rootHasGroup(c))
@@ -103,7 +113,8 @@ void explainIdealMeter(const Circuit& c, const MeterItem& m, std::map<std::strin
 }
 
 void explainResistiveMeter(const MeterItem& m, const std::map<std::string, double>& values,
-                           std::vector<SheetStep>& steps) {
+                           std::vector<SheetStep>& steps)
+{
     const bool ammeter = m.kind == "A";
     const std::string own = (ammeter ? "I_" : "U_") + m.name;
     const double w = valueOrNaN(&values, own);
@@ -116,7 +127,8 @@ void explainResistiveMeter(const MeterItem& m, const std::map<std::string, doubl
 
 }  // namespace
 
-void checkMeters(const CNodePtr& group, MeterInfo& info, std::string& error) {
+void checkMeters(const CNodePtr& group, MeterInfo& info, std::string& error)
+{
     if (!group->isGroup) return;
     std::vector<CNodePtr> kept;
     kept.reserve(group->children.size());
@@ -129,7 +141,8 @@ void checkMeters(const CNodePtr& group, MeterInfo& info, std::string& error) {
             kept.push_back(member);
         } else {
             // An inner resistance typed in another unit is refused, not taken for an ideal meter.
-            const std::string refusal = circuitUnitRefusal(member->ownR, cellUnit(*member, "r"), cellVarName(member, "r"));
+            const std::string refusal =
+                circuitUnitRefusal(member->ownR, cellUnit(*member, "r"), cellVarName(member, "r"));
             if (!refusal.empty()) error = refusal;
             takeIdealMeter(member, group, info, error);
         }
@@ -137,7 +150,8 @@ void checkMeters(const CNodePtr& group, MeterInfo& info, std::string& error) {
     group->children = std::move(kept);
 }
 
-CNodePtr normalizeMeterTree(const CNodePtr& node, std::map<std::string, CNodePtr>& moved, std::set<const CNode*>& held) {
+CNodePtr normalizeMeterTree(const CNodePtr& node, std::map<std::string, CNodePtr>& moved, std::set<const CNode*>& held)
+{
     if (!node->isGroup) return node;
     std::vector<CNodePtr> results;
     results.reserve(node->children.size());
@@ -166,7 +180,8 @@ CNodePtr normalizeMeterTree(const CNodePtr& node, std::map<std::string, CNodePtr
     return node;
 }
 
-CNodePtr resolveMoved(const std::map<std::string, CNodePtr>& moved, CNodePtr node) {
+CNodePtr resolveMoved(const std::map<std::string, CNodePtr>& moved, CNodePtr node)
+{
     for (int step = 0; step < kMaxMoves && node; ++step) {
         auto it = moved.find(node->id);
         if (it == moved.end() || it->second == node) break;
@@ -175,7 +190,8 @@ CNodePtr resolveMoved(const std::map<std::string, CNodePtr>& moved, CNodePtr nod
     return node;
 }
 
-std::shared_ptr<MeterInfo> prepareMeters(Circuit& c) {
+std::shared_ptr<MeterInfo> prepareMeters(Circuit& c)
+{
     if (!hasMeter(c.root)) return nullptr;
     assignNames(c);
     auto info = std::make_shared<MeterInfo>();
@@ -210,15 +226,16 @@ std::shared_ptr<MeterInfo> prepareMeters(Circuit& c) {
         m.target = target;
         m.var = ammeter ? currentVarName(target) : voltageVarName(target);
         if (!m.reading.empty())
-            info->readings.push_back({m.var, m.reading,
-                                      m.label + " viser (= " + (ammeter ? "strømmen" : "spændingen") + " " + m.var + ")"});
+            info->readings.push_back(
+                {m.var, m.reading, m.label + " viser (= " + (ammeter ? "strømmen" : "spændingen") + " " + m.var + ")"});
     }
     c.root = newRoot;
     c.transient = true;
     return info;
 }
 
-void restoreMeters(Circuit& c, const std::shared_ptr<MeterInfo>& info) {
+void restoreMeters(Circuit& c, const std::shared_ptr<MeterInfo>& info)
+{
     if (!info || info->restored) return;
     c.root = info->root;
     c.transient = false;
@@ -226,7 +243,8 @@ void restoreMeters(Circuit& c, const std::shared_ptr<MeterInfo>& info) {
 }
 
 std::vector<SheetStep> meterReadingsHtml(const Circuit& c, const std::shared_ptr<MeterInfo>& info,
-                                         std::map<std::string, double>& values) {
+                                         std::map<std::string, double>& values)
+{
     std::vector<SheetStep> steps;
     if (!info) return steps;
     for (const auto& m : info->meters) {

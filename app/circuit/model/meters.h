@@ -71,8 +71,7 @@ void checkMeters(const CNodePtr& group, MeterInfo& info, std::string& error);
 // a spliced or collapsed group. A group in held (where a meter's position has led so far)
 // is not spliced into a parent of its kind that has other members, so the meter keeps
 // showing that group's quantity.
-CNodePtr normalizeMeterTree(const CNodePtr& node, std::map<std::string, CNodePtr>& moved,
-                            std::set<const CNode*>& held);
+CNodePtr normalizeMeterTree(const CNodePtr& node, std::map<std::string, CNodePtr>& moved, std::set<const CNode*>& held);
 // Follows the record from node, at most 50 moves.
 CNodePtr resolveMoved(const std::map<std::string, CNodePtr>& moved, CNodePtr node);
 

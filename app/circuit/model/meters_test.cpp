@@ -19,7 +19,8 @@ const char* kAloneParallel =
     "modstand). Sæt det i serie.";
 const char* kVoltmeterInSeries = ": et voltmeter skal sidde parallelt med det, det måler over – ikke i serie.";
 
-TEST_F(Meters, CircuitWithoutMetersIsLeftAlone) {
+TEST_F(Meters, CircuitWithoutMetersIsLeftAlone)
+{
     const CNodePtr root = fl::test::useCircuit("S{P{R,L},C}");
     EXPECT_FALSE(prepareMeters(fl::currentCircuit()));
     EXPECT_EQ(currentCircuit().root, root);
@@ -27,7 +28,8 @@ TEST_F(Meters, CircuitWithoutMetersIsLeftAlone) {
     EXPECT_FALSE(currentCircuit().transient);
 }
 
-TEST_F(Meters, AmmeterInTheSourceLoopShowsTheTotalCurrent) {
+TEST_F(Meters, AmmeterInTheSourceLoopShowsTheTotalCurrent)
+{
     const CNodePtr drawn = fl::test::useCircuit("S{R,A}");
     drawn->children[1]->value = " 2 ";
     auto info = prepareMeters(fl::currentCircuit());
@@ -64,7 +66,8 @@ TEST_F(Meters, AmmeterInTheSourceLoopShowsTheTotalCurrent) {
     EXPECT_DOUBLE_EQ(values.at("I_A1"), 2.0);
 }
 
-TEST_F(Meters, TargetsOfIdealMeters) {
+TEST_F(Meters, TargetsOfIdealMeters)
+{
     struct Case {
         const char* drawn;
         const char* meterFree;  // names of the drawn circuit
@@ -75,10 +78,10 @@ TEST_F(Meters, TargetsOfIdealMeters) {
         {"S{P{R,V},R}", "S{R1,R2}", "U_R1"},
         {"S{P{R,S{A,R}},R}", "S{PA{R1,R2},R3}", "I_R2"},
         {"S{P{S{A,R},R}}", "S{PA{R1,R2}}", "I_R1"},
-        {"S{P{S{R,R},V}}", "S{R1,R2}", "U"},                       // across the whole circuit
-        {"S{P{S{R,R},V},R}", "S{SB{R1,R2},R3}", "U_B"},            // across R1 and R2 only
-        {"S{P{S{A,P{R,R}},R}}", "S{PA{PC{R1,R2},R3}}", "I_C"},     // in series with R1 || R2 only
-        {"S{P{S{A,P{R,R}}},R}", "S{PA{R1,R2},R3}", "I_A"},         // the branch is the whole group
+        {"S{P{S{R,R},V}}", "S{R1,R2}", "U"},                    // across the whole circuit
+        {"S{P{S{R,R},V},R}", "S{SB{R1,R2},R3}", "U_B"},         // across R1 and R2 only
+        {"S{P{S{A,P{R,R}},R}}", "S{PA{PC{R1,R2},R3}}", "I_C"},  // in series with R1 || R2 only
+        {"S{P{S{A,P{R,R}}},R}", "S{PA{R1,R2},R3}", "I_A"},      // the branch is the whole group
         {"S{P{S{P{R,R,V},A},R}}", "S{PA{PC{R1,R2},R3}}", "U_C I_C"},
         {"S{P{S{A,R,R},S{A,P{R,L}}},V}", "S{PA{SB{R1,R2},PD{R3,L1}},V1}", "I_B I_D"},
     };
@@ -100,7 +103,8 @@ TEST_F(Meters, TargetsOfIdealMeters) {
     }
 }
 
-TEST_F(Meters, MessagesInTheirOrder) {
+TEST_F(Meters, MessagesInTheirOrder)
+{
     struct Case {
         const char* drawn;
         std::string message;
@@ -109,7 +113,7 @@ TEST_F(Meters, MessagesInTheirOrder) {
         {"S{P{A,R}}", std::string("A1") + kAloneParallel},
         {"S{R,V}", std::string("V1") + kVoltmeterInSeries},
         {"S{P{R,S{R,V}}}", std::string("V1") + kVoltmeterInSeries},
-        {"S{P{A,R},V}", std::string("V1") + kVoltmeterInSeries},   // the last rule break met
+        {"S{P{A,R},V}", std::string("V1") + kVoltmeterInSeries},  // the last rule break met
         {"S{V,P{A,R}}", std::string("A1") + kAloneParallel},
         {"S{A}", "Tegn mindst én komponent ud over målerne."},
         {"S{A,A}", "Tegn mindst én komponent ud over målerne."},
@@ -134,7 +138,8 @@ TEST_F(Meters, MessagesInTheirOrder) {
     }
 }
 
-TEST_F(Meters, MeterWithInternalResistanceStaysAsAResistor) {
+TEST_F(Meters, MeterWithInternalResistanceStaysAsAResistor)
+{
     const CNodePtr drawn = fl::test::useCircuit("S{P{A,R},V}");
     drawn->children[0]->children[0]->ownR = "0,1";
     drawn->children[0]->children[0]->value = "3";
@@ -167,27 +172,32 @@ TEST_F(Meters, MeterWithInternalResistanceStaysAsAResistor) {
     ASSERT_EQ(steps.size(), 1u);  // V1 has no value: no step
     EXPECT_EQ(steps[0].title, "Amperemeteret A1 (med indre modstand) viser");
     EXPECT_EQ(steps[0].body,
-              "<table class=\"eqs\"><tr><td class=\"l\"><span class=\"v\">I<sub>A1</sub></span></td><td class=\"m\">=</td><td class=\"r\"><b>2,5 A</b>"
+              "<table class=\"eqs\"><tr><td class=\"l\"><span class=\"v\">I<sub>A1</sub></span></td><td "
+              "class=\"m\">=</td><td class=\"r\"><b>2,5 A</b>"
               "</td><td class=\"n\">regnet som en modstand i kredsen</td></tr></table>");
 }
 
-TEST_F(Meters, UnreadableInternalResistanceCountsAsIdeal) {
+TEST_F(Meters, UnreadableInternalResistanceCountsAsIdeal)
+{
     const CNodePtr drawn = fl::test::useCircuit("S{P{A,R}}");
     drawn->children[0]->children[0]->ownR = "abc";
     auto info = prepareMeters(fl::currentCircuit());
     EXPECT_EQ(info->message, std::string("A1") + kAloneParallel);
 }
 
-TEST_F(Meters, InternalResistanceInAnotherUnitIsRefusedByName) {
+TEST_F(Meters, InternalResistanceInAnotherUnitIsRefusedByName)
+{
     const CNodePtr drawn = fl::test::useCircuit("S{P{R,V}}");
     drawn->children[0]->children[1]->ownR = "10 A";
     auto info = prepareMeters(fl::currentCircuit());
     ASSERT_TRUE(info);
-    EXPECT_NE(info->message.find("V1</sub></span> skal skrives i Ω (du skrev 10 A)."), std::string::npos) << info->message;
+    EXPECT_NE(info->message.find("V1</sub></span> skal skrives i Ω (du skrev 10 A)."), std::string::npos)
+        << info->message;
     restoreMeters(fl::currentCircuit(), info);
 }
 
-TEST_F(Meters, IdealMetersReadingsFollowResistiveOnesAndGetSteps) {
+TEST_F(Meters, IdealMetersReadingsFollowResistiveOnesAndGetSteps)
+{
     const CNodePtr drawn = fl::test::useCircuit("S{P{R,V},A,P{R,S{A,R}}}");
     drawn->children[0]->children[1]->value = "12";
     drawn->children[1]->value = "0,5";
@@ -211,7 +221,8 @@ TEST_F(Meters, IdealMetersReadingsFollowResistiveOnesAndGetSteps) {
     EXPECT_DOUBLE_EQ(values.at("I_A2"), 0.2);
 }
 
-TEST_F(Meters, RestoreOnceAndOnEveryWayOut) {
+TEST_F(Meters, RestoreOnceAndOnEveryWayOut)
+{
     restoreMeters(fl::currentCircuit(), nullptr);
     const CNodePtr drawn = fl::test::useCircuit("S{R,A}");
     auto info = prepareMeters(fl::currentCircuit());

@@ -7,7 +7,8 @@
 
 namespace fl {
 
-std::string groupLetters(int index) {
+std::string groupLetters(int index)
+{
     // A … Z, then AA, AB, … like spreadsheet columns.
     std::string name;
     for (int n = index + 1; n > 0; n = (n - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
@@ -17,7 +18,8 @@ std::string groupLetters(int index) {
 namespace {
 
 // A name this node may keep: its kind and a number for a component, capital letters for a group.
-bool fitsNode(const CNodePtr& node) {
+bool fitsNode(const CNodePtr& node)
+{
     const std::string& name = node->name;
     if (node->isGroup) {
         if (name.empty()) return false;
@@ -31,7 +33,8 @@ bool fitsNode(const CNodePtr& node) {
     return true;
 }
 
-std::string firstFreeName(const CNodePtr& node, const std::set<std::string>& taken) {
+std::string firstFreeName(const CNodePtr& node, const std::set<std::string>& taken)
+{
     for (int n = 0;; ++n) {
         const std::string name = node->isGroup ? groupLetters(n) : node->kind + app::intToString(n + 1);
         if (!taken.count(name)) return name;
@@ -40,7 +43,8 @@ std::string firstFreeName(const CNodePtr& node, const std::set<std::string>& tak
 
 }  // namespace
 
-bool namesReadable(const CNodePtr& root) {
+bool namesReadable(const CNodePtr& root)
+{
     std::set<std::string> taken;
     bool readable = true;
     forEachNode(root, [&](const CNodePtr& node) {
@@ -51,7 +55,8 @@ bool namesReadable(const CNodePtr& root) {
     return readable;
 }
 
-void assignNames(const Circuit& c) {
+void assignNames(const Circuit& c)
+{
     if (c.transient) return;
     // Names stay with their nodes, so adding or moving a part renames no other part (the student's
     // drawing on paper keeps matching). A new node, or one whose name an earlier node holds, takes
@@ -69,13 +74,15 @@ void assignNames(const Circuit& c) {
     }
 }
 
-std::string groupName(const CNodePtr& node) {
+std::string groupName(const CNodePtr& node)
+{
     if (node->id == "root") return "hele kredsen";
     if (!node->isGroup) return node->name;
     return (node->kind == "P" ? "parallelgruppe " : "seriegruppe ") + node->name;
 }
 
-std::string groupHeading(const CNodePtr& node) {
+std::string groupHeading(const CNodePtr& node)
+{
     if (node->id == "root") return "Hele kredsen";
     if (node->isGroup) return (node->kind == "P" ? "Parallelgruppe " : "Seriegruppe ") + node->name;
     return node->name + " <span class=\"crumb\">" + app::toLowerAscii(kindNames.at(node->kind)) + "</span>";

@@ -14,7 +14,8 @@ namespace {
 
 class CircuitNames : public fl::test::CircuitFixture {};
 
-TEST_F(CircuitNames, PreOrderPerKindAndGroupsByLetter) {
+TEST_F(CircuitNames, PreOrderPerKindAndGroupsByLetter)
+{
     struct Case {
         const char* tree;
         const char* names;
@@ -34,7 +35,8 @@ TEST_F(CircuitNames, PreOrderPerKindAndGroupsByLetter) {
     }
 }
 
-TEST_F(CircuitNames, NamesStayWithTheirPartsAfterAnEdit) {
+TEST_F(CircuitNames, NamesStayWithTheirPartsAfterAnEdit)
+{
     const CNodePtr root = fl::test::useCircuit("S{R,R,R}");
     assignNames(fl::currentCircuit());
     const CNodePtr third = root->children[2];
@@ -47,7 +49,8 @@ TEST_F(CircuitNames, NamesStayWithTheirPartsAfterAnEdit) {
 
 // Adding a part through the editor renames none of the others; the new one takes the first free
 // name of its kind.
-TEST_F(CircuitNames, AddingAPartRenamesNoOther) {
+TEST_F(CircuitNames, AddingAPartRenamesNoOther)
+{
     struct Case {
         const char* tree;
         const char* selected;  // name of the part the command works on
@@ -77,7 +80,8 @@ TEST_F(CircuitNames, AddingAPartRenamesNoOther) {
 
 // A pasted or hand-built tree may hold a name twice or a name of another kind: the first in
 // pre-order keeps it, the others are named afresh.
-TEST_F(CircuitNames, DuplicateOrForeignNamesAreNamedAfresh) {
+TEST_F(CircuitNames, DuplicateOrForeignNamesAreNamedAfresh)
+{
     const CNodePtr root = fl::test::useCircuit("S{R,R,L,P{R,R}}");
     root->children[0]->name = "R2";
     root->children[1]->name = "R2";
@@ -87,7 +91,8 @@ TEST_F(CircuitNames, DuplicateOrForeignNamesAreNamedAfresh) {
     EXPECT_EQ(nameText(root), "S{R2,R1,L1,PA{R3,R4}}");
 }
 
-TEST_F(CircuitNames, TransientCircuitKeepsItsNames) {
+TEST_F(CircuitNames, TransientCircuitKeepsItsNames)
+{
     const CNodePtr root = fl::test::useCircuit("S{R,R}");
     assignNames(fl::currentCircuit());
     currentCircuit().transient = true;
@@ -96,7 +101,8 @@ TEST_F(CircuitNames, TransientCircuitKeepsItsNames) {
     EXPECT_EQ(root->children[0]->name, "R2");
 }
 
-TEST_F(CircuitNames, GroupsGoOnPastZ) {
+TEST_F(CircuitNames, GroupsGoOnPastZ)
+{
     std::string text = "S{";
     for (int i = 0; i < 27; ++i) text += "P{R,R},";
     text.back() = '}';
@@ -107,13 +113,15 @@ TEST_F(CircuitNames, GroupsGoOnPastZ) {
     EXPECT_EQ(root->children[26]->children[1]->name, "R54");
 }
 
-TEST_F(CircuitNames, UnknownKindsCountOnTheirOwn) {
+TEST_F(CircuitNames, UnknownKindsCountOnTheirOwn)
+{
     const CNodePtr root = fl::test::useCircuit("S{R,X,X,R}");
     assignNames(fl::currentCircuit());
     EXPECT_EQ(nameText(root), "S{R1,X1,X2,R2}");
 }
 
-TEST_F(CircuitNames, NamesInTextAndHeadings) {
+TEST_F(CircuitNames, NamesInTextAndHeadings)
+{
     const CNodePtr root = fl::test::useCircuit("S{P{R,A},S{R,L}}");
     assignNames(fl::currentCircuit());
     const CNodePtr par = root->children[0];
@@ -144,8 +152,9 @@ TEST_F(CircuitNames, NamesInTextAndHeadings) {
 
 }  // namespace
 
-TEST(GroupLetters, PastZComeTwoLetters) {
-    const std::pair<int, const char*> cases[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {27, "AB"}, {51, "AZ"},
-                                                 {52, "BA"}, {701, "ZZ"}, {702, "AAA"}};
+TEST(GroupLetters, PastZComeTwoLetters)
+{
+    const std::pair<int, const char*> cases[] = {{0, "A"},   {25, "Z"},  {26, "AA"},  {27, "AB"},
+                                                 {51, "AZ"}, {52, "BA"}, {701, "ZZ"}, {702, "AAA"}};
     for (const auto& [index, name] : cases) EXPECT_EQ(fl::groupLetters(index), name) << index;
 }

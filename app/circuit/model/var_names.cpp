@@ -9,25 +9,40 @@ namespace fl {
 
 namespace {
 
-bool isRoot(const CNodePtr& node) { return node->id == "root"; }
+bool isRoot(const CNodePtr& node)
+{
+    return node->id == "root";
+}
 
 // prefix + "_" + name for the root's special name or any other node.
-std::string nodeVar(const CNodePtr& node, const char* rootName, const char* prefix) {
+std::string nodeVar(const CNodePtr& node, const char* rootName, const char* prefix)
+{
     return isRoot(node) ? std::string(rootName) : prefix + node->name;
 }
 
 }  // namespace
 
-std::string currentVarName(const CNodePtr& node) { return nodeVar(node, "I", "I_"); }
-std::string voltageVarName(const CNodePtr& node) { return nodeVar(node, "U", "U_"); }
-std::string powerVarName(const CNodePtr& node) { return nodeVar(node, "P_tot", "P_"); }
+std::string currentVarName(const CNodePtr& node)
+{
+    return nodeVar(node, "I", "I_");
+}
+std::string voltageVarName(const CNodePtr& node)
+{
+    return nodeVar(node, "U", "U_");
+}
+std::string powerVarName(const CNodePtr& node)
+{
+    return nodeVar(node, "P_tot", "P_");
+}
 
-std::string resistanceVarName(const CNodePtr& node) {
+std::string resistanceVarName(const CNodePtr& node)
+{
     if (isRoot(node)) return "R_tot";
     return node->isGroup ? "R_" + node->name : node->name;
 }
 
-std::string ohmicVarName(const CNodePtr& node) {
+std::string ohmicVarName(const CNodePtr& node)
+{
     if (isRoot(node)) return "R_tot";
     if (node->isGroup) return "R_" + node->name;
     if (node->kind == "R") return node->name;
@@ -35,7 +50,8 @@ std::string ohmicVarName(const CNodePtr& node) {
     return "";
 }
 
-bool reactanceVarName(const CNodePtr& node, int* sign, std::string* name) {
+bool reactanceVarName(const CNodePtr& node, int* sign, std::string* name)
+{
     int s = 0;
     std::string n;
     if (isRoot(node)) {
@@ -55,7 +71,8 @@ bool reactanceVarName(const CNodePtr& node, int* sign, std::string* name) {
     return true;
 }
 
-std::string impedanceVarName(const CNodePtr& node) {
+std::string impedanceVarName(const CNodePtr& node)
+{
     if (isRoot(node)) return "Z";
     if (node->isGroup) return "Z_" + node->name;
     if (node->kind == "R") return node->name;
@@ -63,7 +80,8 @@ std::string impedanceVarName(const CNodePtr& node) {
     return "X_" + node->name;
 }
 
-int coilOwnRState(const CNodePtr& node, double* value) {
+int coilOwnRState(const CNodePtr& node, double* value)
+{
     if (node->kind != "L") return 0;
     const std::string text = app::trim(node->ownR);
     if (text.empty()) return 0;
@@ -72,9 +90,13 @@ int coilOwnRState(const CNodePtr& node, double* value) {
     return 2;
 }
 
-bool coilHasOwnR(const CNodePtr& node) { return coilOwnRState(node, nullptr) != 0; }
+bool coilHasOwnR(const CNodePtr& node)
+{
+    return coilOwnRState(node, nullptr) != 0;
+}
 
-std::string equalRef(const std::string& text) {
+std::string equalRef(const std::string& text)
+{
     const std::string t = app::trim(text);
     if (t.size() < 3 || t[0] != '=') return "";
     std::size_t i = 1;

@@ -24,7 +24,8 @@ struct Names {
     const char* impedance;
 };
 
-void expectNames(const CNodePtr& node, const Names& n) {
+void expectNames(const CNodePtr& node, const Names& n)
+{
     SCOPED_TRACE(node->kind + " " + node->name + " ownR '" + node->ownR + "'");
     EXPECT_EQ(currentVarName(node), n.current);
     EXPECT_EQ(voltageVarName(node), n.voltage);
@@ -39,7 +40,8 @@ void expectNames(const CNodePtr& node, const Names& n) {
     EXPECT_EQ(impedanceVarName(node), n.impedance);
 }
 
-TEST_F(VarNames, TableOfEveryKindOfNode) {
+TEST_F(VarNames, TableOfEveryKindOfNode)
+{
     const CNodePtr root = fl::test::useCircuit("P{R,S{R,L},L,L,C,A,V}");  // the root is known by its id
     root->children[2]->ownR = " \t";
     root->children[3]->ownR = " ? ";
@@ -57,13 +59,15 @@ TEST_F(VarNames, TableOfEveryKindOfNode) {
     expectNames(ch[6], {"I_V1", "U_V1", "P_V1", "V1", "", "", 0, "X_V1"});
 }
 
-TEST_F(VarNames, UnnamedNodeGivesNamesEndingInUnderscore) {
+TEST_F(VarNames, UnnamedNodeGivesNamesEndingInUnderscore)
+{
     const CNodePtr r = newNode("R");
     EXPECT_EQ(currentVarName(r), "I_");
     EXPECT_EQ(powerVarName(newGroup("S", {})), "P_");
 }
 
-TEST_F(VarNames, OwnResistanceOfACoil) {
+TEST_F(VarNames, OwnResistanceOfACoil)
+{
     struct Case {
         const char* kind;
         const char* ownR;
@@ -72,9 +76,8 @@ TEST_F(VarNames, OwnResistanceOfACoil) {
     };
     const double nan = std::nan("");
     const Case cases[] = {
-        {"L", "", 0, nan}, {"L", "  ", 0, nan}, {"L", " ? ", 1, nan}, {"L", "12", 2, 12.0},
-        {"L", "4,7k", 2, 4700.0}, {"L", "abc", 2, nan}, {"L", "??", 2, nan}, {"R", "5", 0, nan},
-        {"A", "0,1", 0, nan},
+        {"L", "", 0, nan},    {"L", "  ", 0, nan}, {"L", " ? ", 1, nan}, {"L", "12", 2, 12.0}, {"L", "4,7k", 2, 4700.0},
+        {"L", "abc", 2, nan}, {"L", "??", 2, nan}, {"R", "5", 0, nan},   {"A", "0,1", 0, nan},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " '" + c.ownR + "'");
@@ -91,16 +94,16 @@ TEST_F(VarNames, OwnResistanceOfACoil) {
     }
 }
 
-TEST_F(VarNames, EqualReference) {
+TEST_F(VarNames, EqualReference)
+{
     struct Case {
         const char* text;
         const char* ref;
     };
     const Case cases[] = {
-        {"=R1", "R1"},   {" =  l 7 ", "L7"}, {"= r 12", "R12"}, {"=c3", "C3"},  {"=R01", "R01"},
-        {"\t=L2\n", "L2"}, {"=R", ""},       {"=R1a", ""},      {"=A1", ""},    {"R1", ""},
-        {"=", ""},       {"", ""},           {"=  ", ""},       {"=R 1 2", ""}, {"==R1", ""},
-        {"=R-1", ""},    {"=V1", ""},        {"=Ω1", ""},
+        {"=R1", "R1"}, {" =  l 7 ", "L7"}, {"= r 12", "R12"}, {"=c3", "C3"}, {"=R01", "R01"}, {"\t=L2\n", "L2"},
+        {"=R", ""},    {"=R1a", ""},       {"=A1", ""},       {"R1", ""},    {"=", ""},       {"", ""},
+        {"=  ", ""},   {"=R 1 2", ""},     {"==R1", ""},      {"=R-1", ""},  {"=V1", ""},     {"=Ω1", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -12,41 +12,47 @@
 
 namespace app {
 
-CircuitEditor::CircuitEditor(QWidget* parent) : QWidget(parent) {
+CircuitEditor::CircuitEditor(QWidget* parent) : QWidget(parent)
+{
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMouseTracking(true);
 }
 
 CircuitEditor::~CircuitEditor() = default;
 
-void CircuitEditor::refresh() {
+void CircuitEditor::refresh()
+{
     hitRegions.clear();
     hoverIndex = -1;
     // The renderer takes a font list as one family name; give it the installed family.
-    svg_ = svgWithInstalledFonts(fl::circuitSvg(fl::currentCircuit(), nullptr, nullptr, &hitRegions, &svgWidth, &svgHeight,
-                                                  fl::Selection::marked));
+    svg_ = svgWithInstalledFonts(fl::circuitSvg(fl::currentCircuit(), nullptr, nullptr, &hitRegions, &svgWidth,
+                                                &svgHeight, fl::Selection::marked));
     loadedPalette_.clear();
     fitMinimumHeight();
     updateGeometry();
     update();
 }
 
-QSize CircuitEditor::sizeHint() const {
+QSize CircuitEditor::sizeHint() const
+{
     const double w = std::min(880.0, svgWidth);
     const double h = std::ceil(w * svgHeight / std::max(svgWidth, 1.0));
     return {static_cast<int>(w), static_cast<int>(h)};
 }
 
-double CircuitEditor::drawScale() const {
+double CircuitEditor::drawScale() const
+{
     return std::min(svgWidth, static_cast<double>(width())) / std::max(svgWidth, 1.0);
 }
 
-QRectF CircuitEditor::targetRect() const {
+QRectF CircuitEditor::targetRect() const
+{
     const double dw = std::min(svgWidth, static_cast<double>(width()));
     return {0, 0, dw, dw * svgHeight / std::max(svgWidth, 1.0)};
 }
 
-int CircuitEditor::hitTest(QPointF pos) const {
+int CircuitEditor::hitTest(QPointF pos) const
+{
     const double s = drawScale();
     if (s <= 0) return -1;
     const double qx = pos.x() / s, qy = pos.y() / s;
@@ -63,16 +69,19 @@ int CircuitEditor::hitTest(QPointF pos) const {
 }
 
 // The whole drawing stays visible at the current width.
-void CircuitEditor::fitMinimumHeight() {
+void CircuitEditor::fitMinimumHeight()
+{
     setMinimumHeight(static_cast<int>(targetRect().height()));
 }
 
-void CircuitEditor::mousePressEvent(QMouseEvent* event) {
+void CircuitEditor::mousePressEvent(QMouseEvent* event)
+{
     const int hit = hitTest(event->position());
     emit selected(hit < 0 ? QString() : toQ(hitRegions[static_cast<std::size_t>(hit)].id));
 }
 
-void CircuitEditor::mouseMoveEvent(QMouseEvent* event) {
+void CircuitEditor::mouseMoveEvent(QMouseEvent* event)
+{
     const int hit = hitTest(event->position());
     setCursor(hit < 0 ? Qt::ArrowCursor : Qt::PointingHandCursor);
     if (hit != hoverIndex) {
@@ -81,7 +90,8 @@ void CircuitEditor::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
-void CircuitEditor::leaveEvent(QEvent* event) {
+void CircuitEditor::leaveEvent(QEvent* event)
+{
     QWidget::leaveEvent(event);
     if (hoverIndex != -1) {
         hoverIndex = -1;
@@ -89,7 +99,8 @@ void CircuitEditor::leaveEvent(QEvent* event) {
     }
 }
 
-void CircuitEditor::paintEvent(QPaintEvent*) {
+void CircuitEditor::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -112,7 +123,8 @@ void CircuitEditor::paintEvent(QPaintEvent*) {
     }
 }
 
-void CircuitEditor::resizeEvent(QResizeEvent* event) {
+void CircuitEditor::resizeEvent(QResizeEvent* event)
+{
     QWidget::resizeEvent(event);
     fitMinimumHeight();
 }

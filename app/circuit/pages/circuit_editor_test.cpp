@@ -24,7 +24,8 @@ constexpr double docW = 538, docH = 392;
 
 class CircuitEditorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         fl::test::resetCircuitState();
         app::currentPalette() = app::lightPalette();
         root = fl::test::useCircuit("S{R,P{R,S{R,R}}}");
@@ -36,26 +37,30 @@ protected:
     std::string idOf(const std::string& name) { return fl::test::findByName(root, name)->id; }
 
     // Widget pixel of a point in SVG units at the editor's current width.
-    QPoint at(double x, double y) const {
+    QPoint at(double x, double y) const
+    {
         const double s = std::min(docW, static_cast<double>(editor.width())) / docW;
         return QPoint(static_cast<int>(std::lround(x * s)), static_cast<int>(std::lround(y * s)));
     }
 
-    QString clickAt(QPoint p) {
+    QString clickAt(QPoint p)
+    {
         QSignalSpy spy(&editor, &CircuitEditor::selected);
         QTest::mouseClick(&editor, Qt::LeftButton, Qt::NoModifier, p);
         EXPECT_EQ(spy.count(), 1);
         return spy.isEmpty() ? QString("<none>") : spy.takeFirst().at(0).toString();
     }
 
-    void moveTo(QPoint p) {
+    void moveTo(QPoint p)
+    {
         QMouseEvent move(QEvent::MouseMove, QPointF(p), editor.mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QCoreApplication::sendEvent(&editor, &move);
     }
 
     // How far the painted pixel is from the background colour, summed over the channels.
-    int tintAt(QPoint p) {
+    int tintAt(QPoint p)
+    {
         const QColor painted = editor.grab().toImage().pixelColor(p);
         const QColor bg = app::qcolor(app::currentPalette().bg);
         return std::abs(painted.red() - bg.red()) + std::abs(painted.green() - bg.green()) +
@@ -66,21 +71,21 @@ protected:
     CircuitEditor editor;
 };
 
-TEST_F(CircuitEditorTest, ClicksSelectTheNodeUnderThePointerAtEveryWidth) {
+TEST_F(CircuitEditorTest, ClicksSelectTheNodeUnderThePointerAtEveryWidth)
+{
     struct Case {
         double x, y;       // SVG units
         const char* name;  // "" for no node
     };
     const Case cases[] = {
-        {120, 86, "R1"},   // a component in the root series
-        {266, 86, "R2"},   // a branch of the parallel group
-        {274, 220, "R3"},  // inside both frames: the component wins
-        {390, 220, "R4"},
-        {213, 160, "B"},   // the inner frame above R3: the innermost group
-        {184, 20, "A"},    // the outer frame left of R2
-        {195, 200, "A"},   // between the rail and the inner frame
-        {40, 200, ""},     // inside the drawing, on no region (the root has none)
-        {269, 360, ""},    // the source label
+        {120, 86, "R1"},                    // a component in the root series
+        {266, 86, "R2"},                    // a branch of the parallel group
+        {274, 220, "R3"},                   // inside both frames: the component wins
+        {390, 220, "R4"}, {213, 160, "B"},  // the inner frame above R3: the innermost group
+        {184, 20, "A"},                     // the outer frame left of R2
+        {195, 200, "A"},                    // between the rail and the inner frame
+        {40, 200, ""},                      // inside the drawing, on no region (the root has none)
+        {269, 360, ""},                     // the source label
     };
     for (int width : {538, 900, 420, 300}) {
         editor.resize(width, 600);
@@ -92,8 +97,9 @@ TEST_F(CircuitEditorTest, ClicksSelectTheNodeUnderThePointerAtEveryWidth) {
     }
 }
 
-TEST_F(CircuitEditorTest, EdgesCountAsInsideAndNothingBeyondTheDrawing) {
-    editor.resize(900, 600);  // natural size: one widget pixel per SVG unit
+TEST_F(CircuitEditorTest, EdgesCountAsInsideAndNothingBeyondTheDrawing)
+{
+    editor.resize(900, 600);                                 // natural size: one widget pixel per SVG unit
     EXPECT_EQ(app::toStd(clickAt({62, 34})), idOf("R1"));    // R1's top-left corner
     EXPECT_EQ(app::toStd(clickAt({178, 146})), idOf("R1"));  // its bottom-right corner
     EXPECT_EQ(app::toStd(clickAt({180, 200})), idOf("A"));   // the outer frame's left edge
@@ -101,7 +107,8 @@ TEST_F(CircuitEditorTest, EdgesCountAsInsideAndNothingBeyondTheDrawing) {
     EXPECT_EQ(app::toStd(clickAt({100, 500})), "");          // below it
 }
 
-TEST_F(CircuitEditorTest, ScaledClicksFollowTheDrawingNotTheWidgetPixels) {
+TEST_F(CircuitEditorTest, ScaledClicksFollowTheDrawingNotTheWidgetPixels)
+{
     editor.resize(269, 600);  // half size
     // SVG point (120, 86) is R1; the same widget pixel at natural size would be R1 too, so
     // take one that only the halved drawing puts on R3: widget (137, 110) = SVG (274, 220).
@@ -109,7 +116,8 @@ TEST_F(CircuitEditorTest, ScaledClicksFollowTheDrawingNotTheWidgetPixels) {
     EXPECT_EQ(app::toStd(clickAt({300, 100})), "");  // right of the halved drawing
 }
 
-TEST_F(CircuitEditorTest, SizeFollowsTheDrawing) {
+TEST_F(CircuitEditorTest, SizeFollowsTheDrawing)
+{
     CircuitEditor fresh;
     EXPECT_EQ(fresh.sizeHint(), QSize(400, 200));
     EXPECT_EQ(editor.sizeHint(), QSize(538, 392));
@@ -124,9 +132,10 @@ TEST_F(CircuitEditorTest, SizeFollowsTheDrawing) {
     EXPECT_EQ(editor.sizeHint(), QSize(880, static_cast<int>(std::ceil(880.0 * 212 / 1042))));
 }
 
-TEST_F(CircuitEditorTest, HoverHighlightFollowsTheMouse) {
+TEST_F(CircuitEditorTest, HoverHighlightFollowsTheMouse)
+{
     editor.resize(900, 600);
-    const QPoint inR1(70, 130);     // inside R1's box, clear of its symbol and texts
+    const QPoint inR1(70, 130);      // inside R1's box, clear of its symbol and texts
     const QPoint inFrame(190, 290);  // inside the parallel frame only
     ASSERT_EQ(tintAt(inR1), 0);
     ASSERT_EQ(tintAt(inFrame), 0);
@@ -153,7 +162,8 @@ TEST_F(CircuitEditorTest, HoverHighlightFollowsTheMouse) {
     EXPECT_EQ(tintAt(inR1), 0);
 }
 
-TEST_F(CircuitEditorTest, RefreshShowsTheChangedCircuitAndDropsTheOldHover) {
+TEST_F(CircuitEditorTest, RefreshShowsTheChangedCircuitAndDropsTheOldHover)
+{
     editor.resize(900, 600);
     moveTo({70, 130});
     ASSERT_GT(tintAt({70, 130}), 0);
@@ -165,7 +175,8 @@ TEST_F(CircuitEditorTest, RefreshShowsTheChangedCircuitAndDropsTheOldHover) {
     EXPECT_EQ(app::toStd(clickAt({300, 60})), "");
 }
 
-TEST_F(CircuitEditorTest, BeforeTheFirstRefreshOnlyTheBackgroundIsPainted) {
+TEST_F(CircuitEditorTest, BeforeTheFirstRefreshOnlyTheBackgroundIsPainted)
+{
     CircuitEditor fresh;
     fresh.resize(400, 200);
     const QImage image = fresh.grab().toImage();

@@ -92,8 +92,7 @@ void clearLayout(QWidget* owner, QLayout* layout)
 }
 
 KredsPage::KredsPage(PageHost* host_, bool guide, bool ac)
-    : Page(nullptr), host(host_), guideMode(guide), acMode(ac),
-      computeState(std::make_shared<ComputeState>())
+    : Page(nullptr), host(host_), guideMode(guide), acMode(ac), computeState(std::make_shared<ComputeState>())
 {
     fl::setCircuitMode(acMode ? "ac" : "dc");
     buildCard();
@@ -179,7 +178,8 @@ void KredsPage::buildCard()
     // The buttons wrap onto a second row in a narrow window.
     FlowLayout* buttons = addFlowRow(card);
     buttons->setContentsMargins(0, 8, 0, 0);
-    primaryButton = addFlowButton(buttons, QString::fromUtf8(guideMode ? "Vis fremgangsmåden" : "Beregn"), Look::primary);
+    primaryButton =
+        addFlowButton(buttons, QString::fromUtf8(guideMode ? "Vis fremgangsmåden" : "Beregn"), Look::primary);
     exerciseButton = addFlowButton(buttons, QStringLiteral("Opgaveark"));
     exerciseButton->setToolTip(QString::fromUtf8(
         "Tegningen og de opgivne værdier som opgave uden udregning – hent som PDF, og giv den til en kammerat"));
@@ -188,8 +188,8 @@ void KredsPage::buildCard()
         "Kopierer kredsløbet som tekst – til lærersiden (Opgaver til klassen) eller til en kammerat, der sætter "
         "det ind med \"Indsæt kredsløb\""));
     pasteButton = addFlowButton(buttons, QString::fromUtf8("Indsæt kredsløb"));
-    pasteButton->setToolTip(QString::fromUtf8(
-        "Sætter et kredsløb ind, som er kopieret med \"Kopiér kredsløb\" – erstatter tegningen"));
+    pasteButton->setToolTip(
+        QString::fromUtf8("Sætter et kredsløb ind, som er kopieret med \"Kopiér kredsløb\" – erstatter tegningen"));
 
     noticeView = new SheetView(card);
     noticeView->setMaximumHeight(220);
@@ -217,8 +217,9 @@ void KredsPage::connectSignals()
     connect(resetButton, &QPushButton::clicked, this, &KredsPage::reset);
     connect(circuitEditor, &CircuitEditor::selected, this, [this](const QString& id) { selectNode(toStd(id)); });
     connect(primaryButton, &QPushButton::clicked, this, [this] {
-        runBusy(primaryButton, [this] { compute(); },
-                [this](const std::string&) { showNotice(htmlMessageBox(kStuck, true)); });
+        runBusy(
+            primaryButton, [this] { compute(); },
+            [this](const std::string&) { showNotice(htmlMessageBox(kStuck, true)); });
     });
 }
 
@@ -252,8 +253,7 @@ void KredsPage::onSettingsChanged()
 // the first is already in the look the second asks for.
 void KredsPage::onThemeChanged()
 {
-    if (rebuiltPalette_ != paletteKey(currentPalette()) || rebuiltScale_ != textScale())
-        onSettingsChanged();
+    if (rebuiltPalette_ != paletteKey(currentPalette()) || rebuiltScale_ != textScale()) onSettingsChanged();
 }
 
 void KredsPage::selectNode(const std::string& id)
@@ -335,7 +335,8 @@ void KredsPage::showExerciseSheet()
     noticeView->hide();
     hideResult();
     // The sheet solves the circuit to list the givens; a solve that throws ends here too.
-    showComputed(std::make_shared<ComputeState>(), [](ComputeState&) { return fl::exerciseSheet(fl::currentCircuit()); });
+    showComputed(std::make_shared<ComputeState>(),
+                 [](ComputeState&) { return fl::exerciseSheet(fl::currentCircuit()); });
 }
 
 void KredsPage::reset()

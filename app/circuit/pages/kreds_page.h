@@ -95,8 +95,8 @@ private:
 
     void buildCard();
     void connectSignals();
-    QPushButton* addButton(const QString& label, const std::string& command, const std::string& kind,
-                           Look look, const QString& tooltip);
+    QPushButton* addButton(const QString& label, const std::string& command, const std::string& kind, Look look,
+                           const QString& tooltip);
     void renderEditBar(bool ac);
     // The source fields' line editors, in order, for the tab chain.
     std::vector<QWidget*> renderSourceFields(bool ac);

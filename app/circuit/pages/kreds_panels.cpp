@@ -52,8 +52,7 @@ const SourceRow kSourceRows[] = {
     {"R_tot", "R", "Samlet modstand (kun hvis den er givet)", "Ω", 2},
     {"Z", "Z", "Samlet impedans (kun hvis den er givet)", "Ω", 1},
     {"P", "P", "Aktiv effekt (kun hvis den er givet)", "W", 1},
-    {"cosphi", "cos",
-     "Effektfaktor cos φ (kun hvis den er givet eller ønsket – fx 0,9 ved kompensering)", "", 1},
+    {"cosphi", "cos", "Effektfaktor cos φ (kun hvis den er givet eller ønsket – fx 0,9 ved kompensering)", "", 1},
 };
 
 const char* const kMeterHint =
@@ -160,8 +159,8 @@ void KredsPage::render()
         if (QPushButton* again = newButtonNamed(holder, focusedText, oldButtons)) again->setFocus(Qt::OtherFocusReason);
 }
 
-QPushButton* KredsPage::addButton(const QString& label, const std::string& command, const std::string& kind,
-                                  Look look, const QString& tooltip)
+QPushButton* KredsPage::addButton(const QString& label, const std::string& command, const std::string& kind, Look look,
+                                  const QString& tooltip)
 {
     QPushButton* button = makeButton(label, editBar);
     setLook(button, look);
@@ -185,7 +184,8 @@ void KredsPage::renderEditBar(bool ac)
     const fl::Circuit& c = fl::currentCircuit();
     std::pair<fl::CNodePtr, fl::CNodePtr> found;
     if (c.sel.empty() || !fl::findSelected(c, c.sel, &found)) {
-        editLayout->addWidget(new QLabel(QString::fromUtf8("Klik på en komponent i tegningen for at vælge den."), editBar));
+        editLayout->addWidget(
+            new QLabel(QString::fromUtf8("Klik på en komponent i tegningen for at vælge den."), editBar));
         return;
     }
     const fl::CNodePtr& node = found.first;
@@ -348,8 +348,7 @@ QPushButton* KredsPage::makeNameButton(const fl::CNodePtr& node, const std::stri
     QPushButton* button = makeButton(toQ(text), componentTable);
     setLook(button, Look::link);
     button->setFont(formulaFont(11));
-    if (node->id == selected)
-        setLookState(button, LookState::chosen, true);
+    if (node->id == selected) setLookState(button, LookState::chosen, true);
     const std::string id = node->id;
     connect(button, &QPushButton::clicked, this, [this, id] { selectNode(id); });
     return button;

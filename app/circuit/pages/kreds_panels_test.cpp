@@ -55,31 +55,40 @@ TEST_F(KredsPanelsTest, EditBarOffersWhatFitsTheSelection)
     };
     const QString parallelR = u("+ Modstand parallelt"), seriesR = u("+ Modstand i serie");
     const Case cases[] = {
-        {"whole dc circuit", false, [](app::KredsPage& p) { QTest::mouseClick(p.wholeButton, Qt::LeftButton); },
+        {"whole dc circuit",
+         false,
+         [](app::KredsPage& p) { QTest::mouseClick(p.wholeButton, Qt::LeftButton); },
          {u("Valgt: <b>hele kredsen</b>"), seriesR, parallelR, u("+ Amperemeter i serie"), u("+ Voltmeter parallelt"),
           u("Slet")}},
-        {"empty root", false,
+        {"empty root",
+         false,
          [](app::KredsPage& p) {
              select(p, "R1");
              clickBar(p, u("Slet"));
              QTest::mouseClick(p.wholeButton, Qt::LeftButton);
          },
          {u("Valgt: <b>hele kredsen</b>"), seriesR, u("+ Amperemeter i serie"), u("Slet")}},
-        {"whole ac circuit", true, [](app::KredsPage& p) { QTest::mouseClick(p.wholeButton, Qt::LeftButton); },
+        {"whole ac circuit",
+         true,
+         [](app::KredsPage& p) { QTest::mouseClick(p.wholeButton, Qt::LeftButton); },
          {u("Valgt: <b>hele kredsen</b>"), seriesR, u("+ Spole i serie"), u("+ Kondensator i serie"), parallelR,
-          u("+ Spole parallelt"), u("+ Kondensator parallelt"), u("+ Amperemeter i serie"),
-          u("+ Voltmeter parallelt"), u("Slet")}},
-        {"component under the root", false, [](app::KredsPage& p) { select(p, "R1"); },
+          u("+ Spole parallelt"), u("+ Kondensator parallelt"), u("+ Amperemeter i serie"), u("+ Voltmeter parallelt"),
+          u("Slet")}},
+        {"component under the root",
+         false,
+         [](app::KredsPage& p) { select(p, "R1"); },
          {u("Valgt: <b>R<sub>1</sub> (modstand)</b>"), seriesR, parallelR, u("+ Amperemeter i serie"),
           u("+ Voltmeter parallelt"), u("Slet")}},
-        {"component in a group", false,
+        {"component in a group",
+         false,
          [](app::KredsPage& p) {
              buildMixedDc(p);
              select(p, "R2");
          },
          {u("Valgt: <b>R<sub>2</sub> (modstand)</b>"), seriesR, parallelR, u("+ Amperemeter i serie"),
           u("+ Voltmeter parallelt"), u("Vælg gruppen udenom"), u("Slet")}},
-        {"a group", false,
+        {"a group",
+         false,
          [](app::KredsPage& p) {
              buildMixedDc(p);
              select(p, "A");
@@ -87,7 +96,8 @@ TEST_F(KredsPanelsTest, EditBarOffersWhatFitsTheSelection)
          {u("Valgt: <b>parallelgruppe A</b>"), seriesR, parallelR, u("+ Amperemeter i serie"),
           u("+ Voltmeter parallelt"), u("Slet")}},
         {"nothing", false, [](app::KredsPage&) {}, {u("Klik på en komponent i tegningen for at vælge den.")}},
-        {"a lost id", false,
+        {"a lost id",
+         false,
          [](app::KredsPage& p) {
              fl::currentCircuit().sel = "n999999";
              p.render();
@@ -141,8 +151,8 @@ TEST_F(KredsPanelsTest, SourceFieldsFollowTheCurrentType)
 TEST_F(KredsPanelsTest, TableColumnsAndCellsFollowTheCircuit)
 {
     app::KredsPage& dc = make(false, false);
-    EXPECT_EQ(headers(dc), (QStringList{u("Navn"), u("Type"), u("Værdi"), u("Kendt U [V]"), u("Kendt I [A]"),
-                                        u("Kendt P [W]")}));
+    EXPECT_EQ(headers(dc),
+              (QStringList{u("Navn"), u("Type"), u("Værdi"), u("Kendt U [V]"), u("Kendt I [A]"), u("Kendt P [W]")}));
     EXPECT_TRUE(dc.tableHint->isHidden());
     QTest::mouseClick(dc.wholeButton, Qt::LeftButton);
     clickBar(dc, u("+ Amperemeter i serie"));
@@ -152,8 +162,8 @@ TEST_F(KredsPanelsTest, TableColumnsAndCellsFollowTheCircuit)
                                         u("Kendt U [V]"), u("Kendt I [A]"), u("Kendt P [W]")}));
     EXPECT_EQ(rowCells(dc, "A1"), (QStringList{u("Amperemeter"), u("edit:viser (kendt) [A]"), u("edit:tom = ideel"),
                                                u("—"), u("—"), u("—")}));
-    EXPECT_EQ(rowCells(dc, "A"), (QStringList{u("Parallelgruppe"), u("edit:R [Ω]"), u("—"), u("edit:"), u("edit:"),
-                                              u("edit:")}));
+    EXPECT_EQ(rowCells(dc, "A"),
+              (QStringList{u("Parallelgruppe"), u("edit:R [Ω]"), u("—"), u("edit:"), u("edit:"), u("edit:")}));
     EXPECT_EQ(rowCells(dc, "R1"),
               (QStringList{u("Modstand"), u("edit:Ω"), u("—"), u("edit:"), u("edit:"), u("edit:")}));
     EXPECT_FALSE(dc.tableHint->isHidden());
@@ -161,10 +171,11 @@ TEST_F(KredsPanelsTest, TableColumnsAndCellsFollowTheCircuit)
 
     app::KredsPage& ac = make(false, true);
     buildMixedAc(ac);
-    EXPECT_EQ(headers(ac), (QStringList{u("Navn"), u("Type"), u("Værdi"), u("Egen R [Ω]"), u("Kendt U [V]"),
-                                        u("Kendt I [A]")}));
+    EXPECT_EQ(headers(ac),
+              (QStringList{u("Navn"), u("Type"), u("Værdi"), u("Egen R [Ω]"), u("Kendt U [V]"), u("Kendt I [A]")}));
     EXPECT_EQ(rowCells(ac, "A"), (QStringList{u("Parallelgruppe"), u("—"), u("—"), u("—"), u("—")}));
-    EXPECT_EQ(rowCells(ac, "L1"), (QStringList{u("Spole"), u("edit:H"), u("edit:tom = ideel"), u("edit:"), u("edit:")}));
+    EXPECT_EQ(rowCells(ac, "L1"),
+              (QStringList{u("Spole"), u("edit:H"), u("edit:tom = ideel"), u("edit:"), u("edit:")}));
     EXPECT_EQ(rowCells(ac, "C1"), (QStringList{u("Kondensator"), u("edit:F"), u("—"), u("edit:"), u("edit:")}));
     EXPECT_TRUE(ac.tableHint->text().startsWith(u("En rigtig spole")));
     // The dashes are centred and can be neither selected nor edited.
@@ -183,7 +194,7 @@ TEST_F(KredsPanelsTest, UnreadableCellsAreMarkedAndStoredAsTyped)
         bool marked;
     };
     const Case cases[] = {
-        {"Værdi", "=R1", false}, {"Værdi", "4,7k", false}, {"Værdi", "abc", true}, {"Værdi", "?", true},
+        {"Værdi", "=R1", false},    {"Værdi", "4,7k", false},   {"Værdi", "abc", true},   {"Værdi", "?", true},
         {"Egen R [Ω]", "?", false}, {"Egen R [Ω]", "x1", true}, {"Værdi", " 12 ", false}, {"Værdi", "", false},
     };
     QTest::mouseClick(p.wholeButton, Qt::LeftButton);

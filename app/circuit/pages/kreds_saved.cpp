@@ -56,7 +56,10 @@ bool readSaved(const std::string& name, fl::Circuit& circuit)
 
 // A question box decides by itself whether its text is markup; a name typed with markup in it
 // must show as typed, so the text is always markup, with the name escaped by the caller.
-QString questionText(const std::string& html) { return toQ("<p>" + html + "</p>"); }
+QString questionText(const std::string& html)
+{
+    return toQ("<p>" + html + "</p>");
+}
 
 // Whether replacing the entry name may go ahead: an entry of the other current type is not in
 // the page's list, so the user is asked before it is overwritten.
@@ -93,7 +96,8 @@ std::string previewHtml(const fl::Circuit& circuit, const std::string& name)
     fl::forEachNode(circuit.root, [&count](const fl::CNodePtr& node) { count += node->isGroup ? 0 : 1; });
     std::string html = "<table cellspacing=\"0\" cellpadding=\"6\"><tr><td valign=\"top\">";
     html += fl::figureImg(svg, width, height, 360);
-    html += "</td><td valign=\"top\"><p><b style=\"font-size:12pt\">" + htmlEscape(name) + "</b></p><p class=\"hint0\">";
+    html +=
+        "</td><td valign=\"top\"><p><b style=\"font-size:12pt\">" + htmlEscape(name) + "</b></p><p class=\"hint0\">";
     html += std::string(circuit.mode == "ac" ? "Vekselstrøm" : "Jævnstrøm") + " · " + intToString(count) +
             (count == 1 ? " komponent" : " komponenter");
     const std::string givens = givensText(circuit);
@@ -127,9 +131,9 @@ bool nameFits(QWidget* parent, const QString& title, const std::string& name)
 void KredsPage::saveAs()
 {
     bool ok = false;
-    const QString typed = askText(this, QStringLiteral("Gem kredsløb"),
-                                  QString::fromUtf8("Navn på kredsløbet (fx \"Opgave 3 side 12\"):"),
-                                  savedList->currentText(), &ok);
+    const QString typed =
+        askText(this, QStringLiteral("Gem kredsløb"),
+                QString::fromUtf8("Navn på kredsløbet (fx \"Opgave 3 side 12\"):"), savedList->currentText(), &ok);
     const std::string name = trim(toStd(typed));
     if (!ok || name.empty()) return;
     if (!nameFits(this, QStringLiteral("Gem kredsløb"), name)) return;
@@ -172,7 +176,8 @@ void KredsPage::renameSaved()
     const std::string old = toStd(savedList->currentText());
     if (old.empty()) return;
     bool ok = false;
-    const QString typed = askText(this, QString::fromUtf8("Omdøb kredsløb"), QStringLiteral("Nyt navn:"), toQ(old), &ok);
+    const QString typed =
+        askText(this, QString::fromUtf8("Omdøb kredsløb"), QStringLiteral("Nyt navn:"), toQ(old), &ok);
     const std::string name = trim(toStd(typed));
     if (!ok || name.empty() || name == old) return;
     if (!savedCircuits().has(old)) return;
@@ -249,8 +254,9 @@ void KredsPage::copyToClipboard()
 {
     const std::string text = fl::circuitToJson(fl::currentCircuit()).dump(0);
     QApplication::clipboard()->setText(toQ(text), QClipboard::Clipboard);
-    showNotice(htmlMessageBox("Kredsløbet er kopieret. Sæt det ind på lærersiden under \"Opgaver til klassen\", "
-                              "eller send teksten til en kammerat."));
+    showNotice(
+        htmlMessageBox("Kredsløbet er kopieret. Sæt det ind på lærersiden under \"Opgaver til klassen\", "
+                       "eller send teksten til en kammerat."));
 }
 
 void KredsPage::pasteFromClipboard()
@@ -259,8 +265,8 @@ void KredsPage::pasteFromClipboard()
     Json json;
     fl::Circuit circuit;
     if (!Json::tryParse(text, json) || !fl::circuitFromJson(json, circuit)) {
-        noticeView->setSheet(buildSheet(
-            [] { return htmlMessageBox("Udklipsholderen indeholder ikke et kredsløb fra Tivalo.", true); }));
+        noticeView->setSheet(
+            buildSheet([] { return htmlMessageBox("Udklipsholderen indeholder ikke et kredsløb fra Tivalo.", true); }));
         revealResult();
         return;
     }

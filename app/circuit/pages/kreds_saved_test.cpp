@@ -9,9 +9,9 @@
 
 namespace {
 
+using app::test::cachedPage;
 using app::test::KredsTest;
 using app::test::settle;
-using app::test::cachedPage;
 
 class KredsSavedTest : public KredsTest {
 protected:
@@ -43,7 +43,7 @@ protected:
         const app::Json saved = app::dataStore().get("kreds_saved", app::Json());
         const app::Json& circuit = saved.get(name);
         return circuit.get("root").get("ch").items.empty() ? std::string("?")
-                                                            : circuit.get("root").get("ch").items[0].get("v").str();
+                                                           : circuit.get("root").get("ch").items[0].get("v").str();
     }
     // A name for the text box, then a button of the question that follows it.
     static void answerTextThenButton(const QString& text, const QString& button, QString* asked = nullptr)
@@ -215,7 +215,10 @@ TEST_F(KredsSavedTest, TheNumberOfSavedCircuitsAndTheirNamesAreBoundedAndTold)
     app::KredsPage& p = route("kreds");
     const auto count = [] { return app::dataStore().get("kreds_saved").members().size(); };
     const QString longest(static_cast<int>(fl::maxSavedCircuitNameChars), QChar(u'ø'));
-    struct Case { QString name; QString told; };
+    struct Case {
+        QString name;
+        QString told;
+    };
     const Case cases[] = {
         {u("Ny"), u("Du kan højst gemme 100 kredsløb. Slet et af de gemte kredsløb, eller gem under et navn, "
                     "der allerede er brugt.")},
@@ -415,7 +418,8 @@ TEST_F(KredsSavedTest, HostilePastesLeaveTheDrawingAlone)
     for (int i = 0; i < 100000; ++i) deepTree += "{\"k\":\"S\",\"id\":\"n" + std::to_string(i + 1) + "\",\"ch\":[";
     deepTree += std::string(100000, ']') + std::string(100000, '}') + "]}}";
     const std::string unknownKind =
-        "{\"mode\":\"dc\",\"src\":{},\"sel\":null,\"root\":{\"k\":\"S\",\"id\":\"root\",\"ch\":[{\"k\":\"Q\",\"id\":\"n1\"}]}}";
+        "{\"mode\":\"dc\",\"src\":{},\"sel\":null,\"root\":{\"k\":\"S\",\"id\":\"root\",\"ch\":[{\"k\":\"Q\",\"id\":"
+        "\"n1\"}]}}";
     const std::string cases[] = {"", "hej", "{}", "[1,2]", "{\"root\":{}}", deep, deepTree, unknownKind};
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 40));
@@ -493,7 +497,8 @@ TEST_F(KredsSavedTest, ASwitchedOffTypeIsRefusedWithAMessage)
     paste(p, fl::circuitToJson(ac).dump(0));
     settle();
     EXPECT_EQ(window_->currentRoute(), "kredsguide");
-    EXPECT_EQ(notice(p), app::htmlMessageBox("Det er et vekselstrømskredsløb, og din lærer har slået vekselstrøm fra.", true));
+    EXPECT_EQ(notice(p),
+              app::htmlMessageBox("Det er et vekselstrømskredsløb, og din lærer har slået vekselstrøm fra.", true));
     EXPECT_FALSE(p.noticeView->isHidden());
     EXPECT_EQ(storedText("kreds"), dcBefore);
     EXPECT_EQ(storedText("kreds_ac"), "null");

@@ -14,7 +14,6 @@
 #include <QTextDocument>
 #include <QUrl>
 
-
 namespace {
 
 using app::test::KredsTest;

@@ -17,13 +17,16 @@ struct Writer {
     ReactanceSigns signs;
 
     // rule: the key of the rule that explains the step.
-    void add(std::string var, std::string expr, std::string title, std::string ref, const char* rule) {
+    void add(std::string var, std::string expr, std::string title, std::string ref, const char* rule)
+    {
         rules.push_back(CalcStep{std::move(var), std::move(expr), std::move(title), std::move(ref), nullptr, rule});
     }
-    void addReverse(std::string var, std::string expr, std::string title, std::string ref, const char* rule) {
+    void addReverse(std::string var, std::string expr, std::string title, std::string ref, const char* rule)
+    {
         reverse.push_back(CalcStep{std::move(var), std::move(expr), std::move(title), std::move(ref), nullptr, rule});
     }
-    bool capacitive(const CNodePtr& n) const {
+    bool capacitive(const CNodePtr& n) const
+    {
         const auto it = signs.find(n->name);
         return it != signs.end() && it->second < 0;
     }
@@ -36,13 +39,18 @@ struct Writer {
     void memberRules();
 };
 
-std::string span(const std::string& name) { return app::htmlValueSpan(name); }
+std::string span(const std::string& name)
+{
+    return app::htmlValueSpan(name);
+}
 
-void Writer::componentRules() {
+void Writer::componentRules()
+{
     const NodeList leaves = componentNodes(group);
     for (const CNodePtr& l : leaves)
         if (l->kind == "L")
-            add("X_" + l->name, "2*PI*f*" + l->name, "Spolens induktive reaktans (" + span(l->name) + ")", "11", "induktive reaktans");
+            add("X_" + l->name, "2*PI*f*" + l->name, "Spolens induktive reaktans (" + span(l->name) + ")", "11",
+                "induktive reaktans");
     for (const CNodePtr& c : leaves)
         if (c->kind == "C")
             add("X_" + c->name, "1/(2*PI*f*" + c->name + ")",
@@ -54,7 +62,8 @@ void Writer::componentRules() {
                 parallelRef("6"), "Spolens impedans");
 }
 
-void Writer::seriesBranchRules(const VarMap& known) {
+void Writer::seriesBranchRules(const VarMap& known)
+{
     for (const CNodePtr& b : group->children) {
         if (!b->isGroup) continue;
         const int sign = branchReactanceSign(b, known);
@@ -62,8 +71,8 @@ void Writer::seriesBranchRules(const VarMap& known) {
         bool hasCoil = false;
         for (const CNodePtr& c : b->children) hasCoil = hasCoil || (!c->isGroup && c->kind == "L");
         const std::string& B = b->name;
-        add("R_" + B, memberOhmicSum(b),
-            "Grenen " + B + " er en seriekreds: de ohmske modstande lægges sammen", "3", "Seriekreds i grenen");
+        add("R_" + B, memberOhmicSum(b), "Grenen " + B + " er en seriekreds: de ohmske modstande lægges sammen", "3",
+            "Seriekreds i grenen");
         add("X_" + B, memberReactanceSum(b, sign),
             sign < 0 ? "Grenen " + B + " er kapacitiv: X regnes som et positivt tal" +
                            (hasCoil ? " (kondensator plus, spole minus)" : "")
@@ -74,7 +83,8 @@ void Writer::seriesBranchRules(const VarMap& known) {
     }
 }
 
-void Writer::branchCurrents() {
+void Writer::branchCurrents()
+{
     for (const CNodePtr& c : group->children) {
         const std::string code = elementCode(c);
         const char* symbol = code == "R" ? "R" : code == "C" ? "X<sub>C</sub>" : code == "L" ? "X<sub>L</sub>" : "z";
@@ -85,37 +95,50 @@ void Writer::branchCurrents() {
     }
 }
 
-void Writer::plainTriangle() {
+void Writer::plainTriangle()
+{
     const NodeList& children = group->children;
-    const std::string ir = sumCurrentsRule(children, rules, "R", names.resistorCurrent,
-                                           "Strømmene i modstandene lægges sammen");
-    const std::string il = sumCurrentsRule(children, rules, "L", names.coilCurrent, "Strømmene i spolerne lægges sammen");
-    const std::string ic = sumCurrentsRule(children, rules, "C", names.capacitorCurrent,
-                                           "Strømmene i kondensatorerne lægges sammen");
+    const std::string ir =
+        sumCurrentsRule(children, rules, "R", names.resistorCurrent, "Strømmene i modstandene lægges sammen");
+    const std::string il =
+        sumCurrentsRule(children, rules, "L", names.coilCurrent, "Strømmene i spolerne lægges sammen");
+    const std::string ic =
+        sumCurrentsRule(children, rules, "C", names.capacitorCurrent, "Strømmene i kondensatorerne lægges sammen");
     std::string term;
-    if (!il.empty() && !ic.empty()) term = "(" + il + "-" + ic + ")**2";
-    else if (!il.empty()) term = il + "**2";
-    else if (!ic.empty()) term = ic + "**2";
+    if (!il.empty() && !ic.empty())
+        term = "(" + il + "-" + ic + ")**2";
+    else if (!il.empty())
+        term = il + "**2";
+    else if (!ic.empty())
+        term = ic + "**2";
     std::string total = "0";
-    if (!ir.empty() && !term.empty()) total = "sqrt(" + ir + "**2+" + term + ")";
-    else if (!ir.empty()) total = ir;
-    else if (!term.empty()) total = "sqrt(" + term + ")";
+    if (!ir.empty() && !term.empty())
+        total = "sqrt(" + ir + "**2+" + term + ")";
+    else if (!ir.empty())
+        total = ir;
+    else if (!term.empty())
+        total = "sqrt(" + term + ")";
 
     const std::string ref = parallelRef("5, 7, 8");
     add(names.current, total,
-        "Den samlede strøm – strømtrekanten: I² = I<sub>R</sub>² + (I<sub>L</sub> − I<sub>C</sub>)²", ref, "strømtrekanten");
-    if (!ir.empty()) add(names.cosphi, ir + "/" + names.current, "Effektfaktor: cos φ = I<sub>R</sub> / I", ref, "Effektfaktor");
+        "Den samlede strøm – strømtrekanten: I² = I<sub>R</sub>² + (I<sub>L</sub> − I<sub>C</sub>)²", ref,
+        "strømtrekanten");
+    if (!ir.empty())
+        add(names.cosphi, ir + "/" + names.current, "Effektfaktor: cos φ = I<sub>R</sub> / I", ref, "Effektfaktor");
     add(names.phi, "acos(" + names.cosphi + ")", "Faseforskydningsvinkel", parallelRef("8"), "Faseforskydningsvinkel");
-    add(names.voltage, names.current + "*" + names.impedance, "Samlet impedans: I = U / z", parallelRef("8"), "Samlet impedans: I = U / z");
+    add(names.voltage, names.current + "*" + names.impedance, "Samlet impedans: I = U / z", parallelRef("8"),
+        "Samlet impedans: I = U / z");
     if (!names.withPowers) return;
     add("P", "U*I*cosphi", "Aktiv effekt", "13", "Aktiv effekt");
     add("Q", "U*I*sin(phi)", "Reaktiv effekt", "13", "Reaktiv effekt");
     add("S", "U*I", "Tilsyneladende effekt", "13", "Tilsyneladende effekt");
     if (!ir.empty())
-        add("P", "U*" + ir, "Aktiv effekt – kun modstandene bruger aktiv effekt (P = U · I<sub>R</sub>)", "13", "Aktiv effekt ud fra den aktive strøm");
+        add("P", "U*" + ir, "Aktiv effekt – kun modstandene bruger aktiv effekt (P = U · I<sub>R</sub>)", "13",
+            "Aktiv effekt ud fra den aktive strøm");
 }
 
-void Writer::componentTriangle() {
+void Writer::componentTriangle()
+{
     std::vector<std::string> active, reactive;
     for (const CNodePtr& c : group->children) {
         const std::string code = elementCode(c);
@@ -149,8 +172,8 @@ void Writer::componentTriangle() {
                           ": z = R − iX = z∠−φ, så tan φ = X / R – grenen er kapacitiv, så strømmen er φ før U"
                     : "Vinklen i " + gn + ": z = R + iX = z∠φ, så tan φ = X / R",
                 parallelRef("6, 10"), "Impedans og vinkel");
-        add("Iw_" + m, i + "*cos(phi_" + m + ")",
-            "Strømmen i " + gn + " er forskudt φ – den aktive del (i fase med U)", "26 (komposanter)", "Grenene lagt sammen");
+        add("Iw_" + m, i + "*cos(phi_" + m + ")", "Strømmen i " + gn + " er forskudt φ – den aktive del (i fase med U)",
+            "26 (komposanter)", "Grenene lagt sammen");
         add("Ib_" + m, i + "*sin(phi_" + m + ")",
             cap ? "Strømmen i " + gn + " – den reaktive del (90° før U – kapacitiv, så den trækkes fra de induktive)"
                 : "Strømmen i " + gn + " – den reaktive del (90° efter U, plus = induktiv)",
@@ -164,9 +187,11 @@ void Writer::componentTriangle() {
                    parallelRef("9"), "strømtrekanten");
         if (pure) continue;  // no active current to divide by
         addReverse("phi_" + m, "atan(Ib_" + m + "/Iw_" + m + ")",
-                   "Vinklen i " + gn + " ud fra strømmene: tan φ = I<sub>r</sub> / I<sub>v</sub>", "26 (komposanter)", "Impedans og vinkel");
+                   "Vinklen i " + gn + " ud fra strømmene: tan φ = I<sub>r</sub> / I<sub>v</sub>", "26 (komposanter)",
+                   "Impedans og vinkel");
         addReverse(r, z + "*cos(phi_" + m + ")",
-                   "Den ohmske del af impedansen i " + gn + ": z∠φ = R + iX, så R = z · cos φ", parallelRef("6, 10"), "Impedans og vinkel");
+                   "Den ohmske del af impedansen i " + gn + ": z∠φ = R + iX, så R = z · cos φ", parallelRef("6, 10"),
+                   "Impedans og vinkel");
         addReverse(x, z + "*sin(phi_" + m + ")", "Den reaktive del af impedansen i " + gn + ": X = z · sin φ",
                    parallelRef("6, 10"), "Impedans og vinkel");
         addReverse(i, "sqrt(" + names.voltage + "*Iw_" + m + "/" + r + ")",
@@ -179,27 +204,33 @@ void Writer::componentTriangle() {
     add(names.activeCurrent, active.empty() ? "0" : app::joinStrings(active, "+"),
         "Læg de aktive strømme sammen (dem i fase med U)", ref, "Grenene lagt sammen");
     add(names.reactiveCurrent, sumOfTerms(reactive),
-        "Læg de reaktive strømme sammen – de kapacitive trækkes fra de induktive (spole plus, kondensator minus)", ref, "reaktive strømme sammen");
+        "Læg de reaktive strømme sammen – de kapacitive trækkes fra de induktive (spole plus, kondensator minus)", ref,
+        "reaktive strømme sammen");
     add(names.current, "sqrt(" + names.activeCurrent + "**2+" + names.reactiveCurrent + "**2)",
         "Den samlede strøm – strømtrekanten: I = I<sub>R</sub>∠0° + I<sub>L</sub>∠−φ<sub>L</sub> + "
         "I<sub>C</sub>∠90°",
         ref, "strømtrekanten");
-    add(names.cosphi, names.activeCurrent + "/" + names.current, "Effektfaktor: cos φ = den aktive strøm / I", ref, "Effektfaktor");
+    add(names.cosphi, names.activeCurrent + "/" + names.current, "Effektfaktor: cos φ = den aktive strøm / I", ref,
+        "Effektfaktor");
     add(names.phi, "acos(" + names.cosphi + ")", "Faseforskydningsvinkel", ref, "Faseforskydningsvinkel");
-    add(names.voltage, names.current + "*" + names.impedance, "Samlet impedans: I = U / z", ref, "Samlet impedans: I = U / z");
+    add(names.voltage, names.current + "*" + names.impedance, "Samlet impedans: I = U / z", ref,
+        "Samlet impedans: I = U / z");
     if (!names.withPowers) return;
     add("P", "U*I*cosphi", "Aktiv effekt", "13", "Aktiv effekt");
     add("Q", "U*I*sin(phi)", "Reaktiv effekt", "13", "Reaktiv effekt");
     add("S", "U*I", "Tilsyneladende effekt", "13", "Tilsyneladende effekt");
-    add("P", "U*Iw", "Aktiv effekt ud fra den aktive strøm (P = U · I<sub>v</sub>)", "13", "Aktiv effekt ud fra den aktive strøm");
+    add("P", "U*Iw", "Aktiv effekt ud fra den aktive strøm (P = U · I<sub>v</sub>)", "13",
+        "Aktiv effekt ud fra den aktive strøm");
 }
 
-void Writer::memberRules() {
+void Writer::memberRules()
+{
     for (const CNodePtr& b : group->children) {
         if (!b->isGroup || b->children.empty()) continue;
         const std::string ib = currentVarName(b);
         for (const CNodePtr& d : b->children) {
-            add(currentVarName(d), ib, "Seriekreds i grenen " + b->name + ": samme strøm gennem " + span(d->name), "3", "Seriekreds i grenen");
+            add(currentVarName(d), ib, "Seriekreds i grenen " + b->name + ": samme strøm gennem " + span(d->name), "3",
+                "Seriekreds i grenen");
             add(voltageVarName(d), currentVarName(d) + "*" + impedanceVarName(d),
                 "Spændingen over " + span(d->name) + " (Ohms lov)", parallelRef("11"), "Spænding over");
         }
@@ -209,13 +240,16 @@ void Writer::memberRules() {
 }  // namespace
 
 std::vector<CalcStep> acParallelSteps(const CNodePtr& group, const ParallelNames& names, const VarMap& known,
-                                      ReactanceSigns* signsOut) {
+                                      ReactanceSigns* signsOut)
+{
     Writer w{group, names, {}, {}, {}};
     w.componentRules();
     w.seriesBranchRules(known);
     w.branchCurrents();
-    if (allPlainLeaves(group)) w.plainTriangle();
-    else w.componentTriangle();
+    if (allPlainLeaves(group))
+        w.plainTriangle();
+    else
+        w.componentTriangle();
     w.memberRules();
     w.rules.insert(w.rules.end(), w.reverse.begin(), w.reverse.end());
     if (signsOut) *signsOut = w.signs;

@@ -9,26 +9,32 @@ namespace fl {
 namespace {
 
 // "X_L" for several, the one member's own name for one, "" for none.
-std::string totalName(const std::vector<CNodePtr>& nodes, const std::string& several) {
+std::string totalName(const std::vector<CNodePtr>& nodes, const std::string& several)
+{
     if (nodes.empty()) return "";
     return nodes.size() == 1 ? "X_" + nodes.front()->name : several;
 }
 
-std::string reactanceSum(const std::vector<CNodePtr>& nodes) {
+std::string reactanceSum(const std::vector<CNodePtr>& nodes)
+{
     std::vector<std::string> names;
     for (const CNodePtr& n : nodes) names.push_back("X_" + n->name);
     return app::joinStrings(names, "+");
 }
 
 // The impedance triangle of the three totals; capacitive reactances are positive numbers.
-std::string impedanceExpr(const AcSeriesTotals& t) {
+std::string impedanceExpr(const AcSeriesTotals& t)
+{
     const std::string& r = t.rName;
     const std::string& xl = t.xlName;
     const std::string& xc = t.xcName;
     std::string x2;  // the squared net reactance
-    if (!xl.empty() && !xc.empty()) x2 = "(" + xl + "-" + xc + ")**2";
-    else if (!xl.empty()) x2 = xl + "**2";
-    else if (!xc.empty()) x2 = xc + "**2";
+    if (!xl.empty() && !xc.empty())
+        x2 = "(" + xl + "-" + xc + ")**2";
+    else if (!xl.empty())
+        x2 = xl + "**2";
+    else if (!xc.empty())
+        x2 = xc + "**2";
     if (r.empty()) {
         if (!xl.empty() && !xc.empty()) return "sqrt(" + x2 + ")";
         return xl.empty() ? xc : xl;
@@ -38,46 +44,56 @@ std::string impedanceExpr(const AcSeriesTotals& t) {
 
 // rule: the key of the rule that explains the step.
 void add(std::vector<CalcStep>& rules, std::string var, std::string expr, std::string title, const char* ref,
-         const char* rule) {
+         const char* rule)
+{
     rules.push_back(CalcStep{std::move(var), std::move(expr), std::move(title), ref, nullptr, rule});
 }
 
 }  // namespace
 
-AcSeriesTotals acTotalsSteps(const Circuit& circuit) {
+AcSeriesTotals acTotalsSteps(const Circuit& circuit)
+{
     AcSeriesTotals t;
     const CNodePtr& root = circuit.root;
     if (!root) return t;
     for (const CNodePtr& c : root->children) {
         if (c->isGroup) continue;
-        if (c->kind == "R") t.resistors.push_back(c);
-        else if (c->kind == "L") t.coils.push_back(c);
-        else if (c->kind == "C") t.capacitors.push_back(c);
+        if (c->kind == "R")
+            t.resistors.push_back(c);
+        else if (c->kind == "L")
+            t.coils.push_back(c);
+        else if (c->kind == "C")
+            t.capacitors.push_back(c);
     }
     for (const CNodePtr& r : t.resistors) t.ohmicNames.push_back(r->name);
     for (const CNodePtr& l : t.coils)
         if (coilHasOwnR(l)) t.ohmicNames.push_back("R_" + l->name);
-    if (t.ohmicNames.size() == 1) t.rName = t.ohmicNames.front();
-    else if (t.ohmicNames.size() > 1) t.rName = "R_tot";
+    if (t.ohmicNames.size() == 1)
+        t.rName = t.ohmicNames.front();
+    else if (t.ohmicNames.size() > 1)
+        t.rName = "R_tot";
     t.xlName = totalName(t.coils, "X_L");
     t.xcName = totalName(t.capacitors, "X_C");
     return t;
 }
 
-std::vector<CalcStep> acSeriesSteps(const Circuit& circuit) {
+std::vector<CalcStep> acSeriesSteps(const Circuit& circuit)
+{
     const AcSeriesTotals t = acTotalsSteps(circuit);
     std::vector<CalcStep> rules;
     const auto span = [](const CNodePtr& n) { return app::htmlValueSpan(n->name); };
 
     for (const CNodePtr& l : t.coils)
-        add(rules, "X_" + l->name, "2*PI*f*" + l->name, "Spolens induktive reaktans (" + span(l) + ")", "11", "induktive reaktans");
+        add(rules, "X_" + l->name, "2*PI*f*" + l->name, "Spolens induktive reaktans (" + span(l) + ")", "11",
+            "induktive reaktans");
     for (const CNodePtr& c : t.capacitors)
-        add(rules, "X_" + c->name, "1/(2*PI*f*" + c->name + ")",
-            "Kondensatorens kapacitive reaktans (" + span(c) + ")", "15", "kapacitive reaktans");
+        add(rules, "X_" + c->name, "1/(2*PI*f*" + c->name + ")", "Kondensatorens kapacitive reaktans (" + span(c) + ")",
+            "15", "kapacitive reaktans");
     for (const CNodePtr& l : t.coils)
         if (coilHasOwnR(l))
             add(rules, "Z_" + l->name, "sqrt(R_" + l->name + "**2+X_" + l->name + "**2)",
-                "Spolens impedans – spolen har både ohmsk modstand og reaktans (" + span(l) + ")", "18", "Spolens impedans");
+                "Spolens impedans – spolen har både ohmsk modstand og reaktans (" + span(l) + ")", "18",
+                "Spolens impedans");
     if (t.ohmicNames.size() >= 2)
         add(rules, "R_tot", app::joinStrings(t.ohmicNames, "+"),
             std::string("Serie: de ohmske modstande lægges sammen") +
@@ -86,7 +102,8 @@ std::vector<CalcStep> acSeriesSteps(const Circuit& circuit) {
     if (t.coils.size() >= 2)
         add(rules, "X_L", reactanceSum(t.coils), "Serie: spolernes reaktanser lægges sammen", "11", "Serieforbindelse");
     if (t.capacitors.size() >= 2)
-        add(rules, "X_C", reactanceSum(t.capacitors), "Serie: kondensatorernes reaktanser lægges sammen", "15", "Serieforbindelse");
+        add(rules, "X_C", reactanceSum(t.capacitors), "Serie: kondensatorernes reaktanser lægges sammen", "15",
+            "Serieforbindelse");
     // A chain without resistor, coil or capacitor has no impedance to write.
     const std::string z = impedanceExpr(t);
     if (!z.empty()) add(rules, "Z", z, "Impedans – modstandstrekanten", "12, 17, 20", "modstandstrekanten");
@@ -100,14 +117,17 @@ std::vector<CalcStep> acSeriesSteps(const Circuit& circuit) {
             add(rules, "U_" + l->name, "I*Z_" + l->name,
                 "Spænding over spolen " + span(l) + " (U = I · Z, fordi spolen har tab)", "18", "Spænding over");
         else
-            add(rules, "U_" + l->name, "I*X_" + l->name, "Spænding over " + span(l) + " (U = I · X)", "12", "Spænding over");
+            add(rules, "U_" + l->name, "I*X_" + l->name, "Spænding over " + span(l) + " (U = I · X)", "12",
+                "Spænding over");
     }
     for (const CNodePtr& c : t.capacitors)
-        add(rules, "U_" + c->name, "I*X_" + c->name, "Spænding over " + span(c) + " (U = I · X)", "16", "Spænding over");
+        add(rules, "U_" + c->name, "I*X_" + c->name, "Spænding over " + span(c) + " (U = I · X)", "16",
+            "Spænding over");
     add(rules, "P", "U*I*cosphi", "Aktiv effekt", "13", "Aktiv effekt");
     add(rules, "Q", "U*I*sin(phi)", "Reaktiv effekt", "13", "Reaktiv effekt");
     add(rules, "S", "U*I", "Tilsyneladende effekt", "13", "Tilsyneladende effekt");
-    if (!t.rName.empty()) add(rules, "P", "I**2*" + t.rName, "Aktiv effekt ud fra strøm og modstand (P = I²·R)", "13", "P = I²·R");
+    if (!t.rName.empty())
+        add(rules, "P", "I**2*" + t.rName, "Aktiv effekt ud fra strøm og modstand (P = I²·R)", "13", "P = I²·R");
     return rules;
 }
 

@@ -21,10 +21,14 @@ using fl::testing::expectValue;
 
 constexpr double kPi = 3.141592653589793;
 
-std::string span(const std::string& letter, const std::string& sub) { return fl::testing::spanOf(letter + sub); }
+std::string span(const std::string& letter, const std::string& sub)
+{
+    return fl::testing::spanOf(letter + sub);
+}
 
 // R1, R2, a lossy coil L1, an ideal coil L2 and two capacitors: every row of the table.
-void useFullChain() {
+void useFullChain()
+{
     useCircuit({part("R"), part("L", "10"), part("C"), part("R"), part("L"), part("C")}, "ac");
 }
 
@@ -44,38 +48,40 @@ TEST(AcSeriesStepsTest, TotalsSortTheRootsComponents)
 TEST(AcSeriesStepsTest, EveryRowOfTheTableInOrder)
 {
     useFullChain();
-    expectRules(fl::acSeriesSteps(fl::currentCircuit()), {
-        {"X_L1", "2*PI*f*L1", "Spolens induktive reaktans (" + span("L", "1") + ")", "11"},
-        {"X_L2", "2*PI*f*L2", "Spolens induktive reaktans (" + span("L", "2") + ")", "11"},
-        {"X_C1", "1/(2*PI*f*C1)", "Kondensatorens kapacitive reaktans (" + span("C", "1") + ")", "15"},
-        {"X_C2", "1/(2*PI*f*C2)", "Kondensatorens kapacitive reaktans (" + span("C", "2") + ")", "15"},
-        {"Z_L1", "sqrt(R_L1**2+X_L1**2)",
-         "Spolens impedans – spolen har både ohmsk modstand og reaktans (" + span("L", "1") + ")", "18"},
-        {"R_tot", "R1+R2+R_L1", "Serie: de ohmske modstande lægges sammen (også spolens egen modstand)", "3, 18"},
-        {"X_L", "X_L1+X_L2", "Serie: spolernes reaktanser lægges sammen", "11"},
-        {"X_C", "X_C1+X_C2", "Serie: kondensatorernes reaktanser lægges sammen", "15"},
-        {"Z", "sqrt(R_tot**2+(X_L-X_C)**2)", "Impedans – modstandstrekanten", "12, 17, 20"},
-        {"U", "I*Z", "Ohms lov med impedans", "12"},
-        {"cosphi", "R_tot/Z", "Effektfaktor: cos φ = R / Z", "12"},
-        {"phi", "acos(cosphi)", "Faseforskydningsvinkel", "12"},
-        {"U_R1", "I*R1", "Spænding over " + span("R", "1") + " (Ohms lov)", "12"},
-        {"U_R2", "I*R2", "Spænding over " + span("R", "2") + " (Ohms lov)", "12"},
-        {"U_L1", "I*Z_L1", "Spænding over spolen " + span("L", "1") + " (U = I · Z, fordi spolen har tab)", "18"},
-        {"U_L2", "I*X_L2", "Spænding over " + span("L", "2") + " (U = I · X)", "12"},
-        {"U_C1", "I*X_C1", "Spænding over " + span("C", "1") + " (U = I · X)", "16"},
-        {"U_C2", "I*X_C2", "Spænding over " + span("C", "2") + " (U = I · X)", "16"},
-        {"P", "U*I*cosphi", "Aktiv effekt", "13"},
-        {"Q", "U*I*sin(phi)", "Reaktiv effekt", "13"},
-        {"S", "U*I", "Tilsyneladende effekt", "13"},
-        {"P", "I**2*R_tot", "Aktiv effekt ud fra strøm og modstand (P = I²·R)", "13"},
-    });
+    expectRules(
+        fl::acSeriesSteps(fl::currentCircuit()),
+        {
+            {"X_L1", "2*PI*f*L1", "Spolens induktive reaktans (" + span("L", "1") + ")", "11"},
+            {"X_L2", "2*PI*f*L2", "Spolens induktive reaktans (" + span("L", "2") + ")", "11"},
+            {"X_C1", "1/(2*PI*f*C1)", "Kondensatorens kapacitive reaktans (" + span("C", "1") + ")", "15"},
+            {"X_C2", "1/(2*PI*f*C2)", "Kondensatorens kapacitive reaktans (" + span("C", "2") + ")", "15"},
+            {"Z_L1", "sqrt(R_L1**2+X_L1**2)",
+             "Spolens impedans – spolen har både ohmsk modstand og reaktans (" + span("L", "1") + ")", "18"},
+            {"R_tot", "R1+R2+R_L1", "Serie: de ohmske modstande lægges sammen (også spolens egen modstand)", "3, 18"},
+            {"X_L", "X_L1+X_L2", "Serie: spolernes reaktanser lægges sammen", "11"},
+            {"X_C", "X_C1+X_C2", "Serie: kondensatorernes reaktanser lægges sammen", "15"},
+            {"Z", "sqrt(R_tot**2+(X_L-X_C)**2)", "Impedans – modstandstrekanten", "12, 17, 20"},
+            {"U", "I*Z", "Ohms lov med impedans", "12"},
+            {"cosphi", "R_tot/Z", "Effektfaktor: cos φ = R / Z", "12"},
+            {"phi", "acos(cosphi)", "Faseforskydningsvinkel", "12"},
+            {"U_R1", "I*R1", "Spænding over " + span("R", "1") + " (Ohms lov)", "12"},
+            {"U_R2", "I*R2", "Spænding over " + span("R", "2") + " (Ohms lov)", "12"},
+            {"U_L1", "I*Z_L1", "Spænding over spolen " + span("L", "1") + " (U = I · Z, fordi spolen har tab)", "18"},
+            {"U_L2", "I*X_L2", "Spænding over " + span("L", "2") + " (U = I · X)", "12"},
+            {"U_C1", "I*X_C1", "Spænding over " + span("C", "1") + " (U = I · X)", "16"},
+            {"U_C2", "I*X_C2", "Spænding over " + span("C", "2") + " (U = I · X)", "16"},
+            {"P", "U*I*cosphi", "Aktiv effekt", "13"},
+            {"Q", "U*I*sin(phi)", "Reaktiv effekt", "13"},
+            {"S", "U*I", "Tilsyneladende effekt", "13"},
+            {"P", "I**2*R_tot", "Aktiv effekt ud fra strøm og modstand (P = I²·R)", "13"},
+        });
 }
 
 TEST(AcSeriesStepsTest, FullChainSolvedAgreesWithComplexArithmetic)
 {
     useFullChain();
     const double f = 50, w = 2 * kPi * f;
-    fl::VarMap values{{"U", 230}, {"f", f},     {"R1", 40},     {"R_L1", 10},   {"L1", 0.2},
+    fl::VarMap values{{"U", 230},     {"f", f},   {"R1", 40},  {"R_L1", 10},  {"L1", 0.2},
                       {"C1", 100e-6}, {"R2", 60}, {"L2", 0.1}, {"C2", 220e-6}};
     const fl::StepOut out = fl::evalStep(fl::acSeriesSteps(fl::currentCircuit()), values);
     ASSERT_FALSE(out.stopped);
@@ -102,9 +108,8 @@ TEST(AcSeriesStepsTest, SeriesRlcIsSolvedStepByStep)
     fl::VarMap values{{"U", 230}, {"f", 50}, {"R1", 100}, {"L1", 0.3}, {"C1", 50e-6}};
     const fl::StepOut out = fl::evalStep(fl::acSeriesSteps(fl::currentCircuit()), values);
     ASSERT_FALSE(out.stopped);
-    const Lines expected{"X_L1:L1,f",  "X_C1:C1,f", "Z:R1,X_C1,X_L1", "I:U,Z",       "cosphi:R1,Z",
-                         "phi:cosphi", "U_R1:I,R1", "U_L1:I,X_L1",    "U_C1:I,X_C1", "P:I,U,cosphi",
-                         "Q:I,U,phi",  "S:I,U"};
+    const Lines expected{"X_L1:L1,f", "X_C1:C1,f",   "Z:R1,X_C1,X_L1", "I:U,Z",        "cosphi:R1,Z", "phi:cosphi",
+                         "U_R1:I,R1", "U_L1:I,X_L1", "U_C1:I,X_C1",    "P:I,U,cosphi", "Q:I,U,phi",   "S:I,U"};
     Lines found;
     for (const fl::SheetStep& s : out.steps) found.push_back(s.found + ":" + s.inputs);
     EXPECT_EQ(found, expected);
@@ -130,26 +135,42 @@ TEST(AcSeriesStepsTest, ImpedanceAndPowerRulesFollowWhatTheChainHolds)
         Lines lines;
     };
     const Case cases[] = {
-        {"R and ideal L", [] { return std::vector<fl::CNodePtr>{part("R"), part("L")}; },
+        {"R and ideal L",
+         [] {
+             return std::vector<fl::CNodePtr>{part("R"), part("L")};
+         },
          {"X_L1=2*PI*f*L1", "Z=sqrt(R1**2+X_L1**2)", "U=I*Z", "cosphi=R1/Z", "phi=acos(cosphi)", "U_R1=I*R1",
           "U_L1=I*X_L1", "P=U*I*cosphi", "Q=U*I*sin(phi)", "S=U*I", "P=I**2*R1"}},
-        {"lossy L alone", [] { return std::vector<fl::CNodePtr>{part("L", "?")}; },
-         {"X_L1=2*PI*f*L1", "Z_L1=sqrt(R_L1**2+X_L1**2)", "Z=sqrt(R_L1**2+X_L1**2)", "U=I*Z",
-          "cosphi=R_L1/Z", "phi=acos(cosphi)", "U_L1=I*Z_L1", "P=U*I*cosphi", "Q=U*I*sin(phi)", "S=U*I",
-          "P=I**2*R_L1"}},
-        {"two capacitors", [] { return std::vector<fl::CNodePtr>{part("C"), part("C")}; },
+        {"lossy L alone",
+         [] { return std::vector<fl::CNodePtr>{part("L", "?")}; },
+         {"X_L1=2*PI*f*L1", "Z_L1=sqrt(R_L1**2+X_L1**2)", "Z=sqrt(R_L1**2+X_L1**2)", "U=I*Z", "cosphi=R_L1/Z",
+          "phi=acos(cosphi)", "U_L1=I*Z_L1", "P=U*I*cosphi", "Q=U*I*sin(phi)", "S=U*I", "P=I**2*R_L1"}},
+        {"two capacitors",
+         [] {
+             return std::vector<fl::CNodePtr>{part("C"), part("C")};
+         },
          {"X_C1=1/(2*PI*f*C1)", "X_C2=1/(2*PI*f*C2)", "X_C=X_C1+X_C2", "Z=X_C", "U=I*Z", "phi=acos(cosphi)",
           "U_C1=I*X_C1", "U_C2=I*X_C2", "P=U*I*cosphi", "Q=U*I*sin(phi)", "S=U*I"}},
-        {"L and C", [] { return std::vector<fl::CNodePtr>{part("L"), part("C")}; },
-         {"X_L1=2*PI*f*L1", "X_C1=1/(2*PI*f*C1)", "Z=sqrt((X_L1-X_C1)**2)", "U=I*Z", "phi=acos(cosphi)",
-          "U_L1=I*X_L1", "U_C1=I*X_C1", "P=U*I*cosphi", "Q=U*I*sin(phi)", "S=U*I"}},
-        {"R and C", [] { return std::vector<fl::CNodePtr>{part("C"), part("R")}; },
+        {"L and C",
+         [] {
+             return std::vector<fl::CNodePtr>{part("L"), part("C")};
+         },
+         {"X_L1=2*PI*f*L1", "X_C1=1/(2*PI*f*C1)", "Z=sqrt((X_L1-X_C1)**2)", "U=I*Z", "phi=acos(cosphi)", "U_L1=I*X_L1",
+          "U_C1=I*X_C1", "P=U*I*cosphi", "Q=U*I*sin(phi)", "S=U*I"}},
+        {"R and C",
+         [] {
+             return std::vector<fl::CNodePtr>{part("C"), part("R")};
+         },
          {"X_C1=1/(2*PI*f*C1)", "Z=sqrt(R1**2+X_C1**2)", "U=I*Z", "cosphi=R1/Z", "phi=acos(cosphi)", "U_R1=I*R1",
           "U_C1=I*X_C1", "P=U*I*cosphi", "Q=U*I*sin(phi)", "S=U*I", "P=I**2*R1"}},
-        {"resistors only", [] { return std::vector<fl::CNodePtr>{part("R"), part("R")}; },
+        {"resistors only",
+         [] {
+             return std::vector<fl::CNodePtr>{part("R"), part("R")};
+         },
          {"R_tot=R1+R2", "Z=R_tot", "U=I*Z", "cosphi=R_tot/Z", "phi=acos(cosphi)", "U_R1=I*R1", "U_R2=I*R2",
           "P=U*I*cosphi", "Q=U*I*sin(phi)", "S=U*I", "P=I**2*R_tot"}},
-        {"meters only", [] { return std::vector<fl::CNodePtr>{part("A")}; },
+        {"meters only",
+         [] { return std::vector<fl::CNodePtr>{part("A")}; },
          {"U=I*Z", "phi=acos(cosphi)", "P=U*I*cosphi", "Q=U*I*sin(phi)", "S=U*I"}},
     };
     for (const Case& c : cases) {

@@ -43,10 +43,10 @@ std::string wavePlot(const AcTriangleValues& v, double sign)
 {
     WavePlot plot;
     plot.phi = sign * v.phi;
-    plot.caption = std::string("Spænding u og strøm i over én periode – ") +
-                   (sign > 0 ? "strømmen kommer efter spændingen (induktiv)"
-                             : "strømmen kommer før spændingen (kapacitiv)") +
-                   ". Højderne er ikke i målestok.";
+    plot.caption =
+        std::string("Spænding u og strøm i over én periode – ") +
+        (sign > 0 ? "strømmen kommer efter spændingen (induktiv)" : "strømmen kommer før spændingen (kapacitiv)") +
+        ". Højderne er ikke i målestok.";
     return figWavePlot({{80, 0, "w1", "u"}, {52, sign * v.phi, "w2", "i"}}, plot);
 }
 

@@ -10,7 +10,8 @@
 namespace fl {
 
 bool branchPhasorList(const VarMap& values, const CNodePtr& group, const ReactanceSigns& signs,
-                      std::vector<Pt>& phasors, std::vector<std::string>& labels, std::vector<AngleMark>& notes) {
+                      std::vector<Pt>& phasors, std::vector<std::string>& labels, std::vector<AngleMark>& notes)
+{
     for (const CNodePtr& c : group->children) {
         if (isMeter(c)) continue;
         const std::string current = currentVarName(c);
@@ -43,7 +44,8 @@ bool branchPhasorList(const VarMap& values, const CNodePtr& group, const Reactan
     return true;
 }
 
-void markPhasorResult(VectorFig& fig, const VarMap& values, const std::string& result, const std::string& unit) {
+void markPhasorResult(VectorFig& fig, const VarMap& values, const std::string& result, const std::string& unit)
+{
     fig.resultLabel = app::svgQuantityLabel(result, valueOrNan(values, result), unit);
     fig.resultClass = "hl";
     fig.angleLabel = "φ = " + app::figureQuantity(valueOrNan(values, "phi"), "°");
@@ -53,19 +55,22 @@ void markPhasorResult(VectorFig& fig, const VarMap& values, const std::string& r
     fig.unit = unit;
 }
 
-std::string branchCurrentPhasors(const VarMap& values, const CNodePtr& group, const ReactanceSigns& signs) {
+std::string branchCurrentPhasors(const VarMap& values, const CNodePtr& group, const ReactanceSigns& signs)
+{
     std::vector<Pt> phasors;
     VectorFig fig;
     if (!branchPhasorList(values, group, signs, phasors, fig.labels, fig.angleMarks)) return "";
     fig.refAngle = 90;
     fig.refLabel = "U";
     markPhasorResult(fig, values, "I", "A");
-    fig.caption = "Vektordiagram: U ligger lodret. Strømmen i en modstand er i fase med U, i en spole er den 90° efter "
-                  "(mod højre), i en kondensator 90° før (mod venstre). Pilene lagt efter hinanden giver den samlede "
-                  "strøm I (blå).";
+    fig.caption =
+        "Vektordiagram: U ligger lodret. Strømmen i en modstand er i fase med U, i en spole er den 90° efter "
+        "(mod højre), i en kondensator 90° før (mod venstre). Pilene lagt efter hinanden giver den samlede "
+        "strøm I (blå).";
     if (!fig.angleMarks.empty())
-        fig.caption += " En gren med både modstand og reaktans (fx en spole med egen modstand) ligger imellem: dens "
-                       "vinkel φ til U er tegnet ved pilen, og cos φ = R / Z for grenen.";
+        fig.caption +=
+            " En gren med både modstand og reaktans (fx en spole med egen modstand) ligger imellem: dens "
+            "vinkel φ til U er tegnet ved pilen, og cos φ = R / Z for grenen.";
     return figVectorDiagram(phasors, fig);
 }
 

@@ -18,18 +18,25 @@ namespace fl {
 
 namespace {
 
-std::string span(const std::string& name) { return app::htmlValueSpan(name); }
+std::string span(const std::string& name)
+{
+    return app::htmlValueSpan(name);
+}
 
-const char* pureElementText(const std::string& kind) {
-    if (kind == "R") return "En modstand: strømmen er i fase med U, så φ = 0° og cos φ = 1 – al effekten er aktiv (varme).";
+const char* pureElementText(const std::string& kind)
+{
+    if (kind == "R")
+        return "En modstand: strømmen er i fase med U, så φ = 0° og cos φ = 1 – al effekten er aktiv (varme).";
     if (kind == "L")
-        return "En ideel spole: strømmen er 90° efter U (induktiv), så φ = 90° og cos φ = 0 – spolen bruger ingen aktiv "
+        return "En ideel spole: strømmen er 90° efter U (induktiv), så φ = 90° og cos φ = 0 – spolen bruger ingen "
+               "aktiv "
                "effekt, kun reaktiv.";
     return "En kondensator: strømmen er 90° før U (kapacitiv), så φ = 90° og cos φ = 0 – ingen aktiv effekt, kun "
            "reaktiv.";
 }
 
-std::string pureBranchText(int sign) {
+std::string pureBranchText(int sign)
+{
     return std::string("Grenen har ingen ohmsk modstand: strømmen er 90° ") +
            (sign < 0 ? "før U (kapacitiv)" : "efter U (induktiv)") +
            ", så φ = 90° og cos φ = 0 – ingen aktiv effekt, kun reaktiv.";
@@ -38,7 +45,9 @@ std::string pureBranchText(int sign) {
 class BranchPowers {
 public:
     BranchPowers(VarMap& vars, const AngleNames& angles, const ReactanceSigns& signs, CNodePtr mainParallel)
-        : vars_(vars), angles_(&angles), signs_(signs), main_(std::move(mainParallel)) {}
+        : vars_(vars), angles_(&angles), signs_(signs), main_(std::move(mainParallel))
+    {
+    }
 
     void visit(const CNodePtr& g);
     std::vector<SheetStep> steps;
@@ -55,7 +64,8 @@ private:
     CNodePtr main_;
 };
 
-void BranchPowers::visit(const CNodePtr& g) {
+void BranchPowers::visit(const CNodePtr& g)
+{
     if (!g->isGroup || g->kind != "P" || g->children.size() < 2) return;
     if (g == main_ && known("U"))
         for (const CNodePtr& b : g->children)
@@ -84,7 +94,8 @@ void BranchPowers::visit(const CNodePtr& g) {
     if (g == main_ && handled == g->children.size() && known("P") && known("Q")) sumStep(g);
 }
 
-std::string BranchPowers::branchBody(const CNodePtr& b) {
+std::string BranchPowers::branchBody(const CNodePtr& b)
+{
     const std::string& n = b->name;
     const std::string u = voltageVarName(b), i = currentVarName(b);
     const std::string r = ohmicVarName(b), x = reactanceName(b), z = impedanceVarName(b);
@@ -130,13 +141,15 @@ std::string BranchPowers::branchBody(const CNodePtr& b) {
     body += q.html;
     vars_["Q_" + n] = q.value;
     if (sign < 0)
-        body += hintParagraph("Grenen er kapacitiv. Q står som et positivt tal, men trækkes fra de induktive grenes Q, "
-                              "når grenene lægges sammen.");
+        body += hintParagraph(
+            "Grenen er kapacitiv. Q står som et positivt tal, men trækkes fra de induktive grenes Q, "
+            "når grenene lægges sammen.");
     body += calcWithSteps("S_" + n, u + "*" + i, vars_, "VA", angles_).html;
     return body;
 }
 
-void BranchPowers::sumStep(const CNodePtr& g) {
+void BranchPowers::sumStep(const CNodePtr& g)
+{
     VarMap copy = vars_;
     std::vector<SignedTerm> reactive;
     std::vector<std::string> active, apparent;
@@ -152,25 +165,28 @@ void BranchPowers::sumStep(const CNodePtr& g) {
     const Calc p = calcWithSteps("P", app::joinStrings(active, "+"), copy, "W", angles_);
     Calc q = calcWithSteps("Q", signedTermSum(reactive), copy, "VAr", angles_);
     if (reactiveCharacter(q.value, sumS) == kOhmic) q.value = 0;  // the branches' Q cancel
-    std::string body = hintParagraph("Den aktive effekt lægges sammen gren for gren. Den reaktive effekt også, men de "
-                                     "kapacitive grenes Q trækkes fra de induktive (Q = Q<sub>L</sub> − Q<sub>C</sub>):") +
+    std::string body = hintParagraph(
+                           "Den aktive effekt lægges sammen gren for gren. Den reaktive effekt også, men de "
+                           "kapacitive grenes Q trækkes fra de induktive (Q = Q<sub>L</sub> − Q<sub>C</sub>):") +
                        p.html + app::htmlCheckVerdict(p.value, vars_.at("P")) + q.html;
     if (q.value < 0)
-        body += workedParagraph("Resultatet er minus, fordi den kapacitive effekt er størst – kredsen er kapacitiv. Så "
-                              "vendes regnestykket om (Q = Q<sub>C</sub> − Q<sub>L</sub>), og " +
-                              span("Q") + " = <b>" + app::figureQuantity(-q.value, "VAr") + "</b> (kapacitiv).");
+        body += workedParagraph(
+            "Resultatet er minus, fordi den kapacitive effekt er størst – kredsen er kapacitiv. Så "
+            "vendes regnestykket om (Q = Q<sub>C</sub> − Q<sub>L</sub>), og " +
+            span("Q") + " = <b>" + app::figureQuantity(-q.value, "VAr") + "</b> (kapacitiv).");
     body += app::htmlCheckVerdict(std::fabs(q.value), vars_.at("Q"));
     body += workedParagraph("Den tilsyneladende effekt kan <b>ikke</b> lægges sammen (" +
-                          app::joinStrings(apparent, " + ") + " = " + app::figureQuantity(sumS, "VA") + ", men " +
-                          span("S") + " = " + app::figureQuantity(valueOrNan(vars_, "S"), "VA") +
-                          "), fordi grenstrømmene er faseforskudt. Den findes af effekttrekanten: S = √(P² + Q²).");
+                            app::joinStrings(apparent, " + ") + " = " + app::figureQuantity(sumS, "VA") + ", men " +
+                            span("S") + " = " + app::figureQuantity(valueOrNan(vars_, "S"), "VA") +
+                            "), fordi grenstrømmene er faseforskudt. Den findes af effekttrekanten: S = √(P² + Q²).");
     appendStep(steps, "Grenenes effekter lagt sammen", "13", std::move(body), "Grenenes effekter");
 }
 
 }  // namespace
 
 std::vector<SheetStep> meterNodes(const Circuit& circuit, VarMap& vars, const AngleNames& angleNames,
-                                  const ReactanceSigns& signs) {
+                                  const ReactanceSigns& signs)
+{
     const CNodePtr root = circuit.root;
     CNodePtr main;
     if (root->children.size() == 1 && root->children.front()->isGroup && root->children.front()->kind == "P")

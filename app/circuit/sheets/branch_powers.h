@@ -12,6 +12,7 @@ namespace fl {
 
 // Reads circuit and adds every branch value it computes to vars. A branch whose
 // evaluation fails gets no step and leaves vars as it was; the other branches go on.
-std::vector<SheetStep> meterNodes(const Circuit& circuit, VarMap& vars, const AngleNames& angleNames, const ReactanceSigns& signs);
+std::vector<SheetStep> meterNodes(const Circuit& circuit, VarMap& vars, const AngleNames& angleNames,
+                                  const ReactanceSigns& signs);
 
 }  // namespace fl

@@ -26,8 +26,12 @@ constexpr double kPi = 3.141592653589793;
 const double kW = 2 * kPi * 50;
 const Complex kI(0, 1);
 
-std::string span(const std::string& name) { return app::htmlValueSpan(name); }
-std::string branchTitle(const std::string& label) {
+std::string span(const std::string& name)
+{
+    return app::htmlValueSpan(name);
+}
+std::string branchTitle(const std::string& label)
+{
     return "Effekt og effektfaktor i " + label + " (P = U · I · cos φ, Q = U · I · sin φ, S = U · I)";
 }
 
@@ -37,15 +41,20 @@ protected:
 };
 
 // The mixed sheet first, as the solver runs it, then the branch powers.
-std::vector<fl::SheetStep> solveAndPowers(fl::VarMap& values) {
+std::vector<fl::SheetStep> solveAndPowers(fl::VarMap& values)
+{
     const fl::AngleNames angles = fl::testing::circuitAngleNames();
     fl::acMixedSteps(fl::currentCircuit(), values, &angles);
     return fl::meterNodes(fl::currentCircuit(), values, angles, {});
 }
 
 // A = (B = R1 + L1) ∥ C1 at 230 V.
-void useBranchAndCapacitor() { useCircuit({parallel({series({part("R"), part("L")}), part("C")})}, "ac"); }
-fl::VarMap branchAndCapacitorValues(double c1) {
+void useBranchAndCapacitor()
+{
+    useCircuit({parallel({series({part("R"), part("L")}), part("C")})}, "ac");
+}
+fl::VarMap branchAndCapacitorValues(double c1)
+{
     return {{"f", 50}, {"R1", 30}, {"L1", 0.127}, {"C1", c1}, {"U", 230}};
 }
 
@@ -73,15 +82,22 @@ TEST_F(BranchPowersTest, SeriesBranchAndCapacitorAddUpInTheSumStep)
         const double iB = 230 / std::abs(zB), iC = 230 / xC;
         const double qB = iB * iB * zB.imag(), qC = 230 * iC;
         const std::pair<const char*, double> expected[] = {
-            {"cosphi_B", 30 / std::abs(zB)}, {"phi_B", std::arg(zB) * 180 / kPi}, {"P_B", iB * iB * 30},
-            {"Q_B", qB},                     {"S_B", 230 * iB},                    {"phi_C1", 90},
-            {"cosphi_C1", 0},                {"P_C1", 0},                          {"Q_C1", qC},
+            {"cosphi_B", 30 / std::abs(zB)},
+            {"phi_B", std::arg(zB) * 180 / kPi},
+            {"P_B", iB * iB * 30},
+            {"Q_B", qB},
+            {"S_B", 230 * iB},
+            {"phi_C1", 90},
+            {"cosphi_C1", 0},
+            {"P_C1", 0},
+            {"Q_C1", qC},
             {"S_C1", 230 * iC},
         };
         for (const auto& [name, value] : expected) expectNearValue(values, name, value);
 
-        EXPECT_TRUE(has(steps[0].body, "Grenen har både ohmsk modstand og reaktans, så strømmen er forskudt φ efter U "
-                                       "(induktiv). cos φ findes i modstandstrekanten for grenen:"));
+        EXPECT_TRUE(has(steps[0].body,
+                        "Grenen har både ohmsk modstand og reaktans, så strømmen er forskudt φ efter U "
+                        "(induktiv). cos φ findes i modstandstrekanten for grenen:"));
         EXPECT_TRUE(has(steps[0].body, "Effekten bliver til varme i grenens modstande – P = I² · R giver det samme:"));
         EXPECT_FALSE(has(steps[0].body, "Grenen er kapacitiv."));
         EXPECT_TRUE(has(steps[1].body, "En kondensator: strømmen er 90° før U (kapacitiv)"));

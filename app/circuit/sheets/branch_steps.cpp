@@ -12,44 +12,49 @@ namespace fl {
 
 namespace {
 
-const std::map<std::string, std::string>& branchLabelTexts() {
+const std::map<std::string, std::string>& branchLabelTexts()
+{
     static const std::map<std::string, std::string> texts{
-        {"R", " (modstand)"}, {"L", " (ideel spole)"}, {"Lr", " (spole med egen modstand)"}, {"C", " (kondensator)"},
-        {"A", " (amperemeter)"}, {"V", " (voltmeter)"},
+        {"R", " (modstand)"},    {"L", " (ideel spole)"}, {"Lr", " (spole med egen modstand)"},
+        {"C", " (kondensator)"}, {"A", " (amperemeter)"}, {"V", " (voltmeter)"},
     };
     return texts;
 }
 
 }  // namespace
 
-int BranchSteps::signEntry(const std::string& name) const {
+int BranchSteps::signEntry(const std::string& name) const
+{
     const auto it = signs_.find(name);
     return it == signs_.end() ? 0 : it->second;
 }
 
 std::string BranchSteps::stepIfUnknown(const std::string& target, const std::string& expression,
-                                       const std::string& unit) {
+                                       const std::string& unit)
+{
     if (values_.count(target)) return "";
     return calcWithSteps(target, expression, values_, unit, angles_).html;
 }
 
-std::string BranchSteps::checkStep(const std::string& target, const std::string& expression,
-                                   const std::string& unit) {
+std::string BranchSteps::checkStep(const std::string& target, const std::string& expression, const std::string& unit)
+{
     VarMap copy = values_;
     const Calc c = calcWithSteps(target, expression, copy, unit, angles_);
     return c.html + app::htmlCheckVerdict(c.value, valueOrNan(values_, target));
 }
 
-std::string BranchSteps::stepOrCheck(const std::string& target, const std::string& expression,
-                                     const std::string& unit) {
+std::string BranchSteps::stepOrCheck(const std::string& target, const std::string& expression, const std::string& unit)
+{
     return values_.count(target) ? checkStep(target, expression, unit) : stepIfUnknown(target, expression, unit);
 }
 
-bool BranchSteps::isCapacitiveBranch(const CNodePtr& node) const {
+bool BranchSteps::isCapacitiveBranch(const CNodePtr& node) const
+{
     return elementCode(node) == "C" || signEntry(node->name) < 0;
 }
 
-std::string BranchSteps::branchLabel(const CNodePtr& node) const {
+std::string BranchSteps::branchLabel(const CNodePtr& node) const
+{
     if (node->isGroup) {
         std::vector<std::string> members;
         for (const CNodePtr& c : node->children) members.push_back(app::htmlValueSpan(c->name));
@@ -61,7 +66,8 @@ std::string BranchSteps::branchLabel(const CNodePtr& node) const {
     return app::htmlValueSpan(node->name) + (it == texts.end() ? "" : it->second);
 }
 
-std::string BranchSteps::branchAngleSteps(const CNodePtr& node) {
+std::string BranchSteps::branchAngleSteps(const CNodePtr& node)
+{
     const std::string r = ohmicVarName(node);
     const std::string x = reactanceName(node);
     const std::string z = impedanceVarName(node);

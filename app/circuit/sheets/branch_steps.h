@@ -14,7 +14,9 @@ namespace fl {
 class BranchSteps {
 public:
     BranchSteps(VarMap& values, const AngleNames* angles, const ReactanceSigns& signs)
-        : values_(values), angles_(angles), signs_(signs) {}
+        : values_(values), angles_(angles), signs_(signs)
+    {
+    }
 
     // "" when target is a key of the map; else the worked lines, and the map holds the value.
     std::string stepIfUnknown(const std::string& target, const std::string& expression, const std::string& unit);

@@ -19,10 +19,14 @@ using fl::testing::useCircuit;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string span(const std::string& letter, const std::string& sub) { return fl::testing::spanOf(letter + sub); }
+std::string span(const std::string& letter, const std::string& sub)
+{
+    return fl::testing::spanOf(letter + sub);
+}
 
 // The result cells of the worked lines: the bold last row of each table.
-std::vector<std::string> results(const std::string& html) {
+std::vector<std::string> results(const std::string& html)
+{
     std::vector<std::string> out;
     for (const auto& row : fl::testing::equationRows(html))
         if (row.right.rfind("<b>", 0) == 0) out.push_back(row.right);
@@ -102,7 +106,7 @@ TEST(BranchStepsTest, AngleStepsOfAGroupAndOfALossyCoil)
     const std::string coil = kit.branchAngleSteps(branches[2]);
     EXPECT_EQ(values.at("Z_L2"), 5);
     EXPECT_DOUBLE_EQ(values.at("cosphi_L2"), 0.6);
-    EXPECT_EQ(results(coil).size(), 3u);  // no R and X lines for a component
+    EXPECT_EQ(results(coil).size(), 3u);               // no R and X lines for a component
     EXPECT_EQ(kit.branchAngleSteps(branches[2]), "");  // all present now
 }
 

@@ -16,7 +16,8 @@ constexpr double kTwoPi = 6.283185307179586;
 
 // Σ f(value of each node); NaN as soon as a value is missing or not finite.
 template <typename F>
-double sumOver(const NodeList& nodes, const VarMap& values, F f) {
+double sumOver(const NodeList& nodes, const VarMap& values, F f)
+{
     double sum = 0;
     for (const CNodePtr& n : nodes) {
         const double v = valueOrNan(values, n->name);
@@ -28,7 +29,8 @@ double sumOver(const NodeList& nodes, const VarMap& values, F f) {
 
 }  // namespace
 
-int branchReactanceSign(const CNodePtr& branch, const VarMap& values) {
+int branchReactanceSign(const CNodePtr& branch, const VarMap& values)
+{
     NodeList coils, capacitors;
     coilsAndCapacitors(branch, coils, capacitors);
     if (capacitors.empty()) return 1;
@@ -41,7 +43,8 @@ int branchReactanceSign(const CNodePtr& branch, const VarMap& values) {
     return xc > xl ? -1 : 1;
 }
 
-std::string sumOfTerms(std::vector<std::string> terms) {
+std::string sumOfTerms(std::vector<std::string> terms)
+{
     if (terms.empty()) return "0";
     orderMinusLast(terms);
     std::string out = terms.front();
@@ -52,17 +55,21 @@ std::string sumOfTerms(std::vector<std::string> terms) {
     return out;
 }
 
-std::string signedTermSum(const std::vector<SignedTerm>& terms) {
+std::string signedTermSum(const std::vector<SignedTerm>& terms)
+{
     std::string out;
     for (std::size_t i = 0; i < terms.size(); ++i) {
-        if (terms[i].sign < 0) out += "-";
-        else if (i > 0) out += "+";
+        if (terms[i].sign < 0)
+            out += "-";
+        else if (i > 0)
+            out += "+";
         out += terms[i].text;
     }
     return out;
 }
 
-std::string memberOhmicSum(const CNodePtr& branch) {
+std::string memberOhmicSum(const CNodePtr& branch)
+{
     std::vector<std::string> names;
     for (const CNodePtr& c : branch->children) {
         std::string r = ohmicVarName(c);
@@ -71,34 +78,40 @@ std::string memberOhmicSum(const CNodePtr& branch) {
     return names.empty() ? "0" : app::joinStrings(names, "+");
 }
 
-bool branchWithoutResistance(const CNodePtr& branch) {
+bool branchWithoutResistance(const CNodePtr& branch)
+{
     return branch->isGroup && memberOhmicSum(branch) == "0";
 }
 
-std::string memberReactanceSum(const CNodePtr& branch, int branchSign) {
+std::string memberReactanceSum(const CNodePtr& branch, int branchSign)
+{
     std::vector<SignedTerm> terms;
     for (const CNodePtr& c : branch->children) {
         int sign = 0;
         std::string x;
         if (reactanceVarName(c, &sign, &x)) terms.push_back(SignedTerm{sign * branchSign, x});
     }
-    std::stable_sort(terms.begin(), terms.end(), [](const SignedTerm& a, const SignedTerm& b) { return a.sign > b.sign; });
+    std::stable_sort(terms.begin(), terms.end(),
+                     [](const SignedTerm& a, const SignedTerm& b) { return a.sign > b.sign; });
     return terms.empty() ? "0" : signedTermSum(terms);
 }
 
-std::string elementCode(const CNodePtr& node) {
+std::string elementCode(const CNodePtr& node)
+{
     if (node->isGroup) return "G";
     if (node->kind == "L") return coilHasOwnR(node) ? "Lr" : "L";
     return node->kind;
 }
 
-bool allPlainLeaves(const CNodePtr& group) {
+bool allPlainLeaves(const CNodePtr& group)
+{
     for (const CNodePtr& child : group->children)
         if (child->isGroup || coilHasOwnR(child)) return false;
     return true;
 }
 
-CNodePtr singleParallelRoot(const Circuit& circuit) {
+CNodePtr singleParallelRoot(const Circuit& circuit)
+{
     const CNodePtr& root = circuit.root;
     if (!root || root->children.size() != 1) return nullptr;
     const CNodePtr& group = root->children.front();

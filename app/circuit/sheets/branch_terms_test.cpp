@@ -28,7 +28,7 @@ TEST(BranchTermsTest, BranchReactanceSignComparesTheSeriesReactances)
         {{{"f", 50}, {"L1", 0.1}, {"C1", 110e-6}}, 1},   // X_C 28,9 Ω
         {{{"L1", 0.1}, {"C1", 100e-6}}, 1},              // no frequency
         {{{"f", 0}, {"L1", 0.1}, {"C1", 100e-6}}, 1},
-        {{{"f", 50}, {"L1", 0.1}}, 1},                   // C1 not known yet
+        {{{"f", 50}, {"L1", 0.1}}, 1},  // C1 not known yet
         {{{"f", 50}, {"C1", 100e-6}}, 1},
     };
     for (const Case& c : cases) {
@@ -121,10 +121,10 @@ TEST(BranchTermsTest, ParallelNamesOfTheWholeCircuitAndOfAGroup)
 
     useCircuit({parallel({part("R"), part("C")}), parallel({part("R"), part("C")})});
     const fl::ParallelNames b = fl::branchPowerSteps(fl::currentCircuit().root->children[1]);
-    EXPECT_EQ((std::vector<std::string>{b.voltage, b.current, b.impedance, b.cosphi, b.phi, b.activeCurrent,
-                                        b.reactiveCurrent, b.resistorCurrent, b.coilCurrent, b.capacitorCurrent}),
-              (std::vector<std::string>{"U_B", "I_B", "Z_B", "cosphi_B", "phi_B", "Iw_B", "Ib_B", "I_RB", "I_LB",
-                                        "I_CB"}));
+    EXPECT_EQ(
+        (std::vector<std::string>{b.voltage, b.current, b.impedance, b.cosphi, b.phi, b.activeCurrent,
+                                  b.reactiveCurrent, b.resistorCurrent, b.coilCurrent, b.capacitorCurrent}),
+        (std::vector<std::string>{"U_B", "I_B", "Z_B", "cosphi_B", "phi_B", "Iw_B", "Ib_B", "I_RB", "I_LB", "I_CB"}));
     EXPECT_FALSE(b.withPowers);
 }
 

@@ -11,16 +11,24 @@
 
 namespace fl::testing {
 
-inline CNodePtr part(const std::string& kind, const std::string& ownR = "") {
+inline CNodePtr part(const std::string& kind, const std::string& ownR = "")
+{
     CNodePtr n = newNode(kind);
     n->ownR = ownR;
     return n;
 }
-inline CNodePtr series(std::vector<CNodePtr> members) { return newGroup("S", std::move(members)); }
-inline CNodePtr parallel(std::vector<CNodePtr> members) { return newGroup("P", std::move(members)); }
+inline CNodePtr series(std::vector<CNodePtr> members)
+{
+    return newGroup("S", std::move(members));
+}
+inline CNodePtr parallel(std::vector<CNodePtr> members)
+{
+    return newGroup("P", std::move(members));
+}
 
 // Makes a circuit whose root series group holds the members current and names it.
-inline void useCircuit(std::vector<CNodePtr> members, const std::string& mode = "dc") {
+inline void useCircuit(std::vector<CNodePtr> members, const std::string& mode = "dc")
+{
     Circuit c = newCircuit();
     c.mode = mode;
     c.root->children = std::move(members);
@@ -30,7 +38,8 @@ inline void useCircuit(std::vector<CNodePtr> members, const std::string& mode = 
 
 // "phi" and "phi_" + the name of every node of the current circuit: the angle names the
 // solver hands to the step writers.
-inline std::set<std::string> circuitAngleNames() {
+inline std::set<std::string> circuitAngleNames()
+{
     std::set<std::string> names{"phi"};
     forEachNode(currentCircuit().root, [&](const CNodePtr& n) { names.insert("phi_" + n->name); });
     return names;

@@ -15,7 +15,8 @@ namespace {
 
 using NameOf = std::string (*)(const CNodePtr&);
 
-std::string joinChildren(const CNodePtr& group, NameOf name, const std::string& prefix, const std::string& separator) {
+std::string joinChildren(const CNodePtr& group, NameOf name, const std::string& prefix, const std::string& separator)
+{
     std::vector<std::string> parts;
     for (const CNodePtr& c : group->children) parts.push_back(prefix + name(c));
     return app::joinStrings(parts, separator);
@@ -23,12 +24,14 @@ std::string joinChildren(const CNodePtr& group, NameOf name, const std::string& 
 
 // rule: the key of the rule that explains the step.
 void add(std::vector<CalcStep>& rules, std::string var, std::string expr, std::string title, const char* ref,
-         const char* rule) {
+         const char* rule)
+{
     rules.push_back(CalcStep{std::move(var), std::move(expr), std::move(title), ref, nullptr, rule});
 }
 
 // The parts whose resistance the typed values make 0 Ω, the root included.
-std::set<const CNode*> shortedParts(const CNodePtr& node, const VarMap& known) {
+std::set<const CNode*> shortedParts(const CNodePtr& node, const VarMap& known)
+{
     std::set<const CNode*> out;
     std::function<bool(const CNodePtr&)> visit = [&](const CNodePtr& n) {
         bool zero = false;
@@ -52,7 +55,8 @@ std::set<const CNode*> shortedParts(const CNodePtr& node, const VarMap& known) {
 
 }  // namespace
 
-std::vector<CalcStep> dcSteps(const Circuit& circuit, const VarMap* known) {
+std::vector<CalcStep> dcSteps(const Circuit& circuit, const VarMap* known)
+{
     const CNodePtr root = circuit.root;
     std::vector<CalcStep> rules;
     if (!root) return rules;
@@ -96,7 +100,8 @@ std::vector<CalcStep> dcSteps(const Circuit& circuit, const VarMap* known) {
                 "Kirchhoffs 1. lov (" + partName(g) + "): strømmene lægges sammen", "4", "Kirchhoffs 1. lov");
     }
     for (const CNodePtr& n : powerNodes)
-        add(rules, powerVarName(n), voltageVarName(n) + "*" + currentVarName(n), "Effektloven for " + partName(n), "3", "Effektloven");
+        add(rules, powerVarName(n), voltageVarName(n) + "*" + currentVarName(n), "Effektloven for " + partName(n), "3",
+            "Effektloven");
     for (const CNodePtr& n : powerNodes) {
         if (isShorted(n)) continue;  // P = 0 from the power law; these would divide by 0 Ω
         add(rules, powerVarName(n), currentVarName(n) + "**2*" + resistanceVarName(n),

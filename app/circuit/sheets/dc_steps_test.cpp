@@ -10,13 +10,13 @@
 
 namespace {
 
+using fl::testing::equations;
+using fl::testing::expectRules;
+using fl::testing::expectValue;
 using fl::testing::parallel;
 using fl::testing::part;
 using fl::testing::series;
 using fl::testing::useCircuit;
-using fl::testing::expectRules;
-using fl::testing::expectValue;
-using fl::testing::equations;
 
 const std::string R1 = fl::testing::spanOf("R1");
 const std::string R2 = fl::testing::spanOf("R2");
@@ -24,49 +24,65 @@ const std::string R3 = fl::testing::spanOf("R3");
 const std::string A = "parallelgruppe A";
 const std::string all = "hele kredsen";
 
-std::string ohm(const std::string& g) { return "Ohms lov for " + g; }
-std::string power(const std::string& g) { return "Effektloven for " + g; }
-std::string i2r(const std::string& g) { return "Effekt ud fra strøm og modstand for " + g + " (P = I²·R)"; }
-std::string u2r(const std::string& g) { return "Effekt ud fra spænding og modstand for " + g + " (P = U²/R)"; }
+std::string ohm(const std::string& g)
+{
+    return "Ohms lov for " + g;
+}
+std::string power(const std::string& g)
+{
+    return "Effektloven for " + g;
+}
+std::string i2r(const std::string& g)
+{
+    return "Effekt ud fra strøm og modstand for " + g + " (P = I²·R)";
+}
+std::string u2r(const std::string& g)
+{
+    return "Effekt ud fra spænding og modstand for " + g + " (P = U²/R)";
+}
 
 // R1 in series with group A = R2 ∥ R3.
-void useMixedCircuit() { useCircuit({part("R"), parallel({part("R"), part("R")})}); }
+void useMixedCircuit()
+{
+    useCircuit({part("R"), parallel({part("R"), part("R")})});
+}
 
 TEST(DcStepsTest, MixedCircuitGivesThirtyRulesInOrder)
 {
     useMixedCircuit();
-    expectRules(fl::dcSteps(fl::currentCircuit()), {
-        {"R_A", "1/(1/R2+1/R3)", "Parallelforbindelse (" + A + "): 1/R = 1/R₁ + 1/R₂ + …", "4"},
-        {"R_tot", "R1+R_A", "Serieforbindelse (" + all + "): modstandene lægges sammen", "3"},
-        {"U", "I*R_tot", "Ohms lov for hele kredsen", "3"},
-        {"I_R1", "I", "Serie: strømmen er den samme gennem " + R1 + " som gennem " + all, "3"},
-        {"I_A", "I", "Serie: strømmen er den samme gennem " + A + " som gennem " + all, "3"},
-        {"U_R2", "U_A", "Parallel: spændingen over " + R2 + " er den samme som over " + A, "4"},
-        {"U_R3", "U_A", "Parallel: spændingen over " + R3 + " er den samme som over " + A, "4"},
-        {"U_R1", "I_R1*R1", ohm(R1), "3"},
-        {"U_A", "I_A*R_A", ohm(A), "3"},
-        {"U_R2", "I_R2*R2", ohm(R2), "3"},
-        {"U_R3", "I_R3*R3", ohm(R3), "3"},
-        {"I_A", "I_R2+I_R3", "Kirchhoffs 1. lov (" + A + "): strømmene lægges sammen", "4"},
-        {"U", "U_R1+U_A", "Kirchhoffs 2. lov (" + all + "): spændingerne lægges sammen", "3"},
-        {"P_tot", "U*I", power(all), "3"},
-        {"P_R1", "U_R1*I_R1", power(R1), "3"},
-        {"P_A", "U_A*I_A", power(A), "3"},
-        {"P_R2", "U_R2*I_R2", power(R2), "3"},
-        {"P_R3", "U_R3*I_R3", power(R3), "3"},
-        {"P_tot", "I**2*R_tot", i2r(all), "3"},
-        {"P_tot", "U**2/R_tot", u2r(all), "3"},
-        {"P_R1", "I_R1**2*R1", i2r(R1), "3"},
-        {"P_R1", "U_R1**2/R1", u2r(R1), "3"},
-        {"P_A", "I_A**2*R_A", i2r(A), "3"},
-        {"P_A", "U_A**2/R_A", u2r(A), "3"},
-        {"P_R2", "I_R2**2*R2", i2r(R2), "3"},
-        {"P_R2", "U_R2**2/R2", u2r(R2), "3"},
-        {"P_R3", "I_R3**2*R3", i2r(R3), "3"},
-        {"P_R3", "U_R3**2/R3", u2r(R3), "3"},
-        {"P_A", "P_R2+P_R3", "Effekterne lægges sammen (" + A + ")", "3"},
-        {"P_tot", "P_R1+P_A", "Effekterne lægges sammen (" + all + ")", "3"},
-    });
+    expectRules(fl::dcSteps(fl::currentCircuit()),
+                {
+                    {"R_A", "1/(1/R2+1/R3)", "Parallelforbindelse (" + A + "): 1/R = 1/R₁ + 1/R₂ + …", "4"},
+                    {"R_tot", "R1+R_A", "Serieforbindelse (" + all + "): modstandene lægges sammen", "3"},
+                    {"U", "I*R_tot", "Ohms lov for hele kredsen", "3"},
+                    {"I_R1", "I", "Serie: strømmen er den samme gennem " + R1 + " som gennem " + all, "3"},
+                    {"I_A", "I", "Serie: strømmen er den samme gennem " + A + " som gennem " + all, "3"},
+                    {"U_R2", "U_A", "Parallel: spændingen over " + R2 + " er den samme som over " + A, "4"},
+                    {"U_R3", "U_A", "Parallel: spændingen over " + R3 + " er den samme som over " + A, "4"},
+                    {"U_R1", "I_R1*R1", ohm(R1), "3"},
+                    {"U_A", "I_A*R_A", ohm(A), "3"},
+                    {"U_R2", "I_R2*R2", ohm(R2), "3"},
+                    {"U_R3", "I_R3*R3", ohm(R3), "3"},
+                    {"I_A", "I_R2+I_R3", "Kirchhoffs 1. lov (" + A + "): strømmene lægges sammen", "4"},
+                    {"U", "U_R1+U_A", "Kirchhoffs 2. lov (" + all + "): spændingerne lægges sammen", "3"},
+                    {"P_tot", "U*I", power(all), "3"},
+                    {"P_R1", "U_R1*I_R1", power(R1), "3"},
+                    {"P_A", "U_A*I_A", power(A), "3"},
+                    {"P_R2", "U_R2*I_R2", power(R2), "3"},
+                    {"P_R3", "U_R3*I_R3", power(R3), "3"},
+                    {"P_tot", "I**2*R_tot", i2r(all), "3"},
+                    {"P_tot", "U**2/R_tot", u2r(all), "3"},
+                    {"P_R1", "I_R1**2*R1", i2r(R1), "3"},
+                    {"P_R1", "U_R1**2/R1", u2r(R1), "3"},
+                    {"P_A", "I_A**2*R_A", i2r(A), "3"},
+                    {"P_A", "U_A**2/R_A", u2r(A), "3"},
+                    {"P_R2", "I_R2**2*R2", i2r(R2), "3"},
+                    {"P_R2", "U_R2**2/R2", u2r(R2), "3"},
+                    {"P_R3", "I_R3**2*R3", i2r(R3), "3"},
+                    {"P_R3", "U_R3**2/R3", u2r(R3), "3"},
+                    {"P_A", "P_R2+P_R3", "Effekterne lægges sammen (" + A + ")", "3"},
+                    {"P_tot", "P_R1+P_A", "Effekterne lægges sammen (" + all + ")", "3"},
+                });
 }
 
 TEST(DcStepsTest, MixedCircuitIsSolvedStepByStep)
@@ -135,8 +151,8 @@ TEST(DcStepsTest, ASingleResistor)
 {
     useCircuit({part("R")});
     const std::vector<std::string> lines = equations(fl::dcSteps(fl::currentCircuit()));
-    EXPECT_EQ(lines, (std::vector<std::string>{"R_tot=R1", "U=I*R_tot", "I_R1=I", "U_R1=I_R1*R1", "U=U_R1",
-                                               "P_tot=U*I", "P_R1=U_R1*I_R1", "P_tot=I**2*R_tot", "P_tot=U**2/R_tot",
+    EXPECT_EQ(lines, (std::vector<std::string>{"R_tot=R1", "U=I*R_tot", "I_R1=I", "U_R1=I_R1*R1", "U=U_R1", "P_tot=U*I",
+                                               "P_R1=U_R1*I_R1", "P_tot=I**2*R_tot", "P_tot=U**2/R_tot",
                                                "P_R1=I_R1**2*R1", "P_R1=U_R1**2/R1", "P_tot=P_R1"}));
 }
 
@@ -145,11 +161,11 @@ TEST(DcStepsTest, AnEmptyGroupAddsNoRuleOfItsOwn)
     useCircuit({part("R"), parallel({}), part("R")});
     const std::vector<std::string> lines = equations(fl::dcSteps(fl::currentCircuit()));
     // The empty group is a member of the root, so the root's sums and the series rule name it.
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "R_tot=R1+R_A+R2", "U=I*R_tot", "I_R1=I", "I_A=I", "I_R2=I", "U_R1=I_R1*R1",
-                         "U_R2=I_R2*R2", "U=U_R1+U_A+U_R2", "P_tot=U*I", "P_R1=U_R1*I_R1", "P_R2=U_R2*I_R2",
-                         "P_tot=I**2*R_tot", "P_tot=U**2/R_tot", "P_R1=I_R1**2*R1", "P_R1=U_R1**2/R1",
-                         "P_R2=I_R2**2*R2", "P_R2=U_R2**2/R2", "P_tot=P_R1+P_A+P_R2"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"R_tot=R1+R_A+R2", "U=I*R_tot", "I_R1=I", "I_A=I", "I_R2=I",
+                                               "U_R1=I_R1*R1", "U_R2=I_R2*R2", "U=U_R1+U_A+U_R2", "P_tot=U*I",
+                                               "P_R1=U_R1*I_R1", "P_R2=U_R2*I_R2", "P_tot=I**2*R_tot",
+                                               "P_tot=U**2/R_tot", "P_R1=I_R1**2*R1", "P_R1=U_R1**2/R1",
+                                               "P_R2=I_R2**2*R2", "P_R2=U_R2**2/R2", "P_tot=P_R1+P_A+P_R2"}));
 }
 
 TEST(DcStepsTest, NestedSeriesInParallelSolvedFromTheCurrent)
@@ -160,8 +176,8 @@ TEST(DcStepsTest, NestedSeriesInParallelSolvedFromTheCurrent)
     const fl::StepOut out = fl::evalStep(fl::dcSteps(fl::currentCircuit()), values);
     EXPECT_FALSE(out.stopped);
     // By hand: R_B = 30, R_A = 30·60/90 = 20, U = 60, I_B = 2, I_R3 = 1, U_R1 = 20, U_R2 = 40, P_tot = 180.
-    const std::pair<const char*, double> expected[] = {{"R_B", 30},  {"R_A", 20},  {"R_tot", 20}, {"U", 60},
-                                                       {"U_A", 60},  {"U_B", 60},  {"I_B", 2},    {"I_R3", 1},
+    const std::pair<const char*, double> expected[] = {{"R_B", 30},  {"R_A", 20},  {"R_tot", 20},  {"U", 60},
+                                                       {"U_A", 60},  {"U_B", 60},  {"I_B", 2},     {"I_R3", 1},
                                                        {"U_R1", 20}, {"U_R2", 40}, {"P_tot", 180}, {"P_R3", 60}};
     for (const auto& [name, value] : expected) expectValue(values, name, value);
     EXPECT_TRUE(fl::stepValues(out.rules, values).empty());

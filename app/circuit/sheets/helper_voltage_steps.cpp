@@ -17,16 +17,25 @@ namespace fl {
 
 namespace {
 
-std::string span(const std::string& name) { return app::htmlValueSpan(name); }
+std::string span(const std::string& name)
+{
+    return app::htmlValueSpan(name);
+}
 
-bool hasRAndX(const std::string& code) { return code == "Lr" || code == "G"; }
+bool hasRAndX(const std::string& code)
+{
+    return code == "Lr" || code == "G";
+}
 
 class HelperSheet {
 public:
     HelperSheet(VarMap& values, const CNodePtr& group, const AngleNames* angles)
-        : values_(values), group_(group), angles_(angles), kit_(values, angles, out_.signs) {}
+        : values_(values), group_(group), angles_(angles), kit_(values, angles, out_.signs)
+    {
+    }
 
-    ParallelOut run() {
+    ParallelOut run()
+    {
         for (const CNodePtr& b : group_->children)
             if (b->isGroup && branchReactanceSign(b, values_) < 0) out_.signs[b->name] = -1;
         reactances();
@@ -57,7 +66,8 @@ private:
     BranchSteps kit_;
 };
 
-void HelperSheet::reactances() {
+void HelperSheet::reactances()
+{
     std::string html;
     const NodeList leaves = componentNodes(group_);
     for (const CNodePtr& l : leaves)
@@ -66,10 +76,11 @@ void HelperSheet::reactances() {
         if (c->kind == "C") html += kit_.stepIfUnknown("X_" + c->name, "1/(2*PI*f*" + c->name + ")", "Ω");
     if (!html.empty())
         appendStep(out_.steps, "Reaktanserne: X<sub>L</sub> = 2 · π · f · L og X<sub>C</sub> = 1 / (2 · π · f · C)",
-               "11, 15", html, "Reaktanserne");
+                   "11, 15", html, "Reaktanserne");
 }
 
-void HelperSheet::findVoltage() {
+void HelperSheet::findVoltage()
+{
     std::string angles;
     int withBoth = 0;
     for (const CNodePtr& b : group_->children) {
@@ -79,11 +90,12 @@ void HelperSheet::findVoltage() {
     }
     if (withBoth > 0)
         appendStep(out_.steps,
-               std::string("Impedans og vinkel i ") + (withBoth >= 2 ? "grenene" : "grenen") +
-                   " med både R og X: z = √(R² + X²) og cos φ = R / z",
-               "12, 18", angles, "Impedans og vinkel");
+                   std::string("Impedans og vinkel i ") + (withBoth >= 2 ? "grenene" : "grenen") +
+                       " med både R og X: z = √(R² + X²) og cos φ = R / z",
+                   "12, 18", angles, "Impedans og vinkel");
     if (std::isfinite(value("Z"))) {
-        appendStep(out_.steps, "Spændingen: U = I · Z", "12", kit_.stepIfUnknown("U", "I*Z", "V"), "Spændingen: U = I · Z");
+        appendStep(out_.steps, "Spændingen: U = I · Z", "12", kit_.stepIfUnknown("U", "I*Z", "V"),
+                   "Spændingen: U = I · Z");
         return;
     }
     std::string body = helperVoltageBody();
@@ -93,21 +105,26 @@ void HelperSheet::findVoltage() {
 }
 
 // Works the circuit at U_h = 100 V in a copy of the map; only Z is copied back.
-std::string HelperSheet::helperVoltageBody() {
+std::string HelperSheet::helperVoltageBody()
+{
     VarMap h = values_;
     h["U_h"] = 100;
-    std::string body = hintParagraph("U er ikke opgivet. Strømmene i grenene er proportionale med U, så kredsens impedans Z "
-                            "afhænger ikke af U. Regn derfor først med en hjælpespænding " +
-                            span("U_h") + " = 100 V:");
+    std::string body = hintParagraph(
+        "U er ikke opgivet. Strømmene i grenene er proportionale med U, så kredsens impedans Z "
+        "afhænger ikke af U. Regn derfor først med en hjælpespænding " +
+        span("U_h") + " = 100 V:");
     std::vector<std::string> active, reactive;
     for (const CNodePtr& b : group_->children) {
         const std::string& n = b->name;
         const std::string ih = "Ih_" + n;
         body += calcWithSteps(ih, "U_h/" + impedanceVarName(b), h, "A", angles_).html;
         const std::string code = elementCode(b);
-        if (code == "R") active.push_back(ih);
-        else if (code == "L") reactive.push_back(ih);
-        else if (code == "C") reactive.push_back("-" + ih);
+        if (code == "R")
+            active.push_back(ih);
+        else if (code == "L")
+            reactive.push_back(ih);
+        else if (code == "C")
+            reactive.push_back("-" + ih);
         else if (hasRAndX(code)) {
             active.push_back(ih + "*cosphi_" + n);
             reactive.push_back((kit_.isCapacitiveBranch(b) ? "-" : "") + ih + "*sin(phi_" + n + ")");
@@ -130,7 +147,8 @@ std::string HelperSheet::helperVoltageBody() {
     return body;
 }
 
-void HelperSheet::branch(const CNodePtr& b, int number, bool uGiven) {
+void HelperSheet::branch(const CNodePtr& b, int number, bool uGiven)
+{
     const std::string code = elementCode(b);
     const std::string& n = b->name;
     const std::string i = currentVarName(b);
@@ -141,17 +159,18 @@ void HelperSheet::branch(const CNodePtr& b, int number, bool uGiven) {
         values_["cosphi_" + n] = 1;
         values_["phi_" + n] = 0;
         values_["Q_" + n] = 0;
-        body = hintParagraph("En modstand: strømmen er i fase med U (φ = 0°, cos φ = 1), så den er helt aktiv.") + body +
-               kit_.stepIfUnknown("P_" + n, i + "**2*" + ohmicVarName(b), "W");
+        body = hintParagraph("En modstand: strømmen er i fase med U (φ = 0°, cos φ = 1), så den er helt aktiv.") +
+               body + kit_.stepIfUnknown("P_" + n, i + "**2*" + ohmicVarName(b), "W");
     } else if (code == "L" || code == "C") {
         values_["cosphi_" + n] = 0;
         values_["phi_" + n] = 90;
         values_["P_" + n] = 0;
-        body = hintParagraph(code == "L" ? "En ideel spole: strømmen er 90° efter U (cos φ = 0), så den er helt reaktiv "
-                                  "(induktiv)."
-                                : "En kondensator: strømmen er 90° før U (cos φ = 0), så den er helt reaktiv "
-                                  "(kapacitiv). Den trækkes fra, når grenene lægges sammen.") +
-               body + kit_.stepIfUnknown("Q_" + n, i + "**2*" + reactanceName(b), "VAr");
+        body =
+            hintParagraph(code == "L" ? "En ideel spole: strømmen er 90° efter U (cos φ = 0), så den er helt reaktiv "
+                                        "(induktiv)."
+                                      : "En kondensator: strømmen er 90° før U (cos φ = 0), så den er helt reaktiv "
+                                        "(kapacitiv). Den trækkes fra, når grenene lægges sammen.") +
+            body + kit_.stepIfUnknown("Q_" + n, i + "**2*" + reactanceName(b), "VAr");
     } else if (hasRAndX(code)) {
         const std::string lag = kit_.isCapacitiveBranch(b) ? "før U (kapacitiv)" : "efter U (induktiv)";
         const bool pure = branchWithoutResistance(b);
@@ -173,11 +192,12 @@ void HelperSheet::branch(const CNodePtr& b, int number, bool uGiven) {
     const auto u = values_.find("U");
     if (u != values_.end()) values_[voltageVarName(b)] = u->second;
     appendStep(out_.steps, "Gren " + app::intToString(number) + ": " + kit_.branchLabel(b) + " – strøm og effekt",
-           parallelRef("5–10, s. 13"), body, "strøm og effekt");
+               parallelRef("5–10, s. 13"), body, "strøm og effekt");
 }
 
 // The members of a series branch carry its current; a lossy coil needs its own z first.
-std::string HelperSheet::seriesMembers(const CNodePtr& b) {
+std::string HelperSheet::seriesMembers(const CNodePtr& b)
+{
     const std::string i = currentVarName(b);
     std::string body = hintParagraph("Spændingerne i seriegrenen (samme strøm gennem alle dele):");
     const auto current = values_.find(i);
@@ -190,14 +210,18 @@ std::string HelperSheet::seriesMembers(const CNodePtr& b) {
     return body;
 }
 
-void HelperSheet::totals() {
+void HelperSheet::totals()
+{
     std::vector<std::string> active, reactive;
     for (const CNodePtr& b : group_->children) {
         const std::string code = elementCode(b);
         const std::string i = currentVarName(b);
-        if (code == "R") active.push_back(i);
-        else if (code == "L") reactive.push_back(i);
-        else if (code == "C") reactive.push_back("-" + i);
+        if (code == "R")
+            active.push_back(i);
+        else if (code == "L")
+            reactive.push_back(i);
+        else if (code == "C")
+            reactive.push_back("-" + i);
         else if (hasRAndX(code)) {
             active.push_back("Iw_" + b->name);
             reactive.push_back((kit_.isCapacitiveBranch(b) ? "-Ib_" : "Ib_") + b->name);
@@ -209,15 +233,18 @@ void HelperSheet::totals() {
     for (const CNodePtr& b : group_->children) branchCurrents += std::fabs(valueOrZero(values_, currentVarName(b)));
     const double ib = reactiveCharacter(value("Ib"), branchCurrents) == kOhmic ? 0.0 : value("Ib");
     if (ib < 0) {
-        body += workedParagraph(span("Ib") + " er minus, fordi den kapacitive strøm er størst – kredsen er kapacitiv (strømmen "
-                                  "er før U). Videre regnes med talværdien " +
-                     app::figureQuantity(-ib, "A") + ".");
+        body += workedParagraph(span("Ib") +
+                                " er minus, fordi den kapacitive strøm er størst – kredsen er kapacitiv (strømmen "
+                                "er før U). Videre regnes med talværdien " +
+                                app::figureQuantity(-ib, "A") + ".");
         VarMap copy = values_;
         copy["Ib"] = -ib;
         const Calc c = calcWithSteps("I", "sqrt(Iw**2+Ib**2)", copy, "A", angles_);
         body += c.html;
-        if (values_.count("I")) body += app::htmlCheckVerdict(c.value, values_["I"]);
-        else values_["I"] = c.value;
+        if (values_.count("I"))
+            body += app::htmlCheckVerdict(c.value, values_["I"]);
+        else
+            values_["I"] = c.value;
     } else {
         body += kit_.stepOrCheck("I", "sqrt(Iw**2+Ib**2)", "A");
     }
@@ -226,11 +253,12 @@ void HelperSheet::totals() {
     body += kit_.stepIfUnknown("phi", "acos(cosphi)", "°");
     body += kit_.stepIfUnknown("Z", "U/I", "Ω");
     appendStep(out_.steps,
-           "Grenene lagt sammen: de aktive strømme for sig og de reaktive for sig (de kapacitive trækkes fra)",
-           parallelRef("9"), body, "Grenene lagt sammen");
+               "Grenene lagt sammen: de aktive strømme for sig og de reaktive for sig (de kapacitive trækkes fra)",
+               parallelRef("9"), body, "Grenene lagt sammen");
 }
 
-void HelperSheet::powers() {
+void HelperSheet::powers()
+{
     std::vector<std::string> reactive, active;
     for (const CNodePtr& b : group_->children) {
         active.push_back("P_" + b->name);
@@ -242,24 +270,28 @@ void HelperSheet::powers() {
     for (const CNodePtr& b : group_->children) branchPowers += std::fabs(valueOrZero(values_, "S_" + b->name));
     if (reactiveCharacter(q.value, branchPowers) == kOhmic) q.value = 0;  // the branches' Q cancel
     std::string qHtml = q.html;
-    if (values_.count("Q")) qHtml += app::htmlCheckVerdict(std::fabs(q.value), values_["Q"]);
-    else values_["Q"] = std::fabs(q.value);
+    if (values_.count("Q"))
+        qHtml += app::htmlCheckVerdict(std::fabs(q.value), values_["Q"]);
+    else
+        values_["Q"] = std::fabs(q.value);
 
     std::string body = kit_.stepOrCheck("P", app::joinStrings(active, "+"), "W") + qHtml;
     if (q.value < 0)
-        body += workedParagraph("Q er minus, fordi den kapacitive effekt er størst. Så vendes regnestykket om (Q = "
-                                "Q<sub>C</sub> − Q<sub>L</sub>), og " +
-                                span("Q") + " = <b>" + app::figureQuantity(-q.value, "VAr") + "</b> (kapacitiv).");
+        body += workedParagraph(
+            "Q er minus, fordi den kapacitive effekt er størst. Så vendes regnestykket om (Q = "
+            "Q<sub>C</sub> − Q<sub>L</sub>), og " +
+            span("Q") + " = <b>" + app::figureQuantity(-q.value, "VAr") + "</b> (kapacitiv).");
     body += kit_.stepIfUnknown("S", "U*I", "VA");
     body += hintParagraph("Kontrol med effekttrekanten:");
     body += kit_.checkStep("S", "sqrt(P**2+Q**2)", "VA");
-    appendStep(out_.steps, "Effekten for hele kredsen: P lægges sammen, Q = Q<sub>L</sub> − Q<sub>C</sub>, S = U · I", "13",
-           body, "Effekten for hele kredsen");
+    appendStep(out_.steps, "Effekten for hele kredsen: P lægges sammen, Q = Q<sub>L</sub> − Q<sub>C</sub>, S = U · I",
+               "13", body, "Effekten for hele kredsen");
 }
 
 }  // namespace
 
-ParallelOut helperVoltageSteps(VarMap& values, const CNodePtr& group, const AngleNames* angles) {
+ParallelOut helperVoltageSteps(VarMap& values, const CNodePtr& group, const AngleNames* angles)
+{
     return HelperSheet(values, group, angles).run();
 }
 

@@ -30,12 +30,17 @@ const std::string kTotals =
 const std::string kPowers = "Effekten for hele kredsen: P lægges sammen, Q = Q<sub>L</sub> − Q<sub>C</sub>, S = U · I";
 const std::string kBranchRef = "Parallel s. 5–10, s. 13";
 
-std::string span(const std::string& letter, const std::string& sub) { return fl::testing::spanOf(letter + sub); }
-std::string branchTitle(int n, const std::string& label) {
+std::string span(const std::string& letter, const std::string& sub)
+{
+    return fl::testing::spanOf(letter + sub);
+}
+std::string branchTitle(int n, const std::string& label)
+{
     return "Gren " + std::to_string(n) + ": " + label + " – strøm og effekt";
 }
 
-void expectTitles(const fl::ParallelOut& out, const std::vector<std::pair<std::string, std::string>>& titles) {
+void expectTitles(const fl::ParallelOut& out, const std::vector<std::pair<std::string, std::string>>& titles)
+{
     ASSERT_EQ(out.steps.size(), titles.size());
     for (std::size_t i = 0; i < titles.size(); ++i) {
         SCOPED_TRACE(i);
@@ -46,7 +51,10 @@ void expectTitles(const fl::ParallelOut& out, const std::vector<std::pair<std::s
     }
 }
 
-fl::CNodePtr theGroup() { return fl::currentCircuit().root->children.at(0); }
+fl::CNodePtr theGroup()
+{
+    return fl::currentCircuit().root->children.at(0);
+}
 
 class HelperVoltageTest : public ::testing::Test {
 protected:
@@ -54,12 +62,22 @@ protected:
 };
 
 // R1 = 100 Ω ∥ C1 = 10 µF at 50 Hz.
-void useRc() { useCircuit({parallel({part("R"), part("C")})}, "ac"); }
-fl::VarMap rcValues() { return {{"f", 50}, {"R1", 100}, {"C1", 10e-6}}; }
-Complex rcAdmittance() { return Complex(1.0 / 100, kW * 10e-6); }
+void useRc()
+{
+    useCircuit({parallel({part("R"), part("C")})}, "ac");
+}
+fl::VarMap rcValues()
+{
+    return {{"f", 50}, {"R1", 100}, {"C1", 10e-6}};
+}
+Complex rcAdmittance()
+{
+    return Complex(1.0 / 100, kW * 10e-6);
+}
 
 // The totals of a circuit of admittance y at voltage u, as the sheet must find them.
-void expectTotals(const fl::VarMap& values, Complex y, double u) {
+void expectTotals(const fl::VarMap& values, Complex y, double u)
+{
     expectValue(values, "U", u);
     expectValue(values, "I", u * std::abs(y));
     expectValue(values, "Iw", u * y.real());
@@ -160,9 +178,18 @@ TEST_F(HelperVoltageTest, EveryReactanceKnownLeavesOutTheReactanceStep)
 }
 
 // A = R1 ∥ B ∥ C1 with B = R2 + L1.
-void useSeriesBranch() { useCircuit({parallel({part("R"), series({part("R"), part("L")}), part("C")})}, "ac"); }
-fl::VarMap seriesBranchValues() { return {{"f", 50}, {"R1", 100}, {"R2", 30}, {"L1", 0.2}, {"C1", 20e-6}}; }
-Complex seriesBranchImpedance() { return Complex(30, kW * 0.2); }
+void useSeriesBranch()
+{
+    useCircuit({parallel({part("R"), series({part("R"), part("L")}), part("C")})}, "ac");
+}
+fl::VarMap seriesBranchValues()
+{
+    return {{"f", 50}, {"R1", 100}, {"R2", 30}, {"L1", 0.2}, {"C1", 20e-6}};
+}
+Complex seriesBranchImpedance()
+{
+    return Complex(30, kW * 0.2);
+}
 
 TEST_F(HelperVoltageTest, SeriesBranchWithGivenVoltage)
 {

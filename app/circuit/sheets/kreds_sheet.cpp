@@ -22,12 +22,14 @@ namespace {
 
 constexpr double kDeg = 0.017453292519943295;
 
-bool known(const VarMap& values, const std::string& name) {
+bool known(const VarMap& values, const std::string& name)
+{
     return !name.empty() && std::isfinite(valueOrNan(values, name));
 }
 
 // Totals of a series root; an unknown part of X_tot leaves X_tot unknown.
-void completeSeries(const Circuit& circuit, VarMap& values) {
+void completeSeries(const Circuit& circuit, VarMap& values)
+{
     const AcSeriesTotals totals = acTotalsSteps(circuit);
     if (known(values, "I"))
         for (const CNodePtr& child : circuit.root->children)
@@ -44,7 +46,8 @@ void completeSeries(const Circuit& circuit, VarMap& values) {
     if (totals.rName.empty()) values["R_tot"] = 0;
 }
 
-void completeParallelRoot(VarMap& values, const CNodePtr& g) {
+void completeParallelRoot(VarMap& values, const CNodePtr& g)
+{
     if (!g) return;
     if (known(values, "U")) {
         for (const CNodePtr& b : g->children)
@@ -73,7 +76,8 @@ void completeParallelRoot(VarMap& values, const CNodePtr& g) {
 }
 
 // Every node but groups without members, and the meters, pre-order.
-std::vector<CNodePtr> resultRows(const Circuit& circuit) {
+std::vector<CNodePtr> resultRows(const Circuit& circuit)
+{
     std::vector<CNodePtr> rows;
     forEachNode(circuit.root, [&](const CNodePtr& node) {
         if ((node->isGroup && node->children.empty()) || isMeter(node)) return;
@@ -82,7 +86,8 @@ std::vector<CNodePtr> resultRows(const Circuit& circuit) {
     return rows;
 }
 
-std::string drawings(const Circuit& circuit, const VarMap& values, const std::set<std::string>& givenNames) {
+std::string drawings(const Circuit& circuit, const VarMap& values, const std::set<std::string>& givenNames)
+{
     double w = 0, h = 0, w2 = 0, h2 = 0;
     const std::string full = circuitSvg(circuit, &values, &givenNames, nullptr, &w, &h);
     const std::string bare = circuitSvg(circuit, nullptr, nullptr, nullptr, &w2, &h2);
@@ -100,7 +105,8 @@ std::string drawings(const Circuit& circuit, const VarMap& values, const std::se
            "\"></p><p class=\"crumb center\">De udregnede værdier vises, når alle trin er vist</p></div>";
 }
 
-std::string dcTable(const CellContext& c) {
+std::string dcTable(const CellContext& c)
+{
     std::string out = "<div class=\"tbl\"><table><tr><th>Del</th><th>R</th><th>U</th><th>I</th><th>P</th></tr>";
     for (const CNodePtr& node : resultRows(c.circuit))
         out += "<tr><td>" + groupHeading(node) + "</td>" + valueCell(c, resistanceVarName(node), "Ω") +
@@ -109,8 +115,9 @@ std::string dcTable(const CellContext& c) {
     return out + "</table></div>";
 }
 
-std::string acGrid(const CellContext& c) {
-    static const std::pair<const char*, const char*> totals[] = {{"Z", "Ω"}, {"I", "A"}, {"U", "V"}, {"cosphi", ""},
+std::string acGrid(const CellContext& c)
+{
+    static const std::pair<const char*, const char*> totals[] = {{"Z", "Ω"},   {"I", "A"}, {"U", "V"},   {"cosphi", ""},
                                                                  {"phi", "°"}, {"P", "W"}, {"Q", "VAr"}, {"S", "VA"}};
     std::vector<ResultRow> rows;
     for (const auto& [name, unit] : totals)
@@ -118,15 +125,18 @@ std::string acGrid(const CellContext& c) {
     return app::htmlKvGrid(rows);
 }
 
-std::string valueColumn(const CellContext& c, const CNodePtr& node) {
+std::string valueColumn(const CellContext& c, const CNodePtr& node)
+{
     if (node->isGroup) return "<td class=\"mut\">—</td>";
     const auto unit = kindUnits.find(node->kind);
     return valueCell(c, node->name, unit == kindUnits.end() ? "" : unit->second);
 }
 
-std::string acPartsTable(const CellContext& c) {
-    std::string out = "<div class=\"tbl\"><table><tr><th>Del</th><th>Værdi</th><th>R</th><th>X</th><th>Z</th>"
-                      "<th>U</th><th>I</th></tr>";
+std::string acPartsTable(const CellContext& c)
+{
+    std::string out =
+        "<div class=\"tbl\"><table><tr><th>Del</th><th>Værdi</th><th>R</th><th>X</th><th>Z</th>"
+        "<th>U</th><th>I</th></tr>";
     for (const CNodePtr& node : resultRows(c.circuit)) {
         const bool root = node->id == "root";
         const std::string x = root ? "X_tot" : (!node->isGroup && node->kind == "R") ? "" : "X_" + node->name;
@@ -135,12 +145,14 @@ std::string acPartsTable(const CellContext& c) {
                valueCell(c, root ? "Z" : impedanceVarName(node), "Ω") + valueCell(c, voltageVarName(node), "V") +
                valueCell(c, currentVarName(node), "A") + "</tr>";
     }
-    return out + "</table></div><p class=\"crumb\">For grupper er R og X de ækvivalente værdier – gruppen virker som "
-                 "en modstand R i serie med en reaktans X. \"kap.\" betyder, at gruppen er kapacitiv (strømmen er før "
-                 "spændingen).</p>";
+    return out +
+           "</table></div><p class=\"crumb\">For grupper er R og X de ækvivalente værdier – gruppen virker som "
+           "en modstand R i serie med en reaktans X. \"kap.\" betyder, at gruppen er kapacitiv (strømmen er før "
+           "spændingen).</p>";
 }
 
-std::string branchPowerTable(const CellContext& c) {
+std::string branchPowerTable(const CellContext& c)
+{
     std::vector<CNodePtr> branches;
     for (const CNodePtr& node : resultRows(c.circuit))
         if (node->id != "root" && known(c.values, "P_" + node->name)) branches.push_back(node);
@@ -151,13 +163,15 @@ std::string branchPowerTable(const CellContext& c) {
                valueCell(c, "P" + suffix, "W") + signedValueCell(c, "Q" + suffix, "VAr", nullptr) +
                valueCell(c, "S" + suffix, "VA") + "</tr>";
     };
-    std::string out = "<h3 class=\"sh\">Effekt i hver gren</h3><div class=\"tbl\"><table><tr><th>Del</th><th></th>"
-                      "<th>cos φ</th><th>φ</th><th>P</th><th>Q</th><th>S</th></tr>";
+    std::string out =
+        "<h3 class=\"sh\">Effekt i hver gren</h3><div class=\"tbl\"><table><tr><th>Del</th><th></th>"
+        "<th>cos φ</th><th>φ</th><th>P</th><th>Q</th><th>S</th></tr>";
     if (known(c.values, "P")) out += row(c.circuit.root, "");
     for (const CNodePtr& node : branches) out += row(node, "_" + node->name);
-    return out + "</table></div><p class=\"crumb\">φ og Q står som positive tal. P lægges sammen gren for gren. Q "
-                 "også, men de kapacitive grenes Q trækkes fra de induktive. S kan ikke lægges sammen, fordi "
-                 "strømmene er faseforskudt.</p>";
+    return out +
+           "</table></div><p class=\"crumb\">φ og Q står som positive tal. P lægges sammen gren for gren. Q "
+           "også, men de kapacitive grenes Q trækkes fra de induktive. S kan ikke lægges sammen, fordi "
+           "strømmene er faseforskudt.</p>";
 }
 
 }  // namespace
@@ -166,15 +180,19 @@ std::string kredsSheet(const Circuit& circuit, VarMap& values, const std::set<st
                        const std::vector<std::string>& givenLines, const std::vector<SheetStep>& steps,
                        const std::vector<std::string>& missing, const std::vector<CalcStepEx>& conflicts, bool stopped,
                        const AcLayout& layout, const std::vector<std::string>& notices,
-                       const std::vector<CalcStepEx>& roundings) {
+                       const std::vector<CalcStepEx>& roundings)
+{
     const bool ac = circuit.mode == "ac";
     // 1. The totals the tables and figures read.
-    if (ac && !layout.notSeries) completeSeries(circuit, values);
-    else if (ac && layout.parallelRoot) completeParallelRoot(values, layout.group);
+    if (ac && !layout.notSeries)
+        completeSeries(circuit, values);
+    else if (ac && layout.parallelRoot)
+        completeParallelRoot(values, layout.group);
 
     // 2. The card.
-    std::string out = std::string("<div class=\"card sheet\" id=\"sheet\"><div class=\"sheet-head\"><div "
-                                  "class=\"crumb\">Regneark · ") +
+    std::string out = std::string(
+                          "<div class=\"card sheet\" id=\"sheet\"><div class=\"sheet-head\"><div "
+                          "class=\"crumb\">Regneark · ") +
                       (ac ? "Vekselstrøm" : "Jævnstrøm") + " · " + app::todayText() +
                       "</div><h2>Udregning af kredsløbet</h2></div>";
     out += app::joinStrings(notices, "");

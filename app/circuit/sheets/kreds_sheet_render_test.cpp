@@ -16,23 +16,40 @@ namespace {
 
 class KredsSheetRender : public fl::test::CircuitFixture {};
 
-TEST_F(KredsSheetRender, FiveSheetsInBothThemes) {
+TEST_F(KredsSheetRender, FiveSheetsInBothThemes)
+{
     struct Case {
         const char* what;
         std::function<void()> make;
         std::size_t figures;  // at least: the two drawings and the sheet's own figures
     };
     const Case cases[] = {
-        {"dc mixed", [] { typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}}); }, 4},
-        {"ac series", [] { typedCircuit("S{R,L,C}", "ac", {{{"R1", "30"}, {"L1", "0,2"}, {"C1", "100u"}}, {{"U", "230"}}}); }, 4},
+        {"dc mixed",
+         [] {
+             typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}});
+         },
+         4},
+        {"ac series",
+         [] {
+             typedCircuit("S{R,L,C}", "ac", {{{"R1", "30"}, {"L1", "0,2"}, {"C1", "100u"}}, {{"U", "230"}}});
+         },
+         4},
         {"ac parallel",
          [] {
              typedCircuit("S{P{R,L}}", "ac", {{{"R1", "100"}, {"L1", "0,5"}}, {}});
              node("R1")->knownI = "2,3";
          },
          4},
-        {"ac mixed", [] { typedCircuit("S{R,P{R,C}}", "ac", {{{"R1", "10"}, {"R2", "20"}, {"C1", "100u"}}, {{"U", "230"}}}); }, 3},
-        {"meters", [] { typedCircuit("S{R,P{R,R,V},A}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "20"}, {"A1", "0,5"}}, {}}); }, 4},
+        {"ac mixed",
+         [] {
+             typedCircuit("S{R,P{R,C}}", "ac", {{{"R1", "10"}, {"R2", "20"}, {"C1", "100u"}}, {{"U", "230"}}});
+         },
+         3},
+        {"meters",
+         [] {
+             typedCircuit("S{R,P{R,R,V},A}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "20"}, {"A1", "0,5"}}, {}});
+         },
+         4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

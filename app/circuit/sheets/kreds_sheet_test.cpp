@@ -47,13 +47,15 @@ const std::vector<std::string> kSections = {
     "<h3 class=\"sh\">Kontrol</h3>",
 };
 
-TEST_F(KredsSheet, DirectCurrentMixedEndToEnd) {
+TEST_F(KredsSheet, DirectCurrentMixedEndToEnd)
+{
     typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     std::vector<std::string> order = kSections;
     order.insert(order.begin() + 1, "Jævnstrøm");
-    order.insert(order.end() - 1, "<tr><th>Del</th><th>R</th><th>U</th><th>I</th><th>P</th></tr><tr><td>Hele kredsen</td>");
+    order.insert(order.end() - 1,
+                 "<tr><th>Del</th><th>R</th><th>U</th><th>I</th><th>P</th></tr><tr><td>Hele kredsen</td>");
     order.push_back("Kirchhoffs 2. lov – spændingerne i hele kredsen skal give");
     order.push_back("Kirchhoffs 1. lov – strømmene i parallelgruppe A skal give");
     order.push_back("<h3 class=\"sh\">Grafik</h3>");
@@ -61,7 +63,8 @@ TEST_F(KredsSheet, DirectCurrentMixedEndToEnd) {
     order.push_back("Strømfordeling i parallelgruppe A");
     expectInOrder(out.sheetHtml, order);
     const Values ev = evaluateCircuit(fl::currentCircuit(), {{"R1", 10}, {"R2", 20}, {"R3", 30}, {"U", 24}}, false);
-    for (const auto& [name, unit] : std::vector<std::pair<std::string, std::string>>{{"I", "A"}, {"U_A", "V"}, {"I_R3", "A"}, {"P_R2", "W"}})
+    for (const auto& [name, unit] :
+         std::vector<std::pair<std::string, std::string>>{{"I", "A"}, {"U_A", "V"}, {"I_R3", "A"}, {"P_R2", "W"}})
         EXPECT_TRUE(has(out.sheetHtml, calcCell(ev.at(name), unit))) << name;
     EXPECT_TRUE(has(out.sheetHtml, "<td>24 V</td>"));  // the given U is not marked computed
     EXPECT_FALSE(has(out.sheetHtml, "Ingen kontrol mulig"));
@@ -69,13 +72,15 @@ TEST_F(KredsSheet, DirectCurrentMixedEndToEnd) {
     EXPECT_EQ(figureRegistry().figures.size(), 4u);  // two drawings, two bars
 }
 
-TEST_F(KredsSheet, AlternatingCurrentSeriesEndToEnd) {
+TEST_F(KredsSheet, AlternatingCurrentSeriesEndToEnd)
+{
     typedCircuit("S{R,L,C}", "ac", {{{"R1", "30"}, {"L1", "0,2"}, {"C1", "100u"}}, {{"U", "230"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     std::vector<std::string> order = kSections;
     order.insert(order.end() - 1, "<table class=\"kvgrid\">");
-    order.insert(order.end() - 1, "<tr><th>Del</th><th>Værdi</th><th>R</th><th>X</th><th>Z</th><th>U</th><th>I</th></tr>");
+    order.insert(order.end() - 1,
+                 "<tr><th>Del</th><th>Værdi</th><th>R</th><th>X</th><th>Z</th><th>U</th><th>I</th></tr>");
     order.insert(order.end() - 1, "For grupper er R og X de ækvivalente værdier");
     order.push_back("Spændingstrekanten");
     order.push_back("Den aktive effekt bliver til varme");
@@ -91,7 +96,8 @@ TEST_F(KredsSheet, AlternatingCurrentSeriesEndToEnd) {
                 !has(out.sheetHtml, "Effekt i hver gren"));
 }
 
-TEST_F(KredsSheet, AlternatingCurrentParallelWithCurrentTriangle) {
+TEST_F(KredsSheet, AlternatingCurrentParallelWithCurrentTriangle)
+{
     // No U: the rules of the parallel group from a branch current
     typedCircuit("S{P{R,L}}", "ac", {{{"R1", "100"}, {"L1", "0,5"}}, {}});
     node("R1")->knownI = "2,3";
@@ -101,13 +107,15 @@ TEST_F(KredsSheet, AlternatingCurrentParallelWithCurrentTriangle) {
     EXPECT_NEAR(out.values.at("I"), std::abs(i), 1e-9);
     EXPECT_NEAR(out.values.at("X_tot"), (230.0 / i).imag(), 1e-7);
     EXPECT_NEAR(out.values.at("R_tot"), (230.0 / i).real(), 1e-7);
-    expectInOrder(out.sheetHtml, {"<h3 class=\"sh\">Kontrol</h3>",
-                                  "✓ Alle formlerne passer med de fundne værdier (Kirchhoffs 1. lov er opfyldt som vektorer).",
-                                  "<h3 class=\"sh\">Grafik</h3>", "Vektordiagram: U ligger lodret.",
-                                  "Strømtrekant: I = √(I<sub>v</sub>² + I<sub>r</sub>²) – strømmen er efter U (induktiv)"});
+    expectInOrder(out.sheetHtml,
+                  {"<h3 class=\"sh\">Kontrol</h3>",
+                   "✓ Alle formlerne passer med de fundne værdier (Kirchhoffs 1. lov er opfyldt som vektorer).",
+                   "<h3 class=\"sh\">Grafik</h3>", "Vektordiagram: U ligger lodret.",
+                   "Strømtrekant: I = √(I<sub>v</sub>² + I<sub>r</sub>²) – strømmen er efter U (induktiv)"});
 }
 
-TEST_F(KredsSheet, AlternatingCurrentMixed) {
+TEST_F(KredsSheet, AlternatingCurrentMixed)
+{
     typedCircuit("S{R,P{R,C}}", "ac", {{{"R1", "10"}, {"R2", "20"}, {"C1", "100u"}}, {{"U", "230"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
@@ -119,7 +127,8 @@ TEST_F(KredsSheet, AlternatingCurrentMixed) {
     EXPECT_TRUE(has(out.sheetHtml, "kap.</span>"));  // the capacitive group and circuit
 }
 
-TEST_F(KredsSheet, MetersStayOutOfRowsAndChecks) {
+TEST_F(KredsSheet, MetersStayOutOfRowsAndChecks)
+{
     typedCircuit("S{R,P{R,R,V},A}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "20"}, {"A1", "0,5"}}, {}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
@@ -131,7 +140,8 @@ TEST_F(KredsSheet, MetersStayOutOfRowsAndChecks) {
                                   "Strømfordeling i parallelgruppe A"});
 }
 
-TEST_F(KredsSheet, UnknownReactanceLeavesXTotUnknown) {
+TEST_F(KredsSheet, UnknownReactanceLeavesXTotUnknown)
+{
     typedCircuit("S{R,L,C}", "ac", {});
     Values v = {{"I", 1}, {"X_C1", 50}, {"R1", 10}};
     kredsSheet(fl::currentCircuit(), v, {}, {}, {}, {}, {}, false, AcLayout(), {}, {});
@@ -146,7 +156,8 @@ TEST_F(KredsSheet, UnknownReactanceLeavesXTotUnknown) {
     EXPECT_DOUBLE_EQ(v.at("R_tot"), 0);
 }
 
-TEST_F(KredsSheet, ParallelRootTotalsTakeTheSignOfTheReactiveCurrents) {
+TEST_F(KredsSheet, ParallelRootTotalsTakeTheSignOfTheReactiveCurrents)
+{
     typedCircuit("S{P{R,C}}", "ac", {});
     const AcLayout layout = [] {
         AcLayout l;
@@ -163,7 +174,8 @@ TEST_F(KredsSheet, ParallelRootTotalsTakeTheSignOfTheReactiveCurrents) {
     EXPECT_NEAR(v.at("X_A"), v.at("X_tot"), 0);
 }
 
-TEST_F(KredsSheet, ControlPrecedence) {
+TEST_F(KredsSheet, ControlPrecedence)
+{
     typedCircuit("S{R,R}", "dc", {});
     const Values v = {{"U", 30}, {"U_R1", 10}, {"U_R2", 20}, {"I", 1}, {"I_R1", 1}, {"I_R2", 1}};
     CalcStepEx rounding;
@@ -175,14 +187,19 @@ TEST_F(KredsSheet, ControlPrecedence) {
     conflict.computed = 2;
 
     std::string text = controlSection(fl::currentCircuit(), v, {}, {}, false, AcLayout());
-    expectInOrder(text, {"<p class=\"hint0\">Kirchhoffs 2. lov – spændingerne i hele kredsen skal give <span class=\"v\">U</span>:</p>",
-                         "<p class=\"ok\">✓ Passer</p>"});
+    expectInOrder(
+        text,
+        {"<p class=\"hint0\">Kirchhoffs 2. lov – spændingerne i hele kredsen skal give <span class=\"v\">U</span>:</p>",
+         "<p class=\"ok\">✓ Passer</p>"});
     text = controlSection(fl::currentCircuit(), v, {}, {rounding}, false, AcLayout());
-    expectInOrder(text, {"det skyldes afrunding i opgaven:</p><div class=\"known\"><div>Ohms lov: <span class=\"v\">I</span> opgivet 1 A, udregnet 1,005 A <span class=\"ok\">≈ ✓</span></div></div>",
+    expectInOrder(text, {"det skyldes afrunding i opgaven:</p><div class=\"known\"><div>Ohms lov: <span "
+                         "class=\"v\">I</span> opgivet 1 A, udregnet 1,005 A <span class=\"ok\">≈ ✓</span></div></div>",
                          "Kirchhoffs 2. lov"});
     text = controlSection(fl::currentCircuit(), v, {conflict}, {rounding}, false, AcLayout());
     EXPECT_TRUE(has(text, "det skyldes afrunding"));
-    EXPECT_TRUE(has(text, "<div class=\"msg bad\">Nogle af de givne værdier passer ikke sammen:<br>Ohms lov: <span class=\"v\">I</span> = 1 A, men udregningen giver 2 A (forskel 1 A, 50 %)</div>"));
+    EXPECT_TRUE(has(text,
+                    "<div class=\"msg bad\">Nogle af de givne værdier passer ikke sammen:<br>Ohms lov: <span "
+                    "class=\"v\">I</span> = 1 A, men udregningen giver 2 A (forskel 1 A, 50 %)</div>"));
     EXPECT_FALSE(has(text, "Kirchhoff"));
 
     // "under 1 %" only when it is; a small value keeps its prefix and unit.
@@ -198,7 +215,8 @@ TEST_F(KredsSheet, ControlPrecedence) {
     EXPECT_TRUE(has(text, "forskellen skyldes afrundingen af de opgivne tal"));
 }
 
-TEST_F(KredsSheet, AllRulesFitOnlyWhenCheckedAndNoException) {
+TEST_F(KredsSheet, AllRulesFitOnlyWhenCheckedAndNoException)
+{
     typedCircuit("S{P{R,R}}", "ac", {});
     AcLayout layout;
     layout.notSeries = layout.parallelRoot = true;
@@ -222,7 +240,8 @@ TEST_F(KredsSheet, AllRulesFitOnlyWhenCheckedAndNoException) {
 // The sheet, and the paper printed from it, draws the part selected in the editor like every
 // other: its drawings are those of the same circuit with nothing selected, without the pale
 // selection box.
-TEST_F(KredsSheet, DrawingsShowNoSelection) {
+TEST_F(KredsSheet, DrawingsShowNoSelection)
+{
     for (const char* mode : {"dc", "ac"}) {
         const bool ac = std::string(mode) == "ac";
         typedCircuit(ac ? "S{R,P{C,R}}" : "S{R,P{R,R}}", mode,
@@ -249,7 +268,8 @@ TEST_F(KredsSheet, DrawingsShowNoSelection) {
     }
 }
 
-TEST_F(KredsSheet, GivenValueMarks) {
+TEST_F(KredsSheet, GivenValueMarks)
+{
     typedCircuit("S{R}", "dc", {});
     struct Case {
         const char* typed;
@@ -266,7 +286,8 @@ TEST_F(KredsSheet, GivenValueMarks) {
     EXPECT_TRUE(givenValueLines({{"I_R1", 2}}, currentCircuit().root).empty());
 }
 
-TEST_F(KredsSheet, Cells) {
+TEST_F(KredsSheet, Cells)
+{
     typedCircuit("S{P{R,C},C}", "ac", {});
     const CNodePtr group = currentCircuit().root->children[0];
     const Values v = {{"X_A", 30}, {"X_C2", 20}, {"U", 10}};
@@ -288,25 +309,37 @@ TEST_F(KredsSheet, Cells) {
     EXPECT_EQ(reactanceKindCell({}, signs, group), "<td class=\"mut\">—</td>");
 }
 
-TEST_F(KredsSheet, MissingValueHints) {
+TEST_F(KredsSheet, MissingValueHints)
+{
     typedCircuit("S{R,C,L}", "ac", {});
-    const std::string ui = "Skriv kildespændingen <span class=\"v\">U</span> eller den samlede strøm <span class=\"v\">I</span>, så kommer strømme og spændinger med.";
-    const std::string tail = " – eller opgiv en anden kendt størrelse, fx <span class=\"v\">I</span>, <span class=\"v\">P</span> eller en kendt strøm ved en komponent.";
+    const std::string ui =
+        "Skriv kildespændingen <span class=\"v\">U</span> eller den samlede strøm <span class=\"v\">I</span>, så "
+        "kommer strømme og spændinger med.";
+    const std::string tail =
+        " – eller opgiv en anden kendt størrelse, fx <span class=\"v\">I</span>, <span class=\"v\">P</span> eller en "
+        "kendt strøm ved en komponent.";
     EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"U", "I"}, {}), ui);
-    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"I", "C1"}, {}), ui + " Skriv værdien for " + app::htmlValueSpan("C1") + tail);
-    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"R_L1"}, {}), "Skriv værdien for " + app::htmlValueSpan("R_L1") + tail);
-    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"R_A"}, {}), "Skriv værdien for " + app::htmlValueSpan("R_A") + tail);
-    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"Z_A"}, {}), "Udfyld flere kendte værdier, hvis du skal bruge dem.");
+    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"I", "C1"}, {}),
+              ui + " Skriv værdien for " + app::htmlValueSpan("C1") + tail);
+    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"R_L1"}, {}),
+              "Skriv værdien for " + app::htmlValueSpan("R_L1") + tail);
+    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"R_A"}, {}),
+              "Skriv værdien for " + app::htmlValueSpan("R_A") + tail);
+    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"Z_A"}, {}),
+              "Udfyld flere kendte værdier, hvis du skal bruge dem.");
     // U or I typed: the advice to type one of them is not given again
-    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"U", "I"}, {"U"}), "Udfyld flere kendte værdier, hvis du skal bruge dem.");
-    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"I", "C1"}, {"I"}), "Skriv værdien for " + app::htmlValueSpan("C1") + tail);
+    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"U", "I"}, {"U"}),
+              "Udfyld flere kendte værdier, hvis du skal bruge dem.");
+    EXPECT_EQ(missingValueHints(fl::currentCircuit(), {"I", "C1"}, {"I"}),
+              "Skriv værdien for " + app::htmlValueSpan("C1") + tail);
 }
 
-TEST_F(KredsSheet, BranchPhasorCoordinates) {
+TEST_F(KredsSheet, BranchPhasorCoordinates)
+{
     typedCircuit("S{P{R,L,C,S{R,C}}}", "ac", {});
     const CNodePtr group = currentCircuit().root->children[0];
-    Values v = {{"I_R1", 2}, {"I_L1", 3}, {"I_C1", 1}, {"I_B", 1.118}, {"Iw_B", 1}, {"Ib_B", 0.5}, {"phi_B", -26.57},
-                {"cosphi_B", 0.8944}};
+    Values v = {{"I_R1", 2}, {"I_L1", 3},   {"I_C1", 1},       {"I_B", 1.118},
+                {"Iw_B", 1}, {"Ib_B", 0.5}, {"phi_B", -26.57}, {"cosphi_B", 0.8944}};
     std::vector<Pt> p;
     std::vector<std::string> labels;
     std::vector<AngleMark> notes;
@@ -335,10 +368,15 @@ TEST_F(KredsSheet, BranchPhasorCoordinates) {
 
 // A circuit without coils and capacitors, or whose reactances cancel, is ohmic wherever the sheet
 // names its character; nothing calls it inductive or capacitive for what rounding left.
-TEST_F(KredsSheet, CircuitsWithoutReactanceOrWithCancellingOnesAreOhmic) {
+TEST_F(KredsSheet, CircuitsWithoutReactanceOrWithCancellingOnesAreOhmic)
+{
     // C with X_C equal to X_L = 2π · 50 · 0,1 to the last digit a double holds.
     const char* resonance = "101,321183642338u";
-    struct Case { const char* tree; fl::test::Typed typed; bool phiZero; };
+    struct Case {
+        const char* tree;
+        fl::test::Typed typed;
+        bool phiZero;
+    };
     const Case cases[] = {
         {"S{P{R,R}}", {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}, {"I", "2,997"}}}, false},
         {"S{P{R,R}}", {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}}}, true},
@@ -366,7 +404,8 @@ TEST_F(KredsSheet, CircuitsWithoutReactanceOrWithCancellingOnesAreOhmic) {
         EXPECT_FALSE(has(html, "<span class=\"crumb\">kap.</span>"));
         EXPECT_FALSE(has(html, "·10⁻⁶°"));
         if (c.phiZero) {
-            EXPECT_TRUE(has(html, "<td>Hele kredsen</td><td>ohmsk</td><td class=\"calc\">1</td><td class=\"calc\">0°</td>"));
+            EXPECT_TRUE(
+                has(html, "<td>Hele kredsen</td><td>ohmsk</td><td class=\"calc\">1</td><td class=\"calc\">0°</td>"));
             EXPECT_TRUE(has(html, "<td class=\"calc\">0 VAr</td>"));
         }
     }
@@ -374,15 +413,15 @@ TEST_F(KredsSheet, CircuitsWithoutReactanceOrWithCancellingOnesAreOhmic) {
 
 // A part's value in the results table is written as every quantity is: with the prefix of its
 // power of ten and its unit, given or found.
-TEST_F(KredsSheet, PartValuesAreWrittenWithTheirPrefix) {
-    struct Case { const char* c; const char* cell; };
+TEST_F(KredsSheet, PartValuesAreWrittenWithTheirPrefix)
+{
+    struct Case {
+        const char* c;
+        const char* cell;
+    };
     const Case cases[] = {
-        {"1n", "<td>1 nF</td>"},
-        {"2,2p", "<td>2,2 pF</td>"},
-        {"47u", "<td>47 µF</td>"},
-        {"100u", "<td>100 µF</td>"},
-        {"0,47u", "<td>470 nF</td>"},
-        {"1m", "<td>0,001 F</td>"},
+        {"1n", "<td>1 nF</td>"},     {"2,2p", "<td>2,2 pF</td>"},  {"47u", "<td>47 µF</td>"},
+        {"100u", "<td>100 µF</td>"}, {"0,47u", "<td>470 nF</td>"}, {"1m", "<td>0,001 F</td>"},
         {"2,5", "<td>2,5 F</td>"},
     };
     for (const auto& c : cases) {

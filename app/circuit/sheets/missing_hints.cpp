@@ -11,7 +11,8 @@
 namespace fl {
 
 std::string missingValueHints(const Circuit& circuit, const std::vector<std::string>& missing,
-                              const std::set<std::string>& givenNames) {
+                              const std::set<std::string>& givenNames)
+{
     std::set<std::string> components;
     if (const CNodePtr& root = circuit.root)
         forEachNode(root, [&](const CNodePtr& node) {
@@ -33,7 +34,8 @@ std::string missingValueHints(const Circuit& circuit, const std::vector<std::str
     return app::joinStrings(hints, " ");
 }
 
-std::string zeroValueCauses(const Circuit& circuit, const VarMap& values) {
+std::string zeroValueCauses(const Circuit& circuit, const VarMap& values)
+{
     std::vector<std::string> causes;
     if (const CNodePtr& root = circuit.root)
         forEachNode(root, [&](const CNodePtr& node) {
@@ -44,7 +46,8 @@ std::string zeroValueCauses(const Circuit& circuit, const VarMap& values) {
             else if (node->kind == "L")
                 causes.push_back(name + " er 0 H – spolen er en kortslutning: strømmen bliver uendelig.");
             else if (node->kind == "C")
-                causes.push_back(name + " er 0 F – kondensatorens reaktans bliver uendelig, så der kan ikke løbe strøm.");
+                causes.push_back(name +
+                                 " er 0 F – kondensatorens reaktans bliver uendelig, så der kan ikke løbe strøm.");
         });
     return app::joinStrings(causes, " ");
 }

@@ -24,18 +24,27 @@ constexpr double kDegree = 0.017453292519943295;  // π/180
 
 const char* const kNoSource = "Angiv kildespændingen U eller den samlede strøm I.";
 
-std::string span(const std::string& name) { return app::htmlValueSpan(name); }
-double degrees(double radians) { return radians / kDegree; }
+std::string span(const std::string& name)
+{
+    return app::htmlValueSpan(name);
+}
+double degrees(double radians)
+{
+    return radians / kDegree;
+}
 
 // The name or "0" when there is none.
-std::string sumOrZero(const std::vector<std::string>& names) {
+std::string sumOrZero(const std::vector<std::string>& names)
+{
     return names.empty() ? "0" : app::joinStrings(names, "+");
 }
 
 class MixedSheet {
 public:
     MixedSheet(const Circuit& circuit, VarMap& known, const AngleNames* angles)
-        : circuit_(circuit), known_(known), angles_(angles) {}
+        : circuit_(circuit), known_(known), angles_(angles)
+    {
+    }
 
     MixedSteps run();
 
@@ -50,7 +59,8 @@ private:
     void powers();
 
     void row(const std::string& rule, const std::string& title, const std::string& page, const FormulaList& formulas,
-             const std::string& intro = "") {
+             const std::string& intro = "")
+    {
         formulaRow(out_.steps, known_, angles_, title, page, formulas, intro, rule);
     }
     // Computes I, or checks a given finite I against the computation and keeps it.
@@ -65,7 +75,8 @@ private:
     MixedSteps out_;
 };
 
-MixedSteps MixedSheet::run() {
+MixedSteps MixedSheet::run()
+{
     const CNodePtr root = circuit_.root;
     componentSections(root);
 
@@ -74,19 +85,25 @@ MixedSteps MixedSheet::run() {
 
     for (const CNodePtr& g : groupsBottomUp(root)) {
         if (out_.branchesFromVoltage && (g == root || g == out_.mainParallel)) continue;
-        if (g == root && g->children.size() == 1 && g->children.front()->isGroup) copyOnlyChild(g);
-        else if (g->kind == "S") seriesGroup(g);
-        else if (!parallelGroup(g)) return std::move(out_);
+        if (g == root && g->children.size() == 1 && g->children.front()->isGroup)
+            copyOnlyChild(g);
+        else if (g->kind == "S")
+            seriesGroup(g);
+        else if (!parallelGroup(g))
+            return std::move(out_);
     }
 
     if (unlimitedShort(root)) return std::move(out_);
-    if (out_.branchesFromVoltage) wholeFromBranches(out_.mainParallel);
-    else wholeFromImpedance(root);
+    if (out_.branchesFromVoltage)
+        wholeFromBranches(out_.mainParallel);
+    else
+        wholeFromImpedance(root);
     if (hasFiniteValue(known_, "cosphi")) powers();
     return std::move(out_);
 }
 
-void MixedSheet::componentSections(const CNodePtr& root) {
+void MixedSheet::componentSections(const CNodePtr& root)
+{
     FormulaList coils, capacitors, lossy;
     for (const CNodePtr& c : componentNodes(root)) {
         const std::string& n = c->name;
@@ -96,22 +113,26 @@ void MixedSheet::componentSections(const CNodePtr& root) {
     }
     if (!coils.empty()) row("induktive reaktans", "Spolernes induktive reaktans", "11", coils);
     if (!capacitors.empty()) row("kapacitive reaktans", "Kondensatorernes kapacitive reaktans", "15", capacitors);
-    if (!lossy.empty()) row("Spolens impedans", "Spolens impedans – spolen har både ohmsk modstand og reaktans", "18", lossy);
+    if (!lossy.empty())
+        row("Spolens impedans", "Spolens impedans – spolen har både ohmsk modstand og reaktans", "18", lossy);
 }
 
-void MixedSheet::copyPresent(const std::string& from, const std::string& to) {
+void MixedSheet::copyPresent(const std::string& from, const std::string& to)
+{
     const auto it = known_.find(from);
     if (it != known_.end()) known_[to] = it->second;
 }
 
-void MixedSheet::copyOnlyChild(const CNodePtr& root) {
+void MixedSheet::copyOnlyChild(const CNodePtr& root)
+{
     const CNodePtr& only = root->children.front();
     copyPresent(ohmicVarName(only), ohmicVarName(root));
     copyPresent(reactanceName(only), reactanceName(root));
     copyPresent(impedanceVarName(only), impedanceVarName(root));
 }
 
-void MixedSheet::seriesGroup(const CNodePtr& g) {
+void MixedSheet::seriesGroup(const CNodePtr& g)
+{
     std::vector<std::string> ohmic;
     std::vector<SignedTerm> reactive;
     for (const CNodePtr& c : g->children) {
@@ -122,8 +143,10 @@ void MixedSheet::seriesGroup(const CNodePtr& g) {
         if (reactanceVarName(c, &sign, &x)) reactive.push_back(SignedTerm{sign, x});
     }
     const std::string r = ohmicVarName(g), x = reactanceName(g), z = impedanceVarName(g);
-    row("Impedans", "Serie (" + partName(g) + "): ohmske dele og reaktanser lægges sammen hver for sig – spoler tæller plus, "
-        "kondensatorer minus",
+    row("Impedans",
+        "Serie (" + partName(g) +
+            "): ohmske dele og reaktanser lægges sammen hver for sig – spoler tæller plus, "
+            "kondensatorer minus",
         "3, 18, 20",
         {{r, sumOrZero(ohmic)},
          {x, reactive.empty() ? "0" : signedTermSum(reactive)},
@@ -137,7 +160,8 @@ void MixedSheet::seriesGroup(const CNodePtr& g) {
     });
 }
 
-std::string branchNote(const CNodePtr& c) {
+std::string branchNote(const CNodePtr& c)
+{
     if (c->isGroup) return "fra udregningen ovenfor";
     if (c->kind == "R") return "modstand: vinkel 0°";
     if (c->kind == "C") return "kondensator: vinkel −90°";
@@ -146,9 +170,13 @@ std::string branchNote(const CNodePtr& c) {
 }
 
 // A usable impedance or admittance magnitude: finite and above zero.
-bool usableMagnitude(double m) { return std::isfinite(m) && m > 0; }
+bool usableMagnitude(double m)
+{
+    return std::isfinite(m) && m > 0;
+}
 
-bool MixedSheet::parallelGroup(const CNodePtr& g) {
+bool MixedSheet::parallelGroup(const CNodePtr& g)
+{
     const std::string title = "Parallel (" + partName(g) + "): z = (1/z₁ + 1/z₂ + …)⁻¹ med komplekse tal";
     const std::string ref = parallelRef("10–11");
     const std::string intro = hintParagraph(
@@ -158,7 +186,7 @@ bool MixedSheet::parallelGroup(const CNodePtr& g) {
     std::vector<EqStep> rows;
     std::vector<std::string> inverses;
     double sumG = 0, sumB = 0, sizeB = 0;  // sizeB: the susceptances added, each counted plus
-    bool shorted = false;  // a branch without impedance
+    bool shorted = false;                  // a branch without impedance
     for (const CNodePtr& c : g->children) {
         const std::string rName = ohmicVarName(c);
         int sign = 0;
@@ -176,7 +204,8 @@ bool MixedSheet::parallelGroup(const CNodePtr& g) {
         }
         if (!usableMagnitude(z)) {
             // 1/z has no value: stop here rather than carry NaN into the sheet and the map.
-            appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows) + noRealAnswerBox(), "komplekse tal");
+            appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows) + noRealAnswerBox(),
+                       "komplekse tal");
             out_.stopped = true;
             return false;
         }
@@ -184,7 +213,8 @@ bool MixedSheet::parallelGroup(const CNodePtr& g) {
         sumG += conductance;
         sumB += susceptance;
         sizeB += std::fabs(susceptance);
-        rows.push_back(EqStep{"1 / " + span(zName), "1 / (" + polarText(z, phi) + ")", "1 / (z∠φ) = (1/z)∠−φ", false, true});
+        rows.push_back(
+            EqStep{"1 / " + span(zName), "1 / (" + polarText(z, phi) + ")", "1 / (z∠φ) = (1/z)∠−φ", false, true});
         rows.push_back(EqStep{"", polarText(1 / z, -phi), ""});
         rows.push_back(EqStep{"", complexText(conductance, susceptance), ""});
         inverses.push_back("1/" + app::symbolHtml(zName));
@@ -223,7 +253,7 @@ bool MixedSheet::parallelGroup(const CNodePtr& g) {
     known_[reactanceName(g)] = x;
     if (g->id != "root") known_["phi_" + g->name] = phi;
     rows.push_back(EqStep{span(zName), "1 / (" + polarText(y, theta) + ")",
-                          character == kInductive   ? "φ er plus: gruppen virker induktivt"
+                          character == kInductive    ? "φ er plus: gruppen virker induktivt"
                           : character == kCapacitive ? "φ er minus: gruppen virker kapacitivt"
                                                      : "φ er 0: gruppen virker ohmsk",
                           false, true});
@@ -233,7 +263,8 @@ bool MixedSheet::parallelGroup(const CNodePtr& g) {
     return true;
 }
 
-std::string MixedSheet::currentOrCheck(const std::string& expression) {
+std::string MixedSheet::currentOrCheck(const std::string& expression)
+{
     if (hasFiniteValue(known_, "I")) {
         static const ReactanceSigns noSigns;
         return BranchSteps(known_, angles_, noSigns).checkStep("I", expression, unitOf("I"));
@@ -243,7 +274,8 @@ std::string MixedSheet::currentOrCheck(const std::string& expression) {
 
 // A short straight across the source: nothing limits the current, so the sheet stops here. A
 // given current limits it: U = I · 0 = 0.
-bool MixedSheet::unlimitedShort(const CNodePtr& root) {
+bool MixedSheet::unlimitedShort(const CNodePtr& root)
+{
     if (!hasFiniteValue(known_, "U") && hasFiniteValue(known_, "I")) return false;
     bool shorted = valueOrNan(known_, "Z") == 0;
     if (out_.branchesFromVoltage)
@@ -259,9 +291,11 @@ bool MixedSheet::unlimitedShort(const CNodePtr& root) {
     return true;
 }
 
-void MixedSheet::wholeFromImpedance(const CNodePtr& root) {
+void MixedSheet::wholeFromImpedance(const CNodePtr& root)
+{
     if (hasFiniteValue(known_, "U"))
-        appendStep(out_.steps, "Strømmen – Ohms lov med impedans", "12", currentOrCheck("U/Z"), "Ohms lov med impedans");
+        appendStep(out_.steps, "Strømmen – Ohms lov med impedans", "12", currentOrCheck("U/Z"),
+                   "Ohms lov med impedans");
     else if (!hasFiniteValue(known_, "I"))
         throw std::runtime_error(kNoSource);
     else
@@ -271,11 +305,13 @@ void MixedSheet::wholeFromImpedance(const CNodePtr& root) {
         complexSeriesParallelRows(root, known_, angles_, out_.steps);
         return;
     }
-    row("modstandstrekanten", "Effektfaktor og faseforskydning – modstandstrekanten", "12", {{"cosphi", "R_tot/Z"}, {"phi", "acos(cosphi)"}});
+    row("modstandstrekanten", "Effektfaktor og faseforskydning – modstandstrekanten", "12",
+        {{"cosphi", "R_tot/Z"}, {"phi", "acos(cosphi)"}});
     complexSeriesParallelRows(root, known_, angles_, out_.steps);
 }
 
-void MixedSheet::wholeFromBranches(const CNodePtr& p) {
+void MixedSheet::wholeFromBranches(const CNodePtr& p)
+{
     known_[voltageVarName(p)] = known_.at("U");
     FormulaList voltages, currents, active, reactive;
     std::vector<std::string> activeNames, reactiveNames;
@@ -302,7 +338,8 @@ void MixedSheet::wholeFromBranches(const CNodePtr& p) {
 
     row("Parallel: spændingen", "Parallel: spændingen er den samme over alle grene", "4", voltages);
     row("Strømmen i", "Strømmen i hver gren – Ohms lov med impedans", "12", currents);
-    row("Grenene lagt sammen", "Strømmene er faseforskudt – del dem i en aktiv del (i fase med U) og en reaktiv del (90° forskudt)",
+    row("Grenene lagt sammen",
+        "Strømmene er faseforskudt – del dem i en aktiv del (i fase med U) og en reaktiv del (90° forskudt)",
         "26 (komposanter)", parts,
         hintParagraph("Strømmen i en ren modstand er i fase med U, så den er helt aktiv. Strømmen i en ren spole eller "
                       "kondensator er 90° forskudt, så den er helt reaktiv. For en gren med både R og X: "
@@ -323,13 +360,16 @@ void MixedSheet::wholeFromBranches(const CNodePtr& p) {
         if (c->isGroup) complexSeriesParallelRows(c, known_, angles_, out_.steps);
 }
 
-void MixedSheet::powers() {
-    row("Effekt og effektfaktor", "Effekt – effekttrekanten", "13", {{"P", "U*I*cosphi"}, {"Q", "U*I*sin(phi)"}, {"S", "U*I"}});
+void MixedSheet::powers()
+{
+    row("Effekt og effektfaktor", "Effekt – effekttrekanten", "13",
+        {{"P", "U*I*cosphi"}, {"Q", "U*I*sin(phi)"}, {"S", "U*I"}});
 }
 
 }  // namespace
 
-MixedSteps acMixedSteps(const Circuit& circuit, VarMap& known, const AngleNames* angles) {
+MixedSteps acMixedSteps(const Circuit& circuit, VarMap& known, const AngleNames* angles)
+{
     return MixedSheet(circuit, known, angles).run();
 }
 

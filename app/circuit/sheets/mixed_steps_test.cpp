@@ -15,8 +15,8 @@
 
 namespace {
 
-using fl::testing::parallel;
 using fl::testing::expectNearValue;
+using fl::testing::parallel;
 using fl::testing::part;
 using fl::testing::series;
 using fl::testing::useCircuit;
@@ -26,8 +26,12 @@ constexpr double kPi = 3.141592653589793;
 const double kW = 2 * kPi * 50;
 const Complex kI(0, 1);
 
-double deg(double rad) { return rad * 180 / kPi; }
-void expectTitles(const fl::MixedSteps& out, const std::vector<std::pair<std::string, std::string>>& titles) {
+double deg(double rad)
+{
+    return rad * 180 / kPi;
+}
+void expectTitles(const fl::MixedSteps& out, const std::vector<std::pair<std::string, std::string>>& titles)
+{
     ASSERT_EQ(out.steps.size(), titles.size());
     for (std::size_t i = 0; i < titles.size(); ++i) {
         SCOPED_TRACE(i);
@@ -36,7 +40,8 @@ void expectTitles(const fl::MixedSteps& out, const std::vector<std::pair<std::st
     }
 }
 
-void expectAllFinite(const fl::VarMap& values) {
+void expectAllFinite(const fl::VarMap& values)
+{
     for (const auto& [name, value] : values) EXPECT_TRUE(std::isfinite(value)) << name;
 }
 
@@ -50,13 +55,20 @@ protected:
 };
 
 // A = (L1 ∥ C1) in series with R1; C1 = 200 µF outweighs L1 = 0,1 H, so A is capacitive.
-void useParallelThenResistor() { useCircuit({parallel({part("L"), part("C")}), part("R")}, "ac"); }
-fl::VarMap parallelThenResistorValues() { return {{"f", 50}, {"L1", 0.1}, {"C1", 200e-6}, {"R1", 40}}; }
+void useParallelThenResistor()
+{
+    useCircuit({parallel({part("L"), part("C")}), part("R")}, "ac");
+}
+fl::VarMap parallelThenResistorValues()
+{
+    return {{"f", 50}, {"L1", 0.1}, {"C1", 200e-6}, {"R1", 40}};
+}
 
 struct SeriesOfParallel {
     Complex zL, zC, zA, z;
 };
-SeriesOfParallel seriesOfParallel() {
+SeriesOfParallel seriesOfParallel()
+{
     SeriesOfParallel s;
     s.zL = kI * kW * 0.1;
     s.zC = -kI / (kW * 200e-6);
@@ -94,18 +106,32 @@ TEST_F(MixedStepsTest, ParallelGroupInSeriesWithResistorFromVoltage)
     const double cosphi = s.z.real() / std::abs(s.z);
     const double phi = std::acos(cosphi) * 180 / kPi;
     const std::pair<const char*, double> expected[] = {
-        {"X_L1", s.zL.imag()},        {"X_C1", -s.zC.imag()},        {"Z_A", std::abs(s.zA)},
-        {"R_A", s.zA.real()},         {"X_A", s.zA.imag()},          {"phi_A", deg(std::arg(s.zA))},
-        {"R_tot", 40},                {"X_tot", s.zA.imag()},        {"Z", std::abs(s.z)},
-        {"I", i},                     {"cosphi", cosphi},            {"phi", phi},
-        {"I_A", i},                   {"U_A", i * std::abs(s.zA)},   {"I_R1", i},
-        {"U_R1", 40 * i},             {"U_L1", i * std::abs(s.zA)},  {"I_L1", i * std::abs(s.zA / s.zL)},
-        {"U_C1", i * std::abs(s.zA)}, {"I_C1", i * std::abs(s.zA / s.zC)},
-        {"P", 230 * i * cosphi},      {"Q", 230 * i * std::sin(phi * kPi / 180)},
+        {"X_L1", s.zL.imag()},
+        {"X_C1", -s.zC.imag()},
+        {"Z_A", std::abs(s.zA)},
+        {"R_A", s.zA.real()},
+        {"X_A", s.zA.imag()},
+        {"phi_A", deg(std::arg(s.zA))},
+        {"R_tot", 40},
+        {"X_tot", s.zA.imag()},
+        {"Z", std::abs(s.z)},
+        {"I", i},
+        {"cosphi", cosphi},
+        {"phi", phi},
+        {"I_A", i},
+        {"U_A", i * std::abs(s.zA)},
+        {"I_R1", i},
+        {"U_R1", 40 * i},
+        {"U_L1", i * std::abs(s.zA)},
+        {"I_L1", i * std::abs(s.zA / s.zL)},
+        {"U_C1", i * std::abs(s.zA)},
+        {"I_C1", i * std::abs(s.zA / s.zC)},
+        {"P", 230 * i * cosphi},
+        {"Q", 230 * i * std::sin(phi * kPi / 180)},
         {"S", 230 * i},
     };
     for (const auto& [name, value] : expected) expectNearValue(values, name, value);
-    EXPECT_LT(values.at("X_A"), 0);  // capacitive group: negative reactance
+    EXPECT_LT(values.at("X_A"), 0);                                  // capacitive group: negative reactance
     EXPECT_NEAR(values.at("P"), i * i * 40, 1e-9 * values.at("P"));  // all heat is in R1
 
     // The admittance table, rows as the student reads them.
@@ -113,12 +139,18 @@ TEST_F(MixedStepsTest, ParallelGroupInSeriesWithResistorFromVoltage)
     EXPECT_EQ(table.rfind("<p class=\"hint0\">Grenstrømmene er faseforskudt", 0), 0u);
     const Complex yL = 1.0 / s.zL, yC = 1.0 / s.zC, y = yL + yC;
     for (const std::string& text : {
-             std::string("spole: vinkel 90°"), std::string("kondensator: vinkel −90°"),
-             fl::complexText(0, s.zL.imag()), fl::polarText(std::abs(s.zL), 90),
-             "1 / (" + fl::polarText(std::abs(s.zL), 90) + ")", fl::polarText(std::abs(yL), -90),
-             fl::complexText(yL.real(), yL.imag()), fl::complexText(0, s.zC.imag()),
-             fl::polarText(std::abs(s.zC), -90), fl::complexText(yC.real(), yC.imag()),
-             fl::complexText(y.real(), y.imag()), fl::polarText(std::abs(y), deg(std::arg(y))),
+             std::string("spole: vinkel 90°"),
+             std::string("kondensator: vinkel −90°"),
+             fl::complexText(0, s.zL.imag()),
+             fl::polarText(std::abs(s.zL), 90),
+             "1 / (" + fl::polarText(std::abs(s.zL), 90) + ")",
+             fl::polarText(std::abs(yL), -90),
+             fl::complexText(yL.real(), yL.imag()),
+             fl::complexText(0, s.zC.imag()),
+             fl::polarText(std::abs(s.zC), -90),
+             fl::complexText(yC.real(), yC.imag()),
+             fl::complexText(y.real(), y.imag()),
+             fl::polarText(std::abs(y), deg(std::arg(y))),
              std::string("Læg reelle og imaginære dele sammen hver for sig"),
              std::string("φ er minus: gruppen virker kapacitivt"),
              "<b>" + fl::polarText(std::abs(s.zA), deg(std::arg(s.zA))) + "</b>",
@@ -127,7 +159,7 @@ TEST_F(MixedStepsTest, ParallelGroupInSeriesWithResistorFromVoltage)
          })
         EXPECT_TRUE(has(table, text)) << text;
     // The same in the program's own notation, read off once.
-    EXPECT_TRUE(has(table, "0 − i0,031831")) << table;   // 1/(i·31,416 Ω)
+    EXPECT_TRUE(has(table, "0 − i0,031831")) << table;  // 1/(i·31,416 Ω)
     EXPECT_TRUE(has(table, "31,416∠90°"));
     EXPECT_TRUE(has(table, "0,031831∠−90°"));
 
@@ -180,13 +212,20 @@ TEST_F(MixedStepsTest, GivenCurrentBesideVoltageIsCheckedNotOverwritten)
 }
 
 // A = (B = R1 + L1) ∥ C1 is the whole circuit.
-void useBranchAndCapacitor() { useCircuit({parallel({series({part("R"), part("L")}), part("C")})}, "ac"); }
-fl::VarMap branchAndCapacitorValues() { return {{"f", 50}, {"R1", 30}, {"L1", 0.127}, {"C1", 40e-6}}; }
+void useBranchAndCapacitor()
+{
+    useCircuit({parallel({series({part("R"), part("L")}), part("C")})}, "ac");
+}
+fl::VarMap branchAndCapacitorValues()
+{
+    return {{"f", 50}, {"R1", 30}, {"L1", 0.127}, {"C1", 40e-6}};
+}
 
 struct BranchAndCapacitor {
     Complex zB, zC, y;
 };
-BranchAndCapacitor branchAndCapacitor() {
+BranchAndCapacitor branchAndCapacitor()
+{
     BranchAndCapacitor b;
     b.zB = 30.0 + kI * kW * 0.127;
     b.zC = -kI / (kW * 40e-6);
@@ -205,22 +244,22 @@ TEST_F(MixedStepsTest, MainParallelGroupFromVoltageWorksBranchCurrents)
     const fl::AngleNames angles = fl::testing::circuitAngleNames();
     const fl::MixedSteps out = fl::acMixedSteps(fl::currentCircuit(), values, &angles);
 
-    expectTitles(
-        out, {{kCoils, "11"},
-              {kCapacitors, "15"},
-              {"Serie (seriegruppe B): ohmske dele og reaktanser lægges sammen hver for sig – spoler tæller plus, "
-               "kondensatorer minus",
-               "3, 18, 20"},
-              {"Parallel: spændingen er den samme over alle grene", "4"},
-              {"Strømmen i hver gren – Ohms lov med impedans", "12"},
-              {"Strømmene er faseforskudt – del dem i en aktiv del (i fase med U) og en reaktiv del (90° forskudt)",
-               "26 (komposanter)"},
-              {"Læg de aktive strømme og de reaktive strømme sammen hver for sig", "26"},
-              {"Den samlede strøm – strømtrekanten (Pythagoras)", "22"},
-              {"Effektfaktor og faseforskydning", "12"},
-              {"Samlet impedans – Ohms lov", "12"},
-              {"Serie (seriegruppe B): samme strøm gennem alle dele, og U = I · Z for hver del", "12"},
-              {kPower, "13"}});
+    expectTitles(out,
+                 {{kCoils, "11"},
+                  {kCapacitors, "15"},
+                  {"Serie (seriegruppe B): ohmske dele og reaktanser lægges sammen hver for sig – spoler tæller plus, "
+                   "kondensatorer minus",
+                   "3, 18, 20"},
+                  {"Parallel: spændingen er den samme over alle grene", "4"},
+                  {"Strømmen i hver gren – Ohms lov med impedans", "12"},
+                  {"Strømmene er faseforskudt – del dem i en aktiv del (i fase med U) og en reaktiv del (90° forskudt)",
+                   "26 (komposanter)"},
+                  {"Læg de aktive strømme og de reaktive strømme sammen hver for sig", "26"},
+                  {"Den samlede strøm – strømtrekanten (Pythagoras)", "22"},
+                  {"Effektfaktor og faseforskydning", "12"},
+                  {"Samlet impedans – Ohms lov", "12"},
+                  {"Serie (seriegruppe B): samme strøm gennem alle dele, og U = I · Z for hver del", "12"},
+                  {kPower, "13"}});
     EXPECT_TRUE(out.branchesFromVoltage);
     EXPECT_EQ(out.mainParallel, a);
     EXPECT_FALSE(out.stopped);
@@ -286,18 +325,18 @@ TEST_F(MixedStepsTest, MainParallelGroupFromCurrentUsesComplexNumbers)
     values["I"] = 4;
     const fl::AngleNames angles = fl::testing::circuitAngleNames();
     const fl::MixedSteps out = fl::acMixedSteps(fl::currentCircuit(), values, &angles);
-    expectTitles(
-        out, {{kCoils, "11"},
-              {kCapacitors, "15"},
-              {"Serie (seriegruppe B): ohmske dele og reaktanser lægges sammen hver for sig – spoler tæller plus, "
-               "kondensatorer minus",
-               "3, 18, 20"},
-              {"Parallel (parallelgruppe A): z = (1/z₁ + 1/z₂ + …)⁻¹ med komplekse tal", "Parallel s. 10–11"},
-              {"Spændingen – Ohms lov med impedans", "12"},
-              {"Effektfaktor og faseforskydning – modstandstrekanten", "12"},
-              {"Parallel (parallelgruppe A): samme spænding over alle grene, og I = U / Z i hver gren", "12"},
-              {"Serie (seriegruppe B): samme strøm gennem alle dele, og U = I · Z for hver del", "12"},
-              {kPower, "13"}});
+    expectTitles(out,
+                 {{kCoils, "11"},
+                  {kCapacitors, "15"},
+                  {"Serie (seriegruppe B): ohmske dele og reaktanser lægges sammen hver for sig – spoler tæller plus, "
+                   "kondensatorer minus",
+                   "3, 18, 20"},
+                  {"Parallel (parallelgruppe A): z = (1/z₁ + 1/z₂ + …)⁻¹ med komplekse tal", "Parallel s. 10–11"},
+                  {"Spændingen – Ohms lov med impedans", "12"},
+                  {"Effektfaktor og faseforskydning – modstandstrekanten", "12"},
+                  {"Parallel (parallelgruppe A): samme spænding over alle grene, og I = U / Z i hver gren", "12"},
+                  {"Serie (seriegruppe B): samme strøm gennem alle dele, og U = I · Z for hver del", "12"},
+                  {kPower, "13"}});
     EXPECT_FALSE(out.branchesFromVoltage);
     EXPECT_TRUE(has(out.steps[3].body, "fra udregningen ovenfor"));
 
@@ -305,9 +344,18 @@ TEST_F(MixedStepsTest, MainParallelGroupFromCurrentUsesComplexNumbers)
     const Complex z = 1.0 / b.y;
     const double u = 4 * std::abs(z);
     const std::pair<const char*, double> expected[] = {
-        {"Z_A", std::abs(z)},      {"R_A", z.real()},   {"X_A", z.imag()},           {"phi_A", deg(std::arg(z))},
-        {"R_tot", z.real()},       {"X_tot", z.imag()}, {"Z", std::abs(z)},          {"U", u},
-        {"U_A", u},                {"I_A", 4},          {"I_B", u / std::abs(b.zB)}, {"I_C1", u / std::abs(b.zC)},
+        {"Z_A", std::abs(z)},
+        {"R_A", z.real()},
+        {"X_A", z.imag()},
+        {"phi_A", deg(std::arg(z))},
+        {"R_tot", z.real()},
+        {"X_tot", z.imag()},
+        {"Z", std::abs(z)},
+        {"U", u},
+        {"U_A", u},
+        {"I_A", 4},
+        {"I_B", u / std::abs(b.zB)},
+        {"I_C1", u / std::abs(b.zC)},
         {"U_R1", 30 * u / std::abs(b.zB)},
     };
     for (const auto& [name, value] : expected) expectNearValue(values, name, value);
@@ -371,8 +419,8 @@ TEST_F(MixedStepsTest, ATypedShortInsideAGroupIsWorkedThrough)
     const fl::MixedSteps out = fl::acMixedSteps(fl::currentCircuit(), values, nullptr);
     EXPECT_FALSE(out.stopped);
     expectAllFinite(values);
-    const std::pair<const char*, double> expected[] = {
-        {"Z_A", 0}, {"Z", 10}, {"I", 23}, {"I_R1", 23}, {"I_L1", 0}, {"U_A", 0}, {"U_R2", 230}, {"P", 230 * 23}};
+    const std::pair<const char*, double> expected[] = {{"Z_A", 0},  {"Z", 10},  {"I", 23},     {"I_R1", 23},
+                                                       {"I_L1", 0}, {"U_A", 0}, {"U_R2", 230}, {"P", 230 * 23}};
     for (const auto& [name, value] : expected) {
         ASSERT_TRUE(values.count(name)) << name;
         EXPECT_NEAR(values.at(name), value, 1e-9 * std::max(1.0, value)) << name;

@@ -14,7 +14,8 @@
 
 namespace fl {
 
-NodeList allParts(const CNodePtr& root) {
+NodeList allParts(const CNodePtr& root)
+{
     NodeList out;
     forEachNode(root, [&](const CNodePtr& n) {
         if (n->id != "root" && (!n->isGroup || !n->children.empty())) out.push_back(n);
@@ -22,7 +23,8 @@ NodeList allParts(const CNodePtr& root) {
     return out;
 }
 
-NodeList componentNodes(const CNodePtr& root) {
+NodeList componentNodes(const CNodePtr& root)
+{
     NodeList out;
     forEachNode(root, [&](const CNodePtr& n) {
         if (!n->isGroup) out.push_back(n);
@@ -30,7 +32,8 @@ NodeList componentNodes(const CNodePtr& root) {
     return out;
 }
 
-void coilsAndCapacitors(const CNodePtr& node, NodeList& coils, NodeList& capacitors) {
+void coilsAndCapacitors(const CNodePtr& node, NodeList& coils, NodeList& capacitors)
+{
     forEachNode(node, [&](const CNodePtr& n) {
         if (n->isGroup) return;
         if (n->kind == "L") coils.push_back(n);
@@ -38,7 +41,8 @@ void coilsAndCapacitors(const CNodePtr& node, NodeList& coils, NodeList& capacit
     });
 }
 
-NodeList groupsBottomUp(const CNodePtr& root) {
+NodeList groupsBottomUp(const CNodePtr& root)
+{
     NodeList out;
     std::function<void(const CNodePtr&)> visit = [&](const CNodePtr& n) {
         for (const CNodePtr& child : n->children) visit(child);
@@ -48,7 +52,8 @@ NodeList groupsBottomUp(const CNodePtr& root) {
     return out;
 }
 
-std::vector<std::string> i2rTerms(const CNodePtr& root) {
+std::vector<std::string> i2rTerms(const CNodePtr& root)
+{
     std::vector<std::string> out;
     forEachNode(root, [&](const CNodePtr& n) {
         if (n->isGroup) return;
@@ -57,7 +62,8 @@ std::vector<std::string> i2rTerms(const CNodePtr& root) {
     return out;
 }
 
-bool isGroupReactance(const CNodePtr& root, const std::string& name) {
+bool isGroupReactance(const CNodePtr& root, const std::string& name)
+{
     bool found = false;
     if (!root) return false;
     forEachNode(root, [&](const CNodePtr& n) {
@@ -67,7 +73,8 @@ bool isGroupReactance(const CNodePtr& root, const std::string& name) {
     return found;
 }
 
-int reactiveSign(const CNodePtr& node, const VarMap& values, const ReactanceSigns& signs) {
+int reactiveSign(const CNodePtr& node, const VarMap& values, const ReactanceSigns& signs)
+{
     if (!node->isGroup) return node->kind == "C" ? kCapacitive : node->kind == "L" ? kInductive : kOhmic;
     NodeList coils, capacitors;
     coilsAndCapacitors(node, coils, capacitors);
@@ -86,16 +93,21 @@ int reactiveSign(const CNodePtr& node, const VarMap& values, const ReactanceSign
     return character * (entry == signs.end() ? 1 : entry->second);
 }
 
-std::string reactanceName(const CNodePtr& node) {
+std::string reactanceName(const CNodePtr& node)
+{
     int sign = 0;
     std::string name;
     return reactanceVarName(node, &sign, &name) ? name : std::string();
 }
 
-std::string parallelRef(const std::string& page) { return "Parallel s. " + page; }
+std::string parallelRef(const std::string& page)
+{
+    return "Parallel s. " + page;
+}
 
 std::string sumCurrentsRule(const NodeList& components, std::vector<CalcStep>& rules, const std::string& kind,
-                            const std::string& target, const std::string& title) {
+                            const std::string& target, const std::string& title)
+{
     std::vector<std::string> names;
     for (const CNodePtr& n : components)
         if (n->kind == kind) names.push_back(currentVarName(n));
@@ -105,27 +117,31 @@ std::string sumCurrentsRule(const NodeList& components, std::vector<CalcStep>& r
     return target;
 }
 
-std::string polarText(double magnitude, double angle) {
+std::string polarText(double magnitude, double angle)
+{
     return app::formatNumber(magnitude, 5) + "∠" + app::formatNumber(app::snapToZero(angle, 360), 5) + "°";
 }
 
-std::string complexText(double re, double im) {
+std::string complexText(double re, double im)
+{
     const double r = app::snapToZero(re, std::hypot(re, im));
     const double i = app::snapToZero(im, std::hypot(re, im));
     return app::formatNumber(r, 5) + (i < 0 ? " − i" : " + i") + app::formatNumber(std::fabs(i), 5);
 }
 
-void orderMinusLast(std::vector<std::string>& terms) {
-    std::stable_partition(terms.begin(), terms.end(),
-                          [](const std::string& t) { return !app::startsWith(t, "-"); });
+void orderMinusLast(std::vector<std::string>& terms)
+{
+    std::stable_partition(terms.begin(), terms.end(), [](const std::string& t) { return !app::startsWith(t, "-"); });
 }
 
-std::string partName(const CNodePtr& node) {
+std::string partName(const CNodePtr& node)
+{
     if (node->id == "root" || node->isGroup) return groupName(node);
     return app::htmlValueSpan(node->name);
 }
 
-NegativeAllowed negativeReactances(const Circuit& circuit) {
+NegativeAllowed negativeReactances(const Circuit& circuit)
+{
     const CNodePtr root = circuit.root;
     return [root](const std::string& name) { return name == "X_tot" || isGroupReactance(root, name); };
 }

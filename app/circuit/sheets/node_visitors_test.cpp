@@ -14,7 +14,8 @@ using fl::testing::part;
 using fl::testing::series;
 using fl::testing::useCircuit;
 
-std::vector<std::string> names(const fl::NodeList& nodes) {
+std::vector<std::string> names(const fl::NodeList& nodes)
+{
     std::vector<std::string> out;
     for (const fl::CNodePtr& n : nodes) out.push_back(n->id == "root" ? "root" : n->name);
     return out;
@@ -90,7 +91,7 @@ TEST(NodeVisitorsTest, ReactiveSignOfRootGroupsAndComponents)
         {{{"X_tot", 5}, {"X_A", 5}}, {}, 1, 1},
         {{{"X_tot", -5}, {"X_A", 5}}, {{"A", -1}}, -1, -1},  // a capacitive branch stored positive
         {{{"X_tot", 5e-13}, {"Z", 10}, {"X_A", -5e-13}, {"R_A", 3}}, {{"A", -1}}, 0, 0},  // rounding beside Z, R
-        {{{"X_tot", 5e-13}, {"Z", 1e-12}, {"X_A", -5e-13}}, {{"A", -1}}, 1, 1},  // a reactance of its size
+        {{{"X_tot", 5e-13}, {"Z", 1e-12}, {"X_A", -5e-13}}, {{"A", -1}}, 1, 1},           // a reactance of its size
         {{{"X_tot", nan}}, {}, 0, 0},
         {{}, {{"A", -1}}, 0, 0},
         {{{"X_A", -3}}, {{"B", -1}}, 0, -1},

@@ -10,7 +10,8 @@ namespace fl {
 namespace {
 
 // The current through c: its own, else its series group's, else the source current.
-std::string partCurrent(const CNodePtr& c, const CNodePtr& group, const VarMap& vars) {
+std::string partCurrent(const CNodePtr& c, const CNodePtr& group, const VarMap& vars)
+{
     if (hasFiniteValue(vars, currentVarName(c))) return currentVarName(c);
     if (hasFiniteValue(vars, currentVarName(group))) return currentVarName(group);
     if (group->id == "root" && hasFiniteValue(vars, "I")) return "I";
@@ -18,7 +19,8 @@ std::string partCurrent(const CNodePtr& c, const CNodePtr& group, const VarMap& 
 }
 
 void partPower(const CNodePtr& c, const CNodePtr& group, VarMap& vars, const AngleNames* angles,
-               std::vector<SheetStep>& steps) {
+               std::vector<SheetStep>& steps)
+{
     const std::string& n = c->name;
     const std::string p = "P_" + n;
     const std::string i = partCurrent(c, group, vars);
@@ -36,8 +38,9 @@ void partPower(const CNodePtr& c, const CNodePtr& group, VarMap& vars, const Ang
         step.title = "Effekt i " + partName(c) + " (P = U · I – i en modstand er cos φ = 1)";
         step.ref = "13";
         step.rule = "Effekt i ";
-        step.body = hintParagraph("En modstand: strømmen er i fase med spændingen, så cos φ = 1, og hele effekten er "
-                                  "aktiv (varme).") +
+        step.body = hintParagraph(
+                        "En modstand: strømmen er i fase med spændingen, så cos φ = 1, og hele effekten er "
+                        "aktiv (varme).") +
                     calc.html;
         step.inputs = u + "," + i;
     } else if (c->kind == "L" && coilHasOwnR(c)) {
@@ -47,8 +50,9 @@ void partPower(const CNodePtr& c, const CNodePtr& group, VarMap& vars, const Ang
         step.title = "Effekt (tab) i spolen " + partName(c) + " (P = I² · R i spolens egen modstand)";
         step.ref = "13, 18";
         step.rule = "Effekt (tab) i spolen";
-        step.body = hintParagraph("Spolens aktive effekt er tabet i dens egen ohmske modstand – reaktansen bruger "
-                                  "ingen aktiv effekt.") +
+        step.body = hintParagraph(
+                        "Spolens aktive effekt er tabet i dens egen ohmske modstand – reaktansen bruger "
+                        "ingen aktiv effekt.") +
                     calc.html;
         step.inputs = i + "," + r;
     } else {
@@ -59,7 +63,8 @@ void partPower(const CNodePtr& c, const CNodePtr& group, VarMap& vars, const Ang
 
 }  // namespace
 
-std::vector<SheetStep> collectNodes(const Circuit& circuit, VarMap& vars, const AngleNames* angleNames) {
+std::vector<SheetStep> collectNodes(const Circuit& circuit, VarMap& vars, const AngleNames* angleNames)
+{
     std::vector<SheetStep> steps;
     forEachNode(circuit.root, [&](const CNodePtr& g) {
         if (!g->isGroup || g->kind != "S") return;

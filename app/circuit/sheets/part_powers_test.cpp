@@ -32,7 +32,8 @@ protected:
 const std::string kResistorHint =
     "<p class=\"hint0\">En modstand: strømmen er i fase med spændingen, så cos φ = 1, og hele effekten er aktiv "
     "(varme).</p>";
-std::string resistorTitle(const std::string& name) {
+std::string resistorTitle(const std::string& name)
+{
     return "Effekt i " + spanOf(name) + " (P = U · I – i en modstand er cos φ = 1)";
 }
 
@@ -77,8 +78,10 @@ TEST_F(PartPowersTest, CurrentFallsBackToGroupThenSource)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        if (c.inBranch) useCircuit({parallel({series({part("R"), part("L")}), part("C")})}, "ac");
-        else useCircuit({part("R"), part("C")}, "ac");
+        if (c.inBranch)
+            useCircuit({parallel({series({part("R"), part("L")}), part("C")})}, "ac");
+        else
+            useCircuit({part("R"), part("C")}, "ac");
         fl::VarMap values = c.values;
         const std::vector<fl::SheetStep> steps = fl::collectNodes(fl::currentCircuit(), values, nullptr);
         ASSERT_EQ(steps.size(), 1u);
@@ -93,14 +96,14 @@ TEST_F(PartPowersTest, LossyCoilGetsItsCopperLoss)
     fl::VarMap values{{"I", 3}, {"R_L1", 5}};  // no U_R1: the resistor is left out
     const std::vector<fl::SheetStep> steps = fl::collectNodes(fl::currentCircuit(), values, nullptr);
     ASSERT_EQ(steps.size(), 1u);
-    EXPECT_EQ(steps[0].title,
-              "Effekt (tab) i spolen " + spanOf("L1") + " (P = I² · R i spolens egen modstand)");
+    EXPECT_EQ(steps[0].title, "Effekt (tab) i spolen " + spanOf("L1") + " (P = I² · R i spolens egen modstand)");
     EXPECT_EQ(steps[0].ref, "13, 18");
     EXPECT_EQ(steps[0].found, "P_L1");
     EXPECT_EQ(steps[0].inputs, "I,R_L1");
     EXPECT_TRUE(has(steps[0].body, "Spolens aktive effekt er tabet i dens egen ohmske modstand"));
     EXPECT_EQ(values.at("P_L1"), 45);
-    for (const char* name : {"Q_L1", "S_L1", "cosphi_L1", "phi_L1", "P_R1", "P_A1"}) EXPECT_EQ(values.count(name), 0u) << name;
+    for (const char* name : {"Q_L1", "S_L1", "cosphi_L1", "phi_L1", "P_R1", "P_A1"})
+        EXPECT_EQ(values.count(name), 0u) << name;
 }
 
 TEST_F(PartPowersTest, KnownPowerIsLeftAlone)

@@ -4,14 +4,16 @@
 
 namespace fl {
 
-int reactiveCharacter(double reactive, double scale) {
+int reactiveCharacter(double reactive, double scale)
+{
     if (!std::isfinite(reactive) || reactive == 0) return kOhmic;
     const double size = std::isfinite(scale) ? std::fabs(scale) : 0.0;
     if (std::fabs(reactive) <= kOhmicShare * size) return kOhmic;
     return reactive > 0 ? kInductive : kCapacitive;
 }
 
-const char* characterWord(int character) {
+const char* characterWord(int character)
+{
     return character > 0 ? "induktiv" : character < 0 ? "kapacitiv" : "ohmsk";
 }
 

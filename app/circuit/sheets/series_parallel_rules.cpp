@@ -10,7 +10,8 @@ namespace fl {
 
 namespace {
 
-void complexRows(const CNodePtr& node, VarMap& values, const AngleNames* angles, std::vector<SheetStep>& steps) {
+void complexRows(const CNodePtr& node, VarMap& values, const AngleNames* angles, std::vector<SheetStep>& steps)
+{
     if (!node->isGroup || node->children.empty()) return;
     if (node->id == "root" && node->children.size() == 1 && node->children.front()->isGroup) {
         const CNodePtr& only = node->children.front();
@@ -40,8 +41,9 @@ void complexRows(const CNodePtr& node, VarMap& values, const AngleNames* angles,
     }
     // One short takes what the other branches leave of the group's current (Kirchhoff's 1st law).
     if (shorts.size() == 1)
-        formulas.emplace_back(currentVarName(shorts.front()),
-                              currentVarName(node) + (others.empty() ? "" : "-(" + app::joinStrings(others, "+") + ")"));
+        formulas.emplace_back(
+            currentVarName(shorts.front()),
+            currentVarName(node) + (others.empty() ? "" : "-(" + app::joinStrings(others, "+") + ")"));
     const std::string title =
         series ? "Serie (" + partName(node) + "): samme strøm gennem alle dele, og U = I · Z for hver del"
                : "Parallel (" + partName(node) + "): samme spænding over alle grene, og I = U / Z i hver gren";
@@ -51,25 +53,26 @@ void complexRows(const CNodePtr& node, VarMap& values, const AngleNames* angles,
 
 }  // namespace
 
-void dcSeriesParallelRules(const CNodePtr& node, std::vector<CalcStep>& rules) {
+void dcSeriesParallelRules(const CNodePtr& node, std::vector<CalcStep>& rules)
+{
     if (!node->isGroup) return;
     for (const CNodePtr& c : node->children) {
         if (node->kind == "S")
-            rules.push_back(CalcStep{currentVarName(c), currentVarName(node),
-                                     "Serie: strømmen er den samme gennem " + partName(c) + " som gennem " +
-                                         partName(node),
-                                     "3", nullptr, "Serie: strømmen"});
+            rules.push_back(
+                CalcStep{currentVarName(c), currentVarName(node),
+                         "Serie: strømmen er den samme gennem " + partName(c) + " som gennem " + partName(node), "3",
+                         nullptr, "Serie: strømmen"});
         else
-            rules.push_back(CalcStep{voltageVarName(c), voltageVarName(node),
-                                     "Parallel: spændingen over " + partName(c) + " er den samme som over " +
-                                         partName(node),
-                                     "4", nullptr, "Parallel: spændingen"});
+            rules.push_back(
+                CalcStep{voltageVarName(c), voltageVarName(node),
+                         "Parallel: spændingen over " + partName(c) + " er den samme som over " + partName(node), "4",
+                         nullptr, "Parallel: spændingen"});
     }
 }
 
 void formulaRow(std::vector<SheetStep>& steps, VarMap& values, const AngleNames* angles, const std::string& title,
-                const std::string& page, const FormulaList& formulas, const std::string& intro,
-                const std::string& rule) {
+                const std::string& page, const FormulaList& formulas, const std::string& intro, const std::string& rule)
+{
     std::string body = intro;
     for (const auto& [target, expression] : formulas)
         body += calcWithSteps(target, expression, values, unitOf(target), angles).html;
@@ -82,7 +85,8 @@ void formulaRow(std::vector<SheetStep>& steps, VarMap& values, const AngleNames*
 }
 
 void complexSeriesParallelRows(const CNodePtr& root, VarMap& values, const AngleNames* angles,
-                               std::vector<SheetStep>& steps) {
+                               std::vector<SheetStep>& steps)
+{
     if (root) complexRows(root, values, angles, steps);
 }
 

@@ -16,9 +16,13 @@ using fl::testing::part;
 using fl::testing::series;
 using fl::testing::useCircuit;
 
-std::string span(const std::string& sub) { return fl::testing::spanOf("R" + sub); }
+std::string span(const std::string& sub)
+{
+    return fl::testing::spanOf("R" + sub);
+}
 
-std::vector<fl::CalcStep> dcRulesOfTree() {
+std::vector<fl::CalcStep> dcRulesOfTree()
+{
     std::vector<fl::CalcStep> rules;
     fl::forEachNode(fl::currentCircuit().root, [&](const fl::CNodePtr& n) { fl::dcSeriesParallelRules(n, rules); });
     return rules;
@@ -46,8 +50,8 @@ TEST(SeriesParallelRulesTest, AParallelGroupInsideASeriesGroupSharesItsOwnVoltag
     const std::vector<fl::CalcStep> rules = dcRulesOfTree();
     std::vector<std::string> lines;
     for (const fl::CalcStep& r : rules) lines.push_back(r.var + "=" + r.expr + " " + r.ref);
-    EXPECT_EQ(lines, (std::vector<std::string>{"I_R1=I 3", "I_A=I 3", "U_R2=U_A 4", "U_B=U_A 4", "I_R3=I_B 3",
-                                               "I_L1=I_B 3"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"I_R1=I 3", "I_A=I 3", "U_R2=U_A 4", "U_B=U_A 4", "I_R3=I_B 3", "I_L1=I_B 3"}));
     EXPECT_EQ(rules[3].title, "Parallel: spændingen over seriegruppe B er den samme som over parallelgruppe A");
 }
 
@@ -110,9 +114,9 @@ TEST(SeriesParallelRulesTest, ComplexMethodNestedRowsFollowTheirGroup)
     EXPECT_EQ(steps[1].title, "Parallel (parallelgruppe A): samme spænding over alle grene, og I = U / Z i hver gren");
     EXPECT_EQ(steps[2].title, "Serie (seriegruppe B): samme strøm gennem alle dele, og U = I · Z for hver del");
     // Recomputed by hand: I_A = 2, U_A = 2·20 = 40, I_R2 = 40/40, I_B = 40/50 = 0,8, U_R3 = 0,8·30, U_L1 = 0,8·40.
-    const std::pair<const char*, double> expected[] = {{"I_R1", 2},   {"U_R1", 10},   {"I_A", 2},     {"U_A", 40},
-                                                       {"U_R2", 40},  {"I_R2", 1},    {"U_B", 40},    {"I_B", 0.8},
-                                                       {"I_R3", 0.8}, {"U_R3", 24},   {"I_L1", 0.8},  {"U_L1", 32}};
+    const std::pair<const char*, double> expected[] = {{"I_R1", 2},   {"U_R1", 10}, {"I_A", 2},    {"U_A", 40},
+                                                       {"U_R2", 40},  {"I_R2", 1},  {"U_B", 40},   {"I_B", 0.8},
+                                                       {"I_R3", 0.8}, {"U_R3", 24}, {"I_L1", 0.8}, {"U_L1", 32}};
     for (const auto& [name, value] : expected) fl::testing::expectValue(values, name, value);
 }
 

@@ -25,12 +25,14 @@ namespace fl {
 
 namespace {
 
-bool known(const VarMap& values, const std::string& name) {
+bool known(const VarMap& values, const std::string& name)
+{
     return !name.empty() && std::isfinite(valueOrNan(values, name));
 }
 
 // One check of the section; a check that throws is lost alone and says so.
-std::string guardedCheck(const std::function<std::string()>& check) {
+std::string guardedCheck(const std::function<std::string()>& check)
+{
     try {
         return check();
     } catch (const std::exception&) {
@@ -39,29 +41,34 @@ std::string guardedCheck(const std::function<std::string()>& check) {
 }
 
 // A typed value next to the circuit's, each with its unit; a conflict also says by how much.
-std::string mismatchLine(const CalcStepEx& e, bool rounding) {
+std::string mismatchLine(const CalcStepEx& e, bool rounding)
+{
     const std::string unit = unitOf(e.var);
     const std::string given = app::figureQuantity(e.given, unit), computed = app::figureQuantity(e.computed, unit);
     if (rounding)
         return "<div>" + e.title + ": " + app::htmlValueSpan(e.var) + " opgivet " + given + ", udregnet " + computed +
                " <span class=\"ok\">≈ ✓</span></div>";
-    std::string line = e.title + ": " + app::htmlValueSpan(e.var) + " = " + given + ", men udregningen giver " + computed;
+    std::string line =
+        e.title + ": " + app::htmlValueSpan(e.var) + " = " + given + ", men udregningen giver " + computed;
     if (e.given != e.computed && std::isfinite(e.given) && std::isfinite(e.computed)) {
         line += " (forskel " + app::figureQuantity(std::fabs(e.given - e.computed), unit);
-        if (e.computed != 0) line += ", " + app::formatNumber(100 * std::fabs(e.given - e.computed) / std::fabs(e.computed), 2) + " %";
+        if (e.computed != 0)
+            line += ", " + app::formatNumber(100 * std::fabs(e.given - e.computed) / std::fabs(e.computed), 2) + " %";
         line += ")";
     }
     return line;
 }
 
 // Whether every rounding row differs by less than 1 % of its computed value.
-bool allUnderOnePercent(const std::vector<CalcStepEx>& roundings) {
+bool allUnderOnePercent(const std::vector<CalcStepEx>& roundings)
+{
     for (const CalcStepEx& e : roundings)
         if (!(std::fabs(e.given - e.computed) < 0.01 * std::fabs(e.computed))) return false;
     return true;
 }
 
-std::string voltageTriangle(const VarMap& values) {
+std::string voltageTriangle(const VarMap& values)
+{
     try {
         VarMap copy = values;
         const Calc ur = calcWithSteps("U_R", "I*R_tot", copy, "V");
@@ -76,18 +83,22 @@ std::string voltageTriangle(const VarMap& values) {
 }
 
 // The mark beside a typed value: the judge's verdict where it gave one.
-std::string markFor(const std::map<std::string, bool>& typedAgrees, const std::string& name, double found, double given) {
+std::string markFor(const std::map<std::string, bool>& typedAgrees, const std::string& name, double found, double given)
+{
     const auto it = typedAgrees.find(name);
-    return it == typedAgrees.end() ? app::htmlCheckMark(found, given) : app::htmlAgreementMark(it->second, found, given);
+    return it == typedAgrees.end() ? app::htmlCheckMark(found, given)
+                                   : app::htmlAgreementMark(it->second, found, given);
 }
 
-std::string givenChecksText(const VarMap& values, const AcLayout& layout) {
-    std::string text = "<p class=\"hint0\">De fundne værdier giver præcis det, opgaven oplyste:</p><div class=\"known\">";
+std::string givenChecksText(const VarMap& values, const AcLayout& layout)
+{
+    std::string text =
+        "<p class=\"hint0\">De fundne værdier giver præcis det, opgaven oplyste:</p><div class=\"known\">";
     for (const auto& [name, given] : layout.givenChecks) {
         const double found = valueOrNan(values, name);
         const std::string unit = unitOf(name);
-        const std::string mark = std::isfinite(found) ? markFor(layout.typedAgrees, name, found, given)
-                                                      : " <span class=\"bad\">✗</span>";
+        const std::string mark =
+            std::isfinite(found) ? markFor(layout.typedAgrees, name, found, given) : " <span class=\"bad\">✗</span>";
         text += "<div>" + app::htmlValueSpan(name) + ": opgivet " + app::figureQuantity(given, unit) + ", udregnet " +
                 app::figureQuantity(found, unit) + mark + "</div>";
     }
@@ -96,27 +107,31 @@ std::string givenChecksText(const VarMap& values, const AcLayout& layout) {
 
 }  // namespace
 
-std::string valueCell(const CellContext& c, const std::string& name, const std::string& unit) {
+std::string valueCell(const CellContext& c, const std::string& name, const std::string& unit)
+{
     if (!known(c.values, name)) return "<td class=\"mut\">—</td>";
     return std::string("<td") + (c.givenNames.count(name) ? "" : " class=\"calc\"") + ">" +
            app::figureQuantity(c.values.at(name), unit) + "</td>";
 }
 
 std::string signedValueCell(const CellContext& c, const std::string& name, const std::string& unit,
-                            const CNodePtr& node) {
+                            const CNodePtr& node)
+{
     std::string cell = valueCell(c, name, unit);
     if (node && node->isGroup && known(c.values, name) && reactiveSign(node, c.values, c.signs) < 0)
         cell.insert(cell.size() - 5, " <span class=\"crumb\">kap.</span>");
     return cell;
 }
 
-std::string reactanceKindCell(const VarMap& values, const ReactanceSigns& signs, const CNodePtr& node) {
+std::string reactanceKindCell(const VarMap& values, const ReactanceSigns& signs, const CNodePtr& node)
+{
     if (node->isGroup && !known(values, node->id == "root" ? "X_tot" : "X_" + node->name))
         return "<td class=\"mut\">—</td>";
     return std::string("<td>") + characterWord(reactiveSign(node, values, signs)) + "</td>";
 }
 
-std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node) {
+std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node)
+{
     if (!node->isGroup || node->children.empty()) return "";
     const bool series = node->kind == "S";
     const std::string target = series ? voltageVarName(node) : currentVarName(node);
@@ -128,10 +143,9 @@ std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node) {
     if (terms.empty() || !known(values, target)) return "";
     for (const auto& term : terms)
         if (!known(values, term)) return "";
-    const std::string title = series ? "Kirchhoffs 2. lov – spændingerne i " + groupName(node) + " skal give " +
-                                           app::htmlValueSpan(target)
-                                     : "Kirchhoffs 1. lov – strømmene i " + groupName(node) + " skal give " +
-                                           app::htmlValueSpan(target);
+    const std::string title =
+        series ? "Kirchhoffs 2. lov – spændingerne i " + groupName(node) + " skal give " + app::htmlValueSpan(target)
+               : "Kirchhoffs 1. lov – strømmene i " + groupName(node) + " skal give " + app::htmlValueSpan(target);
     try {
         VarMap copy = values;
         const Calc sum = calcWithSteps(target, app::joinStrings(terms, "+"), copy, unitOf(target));
@@ -142,7 +156,8 @@ std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node) {
 }
 
 std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node,
-                                         const std::map<std::string, bool>& typedAgrees) {
+                                         const std::map<std::string, bool>& typedAgrees)
+{
     std::vector<std::string> lines;
     if (node->id == "root" || isMeter(node)) return lines;
     const std::pair<std::string, std::string> pairs[] = {{node->knownU, voltageVarName(node)},
@@ -158,7 +173,8 @@ std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& n
     return lines;
 }
 
-std::string activePowerCheck(const Circuit& circuit, const VarMap& values) {
+std::string activePowerCheck(const Circuit& circuit, const VarMap& values)
+{
     const std::vector<std::string> terms = i2rTerms(circuit.root);
     if (terms.empty() || !known(values, "P")) return "";
     for (const auto& term : terms) {
@@ -175,27 +191,29 @@ std::string activePowerCheck(const Circuit& circuit, const VarMap& values) {
 }
 
 std::string controlSection(const Circuit& circuit, const VarMap& values, const std::vector<CalcStepEx>& conflicts,
-                           const std::vector<CalcStepEx>& roundings, bool stopped, const AcLayout& layout) {
+                           const std::vector<CalcStepEx>& roundings, bool stopped, const AcLayout& layout)
+{
     std::string text;
     if (!roundings.empty()) {
-        text += allUnderOnePercent(roundings)
-                    ? "<p class=\"hint0\">Nogle af de opgivne tal passer ikke helt præcist med hinanden, men forskellen "
-                      "er under 1 % – det skyldes afrunding i opgaven:</p><div class=\"known\">"
-                    : "<p class=\"hint0\">Nogle af de opgivne tal passer ikke helt præcist med hinanden, men forskellen "
-                      "skyldes afrundingen af de opgivne tal:</p><div class=\"known\">";
+        text +=
+            allUnderOnePercent(roundings)
+                ? "<p class=\"hint0\">Nogle af de opgivne tal passer ikke helt præcist med hinanden, men forskellen "
+                  "er under 1 % – det skyldes afrunding i opgaven:</p><div class=\"known\">"
+                : "<p class=\"hint0\">Nogle af de opgivne tal passer ikke helt præcist med hinanden, men forskellen "
+                  "skyldes afrundingen af de opgivne tal:</p><div class=\"known\">";
         for (const auto& e : roundings) text += mismatchLine(e, true);
         text += "</div>";
     }
     if (!conflicts.empty()) {
         std::vector<std::string> lines;
         for (const auto& e : conflicts) lines.push_back(mismatchLine(e, false));
-        return text + app::htmlMessageBox("Nogle af de givne værdier passer ikke sammen:<br>" +
-                                              app::joinStrings(lines, "<br>"),
-                                          true);
+        return text + app::htmlMessageBox(
+                          "Nogle af de givne værdier passer ikke sammen:<br>" + app::joinStrings(lines, "<br>"), true);
     }
     const CNodePtr& root = circuit.root;
     if (circuit.mode != "ac") {
-        forEachNode(root, [&](const CNodePtr& node) { text += guardedCheck([&] { return kirchhoffCheck(values, node); }); });
+        forEachNode(root,
+                    [&](const CNodePtr& node) { text += guardedCheck([&] { return kirchhoffCheck(values, node); }); });
         return text;
     }
     if (!layout.notSeries && known(values, "I") && known(values, "R_tot") && known(values, "X_tot"))
@@ -204,8 +222,9 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
         if (layout.parallelRoot) {
             // Said only when the rules were worked out and every one of them fits.
             if (!stopped && roundings.empty())
-                text += "<p class=\"ok\">✓ Alle formlerne passer med de fundne værdier (Kirchhoffs 1. lov er opfyldt "
-                        "som vektorer).</p>";
+                text +=
+                    "<p class=\"ok\">✓ Alle formlerne passer med de fundne værdier (Kirchhoffs 1. lov er opfyldt "
+                    "som vektorer).</p>";
         } else if (layout.showGivenChecks && !layout.givenChecks.empty()) {
             text += givenChecksText(values, layout);
         } else if (!layout.showGivenChecks) {

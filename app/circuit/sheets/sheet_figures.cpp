@@ -22,18 +22,21 @@ namespace {
 constexpr double kDeg = 0.017453292519943295;
 const char* const kWholeResistanceCaption = "Modstandstrekant (ækvivalent R og X for hele kredsen)";
 
-bool known(const VarMap& values, const std::string& name) {
+bool known(const VarMap& values, const std::string& name)
+{
     return !name.empty() && std::isfinite(valueOrNan(values, name));
 }
 
-std::vector<CNodePtr> rootParts(const Circuit& circuit) {
+std::vector<CNodePtr> rootParts(const Circuit& circuit)
+{
     std::vector<CNodePtr> parts;
     for (const CNodePtr& child : circuit.root->children)
         if (!isMeter(child)) parts.push_back(child);
     return parts;
 }
 
-std::string dcVoltageSplit(const Circuit& circuit, const VarMap& values) {
+std::string dcVoltageSplit(const Circuit& circuit, const VarMap& values)
+{
     const std::vector<CNodePtr> parts = rootParts(circuit);
     if (parts.size() < 2) return "";
     std::vector<std::pair<std::string, double>> bars;
@@ -46,7 +49,8 @@ std::string dcVoltageSplit(const Circuit& circuit, const VarMap& values) {
                          app::figureQuantity(valueOrNan(values, "U"), "V"));
 }
 
-std::string voltagePhasors(const Circuit& circuit, const VarMap& values) {
+std::string voltagePhasors(const Circuit& circuit, const VarMap& values)
+{
     std::vector<Pt> vectors;
     VectorFig fig;
     for (const CNodePtr& c : rootParts(circuit)) {
@@ -61,13 +65,15 @@ std::string voltagePhasors(const Circuit& circuit, const VarMap& values) {
         fig.labels.push_back(app::svgSymbol(voltageVarName(c)));
     }
     markPhasorResult(fig, values, "U", "V");
-    fig.caption = "Vektordiagram for spændingerne: strømmen I ligger vandret. Spændingen over en modstand er i fase "
-                  "med I, over en spole 90° før (opad), over en kondensator 90° efter (nedad). Tilsammen giver de "
-                  "kildespændingen U (blå).";
+    fig.caption =
+        "Vektordiagram for spændingerne: strømmen I ligger vandret. Spændingen over en modstand er i fase "
+        "med I, over en spole 90° før (opad), over en kondensator 90° efter (nedad). Tilsammen giver de "
+        "kildespændingen U (blå).";
     return figVectorDiagram(vectors, fig);
 }
 
-std::string currentTriangle(const VarMap& values, bool whole) {
+std::string currentTriangle(const VarMap& values, bool whole)
+{
     const double i = valueOrNan(values, "I");
     const double phi = valueOrNan(values, "phi");
     int sign;
@@ -84,14 +90,15 @@ std::string currentTriangle(const VarMap& values, bool whole) {
         ib = known(values, "Ib") ? std::fabs(values.at("Ib")) : 0;
     }
     const std::string ending = sign > 0 ? "strømmen er efter U (induktiv)" : "strømmen er før U (kapacitiv)";
-    const std::string caption = whole ? "Strømtrekant: I = √(I<sub>v</sub>² + I<sub>r</sub>²) – " + ending
-                                      : "Strømtrekant – " + ending;
+    const std::string caption =
+        whole ? "Strømtrekant: I = √(I<sub>v</sub>² + I<sub>r</sub>²) – " + ending : "Strømtrekant – " + ending;
     return drawPhiTriangle({app::svgQuantityLabel("Iw", iw, "A"), iw, ""},
                            {app::svgQuantityLabel("Ib", ib, "A"), -sign * ib, ""},
                            {app::svgQuantityLabel("I", i, "A"), i, "hl"}, caption, "mut");
 }
 
-std::string branchCurrentDiagram(const VarMap& values, const CNodePtr& group) {
+std::string branchCurrentDiagram(const VarMap& values, const CNodePtr& group)
+{
     std::vector<Pt> vectors;
     VectorFig fig;
     for (const CNodePtr& b : group->children) {
@@ -102,17 +109,19 @@ std::string branchCurrentDiagram(const VarMap& values, const CNodePtr& group) {
         fig.labels.push_back(app::svgSymbol(currentVarName(b)));
     }
     markPhasorResult(fig, values, "I", "A");
-    fig.caption = "Vektordiagram for strømmene: U ligger vandret. Strømmen i en spole er 90° efter U (nedad), i en "
-                  "kondensator 90° før U (opad). De lægges sammen til den samlede strøm I (blå).";
+    fig.caption =
+        "Vektordiagram for strømmene: U ligger vandret. Strømmen i en spole er 90° efter U (nedad), i en "
+        "kondensator 90° før U (opad). De lægges sammen til den samlede strøm I (blå).";
     return figVectorDiagram(vectors, fig);
 }
 
-std::string acFigures(const Circuit& circuit, const VarMap& values, const AcLayout& layout) {
+std::string acFigures(const Circuit& circuit, const VarMap& values, const AcLayout& layout)
+{
     for (const char* name : {"I", "Z", "P", "Q", "S", "phi", "R_tot", "X_tot"})
         if (!known(values, name)) return "";
-    const AcTriangleValues t{values.at("R_tot"), values.at("X_tot"), values.at("Z"), values.at("I"),
-                             valueOrNan(values, "U"), values.at("P"), values.at("Q"), values.at("S"),
-                             values.at("phi")};
+    const AcTriangleValues t{values.at("R_tot"), values.at("X_tot"),      values.at("Z"),
+                             values.at("I"),     valueOrNan(values, "U"), values.at("P"),
+                             values.at("Q"),     values.at("S"),          values.at("phi")};
     const CNodePtr& root = circuit.root;
     // An ohmic circuit has no phase shift to draw: its triangles would have no height.
     const bool ohmic = reactiveSign(root, values, layout.signs) == kOhmic;
@@ -150,7 +159,8 @@ std::string acFigures(const Circuit& circuit, const VarMap& values, const AcLayo
     return text;
 }
 
-std::string resistanceTriangle(const VarMap& values) {
+std::string resistanceTriangle(const VarMap& values)
+{
     if (!known(values, "R_tot") || !known(values, "X_tot") || !known(values, "Z")) return "";
     const double r = values.at("R_tot"), x = values.at("X_tot"), z = values.at("Z");
     const int character = reactiveCharacter(x, z);
@@ -163,7 +173,8 @@ std::string resistanceTriangle(const VarMap& values) {
 
 }  // namespace
 
-std::string currentSplitBar(const VarMap& values, const CNodePtr& node) {
+std::string currentSplitBar(const VarMap& values, const CNodePtr& node)
+{
     if (!node->isGroup || node->kind != "P") return "";
     std::vector<std::pair<std::string, double>> bars;
     for (const CNodePtr& branch : node->children) {
@@ -178,7 +189,8 @@ std::string currentSplitBar(const VarMap& values, const CNodePtr& node) {
                          app::figureQuantity(valueOrNan(values, currentVarName(node)), "A"));
 }
 
-std::string sheetFigures(const Circuit& circuit, const VarMap& values, const AcLayout& layout) {
+std::string sheetFigures(const Circuit& circuit, const VarMap& values, const AcLayout& layout)
+{
     if (!circuit.root) return "";
     std::string text;
     if (circuit.mode != "ac") {

@@ -18,7 +18,8 @@ namespace fl::test {
 // A fresh circuit, decimal comma, five significant digits and empty figure lists.
 class SheetFixture : public CircuitFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CircuitFixture::SetUp();
         app::appConfig().decimalComma = true;
         app::appConfig().rounding = "p5";
@@ -29,7 +30,8 @@ protected:
 using ::has;
 
 // The markers appear in this order, each once at least.
-inline void expectInOrder(const std::string& html, const std::vector<std::string>& markers) {
+inline void expectInOrder(const std::string& html, const std::vector<std::string>& markers)
+{
     std::size_t at = 0;
     for (const auto& m : markers) {
         const std::size_t found = html.find(m, at);
@@ -39,7 +41,8 @@ inline void expectInOrder(const std::string& html, const std::vector<std::string
 }
 
 // The table cell a computed value gets.
-inline std::string calcCell(double value, const std::string& unit) {
+inline std::string calcCell(double value, const std::string& unit)
+{
     return "<td class=\"calc\">" + app::formatQuantity(value, unit) + "</td>";
 }
 

@@ -10,7 +10,8 @@ namespace fl {
 
 namespace {
 
-const std::map<std::string, std::string>& wholeCircuitNames() {
+const std::map<std::string, std::string>& wholeCircuitNames()
+{
     static const std::map<std::string, std::string> table = {
         {"U", "kildespændingen"},
         {"I", "den samlede strøm fra kilden"},
@@ -34,7 +35,8 @@ const std::map<std::string, std::string>& wholeCircuitNames() {
 }
 
 // The group of circuit with that name, if any.
-CNodePtr groupNamed(const Circuit& circuit, const std::string& part) {
+CNodePtr groupNamed(const Circuit& circuit, const std::string& part)
+{
     CNodePtr hit;
     forEachNode(circuit.root, [&](const CNodePtr& node) {
         if (!hit && node->isGroup && node->id != "root" && node->name == part) hit = node;
@@ -42,13 +44,15 @@ CNodePtr groupNamed(const Circuit& circuit, const std::string& part) {
     return hit;
 }
 
-std::string reactanceOf(const Circuit& circuit, const std::string& part) {
+std::string reactanceOf(const Circuit& circuit, const std::string& part)
+{
     if (isNumberedName(part, 'L')) return "den induktive reaktans i " + describeNamePart(circuit, part);
     if (isNumberedName(part, 'C')) return "den kapacitive reaktans i " + describeNamePart(circuit, part);
     return "reaktansen i " + describeNamePart(circuit, part);
 }
 
-std::string describeByPrefix(const Circuit& circuit, const std::string& prefix, const std::string& part) {
+std::string describeByPrefix(const Circuit& circuit, const std::string& prefix, const std::string& part)
+{
     if (prefix == "X") return reactanceOf(circuit, part);
     static const std::map<std::string, std::pair<const char*, const char*>> rules = {
         {"U", {"spændingen over ", ""}},
@@ -71,14 +75,16 @@ std::string describeByPrefix(const Circuit& circuit, const std::string& prefix, 
 
 }  // namespace
 
-bool isNumberedName(const std::string& name, char letter) {
+bool isNumberedName(const std::string& name, char letter)
+{
     if (name.size() < 2 || name[0] != letter) return false;
     for (std::size_t i = 1; i < name.size(); ++i)
         if (!app::isDigit(name[i])) return false;
     return true;
 }
 
-std::string describeNamePart(const Circuit& circuit, const std::string& part) {
+std::string describeNamePart(const Circuit& circuit, const std::string& part)
+{
     // Groups first: the third group is called "C", the 12th "L" and the 18th "R".
     if (const CNodePtr group = groupNamed(circuit, part))
         return (group->kind == "P" ? "parallelgruppe " : "seriegruppe ") + part;
@@ -91,7 +97,8 @@ std::string describeNamePart(const Circuit& circuit, const std::string& part) {
     return app::htmlValueSpan(part);
 }
 
-std::string describeVariable(const Circuit& circuit, const std::string& name) {
+std::string describeVariable(const Circuit& circuit, const std::string& name)
+{
     const bool ac = circuit.mode == "ac";
     if (name == "R_tot") return ac ? "kredsens ækvivalente modstand (den ohmske del)" : "kredsens samlede modstand";
     const auto& table = wholeCircuitNames();

@@ -15,7 +15,8 @@ namespace {
 
 class Describe : public fl::test::CircuitFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CircuitFixture::SetUp();
         fl::test::useCircuit("S{P{R,S{R,L}},C}");  // groups A (parallel) and B (series)
         assignNames(fl::currentCircuit());
@@ -24,7 +25,8 @@ protected:
 
 // Every quantity a solve works out reads as Danish in the sheet: a name the solver brings in
 // without a description would show bare.
-TEST_F(Describe, EveryQuantityOfASolveIsDescribed) {
+TEST_F(Describe, EveryQuantityOfASolveIsDescribed)
+{
     struct Case {
         const char* tree;
         const char* mode;
@@ -51,14 +53,16 @@ TEST_F(Describe, EveryQuantityOfASolveIsDescribed) {
     EXPECT_EQ(describeVariable(fl::currentCircuit(), "Iw"), "den samlede virkestrøm (i fase med U)");
 }
 
-TEST_F(Describe, TotalResistanceFollowsTheMode) {
+TEST_F(Describe, TotalResistanceFollowsTheMode)
+{
     EXPECT_EQ(describeVariable(fl::currentCircuit(), "R_tot"), "kredsens samlede modstand");
     currentCircuit().mode = "ac";
     EXPECT_EQ(describeVariable(fl::currentCircuit(), "R_tot"), "kredsens ækvivalente modstand (den ohmske del)");
     EXPECT_EQ(describeVariable(fl::currentCircuit(), "P_tot"), "den samlede effekt");
 }
 
-TEST_F(Describe, PrefixRules) {
+TEST_F(Describe, PrefixRules)
+{
     struct Case {
         const char* name;
         const char* text;
@@ -93,7 +97,8 @@ TEST_F(Describe, PrefixRules) {
     EXPECT_EQ(describeVariable(fl::currentCircuit(), "U_R1_x"), "spændingen over " + app::htmlValueSpan("R1_x"));
 }
 
-TEST_F(Describe, GroupsNamedLikeAKindAreGroups) {
+TEST_F(Describe, GroupsNamedLikeAKindAreGroups)
+{
     // 18 groups: the 3rd is "C", the 12th "L", the 18th "R".
     std::string text = "S{";
     for (int i = 0; i < 18; ++i) text += i % 2 ? "S{R,R}," : "P{R,R},";
@@ -106,7 +111,8 @@ TEST_F(Describe, GroupsNamedLikeAKindAreGroups) {
     EXPECT_EQ(describeVariable(fl::currentCircuit(), "U_R1"), "spændingen over ohmsk modstand 1");
 }
 
-TEST_F(Describe, NumberedNames) {
+TEST_F(Describe, NumberedNames)
+{
     EXPECT_TRUE(isNumberedName("R1", 'R'));
     EXPECT_TRUE(isNumberedName("C012", 'C'));
     EXPECT_FALSE(isNumberedName("R", 'R'));
@@ -115,7 +121,8 @@ TEST_F(Describe, NumberedNames) {
     EXPECT_FALSE(isNumberedName("", 'R'));
 }
 
-TEST_F(Describe, WorksAsTheEngineDescriber) {
+TEST_F(Describe, WorksAsTheEngineDescriber)
+{
     const Circuit& circuit = currentCircuit();
     DescriberScope scope([&circuit](const std::string& name) { return describeVariable(circuit, name); });
     EXPECT_EQ(describe("U_R1"), "spændingen over ohmsk modstand 1");

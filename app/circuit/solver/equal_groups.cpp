@@ -17,7 +17,8 @@ namespace fl {
 namespace {
 
 // Whether a leaf of group is named name, or is a lossy coil whose own resistance is name.
-bool holdsName(const CNodePtr& group, const std::string& name) {
+bool holdsName(const CNodePtr& group, const std::string& name)
+{
     bool hit = false;
     forEachNode(group, [&](const CNodePtr& node) {
         if (node->isGroup) return;
@@ -26,14 +27,16 @@ bool holdsName(const CNodePtr& group, const std::string& name) {
     return hit;
 }
 
-CNodePtr groupHoldingAll(const std::vector<CNodePtr>& groups, const std::vector<std::string>& names) {
+CNodePtr groupHoldingAll(const std::vector<CNodePtr>& groups, const std::vector<std::string>& names)
+{
     for (const CNodePtr& group : groups)
         if (std::all_of(names.begin(), names.end(), [&](const std::string& n) { return holdsName(group, n); }))
             return group;
     return nullptr;
 }
 
-bool sameShape(const std::vector<CNodePtr>& groups, const VarMap& values) {
+bool sameShape(const std::vector<CNodePtr>& groups, const VarMap& values)
+{
     for (const CNodePtr& child : groups)
         if (!child->isGroup || child->kind != "P") return false;
     const std::string first = groupSignature(groups.front(), values);
@@ -44,7 +47,8 @@ bool sameShape(const std::vector<CNodePtr>& groups, const VarMap& values) {
 
 }  // namespace
 
-std::string groupSignature(const CNodePtr& node, const VarMap& values) {
+std::string groupSignature(const CNodePtr& node, const VarMap& values)
+{
     if (!node->isGroup) {
         std::string text = node->kind + ":" + app::formatNumber(valueOrNan(values, node->name), 8);
         if (coilHasOwnR(node)) text += "/" + app::formatNumber(valueOrNan(values, "R_" + node->name), 8);
@@ -56,8 +60,10 @@ std::string groupSignature(const CNodePtr& node, const VarMap& values) {
     return node->kind + "(" + app::joinStrings(parts, ",") + ")";
 }
 
-bool equalGroupsSteps(const Circuit& circuit, const VarMap& values, const std::vector<std::string>& unknowns, const EqualPairs& equalPairs,
-                      const std::set<std::string>& givenNames, std::vector<SheetStep>& rows) {
+bool equalGroupsSteps(const Circuit& circuit, const VarMap& values, const std::vector<std::string>& unknowns,
+                      const EqualPairs& equalPairs, const std::set<std::string>& givenNames,
+                      std::vector<SheetStep>& rows)
+{
     const CNodePtr& root = circuit.root;
     const std::vector<CNodePtr> groups = root ? root->children : std::vector<CNodePtr>();
     const int n = static_cast<int>(groups.size());
@@ -85,13 +91,17 @@ bool equalGroupsSteps(const Circuit& circuit, const VarMap& values, const std::v
     const Calc si = calcWithSteps(currentVarName(g), "I", w, "A");
     std::vector<std::string> names;
     for (const CNodePtr& child : groups) names.push_back(child->name);
-    SheetStep first{"Grupperne " + app::joinStrings(names, " og ") + " er ens", "",
+    SheetStep first{"Grupperne " + app::joinStrings(names, " og ") + " er ens",
+                    "",
                     "<p class=\"hint0\">Grupperne sidder i serie, så den samme strøm I løber gennem dem alle. De er "
                     "ens, så de har samme impedans – og derfor får de samme spænding, og spændingerne er i fase. "
                     "Kildespændingen deles altså ligeligt:</p>" +
-                        su.html + si.html + "<p class=\"hint0\">Nu kendes både spændingen over og strømmen gennem gruppe " +
-                        g->name + ", så den kan regnes som en almindelig parallelforbindelse (Parallel s. 5–9).</p>",
-                    "", "", "er ens"};
+                        su.html + si.html +
+                        "<p class=\"hint0\">Nu kendes både spændingen over og strømmen gennem gruppe " + g->name +
+                        ", så den kan regnes som en almindelig parallelforbindelse (Parallel s. 5–9).</p>",
+                    "",
+                    "",
+                    "er ens"};
 
     // 5. The group as a parallel connection.
     AngleNames angles = {"phi"};
@@ -115,7 +125,8 @@ bool equalGroupsSteps(const Circuit& circuit, const VarMap& values, const std::v
 
     // 8. The other groups are equal by the task's references.
     if (!equalPairs.empty()) {
-        out.push_back({"De andre grupper er ens med gruppe " + g->name, "", equalRefTable(equalPairs, values, "opgivet: samme værdi"), "", ""});
+        out.push_back({"De andre grupper er ens med gruppe " + g->name, "",
+                       equalRefTable(equalPairs, values, "opgivet: samme værdi"), "", ""});
     }
     rows = std::move(out);
     return true;

@@ -17,7 +17,8 @@ std::string groupSignature(const CNodePtr& node, const VarMap& values);
 
 // Writes the explanation into rows and returns true when the circuit has that shape and the
 // explanation reproduces the searched values; otherwise rows stay untouched.
-bool equalGroupsSteps(const Circuit& circuit, const VarMap& values, const std::vector<std::string>& unknowns, const EqualPairs& equalPairs,
-                      const std::set<std::string>& givenNames, std::vector<SheetStep>& rows);
+bool equalGroupsSteps(const Circuit& circuit, const VarMap& values, const std::vector<std::string>& unknowns,
+                      const EqualPairs& equalPairs, const std::set<std::string>& givenNames,
+                      std::vector<SheetStep>& rows);
 
 }  // namespace fl

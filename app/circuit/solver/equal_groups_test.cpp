@@ -14,7 +14,8 @@ namespace {
 
 class EqualGroups : public fl::test::CircuitFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CircuitFixture::SetUp();
         fl::test::typedCircuit("S{P{R,R},P{R,R}}", "ac", {});
     }
@@ -23,22 +24,27 @@ protected:
     Names given = {"R2", "R3", "R4", "U", "I", "f"};
 };
 
-TEST_F(EqualGroups, TwoEqualGroupsWorkTheUnknownOut) {
+TEST_F(EqualGroups, TwoEqualGroupsWorkTheUnknownOut)
+{
     std::vector<SheetStep> rows;
     ASSERT_TRUE(equalGroupsSteps(fl::currentCircuit(), solved, {"R1"}, {}, given, rows));
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0].title, "Grupperne A og B er ens");
     EXPECT_TRUE(has(rows[0].body, "Kildespændingen deles altså ligeligt:</p>"));
     EXPECT_TRUE(has(rows[0].body, "115 V")) << rows[0].body;  // 230 / 2
-    EXPECT_TRUE(has(rows[0].body, "gruppe A, så den kan regnes som en almindelig parallelforbindelse (Parallel s. 5–9).</p>"));
+    EXPECT_TRUE(
+        has(rows[0].body, "gruppe A, så den kan regnes som en almindelig parallelforbindelse (Parallel s. 5–9).</p>"));
     EXPECT_EQ(rows.back().found, "R1");
 }
 
-TEST_F(EqualGroups, ThreeGroupsAndAReference) {
+TEST_F(EqualGroups, ThreeGroupsAndAReference)
+{
     fl::test::typedCircuit("S{P{R,R},P{R,R},P{R,R}}", "ac", {});
-    Values v = {{"R1", 90}, {"R2", 90}, {"R3", 90}, {"R4", 90}, {"R5", 90}, {"R6", 90}, {"U", 270}, {"I", 2}, {"f", 50}};
+    Values v = {{"R1", 90}, {"R2", 90}, {"R3", 90}, {"R4", 90}, {"R5", 90},
+                {"R6", 90}, {"U", 270}, {"I", 2},   {"f", 50}};
     std::vector<SheetStep> rows;
-    ASSERT_TRUE(equalGroupsSteps(fl::currentCircuit(), v, {"R2"}, {{"R4", "R2"}}, {"R1", "R3", "R5", "R6", "U", "I", "f"}, rows));
+    ASSERT_TRUE(equalGroupsSteps(fl::currentCircuit(), v, {"R2"}, {{"R4", "R2"}},
+                                 {"R1", "R3", "R5", "R6", "U", "I", "f"}, rows));
     EXPECT_EQ(rows[0].title, "Grupperne A og B og C er ens");
     EXPECT_TRUE(has(rows[0].body, "90 V")) << rows[0].body;  // 270 / 3
     EXPECT_EQ(rows.back().title, "De andre grupper er ens med gruppe A");
@@ -46,7 +52,8 @@ TEST_F(EqualGroups, ThreeGroupsAndAReference) {
     EXPECT_TRUE(has(rows.back().body, "opgivet: samme værdi"));
 }
 
-TEST_F(EqualGroups, ChildOrderDoesNotMatter) {
+TEST_F(EqualGroups, ChildOrderDoesNotMatter)
+{
     fl::test::typedCircuit("S{P{R,L},P{L,R}}", "ac", {});
     Values v = {{"R1", 100}, {"L1", 0.3}, {"L2", 0.3}, {"R2", 100}, {"f", 50}};
     EXPECT_EQ(groupSignature(currentCircuit().root->children[0], v),
@@ -56,7 +63,8 @@ TEST_F(EqualGroups, ChildOrderDoesNotMatter) {
               groupSignature(currentCircuit().root->children[1], v));
 }
 
-TEST_F(EqualGroups, Declined) {
+TEST_F(EqualGroups, Declined)
+{
     struct Case {
         const char* what;
         Values values;
@@ -83,8 +91,8 @@ TEST_F(EqualGroups, Declined) {
     }
     fl::test::typedCircuit("S{P{R,R},R}", "ac", {});
     std::vector<SheetStep> rows;
-    EXPECT_FALSE(equalGroupsSteps(fl::currentCircuit(), {{"R1", 100}, {"R2", 100}, {"R3", 50}, {"U", 230}, {"I", 2.3}}, {"R1"}, {},
-                                  {"R2", "R3", "U", "I"}, rows));
+    EXPECT_FALSE(equalGroupsSteps(fl::currentCircuit(), {{"R1", 100}, {"R2", 100}, {"R3", 50}, {"U", 230}, {"I", 2.3}},
+                                  {"R1"}, {}, {"R2", "R3", "U", "I"}, rows));
 }
 
 }  // namespace

@@ -17,11 +17,13 @@ const std::complex<double> kOne(1, 0);
 }  // namespace
 
 std::map<std::string, double> evaluateCircuit(const Circuit& circuit, const std::map<std::string, double>& values,
-                                              bool ac) {
+                                              bool ac)
+{
     return CircuitEvaluator(circuit, ac).run(values);
 }
 
-CircuitEvaluator::CircuitEvaluator(const Circuit& circuit, bool ac) : ac_(ac) {
+CircuitEvaluator::CircuitEvaluator(const Circuit& circuit, bool ac) : ac_(ac)
+{
     const CNodePtr& root = circuit.root;
     if (!root) throw std::runtime_error("ingen kreds");
     zOut_ = addOutput("Z");
@@ -38,26 +40,30 @@ CircuitEvaluator::CircuitEvaluator(const Circuit& circuit, bool ac) : ac_(ac) {
     z_.resize(nodes_.size());
 }
 
-int CircuitEvaluator::inputSlot(const std::string& name) {
+int CircuitEvaluator::inputSlot(const std::string& name)
+{
     for (std::size_t i = 0; i < inputs_.size(); ++i)
         if (inputs_[i] == name) return static_cast<int>(i);
     inputs_.push_back(name);
     return static_cast<int>(inputs_.size() - 1);
 }
 
-int CircuitEvaluator::addOutput(const std::string& name) {
+int CircuitEvaluator::addOutput(const std::string& name)
+{
     auto [it, added] = outputIndex_.emplace(name, static_cast<int>(outputs_.size()));
     if (added) outputs_.push_back(name);
     return it->second;
 }
 
-int CircuitEvaluator::outputSlot(const std::string& name) const {
+int CircuitEvaluator::outputSlot(const std::string& name) const
+{
     auto it = outputIndex_.find(name);
     return it == outputIndex_.end() ? -1 : it->second;
 }
 
 // Pre-order, so the slots of a node are made before those of its members.
-int CircuitEvaluator::build(const CNodePtr& node) {
+int CircuitEvaluator::build(const CNodePtr& node)
+{
     const int index = static_cast<int>(nodes_.size());
     nodes_.push_back(Node{node.get(), 'C', {}});
     Node rec{node.get(), 'C', {}};
@@ -85,13 +91,15 @@ int CircuitEvaluator::build(const CNodePtr& node) {
     return index;
 }
 
-double CircuitEvaluator::input(int slot, const double* in, const char* has) const {
+double CircuitEvaluator::input(int slot, const double* in, const char* has) const
+{
     if (!has[slot]) throw std::runtime_error("mangler " + inputs_[slot]);
     return in[slot];
 }
 
 std::complex<double> CircuitEvaluator::impedance(int index, double omega, const double* in, const char* has,
-                                                 std::vector<double>& out) const {
+                                                 std::vector<double>& out) const
+{
     const Node& n = nodes_[index];
     std::complex<double> z;
     switch (n.kind) {
@@ -123,7 +131,8 @@ std::complex<double> CircuitEvaluator::impedance(int index, double omega, const 
 }
 
 void CircuitEvaluator::distribute(int index, std::complex<double> current, std::complex<double> voltage,
-                                  std::vector<double>& out) const {
+                                  std::vector<double>& out) const
+{
     const Node& n = nodes_[index];
     const double u = std::abs(voltage);
     const double i = std::abs(current);
@@ -138,7 +147,8 @@ void CircuitEvaluator::distribute(int index, std::complex<double> current, std::
     }
 }
 
-void CircuitEvaluator::run(const double* in, const char* has, std::vector<double>& out) const {
+void CircuitEvaluator::run(const double* in, const char* has, std::vector<double>& out) const
+{
     out.assign(outputs_.size(), std::numeric_limits<double>::quiet_NaN());
     double f = has[fIn_] ? in[fIn_] : kDefaultFrequency;
     if (!(f > 0)) f = kDefaultFrequency;  // a guard only: the givens refuse such a frequency
@@ -171,7 +181,8 @@ void CircuitEvaluator::run(const double* in, const char* has, std::vector<double
     out[iOut_] = iAbs;
 }
 
-std::map<std::string, double> CircuitEvaluator::run(const std::map<std::string, double>& values) const {
+std::map<std::string, double> CircuitEvaluator::run(const std::map<std::string, double>& values) const
+{
     std::vector<double> in(inputs_.size(), 0.0);
     std::vector<char> has(inputs_.size(), 0);
     for (std::size_t i = 0; i < inputs_.size(); ++i) {

@@ -40,10 +40,10 @@ public:
 private:
     struct Node {
         CNode* node;
-        char kind;             // 'S', 'P' (any other group), 'R', 'L', 'C' (any other leaf)
+        char kind;  // 'S', 'P' (any other group), 'R', 'L', 'C' (any other leaf)
         std::vector<int> children;
-        int valueIn = -1;      // leaf: its value
-        int ownRIn = -1;       // coil with own resistance
+        int valueIn = -1;                                         // leaf: its value
+        int ownRIn = -1;                                          // coil with own resistance
         int resistanceOut = -1, zOut = -1, rOut = -1, xOut = -1;  // groups
         int uOut = -1, iOut = -1, pOut = -1;
     };

@@ -17,14 +17,16 @@ namespace {
 class Evaluate : public fl::test::CircuitFixture {
 protected:
     // Makes the circuit current and names it.
-    static CNodePtr use(const std::string& text, const std::string& mode = "dc") {
+    static CNodePtr use(const std::string& text, const std::string& mode = "dc")
+    {
         CNodePtr root = fl::test::useCircuit(text, mode);
         assignNames(fl::currentCircuit());
         return root;
     }
 };
 
-std::string thrownText(const Values& values, bool ac) {
+std::string thrownText(const Values& values, bool ac)
+{
     try {
         evaluateCircuit(fl::currentCircuit(), values, ac);
     } catch (const std::runtime_error& e) {
@@ -33,12 +35,12 @@ std::string thrownText(const Values& values, bool ac) {
     return "";
 }
 
-TEST_F(Evaluate, OneResistorDirectCurrent) {
+TEST_F(Evaluate, OneResistorDirectCurrent)
+{
     use("S{R}");
     const Values out = evaluateCircuit(fl::currentCircuit(), {{"R1", 10}, {"U", 230}, {"Q", 5}}, false);
-    const Values expected = {{"R_tot", 10}, {"Z", 10},   {"I", 23},     {"U", 230},    {"cosphi", 1},
-                             {"X_tot", 0},  {"P", 5290}, {"P_tot", 5290}, {"U_R1", 230}, {"I_R1", 23},
-                             {"P_R1", 5290}};
+    const Values expected = {{"R_tot", 10}, {"Z", 10},       {"I", 23},     {"U", 230},   {"cosphi", 1}, {"X_tot", 0},
+                             {"P", 5290},   {"P_tot", 5290}, {"U_R1", 230}, {"I_R1", 23}, {"P_R1", 5290}};
     EXPECT_EQ(out.size(), expected.size());
     for (const auto& [key, value] : expected) {
         SCOPED_TRACE(key);
@@ -48,7 +50,8 @@ TEST_F(Evaluate, OneResistorDirectCurrent) {
     EXPECT_FALSE(out.count("R1"));  // a component's own value is not copied
 }
 
-TEST_F(Evaluate, ParallelPairDirectCurrent) {
+TEST_F(Evaluate, ParallelPairDirectCurrent)
+{
     const CNodePtr root = use("S{P{R,R}}");
     const Values out = evaluateCircuit(fl::currentCircuit(), {{"R1", 100}, {"R2", 100}, {"U", 10}}, false);
     EXPECT_DOUBLE_EQ(out.at("R_A"), 50);
@@ -65,7 +68,8 @@ TEST_F(Evaluate, ParallelPairDirectCurrent) {
     EXPECT_EQ(root->impedance, std::complex<double>(50, 0));
 }
 
-TEST_F(Evaluate, FrequencyFallsBackTo50Hz) {
+TEST_F(Evaluate, FrequencyFallsBackTo50Hz)
+{
     use("S{L}", "ac");
     for (const Values& v : {Values{{"L1", 0.1}, {"U", 230}}, Values{{"L1", 0.1}, {"U", 230}, {"f", 0}},
                             Values{{"L1", 0.1}, {"U", 230}, {"f", -50}}, Values{{"L1", 0.1}, {"U", 230}, {"f", NAN}}}) {
@@ -73,17 +77,20 @@ TEST_F(Evaluate, FrequencyFallsBackTo50Hz) {
         EXPECT_NEAR(out.at("X_tot"), 2 * M_PI * 50 * 0.1, 1e-12);
         EXPECT_NEAR(out.at("cosphi"), 0, 1e-15);
     }
-    EXPECT_NEAR(evaluateCircuit(fl::currentCircuit(), {{"L1", 0.1}, {"U", 230}, {"f", 60}}, true).at("X_tot"), 2 * M_PI * 60 * 0.1, 1e-12);
+    EXPECT_NEAR(evaluateCircuit(fl::currentCircuit(), {{"L1", 0.1}, {"U", 230}, {"f", 60}}, true).at("X_tot"),
+                2 * M_PI * 60 * 0.1, 1e-12);
 }
 
-TEST_F(Evaluate, CapacitorHasNegativeReactance) {
+TEST_F(Evaluate, CapacitorHasNegativeReactance)
+{
     use("S{C}", "ac");
     const Values out = evaluateCircuit(fl::currentCircuit(), {{"C1", 1e-4}, {"U", 230}}, true);
     EXPECT_NEAR(out.at("X_tot"), -1 / (2 * M_PI * 50 * 1e-4), 1e-12);
     EXPECT_NEAR(out.at("X_tot"), -31.8309886, 1e-6);
 }
 
-TEST_F(Evaluate, MissingValuesInEvaluationOrder) {
+TEST_F(Evaluate, MissingValuesInEvaluationOrder)
+{
     const CNodePtr root = use("S{R,P{L,R},C}", "ac");
     root->children[1]->children[0]->ownR = "?";
     struct Case {
@@ -106,7 +113,8 @@ TEST_F(Evaluate, MissingValuesInEvaluationOrder) {
     EXPECT_EQ(thrownText({{"L1", 1}, {"U", 1}}, true), "");
 }
 
-TEST_F(Evaluate, NegativeSourceVoltage) {
+TEST_F(Evaluate, NegativeSourceVoltage)
+{
     use("S{R,R}");
     const Values out = evaluateCircuit(fl::currentCircuit(), {{"R1", 10}, {"R2", 30}, {"U", -20}}, false);
     EXPECT_DOUBLE_EQ(out.at("U"), -20);
@@ -117,9 +125,11 @@ TEST_F(Evaluate, NegativeSourceVoltage) {
     EXPECT_DOUBLE_EQ(out.at("I"), 0.5);
 }
 
-TEST_F(Evaluate, AlternatingCurrentKeys) {
+TEST_F(Evaluate, AlternatingCurrentKeys)
+{
     const CNodePtr root = use("S{R,P{L,C}}", "ac");
-    const Values out = evaluateCircuit(fl::currentCircuit(), {{"R1", 10}, {"L1", 0.05}, {"C1", 1e-4}, {"U", 230}}, true);
+    const Values out =
+        evaluateCircuit(fl::currentCircuit(), {{"R1", 10}, {"L1", 0.05}, {"C1", 1e-4}, {"U", 230}}, true);
     for (const char* key : {"P_R1", "P_A", "P_L1", "R_A", "Z_A", "X_A", "U_A", "I_A", "U_L1", "I_C1"}) {
         SCOPED_TRACE(key);
         EXPECT_EQ(out.count(key), std::string(key).rfind("P_", 0) == 0 ? 0u : 1u);
@@ -137,7 +147,8 @@ TEST_F(Evaluate, AlternatingCurrentKeys) {
     EXPECT_NEAR(root->children[1]->impedance.imag(), xp, 1e-9);
 }
 
-TEST_F(Evaluate, DegenerateValuesAreNotErrors) {
+TEST_F(Evaluate, DegenerateValuesAreNotErrors)
+{
     use("S{P{R,R}}");
     const Values out = evaluateCircuit(fl::currentCircuit(), {{"R1", 0}, {"R2", 10}, {"U", 10}}, false);
     EXPECT_FALSE(std::isfinite(out.at("I")) && std::isfinite(out.at("cosphi")) && std::isfinite(out.at("I_R1")));
@@ -148,12 +159,14 @@ TEST_F(Evaluate, DegenerateValuesAreNotErrors) {
 
 // The two circuits whose meters must show their own group's quantity, with the readings
 // ngspice gives for them (batch .op runs of the same circuits).
-TEST_F(Evaluate, MetersShowTheQuantityOfTheirOwnGroup) {
+TEST_F(Evaluate, MetersShowTheQuantityOfTheirOwnGroup)
+{
     {
         fl::test::useCircuit("S{P{S{R,R},V},R}");
         auto info = prepareMeters(fl::currentCircuit());
         ASSERT_TRUE(info && info->message.empty());
-        const Values out = evaluateCircuit(fl::currentCircuit(), {{"R1", 100}, {"R2", 220}, {"R3", 470}, {"U", 230}}, false);
+        const Values out =
+            evaluateCircuit(fl::currentCircuit(), {{"R1", 100}, {"R2", 220}, {"R3", 470}, {"U", 230}}, false);
         EXPECT_EQ(info->meters[0].var, "U_B");
         EXPECT_NEAR(out.at(info->meters[0].var), 9.316456e+01, 1e-6 * 93.16456);
         EXPECT_NEAR(out.at("I"), 2.91139e-01, 1e-5 * 0.291139);
@@ -163,7 +176,8 @@ TEST_F(Evaluate, MetersShowTheQuantityOfTheirOwnGroup) {
         fl::test::useCircuit("S{P{S{A,P{R,R}},R}}");
         auto info = prepareMeters(fl::currentCircuit());
         ASSERT_TRUE(info && info->message.empty());
-        const Values out = evaluateCircuit(fl::currentCircuit(), {{"R1", 100}, {"R2", 150}, {"R3", 330}, {"U", 12}}, false);
+        const Values out =
+            evaluateCircuit(fl::currentCircuit(), {{"R1", 100}, {"R2", 150}, {"R3", 330}, {"U", 12}}, false);
         EXPECT_EQ(info->meters[0].var, "I_C");
         EXPECT_NEAR(out.at(info->meters[0].var), 2.000000e-01, 1e-9);
         EXPECT_NEAR(out.at("I"), 2.36364e-01, 1e-5 * 0.236364);

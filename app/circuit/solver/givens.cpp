@@ -18,24 +18,28 @@ namespace fl {
 
 namespace {
 
-std::string nodeLabel(const CNodePtr& node) {
+std::string nodeLabel(const CNodePtr& node)
+{
     if (node->isGroup) return "gruppe " + node->name;
     const auto kind = kindNames.find(node->kind);
     return app::toLowerAscii(kind == kindNames.end() ? node->kind : kind->second) + " " + node->name;
 }
 
-std::string valueDescription(const std::string& kind) {
+std::string valueDescription(const std::string& kind)
+{
     if (kind == "R") return "modstand";
     if (kind == "L") return "induktans";
     return "kapacitet";
 }
 
-bool isKnown(const CircuitGivens& givens, const std::string& name) {
+bool isKnown(const CircuitGivens& givens, const std::string& name)
+{
     const auto it = givens.known.find(name);
     return it != givens.known.end() && std::isfinite(it->second);
 }
 
-void readComponent(CircuitGivens& g, const CNodePtr& node, bool ac) {
+void readComponent(CircuitGivens& g, const CNodePtr& node, bool ac)
+{
     const std::string ref = equalRef(node->value);
     if (ref.empty())
         readGiven(g, node->name, node->value, valueDescription(node->kind), cellUnit(*node, "v"));
@@ -49,14 +53,17 @@ void readComponent(CircuitGivens& g, const CNodePtr& node, bool ac) {
         readGiven(g, "R_" + node->name, node->ownR, "spolens egen (ohmske) modstand");
 }
 
-void readVoltage(CircuitGivens& g, const CNodePtr& node, const std::string& label) {
+void readVoltage(CircuitGivens& g, const CNodePtr& node, const std::string& label)
+{
     readGiven(g, voltageVarName(node), node->knownU, "spænding over " + label);
 }
-void readCurrent(CircuitGivens& g, const CNodePtr& node, const std::string& label) {
+void readCurrent(CircuitGivens& g, const CNodePtr& node, const std::string& label)
+{
     readGiven(g, currentVarName(node), node->knownI, "strøm gennem " + label);
 }
 
-bool isMemberOf(const CNodePtr& node, const CNodePtr& group) {
+bool isMemberOf(const CNodePtr& node, const CNodePtr& group)
+{
     if (!group) return false;
     for (const CNodePtr& child : group->children)
         if (child == node) return true;
@@ -64,7 +71,8 @@ bool isMemberOf(const CNodePtr& node, const CNodePtr& group) {
 }
 
 void readNodeQuantities(CircuitGivens& g, const CNodePtr& node, const std::string& topology,
-                        const CNodePtr& parallelGroup) {
+                        const CNodePtr& parallelGroup)
+{
     const std::string label = nodeLabel(node);
     if (topology == "par") {
         if (node == parallelGroup) return;
@@ -99,45 +107,46 @@ void readNodeQuantities(CircuitGivens& g, const CNodePtr& node, const std::strin
 // The range rule for a value of a circuit, chosen by its unit, or null when its sign is free.
 // Zero stays allowed where a circuit can have it (a short, a dead branch); frequency and cos φ
 // have their own messages.
-const Quantity* circuitQuantity(const std::string& name) {
-    static const std::map<std::string, Quantity> byUnit{{"Ω", Quantity::ResistanceOrZero},
-                                                        {"V", Quantity::VoltageOrZero},
-                                                        {"A", Quantity::CurrentOrZero},
-                                                        {"W", Quantity::PowerOrZero},
-                                                        {"H", Quantity::Inductance},
-                                                        {"F", Quantity::Capacitance}};
+const Quantity* circuitQuantity(const std::string& name)
+{
+    static const std::map<std::string, Quantity> byUnit{
+        {"Ω", Quantity::ResistanceOrZero}, {"V", Quantity::VoltageOrZero}, {"A", Quantity::CurrentOrZero},
+        {"W", Quantity::PowerOrZero},      {"H", Quantity::Inductance},    {"F", Quantity::Capacitance}};
     if (name.rfind('X', 0) == 0) return nullptr;  // a reactance keeps its sign
     const auto quantity = byUnit.find(unitOf(name));
     return quantity == byUnit.end() ? nullptr : &quantity->second;
 }
 
-std::string impossibleValue(const std::string& name, double value, const std::string& typed) {
+std::string impossibleValue(const std::string& name, double value, const std::string& typed)
+{
     const Quantity* quantity = circuitQuantity(name);
     return quantity ? rangeRefusal(*quantity, value, app::htmlValueSpan(name), typed) : "";
 }
 
 // Three significant digits, as a number.
-double roundTo3(double x) {
+double roundTo3(double x)
+{
     double out = x;
     app::readDouble(app::roundSignificant(x, 3), out);
     return out;
 }
 
-std::string cosPhiMessage(double c) {
+std::string cosPhiMessage(double c)
+{
     std::vector<std::string> chips;
     if (c > 1) {
         // The payload keeps a decimal point whatever the display uses; the label follows it.
         if (c < 90) {
             const double s = roundTo3(std::cos(c * 3.14159265358979323846 / 180.0));
-            chips.push_back(fixChips("src|cos|" + app::roundSignificant(s, 10),
-                                     "Det er vinklen φ = " + app::formatNumber(c, 5) + "° → brug cos φ = " +
-                                         app::formatNumber(s, 5)));
+            chips.push_back(fixChips(
+                "src|cos|" + app::roundSignificant(s, 10),
+                "Det er vinklen φ = " + app::formatNumber(c, 5) + "° → brug cos φ = " + app::formatNumber(s, 5)));
         }
         if (c <= 100) {
             const double s = c / 100;
-            chips.push_back(fixChips("src|cos|" + app::roundSignificant(s, 10),
-                                     "Det er " + app::formatNumber(c, 5) + " % → brug cos φ = " +
-                                         app::formatNumber(s, 5)));
+            chips.push_back(
+                fixChips("src|cos|" + app::roundSignificant(s, 10),
+                         "Det er " + app::formatNumber(c, 5) + " % → brug cos φ = " + app::formatNumber(s, 5)));
         }
     }
     std::string text = app::htmlValueSpan("cosphi") + " skal være et tal mellem 0 og 1 (fx 0,8), men der står " +
@@ -148,17 +157,20 @@ std::string cosPhiMessage(double c) {
 
 }  // namespace
 
-bool possibleCircuitValue(const std::string& name, double value) {
+bool possibleCircuitValue(const std::string& name, double value)
+{
     const Quantity* quantity = circuitQuantity(name);
     return !quantity || inRange(*quantity, value);
 }
 
-void readGiven(CircuitGivens& g, const std::string& name, const std::string& text, const std::string& desc) {
+void readGiven(CircuitGivens& g, const std::string& name, const std::string& text, const std::string& desc)
+{
     readGiven(g, name, text, desc, unitOf(name));
 }
 
 void readGiven(CircuitGivens& g, const std::string& name, const std::string& text, const std::string& desc,
-               const std::string& unit) {
+               const std::string& unit)
+{
     const app::QuantityReading reading = readCircuitValue(text, unit);
     if (reading.empty) return;
     const double value = reading.value;
@@ -183,10 +195,11 @@ void readGiven(CircuitGivens& g, const std::string& name, const std::string& tex
 }
 
 void resolveEqualRef(CircuitGivens& g, const std::string& name, const std::string& referenced, bool ownR,
-                     const CNodePtr& node) {
+                     const CNodePtr& node)
+{
     const auto it = g.byName.find(referenced);
-    const bool valid = it != g.byName.end() && it->second != node &&
-                       it->second->kind == (ownR ? std::string("L") : node->kind);
+    const bool valid =
+        it != g.byName.end() && it->second != node && it->second->kind == (ownR ? std::string("L") : node->kind);
     if (!valid) {
         g.badRefs.push_back(app::htmlValueSpan(name) + " = " + app::htmlEscape(referenced));
         return;
@@ -198,7 +211,8 @@ void resolveEqualRef(CircuitGivens& g, const std::string& name, const std::strin
 }
 
 CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, const std::string& topology,
-                                const CNodePtr& parallelGroup, const MeterInfo* meters) {
+                                const CNodePtr& parallelGroup, const MeterInfo* meters)
+{
     CircuitGivens g;
     if (circuit.root)
         forEachNode(circuit.root, [&](const CNodePtr& node) {
@@ -222,8 +236,10 @@ CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, const std::stri
     if (circuit.root)
         forEachNode(circuit.root, [&](const CNodePtr& node) {
             if (node->id == "root") return;
-            if (!node->isGroup) readComponent(g, node, ac);
-            else if (!ac) readGiven(g, resistanceVarName(node), node->knownR, "samlet modstand i " + nodeLabel(node));
+            if (!node->isGroup)
+                readComponent(g, node, ac);
+            else if (!ac)
+                readGiven(g, resistanceVarName(node), node->knownR, "samlet modstand i " + nodeLabel(node));
             readNodeQuantities(g, node, topology, parallelGroup);
         });
     if (meters)
@@ -231,7 +247,8 @@ CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, const std::stri
     return g;
 }
 
-std::string checkGivens(const CircuitGivens& g, bool ac) {
+std::string checkGivens(const CircuitGivens& g, bool ac)
+{
     if (!g.unreadable.empty()) return "Jeg kan ikke læse værdien for " + app::joinStrings(g.unreadable, ", ") + ".";
     if (!g.otherUnit.empty()) return app::joinStrings(g.otherUnit, " ");
     if (!g.impossible.empty()) return app::joinStrings(g.impossible, " ");

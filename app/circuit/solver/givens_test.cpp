@@ -18,7 +18,8 @@ namespace {
 
 class Givens : public fl::test::CircuitFixture {
 protected:
-    static CircuitGivens read(const std::string& topology = "") {
+    static CircuitGivens read(const std::string& topology = "")
+    {
         const Circuit& c = currentCircuit();
         const bool ac = c.mode == "ac";
         const CNodePtr block = ac ? singleParallelRoot(fl::currentCircuit()) : nullptr;
@@ -26,7 +27,8 @@ protected:
     }
 };
 
-TEST_F(Givens, ValuesLinesAndBlanks) {
+TEST_F(Givens, ValuesLinesAndBlanks)
+{
     typedCircuit("S{R,R}", "dc", {{{"R1", "4,7k"}, {"R2", "   "}}, {{"U", "230"}, {"I", ""}}});
     const CircuitGivens g = read();
     EXPECT_EQ(g.known, (std::map<std::string, double>{{"R1", 4700}, {"U", 230}}));
@@ -39,7 +41,8 @@ TEST_F(Givens, ValuesLinesAndBlanks) {
     EXPECT_EQ(checkGivens(g, false), "");
 }
 
-TEST_F(Givens, FirstProblemMessages) {
+TEST_F(Givens, FirstProblemMessages)
+{
     struct Case {
         const char* tree;
         const char* mode;
@@ -48,7 +51,9 @@ TEST_F(Givens, FirstProblemMessages) {
     };
     const Case cases[] = {
         {"S{R}", "dc", {{{"R1", "abc"}}, {}}, "Jeg kan ikke læse værdien for R1: «abc»."},
-        {"S{R,L}", "ac", {{{"R1", "1"}, {"L1", "x"}}, {{"U", "2+"}}},
+        {"S{R,L}",
+         "ac",
+         {{{"R1", "1"}, {"L1", "x"}}, {{"U", "2+"}}},
          "Jeg kan ikke læse værdien for U: «2+», L1: «x»."},
         {"S{R}", "dc", {{{"R1", "?"}}, {}}, "Jeg kan ikke læse værdien for R1: «?»."},
         {"S{R}", "dc", {{{"R1", "<b>"}}, {}}, "Jeg kan ikke læse værdien for R1: «<b>»."},
@@ -58,7 +63,9 @@ TEST_F(Givens, FirstProblemMessages) {
         {"S{R,L}", "ac", {{{"R1", "5"}, {"L1", "-0,1"}}, {{"U", "10"}}}, "L1 kan ikke være negativ (du skrev -0,1)."},
         {"S{R,C}", "ac", {{{"R1", "5"}, {"C1", "0"}}, {{"U", "10"}}}, "C1 skal være større end 0 (du skrev 0)."},
         {"S{R,R}", "dc", {{{"R1", "0"}, {"R2", "5"}}, {{"U", "10"}}}, ""},
-        {"S{R,R}", "dc", {{{"R1", "1"}, {"R2", "=R2"}}, {}},
+        {"S{R,R}",
+         "dc",
+         {{{"R1", "1"}, {"R2", "=R2"}}, {}},
          "\"=\" skal pege på en anden komponent af samme slags (fx =R1 for en modstand, eller =L1 i spolens R-felt): "},
         {"S{R,L}", "ac", {{{"R1", "=L1"}, {"L1", "1"}}, {}}, "\"=\" skal pege"},
         {"S{R,R}", "dc", {{{"R1", "1"}, {"R2", "=R5"}}, {}}, "\"=\" skal pege"},
@@ -72,12 +79,15 @@ TEST_F(Givens, FirstProblemMessages) {
         SCOPED_TRACE(c.tree + std::string(" ") + c.message);
         typedCircuit(c.tree, c.mode, c.typed);
         const std::string message = checkGivens(read(), std::string(c.mode) == "ac");
-        if (!*c.message) EXPECT_EQ(message, "");
-        else EXPECT_EQ(app::readableText(message).rfind(c.message, 0), 0u) << message;
+        if (!*c.message)
+            EXPECT_EQ(message, "");
+        else
+            EXPECT_EQ(app::readableText(message).rfind(c.message, 0), 0u) << message;
     }
 }
 
-TEST_F(Givens, EqualReferences) {
+TEST_F(Givens, EqualReferences)
+{
     typedCircuit("S{R,R,L,L}", "ac", {{{"R1", "10"}, {"R2", "= r1"}, {"L1", "0.1"}, {"L2", "0.1"}}, {}});
     node("L1")->ownR = "5";
     node("L2")->ownR = "=L1";
@@ -94,7 +104,8 @@ TEST_F(Givens, EqualReferences) {
     EXPECT_TRUE(has(checkGivens(g, true), "R1"));
 }
 
-TEST_F(Givens, OwnResistanceQuestionMarkIsNeitherGivenNorUnreadable) {
+TEST_F(Givens, OwnResistanceQuestionMarkIsNeitherGivenNorUnreadable)
+{
     typedCircuit("S{L}", "ac", {{{"L1", "0.1"}}, {}});
     node("L1")->ownR = "?";
     const CircuitGivens g = read();
@@ -104,7 +115,8 @@ TEST_F(Givens, OwnResistanceQuestionMarkIsNeitherGivenNorUnreadable) {
     EXPECT_DOUBLE_EQ(read().known.at("R_L1"), 12);
 }
 
-TEST_F(Givens, CosPhiChips) {
+TEST_F(Givens, CosPhiChips)
+{
     app::appConfig().decimalComma = true;
     struct Case {
         const char* typed;
@@ -137,7 +149,8 @@ TEST_F(Givens, CosPhiChips) {
     EXPECT_TRUE(has(message, "Det er 36,87 % → brug cos φ = 0,3687</a>")) << message;
 }
 
-TEST_F(Givens, NodeQuantitiesByTopology) {
+TEST_F(Givens, NodeQuantitiesByTopology)
+{
     // par: a branch's U next to the source U is its own given (checked against U); without a
     // source U the first branch's U is the source U
     typedCircuit("S{P{R,R}}", "ac", {{{"R1", "1"}, {"R2", "1"}}, {{"U", "230"}}});
@@ -189,7 +202,8 @@ TEST_F(Givens, NodeQuantitiesByTopology) {
 
 namespace {
 
-TEST_F(Givens, NegativeKnownValuesAreRefusedByName) {
+TEST_F(Givens, NegativeKnownValuesAreRefusedByName)
+{
     struct Case {
         const char* mode;
         const char* part;
@@ -208,8 +222,10 @@ TEST_F(Givens, NegativeKnownValuesAreRefusedByName) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.part) + " " + c.text);
         const bool ac = std::string(c.mode) == "ac";
-        if (ac) typedCircuit("S{R,L}", c.mode, {{{"R1", "5"}, {"L1", "0,1"}}, {{"U", "10"}, {"f", "50"}}});
-        else typedCircuit("S{R,R}", c.mode, {{{"R1", "5"}, {"R2", "5"}}, {{"U", "10"}}});
+        if (ac)
+            typedCircuit("S{R,L}", c.mode, {{{"R1", "5"}, {"L1", "0,1"}}, {{"U", "10"}, {"f", "50"}}});
+        else
+            typedCircuit("S{R,R}", c.mode, {{{"R1", "5"}, {"R2", "5"}}, {{"U", "10"}}});
         (*node(c.part)).*c.field = c.text;
         const std::string message = checkGivens(read(ac ? "series" : "dc"), ac);
         EXPECT_EQ(app::readableText(message), c.message) << message;

@@ -12,7 +12,7 @@ namespace fl {
 namespace {
 
 constexpr double kStudentSteps = 0.01;  // a student's rounded intermediate steps
-constexpr double kLastDigits = 1e-9;     // the arithmetic's own last digits
+constexpr double kLastDigits = 1e-9;    // the arithmetic's own last digits
 constexpr double kDiffStep = 1e-6;
 constexpr double kIndependent = 1e-6;
 constexpr double kSolved = 1e-12;
@@ -25,7 +25,8 @@ public:
     explicit Model(const JudgeTask& task) : task_(task) {}
 
     // The circuit's values at the found names' values x; empty when it cannot be evaluated.
-    Values at(const std::vector<double>& x) const {
+    Values at(const std::vector<double>& x) const
+    {
         try {
             return evaluateCircuit(*task_.circuit, trialValues(task_.inputs, task_.found, x, task_.pairs), task_.ac);
         } catch (const std::exception&) {
@@ -37,14 +38,16 @@ private:
     const JudgeTask& task_;
 };
 
-double valueIn(const Values& values, const std::string& name) {
+double valueIn(const Values& values, const std::string& name)
+{
     const auto it = values.find(name);
     return it == values.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
 }
 
 // d(value)/d(x_j) · x_j for each name, by central differences: one column per found name.
 bool logSlopes(const Model& model, const std::vector<double>& x, const std::vector<std::string>& names,
-               std::vector<std::vector<double>>& slopes) {
+               std::vector<std::vector<double>>& slopes)
+{
     slopes.assign(x.size(), std::vector<double>(names.size(), 0.0));
     for (std::size_t j = 0; j < x.size(); ++j) {
         std::vector<double> up = x, down = x;
@@ -64,7 +67,8 @@ bool logSlopes(const Model& model, const std::vector<double>& x, const std::vect
 // The measured values that fix the found names: a total current first, then the most precisely
 // typed, each taken when it moves the found names in a way the ones taken do not.
 std::vector<std::string> determiningSet(const JudgeTask& task, const Model& model, const std::vector<double>& x,
-                                        const Values& here) {
+                                        const Values& here)
+{
     std::vector<std::string> candidates;
     for (const auto& [name, value] : task.typed)
         if (value != 0 && std::isfinite(value) && std::isfinite(valueIn(here, name)) && valueIn(here, name) != 0)
@@ -108,7 +112,8 @@ std::vector<std::string> determiningSet(const JudgeTask& task, const Model& mode
 }
 
 double worstResidual(const Values& values, const JudgeTask& task, const std::vector<std::string>& targets,
-                     std::vector<double>& r) {
+                     std::vector<double>& r)
+{
     r.resize(targets.size());
     double worst = 0;
     for (std::size_t k = 0; k < targets.size(); ++k) {
@@ -121,7 +126,8 @@ double worstResidual(const Values& values, const JudgeTask& task, const std::vec
 
 // Newton's method in the logarithms of the found names, halving a step that does not help.
 bool fixFound(const JudgeTask& task, const Model& model, const std::vector<std::string>& targets,
-              std::vector<double>& x) {
+              std::vector<double>& x)
+{
     std::vector<double> r;
     double worst = worstResidual(model.at(x), task, targets, r);
     for (int pass = 0; pass < kNewtonPasses && worst > kSolved; ++pass) {
@@ -138,7 +144,8 @@ bool fixFound(const JudgeTask& task, const Model& model, const std::vector<std::
         bool better = false;
         for (double scale = 1; scale > 1e-4 && !better; scale /= 2) {
             std::vector<double> trial = x;
-            for (std::size_t j = 0; j < x.size(); ++j) trial[j] = x[j] * std::exp(std::clamp(scale * step[j], -5.0, 5.0));
+            for (std::size_t j = 0; j < x.size(); ++j)
+                trial[j] = x[j] * std::exp(std::clamp(scale * step[j], -5.0, 5.0));
             std::vector<double> rTrial;
             const double w = worstResidual(model.at(trial), task, targets, rTrial);
             if (w < worst) {
@@ -155,26 +162,31 @@ bool fixFound(const JudgeTask& task, const Model& model, const std::vector<std::
 
 }  // namespace
 
-double allowedDifference(double computed, double ownHalfUnit, double propagated) {
+double allowedDifference(double computed, double ownHalfUnit, double propagated)
+{
     return std::fabs(ownHalfUnit) + std::fabs(propagated) + kStudentSteps * std::fabs(computed);
 }
 
-bool typedValueAgrees(double typed, double computed, double allowed) {
+bool typedValueAgrees(double typed, double computed, double allowed)
+{
     if (!std::isfinite(typed) || !std::isfinite(computed)) return false;
     return std::fabs(typed - computed) <= allowed + kLastDigits * std::max(std::fabs(typed), std::fabs(computed));
 }
 
-bool Judgement::consistent() const {
+bool Judgement::consistent() const
+{
     return std::all_of(checks.begin(), checks.end(), [](const TypedCheck& c) { return c.agrees; });
 }
 
-const TypedCheck* Judgement::find(const std::string& name) const {
+const TypedCheck* Judgement::find(const std::string& name) const
+{
     for (const TypedCheck& c : checks)
         if (c.name == name) return &c;
     return nullptr;
 }
 
-Judgement judgeCircuit(const JudgeTask& task) {
+Judgement judgeCircuit(const JudgeTask& task)
+{
     Judgement out;
     if (!task.circuit || !task.circuit->root) return out;
     const Model model(task);

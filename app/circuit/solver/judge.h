@@ -40,10 +40,10 @@ struct JudgeTask {
 };
 
 struct Judgement {
-    bool solved = false;                      // the circuit was solved; the checks hold
-    std::map<std::string, double> exact;      // every value of the circuit solved
-    std::vector<std::string> determining;     // the measured values the found names were fixed from
-    std::vector<TypedCheck> checks;           // one per typed value the circuit has
+    bool solved = false;                   // the circuit was solved; the checks hold
+    std::map<std::string, double> exact;   // every value of the circuit solved
+    std::vector<std::string> determining;  // the measured values the found names were fixed from
+    std::vector<TypedCheck> checks;        // one per typed value the circuit has
 
     bool consistent() const;
     const TypedCheck* find(const std::string& name) const;

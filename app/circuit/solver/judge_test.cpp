@@ -24,13 +24,15 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // value to digits significant digits, as a student types it.
-std::string typed(double value, int digits) {
+std::string typed(double value, int digits)
+{
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
     return std::string(buf, res.ptr);
 }
 
-double readBack(const std::string& text) {
+double readBack(const std::string& text)
+{
     double v = 0;
     std::from_chars(text.data(), text.data() + text.size(), v);
     return v;
@@ -38,13 +40,15 @@ double readBack(const std::string& text) {
 
 class JudgeGenerator : public fl::test::SheetFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         saved_ = currentCircuit();
         SheetFixture::SetUp();
     }
     void TearDown() override { setCurrentCircuit(saved_); }
 
-    double logUniform(double lo, double hi) {
+    double logUniform(double lo, double hi)
+    {
         std::uniform_real_distribution<double> d(std::log(lo), std::log(hi));
         return std::exp(d(rng_));
     }
@@ -59,7 +63,8 @@ private:
 
 }  // namespace
 
-TEST_F(JudgeGenerator, RoundedTasksPassWrongOnesAreNamedAndEveryRootIsFound) {
+TEST_F(JudgeGenerator, RoundedTasksPassWrongOnesAreNamedAndEveryRootIsFound)
+{
     int consistent = 0, inconsistent = 0, twoRoots = 0;
     for (int k = 0; k < 160; ++k) {
         const int kind = k % 5;
@@ -95,8 +100,10 @@ TEST_F(JudgeGenerator, RoundedTasksPassWrongOnesAreNamedAndEveryRootIsFound) {
             t.values = {{"R1", rText}, {reactive, partText}};
             const double off = (rng_() % 2 ? 1 : -1) * uniform(0.05, 0.5);
             const double p = std::norm(uValue / z) * rValue, cosphi = std::cos(std::arg(z));
-            if (rng_() % 2) t.src["P"] = typed(p * (1 + off), 6);
-            else t.src["cos"] = typed(std::min(1.0, cosphi * (1 + off)), 6);
+            if (rng_() % 2)
+                t.src["P"] = typed(p * (1 + off), 6);
+            else
+                t.src["cos"] = typed(std::min(1.0, cosphi * (1 + off)), 6);
             if (t.src.count("cos") && readBack(t.src["cos"]) >= 1) continue;
             expectConsistent = false;
         } else if (kind == 2) {
@@ -107,7 +114,8 @@ TEST_F(JudgeGenerator, RoundedTasksPassWrongOnesAreNamedAndEveryRootIsFound) {
             const double p = readBack(pText), xa = std::abs(zx.imag());
             const double disc = std::pow(uValue, 4) - 4 * p * p * xa * xa;
             if (!(disc > 0)) continue;
-            const double r1 = (uValue * uValue - std::sqrt(disc)) / (2 * p), r2 = (uValue * uValue + std::sqrt(disc)) / (2 * p);
+            const double r1 = (uValue * uValue - std::sqrt(disc)) / (2 * p),
+                         r2 = (uValue * uValue + std::sqrt(disc)) / (2 * p);
             expectedRoots = r1 > 0 && std::fabs(r2 - r1) > 1e-3 * r2 ? 2 : 1;
             if (r1 < 1e-4 || r2 > 1e8) continue;
         } else if (kind == 3) {
@@ -166,7 +174,8 @@ TEST_F(JudgeGenerator, RoundedTasksPassWrongOnesAreNamedAndEveryRootIsFound) {
 // Typed part currents and voltages in a mixed circuit, rounded to 2–4 digits or 5–50 % off: the
 // mark beside each on the sheet is the judge's verdict, so an accepted value never shows ✗ and a
 // refused one is never shown with ✓.
-TEST_F(JudgeGenerator, TypedPartValuesGetTheJudgesMark) {
+TEST_F(JudgeGenerator, TypedPartValuesGetTheJudgesMark)
+{
     int consistent = 0, inconsistent = 0;
     for (int k = 0; k < 60; ++k) {
         const std::string fText = typed(logUniform(1, 1e5), 4);
@@ -189,8 +198,8 @@ TEST_F(JudgeGenerator, TypedPartValuesGetTheJudgesMark) {
         fl::test::Typed t;
         t.values = {{"R1", r1Text}, {"R2", r2Text}, {"C1", cText}};
         t.src = {{"U", uText}, {"f", fText}};
-        SCOPED_TRACE("R1=" + r1Text + " R2=" + r2Text + " C1=" + cText + " f=" + fText + " U=" + uText + " I_R2=" + iText +
-                     " U_C1=" + uCText);
+        SCOPED_TRACE("R1=" + r1Text + " R2=" + r2Text + " C1=" + cText + " f=" + fText + " U=" + uText +
+                     " I_R2=" + iText + " U_C1=" + uCText);
         typedCircuit("S{R,P{R,C}}", "ac", t);
         node("R2")->knownI = iText;
         node("C1")->knownU = uCText;
@@ -207,7 +216,8 @@ TEST_F(JudgeGenerator, TypedPartValuesGetTheJudgesMark) {
         }
         ++consistent;
         for (const CalcStepEx& check : out.failedChecks)
-            ADD_FAILURE() << check.title << ": " << check.var << " = " << check.given << ", computed " << check.computed;
+            ADD_FAILURE() << check.title << ": " << check.var << " = " << check.given << ", computed "
+                          << check.computed;
         EXPECT_TRUE(fl::test::has(out.sheetHtml, "Sammenligning med de værdier, opgaven gav"));
         EXPECT_FALSE(fl::test::has(out.sheetHtml, "<span class=\"bad\">✗</span>"));
     }

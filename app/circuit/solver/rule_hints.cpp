@@ -9,7 +9,8 @@ namespace fl {
 
 namespace {
 
-std::string lowered(const std::string& text) {
+std::string lowered(const std::string& text)
+{
     std::string out = text;
     // Only ASCII letters fold; the bytes of Æ, Ø and Å stay as they are.
     for (char& c : out) {
@@ -19,7 +20,8 @@ std::string lowered(const std::string& text) {
     return out;
 }
 
-bool ruleMatches(const RuleHint& rule, const std::string& title) {
+bool ruleMatches(const RuleHint& rule, const std::string& title)
+{
     const bool first = containsNoCase(title, rule.key);
     if (!rule.alsoKey) return first;
     const bool second = containsNoCase(title, rule.alsoKey);
@@ -30,7 +32,8 @@ const std::string kTableOpen = "<table class=\"eqs\">";
 const std::string kHintOpen = "<p class=\"hint0\">";
 
 // Position just after the "</table>" that closes the table whose content starts at from, or npos.
-std::size_t tableEnd(const std::string& html, std::size_t from, std::size_t* contentEnd) {
+std::size_t tableEnd(const std::string& html, std::size_t from, std::size_t* contentEnd)
+{
     int depth = 0;
     std::size_t pos = from;
     for (;;) {
@@ -52,7 +55,8 @@ std::size_t tableEnd(const std::string& html, std::size_t from, std::size_t* con
 }
 
 // The rows of a table's content at nesting level 0 whose left cell holds a formula.
-std::string formulaRows(const std::string& content) {
+std::string formulaRows(const std::string& content)
+{
     std::string rows;
     std::size_t pos = 0;
     for (;;) {
@@ -88,9 +92,11 @@ std::string formulaRows(const std::string& content) {
         if (cell != std::string::npos) {
             const std::size_t from = cell + 14;
             const std::size_t cellEnd = row.find("</td>", from);
-            const std::string left = row.substr(from, cellEnd == std::string::npos ? std::string::npos : cellEnd - from);
+            const std::string left =
+                row.substr(from, cellEnd == std::string::npos ? std::string::npos : cellEnd - from);
             // a bold right side is a worked value, not a formula
-            const bool value = row.find("<b>", cellEnd == std::string::npos ? row.size() : cellEnd) != std::string::npos;
+            const bool value =
+                row.find("<b>", cellEnd == std::string::npos ? row.size() : cellEnd) != std::string::npos;
             if (!app::trim(left).empty() && !value) rows += row;
         }
         pos = rowEnd;
@@ -100,11 +106,13 @@ std::string formulaRows(const std::string& content) {
 
 }  // namespace
 
-bool containsNoCase(const std::string& text, const std::string& key) {
+bool containsNoCase(const std::string& text, const std::string& key)
+{
     return lowered(text).find(lowered(key)) != std::string::npos;
 }
 
-std::string ruleHints(const std::string& title, bool ac) {
+std::string ruleHints(const std::string& title, bool ac)
+{
     for (const RuleHint& rule : ruleHintTable())
         if (ruleMatches(rule, title)) return rule.text;
     return ac ? kGeneralHintAc : kGeneralHintDc;
@@ -112,7 +120,8 @@ std::string ruleHints(const std::string& title, bool ac) {
 
 namespace {
 
-const RuleHint* ruleWithKey(const std::string& key) {
+const RuleHint* ruleWithKey(const std::string& key)
+{
     if (key.empty()) return nullptr;
     for (const RuleHint& rule : ruleHintTable())
         if (key == rule.key || (rule.alsoKey && key == rule.alsoKey)) return &rule;
@@ -121,15 +130,20 @@ const RuleHint* ruleWithKey(const std::string& key) {
 
 }  // namespace
 
-std::string ruleHintByKey(const std::string& key, bool ac) {
+std::string ruleHintByKey(const std::string& key, bool ac)
+{
     const RuleHint* rule = ruleWithKey(key);
     if (rule) return rule->text;
     return ac ? kGeneralHintAc : kGeneralHintDc;
 }
 
-bool isRuleKey(const std::string& key) { return ruleWithKey(key) != nullptr; }
+bool isRuleKey(const std::string& key)
+{
+    return ruleWithKey(key) != nullptr;
+}
 
-std::string equationTable(const std::string& html) {
+std::string equationTable(const std::string& html)
+{
     std::string out;
     std::size_t pos = 0;
     for (;;) {

@@ -9,17 +9,25 @@ using namespace fl;
 namespace {
 
 // The hint of the rule at 1-based position n of the table.
-std::string hint(std::size_t n) { return ruleHintTable().at(n - 1).text; }
+std::string hint(std::size_t n)
+{
+    return ruleHintTable().at(n - 1).text;
+}
 
-TEST(RuleHints, TableHasTheFortyNineRulesInOrder) {
+TEST(RuleHints, TableHasTheFortyNineRulesInOrder)
+{
     ASSERT_EQ(ruleHintTable().size(), 49u);
     EXPECT_STREQ(ruleHintTable()[0].key, "Serieforbindelse");
     EXPECT_STREQ(ruleHintTable()[21].alsoKey, "Spændingen over");
     EXPECT_STREQ(ruleHintTable()[48].key, "Spændingstrekant");
 }
 
-TEST(RuleHints, TitlesPickTheirRule) {
-    struct Case { const char* title; std::size_t rule; };
+TEST(RuleHints, TitlesPickTheirRule)
+{
+    struct Case {
+        const char* title;
+        std::size_t rule;
+    };
     const Case cases[] = {
         {"Ohms lov for hele kredsen", 5},
         {"Ohms lov for R1", 7},
@@ -50,7 +58,8 @@ TEST(RuleHints, TitlesPickTheirRule) {
 }
 
 // The first match wins, so a key must not stand after a shorter key it contains.
-TEST(RuleHints, NoKeyIsHiddenBehindAnEarlierKey) {
+TEST(RuleHints, NoKeyIsHiddenBehindAnEarlierKey)
+{
     const auto& table = ruleHintTable();
     for (std::size_t j = 0; j < table.size(); ++j)
         for (std::size_t i = 0; i < j; ++i)
@@ -61,7 +70,8 @@ TEST(RuleHints, NoKeyIsHiddenBehindAnEarlierKey) {
                     }
 }
 
-TEST(RuleHints, GeneralSentenceByKind) {
+TEST(RuleHints, GeneralSentenceByKind)
+{
     EXPECT_EQ(ruleHints("", true), kGeneralHintAc);
     EXPECT_EQ(ruleHints("", false), kGeneralHintDc);
     EXPECT_EQ(ruleHints("Effekt i R1", false), kGeneralHintDc);  // "Effekt i " alone is not rule 28
@@ -69,8 +79,13 @@ TEST(RuleHints, GeneralSentenceByKind) {
 }
 
 // A step names its rule by either key of the rule exactly; nothing is matched inside a title.
-TEST(RuleHints, AStepsRuleIsFoundByItsKey) {
-    struct Case { const char* key; const char* sameAs; bool known; };
+TEST(RuleHints, AStepsRuleIsFoundByItsKey)
+{
+    struct Case {
+        const char* key;
+        const char* sameAs;
+        bool known;
+    };
     const Case cases[] = {
         {"Spænding over", "Spændingen over", true},  // either key of rule 21
         {"Parallel (", "komplekse tal", true},
@@ -89,7 +104,8 @@ TEST(RuleHints, AStepsRuleIsFoundByItsKey) {
     }
 }
 
-TEST(RuleHints, ContainsNoCaseFoldsOnlyAscii) {
+TEST(RuleHints, ContainsNoCaseFoldsOnlyAscii)
+{
     EXPECT_TRUE(containsNoCase("OHMS LOV", "Ohms lov"));
     EXPECT_TRUE(containsNoCase("anything", ""));
     EXPECT_FALSE(containsNoCase("STRØM", "strøm"));  // Ø stays as typed
@@ -97,11 +113,15 @@ TEST(RuleHints, ContainsNoCaseFoldsOnlyAscii) {
     EXPECT_TRUE(containsNoCase("MÅLER", "MÅler"));
 }
 
-TEST(EquationTable, KeepsFormulaRowsAndHints) {
+TEST(EquationTable, KeepsFormulaRowsAndHints)
+{
     const std::string row1 = "<tr><td class=\"l\">R</td><td>= U / I</td></tr>";
     const std::string eqs = "<table class=\"eqs\">" + row1 + "<tr><td class=\"l\"> </td><td>= 230 / 2</td></tr>" +
                             "<tr><td class=\"l\"></td><td>= 115 Ω</td></tr></table>";
-    struct Case { std::string in; std::string out; };
+    struct Case {
+        std::string in;
+        std::string out;
+    };
     const std::vector<Case> cases = {
         {eqs, "<table class=\"eqs\">" + row1 + "</table>"},
         {"<table class=\"eqs\"><tr><td class=\"l\"></td><td>= 1</td></tr></table>", ""},
@@ -113,7 +133,8 @@ TEST(EquationTable, KeepsFormulaRowsAndHints) {
         {"ingen markører", ""},
         // a row that states a worked value (a trial result, a meter reading) is no formula
         {"<table class=\"eqs\"><tr><td class=\"l\">R1</td><td class=\"m\">=</td><td class=\"r\"><b>6,6667 Ω</b>"
-         "</td><td class=\"n\">passer</td></tr>" + row1 + "</table>",
+         "</td><td class=\"n\">passer</td></tr>" +
+             row1 + "</table>",
          "<table class=\"eqs\">" + row1 + "</table>"},
         // rows and sentences that a writer marks as worked numbers stay on the full sheet only
         {"<table class=\"eqs\"><tr class=\"w\"><td class=\"l\">Z</td><td>= 33 + i0</td></tr>" + row1 + "</table>",
@@ -127,7 +148,8 @@ TEST(EquationTable, KeepsFormulaRowsAndHints) {
     }
 }
 
-TEST(EquationTable, NestedTableTravelsWithItsRow) {
+TEST(EquationTable, NestedTableTravelsWithItsRow)
+{
     const std::string nested = "<table><tr><td class=\"l\">X</td></tr><tr><td class=\"l\"></td></tr></table>";
     const std::string row = "<tr><td class=\"l\">Z</td><td>" + nested + "</td></tr>";
     const std::string in = "<table class=\"eqs\">" + row + "<tr><td class=\"l\"></td><td>= 3</td></tr></table>";

@@ -32,7 +32,8 @@ public:
     Problem(const Circuit& circuit, const std::map<std::string, double>& known,
             const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets, const EqualRefs& refs,
             bool ac)
-        : eval_(circuit, ac), targets_(targets) {
+        : eval_(circuit, ac), targets_(targets)
+    {
         for (const auto& name : eval_.inputNames()) slotOf(name);
         for (const auto& name : unknowns) unknownSlots_.push_back(slotOf(name));
         for (const auto& [a, b] : refs) refs_.emplace_back(slotOf(a), slotOf(b));
@@ -48,7 +49,8 @@ public:
     }
 
     // Residuals of a point in logarithms; false when they fail.
-    bool residuals(const std::vector<double>& x, std::vector<double>& r) {
+    bool residuals(const std::vector<double>& x, std::vector<double>& r)
+    {
         in_ = base_;
         has_ = baseHas_;
         for (std::size_t j = 0; j < unknownSlots_.size(); ++j) {
@@ -78,7 +80,8 @@ public:
     }
 
 private:
-    int slotOf(const std::string& name) {
+    int slotOf(const std::string& name)
+    {
         auto [it, added] = slotIndex_.emplace(name, static_cast<int>(names_.size()));
         if (added) names_.push_back(name);
         return it->second;
@@ -98,26 +101,30 @@ private:
     std::vector<double> out_;
 };
 
-double sumOfSquares(const std::vector<double>& r) {
+double sumOfSquares(const std::vector<double>& r)
+{
     double s = 0;
     for (double v : r) s += v * v;
     return s;
 }
 
-double dot(const std::vector<double>& a, const std::vector<double>& b) {
+double dot(const std::vector<double>& a, const std::vector<double>& b)
+{
     double s = 0;
     for (std::size_t k = 0; k < a.size(); ++k) s += a[k] * b[k];
     return s;
 }
 
-std::vector<double> toValues(const std::vector<double>& x) {
+std::vector<double> toValues(const std::vector<double>& x)
+{
     std::vector<double> v(x.size());
     for (std::size_t j = 0; j < x.size(); ++j) v[j] = std::exp(x[j]);
     return v;
 }
 
 // The start points in logarithms: the product of the grids, the first unknown slowest.
-std::vector<std::vector<double>> startPoints(const std::vector<std::string>& unknowns) {
+std::vector<std::vector<double>> startPoints(const std::vector<std::string>& unknowns)
+{
     std::vector<std::vector<double>> grids;
     std::size_t total = 1;
     for (const auto& u : unknowns) {
@@ -139,7 +146,8 @@ std::vector<std::vector<double>> startPoints(const std::vector<std::string>& unk
 }
 
 // Damped least squares from one start point; false when its first residuals fail.
-bool refine(Problem& problem, std::vector<double> x, SearchSolution& out) {
+bool refine(Problem& problem, std::vector<double> x, SearchSolution& out)
+{
     std::vector<double> r;
     if (!problem.residuals(x, r)) return false;
     const std::size_t n = x.size();
@@ -196,25 +204,32 @@ bool refine(Problem& problem, std::vector<double> x, SearchSolution& out) {
 }
 
 // The range a value of the unknown's kind can take, as logarithms.
-void kindRange(const std::string& unknown, double& lo, double& hi) {
+void kindRange(const std::string& unknown, double& lo, double& hi)
+{
     const char first = unknown.empty() ? '\0' : unknown[0];
     double a = 1e-4, b = 1e8;  // resistances
-    if (unknown == "U") a = 1e-7, b = 1e7;
-    else if (unknown.compare(0, 2, "R_") == 0) a = 1e-4, b = 1e7;
-    else if (first == 'L') a = 1e-8, b = 1e4;
-    else if (first == 'C') a = 1e-15, b = 100;
+    if (unknown == "U")
+        a = 1e-7, b = 1e7;
+    else if (unknown.compare(0, 2, "R_") == 0)
+        a = 1e-4, b = 1e7;
+    else if (first == 'L')
+        a = 1e-8, b = 1e4;
+    else if (first == 'C')
+        a = 1e-15, b = 100;
     lo = std::log(a);
     hi = std::log(b);
 }
 
 // One target's residual at a point in logarithms, NaN when the circuit fails there.
-double residualOf(Problem& problem, double x, std::size_t target) {
+double residualOf(Problem& problem, double x, std::size_t target)
+{
     std::vector<double> r;
     if (!problem.residuals({x}, r)) return std::nan("");
     return r[target];
 }
 
-double bisect(Problem& problem, double a, double b, double ra, std::size_t target, std::vector<double>* tried = nullptr) {
+double bisect(Problem& problem, double a, double b, double ra, std::size_t target, std::vector<double>* tried = nullptr)
+{
     for (int pass = 0; pass < 200 && b - a > 1e-15 * std::max(1.0, std::fabs(a)); ++pass) {
         const double m = 0.5 * (a + b);
         if (tried) tried->push_back(m);
@@ -232,7 +247,8 @@ double bisect(Problem& problem, double a, double b, double ra, std::size_t targe
 }
 
 // The point of least |residual| in [a, b] (golden section).
-double leastResidual(Problem& problem, double a, double b, std::size_t target) {
+double leastResidual(Problem& problem, double a, double b, std::size_t target)
+{
     const double g = 0.5 * (std::sqrt(5.0) - 1);
     double c = b - g * (b - a), d = a + g * (b - a);
     double fc = std::fabs(residualOf(problem, c, target)), fd = std::fabs(residualOf(problem, d, target));
@@ -262,7 +278,8 @@ constexpr int kPointsPerDecade = 12;
 // over the decades brackets each sign change, which bisection closes; a dip that does not change
 // sign is a double root (or two close ones) and is looked at closely. The first target with any
 // root decides; the judge compares the others.
-std::vector<SearchSolution> rootsAlone(Problem& problem, const std::string& unknown, std::size_t targets) {
+std::vector<SearchSolution> rootsAlone(Problem& problem, const std::string& unknown, std::size_t targets)
+{
     double lo = 0, hi = 0;
     kindRange(unknown, lo, hi);
     const int count = static_cast<int>((hi - lo) / std::log(10.0) * kPointsPerDecade) + 1;
@@ -323,7 +340,8 @@ std::vector<SearchSolution> rootsAlone(Problem& problem, const std::string& unkn
     return {};
 }
 
-bool isDuplicate(const std::vector<SearchSolution>& found, const std::vector<double>& v) {
+bool isDuplicate(const std::vector<SearchSolution>& found, const std::vector<double>& v)
+{
     for (const auto& s : found) {
         bool same = true;
         for (std::size_t j = 0; j < v.size() && same; ++j)
@@ -335,7 +353,8 @@ bool isDuplicate(const std::vector<SearchSolution>& found, const std::vector<dou
 
 }  // namespace
 
-std::vector<double> startGrid(const std::string& unknown) {
+std::vector<double> startGrid(const std::string& unknown)
+{
     // Every other decade of the kind's range, so a start lies near any value a part can have.
     const char first = unknown.empty() ? '\0' : unknown[0];
     if (unknown != "U" && first != 'R' && first != 'L' && first != 'C') return {};
@@ -348,8 +367,8 @@ std::vector<double> startGrid(const std::string& unknown) {
 
 std::vector<SearchSolution> solveUnknowns(const Circuit& circuit, const std::map<std::string, double>& known,
                                           const std::vector<std::string>& unknowns,
-                                          const std::vector<KnownTarget>& targets, const EqualRefs& equalRefs,
-                                          bool ac) {
+                                          const std::vector<KnownTarget>& targets, const EqualRefs& equalRefs, bool ac)
+{
     std::vector<SearchSolution> found;
     Problem problem(circuit, known, unknowns, targets, equalRefs, ac);
     if (unknowns.size() == 1) return rootsAlone(problem, unknowns.front(), targets.size());
@@ -362,8 +381,9 @@ std::vector<SearchSolution> solveUnknowns(const Circuit& circuit, const std::map
 }
 
 std::map<std::string, double> trialValues(const std::map<std::string, double>& known,
-                                          const std::vector<std::string>& unknowns,
-                                          const std::vector<double>& values, const EqualRefs& equalRefs) {
+                                          const std::vector<std::string>& unknowns, const std::vector<double>& values,
+                                          const EqualRefs& equalRefs)
+{
     std::map<std::string, double> map = known;
     for (std::size_t i = 0; i < unknowns.size() && i < values.size(); ++i) map[unknowns[i]] = values[i];
     for (int pass = 0; pass < kRefPasses; ++pass)
@@ -374,7 +394,8 @@ std::map<std::string, double> trialValues(const std::map<std::string, double>& k
     return map;
 }
 
-bool gaussSolve(std::vector<std::vector<double>> a, std::vector<double> b, std::vector<double>& x) {
+bool gaussSolve(std::vector<std::vector<double>> a, std::vector<double> b, std::vector<double>& x)
+{
     const std::size_t n = b.size();
     a.resize(n);
     for (std::size_t i = 0; i < n; ++i) {

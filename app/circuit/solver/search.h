@@ -31,14 +31,13 @@ using EqualRefs = std::vector<std::pair<std::string, std::string>>;
 // evaluation: such a point is unusable.
 std::vector<SearchSolution> solveUnknowns(const Circuit& circuit, const std::map<std::string, double>& known,
                                           const std::vector<std::string>& unknowns,
-                                          const std::vector<KnownTarget>& targets, const EqualRefs& equalRefs,
-                                          bool ac);
+                                          const std::vector<KnownTarget>& targets, const EqualRefs& equalRefs, bool ac);
 
 // The variable map of a point: known, the unknowns' values, then the equal references
 // resolved in three passes.
 std::map<std::string, double> trialValues(const std::map<std::string, double>& known,
-                                          const std::vector<std::string>& unknowns,
-                                          const std::vector<double>& values, const EqualRefs& equalRefs);
+                                          const std::vector<std::string>& unknowns, const std::vector<double>& values,
+                                          const EqualRefs& equalRefs);
 
 // Gauss–Jordan elimination with partial pivoting; false for a singular matrix.
 bool gaussSolve(std::vector<std::vector<double>> a, std::vector<double> b, std::vector<double>& x);

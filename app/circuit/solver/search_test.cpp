@@ -14,13 +14,15 @@ namespace {
 
 class Search : public fl::test::CircuitFixture {
 protected:
-    static void use(const std::string& text, const std::string& mode = "dc") {
+    static void use(const std::string& text, const std::string& mode = "dc")
+    {
         fl::test::useCircuit(text, mode);
         assignNames(fl::currentCircuit());
     }
 };
 
-TEST_F(Search, TwoSolutionsForAPowerInTheOrderFound) {
+TEST_F(Search, TwoSolutionsForAPowerInTheOrderFound)
+{
     use("S{R,R}");
     // P_R1 = R1·(10/(R1+10))² = 2.4 has the roots R1 = 20/3 and R1 = 15.
     const auto found = solveUnknowns(fl::currentCircuit(), {{"R2", 10}, {"U", 10}}, {"R1"}, {{"P_R1", 2.4}}, {}, false);
@@ -40,14 +42,16 @@ TEST_F(Search, TwoSolutionsForAPowerInTheOrderFound) {
     }
 }
 
-TEST_F(Search, OneSolutionForTheTotalCurrent) {
+TEST_F(Search, OneSolutionForTheTotalCurrent)
+{
     use("S{R}");
     const auto found = solveUnknowns(fl::currentCircuit(), {{"U", 10}}, {"R1"}, {{"I", 0.1}}, {}, false);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NEAR(found[0].values[0], 100, 1e-7);
 }
 
-TEST_F(Search, EqualReferenceTiesTwoComponents) {
+TEST_F(Search, EqualReferenceTiesTwoComponents)
+{
     use("S{R,R,R}");
     // R3 is "=R1": U = 12, R2 = 10, I = 0.2 gives R1 = R3 = 25.
     const EqualRefs refs = {{"R3", "R1"}};
@@ -56,15 +60,15 @@ TEST_F(Search, EqualReferenceTiesTwoComponents) {
     EXPECT_NEAR(found[0].values[0], 25, 1e-6);
 }
 
-TEST_F(Search, AlternatingCurrentCoilAndItsOwnResistance) {
+TEST_F(Search, AlternatingCurrentCoilAndItsOwnResistance)
+{
     use("S{L,C}", "ac");
     CNodePtr coil = currentCircuit().root->children[0];
     coil->ownR = "?";
     // Reference values L1 = 0.2 H, R_L1 = 12 Ω, C1 = 100 µF at 50 Hz and 230 V.
     const double w = 2 * M_PI * 50, x = w * 0.2 - 1 / (w * 1e-4), z = std::hypot(12, x);
-    const auto found =
-        solveUnknowns(fl::currentCircuit(), {{"C1", 1e-4}, {"U", 230}, {"f", 50}}, {"L1", "R_L1"}, {{"I", 230 / z}, {"cosphi", 12 / z}}, {},
-                      true);
+    const auto found = solveUnknowns(fl::currentCircuit(), {{"C1", 1e-4}, {"U", 230}, {"f", 50}}, {"L1", "R_L1"},
+                                     {{"I", 230 / z}, {"cosphi", 12 / z}}, {}, true);
     ASSERT_FALSE(found.empty());
     bool hit = false;
     for (const auto& s : found) {
@@ -76,7 +80,8 @@ TEST_F(Search, AlternatingCurrentCoilAndItsOwnResistance) {
     EXPECT_TRUE(hit);
 }
 
-TEST_F(Search, StartPointsAndTheirLimit) {
+TEST_F(Search, StartPointsAndTheirLimit)
+{
     use("S{R,R,R,R,R}");
     // Without targets every start point is a solution at once, in start order, at most 400.
     const std::vector<std::string> five = {"R1", "R2", "R3", "R4", "R5"};
@@ -95,8 +100,8 @@ TEST_F(Search, StartPointsAndTheirLimit) {
         double first, last;
         std::size_t size;
     };
-    const Grid grids[] = {{"U", 1e-6, 1e6, 7},     {"R_L1", 1e-3, 1e5, 5}, {"R7", 1e-3, 1e7, 6},
-                          {"L2", 1e-7, 1e3, 6},    {"C3", 1e-14, 1, 8}};
+    const Grid grids[] = {
+        {"U", 1e-6, 1e6, 7}, {"R_L1", 1e-3, 1e5, 5}, {"R7", 1e-3, 1e7, 6}, {"L2", 1e-7, 1e3, 6}, {"C3", 1e-14, 1, 8}};
     for (const auto& g : grids) {
         SCOPED_TRACE(g.name);
         const std::vector<double> grid = startGrid(g.name);
@@ -108,15 +113,18 @@ TEST_F(Search, StartPointsAndTheirLimit) {
     EXPECT_TRUE(startGrid("").empty());
 }
 
-TEST_F(Search, NothingToStartFromOrNothingUsable) {
+TEST_F(Search, NothingToStartFromOrNothingUsable)
+{
     use("S{R,R}");
     EXPECT_TRUE(solveUnknowns(fl::currentCircuit(), {{"U", 10}}, {"X1"}, {{"I", 1}}, {}, false).empty());
     EXPECT_TRUE(solveUnknowns(fl::currentCircuit(), {{"U", 10}, {"R2", 5}}, {"R1"}, {{"I", 0}}, {}, false).empty());
-    EXPECT_TRUE(solveUnknowns(fl::currentCircuit(), {{"U", 10}, {"R2", 5}}, {"R1"}, {{"P_R1", 1}}, {}, true).empty());  // no P_ in ac
-    EXPECT_TRUE(solveUnknowns(fl::currentCircuit(), {{"U", 10}}, {"R1"}, {{"I", 1}}, {}, false).empty());              // R2 missing
+    EXPECT_TRUE(solveUnknowns(fl::currentCircuit(), {{"U", 10}, {"R2", 5}}, {"R1"}, {{"P_R1", 1}}, {}, true)
+                    .empty());  // no P_ in ac
+    EXPECT_TRUE(solveUnknowns(fl::currentCircuit(), {{"U", 10}}, {"R1"}, {{"I", 1}}, {}, false).empty());  // R2 missing
 }
 
-TEST_F(Search, NoUnknowns) {
+TEST_F(Search, NoUnknowns)
+{
     use("S{R}");
     const auto fits = solveUnknowns(fl::currentCircuit(), {{"U", 10}, {"R1", 5}}, {}, {{"I", 2}}, {}, false);
     ASSERT_EQ(fits.size(), 1u);
@@ -124,16 +132,19 @@ TEST_F(Search, NoUnknowns) {
     EXPECT_TRUE(solveUnknowns(fl::currentCircuit(), {{"U", 10}, {"R1", 5}}, {}, {{"I", 3}}, {}, false).empty());
 }
 
-TEST_F(Search, CosPhiResidualIsNotALogarithm) {
+TEST_F(Search, CosPhiResidualIsNotALogarithm)
+{
     use("S{R,L}", "ac");
     // cos φ is fitted by its difference, so a target of 0.8 is met exactly.
     const double w = 2 * M_PI * 50, xl = w * 0.1;
-    const auto found = solveUnknowns(fl::currentCircuit(), {{"L1", 0.1}, {"U", 230}}, {"R1"}, {{"cosphi", 0.8}}, {}, true);
+    const auto found =
+        solveUnknowns(fl::currentCircuit(), {{"L1", 0.1}, {"U", 230}}, {"R1"}, {{"cosphi", 0.8}}, {}, true);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NEAR(found[0].values[0] / std::hypot(found[0].values[0], xl), 0.8, 1e-9);
 }
 
-TEST_F(Search, TrialValuesResolvesChainsInThreePasses) {
+TEST_F(Search, TrialValuesResolvesChainsInThreePasses)
+{
     const Values known = {{"R2", 5}, {"U", 10}};
     const EqualRefs refs = {{"R5", "R4"}, {"R4", "R3"}, {"R3", "R1"}, {"R6", "R9"}};
     const Values map = trialValues(known, {"R1"}, {7}, refs);
@@ -146,7 +157,8 @@ TEST_F(Search, TrialValuesResolvesChainsInThreePasses) {
     EXPECT_FALSE(nan.count("R2"));
 }
 
-TEST_F(Search, GaussSolve) {
+TEST_F(Search, GaussSolve)
+{
     std::vector<double> x;
     ASSERT_TRUE(gaussSolve({{0, 1}, {1, 0}}, {2, 3}, x));
     EXPECT_EQ(x, (std::vector<double>{3, 2}));

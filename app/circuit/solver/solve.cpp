@@ -36,13 +36,18 @@ constexpr double kPi = 3.14159265358979323846;
 
 using app::htmlValueSpan;
 
-bool finiteIn(const VarMap& values, const std::string& name) { return std::isfinite(valueOrNan(values, name)); }
+bool finiteIn(const VarMap& values, const std::string& name)
+{
+    return std::isfinite(valueOrNan(values, name));
+}
 
-bool contains(const std::vector<std::string>& list, const std::string& name) {
+bool contains(const std::vector<std::string>& list, const std::string& name)
+{
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-CircuitOut messageOut(const std::string& text) {
+CircuitOut messageOut(const std::string& text)
+{
     CircuitOut out;
     out.message = text;
     return out;
@@ -53,8 +58,11 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
 // Puts a circuit value back on every way out: the circuit being solved, or a coil's own resistance.
 struct CircuitRestoreScope {
     CircuitRestoreScope(Circuit& circuit, std::shared_ptr<MeterInfo> meters)
-        : circuit_(circuit), saved_(circuit), meters_(std::move(meters)), restored_(meters_ && meters_->restored) {}
-    ~CircuitRestoreScope() {
+        : circuit_(circuit), saved_(circuit), meters_(std::move(meters)), restored_(meters_ && meters_->restored)
+    {
+    }
+    ~CircuitRestoreScope()
+    {
         if (!armed_) return;
         circuit_ = saved_;
         if (meters_) meters_->restored = restored_;
@@ -71,7 +79,8 @@ struct CircuitRestoreScope {
 };
 
 struct OwnRScope {
-    OwnRScope(CNodePtr coil, const std::string& text) : coil_(std::move(coil)), saved_(coil_->ownR) {
+    OwnRScope(CNodePtr coil, const std::string& text) : coil_(std::move(coil)), saved_(coil_->ownR)
+    {
         coil_->ownR = text;
     }
     ~OwnRScope() { coil_->ownR = saved_; }
@@ -82,7 +91,8 @@ struct OwnRScope {
     std::string saved_;
 };
 
-std::string topologyOf(bool ac, const CNodePtr& parallelGroup, bool hasSubgroup) {
+std::string topologyOf(bool ac, const CNodePtr& parallelGroup, bool hasSubgroup)
+{
     if (!ac) return "dc";
     if (parallelGroup) return "par";
     return hasSubgroup ? "mixed" : "series";
@@ -91,7 +101,8 @@ std::string topologyOf(bool ac, const CNodePtr& parallelGroup, bool hasSubgroup)
 // Given quantities the search must reproduce, under the names the evaluation writes.
 std::vector<KnownTarget> buildTargets(const Circuit& circuit, const CircuitGivens& givens, const VarMap& work,
                                       const std::vector<std::string>& searchUnknowns,
-                                      const std::vector<std::string>& aliases, bool ac) {
+                                      const std::vector<std::string>& aliases, bool ac)
+{
     VarMap trial = work;
     for (const auto& name : searchUnknowns) trial[name] = 1.0;
     for (const auto& name : aliases) trial[name] = 1.0;
@@ -107,7 +118,8 @@ std::vector<KnownTarget> buildTargets(const Circuit& circuit, const CircuitGiven
     return targets;
 }
 
-std::string countMessage(const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets, bool ac) {
+std::string countMessage(const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets, bool ac)
+{
     std::vector<std::string> unknownSpans, targetSpans;
     for (const auto& name : unknowns) unknownSpans.push_back(htmlValueSpan(name));
     for (const auto& t : targets) targetSpans.push_back(htmlValueSpan(t.name));
@@ -123,14 +135,16 @@ std::string countMessage(const std::vector<std::string>& unknowns, const std::ve
     text += "Du kan fx opgive " + suggestion +
             " under \"Kilden og hele kredsen\", eller en kendt spænding eller strøm ved en komponent (kolonnerne "
             "\"Kendt U\" og \"Kendt I\"). ";
-    text += "Står der i opgaven, at nogle komponenter er ens, så skriv fx <b>=R1</b> i feltet for den anden – så "
-            "tæller de som én ukendt.";
+    text +=
+        "Står der i opgaven, at nogle komponenter er ens, så skriv fx <b>=R1</b> i feltet for den anden – så "
+        "tæller de som én ukendt.";
     return text;
 }
 
 // known, the unknowns set to the solution, then one pass over the equal pairs.
 VarMap solvedValues(const VarMap& known, const std::vector<std::string>& unknowns, const SearchSolution& solution,
-                    const EqualPairs& pairs) {
+                    const EqualPairs& pairs)
+{
     VarMap values = known;
     for (std::size_t i = 0; i < unknowns.size() && i < solution.values.size(); ++i)
         values[unknowns[i]] = solution.values[i];
@@ -139,13 +153,15 @@ VarMap solvedValues(const VarMap& known, const std::vector<std::string>& unknown
     return values;
 }
 
-SheetStep plainStep(const std::string& rule, const std::string& title, const std::string& hint) {
+SheetStep plainStep(const std::string& rule, const std::string& title, const std::string& hint)
+{
     return {title, "", "<p class=\"hint0\">" + hint + "</p>", "", "", rule};
 }
 
 // The values of a circuit known by its impedance alone, worked at U = 100 V.
-StepPlan impedanceOnlyPlan(const Circuit& circuit, const VarMap& planValues, double givenZ, const std::vector<KnownTarget>& targets,
-                           std::vector<SheetStep>& extra) {
+StepPlan impedanceOnlyPlan(const Circuit& circuit, const VarMap& planValues, double givenZ,
+                           const std::vector<KnownTarget>& targets, std::vector<SheetStep>& extra)
+{
     const double omega = 2 * kPi * valueOrNan(planValues, "f");
     VarMap trial = planValues;
     trial["U"] = 100;
@@ -187,7 +203,8 @@ StepPlan impedanceOnlyPlan(const Circuit& circuit, const VarMap& planValues, dou
     return plan;
 }
 
-std::string alternativesNote(const std::vector<SearchSolution>& alternatives, const std::vector<std::string>& unknowns) {
+std::string alternativesNote(const std::vector<SearchSolution>& alternatives, const std::vector<std::string>& unknowns)
+{
     std::vector<std::string> texts;
     for (std::size_t k = 0; k < alternatives.size() && k < 2; ++k) {
         std::vector<std::string> parts;
@@ -196,14 +213,16 @@ std::string alternativesNote(const std::vector<SearchSolution>& alternatives, co
                             app::figureQuantity(alternatives[k].values[i], unknownUnit(unknowns[i])));
         texts.push_back(app::joinStrings(parts, ", "));
     }
-    return app::htmlMessageBox("<b>Bemærk:</b> der findes også en anden løsning, som passer lige så godt med de "
-                               "opgivne tal: " +
-                               app::joinStrings(texts, " – eller ") +
-                               ". Formlerne herunder finder den ene. Tjek opgaven for, hvilken der er den rigtige.");
+    return app::htmlMessageBox(
+        "<b>Bemærk:</b> der findes også en anden løsning, som passer lige så godt med de "
+        "opgivne tal: " +
+        app::joinStrings(texts, " – eller ") +
+        ". Formlerne herunder finder den ene. Tjek opgaven for, hvilken der er den rigtige.");
 }
 
 // Coils without own resistance whose value is not a reference, pre-order.
-std::vector<CNodePtr> idealCoils(const Circuit& circuit) {
+std::vector<CNodePtr> idealCoils(const Circuit& circuit)
+{
     std::vector<CNodePtr> coils;
     forEachNode(circuit.root, [&](const CNodePtr& node) {
         if (!node->isGroup && node->kind == "L" && !coilHasOwnR(node) && equalRef(node->value).empty())
@@ -215,7 +234,8 @@ std::vector<CNodePtr> idealCoils(const Circuit& circuit) {
 // The driver again with the coil given an unknown own resistance; the circuit as it was on
 // every way out, unless the retry is accepted (its sheet then has the drawn tree in place).
 bool tryIdealCoilRetry(Circuit& circuit, const std::shared_ptr<MeterInfo>& meters, const CNodePtr& coil,
-                       CircuitOut& accepted) {
+                       CircuitOut& accepted)
+{
     CircuitRestoreScope circuitScope(circuit, meters);
     CircuitOut retry;
     {
@@ -234,7 +254,8 @@ bool tryIdealCoilRetry(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
 }
 
 // Every unknown has a value a circuit can have ("U" any).
-bool possibleValues(const VarMap& values, const std::vector<std::string>& unknowns) {
+bool possibleValues(const VarMap& values, const std::vector<std::string>& unknowns)
+{
     for (const std::string& name : unknowns) {
         const double v = valueOrNan(values, name);
         if (name != "U" && std::isfinite(v) && !possibleCircuitValue(name, v)) return false;
@@ -242,14 +263,17 @@ bool possibleValues(const VarMap& values, const std::vector<std::string>& unknow
     return true;
 }
 
-bool possibleSolution(const SearchSolution& s, const std::vector<std::string>& unknowns) {
+bool possibleSolution(const SearchSolution& s, const std::vector<std::string>& unknowns)
+{
     VarMap values;
     for (std::size_t i = 0; i < unknowns.size() && i < s.values.size(); ++i) values[unknowns[i]] = s.values[i];
     return possibleValues(values, unknowns);
 }
 
 // The solutions a circuit can have first, in their order, then the others.
-std::vector<SearchSolution> possibleFirst(std::vector<SearchSolution> solutions, const std::vector<std::string>& unknowns) {
+std::vector<SearchSolution> possibleFirst(std::vector<SearchSolution> solutions,
+                                          const std::vector<std::string>& unknowns)
+{
     std::stable_partition(solutions.begin(), solutions.end(),
                           [&](const SearchSolution& s) { return possibleSolution(s, unknowns); });
     return solutions;
@@ -258,7 +282,8 @@ std::vector<SearchSolution> possibleFirst(std::vector<SearchSolution> solutions,
 // The targets at a point of the unknowns; empty when the circuit cannot be evaluated there.
 std::vector<double> targetValues(const Circuit& circuit, const VarMap& work, const std::vector<std::string>& unknowns,
                                  const std::vector<double>& point, const std::vector<KnownTarget>& targets,
-                                 const EqualPairs& pairs, bool ac) {
+                                 const EqualPairs& pairs, bool ac)
+{
     try {
         const VarMap evaluated = evaluateCircuit(circuit, trialValues(work, unknowns, point, pairs), ac);
         std::vector<double> out;
@@ -271,8 +296,10 @@ std::vector<double> targetValues(const Circuit& circuit, const VarMap& work, con
 
 // The unknowns that no target depends on: moved alone over their start values, they leave
 // every target where it was, so the givens cannot fix them.
-std::vector<std::string> unfixedUnknowns(const Circuit& circuit, const VarMap& work, const std::vector<std::string>& unknowns,
-                                         const std::vector<KnownTarget>& targets, const EqualPairs& pairs, bool ac) {
+std::vector<std::string> unfixedUnknowns(const Circuit& circuit, const VarMap& work,
+                                         const std::vector<std::string>& unknowns,
+                                         const std::vector<KnownTarget>& targets, const EqualPairs& pairs, bool ac)
+{
     std::vector<double> base;
     for (const std::string& name : unknowns) {
         const std::vector<double> grid = startGrid(name);
@@ -298,15 +325,16 @@ std::vector<std::string> unfixedUnknowns(const Circuit& circuit, const VarMap& w
     return unfixed;
 }
 
-std::string unfixedMessage(const std::vector<std::string>& unfixed, const std::vector<KnownTarget>& targets, bool ac) {
+std::string unfixedMessage(const std::vector<std::string>& unfixed, const std::vector<KnownTarget>& targets, bool ac)
+{
     std::vector<std::string> targetSpans, unfixedSpans;
     for (const auto& t : targets) targetSpans.push_back(htmlValueSpan(t.name));
     for (const auto& name : unfixed) unfixedSpans.push_back(htmlValueSpan(name));
     const std::string parts = app::joinStrings(unfixedSpans, " og ");
     const bool one = targets.size() == 1;
-    const std::string suggestion = ac ? htmlValueSpan("I") + ", " + htmlValueSpan("Z") + " eller " +
-                                            htmlValueSpan("cosphi")
-                                      : htmlValueSpan("I") + " eller en kendt strøm ved en komponent";
+    const std::string suggestion =
+        ac ? htmlValueSpan("I") + ", " + htmlValueSpan("Z") + " eller " + htmlValueSpan("cosphi")
+           : htmlValueSpan("I") + " eller en kendt strøm ved en komponent";
     return std::string(one ? "Den opgivne værdi " : "De opgivne værdier ") + app::joinStrings(targetSpans, ", ") +
            " siger intet om " + parts + ": " + (one ? "den er den samme" : "de er de samme") + ", hvad " + parts +
            " end er. Skriv værdien for " + parts + ", eller opgiv en anden kendt størrelse, der afhænger af " +
@@ -314,7 +342,8 @@ std::string unfixedMessage(const std::vector<std::string>& unfixed, const std::v
 }
 
 // The formulas took the root that no component can have; the other one fits the givens.
-SheetStep otherRootStep(const VarMap& formulaValues, const std::vector<std::string>& unknowns, const VarMap& solved) {
+SheetStep otherRootStep(const VarMap& formulaValues, const std::vector<std::string>& unknowns, const VarMap& solved)
+{
     std::vector<std::string> impossible, possible;
     for (const std::string& name : unknowns) {
         const double v = valueOrNan(formulaValues, name);
@@ -334,7 +363,8 @@ SheetStep otherRootStep(const VarMap& formulaValues, const std::vector<std::stri
 // A component value or own resistance found below what a circuit can have (a negative
 // resistance): said above the sheet and made a conflict under Kontrol, so no ✓ closes it.
 void impossibleFoundValues(const std::vector<std::string>& unknowns, const VarMap& values,
-                           std::vector<std::string>& notes, std::vector<CalcStepEx>& conflicts) {
+                           std::vector<std::string>& notes, std::vector<CalcStepEx>& conflicts)
+{
     for (const std::string& name : unknowns) {
         const double v = valueOrNan(values, name);
         if (!std::isfinite(v) || possibleCircuitValue(name, v)) continue;
@@ -353,13 +383,15 @@ void impossibleFoundValues(const std::vector<std::string>& unknowns, const VarMa
 
 // Part values, own resistances, f and a typed U are the circuit's nominal values; every
 // other typed value was measured or worked out, so the judge compares it.
-bool nominalGiven(const CircuitGivens& givens, const std::string& name) {
+bool nominalGiven(const CircuitGivens& givens, const std::string& name)
+{
     static const std::regex ownCoilR("R_L[0-9]+");
     return givens.byName.count(name) || name == "f" || name == "U" || std::regex_match(name, ownCoilR);
 }
 
 JudgeTask judgeTask(const Circuit& circuit, const CircuitGivens& givens, bool ac, bool impedanceOnly,
-                    const std::vector<std::string>& found, const VarMap& planValues) {
+                    const std::vector<std::string>& found, const VarMap& planValues)
+{
     JudgeTask task;
     task.circuit = &circuit;
     task.ac = ac;
@@ -377,7 +409,8 @@ JudgeTask judgeTask(const Circuit& circuit, const CircuitGivens& givens, bool ac
 // value; a disagreeing typed value without a row gets one. A row on a worked-out value follows
 // from the typed ones and is left to theirs, unless the circuit could not be judged.
 void splitChecks(const std::vector<CalcStepEx>& checks, const Judgement& judgement, const CircuitGivens& givens,
-                 std::vector<CalcStepEx>& ok, std::vector<CalcStepEx>& failed) {
+                 std::vector<CalcStepEx>& ok, std::vector<CalcStepEx>& failed)
+{
     std::set<std::string> said;
     for (const CalcStepEx& check : checks) {
         CalcStepEx row = check;
@@ -417,7 +450,8 @@ void splitChecks(const std::vector<CalcStepEx>& checks, const Judgement& judgeme
 // When no typed value depends on the unknowns, the typed values must fit whatever they are: the
 // conflict of those that do not, or "".
 std::string unfixedConflict(const Circuit& circuit, const CircuitGivens& givens, bool ac, bool impedanceOnly,
-                            const std::vector<std::string>& unknowns, const std::vector<std::string>& unfixed) {
+                            const std::vector<std::string>& unknowns, const std::vector<std::string>& unfixed)
+{
     if (unknowns != unfixed) return "";
     JudgeTask task = judgeTask(circuit, givens, ac, impedanceOnly, {}, {});
     for (const std::string& name : unfixed) {
@@ -439,7 +473,8 @@ std::string unfixedConflict(const Circuit& circuit, const CircuitGivens& givens,
 
 // One run of the driver on circuit, the meter-free copy being solved; retryCoil is null except in
 // the ideal-coil retry, which names the coil.
-CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil) {
+CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil)
+{
     // 1.–5. Names, shape and topology.
     assignNames(circuit);
     const bool ac = circuit.mode == "ac";
@@ -450,8 +485,9 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
         if (node->isGroup && node->id != "root") hasSubgroup = true;
     });
     if (!ac && reactive)
-        return messageOut("Spoler og kondensatorer bruges i vekselstrøm. Skift strømart til <b>Vekselstrøm</b>, "
-                          "eller slet dem.");
+        return messageOut(
+            "Spoler og kondensatorer bruges i vekselstrøm. Skift strømart til <b>Vekselstrøm</b>, "
+            "eller slet dem.");
     const CNodePtr parallelGroup = ac ? singleParallelRoot(circuit) : nullptr;
     const std::string topology = topologyOf(ac, parallelGroup, hasSubgroup);
 
@@ -494,8 +530,8 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
         if (!unknowns.empty() && !plan.stopped) {
             const auto targets = buildTargets(circuit, givens, work, searchUnknowns, aliases, ac);
             if (targets.size() >= searchUnknowns.size()) {
-                const auto solutions = possibleFirst(solveUnknowns(circuit, work, searchUnknowns, targets, givens.equalPairs, ac),
-                                                     searchUnknowns);
+                const auto solutions = possibleFirst(
+                    solveUnknowns(circuit, work, searchUnknowns, targets, givens.equalPairs, ac), searchUnknowns);
                 if (!possibleValues(plan.values, unknowns) && !solutions.empty() &&
                     possibleSolution(solutions.front(), searchUnknowns)) {
                     // The rules took a root no component can have; work on from the one it can.
@@ -519,18 +555,21 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
         // 14. An incomplete plan: find the unknowns by the search, then plan again.
         const auto targets = buildTargets(circuit, givens, work, searchUnknowns, aliases, ac);
         if (searchUnknowns.size() > targets.size()) return messageOut(countMessage(searchUnknowns, targets, ac));
-        const std::vector<std::string> unfixed = unfixedUnknowns(circuit, work, searchUnknowns, targets, givens.equalPairs, ac);
+        const std::vector<std::string> unfixed =
+            unfixedUnknowns(circuit, work, searchUnknowns, targets, givens.equalPairs, ac);
         if (!unfixed.empty()) {
             const std::string conflict = unfixedConflict(circuit, givens, ac, impedanceOnly, searchUnknowns, unfixed);
             return messageOut(conflict.empty() ? unfixedMessage(unfixed, targets, ac) : conflict);
         }
-        const auto solutions = presolved.empty() ? possibleFirst(solveUnknowns(circuit, work, searchUnknowns, targets,
-                                                                               givens.equalPairs, ac),
-                                                                 searchUnknowns)
-                                                 : presolved;
+        const auto solutions =
+            presolved.empty()
+                ? possibleFirst(solveUnknowns(circuit, work, searchUnknowns, targets, givens.equalPairs, ac),
+                                searchUnknowns)
+                : presolved;
         if (solutions.empty())
-            return messageOut("Programmet kunne ikke finde værdier, der passer med alle de opgivne tal. Tjek at "
-                              "tallene er skrevet rigtigt, og at de hører til de rigtige komponenter.");
+            return messageOut(
+                "Programmet kunne ikke finde værdier, der passer med alle de opgivne tal. Tjek at "
+                "tallene er skrevet rigtigt, og at de hører til de rigtige komponenter.");
         const VarMap solved = solvedValues(givens.known, searchUnknowns, solutions.front(), givens.equalPairs);
         for (std::size_t k = 1; k < solutions.size() && alternatives.size() < 2; ++k)
             if (possibleSolution(solutions[k], searchUnknowns)) alternatives.push_back(solutions[k]);
@@ -538,7 +577,8 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
             extra.push_back(otherRootStep(plan.values, unknowns, solved));
         } else if (topology != "mixed" ||
                    !equalGroupsSteps(circuit, solved, searchUnknowns, givens.equalPairs, givens.givenNames, extra)) {
-            extra = trialTable(circuit, solutions.front(), searchUnknowns, targets, ac, alternatives, work, givens.equalPairs);
+            extra = trialTable(circuit, solutions.front(), searchUnknowns, targets, ac, alternatives, work,
+                               givens.equalPairs);
             searched = searchUnknowns;
         }
         VarMap planValues = solved;
@@ -553,7 +593,8 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
             }
             plan = equalComponentsSteps(circuit, topology, parallelGroup, planValues, angles, {});
             if (plan.stuck) return messageOut("Udregningen gik i stå. Tjek værdierne.");
-            extra.push_back(plainStep("hele kredsen regnes igennem", "Nu kendes alle komponentværdier – hele kredsen regnes igennem",
+            extra.push_back(plainStep("hele kredsen regnes igennem",
+                                      "Nu kendes alle komponentværdier – hele kredsen regnes igennem",
                                       "Herunder regnes kredsen igennem med formlerne, så alle strømme, spændinger og "
                                       "effekter kommer med. Til sidst tjekkes det, at resultatet giver de opgivne "
                                       "værdier."));
@@ -568,17 +609,18 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
 
     // 15.–16. Nothing to calculate with.
     if (plan.stuck)
-        return messageOut("Alle komponenter er kendt, men der mangler en spænding eller strøm at regne med. Skriv "
-                          "kildespændingen " +
-                          htmlValueSpan("U") + " – eller den samlede strøm " + htmlValueSpan("I") + ".");
+        return messageOut(
+            "Alle komponenter er kendt, men der mangler en spænding eller strøm at regne med. Skriv "
+            "kildespændingen " +
+            htmlValueSpan("U") + " – eller den samlede strøm " + htmlValueSpan("I") + ".");
     if (plan.rows.empty() && extra.empty() && !plan.missing.empty())
         return messageOut("Der er for få kendte værdier til at komme i gang. " +
                           unknownsHint(unknowns, givens.known, ac));
 
     // 17.–18. The given impedance, then the checks split at 1 %.
     const double planZ = valueOrNan(plan.values, "Z");
-    const bool zChecked = std::any_of(plan.checks.begin(), plan.checks.end(),
-                                      [](const CalcStepEx& c) { return c.var == "Z"; });
+    const bool zChecked =
+        std::any_of(plan.checks.begin(), plan.checks.end(), [](const CalcStepEx& c) { return c.var == "Z"; });
     if (std::isfinite(givenZ) && std::isfinite(planZ) && std::fabs(givenZ - planZ) > 1e-6 * givenZ && !zChecked) {
         CalcStepEx row;
         row.var = "Z";
@@ -614,8 +656,9 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
             more = " Programmet prøvede også at give " + htmlValueSpan(coils.front()->name) +
                    " en ukendt egen modstand, men det gik heller ikke op – tjek tallene.";
         } else if (coils.size() >= 2) {
-            more = " Har en af spolerne en egen (ohmsk) modstand? Skriv <b>?</b> i \"Egen R\" ved den spole, så "
-                   "finder programmet den.";
+            more =
+                " Har en af spolerne en egen (ohmsk) modstand? Skriv <b>?</b> i \"Egen R\" ved den spole, så "
+                "finder programmet den.";
         }
         notes.push_back(
             app::htmlMessageBox("<b>De opgivne tal passer ikke sammen</b> – se under Kontrol nederst." + more, true));
@@ -637,12 +680,13 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
         meterSteps = meterReadingsHtml(circuit, meters, plan.values);
     }
     std::vector<SheetStep> steps = std::move(extra);
-    for (const auto* list : {&plan.rows, &powerSteps, &meterSteps}) steps.insert(steps.end(), list->begin(), list->end());
+    for (const auto* list : {&plan.rows, &powerSteps, &meterSteps})
+        steps.insert(steps.end(), list->begin(), list->end());
 
     // 23.–24. The sheet; it completes the values, which are copied after it.
     CircuitOut out;
-    out.sheetHtml = kredsSheet(circuit, plan.values, givens.givenNames, givens.givenLines, steps, plan.missing, failedChecks,
-                               plan.stopped, plan.sheet, notes, okChecks);
+    out.sheetHtml = kredsSheet(circuit, plan.values, givens.givenNames, givens.givenLines, steps, plan.missing,
+                               failedChecks, plan.stopped, plan.sheet, notes, okChecks);
     out.values = std::move(plan.values);
     out.failedChecks = std::move(failedChecks);
     out.steps = std::move(steps);
@@ -657,7 +701,8 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
 
 }  // namespace
 
-CircuitOut solveCircuit(const Circuit& circuit) {
+CircuitOut solveCircuit(const Circuit& circuit)
+{
     // A copy that shares the tree: the names given are the caller's too, while the meter-free
     // tree of a solve is swapped into the copy alone.
     Circuit work = circuit;

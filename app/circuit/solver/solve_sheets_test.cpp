@@ -39,7 +39,8 @@ const char* const kGraphics = "<h3 class=\"sh\">Grafik</h3>";
 
 // A branch without resistance has φ = ±90°: the rules for its angle and active current
 // divide by its zero resistance and must not make a consistent task look wrong.
-TEST_F(SolveSheets, ConsistentParallelTasksWithAResistanceFreeBranchAreNotCalledWrong) {
+TEST_F(SolveSheets, ConsistentParallelTasksWithAResistanceFreeBranchAreNotCalledWrong)
+{
     struct Case {
         const char* tree;
         std::map<std::string, std::string> values;
@@ -69,7 +70,8 @@ TEST_F(SolveSheets, ConsistentParallelTasksWithAResistanceFreeBranchAreNotCalled
     }
 }
 
-TEST_F(SolveSheets, TrulyConflictingParallelTaskIsStillReported) {
+TEST_F(SolveSheets, TrulyConflictingParallelTaskIsStillReported)
+{
     // R1 and C1 both typed, and a total current that does not fit them.
     typedCircuit("S{P{R,C}}", "ac", {{{"R1", "100"}, {"C1", "10u"}}, {{"U", "230"}, {"I", "5"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
@@ -80,7 +82,8 @@ TEST_F(SolveSheets, TrulyConflictingParallelTaskIsStillReported) {
 
 // The same parallel circuit, solved from U with everything known and from I with R1 found
 // by the search, has the same figures, totals and kinds.
-TEST_F(SolveSheets, EverydayParallelTaskHasItsFigures) {
+TEST_F(SolveSheets, EverydayParallelTaskHasItsFigures)
+{
     const cd z = 1.0 / (1.0 / 100.0 + cd(0, kW * 10e-6));
     const double i = 230 / std::abs(z);
     struct Case {
@@ -101,8 +104,9 @@ TEST_F(SolveSheets, EverydayParallelTaskHasItsFigures) {
         EXPECT_NEAR(out.values.at("X_tot"), z.imag(), 1e-6);
         EXPECT_NEAR(out.values.at("phi"), std::fabs(std::arg(z)) * 180 / kPi, 1e-6);
         EXPECT_TRUE(has(out.sheetHtml, calcCell(z.real(), "Ω")));
-        EXPECT_TRUE(has(out.sheetHtml, calcCell(z.imag(), "Ω").insert(calcCell(z.imag(), "Ω").size() - 5,
-                                                                        " <span class=\"crumb\">kap.</span>")));
+        EXPECT_TRUE(has(
+            out.sheetHtml,
+            calcCell(z.imag(), "Ω").insert(calcCell(z.imag(), "Ω").size() - 5, " <span class=\"crumb\">kap.</span>")));
         EXPECT_FALSE(has(out.sheetHtml, "<td>Hele kredsen</td><td>ohmsk</td>"));
         expectInOrder(out.sheetHtml, {kGraphics, "Vektordiagram: U ligger lodret.",
                                       "Strømtrekant: I = √(I<sub>v</sub>² + I<sub>r</sub>²) – strømmen er før U "
@@ -111,7 +115,8 @@ TEST_F(SolveSheets, EverydayParallelTaskHasItsFigures) {
 }
 
 // A stop with a cause names it; the advice to type U or I is for a task that typed neither.
-TEST_F(SolveSheets, AStopNamesItsCauseAndGivesNoAdviceToTypeWhatWasTyped) {
+TEST_F(SolveSheets, AStopNamesItsCauseAndGivesNoAdviceToTypeWhatWasTyped)
+{
     struct Case {
         const char* tree;
         const char* mode;
@@ -121,7 +126,10 @@ TEST_F(SolveSheets, AStopNamesItsCauseAndGivesNoAdviceToTypeWhatWasTyped) {
     const std::string shortR = " er 0 Ω – kortslutning: strømmen bliver uendelig.";
     const Case cases[] = {
         {"S{R}", "dc", {{"R1", "0"}}, {{"U", "10"}}, {"R<sub>1</sub></span>" + shortR}},
-        {"S{R,P{R,R}}", "dc", {{"R1", "0"}, {"R2", "0"}, {"R3", "0"}}, {{"U", "24"}},
+        {"S{R,P{R,R}}",
+         "dc",
+         {{"R1", "0"}, {"R2", "0"}, {"R3", "0"}},
+         {{"U", "24"}},
          {"R<sub>1</sub></span>" + shortR, "R<sub>2</sub></span>" + shortR, "R<sub>3</sub></span>" + shortR}},
     };
     for (const Case& c : cases) {
@@ -138,7 +146,8 @@ TEST_F(SolveSheets, AStopNamesItsCauseAndGivesNoAdviceToTypeWhatWasTyped) {
     }
     // A capacitor of 0 F is no part anyone can fit: refused before the solve, by name.
     typedCircuit("S{R,C}", "ac", {{{"R1", "10"}, {"C1", "0"}}, {{"U", "230"}}});
-    EXPECT_TRUE(has(solveCircuit(currentCircuit()).message, "C<sub>1</sub></span> skal være større end 0 (du skrev 0)."));
+    EXPECT_TRUE(
+        has(solveCircuit(currentCircuit()).message, "C<sub>1</sub></span> skal være større end 0 (du skrev 0)."));
     // Neither U nor I typed: the advice is given.
     typedCircuit("S{R,R}", "dc", {{{"R1", "10"}, {"R2", "20"}}, {}});
     const CircuitOut out = solveCircuit(currentCircuit());
@@ -148,7 +157,8 @@ TEST_F(SolveSheets, AStopNamesItsCauseAndGivesNoAdviceToTypeWhatWasTyped) {
 }
 
 // R1 in series with R2 = 10 Ω on 25 V, with 15 W in R1: R1 = 20/3 Ω or 15 Ω.
-TEST_F(SolveSheets, ProcedureSheetKeepsTheFoundNumbersBack) {
+TEST_F(SolveSheets, ProcedureSheetKeepsTheFoundNumbersBack)
+{
     typedCircuit("S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "25"}}});
     node("R1")->knownP = "15";
     const CircuitOut out = solveCircuit(currentCircuit());
@@ -171,7 +181,8 @@ TEST_F(SolveSheets, ProcedureSheetKeepsTheFoundNumbersBack) {
     EXPECT_TRUE(has(html, "<span class=\"crumb\">(opgivet)</span>"));  // R2 and U were typed
 }
 
-TEST_F(SolveSheets, ResistiveMeterRowsUseTheSheetMarkupAndStayOffTheProcedure) {
+TEST_F(SolveSheets, ResistiveMeterRowsUseTheSheetMarkupAndStayOffTheProcedure)
+{
     typedCircuit("S{R,A}", "dc", {{{"R1", "10"}}, {{"U", "10"}}});
     node("A1")->ownR = "0";
     const CircuitOut out = solveCircuit(currentCircuit());
@@ -186,7 +197,8 @@ TEST_F(SolveSheets, ResistiveMeterRowsUseTheSheetMarkupAndStayOffTheProcedure) {
 }
 
 // Every step title of a set of sheets gets the hint written for it.
-TEST_F(SolveSheets, EveryStepTitleGetsItsHint) {
+TEST_F(SolveSheets, EveryStepTitleGetsItsHint)
+{
     struct Case {
         const char* tree;
         const char* mode;
@@ -259,8 +271,8 @@ TEST_F(SolveSheets, EveryStepTitleGetsItsHint) {
         ASSERT_EQ(out.message, "");
         for (const SheetStep& step : out.steps) {
             SCOPED_TRACE(step.title);
-            const auto it = std::find_if(expected.begin(), expected.end(),
-                                         [&](const auto& e) { return has(step.title, e.first); });
+            const auto it =
+                std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return has(step.title, e.first); });
             ASSERT_NE(it, expected.end()) << "a title no case expects";
             EXPECT_EQ(ruleHints(step.title, ac), keyed(it->second, ac));
             ++walked;
@@ -272,41 +284,76 @@ TEST_F(SolveSheets, EveryStepTitleGetsItsHint) {
 // The sheet of each way the plan can take: A (parallel on the helper voltage), B (mixed with
 // complex numbers), C (the rules of the topology) and the mixed task whose unknowns were found
 // by trying.
-TEST_F(SolveSheets, TheSheetOfEveryWayHasItsSections) {
-    const std::vector<std::string> head = {
-        "<h2>Udregning af kredsløbet</h2>", "<h3 class=\"sh\">Givet</h3>", "<h3 class=\"sh\">Udregning trin for trin</h3>",
-        "<h3 class=\"sh\">Resultater</h3>", "<h3 class=\"sh\">Kontrol</h3>"};
+TEST_F(SolveSheets, TheSheetOfEveryWayHasItsSections)
+{
+    const std::vector<std::string> head = {"<h2>Udregning af kredsløbet</h2>", "<h3 class=\"sh\">Givet</h3>",
+                                           "<h3 class=\"sh\">Udregning trin for trin</h3>",
+                                           "<h3 class=\"sh\">Resultater</h3>", "<h3 class=\"sh\">Kontrol</h3>"};
     struct Case {
         const char* way;
         const char* tree;
         const char* mode;
         std::map<std::string, std::string> values, src;
-        const char* branchI;  // knownI of R1, or null
+        const char* branchI;             // knownI of R1, or null
         std::vector<std::string> steps;  // among the steps, in order
         std::vector<std::string> after;  // after the control heading, in order
-        double i;                          // the total current, recomputed here
+        double i;                        // the total current, recomputed here
     };
     const cd zA = 1.0 / (1.0 / 100.0 + 1.0 / cd(0, kW * 0.5));
     const cd zB = 10.0 + 1.0 / (1.0 / 20.0 + cd(0, kW * 1e-4));
     const cd zS = 30.0 + cd(0, kW * 0.2 - 1 / (kW * 1e-4));
     const Case cases[] = {
-        {"A", "S{P{R,L}}", "ac", {{"R1", "100"}, {"L1", "0,5"}}, {{"U", "230"}}, nullptr,
-         {"Gren 1: ", "Grenene lagt sammen"}, {"✓ Alle formlerne passer", "<h3 class=\"sh\">Grafik</h3>", "Vektordiagram: U ligger lodret.",
-          "Strømtrekant"},
+        {"A",
+         "S{P{R,L}}",
+         "ac",
+         {{"R1", "100"}, {"L1", "0,5"}},
+         {{"U", "230"}},
+         nullptr,
+         {"Gren 1: ", "Grenene lagt sammen"},
+         {"✓ Alle formlerne passer", "<h3 class=\"sh\">Grafik</h3>", "Vektordiagram: U ligger lodret.", "Strømtrekant"},
          230 / std::abs(zA)},
-        {"B", "S{R,P{R,C}}", "ac", {{"R1", "10"}, {"R2", "20"}, {"C1", "100u"}}, {{"U", "230"}}, nullptr,
-         {"med komplekse tal"}, {"Den aktive effekt bliver til varme", "<h3 class=\"sh\">Grafik</h3>"},
+        {"B",
+         "S{R,P{R,C}}",
+         "ac",
+         {{"R1", "10"}, {"R2", "20"}, {"C1", "100u"}},
+         {{"U", "230"}},
+         nullptr,
+         {"med komplekse tal"},
+         {"Den aktive effekt bliver til varme", "<h3 class=\"sh\">Grafik</h3>"},
          230 / std::abs(zB)},
-        {"C dc", "S{R,P{R,R}}", "dc", {{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}, nullptr,
-         {"Ohms lov for hele kredsen"}, {"Kirchhoffs 2. lov", "<h3 class=\"sh\">Grafik</h3>", "Spændingsfordeling"},
+        {"C dc",
+         "S{R,P{R,R}}",
+         "dc",
+         {{"R1", "10"}, {"R2", "20"}, {"R3", "30"}},
+         {{"U", "24"}},
+         nullptr,
+         {"Ohms lov for hele kredsen"},
+         {"Kirchhoffs 2. lov", "<h3 class=\"sh\">Grafik</h3>", "Spændingsfordeling"},
          24 / 22.0},
-        {"C series", "S{R,L,C}", "ac", {{"R1", "30"}, {"L1", "0,2"}, {"C1", "100u"}}, {{"U", "230"}}, nullptr,
-         {"Ohms lov med impedans"}, {"Spændingstrekanten", "<h3 class=\"sh\">Grafik</h3>", "Vektordiagram for spændingerne"},
+        {"C series",
+         "S{R,L,C}",
+         "ac",
+         {{"R1", "30"}, {"L1", "0,2"}, {"C1", "100u"}},
+         {{"U", "230"}},
+         nullptr,
+         {"Ohms lov med impedans"},
+         {"Spændingstrekanten", "<h3 class=\"sh\">Grafik</h3>", "Vektordiagram for spændingerne"},
          230 / std::abs(zS)},
-        {"C parallel", "S{P{R,L}}", "ac", {{"R1", "100"}, {"L1", "0,5"}}, {}, "2,3",
-         {"strømtrekanten"}, {"✓ Alle formlerne passer", "<h3 class=\"sh\">Grafik</h3>", "Strømtrekant"},
+        {"C parallel",
+         "S{P{R,L}}",
+         "ac",
+         {{"R1", "100"}, {"L1", "0,5"}},
+         {},
+         "2,3",
+         {"strømtrekanten"},
+         {"✓ Alle formlerne passer", "<h3 class=\"sh\">Grafik</h3>", "Strømtrekant"},
          std::abs(2.3 + 230.0 / cd(0, kW * 0.5))},
-        {"mixed, found by trying", "S{R,P{R,C}}", "ac", {{"R1", "10"}, {"C1", "100u"}}, {{"U", "230"}}, nullptr,
+        {"mixed, found by trying",
+         "S{R,P{R,C}}",
+         "ac",
+         {{"R1", "10"}, {"C1", "100u"}},
+         {{"U", "230"}},
+         nullptr,
          {"De ukendte findes ved at prøve sig frem", "Nu kendes alle komponentværdier", "med komplekse tal"},
          {"De fundne værdier giver præcis det, opgaven oplyste", "<h3 class=\"sh\">Grafik</h3>"},
          230 / std::abs(zB)},
@@ -333,7 +380,8 @@ TEST_F(SolveSheets, TheSheetOfEveryWayHasItsSections) {
 }
 
 // 28 groups: past Z the groups are AA and AB, and their names make sound variables.
-TEST_F(SolveSheets, GroupsPastZAreNamedAndSolved) {
+TEST_F(SolveSheets, GroupsPastZAreNamedAndSolved)
+{
     std::string tree = "S{";
     for (int g = 0; g < 28; ++g) tree += std::string(g ? "," : "") + "P{R,R}";
     typedCircuit(tree + "}", "dc", {{}, {{"U", "140"}}});

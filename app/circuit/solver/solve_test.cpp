@@ -29,7 +29,8 @@ const double kW = 2 * kPi * 50;
 
 class Solve : public fl::test::CircuitFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CircuitFixture::SetUp();
         app::appConfig().decimalComma = true;
         app::appConfig().rounding = "p5";
@@ -37,11 +38,15 @@ protected:
 };
 
 // A value as a user would type it, to 12 significant digits.
-std::string typed(double x) { return app::roundSignificant(x, 12); }
+std::string typed(double x)
+{
+    return app::roundSignificant(x, 12);
+}
 
 // Every named value of the independent evaluation agrees with the solve.
 void expectMatchesEvaluation(const CircuitOut& out, const Values& components, bool ac,
-                             const std::vector<std::string>& names) {
+                             const std::vector<std::string>& names)
+{
     const Values ev = evaluateCircuit(fl::currentCircuit(), components, ac);
     for (const auto& name : names) {
         SCOPED_TRACE(name);
@@ -51,44 +56,64 @@ void expectMatchesEvaluation(const CircuitOut& out, const Values& components, bo
     }
 }
 
-std::vector<std::string> titles(const CircuitOut& out) {
+std::vector<std::string> titles(const CircuitOut& out)
+{
     std::vector<std::string> t;
     for (const auto& s : out.steps) t.push_back(s.title);
     return t;
 }
 
-TEST_F(Solve, Messages) {
+TEST_F(Solve, Messages)
+{
     struct Case {
         const char* tree;
         const char* mode;
         fl::test::Typed typed;
         std::string message;  // the whole message, or its start when it ends with "…"
     };
-    const std::string countStart = "Der er <b>2 ukendte</b> (<span class=\"v\">R<sub>1</sub></span>, <span class=\"v\">R<sub>2</sub></span>), men kun <b>";
+    const std::string countStart =
+        "Der er <b>2 ukendte</b> (<span class=\"v\">R<sub>1</sub></span>, <span class=\"v\">R<sub>2</sub></span>), men "
+        "kun <b>";
     const Case cases[] = {
         {"S{}", "dc", {}, "Tegn mindst én komponent først."},
-        {"S{R,L}", "dc", {{{"R1", "abc"}, {"L1", "1"}}, {}},
+        {"S{R,L}",
+         "dc",
+         {{{"R1", "abc"}, {"L1", "1"}}, {}},
          "Spoler og kondensatorer bruges i vekselstrøm. Skift strømart til <b>Vekselstrøm</b>, eller slet dem."},
-        {"S{R}", "dc", {{{"R1", "abc"}}, {{"U", "1"}}},
+        {"S{R}",
+         "dc",
+         {{{"R1", "abc"}}, {{"U", "1"}}},
          "Jeg kan ikke læse værdien for <span class=\"v\">R<sub>1</sub></span>: «abc»."},
-        {"S{R}", "dc", {{{"R1", "-5"}}, {{"U", "10"}}},
+        {"S{R}",
+         "dc",
+         {{{"R1", "-5"}}, {{"U", "10"}}},
          "<span class=\"v\">R<sub>1</sub></span> kan ikke være negativ (du skrev -5)."},
         {"S{R,R}", "dc", {{{"R1", "1"}, {"R2", "=R7"}}, {{"U", "1"}}}, "\"=\" skal pege på en anden komponent…"},
         {"S{R}", "ac", {{{"R1", "1"}}, {{"U", "1"}, {"f", "0"}}}, "Skriv frekvensen f (normalt 50 Hz)."},
         {"S{R}", "ac", {{{"R1", "1"}}, {{"U", "1"}, {"cos", "1,5"}}}, "<span class=\"v\">cos φ</span> skal være…"},
         {"S{R,R}", "dc", {{}, {{"U", "10"}}}, countStart + "0 kendte værdier</b> at regne baglæns ud fra. Der skal…"},
-        {"S{R,R}", "dc", {{}, {{"U", "10"}, {"I", "1"}}},
-         countStart + "1 kendt værdi</b> at regne baglæns ud fra (<span class=\"v\">I</span>). Der skal være lige så mange "
-                      "kendte værdier som ukendte. Du kan fx opgive <span class=\"v\">I</span> eller <span "
-                      "class=\"v\">P<sub>tot</sub></span> under \"Kilden og hele kredsen\"…"},
+        {"S{R,R}",
+         "dc",
+         {{}, {{"U", "10"}, {"I", "1"}}},
+         countStart +
+             "1 kendt værdi</b> at regne baglæns ud fra (<span class=\"v\">I</span>). Der skal være lige så mange "
+             "kendte værdier som ukendte. Du kan fx opgive <span class=\"v\">I</span> eller <span "
+             "class=\"v\">P<sub>tot</sub></span> under \"Kilden og hele kredsen\"…"},
         {"S{R,L}", "ac", {{}, {{"U", "10"}}}, "Der er <b>2 ukendte</b>…"},
-        {"S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}}},
+        {"S{R,R}",
+         "dc",
+         {{{"R2", "10"}}, {{"U", "10"}}},
          "Programmet kunne ikke finde værdier, der passer med alle de opgivne tal. Tjek at tallene er skrevet rigtigt, "
          "og at de hører til de rigtige komponenter."},
-        {"S{R,P{R,L}}", "ac", {{{"R1", "10"}, {"R2", "20"}, {"L1", "0.1"}}, {}},
+        {"S{R,P{R,L}}",
+         "ac",
+         {{{"R1", "10"}, {"R2", "20"}, {"L1", "0.1"}}, {}},
          "Alle komponenter er kendt, men der mangler en spænding eller strøm at regne med. Skriv kildespændingen <span "
          "class=\"v\">U</span> – eller den samlede strøm <span class=\"v\">I</span>."},
-        {"S{P{R,R}}", "ac", {{{"R1", "=R2"}, {"R2", "=R1"}}, {}}, "Der er for få kendte værdier til at komme i gang. …"},
+        {"S{P{R,R}}",
+         "ac",
+         {{{"R1", "=R2"}, {"R2", "=R1"}}, {}},
+         "Der er for få kendte værdier til at komme i gang. …"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tree + std::string(" ") + c.message);
@@ -107,7 +132,8 @@ TEST_F(Solve, Messages) {
     }
 }
 
-TEST_F(Solve, DirectCurrentMixed) {
+TEST_F(Solve, DirectCurrentMixed)
+{
     typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
@@ -119,7 +145,8 @@ TEST_F(Solve, DirectCurrentMixed) {
     EXPECT_TRUE(has(out.sheetHtml, "<p class=\"ok\">✓ Passer</p>"));
 }
 
-TEST_F(Solve, SearchWithAnAlternative) {
+TEST_F(Solve, SearchWithAnAlternative)
+{
     // P_R1 = R1·(10/(R1+10))² = 2,4 W: R1 = 20/3 Ω or 15 Ω
     typedCircuit("S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}}});
     node("R1")->knownP = "2,4";
@@ -131,11 +158,13 @@ TEST_F(Solve, SearchWithAnAlternative) {
     EXPECT_NEAR(out.values.at("R1"), 20.0 / 3, 1e-6);
     expectMatchesEvaluation(out, {{"R1", out.values.at("R1")}, {"R2", 10}, {"U", 10}}, false, {"I", "P_R1", "U_R2"});
     EXPECT_NEAR(out.values.at("P_R1"), 2.4, 1e-6);
-    EXPECT_TRUE(has(out.sheetHtml, "<b>Bemærk:</b> der findes også en anden løsning, som passer lige så godt med de "
-                                   "opgivne tal: <span class=\"v\">R<sub>1</sub></span> = 15 Ω. Formlerne herunder"));
+    EXPECT_TRUE(has(out.sheetHtml,
+                    "<b>Bemærk:</b> der findes også en anden løsning, som passer lige så godt med de "
+                    "opgivne tal: <span class=\"v\">R<sub>1</sub></span> = 15 Ω. Formlerne herunder"));
 }
 
-TEST_F(Solve, AlternativesAfterACompletePlan) {
+TEST_F(Solve, AlternativesAfterACompletePlan)
+{
     // The rules find R1 from I; no other value fits, so no note.
     typedCircuit("S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}, {"I", "0,4"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
@@ -145,7 +174,8 @@ TEST_F(Solve, AlternativesAfterACompletePlan) {
     EXPECT_NE(titles(out).front(), "De ukendte findes ved at prøve sig frem");
 }
 
-TEST_F(Solve, AlternatingCurrentSeries) {
+TEST_F(Solve, AlternatingCurrentSeries)
+{
     typedCircuit("S{R,L,C}", "ac", {{{"R1", "30"}, {"L1", "0,2"}, {"C1", "100u"}}, {{"U", "230"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
@@ -157,7 +187,8 @@ TEST_F(Solve, AlternatingCurrentSeries) {
     EXPECT_TRUE(has(out.sheetHtml, "Spændingstrekanten"));
 }
 
-TEST_F(Solve, AlternatingCurrentParallel) {
+TEST_F(Solve, AlternatingCurrentParallel)
+{
     typedCircuit("S{P{R,L}}", "ac", {{{"R1", "100"}, {"L1", "0,5"}}, {{"U", "230"}}});
     CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
@@ -174,7 +205,8 @@ TEST_F(Solve, AlternatingCurrentParallel) {
     EXPECT_NEAR(out.values.at("I"), std::abs(i), 1e-9);
 }
 
-TEST_F(Solve, AlternatingCurrentMixed) {
+TEST_F(Solve, AlternatingCurrentMixed)
+{
     typedCircuit("S{R,P{R,L}}", "ac", {{{"R1", "10"}, {"R2", "20"}, {"L1", "0,1"}}, {{"U", "230"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
@@ -182,7 +214,8 @@ TEST_F(Solve, AlternatingCurrentMixed) {
                             {"I", "Z", "U_A", "I_R2", "I_L1", "P"});
 }
 
-TEST_F(Solve, MixedWithTwoUnknownsBySearch) {
+TEST_F(Solve, MixedWithTwoUnknownsBySearch)
+{
     const cd zp = 1.0 / (1.0 / 20.0 + 1.0 / cd(0, kW * 0.1));
     const cd i = 230.0 / (10.0 + zp);
     const double p = std::norm(i) * 10 + std::norm(i * zp) / 20;
@@ -195,7 +228,8 @@ TEST_F(Solve, MixedWithTwoUnknownsBySearch) {
     EXPECT_EQ(titles(out)[1], "Nu kendes alle komponentværdier – hele kredsen regnes igennem");
 }
 
-TEST_F(Solve, ImpedanceOnly) {
+TEST_F(Solve, ImpedanceOnly)
+{
     // R1 unknown in front of R2 ∥ L1; only Z and f given
     const cd zp = 1.0 / (1.0 / 100.0 + 1.0 / cd(0, kW * 0.3));
     const double z = std::abs(50.0 + zp);
@@ -212,7 +246,8 @@ TEST_F(Solve, ImpedanceOnly) {
     EXPECT_FALSE(out.values.count("U"));
 }
 
-TEST_F(Solve, IdealCoilRetry) {
+TEST_F(Solve, IdealCoilRetry)
+{
     // R1 = 30 Ω, X_L1 = 40 Ω; a coil resistance of 10 Ω makes I = 100 / √(40² + 40²)
     const double i = 100 / std::sqrt(40.0 * 40 + 40 * 40);
     typedCircuit("S{R,L}", "ac", {{{"R1", "30"}, {"L1", typed(40 / kW)}}, {{"U", "100"}, {"I", typed(i)}}});
@@ -220,7 +255,8 @@ TEST_F(Solve, IdealCoilRetry) {
     ASSERT_EQ(out.message, "");
     EXPECT_NEAR(out.values.at("R_L1"), 10, 1e-5);
     EXPECT_TRUE(out.failedChecks.empty());
-    EXPECT_TRUE(has(out.sheetHtml, "<b>Bemærk:</b> <span class=\"v\">L<sub>1</sub></span> kan ikke være en ideel spole."));
+    EXPECT_TRUE(
+        has(out.sheetHtml, "<b>Bemærk:</b> <span class=\"v\">L<sub>1</sub></span> kan ikke være en ideel spole."));
     EXPECT_EQ(node("L1")->ownR, "");
 
     // A current larger than the ideal coil allows needs a negative coil resistance: the retry fails.
@@ -228,15 +264,17 @@ TEST_F(Solve, IdealCoilRetry) {
     out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
     EXPECT_FALSE(out.failedChecks.empty());
-    EXPECT_TRUE(has(out.sheetHtml, "<b>De opgivne tal passer ikke sammen</b> – se under Kontrol nederst. Programmet "
-                                   "prøvede også at give <span class=\"v\">L<sub>1</sub></span> en ukendt egen modstand"));
+    EXPECT_TRUE(has(out.sheetHtml,
+                    "<b>De opgivne tal passer ikke sammen</b> – se under Kontrol nederst. Programmet "
+                    "prøvede også at give <span class=\"v\">L<sub>1</sub></span> en ukendt egen modstand"));
     EXPECT_EQ(node("L1")->ownR, "");
     EXPECT_FALSE(currentCircuit().transient);
 }
 
 // An own resistance the givens can only meet below 0: |R1 + R_L1| = 20 Ω gives −10 Ω or −50 Ω.
 // Said above the sheet and under Kontrol, never closed with a ✓ alone.
-TEST_F(Solve, ANegativeFoundResistanceIsSaid) {
+TEST_F(Solve, ANegativeFoundResistanceIsSaid)
+{
     typedCircuit("S{R,L}", "ac",
                  {{{"R1", "30"}, {"L1", typed(40 / kW)}}, {{"U", "100"}, {"I", typed(100 / std::sqrt(2000.0))}}});
     node("L1")->ownR = "?";
@@ -258,15 +296,18 @@ TEST_F(Solve, ANegativeFoundResistanceIsSaid) {
     EXPECT_FALSE(has(fine.sheetHtml, "udregningen giver"));
 }
 
-TEST_F(Solve, TwoIdealCoilsAreNotRetried) {
+TEST_F(Solve, TwoIdealCoilsAreNotRetried)
+{
     typedCircuit("S{R,L,L}", "ac", {{{"R1", "30"}, {"L1", "0,1"}, {"L2", "0,1"}}, {{"U", "100"}, {"I", "3"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
-    EXPECT_TRUE(has(out.sheetHtml, "Har en af spolerne en egen (ohmsk) modstand? Skriv <b>?</b> i \"Egen R\" ved den "
-                                   "spole, så finder programmet den."));
+    EXPECT_TRUE(has(out.sheetHtml,
+                    "Har en af spolerne en egen (ohmsk) modstand? Skriv <b>?</b> i \"Egen R\" ved den "
+                    "spole, så finder programmet den."));
 }
 
-TEST_F(Solve, MetersAreBackAndExplained) {
+TEST_F(Solve, MetersAreBackAndExplained)
+{
     const CNodePtr root = typedCircuit("S{R,R,A}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"A1", "0,5"}}, {}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
@@ -281,7 +322,8 @@ TEST_F(Solve, MetersAreBackAndExplained) {
 }
 
 // The solve reads the circuit it is given, never the current one, and leaves both as they were.
-TEST_F(Solve, SolvesTheGivenCircuitAndLeavesTheCurrentOneAlone) {
+TEST_F(Solve, SolvesTheGivenCircuitAndLeavesTheCurrentOneAlone)
+{
     const CNodePtr currentRoot = typedCircuit("S{P{R,R}}", "dc", {{{"R1", "5"}}, {{"U", "230"}}});
     const std::string currentText = fl::circuitToJson(currentCircuit()).dump(0);
 
@@ -306,7 +348,8 @@ TEST_F(Solve, SolvesTheGivenCircuitAndLeavesTheCurrentOneAlone) {
     EXPECT_EQ(fl::circuitToJson(currentCircuit()).dump(0), currentText);
 }
 
-TEST_F(Solve, MeterMessageAndDescriberRestored) {
+TEST_F(Solve, MeterMessageAndDescriberRestored)
+{
     typedCircuit("S{A}", "dc", {});
     const CircuitOut out = solveCircuit(currentCircuit());
     EXPECT_EQ(out.message, "Tegn mindst én komponent ud over målerne.");
@@ -317,7 +360,8 @@ TEST_F(Solve, MeterMessageAndDescriberRestored) {
 
 namespace {
 
-TEST_F(Solve, ExceptionLeavesTheDrawnCircuitCurrent) {
+TEST_F(Solve, ExceptionLeavesTheDrawnCircuitCurrent)
+{
     // A part of a kind the sheet cannot name makes the solve throw after the meters were taken out.
     const CNodePtr root = typedCircuit("S{R,X,A}", "dc", {{{"R1", "10"}, {"X1", "1"}}, {{"U", "10"}}});
     EXPECT_ANY_THROW(solveCircuit(currentCircuit()));

@@ -16,7 +16,8 @@ struct Typed {
 };
 
 // Makes the circuit current, names it and types the texts in.
-inline CNodePtr typedCircuit(const std::string& tree, const std::string& mode, const Typed& typed) {
+inline CNodePtr typedCircuit(const std::string& tree, const std::string& mode, const Typed& typed)
+{
     Circuit c = circuitOf(tree, mode);
     for (auto& [key, text] : c.src) text = key == "f" && mode == "ac" ? "50" : "";
     for (const auto& [key, text] : typed.src) c.src[key] = text;
@@ -30,6 +31,9 @@ inline CNodePtr typedCircuit(const std::string& tree, const std::string& mode, c
     return currentCircuit().root;
 }
 
-inline CNodePtr node(const std::string& name) { return findByName(currentCircuit().root, name); }
+inline CNodePtr node(const std::string& name)
+{
+    return findByName(currentCircuit().root, name);
+}
 
 }  // namespace fl::test

@@ -28,9 +28,13 @@ constexpr unsigned kFirstSeed = 24000;
 constexpr int kDcCircuits = 150;
 constexpr int kAcCircuits = 250;
 
-bool haveNgspice() { return std::system("command -v ngspice >/dev/null 2>&1") == 0; }
+bool haveNgspice()
+{
+    return std::system("command -v ngspice >/dev/null 2>&1") == 0;
+}
 
-std::string num(double x) {
+std::string num(double x)
+{
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, x);
     return std::string(buf, res.ptr);
@@ -39,8 +43,8 @@ std::string num(double x) {
 // One generated circuit with its values and, per component, the ngspice names that measure it.
 struct Probe {
     CNodePtr node;
-    std::string ammeter;  // the 0 V source in series with it
-    std::string from, to; // the nodes across it
+    std::string ammeter;   // the 0 V source in series with it
+    std::string from, to;  // the nodes across it
 };
 
 struct Sample {
@@ -56,7 +60,8 @@ class Generator {
 public:
     Generator(unsigned seed, bool ac) : rng_(seed), ac_(ac) {}
 
-    Sample make(unsigned seed) {
+    Sample make(unsigned seed)
+    {
         Sample s;
         s.seed = seed;
         s.ac = ac_;
@@ -80,7 +85,8 @@ public:
 
 private:
     // Splits count components over at least two members of the group.
-    void fill(const CNodePtr& g, int count, int level) {
+    void fill(const CNodePtr& g, int count, int level)
+    {
         const int parts = level >= 4 ? count : 2 + static_cast<int>(rng_() % (count - 1));
         std::vector<int> sizes(parts, 1);
         for (int extra = count - parts; extra > 0; --extra) ++sizes[rng_() % parts];
@@ -88,13 +94,15 @@ private:
         for (int size : sizes) g->children.push_back(size == 1 ? component() : group(other, size, level + 1));
     }
 
-    CNodePtr group(const std::string& kind, int count, int level) {
+    CNodePtr group(const std::string& kind, int count, int level)
+    {
         CNodePtr g = newGroup(kind, {});
         fill(g, count, level);
         return g;
     }
 
-    CNodePtr component() {
+    CNodePtr component()
+    {
         if (!ac_) return newNode("R");
         const char* kinds[] = {"R", "L", "C"};
         return newNode(kinds[rng_() % 3]);
@@ -109,7 +117,8 @@ class Netlist {
 public:
     Netlist(Sample& s, Generator& g, int index) : s_(s), g_(g), prefix_("c" + std::to_string(index)) {}
 
-    std::string lines() {
+    std::string lines()
+    {
         const double u = g_.voltage();
         s_.values["U"] = u;
         s_.values["f"] = 50;
@@ -123,7 +132,8 @@ public:
 private:
     std::string node() { return prefix_ + "n" + std::to_string(nodes_++); }
 
-    void emit(const CNodePtr& n, const std::string& from, const std::string& to) {
+    void emit(const CNodePtr& n, const std::string& from, const std::string& to)
+    {
         if (n->isGroup && n->kind == "S") {
             std::string a = from;
             for (std::size_t i = 0; i < n->children.size(); ++i) {
@@ -138,7 +148,8 @@ private:
         }
     }
 
-    void element(const CNodePtr& n, const std::string& from, const std::string& to) {
+    void element(const CNodePtr& n, const std::string& from, const std::string& to)
+    {
         const std::string id = prefix_ + n->id;
         const std::string a = node();
         out_ += "vm" + id + " " + from + " " + a + " DC 0 AC 0\n";
@@ -173,12 +184,14 @@ private:
     int nodes_ = 0;
 };
 
-std::string across(const char* fn, const Probe& p) {
+std::string across(const char* fn, const Probe& p)
+{
     return std::string(fn) + "(" + p.from + (p.to == "0" ? "" : "," + p.to) + ")";
 }
 
 // The expressions ngspice prints for a sample.
-std::vector<std::string> printed(const Sample& s) {
+std::vector<std::string> printed(const Sample& s)
+{
     std::vector<std::string> out;
     if (s.ac) {
         out.push_back("mag(i(" + s.source + "))");
@@ -200,17 +213,20 @@ std::vector<std::string> printed(const Sample& s) {
 }
 
 std::map<std::string, double> runNgspice(const fs::path& folder, const std::string& name, const std::string& netlist,
-                                         const std::vector<std::string>& prints, bool ac) {
+                                         const std::vector<std::string>& prints, bool ac)
+{
     const fs::path file = folder / (name + ".cir");
     std::ofstream(file) << "differential test\n"
                         << netlist << ".options noopac pivrel=1\n.control\nset numdgt=15\n"
-                        << (ac ? "ac lin 1 50 50\n" : "op\n") << [&] {
-                               std::string p;
-                               for (const auto& e : prints) p += "print " + e + "\n";
-                               return p;
-                           }() << ".endc\n.end\n";
+                        << (ac ? "ac lin 1 50 50\n" : "op\n") <<
+        [&] {
+            std::string p;
+            for (const auto& e : prints) p += "print " + e + "\n";
+            return p;
+        }() << ".endc\n.end\n";
     std::map<std::string, double> results;
-    const std::string command = "cd '" + folder.string() + "' && ngspice -b '" + file.filename().string() + "' 2>/dev/null";
+    const std::string command =
+        "cd '" + folder.string() + "' && ngspice -b '" + file.filename().string() + "' 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return results;
     char line[4096];
@@ -229,14 +245,16 @@ std::map<std::string, double> runNgspice(const fs::path& folder, const std::stri
     return results;
 }
 
-double angleGap(double a, double b) {
+double angleGap(double a, double b)
+{
     double d = std::fmod(a - b, 2 * M_PI);
     if (d > M_PI) d -= 2 * M_PI;
     if (d < -M_PI) d += 2 * M_PI;
     return std::fabs(d);
 }
 
-bool close(double ours, double spice, double scale) {
+bool close(double ours, double spice, double scale)
+{
     return std::fabs(ours - spice) <= kTolerance * std::max({std::fabs(ours), std::fabs(spice), scale});
 }
 
@@ -245,12 +263,14 @@ bool close(double ours, double spice, double scale) {
 // below that is compared within this floor instead of 1e-6 of itself.
 constexpr double kSimulatorFloor = 1e-12;
 
-bool closeWithin(double ours, double spice, double largest) {
+bool closeWithin(double ours, double spice, double largest)
+{
     return close(ours, spice, 0) || std::fabs(ours - spice) <= kSimulatorFloor * largest;
 }
 
 // Compares one sample; the failures name the quantity.
-void compare(Sample& s, const std::map<std::string, double>& spice) {
+void compare(Sample& s, const std::map<std::string, double>& spice)
+{
     SCOPED_TRACE("seed " + std::to_string(s.seed) + (s.ac ? " (ac)" : " (dc)"));
     fl::test::resetCircuitState();
     setCurrentCircuit(s.circuit);
@@ -308,19 +328,23 @@ void compare(Sample& s, const std::map<std::string, double>& spice) {
 
 class SpiceDifferential : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!haveNgspice()) GTEST_SKIP() << "ngspice is not installed (Debian package ngspice): differential test skipped";
+    void SetUp() override
+    {
+        if (!haveNgspice())
+            GTEST_SKIP() << "ngspice is not installed (Debian package ngspice): differential test skipped";
         std::string pattern = (fs::temp_directory_path() / "spice_test_XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
     }
     // SPICE_KEEP=1 keeps the netlists for a look at a failing seed.
-    void TearDown() override {
+    void TearDown() override
+    {
         if (!folder_.empty() && !std::getenv("SPICE_KEEP")) fs::remove_all(folder_);
     }
 
     // All samples of a mode go into one netlist of independent circuits, run once.
-    void check(bool ac, int count, unsigned firstSeed) {
+    void check(bool ac, int count, unsigned firstSeed)
+    {
         std::vector<Sample> samples;
         std::string netlist;
         std::vector<std::string> prints;
@@ -343,8 +367,14 @@ protected:
     fs::path folder_;
 };
 
-TEST_F(SpiceDifferential, DirectCurrentResistorNetworks) { check(false, kDcCircuits, kFirstSeed); }
+TEST_F(SpiceDifferential, DirectCurrentResistorNetworks)
+{
+    check(false, kDcCircuits, kFirstSeed);
+}
 
-TEST_F(SpiceDifferential, AlternatingCurrentAt50Hz) { check(true, kAcCircuits, kFirstSeed + 1000); }
+TEST_F(SpiceDifferential, AlternatingCurrentAt50Hz)
+{
+    check(true, kAcCircuits, kFirstSeed + 1000);
+}
 
 }  // namespace

@@ -24,18 +24,24 @@ namespace fl {
 
 namespace {
 
-bool known(const VarMap& values, const std::string& name) { return std::isfinite(valueOrNan(values, name)); }
+bool known(const VarMap& values, const std::string& name)
+{
+    return std::isfinite(valueOrNan(values, name));
+}
 
-std::vector<CalcStep> equalRefSteps(const EqualPairs& pairs) {
+std::vector<CalcStep> equalRefSteps(const EqualPairs& pairs)
+{
     std::vector<CalcStep> steps;
     for (const auto& [a, b] : pairs)
-        steps.push_back({a, b, app::htmlValueSpan(a) + " har samme værdi som " + app::htmlValueSpan(b) +
-                                   " (opgivet i opgaven)", "", nullptr});
+        steps.push_back(
+            {a, b, app::htmlValueSpan(a) + " har samme værdi som " + app::htmlValueSpan(b) + " (opgivet i opgaven)", "",
+             nullptr});
     return steps;
 }
 
 // Leaves whose value, or a lossy coil's own resistance, is not known; pre-order.
-std::vector<std::string> unknownLeaves(const Circuit& circuit, const VarMap& values) {
+std::vector<std::string> unknownLeaves(const Circuit& circuit, const VarMap& values)
+{
     std::vector<std::string> out;
     forEachNode(circuit.root, [&](const CNodePtr& node) {
         if (node->isGroup) return;
@@ -46,7 +52,8 @@ std::vector<std::string> unknownLeaves(const Circuit& circuit, const VarMap& val
 }
 
 // "Z", "I", "U", then every leaf and every lossy coil's own resistance.
-std::vector<std::string> leafNames(const Circuit& circuit) {
+std::vector<std::string> leafNames(const Circuit& circuit)
+{
     std::vector<std::string> names = {"Z", "I", "U"};
     forEachNode(circuit.root, [&](const CNodePtr& node) {
         if (node->isGroup) return;
@@ -57,7 +64,8 @@ std::vector<std::string> leafNames(const Circuit& circuit) {
 }
 
 // Resistance, voltage and current of every node but an empty group.
-std::vector<std::string> dcNames(const Circuit& circuit) {
+std::vector<std::string> dcNames(const Circuit& circuit)
+{
     std::vector<std::string> names;
     forEachNode(circuit.root, [&](const CNodePtr& node) {
         if (node->isGroup && node->children.empty()) return;
@@ -68,7 +76,8 @@ std::vector<std::string> dcNames(const Circuit& circuit) {
     return names;
 }
 
-std::vector<std::string> absentNames(const std::vector<std::string>& names, const VarMap& values) {
+std::vector<std::string> absentNames(const std::vector<std::string>& names, const VarMap& values)
+{
     std::vector<std::string> out;
     std::set<std::string> seen;
     for (const std::string& name : names) {
@@ -79,25 +88,28 @@ std::vector<std::string> absentNames(const std::vector<std::string>& names, cons
 }
 
 // A typed voltage over a branch of the parallel block: the same as U, so it is checked (or gives U).
-std::vector<CalcStep> branchVoltageRules(const CNodePtr& block, const VarMap& values) {
+std::vector<CalcStep> branchVoltageRules(const CNodePtr& block, const VarMap& values)
+{
     std::vector<CalcStep> rules;
     for (const CNodePtr& c : block->children) {
         const std::string u = voltageVarName(c);
         if (known(values, u))
             rules.push_back({u, "U",
-                             "Parallel: samme spænding over alle grene, også over " + app::htmlValueSpan(c->name),
-                             "4", nullptr});
+                             "Parallel: samme spænding over alle grene, også over " + app::htmlValueSpan(c->name), "4",
+                             nullptr});
     }
     return rules;
 }
 
-void parseRules(std::vector<CalcStep>& rules) {
+void parseRules(std::vector<CalcStep>& rules)
+{
     for (CalcStep& rule : rules) rule.node = parseExpr(rule.expr);
 }
 
 // Every typed value that the circuit was not worked from, against the value worked out: one
 // that agrees to the arithmetic's last digits is kept, any other becomes a check row.
-void givenChecks(const VarMap& given, const std::set<std::string>& inputs, const std::string& from, StepPlan& plan) {
+void givenChecks(const VarMap& given, const std::set<std::string>& inputs, const std::string& from, StepPlan& plan)
+{
     for (const auto& [name, g] : given) {
         const double c = valueOrNan(plan.values, name);
         if (inputs.count(name) || !std::isfinite(g) || !std::isfinite(c)) continue;
@@ -116,11 +128,13 @@ void givenChecks(const VarMap& given, const std::set<std::string>& inputs, const
 
 // A part the typed values make 0 Ω: a resistor or ideal coil of 0, a series group of such parts,
 // a parallel group with such a branch.
-bool zeroImpedance(const CNodePtr& node, const VarMap& values) {
+bool zeroImpedance(const CNodePtr& node, const VarMap& values)
+{
     if (!node->isGroup) {
         if (node->kind == "R") return valueOrNan(values, node->name) == 0;
         if (node->kind == "L")
-            return valueOrNan(values, node->name) == 0 && (!coilHasOwnR(node) || valueOrNan(values, "R_" + node->name) == 0);
+            return valueOrNan(values, node->name) == 0 &&
+                   (!coilHasOwnR(node) || valueOrNan(values, "R_" + node->name) == 0);
         return false;
     }
     if (node->children.empty()) return false;
@@ -130,8 +144,9 @@ bool zeroImpedance(const CNodePtr& node, const VarMap& values) {
 }
 
 // Way A: a parallel circuit with every component known and U or I, on the helper voltage.
-bool helperVoltageWay(const Circuit& circuit, StepPlan& plan, const CNodePtr& block, VarMap values, const AngleNames& angles,
-                      const EqualPairs& pairs) {
+bool helperVoltageWay(const Circuit& circuit, StepPlan& plan, const CNodePtr& block, VarMap values,
+                      const AngleNames& angles, const EqualPairs& pairs)
+{
     try {
         for (const auto& [a, b] : pairs)
             if (!known(values, a) && known(values, b)) values[a] = values[b];
@@ -141,7 +156,9 @@ bool helperVoltageWay(const Circuit& circuit, StepPlan& plan, const CNodePtr& bl
         ParallelOut h = helperVoltageSteps(values, block, &angles);
         for (const CalcStep& rule : voltageRules) values[rule.var] = given.at(rule.var);  // checked, not replaced
         std::vector<SheetStep> rows;
-        if (!pairs.empty()) rows.push_back({"Ens komponenter (opgivet i opgaven)", "", equalRefTable(pairs, values, ""), "", "", "er ens"});
+        if (!pairs.empty())
+            rows.push_back(
+                {"Ens komponenter (opgivet i opgaven)", "", equalRefTable(pairs, values, ""), "", "", "er ens"});
         rows.insert(rows.end(), h.steps.begin(), h.steps.end());
         std::vector<CalcStep> checkRules = equalRefSteps(pairs);
         const std::vector<CalcStep> parallelRules = acParallelSteps(block, wholeCircuitNames(), values, nullptr);
@@ -167,7 +184,8 @@ bool helperVoltageWay(const Circuit& circuit, StepPlan& plan, const CNodePtr& bl
 }
 
 // Way B: a mixed circuit, worked with complex numbers once every component and U or I are known.
-void mixedWay(const Circuit& circuit, StepPlan& plan, VarMap values, const AngleNames& angles) {
+void mixedWay(const Circuit& circuit, StepPlan& plan, VarMap values, const AngleNames& angles)
+{
     std::vector<std::string> unknown = unknownLeaves(circuit, values);
     if (!unknown.empty() || (!known(values, "U") && !known(values, "I"))) {
         plan.stuck = true;
@@ -200,7 +218,8 @@ void mixedWay(const Circuit& circuit, StepPlan& plan, VarMap values, const Angle
 
 // Way C: the rule list of the topology, worked out by evalStep.
 void ruleWay(const Circuit& circuit, StepPlan& plan, const std::string& topology, const CNodePtr& block, VarMap values,
-             const AngleNames& angles, const EqualPairs& pairs) {
+             const AngleNames& angles, const EqualPairs& pairs)
+{
     std::vector<CalcStep> writerRules;
     if (topology == "dc") {
         writerRules = dcSteps(circuit, &values);
@@ -252,17 +271,19 @@ void ruleWay(const Circuit& circuit, StepPlan& plan, const std::string& topology
 
 }  // namespace
 
-std::string equalRefTable(const EqualPairs& pairs, const VarMap& values, const std::string& note) {
+std::string equalRefTable(const EqualPairs& pairs, const VarMap& values, const std::string& note)
+{
     std::vector<EqStep> rows;
     for (const auto& [a, b] : pairs)
-        rows.push_back({app::htmlValueSpan(a),
-                        app::htmlValueSpan(b) + " = <b>" +
-                            app::figureQuantity(valueOrNan(values, b), equalRefUnit(a, b)) + "</b>",
-                        note, false});
+        rows.push_back(
+            {app::htmlValueSpan(a),
+             app::htmlValueSpan(b) + " = <b>" + app::figureQuantity(valueOrNan(values, b), equalRefUnit(a, b)) + "</b>",
+             note, false});
     return app::htmlEquationTable(rows);
 }
 
-std::string equalRefUnit(const std::string& a, const std::string& b) {
+std::string equalRefUnit(const std::string& a, const std::string& b)
+{
     std::string unit = unitOf(b);
     if (unit.empty() && !a.empty()) {
         const auto it = kindUnits.find(a.substr(0, 1));
@@ -272,7 +293,8 @@ std::string equalRefUnit(const std::string& a, const std::string& b) {
 }
 
 StepPlan equalComponentsSteps(const Circuit& circuit, const std::string& topology, const CNodePtr& block, VarMap values,
-                              const AngleNames& angles, const EqualPairs& equalPairs) {
+                              const AngleNames& angles, const EqualPairs& equalPairs)
+{
     if (topology != "mixed" && known(values, "U")) {
         VarMap resolved = values;
         for (const auto& [a, b] : equalPairs)
@@ -286,7 +308,8 @@ StepPlan equalComponentsSteps(const Circuit& circuit, const std::string& topolog
             for (const auto& pair : equalPairs) inputs.insert(pair.first);
             inputs.erase("I");
             inputs.erase("Z");
-            for (auto it = values.begin(); it != values.end();) it = inputs.count(it->first) ? std::next(it) : values.erase(it);
+            for (auto it = values.begin(); it != values.end();)
+                it = inputs.count(it->first) ? std::next(it) : values.erase(it);
             StepPlan plan;
             bool helper = false;
             if (topology == "par" && block) helper = helperVoltageWay(circuit, plan, block, values, angles, equalPairs);

@@ -21,17 +21,21 @@ constexpr double kPi = 3.14159265358979323846;
 class StepPlanTest : public fl::test::CircuitFixture {
 protected:
     static void use(const std::string& tree, const std::string& mode) { fl::test::typedCircuit(tree, mode, {}); }
-    static AngleNames angles() {
+    static AngleNames angles()
+    {
         AngleNames a = {"phi"};
         forEachNode(currentCircuit().root, [&](const CNodePtr& n) { a.insert("phi_" + n->name); });
         return a;
     }
-    static StepPlan plan(const std::string& topology, const Values& values, const EqualPairs& pairs = {}) {
-        return equalComponentsSteps(fl::currentCircuit(), topology, singleParallelRoot(fl::currentCircuit()), values, angles(), pairs);
+    static StepPlan plan(const std::string& topology, const Values& values, const EqualPairs& pairs = {})
+    {
+        return equalComponentsSteps(fl::currentCircuit(), topology, singleParallelRoot(fl::currentCircuit()), values,
+                                    angles(), pairs);
     }
 };
 
-TEST_F(StepPlanTest, ParallelWithVoltageTakesTheHelperVoltageWay) {
+TEST_F(StepPlanTest, ParallelWithVoltageTakesTheHelperVoltageWay)
+{
     use("S{P{R,L}}", "ac");
     const Values given = {{"R1", 100}, {"L1", 0.2}, {"f", 50}, {"U", 230}};
     const StepPlan p = plan("par", given);
@@ -52,7 +56,8 @@ TEST_F(StepPlanTest, ParallelWithVoltageTakesTheHelperVoltageWay) {
     EXPECT_TRUE(p.missing.empty());
 }
 
-TEST_F(StepPlanTest, EqualReferenceFilledBeforeTheHelperVoltageWay) {
+TEST_F(StepPlanTest, EqualReferenceFilledBeforeTheHelperVoltageWay)
+{
     use("S{P{R,R}}", "ac");
     const StepPlan p = plan("par", {{"R1", 100}, {"f", 50}, {"U", 230}}, {{"R2", "R1"}});
     ASSERT_FALSE(p.rows.empty());
@@ -63,7 +68,8 @@ TEST_F(StepPlanTest, EqualReferenceFilledBeforeTheHelperVoltageWay) {
     EXPECT_NEAR(p.values.at("I"), 4.6, 1e-9);
 }
 
-TEST_F(StepPlanTest, ParallelWithoutVoltageOrWithAnUnknownTakesTheRuleWay) {
+TEST_F(StepPlanTest, ParallelWithoutVoltageOrWithAnUnknownTakesTheRuleWay)
+{
     use("S{P{R,R}}", "ac");
     StepPlan p = plan("par", {{"R1", 100}, {"R2", 100}, {"f", 50}, {"I_R1", 2}});
     EXPECT_TRUE(p.sheet.parallelRoot);
@@ -82,7 +88,8 @@ TEST_F(StepPlanTest, ParallelWithoutVoltageOrWithAnUnknownTakesTheRuleWay) {
     EXPECT_TRUE(has(p.rows[0].title, "har samme værdi som"));
 }
 
-TEST_F(StepPlanTest, MixedStuckAndNotStuck) {
+TEST_F(StepPlanTest, MixedStuckAndNotStuck)
+{
     use("S{R,P{R,L}}", "ac");
     StepPlan p = plan("mixed", {{"R1", 10}, {"L1", 0.1}, {"f", 50}, {"U", 230}});
     EXPECT_TRUE(p.stuck);
@@ -100,7 +107,8 @@ TEST_F(StepPlanTest, MixedStuckAndNotStuck) {
     EXPECT_TRUE(p.missing.empty());
 }
 
-TEST_F(StepPlanTest, PurelyReactiveCircuitsGetCosPhiZero) {
+TEST_F(StepPlanTest, PurelyReactiveCircuitsGetCosPhiZero)
+{
     use("S{L,C}", "ac");
     StepPlan p = plan("series", {{"L1", 0.1}, {"C1", 1e-4}, {"f", 50}, {"U", 10}});
     EXPECT_DOUBLE_EQ(p.values.at("cosphi"), 0);
@@ -109,7 +117,8 @@ TEST_F(StepPlanTest, PurelyReactiveCircuitsGetCosPhiZero) {
     EXPECT_DOUBLE_EQ(p.values.at("cosphi"), 0);
 }
 
-TEST_F(StepPlanTest, NegativeReactiveCurrentGetsItsHint) {
+TEST_F(StepPlanTest, NegativeReactiveCurrentGetsItsHint)
+{
     use("S{P{S{R,L},C}}", "ac");
     const double w = 2 * kPi * 50;
     // U = 100 V from I_C1 = 2 A; the branch R1 + L1 takes 0,5 A active and 0,5 A reactive: Ib = -1,5 A
@@ -124,12 +133,14 @@ TEST_F(StepPlanTest, NegativeReactiveCurrentGetsItsHint) {
     EXPECT_EQ(hints, 1);
 }
 
-TEST_F(StepPlanTest, DirectCurrentNumbersAndMissingNames) {
+TEST_F(StepPlanTest, DirectCurrentNumbersAndMissingNames)
+{
     use("S{R,P{R,R}}", "dc");
     const Values given = {{"R1", 10}, {"R2", 20}, {"R3", 30}, {"U", 24}};
     const StepPlan p = plan("dc", given);
     const Values ev = evaluateCircuit(fl::currentCircuit(), given, false);
-    for (const char* name : {"I", "U_R1", "I_R2", "I_R3", "R_tot"}) EXPECT_NEAR(p.values.at(name), ev.at(name), 1e-9) << name;
+    for (const char* name : {"I", "U_R1", "I_R2", "I_R3", "R_tot"})
+        EXPECT_NEAR(p.values.at(name), ev.at(name), 1e-9) << name;
     EXPECT_FALSE(p.stopped);
     EXPECT_TRUE(p.checks.empty());
     // a given current that does not fit makes a check row
@@ -138,13 +149,15 @@ TEST_F(StepPlanTest, DirectCurrentNumbersAndMissingNames) {
     EXPECT_FALSE(plan("dc", wrong).checks.empty());
 }
 
-TEST_F(StepPlanTest, EmptyGroupGivesNoMissingNames) {
+TEST_F(StepPlanTest, EmptyGroupGivesNoMissingNames)
+{
     use("S{R,P{}}", "dc");
     const StepPlan p = plan("dc", {{"R1", 10}});
     EXPECT_EQ(p.missing, (std::vector<std::string>{"R_tot", "U", "I", "U_R1", "I_R1"}));
 }
 
-TEST_F(StepPlanTest, EqualRefUnit) {
+TEST_F(StepPlanTest, EqualRefUnit)
+{
     EXPECT_EQ(equalRefUnit("R2", "R1"), "Ω");
     EXPECT_EQ(equalRefUnit("C2", "C1"), "F");
     EXPECT_EQ(equalRefUnit("R_L2", "R_L1"), "Ω");

@@ -20,7 +20,8 @@ constexpr std::size_t kAllRowsUpTo = 9;
 constexpr std::size_t kHeadRows = 5;
 constexpr std::size_t kTailRows = 4;
 
-std::string explanation(const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets) {
+std::string explanation(const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets)
+{
     std::vector<std::string> names, givens;
     for (const auto& u : unknowns) names.push_back(app::htmlValueSpan(u));
     for (const auto& t : targets)
@@ -33,7 +34,8 @@ std::string explanation(const std::vector<std::string>& unknowns, const std::vec
            app::joinStrings(givens, ", ") + ".</p>";
 }
 
-std::vector<std::size_t> shownRows(std::size_t n) {
+std::vector<std::size_t> shownRows(std::size_t n)
+{
     std::vector<std::size_t> rows;
     if (n <= kAllRowsUpTo) {
         for (std::size_t k = 0; k < n; ++k) rows.push_back(k);
@@ -46,7 +48,8 @@ std::vector<std::size_t> shownRows(std::size_t n) {
 
 std::string trialRows(const Circuit& circuit, const SearchSolution& best, const std::vector<std::string>& unknowns,
                       const std::vector<KnownTarget>& targets, bool ac, const std::map<std::string, double>& known,
-                      const EqualRefs& equalRefs) {
+                      const EqualRefs& equalRefs)
+{
     std::string html = "<div class=\"tbl\"><table><tr><th>Forsøg</th>";
     for (const auto& u : unknowns) html += "<th>" + app::htmlValueSpan(u) + "</th>";
     for (const auto& t : targets) html += "<th>" + app::htmlValueSpan(t.name) + " udregnet</th>";
@@ -67,23 +70,23 @@ std::string trialRows(const Circuit& circuit, const SearchSolution& best, const 
                 "</td>";
         for (std::size_t j = 0; j < unknowns.size(); ++j)
             html += "<td" + c + ">" +
-                    app::figureQuantity(j < point.size() ? point[j] : std::nan(""), unknownUnit(unknowns[j])) +
-                    "</td>";
+                    app::figureQuantity(j < point.size() ? point[j] : std::nan(""), unknownUnit(unknowns[j])) + "</td>";
         for (const auto& t : targets) {
             auto it = result.find(t.name);
-            html += "<td" + c + ">" + app::figureQuantity(it == result.end() ? std::nan("") : it->second,
-                                                          unitOf(t.name)) +
-                    "</td>";
+            html += "<td" + c + ">" +
+                    app::figureQuantity(it == result.end() ? std::nan("") : it->second, unitOf(t.name)) + "</td>";
         }
         html += "</tr>";
     }
     return html + "</table></div>";
 }
 
-std::string valueList(const std::vector<double>& values, const std::vector<std::string>& unknowns) {
+std::string valueList(const std::vector<double>& values, const std::vector<std::string>& unknowns)
+{
     std::vector<std::string> parts;
     for (std::size_t j = 0; j < unknowns.size() && j < values.size(); ++j)
-        parts.push_back(app::htmlValueSpan(unknowns[j]) + " = " + app::figureQuantity(values[j], unknownUnit(unknowns[j])));
+        parts.push_back(app::htmlValueSpan(unknowns[j]) + " = " +
+                        app::figureQuantity(values[j], unknownUnit(unknowns[j])));
     return app::joinStrings(parts, ", ");
 }
 
@@ -91,7 +94,8 @@ std::string valueList(const std::vector<double>& values, const std::vector<std::
 
 const char* const kTrialStepTitle = "De ukendte findes ved at prøve sig frem";
 
-std::string unknownUnit(const std::string& name) {
+std::string unknownUnit(const std::string& name)
+{
     if (name == "U") return "V";
     if (name.compare(0, 2, "R_") == 0) return "Ω";
     if (name.empty()) return "";
@@ -99,10 +103,11 @@ std::string unknownUnit(const std::string& name) {
     return it == kindUnits.end() ? "" : it->second;
 }
 
-std::vector<SheetStep> trialTable(const Circuit& circuit, const SearchSolution& best, const std::vector<std::string>& unknowns,
-                                  const std::vector<KnownTarget>& targets, bool ac,
-                                  const std::vector<SearchSolution>& alternatives,
-                                  const std::map<std::string, double>& known, const EqualRefs& equalRefs) {
+std::vector<SheetStep> trialTable(const Circuit& circuit, const SearchSolution& best,
+                                  const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets,
+                                  bool ac, const std::vector<SearchSolution>& alternatives,
+                                  const std::map<std::string, double>& known, const EqualRefs& equalRefs)
+{
     std::string html = explanation(unknowns, targets);
     if (unknowns.size() <= kMaxTableUnknowns) html += trialRows(circuit, best, unknowns, targets, ac, known, equalRefs);
 

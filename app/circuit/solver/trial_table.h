@@ -16,9 +16,9 @@ extern const char* const kTrialStepTitle;
 
 // One step titled kTrialStepTitle. The trial rows evaluate
 // circuit; a row whose evaluation fails shows "?" in its computed columns.
-std::vector<SheetStep> trialTable(const Circuit& circuit, const SearchSolution& best, const std::vector<std::string>& unknowns,
-                                  const std::vector<KnownTarget>& targets, bool ac,
-                                  const std::vector<SearchSolution>& alternatives,
+std::vector<SheetStep> trialTable(const Circuit& circuit, const SearchSolution& best,
+                                  const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets,
+                                  bool ac, const std::vector<SearchSolution>& alternatives,
                                   const std::map<std::string, double>& known, const EqualRefs& equalRefs);
 
 // "V" for "U", "Ω" for an own resistance "R_…", the kind's unit for a component, else "".

@@ -9,7 +9,8 @@ namespace fl {
 
 namespace {
 
-bool knownFinite(const std::map<std::string, double>& known, const std::string& name) {
+bool knownFinite(const std::map<std::string, double>& known, const std::string& name)
+{
     auto it = known.find(name);
     return it != known.end() && std::isfinite(it->second);
 }
@@ -17,7 +18,8 @@ bool knownFinite(const std::map<std::string, double>& known, const std::string& 
 }  // namespace
 
 std::string unknownsHint(const std::vector<std::string>& unknownComponents, const std::map<std::string, double>& known,
-                         bool ac) {
+                         bool ac)
+{
     using app::htmlValueSpan;
     std::vector<std::string> sentences;
     if (!unknownComponents.empty()) {
@@ -30,10 +32,9 @@ std::string unknownsHint(const std::vector<std::string>& unknownComponents, cons
         sentences.push_back("Der mangler en spænding eller strøm: skriv kildespændingen " + htmlValueSpan("U") +
                             " eller den samlede strøm " + htmlValueSpan("I") + ".");
     if (!unknownComponents.empty()) {
-        const std::string suggestion =
-            ac ? htmlValueSpan("I") + ", " + htmlValueSpan("Z") + ", " + htmlValueSpan("P") + " eller " +
-                     htmlValueSpan("cosphi")
-               : htmlValueSpan("I") + " eller " + htmlValueSpan("P_tot");
+        const std::string suggestion = ac ? htmlValueSpan("I") + ", " + htmlValueSpan("Z") + ", " + htmlValueSpan("P") +
+                                                " eller " + htmlValueSpan("cosphi")
+                                          : htmlValueSpan("I") + " eller " + htmlValueSpan("P_tot");
         sentences.push_back("Er en værdi ukendt med vilje, skal opgaven give en anden størrelse i stedet – fx " +
                             suggestion +
                             ", eller en kendt spænding eller strøm ved en komponent (kolonnerne \"Kendt U\" og "

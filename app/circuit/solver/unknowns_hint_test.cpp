@@ -19,7 +19,8 @@ const std::string kInsteadTail =
     ", eller en kendt spænding eller strøm ved en komponent (kolonnerne \"Kendt U\" og \"Kendt I\"). Der skal være "
     "lige så mange kendte værdier som ukendte.";
 
-TEST(UnknownsHint, Cases) {
+TEST(UnknownsHint, Cases)
+{
     EXPECT_EQ(unknownsHint({"R1", "R2"}, {}, false),
               kUnknownRs + " " + kNoSource + " " + kInsteadHead +
                   "<span class=\"v\">I</span> eller <span class=\"v\">P<sub>tot</sub></span>" + kInsteadTail);

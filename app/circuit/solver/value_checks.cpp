@@ -18,7 +18,8 @@ namespace fl {
 
 namespace {
 
-std::string warningFor(const CNodePtr& node) {
+std::string warningFor(const CNodePtr& node)
+{
     if (node->isGroup || (node->kind != "C" && node->kind != "L")) return "";
     if (!equalRef(node->value).empty()) return "";
     const std::string typed = app::trim(node->value);
@@ -31,9 +32,11 @@ std::string warningFor(const CNodePtr& node) {
     // was meant as written.
     if (node->kind == "C") {
         if (v < 0.01) return "";
-        const std::string text = head + " F</b> er urealistisk stort – kondensatorer er normalt på nogle µF (mikrofarad). ";
+        const std::string text =
+            head + " F</b> er urealistisk stort – kondensatorer er normalt på nogle µF (mikrofarad). ";
         if (!plain) return text + "Skriv fx 47u for 47 µF.";
-        return text + "Mente du " + f + " µF? " + fixChips("comp|" + node->id + "|" + typed + "u", "Ret til " + f + " µF");
+        return text + "Mente du " + f + " µF? " +
+               fixChips("comp|" + node->id + "|" + typed + "u", "Ret til " + f + " µF");
     }
     if (v <= 20) return "";
     const std::string text = head + " H</b> er urealistisk stort – spoler er normalt højst nogle få henry. ";
@@ -43,7 +46,8 @@ std::string warningFor(const CNodePtr& node) {
 
 }  // namespace
 
-std::vector<std::string> valueWarnings(const Circuit& circuit) {
+std::vector<std::string> valueWarnings(const Circuit& circuit)
+{
     std::vector<std::string> out;
     const CNodePtr& root = circuit.root;
     if (!root) return out;
@@ -54,7 +58,8 @@ std::vector<std::string> valueWarnings(const Circuit& circuit) {
     return out;
 }
 
-std::string fixChips(const std::string& payload, const std::string& label) {
+std::string fixChips(const std::string& payload, const std::string& label)
+{
     return "<a class=\"chip big\" href=\"fix:" + app::htmlAttrEscape(payload) + "\">" + label + "</a>";
 }
 

@@ -18,21 +18,23 @@ namespace {
 
 class ValueChecks : public fl::test::CircuitFixture {};
 
-TEST_F(ValueChecks, CapacitorInFaradGetsAChipThatFixesIt) {
+TEST_F(ValueChecks, CapacitorInFaradGetsAChipThatFixesIt)
+{
     typedCircuit("S{R,C}", "ac", {{{"R1", "10"}, {"C1", "47"}}, {}});
     const std::string id = node("C1")->id;
     const auto warnings = valueWarnings(fl::currentCircuit());
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_TRUE(has(warnings[0], "<div class=\"msg bad\">"));
     EXPECT_TRUE(has(warnings[0], " = 47 F</b> er urealistisk stort – kondensatorer er normalt på nogle µF"));
-    EXPECT_TRUE(has(warnings[0], "Mente du 47 µF? <a class=\"chip big\" href=\"fix:comp|" + id +
-                                     "|47u\">Ret til 47 µF</a>"));
+    EXPECT_TRUE(
+        has(warnings[0], "Mente du 47 µF? <a class=\"chip big\" href=\"fix:comp|" + id + "|47u\">Ret til 47 µF</a>"));
     applyFixLink("comp|" + id + "|47u");
     EXPECT_EQ(node("C1")->value, "47u");
     EXPECT_TRUE(valueWarnings(fl::currentCircuit()).empty());
 }
 
-TEST_F(ValueChecks, Bounds) {
+TEST_F(ValueChecks, Bounds)
+{
     struct Case {
         const char* kind;
         const char* text;
@@ -66,19 +68,23 @@ TEST_F(ValueChecks, Bounds) {
     }
 }
 
-TEST_F(ValueChecks, MetersResistorsAndGroupsAreNotTested) {
+TEST_F(ValueChecks, MetersResistorsAndGroupsAreNotTested)
+{
     typedCircuit("S{R,A,V,P{R,R}}", "ac", {});
     forEachNode(currentCircuit().root, [](const CNodePtr& n) { n->value = "1000"; });
     EXPECT_TRUE(valueWarnings(fl::currentCircuit()).empty());
 }
 
-TEST_F(ValueChecks, ReferenceIsNeverTestedWhateverItPointsTo) {
+TEST_F(ValueChecks, ReferenceIsNeverTestedWhateverItPointsTo)
+{
     typedCircuit("S{C,C}", "ac", {{{"C1", "470"}, {"C2", "=C1"}}, {}});
     EXPECT_EQ(valueWarnings(fl::currentCircuit()).size(), 1u);  // C1 only
 }
 
-TEST_F(ValueChecks, ChipEscapesThePayloadOnly) {
-    EXPECT_EQ(fixChips("src|cos|\"&<", "<b>x</b>"), "<a class=\"chip big\" href=\"fix:src|cos|&quot;&amp;&lt;\"><b>x</b></a>");
+TEST_F(ValueChecks, ChipEscapesThePayloadOnly)
+{
+    EXPECT_EQ(fixChips("src|cos|\"&<", "<b>x</b>"),
+              "<a class=\"chip big\" href=\"fix:src|cos|&quot;&amp;&lt;\"><b>x</b></a>");
 }
 
 }  // namespace

@@ -37,12 +37,14 @@ const char* const kStop = "Udregningen stoppede";
 // Puts the display settings and the current circuit back after each test.
 class Verdicts : public fl::test::SheetFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         savedConfig_ = app::appConfig();
         savedCircuit_ = currentCircuit();
         SheetFixture::SetUp();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         setCurrentCircuit(savedCircuit_);
         app::appConfig() = savedConfig_;
     }
@@ -68,72 +70,173 @@ struct Repro {
 };
 
 // The exact circuit: impedance of a part at angular frequency w.
-cd zR(double r) { return r; }
-cd zL(double l, double w) { return cd(0, w * l); }
-cd zC(double c, double w) { return 1.0 / cd(0, w * c); }
-cd par(cd a, cd b) { return a * b / (a + b); }
-std::string figure(double value, const char* unit) { return app::figureQuantity(value, unit); }
+cd zR(double r)
+{
+    return r;
+}
+cd zL(double l, double w)
+{
+    return cd(0, w * l);
+}
+cd zC(double c, double w)
+{
+    return 1.0 / cd(0, w * c);
+}
+cd par(cd a, cd b)
+{
+    return a * b / (a + b);
+}
+std::string figure(double value, const char* unit)
+{
+    return app::figureQuantity(value, unit);
+}
 
 // 1/(jωC) and jωL at 50 Hz.
-cd xc(double c) { return 1.0 / cd(0, kW * c); }
-cd xl(double l) { return cd(0, kW * l); }
+cd xc(double c)
+{
+    return 1.0 / cd(0, kW * c);
+}
+cd xl(double l)
+{
+    return cd(0, kW * l);
+}
 
 }  // namespace
 
-TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
+TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve)
+{
     // Series R = 100, L = 0,1, cos φ = 0,8: |Z| = 125, X = ±75; only X_C = X_L + 75 is a capacitor.
     const double cSeries = 1 / (kW * (kW * 0.1 + 75));
     // R1 = 10 in series with (R2 = 10 ∥ C1 = 100 µ) at 230 V.
     const cd zMixed = 10.0 + 1.0 / (1.0 / 10.0 + 1.0 / xc(100e-6));
     const double iMixed = std::abs(230.0 / zMixed);
     const Repro repros[] = {
-        {"capacitor from cos φ, the negative root refused", "S{R,L,C}", "ac",
-         {{{"R1", "100"}, {"L1", "0,1"}}, {{"U", "230"}, {"cos", "0,8"}}}, nullptr, Verdict::Fits,
-         {{"C1", cSeries}, {"I", 230.0 / 125}}, nullptr},
-        {"parallel, I rounded up", "S{P{R,R}}", "ac", {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}, {"I", "2,997"}}},
-         nullptr, Verdict::Fits, {{"I_R2", 2.3}}, nullptr},
-        {"parallel, I rounded down", "S{P{R,R}}", "ac", {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}, {"I", "2,996"}}},
-         nullptr, Verdict::Fits, {{"I_R2", 2.3}}, nullptr},
-        {"parallel, I to six digits", "S{P{R,R}}", "ac",
-         {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}, {"I", "2,99697"}}}, nullptr, Verdict::Fits,
-         {{"I_R1", 230.0 / 330}}, nullptr},
-        {"parallel, I far off", "S{P{R,R}}", "ac", {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}, {"I", "3,5"}}},
-         nullptr, Verdict::Conflict, {}, nullptr},
-        {"mixed, wrong I", "S{R,P{R,C}}", "ac",
-         {{{"R1", "10"}, {"R2", "10"}, {"C1", "100u"}}, {{"U", "230"}, {"I", "5"}}}, nullptr, Verdict::Conflict,
-         {{"I", iMixed}}, "I"},
-        {"mixed, right I", "S{R,P{R,C}}", "ac",
-         {{{"R1", "10"}, {"R2", "10"}, {"C1", "100u"}}, {{"U", "230"}, {"I", "11,91"}}}, nullptr, Verdict::Fits,
-         {{"I", iMixed}}, nullptr},
-        {"AC parallel, branch voltage off U", "S{P{R,R}}", "ac",
-         {{{"R1", "100"}, {"R2", "200"}}, {{"U", "230"}}}, [] { node("R1")->knownU = "100"; }, Verdict::Conflict,
-         {{"I", 230.0 / 100 + 230.0 / 200}}, "U_R1"},
-        {"AC parallel, branch voltage equal to U", "S{P{R,R}}", "ac",
-         {{{"R1", "100"}, {"R2", "200"}}, {{"U", "230"}}}, [] { node("R1")->knownU = "230"; }, Verdict::Fits,
-         {{"I", 230.0 / 100 + 230.0 / 200}}, nullptr},
-        {"AC series, a second typed current off I", "S{R,R}", "ac", {{{"R1", "100"}, {"R2", "100"}}, {{"U", "230"}}},
+        {"capacitor from cos φ, the negative root refused",
+         "S{R,L,C}",
+         "ac",
+         {{{"R1", "100"}, {"L1", "0,1"}}, {{"U", "230"}, {"cos", "0,8"}}},
+         nullptr,
+         Verdict::Fits,
+         {{"C1", cSeries}, {"I", 230.0 / 125}},
+         nullptr},
+        {"parallel, I rounded up",
+         "S{P{R,R}}",
+         "ac",
+         {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}, {"I", "2,997"}}},
+         nullptr,
+         Verdict::Fits,
+         {{"I_R2", 2.3}},
+         nullptr},
+        {"parallel, I rounded down",
+         "S{P{R,R}}",
+         "ac",
+         {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}, {"I", "2,996"}}},
+         nullptr,
+         Verdict::Fits,
+         {{"I_R2", 2.3}},
+         nullptr},
+        {"parallel, I to six digits",
+         "S{P{R,R}}",
+         "ac",
+         {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}, {"I", "2,99697"}}},
+         nullptr,
+         Verdict::Fits,
+         {{"I_R1", 230.0 / 330}},
+         nullptr},
+        {"parallel, I far off",
+         "S{P{R,R}}",
+         "ac",
+         {{{"R1", "330"}, {"R2", "100"}}, {{"U", "230"}, {"I", "3,5"}}},
+         nullptr,
+         Verdict::Conflict,
+         {},
+         nullptr},
+        {"mixed, wrong I",
+         "S{R,P{R,C}}",
+         "ac",
+         {{{"R1", "10"}, {"R2", "10"}, {"C1", "100u"}}, {{"U", "230"}, {"I", "5"}}},
+         nullptr,
+         Verdict::Conflict,
+         {{"I", iMixed}},
+         "I"},
+        {"mixed, right I",
+         "S{R,P{R,C}}",
+         "ac",
+         {{{"R1", "10"}, {"R2", "10"}, {"C1", "100u"}}, {{"U", "230"}, {"I", "11,91"}}},
+         nullptr,
+         Verdict::Fits,
+         {{"I", iMixed}},
+         nullptr},
+        {"AC parallel, branch voltage off U",
+         "S{P{R,R}}",
+         "ac",
+         {{{"R1", "100"}, {"R2", "200"}}, {{"U", "230"}}},
+         [] { node("R1")->knownU = "100"; },
+         Verdict::Conflict,
+         {{"I", 230.0 / 100 + 230.0 / 200}},
+         "U_R1"},
+        {"AC parallel, branch voltage equal to U",
+         "S{P{R,R}}",
+         "ac",
+         {{{"R1", "100"}, {"R2", "200"}}, {{"U", "230"}}},
+         [] { node("R1")->knownU = "230"; },
+         Verdict::Fits,
+         {{"I", 230.0 / 100 + 230.0 / 200}},
+         nullptr},
+        {"AC series, a second typed current off I",
+         "S{R,R}",
+         "ac",
+         {{{"R1", "100"}, {"R2", "100"}}, {{"U", "230"}}},
          [] {
              node("R1")->knownI = "1,15";
              node("R2")->knownI = "2";
          },
-         Verdict::Conflict, {{"I", 1.15}}, "I_R2"},
-        {"AC series, a second typed current equal to I", "S{R,R}", "ac",
+         Verdict::Conflict,
+         {{"I", 1.15}},
+         "I_R2"},
+        {"AC series, a second typed current equal to I",
+         "S{R,R}",
+         "ac",
          {{{"R1", "100"}, {"R2", "100"}}, {{"U", "230"}}},
          [] {
              node("R1")->knownI = "1,15";
              node("R2")->knownI = "1,15";
          },
-         Verdict::Fits, {{"I", 1.15}}, nullptr},
-        {"DC short inside a parallel group", "S{P{R,R},R}", "dc",
-         {{{"R1", "0"}, {"R2", "10"}, {"R3", "5"}}, {{"U", "10"}}}, nullptr, Verdict::Fits,
-         {{"I", 2}, {"R_A", 0}, {"I_R2", 0}, {"I_R1", 2}, {"U_R3", 10}}, nullptr},
-        {"AC short inside a parallel group", "S{R,P{R,L}}", "ac",
-         {{{"R1", "5"}, {"R2", "0"}, {"L1", "0,1"}}, {{"U", "10"}}}, nullptr, Verdict::Fits,
-         {{"I", 2}, {"I_R2", 2}, {"I_L1", 0}, {"U_R1", 10}}, nullptr},
-        {"AC parallel of resistors, I alone", "S{P{R,R}}", "ac", {{{"R1", "100"}, {"R2", "22"}}, {{"I", "5,55"}}},
-         nullptr, Verdict::Fits, {{"U", 5.55 / (1.0 / 100 + 1.0 / 22)}}, nullptr},
-        {"power that does not depend on the coil", "S{P{R,L}}", "ac",
-         {{{"R1", "100"}}, {{"U", "230"}, {"P", "529"}}}, nullptr, Verdict::Undetermined, {}, nullptr},
+         Verdict::Fits,
+         {{"I", 1.15}},
+         nullptr},
+        {"DC short inside a parallel group",
+         "S{P{R,R},R}",
+         "dc",
+         {{{"R1", "0"}, {"R2", "10"}, {"R3", "5"}}, {{"U", "10"}}},
+         nullptr,
+         Verdict::Fits,
+         {{"I", 2}, {"R_A", 0}, {"I_R2", 0}, {"I_R1", 2}, {"U_R3", 10}},
+         nullptr},
+        {"AC short inside a parallel group",
+         "S{R,P{R,L}}",
+         "ac",
+         {{{"R1", "5"}, {"R2", "0"}, {"L1", "0,1"}}, {{"U", "10"}}},
+         nullptr,
+         Verdict::Fits,
+         {{"I", 2}, {"I_R2", 2}, {"I_L1", 0}, {"U_R1", 10}},
+         nullptr},
+        {"AC parallel of resistors, I alone",
+         "S{P{R,R}}",
+         "ac",
+         {{{"R1", "100"}, {"R2", "22"}}, {{"I", "5,55"}}},
+         nullptr,
+         Verdict::Fits,
+         {{"U", 5.55 / (1.0 / 100 + 1.0 / 22)}},
+         nullptr},
+        {"power that does not depend on the coil",
+         "S{P{R,L}}",
+         "ac",
+         {{{"R1", "100"}}, {{"U", "230"}, {"P", "529"}}},
+         nullptr,
+         Verdict::Undetermined,
+         {},
+         nullptr},
     };
     const double w1M = 2 * kPi * 1e6;
     // Parallel R1 = 22, L1 = 0,01 and C1 at cos φ = 0,07: B = ωC − 1/(ωL) = ±G·tan φ, only + is a capacitor.
@@ -157,49 +260,152 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
     const double cosSeries = std::cos(std::arg(zR(10) + zL(0.5, kW)));
     const double iRl = std::abs(230.0 / (zR(100) + zL(0.1, kW)));
     const std::vector<Repro> more = {
-        {"mostly reactive series, P 40 % off: only a lossy coil explains it", "S{R,L}", "ac",
-         {{{"R1", "10"}, {"L1", "0,5"}}, {{"U", "230"}, {"P", "30"}}}, nullptr, Verdict::Fits, {}, nullptr,
-         {"kan ikke være en ideel spole", "der findes også en anden løsning"}, {"under 1 %"}},
-        {"mostly reactive series with a lossy coil, P 40 % off", "S{R,L}", "ac",
-         {{{"R1", "10"}, {"L1", "0,5"}}, {{"U", "230"}, {"P", "30"}}}, [] { node("L1")->ownR = "0"; },
-         Verdict::Conflict, {{"P", pSeries}}, "P",
-         {"<span class=\"v\">P</span> = 30 W, men udregningen giver 21,353 W"}, {"under 1 %"}},
-        {"mostly reactive series with a second coil, P 40 % off", "S{R,L,L}", "ac",
-         {{{"R1", "10"}, {"L1", "0,5"}, {"L2", "0,01"}}, {{"U", "230"}, {"P", "30"}}}, nullptr, Verdict::Conflict, {}, "P"},
-        {"mostly reactive series, cos φ 10 % off", "S{R,L}", "ac",
-         {{{"R1", "10"}, {"L1", "0,5"}}, {{"U", "230"}, {"cos", "0,07"}}}, [] { node("L1")->ownR = "0"; }, Verdict::Conflict,
-         {{"cosphi", cosSeries}}, "cosphi"},
-        {"parallel R and C, cos φ 19 % off", "S{P{R,C}}", "ac",
-         {{{"R1", "2200"}, {"C1", "47u"}}, {{"U", "24"}, {"cos", "0,025"}}}, nullptr, Verdict::Conflict, {}, "cosphi",
-         {}, {"under 1 %"}},
-        {"parallel C from cos φ, only the positive root", "S{P{R,L,C}}", "ac",
-         {{{"R1", "22"}, {"L1", "0,01"}}, {{"U", "24"}, {"cos", "0,07"}}}, nullptr, Verdict::Fits, {{"C1", cPar}}, nullptr},
-        {"parallel C from cos φ, both roots", "S{P{R,L,C}}", "ac",
-         {{{"R1", "100"}, {"L1", "0,1"}}, {{"U", "230"}, {"cos", "0,5"}}}, nullptr, Verdict::Fits, {}, nullptr,
+        {"mostly reactive series, P 40 % off: only a lossy coil explains it",
+         "S{R,L}",
+         "ac",
+         {{{"R1", "10"}, {"L1", "0,5"}}, {{"U", "230"}, {"P", "30"}}},
+         nullptr,
+         Verdict::Fits,
+         {},
+         nullptr,
+         {"kan ikke være en ideel spole", "der findes også en anden løsning"},
+         {"under 1 %"}},
+        {"mostly reactive series with a lossy coil, P 40 % off",
+         "S{R,L}",
+         "ac",
+         {{{"R1", "10"}, {"L1", "0,5"}}, {{"U", "230"}, {"P", "30"}}},
+         [] { node("L1")->ownR = "0"; },
+         Verdict::Conflict,
+         {{"P", pSeries}},
+         "P",
+         {"<span class=\"v\">P</span> = 30 W, men udregningen giver 21,353 W"},
+         {"under 1 %"}},
+        {"mostly reactive series with a second coil, P 40 % off",
+         "S{R,L,L}",
+         "ac",
+         {{{"R1", "10"}, {"L1", "0,5"}, {"L2", "0,01"}}, {{"U", "230"}, {"P", "30"}}},
+         nullptr,
+         Verdict::Conflict,
+         {},
+         "P"},
+        {"mostly reactive series, cos φ 10 % off",
+         "S{R,L}",
+         "ac",
+         {{{"R1", "10"}, {"L1", "0,5"}}, {{"U", "230"}, {"cos", "0,07"}}},
+         [] { node("L1")->ownR = "0"; },
+         Verdict::Conflict,
+         {{"cosphi", cosSeries}},
+         "cosphi"},
+        {"parallel R and C, cos φ 19 % off",
+         "S{P{R,C}}",
+         "ac",
+         {{{"R1", "2200"}, {"C1", "47u"}}, {{"U", "24"}, {"cos", "0,025"}}},
+         nullptr,
+         Verdict::Conflict,
+         {},
+         "cosphi",
+         {},
+         {"under 1 %"}},
+        {"parallel C from cos φ, only the positive root",
+         "S{P{R,L,C}}",
+         "ac",
+         {{{"R1", "22"}, {"L1", "0,01"}}, {{"U", "24"}, {"cos", "0,07"}}},
+         nullptr,
+         Verdict::Fits,
+         {{"C1", cPar}},
+         nullptr},
+        {"parallel C from cos φ, both roots",
+         "S{P{R,L,C}}",
+         "ac",
+         {{{"R1", "100"}, {"L1", "0,1"}}, {{"U", "230"}, {"cos", "0,5"}}},
+         nullptr,
+         Verdict::Fits,
+         {},
+         nullptr,
          {"der findes også en anden løsning", figure(cLow, "F"), figure(cHigh, "F")}},
-        {"series R from P, both roots", "S{R,C}", "ac", {{{"C1", "2,2u"}}, {{"U", "110"}, {"P", "3,2193"}}}, nullptr,
-         Verdict::Fits, {}, nullptr, {"der findes også en anden løsning", figure(rLow, "Ω"), figure(rHigh, "Ω")}},
-        {"series resonance: a double root is one value", "S{R,L,C}", "ac",
-         {{{"R1", "2200"}, {"L1", "0,01"}}, {{"U", "230"}, {"cos", "1"}}}, nullptr, Verdict::Fits,
-         {{"C1", 1 / (kW * kW * 0.01)}}, nullptr, {}, {"der findes også en anden løsning"}},
-        {"a picofarad is not zero", "S{R,C}", "ac", {{{"R1", "100k"}}, {{"U", "230"}, {"f", "1M"}, {"cos", "0,532"}}},
-         nullptr, Verdict::Fits, {{"C1", cTiny}}, nullptr, {}, {"C1</span> = 0"}},
-        {"microvolts are not zero", "S{R,P{L,S{R,C}}}", "ac",
-         {{{"R1", "1k"}, {"L1", "1"}, {"R2", "10M"}, {"C1", "1p"}}, {{"U", "1m"}}}, nullptr, Verdict::Fits,
-         {{"U_C1", uC1}}, nullptr, {"299,72 µV"}, {"0 · 1000"}},
-        {"series worked from U, not from a wrong I", "S{R,L}", "ac", {{{"R1", "100"}, {"L1", "0,1"}}, {{"U", "230"}, {"I", "3"}}},
-         nullptr, Verdict::Conflict, {{"U_R1", 100 * iRl}, {"I", iRl}}, "I", {}, {"300 V"}},
-        {"DC, measured currents within rounding", "S{R,P{R,R}}", "dc",
+        {"series R from P, both roots",
+         "S{R,C}",
+         "ac",
+         {{{"C1", "2,2u"}}, {{"U", "110"}, {"P", "3,2193"}}},
+         nullptr,
+         Verdict::Fits,
+         {},
+         nullptr,
+         {"der findes også en anden løsning", figure(rLow, "Ω"), figure(rHigh, "Ω")}},
+        {"series resonance: a double root is one value",
+         "S{R,L,C}",
+         "ac",
+         {{{"R1", "2200"}, {"L1", "0,01"}}, {{"U", "230"}, {"cos", "1"}}},
+         nullptr,
+         Verdict::Fits,
+         {{"C1", 1 / (kW * kW * 0.01)}},
+         nullptr,
+         {},
+         {"der findes også en anden løsning"}},
+        {"a picofarad is not zero",
+         "S{R,C}",
+         "ac",
+         {{{"R1", "100k"}}, {{"U", "230"}, {"f", "1M"}, {"cos", "0,532"}}},
+         nullptr,
+         Verdict::Fits,
+         {{"C1", cTiny}},
+         nullptr,
+         {},
+         {"C1</span> = 0"}},
+        {"microvolts are not zero",
+         "S{R,P{L,S{R,C}}}",
+         "ac",
+         {{{"R1", "1k"}, {"L1", "1"}, {"R2", "10M"}, {"C1", "1p"}}, {{"U", "1m"}}},
+         nullptr,
+         Verdict::Fits,
+         {{"U_C1", uC1}},
+         nullptr,
+         {"299,72 µV"},
+         {"0 · 1000"}},
+        {"series worked from U, not from a wrong I",
+         "S{R,L}",
+         "ac",
+         {{{"R1", "100"}, {"L1", "0,1"}}, {{"U", "230"}, {"I", "3"}}},
+         nullptr,
+         Verdict::Conflict,
+         {{"U_R1", 100 * iRl}, {"I", iRl}},
+         "I",
+         {},
+         {"300 V"}},
+        {"DC, measured currents within rounding",
+         "S{R,P{R,R}}",
+         "dc",
          {{{"R1", "100"}, {"R2", "100"}, {"R3", "100"}}, {{"U", "150"}, {"I", "1,009"}}},
-         [] { node("R2")->knownI = "0,4955"; }, Verdict::Fits, {{"I", 1}, {"U_R1", 100}}, nullptr},
-        {"AC parallel with a short branch, I alone: U = 0, the short carries all", "S{P{R,R}}", "ac",
-         {{{"R1", "0"}, {"R2", "100"}}, {{"I", "2"}}}, nullptr, Verdict::Fits,
-         {{"U", 0}, {"I_R1", 2}, {"I_R2", 0}, {"I", 2}}, nullptr},
-        {"DC parallel with a short branch, I alone", "S{P{R,R}}", "dc",
-         {{{"R1", "0"}, {"R2", "100"}}, {{"I", "2"}}}, nullptr, Verdict::Fits,
-         {{"U", 0}, {"I_R1", 2}, {"I_R2", 0}, {"I", 2}}, nullptr},
-        {"a P the coil cannot mend", "S{P{R,L}}", "ac", {{{"R1", "100"}}, {{"U", "230"}, {"P", "600"}}}, nullptr,
-         Verdict::ConflictMessage, {}, nullptr, {"529 W", "600 W"}, {"siger intet om"}},
+         [] { node("R2")->knownI = "0,4955"; },
+         Verdict::Fits,
+         {{"I", 1}, {"U_R1", 100}},
+         nullptr},
+        {"AC parallel with a short branch, I alone: U = 0, the short carries all",
+         "S{P{R,R}}",
+         "ac",
+         {{{"R1", "0"}, {"R2", "100"}}, {{"I", "2"}}},
+         nullptr,
+         Verdict::Fits,
+         {{"U", 0}, {"I_R1", 2}, {"I_R2", 0}, {"I", 2}},
+         nullptr},
+        {"DC parallel with a short branch, I alone",
+         "S{P{R,R}}",
+         "dc",
+         {{{"R1", "0"}, {"R2", "100"}}, {{"I", "2"}}},
+         nullptr,
+         Verdict::Fits,
+         {{"U", 0}, {"I_R1", 2}, {"I_R2", 0}, {"I", 2}},
+         nullptr},
+        {"a P the coil cannot mend",
+         "S{P{R,L}}",
+         "ac",
+         {{{"R1", "100"}}, {{"U", "230"}, {"P", "600"}}},
+         nullptr,
+         Verdict::ConflictMessage,
+         {},
+         nullptr,
+         {"529 W", "600 W"},
+         {"siger intet om"}},
     };
     std::vector<Repro> all(std::begin(repros), std::end(repros));
     all.insert(all.end(), more.begin(), more.end());
@@ -251,7 +457,8 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve) {
 }
 
 // A short circuit that nothing limits stops the sheet, and no value the user could type mends it.
-TEST_F(Verdicts, AnUnlimitedShortStopsWithoutAskingForMoreValues) {
+TEST_F(Verdicts, AnUnlimitedShortStopsWithoutAskingForMoreValues)
+{
     struct Case {
         const char* tree;
         const char* mode;
@@ -280,11 +487,11 @@ namespace {
 struct GenNode {
     char kind = 'S';  // 'S', 'P', or a component 'R', 'L', 'C'
     std::vector<GenNode> kids;
-    std::string text;              // the typed value
-    double value = 0;              // the same in SI units
-    double ownR = std::nan("");    // a coil's typed own resistance, NaN for an ideal coil
-    bool unknown = false;          // typed empty
-    std::string knownU;            // a typed voltage over the part
+    std::string text;            // the typed value
+    double value = 0;            // the same in SI units
+    double ownR = std::nan("");  // a coil's typed own resistance, NaN for an ideal coil
+    bool unknown = false;        // typed empty
+    std::string knownU;          // a typed voltage over the part
     std::string name;
 };
 
@@ -303,7 +510,8 @@ public:
     unsigned below(unsigned n) { return static_cast<unsigned>(rng_() % n); }
     bool chance(unsigned percent) { return below(100) < percent; }
 
-    GenNode leaf(bool ac) {
+    GenNode leaf(bool ac)
+    {
         GenNode n;
         const unsigned k = ac ? below(4) : 0;
         n.kind = k == 2 ? 'L' : k == 3 ? 'C' : 'R';
@@ -315,7 +523,8 @@ public:
         if (n.kind == 'L' && chance(40)) n.ownR = 5 + below(20);
         return n;
     }
-    GenNode group(char kind, std::vector<GenNode> kids) {
+    GenNode group(char kind, std::vector<GenNode> kids)
+    {
         GenNode g;
         g.kind = kind;
         g.kids = std::move(kids);
@@ -323,14 +532,16 @@ public:
     }
     // A branch of a parallel group: a component or two in series.
     GenNode branch(bool ac) { return chance(30) ? group('S', {leaf(ac), leaf(ac)}) : leaf(ac); }
-    GenNode parallel(bool ac) {
+    GenNode parallel(bool ac)
+    {
         std::vector<GenNode> kids = {branch(ac), branch(ac)};
         if (chance(30)) kids.push_back(branch(ac));
         return group('P', std::move(kids));
     }
 
     // shape 0 series, 1 parallel, 2 and 3 mixed.
-    GenNode circuit(bool ac, unsigned shape) {
+    GenNode circuit(bool ac, unsigned shape)
+    {
         if (shape == 0) return group('S', {leaf(ac), leaf(ac), leaf(ac)});
         if (shape == 1) return group('S', {parallel(ac)});
         if (shape == 2) return group('S', {leaf(ac), parallel(ac)});
@@ -342,7 +553,8 @@ private:
 };
 
 // Names in pre-order, counted per kind; groups A, B, ….
-void nameParts(GenNode& root) {
+void nameParts(GenNode& root)
+{
     std::map<char, int> counts;
     int groups = 0;
     std::function<void(GenNode&, bool)> visit = [&](GenNode& n, bool isRoot) {
@@ -356,7 +568,8 @@ void nameParts(GenNode& root) {
     visit(root, true);
 }
 
-std::string treeText(const GenNode& n) {
+std::string treeText(const GenNode& n)
+{
     if (n.kind != 'S' && n.kind != 'P') return std::string(1, n.kind);
     std::string out(1, n.kind);
     out += "{";
@@ -364,22 +577,27 @@ std::string treeText(const GenNode& n) {
     return out + "}";
 }
 
-void forEachPart(GenNode& n, const std::function<void(GenNode&)>& visit) {
+void forEachPart(GenNode& n, const std::function<void(GenNode&)>& visit)
+{
     visit(n);
     for (GenNode& k : n.kids) forEachPart(k, visit);
 }
 
 // The exact impedance at 50 Hz (a direct-current circuit holds resistors only), with the
 // values of found, when given, in place of the typed ones.
-cd impedance(const GenNode& n, const std::map<std::string, double>& found) {
+cd impedance(const GenNode& n, const std::map<std::string, double>& found)
+{
     const auto valueOf = [&](const GenNode& p) {
         const auto it = found.find(p.name);
         return p.unknown && it != found.end() ? it->second : p.value;
     };
     switch (n.kind) {
-    case 'R': return valueOf(n);
-    case 'L': return (std::isnan(n.ownR) ? 0.0 : n.ownR) + xl(valueOf(n));
-    case 'C': return xc(valueOf(n));
+    case 'R':
+        return valueOf(n);
+    case 'L':
+        return (std::isnan(n.ownR) ? 0.0 : n.ownR) + xl(valueOf(n));
+    case 'C':
+        return xc(valueOf(n));
     case 'S': {
         cd z = 0;
         for (const GenNode& k : n.kids) z += impedance(k, found);
@@ -399,7 +617,8 @@ cd impedance(const GenNode& n, const std::map<std::string, double>& found) {
 
 // The part's voltage and current for a source voltage u across the root.
 void partQuantities(const GenNode& n, cd u, const std::map<std::string, double>& found,
-                    std::map<std::string, cd>& voltages) {
+                    std::map<std::string, cd>& voltages)
+{
     voltages[n.name] = u;
     if (n.kind == 'S') {
         const cd z = impedance(n, found);
@@ -411,7 +630,8 @@ void partQuantities(const GenNode& n, cd u, const std::map<std::string, double>&
 }
 
 // value to 3 or 4 significant digits, written with a decimal point.
-std::string measured(double value, int digits) {
+std::string measured(double value, int digits)
+{
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
     return std::string(buf, res.ptr);
@@ -426,7 +646,8 @@ struct Task {
     std::string label;
 };
 
-void typeTask(const Task& t) {
+void typeTask(const Task& t)
+{
     fl::test::Typed typed;
     typed.src = t.src;
     typedCircuit(treeText(t.root), t.ac ? "ac" : "dc", typed);
@@ -447,7 +668,8 @@ void typeTask(const Task& t) {
 // three or four digits) is solved without a conflict or a stop, and the sheet's current and
 // power are those of the exact circuit with the values the sheet found; every task with a
 // wrong value gets the box above the sheet and its Kontrol rows.
-TEST_F(Verdicts, RandomCircuitsGetTheRightVerdict) {
+TEST_F(Verdicts, RandomCircuitsGetTheRightVerdict)
+{
     Generator gen(66);
     std::vector<Task> tasks;
     for (int k = 0; k < 400; ++k) {
@@ -579,8 +801,7 @@ TEST_F(Verdicts, RandomCircuitsGetTheRightVerdict) {
         EXPECT_NEAR(out.values.at("I"), std::abs(i), tol * std::abs(i));
         const std::string p = t.ac ? "P" : "P_tot";
         if (out.values.count(p)) {
-            EXPECT_NEAR(out.values.at(p), std::real(uUsed * std::conj(i)),
-                        tol * std::abs(uUsed * i) + 1e-9);
+            EXPECT_NEAR(out.values.at(p), std::real(uUsed * std::conj(i)), tol * std::abs(uUsed * i) + 1e-9);
         }
         if (t.measuredName == "cos") {
             const double cosFound = std::cos(std::arg(zFound));

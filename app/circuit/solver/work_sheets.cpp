@@ -20,22 +20,25 @@ namespace fl {
 
 namespace {
 
-std::string sheetHead(const std::string& kind, const std::string& heading, bool ac) {
+std::string sheetHead(const std::string& kind, const std::string& heading, bool ac)
+{
     return "<div class=\"card sheet\" id=\"sheet\"><div class=\"sheet-head\"><div class=\"crumb\">" + kind +
            (ac ? "Vekselstrøm" : "Jævnstrøm") + " · " + app::todayText() + "</div><h2>" + heading + "</h2></div>";
 }
 
 // The circuit as typed, without solved values.
-std::string sheetFigure(const Circuit& circuit) {
+std::string sheetFigure(const Circuit& circuit)
+{
     double width = 0, height = 0;
     const std::string svg = circuitSvg(circuit, nullptr, nullptr, nullptr, &width, &height);
     int w = 0, h = 0;
     sheetFigureSize(width, height, &w, &h);
-    return "<p class=\"fig\"><img src=\"" + registerFigure(svg) + "\" width=\"" + app::intToString(w) +
-           "\" height=\"" + app::intToString(h) + "\"></p>";
+    return "<p class=\"fig\"><img src=\"" + registerFigure(svg) + "\" width=\"" + app::intToString(w) + "\" height=\"" +
+           app::intToString(h) + "\"></p>";
 }
 
-std::string knownBlock(const std::string& heading, const std::vector<std::string>& lines) {
+std::string knownBlock(const std::string& heading, const std::vector<std::string>& lines)
+{
     if (lines.empty()) return {};
     return "<h3 class=\"sh\">" + heading + "</h3><div class=\"known\">" + app::joinStrings(lines, "") + "</div>";
 }
@@ -46,7 +49,8 @@ struct Sources {
     std::set<std::string> tried;
 };
 
-std::string stepBlock(const SheetStep& step, int n, bool ac, Sources* sources) {
+std::string stepBlock(const SheetStep& step, int n, bool ac, Sources* sources)
+{
     std::string out = "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + app::intToString(n) + "</span> ";
     if (!step.found.empty()) out += "Find " + app::symbolHtml(step.found) + " – ";
     out += step.title;
@@ -68,38 +72,44 @@ std::string stepBlock(const SheetStep& step, int n, bool ac, Sources* sources) {
                      app::intToString(it->second);
         names.push_back(app::symbolHtml(name) + " <span class=\"crumb\">(" + source + ")</span>");
     }
-    if (!names.empty()) out += "<p class=\"hint0\"><b>Det skal du bruge:</b> " + app::joinStrings(names, ", ") + ".</p>";
+    if (!names.empty())
+        out += "<p class=\"hint0\"><b>Det skal du bruge:</b> " + app::joinStrings(names, ", ") + ".</p>";
     if (!step.found.empty()) sources->foundIn[step.found] = n;
     return out + "</div>";
 }
 
 }  // namespace
 
-void sheetFigureSize(double width, double height, int* w, int* h) {
+void sheetFigureSize(double width, double height, int* w, int* h)
+{
     const double shown = std::min(std::floor(width), 720.0);
     *w = static_cast<int>(shown);
     *h = width > 0 ? static_cast<int>(std::lround(shown * height / width)) : 0;
 }
 
-std::string procedureSheet(const Circuit& circuit) {
+std::string procedureSheet(const Circuit& circuit)
+{
     const bool ac = circuit.mode == "ac";
     const CircuitOut out = solveCircuit(circuit);
     if (!out.message.empty()) return app::htmlMessageBox(out.message, true);
     std::string html = sheetHead("Fremgangsmåde · ", "Sådan regner du kredsløbet", ac) + sheetFigure(circuit);
-    html += "<p class=\"hint0\">Her får du ikke tallene regnet ud. Du får formlerne i den rækkefølge, du skal bruge "
-            "dem, og hvorfor. Regn selv hvert trin igennem på papir eller med lommeregneren – og brug \"Tegn et "
-            "kredsløb\", hvis du vil have hele udregningen bagefter.</p>";
+    html +=
+        "<p class=\"hint0\">Her får du ikke tallene regnet ud. Du får formlerne i den rækkefølge, du skal bruge "
+        "dem, og hvorfor. Regn selv hvert trin igennem på papir eller med lommeregneren – og brug \"Tegn et "
+        "kredsløb\", hvis du vil have hele udregningen bagefter.</p>";
     html += knownBlock("Det du kender", out.givenLines);
     if (!out.missing.empty()) html += missingValueHints(circuit, out.missing, out.givenNames);
     if (out.steps.empty())
         return html +
-               app::htmlMessageBox("Programmet kunne ikke finde en fremgangsmåde ud fra de opgivne værdier – der "
-                                   "mangler nok en oplysning.",
-                                   true) +
+               app::htmlMessageBox(
+                   "Programmet kunne ikke finde en fremgangsmåde ud fra de opgivne værdier – der "
+                   "mangler nok en oplysning.",
+                   true) +
                "</div>";
     if (out.severalSolutions)
-        html += app::htmlMessageBox("Bemærk: der kan være mere end én løsning, der passer med de opgivne tal. Tjek "
-                                    "opgaven for, hvilken der er den rigtige.");
+        html += app::htmlMessageBox(
+            "Bemærk: der kan være mere end én løsning, der passer med de opgivne tal. Tjek "
+            "opgaven for, hvilken der er den rigtige.");
     html += "<h3 class=\"sh\">Formlerne i den rækkefølge, du skal bruge dem</h3><div class=\"steps\">";
     Sources sources;
     int n = 0;
@@ -119,36 +129,41 @@ std::string procedureSheet(const Circuit& circuit) {
                  "tilsammen give den samlede effekt.";
     html += "</p>";
     if (out.stopped)
-        html += app::htmlMessageBox("Bemærk: med de opgivne tal stoppede den fulde udregning undervejs, så tjek "
-                                    "tallene, før du regner.",
-                                    true);
+        html += app::htmlMessageBox(
+            "Bemærk: med de opgivne tal stoppede den fulde udregning undervejs, så tjek "
+            "tallene, før du regner.",
+            true);
     return html + "</div>";
 }
 
-std::string exerciseSheet(const Circuit& circuit) {
+std::string exerciseSheet(const Circuit& circuit)
+{
     const bool ac = circuit.mode == "ac";
     const CircuitOut out = solveCircuit(circuit);
     std::string html = sheetHead("Opgaveark · ", "Opgave: regn kredsløbet", ac) + sheetFigure(circuit);
     if (!out.message.empty()) html += app::htmlMessageBox(out.message, true);
     html += knownBlock("Det er opgivet", out.givenLines);
-    static const std::vector<std::string> findAc = {
-        "reaktanserne X<sub>L</sub> og X<sub>C</sub>", "impedansen Z og vinklen φ",
-        "strømmen I og strømmen i hver gren", "spændingen over hver komponent", "effekterne P, Q og S og cos φ"};
-    static const std::vector<std::string> findDc = {"den samlede modstand R<sub>tot</sub>",
-                                                    "strømmen I og strømmen i hver gren",
-                                                    "spændingen over hver komponent", "effekten P i hver komponent og i alt"};
+    static const std::vector<std::string> findAc = {"reaktanserne X<sub>L</sub> og X<sub>C</sub>",
+                                                    "impedansen Z og vinklen φ", "strømmen I og strømmen i hver gren",
+                                                    "spændingen over hver komponent", "effekterne P, Q og S og cos φ"};
+    static const std::vector<std::string> findDc = {
+        "den samlede modstand R<sub>tot</sub>", "strømmen I og strømmen i hver gren", "spændingen over hver komponent",
+        "effekten P i hver komponent og i alt"};
     html += "<h3 class=\"sh\">Find</h3><ol>";
     for (const std::string& item : ac ? findAc : findDc) html += "<li>" + item + "</li>";
-    html += "</ol><p class=\"hint0\">Skriv formlen først, sæt tallene ind, og husk enheden på resultatet. Tjek til "
-            "sidst med Kirchhoffs love";
+    html +=
+        "</ol><p class=\"hint0\">Skriv formlen først, sæt tallene ind, og husk enheden på resultatet. Tjek til "
+        "sidst med Kirchhoffs love";
     html += ac ? " og effekttrekanten (S² = P² + Q²)." : ".";
-    html += "</p><h3 class=\"sh\">Din udregning</h3><table class=\"dataTable\"><tr><th style=\"width:22%\">Størrelse"
-            "</th><th style=\"width:38%\">Formel</th><th>Tal ind og resultat</th></tr>";
+    html +=
+        "</p><h3 class=\"sh\">Din udregning</h3><table class=\"dataTable\"><tr><th style=\"width:22%\">Størrelse"
+        "</th><th style=\"width:38%\">Formel</th><th>Tal ind og resultat</th></tr>";
     for (int i = 0; i < 10; ++i) html += "<tr><td>&nbsp;<br>&nbsp;</td><td></td><td></td></tr>";
     html += "</table>";
     if (!out.steps.empty())
-        html += "<p class=\"crumb\">Facit kan ses i \"Tegn et kredsløb\" (hele udregningen) eller trin for trin i "
-                "\"Kredsløb – fremgangsmåde\".</p>";
+        html +=
+            "<p class=\"crumb\">Facit kan ses i \"Tegn et kredsløb\" (hele udregningen) eller trin for trin i "
+            "\"Kredsløb – fremgangsmåde\".</p>";
     return html + "</div>";
 }
 

@@ -31,14 +31,16 @@ constexpr int kCircuits = 160;
 
 class WorkSheetScan : public fl::test::CircuitFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CircuitFixture::SetUp();
         comma_ = app::appConfig().decimalComma;
         rounding_ = app::appConfig().rounding;
         app::appConfig().decimalComma = true;
         app::appConfig().rounding = "p5";
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         app::appConfig().decimalComma = comma_;
         app::appConfig().rounding = rounding_;
         clearSheetRegistries();
@@ -54,13 +56,15 @@ struct Typed {
     double value;
 };
 
-const Typed kResistances[] = {{"10", 10}, {"33", 33}, {"100", 100}, {"4,7k", 4700}, {"1M", 1e6}, {"2,2M", 2.2e6}, {"0,5", 0.5}};
+const Typed kResistances[] = {{"10", 10},  {"33", 33},      {"100", 100}, {"4,7k", 4700},
+                              {"1M", 1e6}, {"2,2M", 2.2e6}, {"0,5", 0.5}};
 const Typed kInductances[] = {{"0,1", 0.1}, {"10m", 0.01}, {"470µ", 470e-6}, {"2", 2}};
 const Typed kCapacitances[] = {{"100µ", 100e-6}, {"47n", 47e-9}, {"4,7µ", 4.7e-6}, {"1m", 1e-3}};
 const Typed kVoltages[] = {{"230", 230}, {"12", 12}, {"0,5", 0.5}, {"400", 400}};
 
 // The text of a number for a typed field: 4 significant digits, point as decimal mark.
-std::string roundedText(double x) {
+std::string roundedText(double x)
+{
     char buf[40];
     const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 4);
     return std::string(buf, res.ptr);
@@ -71,7 +75,8 @@ public:
     explicit Generator(unsigned seed) : rng_(seed) {}
 
     // "S{R,P{L,C}}": a series, parallel or mixed tree of 2 to 6 parts.
-    std::string tree(bool ac) {
+    std::string tree(bool ac)
+    {
         const int shape = pick(3);
         const int parts = 2 + pick(5);
         if (shape == 0) return "S{" + members(parts, ac) + "}";
@@ -79,7 +84,8 @@ public:
         return "S{" + mixed(parts, ac, 'S', 0) + "}";
     }
 
-    const Typed& value(const std::string& kind) {
+    const Typed& value(const std::string& kind)
+    {
         if (kind == "L") return kInductances[pick(4)];
         if (kind == "C") return kCapacitances[pick(4)];
         return kResistances[pick(7)];
@@ -89,13 +95,15 @@ public:
 
 private:
     std::string part(bool ac) { return ac ? std::string(1, "RLC"[pick(3)]) : "R"; }
-    std::string members(int n, bool ac) {
+    std::string members(int n, bool ac)
+    {
         std::string out;
         for (int i = 0; i < n; ++i) out += (i ? "," : "") + part(ac);
         return out;
     }
     // Members of a group of kind kind, some of them groups of the other kind.
-    std::string mixed(int n, bool ac, char kind, int depth) {
+    std::string mixed(int n, bool ac, char kind, int depth)
+    {
         std::string out;
         while (n > 0) {
             if (!out.empty()) out += ",";
@@ -118,7 +126,8 @@ private:
 using Complex = std::complex<double>;
 
 // The impedance of a node from the values the generator typed, computed here on its own.
-Complex impedance(const CNodePtr& node, const std::map<std::string, double>& values, bool ac) {
+Complex impedance(const CNodePtr& node, const std::map<std::string, double>& values, bool ac)
+{
     const double w = 2 * M_PI * 50;
     if (!node->isGroup) {
         const double v = values.at(node->name);
@@ -138,7 +147,8 @@ Complex impedance(const CNodePtr& node, const std::map<std::string, double>& val
 
 // One generated task, made current: values typed into every part, U typed, and for some tasks
 // one part left empty with the total current given in its place, rounded to 4 digits.
-std::string makeTask(Generator& g, bool ac) {
+std::string makeTask(Generator& g, bool ac)
+{
     const std::string tree = g.tree(ac);
     typedCircuit(tree, ac ? "ac" : "dc", {});
     std::map<std::string, double> values;
@@ -165,7 +175,8 @@ std::string makeTask(Generator& g, bool ac) {
 
 // The part of the procedure sheet a student works from: the step list without the fixed
 // "Hvorfor" texts, step numbers and reference crumbs, tags removed.
-std::string procedureStepText(const std::string& html) {
+std::string procedureStepText(const std::string& html)
+{
     const std::size_t from = html.find("<div class=\"steps\">");
     const std::size_t to = html.find("<h3 class=\"sh\">Tjek dit resultat</h3>");
     if (from == std::string::npos || to == std::string::npos) return "";
@@ -182,7 +193,8 @@ std::string procedureStepText(const std::string& html) {
 
 // Numbers in the text that no formula holds, decimals and powers of ten, other than the values the
 // task gave (a step may restate what it starts from).
-std::vector<std::string> workedNumbers(const std::string& text, const CircuitOut* givens = nullptr) {
+std::vector<std::string> workedNumbers(const std::string& text, const CircuitOut* givens = nullptr)
+{
     static const std::regex decimal("[\\d,]*\\d(·10[⁻⁰¹²³⁴⁵⁶⁷⁸⁹]+)?");
     std::set<std::string> given;
     if (givens) {
@@ -203,13 +215,15 @@ std::vector<std::string> workedNumbers(const std::string& text, const CircuitOut
 }
 
 // "251,41·10⁻⁶ A": a power of ten before a unit that takes an SI prefix.
-const std::regex& powerBeforePrefixableUnit() {
+const std::regex& powerBeforePrefixableUnit()
+{
     static const std::regex re("·10(⁻|⁰|¹|²|³|⁴|⁵|⁶|⁷|⁸|⁹)+ (VAr|VA|Hz|V|A|Ω|W|F|H)");
     return re;
 }
 
 // Table cells of a sheet outside its equation tables.
-std::vector<std::string> tableCells(const std::string& html) {
+std::vector<std::string> tableCells(const std::string& html)
+{
     static const std::regex eqs("<table class=\"eqs\">.*?</table>");
     static const std::regex cell("<td[^>]*>(.*?)</td>");
     const std::string rest = std::regex_replace(html, eqs, "");
@@ -219,7 +233,8 @@ std::vector<std::string> tableCells(const std::string& html) {
     return cells;
 }
 
-TEST_F(WorkSheetScan, RandomCircuitsKeepNumbersOffTheProcedureAndPrefixesOnFiguresAndCells) {
+TEST_F(WorkSheetScan, RandomCircuitsKeepNumbersOffTheProcedureAndPrefixesOnFiguresAndCells)
+{
     Generator g(kSeed);
     int procedures = 0, figures = 0, cells = 0;
     for (int k = 0; k < kCircuits; ++k) {
@@ -258,14 +273,16 @@ TEST_F(WorkSheetScan, RandomCircuitsKeepNumbersOffTheProcedureAndPrefixesOnFigur
 
 // The sheet without its equation tables and its list of typed values (which restates a typed
 // prefix in base units on purpose).
-std::string sheetOutsideWorkings(const std::string& html) {
+std::string sheetOutsideWorkings(const std::string& html)
+{
     static const std::regex eqs("<table class=\"eqs\">.*?</table>");
     static const std::regex known("<div class=\"known\">.*?</div></div>");
     return std::regex_replace(std::regex_replace(html, eqs, ""), known, "");
 }
 
 // The "Hvorfor" text of the first procedure step whose heading holds fragment.
-std::string hintOfStep(const std::string& procedure, const std::string& fragment) {
+std::string hintOfStep(const std::string& procedure, const std::string& fragment)
+{
     const std::size_t title = procedure.find(fragment);
     if (title == std::string::npos) return "(no step " + fragment + ")";
     const std::string lead = "<b>Hvorfor:</b> ";
@@ -281,17 +298,26 @@ struct Repro {
     fl::test::Typed typed;
 };
 
-const Repro kMixed{"mixed AC, U given", "S{R,P{R,C}}", "ac", {{{"R1", "10"}, {"R2", "10"}, {"C1", "100µ"}}, {{"U", "230"}}}};
+const Repro kMixed{
+    "mixed AC, U given", "S{R,P{R,C}}", "ac", {{{"R1", "10"}, {"R2", "10"}, {"C1", "100µ"}}, {{"U", "230"}}}};
 
-TEST_F(WorkSheetScan, ProcedureSheetsOfTheReportedTasksShowNoWorkedNumber) {
+TEST_F(WorkSheetScan, ProcedureSheetsOfTheReportedTasksShowNoWorkedNumber)
+{
     const Repro cases[] = {
         kMixed,
         {"mixed AC with a coil", "S{L,P{R,C}}", "ac", {{{"L1", "0,1"}, {"R1", "33"}, {"C1", "100µ"}}, {{"U", "230"}}}},
         {"parallel, capacitive, only I", "S{P{R,C}}", "ac", {{{"R1", "100"}, {"C1", "100µ"}}, {{"I", "3"}}}},
-        {"parallel, capacitive, U", "S{P{R,L,C}}", "ac", {{{"R1", "100"}, {"L1", "1"}, {"C1", "100µ"}}, {{"U", "230"}}}},
-        {"parallel, capacitive powers", "S{P{S{R,L},C}}", "ac",
+        {"parallel, capacitive, U",
+         "S{P{R,L,C}}",
+         "ac",
+         {{{"R1", "100"}, {"L1", "1"}, {"C1", "100µ"}}, {{"U", "230"}}}},
+        {"parallel, capacitive powers",
+         "S{P{S{R,L},C}}",
+         "ac",
          {{{"R1", "10"}, {"L1", "0,1"}, {"C1", "100µ"}}, {{"U", "230"}}}},
-        {"mixed worked from U branch by branch", "S{P{S{R,P{L,C}},R}}", "ac",
+        {"mixed worked from U branch by branch",
+         "S{P{S{R,P{L,C}},R}}",
+         "ac",
          {{{"R1", "10"}, {"L1", "0,1"}, {"C1", "100µ"}, {"R2", "47"}}, {{"U", "230"}}}},
     };
     for (const auto& c : cases) {
@@ -309,13 +335,16 @@ TEST_F(WorkSheetScan, ProcedureSheetsOfTheReportedTasksShowNoWorkedNumber) {
     EXPECT_TRUE(has(solveCircuit(currentCircuit()).sheetHtml, "Så vendes regnestykket om"));
 }
 
-TEST_F(WorkSheetScan, EachStepIsExplainedByTheRuleItWasWrittenWith) {
+TEST_F(WorkSheetScan, EachStepIsExplainedByTheRuleItWasWrittenWith)
+{
     struct Case {
         const Repro* task;
         const char* title;  // part of the step's heading
         const char* rule;
     };
-    const Repro branches{"mixed worked from U branch by branch", "S{P{S{R,P{L,C}},R}}", "ac",
+    const Repro branches{"mixed worked from U branch by branch",
+                         "S{P{S{R,P{L,C}},R}}",
+                         "ac",
                          {{{"R1", "10"}, {"L1", "0,1"}, {"C1", "100µ"}, {"R2", "47"}}, {{"U", "230"}}}};
     const Case cases[] = {
         {&kMixed, "Serie (hele kredsen): ohmske dele og reaktanser", "Impedans"},
@@ -336,13 +365,15 @@ TEST_F(WorkSheetScan, EachStepIsExplainedByTheRuleItWasWrittenWith) {
     }
 }
 
-TEST_F(WorkSheetScan, QuantitiesInDrawingsCellsAndNotesTakeAnSiPrefix) {
+TEST_F(WorkSheetScan, QuantitiesInDrawingsCellsAndNotesTakeAnSiPrefix)
+{
     // 10 V over 1 kΩ in series with 1 MΩ ∥ 1 kΩ: I_R2 = 10 · (1/(1/10⁶ + 1/10³)) / (10³ + 1/(1/10⁶ + 1/10³)) / 10⁶
     // = 4,9975 µA (worked by hand).
     typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "1k"}, {"R2", "1M"}, {"R3", "1k"}}, {{"U", "10"}}});
     CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
-    const std::string drawing = circuitSvg(fl::currentCircuit(), &out.values, &out.givenNames, nullptr, nullptr, nullptr);
+    const std::string drawing =
+        circuitSvg(fl::currentCircuit(), &out.values, &out.givenNames, nullptr, nullptr, nullptr);
     EXPECT_TRUE(has(drawing, "= 4,9975 µA")) << drawing;
     EXPECT_FALSE(has(drawing, "·10"));
     EXPECT_FALSE(has(sheetOutsideWorkings(out.sheetHtml), "·10"));
@@ -356,11 +387,13 @@ TEST_F(WorkSheetScan, QuantitiesInDrawingsCellsAndNotesTakeAnSiPrefix) {
     EXPECT_FALSE(std::regex_search(rest, m, powerBeforePrefixableUnit())) << m.str();
 }
 
-TEST_F(WorkSheetScan, AnAcDrawingOfACoilAndCapacitorGroupShowsItsImpedance) {
+TEST_F(WorkSheetScan, AnAcDrawingOfACoilAndCapacitorGroupShowsItsImpedance)
+{
     typedCircuit("S{R,P{L,C}}", "ac", {{{"R1", "10"}, {"L1", "0,1"}, {"C1", "47µ"}}, {{"U", "230"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
-    const std::string drawing = circuitSvg(fl::currentCircuit(), &out.values, &out.givenNames, nullptr, nullptr, nullptr);
+    const std::string drawing =
+        circuitSvg(fl::currentCircuit(), &out.values, &out.givenNames, nullptr, nullptr, nullptr);
     EXPECT_FALSE(has(drawing, "= 0 Ω")) << drawing;
     // Z_A = X_L · X_C / (X_C − X_L) with X_L = 2π·50·0,1 and X_C = 1/(2π·50·47µ): 58,598 Ω.
     const double xl = 2 * M_PI * 50 * 0.1, xc = 1 / (2 * M_PI * 50 * 47e-6);

@@ -15,15 +15,20 @@ namespace {
 
 class WorkSheets : public fl::test::CircuitFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CircuitFixture::SetUp();
         app::appConfig().decimalComma = true;
         app::appConfig().rounding = "p5";
     }
 };
 
-TEST_F(WorkSheets, FigureSize) {
-    struct Case { double w, h; int sw, sh; };
+TEST_F(WorkSheets, FigureSize)
+{
+    struct Case {
+        double w, h;
+        int sw, sh;
+    };
     const Case cases[] = {{1000, 300, 720, 216}, {230.4, 212, 230, 212}, {720, 100, 720, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.w);
@@ -34,7 +39,8 @@ TEST_F(WorkSheets, FigureSize) {
     }
 }
 
-TEST_F(WorkSheets, ProcedureHasNoNumbersAndNumbersItsSteps) {
+TEST_F(WorkSheets, ProcedureHasNoNumbersAndNumbersItsSteps)
+{
     typedCircuit("S{R,P{R,R}}", "dc", {{{"R1", "10"}, {"R2", "20"}, {"R3", "30"}}, {{"U", "24"}}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_EQ(out.message, "");
@@ -53,7 +59,8 @@ TEST_F(WorkSheets, ProcedureHasNoNumbersAndNumbersItsSteps) {
     EXPECT_EQ(html.substr(html.size() - 6), "</div>");
 }
 
-TEST_F(WorkSheets, ProcedureOfAFailedSolveIsOnlyItsMessage) {
+TEST_F(WorkSheets, ProcedureOfAFailedSolveIsOnlyItsMessage)
+{
     typedCircuit("S{R,R}", "dc", {{}, {}});
     const CircuitOut out = solveCircuit(currentCircuit());
     ASSERT_NE(out.message, "");
@@ -62,11 +69,20 @@ TEST_F(WorkSheets, ProcedureOfAFailedSolveIsOnlyItsMessage) {
     EXPECT_FALSE(has(html, "sheet-head"));
 }
 
-TEST_F(WorkSheets, ExerciseSheetByKind) {
-    struct Case { const char* tree; const char* mode; const char* last; std::size_t items; const char* hintEnd; const char* kind; };
+TEST_F(WorkSheets, ExerciseSheetByKind)
+{
+    struct Case {
+        const char* tree;
+        const char* mode;
+        const char* last;
+        std::size_t items;
+        const char* hintEnd;
+        const char* kind;
+    };
     const Case cases[] = {
         {"S{R,P{R,R}}", "dc", "R3", 4, "Kirchhoffs love.</p>", "Opgaveark · Jævnstrøm"},
-        {"S{R,P{R,L}}", "ac", "L1", 5, "Kirchhoffs love og effekttrekanten (S² = P² + Q²).</p>", "Opgaveark · Vekselstrøm"},
+        {"S{R,P{R,L}}", "ac", "L1", 5, "Kirchhoffs love og effekttrekanten (S² = P² + Q²).</p>",
+         "Opgaveark · Vekselstrøm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -81,7 +97,8 @@ TEST_F(WorkSheets, ExerciseSheetByKind) {
     }
 }
 
-TEST_F(WorkSheets, ExerciseSheetOfAFailedSolveStaysComplete) {
+TEST_F(WorkSheets, ExerciseSheetOfAFailedSolveStaysComplete)
+{
     typedCircuit("S{R,R}", "dc", {{}, {}});
     const std::string html = exerciseSheet(fl::currentCircuit());
     EXPECT_TRUE(has(html, "class=\"msg bad\""));

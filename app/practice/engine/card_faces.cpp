@@ -22,14 +22,19 @@ namespace fl {
 
 namespace {
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
 
 std::vector<std::string> formulaDeck(const std::string& deck)
 {
     std::vector<std::string> ids;
     for (const Formula& f : formulas()) {
         if (!isFormulaOpen(f)) continue;
-        const bool take = deck == "alle" ? true : startsWith(deck, "sub:") ? formulaCategory(f) == deck : f.topic == deck;
+        const bool take = deck == "alle"             ? true
+                          : startsWith(deck, "sub:") ? formulaCategory(f) == deck
+                                                     : f.topic == deck;
         if (take) ids.push_back(f.id);
     }
     if (ids.empty() && deck != "alle") return formulaDeck("alle");
@@ -95,8 +100,10 @@ std::string glossaryFace(const std::string& id, bool flipped)
 
 std::string formulaFace(const Formula& f, const std::string& mode, bool flipped, bool hintShown)
 {
-    const std::string source = f.source == sourceStandard ? "standardformel" : app::sourceRef(f.source, "formelsamlingen");
-    const std::string crumb = "<div class=\"crumb\">" + (f.group.empty() ? f.topic : f.group) + " · " + source + "</div>";
+    const std::string source =
+        f.source == sourceStandard ? "standardformel" : app::sourceRef(f.source, "formelsamlingen");
+    const std::string crumb =
+        "<div class=\"crumb\">" + (f.group.empty() ? f.topic : f.group) + " · " + source + "</div>";
     const auto& main = f.forms.front();
     const std::string mainEq = "<div class=\"eq fceq\">" + app::htmlValueSpan(main.first) + " = " +
                                formulaHtml(parseExpr(main.second)) + "</div>";
@@ -118,13 +125,14 @@ std::string formulaFace(const Formula& f, const std::string& mode, bool flipped,
     if (mode == "fn") {
         std::string html = crumb + mainEq + "<p class=\"hint0\">Hvad hedder formlen, og hvad betyder bogstaverne?</p>";
         if (flipped)
-            html += "<div class=\"fcback\"><p class=\"fcq\">" + app::subscriptMarkup(f.title) + "</p>" + legend + openLink + "</div>";
+            html += "<div class=\"fcback\"><p class=\"fcq\">" + app::subscriptMarkup(f.title) + "</p>" + legend +
+                    openLink + "</div>";
         return html;
     }
     const std::string chip =
         !flipped && !hintShown ? " <a class=\"chip\" href=\"fc:hint\">Hint: vis størrelserne</a>" : "";
-    std::string html = crumb + "<p class=\"fcq\">" + cardQuestion(f) + "</p><p class=\"hint0\">Hvad er formlen?" + chip +
-                       "</p>" + (hintShown && !flipped ? legend : "");
+    std::string html = crumb + "<p class=\"fcq\">" + cardQuestion(f) + "</p><p class=\"hint0\">Hvad er formlen?" +
+                       chip + "</p>" + (hintShown && !flipped ? legend : "");
     if (flipped) html += "<div class=\"fcback\">" + mainEq + others + legend + openLink + "</div>";
     return html;
 }

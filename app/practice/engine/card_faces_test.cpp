@@ -89,7 +89,10 @@ TEST_F(Faces, FormulaCardBothDirections)
 
 TEST_F(Faces, QuestionsFromTitles)
 {
-    struct Case { const char* id; const char* question; };
+    struct Case {
+        const char* id;
+        const char* question;
+    };
     const Case cases[] = {
         {"power", "Effektloven"},
         {"cosZ", "Hvad er cos φ lig med, når R og Z kendes?"},
@@ -133,7 +136,8 @@ TEST_F(Faces, EveryCardAsksItsOwnQuestion)
 TEST_F(Faces, EveryCardAsksAboutOneSymbolAndShowsNoRawName)
 {
     // "[Lead – h]vad er SYMBOL lig med[, når … kendes]?", the symbol one or two words ("cos φ").
-    static const std::regex question(R"(^(?:(.+) – h|H)vad er ([^ :()]+(?: [^ :()]+)?) lig med(?:, når [^?]+ kendes)?\?$)");
+    static const std::regex question(
+        R"(^(?:(.+) – h|H)vad er ([^ :()]+(?: [^ :()]+)?) lig med(?:, når [^?]+ kendes)?\?$)");
     int asking = 0;
     for (const fl::Formula& f : fl::formulas()) {
         SCOPED_TRACE(f.id);

@@ -9,31 +9,36 @@
 
 namespace fl {
 
-const std::vector<std::pair<std::string, std::string>>& categoryTable() {
+const std::vector<std::pair<std::string, std::string>>& categoryTable()
+{
     static const std::vector<std::pair<std::string, std::string>> table = {
-        {"alle", "Alt blandet"},
-        {"svag", "Mine svage emner"},
-        {"el", "Formler – el-lære"},
-        {"ma", "Formler – matematik"},
-        {"tf", "Formler – trefaset"},
-        {"dc", "Kredsløb – jævnstrøm"},
+        {"alle", "Alt blandet"},          {"svag", "Mine svage emner"}, {"el", "Formler – el-lære"},
+        {"ma", "Formler – matematik"},    {"tf", "Formler – trefaset"}, {"dc", "Kredsløb – jævnstrøm"},
         {"ac", "Kredsløb – vekselstrøm"},
     };
     return table;
 }
 
-std::string formulaCategory(const Formula& formula) { return practiceKey(formula); }
+std::string formulaCategory(const Formula& formula)
+{
+    return practiceKey(formula);
+}
 
 namespace {
 
-void appendOnce(std::vector<std::string>& list, const std::string& key) {
+void appendOnce(std::vector<std::string>& list, const std::string& key)
+{
     if (std::find(list.begin(), list.end(), key) == list.end()) list.push_back(key);
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 // The prefix that the compound keys of a plain topic key begin with.
-std::string plainKeyPrefix(const std::string& key) {
+std::string plainKeyPrefix(const std::string& key)
+{
     if (key == "el") return "sub:" + topicElLaere + "|";
     if (key == "tf") return "sub:" + topicTrefaset + "|";
     if (key == "ma") return "sub:" + topicMatematik + "|";
@@ -42,7 +47,8 @@ std::string plainKeyPrefix(const std::string& key) {
 
 }  // namespace
 
-std::vector<std::string> exerciseCategories() {
+std::vector<std::string> exerciseCategories()
+{
     std::vector<std::string> keys;
     for (const std::string* topic : {&topicElLaere, &topicTrefaset, &topicMatematik})
         for (const Formula& f : formulas())
@@ -54,7 +60,8 @@ std::vector<std::string> exerciseCategories() {
     return keys;
 }
 
-bool isCategoryAvailable(const std::string& key) {
+bool isCategoryAvailable(const std::string& key)
+{
     if (key == "alle" || key == "svag") return true;
     if (key.find(':') != std::string::npos) return isKeyOpen(key);
     const std::string prefix = plainKeyPrefix(key);
@@ -62,14 +69,16 @@ bool isCategoryAvailable(const std::string& key) {
     return std::any_of(open.begin(), open.end(), [&](const std::string& k) { return startsWith(k, prefix); });
 }
 
-std::string categoryLabel(const std::string& key) {
+std::string categoryLabel(const std::string& key)
+{
     for (const auto& row : categoryTable())
         if (row.first == key) return row.second;
     if (key.find(':') != std::string::npos) return categoryDisplayName(key, true);
     return key;
 }
 
-std::string categoryDisplayName(const std::string& key, bool plain) {
+std::string categoryDisplayName(const std::string& key, bool plain)
+{
     const auto colon = key.find(':');
     const std::string prefix = colon == std::string::npos ? key : key.substr(0, colon);
     const std::string rest = colon == std::string::npos ? key : key.substr(colon + 1);

@@ -25,8 +25,13 @@ protected:
 
 // The plain keys as the practice lists offer them, each with its label and the compound keys it
 // chooses among (none for the two mixed ones).
-TEST_F(Categories, TableRowsAndLabels) {
-    struct Row { const char* key; const char* label; const char* prefix; };
+TEST_F(Categories, TableRowsAndLabels)
+{
+    struct Row {
+        const char* key;
+        const char* label;
+        const char* prefix;
+    };
     const Row rows[] = {
         {"alle", "Alt blandet", nullptr},
         {"svag", "Mine svage emner", nullptr},
@@ -46,9 +51,13 @@ TEST_F(Categories, TableRowsAndLabels) {
         EXPECT_TRUE(fl::isCategoryAvailable(rows[i].key));
         if (!rows[i].prefix) continue;
         const std::string prefix = rows[i].prefix;
-        EXPECT_TRUE(std::any_of(open.begin(), open.end(), [&](const std::string& k) { return k.rfind(prefix, 0) == 0; }));
+        EXPECT_TRUE(
+            std::any_of(open.begin(), open.end(), [&](const std::string& k) { return k.rfind(prefix, 0) == 0; }));
     }
-    struct Case { const char* key; const char* label; };
+    struct Case {
+        const char* key;
+        const char* label;
+    };
     const Case cases[] = {
         {"el", "Formler – el-lære"},
         {"sub:El-lære|Jævnstrøm", "Jævnstrøm"},
@@ -64,8 +73,13 @@ TEST_F(Categories, TableRowsAndLabels) {
     }
 }
 
-TEST_F(Categories, DisplayNames) {
-    struct Case { const char* key; const char* full; const char* plain; };
+TEST_F(Categories, DisplayNames)
+{
+    struct Case {
+        const char* key;
+        const char* full;
+        const char* plain;
+    };
     const Case cases[] = {
         {"sub:El-lære|Jævnstrøm", "Jævnstrøm <span class=\"crumb\">(el-lære)</span>", "Jævnstrøm"},
         {"sub:Trefaset|Effekt", "Effekt <span class=\"crumb\">(trefaset)</span>", "Effekt"},
@@ -89,7 +103,8 @@ TEST_F(Categories, DisplayNames) {
     }
 }
 
-TEST_F(Categories, DisplayNamesFromTwoThreads) {
+TEST_F(Categories, DisplayNamesFromTwoThreads)
+{
     std::string seen[2];
     std::thread a([&] { seen[0] = fl::categoryDisplayName("tekst:trafo", true); });
     std::thread b([&] { seen[1] = fl::categoryDisplayName("tekst:trafo", false); });
@@ -100,7 +115,8 @@ TEST_F(Categories, DisplayNamesFromTwoThreads) {
 }
 
 // The list as recomputed here from the collection and the circuit templates.
-std::vector<std::string> expectedList() {
+std::vector<std::string> expectedList()
+{
     std::vector<std::string> keys;
     for (const std::string topic : {"El-lære", "Trefaset", "Matematik"})
         for (const auto& f : fl::formulas()) {
@@ -113,13 +129,16 @@ std::vector<std::string> expectedList() {
     return keys;
 }
 
-TEST_F(Categories, ListInOrderWithNothingOff) {
+TEST_F(Categories, ListInOrderWithNothingOff)
+{
     const auto list = fl::exerciseCategories();
     EXPECT_EQ(list, expectedList());
-    for (const auto& f : fl::formulas()) EXPECT_EQ(fl::formulaCategory(f), "sub:" + f.topic + "|" + (f.group.empty() ? "Andet" : f.group));
+    for (const auto& f : fl::formulas())
+        EXPECT_EQ(fl::formulaCategory(f), "sub:" + f.topic + "|" + (f.group.empty() ? "Andet" : f.group));
 }
 
-TEST_F(Categories, SwitchOffAndAvailability) {
+TEST_F(Categories, SwitchOffAndAvailability)
+{
     lock({"veksel"});  // "circ:ac|"
     const auto list = fl::exerciseCategories();
     for (const auto& k : list) EXPECT_NE(k.rfind("circ:ac|", 0), 0u) << k;
@@ -135,7 +154,8 @@ TEST_F(Categories, SwitchOffAndAvailability) {
     EXPECT_TRUE(fl::isCategoryAvailable("el"));
 }
 
-TEST_F(Categories, EverythingOff) {
+TEST_F(Categories, EverythingOff)
+{
     std::set<std::string> every;
     for (const auto& e : fl::pageCatalogue()) every.insert(e.id);
     lock(every);

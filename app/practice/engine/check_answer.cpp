@@ -44,8 +44,8 @@ TaskFlags flagsOf(const Exercise& task)
     f.threePhase = containsAny(t, {"trefase", "trefaset", "stjerne", "trekant", "u<sub>n</sub>", "netspænding"});
     f.cable = containsAny(t, {"kabel", "ledning", "spændingsfald"});
     f.parallel = containsAny(t, {"parallel"});
-    f.ac = task.source == "Vekselstrøm"
-           || containsAny(t, {"vekselstrøm", "spole", "kondensator", "cos φ", "impedans", "reaktans", "kompensering"});
+    f.ac = task.source == "Vekselstrøm" ||
+           containsAny(t, {"vekselstrøm", "spole", "kondensator", "cos φ", "impedans", "reaktans", "kompensering"});
     f.motor = containsAny(t, {"motor", "omdrejningstal", "polpar", "slip", "moment"});
     f.angular = containsAny(t, {"vinkelfrekvens", "ω"});
     return f;
@@ -94,58 +94,68 @@ std::vector<Candidate> candidates(double a, const Exercise& task)
         add(a / cosphi, std::string("Dit svar er cos φ gange for stort.") + kCosSuffix);
     }
     if (f.motor) {
-        add(2 * a, "Dit svar er dobbelt så stort som facit. Har du brugt antal <b>poler</b> i stedet for antal "
-                   "<b>polpar</b>? p = antal poler / 2 (en 4-polet motor har 2 polpar).");
-        add(a / 2, "Dit svar er halvt så stort som facit. Har du brugt antal <b>poler</b> i stedet for antal "
-                   "<b>polpar</b>? p = antal poler / 2.");
-        add(60 * a, "Dit svar er 60 gange for stort. Har du blandet omdrejninger pr. minut og pr. sekund? Husk 60 i "
-                    "n<sub>s</sub> = 60 · f / p og i ω = 2 · π · n / 60.");
-        add(a / 60, "Dit svar er 60 gange for lille. Har du blandet omdrejninger pr. minut og pr. sekund? Husk 60 i "
-                    "n<sub>s</sub> = 60 · f / p.");
+        add(2 * a,
+            "Dit svar er dobbelt så stort som facit. Har du brugt antal <b>poler</b> i stedet for antal "
+            "<b>polpar</b>? p = antal poler / 2 (en 4-polet motor har 2 polpar).");
+        add(a / 2,
+            "Dit svar er halvt så stort som facit. Har du brugt antal <b>poler</b> i stedet for antal "
+            "<b>polpar</b>? p = antal poler / 2.");
+        add(60 * a,
+            "Dit svar er 60 gange for stort. Har du blandet omdrejninger pr. minut og pr. sekund? Husk 60 i "
+            "n<sub>s</sub> = 60 · f / p og i ω = 2 · π · n / 60.");
+        add(a / 60,
+            "Dit svar er 60 gange for lille. Har du blandet omdrejninger pr. minut og pr. sekund? Husk 60 i "
+            "n<sub>s</sub> = 60 · f / p.");
     }
     if (f.angular) {
         add(a / kTwoPi, "Dit svar er 2π gange for lille. Husk ω = 2 · π · f.");
         add(kTwoPi * a, "Dit svar er 2π gange for stort. f = ω / (2 · π).");
     }
-    add(a / sqrt3, f.threePhase
-        ? "Dit svar er √3 gange for lille. Har du glemt √3 – fx i P = U<sub>N</sub> · I<sub>N</sub> · √3 · cos φ, "
-          "eller blandet fase- og netstørrelser (U<sub>F</sub> = U<sub>N</sub>/√3, I<sub>F</sub> = I<sub>N</sub>/√3)?"
-        : "Dit svar er √3 gange for lille.");
-    add(sqrt3 * a, f.threePhase
-        ? "Dit svar er √3 gange for stort. Har du blandet netspænding og fasespænding (U<sub>F</sub> = U<sub>N</sub>/√3) "
-          "eller net- og fasestrøm (I<sub>F</sub> = I<sub>N</sub>/√3)?"
-        : "Dit svar er √3 gange for stort.");
-    add(a / 2, f.cable
-        ? "Dit svar er halvt så stort som facit. Har du glemt, at lederlængden er 2 × kabellængden (strømmen løber "
-          "frem og tilbage)?"
-        : "Dit svar er præcis halvt så stort som facit – har du glemt en faktor 2?");
-    add(2 * a, f.cable
-        ? "Dit svar er dobbelt så stort som facit. Har du ganget kabellængden med 2 to gange – eller brugt 2 × "
-          "længden i trefaset?"
-        : "Dit svar er præcis dobbelt så stort som facit.");
-    add(3 * a, f.threePhase
-        ? "Dit svar er 3 gange for stort. Har du blandet effekten i én fase og den samlede effekt – eller stjerne og "
-          "trekant (P<sub>Δ</sub> = 3 · P<sub>Y</sub>)?"
-        : "Dit svar er 3 gange for stort.");
-    add(a / 3, f.threePhase
-        ? "Dit svar er 3 gange for lille. Har du kun regnet én fase med (P = 3 · U<sub>F</sub> · I<sub>F</sub> · cos φ) "
-          "– eller blandet stjerne og trekant?"
-        : "Dit svar er 3 gange for lille.");
-    add(1 / a, f.parallel
-        ? "Dit svar er det omvendte af facit. Har du glemt at tage 1/… til sidst? Ved parallelle modstande: "
-          "R = 1 / (1/R₁ + 1/R₂ + …)."
-        : "Dit svar er det omvendte af facit (1 delt med svaret). Har du glemt at tage 1/… til sidst, eller byttet "
-          "om på tæller og nævner?");
+    add(a / sqrt3,
+        f.threePhase
+            ? "Dit svar er √3 gange for lille. Har du glemt √3 – fx i P = U<sub>N</sub> · I<sub>N</sub> · √3 · cos φ, "
+              "eller blandet fase- og netstørrelser (U<sub>F</sub> = U<sub>N</sub>/√3, I<sub>F</sub> = "
+              "I<sub>N</sub>/√3)?"
+            : "Dit svar er √3 gange for lille.");
+    add(sqrt3 * a, f.threePhase ? "Dit svar er √3 gange for stort. Har du blandet netspænding og fasespænding "
+                                  "(U<sub>F</sub> = U<sub>N</sub>/√3) "
+                                  "eller net- og fasestrøm (I<sub>F</sub> = I<sub>N</sub>/√3)?"
+                                : "Dit svar er √3 gange for stort.");
+    add(a / 2,
+        f.cable
+            ? "Dit svar er halvt så stort som facit. Har du glemt, at lederlængden er 2 × kabellængden (strømmen løber "
+              "frem og tilbage)?"
+            : "Dit svar er præcis halvt så stort som facit – har du glemt en faktor 2?");
+    add(2 * a,
+        f.cable ? "Dit svar er dobbelt så stort som facit. Har du ganget kabellængden med 2 to gange – eller brugt 2 × "
+                  "længden i trefaset?"
+                : "Dit svar er præcis dobbelt så stort som facit.");
+    add(3 * a, f.threePhase ? "Dit svar er 3 gange for stort. Har du blandet effekten i én fase og den samlede effekt "
+                              "– eller stjerne og "
+                              "trekant (P<sub>Δ</sub> = 3 · P<sub>Y</sub>)?"
+                            : "Dit svar er 3 gange for stort.");
+    add(a / 3, f.threePhase ? "Dit svar er 3 gange for lille. Har du kun regnet én fase med (P = 3 · U<sub>F</sub> · "
+                              "I<sub>F</sub> · cos φ) "
+                              "– eller blandet stjerne og trekant?"
+                            : "Dit svar er 3 gange for lille.");
+    add(1 / a,
+        f.parallel
+            ? "Dit svar er det omvendte af facit. Har du glemt at tage 1/… til sidst? Ved parallelle modstande: "
+              "R = 1 / (1/R₁ + 1/R₂ + …)."
+            : "Dit svar er det omvendte af facit (1 delt med svaret). Har du glemt at tage 1/… til sidst, eller byttet "
+              "om på tæller og nævner?");
     add(a * a, "Dit svar er facit i anden. Har du glemt at tage kvadratroden (√) til sidst?");
     add(std::sqrt(a), "Dit svar er kvadratroden af facit. Har du glemt at sætte i anden (²)?");
     add(1000 * a, std::string("Dit svar er 1000 gange for stort.") + kPrefixHint);
     add(a / 1000, std::string("Dit svar er 1000 gange for lille.") + kPrefixHint);
     add(1e6 * a, "Dit svar er en million gange for stort. Husk µ = 10⁻⁶: 50 µF = 50·10⁻⁶ F.");
     add(a / 1e6, "Dit svar er en million gange for lille. Skriv kapaciteter i µF (fx 47 eller 47u) – eller husk 10⁻⁶.");
-    add(sqrt2 * a, "Dit svar er √2 gange for stort. Har du brugt maksimalværdien i stedet for effektværdien "
-                   "(U<sub>eff</sub> = U<sub>max</sub> / √2)?");
-    add(a / sqrt2, "Dit svar er √2 gange for lille. Har du blandet effektværdi og maksimalværdi "
-                   "(U<sub>max</sub> = U<sub>eff</sub> · √2)?");
+    add(sqrt2 * a,
+        "Dit svar er √2 gange for stort. Har du brugt maksimalværdien i stedet for effektværdien "
+        "(U<sub>eff</sub> = U<sub>max</sub> / √2)?");
+    add(a / sqrt2,
+        "Dit svar er √2 gange for lille. Har du blandet effektværdi og maksimalværdi "
+        "(U<sub>max</sub> = U<sub>eff</sub> · √2)?");
     add(kTwoPi * a, f.ac ? "Dit svar er 2π gange for stort. Har du blandet X og L (X<sub>L</sub> = 2 · π · f · L)?"
                          : "Dit svar er 2π gange for stort.");
     add(a / kTwoPi, f.ac ? "Dit svar er 2π gange for lille. Har du glemt 2 · π i X = 2 · π · f · L eller "
@@ -155,7 +165,8 @@ std::vector<Candidate> candidates(double a, const Exercise& task)
     add(a / 100, "Dit svar er 100 gange for lille – skal svaret være i procent (× 100)?");
     add(-a, "Talværdien er rigtig, men fortegnet er forkert.");
     if (task.unit == "°") {
-        add(a * kDegToRad, "Dit svar ser ud til at være i radianer. Vinkler skal være i grader – sæt lommeregneren til DEG.");
+        add(a * kDegToRad,
+            "Dit svar ser ud til at være i radianer. Vinkler skal være i grader – sæt lommeregneren til DEG.");
         add(std::cos(a * kDegToRad), "Du har angivet cos φ – der skal svares med selve vinklen φ (φ = cos⁻¹(…)).");
     }
     if (task.unit.empty() && a > 0 && a <= 1) {

@@ -18,8 +18,8 @@ struct CheckResult {
     bool correct = false;     // relative error <= kAnswerTolerance
     double value = 0.0;       // typed value after the input scale
     double relError = 0.0;
-    bool unitTyped = false;   // the text carries its own unit or prefix ("22,98 A", "47u")
-    std::string otherUnit;    // unreadable: the unit typed in place of the answer's own
+    bool unitTyped = false;  // the text carries its own unit or prefix ("22,98 A", "47u")
+    std::string otherUnit;   // unreadable: the unit typed in place of the answer's own
 };
 
 // The answer typed for a task asked in unit (the unit shown beside the field: "A", "µF", "" for

@@ -28,13 +28,19 @@ fl::Exercise withGiven(fl::Exercise e, const std::string& name, double v)
 
 TEST(CheckAnswer, ReadingScalingAndTolerance)
 {
-    struct Case { const char* text; double answer; double scale; bool empty, unreadable, correct; double value; };
+    struct Case {
+        const char* text;
+        double answer;
+        double scale;
+        bool empty, unreadable, correct;
+        double value;
+    };
     const Case cases[] = {
         {"  2,38  ", 2.38, 1.0, false, false, true, 2.38},
         {"47", 4.7e-5, 1e-6, false, false, true, 4.7e-5},
-        {"47u", 4.7e-5, 1e-6, false, false, true, 4.7e-5},    // own prefix, not scaled twice
+        {"47u", 4.7e-5, 1e-6, false, false, true, 4.7e-5},  // own prefix, not scaled twice
         {"0,000047", 4.7e-5, 1e-6, false, false, false, 4.7e-11},
-        {"94/2", 4.7e-5, 1e-6, false, false, true, 4.7e-5},   // an expression is scaled
+        {"94/2", 4.7e-5, 1e-6, false, false, true, 4.7e-5},  // an expression is scaled
         {"102", 100, 1.0, false, false, true, 102},
         {"102,1", 100, 1.0, false, false, false, 102.1},
         {"1,01", 1, 1.0, false, false, true, 1.01},
@@ -65,8 +71,14 @@ TEST(CheckAnswer, ReadingScalingAndTolerance)
 // named, never marked wrong.
 TEST(CheckAnswer, AnswersTypedWithTheirUnit)
 {
-    struct Case { const char* text; double answer; double scale; const char* unit; bool unreadable, correct, unitTyped;
-                  const char* otherUnit; };
+    struct Case {
+        const char* text;
+        double answer;
+        double scale;
+        const char* unit;
+        bool unreadable, correct, unitTyped;
+        const char* otherUnit;
+    };
     const Case cases[] = {
         {"22,98", 22.98, 1.0, "A", false, true, false, ""},
         {"22,98 A", 22.98, 1.0, "A", false, true, true, ""},
@@ -133,7 +145,11 @@ TEST(CheckAnswer, SeededAnswersReadBackInEveryForm)
 
 TEST(CheckAnswer, UnreadableAnswerSaysWhy)
 {
-    struct Case { const char* text; const char* unit; const char* said; };
+    struct Case {
+        const char* text;
+        const char* unit;
+        const char* said;
+    };
     const Case cases[] = {
         {"22,98 V", "A", "Jeg kan ikke læse dit svar: det skal skrives i A (du skrev 22,98 V)."},
         {"0,85 A", "", "Jeg kan ikke læse dit svar: det er et tal uden enhed (du skrev 0,85 A)."},
@@ -171,7 +187,12 @@ TEST(MistakeTip, EveryCandidateWithItsText)
     const fl::Exercise ratio = task("Effektfaktor", "");
     const double tau = 6.283185307179586;
 
-    struct Case { const fl::Exercise* t; double answer; double typed; std::string tip; };
+    struct Case {
+        const fl::Exercise* t;
+        double answer;
+        double typed;
+        std::string tip;
+    };
     const fl::Exercise etaTask = withGiven(plain, "eta", 0.8);
     const fl::Exercise cosTask = withGiven(plain, "cosphi", 0.8);
     const fl::Exercise etaHalf = withGiven(withGiven(plain, "eta", 0.9), "eta", 0.5);  // the last one counts
@@ -181,70 +202,89 @@ TEST(MistakeTip, EveryCandidateWithItsText)
         {&etaHalf, 10, 5, "Dit svar er η gange for lille." + eta},
         {&cosTask, 10, 8, "Dit svar er cos φ gange for lille." + cosSuffix},
         {&cosTask, 10, 12.5, "Dit svar er cos φ gange for stort." + cosSuffix},
-        {&motor, 10, 20, "Dit svar er dobbelt så stort som facit. Har du brugt antal <b>poler</b> i stedet for antal "
-                         "<b>polpar</b>? p = antal poler / 2 (en 4-polet motor har 2 polpar)."},
-        {&motor, 10, 5, "Dit svar er halvt så stort som facit. Har du brugt antal <b>poler</b> i stedet for antal "
-                        "<b>polpar</b>? p = antal poler / 2."},
-        {&motor, 10, 600, "Dit svar er 60 gange for stort. Har du blandet omdrejninger pr. minut og pr. sekund? "
-                          "Husk 60 i n<sub>s</sub> = 60 · f / p og i ω = 2 · π · n / 60."},
-        {&motor, 10, 10.0 / 60, "Dit svar er 60 gange for lille. Har du blandet omdrejninger pr. minut og pr. sekund? "
-                                "Husk 60 i n<sub>s</sub> = 60 · f / p."},
+        {&motor, 10, 20,
+         "Dit svar er dobbelt så stort som facit. Har du brugt antal <b>poler</b> i stedet for antal "
+         "<b>polpar</b>? p = antal poler / 2 (en 4-polet motor har 2 polpar)."},
+        {&motor, 10, 5,
+         "Dit svar er halvt så stort som facit. Har du brugt antal <b>poler</b> i stedet for antal "
+         "<b>polpar</b>? p = antal poler / 2."},
+        {&motor, 10, 600,
+         "Dit svar er 60 gange for stort. Har du blandet omdrejninger pr. minut og pr. sekund? "
+         "Husk 60 i n<sub>s</sub> = 60 · f / p og i ω = 2 · π · n / 60."},
+        {&motor, 10, 10.0 / 60,
+         "Dit svar er 60 gange for lille. Har du blandet omdrejninger pr. minut og pr. sekund? "
+         "Husk 60 i n<sub>s</sub> = 60 · f / p."},
         {&omega, 10, 10 / tau, "Dit svar er 2π gange for lille. Husk ω = 2 · π · f."},
         {&omega, 10, 10 * tau, "Dit svar er 2π gange for stort. f = ω / (2 · π)."},
-        {&three, 400, 230.9, "Dit svar er √3 gange for lille. Har du glemt √3 – fx i P = U<sub>N</sub> · I<sub>N</sub> "
-                             "· √3 · cos φ, eller blandet fase- og netstørrelser (U<sub>F</sub> = U<sub>N</sub>/√3, "
-                             "I<sub>F</sub> = I<sub>N</sub>/√3)?"},
+        {&three, 400, 230.9,
+         "Dit svar er √3 gange for lille. Har du glemt √3 – fx i P = U<sub>N</sub> · I<sub>N</sub> "
+         "· √3 · cos φ, eller blandet fase- og netstørrelser (U<sub>F</sub> = U<sub>N</sub>/√3, "
+         "I<sub>F</sub> = I<sub>N</sub>/√3)?"},
         {&plain, 10, 5.7735, "Dit svar er √3 gange for lille."},
-        {&three, 10, 17.32, "Dit svar er √3 gange for stort. Har du blandet netspænding og fasespænding (U<sub>F</sub> "
-                            "= U<sub>N</sub>/√3) eller net- og fasestrøm (I<sub>F</sub> = I<sub>N</sub>/√3)?"},
+        {&three, 10, 17.32,
+         "Dit svar er √3 gange for stort. Har du blandet netspænding og fasespænding (U<sub>F</sub> "
+         "= U<sub>N</sub>/√3) eller net- og fasestrøm (I<sub>F</sub> = I<sub>N</sub>/√3)?"},
         {&plain, 10, 17.32, "Dit svar er √3 gange for stort."},
-        {&cable, 10, 5, "Dit svar er halvt så stort som facit. Har du glemt, at lederlængden er 2 × kabellængden "
-                        "(strømmen løber frem og tilbage)?"},
+        {&cable, 10, 5,
+         "Dit svar er halvt så stort som facit. Har du glemt, at lederlængden er 2 × kabellængden "
+         "(strømmen løber frem og tilbage)?"},
         {&plain, 10, 5, "Dit svar er præcis halvt så stort som facit – har du glemt en faktor 2?"},
-        {&cable, 10, 20, "Dit svar er dobbelt så stort som facit. Har du ganget kabellængden med 2 to gange – eller "
-                         "brugt 2 × længden i trefaset?"},
+        {&cable, 10, 20,
+         "Dit svar er dobbelt så stort som facit. Har du ganget kabellængden med 2 to gange – eller "
+         "brugt 2 × længden i trefaset?"},
         {&plain, 10, 20, "Dit svar er præcis dobbelt så stort som facit."},
-        {&three, 10, 30, "Dit svar er 3 gange for stort. Har du blandet effekten i én fase og den samlede effekt – "
-                         "eller stjerne og trekant (P<sub>Δ</sub> = 3 · P<sub>Y</sub>)?"},
+        {&three, 10, 30,
+         "Dit svar er 3 gange for stort. Har du blandet effekten i én fase og den samlede effekt – "
+         "eller stjerne og trekant (P<sub>Δ</sub> = 3 · P<sub>Y</sub>)?"},
         {&plain, 10, 30, "Dit svar er 3 gange for stort."},
-        {&three, 10, 3.333, "Dit svar er 3 gange for lille. Har du kun regnet én fase med (P = 3 · U<sub>F</sub> · "
-                            "I<sub>F</sub> · cos φ) – eller blandet stjerne og trekant?"},
+        {&three, 10, 3.333,
+         "Dit svar er 3 gange for lille. Har du kun regnet én fase med (P = 3 · U<sub>F</sub> · "
+         "I<sub>F</sub> · cos φ) – eller blandet stjerne og trekant?"},
         {&plain, 10, 3.333, "Dit svar er 3 gange for lille."},
-        {&par, 10, 0.1, "Dit svar er det omvendte af facit. Har du glemt at tage 1/… til sidst? Ved parallelle "
-                        "modstande: R = 1 / (1/R₁ + 1/R₂ + …)."},
-        {&plain, 10, 0.1, "Dit svar er det omvendte af facit (1 delt med svaret). Har du glemt at tage 1/… til sidst, "
-                          "eller byttet om på tæller og nævner?"},
+        {&par, 10, 0.1,
+         "Dit svar er det omvendte af facit. Har du glemt at tage 1/… til sidst? Ved parallelle "
+         "modstande: R = 1 / (1/R₁ + 1/R₂ + …)."},
+        {&plain, 10, 0.1,
+         "Dit svar er det omvendte af facit (1 delt med svaret). Har du glemt at tage 1/… til sidst, "
+         "eller byttet om på tæller og nævner?"},
         {&plain, 10, 100, "Dit svar er facit i anden. Har du glemt at tage kvadratroden (√) til sidst?"},
         {&plain, 10, 3.1623, "Dit svar er kvadratroden af facit. Har du glemt at sætte i anden (²)?"},
         {&plain, 10, 10000, "Dit svar er 1000 gange for stort." + units},
         {&plain, 10, 0.01, "Dit svar er 1000 gange for lille." + units},
         {&plain, 10, 1e7, "Dit svar er en million gange for stort. Husk µ = 10⁻⁶: 50 µF = 50·10⁻⁶ F."},
-        {&plain, 10, 1e-5, "Dit svar er en million gange for lille. Skriv kapaciteter i µF (fx 47 eller 47u) – eller "
-                           "husk 10⁻⁶."},
-        {&plain, 10, 14.142, "Dit svar er √2 gange for stort. Har du brugt maksimalværdien i stedet for effektværdien "
-                             "(U<sub>eff</sub> = U<sub>max</sub> / √2)?"},
-        {&plain, 10, 7.0711, "Dit svar er √2 gange for lille. Har du blandet effektværdi og maksimalværdi "
-                             "(U<sub>max</sub> = U<sub>eff</sub> · √2)?"},
+        {&plain, 10, 1e-5,
+         "Dit svar er en million gange for lille. Skriv kapaciteter i µF (fx 47 eller 47u) – eller "
+         "husk 10⁻⁶."},
+        {&plain, 10, 14.142,
+         "Dit svar er √2 gange for stort. Har du brugt maksimalværdien i stedet for effektværdien "
+         "(U<sub>eff</sub> = U<sub>max</sub> / √2)?"},
+        {&plain, 10, 7.0711,
+         "Dit svar er √2 gange for lille. Har du blandet effektværdi og maksimalværdi "
+         "(U<sub>max</sub> = U<sub>eff</sub> · √2)?"},
         {&ac, 10, 10 * tau, "Dit svar er 2π gange for stort. Har du blandet X og L (X<sub>L</sub> = 2 · π · f · L)?"},
         {&plain, 10, 10 * tau, "Dit svar er 2π gange for stort."},
-        {&ac, 10, 10 / tau, "Dit svar er 2π gange for lille. Har du glemt 2 · π i X = 2 · π · f · L eller "
-                            "X<sub>C</sub> = 1/(2 · π · f · C)?"},
+        {&ac, 10, 10 / tau,
+         "Dit svar er 2π gange for lille. Har du glemt 2 · π i X = 2 · π · f · L eller "
+         "X<sub>C</sub> = 1/(2 · π · f · C)?"},
         {&plain, 10, 10 / tau, "Dit svar er 2π gange for lille."},
         {&plain, 10, 1000, "Dit svar er 100 gange for stort – har du blandet procent og decimaltal?"},
         {&plain, 7, 0.07, "Dit svar er 100 gange for lille – skal svaret være i procent (× 100)?"},
         {&plain, 10, -10, "Talværdien er rigtig, men fortegnet er forkert."},
-        {&degrees, 30, 0.5236, "Dit svar ser ud til at være i radianer. Vinkler skal være i grader – sæt "
-                               "lommeregneren til DEG."},
+        {&degrees, 30, 0.5236,
+         "Dit svar ser ud til at være i radianer. Vinkler skal være i grader – sæt "
+         "lommeregneren til DEG."},
         {&degrees, 30, 0.866, "Du har angivet cos φ – der skal svares med selve vinklen φ (φ = cos⁻¹(…))."},
         {&ratio, 0.5, 60, "Du har angivet vinklen φ – der skal svares med cos φ (et tal mellem 0 og 1)."},
         {&ratio, 0.5, 1.0472, "Du har angivet vinklen i radianer – der skal svares med cos φ."},
-        {&plain, 10, 10.8, "Du er tæt på. Forskellen skyldes nok afrunding undervejs – brug flere decimaler i "
-                           "mellemregningerne."},
-        {&plain, 1, 1.05, "Du er tæt på. Forskellen skyldes nok afrunding undervejs – brug flere decimaler i "
-                          "mellemregningerne."},
+        {&plain, 10, 10.8,
+         "Du er tæt på. Forskellen skyldes nok afrunding undervejs – brug flere decimaler i "
+         "mellemregningerne."},
+        {&plain, 1, 1.05,
+         "Du er tæt på. Forskellen skyldes nok afrunding undervejs – brug flere decimaler i "
+         "mellemregningerne."},
         {&plain, 10, 12, ""},
-        {&plain, -4, 2, ""},          // √ of a negative answer is skipped, not matched
-        {&plain, 0, 0.5, ""},         // an answer of 0 has no candidates and no closeness
+        {&plain, -4, 2, ""},   // √ of a negative answer is skipped, not matched
+        {&plain, 0, 0.5, ""},  // an answer of 0 has no candidates and no closeness
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t->title + " a=" + std::to_string(c.answer) + " typed=" + std::to_string(c.typed));
@@ -259,7 +299,8 @@ TEST(MistakeTip, KeywordsAreLoweredAsciiOnly)
     EXPECT_NE(fl::mistakeTip(17.32, 10, upper), "Dit svar er √3 gange for stort.");
     fl::Exercise inCategory = task("Effekt");
     inCategory.category = "sub:Kabelberegning|Andet";
-    EXPECT_NE(fl::mistakeTip(5, 10, inCategory), "Dit svar er præcis halvt så stort som facit – har du glemt en faktor 2?");
+    EXPECT_NE(fl::mistakeTip(5, 10, inCategory),
+              "Dit svar er præcis halvt så stort som facit – har du glemt en faktor 2?");
     // "Ω" is not lowered into "ω": no angular-frequency reading for a resistance in Ω.
     fl::Exercise ohm = task("Modstand i Ω", "Ω");
     EXPECT_EQ(fl::mistakeTip(10 / 6.283185307179586, 10, ohm), "Dit svar er 2π gange for lille.");

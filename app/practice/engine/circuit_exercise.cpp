@@ -49,16 +49,16 @@ std::vector<ToolValue> drawnValues(const Circuit& c)
     return drawn;
 }
 
-std::string questionHtml(const std::string& figure, const std::vector<ToolValue>& givens,
-                         const CircuitTemplate& t, const std::string& description)
+std::string questionHtml(const std::string& figure, const std::vector<ToolValue>& givens, const CircuitTemplate& t,
+                         const std::string& description)
 {
     std::vector<std::string> parts;
     for (const auto& g : givens)
         parts.push_back(app::htmlValueSpan(g.name) + " = " + app::formatQuantity(g.value, g.unit));
     const std::string notePart = t.note.empty() ? "" : " " + t.note;
-    return figure + "<p class=\"hint0\">Givet: " + app::joinStrings(parts, ", ")
-           + ". Komponenternes værdier står på tegningen." + notePart + "</p><p class=\"hint0\">Find <b>"
-           + description + "</b>.</p>";
+    return figure + "<p class=\"hint0\">Givet: " + app::joinStrings(parts, ", ") +
+           ". Komponenternes værdier står på tegningen." + notePart + "</p><p class=\"hint0\">Find <b>" + description +
+           "</b>.</p>";
 }
 
 // One try; ok false when the circuit or the asked value is unusable.

@@ -36,7 +36,10 @@ protected:
     std::string studentJson;
 };
 
-double num(const std::string& text) { return app::evalInput(text); }
+double num(const std::string& text)
+{
+    return app::evalInput(text);
+}
 
 // The asked quantity, recomputed from the generated circuit with complex arithmetic.
 double expected(const std::string& title, const std::string& key, const fl::Circuit& c, double& alt)
@@ -312,13 +315,15 @@ TEST_F(CircuitExercise, ClosedOrUnknownTemplatesGiveNoTask)
 
 TEST_F(CircuitExercise, ThrowingOrUnsolvableTemplateLeavesTheStudentCircuit)
 {
-    fl::CircuitTemplate throwing{"Kaster", [] () -> fl::Circuit { throw std::runtime_error("x"); }, {{"I", "strømmen"}}, ""};
+    fl::CircuitTemplate throwing{
+        "Kaster", []() -> fl::Circuit { throw std::runtime_error("x"); }, {{"I", "strømmen"}}, ""};
     fl::CircuitTemplate halfBuilt{"Halv",
                                   [] {
                                       // becomes current, then the solve fails: an unknown with no way to find it
                                       return fl::makeCircuit("dc", {{"U", "12"}}, {fl::resistor(10), fl::newNode("R")});
                                   },
-                                  {{"I", "strømmen"}}, ""};
+                                  {{"I", "strømmen"}},
+                                  ""};
     EXPECT_FALSE(fl::makeCircuitExerciseFrom({throwing}, "dc", "").ok);
     expectStudentCircuitBack();
     EXPECT_FALSE(fl::makeCircuitExerciseFrom({halfBuilt}, "dc", "").ok);

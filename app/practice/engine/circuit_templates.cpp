@@ -46,8 +46,14 @@ namespace {
 const std::vector<double> kDcVoltages{12, 24, 48, 230};
 constexpr double kMicro = 0.000001;
 
-std::map<std::string, std::string> dcVoltage() { return {{"U", app::formatNumber10(pick(kDcVoltages))}}; }
-std::map<std::string, std::string> acSource() { return {{"U", "230"}}; }
+std::map<std::string, std::string> dcVoltage()
+{
+    return {{"U", app::formatNumber10(pick(kDcVoltages))}};
+}
+std::map<std::string, std::string> acSource()
+{
+    return {{"U", "230"}};
+}
 
 std::vector<CNodePtr> resistors(double lo, double hi)
 {
@@ -65,7 +71,9 @@ std::vector<CircuitTemplate> dcTemplates()
                         auto parts = resistors(10, 1000);
                         return makeCircuit("dc", dcVoltage(), std::move(parts));
                     },
-                    {{"I", "den samlede strøm I"}, {"U_R2", "spændingen over R₂"}, {"P_tot", "den samlede effekt P<sub>tot</sub>"},
+                    {{"I", "den samlede strøm I"},
+                     {"U_R2", "spændingen over R₂"},
+                     {"P_tot", "den samlede effekt P<sub>tot</sub>"},
                      {"R_tot", "den samlede modstand R<sub>tot</sub>"}},
                     ""});
     list.push_back({"Parallelforbindelse",
@@ -73,7 +81,9 @@ std::vector<CircuitTemplate> dcTemplates()
                         auto group = newGroup("P", resistors(10, 1000));
                         return makeCircuit("dc", dcVoltage(), {group});
                     },
-                    {{"I", "den samlede strøm I"}, {"R_tot", "den samlede modstand R<sub>tot</sub>"}, {"I_R2", "strømmen gennem R₂"}},
+                    {{"I", "den samlede strøm I"},
+                     {"R_tot", "den samlede modstand R<sub>tot</sub>"},
+                     {"I_R2", "strømmen gennem R₂"}},
                     ""});
     list.push_back({"Blandet forbindelse",
                     [] {
@@ -83,22 +93,24 @@ std::vector<CircuitTemplate> dcTemplates()
                         auto group = newGroup("P", {r2, r3});
                         return makeCircuit("dc", dcVoltage(), {r1, group});
                     },
-                    {{"I", "den samlede strøm I"}, {"U_A", "spændingen over parallelgruppe A"},
-                     {"I_R3", "strømmen gennem R₃"}, {"P_R1", "effekten i R₁"}},
+                    {{"I", "den samlede strøm I"},
+                     {"U_A", "spændingen over parallelgruppe A"},
+                     {"I_R3", "strømmen gennem R₃"},
+                     {"P_R1", "effekten i R₁"}},
                     ""});
-    list.push_back({"Find den ukendte modstand",
-                    [] {
-                        const double r1 = randomStdValue(10, 470);
-                        const double r2 = randomStdValue(10, 1000);
-                        const double u = pick(kDcVoltages);
-                        const double i = round3(u / (r1 + r2));
-                        auto known = resistor(r1);
-                        auto unknown = newNode("R");  // the drawn r2 only sets the current
-                        return makeCircuit("dc", {{"U", app::formatNumber10(u)}, {"I", app::formatNumber10(i)}},
-                                           {known, unknown});
-                    },
-                    {{"R2", "modstanden R₂"}},
-                    ""});
+    list.push_back(
+        {"Find den ukendte modstand",
+         [] {
+             const double r1 = randomStdValue(10, 470);
+             const double r2 = randomStdValue(10, 1000);
+             const double u = pick(kDcVoltages);
+             const double i = round3(u / (r1 + r2));
+             auto known = resistor(r1);
+             auto unknown = newNode("R");  // the drawn r2 only sets the current
+             return makeCircuit("dc", {{"U", app::formatNumber10(u)}, {"I", app::formatNumber10(i)}}, {known, unknown});
+         },
+         {{"R2", "modstanden R₂"}},
+         ""});
     return list;
 }
 
@@ -112,7 +124,9 @@ std::vector<CircuitTemplate> acTemplates()
                         auto c = capacitor(pick({22, 33, 47, 68, 100}) * kMicro);
                         return makeCircuit("ac", acSource(), {r, l, c});
                     },
-                    {{"I", "strømmen I"}, {"Z", "impedansen Z"}, {"cosphi", "effektfaktoren cos φ"},
+                    {{"I", "strømmen I"},
+                     {"Z", "impedansen Z"},
+                     {"cosphi", "effektfaktoren cos φ"},
                      {"U_C1", "spændingen over kondensatoren"}},
                     ""});
     list.push_back({"Spole med tab i serie med en modstand",
@@ -124,15 +138,16 @@ std::vector<CircuitTemplate> acTemplates()
                     },
                     {{"I", "strømmen I"}, {"U_L1", "spændingen over spolen"}, {"P", "den aktive effekt P"}},
                     ""});
-    list.push_back({"R, L og C i parallel",
-                    [] {
-                        auto r = resistor(randomStdValue(47, 470));
-                        auto l = coil(pick({0.1, 0.2, 0.3, 0.5}), 0.0);
-                        auto c = capacitor(pick({10, 22, 33, 47}) * kMicro);
-                        return makeCircuit("ac", acSource(), {newGroup("P", {r, l, c})});
-                    },
-                    {{"I", "den samlede strøm I"}, {"cosphi", "effektfaktoren cos φ"}, {"I_L1", "strømmen gennem spolen"}},
-                    ""});
+    list.push_back(
+        {"R, L og C i parallel",
+         [] {
+             auto r = resistor(randomStdValue(47, 470));
+             auto l = coil(pick({0.1, 0.2, 0.3, 0.5}), 0.0);
+             auto c = capacitor(pick({10, 22, 33, 47}) * kMicro);
+             return makeCircuit("ac", acSource(), {newGroup("P", {r, l, c})});
+         },
+         {{"I", "den samlede strøm I"}, {"cosphi", "effektfaktoren cos φ"}, {"I_L1", "strømmen gennem spolen"}},
+         ""});
     list.push_back({"Kompensering",
                     [] {
                         const double ohm = randomStdValue(22, 220);
@@ -156,7 +171,8 @@ std::vector<CircuitTemplate> acTemplates()
                         auto c = capacitor(pick({10, 22, 33, 47}) * kMicro);
                         return makeCircuit("ac", acSource(), {r, newGroup("P", {l, c})});
                     },
-                    {{"I", "den samlede strøm I"}, {"U_A", "spændingen over parallelgruppe A"},
+                    {{"I", "den samlede strøm I"},
+                     {"U_A", "spændingen over parallelgruppe A"},
                      {"cosphi", "effektfaktoren cos φ"}},
                     ""});
     return list;

@@ -14,7 +14,7 @@ namespace fl {
 
 struct CircuitTemplate {
     std::string title;
-    std::function<Circuit()> generate;  // a new random circuit on every call
+    std::function<Circuit()> generate;                       // a new random circuit on every call
     std::vector<std::pair<std::string, std::string>> asked;  // solver variable, Danish noun phrase (HTML)
     // that names the symbol where it names one: the question adds nothing to it
     std::string note;  // extra given condition, usually empty

@@ -15,7 +15,10 @@ namespace {
 constexpr std::size_t kMaxRecords = 10;
 const char* const kKey = "exam_hist";
 
-std::string textOf(const app::Json& value) { return value.isString() ? value.str() : std::string(); }
+std::string textOf(const app::Json& value)
+{
+    return value.isString() ? value.str() : std::string();
+}
 
 }  // namespace
 
@@ -63,9 +66,9 @@ std::string examHistoryHtml(const std::vector<ExamRecord>& records)
     for (const auto& r : records) {
         const long percent = std::lround(r.right * 100.0 / std::max(r.count, std::int32_t{1}));
         // The texts come from the data file, which may have been edited or imported.
-        html += "<tr><td>" + app::htmlEscape(r.date) + "</td><td>" + app::htmlEscape(r.topic) + "</td><td>"
-                + std::to_string(r.right) + " af " + std::to_string(r.count) + " (" + std::to_string(percent)
-                + " %)</td><td>" + app::htmlEscape(r.time) + "</td></tr>";
+        html += "<tr><td>" + app::htmlEscape(r.date) + "</td><td>" + app::htmlEscape(r.topic) + "</td><td>" +
+                std::to_string(r.right) + " af " + std::to_string(r.count) + " (" + std::to_string(percent) +
+                " %)</td><td>" + app::htmlEscape(r.time) + "</td></tr>";
     }
     return html + "</table></div>";
 }

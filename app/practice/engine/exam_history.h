@@ -12,7 +12,7 @@ struct ExamRecord {
     std::string topic;  // category label
     std::int32_t right = 0;
     std::int32_t count = 0;
-    std::string time;   // "12:05"
+    std::string time;  // "12:05"
 };
 
 // The stored records, newest first.

@@ -11,18 +11,18 @@
 namespace fl {
 
 struct Exercise {
-    bool ok = false;               // false: no task could be made
-    std::string kind;              // "formel" or "kreds"
-    std::string title;             // HTML
-    std::string source;            // HTML line above the title
+    bool ok = false;     // false: no task could be made
+    std::string kind;    // "formel" or "kreds"
+    std::string title;   // HTML
+    std::string source;  // HTML line above the title
     std::string questionHtml;
-    std::string equationHtml;      // formula tasks only
-    double answer = 0.0;           // base unit (a capacitance in farad)
-    double inputScale = 1.0;       // 0.000001 when asked in µF
-    std::string unit;              // unit shown next to the answer field
+    std::string equationHtml;  // formula tasks only
+    double answer = 0.0;       // base unit (a capacitance in farad)
+    double inputScale = 1.0;   // 0.000001 when asked in µF
+    std::string unit;          // unit shown next to the answer field
     std::string solutionHtml;
-    std::string category;          // "sub:topic|group" or "circ:mode|title"
-    std::string subKey;            // formula id; empty for circuit tasks
+    std::string category;  // "sub:topic|group" or "circ:mode|title"
+    std::string subKey;    // formula id; empty for circuit tasks
     std::vector<ToolValue> givens;
     bool counted = false;          // set once by the exercise page
     std::string asked;             // the asked quantity: formula symbol or circuit value key

@@ -31,8 +31,7 @@ TEST(Exercise, MovedFromRecordStaysUsable)
 TEST(Exercise, SolutionCard)
 {
     EXPECT_EQ(fl::exerciseSolutionHtml(""), "<div class=\"card\"><h3 class=\"sh\">Løsning</h3></div>");
-    EXPECT_EQ(fl::exerciseSolutionHtml("<p>x</p>"),
-              "<div class=\"card\"><h3 class=\"sh\">Løsning</h3><p>x</p></div>");
+    EXPECT_EQ(fl::exerciseSolutionHtml("<p>x</p>"), "<div class=\"card\"><h3 class=\"sh\">Løsning</h3><p>x</p></div>");
 }
 
 }  // namespace

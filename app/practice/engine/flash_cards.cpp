@@ -17,7 +17,10 @@ namespace {
 constexpr double kDayMs = 86400000.0;
 constexpr std::size_t kRoundSize = 20;
 
-std::int32_t clampBox(std::int32_t box) { return std::clamp<std::int32_t>(box, 1, 5); }
+std::int32_t clampBox(std::int32_t box)
+{
+    return std::clamp<std::int32_t>(box, 1, 5);
+}
 
 void insertAt(std::vector<std::string>& cards, std::size_t index, const std::string& id)
 {
@@ -47,7 +50,9 @@ void loadCardSchedule(CardSchedule& schedule)
         if (value.isObject()) {
             const app::Json& b = value.get("b");
             // A box from an edited file may be anything: clamp before the conversion.
-            if (b.isNumber()) state.box = std::isnan(b.number) ? 1 : static_cast<std::int32_t>(std::clamp(std::trunc(b.number), 1.0, 5.0));
+            if (b.isNumber())
+                state.box =
+                    std::isnan(b.number) ? 1 : static_cast<std::int32_t>(std::clamp(std::trunc(b.number), 1.0, 5.0));
             state.seen = storedCount(value.get("n"));
             state.known = storedCount(value.get("ok"));
             const double due = value.get("due").numberOr(0.0);
@@ -111,8 +116,10 @@ void buildCardRound(CardRound& round, const std::string& deck, bool anyway)
     std::vector<std::string> fresh;
     for (const std::string& id : ids) {
         auto found = schedule.find(id);
-        if (found == schedule.end()) fresh.push_back(id);
-        else if (found->second.due <= now) due.push_back(id);
+        if (found == schedule.end())
+            fresh.push_back(id);
+        else if (found->second.due <= now)
+            due.push_back(id);
     }
     std::stable_sort(due.begin(), due.end(), [&](const std::string& a, const std::string& b) {
         const CardState& x = schedule.at(a);

@@ -27,7 +27,7 @@ struct CardRound {
     bool flipped = false;
     bool hintShown = false;
     std::int32_t gradeCounts[3] = {0, 0, 0};  // gradings 0, 1 and 2 in this round
-    std::set<std::string> requeued;            // re-queued after "Næsten" in this round
+    std::set<std::string> requeued;           // re-queued after "Næsten" in this round
     bool active = false;
 };
 

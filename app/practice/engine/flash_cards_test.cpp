@@ -42,11 +42,11 @@ TEST_F(Schedule, GradingMovesBetweenBoxes)
         int startBox;  // 0 = new card
         int grade;
         int box;
-        double days;   // due after the grading
+        double days;  // due after the grading
     };
     const Case cases[] = {
-        {0, 2, 2, 1},  {0, 1, 1, 0},    {0, 0, 1, 0}, {5, 2, 5, 16}, {5, 1, 5, 8},
-        {5, 0, 1, 0},  {3, 2, 4, 7},    {2, 1, 2, 0.5},
+        {0, 2, 2, 1}, {0, 1, 1, 0}, {0, 0, 1, 0}, {5, 2, 5, 16},
+        {5, 1, 5, 8}, {5, 0, 1, 0}, {3, 2, 4, 7}, {2, 1, 2, 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.startBox) + "/" + std::to_string(c.grade));

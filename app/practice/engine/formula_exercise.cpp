@@ -95,18 +95,18 @@ Exercise tryFormula(const Formula& f)
     for (const auto& v : f.vars) {
         auto it = knowns.find(v.symbol);
         if (it == knowns.end()) continue;
-        question += "<div>" + app::htmlValueSpan(v.symbol) + " = " + app::formatQuantity(it->second, v.unit)
-                    + " <span class=\"crumb\">– " + v.name + "</span></div>";
+        question += "<div>" + app::htmlValueSpan(v.symbol) + " = " + app::formatQuantity(it->second, v.unit) +
+                    " <span class=\"crumb\">– " + v.name + "</span></div>";
         e.givens.emplace_back(v.symbol, it->second, v.unit);
     }
-    question += "</div><p class=\"hint0\">Find <b>" + app::htmlValueSpan(unknown) + "</b>"
-                + askedNameAfterSymbol(unknown, asked ? asked->name : "") + ".</p>";
+    question += "</div><p class=\"hint0\">Find <b>" + app::htmlValueSpan(unknown) + "</b>" +
+                askedNameAfterSymbol(unknown, asked ? asked->name : "") + ".</p>";
     // A task answered by copying what it prints is drawn again.
     if (answerCopiesGiven(r.value, e.givens)) return {};
     e.questionHtml = question;
     e.asked = unknown;
-    e.equationHtml = "<div class=\"eq\">" + app::htmlValueSpan(mainSymbol) + " = " + formulaHtml(parseExpr(mainExpr))
-                     + "</div>";
+    e.equationHtml =
+        "<div class=\"eq\">" + app::htmlValueSpan(mainSymbol) + " = " + formulaHtml(parseExpr(mainExpr)) + "</div>";
     e.answer = r.value;
     e.unit = unit == "F" ? "µF" : unit;
     e.inputScale = unit == "F" ? 0.000001 : 1.0;

@@ -88,12 +88,15 @@ TEST(FormulaExercise, RandomValueRows)
 
 TEST(FormulaExercise, PlainTitles)
 {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
         {"Ohms lov (U = R · I)", "Ohms lov"},
         {"Effekt (P = U²/R) i modstand", "Effekt i modstand"},
         {"Spændingsfald (kobber)", "Spændingsfald (kobber)"},
-        {"Vinkel (°)", "Vinkel (°)"},       // "°" shares its first byte with "²" and "·"
+        {"Vinkel (°)", "Vinkel (°)"},  // "°" shares its first byte with "²" and "·"
         {"Rod (√x (kvadrat))", "Rod (√x (kvadrat))"},
         {"  Areal (A = π·r^2)  ", "Areal"},
     };
@@ -126,7 +129,10 @@ TEST(FormulaExercise, TitlesKeepWhatTellsLookalikesApart)
             }
     EXPECT_GT(lookalikes, 0);
 
-    struct Case { const char* id; const char* title; };
+    struct Case {
+        const char* id;
+        const char* title;
+    };
     const Case cases[] = {
         {"tfFY", "Fejl i stjerne (en fase eller komponent væk)"},
         {"tfFD1", "Fejl i trekant – en fase afbrudt"},
@@ -148,7 +154,10 @@ TEST(FormulaExercise, TitlesKeepWhatTellsLookalikesApart)
 // value it asks for.
 TEST(FormulaExercise, QuestionsKeepSymbolsAndNeverGiveTheValueAway)
 {
-    struct Case { const char* name; const char* asked; };
+    struct Case {
+        const char* name;
+        const char* asked;
+    };
     const Case cases[] = {
         {"Spænding fase–jord (230 V)", "spænding fase–jord"},
         {"Spænding over R", "spænding over R"},
@@ -166,7 +175,8 @@ TEST(FormulaExercise, QuestionsKeepSymbolsAndNeverGiveTheValueAway)
             SCOPED_TRACE(f.id + ": " + v.name);
             const std::string asked = fl::askedQuantityName(v.name);
             EXPECT_FALSE(std::regex_search(asked, digitInParentheses));
-            const std::string kept = app::trim(std::regex_replace(v.name, std::regex(R"(\s*\([^()]*[0-9][^()]*\))"), ""));
+            const std::string kept =
+                app::trim(std::regex_replace(v.name, std::regex(R"(\s*\([^()]*[0-9][^()]*\))"), ""));
             const std::size_t lead = kept.empty() ? 0 : (static_cast<unsigned char>(kept[0]) >= 0x80 ? 2 : 1);
             EXPECT_EQ(asked.substr(std::min(lead, asked.size())), kept.substr(std::min(lead, kept.size())));
             // The flash card's legend names the quantity the same way.
@@ -185,7 +195,8 @@ TEST(FormulaExercise, QuestionsKeepSymbolsAndNeverGiveTheValueAway)
         ASSERT_TRUE(std::regex_search(e.questionHtml, m, findLine)) << e.questionHtml;
         const std::string asked = m[1].str();
         const std::string answer = app::formatNumber(e.answer / e.inputScale);
-        const std::regex answerAlone("(^|[^0-9,])" + std::regex_replace(answer, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") + "([^0-9,]|$)");
+        const std::regex answerAlone(
+            "(^|[^0-9,])" + std::regex_replace(answer, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") + "([^0-9,]|$)");
         EXPECT_FALSE(std::regex_search(asked, answerAlone)) << e.subKey << ": " << asked << " / " << answer;
         EXPECT_FALSE(std::regex_search(asked, digitInParentheses)) << e.subKey << ": " << asked;
     }

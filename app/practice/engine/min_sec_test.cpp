@@ -9,11 +9,22 @@ namespace {
 
 TEST(FormatMinSec, RoundsHalfAwayAndClampsBelowZero)
 {
-    struct Case { double seconds; const char* text; };
+    struct Case {
+        double seconds;
+        const char* text;
+    };
     const Case cases[] = {
-        {0, "0:00"},       {59.4, "0:59"},    {59.5, "1:00"},   {61, "1:01"},
-        {-3, "0:00"},      {-0.4, "0:00"},    {3600, "60:00"},  {3725, "62:05"},
-        {9.5, "0:10"},     {599.99, "10:00"}, {-1e300, "0:00"},
+        {0, "0:00"},
+        {59.4, "0:59"},
+        {59.5, "1:00"},
+        {61, "1:01"},
+        {-3, "0:00"},
+        {-0.4, "0:00"},
+        {3600, "60:00"},
+        {3725, "62:05"},
+        {9.5, "0:10"},
+        {599.99, "10:00"},
+        {-1e300, "0:00"},
         {std::numeric_limits<double>::quiet_NaN(), "0:00"},
         {-std::numeric_limits<double>::quiet_NaN(), "0:00"},
         {-std::numeric_limits<double>::infinity(), "0:00"},

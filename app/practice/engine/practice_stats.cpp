@@ -100,8 +100,9 @@ void recordAnswer(const std::string& category, const std::string& subKey, bool c
         std::lock_guard<std::recursive_mutex> lock(stats.mutex);
         count(stats.byCategory, category, correct, nowMs());
         if (!subKey.empty()) count(stats.bySubKey, subKey, correct, nowMs());
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-            std::chrono::system_clock::now().time_since_epoch()).count();
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         count(stats.byDay, dayKey(seconds), correct, nowMs());
     }
     savePracticeStats();
@@ -145,8 +146,9 @@ std::string dayKey(std::int64_t seconds)
 
 double nowMs()
 {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     return static_cast<double>(ms);
 }
 

@@ -67,8 +67,8 @@ TEST_F(Stats, SaveLoadRoundTripAndOddValues)
 
     // An edited file: a string counter, a fraction, a negative and a huge one.
     fl::StatMap map;
-    fl::statsFromJson(app::Json::parse(R"({"t":{"a":{"n":"4","r":2.9},"b":{"n":-5,"r":1e20,"last":12},"c":7}})"),
-                      "t", map);
+    fl::statsFromJson(app::Json::parse(R"({"t":{"a":{"n":"4","r":2.9},"b":{"n":-5,"r":1e20,"last":12},"c":7}})"), "t",
+                      map);
     EXPECT_EQ(map.at("a").right, 2);
     EXPECT_EQ(map.at("a").total, 0);
     EXPECT_EQ(map.at("a").last, 0.0);
@@ -106,9 +106,13 @@ TEST_F(Stats, RecordingWhileAnotherThreadReads)
 
 TEST(Rating, Levels)
 {
-    struct Case { int right, total; const char* level; const char* label; };
+    struct Case {
+        int right, total;
+        const char* level;
+        const char* label;
+    };
     const Case cases[] = {{2, 2, "ny", "For få svar"}, {2, 3, "mid", "På vej"}, {3, 5, "mid", "På vej"},
-                          {17, 20, "god", "Stærk"}, {1, 3, "svag", "Svag"}, {0, 0, "ny", "For få svar"}};
+                          {17, 20, "god", "Stærk"},    {1, 3, "svag", "Svag"},  {0, 0, "ny", "For få svar"}};
     for (const auto& c : cases) {
         const fl::Rating r = fl::ratingOf({c.right, c.total, 0.0});
         EXPECT_EQ(r.level, c.level) << c.right << "/" << c.total;
@@ -122,7 +126,10 @@ TEST(DayKey, LocalMidnightAcrossBothDaylightChanges)
     const std::string saved = oldTz ? oldTz : "";
     setenv("TZ", "Europe/Copenhagen", 1);
     tzset();
-    struct Case { long long seconds; const char* day; };
+    struct Case {
+        long long seconds;
+        const char* day;
+    };
     const Case cases[] = {
         {1774738799, "2026-03-28"}, {1774738800, "2026-03-29"},  // midnight at UTC+1, the spring day
         {1774821599, "2026-03-29"}, {1774821600, "2026-03-30"},  // next midnight already at UTC+2
@@ -131,8 +138,10 @@ TEST(DayKey, LocalMidnightAcrossBothDaylightChanges)
         {0, "1970-01-01"},
     };
     for (const auto& c : cases) EXPECT_EQ(fl::dayKey(c.seconds), c.day) << c.seconds;
-    if (oldTz) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
+    if (oldTz)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 

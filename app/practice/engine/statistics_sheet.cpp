@@ -40,9 +40,15 @@ StatsCopy copyStats()
 }
 
 // The score of the weak pick before its power: high for a weak category.
-double weakness(const StatEntry& e) { return ((e.total - e.right) + 0.5) / (static_cast<double>(e.total) + 1); }
+double weakness(const StatEntry& e)
+{
+    return ((e.total - e.right) + 0.5) / (static_cast<double>(e.total) + 1);
+}
 
-std::string str(std::int64_t n) { return std::to_string(n); }
+std::string str(std::int64_t n)
+{
+    return std::to_string(n);
+}
 
 std::string head()
 {
@@ -64,7 +70,8 @@ std::string keyFigures(const StatsCopy& s, std::int64_t answered, std::int64_t r
         {"<span>Dage med øvelser</span>", static_cast<double>(s.byDay.size()), "", false},
     };
     // The five figures stand in one row.
-    return app::htmlKvGrid(rows, rows.size()) + "<p><a class=\"btn primary\" href=\"ov:svag\">Øv mine svage emner</a> &nbsp; "
+    return app::htmlKvGrid(rows, rows.size()) +
+           "<p><a class=\"btn primary\" href=\"ov:svag\">Øv mine svage emner</a> &nbsp; "
            "<a class=\"btn ghost\" href=\"act:streset\">Nulstil statistik</a></p></div>";
 }
 
@@ -93,16 +100,16 @@ std::string chart(const StatMap& byDay, std::int64_t now)
         if (e.total != 0) {
             const double hT = e.total * 110.0 / max;
             const double hR = e.right * 110.0 / max;
-            body += "<rect x=\"" + fmtCoord(x) + "\" y=\"" + fmtCoord(130 - hT) + "\" width=\"26\" height=\""
-                    + fmtCoord(hT) + "\" rx=\"3\" fill=\"" + pal.bad + "\" fill-opacity=\"0.55\"/>";
-            body += "<rect x=\"" + fmtCoord(x) + "\" y=\"" + fmtCoord(130 - hR) + "\" width=\"26\" height=\""
-                    + fmtCoord(hR) + "\" rx=\"3\" fill=\"" + pal.ok + "\"/>";
+            body += "<rect x=\"" + fmtCoord(x) + "\" y=\"" + fmtCoord(130 - hT) + "\" width=\"26\" height=\"" +
+                    fmtCoord(hT) + "\" rx=\"3\" fill=\"" + pal.bad + "\" fill-opacity=\"0.55\"/>";
+            body += "<rect x=\"" + fmtCoord(x) + "\" y=\"" + fmtCoord(130 - hR) + "\" width=\"26\" height=\"" +
+                    fmtCoord(hR) + "\" rx=\"3\" fill=\"" + pal.ok + "\"/>";
             body += figText(x + 13, 122 - hT, str(e.total), "middle", "mut");
         }
         body += figText(x + 13, 146, dayLabel(days[i]), "middle", "mut");
     }
-    return "<div class=\"card\"><h3 class=\"sh\">De sidste 14 dage</h3>"
-           + app::htmlSvgFigure(body, 600, 156, "Grøn = rigtige, rød = forkerte", 600) + "</div>";
+    return "<div class=\"card\"><h3 class=\"sh\">De sidste 14 dage</h3>" +
+           app::htmlSvgFigure(body, 600, 156, "Grøn = rigtige, rød = forkerte", 600) + "</div>";
 }
 
 std::string categoryTable(const StatMap& byCategory)
@@ -110,14 +117,15 @@ std::string categoryTable(const StatMap& byCategory)
     std::vector<std::pair<std::string, StatEntry>> rows(byCategory.begin(), byCategory.end());
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto& a, const auto& b) { return weakness(a.second) > weakness(b.second); });
-    std::string html = "<div class=\"card\"><h3 class=\"sh\">Dine emner – de svageste først</h3><div class=\"tbl\">"
-                       "<table class=\"sttab\"><tr><th>Emne</th><th>Svar</th><th>Rigtige</th><th></th><th></th></tr>";
+    std::string html =
+        "<div class=\"card\"><h3 class=\"sh\">Dine emner – de svageste først</h3><div class=\"tbl\">"
+        "<table class=\"sttab\"><tr><th>Emne</th><th>Svar</th><th>Rigtige</th><th></th><th></th></tr>";
     for (const auto& [key, e] : rows) {
         const Rating rating = ratingOf(e);
-        html += "<tr><td>" + categoryDisplayName(key, false) + "</td><td>" + str(e.total) + "</td><td>"
-                + str(percentOf(e.right, e.total)) + " %</td><td><span class=\"lvl " + rating.level + "\">"
-                + rating.label + "</span></td><td><a class=\"chip big\" href=\"ov:" + app::htmlAttrEscape(key)
-                + "\">Øv</a></td></tr>";
+        html += "<tr><td>" + categoryDisplayName(key, false) + "</td><td>" + str(e.total) + "</td><td>" +
+                str(percentOf(e.right, e.total)) + " %</td><td><span class=\"lvl " + rating.level + "\">" +
+                rating.label + "</span></td><td><a class=\"chip big\" href=\"ov:" + app::htmlAttrEscape(key) +
+                "\">Øv</a></td></tr>";
     }
     return html + "</table></div></div>";
 }
@@ -140,12 +148,13 @@ std::string formulaTable(const StatMap& bySubKey)
         return weakness(a.e) > weakness(b.e);
     });
     if (rows.size() > kMaxFormulaRows) rows.resize(kMaxFormulaRows);
-    std::string html = "<div class=\"card\"><h3 class=\"sh\">Formler du oftest regner forkert</h3><div class=\"tbl\">"
-                       "<table class=\"sttab\"><tr><th>Formel</th><th>Forkerte</th><th>Svar</th><th></th></tr>";
+    std::string html =
+        "<div class=\"card\"><h3 class=\"sh\">Formler du oftest regner forkert</h3><div class=\"tbl\">"
+        "<table class=\"sttab\"><tr><th>Formel</th><th>Forkerte</th><th>Svar</th><th></th></tr>";
     for (const Row& r : rows)
-        html += "<tr><td>" + app::subscriptMarkup(r.formula->title) + "</td><td>"
-                + str(static_cast<std::int64_t>(r.e.total) - r.e.right) + "</td><td>" + str(r.e.total)
-                + "</td><td><a class=\"chip big\" href=\"go:" + r.formula->id + "\">Se formlen</a></td></tr>";
+        html += "<tr><td>" + app::subscriptMarkup(r.formula->title) + "</td><td>" +
+                str(static_cast<std::int64_t>(r.e.total) - r.e.right) + "</td><td>" + str(r.e.total) +
+                "</td><td><a class=\"chip big\" href=\"go:" + r.formula->id + "\">Se formlen</a></td></tr>";
     return html + "</table></div></div>";
 }
 
@@ -166,8 +175,8 @@ std::string untriedCategories(const StatMap& byCategory)
         chips.push_back("<a class=\"chip big\" href=\"ov:" + app::htmlAttrEscape(key) + "\">" + shown + "</a>");
     }
     if (chips.empty()) return "";
-    return "<div class=\"card\"><h3 class=\"sh\">Emner du ikke har prøvet endnu</h3><p class=\"chips\">"
-           + app::joinStrings(chips, " &nbsp;·&nbsp; ") + "</p></div>";
+    return "<div class=\"card\"><h3 class=\"sh\">Emner du ikke har prøvet endnu</h3><p class=\"chips\">" +
+           app::joinStrings(chips, " &nbsp;·&nbsp; ") + "</p></div>";
 }
 
 std::string lastExams()
@@ -206,8 +215,8 @@ std::vector<std::string> recentDayKeys(std::int64_t nowSeconds, int count)
 
 std::string statisticsHtml()
 {
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     return statisticsHtmlAt(now);
 }
 
@@ -221,12 +230,13 @@ std::string statisticsHtmlAt(std::int64_t nowSeconds)
         right += e.right;
     }
     if (answered == 0)
-        return head()
-               + app::htmlMessageBox("Du har ikke svaret på nogen opgaver endnu. Lav nogle Øvelser eller en Eksamen, "
-                                     "så dukker din statistik op her.")
-               + "<p><a class=\"btn primary\" href=\"go:ovelser\">Gå til Øvelser</a></p></div>";
-    return head() + keyFigures(s, answered, right) + chart(s.byDay, nowSeconds) + categoryTable(s.byCategory)
-           + formulaTable(s.bySubKey) + untriedCategories(s.byCategory) + lastExams();
+        return head() +
+               app::htmlMessageBox(
+                   "Du har ikke svaret på nogen opgaver endnu. Lav nogle Øvelser eller en Eksamen, "
+                   "så dukker din statistik op her.") +
+               "<p><a class=\"btn primary\" href=\"go:ovelser\">Gå til Øvelser</a></p></div>";
+    return head() + keyFigures(s, answered, right) + chart(s.byDay, nowSeconds) + categoryTable(s.byCategory) +
+           formulaTable(s.bySubKey) + untriedCategories(s.byCategory) + lastExams();
 }
 
 }  // namespace fl

@@ -39,8 +39,10 @@ protected:
     }
     void TearDown() override
     {
-        if (hadTz_) setenv("TZ", savedTz_.c_str(), 1);
-        else unsetenv("TZ");
+        if (hadTz_)
+            setenv("TZ", savedTz_.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     static void set(fl::StatMap& map, const std::string& key, int right, int total) { map[key] = {right, total, 0.0}; }
@@ -58,10 +60,10 @@ const std::string kHead =
 TEST_F(StatisticsSheet, NoAnswersGivesTheHeadAndTheButtonOnly)
 {
     fl::addExamHistory({"1.3.2026", "Alt blandet", 7, 10, "5:00"});
-    EXPECT_EQ(sheet(), kHead
-                           + "<div class=\"msg\">Du har ikke svaret på nogen opgaver endnu. Lav nogle Øvelser eller en "
-                             "Eksamen, så dukker din statistik op her.</div><p><a class=\"btn primary\" "
-                             "href=\"go:ovelser\">Gå til Øvelser</a></p></div>");
+    EXPECT_EQ(sheet(), kHead +
+                           "<div class=\"msg\">Du har ikke svaret på nogen opgaver endnu. Lav nogle Øvelser eller en "
+                           "Eksamen, så dukker din statistik op her.</div><p><a class=\"btn primary\" "
+                           "href=\"go:ovelser\">Gå til Øvelser</a></p></div>");
 }
 
 TEST_F(StatisticsSheet, KeyFiguresAndCategoriesWeakestFirst)
@@ -111,9 +113,10 @@ TEST_F(StatisticsSheet, ChartBarsAndLocalDays)
     const std::string html = fl::figureRegistry().figures[0];
     const std::string& bad = app::currentPalette().bad;
     const std::string& ok = app::currentPalette().ok;
-    EXPECT_NE(html.find("<rect x=\"470\" y=\"75\" width=\"26\" height=\"55\" rx=\"3\" fill=\"" + bad
-                        + "\" fill-opacity=\"0.55\"/><rect x=\"470\" y=\"88.8\" width=\"26\" height=\"41.3\" rx=\"3\" "
-                          "fill=\"" + ok + "\"/>"),
+    EXPECT_NE(html.find("<rect x=\"470\" y=\"75\" width=\"26\" height=\"55\" rx=\"3\" fill=\"" + bad +
+                        "\" fill-opacity=\"0.55\"/><rect x=\"470\" y=\"88.8\" width=\"26\" height=\"41.3\" rx=\"3\" "
+                        "fill=\"" +
+                        ok + "\"/>"),
               std::string::npos);
     EXPECT_NE(html.find(fl::figText(483, 67, "4", "middle", "mut")), std::string::npos);
     EXPECT_NE(html.find("<rect x=\"550\" y=\"20\" width=\"26\" height=\"110\""), std::string::npos);
@@ -137,7 +140,12 @@ TEST_F(StatisticsSheet, OldAnswersLeaveOnlyTheLabels)
 
 TEST_F(StatisticsSheet, DayKeysStepCalendarDaysOverDaylightChanges)
 {
-    struct Case { std::int64_t now; const char* first; const char* second; const char* last; };
+    struct Case {
+        std::int64_t now;
+        const char* first;
+        const char* second;
+        const char* last;
+    };
     const Case cases[] = {
         // 2026-03-30 00:30 summer time: the short 29 March is still one day.
         {1774823400, "2026-03-17", "2026-03-18", "2026-03-30"},
@@ -187,8 +195,8 @@ TEST_F(StatisticsSheet, EveryCategoryTriedAndTheLastExams)
     fl::addExamHistory({"1.3.2026", "Alt blandet", 7, 10, "5:00"});
     const std::string html = sheet();
     EXPECT_EQ(html.find("Emner du ikke har prøvet endnu"), std::string::npos);
-    EXPECT_NE(html.find("<div class=\"card\"><h3 class=\"sh\">Dine seneste eksamener</h3>"
-                        + fl::examHistoryHtml(fl::examHistory()) + "</div>"),
+    EXPECT_NE(html.find("<div class=\"card\"><h3 class=\"sh\">Dine seneste eksamener</h3>" +
+                        fl::examHistoryHtml(fl::examHistory()) + "</div>"),
               std::string::npos);
 }
 
@@ -196,7 +204,8 @@ TEST_F(StatisticsSheet, TextsFromTheDataFileAreEscaped)
 {
     set(stats().byCategory, "tekst:<img src=x>", 0, 1);
     set(stats().byCategory, "circ:dc|\"><script>", 0, 1);
-    app::dataStore().put("exam_hist", app::Json::parse(R"([{"c":"<b>Alt</b>","d":"<i>1.3.2026","n":4,"s":2,"t":"<u>"}])"));
+    app::dataStore().put("exam_hist",
+                         app::Json::parse(R"([{"c":"<b>Alt</b>","d":"<i>1.3.2026","n":4,"s":2,"t":"<u>"}])"));
     const std::string html = sheet();
     EXPECT_EQ(html.find("<img src=x"), std::string::npos);
     EXPECT_EQ(html.find("<script"), std::string::npos);
@@ -209,7 +218,9 @@ TEST_F(StatisticsSheet, TextsFromTheDataFileAreEscaped)
 
 TEST(PercentOf, RoundsHalfAway)
 {
-    struct Case { int right, total, percent; };
+    struct Case {
+        int right, total, percent;
+    };
     const Case cases[] = {{0, 0, 0}, {2, 3, 67}, {1, 8, 13}, {1, 3, 33}, {5, 5, 100}};
     for (const auto& c : cases) EXPECT_EQ(fl::percentOf(c.right, c.total), c.percent) << c.right << "/" << c.total;
 }

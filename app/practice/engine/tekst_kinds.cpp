@@ -15,9 +15,13 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-std::string N(double x) { return app::formatNumber(x, 5); }
+std::string N(double x)
+{
+    return app::formatNumber(x, 5);
+}
 
-double valueNamed(const std::map<std::string, double>& values, const std::string& name) {
+double valueNamed(const std::map<std::string, double>& values, const std::string& name)
+{
     const auto it = values.find(name);
     if (it == values.end()) throw std::runtime_error("mangler " + name);
     return it->second;
@@ -25,7 +29,8 @@ double valueNamed(const std::map<std::string, double>& values, const std::string
 
 }  // namespace
 
-TekstGen makeKedel() {
+TekstGen makeKedel()
+{
     const double P = pick({1800, 2000, 2200, 2400, 3000});
     const double t_min = pick({10, 15, 20, 30});
     const double k_el = pick({1.5, 2.0, 2.5, 3.0});
@@ -44,7 +49,8 @@ TekstGen makeKedel() {
     return g;
 }
 
-TekstGen makeKabel() {
+TekstGen makeKabel()
+{
     const double l = pick({20, 25, 30, 35, 40, 50, 60});
     const double q = pick({1.5, 2.5});
     const double I = pick({10, 13, 16});
@@ -53,7 +59,8 @@ TekstGen makeKabel() {
     g.givens = {{"l", l, "m"}, {"q", q, "mm²"}, {"I", I, "A"}, {"rho", 0.0175, "Ω·mm²/m"}, {"U", 230, "V"}};
     g.story = "Der trækkes et " + N(l) +
               " m langt kabel fra tavlen ud til en carport. Lederne er af kobber (ρ = 0,0175 Ω·mm²/m) med "
-              "tværsnittet " + N(q) + " mm². Belastningen i carporten trækker " + N(I) + " A ved 230 V (enfaset).";
+              "tværsnittet " +
+              N(q) + " mm². Belastningen i carporten trækker " + N(I) + " A ved 230 V (enfaset).";
     g.parts = {
         {"Hvor stor er ledningsmodstanden?", "RL", "rho*2*l/q", "Ω",
          "R = ρ · l / q. Strømmen løber både frem og tilbage, så lederlængden er 2 · " + N(l) + " m."},
@@ -71,7 +78,8 @@ TekstGen makeKabel() {
     return g;
 }
 
-TekstGen makeSpole() {
+TekstGen makeSpole()
+{
     const double L = pick({0.05, 0.08, 0.1, 0.12, 0.15, 0.2});
     const double R = pick({20, 30, 40, 55, 70});
     // The story states the current to three digits; the parts compute with that same number.
@@ -82,8 +90,7 @@ TekstGen makeSpole() {
     g.story = "En spole mærket " + N(L * 1000) + " mH tilsluttes 230 V, 50 Hz. Den optager " + N(I) + " A.";
     g.parts = {
         {"Hvor stor er spolens impedans?", "Z", "U/I", "Ω", "Ohms lov for vekselstrøm: Z = U / I."},
-        {"Hvor stor er spolens induktive reaktans?", "XL", "2*PI*f*L", "Ω",
-         "X_L = 2 · π · f · L (husk mH → H)."},
+        {"Hvor stor er spolens induktive reaktans?", "XL", "2*PI*f*L", "Ω", "X_L = 2 · π · f · L (husk mH → H)."},
         {"Hvor stor er spolens egen (ohmske) modstand?", "RL", "sqrt(Z**2-XL**2)", "Ω",
          "Modstandstrekanten: Z² = R² + X_L², så R = √(Z² − X_L²)."},
         {"Hvad er effektfaktoren cos φ?", "cosphi", "RL/Z", "", "cos φ = R / Z."},
@@ -93,7 +100,8 @@ TekstGen makeSpole() {
     return g;
 }
 
-TekstGen makeKomp() {
+TekstGen makeKomp()
+{
     const double P = pick({750, 1100, 1500, 2200});
     const double cosphi1 = pick({0.7, 0.75, 0.8});
     const double cosphi2 = pick({0.9, 0.95});
@@ -107,15 +115,15 @@ TekstGen makeKomp() {
          "P = U · I · cos φ, så I = P / (U · cos φ)."},
         {"Hvor meget reaktiv effekt skal kondensatoren levere?", "QC", "P*(tan(acos(cosphi1))-tan(acos(cosphi2)))",
          "VAr", "Q_C = P · (tan φ₁ − tan φ₂), hvor φ = cos⁻¹(cos φ)."},
-        {"Hvor stor skal kondensatoren være?", "C", "QC/(2*PI*f*U**2)", "F",
-         "C = Q_C / (2 · π · f · U²). Svar i µF."},
+        {"Hvor stor skal kondensatoren være?", "C", "QC/(2*PI*f*U**2)", "F", "C = Q_C / (2 · π · f · U²). Svar i µF."},
         {"Hvor stor er strømmen efter kompenseringen?", "I2", "P/(U*cosphi2)", "A",
          "Samme P, men med den nye cos φ: I = P / (U · cos φ)."},
     };
     return g;
 }
 
-TekstGen makeVarme3() {
+TekstGen makeVarme3()
+{
     const double R = pick({20, 27, 33, 40, 47, 56});
     TekstGen g;
     g.values = {{"R", R}, {"U_N", 400}};
@@ -134,7 +142,8 @@ TekstGen makeVarme3() {
     return g;
 }
 
-TekstGen makeMotor() {
+TekstGen makeMotor()
+{
     const double P_2 = pick({2200, 3000, 4000, 5500, 7500});
     const double cosphi = pick({0.8, 0.82, 0.84, 0.86});
     const double eta = pick({0.82, 0.85, 0.87, 0.89});
@@ -142,7 +151,7 @@ TekstGen makeMotor() {
     const double p = std::floor(3000 / nr);  // pole pairs
     TekstGen g;
     g.values = {{"P_2", P_2}, {"U_N", 400}, {"cosphi", cosphi}, {"eta", eta}, {"nr", nr}, {"f", 50}, {"p", p}};
-    g.givens = {{"P_2", P_2, "W"}, {"U_N", 400, "V"}, {"cosphi", cosphi, ""},
+    g.givens = {{"P_2", P_2, "W"}, {"U_N", 400, "V"},   {"cosphi", cosphi, ""},
                 {"eta", eta, ""},  {"nr", nr, "o/min"}, {"f", 50, "Hz"}};
     g.story = "På mærkepladen af en trefaset asynkronmotor står: " + N(P_2 / 1000) + " kW · 400 V · cos φ " +
               N(cosphi) + " · η " + N(eta) + " · " + N(nr) + " o/min · 50 Hz.";
@@ -166,7 +175,8 @@ TekstGen makeMotor() {
     return g;
 }
 
-TekstGen makeRc() {
+TekstGen makeRc()
+{
     const double R = randomStdValue(47, 470);
     const double C = pick({4.7, 10, 22, 33, 47}) * 0.000001;
     TekstGen g;
@@ -186,18 +196,20 @@ TekstGen makeRc() {
     return g;
 }
 
-TekstGen makeTrafo() {
+TekstGen makeTrafo()
+{
     const double U_S = pick({12, 24});
     const double N_P = pick({690, 920, 1150, 1380});
     const double P = pick({50, 60, 100, 150});
     TekstGen g;
     g.values = {{"U_P", 230}, {"U_S", U_S}, {"N_P", N_P}, {"P", P}};
     g.givens = {{"U_P", 230, "V"}, {"U_S", U_S, "V"}, {"N_P", N_P, ""}, {"P", P, "W"}};
-    g.story = "En transformer (regn den som ideel) omsætter 230 V til " + N(U_S) + " V. Primærviklingen har " +
-              N(N_P) + " vindinger. På sekundærsiden er der tilsluttet lamper på i alt " + N(P) + " W.";
+    g.story = "En transformer (regn den som ideel) omsætter 230 V til " + N(U_S) + " V. Primærviklingen har " + N(N_P) +
+              " vindinger. På sekundærsiden er der tilsluttet lamper på i alt " + N(P) + " W.";
     g.parts = {
         {"Hvad er transformerens omsætningsforhold?", "n", "U_P/U_S", "", "n = U_P / U_S."},
-        {"Hvor mange vindinger har sekundærviklingen?", "N_S", "N_P/n", "vindinger", "n = N_P / N_S, så N_S = N_P / n."},
+        {"Hvor mange vindinger har sekundærviklingen?", "N_S", "N_P/n", "vindinger",
+         "n = N_P / N_S, så N_S = N_P / n."},
         {"Hvor stor er strømmen på sekundærsiden?", "I_S", "P/U_S", "A", "I_S = P / U_S."},
         {"Hvor stor er strømmen på primærsiden?", "I_P", "I_S/n", "A",
          "Strømmen omsættes den modsatte vej: I_P = I_S / n (samme effekt på begge sider)."},

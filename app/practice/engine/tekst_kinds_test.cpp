@@ -16,17 +16,22 @@ namespace {
 const double pi = 3.14159265358979323846;
 
 // The story template with "#" for each number; everything else is literal.
-std::regex storyPattern(const std::string& tmpl) {
+std::regex storyPattern(const std::string& tmpl)
+{
     std::string re;
     for (char c : tmpl) {
-        if (c == '#') re += "([0-9]+(?:,[0-9]+)?)";
-        else if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) re += std::string("\\") + c;
-        else re += c;
+        if (c == '#')
+            re += "([0-9]+(?:,[0-9]+)?)";
+        else if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
+            re += std::string("\\") + c;
+        else
+            re += c;
     }
     return std::regex(re);
 }
 
-double readNumber(std::string text) {
+double readNumber(std::string text)
+{
     for (char& c : text)
         if (c == ',') c = '.';
     double x = 0;
@@ -43,9 +48,13 @@ struct KindCase {
     std::function<std::vector<double>(const std::vector<double>&)> expected;
 };
 
-double tanOfAcos(double c) { return std::sqrt(1 - c * c) / c; }
+double tanOfAcos(double c)
+{
+    return std::sqrt(1 - c * c) / c;
+}
 
-const std::vector<KindCase>& kindCases() {
+const std::vector<KindCase>& kindCases()
+{
     static const std::vector<KindCase> cases = {
         {"kedel",
          "En elkedel er mærket # W, 230 V. Den er tændt i alt # minutter om dagen hele året (365 dage), og "
@@ -65,7 +74,8 @@ const std::vector<KindCase>& kindCases() {
              const double UB = std::abs(dU) > 0.02 * (230 - dU) ? 230 - dU : std::nan("");
              return std::vector<double>{RL, dU, dU / 230 * 100, UB, n[2] * n[2] * RL};
          }},
-        {"spole", "En spole mærket # mH tilsluttes 230 V, 50 Hz. Den optager # A.",
+        {"spole",
+         "En spole mærket # mH tilsluttes 230 V, 50 Hz. Den optager # A.",
          {"Ω", "Ω", "Ω", "", "W"},
          [](const std::vector<double>& n) {
              const double I = n[1], Z = 230 / I, XL = 2 * pi * 50 * n[0] / 1000, R = std::sqrt(Z * Z - XL * XL);
@@ -96,7 +106,8 @@ const std::vector<KindCase>& kindCases() {
              return std::vector<double>{P1, P1 / (std::sqrt(3.0) * 400 * n[1]), ns, (ns - nr) / ns * 100,
                                         60 * P2 / (2 * pi * nr)};
          }},
-        {"rc", "En modstand på # Ω og en kondensator på # µF er forbundet i serie og tilsluttet 230 V, 50 Hz.",
+        {"rc",
+         "En modstand på # Ω og en kondensator på # µF er forbundet i serie og tilsluttet 230 V, 50 Hz.",
          {"Ω", "Ω", "A", "V", "V"},
          [](const std::vector<double>& n) {
              const double XC = 1 / (2 * pi * 50 * n[1] * 1e-6), Z = std::sqrt(n[0] * n[0] + XC * XC), I = 230 / Z;
@@ -114,7 +125,8 @@ const std::vector<KindCase>& kindCases() {
     return cases;
 }
 
-TEST(TekstKinds, EveryPartFollowsFromTheStory) {
+TEST(TekstKinds, EveryPartFollowsFromTheStory)
+{
     fl::reseedRng(38);
     for (const auto& c : kindCases()) {
         SCOPED_TRACE(c.id);
@@ -147,7 +159,8 @@ TEST(TekstKinds, EveryPartFollowsFromTheStory) {
     }
 }
 
-TEST(TekstKinds, SpoleStatesTheRoundedCurrentAndHidesTheResistance) {
+TEST(TekstKinds, SpoleStatesTheRoundedCurrentAndHidesTheResistance)
+{
     fl::reseedRng(5);
     for (int round = 0; round < 100; ++round) {
         const fl::TekstGen g = fl::makeSpole();
@@ -160,8 +173,13 @@ TEST(TekstKinds, SpoleStatesTheRoundedCurrentAndHidesTheResistance) {
     }
 }
 
-TEST(TekstKinds, MotorPolePairsAndExtraHint) {
-    struct Case { double nr; double p; const char* hint; };
+TEST(TekstKinds, MotorPolePairsAndExtraHint)
+{
+    struct Case {
+        double nr;
+        double p;
+        const char* hint;
+    };
     const Case cases[] = {
         {2850, 1, "Antal polpar: 60 · f / n = 60 · 50 / 2850 = 1,0526, rundet ned: p = <b>1</b>."},
         {1445, 2, "Antal polpar: 60 · f / n = 60 · 50 / 1445 = 2,0761, rundet ned: p = <b>2</b>."},
@@ -178,7 +196,8 @@ TEST(TekstKinds, MotorPolePairsAndExtraHint) {
     EXPECT_THROW(g.parts[2].extraHint({{"nr", 1445}}), std::exception);
 }
 
-TEST(TekstKinds, MotorSolutionLeadsWithThePolePairs) {
+TEST(TekstKinds, MotorSolutionLeadsWithThePolePairs)
+{
     fl::reseedRng(9);
     const fl::TekstTask task = fl::makeTextTask("motor");
     ASSERT_TRUE(task.ok);
@@ -186,7 +205,8 @@ TEST(TekstKinds, MotorSolutionLeadsWithThePolePairs) {
     EXPECT_EQ(task.parts[1].solutionHtml.find("hint0"), std::string::npos);
 }
 
-TEST(TekstKinds, KabelHintNamesTheLength) {
+TEST(TekstKinds, KabelHintNamesTheLength)
+{
     fl::reseedRng(2);
     for (int round = 0; round < 30; ++round) {
         const fl::TekstGen g = fl::makeKabel();
@@ -198,7 +218,8 @@ TEST(TekstKinds, KabelHintNamesTheLength) {
     }
 }
 
-TEST(TekstKinds, RcHoldsFaradAndTellsMicrofarad) {
+TEST(TekstKinds, RcHoldsFaradAndTellsMicrofarad)
+{
     fl::reseedRng(4);
     for (int round = 0; round < 50; ++round) {
         const fl::TekstGen g = fl::makeRc();
@@ -212,7 +233,8 @@ TEST(TekstKinds, RcHoldsFaradAndTellsMicrofarad) {
     }
 }
 
-TEST(TekstKinds, TrafoWholeTurnsAndKnownCase) {
+TEST(TekstKinds, TrafoWholeTurnsAndKnownCase)
+{
     fl::reseedRng(6);
     for (int round = 0; round < 100; ++round) {
         const fl::TekstTask task = fl::makeTextTask("trafo");
@@ -230,7 +252,8 @@ TEST(TekstKinds, TrafoWholeTurnsAndKnownCase) {
     EXPECT_NEAR(parts[1].value, 48, 1e-9);
 }
 
-TEST(TekstKinds, KedelKnownCase) {
+TEST(TekstKinds, KedelKnownCase)
+{
     fl::TekstGen g = fl::makeKedel();
     g.values["P"] = 2000;
     const auto parts = fl::solveTextParts(g);

@@ -17,7 +17,8 @@
 
 namespace fl {
 
-const std::vector<TekstKind>& textTaskRegistry() {
+const std::vector<TekstKind>& textTaskRegistry()
+{
     // A function-local static: the first call from either thread builds it exactly once.
     static const std::vector<TekstKind> kinds = {
         {"kedel", "Elkedel", makeKedel},
@@ -32,12 +33,14 @@ const std::vector<TekstKind>& textTaskRegistry() {
     return kinds;
 }
 
-bool anyTextKindOpen(const std::function<bool(const std::string&)>& keyOpen) {
+bool anyTextKindOpen(const std::function<bool(const std::string&)>& keyOpen)
+{
     const auto& kinds = textTaskRegistry();
     return std::any_of(kinds.begin(), kinds.end(), [&](const TekstKind& kind) { return keyOpen("tekst:" + kind.id); });
 }
 
-const TekstKind* findTextKind(const std::string& id) {
+const TekstKind* findTextKind(const std::string& id)
+{
     for (const auto& kind : textTaskRegistry())
         if (kind.id == id) return &kind;
     return nullptr;
@@ -47,7 +50,8 @@ namespace {
 
 // The kinds the topic asks for; any open kind when it names none that is open.
 std::vector<const TekstKind*> candidateKinds(const std::string& topic,
-                                            const std::function<bool(const std::string&)>& keyOpen) {
+                                             const std::function<bool(const std::string&)>& keyOpen)
+{
     const auto isKindOpen = [&](const TekstKind& kind) { return keyOpen("tekst:" + kind.id); };
     std::vector<const TekstKind*> chosen;
     for (const auto& kind : textTaskRegistry())
@@ -59,14 +63,16 @@ std::vector<const TekstKind*> candidateKinds(const std::string& topic,
 }
 
 // The result row in microfarad that closes a farad part's solution.
-std::string microfaradLine(double farad) {
+std::string microfaradLine(double farad)
+{
     EqStep row;
     row.right = "= <b>" + app::formatQuantity(farad * 1e6, "µF") + "</b>";
     row.noEquals = true;
     return app::htmlEquationTable({row});
 }
 
-TekstPart solvePart(const TekstPart& raw, std::size_t index, VarMap& values) {
+TekstPart solvePart(const TekstPart& raw, std::size_t index, VarMap& values)
+{
     static const char letters[] = "abcdefgh";
     if (index >= 8) throw std::runtime_error("for mange delspørgsmål");
     TekstPart part = raw;
@@ -89,21 +95,25 @@ TekstPart solvePart(const TekstPart& raw, std::size_t index, VarMap& values) {
 
 }  // namespace
 
-std::vector<TekstPart> solveTextParts(const TekstGen& gen) {
+std::vector<TekstPart> solveTextParts(const TekstGen& gen)
+{
     VarMap values(gen.values.begin(), gen.values.end());
     std::vector<TekstPart> parts;
     for (std::size_t i = 0; i < gen.parts.size(); ++i) {
         parts.push_back(solvePart(gen.parts[i], i, values));
         // An answer that a value of the story would pass for is drawn again.
-        if (answerCopiesGiven(parts.back().value, gen.givens))
-            throw std::runtime_error("svaret står i teksten");
+        if (answerCopiesGiven(parts.back().value, gen.givens)) throw std::runtime_error("svaret står i teksten");
     }
     return parts;
 }
 
-TekstTask makeTextTask(const std::string& topic) { return makeTextTask(topic, isKeyOpen); }
+TekstTask makeTextTask(const std::string& topic)
+{
+    return makeTextTask(topic, isKeyOpen);
+}
 
-TekstTask makeTextTask(const std::string& topic, const std::function<bool(const std::string&)>& keyOpen) {
+TekstTask makeTextTask(const std::string& topic, const std::function<bool(const std::string&)>& keyOpen)
+{
     const auto candidates = candidateKinds(topic, keyOpen);
     if (candidates.empty()) return {};  // every kind switched off: nothing may be served
     for (int attempt = 0; attempt < 30; ++attempt) {
@@ -126,7 +136,8 @@ TekstTask makeTextTask(const std::string& topic, const std::function<bool(const 
     return {};
 }
 
-std::string solutionCardHtml(const TekstTask& task) {
+std::string solutionCardHtml(const TekstTask& task)
+{
     std::string html = "<div class=\"card\"><h3 class=\"sh\">Løsning – " + task.title + "</h3><div class=\"known\">";
     for (const auto& g : task.givens) {
         const bool farad = g.unit == "F";

@@ -31,10 +31,14 @@ struct TekstPart {
     bool right = false;        // written by the page
 
     TekstPart() = default;
-    TekstPart(std::string question_, std::string name_, std::string expression_, std::string unit_,
-              std::string hint_)
-        : question(std::move(question_)), name(std::move(name_)), expression(std::move(expression_)),
-          unit(std::move(unit_)), hint(std::move(hint_)) {}
+    TekstPart(std::string question_, std::string name_, std::string expression_, std::string unit_, std::string hint_)
+        : question(std::move(question_)),
+          name(std::move(name_)),
+          expression(std::move(expression_)),
+          unit(std::move(unit_)),
+          hint(std::move(hint_))
+    {
+    }
 };
 
 // What a kind's generator returns: the drawn values, the story and the raw parts.

@@ -13,7 +13,8 @@
 
 namespace {
 
-TEST(TekstRegistry, EightKindsInOrder) {
+TEST(TekstRegistry, EightKindsInOrder)
+{
     const std::vector<std::pair<std::string, std::string>> want = {
         {"kedel", "Elkedel"},
         {"kabel", "Kabel til carport"},
@@ -34,7 +35,8 @@ TEST(TekstRegistry, EightKindsInOrder) {
     EXPECT_EQ(fl::findTextKind("nope"), nullptr);
 }
 
-TEST(TekstRegistry, FirstUseFromTwoThreadsSeesOneRegistry) {
+TEST(TekstRegistry, FirstUseFromTwoThreadsSeesOneRegistry)
+{
     const std::vector<fl::TekstKind>* seen[2] = {nullptr, nullptr};
     std::thread a([&] { seen[0] = &fl::textTaskRegistry(); });
     std::thread b([&] { seen[1] = &fl::textTaskRegistry(); });
@@ -52,7 +54,8 @@ protected:
     std::set<std::string> saved_ = app::appConfig().lockedPages;
 };
 
-std::set<std::string> kindsServed(const std::string& topic, int rounds = 200) {
+std::set<std::string> kindsServed(const std::string& topic, int rounds = 200)
+{
     std::set<std::string> ids;
     for (int i = 0; i < rounds; ++i) {
         const fl::TekstTask t = fl::makeTextTask(topic);
@@ -62,7 +65,8 @@ std::set<std::string> kindsServed(const std::string& topic, int rounds = 200) {
     return ids;
 }
 
-TEST_F(TekstSwitchOff, TopicsAndCandidates) {
+TEST_F(TekstSwitchOff, TopicsAndCandidates)
+{
     fl::reseedRng(1);
     const std::set<std::string> all = {"kedel", "kabel", "spole", "komp", "varme3", "motor", "rc", "trafo"};
     EXPECT_EQ(kindsServed(""), all);
@@ -77,7 +81,8 @@ TEST_F(TekstSwitchOff, TopicsAndCandidates) {
     EXPECT_EQ(kindsServed(""), open);
 }
 
-TEST_F(TekstSwitchOff, EverythingOffLeavesOnlyUncoveredKinds) {
+TEST_F(TekstSwitchOff, EverythingOffLeavesOnlyUncoveredKinds)
+{
     std::set<std::string> every;
     for (const auto& e : fl::pageCatalogue()) every.insert(e.id);
     lock(every);
@@ -85,7 +90,8 @@ TEST_F(TekstSwitchOff, EverythingOffLeavesOnlyUncoveredKinds) {
     EXPECT_EQ(kindsServed("motor", 50), (std::set<std::string>{"kedel", "kabel"}));
 }
 
-TEST(TekstAssembly, NoKindOpenGivesNoTask) {
+TEST(TekstAssembly, NoKindOpenGivesNoTask)
+{
     const auto noneOpen = [](const std::string&) { return false; };
     for (const char* topic : {"", "alle", "kedel"}) {
         SCOPED_TRACE(topic);
@@ -96,7 +102,8 @@ TEST(TekstAssembly, NoKindOpenGivesNoTask) {
     }
 }
 
-TEST(TekstAssembly, FaradPartIsAnsweredInMicrofarad) {
+TEST(TekstAssembly, FaradPartIsAnsweredInMicrofarad)
+{
     fl::reseedRng(3);
     const fl::TekstTask t = fl::makeTextTask("komp");
     ASSERT_TRUE(t.ok);
@@ -106,14 +113,15 @@ TEST(TekstAssembly, FaradPartIsAnsweredInMicrofarad) {
     EXPECT_EQ(c.scale, 1e-6);
     const std::string tail = "= <b>" + app::formatQuantity(c.value * 1e6, "µF") + "</b>";
     EXPECT_NE(c.solutionHtml.find(tail), std::string::npos);
-    EXPECT_GT(c.solutionHtml.rfind(tail), c.solutionHtml.rfind("eqs") );
+    EXPECT_GT(c.solutionHtml.rfind(tail), c.solutionHtml.rfind("eqs"));
     for (std::size_t i : {0u, 1u, 3u}) {
         EXPECT_EQ(t.parts[i].scale, 1.0);
         EXPECT_EQ(t.parts[i].shownUnit, t.parts[i].unit);
     }
 }
 
-TEST(TekstAssembly, LaterPartsUseEarlierResultsAndBadPartsThrow) {
+TEST(TekstAssembly, LaterPartsUseEarlierResultsAndBadPartsThrow)
+{
     fl::TekstGen g;
     g.values = {{"a", 2}};
     g.parts = {{"?", "b", "a*3", "V", ""}, {"?", "c", "b+a", "V", ""}};
@@ -132,13 +140,15 @@ TEST(TekstAssembly, LaterPartsUseEarlierResultsAndBadPartsThrow) {
     EXPECT_THROW(fl::solveTextParts(g), std::exception);
 }
 
-TEST(TekstAssembly, SolutionCard) {
+TEST(TekstAssembly, SolutionCard)
+{
     fl::reseedRng(8);
     const fl::TekstTask t = fl::makeTextTask("rc");
     ASSERT_TRUE(t.ok);
     const std::string html = fl::solutionCardHtml(t);
-    const std::string head = "<div class=\"card\"><h3 class=\"sh\">Løsning – Modstand og kondensator i serie</h3>"
-                             "<div class=\"known\"><div>";
+    const std::string head =
+        "<div class=\"card\"><h3 class=\"sh\">Løsning – Modstand og kondensator i serie</h3>"
+        "<div class=\"known\"><div>";
     EXPECT_EQ(html.rfind(head, 0), 0u);
     const double C = t.givens[1].value;
     EXPECT_NE(html.find(" = " + app::formatQuantity(C * 1e6, "µF") + "</div>"), std::string::npos);
@@ -149,13 +159,15 @@ TEST(TekstAssembly, SolutionCard) {
     EXPECT_EQ(html.substr(html.size() - 12), "</div></div>");
 
     const std::string empty = fl::solutionCardHtml(fl::TekstTask{});
-    EXPECT_EQ(empty, "<div class=\"card\"><h3 class=\"sh\">Løsning – </h3><div class=\"known\"></div><div "
-                     "class=\"steps\"></div></div>");
+    EXPECT_EQ(empty,
+              "<div class=\"card\"><h3 class=\"sh\">Løsning – </h3><div class=\"known\"></div><div "
+              "class=\"steps\"></div></div>");
 }
 
 // The kinds write names as formulas do ("n = U_P / U_S"); the student reads every question, hint
 // and solution with them subscripted.
-TEST(TekstAssembly, NoTextShowsAFormulaNameRaw) {
+TEST(TekstAssembly, NoTextShowsAFormulaNameRaw)
+{
     fl::reseedRng(70);
     std::set<std::string> kinds;
     for (int n = 0; n < 300; ++n) {
@@ -170,7 +182,8 @@ TEST(TekstAssembly, NoTextShowsAFormulaNameRaw) {
     EXPECT_EQ(kinds.size(), 8u);
 }
 
-TEST(TekstAssembly, VindingerComputedWithoutUnit) {
+TEST(TekstAssembly, VindingerComputedWithoutUnit)
+{
     fl::reseedRng(12);
     const fl::TekstTask t = fl::makeTextTask("trafo");
     ASSERT_TRUE(t.ok);
@@ -180,7 +193,8 @@ TEST(TekstAssembly, VindingerComputedWithoutUnit) {
 
 // No part of any kind can be answered by copying a value of the story: every given lies outside
 // the check's 2 % of every answer. The carport asks for the drop alone when its voltage would not.
-TEST(TekstCopies, NoAnswerCopiesAGiven) {
+TEST(TekstCopies, NoAnswerCopiesAGiven)
+{
     fl::reseedRng(78);
     for (const auto& kind : fl::textTaskRegistry()) {
         SCOPED_TRACE(kind.id);

@@ -65,8 +65,9 @@ void appendProblem(std::string& out, const Exercise& task, int number, bool spac
 
 void appendKey(std::string& out, const std::vector<Exercise>& tasks, bool solutions)
 {
-    out += "<div class=\"wsfac\"><h3 class=\"sh pdf-break\">Facit</h3><div class=\"tbl\"><table class=\"wsfact\">"
-           "<tr><th>Opgave</th><th>Emne</th><th>Facit</th></tr>";
+    out +=
+        "<div class=\"wsfac\"><h3 class=\"sh pdf-break\">Facit</h3><div class=\"tbl\"><table class=\"wsfact\">"
+        "<tr><th>Opgave</th><th>Emne</th><th>Facit</th></tr>";
     for (std::size_t i = 0; i < tasks.size(); ++i)
         out += "<tr><td>" + app::intToString(static_cast<int>(i + 1)) + "</td><td>" + tasks[i].title + "</td><td><b>" +
                facitText(tasks[i]) + "</b></td></tr>";
@@ -81,20 +82,21 @@ void appendKey(std::string& out, const std::vector<Exercise>& tasks, bool soluti
 
 }  // namespace
 
-std::string worksheetHtml(const std::vector<Exercise>& tasks, const WorksheetOptions& options,
-                          const std::string& date, bool showKey)
+std::string worksheetHtml(const std::vector<Exercise>& tasks, const WorksheetOptions& options, const std::string& date,
+                          bool showKey)
 {
     const bool keyOff = options.facit == "ingen";
-    std::string out = "<div class=\"card sheet\" id=\"wssheet\"><div class=\"sheet-head\"><div class=\"crumb\">Opgaveark · " +
-                      categoryLabel(options.cat) + " · " + date + " · " +
-                      app::intToString(static_cast<int>(tasks.size())) + " opgaver</div><h2>Opgaveark</h2>" + fewerTasksNote(tasks.size(), options.n) + "</div>";
-    out += "<p class=\"wsname\">Navn: ______________________ &nbsp;&nbsp; Klasse: ______________ &nbsp;&nbsp; "
-           "Dato: ______________</p>";
+    std::string out =
+        "<div class=\"card sheet\" id=\"wssheet\"><div class=\"sheet-head\"><div class=\"crumb\">Opgaveark · " +
+        categoryLabel(options.cat) + " · " + date + " · " + app::intToString(static_cast<int>(tasks.size())) +
+        " opgaver</div><h2>Opgaveark</h2>" + fewerTasksNote(tasks.size(), options.n) + "</div>";
+    out +=
+        "<p class=\"wsname\">Navn: ______________________ &nbsp;&nbsp; Klasse: ______________ &nbsp;&nbsp; "
+        "Dato: ______________</p>";
     out += "<p class=\"hint0\">Regn opgaverne, og skriv svaret med enhed. Vis dine mellemregninger.";
     if (!keyOff) out += " Facit står bagerst.";
     out += "</p>";
-    for (std::size_t i = 0; i < tasks.size(); ++i)
-        appendProblem(out, tasks[i], static_cast<int>(i + 1), options.space);
+    for (std::size_t i = 0; i < tasks.size(); ++i) appendProblem(out, tasks[i], static_cast<int>(i + 1), options.space);
     if (!keyOff && showKey) appendKey(out, tasks, options.facit == "losning");
     out += "</div>";
     return out;
@@ -105,8 +107,7 @@ std::string worksheetSolution(const std::string& html)
     std::string out = html;
     for (const char* cls : {"sheet-head", "spoiler-alt", "facit", "no-print"})
         out = removeDivsWithClass(std::move(out), cls);
-    for (const char* heading : {"Givet", "Grafik"})
-        out = withoutFirstSection(std::move(out), heading);
+    for (const char* heading : {"Givet", "Grafik"}) out = withoutFirstSection(std::move(out), heading);
     out = unwrapDivsWithClass(std::move(out), "spoiler");
     static const std::regex idAttribute(R"( id="[^"]*")");
     return std::regex_replace(out, idAttribute, "");

@@ -39,7 +39,8 @@ TEST(WorksheetHtml, HeadCountsTheTasksGivenNotTheOptions)
     options.n = 7;
     EXPECT_FALSE(has(fl::worksheetHtml(tasks, options, "5.3.2026", false), "Emnet gav kun"));
     EXPECT_EQ(count(html, "<div class=\"wsprob\">"), 7);
-    EXPECT_TRUE(has(html, "<p class=\"h4\">Opgave 7: T6 <span class=\"crumb\">· Kilde T6</span></p><p>Spørgsmål T6</p>"));
+    EXPECT_TRUE(
+        has(html, "<p class=\"h4\">Opgave 7: T6 <span class=\"crumb\">· Kilde T6</span></p><p>Spørgsmål T6</p>"));
     EXPECT_EQ(html.substr(html.size() - 6), "</div>");
 }
 
@@ -49,7 +50,13 @@ TEST(WorksheetHtml, KeyModesAndTheInstruction)
     const std::vector<fl::Exercise> tasks{task("A", 2.0, "A"), task("B", 3.0, "Ω")};
     const std::string withNote = "Vis dine mellemregninger. Facit står bagerst.</p>";
     const std::string withoutNote = "Vis dine mellemregninger.</p>";
-    struct Case { const char* mode; bool show; bool note; bool key; bool solutions; };
+    struct Case {
+        const char* mode;
+        bool show;
+        bool note;
+        bool key;
+        bool solutions;
+    };
     const Case cases[] = {
         {"ingen", true, false, false, false},   {"ingen", false, false, false, false},
         {"svar", false, true, false, false},    {"svar", true, true, true, false},
@@ -75,13 +82,16 @@ TEST(WorksheetHtml, KeyTableAndSolutionsInTaskOrder)
     fl::WorksheetOptions options;
     options.facit = "losning";
     const std::string html = fl::worksheetHtml(tasks, options, "1.1.2026", true);
-    EXPECT_TRUE(has(html, "<tr><th>Opgave</th><th>Emne</th><th>Facit</th></tr>"
-                          "<tr><td>1</td><td>Kondensator</td><td><b>4,7 µF</b></td></tr>"
-                          "<tr><td>2</td><td>Vinkel</td><td><b>36,87°</b></td></tr></table></div>"))
+    EXPECT_TRUE(has(html,
+                    "<tr><th>Opgave</th><th>Emne</th><th>Facit</th></tr>"
+                    "<tr><td>1</td><td>Kondensator</td><td><b>4,7 µF</b></td></tr>"
+                    "<tr><td>2</td><td>Vinkel</td><td><b>36,87°</b></td></tr></table></div>"))
         << html;
-    const std::size_t first = html.find("<h3 class=\"sh\">Løsning til opgave 1: Kondensator <span class=\"crumb\">(facit 4,7 µF)</span></h3>"
-                                        "<div class=\"card\"><p>Løsning Kondensator</p></div>");
-    const std::size_t second = html.find("<h3 class=\"sh\">Løsning til opgave 2: Vinkel <span class=\"crumb\">(facit 36,87°)</span></h3>");
+    const std::size_t first = html.find(
+        "<h3 class=\"sh\">Løsning til opgave 1: Kondensator <span class=\"crumb\">(facit 4,7 µF)</span></h3>"
+        "<div class=\"card\"><p>Løsning Kondensator</p></div>");
+    const std::size_t second =
+        html.find("<h3 class=\"sh\">Løsning til opgave 2: Vinkel <span class=\"crumb\">(facit 36,87°)</span></h3>");
     ASSERT_NE(first, std::string::npos) << html;
     ASSERT_NE(second, std::string::npos);
     EXPECT_LT(first, second);
@@ -95,7 +105,8 @@ TEST(WorksheetHtml, SpaceForWorkingOrStraightToTheAnswerLine)
 {
     const std::vector<fl::Exercise> tasks{task("A", 1.0, "W")};
     fl::WorksheetOptions options;
-    const std::string box = "<div class=\"wsbox\"><p>&nbsp;</p><p>&nbsp;</p><p>&nbsp;</p><p>&nbsp;</p><p>&nbsp;</p></div>";
+    const std::string box =
+        "<div class=\"wsbox\"><p>&nbsp;</p><p>&nbsp;</p><p>&nbsp;</p><p>&nbsp;</p><p>&nbsp;</p></div>";
     EXPECT_TRUE(has(fl::worksheetHtml(tasks, options, "", false),
                     "<p>Spørgsmål A</p>" + box + "<p class=\"wsans\">Svar: ______________________ W</p></div>"));
     options.space = false;
@@ -105,14 +116,18 @@ TEST(WorksheetHtml, SpaceForWorkingOrStraightToTheAnswerLine)
 
 TEST(DivSurgery, FindDivEnd)
 {
-    struct Case { const char* html; std::size_t start; std::size_t end; };
+    struct Case {
+        const char* html;
+        std::size_t start;
+        std::size_t end;
+    };
     const Case cases[] = {
         {"<div>a</div>b", 0, 12},
         {"x<div><div></div><div>y</div></div>z", 1, 35},
         {"x<div><div></div><div>y</div></div>z", 6, 17},
-        {"<div><div>open</div>", 0, 20},   // never closed: the end of the text
-        {"<div>a</div>", 12, 12},          // at the end
-        {"<div>a</div>", 40, 12},          // past the end
+        {"<div><div>open</div>", 0, 20},  // never closed: the end of the text
+        {"<div>a</div>", 12, 12},         // at the end
+        {"<div>a</div>", 40, 12},         // past the end
         {"<div>no close", 0, 13},
     };
     for (const auto& c : cases) {
@@ -123,7 +138,12 @@ TEST(DivSurgery, FindDivEnd)
 
 TEST(DivSurgery, RemoveAndUnwrap)
 {
-    struct Case { const char* html; const char* cls; const char* removed; const char* unwrapped; };
+    struct Case {
+        const char* html;
+        const char* cls;
+        const char* removed;
+        const char* unwrapped;
+    };
     const Case cases[] = {
         // the class among other words, nested divs inside
         {"a<div class=\"box facit wide\"><div>x</div><div class=\"q\">y</div></div>b", "facit", "ab",
@@ -137,7 +157,8 @@ TEST(DivSurgery, RemoveAndUnwrap)
         // nested matches, each taken in turn
         {"<div class=\"spoiler\">1<div class=\"spoiler\">2</div>3</div>4", "spoiler", "4", "1234"},
         // attributes after the class
-        {"<p>k</p><div class=\"no-print\" id=\"x\">y</div><p>z</p>", "no-print", "<p>k</p><p>z</p>", "<p>k</p>y<p>z</p>"},
+        {"<p>k</p><div class=\"no-print\" id=\"x\">y</div><p>z</p>", "no-print", "<p>k</p><p>z</p>",
+         "<p>k</p>y<p>z</p>"},
         // unbalanced: the div is never closed
         {"a<div class=\"facit\">b<div>c</div>d", "facit", "a", "ab<div>c</div>d"},
         {"a<div class=\"facit\">", "facit", "a", "a"},

@@ -129,20 +129,25 @@ void EksamenPage::drawSetup()
     bodyLayout->addWidget(card);
     card->addCrumb(QStringLiteral("Øv dig"));
     card->addTitle(QStringLiteral("Eksamen"));
-    card->addHint(QStringLiteral("Et sæt opgaver på tid – ligesom en prøve. Du får ikke at vide undervejs, om svarene "
-                                 "er rigtige. Når du afleverer (eller tiden løber ud), får du point, facit, tips til "
-                                 "fejlene og hele løsningen til hver opgave."));
+    card->addHint(
+        QStringLiteral("Et sæt opgaver på tid – ligesom en prøve. Du får ikke at vide undervejs, om svarene "
+                       "er rigtige. Når du afleverer (eller tiden løber ud), får du point, facit, tips til "
+                       "fejlene og hele løsningen til hver opgave."));
     ChoiceList topics;
     for (const auto& row : fl::categoryTable())
         if (fl::isCategoryAvailable(row.first)) topics.emplace_back(toQ(row.first), toQ(row.second));
     topicBox = card->addChoice(QStringLiteral("Emne"), topics, toQ(stateString("ex_cat", "alle")));
-    countBox = card->addChoice(QStringLiteral("Opgaver"),
-                               makeChoices({{"5", "5 opgaver"}, {"10", "10 opgaver"}, {"15", "15 opgaver"},
-                                            {"20", "20 opgaver"}}),
-                               toQ(stateString("ex_n", "10")));
+    countBox = card->addChoice(
+        QStringLiteral("Opgaver"),
+        makeChoices({{"5", "5 opgaver"}, {"10", "10 opgaver"}, {"15", "15 opgaver"}, {"20", "20 opgaver"}}),
+        toQ(stateString("ex_n", "10")));
     timeBox = card->addChoice(QStringLiteral("Tid"),
-                              makeChoices({{"0", "Ingen tidsgrænse"}, {"10", "10 minutter"}, {"20", "20 minutter"},
-                                           {"30", "30 minutter"}, {"45", "45 minutter"}, {"60", "60 minutter"}}),
+                              makeChoices({{"0", "Ingen tidsgrænse"},
+                                           {"10", "10 minutter"},
+                                           {"20", "20 minutter"},
+                                           {"30", "30 minutter"},
+                                           {"45", "45 minutter"},
+                                           {"60", "60 minutter"}}),
                               toQ(stateString("ex_t", "20")));
     startButton = addButton(card, card->addButtonRow(), QStringLiteral("Start eksamen"), Look::primary);
     setupMessage = new SheetView(card);
@@ -154,9 +159,8 @@ void EksamenPage::drawSetup()
         auto* view = new SheetView(card);
         view->setMaximumHeight(260);
         card->layout->addWidget(view);
-        view->setBuilder([history] {
-            return "<h3 class=\"sh\">Dine seneste eksamener</h3>" + fl::examHistoryHtml(history);
-        });
+        view->setBuilder(
+            [history] { return "<h3 class=\"sh\">Dine seneste eksamener</h3>" + fl::examHistoryHtml(history); });
     }
     bodyLayout->addStretch(1);
     connect(startButton, &QPushButton::clicked, this, [this] { guarded([this] { startExam(); }); });
@@ -231,8 +235,8 @@ void EksamenPage::makeTasks(const std::string& key, int n)
             continue;  // a generator that fails uses up its attempt like one that makes nothing
         }
         if (!task.ok) continue;
-        const bool repeated = std::any_of(tasks.begin(), tasks.end(),
-                                          [&](const fl::Exercise& kept) { return fl::sameTask(kept, task); });
+        const bool repeated =
+            std::any_of(tasks.begin(), tasks.end(), [&](const fl::Exercise& kept) { return fl::sameTask(kept, task); });
         if (repeated) continue;
         tasks.push_back(std::move(task));
         sheets.push_back(std::move(sheet));
@@ -323,7 +327,8 @@ QWidget* EksamenPage::taskCard()
     auto* buttons = new QHBoxLayout;
     previousButton = makeButton(QStringLiteral("← Forrige"), card);
     previousButton->setEnabled(current != 0);
-    primaryButton = makePrimaryButton(current + 1 < count ? QStringLiteral("Næste →") : QStringLiteral("Aflever"), card);
+    primaryButton =
+        makePrimaryButton(current + 1 < count ? QStringLiteral("Næste →") : QStringLiteral("Aflever"), card);
     handInButton = makeButton(QStringLiteral("Aflever nu"), card);
     buttons->addWidget(previousButton);
     buttons->addWidget(primaryButton);
@@ -411,7 +416,10 @@ void EksamenPage::showAnswerNote()
     answerNote->setVisible(r.unreadable);
 }
 
-std::string EksamenPage::fewerTasksText() const { return fl::fewerTasksText(tasks.size(), askedCount); }
+std::string EksamenPage::fewerTasksText() const
+{
+    return fl::fewerTasksText(tasks.size(), askedCount);
+}
 
 bool EksamenPage::pointAtUnreadable()
 {
@@ -475,7 +483,8 @@ void EksamenPage::submit(bool force)
     if (submitted || tasks.empty()) return;
     if (!force && pointAtUnreadable()) return;
     if (!force) {
-        const auto missing = std::count_if(answers.begin(), answers.end(), [](const std::string& a) { return a.empty(); });
+        const auto missing =
+            std::count_if(answers.begin(), answers.end(), [](const std::string& a) { return a.empty(); });
         if (missing > 0) {
             const QString text = QStringLiteral("Du mangler at svare på %1 %2. Vil du aflevere alligevel?")
                                      .arg(missing)
@@ -529,8 +538,12 @@ std::string EksamenPage::resultHtml(std::size_t i) const
 {
     const fl::Exercise& task = tasks[i];
     const fl::CheckResult& r = results[i];
-    std::string html = std::string("<p><b>") + (r.correct ? "✓" : r.unreadable ? "?" : "✗") + " Opgave " + intToString(static_cast<int>(i + 1)) +
-                       ": " + task.title + "</b> <span class=\"crumb\">" + task.source + "</span></p>";
+    std::string html = std::string("<p><b>") +
+                       (r.correct      ? "✓"
+                        : r.unreadable ? "?"
+                                       : "✗") +
+                       " Opgave " + intToString(static_cast<int>(i + 1)) + ": " + task.title +
+                       "</b> <span class=\"crumb\">" + task.source + "</span></p>";
     html += sheets[i].html;
     // The answer as typed, with the task's unit where the student left it out.
     std::string answer = r.empty ? std::string("– (ikke besvaret)") : htmlEscape(answers[i]);
@@ -538,9 +551,8 @@ std::string EksamenPage::resultHtml(std::size_t i) const
     html += "<p class=\"hint0\">Dit svar: <b>" + answer + "</b> · Facit: <b>" +
             formatQuantity(task.answer / task.inputScale, task.unit) + "</b></p>";
     if (r.unreadable)
-        html += htmlMessageBox(htmlEscape(fl::unreadableAnswerText(answers[i], task.unit, r)) +
-                                   " Svaret er ikke rettet.",
-                               true);
+        html += htmlMessageBox(
+            htmlEscape(fl::unreadableAnswerText(answers[i], task.unit, r)) + " Svaret er ikke rettet.", true);
     if (!r.empty && !r.unreadable && !r.correct) {
         const std::string tip = fl::mistakeTip(r.value, task.answer, task);
         if (!tip.empty()) html += "<div class=\"note\"><b>Tip:</b> " + tip + "</div>";
@@ -587,8 +599,8 @@ void EksamenPage::drawResults()
 {
     clearView();
     const int count = static_cast<int>(tasks.size());
-    const int right = static_cast<int>(std::count_if(results.begin(), results.end(),
-                                                     [](const fl::CheckResult& r) { return r.correct; }));
+    const int right = static_cast<int>(
+        std::count_if(results.begin(), results.end(), [](const fl::CheckResult& r) { return r.correct; }));
     const int percent = examPercent(right, count);
 
     auto* card = new Card(body);

@@ -106,8 +106,8 @@ private:
     // the clock handed in meanwhile) and the hand-in stops here.
     bool pointAtUnreadable();
 
-    bool timeUpOpen_ = false;   // the "time is up" box is showing
-    bool questionOpen_ = false; // the question about unanswered tasks is showing
+    bool timeUpOpen_ = false;    // the "time is up" box is showing
+    bool questionOpen_ = false;  // the question about unanswered tasks is showing
 };
 
 }  // namespace app

@@ -149,7 +149,12 @@ private:
 
 TEST(ExamScore, PercentAndVerdict)
 {
-    struct Case { int right; int count; int percent; const char* verdict; };
+    struct Case {
+        int right;
+        int count;
+        int percent;
+        const char* verdict;
+    };
     const Case cases[] = {
         {7, 10, 70, "Godt gået – kig på de forkerte herunder, og se tipsene."},
         {9, 10, 90, "Flot! Du har styr på det."},
@@ -193,8 +198,14 @@ TEST_F(EksamenPageTest, CountdownTurnsBadUnderAMinute)
     auto& p = open();
     start(5, 10);
     EXPECT_EQ(p.timeLabel->text(), "◷ 10:00 tilbage");
-    struct Case { double left; const char* text; bool isBad; };
-    const Case cases[] = {{60.0, "◷ 1:00 tilbage", false}, {59.5, "◷ 1:00 tilbage", true}, {59.4, "◷ 0:59 tilbage", true},
+    struct Case {
+        double left;
+        const char* text;
+        bool isBad;
+    };
+    const Case cases[] = {{60.0, "◷ 1:00 tilbage", false},
+                          {59.5, "◷ 1:00 tilbage", true},
+                          {59.4, "◷ 0:59 tilbage", true},
                           {61.0, "◷ 1:01 tilbage", false}};
     const qint64 started = p.startMs;
     for (const auto& c : cases) {
@@ -510,7 +521,10 @@ TEST_F(EksamenPageTest, SevenDistinctTasksOfTenMakeASmallerExam)
 // No task at all: the setup view stays with a message and a usable start button.
 TEST_F(EksamenPageTest, AStartThatMakesNothingStaysOnTheSetup)
 {
-    struct Case { const char* what; std::function<fl::Exercise(int)> generator; };
+    struct Case {
+        const char* what;
+        std::function<fl::Exercise(int)> generator;
+    };
     const Case cases[] = {
         {"never ok", [](int) { return fl::Exercise{}; }},
         {"throws", [](int) -> fl::Exercise { throw std::runtime_error("kaput"); }},
@@ -570,8 +584,9 @@ TEST_F(EksamenPageTest, AnswersWithTheirUnitAndAnUnreadableOnePointedAt)
         clickBoxButton(box, "Ja");
     });
     click(p.handInButton);
-    EXPECT_EQ(asked, "Opgave 5: Jeg kan ikke læse dit svar: det skal skrives i A (du skrev 22,98 V). Vil du rette "
-                     "det, før du afleverer?");
+    EXPECT_EQ(asked,
+              "Opgave 5: Jeg kan ikke læse dit svar: det skal skrives i A (du skrev 22,98 V). Vil du rette "
+              "det, før du afleverer?");
     EXPECT_FALSE(p.submitted);
     EXPECT_EQ(p.current, 4u);  // the answer to fix is shown
     ASSERT_TRUE(p.answerNote);

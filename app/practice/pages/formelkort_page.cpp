@@ -115,7 +115,8 @@ FormelkortPage::FormelkortPage(PageHost* window) : Page(nullptr), host(window)
     if (fl::isPageOpen("ordliste")) addDeck(QStringLiteral("Ordlisten"), "gl");
     if (fl::isPageOpen("install")) {
         addDeck(QStringLiteral("Alt om installation"), "inst");
-        for (const auto& [key, label] : kInstallSections) addDeck(toQ(std::string("   ") + label), std::string("inst:") + key);
+        for (const auto& [key, label] : kInstallSections)
+            addDeck(toQ(std::string("   ") + label), std::string("inst:") + key);
     }
     modeCombo->addItem(QStringLiteral("Navn → formel"), QStringLiteral("nf"));
     modeCombo->addItem(QStringLiteral("Formel → navn"), QStringLiteral("fn"));
@@ -196,7 +197,10 @@ void FormelkortPage::showModeChoice()
     modeCombo->setVisible(formulaCards);
 }
 
-bool FormelkortPage::hasCurrentCard() const { return round.active && round.pos < round.cards.size(); }
+bool FormelkortPage::hasCurrentCard() const
+{
+    return round.active && round.pos < round.cards.size();
+}
 
 void FormelkortPage::saveOptions()
 {
@@ -230,8 +234,8 @@ int FormelkortPage::boxes()
     std::string html = "<table class=\"kvgrid\" width=\"100%\"><tr>";
     for (std::size_t i = 0; i < counts.size(); ++i)
         html += "<td class=\"kv\" align=\"center\"><span class=\"val\">" + intToString(counts[i]) +
-                "</span><br><span class=\"k\">" + (i == 0 ? std::string("Nye") : "Kasse " + intToString(static_cast<int>(i))) +
-                "</span></td>";
+                "</span><br><span class=\"k\">" +
+                (i == 0 ? std::string("Nye") : "Kasse " + intToString(static_cast<int>(i))) + "</span></td>";
     html += "</tr></table><p class=\"crumb\">" + intToString(static_cast<int>(ids.size())) + " kort i alt · " +
             intToString(ready) + " klar nu. Kasse 1 = kan ikke endnu … kasse 5 = sidder fast.</p>";
     boxView->setBuilder([html] { return html; });
@@ -269,7 +273,8 @@ void FormelkortPage::draw()
         const std::string cardMode = mode;
         const bool flipped = round.flipped;
         const bool hint = round.hintShown;
-        faceView->setBuilder([head, id, cardMode, flipped, hint] { return head + fl::cardFaceHtml(id, cardMode, flipped, hint); });
+        faceView->setBuilder(
+            [head, id, cardMode, flipped, hint] { return head + fl::cardFaceHtml(id, cardMode, flipped, hint); });
         if (!round.flipped) {
             addButton(makePrimaryButton(QStringLiteral("Vend kortet  [mellemrum]"), buttonBar), [this] { flip(); });
             addButton(makeButton(QStringLiteral("Spring over"), buttonBar), [this] {
@@ -286,10 +291,10 @@ void FormelkortPage::draw()
             addButton(makePrimaryButton(QStringLiteral("✓ Kunne den  [3]"), buttonBar), [this] { grade(2); });
         }
     } else if (round.active) {
-        faceView->setSheet(sheetOf("<h3 class=\"sh center\">Runden er færdig</h3><p class=\"center hint0\">✓ Kunne: <b>" +
-                                   intToString(round.gradeCounts[2]) + "</b> &nbsp;·&nbsp; ~ Næsten: <b>" +
-                                   intToString(round.gradeCounts[1]) + "</b> &nbsp;·&nbsp; ✗ Kunne ikke: <b>" +
-                                   intToString(round.gradeCounts[0]) + "</b></p>"));
+        faceView->setSheet(sheetOf(
+            "<h3 class=\"sh center\">Runden er færdig</h3><p class=\"center hint0\">✓ Kunne: <b>" +
+            intToString(round.gradeCounts[2]) + "</b> &nbsp;·&nbsp; ~ Næsten: <b>" + intToString(round.gradeCounts[1]) +
+            "</b> &nbsp;·&nbsp; ✗ Kunne ikke: <b>" + intToString(round.gradeCounts[0]) + "</b></p>"));
         if (ready > 0)
             addButton(makePrimaryButton(QStringLiteral("Næste runde"), buttonBar), [this] { startRound(false); });
         else
@@ -297,9 +302,9 @@ void FormelkortPage::draw()
     } else if (ready > 0) {
         // Say how many the round takes, beside the box overview's count of all that are ready.
         const std::string inRound = intToString(std::min(ready, 20));
-        faceView->setSheet(sheetOf("<p class=\"center hint0\">Runden har " + inRound + " kort" +
-                                   (ready > 20 ? " – af de " + intToString(ready) + ", der er klar nu" : std::string()) +
-                                   ".</p>"));
+        faceView->setSheet(
+            sheetOf("<p class=\"center hint0\">Runden har " + inRound + " kort" +
+                    (ready > 20 ? " – af de " + intToString(ready) + ", der er klar nu" : std::string()) + ".</p>"));
         addButton(makePrimaryButton(QStringLiteral("Start"), buttonBar), [this] { startRound(false); });
     } else {
         faceView->setSheet(
@@ -365,8 +370,14 @@ void FormelkortPage::onShown()
     draw();
 }
 
-void FormelkortPage::onSettingsChanged() { draw(); }
+void FormelkortPage::onSettingsChanged()
+{
+    draw();
+}
 
-void FormelkortPage::onThemeChanged() { draw(); }
+void FormelkortPage::onThemeChanged()
+{
+    draw();
+}
 
 }  // namespace app

@@ -22,8 +22,8 @@
 namespace {
 
 using app::FormelkortPage;
-using app::test::WindowTest;
 using app::test::cachedPage;
+using app::test::WindowTest;
 
 class FormelkortTest : public WindowTest {
 protected:
@@ -67,7 +67,10 @@ protected:
                 if (p.faceView->anchorAt(QPoint(x, y)) == href) return {x, y};
         return {-1, -1};
     }
-    void key(int k) { QTest::keyClick(window_->focusWidget() ? window_->focusWidget() : window_.get(), static_cast<Qt::Key>(k)); }
+    void key(int k)
+    {
+        QTest::keyClick(window_->focusWidget() ? window_->focusWidget() : window_.get(), static_cast<Qt::Key>(k));
+    }
     static QPushButton* resetButton(FormelkortPage& p)
     {
         for (auto* b : p.findChildren<QPushButton*>())
@@ -97,7 +100,10 @@ TEST_F(FormelkortTest, StoredOptionsChooseDeckAndDirection)
 TEST_F(FormelkortTest, OnlyFormulaDecksOfferADirection)
 {
     FormelkortPage& p = open();
-    struct Case { const char* deck; bool direction; };
+    struct Case {
+        const char* deck;
+        bool direction;
+    };
     const Case cases[] = {{"inst:farve", false}, {"alle", true}, {"gl", false}, {"Trefaset", true}, {"inst", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.deck);
@@ -117,7 +123,8 @@ TEST_F(FormelkortTest, StartPutsTheFocusOnTheCard)
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     std::string small;
-    for (const char* deck : {"inst:farve", "inst:ip", "inst:sym", "inst:plan", "inst:sikring", "inst:maal", "inst:test"})
+    for (const char* deck :
+         {"inst:farve", "inst:ip", "inst:sym", "inst:plan", "inst:sikring", "inst:maal", "inst:test"})
         if (small.empty() && fl::deckCards(deck).size() < 20) small = deck;
     ASSERT_FALSE(small.empty());
     p.deckCombo->setCurrentIndex(p.deckCombo->findData(app::toQ(small)));
@@ -293,8 +300,7 @@ int textBaseline(const QImage& image, const QRect& rect)
 {
     for (int y = rect.bottom(); y >= rect.top(); --y)
         for (int x = rect.left(); x <= rect.right(); ++x)
-            if (QColor(image.pixel(x, y)).lightness() < 110)
-                return y + 1;
+            if (QColor(image.pixel(x, y)).lightness() < 110) return y + 1;
     return -1;
 }
 
@@ -309,8 +315,7 @@ TEST_F(FormelkortTest, LabelsStandOnTheLineOfTheirComboBoxes)
     app::test::settle();
     QLabel* deckLabel = nullptr;
     for (QLabel* label : p.findChildren<QLabel*>())
-        if (label->text() == QStringLiteral("Kort"))
-            deckLabel = label;
+        if (label->text() == QStringLiteral("Kort")) deckLabel = label;
     ASSERT_TRUE(deckLabel);
     QWidget* row = deckLabel->parentWidget();
     ASSERT_EQ(p.deckCombo->parentWidget(), row);

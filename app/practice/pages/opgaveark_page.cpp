@@ -82,15 +82,17 @@ fl::WorksheetOptions loadWorksheetOptions()
 }
 
 OpgavearkPage::OpgavearkPage(PageHost* window)
-    : host(window), options(loadWorksheetOptions()),
+    : host(window),
+      options(loadWorksheetOptions()),
       makeTask([](const std::string& key) { return fl::makeExercise(key); })
 {
     Card* card = addCard();
     card->addCrumb(QStringLiteral("Øv dig"));
     card->addTitle(QStringLiteral("Opgaveark"));
-    card->addHint(QStringLiteral("Lav et ark med tilfældige opgaver, som du kan printe og regne på papir – fx som "
-                                 "lektier eller op til en prøve. Facit kommer på en side for sig bagerst, så du kan "
-                                 "rette dig selv bagefter."));
+    card->addHint(
+        QStringLiteral("Lav et ark med tilfældige opgaver, som du kan printe og regne på papir – fx som "
+                       "lektier eller op til en prøve. Facit kommer på en side for sig bagerst, så du kan "
+                       "rette dig selv bagefter."));
 
     auto* row = new QWidget(card);
     auto* flow = new FlowLayout(row, 8, 6);

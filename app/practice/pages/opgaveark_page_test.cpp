@@ -36,8 +36,8 @@ fl::Exercise fakeTask(int i)
     e.questionHtml = "<p>Hvad er spændingen nummer " + std::to_string(i) + "?</p>";
     e.answer = i + 1;
     e.unit = "V";
-    e.solutionHtml = "<div class=\"card sheet\"><div class=\"sheet-head\">Hoved</div><p>Udregning " + std::to_string(i) +
-                     "</p><div class=\"facit\">skjult</div></div>";
+    e.solutionHtml = "<div class=\"card sheet\"><div class=\"sheet-head\">Hoved</div><p>Udregning " +
+                     std::to_string(i) + "</p><div class=\"facit\">skjult</div></div>";
     e.category = "sub:El-lære|Ohm";
     return e;
 }
@@ -53,10 +53,7 @@ protected:
         };
         return page;
     }
-    std::string sheet() const
-    {
-        return static_cast<app::OpgavearkPage*>(page_.get())->result->view()->html();
-    }
+    std::string sheet() const { return static_cast<app::OpgavearkPage*>(page_.get())->result->view()->html(); }
     // "Lav nyt opgaveark" pressed, and its make let run to the end.
     static void makeSheet(app::OpgavearkPage& page)
     {
@@ -102,8 +99,11 @@ TEST_F(OpgavearkPageTest, FreshStoreDefaultsAndNothingMadeYet)
 
 TEST_F(OpgavearkPageTest, StoredChoicesComeBackAndOddCountsFallBackToTen)
 {
-    struct Case { app::Json n; int shown; };
-    const Case cases[] = {{app::Json("15"), 15}, {app::Json(" 20"), 20}, {app::Json("7"), 10},
+    struct Case {
+        app::Json n;
+        int shown;
+    };
+    const Case cases[] = {{app::Json("15"), 15},  {app::Json(" 20"), 20}, {app::Json("7"), 10},
                           {app::Json("abc"), 10}, {app::Json(5), 10},     {app::Json(), 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n.dump());
@@ -158,8 +158,9 @@ TEST_F(OpgavearkPageTest, MakeShowsTheSheetAndTheKeyOnRequest)
     page.keyBox->setCurrentIndex(page.keyBox->findData("losning"));
     QTest::mouseClick(page.keyButton, Qt::LeftButton);
     QTest::mouseClick(page.keyButton, Qt::LeftButton);
-    EXPECT_TRUE(has(sheet(), "Løsning til opgave 2: Opgavetitel 1 <span class=\"crumb\">(facit 2 V)</span></h3>"
-                             "<div class=\"card sheet\"><p>Udregning 1</p></div>"))
+    EXPECT_TRUE(has(sheet(),
+                    "Løsning til opgave 2: Opgavetitel 1 <span class=\"crumb\">(facit 2 V)</span></h3>"
+                    "<div class=\"card sheet\"><p>Udregning 1</p></div>"))
         << sheet();
     EXPECT_EQ(calls, 5);
 
@@ -206,7 +207,7 @@ TEST_F(OpgavearkPageTest, TheFacitBoxShowsItsWholeTexts)
         option.initFrom(page.keyBox);
         option.currentText = page.keyBox->currentText();
         const QRect field = page.keyBox->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                                QStyle::SC_ComboBoxEditField, page.keyBox);
+                                                                 QStyle::SC_ComboBoxEditField, page.keyBox);
         EXPECT_GE(field.width(), page.keyBox->fontMetrics().horizontalAdvance(page.keyBox->currentText()));
     }
 }
@@ -228,7 +229,8 @@ TEST_F(OpgavearkPageTest, RepeatsAreDroppedAndNothingMadeIsSaid)
     makeSheet(page);
     EXPECT_EQ(calls, 40);
     EXPECT_TRUE(page.tasks.empty());
-    EXPECT_TRUE(has(sheet(), "<div class=\"msg bad\">Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet."))
+    EXPECT_TRUE(
+        has(sheet(), "<div class=\"msg bad\">Kunne ikke lave opgaver i det emne – prøv igen eller vælg et andet."))
         << sheet();
     EXPECT_TRUE(page.makeButton->isEnabled());
     // No task, no key to show: the button does not come up over the failure box.
@@ -261,7 +263,8 @@ TEST_F(OpgavearkPageTest, ASheetMadeBeforeAThemeChangeShowsInTheNewTheme)
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode);
         app::test::chooseTheme(*window_, mode);
-        app::test::expectShownIn(*page.result->view(), app::test::themePalette(mode), app::test::otherPalette(mode), true);
+        app::test::expectShownIn(*page.result->view(), app::test::themePalette(mode), app::test::otherPalette(mode),
+                                 true);
     }
     EXPECT_EQ(calls, made);
 }
@@ -300,7 +303,11 @@ TEST_F(OpgavearkPageTest, PdfKeyStartsOnANewPage)
 TEST_F(OpgavearkPageTest, PdfFollowsTheFacitChoice)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
-    struct Case { const char* facit; bool key; bool solutions; };
+    struct Case {
+        const char* facit;
+        bool key;
+        bool solutions;
+    };
     const Case cases[] = {{"svar", true, false}, {"losning", true, true}, {"ingen", false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.facit);
@@ -334,8 +341,10 @@ TEST_F(OpgavearkPageTest, PdfKeepsEachProblemOnOnePage)
         for (int line = 1; line <= 2 + i % 4; ++line)
             e.questionHtml += "<p>Linje " + std::to_string(line) + " af opgave " + std::to_string(i + 1) + "</p>";
         if (i % 3 == 1)
-            e.questionHtml += app::htmlSvgFigure("<rect x=\"10\" y=\"10\" width=\"380\" height=\"200\" fill=\"none\" "
-                                                 "stroke=\"black\"/>", 400, 220, "", 400);
+            e.questionHtml += app::htmlSvgFigure(
+                "<rect x=\"10\" y=\"10\" width=\"380\" height=\"200\" fill=\"none\" "
+                "stroke=\"black\"/>",
+                400, 220, "", 400);
         return e;
     };
     auto& page = open();
@@ -364,9 +373,8 @@ TEST_F(OpgavearkPageTest, PdfKeepsEachProblemOnOnePage)
 // styled as a heading, blanks collapsed.
 QStringList headingTexts(const std::string& html)
 {
-    static const QRegularExpression heading(
-        QStringLiteral("<h[1-6][^>]*>(.*?)</h[1-6]>|<p class=\"h4\">(.*?)</p>"),
-        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression heading(QStringLiteral("<h[1-6][^>]*>(.*?)</h[1-6]>|<p class=\"h4\">(.*?)</p>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
     QStringList texts;
     auto it = heading.globalMatch(QString::fromStdString(html));
     while (it.hasNext()) {
@@ -419,17 +427,34 @@ class WorksheetPdfBreaks : public OpgavearkPageTest, public ::testing::WithParam
 TEST_P(WorksheetPdfBreaks, NeverAfterAHeadingOrBeforeAnAnswerLine)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
-    struct Sheet { const char* topic; int count; const char* facit; bool space; };
+    struct Sheet {
+        const char* topic;
+        int count;
+        const char* facit;
+        bool space;
+    };
     // Every Facit choice with and without space in each set; circuit topics bring drawings.
     const Sheet sets[3][7] = {
-        {{"alle", 10, "svar", true}, {"ac", 5, "losning", true}, {"dc", 20, "ingen", false},
-         {"alle", 5, "losning", false}, {"ac", 10, "ingen", true}, {"dc", 15, "svar", false},
+        {{"alle", 10, "svar", true},
+         {"ac", 5, "losning", true},
+         {"dc", 20, "ingen", false},
+         {"alle", 5, "losning", false},
+         {"ac", 10, "ingen", true},
+         {"dc", 15, "svar", false},
          {"tf", 5, "losning", true}},
-        {{"alle", 15, "svar", true}, {"ac", 20, "svar", false}, {"el", 10, "ingen", true},
-         {"dc", 5, "losning", true}, {"alle", 5, "losning", false}, {"ac", 5, "svar", true},
+        {{"alle", 15, "svar", true},
+         {"ac", 20, "svar", false},
+         {"el", 10, "ingen", true},
+         {"dc", 5, "losning", true},
+         {"alle", 5, "losning", false},
+         {"ac", 5, "svar", true},
          {"ma", 10, "ingen", false}},
-        {{"alle", 20, "ingen", true}, {"dc", 5, "losning", false}, {"ac", 5, "losning", false},
-         {"el", 10, "svar", false}, {"alle", 10, "svar", true}, {"ac", 15, "svar", true},
+        {{"alle", 20, "ingen", true},
+         {"dc", 5, "losning", false},
+         {"ac", 5, "losning", false},
+         {"el", 10, "svar", false},
+         {"alle", 10, "svar", true},
+         {"ac", 15, "svar", true},
          {"tf", 10, "ingen", true}},
     };
     fl::reseedRng(70 + GetParam());
@@ -524,8 +549,9 @@ TEST_F(OpgavearkPageTest, AsManyTasksAsAskedOrTheHeadSaysHowMany)
     page.countBox->setCurrentIndex(page.countBox->findData(10));
     makeSheet(page);
     EXPECT_EQ(page.tasks.size(), 7u);
-    EXPECT_TRUE(has(sheet(), " · 7 opgaver</div><h2>Opgaveark</h2><p class=\"hint0\">Emnet gav kun 7 forskellige "
-                             "opgaver – du bad om 10.</p>"))
+    EXPECT_TRUE(has(sheet(),
+                    " · 7 opgaver</div><h2>Opgaveark</h2><p class=\"hint0\">Emnet gav kun 7 forskellige "
+                    "opgaver – du bad om 10.</p>"))
         << sheet();
     // A count chosen afterwards changes nothing until the next make.
     page.countBox->setCurrentIndex(page.countBox->findData(5));

@@ -53,7 +53,10 @@ Json storedObject(const std::string& key)
     return value.isObject() ? value : Json::object();
 }
 
-bool isAc(const Json& circuit) { return circuit.get("mode").str() == "ac"; }
+bool isAc(const Json& circuit)
+{
+    return circuit.get("mode").str() == "ac";
+}
 
 // "2025-03-14" as "14.03.2025": the parts between "-" in reverse order.
 std::string dueText(const std::string& due)
@@ -74,25 +77,22 @@ QString multilineHtml(const std::string& text)
 bool holdsOwnWork(const fl::Circuit& circuit)
 {
     for (const auto& [key, value] : circuit.src)
-        if (!value.empty() && !(key == "f" && value == "50"))
-            return true;
+        if (!value.empty() && !(key == "f" && value == "50")) return true;
     int components = 0;
     bool typed = false;
     fl::forEachNode(circuit.root, [&](const fl::CNodePtr& node) {
-        if (node->isGroup)
-            return;
+        if (node->isGroup) return;
         ++components;
-        typed = typed || !node->value.empty() || !node->knownU.empty() || !node->knownI.empty()
-                || !node->knownP.empty() || !node->ownR.empty();
-        });
+        typed = typed || !node->value.empty() || !node->knownU.empty() || !node->knownI.empty() ||
+                !node->knownP.empty() || !node->ownR.empty();
+    });
     return components > 1 || typed || !circuit.root;
 }
 
 std::string drawingHtml(const Json& circuitJson)
 {
     fl::Circuit circuit;
-    if (!fl::circuitFromJson(circuitJson, circuit))
-        return "<p>Kredsløbet kunne ikke læses.</p>";
+    if (!fl::circuitFromJson(circuitJson, circuit)) return "<p>Kredsløbet kunne ikke læses.</p>";
     try {
         return fl::exerciseSheet(circuit);
     } catch (const std::exception&) {
@@ -100,7 +100,10 @@ std::string drawingHtml(const Json& circuitJson)
     }
 }
 
-QString nowText(const char* format) { return QDateTime::currentDateTime().toString(QString::fromLatin1(format)); }
+QString nowText(const char* format)
+{
+    return QDateTime::currentDateTime().toString(QString::fromLatin1(format));
+}
 
 }  // namespace
 
@@ -113,10 +116,10 @@ OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
     Card* card = addCard();
     card->addCrumb(QStringLiteral("Øv dig"));
     card->addTitle(QStringLiteral("Opgaver fra læreren"));
-    card->addHint(QStringLiteral(
-        "Her ligger de opgaver, din lærer har sendt til klassen. Programmet henter dem ved start. "
-        "Åbn kredsløbet, regn opgaven, og aflever med dit navn og dit svar – så kan læreren se, "
-        "at du er færdig."));
+    card->addHint(
+        QStringLiteral("Her ligger de opgaver, din lærer har sendt til klassen. Programmet henter dem ved start. "
+                       "Åbn kredsløbet, regn opgaven, og aflever med dit navn og dit svar – så kan læreren se, "
+                       "at du er færdig."));
 
     // The name row wraps in a narrow window rather than squeezing the name field.
     auto* rowHolder = new QWidget(card);
@@ -156,8 +159,7 @@ OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
 OpgaverPage::~OpgaverPage()
 {
     QObject::disconnect(nameEdit, nullptr, this, nullptr);
-    if (nameEdit->hasFocus())
-        dataStore().put("student_name", toStd(nameEdit->text().trimmed()));
+    if (nameEdit->hasFocus()) dataStore().put("student_name", toStd(nameEdit->text().trimmed()));
 }
 
 void OpgaverPage::render()
@@ -175,17 +177,16 @@ void OpgaverPage::render()
     const Json answers = storedObject("task_answers");
     const Json tasks = classTasks.isObject() ? classTasks.get("tasks") : Json();
     if (!tasks.isArray() || tasks.items.empty()) {
-        auto* empty = new QLabel(classTasks.isObject()
-                                     ? QStringLiteral("Din lærer har ikke sendt nogen opgaver lige nu.")
-                                     : QString::fromUtf8(kNothingFetched),
-                                 listWidget);
+        auto* empty =
+            new QLabel(classTasks.isObject() ? QStringLiteral("Din lærer har ikke sendt nogen opgaver lige nu.")
+                                             : QString::fromUtf8(kNothingFetched),
+                       listWidget);
         empty->setTextFormat(Qt::PlainText);
         empty->setWordWrap(true);
         listLayout->addWidget(empty);
         return;
     }
-    for (const Json& task : tasks.items)
-        addTaskCard(task, answers);
+    for (const Json& task : tasks.items) addTaskCard(task, answers);
 }
 
 void OpgaverPage::addTaskCard(const Json& task, const Json& answers)
@@ -197,13 +198,11 @@ void OpgaverPage::addTaskCard(const Json& task, const Json& answers)
 
     const Json circuit = task.isObject() ? task.get("circuit") : Json();
     std::string info;
-    if (const std::string due = memberString(task, "due"); !due.empty())
-        info = "Afleveres " + htmlEscape(dueText(due));
+    if (const std::string due = memberString(task, "due"); !due.empty()) info = "Afleveres " + htmlEscape(dueText(due));
     if (circuit.isObject())
-        info += std::string(info.empty() ? "" : " · ") + "Kredsløb vedhæftet ("
-                + (isAc(circuit) ? "vekselstrøm" : "jævnstrøm") + ")";
-    if (!info.empty())
-        card->addLabel(toQ(info), Look::crumb);
+        info += std::string(info.empty() ? "" : " · ") + "Kredsløb vedhæftet (" +
+                (isAc(circuit) ? "vekselstrøm" : "jævnstrøm") + ")";
+    if (!info.empty()) card->addLabel(toQ(info), Look::crumb);
 
     if (const std::string text = memberString(task, "text"); !text.empty()) {
         QLabel* textLabel = card->addLabel(multilineHtml(text));
@@ -219,8 +218,7 @@ void OpgaverPage::addTaskCard(const Json& task, const Json& answers)
     answerEdit->setPlaceholderText(QStringLiteral("Dit svar, eller et spørgsmål til læreren"));
     answerEdit->setMaxLength(500);
     const Json record = answers.get(id);
-    if (record.isObject())
-        answerEdit->setText(toQ(record.get("answer").str()));
+    if (record.isObject()) answerEdit->setText(toQ(record.get("answer").str()));
     card->layout->addWidget(answerEdit);
 
     QHBoxLayout* handIn = card->addButtonRow();
@@ -228,19 +226,17 @@ void OpgaverPage::addTaskCard(const Json& task, const Json& answers)
     QPushButton* question = addButton(card, handIn, QStringLiteral("Send som spørgsmål"));
     QString state = QStringLiteral("Ikke afleveret");
     if (record.isObject())
-        state = toQ((record.get("status").str() == "question" ? "Sendt som spørgsmål " : "Afleveret ")
-                    + record.get("at").str());
+        state = toQ((record.get("status").str() == "question" ? "Sendt som spørgsmål " : "Afleveret ") +
+                    record.get("at").str());
     auto* cardStatus = new QLabel(state, card);
     cardStatus->setTextFormat(Qt::PlainText);
     setLook(cardStatus, Look::crumb);
     handIn->insertWidget(handIn->count() - 1, cardStatus);
 
-    connect(done, &QPushButton::clicked, this, [this, id, answerEdit, cardStatus] {
-        submit(id, "done", answerEdit->text(), cardStatus);
-    });
-    connect(question, &QPushButton::clicked, this, [this, id, answerEdit, cardStatus] {
-        submit(id, "question", answerEdit->text(), cardStatus);
-    });
+    connect(done, &QPushButton::clicked, this,
+            [this, id, answerEdit, cardStatus] { submit(id, "done", answerEdit->text(), cardStatus); });
+    connect(question, &QPushButton::clicked, this,
+            [this, id, answerEdit, cardStatus] { submit(id, "question", answerEdit->text(), cardStatus); });
 }
 
 void OpgaverPage::addCircuitControls(Card* card, const Json& task)
@@ -264,13 +260,13 @@ void OpgaverPage::addCircuitControls(Card* card, const Json& task)
         connect(open, &QPushButton::clicked, this, [this, circuit] { openCircuit(circuit, "kreds"); });
     }
     if (offerGuide) {
-        QPushButton* open = addButton(card, row, QStringLiteral("Åbn fremgangsmåden"),
-                                      isGuide ? Look::primary : Look::plain);
+        QPushButton* open =
+            addButton(card, row, QStringLiteral("Åbn fremgangsmåden"), isGuide ? Look::primary : Look::plain);
         connect(open, &QPushButton::clicked, this, [this, circuit] { openCircuit(circuit, "kredsguide"); });
     }
     if (!isView && !offerCircuit && !offerGuide)
-        card->addLabel(QStringLiteral("Din lærer har slået ") + (suffix.empty() ? "jævnstrøm" : "vekselstrøm")
-                           + QStringLiteral(" i Tegn et kredsløb fra lige nu, så kredsløbet kan kun vises som tegning."),
+        card->addLabel(QStringLiteral("Din lærer har slået ") + (suffix.empty() ? "jævnstrøm" : "vekselstrøm") +
+                           QStringLiteral(" i Tegn et kredsløb fra lige nu, så kredsløbet kan kun vises som tegning."),
                        Look::crumb);
 
     auto* view = new SheetView(card);
@@ -303,14 +299,13 @@ void OpgaverPage::openCircuit(const Json& circuitJson, const std::string& baseRo
         const fl::Circuit& own = fl::currentCircuit();
         const bool differs = fl::circuitToJson(own).dump(0) != fl::circuitToJson(circuit).dump(0);
         if (differs && holdsOwnWork(own)) {
-            const QString question =
-                QStringLiteral("Lærerens kredsløb erstatter dit eget kredsløb med ")
-                + (ac ? QStringLiteral("vekselstrøm") : QStringLiteral("jævnstrøm"))
-                + QStringLiteral(" i Tegn et kredsløb. Gem det først under et navn, hvis du vil "
-                                 "beholde det.\n\nVil du åbne lærerens kredsløb nu?");
+            const QString question = QStringLiteral("Lærerens kredsløb erstatter dit eget kredsløb med ") +
+                                     (ac ? QStringLiteral("vekselstrøm") : QStringLiteral("jævnstrøm")) +
+                                     QStringLiteral(
+                                         " i Tegn et kredsløb. Gem det først under et navn, hvis du vil "
+                                         "beholde det.\n\nVil du åbne lærerens kredsløb nu?");
             if (!confirmReplace || !confirmReplace(question)) {
-                if (!previousMode.empty())
-                    fl::setCircuitMode(previousMode);
+                if (!previousMode.empty()) fl::setCircuitMode(previousMode);
                 return;
             }
         }
@@ -336,8 +331,7 @@ void OpgaverPage::fetchTasks()
             std::string reply;
             outcome->fetched = client.fetchTasks(reply, outcome->error);
             Json kept;
-            if (!outcome->fetched || !keptTaskList(reply, kept))
-                return;
+            if (!outcome->fetched || !keptTaskList(reply, kept)) return;
             const Json updated = kept.get("updated");
             StoreBatch batch;
             dataStore().put("class_tasks", kept);
@@ -406,8 +400,7 @@ void OpgaverPage::submit(const std::string& taskId, const std::string& status, c
     callInBackground(
         host->background(), this,
         [outcome, text = body.dump(0), taskId, status, answerText](ApiClient& client) {
-            if (!client.submitAnswer(text, outcome->error))
-                return;
+            if (!client.submitAnswer(text, outcome->error)) return;
             // Kept at once: the server has the answer even if the page goes before the result.
             outcome->at = toStd(nowText("d.M.yyyy HH:mm"));
             Json record = Json::object();
@@ -423,10 +416,8 @@ void OpgaverPage::submit(const std::string& taskId, const std::string& status, c
         },
         [outcome, shown, cardButtons, status] {
             for (const QPointer<QPushButton>& b : cardButtons)
-                if (b)
-                    b->setEnabled(true);
-            if (!shown)
-                return;
+                if (b) b->setEnabled(true);
+            if (!shown) return;
             if (!outcome->sent)
                 shown->setText(QStringLiteral("Kunne ikke sende: ") + toQ(outcome->error));
             else
@@ -437,23 +428,23 @@ void OpgaverPage::submit(const std::string& taskId, const std::string& status, c
 void OpgaverPage::markTasksSeen()
 {
     const Json classTasks = dataStore().get("class_tasks");
-    if (!classTasks.isObject())
-        return;
+    if (!classTasks.isObject()) return;
     // Only the tasks the server still has are kept: a task gone from it is never new again, so
     // the list stays as short as the kept task list instead of growing with every task shown.
     Json seen = Json::object();
-    for (const Json& task : classTasks.get("tasks").items)
-        seen[memberString(task, "id")] = true;
+    for (const Json& task : classTasks.get("tasks").items) seen[memberString(task, "id")] = true;
     dataStore().put("tasks_seen", seen);
 }
 
 void OpgaverPage::onShown()
 {
-    if (storedUpdated() != shownUpdated)
-        render();
+    if (storedUpdated() != shownUpdated) render();
     markTasksSeen();
 }
 
-void OpgaverPage::onThemeChanged() { render(); }
+void OpgaverPage::onThemeChanged()
+{
+    render();
+}
 
 }  // namespace app

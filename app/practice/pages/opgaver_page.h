@@ -30,8 +30,7 @@ public:
     void fetchTasks();
     // Hands in an answer ("done") or a question ("question") for a task in the background;
     // the card's hand-in buttons are off meanwhile.
-    void submit(const std::string& taskId, const std::string& status, const QString& answer,
-                QLabel* cardStatus);
+    void submit(const std::string& taskId, const std::string& status, const QString& answer, QLabel* cardStatus);
     // Marks every stored task id as seen.
     void markTasksSeen();
     // Opens a task's circuit on the circuit page ("kreds") or in the procedure ("kredsguide").

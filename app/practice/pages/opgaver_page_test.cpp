@@ -38,8 +38,7 @@ protected:
     void SetUp() override
     {
         ServerDialogTest::SetUp();
-        if (IsSkipped())
-            return;
+        if (IsSkipped()) return;
         fl::test::resetCircuitState();
         app::dataStore().setPath(dataPath());
         openWindow();
@@ -82,8 +81,7 @@ protected:
     {
         std::vector<app::Card*> out;
         for (int i = 0; i < page_->listLayout->count(); ++i)
-            if (auto* card = qobject_cast<app::Card*>(page_->listLayout->itemAt(i)->widget()))
-                out.push_back(card);
+            if (auto* card = qobject_cast<app::Card*>(page_->listLayout->itemAt(i)->widget())) out.push_back(card);
         return out;
     }
     static QList<QPushButton*> buttons(const QWidget* card)
@@ -93,15 +91,13 @@ protected:
     static QPushButton* button(const QWidget* card, const QString& text)
     {
         for (QPushButton* b : buttons(card))
-            if (b->text() == text)
-                return b;
+            if (b->text() == text) return b;
         return nullptr;
     }
     static QStringList labelTexts(const QWidget* card)
     {
         QStringList out;
-        for (QLabel* l : card->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-            out << l->text();
+        for (QLabel* l : card->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) out << l->text();
         return out;
     }
     QString listText() const
@@ -128,12 +124,12 @@ protected:
     std::unique_ptr<OpgaverPage> page_;
 };
 
-
 TEST_F(OpgaverPageTest, FetchStoresTheReplyAndRendersIt)
 {
     OpgaverPage& page = makePage();
-    EXPECT_EQ(listText(), "Ingen opgaver endnu. Opgaverne hentes, når programmet starter med internet – "
-                          "eller tryk \"Hent opgaver igen\".");
+    EXPECT_EQ(listText(),
+              "Ingen opgaver endnu. Opgaverne hentes, når programmet starter med internet – "
+              "eller tryk \"Hent opgaver igen\".");
 
     setTasksReply(R"({"tasks":[],"updated":3})");
     fetch(page);
@@ -146,9 +142,9 @@ TEST_F(OpgaverPageTest, FetchStoresTheReplyAndRendersIt)
     EXPECT_EQ(requests[0].get("body").str(), R"({"uid":"","version":"1.0.30"})");
 
     setTasksReply(R"({"tasks":[{"id":"t1","title":"Ohm & <watt>","due":"2025-03-14",
-        "text":"Linje et\n<b>Linje to</b>","circuit":)" + circuitJson("ac").dump(0)
-                  + R"(},{"id":"t2","title":"Serie","circuit":)" + circuitJson("dc").dump(0)
-                  + R"(},{"title":"Uden id","due":"2025-1-2"}],"updated":"ny"})");
+        "text":"Linje et\n<b>Linje to</b>","circuit":)" +
+                  circuitJson("ac").dump(0) + R"(},{"id":"t2","title":"Serie","circuit":)" + circuitJson("dc").dump(0) +
+                  R"(},{"title":"Uden id","due":"2025-1-2"}],"updated":"ny"})");
     fetch(page);
     const std::vector<app::Card*> list = cards();
     ASSERT_EQ(list.size(), 3u);
@@ -199,7 +195,7 @@ TEST_F(OpgaverPageTest, CircuitControlsFollowTheAccessMode)
         const char* mode;  // nullptr: no "mode" member
         std::vector<std::string> locked;
         const char* circuitMode;
-        QStringList shown;    // buttons of the circuit row, "*" marks primary
+        QStringList shown;  // buttons of the circuit row, "*" marks primary
         bool notice;
     };
     const QString draw = "Vis tegningen", full = "Åbn i Tegn et kredsløb", guide = "Åbn fremgangsmåden";
@@ -219,13 +215,11 @@ TEST_F(OpgaverPageTest, CircuitControlsFollowTheAccessMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode ? c.mode : "(none)") + " " + c.circuitMode);
         app::appConfig().lockedPages.clear();
-        for (const std::string& id : c.locked)
-            app::appConfig().lockedPages.insert(id);
+        for (const std::string& id : c.locked) app::appConfig().lockedPages.insert(id);
         Json task = Json::object();
         task["id"] = "t";
         task["title"] = "T";
-        if (c.mode)
-            task["mode"] = c.mode;
+        if (c.mode) task["mode"] = c.mode;
         task["circuit"] = circuitJson(c.circuitMode);
         Json tasks = Json::object();
         tasks.arr().push_back(task);
@@ -235,14 +229,13 @@ TEST_F(OpgaverPageTest, CircuitControlsFollowTheAccessMode)
         ASSERT_EQ(list.size(), 1u);
         QStringList shown;
         for (QPushButton* b : buttons(list[0])) {
-            if (b->text() == "Aflever som løst" || b->text() == "Send som spørgsmål")
-                continue;
+            if (b->text() == "Aflever som løst" || b->text() == "Send som spørgsmål") continue;
             shown << (app::lookOf(b) == app::Look::primary ? "*" : "") + b->text();
         }
         EXPECT_EQ(shown, c.shown) << shown.join(", ").toStdString();
-        const QString notice = QStringLiteral("Din lærer har slået ")
-                               + (std::string(c.circuitMode) == "ac" ? "vekselstrøm" : "jævnstrøm")
-                               + " i Tegn et kredsløb fra lige nu, så kredsløbet kan kun vises som tegning.";
+        const QString notice = QStringLiteral("Din lærer har slået ") +
+                               (std::string(c.circuitMode) == "ac" ? "vekselstrøm" : "jævnstrøm") +
+                               " i Tegn et kredsløb fra lige nu, så kredsløbet kan kun vises som tegning.";
         EXPECT_EQ(labelTexts(list[0]).contains(notice), c.notice);
     }
 }
@@ -252,8 +245,8 @@ TEST_F(OpgaverPageTest, TheDrawingShowsTheTaskCircuitAndKeepsTheCurrentOne)
     fl::setCurrentCircuit(fl::test::circuitOf("S{R,R,R}"));
     Json broken = Json::object();
     broken["mode"] = "dc";
-    storeTasks(Json::parse(R"([{"id":"a","title":"A","circuit":)" + circuitJson("dc", "100").dump(0)
-                           + R"(},{"id":"b","title":"B","circuit":)" + broken.dump(0) + "}]"));
+    storeTasks(Json::parse(R"([{"id":"a","title":"A","circuit":)" + circuitJson("dc", "100").dump(0) +
+                           R"(},{"id":"b","title":"B","circuit":)" + broken.dump(0) + "}]"));
     makePage();
     const std::vector<app::Card*> list = cards();
     ASSERT_EQ(list.size(), 2u);
@@ -276,15 +269,17 @@ TEST_F(OpgaverPageTest, TheDrawingShowsTheTaskCircuitAndKeepsTheCurrentOne)
 
 TEST_F(OpgaverPageTest, OpeningACircuitStoresItAndGoesToItsPage)
 {
-    storeTasks(Json::parse(R"([{"id":"a","title":"A","circuit":)" + circuitJson("dc", "47").dump(0)
-                           + R"(},{"id":"b","title":"B","circuit":)" + circuitJson("ac", "33").dump(0) + "}]"));
+    storeTasks(Json::parse(R"([{"id":"a","title":"A","circuit":)" + circuitJson("dc", "47").dump(0) +
+                           R"(},{"id":"b","title":"B","circuit":)" + circuitJson("ac", "33").dump(0) + "}]"));
     OpgaverPage& page = makePage();
     int asked = 0;
-    page.confirmReplace = [&asked](const QString&) { ++asked; return true; };
+    page.confirmReplace = [&asked](const QString&) {
+        ++asked;
+        return true;
+    };
     QTest::mouseClick(button(cards()[0], "Åbn fremgangsmåden"), Qt::LeftButton);
     EXPECT_EQ(window_->currentRoute(), "kredsguide");
-    EXPECT_EQ(stored("kreds").get("root").get("ch").items.at(0).get("v").str(), "47")
-        << stored("kreds").dump(0);
+    EXPECT_EQ(stored("kreds").get("root").get("ch").items.at(0).get("v").str(), "47") << stored("kreds").dump(0);
     window_->navigate("opgaver");
     QTest::mouseClick(button(cards()[1], "Åbn i Tegn et kredsløb"), Qt::LeftButton);
     EXPECT_EQ(window_->currentRoute(), "kredsac");
@@ -306,7 +301,10 @@ TEST_F(OpgaverPageTest, OpeningAsksBeforeItReplacesTheStudentsOwnCircuit)
     window_->navigate("opgaver");
     const auto questionBox = page.confirmReplace;
     QString question;
-    page.confirmReplace = [&question](const QString& q) { question = q; return false; };
+    page.confirmReplace = [&question](const QString& q) {
+        question = q;
+        return false;
+    };
     QTest::mouseClick(button(cards()[0], "Åbn i Tegn et kredsløb"), Qt::LeftButton);
     EXPECT_TRUE(question.contains("erstatter dit eget kredsløb med jævnstrøm")) << question.toStdString();
     EXPECT_EQ(window_->currentRoute(), "opgaver");
@@ -334,8 +332,7 @@ TEST_F(OpgaverPageTest, HandingInSendsTheAnswerAndKeepsTheRecord)
     auto* answer = card->findChild<QLineEdit*>();
     QLabel* status = nullptr;
     for (QLabel* l : card->findChildren<QLabel*>())
-        if (l->text() == "Ikke afleveret")
-            status = l;
+        if (l->text() == "Ikke afleveret") status = l;
     ASSERT_TRUE(answer && status);
 
     QTest::keyClicks(answer, "  42 V ");
@@ -351,14 +348,14 @@ TEST_F(OpgaverPageTest, HandingInSendsTheAnswerAndKeepsTheRecord)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].get("path").str(), "/api/tasks/answer");
     EXPECT_EQ(requests[0].get("body").str(),
-              R"({"answer":"42 V","id":"t1","name":"Ida","status":"done","uid":")" + uid
-                  + R"(","version":"1.0.30"})");
+              R"({"answer":"42 V","id":"t1","name":"Ida","status":"done","uid":")" + uid + R"(","version":"1.0.30"})");
     EXPECT_EQ(stored("student_name").str(), "Ida");
     const Json record = stored("task_answers").get("t1");
     EXPECT_EQ(record.get("status").str(), "done");
     EXPECT_EQ(record.get("answer").str(), "42 V");
     EXPECT_TRUE(QRegularExpression(R"(^\d{1,2}\.\d{1,2}\.\d{4} \d\d:\d\d$)")
-                    .match(QString::fromStdString(record.get("at").str())).hasMatch());
+                    .match(QString::fromStdString(record.get("at").str()))
+                    .hasMatch());
     EXPECT_EQ(status->text().toStdString(), "Afleveret " + record.get("at").str());
 
     // A question replaces the record; the uid made the first time is used again.
@@ -449,8 +446,7 @@ TEST_F(OpgaverPageTest, AFetchKeepsABoundedListAndRefusesAReplyAboveTheCap)
     routes["/api/tasks"]["fill"] = 60 * 1024 * 1024;
     server->setRoutes(routes);
     fetch(page);
-    EXPECT_EQ(page.statusLabel->text().toStdString(),
-              "Kunne ikke hente opgaverne: Svaret fra serveren var for stort.");
+    EXPECT_EQ(page.statusLabel->text().toStdString(), "Kunne ikke hente opgaverne: Svaret fra serveren var for stort.");
     EXPECT_EQ(stored("class_tasks").get("tasks").items.at(0).get("title").str(), "Gammel");
 
     routes["/api/tasks"]["fill"] = 500000;

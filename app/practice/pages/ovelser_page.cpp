@@ -40,7 +40,10 @@ namespace {
 
 const char* const kNoTask = "Kunne ikke lave en opgave – tryk \"Ny opgave\" igen.";
 
-int storedInt(const char* key) { return fl::storedCount(dataStore().get(key)); }
+int storedInt(const char* key)
+{
+    return fl::storedCount(dataStore().get(key));
+}
 
 // The task's question with its source line and title over it, figures kept.
 Sheet questionSheet(const fl::Exercise& task, const Sheet& kept)
@@ -57,8 +60,8 @@ std::string feedbackHtml(const std::string& typed, const fl::CheckResult& r, con
     if (r.correct) {
         std::string note;
         if (r.relError > 0.005)
-            note = " (lidt afrundingsforskel – det præcise facit er "
-                   + formatQuantity(task.answer / task.inputScale, task.unit) + ")";
+            note = " (lidt afrundingsforskel – det præcise facit er " +
+                   formatQuantity(task.answer / task.inputScale, task.unit) + ")";
         return "<div class=\"msg ok-box\">✓ <b>Rigtigt!</b>" + note + "</div>";
     }
     std::string html = "<div class=\"msg bad\">✗ Ikke helt. Prøv igen – eller tryk \"Vis løsning\".</div>";
@@ -70,7 +73,10 @@ std::string feedbackHtml(const std::string& typed, const fl::CheckResult& r, con
 }  // namespace
 
 OvelserPage::OvelserPage(PageHost* window)
-    : Page(nullptr), host(window), rightCount(storedInt("ov_right")), totalCount(storedInt("ov_total")),
+    : Page(nullptr),
+      host(window),
+      rightCount(storedInt("ov_right")),
+      totalCount(storedInt("ov_total")),
       topicKey(stateString("ov_cat", "alle"))
 {
     Card* head = addCard();
@@ -177,8 +183,7 @@ void OvelserPage::topicList(QComboBox* combo, const std::string& currentKey)
     const std::vector<std::string> open = fl::exerciseCategories();
     for (const std::string prefix : {"sub:El-lære|", "sub:Trefaset|", "sub:Matematik|", "circ:dc|", "circ:ac|"})
         for (const std::string& key : open)
-            if (startsWith(key, prefix))
-                combo->addItem(toQ("   " + fl::categoryDisplayName(key, true)), toQ(key));
+            if (startsWith(key, prefix)) combo->addItem(toQ("   " + fl::categoryDisplayName(key, true)), toQ(key));
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(16);
     const int found = combo->findData(toQ(currentKey), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -221,10 +226,12 @@ void OvelserPage::check()
     try {
         judge();
     } catch (const std::exception& e) {
-        showNote([what = std::string(e.what())] {
-            return htmlMessageBox("Dit svar kunne ikke tjekkes. <span class=\"crumb\">" + htmlEscape(what) + "</span>",
-                                  true);
-        }, false);
+        showNote(
+            [what = std::string(e.what())] {
+                return htmlMessageBox(
+                    "Dit svar kunne ikke tjekkes. <span class=\"crumb\">" + htmlEscape(what) + "</span>", true);
+            },
+            false);
     }
 }
 
@@ -280,8 +287,7 @@ void OvelserPage::updateScore()
     dataStore().put("ov_right", Json(rightCount));
     dataStore().put("ov_total", Json(totalCount));
     QString percent;
-    if (totalCount > 0)
-        percent = QStringLiteral(" (%1 %)").arg(std::lround(rightCount * 100.0 / totalCount));
+    if (totalCount > 0) percent = QStringLiteral(" (%1 %)").arg(std::lround(rightCount * 100.0 / totalCount));
     scoreLabel->setText(QStringLiteral("Rigtige: <b>%1</b> af %2%3").arg(rightCount).arg(totalCount).arg(percent));
 }
 
@@ -292,8 +298,10 @@ void OvelserPage::onShown()
     // A key the box does not offer (a topic switched off since) leaves the shown topic in charge.
     if (found < 0) key = topicKey;
     if (key == topicKey) {
-        if (task.ok) answerEdit->setFocus(Qt::OtherFocusReason);
-        else next();
+        if (task.ok)
+            answerEdit->setFocus(Qt::OtherFocusReason);
+        else
+            next();
         return;
     }
     topicKey = key;
@@ -307,14 +315,19 @@ void OvelserPage::onShown()
 void OvelserPage::redraw()
 {
     questionView->setSheet(questionSheet(task, taskSheet));
-    if (noteProducer_ && noteView->isVisibleTo(taskCard))
-        noteView->setSheet(buildSheetOrMessage(noteProducer_));
+    if (noteProducer_ && noteView->isVisibleTo(taskCard)) noteView->setSheet(buildSheetOrMessage(noteProducer_));
     resultArea->view()->rebuild();
     calcPanel->refresh();
 }
 
-void OvelserPage::onSettingsChanged() { redraw(); }
+void OvelserPage::onSettingsChanged()
+{
+    redraw();
+}
 
-void OvelserPage::onThemeChanged() { redraw(); }
+void OvelserPage::onThemeChanged()
+{
+    redraw();
+}
 
 }  // namespace app

@@ -67,7 +67,10 @@ protected:
         return app::toQ(app::shortestNumber(p.task.answer / p.task.inputScale * 3.7));
     }
     static std::string note(const OvelserPage& p) { return p.noteView->html(); }
-    static int confetti(const OvelserPage& p) { return static_cast<int>(p.findChildren<app::ConfettiOverlay*>().size()); }
+    static int confetti(const OvelserPage& p)
+    {
+        return static_cast<int>(p.findChildren<app::ConfettiOverlay*>().size());
+    }
 
     int sounds = 0;
     std::function<void()> previousPlayer_;
@@ -344,7 +347,11 @@ TEST_F(OvelserTest, SolutionCardFitsTheViewWithItsRightBorder)
 {
     OvelserPage& p = open();
     const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
-    struct Size { const char* name; QSize size; int textSize; };
+    struct Size {
+        const char* name;
+        QSize size;
+        int textSize;
+    };
     for (const Size& s : {Size{"normal", QSize(1280, 860), 0}, Size{"small130", QSize(1024, 700), 2}}) {
         SCOPED_TRACE(s.name);
         window_->settingsPopover()->textSizeCombo->setCurrentIndex(s.textSize);

@@ -23,8 +23,7 @@ QVBoxLayout* exerciseColumn(QWidget* pane)
 void addButtonRow(Card* card, const QList<QPushButton*>& buttons)
 {
     auto* row = new QHBoxLayout;
-    for (QPushButton* button : buttons)
-        row->addWidget(button);
+    for (QPushButton* button : buttons) row->addWidget(button);
     row->addStretch(1);
     card->layout->addLayout(row);
 }

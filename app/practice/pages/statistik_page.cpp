@@ -63,14 +63,19 @@ void StatistikPage::handleLink(const QString& link)
             }
         }
     } catch (const std::exception& e) {
-        sheetView->setSheet(Sheet{htmlMessageBox("Noget gik galt. <span class=\"crumb\">" + htmlEscape(e.what())
-                                                     + "</span>", true),
-                                  {}, {}});
+        sheetView->setSheet(Sheet{
+            htmlMessageBox("Noget gik galt. <span class=\"crumb\">" + htmlEscape(e.what()) + "</span>", true), {}, {}});
     }
 }
 
-void StatistikPage::onShown() { render(); }
+void StatistikPage::onShown()
+{
+    render();
+}
 
-void StatistikPage::onThemeChanged() { render(); }
+void StatistikPage::onThemeChanged()
+{
+    render();
+}
 
 }  // namespace app

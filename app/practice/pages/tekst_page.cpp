@@ -131,11 +131,13 @@ void TekstPage::next()
         problem = fl::TekstTask{};
         problem = fl::makeTextTask(kind, keyOpen);
         if (!problem.ok && !fl::anyTextKindOpen(keyOpen))
-            return htmlMessageBox("Tekstopgaverne er slået fra af din lærer, så der er ingen at regne lige nu. De "
-                                  "kommer tilbage, når læreren slår dem til igen.",
-                                  true);
+            return htmlMessageBox(
+                "Tekstopgaverne er slået fra af din lærer, så der er ingen at regne lige nu. De "
+                "kommer tilbage, når læreren slår dem til igen.",
+                true);
         if (!problem.ok) return htmlMessageBox("Kunne ikke lave en opgave – tryk \"Ny opgave\" igen.", true);
-        return "<h2>" + problem.title + "</h2><div class=\"txstory\">" + keepQuantitiesTogether(problem.story) + "</div>";
+        return "<h2>" + problem.title + "</h2><div class=\"txstory\">" + keepQuantitiesTogether(problem.story) +
+               "</div>";
     });
     storyView->setSheet(storySheet);
     while (QLayoutItem* item = partsLayout->takeAt(0)) {
@@ -209,8 +211,9 @@ void TekstPage::check(std::size_t i)
         judge(i);
     } catch (const std::exception& e) {
         if (i < feedbackViews.size())
-            showFeedback(i, htmlMessageBox("Dit svar kunne ikke tjekkes. <span class=\"crumb\">" + htmlEscape(e.what())
-                                               + "</span>", true));
+            showFeedback(
+                i, htmlMessageBox(
+                       "Dit svar kunne ikke tjekkes. <span class=\"crumb\">" + htmlEscape(e.what()) + "</span>", true));
     }
 }
 
@@ -293,6 +296,9 @@ void TekstPage::onSettingsChanged()
     resultArea->view()->rebuild();
 }
 
-void TekstPage::onThemeChanged() { resultArea->view()->rebuild(); }
+void TekstPage::onThemeChanged()
+{
+    resultArea->view()->rebuild();
+}
 
 }  // namespace app

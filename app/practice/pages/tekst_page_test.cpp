@@ -103,7 +103,8 @@ TEST_F(TekstTest, PartsAreJudgedAndCountedOnce)
 
     // An unreadable try first, then right: recorded once, as right.
     type(p, 2, "ohm");
-    EXPECT_NE(feedback(p, 2).find("Jeg kan ikke læse dit svar (du skrev ohm). Skriv et tal, fx 2,38"), std::string::npos);
+    EXPECT_NE(feedback(p, 2).find("Jeg kan ikke læse dit svar (du skrev ohm). Skriv et tal, fx 2,38"),
+              std::string::npos);
     EXPECT_EQ(recorded(p).total, 2);
     type(p, 2, right(p, 2));
     EXPECT_EQ(recorded(p).total, 3);
@@ -170,7 +171,8 @@ TEST_F(TekstTest, MicrofaradPartsMentionThePrefix)
     ASSERT_NE(p.problem.parts[other].shownUnit, "µF");
     type(p, other, "x");
     const std::string unit = p.problem.parts[other].shownUnit;
-    EXPECT_NE(feedback(p, other).find(unit.empty() ? "fx 2,38." : "fx 2,38 eller 2,38 " + unit + "."), std::string::npos);
+    EXPECT_NE(feedback(p, other).find(unit.empty() ? "fx 2,38." : "fx 2,38 eller 2,38 " + unit + "."),
+              std::string::npos);
 }
 
 TEST_F(TekstTest, CalculatorWritesIntoTheLastFocusedPart)

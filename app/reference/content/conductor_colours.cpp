@@ -13,30 +13,39 @@ namespace fl {
 
 namespace {
 
-bool isGreenYellow(const std::string& key) { return key == "gy" || key == "pen"; }
+bool isGreenYellow(const std::string& key)
+{
+    return key == "gy" || key == "pen";
+}
 
 // The strip labels of the figure, shorter than the function texts of conductorCodes.
-const std::map<std::string, std::string>& stripLabels() {
+const std::map<std::string, std::string>& stripLabels()
+{
     static const std::map<std::string, std::string> labels = {
-        {"L1", "Fase 1"}, {"L2", "Fase 2"}, {"L3", "Fase 3"}, {"N", "Nul"},
-        {"PE", "Jord (beskyttelsesleder)"}, {"PEN", "Nul og jord i én leder"},
+        {"L1", "Fase 1"},
+        {"L2", "Fase 2"},
+        {"L3", "Fase 3"},
+        {"N", "Nul"},
+        {"PE", "Jord (beskyttelsesleder)"},
+        {"PEN", "Nul og jord i én leder"},
     };
     return labels;
 }
 
 }  // namespace
 
-std::string swatchCell(const std::string& colour) {
+std::string swatchCell(const std::string& colour)
+{
     return "<span style=\"background-color:" + colour + "\">&nbsp;</span>";
 }
 
-std::string powerColourSwatch(const std::string& key, int width) {
+std::string powerColourSwatch(const std::string& key, int width)
+{
     int n = width / 8;
     std::string out;
     if (isGreenYellow(key)) {
         n = std::max(n, 2);
-        for (int i = 0; i < n; ++i)
-            out += swatchCell(colourHex.at(i % 2 == 0 ? "grøn" : "gul"));
+        for (int i = 0; i < n; ++i) out += swatchCell(colourHex.at(i % 2 == 0 ? "grøn" : "gul"));
         return out;
     }
     n = std::max(n, 1);
@@ -46,7 +55,8 @@ std::string powerColourSwatch(const std::string& key, int width) {
     return out;
 }
 
-std::string stripedConductorSvg(double x, double y, double w, double h, double rx) {
+std::string stripedConductorSvg(double x, double y, double w, double h, double rx)
+{
     std::string out = svgRect(x, y, w, h, rx, colourHex.at("grøn"));
     // Counted in whole stripes so that no rounding creeps into the positions.
     for (int k = 0; x + 8 + 16.0 * k < x + w - 8; ++k)
@@ -54,8 +64,9 @@ std::string stripedConductorSvg(double x, double y, double w, double h, double r
     return out + svgRect(x, y, w, h, rx, "none", app::inkPalette().text, 1.2);
 }
 
-void cableCrossSection(std::vector<std::string>& elements, double cx, double cy,
-                       const std::vector<std::string>& keys, const std::string& caption) {
+void cableCrossSection(std::vector<std::string>& elements, double cx, double cy, const std::vector<std::string>& keys,
+                       const std::string& caption)
+{
     const app::Palette& p = app::inkPalette();
     const std::size_t n = keys.size();
     const double sheath = n > 3 ? 46 : 38;
@@ -72,7 +83,8 @@ void cableCrossSection(std::vector<std::string>& elements, double cx, double cy,
     elements.push_back(figText(cx, cy + sheath + 16, caption, "middle", "mut"));
 }
 
-std::string cableFigureHtml() {
+std::string cableFigureHtml()
+{
     const std::string& text = app::inkPalette().text;
     std::vector<std::string> els;
     for (std::size_t i = 0; i < conductorCodes.size(); ++i) {
@@ -84,8 +96,7 @@ std::string cableFigureHtml() {
             els.push_back(svgRect(62, cy - 9, 220, 18, 9, colourHex.at(row.swatchKey), text, 1.2));
         }
         if (row.swatchKey == "pen") {
-            for (double x : {62.0, 252.0})
-                els.push_back(svgRect(x, cy - 9, 30, 18, 7, colourHex.at("blå"), text, 1.2));
+            for (double x : {62.0, 252.0}) els.push_back(svgRect(x, cy - 9, 30, 18, 7, colourHex.at("blå"), text, 1.2));
         }
         els.push_back(figText(50, cy, row.code, "end", "vname s17"));
         els.push_back(figText(294, cy, stripLabels().at(row.code), "start", "s16"));

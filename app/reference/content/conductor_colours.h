@@ -19,7 +19,7 @@ struct FuseCharacteristic {
     double tripMin = 0;  // magnetic trip current, multiples of the rated current
     double tripMax = 0;
     std::string typicalUse;
-    std::string k;       // I_a = k · I_n, equal to tripMax
+    std::string k;  // I_a = k · I_n, equal to tripMax
 };
 
 struct ConductorInfo {
@@ -48,8 +48,8 @@ std::string stripedConductorSvg(double x, double y, double w, double h, double r
 // The cross-section of a cable centred on (cx, cy) with one conductor per colour key, the
 // first at the top and the others clockwise, and the caption under it. Throws
 // std::out_of_range for a key that is neither "gy" nor in colourHex.
-void cableCrossSection(std::vector<std::string>& elements, double cx, double cy,
-                       const std::vector<std::string>& keys, const std::string& caption);
+void cableCrossSection(std::vector<std::string>& elements, double cx, double cy, const std::vector<std::string>& keys,
+                       const std::string& caption);
 
 // The SVG document of the conductor-colour figure, 680 x 262: one strip per conductor code and
 // a five- and a three-conductor cable.

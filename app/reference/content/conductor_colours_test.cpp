@@ -21,7 +21,8 @@ namespace {
 
 const std::string TEXT = "#1b1f24", CHIP = "#eef1f5";
 
-std::string cells(const std::vector<const char*>& colours) {
+std::string cells(const std::vector<const char*>& colours)
+{
     std::string out;
     for (const char* c : colours) out += std::string("<span style=\"background-color:") + c + "\">&nbsp;</span>";
     return out;
@@ -29,9 +30,10 @@ std::string cells(const std::vector<const char*>& colours) {
 
 }  // namespace
 
-TEST(ConductorTables, FusesConductorsAndColours) {
-    const std::pair<int, const char*> fuses[] = {{2, "rosa"}, {4, "brun"},  {6, "grøn"},  {10, "rød"},
-                                                 {13, "sort"}, {16, "grå"},  {20, "blå"},  {25, "gul"},
+TEST(ConductorTables, FusesConductorsAndColours)
+{
+    const std::pair<int, const char*> fuses[] = {{2, "rosa"},  {4, "brun"},  {6, "grøn"},   {10, "rød"},
+                                                 {13, "sort"}, {16, "grå"},  {20, "blå"},   {25, "gul"},
                                                  {35, "sort"}, {50, "hvid"}, {63, "kobber"}};
     ASSERT_EQ(dFuseColours.size(), std::size(fuses));
     for (std::size_t i = 0; i < dFuseColours.size(); ++i) {
@@ -58,7 +60,8 @@ TEST(ConductorTables, FusesConductorsAndColours) {
     for (const char* absent : {"gy", "pen", "rosa", "rød", "kobber"}) EXPECT_EQ(colourHex.count(absent), 0) << absent;
 }
 
-TEST(ConductorSwatch, BlocksPerWidth) {
+TEST(ConductorSwatch, BlocksPerWidth)
+{
     struct Case {
         const char* key;
         int width;
@@ -87,7 +90,8 @@ TEST(ConductorSwatch, BlocksPerWidth) {
     }
 }
 
-TEST_F(FigureTest, StripedConductorGolden) {
+TEST_F(FigureTest, StripedConductorGolden)
+{
     EXPECT_EQ(stripedConductorSvg(10, 20, 40, 18, 9),
               "<rect x=\"10\" y=\"20\" width=\"40\" height=\"18\" rx=\"9\" fill=\"#2e9d3a\"/>"
               "<rect x=\"18\" y=\"21\" width=\"8\" height=\"16\" fill=\"#f2d21b\"/>"
@@ -97,7 +101,9 @@ TEST_F(FigureTest, StripedConductorGolden) {
     const std::string pe = stripedConductorSvg(62, 177, 220, 18, 9);
     EXPECT_EQ(count(pe, "fill=\"#f2d21b\""), 13);
     for (int x = 70; x <= 262; x += 16)
-        EXPECT_NE(pe.find("<rect x=\"" + std::to_string(x) + "\" y=\"178\" width=\"8\" height=\"16\""), std::string::npos) << x;
+        EXPECT_NE(pe.find("<rect x=\"" + std::to_string(x) + "\" y=\"178\" width=\"8\" height=\"16\""),
+                  std::string::npos)
+            << x;
     EXPECT_EQ(pe.find("x=\"278\""), std::string::npos);
     EXPECT_EQ(count(stripedConductorSvg(0.5, 0, 17, 10, 2), "fill=\"#f2d21b\""), 1);
     EXPECT_NE(stripedConductorSvg(0.5, 0, 17, 10, 2).find("<rect x=\"8.5\" y=\"1\" width=\"8\" height=\"8\""),
@@ -107,7 +113,8 @@ TEST_F(FigureTest, StripedConductorGolden) {
     EXPECT_EQ(count(stripedConductorSvg(0, 0, 16, 10, 0), "rx=\"0\""), 2);
 }
 
-TEST_F(FigureTest, ThreeConductorCableGolden) {
+TEST_F(FigureTest, ThreeConductorCableGolden)
+{
     std::vector<std::string> els;
     cableCrossSection(els, 600, 190, {"brun", "blå", "gy"}, "3G: enfaset");
     // Ring 17 at −90°, 30° and 150°: (600, 173), (614.72, 198.5), (585.28, 198.5).
@@ -122,14 +129,16 @@ TEST_F(FigureTest, ThreeConductorCableGolden) {
     EXPECT_EQ(els, expected);
 }
 
-TEST_F(FigureTest, FourAndFiveConductorCables) {
+TEST_F(FigureTest, FourAndFiveConductorCables)
+{
     std::vector<std::string> four;
     cableCrossSection(four, 100, 100, {"brun", "sort", "grå", "blå"}, "");
     ASSERT_EQ(four.size(), 6u);
     EXPECT_NE(four[0].find("r=\"46\""), std::string::npos);
     const char* centres[] = {"cx=\"100\" cy=\"75\"", "cx=\"125\" cy=\"100\"", "cx=\"100\" cy=\"125\"",
                              "cx=\"75\" cy=\"100\""};
-    for (int i = 0; i < 4; ++i) EXPECT_NE(four[static_cast<std::size_t>(i + 1)].find(centres[i]), std::string::npos) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(four[static_cast<std::size_t>(i + 1)].find(centres[i]), std::string::npos) << i;
 
     std::vector<std::string> five;
     cableCrossSection(five, 600, 62, {"brun", "sort", "grå", "blå", "gy"}, "5G");
@@ -143,14 +152,16 @@ TEST_F(FigureTest, FourAndFiveConductorCables) {
     EXPECT_THROW(cableCrossSection(bad, 0, 0, {"pen"}, ""), std::out_of_range);
 }
 
-TEST_F(FigureTest, CableFigure) {
+TEST_F(FigureTest, CableFigure)
+{
     const std::string svg = cableFigureHtml();
-    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 680 262\" width=\"680\" height=\"262\">", 0),
-              0u);
+    EXPECT_EQ(
+        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 680 262\" width=\"680\" height=\"262\">", 0),
+        0u);
     EXPECT_EQ(svg.substr(svg.size() - 6), "</svg>");
     // The N strip, the two PEN end caps, and no caps on PE.
-    EXPECT_NE(svg.find("<rect x=\"62\" y=\"137\" width=\"220\" height=\"18\" rx=\"9\" fill=\"#4fa3e0\" stroke=\"" + TEXT +
-                       "\" stroke-width=\"1.2\"/>"),
+    EXPECT_NE(svg.find("<rect x=\"62\" y=\"137\" width=\"220\" height=\"18\" rx=\"9\" fill=\"#4fa3e0\" stroke=\"" +
+                       TEXT + "\" stroke-width=\"1.2\"/>"),
               std::string::npos);
     EXPECT_EQ(count(svg, "width=\"30\" height=\"18\" rx=\"7\" fill=\"#4fa3e0\""), 2);
     EXPECT_NE(svg.find("<rect x=\"62\" y=\"217\" width=\"30\""), std::string::npos);
@@ -163,7 +174,8 @@ TEST_F(FigureTest, CableFigure) {
     EXPECT_NE(svg.find(figText(600, 244, "3G: enfaset", "middle", "mut")), std::string::npos);
 }
 
-TEST_F(FigureTest, CableFigureInTheDarkChangesOnlyThemeColours) {
+TEST_F(FigureTest, CableFigureInTheDarkChangesOnlyThemeColours)
+{
     const std::string light = cableFigureHtml();
     app::currentPalette() = app::darkPalette();
     EXPECT_EQ(cableFigureHtml(), light);  // written in the ink

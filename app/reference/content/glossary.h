@@ -9,14 +9,14 @@
 namespace fl {
 
 struct GlossEntry {
-    std::string group;    // one of the seven topics, e.g. "Vekselstrøm"
-    std::string section;  // heading within the group
-    std::string title;    // the term; its identity in "gl:" links, card ids and "gle:" keys
-    std::string symbol;   // HTML, only <sub> markup; may be empty
-    std::string unit;     // plain text; may be empty
-    std::string text;     // one paragraph of HTML, only <sub> markup
-    std::string formula;  // HTML (<sub>, <sup>, &nbsp;); may be empty
-    std::string key;      // figure or component-symbol key; may be empty
+    std::string group;               // one of the seven topics, e.g. "Vekselstrøm"
+    std::string section;             // heading within the group
+    std::string title;               // the term; its identity in "gl:" links, card ids and "gle:" keys
+    std::string symbol;              // HTML, only <sub> markup; may be empty
+    std::string unit;                // plain text; may be empty
+    std::string text;                // one paragraph of HTML, only <sub> markup
+    std::string formula;             // HTML (<sub>, <sup>, &nbsp;); may be empty
+    std::string key;                 // figure or component-symbol key; may be empty
     std::vector<std::string> links;  // route ids: formula ids or search-index pages
 
     // Stores the members unchanged, except that an entry of the group "Vekselstrøm" links

@@ -15,7 +15,8 @@ public:
 
     void section(std::string name) { section_ = std::move(name); }
     void add(std::string title, std::string symbol, std::string unit, std::string text, std::string formula,
-             std::string key, std::vector<std::string> links) {
+             std::string key, std::vector<std::string> links)
+    {
         table_.emplace_back(group_, section_, std::move(title), std::move(symbol), std::move(unit), std::move(text),
                             std::move(formula), std::move(key), std::move(links));
     }
@@ -28,13 +29,15 @@ private:
 
 constexpr const char* sep = " &nbsp;·&nbsp; ";
 
-std::string join(std::initializer_list<const char*> formulas) {
+std::string join(std::initializer_list<const char*> formulas)
+{
     std::string out;
     for (const char* f : formulas) out += (out.empty() ? "" : sep) + std::string(f);
     return out;
 }
 
-void addBasics(std::vector<GlossEntry>& t) {
+void addBasics(std::vector<GlossEntry>& t)
+{
     GroupWriter w(t, "Grundbegreber");
     w.section("Størrelser og enheder");
     w.add("Spænding", "U", "V",
@@ -155,7 +158,8 @@ void addBasics(std::vector<GlossEntry>& t) {
           {"powerR", "motTab", "kabel"});
 }
 
-void addDirectCurrent(std::vector<GlossEntry>& t) {
+void addDirectCurrent(std::vector<GlossEntry>& t)
+{
     GroupWriter w(t, "Jævnstrøm");
     w.section("Forbindelser");
     w.add("Serieforbindelse", "", "",
@@ -195,8 +199,7 @@ void addDirectCurrent(std::vector<GlossEntry>& t) {
           "en modstand i serie på 24 V, og er der 18 V over lampen, må der ligge 6 V over modstanden. Loven "
           "bruges til at finde en ukendt delspænding og til at kontrollere, at delspændingerne i en "
           "serieforbindelse passer.",
-          "U = U<sub>1</sub> + U<sub>2</sub> + U<sub>3</sub>", "series",
-          {"kreds"});
+          "U = U<sub>1</sub> + U<sub>2</sub> + U<sub>3</sub>", "series", {"kreds"});
     w.add("Knudepunkt", "", "",
           "Et knudepunkt er et sted i kredsløbet, hvor tre eller flere ledere mødes, så strømmen kan dele sig "
           "eller løbe sammen. I et diagram tegnes det som en fyldt prik. Mellem to knudepunkter ligger en gren, og "
@@ -247,8 +250,7 @@ void addDirectCurrent(std::vector<GlossEntry>& t) {
           "belastet. Når batteriet leverer strøm, går en del af EMK'en tabt over den indre modstand, og "
           "klemmespændingen bliver mindre. Et opladet bilbatteri har en EMK på ca. 12,6 V, en alkalisk AA-celle "
           "ca. 1,5 V. EMK'en afhænger af batteriets kemi og ladetilstand. Symbolet er E, og enheden er volt (V).",
-          "E = U<sub>y</sub> + I · R<sub>I</sub>", "dc",
-          {"batt", "battE"});
+          "E = U<sub>y</sub> + I · R<sub>I</sub>", "dc", {"batt", "battE"});
     w.add("Indre modstand", "R<sub>I</sub>", "Ω",
           "Alle kilder har en indre modstand – i et batteri fra elektrolytten og elektroderne. Den virker som en "
           "modstand i serie med EMK'en: jo mere strøm der trækkes, desto mere spænding taber batteriet "
@@ -307,7 +309,8 @@ void addDirectCurrent(std::vector<GlossEntry>& t) {
           "R<sub>shunt</sub> = U<sub>A</sub> / (I − I<sub>A</sub>)", "A", {"shunt"});
 }
 
-void addAcWaves(GroupWriter& w) {
+void addAcWaves(GroupWriter& w)
+{
     w.section("Sinuskurven");
     w.add("Vekselspænding (AC)", "", "",
           "En vekselspænding skifter hele tiden polaritet og følger en sinuskurve: den stiger fra nul til en top, "
@@ -340,8 +343,7 @@ void addAcWaves(GroupWriter& w) {
           "modstand. Det er den værdi, man mener, når man taler om netspændingen: 230 V er effektværdien. For en "
           "ren sinus er effektværdien maksimalværdien divideret med √2, altså ca. 0,707 gange toppen. "
           "Almindelige voltmetre og amperemetre viser effektværdien, og alle effektberegninger bruger den.",
-          join({"U<sub>eff</sub> = U<sub>max</sub> / √2", "I<sub>eff</sub> = I<sub>max</sub> / √2"}), "sine",
-          {"eff"});
+          join({"U<sub>eff</sub> = U<sub>max</sub> / √2", "I<sub>eff</sub> = I<sub>max</sub> / √2"}), "sine", {"eff"});
     w.add("Maksimalværdi (peak)", "U<sub>max</sub>", "V",
           "Maksimalværdien er den højeste værdi, sinuskurven når op på – toppen af kurven. For nettets 230 V er "
           "maksimalværdien 230 · √2 ≈ 325 V. Den er vigtig for isoleringen og for komponenter som kondensatorer "
@@ -377,7 +379,8 @@ void addAcWaves(GroupWriter& w) {
           "", "phasor", {"phi", "acdemo", "trefase"});
 }
 
-void addAcComponents(GroupWriter& w) {
+void addAcComponents(GroupWriter& w)
+{
     w.section("Komponenter");
     w.add("Ohmsk modstand i vekselstrøm", "R", "Ω",
           "En ohmsk modstand, fx et varmelegeme eller en glødelampe, opfører sig i vekselstrøm som i jævnstrøm: "
@@ -435,7 +438,8 @@ void addAcComponents(GroupWriter& w) {
           "X = X<sub>L</sub> − X<sub>C</sub>", "ztri", {"ZRLC"});
 }
 
-void addAcCircuits(GroupWriter& w) {
+void addAcCircuits(GroupWriter& w)
+{
     w.section("Serie og parallel");
     w.add("Impedans", "Z", "Ω",
           "Impedansen er den samlede modstand mod vekselstrøm, når en kreds indeholder både ohmsk modstand og "
@@ -466,14 +470,15 @@ void addAcCircuits(GroupWriter& w) {
           "Spændingen er referencen i vektordiagrammet. Sådan virker kompensering: en kondensator parallelt med "
           "en motor gør strømmen i tilledningen mindre.",
           "I = √(I<sub>R</sub>² + (I<sub>L</sub> − I<sub>C</sub>)²)", "par", {"pRLC", "pcos", "kreds"});
-    w.add("Blandet vekselstrømskreds", "", "",
-          "En blandet vekselstrømskreds har både serie- og parallelforbundne grene med modstande, spoler og "
-          "kondensatorer. Den kan ikke regnes med Pythagoras alene, fordi grenene har forskellige fasevinkler. I "
-          "stedet regnes med komplekse tal: impedanser i serie lægges sammen, og parallelle grene samles med de "
-          "omvendte værdier, præcis som modstande i jævnstrøm – blot med både real- og imaginærdel. På "
-          "programmets kredsløbsside kan du tegne kredsen og få hvert trin regnet ud.",
-          join({"Z = Z<sub>1</sub> + Z<sub>2</sub> (serie)", "1 / Z = 1 / Z<sub>1</sub> + 1 / Z<sub>2</sub> (parallel)"}),
-          "", {"kreds"});
+    w.add(
+        "Blandet vekselstrømskreds", "", "",
+        "En blandet vekselstrømskreds har både serie- og parallelforbundne grene med modstande, spoler og "
+        "kondensatorer. Den kan ikke regnes med Pythagoras alene, fordi grenene har forskellige fasevinkler. I "
+        "stedet regnes med komplekse tal: impedanser i serie lægges sammen, og parallelle grene samles med de "
+        "omvendte værdier, præcis som modstande i jævnstrøm – blot med både real- og imaginærdel. På "
+        "programmets kredsløbsside kan du tegne kredsen og få hvert trin regnet ud.",
+        join({"Z = Z<sub>1</sub> + Z<sub>2</sub> (serie)", "1 / Z = 1 / Z<sub>1</sub> + 1 / Z<sub>2</sub> (parallel)"}),
+        "", {"kreds"});
     w.add("Aktiv og reaktiv strøm", "I<sub>v</sub>, I<sub>r</sub>", "A",
           "Strømmen i en vekselstrømskreds kan deles i to dele, der står vinkelret på hinanden. Den aktive strøm, "
           "virkestrømmen I<sub>v</sub>, er i fase med spændingen og giver den aktive effekt. Den reaktive strøm, "
@@ -510,8 +515,7 @@ void addAcCircuits(GroupWriter& w) {
           "kan blive mange gange større end kildens spænding. I en parallelkreds bliver strømmen i tilledningen "
           "mindst. En kreds med 0,1 H og 100 µF har resonans ved ca. 50 Hz. Resonans udnyttes i filtre, men kan "
           "give farlige overspændinger i kompenseringsanlæg.",
-          "f<sub>0</sub> = 1 / (2 · π · √(L · C))", "",
-          {"reson", "acdemo"});
+          "f<sub>0</sub> = 1 / (2 · π · √(L · C))", "", {"reson", "acdemo"});
     w.add("Komplekse tal", "z∠φ", "",
           "Komplekse tal er et regneværktøj, hvor en størrelse har både en realdel og en imaginærdel. I "
           "vekselstrøm svarer realdelen til den ohmske del og imaginærdelen til reaktansen: Z = 30 + j40 Ω. Det "
@@ -521,7 +525,8 @@ void addAcCircuits(GroupWriter& w) {
           join({"Z = R + jX", "Z = |Z|∠φ", "|Z| = √(R² + X²)"}), "", {"kreds"});
 }
 
-void addAcPower(GroupWriter& w) {
+void addAcPower(GroupWriter& w)
+{
     w.section("Effekt og cos φ");
     w.add("Effektfaktor", "cos φ", "",
           "Effektfaktoren cos φ fortæller, hvor stor en del af den tilsyneladende effekt der er aktiv effekt. Den "
@@ -570,8 +575,7 @@ void addAcPower(GroupWriter& w) {
           "bruge, så den ikke skal hentes fra nettet. Strømmen i tilledningen bliver mindre, mens den aktive "
           "effekt er uændret. En belastning på 10 kW, der kompenseres fra cos φ = 0,7 til 0,95, kræver "
           "Q<sub>C</sub> ≈ 6,9 kVAr. Programmets side for kompensering regner kondensatoren ud.",
-          join({"Q<sub>C</sub> = P · (tan φ<sub>1</sub> − tan φ<sub>2</sub>)",
-                "C = Q<sub>C</sub> / (2 · π · f · U²)"}),
+          join({"Q<sub>C</sub> = P · (tan φ<sub>1</sub> − tan φ<sub>2</sub>)", "C = Q<sub>C</sub> / (2 · π · f · U²)"}),
           "ptri", {"komp", "kompQ", "kompC"});
     w.add("Overkompensering", "", "",
           "Overkompensering betyder, at der er sat så meget kondensatoreffekt på, at kredsen bliver kapacitiv: "
@@ -582,7 +586,8 @@ void addAcPower(GroupWriter& w) {
           "", "", {"komp"});
 }
 
-void addAcTransformers(GroupWriter& w) {
+void addAcTransformers(GroupWriter& w)
+{
     w.section("Transformer");
     w.add("Transformer", "", "",
           "En transformer består af to viklinger om en fælles jernkerne. Vekselstrømmen i primærviklingen giver "
@@ -590,8 +595,7 @@ void addAcTransformers(GroupWriter& w) {
           "forholder sig som vindingstallene og strømmene omvendt, så effekten er næsten den samme på begge "
           "sider. Transformere hæver spændingen til transport i elnettet og sænker den igen, og små "
           "sikkerhedstransformere giver fx 12 V. En transformer virker kun med vekselstrøm.",
-          "U<sub>1</sub> / U<sub>2</sub> = N<sub>1</sub> / N<sub>2</sub>",
-          "trafo", {"trafo", "trU", "trI"});
+          "U<sub>1</sub> / U<sub>2</sub> = N<sub>1</sub> / N<sub>2</sub>", "trafo", {"trafo", "trU", "trI"});
     w.add("Primær- og sekundærside", "P / S", "",
           "Primærsiden er den side af transformeren, der tilsluttes nettet eller kilden; sekundærsiden er den side, "
           "hvor belastningen tilsluttes. Primærviklingen optager effekt, og sekundærviklingen afgiver den igen "
@@ -605,7 +609,8 @@ void addAcTransformers(GroupWriter& w) {
           "sig omvendt: sekundærstrømmen er n gange større end primærstrømmen. En modstand på sekundærsiden ser "
           "fra primærsiden ud til at være n² gange større. Omsætningsforholdet er et rent forholdstal uden "
           "enhed.",
-          join({"n = U<sub>1</sub> / U<sub>2</sub> = N<sub>1</sub> / N<sub>2</sub>", "I<sub>2</sub> = n · I<sub>1</sub>"}),
+          join({"n = U<sub>1</sub> / U<sub>2</sub> = N<sub>1</sub> / N<sub>2</sub>",
+                "I<sub>2</sub> = n · I<sub>1</sub>"}),
           "", {"trafo", "trR"});
     w.add("Vindinger pr. volt", "N/V", "",
           "Vindinger pr. volt er et tal, der er det samme for begge viklinger på en transformer, fordi hver vinding "
@@ -625,11 +630,11 @@ void addAcTransformers(GroupWriter& w) {
           "viklingernes modstand og vokser med strømmen i anden potens. Store transformere har en virkningsgrad "
           "på over 98 %, små sikkerhedstransformere ofte kun 80–90 %. Tabene bliver til varme, og derfor skal en "
           "transformer have plads til køling.",
-          "P<sub>tab</sub> = P<sub>Fe</sub> + P<sub>Cu</sub>", "",
-          {"enEta", "trafo"});
+          "P<sub>tab</sub> = P<sub>Fe</sub> + P<sub>Cu</sub>", "", {"enEta", "trafo"});
 }
 
-void addAcMotors(GroupWriter& w) {
+void addAcMotors(GroupWriter& w)
+{
     w.section("Motorer");
     w.add("Asynkronmotor", "", "",
           "Asynkronmotoren er den mest udbredte elmotor i industrien, fordi den er robust, billig og næsten "
@@ -659,8 +664,7 @@ void addAcMotors(GroupWriter& w) {
           "frekvensen og kapslingsklassen. Effekten på mærkepladen er den afgivne mekaniske effekt P<sub>2</sub>, "
           "ikke den optagne. Mærkestrømmen bruges til at indstille motorværnet. Programmets motorside regner "
           "resten ud fra mærkepladens tal.",
-          "P<sub>2</sub> = √3 · U · I · cos φ · η",
-          "", {"motor", "motI3", "motI1"});
+          "P<sub>2</sub> = √3 · U · I · cos φ · η", "", {"motor", "motI3", "motI1"});
     w.add("Synkront omdrejningstal", "n<sub>s</sub>", "o/min",
           "Det synkrone omdrejningstal er den hastighed, drejefeltet roterer med. Det afhænger kun af frekvensen "
           "og antallet af polpar: ved 50 Hz giver 1 polpar 3000 o/min, 2 polpar 1500 o/min og 3 polpar "
@@ -693,8 +697,7 @@ void addAcMotors(GroupWriter& w) {
           "elektriske effekt, motoren optager fra nettet, fordi der er tab i viklinger, jern, lejer og køling. En "
           "motor på 5,5 kW med η = 0,87 optager ca. 6,3 kW. Symbolet er P<sub>2</sub>, mens den optagne effekt "
           "hedder P<sub>1</sub>.",
-          "P<sub>2</sub> = η · P<sub>1</sub>", "",
-          {"motEta", "motTab"});
+          "P<sub>2</sub> = η · P<sub>1</sub>", "", {"motEta", "motTab"});
     w.add("Tab i motoren", "P<sub>tab</sub>", "W",
           "Tabet i en motor er forskellen mellem den optagne elektriske effekt og den afgivne akseleffekt. Det "
           "består af kobbertab i stator og rotor, jerntab i blikpakken, friktion i lejerne og effekt til "
@@ -706,8 +709,7 @@ void addAcMotors(GroupWriter& w) {
           "svarer til en kraft på 1 N på en arm af 1 m. Ved den samme effekt har en langsom motor større moment "
           "end en hurtig: en motor på 4 kW giver ved 1450 o/min ca. 26 Nm, men ved 2900 o/min kun ca. 13 Nm. "
           "Momentet skal være stort nok til at starte og trække maskinen, også når spændingen er lidt lav.",
-          join({"M = 60 · P<sub>2</sub> / (2 · π · n<sub>r</sub>)",
-                "M ≈ 9550 · P<sub>2</sub>[kW] / n<sub>r</sub>"}),
+          join({"M = 60 · P<sub>2</sub> / (2 · π · n<sub>r</sub>)", "M ≈ 9550 · P<sub>2</sub>[kW] / n<sub>r</sub>"}),
           "", {"motM"});
     w.add("Startstrøm", "I<sub>start</sub>", "A",
           "Startstrømmen er den strøm, en asynkronmotor trækker i det øjeblik, den startes. Rotoren står stille, "
@@ -733,7 +735,8 @@ void addAcMotors(GroupWriter& w) {
           "n<sub>s</sub> = 60 · f / p", "", {"motNs", "motor"});
 }
 
-void addAlternatingCurrent(std::vector<GlossEntry>& t) {
+void addAlternatingCurrent(std::vector<GlossEntry>& t)
+{
     GroupWriter w(t, "Vekselstrøm");
     addAcWaves(w);
     addAcComponents(w);
@@ -743,7 +746,8 @@ void addAlternatingCurrent(std::vector<GlossEntry>& t) {
     addAcMotors(w);
 }
 
-void addThreePhase(std::vector<GlossEntry>& t) {
+void addThreePhase(std::vector<GlossEntry>& t)
+{
     GroupWriter w(t, "Trefaset");
     w.section("Systemet");
     w.add("Trefaset system", "", "",
@@ -818,8 +822,8 @@ void addThreePhase(std::vector<GlossEntry>& t) {
           "i alle tre. Så er de tre strømme lige store og forskudt 120°, deres sum er nul, og nullederen fører "
           "ingen strøm. Motorer og de fleste trefasede varmelegemer er symmetriske. Kun ved symmetrisk belastning "
           "gælder de enkle formler med √3, og man kan regne på én fase og gange med tre.",
-          join({"P = √3 · U<sub>N</sub> · I<sub>N</sub> · cos φ", "P = 3 · U<sub>F</sub> · I<sub>F</sub> · cos φ"}),
-          "", {"tfP", "tfPf"});
+          join({"P = √3 · U<sub>N</sub> · I<sub>N</sub> · cos φ", "P = 3 · U<sub>F</sub> · I<sub>F</sub> · cos φ"}), "",
+          {"tfP", "tfPf"});
     w.add("Usymmetrisk belastning", "", "",
           "En belastning er usymmetrisk, eller skæv, når faserne er belastet forskelligt, fx fordi en bolig har de "
           "fleste apparater på L₁. Strømmene bliver forskellige, og nullederen fører forskelsstrømmen. Skæv "
@@ -835,8 +839,7 @@ void addThreePhase(std::vector<GlossEntry>& t) {
           "optager P = √3 · 400 · 10 · 0,85 ≈ 5,9 kW. Regner man med fasestørrelserne, ganges med 3 i stedet. Den "
           "aktive, den reaktive og den tilsyneladende effekt hænger sammen i effekttrekanten som i enfaset "
           "vekselstrøm.",
-          join({"P = √3 · U · I · cos φ", "Q = √3 · U · I · sin φ", "S = √3 · U · I"}), "ptri",
-          {"tfP", "tfQ", "tfS"});
+          join({"P = √3 · U · I · cos φ", "Q = √3 · U · I · sin φ", "S = √3 · U · I"}), "ptri", {"tfP", "tfQ", "tfS"});
     w.add("Fejl i stjerne", "", "",
           "Falder en fase eller en belastning ud i en stjernekobling uden nulleder, sidder de to andre belastninger "
           "i serie på netspændingen og får hver kun 200 V. Den samlede effekt falder til det halve: tre "
@@ -855,7 +858,8 @@ void addThreePhase(std::vector<GlossEntry>& t) {
           "delta", {"tfFD1", "tfFD2", "tf23"});
 }
 
-void addEnergy(std::vector<GlossEntry>& t) {
+void addEnergy(std::vector<GlossEntry>& t)
+{
     GroupWriter w(t, "Energi og pris");
     w.section("Energi");
     w.add("Kilowatt-time", "kWh", "",
@@ -914,7 +918,8 @@ void addEnergy(std::vector<GlossEntry>& t) {
           "E = P<sub>standby</sub> · 24 · 365", "", {"enAar", "energi"});
 }
 
-void addInstallationTests(GroupWriter& w) {
+void addInstallationTests(GroupWriter& w)
+{
     w.section("Test af installation");
     w.add("Verifikation", "", "",
           "Verifikation er den kontrol, installatøren skal udføre, før en ny eller ændret installation tages i "
@@ -1025,8 +1030,8 @@ void addInstallationTests(GroupWriter& w) {
           "tilbage. Den skal være så lav, at fejlstrømmen bliver stor nok til, at sikringen afbryder hurtigt. En "
           "16 A automatsikring med C-karakteristik skal have 160 A, så Z<sub>s</sub> må højst være "
           "230 / 160 ≈ 1,44 Ω. Den måles med installationstesteren.",
-          join({"Z<sub>s</sub> ≤ U<sub>0</sub> / I<sub>a</sub>", "I<sub>f</sub> = U<sub>0</sub> / Z<sub>s</sub>"}),
-          "", {"insttest"});
+          join({"Z<sub>s</sub> ≤ U<sub>0</sub> / I<sub>a</sub>", "I<sub>f</sub> = U<sub>0</sub> / Z<sub>s</sub>"}), "",
+          {"insttest"});
     w.add("TN- og TT-system", "", "",
           "Systemets navn fortæller, hvordan det er jordet. Første bogstav gælder forsyningen: T betyder, at "
           "transformerens stjernepunkt er jordet. Andet bogstav gælder installationen: i et TT-system har "
@@ -1077,7 +1082,8 @@ void addInstallationTests(GroupWriter& w) {
           "", "", {"insttest"});
 }
 
-void addInstallationProtection(GroupWriter& w) {
+void addInstallationProtection(GroupWriter& w)
+{
     w.section("Sikringer");
     w.add("Automatsikring", "MCB", "",
           "En automatsikring, også kaldet en MCB, er en sikring, der kan slås til igen efter udløsning. Den har to "
@@ -1108,8 +1114,7 @@ void addInstallationProtection(GroupWriter& w) {
           "slår til. For en 16 A B-sikring er I<sub>a</sub> = 5 · 16 = 80 A, for en C-sikring 160 A. Fejlstrømmen "
           "ved en fejl mod jord skal være mindst så stor, og derfor bruges I<sub>a</sub> til at finde den største "
           "tilladte sløjfeimpedans.",
-          "I<sub>a</sub> = k · I<sub>n</sub>", "",
-          {"instIa", "instZs"});
+          "I<sub>a</sub> = k · I<sub>n</sub>", "", {"instIa", "instZs"});
     w.add("Brydeevne", "I<sub>cn</sub>", "kA",
           "Brydeevnen er den største kortslutningsstrøm, en sikring eller afbryder kan afbryde uden at gå i "
           "stykker eller starte en brand. Den angives i kA, fx 6 kA eller 10 kA på en automatsikring. Brydeevnen "
@@ -1156,13 +1161,15 @@ void addInstallationProtection(GroupWriter& w) {
           "", "", {"install", "insttest"});
 }
 
-void addInstallation(std::vector<GlossEntry>& t) {
+void addInstallation(std::vector<GlossEntry>& t)
+{
     GroupWriter w(t, "Installation");
     addInstallationTests(w);
     addInstallationProtection(w);
 }
 
-void addMathematics(std::vector<GlossEntry>& t) {
+void addMathematics(std::vector<GlossEntry>& t)
+{
     GroupWriter w(t, "Matematik");
     w.section("Trekanter");
     w.add("Retvinklet trekant", "", "",
@@ -1219,8 +1226,7 @@ void addMathematics(std::vector<GlossEntry>& t) {
           "figuren og måles i m. Et rektangel på 4 m gange 3 m har arealet 12 m² og omkredsen 14 m. En trekants "
           "areal er det halve af grundlinjen gange højden. Elektrikere bruger arealer til gulvvarme og belysning "
           "pr. m² og til lederes tværsnit, og omkredse til kabel- og kanallængder.",
-          join({"A = a · b (rektangel)", "A = ½ · h · g (trekant)", "O = 2 · (a + b)"}), "",
-          {"rect", "triA", "trap"});
+          join({"A = a · b (rektangel)", "A = ½ · h · g (trekant)", "O = 2 · (a + b)"}), "", {"rect", "triA", "trap"});
     w.add("Cirkel", "r, d", "",
           "En cirkel er bestemt af sin radius r, afstanden fra centrum til kanten, eller sin diameter d = 2 · r. "
           "Omkredsen er 2 · π · r, og arealet er π · r². I el-faget bruges cirklen især til at finde en leders "
@@ -1253,7 +1259,8 @@ void addMathematics(std::vector<GlossEntry>& t) {
           "Tallet 0,000047 skrives 4,7 · 10⁻⁵. Ved multiplikation lægges eksponenterne sammen, ved division "
           "trækkes de fra hinanden. Præfikserne svarer til tierpotenser i spring på tre: k = 10³, M = 10⁶, "
           "m = 10⁻³ og µ = 10⁻⁶. På lommeregneren tastes tierpotenser med EXP-tasten.",
-          join({"10<sup>a</sup> · 10<sup>b</sup> = 10<sup>a+b</sup>", "10<sup>a</sup> / 10<sup>b</sup> = 10<sup>a−b</sup>"}),
+          join({"10<sup>a</sup> · 10<sup>b</sup> = 10<sup>a+b</sup>",
+                "10<sup>a</sup> / 10<sup>b</sup> = 10<sup>a−b</sup>"}),
           "", {"enheder", "calc"});
     w.add("Afrunding og betydende cifre", "", "",
           "Et resultat skal ikke have flere betydende cifre end de tal, det er regnet ud fra. Er spænding og strøm "
@@ -1266,7 +1273,8 @@ void addMathematics(std::vector<GlossEntry>& t) {
 
 }  // namespace
 
-std::vector<GlossEntry> glossaryEntries() {
+std::vector<GlossEntry> glossaryEntries()
+{
     std::vector<GlossEntry> t;
     t.reserve(163);
     addBasics(t);

@@ -18,67 +18,79 @@ namespace fl {
 
 namespace {
 
-std::string dropUnknownMarks(const std::string& svg) { return app::replaceAll(svg, " = ?", ""); }
+std::string dropUnknownMarks(const std::string& svg)
+{
+    return app::replaceAll(svg, " = ?", "");
+}
 
-std::string sineFigure() {
+std::string sineFigure()
+{
     const std::string uMax = "U" + app::htmlToSvgText("<sub>max</sub>");
     const std::string uEff = "U" + app::htmlToSvgText("<sub>eff</sub>");
     return figWavePlot({{75, 0, "w1", "u"}}, {{{75, uMax, ""}, {75 / std::sqrt(2.0), uEff, ""}}, 0, ""});
 }
 
-std::string phasorFigure() {
+std::string phasorFigure()
+{
     return figWavePlot({{75, 0, "w1", "u"}, {50, 40, "w2", "i"}},
                        {{}, 40, "Induktiv: strømmen i kommer φ efter spændingen u"});
 }
 
-std::string triangleFigure(const char* adjacent, const char* opposite, const char* hypotenuse,
-                           const char* caption) {
+std::string triangleFigure(const char* adjacent, const char* opposite, const char* hypotenuse, const char* caption)
+{
     return drawPhiTriangle({adjacent, 4, "mut"}, {opposite, 3, "mut"}, {hypotenuse, 5, "mut"}, caption, "mut");
 }
 
-std::vector<SchematicItem> threeResistors() {
+std::vector<SchematicItem> threeResistors()
+{
     std::vector<SchematicItem> items;
     for (const char* name : {"R1", "R2", "R3"}) items.push_back({app::svgSymbol(name), "", "", "mut"});
     return items;
 }
 
-std::string seriesFigure() {
+std::string seriesFigure()
+{
     const SchematicLabel source{"U", ""};
     const SchematicLabel current{"I", ""};
     return drawSeries(threeResistors(), &source, &current, "Serie: samme strøm gennem alle");
 }
 
-std::string parallelFigure() {
+std::string parallelFigure()
+{
     const SchematicLabel source{"U", ""};
     const SchematicLabel current{"I", ""};
     return drawParallel(threeResistors(), &source, nullptr, &current, "Parallel: samme spænding over alle");
 }
 
 // The star or delta drawing with the names alone, no values and nothing highlighted.
-std::string connectionFigure(const char* connection) {
+std::string connectionFigure(const char* connection)
+{
     double width = 0, height = 0;
     std::string caption;
     const std::string svg = starDeltaSvg(connection, {}, noK(), "", width, height, caption);
     return figureImg(dropUnknownMarks(svg), width, height, 540) + "<p class=\"figcap\">" + caption + "</p>";
 }
 
-
-std::string line(int x1, int x2, int y) {
+std::string line(int x1, int x2, int y)
+{
     return "<line" + figStrokeAttrs("wire") + " x1=\"" + app::intToString(x1) + "\" y1=\"" + app::intToString(y) +
            "\" x2=\"" + app::intToString(x2) + "\" y2=\"" + app::intToString(y) + "\"/>";
 }
 
-std::string plate(const char* cls, int x, int y1, int y2) {
+std::string plate(const char* cls, int x, int y1, int y2)
+{
     return "<line" + figStrokeAttrs(cls) + " x1=\"" + app::intToString(x) + "\" y1=\"" + app::intToString(y1) +
            "\" x2=\"" + app::intToString(x) + "\" y2=\"" + app::intToString(y2) + "\"/>";
 }
 
-std::string meter(const std::string& letter) {
+std::string meter(const std::string& letter)
+{
     return "<circle" + figStrokeAttrs("comp") + " cx=\"80\" cy=\"30\" r=\"16\"/>" +
            figText(80, 31, letter, "middle", "sym");
 }
 
-std::vector<std::string> symbolElements(const std::string& key) {
+std::vector<std::string> symbolElements(const std::string& key)
+{
     if (key == "R")
         return {line(10, 55, 30), line(105, 150, 30),
                 "<rect" + figStrokeAttrs("comp") + " x=\"55\" y=\"21\" width=\"50\" height=\"18\" rx=\"2\"/>"};
@@ -86,7 +98,8 @@ std::vector<std::string> symbolElements(const std::string& key) {
         return {line(10, 50, 30), line(110, 150, 30),
                 "<path" + figStrokeAttrs("wire") +
                     " d=\"M50 30 a7.5 7.5 0 0 1 15 0 a7.5 7.5 0 0 1 15 0 a7.5 7.5 0 0 1 15 0 a7.5 7.5 0 0 1 15 0\"/>"};
-    if (key == "C") return {line(10, 74, 30), line(86, 150, 30), plate("plate", 74, 14, 46), plate("plate", 86, 14, 46)};
+    if (key == "C")
+        return {line(10, 74, 30), line(86, 150, 30), plate("plate", 74, 14, 46), plate("plate", 86, 14, 46)};
     if (key == "A" || key == "V") return {line(10, 64, 30), line(96, 150, 30), meter(key)};
     if (key == "src") return {line(10, 64, 30), line(96, 150, 30), meter("~")};
     if (key == "dc")
@@ -96,7 +109,8 @@ std::vector<std::string> symbolElements(const std::string& key) {
 
 }  // namespace
 
-std::string glossaryFigure(const std::string& key) {
+std::string glossaryFigure(const std::string& key)
+{
     if (key == "sine") return sineFigure();
     if (key == "phasor") return phasorFigure();
     if (key == "ptri") return triangleFigure("P", "Q", "S", "Effekttrekant");
@@ -109,12 +123,14 @@ std::string glossaryFigure(const std::string& key) {
     return "";
 }
 
-std::string componentSymbolSvg(const std::string& key) {
+std::string componentSymbolSvg(const std::string& key)
+{
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 160 60\" width=\"160\" height=\"60\">" +
            app::joinStrings(symbolElements(key), "") + "</svg>";
 }
 
-std::string glossaryFigureBlock(const GlossEntry& entry) {
+std::string glossaryFigureBlock(const GlossEntry& entry)
+{
     if (entry.key.empty()) return "";
     const std::string figure = glossaryFigure(entry.key);
     if (!figure.empty()) return "<div class=\"glfig\">" + figure + "</div>";

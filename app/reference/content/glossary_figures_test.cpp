@@ -16,7 +16,8 @@ namespace {
 
 class GlossaryFigure : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         app::currentPalette() = app::lightPalette();
         app::appConfig().decimalComma = true;
         fl::clearSheetRegistries();
@@ -24,14 +25,19 @@ protected:
     static std::string lastSvg() { return fl::figureRegistry().figures.back(); }
 };
 
-fl::GlossEntry withKey(const std::string& key) { return {"Grundbegreber", "s", "t", "", "", "x", "", key, {"ohm"}}; }
+fl::GlossEntry withKey(const std::string& key)
+{
+    return {"Grundbegreber", "s", "t", "", "", "x", "", key, {"ohm"}};
+}
 
-TEST_F(GlossaryFigure, NoKeyNoBlock) {
+TEST_F(GlossaryFigure, NoKeyNoBlock)
+{
     EXPECT_EQ(fl::glossaryFigureBlock(withKey("")), "");
     EXPECT_TRUE(fl::figureRegistry().figures.empty());
 }
 
-TEST_F(GlossaryFigure, SineShowsPeakAndEffectiveLevels) {
+TEST_F(GlossaryFigure, SineShowsPeakAndEffectiveLevels)
+{
     const std::string html = fl::glossaryFigureBlock(withKey("sine"));
     EXPECT_TRUE(app::startsWith(html, "<div class=\"glfig\">"));
     const std::string svg = lastSvg();
@@ -40,13 +46,15 @@ TEST_F(GlossaryFigure, SineShowsPeakAndEffectiveLevels) {
     EXPECT_FALSE(has(html, "figcap"));  // no caption
 }
 
-TEST_F(GlossaryFigure, PhasorHasTheCaptionAboutTheInductiveLoad) {
+TEST_F(GlossaryFigure, PhasorHasTheCaptionAboutTheInductiveLoad)
+{
     const std::string html = fl::glossaryFigure("phasor");
     EXPECT_TRUE(has(html, "Induktiv: strømmen i kommer φ efter spændingen u"));
     EXPECT_TRUE(has(lastSvg(), "φ"));
 }
 
-TEST_F(GlossaryFigure, TrianglesAreDrawnToScale) {
+TEST_F(GlossaryFigure, TrianglesAreDrawnToScale)
+{
     const std::string power = fl::glossaryFigure("ptri");
     EXPECT_TRUE(has(power, "<p class=\"figcap\">Effekttrekant</p>")) << power;
     const std::string impedance = fl::glossaryFigure("ztri");
@@ -54,14 +62,16 @@ TEST_F(GlossaryFigure, TrianglesAreDrawnToScale) {
     EXPECT_FALSE(has(power + impedance, "målestok"));
 }
 
-TEST_F(GlossaryFigure, SeriesAndParallelOfThreeResistors) {
+TEST_F(GlossaryFigure, SeriesAndParallelOfThreeResistors)
+{
     EXPECT_TRUE(has(fl::glossaryFigure("series"), "Serie: samme strøm gennem alle"));
     EXPECT_TRUE(has(lastSvg(), app::svgSymbol("R3")));
     EXPECT_TRUE(has(fl::glossaryFigure("par"), "Parallel: samme spænding over alle"));
     EXPECT_TRUE(has(lastSvg(), app::svgSymbol("R1")));
 }
 
-TEST_F(GlossaryFigure, ConnectionsAndTransformerShowNamesWithoutValues) {
+TEST_F(GlossaryFigure, ConnectionsAndTransformerShowNamesWithoutValues)
+{
     for (const char* key : {"star", "delta", "trafo"}) {
         SCOPED_TRACE(key);
         const std::string html = fl::glossaryFigureBlock(withKey(key));
@@ -78,7 +88,8 @@ TEST_F(GlossaryFigure, ConnectionsAndTransformerShowNamesWithoutValues) {
 
 // The drawing names what the entry's formula names, U₁, U₂, N₁ and N₂, and says in words what
 // it shows.
-TEST_F(GlossaryFigure, TransformerUsesTheEntrysSymbolsAndACaptionInWords) {
+TEST_F(GlossaryFigure, TransformerUsesTheEntrysSymbolsAndACaptionInWords)
+{
     const std::string html = fl::glossaryFigure("trafo");
     const std::string svg = lastSvg();
     std::vector<std::string> labels;
@@ -90,15 +101,21 @@ TEST_F(GlossaryFigure, TransformerUsesTheEntrysSymbolsAndACaptionInWords) {
     const std::string all = app::joinStrings(labels, "|") + html;
     for (const char* other : {"_P", "_S", "N/V", "?"}) EXPECT_FALSE(has(all, other)) << other;
     for (const char* id : {"U_P", "N_P", "U_S", "N_S", "NV"}) EXPECT_FALSE(has(svg, app::svgSymbol(id))) << id;
-    EXPECT_TRUE(has(html, "<p class=\"figcap\">Transformer – primærviklingen med N<sub>1</sub> vindinger til venstre, "
-                          "sekundærviklingen med N<sub>2</sub> vindinger til højre, om en fælles jernkerne</p>"))
+    EXPECT_TRUE(has(html,
+                    "<p class=\"figcap\">Transformer – primærviklingen med N<sub>1</sub> vindinger til venstre, "
+                    "sekundærviklingen med N<sub>2</sub> vindinger til højre, om en fælles jernkerne</p>"))
         << html;
 }
 
-TEST_F(GlossaryFigure, ComponentSymbolsAreSmallBlocks) {
-    struct Case { const char* key; const char* inside; };
-    const Case cases[] = {{"R", "<rect"}, {"L", "a7.5 7.5 0 0 1 15 0"}, {"C", "x1=\"86\" y1=\"14\""},
-                          {"A", ">A</text>"}, {"V", ">V</text>"}, {"src", ">~</text>"}, {"dc", "y1=\"21\""}};
+TEST_F(GlossaryFigure, ComponentSymbolsAreSmallBlocks)
+{
+    struct Case {
+        const char* key;
+        const char* inside;
+    };
+    const Case cases[] = {{"R", "<rect"},     {"L", "a7.5 7.5 0 0 1 15 0"}, {"C", "x1=\"86\" y1=\"14\""},
+                          {"A", ">A</text>"}, {"V", ">V</text>"},           {"src", ">~</text>"},
+                          {"dc", "y1=\"21\""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         const std::string html = fl::glossaryFigureBlock(withKey(c.key));
@@ -111,7 +128,8 @@ TEST_F(GlossaryFigure, ComponentSymbolsAreSmallBlocks) {
     }
 }
 
-TEST_F(GlossaryFigure, KeysAreCaseSensitive) {
+TEST_F(GlossaryFigure, KeysAreCaseSensitive)
+{
     const std::string empty =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 160 60\" width=\"160\" height=\"60\"></svg>";
     for (const char* key : {"Sine", "r", "STAR", "x"}) {
@@ -123,7 +141,8 @@ TEST_F(GlossaryFigure, KeysAreCaseSensitive) {
     }
 }
 
-TEST_F(GlossaryFigure, EveryBlockRegistersItsOwnFigure) {
+TEST_F(GlossaryFigure, EveryBlockRegistersItsOwnFigure)
+{
     fl::glossaryFigureBlock(withKey("ptri"));
     fl::glossaryFigureBlock(withKey("ptri"));
     fl::glossaryFigureBlock(withKey("R"));

@@ -16,14 +16,16 @@ namespace {
 
 using fl::GlossEntry;
 
-std::size_t characters(const std::string& text) {
+std::size_t characters(const std::string& text)
+{
     std::size_t n = 0;
     for (unsigned char c : text) n += (c & 0xC0) != 0x80;
     return n;
 }
 
 // Every "<" opens one of the allowed tags; tags pair up and never nest.
-bool onlyMarkup(const std::string& text, const std::vector<std::string>& tags) {
+bool onlyMarkup(const std::string& text, const std::vector<std::string>& tags)
+{
     std::string open;
     for (std::size_t i = text.find('<'); i != std::string::npos; i = text.find('<', i + 1)) {
         bool known = false;
@@ -45,32 +47,37 @@ bool onlyMarkup(const std::string& text, const std::vector<std::string>& tags) {
 }
 
 // "&" only as "&nbsp;".
-bool onlyNbspEntities(const std::string& text) {
+bool onlyNbspEntities(const std::string& text)
+{
     for (std::size_t i = text.find('&'); i != std::string::npos; i = text.find('&', i + 1))
         if (text.compare(i, 6, "&nbsp;") != 0) return false;
     return true;
 }
 
-bool hasDecimalPoint(const std::string& text) {
+bool hasDecimalPoint(const std::string& text)
+{
     for (std::size_t i = 1; i + 1 < text.size(); ++i)
         if (text[i] == '.' && app::isDigit(text[i - 1]) && app::isDigit(text[i + 1])) return true;
     return false;
 }
 
-const GlossEntry& entry(const std::string& title) {
+const GlossEntry& entry(const std::string& title)
+{
     for (const GlossEntry& e : fl::glossary())
         if (e.title == title) return e;
     throw std::runtime_error("no entry " + title);
 }
 
-std::vector<std::string> titlesWhere(bool (*test)(const GlossEntry&)) {
+std::vector<std::string> titlesWhere(bool (*test)(const GlossEntry&))
+{
     std::vector<std::string> out;
     for (const GlossEntry& e : fl::glossary())
         if (test(e)) out.push_back(e.title);
     return out;
 }
 
-TEST(Glossary, OneTableInStoredOrder) {
+TEST(Glossary, OneTableInStoredOrder)
+{
     const auto& table = fl::glossary();
     ASSERT_EQ(table.size(), 163u);
     EXPECT_EQ(&table, &fl::glossary());
@@ -82,14 +89,19 @@ TEST(Glossary, OneTableInStoredOrder) {
     EXPECT_EQ(table.back().section, "Regning");
 }
 
-TEST(Glossary, GroupsAndSectionsAreContiguousRunsWithTheirCounts) {
+TEST(Glossary, GroupsAndSectionsAreContiguousRunsWithTheirCounts)
+{
     // Group, then its sections with their entry counts, in stored order.
     const std::vector<std::pair<std::string, std::vector<std::pair<std::string, int>>>> expected = {
         {"Grundbegreber", {{"Størrelser og enheder", 11}, {"Kredsløbet", 6}}},
         {"Jævnstrøm", {{"Forbindelser", 7}, {"Ledninger", 4}, {"Batterier", 5}, {"Måling", 4}}},
         {"Vekselstrøm",
-         {{"Sinuskurven", 10}, {"Komponenter", 8}, {"Serie og parallel", 11}, {"Effekt og cos φ", 8},
-          {"Transformer", 6}, {"Motorer", 14}}},
+         {{"Sinuskurven", 10},
+          {"Komponenter", 8},
+          {"Serie og parallel", 11},
+          {"Effekt og cos φ", 8},
+          {"Transformer", 6},
+          {"Motorer", 14}}},
         {"Trefaset", {{"Systemet", 6}, {"Stjerne og trekant", 5}, {"Effekt og fejl", 3}}},
         {"Energi og pris", {{"Energi", 4}, {"Økonomi", 4}}},
         {"Installation", {{"Test af installation", 23}, {"Sikringer", 6}, {"Måling", 4}}},
@@ -115,7 +127,8 @@ TEST(Glossary, GroupsAndSectionsAreContiguousRunsWithTheirCounts) {
     EXPECT_EQ(perGroup["Matematik"], 14);
 }
 
-TEST(Glossary, TitlesAreUniqueAndPlain) {
+TEST(Glossary, TitlesAreUniqueAndPlain)
+{
     std::set<std::string> seen;
     for (const GlossEntry& e : fl::glossary()) {
         SCOPED_TRACE(e.title);
@@ -127,10 +140,11 @@ TEST(Glossary, TitlesAreUniqueAndPlain) {
     }
 }
 
-TEST(Glossary, EveryLinkNamesAFormulaOrAPage) {
-    const std::set<std::string> pages = {"ac",      "acdemo",  "calc",  "energi", "enheder", "farve",
-                                         "install", "insttest", "kabel", "komp",   "kreds",   "kredsac",
-                                         "motor",   "res",     "trafo", "trefase", "tri",     "vec"};
+TEST(Glossary, EveryLinkNamesAFormulaOrAPage)
+{
+    const std::set<std::string> pages = {"ac",      "acdemo",   "calc",  "energi",  "enheder", "farve",
+                                         "install", "insttest", "kabel", "komp",    "kreds",   "kredsac",
+                                         "motor",   "res",      "trafo", "trefase", "tri",     "vec"};
     std::size_t links = 0;
     std::set<std::string> formulaIds, pageIds;
     for (const GlossEntry& e : fl::glossary()) {
@@ -152,8 +166,12 @@ TEST(Glossary, EveryLinkNamesAFormulaOrAPage) {
     EXPECT_EQ(pageIds, pages);
 }
 
-TEST(Glossary, CircuitLinksOfTheAcGroupOpenTheAcCircuit) {
-    struct Case { const char* group; std::vector<std::string> stored; };
+TEST(Glossary, CircuitLinksOfTheAcGroupOpenTheAcCircuit)
+{
+    struct Case {
+        const char* group;
+        std::vector<std::string> stored;
+    };
     const Case cases[] = {
         {"Vekselstrøm", {"kredsac", "kredsguide", "ohm"}},
         {"Jævnstrøm", {"kreds", "kredsguide", "ohm"}},
@@ -164,9 +182,14 @@ TEST(Glossary, CircuitLinksOfTheAcGroupOpenTheAcCircuit) {
         const GlossEntry e(c.group, "s", "t", "", "", "x", "", "", {"kreds", "kredsguide", "ohm"});
         EXPECT_EQ(e.links, c.stored);
     }
-    const char* const acTerms[] = {"Spole", "Spolens egen modstand", "Seriekredsløb (vekselstrøm)",
-                                   "Parallelkredsløb (vekselstrøm)", "Blandet vekselstrømskreds",
-                                   "Aktiv og reaktiv strøm", "Vektordiagram", "Komplekse tal"};
+    const char* const acTerms[] = {"Spole",
+                                   "Spolens egen modstand",
+                                   "Seriekredsløb (vekselstrøm)",
+                                   "Parallelkredsløb (vekselstrøm)",
+                                   "Blandet vekselstrømskreds",
+                                   "Aktiv og reaktiv strøm",
+                                   "Vektordiagram",
+                                   "Komplekse tal"};
     int acCircuitLinks = 0;
     for (const GlossEntry& e : fl::glossary()) {
         for (const std::string& id : e.links) {
@@ -183,7 +206,8 @@ TEST(Glossary, CircuitLinksOfTheAcGroupOpenTheAcCircuit) {
     }
 }
 
-TEST(Glossary, TextsAreParagraphsOfTheProgramsTypography) {
+TEST(Glossary, TextsAreParagraphsOfTheProgramsTypography)
+{
     for (const GlossEntry& e : fl::glossary()) {
         SCOPED_TRACE(e.title + ": " + e.text);
         EXPECT_GE(characters(e.text), 226u);
@@ -198,7 +222,8 @@ TEST(Glossary, TextsAreParagraphsOfTheProgramsTypography) {
     }
 }
 
-TEST(Glossary, FormulasUseTheirMarkupAndJoinWithADot) {
+TEST(Glossary, FormulasUseTheirMarkupAndJoinWithADot)
+{
     const std::string sep = " &nbsp;·&nbsp; ";
     int joined = 0;
     for (const GlossEntry& e : fl::glossary()) {
@@ -214,29 +239,61 @@ TEST(Glossary, FormulasUseTheirMarkupAndJoinWithADot) {
     EXPECT_EQ(joined, 48);
 }
 
-TEST(Glossary, TheFortyEntriesWithoutFormula) {
-    const std::vector<std::string> expected = {
-        "Præfikser", "Kredsløb", "Kilde og belastning", "Leder og isolator", "Jævnstrøm og vekselstrøm",
-        "Blandet forbindelse", "Knudepunkt", "Voltmeter og amperemeter", "Måleområde", "Fase", "Vektordiagram",
-        "Overkompensering", "Stator og rotor", "Stjernepunkt", "Usymmetrisk belastning", "Verifikation",
-        "Installationstester", "Blæksprutte (kortslutningssæt)", "Spændingsløs tilstand", "Testspænding",
-        "SELV, PELV og FELV", "Polaritet", "RCD-typer (AC, A, B)", "Jordelektrode og hjælpeelektroder",
-        "TN- og TT-system", "Fasefølge", "Udsatte ledende dele", "Fremmede ledende dele", "Potentialudligning",
-        "Rapport", "Smeltesikring", "Brydeevne", "Selektivitet", "Multimeter", "Tangamperemeter",
-        "Målekategori (CAT)", "Spændingstester", "Retvinklet trekant", "Omskrivning af formler",
-        "Afrunding og betydende cifre"};
+TEST(Glossary, TheFortyEntriesWithoutFormula)
+{
+    const std::vector<std::string> expected = {"Præfikser",
+                                               "Kredsløb",
+                                               "Kilde og belastning",
+                                               "Leder og isolator",
+                                               "Jævnstrøm og vekselstrøm",
+                                               "Blandet forbindelse",
+                                               "Knudepunkt",
+                                               "Voltmeter og amperemeter",
+                                               "Måleområde",
+                                               "Fase",
+                                               "Vektordiagram",
+                                               "Overkompensering",
+                                               "Stator og rotor",
+                                               "Stjernepunkt",
+                                               "Usymmetrisk belastning",
+                                               "Verifikation",
+                                               "Installationstester",
+                                               "Blæksprutte (kortslutningssæt)",
+                                               "Spændingsløs tilstand",
+                                               "Testspænding",
+                                               "SELV, PELV og FELV",
+                                               "Polaritet",
+                                               "RCD-typer (AC, A, B)",
+                                               "Jordelektrode og hjælpeelektroder",
+                                               "TN- og TT-system",
+                                               "Fasefølge",
+                                               "Udsatte ledende dele",
+                                               "Fremmede ledende dele",
+                                               "Potentialudligning",
+                                               "Rapport",
+                                               "Smeltesikring",
+                                               "Brydeevne",
+                                               "Selektivitet",
+                                               "Multimeter",
+                                               "Tangamperemeter",
+                                               "Målekategori (CAT)",
+                                               "Spændingstester",
+                                               "Retvinklet trekant",
+                                               "Omskrivning af formler",
+                                               "Afrunding og betydende cifre"};
     EXPECT_EQ(titlesWhere([](const GlossEntry& e) { return e.formula.empty(); }), expected);
 }
 
-TEST(Glossary, EmptyFieldsAndFigureKeysAsListed) {
+TEST(Glossary, EmptyFieldsAndFigureKeysAsListed)
+{
     EXPECT_EQ(titlesWhere([](const GlossEntry& e) { return e.symbol.empty(); }).size(), 77u);
     EXPECT_EQ(titlesWhere([](const GlossEntry& e) { return e.unit.empty(); }).size(), 93u);
     std::map<std::string, int> keys;
     for (const GlossEntry& e : fl::glossary()) ++keys[e.key];
-    const std::map<std::string, int> expected = {
-        {"", 111},   {"sine", 5}, {"phasor", 2}, {"ztri", 6}, {"ptri", 7}, {"series", 4},
-        {"par", 3},  {"star", 5}, {"delta", 3},  {"trafo", 2}, {"V", 3},   {"A", 3},
-        {"R", 2},    {"L", 3},    {"C", 1},      {"src", 1},   {"dc", 2}};
+    const std::map<std::string, int> expected = {{"", 111},     {"sine", 5}, {"phasor", 2}, {"ztri", 6},  {"ptri", 7},
+                                                 {"series", 4}, {"par", 3},  {"star", 5},   {"delta", 3}, {"trafo", 2},
+                                                 {"V", 3},      {"A", 3},    {"R", 2},      {"L", 3},     {"C", 1},
+                                                 {"src", 1},    {"dc", 2}};
     EXPECT_EQ(keys, expected);
     const auto& ptri = entry("Kompensering");
     EXPECT_EQ(ptri.key, "ptri");
@@ -246,7 +303,8 @@ TEST(Glossary, EmptyFieldsAndFigureKeysAsListed) {
     EXPECT_EQ(entry("Aktiv og reaktiv strøm").symbol, "I<sub>v</sub>, I<sub>r</sub>");
 }
 
-TEST(Glossary, TheQuotedExamplesStandAsWritten) {
+TEST(Glossary, TheQuotedExamplesStandAsWritten)
+{
     EXPECT_TRUE(app::endsWith(entry("Spænding").text, "Symbolet er U, og enheden er volt (V)."));
     EXPECT_TRUE(app::endsWith(entry("Præfikser").text,
                               "I programmet kan du skrive præfikset direkte i feltet: 9m for 0,009 og 50u for "
@@ -269,7 +327,8 @@ TEST(Glossary, TheQuotedExamplesStandAsWritten) {
 
 // Keys switched off, matched as the page catalogue matches them: a key ending in "|" covers
 // every key that begins with it.
-std::function<bool(const std::string&)> closed(std::vector<std::string> keys) {
+std::function<bool(const std::string&)> closed(std::vector<std::string> keys)
+{
     return [keys](const std::string& key) {
         for (const std::string& k : keys)
             if (k.back() == '|' ? app::startsWith(key, k) : k == key) return false;
@@ -277,14 +336,16 @@ std::function<bool(const std::string&)> closed(std::vector<std::string> keys) {
     };
 }
 
-std::vector<std::string> hiddenBy(const std::function<bool(const std::string&)>& isOpen) {
+std::vector<std::string> hiddenBy(const std::function<bool(const std::string&)>& isOpen)
+{
     std::vector<std::string> out;
     for (const GlossEntry& e : fl::glossary())
         if (!fl::glossaryVisible(e, isOpen)) out.push_back(e.group + "|" + e.section + "|" + e.title);
     return out;
 }
 
-TEST(Glossary, VisibilityAsksTheSectionKeyThenTheEntryKey) {
+TEST(Glossary, VisibilityAsksTheSectionKeyThenTheEntryKey)
+{
     std::vector<std::string> asked;
     fl::glossaryVisible(entry("Kompensering"), [&](const std::string& key) {
         asked.push_back(key);
@@ -303,7 +364,8 @@ TEST(Glossary, VisibilityAsksTheSectionKeyThenTheEntryKey) {
     ASSERT_EQ(dcMeters.size(), 4u);
     for (const std::string& h : dcMeters) EXPECT_TRUE(app::startsWith(h, "Jævnstrøm|Måling|")) << h;
     EXPECT_EQ(hiddenBy(closed({"gl:Vekselstrøm|"})).size(), 57u);
-    EXPECT_EQ(hiddenBy(closed({"gle:Kompensering"})), (std::vector<std::string>{"Vekselstrøm|Effekt og cos φ|Kompensering"}));
+    EXPECT_EQ(hiddenBy(closed({"gle:Kompensering"})),
+              (std::vector<std::string>{"Vekselstrøm|Effekt og cos φ|Kompensering"}));
 }
 
 // The teacher's switch-offs of the page catalogue, restored after each test.
@@ -312,7 +374,8 @@ protected:
     void lock(std::set<std::string> ids) { app::appConfig().lockedPages = std::move(ids); }
     void TearDown() override { app::appConfig().lockedPages = saved_; }
 
-    static std::map<std::string, int> hiddenPerGroup() {
+    static std::map<std::string, int> hiddenPerGroup()
+    {
         std::map<std::string, int> out;
         for (const GlossEntry& e : fl::glossary())
             if (!fl::glossaryVisible(e)) ++out[e.group + "|" + e.section];
@@ -323,14 +386,15 @@ private:
     std::set<std::string> saved_ = app::appConfig().lockedPages;
 };
 
-TEST_F(GlossaryLocked, CatalogueSwitchOffsHideTheirTerms) {
+TEST_F(GlossaryLocked, CatalogueSwitchOffsHideTheirTerms)
+{
     lock({});
     EXPECT_TRUE(hiddenPerGroup().empty());
 
     lock({"ac_trefase"});
-    EXPECT_EQ(hiddenPerGroup(), (std::map<std::string, int>{{"Trefaset|Systemet", 6},
-                                                            {"Trefaset|Stjerne og trekant", 5},
-                                                            {"Trefaset|Effekt og fejl", 3}}));
+    EXPECT_EQ(hiddenPerGroup(),
+              (std::map<std::string, int>{
+                  {"Trefaset|Systemet", 6}, {"Trefaset|Stjerne og trekant", 5}, {"Trefaset|Effekt og fejl", 3}}));
     lock({"ac_sinus"});
     EXPECT_EQ(hiddenPerGroup(), (std::map<std::string, int>{{"Vekselstrøm|Sinuskurven", 10}}));
 

@@ -21,9 +21,13 @@ struct Sheet {
     std::vector<ResultRow> rows;
 };
 
-bool has(const ToolInputs& in, const char* id) { return in.values.count(id) > 0; }
+bool has(const ToolInputs& in, const char* id)
+{
+    return in.values.count(id) > 0;
+}
 
-std::string knownValues(const ToolInputs& in) {
+std::string knownValues(const ToolInputs& in)
+{
     std::string out = "<div class=\"known\">";
     for (const char* id : {"U_L", "I_dn", "U0", "U1"}) {
         if (!has(in, id)) continue;
@@ -34,12 +38,14 @@ std::string knownValues(const ToolInputs& in) {
 
 // A result that stands for a measurement gone wrong is listed plainly and kept from the recent
 // results.
-void addResult(Sheet& sheet, ToolOut& out, const char* symbol, double value, const char* unit, bool meaningful = true) {
+void addResult(Sheet& sheet, ToolOut& out, const char* symbol, double value, const char* unit, bool meaningful = true)
+{
     sheet.rows.emplace_back(symbol, value, unit, meaningful);
     if (meaningful) out.values.emplace_back(symbol, value, unit);
 }
 
-void earthResistance(VarMap& vars, Sheet& sheet, ToolOut& out) {
+void earthResistance(VarMap& vars, Sheet& sheet, ToolOut& out)
+{
     const Calc re = calcWithSteps("R_e", "U_L/I_dn", vars, "Ω");
     const double value = vars.at("R_e");
     sheet.steps.emplace_back(
@@ -55,7 +61,8 @@ void earthResistance(VarMap& vars, Sheet& sheet, ToolOut& out) {
     addResult(sheet, out, "R_e", value, "Ω");
 }
 
-std::string dropCheck(double dUp, double u0, double u1, bool lighting) {
+std::string dropCheck(double dUp, double u0, double u1, bool lighting)
+{
     // A dead outlet is a fault of its own: a larger cable would not help.
     if (u1 == 0)
         return "<p class=\"bad\">Der er ingen spænding ved udtaget (" + app::htmlValueSpan("U1") +
@@ -77,7 +84,8 @@ std::string dropCheck(double dUp, double u0, double u1, bool lighting) {
     return body;
 }
 
-void voltageDrop(VarMap& vars, bool lighting, Sheet& sheet, ToolOut& out) {
+void voltageDrop(VarMap& vars, bool lighting, Sheet& sheet, ToolOut& out)
+{
     const Calc du = calcWithSteps("dU", "U0-U1", vars, "V");
     sheet.steps.emplace_back("Spændingsfaldet i volt – forskellen mellem tilslutningsstedet og udtaget", du.html);
     const Calc dup = calcWithSteps("dUp", "dU*100/U0", vars, "%");
@@ -93,7 +101,8 @@ void voltageDrop(VarMap& vars, bool lighting, Sheet& sheet, ToolOut& out) {
 
 }  // namespace
 
-ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool lighting, const FieldUnits& units) {
+ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool lighting, const FieldUnits& units)
+{
     ToolOut out;
     out.kind = "Installationstest";
     const ToolInputs in = parseToolInputs(fields, units);

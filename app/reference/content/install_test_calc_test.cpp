@@ -28,7 +28,8 @@ const std::string fieldsMessage = app::htmlMessageBox(
 const std::string tooLarge =
     app::htmlMessageBox("Resultatet bliver for stort til at regne med – tjek værdierne.", true);
 
-std::string names(const ToolOut& out) {
+std::string names(const ToolOut& out)
+{
     std::string s;
     for (const auto& v : out.values) s += v.name + "/" + v.unit + " ";
     return s;
@@ -43,7 +44,8 @@ const char* const dropPercent = "Spændingsfaldet i procent af spændingen ved t
 
 }  // namespace
 
-TEST(InstallTestCalc, EarthResistanceAlone) {
+TEST(InstallTestCalc, EarthResistanceAlone)
+{
     DisplaySettingsScope display;
     const ToolOut out = installTestSolve({{"U_L", "50"}, {"I_dn", "30m"}, {"U0", ""}, {"U1", " "}}, true);
     ASSERT_TRUE(out.ok) << out.message;
@@ -60,7 +62,8 @@ TEST(InstallTestCalc, EarthResistanceAlone) {
     EXPECT_TRUE(has(app::formatQuantity(out.values[0].value, "Ω"), "1666,7"));
 }
 
-TEST(InstallTestCalc, VoltageDropAgainstBothLimits) {
+TEST(InstallTestCalc, VoltageDropAgainstBothLimits)
+{
     DisplaySettingsScope display;
     const Fields fields{{"U0", "230"}, {"U1", "222"}};
     const double dUp = 8.0 * 100 / 230;  // 3,478 %
@@ -73,8 +76,10 @@ TEST(InstallTestCalc, VoltageDropAgainstBothLimits) {
     EXPECT_EQ(stepTitles(light.html),
               (std::vector<std::string>{known, dropVolts, dropPercent,
                                         "Kontrol mod grænsen – 3 % for belysning (Tabel G.52.1)"}));
-    EXPECT_TRUE(has(light.html, "<p>" + app::htmlValueSpan("dUp") + " = " + app::formatQuantity(dUp, "%") + " > 3 %</p>"));
-    EXPECT_TRUE(has(light.html, "<p class=\"bad\">✗ Spændingsfaldet er for stort – større tværsnit eller del gruppen op</p>"));
+    EXPECT_TRUE(
+        has(light.html, "<p>" + app::htmlValueSpan("dUp") + " = " + app::formatQuantity(dUp, "%") + " > 3 %</p>"));
+    EXPECT_TRUE(
+        has(light.html, "<p class=\"bad\">✗ Spændingsfaldet er for stort – større tværsnit eller del gruppen op</p>"));
     EXPECT_TRUE(has(light.html, "<p class=\"hint0\">Grænsen i volt er 6,9 V ved 230 V. Husk"));
 
     const ToolOut other = installTestSolve(fields, false);
@@ -84,7 +89,8 @@ TEST(InstallTestCalc, VoltageDropAgainstBothLimits) {
     EXPECT_TRUE(has(other.html, "Grænsen i volt er 11,5 V ved 230 V."));
 }
 
-TEST(InstallTestCalc, ExactlyThreePercentPassesThroughTheTolerance) {
+TEST(InstallTestCalc, ExactlyThreePercentPassesThroughTheTolerance)
+{
     DisplaySettingsScope display;
     // Computed in doubles the drop is a hair above 3 %.
     EXPECT_GT((230 - 223.1) * 100 / 230, 3.0);
@@ -95,7 +101,8 @@ TEST(InstallTestCalc, ExactlyThreePercentPassesThroughTheTolerance) {
 
 // A rise at the outlet or a dead outlet keeps its steps, but the verdict names the fault of the
 // measurement and the numbers are neither highlighted nor remembered; a true drop is both.
-TEST(InstallTestCalc, MeasurementFaultsAreNamedAndNotRemembered) {
+TEST(InstallTestCalc, MeasurementFaultsAreNamedAndNotRemembered)
+{
     DisplaySettingsScope display;
     struct Case {
         const char* u0;
@@ -139,7 +146,8 @@ TEST(InstallTestCalc, MeasurementFaultsAreNamedAndNotRemembered) {
     EXPECT_EQ(names(both), "R_e/Ω ");
 }
 
-TEST(InstallTestCalc, BothCalculationsInOrder) {
+TEST(InstallTestCalc, BothCalculationsInOrder)
+{
     DisplaySettingsScope display;
     const ToolOut out = installTestSolve({{"U_L", "25"}, {"I_dn", "0,3"}, {"U0", "400"}, {"U1", "390"}}, false);
     ASSERT_TRUE(out.ok);
@@ -150,7 +158,8 @@ TEST(InstallTestCalc, BothCalculationsInOrder) {
     EXPECT_EQ(stepTitles(out.html)[1], earthTitle);
 }
 
-TEST(InstallTestCalc, Messages) {
+TEST(InstallTestCalc, Messages)
+{
     DisplaySettingsScope display;
     struct Case {
         const char* what;
@@ -158,17 +167,22 @@ TEST(InstallTestCalc, Messages) {
         std::string message;
     };
     const Case cases[] = {
-        {"no residual current", {{"U_L", "50"}, {"I_dn", "0"}, {"U0", "230"}, {"U1", "225"}},
+        {"no residual current",
+         {{"U_L", "50"}, {"I_dn", "0"}, {"U0", "230"}, {"U1", "225"}},
          app::htmlMessageBox("Strømmen " + app::htmlValueSpan("I_dn") + " skal være større end 0 (du skrev 0).", true)},
-        {"negative touch voltage", {{"U_L", "-50"}, {"I_dn", "30m"}},
+        {"negative touch voltage",
+         {{"U_L", "-50"}, {"I_dn", "30m"}},
          app::htmlMessageBox("Spændingen " + app::htmlValueSpan("U_L") + " kan ikke være negativ (du skrev -50).",
                              true)},
-        {"no supply voltage", {{"U0", "0"}, {"U1", "225"}},
+        {"no supply voltage",
+         {{"U0", "0"}, {"U1", "225"}},
          app::htmlMessageBox("Spændingen " + app::htmlValueSpan("U0") + " skal være større end 0 (du skrev 0).", true)},
-        {"negative outlet voltage", {{"U0", "230"}, {"U1", "-225"}},
+        {"negative outlet voltage",
+         {{"U0", "230"}, {"U1", "-225"}},
          app::htmlMessageBox("Spændingen " + app::htmlValueSpan("U1") + " kan ikke være negativ (du skrev -225).",
                              true)},
-        {"negative supply voltage", {{"U0", "-230"}, {"U1", "-225"}},
+        {"negative supply voltage",
+         {{"U0", "-230"}, {"U1", "-225"}},
          app::htmlMessageBox("Spændingen " + app::htmlValueSpan("U0") + " kan ikke være negativ (du skrev -230). " +
                                  "Spændingen " + app::htmlValueSpan("U1") + " kan ikke være negativ (du skrev -225).",
                              true)},
@@ -179,8 +193,10 @@ TEST(InstallTestCalc, Messages) {
          app::htmlMessageBox("Jeg kan ikke læse " + app::htmlValueSpan("U_L"), true)},
         {"two unreadable, in key order",
          {{"U_L", "50"}, {"I_dn", "x"}, {"U0", "230"}, {"U1", "2,,3"}},
-         app::htmlMessageBox("Jeg kan ikke læse " + app::htmlValueSpan("I_dn") + ", " + app::htmlValueSpan("U1"), true)},
-        {"markup is no number", {{"U0", "<b>230</b>"}, {"U1", "225"}},
+         app::htmlMessageBox("Jeg kan ikke læse " + app::htmlValueSpan("I_dn") + ", " + app::htmlValueSpan("U1"),
+                             true)},
+        {"markup is no number",
+         {{"U0", "<b>230</b>"}, {"U1", "225"}},
          app::htmlMessageBox("Jeg kan ikke læse " + app::htmlValueSpan("U0"), true)},
         {"only the touch voltage", {{"U_L", "50"}}, fieldsMessage},
         {"one of each pair", {{"U_L", "50"}, {"U1", "225"}}, fieldsMessage},
@@ -196,7 +212,8 @@ TEST(InstallTestCalc, Messages) {
     }
 }
 
-TEST(InstallTestCalc, IncompletePairIsListedButNotComputed) {
+TEST(InstallTestCalc, IncompletePairIsListedButNotComputed)
+{
     DisplaySettingsScope display;
     const ToolOut out = installTestSolve({{"U_L", "50"}, {"I_dn", ""}, {"U0", "230"}, {"U1", "228"}}, false);
     ASSERT_TRUE(out.ok);
@@ -209,7 +226,8 @@ TEST(InstallTestCalc, IncompletePairIsListedButNotComputed) {
 }
 
 // Values typed with their fields' units read as the bare numbers do.
-TEST(InstallTestCalc, ValuesTypedWithTheirUnits) {
+TEST(InstallTestCalc, ValuesTypedWithTheirUnits)
+{
     DisplaySettingsScope display;
     const ToolOut bare = installTestSolve({{"U_L", "50"}, {"I_dn", "0,03"}, {"U0", "230"}, {"U1", "225"}}, false);
     const ToolOut typed =

@@ -7,7 +7,8 @@ namespace fl {
 namespace {
 
 // Blanks dropped, a–z raised; bytes of multi-byte characters pass unchanged.
-std::string normalised(const std::string& text) {
+std::string normalised(const std::string& text)
+{
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
@@ -17,14 +18,16 @@ std::string normalised(const std::string& text) {
     return out;
 }
 
-bool oneOf(char c, const char* set) {
+bool oneOf(char c, const char* set)
+{
     for (; *set; ++set)
         if (c == *set) return true;
     return false;
 }
 
 // Matches the whole part as ("IP")? [0-6X] [0-9X] [A-D]? [HMSW]?.
-bool matchCode(const std::string& part, IpCodeParts& out) {
+bool matchCode(const std::string& part, IpCodeParts& out)
+{
     // "I" can never be a first digit, so a leading "IP" is always the prefix.
     const std::size_t start = app::startsWith(part, "IP") ? 2 : 0;
     const std::string rest = part.substr(start);
@@ -41,7 +44,8 @@ bool matchCode(const std::string& part, IpCodeParts& out) {
     return true;
 }
 
-std::string digitDescription(const std::vector<IpDigit>& table, const std::string& digit) {
+std::string digitDescription(const std::vector<IpDigit>& table, const std::string& digit)
+{
     for (const IpDigit& row : table) {
         if (row.digit != digit) continue;
         std::string out = "<b>" + row.protection + "</b>";
@@ -51,14 +55,16 @@ std::string digitDescription(const std::vector<IpDigit>& table, const std::strin
     return "<b>Ikke angivet (X)</b>";
 }
 
-std::string letterCell(const std::string& letter) {
+std::string letterCell(const std::string& letter)
+{
     return "<td class=\"kv\"><span class=\"k\">Bogstav " + letter + "</span><br><b>" + ipLetters.at(letter) +
            "</b></td>";
 }
 
 }  // namespace
 
-bool parseIpCode(const std::string& text, std::vector<IpCodeParts>& codes) {
+bool parseIpCode(const std::string& text, std::vector<IpCodeParts>& codes)
+{
     const std::string clean = normalised(text);
     codes.clear();
     for (const std::string& part : app::splitString(clean, '/')) {
@@ -70,7 +76,8 @@ bool parseIpCode(const std::string& text, std::vector<IpCodeParts>& codes) {
     return !codes.empty();
 }
 
-std::string ipCodeHtml(const std::vector<IpCodeParts>& codes) {
+std::string ipCodeHtml(const std::vector<IpCodeParts>& codes)
+{
     std::string out;
     for (const IpCodeParts& c : codes) {
         out += "<p class=\"ipbig\">IP<span class=\"hl\">" + c.first + c.second + "</span>" + c.additional +

@@ -10,9 +10,9 @@
 namespace fl {
 
 struct IpDigit {
-    std::string digit;       // one character
+    std::string digit;  // one character
     std::string protection;
-    std::string example;     // may be empty
+    std::string example;  // may be empty
 };
 
 struct IpCodeParts {

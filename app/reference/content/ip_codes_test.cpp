@@ -11,7 +11,8 @@ using namespace fl;
 namespace {
 
 // The codes of a parse as "code first second additional supplementary" joined by "|".
-std::string described(const std::vector<IpCodeParts>& codes) {
+std::string described(const std::vector<IpCodeParts>& codes)
+{
     std::string out;
     for (const auto& c : codes) {
         if (!out.empty()) out += "|";
@@ -22,7 +23,8 @@ std::string described(const std::vector<IpCodeParts>& codes) {
 
 }  // namespace
 
-TEST(IpCodes, ParserCases) {
+TEST(IpCodes, ParserCases)
+{
     struct Case {
         std::string text;
         bool ok;
@@ -64,7 +66,10 @@ TEST(IpCodes, ParserCases) {
         {"//  /", false, ""},
         // Only a–z are raised: "æ" stays two bytes and fails; a NUL is no blank.
         {"IP44æ", false, ""},
-        {std::string("IP4\0" "4", 5), false, ""},
+        {std::string("IP4\0"
+                     "4",
+                     5),
+         false, ""},
         {"IP44<b>", false, ""},
     };
     for (const auto& c : cases) {
@@ -75,7 +80,8 @@ TEST(IpCodes, ParserCases) {
     }
 }
 
-TEST(IpCodes, HostileInputNeitherCrashesNorReadsPastTheBad) {
+TEST(IpCodes, HostileInputNeitherCrashesNorReadsPastTheBad)
+{
     std::vector<IpCodeParts> codes;
     EXPECT_FALSE(parseIpCode(std::string(10000, '4'), codes));
     EXPECT_TRUE(codes.empty());
@@ -91,7 +97,8 @@ TEST(IpCodes, HostileInputNeitherCrashesNorReadsPastTheBad) {
     EXPECT_TRUE(codes.empty());
 }
 
-TEST(IpCodes, HtmlOfOneCodeWithALetter) {
+TEST(IpCodes, HtmlOfOneCodeWithALetter)
+{
     std::vector<IpCodeParts> codes;
     ASSERT_TRUE(parseIpCode("ip20c", codes));
     EXPECT_EQ(ipCodeHtml(codes),
@@ -103,7 +110,8 @@ TEST(IpCodes, HtmlOfOneCodeWithALetter) {
               "</tr></table>");
 }
 
-TEST(IpCodes, HtmlOfUnspecifiedDigitsAndTwoLetters) {
+TEST(IpCodes, HtmlOfUnspecifiedDigitsAndTwoLetters)
+{
     std::vector<IpCodeParts> codes;
     ASSERT_TRUE(parseIpCode("IPX4", codes));
     const std::string x4 = ipCodeHtml(codes);
@@ -123,7 +131,8 @@ TEST(IpCodes, HtmlOfUnspecifiedDigitsAndTwoLetters) {
     EXPECT_NE(ch.find("IP<span class=\"hl\">20</span>CH</p>"), std::string::npos);
 }
 
-TEST(IpCodes, HtmlOfSeveralCodesFollowsTheListAndEmptyGivesNothing) {
+TEST(IpCodes, HtmlOfSeveralCodesFollowsTheListAndEmptyGivesNothing)
+{
     std::vector<IpCodeParts> codes;
     ASSERT_TRUE(parseIpCode("IP54 / IP55", codes));
     std::vector<IpCodeParts> first{codes[0]}, second{codes[1]};
@@ -136,7 +145,8 @@ TEST(IpCodes, HtmlOfSeveralCodesFollowsTheListAndEmptyGivesNothing) {
     EXPECT_NE(ipCodeHtml(codes).find("<b>Højtryks- og damprensning</b>"), std::string::npos);
 }
 
-TEST(IpCodes, DigitsWithoutExampleHaveNoCrumb) {
+TEST(IpCodes, DigitsWithoutExampleHaveNoCrumb)
+{
     for (const char* code : {"IP02", "IP03", "IP04", "IP00"}) {
         SCOPED_TRACE(code);
         std::vector<IpCodeParts> codes;
@@ -145,11 +155,13 @@ TEST(IpCodes, DigitsWithoutExampleHaveNoCrumb) {
     }
 }
 
-TEST(IpCodes, UnknownLetterIsOutOfRange) {
+TEST(IpCodes, UnknownLetterIsOutOfRange)
+{
     EXPECT_THROW(ipCodeHtml({{"IP44E", "4", "4", "E", ""}}), std::out_of_range);
 }
 
-TEST(IpCodes, Tables) {
+TEST(IpCodes, Tables)
+{
     ASSERT_EQ(ipFirstDigits.size(), 7u);
     ASSERT_EQ(ipSecondDigits.size(), 10u);
     for (std::size_t i = 0; i < ipSecondDigits.size(); ++i) {

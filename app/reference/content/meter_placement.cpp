@@ -7,7 +7,8 @@
 
 namespace fl {
 
-std::string meterPlacementFigure() {
+std::string meterPlacementFigure()
+{
     PixFig fig{680, 230, {}};
     figPolyline(fig, {{120, 60}, {560, 60}, {560, 170}, {120, 170}, {120, 60}});
     figPlates(fig, 120, 115, "U", "", "left");

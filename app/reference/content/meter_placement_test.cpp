@@ -17,7 +17,8 @@ using figtest::FigureTest;
 namespace {
 
 // The figure's elements, one by one from the kit, in drawing order.
-std::string expectedSvg() {
+std::string expectedSvg()
+{
     PixFig e{680, 230, {}};
     figPolyline(e, {{120, 60}, {560, 60}, {560, 170}, {120, 170}, {120, 60}});
     figPlates(e, 120, 115, "U", "", "left");
@@ -33,7 +34,8 @@ std::string expectedSvg() {
 
 }  // namespace
 
-TEST_F(FigureTest, MeterFigureIsOneImageAt540) {
+TEST_F(FigureTest, MeterFigureIsOneImageAt540)
+{
     const std::string html = meterPlacementFigure();
     EXPECT_EQ(html, "<p class=\"fig\"><img src=\"f:0\" width=\"540\" height=\"183\"></p>");
     ASSERT_EQ(figureRegistry().figures.size(), 1u);
@@ -42,7 +44,8 @@ TEST_F(FigureTest, MeterFigureIsOneImageAt540) {
     EXPECT_EQ(meterPlacementFigure(), "<p class=\"fig\"><img src=\"f:1\" width=\"540\" height=\"183\"></p>");
 }
 
-TEST_F(FigureTest, MeterFigureInTheDarkKeepsPositionsAndTexts) {
+TEST_F(FigureTest, MeterFigureInTheDarkKeepsPositionsAndTexts)
+{
     meterPlacementFigure();
     app::currentPalette() = app::darkPalette();
     meterPlacementFigure();

@@ -11,8 +11,8 @@
 
 namespace fl {
 
-const std::vector<std::string> t568aPins = {"hvid-grøn", "grøn",   "hvid-orange", "netblå",
-                                            "hvid-netblå", "orange", "hvid-brun", "brun"};
+const std::vector<std::string> t568aPins = {"hvid-grøn",   "grøn",   "hvid-orange", "netblå",
+                                            "hvid-netblå", "orange", "hvid-brun",   "brun"};
 const std::vector<std::string> t568bPins = {"hvid-orange", "orange", "hvid-grøn", "netblå",
                                             "hvid-netblå", "grøn",   "hvid-brun", "brun"};
 
@@ -21,15 +21,23 @@ namespace {
 const std::string whitePrefix = "hvid-";
 const char* const gold = "#d4a017";
 
-bool isStriped(const std::string& name) { return app::startsWith(name, whitePrefix); }
-const std::string& colourOf(const std::string& name) { return colourHex.at(name); }
+bool isStriped(const std::string& name)
+{
+    return app::startsWith(name, whitePrefix);
+}
+const std::string& colourOf(const std::string& name)
+{
+    return colourHex.at(name);
+}
 // The body colour of a conductor: white for a striped one.
-const std::string& bodyColour(const std::string& name) {
+const std::string& bodyColour(const std::string& name)
+{
     return colourOf(isStriped(name) ? "hvid" : name);
 }
 
 // One conductor seen from the front, from y1 down to y2; a striped one gets a stripe every 12.
-void drawConductor(std::vector<std::string>& els, double x, double y1, double y2, const std::string& name) {
+void drawConductor(std::vector<std::string>& els, double x, double y1, double y2, const std::string& name)
+{
     const std::string& ink = app::inkPalette().text;
     els.push_back(svgRect(x - 7, y1, 14, y2 - y1, 3, bodyColour(name), ink, 1));
     if (!isStriped(name)) return;
@@ -38,7 +46,8 @@ void drawConductor(std::vector<std::string>& els, double x, double y1, double y2
 }
 
 void drawPlugFront(std::vector<std::string>& els, double cx, const std::vector<std::string>& pins,
-                   const std::string& title, const std::string& line2, const std::string& line3) {
+                   const std::string& title, const std::string& line2, const std::string& line3)
+{
     const app::Palette& p = app::inkPalette();
     els.push_back(svgRect(cx - 84, 30, 168, 150, 7, p.chip, p.text, 1.6));
     els.push_back(svgRect(cx - 76, 60, 152, 72, 3, p.panel, p.text, 1));
@@ -57,13 +66,17 @@ void drawPlugFront(std::vector<std::string>& els, double cx, const std::vector<s
 
 // A point of the plug (a along it towards the contacts, b across the pins, c up) in the
 // oblique view.
-Pt plugProject(double a, double b, double c) { return {72 + 0.9 * a + 0.55 * b, 182 - 0.45 * a + 0.3 * b - c}; }
+Pt plugProject(double a, double b, double c)
+{
+    return {72 + 0.9 * a + 0.55 * b, 182 - 0.45 * a + 0.3 * b - c};
+}
 
 struct P3 {
     double a, b, c;
 };
 
-std::string plugFace(const std::vector<P3>& corners, const std::string& fill, double width) {
+std::string plugFace(const std::vector<P3>& corners, const std::string& fill, double width)
+{
     std::string d;
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const Pt q = plugProject(corners[i].a, corners[i].b, corners[i].c);
@@ -73,7 +86,8 @@ std::string plugFace(const std::vector<P3>& corners, const std::string& fill, do
            svgNum("stroke-width", width) + svgAttr("stroke-linejoin", "round") + "/>";
 }
 
-void drawObliquePlug(std::vector<std::string>& els) {
+void drawObliquePlug(std::vector<std::string>& els)
+{
     const app::Palette& p = app::inkPalette();
     const std::string shade1 = "#e9ecf1";
     const std::string shade2 = "#d4d9e1";
@@ -105,32 +119,36 @@ void drawObliquePlug(std::vector<std::string>& els) {
         }
     }
     for (double d : {10.0, 19.0, 28.0, 37.0})
-        els.push_back(svgLine(plugProject(d, 70, 6), plugProject(d, 70, 46), p.text, 1, svgAttr("stroke-opacity", ".5")));
+        els.push_back(
+            svgLine(plugProject(d, 70, 6), plugProject(d, 70, 46), p.text, 1, svgAttr("stroke-opacity", ".5")));
 }
 
 }  // namespace
 
-std::string netBaseColour(const std::string& name) {
+std::string netBaseColour(const std::string& name)
+{
     return isStriped(name) ? name.substr(whitePrefix.size()) : name;
 }
 
-std::string netColourLabel(const std::string& name) {
+std::string netColourLabel(const std::string& name)
+{
     std::string label = netBaseColour(name);
     if (label == "netblå") label = "blå";
     return isStriped(name) ? "hvid/" + label : label;
 }
 
-std::string netColourSwatch(const std::string& name, int width) {
+std::string netColourSwatch(const std::string& name, int width)
+{
     const std::string& base = colourOf(netBaseColour(name));
     const std::string& white = colourOf("hvid");
     const int n = std::max(width / 8, 2);
     std::string out;
-    for (int k = 0; k < n; ++k)
-        out += swatchCell(isStriped(name) && k % 2 == 0 ? white : base);
+    for (int k = 0; k < n; ++k) out += swatchCell(isStriped(name) && k % 2 == 0 ? white : base);
     return out;
 }
 
-std::string rj45Html() {
+std::string rj45Html()
+{
     std::vector<std::string> els;
     drawPlugFront(els, 393, t568bPins, "T-568B", "den almindelige", "samme i begge ender");
     drawPlugFront(els, 593, t568aPins, "T-568A", "kun til krydskabler", "A i én ende, B i den anden");
@@ -143,7 +161,8 @@ std::string rj45Html() {
     return svgDocument(680, 310, els);
 }
 
-std::string poeHtml() {
+std::string poeHtml()
+{
     struct PoeRow {
         const char* label;
         const char* description;
@@ -173,7 +192,8 @@ std::string poeHtml() {
             if (!sign.empty())
                 els.push_back("<text" + svgNum("x", x) + svgNum("y", rowY + 6) +
                               " text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" font-size=\"17\" "
-                              "font-weight=\"bold\"" + svgAttr("fill", signColour) + ">" + sign + "</text>");
+                              "font-weight=\"bold\"" +
+                              svgAttr("fill", signColour) + ">" + sign + "</text>");
         }
     }
     els.push_back(figText(340, 183,

@@ -19,7 +19,8 @@ namespace {
 const std::string TEXT = "#1b1f24", WHITE = "#f3f3f3", ORANGE = "#f08a24", GREEN = "#2e9d3a", BROWN = "#8b4513",
                   NETBLUE = "#2f6fd6";
 
-std::string cells(const std::vector<std::string>& colours) {
+std::string cells(const std::vector<std::string>& colours)
+{
     std::string out;
     for (const auto& c : colours) out += "<span style=\"background-color:" + c + "\">&nbsp;</span>";
     return out;
@@ -27,19 +28,25 @@ std::string cells(const std::vector<std::string>& colours) {
 
 }  // namespace
 
-TEST(NetworkCable, PinTables) {
-    const std::vector<std::string> a = {"hvid-grøn", "grøn", "hvid-orange", "netblå",
-                                        "hvid-netblå", "orange", "hvid-brun", "brun"};
+TEST(NetworkCable, PinTables)
+{
+    const std::vector<std::string> a = {"hvid-grøn",   "grøn",   "hvid-orange", "netblå",
+                                        "hvid-netblå", "orange", "hvid-brun",   "brun"};
     const std::vector<std::string> b = {"hvid-orange", "orange", "hvid-grøn", "netblå",
-                                        "hvid-netblå", "grøn", "hvid-brun", "brun"};
+                                        "hvid-netblå", "grøn",   "hvid-brun", "brun"};
     EXPECT_EQ(t568aPins, a);
     EXPECT_EQ(t568bPins, b);
 }
 
-TEST(NetworkCable, LabelsAndBaseColours) {
+TEST(NetworkCable, LabelsAndBaseColours)
+{
     const std::pair<const char*, const char*> cases[] = {
-        {"hvid-netblå", "hvid/blå"}, {"netblå", "blå"}, {"hvid-orange", "hvid/orange"},
-        {"grøn", "grøn"}, {"brun", "brun"}, {"hvid-brun", "hvid/brun"},
+        {"hvid-netblå", "hvid/blå"},
+        {"netblå", "blå"},
+        {"hvid-orange", "hvid/orange"},
+        {"grøn", "grøn"},
+        {"brun", "brun"},
+        {"hvid-brun", "hvid/brun"},
     };
     for (const auto& [name, label] : cases) EXPECT_EQ(netColourLabel(name), label) << name;
     EXPECT_EQ(netBaseColour("hvid-netblå"), "netblå");
@@ -47,7 +54,8 @@ TEST(NetworkCable, LabelsAndBaseColours) {
     EXPECT_EQ(netBaseColour("hvid"), "hvid");
 }
 
-TEST(NetworkCable, Swatches) {
+TEST(NetworkCable, Swatches)
+{
     EXPECT_EQ(netColourSwatch("hvid-grøn", 34), cells({WHITE, GREEN, WHITE, GREEN}));
     EXPECT_EQ(netColourSwatch("brun", 70), cells(std::vector<std::string>(8, BROWN)));
     EXPECT_EQ(netColourSwatch("netblå", 34), cells({NETBLUE, NETBLUE, NETBLUE, NETBLUE}));
@@ -59,18 +67,20 @@ TEST(NetworkCable, Swatches) {
     EXPECT_THROW(netColourSwatch("lilla", 34), std::out_of_range);
 }
 
-TEST_F(FigureTest, Rj45FrontViews) {
+TEST_F(FigureTest, Rj45FrontViews)
+{
     const std::string svg = rj45Html();
-    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 680 310\" width=\"680\" height=\"310\">", 0),
-              0u);
+    EXPECT_EQ(
+        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 680 310\" width=\"680\" height=\"310\">", 0),
+        0u);
     EXPECT_EQ(svg.substr(svg.size() - 6), "</svg>");
     // Plug bodies at centres 393 (T-568B) and 593 (T-568A).
-    EXPECT_TRUE(has(svg, "<rect x=\"309\" y=\"30\" width=\"168\" height=\"150\" rx=\"7\" fill=\"#eef1f5\" stroke=\"" + TEXT +
-                             "\" stroke-width=\"1.6\"/>"));
+    EXPECT_TRUE(has(svg, "<rect x=\"309\" y=\"30\" width=\"168\" height=\"150\" rx=\"7\" fill=\"#eef1f5\" stroke=\"" +
+                             TEXT + "\" stroke-width=\"1.6\"/>"));
     EXPECT_TRUE(has(svg, "<rect x=\"509\" y=\"30\" width=\"168\" height=\"150\" rx=\"7\""));
     // The boot has no rx.
-    EXPECT_TRUE(has(svg, "<rect x=\"347\" y=\"132\" width=\"92\" height=\"48\" fill=\"" + NETBLUE + "\" stroke=\"" + TEXT +
-                             "\" stroke-width=\"1.2\"/>"));
+    EXPECT_TRUE(has(svg, "<rect x=\"347\" y=\"132\" width=\"92\" height=\"48\" fill=\"" + NETBLUE + "\" stroke=\"" +
+                             TEXT + "\" stroke-width=\"1.2\"/>"));
     // Pin 1 of T-568B (x 323): white body and five orange stripes, 68 to 116.
     std::string pin1 = "<rect x=\"316\" y=\"62\" width=\"14\" height=\"68\" rx=\"3\" fill=\"" + WHITE + "\" stroke=\"" +
                        TEXT + "\" stroke-width=\"1\"/>";
@@ -82,14 +92,15 @@ TEST_F(FigureTest, Rj45FrontViews) {
     EXPECT_FALSE(has(svg, "<rect x=\"337\" y=\"68\""));
     // Pin 1 of T-568A (x 523) is white-green.
     EXPECT_TRUE(has(svg, "<rect x=\"517\" y=\"68\" width=\"12\" height=\"6\" fill=\"" + GREEN + "\"/>"));
-    EXPECT_TRUE(has(svg, "<rect x=\"317\" y=\"33\" width=\"12\" height=\"24\" rx=\"2\" fill=\"#d4a017\" stroke=\"" + TEXT +
-                             "\" stroke-width=\"1\"/>"));
+    EXPECT_TRUE(has(svg, "<rect x=\"317\" y=\"33\" width=\"12\" height=\"24\" rx=\"2\" fill=\"#d4a017\" stroke=\"" +
+                             TEXT + "\" stroke-width=\"1\"/>"));
     EXPECT_TRUE(has(svg, figText(393, 262, "T-568B", "middle", "vname s17")));
     EXPECT_TRUE(has(svg, figText(593, 298, "A i én ende, B i den anden", "middle", "mut")));
     EXPECT_TRUE(has(svg, figText(150, 292, "ben 1 til venstre og ben 8 til højre", "middle", "s16")));
 }
 
-TEST_F(FigureTest, Rj45ObliquePlug) {
+TEST_F(FigureTest, Rj45ObliquePlug)
+{
     const std::string svg = rj45Html();
     // The sloping latch face: (108, 12.6, 0) → (176.13, 137.18), (108, 57.4, 0) → (200.77, 150.62),
     // (36, 57.4, −24) → (135.97, 207.02), (36, 12.6, −24) → (111.33, 193.58).
@@ -110,22 +121,26 @@ TEST_F(FigureTest, Rj45ObliquePlug) {
     EXPECT_TRUE(has(svg, "font-size=\"16\" fill=\"" + TEXT + "\">8</text>"));
 }
 
-TEST_F(FigureTest, PoeFigure) {
+TEST_F(FigureTest, PoeFigure)
+{
     const std::string svg = poeHtml();
-    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 680 190\" width=\"680\" height=\"190\">", 0),
-              0u);
+    EXPECT_EQ(
+        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 680 190\" width=\"680\" height=\"190\">", 0),
+        0u);
     const std::string accent = app::lightPalette().accent;
     // 4 + 4 + 8 powered pins.
     EXPECT_EQ(count(svg, "fill=\"" + accent + "\""), 16);
     EXPECT_EQ(count(svg, "font-size=\"17\" font-weight=\"bold\" fill=\"#ffffff\">"), 16);
     // Mode B: pin 4 powered, pin 1 an unpowered chip box.
-    EXPECT_TRUE(has(svg, "<rect x=\"405\" y=\"86\" width=\"30\" height=\"36\" rx=\"5\" fill=\"" + accent + "\" stroke=\"" +
-                             TEXT + "\" stroke-width=\"1.2\"/>"));
+    EXPECT_TRUE(has(svg, "<rect x=\"405\" y=\"86\" width=\"30\" height=\"36\" rx=\"5\" fill=\"" + accent +
+                             "\" stroke=\"" + TEXT + "\" stroke-width=\"1.2\"/>"));
     EXPECT_TRUE(has(svg, "<rect x=\"285\" y=\"86\" width=\"30\" height=\"36\" rx=\"5\" fill=\"#eef1f5\""));
-    EXPECT_TRUE(has(svg, "<text x=\"420\" y=\"106\" text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" "
-                         "font-size=\"17\" font-weight=\"bold\" fill=\"#ffffff\">+</text>"));
-    EXPECT_TRUE(has(svg, "<text x=\"580\" y=\"106\" text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" "
-                         "font-size=\"17\" font-weight=\"bold\" fill=\"#ffffff\">−</text>"));
+    EXPECT_TRUE(has(svg,
+                    "<text x=\"420\" y=\"106\" text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" "
+                    "font-size=\"17\" font-weight=\"bold\" fill=\"#ffffff\">+</text>"));
+    EXPECT_TRUE(has(svg,
+                    "<text x=\"580\" y=\"106\" text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" "
+                    "font-size=\"17\" font-weight=\"bold\" fill=\"#ffffff\">−</text>"));
     // The stub of pin 1 (white-orange): orange with a white left end.
     EXPECT_TRUE(has(svg, "<rect x=\"289\" y=\"63\" width=\"22\" height=\"5\" rx=\"1\" fill=\"" + ORANGE +
                              "\"/><rect x=\"289\" y=\"63\" width=\"7\" height=\"5\" fill=\"" + WHITE + "\"/>"));
@@ -133,7 +148,8 @@ TEST_F(FigureTest, PoeFigure) {
     EXPECT_TRUE(has(svg, figText(250, 118, "strøm på de ledige par 4–5 og 7–8", "end", "mut")));
 }
 
-TEST_F(FigureTest, NetworkFiguresInTheDark) {
+TEST_F(FigureTest, NetworkFiguresInTheDark)
+{
     const std::string rjInk = rj45Html(), poeInk = poeHtml();
     app::currentPalette() = app::darkPalette();
     EXPECT_EQ(rj45Html(), rjInk);  // written in the ink

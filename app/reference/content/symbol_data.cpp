@@ -6,8 +6,8 @@ namespace {
 
 // Shared bodies, defined before the tables that copy them.
 const std::string resistorBody = svgPath("M4 30h31M85 30h31") + "<rect x=\"35\" y=\"21\" width=\"50\" height=\"18\"/>";
-const std::string coilBody = svgPath(
-    "M4 30h21a8.75 8.75 0 0 1 17.5 0a8.75 8.75 0 0 1 17.5 0a8.75 8.75 0 0 1 17.5 0a8.75 8.75 0 0 1 17.5 0h21");
+const std::string coilBody =
+    svgPath("M4 30h21a8.75 8.75 0 0 1 17.5 0a8.75 8.75 0 0 1 17.5 0a8.75 8.75 0 0 1 17.5 0a8.75 8.75 0 0 1 17.5 0h21");
 const std::string diodeBody = svgPath("M4 30h44M72 16v28M72 30h44") + "<path d=\"M48 16L72 30L48 44Z\"/>";
 const std::string contactBody = svgPath("M4 30h36M40 30L80 13M80 30h36");
 const std::string wall = "<path d=\"M10 50h100\" stroke-width=\"3\"/>";
@@ -24,7 +24,8 @@ const std::vector<SymbolInfo> symbolLibrary = {
      resistorBody + svgPath("M40 50L80 10M80 10l-9 2M80 10l-2 9")},
     {"coil", "Spole", "Induktans L – fx en vikling eller en drosselspole.", coilBody},
     {"coilFe", "Spole med jernkerne", "Stregen over buerne er jernkernen.", coilBody + svgPath("M25 13h70")},
-    {"cap", "Kondensator", "Kapacitet C – to plader med isolation imellem.", svgPath("M4 30h50M54 12v36M66 12v36M66 30h50")},
+    {"cap", "Kondensator", "Kapacitet C – to plader med isolation imellem.",
+     svgPath("M4 30h50M54 12v36M66 12v36M66 30h50")},
     {"pcap", "Elektrolytkondensator", "Har plus og minus – den skal vendes rigtigt.",
      svgPath("M4 30h50M54 12v36M66 12v36M66 30h50") + "<text x=\"43\" y=\"14\">+</text>"},
     {"diode", "Diode", "Lader kun strømmen løbe i pilens (trekantens) retning.", diodeBody},
@@ -42,14 +43,16 @@ const std::vector<SymbolInfo> symbolLibrary = {
     {"co", "Skiftekontakt", "Skifter strømmen mellem to ledninger – fx i en korrespondanceafbryder.",
      svgPath("M4 30h36M40 30L80 42M80 16h36M80 42h36")},
     {"batt", "Batteri / jævnspændingskilde", "Den lange streg er plus (+), den korte og tykke er minus.",
-     svgPath("M4 30h50M54 12v36M66 30h50") + "<path d=\"M66 21v18\" stroke-width=\"5\"/><text x=\"44\" y=\"12\">+</text>"},
+     svgPath("M4 30h50M54 12v36M66 30h50") +
+         "<path d=\"M66 21v18\" stroke-width=\"5\"/><text x=\"44\" y=\"12\">+</text>"},
     {"acsrc", "Vekselspændingskilde", "Kilde med vekselspænding – bølgen (~) viser AC.",
      svgPath("M4 30h40M76 30h40M50 30c3-8 7-8 10 0s7 8 10 0") + "<circle cx=\"60\" cy=\"30\" r=\"16\"/>"},
     {"earth", "Jord", "Forbindelse til jord.", svgPath("M60 4v26M42 30h36M48 38h24M54 46h12")},
     {"pe", "Beskyttelsesjord (PE)", "Tilslutning af beskyttelseslederen – jordsymbolet i en cirkel.",
      svgPath("M60 2v24M48 26h24M52 33h16M56 40h8") + "<circle cx=\"60\" cy=\"32\" r=\"15\"/>"},
     {"meters", "Måleinstrumenter", "A = amperemeter (sidder i serie), V = voltmeter (sidder parallelt), W = wattmeter.",
-     "<circle cx=\"22\" cy=\"30\" r=\"13\"/><circle cx=\"60\" cy=\"30\" r=\"13\"/><circle cx=\"98\" cy=\"30\" r=\"13\"/>"
+     "<circle cx=\"22\" cy=\"30\" r=\"13\"/><circle cx=\"60\" cy=\"30\" r=\"13\"/><circle cx=\"98\" cy=\"30\" "
+     "r=\"13\"/>"
      "<text x=\"22\" y=\"31\">A</text><text x=\"60\" y=\"31\">V</text><text x=\"98\" y=\"31\">W</text>"},
     {"motor", "Motor", "M i en cirkel. 3~ betyder trefaset vekselstrøm.",
      svgPath("M4 30h34M82 30h34") +
@@ -88,7 +91,8 @@ const std::vector<SymbolInfo> planSymbols = {
     {"tryk", "Trykknap (impulstryk)",
      "En cirkel med en prik: en knap, der kun slutter, mens der trykkes – fx til et impulsrelæ eller en "
      "dørklokke.",
-     wall + svgPath("M60 50V40") + "<circle cx=\"60\" cy=\"34\" r=\"6\"/><circle class=\"fillc\" cx=\"60\" cy=\"34\" r=\"2.2\"/>"},
+     wall + svgPath("M60 50V40") +
+         "<circle cx=\"60\" cy=\"34\" r=\"6\"/><circle class=\"fillc\" cx=\"60\" cy=\"34\" r=\"2.2\"/>"},
     {"daemp", "Lysdæmper", "Afbryder med en pil igennem – lyset kan dæmpes.",
      wall + svgPath("M60 50V40M60 32l16-16M46 46l32-26M78 20l-7 1M78 20l-1 7") + switchCircle},
     {"lampe", "Lampeudtag (loft)", "Krydset er udtaget til en lampe i loftet. Stregen fra krydset går til afbryderen.",
@@ -113,7 +117,8 @@ const std::vector<SymbolInfo> planSymbols = {
      "En trekant på væggen – netværk, telefon eller antenne. Et bogstav fortæller typen (D, T, TV).",
      wall + svgPath("M60 50V36M44 36h32L60 14Z")},
     {"term", "Termostat / føler", "En cirkel med et θ eller t – fx til gulvvarme eller en varmepumpe.",
-     wall + svgPath("M60 50V42") + "<circle cx=\"60\" cy=\"30\" r=\"12\"/><text x=\"60\" y=\"31\" font-size=\"13\">θ</text>"},
+     wall + svgPath("M60 50V42") +
+         "<circle cx=\"60\" cy=\"30\" r=\"12\"/><text x=\"60\" y=\"31\" font-size=\"13\">θ</text>"},
 };
 
 }  // namespace fl

@@ -6,13 +6,17 @@
 
 namespace fl {
 
-std::string svgPath(const std::string& d) { return "<path d=\"" + d + "\"/>"; }
+std::string svgPath(const std::string& d)
+{
+    return "<path d=\"" + d + "\"/>";
+}
 
 namespace {
 
 // Every "<text " gets the symbol font, centring and colour in front of its own attributes;
 // a text that sets its own font-size keeps it.
-std::string styledTexts(const std::string& body, const std::string& colour) {
+std::string styledTexts(const std::string& body, const std::string& colour)
+{
     static const std::string open = "<text ";
     std::string out;
     std::size_t from = 0;
@@ -30,7 +34,8 @@ std::string styledTexts(const std::string& body, const std::string& colour) {
 
 }  // namespace
 
-std::string planSymbolBody(const std::string& body, int width) {
+std::string planSymbolBody(const std::string& body, int width)
+{
     const std::string& c = app::inkPalette().text;
     const std::string filled = app::replaceAll(body, "class=\"fillc\"", "fill=\"" + c + "\"");
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 120 60\" width=\"" + app::intToString(width) +
@@ -39,7 +44,8 @@ std::string planSymbolBody(const std::string& body, int width) {
            "</g></svg>";
 }
 
-std::string planSymbolSvg(const std::string& body, int width) {
+std::string planSymbolSvg(const std::string& body, int width)
+{
     // Shown at its own size, so the image is width x width / 2 exactly.
     const std::string src = registerFigure(planSymbolBody(body, width));
     return "<p class=\"fig\"><img src=\"" + src + "\" width=\"" + app::intToString(width) + "\" height=\"" +

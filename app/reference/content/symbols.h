@@ -8,10 +8,10 @@
 namespace fl {
 
 struct SymbolInfo {
-    std::string id;           // unique within its table; part of flash-card ids
+    std::string id;  // unique within its table; part of flash-card ids
     std::string name;
     std::string description;
-    std::string body;         // SVG elements in 0..120 x 0..60, y down, no root
+    std::string body;  // SVG elements in 0..120 x 0..60, y down, no root
 };
 
 extern const std::vector<SymbolInfo> symbolLibrary;  // 24 circuit symbols

@@ -20,13 +20,15 @@ namespace {
 const std::string TEXT = "#1b1f24";
 const std::string wallLine = "<path d=\"M10 50h100\" stroke-width=\"3\"/>";
 
-std::string ids(const std::vector<SymbolInfo>& table) {
+std::string ids(const std::vector<SymbolInfo>& table)
+{
     std::string out;
     for (const auto& s : table) out += (out.empty() ? "" : " ") + s.id;
     return out;
 }
 
-const SymbolInfo& find(const std::vector<SymbolInfo>& table, const std::string& id) {
+const SymbolInfo& find(const std::vector<SymbolInfo>& table, const std::string& id)
+{
     for (const auto& s : table)
         if (s.id == id) return s;
     throw std::out_of_range(id);
@@ -34,7 +36,8 @@ const SymbolInfo& find(const std::vector<SymbolInfo>& table, const std::string& 
 
 }  // namespace
 
-TEST(Symbols, TablesInOrder) {
+TEST(Symbols, TablesInOrder)
+{
     EXPECT_EQ(ids(symbolLibrary),
               "res vres coil coilFe cap pcap diode led lamp fuse no nc push co batt acsrc earth pe meters motor gen "
               "trafo relay node");
@@ -51,7 +54,8 @@ TEST(Symbols, TablesInOrder) {
     }
 }
 
-TEST(Symbols, BodiesFromSharedPieces) {
+TEST(Symbols, BodiesFromSharedPieces)
+{
     EXPECT_EQ(svgPath(""), "<path d=\"\"/>");
     EXPECT_EQ(svgPath("M4 30h112"), "<path d=\"M4 30h112\"/>");
     EXPECT_EQ(find(symbolLibrary, "res").body,
@@ -71,22 +75,30 @@ TEST(Symbols, BodiesFromSharedPieces) {
     }
 }
 
-TEST_F(FigureTest, SymbolBodyGolden) {
+TEST_F(FigureTest, SymbolBodyGolden)
+{
     EXPECT_EQ(planSymbolBody(find(symbolLibrary, "gen").body, 150),
               "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 120 60\" width=\"150\" height=\"75\">"
-              "<g fill=\"none\" stroke=\"" + TEXT + "\" stroke-width=\"2.2\" stroke-linecap=\"round\" "
-              "stroke-linejoin=\"round\"><path d=\"M4 30h34M82 30h34\"/><circle cx=\"60\" cy=\"30\" r=\"22\"/>"
-              "<text fill=\"" + TEXT + "\" stroke=\"none\" font-family=\"'Segoe UI',system-ui,sans-serif\" "
-              "font-weight=\"600\" font-size=\"15\" text-anchor=\"middle\" dy=\"5\" x=\"60\" y=\"31\">G</text>"
-              "</g></svg>");
+              "<g fill=\"none\" stroke=\"" +
+                  TEXT +
+                  "\" stroke-width=\"2.2\" stroke-linecap=\"round\" "
+                  "stroke-linejoin=\"round\"><path d=\"M4 30h34M82 30h34\"/><circle cx=\"60\" cy=\"30\" r=\"22\"/>"
+                  "<text fill=\"" +
+                  TEXT +
+                  "\" stroke=\"none\" font-family=\"'Segoe UI',system-ui,sans-serif\" "
+                  "font-weight=\"600\" font-size=\"15\" text-anchor=\"middle\" dy=\"5\" x=\"60\" y=\"31\">G</text>"
+                  "</g></svg>");
 }
 
-TEST_F(FigureTest, OwnFontSizeIsKeptAndNotDoubled) {
+TEST_F(FigureTest, OwnFontSizeIsKeptAndNotDoubled)
+{
     const std::string motor = planSymbolBody(find(symbolLibrary, "motor").body, 220);
-    EXPECT_NE(motor.find("font-weight=\"600\" font-size=\"15\" text-anchor=\"middle\" dy=\"5\" x=\"60\" y=\"24\">M</text>"),
-              std::string::npos);
-    EXPECT_NE(motor.find("font-weight=\"600\" text-anchor=\"middle\" dy=\"5\" x=\"60\" y=\"41\" font-size=\"12\">3~</text>"),
-              std::string::npos);
+    EXPECT_NE(
+        motor.find("font-weight=\"600\" font-size=\"15\" text-anchor=\"middle\" dy=\"5\" x=\"60\" y=\"24\">M</text>"),
+        std::string::npos);
+    EXPECT_NE(
+        motor.find("font-weight=\"600\" text-anchor=\"middle\" dy=\"5\" x=\"60\" y=\"41\" font-size=\"12\">3~</text>"),
+        std::string::npos);
     const std::string term = planSymbolBody(find(planSymbols, "term").body, 150);
     EXPECT_EQ(count(term, "font-size="), 1);
     EXPECT_NE(term.find("y=\"31\" font-size=\"13\">θ</text>"), std::string::npos);
@@ -94,19 +106,22 @@ TEST_F(FigureTest, OwnFontSizeIsKeptAndNotDoubled) {
     EXPECT_EQ(count(meters, "font-size=\"15\""), 3);
 }
 
-TEST_F(FigureTest, FilledDotsTakeTheTextColour) {
+TEST_F(FigureTest, FilledDotsTakeTheTextColour)
+{
     const std::string node = planSymbolBody(find(symbolLibrary, "node").body, 150);
     EXPECT_NE(node.find("<circle fill=\"" + TEXT + "\" cx=\"91\" cy=\"30\" r=\"4.5\"/>"), std::string::npos);
     EXPECT_EQ(node.find("fillc"), std::string::npos);
     app::currentPalette() = app::darkPalette();
     const std::string dark = app::darkPalette().text;
-    const std::string tryk = app::themedColours(planSymbolBody(find(planSymbols, "tryk").body, 150), app::darkPalette());
+    const std::string tryk =
+        app::themedColours(planSymbolBody(find(planSymbols, "tryk").body, 150), app::darkPalette());
     EXPECT_NE(tryk.find("<circle fill=\"" + dark + "\" cx=\"60\" cy=\"34\" r=\"2.2\"/>"), std::string::npos);
     EXPECT_NE(tryk.find("<g fill=\"none\" stroke=\"" + dark + "\""), std::string::npos);
     EXPECT_EQ(tryk.find(TEXT), std::string::npos);
 }
 
-TEST_F(FigureTest, SymbolPictureSizes) {
+TEST_F(FigureTest, SymbolPictureSizes)
+{
     const struct {
         int width;
         const char* html;

@@ -3,7 +3,8 @@
 namespace fl {
 
 // Built on the first call; the two tests on a dead installation come first.
-const std::vector<InstallTest>& verificationTests() {
+const std::vector<InstallTest>& verificationTests()
+{
     static const std::vector<InstallTest> tests = {
         {
             "pe",

@@ -9,17 +9,17 @@
 namespace fl {
 
 struct InstallTest {
-    std::string id;           // anchor and link suffix
+    std::string id;  // anchor and link suffix
     std::string title;
-    std::string clause;       // chapter of DS/HD 60364-6
-    std::string state;        // of the installation while testing
+    std::string clause;  // chapter of DS/HD 60364-6
+    std::string state;   // of the installation while testing
     std::string where;
     std::string why;
     std::string requirement;
     std::string judgement;
     std::vector<std::string> steps;
-    std::string tip;          // may be empty
-    std::string shortLimit;   // for the overview table
+    std::string tip;         // may be empty
+    std::string shortLimit;  // for the overview table
 };
 
 // pe, iso, pol, rcd, re, zs, faser, fald; the same object on every call.

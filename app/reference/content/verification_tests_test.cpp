@@ -12,14 +12,16 @@ using namespace fl;
 namespace {
 
 // The ids whose title + " " + where, lower-cased, hold the query: what the home search offers.
-std::vector<std::string> searchHits(const std::string& query) {
+std::vector<std::string> searchHits(const std::string& query)
+{
     std::vector<std::string> ids;
     for (const InstallTest& t : verificationTests())
         if (app::contains(app::toLowerAscii(t.title + " " + t.where), query)) ids.push_back(t.id);
     return ids;
 }
 
-const InstallTest& test(const std::string& id) {
+const InstallTest& test(const std::string& id)
+{
     for (const InstallTest& t : verificationTests())
         if (t.id == id) return t;
     throw std::out_of_range(id);
@@ -27,7 +29,8 @@ const InstallTest& test(const std::string& id) {
 
 }  // namespace
 
-TEST(VerificationTests, EightInOrderWithTheirSteps) {
+TEST(VerificationTests, EightInOrderWithTheirSteps)
+{
     const auto& tests = verificationTests();
     EXPECT_EQ(&tests, &verificationTests());
     const std::vector<std::pair<std::string, std::size_t>> expected = {
@@ -37,14 +40,15 @@ TEST(VerificationTests, EightInOrderWithTheirSteps) {
         SCOPED_TRACE(tests[i].id);
         EXPECT_EQ(tests[i].id, expected[i].first);
         EXPECT_EQ(tests[i].steps.size(), expected[i].second);
-        for (const std::string* text : {&tests[i].title, &tests[i].clause, &tests[i].state, &tests[i].where,
-                                        &tests[i].why, &tests[i].requirement, &tests[i].judgement, &tests[i].tip,
-                                        &tests[i].shortLimit})
+        for (const std::string* text :
+             {&tests[i].title, &tests[i].clause, &tests[i].state, &tests[i].where, &tests[i].why, &tests[i].requirement,
+              &tests[i].judgement, &tests[i].tip, &tests[i].shortLimit})
             EXPECT_FALSE(text->empty());
     }
 }
 
-TEST(VerificationTests, TableColumns) {
+TEST(VerificationTests, TableColumns)
+{
     EXPECT_EQ(test("iso").clause, "6.4.3.3 og 6.4.3.4 (SELV, PELV og separate strømkredse)");
     EXPECT_EQ(test("re").state, "Spændingsløs jordleder");
     EXPECT_EQ(test("fald").state, "Med spænding (eller beregning)");
@@ -54,7 +58,8 @@ TEST(VerificationTests, TableColumns) {
     EXPECT_EQ(test("fald").steps[5], "Notér målt eller beregnet fald og grænsen i rapporten.");
 }
 
-TEST(VerificationTests, QuotedPhrasesStandInTheirTexts) {
+TEST(VerificationTests, QuotedPhrasesStandInTheirTexts)
+{
     struct Phrase {
         const char* id;
         const std::string InstallTest::*member;
@@ -80,7 +85,8 @@ TEST(VerificationTests, QuotedPhrasesStandInTheirTexts) {
     }
 }
 
-TEST(VerificationTests, HomeSearchHits) {
+TEST(VerificationTests, HomeSearchHits)
+{
     EXPECT_EQ(searchHits("jord"), (std::vector<std::string>{"pe", "re", "zs"}));
     EXPECT_EQ(searchHits("rcd"), (std::vector<std::string>{"rcd"}));
 }

@@ -53,17 +53,14 @@ std::string summaryHtml()
     {
         const fl::PracticeStats& stats = fl::practiceStats();
         std::lock_guard<std::recursive_mutex> lock(stats.mutex);
-        for (const auto& [key, entry] : stats.byCategory)
-            answers += entry.total;
+        for (const auto& [key, entry] : stats.byCategory) answers += entry.total;
     }
     const fl::CardSchedule& cards = fl::cardSchedule();
     double learnt = 0;
-    for (const auto& [id, state] : cards)
-        learnt += state.box >= 3 ? 1 : 0;
+    for (const auto& [id, state] : cards) learnt += state.box >= 3 ? 1 : 0;
     double components = 0;
-    fl::forEachNode(fl::currentCircuit().root, [&components](const fl::CNodePtr& node) {
-        components += node->isGroup ? 0 : 1;
-    });
+    fl::forEachNode(fl::currentCircuit().root,
+                    [&components](const fl::CNodePtr& node) { components += node->isGroup ? 0 : 1; });
     const auto cell = [](const char* label, double value) {
         return fl::ResultRow(std::string("<span>") + label + "</span>", value, "", false);
     };
@@ -77,7 +74,10 @@ std::string summaryHtml()
     });
 }
 
-QString downloadFolder() { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); }
+QString downloadFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+}
 
 }  // namespace
 
@@ -88,8 +88,7 @@ void keepOwnIdentity(Json& document)
         const std::string storageKey = std::string("fs_") + key;
         data.erase(storageKey);
         const Json own = dataStore().get(key);
-        if (!own.isNull())
-            data[storageKey] = Json(own.dump(0));
+        if (!own.isNull()) data[storageKey] = Json(own.dump(0));
     }
 }
 
@@ -97,13 +96,13 @@ DataPage::DataPage(PageHost* window) : host(window)
 {
     quitProgram = [] { QCoreApplication::quit(); };
 
-    Card* header = addGuideHeader(
-        this, QStringLiteral("Hjælp"), QStringLiteral("Gem og hent mine data"),
-        QStringLiteral("Programmet gemmer dit arbejde på denne computer: statistik fra øvelser og "
-                       "eksamener, formelkortene, dit tegnede kredsløb, din egen formelsamling og dine "
-                       "indstillinger. Det følger ikke med til en anden computer. Gem det derfor i en "
-                       "fil en gang imellem. Filen kan hentes ind igen her – også på en anden computer, "
-                       "og den kan også læses af den gamle HTML-udgave."));
+    Card* header =
+        addGuideHeader(this, QStringLiteral("Hjælp"), QStringLiteral("Gem og hent mine data"),
+                       QStringLiteral("Programmet gemmer dit arbejde på denne computer: statistik fra øvelser og "
+                                      "eksamener, formelkortene, dit tegnede kredsløb, din egen formelsamling og dine "
+                                      "indstillinger. Det følger ikke med til en anden computer. Gem det derfor i en "
+                                      "fil en gang imellem. Filen kan hentes ind igen her – også på en anden computer, "
+                                      "og den kan også læses af den gamle HTML-udgave."));
     summary = new SheetView(header);
     summary->setMaximumHeight(120);
     header->layout->addWidget(summary);
@@ -118,11 +117,11 @@ DataPage::DataPage(PageHost* window) : host(window)
 
     Card* consent = addCard();
     consent->addTitle(QStringLiteral("Anonym statistik"));
-    consent->addHint(QStringLiteral(
-        "Hvis du siger ja, sender programmet ved start, hvilke sider du har brugt (kun antal pr. "
-        "side), programmets version og en rapport, hvis programmet er gået ned. Det er anonymt: "
-        "kun et tilfældigt id – ingen navne og ingen opgaver. Det hjælper udviklerne med at se, "
-        "hvad der bruges og fejler."));
+    consent->addHint(
+        QStringLiteral("Hvis du siger ja, sender programmet ved start, hvilke sider du har brugt (kun antal pr. "
+                       "side), programmets version og en rapport, hvis programmet er gået ned. Det er anonymt: "
+                       "kun et tilfældigt id – ingen navne og ingen opgaver. Det hjælper udviklerne med at se, "
+                       "hvad der bruges og fejler."));
     telemetryBox = new QCheckBox(QStringLiteral("Send anonym brugsstatistik og nedbrudsrapporter"), consent);
     telemetryBox->setCursor(Qt::PointingHandCursor);
     consent->layout->addWidget(telemetryBox);
@@ -139,7 +138,10 @@ void DataPage::draw()
     summary->setBuilder([] { return summaryHtml(); });
 }
 
-void DataPage::setTelemetry(bool on) { dataStore().put("telemetry", Json(on)); }
+void DataPage::setTelemetry(bool on)
+{
+    dataStore().put("telemetry", Json(on));
+}
 
 void DataPage::setStatus(const QString& text, bool error)
 {
@@ -151,13 +153,11 @@ void DataPage::setStatus(const QString& text, bool error)
 
 void DataPage::saveToFile()
 {
-    const QString proposed = downloadFolder() + QStringLiteral("/Tivalo data ")
-                             + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
-                             + QStringLiteral(".json");
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Gem mine data"), proposed,
-                                                      QStringLiteral("JSON (*.json)"));
-    if (!path.isEmpty())
-        writeDataFile(path);
+    const QString proposed = downloadFolder() + QStringLiteral("/Tivalo data ") +
+                             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".json");
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Gem mine data"), proposed, QStringLiteral("JSON (*.json)"));
+    if (!path.isEmpty()) writeDataFile(path);
 }
 
 void DataPage::writeDataFile(const QString& path)
@@ -170,17 +170,16 @@ void DataPage::writeDataFile(const QString& path)
         return;
     }
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly)
-                         && file.write(text.data(), static_cast<qint64>(text.size()))
-                                == static_cast<qint64>(text.size())
-                         && file.commit();
+    const bool written =
+        file.open(QIODevice::WriteOnly) &&
+        file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) && file.commit();
     if (!written) {
         file.cancelWriting();
         setStatus(QStringLiteral("Filen kunne ikke gemmes."), true);
         return;
     }
-    setStatus(QStringLiteral("✓ Gemt som <b>") + toQ(htmlEscape(toStd(path)))
-                  + QStringLiteral("</b>. Gem filen et sikkert sted – fx sammen med programmet."),
+    setStatus(QStringLiteral("✓ Gemt som <b>") + toQ(htmlEscape(toStd(path))) +
+                  QStringLiteral("</b>. Gem filen et sikkert sted – fx sammen med programmet."),
               false);
 }
 
@@ -188,8 +187,7 @@ void DataPage::loadFromFile()
 {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Hent data"), downloadFolder(),
                                                       QStringLiteral("JSON (*.json)"));
-    if (!path.isEmpty())
-        readDataFile(path);
+    if (!path.isEmpty()) readDataFile(path);
 }
 
 DataFileRead readDataFileAt(const std::string& path)
@@ -198,8 +196,7 @@ DataFileRead readDataFileAt(const std::string& path)
     // Without O_NONBLOCK a FIFO would hold the worker, and the program's exit with it, until
     // someone writes to it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return read;
+    if (fd < 0) return read;
     struct stat st;
     std::string bytes;
     bool failed = ::fstat(fd, &st) != 0;
@@ -211,37 +208,32 @@ DataFileRead readDataFileAt(const std::string& path)
         read.outcome = DataFileRead::Outcome::TooBig;
         return read;
     }
-    if (!failed && S_ISREG(st.st_mode))
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    if (!failed && S_ISREG(st.st_mode)) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     while (!failed && bytes.size() <= limit) {
         const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit + 1 - bytes.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         failed = n < 0;
-        if (n <= 0)
-            break;
+        if (n <= 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    if (failed)
-        return read;
+    if (failed) return read;
     if (!readableDataFileSize(bytes.size())) {
         read.outcome = DataFileRead::Outcome::TooBig;
         return read;
     }
     bool tooMany = false;
-    if (!DataStore::readImportDocument(bytes, read.document, kMaxDataFileEntries, &tooMany)
-        || !DataStore::checkDocument(read.document, &read.saved)) {
+    if (!DataStore::readImportDocument(bytes, read.document, kMaxDataFileEntries, &tooMany) ||
+        !DataStore::checkDocument(read.document, &read.saved)) {
         read.outcome = tooMany ? DataFileRead::Outcome::TooBig : DataFileRead::Outcome::NotDataFile;
         return read;
     }
     // Measured as the store will write it: one entry a line, every value escaped as the writer
     // escapes it.
     keepOwnIdentity(read.document);
-    read.outcome = readableDataFileSize(DataStore::importedFileSize(read.document))
-                       ? DataFileRead::Outcome::Read
-                       : DataFileRead::Outcome::TooBig;
+    read.outcome = readableDataFileSize(DataStore::importedFileSize(read.document)) ? DataFileRead::Outcome::Read
+                                                                                    : DataFileRead::Outcome::TooBig;
     return read;
 }
 
@@ -255,8 +247,7 @@ void DataPage::setReading(bool on)
 
 void DataPage::readDataFile(const QString& path)
 {
-    if (reading_)
-        return;
+    if (reading_) return;
     setReading(true);
     // Read and checked on the window's background work; the result comes back on this thread,
     // and a page gone by then never sees it.
@@ -301,19 +292,17 @@ void DataPage::importRead(DataFileRead read)
 
     QMessageBox question(QMessageBox::Question, QStringLiteral("Hent data"),
                          QStringLiteral("Dine nuværende data (statistik, formelkort, eksamener, kredsløb og "
-                                        "indstillinger) bliver erstattet af dem i filen fra ")
-                             + toQ(saved) + QStringLiteral(". Fortsæt?"),
+                                        "indstillinger) bliver erstattet af dem i filen fra ") +
+                             toQ(saved) + QStringLiteral(". Fortsæt?"),
                          QMessageBox::NoButton, this);
     question.setTextFormat(Qt::PlainText);
     QPushButton* yes = question.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton* no = question.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
-    for (QPushButton* button : {yes, no})
-        button->setCursor(Qt::PointingHandCursor);
+    for (QPushButton* button : {yes, no}) button->setCursor(Qt::PointingHandCursor);
     question.setDefaultButton(no);
     question.setEscapeButton(no);
     question.exec();
-    if (question.clickedButton() != yes)
-        return;
+    if (question.clickedButton() != yes) return;
 
     importAnswered(std::move(document));
 }
@@ -353,8 +342,7 @@ void DataPage::importAnswered(Json document)
                 this, QStringLiteral("Hent data"),
                 QStringLiteral("Dine data er hentet. Programmet starter forfra, så alt bliver vist."));
             requestRestart();
-            if (quitProgram)
-                quitProgram();
+            if (quitProgram) quitProgram();
         });
 }
 

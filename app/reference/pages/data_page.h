@@ -95,8 +95,7 @@ constexpr std::size_t kOtherEntriesBytes = 1024 * 1024;
 constexpr std::size_t kMaxSavedCircuitsBytes =
     fl::maxSavedCircuits * (6 * fl::maxSavedCircuitNameBytes + 2 + 1 + fl::maxCircuitJsonBytes + 1) + 2;
 constexpr long long kMaxDataFileBytes = static_cast<long long>(
-    2 * (kMaxSavedCircuitsBytes + 2 * fl::maxCircuitJsonBytes + kMaxKeptTaskListBytes + kOtherEntriesBytes)
-    + 4096);
+    2 * (kMaxSavedCircuitsBytes + 2 * fl::maxCircuitJsonBytes + kMaxKeptTaskListBytes + kOtherEntriesBytes) + 4096);
 // The program stores fewer than a hundred keys; a file with more entries than this is none of its
 // own, and the read stops at the first one past it.
 constexpr std::size_t kMaxDataFileEntries = 1000;

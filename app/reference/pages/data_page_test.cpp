@@ -35,15 +35,12 @@ void answerBox(const QString& buttonText, QString* shownText = nullptr, bool* pl
     app::test::answerNextModal([buttonText, shownText, plain, thenText](QWidget* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         ASSERT_TRUE(box);
-        if (shownText)
-            *shownText = box->text();
-        if (plain)
-            *plain = box->textFormat() == Qt::PlainText;
+        if (shownText) *shownText = box->text();
+        if (plain) *plain = box->textFormat() == Qt::PlainText;
         for (QAbstractButton* b : box->buttons())
             if (b->text() == buttonText || (buttonText == "OK" && box->buttons().size() == 1)) {
                 b->click();
-                if (!thenText.isEmpty())
-                    answerBox(thenText);
+                if (!thenText.isEmpty()) answerBox(thenText);
                 return;
             }
         ADD_FAILURE() << "no button " << buttonText.toStdString();
@@ -63,8 +60,7 @@ protected:
     {
         page_.reset();
         app::requestRestart(false);
-        if (!mounted_.isEmpty())
-            umount(mounted_.toLocal8Bit().constData());
+        if (!mounted_.isEmpty()) umount(mounted_.toLocal8Bit().constData());
         WindowTest::TearDown();
     }
     DataPage& makePage()
@@ -87,16 +83,14 @@ protected:
     {
         const QString path = file("tiny");
         QDir().mkpath(path);
-        if (mount("tmpfs", path.toLocal8Bit().constData(), "tmpfs", 0, "size=16k") != 0)
-            return QString();
+        if (mount("tmpfs", path.toLocal8Bit().constData(), "tmpfs", 0, "size=16k") != 0) return QString();
         mounted_ = path;
         return path;
     }
     static std::map<std::string, std::string> storedTexts()
     {
         std::map<std::string, std::string> out;
-        for (const std::string& key : app::dataStore().keys())
-            out[key] = app::dataStore().get(key).dump(0);
+        for (const std::string& key : app::dataStore().keys()) out[key] = app::dataStore().get(key).dump(0);
         return out;
     }
     // Reads the file as the button does and waits until the page has dealt with it.
@@ -123,14 +117,13 @@ TEST_F(DataPageTest, ExportThenImportRestoresEveryEntry)
     DataPage& page = makePage();
     const QString path = file("eksport.json");
     page.writeDataFile(path);
-    EXPECT_EQ(statusText(), "✓ Gemt som <b>" + path.toStdString()
-                                + "</b>. Gem filen et sikkert sted – fx sammen med programmet.");
+    EXPECT_EQ(statusText(),
+              "✓ Gemt som <b>" + path.toStdString() + "</b>. Gem filen et sikkert sted – fx sammen med programmet.");
     EXPECT_FALSE(statusIsError());
     const std::map<std::string, std::string> exported = storedTexts();
 
     // Another computer: other entries, its own consent and ids.
-    for (const std::string& key : app::dataStore().keys())
-        app::dataStore().remove(key);
+    for (const std::string& key : app::dataStore().keys()) app::dataStore().remove(key);
     app::dataStore().put("tema", Json("mørk"));
     app::dataStore().put("telemetry", Json(false));
     app::dataStore().put("telemetry_uid", Json("egen111111111111111111111"));
@@ -139,8 +132,9 @@ TEST_F(DataPageTest, ExportThenImportRestoresEveryEntry)
     bool plain = false;
     answerBox("Ja", &question, &plain, "OK");
     readAndWait(page, path);
-    EXPECT_TRUE(question.startsWith("Dine nuværende data (statistik, formelkort, eksamener, kredsløb og "
-                                    "indstillinger) bliver erstattet af dem i filen fra "));
+    EXPECT_TRUE(
+        question.startsWith("Dine nuværende data (statistik, formelkort, eksamener, kredsløb og "
+                            "indstillinger) bliver erstattet af dem i filen fra "));
     EXPECT_TRUE(question.endsWith(". Fortsæt?"));
     EXPECT_TRUE(plain);
 
@@ -180,8 +174,7 @@ TEST_F(DataPageTest, FilesThatAreNoDataFileAreRefused)
     const auto before = storedTexts();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.content)
-            writeFile(file(c.name), c.content);
+        if (c.content) writeFile(file(c.name), c.content);
         readAndWait(page, file(c.name));
         EXPECT_EQ(statusText(), c.shown);
         EXPECT_TRUE(statusIsError());
@@ -195,11 +188,13 @@ TEST_F(DataPageTest, AnImportKeepsThisInstallationsSwitchOffsAndTasks)
 {
     const Json exam = Json::parse(R"({"locked":["kreds","formler"],"name":"Eksamen"})");
     const Json tasks = Json::parse(R"({"tasks":[{"id":"ny","title":"Ny opgave"}],"updated":9})");
-    struct Case { const char* what; bool ownProfile; };
+    struct Case {
+        const char* what;
+        bool ownProfile;
+    };
     for (const Case c : {Case{"own profile and tasks", true}, Case{"none of its own", false}}) {
         SCOPED_TRACE(c.what);
-        for (const std::string& key : app::dataStore().keys())
-            app::dataStore().remove(key);
+        for (const std::string& key : app::dataStore().keys()) app::dataStore().remove(key);
         if (c.ownProfile) {
             app::dataStore().put("school_profile", exam);
             app::dataStore().put("class_tasks", tasks);
@@ -257,20 +252,17 @@ TEST_F(DataPageTest, AHeavyYearsFileIsFarBelowTheLimit)
 {
     std::string node = R"({"I":"","P":"","U":"","id":"n1","k":"R","r":"","v":"4700"})";
     std::string circuit = R"({"mode":"dc","root":{"I":"","P":"","R":"","U":"","ch":[)";
-    for (int i = 0; i < 60; ++i)
-        circuit += (i ? "," : "") + node;
+    for (int i = 0; i < 60; ++i) circuit += (i ? "," : "") + node;
     circuit += R"(],"id":"root","k":"S"},"sel":null,"src":{"U":"230","f":"50"}})";
     Json saved = Json::object();
-    for (int i = 0; i < 100; ++i)
-        saved["Opgave " + std::to_string(i)] = Json::parse(circuit);
+    for (int i = 0; i < 100; ++i) saved["Opgave " + std::to_string(i)] = Json::parse(circuit);
     app::dataStore().put("kreds_saved", saved);
     Json cards = Json::object();
     for (int i = 0; i < 400; ++i)
         cards["kort" + std::to_string(i)] = Json::parse(R"({"b":3,"due":1767225600000,"n":12,"ok":9})");
     app::dataStore().put("fc", cards);
     Json days = Json::object();
-    for (int i = 0; i < 366; ++i)
-        days["dag" + std::to_string(i)] = Json::parse(R"({"n":30,"r":25})");
+    for (int i = 0; i < 366; ++i) days["dag" + std::to_string(i)] = Json::parse(R"({"n":30,"r":25})");
     Json stats = Json::object();
     stats["d"] = days;
     app::dataStore().put("ov_stats", stats);
@@ -297,10 +289,8 @@ fl::Circuit largestCircuit(const std::string& mode)
     fl::Circuit c;
     c.mode = mode;
     c.sel = text(most, 0);
-    for (int i = 0; c.src.size() < fl::maxCircuitSources; ++i)
-        c.src[text(most, i)] = text(most, i);
-    for (auto& entry : c.src)
-        entry.second = text(most, 1);
+    for (int i = 0; c.src.size() < fl::maxCircuitSources; ++i) c.src[text(most, i)] = text(most, i);
+    for (auto& entry : c.src) entry.second = text(most, 1);
     c.root = std::make_shared<fl::CNode>();
     c.root->kind = "S";
     c.root->id = "root";
@@ -364,8 +354,7 @@ TEST_F(DataPageTest, AStoreFilledToEveryLimitIsExportedAndImportedBackWhole)
 
     // Everything but this installation's own keys goes; the import brings it all back.
     for (const std::string& key : app::dataStore().keys())
-        if (key != "class_tasks")
-            app::dataStore().remove(key);
+        if (key != "class_tasks") app::dataStore().remove(key);
     app::dataStore().put("tema", Json("mørk"));
     answerBox("Ja", nullptr, nullptr, "OK");
     readAndWait(page, path);
@@ -386,10 +375,9 @@ TEST_F(DataPageTest, AFileIsReadOffTheWindowsThreadWhileThePageShowsItIsBusy)
 {
     app::dataStore().put("komma", Json(true));
     DataPage& page = makePage();
-    std::string text = R"({"app":"Tivalo","saved":"2026-03-05T14:07:09.000Z","data":{"fs_komma":"false","fs_stor":")"
-                       + std::string(1 << 20, 'z') + R"("},"pad":[)";
-    while (text.size() + 64 < static_cast<std::size_t>(app::kMaxDataFileBytes))
-        text += R"([1,{"a":[true,null]}],)";
+    std::string text = R"({"app":"Tivalo","saved":"2026-03-05T14:07:09.000Z","data":{"fs_komma":"false","fs_stor":")" +
+                       std::string(1 << 20, 'z') + R"("},"pad":[)";
+    while (text.size() + 64 < static_cast<std::size_t>(app::kMaxDataFileBytes)) text += R"([1,{"a":[true,null]}],)";
     text += "0]}";
     ASSERT_LE(text.size(), static_cast<std::size_t>(app::kMaxDataFileBytes));
     writeFile(file("næsten.json"), QByteArray::fromStdString(text));
@@ -399,8 +387,8 @@ TEST_F(DataPageTest, AFileIsReadOffTheWindowsThreadWhileThePageShowsItIsBusy)
     // Posted before the read starts, so it runs before the worker's result can be handled.
     QTimer::singleShot(0, [&] {
         loopRan = true;
-        busyMeanwhile = page.reading() && !page.loadButton->isEnabled() && !page.saveButton->isEnabled()
-                        && page.loadButton->text() == QStringLiteral("Henter…");
+        busyMeanwhile = page.reading() && !page.loadButton->isEnabled() && !page.saveButton->isEnabled() &&
+                        page.loadButton->text() == QStringLiteral("Henter…");
     });
     QString question;
     answerBox("Nej", &question);
@@ -426,7 +414,10 @@ TEST_F(DataPageTest, AnExportAnImportCouldNotReadIsRefusedAndWritesNothing)
     app::dataStore().put("fyld", Json(std::string()));
     const std::size_t empty = app::dataStore().toText().size();
     const auto limit = static_cast<std::size_t>(app::kMaxDataFileBytes);
-    struct Case { std::size_t size; bool written; };
+    struct Case {
+        std::size_t size;
+        bool written;
+    };
     for (const Case c : {Case{limit, true}, Case{limit + 1, false}}) {
         SCOPED_TRACE(c.size);
         app::dataStore().put("fyld", Json(std::string(c.size - empty, 'x')));
@@ -436,8 +427,9 @@ TEST_F(DataPageTest, AnExportAnImportCouldNotReadIsRefusedAndWritesNothing)
         EXPECT_EQ(QFile::exists(path), c.written);
         EXPECT_NE(statusIsError(), c.written);
         if (!c.written)
-            EXPECT_EQ(statusText(), "Dine data fylder for meget til en fil, der kan hentes ind igen, så intet er "
-                                    "gemt. Slet fx nogle gemte kredsløb, og prøv igen.");
+            EXPECT_EQ(statusText(),
+                      "Dine data fylder for meget til en fil, der kan hentes ind igen, så intet er "
+                      "gemt. Slet fx nogle gemte kredsløb, og prøv igen.");
         else
             EXPECT_EQ(QFile(path).size(), static_cast<qint64>(c.size));
     }
@@ -453,8 +445,7 @@ TEST_F(DataPageTest, AnImportTheStoreWouldWriteTooLargeIsRefused)
     DataPage& page = makePage();
     const auto limit = static_cast<std::size_t>(app::kMaxDataFileBytes);
     std::string compact = R"({"app":"Tivalo","data":{)";
-    for (int i = 0; i < 900; ++i)
-        compact += "\"fs_k" + std::to_string(i) + "\":\"1\",";
+    for (int i = 0; i < 900; ++i) compact += "\"fs_k" + std::to_string(i) + "\":\"1\",";
     compact += R"("fs_fyld":")";
     compact += std::string(limit - compact.size() - 3, 'x') + "\"}}";
     ASSERT_EQ(compact.size(), limit);
@@ -464,8 +455,7 @@ TEST_F(DataPageTest, AnImportTheStoreWouldWriteTooLargeIsRefused)
     writeFile(file("kompakt.json"), QByteArray::fromStdString(compact));
 
     std::string many = R"({"app":"Tivalo","data":{)";
-    for (int i = 0; i < 100000; ++i)
-        many += (i ? ",\"fs_k" : "\"fs_k") + std::to_string(i) + "\":\"1\"";
+    for (int i = 0; i < 100000; ++i) many += (i ? ",\"fs_k" : "\"fs_k") + std::to_string(i) + "\":\"1\"";
     writeFile(file("mange.json"), QByteArray::fromStdString(many + "}}"));
 
     const auto before = storedTexts();
@@ -510,8 +500,7 @@ TEST_F(DataPageTest, AFileThatCannotBeWrittenIsNeverReportedAsSaved)
     EXPECT_TRUE(statusIsError());
 
     const QString disk = tinyDisk();
-    if (disk.isEmpty())
-        GTEST_SKIP() << "no tmpfs to fill on this system";
+    if (disk.isEmpty()) GTEST_SKIP() << "no tmpfs to fill on this system";
     app::dataStore().put("stor", Json(std::string(64 * 1024, 'x')));
     page.writeDataFile(disk + "/data.json");
     EXPECT_EQ(statusText(), "Filen kunne ikke gemmes.");
@@ -521,8 +510,7 @@ TEST_F(DataPageTest, AFileThatCannotBeWrittenIsNeverReportedAsSaved)
 TEST_F(DataPageTest, AnImportThatCannotBeSavedChangesNothing)
 {
     const QString disk = tinyDisk();
-    if (disk.isEmpty())
-        GTEST_SKIP() << "no tmpfs to fill on this system";
+    if (disk.isEmpty()) GTEST_SKIP() << "no tmpfs to fill on this system";
     app::dataStore().setPath((disk + "/data.json").toStdString());
     app::dataStore().put("komma", Json(true));
     app::dataStore().flush();
@@ -559,8 +547,8 @@ TEST_F(DataPageTest, ThePathInTheSuccessTextIsEscaped)
 TEST_F(DataPageTest, SummaryCountsWhatIsStored)
 {
     const auto countOf = [this](const char* label) {
-        const QRegularExpression re(QStringLiteral("<span>%1</span>.*?class=\"val[^\"]*\">([^<]*)<")
-                                        .arg(QRegularExpression::escape(label)));
+        const QRegularExpression re(
+            QStringLiteral("<span>%1</span>.*?class=\"val[^\"]*\">([^<]*)<").arg(QRegularExpression::escape(label)));
         return QString::fromStdString(page_->summary->html()).contains(re)
                    ? re.match(QString::fromStdString(page_->summary->html())).captured(1).trimmed()
                    : QStringLiteral("(none)");

@@ -26,8 +26,7 @@ FinderPage::FinderPage(PageHost* window, const std::string& routeId, const QStri
     : Page(nullptr), host(window), route(routeId), calculatorIndex(calculators)
 {
     path = stateString(route + "_path", "");
-    if (!fl::findSection(path))
-        path.clear();  // the store keeps its value until the user moves
+    if (!fl::findSection(path)) path.clear();  // the store keeps its value until the user moves
 
     Card* header = addGuideHeader(this, crumb, title, hint);
     const ChipRow row = addChipRow(header);
@@ -52,8 +51,7 @@ Page* FinderPage::makeCalculatorIndex(PageHost* host)
 
 void FinderPage::setPath(const std::string& newPath)
 {
-    if (!fl::findSection(newPath))
-        return;
+    if (!fl::findSection(newPath)) return;
     path = newPath;
     storeGuideState(route + "_path", path);
     draw();
@@ -67,9 +65,8 @@ void FinderPage::onThemeChanged()
 void FinderPage::draw()
 {
     fillChipRow();
-    sheet->setBuilder([path = path, calculatorIndex = calculatorIndex] {
-        return finderSheetHtml(path, calculatorIndex);
-    });
+    sheet->setBuilder(
+        [path = path, calculatorIndex = calculatorIndex] { return finderSheetHtml(path, calculatorIndex); });
 }
 
 // "Alle emner", one chip per level of the path, and "← Tilbage" one level up.

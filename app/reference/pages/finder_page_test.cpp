@@ -25,8 +25,7 @@ protected:
 
     FinderPage& open(const char* route)
     {
-        if (!window_)
-            openWindow();
+        if (!window_) openWindow();
         window_->navigate(QString::fromUtf8(route));
         app::test::settle();
         auto* page = dynamic_cast<FinderPage*>(cachedPage(*window_, QString::fromUtf8(route)));
@@ -48,8 +47,7 @@ protected:
     {
         for (int i = 0; i < page.chipLayout->count(); ++i) {
             auto* button = qobject_cast<QPushButton*>(page.chipLayout->itemAt(i)->widget());
-            if (button->text() == text)
-                return button;
+            if (button->text() == text) return button;
         }
         return nullptr;
     }
@@ -69,8 +67,7 @@ protected:
     static QStringList headerTexts(const FinderPage& page)
     {
         QStringList texts;
-        for (const QLabel* label : page.findChildren<QLabel*>())
-            texts << label->text();
+        for (const QLabel* label : page.findChildren<QLabel*>()) texts << label->text();
         return texts;
     }
 
@@ -80,8 +77,7 @@ protected:
 TEST_F(FinderPageTest, WalksByTilesChipsAndBack)
 {
     FinderPage& page = open("finder");
-    EXPECT_EQ(headerTexts(page).mid(0, 3),
-              (QStringList{"Hjælp", "Formelfinder", QString::fromUtf8(app::finderHint)}));
+    EXPECT_EQ(headerTexts(page).mid(0, 3), (QStringList{"Hjælp", "Formelfinder", QString::fromUtf8(app::finderHint)}));
     EXPECT_EQ(page.path, "");
     EXPECT_EQ(chips(page), QStringList{"Alle emner*"});
 
@@ -121,8 +117,8 @@ TEST_F(FinderPageTest, ReopensAtTheStoredPlaceAfterARestart)
 
     FinderPage& again = open("finder");
     EXPECT_EQ(again.path, "ac/serie");
-    EXPECT_EQ(chips(again), (QStringList{"Alle emner", "›  Vekselstrøm", "›  Seriekredsløb (R, L, C i serie)*",
-                                         "← Tilbage"}));
+    EXPECT_EQ(chips(again),
+              (QStringList{"Alle emner", "›  Vekselstrøm", "›  Seriekredsløb (R, L, C i serie)*", "← Tilbage"}));
     EXPECT_TRUE(has(html(again), "go:ZRLC"));
 }
 

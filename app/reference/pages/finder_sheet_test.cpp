@@ -119,7 +119,8 @@ TEST_F(FinderSheet, FormulaCardsCarryTheirPartsAndTheCountFromTwo)
 
     html = sheet("dc/ohm");
     EXPECT_EQ(count(html, "<div class=\"card\">"), 4);
-    EXPECT_TRUE(has(html, "<p><a href=\"go:ohm\"><b style=\"font-size:12.5pt\">Ohms lov</b></a> <span class=\"crumb\">("));
+    EXPECT_TRUE(
+        has(html, "<p><a href=\"go:ohm\"><b style=\"font-size:12.5pt\">Ohms lov</b></a> <span class=\"crumb\">("));
     EXPECT_TRUE(has(html, "<p class=\"eq\" style=\"font-size:16pt\"><span class=\"v\">"));
     EXPECT_TRUE(has(html, "<b>Bruges til:</b> "));
     EXPECT_TRUE(has(html, "<b>Det betyder bogstaverne:</b>"));
@@ -133,8 +134,9 @@ TEST_F(FinderSheet, FormulaCardsCarryTheirPartsAndTheCountFromTwo)
 TEST_F(FinderSheet, TheCalculatorIndexShowsFormulasAsTiles)
 {
     const std::string html = sheet("dc/ohm", true);
-    EXPECT_TRUE(has(html, "<h3 class=\"sh\">Udregnere <span class=\"crumb\">(4) – klik på en, skriv det du kender, "
-                          "og lad det du søger stå tomt</span></h3>"));
+    EXPECT_TRUE(has(html,
+                    "<h3 class=\"sh\">Udregnere <span class=\"crumb\">(4) – klik på en, skriv det du kender, "
+                    "og lad det du søger stå tomt</span></h3>"));
     EXPECT_EQ(count(html, "class=\"tile\""), 4);
     EXPECT_EQ(count(html, "Åbn udregneren ›"), 4);
     EXPECT_TRUE(has(html, "<a href=\"go:ohm\">"));

@@ -13,8 +13,7 @@ namespace app {
 
 std::string mainFormHtml(const fl::Formula& formula)
 {
-    if (formula.forms.empty())
-        return std::string();
+    if (formula.forms.empty()) return std::string();
     const auto& [symbol, expression] = formula.forms.front();
     return htmlValueSpan(symbol) + " = " + fl::formulaHtml(fl::parseExpr(expression));
 }

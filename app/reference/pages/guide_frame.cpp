@@ -27,8 +27,7 @@ constexpr int chipSpacing = 6;
 void connectClick(QPushButton* button, std::function<void()> onClick)
 {
     QObject::connect(button, &QPushButton::clicked, button, [onClick = std::move(onClick)] {
-        if (onClick)
-            onClick();
+        if (onClick) onClick();
     });
 }
 
@@ -70,8 +69,7 @@ void clearChipRow(FlowLayout* layout)
     }
 }
 
-QPushButton* addRowChip(const ChipRow& row, const QString& text, bool selected, bool big,
-                        std::function<void()> onClick)
+QPushButton* addRowChip(const ChipRow& row, const QString& text, bool selected, bool big, std::function<void()> onClick)
 {
     QPushButton* chip = makeChip(text, row.holder, big);
     markChip(chip, selected);
@@ -121,8 +119,7 @@ std::function<void(const QString&)> guideLinkHandler(PageHost* host, std::vector
 {
     return [host, prefixes = std::move(prefixes), showMessage = std::move(showMessage)](const QString& href) {
         try {
-            if (!handleOwnLink(href, prefixes) && host)
-                host->handleLink(href);
+            if (!handleOwnLink(href, prefixes) && host) host->handleLink(href);
         } catch (const std::exception& e) {
             showMessage(htmlFailureBox(e.what()));
         } catch (...) {
@@ -134,8 +131,9 @@ std::function<void(const QString&)> guideLinkHandler(PageHost* host, std::vector
 void connectGuideLinks(SheetView* view, PageHost* host, std::vector<LinkPrefix> prefixes)
 {
     QObject::connect(view, &SheetView::action, view,
-                     guideLinkHandler(host, std::move(prefixes),
-                                      [view](const std::string& message) { view->setSheet(Sheet{message, {}, {}}); }));
+                     guideLinkHandler(host, std::move(prefixes), [view](const std::string& message) {
+                         view->setSheet(Sheet{message, {}, {}});
+                     }));
 }
 
 void storeGuideState(const std::string& key, const std::string& value)

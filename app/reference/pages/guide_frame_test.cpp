@@ -96,9 +96,8 @@ TEST_F(GuideFrameTest, AFailingHandlerLeavesTheMessageInTheView)
 {
     app::Page page;
     app::SheetView* view = app::addGuideSheet(&page);
-    app::connectGuideLinks(view, nullptr, {{QStringLiteral("x:"), [](const std::string&) {
-                                               throw std::runtime_error("kaput <b>");
-                                           }}});
+    app::connectGuideLinks(view, nullptr,
+                           {{QStringLiteral("x:"), [](const std::string&) { throw std::runtime_error("kaput <b>"); }}});
     emit view->action(QStringLiteral("x:1"));
     EXPECT_NE(view->html().find("msg bad"), std::string::npos);
     EXPECT_NE(view->html().find("kaput &lt;b>"), std::string::npos);

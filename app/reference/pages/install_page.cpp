@@ -86,6 +86,9 @@ void InstallPage::setIpCode()
     draw();
 }
 
-void InstallPage::onThemeChanged() { draw(); }
+void InstallPage::onThemeChanged()
+{
+    draw();
+}
 
 }  // namespace app

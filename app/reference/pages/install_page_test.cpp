@@ -71,8 +71,7 @@ TEST_F(InstallPageTest, TheHintNamesTheButtonEveryTabHas)
 {
     QString hint;
     for (const QLabel* label : page().findChildren<QLabel*>())
-        if (label->text().contains(QStringLiteral("med kort")))
-            hint = label->text();
+        if (label->text().contains(QStringLiteral("med kort"))) hint = label->text();
     const QRegularExpression quoted(QStringLiteral("\"(Øv )…( med kort)\""));
     const QRegularExpressionMatch named = quoted.match(hint);
     ASSERT_TRUE(named.hasMatch()) << hint.toStdString();
@@ -92,8 +91,8 @@ TEST_F(InstallPageTest, EveryTabShowsItsSheetAndButton)
 {
     const std::vector<std::pair<std::string, std::string>> tabs = {
         {"farve", "Netværkskabel (Cat 5e / Cat 6) – RJ45-stik"}, {"ip", "2. ciffer – vand"},
-        {"sym", "El-symboler (europæiske, IEC 60617)"},        {"plan", "Installationssymboler på plantegningen"},
-        {"sikring", "Smeltesikringer (D-sikringer og NH)"},   {"maal", "Klassiske fejl"}};
+        {"sym", "El-symboler (europæiske, IEC 60617)"},          {"plan", "Installationssymboler på plantegningen"},
+        {"sikring", "Smeltesikringer (D-sikringer og NH)"},      {"maal", "Klassiske fejl"}};
     for (const auto& [key, heading] : tabs) {
         page().tabButtons.at(key)->click();
         EXPECT_EQ(app::stateString("inst_tab", ""), key);
@@ -196,7 +195,8 @@ TEST_F(InstallPageTest, IpFieldStoresEveryKeystrokeAndMarksDigits)
 TEST_F(InstallPageTest, UnknownStoredTabShowsSymbols)
 {
     app::dataStore().put("inst_tab", app::Json("test"));
-    for (const auto& [key, button] : page().tabButtons) EXPECT_FALSE(app::hasLookState(button, app::LookState::chosen)) << key;
+    for (const auto& [key, button] : page().tabButtons)
+        EXPECT_FALSE(app::hasLookState(button, app::LookState::chosen)) << key;
     EXPECT_TRUE(page().ipRow->isHidden());
     EXPECT_NE(sheet().find("El-symboler (europæiske"), std::string::npos);
 }

@@ -22,11 +22,18 @@ namespace {
 
 using namespace installtext;
 
-std::string heading(const std::string& title) { return "<h3 class=\"sh\">" + title + "</h3>"; }
-std::string hint0(const std::string& text) { return "<p class=\"hint0\">" + text + "</p>"; }
+std::string heading(const std::string& title)
+{
+    return "<h3 class=\"sh\">" + title + "</h3>";
+}
+std::string hint0(const std::string& text)
+{
+    return "<p class=\"hint0\">" + text + "</p>";
+}
 
 template <std::size_t N>
-std::string bulletList(const char* const (&items)[N]) {
+std::string bulletList(const char* const (&items)[N])
+{
     std::string html = "<ul>";
     for (const char* item : items) html += std::string("<li>") + item + "</li>";
     return html + "</ul>";
@@ -34,7 +41,8 @@ std::string bulletList(const char* const (&items)[N]) {
 
 // A head over its column's cells: a column of left-aligned cells (leftColumns) gets a left-aligned
 // head, the others stay right-aligned like their numbers.
-std::string headerRow(const std::vector<std::string>& cells, const std::vector<std::size_t>& leftColumns = {}) {
+std::string headerRow(const std::vector<std::string>& cells, const std::vector<std::size_t>& leftColumns = {})
+{
     std::string html = "<tr>";
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const bool left = std::find(leftColumns.begin(), leftColumns.end(), i) != leftColumns.end();
@@ -45,16 +53,17 @@ std::string headerRow(const std::vector<std::string>& cells, const std::vector<s
 
 const char* const leftCell = "<td style=\"text-align:left\">";
 
-std::string symbolGrid(const std::vector<fl::SymbolInfo>& symbols) {
-    const std::string cellStart = "<td style=\"vertical-align:top;border:1px solid " + inkPalette().line +
-                                  "\" width=\"33%\">";
+std::string symbolGrid(const std::vector<fl::SymbolInfo>& symbols)
+{
+    const std::string cellStart =
+        "<td style=\"vertical-align:top;border:1px solid " + inkPalette().line + "\" width=\"33%\">";
     std::string html = "<table width=\"100%\" cellpadding=\"8\">";
     for (std::size_t i = 0; i < symbols.size(); ++i) {
         if (i % 3 == 0) html += "<tr>";
         const fl::SymbolInfo& s = symbols[i];
         // The picture is its own centred paragraph.
-        html += cellStart + fl::planSymbolSvg(s.body, 150) + "<p><b>" + s.name +
-                "</b></p><p class=\"crumb\">" + s.description + "</p></td>";
+        html += cellStart + fl::planSymbolSvg(s.body, 150) + "<p><b>" + s.name + "</b></p><p class=\"crumb\">" +
+                s.description + "</p></td>";
         if (i % 3 == 2 || i + 1 == symbols.size()) html += "</tr>";
     }
     return html + "</table>";
@@ -62,7 +71,8 @@ std::string symbolGrid(const std::vector<fl::SymbolInfo>& symbols) {
 
 }  // namespace
 
-std::string installSheetHtml(const std::string& tab, const std::string& ipText) {
+std::string installSheetHtml(const std::string& tab, const std::string& ipText)
+{
     if (tab == "farve") return colourSheetHtml();
     if (tab == "ip") return ipSheetHtml(ipText);
     if (tab == "plan") return planSheetHtml();
@@ -71,8 +81,8 @@ std::string installSheetHtml(const std::string& tab, const std::string& ipText) 
     return symbolSheetHtml();
 }
 
-std::string ipDigitRowHtml(const std::string& first, const std::string& second, int which,
-                           const fl::IpDigit& row) {
+std::string ipDigitRowHtml(const std::string& first, const std::string& second, int which, const fl::IpDigit& row)
+{
     const std::string code = which == 1 ? "IP" + row.digit + second : "IP" + first + row.digit;
     const bool marked = row.digit == (which == 1 ? first : second);
     const std::string href = "<a href=\"ip:" + code + "\">";
@@ -82,7 +92,8 @@ std::string ipDigitRowHtml(const std::string& first, const std::string& second, 
     return html + "</td></tr>";
 }
 
-std::string ipSheetHtml(const std::string& ipText) {
+std::string ipSheetHtml(const std::string& ipText)
+{
     std::vector<fl::IpCodeParts> codes;
     const bool ok = fl::parseIpCode(ipText, codes);
     std::string html = "<div class=\"card\">";
@@ -106,24 +117,27 @@ std::string ipSheetHtml(const std::string& ipText) {
     html += "</table></div></td></tr></table>";
 
     html += "<div class=\"card\">" + heading("Typisk brug") + "<table>";
-    for (const auto& [code, use] : fl::ipCommonCodes) html += "<tr><td><b>" + code + "</b></td>" + leftCell + use + "</td></tr>";
+    for (const auto& [code, use] : fl::ipCommonCodes)
+        html += "<tr><td><b>" + code + "</b></td>" + leftCell + use + "</td></tr>";
     html += "</table>" + bulletList(ipNotes) + "<p class=\"crumb\">" + ipRulesCrumb + "</p>" +
             fl::cardsButtonHtml("ip") + "</div>";
     return html;
 }
 
-std::string colourSheetHtml() {
+std::string colourSheetHtml()
+{
     std::string html = "<div class=\"card\">" + heading("Ledernes farver") +
                        fl::figureImg(fl::cableFigureHtml(), 680, 262, 680) + "<div class=\"tbl\"><table>" +
                        headerRow({"Leder", "Navn", "Farve"}, {1, 2});
     for (const fl::ConductorInfo& c : fl::conductorCodes) {
         const std::string swatch = c.swatchKey == "pen"
-            ? fl::powerColourSwatch("gy", 34) + fl::powerColourSwatch("blå", 14)
-            : fl::powerColourSwatch(c.swatchKey, 34);
+                                       ? fl::powerColourSwatch("gy", 34) + fl::powerColourSwatch("blå", 14)
+                                       : fl::powerColourSwatch(c.swatchKey, 34);
         html += "<tr><td><b>" + c.code + "</b></td>" + leftCell + c.function + "</td>" + leftCell + swatch + " " +
                 c.colourText + "</td></tr>";
     }
-    html += "</table></div>" + hint0("<b>Enfaset:</b> fase (L) brun, nul (N) lyseblå og jord (PE) grøn-gul.") + "</div>";
+    html +=
+        "</table></div>" + hint0("<b>Enfaset:</b> fase (L) brun, nul (N) lyseblå og jord (PE) grøn-gul.") + "</div>";
 
     static const char* const pairs[] = {"2 (orange)", "2 (orange)", "3 (grøn)", "1 (blå)",
                                         "1 (blå)",    "3 (grøn)",   "4 (brun)", "4 (brun)"};
@@ -135,8 +149,7 @@ std::string colourSheetHtml() {
         const std::string& a = fl::t568aPins.at(i);
         html += "<tr><td><b>" + intToString(static_cast<int>(i) + 1) + "</b></td>" + leftCell +
                 fl::netColourSwatch(b, 34) + " " + fl::netColourLabel(b) + "</td>" + leftCell +
-                fl::netColourSwatch(a, 34) + " " + fl::netColourLabel(a) + "</td>" + leftCell + pairs[i] +
-                "</td></tr>";
+                fl::netColourSwatch(a, 34) + " " + fl::netColourLabel(a) + "</td>" + leftCell + pairs[i] + "</td></tr>";
     }
     html += "</table></div>" + bulletList(rj45Notes) + "</div>";
 
@@ -155,8 +168,7 @@ std::string colourSheetHtml() {
             headerRow({"Standard", "Kaldes", "Fra switchen", "Til udstyret", "Par i brug", "Typisk udstyr"}, {1, 5});
     for (const auto& row : poeRows) {
         html += "<tr>";
-        for (int c = 0; c < 6; ++c)
-            html += std::string(c == 1 || c == 5 ? leftCell : "<td>") + row[c] + "</td>";
+        for (int c = 0; c < 6; ++c) html += std::string(c == 1 || c == 5 ? leftCell : "<td>") + row[c] + "</td>";
         html += "</tr>";
     }
     html += "</table></div>" + bulletList(poeNotes) + "</div>";
@@ -166,24 +178,28 @@ std::string colourSheetHtml() {
     return html;
 }
 
-std::string symbolSheetHtml() {
+std::string symbolSheetHtml()
+{
     return "<div class=\"card\">" + heading("El-symboler (europæiske, IEC 60617)") + hint0(symbolHint) +
            symbolGrid(fl::symbolLibrary) + fl::cardsButtonHtml("sym") + "</div>";
 }
 
-std::string planSheetHtml() {
+std::string planSheetHtml()
+{
     return "<div class=\"card\">" + heading("Installationssymboler på plantegningen") + hint0(planHint) +
            symbolGrid(fl::planSymbols) + bulletList(planNotes) + fl::cardsButtonHtml("plan") + "</div>";
 }
 
-std::string fuseSheetHtml() {
-    std::string html = "<div class=\"card\">" + heading("Automatsikringer – karakteristik B, C og D") + hint0(mcbHint) +
-                       "<div class=\"tbl\"><table>" +
-                       headerRow({"Type", "Magnetisk udløsning", "I<sub>a</sub> til hurtig udkobling", "Bruges til"}, {3});
+std::string fuseSheetHtml()
+{
+    std::string html =
+        "<div class=\"card\">" + heading("Automatsikringer – karakteristik B, C og D") + hint0(mcbHint) +
+        "<div class=\"tbl\"><table>" +
+        headerRow({"Type", "Magnetisk udløsning", "I<sub>a</sub> til hurtig udkobling", "Bruges til"}, {3});
     for (const fl::FuseCharacteristic& f : fl::fuseCharacteristics)
         html += "<tr><td><b>" + f.letter + "</b></td><td>" + intToString(static_cast<int>(f.tripMin)) + "–" +
-                intToString(static_cast<int>(f.tripMax)) + " × I<sub>n</sub></td><td>" + f.k +
-                " × I<sub>n</sub></td>" + leftCell + f.typicalUse + "</td></tr>";
+                intToString(static_cast<int>(f.tripMax)) + " × I<sub>n</sub></td><td>" + f.k + " × I<sub>n</sub></td>" +
+                leftCell + f.typicalUse + "</td></tr>";
     html += "</table></div>" + hint0(iaHint) + "</div>";
 
     html += "<div class=\"card\">" + heading("Største sløjfeimpedans Z<sub>s</sub> ved 230 V") + hint0(zsHint) +
@@ -195,9 +211,10 @@ std::string fuseSheetHtml() {
             html += "<td>" + formatQuantity(230.0 / (static_cast<double>(current) * multiple), "Ω") + "</td>";
         html += "</tr>";
     }
-    html += "</table></div><p><a class=\"chip\" href=\"go:instZs\">→ Udregner: Z<sub>s</sub> = U<sub>0</sub> / "
-            "I<sub>a</sub></a> &nbsp; <a class=\"chip\" href=\"go:instIa\">→ Udregner: I<sub>a</sub> = k · "
-            "I<sub>n</sub></a> &nbsp; <a class=\"chip\" href=\"go:insttest\">→ Test af installation</a></p></div>";
+    html +=
+        "</table></div><p><a class=\"chip\" href=\"go:instZs\">→ Udregner: Z<sub>s</sub> = U<sub>0</sub> / "
+        "I<sub>a</sub></a> &nbsp; <a class=\"chip\" href=\"go:instIa\">→ Udregner: I<sub>a</sub> = k · "
+        "I<sub>n</sub></a> &nbsp; <a class=\"chip\" href=\"go:insttest\">→ Test af installation</a></p></div>";
 
     html += "<div class=\"card\">" + heading("Smeltesikringer (D-sikringer og NH)") + "<p>" + meltHint +
             "</p><div class=\"tbl\"><table><tr><th style=\"text-align:left\">D-sikring</th>";
@@ -211,7 +228,8 @@ std::string fuseSheetHtml() {
     return html;
 }
 
-std::string measureSheetHtml() {
+std::string measureSheetHtml()
+{
     static const char* const rows[6][4] = {
         {"<b>V~</b> vekselspænding", "parallelt over det, du måler over", "COM + VΩ",
          "230 V i stikkontakten er AC – V= viser 0 V."},
@@ -227,8 +245,9 @@ std::string measureSheetHtml() {
         {"<b>Diode</b>", "rød på anode, sort på katode", "COM + VΩ",
          "Viser ca. 0,6 V i lederetningen og OL den anden vej."},
     };
-    std::string html = "<div class=\"card\">" + heading("Multimeteret") + hint0(meterHint) + fl::meterPlacementFigure() +
-                       "<div class=\"tbl\"><table>" + headerRow({"Funktion", "Sættes", "Bøsninger", "Husk"}, {1, 3});
+    std::string html = "<div class=\"card\">" + heading("Multimeteret") + hint0(meterHint) +
+                       fl::meterPlacementFigure() + "<div class=\"tbl\"><table>" +
+                       headerRow({"Funktion", "Sættes", "Bøsninger", "Husk"}, {1, 3});
     for (const auto& row : rows) {
         html += "<tr>";
         for (int c = 0; c < 4; ++c) html += std::string(c == 1 || c == 3 ? leftCell : "<td>") + row[c] + "</td>";

@@ -14,8 +14,7 @@ namespace app {
 std::string installSheetHtml(const std::string& tab, const std::string& ipText);
 std::string ipSheetHtml(const std::string& ipText);
 // One row of a digit table (which: 1 or 2); marked when its digit is the current one.
-std::string ipDigitRowHtml(const std::string& first, const std::string& second, int which,
-                           const fl::IpDigit& row);
+std::string ipDigitRowHtml(const std::string& first, const std::string& second, int which, const fl::IpDigit& row);
 std::string colourSheetHtml();
 std::string symbolSheetHtml();
 std::string planSheetHtml();

@@ -43,7 +43,8 @@ const char* const calcHint =
 const char* const cardsButton =
     "<p><a class=\"btn primary\" href=\"cards:test\">Øv test af installation med kort</a></p>";
 
-std::string explanationSheet() {
+std::string explanationSheet()
+{
     const auto& tests = fl::verificationTests();
     std::string html =
         "<div class=\"card\"><h3 class=\"sh\">Hvad er en verifikation?</h3><p>En ny installation eller en udvidelse "
@@ -58,36 +59,40 @@ std::string explanationSheet() {
         html += "<tr><td><b>" + intToString(++n) + "</b></td><td style=\"text-align:left\"><a href=\"#t-" + t.id +
                 "\">" + t.title + "</a></td><td>" + t.clause + "</td><td style=\"text-align:left\">" + t.state +
                 "</td><td style=\"text-align:left\">" + t.shortLimit + "</td></tr>";
-    html += "</table><p class=\"hint0\">Grænserne er dem, vejledningen og DS/HD 60364-6 angiver. Tjek altid den "
-            "gældende udgave af standarden og jeres undervisningsmateriale.</p></div>";
+    html +=
+        "</table><p class=\"hint0\">Grænserne er dem, vejledningen og DS/HD 60364-6 angiver. Tjek altid den "
+        "gældende udgave af standarden og jeres undervisningsmateriale.</p></div>";
     for (const fl::InstallTest& t : tests) {
         std::string extra;
         if (t.id == "re")
             extra = " &nbsp; <a class=\"chip\" href=\"go:instRe\">→ Udregner: R<sub>e</sub> = U<sub>L</sub> / IΔn</a>";
         else if (t.id == "fald")
-            extra = " &nbsp; <a class=\"chip\" href=\"tab:beregn\">→ Beregn spændingsfaldet</a> &nbsp; <a "
-                    "class=\"chip\" href=\"go:kabel\">→ Kabeldimensionering</a>";
+            extra =
+                " &nbsp; <a class=\"chip\" href=\"tab:beregn\">→ Beregn spændingsfaldet</a> &nbsp; <a "
+                "class=\"chip\" href=\"go:kabel\">→ Kabeldimensionering</a>";
         html += "<div class=\"card\"><a name=\"t-" + t.id + "\"></a><h3 class=\"sh\">" + t.title +
                 " <span class=\"crumb\">· kapitel " + t.clause + " · " + toLowerAscii(t.state) +
                 "</span></h3><p><b>Hvor:</b> " + t.where + "</p><p><b>Hvorfor:</b> " + t.why +
                 "</p><p><b>Grænse:</b> " + t.requirement + "</p><p><b>Sådan læses resultatet:</b> " + t.judgement +
                 "</p><p><a class=\"chip\" href=\"tab:hvordan\">→ Sådan gør du</a>" + extra + "</p></div>";
     }
-    html += "<div class=\"card\"><h3 class=\"sh\">Godt at vide</h3><ul>"
-            "<li><b>Rækkefølgen</b> er vigtig: kontinuitet og isolation måles spændingsløst og skal være i orden, "
-            "før der sættes spænding på – ellers kan du slå til på en fejl.</li>"
-            "<li><b>Isolationstesten</b> lægger 500 V på. Afbryd elektronik, lysdæmpere, overspændingsbeskyttelse og "
-            "apparater med filtre først, ellers går de i stykker eller giver en falsk lav værdi.</li>"
-            "<li><b>Ved RCD-testen</b> mister gruppen strømmen flere gange. Advar brugerne, og tænk på frysere og "
-            "it-udstyr.</li>"
-            "<li><b>Jordmodstand og sløjfeimpedans</b> er to veje til samme mål: TT-system → mål jordmodstanden; "
-            "TN-system → mål sløjfeimpedansen.</li>"
-            "<li><b>Rapporten</b> er dokumentationen: skriv hver værdi, instrumentets type og datoen – ikke bare "
-            "\"OK\".</li></ul>";
+    html +=
+        "<div class=\"card\"><h3 class=\"sh\">Godt at vide</h3><ul>"
+        "<li><b>Rækkefølgen</b> er vigtig: kontinuitet og isolation måles spændingsløst og skal være i orden, "
+        "før der sættes spænding på – ellers kan du slå til på en fejl.</li>"
+        "<li><b>Isolationstesten</b> lægger 500 V på. Afbryd elektronik, lysdæmpere, overspændingsbeskyttelse og "
+        "apparater med filtre først, ellers går de i stykker eller giver en falsk lav værdi.</li>"
+        "<li><b>Ved RCD-testen</b> mister gruppen strømmen flere gange. Advar brugerne, og tænk på frysere og "
+        "it-udstyr.</li>"
+        "<li><b>Jordmodstand og sløjfeimpedans</b> er to veje til samme mål: TT-system → mål jordmodstanden; "
+        "TN-system → mål sløjfeimpedansen.</li>"
+        "<li><b>Rapporten</b> er dokumentationen: skriv hver værdi, instrumentets type og datoen – ikke bare "
+        "\"OK\".</li></ul>";
     return html + cardsButton + "</div>";
 }
 
-std::string howToSheet() {
+std::string howToSheet()
+{
     std::string html =
         "<div class=\"card\"><h3 class=\"sh\">Før du begynder</h3><ul>"
         "<li>Lav <b>eftersynet</b> først, og ret de fejl, du kan se, før du måler.</li>"
@@ -114,21 +119,23 @@ std::string howToSheet() {
             extra = " &nbsp; <a class=\"chip\" href=\"tab:beregn\">→ Beregn spændingsfaldet</a>";
         html += "<p><a class=\"chip\" href=\"tab:hvad\">→ Hvorfor laver man denne prøve?</a>" + extra + "</p></div>";
     }
-    html += "<div class=\"card\"><h3 class=\"sh\">Isolationstest – testspænding og grænse</h3><div class=\"tbl\"><table>"
-            "<tr><th>Kreds</th><th>Testspænding U<sub>iso</sub></th><th>Mindste R<sub>iso</sub></th></tr>"
-            "<tr><td style=\"text-align:left\">SELV og PELV</td><td>250 V</td><td>0,5 MΩ</td></tr>"
-            "<tr><td style=\"text-align:left\">Til og med 500 V, og FELV</td><td>500 V</td><td>1 MΩ</td></tr>"
-            "<tr><td style=\"text-align:left\">Over 500 V</td><td>1000 V</td><td>1 MΩ</td></tr>"
-            "</table></div><h3 class=\"sh\">RCD – udløsetider</h3><div class=\"tbl\"><table>"
-            "<tr><th>Prøvestrøm</th><th>Almindelig (G)</th><th>Selektiv (S)</th></tr>"
-            "<tr><td>½ · IΔn</td><td>må ikke udløse</td><td>må ikke udløse</td></tr>"
-            "<tr><td>1 · IΔn</td><td>≤ 300 ms</td><td>130–500 ms</td></tr>"
-            "<tr><td>5 · IΔn</td><td>≤ 40 ms</td><td>50–150 ms</td></tr></table></div>";
+    html +=
+        "<div class=\"card\"><h3 class=\"sh\">Isolationstest – testspænding og grænse</h3><div class=\"tbl\"><table>"
+        "<tr><th>Kreds</th><th>Testspænding U<sub>iso</sub></th><th>Mindste R<sub>iso</sub></th></tr>"
+        "<tr><td style=\"text-align:left\">SELV og PELV</td><td>250 V</td><td>0,5 MΩ</td></tr>"
+        "<tr><td style=\"text-align:left\">Til og med 500 V, og FELV</td><td>500 V</td><td>1 MΩ</td></tr>"
+        "<tr><td style=\"text-align:left\">Over 500 V</td><td>1000 V</td><td>1 MΩ</td></tr>"
+        "</table></div><h3 class=\"sh\">RCD – udløsetider</h3><div class=\"tbl\"><table>"
+        "<tr><th>Prøvestrøm</th><th>Almindelig (G)</th><th>Selektiv (S)</th></tr>"
+        "<tr><td>½ · IΔn</td><td>må ikke udløse</td><td>må ikke udløse</td></tr>"
+        "<tr><td>1 · IΔn</td><td>≤ 300 ms</td><td>130–500 ms</td></tr>"
+        "<tr><td>5 · IΔn</td><td>≤ 40 ms</td><td>50–150 ms</td></tr></table></div>";
     return html + cardsButton + "</div>";
 }
 
 // Top of the block that carries the anchor, in the view's document; -1 when there is none.
-int anchorTop(SheetView* view, const QString& name) {
+int anchorTop(SheetView* view, const QString& name)
+{
     QTextDocument* doc = view->document();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
@@ -139,7 +146,8 @@ int anchorTop(SheetView* view, const QString& name) {
 
 }  // namespace
 
-std::string instTestSheetHtml(const std::string& tab) {
+std::string instTestSheetHtml(const std::string& tab)
+{
     return tab == "hvad" ? explanationSheet() : howToSheet();
 }
 
@@ -171,17 +179,16 @@ InstTestPage::InstTestPage(PageHost* window) : Page(nullptr), host(window)
                        QStringLiteral("30m"));
     calcCard->addField(QStringLiteral("U0"), "Spænding målt ved tilslutningsstedet", "V", QStringLiteral("230"));
     calcCard->addField(QStringLiteral("U1"), "Spænding målt i udtaget", "V");
-    groupChoice = calcCard->addChoice(QStringLiteral("Gruppe"),
-                                      makeChoices({{"andet", "Andre grupper – grænse 5 %"},
-                                                   {"lys", "Belysning – grænse 3 %"}}),
-                                      QStringLiteral("andet"));
+    groupChoice =
+        calcCard->addChoice(QStringLiteral("Gruppe"),
+                            makeChoices({{"andet", "Andre grupper – grænse 5 %"}, {"lys", "Belysning – grænse 3 %"}}),
+                            QStringLiteral("andet"));
     QHBoxLayout* buttons = calcCard->addButtonRow();
     QPushButton* compute = addButton(calcCard, buttons, QStringLiteral("Beregn"), Look::primary);
     QPushButton* clear = addButton(calcCard, buttons, QStringLiteral("Ryd"));
     connect(compute, &QPushButton::clicked, this, [this] { run(); });
     connect(clear, &QPushButton::clicked, this, [this] { reset(); });
-    for (ValueField* field : calcCard->fields())
-        connect(field, &ValueField::enterPressed, this, [this] { run(); });
+    for (ValueField* field : calcCard->fields()) connect(field, &ValueField::enterPressed, this, [this] { run(); });
 
     messageView = new SheetView(calcCard);
     messageView->setMaximumHeight(200);
@@ -264,7 +271,10 @@ void InstTestPage::onShown()
     draw();
 }
 
-void InstTestPage::onSettingsChanged() { resultArea->view()->rebuild(); }
+void InstTestPage::onSettingsChanged()
+{
+    resultArea->view()->rebuild();
+}
 
 void InstTestPage::onThemeChanged()
 {

@@ -20,8 +20,8 @@
 namespace {
 
 using app::InstTestPage;
-using app::test::WindowTest;
 using app::test::resultsBar;
+using app::test::WindowTest;
 
 class InstTestPageTest : public WindowTest {
 protected:

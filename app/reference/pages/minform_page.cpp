@@ -49,10 +49,8 @@ Qt::CheckState groupState(const std::vector<QCheckBox*>& boxes)
 {
     std::size_t ticked = 0;
     for (const QCheckBox* box : boxes)
-        if (box->isChecked())
-            ++ticked;
-    if (ticked == 0)
-        return Qt::Unchecked;
+        if (box->isChecked()) ++ticked;
+    if (ticked == 0) return Qt::Unchecked;
     return ticked == boxes.size() ? Qt::Checked : Qt::PartiallyChecked;
 }
 
@@ -72,8 +70,7 @@ std::vector<std::pair<std::string, std::vector<const fl::Formula*>>> topicGroups
 {
     std::vector<std::pair<std::string, std::vector<const fl::Formula*>>> groups;
     for (const fl::Formula& formula : fl::formulas()) {
-        if (formula.topic != topic || !fl::isFormulaOpen(formula))
-            continue;
+        if (formula.topic != topic || !fl::isFormulaOpen(formula)) continue;
         const std::string name = formula.group.empty() ? "Andet" : formula.group;
         auto found = std::find_if(groups.begin(), groups.end(), [&name](const auto& g) { return g.first == name; });
         if (found == groups.end()) {
@@ -125,8 +122,7 @@ void MinformPage::readStoredChoice()
     if (stored.isNull()) {
         selection.insert(defaultMinformIds().begin(), defaultMinformIds().end());
     } else if (stored.isArray()) {
-        for (const Json& item : stored.items)
-            selection.insert(item.isString() ? item.text : std::string());
+        for (const Json& item : stored.items) selection.insert(item.isString() ? item.text : std::string());
     }
     const Json options = setting("minform_opt", Json());
     if (!options.isNull()) {
@@ -167,8 +163,7 @@ void MinformPage::addFormulaList(QWidget* card, QBoxLayout* column)
     flow->setContentsMargins(8, 8, 8, 8);
     flow->setRowAlignment(Qt::AlignTop);  // columns of different lengths start on one line
     for (const std::string& topic : {fl::topicElLaere, fl::topicTrefaset, fl::topicMatematik})
-        if (QWidget* topicWidget = topicColumn(topic, list))
-            flow->addWidget(topicWidget);
+        if (QWidget* topicWidget = topicColumn(topic, list)) flow->addWidget(topicWidget);
     listArea->setWidget(list);
     column->addWidget(listArea);
     elideTitles();
@@ -189,8 +184,7 @@ void MinformPage::elideTitles()
 QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
 {
     const auto groups = topicGroups(topic);
-    if (groups.empty())
-        return nullptr;
+    if (groups.empty()) return nullptr;
     auto* columnWidget = new QWidget(parent);
     columnWidget->setFixedWidth(columnWidth);
     auto* column = new QVBoxLayout(columnWidget);
@@ -270,8 +264,7 @@ void MinformPage::groupClicked(std::size_t index)
 void MinformPage::selectAll()
 {
     for (const fl::Formula& formula : fl::formulas())
-        if (fl::isFormulaOpen(formula))
-            selection.insert(formula.id);
+        if (fl::isFormulaOpen(formula)) selection.insert(formula.id);
     updateAllBoxes();
     draw();
 }
@@ -289,8 +282,7 @@ void MinformPage::updateAllBoxes()
         const QSignalBlocker blocker(box);
         box->setChecked(selection.count(id) > 0);
     }
-    for (const GroupBoxes& group : groupBoxes)
-        setGroupState(group);
+    for (const GroupBoxes& group : groupBoxes) setGroupState(group);
 }
 
 void MinformPage::onSettingsChanged()
@@ -314,8 +306,7 @@ void MinformPage::draw()
 {
     Json ids = Json();
     ids.arr();
-    for (const std::string& id : selection)
-        ids.arr().push_back(Json(id));
+    for (const std::string& id : selection) ids.arr().push_back(Json(id));
     setSetting("minform", ids);
     Json options = Json::object();
     options["forms"] = Json(showForms);

@@ -34,8 +34,7 @@ protected:
     }
     MinformPage& makePage()
     {
-        if (!window_)
-            openWindow();
+        if (!window_) openWindow();
         page_.reset();
         page_.reset(new MinformPage(window_.get()));
         page_->resize(1000, 800);
@@ -50,15 +49,13 @@ protected:
     {
         std::vector<std::string> ids;
         for (const auto& [id, box] : page_->formulaBoxes)
-            if (box->isChecked())
-                ids.push_back(id);
+            if (box->isChecked()) ids.push_back(id);
         return ids;
     }
     const MinformPage::GroupBoxes& group(const QString& name) const
     {
         for (const auto& g : page_->groupBoxes)
-            if (g.group->text() == name)
-                return g;
+            if (g.group->text() == name) return g;
         ADD_FAILURE() << name.toStdString();
         return page_->groupBoxes.front();
     }
@@ -117,8 +114,7 @@ TEST_F(MinformPageTest, SelectNoneIsRememberedOverARestart)
     makePage();
     EXPECT_TRUE(ticked().empty());
     EXPECT_EQ(sheet(), "<p class=\"hint\">Vælg mindst én formel.</p>");
-    for (const auto& g : page_->groupBoxes)
-        EXPECT_EQ(g.group->checkState(), Qt::Unchecked);
+    for (const auto& g : page_->groupBoxes) EXPECT_EQ(g.group->checkState(), Qt::Unchecked);
 }
 
 TEST_F(MinformPageTest, UnknownStoredIdsStayUnseenUntilSelectNone)
@@ -145,8 +141,7 @@ TEST_F(MinformPageTest, GroupBoxesTickAllUntickAllAndFollowTheirFormulas)
 
     click(battery.formulas[0]);
     EXPECT_EQ(battery.group->checkState(), Qt::PartiallyChecked);
-    for (std::size_t i = 1; i < battery.formulas.size(); ++i)
-        click(battery.formulas[i]);
+    for (std::size_t i = 1; i < battery.formulas.size(); ++i) click(battery.formulas[i]);
     EXPECT_EQ(battery.group->checkState(), Qt::Checked);
 
     click(battery.group);  // ticked: unticks all
@@ -175,11 +170,10 @@ TEST_F(MinformPageTest, TheSheetFollowsCollectionOrderWithAHeadingPerTopicAndGro
 {
     app::dataStore().put("minform", app::Json::parse("[]"));
     MinformPage& page = makePage();
-    for (const char* id : {"tfP", "pyth", "XL", "ohm", "power"})
-        click(page.formulaBoxes.at(id));
-    EXPECT_EQ(sheetTitles(), (std::vector<std::string>{"Ohms lov", "Effektloven (P = U·I)", "Spolens induktive reaktans",
-                                                       "Pythagoras",
-                                                       "Aktiv effekt (P = U<sub>N</sub>·I<sub>N</sub>·√3·cos φ)"}));
+    for (const char* id : {"tfP", "pyth", "XL", "ohm", "power"}) click(page.formulaBoxes.at(id));
+    EXPECT_EQ(sheetTitles(),
+              (std::vector<std::string>{"Ohms lov", "Effektloven (P = U·I)", "Spolens induktive reaktans", "Pythagoras",
+                                        "Aktiv effekt (P = U<sub>N</sub>·I<sub>N</sub>·√3·cos φ)"}));
     const std::string html = sheet();
     const std::size_t dc = html.find("<h3 class=\"sh\">El-lære – Jævnstrøm</h3>");
     const std::size_t ac = html.find("<h3 class=\"sh\">El-lære – Vekselstrøm</h3>");
@@ -242,8 +236,7 @@ TEST_F(MinformPageTest, SwitchedOffTopicsGetNoColumn)
     EXPECT_TRUE(page.formulaBoxes.count("ohm"));
     const QStringList titles = [&] {
         QStringList texts;
-        for (const QLabel* label : page.listArea->findChildren<QLabel*>())
-            texts << label->text();
+        for (const QLabel* label : page.listArea->findChildren<QLabel*>()) texts << label->text();
         return texts;
     }();
     EXPECT_EQ(titles, (QStringList{"El-lære", "Matematik"}));
@@ -265,8 +258,7 @@ TEST_F(MinformPageTest, LongTitlesAreCutWithTheWholeTitleAsTip)
 
 TEST_F(MinformPageTest, ExportsThePdfWithTheFormulas)
 {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "poppler-utils missing";
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
     app::dataStore().put("minform", app::Json::parse("[\"XL\",\"ohm\",\"pyth\"]"));
     MinformPage& page = makePage();
     QTemporaryDir folder;

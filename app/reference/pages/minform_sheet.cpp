@@ -28,8 +28,7 @@ std::string legend(const fl::Formula& formula)
     std::vector<std::string> items;
     for (const fl::FormulaVar& var : formula.vars) {
         std::string item = htmlValueSpan(var.symbol) + " = " + toLowerAscii(var.name);
-        if (!var.unit.empty())
-            item += " [" + var.unit + "]";
+        if (!var.unit.empty()) item += " [" + var.unit + "]";
         items.push_back(item);
     }
     return "<p class=\"crumb\">" + joinStrings(items, " · ") + "</p>";
@@ -47,27 +46,22 @@ std::string minformSheetHtml(const std::set<std::string>& selection, bool showFo
 {
     std::vector<const fl::Formula*> chosen;
     for (const fl::Formula& formula : fl::formulas())
-        if (selection.count(formula.id) && fl::isFormulaOpen(formula))
-            chosen.push_back(&formula);
-    if (chosen.empty())
-        return "<p class=\"hint\">Vælg mindst én formel.</p>";
+        if (selection.count(formula.id) && fl::isFormulaOpen(formula)) chosen.push_back(&formula);
+    if (chosen.empty()) return "<p class=\"hint\">Vælg mindst én formel.</p>";
 
-    std::string html = "<div class=\"card sheet\"><div class=\"sheet-head\"><div class=\"crumb\">Min formelsamling · "
-                       + todayText() + " · " + intToString(static_cast<int>(chosen.size()))
-                       + " formler</div><h2>Min formelsamling</h2></div>";
+    std::string html = "<div class=\"card sheet\"><div class=\"sheet-head\"><div class=\"crumb\">Min formelsamling · " +
+                       todayText() + " · " + intToString(static_cast<int>(chosen.size())) +
+                       " formler</div><h2>Min formelsamling</h2></div>";
     std::string previousKey;
     for (const fl::Formula* formula : chosen) {
         const std::string key = headingKey(*formula);
-        if (key != previousKey)
-            html += "<h3 class=\"sh\">" + key + "</h3>";
+        if (key != previousKey) html += "<h3 class=\"sh\">" + key + "</h3>";
         previousKey = key;
-        html += "<p class=\"mftitle\">" + subscriptMarkup(formula->title) + " <span class=\"crumb\">("
-                + sourceRef(formula->source, "formelsamlingen") + ")</span></p>";
+        html += "<p class=\"mftitle\">" + subscriptMarkup(formula->title) + " <span class=\"crumb\">(" +
+                sourceRef(formula->source, "formelsamlingen") + ")</span></p>";
         html += "<p class=\"eq\" style=\"font-size:14pt\">" + mainFormHtml(*formula) + "</p>";
-        if (showForms)
-            html += otherForms(*formula);
-        if (showLegend)
-            html += legend(*formula);
+        if (showForms) html += otherForms(*formula);
+        if (showLegend) html += legend(*formula);
     }
     return html + "</div>";
 }

@@ -31,12 +31,14 @@ const char* const pageHint =
     "som Udregnere. Vælg et emne, eller søg på tværs af dem alle. Klik på et link under et ord for at regne "
     "med det.";
 
-std::string haystack(const fl::GlossEntry& e) {
+std::string haystack(const fl::GlossEntry& e)
+{
     return toLowerAscii(e.title + " " + e.text + " " + e.symbol + " " + e.group + " " + e.section);
 }
 
 // Chips to the open pages and formulas the entry links to; the paragraph stays when none is left.
-std::string linkChips(const fl::GlossEntry& e) {
+std::string linkChips(const fl::GlossEntry& e)
+{
     std::string html = "<p>";
     for (const std::string& id : e.links) {
         std::string title;
@@ -52,7 +54,8 @@ std::string linkChips(const fl::GlossEntry& e) {
     return html + "</p>";
 }
 
-std::string entryCard(const fl::GlossEntry& e) {
+std::string entryCard(const fl::GlossEntry& e)
+{
     std::string html = "<div class=\"card\"><p><b style=\"font-size:12pt\">" + e.title + "</b>";
     if (!e.symbol.empty()) {
         html += " <span class=\"glsymb\">" + e.symbol;
@@ -66,15 +69,20 @@ std::string entryCard(const fl::GlossEntry& e) {
     return html + "</div>";
 }
 
-std::string groupHeading(const fl::GlossEntry& e) { return "<h3 class=\"sh\">" + e.group + "</h3>"; }
+std::string groupHeading(const fl::GlossEntry& e)
+{
+    return "<h3 class=\"sh\">" + e.group + "</h3>";
+}
 
-std::string sectionHeading(const fl::GlossEntry& e) {
+std::string sectionHeading(const fl::GlossEntry& e)
+{
     return "<p class=\"hint0\" style=\"margin-top:10px\"><b>" + e.section + "</b></p>";
 }
 
 // What decides the cards of the visible terms: which terms the teacher leaves open, and which
 // of their links lead to an open page.
-std::vector<bool> openings() {
+std::vector<bool> openings()
+{
     std::vector<bool> out;
     for (const fl::GlossEntry& e : fl::glossary()) {
         out.push_back(fl::glossaryVisible(e));
@@ -142,7 +150,8 @@ void OrdlistePage::fillSections()
     for (const fl::GlossEntry& e : fl::glossary()) {
         if (!fl::glossaryVisible(e)) continue;
         ++total;
-        const auto known = std::find_if(groups.begin(), groups.end(), [&e](const auto& g) { return g.first == e.group; });
+        const auto known =
+            std::find_if(groups.begin(), groups.end(), [&e](const auto& g) { return g.first == e.group; });
         if (known == groups.end())
             groups.push_back({e.group, 1});
         else

@@ -35,16 +35,15 @@
 namespace {
 
 using app::OrdlistePage;
-using app::test::WindowTest;
 using app::test::cachedPage;
 using app::test::settingsButton;
+using app::test::WindowTest;
 
 class OrdlisteTest : public WindowTest {
 protected:
     OrdlistePage& page()
     {
-        if (!page_)
-            page_ = std::make_unique<OrdlistePage>(&openWindow());
+        if (!page_) page_ = std::make_unique<OrdlistePage>(&openWindow());
         return *page_;
     }
     void TearDown() override
@@ -72,8 +71,7 @@ protected:
     {
         for (int i = 0; i < page().chipLayout->count(); ++i) {
             auto* c = qobject_cast<QPushButton*>(page().chipLayout->itemAt(i)->widget());
-            if (c->text().startsWith(startsWith))
-                return c;
+            if (c->text().startsWith(startsWith)) return c;
         }
         return nullptr;
     }
@@ -100,8 +98,9 @@ TEST_F(OrdlisteTest, CardShowsSymbolUnitFormulaFigureAndLinkChips)
 {
     type(QStringLiteral("Spænding"));
     const std::string html = sheet();
-    EXPECT_TRUE(app::contains(html, "<div class=\"card\"><p><b style=\"font-size:12pt\">Spænding</b> <span "
-                                    "class=\"glsymb\">U <span class=\"crumb\">[V]</span></span></p><p>Spænding er"));
+    EXPECT_TRUE(app::contains(html,
+                              "<div class=\"card\"><p><b style=\"font-size:12pt\">Spænding</b> <span "
+                              "class=\"glsymb\">U <span class=\"crumb\">[V]</span></span></p><p>Spænding er"));
     EXPECT_TRUE(app::contains(html, "<p class=\"glf\">U = I · R</p><div class=\"glfig small\">"));
     EXPECT_TRUE(app::contains(html, "<a class=\"chip\" href=\"go:ohm\">→ "));
     EXPECT_TRUE(app::contains(html, "<a class=\"chip\" href=\"go:kreds\">→ "));
@@ -123,15 +122,15 @@ TEST_F(OrdlisteTest, SearchRunsOverAllTopicsWithTheCountLine)
     const std::string html = sheet();
     EXPECT_TRUE(app::contains(html, "<b style=\"font-size:12pt\">Spole</b>"));
     const int cards = count(html, "<div class=\"card\">");
-    EXPECT_TRUE(app::startsWith(html, "<p class=\"hint0\">" + app::intToString(cards) +
-                                          " ord i alle emner matcher \"spole\".</p>"))
+    EXPECT_TRUE(app::startsWith(
+        html, "<p class=\"hint0\">" + app::intToString(cards) + " ord i alle emner matcher \"spole\".</p>"))
         << html.substr(0, 120);
-    EXPECT_TRUE(app::hasLookState(chip(QStringLiteral("Matematik")), app::LookState::chosen));  // the topic stays marked
+    EXPECT_TRUE(
+        app::hasLookState(chip(QStringLiteral("Matematik")), app::LookState::chosen));  // the topic stays marked
 
     type(QStringLiteral("trefaset"));
     int trefaset = 0;
-    for (const fl::GlossEntry& e : fl::glossary())
-        trefaset += e.group == "Trefaset";
+    for (const fl::GlossEntry& e : fl::glossary()) trefaset += e.group == "Trefaset";
     EXPECT_GT(count(sheet(), "<div class=\"card\">"), trefaset);  // the whole group and more
 
     type(QStringLiteral("sub"));  // markup is searched too
@@ -244,13 +243,15 @@ TEST_F(OrdlisteTest, TermsWhoseTitleMatchesComeFirst)
         // The title matches, then the rest, each part in glossary order.
         std::vector<std::string> expected, rest;
         for (const fl::GlossEntry& e : fl::glossary()) {
-            const std::string hay = app::toLowerAscii(e.title + " " + e.text + " " + e.symbol + " " + e.group + " " + e.section);
+            const std::string hay =
+                app::toLowerAscii(e.title + " " + e.text + " " + e.symbol + " " + e.group + " " + e.section);
             if (!app::contains(hay, c.search)) continue;
             (app::contains(app::toLowerAscii(e.title), c.search) ? expected : rest).push_back(e.title);
         }
         expected.insert(expected.end(), rest.begin(), rest.end());
         EXPECT_EQ(titles, expected);
-        EXPECT_TRUE(app::startsWith(html, "<p class=\"hint0\">" + app::intToString(static_cast<int>(titles.size())) + " ord"));
+        EXPECT_TRUE(
+            app::startsWith(html, "<p class=\"hint0\">" + app::intToString(static_cast<int>(titles.size())) + " ord"));
     }
     // A group shown again after another one gets its heading again, as one sheet of them would.
     type(QStringLiteral("transformer"));
@@ -390,8 +391,10 @@ TEST_F(OrdlisteLookTest, LinksOfShownTermsAnswerWhereTheyArePainted)
         app::test::settle();
         const std::string shownHtml = view->shownHtml();
         std::vector<QString> shownLinks;
-        for (std::size_t at = shownHtml.find("href=\""); at != std::string::npos; at = shownHtml.find("href=\"", at + 1))
-            shownLinks.push_back(QString::fromStdString(shownHtml.substr(at + 6, shownHtml.find('"', at + 6) - at - 6)));
+        for (std::size_t at = shownHtml.find("href=\""); at != std::string::npos;
+             at = shownHtml.find("href=\"", at + 1))
+            shownLinks.push_back(
+                QString::fromStdString(shownHtml.substr(at + 6, shownHtml.find('"', at + 6) - at - 6)));
         ASSERT_FALSE(shownLinks.empty());
 
         // Every shown link is found where the list paints, and nothing else is.
@@ -477,9 +480,9 @@ TEST_F(OrdlisteLookTest, CopyingTheSelectionTakesTheShownTerms)
     glossary->sheet->copy();
     const std::vector<std::string> copied = lines(QApplication::clipboard()->text());
     ASSERT_FALSE(copied.empty());
-    EXPECT_TRUE(std::any_of(copied.begin(), copied.end(),
-                            [&title](const std::string& line) { return app::startsWith(app::toLowerAscii(line), title); }))
-        << title;
+    EXPECT_TRUE(std::any_of(copied.begin(), copied.end(), [&title](const std::string& line) {
+        return app::startsWith(app::toLowerAscii(line), title);
+    })) << title;
     EXPECT_LT(copied.size(), shownLines);
     QApplication::clipboard()->setText(before);
 }

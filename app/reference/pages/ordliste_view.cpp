@@ -44,20 +44,22 @@ namespace app {
 
 namespace {
 
-constexpr int kMargin = 12;      // above the first row and below the last, as a sheet's margin
-constexpr int kRowSpacing = 2;   // between two rows, beside the cards' own margins
-constexpr int kHeadingGap = 6;   // between a heading and what it heads
+constexpr int kMargin = 12;     // above the first row and below the last, as a sheet's margin
+constexpr int kRowSpacing = 2;  // between two rows, beside the cards' own margins
+constexpr int kHeadingGap = 6;  // between a heading and what it heads
 
 using Role = OrdlisteView::Role;
 
 // What a search finds: its text in the haystack; without one, the topic (empty = all).
-bool finds(const QString& haystack, const QString& group, const QString& search, const QString& topic) {
+bool finds(const QString& haystack, const QString& group, const QString& search, const QString& topic)
+{
     if (!search.isEmpty()) return haystack.contains(search);
     return topic.isEmpty() || group == topic;
 }
 
 // The line above the terms: "Ingen resultater." without hits, the count line for a search.
-std::string leadLine(int hits, const std::string& search) {
+std::string leadLine(int hits, const std::string& search)
+{
     if (hits == 0) return "<p class=\"hint\">Ingen resultater.</p>";
     if (search.empty()) return "";
     return "<p class=\"hint0\">" + intToString(hits) + " ord i alle emner matcher \"" + htmlEscape(search) + "\".</p>";
@@ -70,27 +72,38 @@ class OrdlisteModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
         return parent.isValid() ? 0 : static_cast<int>(rows_.size()) + 1;
     }
-    QVariant data(const QModelIndex& index, int role) const override {
+    QVariant data(const QModelIndex& index, int role) const override
+    {
         if (!index.isValid()) return QVariant();
         if (index.row() == 0) return role == Role::CardHtmlRole ? QVariant(lead_) : QVariant();
         const Row& row = rows_[static_cast<std::size_t>(index.row() - 1)];
         switch (role) {
-        case Qt::DisplayRole: return row.title;
-        case Role::CardHtmlRole: return row.card;
-        case Role::GroupRole: return row.group;
-        case Role::SectionRole: return row.section;
-        case Role::GroupHtmlRole: return row.groupHtml;
-        case Role::SectionHtmlRole: return row.sectionHtml;
-        case Role::HaystackRole: return row.haystack;
-        default: return QVariant();
+        case Qt::DisplayRole:
+            return row.title;
+        case Role::CardHtmlRole:
+            return row.card;
+        case Role::GroupRole:
+            return row.group;
+        case Role::SectionRole:
+            return row.section;
+        case Role::GroupHtmlRole:
+            return row.groupHtml;
+        case Role::SectionHtmlRole:
+            return row.sectionHtml;
+        case Role::HaystackRole:
+            return row.haystack;
+        default:
+            return QVariant();
         }
     }
     Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
 
-    void setRows(const std::vector<OrdlisteRow>& rows, Sheet images) {
+    void setRows(const std::vector<OrdlisteRow>& rows, Sheet images)
+    {
         beginResetModel();
         rows_.clear();
         for (const OrdlisteRow& row : rows)
@@ -100,7 +113,8 @@ public:
         maths = std::move(images.maths);
         endResetModel();
     }
-    void setLead(const QString& lead) {
+    void setLead(const QString& lead)
+    {
         if (lead == lead_) return;
         lead_ = lead;
         emit dataChanged(index(0), index(0));
@@ -126,12 +140,14 @@ private:
 // whose title holds it first, each part in glossary order.
 class OrdlisteFilter : public QSortFilterProxyModel {
 public:
-    explicit OrdlisteFilter(OrdlisteModel* model, QObject* parent) : QSortFilterProxyModel(parent), model_(model) {
+    explicit OrdlisteFilter(OrdlisteModel* model, QObject* parent) : QSortFilterProxyModel(parent), model_(model)
+    {
         setSourceModel(model);
         setDynamicSortFilter(false);
     }
 
-    void set(const QString& search, const QString& topic, bool messageOnly) {
+    void set(const QString& search, const QString& topic, bool messageOnly)
+    {
         search_ = search;
         topic_ = topic;
         messageOnly_ = messageOnly;
@@ -140,12 +156,14 @@ public:
     }
 
 protected:
-    bool filterAcceptsRow(int row, const QModelIndex&) const override {
+    bool filterAcceptsRow(int row, const QModelIndex&) const override
+    {
         if (row == 0) return true;
         if (messageOnly_) return false;
         return finds(model_->haystack(row - 1), model_->group(row - 1), search_, topic_);
     }
-    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override {
+    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override
+    {
         if (!search_.isEmpty() && a.row() > 0 && b.row() > 0) {
             const bool first = model_->title(a.row() - 1).contains(search_);
             if (first != model_->title(b.row() - 1).contains(search_)) return first;
@@ -167,7 +185,8 @@ public:
     PieceDocument(const OrdlisteModel* model, double ratio) : model_(model), ratio_(ratio) {}
 
 protected:
-    QVariant loadResource(int type, const QUrl& name) override {
+    QVariant loadResource(int type, const QUrl& name) override
+    {
         if (type != QTextDocument::ImageResource) return QVariant();
         return sheetImage(model_->figures, model_->maths, name.toString(), ratio_);
     }
@@ -184,7 +203,8 @@ struct Link {
 };
 
 // The links of a document in order, each one run of anchor text.
-std::vector<Link> linksOf(const QTextDocument& doc) {
+std::vector<Link> linksOf(const QTextDocument& doc)
+{
     std::vector<Link> out;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -209,7 +229,9 @@ std::vector<Link> linksOf(const QTextDocument& doc) {
 class OrdlisteDelegate : public QStyledItemDelegate {
 public:
     OrdlisteDelegate(const OrdlisteModel* model, QAbstractItemView* view)
-        : QStyledItemDelegate(view), model_(model), view_(view) {}
+        : QStyledItemDelegate(view), model_(model), view_(view)
+    {
+    }
 
     struct Laid {
         std::unique_ptr<QTextDocument> doc;
@@ -221,11 +243,13 @@ public:
         int top;  // in the row
     };
 
-    void clear() {
+    void clear()
+    {
         pieces_.clear();
         css_.clear();
     }
-    void setWidth(int width) {
+    void setWidth(int width)
+    {
         if (width == width_) return;
         // Figures are limited to a column of the width: a figure wider than the column at
         // either width shows differently, and only its document is made again.
@@ -245,7 +269,8 @@ public:
     int width() const { return width_; }
 
     // The HTML's document laid out at the width; null for no HTML or before the width is known.
-    const Laid* laid(const QString& html, bool lead = false) const {
+    const Laid* laid(const QString& html, bool lead = false) const
+    {
         if (html.isEmpty() || width_ <= 0) return nullptr;
         Laid& laid = pieces_[html];
         if (!laid.doc) make(laid, html, lead);
@@ -254,7 +279,8 @@ public:
 
     // The pieces of a shown row, top down, and the row's height. The lead row and the last
     // row also hold the list's margins.
-    std::vector<Piece> piecesOf(const QModelIndex& index, int* height = nullptr) const {
+    std::vector<Piece> piecesOf(const QModelIndex& index, int* height = nullptr) const
+    {
         std::vector<Piece> out;
         int y = index.row() == 0 ? kMargin : 0;
         const auto add = [&](const Laid* laid, int gap) {
@@ -282,22 +308,26 @@ public:
     }
 
     // The card's piece of a row: the last one (the lead's for the lead row).
-    const Laid* card(const QModelIndex& index) const {
+    const Laid* card(const QModelIndex& index) const
+    {
         const std::vector<Piece> pieces = piecesOf(index);
         return pieces.empty() ? nullptr : pieces.back().laid;
     }
-    int cardTop(const QModelIndex& index) const {
+    int cardTop(const QModelIndex& index) const
+    {
         const std::vector<Piece> pieces = piecesOf(index);
         return pieces.empty() ? 0 : pieces.back().top;
     }
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
         int height = 0;
         piecesOf(index, &height);
         return QSize(width_, height);
     }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
         painter->fillRect(option.rect, inkColour(option.palette, Ink::panel));
         const QPalette::ColorGroup group = view_->hasFocus() ? QPalette::Active : QPalette::Inactive;
         const std::vector<Piece> pieces = piecesOf(index);
@@ -316,7 +346,8 @@ public:
             };
             if (option.state & QStyle::State_Selected) select(0, laid.doc->characterCount() - 1);
             const bool isCard = i + 1 == pieces.size();
-            if (isCard && index.row() == focusRow && focusLink >= 0 && focusLink < static_cast<int>(laid.links.size())) {
+            if (isCard && index.row() == focusRow && focusLink >= 0 &&
+                focusLink < static_cast<int>(laid.links.size())) {
                 const Link& link = laid.links[static_cast<std::size_t>(focusLink)];
                 select(link.start, link.end);
             }
@@ -330,7 +361,8 @@ public:
     }
 
     // The link at a point of the row (in the view's coordinates).
-    QString linkAt(const QModelIndex& index, const QRect& rect, const QPoint& point) const {
+    QString linkAt(const QModelIndex& index, const QRect& rect, const QPoint& point) const
+    {
         for (const Piece& piece : piecesOf(index)) {
             const QPointF at = QPointF(point - rect.topLeft()) - QPointF(0, piece.top);
             if (at.y() < 0 || at.y() >= piece.laid->doc->size().height()) continue;
@@ -344,7 +376,8 @@ public:
     int focusLink = -1;
 
 private:
-    void make(Laid& laid, const QString& html, bool lead) const {
+    void make(Laid& laid, const QString& html, bool lead) const
+    {
         auto doc = std::make_unique<PieceDocument>(model_, view_->devicePixelRatioF());
         doc->setDefaultFont(view_->font());
         doc->setDocumentMargin(0);
@@ -366,7 +399,8 @@ private:
 
     // The rules of the sheet style the rows can use, found once for all of them; the lead,
     // which changes, finds its own.
-    QString css(const std::string& richText, bool lead) const {
+    QString css(const std::string& richText, bool lead) const
+    {
         if (lead) return toQ(cssUsedBy(toStd(SheetView::documentCss()), richText));
         if (css_.isEmpty()) {
             std::string all;
@@ -375,7 +409,8 @@ private:
                 for (Role role : {Role::GroupHtmlRole, Role::SectionHtmlRole, Role::CardHtmlRole})
                     all += toStd(index.data(role).toString());
             }
-            css_ = toQ(cssUsedBy(toStd(SheetView::documentCss()), sheetRichText(all, {width_ - 2 * fieldPaddingX, false, 0, 0})));
+            css_ = toQ(cssUsedBy(toStd(SheetView::documentCss()),
+                                 sheetRichText(all, {width_ - 2 * fieldPaddingX, false, 0, 0})));
         }
         return css_;
     }
@@ -387,7 +422,8 @@ private:
     mutable QString css_;
 };
 
-OrdlisteView::OrdlisteView(QWidget* parent) : QListView(parent) {
+OrdlisteView::OrdlisteView(QWidget* parent) : QListView(parent)
+{
     model_ = new OrdlisteModel(this);
     filter_ = new OrdlisteFilter(model_, this);
     delegate_ = new OrdlisteDelegate(model_, this);
@@ -408,13 +444,16 @@ OrdlisteView::OrdlisteView(QWidget* parent) : QListView(parent) {
 
 OrdlisteView::~OrdlisteView() = default;
 
-void OrdlisteView::setRows(const std::function<std::vector<OrdlisteRow>()>& make) {
+void OrdlisteView::setRows(const std::function<std::vector<OrdlisteRow>()>& make)
+{
     std::vector<OrdlisteRow> rows;
     bool failed = false;
-    Sheet sheet = buildSheetOrMessage([&] {
-        rows = make();
-        return std::string();
-    }, &failed);
+    Sheet sheet = buildSheetOrMessage(
+        [&] {
+            rows = make();
+            return std::string();
+        },
+        &failed);
     delegate_->clear();
     setLinkFocus({});
     if (failed) rows.clear();
@@ -426,28 +465,35 @@ void OrdlisteView::setRows(const std::function<std::vector<OrdlisteRow>()>& make
         shown();
 }
 
-void OrdlisteView::setFilter(const std::string& search, const std::string& topic) {
+void OrdlisteView::setFilter(const std::string& search, const std::string& topic)
+{
     setLinkFocus({});
     filter_->set(toQ(search), toQ(topic), false);
     model_->setLead(toQ(leadLine(shownTerms(), search)));
     shown();
 }
 
-void OrdlisteView::showMessage(const std::string& html) {
+void OrdlisteView::showMessage(const std::string& html)
+{
     setLinkFocus({});
     filter_->set(QString(), QString(), true);
     model_->setLead(toQ(html));
     shown();
 }
 
-int OrdlisteView::shownTerms() const { return filter_->rowCount() - 1; }
+int OrdlisteView::shownTerms() const
+{
+    return filter_->rowCount() - 1;
+}
 
-void OrdlisteView::shown() {
+void OrdlisteView::shown()
+{
     fitHeight();
     scheduleDelayedItemsLayout();
 }
 
-Sheet OrdlisteView::shownSheet() const {
+Sheet OrdlisteView::shownSheet() const
+{
     Sheet out{std::string(), model_->figures, model_->maths};
     for (int row = 0; row < filter_->rowCount(); ++row) {
         const QModelIndex index = filter_->index(row, 0);
@@ -466,7 +512,8 @@ Sheet OrdlisteView::shownSheet() const {
     return out;
 }
 
-void OrdlisteView::fitHeight() {
+void OrdlisteView::fitHeight()
+{
     if (delegate_->width() <= 0) return;
     int height = 0;
     for (int row = 0; row < filter_->rowCount(); ++row) {
@@ -477,7 +524,8 @@ void OrdlisteView::fitHeight() {
     if (height > 0 && height != this->height()) setFixedHeight(height);
 }
 
-void OrdlisteView::relayout() {
+void OrdlisteView::relayout()
+{
     delegate_->setWidth(std::max(viewport()->width(), 200));
     // Every piece is laid out now, so that a search later shows its rows without laying one out.
     for (int row = 1; row < model_->rowCount(); ++row) {
@@ -487,12 +535,14 @@ void OrdlisteView::relayout() {
     shown();
 }
 
-void OrdlisteView::resizeEvent(QResizeEvent* event) {
+void OrdlisteView::resizeEvent(QResizeEvent* event)
+{
     QListView::resizeEvent(event);
     if (isVisible() && std::max(viewport()->width(), 200) != delegate_->width()) relayout();
 }
 
-void OrdlisteView::changeEvent(QEvent* event) {
+void OrdlisteView::changeEvent(QEvent* event)
+{
     QListView::changeEvent(event);
     if (event->type() != QEvent::FontChange || relayoutPending_) return;
     // A text-size change may reach the view more than once: the rows take the font once, after
@@ -509,7 +559,8 @@ void OrdlisteView::changeEvent(QEvent* event) {
     });
 }
 
-void OrdlisteView::relayoutForFont() {
+void OrdlisteView::relayoutForFont()
+{
     fontStale_ = false;
     const OrdlisteDelegate::Laid* any =
         model_->rowCount() > 1 ? delegate_->laid(model_->index(1).data(CardHtmlRole).toString()) : nullptr;
@@ -518,23 +569,27 @@ void OrdlisteView::relayoutForFont() {
     relayout();
 }
 
-void OrdlisteView::showEvent(QShowEvent* event) {
+void OrdlisteView::showEvent(QShowEvent* event)
+{
     QListView::showEvent(event);
     if (fontStale_) relayoutForFont();
 }
 
-QString OrdlisteView::linkAt(const QPoint& point) const {
+QString OrdlisteView::linkAt(const QPoint& point) const
+{
     const QModelIndex index = indexAt(point);
     return index.isValid() ? delegate_->linkAt(index, visualRect(index), point) : QString();
 }
 
-QString OrdlisteView::focusedLink() const {
+QString OrdlisteView::focusedLink() const
+{
     if (linkFocus_.row < 0) return QString();
     const OrdlisteDelegate::Laid* card = delegate_->card(filter_->index(linkFocus_.row, 0));
     return card ? card->links[static_cast<std::size_t>(linkFocus_.link)].href : QString();
 }
 
-bool OrdlisteView::moveLinkFocus(bool next) {
+bool OrdlisteView::moveLinkFocus(bool next)
+{
     LinkFocus at = linkFocus_;
     const auto linksIn = [this](int row) {
         const OrdlisteDelegate::Laid* card = delegate_->card(filter_->index(row, 0));
@@ -553,7 +608,8 @@ bool OrdlisteView::moveLinkFocus(bool next) {
     return false;
 }
 
-void OrdlisteView::setLinkFocus(LinkFocus focus) {
+void OrdlisteView::setLinkFocus(LinkFocus focus)
+{
     const int before = linkFocus_.row;
     linkFocus_ = focus;
     delegate_->focusRow = focus.row;
@@ -578,7 +634,8 @@ void OrdlisteView::setLinkFocus(LinkFocus focus) {
         }
 }
 
-void OrdlisteView::focusInEvent(QFocusEvent* event) {
+void OrdlisteView::focusInEvent(QFocusEvent* event)
+{
     QListView::focusInEvent(event);
     if (event->reason() == Qt::TabFocusReason && linkFocus_.row < 0)
         moveLinkFocus(true);
@@ -586,17 +643,20 @@ void OrdlisteView::focusInEvent(QFocusEvent* event) {
         moveLinkFocus(false);
 }
 
-void OrdlisteView::focusOutEvent(QFocusEvent* event) {
+void OrdlisteView::focusOutEvent(QFocusEvent* event)
+{
     QListView::focusOutEvent(event);
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) setLinkFocus({});
 }
 
-bool OrdlisteView::focusNextPrevChild(bool next) {
+bool OrdlisteView::focusNextPrevChild(bool next)
+{
     if (hasFocus() && moveLinkFocus(next)) return true;
     return QListView::focusNextPrevChild(next);
 }
 
-void OrdlisteView::keyPressEvent(QKeyEvent* event) {
+void OrdlisteView::keyPressEvent(QKeyEvent* event)
+{
     if (event->matches(QKeySequence::Copy)) {
         copy();
         return;
@@ -608,17 +668,20 @@ void OrdlisteView::keyPressEvent(QKeyEvent* event) {
     QListView::keyPressEvent(event);
 }
 
-void OrdlisteView::mousePressEvent(QMouseEvent* event) {
+void OrdlisteView::mousePressEvent(QMouseEvent* event)
+{
     pressedLink_ = event->button() == Qt::LeftButton ? linkAt(event->position().toPoint()) : QString();
     if (pressedLink_.isEmpty()) QListView::mousePressEvent(event);
 }
 
-void OrdlisteView::mouseMoveEvent(QMouseEvent* event) {
+void OrdlisteView::mouseMoveEvent(QMouseEvent* event)
+{
     viewport()->setCursor(linkAt(event->position().toPoint()).isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
     if (pressedLink_.isEmpty()) QListView::mouseMoveEvent(event);
 }
 
-void OrdlisteView::mouseReleaseEvent(QMouseEvent* event) {
+void OrdlisteView::mouseReleaseEvent(QMouseEvent* event)
+{
     if (pressedLink_.isEmpty()) {
         QListView::mouseReleaseEvent(event);
         return;
@@ -627,11 +690,13 @@ void OrdlisteView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && linkAt(event->position().toPoint()) == href) emit action(href);
 }
 
-void OrdlisteView::wheelEvent(QWheelEvent* event) {
+void OrdlisteView::wheelEvent(QWheelEvent* event)
+{
     event->ignore();  // the page scrolls, never the list
 }
 
-QMimeData* OrdlisteView::selectedRows() const {
+QMimeData* OrdlisteView::selectedRows() const
+{
     QModelIndexList rows = selectionModel()->selectedRows();
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QTextDocument copied;
@@ -647,7 +712,8 @@ QMimeData* OrdlisteView::selectedRows() const {
     return data;
 }
 
-void OrdlisteView::copy() {
+void OrdlisteView::copy()
+{
     if (selectionModel()->hasSelection()) QApplication::clipboard()->setMimeData(selectedRows());
 }
 

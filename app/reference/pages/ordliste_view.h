@@ -30,13 +30,13 @@ class OrdlisteFilter;
 // One term of the list: the HTML of its card and of the headings above it when it opens a run,
 // and what the filter reads.
 struct OrdlisteRow {
-    std::string group;        // the topic a topic filter matches
+    std::string group;  // the topic a topic filter matches
     std::string section;
     std::string groupHtml;    // empty: no heading
     std::string sectionHtml;  // empty: no heading
     std::string cardHtml;
-    std::string haystack;     // what a search looks in, lowered
-    std::string title;        // the title, lowered: a search that finds it there lists the term first
+    std::string haystack;  // what a search looks in, lowered
+    std::string title;     // the title, lowered: a search that finds it there lists the term first
 };
 
 class OrdlisteView : public QListView {

@@ -23,7 +23,8 @@
 
 namespace {
 
-void drawEveryReferenceFigure() {
+void drawEveryReferenceFigure()
+{
     fl::registerFigure(fl::cableFigureHtml());
     fl::registerFigure(fl::rj45Html());
     fl::registerFigure(fl::poeHtml());
@@ -34,7 +35,8 @@ void drawEveryReferenceFigure() {
 
 // The horizontal extent of each text element, measured in the family the renderer will use.
 // "" when every text lies within 0 … width, else the first that does not.
-std::string textOutside(const std::string& svg) {
+std::string textOutside(const std::string& svg)
+{
     const std::string resolved = app::svgWithInstalledFonts(svg);
     const double width = figtest::attrNumber(resolved.substr(0, resolved.find('>')), "width");
     const std::regex re("<text([^>]*)>([\\s\\S]*?)</text>");
@@ -63,16 +65,20 @@ std::string textOutside(const std::string& svg) {
 
 }  // namespace
 
-TEST(ReferenceFigures, LabelCheckSeesTextsThatRunOut) {
-    const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 50\" width=\"200\" height=\"50\">";
-    const std::string text = "<text x=\"%\" y=\"30\" text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" "
-                             "font-size=\"15\">Amperemeteret</text></svg>";
+TEST(ReferenceFigures, LabelCheckSeesTextsThatRunOut)
+{
+    const std::string head =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 50\" width=\"200\" height=\"50\">";
+    const std::string text =
+        "<text x=\"%\" y=\"30\" text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" "
+        "font-size=\"15\">Amperemeteret</text></svg>";
     EXPECT_EQ(textOutside(head + app::replaceAll(text, "%", "100")), "");
     EXPECT_NE(textOutside(head + app::replaceAll(text, "%", "190")), "");
     EXPECT_NE(textOutside(head + app::replaceAll(text, "%", "10")), "");
 }
 
-TEST(ReferenceFigures, WellFormedAndRenderedInBothThemes) {
+TEST(ReferenceFigures, WellFormedAndRenderedInBothThemes)
+{
     for (const auto& theme : figtest::figuresInBothThemes(drawEveryReferenceFigure)) {
         SCOPED_TRACE(theme.theme);
         ASSERT_EQ(theme.figures.size(), 4u + 24u + 16u);

@@ -31,8 +31,8 @@ struct SliderSpec {
 };
 
 const SliderSpec sliderSpecs[] = {
-    {"U", &AcDemoPage::U, 10, 400, 1, "V", 230},  {"f", &AcDemoPage::f, 1, 200, 1, "Hz", 50},
-    {"R", &AcDemoPage::R, 0, 300, 1, "Ω", 50},    {"L", &AcDemoPage::L, 0, 1000, 5, "mH", 150},
+    {"U", &AcDemoPage::U, 10, 400, 1, "V", 230}, {"f", &AcDemoPage::f, 1, 200, 1, "Hz", 50},
+    {"R", &AcDemoPage::R, 0, 300, 1, "Ω", 50},   {"L", &AcDemoPage::L, 0, 1000, 5, "mH", 150},
     {"C", &AcDemoPage::C, 0, 200, 1, "µF", 40},
 };
 
@@ -56,11 +56,12 @@ AcDemoPage::AcDemoPage(PageHost* host_) : Page(nullptr), host(host_)
     Card* card = addCard();
     card->addCrumb(QStringLiteral("Værktøj"));
     card->addTitle(QStringLiteral("Vekselstrøm – interaktiv"));
-    card->addHint(QStringLiteral("Træk i skyderne og se, hvad der sker med strømmen, faseforskydningen og effekten. "
-                                 "Sæt en komponent til 0 for at fjerne den. Prøv at finde resonansen, hvor "
-                                 "X<sub>L</sub> = X<sub>C</sub>!"));
-    couplingChoice = card->addChoice(QStringLiteral("Kobling"), makeChoices({{"S", "Serie"}, {"P", "Parallel"}}),
-                                     toQ(coupling));
+    card->addHint(
+        QStringLiteral("Træk i skyderne og se, hvad der sker med strømmen, faseforskydningen og effekten. "
+                       "Sæt en komponent til 0 for at fjerne den. Prøv at finde resonansen, hvor "
+                       "X<sub>L</sub> = X<sub>C</sub>!"));
+    couplingChoice =
+        card->addChoice(QStringLiteral("Kobling"), makeChoices({{"S", "Serie"}, {"P", "Parallel"}}), toQ(coupling));
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);

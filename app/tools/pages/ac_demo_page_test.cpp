@@ -82,8 +82,8 @@ TEST_F(AcDemoPageTest, SlidersAndCouplingRecomputeAtOnce)
     EXPECT_EQ(stored("acdemo").get("k").text, "P");
     const double w = 2 * pi * 50, bl = 1 / (w * 0.15), bc = w * 40e-6;
     const double phi = std::atan2(bl - bc, 0.02);
-    EXPECT_TRUE(has(demo(), "Induktiv: strømmen kommer " + app::formatQuantity(phi * 180 / pi, "°") +
-                                " efter spændingen"));
+    EXPECT_TRUE(
+        has(demo(), "Induktiv: strømmen kommer " + app::formatQuantity(phi * 180 / pi, "°") + " efter spændingen"));
     EXPECT_TRUE(has(phasors(), "Strømmene som vektorer (U lodret)"));
 
     // A key on the R slider: one step up.

@@ -10,8 +10,7 @@
 namespace app {
 
 AcPage::AcPage(PageHost* host)
-    : ToolPage(host, QStringLiteral("Formelsamling s. 10–20"),
-               QStringLiteral("Vekselstrømskreds: R, L og C i serie"),
+    : ToolPage(host, QStringLiteral("Formelsamling s. 10–20"), QStringLiteral("Vekselstrømskreds: R, L og C i serie"),
                QStringLiteral("Udfyld det, kredsen indeholder. Lad L (eller X<sub>L</sub>) stå tom, hvis der ikke er "
                               "en spole, og C (eller X<sub>C</sub>), hvis der ikke er en kondensator. Skriv 9m for "
                               "9 mH og 50µ eller 50u for 50 µF."),
@@ -36,14 +35,16 @@ AcPage::AcPage(PageHost* host)
     // What was typed is kept in the store, like the other calculators keep theirs.
     for (const Spec& spec : specs) {
         const std::string key = std::string("ac_") + spec.id;
-        ValueField* field = card->addField(QString::fromUtf8(spec.id), spec.desc, spec.unit,
-                                           toQ(stateString(key, spec.initial)));
-        connect(field, &ValueField::changed, this,
-                [key, field] { dataStore().put(key, Json(toStd(field->text()))); });
+        ValueField* field =
+            card->addField(QString::fromUtf8(spec.id), spec.desc, spec.unit, toQ(stateString(key, spec.initial)));
+        connect(field, &ValueField::changed, this, [key, field] { dataStore().put(key, Json(toStd(field->text()))); });
     }
     addButtons(QStringLiteral("Beregn"), false);
 }
 
-fl::ToolOut AcPage::compute() { return fl::acSolve(fieldValues(card), fieldUnits(card)); }
+fl::ToolOut AcPage::compute()
+{
+    return fl::acSolve(fieldValues(card), fieldUnits(card));
+}
 
 }  // namespace app

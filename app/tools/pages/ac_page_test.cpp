@@ -83,9 +83,9 @@ TEST_F(AcPageTest, SeriesRlcGivesTheSheetAndIThenZ)
     type(field("f"), "0");
     enter(field("f"));
     EXPECT_EQ(sheet(), "");
-    EXPECT_EQ(p.messageView->html(),
-              app::htmlMessageBox("Frekvensen " + app::htmlValueSpan("f") + " skal være større end 0 (du skrev 0).",
-                                  true));
+    EXPECT_EQ(
+        p.messageView->html(),
+        app::htmlMessageBox("Frekvensen " + app::htmlValueSpan("f") + " skal være større end 0 (du skrev 0).", true));
     EXPECT_EQ(field("f")->text(), QStringLiteral("0"));
     EXPECT_EQ(resultsBar(*window_)->results().size(), 2u);
 }
@@ -96,7 +96,8 @@ TEST_F(AcPageTest, UnreadableFieldsAreNamed)
     type(field("U"), "230");
     type(field("XL"), "abc");
     enter(field("U"));
-    EXPECT_EQ(p.messageView->html(), app::htmlMessageBox("Jeg kan ikke læse <span class=\"v\">X<sub>L</sub></span>", true));
+    EXPECT_EQ(p.messageView->html(),
+              app::htmlMessageBox("Jeg kan ikke læse <span class=\"v\">X<sub>L</sub></span>", true));
 }
 
 TEST_F(AcPageTest, TheRouteMakesTheAcPage)

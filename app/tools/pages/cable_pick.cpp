@@ -20,10 +20,14 @@ namespace app {
 
 namespace {
 
-QString comboValue(const QComboBox* box) { return box->currentData().toString(); }
+QString comboValue(const QComboBox* box)
+{
+    return box->currentData().toString();
+}
 
 // Text, interpretation line and placeholder of a field from a table value.
-void fillFromTable(ValueField* field, double value, const char* missingHint) {
+void fillFromTable(ValueField* field, double value, const char* missingHint)
+{
     const bool found = std::isfinite(value);
     field->setText(found ? tableValueText(value) : QString());
     field->updateInterpretation();
@@ -32,7 +36,8 @@ void fillFromTable(ValueField* field, double value, const char* missingHint) {
 
 }  // namespace
 
-QString tableValueText(double value) {
+QString tableValueText(double value)
+{
     std::string text = shortestNumber(value);
     if (appConfig().decimalComma)
         for (char& c : text)
@@ -42,7 +47,8 @@ QString tableValueText(double value) {
 
 CablePick::CablePick(Card* card, const std::string& prefix_, const QString& label, bool withType,
                      const std::string& defaultSection, const std::string& defaultType)
-    : QObject(card), prefix(prefix_) {
+    : QObject(card), prefix(prefix_)
+{
     conductorBox = card->addChoice(label + QStringLiteral(": leder"),
                                    makeChoices({{"cu", "Kobber (Cu)"}, {"al", "Aluminium (Al)"}}),
                                    toQ(stateString(prefix + "_mat", "cu")));
@@ -72,19 +78,22 @@ CablePick::CablePick(Card* card, const std::string& prefix_, const QString& labe
     alignCaptions();
 }
 
-void CablePick::alignCaptions() {
+void CablePick::alignCaptions()
+{
     int widest = 0;
     for (const QLabel* caption : captions) widest = std::max(widest, caption->sizeHint().width());
     for (QLabel* caption : captions) caption->setMinimumWidth(widest);
 }
 
-void CablePick::addCaption(QLabel* caption) {
+void CablePick::addCaption(QLabel* caption)
+{
     captions.push_back(caption);
     caption->installEventFilter(this);
     alignCaptions();
 }
 
-void CablePick::takeCaptionsOf(CablePick& other) {
+void CablePick::takeCaptionsOf(CablePick& other)
+{
     std::vector<QLabel*> taken;
     taken.swap(other.captions);
     for (QLabel* caption : taken) {
@@ -93,22 +102,26 @@ void CablePick::takeCaptionsOf(CablePick& other) {
     }
 }
 
-bool CablePick::eventFilter(QObject* watched, QEvent* event) {
+bool CablePick::eventFilter(QObject* watched, QEvent* event)
+{
     // Queued: the label drops its old size hint only after this filter has run. Polish brings
     // the house style's font the first time.
     const QEvent::Type type = event->type();
     if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::Polish)
-        QMetaObject::invokeMethod(this, [this] { alignCaptions(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { alignCaptions(); }, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 
-void CablePick::bind(ValueField* resistance, ValueField* reactance) {
+void CablePick::bind(ValueField* resistance, ValueField* reactance)
+{
     resistanceField = resistance;
     reactanceField = reactance;
     if ((resistance && resistance->text().isEmpty()) || (reactance && reactance->text().isEmpty())) apply();
 }
 
-void CablePick::apply() {
+void CablePick::apply()
+{
     if (!resistanceField) return;
     const std::string material = toStd(comboValue(conductorBox));
     const std::string section = toStd(comboValue(sectionBox));

@@ -38,7 +38,7 @@ public:
     ValueField* reactanceField = nullptr;
     QComboBox* conductorBox = nullptr;
     QComboBox* sectionBox = nullptr;
-    QComboBox* typeBox = nullptr;  // null without the cable-type choice
+    QComboBox* typeBox = nullptr;   // null without the cable-type choice
     std::vector<QLabel*> captions;  // of the rows, in order
 
 protected:

@@ -13,14 +13,16 @@ namespace {
 class CablePickTest : public app::test::PageTest {
 protected:
     app::DropPage& page(bool three = false) { return make<app::DropPage>(three); }
-    static void choose(QComboBox* box, const char* value) {
+    static void choose(QComboBox* box, const char* value)
+    {
         box->setCurrentIndex(box->findData(QString::fromUtf8(value)));
     }
 };
 
 // The rows "Kabel: leder / tværsnit / kabeltype" start their boxes at one x, also after the
 // text size changed their captions' font.
-TEST_F(CablePickTest, TheChoiceRowsLineUp) {
+TEST_F(CablePickTest, TheChoiceRowsLineUp)
+{
     app::DropPage& p = page();
     auto left = [&](const QWidget* box) { return box->mapTo(p.card, QPoint(0, 0)).x(); };
     for (double points : {10.5, 13.5}) {
@@ -42,7 +44,8 @@ TEST_F(CablePickTest, TheChoiceRowsLineUp) {
     }
 }
 
-TEST_F(CablePickTest, FreshStoreFillsAndRemembers) {
+TEST_F(CablePickTest, FreshStoreFillsAndRemembers)
+{
     app::DropPage& p = page();
     EXPECT_EQ(p.card->field("R_l")->text(), "12,1");
     EXPECT_EQ(p.card->field("X_l")->text(), "0,108");
@@ -52,7 +55,8 @@ TEST_F(CablePickTest, FreshStoreFillsAndRemembers) {
     EXPECT_EQ(p.pick->sectionBox->currentText(), "1,5 mm²");
 }
 
-TEST_F(CablePickTest, MissingTableValuesEmptyTheFieldWithAHint) {
+TEST_F(CablePickTest, MissingTableValuesEmptyTheFieldWithAHint)
+{
     app::DropPage& p = page();
     choose(p.pick->conductorBox, "al");
     EXPECT_EQ(p.card->field("R_l")->text(), "");
@@ -67,7 +71,8 @@ TEST_F(CablePickTest, MissingTableValuesEmptyTheFieldWithAHint) {
     EXPECT_EQ(p.card->field("X_l")->edit->placeholderText(), "findes ikke for denne kabeltype – skriv værdien");
 }
 
-TEST_F(CablePickTest, ChoicesSurviveARestartAndTypedValuesLastUntilAChange) {
+TEST_F(CablePickTest, ChoicesSurviveARestartAndTypedValuesLastUntilAChange)
+{
     {
         app::DropPage& p = page();
         choose(p.pick->conductorBox, "al");
@@ -87,7 +92,8 @@ TEST_F(CablePickTest, ChoicesSurviveARestartAndTypedValuesLastUntilAChange) {
     EXPECT_EQ(p.card->field("R_l")->text(), "0,868");
 }
 
-TEST_F(CablePickTest, ExactTableValueWhateverTheRounding) {
+TEST_F(CablePickTest, ExactTableValueWhateverTheRounding)
+{
     // 0.1017 has four significant digits; the rounded display mode must not shorten it.
     DisplaySettingsScope settings(true, "d2");
     app::DropPage& p = page();

@@ -13,7 +13,8 @@ protected:
     std::string sheet() const { return static_cast<app::ToolPage*>(page_.get())->resultArea->view()->html(); }
 };
 
-TEST_F(DropPageTest, ThreePhaseDefaults) {
+TEST_F(DropPageTest, ThreePhaseDefaults)
+{
     auto& p = make<app::DropPage>(true);
     EXPECT_EQ(p.card->field("U_N")->text(), "400");
     EXPECT_EQ(p.card->field("U_F"), nullptr);
@@ -24,11 +25,12 @@ TEST_F(DropPageTest, ThreePhaseDefaults) {
     EXPECT_TRUE(stored("sf1_type").text.empty());
 }
 
-TEST_F(DropPageTest, MissingInputsThenASheet) {
+TEST_F(DropPageTest, MissingInputsThenASheet)
+{
     auto& p = make<app::DropPage>(false);
     QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    EXPECT_TRUE(has(p.messageView->html(),
-                    "Udfyld " + app::htmlValueSpan("I_B") + ", " + app::htmlValueSpan("l") + "."));
+    EXPECT_TRUE(
+        has(p.messageView->html(), "Udfyld " + app::htmlValueSpan("I_B") + ", " + app::htmlValueSpan("l") + "."));
     type(p.card->field("I_B"), "10");
     type(p.card->field("l"), "20");
     p.pick->sectionBox->setCurrentIndex(p.pick->sectionBox->findData("2.5"));
@@ -39,7 +41,8 @@ TEST_F(DropPageTest, MissingInputsThenASheet) {
     ASSERT_EQ(recent().size(), 2u);
 }
 
-TEST_F(DropPageTest, ClearRefillsFromThePicker) {
+TEST_F(DropPageTest, ClearRefillsFromThePicker)
+{
     auto& p = make<app::DropPage>(false);
     p.pick->conductorBox->setCurrentIndex(1);
     p.pick->sectionBox->setCurrentIndex(p.pick->sectionBox->findData("25"));

@@ -45,7 +45,10 @@ const CompareSpec compareSpecs[] = {
     {"Inv", "Pris for det nye (investering)", "kr", "40"},
 };
 
-QString storedText(const Json& value) { return value.isString() ? toQ(value.text) : QString(); }
+QString storedText(const Json& value)
+{
+    return value.isString() ? toQ(value.text) : QString();
+}
 
 Json stringArray(const std::vector<std::string>& texts)
 {
@@ -64,8 +67,9 @@ EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
     card = addCard();
     card->addCrumb(QStringLiteral("Småværktøj · standardformler"));
     card->addTitle(QStringLiteral("Energi og pris"));
-    card->addHint(QStringLiteral("Skriv apparaterne med effekt og brugstid. Elprisen svinger – skriv den pris, "
-                                 "opgaven (eller elregningen) giver."));
+    card->addHint(
+        QStringLiteral("Skriv apparaterne med effekt og brugstid. Elprisen svinger – skriv den pris, "
+                       "opgaven (eller elregningen) giver."));
     const Json& price = stored.get("pris");
     priceField = card->addField(QStringLiteral("k_el"), "Elpris", "kr/kWh",
                                 price.isString() ? toQ(price.text) : QStringLiteral("2,50"));
@@ -104,7 +108,8 @@ EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
     addWidget(resultArea, 1);
 
     connect(computeButton, &QPushButton::clicked, this, [this] {
-        runBusy(computeButton, [this] { run(); }, [this](const std::string& why) { showMessage(htmlFailureBox(why)); });
+        runBusy(
+            computeButton, [this] { run(); }, [this](const std::string& why) { showMessage(htmlFailureBox(why)); });
     });
     for (ValueField* field : card->fields()) connect(field, &ValueField::enterPressed, this, &EnergiPage::runFromEnter);
 }
@@ -209,8 +214,14 @@ void EnergiPage::showMessage(const std::string& html)
     scrollIntoView(messageView);
 }
 
-void EnergiPage::onSettingsChanged() { resultArea->view()->rebuild(); }
+void EnergiPage::onSettingsChanged()
+{
+    resultArea->view()->rebuild();
+}
 
-void EnergiPage::onThemeChanged() { resultArea->view()->rebuild(); }
+void EnergiPage::onThemeChanged()
+{
+    resultArea->view()->rebuild();
+}
 
 }  // namespace app

@@ -41,7 +41,7 @@ public:
     ValueField* priceField = nullptr;
     QTableWidget* table = nullptr;
     std::vector<ValueField*> compareFields;  // "P1w", "P2w", "tt", "Inv"
-    QPushButton* addRowButton = nullptr;  // "+ Tilføj apparat"
+    QPushButton* addRowButton = nullptr;     // "+ Tilføj apparat"
     QPushButton* computeButton = nullptr;
     SheetView* messageView = nullptr;
     ResultArea* resultArea = nullptr;

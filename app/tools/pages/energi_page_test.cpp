@@ -19,10 +19,7 @@ protected:
     std::string sheet() const { return p().resultArea->view()->html(); }
     std::string message() const { return p().messageView->html(); }
     static void putState(const std::string& text) { app::dataStore().put("energi", app::Json::parse(text)); }
-    QLineEdit* cell(int row, int column) const
-    {
-        return qobject_cast<QLineEdit*>(p().table->cellWidget(row, column));
-    }
+    QLineEdit* cell(int row, int column) const { return qobject_cast<QLineEdit*>(p().table->cellWidget(row, column)); }
     std::vector<std::string> rowTexts(int row) const
     {
         std::vector<std::string> out;
@@ -174,7 +171,8 @@ TEST_F(EnergiPageTest, StoredStateIsCheckedBeforeUse)
     EXPECT_EQ(compareTexts(), (Texts{"1", "", "3", "4"}));
 
     std::string many = "{\"rows\":[";
-    for (int i = 0; i < 80; ++i) many += std::string(i ? "," : "") + "[\"r" + std::to_string(i) + "\",\"1\",\"1\",\"1\"]";
+    for (int i = 0; i < 80; ++i)
+        many += std::string(i ? "," : "") + "[\"r" + std::to_string(i) + "\",\"1\",\"1\",\"1\"]";
     putState(many + "]}");
     page();
     ASSERT_EQ(p().table->rowCount(), app::EnergiPage::maxRows);

@@ -60,7 +60,8 @@ std::string valueRefusal(const QuantityReading& r, const std::vector<std::string
         for (const std::string& name : categoryUnits) {
             const std::string symbol = fromSymbol(name);
             if (readQuantity("1 " + r.otherUnit, symbol).ok())
-                return "Vælg " + htmlEscape(symbol) + " under Fra, og skriv tallet uden enhed (du skrev " + typed + ").";
+                return "Vælg " + htmlEscape(symbol) + " under Fra, og skriv tallet uden enhed (du skrev " + typed +
+                       ").";
         }
     if (!r.otherUnit.empty() && !r.writeIn.empty())
         return "Værdien skal skrives i " + htmlEscape(r.writeIn) + " – eller vælg enheden under Fra (du skrev " +
@@ -109,8 +110,7 @@ EnhederPage::EnhederPage(PageHost* host_) : Page(nullptr), host(host_)
 
 void EnhederPage::buildForm()
 {
-    for (QPushButton* tab : tabs)
-        setLookState(tab, LookState::chosen, toStd(tab->text()) == category);
+    for (QPushButton* tab : tabs) setLookState(tab, LookState::chosen, toStd(tab->text()) == category);
 
     clearLayout(formLayout);
     valueField = diameterField = sectionField = nullptr;

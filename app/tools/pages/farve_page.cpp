@@ -40,7 +40,10 @@ std::optional<int> storedInt(const Json& value, int lo, int hi)
     return static_cast<int>(whole);
 }
 
-bool validDigit(int d) { return d >= 0 && d <= 9; }
+bool validDigit(int d)
+{
+    return d >= 0 && d <= 9;
+}
 
 // picks brought to count entries: missing ones added as 0, surplus dropped from the end.
 std::vector<int> fitted(std::vector<int> picks, int count)
@@ -58,8 +61,9 @@ FarvePage::FarvePage(PageHost* host_) : Page(nullptr), host(host_)
     Card* card = addCard();
     card->addCrumb(QStringLiteral("Småværktøj"));
     card->addTitle(QStringLiteral("Modstandens farvekode"));
-    card->addHint(QStringLiteral("4 ringe: 2 cifre, multiplikator og tolerance. 5 ringe: 3 cifre, multiplikator og "
-                                 "tolerance. Læs fra den ende, hvor ringene sidder tættest."));
+    card->addHint(
+        QStringLiteral("4 ringe: 2 cifre, multiplikator og tolerance. 5 ringe: 3 cifre, multiplikator og "
+                       "tolerance. Læs fra den ende, hvor ringene sidder tættest."));
     card->addSection(QStringLiteral("Farver → værdi"));
     ringsBox = card->addChoice(QStringLiteral("Antal ringe"), makeChoices({{"4", "4 ringe"}, {"5", "5 ringe"}}),
                                QString::number(rings));
@@ -76,8 +80,7 @@ FarvePage::FarvePage(PageHost* host_) : Page(nullptr), host(host_)
     ChoiceList tolerances;
     for (std::size_t i = 0; i < fl::toleranceColours.size(); ++i) {
         const fl::ColourCode& row = fl::toleranceColours[i];
-        tolerances.emplace_back(QString::number(i),
-                                toQ("± " + formatNumber(row.value, 5) + " % (" + row.name + ")"));
+        tolerances.emplace_back(QString::number(i), toQ("± " + formatNumber(row.value, 5) + " % (" + row.name + ")"));
     }
     toleranceBox = card->addChoice(QStringLiteral("Tolerance"), tolerances, QStringLiteral("6"));
     bandsView = new SheetView(card);
@@ -173,8 +176,7 @@ void FarvePage::addRingPicker(const QString& caption, const std::vector<fl::Colo
         button->setToolTip(toQ(colour.name));
         button->setCursor(Qt::PointingHandCursor);
         // The band's own colour, whatever the theme; the style draws it and rings the chosen one.
-        if (!none)
-            button->setProperty("band", QColor(toQ(colour.colour)));
+        if (!none) button->setProperty("band", QColor(toQ(colour.colour)));
         setLookState(button, LookState::chosen, k == chosen);
         connect(button, &QPushButton::clicked, this, [this, tolerance, index, k] {
             if (tolerance)

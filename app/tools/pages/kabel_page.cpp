@@ -18,7 +18,8 @@ namespace app {
 namespace {
 
 // The resistivity of the choice's data, 0 when it does not read.
-double resistivityOf(const QString& data) {
+double resistivityOf(const QString& data)
+{
     const std::string text = toStd(data);
     double rho = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rho);
@@ -33,39 +34,41 @@ KabelPage::KabelPage(PageHost* host)
                QStringLiteral("Finder det mindste standardtværsnit, hvor spændingsfaldet holder sig under grænsen. "
                               "Skriv den største tilladte grænse for jeres installationstype. Giv strømmen I – eller "
                               "effekten P og cos φ."),
-               QStringLiteral("Kabeldimensionering")) {
-    systemChoice = card->addChoice(
-        QStringLiteral("System"),
-        makeChoices({{"1", "1-faset (frem og tilbage)"}, {"3", "3-faset, symmetrisk belastning"}}),
-        toQ(stateString("kabel_sys", "1")));
-    voltageField = card->addField(QStringLiteral("U"), "1-faset: spændingen U · 3-faset: netspændingen U<sub>N</sub>", "V");
+               QStringLiteral("Kabeldimensionering"))
+{
+    systemChoice =
+        card->addChoice(QStringLiteral("System"),
+                        makeChoices({{"1", "1-faset (frem og tilbage)"}, {"3", "3-faset, symmetrisk belastning"}}),
+                        toQ(stateString("kabel_sys", "1")));
+    voltageField =
+        card->addField(QStringLiteral("U"), "1-faset: spændingen U · 3-faset: netspændingen U<sub>N</sub>", "V");
     card->addField(QStringLiteral("I"), "Belastningsstrøm", "A");
     card->addField(QStringLiteral("P"), "…eller effekten (hvis I ikke er givet)", "W");
     card->addField(QStringLiteral("cosphi"), "Effektfaktor (bruges kun sammen med P)", "", QStringLiteral("1"));
     card->addField(QStringLiteral("Lk"), "Kabellængde (enkelt vej)", "m");
-    dropLimitField = card->addField(QStringLiteral("dUpmax"),
-                                    "Største tilladte spændingsfald – afhænger af installationstypen", "%",
-                                    toQ(stateString("kabel_dU", "4")));
+    dropLimitField =
+        card->addField(QStringLiteral("dUpmax"), "Største tilladte spændingsfald – afhænger af installationstypen", "%",
+                       toQ(stateString("kabel_dU", "4")));
     conductorChoice = card->addChoice(
-        QStringLiteral("Leder"),
-        makeChoices({{"0.0175", "Kobber (ρ = 0,0175)"}, {"0.0287", "Aluminium (ρ = 0,0287)"}}),
+        QStringLiteral("Leder"), makeChoices({{"0.0175", "Kobber (ρ = 0,0175)"}, {"0.0287", "Aluminium (ρ = 0,0287)"}}),
         toQ(stateString("kabel_mat", "0.0175")));
     connect(systemChoice, &QComboBox::currentIndexChanged, this, [this] {
         dataStore().put("kabel_sys", Json(toStd(systemChoice->currentData().toString())));
         syncVoltage();
     });
-    connect(conductorChoice, &QComboBox::currentIndexChanged, this, [this] {
-        dataStore().put("kabel_mat", Json(toStd(conductorChoice->currentData().toString())));
-    });
+    connect(conductorChoice, &QComboBox::currentIndexChanged, this,
+            [this] { dataStore().put("kabel_mat", Json(toStd(conductorChoice->currentData().toString()))); });
     syncVoltage();
     addButtons(QStringLiteral("Find kablet"), false);
 }
 
-void KabelPage::syncVoltage() {
+void KabelPage::syncVoltage()
+{
     syncUsualVoltage(voltageField, systemChoice->currentData().toString() == QLatin1String("1"));
 }
 
-fl::ToolOut KabelPage::compute() {
+fl::ToolOut KabelPage::compute()
+{
     // Kept even when the run then fails, so the limit comes back as typed.
     dataStore().put("kabel_dU", Json(toStd(dropLimitField->text())));
     const double rho = resistivityOf(conductorChoice->currentData().toString());

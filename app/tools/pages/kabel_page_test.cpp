@@ -14,7 +14,8 @@ protected:
     std::string sheet() const { return static_cast<app::ToolPage*>(page_.get())->resultArea->view()->html(); }
 };
 
-TEST_F(KabelPageTest, FirstStartDefaults) {
+TEST_F(KabelPageTest, FirstStartDefaults)
+{
     auto& p = open();
     EXPECT_EQ(p.systemChoice->currentText(), "1-faset (frem og tilbage)");
     EXPECT_EQ(p.voltageField->text(), "230");
@@ -26,7 +27,8 @@ TEST_F(KabelPageTest, FirstStartDefaults) {
     EXPECT_EQ(p.extraButton, nullptr);
 }
 
-TEST_F(KabelPageTest, VoltageFollowsTheSystemUntilTyped) {
+TEST_F(KabelPageTest, VoltageFollowsTheSystemUntilTyped)
+{
     auto& p = open();
     p.systemChoice->setCurrentIndex(1);
     EXPECT_EQ(p.voltageField->text(), "400");
@@ -40,7 +42,8 @@ TEST_F(KabelPageTest, VoltageFollowsTheSystemUntilTyped) {
     EXPECT_EQ(p.voltageField->text(), "400");
 }
 
-TEST_F(KabelPageTest, ChoicesAndLimitComeBack) {
+TEST_F(KabelPageTest, ChoicesAndLimitComeBack)
+{
     {
         auto& p = open();
         p.systemChoice->setCurrentIndex(1);
@@ -58,7 +61,8 @@ TEST_F(KabelPageTest, ChoicesAndLimitComeBack) {
     EXPECT_EQ(again.dropLimitField->text(), "5");
 }
 
-TEST_F(KabelPageTest, AStoredChoiceThatMatchesNothingShowsTheFirst) {
+TEST_F(KabelPageTest, AStoredChoiceThatMatchesNothingShowsTheFirst)
+{
     app::dataStore().put("kabel_sys", app::Json(std::string("7")));
     app::dataStore().put("kabel_mat", app::Json(std::string("x")));
     auto& p = open();
@@ -66,7 +70,8 @@ TEST_F(KabelPageTest, AStoredChoiceThatMatchesNothingShowsTheFirst) {
     EXPECT_EQ(p.conductorChoice->currentIndex(), 0);
 }
 
-TEST_F(KabelPageTest, FindsTheCableAndTheConductorCounts) {
+TEST_F(KabelPageTest, FindsTheCableAndTheConductorCounts)
+{
     auto& p = open();
     type(p.card->field("I"), "16");
     type(p.card->field("Lk"), "20");
@@ -82,14 +87,15 @@ TEST_F(KabelPageTest, FindsTheCableAndTheConductorCounts) {
     EXPECT_EQ(recent().front(), "q=16.000000 mm²");
 }
 
-TEST_F(KabelPageTest, NegativeLengthIsRefused) {
+TEST_F(KabelPageTest, NegativeLengthIsRefused)
+{
     auto& p = open();
     type(p.card->field("I"), "16");
     type(p.card->field("Lk"), "-20");
     const auto before = recent().size();
     enter(p.card->field("Lk"));
-    EXPECT_TRUE(has(p.messageView->html(),
-                    "Længden " + app::htmlValueSpan("Lk") + " kan ikke være negativ (du skrev -20)."));
+    EXPECT_TRUE(
+        has(p.messageView->html(), "Længden " + app::htmlValueSpan("Lk") + " kan ikke være negativ (du skrev -20)."));
     EXPECT_EQ(recent().size(), before);
     EXPECT_EQ(p.card->field("Lk")->text(), QStringLiteral("-20"));
 }

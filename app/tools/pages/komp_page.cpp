@@ -17,7 +17,8 @@ KompPage::KompPage(PageHost* host)
                QStringLiteral("En induktiv belastning (fx en motor eller lysstofrør) har lav cos φ. Kondensatorer "
                               "leverer reaktiv effekt, så nettet slipper for den, og strømmen bliver mindre. Udfyld P "
                               "(eller strømmen I), den nuværende og den ønskede cos φ."),
-               QStringLiteral("Kompensering")) {
+               QStringLiteral("Kompensering"))
+{
     netChoice = card->addChoice(QStringLiteral("Net"),
                                 makeChoices({{"1", "1-faset"},
                                              {"D", "3-faset – kondensatorer i trekant (Δ)"},
@@ -27,7 +28,8 @@ KompPage::KompPage(PageHost* host)
     card->addField(QStringLiteral("I"), "…eller strømmen før kompensering (hvis P ikke er givet)", "A");
     card->addField(QStringLiteral("cosphi1"), "cos φ før kompensering", "");
     card->addField(QStringLiteral("cosphi2"), "Ønsket cos φ efter kompensering", "", QStringLiteral("0,95"));
-    voltageField = card->addField(QStringLiteral("U"), "1-faset: spændingen U · 3-faset: netspændingen U<sub>N</sub>", "V");
+    voltageField =
+        card->addField(QStringLiteral("U"), "1-faset: spændingen U · 3-faset: netspændingen U<sub>N</sub>", "V");
     card->addField(QStringLiteral("f"), "Frekvens", "Hz", QStringLiteral("50"));
     connect(netChoice, &QComboBox::currentIndexChanged, this, [this] {
         dataStore().put("komp_net", Json(toStd(netChoice->currentData().toString())));
@@ -37,11 +39,13 @@ KompPage::KompPage(PageHost* host)
     addButtons(QStringLiteral("Beregn"), false);
 }
 
-void KompPage::syncVoltage() {
+void KompPage::syncVoltage()
+{
     syncUsualVoltage(voltageField, netChoice->currentData().toString() == QLatin1String("1"));
 }
 
-fl::ToolOut KompPage::compute() {
+fl::ToolOut KompPage::compute()
+{
     fl::ToolOut out;
     fl::compSolve(out, fieldValues(card), toStd(netChoice->currentData().toString()), fieldUnits(card));
     return out;

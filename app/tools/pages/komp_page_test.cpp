@@ -14,7 +14,8 @@ protected:
     std::string sheet() const { return static_cast<app::ToolPage*>(page_.get())->resultArea->view()->html(); }
 };
 
-TEST_F(KompPageTest, FirstStartDefaults) {
+TEST_F(KompPageTest, FirstStartDefaults)
+{
     auto& p = open();
     EXPECT_EQ(p.netChoice->currentText(), "1-faset");
     EXPECT_EQ(p.voltageField->text(), "230");
@@ -25,7 +26,8 @@ TEST_F(KompPageTest, FirstStartDefaults) {
     EXPECT_EQ(p.clearButton, nullptr);
 }
 
-TEST_F(KompPageTest, NetworkIsKeptAndMovesTheVoltage) {
+TEST_F(KompPageTest, NetworkIsKeptAndMovesTheVoltage)
+{
     {
         auto& p = open();
         p.netChoice->setCurrentIndex(p.netChoice->findData("D"));
@@ -46,7 +48,8 @@ TEST_F(KompPageTest, NetworkIsKeptAndMovesTheVoltage) {
     EXPECT_EQ(stored("komp_net").text, "1");
 }
 
-TEST_F(KompPageTest, ComputesTheCapacitor) {
+TEST_F(KompPageTest, ComputesTheCapacitor)
+{
     auto& p = open();
     type(p.card->field("P"), "2000");
     type(p.card->field("cosphi1"), "0,7");
@@ -58,13 +61,14 @@ TEST_F(KompPageTest, ComputesTheCapacitor) {
     EXPECT_EQ(results[1].substr(0, 2), "C=");
 }
 
-TEST_F(KompPageTest, NegativePowerIsRefused) {
+TEST_F(KompPageTest, NegativePowerIsRefused)
+{
     auto& p = open();
     type(p.card->field("P"), "-2000");
     type(p.card->field("cosphi1"), "0,7");
     enter(p.card->field("cosphi1"));
-    EXPECT_TRUE(has(p.messageView->html(),
-                    "Effekten " + app::htmlValueSpan("P") + " kan ikke være negativ (du skrev -2000)."));
+    EXPECT_TRUE(
+        has(p.messageView->html(), "Effekten " + app::htmlValueSpan("P") + " kan ikke være negativ (du skrev -2000)."));
     EXPECT_TRUE(recent().empty());
 }
 

@@ -20,17 +20,21 @@ namespace app {
 
 namespace {
 
-std::string storeKey(const QString& id) { return "motor_" + toStd(id); }
+std::string storeKey(const QString& id)
+{
+    return "motor_" + toStd(id);
+}
 
 }  // namespace
 
 MotorPage::MotorPage(PageHost* host)
-    : ToolPage(host, QStringLiteral("Værktøj · standardformler – står ikke i klassens formelsamling"),
-               QStringLiteral("Motor (mærkeplade)"),
-               QStringLiteral("Skriv tallene fra motorens mærkeplade, og lad dem, du ikke kender, stå tomme. "
-                              "Programmet finder strøm, optaget effekt, virkningsgrad, tab, slip, moment og "
-                              "startstrøm. Husk: P₂ på mærkepladen er den <b>afgivne</b> (mekaniske) effekt på akslen."),
-               QStringLiteral("Motor"))
+    : ToolPage(
+          host, QStringLiteral("Værktøj · standardformler – står ikke i klassens formelsamling"),
+          QStringLiteral("Motor (mærkeplade)"),
+          QStringLiteral("Skriv tallene fra motorens mærkeplade, og lad dem, du ikke kender, stå tomme. "
+                         "Programmet finder strøm, optaget effekt, virkningsgrad, tab, slip, moment og "
+                         "startstrøm. Husk: P₂ på mærkepladen er den <b>afgivne</b> (mekaniske) effekt på akslen."),
+          QStringLiteral("Motor"))
 {
     phaseBox = card->addChoice(QStringLiteral("Motor"), makeChoices({{"3", "Trefaset"}, {"1", "Enfaset"}}),
                                toQ(stateString("motor_ph", "3")));
@@ -51,7 +55,10 @@ MotorPage::MotorPage(PageHost* host)
     addButtons(QStringLiteral("Beregn"), true, QStringLiteral("Eksempel"));
 }
 
-bool MotorPage::threePhase() const { return phaseBox->currentData().toString() == QLatin1String("3"); }
+bool MotorPage::threePhase() const
+{
+    return phaseBox->currentData().toString() == QLatin1String("3");
+}
 
 bool MotorPage::starDelta() const
 {
@@ -74,17 +81,33 @@ void MotorPage::setFields(const std::map<std::string, std::string>& texts)
     }
 }
 
-fl::ToolOut MotorPage::compute() { return fl::motorSolve(fieldMap(), threePhase(), starDelta()); }
+fl::ToolOut MotorPage::compute()
+{
+    return fl::motorSolve(fieldMap(), threePhase(), starDelta());
+}
 
-void MotorPage::afterClear() { setFields({{"U_N", threePhase() ? "400" : "230"}, {"f", "50"}}); }
+void MotorPage::afterClear()
+{
+    setFields({{"U_N", threePhase() ? "400" : "230"}, {"f", "50"}});
+}
 
 void MotorPage::extraAction()
 {
     if (threePhase())
-        setFields({{"U_N", "400"}, {"f", "50"}, {"P_2", "5,5k"}, {"I_N", "11"}, {"cosphi", "0,83"}, {"nr", "1445"},
+        setFields({{"U_N", "400"},
+                   {"f", "50"},
+                   {"P_2", "5,5k"},
+                   {"I_N", "11"},
+                   {"cosphi", "0,83"},
+                   {"nr", "1445"},
                    {"k_st", "7"}});
     else
-        setFields({{"U_N", "230"}, {"f", "50"}, {"P_2", "750"}, {"I_N", "5,2"}, {"cosphi", "0,85"}, {"nr", "2820"},
+        setFields({{"U_N", "230"},
+                   {"f", "50"},
+                   {"P_2", "750"},
+                   {"I_N", "5,2"},
+                   {"cosphi", "0,85"},
+                   {"nr", "2820"},
                    {"k_st", "5"}});
     run();
 }

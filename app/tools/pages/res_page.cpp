@@ -16,9 +16,9 @@ ResPage::ResPage(PageHost* host)
                               "<b>2,5; 4,7k</b>. Til blandede forbindelser er <b>Tegn et kredsløb</b> lettere."),
                QStringLiteral("Modstande"))
 {
-    typeChoice = card->addChoice(QStringLiteral("Type"),
-                                 makeChoices({{"s", "Serieforbindelse"}, {"p", "Parallelforbindelse"}}),
-                                 QStringLiteral("s"));
+    typeChoice =
+        card->addChoice(QStringLiteral("Type"), makeChoices({{"s", "Serieforbindelse"}, {"p", "Parallelforbindelse"}}),
+                        QStringLiteral("s"));
     valuesField = card->addField(QStringLiteral("R"), "Modstandenes værdier", "Ω");
     valuesField->freeText = true;  // a list, not one number
     valuesField->edit->setPlaceholderText(QStringLiteral("12 24 8"));
@@ -31,7 +31,7 @@ fl::ToolOut ResPage::compute()
 {
     const bool series = typeChoice->currentData().toString() == QStringLiteral("s");
     return fl::resSolve(toStd(valuesField->text()), toStd(card->field(QStringLiteral("U"))->text()), series,
-                       fieldUnits(card));
+                        fieldUnits(card));
 }
 
 }  // namespace app

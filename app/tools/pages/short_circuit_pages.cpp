@@ -19,7 +19,8 @@ IkmaxPage::IkmaxPage(PageHost* host)
                QStringLiteral("Den største kortslutningsstrøm i gruppetavlen ud fra Ik max ved kabelskabet (oplyst i "
                               "FR) og stikledningen: I<sub>k,max</sub> = U<sub>N</sub> / (√3 · √(ΣR² + ΣX²)). Brug den "
                               "til at vælge sikringer med en stor nok brydeevne."),
-               QStringLiteral("Ik max")) {
+               QStringLiteral("Ik max"))
+{
     card->addField(QStringLiteral("U_N"), "Netspænding", "V", QStringLiteral("400"));
     card->addField(QStringLiteral("Ik_fr"), "Ik max ved kabelskabet (FR) – 16 kA skrives 16k", "A",
                    QStringLiteral("16k"));
@@ -32,16 +33,23 @@ IkmaxPage::IkmaxPage(PageHost* host)
     stikPick->bind(r, x);
 }
 
-fl::ToolOut IkmaxPage::compute() { return fl::ikmaxSolve(fieldValues(card), fieldUnits(card)); }
+fl::ToolOut IkmaxPage::compute()
+{
+    return fl::ikmaxSolve(fieldValues(card), fieldUnits(card));
+}
 
-void IkmaxPage::afterClear() { stikPick->apply(); }
+void IkmaxPage::afterClear()
+{
+    stikPick->apply();
+}
 
 IkminPage::IkminPage(PageHost* host)
     : ToolPage(host, QStringLiteral("Dimensionering"), QStringLiteral("Ik min (mindste kortslutningsstrøm)"),
                QStringLiteral("Den mindste kortslutningsstrøm i gruppetavlen og ved brugsgenstanden. Ik min ved "
                               "kabelskabet er 5 · I<sub>N</sub> (FR). Der regnes kun med modstanden – fase og nul "
                               "(· 2) – og ledningerne er varme efter kortslutningen (· 1,5)."),
-               QStringLiteral("Ik min")) {
+               QStringLiteral("Ik min"))
+{
     card->addField(QStringLiteral("U_F"), "Fasespænding", "V", QStringLiteral("230"));
     card->addField(QStringLiteral("I_Nks"), "Sikringen i kabelskabet (I<sub>N</sub>)", "A");
     card->addField(QStringLiteral("k_fr"), "Faktor for Ik min ved kabelskabet (FR: 5 · I<sub>N</sub>)", "",
@@ -72,11 +80,13 @@ IkminPage::IkminPage(PageHost* host)
     grpPick->bind(rGrp, nullptr);
 }
 
-fl::ToolOut IkminPage::compute() {
+fl::ToolOut IkminPage::compute()
+{
     return fl::ikminSolve(fieldValues(card), charBox->currentData().toString().toDouble(), fieldUnits(card));
 }
 
-void IkminPage::afterClear() {
+void IkminPage::afterClear()
+{
     stikPick->apply();
     grpPick->apply();
 }

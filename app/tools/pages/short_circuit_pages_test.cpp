@@ -19,7 +19,8 @@ protected:
     std::string sheet() const { return static_cast<app::ToolPage*>(page_.get())->resultArea->view()->html(); }
 };
 
-TEST_F(ShortCircuitPagesTest, IkmaxDefaultsAndRun) {
+TEST_F(ShortCircuitPagesTest, IkmaxDefaultsAndRun)
+{
     auto& p = make<app::IkmaxPage>();
     EXPECT_EQ(p.card->field("Ik_fr")->text(), "16k");
     EXPECT_EQ(p.card->field("R_l")->text(), "1,83");
@@ -37,7 +38,8 @@ TEST_F(ShortCircuitPagesTest, IkmaxDefaultsAndRun) {
     EXPECT_EQ(p.card->field("X_l")->text(), "0,086");
 }
 
-TEST_F(ShortCircuitPagesTest, IkminPickersCharacteristicAndCheck) {
+TEST_F(ShortCircuitPagesTest, IkminPickersCharacteristicAndCheck)
+{
     {
         auto& p = make<app::IkminPage>();
         EXPECT_EQ(p.card->field("R_lstik")->text(), "1,83");
@@ -69,7 +71,8 @@ TEST_F(ShortCircuitPagesTest, IkminPickersCharacteristicAndCheck) {
     EXPECT_EQ(p.card->field("I_Ngrp")->text(), "");
 }
 
-TEST_F(ShortCircuitPagesTest, UnknownStoredCharacteristicLeavesB) {
+TEST_F(ShortCircuitPagesTest, UnknownStoredCharacteristicLeavesB)
+{
     app::dataStore().put("ikmin_char", app::Json("7"));
     auto& p = make<app::IkminPage>();
     EXPECT_EQ(p.charBox->currentData().toString(), "5");
@@ -99,7 +102,8 @@ bool scrolled(const app::Page& page)
 
 // A refusal under the buttons comes into view however far down the page the student was, and
 // a page already showing it does not move.
-TEST_F(ShortCircuitPagesTest, ANewMessageIsScrolledIntoView) {
+TEST_F(ShortCircuitPagesTest, ANewMessageIsScrolledIntoView)
+{
     struct Case {
         const char* field;
         const char* typed;
@@ -132,7 +136,8 @@ TEST_F(ShortCircuitPagesTest, ANewMessageIsScrolledIntoView) {
 
 // Every choice of the Ik min card (both cables and the characteristic) starts at one x, also
 // after the text grows.
-TEST_F(ShortCircuitPagesTest, IkminChoicesStartAtOneX) {
+TEST_F(ShortCircuitPagesTest, IkminChoicesStartAtOneX)
+{
     auto& p = make<app::IkminPage>();
     const std::vector<QComboBox*> boxes{p.stikPick->conductorBox, p.stikPick->sectionBox, p.grpPick->conductorBox,
                                         p.grpPick->sectionBox, p.charBox};

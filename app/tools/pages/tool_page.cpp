@@ -48,7 +48,8 @@ void ToolPage::addButtons(const QString& primary, bool withClear, const QString&
     QHBoxLayout* row = card->addButtonRow();
     primaryButton = addButton(card, row, primary, Look::primary);
     connect(primaryButton, &QPushButton::clicked, this, [this] {
-        runBusy(primaryButton, [this] { run(); }, [this](const std::string& why) { showMessage(failureBox(why)); });
+        runBusy(
+            primaryButton, [this] { run(); }, [this](const std::string& why) { showMessage(failureBox(why)); });
     });
     if (withClear) {
         clearButton = addButton(card, row, QStringLiteral("Ryd"));
@@ -84,7 +85,8 @@ void ToolPage::addButtons(const QString& primary, bool withClear, const QString&
 void ToolPage::run()
 {
     if (messageView) messageView->hide();
-    const fl::ToolOut record = showSolverResult(resultArea, [this] { return compute(); }, failureBox);
+    const fl::ToolOut record = showSolverResult(
+        resultArea, [this] { return compute(); }, failureBox);
     if (!record.ok) {
         if (!record.message.empty()) showMessage(record.message);
         return;
@@ -130,9 +132,15 @@ void ToolPage::clearAll()
     afterClear();
 }
 
-void ToolPage::onShown() { card->focusFirstEmpty(); }
+void ToolPage::onShown()
+{
+    card->focusFirstEmpty();
+}
 
-void ToolPage::onSettingsChanged() { resultArea->view()->rebuild(); }
+void ToolPage::onSettingsChanged()
+{
+    resultArea->view()->rebuild();
+}
 
 void ToolPage::onThemeChanged()
 {

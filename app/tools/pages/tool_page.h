@@ -23,8 +23,7 @@ class SheetView;
 class ToolPage : public Page {
     Q_OBJECT
 public:
-    ToolPage(PageHost* host, const QString& crumb, const QString& title, const QString& hint,
-             const QString& pdfTitle);
+    ToolPage(PageHost* host, const QString& crumb, const QString& title, const QString& hint, const QString& pdfTitle);
 
     // Runs compute() and shows its outcome: the sheet (and its values in the recent results), or
     // the message under the buttons with the old sheet gone.

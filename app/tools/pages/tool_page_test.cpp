@@ -23,8 +23,7 @@ using app::test::PageTest;
 // A page whose solver the test scripts: it sees the field "x" and answers from the script.
 class ScriptedPage : public app::ToolPage {
 public:
-    explicit ScriptedPage(app::PageHost* window)
-        : ToolPage(window, "Krumme", "Titel", "", "Pdf")
+    explicit ScriptedPage(app::PageHost* window) : ToolPage(window, "Krumme", "Titel", "", "Pdf")
     {
         card->addField("x", "Et tal", "V", "50");
         choice = card->addChoice("Valg", app::makeChoices({{"a", "A"}, {"b", "B"}}), "a");
@@ -149,9 +148,9 @@ TEST_F(ToolPageTest, AnExceptionEndsTheRunAsAFailure)
     p.script = [](const std::string&) -> fl::ToolOut { throw std::runtime_error("mangler <x> & y"); };
     QTest::mouseClick(p.primaryButton, Qt::LeftButton);
     const std::string message = p.messageView->html();
-    EXPECT_EQ(message.rfind("<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">mangler ",
-                            0),
-              0u);
+    EXPECT_EQ(
+        message.rfind("<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">mangler ", 0),
+        0u);
     EXPECT_TRUE(has(message, "&lt;x") && has(message, "&amp; y</span></div>"));
     EXPECT_FALSE(has(message, "<x>"));  // the text is escaped
     EXPECT_FALSE(p.messageView->isHidden());

@@ -18,7 +18,10 @@ namespace app {
 
 namespace {
 
-std::string storeKey(const QString& id) { return "trafo_" + toStd(id); }
+std::string storeKey(const QString& id)
+{
+    return "trafo_" + toStd(id);
+}
 
 QString storedText(const std::string& key)
 {
@@ -56,7 +59,10 @@ TrafoPage::TrafoPage(PageHost* host)
     live();
 }
 
-fl::ToolOut TrafoPage::compute() { return fl::trafoSolve(fieldValues(card), fieldUnits(card)); }
+fl::ToolOut TrafoPage::compute()
+{
+    return fl::trafoSolve(fieldValues(card), fieldUnits(card));
+}
 
 // "Ryd" empties the fields too, not only the store, so what the page shows is what is kept.
 void TrafoPage::afterClear()

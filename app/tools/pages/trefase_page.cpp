@@ -45,9 +45,15 @@ TrefasePage::TrefasePage(PageHost* host)
     live();
 }
 
-std::string TrefasePage::connection() const { return toStd(connBox->currentData().toString()); }
+std::string TrefasePage::connection() const
+{
+    return toStd(connBox->currentData().toString());
+}
 
-fl::ToolOut TrefasePage::compute() { return fl::threePhaseSolve(fieldValues(card), connection(), fieldUnits(card)); }
+fl::ToolOut TrefasePage::compute()
+{
+    return fl::threePhaseSolve(fieldValues(card), connection(), fieldUnits(card));
+}
 
 void TrefasePage::onConnectionChanged()
 {

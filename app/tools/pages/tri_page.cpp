@@ -21,6 +21,9 @@ TriPage::TriPage(PageHost* host)
 
 TriPage::~TriPage() = default;
 
-fl::ToolOut TriPage::compute() { return fl::triangleSolve(fieldValues(card), fieldUnits(card)); }
+fl::ToolOut TriPage::compute()
+{
+    return fl::triangleSolve(fieldValues(card), fieldUnits(card));
+}
 
 }  // namespace app

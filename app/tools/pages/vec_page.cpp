@@ -30,8 +30,9 @@ VecPage::VecPage(PageHost* host_) : Page(nullptr), host(host_)
     Card* card = addCard();
     card->addCrumb(QStringLiteral("Formelsamling s. 26"));
     card->addTitle(QStringLiteral("Læg vektorer sammen"));
-    card->addHint(QStringLiteral("Giv hver vektor en længde og en vinkel i grader, målt mod uret fra den positive "
-                                 "x-akse. Vektorerne opløses i komposanter, som lægges sammen."));
+    card->addHint(
+        QStringLiteral("Giv hver vektor en længde og en vinkel i grader, målt mod uret fra den positive "
+                       "x-akse. Vektorerne opløses i komposanter, som lægges sammen."));
 
     rowsBox = new QWidget(card);
     rowsLayout = new QVBoxLayout(rowsBox);
@@ -52,7 +53,8 @@ VecPage::VecPage(PageHost* host_) : Page(nullptr), host(host_)
 
     connect(addRowButton, &QPushButton::clicked, this, &VecPage::addRow);
     connect(sumButton, &QPushButton::clicked, this, [this] {
-        runBusy(sumButton, [this] { run(); }, [this](const std::string& why) { showMessage(htmlFailureBox(why)); });
+        runBusy(
+            sumButton, [this] { run(); }, [this](const std::string& why) { showMessage(htmlFailureBox(why)); });
     });
     addRow();
     addRow();
@@ -118,8 +120,8 @@ void VecPage::run()
     messageView->hide();
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const VecRow& r : rows) pairs.emplace_back(toStd(r.length->text()), toStd(r.angle->text()));
-    const fl::ToolOut record =
-        showSolverResult(resultArea, [pairs] { return fl::vectorSolve(pairs); }, htmlFailureBox);
+    const fl::ToolOut record = showSolverResult(
+        resultArea, [pairs] { return fl::vectorSolve(pairs); }, htmlFailureBox);
     if (!record.ok) {
         if (!record.message.empty()) showMessage(record.message);
         return;
@@ -136,8 +138,14 @@ void VecPage::showMessage(const std::string& html)
     scrollIntoView(messageView);
 }
 
-void VecPage::onSettingsChanged() { resultArea->view()->rebuild(); }
+void VecPage::onSettingsChanged()
+{
+    resultArea->view()->rebuild();
+}
 
-void VecPage::onThemeChanged() { resultArea->view()->rebuild(); }
+void VecPage::onThemeChanged()
+{
+    resultArea->view()->rebuild();
+}
 
 }  // namespace app

@@ -22,7 +22,7 @@ constexpr double radPerDeg = 0.017453292519943295;
 // Everything the demonstration and its phasors work out from one record.
 struct AcDemoCircuit {
     bool series = true;
-    bool valid = false;      // false: no impedance (series) or no branch (parallel)
+    bool valid = false;  // false: no impedance (series) or no branch (parallel)
     double omega = 0, xl = 0, xc = 0;
     double z = 0, i = 0, phi = 0;  // phi in degrees, positive when the current lags
     double part[3] = {0, 0, 0};    // UR, UL, UC in series; I_R, I_L, I_C in parallel
@@ -80,8 +80,7 @@ std::string resonanceNotice(const AcDemoParams& p, const AcDemoCircuit& c)
 {
     if (!c.hasF0 || !(std::fabs(p.f - c.f0) / c.f0 < 0.03)) return "";
     return std::string("<div class=\"msg ok-box\"><b>Resonans!</b> X<sub>L</sub> ≈ X<sub>C</sub>. ") +
-           (c.series ? "I serie er Z = R mindst, så strømmen er størst." : "I parallel er strømmen mindst.") +
-           "</div>";
+           (c.series ? "I serie er Z = R mindst, så strømmen er størst." : "I parallel er strømmen mindst.") + "</div>";
 }
 
 }  // namespace
@@ -99,7 +98,7 @@ std::string acDemo(const AcDemoParams& params, bool withPhasors)
     const double p = s * cosphi;
     const double q = s * std::sin(absPhi * radPerDeg);
 
-    std::vector<ResultRow> rows{{"XL", c.xl, "Ω", false}, {"XC", c.xc, "Ω", false}, {"Z", c.z, "Ω", false},
+    std::vector<ResultRow> rows{{"XL", c.xl, "Ω", false}, {"XC", c.xc, "Ω", false},      {"Z", c.z, "Ω", false},
                                 {"I", c.i, "A", false},   {"cosphi", cosphi, "", false}, {"phi", absPhi, "°", false},
                                 {"P", p, "W", false},     {"Q", q, "VAr", false},        {"S", s, "VA", false}};
     const char* partNames[3] = {"UR", "UL", "UC"};

@@ -53,15 +53,15 @@ TEST(AcDemo, InitialSeriesRecord)
     EXPECT_NEAR(f0, 64.97, 5e-3);
 
     const std::string html = acDemo(p);
-    EXPECT_EQ(html.rfind("<div class=\"note\">Kapacitiv: strømmen kommer " + app::formatQuantity(-phi, "°") +
-                             " før spændingen · resonansfrekvens f<sub>0</sub> = " + app::formatQuantity(f0, "Hz") +
-                             "</div>",
-                         0),
-              0u);
+    EXPECT_EQ(
+        html.rfind("<div class=\"note\">Kapacitiv: strømmen kommer " + app::formatQuantity(-phi, "°") +
+                       " før spændingen · resonansfrekvens f<sub>0</sub> = " + app::formatQuantity(f0, "Hz") + "</div>",
+                   0),
+        0u);
     EXPECT_FALSE(has(html, "Resonans!"));
-    for (const std::string& cell : {val(xl, "Ω"), val(xc, "Ω"), val(z, "Ω"), val(i, "A"), val(-phi, "°"),
-                                    val(std::cos(phi * pi / 180), ""), val(230 * i, "VA"), val(i * 50, "V"),
-                                    val(i * xl, "V"), val(i * xc, "V"), val(f0, "Hz")}) {
+    for (const std::string& cell :
+         {val(xl, "Ω"), val(xc, "Ω"), val(z, "Ω"), val(i, "A"), val(-phi, "°"), val(std::cos(phi * pi / 180), ""),
+          val(230 * i, "VA"), val(i * 50, "V"), val(i * xl, "V"), val(i * xc, "V"), val(f0, "Hz")}) {
         SCOPED_TRACE(cell);
         EXPECT_TRUE(has(html, cell));
     }
@@ -85,8 +85,8 @@ TEST(AcDemo, InitialParallelRecord)
     EXPECT_NEAR(230 * y, 5.012, 5e-4);
     const std::string html = acDemo(p);
     EXPECT_TRUE(has(html, "Induktiv: strømmen kommer " + app::formatQuantity(phi, "°") + " efter spændingen"));
-    for (const std::string& cell : {val(1 / y, "Ω"), val(230 * y, "A"), val(4.6, "A"), val(230 / xl, "A"),
-                                    val(w * 230 * 40e-6, "A")}) {
+    for (const std::string& cell :
+         {val(1 / y, "Ω"), val(230 * y, "A"), val(4.6, "A"), val(230 / xl, "A"), val(w * 230 * 40e-6, "A")}) {
         SCOPED_TRACE(cell);
         EXPECT_TRUE(has(html, cell));
     }
@@ -105,8 +105,9 @@ TEST(AcDemo, ResonanceNoticeInsideThreePercent)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.f);
         const std::string series = acDemo(params("S", 50, 150, 40, c.f));
-        EXPECT_EQ(has(series, "<div class=\"msg ok-box\"><b>Resonans!</b> X<sub>L</sub> ≈ X<sub>C</sub>. I serie er Z = "
-                              "R mindst, så strømmen er størst.</div>"),
+        EXPECT_EQ(has(series,
+                      "<div class=\"msg ok-box\"><b>Resonans!</b> X<sub>L</sub> ≈ X<sub>C</sub>. I serie er Z = "
+                      "R mindst, så strømmen er størst.</div>"),
                   c.notice);
         const std::string parallel = acDemo(params("P", 50, 150, 40, c.f));
         EXPECT_EQ(has(parallel, "I parallel er strømmen mindst.</div>"), c.notice);

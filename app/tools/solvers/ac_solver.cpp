@@ -22,8 +22,8 @@ namespace {
 
 const std::map<std::string, std::string>& knownUnits()
 {
-    static const std::map<std::string, std::string> units{
-        {"U", "V"}, {"f", "Hz"}, {"R", "Ω"}, {"L", "H"}, {"C", "F"}, {"XL", "Ω"}, {"XC", "Ω"}, {"RL", "Ω"}};
+    static const std::map<std::string, std::string> units{{"U", "V"}, {"f", "Hz"}, {"R", "Ω"},  {"L", "H"},
+                                                          {"C", "F"}, {"XL", "Ω"}, {"XC", "Ω"}, {"RL", "Ω"}};
     return units;
 }
 
@@ -61,13 +61,12 @@ struct AcRun {
     bool coil = false;
     bool capacitor = false;
     bool lossy = false;
-    bool hasR = false;        // R typed and not 0
+    bool hasR = false;             // R typed and not 0
     std::string resistance = "R";  // "Rt" once a lossy coil's RL is added
 
     explicit AcRun(const ToolInputs& inputs) : in(inputs) {}
 
-    std::string calc(const std::string& name, const std::string& formula, const std::string& unit,
-                     bool angles = false)
+    std::string calc(const std::string& name, const std::string& formula, const std::string& unit, bool angles = false)
     {
         return calcWithSteps(name, formula, vars, unit, angles ? &angleNames : nullptr).html;
     }
@@ -97,7 +96,8 @@ std::string reactance(AcRun& run, const char* part, const char* name, const char
     run.vars[name] = std::isfinite(given) ? given : 0.0;
     if (!std::isfinite(given)) return "";
     return app::htmlEquationTable(
-        {{app::htmlValueSpan(name), app::formatQuantity(given, "Ω") + " <span class=\"crumb\">(givet)</span>", "", false}});
+        {{app::htmlValueSpan(name), app::formatQuantity(given, "Ω") + " <span class=\"crumb\">(givet)</span>", "",
+          false}});
 }
 
 void reactances(AcRun& run)
@@ -278,9 +278,10 @@ ToolOut acSolve(const std::map<std::string, std::string>& fields, const FieldUni
     try {
         return solve(in);
     } catch (const ZeroImpedance& e) {
-        out.message = app::htmlMessageBox("Noget passer ikke – tjek værdierne (Z må ikke blive 0). <span class=\"crumb\">" +
-                                              app::htmlEscape(e.what()) + "</span>",
-                                          true);
+        out.message =
+            app::htmlMessageBox("Noget passer ikke – tjek værdierne (Z må ikke blive 0). <span class=\"crumb\">" +
+                                    app::htmlEscape(e.what()) + "</span>",
+                                true);
         return out;
     } catch (const std::exception&) {
         // Every value is in range, so a result without a finite value has outgrown a number.

@@ -64,19 +64,20 @@ TEST(AcSolver, SeriesRlcAgreesWithAnIndependentComputation)
     EXPECT_EQ(out.values[1].name, "Z");
     EXPECT_EQ(out.values[1].unit, "Ω");
     EXPECT_NEAR(out.values[1].value, z, 1e-9);
-    for (const std::string& text : {app::formatQuantity(i, "A"), app::formatQuantity(cosphi, ""),
-                                    app::formatQuantity(phi, "°"), app::formatQuantity(230 * i * cosphi, "W"),
-                                    app::formatQuantity(230 * i * std::sin(phi * pi / 180), "VAr"),
-                                    app::formatQuantity(230 * i, "VA"), app::formatQuantity(i * 100, "V"),
-                                    app::formatQuantity(i * xl, "V"), app::formatQuantity(i * xc, "V")}) {
+    for (const std::string& text :
+         {app::formatQuantity(i, "A"), app::formatQuantity(cosphi, ""), app::formatQuantity(phi, "°"),
+          app::formatQuantity(230 * i * cosphi, "W"), app::formatQuantity(230 * i * std::sin(phi * pi / 180), "VAr"),
+          app::formatQuantity(230 * i, "VA"), app::formatQuantity(i * 100, "V"), app::formatQuantity(i * xl, "V"),
+          app::formatQuantity(i * xc, "V")}) {
         SCOPED_TRACE(text);
         EXPECT_TRUE(has(out.html, "<span class=\"val hl\">" + text + "</span>"));
     }
     EXPECT_TRUE(has(out.html, "2,1994 A"));
     EXPECT_TRUE(has(out.html, "0,95627"));
     EXPECT_TRUE(has(out.html, "17,007°"));
-    EXPECT_TRUE(has(out.html, "<div class=\"note\">Induktiv: strømmen kommer efter spændingen · <span class=\"ok\">"
-                              "cos φ ligger i det accepterede område 0,9–1</span></div>"));
+    EXPECT_TRUE(has(out.html,
+                    "<div class=\"note\">Induktiv: strømmen kommer efter spændingen · <span class=\"ok\">"
+                    "cos φ ligger i det accepterede område 0,9–1</span></div>"));
     EXPECT_TRUE(has(out.html, "<p class=\"ok\">✓ Giver forsyningsspændingen igen</p>"));
     EXPECT_TRUE(has(out.html, "<div class=\"figs\">"));
     EXPECT_EQ(stepTitles(out.html),
@@ -94,7 +95,8 @@ TEST(AcSolver, PureResistanceHasNoFigure)
     DisplaySettingsScope display;
     const ToolOut out = acSolve(page({{"U", "230"}, {"R", "100"}}));
     ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_TRUE(has(out.html, "<p class=\"hint0\">Ingen spole eller kondensator – kredsen er rent ohmsk, så Z = R.</p>"));
+    EXPECT_TRUE(
+        has(out.html, "<p class=\"hint0\">Ingen spole eller kondensator – kredsen er rent ohmsk, så Z = R.</p>"));
     EXPECT_TRUE(has(out.html, "<div class=\"note\">Rent ohmsk · <span class=\"ok\">"));
     EXPECT_TRUE(has(out.html, cell("I", 2.3, "A")));
     EXPECT_FALSE(has(out.html, "figs"));
@@ -109,7 +111,8 @@ TEST(AcSolver, MessagesForMissingAndUnreadableFields)
     EXPECT_EQ(fresh.message, app::htmlMessageBox("U og f skal udfyldes.", true));
     const ToolOut bad = acSolve(page({{"U", "230"}, {"R", "x"}, {"L", "?"}}));
     EXPECT_FALSE(bad.ok);
-    EXPECT_EQ(bad.message, app::htmlMessageBox("Jeg kan ikke læse <span class=\"v\">L</span>, <span class=\"v\">R</span>", true));
+    EXPECT_EQ(bad.message,
+              app::htmlMessageBox("Jeg kan ikke læse <span class=\"v\">L</span>, <span class=\"v\">R</span>", true));
     EXPECT_TRUE(bad.html.empty());
 }
 
@@ -199,8 +202,9 @@ TEST(AcSolver, CapacitiveResonanceAndPowerFactorVerdicts)
     DisplaySettingsScope display;
     const ToolOut cap = acSolve(page({{"U", "100"}, {"R", "30"}, {"XC", "40"}}));
     ASSERT_TRUE(cap.ok);
-    EXPECT_TRUE(has(cap.html, "<div class=\"note\">Kapacitiv: strømmen kommer før spændingen · <span class=\"bad\">"
-                              "cos φ er under 0,9 – den bør kompenseres</span></div>"));
+    EXPECT_TRUE(has(cap.html,
+                    "<div class=\"note\">Kapacitiv: strømmen kommer før spændingen · <span class=\"bad\">"
+                    "cos φ er under 0,9 – den bør kompenseres</span></div>"));
     EXPECT_TRUE(has(cap.html, "kapacitiv"));  // the wave caption
     const ToolOut res = acSolve(page({{"U", "100"}, {"R", "30"}, {"XL", "40"}, {"XC", "40"}}));
     ASSERT_TRUE(res.ok);
@@ -212,8 +216,8 @@ TEST(AcSolver, CapacitiveResonanceAndPowerFactorVerdicts)
 TEST(AcSolver, KnownValuesInByteOrderAndLWinsOverXL)
 {
     DisplaySettingsScope display;
-    const ToolOut out = acSolve(page({{"U", "230"}, {"R", "10"}, {"L", "0,1"}, {"XL", "99"}, {"C", "100µ"}, {"XC", "7"},
-                                      {"RL", "1"}}));
+    const ToolOut out =
+        acSolve(page({{"U", "230"}, {"R", "10"}, {"L", "0,1"}, {"XL", "99"}, {"C", "100µ"}, {"XC", "7"}, {"RL", "1"}}));
     ASSERT_TRUE(out.ok) << out.message;
     std::size_t last = 0;
     for (const char* id : {"C", "L", "R", "RL", "U", "XC", "XL", "f"}) {
@@ -251,8 +255,7 @@ TEST(AcSolver, ImpossibleValuesAreRefusedAndTheNeighbourStands)
         {{{"U", "230"}, {"f", "0"}, {"R", "10"}, {"C", "10µ"}}, "Frekvensen f skal være større end 0 (du skrev 0)."},
         {{{"U", "230"}, {"R", "10"}, {"L", "-0,1"}}, "Induktansen L kan ikke være negativ (du skrev -0,1)."},
         {{{"U", "230"}, {"R", "10"}, {"C", "0"}}, "Kapaciteten C skal være større end 0 (du skrev 0)."},
-        {{{"U", "230"}, {"R", "10"}, {"XL", "40"}, {"RL", "-5"}},
-         "Modstanden RL kan ikke være negativ (du skrev -5)."},
+        {{{"U", "230"}, {"R", "10"}, {"XL", "40"}, {"RL", "-5"}}, "Modstanden RL kan ikke være negativ (du skrev -5)."},
         // Each field is one component's reactance; the sheet finds the net reactance itself.
         {{{"U", "230"}, {"R", "10"}, {"XC", "-5"}}, "Reaktansen XC kan ikke være negativ (du skrev -5)."},
         {{{"U", "230"}, {"R", "10"}, {"XL", "-5"}}, "Reaktansen XL kan ikke være negativ (du skrev -5)."},

@@ -4,6 +4,9 @@
 
 namespace fl {
 
-void installBuiltIns() { installPowerTriangleFigures(); }
+void installBuiltIns()
+{
+    installPowerTriangleFigures();
+}
 
 }  // namespace fl

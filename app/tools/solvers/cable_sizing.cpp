@@ -25,7 +25,8 @@ constexpr double tolerance = 1e-9;
 constexpr int windowBelow = 2;  // sections shown below the chosen one
 constexpr int windowSize = 7;
 
-Describer cableDescriber() {
+Describer cableDescriber()
+{
     return describeFn({{"I", "belastningsstrømmen"},
                        {"dUmax", "største tilladte spændingsfald"},
                        {"l", "lederlængden"},
@@ -47,7 +48,8 @@ struct CableRun {
     std::size_t firstMade;  // aluminium is not made below 16 mm²
 };
 
-std::size_t firstMadeSection(bool aluminium) {
+std::size_t firstMadeSection(bool aluminium)
+{
     if (!aluminium) return 0;
     for (std::size_t i = 0; i < aluOhmPerKm.size(); ++i)
         if (std::isfinite(aluOhmPerKm[i])) return i;
@@ -55,7 +57,8 @@ std::size_t firstMadeSection(bool aluminium) {
 }
 
 // A refusal box, or "" when the input can be worked with.
-std::string refusal(const ToolInputs& in) {
+std::string refusal(const ToolInputs& in)
+{
     return refuseTyped(in, {{"U", Quantity::Voltage},
                             {"I", Quantity::Current},
                             {"P", Quantity::ActivePower},
@@ -64,7 +67,8 @@ std::string refusal(const ToolInputs& in) {
                             {"dUpmax", Quantity::DropLimit}});
 }
 
-std::vector<std::string> givenLines(const CableRun& run, const std::map<std::string, double>& vars) {
+std::vector<std::string> givenLines(const CableRun& run, const std::map<std::string, double>& vars)
+{
     const auto& t = run.in.texts;
     const auto typed = [&](const std::string& id) { return textOr(t, id, ""); };
     std::vector<std::string> lines{app::htmlCrumbBlock(run.uName, typed("U"), inputOr(run.in, "U"), "V",
@@ -85,7 +89,8 @@ std::vector<std::string> givenLines(const CableRun& run, const std::map<std::str
 
 // Steps a–e: the current (from P), the largest drop, the conductor length, the largest
 // resistance and the smallest section.
-void sizingSteps(SheetContext& sheet, const CableRun& run) {
+void sizingSteps(SheetContext& sheet, const CableRun& run)
+{
     const std::string& u = run.uName;
     if (run.useP)
         addFormulaStep(sheet, "Strømmen ud fra effekten", run.threePhase ? "YΔ-arket" : "13",
@@ -109,14 +114,16 @@ void sizingSteps(SheetContext& sheet, const CableRun& run) {
 }
 
 // Index of the first section of the material that is at least qmin; sections.size() when none.
-std::size_t chooseSection(double qmin, std::size_t firstMade) {
+std::size_t chooseSection(double qmin, std::size_t firstMade)
+{
     const auto& sections = stdSections();
     for (std::size_t i = firstMade; i < sections.size(); ++i)
         if (qmin - tolerance <= sections[i]) return i;
     return sections.size();
 }
 
-SheetStep selectionStep(const CableRun& run, std::size_t chosen, double qmin) {
+SheetStep selectionStep(const CableRun& run, std::size_t chosen, double qmin)
+{
     const auto& sections = stdSections();
     std::vector<std::string> listed;
     for (std::size_t i = run.firstMade; i < sections.size(); ++i) {
@@ -132,7 +139,8 @@ SheetStep selectionStep(const CableRun& run, std::size_t chosen, double qmin) {
                      ""};
 }
 
-void checkStep(SheetContext& sheet, const CableRun& run, double dUpmax) {
+void checkStep(SheetContext& sheet, const CableRun& run, double dUpmax)
+{
     addFormulaStep(sheet, "Kontrol – spændingsfaldet med det valgte kabel", "6",
                    {{"RL", "rho*l/q", "Ω"},
                     {"dU", run.threePhase ? "sqrt(3)*I*RL" : "I*RL", "V"},
@@ -147,7 +155,8 @@ void checkStep(SheetContext& sheet, const CableRun& run, double dUpmax) {
 
 // The neighbouring sections of the material, at most seven, two below the chosen one.
 std::string comparisonTable(const CableRun& run, const std::map<std::string, double>& vars, std::size_t chosen,
-                            double dUpmax) {
+                            double dUpmax)
+{
     const auto& sections = stdSections();
     const std::size_t first = std::max(chosen >= windowBelow ? chosen - windowBelow : 0, run.firstMade);
     const std::size_t end = std::min(first + windowSize, sections.size());
@@ -159,8 +168,8 @@ std::string comparisonTable(const CableRun& run, const std::map<std::string, dou
         const double r = run.rho * l / s;
         const double dU = f * current * r;
         const double dUp = dU * 100 / u;
-        const std::string mark = dUp <= dUpmax + tolerance ? "<span class=\"ok\">✓</span>"
-                                                             : "<span class=\"bad\">✗ for stort fald</span>";
+        const std::string mark =
+            dUp <= dUpmax + tolerance ? "<span class=\"ok\">✓</span>" : "<span class=\"bad\">✗ for stort fald</span>";
         rows += std::string("<tr") + (i == chosen ? " class=\"calc\"" : "") + "><td>" + app::formatNumber(s, 5) +
                 " mm²</td><td>" + app::formatQuantity(r, "Ω") + "</td><td>" + app::formatQuantity(dU, "V") +
                 "</td><td>" + app::formatQuantity(dUp, "%") + "</td><td>" + mark + "</td></tr>";
@@ -173,7 +182,8 @@ std::string comparisonTable(const CableRun& run, const std::map<std::string, dou
            "spændingsfaldet.</div>";
 }
 
-void solve(ToolOut& out, const CableRun& run) {
+void solve(ToolOut& out, const CableRun& run)
+{
     const ToolInputs& in = run.in;
     const double dUpmax = inputOr(in, "dUpmax");
     const double typedCos = inputOr(in, "cosphi");
@@ -222,7 +232,9 @@ void solve(ToolOut& out, const CableRun& run) {
 
 }  // namespace
 
-void cableSolve(ToolOut& out, const std::map<std::string, std::string>& fields, bool threePhase, double rho, const FieldUnits& units) {
+void cableSolve(ToolOut& out, const std::map<std::string, std::string>& fields, bool threePhase, double rho,
+                const FieldUnits& units)
+{
     DescriberScope describer(cableDescriber());
     out = ToolOut{};
     out.kind = "Kabeldimensionering";
@@ -248,7 +260,12 @@ void cableSolve(ToolOut& out, const std::map<std::string, std::string>& fields, 
         out.message = refusal(in);
         if (!out.message.empty()) return;
         const bool aluminium = rho != copperRho;
-        const CableRun run{in,  threePhase, rho, useP, threePhase ? "U_N" : "U", aluminium ? "aluminium" : "kobber",
+        const CableRun run{in,
+                           threePhase,
+                           rho,
+                           useP,
+                           threePhase ? "U_N" : "U",
+                           aluminium ? "aluminium" : "kobber",
                            firstMadeSection(aluminium)};
         solve(out, run);
     } catch (const std::exception& e) {

@@ -12,6 +12,7 @@ namespace fl {
 // Reads "U", "I" (or "P" with "cosphi"), "Lk" and "dUpmax" of the field map; rho is the
 // resistivity in Ω·mm²/m (0.0175 exactly is copper, any other aluminium). Fills out with the
 // sheet and the value "q", or a bad message box. Never throws.
-void cableSolve(ToolOut& out, const std::map<std::string, std::string>& fields, bool threePhase, double rho, const FieldUnits& units = {});
+void cableSolve(ToolOut& out, const std::map<std::string, std::string>& fields, bool threePhase, double rho,
+                const FieldUnits& units = {});
 
 }  // namespace fl

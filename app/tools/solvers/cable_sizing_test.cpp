@@ -24,7 +24,8 @@ const std::vector<double> sections{1.5, 2.5, 4, 6, 10, 16, 25, 35, 50, 70, 95, 1
 
 class CableSolve : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         app::appConfig().decimalComma = true;
         app::appConfig().rounding = "p5";
         clearSheetRegistries();
@@ -37,7 +38,8 @@ struct Sized {
     std::size_t index;
 };
 
-Sized size(bool three, double u, double current, double lk, double limit, double rho, std::size_t firstMade = 0) {
+Sized size(bool three, double u, double current, double lk, double limit, double rho, std::size_t firstMade = 0)
+{
     Sized s{};
     s.current = current;
     s.l = three ? lk : 2 * lk;
@@ -50,14 +52,16 @@ Sized size(bool three, double u, double current, double lk, double limit, double
     return s;
 }
 
-ToolOut solve(const Fields& fields, bool three, double rho = 0.0175) {
+ToolOut solve(const Fields& fields, bool three, double rho = 0.0175)
+{
     ToolOut out;
     cableSolve(out, fields, three, rho);
     return out;
 }
 
 // The rows of the comparison table, its head first.
-std::vector<std::string> rowsOf(const std::string& html) {
+std::vector<std::string> rowsOf(const std::string& html)
+{
     std::vector<std::string> rows;
     const auto table = html.rfind("<tr", html.find("<th>Tværsnit</th>"));
     const auto end = html.find("</table>", table);
@@ -68,7 +72,8 @@ std::vector<std::string> rowsOf(const std::string& html) {
 
 }  // namespace
 
-TEST_F(CableSolve, ChoosesTheSmallestSectionWithinTheLimit) {
+TEST_F(CableSolve, ChoosesTheSmallestSectionWithinTheLimit)
+{
     struct Case {
         const char* what;
         bool three;
@@ -79,15 +84,50 @@ TEST_F(CableSolve, ChoosesTheSmallestSectionWithinTheLimit) {
     };
     const double iFromP = 20000 / (400 * std::sqrt(3.0) * 0.85);
     const Case cases[] = {
-        {"1-faset 16 A", false, 0.0175, {{"U", "230"}, {"I", "16"}, {"Lk", "20"}, {"dUpmax", "4"}}, 230, 16, 20, 4, 1.5},
-        {"3-faset ud fra P", true, 0.0175,
-         {{"U", "400"}, {"P", "20000"}, {"cosphi", "0,85"}, {"Lk", "50"}, {"dUpmax", "3"}}, 400, iFromP, 50, 3, 6},
-        {"1-faset langt kabel", false, 0.0175, {{"U", "230"}, {"I", "32"}, {"Lk", "120"}, {"dUpmax", "3"}}, 230, 32,
-         120, 3, 25},
-        {"3-faset aluminium", true, 0.0287, {{"U", "400"}, {"I", "200"}, {"Lk", "150"}, {"dUpmax", "2"}}, 400, 200,
-         150, 2, 240},
-        {"1-faset med P og I: I vinder", false, 0.0175,
-         {{"U", "230"}, {"I", "10"}, {"P", "99999"}, {"cosphi", "0,5"}, {"Lk", "30"}, {"dUpmax", "3"}}, 230, 10, 30, 3,
+        {"1-faset 16 A",
+         false,
+         0.0175,
+         {{"U", "230"}, {"I", "16"}, {"Lk", "20"}, {"dUpmax", "4"}},
+         230,
+         16,
+         20,
+         4,
+         1.5},
+        {"3-faset ud fra P",
+         true,
+         0.0175,
+         {{"U", "400"}, {"P", "20000"}, {"cosphi", "0,85"}, {"Lk", "50"}, {"dUpmax", "3"}},
+         400,
+         iFromP,
+         50,
+         3,
+         6},
+        {"1-faset langt kabel",
+         false,
+         0.0175,
+         {{"U", "230"}, {"I", "32"}, {"Lk", "120"}, {"dUpmax", "3"}},
+         230,
+         32,
+         120,
+         3,
+         25},
+        {"3-faset aluminium",
+         true,
+         0.0287,
+         {{"U", "400"}, {"I", "200"}, {"Lk", "150"}, {"dUpmax", "2"}},
+         400,
+         200,
+         150,
+         2,
+         240},
+        {"1-faset med P og I: I vinder",
+         false,
+         0.0175,
+         {{"U", "230"}, {"I", "10"}, {"P", "99999"}, {"cosphi", "0,5"}, {"Lk", "30"}, {"dUpmax", "3"}},
+         230,
+         10,
+         30,
+         3,
          2.5},
     };
     for (const Case& c : cases) {
@@ -114,7 +154,8 @@ TEST_F(CableSolve, ChoosesTheSmallestSectionWithinTheLimit) {
     }
 }
 
-TEST_F(CableSolve, WorkedSingleAndThreePhaseExamples) {
+TEST_F(CableSolve, WorkedSingleAndThreePhaseExamples)
+{
     const ToolOut one = solve({{"U", "230"}, {"I", "16"}, {"Lk", "20"}, {"dUpmax", "4"}}, false);
     ASSERT_TRUE(one.ok);
     for (const char* shown : {"9,2 V", "40 m", "0,575 Ω", "1,2174 mm²", "0,46667 Ω", "7,4667 V", "3,2464 %"})
@@ -144,8 +185,14 @@ TEST_F(CableSolve, WorkedSingleAndThreePhaseExamples) {
     EXPECT_NE(three.html.find("regnes med én leder</p>"), std::string::npos);
 }
 
-TEST_F(CableSolve, ComparisonWindowAtTheTopOfTheTable) {
-    struct Case { double current; double q; std::size_t rows; const char* first; };
+TEST_F(CableSolve, ComparisonWindowAtTheTopOfTheTable)
+{
+    struct Case {
+        double current;
+        double q;
+        std::size_t rows;
+        const char* first;
+    };
     // Three-phase 400 V, 100 m, 1 %: qmin = 0.0175 · 100 · √3 · I / 4.
     const Case cases[] = {{300, 240, 4, "150"}, {350, 300, 3, "185"}};
     for (const Case& c : cases) {
@@ -161,10 +208,12 @@ TEST_F(CableSolve, ComparisonWindowAtTheTopOfTheTable) {
     }
 }
 
-TEST_F(CableSolve, SectionEqualToTheNeedIsTaken) {
+TEST_F(CableSolve, SectionEqualToTheNeedIsTaken)
+{
     // qmin = 0.0175 · 2 · 100 · I / (230 · 0.04) = 2.5 exactly for I = 6.5714…
     const double current = 2.5 * 230 * 0.04 / (0.0175 * 200);
-    const ToolOut out = solve({{"U", "230"}, {"I", "2,5*230*0,04/(0,0175*200)"}, {"Lk", "100"}, {"dUpmax", "4"}}, false);
+    const ToolOut out =
+        solve({{"U", "230"}, {"I", "2,5*230*0,04/(0,0175*200)"}, {"Lk", "100"}, {"dUpmax", "4"}}, false);
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_NEAR(current, 6.5714, 1e-4);
     EXPECT_EQ(out.values[0].value, 2.5);
@@ -172,7 +221,8 @@ TEST_F(CableSolve, SectionEqualToTheNeedIsTaken) {
 
 // Aluminium is not made below 16 mm²: a small load still gets 16 mm², and the lists leave the
 // smaller sections out.
-TEST_F(CableSolve, AluminiumStartsAtSixteen) {
+TEST_F(CableSolve, AluminiumStartsAtSixteen)
+{
     const ToolOut out = solve({{"U", "230"}, {"I", "2"}, {"Lk", "5"}, {"dUpmax", "4"}}, false, 0.0287);
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_EQ(out.values[0].value, 16);
@@ -185,9 +235,14 @@ TEST_F(CableSolve, AluminiumStartsAtSixteen) {
     EXPECT_EQ(solve({{"U", "230"}, {"I", "2"}, {"Lk", "5"}, {"dUpmax", "4"}}, false).values[0].value, 1.5);
 }
 
-TEST_F(CableSolve, Refusals) {
+TEST_F(CableSolve, Refusals)
+{
     const std::string fill = "Udfyld spændingen, kabellængden, det største spændingsfald og enten I eller P.";
-    struct Case { const char* what; Fields f; std::string message; };
+    struct Case {
+        const char* what;
+        Fields f;
+        std::string message;
+    };
     const Fields base{{"U", "230"}, {"I", "16"}, {"Lk", "20"}, {"dUpmax", "4"}};
     auto with = [&](std::initializer_list<std::pair<const std::string, std::string>> change) {
         Fields f = base;
@@ -229,7 +284,8 @@ TEST_F(CableSolve, Refusals) {
     }
 }
 
-TEST_F(CableSolve, PowerFactorDefaultsToOne) {
+TEST_F(CableSolve, PowerFactorDefaultsToOne)
+{
     const ToolOut out = solve({{"U", "230"}, {"P", "3680"}, {"cosphi", ""}, {"Lk", "20"}, {"dUpmax", "4"}}, false);
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_NE(out.html.find(app::htmlCrumbBlock("cosphi", "1", 1, "", "effektfaktor")), std::string::npos);

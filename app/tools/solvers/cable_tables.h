@@ -31,7 +31,10 @@ double conductorR(bool aluminium, double section);
 double cableX(const std::string& typeId, double section);
 
 // The same tables under the names the sizing calculator reads.
-inline const std::vector<double>& stdSections() { return cableSections(); }
+inline const std::vector<double>& stdSections()
+{
+    return cableSections();
+}
 inline const std::vector<double>& copperOhmPerKm = copperResistance;
 inline const std::vector<double>& aluOhmPerKm = aluminiumResistance;
 

@@ -12,7 +12,8 @@ namespace fl {
 
 namespace {
 
-const std::map<std::string, std::string>& dropDescriptions() {
+const std::map<std::string, std::string>& dropDescriptions()
+{
     static const std::map<std::string, std::string> table{
         {"I_Bdim", "dimensioneringsstrømmen"},
         {"L", "længden i km"},
@@ -43,7 +44,8 @@ const std::map<std::string, std::string>& dropDescriptions() {
 
 }  // namespace
 
-Describer dropDescribeFn() {
+Describer dropDescribeFn()
+{
     return [](const std::string& name) -> std::string {
         const auto& table = dropDescriptions();
         const auto it = table.find(name);
@@ -52,17 +54,20 @@ Describer dropDescribeFn() {
 }
 
 void appendSheetStep(std::map<std::string, double>& vars, std::vector<SheetStep>& steps, const std::string& title,
-                     const std::string& ref, const std::vector<CalcLine>& lines, const std::string& lead) {
+                     const std::string& ref, const std::vector<CalcLine>& lines, const std::string& lead)
+{
     SheetContext sheet{vars, steps};
     addFormulaStep(sheet, title, ref, lines, lead);
 }
 
-std::string missingMessage(const std::vector<std::string>& names) {
+std::string missingMessage(const std::vector<std::string>& names)
+{
     return app::htmlMessageBox("Udfyld " + joinVarNames(names) + ".", true);
 }
 
 std::string refuseInputs(const ToolInputs& inputs, const std::vector<std::string>& required,
-                         const std::vector<FieldQuantity>& ranges) {
+                         const std::vector<FieldQuantity>& ranges)
+{
     const std::string refusal = refuseTyped(inputs, ranges);
     if (!refusal.empty()) return refusal;
     std::vector<std::string> missing;
@@ -71,18 +76,20 @@ std::string refuseInputs(const ToolInputs& inputs, const std::vector<std::string
     return missing.empty() ? std::string() : missingMessage(missing);
 }
 
-std::string textOr(const std::map<std::string, std::string>& texts, const std::string& key,
-                   const std::string& fallback) {
+std::string textOr(const std::map<std::string, std::string>& texts, const std::string& key, const std::string& fallback)
+{
     const auto it = texts.find(key);
     if (it == texts.end() || app::trim(it->second).empty()) return fallback;
     return it->second;
 }
 
-double valueOrNaN(const std::map<std::string, double>& values, const std::string& key) {
+double valueOrNaN(const std::map<std::string, double>& values, const std::string& key)
+{
     return valueOrNan(values, key);
 }
 
-std::string checkCell(double dUp, double limit) {
+std::string checkCell(double dUp, double limit)
+{
     const bool within = dUp <= limit + 1e-9;  // false for NaN too
     return "<td>" + app::formatQuantity(limit, "%") + " " +
            (within ? "<span class=\"ok\">✓</span>" : "<span class=\"bad\">✗</span>") + "</td>";

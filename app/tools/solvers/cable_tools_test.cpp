@@ -7,14 +7,16 @@
 
 using namespace fl;
 
-TEST(CableTools, Describer) {
+TEST(CableTools, Describer)
+{
     const auto d = dropDescribeFn();
     EXPECT_EQ(d("I_Bdim"), "dimensioneringsstrømmen");
     EXPECT_EQ(d("dU_f"), "spændingsfaldet i én leder (fasen)");
     for (const char* input : {"U_F", "I_B", "R_l", "nope"}) EXPECT_EQ(d(input), "") << input;
 }
 
-TEST(CableTools, Lookups) {
+TEST(CableTools, Lookups)
+{
     const std::map<std::string, std::string> texts{{"sf", "0,95"}, {"uf", "   "}};
     EXPECT_EQ(textOr(texts, "sf", "1"), "0,95");
     EXPECT_EQ(textOr(texts, "uf", "1"), "1");
@@ -24,8 +26,12 @@ TEST(CableTools, Lookups) {
     EXPECT_TRUE(std::isnan(valueOrNaN(values, "b")));
 }
 
-TEST(CableTools, CheckCell) {
-    struct Case { double dUp; bool ok; };
+TEST(CableTools, CheckCell)
+{
+    struct Case {
+        double dUp;
+        bool ok;
+    };
     const Case cases[] = {{3.0, true}, {3.0000000005, true}, {3.01, false}, {std::nan(""), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dUp);
@@ -36,7 +42,8 @@ TEST(CableTools, CheckCell) {
     }
 }
 
-TEST(CableTools, MissingMessageNamesInOrder) {
+TEST(CableTools, MissingMessageNamesInOrder)
+{
     const std::string box = missingMessage({"I_B", "l"});
     EXPECT_NE(box.find("bad"), std::string::npos);
     const auto ib = box.find("I");
@@ -46,7 +53,8 @@ TEST(CableTools, MissingMessageNamesInOrder) {
     EXPECT_NE(box.find(".</"), std::string::npos) << box;
 }
 
-TEST(CableTools, AppendSheetStepStopsOnNoRealAnswer) {
+TEST(CableTools, AppendSheetStepStopsOnNoRealAnswer)
+{
     std::map<std::string, double> vars{{"a", 2}, {"b", 0}};
     std::vector<SheetStep> steps;
     appendSheetStep(vars, steps, "T", "6", {{"c", "a*3", ""}}, "<p>lead</p>");

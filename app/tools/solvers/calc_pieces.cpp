@@ -54,7 +54,8 @@ void componentBox(std::vector<std::string>& elements, double x1, double y1, doub
     const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
     std::string points;
     for (const Pt corner : {Pt{24, 9}, Pt{24, -9}, Pt{-24, -9}, Pt{-24, 9}})
-        points += fmtCoord(corner.x * ux - corner.y * uy + mx) + "," + fmtCoord(corner.x * uy + corner.y * ux + my) + " ";
+        points +=
+            fmtCoord(corner.x * ux - corner.y * uy + mx) + "," + fmtCoord(corner.x * uy + corner.y * ux + my) + " ";
     elements.push_back("<polygon" + figStrokeAttrs("comp") + " points=\"" + points + "\"/>");
 }
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-TEST(CalcPieces, MismatchLinesAreJoinedWithOneBreakBetween) {
+TEST(CalcPieces, MismatchLinesAreJoinedWithOneBreakBetween)
+{
     fl::CalcStepEx a;
     a.title = "Regel a";
     a.var = "n";
@@ -29,7 +30,8 @@ TEST(CalcPieces, MismatchLinesAreJoinedWithOneBreakBetween) {
     EXPECT_EQ(fl::motorMismatchLine(a), "Regel a: " + app::htmlValueSpan("n") + " = 5, formlen giver 10");
 }
 
-TEST(CalcPieces, CoilRunsSevenHalfCirclesDown) {
+TEST(CalcPieces, CoilRunsSevenHalfCirclesDown)
+{
     const std::string coil = fl::coilPath(300, 1);
     EXPECT_NE(coil.find("d=\"M300 80 a10 10 0 0 1 0 20"), std::string::npos);
     std::size_t arcs = 0;
@@ -45,9 +47,13 @@ std::string corners(const std::string& polygon)
     return at == std::string::npos ? "" : polygon.substr(at + 8, polygon.find('"', at + 8) - at - 8);
 }
 
-TEST(CalcPieces, LoadBoxLiesAlongItsWire) {
+TEST(CalcPieces, LoadBoxLiesAlongItsWire)
+{
     app::currentPalette() = app::lightPalette();
-    struct Case { double x1, y1, x2, y2; const char* points; };
+    struct Case {
+        double x1, y1, x2, y2;
+        const char* points;
+    };
     const Case cases[] = {
         {100, 50, 100, 150, "91,124 109,124 109,76 91,76 "},
         {0, 0, 100, 0, "74,9 74,-9 26,-9 26,9 "},
@@ -71,7 +77,8 @@ TEST(CalcPieces, LoadBoxLiesAlongItsWire) {
     }
 }
 
-TEST(CalcPieces, LabelRowSpacesLabelsAndMarksMissingValues) {
+TEST(CalcPieces, LabelRowSpacesLabelsAndMarksMissingValues)
+{
     app::appConfig().decimalComma = true;
     app::appConfig().rounding = "p5";
     std::vector<std::string> el;
@@ -85,7 +92,8 @@ TEST(CalcPieces, LabelRowSpacesLabelsAndMarksMissingValues) {
     EXPECT_EQ(el[2], fl::figText(407, 190, app::svgSymbol("s") + " = ?", "middle", "hl"));  // NaN counts as missing
 }
 
-TEST(CalcPieces, TriangleStepStoresTheValueAndKeepsTheWorking) {
+TEST(CalcPieces, TriangleStepStoresTheValueAndKeepsTheWorking)
+{
     std::vector<std::pair<std::string, std::string>> steps;
     fl::VarMap values{{"a", 3}, {"b", 4}};
     fl::triangleStep(steps, values, nullptr, "Hypotenusen", "c", "sqrt(a**2+b**2)", "");

@@ -25,10 +25,9 @@ const std::map<std::string, std::string> motorQuantities = {
 };
 
 const std::vector<ColourCode> digitColours = {
-    {"sort", "#111", 0},     {"brun", "#7b3f00", 1}, {"rød", "#d32f2f", 2},
-    {"orange", "#f57c00", 3}, {"gul", "#fdd835", 4},  {"grøn", "#2e7d32", 5},
-    {"blå", "#1565c0", 6},   {"violet", "#7b1fa2", 7}, {"grå", "#8a8a8a", 8},
-    {"hvid", "#f5f5f5", 9},
+    {"sort", "#111", 0},   {"brun", "#7b3f00", 1}, {"rød", "#d32f2f", 2}, {"orange", "#f57c00", 3},
+    {"gul", "#fdd835", 4}, {"grøn", "#2e7d32", 5}, {"blå", "#1565c0", 6}, {"violet", "#7b1fa2", 7},
+    {"grå", "#8a8a8a", 8}, {"hvid", "#f5f5f5", 9},
 };
 
 // Defined after digitColours in this file, so it copies a complete table.
@@ -40,9 +39,9 @@ const std::vector<ColourCode> multiplierColours = [] {
 }();
 
 const std::vector<ColourCode> toleranceColours = {
-    {"brun", "#7b3f00", 1},     {"rød", "#d32f2f", 2},    {"grøn", "#2e7d32", 0.5},
-    {"blå", "#1565c0", 0.25},   {"violet", "#7b1fa2", 0.1}, {"grå", "#8a8a8a", 0.05},
-    {"guld", "#c9a227", 5},     {"sølv", "#b8b8b8", 10},   {"ingen", "none", 20},
+    {"brun", "#7b3f00", 1},   {"rød", "#d32f2f", 2},      {"grøn", "#2e7d32", 0.5},
+    {"blå", "#1565c0", 0.25}, {"violet", "#7b1fa2", 0.1}, {"grå", "#8a8a8a", 0.05},
+    {"guld", "#c9a227", 5},   {"sølv", "#b8b8b8", 10},    {"ingen", "none", 20},
 };
 
 const std::vector<ToolField> threePhaseFields = {
@@ -59,9 +58,7 @@ const std::vector<ToolField> threePhaseFields = {
 
 const std::vector<ToolFieldGroup> trafoGroups = {
     {"Primær",
-     {{"U_P", "Primærspænding", "V", ""},
-      {"I_P", "Primærstrøm", "A", ""},
-      {"N_P", "Antal primærvindinger", "", ""}}},
+     {{"U_P", "Primærspænding", "V", ""}, {"I_P", "Primærstrøm", "A", ""}, {"N_P", "Antal primærvindinger", "", ""}}},
     {"Fælles",
      {{"n", "Omsætningsforhold (n = U<sub>P</sub> / U<sub>S</sub>)", "", ""},
       {"S", "Transformerens størrelse", "VA", ""},
@@ -74,40 +71,31 @@ const std::vector<ToolFieldGroup> trafoGroups = {
 };
 
 const std::vector<CalcStep> trafoRules = {
-    {"n", "U_P/U_S", "Omsætningsforhold ud fra spændingerne (n = U<sub>P</sub> / U<sub>S</sub>)",
+    {"n", "U_P/U_S", "Omsætningsforhold ud fra spændingerne (n = U<sub>P</sub> / U<sub>S</sub>)", "9 og formelhjulet",
+     nullptr},
+    {"n", "N_P/N_S", "Omsætningsforhold ud fra vindingerne (n = N<sub>P</sub> / N<sub>S</sub>)", "9 og formelhjulet",
+     nullptr},
+    {"n", "I_S/I_P", "Omsætningsforhold ud fra strømmene (n = I<sub>S</sub> / I<sub>P</sub>)", "9 og formelhjulet",
+     nullptr},
+    {"S", "U_P*I_P", "Transformerens størrelse på primærsiden (S = U<sub>P</sub> · I<sub>P</sub>)", "9 og formelhjulet",
+     nullptr},
+    {"S", "U_S*I_S", "Transformerens størrelse på sekundærsiden (S = U<sub>S</sub> · I<sub>S</sub>)",
      "9 og formelhjulet", nullptr},
-    {"n", "N_P/N_S", "Omsætningsforhold ud fra vindingerne (n = N<sub>P</sub> / N<sub>S</sub>)",
-     "9 og formelhjulet", nullptr},
-    {"n", "I_S/I_P", "Omsætningsforhold ud fra strømmene (n = I<sub>S</sub> / I<sub>P</sub>)",
-     "9 og formelhjulet", nullptr},
-    {"S", "U_P*I_P",
-     "Transformerens størrelse på primærsiden (S = U<sub>P</sub> · I<sub>P</sub>)",
-     "9 og formelhjulet", nullptr},
-    {"S", "U_S*I_S",
-     "Transformerens størrelse på sekundærsiden (S = U<sub>S</sub> · I<sub>S</sub>)",
-     "9 og formelhjulet", nullptr},
-    {"N_P", "U_P*NV",
-     "Primærvindinger ud fra vindinger pr. volt (N<sub>P</sub> = U<sub>P</sub> · N/V)",
+    {"N_P", "U_P*NV", "Primærvindinger ud fra vindinger pr. volt (N<sub>P</sub> = U<sub>P</sub> · N/V)", "formelhjulet",
+     nullptr},
+    {"N_S", "U_S*NV", "Sekundærvindinger ud fra vindinger pr. volt (N<sub>S</sub> = U<sub>S</sub> · N/V)",
      "formelhjulet", nullptr},
-    {"N_S", "U_S*NV",
-     "Sekundærvindinger ud fra vindinger pr. volt (N<sub>S</sub> = U<sub>S</sub> · N/V)",
-     "formelhjulet", nullptr},
-    {"U_S", "I_S*R_B",
-     "Belastningen på sekundærsiden – Ohms lov (U<sub>S</sub> = I<sub>S</sub> · R<sub>B</sub>)",
-     "3", nullptr},
+    {"U_S", "I_S*R_B", "Belastningen på sekundærsiden – Ohms lov (U<sub>S</sub> = I<sub>S</sub> · R<sub>B</sub>)", "3",
+     nullptr},
 };
 
 const std::vector<UnitCategory> unitCategories = {
     {"Præfikser", {}},
-    {"Energi",
-     {{"J", 1}, {"kJ", 1000}, {"MJ", 1000000}, {"Wh", 3600}, {"kWh", 3600000},
-      {"MWh", 3600000000.0}}},
+    {"Energi", {{"J", 1}, {"kJ", 1000}, {"MJ", 1000000}, {"Wh", 3600}, {"kWh", 3600000}, {"MWh", 3600000000.0}}},
     {"Effekt", {{"W", 1}, {"kW", 1000}, {"MW", 1000000}, {"hk (hestekraft)", 735.5}}},
     {"Tværsnit og diameter", {}},
     {"Vinkel", {{"grader (°)", 1}, {"radianer", 57.29577951308232}}},
-    {"Tid",
-     {{"s", 1}, {"ms", 0.001}, {"min", 60}, {"h", 3600}, {"døgn", 86400},
-      {"år (365 døgn)", 31536000}}},
+    {"Tid", {{"s", 1}, {"ms", 0.001}, {"min", 60}, {"h", 3600}, {"døgn", 86400}, {"år (365 døgn)", 31536000}}},
     {"Længde", {{"mm", 0.001}, {"cm", 0.01}, {"m", 1}, {"km", 1000}}},
     {"Temperatur", {}},
 };

@@ -6,13 +6,15 @@
 
 namespace {
 
-const fl::ColourCode* multiplierRow(double exponent) {
+const fl::ColourCode* multiplierRow(double exponent)
+{
     for (const auto& row : fl::multiplierColours)
         if (row.value == exponent) return &row;
     return nullptr;
 }
 
-TEST(CalcTables, MultiplierRowsCopyTheDigitsThenGoldAndSilver) {
+TEST(CalcTables, MultiplierRowsCopyTheDigitsThenGoldAndSilver)
+{
     ASSERT_EQ(fl::multiplierColours.size(), 12u);
     ASSERT_NE(multiplierRow(0), nullptr);
     EXPECT_EQ(multiplierRow(0)->name, "sort");
@@ -24,20 +26,23 @@ TEST(CalcTables, MultiplierRowsCopyTheDigitsThenGoldAndSilver) {
     for (std::size_t i = 0; i < fl::digitColours.size(); ++i) EXPECT_EQ(fl::digitColours[i].value, double(i));
 }
 
-TEST(CalcTables, ToleranceNoneIsAnOutlineOnly) {
+TEST(CalcTables, ToleranceNoneIsAnOutlineOnly)
+{
     ASSERT_EQ(fl::toleranceColours.size(), 9u);
     EXPECT_EQ(fl::toleranceColours[8].name, "ingen");
     EXPECT_EQ(fl::toleranceColours[8].colour, "none");
     EXPECT_EQ(fl::toleranceColours[8].value, 20);
 }
 
-TEST(CalcTables, MotorDescriptionsReadAsStepText) {
+TEST(CalcTables, MotorDescriptionsReadAsStepText)
+{
     EXPECT_EQ(fl::motorQuantities.size(), 19u);
     EXPECT_EQ(fl::motorQuantities.at("I_stY"), "Startstrøm (stjerne-trekant)");
     EXPECT_EQ(fl::describeFn(fl::motorQuantities)("I_stY"), "startstrøm");
 }
 
-TEST(CalcTables, TransformerRulesCoverEveryFieldTheyName) {
+TEST(CalcTables, TransformerRulesCoverEveryFieldTheyName)
+{
     std::set<std::string> ids;
     for (const auto& g : fl::trafoGroups)
         for (const auto& f : g.fields) ids.insert(f.id);
@@ -56,7 +61,8 @@ TEST(CalcTables, TransformerRulesCoverEveryFieldTheyName) {
     }
 }
 
-TEST(CalcTables, ThreePhaseFieldsAndUnits) {
+TEST(CalcTables, ThreePhaseFieldsAndUnits)
+{
     ASSERT_EQ(fl::threePhaseFields.size(), 9u);
     EXPECT_EQ(fl::threePhaseFields.front().initial, "400");
     EXPECT_EQ(fl::threePhaseFields[5].id, "cosphi");

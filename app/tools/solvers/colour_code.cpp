@@ -100,16 +100,16 @@ std::string colourBands(double resistance, int toleranceIndex)
     if (!inTable(toleranceIndex, toleranceColours)) return app::htmlMessageBox("Vælg en tolerance.", true);
     std::string html = colourTableHtml(resistance, toleranceIndex, 2);  // registers its figure first
     html += colourTableHtml(resistance, toleranceIndex, 3);
-    return html + "<p class=\"crumb\">Nærmeste standardværdi i E12-rækken: " + ohmsText(nearestE12(resistance)) + "</p>";
+    return html + "<p class=\"crumb\">Nærmeste standardværdi i E12-rækken: " + ohmsText(nearestE12(resistance)) +
+           "</p>";
 }
 
 std::string colourValue(int ringCount, const std::vector<int>& rings, int toleranceIndex)
 {
     const int digitCount = ringCount - 2;
-    const ColourCode* multiplier =
-        (ringCount == 4 || ringCount == 5) && static_cast<int>(rings.size()) > digitCount
-            ? colourByMultiplier(rings[static_cast<std::size_t>(digitCount)])
-            : nullptr;
+    const ColourCode* multiplier = (ringCount == 4 || ringCount == 5) && static_cast<int>(rings.size()) > digitCount
+                                       ? colourByMultiplier(rings[static_cast<std::size_t>(digitCount)])
+                                       : nullptr;
     bool valid = multiplier && inTable(toleranceIndex, toleranceColours);
     for (int i = 0; valid && i < digitCount; ++i) valid = inTable(rings[static_cast<std::size_t>(i)], digitColours);
     if (!valid) return app::htmlMessageBox("Vælg en farve for hver ring.", true);

@@ -79,9 +79,15 @@ TEST_F(ColourCode, ValueToRingsBothRingCounts)
         const auto split = html.find("</table>");
         const std::string first = html.substr(0, split), rest = split == std::string::npos ? "" : html.substr(split);
         EXPECT_EQ(has(first, cantShow), c.fourNote != nullptr);
-        if (c.fourNote) { EXPECT_TRUE(has(first, c.fourNote)); }
-        if (c.fiveNote) { EXPECT_TRUE(has(rest, c.fiveNote)); }
-        if (c.five && !c.fiveNote) { EXPECT_FALSE(has(html.substr(fiveAt), cantShow)); }
+        if (c.fourNote) {
+            EXPECT_TRUE(has(first, c.fourNote));
+        }
+        if (c.fiveNote) {
+            EXPECT_TRUE(has(rest, c.fiveNote));
+        }
+        if (c.five && !c.fiveNote) {
+            EXPECT_FALSE(has(html.substr(fiveAt), cantShow));
+        }
         EXPECT_TRUE(has(html, "<p class=\"crumb\">Nærmeste standardværdi i E12-rækken: "));
     }
 }
@@ -103,8 +109,8 @@ TEST_F(ColourCode, NearestE12KeepsTheFirstOfTwoEquallyNear)
         double r, e12;
     };
     const Case cases[] = {
-        {11, 10}, {4721, 4700}, {50, 47}, {9.1, 10}, {7500, 6800}, {1, 1}, {0.95, 1},
-        {680, 680}, {88, 82}, {91, 100}, {1.35, 1.2}, {3.3e6, 3.3e6}, {0.0105, 0.01},
+        {11, 10},   {4721, 4700}, {50, 47},  {9.1, 10},   {7500, 6800},   {1, 1},         {0.95, 1},
+        {680, 680}, {88, 82},     {91, 100}, {1.35, 1.2}, {3.3e6, 3.3e6}, {0.0105, 0.01},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.r);
@@ -117,8 +123,8 @@ TEST_F(ColourCode, NearestE12KeepsTheFirstOfTwoEquallyNear)
 
 TEST_F(ColourCode, AValueThatIsNotPositiveIsRefused)
 {
-    const double bad[] = {0, -4700, std::numeric_limits<double>::quiet_NaN(),
-                          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const double bad[] = {0, -4700, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity()};
     for (double r : bad) {
         SCOPED_TRACE(r);
         EXPECT_EQ(fl::colourBands(r, 6), "<div class=\"msg bad\">Skriv en positiv værdi.</div>");
@@ -136,8 +142,8 @@ TEST_F(ColourCode, OhmsTextPrefixes)
         const char* text;
     };
     const Case cases[] = {
-        {4700, "4,7 kΩ"},   {220, "220 Ω"},        {1500000, "1,5 MΩ"},  {2e9, "2000 MΩ"},
-        {999.99, "999,99 Ω"}, {1000, "1 kΩ"},      {0.47, "0,47 Ω"},     {-4700, "−4,7 kΩ"},
+        {4700, "4,7 kΩ"},     {220, "220 Ω"}, {1500000, "1,5 MΩ"}, {2e9, "2000 MΩ"},
+        {999.99, "999,99 Ω"}, {1000, "1 kΩ"}, {0.47, "0,47 Ω"},    {-4700, "−4,7 kΩ"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.r);
@@ -168,8 +174,12 @@ TEST_F(ColourCode, RingsToValueWithTheToleranceRange)
         SCOPED_TRACE(c.big);
         const std::string html = fl::colourValue(c.count, c.rings, c.tolerance);
         EXPECT_TRUE(has(html, std::string("<div class=\"big\">") + c.big + "</div>")) << html;
-        if (c.names) { EXPECT_TRUE(has(html, std::string("<div class=\"crumb\">") + c.names + "</div>")); }
-        if (c.range) { EXPECT_TRUE(has(html, std::string("<div class=\"crumb\">Kan ligge mellem ") + c.range + "</div>")); }
+        if (c.names) {
+            EXPECT_TRUE(has(html, std::string("<div class=\"crumb\">") + c.names + "</div>"));
+        }
+        if (c.range) {
+            EXPECT_TRUE(has(html, std::string("<div class=\"crumb\">Kan ligge mellem ") + c.range + "</div>"));
+        }
     }
     fl::colourValue(4, {1, 0, 2}, 8);
     EXPECT_EQ(lastBandFills(), (std::vector<std::string>{"#7b3f00", "#111", "#d32f2f"}));
@@ -183,7 +193,7 @@ TEST_F(ColourCode, RingsOutsideTheirTablesGiveAMessage)
         int tolerance;
     };
     const Case cases[] = {
-        {4, {10, 0, 2}, 6}, {4, {-1, 0, 2}, 6}, {4, {1, 0, 10}, 6}, {4, {1, 0, -3}, 6}, {4, {1, 0, 2}, 9},
+        {4, {10, 0, 2}, 6}, {4, {-1, 0, 2}, 6}, {4, {1, 0, 10}, 6}, {4, {1, 0, -3}, 6},      {4, {1, 0, 2}, 9},
         {4, {1, 0, 2}, -1}, {4, {1, 0}, 6},     {3, {1, 0}, 6},     {6, {1, 0, 2, 3, 4}, 6}, {5, {1, 0, 2}, 6},
     };
     for (const auto& c : cases) {

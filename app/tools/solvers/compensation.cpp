@@ -20,7 +20,8 @@ namespace fl {
 
 namespace {
 
-Describer compDescriber() {
+Describer compDescriber()
+{
     return describeFn({{"P", "aktiv effekt"},
                        {"I1", "strømmen før kompensering"},
                        {"I2", "strømmen efter kompensering"},
@@ -46,10 +47,14 @@ struct CompRun {
     std::string uName;  // "U" or "U_N"
 };
 
-bool typedCurrent(const CompRun& run) { return std::isfinite(inputOr(run.in, "I")); }
+bool typedCurrent(const CompRun& run)
+{
+    return std::isfinite(inputOr(run.in, "I"));
+}
 
 // A refusal box, or "" when the input can be worked with.
-std::string refusal(const ToolInputs& in) {
+std::string refusal(const ToolInputs& in)
+{
     if (!in.unreadable.empty()) return refuseTyped(in, {});
     std::vector<std::string> missing;
     for (const char* id : {"cosphi1", "cosphi2", "U", "f"})
@@ -71,26 +76,28 @@ std::string refusal(const ToolInputs& in) {
     return "";
 }
 
-std::vector<std::string> givenLines(const CompRun& run) {
+std::vector<std::string> givenLines(const CompRun& run)
+{
     const auto typed = [&](const std::string& id) { return textOr(run.in.texts, id, ""); };
     const auto value = [&](const std::string& id) { return inputOr(run.in, id); };
     std::vector<std::string> lines;
-    if (run.givenP)
-        lines.push_back(app::htmlCrumbBlock("P", typed("P"), value("P"), "W", "aktiv effekt"));
+    if (run.givenP) lines.push_back(app::htmlCrumbBlock("P", typed("P"), value("P"), "W", "aktiv effekt"));
     if (typedCurrent(run))
-        lines.push_back(app::htmlCrumbBlock(run.givenP ? "I" : "I1", typed("I"), value("I"), "A",
-                                            run.givenP ? "strøm før kompensering – regnes efter til kontrol"
-                                                       : "strøm før kompensering"));
-    lines.push_back(app::htmlCrumbBlock(run.uName, typed("U"), value("U"), "V",
-                                        run.threePhase ? "netspænding" : "spænding"));
+        lines.push_back(app::htmlCrumbBlock(
+            run.givenP ? "I" : "I1", typed("I"), value("I"), "A",
+            run.givenP ? "strøm før kompensering – regnes efter til kontrol" : "strøm før kompensering"));
+    lines.push_back(
+        app::htmlCrumbBlock(run.uName, typed("U"), value("U"), "V", run.threePhase ? "netspænding" : "spænding"));
     lines.push_back(app::htmlCrumbBlock("f", typed("f"), value("f"), "Hz", "frekvens"));
     lines.push_back(app::htmlCrumbBlock("cosphi1", typed("cosphi1"), value("cosphi1"), "", "før kompensering"));
-    lines.push_back(app::htmlCrumbBlock("cosphi2", typed("cosphi2"), value("cosphi2"), "", "ønsket efter kompensering"));
+    lines.push_back(
+        app::htmlCrumbBlock("cosphi2", typed("cosphi2"), value("cosphi2"), "", "ønsket efter kompensering"));
     return lines;
 }
 
 // Rows 5–7: the capacitor's reactance and capacitance, one capacitor or three per load.
-void capacitorSteps(SheetContext& sheet, const CompRun& run) {
+void capacitorSteps(SheetContext& sheet, const CompRun& run)
+{
     if (!run.threePhase) {
         addFormulaStep(sheet, "Kondensatorens reaktans (Q = U² / X)", "13", {{"XC", "U**2/QC", "Ω"}}, "");
         addFormulaStep(sheet, "Kondensatorens kapacitet (X<sub>C</sub> = 1 / (2 · π · f · C))", "15",
@@ -112,7 +119,8 @@ void capacitorSteps(SheetContext& sheet, const CompRun& run) {
                    {{"C", "1/(2*PI*f*XC)", "F"}}, "");
 }
 
-void compSteps(SheetContext& sheet, const CompRun& run) {
+void compSteps(SheetContext& sheet, const CompRun& run)
+{
     const std::string perLoad = run.threePhase ? "YΔ-arket" : "13";
     if (!run.givenP)
         addFormulaStep(sheet, "Den aktive effekt ud fra strømmen", perLoad,
@@ -123,8 +131,7 @@ void compSteps(SheetContext& sheet, const CompRun& run) {
                    {{"Q1", "P*tan(phi1)", "VAr"}, {"Q2", "P*tan(phi2)", "VAr"}},
                    "<p class=\"hint0\">P er den samme før og efter – kondensatorerne ændrer kun den reaktive "
                    "effekt.</p>");
-    addFormulaStep(sheet,
-                   "Kondensatorerne skal levere forskellen: Q<sub>C</sub> = P · (tan φ₁ − tan φ₂)", "",
+    addFormulaStep(sheet, "Kondensatorerne skal levere forskellen: Q<sub>C</sub> = P · (tan φ₁ − tan φ₂)", "",
                    {{"QC", "Q1-Q2", "VAr"}}, "");
     capacitorSteps(sheet, run);
     const std::string perU = run.threePhase ? "/(U_N*sqrt(3))" : "/U";
@@ -136,8 +143,12 @@ void compSteps(SheetContext& sheet, const CompRun& run) {
                    "i kablerne.</p>");
 }
 
-std::string resultGrid(const CompRun& run, const std::map<std::string, double>& vars) {
-    struct Row { const char* name; const char* unit; };
+std::string resultGrid(const CompRun& run, const std::map<std::string, double>& vars)
+{
+    struct Row {
+        const char* name;
+        const char* unit;
+    };
     const Row rows[] = {{"QC", "VAr"}, {"C", "F"},   {"XC", "Ω"},  {"I1", "A"},
                         {"I2", "A"},   {"S1", "VA"}, {"S2", "VA"}, {"Q2", "VAr"}};
     std::vector<ResultRow> cells;
@@ -149,7 +160,8 @@ std::string resultGrid(const CompRun& run, const std::map<std::string, double>& 
 }
 
 // With both P and I typed, P is worked with: the computed I1 is set against the typed I.
-std::string currentCheck(const CompRun& run, const std::map<std::string, double>& vars) {
+std::string currentCheck(const CompRun& run, const std::map<std::string, double>& vars)
+{
     if (!run.givenP || !typedCurrent(run)) return "";
     const double typed = inputOr(run.in, "I"), computed = valueOrNaN(vars, "I1");
     const bool passes = std::fabs(computed - typed) <= 0.01 * std::fabs(typed);
@@ -162,7 +174,8 @@ std::string currentCheck(const CompRun& run, const std::map<std::string, double>
                  "", false}});
 }
 
-std::string checkText(const std::map<std::string, double>& vars, double typedCos2) {
+std::string checkText(const std::map<std::string, double>& vars, double typedCos2)
+{
     std::map<std::string, double> copy = vars;
     const Calc check = calcWithSteps("cosphi2", "P/sqrt(P**2+(Q1-QC)**2)", copy, "");
     return "<p class=\"hint0\">Med kondensatorerne bliver den reaktive effekt Q<sub>1</sub> − Q<sub>C</sub>. Så skal "
@@ -172,13 +185,12 @@ std::string checkText(const std::map<std::string, double>& vars, double typedCos
                                                       : "<p class=\"bad\">✗ Passer ikke</p>");
 }
 
-void solve(ToolOut& out, const CompRun& run) {
+void solve(ToolOut& out, const CompRun& run)
+{
     const ToolInputs& in = run.in;
     const double cos2 = inputOr(in, "cosphi2");
-    std::map<std::string, double> vars{{"cosphi1", inputOr(in, "cosphi1")},
-                                       {"cosphi2", cos2},
-                                       {"f", inputOr(in, "f")},
-                                       {run.uName, inputOr(in, "U")}};
+    std::map<std::string, double> vars{
+        {"cosphi1", inputOr(in, "cosphi1")}, {"cosphi2", cos2}, {"f", inputOr(in, "f")}, {run.uName, inputOr(in, "U")}};
     if (run.givenP)
         vars["P"] = inputOr(in, "P");
     else
@@ -194,11 +206,11 @@ void solve(ToolOut& out, const CompRun& run) {
     const double c = vars.at("C"), qc = vars.at("QC");
     sheet.kind = run.threePhase ? "Kompensering · 3-faset, kondensatorer i " + connection : "Kompensering · 1-faset";
     sheet.heading = "Kompensering til cos φ = " + app::formatNumber(cos2, 5);
-    sheet.facit = "<span class=\"big\">" + app::htmlValueSpan("C") + " = " + app::formatQuantity(c, "F") + "</span>" +
-                  app::htmlCrumbEquals(c, "F") +
-                  (run.threePhase ? " <span class=\"crumb\">pr. kondensator (3 stk. i " + connection + ")</span>" : "") +
-                  " <span class=\"big2\">" + app::htmlValueSpan("QC") + " = " + app::formatQuantity(qc, "VAr") +
-                  "</span>";
+    sheet.facit =
+        "<span class=\"big\">" + app::htmlValueSpan("C") + " = " + app::formatQuantity(c, "F") + "</span>" +
+        app::htmlCrumbEquals(c, "F") +
+        (run.threePhase ? " <span class=\"crumb\">pr. kondensator (3 stk. i " + connection + ")</span>" : "") +
+        " <span class=\"big2\">" + app::htmlValueSpan("QC") + " = " + app::formatQuantity(qc, "VAr") + "</span>";
     sheet.results = resultGrid(run, vars);
     sheet.check = currentCheck(run, vars) + checkText(vars, cos2);
     sheet.figure = compTriangleSvg(vars);
@@ -210,7 +222,9 @@ void solve(ToolOut& out, const CompRun& run) {
 
 }  // namespace
 
-void compSolve(ToolOut& out, const std::map<std::string, std::string>& fields, const std::string& net, const FieldUnits& units) {
+void compSolve(ToolOut& out, const std::map<std::string, std::string>& fields, const std::string& net,
+               const FieldUnits& units)
+{
     DescriberScope describer(compDescriber());
     out = ToolOut{};
     out.kind = "Kompensering";

@@ -12,6 +12,7 @@ namespace fl {
 // Reads "P" (or "I"), "cosphi1", "cosphi2", "U" and "f" of the field map; net is "1"
 // single-phase, "D" three capacitors in delta, anything else three in star. Fills out with
 // the sheet and the values "C" and "QC", or a bad message box. Never throws.
-void compSolve(ToolOut& out, const std::map<std::string, std::string>& fields, const std::string& net, const FieldUnits& units = {});
+void compSolve(ToolOut& out, const std::map<std::string, std::string>& fields, const std::string& net,
+               const FieldUnits& units = {});
 
 }  // namespace fl

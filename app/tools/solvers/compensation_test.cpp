@@ -23,7 +23,8 @@ const double pi = 3.14159265358979323846;
 
 class CompSolve : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         app::currentPalette() = app::lightPalette();
         app::appConfig().decimalComma = true;
         app::appConfig().rounding = "p5";
@@ -31,17 +32,24 @@ protected:
     }
 };
 
-ToolOut solve(const Fields& fields, const std::string& net) {
+ToolOut solve(const Fields& fields, const std::string& net)
+{
     ToolOut out;
     compSolve(out, fields, net);
     return out;
 }
 
-double tanOf(double cosphi) { return std::sqrt(1 - cosphi * cosphi) / cosphi; }
+double tanOf(double cosphi)
+{
+    return std::sqrt(1 - cosphi * cosphi) / cosphi;
+}
 
 // Q_C and the capacitance of one capacitor, worked out here from the capacitor's own voltage.
-struct Expected { double qc, c; };
-Expected expected(double p, double c1, double c2, double u, double f, const std::string& net) {
+struct Expected {
+    double qc, c;
+};
+Expected expected(double p, double c1, double c2, double u, double f, const std::string& net)
+{
     const double qc = p * (tanOf(c1) - tanOf(c2));
     if (net == "1") return {qc, qc / (2 * pi * f * u * u)};
     const double uc = net == "D" ? u : u / std::sqrt(3.0);
@@ -49,27 +57,61 @@ Expected expected(double p, double c1, double c2, double u, double f, const std:
 }
 
 // The result-grid cell of one row, as the grid writes it.
-std::string gridCell(const ResultRow& row) {
+std::string gridCell(const ResultRow& row)
+{
     const std::string grid = app::htmlKvGrid({row});
     const std::string open = "<table class=\"kvgrid\"><tr>";
     return grid.substr(open.size(), grid.find("<td class=\"kvempty\">") - open.size());
 }
 
 // The three-phase current after compensation to cos φ 0,95.
-double valueOfI2(double p, double u) { return p / 0.95 / (u * std::sqrt(3.0)); }
+double valueOfI2(double p, double u)
+{
+    return p / 0.95 / (u * std::sqrt(3.0));
+}
 
 }  // namespace
 
-TEST_F(CompSolve, CapacitorsForEachNetwork) {
-    struct Case { const char* net; Fields f; double p, c1, c2, u, f_; const char* kind; };
+TEST_F(CompSolve, CapacitorsForEachNetwork)
+{
+    struct Case {
+        const char* net;
+        Fields f;
+        double p, c1, c2, u, f_;
+        const char* kind;
+    };
     const Case cases[] = {
-        {"1", {{"P", "2000"}, {"cosphi1", "0,7"}, {"cosphi2", "0,95"}, {"U", "230"}, {"f", "50"}}, 2000, 0.7, 0.95,
-         230, 50, "Kompensering · 1-faset"},
-        {"D", {{"P", "15k"}, {"cosphi1", "0,75"}, {"cosphi2", "0,95"}, {"U", "400"}, {"f", "50"}}, 15000, 0.75, 0.95,
-         400, 50, "Kompensering · 3-faset, kondensatorer i trekant"},
-        {"Y", {{"P", "15k"}, {"cosphi1", "0,75"}, {"cosphi2", "0,95"}, {"U", "400"}, {"f", "50"}}, 15000, 0.75, 0.95,
-         400, 50, "Kompensering · 3-faset, kondensatorer i stjerne"},
-        {"", {{"P", "5000"}, {"cosphi1", "0,6"}, {"cosphi2", "1"}, {"U", "400"}, {"f", "60"}}, 5000, 0.6, 1, 400, 60,
+        {"1",
+         {{"P", "2000"}, {"cosphi1", "0,7"}, {"cosphi2", "0,95"}, {"U", "230"}, {"f", "50"}},
+         2000,
+         0.7,
+         0.95,
+         230,
+         50,
+         "Kompensering · 1-faset"},
+        {"D",
+         {{"P", "15k"}, {"cosphi1", "0,75"}, {"cosphi2", "0,95"}, {"U", "400"}, {"f", "50"}},
+         15000,
+         0.75,
+         0.95,
+         400,
+         50,
+         "Kompensering · 3-faset, kondensatorer i trekant"},
+        {"Y",
+         {{"P", "15k"}, {"cosphi1", "0,75"}, {"cosphi2", "0,95"}, {"U", "400"}, {"f", "50"}},
+         15000,
+         0.75,
+         0.95,
+         400,
+         50,
+         "Kompensering · 3-faset, kondensatorer i stjerne"},
+        {"",
+         {{"P", "5000"}, {"cosphi1", "0,6"}, {"cosphi2", "1"}, {"U", "400"}, {"f", "60"}},
+         5000,
+         0.6,
+         1,
+         400,
+         60,
          "Kompensering · 3-faset, kondensatorer i stjerne"},
     };
     for (const Case& c : cases) {
@@ -90,11 +132,13 @@ TEST_F(CompSolve, CapacitorsForEachNetwork) {
         EXPECT_TRUE(has(out.html, "<p class=\"ok\">✓ Passer</p>"));
         EXPECT_TRUE(has(out.html, "Kompensering til cos φ = " + app::formatNumber(c.c2, 5)));
         EXPECT_EQ(has(out.html, "pr. kondensator (3 stk. i "), std::string(c.net) != "1");
-        EXPECT_EQ(has(out.html, "U<sub>F</sub> = U<sub>N</sub> / √3"), std::string(c.net) != "1" && std::string(c.net) != "D");
+        EXPECT_EQ(has(out.html, "U<sub>F</sub> = U<sub>N</sub> / √3"),
+                  std::string(c.net) != "1" && std::string(c.net) != "D");
     }
 }
 
-TEST_F(CompSolve, TheWorkedExample) {
+TEST_F(CompSolve, TheWorkedExample)
+{
     const ToolOut out = solve({{"P", "2000"}, {"cosphi1", "0,7"}, {"cosphi2", "0,95"}, {"U", "230"}, {"f", "50"}}, "1");
     ASSERT_TRUE(out.ok);
     EXPECT_NEAR(out.values[1].value, 1383.0, 0.5);
@@ -104,14 +148,16 @@ TEST_F(CompSolve, TheWorkedExample) {
     EXPECT_TRUE(has(out.html, "<p class=\"fig\"><img src=\"f:"));  // the power triangles
 }
 
-TEST_F(CompSolve, StarNeedsThreeTimesTheDeltaCapacitance) {
+TEST_F(CompSolve, StarNeedsThreeTimesTheDeltaCapacitance)
+{
     const Fields f{{"P", "22k"}, {"cosphi1", "0,8"}, {"cosphi2", "0,98"}, {"U", "400"}, {"f", "50"}};
     const double delta = solve(f, "D").values[0].value, star = solve(f, "Y").values[0].value;
     EXPECT_NEAR(star, 3 * delta, 1e-12 * star);
     EXPECT_TRUE(has(solve(f, "Y").html, app::formatQuantity(400 / std::sqrt(3.0), "V")));
 }
 
-TEST_F(CompSolve, CurrentInsteadOfPower) {
+TEST_F(CompSolve, CurrentInsteadOfPower)
+{
     const Fields onlyI{{"I", "20"}, {"cosphi1", "0,7"}, {"cosphi2", "0,95"}, {"U", "400"}, {"f", "50"}};
     const ToolOut out = solve(onlyI, "D");
     ASSERT_TRUE(out.ok) << out.message;
@@ -128,7 +174,10 @@ TEST_F(CompSolve, CurrentInsteadOfPower) {
     // the typed current is set against it.
     const double i1 = 10000 / 0.7 / (400 * std::sqrt(3.0));
     EXPECT_NEAR(i1, 20.62, 0.005);
-    struct Case { const char* typedI; bool passes; };
+    struct Case {
+        const char* typedI;
+        bool passes;
+    };
     for (const Case& c : {Case{"20", false}, Case{"20,62", true}}) {
         SCOPED_TRACE(c.typedI);
         Fields both = onlyI;
@@ -149,7 +198,8 @@ TEST_F(CompSolve, CurrentInsteadOfPower) {
     }
 }
 
-TEST_F(CompSolve, Refusals) {
+TEST_F(CompSolve, Refusals)
+{
     const Fields base{{"P", "2000"}, {"cosphi1", "0,7"}, {"cosphi2", "0,95"}, {"U", "230"}, {"f", "50"}};
     auto with = [&](std::initializer_list<std::pair<const std::string, std::string>> change) {
         Fields f = base;
@@ -158,7 +208,11 @@ TEST_F(CompSolve, Refusals) {
     };
     const std::string wanted =
         "Den ønskede cos φ skal være større end den nuværende – ellers er der intet at kompensere.";
-    struct Case { const char* what; Fields f; std::string message; };
+    struct Case {
+        const char* what;
+        Fields f;
+        std::string message;
+    };
     const Case cases[] = {
         {"unreadable", with({{"f", "x"}}), "Jeg kan ikke læse " + joinVarNames({"f"})},
         {"no wanted cos φ", with({{"cosphi2", ""}}), "Udfyld " + joinVarNames({"cosphi2"}) + " og P eller I."},
@@ -188,7 +242,8 @@ TEST_F(CompSolve, Refusals) {
     }
 }
 
-TEST_F(CompSolve, FullCompensation) {
+TEST_F(CompSolve, FullCompensation)
+{
     const ToolOut out = solve({{"P", "2000"}, {"cosphi1", "0,7"}, {"cosphi2", "1"}, {"U", "230"}, {"f", "50"}}, "1");
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_NEAR(out.values[1].value, 2000 * tanOf(0.7), 1e-6);

@@ -16,13 +16,15 @@ namespace fl {
 namespace {
 
 // A factor or a cos φ left blank is 1.
-double factorOr1(const ToolInputs& in, const std::string& id) {
+double factorOr1(const ToolInputs& in, const std::string& id)
+{
     const double v = valueOrNaN(in.values, id);
     return std::isnan(v) ? 1.0 : v;
 }
 
-std::vector<std::string> givenLines(const ToolInputs& in, const std::string& uId, bool threePhase, double sf,
-                                    double uf, double cosphi) {
+std::vector<std::string> givenLines(const ToolInputs& in, const std::string& uId, bool threePhase, double sf, double uf,
+                                    double cosphi)
+{
     const auto& t = in.texts;
     const auto typed = [&](const std::string& id) { return textOr(t, id, ""); };
     const auto v = [&](const std::string& id) { return valueOrNaN(in.values, id); };
@@ -39,7 +41,8 @@ std::vector<std::string> givenLines(const ToolInputs& in, const std::string& uId
     };
 }
 
-std::vector<SheetStep> dropSteps(std::map<std::string, double>& vars, bool threePhase) {
+std::vector<SheetStep> dropSteps(std::map<std::string, double>& vars, bool threePhase)
+{
     const std::string p = "(R<sub>l</sub> · cos φ + X<sub>l</sub> · sin φ)";
     std::vector<SheetStep> steps;
     appendSheetStep(vars, steps, "Dimensioneringsstrømmen (I<sub>B,dim</sub> = I<sub>B</sub> · sf · uf)", "",
@@ -58,27 +61,32 @@ std::vector<SheetStep> dropSteps(std::map<std::string, double>& vars, bool three
                         "Spændingsfaldet i procent af netspændingen (ΔU% = ΔU<sub>net</sub> · 100 / U<sub>N</sub>)",
                         "6", {{"dUp", "dU_n*100/U_N", "%"}}, "");
     } else {
-        appendSheetStep(vars, steps,
-                        "Spændingsfaldet i fasen (ΔU<sub>fase</sub> = I<sub>B,dim</sub> · L · " + p + ")", "",
-                        {{"dU_f", "I_Bdim*L*(R_l*cosphi+X_l*sinphi)", "V"}}, "");
+        appendSheetStep(vars, steps, "Spændingsfaldet i fasen (ΔU<sub>fase</sub> = I<sub>B,dim</sub> · L · " + p + ")",
+                        "", {{"dU_f", "I_Bdim*L*(R_l*cosphi+X_l*sinphi)", "V"}}, "");
         appendSheetStep(vars, steps,
                         "Det totale spændingsfald – strømmen løber frem i fasen og tilbage i nul "
                         "(ΔU<sub>fase,tot</sub> = ΔU<sub>fase</sub> · 2)",
                         "", {{"dU_ft", "dU_f*2", "V"}}, "");
-        appendSheetStep(vars, steps,
-                        "Spændingsfaldet i procent af fasespændingen (ΔU% = ΔU<sub>fase,tot</sub> · 100 / U<sub>F</sub>)",
-                        "6", {{"dUp", "dU_ft*100/U_F", "%"}}, "");
+        appendSheetStep(
+            vars, steps,
+            "Spændingsfaldet i procent af fasespændingen (ΔU% = ΔU<sub>fase,tot</sub> · 100 / U<sub>F</sub>)", "6",
+            {{"dUp", "dU_ft*100/U_F", "%"}}, "");
     }
     return steps;
 }
 
 }  // namespace
 
-std::string dropLimitTable(double dUp) {
+std::string dropLimitTable(double dUp)
+{
     std::string html =
         "<div class=\"tbl\"><table><tr><th style=\"text-align:left\">Installationstype (tabel G.52.1)</th>"
         "<th>Belysning</th><th>Anden anvendelse</th></tr>";
-    struct Row { const char* label; double light; double other; };
+    struct Row {
+        const char* label;
+        double light;
+        double other;
+    };
     const Row rows[] = {{"A – forsynet direkte fra offentligt forsyningssystem", 3, 5},
                         {"B – forsynet fra privat lavspændingsforsyning", 6, 8}};
     for (const auto& r : rows)
@@ -90,7 +98,8 @@ std::string dropLimitTable(double dUp) {
     return html;
 }
 
-ToolOut dropSolve(const std::map<std::string, std::string>& fields, bool threePhase, const FieldUnits& units) {
+ToolOut dropSolve(const std::map<std::string, std::string>& fields, bool threePhase, const FieldUnits& units)
+{
     ToolOut out;
     out.kind = threePhase ? "Spaendingsfald 3-faset" : "Spaendingsfald 1-faset";
     DescriberScope describer(dropDescribeFn());
@@ -111,10 +120,14 @@ ToolOut dropSolve(const std::map<std::string, std::string>& fields, bool threePh
     const double sf = factorOr1(in, "sf"), uf = factorOr1(in, "uf");
 
     try {
-        std::map<std::string, double> vars{{uId, in.values.at(uId)},   {"I_B", in.values.at("I_B")},
-                                           {"sf", sf},                  {"uf", uf},
-                                           {"l", in.values.at("l")},    {"R_l", in.values.at("R_l")},
-                                           {"X_l", in.values.at("X_l")}, {"cosphi", cosphi}};
+        std::map<std::string, double> vars{{uId, in.values.at(uId)},
+                                           {"I_B", in.values.at("I_B")},
+                                           {"sf", sf},
+                                           {"uf", uf},
+                                           {"l", in.values.at("l")},
+                                           {"R_l", in.values.at("R_l")},
+                                           {"X_l", in.values.at("X_l")},
+                                           {"cosphi", cosphi}};
         CalcSheet sheet;
         sheet.givens = givenLines(in, uId, threePhase, sf, uf, cosphi);
         sheet.steps = dropSteps(vars, threePhase);
@@ -125,9 +138,8 @@ ToolOut dropSolve(const std::map<std::string, std::string>& fields, bool threePh
         const std::string n = threePhase ? "3-faset" : "1-faset";
         sheet.kind = "Dimensionering · spændingsfald " + n;
         sheet.heading = "Spændingsfald " + n + ": " + app::formatQuantity(dUp, "%");
-        sheet.facit = "<span class=\"big\">ΔU% = " + app::formatQuantity(dUp, "%") +
-                      "</span> <span class=\"crumb\">" + app::htmlValueSpan(dUName) + " = " +
-                      app::formatQuantity(dU, "V") + "</span>";
+        sheet.facit = "<span class=\"big\">ΔU% = " + app::formatQuantity(dUp, "%") + "</span> <span class=\"crumb\">" +
+                      app::htmlValueSpan(dUName) + " = " + app::formatQuantity(dU, "V") + "</span>";
         sheet.results = "<h4>Højst tilladte spændingsfald</h4>" + dropLimitTable(dUp) +
                         "<div class=\"note\">Husk også at tjekke kablets <b>strømværdi</b> og beskyttelsen for den "
                         "aktuelle installationsmetode. Denne beregning ser kun på spændingsfaldet.</div>";

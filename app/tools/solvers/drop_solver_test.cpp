@@ -14,7 +14,8 @@ namespace {
 
 // Independent recomputation of the drop in per cent.
 double expectedPercent(bool three, double u, double ib, double sf, double uf, double l, double r, double x,
-                       double cosphi) {
+                       double cosphi)
+{
     const double s = std::sqrt(1 - cosphi * cosphi);
     const double perLeg = ib * sf * uf * (l / 1000) * (r * cosphi + x * s);
     return (three ? std::sqrt(3.0) * perLeg : 2 * perLeg) * 100 / u;
@@ -22,7 +23,8 @@ double expectedPercent(bool three, double u, double ib, double sf, double uf, do
 
 }  // namespace
 
-TEST(DropSolve, WorkedExamples) {
+TEST(DropSolve, WorkedExamples)
+{
     struct Case {
         bool three;
         std::map<std::string, std::string> f;
@@ -31,13 +33,49 @@ TEST(DropSolve, WorkedExamples) {
         int ticks;  // ✓ marks in the limit table
     };
     const Case cases[] = {
-        {false, {{"U_F", "230"}, {"I_B", "10"}, {"l", "20"}, {"R_l", "7,41"}, {"X_l", "0,099"}, {"sf", ""}},
-         230, 10, 1, 1, 20, 7.41, 0.099, 1, 1.2887, 4},
-        {true, {{"U_N", "400"}, {"I_B", "16"}, {"l", "50"}, {"R_l", "4,61"}, {"X_l", "0,117"}, {"cosphi", "0,9"}},
-         400, 16, 1, 1, 50, 4.61, 0.117, 0.9, 1.4549, 4},
-        {false, {{"U_F", "230"}, {"I_B", "20"}, {"sf", "0,8"}, {"uf", "1,25"}, {"l", "120"}, {"R_l", "1,83"},
-                 {"X_l", "0,091"}, {"cosphi", "0,95"}},
-         230, 20, 0.8, 1.25, 120, 1.83, 0.091, 0.95, 3.6875, 3},
+        {false,
+         {{"U_F", "230"}, {"I_B", "10"}, {"l", "20"}, {"R_l", "7,41"}, {"X_l", "0,099"}, {"sf", ""}},
+         230,
+         10,
+         1,
+         1,
+         20,
+         7.41,
+         0.099,
+         1,
+         1.2887,
+         4},
+        {true,
+         {{"U_N", "400"}, {"I_B", "16"}, {"l", "50"}, {"R_l", "4,61"}, {"X_l", "0,117"}, {"cosphi", "0,9"}},
+         400,
+         16,
+         1,
+         1,
+         50,
+         4.61,
+         0.117,
+         0.9,
+         1.4549,
+         4},
+        {false,
+         {{"U_F", "230"},
+          {"I_B", "20"},
+          {"sf", "0,8"},
+          {"uf", "1,25"},
+          {"l", "120"},
+          {"R_l", "1,83"},
+          {"X_l", "0,091"},
+          {"cosphi", "0,95"}},
+         230,
+         20,
+         0.8,
+         1.25,
+         120,
+         1.83,
+         0.091,
+         0.95,
+         3.6875,
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dUp);
@@ -59,10 +97,15 @@ TEST(DropSolve, WorkedExamples) {
     }
 }
 
-TEST(DropSolve, Refusals) {
-    const std::map<std::string, std::string> base{{"U_F", "230"}, {"I_B", "10"}, {"l", "20"}, {"R_l", "7,41"},
-                                                  {"X_l", "0,099"}};
-    struct Case { std::map<std::string, std::string> change; bool three; const char* text; };
+TEST(DropSolve, Refusals)
+{
+    const std::map<std::string, std::string> base{
+        {"U_F", "230"}, {"I_B", "10"}, {"l", "20"}, {"R_l", "7,41"}, {"X_l", "0,099"}};
+    struct Case {
+        std::map<std::string, std::string> change;
+        bool three;
+        const char* text;
+    };
     const Case cases[] = {
         {{{"I_B", "abc"}, {"l", ""}}, false, "Jeg kan ikke læse "},
         {{{"U_F", ""}, {"l", ""}}, false, "Udfyld "},
@@ -81,7 +124,8 @@ TEST(DropSolve, Refusals) {
         {{{"l", "-20"}}, false, "Længden l kan ikke være negativ (du skrev -20)."},
         {{{"R_l", "-7,41"}}, false, "Modstanden pr. km Rl kan ikke være negativ (du skrev -7,41)."},
         {{{"X_l", "-0,099"}}, true, "Reaktansen pr. km Xl kan ikke være negativ (du skrev -0,099)."},
-        {{{"U_N", "-400"}, {"l", "-5"}}, true,
+        {{{"U_N", "-400"}, {"l", "-5"}},
+         true,
          "Spændingen UN kan ikke være negativ (du skrev -400). Længden l kan ikke være negativ (du skrev -5)."},
     };
     for (const auto& c : cases) {
@@ -101,7 +145,8 @@ TEST(DropSolve, Refusals) {
     f["l"] = "";
     const std::string msg = dropSolve(f, false).message;
     EXPECT_EQ(msg.find("Udfyld " + app::htmlValueSpan("U_F") + ", " + app::htmlValueSpan("l") + "."),
-              msg.find("Udfyld ")) << msg;
+              msg.find("Udfyld "))
+        << msg;
     EXPECT_NE(dropSolve(base, true).message.find(app::htmlValueSpan("U_N")), std::string::npos);
     // cos φ = 1 and blank factors are accepted.
     f = base;
@@ -114,7 +159,8 @@ TEST(DropSolve, Refusals) {
     EXPECT_TRUE(dropSolve(f, false).ok);
 }
 
-TEST(DropSolve, LimitTableEdge) {
+TEST(DropSolve, LimitTableEdge)
+{
     const std::string at3 = dropLimitTable(3.0 + 5e-10);
     EXPECT_EQ(count(at3, "✓</span>"), 4);
     const std::string over = dropLimitTable(5.5);

@@ -71,8 +71,14 @@ std::string barLabel(const std::string& name)
 // or 0 hours simply adds nothing. Fields are named by their column as the table heads it.
 std::string rowProblem(const EnergyRow& row, double& power, double& hours, double& days)
 {
-    struct Field { const char* column; const char* unit; const std::string& text; double& value; Quantity quantity;
-                   const char* word; };
+    struct Field {
+        const char* column;
+        const char* unit;
+        const std::string& text;
+        double& value;
+        Quantity quantity;
+        const char* word;
+    };
     Field fields[] = {{"Effekt [W]", "W", row.power, power, Quantity::PowerOrZero, "effekt"},
                       {"Timer pr. dag", "h", row.hours, hours, Quantity::HoursPerDay, "timer pr. dag"},
                       {"Dage", "dage", row.days, days, Quantity::Days, "dage"}};
@@ -85,9 +91,8 @@ std::string rowProblem(const EnergyRow& row, double& power, double& hours, doubl
         else if (!r.ok())
             problems.push_back(app::readingRefusal(r, f.column, app::htmlAttrEscape(r.typed)));
         else
-            problems.push_back(rangeRefusal(f.quantity, f.value,
-                                            std::string(valueRange(f.quantity).noun) + " i kolonnen " + f.column,
-                                            f.text));
+            problems.push_back(rangeRefusal(
+                f.quantity, f.value, std::string(valueRange(f.quantity).noun) + " i kolonnen " + f.column, f.text));
     }
     if (missing.size() >= 2 && missing[0] == "effekt" && missing[1] == "timer pr. dag") return "";
     if (!missing.empty()) problems.insert(problems.begin(), "Udfyld " + app::joinStrings(missing, ", ") + ".");
@@ -154,9 +159,9 @@ void addAppliance(EnergyRun& run, const EnergyRow& row, double power, double hou
     if (!run.exampleShown && energy.value > 0) {
         run.exampleShown = true;
         const std::string example = app::htmlEscape(row.name.empty() ? "apparat" : row.name);
-        run.steps.push_back(standardStep(
-            "Eksempel – " + example + ": energi over perioden (E = P · timer pr. dag · dage), P i kW",
-            "<p class=\"hint0\">" + kwLine(power) + "</p>" + energy.html));
+        run.steps.push_back(
+            standardStep("Eksempel – " + example + ": energi over perioden (E = P · timer pr. dag · dage), P i kW",
+                         "<p class=\"hint0\">" + kwLine(power) + "</p>" + energy.html));
         run.steps.push_back(standardStep("Pris (Pris = E · elpris)", price.html));
     }
     run.totalEnergy += energy.value;
@@ -185,8 +190,7 @@ void addComparison(EnergyRun& run, const std::array<std::string, 4>& compare, co
     VarMap vars{{"P1", p1 / 1000}, {"P2", p2 / 1000}, {"t", t}, {"k_el", run.price}};
     const Calc saving = calcWithSteps("B", "(P1-P2)*t*k_el", vars, "kr");
     run.steps.push_back(standardStep("Besparelse pr. år ((P<sub>1</sub> − P<sub>2</sub>) · t · elpris)",
-                                     "<p class=\"hint0\">" + kwLine(p1) + " og " + kwLine(p2) + "</p>" +
-                                         saving.html));
+                                     "<p class=\"hint0\">" + kwLine(p1) + " og " + kwLine(p2) + "</p>" + saving.html));
     std::vector<ResultRow> rows{
         ResultRow("<span>Besparelse pr. år</span>", saving.value, "kr", true),
         ResultRow("<span>Sparet energi pr. år</span>", (vars.at("P1") - vars.at("P2")) * t, "kWh", true),
@@ -195,8 +199,7 @@ void addComparison(EnergyRun& run, const std::array<std::string, 4>& compare, co
     if (std::isfinite(investment) && saving.value > 0) {
         vars["Inv"] = investment;
         const Calc payback = calcWithSteps("T_tb", "Inv/B", vars, "år");
-        run.steps.push_back(
-            standardStep("Tilbagebetalingstid (investering / besparelse pr. år)", payback.html));
+        run.steps.push_back(standardStep("Tilbagebetalingstid (investering / besparelse pr. år)", payback.html));
         rows.emplace_back("<span>Tilbagebetalingstid</span>", payback.value, "år", true);
     }
     run.grid = app::htmlKvGrid(rows);
@@ -210,8 +213,7 @@ std::string sheetHtml(const EnergyRun& run)
     sheet.kind = "Energi og pris";
     sheet.heading = "Energiforbrug og pris";
     sheet.facit = "<span class=\"big\">" + app::formatQuantity(run.totalPrice, "kr") +
-                  "</span> <span class=\"crumb\">i alt for " + app::formatQuantity(run.totalEnergy, "kWh") +
-                  "</span>";
+                  "</span> <span class=\"crumb\">i alt for " + app::formatQuantity(run.totalEnergy, "kWh") + "</span>";
     sheet.steps = run.steps;
     sheet.results = applianceTable(run) + run.grid;
     sheet.figure = figSegBar(parts, "kr", "Fordeling af prisen");

@@ -24,7 +24,10 @@ const Rows pageRows = {
 };
 const Compare pageCompare = {"60", "8", "1500", "40"};
 
-std::string cell(double value, const char* unit) { return "<td>" + app::formatQuantity(value, unit) + "</td>"; }
+std::string cell(double value, const char* unit)
+{
+    return "<td>" + app::formatQuantity(value, unit) + "</td>";
+}
 
 class EnergySolve : public ::testing::Test {
 protected:
@@ -36,7 +39,9 @@ protected:
         fl::energySolve(out, price, rows, compare, units);
         EXPECT_EQ(out.kind, "Energi og pris");
         EXPECT_TRUE(out.values.empty());
-        if (!out.ok) { EXPECT_EQ(out.html, ""); }
+        if (!out.ok) {
+            EXPECT_EQ(out.html, "");
+        }
         return out;
     }
     fl::FieldUnits units;
@@ -64,8 +69,9 @@ TEST_F(EnergySolve, ThePageExample)
     }
     EXPECT_EQ(app::formatQuantity(totalE, "kWh"), "1610,6 kWh");
     EXPECT_EQ(app::formatQuantity(totalP, "kr"), "4026,5 kr");
-    EXPECT_TRUE(has(html, "<tr class=\"calc\"><td><b>I alt</b></td><td></td><td><b>1610,6 kWh</b></td><td><b>4026,5 "
-                          "kr</b></td></tr>"));
+    EXPECT_TRUE(has(html,
+                    "<tr class=\"calc\"><td><b>I alt</b></td><td></td><td><b>1610,6 kWh</b></td><td><b>4026,5 "
+                    "kr</b></td></tr>"));
     EXPECT_TRUE(has(html, "<span class=\"big\">4026,5 kr</span> <span class=\"crumb\">i alt for 1610,6 kWh</span>"));
     // Saving (0,060 − 0,008) kW · 1500 h · 2,5 kr/kWh = 195 kr; 78 kWh; payback 40 / 195 år.
     EXPECT_TRUE(has(html, "<span>Besparelse pr. år</span>"));
@@ -111,10 +117,12 @@ TEST_F(EnergySolve, RowsThatCannotBeWorkedWithAreNamed)
         const char* said;
     };
     const Case cases[] = {
-        {{"Køleskab", "-100", "24", "365"}, "Køleskab: Effekten i kolonnen Effekt [W] kan ikke være negativ (du skrev -100)."},
+        {{"Køleskab", "-100", "24", "365"},
+         "Køleskab: Effekten i kolonnen Effekt [W] kan ikke være negativ (du skrev -100)."},
         {{"Køleskab", "100", "30", "365"},
          "Køleskab: Timetallet pr. dag i kolonnen Timer pr. dag kan højst være 24 (du skrev 30)."},
-        {{"Køleskab", "100", "24", "-1"}, "Køleskab: Antallet af dage i kolonnen Dage kan ikke være negativt (du skrev -1)."},
+        {{"Køleskab", "100", "24", "-1"},
+         "Køleskab: Antallet af dage i kolonnen Dage kan ikke være negativt (du skrev -1)."},
         {{"Tekst", "abc", "2", "10"}, "Tekst: Jeg kan ikke læse Effekt [W] (du skrev abc)."},
         {{"Halv", "100", "", "365"}, "Halv: Udfyld timer pr. dag."},
         {{"", "100", "x", ""}, "Række 2: Udfyld dage. Jeg kan ikke læse Timer pr. dag (du skrev x)."},
@@ -203,7 +211,9 @@ TEST_F(EnergySolve, ComparisonWithoutSavingHasNoPayback)
         EXPECT_TRUE(has(out.html, app::formatQuantity(c.saving, "kr")));
         EXPECT_EQ(has(out.html, "<span>Tilbagebetalingstid</span>"), c.payback);
         EXPECT_EQ(count(out.html, "class=\"stnum\""), c.payback ? 4 : 3);
-        if (c.payback) { EXPECT_TRUE(has(out.html, app::formatQuantity(52 / (0.052 * 1000 * 2), "år"))); }
+        if (c.payback) {
+            EXPECT_TRUE(has(out.html, app::formatQuantity(52 / (0.052 * 1000 * 2), "år")));
+        }
     }
     // Without P1, P2 and t there is no comparison at all.
     const fl::ToolOut none = solve("2", {{"Lampe", "60", "1", "1"}}, {"60", "", "1000", "40"});
@@ -215,7 +225,8 @@ TEST_F(EnergySolve, ComparisonWithoutSavingHasNoPayback)
 TEST_F(EnergySolve, UnitsAreReadAndEveryUnreadableFieldNamed)
 {
     units = {{"P1w", "W"}, {"P2w", "W"}, {"tt", "h"}, {"Inv", "kr"}, {"k_el", "kr/kWh"}};
-    const fl::ToolOut read = solve("2 kr/kWh", {{"Lampe", "0,06 kW", "8 h", "365 dage"}}, {"60 W", "8", "1500 timer", "40 kr"});
+    const fl::ToolOut read =
+        solve("2 kr/kWh", {{"Lampe", "0,06 kW", "8 h", "365 dage"}}, {"60 W", "8", "1500 timer", "40 kr"});
     ASSERT_TRUE(read.ok) << read.message;
     EXPECT_TRUE(has(read.html, app::formatQuantity(0.06 * 8 * 365, "kWh")));
     EXPECT_TRUE(has(read.html, app::formatQuantity(0.052 * 1500 * 2, "kr")));
@@ -270,9 +281,9 @@ TEST_F(EnergySolve, AFailedCalculationIsReportedAndTheDescriberRestored)
         SCOPED_TRACE(c.rows[0].power + " " + c.compare[0]);
         const fl::ToolOut out = solve(c.price, c.rows, c.compare);
         EXPECT_FALSE(out.ok);
-        EXPECT_EQ(out.message.rfind("<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">",
-                                    0),
-                  0u)
+        EXPECT_EQ(
+            out.message.rfind("<div class=\"msg bad\">Noget passer ikke – tjek værdierne. <span class=\"crumb\">", 0),
+            0u)
             << out.message;
         EXPECT_EQ(fl::describe("E"), "ydre");
     }

@@ -13,8 +13,13 @@ namespace {
 
 class SolverFigure : public figtest::FigureTest {};
 
-TEST_F(SolverFigure, ImageIsShownAtMostTheGivenWidth) {
-    struct Case { double w, h; int max; const char* html; };
+TEST_F(SolverFigure, ImageIsShownAtMostTheGivenWidth)
+{
+    struct Case {
+        double w, h;
+        int max;
+        const char* html;
+    };
     const Case cases[] = {
         {240.9, 80, 540, "<p class=\"fig\"><img src=\"f:0\" width=\"240\" height=\"80\"></p>"},
         {680, 285, 540, "<p class=\"fig\"><img src=\"f:1\" width=\"540\" height=\"226\"></p>"},
@@ -27,13 +32,17 @@ TEST_F(SolverFigure, ImageIsShownAtMostTheGivenWidth) {
     EXPECT_EQ(fl::figureRegistry().figures.size(), 3u);
 }
 
-TEST_F(SolverFigure, LabelShowsAQuestionMarkForAMissingValue) {
+TEST_F(SolverFigure, LabelShowsAQuestionMarkForAMissingValue)
+{
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(fl::figLabel("U_N", nan, "V"), app::svgSymbol("U_N") + " = ?");
     EXPECT_EQ(fl::figLabel("U_N", INFINITY, "V"), app::svgSymbol("U_N") + " = ?");
     EXPECT_EQ(fl::figLabel("R", 4.5, "Ω"), "R = 4,5 Ω");
 }
 
-TEST_F(SolverFigure, NoHighlightForAnyName) { EXPECT_EQ(fl::noK()("U_N"), ""); }
+TEST_F(SolverFigure, NoHighlightForAnyName)
+{
+    EXPECT_EQ(fl::noK()("U_N"), "");
+}
 
 }  // namespace

@@ -9,7 +9,8 @@
 
 using namespace fl;
 
-TEST(AddFormulaStep, RowsFeedEachOtherAndMakeOneStep) {
+TEST(AddFormulaStep, RowsFeedEachOtherAndMakeOneStep)
+{
     app::appConfig().decimalComma = true;
     std::map<std::string, double> vars{{"c", 0.5}, {"P", 100}};
     std::vector<SheetStep> steps;

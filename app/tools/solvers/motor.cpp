@@ -21,7 +21,10 @@ namespace fl {
 
 namespace {
 
-bool present(const VarMap& values, const std::string& id) { return hasFiniteValue(values, id); }
+bool present(const VarMap& values, const std::string& id)
+{
+    return hasFiniteValue(values, id);
+}
 
 // One run: the typed inputs, the values found so far and the notes.
 struct MotorRun {
@@ -34,7 +37,10 @@ struct MotorRun {
     bool starDelta = false;
 };
 
-std::string box(const std::string& text, bool bad) { return app::htmlMessageBox(text, bad); }
+std::string box(const std::string& text, bool bad)
+{
+    return app::htmlMessageBox(text, bad);
+}
 
 // The first range test that fails, or "". η typed in per cent has been divided by 100 already.
 std::string rangeError(const ToolInputs& in)
@@ -80,11 +86,12 @@ void polePairsFromSpeed(MotorRun& run)
     run.vals["p"] = p;
     SheetStep step;
     step.title = "Antal polpar ud fra omdrejningstallet";
-    step.body = "<p class=\"hint0\">Rotoren drejer lidt langsommere end drejefeltet, så det synkrone omdrejningstal er "
-                "det nærmeste <b>over</b> n. Regn 60 · f / n, og rund <b>ned</b> til et helt tal:</p>" +
-                calcWithSteps("p", "60*f/nr", before, "").html +
-                app::htmlEquationTable({{app::htmlValueSpan("p"), "<b>" + app::formatNumber(p, 5) + "</b>",
-                                         "rundet ned til et helt antal polpar", false}});
+    step.body =
+        "<p class=\"hint0\">Rotoren drejer lidt langsommere end drejefeltet, så det synkrone omdrejningstal er "
+        "det nærmeste <b>over</b> n. Regn 60 · f / n, og rund <b>ned</b> til et helt tal:</p>" +
+        calcWithSteps("p", "60*f/nr", before, "").html +
+        app::htmlEquationTable({{app::htmlValueSpan("p"), "<b>" + app::formatNumber(p, 5) + "</b>",
+                                 "rundet ned til et helt antal polpar", false}});
     run.steps.push_back(step);
 }
 
@@ -100,22 +107,26 @@ void crossCheck(MotorRun& run, const std::vector<CalcStep>& rules)
         static_cast<CalcStep&>(ex) = rule;
         ex.given = run.vals.at(rule.var);
         ex.computed = evalNode(rule.node, run.vals);
-        const double d = std::abs(ex.given - ex.computed) /
-                         std::max({std::abs(ex.given), std::abs(ex.computed), 1e-12});
+        const double d =
+            std::abs(ex.given - ex.computed) / std::max({std::abs(ex.given), std::abs(ex.computed), 1e-12});
         if (d <= 1e-6) continue;
         (d <= 0.03 ? near : far).push_back(motorMismatchLine(ex));
     }
     if (!near.empty())
-        run.notes += box("Nogle tal passer næsten, men ikke helt – det er normalt, fordi tallene på en mærkeplade er "
-                         "afrundede:<br>" + app::joinStrings(near, "<br>"),
-                         false);
+        run.notes +=
+            box("Nogle tal passer næsten, men ikke helt – det er normalt, fordi tallene på en mærkeplade er "
+                "afrundede:<br>" +
+                    app::joinStrings(near, "<br>"),
+                false);
     if (!far.empty())
-        run.notes += box("Nogle af de givne tal passer ikke sammen – tjek dem:<br>" + app::joinStrings(far, "<br>"), true);
+        run.notes +=
+            box("Nogle af de givne tal passer ikke sammen – tjek dem:<br>" + app::joinStrings(far, "<br>"), true);
 }
 
 std::vector<std::string> resultIds(bool starDelta)
 {
-    std::vector<std::string> ids{"P_1", "eta", "P_tab", "S", "Q", "I_N", "P_2", "cosphi", "n_s", "s", "f_r", "M", "I_st"};
+    std::vector<std::string> ids{"P_1",    "eta", "P_tab", "S",   "Q", "I_N", "P_2",
+                                 "cosphi", "n_s", "s",     "f_r", "M", "I_st"};
     if (starDelta) ids.push_back("I_stY");
     return ids;
 }
@@ -178,9 +189,9 @@ void buildSheet(ToolOut& out, MotorRun& run)
     ids.push_back("p");
     for (const auto& id : ids) {
         if (!present(run.vals, id)) continue;
-        rows.emplace_back(app::htmlValueSpan(id) + " <span class=\"crumb\">" + app::toLowerAscii(description(id)) +
-                              "</span>",
-                          run.vals.at(id), unitOf(id), !run.given.count(id));
+        rows.emplace_back(
+            app::htmlValueSpan(id) + " <span class=\"crumb\">" + app::toLowerAscii(description(id)) + "</span>",
+            run.vals.at(id), unitOf(id), !run.given.count(id));
         if (id != "p" && !run.given.count(id)) out.values.emplace_back(id, run.vals.at(id), unitOf(id));
     }
     sheet.results = app::htmlKvGrid(rows);
@@ -249,7 +260,8 @@ std::vector<CalcStep> motorSteps(bool threePhase, bool starDelta)
         {"I_st", "k_st*I_N", "Startstrøm ved direkte start (I<sub>start</sub> = k · I<sub>N</sub>)", "", nullptr},
     };
     if (starDelta)
-        rules.push_back({"I_stY", "I_st/3", "Startstrøm ved stjerne-trekant-start (1/3 af direkte start)", "", nullptr});
+        rules.push_back(
+            {"I_stY", "I_st/3", "Startstrøm ved stjerne-trekant-start (1/3 af direkte start)", "", nullptr});
     for (auto& rule : rules) rule.ref = "standardformel";
     return rules;
 }
@@ -270,7 +282,8 @@ ToolOut motorSolve(const std::map<std::string, std::string>& fields, bool threeP
     auto eta = run.in.values.find("eta");
     if (eta != run.in.values.end() && eta->second > 1 && eta->second <= 100) {
         eta->second /= 100;
-        run.notes += box("η er skrevet i procent – der regnes med η = " + app::formatNumber(eta->second, 5) + ".", false);
+        run.notes +=
+            box("η er skrevet i procent – der regnes med η = " + app::formatNumber(eta->second, 5) + ".", false);
     }
     if (const std::string error = rangeError(run.in); !error.empty()) {
         out.message = box(error, true);
@@ -283,9 +296,8 @@ ToolOut motorSolve(const std::map<std::string, std::string>& fields, bool threeP
     } catch (const std::exception& e) {
         out = ToolOut();
         out.kind = "Motor";
-        out.message = box("Noget passer ikke – tjek værdierne. <span class=\"crumb\">" + app::htmlEscape(e.what()) +
-                              "</span>",
-                          true);
+        out.message = box(
+            "Noget passer ikke – tjek værdierne. <span class=\"crumb\">" + app::htmlEscape(e.what()) + "</span>", true);
     }
     return out;
 }

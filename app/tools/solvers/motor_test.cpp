@@ -12,15 +12,22 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-double valueOf(const fl::ToolOut& out, const std::string& name) {
+double valueOf(const fl::ToolOut& out, const std::string& name)
+{
     for (const auto& v : out.values)
         if (v.name == name) return v.value;
     return NAN;
 }
 
-TEST(MotorSolve, ThreePhaseNamePlateAgainstAnIndependentWorking) {
-    const auto out = fl::motorSolve({{"U_N", "400"}, {"f", "50"}, {"P_2", "5,5k"}, {"I_N", "11"}, {"cosphi", "0,83"},
-                                     {"nr", "1445"}, {"k_st", "7"}},
+TEST(MotorSolve, ThreePhaseNamePlateAgainstAnIndependentWorking)
+{
+    const auto out = fl::motorSolve({{"U_N", "400"},
+                                     {"f", "50"},
+                                     {"P_2", "5,5k"},
+                                     {"I_N", "11"},
+                                     {"cosphi", "0,83"},
+                                     {"nr", "1445"},
+                                     {"k_st", "7"}},
                                     true, true);
     ASSERT_TRUE(out.ok) << out.message;
     const double p1 = std::sqrt(3.0) * 400 * 11 * 0.83;
@@ -39,7 +46,8 @@ TEST(MotorSolve, ThreePhaseNamePlateAgainstAnIndependentWorking) {
     EXPECT_TRUE(has(out.html, "width=\"660\" height=\"276\"") || has(out.html, "height=\"276\""));
 }
 
-TEST(MotorSolve, SinglePhaseHasNoRootThree) {
+TEST(MotorSolve, SinglePhaseHasNoRootThree)
+{
     const auto out = fl::motorSolve({{"U_N", "230"}, {"I_N", "5,2"}, {"cosphi", "0,85"}, {"P_2", "800"}}, false, false);
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_NEAR(valueOf(out, "P_1"), 230 * 5.2 * 0.85, 1e-9);
@@ -47,7 +55,8 @@ TEST(MotorSolve, SinglePhaseHasNoRootThree) {
     EXPECT_TRUE(has(out.html, "Skriv startstrømsfaktoren k"));
 }
 
-TEST(MotorSolve, NotesForPercentAndNearAndFarMismatches) {
+TEST(MotorSolve, NotesForPercentAndNearAndFarMismatches)
+{
     const std::map<std::string, std::string> base{{"U_N", "400"}, {"I_N", "11"}, {"cosphi", "0,83"}, {"P_2", "5,5k"}};
     auto fields = base;
     fields["eta"] = "87";
@@ -61,8 +70,12 @@ TEST(MotorSolve, NotesForPercentAndNearAndFarMismatches) {
     EXPECT_TRUE(has(out.html, "Nogle af de givne tal passer ikke sammen – tjek dem:"));
 }
 
-TEST(MotorSolve, RefusalsAndFailuresNeverThrow) {
-    struct Case { std::map<std::string, std::string> fields; const char* text; };
+TEST(MotorSolve, RefusalsAndFailuresNeverThrow)
+{
+    struct Case {
+        std::map<std::string, std::string> fields;
+        const char* text;
+    };
     const Case cases[] = {
         {{{"eta", "0"}}, "Virkningsgraden η skal være større end 0 og højst 1 (eller 100 %) (du skrev 0)."},
         {{{"eta", "101"}}, "Virkningsgraden η skal være større end 0 og højst 1 (eller 100 %) (du skrev 101)."},
@@ -100,11 +113,12 @@ TEST(MotorSolve, RefusalsAndFailuresNeverThrow) {
 }
 
 // Each field reads a value followed by its own unit, with or without a prefix, as the bare number.
-TEST(MotorSolve, ValuesTypedWithTheFieldsUnitAreRead) {
-    const std::map<std::string, std::string> bare{{"U_N", "400"}, {"f", "50"}, {"P_2", "5,5k"}, {"I_N", "11"},
-                                                  {"cosphi", "0,83"}, {"nr", "1445"}};
-    const std::map<std::string, std::string> withUnits{{"U_N", "400 V"}, {"f", "50Hz"}, {"P_2", "5,5 kW"},
-                                                       {"I_N", "11 A"}, {"cosphi", "0,83"}, {"nr", "1445 o/min"}};
+TEST(MotorSolve, ValuesTypedWithTheFieldsUnitAreRead)
+{
+    const std::map<std::string, std::string> bare{{"U_N", "400"}, {"f", "50"},        {"P_2", "5,5k"},
+                                                  {"I_N", "11"},  {"cosphi", "0,83"}, {"nr", "1445"}};
+    const std::map<std::string, std::string> withUnits{{"U_N", "400 V"}, {"f", "50Hz"},      {"P_2", "5,5 kW"},
+                                                       {"I_N", "11 A"},  {"cosphi", "0,83"}, {"nr", "1445 o/min"}};
     const auto a = fl::motorSolve(bare, true, false);
     const auto b = fl::motorSolve(withUnits, true, false);
     ASSERT_TRUE(b.ok) << b.message;
@@ -115,12 +129,14 @@ TEST(MotorSolve, ValuesTypedWithTheFieldsUnitAreRead) {
     for (std::size_t i = 0; i < a.values.size(); ++i) EXPECT_DOUBLE_EQ(a.values[i].value, b.values[i].value);
     // The given lines quote what was typed.
     EXPECT_TRUE(has(b.html, "5,5 kW"));
-    const auto watts = fl::motorSolve({{"U_N", "400"}, {"I_N", "11"}, {"cosphi", "0,83"}, {"P_2", "5500 W"}}, true, false);
+    const auto watts =
+        fl::motorSolve({{"U_N", "400"}, {"I_N", "11"}, {"cosphi", "0,83"}, {"P_2", "5500 W"}}, true, false);
     ASSERT_TRUE(watts.ok) << watts.message;
     EXPECT_NEAR(valueOf(watts, "eta"), 5500 / p1, 1e-12);
 }
 
-TEST(MotorSvg, SizeAndSupplyLinesFollowTheFlags) {
+TEST(MotorSvg, SizeAndSupplyLinesFollowTheFlags)
+{
     const std::string one = fl::motorSvg({}, fl::noK(), false, false);
     EXPECT_TRUE(has(one, "viewBox=\"0 0 660 276\""));
     EXPECT_TRUE(has(one, "1~"));

@@ -24,17 +24,25 @@ namespace {
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
-double radians(double degrees) { return degrees * 3.14159265358979323846 / 180.0; }
-double degrees(double radians) { return radians * 180.0 / 3.14159265358979323846; }
+double radians(double degrees)
+{
+    return degrees * 3.14159265358979323846 / 180.0;
+}
+double degrees(double radians)
+{
+    return radians * 180.0 / 3.14159265358979323846;
+}
 
 // The map's value when it is a finite number, else NaN.
-double finiteOrNan(const std::map<std::string, double>& vars, const std::string& name) {
+double finiteOrNan(const std::map<std::string, double>& vars, const std::string& name)
+{
     const double v = valueOrNan(vars, name);
     return std::isfinite(v) ? v : nan;
 }
 
 // S of the whole load: given, or from the line or the phase quantities.
-double apparentPower(const std::map<std::string, double>& vars) {
+double apparentPower(const std::map<std::string, double>& vars)
+{
     const double s = finiteOrNan(vars, "S");
     if (std::isfinite(s)) return s;
     const double uN = finiteOrNan(vars, "U_N"), iN = finiteOrNan(vars, "I_N");
@@ -45,7 +53,8 @@ double apparentPower(const std::map<std::string, double>& vars) {
 }
 
 // P of the whole load: given, or S times the power factor (or the cosine of φ).
-double activePower(const std::map<std::string, double>& vars, double s) {
+double activePower(const std::map<std::string, double>& vars, double s)
+{
     const double p = finiteOrNan(vars, "P");
     if (std::isfinite(p)) return p;
     if (!std::isfinite(s)) return nan;
@@ -58,7 +67,8 @@ double activePower(const std::map<std::string, double>& vars, double s) {
 
 }  // namespace
 
-std::string compTriangleSvg(const std::map<std::string, double>& vars) {
+std::string compTriangleSvg(const std::map<std::string, double>& vars)
+{
     const double p = valueOrNan(vars, "P"), q1 = valueOrNan(vars, "Q1"), q2 = valueOrNan(vars, "Q2");
     const double phi1 = valueOrNan(vars, "phi1"), phi2 = valueOrNan(vars, "phi2");
     if (!(p > 0) || !(q1 > 0)) return "";
@@ -101,7 +111,8 @@ std::string compTriangleSvg(const std::map<std::string, double>& vars) {
                    540);
 }
 
-std::string compTriangleFigure(const std::map<std::string, double>& vars, const HighlightFn&) {
+std::string compTriangleFigure(const std::map<std::string, double>& vars, const HighlightFn&)
+{
     const double p = valueOrNan(vars, "P");
     if (!(p > 0)) return "";
     const double phi1 = degrees(std::acos(valueOrNan(vars, "cosphi1")));
@@ -120,7 +131,8 @@ std::string compTriangleFigure(const std::map<std::string, double>& vars, const 
 }
 
 std::string threePhaseTriangleFigure(const std::string& figureId, const std::map<std::string, double>& vars,
-                                     const HighlightFn& highlight) {
+                                     const HighlightFn& highlight)
+{
     const HighlightFn hl = highlight ? highlight : [](const std::string&) { return std::string(); };
     if (figureId == "tfY") return starDeltaFigure("Y", vars, hl, "");
     if (figureId == "tfD") return starDeltaFigure("D", vars, hl, "");
@@ -137,7 +149,8 @@ std::string threePhaseTriangleFigure(const std::string& figureId, const std::map
     return drawPhiTriangle(pSide, qSide, sSide, "Effekttrekant for hele den trefasede belastning (i målestok)", "mut");
 }
 
-void installPowerTriangleFigures() {
+void installPowerTriangleFigures()
+{
     setFormulaFigureDrawer("komp", [](const std::string&, const std::map<std::string, double>& vars,
                                       const HighlightFn& hl) { return compTriangleFigure(vars, hl); });
     for (const char* id : {"tfPow", "tfY", "tfD", "tfDbrudt"}) setFormulaFigureDrawer(id, threePhaseTriangleFigure);

@@ -22,39 +22,50 @@ namespace {
 using Values = std::map<std::string, double>;
 
 const double pi = 3.14159265358979323846;
-double deg(double rad) { return rad * 180 / pi; }
-
-// The compensation values of P, cos φ₁ and cos φ₂, worked out here with plain trigonometry.
-Values compensation(double p, double c1, double c2) {
-    const double q1 = p * std::sqrt(1 - c1 * c1) / c1, q2 = p * std::sqrt(1 - c2 * c2) / c2;
-    return {{"P", p},          {"Q1", q1},     {"Q2", q2},     {"phi1", deg(std::acos(c1))}, {"phi2", deg(std::acos(c2))},
-            {"S1", p / c1},    {"S2", p / c2}, {"QC", q1 - q2}};
+double deg(double rad)
+{
+    return rad * 180 / pi;
 }
 
-std::optional<SeenText> seen(const std::string& svg, const std::string& content) {
+// The compensation values of P, cos φ₁ and cos φ₂, worked out here with plain trigonometry.
+Values compensation(double p, double c1, double c2)
+{
+    const double q1 = p * std::sqrt(1 - c1 * c1) / c1, q2 = p * std::sqrt(1 - c2 * c2) / c2;
+    return {{"P", p},       {"Q1", q1},     {"Q2", q2},     {"phi1", deg(std::acos(c1))}, {"phi2", deg(std::acos(c2))},
+            {"S1", p / c1}, {"S2", p / c2}, {"QC", q1 - q2}};
+}
+
+std::optional<SeenText> seen(const std::string& svg, const std::string& content)
+{
     for (const SeenText& t : seenTexts(svg))
         if (t.content == content) return t;
     return std::nullopt;
 }
 
 // Angle arcs: paths in the arc stroke (the right-angle mark is a thin path).
-int arcCount(const std::string& svg) {
+int arcCount(const std::string& svg)
+{
     int n = 0;
     for (const std::string& path : svgElements(svg, "path")) n += attrText(path, "stroke-width") == "1.6";
     return n;
 }
 
-std::string phiText(const char* name, double degrees) { return std::string(name) + " = " + app::formatQuantity(degrees, "°"); }
+std::string phiText(const char* name, double degrees)
+{
+    return std::string(name) + " = " + app::formatQuantity(degrees, "°");
+}
 
 }  // namespace
 
-TEST_F(FigureTest, CompensationTriangleBeforeAndAfter) {
+TEST_F(FigureTest, CompensationTriangleBeforeAndAfter)
+{
     const Values v = compensation(2000, 0.7, 0.95);
     const std::string html = compTriangleSvg(v);
     ASSERT_NE(html, "");
     const std::string svg = lastSvg();
     EXPECT_EQ(captionOf(html), "Effekttrekanten før (grå) og efter kompensering (blå): kondensatorerne fjerner " +
-                                   app::htmlValueSpan("QC") + " af den reaktive effekt, så S og strømmen bliver mindre");
+                                   app::htmlValueSpan("QC") +
+                                   " af den reaktive effekt, så S og strømmen bliver mindre");
 
     const auto phi1 = seen(svg, phiText("φ₁", 45.572996));
     const auto phi2 = seen(svg, phiText("φ₂", 18.194872));
@@ -65,10 +76,15 @@ TEST_F(FigureTest, CompensationTriangleBeforeAndAfter) {
     EXPECT_NEAR(phi1->y - phi2->y, 18, 0.11);  // φ₁ goes under φ₂
     EXPECT_EQ(arcCount(svg), 2);
 
-    struct Label { const char* symbol; double value; const char* unit; const char* look; };
+    struct Label {
+        const char* symbol;
+        double value;
+        const char* unit;
+        const char* look;
+    };
     const Label labels[] = {
-        {"P", 2000, "W", ""},           {"S1", 2000 / 0.7, "VA", "mut"}, {"S2", 2000 / 0.95, "VA", "hl"},
-        {"QC", 1383.0, "VAr", "hl"},    {"Q2", 657.37, "VAr", ""},
+        {"P", 2000, "W", ""},        {"S1", 2000 / 0.7, "VA", "mut"}, {"S2", 2000 / 0.95, "VA", "hl"},
+        {"QC", 1383.0, "VAr", "hl"}, {"Q2", 657.37, "VAr", ""},
     };
     for (const Label& l : labels) {
         SCOPED_TRACE(l.symbol);
@@ -85,7 +101,8 @@ TEST_F(FigureTest, CompensationTriangleBeforeAndAfter) {
     EXPECT_LT(qc->y, q2->y);
 }
 
-TEST_F(FigureTest, FullCompensationHasNoSecondAngle) {
+TEST_F(FigureTest, FullCompensationHasNoSecondAngle)
+{
     for (double q2 : {0.0, -150.0}) {  // a negative Q2 is drawn as 0
         SCOPED_TRACE(q2);
         Values v = compensation(2000, 0.7, 1.0);
@@ -108,7 +125,8 @@ TEST_F(FigureTest, FullCompensationHasNoSecondAngle) {
     }
 }
 
-TEST_F(FigureTest, CompensationFiguresNeedPositivePowers) {
+TEST_F(FigureTest, CompensationFiguresNeedPositivePowers)
+{
     Values v = compensation(2000, 0.7, 0.95);
     const Values noP{{"cosphi1", 0.7}, {"cosphi2", 0.95}};
     for (const Values& bad : {Values{}, noP}) EXPECT_EQ(compTriangleFigure(bad, nullptr), "");
@@ -122,10 +140,11 @@ TEST_F(FigureTest, CompensationFiguresNeedPositivePowers) {
     EXPECT_TRUE(figureRegistry().figures.empty());
 }
 
-TEST_F(FigureTest, CompensationFormulaFigureWorksOutTheTriangle) {
+TEST_F(FigureTest, CompensationFormulaFigureWorksOutTheTriangle)
+{
     const Values v = compensation(2000, 0.7, 0.95);
-    const std::string own = compTriangleFigure({{"P", 2000}, {"cosphi1", 0.7}, {"cosphi2", 0.95}, {"QC", v.at("QC")}},
-                                               nullptr);
+    const std::string own =
+        compTriangleFigure({{"P", 2000}, {"cosphi1", 0.7}, {"cosphi2", 0.95}, {"QC", v.at("QC")}}, nullptr);
     ASSERT_NE(own, "");
     const std::string svg = lastSvg();
     for (const char* name : {"S1", "S2", "Q2"}) {
@@ -137,7 +156,8 @@ TEST_F(FigureTest, CompensationFormulaFigureWorksOutTheTriangle) {
     EXPECT_TRUE(seen(lastSvg(), app::svgSymbol("QC")));
 }
 
-TEST_F(FigureTest, ThreePhaseTriangleFromLineValues) {
+TEST_F(FigureTest, ThreePhaseTriangleFromLineValues)
+{
     const Values v{{"U_N", 400}, {"I_N", 10}, {"cosphi", 0.8}};
     const auto hl = [](const std::string& s) { return s == "S" ? std::string("hl") : std::string(); };
     const std::string html = threePhaseTriangleFigure("tfPow", v, hl);
@@ -145,7 +165,12 @@ TEST_F(FigureTest, ThreePhaseTriangleFromLineValues) {
     EXPECT_EQ(captionOf(html), "Effekttrekant for hele den trefasede belastning (i målestok)");  // φ = 36,87°
     const std::string svg = lastSvg();
     const double s = 400 * std::sqrt(3.0) * 10;  // 6928,2 VA
-    struct Side { const char* symbol; double value; const char* unit; const char* look; };
+    struct Side {
+        const char* symbol;
+        double value;
+        const char* unit;
+        const char* look;
+    };
     const Side sides[] = {{"S", s, "VA", "hl"}, {"P", 0.8 * s, "W", ""}, {"Q", 0.6 * s, "VAr", ""}};
     for (const Side& side : sides) {
         const auto t = seen(svg, app::svgQuantityLabel(side.symbol, side.value, side.unit));
@@ -159,9 +184,13 @@ TEST_F(FigureTest, ThreePhaseTriangleFromLineValues) {
 
 // Drawn to scale the caption says so; a load too flat to draw true loses the note for the
 // triangle's own "ikke i målestok".
-TEST_F(FigureTest, ThreePhaseTriangleCaptionSaysWhetherItIsToScale) {
+TEST_F(FigureTest, ThreePhaseTriangleCaptionSaysWhetherItIsToScale)
+{
     const std::string head = "Effekttrekant for hele den trefasede belastning";
-    struct Case { double cosphi; bool toScale; };
+    struct Case {
+        double cosphi;
+        bool toScale;
+    };
     const Case cases[] = {{0.5, true}, {0.8, true}, {0.87, true}, {0.95, false}, {0.2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cosphi);
@@ -178,9 +207,16 @@ TEST_F(FigureTest, ThreePhaseTriangleCaptionSaysWhetherItIsToScale) {
     }
 }
 
-TEST_F(FigureTest, ThreePhaseTriangleSources) {
+TEST_F(FigureTest, ThreePhaseTriangleSources)
+{
     const double s = 3 * 230 * 5.0;
-    struct Case { const char* what; Values v; bool drawn; double p; double q; };
+    struct Case {
+        const char* what;
+        Values v;
+        bool drawn;
+        double p;
+        double q;
+    };
     const Case cases[] = {
         {"phase values and φ", {{"U_F", 230}, {"I_F", 5}, {"phi", 60}}, true, s / 2, s * std::sqrt(3.0) / 2},
         {"S and P", {{"S", 5000}, {"P", 3000}}, true, 3000, 4000},
@@ -202,7 +238,8 @@ TEST_F(FigureTest, ThreePhaseTriangleSources) {
     }
 }
 
-TEST_F(FigureTest, StarAndDeltaIdsDrawTheConnection) {
+TEST_F(FigureTest, StarAndDeltaIdsDrawTheConnection)
+{
     const Values v{{"U_N", 400}, {"U_F", 230.94}, {"I_N", 10}, {"R", 23}};
     const auto hl = solvingFor("U_F", {"U_F", "U_N"});
     for (const auto& [id, connection] : {std::pair{"tfY", "Y"}, std::pair{"tfD", "D"}}) {
@@ -215,7 +252,8 @@ TEST_F(FigureTest, StarAndDeltaIdsDrawTheConnection) {
 }
 
 // The formula illustrations reach these drawers once they are installed.
-TEST_F(FigureTest, FormulaIllustrationsUseTheInstalledDrawers) {
+TEST_F(FigureTest, FormulaIllustrationsUseTheInstalledDrawers)
+{
     installPowerTriangleFigures();
     const Values comp{{"P", 2000}, {"cosphi1", 0.7}, {"cosphi2", 0.95}, {"QC", 1383}};
     const Formula& kompQ = *findFormula("kompQ");

@@ -16,11 +16,11 @@ using FieldUnits = std::map<std::string, std::string>;
 
 // What a calculator solver returns: the sheet and its values, or the message saying why not.
 struct ToolOut {
-    bool ok = false;              // a result sheet was made
-    std::string message;          // shown when ok is false, as a rule a bad message box
-    std::string html;             // the result sheet
+    bool ok = false;                // a result sheet was made
+    std::string message;            // shown when ok is false, as a rule a bad message box
+    std::string html;               // the result sheet
     std::vector<ToolValue> values;  // for the recent-results list, in the order found
-    std::string kind;             // the calculator's name
+    std::string kind;               // the calculator's name
 };
 
 }  // namespace fl

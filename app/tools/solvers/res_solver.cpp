@@ -42,7 +42,8 @@ struct TypedResistor {
 bool belongsToPrevious(const std::string& piece)
 {
     const char c = piece[0];
-    return !app::isDigit(c) && c != '+' && c != '-' && c != '.' && c != ',' && c != '(' && piece.rfind("\u2212", 0) != 0;
+    return !app::isDigit(c) && c != '+' && c != '-' && c != '.' && c != ',' && c != '(' &&
+           piece.rfind("\u2212", 0) != 0;
 }
 
 // The typed values in order.
@@ -87,16 +88,18 @@ std::string listRefusal(const std::vector<TypedResistor>& typed)
         const std::string symbol = "R" + std::to_string(k + 1);
         const TypedResistor& r = typed[k];
         if (!r.reading.ok())
-            refusals.push_back(
-                app::readingRefusal(r.reading, app::htmlValueSpan(symbol), app::htmlAttrEscape(r.text)));
+            refusals.push_back(app::readingRefusal(r.reading, app::htmlValueSpan(symbol), app::htmlAttrEscape(r.text)));
         else if (!inRange(Quantity::Resistance, r.reading.value))
-            refusals.push_back(rangeRefusal(Quantity::Resistance, r.reading.value,
-                                            fieldLabel(Quantity::Resistance, symbol), r.text));
+            refusals.push_back(
+                rangeRefusal(Quantity::Resistance, r.reading.value, fieldLabel(Quantity::Resistance, symbol), r.text));
     }
     return app::joinStrings(refusals, " ");
 }
 
-std::string name(char letter, std::size_t k) { return std::string(1, letter) + std::to_string(k); }
+std::string name(char letter, std::size_t k)
+{
+    return std::string(1, letter) + std::to_string(k);
+}
 
 // letter1 + letter2 + … + lettern
 std::string sumOf(char letter, std::size_t n, const char* prefix = "")
@@ -120,9 +123,8 @@ void totalResistance(Run& run)
 {
     const std::string formula = run.series ? sumOf('R', run.n) : "1/(" + sumOf('R', run.n, "1/") + ")";
     const Calc rt = calcWithSteps("Rt", formula, run.vars, "Ω");
-    run.sections.emplace_back(run.series ? "Serie: modstandene lægges sammen (s. 3)"
-                                         : "Parallel: 1/R = 1/R₁ + 1/R₂ + … (s. 4)",
-                              rt.html);
+    run.sections.emplace_back(
+        run.series ? "Serie: modstandene lægges sammen (s. 3)" : "Parallel: 1/R = 1/R₁ + 1/R₂ + … (s. 4)", rt.html);
 }
 
 void partValues(Run& run)
@@ -155,8 +157,9 @@ void kirchhoffCheck(Run& run)
 
 std::string partTable(const Run& run)
 {
-    std::string out = "<div class=\"tbl\"><table><tr><th>Modstand</th><th>R [Ω]</th><th>U [V]</th>"
-                      "<th>I [A]</th><th>P [W]</th></tr>";
+    std::string out =
+        "<div class=\"tbl\"><table><tr><th>Modstand</th><th>R [Ω]</th><th>U [V]</th>"
+        "<th>I [A]</th><th>P [W]</th></tr>";
     for (std::size_t k = 1; k <= run.n; ++k) {
         out += "<tr><td>" + app::htmlValueSpan(name('R', k)) + "</td>";
         for (char letter : {'R', 'U', 'I', 'P'})
@@ -214,11 +217,11 @@ ToolOut solve(const std::vector<double>& resistors, double voltage, bool series)
     }
     const double rt = run.vars.at("Rt");
     ToolOut out;
-    out.html = "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> "
-               "<span class=\"big\">" +
-               app::htmlValueSpan("Rt") + " = " + app::formatQuantity(rt, "Ω") + "</span>" +
-               app::htmlCrumbEquals(rt, "Ω") + "</div>" + drawing(run, hasVoltage) + table + "</div>" +
-               app::htmlSteps(run.sections) + "</div>";
+    out.html =
+        "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> "
+        "<span class=\"big\">" +
+        app::htmlValueSpan("Rt") + " = " + app::formatQuantity(rt, "Ω") + "</span>" + app::htmlCrumbEquals(rt, "Ω") +
+        "</div>" + drawing(run, hasVoltage) + table + "</div>" + app::htmlSteps(run.sections) + "</div>";
     out.values.emplace_back("Rt", rt, "Ω");
     out.ok = true;
     return out;

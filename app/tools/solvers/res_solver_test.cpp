@@ -47,7 +47,10 @@ TEST(ResSolver, SeriesWithoutVoltageGivesTheTotalOnly)
     EXPECT_EQ(stepTitles(out.html), std::vector<std::string>{"Serie: modstandene lægges sammen (s. 3)"});
     EXPECT_FALSE(has(out.html, "<table><tr><th>Modstand</th>"));
     EXPECT_TRUE(has(out.html, "<span class=\"big\">" + app::htmlValueSpan("Rt") + " = 44 Ω</span>"));
-    EXPECT_EQ(out.html.rfind("<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> ", 0), 0u);
+    EXPECT_EQ(
+        out.html.rfind(
+            "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> ", 0),
+        0u);
     EXPECT_TRUE(has(out.html, "Serieforbindelse – " + app::htmlValueSpan("Rt") + " = 44 Ω"));
 }
 
@@ -68,7 +71,7 @@ TEST(ResSolver, SeriesWithVoltageWorksEveryResistorAndChecks)
     EXPECT_TRUE(has(out.html, "<p class=\"ok\">✓ Passer</p>"));
     EXPECT_TRUE(has(out.html, app::formatNumber(it, 5) + " A"));
     EXPECT_TRUE(has(out.html, app::formatNumber(12 * it, 5) + " W"));  // Pt = U · It
-    EXPECT_EQ(out.values.size(), 1u);  // the currents never reach the recent results
+    EXPECT_EQ(out.values.size(), 1u);                                  // the currents never reach the recent results
 }
 
 TEST(ResSolver, ParallelReadsCommasAsDecimalsAndSplitsCurrents)
@@ -101,7 +104,10 @@ TEST(ResSolver, ZeroVoltsIsAGivenVoltage)
 TEST(ResSolver, AVoltageThatCannotBeUsedIsSaid)
 {
     DisplaySettingsScope display;
-    struct Case { const char* voltage; const char* said; };
+    struct Case {
+        const char* voltage;
+        const char* said;
+    };
     const Case cases[] = {
         {"12 V", "U skal skrives som et tal uden enhed (du skrev 12 V)."},  // no unit given for U here
         {"12 A", "U skal skrives som et tal uden enhed (du skrev 12 A)."},
@@ -201,7 +207,10 @@ namespace {
 TEST(ResSolver, ValuesInTheListCarryTheirUnit)
 {
     DisplaySettingsScope display;
-    struct Case { const char* list; double total; };
+    struct Case {
+        const char* list;
+        double total;
+    };
     const Case cases[] = {
         {"4,7 kΩ 1 kohm; 220", 4700 + 1000 + 220},
         {"4,7k 1000 Ω;220Ω", 4700 + 1000 + 220},

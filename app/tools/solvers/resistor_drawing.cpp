@@ -12,8 +12,9 @@ std::string resistorSvg(const std::vector<std::string>& bands)
     svg += "<line" + wire + " x1=\"0\" y1=\"40\" x2=\"40\" y2=\"40\"/>";
     svg += "<line" + wire + " x1=\"200\" y1=\"40\" x2=\"240\" y2=\"40\"/>";
     // The body keeps its own colours in both themes: it is a picture of the real part.
-    svg += "<rect x=\"40\" y=\"18\" width=\"160\" height=\"44\" rx=\"16\" fill=\"#e8d3a8\" stroke=\"#8a7550\" "
-           "stroke-width=\"2\"/>";
+    svg +=
+        "<rect x=\"40\" y=\"18\" width=\"160\" height=\"44\" rx=\"16\" fill=\"#e8d3a8\" stroke=\"#8a7550\" "
+        "stroke-width=\"2\"/>";
     for (std::size_t i = 0; i < bands.size(); ++i) {
         const std::string& colour = bands[i];
         if (colour.empty() || colour == "none") continue;

@@ -18,8 +18,9 @@ struct Band {
 // The bands: every rect after the body, in document order.
 std::vector<Band> bands(const std::string& svg)
 {
-    const std::regex re("<rect x=\"([0-9]+)\" y=\"18\" width=\"12\" height=\"44\" fill=\"([^\"]*)\" "
-                        "stroke=\"rgba\\(0,0,0,0.25\\)\"/>");
+    const std::regex re(
+        "<rect x=\"([0-9]+)\" y=\"18\" width=\"12\" height=\"44\" fill=\"([^\"]*)\" "
+        "stroke=\"rgba\\(0,0,0,0.25\\)\"/>");
     std::vector<Band> out;
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator(); ++it)
         out.push_back({(*it)[1].str(), (*it)[2].str()});
@@ -74,8 +75,9 @@ TEST(ColourByMultiplier, FindsRowsByExactExponent)
         const char* name;  // nullptr: no row
     };
     const Case cases[] = {
-        {2, "rød"}, {0, "sort"}, {9, "hvid"}, {-1, "guld"}, {-2, "sølv"},
-        {3.5, nullptr}, {10, nullptr}, {-3, nullptr}, {std::numeric_limits<double>::quiet_NaN(), nullptr},
+        {2, "rød"},    {0, "sort"},   {9, "hvid"},
+        {-1, "guld"},  {-2, "sølv"},  {3.5, nullptr},
+        {10, nullptr}, {-3, nullptr}, {std::numeric_limits<double>::quiet_NaN(), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.exponent);

@@ -14,17 +14,24 @@ namespace fl {
 
 namespace {
 
-struct Given { const char* id; const char* unit; const char* text; Quantity quantity; };
+struct Given {
+    const char* id;
+    const char* unit;
+    const char* text;
+    Quantity quantity;
+};
 
-std::vector<std::string> givenLines(const ToolInputs& in, const std::vector<Given>& table) {
+std::vector<std::string> givenLines(const ToolInputs& in, const std::vector<Given>& table)
+{
     std::vector<std::string> lines;
     for (const auto& g : table)
-        lines.push_back(app::htmlCrumbBlock(g.id, textOr(in.texts, g.id, ""), valueOrNaN(in.values, g.id), g.unit,
-                                            g.text));
+        lines.push_back(
+            app::htmlCrumbBlock(g.id, textOr(in.texts, g.id, ""), valueOrNaN(in.values, g.id), g.unit, g.text));
     return lines;
 }
 
-std::string resultCard(const std::string& id, const CalcSheet& sheet) {
+std::string resultCard(const std::string& id, const CalcSheet& sheet)
+{
     return "<div class=\"result\">" + app::htmlSheetCard(id, sheet) + "</div>";
 }
 
@@ -49,25 +56,29 @@ const std::vector<Given> ikminGivens{
     {"R_lgrp", "Ω/km", "gruppeledningens modstand pr. km", Quantity::ResistancePerKm},
 };
 
-std::vector<std::string> idsOf(const std::vector<Given>& table) {
+std::vector<std::string> idsOf(const std::vector<Given>& table)
+{
     std::vector<std::string> ids;
     for (const auto& g : table) ids.push_back(g.id);
     return ids;
 }
 
-std::vector<FieldQuantity> rangesOf(const std::vector<Given>& table) {
+std::vector<FieldQuantity> rangesOf(const std::vector<Given>& table)
+{
     std::vector<FieldQuantity> ranges;
     for (const auto& g : table) ranges.push_back({g.id, g.quantity});
     return ranges;
 }
 
-std::map<std::string, double> startVars(const ToolInputs& in, const std::vector<Given>& table) {
+std::map<std::string, double> startVars(const ToolInputs& in, const std::vector<Given>& table)
+{
     std::map<std::string, double> vars;
     for (const auto& g : table) vars[g.id] = in.values.at(g.id);
     return vars;
 }
 
-std::vector<SheetStep> ikmaxSteps(std::map<std::string, double>& vars) {
+std::vector<SheetStep> ikmaxSteps(std::map<std::string, double>& vars)
+{
     std::vector<SheetStep> steps;
     appendSheetStep(vars, steps, "Nettets impedans ved kabelskabet (Z = U<sub>N</sub> / (√3 · I<sub>k</sub>))", "",
                     {{"Z_net", "U_N/(sqrt(3)*Ik_fr)", "Ω"}}, "");
@@ -81,13 +92,13 @@ std::vector<SheetStep> ikmaxSteps(std::map<std::string, double>& vars) {
                     "tilbage i nul).</p>");
     appendSheetStep(vars, steps, "Læg modstandene sammen og reaktanserne sammen hver for sig", "",
                     {{"R_sum", "R_net+R_kab", "Ω"}, {"X_sum", "X_net+X_kab", "Ω"}}, "");
-    appendSheetStep(vars, steps,
-                    "Ik max i gruppetavlen (I<sub>k,max</sub> = U<sub>N</sub> / (√3 · √(ΣR² + ΣX²)))", "",
+    appendSheetStep(vars, steps, "Ik max i gruppetavlen (I<sub>k,max</sub> = U<sub>N</sub> / (√3 · √(ΣR² + ΣX²)))", "",
                     {{"Ik_max", "U_N/(sqrt(3)*sqrt(R_sum**2+X_sum**2))", "A"}}, "");
     return steps;
 }
 
-std::vector<SheetStep> ikminSteps(std::map<std::string, double>& vars) {
+std::vector<SheetStep> ikminSteps(std::map<std::string, double>& vars)
+{
     std::vector<SheetStep> steps;
     appendSheetStep(vars, steps, "Ik min ved kabelskabet (I<sub>k,min</sub> = k · I<sub>N</sub>)", "",
                     {{"Ik_net", "k_fr*I_Nks", "A"}}, "");
@@ -99,9 +110,10 @@ std::vector<SheetStep> ikminSteps(std::map<std::string, double>& vars) {
                     "Stikledningens modstand – frem og tilbage (· 2) og varm efter kortslutningen (· " +
                         app::formatNumber(vars.at("k_v"), 5) + ")",
                     "", {{"R_stik", "l_stik/1000*R_lstik*2*k_v", "Ω"}}, "");
-    appendSheetStep(vars, steps,
-                    "Den samlede modstand frem til gruppetavlen (R<sub>tavle</sub> = R<sub>net</sub> + R<sub>stik</sub>)",
-                    "", {{"R_tavle", "R_netmin+R_stik", "Ω"}}, "");
+    appendSheetStep(
+        vars, steps,
+        "Den samlede modstand frem til gruppetavlen (R<sub>tavle</sub> = R<sub>net</sub> + R<sub>stik</sub>)", "",
+        {{"R_tavle", "R_netmin+R_stik", "Ω"}}, "");
     appendSheetStep(vars, steps, "Ik min i gruppetavlen (I<sub>k,min</sub> = U<sub>F</sub> / R<sub>tavle</sub>)", "",
                     {{"Ik_gt", "U_F/R_tavle", "A"}}, "");
     appendSheetStep(vars, steps, "Gruppeledningens modstand – frem og tilbage og varm", "",
@@ -113,14 +125,16 @@ std::vector<SheetStep> ikminSteps(std::map<std::string, double>& vars) {
     return steps;
 }
 
-std::string tripCheck(std::map<std::string, double>& vars) {
+std::string tripCheck(std::map<std::string, double>& vars)
+{
     const Calc ia = calcWithSteps("I_a", "k_a*I_Ngrp", vars, "A");
     const double ikbg = vars.at("Ik_bg");
     const std::string a = app::formatQuantity(ikbg, "A");
     const std::string b = app::formatQuantity(ia.value, "A");
     std::string html =
         "<p class=\"hint0\">Gruppeafbryderen skal slå fra med det samme (magnetisk), når der er kortslutning ved "
-        "brugsgenstanden. Udløsestrømmen er k · I<sub>N</sub> (B: 5, C: 10, D: 20):</p>" + ia.html;
+        "brugsgenstanden. Udløsestrømmen er k · I<sub>N</sub> (B: 5, C: 10, D: 20):</p>" +
+        ia.html;
     if (ikbg >= ia.value - 1e-9)
         html += "<p class=\"ok\">✓ " + a + " er større end " + b + " – afbryderen slår fra</p>";
     else
@@ -132,7 +146,8 @@ std::string tripCheck(std::map<std::string, double>& vars) {
 
 }  // namespace
 
-ToolOut ikmaxSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units) {
+ToolOut ikmaxSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units)
+{
     DescriberScope describer(dropDescribeFn());
     ToolOut out;
     out.kind = "Ik max";
@@ -161,7 +176,8 @@ ToolOut ikmaxSolve(const std::map<std::string, std::string>& fields, const Field
     return out;
 }
 
-ToolOut ikminSolve(const std::map<std::string, std::string>& fields, double k_a, const FieldUnits& units) {
+ToolOut ikminSolve(const std::map<std::string, std::string>& fields, double k_a, const FieldUnits& units)
+{
     DescriberScope describer(dropDescribeFn());
     ToolOut out;
     out.kind = "Ik min";
@@ -180,8 +196,8 @@ ToolOut ikminSolve(const std::map<std::string, std::string>& fields, double k_a,
         if (check) {
             vars["I_Ngrp"] = iNgrp;
             vars["k_a"] = k_a;
-            sheet.givens.push_back(
-                app::htmlCrumbBlock("I_Ngrp", textOr(in.texts, "I_Ngrp", ""), iNgrp, "A", "gruppeafbryderens mærkestrøm"));
+            sheet.givens.push_back(app::htmlCrumbBlock("I_Ngrp", textOr(in.texts, "I_Ngrp", ""), iNgrp, "A",
+                                                       "gruppeafbryderens mærkestrøm"));
         }
         sheet.steps = ikminSteps(vars);
         if (check) sheet.check = tripCheck(vars);

@@ -13,14 +13,15 @@ using namespace fl;
 namespace {
 
 const std::map<std::string, std::string> ikmaxBase{{"U_N", "400"}, {"Ik_fr", "16k"}, {"cosphi_k", "0,3"},
-                                                  {"l", "20"},     {"R_l", "1,15"},   {"X_l", "0,08"}};
+                                                   {"l", "20"},    {"R_l", "1,15"},  {"X_l", "0,08"}};
 
-const std::map<std::string, std::string> ikminBase{{"U_F", "230"},   {"I_Nks", "35"},   {"k_fr", "5"},
-                                                  {"k_v", "1,5"},   {"l_stik", "20"},  {"R_lstik", "1,15"},
-                                                  {"l_grp", "15"},  {"R_lgrp", "12,1"}};
+const std::map<std::string, std::string> ikminBase{{"U_F", "230"},  {"I_Nks", "35"},   {"k_fr", "5"},
+                                                   {"k_v", "1,5"},  {"l_stik", "20"},  {"R_lstik", "1,15"},
+                                                   {"l_grp", "15"}, {"R_lgrp", "12,1"}};
 
 // Independent recomputation of Ik max.
-double ikmax(double u, double ik, double cosphi, double l, double r, double x) {
+double ikmax(double u, double ik, double cosphi, double l, double r, double x)
+{
     const double z = u / (std::sqrt(3.0) * ik);
     const double rs = z * cosphi + l / 1000 * r;
     const double xs = z * std::sqrt(1 - cosphi * cosphi) + l / 1000 * x;
@@ -29,7 +30,8 @@ double ikmax(double u, double ik, double cosphi, double l, double r, double x) {
 
 }  // namespace
 
-TEST(IkmaxSolve, WorkedExample) {
+TEST(IkmaxSolve, WorkedExample)
+{
     const ToolOut out = ikmaxSolve(ikmaxBase);
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_EQ(out.kind, "Ik max");
@@ -44,7 +46,8 @@ TEST(IkmaxSolve, WorkedExample) {
     EXPECT_TRUE(has(out.html, "formelsamlingen s. 12"));
 }
 
-TEST(IkmaxSolve, ZeroLengthGivesTheCabinetCurrent) {
+TEST(IkmaxSolve, ZeroLengthGivesTheCabinetCurrent)
+{
     auto f = ikmaxBase;
     f["l"] = "0";
     const ToolOut out = ikmaxSolve(f);
@@ -53,8 +56,12 @@ TEST(IkmaxSolve, ZeroLengthGivesTheCabinetCurrent) {
     EXPECT_TRUE(has(out.html, "16 kA"));
 }
 
-TEST(IkmaxSolve, Refusals) {
-    struct Case { std::map<std::string, std::string> change; const char* text; };
+TEST(IkmaxSolve, Refusals)
+{
+    struct Case {
+        std::map<std::string, std::string> change;
+        const char* text;
+    };
     const Case cases[] = {
         {{{"U_N", "x"}, {"l", ""}}, "Jeg kan ikke læse "},
         {{{"cosphi_k", "0"}}, "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev 0)."},
@@ -87,7 +94,8 @@ TEST(IkmaxSolve, Refusals) {
     EXPECT_TRUE(has(msg, want)) << msg;
 }
 
-TEST(IkminSolve, WorkedExampleAndTripCheck) {
+TEST(IkminSolve, WorkedExampleAndTripCheck)
+{
     // Independent recomputation.
     const double rnet = 230.0 / (5 * 35);
     const double rtavle = rnet + 20.0 / 1000 * 1.15 * 2 * 1.5;
@@ -106,7 +114,11 @@ TEST(IkminSolve, WorkedExampleAndTripCheck) {
     EXPECT_FALSE(has(plain.html, "Kontrol"));
     EXPECT_TRUE(has(plain.html, "(· 1,5)"));
 
-    struct Case { const char* in; double k; bool trips; };
+    struct Case {
+        const char* in;
+        double k;
+        bool trips;
+    };
     const Case cases[] = {{"10", 5, true}, {"10", 10, true}, {"10", 20, false}, {"16", 5, true}, {"16", 10, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.in << " k " << c.k);
@@ -126,18 +138,23 @@ TEST(IkminSolve, WorkedExampleAndTripCheck) {
     EXPECT_FALSE(has(ikminSolve(f, 0).html, "gruppeafbryderens mærkestrøm"));
 }
 
-TEST(IkminSolve, EqualCurrentTrips) {
+TEST(IkminSolve, EqualCurrentTrips)
+{
     // U_F 100 over a 1 Ω network and no cables: Ik_bg is 100 A, the trip current 5 · 20 A.
-    const std::map<std::string, std::string> f{{"U_F", "100"}, {"I_Nks", "20"},  {"k_fr", "5"},     {"k_v", "1"},
-                                               {"l_stik", "0"}, {"R_lstik", "1"}, {"l_grp", "0"},    {"R_lgrp", "1"},
-                                               {"I_Ngrp", "20"}};
+    const std::map<std::string, std::string> f{{"U_F", "100"}, {"I_Nks", "20"}, {"k_fr", "5"},
+                                               {"k_v", "1"},   {"l_stik", "0"}, {"R_lstik", "1"},
+                                               {"l_grp", "0"}, {"R_lgrp", "1"}, {"I_Ngrp", "20"}};
     const ToolOut out = ikminSolve(f, 5);
     ASSERT_TRUE(out.ok);
     EXPECT_TRUE(has(out.html, "er større end")) << out.html;
 }
 
-TEST(IkminSolve, Refusals) {
-    struct Case { std::map<std::string, std::string> change; const char* text; };
+TEST(IkminSolve, Refusals)
+{
+    struct Case {
+        std::map<std::string, std::string> change;
+        const char* text;
+    };
     const Case cases[] = {
         {{{"I_Ngrp", "abc"}}, "Jeg kan ikke læse "},
         {{{"k_fr", "0"}}, "Faktoren k skal være mindst 1 (du skrev 0)."},

@@ -33,7 +33,6 @@ bool hasInput(const std::map<std::string, double>& values, const std::string& na
 // Whether the field was read into a number.
 bool hasInput(const ToolInputs& inputs, const std::string& name);
 
-
 // The pieces in order, nothing between them.
 std::string concat(const std::vector<std::string>& pieces);
 

@@ -16,24 +16,31 @@ namespace fl {
 
 namespace {
 
-double valueOf(const std::map<std::string, double>& values, const std::string& symbol) {
+double valueOf(const std::map<std::string, double>& values, const std::string& symbol)
+{
     const auto it = values.find(symbol);
     return it == values.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
 }
 
-std::string chooseLoad(const std::map<std::string, double>& values) {
+std::string chooseLoad(const std::map<std::string, double>& values)
+{
     const bool rGiven = std::isfinite(valueOf(values, "R"));
     return !rGiven && std::isfinite(valueOf(values, "Z_F")) ? "Z_F" : "R";
 }
 
-std::string wires(const char* points) { return "<polyline" + figStrokeAttrs("wire") + " points=\"" + points + "\"/>"; }
+std::string wires(const char* points)
+{
+    return "<polyline" + figStrokeAttrs("wire") + " points=\"" + points + "\"/>";
+}
 
-std::string node(double x, double y) {
+std::string node(double x, double y)
+{
     return "<circle" + figStrokeAttrs("node") + " cx=\"" + fmtCoord(x) + "\" cy=\"" + fmtCoord(y) + "\" r=\"4\"/>";
 }
 
 // A cross over a broken lead, with the word beside it.
-std::string brokenMark(double x, double y) {
+std::string brokenMark(double x, double y)
+{
     const auto stroke = [](double x1, double y1, double x2, double y2) {
         return "<line" + figStrokeAttrs("hlL") + " x1=\"" + fmtCoord(x1) + "\" y1=\"" + fmtCoord(y1) + "\" x2=\"" +
                fmtCoord(x2) + "\" y2=\"" + fmtCoord(y2) + "\"/>";
@@ -54,7 +61,8 @@ struct Label {
 
 std::string starDeltaSvg(const std::string& connection, const std::map<std::string, double>& values,
                          const FigureHighlight& highlight, std::string loadSymbol, double& width, double& height,
-                         std::string& caption) {
+                         std::string& caption)
+{
     if (loadSymbol.empty()) loadSymbol = chooseLoad(values);
     const bool star = connection == "Y";
     const bool lineBroken = connection == kDeltaLineBroken;
@@ -85,17 +93,18 @@ std::string starDeltaSvg(const std::string& connection, const std::map<std::stri
     }
 
     const std::vector<Label> labels =
-        lineBroken ? std::vector<Label>{{loadSymbol, 230, 280, "middle", " pr. fase"}, {"U_N", 315, 40, "middle", " (L₂–L₃)"}}
+        lineBroken
+            ? std::vector<Label>{{loadSymbol, 230, 280, "middle", " pr. fase"}, {"U_N", 315, 40, "middle", " (L₂–L₃)"}}
         : star ? std::vector<Label>{{loadSymbol, 246, 125, "start", ""},
-                                  {"U_N", 315, 40, "middle", " (L₂–L₃)"},
-                                  {"U_F", 330, 222, "start", ""},
-                                  {"I_N", 72, 70, "start", ""},
-                                  {"I_F", 72, 92, "start", " (= I" + app::htmlToSvgText("<sub>N</sub>") + ")"}}
-             : std::vector<Label>{{loadSymbol, 230, 280, "middle", " pr. fase"},
-                                  {"U_F", 312, 150, "start", ""},
-                                  {"I_N", 72, 60, "start", ""},
-                                  {"I_F", 140, 150, "end", ""},
-                                  {"U_N", 315, 40, "middle", ""}};
+                                    {"U_N", 315, 40, "middle", " (L₂–L₃)"},
+                                    {"U_F", 330, 222, "start", ""},
+                                    {"I_N", 72, 70, "start", ""},
+                                    {"I_F", 72, 92, "start", " (= I" + app::htmlToSvgText("<sub>N</sub>") + ")"}}
+               : std::vector<Label>{{loadSymbol, 230, 280, "middle", " pr. fase"},
+                                    {"U_F", 312, 150, "start", ""},
+                                    {"I_N", 72, 60, "start", ""},
+                                    {"I_F", 140, 150, "end", ""},
+                                    {"U_N", 315, 40, "middle", ""}};
     for (const Label& l : labels) {
         const std::string unit = l.symbol == loadSymbol ? "Ω" : l.symbol[0] == 'U' ? "V" : "A";
         pushFigText(el, l.x, l.y, figLabel(l.symbol, valueOf(values, l.symbol), unit) + l.after, l.anchor,
@@ -114,7 +123,8 @@ std::string starDeltaSvg(const std::string& connection, const std::map<std::stri
 }
 
 std::string starDeltaFigure(const std::string& connection, const std::map<std::string, double>& values,
-                            const FigureHighlight& highlight, const std::string& loadSymbol) {
+                            const FigureHighlight& highlight, const std::string& loadSymbol)
+{
     double width = 0, height = 0;
     std::string caption;
     const std::string svg = starDeltaSvg(connection, values, highlight, loadSymbol, width, height, caption);

@@ -26,15 +26,20 @@ struct Drawn {
 };
 
 Drawn draw(const std::string& conn, const std::map<std::string, double>& values,
-           const fl::FigureHighlight& hl = fl::noK(), const std::string& load = "") {
+           const fl::FigureHighlight& hl = fl::noK(), const std::string& load = "")
+{
     Drawn d;
     d.svg = fl::starDeltaSvg(conn, values, hl, load, d.width, d.height, d.caption);
     return d;
 }
 
-std::string withoutTexts(const std::string& svg) { return std::regex_replace(svg, std::regex("<text[^>]*>.*?</text>"), ""); }
+std::string withoutTexts(const std::string& svg)
+{
+    return std::regex_replace(svg, std::regex("<text[^>]*>.*?</text>"), "");
+}
 
-TEST_F(StarDelta, EmptyValuesLabelEveryQuantityWithAQuestionMark) {
+TEST_F(StarDelta, EmptyValuesLabelEveryQuantityWithAQuestionMark)
+{
     const Drawn star = draw("Y", {});
     EXPECT_EQ(star.width, 470);
     EXPECT_EQ(star.height, 290);
@@ -51,7 +56,8 @@ TEST_F(StarDelta, EmptyValuesLabelEveryQuantityWithAQuestionMark) {
     EXPECT_TRUE(has(html, "<p class=\"figcap\">" + star.caption + "</p>"));
 }
 
-TEST_F(StarDelta, AnyTextButYDrawsDelta) {
+TEST_F(StarDelta, AnyTextButYDrawsDelta)
+{
     for (const char* conn : {"D", "X", "y", ""}) {
         SCOPED_TRACE(conn);
         const Drawn d = draw(conn, {});
@@ -65,7 +71,8 @@ TEST_F(StarDelta, AnyTextButYDrawsDelta) {
 
 // With L₁ broken the lead of L₁ stops short of the delta, the gap is crossed out and named, and
 // only what the fault's formula uses is labelled.
-TEST_F(StarDelta, BrokenLineIsDrawnBroken) {
+TEST_F(StarDelta, BrokenLineIsDrawnBroken)
+{
     const Drawn intact = draw("D", {});
     const Drawn broken = draw(fl::kDeltaLineBroken, {{"U_N", 400}, {"R", 100}});
     EXPECT_TRUE(has(intact.svg, "points=\"60,10 60,255 100,255\""));
@@ -80,29 +87,33 @@ TEST_F(StarDelta, BrokenLineIsDrawnBroken) {
     EXPECT_TRUE(has(broken.svg, app::svgSymbol("U_N") + " = 400 V (L₂–L₃)"));
     EXPECT_TRUE(has(broken.svg, "R = 100 Ω pr. fase"));
     for (const char* symbol : {"I_N", "I_F", "U_F"}) EXPECT_FALSE(has(broken.svg, app::svgSymbol(symbol))) << symbol;
-    EXPECT_EQ(broken.caption, "Trekant (Δ) med L₁ afbrudt: modstanden mellem L₂ og L₃ har hele U<sub>N</sub>, de to "
-                              "andre deler U<sub>N</sub> i serie");
+    EXPECT_EQ(broken.caption,
+              "Trekant (Δ) med L₁ afbrudt: modstanden mellem L₂ og L₃ har hele U<sub>N</sub>, de to "
+              "andre deler U<sub>N</sub> i serie");
 }
 
-TEST_F(StarDelta, LoadSymbolChoosesItself) {
+TEST_F(StarDelta, LoadSymbolChoosesItself)
+{
     EXPECT_TRUE(has(draw("Y", {{"Z_F", 23}}).svg, app::svgSymbol("Z_F") + " = 23 Ω"));
     EXPECT_TRUE(has(draw("Y", {{"R", 10}, {"Z_F", 23}}).svg, "R = 10 Ω"));
     EXPECT_TRUE(has(draw("Y", {{"R", nan}, {"Z_F", 23}}).svg, app::svgSymbol("Z_F") + " = 23 Ω"));
     EXPECT_TRUE(has(draw("D", {{"R", 10}}, fl::noK(), "Z_F").svg, app::svgSymbol("Z_F") + " = ? pr. fase"));
 }
 
-TEST_F(StarDelta, HighlightColoursOnlyItsLabel) {
+TEST_F(StarDelta, HighlightColoursOnlyItsLabel)
+{
     const auto onlyUF = [](const std::string& s) { return std::string(s == "U_F" ? "hl" : ""); };
     const std::string plain = draw("Y", {}).svg;
     const std::string marked = draw("Y", {}, onlyUF).svg;
     const std::string label = fl::figLabel("U_F", nan, "V");
-    EXPECT_EQ(app::replaceAll(marked, fl::figText(330, 222, label, "start", "hl"),
-                              fl::figText(330, 222, label, "start", "")),
-              plain);
+    EXPECT_EQ(
+        app::replaceAll(marked, fl::figText(330, 222, label, "start", "hl"), fl::figText(330, 222, label, "start", "")),
+        plain);
     EXPECT_NE(marked, plain);
 }
 
-TEST_F(StarDelta, ValuesChangeOnlyTheLabels) {
+TEST_F(StarDelta, ValuesChangeOnlyTheLabels)
+{
     const std::map<std::string, double> huge = {{"U_N", 4e9}, {"U_F", -230}, {"I_N", 1e-9}, {"R", 1e12}};
     for (const char* conn : {"Y", "D"}) {
         SCOPED_TRACE(conn);

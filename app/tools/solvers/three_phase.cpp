@@ -71,21 +71,21 @@ std::vector<CalcStep> rules(const Run& run)
     }
     const std::string letter = run.load == "R" ? "R" : "Z";
     const std::string common = sheetName + ", fælles";
-    list.push_back({run.load, "U_F/I_F",
-                    "Ohms lov for én fase (" + letter + " = U<sub>F</sub> / I<sub>F</sub>)", sheetName, nullptr});
+    list.push_back({run.load, "U_F/I_F", "Ohms lov for én fase (" + letter + " = U<sub>F</sub> / I<sub>F</sub>)",
+                    sheetName, nullptr});
     list.push_back({"phi", "acos(cosphi)", "Faseforskydningsvinkel", "12", nullptr});
-    list.push_back({"P", "U_N*I_N*sqrt(3)*cosphi",
-                    "Aktiv effekt (P = U<sub>N</sub> · I<sub>N</sub> · √3 · cos φ)", common, nullptr});
-    list.push_back({"S", "U_N*I_N*sqrt(3)", "Tilsyneladende effekt (S = U<sub>N</sub> · I<sub>N</sub> · √3)", common,
-                    nullptr});
-    list.push_back({"Q", "U_N*I_N*sqrt(3)*sin(phi)",
-                    "Reaktiv effekt (Q = U<sub>N</sub> · I<sub>N</sub> · √3 · sin φ)", common, nullptr});
+    list.push_back({"P", "U_N*I_N*sqrt(3)*cosphi", "Aktiv effekt (P = U<sub>N</sub> · I<sub>N</sub> · √3 · cos φ)",
+                    common, nullptr});
+    list.push_back(
+        {"S", "U_N*I_N*sqrt(3)", "Tilsyneladende effekt (S = U<sub>N</sub> · I<sub>N</sub> · √3)", common, nullptr});
+    list.push_back({"Q", "U_N*I_N*sqrt(3)*sin(phi)", "Reaktiv effekt (Q = U<sub>N</sub> · I<sub>N</sub> · √3 · sin φ)",
+                    common, nullptr});
     list.push_back({"P", "3*U_F*I_F*cosphi",
                     "Aktiv effekt ud fra fasestørrelserne (P = 3 · U<sub>F</sub> · I<sub>F</sub> · cos φ)", sheetName,
                     nullptr});
     list.push_back({"S", "3*U_F*I_F",
-                    "Tilsyneladende effekt ud fra fasestørrelserne (S = 3 · U<sub>F</sub> · I<sub>F</sub>)",
-                    sheetName, nullptr});
+                    "Tilsyneladende effekt ud fra fasestørrelserne (S = 3 · U<sub>F</sub> · I<sub>F</sub>)", sheetName,
+                    nullptr});
     list.push_back({"cosphi", "P/S", "Effektfaktor (cos φ = P / S)", "13", nullptr});
     return list;
 }
@@ -126,15 +126,17 @@ void comparisonRow(Run& run)
         copy["I_NY"] = copy.at("I_N");
         first = calcWithSteps("P_D", "3*P_Y", copy, "W").html;
         second = calcWithSteps("I_ND", "3*I_NY", copy, "A").html;
-        explanation = "I trekant får hver belastning hele netspændingen (√3 gange mere), så effekten og netstrømmen "
-                      "bliver 3 gange større:";
+        explanation =
+            "I trekant får hver belastning hele netspændingen (√3 gange mere), så effekten og netstrømmen "
+            "bliver 3 gange større:";
     } else {
         copy["P_D"] = copy.at("P");
         copy["I_ND"] = copy.at("I_N");
         first = calcWithSteps("P_Y", "P_D/3", copy, "W").html;
         second = calcWithSteps("I_NY", "I_ND/3", copy, "A").html;
-        explanation = "I stjerne får hver belastning kun U<sub>N</sub>/√3, så effekten og netstrømmen bliver 3 gange "
-                      "mindre:";
+        explanation =
+            "I stjerne får hver belastning kun U<sub>N</sub>/√3, så effekten og netstrømmen bliver 3 gange "
+            "mindre:";
     }
     run.extra.push_back({"Hvis de samme belastninger kobles i " + std::string(run.star ? "trekant" : "stjerne"),
                          sheetName, "<p class=\"hint0\">" + explanation + "</p>" + concat({first, second}), "", ""});
@@ -149,8 +151,7 @@ bool resistive(const Run& run)
 void faultRow(Run& run)
 {
     if (!resistive(run)) return;
-    if (!hasFiniteValue(run.known, "R") || !hasFiniteValue(run.known, "U_N") || !hasFiniteValue(run.known, "P"))
-        return;
+    if (!hasFiniteValue(run.known, "R") || !hasFiniteValue(run.known, "U_N") || !hasFiniteValue(run.known, "P")) return;
     VarMap copy = run.known;
     const double P = run.known.at("P");
     // The worked fault power and the text that says what it should be, with ✓ when it is.
@@ -243,7 +244,8 @@ void solveInto(ToolOut& out, Run& run)
 
 }  // namespace
 
-ToolOut threePhaseSolve(const std::map<std::string, std::string>& fields, const std::string& connection, const FieldUnits& units)
+ToolOut threePhaseSolve(const std::map<std::string, std::string>& fields, const std::string& connection,
+                        const FieldUnits& units)
 {
     DescriberScope names(describeFn(stepNames()));
     ToolOut out;

@@ -11,6 +11,7 @@ namespace fl {
 
 // fields: the ids of threePhaseFields -> typed text; connection "Y" is star, anything else delta.
 // Never throws; kind is "Trefaset" in every outcome and values stay empty.
-ToolOut threePhaseSolve(const std::map<std::string, std::string>& fields, const std::string& connection, const FieldUnits& units = {});
+ToolOut threePhaseSolve(const std::map<std::string, std::string>& fields, const std::string& connection,
+                        const FieldUnits& units = {});
 
 }  // namespace fl

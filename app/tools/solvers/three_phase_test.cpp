@@ -35,13 +35,16 @@ protected:
     // The page's nine fields at their start texts, with some changed.
     static Fields fields(const Fields& changed)
     {
-        Fields f{{"U_N", "400"}, {"U_F", ""}, {"I_N", ""}, {"I_F", ""}, {"R", ""},
-                 {"cosphi", "1"}, {"P", ""},  {"S", ""},   {"Q", ""}};
+        Fields f{{"U_N", "400"},  {"U_F", ""}, {"I_N", ""}, {"I_F", ""}, {"R", ""},
+                 {"cosphi", "1"}, {"P", ""},   {"S", ""},   {"Q", ""}};
         for (const auto& [id, text] : changed) f[id] = text;
         return f;
     }
     // The bold result of a worked step, as the sheet writes it.
-    static std::string bold(double value, const char* unit) { return "<b>" + app::formatQuantity(value, unit) + "</b>"; }
+    static std::string bold(double value, const char* unit)
+    {
+        return "<b>" + app::formatQuantity(value, unit) + "</b>";
+    }
 };
 
 TEST_F(ThreePhaseSolve, StarFromVoltageAndResistance)
@@ -64,8 +67,8 @@ TEST_F(ThreePhaseSolve, StarFromVoltageAndResistance)
     // One phase open: the other two in series on U_N, half the power.
     EXPECT_TRUE(has(out.html, "Fejl: en fase eller en komponent afbrudt (stjerne uden nul)"));
     EXPECT_TRUE(has(out.html, bold(400.0 * 400 / 20, "W")));
-    EXPECT_TRUE(has(out.html, "Det er halv effekt: P / 2 = " + app::formatQuantity(8000, "W") +
-                                  " <span class=\"ok\">✓</span>"));
+    EXPECT_TRUE(has(out.html,
+                    "Det er halv effekt: P / 2 = " + app::formatQuantity(8000, "W") + " <span class=\"ok\">✓</span>"));
     EXPECT_EQ(fl::describe("U_F"), "");  // the describer is gone again
 }
 
@@ -88,8 +91,8 @@ TEST_F(ThreePhaseSolve, DeltaFromVoltageAndResistance)
         const double line = 400.0 * 400 / 10 + 400.0 * 400 / 20, part = 2 * 400.0 * 400 / 10;
         EXPECT_TRUE(has(out.html, bold(line, "W")));
         EXPECT_TRUE(has(out.html, bold(part, "W")));
-        EXPECT_TRUE(has(out.html, "= halv effekt: P / 2 = " + app::formatQuantity(24000, "W") +
-                                      " <span class=\"ok\">✓</span>"));
+        EXPECT_TRUE(has(out.html,
+                        "= halv effekt: P / 2 = " + app::formatQuantity(24000, "W") + " <span class=\"ok\">✓</span>"));
         EXPECT_TRUE(has(out.html, "= 2/3 af effekten: 2/3 · P = " + app::formatQuantity(32000, "W") +
                                       " <span class=\"ok\">✓</span>"));
     }
@@ -111,7 +114,10 @@ TEST_F(ThreePhaseSolve, PowerFactorBelowOneMakesTheLoadAnImpedance)
 // A load typed as R whose cos φ the rules find below 1 is not a pure resistance: no fault row.
 TEST_F(ThreePhaseSolve, FaultRowOnlyForAPowerFactorOfOne)
 {
-    struct Case { Fields changed; bool fault; };
+    struct Case {
+        Fields changed;
+        bool fault;
+    };
     const Case cases[] = {
         {{{"R", "10"}, {"P", "12000"}, {"cosphi", ""}}, false},
         {{{"R", "10"}, {"P", "16000"}, {"cosphi", ""}}, true},
@@ -128,7 +134,10 @@ TEST_F(ThreePhaseSolve, FaultRowOnlyForAPowerFactorOfOne)
 
 TEST_F(ThreePhaseSolve, RefusalsAndStops)
 {
-    struct Case { Fields changed; const char* text; };
+    struct Case {
+        Fields changed;
+        const char* text;
+    };
     const Case cases[] = {
         {{{"cosphi", "1,5"}, {"R", "10"}}, "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev 1,5)."},
         {{{"cosphi", "0"}, {"R", "10"}}, "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev 0)."},
@@ -174,7 +183,10 @@ TEST_F(ThreePhaseSolve, ImpossibleNumbersEndInABadBox)
 // put right still give the sheet.
 TEST_F(ThreePhaseSolve, ImpossibleValuesAreRefusedAndTheNeighbourStands)
 {
-    struct Case { Fields changed; const char* said; };
+    struct Case {
+        Fields changed;
+        const char* said;
+    };
     const Case cases[] = {
         {{{"R", "-100"}}, "Modstanden R kan ikke være negativ (du skrev -100)."},
         {{{"U_N", "-400"}, {"R", "100"}}, "Spændingen UN kan ikke være negativ (du skrev -400)."},
@@ -192,7 +204,7 @@ TEST_F(ThreePhaseSolve, ImpossibleValuesAreRefusedAndTheNeighbourStands)
     const fl::ToolOut fine = fl::threePhaseSolve(fields({{"R", "100"}}), "Y");
     ASSERT_TRUE(fine.ok) << fine.message;
     const double uf = 400 / std::sqrt(3.0), i = uf / 100;
-    EXPECT_TRUE(has(fine.html, bold(i, "A")));          // 2,3094 A
+    EXPECT_TRUE(has(fine.html, bold(i, "A")));           // 2,3094 A
     EXPECT_TRUE(has(fine.html, bold(3 * uf * i, "W")));  // 1600 W
 }
 

@@ -81,8 +81,7 @@ double inputOr(const ToolInputs& inputs, const std::string& id)
 
 std::string refuseTyped(const ToolInputs& inputs, const std::vector<FieldQuantity>& ranges)
 {
-    if (!inputs.unreadable.empty())
-        return app::htmlMessageBox(unreadableText(inputs), true);
+    if (!inputs.unreadable.empty()) return app::htmlMessageBox(unreadableText(inputs), true);
     const std::string refusals = rangeRefusals(inputs.values, inputs.texts, ranges);
     return refusals.empty() ? std::string() : app::htmlMessageBox(refusals, true);
 }
@@ -104,7 +103,8 @@ std::string cleanDescription(std::string text)
         if (open != std::string::npos) text.erase(open);
     }
     // Only ASCII capitals change; a leading Æ, Ø or Å is two bytes and stays.
-    if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z') text.front() = static_cast<char>(text.front() + ('a' - 'A'));
+    if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z')
+        text.front() = static_cast<char>(text.front() + ('a' - 'A'));
     return text;
 }
 

@@ -24,16 +24,11 @@ TEST(ToolInputsTest, EachFieldEndsInExactlyOnePlace)
         const char* kept;  // the text stored beside a value
     };
     const Case cases[] = {
-        {" 12 ", "value", 12, "12"},
-        {"\t4,7k\n", "value", 4700, "4,7k"},
-        {"50µ", "value", 50e-6, "50µ"},
-        {"230/√3", "value", 230 / std::sqrt(3.0), "230/√3"},
-        {"0", "value", 0, "0"},
-        {"1e-310", "value", 1e-310, "1e-310"},  // subnormal still counts as a number
-        {"", "empty", 0, ""},
-        {"   ", "empty", 0, ""},
-        {"abc", "unreadable", 0, ""},
-        {"1/0", "unreadable", 0, ""},  // infinity is not blank
+        {" 12 ", "value", 12, "12"},    {"\t4,7k\n", "value", 4700, "4,7k"},
+        {"50µ", "value", 50e-6, "50µ"}, {"230/√3", "value", 230 / std::sqrt(3.0), "230/√3"},
+        {"0", "value", 0, "0"},         {"1e-310", "value", 1e-310, "1e-310"},  // subnormal still counts as a number
+        {"", "empty", 0, ""},           {"   ", "empty", 0, ""},
+        {"abc", "unreadable", 0, ""},   {"1/0", "unreadable", 0, ""},  // infinity is not blank
         {"√(-1)", "unreadable", 0, ""},
     };
     for (const Case& c : cases) {
@@ -54,7 +49,12 @@ TEST(ToolInputsTest, EachFieldEndsInExactlyOnePlace)
 TEST(ToolInputsTest, ListsFollowTheByteOrderOfTheIds)
 {
     const fl::ToolInputs in = fl::parseToolInputs({
-        {"R", "x"}, {"L", "?"}, {"U_N", ""}, {"I", " "}, {"f", "50"}, {"P_2", "1k"},
+        {"R", "x"},
+        {"L", "?"},
+        {"U_N", ""},
+        {"I", " "},
+        {"f", "50"},
+        {"P_2", "1k"},
     });
     EXPECT_EQ(in.unreadable, (Strings{"L", "R"}));
     EXPECT_EQ(in.empty, (Strings{"I", "U_N"}));
@@ -86,12 +86,12 @@ TEST(CleanDescriptionTest, CutsAClosingBracketAndLowersAnAsciiFirstLetter)
         {"Modstand pr. fase (ved cos φ under 1: impedansen Z pr. fase)", "modstand pr. fase"},
         {"Ohmsk modstand (tom = 0)", "ohmsk modstand"},
         {"Spænding", "spænding"},
-        {"Strøm (a) (b)", "strøm"},                          // cut at the first " ("
+        {"Strøm (a) (b)", "strøm"},  // cut at the first " ("
         {"Spolens egen ohmske modstand (tab i kobbertråden) – tom = ideel spole",
          "spolens egen ohmske modstand (tab i kobbertråden) – tom = ideel spole"},  // no ")" at the end
-        {"(Ord)", "(Ord)"},                                  // no " (" in it
+        {"(Ord)", "(Ord)"},                                                         // no " (" in it
         {"S", "s"},
-        {"Ødelagt (x)", "Ødelagt"},                         // a two-byte capital stays
+        {"Ødelagt (x)", "Ødelagt"},  // a two-byte capital stays
         {"Åben", "Åben"},
         {")", ")"},
         {"", ""},
@@ -123,8 +123,7 @@ TEST(ToolInputsTest, JoinVarNamesMakesValueSpansInTheOrderGiven)
     EXPECT_EQ(fl::joinVarNames({"I_N"}), "<span class=\"v\">I<sub>N</sub></span>");
     // The order of the unreadable list of parseToolInputs: "L" before "R".
     const fl::ToolInputs in = fl::parseToolInputs({{"R", "?"}, {"L", "a"}});
-    EXPECT_EQ(fl::joinVarNames(in.unreadable),
-              "<span class=\"v\">L</span>, <span class=\"v\">R</span>");
+    EXPECT_EQ(fl::joinVarNames(in.unreadable), "<span class=\"v\">L</span>, <span class=\"v\">R</span>");
 }
 
 TEST(ToolInputsTest, PairTableTakesItsCellsAsHtml)
@@ -153,8 +152,8 @@ TEST(ToolInputsTest, ValuesTypedWithAUnitAreReadOrRefusedNamingTheFieldsUnit)
         const char* id;
         const char* unit;
         const char* text;
-        double value;           // NaN: refused
-        const char* refusal;    // the sentence, read as plain text
+        double value;         // NaN: refused
+        const char* refusal;  // the sentence, read as plain text
     };
     const double refused = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {

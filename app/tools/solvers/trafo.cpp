@@ -58,11 +58,17 @@ std::string labelClass(const std::map<std::string, double>& values, const Highli
 void labels(std::vector<std::string>& el, const std::map<std::string, double>& values, const HighlightFn& hl)
 {
     const auto cls = [&](const std::string& id) { return labelClass(values, hl, id); };
-    struct Label { const char* id; double x, y; const char* anchor; const char* unit; };
+    struct Label {
+        const char* id;
+        double x, y;
+        const char* anchor;
+        const char* unit;
+    };
     const Label rows[] = {{"U_P", 102, 150, "end", "V"},   {"I_P", 170, 42, "middle", "A"},
                           {"N_P", 254, 150, "end", ""},    {"N_S", 360, 150, "start", ""},
                           {"I_S", 475, 42, "middle", "A"}, {"U_S", 560, 135, "start", "V"}};
-    for (const auto& r : rows) pushFigText(el, r.x, r.y, figLabel(r.id, valueIn(values, r.id), r.unit), r.anchor, cls(r.id));
+    for (const auto& r : rows)
+        pushFigText(el, r.x, r.y, figLabel(r.id, valueIn(values, r.id), r.unit), r.anchor, cls(r.id));
 
     const double rb = valueIn(values, "R_B");
     const std::string rbClass = cls("R_B").empty() ? "mut" : cls("R_B");
@@ -109,8 +115,9 @@ std::string ratioAndPowerCheck(VarMap values)
             if (!std::all_of(names.begin(), names.end(), [&](const auto& n) { return hasFiniteValue(values, n); }))
                 continue;
             if (first)
-                html += "<p class=\"hint0\">Omsætningsforholdet skal være det samme, uanset om det regnes med "
-                        "spændinger, vindinger eller strømme:</p>";
+                html +=
+                    "<p class=\"hint0\">Omsætningsforholdet skal være det samme, uanset om det regnes med "
+                    "spændinger, vindinger eller strømme:</p>";
             first = false;
             VarMap copy = values;
             html += calcWithSteps("n", expr, copy, "").html;

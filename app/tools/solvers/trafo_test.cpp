@@ -11,7 +11,8 @@
 
 namespace {
 
-const fl::ToolValue* valueOf(const fl::ToolOut& out, const std::string& name) {
+const fl::ToolValue* valueOf(const fl::ToolOut& out, const std::string& name)
+{
     for (const auto& v : out.values)
         if (v.name == name) return &v;
     return nullptr;
@@ -19,7 +20,8 @@ const fl::ToolValue* valueOf(const fl::ToolOut& out, const std::string& name) {
 
 // The fill a text run is painted with: that of the innermost text or tspan around the last
 // place the run is written (the halo copy comes first, the text on top last).
-std::string fillAt(const std::string& svg, const std::string& run) {
+std::string fillAt(const std::string& svg, const std::string& run)
+{
     const std::size_t at = svg.rfind(run);
     if (at == std::string::npos) return "(no " + run + ")";
     const std::size_t start = svg.rfind("<text", at);
@@ -43,7 +45,8 @@ std::string fillAt(const std::string& svg, const std::string& run) {
 
 // Blue on the transformer's drawing is what the sheet found by calculation: a given value, and
 // one still unknown, are in the text colour, also where they share a line with a found one.
-TEST(TrafoSolve, OnlyFoundValuesAreBlueOnTheDrawing) {
+TEST(TrafoSolve, OnlyFoundValuesAreBlueOnTheDrawing)
+{
     struct Case {
         std::map<std::string, std::string> typed;
         std::vector<std::pair<const char*, bool>> runs;  // run on the drawing, found
@@ -70,7 +73,8 @@ TEST(TrafoSolve, OnlyFoundValuesAreBlueOnTheDrawing) {
     }
 }
 
-TEST(TrafoSolve, VoltagesAndSizeGiveRatioCurrentsAndLoad) {
+TEST(TrafoSolve, VoltagesAndSizeGiveRatioCurrentsAndLoad)
+{
     const auto out = fl::trafoSolve({{"U_P", "230"}, {"U_S", "23"}, {"S", "2300"}, {"N_P", ""}});
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_EQ(out.kind, "Transformer");
@@ -94,8 +98,12 @@ TEST(TrafoSolve, VoltagesAndSizeGiveRatioCurrentsAndLoad) {
     EXPECT_LT(isAt, rbAt);
 }
 
-TEST(TrafoSolve, FailuresGiveOneBadBox) {
-    struct Case { std::map<std::string, std::string> fields; const char* text; };
+TEST(TrafoSolve, FailuresGiveOneBadBox)
+{
+    struct Case {
+        std::map<std::string, std::string> fields;
+        const char* text;
+    };
     const Case cases[] = {
         {{{"U_P", "230"}, {"U_S", "23"}}, "Udfyld mindst tre af værdierne"},
         {{{"U_P", "230"}, {"U_S", "23"}, {"n", "5"}}, "De givne værdier passer ikke sammen:<br>"},
@@ -106,7 +114,8 @@ TEST(TrafoSolve, FailuresGiveOneBadBox) {
         {{{"U_P", "230"}, {"U_S", "0"}, {"S", "100"}}, "Spændingen US skal være større end 0 (du skrev 0)."},
         {{{"U_P", "230"}, {"U_S", "23"}, {"S", "-100"}},
          "Den tilsyneladende effekt S kan ikke være negativ (du skrev -100)."},
-        {{{"U_P", "230"}, {"N_P", "-460"}, {"N_S", "46"}}, "Antallet af vindinger NP kan ikke være negativt (du skrev -460)."},
+        {{{"U_P", "230"}, {"N_P", "-460"}, {"N_S", "46"}},
+         "Antallet af vindinger NP kan ikke være negativt (du skrev -460)."},
         {{{"U_P", "230"}, {"n", "-10"}, {"S", "100"}}, "Omsætningsforholdet n kan ikke være negativt (du skrev -10)."},
     };
     for (const auto& c : cases) {
@@ -119,13 +128,15 @@ TEST(TrafoSolve, FailuresGiveOneBadBox) {
     }
 }
 
-TEST(TrafoSolve, ContradictingTurnsStillGiveTheSheetWithTheBadBox) {
+TEST(TrafoSolve, ContradictingTurnsStillGiveTheSheetWithTheBadBox)
+{
     const auto out = fl::trafoSolve({{"U_P", "230"}, {"U_S", "23"}, {"N_P", "1000"}, {"N_S", "50"}});
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_TRUE(has(out.html, "Nogle af de givne værdier passer ikke sammen:<br>"));
 }
 
-TEST(TrafoSvg, EmptyValuesShowQuestionMarksAndTheLoadName) {
+TEST(TrafoSvg, EmptyValuesShowQuestionMarksAndTheLoadName)
+{
     const std::string svg = fl::trafoSvg({}, fl::noK());
     EXPECT_TRUE(has(svg, "viewBox=\"0 0 680 285\""));
     EXPECT_TRUE(has(svg, " (belastning)"));

@@ -26,9 +26,15 @@ const char* const notATriangle =
 
 using Steps = std::vector<std::pair<std::string, std::string>>;
 
-std::string unitFor(const std::string& name) { return name == "A" || name == "B" ? "°" : ""; }
+std::string unitFor(const std::string& name)
+{
+    return name == "A" || name == "B" ? "°" : "";
+}
 
-bool isSide(const std::string& name) { return name == "a" || name == "b" || name == "c"; }
+bool isSide(const std::string& name)
+{
+    return name == "a" || name == "b" || name == "c";
+}
 
 struct Work {
     const ToolInputs& in;
@@ -47,8 +53,8 @@ void givensStep(Work& w, const std::vector<std::string>& givens)
 {
     std::string html = "<div class=\"known\">";
     for (const auto& name : givens)
-        html += "<div>" + app::htmlEquationLine(name, w.in.texts.at(name), w.in.values.at(name), unitFor(name)) +
-                "</div>";
+        html +=
+            "<div>" + app::htmlEquationLine(name, w.in.texts.at(name), w.in.values.at(name), unitFor(name)) + "</div>";
     html += "<div>" + app::htmlValueSpan("C") + " = 90°</div></div>";
     w.steps.emplace_back("Det kender vi", html);
 }
@@ -94,8 +100,8 @@ std::string checkStep(const VarMap& values)
     VarMap copy = values;
     const Calc check = calcWithSteps("c", "sqrt(a**2+b**2)", copy, "");
     const double c = values.at("c");
-    return check.html + (std::abs(check.value - c) < c * 1e-6 ? "<p class=\"ok\">✓ Passer</p>"
-                                                                : "<p class=\"bad\">✗</p>");
+    return check.html +
+           (std::abs(check.value - c) < c * 1e-6 ? "<p class=\"ok\">✓ Passer</p>" : "<p class=\"bad\">✗</p>");
 }
 
 std::string figure(const Work& w)
@@ -134,10 +140,8 @@ void finish(ToolOut& out, Work& w)
 
 ToolOut triangleSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units)
 {
-    DescriberScope names(describeFn({{"a", "den ene katete"},
-                                     {"b", "den anden katete"},
-                                     {"c", "hypotenusen"},
-                                     {"Areal", "arealet"}}));
+    DescriberScope names(
+        describeFn({{"a", "den ene katete"}, {"b", "den anden katete"}, {"c", "hypotenusen"}, {"Areal", "arealet"}}));
     ToolOut out;
     const ToolInputs in = parseToolInputs(fields, units);
     if (!in.unreadable.empty()) {

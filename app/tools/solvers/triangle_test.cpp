@@ -37,7 +37,11 @@ protected:
 // Each case is worked out here from a and b, the two legs, by plain trigonometry.
 TEST_F(TriangleSolve, EveryPairOfGivensGivesTheSameTriangle)
 {
-    struct Case { std::map<std::string, std::string> fields; double a, b; const char* firstStep; };
+    struct Case {
+        std::map<std::string, std::string> fields;
+        double a, b;
+        const char* firstStep;
+    };
     const double a30 = 2.5, b30 = 5 * std::cos(30 * deg);
     const Case cases[] = {
         {{{"a", "3"}, {"b", "4"}}, 3, 4, "Hypotenusen c – Pythagoras (s. 22)"},
@@ -109,8 +113,8 @@ TEST_F(TriangleSolve, GivensListAnglesBeforeSides)
 TEST_F(TriangleSolve, ImpossibleTrianglesGetTheFixedText)
 {
     const std::map<std::string, std::string> cases[] = {
-        {{"a", "5"}, {"c", "3"}}, {{"a", "3"}, {"c", "3"}}, {{"a", "3"}, {"A", "90"}},
-        {{"a", "3"}, {"A", "0"}}, {{"a", "-3"}, {"b", "4"}}, {{"c", "5"}, {"B", "120"}},
+        {{"a", "5"}, {"c", "3"}}, {{"a", "3"}, {"c", "3"}},         {{"a", "3"}, {"A", "90"}},
+        {{"a", "3"}, {"A", "0"}}, {{"a", "-3"}, {"b", "4"}},        {{"c", "5"}, {"B", "120"}},
         {{"a", "0"}, {"b", "4"}}, {{"b", "1e308"}, {"a", "1e308"}},
     };
     for (const auto& fields : cases) {
@@ -128,7 +132,10 @@ TEST_F(TriangleSolve, ImpossibleTrianglesGetTheFixedText)
 TEST_F(TriangleSolve, CountAndReadingMessages)
 {
     const std::map<std::string, std::string> wrongCount[] = {
-        {{"A", "30"}, {"B", "60"}}, {{"a", "3"}}, {{"a", "3"}, {"b", "4"}, {"c", "5"}}, {},
+        {{"A", "30"}, {"B", "60"}},
+        {{"a", "3"}},
+        {{"a", "3"}, {"b", "4"}, {"c", "5"}},
+        {},
     };
     for (const auto& fields : wrongCount) {
         const fl::ToolOut out = fl::triangleSolve(fields);

@@ -79,8 +79,9 @@ std::string temperatureTable(double v, int unitIndex, const std::string& typed)
     if (std::fabs(c + 273.15) < 1e-9) c = -273.15;  // 0 K and −459,67 °F are absolute zero exactly
     if (!inRange(Quantity::Temperature, c))
         return app::htmlMessageBox(rangeRefusal(Quantity::Temperature, c, "Temperaturen",
-                                                app::trim(quoted(v, typed)) +
-                                                    (unitIndex == 0 ? " °C" : unitIndex == 1 ? " K" : " °F")),
+                                                app::trim(quoted(v, typed)) + (unitIndex == 0   ? " °C"
+                                                                               : unitIndex == 1 ? " K"
+                                                                                                : " °F")),
                                    true);
     return pairTable({{"°C", app::formatNumber(c, 6)},
                       {"K", app::formatNumber(c + 273.15, 6)},

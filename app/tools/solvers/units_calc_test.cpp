@@ -107,9 +107,9 @@ TEST_F(UnitsCalc, Temperature)
         double c, k, f;
     };
     const Case cases[] = {
-        {100, 0, 100, 373.15, 212},   {0, 1, -273.15, 0, -459.67}, {32, 2, 0, 273.15, 32},
-        {-40, 2, -40, 233.15, -40},   {98.6, 2, 37, 310.15, 98.6}, {20, 0, 20, 293.15, 68},
-        {300, 1, 26.85, 300, 80.33},  {-40, 0, -40, 233.15, -40},
+        {100, 0, 100, 373.15, 212},  {0, 1, -273.15, 0, -459.67}, {32, 2, 0, 273.15, 32},
+        {-40, 2, -40, 233.15, -40},  {98.6, 2, 37, 310.15, 98.6}, {20, 0, 20, 293.15, 68},
+        {300, 1, 26.85, 300, 80.33}, {-40, 0, -40, 233.15, -40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.v << " in unit " << c.from);
@@ -158,10 +158,23 @@ TEST_F(UnitsCalc, ImpossibleValuesAreRefused)
         const char* said;
     };
     const Typed typedCases[] = {
-        {"Tværsnit og diameter", nan, -2.5, nan, {"", "-2.5", ""}, "Diameteren d kan ikke være negativ (du skrev -2.5)."},
-        {"Tværsnit og diameter", nan, nan, -2.5, {"", "", " -2,50 "},
+        {"Tværsnit og diameter",
+         nan,
+         -2.5,
+         nan,
+         {"", "-2.5", ""},
+         "Diameteren d kan ikke være negativ (du skrev -2.5)."},
+        {"Tværsnit og diameter",
+         nan,
+         nan,
+         -2.5,
+         {"", "", " -2,50 "},
          "Tværsnittet q kan ikke være negativt (du skrev -2,50)."},
-        {"Temperatur", -500, nan, nan, {"-5e2", "", ""},
+        {"Temperatur",
+         -500,
+         nan,
+         nan,
+         {"-5e2", "", ""},
          "Temperaturen kan ikke være under det absolutte nulpunkt, −273,15 °C (du skrev -5e2 °C)."},
     };
     for (const auto& c : typedCases) {
@@ -196,7 +209,8 @@ TEST_F(UnitsCalc, CrossSectionAndDiameter)
         EXPECT_EQ(row(html, "Radius"), app::formatQuantity(c.radius, "mm"));
     }
     EXPECT_EQ(row(fl::unitsCalc("Tværsnit og diameter", nan, "", 0, 1.38, nan), "Tværsnit q = π/4 · d²"), "1,4957 mm²");
-    EXPECT_EQ(row(fl::unitsCalc("Tværsnit og diameter", nan, "", 0, nan, 2.5), "Diameter d = √(4 · q / π)"), "1,7841 mm");
+    EXPECT_EQ(row(fl::unitsCalc("Tværsnit og diameter", nan, "", 0, nan, 2.5), "Diameter d = √(4 · q / π)"),
+              "1,7841 mm");
     EXPECT_EQ(fl::unitsCalc("Tværsnit og diameter", 5, "", 0, nan, nan), "");  // the value field is not used
 }
 

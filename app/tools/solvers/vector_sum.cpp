@@ -93,7 +93,8 @@ ToolOut vectorSolve(const std::vector<std::pair<std::string, std::string>>& rows
                 out.message = app::htmlMessageBox("Hver vektor skal have både en længde og en vinkel.", true);
                 return out;
             }
-            const std::string refusal = app::readingRefusal(length, "længden af " + name, app::htmlAttrEscape(length.typed));
+            const std::string refusal =
+                app::readingRefusal(length, "længden af " + name, app::htmlAttrEscape(length.typed));
             const std::string angleRefusal =
                 app::readingRefusal(angle, "vinklen for " + name, app::htmlAttrEscape(angle.typed));
             if (!refusal.empty() || !angleRefusal.empty()) {
@@ -135,11 +136,12 @@ ToolOut vectorSolve(const std::vector<std::pair<std::string, std::string>>& rows
         fig.angleLabel = app::svgSymbol("V") + " = " + app::formatQuantity(angle, "°");
         fig.angleClass = "hl";
         fig.caption = "Vektorerne lagt i forlængelse af hinanden · resultanten er blå";
-        out.html = "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> "
-                   "<span class=\"big\">|" +
-                   app::htmlValueSpan("v") + "| = " + app::formatQuantity(v, run.lengthUnit) + " ved " +
-                   app::formatQuantity(angle, "°") + "</span></div>" + figVectorDiagram(run.components, fig) +
-                   "</div>" + app::htmlSteps(run.steps) + "</div>";
+        out.html =
+            "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> "
+            "<span class=\"big\">|" +
+            app::htmlValueSpan("v") + "| = " + app::formatQuantity(v, run.lengthUnit) + " ved " +
+            app::formatQuantity(angle, "°") + "</span></div>" + figVectorDiagram(run.components, fig) + "</div>" +
+            app::htmlSteps(run.steps) + "</div>";
         out.values = {ToolValue("v", v, run.lengthUnit), ToolValue("V", angle, "°")};
     } catch (const std::exception& e) {
         out = ToolOut();

@@ -25,7 +25,12 @@ std::string text(double x)
 
 TEST(VectorSolve, CasesOfThePage)
 {
-    struct Case { std::vector<std::pair<std::string, std::string>> rows; double v, V; const char* hint; bool atan; };
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> rows;
+        double v, V;
+        const char* hint;
+        bool atan;
+    };
     const Case cases[] = {
         {{{"3", "0"}, {"4", "90"}}, 5, std::atan2(4.0, 3.0) * 180 / pi, nullptr, true},
         {{{"2", "0"}}, 2, 0, nullptr, true},

@@ -1,3 +1,3 @@
 #include "engine/solution.h"
 #include "formulas/formula.h"
-  #  include "figures/fig.h"
+#include "figures/fig.h"
