@@ -127,12 +127,8 @@ void ValueField::updateInterpretation()
         return;
     }
     const std::string typed = toStd(edit->text());
-    QuantityReading reading;
-    if (readsUnit) {
-        reading = readQuantity(typed, readingUnit_, percentAs);
-    } else {
-        reading.value = evalInput(typed, &reading.empty);
-    }
+    // A field that reads no unit reads a plain number: a unit typed in it is refused.
+    const QuantityReading reading = readQuantity(typed, readsUnit ? readingUnit_ : std::string(), percentAs);
     const double value = reading.value;
     const bool empty = reading.empty;
     // A plain number needs no restating, but one too long to read (999 digits) is marked like

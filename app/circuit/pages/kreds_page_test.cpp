@@ -234,10 +234,10 @@ TEST_F(KredsPageTest, ImpossibleAndUnreadableValuesAreRefusedByName)
     };
     const Case cases[] = {
         {"kreds", "-5", "R1 kan ikke være negativ (du skrev -5).", 0},
-        {"kreds", "abc", "Jeg kan ikke læse værdien for R1: «abc».", 0},
+        {"kreds", "abc", "Jeg kan ikke læse R1 (du skrev abc).", 0},
         {"kreds", "5", "", 10.0 / 5},
         {"kredsac", "-100", "R1 kan ikke være negativ (du skrev -100).", 0},
-        {"kredsac", "1k0", "Jeg kan ikke læse værdien for R1: «1k0».", 0},
+        {"kredsac", "1k0", "Jeg kan ikke læse R1 (du skrev 1k0).", 0},
         {"kredsac", "100", "", 10.0 / 100},
     };
     for (const Case& c : cases) {

@@ -180,7 +180,8 @@ void readGiven(CircuitGivens& g, const std::string& name, const std::string& tex
         return;
     }
     if (!std::isfinite(value)) {
-        g.unreadable.push_back(app::htmlValueSpan(name) + ": «" + app::htmlAttrEscape(app::trim(text)) + "»");
+        g.unreadable.push_back(
+            app::readingRefusal(reading, app::htmlValueSpan(name), app::htmlAttrEscape(reading.typed)));
         return;
     }
     const std::string refusal = impossibleValue(name, value, text);
@@ -249,7 +250,7 @@ CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, const std::stri
 
 std::string checkGivens(const CircuitGivens& g, bool ac)
 {
-    if (!g.unreadable.empty()) return "Jeg kan ikke læse værdien for " + app::joinStrings(g.unreadable, ", ") + ".";
+    if (!g.unreadable.empty()) return app::joinStrings(g.unreadable, " ");
     if (!g.otherUnit.empty()) return app::joinStrings(g.otherUnit, " ");
     if (!g.impossible.empty()) return app::joinStrings(g.impossible, " ");
     if (!g.badRefs.empty())

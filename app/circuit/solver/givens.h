@@ -20,7 +20,7 @@ struct CircuitGivens {
     std::map<std::string, double> halfUnit;  // of each known value: half a unit in its last typed digit
     std::set<std::string> givenNames;
     std::vector<std::string> givenLines;  // HTML, in reading order
-    std::vector<std::string> unreadable;  // HTML: the name and the quoted text of each field that could not be read
+    std::vector<std::string> unreadable;  // HTML: the sentence naming each field that could not be read and quoting it
     std::vector<std::string> otherUnit;   // HTML: the sentence of each field typed in another unit
     std::vector<std::string> impossible;  // HTML: the range rule's refusal of each value no circuit can have
     std::vector<std::string> badRefs;     // HTML items

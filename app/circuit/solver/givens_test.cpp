@@ -50,13 +50,13 @@ TEST_F(Givens, FirstProblemMessages)
         const char* message;  // start of the message; "" for none
     };
     const Case cases[] = {
-        {"S{R}", "dc", {{{"R1", "abc"}}, {}}, "Jeg kan ikke læse værdien for R1: «abc»."},
+        {"S{R}", "dc", {{{"R1", "abc"}}, {}}, "Jeg kan ikke læse R1 (du skrev abc)."},
         {"S{R,L}",
          "ac",
          {{{"R1", "1"}, {"L1", "x"}}, {{"U", "2+"}}},
-         "Jeg kan ikke læse værdien for U: «2+», L1: «x»."},
-        {"S{R}", "dc", {{{"R1", "?"}}, {}}, "Jeg kan ikke læse værdien for R1: «?»."},
-        {"S{R}", "dc", {{{"R1", "<b>"}}, {}}, "Jeg kan ikke læse værdien for R1: «<b>»."},
+         "Jeg kan ikke læse U (du skrev 2+). Jeg kan ikke læse L1 (du skrev x)."},
+        {"S{R}", "dc", {{{"R1", "?"}}, {}}, "Jeg kan ikke læse R1 (du skrev ?)."},
+        {"S{R}", "dc", {{{"R1", "<b>"}}, {}}, "Jeg kan ikke læse R1 (du skrev <b>)."},
         // A slipped minus sign: refused with the component's name, never solved into a ✓.
         {"S{R,R}", "dc", {{{"R1", "-5"}, {"R2", "5"}}, {{"U", "10"}}}, "R1 kan ikke være negativ (du skrev -5)."},
         {"S{R,R}", "dc", {{{"R1", "5"}, {"R2", "5"}}, {{"U", "-10"}}}, "U kan ikke være negativ (du skrev -10)."},

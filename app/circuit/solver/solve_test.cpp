@@ -83,7 +83,7 @@ TEST_F(Solve, Messages)
         {"S{R}",
          "dc",
          {{{"R1", "abc"}}, {{"U", "1"}}},
-         "Jeg kan ikke læse værdien for <span class=\"v\">R<sub>1</sub></span>: «abc»."},
+         "Jeg kan ikke læse <span class=\"v\">R<sub>1</sub></span> (du skrev abc)."},
         {"S{R}",
          "dc",
          {{{"R1", "-5"}}, {{"U", "10"}}},
