@@ -298,6 +298,7 @@ QuantityReading readQuantity(const std::string& text, const std::string& unit, P
         }
         double value = number;
         const double factor = unitFactor(rest, unit, percent, number, r, value);
+        r.unitTyped = !std::isnan(factor) || !r.otherUnit.empty();
         if (!std::isnan(factor)) {
             r.value = std::isfinite(value) ? value : kNaN;
             // The unit's scale is what one of it reads as; a per cent grows by a hundredth either way.
@@ -344,7 +345,6 @@ std::string readingRefusal(const QuantityReading& reading, const std::string& na
 
 double evalInputIn(const std::string& text, const std::string& unit, bool* empty, std::string* otherUnit)
 {
-    if (unit.empty()) return evalInput(text, empty);
     const QuantityReading r = readQuantity(text, unit);
     if (empty) *empty = r.empty;
     if (otherUnit && !r.otherUnit.empty()) *otherUnit = r.otherUnit;

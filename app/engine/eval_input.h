@@ -19,6 +19,7 @@ struct QuantityReading {
     std::string typed;                                        // the text, trimmed
     std::string otherUnit;            // a unit or a bare prefix the field does not take ("VA", "k"); "" otherwise
     std::string writeIn;              // the unit to write instead when otherUnit is set; "" for a bare number
+    bool unitTyped = false;           // a unit or a prefix follows the number ("22,98 A", "47u")
     bool pointWithThousands = false;  // "1.500": one point, three digits after it, read as a decimal point
     double halfUnit =
         0;  // half a unit in the last typed digit, in the field's unit ("4,7 kΩ" in Ω: 50); 0 for a calculation
@@ -49,8 +50,7 @@ std::string readingRefusal(const QuantityReading& reading, const std::string& na
 double evalInput(const std::string& text, bool* empty = nullptr);
 
 // readQuantity's value for a field whose values are in unit ("W", "kW", "mm²"). When it is
-// refused for a unit or bare prefix, *otherUnit (when given) receives what was typed. An empty
-// unit reads as evalInput.
+// refused for a unit or bare prefix, *otherUnit (when given) receives what was typed.
 double evalInputIn(const std::string& text, const std::string& unit, bool* empty, std::string* otherUnit);
 
 }  // namespace app

@@ -171,9 +171,9 @@ TEST(EvalInput, ValueFollowedByTheFieldsUnit)
         {"1e3 W", "W", 1000, ""},
         {"5,5 kV", "W", kNaN, "kV"},
         {"400 VA", "W", kNaN, "VA"},
-        {"5,5 kW", "", kNaN, ""},  // a field without a known unit reads as before
-        {"W", "W", kNaN, ""},      // no number
-        {"2·3 W", "W", kNaN, ""},  // only a plain value carries a unit
+        {"5,5 kW", "", kNaN, "kW"},  // a field without a unit names the unit typed in it
+        {"W", "W", kNaN, ""},        // no number
+        {"2·3 W", "W", kNaN, ""},    // only a plain value carries a unit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

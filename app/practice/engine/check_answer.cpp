@@ -186,25 +186,20 @@ CheckResult checkAnswer(const std::string& text, double answer, double inputScal
         r.empty = true;
         return r;
     }
-    double number = 0.0;
-    std::string prefix;
-    const bool ownPrefix = app::parseNumberWithSuffix(t, number, prefix);
-    double v = app::evalInputIn(t, unit, nullptr, &r.otherUnit);
-    if (std::isfinite(v)) {
-        if (inputScale != 1.0 && !ownPrefix) v *= inputScale;
-    } else {
-        // "47 nF" or "0,047 mF" for an answer in µF: the unit under the prefix, read as typed.
+    // A plain number is in the unit shown beside the field; inputScale takes it to the answer's.
+    const app::QuantityReading reading = app::readQuantity(t, unit);
+    double v = reading.value * inputScale;
+    if (!reading.ok()) {
+        // "47u" for an answer in µF: a prefix read under the unit's own, as typed.
         const std::string base = baseUnitOf(unit, inputScale);
-        if (!base.empty()) v = app::evalInputIn(t, base, nullptr, nullptr);
+        if (!base.empty()) v = app::readQuantity(t, base).value;
     }
     if (!std::isfinite(v)) {
         r.unreadable = true;
-        std::string typedNumber;
-        if (unit.empty() && r.otherUnit.empty()) app::splitUnit(t, typedNumber, r.otherUnit);
+        r.otherUnit = reading.otherUnit;
         return r;
     }
-    r.otherUnit.clear();
-    r.unitTyped = ownPrefix || !std::isfinite(app::evalInput(t));
+    r.unitTyped = reading.unitTyped || !reading.ok();
     r.value = v;
     if (answer == 0.0) {
         // No relative error exists around 0: only a typed 0 (give or take rounding noise) is right.
