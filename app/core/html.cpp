@@ -47,6 +47,21 @@ std::string unitSuffix(const std::string& unit)
 
 }  // namespace
 
+namespace {
+
+// A number followed by a unit: it starts as a number does and ends in a letter or a unit's sign.
+bool numberWithUnit(const std::string& text)
+{
+    if (text.empty() ||
+        !(isDigit(text[0]) || ((text[0] == '-' || text[0] == '+') && text.size() > 1 && isDigit(text[1]))))
+        return false;
+    for (const char* sign : {"²", "Ω", "°", "%", "m2", "m^2"})
+        if (endsWith(text, sign)) return true;
+    return isLetter(text.back());
+}
+
+}  // namespace
+
 std::string htmlEquationLine(const std::string& symbol, const std::string& typed, double value, const std::string& unit)
 {
     const std::string head = htmlValueSpan(symbol) + " = ";
@@ -63,6 +78,8 @@ std::string htmlEquationLine(const std::string& symbol, const std::string& typed
         return head + formatNumber(number, 5) + " " + prefixText + unit + " = " + shown;
     }
     if (isPlainNumber(bare)) return head + shown;
+    // Typed in another unit or spelling ("5500 W" in kW, "5,5 KW"): as typed, then as read.
+    if (numberWithUnit(bare)) return head + htmlEscape(bare) + " = " + shown;
     return head + htmlEscape(bare) + unitSuffix(unit) + " = " + shown;
 }
 

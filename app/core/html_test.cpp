@@ -89,6 +89,11 @@ TEST(HtmlEquationLine, ShowsTheTypedTextWhenItSaysMore)
         {"l", "25 m", 25, "m", "<span class=\"v\">l</span> = 25 m"},
         {"l", "300 mm", 0.3, "m", "<span class=\"v\">l</span> = 300 mm = 0,3 m"},
         {"n", "1445 o/min", 1445, "o/min", "<span class=\"v\">n</span> = 1445 o/min"},
+        // Typed in another unit or spelling: as typed, then as read, the field's unit not added.
+        {"P", "5500 W", 5.5, "kW", "<span class=\"v\">P</span> = 5500 W = 5,5 kW"},
+        {"P", "5,5 KW", 5.5, "kW", "<span class=\"v\">P</span> = 5,5 KW = 5,5 kW"},
+        {"q", "2,5 mm2", 2.5, "mm²", "<span class=\"v\">q</span> = 2,5 mm2 = 2,5 mm²"},
+        {"R", "4,7 kohm", 4700, "Ω", "<span class=\"v\">R</span> = 4,7 kohm = 4700 Ω"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -4,6 +4,7 @@
 #include "core/qt_convert.h"
 #include "core/strings.h"
 #include "core/store.h"
+#include "core/value_input.h"
 #include "engine/eval_input.h"
 #include "tools/solvers/calc_tables.h"
 #include "tools/solvers/units_calc.h"
@@ -56,7 +57,8 @@ std::string valueRefusal(const QuantityReading& r, const std::vector<std::string
 {
     if (r.empty || r.ok()) return "";
     const std::string typed = htmlAttrEscape(r.typed);
-    if (!r.otherUnit.empty())
+    // A bare prefix ("5,5 k" in kW) is no unit to choose under "Fra".
+    if (!r.otherUnit.empty() && !prefixFactors.count(r.otherUnit))
         for (const std::string& name : categoryUnits) {
             const std::string symbol = fromSymbol(name);
             if (readQuantity("1 " + r.otherUnit, symbol).ok())

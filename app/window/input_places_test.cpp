@@ -1,0 +1,454 @@
+// Every place a person types a quantity, driven as a user drives it, with the same rows: the value
+// with the field's unit, under another prefix, in another unit, with a bare prefix, in another case
+// or spelling, as a per cent, in the program's own writing and with its minus sign. A row either
+// gives what the bare number gives, or a sentence that names the field and quotes the text.
+// One small adapter per place says how to type into it and what it shows.
+
+#include "core/format.h"
+#include "core/html_text_test_support.h"
+#include "core/qt_convert.h"
+#include "circuit/pages/kreds_page.h"
+#include "practice/pages/eksamen_page.h"
+#include "practice/pages/ovelser_page.h"
+#include "practice/engine/tekst_task.h"
+#include "practice/pages/tekst_page.h"
+#include "reference/pages/insttest_page.h"
+#include "tools/pages/ac_page.h"
+#include "tools/pages/energi_page.h"
+#include "tools/pages/komp_page.h"
+#include "tools/pages/enheder_page.h"
+#include "tools/pages/vec_page.h"
+#include "widgets/card.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet_view.h"
+#include "widgets/value_field.h"
+#include "window/formula_page.h"
+#include "window/window_test_support.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::test::cachedPage;
+using app::test::settle;
+
+// A field's unit written under another prefix of the same unit, and what a value in the field's
+// unit is written as in it; "" for a unit that takes no prefix.
+struct Prefixed {
+    std::string unit;
+    double scale;
+};
+Prefixed otherPrefix(const std::string& unit)
+{
+    static const std::map<std::string, Prefixed> table = {
+        {"V", {"kV", 1e-3}},   {"A", {"mA", 1e3}},  {"mA", {"A", 1e-3}}, {"W", {"kW", 1e-3}},
+        {"kW", {"W", 1e3}},    {"Ω", {"kΩ", 1e-3}}, {"kΩ", {"Ω", 1e3}},  {"µF", {"nF", 1e3}},
+        {"Hz", {"kHz", 1e-3}}, {"m", {"mm", 1e3}},  {"mm", {"m", 1e-3}}, {"mm²", {"m²", 1e-6}},
+    };
+    const auto found = table.find(unit);
+    return found == table.end() ? Prefixed{} : found->second;
+}
+
+// The field's unit in another case or spelling that can only be it.
+std::string otherSpelling(const std::string& unit)
+{
+    static const std::map<std::string, std::string> table = {
+        {"V", "v"},   {"A", "a"},   {"mA", "ma"},   {"W", "w"},     {"kW", "KW"},    {"Ω", "ohm"}, {"kΩ", "kohm"},
+        {"µF", "uf"}, {"Hz", "hz"}, {"mm²", "mm2"}, {"h", "timer"}, {"°", "grader"}, {"m", "M"},
+    };
+    const auto found = table.find(unit);
+    return found == table.end() ? unit : found->second;
+}
+
+// Whether the unit holds a prefix or a power already, so that a bare prefix typed after a value
+// is refused ("5,5 k" in kW).
+bool holdsPrefix(const std::string& unit)
+{
+    return unit == "kW" || unit == "mA" || unit == "kΩ" || unit == "µF" || unit == "mm" || unit == "mm²";
+}
+
+// The plain number of a value, as a person types it.
+std::string bareText(double v)
+{
+    return app::formatNumber10(v);
+}
+
+struct Row {
+    std::string what;
+    std::string text;
+    bool read;       // else refused by name
+    double value;    // when read, in the field's unit
+    bool mayRefuse;  // a value no installation has may be refused by the range rule instead
+};
+
+// The rows for a field of this unit taking the value x. Units without a prefix or a symbol (a
+// plain number, °, h) refuse what a prefix or a unit would give them.
+std::vector<Row> rowsFor(const std::string& unit, double x)
+{
+    const std::string blank = unit.empty() || unit == "°" ? "" : " ";
+    std::vector<Row> rows;
+    if (!unit.empty()) rows.push_back({"the field's unit", bareText(x) + blank + unit, true, x, false});
+    const Prefixed other = otherPrefix(unit);
+    if (!other.unit.empty())
+        rows.push_back({"another prefix", bareText(x * other.scale) + " " + other.unit, true, x, false});
+    else
+        rows.push_back(
+            {"a prefix the unit does not take", bareText(x) + " k" + (unit.empty() ? "V" : unit), false, 0, false});
+    rows.push_back({"another unit", bareText(x) + (unit == "Hz" ? " V" : " Hz"), false, 0, false});
+    const bool barePrefixReads = unit.empty() || (!holdsPrefix(unit) && !other.unit.empty());
+    rows.push_back({"a bare prefix", bareText(x / 1000) + " k", barePrefixReads, x, false});
+    if (!unit.empty()) {
+        const std::string spelled = otherSpelling(unit);
+        // "M" is mega: a metre field reads "25 M" as 25 megametres, never as metres.
+        if (unit == "m")
+            rows.push_back({"the prefix in another case", bareText(x / 1e6) + " M" + unit, true, x, false});
+        else if (spelled != unit)
+            rows.push_back({"another case or spelling", bareText(x) + " " + spelled, true, x, false});
+        else
+            rows.push_back({"the unit without a blank", bareText(x) + unit, true, x, false});
+    }
+    rows.push_back({"a per cent", bareText(x * 100) + " %", unit.empty(), x, false});
+    rows.push_back({"the program's writing", bareText(x * 1000) + "·10⁻³" + blank + unit, true, x, false});
+    rows.push_back({"the program's minus", "\u2212" + bareText(x) + blank + unit, true, -x, true});
+    return rows;
+}
+
+// A place a person types a quantity into.
+struct Place {
+    std::string name;
+    std::string unit;   // the field's
+    double x;           // a value the field takes, in its unit
+    std::string field;  // what its sentences call the field
+    // Types the text into the field, hands it in as a user does, and gives the readable text of
+    // what the page shows for it.
+    std::function<std::string(const std::string& typed)> run;
+};
+
+bool has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class InputPlacesTest : public app::test::WindowTest {
+protected:
+    template <class P>
+    P& pageOf(const char* route)
+    {
+        app::MainWindow& w = window_ ? *window_ : openWindow();
+        w.resize(1200, 900);
+        w.navigate(QString::fromUtf8(route));
+        settle();
+        P* page = cachedPage<P>(w, QString::fromUtf8(route));
+        EXPECT_NE(page, nullptr) << route;
+        return *page;
+    }
+
+    static void type(QLineEdit* edit, const std::string& text)
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        // Key clicks carry no "Ω", "²" or "µ" on every platform: what they cannot type is put in.
+        edit->insert(app::toQ(text));
+    }
+    static void click(QPushButton* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+
+    // The results a run hands to the recent-results bar, after a mark put there before it.
+    std::string resultsAfter(const std::function<void()>& run)
+    {
+        const double mark = ++marks_;
+        window_->addResult("mark", mark, "");
+        run();
+        std::string out;
+        for (const fl::ToolValue& v : app::test::resultsBar(*window_)->results()) {
+            if (v.name == "mark" && v.value == mark) break;
+            out += v.name + "=" + app::formatNumber(v.value, 6) + " " + v.unit + "; ";
+        }
+        return out;
+    }
+
+    void check(const Place& place)
+    {
+        SCOPED_TRACE(place.name);
+        const std::string bare = place.run(bareText(place.x));
+        const std::string doubled = place.run(bareText(2 * place.x));
+        ASSERT_NE(bare, doubled) << "the page does not show what the field holds: " << bare;
+        for (const Row& row : rowsFor(place.unit, place.x)) {
+            SCOPED_TRACE(row.what + ": " + row.text);
+            const std::string shown = place.run(row.text);
+            const bool named = has(shown, place.field) && has(shown, row.text);
+            if (row.read) {
+                if (row.mayRefuse && named) continue;
+                EXPECT_EQ(shown, place.run(bareText(row.value)));
+            } else {
+                EXPECT_TRUE(named) << shown;
+                EXPECT_NE(shown, bare);
+            }
+        }
+    }
+
+    double marks_ = 0;
+};
+
+// A calculator card: U of the AC circuit, with R and f given.
+TEST_F(InputPlacesTest, CalculatorCard)
+{
+    auto& p = pageOf<app::AcPage>("ac");
+    type(p.card->field("R")->edit, "100");
+    type(p.card->field("f")->edit, "50");
+    check({"ac U", "V", 230, "U", [&](const std::string& typed) {
+               type(p.card->field("U")->edit, typed);
+               const std::string results = resultsAfter([&] { click(p.primaryButton); });
+               return (p.messageView->isHidden() ? std::string() : app::readableText(p.messageView->html())) + results;
+           }});
+    type(p.card->field("U")->edit, "230");
+    type(p.card->field("C")->edit, "47u");
+    check({"ac f", "Hz", 50, "f", [&](const std::string& typed) {
+               type(p.card->field("f")->edit, typed);
+               const std::string results = resultsAfter([&] { click(p.primaryButton); });
+               return (p.messageView->isHidden() ? std::string() : app::readableText(p.messageView->html())) + results;
+           }});
+}
+
+// A calculator card's plain-number field: cos φ before compensation, with P given.
+TEST_F(InputPlacesTest, CalculatorCardPlainNumber)
+{
+    auto& p = pageOf<app::KompPage>("komp");
+    for (app::ValueField* f : p.card->fields()) type(f->edit, "");
+    type(p.card->field("P")->edit, "10 kW");
+    type(p.card->field("cosphi2")->edit, "0,95");
+    type(p.card->field("U")->edit, "230");
+    type(p.card->field("f")->edit, "50");
+    check({"komp cos φ1", "", 0.8, "cos φ", [&](const std::string& typed) {
+               type(p.card->field("cosphi1")->edit, typed);
+               const std::string results = resultsAfter([&] { click(p.primaryButton); });
+               return (p.messageView->isHidden() ? std::string() : app::readableText(p.messageView->html())) + results;
+           }});
+}
+
+// The formula page: P in kW of E = P · t, t given.
+TEST_F(InputPlacesTest, FormulaPage)
+{
+    auto& p = pageOf<app::FormulaPage>("enE");
+    app::ValueField* power = p.card->field(QStringLiteral("P_kW"));
+    ASSERT_NE(power, nullptr);
+    for (app::ValueField* f : p.card->fields())
+        if (f != power) type(f->edit, f->unit() == "h" ? "2" : "");
+    check({"E = P · t, P", power->unit(), 5.5, "P", [&](const std::string& typed) {
+               type(power->edit, typed);
+               const std::string results = resultsAfter([&] { click(p.solveButton); });
+               const std::string sheet = app::readableText(p.resultArea->view()->html());
+               return results.empty() ? sheet : results;
+           }});
+}
+
+// The circuit table: R1's value cell with U given.
+TEST_F(InputPlacesTest, CircuitTable)
+{
+    auto& p = pageOf<app::KredsPage>("kreds");
+    QLineEdit* r1 = nullptr;
+    int valueColumn = -1;
+    for (int col = 0; col < p.componentTable->columnCount(); ++col)
+        if (p.componentTable->horizontalHeaderItem(col)->text() == QStringLiteral("Værdi")) valueColumn = col;
+    for (int row = 0; row < p.componentTable->rowCount(); ++row)
+        if (auto* b = qobject_cast<QPushButton*>(p.componentTable->cellWidget(row, 0)))
+            if (b->text() == QStringLiteral("R1"))
+                r1 = qobject_cast<QLineEdit*>(p.componentTable->cellWidget(row, valueColumn));
+    ASSERT_NE(r1, nullptr);
+    for (int i = 0; i < p.sourceLayout->count(); ++i)
+        if (auto* f = qobject_cast<app::ValueField*>(p.sourceLayout->itemAt(i)->widget()))
+            if (f->id() == QStringLiteral("U")) type(f->edit, "10");
+    check({"R1", "Ω", 100, "R1", [&](const std::string& typed) {
+               type(r1, typed);
+               click(p.primaryButton);
+               if (!p.noticeView->isHidden()) return app::readableText(p.noticeView->html());
+               // The sheet shows the value as typed among the givens; its results row is what it was read as.
+               static const QRegularExpression whole(QStringLiteral("Hele kredsen(.*? W)"));
+               const QString sheet = app::toQ(app::readableText(p.resultArea->view()->html()));
+               return "Hele kredsen: " + app::toStd(whole.match(sheet).captured(1));
+           }});
+}
+
+// The unit converter: Effekt, from kW.
+TEST_F(InputPlacesTest, UnitConverter)
+{
+    auto& p = pageOf<app::EnhederPage>("enheder");
+    for (QPushButton* tab : p.tabs)
+        if (tab->text() == QStringLiteral("Effekt")) click(tab);
+    ASSERT_NE(p.fromBox, nullptr);
+    p.fromBox->setCurrentIndex(p.fromBox->findText(QStringLiteral("kW")));
+    ASSERT_EQ(p.fromBox->currentText(), QStringLiteral("kW"));
+    check({"Effekt fra kW", "kW", 5.5, "ærdien", [&](const std::string& typed) {
+               type(p.valueField->edit, typed);
+               settle();
+               return app::readableText(p.resultView->html());
+           }});
+    // Længde from mm: "2,5 m" is metres there, never milli.
+    for (QPushButton* tab : p.tabs)
+        if (tab->text() == QStringLiteral("Længde")) click(tab);
+    p.fromBox->setCurrentIndex(p.fromBox->findText(QStringLiteral("mm")));
+    ASSERT_EQ(p.fromBox->currentText(), QStringLiteral("mm"));
+    check({"Længde fra mm", "mm", 2500, "ærdien", [&](const std::string& typed) {
+               type(p.valueField->edit, typed);
+               settle();
+               return app::readableText(p.resultView->html());
+           }});
+}
+
+// The installation test's calculator: IΔn in A, with the touch voltage given.
+TEST_F(InputPlacesTest, InstallationTest)
+{
+    auto& p = pageOf<app::InstTestPage>("insttest");
+    click(p.tabButtons.at("beregn"));
+    QPushButton* compute = nullptr;
+    for (QPushButton* b : p.calcCard->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Beregn")) compute = b;
+    ASSERT_NE(compute, nullptr);
+    app::ValueField* idn = p.calcCard->field(QStringLiteral("I_dn"));
+    ASSERT_NE(idn, nullptr);
+    for (app::ValueField* f : p.calcCard->fields())
+        if (f != idn) type(f->edit, f->id() == QStringLiteral("U_L") ? "50" : "");
+    check({"IΔn", "A", 0.03, "IΔn", [&](const std::string& typed) {
+               type(idn->edit, typed);
+               const std::string results = resultsAfter([&] { click(compute); });
+               return (p.messageView->isHidden() ? std::string() : app::readableText(p.messageView->html())) + results;
+           }});
+}
+
+// Vektorer: the angle of the second vector.
+TEST_F(InputPlacesTest, Vectors)
+{
+    auto& p = pageOf<app::VecPage>("vec");
+    ASSERT_GE(p.rows.size(), 2u);
+    type(p.rows[0].length, "230 V");
+    type(p.rows[0].angle, "0");
+    type(p.rows[1].length, "230 V");
+    check({"v2's angle", "°", 30, "inklen for v2", [&](const std::string& typed) {
+               type(p.rows[1].angle, typed);
+               const std::string results = resultsAfter([&] { click(p.sumButton); });
+               return (p.messageView->isHidden() ? std::string() : app::readableText(p.messageView->html())) + results;
+           }});
+}
+
+// Energi og pris: the table's hours a day, and the comparison's power before.
+TEST_F(InputPlacesTest, EnergyTableAndComparison)
+{
+    auto& p = pageOf<app::EnergiPage>("energi");
+    const auto shown = [&p] {
+        click(p.computeButton);
+        if (!p.messageView->isHidden()) return app::readableText(p.messageView->html());
+        return app::readableText(p.resultArea->view()->html());
+    };
+    auto* hours = qobject_cast<QLineEdit*>(p.table->cellWidget(0, 2));
+    ASSERT_NE(hours, nullptr);
+    check({"Timer pr. dag", "h", 8, "Timer pr. dag", [&](const std::string& typed) {
+               type(hours, typed);
+               return shown();
+           }});
+    type(hours, "8");
+    check({"P1w", "W", 60, "Pfør", [&](const std::string& typed) {
+               type(p.compareFields[0]->edit, typed);
+               return shown();
+           }});
+}
+
+// A practice verdict as the student reads it: right, wrong, or why the answer cannot be read.
+std::string verdict(const std::string& html)
+{
+    const std::string text = app::readableText(html);
+    if (has(text, "kan ikke læse")) return text;
+    return has(text, "Rigtigt") ? "Rigtigt" : "Forkert";
+}
+
+// Øvelser: the answer to a task of direct current.
+TEST_F(InputPlacesTest, OvelserAnswer)
+{
+    auto& p = pageOf<app::OvelserPage>("ovelser");
+    p.topicCombo->setCurrentIndex(p.topicCombo->findData(QStringLiteral("dc")));
+    for (int n = 0; n < 20 && (!p.task.ok || otherPrefix(p.task.unit).unit.empty()); ++n) p.next();
+    ASSERT_TRUE(p.task.ok);
+    check({"Øvelser in " + p.task.unit, p.task.unit, p.task.answer / p.task.inputScale, "dit svar",
+           [&](const std::string& typed) {
+               type(p.answerEdit, typed);
+               click(p.checkButton);
+               return verdict(p.noteView->html());
+           }});
+}
+
+// Tekstopgaver: the first part of a story.
+TEST_F(InputPlacesTest, TekstopgaverAnswer)
+{
+    auto& p = pageOf<app::TekstPage>("tekstopgaver");
+    for (int n = 0; n < 30 && (!p.problem.ok || otherPrefix(p.problem.parts[0].shownUnit).unit.empty()); ++n) p.next();
+    ASSERT_TRUE(p.problem.ok);
+    const fl::TekstPart& part = p.problem.parts[0];
+    check({"Tekstopgaver in " + part.shownUnit, part.shownUnit, part.value / part.scale, "dit svar",
+           [&](const std::string& typed) {
+               type(p.answerEdits[0], typed);
+               QTest::keyClick(p.answerEdits[0], Qt::Key_Return);
+               settle();
+               return verdict(p.feedbackViews[0]->html());
+           }});
+}
+
+// The exam: the first of five tasks answered in A, the others right; what the page says before
+// the hand-in, then the result.
+TEST_F(InputPlacesTest, ExamAnswer)
+{
+    auto& p = pageOf<app::EksamenPage>("eksamen");
+    p.makeTask = [](const std::string&) {
+        fl::Exercise e;
+        e.ok = true;
+        e.title = "Strøm";
+        e.source = "Kilde";
+        e.questionHtml = "<p>Find I.</p>";
+        e.answer = 22.98;
+        e.unit = "A";
+        e.solutionHtml = "<div class=\"card sheet\"><p>I = 22,98 A</p></div>";
+        e.category = "sub:El-lære|Ohm";
+        e.subKey = "ohm";
+        return e;
+    };
+    const auto labels = [&p] {
+        std::string out;
+        for (QLabel* label : p.body->findChildren<QLabel*>())
+            if (label->text().startsWith(QStringLiteral("Resultat:"))) out += app::toStd(label->text());
+        return out;
+    };
+    check({"Eksamen in A", "A", 22.98, "dit svar", [&](const std::string& typed) {
+               if (p.newExamButton) click(p.newExamButton);
+               p.countBox->setCurrentIndex(p.countBox->findData(QStringLiteral("5")));
+               p.timeBox->setCurrentIndex(0);
+               click(p.startButton);
+               for (std::size_t i = p.navButtons.size(); i-- > 0;) {
+                   click(p.navButtons[i]);
+                   type(p.answerEdit, i == 0 ? typed : "22,98");
+               }
+               std::string said = p.answerNote && !p.answerNote->isHidden() ? app::toStd(p.answerNote->text()) : "";
+               // An answer that cannot be read is pointed at before the hand-in; handed in as it is.
+               if (!said.empty())
+                   app::test::answerNextModal([](QWidget* box) {
+                       for (QPushButton* b : box->findChildren<QPushButton*>())
+                           if (b->text() == QStringLiteral("Nej")) b->click();
+                   });
+               click(p.handInButton);
+               return said + labels();
+           }});
+}
+
+}  // namespace
