@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/html_text_test_support.h"
 #include "core/qt_convert.h"
+#include "core/theme.h"
 #include "circuit/pages/kreds_page.h"
 #include "practice/pages/eksamen_page.h"
 #include "practice/pages/ovelser_page.h"
@@ -32,6 +33,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <functional>
@@ -202,6 +204,22 @@ protected:
         }
     }
 
+    // With TIVALO_SHOTS set to a folder, the window is saved there in the light and the dark theme.
+    void shoot(const QString& name)
+    {
+        const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+        if (shots.isEmpty()) return;
+        for (int theme : {1, 2}) {
+            app::setTheme(theme);
+            settle();
+            window_->repaint();
+            settle();
+            window_->grab().save(shots + "/" + name + (theme == 1 ? "_light.png" : "_dark.png"));
+        }
+        app::setTheme(0);
+        settle();
+    }
+
     double marks_ = 0;
 };
 
@@ -216,6 +234,9 @@ TEST_F(InputPlacesTest, CalculatorCard)
                const std::string results = resultsAfter([&] { click(p.primaryButton); });
                return (p.messageView->isHidden() ? std::string() : app::readableText(p.messageView->html())) + results;
            }});
+    type(p.card->field("U")->edit, "0,23 kV");
+    click(p.primaryButton);
+    shoot("card_other_prefix");
     type(p.card->field("U")->edit, "230");
     type(p.card->field("C")->edit, "47u");
     check({"ac f", "Hz", 50, "f", [&](const std::string& typed) {
@@ -282,6 +303,15 @@ TEST_F(InputPlacesTest, CircuitTable)
                const QString sheet = app::toQ(app::readableText(p.resultArea->view()->html()));
                return "Hele kredsen: " + app::toStd(whole.match(sheet).captured(1));
            }});
+    type(r1, "4,7 kohm");
+    click(p.primaryButton);
+    shoot("circuit_typed_unit");
+    type(r1, "4,7 kHz");
+    click(p.primaryButton);
+    shoot("circuit_other_unit");
+    type(r1, "abc");
+    click(p.primaryButton);
+    shoot("circuit_unreadable");
 }
 
 // The unit converter: Effekt, from kW.
@@ -298,6 +328,9 @@ TEST_F(InputPlacesTest, UnitConverter)
                settle();
                return app::readableText(p.resultView->html());
            }});
+    type(p.valueField->edit, "5,5 k");
+    settle();
+    shoot("converter_bare_prefix");
     // Længde from mm: "2,5 m" is metres there, never milli.
     for (QPushButton* tab : p.tabs)
         if (tab->text() == QStringLiteral("Længde")) click(tab);
