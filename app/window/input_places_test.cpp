@@ -303,6 +303,21 @@ TEST_F(InputPlacesTest, CircuitTable)
                const QString sheet = app::toQ(app::readableText(p.resultArea->view()->html()));
                return "Hele kredsen: " + app::toStd(whole.match(sheet).captured(1));
            }});
+    type(r1, "100");
+    app::ValueField* source = nullptr;
+    for (int i = 0; i < p.sourceLayout->count(); ++i)
+        if (auto* f = qobject_cast<app::ValueField*>(p.sourceLayout->itemAt(i)->widget()))
+            if (f->id() == QStringLiteral("U")) source = f;
+    ASSERT_NE(source, nullptr);
+    check({"source U", "V", 10, "U", [&](const std::string& typed) {
+               type(source->edit, typed);
+               click(p.primaryButton);
+               if (!p.noticeView->isHidden()) return app::readableText(p.noticeView->html());
+               static const QRegularExpression whole(QStringLiteral("Hele kredsen(.*? W)"));
+               const QString sheet = app::toQ(app::readableText(p.resultArea->view()->html()));
+               return "Hele kredsen: " + app::toStd(whole.match(sheet).captured(1));
+           }});
+    type(source->edit, "10");
     type(r1, "4,7 kohm");
     click(p.primaryButton);
     shoot("circuit_typed_unit");
@@ -421,6 +436,14 @@ TEST_F(InputPlacesTest, OvelserAnswer)
                click(p.checkButton);
                return verdict(p.noteView->html());
            }});
+    // A result chip in another unit of the quantity goes in with its unit and is read converted.
+    const Prefixed other = otherPrefix(p.task.unit);
+    p.answerEdit->setFocus();
+    app::test::resultsBar(*window_)->insertResult(
+        fl::ToolValue("x", p.task.answer / p.task.inputScale * other.scale, other.unit));
+    EXPECT_TRUE(p.answerEdit->text().endsWith(app::toQ(other.unit))) << app::toStd(p.answerEdit->text());
+    click(p.checkButton);
+    EXPECT_EQ(verdict(p.noteView->html()), "Rigtigt");
 }
 
 // Tekstopgaver: the first part of a story.
@@ -437,6 +460,14 @@ TEST_F(InputPlacesTest, TekstopgaverAnswer)
                settle();
                return verdict(p.feedbackViews[0]->html());
            }});
+    const Prefixed other = otherPrefix(part.shownUnit);
+    p.answerEdits[0]->setFocus();
+    app::test::resultsBar(*window_)->insertResult(
+        fl::ToolValue("x", part.value / part.scale * other.scale, other.unit));
+    EXPECT_TRUE(p.answerEdits[0]->text().endsWith(app::toQ(other.unit))) << app::toStd(p.answerEdits[0]->text());
+    QTest::keyClick(p.answerEdits[0], Qt::Key_Return);
+    settle();
+    EXPECT_EQ(verdict(p.feedbackViews[0]->html()), "Rigtigt");
 }
 
 // The exam: the first of five tasks answered in A, the others right; what the page says before
