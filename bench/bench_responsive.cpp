@@ -37,7 +37,6 @@
 #include "formulas/examples.h"
 #include "practice/pages/eksamen_page.h"
 #include "practice/pages/opgaveark_page.h"
-#include "ratio_reporter.h"
 #include "reference/pages/ordliste_page.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
@@ -48,12 +47,7 @@ namespace {
 QMainWindow* bare = nullptr;
 app::MainWindow* window = nullptr;
 
-// Posted events handled, then the whole window painted now.
-void settleAndPaint(QWidget* w)
-{
-    QApplication::processEvents();
-    w->repaint();
-}
+using bench::settleAndPaint;
 
 // The page the window shows for the route; each page is named by its route.
 app::Page* open(const char* route)
@@ -417,16 +411,9 @@ int main(int argc, char** argv)
     bench::ProgramLikeStart start(argc, argv);
 
     {
-        QMainWindow bareWindow;
-        app::MainWindow mainWindow;
-        bareWindow.resize(mainWindow.size());
-        bareWindow.show();
-        mainWindow.show();
-        settleAndPaint(&mainWindow);
-        bare = &bareWindow;
-        window = &mainWindow;
-
-        benchmark::Initialize(&argc, argv);
+        bench::WindowBesideBare windows;
+        bare = &windows.bare;
+        window = &windows.window;
         std::vector<std::pair<std::string, std::string>> pairs;
         for (const char* name :
              {"BM_Click_CircuitRlc", "BM_Click_CircuitParallelDc", "BM_Click_CircuitMixedAc",
@@ -437,9 +424,7 @@ int main(int argc, char** argv)
             pairs.emplace_back(std::string(name) + "/real_time", "BM_BareRepaint/real_time");
         for (const char* name : {"BM_Click_PdfCircuitRlc", "BM_Click_PdfWorksheet"})
             pairs.emplace_back(std::string(name) + "/iterations:5/manual_time", "BM_BareRepaint/real_time");
-        bench::RatioReporter reporter(std::move(pairs), true);
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
+        bench::runBenchmarks(argc, argv, std::move(pairs));
     }
     app::dataStore().setPath("");
 }
