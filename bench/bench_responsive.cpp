@@ -201,6 +201,17 @@ void switchThemes(benchmark::State& state)
     window->settingsPopover()->hide();
 }
 
+// The AC circuit page with a series RLC circuit typed in and its sheet shown.
+app::KredsPage* showRlcSheet()
+{
+    auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
+    typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
+    page->render();
+    page->primaryButton->click();
+    settleAndPaint(window);
+    return page;
+}
+
 // The theme choice of the settings popover, light and dark in turn, with the glossary in view
 // showing every topic.
 void BM_Click_ThemeSwitchGlossary(benchmark::State& state)
@@ -241,11 +252,7 @@ void BM_Click_PageChangeBackToCircuit(benchmark::State& state)
 void BM_Click_ThemeSwitch(benchmark::State& state)
 {
     for (const char* route : {"ordliste", "trafo", "finder", "hjem"}) open(route);
-    auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
-    typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
-    page->render();
-    page->primaryButton->click();
-    settleAndPaint(window);
+    showRlcSheet();
     switchThemes(state);
 }
 
@@ -255,11 +262,7 @@ void BM_Click_ThemeSwitch(benchmark::State& state)
 void BM_Click_TextSize(benchmark::State& state)
 {
     for (const char* route : {"ordliste", "trafo", "finder", "hjem"}) open(route);
-    auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
-    typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
-    page->render();
-    page->primaryButton->click();
-    settleAndPaint(window);
+    showRlcSheet();
     QComboBox* sizes = window->settingsPopover()->textSizeCombo;
     window->settingsPopover()->showBelow(window->findChild<QPushButton*>(QStringLiteral("gear")));
     const int start = sizes->currentIndex();
@@ -347,12 +350,7 @@ void pdfClick(benchmark::State& state, app::ResultArea* area)
 
 void BM_Click_PdfCircuitRlc(benchmark::State& state)
 {
-    auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
-    typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
-    page->render();
-    page->primaryButton->click();
-    settleAndPaint(window);
-    pdfClick(state, page->resultArea);
+    pdfClick(state, showRlcSheet()->resultArea);
 }
 
 // A 10-task worksheet printed with its key and whole solutions.
