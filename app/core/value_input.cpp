@@ -59,14 +59,6 @@ bool splitUnit(const std::string& text, std::string& number, std::string& unit)
     return false;
 }
 
-bool takesSiPrefix(const std::string& unit)
-{
-    static const char* const prefixed[] = {"V", "A", "W", "VA", "VAr", "Ω", "Hz", "F", "H", "Nm", "m", "s"};
-    for (const char* symbol : prefixed)
-        if (unit == symbol) return true;
-    return false;
-}
-
 bool parseNumber(const std::string& text, double& value, std::string& prefix)
 {
     std::string s;
