@@ -127,6 +127,9 @@ double typedHalfUnit(const std::string& text)
         std::string_view digits(number.data() + e + 1, number.size() - e - 1);
         if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
         readDouble(digits, x);
+        // A power of ten beyond any double's leaves the value 0 or infinite: taken as exact, and
+        // kept from overflowing the int.
+        if (!(std::fabs(x) <= 400)) return 0;
         exponent = static_cast<int>(x);
     }
     const std::size_t point = mantissa.find('.');
