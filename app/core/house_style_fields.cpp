@@ -263,7 +263,7 @@ void drawIndicator(const QStyleOption* option, QPainter* painter)
     const int borderWidth = focused ? 2 : 1;
     const QRectF box(option->rect);
     drawBox(painter, box, kIndicatorRadius, fill, border, borderWidth);
-    // The mark fills the box inside its border, as the sheets' image did.
+    // The mark fills the box inside its border.
     if (checked)
         drawIndicatorMark(painter, box.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth), partial,
                           inkColour(palette, Ink::buttonText));
