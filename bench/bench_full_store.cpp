@@ -21,7 +21,6 @@
 #include "bench_program.h"
 #include "core/shutdown.h"
 #include "core/store.h"
-#include "ratio_reporter.h"
 #include "reference/pages/data_page.h"
 #include "user_data_sample.h"
 #include "window/main_window.h"
@@ -31,11 +30,7 @@ namespace {
 QMainWindow* bare = nullptr;
 app::MainWindow* window = nullptr;
 
-void settleAndPaint(QWidget* w)
-{
-    QApplication::processEvents();
-    w->repaint();
-}
+using bench::settleAndPaint;
 
 // Every save the store has been asked for is on disk.
 void waitForSaves()
@@ -203,22 +198,13 @@ int main(int argc, char** argv)
 {
     bench::ProgramLikeStart start(argc, argv);
     {
-        QMainWindow bareWindow;
-        app::MainWindow mainWindow;
-        bareWindow.resize(mainWindow.size());
-        bareWindow.show();
-        mainWindow.show();
-        settleAndPaint(&mainWindow);
-        bare = &bareWindow;
-        window = &mainWindow;
+        bench::WindowBesideBare windows;
+        bare = &windows.bare;
+        window = &windows.window;
         fillStore();
-
-        benchmark::Initialize(&argc, argv);
-        bench::RatioReporter reporter({{"BM_FullStore_PageVisit/iterations:40/real_time", "BM_BareRepaint/real_time"},
-                                       {"BM_FullStore_Import/iterations:5/manual_time", "BM_BareRepaint/real_time"}},
-                                      true);
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
+        bench::runBenchmarks(argc, argv,
+                             {{"BM_FullStore_PageVisit/iterations:40/real_time", "BM_BareRepaint/real_time"},
+                              {"BM_FullStore_Import/iterations:5/manual_time", "BM_BareRepaint/real_time"}});
     }
     app::dataStore().setPath("");
 }

@@ -38,11 +38,7 @@ double statusMb(const std::string& field)
     return 0.0;
 }
 
-void settleAndPaint(QWidget* w)
-{
-    QApplication::processEvents();
-    w->repaint();
-}
+using bench::settleAndPaint;
 
 double bareRss = 0.0;
 double routesRss = 0.0;  // after the named routes, before the formula pages

@@ -2,12 +2,21 @@
 // and theme, on a fresh data folder as for a new user. Lives for the whole of main().
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
+#include <QMainWindow>
 #include <QTemporaryDir>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/startup.h"
 #include "core/store.h"
 #include "core/theme.h"
+#include "ratio_reporter.h"
+#include "window/main_window.h"
 
 namespace bench {
 
@@ -31,5 +40,36 @@ private:
     QApplication application;
     QTemporaryDir home;
 };
+
+// Posted events handled, then the whole widget painted now.
+inline void settleAndPaint(QWidget* widget)
+{
+    QApplication::processEvents();
+    widget->repaint();
+}
+
+// The program's main window beside a bare QMainWindow of the same size, both shown and painted:
+// what a bench times on the window is set against the bare window's repaint in the same run.
+struct WindowBesideBare {
+    WindowBesideBare()
+    {
+        bare.resize(window.size());
+        bare.show();
+        window.show();
+        settleAndPaint(&window);
+    }
+    QMainWindow bare;
+    app::MainWindow window;
+};
+
+// The benchmarks the command line names, then each pair {measured, reference} as a ratio of
+// their real (or manual) times.
+inline void runBenchmarks(int& argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter(std::move(pairs), true);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}
 
 }  // namespace bench

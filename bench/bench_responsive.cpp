@@ -37,7 +37,6 @@
 #include "formulas/examples.h"
 #include "practice/pages/eksamen_page.h"
 #include "practice/pages/opgaveark_page.h"
-#include "ratio_reporter.h"
 #include "reference/pages/ordliste_page.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
@@ -48,12 +47,7 @@ namespace {
 QMainWindow* bare = nullptr;
 app::MainWindow* window = nullptr;
 
-// Posted events handled, then the whole window painted now.
-void settleAndPaint(QWidget* w)
-{
-    QApplication::processEvents();
-    w->repaint();
-}
+using bench::settleAndPaint;
 
 // The page the window shows for the route; each page is named by its route.
 app::Page* open(const char* route)
@@ -207,6 +201,17 @@ void switchThemes(benchmark::State& state)
     window->settingsPopover()->hide();
 }
 
+// The AC circuit page with a series RLC circuit typed in and its sheet shown.
+app::KredsPage* showRlcSheet()
+{
+    auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
+    typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
+    page->render();
+    page->primaryButton->click();
+    settleAndPaint(window);
+    return page;
+}
+
 // The theme choice of the settings popover, light and dark in turn, with the glossary in view
 // showing every topic.
 void BM_Click_ThemeSwitchGlossary(benchmark::State& state)
@@ -247,11 +252,7 @@ void BM_Click_PageChangeBackToCircuit(benchmark::State& state)
 void BM_Click_ThemeSwitch(benchmark::State& state)
 {
     for (const char* route : {"ordliste", "trafo", "finder", "hjem"}) open(route);
-    auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
-    typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
-    page->render();
-    page->primaryButton->click();
-    settleAndPaint(window);
+    showRlcSheet();
     switchThemes(state);
 }
 
@@ -261,11 +262,7 @@ void BM_Click_ThemeSwitch(benchmark::State& state)
 void BM_Click_TextSize(benchmark::State& state)
 {
     for (const char* route : {"ordliste", "trafo", "finder", "hjem"}) open(route);
-    auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
-    typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
-    page->render();
-    page->primaryButton->click();
-    settleAndPaint(window);
+    showRlcSheet();
     QComboBox* sizes = window->settingsPopover()->textSizeCombo;
     window->settingsPopover()->showBelow(window->findChild<QPushButton*>(QStringLiteral("gear")));
     const int start = sizes->currentIndex();
@@ -353,12 +350,7 @@ void pdfClick(benchmark::State& state, app::ResultArea* area)
 
 void BM_Click_PdfCircuitRlc(benchmark::State& state)
 {
-    auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
-    typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
-    page->render();
-    page->primaryButton->click();
-    settleAndPaint(window);
-    pdfClick(state, page->resultArea);
+    pdfClick(state, showRlcSheet()->resultArea);
 }
 
 // A 10-task worksheet printed with its key and whole solutions.
@@ -417,16 +409,9 @@ int main(int argc, char** argv)
     bench::ProgramLikeStart start(argc, argv);
 
     {
-        QMainWindow bareWindow;
-        app::MainWindow mainWindow;
-        bareWindow.resize(mainWindow.size());
-        bareWindow.show();
-        mainWindow.show();
-        settleAndPaint(&mainWindow);
-        bare = &bareWindow;
-        window = &mainWindow;
-
-        benchmark::Initialize(&argc, argv);
+        bench::WindowBesideBare windows;
+        bare = &windows.bare;
+        window = &windows.window;
         std::vector<std::pair<std::string, std::string>> pairs;
         for (const char* name :
              {"BM_Click_CircuitRlc", "BM_Click_CircuitParallelDc", "BM_Click_CircuitMixedAc",
@@ -437,9 +422,7 @@ int main(int argc, char** argv)
             pairs.emplace_back(std::string(name) + "/real_time", "BM_BareRepaint/real_time");
         for (const char* name : {"BM_Click_PdfCircuitRlc", "BM_Click_PdfWorksheet"})
             pairs.emplace_back(std::string(name) + "/iterations:5/manual_time", "BM_BareRepaint/real_time");
-        bench::RatioReporter reporter(std::move(pairs), true);
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
+        bench::runBenchmarks(argc, argv, std::move(pairs));
     }
     app::dataStore().setPath("");
 }

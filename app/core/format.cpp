@@ -279,7 +279,6 @@ std::size_t numberLength(const std::string& s, std::size_t start)
 std::string keepQuantitiesTogether(const std::string& text)
 {
     static const std::string noBreak = "\xC2\xA0";
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     bool inTag = false;

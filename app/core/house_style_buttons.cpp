@@ -204,8 +204,7 @@ void polishButton(QWidget* widget)
     const QString own = button->property(kOwnFamily).toString();
     if (!own.isEmpty()) font.setFamilies({own});
     button->setFont(font);
-    // Swatches and keys have a fixed or smallest size, border and padding included, as the
-    // sheet's min- and max- sizes gave them.
+    // Swatches and keys have a fixed or smallest size, border and padding included.
     QStyleOptionButton option;
     option.initFrom(button);
     const ButtonLook look = buttonLook(option, button);

@@ -109,7 +109,20 @@ QRect comboArrowRect(const QRect& rect, int border)
     return QRect(inner.right() - kDropDownWidth + 1, inner.top(), kDropDownWidth, inner.height());
 }
 
-// A chevron drawn on a 12-unit square in the muted text colour.
+// A path laid out on a 12-unit square, scaled to the box and stroked with round ends.
+void strokeMark(QPainter* painter, const QRectF& box, const QPainterPath& path, const QColor& colour)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->translate(box.topLeft());
+    painter->scale(box.width() / 12.0, box.height() / 12.0);
+    painter->setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path);
+    painter->restore();
+}
+
+// A chevron in the muted text colour.
 void drawDownArrow(QPainter* painter, const QRect& column, const QPalette& palette)
 {
     const QRect box(column.x() + (column.width() - kArrowSize) / 2, column.y() + (column.height() - kArrowSize) / 2,
@@ -118,18 +131,10 @@ void drawDownArrow(QPainter* painter, const QRect& column, const QPalette& palet
     path.moveTo(2, 4);
     path.lineTo(6, 8);
     path.lineTo(10, 4);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->translate(box.topLeft());
-    painter->scale(box.width() / 12.0, box.height() / 12.0);
-    painter->setPen(QPen(inkColour(palette, Ink::muted), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPath(path);
-    painter->restore();
+    strokeMark(painter, box, path, inkColour(palette, Ink::muted));
 }
 
-// The check mark and the dash of a partly checked box, drawn on a 12-unit square as the
-// indicator's images were, scaled to the box.
+// The check mark, or the dash of a partly checked box, scaled to the box.
 void drawIndicatorMark(QPainter* painter, const QRectF& box, bool partial, const QColor& colour)
 {
     QPainterPath path;
@@ -141,14 +146,7 @@ void drawIndicatorMark(QPainter* painter, const QRectF& box, bool partial, const
         path.lineTo(5, 9);
         path.lineTo(9.5, 3.5);
     }
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->translate(box.topLeft());
-    painter->scale(box.width() / 12.0, box.height() / 12.0);
-    painter->setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPath(path);
-    painter->restore();
+    strokeMark(painter, box, path, colour);
 }
 
 bool isCheckBox(const QWidget* widget)
@@ -265,7 +263,7 @@ void drawIndicator(const QStyleOption* option, QPainter* painter)
     const int borderWidth = focused ? 2 : 1;
     const QRectF box(option->rect);
     drawBox(painter, box, kIndicatorRadius, fill, border, borderWidth);
-    // The mark fills the box inside its border, as the sheets' image did.
+    // The mark fills the box inside its border.
     if (checked)
         drawIndicatorMark(painter, box.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth), partial,
                           inkColour(palette, Ink::buttonText));

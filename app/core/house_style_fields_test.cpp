@@ -286,8 +286,8 @@ TEST_F(FieldStyleTest, PlaceholderIsTheMutedColourInEitherTheme)
     }
 }
 
-// The sizes the style sheets gave: the field's text with the padding and a 1 px border round it,
-// computed here from the font's metrics.
+// A field's size: its text with the padding and a 1 px border round it, computed here from the
+// font's metrics.
 TEST_F(FieldStyleTest, FieldSizesKeepTheSheetPaddings)
 {
     auto* edit = new QLineEdit(&host_);

@@ -1,6 +1,6 @@
 // The panel part of the house style: frames, lists and bars take their colours from the palette
 // when drawn, so a widget made in the light theme shows dark after a theme change, and they keep
-// the sizes the style sheet gave them.
+// their set sizes.
 
 #include "core/house_style.h"
 #include "core/palette.h"

@@ -199,7 +199,9 @@ bool DataStore::load()
 
 void DataStore::removeLeftTemporary()
 {
-    const std::string tmp = path() + ".tmp";
+    const std::string file = path();
+    if (file.empty()) return;  // no file, so no temporary of its own: ".tmp" would be any folder's
+    const std::string tmp = file + ".tmp";
     struct stat st;
     if (::lstat(tmp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(tmp.c_str());
 }

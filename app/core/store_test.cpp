@@ -97,6 +97,27 @@ TEST_F(StoreTest, FirstPutCreatesTheFile)
     EXPECT_FALSE(fs::exists(folder_ / "data.json.tmp"));
 }
 
+// What a save cut short left beside the file goes at the start; nothing else does.
+TEST_F(StoreTest, ALeftTemporaryIsRemovedAndNothingElse)
+{
+    writeFile(folder_ / "data.json.tmp", "{\"app\": ");
+    store_.removeLeftTemporary();
+    EXPECT_FALSE(fs::exists(folder_ / "data.json.tmp"));
+
+    fs::create_directory(folder_ / "data.json.tmp");  // not a file the store writes
+    store_.removeLeftTemporary();
+    EXPECT_TRUE(fs::is_directory(folder_ / "data.json.tmp"));
+
+    // A store without a file has no temporary: a ".tmp" in the working folder is someone else's.
+    const fs::path working = fs::current_path();
+    fs::current_path(folder_);
+    writeFile(folder_ / ".tmp", "kept");
+    DataStore unnamed;
+    unnamed.removeLeftTemporary();
+    fs::current_path(working);
+    EXPECT_EQ(readFile(folder_ / ".tmp"), "kept");
+}
+
 TEST_F(StoreTest, DocumentLayout)
 {
     EXPECT_EQ(std::regex_replace(store_.toText(), std::regex("\"saved\": \"[^\"]*\""), "\"saved\": \"S\""),

@@ -59,14 +59,6 @@ bool splitUnit(const std::string& text, std::string& number, std::string& unit)
     return false;
 }
 
-bool takesSiPrefix(const std::string& unit)
-{
-    static const char* const prefixed[] = {"V", "A", "W", "VA", "VAr", "Ω", "Hz", "F", "H", "Nm", "m", "s"};
-    for (const char* symbol : prefixed)
-        if (unit == symbol) return true;
-    return false;
-}
-
 bool parseNumber(const std::string& text, double& value, std::string& prefix)
 {
     std::string s;
@@ -135,6 +127,9 @@ double typedHalfUnit(const std::string& text)
         std::string_view digits(number.data() + e + 1, number.size() - e - 1);
         if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
         readDouble(digits, x);
+        // A power of ten beyond any double's leaves the value 0 or infinite: taken as exact, and
+        // kept from overflowing the int.
+        if (!(std::fabs(x) <= 400)) return 0;
         exponent = static_cast<int>(x);
     }
     const std::size_t point = mantissa.find('.');

@@ -25,9 +25,6 @@ bool parseNumberWithSuffix(const std::string& text, double& value, std::string& 
 // "V". False, writing neither, when the text does not end in a known unit after a number that
 // parseNumber reads; a text parseNumber reads whole ("5m", milli) is never split.
 bool splitUnit(const std::string& text, std::string& number, std::string& unit);
-// Whether an SI prefix may stand before the unit ("kW", "mA", "km"): a unit of its own, not one
-// that holds a prefix, a power or a quotient already ("kV", "mm²", "Ω/km") or a percent or degree.
-bool takesSiPrefix(const std::string& unit);
 // An ordinary decimal number: sign, digits, at most one "." or ",", no prefix or exponent.
 bool isPlainNumber(const std::string& text);
 // Half a unit in the last digit a number was typed with, prefix applied: "21,35" gives 0.005,

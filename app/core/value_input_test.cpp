@@ -82,3 +82,25 @@ TEST(ValueInput, PrefixFactors)
     EXPECT_EQ(prefixFactors.at("M"), 1e6);
     for (const char* notPrefix : {"K", "T", "f", "c", "d", "h"}) EXPECT_EQ(prefixFactors.count(notPrefix), 0u);
 }
+
+// Half a unit in the last typed digit, worked out by hand for each row.
+TEST(ValueInput, TypedHalfUnit)
+{
+    struct Case {
+        const char* text;
+        double half;
+    };
+    const Case cases[] = {
+        {"230", 0.5},    {"21,35", 0.005}, {"21.35", 0.005},     {"-2,50", 0.005},      {"4,7k", 50},  {"4,7 k", 50},
+        {"50µ", 0.5e-6}, {"1e-3", 0.0005}, {"1,5e3", 50},        {"+2E+2", 50},         {"0,0", 0.05}, {"230/3", 0},
+        {"x", 0},        {"", 0},          {"0e99999999999", 0}, {"1e-99999999999", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const double half = typedHalfUnit(c.text);
+        if (c.half == 0)
+            EXPECT_EQ(half, 0);
+        else
+            EXPECT_NEAR(half, c.half, 1e-12 * c.half);
+    }
+}

@@ -77,7 +77,7 @@ QPushButton* makePrimaryButton(const QString& text, QWidget* parent)
     return button;
 }
 
-QPushButton* makeChip(const QString& text, QWidget* parent, bool)
+QPushButton* makeChip(const QString& text, QWidget* parent)
 {
     QPushButton* button = makeButton(text, parent);
     setLook(button, Look::chip);

@@ -17,8 +17,8 @@ namespace app {
 QPushButton* makeButton(const QString& text, QWidget* parent);
 // A card's main action, drawn in the accent colour.
 QPushButton* makePrimaryButton(const QString& text, QWidget* parent);
-// A big chip (the guides' topics) looks as a small one does.
-QPushButton* makeChip(const QString& text, QWidget* parent, bool big = false);
+// A chip: a small rounded button for a choice or a value.
+QPushButton* makeChip(const QString& text, QWidget* parent);
 // "UR = 0,0123 V": the symbol without its subscript tags, and the value as the display formats it.
 QString resultChipText(const fl::ToolValue& result);
 // A chip for a result: it shows the symbol as the pages do (a lowered subscript), and its text() is

@@ -133,8 +133,7 @@ std::string coilOwnRText(const DrawContext& ctx, const CNodePtr& node)
 
 void drawValueText(const DrawContext& ctx, const CNodePtr& node, double cx, double ay)
 {
-    const auto unitIt = kindUnits.find(node->kind);
-    const std::string unit = unitIt == kindUnits.end() ? "Ω" : unitIt->second;
+    const std::string unit = cellUnit(*node, "v");
     const double value = ctx.values ? valueOrNaN(ctx.values, node->name) : circuitValue(node->value, unit);
     const std::string ref = ctx.values ? std::string() : equalRef(node->value);
     std::string text;

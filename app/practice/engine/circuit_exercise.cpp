@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 
+#include "circuit/model/cell_values.h"
 #include "circuit/model/circuit_draw.h"
 #include "circuit/model/names.h"
 #include "circuit/solver/solve.h"
@@ -11,7 +12,6 @@
 #include "core/html.h"
 #include "core/registries.h"
 #include "core/strings.h"
-#include "engine/eval_input.h"
 #include "formulas/examples.h"
 #include "formulas/lookups.h"
 #include "practice/engine/check_answer.h"
@@ -28,9 +28,12 @@ std::vector<ToolValue> circuitGivens(const Circuit& c)
         auto it = c.src.find(key);
         return it == c.src.end() ? std::string() : it->second;
     };
-    std::vector<ToolValue> givens{{"U", app::evalInput(source("U")), "V"}};
-    if (c.mode == "ac") givens.emplace_back("f", app::evalInput(source("f")), "Hz");
-    if (!source("I").empty()) givens.emplace_back("I", app::evalInput(source("I")), "A");
+    auto given = [&source](const std::string& key) {
+        return ToolValue(key, circuitValue(source(key), sourceUnit(key)), sourceUnit(key));
+    };
+    std::vector<ToolValue> givens{given("U")};
+    if (c.mode == "ac") givens.push_back(given("f"));
+    if (!source("I").empty()) givens.push_back(given("I"));
     return givens;
 }
 
@@ -40,11 +43,11 @@ std::vector<ToolValue> drawnValues(const Circuit& c)
     std::vector<ToolValue> drawn;
     forEachNode(c.root, [&drawn](const CNodePtr& node) {
         if (node->isGroup) return;
-        const auto unit = kindUnits.find(node->kind);
-        const double value = app::evalInput(node->value);
-        if (unit != kindUnits.end() && std::isfinite(value)) drawn.emplace_back(node->name, value, unit->second);
-        const double own = app::evalInput(node->ownR);
-        if (std::isfinite(own)) drawn.emplace_back("R_" + node->name, own, "Ω");
+        const std::string unit = cellUnit(*node, "v"), ownUnit = cellUnit(*node, "r");
+        const double value = circuitValue(node->value, unit);
+        if (std::isfinite(value)) drawn.emplace_back(node->name, value, unit);
+        const double own = circuitValue(node->ownR, ownUnit);
+        if (std::isfinite(own)) drawn.emplace_back("R_" + node->name, own, ownUnit);
     });
     return drawn;
 }

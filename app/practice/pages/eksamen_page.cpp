@@ -320,6 +320,7 @@ QWidget* EksamenPage::taskCard()
     // An answer the marking could not read is pointed at while it is typed, never marked wrong.
     answerNote = new QLabel(card);
     answerNote->setWordWrap(true);
+    answerNote->setTextFormat(Qt::PlainText);  // it quotes what was typed
     setTone(answerNote, Tone::bad);
     card->layout->addWidget(answerNote);
     showAnswerNote();
@@ -426,9 +427,10 @@ bool EksamenPage::pointAtUnreadable()
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         const fl::CheckResult r = checkOf(i);
         if (!r.unreadable) continue;
-        const QString text = QStringLiteral("Opgave %1: %2 Vil du rette det, før du afleverer?")
+        // Markup, so that an answer typed with markup in it shows as typed.
+        const QString text = QStringLiteral("<p>Opgave %1: %2 Vil du rette det, før du afleverer?</p>")
                                  .arg(i + 1)
-                                 .arg(toQ(fl::unreadableAnswerText(answers[i], tasks[i].unit, r)));
+                                 .arg(toQ(htmlEscape(fl::unreadableAnswerText(answers[i], tasks[i].unit, r))));
         bool fix = false;
         {
             questionOpen_ = true;

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 
 #include <stdexcept>
 
@@ -71,7 +72,7 @@ std::string textColour(QWidget* widget)
 QString boxText(QWidget* dialog)
 {
     auto* box = qobject_cast<QMessageBox*>(dialog);
-    return box ? box->text() : QString();
+    return box ? QTextDocumentFragment::fromHtml(box->text()).toPlainText() : QString();
 }
 
 class EksamenPageTest : public app::test::PageTest {
@@ -603,6 +604,30 @@ TEST_F(EksamenPageTest, AnswersWithTheirUnitAndAnUnreadableOnePointedAt)
     EXPECT_NE(html.find("Dit svar: <b>22.98A</b> · Facit"), std::string::npos);
     EXPECT_EQ(html.find("A A"), std::string::npos);
     EXPECT_EQ(counted().right, 5);
+}
+
+// An answer typed with markup in it is quoted as typed, beside the field and in the question.
+TEST_F(EksamenPageTest, AnUnreadableAnswerIsQuotedAsTyped)
+{
+    auto& p = open();
+    start(5, 0);
+    for (std::size_t i = 0; i < 5; ++i) {
+        click(p.navButtons[i]);
+        answer(i == 2 ? "<b>7</b>" : std::to_string(i + 1).c_str());
+    }
+    click(p.navButtons[2]);
+    ASSERT_TRUE(p.answerNote);
+    EXPECT_EQ(p.answerNote->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(p.answerNote->text().contains("(du skrev <b>7</b>)")) << p.answerNote->text().toStdString();
+    click(p.navButtons[0]);
+    QString asked;
+    app::test::answerNextModal([&](QWidget* box) {
+        asked = boxText(box);
+        clickBoxButton(box, "Nej");
+    });
+    click(p.handInButton);
+    EXPECT_TRUE(asked.startsWith("Opgave 3: ")) << asked.toStdString();
+    EXPECT_TRUE(asked.contains("(du skrev <b>7</b>)")) << asked.toStdString();
 }
 
 // Handed in as it stands, an unreadable answer is shown with the reason, not judged.

@@ -75,14 +75,14 @@ void FinderPage::fillChipRow()
     clearChipRow(chipLayout);
     const ChipRow row{chipHolder, chipLayout};
     const std::vector<std::string> parts = path.empty() ? std::vector<std::string>() : splitString(path, '/');
-    addRowChip(row, QStringLiteral("Alle emner"), parts.empty(), true, [this] { setPath(std::string()); });
+    addRowChip(row, QStringLiteral("Alle emner"), parts.empty(), [this] { setPath(std::string()); });
 
     std::string cumulative;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         cumulative = i == 0 ? parts[i] : cumulative + "/" + parts[i];
         const fl::FormulaSection* section = fl::findSection(cumulative);
         const std::string label = "›  " + (section ? section->title : parts[i]);
-        addRowChip(row, toQ(label), i + 1 == parts.size(), true, [this, target = cumulative] { setPath(target); });
+        addRowChip(row, toQ(label), i + 1 == parts.size(), [this, target = cumulative] { setPath(target); });
     }
     if (!parts.empty()) {
         const std::size_t slash = path.rfind('/');

@@ -69,9 +69,9 @@ void clearChipRow(FlowLayout* layout)
     }
 }
 
-QPushButton* addRowChip(const ChipRow& row, const QString& text, bool selected, bool big, std::function<void()> onClick)
+QPushButton* addRowChip(const ChipRow& row, const QString& text, bool selected, std::function<void()> onClick)
 {
-    QPushButton* chip = makeChip(text, row.holder, big);
+    QPushButton* chip = makeChip(text, row.holder);
     markChip(chip, selected);
     connectClick(chip, std::move(onClick));
     row.layout->addWidget(chip);

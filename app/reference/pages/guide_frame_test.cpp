@@ -109,8 +109,8 @@ TEST_F(GuideFrameTest, ClearingTheChipRowDeletesItsChipsLater)
     app::Card* card = page.addCard();
     const app::ChipRow row = app::addChipRow(card);
     int clicks = 0;
-    QPointer<QPushButton> first = app::addRowChip(row, "A", true, true, [&] { ++clicks; });
-    QPointer<QPushButton> second = app::addRowChip(row, "B", false, false, [&] { ++clicks; });
+    QPointer<QPushButton> first = app::addRowChip(row, "A", true, [&] { ++clicks; });
+    QPointer<QPushButton> second = app::addRowChip(row, "B", false, [&] { ++clicks; });
     QPointer<QPushButton> back = app::addRowButton(row, "← Tilbage", [&] { ++clicks; });
     EXPECT_EQ(app::hasLookState(first, app::LookState::chosen), true);
     EXPECT_EQ(app::hasLookState(second, app::LookState::chosen), false);

@@ -158,12 +158,11 @@ void OrdlistePage::fillSections()
             ++known->second;
     }
     const ChipRow row{chipHolder, chipLayout};
-    addRowChip(row, QStringLiteral("Alle emner  ") + QString::number(total), section.empty(), true,
+    addRowChip(row, QStringLiteral("Alle emner  ") + QString::number(total), section.empty(),
                [this] { setSection(""); });
     for (const auto& [group, count] : groups) {
         const std::string topic = group;
-        addRowChip(row, toQ(group + "  " + intToString(count)), section == group, true,
-                   [this, topic] { setSection(topic); });
+        addRowChip(row, toQ(group + "  " + intToString(count)), section == group, [this, topic] { setSection(topic); });
     }
 }
 

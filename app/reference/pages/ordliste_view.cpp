@@ -32,13 +32,11 @@
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_view.h"
 
-// Measured offscreen on the glossary of 163 terms (bench_sheet_view, CPU time, 8 busy cores; the
-// earlier list, which placed its rows as one document would, in the run just before): first
-// layout of every term 124 ms, against 113 ms for a plain text browser given one sheet of them
-// all (before: 113 ms against 116 ms); a keystroke's filter and repaint 1,0 ms, with the filter
-// reading each term's lowered text from the model's own vector (1,4 ms in the run before, when it
-// read the rows' roles; 0,9 ms when the page chose the rows and the list only showed them). Both
-// runs vary by a third on a busy machine.
+// Measured offscreen on the glossary of 163 terms (bench_sheet_view, CPU time, 8 busy cores):
+// first layout of every term 124 ms, against 113 ms for a plain text browser given one sheet of
+// them all; a keystroke's filter and repaint 1,0 ms. The filter reads each term's lowered text
+// from the model's own vector: read through the rows' roles it took 1,4 ms. Runs vary by a
+// third on a busy machine.
 
 namespace app {
 
@@ -63,6 +61,22 @@ std::string leadLine(int hits, const std::string& search)
     if (hits == 0) return "<p class=\"hint\">Ingen resultater.</p>";
     if (search.empty()) return "";
     return "<p class=\"hint0\">" + intToString(hits) + " ord i alle emner matcher \"" + htmlEscape(search) + "\".</p>";
+}
+
+// The headings that open a term's row: the group's when the group changes, the section's when
+// the section changes within it. Not for the lead row.
+struct RowHeadings {
+    bool group = false;
+    bool section = false;
+};
+
+RowHeadings headingsOf(const QModelIndex& index)
+{
+    const QModelIndex above = index.siblingAtRow(index.row() - 1);
+    const QString group = index.data(Role::GroupRole).toString();
+    const bool newGroup = group != above.data(Role::GroupRole).toString();
+    const QString sectionAbove = newGroup ? QString() : above.data(Role::SectionRole).toString();
+    return {newGroup && !group.isEmpty(), index.data(Role::SectionRole).toString() != sectionAbove};
 }
 
 }  // namespace
@@ -291,15 +305,9 @@ public:
         if (index.row() == 0) {
             add(laid(index.data(Role::CardHtmlRole).toString(), true), kRowSpacing);
         } else {
-            // A heading opens each run: the group's when the group changes, the section's when
-            // the section changes within it.
-            const QModelIndex above = index.siblingAtRow(index.row() - 1);
-            const QString group = index.data(Role::GroupRole).toString();
-            const bool newGroup = group != above.data(Role::GroupRole).toString();
-            if (newGroup && !group.isEmpty()) add(laid(index.data(Role::GroupHtmlRole).toString()), kHeadingGap);
-            const QString section = index.data(Role::SectionRole).toString();
-            if (section != (newGroup ? QString() : above.data(Role::SectionRole).toString()))
-                add(laid(index.data(Role::SectionHtmlRole).toString()), kHeadingGap);
+            const RowHeadings headings = headingsOf(index);
+            if (headings.group) add(laid(index.data(Role::GroupHtmlRole).toString()), kHeadingGap);
+            if (headings.section) add(laid(index.data(Role::SectionHtmlRole).toString()), kHeadingGap);
             add(laid(index.data(Role::CardHtmlRole).toString()), kRowSpacing);
         }
         if (index.row() + 1 == index.model()->rowCount()) y += kMargin - kRowSpacing;
@@ -501,12 +509,9 @@ Sheet OrdlisteView::shownSheet() const
             out.html += toStd(index.data(CardHtmlRole).toString());
             continue;
         }
-        const QModelIndex above = filter_->index(row - 1, 0);
-        const QString group = index.data(GroupRole).toString();
-        const bool newGroup = group != above.data(GroupRole).toString();
-        if (newGroup && !group.isEmpty()) out.html += toStd(index.data(GroupHtmlRole).toString());
-        if (index.data(SectionRole).toString() != (newGroup ? QString() : above.data(SectionRole).toString()))
-            out.html += toStd(index.data(SectionHtmlRole).toString());
+        const RowHeadings headings = headingsOf(index);
+        if (headings.group) out.html += toStd(index.data(GroupHtmlRole).toString());
+        if (headings.section) out.html += toStd(index.data(SectionHtmlRole).toString());
         out.html += toStd(index.data(CardHtmlRole).toString());
     }
     return out;

@@ -9,7 +9,7 @@
 //
 // Measured offscreen on the glossary of 163 terms (bench_sheet_view, CPU time, 8 busy cores):
 // first layout 124 ms against 113 ms for a plain text browser given one sheet of every term;
-// a keystroke's filter and repaint 1,0 ms. The figures before and after are beside the code.
+// a keystroke's filter and repaint 1,0 ms.
 
 #include "widgets/sheet.h"
 
