@@ -405,6 +405,69 @@ JudgeTask judgeTask(const Circuit& circuit, const CircuitGivens& givens, bool ac
     return task;
 }
 
+struct JudgedSolutions {
+    std::vector<SearchSolution> solutions;  // those every typed value agrees with first
+    std::size_t agreeing = 0;               // how many of them lead
+    std::vector<std::string> determining;   // the measured values they were fixed from
+};
+
+// The unknowns fixed from as many measured values as there are unknowns, each solution judged
+// against every typed value. The sets of measured values are taken in the judge's order: the first
+// with a solution that agrees, else the first with an exact one. Values that only come nearest to
+// reproducing a set count only when they agree.
+JudgedSolutions judgedSolutions(const Circuit& circuit, const CircuitGivens& givens, const VarMap& work,
+                                const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets,
+                                bool ac, bool impedanceOnly)
+{
+    constexpr int kMaxSets = 64;
+    JudgeTask task = judgeTask(circuit, givens, ac, impedanceOnly, unknowns, {});
+    std::vector<KnownTarget> ordered;
+    for (const std::string& name : measuredOrder(task))
+        for (const KnownTarget& t : targets)
+            if (t.name == name) ordered.push_back(t);
+    for (const KnownTarget& t : targets)
+        if (std::none_of(ordered.begin(), ordered.end(), [&](const KnownTarget& o) { return o.name == t.name; }))
+            ordered.push_back(t);
+    JudgedSolutions out;
+    const std::size_t n = unknowns.size();
+    if (n == 0 || ordered.size() < n) return out;
+    // Index sets of size n in lexicographic order: the most trusted measured values first.
+    std::vector<std::size_t> pick(n);
+    for (std::size_t k = 0; k < n; ++k) pick[k] = k;
+    for (int sets = 0; sets < kMaxSets; ++sets) {
+        std::vector<KnownTarget> chosen;
+        for (std::size_t k : pick) chosen.push_back(ordered[k]);
+        std::vector<SearchSolution> found =
+            possibleFirst(solveUnknowns(circuit, work, unknowns, chosen, givens.equalPairs, ac), unknowns);
+        if (!found.empty()) {
+            JudgedSolutions set;
+            for (const KnownTarget& t : chosen) set.determining.push_back(t.name);
+            task.determining = set.determining;
+            std::vector<char> agrees;
+            for (const SearchSolution& s : found) {
+                for (std::size_t i = 0; i < n && i < s.values.size(); ++i) task.start[unknowns[i]] = s.values[i];
+                const Judgement j = judgeCircuit(task);
+                agrees.push_back(j.solved && j.consistent() && possibleSolution(s, unknowns));
+            }
+            for (std::size_t k = 0; k < found.size(); ++k)
+                if (agrees[k]) set.solutions.push_back(found[k]);
+            set.agreeing = set.solutions.size();
+            for (std::size_t k = 0; k < found.size(); ++k)
+                if (!agrees[k] && !found[k].nearMiss) set.solutions.push_back(found[k]);
+            if (set.agreeing > 0) return set;
+            if (out.solutions.empty()) out = std::move(set);
+        }
+        // The next index set.
+        std::size_t k = n;
+        while (k > 0 && pick[k - 1] == ordered.size() - n + k - 1) --k;
+        if (k == 0) break;
+        ++pick[k - 1];
+        for (std::size_t m = k; m < n; ++m) pick[m] = pick[m - 1] + 1;
+    }
+    if (out.solutions.empty()) out.determining.clear();
+    return out;
+}
+
 // The check rows split by the judge: a typed value's row carries its verdict and the circuit's
 // value; a disagreeing typed value without a row gets one. A row on a worked-out value follows
 // from the typed ones and is left to theirs, unless the circuit could not be judged.
@@ -524,28 +587,32 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
     std::vector<SheetStep> extra;
     std::vector<SearchSolution> alternatives;
     std::vector<std::string> searched;
-    std::vector<SearchSolution> presolved;  // a complete plan's possible solutions, when the plan's own is not
+    JudgedSolutions presolved;             // a complete plan's possible solutions, when the plan's own is not
+    std::vector<std::string> determining;  // the measured values the search fixed the unknowns from
     if (!incomplete) {
         // 13. A complete plan: does another set of values fit the givens as well?
         if (!unknowns.empty() && !plan.stopped) {
             const auto targets = buildTargets(circuit, givens, work, searchUnknowns, aliases, ac);
             if (targets.size() >= searchUnknowns.size()) {
-                const auto solutions = possibleFirst(
-                    solveUnknowns(circuit, work, searchUnknowns, targets, givens.equalPairs, ac), searchUnknowns);
+                const JudgedSolutions judged =
+                    judgedSolutions(circuit, givens, work, searchUnknowns, targets, ac, impedanceOnly);
+                const auto& solutions = judged.solutions;
+                determining = judged.determining;
                 if (!possibleValues(plan.values, unknowns) && !solutions.empty() &&
                     possibleSolution(solutions.front(), searchUnknowns)) {
                     // The rules took a root no component can have; work on from the one it can.
-                    presolved = solutions;
+                    presolved = judged;
                     incomplete = true;
                 } else {
-                    for (const SearchSolution& s : solutions) {
+                    for (std::size_t k = 0; k < judged.agreeing; ++k) {
+                        const SearchSolution& s = solutions[k];
                         bool differs = false;
                         for (std::size_t i = 0; i < searchUnknowns.size() && i < s.values.size(); ++i) {
                             double ref = valueOrNan(plan.values, searchUnknowns[i]);
                             if (!std::isfinite(ref)) ref = 0;
                             differs = differs || std::fabs(s.values[i] - ref) > 1e-4 * std::fabs(ref);
                         }
-                        if (differs && possibleSolution(s, searchUnknowns)) alternatives.push_back(s);
+                        if (differs) alternatives.push_back(s);
                     }
                 }
             }
@@ -561,23 +628,27 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
             const std::string conflict = unfixedConflict(circuit, givens, ac, impedanceOnly, searchUnknowns, unfixed);
             return messageOut(conflict.empty() ? unfixedMessage(unfixed, targets, ac) : conflict);
         }
-        const auto solutions =
-            presolved.empty()
-                ? possibleFirst(solveUnknowns(circuit, work, searchUnknowns, targets, givens.equalPairs, ac),
-                                searchUnknowns)
-                : presolved;
+        const bool fromPlan = !presolved.solutions.empty();
+        const JudgedSolutions judged =
+            fromPlan ? presolved : judgedSolutions(circuit, givens, work, searchUnknowns, targets, ac, impedanceOnly);
+        const auto& solutions = judged.solutions;
+        determining = judged.determining;
         if (solutions.empty())
             return messageOut(
                 "Programmet kunne ikke finde værdier, der passer med alle de opgivne tal. Tjek at "
                 "tallene er skrevet rigtigt, og at de hører til de rigtige komponenter.");
         const VarMap solved = solvedValues(givens.known, searchUnknowns, solutions.front(), givens.equalPairs);
-        for (std::size_t k = 1; k < solutions.size() && alternatives.size() < 2; ++k)
-            if (possibleSolution(solutions[k], searchUnknowns)) alternatives.push_back(solutions[k]);
-        if (!presolved.empty()) {
+        // Another solution is named only when every typed value agrees with it too.
+        for (std::size_t k = 1; k < judged.agreeing && alternatives.size() < 2; ++k)
+            alternatives.push_back(solutions[k]);
+        std::vector<KnownTarget> fixedFrom;
+        for (const KnownTarget& t : targets)
+            if (contains(determining, t.name)) fixedFrom.push_back(t);
+        if (fromPlan) {
             extra.push_back(otherRootStep(plan.values, unknowns, solved));
         } else if (topology != "mixed" ||
                    !equalGroupsSteps(circuit, solved, searchUnknowns, givens.equalPairs, givens.givenNames, extra)) {
-            extra = trialTable(circuit, solutions.front(), searchUnknowns, targets, ac, alternatives, work,
+            extra = trialTable(circuit, solutions.front(), searchUnknowns, fixedFrom, ac, alternatives, work,
                                givens.equalPairs);
             searched = searchUnknowns;
         }
@@ -630,8 +701,9 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
         plan.checks.push_back(row);
     }
     std::vector<CalcStepEx> okChecks, failedChecks;
-    const Judgement judgement =
-        judgeCircuit(judgeTask(circuit, givens, ac, impedanceOnly, searchUnknowns, plan.values));
+    JudgeTask finalTask = judgeTask(circuit, givens, ac, impedanceOnly, searchUnknowns, plan.values);
+    if (determining.size() == searchUnknowns.size()) finalTask.determining = determining;
+    const Judgement judgement = judgeCircuit(finalTask);
     splitChecks(plan.checks, judgement, givens, okChecks, failedChecks);
     if (judgement.solved)
         for (const TypedCheck& c : judgement.checks) plan.sheet.typedAgrees[c.name] = c.agrees;
