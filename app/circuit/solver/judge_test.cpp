@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/model/circuit_json.h"
 #include "circuit/sheets/sheet_text_test_support.h"
 #include "circuit/solver/solve.h"
 #include "circuit/solver/solver_circuits_test_support.h"
@@ -390,13 +391,13 @@ std::string figureOf(double value, const char* unit)
 TEST_F(JudgeGenerator, TwoUnknownPartsAreFoundWithEveryPossibleSecondValue)
 {
     int consistent = 0, inconsistent = 0, twoRoots = 0;
-    for (int k = 0; k < 210; ++k) {
+    for (int k = 0; k < 420; ++k) {
         const int kind = k % 7;
-        const std::string fText = typed(logUniform(1, 1e5), 4);
+        const std::string fText = typed(logUniform(0.1, 1e6), 4);
         const double w = 2 * kPi * readBack(fText);
-        const std::string uText = typed(logUniform(1, 1e3), 4);
+        const std::string uText = typed(logUniform(1e-3, 1e3), 4);
         const double u = readBack(uText);
-        const double r = logUniform(1, 1e5);
+        const double r = logUniform(1e-3, 1e7);
         const double x = r * logUniform(0.05, 20);
         Ref root;
         std::map<std::string, std::string> src = {{"U", uText}, {"f", fText}};
@@ -780,4 +781,91 @@ TEST_F(JudgeGenerator, PartsOverTheirWholeRanges)
     EXPECT_GT(highest[0], 10);
     EXPECT_LT(lowest[1], 1e-11);
     EXPECT_GT(highest[1], 0.1);
+}
+
+// Circuits nested as deep as the editor allows, with as many parts as it allows: a measured current
+// rounded to 2–4 digits fits, one 5–50 % off is named, a current typed at the deepest part fits, and
+// the outermost resistor is found from I; every part's voltage and current on the sheet is the
+// exact circuit's.
+TEST_F(JudgeGenerator, CircuitsNestedAsDeepAsTheEditorAllows)
+{
+    int consistent = 0, inconsistent = 0;
+    for (int k = 0; k < 24; ++k) {
+        const int kind = k % 4;
+        const bool ac = k % 8 < 4 || kind == 3;
+        const double w = 2 * kPi * 50;
+        // Groups nested maxCircuitDepth − 2 deep below the root, alternating parallel and series, the
+        // deepest holding a part; parts beside the groups of the upper levels up to the node limit.
+        const int levels = maxCircuitDepth - 2;
+        const int besides = maxCircuitNodes - 1 - levels - 1;
+        auto part = [&]() {
+            const unsigned pick = ac ? rng_() % 3 : 0;
+            const double x = logUniform(10, 1e4);
+            return pick == 0 ? leafOf('R', x, 4) : pick == 1 ? leafOf('L', x / w, 4) : leafOf('C', 1 / (w * x), 4);
+        };
+        Ref inner = leafOf('R', logUniform(10, 1e4), 4);
+        for (int level = levels; level >= 1; --level) {
+            std::vector<Ref> kids = {inner};
+            if (level <= besides) kids.insert(kids.begin(), level == 1 ? leafOf('R', logUniform(10, 1e4), 4) : part());
+            inner = groupOf(level % 2 ? 'S' : 'P', std::move(kids));
+        }
+        Ref root = groupOf('S', {inner});
+        const std::string uText = typed(logUniform(1, 1e3), 4);
+        const double u = readBack(uText);
+        std::map<std::string, std::string> src = {{"U", uText}};
+        if (ac) src["f"] = "50";
+        fl::test::Typed t;
+        t.src = src;
+        typedCircuit(treeOf(root), ac ? "ac" : "dc", t);
+        ASSERT_EQ(circuitLimitMessage(currentCircuit().root), "");
+        typeInto(root, currentCircuit().root);
+        std::map<std::string, cd> us, is;
+        const double wUsed = ac ? w : 0;
+        root.name = "";
+        spread(root, u, wUsed, {}, us, is);
+        const double i = std::abs(is[""]);
+        bool expectConsistent = true;
+        if (kind == 0) {
+            src["I"] = typed(i, digits());
+        } else if (kind == 1) {
+            src["I"] = typed(i * (1 + (rng_() % 2 ? 1 : -1) * uniform(0.05, 0.5)), 6);
+            expectConsistent = false;
+        } else if (kind == 2) {
+            Ref* deepest = &root;
+            while (!deepest->kids.empty()) deepest = &deepest->kids.back();
+            node(deepest->name)->knownI = typed(std::abs(is[deepest->name]), digits());
+            deepest->knownI = node(deepest->name)->knownI;
+        } else {
+            src["I"] = typed(i, 4);
+            Ref& outer = root.kids[0].kids[0];
+            node(outer.name)->value = "";
+            outer.text = "";
+        }
+        for (const auto& [key, text] : src) currentCircuit().src[key] = text;
+        std::string label = "kind " + std::to_string(kind) + " " + describe(root);
+        for (const auto& [key, text] : src) label += " " + key + "=" + text;
+        SCOPED_TRACE(label);
+        const CircuitOut out = solveCircuit(currentCircuit());
+        if (!expectConsistent) {
+            ++inconsistent;
+            EXPECT_FALSE(out.failedChecks.empty());
+            EXPECT_TRUE(fl::test::has(out.message + out.sheetHtml, "passer ikke sammen"));
+            continue;
+        }
+        ++consistent;
+        EXPECT_EQ(out.message, "");
+        if (!out.message.empty()) continue;
+        EXPECT_FALSE(out.stopped);
+        for (const CalcStepEx& c : out.failedChecks)
+            ADD_FAILURE() << c.title << ": " << c.var << " = " << c.given << ", computed " << c.computed;
+        if (kind == 3) {
+            const Ref& outer = root.kids[0].kids[0];
+            ASSERT_TRUE(out.values.count(outer.name));
+            // The current fixes it: the exact circuit with the found value gives the typed I.
+            EXPECT_FALSE(out.severalSolutions);
+        }
+        expectSheetValuesExact(root, wUsed, u, out);
+    }
+    EXPECT_GT(consistent, 12);
+    EXPECT_GT(inconsistent, 4);
 }
