@@ -391,8 +391,8 @@ std::string figureOf(double value, const char* unit)
 TEST_F(JudgeGenerator, TwoUnknownPartsAreFoundWithEveryPossibleSecondValue)
 {
     int consistent = 0, inconsistent = 0, twoRoots = 0;
-    for (int k = 0; k < 420; ++k) {
-        const int kind = k % 7;
+    for (int k = 0; k < 480; ++k) {
+        const int kind = k % 8;
         const std::string fText = typed(logUniform(0.1, 1e6), 4);
         const double w = 2 * kPi * readBack(fText);
         const std::string uText = typed(logUniform(1e-3, 1e3), 4);
@@ -510,6 +510,21 @@ TEST_F(JudgeGenerator, TwoUnknownPartsAreFoundWithEveryPossibleSecondValue)
             if (roots.empty()) continue;
             l.text = c.text = "";
             root = groupOf('S', {l, groupOf('P', {rp, c})});
+        } else if (kind == 7) {
+            // S{R,C} with U not typed either: R, C and U from I, P and cos φ.
+            Ref a = leafOf('R', r, 6), b = leafOf('C', 1 / (w * x), 6);
+            a.text = b.text = "";
+            root = groupOf('S', {a, b});
+            const cd z(r, -x);
+            const double i = std::abs(u / z);
+            src.erase("U");
+            src["I"] = typed(i, 3 + static_cast<int>(rng_() % 2));
+            src["P"] = typed(i * i * r, 3 + static_cast<int>(rng_() % 2));
+            src["cos"] = typed(std::cos(std::arg(z)), 3 + static_cast<int>(rng_() % 2));
+            const double it = readBack(src["I"]), c = readBack(src["cos"]);
+            if (!(c > 0 && c < 1)) continue;
+            const double uFound = readBack(src["P"]) / (it * c), zAbs = uFound / it;
+            roots.push_back({{"R1", zAbs * c}, {"C1", 1 / (w * zAbs * std::sqrt(1 - c * c))}, {"U", uFound}});
         } else {
             // Direct current: S{R1, P{R2, R3}}, R1 and R2 from I and a typed current through R3.
             ac = false;
@@ -568,12 +583,18 @@ TEST_F(JudgeGenerator, TwoUnknownPartsAreFoundWithEveryPossibleSecondValue)
             matched = matched || same;
         }
         EXPECT_TRUE(matched || kind == 4);  // a third typed value may fix them from another pair
-        EXPECT_EQ(out.severalSolutions, roots.size() == 2);
+        // With a third typed value fixed from another pair, a second solution close to a double root
+        // may fit within what rounding moves it; one the pair I, P leaves is named in any case.
+        if (kind != 4 || roots.size() == 2) EXPECT_EQ(out.severalSolutions, roots.size() == 2);
         if (roots.size() == 2) {
             ++twoRoots;
             for (auto& s : roots) EXPECT_TRUE(fl::test::has(out.sheetHtml, figureOf(s["L1"], "H"))) << s["L1"];
         }
-        expectSheetValuesExact(root, ac ? w : 0, u, out);
+        if (kind == 7) {
+            ASSERT_TRUE(out.values.count("U"));
+            EXPECT_NEAR(out.values.at("U"), roots[0]["U"], 1e-5 * roots[0]["U"]);
+        }
+        expectSheetValuesExact(root, ac ? w : 0, kind == 7 ? out.values.at("U") : u, out);
     }
     EXPECT_GT(consistent, 80);
     EXPECT_GT(inconsistent, 10);

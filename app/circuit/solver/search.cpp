@@ -123,25 +123,31 @@ std::vector<double> toValues(const std::vector<double>& x)
     return v;
 }
 
-// The start points in logarithms: the product of the grids, the first unknown slowest.
+// The start points in logarithms: the product of the grids, the first unknown slowest; a product
+// above kMaxStarts is walked in even strides, so every unknown's grid is still spread over.
 std::vector<std::vector<double>> startPoints(const std::vector<std::string>& unknowns)
 {
     std::vector<std::vector<double>> grids;
-    std::size_t total = 1;
+    double product = 1;
     for (const auto& u : unknowns) {
         grids.push_back(startGrid(u));
-        total = std::min(total * grids.back().size(), kMaxStarts);  // at most 400 are used
+        product *= static_cast<double>(std::max<std::size_t>(grids.back().size(), 1));
     }
+    for (auto& grid : grids)
+        if (grid.empty()) grid = {1.0};
+    const std::size_t total = product > kMaxStarts ? kMaxStarts : static_cast<std::size_t>(product);
     std::vector<std::vector<double>> points;
-    std::vector<std::size_t> digit(unknowns.size(), 0);
     for (std::size_t p = 0; p < total; ++p) {
+        // The p-th of total even steps through the product, as digits, the last unknown fastest.
+        double index = std::floor(static_cast<double>(p) * product / static_cast<double>(total));
         std::vector<double> x(unknowns.size());
-        for (std::size_t j = 0; j < unknowns.size(); ++j) x[j] = std::log(grids[j][digit[j]]);
-        points.push_back(std::move(x));
         for (std::size_t j = unknowns.size(); j-- > 0;) {
-            if (++digit[j] < grids[j].size()) break;
-            digit[j] = 0;
+            const double size = static_cast<double>(grids[j].size());
+            const double digit = std::fmod(index, size);
+            x[j] = std::log(grids[j][static_cast<std::size_t>(digit)]);
+            index = std::floor(index / size);
         }
+        points.push_back(std::move(x));
     }
     return points;
 }
