@@ -192,8 +192,16 @@ const TypedCheck* Judgement::find(const std::string& name) const
     return nullptr;
 }
 
-Judgement judgeCircuit(const JudgeTask& task)
+Judgement judgeCircuit(const JudgeTask& given)
 {
+    // A value typed with one significant digit ("1", "0,5") is read as typed to two: a task's cos φ
+    // = 1 or I = 2 A is given, not rounded from anything up to half a unit away.
+    JudgeTask task = given;
+    for (auto& [name, half] : task.halfUnit) {
+        const auto typed = task.typed.find(name);
+        if (typed == task.typed.end() || !(std::fabs(typed->second) > 0) || !std::isfinite(typed->second)) continue;
+        half = std::min(half, 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(typed->second))) - 1));
+    }
     Judgement out;
     if (!task.circuit || !task.circuit->root) return out;
     const Model model(task);

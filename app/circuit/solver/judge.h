@@ -53,7 +53,8 @@ struct Judgement {
 };
 
 // Fixes the found names from as many measured values as there are found names (a total current
-// first), then compares every typed value. Not solved when the measured values cannot fix them or
+// first), then compares every typed value; one typed with a single significant digit counts as
+// typed to two. Not solved when the measured values cannot fix them or
 // the circuit cannot be evaluated.
 Judgement judgeCircuit(const JudgeTask& task);
 

@@ -585,7 +585,9 @@ TEST_F(JudgeGenerator, TwoUnknownPartsAreFoundWithEveryPossibleSecondValue)
         EXPECT_TRUE(matched || kind == 4);  // a third typed value may fix them from another pair
         // With a third typed value fixed from another pair, a second solution close to a double root
         // may fit within what rounding moves it; one the pair I, P leaves is named in any case.
-        if (kind != 4 || roots.size() == 2) EXPECT_EQ(out.severalSolutions, roots.size() == 2);
+        if (kind != 4 || roots.size() == 2) {
+            EXPECT_EQ(out.severalSolutions, roots.size() == 2);
+        }
         if (roots.size() == 2) {
             ++twoRoots;
             for (auto& s : roots) EXPECT_TRUE(fl::test::has(out.sheetHtml, figureOf(s["L1"], "H"))) << s["L1"];
