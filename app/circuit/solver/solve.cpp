@@ -325,6 +325,73 @@ std::vector<std::string> unfixedUnknowns(const Circuit& circuit, const VarMap& w
     return unfixed;
 }
 
+// Whether the targets fix the unknowns only together (a coil and a capacitor whose reactances are
+// only ever added): at every point tried, moving the unknowns one at a time moves the targets in
+// fewer independent ways than there are unknowns. The points are the solutions found when there
+// are several (one alone is no sign), else points spread over the unknowns' ranges.
+bool fixedOnlyTogether(const Circuit& circuit, const VarMap& work, const std::vector<std::string>& unknowns,
+                       const std::vector<KnownTarget>& targets, const EqualPairs& pairs, bool ac,
+                       const std::vector<SearchSolution>& solutions)
+{
+    constexpr double kStep = 1e-4, kIndependent = 1e-6;
+    constexpr std::size_t kPoints = 3;
+    if (unknowns.size() < 2 || solutions.size() == 1) return false;
+    std::vector<std::vector<double>> points;
+    for (std::size_t k = 0; k < solutions.size() && k < kPoints; ++k) points.push_back(solutions[k].values);
+    for (const double share : {0.25, 0.5, 0.75}) {
+        if (!solutions.empty()) break;
+        std::vector<double> base;
+        for (const std::string& name : unknowns) {
+            const std::vector<double> grid = startGrid(name);
+            base.push_back(grid.empty() ? 1.0 : grid[static_cast<std::size_t>(share * (grid.size() - 1))]);
+        }
+        points.push_back(std::move(base));
+    }
+    for (const std::vector<double>& base : points) {
+        if (base.size() != unknowns.size()) return false;
+        const std::vector<double> at = targetValues(circuit, work, unknowns, base, targets, pairs, ac);
+        if (at.empty()) return false;
+        std::vector<std::vector<double>> basis;  // orthonormal columns taken so far
+        for (std::size_t j = 0; j < unknowns.size(); ++j) {
+            std::vector<double> point = base;
+            point[j] *= 1 + kStep;
+            const std::vector<double> moved = targetValues(circuit, work, unknowns, point, targets, pairs, ac);
+            if (moved.size() != at.size()) return false;
+            std::vector<double> column(at.size());
+            for (std::size_t k = 0; k < at.size(); ++k) {
+                column[k] = (moved[k] - at[k]) / (kStep * std::max(std::fabs(at[k]), 1e-300));
+                if (!std::isfinite(column[k])) return false;
+            }
+            for (const auto& b : basis) {
+                double d = 0;
+                for (std::size_t k = 0; k < column.size(); ++k) d += column[k] * b[k];
+                for (std::size_t k = 0; k < column.size(); ++k) column[k] -= d * b[k];
+            }
+            double norm = 0;
+            for (double v : column) norm += v * v;
+            norm = std::sqrt(norm);
+            if (norm < kIndependent) continue;
+            for (double& v : column) v /= norm;
+            basis.push_back(column);
+        }
+        if (basis.size() == unknowns.size()) return false;
+    }
+    return true;
+}
+
+std::string togetherMessage(const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets)
+{
+    std::vector<std::string> targetSpans, unknownSpans;
+    for (const auto& t : targets) targetSpans.push_back(htmlValueSpan(t.name));
+    for (const auto& name : unknowns) unknownSpans.push_back(htmlValueSpan(name));
+    return std::string(targets.size() == 1 ? "Den opgivne værdi " : "De opgivne værdier ") +
+           app::joinStrings(targetSpans, ", ") + " siger intet om " + app::joinStrings(unknownSpans, " og ") +
+           " hver for sig: " + (targets.size() == 1 ? "den" : "de") +
+           " afhænger kun af dem tilsammen (fx af reaktanserne lagt sammen). Skriv værdien for en af dem, eller "
+           "opgiv en kendt størrelse, der kun afhænger af den ene – fx en kendt spænding eller strøm ved en "
+           "komponent (kolonnerne \"Kendt U\" og \"Kendt I\").";
+}
+
 std::string unfixedMessage(const std::vector<std::string>& unfixed, const std::vector<KnownTarget>& targets, bool ac)
 {
     std::vector<std::string> targetSpans, unfixedSpans;
@@ -633,6 +700,8 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
             fromPlan ? presolved : judgedSolutions(circuit, givens, work, searchUnknowns, targets, ac, impedanceOnly);
         const auto& solutions = judged.solutions;
         determining = judged.determining;
+        if (fixedOnlyTogether(circuit, work, searchUnknowns, targets, givens.equalPairs, ac, solutions))
+            return messageOut(togetherMessage(searchUnknowns, targets));
         if (solutions.empty())
             return messageOut(
                 "Programmet kunne ikke finde værdier, der passer med alle de opgivne tal. Tjek at "
