@@ -234,6 +234,33 @@ TEST_F(KredsPageTest, TwoUnknownPartsWithTwoSolutionsNameBoth)
     }
 }
 
+// R1 + (L1 ∥ C1) with L1 and C1 unknown: I and cos φ fix only the group's reactance, so the page
+// says that they cannot find the two apart instead of naming arbitrary pairs.
+TEST_F(KredsPageTest, PartsFixedOnlyTogetherAreSaidSo)
+{
+    app::KredsPage& p = route("kredsac");
+    buildMixedAc(p);
+    typeCell(p, "R1", "100");
+    typeSource(p, "U", "230");
+    typeSource(p, "f", "50");
+    typeSource(p, "I", "2");
+    typeSource(p, "cosphi", "0,8696");  // 100 Ω / (230 V / 2 A)
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    ASSERT_FALSE(p.noticeView->isHidden());
+    EXPECT_TRUE(has(notice(p), "hver for sig")) << notice(p);
+    EXPECT_FALSE(has(notice(p), "der findes også en anden løsning"));
+
+    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+    if (shots.isEmpty()) return;
+    const app::test::ThemeKept kept;
+    for (const int mode : {1, 2}) {
+        app::test::chooseTheme(*window_, mode);
+        settle();
+        p.noticeView->grab().save(shots +
+                                  (mode == 1 ? "/kreds_fixed_together_light.png" : "/kreds_fixed_together_dark.png"));
+    }
+}
+
 TEST_F(KredsPageTest, GuideRouteShowsTheProcedureWithoutTheNumbers)
 {
     for (const char* id : {"kredsguide", "kredsguideac"}) {
