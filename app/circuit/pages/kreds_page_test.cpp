@@ -3,6 +3,7 @@
 #include "circuit/model/names.h"
 #include "core/format.h"
 #include "core/html.h"
+#include "core/symbols.h"
 #include "core/html_text_test_support.h"
 #include "widgets/sheet_box.h"
 #include "circuit/pages/circuit_editor.h"
@@ -14,6 +15,7 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 
@@ -195,6 +197,68 @@ TEST_F(KredsPageTest, AlternatingCurrentRouteSolvesAndFollowsAFixChip)
     const std::complex<double> zl(0, w * 0.5), zc(0, -1 / (w * 10e-6));
     const double current = 230 / std::abs(100.0 + zl * zc / (zl + zc));
     EXPECT_TRUE(has(sheet(p), app::formatNumber(current, 5))) << sheet(p);
+}
+
+// R1 and C1 unknown in R1 + (L1 ∥ C1), from I and P: P fixes R1, and the group's reactance ±√(Z² − R1²)
+// is met by a capacitor below resonance and one above it. The page names both; with TIVALO_SHOTS
+// set to a folder it is saved there in both themes.
+TEST_F(KredsPageTest, TwoUnknownPartsWithTwoSolutionsNameBoth)
+{
+    app::KredsPage& p = route("kredsac");
+    buildMixedAc(p);
+    typeCell(p, "L1", "0,1");
+    typeSource(p, "U", "230");
+    typeSource(p, "f", "50");
+    typeSource(p, "I", "2");
+    typeSource(p, "P", "200");
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    ASSERT_TRUE(p.noticeView->isHidden()) << notice(p);
+    ASSERT_FALSE(p.resultArea->isHidden());
+    const double w = 2 * M_PI * 50, r1 = 200 / (2.0 * 2), z = 230 / 2.0, x = std::sqrt(z * z - r1 * r1);
+    // X_group = ωL / (1 − ω²LC) = ±x.
+    const double cLow = (1 - w * 0.1 / x) / (w * w * 0.1), cHigh = (1 + w * 0.1 / x) / (w * w * 0.1);
+    EXPECT_TRUE(has(sheet(p), "der findes også en anden løsning")) << sheet(p);
+    EXPECT_TRUE(has(sheet(p), app::figureQuantity(cLow, "F"))) << app::figureQuantity(cLow, "F");
+    EXPECT_TRUE(has(sheet(p), app::figureQuantity(cHigh, "F"))) << app::figureQuantity(cHigh, "F");
+    EXPECT_FALSE(has(sheet(p), "De opgivne tal passer ikke sammen"));
+
+    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+    if (shots.isEmpty()) return;
+    const app::test::ThemeKept kept;
+    for (const int mode : {1, 2}) {
+        app::test::chooseTheme(*window_, mode);
+        settle();
+        // The top of the result: the note naming both solutions and the trial table.
+        p.resultArea->grab(QRect(0, 0, p.resultArea->width(), std::min(p.resultArea->height(), 1500)))
+            .save(shots + (mode == 1 ? "/kreds_two_unknowns_light.png" : "/kreds_two_unknowns_dark.png"));
+    }
+}
+
+// R1 + (L1 ∥ C1) with L1 and C1 unknown: I and cos φ fix only the group's reactance, so the page
+// says that they cannot find the two apart instead of naming arbitrary pairs.
+TEST_F(KredsPageTest, PartsFixedOnlyTogetherAreSaidSo)
+{
+    app::KredsPage& p = route("kredsac");
+    buildMixedAc(p);
+    typeCell(p, "R1", "100");
+    typeSource(p, "U", "230");
+    typeSource(p, "f", "50");
+    typeSource(p, "I", "2");
+    typeSource(p, "cosphi", "0,8696");  // 100 Ω / (230 V / 2 A)
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    ASSERT_FALSE(p.noticeView->isHidden());
+    EXPECT_TRUE(has(notice(p), "hver for sig")) << notice(p);
+    EXPECT_FALSE(has(notice(p), "der findes også en anden løsning"));
+
+    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+    if (shots.isEmpty()) return;
+    const app::test::ThemeKept kept;
+    for (const int mode : {1, 2}) {
+        app::test::chooseTheme(*window_, mode);
+        settle();
+        p.noticeView->grab().save(shots +
+                                  (mode == 1 ? "/kreds_fixed_together_light.png" : "/kreds_fixed_together_dark.png"));
+    }
 }
 
 TEST_F(KredsPageTest, GuideRouteShowsTheProcedureWithoutTheNumbers)

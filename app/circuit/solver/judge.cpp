@@ -70,17 +70,8 @@ std::vector<std::string> determiningSet(const JudgeTask& task, const Model& mode
                                         const Values& here)
 {
     std::vector<std::string> candidates;
-    for (const auto& [name, value] : task.typed)
-        if (value != 0 && std::isfinite(value) && std::isfinite(valueIn(here, name)) && valueIn(here, name) != 0)
-            candidates.push_back(name);
-    auto relativeHalfUnit = [&](const std::string& name) {
-        const auto it = task.halfUnit.find(name);
-        return it == task.halfUnit.end() ? 0.0 : it->second / std::fabs(task.typed.at(name));
-    };
-    std::stable_sort(candidates.begin(), candidates.end(), [&](const std::string& a, const std::string& b) {
-        if ((a == "I") != (b == "I")) return a == "I";
-        return relativeHalfUnit(a) < relativeHalfUnit(b);
-    });
+    for (const std::string& name : measuredOrder(task))
+        if (std::isfinite(valueIn(here, name)) && valueIn(here, name) != 0) candidates.push_back(name);
     std::vector<std::vector<double>> slopes;
     if (!logSlopes(model, x, candidates, slopes)) return {};
     std::vector<std::string> chosen;
@@ -162,6 +153,22 @@ bool fixFound(const JudgeTask& task, const Model& model, const std::vector<std::
 
 }  // namespace
 
+std::vector<std::string> measuredOrder(const JudgeTask& task)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, value] : task.typed)
+        if (value != 0 && std::isfinite(value)) names.push_back(name);
+    auto relativeHalfUnit = [&](const std::string& name) {
+        const auto it = task.halfUnit.find(name);
+        return it == task.halfUnit.end() ? 0.0 : it->second / std::fabs(task.typed.at(name));
+    };
+    std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        if ((a == "I") != (b == "I")) return a == "I";
+        return relativeHalfUnit(a) < relativeHalfUnit(b);
+    });
+    return names;
+}
+
 double allowedDifference(double computed, double ownHalfUnit, double propagated)
 {
     return std::fabs(ownHalfUnit) + std::fabs(propagated) + kStudentSteps * std::fabs(computed);
@@ -185,8 +192,16 @@ const TypedCheck* Judgement::find(const std::string& name) const
     return nullptr;
 }
 
-Judgement judgeCircuit(const JudgeTask& task)
+Judgement judgeCircuit(const JudgeTask& given)
 {
+    // A value typed with one significant digit ("1", "0,5") is read as typed to two: a task's cos φ
+    // = 1 or I = 2 A is given, not rounded from anything up to half a unit away.
+    JudgeTask task = given;
+    for (auto& [name, half] : task.halfUnit) {
+        const auto typed = task.typed.find(name);
+        if (typed == task.typed.end() || !(std::fabs(typed->second) > 0) || !std::isfinite(typed->second)) continue;
+        half = std::min(half, 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(typed->second))) - 1));
+    }
     Judgement out;
     if (!task.circuit || !task.circuit->root) return out;
     const Model model(task);
@@ -202,12 +217,18 @@ Judgement judgeCircuit(const JudgeTask& task)
     if (!x.empty()) {
         const Values here = model.at(x);
         if (here.empty()) return out;
-        out.determining = determiningSet(task, model, x, here);
-        if (out.determining.size() < x.size() || !fixFound(task, model, out.determining, x)) return out;
+        out.determining = task.determining.empty() ? determiningSet(task, model, x, here) : task.determining;
+        for (const std::string& name : out.determining)
+            if (!task.typed.count(name)) return out;
+        if (out.determining.size() < x.size()) return out;
+        // Where no values reproduce the determining ones exactly, the nearest are judged like any
+        // other: every typed value, the determining ones too, within its own rounding.
+        const bool exact = fixFound(task, model, out.determining, x);
         // How half a unit in each determining value moves every typed value, through the found names.
         std::vector<std::vector<double>> slopes, targetSlopes;
-        if (!logSlopes(model, x, names, slopes) || !logSlopes(model, x, out.determining, targetSlopes)) return out;
-        for (std::size_t k = 0; k < out.determining.size(); ++k) {
+        if (exact && (!logSlopes(model, x, names, slopes) || !logSlopes(model, x, out.determining, targetSlopes)))
+            return out;
+        for (std::size_t k = 0; exact && k < out.determining.size(); ++k) {
             const auto h = task.halfUnit.find(out.determining[k]);
             if (h == task.halfUnit.end() || h->second == 0) continue;
             std::vector<std::vector<double>> a(x.size(), std::vector<double>(x.size()));
@@ -215,7 +236,7 @@ Judgement judgeCircuit(const JudgeTask& task)
             for (std::size_t t = 0; t < x.size(); ++t)
                 for (std::size_t j = 0; j < x.size(); ++j) a[t][j] = targetSlopes[j][t];
             b[k] = h->second;
-            if (!gaussSolve(a, b, dLogX)) return out;
+            if (!gaussSolve(a, b, dLogX)) continue;  // a double root: its own rounding alone
             for (std::size_t n = 0; n < names.size(); ++n) {
                 double d = 0;
                 for (std::size_t j = 0; j < x.size(); ++j) d += slopes[j][n] * dLogX[j];

@@ -37,6 +37,9 @@ struct JudgeTask {
     std::map<std::string, double> typed;     // the measured values: every other typed quantity
     std::map<std::string, double> halfUnit;  // of the typed values; a missing one is exact
     EqualRefs pairs;
+    // The measured values to fix the found names from, one per found name; empty: the judge picks
+    // them (a total current first, then the most precisely typed).
+    std::vector<std::string> determining;
 };
 
 struct Judgement {
@@ -50,8 +53,13 @@ struct Judgement {
 };
 
 // Fixes the found names from as many measured values as there are found names (a total current
-// first), then compares every typed value. Not solved when the measured values cannot fix them or
+// first), then compares every typed value; one typed with a single significant digit counts as
+// typed to two. Not solved when the measured values cannot fix them or
 // the circuit cannot be evaluated.
 Judgement judgeCircuit(const JudgeTask& task);
+
+// The measured values of a task in the order the judge takes them to fix the found names: a total
+// current first, then the most precisely typed.
+std::vector<std::string> measuredOrder(const JudgeTask& task);
 
 }  // namespace fl

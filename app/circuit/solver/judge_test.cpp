@@ -7,12 +7,17 @@
 #include <charconv>
 #include <cmath>
 #include <complex>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "circuit/model/circuit_json.h"
 #include "circuit/sheets/sheet_text_test_support.h"
 #include "circuit/solver/solve.h"
 #include "circuit/solver/solver_circuits_test_support.h"
+#include "core/symbols.h"
 
 using namespace fl;
 using fl::test::node;
@@ -223,4 +228,667 @@ TEST_F(JudgeGenerator, TypedPartValuesGetTheJudgesMark)
     }
     EXPECT_GT(consistent, 20);
     EXPECT_GT(inconsistent, 8);
+}
+
+namespace {
+
+// The exact circuit of a task, written as the tree typed into the editor: a part's typed text
+// (empty when unknown) and its value, the name the circuit gave it.
+struct Ref {
+    char kind = 'S';  // 'S', 'P', 'R', 'L', 'C'
+    std::string text;
+    double value = 0;
+    std::string knownU, knownI, ownR;
+    std::vector<Ref> kids;
+    std::string name;
+};
+
+Ref leafOf(char kind, double value, int digits)
+{
+    Ref r;
+    r.kind = kind;
+    r.text = typed(value, digits);
+    r.value = readBack(r.text);
+    return r;
+}
+
+Ref groupOf(char kind, std::vector<Ref> kids)
+{
+    Ref g;
+    g.kind = kind;
+    g.kids = std::move(kids);
+    return g;
+}
+
+std::string treeOf(const Ref& r)
+{
+    if (r.kind != 'S' && r.kind != 'P') return std::string(1, r.kind);
+    std::string out(1, r.kind);
+    out += "{";
+    for (std::size_t i = 0; i < r.kids.size(); ++i) out += (i ? "," : "") + treeOf(r.kids[i]);
+    return out + "}";
+}
+
+// Types the texts into the current circuit's nodes and takes their names.
+void typeInto(Ref& r, const CNodePtr& n)
+{
+    r.name = n->name;
+    if (!n->isGroup) {
+        n->value = r.text;
+        n->knownU = r.knownU;
+        n->knownI = r.knownI;
+        n->ownR = r.ownR;
+        return;
+    }
+    ASSERT_EQ(r.kids.size(), n->children.size());
+    for (std::size_t i = 0; i < r.kids.size(); ++i) typeInto(r.kids[i], n->children[i]);
+}
+
+std::string describe(const Ref& r)
+{
+    if (r.kind == 'S' || r.kind == 'P') {
+        std::string out(1, r.kind);
+        out += "{";
+        for (std::size_t i = 0; i < r.kids.size(); ++i) out += (i ? "," : "") + describe(r.kids[i]);
+        return out + "}";
+    }
+    std::string out = std::string(1, r.kind) + "=" + (r.text.empty() ? "?" : r.text);
+    if (!r.knownU.empty()) out += "[U " + r.knownU + "]";
+    if (!r.knownI.empty()) out += "[I " + r.knownI + "]";
+    return out;
+}
+
+// A part's value: the one found for an unknown part, else its own.
+double valueOf(const Ref& r, const std::map<std::string, double>& found)
+{
+    const auto it = found.find(r.name);
+    return r.text.empty() && it != found.end() ? it->second : r.value;
+}
+
+// The exact impedance at angular frequency w (0 for direct current, which has resistors only).
+cd zOf(const Ref& r, double w, const std::map<std::string, double>& found)
+{
+    switch (r.kind) {
+    case 'R':
+        return valueOf(r, found);
+    case 'L':
+        return cd(0, w * valueOf(r, found));
+    case 'C':
+        return 1.0 / cd(0, w * valueOf(r, found));
+    case 'S': {
+        cd z = 0;
+        for (const Ref& k : r.kids) z += zOf(k, w, found);
+        return z;
+    }
+    default: {
+        cd y = 0;
+        for (const Ref& k : r.kids) y += 1.0 / zOf(k, w, found);
+        return 1.0 / y;
+    }
+    }
+}
+
+// Every part's and group's voltage and current for a voltage u across r.
+void spread(const Ref& r, cd u, double w, const std::map<std::string, double>& found, std::map<std::string, cd>& us,
+            std::map<std::string, cd>& is)
+{
+    const cd z = zOf(r, w, found);
+    us[r.name] = u;
+    is[r.name] = u / z;
+    if (r.kind == 'S')
+        for (const Ref& k : r.kids) spread(k, u / z * zOf(k, w, found), w, found, us, is);
+    else if (r.kind == 'P')
+        for (const Ref& k : r.kids) spread(k, u, w, found, us, is);
+}
+
+void forEachRef(Ref& r, const std::function<void(Ref&)>& visit)
+{
+    visit(r);
+    for (Ref& k : r.kids) forEachRef(k, visit);
+}
+
+// The sheet's values are those of the exact circuit with the part values the sheet found: every
+// part's voltage and current, I, P and cos φ.
+void expectSheetValuesExact(Ref root, double w, double u, const CircuitOut& out)
+{
+    std::map<std::string, double> found;
+    forEachRef(root, [&](Ref& r) {
+        if (r.kind != 'S' && r.kind != 'P' && r.text.empty() && out.values.count(r.name))
+            found[r.name] = out.values.at(r.name);
+    });
+    std::map<std::string, cd> us, is;
+    root.name = "";
+    spread(root, u, w, found, us, is);
+    const auto near = [&](const std::string& var, double exact, double scale) {
+        const auto it = out.values.find(var);
+        if (it == out.values.end() || !std::isfinite(it->second)) return;
+        EXPECT_NEAR(it->second, exact, 1e-6 * std::fabs(exact) + 1e-9 * scale) << var;
+    };
+    const cd i = us[""] / zOf(root, w, found);
+    near("I", std::abs(i), std::abs(i));
+    if (w > 0) {
+        near("P", std::real(u * std::conj(i)), std::abs(u * i));
+        near("cosphi", std::cos(std::arg(zOf(root, w, found))), 1);
+    }
+    forEachRef(root, [&](Ref& r) {
+        if (r.name.empty() || r.kind == 'S' || r.kind == 'P') return;
+        near("U_" + r.name, std::abs(us[r.name]), std::abs(u));
+        near("I_" + r.name, std::abs(is[r.name]), std::abs(i));
+    });
+}
+
+std::string figureOf(double value, const char* unit)
+{
+    return app::figureQuantity(value, unit);
+}
+
+}  // namespace
+
+// Two unknown parts fixed from two measured values (I and P, I and cos φ, a typed part current),
+// rounded as a person types them; where the equations leave two values of a part both are named,
+// and a third typed value decides between them: a second value is offered only when it also
+// agrees with it, and a third value 5–50 % off from every solution is a conflict.
+TEST_F(JudgeGenerator, TwoUnknownPartsAreFoundWithEveryPossibleSecondValue)
+{
+    int consistent = 0, inconsistent = 0, twoRoots = 0;
+    for (int k = 0; k < 480; ++k) {
+        const int kind = k % 8;
+        const std::string fText = typed(logUniform(0.1, 1e6), 4);
+        const double w = 2 * kPi * readBack(fText);
+        const std::string uText = typed(logUniform(1e-3, 1e3), 4);
+        const double u = readBack(uText);
+        const double r = logUniform(1e-3, 1e7);
+        const double x = r * logUniform(0.05, 20);
+        Ref root;
+        std::map<std::string, std::string> src = {{"U", uText}, {"f", fText}};
+        bool ac = true, expectConsistent = true;
+        std::vector<std::map<std::string, double>> roots;  // the possible values of the unknowns, exact
+        if (kind <= 2) {
+            // S{R,C} from I and P, S{R,L} from I and cos φ, P{R,C} from I and P: one solution.
+            const bool parallel = kind == 2, coil = kind == 1;
+            Ref a = leafOf('R', r, 6), b = coil ? leafOf('L', x / w, 6) : leafOf('C', 1 / (w * x), 6);
+            a.text = b.text = "";
+            root = parallel ? groupOf('S', {groupOf('P', {a, b})}) : groupOf('S', {a, b});
+            const cd z = parallel ? 1.0 / (1.0 / r + 1.0 / cd(0, -x)) : cd(r, coil ? x : -x);
+            const std::string iText = typed(std::abs(u / z), digits());
+            src["I"] = iText;
+            const double i = readBack(iText);
+            if (coil)
+                src["cos"] = typed(std::cos(std::arg(z)), digits());
+            else
+                src["P"] = typed(std::real(u * std::conj(u / z)), digits());
+            // The exact solution of the typed values.
+            const double zAbs = u / i;
+            if (coil) {
+                const double c = readBack(src["cos"]);
+                if (!(c > 0 && c < 1)) continue;
+                roots.push_back({{"R", zAbs * c}, {"X", zAbs * std::sqrt(1 - c * c)}});
+            } else if (!parallel) {
+                const double rr = readBack(src["P"]) / (i * i);
+                if (!(rr < zAbs)) continue;
+                roots.push_back({{"R", rr}, {"X", std::sqrt(zAbs * zAbs - rr * rr)}});
+            } else {
+                const double rr = u * u / readBack(src["P"]);
+                const double g = 1 / rr, y = 1 / zAbs;
+                if (!(g < y)) continue;
+                roots.push_back({{"R", rr}, {"X", 1 / std::sqrt(y * y - g * g)}});
+            }
+            const double xr = roots[0]["X"];
+            roots[0][coil ? "L1" : "C1"] = coil ? xr / w : 1 / (w * xr);
+            roots[0]["R1"] = roots[0]["R"];
+        } else if (kind <= 5) {
+            // S{L1, P{R1, C1}}, L1 and C1 from I and P: P fixes the group's ohmic part, I the rest, and
+            // X_L = X_group ± √(Z² − R_group²) may give two coils. A typed U_L1 picks one (kind 4),
+            // or is 5–50 % off both (kind 5).
+            const Ref rp = leafOf('R', r, 4);
+            const double cv = 1 / (w * x), lv = logUniform(0.2, 5) * x / w;
+            Ref l = leafOf('L', lv, 6), c = leafOf('C', cv, 6);
+            const cd zp = 1.0 / (1.0 / rp.value + cd(0, w * cv));
+            const cd z = cd(0, w * lv) + zp;
+            const std::string iText = typed(std::abs(u / z), kind == 3 ? digits() : 4);
+            const std::string pText = typed(std::real(u * std::conj(u / z)), kind == 3 ? digits() : 4);
+            src["I"] = iText;
+            src["P"] = pText;
+            const double i = readBack(iText), p = readBack(pText);
+            const double rg = p / (i * i), zAbs = u / i;
+            if (!(rg < rp.value) || !(rg < zAbs)) continue;
+            const double bc = std::sqrt(rp.value / rg - 1) / rp.value;  // ωC
+            const double cFound = bc / w;
+            const cd zpFound = 1.0 / (1.0 / rp.value + cd(0, bc));
+            const double xg = -zpFound.imag(), rest = std::sqrt(zAbs * zAbs - rg * rg);
+            for (double xl : {xg - rest, xg + rest})
+                if (xl > 0) roots.push_back({{"L1", xl / w}, {"C1", cFound}});
+            if (roots.size() == 2 && roots[1]["L1"] - roots[0]["L1"] < 1e-3 * roots[1]["L1"]) roots.pop_back();
+            if (kind >= 4) {
+                // U_L1 = I·X_L: typed from the circuit (kind 4) or far from every solution (kind 5).
+                const double uL = i * w * lv;
+                if (kind == 4) {
+                    l.knownU = typed(uL, 4);
+                    // The solutions whose U_L1 agrees with the typed one within its rounding and 1 %.
+                    std::vector<std::map<std::string, double>> kept;
+                    for (auto& s : roots)
+                        if (std::fabs(i * w * s["L1"] - readBack(l.knownU)) <= 0.02 * readBack(l.knownU))
+                            kept.push_back(s);
+                    // A solution in between (neither clearly in nor out) is not checked.
+                    bool clear = true;
+                    for (auto& s : roots) {
+                        const double d = std::fabs(i * w * s["L1"] / readBack(l.knownU) - 1);
+                        clear = clear && (d < 0.005 || d > 0.05);
+                    }
+                    if (!clear || kept.empty()) continue;
+                    roots = kept;
+                } else {
+                    const double off = (rng_() % 2 ? 1 : -1) * uniform(0.05, 0.5);
+                    l.knownU = typed(uL * (1 + off), 6);
+                    bool farFromAll = true;
+                    for (auto& s : roots)
+                        farFromAll = farFromAll && std::fabs(i * w * s["L1"] / readBack(l.knownU) - 1) > 0.05;
+                    // Nor does the circuit fixed from I and U_L1 give P within 3 %: a scan over ωC for
+                    // |jX_L + Z_group| = U/I, each crossing bracketed.
+                    const double xl = readBack(l.knownU) / i, rv = rp.value;
+                    const auto miss = [&](double b) {
+                        const cd zg = 1.0 / (1.0 / rv + cd(0, b));
+                        return std::abs(cd(0, xl) + zg) - zAbs;
+                    };
+                    double prev = 0;
+                    for (int step = 0; step <= 2400; ++step) {
+                        const double b = std::pow(10.0, -12 + step * 0.01), m = miss(b);
+                        if (step > 0 && (m < 0) != (prev < 0)) {
+                            double lo = std::pow(10.0, -12 + (step - 1) * 0.01), hi = b;
+                            for (int pass = 0; pass < 100; ++pass)
+                                ((miss(0.5 * (lo + hi)) < 0) == (prev < 0) ? lo : hi) = 0.5 * (lo + hi);
+                            const double pAt = i * i * std::real(1.0 / (1.0 / rv + cd(0, lo)));
+                            farFromAll = farFromAll && std::fabs(pAt / p - 1) > 0.03;
+                        }
+                        prev = m;
+                    }
+                    if (!farFromAll) continue;
+                    expectConsistent = false;
+                    l.ownR = "0";  // no ideal coil to give an own resistance
+                }
+            }
+            if (roots.empty()) continue;
+            l.text = c.text = "";
+            root = groupOf('S', {l, groupOf('P', {rp, c})});
+        } else if (kind == 7) {
+            // S{R,C} with U not typed either: R, C and U from I, P and cos φ.
+            Ref a = leafOf('R', r, 6), b = leafOf('C', 1 / (w * x), 6);
+            a.text = b.text = "";
+            root = groupOf('S', {a, b});
+            const cd z(r, -x);
+            const double i = std::abs(u / z);
+            src.erase("U");
+            src["I"] = typed(i, 3 + static_cast<int>(rng_() % 2));
+            src["P"] = typed(i * i * r, 3 + static_cast<int>(rng_() % 2));
+            src["cos"] = typed(std::cos(std::arg(z)), 3 + static_cast<int>(rng_() % 2));
+            const double it = readBack(src["I"]), c = readBack(src["cos"]);
+            if (!(c > 0 && c < 1)) continue;
+            const double uFound = readBack(src["P"]) / (it * c), zAbs = uFound / it;
+            roots.push_back({{"R1", zAbs * c}, {"C1", 1 / (w * zAbs * std::sqrt(1 - c * c))}, {"U", uFound}});
+        } else {
+            // Direct current: S{R1, P{R2, R3}}, R1 and R2 from I and a typed current through R3.
+            ac = false;
+            src.erase("f");
+            Ref r1 = leafOf('R', r, 4), r2 = leafOf('R', logUniform(1, 1e5), 4),
+                r3 = leafOf('R', logUniform(1, 1e5), 4);
+            const double rp = 1 / (1 / r2.value + 1 / r3.value);
+            const double i = u / (r1.value + rp);
+            src["I"] = typed(i, digits());
+            r3.knownI = typed(i * rp / r3.value, digits());
+            const double it = readBack(src["I"]), i3 = readBack(r3.knownI);
+            const double up = i3 * r3.value;
+            if (!(up < u) || !(i3 < it)) continue;
+            roots.push_back({{"R1", (u - up) / it}, {"R2", up / (it - i3)}});
+            r1.text = r2.text = "";
+            root = groupOf('S', {r1, groupOf('P', {r2, r3})});
+        }
+        bool inRange = true;
+        for (auto& s : roots)
+            for (const auto& [name, v] : s)
+                if (name[0] == 'L')
+                    inRange = inRange && v > 1e-6 && v < 100;
+                else if (name[0] == 'C')
+                    inRange = inRange && v > 1e-12 && v < 1;
+                else if (name[0] == 'R')
+                    inRange = inRange && v > 1e-3 && v < 1e7;
+        if (!inRange) continue;
+
+        fl::test::Typed t;
+        t.src = src;
+        typedCircuit(treeOf(root), ac ? "ac" : "dc", t);
+        typeInto(root, currentCircuit().root);
+        std::string label = "kind " + std::to_string(kind) + " " + describe(root);
+        for (const auto& [key, text] : src) label += " " + key + "=" + text;
+        SCOPED_TRACE(label);
+        const CircuitOut out = solveCircuit(currentCircuit());
+        if (!expectConsistent) {
+            ++inconsistent;
+            EXPECT_FALSE(out.failedChecks.empty());
+            EXPECT_TRUE(fl::test::has(out.message + out.sheetHtml, "passer ikke sammen"));
+            continue;
+        }
+        ++consistent;
+        EXPECT_EQ(out.message, "");
+        if (!out.message.empty()) continue;
+        EXPECT_FALSE(out.stopped);
+        for (const CalcStepEx& c : out.failedChecks)
+            ADD_FAILURE() << c.title << ": " << c.var << " = " << c.given << ", computed " << c.computed;
+        // The found values are one of the solutions; the other, if any, is named.
+        bool matched = false;
+        for (auto& s : roots) {
+            bool same = true;
+            for (const auto& [name, v] : s)
+                if (out.values.count(name) && name.size() > 1)
+                    same = same && std::fabs(out.values.at(name) - v) <= 1e-5 * v;
+            matched = matched || same;
+        }
+        EXPECT_TRUE(matched || kind == 4);  // a third typed value may fix them from another pair
+        // With a third typed value fixed from another pair, a second solution close to a double root
+        // may fit within what rounding moves it; one the pair I, P leaves is named in any case.
+        if (kind != 4 || roots.size() == 2) {
+            EXPECT_EQ(out.severalSolutions, roots.size() == 2);
+        }
+        if (roots.size() == 2) {
+            ++twoRoots;
+            for (auto& s : roots) EXPECT_TRUE(fl::test::has(out.sheetHtml, figureOf(s["L1"], "H"))) << s["L1"];
+        }
+        if (kind == 7) {
+            ASSERT_TRUE(out.values.count("U"));
+            EXPECT_NEAR(out.values.at("U"), roots[0]["U"], 1e-5 * roots[0]["U"]);
+        }
+        expectSheetValuesExact(root, ac ? w : 0, kind == 7 ? out.values.at("U") : u, out);
+    }
+    EXPECT_GT(consistent, 80);
+    EXPECT_GT(inconsistent, 10);
+    EXPECT_GT(twoRoots, 5);
+}
+// One unknown part with two possible values (a capacitor in parallel from cos φ, a capacitor or coil
+// in series from I), and resonance: reactances that cancel give φ = 0 and "ohmsk", cos φ = 1 and a
+// double root named once; a measured current rounded above what resonance gives still fits.
+TEST_F(JudgeGenerator, BothRootsAreNamedAndResonanceIsOhmic)
+{
+    int twoRoots = 0, resonant = 0;
+    for (int k = 0; k < 180; ++k) {
+        const int kind = k % 6;
+        const std::string fText = typed(logUniform(1, 1e5), 4);
+        const double w = 2 * kPi * readBack(fText);
+        const std::string uText = typed(logUniform(1, 1e3), 4);
+        const double u = readBack(uText);
+        Ref r = leafOf('R', logUniform(1, 1e5), 4);
+        const double xl = r.value * logUniform(0.1, 10);
+        Ref l = leafOf('L', xl / w, 4);
+        const double xlTyped = w * l.value;
+        std::map<std::string, std::string> src = {{"U", uText}, {"f", fText}};
+        std::vector<double> roots;  // the possible values of the unknown part, exact
+        const char* unknown = "C1";
+        Ref root;
+        const bool parallel = kind == 0 || kind == 4;
+        if (kind == 0) {
+            // Parallel C from cos φ: B = ωC − 1/(ωL) = ±G·tan φ.
+            const double c = (1 / xlTyped + (rng_() % 2 ? 1 : -1) * logUniform(0.1, 1) / xlTyped) / w;
+            const cd y = 1 / r.value + cd(0, w * c - 1 / xlTyped);
+            src["cos"] = typed(std::cos(std::arg(y)), digits());
+            const double cs = readBack(src["cos"]);
+            if (!(cs > 0 && cs < 1)) continue;
+            const double b = std::tan(std::acos(cs)) / r.value;
+            for (double sign : {-1.0, 1.0})
+                if (1 / xlTyped + sign * b > 0) roots.push_back((1 / xlTyped + sign * b) / w);
+        } else if (kind == 1 || kind == 2 || kind == 5) {
+            // Series C (or L) from I: X_L − X_C = ±√(Z² − R²); at resonance (kind 5) a current rounded
+            // up past U/R leaves resonance the one value within its rounding.
+            const double c = kind == 5 ? 1 / (w * xlTyped) : 1 / (w * xlTyped * logUniform(0.3, 3));
+            const std::string cText = typed(c, 4);
+            const double xc = 1 / (w * readBack(cText));
+            const cd z = cd(r.value, xlTyped - xc);
+            src["I"] = typed(std::abs(u / z), kind == 5 ? digits() : 4);
+            const double zAbs = u / readBack(src["I"]);
+            if (kind == 2) {
+                unknown = "L1";
+                l.text = "";
+                Ref cap;
+                cap.kind = 'C';
+                cap.text = cText;
+                cap.value = readBack(cText);
+                root = groupOf('S', {r, l, cap});
+                if (zAbs > r.value)
+                    for (double sign : {-1.0, 1.0}) {
+                        const double x = xc + sign * std::sqrt(zAbs * zAbs - r.value * r.value);
+                        if (x > 0) roots.push_back(x / w);
+                    }
+            } else {
+                if (zAbs > r.value)
+                    for (double sign : {-1.0, 1.0}) {
+                        const double x = xlTyped + sign * std::sqrt(zAbs * zAbs - r.value * r.value);
+                        if (x > 0) roots.push_back(1 / (w * x));
+                    }
+                else if (kind == 5)
+                    roots.push_back(1 / (w * xlTyped));
+                else
+                    continue;
+            }
+        } else {
+            // Resonance from cos φ = 1, in series (kind 3) or in parallel (kind 4): C = 1/(ω²L).
+            src["cos"] = "1";
+            roots.push_back(1 / (w * xlTyped));
+        }
+        if (roots.empty()) continue;
+        if (roots.size() == 2 && std::fabs(roots[1] - roots[0]) < 1e-4 * std::fabs(roots[1])) roots.pop_back();
+        bool inRange = true;
+        for (double v : roots) inRange = inRange && (unknown[0] == 'L' ? v > 1e-6 && v < 100 : v > 1e-12 && v < 1);
+        if (!inRange) continue;
+        if (kind != 2) {
+            Ref cap;
+            cap.kind = 'C';
+            root = parallel ? groupOf('S', {groupOf('P', {r, l, cap})}) : groupOf('S', {r, l, cap});
+        }
+        fl::test::Typed t;
+        t.src = src;
+        typedCircuit(treeOf(root), "ac", t);
+        typeInto(root, currentCircuit().root);
+        std::string label = "kind " + std::to_string(kind) + " " + describe(root);
+        for (const auto& [key, text] : src) label += " " + key + "=" + text;
+        SCOPED_TRACE(label);
+        const CircuitOut out = solveCircuit(currentCircuit());
+        EXPECT_EQ(out.message, "");
+        if (!out.message.empty()) continue;
+        EXPECT_FALSE(out.stopped);
+        for (const CalcStepEx& c : out.failedChecks)
+            ADD_FAILURE() << c.title << ": " << c.var << " = " << c.given << ", computed " << c.computed;
+        ASSERT_TRUE(out.values.count(unknown));
+        const double found = out.values.at(unknown);
+        bool matched = false;
+        for (double v : roots) matched = matched || std::fabs(found - v) <= 1e-5 * v;
+        EXPECT_TRUE(matched) << found;
+        EXPECT_EQ(out.severalSolutions, roots.size() == 2);
+        if (roots.size() == 2) {
+            ++twoRoots;
+            for (double v : roots)
+                EXPECT_TRUE(fl::test::has(out.sheetHtml, figureOf(v, unknown[0] == 'L' ? "H" : "F")));
+        }
+        if (kind >= 3 && roots.size() == 1) {
+            ++resonant;
+            EXPECT_NEAR(out.values.at("cosphi"), 1, 1e-9);
+            if (out.values.count("phi")) {
+                EXPECT_EQ(out.values.at("phi"), 0);
+            }
+            EXPECT_TRUE(fl::test::has(out.sheetHtml, "ohmsk"));
+        }
+        expectSheetValuesExact(root, w, u, out);
+    }
+    EXPECT_GT(twoRoots, 30);
+    EXPECT_GT(resonant, 30);
+}
+
+// Parts over their kinds' whole ranges (L 1 µH–100 H, C 1 pF–1 F, R 1 mΩ–10 MΩ, f 0,1 Hz–1 MHz):
+// a rounded measured current fits, a P 5–50 % off is named, and an unknown part from cos φ or R
+// from I is found as the exact circuit has it.
+TEST_F(JudgeGenerator, PartsOverTheirWholeRanges)
+{
+    double lowest[2] = {1, 1}, highest[2] = {0, 0};
+    int consistent = 0, inconsistent = 0;
+    for (int k = 0; k < 400; ++k) {
+        const int kind = k % 4;
+        const bool coil = k % 8 < 4;
+        const double part = coil ? logUniform(1e-6, 100) : logUniform(1e-12, 1);
+        const std::string fText = typed(logUniform(0.1, 1e6), 4);
+        const double w = 2 * kPi * readBack(fText);
+        Ref x = leafOf(coil ? 'L' : 'C', part, 4);
+        const double xv = coil ? w * x.value : 1 / (w * x.value);
+        const double rv = xv * logUniform(0.1, 10);
+        if (rv < 1e-3 || rv > 1e7) continue;
+        Ref r = leafOf('R', rv, 4);
+        const std::string uText = typed(logUniform(1e-3, 1e3), 4);
+        const double u = readBack(uText);
+        const cd z = cd(r.value, coil ? xv : -xv);
+        std::map<std::string, std::string> src = {{"U", uText}, {"f", fText}};
+        bool expectConsistent = true;
+        double expected = std::nan("");
+        const std::string unknown = kind == 2 ? x.name : "R1";
+        if (kind == 0) {
+            src["I"] = typed(std::abs(u / z), digits());
+        } else if (kind == 1) {
+            src["P"] = typed(std::norm(u / z) * r.value * (1 + (rng_() % 2 ? 1 : -1) * uniform(0.05, 0.5)), 6);
+            x.ownR = coil ? "0" : "";
+            expectConsistent = false;
+        } else if (kind == 2) {
+            src["cos"] = typed(std::cos(std::arg(z)), 4);
+            const double cs = readBack(src["cos"]);
+            if (!(cs > 0 && cs < 1)) continue;
+            const double xf = r.value * std::tan(std::acos(cs));
+            expected = coil ? xf / w : 1 / (w * xf);
+            if (coil ? expected < 1e-6 || expected > 100 : expected < 1e-12 || expected > 1) continue;
+            x.text = "";
+        } else {
+            src["I"] = typed(std::abs(u / z), 4);
+            const double zAbs = u / readBack(src["I"]);
+            if (!(zAbs > xv)) continue;
+            expected = std::sqrt(zAbs * zAbs - xv * xv);
+            if (expected < 1e-3 || expected > 1e7 || expected < 1e-3 * xv) continue;
+            r.text = "";
+        }
+        const int at = coil ? 0 : 1;
+        lowest[at] = std::min(lowest[at], x.value);
+        highest[at] = std::max(highest[at], x.value);
+        Ref root = groupOf('S', {r, x});
+        fl::test::Typed t;
+        t.src = src;
+        typedCircuit(treeOf(root), "ac", t);
+        typeInto(root, currentCircuit().root);
+        std::string label = "kind " + std::to_string(kind) + " " + describe(root);
+        for (const auto& [key, text] : src) label += " " + key + "=" + text;
+        SCOPED_TRACE(label);
+        const CircuitOut out = solveCircuit(currentCircuit());
+        if (!expectConsistent) {
+            ++inconsistent;
+            EXPECT_FALSE(out.failedChecks.empty());
+            EXPECT_TRUE(fl::test::has(out.message + out.sheetHtml, "passer ikke sammen"));
+            continue;
+        }
+        ++consistent;
+        EXPECT_EQ(out.message, "");
+        if (!out.message.empty()) continue;
+        EXPECT_FALSE(out.stopped);
+        for (const CalcStepEx& c : out.failedChecks)
+            ADD_FAILURE() << c.title << ": " << c.var << " = " << c.given << ", computed " << c.computed;
+        const std::string name = kind == 2 ? root.kids[1].name : root.kids[0].name;
+        if (std::isfinite(expected)) {
+            ASSERT_TRUE(out.values.count(name));
+            EXPECT_NEAR(out.values.at(name), expected, 1e-5 * expected) << name;
+        }
+        EXPECT_FALSE(out.severalSolutions);
+        expectSheetValuesExact(root, w, u, out);
+    }
+    EXPECT_GT(consistent, 100);
+    EXPECT_GT(inconsistent, 30);
+    EXPECT_LT(lowest[0], 1e-5);
+    EXPECT_GT(highest[0], 10);
+    EXPECT_LT(lowest[1], 1e-11);
+    EXPECT_GT(highest[1], 0.1);
+}
+
+// Circuits nested as deep as the editor allows, with as many parts as it allows: a measured current
+// rounded to 2–4 digits fits, one 5–50 % off is named, a current typed at the deepest part fits, and
+// the outermost resistor is found from I; every part's voltage and current on the sheet is the
+// exact circuit's.
+TEST_F(JudgeGenerator, CircuitsNestedAsDeepAsTheEditorAllows)
+{
+    int consistent = 0, inconsistent = 0;
+    for (int k = 0; k < 24; ++k) {
+        const int kind = k % 4;
+        const bool ac = k % 8 < 4 || kind == 3;
+        const double w = 2 * kPi * 50;
+        // Groups nested maxCircuitDepth − 2 deep below the root, alternating parallel and series, the
+        // deepest holding a part; parts beside the groups of the upper levels up to the node limit.
+        const int levels = maxCircuitDepth - 2;
+        const int besides = maxCircuitNodes - 1 - levels - 1;
+        auto part = [&]() {
+            const unsigned pick = ac ? rng_() % 3 : 0;
+            const double x = logUniform(10, 1e4);
+            return pick == 0 ? leafOf('R', x, 4) : pick == 1 ? leafOf('L', x / w, 4) : leafOf('C', 1 / (w * x), 4);
+        };
+        Ref inner = leafOf('R', logUniform(10, 1e4), 4);
+        for (int level = levels; level >= 1; --level) {
+            std::vector<Ref> kids = {inner};
+            if (level <= besides) kids.insert(kids.begin(), level == 1 ? leafOf('R', logUniform(10, 1e4), 4) : part());
+            inner = groupOf(level % 2 ? 'S' : 'P', std::move(kids));
+        }
+        Ref root = groupOf('S', {inner});
+        const std::string uText = typed(logUniform(1, 1e3), 4);
+        const double u = readBack(uText);
+        std::map<std::string, std::string> src = {{"U", uText}};
+        if (ac) src["f"] = "50";
+        fl::test::Typed t;
+        t.src = src;
+        typedCircuit(treeOf(root), ac ? "ac" : "dc", t);
+        ASSERT_EQ(circuitLimitMessage(currentCircuit().root), "");
+        typeInto(root, currentCircuit().root);
+        std::map<std::string, cd> us, is;
+        const double wUsed = ac ? w : 0;
+        root.name = "";
+        spread(root, u, wUsed, {}, us, is);
+        const double i = std::abs(is[""]);
+        bool expectConsistent = true;
+        if (kind == 0) {
+            src["I"] = typed(i, digits());
+        } else if (kind == 1) {
+            src["I"] = typed(i * (1 + (rng_() % 2 ? 1 : -1) * uniform(0.05, 0.5)), 6);
+            expectConsistent = false;
+        } else if (kind == 2) {
+            Ref* deepest = &root;
+            while (!deepest->kids.empty()) deepest = &deepest->kids.back();
+            node(deepest->name)->knownI = typed(std::abs(is[deepest->name]), digits());
+            deepest->knownI = node(deepest->name)->knownI;
+        } else {
+            src["I"] = typed(i, 4);
+            Ref& outer = root.kids[0].kids[0];
+            node(outer.name)->value = "";
+            outer.text = "";
+        }
+        for (const auto& [key, text] : src) currentCircuit().src[key] = text;
+        std::string label = "kind " + std::to_string(kind) + " " + describe(root);
+        for (const auto& [key, text] : src) label += " " + key + "=" + text;
+        SCOPED_TRACE(label);
+        const CircuitOut out = solveCircuit(currentCircuit());
+        if (!expectConsistent) {
+            ++inconsistent;
+            EXPECT_FALSE(out.failedChecks.empty());
+            EXPECT_TRUE(fl::test::has(out.message + out.sheetHtml, "passer ikke sammen"));
+            continue;
+        }
+        ++consistent;
+        EXPECT_EQ(out.message, "");
+        if (!out.message.empty()) continue;
+        EXPECT_FALSE(out.stopped);
+        for (const CalcStepEx& c : out.failedChecks)
+            ADD_FAILURE() << c.title << ": " << c.var << " = " << c.given << ", computed " << c.computed;
+        if (kind == 3) {
+            const Ref& outer = root.kids[0].kids[0];
+            ASSERT_TRUE(out.values.count(outer.name));
+            // The current fixes it: the exact circuit with the found value gives the typed I.
+            EXPECT_FALSE(out.severalSolutions);
+        }
+        expectSheetValuesExact(root, wUsed, u, out);
+    }
+    EXPECT_GT(consistent, 12);
+    EXPECT_GT(inconsistent, 4);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <map>
 
 #include "circuit/solver/evaluate.h"
@@ -122,25 +123,31 @@ std::vector<double> toValues(const std::vector<double>& x)
     return v;
 }
 
-// The start points in logarithms: the product of the grids, the first unknown slowest.
+// The start points in logarithms: the product of the grids, the first unknown slowest; a product
+// above kMaxStarts is walked in even strides, so every unknown's grid is still spread over.
 std::vector<std::vector<double>> startPoints(const std::vector<std::string>& unknowns)
 {
     std::vector<std::vector<double>> grids;
-    std::size_t total = 1;
+    double product = 1;
     for (const auto& u : unknowns) {
         grids.push_back(startGrid(u));
-        total = std::min(total * grids.back().size(), kMaxStarts);  // at most 400 are used
+        product *= static_cast<double>(std::max<std::size_t>(grids.back().size(), 1));
     }
+    for (auto& grid : grids)
+        if (grid.empty()) grid = {1.0};
+    const std::size_t total = product > kMaxStarts ? kMaxStarts : static_cast<std::size_t>(product);
     std::vector<std::vector<double>> points;
-    std::vector<std::size_t> digit(unknowns.size(), 0);
     for (std::size_t p = 0; p < total; ++p) {
+        // The p-th of total even steps through the product, as digits, the last unknown fastest.
+        double index = std::floor(static_cast<double>(p) * product / static_cast<double>(total));
         std::vector<double> x(unknowns.size());
-        for (std::size_t j = 0; j < unknowns.size(); ++j) x[j] = std::log(grids[j][digit[j]]);
-        points.push_back(std::move(x));
         for (std::size_t j = unknowns.size(); j-- > 0;) {
-            if (++digit[j] < grids[j].size()) break;
-            digit[j] = 0;
+            const double size = static_cast<double>(grids[j].size());
+            const double digit = std::fmod(index, size);
+            x[j] = std::log(grids[j][static_cast<std::size_t>(digit)]);
+            index = std::floor(index / size);
         }
+        points.push_back(std::move(x));
     }
     return points;
 }
@@ -246,25 +253,30 @@ double bisect(Problem& problem, double a, double b, double ra, std::size_t targe
     return 0.5 * (a + b);
 }
 
-// The point of least |residual| in [a, b] (golden section).
-double leastResidual(Problem& problem, double a, double b, std::size_t target)
+// The point in [a, b] where the residual comes nearest to changing from its sign at the ends,
+// sign · residual least (golden section): between two close roots it is past zero.
+double leastResidual(Problem& problem, double a, double b, std::size_t target, double sign)
 {
     const double g = 0.5 * (std::sqrt(5.0) - 1);
     double c = b - g * (b - a), d = a + g * (b - a);
-    double fc = std::fabs(residualOf(problem, c, target)), fd = std::fabs(residualOf(problem, d, target));
+    const auto f = [&](double x) {
+        const double r = residualOf(problem, x, target);
+        return std::isfinite(r) ? sign * r : std::numeric_limits<double>::infinity();
+    };
+    double fc = f(c), fd = f(d);
     for (int pass = 0; pass < 200 && b - a > 1e-14 * std::max(1.0, std::fabs(a)); ++pass) {
         if (!(fc > fd)) {
             b = d;
             d = c;
             fd = fc;
             c = b - g * (b - a);
-            fc = std::fabs(residualOf(problem, c, target));
+            fc = f(c);
         } else {
             a = c;
             c = d;
             fc = fd;
             d = a + g * (b - a);
-            fd = std::fabs(residualOf(problem, d, target));
+            fd = f(d);
         }
     }
     return 0.5 * (a + b);
@@ -303,12 +315,13 @@ std::vector<SearchSolution> rootsAlone(Problem& problem, const std::string& unkn
                 tries[root] = std::move(tried);
             }
         }
+        std::vector<double> nearMisses;  // where the residual turns back short of zero
         for (std::size_t k = 1; k + 1 < xs.size(); ++k) {
             if (!ok[k - 1] || !ok[k] || !ok[k + 1]) continue;
             const double a = std::fabs(r(k - 1)), b = std::fabs(r(k)), c = std::fabs(r(k + 1));
             const bool sameSign = (r(k - 1) < 0) == (r(k) < 0) && (r(k) < 0) == (r(k + 1) < 0);
-            if (!(b <= a && b <= c) || !sameSign || b == 0) continue;
-            const double m = leastResidual(problem, xs[k - 1], xs[k + 1], t);
+            if (!(b <= a && b <= c) || !(b < a || b < c) || !sameSign || b == 0) continue;
+            const double m = leastResidual(problem, xs[k - 1], xs[k + 1], t, r(k) < 0 ? -1.0 : 1.0);
             const double rm = residualOf(problem, m, t);
             if (!std::isfinite(rm)) continue;
             if ((rm < 0) != (r(k) < 0) && rm != 0) {
@@ -316,8 +329,14 @@ std::vector<SearchSolution> rootsAlone(Problem& problem, const std::string& unkn
                 roots.push_back(bisect(problem, m, xs[k + 1], rm, t));
             } else if (std::fabs(rm) < kTouching) {
                 roots.push_back(m);
+            } else if (b < a && b < c) {
+                nearMisses.push_back(m);
             }
         }
+        // No value reproduces the target: the nearest ones, which the judge weighs against the
+        // rounding it was typed with.
+        const bool missed = roots.empty();
+        if (missed) roots = nearMisses;
         if (roots.empty()) continue;
         std::sort(roots.begin(), roots.end());
         std::vector<SearchSolution> found;
@@ -330,6 +349,7 @@ std::vector<SearchSolution> rootsAlone(Problem& problem, const std::string& unkn
             for (double tried : tries[x]) s.history.push_back({std::exp(tried)});
             s.history.push_back(s.values);
             s.cost = sumOfSquares(res);
+            s.nearMiss = missed;
             found.push_back(std::move(s));
         }
         // Exact fits first; a near miss at a touching point after them.

@@ -21,6 +21,7 @@ struct SearchSolution {
     std::vector<double> values;                // one per unknown, in unknown order
     std::vector<std::vector<double>> history;  // the start point and every accepted step, as values
     double cost = 0;                           // sum of squared residuals
+    bool nearMiss = false;                     // no value reproduces the targets; these come nearest
 };
 
 // (component whose value says "=R1", the component it refers to)

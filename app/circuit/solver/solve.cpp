@@ -325,6 +325,73 @@ std::vector<std::string> unfixedUnknowns(const Circuit& circuit, const VarMap& w
     return unfixed;
 }
 
+// Whether the targets fix the unknowns only together (a coil and a capacitor whose reactances are
+// only ever added): at every point tried, moving the unknowns one at a time moves the targets in
+// fewer independent ways than there are unknowns. The points are the solutions found when there
+// are several (one alone is no sign), else points spread over the unknowns' ranges.
+bool fixedOnlyTogether(const Circuit& circuit, const VarMap& work, const std::vector<std::string>& unknowns,
+                       const std::vector<KnownTarget>& targets, const EqualPairs& pairs, bool ac,
+                       const std::vector<SearchSolution>& solutions)
+{
+    constexpr double kStep = 1e-4, kIndependent = 1e-6;
+    constexpr std::size_t kPoints = 3;
+    if (unknowns.size() < 2 || solutions.size() == 1) return false;
+    std::vector<std::vector<double>> points;
+    for (std::size_t k = 0; k < solutions.size() && k < kPoints; ++k) points.push_back(solutions[k].values);
+    for (const double share : {0.25, 0.5, 0.75}) {
+        if (!solutions.empty()) break;
+        std::vector<double> base;
+        for (const std::string& name : unknowns) {
+            const std::vector<double> grid = startGrid(name);
+            base.push_back(grid.empty() ? 1.0 : grid[static_cast<std::size_t>(share * (grid.size() - 1))]);
+        }
+        points.push_back(std::move(base));
+    }
+    for (const std::vector<double>& base : points) {
+        if (base.size() != unknowns.size()) return false;
+        const std::vector<double> at = targetValues(circuit, work, unknowns, base, targets, pairs, ac);
+        if (at.empty()) return false;
+        std::vector<std::vector<double>> basis;  // orthonormal columns taken so far
+        for (std::size_t j = 0; j < unknowns.size(); ++j) {
+            std::vector<double> point = base;
+            point[j] *= 1 + kStep;
+            const std::vector<double> moved = targetValues(circuit, work, unknowns, point, targets, pairs, ac);
+            if (moved.size() != at.size()) return false;
+            std::vector<double> column(at.size());
+            for (std::size_t k = 0; k < at.size(); ++k) {
+                column[k] = (moved[k] - at[k]) / (kStep * std::max(std::fabs(at[k]), 1e-300));
+                if (!std::isfinite(column[k])) return false;
+            }
+            for (const auto& b : basis) {
+                double d = 0;
+                for (std::size_t k = 0; k < column.size(); ++k) d += column[k] * b[k];
+                for (std::size_t k = 0; k < column.size(); ++k) column[k] -= d * b[k];
+            }
+            double norm = 0;
+            for (double v : column) norm += v * v;
+            norm = std::sqrt(norm);
+            if (norm < kIndependent) continue;
+            for (double& v : column) v /= norm;
+            basis.push_back(column);
+        }
+        if (basis.size() == unknowns.size()) return false;
+    }
+    return true;
+}
+
+std::string togetherMessage(const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets)
+{
+    std::vector<std::string> targetSpans, unknownSpans;
+    for (const auto& t : targets) targetSpans.push_back(htmlValueSpan(t.name));
+    for (const auto& name : unknowns) unknownSpans.push_back(htmlValueSpan(name));
+    return std::string(targets.size() == 1 ? "Den opgivne værdi " : "De opgivne værdier ") +
+           app::joinStrings(targetSpans, ", ") + " siger intet om " + app::joinStrings(unknownSpans, " og ") +
+           " hver for sig: " + (targets.size() == 1 ? "den" : "de") +
+           " afhænger kun af dem tilsammen (fx af reaktanserne lagt sammen). Skriv værdien for en af dem, eller "
+           "opgiv en kendt størrelse, der kun afhænger af den ene – fx en kendt spænding eller strøm ved en "
+           "komponent (kolonnerne \"Kendt U\" og \"Kendt I\").";
+}
+
 std::string unfixedMessage(const std::vector<std::string>& unfixed, const std::vector<KnownTarget>& targets, bool ac)
 {
     std::vector<std::string> targetSpans, unfixedSpans;
@@ -403,6 +470,69 @@ JudgeTask judgeTask(const Circuit& circuit, const CircuitGivens& givens, bool ac
     task.halfUnit = givens.halfUnit;
     task.pairs = givens.equalPairs;
     return task;
+}
+
+struct JudgedSolutions {
+    std::vector<SearchSolution> solutions;  // those every typed value agrees with first
+    std::size_t agreeing = 0;               // how many of them lead
+    std::vector<std::string> determining;   // the measured values they were fixed from
+};
+
+// The unknowns fixed from as many measured values as there are unknowns, each solution judged
+// against every typed value. The sets of measured values are taken in the judge's order: the first
+// with a solution that agrees, else the first with an exact one. Values that only come nearest to
+// reproducing a set count only when they agree.
+JudgedSolutions judgedSolutions(const Circuit& circuit, const CircuitGivens& givens, const VarMap& work,
+                                const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets,
+                                bool ac, bool impedanceOnly)
+{
+    constexpr int kMaxSets = 64;
+    JudgeTask task = judgeTask(circuit, givens, ac, impedanceOnly, unknowns, {});
+    std::vector<KnownTarget> ordered;
+    for (const std::string& name : measuredOrder(task))
+        for (const KnownTarget& t : targets)
+            if (t.name == name) ordered.push_back(t);
+    for (const KnownTarget& t : targets)
+        if (std::none_of(ordered.begin(), ordered.end(), [&](const KnownTarget& o) { return o.name == t.name; }))
+            ordered.push_back(t);
+    JudgedSolutions out;
+    const std::size_t n = unknowns.size();
+    if (n == 0 || ordered.size() < n) return out;
+    // Index sets of size n in lexicographic order: the most trusted measured values first.
+    std::vector<std::size_t> pick(n);
+    for (std::size_t k = 0; k < n; ++k) pick[k] = k;
+    for (int sets = 0; sets < kMaxSets; ++sets) {
+        std::vector<KnownTarget> chosen;
+        for (std::size_t k : pick) chosen.push_back(ordered[k]);
+        std::vector<SearchSolution> found =
+            possibleFirst(solveUnknowns(circuit, work, unknowns, chosen, givens.equalPairs, ac), unknowns);
+        if (!found.empty()) {
+            JudgedSolutions set;
+            for (const KnownTarget& t : chosen) set.determining.push_back(t.name);
+            task.determining = set.determining;
+            std::vector<char> agrees;
+            for (const SearchSolution& s : found) {
+                for (std::size_t i = 0; i < n && i < s.values.size(); ++i) task.start[unknowns[i]] = s.values[i];
+                const Judgement j = judgeCircuit(task);
+                agrees.push_back(j.solved && j.consistent() && possibleSolution(s, unknowns));
+            }
+            for (std::size_t k = 0; k < found.size(); ++k)
+                if (agrees[k]) set.solutions.push_back(found[k]);
+            set.agreeing = set.solutions.size();
+            for (std::size_t k = 0; k < found.size(); ++k)
+                if (!agrees[k] && !found[k].nearMiss) set.solutions.push_back(found[k]);
+            if (set.agreeing > 0) return set;
+            if (out.solutions.empty()) out = std::move(set);
+        }
+        // The next index set.
+        std::size_t k = n;
+        while (k > 0 && pick[k - 1] == ordered.size() - n + k - 1) --k;
+        if (k == 0) break;
+        ++pick[k - 1];
+        for (std::size_t m = k; m < n; ++m) pick[m] = pick[m - 1] + 1;
+    }
+    if (out.solutions.empty()) out.determining.clear();
+    return out;
 }
 
 // The check rows split by the judge: a typed value's row carries its verdict and the circuit's
@@ -524,28 +654,32 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
     std::vector<SheetStep> extra;
     std::vector<SearchSolution> alternatives;
     std::vector<std::string> searched;
-    std::vector<SearchSolution> presolved;  // a complete plan's possible solutions, when the plan's own is not
+    JudgedSolutions presolved;             // a complete plan's possible solutions, when the plan's own is not
+    std::vector<std::string> determining;  // the measured values the search fixed the unknowns from
     if (!incomplete) {
         // 13. A complete plan: does another set of values fit the givens as well?
         if (!unknowns.empty() && !plan.stopped) {
             const auto targets = buildTargets(circuit, givens, work, searchUnknowns, aliases, ac);
             if (targets.size() >= searchUnknowns.size()) {
-                const auto solutions = possibleFirst(
-                    solveUnknowns(circuit, work, searchUnknowns, targets, givens.equalPairs, ac), searchUnknowns);
+                const JudgedSolutions judged =
+                    judgedSolutions(circuit, givens, work, searchUnknowns, targets, ac, impedanceOnly);
+                const auto& solutions = judged.solutions;
+                determining = judged.determining;
                 if (!possibleValues(plan.values, unknowns) && !solutions.empty() &&
                     possibleSolution(solutions.front(), searchUnknowns)) {
                     // The rules took a root no component can have; work on from the one it can.
-                    presolved = solutions;
+                    presolved = judged;
                     incomplete = true;
                 } else {
-                    for (const SearchSolution& s : solutions) {
+                    for (std::size_t k = 0; k < judged.agreeing; ++k) {
+                        const SearchSolution& s = solutions[k];
                         bool differs = false;
                         for (std::size_t i = 0; i < searchUnknowns.size() && i < s.values.size(); ++i) {
                             double ref = valueOrNan(plan.values, searchUnknowns[i]);
                             if (!std::isfinite(ref)) ref = 0;
                             differs = differs || std::fabs(s.values[i] - ref) > 1e-4 * std::fabs(ref);
                         }
-                        if (differs && possibleSolution(s, searchUnknowns)) alternatives.push_back(s);
+                        if (differs) alternatives.push_back(s);
                     }
                 }
             }
@@ -561,23 +695,29 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
             const std::string conflict = unfixedConflict(circuit, givens, ac, impedanceOnly, searchUnknowns, unfixed);
             return messageOut(conflict.empty() ? unfixedMessage(unfixed, targets, ac) : conflict);
         }
-        const auto solutions =
-            presolved.empty()
-                ? possibleFirst(solveUnknowns(circuit, work, searchUnknowns, targets, givens.equalPairs, ac),
-                                searchUnknowns)
-                : presolved;
+        const bool fromPlan = !presolved.solutions.empty();
+        const JudgedSolutions judged =
+            fromPlan ? presolved : judgedSolutions(circuit, givens, work, searchUnknowns, targets, ac, impedanceOnly);
+        const auto& solutions = judged.solutions;
+        determining = judged.determining;
+        if (fixedOnlyTogether(circuit, work, searchUnknowns, targets, givens.equalPairs, ac, solutions))
+            return messageOut(togetherMessage(searchUnknowns, targets));
         if (solutions.empty())
             return messageOut(
                 "Programmet kunne ikke finde værdier, der passer med alle de opgivne tal. Tjek at "
                 "tallene er skrevet rigtigt, og at de hører til de rigtige komponenter.");
         const VarMap solved = solvedValues(givens.known, searchUnknowns, solutions.front(), givens.equalPairs);
-        for (std::size_t k = 1; k < solutions.size() && alternatives.size() < 2; ++k)
-            if (possibleSolution(solutions[k], searchUnknowns)) alternatives.push_back(solutions[k]);
-        if (!presolved.empty()) {
+        // Another solution is named only when every typed value agrees with it too.
+        for (std::size_t k = 1; k < judged.agreeing && alternatives.size() < 2; ++k)
+            alternatives.push_back(solutions[k]);
+        std::vector<KnownTarget> fixedFrom;
+        for (const KnownTarget& t : targets)
+            if (contains(determining, t.name)) fixedFrom.push_back(t);
+        if (fromPlan) {
             extra.push_back(otherRootStep(plan.values, unknowns, solved));
         } else if (topology != "mixed" ||
                    !equalGroupsSteps(circuit, solved, searchUnknowns, givens.equalPairs, givens.givenNames, extra)) {
-            extra = trialTable(circuit, solutions.front(), searchUnknowns, targets, ac, alternatives, work,
+            extra = trialTable(circuit, solutions.front(), searchUnknowns, fixedFrom, ac, alternatives, work,
                                givens.equalPairs);
             searched = searchUnknowns;
         }
@@ -630,8 +770,9 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
         plan.checks.push_back(row);
     }
     std::vector<CalcStepEx> okChecks, failedChecks;
-    const Judgement judgement =
-        judgeCircuit(judgeTask(circuit, givens, ac, impedanceOnly, searchUnknowns, plan.values));
+    JudgeTask finalTask = judgeTask(circuit, givens, ac, impedanceOnly, searchUnknowns, plan.values);
+    if (determining.size() == searchUnknowns.size()) finalTask.determining = determining;
+    const Judgement judgement = judgeCircuit(finalTask);
     splitChecks(plan.checks, judgement, givens, okChecks, failedChecks);
     if (judgement.solved)
         for (const TypedCheck& c : judgement.checks) plan.sheet.typedAgrees[c.name] = c.agrees;

@@ -259,6 +259,15 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve)
     const double pSeries = std::norm(230.0 / (zR(10) + zL(0.5, kW))) * 10;
     const double cosSeries = std::cos(std::arg(zR(10) + zL(0.5, kW)));
     const double iRl = std::abs(230.0 / (zR(100) + zL(0.1, kW)));
+    // S{R1 = 18,74k, L1 = 126,9, C1} at 3,602 Hz and 69,08 V: I = 3,69 mA is above U/R1 = 3,6862 mA,
+    // so only resonance comes within its rounding.
+    const double w3602 = 2 * kPi * 3.602;
+    const double cResonance = 1 / (w3602 * w3602 * 126.9);
+    // S{R1 = 35,06, L1 = 7,302 m, C1} at 4257 Hz, U = 1,454, I = 0,04147: two capacitors 0,3 % apart.
+    const double w4257 = 2 * kPi * 4257, zClose = 1.454 / 0.04147;
+    const double restClose = std::sqrt(zClose * zClose - 35.06 * 35.06);
+    const double cClose1 = 1 / (w4257 * (w4257 * 0.007302 + restClose));
+    const double cClose2 = 1 / (w4257 * (w4257 * 0.007302 - restClose));
     const std::vector<Repro> more = {
         {"mostly reactive series, P 40 % off: only a lossy coil explains it",
          "S{R,L}",
@@ -396,6 +405,72 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve)
          Verdict::Fits,
          {{"U", 0}, {"I_R1", 2}, {"I_R2", 0}, {"I", 2}},
          nullptr},
+        {"two unknown parts from I and P, a typed U_L1 as well",
+         "S{L,P{R,C}}",
+         "ac",
+         {{{"R1", "10,27k"}}, {{"U", "4,39"}, {"f", "3992"}, {"I", "0,0003693"}, {"P", "0,001313"}}},
+         [] { node("L1")->knownU = "3,494"; },
+         Verdict::Fits,
+         {},
+         nullptr},
+        {"two unknown parts from I and P, a typed U_L1 far off every solution",
+         "S{L,P{R,C}}",
+         "ac",
+         {{{"R1", "910,2"}}, {{"U", "415,8"}, {"f", "35,06"}, {"I", "1,072"}, {"P", "28,89"}}},
+         [] {
+             node("L1")->knownU = "632,836";
+             node("L1")->ownR = "0";
+         },
+         Verdict::Conflict,
+         {},
+         nullptr},
+        {"resonance: a current rounded above U/R still fits",
+         "S{R,L,C}",
+         "ac",
+         {{{"R1", "18,74k"}, {"L1", "126,9"}}, {{"U", "69,08"}, {"f", "3,602"}, {"I", "0,00369"}}},
+         nullptr,
+         Verdict::Fits,
+         {{"C1", cResonance}},
+         nullptr,
+         {"ohmsk"},
+         {"der findes også en anden løsning"}},
+        {"two capacitors 0,3 % apart are both named",
+         "S{R,L,C}",
+         "ac",
+         {{{"R1", "35,06"}, {"L1", "7,302m"}}, {{"U", "1,454"}, {"f", "4257"}, {"I", "0,04147"}}},
+         nullptr,
+         Verdict::Fits,
+         {},
+         nullptr,
+         {"der findes også en anden løsning", figure(cClose1, "F"), figure(cClose2, "F")}},
+        {"resonance from cos φ = 1 with a P 24 % off: a typed 1 is not anything from 0,5",
+         "S{R,L,C}",
+         "ac",
+         {{{"R1", "100"}, {"L1", "0,1"}}, {{"U", "230"}, {"cos", "1"}, {"P", "400"}}},
+         [] { node("L1")->ownR = "0"; },
+         Verdict::Conflict,
+         {{"C1", 1 / (kW * kW * 0.1)}, {"I", 2.3}},
+         "P",
+         {},
+         {"der findes også en anden løsning"}},
+        {"a coil and a capacitor in parallel, I and cos φ fix only their sum",
+         "S{P{R,L,C}}",
+         "ac",
+         {{{"R1", "100"}}, {{"U", "230"}, {"I", "3"}, {"cos", "0,7667"}}},
+         nullptr,
+         Verdict::Undetermined,
+         {},
+         nullptr,
+         {"hver for sig"}},
+        {"a coil and a capacitor in series, I and cos φ fix only their sum",
+         "S{R,L,C}",
+         "ac",
+         {{{"R1", "100"}}, {{"U", "230"}, {"I", "1,84"}, {"cos", "0,8"}}},
+         nullptr,
+         Verdict::Undetermined,
+         {},
+         nullptr,
+         {"hver for sig"}},
         {"a P the coil cannot mend",
          "S{P{R,L}}",
          "ac",
