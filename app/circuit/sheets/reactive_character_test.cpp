@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -33,7 +34,9 @@ double number(const std::string& text)
     std::string dotted = text;
     for (char& ch : dotted)
         if (ch == ',') ch = '.';
-    return std::stod(dotted);
+    double value = 0;
+    std::from_chars(dotted.data(), dotted.data() + dotted.size(), value);
+    return value;
 }
 
 int exactSign(std::int64_t x)

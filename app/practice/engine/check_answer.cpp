@@ -14,6 +14,8 @@ namespace fl {
 namespace {
 
 constexpr double kZeroTolerance = 1e-12;
+// A right answer further off than this is shown beside the exact one.
+constexpr double kRoundingNote = 0.005;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kDegToRad = 0.017453292519943295;
 
@@ -201,15 +203,19 @@ CheckResult checkAnswer(const std::string& text, double answer, double inputScal
     }
     r.unitTyped = reading.unitTyped || !reading.ok();
     r.value = v;
-    if (answer == 0.0) {
-        // No relative error exists around 0: only a typed 0 (give or take rounding noise) is right.
-        r.correct = std::abs(v) <= kZeroTolerance;
+    r.correct = answerAgrees(v, answer);
+    if (answer == 0.0)
         r.relError = r.correct ? 0.0 : std::numeric_limits<double>::infinity();
-        return r;
-    }
-    r.relError = std::abs(v - answer) / std::abs(answer);
-    r.correct = r.relError <= kAnswerTolerance;
+    else
+        r.relError = std::abs(v - answer) / std::abs(answer);
+    r.roundedOff = r.correct && r.relError > kRoundingNote;
     return r;
+}
+
+bool answerAgrees(double typed, double answer)
+{
+    if (answer == 0.0) return std::abs(typed) <= kZeroTolerance;
+    return std::abs(typed - answer) <= kAnswerTolerance * std::abs(answer);
 }
 
 std::string unreadableAnswerText(const std::string& text, const std::string& unit, const CheckResult& r)
@@ -227,7 +233,7 @@ std::string unreadableAnswerText(const std::string& text, const std::string& uni
 bool answerCopiesGiven(double answer, const std::vector<ToolValue>& givens)
 {
     for (const ToolValue& given : givens)
-        if (std::abs(given.value - answer) <= kAnswerTolerance * std::abs(answer)) return true;
+        if (answerAgrees(given.value, answer)) return true;
     return false;
 }
 
@@ -235,7 +241,7 @@ std::string mistakeTip(double typed, double answer, const Exercise& task)
 {
     for (const auto& c : candidates(answer, task)) {
         if (!std::isfinite(c.value) || c.value == 0.0) continue;
-        if (std::abs(typed - c.value) <= std::abs(c.value) * kAnswerTolerance) return c.tip;
+        if (answerAgrees(typed, c.value)) return c.tip;
     }
     if (std::abs(typed - answer) / std::abs(answer) <= 0.1)
         return "Du er tæt på. Forskellen skyldes nok afrunding undervejs – brug flere decimaler i mellemregningerne.";

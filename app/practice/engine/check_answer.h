@@ -16,6 +16,7 @@ struct CheckResult {
     bool empty = false;       // nothing typed
     bool unreadable = false;  // no finite number
     bool correct = false;     // relative error <= kAnswerTolerance
+    bool roundedOff = false;  // right, but far enough off that the exact answer is worth showing
     double value = 0.0;       // typed value after the input scale
     double relError = 0.0;
     bool unitTyped = false;  // the text carries its own unit or prefix ("22,98 A", "47u")
@@ -28,12 +29,16 @@ struct CheckResult {
 // ("47u") or unit ("47 µF", "0,047 mF") is not.
 CheckResult checkAnswer(const std::string& text, double answer, double inputScale, const std::string& unit);
 
+// Whether typed passes for answer: within kAnswerTolerance of it, or 0 (give or take rounding
+// noise) when the answer is 0, around which no relative error exists.
+bool answerAgrees(double typed, double answer);
+
 // Why an answer cannot be read, as the pages say it: the text quoted, and the unit to write it
 // in when it was typed in another ("Jeg kan ikke læse dit svar „22,98 V“: det skal skrives i A.").
 // Plain text; the pages escape it.
 std::string unreadableAnswerText(const std::string& text, const std::string& unit, const CheckResult& r);
 
-// Whether a value the task prints would pass as its answer: within the check's tolerance of it.
+// Whether a value the task prints would pass as its answer (answerAgrees).
 // Any unit counts, since a bare number is read in the answer's own unit. A task whose answer
 // copies what it prints is drawn again.
 bool answerCopiesGiven(double answer, const std::vector<ToolValue>& givens);

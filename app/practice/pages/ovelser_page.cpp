@@ -59,7 +59,7 @@ std::string feedbackHtml(const std::string& typed, const fl::CheckResult& r, con
     if (r.unreadable) return htmlMessageBox(htmlEscape(fl::unreadableAnswerText(typed, task.unit, r)), true);
     if (r.correct) {
         std::string note;
-        if (r.relError > 0.005)
+        if (r.roundedOff)
             note = " (lidt afrundingsforskel – det præcise facit er " +
                    formatQuantity(task.answer / task.inputScale, task.unit) + ")";
         return "<div class=\"msg ok-box\">✓ <b>Rigtigt!</b>" + note + "</div>";

@@ -50,7 +50,7 @@ std::string partFeedback(const fl::CheckResult& r, const fl::TekstTask& problem,
 {
     if (r.correct) {
         std::string note;
-        if (r.relError > 0.005)
+        if (r.roundedOff)
             note = " (det præcise svar er " + formatQuantity(part.value / part.scale, part.shownUnit) + ")";
         return "<div class=\"msg ok-box\">✓ <b>Rigtigt!</b>" + note + "</div>";
     }
