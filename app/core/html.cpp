@@ -110,8 +110,10 @@ double relativeDifference(double a, double b)
 std::string htmlAgreementVerdict(bool agrees, double a, double b)
 {
     if (!agrees) return "<p class=\"bad\">✗ Passer ikke</p>";
-    if (relativeDifference(a, b) <= 1e-6) return "<p class=\"ok\">✓ Passer</p>";
-    return "<p class=\"ok\">✓ Passer – den lille forskel skyldes afrunding af de opgivne tal</p>";
+    const double d = relativeDifference(a, b);
+    if (d <= 1e-6) return "<p class=\"ok\">✓ Passer</p>";
+    if (d <= 0.01) return "<p class=\"ok\">✓ Passer – den lille forskel skyldes afrunding af de opgivne tal</p>";
+    return "<p class=\"ok\">✓ Passer – forskellen skyldes afrundingen af de opgivne tal</p>";
 }
 
 std::string htmlAgreementMark(bool agrees, double a, double b)
@@ -162,6 +164,7 @@ std::string htmlVerdictSlot(const VerdictSlot& slot)
 void fillVerdictSlots(std::string& html, const std::function<std::string(const VerdictSlot&)>& fill)
 {
     const std::string open = kSlotOpen;
+    const std::size_t closeSize = std::string(kSlotClose).size();
     std::string out;
     std::size_t from = 0;
     for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, from)) {
@@ -172,8 +175,8 @@ void fillVerdictSlots(std::string& html, const std::function<std::string(const V
         if (readSlot(html.substr(at + open.size(), end - at - open.size()), slot))
             out += fill(slot);
         else
-            out.append(html, at, end + 3 - at);
-        from = end + 3;
+            out.append(html, at, end + closeSize - at);
+        from = end + closeSize;
     }
     if (from == 0) return;
     out.append(html, from, std::string::npos);

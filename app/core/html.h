@@ -35,7 +35,8 @@ std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows, std::size_t colum
 // abs(a - b) / max(abs(a), abs(b)); 0 when a == b.
 double relativeDifference(double a, double b);
 // Paragraph for a verdict already reached: "✗ Passer ikke" unless agrees, "✓ Passer" when a and b
-// are equal to the arithmetic's last digits, else "✓ Passer" with a note on rounding.
+// are equal to the arithmetic's last digits, else "✓ Passer" with a note on rounding that calls
+// the difference small only when it is under 1 %.
 std::string htmlAgreementVerdict(bool agrees, double a, double b);
 // The same as a short inline mark with a leading blank: ✗ unless agrees, ✓ when a and b are equal
 // to display precision, else "≈ ✓ (afrunding)".

@@ -149,6 +149,7 @@ TEST(HtmlAgreementVerdict, TheVerdictDecidesAndTheDifferenceOnlyTheWording)
 {
     const std::string pass = "<p class=\"ok\">✓ Passer</p>";
     const std::string rounding = "<p class=\"ok\">✓ Passer – den lille forskel skyldes afrunding af de opgivne tal</p>";
+    const std::string large = "<p class=\"ok\">✓ Passer – forskellen skyldes afrundingen af de opgivne tal</p>";
     const std::string fail = "<p class=\"bad\">✗ Passer ikke</p>";
     struct Case {
         bool agrees;
@@ -157,7 +158,8 @@ TEST(HtmlAgreementVerdict, TheVerdictDecidesAndTheDifferenceOnlyTheWording)
     };
     const Case cases[] = {
         {true, 100, 100.00005, pass}, {true, 1000000, 999999, pass},  // d = 1e-6 exactly
-        {true, 100, 100.5, rounding}, {true, 100, 130, rounding},     // the verdict was reached elsewhere
+        {true, 100, 100.5, rounding}, {true, 100, 99, rounding},      // d = 0.01 exactly
+        {true, 100, 130, large},  // the verdict was reached elsewhere; "small" only under 1 %
         {false, 100, 100, fail},      {false, 100, 102, fail},       {true, 0, 0, pass},
     };
     for (const auto& c : cases) {

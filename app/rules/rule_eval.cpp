@@ -79,7 +79,7 @@ std::string clampCosine(const std::string& name, VarMap& values, bool judgedLate
     values[name] = 1;
     if (c <= 1 + 1e-9) return "";  // the last digit of the arithmetic
     const std::string end = judgedLater ? app::htmlVerdictSlot({app::VerdictSlot::CosineNote, name, c, 1})
-                                        : cosineClampEnd(typedValueAgrees(c, 1, allowedDifference(1, 0, 0)));
+                                        : cosineClampEnd(typedValueAgrees(1, c, allowedDifference(c, 0, 0)));
     return "<p class=\"hint0\">" + app::htmlValueSpan(name) + " kan højst være 1, så der regnes videre med " +
            app::htmlValueSpan(name) + " = 1" + end + "</p>";
 }

@@ -14,7 +14,7 @@ bool workedCheckAgrees(const Judgement& judgement, const std::map<std::string, d
     }
     const auto h = halfUnit.find(slot.name);
     return typedValueAgrees(slot.typed, slot.worked,
-                            allowedDifference(slot.typed, h == halfUnit.end() ? 0.0 : h->second, 0));
+                            allowedDifference(slot.worked, h == halfUnit.end() ? 0.0 : h->second, 0));
 }
 
 void fillWorkedVerdicts(std::string& html, const Judgement& judgement, const std::map<std::string, double>& halfUnit)
