@@ -67,11 +67,11 @@ const Typed kCapacitances[] = {{"100µ", 100e-6}, {"47n", 47e-9}, {"4,7µ", 4.7e
 const Typed kFrequencies[] = {{"50", 50}, {"50", 50}, {"0,1", 0.1}, {"1k", 1e3}, {"1M", 1e6}};
 const Typed kVoltages[] = {{"230", 230}, {"12", 12}, {"0,5", 0.5}, {"400", 400}};
 
-// A measured value typed to 9 digits: the circuit the solver works out is the generator's own.
-std::string measuredText(double x)
+// A measured value as typed, rounded to digits.
+std::string measuredText(double x, int digits)
 {
     char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 9);
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, digits);
     return std::string(buf, res.ptr);
 }
 
@@ -211,11 +211,12 @@ Task makeTask(Generator& g, bool ac)
         const Typed& t = g.value(n->kind);
         n->value = t.text;
         task.parts[n->name] = t.value;
+        task.label += std::string(task.label.empty() ? "" : " ") + n->name + "=" + t.text;
         parts.push_back(n);
     });
     const Typed& u = g.voltage();
     task.u = u.value;
-    task.label = tree + " U=" + u.text;
+    task.label = tree + " " + task.label + " U=" + u.text;
     if (ac) {
         const Typed& f = g.frequency();
         currentCircuit().src["f"] = f.text;
@@ -223,10 +224,14 @@ Task makeTask(Generator& g, bool ac)
         task.label += std::string(" f=") + f.text;
     }
     const Exact exact(currentCircuit(), task.parts, ac, task.f, u.value);
+    // Measured values to 9 digits: the solver's circuit is the one worked out here.
+    const int digits = 9;
     const int way = g.pick(4);
-    if (way == 0) {  // the current instead of U
-        currentCircuit().src["I"] = measuredText(std::abs(exact.current()));
-        task.label += " I=" + currentCircuit().src["I"] + " instead of U";
+    if (way == 0) {  // the current instead of U; the circuit is the one that current gives
+        const std::string typed = measuredText(std::abs(exact.current()), digits);
+        currentCircuit().src["I"] = typed;
+        task.u = u.value * std::stod(typed) / std::abs(exact.current());
+        task.label += " I=" + typed + " instead of U";
         return task;
     }
     currentCircuit().src["U"] = u.text;
@@ -237,7 +242,7 @@ Task makeTask(Generator& g, bool ac)
     const char* key = measured == 0 ? "I" : measured == 1 ? "P" : "cos";
     const double value = measured == 0 ? m.at("I") : measured == 1 ? m.at("P") : m.at("cosphi");
     if (!(value > 0) || (measured == 2 && value > 0.999999)) return task;
-    currentCircuit().src[key] = measuredText(value);
+    currentCircuit().src[key] = measuredText(value, digits);
     hidden->value.clear();
     task.hidden = hidden->name;
     task.label += std::string(" ") + key + "=" + currentCircuit().src[key] + " " + hidden->name + " unknown";
@@ -504,7 +509,8 @@ private:
 bool imageText(const NodePtr& node, std::string& out)
 {
     // "−1,2345·10⁻⁶": the mantissa's digits carry the precision the typesetter writes.
-    auto number = [](double x, int digits) {
+    auto number = [](double x, int digits) -> std::string {
+        if (!std::isfinite(x)) return "∞";
         char buf[64];
         const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, digits - 1);
         const std::string s(buf, res.ptr);
@@ -513,7 +519,7 @@ bool imageText(const NodePtr& node, std::string& out)
         for (char& c : text)
             if (c == '.') c = ',';
         text += "·10" + superscriptPower(std::stoi(s.substr(e + 1)));
-        return (x < 0 ? "−" : "") + text;
+        return std::string(x < 0 ? "−" : "") + text;
     };
     switch (node->kind) {
     case Num: {
