@@ -3,6 +3,7 @@
 // known-value lines, result grid, check verdicts and formula-collection references.
 // The builders do not escape their arguments: callers pass HTML and escape outside text.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,27 @@ std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows, std::size_t colum
 
 // abs(a - b) / max(abs(a), abs(b)); 0 when a == b.
 double relativeDifference(double a, double b);
-// Paragraph saying whether a and b agree.
-std::string htmlCheckVerdict(double a, double b);
-// Short inline mark for the same question, with a leading blank.
-std::string htmlCheckMark(double a, double b);
-// The same mark for a verdict already reached: ✗ unless agrees, ✓ when a and b are equal to
-// display precision, else "≈ ✓ (afrunding)".
+// Paragraph for a verdict already reached: "✗ Passer ikke" unless agrees, "✓ Passer" when a and b
+// are equal to the arithmetic's last digits, else "✓ Passer" with a note on rounding that calls
+// the difference small only when it is under 1 %.
+std::string htmlAgreementVerdict(bool agrees, double a, double b);
+// The same as a short inline mark with a leading blank: ✗ unless agrees, ✓ when a and b are equal
+// to display precision, else "≈ ✓ (afrunding)".
 std::string htmlAgreementMark(bool agrees, double a, double b);
+
+// A verdict that is written once the whole task has been judged: a sheet is built before its
+// verdicts are known, so a check writes a slot, and the sheet's owner fills every slot.
+struct VerdictSlot {
+    enum Form : char { Paragraph = 'p', Mark = 'm', CosineNote = 'c' };
+    Form form = Paragraph;
+    std::string name;  // the quantity compared
+    double worked = 0;
+    double typed = 0;  // the value it is compared with
+};
+// The slot as an HTML comment; it shows nothing until filled.
+std::string htmlVerdictSlot(const VerdictSlot& slot);
+// Replaces every slot in html by what fill gives for it.
+void fillVerdictSlots(std::string& html, const std::function<std::string(const VerdictSlot&)>& fill);
 
 // book + " s. " + source when the source starts with a digit; a source that starts with "– "
 // ("– standardformel") without the dash; else the source unchanged.

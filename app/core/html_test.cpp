@@ -1,6 +1,8 @@
 #include "core/html.h"
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -148,46 +150,76 @@ TEST(RelativeDifference, ScaledByTheLargerMagnitude)
     EXPECT_EQ(app::relativeDifference(0, 0), 0.0);
 }
 
-TEST(HtmlCheckVerdict, PassRoundingOrFail)
+TEST(HtmlAgreementVerdict, TheVerdictDecidesAndTheDifferenceOnlyTheWording)
 {
     const std::string pass = "<p class=\"ok\">✓ Passer</p>";
     const std::string rounding = "<p class=\"ok\">✓ Passer – den lille forskel skyldes afrunding af de opgivne tal</p>";
+    const std::string large = "<p class=\"ok\">✓ Passer – forskellen skyldes afrundingen af de opgivne tal</p>";
     const std::string fail = "<p class=\"bad\">✗ Passer ikke</p>";
     struct Case {
+        bool agrees;
         double a, b;
         const std::string& verdict;
     };
     const Case cases[] = {
-        {100, 100.00005, pass}, {1000000, 999999, pass},  // d = 1e-6 exactly
-        {100, 100.5, rounding}, {100, 99, rounding},      // d = 0.01 exactly
-        {100, 102, fail},       {0, 0, pass},
-        {0, 1e-13, fail},  // zero is never decided absolutely
-        {1e-13, -1e-13, fail},  {0, 2e-12, fail},
-        {kNaN, 1, fail},        {kNaN, kNaN, fail},
-        {kInf, kInf, fail},     {kInf, 1, fail},
+        {true, 100, 100.00005, pass}, {true, 1000000, 999999, pass},  // d = 1e-6 exactly
+        {true, 100, 100.5, rounding}, {true, 100, 99, rounding},      // d = 0.01 exactly
+        {true, 100, 130, large},  // the verdict was reached elsewhere; "small" only under 1 %
+        {false, 100, 100, fail},      {false, 100, 102, fail},       {true, 0, 0, pass},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " vs " + std::to_string(c.b));
-        EXPECT_EQ(app::htmlCheckVerdict(c.a, c.b), c.verdict);
+        EXPECT_EQ(app::htmlAgreementVerdict(c.agrees, c.a, c.b), c.verdict);
     }
 }
 
-TEST(HtmlCheckMark, TightOrRoundingOrCross)
+TEST(HtmlAgreementMark, TightOrRoundingOrCross)
 {
     const std::string tick = " <span class=\"ok\">✓</span>";
     const std::string rounding = " <span class=\"ok\">≈ ✓ (afrunding)</span>";
     const std::string cross = " <span class=\"bad\">✗</span>";
     struct Case {
+        bool agrees;
         double a, b;
         const std::string& mark;
     };
     const Case cases[] = {
-        {1, 1.00005, tick},   {10000, 9999, tick},  // d = 1e-4 exactly
-        {1, 1.005, rounding}, {100, 99, rounding}, {1, 1.02, cross}, {0, 0, tick}, {0, 1e-13, cross}, {kNaN, 1, cross},
+        {true, 1, 1.00005, tick},   {true, 10000, 9999, tick},  // d = 1e-4 exactly
+        {true, 1, 1.005, rounding}, {true, 100, 90, rounding}, {false, 1, 1, cross}, {true, 0, 0, tick},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " vs " + std::to_string(c.b));
-        EXPECT_EQ(app::htmlCheckMark(c.a, c.b), c.mark);
+        EXPECT_EQ(app::htmlAgreementMark(c.agrees, c.a, c.b), c.mark);
+    }
+}
+
+TEST(VerdictSlots, FilledWithTheExactNumbersTheyWereWrittenWith)
+{
+    const double values[] = {0.1 + 0.2, 1e-300, -3.0751e-3, 230, 4.9975e-6, 1.0 / 3};
+    for (double worked : values) {
+        SCOPED_TRACE(worked);
+        std::string html = "<p>a</p>" + app::htmlVerdictSlot({app::VerdictSlot::Mark, "I_R1", worked, 2 * worked}) +
+                           "<p>b</p>" + app::htmlVerdictSlot({app::VerdictSlot::CosineNote, "cosphi", worked, 1}) + "!";
+        std::vector<app::VerdictSlot> seen;
+        app::fillVerdictSlots(html, [&](const app::VerdictSlot& s) {
+            seen.push_back(s);
+            return "[" + s.name + "]";
+        });
+        EXPECT_EQ(html, "<p>a</p>[I_R1]<p>b</p>[cosphi]!");
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].form, app::VerdictSlot::Mark);
+        EXPECT_EQ(seen[0].worked, worked);  // bit for bit
+        EXPECT_EQ(seen[0].typed, 2 * worked);
+        EXPECT_EQ(seen[1].form, app::VerdictSlot::CosineNote);
+        EXPECT_EQ(seen[1].typed, 1.0);
+    }
+    // Other comments, a broken slot and text without slots stay as they are.
+    for (std::string html :
+         {std::string("<!-- note --><p>x</p>"), std::string("<!--verdict q I 1 2-->"),
+          std::string("<!--verdict p I one 2-->"), std::string("<!--verdict p I 1"), std::string("plain")}) {
+        const std::string before = html;
+        app::fillVerdictSlots(html, [](const app::VerdictSlot&) { return std::string("filled"); });
+        EXPECT_EQ(html, before);
     }
 }
 

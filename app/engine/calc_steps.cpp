@@ -1,12 +1,15 @@
 #include "engine/calc_steps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "core/format.h"
 #include "core/html.h"
+#include "core/snap_to_zero.h"
 #include "core/sheet_records.h"
 #include "engine/formula_markup.h"
 #include "engine/parser.h"
@@ -17,6 +20,8 @@ namespace {
 
 // A tree still unreduced after this many rounds is left out; the result row follows anyway.
 constexpr int kMaxReductionRounds = 20;
+constexpr int kShownDigits = 5;  // the digits a row writes a number with
+constexpr int kMaxExtraDigits = 10;
 
 thread_local Describer currentDescriber;
 
@@ -39,6 +44,36 @@ bool givesAngle(const NodePtr& node)
     return node->kind == Func && (node->name == "asin" || node->name == "acos" || node->name == "atan");
 }
 
+// The tree as a row shows it: the numbers under a sum whose terms nearly cancel get as many more
+// digits as the cancellation takes away, so the row can be followed from the numbers it shows.
+// Terms that cancel to the arithmetic's last digits are a true 0 and get none.
+NodePtr withCancellationDigits(const NodePtr& node, int extra)
+{
+    if (node->kind == Num) {
+        if (extra <= 0 || node->hasText) return node;
+        auto shown = std::make_shared<Node>(*node);
+        shown->hasText = true;
+        shown->text = app::formatNumber(node->value, kShownDigits + extra) + (node->angle ? "°" : "");
+        return shown;
+    }
+    if (node->kind == Sum) {
+        try {
+            double sum = 0, largest = 0;
+            for (const Term& t : node->terms) {
+                const double v = t.sign * evalNode(t.node, VarMap{});
+                sum += v;
+                largest = std::max(largest, std::fabs(v));
+            }
+            if (app::snapToZero(sum, largest) != 0 && largest > 10 * std::fabs(sum))
+                extra += static_cast<int>(std::ceil(std::log10(largest / std::fabs(sum))));
+        } catch (const std::exception&) {
+            // a name without a value: nothing to weigh yet
+        }
+        extra = std::min(extra, kMaxExtraDigits);
+    }
+    return mapChildren(node, [extra](const NodePtr& child) { return withCancellationDigits(child, extra); });
+}
+
 }  // namespace
 
 Calc calcWithSteps(const std::string& target, const std::string& formula, VarMap& values, const std::string& unit,
@@ -59,9 +94,10 @@ Calc computeSteps(const std::string& target, const NodePtr& tree, VarMap& values
 
     NodePtr current = substitute(tree, values, angles);
     for (int round = 0; round < kMaxReductionRounds && current->kind != Num; ++round) {
-        std::string markup = nodeMarkup(current);
+        const NodePtr shown = withCancellationDigits(current, 0);
+        std::string markup = nodeMarkup(shown);
         if (markup != lastShown) {
-            pushStep(rows, EqStep{"", formulaHtml(current), "", false});
+            pushStep(rows, EqStep{"", formulaHtml(shown), "", false});
             lastShown = std::move(markup);
         }
         current = reduceInner(current);

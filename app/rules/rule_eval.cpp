@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/agreement.h"
 #include "core/html.h"
 #include "core/strings.h"
 #include "engine/calc_steps.h"
@@ -66,15 +67,21 @@ bool expressionFor(const CalcStep& rule, const std::string& unknown, NodePtr& ex
 
 }  // namespace
 
-std::string clampCosine(const std::string& name, VarMap& values)
+std::string cosineClampEnd(bool rounding)
+{
+    return rounding ? " – forskellen skyldes afrunding af de opgivne tal." : ". Se under Kontrol nederst.";
+}
+
+std::string clampCosine(const std::string& name, VarMap& values, bool judgedLater)
 {
     const double c = valueOrNan(values, name);
     if (!(c > 1)) return "";
     values[name] = 1;
     if (c <= 1 + 1e-9) return "";  // the last digit of the arithmetic
+    const std::string end = judgedLater ? app::htmlVerdictSlot({app::VerdictSlot::CosineNote, name, c, 1})
+                                        : cosineClampEnd(typedValueAgrees(1, c, allowedDifference(c, 0, 0)));
     return "<p class=\"hint0\">" + app::htmlValueSpan(name) + " kan højst være 1, så der regnes videre med " +
-           app::htmlValueSpan(name) + " = 1" +
-           (c <= 1.01 ? " – forskellen skyldes afrunding af de opgivne tal." : ". Se under Kontrol nederst.") + "</p>";
+           app::htmlValueSpan(name) + " = 1" + end + "</p>";
 }
 
 std::set<std::string> ruleNames(const CalcStep& rule)
@@ -85,7 +92,7 @@ std::set<std::string> ruleNames(const CalcStep& rule)
 }
 
 StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const AngleNames* angles,
-                 const NegativeAllowed& mayBeNegative)
+                 const NegativeAllowed& mayBeNegative, bool judgedLater)
 {
     StepOut out;
     out.rules = rules;
@@ -115,7 +122,7 @@ StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const Angle
                 out.stopped = true;
                 return out;
             }
-            if (unknown.rfind("cosphi", 0) == 0) body += clampCosine(unknown, values);
+            if (unknown.rfind("cosphi", 0) == 0) body += clampCosine(unknown, values, judgedLater);
             if (unit == "Ω" && values[unknown] < 0 && !(mayBeNegative && mayBeNegative(unknown)))
                 body += app::htmlMessageBox(kNegativeResistance, true);
             step.body = std::move(body);

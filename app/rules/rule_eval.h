@@ -49,9 +49,9 @@ using NegativeAllowed = std::function<bool(const std::string& name)>;
 // A computation without a real answer ends the evaluation: its step carries the bad box and
 // stopped is set; values found before stay in the map. A negative value in Ω gets a bad box
 // unless mayBeNegative (when set) allows it. A rule that does not parse throws before anything
-// is evaluated.
+// is evaluated. judgedLater: as for clampCosine.
 StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const AngleNames* angles = nullptr,
-                 const NegativeAllowed& mayBeNegative = {});
+                 const NegativeAllowed& mayBeNegative = {}, bool judgedLater = false);
 
 // The rules (node set) whose sides differ by more than 1e-6 · max(1, |given|, |computed|);
 // rules with a missing name, or with a side that is not a finite number, are passed over.
@@ -59,8 +59,12 @@ std::vector<CalcStepEx> stepValues(const std::vector<CalcStep>& rules, const Var
 
 // A power factor worked out above 1 (measured values rounded in the task) goes on as 1, and the
 // check rows show how far the given values miss; returns the note for the step ("" when the
-// value was at most 1, or above it only in the arithmetic's last digits).
-std::string clampCosine(const std::string& name, VarMap& values);
+// value was at most 1, or above it only in the arithmetic's last digits). The note ends by
+// saying whether rounding explains the difference: by the typed-value rule at once, or, when
+// judgedLater, through a verdict slot the judge of the whole task fills (app::VerdictSlot).
+std::string clampCosine(const std::string& name, VarMap& values, bool judgedLater = false);
+// The end of that note: rounding explains the difference, or the Kontrol rows show it.
+std::string cosineClampEnd(bool rounding);
 
 // The value under name, a quiet NaN when the map has no such key.
 double valueOrNan(const VarMap& values, const std::string& name);

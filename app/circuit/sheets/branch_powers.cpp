@@ -168,13 +168,14 @@ void BranchPowers::sumStep(const CNodePtr& g)
     std::string body = hintParagraph(
                            "Den aktive effekt lægges sammen gren for gren. Den reaktive effekt også, men de "
                            "kapacitive grenes Q trækkes fra de induktive (Q = Q<sub>L</sub> − Q<sub>C</sub>):") +
-                       p.html + app::htmlCheckVerdict(p.value, vars_.at("P")) + q.html;
+                       p.html + app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "P", p.value, vars_.at("P")}) +
+                       q.html;
     if (q.value < 0)
         body += workedParagraph(
             "Resultatet er minus, fordi den kapacitive effekt er størst – kredsen er kapacitiv. Så "
             "vendes regnestykket om (Q = Q<sub>C</sub> − Q<sub>L</sub>), og " +
             span("Q") + " = <b>" + app::figureQuantity(-q.value, "VAr") + "</b> (kapacitiv).");
-    body += app::htmlCheckVerdict(std::fabs(q.value), vars_.at("Q"));
+    body += app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "Q", std::fabs(q.value), vars_.at("Q")});
     body += workedParagraph("Den tilsyneladende effekt kan <b>ikke</b> lægges sammen (" +
                             app::joinStrings(apparent, " + ") + " = " + app::figureQuantity(sumS, "VA") + ", men " +
                             span("S") + " = " + app::figureQuantity(valueOrNan(vars_, "S"), "VA") +

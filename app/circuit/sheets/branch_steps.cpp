@@ -40,7 +40,7 @@ std::string BranchSteps::checkStep(const std::string& target, const std::string&
 {
     VarMap copy = values_;
     const Calc c = calcWithSteps(target, expression, copy, unit, angles_);
-    return c.html + app::htmlCheckVerdict(c.value, valueOrNan(values_, target));
+    return c.html + app::htmlVerdictSlot({app::VerdictSlot::Paragraph, target, c.value, valueOrNan(values_, target)});
 }
 
 std::string BranchSteps::stepOrCheck(const std::string& target, const std::string& expression, const std::string& unit)

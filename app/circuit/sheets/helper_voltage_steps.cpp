@@ -242,14 +242,14 @@ void HelperSheet::totals()
         const Calc c = calcWithSteps("I", "sqrt(Iw**2+Ib**2)", copy, "A", angles_);
         body += c.html;
         if (values_.count("I"))
-            body += app::htmlCheckVerdict(c.value, values_["I"]);
+            body += app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "I", c.value, values_["I"]});
         else
             values_["I"] = c.value;
     } else {
         body += kit_.stepOrCheck("I", "sqrt(Iw**2+Ib**2)", "A");
     }
     body += kit_.stepOrCheck("cosphi", "Iw/I", "");
-    body += clampCosine("cosphi", values_);
+    body += clampCosine("cosphi", values_, true);
     body += kit_.stepIfUnknown("phi", "acos(cosphi)", "°");
     body += kit_.stepIfUnknown("Z", "U/I", "Ω");
     appendStep(out_.steps,
@@ -271,7 +271,7 @@ void HelperSheet::powers()
     if (reactiveCharacter(q.value, branchPowers) == kOhmic) q.value = 0;  // the branches' Q cancel
     std::string qHtml = q.html;
     if (values_.count("Q"))
-        qHtml += app::htmlCheckVerdict(std::fabs(q.value), values_["Q"]);
+        qHtml += app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "Q", std::fabs(q.value), values_["Q"]});
     else
         values_["Q"] = std::fabs(q.value);
 

@@ -26,6 +26,7 @@ using fl::test::expectInOrder;
 using fl::test::has;
 using fl::test::node;
 using fl::test::typedCircuit;
+using fl::test::unjudged;
 using Values = std::map<std::string, double>;
 using cd = std::complex<double>;
 
@@ -186,7 +187,7 @@ TEST_F(KredsSheet, ControlPrecedence)
     CalcStepEx conflict = rounding;
     conflict.computed = 2;
 
-    std::string text = controlSection(fl::currentCircuit(), v, {}, {}, false, AcLayout());
+    std::string text = unjudged(controlSection(fl::currentCircuit(), v, {}, {}, false, AcLayout()));
     expectInOrder(
         text,
         {"<p class=\"hint0\">Kirchhoffs 2. lov – spændingerne i hele kredsen skal give <span class=\"v\">U</span>:</p>",
@@ -281,7 +282,7 @@ TEST_F(KredsSheet, GivenValueMarks)
         node("R1")->knownI = c.typed;
         const auto lines = givenValueLines({{"I_R1", 2}}, node("R1"));
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_TRUE(has(lines[0], c.mark)) << lines[0];
+        EXPECT_TRUE(has(unjudged(lines[0]), c.mark)) << lines[0];
     }
     EXPECT_TRUE(givenValueLines({{"I_R1", 2}}, currentCircuit().root).empty());
 }

@@ -246,8 +246,10 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
     // Branches whose reactive parts cancel leave rounding, not an angle: the group is ohmic.
     const int character = reactiveCharacter(-sumB, y + sizeB);
     const double phi = character == kOhmic ? 0.0 : -theta;
-    const double r = character == kOhmic ? z : z * std::cos(phi * kDegree);
-    const double x = character == kOhmic ? 0.0 : z * std::sin(phi * kDegree);
+    // R and X from the admittance itself: branches without resistance leave R exactly 0, where
+    // z · cos 90° would leave the cosine's last digits.
+    const double r = character == kOhmic ? z : sumG / (y * y);
+    const double x = character == kOhmic ? 0.0 : -sumB / (y * y);
     known_[zName] = z;
     known_[ohmicVarName(g)] = r;
     known_[reactanceName(g)] = x;

@@ -76,17 +76,18 @@ std::string voltageTriangle(const VarMap& values)
         const Calc u = calcWithSteps("U", "sqrt(U_R**2+U_X**2)", copy, "V");
         return "<p class=\"hint0\">Spændingstrekanten – den ohmske og den reaktive spænding lagt sammen som vektorer "
                "skal give kildespændingen:</p>" +
-               ur.html + ux.html + u.html + app::htmlCheckVerdict(u.value, valueOrNan(values, "U"));
+               ur.html + ux.html + u.html +
+               app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "U", u.value, valueOrNan(values, "U")});
     } catch (const std::exception&) {
         return "";
     }
 }
 
-// The mark beside a typed value: the judge's verdict where it gave one.
+// The mark beside a typed value: the judge's verdict where it gave one, else a slot it fills.
 std::string markFor(const std::map<std::string, bool>& typedAgrees, const std::string& name, double found, double given)
 {
     const auto it = typedAgrees.find(name);
-    return it == typedAgrees.end() ? app::htmlCheckMark(found, given)
+    return it == typedAgrees.end() ? app::htmlVerdictSlot({app::VerdictSlot::Mark, name, found, given})
                                    : app::htmlAgreementMark(it->second, found, given);
 }
 
@@ -149,7 +150,8 @@ std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node)
     try {
         VarMap copy = values;
         const Calc sum = calcWithSteps(target, app::joinStrings(terms, "+"), copy, unitOf(target));
-        return "<p class=\"hint0\">" + title + ":</p>" + sum.html + app::htmlCheckVerdict(sum.value, values.at(target));
+        return "<p class=\"hint0\">" + title + ":</p>" + sum.html +
+               app::htmlVerdictSlot({app::VerdictSlot::Paragraph, target, sum.value, values.at(target)});
     } catch (const std::exception&) {
         return "";
     }
@@ -187,7 +189,7 @@ std::string activePowerCheck(const Circuit& circuit, const VarMap& values)
     const Calc sum = calcWithSteps("P", app::joinStrings(terms, "+"), copy, "W");
     return "<p class=\"hint0\">Den aktive effekt bliver til varme i de ohmske modstande – også i spolernes egen "
            "modstand. Summen af I² · R skal give P:</p>" +
-           sum.html + app::htmlCheckVerdict(sum.value, values.at("P"));
+           sum.html + app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "P", sum.value, values.at("P")});
 }
 
 std::string controlSection(const Circuit& circuit, const VarMap& values, const std::vector<CalcStepEx>& conflicts,

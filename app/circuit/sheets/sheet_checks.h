@@ -33,7 +33,7 @@ std::string reactanceKindCell(const VarMap& values, const ReactanceSigns& signs,
 // Kirchhoff's law of one group with members, worked and judged; "" when a value is missing.
 std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node);
 // The typed U and I of a part next to the found ones, with a mark each: the verdict in
-// typedAgrees where it holds one, else the plain comparison.
+// typedAgrees where it holds one, else a verdict slot for the judge to fill.
 std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node,
                                          const std::map<std::string, bool>& typedAgrees = {});
 // The sum of I² · R against P; "" when a term or P is unknown.

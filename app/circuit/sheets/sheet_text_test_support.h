@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "circuit/model/circuit_fixture_test_support.h"
+#include "circuit/solver/worked_verdicts.h"
 #include "core/config.h"
 #include "core/format.h"
 #include "core/registries.h"
@@ -38,6 +39,14 @@ inline void expectInOrder(const std::string& html, const std::vector<std::string
         ASSERT_NE(found, std::string::npos) << "missing or out of order: " << m;
         at = found + m.size();
     }
+}
+
+// The html with its verdict slots filled as for a task the judge could not solve: each worked
+// value against the value it is compared with, within 1 % of that value.
+inline std::string unjudged(std::string html)
+{
+    fl::fillWorkedVerdicts(html, fl::Judgement{}, {});
+    return html;
 }
 
 // The table cell a computed value gets.

@@ -107,7 +107,7 @@ bool equalGroupsSteps(const Circuit& circuit, const VarMap& values, const std::v
     AngleNames angles = {"phi"};
     forEachNode(root, [&](const CNodePtr& node) { angles.insert("phi_" + node->name); });
     const std::vector<CalcStep> rules = acParallelSteps(g, branchPowerSteps(g), w, nullptr);
-    StepOut v = evalStep(rules, w, &angles, negativeReactances(circuit));
+    StepOut v = evalStep(rules, w, &angles, negativeReactances(circuit), true);
 
     // 6. The explanation must give what the search found.
     for (const std::string& name : k) {

@@ -11,8 +11,6 @@ namespace fl {
 
 namespace {
 
-constexpr double kStudentSteps = 0.01;  // a student's rounded intermediate steps
-constexpr double kLastDigits = 1e-9;    // the arithmetic's own last digits
 constexpr double kDiffStep = 1e-6;
 constexpr double kIndependent = 1e-6;
 constexpr double kSolved = 1e-12;
@@ -167,17 +165,6 @@ std::vector<std::string> measuredOrder(const JudgeTask& task)
         return relativeHalfUnit(a) < relativeHalfUnit(b);
     });
     return names;
-}
-
-double allowedDifference(double computed, double ownHalfUnit, double propagated)
-{
-    return std::fabs(ownHalfUnit) + std::fabs(propagated) + kStudentSteps * std::fabs(computed);
-}
-
-bool typedValueAgrees(double typed, double computed, double allowed)
-{
-    if (!std::isfinite(typed) || !std::isfinite(computed)) return false;
-    return std::fabs(typed - computed) <= allowed + kLastDigits * std::max(std::fabs(typed), std::fabs(computed));
 }
 
 bool Judgement::consistent() const

@@ -9,16 +9,9 @@
 
 #include "circuit/model/circuit.h"
 #include "circuit/solver/search.h"
+#include "core/agreement.h"  // allowedDifference, typedValueAgrees: the rule each check asks
 
 namespace fl {
-
-// The largest difference between a typed value and its computed value that rounding explains:
-// half a unit in its last typed digit, what the rounding of the givens it was computed from
-// moves it (propagated), and 1 % of the value itself for a student's rounded steps.
-double allowedDifference(double computed, double ownHalfUnit, double propagated);
-
-// Whether typed and computed lie within allowed of each other.
-bool typedValueAgrees(double typed, double computed, double allowed);
 
 struct TypedCheck {
     std::string name;

@@ -17,6 +17,7 @@
 #include "circuit/solver/evaluate.h"
 #include "circuit/solver/givens.h"
 #include "circuit/solver/judge.h"
+#include "circuit/solver/worked_verdicts.h"
 #include "circuit/solver/search.h"
 #include "circuit/solver/step_plan.h"
 #include "circuit/solver/trial_table.h"
@@ -824,10 +825,13 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
     for (const auto* list : {&plan.rows, &powerSteps, &meterSteps})
         steps.insert(steps.end(), list->begin(), list->end());
 
-    // 23.–24. The sheet; it completes the values, which are copied after it.
+    // 23.–24. The sheet, its worked checks marked by the judge; it completes the values, which
+    // are copied after it.
+    for (SheetStep& step : steps) fillWorkedVerdicts(step.body, judgement, givens.halfUnit);
     CircuitOut out;
     out.sheetHtml = kredsSheet(circuit, plan.values, givens.givenNames, givens.givenLines, steps, plan.missing,
                                failedChecks, plan.stopped, plan.sheet, notes, okChecks);
+    fillWorkedVerdicts(out.sheetHtml, judgement, givens.halfUnit);
     out.values = std::move(plan.values);
     out.failedChecks = std::move(failedChecks);
     out.steps = std::move(steps);

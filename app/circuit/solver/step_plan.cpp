@@ -250,7 +250,7 @@ void ruleWay(const Circuit& circuit, StepPlan& plan, const std::string& topology
                                  "Serie: samme strøm gennem alle dele, også gennem " + app::htmlValueSpan(c->name), "3",
                                  nullptr});
     }
-    StepOut v = evalStep(rules, values, &angles, negativeReactances(circuit));
+    StepOut v = evalStep(rules, values, &angles, negativeReactances(circuit), true);
 
     if (topology == "par" && known(values, "Ib") && values["Ib"] < 0) {
         for (SheetStep& row : v.steps) {

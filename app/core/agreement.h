@@ -1,0 +1,15 @@
+#pragma once
+// When a typed value agrees with the value worked out for it: the one rule every check of the
+// program asks, the circuit's judge as well as a worked check on a calculator's sheet.
+
+namespace fl {
+
+// The largest difference between a typed value and its computed value that rounding explains:
+// half a unit in its last typed digit, what the rounding of the givens it was computed from
+// moves it (propagated), and 1 % of the value itself for a student's rounded steps.
+double allowedDifference(double computed, double ownHalfUnit, double propagated);
+
+// Whether typed and computed lie within allowed of each other.
+bool typedValueAgrees(double typed, double computed, double allowed);
+
+}  // namespace fl
