@@ -6,7 +6,10 @@
 #include "core/qt_convert.h"
 #include "core/wheel_test_support.h"
 #include "widgets/page.h"
+#include "widgets/sheet_view.h"
 #include "window/display_settings_test_support.h"
+#include "window/main_window.h"
+#include "window/settings_popover.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +20,13 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <map>
@@ -213,6 +221,35 @@ QStringList clippedOnTheRight(app::Page& page)
     return clipped;
 }
 
+// Words the page's sheets break inside across two lines as laid out: a line may end at a space,
+// a dash, a slash, a soft hyphen (drawn as a hyphen) or beside a picture, never inside a word.
+QStringList wordsBrokenMidWord(app::Page& page)
+{
+    QStringList broken;
+    for (app::SheetView* view : page.widget()->findChildren<app::SheetView*>()) {
+        if (!view->isVisibleTo(&page)) continue;
+        QTextDocument* doc = view->document();
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            const QString text = block.text();
+            for (int i = 0; layout && i + 1 < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const int end = line.textStart() + line.textLength();
+                if (end <= 0 || end >= text.size()) continue;
+                const QChar before = text.at(end - 1);
+                const QChar after = text.at(end);
+                const bool breakable =
+                    before.isSpace() || after.isSpace() || QStringLiteral("\u00AD\u200B-–—/").contains(before) ||
+                    before == QChar::ObjectReplacementCharacter || after == QChar::ObjectReplacementCharacter;
+                if (!breakable)
+                    broken << text.mid(line.textStart(), line.textLength()) + QStringLiteral("|") +
+                                  text.mid(end).section(QLatin1Char(' '), 0, 0);
+            }
+        }
+    }
+    return broken;
+}
+
 }  // namespace
 
 // In a window of 1024 × 700 with the largest text, no page hides content at its right edge:
@@ -241,6 +278,8 @@ TEST_F(DisplaySettingsTest, EveryRouteFitsASmallWindowWithTheLargestText)
         app::test::settle();
         const QStringList clipped = clippedOnTheRight(page);
         EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral("\n")).toStdString();
+        const QStringList broken = wordsBrokenMidWord(page);
+        EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral("\n")).toStdString();
     }
     textSize->setCurrentIndex(textSize->findData(1.0));
     window.resize(before);
@@ -287,6 +326,64 @@ TEST_F(DisplaySettingsTest, TheWheelScrollsThePagePastACalculatorsComboBox)
     ASSERT_TRUE(metal->hasFocus());
     app::test::turnWheel(metal, metal->rect().center(), 1);
     EXPECT_NE(metal->currentText(), QStringLiteral("Kobber (Cu)"));
+}
+
+}  // namespace
+
+namespace {
+
+// With TIVALO_SHOTS set to a folder, the pages a student meets first are saved there as seen in a window of
+// 1024 × 700 with the largest text, in the light and the dark theme: the window as shown and the
+// page's whole content, and the settings popover.
+TEST_F(DisplaySettingsTest, SmallWindowPagesSavedWhenAsked)
+{
+    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+    if (shots.isEmpty()) GTEST_SKIP() << "TIVALO_SHOTS not set";
+    app::setTextScale(1.3);
+    app::applyTheme();
+    app::MainWindow& window = openWindow();
+    window.resize(1024, 700);
+    QTRY_COMPARE(window.width(), 1024);
+    const char* const routes[] = {"hjem",      "sf1",      "ovelser", "tekstopgaver", "eksamen",
+                                  "opgaveark", "insttest", "install", "formelkort",   "kreds"};
+    for (const char* route : routes) {
+        SCOPED_TRACE(route);
+        window.navigate(QString::fromLatin1(route));
+        app::Page* page = cachedPage(window, QString::fromLatin1(route));
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(app::test::waitUntil([page] { return !page->graphicsEffect(); }));  // faded in
+        for (int theme : {1, 2}) {
+            app::setTheme(theme);
+            app::test::settle();
+            window.repaint();
+            app::test::settle();
+            const QString suffix = theme == 1 ? QStringLiteral("_light.png") : QStringLiteral("_dark.png");
+            window.grab().save(shots + "/" + route + suffix);
+            // The whole content in window-high pieces, the first few.
+            QWidget* content = page->widget();
+            for (int y = 0, n = 1; y < content->height() && n <= 4; y += 700, ++n)
+                content->grab(QRect(0, y, content->width(), 700))
+                    .save(shots + "/" + route + "_part" + QString::number(n) + suffix);
+        }
+    }
+    app::SettingsPopover* popover = window.settingsPopover();
+    QPushButton* settings = nullptr;
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("⚙")) settings = button;
+    ASSERT_TRUE(settings);
+    for (int theme : {1, 2}) {
+        app::setTheme(theme);
+        app::test::settle();
+        popover->showBelow(settings);
+        app::test::settle();
+        QPixmap under = window.grab();
+        QPainter painter(&under);
+        painter.drawPixmap(window.mapFromGlobal(popover->pos()), popover->grab());
+        painter.end();
+        under.save(shots + "/settings_popover" +
+                   (theme == 1 ? QStringLiteral("_light.png") : QStringLiteral("_dark.png")));
+        popover->hide();
+    }
 }
 
 }  // namespace
