@@ -5,6 +5,7 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/wheel_test_support.h"
+#include "widgets/flow_layout.h"
 #include "widgets/page.h"
 #include "widgets/sheet_view.h"
 #include "window/display_settings_test_support.h"
@@ -17,6 +18,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QBoxLayout>
+#include <QAbstractSpinBox>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QStyle>
 #include <QLabel>
@@ -250,10 +254,40 @@ QStringList wordsBrokenMidWord(app::Page& page)
     return broken;
 }
 
+// Labels parted from the field or choice that follows them in a row: a row that wraps puts
+// them on different lines.
+QStringList labelsPartedFromTheirControls(app::Page& page)
+{
+    QStringList parted;
+    for (QLayout* layout : page.widget()->findChildren<QLayout*>()) {
+        const auto* box = qobject_cast<QBoxLayout*>(layout);
+        const bool row =
+            dynamic_cast<app::FlowLayout*>(layout) ||
+            (box && (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft));
+        if (!row) continue;
+        for (int i = 0; i + 1 < layout->count(); ++i) {
+            auto* label = qobject_cast<QLabel*>(layout->itemAt(i)->widget());
+            QWidget* control = layout->itemAt(i + 1)->widget();
+            if (!label || !control || !label->isVisibleTo(&page) || !control->isVisibleTo(&page)) continue;
+            if (!qobject_cast<QComboBox*>(control) && !qobject_cast<QLineEdit*>(control) &&
+                !qobject_cast<QAbstractSpinBox*>(control))
+                continue;
+            const QRect a(label->mapTo(page.widget(), QPoint()), label->size());
+            const QRect b(control->mapTo(page.widget(), QPoint()), control->size());
+            if (a.bottom() < b.top() || b.bottom() < a.top())
+                parted << QStringLiteral("\"%1\" at y %2, its %3 at y %4")
+                              .arg(label->text(), QString::number(a.top()),
+                                   QString::fromLatin1(control->metaObject()->className()), QString::number(b.top()));
+        }
+    }
+    return parted;
+}
+
 }  // namespace
 
 // In a window of 1024 × 700 with the largest text, no page hides content at its right edge:
-// it reflows, wraps or scrolls. Every named route and every formula page is visited.
+// it reflows, wraps or scrolls; no word breaks inside and no label leaves its field. Every named route and every
+// formula page is visited.
 TEST_F(DisplaySettingsTest, EveryRouteFitsASmallWindowWithTheLargestText)
 {
     app::MainWindow& window = openWindow();
@@ -280,6 +314,8 @@ TEST_F(DisplaySettingsTest, EveryRouteFitsASmallWindowWithTheLargestText)
         EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral("\n")).toStdString();
         const QStringList broken = wordsBrokenMidWord(page);
         EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral("\n")).toStdString();
+        const QStringList parted = labelsPartedFromTheirControls(page);
+        EXPECT_TRUE(parted.isEmpty()) << parted.join(QStringLiteral("\n")).toStdString();
     }
     textSize->setCurrentIndex(textSize->findData(1.0));
     window.resize(before);
