@@ -9,6 +9,9 @@
 #include "widgets/page.h"
 #include "widgets/sheet_view.h"
 #include "window/display_settings_test_support.h"
+#include "practice/pages/eksamen_page.h"
+#include "practice/pages/opgaveark_page.h"
+#include "widgets/widget_test_support.h"
 #include "window/main_window.h"
 #include "window/settings_popover.h"
 
@@ -24,6 +27,8 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTest>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -380,28 +385,63 @@ TEST_F(DisplaySettingsTest, SmallWindowPagesSavedWhenAsked)
     app::MainWindow& window = openWindow();
     window.resize(1024, 700);
     QTRY_COMPARE(window.width(), 1024);
-    const char* const routes[] = {"hjem",      "sf1",      "ovelser", "tekstopgaver", "eksamen",
-                                  "opgaveark", "insttest", "install", "formelkort",   "kreds"};
-    for (const char* route : routes) {
-        SCOPED_TRACE(route);
-        window.navigate(QString::fromLatin1(route));
-        app::Page* page = cachedPage(window, QString::fromLatin1(route));
-        ASSERT_TRUE(page);
-        ASSERT_TRUE(app::test::waitUntil([page] { return !page->graphicsEffect(); }));  // faded in
+    const auto shoot = [&](app::Page* page, const QString& name) {
         for (int theme : {1, 2}) {
             app::setTheme(theme);
             app::test::settle();
             window.repaint();
             app::test::settle();
             const QString suffix = theme == 1 ? QStringLiteral("_light.png") : QStringLiteral("_dark.png");
-            window.grab().save(shots + "/" + route + suffix);
+            window.grab().save(shots + "/" + name + suffix);
             // The whole content in window-high pieces, the first few.
             QWidget* content = page->widget();
             for (int y = 0, n = 1; y < content->height() && n <= 4; y += 700, ++n)
                 content->grab(QRect(0, y, content->width(), 700))
-                    .save(shots + "/" + route + "_part" + QString::number(n) + suffix);
+                    .save(shots + "/" + name + "_part" + QString::number(n) + suffix);
         }
+        app::setTheme(1);
+        app::test::settle();
+    };
+    const auto open = [&](const char* route) {
+        window.navigate(QString::fromLatin1(route));
+        app::Page* page = cachedPage(window, QString::fromLatin1(route));
+        EXPECT_TRUE(page);
+        if (page) {
+            EXPECT_TRUE(app::test::waitUntil([page] { return !page->graphicsEffect(); }));  // faded in
+        }
+        return page;
+    };
+    const char* const routes[] = {"hjem",      "sf1",      "ovelser", "tekstopgaver", "eksamen",
+                                  "opgaveark", "insttest", "install", "formelkort",   "kreds"};
+    for (const char* route : routes) {
+        SCOPED_TRACE(route);
+        app::Page* page = open(route);
+        ASSERT_TRUE(page);
+        shoot(page, QString::fromLatin1(route));
     }
+
+    // A sheet of 20 alternating-current tasks, and a short exam handed in with one answer.
+    auto* sheet = static_cast<app::OpgavearkPage*>(open("opgaveark"));
+    sheet->topicBox->setCurrentIndex(sheet->topicBox->findData(QStringLiteral("ac")));
+    sheet->countBox->setCurrentIndex(sheet->countBox->findData(20));
+    QTest::mouseClick(sheet->makeButton, Qt::LeftButton);
+    ASSERT_TRUE(app::test::waitUntil([sheet] { return !sheet->making(); }, 30000));
+    shoot(sheet, QStringLiteral("opgaveark_ac20"));
+    auto* exam = static_cast<app::EksamenPage*>(open("eksamen"));
+    exam->topicBox->setCurrentIndex(exam->topicBox->findData(QStringLiteral("ac")));
+    exam->countBox->setCurrentIndex(exam->countBox->findData(QStringLiteral("5")));
+    QTest::mouseClick(exam->startButton, Qt::LeftButton);
+    app::test::settle();
+    QTest::keyClicks(exam->answerEdit, QStringLiteral("1"));
+    app::test::answerNextModal([](QWidget* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QStringLiteral("Ja")) b->click();
+    });
+    QTest::mouseClick(exam->handInButton, Qt::LeftButton);
+    app::test::settle();
+    ASSERT_TRUE(exam->submitted);
+    shoot(exam, QStringLiteral("eksamen_result"));
     app::SettingsPopover* popover = window.settingsPopover();
     QPushButton* settings = nullptr;
     for (QPushButton* button : window.findChildren<QPushButton*>())
