@@ -14,6 +14,7 @@
 #include "widgets/widget_test_support.h"
 #include "window/main_window.h"
 #include "window/settings_popover.h"
+#include "window/shown_theme_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -387,7 +388,7 @@ TEST_F(DisplaySettingsTest, SmallWindowPagesSavedWhenAsked)
     QTRY_COMPARE(window.width(), 1024);
     const auto shoot = [&](app::Page* page, const QString& name) {
         for (int theme : {1, 2}) {
-            app::setTheme(theme);
+            app::test::chooseTheme(window, theme);
             app::test::settle();
             window.repaint();
             app::test::settle();
@@ -399,7 +400,7 @@ TEST_F(DisplaySettingsTest, SmallWindowPagesSavedWhenAsked)
                 content->grab(QRect(0, y, content->width(), 700))
                     .save(shots + "/" + name + "_part" + QString::number(n) + suffix);
         }
-        app::setTheme(1);
+        app::test::chooseTheme(window, 1);
         app::test::settle();
     };
     const auto open = [&](const char* route) {
@@ -448,7 +449,7 @@ TEST_F(DisplaySettingsTest, SmallWindowPagesSavedWhenAsked)
         if (button->text() == QStringLiteral("⚙")) settings = button;
     ASSERT_TRUE(settings);
     for (int theme : {1, 2}) {
-        app::setTheme(theme);
+        app::test::chooseTheme(window, theme);
         app::test::settle();
         popover->showBelow(settings);
         app::test::settle();
