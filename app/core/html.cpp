@@ -139,10 +139,23 @@ namespace {
 // Where the long words of the program's narrow cells may break, each written as it is found in
 // the text; a word starting with a capital is found both ways.
 const char* const wordBreaks[] = {
-    "Access|point",        "Beskyttelses|ledernes", "Fejlstrøms|afbryder", "Isolations|modstand", "Jordsløjfe|impedans",
-    "Jævnstrøms|kreds",    "Kabel|dimensionering",  "Overgangs|modstand",  "Polaritets|prøve",    "Spændings|fald",
-    "Spændings|løs",       "Vekselstrøms|kreds",    "Video|konference",    "hjælpe|elektroder",   "instrument|grænse",
-    "kortslutnings|strøm", "rotations|retning",     "ud|lignin|gens",      "instru|mentet",       "belys|ning",
+    "Access|point",          "Beskyttelses|jord",
+    "Beskyttelses|ledernes", "Elektrolyt|kondensator",
+    "Fejlstrøms|afbryder",   "Isolations|modstand",
+    "Jordsløjfe|impedans",   "Jævnstrøms|kreds",
+    "Kabel|dimensionering",  "Korre|spon|dance|afbryder",
+    "Måle|instrumenter",     "Overgangs|modstand",
+    "Polaritets|prøve",      "Spændings|fald",
+    "Spændings|løs",         "Veksel|spændings|kilde",
+    "Vekselstrøms|kreds",    "Video|konference",
+    "beskyttelses|lederen",  "belys|ning",
+    "hjælpe|elektroder",     "instru|mentet",
+    "instrument|grænse",     "jævn|spændings|kilde",
+    "jævn|spænding",         "kompo|nenten",
+    "kortslutnings|strøm",   "lede|retningen",
+    "rotations|retning",     "stik|kontakten",
+    "svejse|maskiner",       "ud|lignin|gens",
+    "veksel|spænding",
 };
 
 struct WordBreak {

@@ -10,6 +10,8 @@
 #include "widgets/sheet_view.h"
 #include "window/display_settings_test_support.h"
 #include "practice/pages/eksamen_page.h"
+#include "reference/pages/install_page.h"
+#include "reference/pages/insttest_page.h"
 #include "practice/pages/opgaveark_page.h"
 #include "widgets/widget_test_support.h"
 #include "window/main_window.h"
@@ -292,8 +294,8 @@ QStringList labelsPartedFromTheirControls(app::Page& page)
 }  // namespace
 
 // In a window of 1024 × 700 with the largest text, no page hides content at its right edge:
-// it reflows, wraps or scrolls; no word breaks inside and no label leaves its field. Every named route and every
-// formula page is visited.
+// it reflows, wraps or scrolls; no word breaks inside and no label leaves its field. Every
+// named route and every formula page is visited.
 TEST_F(DisplaySettingsTest, EveryRouteFitsASmallWindowWithTheLargestText)
 {
     app::MainWindow& window = openWindow();
@@ -325,6 +327,35 @@ TEST_F(DisplaySettingsTest, EveryRouteFitsASmallWindowWithTheLargestText)
     }
     textSize->setCurrentIndex(textSize->findData(1.0));
     window.resize(before);
+}
+
+// The help pages' other tabs, in the same small window: tables of tests, colours, fuses and
+// measurements keep their words whole and their labels with their fields.
+TEST_F(DisplaySettingsTest, EveryTabOfTheHelpPagesFitsASmallWindowWithTheLargestText)
+{
+    app::setTextScale(1.3);
+    app::applyTheme();
+    app::MainWindow& window = openWindow();
+    window.resize(1024, 700);
+    QTRY_COMPARE(window.width(), 1024);
+    for (const char* route : {"install", "insttest"}) {
+        window.navigate(QString::fromLatin1(route));
+        app::Page* page = cachedPage(window, QString::fromLatin1(route));
+        ASSERT_TRUE(page);
+        std::map<std::string, QPushButton*> tabs;
+        if (auto* install = dynamic_cast<app::InstallPage*>(page)) tabs = install->tabButtons;
+        if (auto* test = dynamic_cast<app::InstTestPage*>(page)) tabs = test->tabButtons;
+        ASSERT_FALSE(tabs.empty()) << route;
+        for (const auto& [key, button] : tabs) {
+            SCOPED_TRACE(std::string(route) + " " + key);
+            button->click();
+            app::test::settle();
+            const QStringList broken = wordsBrokenMidWord(*page);
+            EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral("\n")).toStdString();
+            const QStringList parted = labelsPartedFromTheirControls(*page);
+            EXPECT_TRUE(parted.isEmpty()) << parted.join(QStringLiteral("\n")).toStdString();
+        }
+    }
 }
 
 namespace {
@@ -419,6 +450,20 @@ TEST_F(DisplaySettingsTest, SmallWindowPagesSavedWhenAsked)
         app::Page* page = open(route);
         ASSERT_TRUE(page);
         shoot(page, QString::fromLatin1(route));
+    }
+
+    // The help pages' other tabs.
+    for (const char* route : {"install", "insttest"}) {
+        app::Page* page = open(route);
+        ASSERT_TRUE(page);
+        std::map<std::string, QPushButton*> tabs;
+        if (auto* install = dynamic_cast<app::InstallPage*>(page)) tabs = install->tabButtons;
+        if (auto* test = dynamic_cast<app::InstTestPage*>(page)) tabs = test->tabButtons;
+        for (const auto& [key, button] : tabs) {
+            button->click();
+            app::test::settle();
+            shoot(page, QString::fromLatin1(route) + "_" + QString::fromStdString(key));
+        }
     }
 
     // A sheet of 20 alternating-current tasks, and a short exam handed in with one answer.

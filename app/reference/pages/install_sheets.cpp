@@ -75,10 +75,11 @@ std::string installSheetHtml(const std::string& tab, const std::string& ipText)
 {
     if (tab == "farve") return colourSheetHtml();
     if (tab == "ip") return ipSheetHtml(ipText);
-    if (tab == "plan") return planSheetHtml();
-    if (tab == "sikring") return fuseSheetHtml();
-    if (tab == "maal") return measureSheetHtml();
-    return symbolSheetHtml();
+    // Long words in the tables' narrow cells break where a word may.
+    if (tab == "plan") return withWordBreaks(planSheetHtml());
+    if (tab == "sikring") return withWordBreaks(fuseSheetHtml());
+    if (tab == "maal") return withWordBreaks(measureSheetHtml());
+    return withWordBreaks(symbolSheetHtml());
 }
 
 std::string ipDigitRowHtml(const std::string& first, const std::string& second, int which, const fl::IpDigit& row)
@@ -219,11 +220,11 @@ std::string fuseSheetHtml()
         "I<sub>n</sub></a> &nbsp; <a class=\"chip\" href=\"go:insttest\">→ Test af installation</a></p></div>";
 
     html += "<div class=\"card\">" + heading("Smeltesikringer (D-sikringer og NH)") + "<p>" + meltHint +
-            "</p><div class=\"tbl\"><table><tr><th style=\"text-align:left\">D-sikring</th>";
-    for (const fl::FuseColour& f : fl::dFuseColours) html += "<th>" + intToString(f.ratedCurrent) + " A</th>";
-    html += std::string("</tr><tr>") + leftCell + "Farve</td>";
-    for (const fl::FuseColour& f : fl::dFuseColours) html += "<td>" + f.colour + "</td>";
-    html += "</tr></table></div></div>";
+            "</p><div class=\"tbl\"><table>" + headerRow({"D-sikring", "Farve"}, {1});
+    // A row a fuse: eleven columns would break the colour names in a narrow window.
+    for (const fl::FuseColour& f : fl::dFuseColours)
+        html += "<tr><td><b>" + intToString(f.ratedCurrent) + "&nbsp;A</b></td>" + leftCell + f.colour + "</td></tr>";
+    html += "</table></div></div>";
 
     html += "<div class=\"card\">" + heading("Godt at vide") + bulletList(fuseNotes) + fl::cardsButtonHtml("sikring") +
             "</div>";
