@@ -209,4 +209,81 @@ std::string sourceRef(const std::string& source, const std::string& book)
     return source;
 }
 
+namespace {
+
+// Where the long words of the program's narrow cells may break, each written as it is found in
+// the text; a word starting with a capital is found both ways.
+const char* const wordBreaks[] = {
+    "Access|point",          "Beskyttelses|jord",
+    "Beskyttelses|ledernes", "Elektrolyt|kondensator",
+    "Fejlstrøms|afbryder",   "Isolations|modstand",
+    "Jordsløjfe|impedans",   "Jævnstrøms|kreds",
+    "Kabel|dimensionering",  "Korre|spon|dance|afbryder",
+    "Måle|instrumenter",     "Overgangs|modstand",
+    "Polaritets|prøve",      "Spændings|fald",
+    "Spændings|løs",         "Veksel|spændings|kilde",
+    "Vekselstrøms|kreds",    "Video|konference",
+    "beskyttelses|lederen",  "belys|ning",
+    "hjælpe|elektroder",     "instru|mentet",
+    "instrument|grænse",     "jævn|spændings|kilde",
+    "jævn|spænding",         "kompo|nenten",
+    "kortslutnings|strøm",   "lede|retningen",
+    "rotations|retning",     "stik|kontakten",
+    "svejse|maskiner",       "ud|lignin|gens",
+    "veksel|spænding",
+};
+
+struct WordBreak {
+    std::string word;
+    std::string broken;
+};
+
+std::vector<WordBreak> makeWordBreaks()
+{
+    std::vector<WordBreak> out;
+    for (const char* entry : wordBreaks) {
+        const std::string marked = entry;
+        WordBreak b{replaceAll(marked, "|", ""), replaceAll(marked, "|", "\xC2\xAD")};
+        out.push_back(b);
+        if (b.word[0] >= 'A' && b.word[0] <= 'Z') {
+            b.word[0] = static_cast<char>(b.word[0] - 'A' + 'a');
+            b.broken[0] = b.word[0];
+            out.push_back(b);
+        }
+    }
+    // The longest first, so that a word within another does not break the longer one first.
+    std::sort(out.begin(), out.end(),
+              [](const WordBreak& a, const WordBreak& b) { return a.word.size() > b.word.size(); });
+    return out;
+}
+
+}  // namespace
+
+std::string withWordBreaks(const std::string& html)
+{
+    static const std::vector<WordBreak> breaks = makeWordBreaks();
+    std::string out;
+    out.reserve(html.size() + html.size() / 8);
+    std::size_t i = 0;
+    while (i < html.size()) {
+        if (html[i] == '<') {
+            const std::size_t end = html.find('>', i);
+            const std::size_t stop = end == std::string::npos ? html.size() : end + 1;
+            out.append(html, i, stop - i);
+            i = stop;
+            continue;
+        }
+        bool matched = false;
+        for (const WordBreak& b : breaks)
+            if (html.compare(i, b.word.size(), b.word) == 0) {
+                out += b.broken;
+                i += b.word.size();
+                matched = true;
+                break;
+            }
+        if (!matched) out += html[i++];
+    }
+    return out;
+}
+
 }  // namespace app

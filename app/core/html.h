@@ -60,4 +60,9 @@ void fillVerdictSlots(std::string& html, const std::function<std::string(const V
 // ("– standardformel") without the dash; else the source unchanged.
 std::string sourceRef(const std::string& source, const std::string& book);
 
+// The HTML with a soft hyphen (U+00AD) at each break point of the long words narrow table cells
+// hold ("Isolations|modstand"): a line breaks there with a hyphen shown, never inside a word
+// elsewhere. Tags and their attributes are left alone.
+std::string withWordBreaks(const std::string& html);
+
 }  // namespace app

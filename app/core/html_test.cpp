@@ -245,4 +245,26 @@ TEST(SourceRef, PageNumbersGetTheBook)
     }
 }
 
+TEST(WordBreaks, LongWordsGetASoftHyphenAtTheirBreakOutsideTags)
+{
+    struct Case {
+        const char* html;
+        const char* broken;
+    };
+    const Case cases[] = {
+        {"Isolationsmodstand", "Isolations\u00ADmodstand"},
+        {"isolationsmodstand og fejlstrømsafbryder", "isolations\u00ADmodstand og fejlstrøms\u00ADafbryder"},
+        {"udligningens", "ud\u00ADlignin\u00ADgens"},
+        {"<a href=\"go:Spændingsfald\">Spændingsfald</a>", "<a href=\"go:Spændingsfald\">Spændings\u00ADfald</a>"},
+        {"Spændingsløs jordleder", "Spændings\u00ADløs jordleder"},
+        {"Modstand", "Modstand"},
+        {"<b", "<b"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_EQ(app::withWordBreaks(c.html), c.broken);
+    }
+}
+
 }  // namespace

@@ -1,10 +1,25 @@
 #include "widgets/flow_layout.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
 
 namespace app {
+
+QWidget* labelledControl(QLabel* label, QWidget* control, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    label->setParent(box);
+    control->setParent(box);
+    row->addWidget(label);
+    row->addWidget(control);
+    return box;
+}
 
 FlowLayout::FlowLayout(QWidget* parent, int hSpacing, int vSpacing)
     : QLayout(parent), hSpacing_(hSpacing), vSpacing_(vSpacing)

@@ -5,7 +5,13 @@
 #include <QLayout>
 #include <vector>
 
+class QLabel;
+
 namespace app {
+
+// The label and its control side by side in one widget, so that a row that wraps never parts
+// them; hiding the widget hides both.
+QWidget* labelledControl(QLabel* label, QWidget* control, QWidget* parent);
 
 class FlowLayout : public QLayout {
 public:

@@ -1,6 +1,7 @@
 #include "window/home_page.h"
 
 #include "core/config.h"
+#include "core/html.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/registries.h"
@@ -290,8 +291,9 @@ std::string HomePage::tile(const std::string& route, bool big)
     const std::string px = intToString(size);
     return "<td class=\"tile\" width=\"33%\" bgcolor=\"" + palette.panel + "\" style=\"border:1px solid " +
            palette.line + "\"><a href=\"go:" + route + "\"><img src=\"" + source + "\" width=\"" + px + "\" height=\"" +
-           px + "\"><br><b style=\"color:" + palette.text + ";font-size:11pt\">" + subscriptMarkup(title) +
-           "</b><br><span class=\"crumb\">" + description + "</span></a></td>";
+           px + "\"><br><b style=\"color:" + palette.text + ";font-size:11pt\">" +
+           withWordBreaks(subscriptMarkup(title)) + "</b><br><span class=\"crumb\">" + withWordBreaks(description) +
+           "</span></a></td>";
 }
 
 std::string HomePage::routeChipsHtml(const std::vector<std::string>& routes)

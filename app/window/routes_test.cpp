@@ -5,8 +5,18 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/wheel_test_support.h"
+#include "widgets/flow_layout.h"
 #include "widgets/page.h"
+#include "widgets/sheet_view.h"
 #include "window/display_settings_test_support.h"
+#include "practice/pages/eksamen_page.h"
+#include "reference/pages/install_page.h"
+#include "reference/pages/insttest_page.h"
+#include "practice/pages/opgaveark_page.h"
+#include "widgets/widget_test_support.h"
+#include "window/main_window.h"
+#include "window/settings_popover.h"
+#include "window/shown_theme_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +24,21 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QBoxLayout>
+#include <QAbstractSpinBox>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QStyle>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <map>
@@ -213,10 +233,69 @@ QStringList clippedOnTheRight(app::Page& page)
     return clipped;
 }
 
+// Words the page's sheets break inside across two lines as laid out: a line may end at a space,
+// a dash, a slash, a soft hyphen (drawn as a hyphen) or beside a picture, never inside a word.
+QStringList wordsBrokenMidWord(app::Page& page)
+{
+    QStringList broken;
+    for (app::SheetView* view : page.widget()->findChildren<app::SheetView*>()) {
+        if (!view->isVisibleTo(&page)) continue;
+        QTextDocument* doc = view->document();
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            const QString text = block.text();
+            for (int i = 0; layout && i + 1 < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const int end = line.textStart() + line.textLength();
+                if (end <= 0 || end >= text.size()) continue;
+                const QChar before = text.at(end - 1);
+                const QChar after = text.at(end);
+                const bool breakable =
+                    before.isSpace() || after.isSpace() || QStringLiteral("\u00AD\u200B-–—/").contains(before) ||
+                    before == QChar::ObjectReplacementCharacter || after == QChar::ObjectReplacementCharacter;
+                if (!breakable)
+                    broken << text.mid(line.textStart(), line.textLength()) + QStringLiteral("|") +
+                                  text.mid(end).section(QLatin1Char(' '), 0, 0);
+            }
+        }
+    }
+    return broken;
+}
+
+// Labels parted from the field or choice that follows them in a row: a row that wraps puts
+// them on different lines.
+QStringList labelsPartedFromTheirControls(app::Page& page)
+{
+    QStringList parted;
+    for (QLayout* layout : page.widget()->findChildren<QLayout*>()) {
+        const auto* box = qobject_cast<QBoxLayout*>(layout);
+        const bool row =
+            dynamic_cast<app::FlowLayout*>(layout) ||
+            (box && (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft));
+        if (!row) continue;
+        for (int i = 0; i + 1 < layout->count(); ++i) {
+            auto* label = qobject_cast<QLabel*>(layout->itemAt(i)->widget());
+            QWidget* control = layout->itemAt(i + 1)->widget();
+            if (!label || !control || !label->isVisibleTo(&page) || !control->isVisibleTo(&page)) continue;
+            if (!qobject_cast<QComboBox*>(control) && !qobject_cast<QLineEdit*>(control) &&
+                !qobject_cast<QAbstractSpinBox*>(control))
+                continue;
+            const QRect a(label->mapTo(page.widget(), QPoint()), label->size());
+            const QRect b(control->mapTo(page.widget(), QPoint()), control->size());
+            if (a.bottom() < b.top() || b.bottom() < a.top())
+                parted << QStringLiteral("\"%1\" at y %2, its %3 at y %4")
+                              .arg(label->text(), QString::number(a.top()),
+                                   QString::fromLatin1(control->metaObject()->className()), QString::number(b.top()));
+        }
+    }
+    return parted;
+}
+
 }  // namespace
 
 // In a window of 1024 × 700 with the largest text, no page hides content at its right edge:
-// it reflows, wraps or scrolls. Every named route and every formula page is visited.
+// it reflows, wraps or scrolls; no word breaks inside and no label leaves its field. Every
+// named route and every formula page is visited.
 TEST_F(DisplaySettingsTest, EveryRouteFitsASmallWindowWithTheLargestText)
 {
     app::MainWindow& window = openWindow();
@@ -241,9 +320,42 @@ TEST_F(DisplaySettingsTest, EveryRouteFitsASmallWindowWithTheLargestText)
         app::test::settle();
         const QStringList clipped = clippedOnTheRight(page);
         EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral("\n")).toStdString();
+        const QStringList broken = wordsBrokenMidWord(page);
+        EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral("\n")).toStdString();
+        const QStringList parted = labelsPartedFromTheirControls(page);
+        EXPECT_TRUE(parted.isEmpty()) << parted.join(QStringLiteral("\n")).toStdString();
     }
     textSize->setCurrentIndex(textSize->findData(1.0));
     window.resize(before);
+}
+
+// The help pages' other tabs, in the same small window: tables of tests, colours, fuses and
+// measurements keep their words whole and their labels with their fields.
+TEST_F(DisplaySettingsTest, EveryTabOfTheHelpPagesFitsASmallWindowWithTheLargestText)
+{
+    app::setTextScale(1.3);
+    app::applyTheme();
+    app::MainWindow& window = openWindow();
+    window.resize(1024, 700);
+    QTRY_COMPARE(window.width(), 1024);
+    for (const char* route : {"install", "insttest"}) {
+        window.navigate(QString::fromLatin1(route));
+        app::Page* page = cachedPage(window, QString::fromLatin1(route));
+        ASSERT_TRUE(page);
+        std::map<std::string, QPushButton*> tabs;
+        if (auto* install = dynamic_cast<app::InstallPage*>(page)) tabs = install->tabButtons;
+        if (auto* test = dynamic_cast<app::InstTestPage*>(page)) tabs = test->tabButtons;
+        ASSERT_FALSE(tabs.empty()) << route;
+        for (const auto& [key, button] : tabs) {
+            SCOPED_TRACE(std::string(route) + " " + key);
+            button->click();
+            app::test::settle();
+            const QStringList broken = wordsBrokenMidWord(*page);
+            EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral("\n")).toStdString();
+            const QStringList parted = labelsPartedFromTheirControls(*page);
+            EXPECT_TRUE(parted.isEmpty()) << parted.join(QStringLiteral("\n")).toStdString();
+        }
+    }
 }
 
 namespace {
@@ -287,6 +399,113 @@ TEST_F(DisplaySettingsTest, TheWheelScrollsThePagePastACalculatorsComboBox)
     ASSERT_TRUE(metal->hasFocus());
     app::test::turnWheel(metal, metal->rect().center(), 1);
     EXPECT_NE(metal->currentText(), QStringLiteral("Kobber (Cu)"));
+}
+
+}  // namespace
+
+namespace {
+
+// With TIVALO_SHOTS set to a folder, the pages a student meets first are saved there as seen in a window of
+// 1024 × 700 with the largest text, in the light and the dark theme: the window as shown and the
+// page's whole content, and the settings popover.
+TEST_F(DisplaySettingsTest, SmallWindowPagesSavedWhenAsked)
+{
+    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+    if (shots.isEmpty()) GTEST_SKIP() << "TIVALO_SHOTS not set";
+    app::setTextScale(1.3);
+    app::applyTheme();
+    app::MainWindow& window = openWindow();
+    window.resize(1024, 700);
+    QTRY_COMPARE(window.width(), 1024);
+    const auto shoot = [&](app::Page* page, const QString& name) {
+        for (int theme : {1, 2}) {
+            app::test::chooseTheme(window, theme);
+            app::test::settle();
+            window.repaint();
+            app::test::settle();
+            const QString suffix = theme == 1 ? QStringLiteral("_light.png") : QStringLiteral("_dark.png");
+            window.grab().save(shots + "/" + name + suffix);
+            // The whole content in window-high pieces, the first few.
+            QWidget* content = page->widget();
+            for (int y = 0, n = 1; y < content->height() && n <= 4; y += 700, ++n)
+                content->grab(QRect(0, y, content->width(), 700))
+                    .save(shots + "/" + name + "_part" + QString::number(n) + suffix);
+        }
+        app::test::chooseTheme(window, 1);
+        app::test::settle();
+    };
+    const auto open = [&](const char* route) {
+        window.navigate(QString::fromLatin1(route));
+        app::Page* page = cachedPage(window, QString::fromLatin1(route));
+        EXPECT_TRUE(page);
+        if (page) {
+            EXPECT_TRUE(app::test::waitUntil([page] { return !page->graphicsEffect(); }));  // faded in
+        }
+        return page;
+    };
+    const char* const routes[] = {"hjem",      "sf1",      "ovelser", "tekstopgaver", "eksamen",
+                                  "opgaveark", "insttest", "install", "formelkort",   "kreds"};
+    for (const char* route : routes) {
+        SCOPED_TRACE(route);
+        app::Page* page = open(route);
+        ASSERT_TRUE(page);
+        shoot(page, QString::fromLatin1(route));
+    }
+
+    // The help pages' other tabs.
+    for (const char* route : {"install", "insttest"}) {
+        app::Page* page = open(route);
+        ASSERT_TRUE(page);
+        std::map<std::string, QPushButton*> tabs;
+        if (auto* install = dynamic_cast<app::InstallPage*>(page)) tabs = install->tabButtons;
+        if (auto* test = dynamic_cast<app::InstTestPage*>(page)) tabs = test->tabButtons;
+        for (const auto& [key, button] : tabs) {
+            button->click();
+            app::test::settle();
+            shoot(page, QString::fromLatin1(route) + "_" + QString::fromStdString(key));
+        }
+    }
+
+    // A sheet of 20 alternating-current tasks, and a short exam handed in with one answer.
+    auto* sheet = static_cast<app::OpgavearkPage*>(open("opgaveark"));
+    sheet->topicBox->setCurrentIndex(sheet->topicBox->findData(QStringLiteral("ac")));
+    sheet->countBox->setCurrentIndex(sheet->countBox->findData(20));
+    QTest::mouseClick(sheet->makeButton, Qt::LeftButton);
+    ASSERT_TRUE(app::test::waitUntil([sheet] { return !sheet->making(); }, 30000));
+    shoot(sheet, QStringLiteral("opgaveark_ac20"));
+    auto* exam = static_cast<app::EksamenPage*>(open("eksamen"));
+    exam->topicBox->setCurrentIndex(exam->topicBox->findData(QStringLiteral("ac")));
+    exam->countBox->setCurrentIndex(exam->countBox->findData(QStringLiteral("5")));
+    QTest::mouseClick(exam->startButton, Qt::LeftButton);
+    app::test::settle();
+    QTest::keyClicks(exam->answerEdit, QStringLiteral("1"));
+    app::test::answerNextModal([](QWidget* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QStringLiteral("Ja")) b->click();
+    });
+    QTest::mouseClick(exam->handInButton, Qt::LeftButton);
+    app::test::settle();
+    ASSERT_TRUE(exam->submitted);
+    shoot(exam, QStringLiteral("eksamen_result"));
+    app::SettingsPopover* popover = window.settingsPopover();
+    QPushButton* settings = nullptr;
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("⚙")) settings = button;
+    ASSERT_TRUE(settings);
+    for (int theme : {1, 2}) {
+        app::test::chooseTheme(window, theme);
+        app::test::settle();
+        popover->showBelow(settings);
+        app::test::settle();
+        QPixmap under = window.grab();
+        QPainter painter(&under);
+        painter.drawPixmap(window.mapFromGlobal(popover->pos()), popover->grab());
+        painter.end();
+        under.save(shots + "/settings_popover" +
+                   (theme == 1 ? QStringLiteral("_light.png") : QStringLiteral("_dark.png")));
+        popover->hide();
+    }
 }
 
 }  // namespace

@@ -107,7 +107,11 @@ void CircuitEditor::paintEvent(QPaintEvent*)
     const Palette& palette = currentPalette();
     // The drawing is coloured in the theme in use when it is painted.
     if (const std::string key = paletteKey(palette); key != loadedPalette_) {
-        svgRenderer.load(QByteArray::fromStdString(themedColours(svg_, palette)));
+        // The drawing lies on the canvas, not on a card: what a card's colour fills (the gap
+        // across a source's wire, a part's body) takes the canvas colour.
+        Palette onCanvas = palette;
+        onCanvas.panel = palette.bg;
+        svgRenderer.load(QByteArray::fromStdString(themedColours(svg_, onCanvas)));
         loadedPalette_ = key;
     }
     painter.fillRect(rect(), qcolor(palette.bg));

@@ -188,4 +188,21 @@ TEST_F(CircuitEditorTest, BeforeTheFirstRefreshOnlyTheBackgroundIsPainted)
     EXPECT_EQ(spy.takeFirst().at(0).toString(), QString());
 }
 
+// The drawing lies on the canvas in either theme: no part of it (the gap in a source's wire, a
+// part's body) shows the colour of a card, which would stand out as a box around the source.
+TEST_F(CircuitEditorTest, NothingIsPaintedInTheCardColour)
+{
+    editor.resize(560, 420);
+    for (const app::Palette& palette : {app::lightPalette(), app::darkPalette()}) {
+        app::currentPalette() = palette;
+        const QImage image = editor.grab().toImage();
+        const QColor card = app::qcolor(palette.panel);
+        int carded = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) carded += image.pixelColor(x, y) == card;
+        EXPECT_EQ(carded, 0) << palette.panel;
+    }
+    app::currentPalette() = app::lightPalette();
+}
+
 }  // namespace

@@ -158,9 +158,19 @@ TEST_F(KredsPageTest, StepModeRevealsTheResultAndThePdfIsWritten)
     EXPECT_EQ(p.resultArea->view()->shownSteps(), p.resultArea->view()->totalSteps());
     EXPECT_TRUE(has(p.resultArea->view()->toRichText().toStdString(), app::formatNumber(2.0, 5)));
 
+    // A part chosen in the editor: paper shows every part alike. With TIVALO_SHOTS set to a
+    // folder, the PDF is written there.
+    std::string partId;
+    fl::forEachNode(fl::currentCircuit().root, [&](const fl::CNodePtr& n) {
+        if (n->name == "R1") partId = n->id;
+    });
+    ASSERT_FALSE(partId.empty());
+    emit p.circuitEditor->selected(QString::fromStdString(partId));
+    ASSERT_EQ(fl::currentCircuit().sel, partId);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath("kreds.pdf");
+    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+    const QString path = shots.isEmpty() ? folder.filePath("kreds.pdf") : shots + "/kreds_selected_part.pdf";
     QString suggested;
     app::test::chooseInNextFileDialog(path, &suggested);
     ASSERT_FALSE(p.resultArea->pdfBar()->isHidden());

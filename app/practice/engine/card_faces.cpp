@@ -180,15 +180,15 @@ std::string cardFaceHtml(const std::string& id, const std::string& mode, bool fl
 std::string cardQuestion(const Formula& formula)
 {
     const std::string question = plainCardQuestion(formula);
-    // Cards that would ask alike ("Hvad er cos φ lig med?" of R / Z, U_R / U and P / S) say
-    // what is known, by the symbols of the card's legend.
+    // Cards that would ask alike ("Hvad er cos φ lig med?" of R / Z, U_R / U and P / S; three
+    // cards titled "Reaktiv effekt") say what is known, by the symbols of the card's legend.
     static const std::map<std::string, int> asked = [] {
         std::map<std::string, int> count;
         for (const Formula& f : formulas()) ++count[plainCardQuestion(f)];
         return count;
     }();
     const auto shared = asked.find(question);
-    if (shared == asked.end() || shared->second < 2 || formula.forms.empty() || question.back() != '?') return question;
+    if (shared == asked.end() || shared->second < 2 || formula.forms.empty()) return question;
     std::vector<std::string> known;
     for (const auto& v : formula.vars)
         if (v.symbol != formula.forms.front().first) known.push_back(app::symbolHtml(v.symbol));
@@ -198,7 +198,11 @@ std::string cardQuestion(const Formula& formula)
         known.pop_back();
         list = app::joinStrings(known, ", ") + " og " + list;
     }
-    return question.substr(0, question.size() - 1) + ", når " + list + " kendes?";
+    // A title alone ("Reaktiv effekt") asks about what the main form gives.
+    const std::string asking =
+        question.back() == '?' ? question.substr(0, question.size() - 1)
+                               : question + " – hvad er " + app::symbolHtml(formula.forms.front().first) + " lig med";
+    return asking + ", når " + list + " kendes?";
 }
 
 }  // namespace fl

@@ -16,7 +16,8 @@ std::vector<std::string> deckCards(const std::string& deck);
 // mode "fn" asks for a formula's name, any other value for the formula.
 std::string cardFaceHtml(const std::string& id, const std::string& mode, bool flipped, bool hintShown);
 // The front question of a formula card in the direction "Navn → formel"; cards that would ask
-// alike say what is known ("Hvad er cos φ lig med, når R og Z kendes?").
+// alike say what is known ("Hvad er cos φ lig med, når R og Z kendes?"; "Reaktiv effekt – hvad
+// er Q lig med, når U, I og φ kendes?").
 std::string cardQuestion(const Formula& formula);
 
 }  // namespace fl

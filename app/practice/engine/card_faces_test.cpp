@@ -107,6 +107,9 @@ TEST_F(Faces, QuestionsFromTitles)
         {"tfIDY", "Stjerne ↔ trekant – hvad er I<sub>NΔ</sub> lig med?"},
         {"tfFY", "Fejl i stjerne (en fase eller komponent væk) – hvad er P<sub>fejl</sub> lig med?"},
         {"sinV", "Hvad er sin V lig med?"},
+        {"Qac", "Reaktiv effekt – hvad er Q lig med, når U, I og φ kendes?"},
+        {"QUI", "Reaktiv effekt – hvad er Q lig med, når U<sub>L</sub> og I kendes?"},
+        {"vd2", "Spændingsfald – hvad er ΔU lig med, når U og U<sub>B</sub> kendes?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -119,15 +122,24 @@ TEST_F(Faces, QuestionsFromTitles)
     }
 }
 
-// No two formula cards ask the same "Hvad er … lig med?": a student can tell each from its front.
+// No two cards of the whole deck (formulas in both directions, glossary, installation) ask the
+// same: a student can tell each from its front. The crumb above the question (topic and
+// source) is not what a card asks.
 TEST_F(Faces, EveryCardAsksItsOwnQuestion)
 {
-    std::map<std::string, std::string> askedBy;
-    for (const fl::Formula& f : fl::formulas()) {
-        const std::string question = fl::cardQuestion(f);
-        if (question.back() != '?') continue;
-        const auto [at, fresh] = askedBy.emplace(question, f.id);
-        EXPECT_TRUE(fresh) << f.id << " and " << at->second << " both ask: " << question;
+    std::vector<std::string> ids = fl::deckCards("alle");
+    for (const char* deck : {"gl", "inst"})
+        for (const std::string& id : fl::deckCards(deck)) ids.push_back(id);
+    ASSERT_GT(ids.size(), fl::formulas().size());
+    static const std::regex crumb(R"(^<div class="crumb">.*?</div>)");
+    for (const char* mode : {"nf", "fn"}) {
+        std::map<std::string, std::string> askedBy;
+        for (const std::string& id : ids) {
+            const std::string question = std::regex_replace(fl::cardFaceHtml(id, mode, false, false), crumb, "");
+            ASSERT_FALSE(question.empty()) << id;
+            const auto [at, fresh] = askedBy.emplace(question, id);
+            EXPECT_TRUE(fresh) << mode << ": " << id << " and " << at->second << " both ask: " << question;
+        }
     }
 }
 

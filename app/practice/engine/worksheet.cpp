@@ -91,8 +91,9 @@ std::string worksheetHtml(const std::vector<Exercise>& tasks, const WorksheetOpt
         categoryLabel(options.cat) + " · " + date + " · " + app::intToString(static_cast<int>(tasks.size())) +
         " opgaver</div><h2>Opgaveark</h2>" + fewerTasksNote(tasks.size(), options.n) + "</div>";
     out +=
-        "<p class=\"wsname\">Navn: ______________________ &nbsp;&nbsp; Klasse: ______________ &nbsp;&nbsp; "
-        "Dato: ______________</p>";
+        // Each label stays with its line to write on.
+        "<p class=\"wsname\">Navn:&nbsp;______________________ &nbsp;&nbsp; Klasse:&nbsp;______________ &nbsp;&nbsp; "
+        "Dato:&nbsp;______________</p>";
     out += "<p class=\"hint0\">Regn opgaverne, og skriv svaret med enhed. Vis dine mellemregninger.";
     if (!keyOff) out += " Facit står bagerst.";
     out += "</p>";

@@ -32,7 +32,7 @@ TEST(WorksheetHtml, HeadCountsTheTasksGivenNotTheOptions)
     const std::string html = fl::worksheetHtml(tasks, options, "5.3.2026", false);
     EXPECT_EQ(html.rfind("<div class=\"card sheet\" id=\"wssheet\"><div class=\"sheet-head\"><div class=\"crumb\">"
                          "Opgaveark · Alt blandet · 5.3.2026 · 7 opgaver</div><h2>Opgaveark</h2><p class=\"hint0\">"
-                         "Emnet gav kun 7 forskellige opgaver – du bad om 20.</p></div><p class=\"wsname\">Navn: ",
+                         "Emnet gav kun 7 forskellige opgaver – du bad om 20.</p></div><p class=\"wsname\">Navn:&nbsp;",
                          0),
               0u)
         << html;

@@ -75,17 +75,17 @@ FormelkortPage::FormelkortPage(PageHost* window) : Page(nullptr), host(window)
     auto* rowHolder = new QWidget(header);
     auto* row = new FlowLayout(rowHolder, 8, 6);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("Kort"), header));
+    // Each label stays with its combo box when the row wraps.
     deckCombo = new QComboBox(header);
     deckCombo->setCursor(Qt::PointingHandCursor);
     deckCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     deckCombo->setMinimumContentsLength(16);
-    row->addWidget(deckCombo);
-    modeLabel = new QLabel(QStringLiteral("Retning"), header);
-    row->addWidget(modeLabel);
+    row->addWidget(labelledControl(new QLabel(QStringLiteral("Kort")), deckCombo, rowHolder));
+    modeLabel = new QLabel(QStringLiteral("Retning"));
     modeCombo = new QComboBox(header);
     modeCombo->setCursor(Qt::PointingHandCursor);
-    row->addWidget(modeCombo);
+    modeChoice = labelledControl(modeLabel, modeCombo, rowHolder);
+    row->addWidget(modeChoice);
     QPushButton* reset = makeButton(QStringLiteral("Nulstil kortene"), header);
     row->addWidget(reset);
     header->layout->addWidget(rowHolder);
@@ -193,8 +193,7 @@ void FormelkortPage::showModeChoice()
     const std::vector<std::string> cards = fl::deckCards(deck);
     const bool formulaCards =
         cards.empty() || (cards.front().rfind("gl:", 0) != 0 && cards.front().rfind("in:", 0) != 0);
-    modeLabel->setVisible(formulaCards);
-    modeCombo->setVisible(formulaCards);
+    modeChoice->setVisible(formulaCards);
 }
 
 bool FormelkortPage::hasCurrentCard() const

@@ -40,6 +40,7 @@ public:
     std::string mode;
     QComboBox* deckCombo = nullptr;
     QLabel* modeLabel = nullptr;
+    QWidget* modeChoice = nullptr;  // "Retning" with its combo box
     QComboBox* modeCombo = nullptr;
     SheetView* boxView = nullptr;
     Card* cardCard = nullptr;

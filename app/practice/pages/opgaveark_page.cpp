@@ -51,18 +51,6 @@ int leadingInt(const std::string& text)
     return error == std::errc() ? value : 0;
 }
 
-QWidget* labelled(const QString& label, QWidget* control, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    row->addWidget(new QLabel(label, box));
-    control->setParent(box);
-    row->addWidget(control);
-    return box;
-}
-
 }  // namespace
 
 fl::WorksheetOptions loadWorksheetOptions()
@@ -101,13 +89,13 @@ OpgavearkPage::OpgavearkPage(PageHost* window)
     topicBox = new QComboBox(row);
     topicBox->setCursor(Qt::PointingHandCursor);
     OvelserPage::topicList(topicBox, options.cat);
-    flow->addWidget(labelled(QStringLiteral("Emne"), topicBox, row));
+    flow->addWidget(labelledControl(new QLabel(QStringLiteral("Emne")), topicBox, row));
 
     countBox = new QComboBox(row);
     countBox->setCursor(Qt::PointingHandCursor);
     for (int n : kCounts) countBox->addItem(QString::number(n), n);
     countBox->setCurrentIndex(countBox->findData(options.n));
-    flow->addWidget(labelled(QStringLiteral("Antal"), countBox, row));
+    flow->addWidget(labelledControl(new QLabel(QStringLiteral("Antal")), countBox, row));
 
     keyBox = new QComboBox(row);
     keyBox->setCursor(Qt::PointingHandCursor);
@@ -116,7 +104,7 @@ OpgavearkPage::OpgavearkPage(PageHost* window)
     keyBox->addItem(QStringLiteral("Uden facit"), QStringLiteral("ingen"));
     keyBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // "Facit og hele løsningen" whole
     keyBox->setCurrentIndex(keyBox->findData(toQ(options.facit)));
-    flow->addWidget(labelled(QStringLiteral("Facit"), keyBox, row));
+    flow->addWidget(labelledControl(new QLabel(QStringLiteral("Facit")), keyBox, row));
 
     spaceCheck = new QCheckBox(QStringLiteral("Plads til udregning"), row);
     spaceCheck->setCursor(Qt::PointingHandCursor);

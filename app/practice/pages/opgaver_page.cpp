@@ -130,8 +130,7 @@ OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
     nameEdit->setMaximumWidth(260);
     nameEdit->setText(toQ(stateString("student_name", "")));
     fetchButton = makeButton(QStringLiteral("Hent opgaver igen"), card);
-    row->addWidget(nameLabel);
-    row->addWidget(nameEdit);
+    row->addWidget(labelledControl(nameLabel, nameEdit, rowHolder));
     row->addWidget(fetchButton);
     nameEdit->setMinimumWidth(200);
     card->layout->addWidget(rowHolder);

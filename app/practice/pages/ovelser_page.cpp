@@ -89,11 +89,10 @@ OvelserPage::OvelserPage(PageHost* window)
     auto* row = new QWidget(head);
     auto* flow = new FlowLayout(row, 8, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    auto* topicLabel = new QLabel(QStringLiteral("Emne"), row);
-    flow->addWidget(topicLabel);
     topicCombo = new QComboBox(row);
     topicCombo->setCursor(Qt::PointingHandCursor);
-    flow->addWidget(topicCombo);
+    auto* topicLabel = new QLabel(QStringLiteral("Emne"));
+    flow->addWidget(labelledControl(topicLabel, topicCombo, row));
     newButton = makePrimaryButton(QStringLiteral("Ny opgave"), row);
     flow->addWidget(newButton);
     scoreLabel = new QLabel(row);

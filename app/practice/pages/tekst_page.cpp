@@ -76,14 +76,13 @@ TekstPage::TekstPage(PageHost* window)
     auto* rowHolder = new QWidget(head);
     auto* row = new FlowLayout(rowHolder, 8, 6);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("Emne"), head));
     kindCombo = new QComboBox(head);
     kindCombo->setCursor(Qt::PointingHandCursor);
     kindCombo->addItem(QStringLiteral("Alle slags"), QStringLiteral("alle"));
     for (const fl::TekstKind& kind : fl::textTaskRegistry())
         if (fl::isKeyOpen("tekst:" + kind.id)) kindCombo->addItem(toQ(kind.title), toQ(kind.id));
     kindCombo->setCurrentIndex(0);
-    row->addWidget(kindCombo);
+    row->addWidget(labelledControl(new QLabel(QStringLiteral("Emne")), kindCombo, rowHolder));
     newButton = makePrimaryButton(QStringLiteral("Ny opgave"), head);
     row->addWidget(newButton);
     scoreLabel = new QLabel(head);

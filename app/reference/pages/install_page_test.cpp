@@ -162,7 +162,7 @@ TEST_F(InstallPageTest, ColumnHeadsAlignWithTheirCells)
             }
         }
         if (std::string(key) == "farve") {
-            EXPECT_GE(checked, 13);  // Leder…, Ben…, Standard… heads
+            EXPECT_GE(checked, 11);  // Leder…, Ben…, Standard… heads
         }
     }
 }

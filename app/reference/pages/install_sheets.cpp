@@ -75,10 +75,11 @@ std::string installSheetHtml(const std::string& tab, const std::string& ipText)
 {
     if (tab == "farve") return colourSheetHtml();
     if (tab == "ip") return ipSheetHtml(ipText);
-    if (tab == "plan") return planSheetHtml();
-    if (tab == "sikring") return fuseSheetHtml();
-    if (tab == "maal") return measureSheetHtml();
-    return symbolSheetHtml();
+    // Long words in the tables' narrow cells break where a word may.
+    if (tab == "plan") return withWordBreaks(planSheetHtml());
+    if (tab == "sikring") return withWordBreaks(fuseSheetHtml());
+    if (tab == "maal") return withWordBreaks(measureSheetHtml());
+    return withWordBreaks(symbolSheetHtml());
 }
 
 std::string ipDigitRowHtml(const std::string& first, const std::string& second, int which, const fl::IpDigit& row)
@@ -153,22 +154,24 @@ std::string colourSheetHtml()
     }
     html += "</table></div>" + bulletList(rj45Notes) + "</div>";
 
-    static const char* const poeRows[4][6] = {
-        {"<b>802.3af</b> (2003)", "PoE, Type 1", "15,4 W", "12,95 W", "2 par (Mode A eller B)",
+    // Four columns, so that each word keeps to its line in a narrow window with large text.
+    static const char* const poeRows[4][4] = {
+        {"<b>802.3af</b> (2003)<br>PoE, Type 1", "15,4 W / 12,95 W", "2 par (Mode A eller B)",
          "IP-telefon, lille kamera, sensor"},
-        {"<b>802.3at</b> (2009)", "PoE+, Type 2", "30 W", "25,5 W", "2 par (Mode A eller B)",
+        {"<b>802.3at</b> (2009)<br>PoE+, Type 2", "30 W / 25,5 W", "2 par (Mode A eller B)",
          "Accesspoint, PTZ-kamera med varme"},
-        {"<b>802.3bt</b> (2018)", "PoE++, Type 3", "60 W", "51 W", "4 par (alle 8 ben)",
+        {"<b>802.3bt</b> (2018)<br>PoE++, Type 3", "60 W / 51 W", "4 par (alle 8 ben)",
          "Videokonference, større kameraer"},
-        {"<b>802.3bt</b> (2018)", "PoE++, Type 4", "90 W", "71 W", "4 par (alle 8 ben)",
+        {"<b>802.3bt</b> (2018)<br>PoE++, Type 4", "90 W / 71 W", "4 par (alle 8 ben)",
          "Bærbare, skærme, LED-belysning"},
     };
     html += "<div class=\"card\">" + heading("PoE – strøm i netværkskablet") + hint0(poeHint) +
             fl::figureImg(fl::poeHtml(), 680, 190, 680) + "<div class=\"tbl\"><table>" +
-            headerRow({"Standard", "Kaldes", "Fra switchen", "Til udstyret", "Par i brug", "Typisk udstyr"}, {1, 5});
+            headerRow({"Standard", "Effekt fra switchen / til udstyret", "Par i brug", "Typisk udstyr"}, {0, 3});
     for (const auto& row : poeRows) {
         html += "<tr>";
-        for (int c = 0; c < 6; ++c) html += std::string(c == 1 || c == 5 ? leftCell : "<td>") + row[c] + "</td>";
+        for (int c = 0; c < 4; ++c)
+            html += std::string(c == 0 || c == 3 ? leftCell : "<td>") + withWordBreaks(row[c]) + "</td>";
         html += "</tr>";
     }
     html += "</table></div>" + bulletList(poeNotes) + "</div>";
@@ -217,11 +220,11 @@ std::string fuseSheetHtml()
         "I<sub>n</sub></a> &nbsp; <a class=\"chip\" href=\"go:insttest\">→ Test af installation</a></p></div>";
 
     html += "<div class=\"card\">" + heading("Smeltesikringer (D-sikringer og NH)") + "<p>" + meltHint +
-            "</p><div class=\"tbl\"><table><tr><th style=\"text-align:left\">D-sikring</th>";
-    for (const fl::FuseColour& f : fl::dFuseColours) html += "<th>" + intToString(f.ratedCurrent) + " A</th>";
-    html += std::string("</tr><tr>") + leftCell + "Farve</td>";
-    for (const fl::FuseColour& f : fl::dFuseColours) html += "<td>" + f.colour + "</td>";
-    html += "</tr></table></div></div>";
+            "</p><div class=\"tbl\"><table>" + headerRow({"D-sikring", "Farve"}, {1});
+    // A row a fuse: eleven columns would break the colour names in a narrow window.
+    for (const fl::FuseColour& f : fl::dFuseColours)
+        html += "<tr><td><b>" + intToString(f.ratedCurrent) + "&nbsp;A</b></td>" + leftCell + f.colour + "</td></tr>";
+    html += "</table></div></div>";
 
     html += "<div class=\"card\">" + heading("Godt at vide") + bulletList(fuseNotes) + fl::cardsButtonHtml("sikring") +
             "</div>";

@@ -1,5 +1,7 @@
 #include "reference/pages/insttest_page.h"
 
+#include "core/format.h"
+#include "core/html.h"
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
@@ -53,12 +55,17 @@ std::string explanationSheet()
         "<b>afprøvning</b> (målinger med en installationstester) og <b>rapportering</b> (alle værdier skrives i en "
         "rapport til ejeren). Prøverne laves i en fast rækkefølge: først dem, der kræver en spændingsløs "
         "installation, og først når de er i orden, dem med spænding på.</p><table width=\"100%\" "
-        "cellpadding=\"6\"><tr><th>Nr.</th><th>Prøve</th><th>Kapitel</th><th>Tilstand</th><th>Grænse (kort)</th></tr>";
+        "cellpadding=\"6\"><tr><th>Nr.</th><th style=\"text-align:left\">Prøve og kapitel</th><th>Tilstand</th>"
+        "<th>Grænse (kort)</th></tr>";
+    // Four columns, the chapter under the test's name; long words in the narrow cells break where
+    // a word may, with a hyphen shown, and a value stays with its unit.
     int n = 0;
     for (const fl::InstallTest& t : tests)
-        html += "<tr><td><b>" + intToString(++n) + "</b></td><td style=\"text-align:left\"><a href=\"#t-" + t.id +
-                "\">" + t.title + "</a></td><td>" + t.clause + "</td><td style=\"text-align:left\">" + t.state +
-                "</td><td style=\"text-align:left\">" + t.shortLimit + "</td></tr>";
+        html +=
+            withWordBreaks("<tr><td><b>" + intToString(++n) + "</b></td><td style=\"text-align:left\"><a href=\"#t-" +
+                           t.id + "\">" + t.title + "</a><br><span class=\"crumb\">kapitel " + t.clause +
+                           "</span></td><td style=\"text-align:left\">" + t.state +
+                           "</td><td style=\"text-align:left\">" + keepQuantitiesTogether(t.shortLimit) + "</td></tr>");
     html +=
         "</table><p class=\"hint0\">Grænserne er dem, vejledningen og DS/HD 60364-6 angiver. Tjek altid den "
         "gældende udgave af standarden og jeres undervisningsmateriale.</p></div>";
