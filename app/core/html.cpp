@@ -164,7 +164,9 @@ bool readSlot(const std::string& text, VerdictSlot& slot)
     const std::vector<std::string> fields = splitString(text, ' ');
     if (fields.size() != 4 || fields[0].size() != 1) return false;
     const char form = fields[0][0];
-    if (form != VerdictSlot::Paragraph && form != VerdictSlot::Mark && form != VerdictSlot::CosineNote) return false;
+    if (form != VerdictSlot::Paragraph && form != VerdictSlot::Mark && form != VerdictSlot::CosineNote &&
+        form != VerdictSlot::NegativeBox)
+        return false;
     slot.form = static_cast<VerdictSlot::Form>(form);
     slot.name = fields[1];
     return readExact(fields[2], slot.worked) && readExact(fields[3], slot.typed);

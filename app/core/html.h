@@ -45,7 +45,7 @@ std::string htmlAgreementMark(bool agrees, double a, double b);
 // A verdict that is written once the whole task has been judged: a sheet is built before its
 // verdicts are known, so a check writes a slot, and the sheet's owner fills every slot.
 struct VerdictSlot {
-    enum Form : char { Paragraph = 'p', Mark = 'm', CosineNote = 'c' };
+    enum Form : char { Paragraph = 'p', Mark = 'm', CosineNote = 'c', NegativeBox = 'n' };
     Form form = Paragraph;
     std::string name;  // the quantity compared
     double worked = 0;

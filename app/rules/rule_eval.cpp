@@ -72,6 +72,13 @@ std::string cosineClampEnd(bool rounding)
     return rounding ? " – forskellen skyldes afrunding af de opgivne tal." : ". Se under Kontrol nederst.";
 }
 
+std::string negativeResistanceBox(bool rounding)
+{
+    return rounding
+               ? app::htmlMessageBox("Negativ modstand – det skyldes, at de opgivne tal er afrundet for meget.", false)
+               : app::htmlMessageBox(kNegativeResistance, true);
+}
+
 std::string clampCosine(const std::string& name, VarMap& values, bool judgedLater)
 {
     const double c = valueOrNan(values, name);
@@ -124,7 +131,8 @@ StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const Angle
             }
             if (unknown.rfind("cosphi", 0) == 0) body += clampCosine(unknown, values, judgedLater);
             if (unit == "Ω" && values[unknown] < 0 && !(mayBeNegative && mayBeNegative(unknown)))
-                body += app::htmlMessageBox(kNegativeResistance, true);
+                body += judgedLater ? app::htmlVerdictSlot({app::VerdictSlot::NegativeBox, unknown, values[unknown], 0})
+                                    : negativeResistanceBox(false);
             step.body = std::move(body);
             step.inputs = joinedInputs(names, unknown);
             out.steps.push_back(std::move(step));

@@ -65,6 +65,9 @@ std::vector<CalcStepEx> stepValues(const std::vector<CalcStep>& rules, const Var
 std::string clampCosine(const std::string& name, VarMap& values, bool judgedLater = false);
 // The end of that note: rounding explains the difference, or the Kontrol rows show it.
 std::string cosineClampEnd(bool rounding);
+// The box beside a resistance worked out below zero: the typed values disagree, or (rounding)
+// they agree and were only rounded too far for this step.
+std::string negativeResistanceBox(bool rounding);
 
 // The value under name, a quiet NaN when the map has no such key.
 double valueOrNan(const VarMap& values, const std::string& name);

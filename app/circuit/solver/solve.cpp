@@ -430,14 +430,29 @@ SheetStep otherRootStep(const VarMap& formulaValues, const std::vector<std::stri
 
 // A component value or own resistance found below what a circuit can have (a negative
 // resistance): said above the sheet and made a conflict under Kontrol, so no ✓ closes it.
-void impossibleFoundValues(const std::vector<std::string>& unknowns, const VarMap& values,
+void impossibleFoundValues(const std::vector<std::string>& unknowns, const VarMap& values, const Judgement& judgement,
                            std::vector<std::string>& notes, std::vector<CalcStepEx>& conflicts)
 {
     for (const std::string& name : unknowns) {
         const double v = valueOrNan(values, name);
         if (!std::isfinite(v) || possibleCircuitValue(name, v)) continue;
+        // Worked from a measured value as typed, the part comes out impossible; but a possible
+        // value within the measured values' rounding exists, so the task is consistent: the
+        // measured values were only rounded too far to fix the part.
+        if (judgement.solved && judgement.consistent() && !judgement.determining.empty()) {
+            std::vector<std::string> spans;
+            for (const std::string& measured : judgement.determining) spans.push_back(htmlValueSpan(measured));
+            const std::string from = app::joinStrings(spans, " og ");
+            notes.push_back(app::htmlMessageBox(
+                "<b>Bemærk:</b> udregningen giver " + htmlValueSpan(name) + " = " +
+                app::prefixedQuantity(v, unitOf(name)) +
+                " – det kan en komponent ikke have. De opgivne tal passer dog sammen inden for deres afrunding: " +
+                from + " er afrundet for meget til at bestemme " + htmlValueSpan(name) + ". Skriv " + from +
+                " med flere cifre."));
+            continue;
+        }
         notes.push_back(app::htmlMessageBox(
-            "<b>Bemærk:</b> udregningen giver " + htmlValueSpan(name) + " = " + app::figureQuantity(v, unitOf(name)) +
+            "<b>Bemærk:</b> udregningen giver " + htmlValueSpan(name) + " = " + app::prefixedQuantity(v, unitOf(name)) +
                 " – det kan en komponent ikke have. De opgivne tal passer ikke sammen; tjek dem.",
             true));
         CalcStepEx conflict;
@@ -806,7 +821,7 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
             app::htmlMessageBox("<b>De opgivne tal passer ikke sammen</b> – se under Kontrol nederst." + more, true));
     }
     if (!alternatives.empty()) notes.push_back(alternativesNote(alternatives, searchUnknowns));
-    impossibleFoundValues(unknowns, plan.values, notes, failedChecks);
+    impossibleFoundValues(unknowns, plan.values, judgement, notes, failedChecks);
 
     // 20.–22. Power steps, meters, the steps in sheet order.
     std::vector<SheetStep> powerSteps;

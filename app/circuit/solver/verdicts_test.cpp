@@ -532,6 +532,51 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve)
 }
 
 // A short circuit that nothing limits stops the sheet, and no value the user could type mends it.
+// A measured value rounded so far that, worked as typed, it makes the unknown part impossible:
+// when a possible part value lies within the rounding the task is consistent and the sheet says
+// the value was rounded too far; when none does, it is a conflict.
+TEST_F(Verdicts, AMeasuredValueRoundedTooFarIsSaidNotCalledAConflict)
+{
+    struct Case {
+        const char* what;
+        const char* tree;
+        const char* mode;
+        fl::test::Typed typed;
+        bool consistent;
+    };
+    // R1 = 10 Ω ∥ R2 = R3 = 2,2 kΩ on 12 V: I = 12 · (0,1 + 2/2200) = 1,2109 A, so "1,2" (1,15–1,25)
+    // holds it, while 1,2/12 alone is 0,1 and leaves R3 negative; "1,1" holds no R3.
+    // C1 = 1 mF in series with C2 = 4,7 µF at 0,1 Hz on 230 V: I = 230 / (1591,5 + 338 628) Ω = 676,0 µA,
+    // inside "0,00068" (675–685 µA), while 230 / 680 µA is under X_C2 alone.
+    const Case cases[] = {
+        {"I to two digits",
+         "S{P{R,R,R}}",
+         "dc",
+         {{{"R1", "10"}, {"R2", "2,2k"}, {"R3", ""}}, {{"U", "12"}, {"I", "1,2"}}},
+         true},
+        {"I no rounding explains",
+         "S{P{R,R,R}}",
+         "dc",
+         {{{"R1", "10"}, {"R2", "2,2k"}, {"R3", ""}}, {{"U", "12"}, {"I", "1,1"}}},
+         false},
+        {"a series capacitor's current to two digits",
+         "S{C,C}",
+         "ac",
+         {{{"C1", ""}, {"C2", "4,7µ"}}, {{"U", "230"}, {"f", "0,1"}, {"I", "0,00068"}}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        typedCircuit(c.tree, c.mode, c.typed);
+        const CircuitOut out = solveCircuit(currentCircuit());
+        EXPECT_EQ(out.failedChecks.empty(), c.consistent);
+        EXPECT_EQ(has(out.sheetHtml, "afrundet for meget til at bestemme"), c.consistent);
+        EXPECT_EQ(has(out.sheetHtml, "passer ikke sammen"), !c.consistent);
+        EXPECT_EQ(has(out.sheetHtml, "Negativ modstand – det skyldes, at de opgivne tal er afrundet for meget."),
+                  c.consistent);
+    }
+}
+
 TEST_F(Verdicts, AnUnlimitedShortStopsWithoutAskingForMoreValues)
 {
     struct Case {

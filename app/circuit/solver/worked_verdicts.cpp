@@ -20,6 +20,8 @@ bool workedCheckAgrees(const Judgement& judgement, const std::map<std::string, d
 void fillWorkedVerdicts(std::string& html, const Judgement& judgement, const std::map<std::string, double>& halfUnit)
 {
     app::fillVerdictSlots(html, [&](const app::VerdictSlot& slot) {
+        if (slot.form == app::VerdictSlot::NegativeBox)
+            return negativeResistanceBox(judgement.solved && judgement.consistent());
         const bool agrees = workedCheckAgrees(judgement, halfUnit, slot);
         switch (slot.form) {
         case app::VerdictSlot::Mark:
@@ -27,6 +29,7 @@ void fillWorkedVerdicts(std::string& html, const Judgement& judgement, const std
         case app::VerdictSlot::CosineNote:
             return cosineClampEnd(agrees);
         case app::VerdictSlot::Paragraph:
+        case app::VerdictSlot::NegativeBox:
             break;
         }
         return app::htmlAgreementVerdict(agrees, slot.worked, slot.typed);
