@@ -244,6 +244,35 @@ TEST_F(KredsPageTest, TwoUnknownPartsWithTwoSolutionsNameBoth)
     }
 }
 
+// (R1 ∥ R2) + R3 with R2 unknown: R1 = 100 Ω, R2 = 100 kΩ, R3 = 10 Ω on 12 V draw
+// I = 12 / 109,90 = 0,10919 A, inside "0,109" (0,1085–0,1095); worked as typed, R1 ∥ R2 comes
+// out above R1 and R2 negative. The page says I was rounded too far, not that the numbers
+// disagree; with TIVALO_SHOTS set to a folder it is saved there in both themes.
+TEST_F(KredsPageTest, AMeasuredCurrentRoundedTooFarIsSaidSo)
+{
+    app::KredsPage& p = route("kreds");
+    buildMixedDc(p);
+    typeCell(p, "R1", "100");
+    typeCell(p, "R2", "");
+    typeCell(p, "R3", "10");
+    typeSource(p, "U", "12");
+    typeSource(p, "I", "0,109");
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
+    EXPECT_TRUE(has(sheet(p), "afrundet for meget til at bestemme")) << sheet(p);
+    EXPECT_FALSE(has(sheet(p), "passer ikke sammen"));
+
+    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+    if (shots.isEmpty()) return;
+    const app::test::ThemeKept kept;
+    for (const int mode : {1, 2}) {
+        app::test::chooseTheme(*window_, mode);
+        settle();
+        p.resultArea->grab(QRect(0, 0, p.resultArea->width(), std::min(p.resultArea->height(), 1500)))
+            .save(shots + (mode == 1 ? "/kreds_rounded_too_far_light.png" : "/kreds_rounded_too_far_dark.png"));
+    }
+}
+
 // R1 + (L1 ∥ C1) with L1 and C1 unknown: I and cos φ fix only the group's reactance, so the page
 // says that they cannot find the two apart instead of naming arbitrary pairs.
 TEST_F(KredsPageTest, PartsFixedOnlyTogetherAreSaidSo)
