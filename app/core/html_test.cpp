@@ -11,7 +11,6 @@
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 TEST(HtmlMessageBox, PlainAndBad)
 {
