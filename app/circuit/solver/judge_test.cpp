@@ -583,11 +583,9 @@ TEST_F(JudgeGenerator, TwoUnknownPartsAreFoundWithEveryPossibleSecondValue)
             matched = matched || same;
         }
         EXPECT_TRUE(matched || kind == 4);  // a third typed value may fix them from another pair
-        // With a third typed value fixed from another pair, a second solution close to a double root
-        // may fit within what rounding moves it; one the pair I, P leaves is named in any case.
-        if (kind != 4 || roots.size() == 2) {
-            EXPECT_EQ(out.severalSolutions, roots.size() == 2);
-        }
+        // A second solution is named exactly when the third typed value agrees with it too, close to a
+        // double root as well.
+        EXPECT_EQ(out.severalSolutions, roots.size() == 2);
         if (roots.size() == 2) {
             ++twoRoots;
             for (auto& s : roots) EXPECT_TRUE(fl::test::has(out.sheetHtml, figureOf(s["L1"], "H"))) << s["L1"];
@@ -891,4 +889,96 @@ TEST_F(JudgeGenerator, CircuitsNestedAsDeepAsTheEditorAllows)
     }
     EXPECT_GT(consistent, 12);
     EXPECT_GT(inconsistent, 4);
+}
+
+namespace {
+
+// Half a unit in the last digit of a typed value ("0.039": 0,0005; "1.5e-05": 5e-7).
+double halfUnitOf(const std::string& text)
+{
+    const std::size_t e = text.find('e');
+    const std::string mantissa = text.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    int last = point == std::string::npos ? 0 : -static_cast<int>(mantissa.size() - point - 1);
+    if (e != std::string::npos) last += static_cast<int>(readBack(text.substr(text[e + 1] == '+' ? e + 2 : e + 1)));
+    return 0.5 * std::pow(10.0, last);
+}
+
+}  // namespace
+
+// Close to a double root (S{L, P{R, C}} near resonance, where the rounding of I and P moves L a
+// long way): a typed U_L1 5–50 % off is a conflict whenever no coil and capacitor give I, P and U_L1
+// each within its rounding and 1 %, found here by a scan over ωC and X_L; the task's own rounded
+// values always fit.
+TEST_F(JudgeGenerator, NearADoubleRootATypedValueFarOffIsNamed)
+{
+    rng_.seed(5);  // a seed whose tasks include conflicts a straight-line allowance passed
+    int inconsistent = 0, consistent = 0;
+    for (int k = 0; k < 160; ++k) {
+        const std::string fText = typed(logUniform(1, 1e5), 4), uText = typed(logUniform(1, 1e3), 4);
+        const double w = 2 * kPi * readBack(fText), u = readBack(uText);
+        const Ref rp = leafOf('R', logUniform(1, 1e5), 4);
+        const double bc = logUniform(0.2, 5) / rp.value;  // ωC
+        const cd zp = 1.0 / (1.0 / rp.value + cd(0, bc));
+        // X_L just off resonance with the group's reactance: the two coils lie close together.
+        const double xl = -zp.imag() * (1 + (rng_() % 2 ? 1 : -1) * logUniform(1e-3, 0.1));
+        const cd z = cd(0, xl) + zp;
+        const double i = std::abs(u / z), p = i * i * zp.real();
+        const bool wrong = k % 2 == 0;
+        const double off = wrong ? (rng_() % 2 ? 1 : -1) * uniform(0.05, 0.5) : 0;
+        const std::string iText = typed(i, 4), pText = typed(p, 4), uLText = typed(i * xl * (1 + off), 4);
+        const double it = readBack(iText), pt = readBack(pText), ut = readBack(uLText);
+        const double ai = halfUnitOf(iText) + 0.01 * it, ap = halfUnitOf(pText) + 0.01 * pt,
+                     au = halfUnitOf(uLText) + 0.01 * ut;
+        // The least, over ωC and X_L, of the worst miss of I, P and U_L1 in their allowances.
+        const auto worst = [&](double b, double x) {
+            const cd zg = 1.0 / (1.0 / rp.value + cd(0, b));
+            const double ic = u / std::abs(cd(0, x) + zg);
+            return std::max(
+                {std::fabs(ic - it) / ai, std::fabs(ic * ic * zg.real() - pt) / ap, std::fabs(ic * x - ut) / au});
+        };
+        double best = 1e300, bestB = bc, bestX = xl;
+        for (double span : {3.0, 0.05, 0.002}) {
+            if (!wrong) break;
+            const double b0 = bestB, x0 = bestX;
+            for (int m = 0; m <= 400; ++m)
+                for (int n = 0; n <= 400; ++n) {
+                    const double b = b0 * std::exp(span * (m / 200.0 - 1)), x = x0 * std::exp(span * (n / 200.0 - 1));
+                    const double v = worst(b, x);
+                    if (v < best) best = v, bestB = b, bestX = x;
+                }
+        }
+        if (wrong && best < 1.5) continue;  // no clear conflict
+        const double cv = bc / w, lv = xl / w;
+        if (cv < 1e-12 || cv > 1 || lv < 1e-6 || lv > 100) continue;
+        Ref l = leafOf('L', lv, 6), c = leafOf('C', cv, 6);
+        l.text = c.text = "";
+        l.knownU = uLText;
+        l.ownR = "0";
+        Ref root = groupOf('S', {l, groupOf('P', {rp, c})});
+        fl::test::Typed t;
+        t.src = {{"U", uText}, {"f", fText}, {"I", iText}, {"P", pText}};
+        typedCircuit(treeOf(root), "ac", t);
+        typeInto(root, currentCircuit().root);
+        std::string label = describe(root);
+        for (const auto& [key, text] : t.src) label += " " + key + "=" + text;
+        SCOPED_TRACE(label + " least worst miss " + std::to_string(best));
+        const CircuitOut out = solveCircuit(currentCircuit());
+        if (wrong) {
+            // Never passed; a sheet names the conflict.
+            ++inconsistent;
+            EXPECT_FALSE(out.failedChecks.empty() && out.message.empty());
+            if (out.message.empty()) {
+                EXPECT_TRUE(fl::test::has(out.sheetHtml, "De opgivne tal passer ikke sammen"));
+            }
+            continue;
+        }
+        ++consistent;
+        EXPECT_EQ(out.message, "");
+        for (const CalcStepEx& check : out.failedChecks)
+            ADD_FAILURE() << check.title << ": " << check.var << " = " << check.given << ", computed "
+                          << check.computed;
+    }
+    EXPECT_GT(inconsistent, 20);
+    EXPECT_GT(consistent, 30);
 }
