@@ -577,6 +577,21 @@ void splitChecks(const std::vector<CalcStepEx>& checks, const Judgement& judgeme
     }
 }
 
+// The conflict of the typed values a judgement refuses, which holds whatever parts are, or "".
+std::string conflictText(const Judgement& judgement, const std::vector<std::string>& parts)
+{
+    std::vector<std::string> lines, spans;
+    for (const TypedCheck& c : judgement.checks)
+        if (!c.agrees)
+            lines.push_back(htmlValueSpan(c.name) + " er opgivet til " + app::figureQuantity(c.typed, unitOf(c.name)) +
+                            ", men kredsen giver " + htmlValueSpan(c.name) + " = " +
+                            app::figureQuantity(c.computed, unitOf(c.name)));
+    if (!judgement.solved || lines.empty()) return "";
+    for (const std::string& name : parts) spans.push_back(htmlValueSpan(name));
+    return "<b>De opgivne tal passer ikke sammen:</b> " + app::joinStrings(lines, "; ") + " – hvad " +
+           app::joinStrings(spans, " og ") + " end er. Tjek de opgivne værdier.";
+}
+
 // When no typed value depends on the unknowns, the typed values must fit whatever they are: the
 // conflict of those that do not, or "".
 std::string unfixedConflict(const Circuit& circuit, const CircuitGivens& givens, bool ac, bool impedanceOnly,
@@ -588,17 +603,37 @@ std::string unfixedConflict(const Circuit& circuit, const CircuitGivens& givens,
         const std::vector<double> grid = startGrid(name);
         task.inputs[name] = grid.empty() ? 1.0 : grid[grid.size() / 2];
     }
-    const Judgement judgement = judgeCircuit(task);
-    std::vector<std::string> lines, parts;
-    for (const TypedCheck& c : judgement.checks)
-        if (!c.agrees)
-            lines.push_back(htmlValueSpan(c.name) + " er opgivet til " + app::figureQuantity(c.typed, unitOf(c.name)) +
-                            ", men kredsen giver " + htmlValueSpan(c.name) + " = " +
-                            app::figureQuantity(c.computed, unitOf(c.name)));
-    if (lines.empty()) return "";
-    for (const std::string& name : unfixed) parts.push_back(htmlValueSpan(name));
-    return "<b>De opgivne tal passer ikke sammen:</b> " + app::joinStrings(lines, "; ") + " – hvad " +
-           app::joinStrings(parts, " og ") + " end er. Tjek de opgivne værdier.";
+    return conflictText(judgeCircuit(task), unfixed);
+}
+
+// When the typed values fix the unknowns only together, they must still fit together: the first
+// unknown held at values over its range and the others found, the conflict of the typed values
+// that no held value mends, or "" when one fits (or none could be found).
+std::string togetherConflict(const Circuit& circuit, const CircuitGivens& givens, const VarMap& work,
+                             const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets, bool ac,
+                             bool impedanceOnly)
+{
+    const auto held =
+        std::find_if(unknowns.begin(), unknowns.end(), [](const std::string& name) { return name != "U"; });
+    if (held == unknowns.end()) return "";
+    std::vector<std::string> rest;
+    for (const std::string& name : unknowns)
+        if (name != *held) rest.push_back(name);
+    std::string conflict;
+    for (const double value : startGrid(*held)) {
+        CircuitGivens heldGivens = givens;
+        heldGivens.known[*held] = value;
+        VarMap heldWork = work;
+        heldWork[*held] = value;
+        const JudgedSolutions judged = judgedSolutions(circuit, heldGivens, heldWork, rest, targets, ac, impedanceOnly);
+        if (judged.agreeing > 0) return "";
+        if (!conflict.empty() || judged.solutions.empty()) continue;
+        const VarMap solved = solvedValues(heldGivens.known, rest, judged.solutions.front(), givens.equalPairs);
+        JudgeTask task = judgeTask(circuit, heldGivens, ac, impedanceOnly, rest, solved);
+        task.determining = judged.determining;
+        conflict = conflictText(judgeCircuit(task), unknowns);
+    }
+    return conflict;
 }
 
 // One run of the driver on circuit, the meter-free copy being solved; retryCoil is null except in
@@ -700,8 +735,11 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
             fromPlan ? presolved : judgedSolutions(circuit, givens, work, searchUnknowns, targets, ac, impedanceOnly);
         const auto& solutions = judged.solutions;
         determining = judged.determining;
-        if (fixedOnlyTogether(circuit, work, searchUnknowns, targets, givens.equalPairs, ac, solutions))
-            return messageOut(togetherMessage(searchUnknowns, targets));
+        if (fixedOnlyTogether(circuit, work, searchUnknowns, targets, givens.equalPairs, ac, solutions)) {
+            const std::string conflict =
+                togetherConflict(circuit, givens, work, searchUnknowns, targets, ac, impedanceOnly);
+            return messageOut(conflict.empty() ? togetherMessage(searchUnknowns, targets) : conflict);
+        }
         if (solutions.empty())
             return messageOut(
                 "Programmet kunne ikke finde værdier, der passer med alle de opgivne tal. Tjek at "
