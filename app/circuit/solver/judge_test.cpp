@@ -17,6 +17,7 @@
 #include "circuit/sheets/sheet_text_test_support.h"
 #include "circuit/solver/solve.h"
 #include "circuit/solver/solver_circuits_test_support.h"
+#include "core/html.h"
 #include "core/symbols.h"
 
 using namespace fl;
@@ -981,4 +982,43 @@ TEST_F(JudgeGenerator, NearADoubleRootATypedValueFarOffIsNamed)
     }
     EXPECT_GT(inconsistent, 20);
     EXPECT_GT(consistent, 30);
+}
+
+// A coil and a capacitor whose reactances count only together (R, L and C in series or in
+// parallel, L and C unknown) from I and cos φ: rounded ones are said to fix them only together, and
+// a cos φ 5–50 % off from what I and R give is a conflict that names it.
+TEST_F(JudgeGenerator, PartsFixedOnlyTogetherFromValuesThatDisagreeAreAConflict)
+{
+    int consistent = 0, inconsistent = 0;
+    for (int k = 0; k < 60; ++k) {
+        const bool parallel = k % 2 == 0, wrong = k % 3 == 0;
+        const std::string rText = typed(logUniform(1, 1e5), 4), uText = typed(logUniform(1, 1e3), 4);
+        const double r = readBack(rText), u = readBack(uText);
+        // The reactance (or susceptance) the two give together, within a decade of R's.
+        const double x = (rng_() % 2 ? 1 : -1) * r * logUniform(0.1, 10);
+        const cd z = parallel ? 1.0 / (1.0 / r + 1.0 / cd(0, x)) : cd(r, x);
+        const double off = wrong ? (rng_() % 2 ? 1 : -1) * uniform(0.05, 0.5) : 0;
+        fl::test::Typed t;
+        t.values = {{"R1", rText}};
+        t.src = {{"U", uText}, {"f", "50"}, {"I", typed(std::abs(u / z), wrong ? 6 : digits())}};
+        t.src["cos"] = typed(std::cos(std::arg(z)) * (1 + off), wrong ? 6 : digits());
+        const double cs = readBack(t.src["cos"]);
+        if (!(cs > 0 && cs < 1)) continue;
+        std::string label = std::string(parallel ? "P" : "S") + " R1=" + rText;
+        for (const auto& [key, text] : t.src) label += " " + key + "=" + text;
+        SCOPED_TRACE(label);
+        typedCircuit(parallel ? "S{P{R,L,C}}" : "S{R,L,C}", "ac", t);
+        const CircuitOut out = solveCircuit(currentCircuit());
+        if (wrong) {
+            ++inconsistent;
+            EXPECT_TRUE(fl::test::has(out.message, "passer ikke sammen")) << out.message;
+            EXPECT_TRUE(fl::test::has(out.message, app::htmlValueSpan("cosphi") + " er opgivet til")) << out.message;
+            EXPECT_FALSE(fl::test::has(out.message, "hver for sig"));
+            continue;
+        }
+        ++consistent;
+        EXPECT_TRUE(fl::test::has(out.message, "hver for sig")) << out.message;
+    }
+    EXPECT_GT(consistent, 15);
+    EXPECT_GT(inconsistent, 8);
 }
