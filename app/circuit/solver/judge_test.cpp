@@ -966,12 +966,9 @@ TEST_F(JudgeGenerator, NearADoubleRootATypedValueFarOffIsNamed)
         SCOPED_TRACE(label + " least worst miss " + std::to_string(best));
         const CircuitOut out = solveCircuit(currentCircuit());
         if (wrong) {
-            // Never passed; a sheet names the conflict.
             ++inconsistent;
             EXPECT_FALSE(out.failedChecks.empty() && out.message.empty());
-            if (out.message.empty()) {
-                EXPECT_TRUE(fl::test::has(out.sheetHtml, "De opgivne tal passer ikke sammen"));
-            }
+            EXPECT_TRUE(fl::test::has(out.message + out.sheetHtml, "De opgivne tal passer ikke sammen")) << out.message;
             continue;
         }
         ++consistent;
