@@ -15,6 +15,9 @@ constexpr double kDiffStep = 1e-6;
 constexpr double kIndependent = 1e-6;
 constexpr double kSolved = 1e-12;
 constexpr int kNewtonPasses = 60;
+constexpr int kBranchSteps = 8;  // steps over half a unit of a determining value
+constexpr double kLeastBranchStep = 1.0 / 4096;
+constexpr double kBranchMove = 0.05;  // the most a step along a branch moves a found name, in logarithms
 
 using Values = std::map<std::string, double>;
 
@@ -98,6 +101,13 @@ std::vector<std::string> determiningSet(const JudgeTask& task, const Model& mode
         chosen.push_back(candidates[k]);
     }
     return chosen;
+}
+
+double largestLogMove(const std::vector<double>& a, const std::vector<double>& b)
+{
+    double most = 0;
+    for (std::size_t j = 0; j < a.size() && j < b.size(); ++j) most = std::max(most, std::fabs(std::log(b[j] / a[j])));
+    return std::isfinite(most) ? most : std::numeric_limits<double>::infinity();
 }
 
 double worstResidual(const Values& values, const JudgeTask& task, const std::vector<std::string>& targets,
@@ -200,7 +210,8 @@ Judgement judgeCircuit(const JudgeTask& given)
     std::vector<std::string> names;
     for (const auto& entry : task.typed) names.push_back(entry.first);
 
-    std::vector<double> propagated(names.size(), 0.0);
+    // How far the rounding of the determining values moves each typed value up and down.
+    std::vector<double> up(names.size(), 0.0), down(names.size(), 0.0);
     if (!x.empty()) {
         const Values here = model.at(x);
         if (here.empty()) return out;
@@ -211,23 +222,43 @@ Judgement judgeCircuit(const JudgeTask& given)
         // Where no values reproduce the determining ones exactly, the nearest are judged like any
         // other: every typed value, the determining ones too, within its own rounding.
         const bool exact = fixFound(task, model, out.determining, x);
-        // How half a unit in each determining value moves every typed value, through the found names.
-        std::vector<std::vector<double>> slopes, targetSlopes;
-        if (exact && (!logSlopes(model, x, names, slopes) || !logSlopes(model, x, out.determining, targetSlopes)))
-            return out;
+        // How far half a unit in each determining value moves every typed value: the found names
+        // followed along their own branch in small steps, not a straight line, so close to a double
+        // root (where a straight line leaves without bound) it is the range they really take.
+        const Values atX = exact ? model.at(x) : Values();
         for (std::size_t k = 0; exact && k < out.determining.size(); ++k) {
             const auto h = task.halfUnit.find(out.determining[k]);
             if (h == task.halfUnit.end() || h->second == 0) continue;
-            std::vector<std::vector<double>> a(x.size(), std::vector<double>(x.size()));
-            std::vector<double> b(x.size(), 0.0), dLogX;
-            for (std::size_t t = 0; t < x.size(); ++t)
-                for (std::size_t j = 0; j < x.size(); ++j) a[t][j] = targetSlopes[j][t];
-            b[k] = h->second;
-            if (!gaussSolve(a, b, dLogX)) continue;  // a double root: its own rounding alone
+            std::vector<double> above(names.size(), 0.0), below(names.size(), 0.0);
+            for (const double sign : {-1.0, 1.0}) {
+                JudgeTask moved = task;
+                std::vector<double> along = x;
+                double done = 0, share = 1.0 / kBranchSteps;
+                while (done < 1 && share >= kLeastBranchStep) {
+                    share = std::min(share, 1 - done);
+                    moved.typed[out.determining[k]] =
+                        task.typed.at(out.determining[k]) + sign * h->second * (done + share);
+                    std::vector<double> next = along;
+                    // A step that jumps (to another branch) is taken again in halves.
+                    if (!fixFound(moved, model, out.determining, next) || largestLogMove(along, next) > kBranchMove) {
+                        share /= 2;
+                        continue;
+                    }
+                    along = next;
+                    done += share;
+                    share *= 2;
+                    const Values there = model.at(along);
+                    for (std::size_t n = 0; n < names.size(); ++n) {
+                        const double d = valueIn(there, names[n]) - valueIn(atX, names[n]);
+                        if (!std::isfinite(d)) continue;
+                        above[n] = std::max(above[n], d);
+                        below[n] = std::max(below[n], -d);
+                    }
+                }
+            }
             for (std::size_t n = 0; n < names.size(); ++n) {
-                double d = 0;
-                for (std::size_t j = 0; j < x.size(); ++j) d += slopes[j][n] * dLogX[j];
-                propagated[n] += std::fabs(d);
+                up[n] += above[n];
+                down[n] += below[n];
             }
         }
     }
@@ -243,7 +274,10 @@ Judgement judgeCircuit(const JudgeTask& given)
         check.typed = task.typed.at(names[n]);
         check.computed = c;
         const auto h = task.halfUnit.find(names[n]);
-        check.allowed = allowedDifference(c, h == task.halfUnit.end() ? 0.0 : h->second, propagated[n]);
+        // Only the way the typed value lies counts: a value the rounding moves far up is not thereby
+        // allowed to lie far below.
+        const double propagated = check.typed >= c ? up[n] : down[n];
+        check.allowed = allowedDifference(c, h == task.halfUnit.end() ? 0.0 : h->second, propagated);
         check.agrees = typedValueAgrees(check.typed, c, check.allowed);
         out.checks.push_back(check);
     }

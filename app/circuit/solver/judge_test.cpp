@@ -17,6 +17,7 @@
 #include "circuit/sheets/sheet_text_test_support.h"
 #include "circuit/solver/solve.h"
 #include "circuit/solver/solver_circuits_test_support.h"
+#include "core/html.h"
 #include "core/symbols.h"
 
 using namespace fl;
@@ -583,11 +584,9 @@ TEST_F(JudgeGenerator, TwoUnknownPartsAreFoundWithEveryPossibleSecondValue)
             matched = matched || same;
         }
         EXPECT_TRUE(matched || kind == 4);  // a third typed value may fix them from another pair
-        // With a third typed value fixed from another pair, a second solution close to a double root
-        // may fit within what rounding moves it; one the pair I, P leaves is named in any case.
-        if (kind != 4 || roots.size() == 2) {
-            EXPECT_EQ(out.severalSolutions, roots.size() == 2);
-        }
+        // A second solution is named exactly when the third typed value agrees with it too, close to a
+        // double root as well.
+        EXPECT_EQ(out.severalSolutions, roots.size() == 2);
         if (roots.size() == 2) {
             ++twoRoots;
             for (auto& s : roots) EXPECT_TRUE(fl::test::has(out.sheetHtml, figureOf(s["L1"], "H"))) << s["L1"];
@@ -891,4 +890,132 @@ TEST_F(JudgeGenerator, CircuitsNestedAsDeepAsTheEditorAllows)
     }
     EXPECT_GT(consistent, 12);
     EXPECT_GT(inconsistent, 4);
+}
+
+namespace {
+
+// Half a unit in the last digit of a typed value ("0.039": 0,0005; "1.5e-05": 5e-7).
+double halfUnitOf(const std::string& text)
+{
+    const std::size_t e = text.find('e');
+    const std::string mantissa = text.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    int last = point == std::string::npos ? 0 : -static_cast<int>(mantissa.size() - point - 1);
+    if (e != std::string::npos) last += static_cast<int>(readBack(text.substr(text[e + 1] == '+' ? e + 2 : e + 1)));
+    return 0.5 * std::pow(10.0, last);
+}
+
+}  // namespace
+
+// Close to a double root (S{L, P{R, C}} near resonance, where the rounding of I and P moves L a
+// long way): a typed U_L1 5–50 % off is a conflict whenever no coil and capacitor give I, P and U_L1
+// each within its rounding and 1 %, found here by a scan over ωC and X_L; the task's own rounded
+// values always fit.
+TEST_F(JudgeGenerator, NearADoubleRootATypedValueFarOffIsNamed)
+{
+    rng_.seed(5);  // a seed whose tasks include conflicts a straight-line allowance passed
+    int inconsistent = 0, consistent = 0;
+    for (int k = 0; k < 160; ++k) {
+        const std::string fText = typed(logUniform(1, 1e5), 4), uText = typed(logUniform(1, 1e3), 4);
+        const double w = 2 * kPi * readBack(fText), u = readBack(uText);
+        const Ref rp = leafOf('R', logUniform(1, 1e5), 4);
+        const double bc = logUniform(0.2, 5) / rp.value;  // ωC
+        const cd zp = 1.0 / (1.0 / rp.value + cd(0, bc));
+        // X_L just off resonance with the group's reactance: the two coils lie close together.
+        const double xl = -zp.imag() * (1 + (rng_() % 2 ? 1 : -1) * logUniform(1e-3, 0.1));
+        const cd z = cd(0, xl) + zp;
+        const double i = std::abs(u / z), p = i * i * zp.real();
+        const bool wrong = k % 2 == 0;
+        const double off = wrong ? (rng_() % 2 ? 1 : -1) * uniform(0.05, 0.5) : 0;
+        const std::string iText = typed(i, 4), pText = typed(p, 4), uLText = typed(i * xl * (1 + off), 4);
+        const double it = readBack(iText), pt = readBack(pText), ut = readBack(uLText);
+        const double ai = halfUnitOf(iText) + 0.01 * it, ap = halfUnitOf(pText) + 0.01 * pt,
+                     au = halfUnitOf(uLText) + 0.01 * ut;
+        // The least, over ωC and X_L, of the worst miss of I, P and U_L1 in their allowances.
+        const auto worst = [&](double b, double x) {
+            const cd zg = 1.0 / (1.0 / rp.value + cd(0, b));
+            const double ic = u / std::abs(cd(0, x) + zg);
+            return std::max(
+                {std::fabs(ic - it) / ai, std::fabs(ic * ic * zg.real() - pt) / ap, std::fabs(ic * x - ut) / au});
+        };
+        double best = 1e300, bestB = bc, bestX = xl;
+        for (double span : {3.0, 0.05, 0.002}) {
+            if (!wrong) break;
+            const double b0 = bestB, x0 = bestX;
+            for (int m = 0; m <= 400; ++m)
+                for (int n = 0; n <= 400; ++n) {
+                    const double b = b0 * std::exp(span * (m / 200.0 - 1)), x = x0 * std::exp(span * (n / 200.0 - 1));
+                    const double v = worst(b, x);
+                    if (v < best) best = v, bestB = b, bestX = x;
+                }
+        }
+        if (wrong && best < 1.5) continue;  // no clear conflict
+        const double cv = bc / w, lv = xl / w;
+        if (cv < 1e-12 || cv > 1 || lv < 1e-6 || lv > 100) continue;
+        Ref l = leafOf('L', lv, 6), c = leafOf('C', cv, 6);
+        l.text = c.text = "";
+        l.knownU = uLText;
+        l.ownR = "0";
+        Ref root = groupOf('S', {l, groupOf('P', {rp, c})});
+        fl::test::Typed t;
+        t.src = {{"U", uText}, {"f", fText}, {"I", iText}, {"P", pText}};
+        typedCircuit(treeOf(root), "ac", t);
+        typeInto(root, currentCircuit().root);
+        std::string label = describe(root);
+        for (const auto& [key, text] : t.src) label += " " + key + "=" + text;
+        SCOPED_TRACE(label + " least worst miss " + std::to_string(best));
+        const CircuitOut out = solveCircuit(currentCircuit());
+        if (wrong) {
+            ++inconsistent;
+            EXPECT_FALSE(out.failedChecks.empty() && out.message.empty());
+            EXPECT_TRUE(fl::test::has(out.message + out.sheetHtml, "De opgivne tal passer ikke sammen")) << out.message;
+            continue;
+        }
+        ++consistent;
+        EXPECT_EQ(out.message, "");
+        for (const CalcStepEx& check : out.failedChecks)
+            ADD_FAILURE() << check.title << ": " << check.var << " = " << check.given << ", computed "
+                          << check.computed;
+    }
+    EXPECT_GT(inconsistent, 20);
+    EXPECT_GT(consistent, 30);
+}
+
+// A coil and a capacitor whose reactances count only together (R, L and C in series or in
+// parallel, L and C unknown) from I and cos φ: rounded ones are said to fix them only together, and
+// a cos φ 5–50 % off from what I and R give is a conflict that names it.
+TEST_F(JudgeGenerator, PartsFixedOnlyTogetherFromValuesThatDisagreeAreAConflict)
+{
+    int consistent = 0, inconsistent = 0;
+    for (int k = 0; k < 60; ++k) {
+        const bool parallel = k % 2 == 0, wrong = k % 3 == 0;
+        const std::string rText = typed(logUniform(1, 1e5), 4), uText = typed(logUniform(1, 1e3), 4);
+        const double r = readBack(rText), u = readBack(uText);
+        // The reactance (or susceptance) the two give together, within a decade of R's.
+        const double x = (rng_() % 2 ? 1 : -1) * r * logUniform(0.1, 10);
+        const cd z = parallel ? 1.0 / (1.0 / r + 1.0 / cd(0, x)) : cd(r, x);
+        const double off = wrong ? (rng_() % 2 ? 1 : -1) * uniform(0.05, 0.5) : 0;
+        fl::test::Typed t;
+        t.values = {{"R1", rText}};
+        t.src = {{"U", uText}, {"f", "50"}, {"I", typed(std::abs(u / z), wrong ? 6 : digits())}};
+        t.src["cos"] = typed(std::cos(std::arg(z)) * (1 + off), wrong ? 6 : digits());
+        const double cs = readBack(t.src["cos"]);
+        if (!(cs > 0 && cs < 1)) continue;
+        std::string label = std::string(parallel ? "P" : "S") + " R1=" + rText;
+        for (const auto& [key, text] : t.src) label += " " + key + "=" + text;
+        SCOPED_TRACE(label);
+        typedCircuit(parallel ? "S{P{R,L,C}}" : "S{R,L,C}", "ac", t);
+        const CircuitOut out = solveCircuit(currentCircuit());
+        if (wrong) {
+            ++inconsistent;
+            EXPECT_TRUE(fl::test::has(out.message, "passer ikke sammen")) << out.message;
+            EXPECT_TRUE(fl::test::has(out.message, app::htmlValueSpan("cosphi") + " er opgivet til")) << out.message;
+            EXPECT_FALSE(fl::test::has(out.message, "hver for sig"));
+            continue;
+        }
+        ++consistent;
+        EXPECT_TRUE(fl::test::has(out.message, "hver for sig")) << out.message;
+    }
+    EXPECT_GT(consistent, 15);
+    EXPECT_GT(inconsistent, 8);
 }

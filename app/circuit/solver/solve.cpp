@@ -354,13 +354,16 @@ bool fixedOnlyTogether(const Circuit& circuit, const VarMap& work, const std::ve
         if (at.empty()) return false;
         std::vector<std::vector<double>> basis;  // orthonormal columns taken so far
         for (std::size_t j = 0; j < unknowns.size(); ++j) {
-            std::vector<double> point = base;
-            point[j] *= 1 + kStep;
-            const std::vector<double> moved = targetValues(circuit, work, unknowns, point, targets, pairs, ac);
-            if (moved.size() != at.size()) return false;
+            // Central differences: a one-sided one's curvature would pass for an independent way.
+            std::vector<double> up = base, down = base;
+            up[j] *= 1 + kStep;
+            down[j] *= 1 - kStep;
+            const std::vector<double> above = targetValues(circuit, work, unknowns, up, targets, pairs, ac);
+            const std::vector<double> below = targetValues(circuit, work, unknowns, down, targets, pairs, ac);
+            if (above.size() != at.size() || below.size() != at.size()) return false;
             std::vector<double> column(at.size());
             for (std::size_t k = 0; k < at.size(); ++k) {
-                column[k] = (moved[k] - at[k]) / (kStep * std::max(std::fabs(at[k]), 1e-300));
+                column[k] = (above[k] - below[k]) / (2 * kStep * std::max(std::fabs(at[k]), 1e-300));
                 if (!std::isfinite(column[k])) return false;
             }
             for (const auto& b : basis) {
@@ -593,6 +596,21 @@ void splitChecks(const std::vector<CalcStepEx>& checks, const Judgement& judgeme
     }
 }
 
+// The conflict of the typed values a judgement refuses, which holds whatever parts are, or "".
+std::string conflictText(const Judgement& judgement, const std::vector<std::string>& parts)
+{
+    std::vector<std::string> lines, spans;
+    for (const TypedCheck& c : judgement.checks)
+        if (!c.agrees)
+            lines.push_back(htmlValueSpan(c.name) + " er opgivet til " + app::figureQuantity(c.typed, unitOf(c.name)) +
+                            ", men kredsen giver " + htmlValueSpan(c.name) + " = " +
+                            app::figureQuantity(c.computed, unitOf(c.name)));
+    if (!judgement.solved || lines.empty()) return "";
+    for (const std::string& name : parts) spans.push_back(htmlValueSpan(name));
+    return "<b>De opgivne tal passer ikke sammen:</b> " + app::joinStrings(lines, "; ") + " – hvad " +
+           app::joinStrings(spans, " og ") + " end er. Tjek de opgivne værdier.";
+}
+
 // When no typed value depends on the unknowns, the typed values must fit whatever they are: the
 // conflict of those that do not, or "".
 std::string unfixedConflict(const Circuit& circuit, const CircuitGivens& givens, bool ac, bool impedanceOnly,
@@ -604,17 +622,39 @@ std::string unfixedConflict(const Circuit& circuit, const CircuitGivens& givens,
         const std::vector<double> grid = startGrid(name);
         task.inputs[name] = grid.empty() ? 1.0 : grid[grid.size() / 2];
     }
-    const Judgement judgement = judgeCircuit(task);
-    std::vector<std::string> lines, parts;
-    for (const TypedCheck& c : judgement.checks)
-        if (!c.agrees)
-            lines.push_back(htmlValueSpan(c.name) + " er opgivet til " + app::figureQuantity(c.typed, unitOf(c.name)) +
-                            ", men kredsen giver " + htmlValueSpan(c.name) + " = " +
-                            app::figureQuantity(c.computed, unitOf(c.name)));
-    if (lines.empty()) return "";
-    for (const std::string& name : unfixed) parts.push_back(htmlValueSpan(name));
-    return "<b>De opgivne tal passer ikke sammen:</b> " + app::joinStrings(lines, "; ") + " – hvad " +
-           app::joinStrings(parts, " og ") + " end er. Tjek de opgivne værdier.";
+    return conflictText(judgeCircuit(task), unfixed);
+}
+
+// When the typed values fix the unknowns only together, they must still fit together: the first
+// unknown held at values over its range and the others found, the conflict of the typed values
+// that no held value mends, or "" when one fits (or none could be found). fitting counts the held
+// values the typed values fit with.
+std::string togetherConflict(const Circuit& circuit, const CircuitGivens& givens, const VarMap& work,
+                             const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets, bool ac,
+                             bool impedanceOnly, int& fitting)
+{
+    fitting = 0;
+    const auto held =
+        std::find_if(unknowns.begin(), unknowns.end(), [](const std::string& name) { return name != "U"; });
+    if (held == unknowns.end()) return "";
+    std::vector<std::string> rest;
+    for (const std::string& name : unknowns)
+        if (name != *held) rest.push_back(name);
+    std::string conflict;
+    for (const double value : startGrid(*held)) {
+        CircuitGivens heldGivens = givens;
+        heldGivens.known[*held] = value;
+        VarMap heldWork = work;
+        heldWork[*held] = value;
+        const JudgedSolutions judged = judgedSolutions(circuit, heldGivens, heldWork, rest, targets, ac, impedanceOnly);
+        if (judged.agreeing > 0) ++fitting;
+        if (fitting > 0 || !conflict.empty() || judged.solutions.empty()) continue;
+        const VarMap solved = solvedValues(heldGivens.known, rest, judged.solutions.front(), givens.equalPairs);
+        JudgeTask task = judgeTask(circuit, heldGivens, ac, impedanceOnly, rest, solved);
+        task.determining = judged.determining;
+        conflict = conflictText(judgeCircuit(task), unknowns);
+    }
+    return fitting > 0 ? "" : conflict;
 }
 
 // One run of the driver on circuit, the meter-free copy being solved; retryCoil is null except in
@@ -716,8 +756,22 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
             fromPlan ? presolved : judgedSolutions(circuit, givens, work, searchUnknowns, targets, ac, impedanceOnly);
         const auto& solutions = judged.solutions;
         determining = judged.determining;
-        if (fixedOnlyTogether(circuit, work, searchUnknowns, targets, givens.equalPairs, ac, solutions))
-            return messageOut(togetherMessage(searchUnknowns, targets));
+        if (fixedOnlyTogether(circuit, work, searchUnknowns, targets, givens.equalPairs, ac, solutions)) {
+            int fitting = 0;
+            const std::string conflict =
+                togetherConflict(circuit, givens, work, searchUnknowns, targets, ac, impedanceOnly, fitting);
+            return messageOut(conflict.empty() ? togetherMessage(searchUnknowns, targets) : conflict);
+        }
+        if (solutions.empty() && searchUnknowns.size() >= 2) {
+            // No values reproduce the measured values exactly: when they fit with one unknown held at
+            // several values, they fix the unknowns only together; when they fit with none, say which
+            // typed value disagrees.
+            int fitting = 0;
+            const std::string conflict =
+                togetherConflict(circuit, givens, work, searchUnknowns, targets, ac, impedanceOnly, fitting);
+            if (fitting >= 2) return messageOut(togetherMessage(searchUnknowns, targets));
+            if (!conflict.empty()) return messageOut(conflict);
+        }
         if (solutions.empty())
             return messageOut(
                 "Programmet kunne ikke finde værdier, der passer med alle de opgivne tal. Tjek at "

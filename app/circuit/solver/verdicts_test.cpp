@@ -17,6 +17,7 @@
 #include "circuit/sheets/sheet_text_test_support.h"
 #include "circuit/solver/solve.h"
 #include "circuit/solver/solver_circuits_test_support.h"
+#include "core/html.h"
 #include "core/symbols.h"
 
 using namespace fl;
@@ -470,6 +471,26 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve)
          Verdict::Undetermined,
          {},
          nullptr,
+         {"hver for sig"}},
+        {"a coil and a capacitor in parallel fixed only together, and I and cos φ disagree",
+         "S{P{R,L,C}}",
+         "ac",
+         {{{"R1", "100"}}, {{"U", "230"}, {"I", "3"}, {"cos", "0,9"}}},
+         nullptr,
+         Verdict::ConflictMessage,
+         {},
+         nullptr,
+         {app::htmlValueSpan("cosphi") + " er opgivet til 0,9", "0,76667"},
+         {"hver for sig"}},
+        {"a coil and a capacitor in series fixed only together, and I and cos φ disagree",
+         "S{R,L,C}",
+         "ac",
+         {{{"R1", "100"}}, {{"U", "230"}, {"I", "1,84"}, {"cos", "0,9"}}},
+         nullptr,
+         Verdict::ConflictMessage,
+         {},
+         nullptr,
+         {app::htmlValueSpan("cosphi") + " er opgivet til 0,9", app::htmlValueSpan("cosphi") + " = 0,8"},
          {"hver for sig"}},
         {"a P the coil cannot mend",
          "S{P{R,L}}",
