@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 
 namespace {
 
@@ -26,7 +27,27 @@ using app::test::settle;
 
 const char* const kStuck = "Udregningen gik i stå – tjek værdierne.";
 
-class KredsPageTest : public KredsTest {};
+class KredsPageTest : public KredsTest {
+protected:
+    // With TIVALO_SHOTS set to a folder, what grab gives is saved there as name_light.png and
+    // name_dark.png, each theme chosen as a user does.
+    void saveInBothThemes(const QString& name, const std::function<QPixmap()>& grab)
+    {
+        const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+        if (shots.isEmpty()) return;
+        const app::test::ThemeKept kept;
+        for (const int mode : {1, 2}) {
+            app::test::chooseTheme(*window_, mode);
+            settle();
+            grab().save(shots + "/" + name + (mode == 1 ? "_light.png" : "_dark.png"));
+        }
+    }
+    // The top of the result: the notes and the first steps.
+    static QPixmap topOfResult(app::KredsPage& p)
+    {
+        return p.resultArea->grab(QRect(0, 0, p.resultArea->width(), std::min(p.resultArea->height(), 1500)));
+    }
+};
 
 TEST_F(KredsPageTest, EachRouteMakesItsVariantOfThePage)
 {
@@ -112,14 +133,7 @@ TEST_F(KredsPageTest, CellsReadValuesWithTheirUnits)
     EXPECT_TRUE(has(notice(p), "skal skrives i Ω (du skrev 5 V).")) << notice(p);
 
     // With TIVALO_SHOTS set to a folder, the page is saved there in both themes.
-    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
-    if (shots.isEmpty()) return;
-    const app::test::ThemeKept kept;
-    for (const int mode : {1, 2}) {
-        app::test::chooseTheme(*window_, mode);
-        settle();
-        p.grab().save(shots + (mode == 1 ? "/kreds_cell_unit_light.png" : "/kreds_cell_unit_dark.png"));
-    }
+    saveInBothThemes("kreds_cell_unit", [&] { return p.grab(); });
 }
 
 // The drawing and the result made in one theme show in the other once it is chosen.
@@ -232,16 +246,7 @@ TEST_F(KredsPageTest, TwoUnknownPartsWithTwoSolutionsNameBoth)
     EXPECT_TRUE(has(sheet(p), app::figureQuantity(cHigh, "F"))) << app::figureQuantity(cHigh, "F");
     EXPECT_FALSE(has(sheet(p), "De opgivne tal passer ikke sammen"));
 
-    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
-    if (shots.isEmpty()) return;
-    const app::test::ThemeKept kept;
-    for (const int mode : {1, 2}) {
-        app::test::chooseTheme(*window_, mode);
-        settle();
-        // The top of the result: the note naming both solutions and the trial table.
-        p.resultArea->grab(QRect(0, 0, p.resultArea->width(), std::min(p.resultArea->height(), 1500)))
-            .save(shots + (mode == 1 ? "/kreds_two_unknowns_light.png" : "/kreds_two_unknowns_dark.png"));
-    }
+    saveInBothThemes("kreds_two_unknowns", [&] { return topOfResult(p); });
 }
 
 // (R1 ∥ R2) + R3 with R2 unknown: R1 = 100 Ω, R2 = 100 kΩ, R3 = 10 Ω on 12 V draw
@@ -262,15 +267,7 @@ TEST_F(KredsPageTest, AMeasuredCurrentRoundedTooFarIsSaidSo)
     EXPECT_TRUE(has(sheet(p), "afrundet for meget til at bestemme")) << sheet(p);
     EXPECT_FALSE(has(sheet(p), "passer ikke sammen"));
 
-    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
-    if (shots.isEmpty()) return;
-    const app::test::ThemeKept kept;
-    for (const int mode : {1, 2}) {
-        app::test::chooseTheme(*window_, mode);
-        settle();
-        p.resultArea->grab(QRect(0, 0, p.resultArea->width(), std::min(p.resultArea->height(), 1500)))
-            .save(shots + (mode == 1 ? "/kreds_rounded_too_far_light.png" : "/kreds_rounded_too_far_dark.png"));
-    }
+    saveInBothThemes("kreds_rounded_too_far", [&] { return topOfResult(p); });
 }
 
 // R1 + (L1 ∥ C1) with L1 and C1 unknown: I and cos φ fix only the group's reactance, so the page
@@ -289,15 +286,7 @@ TEST_F(KredsPageTest, PartsFixedOnlyTogetherAreSaidSo)
     EXPECT_TRUE(has(notice(p), "hver for sig")) << notice(p);
     EXPECT_FALSE(has(notice(p), "der findes også en anden løsning"));
 
-    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
-    if (shots.isEmpty()) return;
-    const app::test::ThemeKept kept;
-    for (const int mode : {1, 2}) {
-        app::test::chooseTheme(*window_, mode);
-        settle();
-        p.noticeView->grab().save(shots +
-                                  (mode == 1 ? "/kreds_fixed_together_light.png" : "/kreds_fixed_together_dark.png"));
-    }
+    saveInBothThemes("kreds_fixed_together", [&] { return p.noticeView->grab(); });
 }
 
 TEST_F(KredsPageTest, GuideRouteShowsTheProcedureWithoutTheNumbers)

@@ -44,6 +44,25 @@ double readBack(const std::string& text)
     return v;
 }
 
+// A task with a value no rounding explains: a failed check, and the conflict said.
+void expectConflictNamed(const CircuitOut& out)
+{
+    EXPECT_FALSE(out.failedChecks.empty());
+    EXPECT_TRUE(fl::test::has(out.message + out.sheetHtml, "passer ikke sammen"));
+}
+
+// A task rounded from the exact circuit: worked through with no message and no failed check.
+// False when a message stopped it.
+bool expectWorkedThrough(const CircuitOut& out)
+{
+    EXPECT_EQ(out.message, "");
+    if (!out.message.empty()) return false;
+    EXPECT_FALSE(out.stopped);
+    for (const CalcStepEx& c : out.failedChecks)
+        ADD_FAILURE() << c.title << ": " << c.var << " = " << c.given << ", computed " << c.computed;
+    return true;
+}
+
 class JudgeGenerator : public fl::test::SheetFixture {
 protected:
     void SetUp() override
@@ -151,15 +170,11 @@ TEST_F(JudgeGenerator, RoundedTasksPassWrongOnesAreNamedAndEveryRootIsFound)
         const CircuitOut out = solveCircuit(currentCircuit());
         if (!expectConsistent) {
             ++inconsistent;
-            EXPECT_FALSE(out.failedChecks.empty());
-            EXPECT_TRUE(fl::test::has(out.sheetHtml, "De opgivne tal passer ikke sammen"));
+            expectConflictNamed(out);
             continue;
         }
         ++consistent;
-        EXPECT_EQ(out.message, "");
-        EXPECT_FALSE(out.stopped);
-        for (const CalcStepEx& c : out.failedChecks)
-            ADD_FAILURE() << c.title << ": " << c.var << " = " << c.given << ", computed " << c.computed;
+        if (!expectWorkedThrough(out)) continue;
         if (kind == 2) {
             twoRoots += expectedRoots == 2;
             EXPECT_EQ(out.severalSolutions, expectedRoots == 2);
@@ -564,16 +579,11 @@ TEST_F(JudgeGenerator, TwoUnknownPartsAreFoundWithEveryPossibleSecondValue)
         const CircuitOut out = solveCircuit(currentCircuit());
         if (!expectConsistent) {
             ++inconsistent;
-            EXPECT_FALSE(out.failedChecks.empty());
-            EXPECT_TRUE(fl::test::has(out.message + out.sheetHtml, "passer ikke sammen"));
+            expectConflictNamed(out);
             continue;
         }
         ++consistent;
-        EXPECT_EQ(out.message, "");
-        if (!out.message.empty()) continue;
-        EXPECT_FALSE(out.stopped);
-        for (const CalcStepEx& c : out.failedChecks)
-            ADD_FAILURE() << c.title << ": " << c.var << " = " << c.given << ", computed " << c.computed;
+        if (!expectWorkedThrough(out)) continue;
         // The found values are one of the solutions; the other, if any, is named.
         bool matched = false;
         for (auto& s : roots) {
@@ -688,11 +698,7 @@ TEST_F(JudgeGenerator, BothRootsAreNamedAndResonanceIsOhmic)
         for (const auto& [key, text] : src) label += " " + key + "=" + text;
         SCOPED_TRACE(label);
         const CircuitOut out = solveCircuit(currentCircuit());
-        EXPECT_EQ(out.message, "");
-        if (!out.message.empty()) continue;
-        EXPECT_FALSE(out.stopped);
-        for (const CalcStepEx& c : out.failedChecks)
-            ADD_FAILURE() << c.title << ": " << c.var << " = " << c.given << ", computed " << c.computed;
+        if (!expectWorkedThrough(out)) continue;
         ASSERT_TRUE(out.values.count(unknown));
         const double found = out.values.at(unknown);
         bool matched = false;
@@ -779,16 +785,11 @@ TEST_F(JudgeGenerator, PartsOverTheirWholeRanges)
         const CircuitOut out = solveCircuit(currentCircuit());
         if (!expectConsistent) {
             ++inconsistent;
-            EXPECT_FALSE(out.failedChecks.empty());
-            EXPECT_TRUE(fl::test::has(out.message + out.sheetHtml, "passer ikke sammen"));
+            expectConflictNamed(out);
             continue;
         }
         ++consistent;
-        EXPECT_EQ(out.message, "");
-        if (!out.message.empty()) continue;
-        EXPECT_FALSE(out.stopped);
-        for (const CalcStepEx& c : out.failedChecks)
-            ADD_FAILURE() << c.title << ": " << c.var << " = " << c.given << ", computed " << c.computed;
+        if (!expectWorkedThrough(out)) continue;
         const std::string name = kind == 2 ? root.kids[1].name : root.kids[0].name;
         if (std::isfinite(expected)) {
             ASSERT_TRUE(out.values.count(name));
@@ -870,16 +871,11 @@ TEST_F(JudgeGenerator, CircuitsNestedAsDeepAsTheEditorAllows)
         const CircuitOut out = solveCircuit(currentCircuit());
         if (!expectConsistent) {
             ++inconsistent;
-            EXPECT_FALSE(out.failedChecks.empty());
-            EXPECT_TRUE(fl::test::has(out.message + out.sheetHtml, "passer ikke sammen"));
+            expectConflictNamed(out);
             continue;
         }
         ++consistent;
-        EXPECT_EQ(out.message, "");
-        if (!out.message.empty()) continue;
-        EXPECT_FALSE(out.stopped);
-        for (const CalcStepEx& c : out.failedChecks)
-            ADD_FAILURE() << c.title << ": " << c.var << " = " << c.given << ", computed " << c.computed;
+        if (!expectWorkedThrough(out)) continue;
         if (kind == 3) {
             const Ref& outer = root.kids[0].kids[0];
             ASSERT_TRUE(out.values.count(outer.name));
