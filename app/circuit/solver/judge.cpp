@@ -87,14 +87,7 @@ std::vector<std::string> determiningSet(const JudgeTask& task, const Model& mode
         norm = std::sqrt(norm);
         if (!(norm > 0)) continue;
         for (double& v : row) v /= norm;
-        for (const auto& b : basis) {
-            double d = 0;
-            for (std::size_t j = 0; j < row.size(); ++j) d += row[j] * b[j];
-            for (std::size_t j = 0; j < row.size(); ++j) row[j] -= d * b[j];
-        }
-        double rest = 0;
-        for (double v : row) rest += v * v;
-        rest = std::sqrt(rest);
+        const double rest = removeSpan(basis, row);
         if (rest < kIndependent) continue;
         for (double& v : row) v /= rest;
         basis.push_back(row);
@@ -175,6 +168,18 @@ std::vector<std::string> measuredOrder(const JudgeTask& task)
         return relativeHalfUnit(a) < relativeHalfUnit(b);
     });
     return names;
+}
+
+double removeSpan(const std::vector<std::vector<double>>& basis, std::vector<double>& row)
+{
+    for (const auto& b : basis) {
+        double d = 0;
+        for (std::size_t j = 0; j < row.size(); ++j) d += row[j] * b[j];
+        for (std::size_t j = 0; j < row.size(); ++j) row[j] -= d * b[j];
+    }
+    double rest = 0;
+    for (double v : row) rest += v * v;
+    return std::sqrt(rest);
 }
 
 bool Judgement::consistent() const

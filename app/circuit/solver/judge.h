@@ -51,6 +51,10 @@ struct Judgement {
 // the circuit cannot be evaluated.
 Judgement judgeCircuit(const JudgeTask& task);
 
+// Takes from row its part along each of basis's orthonormal rows; returns the length left, which
+// says how far row is independent of them.
+double removeSpan(const std::vector<std::vector<double>>& basis, std::vector<double>& row);
+
 // The measured values of a task in the order the judge takes them to fix the found names: a total
 // current first, then the most precisely typed.
 std::vector<std::string> measuredOrder(const JudgeTask& task);

@@ -366,14 +366,7 @@ bool fixedOnlyTogether(const Circuit& circuit, const VarMap& work, const std::ve
                 column[k] = (above[k] - below[k]) / (2 * kStep * std::max(std::fabs(at[k]), 1e-300));
                 if (!std::isfinite(column[k])) return false;
             }
-            for (const auto& b : basis) {
-                double d = 0;
-                for (std::size_t k = 0; k < column.size(); ++k) d += column[k] * b[k];
-                for (std::size_t k = 0; k < column.size(); ++k) column[k] -= d * b[k];
-            }
-            double norm = 0;
-            for (double v : column) norm += v * v;
-            norm = std::sqrt(norm);
+            const double norm = removeSpan(basis, column);
             if (norm < kIndependent) continue;
             for (double& v : column) v /= norm;
             basis.push_back(column);
