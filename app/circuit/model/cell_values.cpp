@@ -1,5 +1,7 @@
 #include "circuit/model/cell_values.h"
 
+#include <cmath>
+
 #include "circuit/model/var_names.h"
 #include "core/html.h"
 #include "core/strings.h"
@@ -42,6 +44,12 @@ std::string cellVarName(const CNodePtr& node, const std::string& key)
 double circuitValue(const std::string& text, const std::string& unit)
 {
     return app::readQuantity(text, unit).value;
+}
+
+double drawnCellValue(const std::string& text, const std::string& unit)
+{
+    const app::QuantityReading reading = app::readQuantity(text, unit);
+    return reading.pointWithThousands ? std::nan("") : reading.value;
 }
 
 std::string circuitUnitRefusal(const std::string& text, const std::string& unit, const std::string& name)

@@ -19,6 +19,9 @@ std::string cellVarName(const CNodePtr& node, const std::string& key);
 
 // The value alone; NaN when empty or not read.
 double circuitValue(const std::string& text, const std::string& unit);
+// The value a drawing of the circuit labels the cell with: as circuitValue, but NaN also for a
+// text that reads two ways ("4.700"), which the cell asks about instead.
+double drawnCellValue(const std::string& text, const std::string& unit);
 // HTML: the sentence refusing a value typed in another unit or with a bare prefix where the unit
 // has one, naming the cell by name ("R1 skal skrives i Ω (du skrev 5 V)."); "" otherwise.
 std::string circuitUnitRefusal(const std::string& text, const std::string& unit, const std::string& name);

@@ -106,11 +106,11 @@ void drawSymbol(const DrawContext& ctx, const CNodePtr& node, double x, double c
 void drawMeterTexts(const DrawContext& ctx, const CNodePtr& node, double cx, double ay)
 {
     const std::string var = (node->kind == "A" ? "I_" : "U_") + node->name;
-    const double value = ctx.values ? valueOrNaN(ctx.values, var) : circuitValue(node->value, cellUnit(*node, "v"));
+    const double value = ctx.values ? valueOrNaN(ctx.values, var) : drawnCellValue(node->value, cellUnit(*node, "v"));
     const std::string reading =
         std::isfinite(value) ? "viser " + app::figureQuantity(value, node->kind) : std::string("viser ?");
     pixText(ctx.elements, cx, ay + 30, reading, valueClass(ctx, var, value), "middle");
-    const double r = circuitValue(node->ownR, cellUnit(*node, "r"));
+    const double r = drawnCellValue(node->ownR, cellUnit(*node, "r"));
     pixText(ctx.elements, cx, ay + 49,
             std::isfinite(r) ? "indre R = " + app::figureQuantity(r, "Ω") : std::string("ideel"), "mut", "middle");
 }
@@ -122,8 +122,7 @@ std::string coilOwnRText(const DrawContext& ctx, const CNodePtr& node)
     if (ctx.values) {
         r = valueOrNaN(ctx.values, "R_" + node->name);
     } else {
-        double typed = std::nan("");
-        if (coilOwnRState(node, &typed) == 2) r = typed;
+        if (coilOwnRState(node, nullptr) == 2) r = drawnCellValue(node->ownR, cellUnit(*node, "r"));
     }
     if (std::isfinite(r)) return " · " + app::figureQuantity(r, "Ω");
     const std::string ref = ctx.values ? std::string() : equalRef(node->ownR);
@@ -134,7 +133,7 @@ std::string coilOwnRText(const DrawContext& ctx, const CNodePtr& node)
 void drawValueText(const DrawContext& ctx, const CNodePtr& node, double cx, double ay)
 {
     const std::string unit = cellUnit(*node, "v");
-    const double value = ctx.values ? valueOrNaN(ctx.values, node->name) : circuitValue(node->value, unit);
+    const double value = ctx.values ? valueOrNaN(ctx.values, node->name) : drawnCellValue(node->value, unit);
     const std::string ref = ctx.values ? std::string() : equalRef(node->value);
     std::string text;
     if (!ref.empty())
@@ -317,11 +316,11 @@ void drawSourceLoop(std::vector<std::string>* elements, const Circuit& c, const 
         pixLine(elements, mx - 5, by - 16, mx - 5, by + 16, "plate");
         pixLine(elements, mx + 5, by - 8, mx + 5, by + 8, "plate short");
     }
-    const double u = values ? valueOrNaN(values, "U") : circuitValue(src("U"), sourceUnit("U"));
+    const double u = values ? valueOrNaN(values, "U") : drawnCellValue(src("U"), sourceUnit("U"));
     std::string label = "U = " + quantityOrQuestion(u, "V");
-    if (ac) label += "  ·  f = " + quantityOrQuestion(circuitValue(src("f"), sourceUnit("f")), "Hz");
+    if (ac) label += "  ·  f = " + quantityOrQuestion(drawnCellValue(src("f"), sourceUnit("f")), "Hz");
     pixText(elements, mx, by + 30, label, "", "middle");
-    const double i = values ? valueOrNaN(values, "I") : circuitValue(src("I"), sourceUnit("I"));
+    const double i = values ? valueOrNaN(values, "I") : drawnCellValue(src("I"), sourceUnit("I"));
     if (!std::isfinite(i)) return;
     const double ax = std::min(mx + 120, xr - 20);
     elements->push_back(figArrow(ax, by, ax - 40, by, "cur", 9, 4.5));

@@ -12,6 +12,7 @@
 #include "circuit/model/circuit_draw_samples_test_support.h"
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/value_lookup.h"
+#include "core/config.h"
 #include "core/palette.h"
 #include "core/text_test_support.h"
 #include "figures/fig_style.h"
@@ -238,6 +239,34 @@ TEST_F(CircuitDraw, TypedValuesAndReferences)
     EXPECT_TRUE(contains(svgOf(), text(352, 77, "0,2 H · ? Ω", "mut")));
     currentCircuit().mode = "dc";  // a coil's own resistance shows in AC only
     EXPECT_TRUE(contains(svgOf(), text(352, 77, "0,2 H", "mut")));
+}
+
+// A text that reads two ways ("4.700": 4,7 or 4 700) is asked about in its cell; the drawing
+// labels it "?" rather than one of the readings. With the decimal point chosen it reads one way.
+TEST_F(CircuitDraw, ValuesThatReadTwoWaysAreNotLabelledOneWay)
+{
+    const CNodePtr root = useCircuit("S{R,L,A}", "ac");
+    root->children[0]->value = "4.700";
+    root->children[1]->value = "0,2";
+    root->children[1]->ownR = "1.500";
+    root->children[2]->value = "2.500";
+    currentCircuit().src["U"] = "40.000";
+    currentCircuit().src["f"] = "50";
+    const std::string svg = svgOf();
+    EXPECT_TRUE(contains(svg, text(120, 77, "?", "mut"))) << svg;
+    EXPECT_TRUE(contains(svg, "0,2 H · ? Ω"));
+    EXPECT_TRUE(contains(svg, "viser ?"));
+    EXPECT_TRUE(contains(svg, "U = ?  ·  f = 50 Hz"));
+    EXPECT_FALSE(contains(svg, "4,7"));
+    EXPECT_FALSE(contains(svg, "1,5"));
+    EXPECT_FALSE(contains(svg, "2,5"));
+
+    app::appConfig().decimalComma = false;
+    const std::string point = svgOf();
+    app::appConfig().decimalComma = true;
+    EXPECT_TRUE(contains(point, "4.7 Ω")) << point;
+    EXPECT_TRUE(contains(point, "0.2 H · 1.5 Ω"));
+    EXPECT_TRUE(contains(point, "U = 40 V"));
 }
 
 // A capacitor reads as students write it, never with a power of ten whose dot the drawing loses.
