@@ -11,7 +11,8 @@ using namespace fl;
 namespace {
 
 // P = 240 W from 230 V and 1 A gives cos φ = 240/230 = 1,0435: clamped to 1, with a note whose
-// end the judge of the whole task gives (here, unsolved, the rounding of cos φ's own digits). The procedure sheet's copy of the note gets the same end.
+// end the judge of the whole task gives (here, unsolved, by the rounding of cos φ's own digits).
+// The procedure sheet's copy of the note gets the same end.
 TEST(WorkedVerdicts, AClampedCosineNoteEndsAlikeOnBothSheets)
 {
     struct Case {
