@@ -40,6 +40,11 @@ std::string htmlEquationTable(const std::vector<fl::EqStep>& rows)
     return out + "</table>";
 }
 
+std::string htmlHintParagraph(const std::string& text)
+{
+    return "<p class=\"hint0\">" + text + "</p>";
+}
+
 namespace {
 
 std::string unitSuffix(const std::string& unit)

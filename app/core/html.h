@@ -22,6 +22,8 @@ std::string htmlFailureBox(const std::string& what);
 std::string htmlValueSpan(const std::string& symbol);
 // <table class="eqs"> with one row per step.
 std::string htmlEquationTable(const std::vector<fl::EqStep>& rows);
+// <p class="hint0"> around the text.
+std::string htmlHintParagraph(const std::string& text);
 // A known quantity with its value, restating what the user typed when that says more.
 std::string htmlEquationLine(const std::string& symbol, const std::string& typed, double value,
                              const std::string& unit);

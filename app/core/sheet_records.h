@@ -24,6 +24,13 @@ void pushStep(std::vector<EqStep>& rows, EqStep row);
 // A new vector holding copies of the rows, in order.
 std::vector<EqStep> copySteps(std::initializer_list<EqStep> rows);
 
+// A piece of a step that the procedure sheet shows, in the order the body has it: the formula
+// rows of one equation table, or the text of one plain hint paragraph.
+struct OutlinePart {
+    std::vector<EqStep> formulas;  // empty for a hint
+    std::string hint;              // HTML inside the paragraph
+};
+
 // One numbered step of a calculation sheet.
 struct SheetStep {
     std::string title;   // heading of the step (HTML)
@@ -32,6 +39,9 @@ struct SheetStep {
     std::string found;   // quantity the step finds (rule evaluation only)
     std::string inputs;  // the rule's other quantities, sorted, joined by ","
     std::string rule{};  // key of the rule that explains the step, set where it is written
+    // The body's formula rows and plain hints, set with the body (fl::setBody) by every writer
+    // of a circuit step, for the procedure sheet; a calculator's own steps may leave it empty.
+    std::vector<OutlinePart> outline{};
 };
 
 // The calculation sheet of one solver run; app::htmlSheetCard turns it into a card.

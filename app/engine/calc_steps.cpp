@@ -76,6 +76,11 @@ NodePtr withCancellationDigits(const NodePtr& node, int extra)
 
 }  // namespace
 
+StepBody Calc::body() const
+{
+    return equationPart(rows);
+}
+
 Calc calcWithSteps(const std::string& target, const std::string& formula, VarMap& values, const std::string& unit,
                    const std::set<std::string>* angles)
 {
@@ -105,7 +110,8 @@ Calc computeSteps(const std::string& target, const NodePtr& tree, VarMap& values
 
     pushStep(rows, EqStep{"", "<b>" + app::formatQuantity(v, unit) + "</b>", describe(target), false});
     values[target] = v;
-    return Calc{v, app::htmlEquationTable(rows)};
+    std::string html = app::htmlEquationTable(rows);
+    return Calc{v, std::move(html), std::move(rows)};
 }
 
 NodePtr substitute(const NodePtr& node, const VarMap& values, const std::set<std::string>* angles)

@@ -5,7 +5,10 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "core/sheet_records.h"
+#include "core/step_body.h"
 #include "engine/eval.h"
 #include "engine/node.h"
 
@@ -15,6 +18,10 @@ namespace fl {
 struct Calc {
     double value = 0;
     std::string html;
+    std::vector<EqStep> rows;  // the rows of the table html is; empty when html is more
+
+    // The table as a part of a step's body.
+    StepBody body() const;
 };
 
 // Short Danish description of a quantity by its symbol, or "".

@@ -8,6 +8,7 @@
 
 #include "core/agreement.h"
 #include "core/html.h"
+#include "core/step_body.h"
 #include "core/strings.h"
 #include "engine/calc_steps.h"
 #include "engine/formula_markup.h"
@@ -46,7 +47,7 @@ std::string joinedInputs(const std::set<std::string>& names, const std::string& 
 
 // What the rule gives for unknown: the expression to compute it from and the HTML shown
 // before the computation. False when the rule cannot be turned toward it.
-bool expressionFor(const CalcStep& rule, const std::string& unknown, NodePtr& expr, std::string& lead)
+bool expressionFor(const CalcStep& rule, const std::string& unknown, NodePtr& expr, StepBody& lead)
 {
     if (rule.node->kind == Var) {
         if (rule.node->name == rule.var) return false;  // X = X says nothing
@@ -60,8 +61,8 @@ bool expressionFor(const CalcStep& rule, const std::string& unknown, NodePtr& ex
     Isolated isolated;
     if (!isolate(rule.node, rule.var, unknown, isolated)) return false;
     expr = isolated.expr;
-    lead = app::htmlEquationTable({EqStep{app::htmlValueSpan(rule.var), formulaHtml(rule.node), "Formlen", false}}) +
-           app::htmlEquationTable(isolated.steps);
+    lead = equationPart({EqStep{app::htmlValueSpan(rule.var), formulaHtml(rule.node), "Formlen", false}}) +
+           equationPart(isolated.steps);
     return true;
 }
 
@@ -79,16 +80,16 @@ std::string negativeResistanceBox(bool rounding)
                : app::htmlMessageBox(kNegativeResistance, true);
 }
 
-std::string clampCosine(const std::string& name, VarMap& values, bool judgedLater)
+StepBody clampCosine(const std::string& name, VarMap& values, bool judgedLater)
 {
     const double c = valueOrNan(values, name);
-    if (!(c > 1)) return "";
+    if (!(c > 1)) return {};
     values[name] = 1;
-    if (equalToLastDigits(c, 1)) return "";
+    if (equalToLastDigits(c, 1)) return {};
     const std::string end = judgedLater ? app::htmlVerdictSlot({app::VerdictSlot::CosineNote, name, c, 1})
                                         : cosineClampEnd(typedValueAgrees(1, c, allowedDifference(c, 0, 0)));
-    return "<p class=\"hint0\">" + app::htmlValueSpan(name) + " kan højst være 1, så der regnes videre med " +
-           app::htmlValueSpan(name) + " = 1" + end + "</p>";
+    return hintPart(app::htmlValueSpan(name) + " kan højst være 1, så der regnes videre med " +
+                    app::htmlValueSpan(name) + " = 1" + end);
 }
 
 std::set<std::string> ruleNames(const CalcStep& rule)
@@ -112,7 +113,7 @@ StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const Angle
             const std::string unknown = singleUnknown(names, values);
             if (unknown.empty()) continue;
             NodePtr expr;
-            std::string body;
+            StepBody body;
             if (!expressionFor(rule, unknown, expr, body)) continue;
 
             SheetStep step;
@@ -122,18 +123,19 @@ StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const Angle
             step.found = unknown;
             const std::string unit = unitOf(unknown);
             try {
-                body += computeSteps(unknown, expr, values, unit, angles).html;
+                body += computeSteps(unknown, expr, values, unit, angles).body();
             } catch (const std::exception&) {
-                step.body = noRealAnswerBox();
+                setBody(step, StepBody(noRealAnswerBox()));
                 out.steps.push_back(std::move(step));
                 out.stopped = true;
                 return out;
             }
             if (unknown.rfind("cosphi", 0) == 0) body += clampCosine(unknown, values, judgedLater);
             if (unit == "Ω" && values[unknown] < 0 && !(mayBeNegative && mayBeNegative(unknown)))
-                body += judgedLater ? app::htmlVerdictSlot({app::VerdictSlot::NegativeBox, unknown, values[unknown], 0})
-                                    : negativeResistanceBox(false);
-            step.body = std::move(body);
+                body += StepBody(
+                    judgedLater ? app::htmlVerdictSlot({app::VerdictSlot::NegativeBox, unknown, values[unknown], 0})
+                                : negativeResistanceBox(false));
+            setBody(step, std::move(body));
             step.inputs = joinedInputs(names, unknown);
             out.steps.push_back(std::move(step));
             ++solved;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/sheet_records.h"
+#include "core/step_body.h"
 #include "engine/eval.h"
 #include "engine/node.h"
 
@@ -80,11 +81,11 @@ std::vector<CalcStepEx> disagreeingSteps(const std::vector<CalcStep>& rules, con
                                          const HalfUnits& halfUnits, const AngleNames* angles = nullptr);
 
 // A power factor worked out above 1 (measured values rounded in the task) goes on as 1, and the
-// check rows show how far the given values miss; returns the note for the step ("" when the
+// check rows show how far the given values miss; returns the note for the step (empty when the
 // value was at most 1, or above it only in the arithmetic's last digits). The note ends by
 // saying whether rounding explains the difference: by the typed-value rule at once, or, when
 // judgedLater, through a verdict slot the judge of the whole task fills (app::VerdictSlot).
-std::string clampCosine(const std::string& name, VarMap& values, bool judgedLater = false);
+StepBody clampCosine(const std::string& name, VarMap& values, bool judgedLater = false);
 // The end of that note: rounding explains the difference, or the Kontrol rows show it.
 std::string cosineClampEnd(bool rounding);
 // The box beside a resistance worked out below zero: the typed values disagree, or (rounding)

@@ -224,7 +224,7 @@ Calc formulaSolution(const Formula& formula, const VarMap& known, const FieldMap
         " &nbsp; <span class=\"big\">" +
         span(unknown) + " = " + app::formatQuantity(v, s.unit) + "</span>" + app::htmlCrumbEquals(v, s.unit) +
         "</div></div>" + figureBlock(s) + app::htmlSteps(s.sections) + "</div>";
-    return Calc{v, std::move(html)};
+    return Calc{v, std::move(html), {}};
 }
 
 }  // namespace fl

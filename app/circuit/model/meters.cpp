@@ -9,6 +9,7 @@
 #include "circuit/model/var_names.h"
 #include "core/format.h"
 #include "core/html.h"
+#include "core/step_body.h"
 #include "core/strings.h"
 #include "core/value_input.h"
 #include "core/symbols.h"
@@ -79,11 +80,11 @@ void recordMove(std::map<std::string, CNodePtr>& moved, std::set<const CNode*>& 
     if (held.count(from.get())) held.insert(to.get());
 }
 
-SheetStep meterStep(std::string title, std::string body)
+SheetStep meterStep(std::string title, StepBody body)
 {
     SheetStep step;
     step.title = std::move(title);
-    step.body = std::move(body);
+    setBody(step, std::move(body));
     step.rule = rule::meter;
     return step;
 }
@@ -109,7 +110,7 @@ void explainIdealMeter(const Circuit& c, const MeterItem& m, std::map<std::strin
     const Calc calc = calcWithSteps(own, m.var, copy, ammeter ? "A" : "V");
     steps.push_back(meterStep(ammeter ? "Amperemeteret " + m.name + " sidder i serie og viser strømmen dér"
                                       : "Voltmeteret " + m.name + " sidder parallelt og viser spændingen dér",
-                              calc.html));
+                              calc.body()));
     values[own] = v;
 }
 
@@ -123,7 +124,7 @@ void explainResistiveMeter(const MeterItem& m, const std::map<std::string, doubl
     const EqStep row{app::htmlValueSpan(own), "<b>" + app::figureQuantity(w, ammeter ? "A" : "V") + "</b>",
                      "regnet som en modstand i kredsen", false};
     steps.push_back(meterStep((ammeter ? "Amperemeteret " : "Voltmeteret ") + m.name + " (med indre modstand) viser",
-                              app::htmlEquationTable({row})));
+                              equationPart({row})));
 }
 
 }  // namespace

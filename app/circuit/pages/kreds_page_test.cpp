@@ -500,6 +500,7 @@ TEST_F(KredsPageTest, GuideRouteShowsTheProcedureWithoutTheNumbers)
         EXPECT_TRUE(has(sheet(p), "Sådan regner du kredsløbet")) << notice(p);
         EXPECT_FALSE(has(sheet(p), app::formatNumber(12.0 / 47, 5)));
         EXPECT_TRUE(p.noticeView->isHidden());
+        saveInBothThemes(QString::fromUtf8(id) + "_procedure", [&] { return topOfResult(p); });
     }
 }
 

@@ -55,7 +55,7 @@ public:
 
 private:
     // Steps 4 to 10 of one branch; throws when an evaluation fails.
-    std::string branchBody(const CNodePtr& b);
+    StepBody branchBody(const CNodePtr& b);
     void sumStep(const CNodePtr& g);
     bool known(const std::string& name) const { return hasFiniteValue(vars_, name); }
 
@@ -79,7 +79,7 @@ void BranchPowers::visit(const CNodePtr& g)
         if (r.empty() && x.empty()) continue;  // a meter: no power of its own
         if ((!r.empty() && !known(r)) || (!x.empty() && !known(x))) continue;
         const VarMap before = vars_;
-        std::string body;
+        StepBody body;
         try {
             body = branchBody(b);
         } catch (const std::exception&) {
@@ -95,7 +95,7 @@ void BranchPowers::visit(const CNodePtr& g)
     if (g == main_ && handled == g->children.size() && known("P") && known("Q")) sumStep(g);
 }
 
-std::string BranchPowers::branchBody(const CNodePtr& b)
+StepBody BranchPowers::branchBody(const CNodePtr& b)
 {
     const std::string& n = b->name;
     const std::string u = voltageVarName(b), i = currentVarName(b);
@@ -108,7 +108,7 @@ std::string BranchPowers::branchBody(const CNodePtr& b)
     if (known(x)) unsigned_[x] = std::fabs(vars_.at(x));
     if (known(phi)) unsigned_[phi] = std::fabs(vars_.at(phi));
 
-    std::string body;
+    StepBody body;
     if (!both) {
         // A branch of coils and capacitors whose reactances cancel has no reactance left: ohmic.
         const bool cancelled = b->isGroup && known(x) && vars_.at(x) == 0;
@@ -116,41 +116,41 @@ std::string BranchPowers::branchBody(const CNodePtr& b)
         const double cos = angle == 0 ? 1 : 0;
         vars_[phi] = unsigned_[phi] = angle;
         vars_[cosphi] = unsigned_[cosphi] = cos;
-        body = hintParagraph(cancelled    ? "Grenens reaktanser er lige store og ophæver hinanden (X = 0), så grenen "
-                                            "virker ohmsk: φ = 0° og cos φ = 1."
-                             : b->isGroup ? pureBranchText(sign)
-                                          : pureElementText(b->kind)) +
-               app::htmlEquationTable({EqStep{span(phi), "<b>" + app::formatQuantity(angle, "°") + "</b>", ""},
-                                       EqStep{span(cosphi), "<b>" + app::formatNumber(cos, 5) + "</b>", ""}});
+        body = hintPart(cancelled    ? "Grenens reaktanser er lige store og ophæver hinanden (X = 0), så grenen "
+                                       "virker ohmsk: φ = 0° og cos φ = 1."
+                        : b->isGroup ? pureBranchText(sign)
+                                     : pureElementText(b->kind)) +
+               equationPart({EqStep{span(phi), "<b>" + app::formatQuantity(angle, "°") + "</b>", ""},
+                             EqStep{span(cosphi), "<b>" + app::formatNumber(cos, 5) + "</b>", ""}});
     } else {
-        body = hintParagraph(std::string(b->isGroup ? "Grenen har både ohmsk modstand og reaktans"
-                                                    : "Spolen har egen (ohmsk) modstand") +
-                             ", så strømmen er forskudt φ " + (sign < 0 ? "før U (kapacitiv)" : "efter U (induktiv)") +
-                             ". cos φ findes i modstandstrekanten for grenen:");
+        body = hintPart(std::string(b->isGroup ? "Grenen har både ohmsk modstand og reaktans"
+                                               : "Spolen har egen (ohmsk) modstand") +
+                        ", så strømmen er forskudt φ " + (sign < 0 ? "før U (kapacitiv)" : "efter U (induktiv)") +
+                        ". cos φ findes i modstandstrekanten for grenen:");
         const Calc c = calcWithSteps(cosphi, r + "/" + z, vars_, "", angles_);
-        body += c.html;
+        body += c.body();
         unsigned_[cosphi] = c.value;
         if (!known(phi)) {
             const Calc a = calcWithSteps(phi, "atan(" + x + "/" + r + ")", unsigned_, "°", angles_);
-            body += a.html;
+            body += a.body();
             vars_[phi] = a.value;
         }
     }
-    body += calcWithSteps("P_" + n, u + "*" + i + "*" + cosphi, vars_, "W", angles_).html;
+    body += calcWithSteps("P_" + n, u + "*" + i + "*" + cosphi, vars_, "W", angles_).body();
     if (both) {
         VarMap fresh = vars_;
         const std::string heat = b->isGroup ? "grenens modstande" : "spolens egen modstand";
-        body += hintParagraph("Effekten bliver til varme i " + heat + " – P = I² · R giver det samme:") +
-                calcWithSteps("P_" + n, i + "**2*" + r, fresh, "W", angles_).html;
+        body += hintPart("Effekten bliver til varme i " + heat + " – P = I² · R giver det samme:") +
+                calcWithSteps("P_" + n, i + "**2*" + r, fresh, "W", angles_).body();
     }
     const Calc q = calcWithSteps("Q_" + n, u + "*" + i + "*sin(" + phi + ")", unsigned_, "VAr", angles_);
-    body += q.html;
+    body += q.body();
     vars_["Q_" + n] = q.value;
     if (sign < 0)
-        body += hintParagraph(
+        body += hintPart(
             "Grenen er kapacitiv. Q står som et positivt tal, men trækkes fra de induktive grenes Q, "
             "når grenene lægges sammen.");
-    body += calcWithSteps("S_" + n, u + "*" + i, vars_, "VA", angles_).html;
+    body += calcWithSteps("S_" + n, u + "*" + i, vars_, "VA", angles_).body();
     return body;
 }
 
@@ -171,17 +171,18 @@ void BranchPowers::sumStep(const CNodePtr& g)
     const Calc p = calcWithSteps("P", app::joinStrings(active, "+"), copy, "W", angles_);
     Calc q = calcWithSteps("Q", signedTermSum(reactive), copy, "VAr", angles_);
     if (reactiveCharacter(q.value, sumS) == kOhmic) q.value = 0;  // the branches' Q cancel
-    std::string body = hintParagraph(
-                           "Den aktive effekt lægges sammen gren for gren. Den reaktive effekt også, men de "
-                           "kapacitive grenes Q trækkes fra de induktive (Q = Q<sub>L</sub> − Q<sub>C</sub>):") +
-                       p.html + app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "P", p.value, vars_.at("P")}) +
-                       q.html;
+    StepBody body = hintPart(
+                        "Den aktive effekt lægges sammen gren for gren. Den reaktive effekt også, men de "
+                        "kapacitive grenes Q trækkes fra de induktive (Q = Q<sub>L</sub> − Q<sub>C</sub>):") +
+                    p.body() +
+                    StepBody(app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "P", p.value, vars_.at("P")})) +
+                    q.body();
     if (q.value < 0)
         body += workedParagraph(
             "Resultatet er minus, fordi den kapacitive effekt er størst – kredsen er kapacitiv. Så "
             "vendes regnestykket om (Q = Q<sub>C</sub> − Q<sub>L</sub>), og " +
             span("Q") + " = <b>" + app::figureQuantity(-q.value, "VAr") + "</b> (kapacitiv).");
-    body += app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "Q", std::fabs(q.value), vars_.at("Q")});
+    body += StepBody(app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "Q", std::fabs(q.value), vars_.at("Q")}));
     body += workedParagraph("Den tilsyneladende effekt kan <b>ikke</b> lægges sammen (" +
                             app::joinStrings(apparent, " + ") + " = " + app::figureQuantity(sumS, "VA") + ", men " +
                             span("S") + " = " + app::figureQuantity(valueOrNan(vars_, "S"), "VA") +

@@ -29,21 +29,21 @@ int BranchSteps::signEntry(const std::string& name) const
     return it == signs_.end() ? 0 : it->second;
 }
 
-std::string BranchSteps::stepIfUnknown(const std::string& target, const std::string& expression,
-                                       const std::string& unit)
+StepBody BranchSteps::stepIfUnknown(const std::string& target, const std::string& expression, const std::string& unit)
 {
-    if (values_.count(target)) return "";
-    return calcWithSteps(target, expression, values_, unit, angles_).html;
+    if (values_.count(target)) return {};
+    return calcWithSteps(target, expression, values_, unit, angles_).body();
 }
 
-std::string BranchSteps::checkStep(const std::string& target, const std::string& expression, const std::string& unit)
+StepBody BranchSteps::checkStep(const std::string& target, const std::string& expression, const std::string& unit)
 {
     VarMap copy = values_;
     const Calc c = calcWithSteps(target, expression, copy, unit, angles_);
-    return c.html + app::htmlVerdictSlot({app::VerdictSlot::Paragraph, target, c.value, valueOrNan(values_, target)});
+    return c.body() +
+           StepBody(app::htmlVerdictSlot({app::VerdictSlot::Paragraph, target, c.value, valueOrNan(values_, target)}));
 }
 
-std::string BranchSteps::stepOrCheck(const std::string& target, const std::string& expression, const std::string& unit)
+StepBody BranchSteps::stepOrCheck(const std::string& target, const std::string& expression, const std::string& unit)
 {
     return values_.count(target) ? checkStep(target, expression, unit) : stepIfUnknown(target, expression, unit);
 }
@@ -66,22 +66,22 @@ std::string BranchSteps::branchLabel(const CNodePtr& node) const
     return app::htmlValueSpan(node->name) + (it == texts.end() ? "" : it->second);
 }
 
-std::string BranchSteps::branchAngleSteps(const CNodePtr& node)
+StepBody BranchSteps::branchAngleSteps(const CNodePtr& node)
 {
     const std::string r = ohmicVarName(node);
     const std::string x = reactanceName(node);
     const std::string z = impedanceVarName(node);
     const std::string& n = node->name;
-    std::string html;
+    StepBody body;
     if (node->isGroup) {
         const int groupSign = signEntry(n) < 0 ? -1 : 1;
-        html += stepIfUnknown(r, memberOhmicSum(node), "Ω");
-        html += stepIfUnknown(x, memberReactanceSum(node, groupSign), "Ω");
+        body += stepIfUnknown(r, memberOhmicSum(node), "Ω");
+        body += stepIfUnknown(x, memberReactanceSum(node, groupSign), "Ω");
     }
-    html += stepIfUnknown(z, "sqrt(" + r + "**2+" + x + "**2)", "Ω");
-    html += stepIfUnknown("cosphi_" + n, r + "/" + z, "");
-    html += stepIfUnknown("phi_" + n, "acos(cosphi_" + n + ")", "°");
-    return html;
+    body += stepIfUnknown(z, "sqrt(" + r + "**2+" + x + "**2)", "Ω");
+    body += stepIfUnknown("cosphi_" + n, r + "/" + z, "");
+    body += stepIfUnknown("phi_" + n, "acos(cosphi_" + n + ")", "°");
+    return body;
 }
 
 }  // namespace fl

@@ -7,6 +7,7 @@
 
 #include "circuit/model/circuit.h"
 #include "circuit/sheets/node_visitors.h"
+#include "core/step_body.h"
 #include "rules/rule_eval.h"
 
 namespace fl {
@@ -18,19 +19,19 @@ public:
     {
     }
 
-    // "" when target is a key of the map; else the worked lines, and the map holds the value.
-    std::string stepIfUnknown(const std::string& target, const std::string& expression, const std::string& unit);
+    // Nothing when target is a key of the map; else the worked lines, and the map holds the value.
+    StepBody stepIfUnknown(const std::string& target, const std::string& expression, const std::string& unit);
     // The worked lines on a copy of the map, then the verdict against the stored value.
-    std::string checkStep(const std::string& target, const std::string& expression, const std::string& unit);
+    StepBody checkStep(const std::string& target, const std::string& expression, const std::string& unit);
     // checkStep when target is a key of the map, else stepIfUnknown.
-    std::string stepOrCheck(const std::string& target, const std::string& expression, const std::string& unit);
+    StepBody stepOrCheck(const std::string& target, const std::string& expression, const std::string& unit);
 
     // Code "C", or a negative entry in the sign map.
     bool isCapacitiveBranch(const CNodePtr& node) const;
     // "seriegren A (R1 + L1, kapacitiv)" or "R1 (modstand)", names as value spans.
     std::string branchLabel(const CNodePtr& node) const;
     // R and X (groups only), z, cos φ and φ of a branch with both R and X.
-    std::string branchAngleSteps(const CNodePtr& node);
+    StepBody branchAngleSteps(const CNodePtr& node);
 
 private:
     int signEntry(const std::string& name) const;

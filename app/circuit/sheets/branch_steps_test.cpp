@@ -40,9 +40,9 @@ TEST(BranchStepsTest, StepIfUnknownLooksAtPresenceOnly)
     fl::VarMap values{{"a", 2}, {"b", kNaN}};
     const fl::ReactanceSigns signs;
     fl::BranchSteps kit(values, nullptr, signs);
-    EXPECT_EQ(kit.stepIfUnknown("b", "a*3", "V"), "");
+    EXPECT_EQ(kit.stepIfUnknown("b", "a*3", "V").html, "");
     EXPECT_TRUE(std::isnan(values.at("b")));
-    const std::string html = kit.stepIfUnknown("c", "a*3", "V");
+    const std::string html = kit.stepIfUnknown("c", "a*3", "V").html;
     EXPECT_EQ(results(html), (std::vector<std::string>{"<b>6 V</b>"}));
     EXPECT_EQ(values.at("c"), 6);
 }
@@ -53,12 +53,12 @@ TEST(BranchStepsTest, CheckStepLeavesTheMapAlone)
     fl::VarMap values{{"a", 2}, {"c", 6.5}};
     const fl::ReactanceSigns signs;
     fl::BranchSteps kit(values, nullptr, signs);
-    const std::string bad = fl::test::unjudged(kit.checkStep("c", "a*3", "V"));
+    const std::string bad = fl::test::unjudged(kit.checkStep("c", "a*3", "V").html);
     EXPECT_NE(bad.find("<p class=\"bad\">✗ Passer ikke</p>"), std::string::npos);
     EXPECT_EQ(values.at("c"), 6.5);
     values["c"] = 6;
-    EXPECT_NE(fl::test::unjudged(kit.stepOrCheck("c", "a*3", "V")).find("✓ Passer"), std::string::npos);
-    EXPECT_EQ(kit.stepOrCheck("d", "a*4", "V").find("Passer"), std::string::npos);
+    EXPECT_NE(fl::test::unjudged(kit.stepOrCheck("c", "a*3", "V").html).find("✓ Passer"), std::string::npos);
+    EXPECT_EQ(kit.stepOrCheck("d", "a*4", "V").html.find("Passer"), std::string::npos);
     EXPECT_EQ(values.at("d"), 8);
 }
 
@@ -96,7 +96,7 @@ TEST(BranchStepsTest, AngleStepsOfAGroupAndOfALossyCoil)
     fl::VarMap values{{"R2", 30}, {"X_L1", 50}, {"X_C1", 10}, {"R_L2", 3}, {"X_L2", 4}};
     fl::ReactanceSigns signs;
     fl::BranchSteps kit(values, nullptr, signs);
-    const std::string group = kit.branchAngleSteps(branches[1]);
+    const std::string group = kit.branchAngleSteps(branches[1]).html;
     EXPECT_EQ(values.at("R_B"), 30);
     EXPECT_EQ(values.at("X_B"), 40);  // X_L1-X_C1
     EXPECT_EQ(values.at("Z_B"), 50);
@@ -104,11 +104,11 @@ TEST(BranchStepsTest, AngleStepsOfAGroupAndOfALossyCoil)
     EXPECT_NEAR(values.at("phi_B"), std::acos(0.6) * 180 / 3.141592653589793, 1e-9);
     EXPECT_EQ(results(group).size(), 5u);
 
-    const std::string coil = kit.branchAngleSteps(branches[2]);
+    const std::string coil = kit.branchAngleSteps(branches[2]).html;
     EXPECT_EQ(values.at("Z_L2"), 5);
     EXPECT_DOUBLE_EQ(values.at("cosphi_L2"), 0.6);
-    EXPECT_EQ(results(coil).size(), 3u);               // no R and X lines for a component
-    EXPECT_EQ(kit.branchAngleSteps(branches[2]), "");  // all present now
+    EXPECT_EQ(results(coil).size(), 3u);                    // no R and X lines for a component
+    EXPECT_EQ(kit.branchAngleSteps(branches[2]).html, "");  // all present now
 }
 
 TEST(BranchStepsTest, ACapacitiveGroupSubtractsItsCoils)

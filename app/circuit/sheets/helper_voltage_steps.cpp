@@ -52,9 +52,9 @@ public:
 private:
     void reactances();
     void findVoltage();
-    std::string helperVoltageBody();
+    StepBody helperVoltageBody();
     void branch(const CNodePtr& b, int number, bool uGiven);
-    std::string seriesMembers(const CNodePtr& b);
+    StepBody seriesMembers(const CNodePtr& b);
     void totals();
     void powers();
 
@@ -69,20 +69,20 @@ private:
 
 void HelperSheet::reactances()
 {
-    std::string html;
+    StepBody body;
     const NodeList leaves = componentNodes(group_);
     for (const CNodePtr& l : leaves)
-        if (l->kind == "L") html += kit_.stepIfUnknown("X_" + l->name, "2*PI*f*" + l->name, "Ω");
+        if (l->kind == "L") body += kit_.stepIfUnknown("X_" + l->name, "2*PI*f*" + l->name, "Ω");
     for (const CNodePtr& c : leaves)
-        if (c->kind == "C") html += kit_.stepIfUnknown("X_" + c->name, "1/(2*PI*f*" + c->name + ")", "Ω");
-    if (!html.empty())
+        if (c->kind == "C") body += kit_.stepIfUnknown("X_" + c->name, "1/(2*PI*f*" + c->name + ")", "Ω");
+    if (!body.empty())
         appendStep(out_.steps, "Reaktanserne: X<sub>L</sub> = 2 · π · f · L og X<sub>C</sub> = 1 / (2 · π · f · C)",
-                   "11, 15", html, rule::reactances);
+                   "11, 15", body, rule::reactances);
 }
 
 void HelperSheet::findVoltage()
 {
-    std::string angles;
+    StepBody angles;
     int withBoth = 0;
     for (const CNodePtr& b : group_->children) {
         if (!hasRAndX(elementCode(b))) continue;
@@ -99,18 +99,18 @@ void HelperSheet::findVoltage()
                    rule::voltageFromImpedance);
         return;
     }
-    std::string body = helperVoltageBody();
-    body += hintParagraph("Nu kendes Z, og den opgivne strøm giver spændingen:") + kit_.stepIfUnknown("U", "I*Z", "V");
+    StepBody body = helperVoltageBody();
+    body += hintPart("Nu kendes Z, og den opgivne strøm giver spændingen:") + kit_.stepIfUnknown("U", "I*Z", "V");
     appendStep(out_.steps, "Find U – først kredsens impedans Z med en hjælpespænding", parallelRef("9, s. 12"), body,
                rule::helperVoltage);
 }
 
 // Works the circuit at U_h = 100 V in a copy of the map; only Z is copied back.
-std::string HelperSheet::helperVoltageBody()
+StepBody HelperSheet::helperVoltageBody()
 {
     VarMap h = values_;
     h["U_h"] = 100;
-    std::string body = hintParagraph(
+    StepBody body = hintPart(
         "U er ikke opgivet. Strømmene i grenene er proportionale med U, så kredsens impedans Z "
         "afhænger ikke af U. Regn derfor først med en hjælpespænding " +
         span("U_h") + " = 100 V:");
@@ -118,7 +118,7 @@ std::string HelperSheet::helperVoltageBody()
     for (const CNodePtr& b : group_->children) {
         const std::string& n = b->name;
         const std::string ih = "Ih_" + n;
-        body += calcWithSteps(ih, "U_h/" + impedanceVarName(b), h, "A", angles_).html;
+        body += calcWithSteps(ih, "U_h/" + impedanceVarName(b), h, "A", angles_).body();
         const std::string code = elementCode(b);
         if (code == "R")
             active.push_back(ih);
@@ -131,8 +131,8 @@ std::string HelperSheet::helperVoltageBody()
             reactive.push_back((kit_.isCapacitiveBranch(b) ? "-" : "") + ih + "*sin(phi_" + n + ")");
         }
     }
-    body += calcWithSteps("Iw_h", active.empty() ? "0" : app::joinStrings(active, "+"), h, "A", angles_).html;
-    body += calcWithSteps("Ib_h", sumOfTerms(reactive), h, "A", angles_).html;
+    body += calcWithSteps("Iw_h", active.empty() ? "0" : app::joinStrings(active, "+"), h, "A", angles_).body();
+    body += calcWithSteps("Ib_h", sumOfTerms(reactive), h, "A", angles_).body();
     double branchCurrents = 0;  // what the reactive currents are parts of
     for (const CNodePtr& b : group_->children) branchCurrents += std::fabs(valueOrZero(h, "Ih_" + b->name));
     const int character = reactiveCharacter(h["Ib_h"], branchCurrents);
@@ -141,9 +141,9 @@ std::string HelperSheet::helperVoltageBody()
         h["Ib_h"] = std::fabs(h["Ib_h"]);
         body += workedParagraph("Minus betyder, at kredsen er kapacitiv. Videre regnes med talværdien.");
     }
-    body += calcWithSteps("I_h", "sqrt(Iw_h**2+Ib_h**2)", h, "A", angles_).html;
-    body += hintParagraph("Kredsens impedans er den samme ved alle spændinger:");
-    body += calcWithSteps("Z", "U_h/I_h", h, "Ω", angles_).html;
+    body += calcWithSteps("I_h", "sqrt(Iw_h**2+Ib_h**2)", h, "A", angles_).body();
+    body += hintPart("Kredsens impedans er den samme ved alle spændinger:");
+    body += calcWithSteps("Z", "U_h/I_h", h, "Ω", angles_).body();
     values_["Z"] = h["Z"];
     return body;
 }
@@ -153,38 +153,37 @@ void HelperSheet::branch(const CNodePtr& b, int number, bool uGiven)
     const std::string code = elementCode(b);
     const std::string& n = b->name;
     const std::string i = currentVarName(b);
-    std::string body;
+    StepBody body;
     if (uGiven && hasRAndX(code)) body += kit_.branchAngleSteps(b);
     body += kit_.stepIfUnknown(i, "U/" + impedanceVarName(b), "A");
     if (code == "R") {
         values_["cosphi_" + n] = 1;
         values_["phi_" + n] = 0;
         values_["Q_" + n] = 0;
-        body = hintParagraph("En modstand: strømmen er i fase med U (φ = 0°, cos φ = 1), så den er helt aktiv.") +
-               body + kit_.stepIfUnknown("P_" + n, i + "**2*" + ohmicVarName(b), "W");
+        body = hintPart("En modstand: strømmen er i fase med U (φ = 0°, cos φ = 1), så den er helt aktiv.") + body +
+               kit_.stepIfUnknown("P_" + n, i + "**2*" + ohmicVarName(b), "W");
     } else if (code == "L" || code == "C") {
         values_["cosphi_" + n] = 0;
         values_["phi_" + n] = 90;
         values_["P_" + n] = 0;
-        body =
-            hintParagraph(code == "L" ? "En ideel spole: strømmen er 90° efter U (cos φ = 0), så den er helt reaktiv "
-                                        "(induktiv)."
-                                      : "En kondensator: strømmen er 90° før U (cos φ = 0), så den er helt reaktiv "
-                                        "(kapacitiv). Den trækkes fra, når grenene lægges sammen.") +
-            body + kit_.stepIfUnknown("Q_" + n, i + "**2*" + reactanceName(b), "VAr");
+        body = hintPart(code == "L" ? "En ideel spole: strømmen er 90° efter U (cos φ = 0), så den er helt reaktiv "
+                                      "(induktiv)."
+                                    : "En kondensator: strømmen er 90° før U (cos φ = 0), så den er helt reaktiv "
+                                      "(kapacitiv). Den trækkes fra, når grenene lægges sammen.") +
+               body + kit_.stepIfUnknown("Q_" + n, i + "**2*" + reactanceName(b), "VAr");
     } else if (hasRAndX(code)) {
         const std::string lag = kit_.isCapacitiveBranch(b) ? "før U (kapacitiv)" : "efter U (induktiv)";
         const bool pure = branchWithoutResistance(b);
-        body += hintParagraph(pure ? "Grenen har ingen ohmsk modstand, så strømmen er 90° " + lag +
-                                         ". Delt i en aktiv og en reaktiv del er den aktive del 0:"
-                                   : "Grenen har både R og X, så strømmen er forskudt φ " + lag +
-                                         ". Den deles i en aktiv del og en reaktiv del:");
+        body += hintPart(pure ? "Grenen har ingen ohmsk modstand, så strømmen er 90° " + lag +
+                                    ". Delt i en aktiv og en reaktiv del er den aktive del 0:"
+                              : "Grenen har både R og X, så strømmen er forskudt φ " + lag +
+                                    ". Den deles i en aktiv del og en reaktiv del:");
         body += kit_.stepIfUnknown("Iw_" + n, i + "*cosphi_" + n, "A");
         body += kit_.stepIfUnknown("Ib_" + n, i + "*sin(phi_" + n + ")", "A");
-        body += hintParagraph(pure ? std::string("Effekten: uden modstand er P = 0, Q hører til reaktansen:")
-                                   : std::string("Effekten: P bliver til varme i ") +
-                                         (b->isGroup ? "grenens modstand" : "spolens egen modstand") +
-                                         ", Q hører til reaktansen:");
+        body += hintPart(pure ? std::string("Effekten: uden modstand er P = 0, Q hører til reaktansen:")
+                              : std::string("Effekten: P bliver til varme i ") +
+                                    (b->isGroup ? "grenens modstand" : "spolens egen modstand") +
+                                    ", Q hører til reaktansen:");
         body += kit_.stepIfUnknown("P_" + n, i + "**2*" + ohmicVarName(b), "W");
         body += kit_.stepIfUnknown("Q_" + n, i + "**2*" + reactanceName(b), "VAr");
     }
@@ -197,10 +196,10 @@ void HelperSheet::branch(const CNodePtr& b, int number, bool uGiven)
 }
 
 // The members of a series branch carry its current; a lossy coil needs its own z first.
-std::string HelperSheet::seriesMembers(const CNodePtr& b)
+StepBody HelperSheet::seriesMembers(const CNodePtr& b)
 {
     const std::string i = currentVarName(b);
-    std::string body = hintParagraph("Spændingerne i seriegrenen (samme strøm gennem alle dele):");
+    StepBody body = hintPart("Spændingerne i seriegrenen (samme strøm gennem alle dele):");
     const auto current = values_.find(i);
     for (const CNodePtr& m : b->children) {
         if (current != values_.end()) values_[currentVarName(m)] = current->second;
@@ -228,7 +227,7 @@ void HelperSheet::totals()
             reactive.push_back((kit_.isCapacitiveBranch(b) ? "-Ib_" : "Ib_") + b->name);
         }
     }
-    std::string body = kit_.stepIfUnknown("Iw", active.empty() ? "0" : app::joinStrings(active, "+"), "A");
+    StepBody body = kit_.stepIfUnknown("Iw", active.empty() ? "0" : app::joinStrings(active, "+"), "A");
     body += kit_.stepIfUnknown("Ib", sumOfTerms(reactive), "A");
     double branchCurrents = 0;
     for (const CNodePtr& b : group_->children) branchCurrents += std::fabs(valueOrZero(values_, currentVarName(b)));
@@ -241,9 +240,9 @@ void HelperSheet::totals()
         VarMap copy = values_;
         copy["Ib"] = -ib;
         const Calc c = calcWithSteps("I", "sqrt(Iw**2+Ib**2)", copy, "A", angles_);
-        body += c.html;
+        body += c.body();
         if (values_.count("I"))
-            body += app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "I", c.value, values_["I"]});
+            body += StepBody(app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "I", c.value, values_["I"]}));
         else
             values_["I"] = c.value;
     } else {
@@ -270,20 +269,20 @@ void HelperSheet::powers()
     double branchPowers = 0;  // what the reactive powers are parts of
     for (const CNodePtr& b : group_->children) branchPowers += std::fabs(valueOrZero(values_, "S_" + b->name));
     if (reactiveCharacter(q.value, branchPowers) == kOhmic) q.value = 0;  // the branches' Q cancel
-    std::string qHtml = q.html;
+    StepBody qBody = q.body();
     if (values_.count("Q"))
-        qHtml += app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "Q", std::fabs(q.value), values_["Q"]});
+        qBody += StepBody(app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "Q", std::fabs(q.value), values_["Q"]}));
     else
         values_["Q"] = std::fabs(q.value);
 
-    std::string body = kit_.stepOrCheck("P", app::joinStrings(active, "+"), "W") + qHtml;
+    StepBody body = kit_.stepOrCheck("P", app::joinStrings(active, "+"), "W") + qBody;
     if (q.value < 0)
         body += workedParagraph(
             "Q er minus, fordi den kapacitive effekt er størst. Så vendes regnestykket om (Q = "
             "Q<sub>C</sub> − Q<sub>L</sub>), og " +
             span("Q") + " = <b>" + app::figureQuantity(-q.value, "VAr") + "</b> (kapacitiv).");
     body += kit_.stepIfUnknown("S", "U*I", "VA");
-    body += hintParagraph("Kontrol med effekttrekanten:");
+    body += hintPart("Kontrol med effekttrekanten:");
     body += kit_.checkStep("S", "sqrt(P**2+Q**2)", "VA");
     appendStep(out_.steps, "Effekten for hele kredsen: P lægges sammen, Q = Q<sub>L</sub> − Q<sub>C</sub>, S = U · I",
                "13", body, rule::wholePower);

@@ -60,12 +60,12 @@ private:
     void powers();
 
     void row(const std::string& rule, const std::string& title, const std::string& page, const FormulaList& formulas,
-             const std::string& intro = "")
+             const StepBody& intro = {})
     {
         formulaRow(out_.steps, known_, angles_, title, page, formulas, intro, rule);
     }
     // Computes I, or checks a given finite I against the computation and keeps it.
-    std::string currentOrCheck(const std::string& expression);
+    StepBody currentOrCheck(const std::string& expression);
     double value(const std::string& name) const { return valueOrZero(known_, name); }
     // Stores a value only when the source name is present: missing names stay missing.
     void copyPresent(const std::string& from, const std::string& to);
@@ -160,20 +160,15 @@ void MixedSheet::seriesGroup(const CNodePtr& g)
             names.push_back(glue + span(reactive[i].text));
             numbers.push_back(glue + app::formatNumber(value(reactive[i].text), 5));
         }
-        std::string body = calcWithSteps(r, sumOrZero(ohmic), known_, unitOf(r), angles_).html;
+        StepBody body = calcWithSteps(r, sumOrZero(ohmic), known_, unitOf(r), angles_).body();
         known_[x] = 0;
-        body += app::htmlEquationTable({
+        body += equationPart({
             EqStep{span(x), app::joinStrings(names, ""), ""},
             EqStep{"", app::joinStrings(numbers, ""), "", false, true},
             EqStep{"", "<b>0 Ω</b>", "reaktanserne er lige store og ophæver hinanden – ohmsk"},
         });
-        body += calcWithSteps(z, "sqrt(" + r + "**2+" + x + "**2)", known_, unitOf(z), angles_).html;
-        SheetStep step;
-        step.title = title;
-        step.ref = "3, 18, 20";
-        step.body = std::move(body);
-        step.rule = rule::impedance;
-        out_.steps.push_back(std::move(step));
+        body += calcWithSteps(z, "sqrt(" + r + "**2+" + x + "**2)", known_, unitOf(z), angles_).body();
+        appendStep(out_.steps, title, "3, 18, 20", std::move(body), rule::impedance);
     } else {
         row(rule::impedance, title, "3, 18, 20",
             {{r, sumOrZero(ohmic)},
@@ -183,10 +178,11 @@ void MixedSheet::seriesGroup(const CNodePtr& g)
     // Reactances that cancel leave rounding, not an angle.
     const double phi = reactiveCharacter(value(x), value(z)) == kOhmic ? 0.0 : degrees(std::atan2(value(x), value(r)));
     if (g->id != "root") known_["phi_" + g->name] = phi;
-    out_.steps.back().body += app::htmlEquationTable({
-        EqStep{span(z), complexText(value(r), value(x)), "Som komplekst tal: z = R + iX = z∠φ", false, true},
-        EqStep{"", polarText(value(z), phi), ""},
-    });
+    addToBody(out_.steps.back(),
+              equationPart({
+                  EqStep{span(z), complexText(value(r), value(x)), "Som komplekst tal: z = R + iX = z∠φ", false, true},
+                  EqStep{"", polarText(value(z), phi), ""},
+              }));
 }
 
 std::string branchNote(const CNodePtr& c)
@@ -208,7 +204,7 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
 {
     const std::string title = "Parallel (" + partName(g) + "): z = (1/z₁ + 1/z₂ + …)⁻¹ med komplekse tal";
     const std::string ref = parallelRef("10–11");
-    const std::string intro = hintParagraph(
+    const StepBody intro = hintPart(
         "Grenstrømmene er faseforskudt, så impedanserne lægges sammen som komplekse tal: hver gren skrives som z∠φ, "
         "man tager 1/z, lægger sammen og vender tilbage. Resultatet skrives som R + iX, så det kan lægges i serie "
         "med resten.");
@@ -233,7 +229,7 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
         }
         if (!usableMagnitude(z)) {
             // 1/z has no value: stop here rather than carry NaN into the sheet and the map.
-            appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows) + noRealAnswerBox(),
+            appendStep(out_.steps, title, ref, intro + equationPart(rows) + StepBody(noRealAnswerBox()),
                        rule::complexParallel);
             out_.stopped = true;
             return false;
@@ -256,7 +252,7 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
         known_[reactanceName(g)] = 0;
         if (g->id != "root") known_["phi_" + g->name] = 0;
         rows.push_back(EqStep{span(zName), "<b>0</b>", "en gren uden impedans kortslutter gruppen"});
-        appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows), rule::complexParallel);
+        appendStep(out_.steps, title, ref, intro + equationPart(rows), rule::complexParallel);
         return true;
     }
     const double y = std::hypot(sumG, sumB);
@@ -267,7 +263,7 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
     rows.push_back(EqStep{"", polarText(y, theta), ""});
     if (!usableMagnitude(y)) {
         // The branches cancel (ideal resonance): the group's impedance is unbounded.
-        appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows) + noRealAnswerBox(),
+        appendStep(out_.steps, title, ref, intro + equationPart(rows) + StepBody(noRealAnswerBox()),
                    rule::complexParallel);
         out_.stopped = true;
         return false;
@@ -291,17 +287,17 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
                           false, true});
     rows.push_back(EqStep{"", "<b>" + polarText(z, phi) + "</b>", ""});
     rows.push_back(EqStep{"", complexText(r, x), ""});
-    appendStep(out_.steps, title, ref, intro + app::htmlEquationTable(rows), rule::complexParallel);
+    appendStep(out_.steps, title, ref, intro + equationPart(rows), rule::complexParallel);
     return true;
 }
 
-std::string MixedSheet::currentOrCheck(const std::string& expression)
+StepBody MixedSheet::currentOrCheck(const std::string& expression)
 {
     if (hasFiniteValue(known_, "I")) {
         static const ReactanceSigns noSigns;
         return BranchSteps(known_, angles_, noSigns).checkStep("I", expression, unitOf("I"));
     }
-    return calcWithSteps("I", expression, known_, unitOf("I"), angles_).html;
+    return calcWithSteps("I", expression, known_, unitOf("I"), angles_).body();
 }
 
 // A short straight across the source: nothing limits the current, so the sheet stops here. A
@@ -318,7 +314,7 @@ bool MixedSheet::unlimitedShort(const CNodePtr& root)
     else
         shorted = shorted || (valueOrNan(known_, "R_tot") == 0 && valueOrNan(known_, "X_tot") == 0);
     if (!shorted) return false;
-    appendStep(out_.steps, "Strømmen – Ohms lov med impedans", "12", noRealAnswerBox(), rule::ohmImpedance);
+    appendStep(out_.steps, "Strømmen – Ohms lov med impedans", "12", StepBody(noRealAnswerBox()), rule::ohmImpedance);
     out_.stopped = true;
     return true;
 }
@@ -372,10 +368,10 @@ void MixedSheet::wholeFromBranches(const CNodePtr& p)
     row(rule::branchesAdded,
         "Strømmene er faseforskudt – del dem i en aktiv del (i fase med U) og en reaktiv del (90° forskudt)",
         "26 (komposanter)", parts,
-        hintParagraph("Strømmen i en ren modstand er i fase med U, så den er helt aktiv. Strømmen i en ren spole eller "
-                      "kondensator er 90° forskudt, så den er helt reaktiv. For en gren med både R og X: "
-                      "I<sub>v</sub> = I · R / Z og I<sub>r</sub> = I · X / Z. Spolestrømme regnes plus og "
-                      "kondensatorstrømme minus."));
+        hintPart("Strømmen i en ren modstand er i fase med U, så den er helt aktiv. Strømmen i en ren spole eller "
+                 "kondensator er 90° forskudt, så den er helt reaktiv. For en gren med både R og X: "
+                 "I<sub>v</sub> = I · R / Z og I<sub>r</sub> = I · X / Z. Spolestrømme regnes plus og "
+                 "kondensatorstrømme minus."));
     row(rule::branchesAdded, "Læg de aktive strømme og de reaktive strømme sammen hver for sig", "26",
         {{"Iw", sumOrZero(activeNames)}, {"Ib", sumOrZero(reactiveNames)}});
     appendStep(out_.steps, "Den samlede strøm – strømtrekanten (Pythagoras)", "22", currentOrCheck("sqrt(Iw**2+Ib**2)"),

@@ -39,10 +39,9 @@ void partPower(const CNodePtr& c, const CNodePtr& group, VarMap& vars, const Ang
         step.title = "Effekt i " + partName(c) + " (P = U · I – i en modstand er cos φ = 1)";
         step.ref = "13";
         step.rule = rule::ohmicPartPower;
-        step.body = hintParagraph(
-                        "En modstand: strømmen er i fase med spændingen, så cos φ = 1, og hele effekten er "
-                        "aktiv (varme).") +
-                    calc.html;
+        setBody(step, hintPart("En modstand: strømmen er i fase med spændingen, så cos φ = 1, og hele effekten er "
+                               "aktiv (varme).") +
+                          calc.body());
         step.inputs = u + "," + i;
     } else if (c->kind == "L" && coilHasOwnR(c)) {
         const std::string r = "R_" + n;
@@ -51,10 +50,9 @@ void partPower(const CNodePtr& c, const CNodePtr& group, VarMap& vars, const Ang
         step.title = "Effekt (tab) i spolen " + partName(c) + " (P = I² · R i spolens egen modstand)";
         step.ref = "13, 18";
         step.rule = rule::coilLoss;
-        step.body = hintParagraph(
-                        "Spolens aktive effekt er tabet i dens egen ohmske modstand – reaktansen bruger "
-                        "ingen aktiv effekt.") +
-                    calc.html;
+        setBody(step, hintPart("Spolens aktive effekt er tabet i dens egen ohmske modstand – reaktansen bruger "
+                               "ingen aktiv effekt.") +
+                          calc.body());
         step.inputs = i + "," + r;
     } else {
         return;

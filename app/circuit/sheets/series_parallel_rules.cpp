@@ -48,7 +48,7 @@ void complexRows(const CNodePtr& node, VarMap& values, const AngleNames* angles,
     const std::string title =
         series ? "Serie (" + partName(node) + "): samme strøm gennem alle dele, og U = I · Z for hver del"
                : "Parallel (" + partName(node) + "): samme spænding over alle grene, og I = U / Z i hver gren";
-    formulaRow(steps, values, angles, title, "12", formulas, "", series ? rule::partVoltage : rule::branchCurrent);
+    formulaRow(steps, values, angles, title, "12", formulas, {}, series ? rule::partVoltage : rule::branchCurrent);
     for (const CNodePtr& c : node->children) complexRows(c, values, angles, steps);
 }
 
@@ -72,15 +72,15 @@ void dcSeriesParallelRules(const CNodePtr& node, std::vector<CalcStep>& rules)
 }
 
 void formulaRow(std::vector<SheetStep>& steps, VarMap& values, const AngleNames* angles, const std::string& title,
-                const std::string& page, const FormulaList& formulas, const std::string& intro, const std::string& rule)
+                const std::string& page, const FormulaList& formulas, const StepBody& intro, const std::string& rule)
 {
-    std::string body = intro;
+    StepBody body = intro;
     for (const auto& [target, expression] : formulas)
-        body += calcWithSteps(target, expression, values, unitOf(target), angles).html;
+        body += calcWithSteps(target, expression, values, unitOf(target), angles).body();
     SheetStep step;
     step.title = title;
     step.ref = page;
-    step.body = std::move(body);
+    setBody(step, std::move(body));
     step.rule = rule;
     steps.push_back(std::move(step));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "circuit/model/circuit.h"
+#include "core/step_body.h"
 #include "rules/rule_eval.h"
 
 namespace fl {
@@ -23,7 +24,7 @@ void dcSeriesParallelRules(const CNodePtr& node, std::vector<CalcStep>& rules);
 // step {title, page, intro + the worked lines} explained by the rule with key rule. Failures
 // pass through.
 void formulaRow(std::vector<SheetStep>& steps, VarMap& values, const AngleNames* angles, const std::string& title,
-                const std::string& page, const FormulaList& formulas, const std::string& intro,
+                const std::string& page, const FormulaList& formulas, const StepBody& intro,
                 const std::string& rule = "");
 
 // Walks down from the root writing one row per group with members: I_c = I_G and U_c =

@@ -62,7 +62,7 @@ TEST(SeriesParallelRulesTest, FormulaRowEvaluatesInOrderIntoOneStep)
     std::vector<fl::SheetStep> steps;
     const fl::AngleNames angles{"phi"};
     fl::formulaRow(steps, values, &angles, "Række", "12", {{"I_R1", "U/R1"}, {"P_R1", "U*I_R1"}, {"x", "phi*1"}},
-                   "<p>før</p>");
+                   fl::StepBody("<p>før</p>"));
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].title, "Række");
     EXPECT_EQ(steps[0].ref, "12");
@@ -82,7 +82,7 @@ TEST(SeriesParallelRulesTest, FormulaRowEvaluatesInOrderIntoOneStep)
     EXPECT_TRUE(watts);
     EXPECT_TRUE(degrees);
 
-    EXPECT_THROW(fl::formulaRow(steps, values, nullptr, "t", "", {{"y", "Q*2"}}, ""), std::runtime_error);
+    EXPECT_THROW(fl::formulaRow(steps, values, nullptr, "t", "", {{"y", "Q*2"}}, {}), std::runtime_error);
     EXPECT_EQ(steps.size(), 1u);
 }
 

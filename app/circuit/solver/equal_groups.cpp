@@ -8,8 +8,10 @@
 #include "circuit/sheets/ac_parallel_steps.h"
 #include "circuit/sheets/node_visitors.h"
 #include "circuit/sheets/parallel_names.h"
+#include "circuit/sheets/sheet_text.h"
 #include "core/format.h"
 #include "core/html.h"
+#include "core/step_body.h"
 #include "core/strings.h"
 #include "engine/calc_steps.h"
 
@@ -92,17 +94,13 @@ bool equalGroupsSteps(const Circuit& circuit, const VarMap& values, const std::v
     const Calc si = calcWithSteps(currentVarName(g), "I", w, "A");
     std::vector<std::string> names;
     for (const CNodePtr& child : groups) names.push_back(child->name);
-    SheetStep first{"Grupperne " + app::joinStrings(names, " og ") + " er ens",
-                    "",
-                    "<p class=\"hint0\">Grupperne sidder i serie, så den samme strøm I løber gennem dem alle. De er "
-                    "ens, så de har samme impedans – og derfor får de samme spænding, og spændingerne er i fase. "
-                    "Kildespændingen deles altså ligeligt:</p>" +
-                        su.html + si.html +
-                        "<p class=\"hint0\">Nu kendes både spændingen over og strømmen gennem gruppe " + g->name +
-                        ", så den kan regnes som en almindelig parallelforbindelse (Parallel s. 5–9).</p>",
-                    "",
-                    "",
-                    rule::equalParts};
+    SheetStep first{"Grupperne " + app::joinStrings(names, " og ") + " er ens", "", "", "", "", rule::equalParts};
+    setBody(first, hintPart("Grupperne sidder i serie, så den samme strøm I løber gennem dem alle. De er ens, så de "
+                            "har samme impedans – og derfor får de samme spænding, og spændingerne er i fase. "
+                            "Kildespændingen deles altså ligeligt:") +
+                       su.body() + si.body() +
+                       hintPart("Nu kendes både spændingen over og strømmen gennem gruppe " + g->name +
+                                ", så den kan regnes som en almindelig parallelforbindelse (Parallel s. 5–9)."));
 
     // 5. The group as a parallel connection.
     AngleNames angles = {"phi"};
@@ -126,8 +124,8 @@ bool equalGroupsSteps(const Circuit& circuit, const VarMap& values, const std::v
 
     // 8. The other groups are equal by the task's references.
     if (!equalPairs.empty()) {
-        out.push_back({"De andre grupper er ens med gruppe " + g->name, "",
-                       equalRefTable(equalPairs, values, "opgivet: samme værdi"), "", ""});
+        appendStep(out, "De andre grupper er ens med gruppe " + g->name, "",
+                   equalRefTable(equalPairs, values, "opgivet: samme værdi"), "");
     }
     rows = std::move(out);
     return true;

@@ -855,7 +855,7 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
 
     // The sheet, its worked checks marked by the judge; it completes the values, which
     // are copied after it.
-    for (SheetStep& step : steps) fillWorkedVerdicts(step.body, judgement, givens.halfUnit);
+    for (SheetStep& step : steps) fillWorkedVerdicts(step, judgement, givens.halfUnit);
     CircuitOut out;
     out.sheetHtml = kredsSheet(circuit, plan.values, givens.givenNames, givens.givenLines, steps, plan.missing,
                                failedChecks, plan.stopped, plan.sheet, notes, okChecks);

@@ -23,9 +23,11 @@ std::string spansOf(const std::vector<std::string>& names, const char* glue)
     return app::joinStrings(spans, glue);
 }
 
-SheetStep plainStep(const std::string& rule, const std::string& title, const std::string& hint)
+SheetStep plainStep(const std::string& rule, const std::string& title, const StepBody& body)
 {
-    return {title, "", "<p class=\"hint0\">" + hint + "</p>", "", "", rule};
+    SheetStep step{title, "", "", "", "", rule};
+    setBody(step, body);
+    return step;
 }
 
 }  // namespace
@@ -216,7 +218,6 @@ std::string hardlyFixedNote(const std::vector<std::string>& parts, const std::ve
 SheetStep bestFitStep(const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets,
                       const VarMap& solved)
 {
-    SheetStep step = plainStep(rule::trial, "De ukendte findes ved at prøve sig frem", "");
     std::vector<std::string> typed, found;
     for (const KnownTarget& t : targets) typed.push_back(t.name);
     for (const std::string& name : unknowns)
@@ -234,10 +235,11 @@ SheetStep bestFitStep(const std::vector<std::string>& unknowns, const std::vecto
                   (one ? "den værdi" : "de værdier") +
                   ", hvor alle de opgivne tal ligger inden for deres afrunding (plus 1 %), og hvor den største "
                   "afvigelse er så lille som muligt.";
-    step.body = hintParagraph((one ? "Ingen værdi af " : "Ingen værdier af ") + spansOf(unknowns, " og ") + fit) +
-                workedParagraph("<b>" + app::joinStrings(found, ", ") + "</b>. Herunder regnes kredsen igennem med " +
-                                (unknowns.size() == 1 ? "den" : "dem") + ".");
-    return step;
+    return plainStep(
+        rule::trial, "De ukendte findes ved at prøve sig frem",
+        hintPart((one ? "Ingen værdi af " : "Ingen værdier af ") + spansOf(unknowns, " og ") + fit) +
+            workedParagraph("<b>" + app::joinStrings(found, ", ") + "</b>. Herunder regnes kredsen igennem med " +
+                            (unknowns.size() == 1 ? "den" : "dem") + "."));
 }
 
 std::string roundedTooFarNote(const std::string& part, double value, const std::vector<std::string>& determining)
@@ -286,27 +288,27 @@ std::string givenImpedanceTitle()
 SheetStep impedanceOnlyStep()
 {
     return plainStep(rule::impedanceOnly, "U og I er ikke opgivet",
-                     "Impedanser og vinkler afhænger ikke af spændingen, så komponenten kan findes ud fra " +
-                         htmlValueSpan("Z") + " alene. Skriv også " + htmlValueSpan("U") + " (eller " +
-                         htmlValueSpan("I") + "), hvis du skal bruge strømme, spændinger og effekter.");
+                     hintPart("Impedanser og vinkler afhænger ikke af spændingen, så komponenten kan findes ud fra " +
+                              htmlValueSpan("Z") + " alene. Skriv også " + htmlValueSpan("U") + " (eller " +
+                              htmlValueSpan("I") + "), hvis du skal bruge strømme, spændinger og effekter."));
 }
 
 SheetStep wholeCircuitStep()
 {
     return plainStep(rule::wholeCircuit, "Nu kendes alle komponentværdier – hele kredsen regnes igennem",
-                     "Herunder regnes kredsen igennem med formlerne, så alle strømme, spændinger og effekter kommer "
-                     "med. Til sidst tjekkes det, at resultatet giver de opgivne værdier.");
+                     hintPart("Herunder regnes kredsen igennem med formlerne, så alle strømme, spændinger og "
+                              "effekter kommer med. Til sidst tjekkes det, at resultatet giver de opgivne værdier."));
 }
 
 SheetStep otherRootStep(const std::vector<std::string>& impossible, const std::vector<std::string>& possible)
 {
     // The values are worked ones: the procedure sheet keeps the title and leaves them out.
-    SheetStep step = plainStep(rule::trial, "To løsninger – kun den ene kan bruges", "");
-    step.body = workedParagraph("Formlerne giver " + app::joinStrings(impossible, ", ") +
-                                " – det kan en komponent ikke have. Men ligningerne har også en anden løsning, og den "
-                                "passer med de opgivne tal: <b>" +
-                                app::joinStrings(possible, ", ") + "</b>. Herunder regnes kredsen igennem med den.");
-    return step;
+    return plainStep(
+        rule::trial, "To løsninger – kun den ene kan bruges",
+        workedParagraph("Formlerne giver " + app::joinStrings(impossible, ", ") +
+                        " – det kan en komponent ikke have. Men ligningerne har også en anden løsning, og "
+                        "den passer med de opgivne tal: <b>" +
+                        app::joinStrings(possible, ", ") + "</b>. Herunder regnes kredsen igennem med den."));
 }
 
 }  // namespace fl

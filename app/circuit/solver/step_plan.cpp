@@ -15,6 +15,7 @@
 #include "circuit/sheets/mixed_steps.h"
 #include "circuit/sheets/node_visitors.h"
 #include "circuit/sheets/parallel_names.h"
+#include "circuit/sheets/sheet_text.h"
 #include "circuit/solver/solve_texts.h"
 #include "core/format.h"
 #include "core/html.h"
@@ -160,8 +161,8 @@ bool helperVoltageWay(const Circuit& circuit, StepPlan& plan, const CNodePtr& bl
         for (const CalcStep& rule : voltageRules) values[rule.var] = given.at(rule.var);  // checked, not replaced
         std::vector<SheetStep> rows;
         if (!pairs.empty())
-            rows.push_back({"Ens komponenter (opgivet i opgaven)", "", equalRefTable(pairs, values, ""), "", "",
-                            rule::equalParts});
+            appendStep(rows, "Ens komponenter (opgivet i opgaven)", "", equalRefTable(pairs, values, ""),
+                       rule::equalParts);
         rows.insert(rows.end(), h.steps.begin(), h.steps.end());
         std::vector<CalcStep> checkRules = equalRefSteps(pairs);
         const std::vector<CalcStep> parallelRules = acParallelSteps(block, wholeCircuitNames(), values, nullptr);
@@ -254,10 +255,11 @@ void ruleWay(const Circuit& circuit, StepPlan& plan, const std::string& topology
     if (topology == "par" && known(values, "Ib") && values["Ib"] < 0) {
         for (SheetStep& row : v.steps) {
             if (row.found != "Ib") continue;
-            row.body += "<p class=\"hint0 w\">" + app::htmlValueSpan("Ib") +
-                        " er minus, fordi den kapacitive strøm er større end den induktive – kredsen er kapacitiv "
-                        "(strømmen er før U). I strømtrekanten bruges talværdien " +
-                        app::figureQuantity(-values["Ib"], "A") + ".</p>";
+            addToBody(row, workedParagraph(app::htmlValueSpan("Ib") +
+                                           " er minus, fordi den kapacitive strøm er større end den induktive – "
+                                           "kredsen er kapacitiv (strømmen er før U). I strømtrekanten bruges "
+                                           "talværdien " +
+                                           app::figureQuantity(-values["Ib"], "A") + "."));
             break;
         }
     }
@@ -270,7 +272,7 @@ void ruleWay(const Circuit& circuit, StepPlan& plan, const std::string& topology
 
 }  // namespace
 
-std::string equalRefTable(const EqualPairs& pairs, const VarMap& values, const std::string& note)
+StepBody equalRefTable(const EqualPairs& pairs, const VarMap& values, const std::string& note)
 {
     std::vector<EqStep> rows;
     for (const auto& [a, b] : pairs)
@@ -278,7 +280,7 @@ std::string equalRefTable(const EqualPairs& pairs, const VarMap& values, const s
             {app::htmlValueSpan(a),
              app::htmlValueSpan(b) + " = <b>" + app::figureQuantity(valueOrNan(values, b), equalRefUnit(a, b)) + "</b>",
              note, false});
-    return app::htmlEquationTable(rows);
+    return equationPart(rows);
 }
 
 std::string equalRefUnit(const std::string& a, const std::string& b)

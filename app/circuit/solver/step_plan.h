@@ -37,6 +37,6 @@ StepPlan equalComponentsSteps(const Circuit& circuit, const std::string& topolog
 std::string equalRefUnit(const std::string& a, const std::string& b);
 
 // One row a = b = value per pair, with the note.
-std::string equalRefTable(const EqualPairs& pairs, const VarMap& values, const std::string& note);
+StepBody equalRefTable(const EqualPairs& pairs, const VarMap& values, const std::string& note);
 
 }  // namespace fl

@@ -8,6 +8,7 @@
 #include "circuit/solver/evaluate.h"
 #include "core/format.h"
 #include "core/html.h"
+#include "core/step_body.h"
 #include "core/strings.h"
 #include "core/symbols.h"
 #include "formulas/examples.h"
@@ -21,18 +22,18 @@ constexpr std::size_t kAllRowsUpTo = 9;
 constexpr std::size_t kHeadRows = 5;
 constexpr std::size_t kTailRows = 4;
 
-std::string explanation(const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets)
+StepBody explanation(const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets)
 {
     std::vector<std::string> names, givens;
     for (const auto& u : unknowns) names.push_back(app::htmlValueSpan(u));
     for (const auto& t : targets)
         givens.push_back(app::htmlValueSpan(t.name) + " = " + app::figureQuantity(t.value, unitOf(t.name)));
-    return "<p class=\"hint0\">De ukendte (" + app::joinStrings(names, ", ") +
-           ") kan ikke isoleres i én formel ad gangen her, fordi de hænger sammen gennem hele kredsen. "
-           "Så programmet prøver sig frem: det gætter på de ukendte, regner hele kredsen igennem (med de samme "
-           "formler som nedenfor – for vekselstrøm med komplekse tal, Parallel s. 10–11) og retter gættet, indtil "
-           "de udregnede værdier passer med de opgivne: " +
-           app::joinStrings(givens, ", ") + ".</p>";
+    return hintPart("De ukendte (" + app::joinStrings(names, ", ") +
+                    ") kan ikke isoleres i én formel ad gangen her, fordi de hænger sammen gennem hele kredsen. "
+                    "Så programmet prøver sig frem: det gætter på de ukendte, regner hele kredsen igennem (med de "
+                    "samme formler som nedenfor – for vekselstrøm med komplekse tal, Parallel s. 10–11) og retter "
+                    "gættet, indtil de udregnede værdier passer med de opgivne: " +
+                    app::joinStrings(givens, ", ") + ".");
 }
 
 std::vector<std::size_t> shownRows(std::size_t n)
@@ -109,27 +110,28 @@ std::vector<SheetStep> trialTable(const Circuit& circuit, const SearchSolution& 
                                   bool ac, const std::vector<SearchSolution>& alternatives,
                                   const std::map<std::string, double>& known, const EqualRefs& equalRefs)
 {
-    std::string html = explanation(unknowns, targets);
-    if (unknowns.size() <= kMaxTableUnknowns) html += trialRows(circuit, best, unknowns, targets, ac, known, equalRefs);
+    StepBody body = explanation(unknowns, targets);
+    if (unknowns.size() <= kMaxTableUnknowns)
+        body += StepBody(trialRows(circuit, best, unknowns, targets, ac, known, equalRefs));
 
     std::vector<EqStep> found;
     for (std::size_t j = 0; j < unknowns.size() && j < best.values.size(); ++j)
         found.push_back({app::htmlValueSpan(unknowns[j]),
                          "<b>" + app::figureQuantity(best.values[j], unknownUnit(unknowns[j])) + "</b>",
                          "passer med alle opgivne værdier", false});
-    html += app::htmlEquationTable(found);
+    body += equationPart(found);
 
     if (!alternatives.empty()) {
         std::vector<std::string> texts;
         for (const auto& a : alternatives) texts.push_back(valueList(a.values, unknowns));
-        html += app::htmlMessageBox("Bemærk: der findes også en anden løsning, som passer lige så godt: " +
-                                    app::joinStrings(texts, " – eller ") +
-                                    ". Tjek opgaven for, hvilken der er den rigtige.");
+        body += StepBody(app::htmlMessageBox("Bemærk: der findes også en anden løsning, som passer lige så godt: " +
+                                             app::joinStrings(texts, " – eller ") +
+                                             ". Tjek opgaven for, hvilken der er den rigtige."));
     }
     SheetStep step;
     step.title = kTrialStepTitle;
     step.rule = rule::trial;
-    step.body = std::move(html);
+    setBody(step, std::move(body));
     return {step};
 }
 

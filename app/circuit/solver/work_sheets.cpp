@@ -13,6 +13,7 @@
 #include "core/html.h"
 #include "core/registries.h"
 #include "core/sheet_card.h"
+#include "core/step_body.h"
 #include "core/strings.h"
 #include "core/symbols.h"
 
@@ -58,7 +59,7 @@ std::string stepBlock(const SheetStep& step, int n, bool ac, Sources* sources)
         const bool page = step.ref[0] >= '0' && step.ref[0] <= '9';
         out += " <span class=\"crumb\">(" + std::string(page ? "formelsamlingen s. " : "") + step.ref + ")</span>";
     }
-    out += "</p>" + equationTable(step.body);
+    out += "</p>" + outlineHtml(step.outline);
     // The writer of a step names its rule.
     const std::string why = ruleHintByKey(step.rule, ac);
     out += "<p class=\"hint0\"><b>Hvorfor:</b> " + why + "</p>";

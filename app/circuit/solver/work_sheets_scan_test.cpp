@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <random>
 #include <regex>
 #include <set>
@@ -21,7 +22,9 @@
 #include "core/config.h"
 #include "core/format.h"
 #include "core/registries.h"
+#include "core/strings.h"
 #include "core/text_test_support.h"
+#include "engine/sheet_html_test_support.h"
 
 using namespace fl;
 using fl::test::typedCircuit;
@@ -235,16 +238,24 @@ std::vector<std::string> tableCells(const std::string& html)
     return cells;
 }
 
-TEST_F(WorkSheetScan, RandomCircuitsKeepNumbersOffTheProcedureAndPrefixesOnFiguresAndCells)
+// Runs check on kCircuits generated tasks, two of three AC, each made current with empty
+// registries and traced by its label.
+void forEachTask(unsigned seed, const std::function<void(bool ac)>& check)
 {
-    Generator g(kSeed);
-    int procedures = 0, figures = 0, cells = 0;
+    Generator g(seed);
     for (int k = 0; k < kCircuits; ++k) {
         const bool ac = k % 3 != 0;
         fl::test::resetCircuitState();
         clearSheetRegistries();
-        const std::string label = makeTask(g, ac);
-        SCOPED_TRACE(label);
+        SCOPED_TRACE(makeTask(g, ac));
+        check(ac);
+    }
+}
+
+TEST_F(WorkSheetScan, RandomCircuitsKeepNumbersOffTheProcedureAndPrefixesOnFiguresAndCells)
+{
+    int procedures = 0, figures = 0, cells = 0;
+    forEachTask(kSeed, [&](bool ac) {
         const CircuitOut out = solveCircuit(currentCircuit());
         const std::string procedure = procedureSheet(fl::currentCircuit());
         if (out.message.empty() && !out.steps.empty()) {
@@ -268,11 +279,80 @@ TEST_F(WorkSheetScan, RandomCircuitsKeepNumbersOffTheProcedureAndPrefixesOnFigur
             std::smatch m;
             EXPECT_FALSE(std::regex_search(c, m, powerBeforePrefixableUnit())) << c;
         }
-    }
+    });
     // The generator reaches the cases the scan is about.
     EXPECT_GT(procedures, kCircuits / 2);
     EXPECT_GT(figures, kCircuits);
     EXPECT_GT(cells, kCircuits);
+}
+
+// The step blocks of a procedure sheet, in order: each from its heading to the next step.
+std::vector<std::string> procedureSteps(const std::string& html)
+{
+    const std::string open = "<div class=\"step\">";
+    const std::size_t end = html.find("<h3 class=\"sh\">Tjek dit resultat</h3>");
+    std::vector<std::string> steps;
+    for (std::size_t at = html.find(open); at != std::string::npos && at < end;) {
+        const std::size_t next = html.find(open, at + open.size());
+        steps.push_back(html.substr(at, std::min(next, end) - at));
+        at = next;
+    }
+    return steps;
+}
+
+// "left = right (note)" of each row, for a readable failure.
+std::vector<std::string> rowTexts(const std::vector<fl::testing::Row>& rows)
+{
+    std::vector<std::string> out;
+    for (const auto& r : rows) out.push_back(r.left + " = " + r.right + " (" + r.note + ")");
+    return out;
+}
+
+// The plain hint paragraphs of the HTML, whole.
+std::vector<std::string> hintParagraphs(const std::string& html)
+{
+    static const std::regex hint("<p class=\"hint0\">.*?</p>");
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), hint); it != std::sregex_iterator(); ++it)
+        out.push_back(it->str());
+    return out;
+}
+
+TEST_F(WorkSheetScan, EachProcedureStepShowsItsFormulasAndHintsButNoWorkedValue)
+{
+    int formulas = 0, skipped = 0, hints = 0;
+    forEachTask(kSeed + 1, [&](bool) {
+        // Both solve from empty registries, so a formula's image has the same id in each.
+        const std::vector<std::string> blocks = procedureSteps(procedureSheet(fl::currentCircuit()));
+        clearSheetRegistries();
+        const CircuitOut out = solveCircuit(currentCircuit());
+        if (!out.message.empty() || out.steps.empty()) return;
+        ASSERT_EQ(blocks.size(), out.steps.size());
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            SCOPED_TRACE(out.steps[i].title);
+            // A row that names what it finds by a formula is shown in order; numbers put in, a
+            // result and a bold worked value (a trial result, a meter reading) are not.
+            std::vector<fl::testing::Row> wanted;
+            for (const auto& row : fl::testing::equationRows(out.steps[i].body)) {
+                const bool named = !app::trim(row.left).empty();
+                const bool value = has(row.right, "<b>") || has(row.note, "<b>");
+                if (named && !value) wanted.push_back(row);
+                skipped += !(named && !value);
+            }
+            formulas += static_cast<int>(wanted.size());
+            EXPECT_EQ(rowTexts(fl::testing::equationRows(blocks[i])), rowTexts(wanted));
+            EXPECT_FALSE(has(blocks[i], "<tr class=\"w\">"));
+            EXPECT_FALSE(has(blocks[i], "<p class=\"hint0 w\">"));
+            for (const std::string& hint : hintParagraphs(out.steps[i].body)) {
+                ++hints;
+                EXPECT_TRUE(has(blocks[i], hint)) << hint;
+            }
+        }
+    });
+    // The generator reaches rows of both kinds and hints.
+    EXPECT_GT(formulas, kCircuits);
+    EXPECT_GT(skipped, kCircuits);
+    EXPECT_GT(hints, kCircuits / 4);
 }
 
 // The sheet without its equation tables and its list of typed values (which restates a typed

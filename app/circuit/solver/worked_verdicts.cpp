@@ -36,4 +36,10 @@ void fillWorkedVerdicts(std::string& html, const Judgement& judgement, const std
     });
 }
 
+void fillWorkedVerdicts(SheetStep& step, const Judgement& judgement, const std::map<std::string, double>& halfUnit)
+{
+    fillWorkedVerdicts(step.body, judgement, halfUnit);
+    for (OutlinePart& part : step.outline) fillWorkedVerdicts(part.hint, judgement, halfUnit);
+}
+
 }  // namespace fl

@@ -8,6 +8,7 @@
 
 #include "circuit/solver/judge.h"
 #include "core/html.h"
+#include "core/sheet_records.h"
 
 namespace fl {
 
@@ -20,5 +21,7 @@ bool workedCheckAgrees(const Judgement& judgement, const std::map<std::string, d
 
 // Fills every verdict slot of html with the mark, the paragraph or the cosine note it stands for.
 void fillWorkedVerdicts(std::string& html, const Judgement& judgement, const std::map<std::string, double>& halfUnit);
+// The same for the step's body and the hints of its outline.
+void fillWorkedVerdicts(SheetStep& step, const Judgement& judgement, const std::map<std::string, double>& halfUnit);
 
 }  // namespace fl
