@@ -53,6 +53,18 @@ std::string stripeDataTables(std::string html);
 std::string boxToTable(std::string html, const std::string& word, const std::string& background);
 // Steps become numbered two-row tables; a stnum span inside gives the badge text.
 std::string stepsToTables(std::string html);
+// The data tables (a "tbl" div around a table) whose indexes, counted in order, are in which,
+// written narrow: each body row its own two-column table, headed by the row's first cell, with
+// a row per other cell beside its column's header. For a table wider than its column, whose
+// numbers would otherwise split; a table whose rows it cannot read stays as it is.
+std::string narrowDataTables(const std::string& html, const std::vector<int>& which);
+// The tables of rewritten rich text: how many, and for each data table (a table whose class
+// holds the word "data"), in order, its index among them, the order a text document keeps them in.
+struct DataTablePlaces {
+    int tables = 0;
+    std::vector<int> data;
+};
+DataTablePlaces dataTablePlaces(const std::string& richText);
 // Data tables, then the boxes, then the steps.
 std::string blocksToTables(std::string html);
 
@@ -64,12 +76,14 @@ std::string finishSheetHtml(std::string html, bool reveal);
 int leadingGivenSteps(const std::string& html);
 
 // The whole screen pipeline, long words given their soft hyphens (withWordBreaks). Steps from shownSteps on are cut in
-// step mode; the spoilers open only once every step is shown.
+// step mode; the spoilers open only once every step is shown. The data tables are counted for
+// narrowTables as they stand once steps and spoilers are settled.
 struct RichTextState {
     int viewportWidth = 0;
     bool stepMode = false;
     int shownSteps = 0;
     int totalSteps = 0;
+    std::vector<int> narrowTables;  // the data tables written narrow (narrowDataTables)
 };
 std::string sheetRichText(const std::string& html, const RichTextState& state);
 

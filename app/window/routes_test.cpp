@@ -679,14 +679,11 @@ TEST_F(DisplaySettingsTest, EveryResultSheetBreaksLinesOnlyAtABreak)
         const bool shown = !page->resultArea->view()->html().empty();
         EXPECT_TRUE(shown) << page->messageView->html();
         sheets += shown;
-        // Kabeldimensionering's comparison of seven sections has five columns of numbers, wider
-        // together than this column: the numbers still break there.
-        if (route.first == "kabel") continue;
         const QStringList broken = wordsBrokenMidWord(*page);
         EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral("\n")).toStdString();
         // With TIVALO_SHOTS set, the sheets with the words that used to break are saved in both themes.
         const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
-        if (shots.isEmpty() || !QStringList{"sf1", "sf3", "motor"}.contains(page->objectName())) continue;
+        if (shots.isEmpty() || !QStringList{"sf1", "sf3", "motor", "kabel"}.contains(page->objectName())) continue;
         for (int theme : {1, 2}) {
             app::test::chooseTheme(window, theme);
             app::test::settle();
