@@ -519,13 +519,13 @@ std::string sheetRichText(const std::string& html, const RichTextState& state)
     return blocksToTables(narrowDataTables(withSpoilers(std::move(text), reveal), state.narrowTables));
 }
 
-std::string printSheetHtml(const std::string& html, int maxFigureWidth)
+std::string printSheetHtml(const std::string& html, int maxFigureWidth, const std::vector<int>& narrowTables)
 {
     std::string text = widenDataTables(cardsToTables(html));
     text = removeDivs(std::move(text), "spoiler-alt");
     text = unwrapDivs(std::move(text), "spoiler");
     text = removeDivs(std::move(text), "no-print");
-    text = blocksToTables(std::move(text));
+    text = blocksToTables(narrowDataTables(text, narrowTables));
     return limitFigureWidths(text, maxFigureWidth);
 }
 
