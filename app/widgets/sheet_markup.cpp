@@ -298,6 +298,113 @@ std::string stripeDataTables(std::string html)
     }
 }
 
+namespace {
+
+struct TableCell {
+    std::string attrs;  // the opening tag's attributes, with their leading blank
+    std::string content;
+    bool header = false;
+};
+
+struct TableRow {
+    std::string attrs;
+    std::vector<TableCell> cells;
+};
+
+// The rows of a table's inner markup; none when a row or a cell is not closed, or a table is
+// nested in it.
+std::optional<std::vector<TableRow>> tableRows(const std::string& inner)
+{
+    if (inner.find("<table") != std::string::npos) return std::nullopt;
+    std::vector<TableRow> rows;
+    for (std::size_t tr = inner.find("<tr"); tr != std::string::npos; tr = inner.find("<tr", tr)) {
+        const std::size_t trEnd = inner.find('>', tr);
+        const std::size_t rowEnd = trEnd == std::string::npos ? trEnd : inner.find("</tr>", trEnd);
+        if (rowEnd == std::string::npos) return std::nullopt;
+        TableRow row{inner.substr(tr + 3, trEnd - tr - 3), {}};
+        for (std::size_t at = inner.find("<t", trEnd); at < rowEnd; at = inner.find("<t", at + 1)) {
+            const char kind = inner[at + 2];
+            const char after = inner[at + 3];
+            if ((kind != 'h' && kind != 'd') || (after != '>' && after != ' ')) continue;
+            const std::size_t tagEnd = inner.find('>', at);
+            const std::size_t close = inner.find(std::string("</t") + kind + ">", tagEnd);
+            if (close == std::string::npos || close > rowEnd) return std::nullopt;
+            row.cells.push_back(
+                {inner.substr(at + 3, tagEnd - at - 3), inner.substr(tagEnd + 1, close - tagEnd - 1), kind == 'h'});
+            at = close;
+        }
+        if (!row.cells.empty()) rows.push_back(std::move(row));
+        tr = rowEnd;
+    }
+    return rows;
+}
+
+// The narrow form of one table's rows; the first row holds the column headers when all its
+// cells are headers.
+std::string narrowTable(const std::vector<TableRow>& rows)
+{
+    std::vector<std::string> headers;
+    std::size_t first = 0;
+    if (!rows.empty() &&
+        std::all_of(rows[0].cells.begin(), rows[0].cells.end(), [](const TableCell& c) { return c.header; })) {
+        for (const TableCell& c : rows[0].cells) headers.push_back(c.content);
+        first = 1;
+    }
+    std::string out;
+    for (std::size_t r = first; r < rows.size(); ++r) {
+        const TableRow& row = rows[r];
+        out += "<div class=\"tbl\"><table" + attr("width", "100%") + attr("style", "margin-bottom:8px") + "><tr" +
+               row.attrs + "><th" + attr("colspan", "2") + ">" + row.cells[0].content + "</th></tr>";
+        for (std::size_t c = 1; c < row.cells.size(); ++c) {
+            const TableCell& cell = row.cells[c];
+            const std::string header = c < headers.size() ? trim(headers[c]) : std::string();
+            out += "<tr" + row.attrs + ">" +
+                   (header.empty() ? "" : "<td" + attr("width", "50%") + ">" + header + "</td>") + "<td" +
+                   (header.empty() ? attr("colspan", "2") : "") + cell.attrs + ">" + cell.content + "</td></tr>";
+        }
+        out += "</table></div>";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string narrowDataTables(const std::string& html, const std::vector<int>& which)
+{
+    static const std::string opener = "<div class=\"tbl\"><table", closer = "</table></div>";
+    if (which.empty()) return html;
+    std::string out;
+    std::size_t done = 0;
+    int index = 0;
+    for (std::size_t at = html.find(opener); at != std::string::npos; at = html.find(opener, at + 1), ++index) {
+        if (std::find(which.begin(), which.end(), index) == which.end()) continue;
+        const std::size_t tagEnd = html.find('>', at + opener.size());
+        const std::size_t end = tagEnd == std::string::npos ? tagEnd : html.find(closer, tagEnd);
+        if (end == std::string::npos) break;
+        const auto rows = tableRows(html.substr(tagEnd + 1, end - tagEnd - 1));
+        if (!rows || rows->empty()) continue;
+        out.append(html, done, at - done);
+        out += narrowTable(*rows);
+        done = end + closer.size();
+    }
+    out.append(html, done, std::string::npos);
+    return out;
+}
+
+DataTablePlaces dataTablePlaces(const std::string& richText)
+{
+    DataTablePlaces places;
+    for (std::size_t at = richText.find("<table"); at != std::string::npos; at = richText.find("<table", at + 6)) {
+        const char after = at + 6 < richText.size() ? richText[at + 6] : '\0';
+        if (after != ' ' && after != '>') continue;
+        const std::size_t end = richText.find('>', at);
+        const auto value = classValueOf(richText.substr(at, end == std::string::npos ? end : end - at));
+        if (value && hasClassWord(*value, "data")) places.data.push_back(places.tables);
+        ++places.tables;
+    }
+    return places;
+}
+
 std::string boxToTable(std::string html, const std::string& word, const std::string& background)
 {
     const Palette& p = inkPalette();
@@ -362,16 +469,23 @@ std::string blocksToTables(std::string html)
     return stepsToTables(std::move(html));
 }
 
-std::string finishSheetHtml(std::string html, bool reveal)
+namespace {
+
+std::string withSpoilers(std::string html, bool reveal)
 {
     if (reveal) {
         html = removeDivs(std::move(html), "spoiler-alt");
-        html = unwrapDivs(std::move(html), "spoiler");
-    } else {
-        html = removeDivs(std::move(html), "spoiler");
-        html = unwrapDivs(std::move(html), "spoiler-alt");
+        return unwrapDivs(std::move(html), "spoiler");
     }
-    return blocksToTables(std::move(html));
+    html = removeDivs(std::move(html), "spoiler");
+    return unwrapDivs(std::move(html), "spoiler-alt");
+}
+
+}  // namespace
+
+std::string finishSheetHtml(std::string html, bool reveal)
+{
+    return blocksToTables(withSpoilers(std::move(html), reveal));
 }
 
 int leadingGivenSteps(const std::string& html)
@@ -402,16 +516,16 @@ std::string sheetRichText(const std::string& html, const RichTextState& state)
         for (std::size_t i = spans.size(); i-- > 0 && static_cast<int>(i) >= std::max(state.shownSteps, 0);)
             text.erase(spans[i].first, spans[i].second - spans[i].first);
     }
-    return finishSheetHtml(std::move(text), reveal);
+    return blocksToTables(narrowDataTables(withSpoilers(std::move(text), reveal), state.narrowTables));
 }
 
-std::string printSheetHtml(const std::string& html, int maxFigureWidth)
+std::string printSheetHtml(const std::string& html, int maxFigureWidth, const std::vector<int>& narrowTables)
 {
     std::string text = widenDataTables(cardsToTables(html));
     text = removeDivs(std::move(text), "spoiler-alt");
     text = unwrapDivs(std::move(text), "spoiler");
     text = removeDivs(std::move(text), "no-print");
-    text = blocksToTables(std::move(text));
+    text = blocksToTables(narrowDataTables(text, narrowTables));
     return limitFigureWidths(text, maxFigureWidth);
 }
 

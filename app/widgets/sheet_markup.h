@@ -53,6 +53,18 @@ std::string stripeDataTables(std::string html);
 std::string boxToTable(std::string html, const std::string& word, const std::string& background);
 // Steps become numbered two-row tables; a stnum span inside gives the badge text.
 std::string stepsToTables(std::string html);
+// The data tables (a "tbl" div around a table) whose indexes, counted in order, are in which,
+// written narrow: each body row its own two-column table, headed by the row's first cell, with
+// a row per other cell beside its column's header. For a table wider than its column, whose
+// numbers would otherwise split; a table whose rows it cannot read stays as it is.
+std::string narrowDataTables(const std::string& html, const std::vector<int>& which);
+// The tables of rewritten rich text: how many, and for each data table (a table whose class
+// holds the word "data"), in order, its index among them, the order a text document keeps them in.
+struct DataTablePlaces {
+    int tables = 0;
+    std::vector<int> data;
+};
+DataTablePlaces dataTablePlaces(const std::string& richText);
 // Data tables, then the boxes, then the steps.
 std::string blocksToTables(std::string html);
 
@@ -64,18 +76,20 @@ std::string finishSheetHtml(std::string html, bool reveal);
 int leadingGivenSteps(const std::string& html);
 
 // The whole screen pipeline, long words given their soft hyphens (withWordBreaks). Steps from shownSteps on are cut in
-// step mode; the spoilers open only once every step is shown.
+// step mode; the spoilers open only once every step is shown. The data tables are counted for
+// narrowTables as they stand once steps and spoilers are settled.
 struct RichTextState {
     int viewportWidth = 0;
     bool stepMode = false;
     int shownSteps = 0;
     int totalSteps = 0;
+    std::vector<int> narrowTables;  // the data tables written narrow (narrowDataTables)
 };
 std::string sheetRichText(const std::string& html, const RichTextState& state);
 
 // The printed form: spoilers open, their alternatives and "no-print" blocks left out, figures no
-// wider than maxFigureWidth.
-std::string printSheetHtml(const std::string& html, int maxFigureWidth);
+// wider than maxFigureWidth, the data tables in narrowTables written narrow (narrowDataTables).
+std::string printSheetHtml(const std::string& html, int maxFigureWidth, const std::vector<int>& narrowTables = {});
 
 // The style sheet without the rules that cannot match the html: those whose every selector
 // names a class that appears nowhere in it as a word. The text browser matches each element

@@ -123,7 +123,7 @@ TEST_F(SheetMarkup, HandWorkTablesTakeTheWholeWidth)
     // Other tables, and one whose tag says more, are left as they are.
     for (const std::string html : {"<table class=\"data\">", "<table class=\"dataTable x\">", "<table>"})
         EXPECT_EQ(widenDataTables(html), html);
-    const std::string sheet = sheetRichText("<table class=\"dataTable\"></table>", {800, false, 0, 0});
+    const std::string sheet = sheetRichText("<table class=\"dataTable\"></table>", {800, false, 0, 0, {}});
     EXPECT_NE(sheet.find("class=\"dataTable\" width=\"100%\""), std::string::npos) << sheet;
 }
 
@@ -264,6 +264,71 @@ TEST_F(SheetMarkup, DataTablesGetClassStripesAndLeftFirstCells)
               "<tr bgcolor=\"#1f232a\"><td align=\"left\">2</td></tr></table></div>");
 }
 
+// Narrow, each body row is a table of its own under its first cell, every other cell beside its
+// column's header; rows keep their attributes, cells theirs. Tables not asked for, and tables
+// that cannot be read row by row, stay as they are.
+TEST_F(SheetMarkup, NarrowDataTablesWriteEachRowAsItsOwnBlock)
+{
+    const std::string open = "<div class=\"tbl\"><table width=\"100%\" style=\"margin-bottom:8px\">";
+    const std::string close = "</table></div>";
+    const std::string label = "<td width=\"50%\">";
+    const std::string table =
+        "<div class=\"tbl\"><table><tr><th>S</th><th> R </th><th>ΔU</th></tr>"
+        "<tr class=\"calc\"><td>1,5</td><td>0,02 Ω</td><td class=\"k\">0,1 V</td></tr>"
+        "<tr><td>2,5</td><td>0,01 Ω</td><td>0,05 V</td></tr></table></div>";
+    const std::string narrow = open + "<tr class=\"calc\"><th colspan=\"2\">1,5</th></tr><tr class=\"calc\">" + label +
+                               "R</td><td>0,02 Ω</td></tr><tr class=\"calc\">" + label +
+                               "ΔU</td><td class=\"k\">0,1 V</td></tr>" + close + open +
+                               "<tr><th colspan=\"2\">2,5</th></tr><tr>" + label + "R</td><td>0,01 Ω</td></tr><tr>" +
+                               label + "ΔU</td><td>0,05 V</td></tr>" + close;
+    const std::string headless = "<div class=\"tbl\"><table><tr><td>a</td><td>1</td></tr></table></div>";
+    const std::string nested =
+        "<div class=\"tbl\"><table><tr><td><table><tr><td>1</td></tr></table></td></tr>"
+        "</table></div>";
+    const std::string unclosed = "<div class=\"tbl\"><table><tr><td>1</td></table></div>";
+    struct Case {
+        const char* what;
+        std::string in;
+        std::vector<int> which;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"the one table", "<p>x</p>" + table + "<p>y</p>", {0}, "<p>x</p>" + narrow + "<p>y</p>"},
+        {"none asked", table, {}, table},
+        {"the second of two", table + table, {1}, table + narrow},
+        {"both", table + table, {0, 1}, narrow + narrow},
+        {"no header row",
+         headless,
+         {0},
+         open + "<tr><th colspan=\"2\">a</th></tr><tr><td colspan=\"2\">1</td></tr>" + close},
+        {"a table in a cell", nested, {0}, nested},
+        {"a row not closed", unclosed, {0}, unclosed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(narrowDataTables(c.in, c.which), c.out);
+    }
+    // Counted as the screen pipeline counts them: the steps cut and the spoilers settled first.
+    const std::string sheet = "<div class=\"spoiler\">" + table + "</div>" + table;
+    const std::string shut = sheetRichText(sheet, {800, true, 0, 1, {0}});
+    EXPECT_EQ(shut, blocksToTables(narrow));
+    EXPECT_EQ(dataTablePlaces(shut).data.size(), 2u);  // the narrow form's two row tables
+}
+
+// The tables of rewritten rich text in the order a document keeps them: nested ones after the
+// one around them; the data tables by the class word.
+TEST_F(SheetMarkup, DataTablesAreFoundAmongAllTablesInOrder)
+{
+    const std::string text =
+        "<table class=\"stept\"><tr><td><table class=\"data\"></table></td></tr></table>"
+        "<tableau><table><tr><td>x</td></tr></table><table class=\"data wsfact\"></table>"
+        "<table class=\"dataTable\"></table>";
+    const DataTablePlaces places = dataTablePlaces(text);
+    EXPECT_EQ(places.tables, 5);
+    EXPECT_EQ(places.data, (std::vector<int>{1, 3}));
+    EXPECT_EQ(dataTablePlaces("<p>no tables</p>").tables, 0);
+}
+
 TEST_F(SheetMarkup, BoxesBecomeOneCellTablesInTheirColours)
 {
     const Palette p = lightPalette();
@@ -365,17 +430,17 @@ TEST_F(SheetMarkup, StepModeCutsUnrevealedStepsAndFlipsSpoilers)
         std::string out;
     };
     const Case cases[] = {
-        {"2 of 5 shown", {600, true, 2, 5}, steps12 + "alt"},
-        {"none shown", {600, true, 0, 5}, "alt"},
-        {"5 of 5 shown", {600, true, 5, 5}, steps12 + steps345 + facit},
-        {"step mode off", {600, false, 2, 5}, steps12 + steps345 + facit},
+        {"2 of 5 shown", {600, true, 2, 5, {}}, steps12 + "alt"},
+        {"none shown", {600, true, 0, 5, {}}, "alt"},
+        {"5 of 5 shown", {600, true, 5, 5, {}}, steps12 + steps345 + facit},
+        {"step mode off", {600, false, 2, 5, {}}, steps12 + steps345 + facit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(sheetRichText(sheet, c.state), c.out);
     }
     // Without steps the spoilers are open even in step mode.
-    EXPECT_EQ(sheetRichText("<div class=\"spoiler\">a</div><div class=\"spoiler-alt\">b</div>", {600, true, 0, 0}),
+    EXPECT_EQ(sheetRichText("<div class=\"spoiler\">a</div><div class=\"spoiler-alt\">b</div>", {600, true, 0, 0, {}}),
               "a");
 }
 
@@ -393,7 +458,7 @@ TEST_F(SheetMarkup, ScreenPipelineLimitsFiguresToTheViewport)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.viewport);
-        EXPECT_EQ(sheetRichText(fig, {c.viewport, false, 0, 0}), c.out);
+        EXPECT_EQ(sheetRichText(fig, {c.viewport, false, 0, 0, {}}), c.out);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_pdf.h"
 #include "widgets/sheet_view.h"
+#include "widgets/table_fit.h"
 
 namespace app {
 
@@ -63,6 +65,12 @@ QPageLayout a4Layout()
                        QPageLayout::Millimeter);
 }
 
+// The widest a figure is printed: the page's column less 70.
+int printFigureWidth()
+{
+    return static_cast<int>(a4Layout().paintRectPixels(kDpi).width()) - 70;
+}
+
 // The printed document answers its "m:" and "f:" images from the sheet, drawn for print when the
 // layout first asks for them (a sheet holds images its HTML may not show, such as the solutions
 // of a worksheet printed without them), and nothing else: no file is ever read on behalf of sheet
@@ -90,11 +98,25 @@ protected:
         return QVariant(images_.emplace(key, image).first->second);
     }
 
+public:
+    // The images another document of the same sheet has drawn, so they are not drawn again.
+    void takeImages(PrintDocument& other) { images_.swap(other.images_); }
+
 private:
     const Sheet& sheet_;
     QColor text_;
     std::map<QString, QImage> images_;
 };
+
+// The html in a printed document of the column's width, laid out.
+void layOut(PrintDocument& doc, const PdfJob& job, const QString& html, double width)
+{
+    doc.setDefaultStyleSheet(job.css);
+    doc.setTextWidth(width);
+    doc.setHtml(html);
+    alignFormulaImages(doc);
+    doc.size();
+}
 
 QString headerText(const QString& title)
 {
@@ -356,7 +378,7 @@ private:
     std::vector<Span> pages_;
 };
 
-bool printDocument(QTextDocument& doc, const PdfJob& job, QIODevice& out)
+bool printDocument(const PdfJob& job, QIODevice& out)
 {
     QPdfWriter writer(&out);
     writer.setPageLayout(a4Layout());
@@ -367,10 +389,19 @@ bool printDocument(QTextDocument& doc, const PdfJob& job, QIODevice& out)
     const double width = page.width();
     const double bodyHeight = page.height() - kHeaderHeight - kFooterHeight;
     // One long column, cut into pages afterwards.
-    doc.setTextWidth(width);
-    doc.setHtml(job.html);
-    alignFormulaImages(doc);
-    const PageCuts cuts(doc, bodyHeight - kTopInset);
+    auto doc = std::make_unique<PrintDocument>(job.sheet);
+    layOut(*doc, job, job.html, width);
+    // A data table too wide for the page would split its numbers: written a row at a time, as on
+    // the screen. In a document of its own: the laid-out one would lay itself out again at each
+    // formula image that alignFormulaImages changes.
+    const std::vector<int> narrow = tablesSplittingWords(*doc, dataTablePlaces(toStd(job.html)));
+    if (!narrow.empty()) {
+        auto narrowed = std::make_unique<PrintDocument>(job.sheet);
+        narrowed->takeImages(*doc);
+        layOut(*narrowed, job, toQ(printSheetHtml(markKeptUnits(job.sheet.html), printFigureWidth(), narrow)), width);
+        doc = std::move(narrowed);
+    }
+    const PageCuts cuts(*doc, bodyHeight - kTopInset);
     const int pages = static_cast<int>(cuts.pages().size());
     const QString title = job.title;
 
@@ -411,10 +442,9 @@ bool printDocument(QTextDocument& doc, const PdfJob& job, QIODevice& out)
 
 PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title)
 {
-    const int width = static_cast<int>(a4Layout().paintRectPixels(kDpi).width());
     PdfJob job;
     job.sheet = sheet;
-    job.html = toQ(printSheetHtml(markKeptUnits(sheet.html), width - 70));
+    job.html = toQ(printSheetHtml(markKeptUnits(sheet.html), printFigureWidth()));
     job.css = toQ(cssWithInstalledFonts(printCss()));
     job.title = title;
     job.path = path;
@@ -430,12 +460,10 @@ PdfJob preparePdf(const SheetProducer& producer, const QString& path, const QStr
 bool writePdf(const PdfJob& job)
 {
     try {
-        PrintDocument doc(job.sheet);
-        doc.setDefaultStyleSheet(job.css);
         // Written beside the chosen file and renamed over it once whole: until then the chosen
         // file is as it was, and a failed write leaves it untouched.
         QSaveFile file(job.path);
-        return file.open(QIODevice::WriteOnly) && printDocument(doc, job, file) && file.commit();
+        return file.open(QIODevice::WriteOnly) && printDocument(job, file) && file.commit();
     } catch (...) {
         return false;
     }

@@ -130,6 +130,32 @@ TEST_F(SheetPdf, LongSheetsAreNumberedOnEveryPage)
     EXPECT_TRUE(pageText(path("long.pdf"), facts.pages).contains(QStringLiteral("Linje 160")));
 }
 
+// A table of numbers wider than the page is printed a row at a time, as on the screen: every
+// number and its unit whole on one line; one that fits is printed as a table.
+TEST_F(SheetPdf, ATableOfNumbersTooWideForThePageIsPrintedARowAtATime)
+{
+    const auto table = [](int columns) {
+        std::string head = "<tr><th>Tværsnit</th>", row = "<tr><td>1,5 mm²</td>";
+        for (int c = 1; c < columns; ++c) {
+            head += "<th>Søjle " + std::to_string(c) + "</th>";
+            row += "<td>0,0021875 Ω</td>";
+        }
+        return "<div class=\"card sheet\"><div class=\"tbl\"><table>" + head + "</tr>" + row +
+               "</tr></table></div></div>";
+    };
+    for (int columns : {3, 14}) {
+        SCOPED_TRACE(columns);
+        SheetView view;
+        view.setBuilder([&] { return table(columns); });
+        ASSERT_TRUE(view.exportPdf(path("wide.pdf"), QString()));
+        const QStringList lines = app::test::bodyLines(pageText(path("wide.pdf"), 1));
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        EXPECT_EQ(QString(lines.join(' ')).count(QStringLiteral("0,0021875 Ω")), columns - 1);
+        // Narrow, each cell is a line beside its column's header.
+        EXPECT_EQ(lines.contains(QStringLiteral("Søjle 1 0,0021875 Ω")), columns > 3);
+    }
+}
+
 // Paragraphs and table cells cut between two pages: each line on one page only, none lost.
 TEST_F(SheetPdf, TextCutBetweenPagesIsPrintedOnce)
 {

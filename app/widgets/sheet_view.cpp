@@ -21,6 +21,7 @@
 #include "widgets/sheet_images.h"
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_tiles.h"
+#include "widgets/table_fit.h"
 
 namespace app {
 
@@ -176,6 +177,7 @@ void SheetView::render()
     renderPending_ = false;
     lastRenderWidth_ = viewport()->width();
     figureShrink_ = 0;
+    narrowTables_.clear();
     renderHtml();
     // A figure inside a card or a step has less than the view's width; the layout tells how much
     // less, and the figures are drawn again that much narrower, so that no card is cut at the right.
@@ -184,6 +186,18 @@ void SheetView::render()
         figureShrink_ = over;
         renderHtml();
     }
+    // A data table wider than its column splits its numbers inside; it is written narrow instead.
+    narrowTables_ = tablesSplittingWords(*document(), tablePlaces_);
+    if (!narrowTables_.empty()) renderHtml();
+}
+
+void SheetView::reflow(bool fontChanged)
+{
+    fitHeight();
+    if (renderPending_ || !everShown_) return;
+    const bool retry = !narrowTables_.empty() && (fontChanged || viewport()->width() != lastRenderWidth_);
+    if (retry || (narrowTables_.empty() && !tablesSplittingWords(*document(), tablePlaces_).empty()))
+        renderKeepingScroll();
 }
 
 void SheetView::renderHtml()
@@ -192,6 +206,7 @@ void SheetView::renderHtml()
     if (palette != renderedPalette_) imageCache_.clear();
     renderedPalette_ = palette;
     const std::string richText = toStd(toRichText());
+    tablePlaces_ = dataTablePlaces(richText);
     // Only the rules the sheet can use: each element is matched against fewer of them.
     document()->setDefaultStyleSheet(toQ(cssUsedBy(toStd(documentCss()), richText)));
     if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
@@ -216,6 +231,8 @@ void SheetView::clear()
     figures_.clear();
     maths_.clear();
     widestFigure_ = 0;
+    tablePlaces_ = {};
+    narrowTables_.clear();
     imageCache_.clear();
     renderPending_ = false;
     document()->clear();
@@ -257,7 +274,7 @@ QString SheetView::toRichText() const
 {
     const Palette& palette = currentPalette();
     const std::string richText =
-        sheetRichText(html_, {viewport()->width() - figureShrink_, stepMode_, shownSteps_, totalSteps_});
+        sheetRichText(html_, {viewport()->width() - figureShrink_, stepMode_, shownSteps_, totalSteps_, narrowTables_});
     return toQ(withThemeTag(themedColours(withLabelScales(richText, figures_, textScale()), palette), palette));
 }
 
@@ -288,7 +305,7 @@ void SheetView::resizeEvent(QResizeEvent* event)
         lastRenderWidth_ = width;
         QTimer::singleShot(0, this, [this] { renderKeepingScroll(); });
     } else {
-        QTimer::singleShot(0, this, [this] { fitHeight(); });
+        QTimer::singleShot(0, this, [this] { reflow(false); });
     }
 }
 
@@ -314,7 +331,7 @@ void SheetView::changeEvent(QEvent* event)
         fontPending_ = true;
         QTimer::singleShot(0, this, [this] {
             fontPending_ = false;
-            fitHeight();
+            reflow(true);
         });
     }
     if (type != QEvent::PaletteChange && type != QEvent::ApplicationPaletteChange && type != QEvent::StyleChange)

@@ -3,6 +3,8 @@
 // sheet HTML); the view runs it, keeps the HTML with copies of the figure and formula lists,
 // rewrites it for the text browser, draws the "f:" and "m:" images, reports link and tile
 // clicks as command strings, and sizes its height to its content (the page scrolls, not the view).
+// A data table that would end a line inside a word at the view's width is written a row at a
+// time (narrowDataTables), as the PDF does on its page.
 
 #include <QImage>
 #include <QRectF>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "widgets/sheet.h"
+#include "widgets/sheet_markup.h"
 
 namespace app {
 
@@ -96,6 +99,9 @@ protected:
 private:
     void renderKeepingScroll();
     void renderHtml();
+    // Heights again after the text flowed anew (a new width or font); a data table that splits a
+    // word now is written narrow, and narrow ones are tried at their width again.
+    void reflow(bool fontChanged);
     void clearHover();
     Sheet currentSheet() const { return Sheet{html_, figures_, maths_}; }
 
@@ -115,8 +121,10 @@ private:
     bool themePending_ = false;
     std::string renderedPalette_;  // key of the palette the shown sheet was rendered in
     int lastRenderWidth_ = -1000;
-    int widestFigure_ = 0;  // of the kept HTML's figure images
-    int figureShrink_ = 0;  // taken off the figure column where cards and steps leave less room
+    int widestFigure_ = 0;           // of the kept HTML's figure images
+    int figureShrink_ = 0;           // taken off the figure column where cards and steps leave less room
+    DataTablePlaces tablePlaces_;    // of the rich text shown
+    std::vector<int> narrowTables_;  // data tables written narrow, as they split words at full width
 };
 
 }  // namespace app

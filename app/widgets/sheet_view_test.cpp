@@ -8,6 +8,8 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QTextLayout>
+#include <QTextTable>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -238,6 +240,55 @@ TEST_F(SheetViewTest, WidthChangesKeepASheetOfSmallFiguresAsItIs)
     app::test::settle();
     EXPECT_EQ(remade.count(), 0);
     EXPECT_EQ(figureWidth(view), 40);
+}
+
+// The most columns of any table of the view's document.
+int widestTable(const SheetView& view)
+{
+    int columns = 0;
+    for (QTextFrame* frame : view.document()->rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame)) columns = std::max(columns, table->columns());
+    return columns;
+}
+
+// Blocks of the document whose text holds a digit and runs over more than one line.
+QStringList numbersOverTwoLines(const SheetView& view)
+{
+    QStringList split;
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
+        if (b.text().contains(digit) && b.layout()->lineCount() > 1) split << b.text();
+    return split;
+}
+
+// A table of numbers wider than the view would split them inside ("0,|023333"): there it is
+// written a row at a time, and at a width it fits again it is a table as written.
+TEST_F(SheetViewTest, ATableOfNumbersTooWideForTheViewIsWrittenARowAtATime)
+{
+    std::string rows;
+    for (const char* n : {"0,023333", "0,0058333", "0,0021875", "951,09·10⁻⁶"})
+        rows += std::string("<tr><td>") + n + " mm²</td><td>" + n + " Ω</td><td>" + n + " V</td><td>" + n +
+                " %</td><td>✓</td></tr>";
+    const std::string sheet =
+        "<div class=\"tbl\"><table><tr><th>Tværsnit</th><th>R pr. leder</th><th>ΔU</th>"
+        "<th>ΔU%</th><th>Grænse 4 %</th></tr>" +
+        rows + "</table></div>";
+    SheetView view;
+    view.resize(900, 50);
+    view.setBuilder([&] { return sheet; });
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(widestTable(view), 5);
+    EXPECT_TRUE(numbersOverTwoLines(view).isEmpty());
+
+    view.resize(330, view.height());
+    EXPECT_TRUE(waitUntil([&] { return widestTable(view) == 2; })) << widestTable(view);
+    EXPECT_TRUE(numbersOverTwoLines(view).isEmpty()) << numbersOverTwoLines(view).join('\n').toStdString();
+    for (const char* shown : {"0,023333 mm²", "R pr. leder", "951,09·10⁻⁶ %", "Grænse 4 %"})
+        EXPECT_TRUE(view.toPlainText().contains(QString::fromUtf8(shown))) << shown;
+
+    view.resize(900, view.height());
+    EXPECT_TRUE(waitUntil([&] { return widestTable(view) == 5; })) << widestTable(view);
 }
 
 TEST_F(SheetViewTest, ImagesComeFromTheViewsOwnCopies)

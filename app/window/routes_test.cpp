@@ -542,9 +542,8 @@ double smallestLabel(const std::string& svg)
 }
 
 // Figures of the page's sheets whose smallest label shows smaller than its own size times the text
-// scale, each image as its document shows it, its labels as drawn; unless labels at that size
-// would overlap (crowded counts those).
-QStringList figureTextBelowTheTextSize(app::Page& page, double textScale, int& images, int& crowded)
+// scale, each image as its document shows it, its labels as drawn.
+QStringList figureTextBelowTheTextSize(app::Page& page, double textScale, int& images)
 {
     QStringList small;
     for (app::SheetView* view : page.widget()->findChildren<app::SheetView*>()) {
@@ -563,12 +562,7 @@ QStringList figureTextBelowTheTextSize(app::Page& page, double textScale, int& i
                 if (own <= 0 || box <= 0) continue;
                 const double shown = smallestLabel(drawn) * image.width() / box;
                 ++images;
-                if (shown >= own * textScale - 0.25) continue;
-                const std::string resolved = app::svgWithInstalledFonts(figures[index]);
-                const double wanted = own * textScale / shown * app::figureLabelPercent(name) / 100.0;
-                if (app::labelOverlaps(app::svgWithLabelsScaled(resolved, wanted)) > app::labelOverlaps(resolved))
-                    ++crowded;
-                else
+                if (shown < own * textScale - 0.25)
                     small << QStringLiteral("%1: label %2 shown at %3 px").arg(image.name()).arg(own).arg(shown);
             }
     }
@@ -586,10 +580,10 @@ TEST_F(DisplaySettingsTest, FigureTextKeepsTheTextSizeInASmallWindow)
     textSize->setCurrentIndex(textSize->findText(QStringLiteral("Størst (130 %)")));
     window.resize(1024, 700);
     QTRY_COMPARE(window.width(), 1024);
-    int figures = 0, crowded = 0;
+    int figures = 0;
     const auto check = [&](app::Page& page) {
         app::test::settle();
-        const QStringList small = figureTextBelowTheTextSize(page, app::textScale(), figures, crowded);
+        const QStringList small = figureTextBelowTheTextSize(page, app::textScale(), figures);
         EXPECT_TRUE(small.isEmpty()) << small.join(QStringLiteral("\n")).toStdString();
         if (shots.isEmpty() ||
             !QStringList{"motor", "trafo", "trefase", "eksamen", "install"}.contains(page.objectName()))
@@ -632,7 +626,6 @@ TEST_F(DisplaySettingsTest, FigureTextKeepsTheTextSizeInASmallWindow)
         QTest::mouseClick(exam->primaryButton, Qt::LeftButton);
     }
     EXPECT_GT(figures, 10);
-    EXPECT_LT(crowded * 5, figures) << crowded;
 }
 
 }  // namespace
@@ -679,14 +672,11 @@ TEST_F(DisplaySettingsTest, EveryResultSheetBreaksLinesOnlyAtABreak)
         const bool shown = !page->resultArea->view()->html().empty();
         EXPECT_TRUE(shown) << page->messageView->html();
         sheets += shown;
-        // Kabeldimensionering's comparison of seven sections has five columns of numbers, wider
-        // together than this column: the numbers still break there.
-        if (route.first == "kabel") continue;
         const QStringList broken = wordsBrokenMidWord(*page);
         EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral("\n")).toStdString();
         // With TIVALO_SHOTS set, the sheets with the words that used to break are saved in both themes.
         const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
-        if (shots.isEmpty() || !QStringList{"sf1", "sf3", "motor"}.contains(page->objectName())) continue;
+        if (shots.isEmpty() || !QStringList{"sf1", "sf3", "motor", "kabel"}.contains(page->objectName())) continue;
         for (int theme : {1, 2}) {
             app::test::chooseTheme(window, theme);
             app::test::settle();

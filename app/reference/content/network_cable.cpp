@@ -45,8 +45,12 @@ void drawConductor(std::vector<std::string>& els, double x, double y1, double y2
         els.push_back(svgRect(x - 6, y, 12, 6, noRx, colourOf(netBaseColour(name))));
 }
 
+// Label lines a line apart that holds them grown to the text size of a narrow window (about 1.9
+// times their own size) without touching.
+constexpr double kMutedLine = 19, kLargeLine = 22;
+
 void drawPlugFront(std::vector<std::string>& els, double cx, const std::vector<std::string>& pins,
-                   const std::string& title, const std::string& line2, const std::string& line3)
+                   const std::string& title, const std::vector<std::string>& lines)
 {
     const app::Palette& p = app::inkPalette();
     els.push_back(svgRect(cx - 84, 30, 168, 150, 7, p.chip, p.text, 1.6));
@@ -60,8 +64,8 @@ void drawPlugFront(std::vector<std::string>& els, double cx, const std::vector<s
     els.push_back(svgRect(cx - 46, 132, 92, 48, noRx, colourOf("netblå"), p.text, 1.2));
     els.push_back(svgRect(cx - 34, 180, 68, 58, 4, colourOf("netblå"), p.text, 1.2));
     els.push_back(figText(cx, 262, title, "middle", "vname s17"));
-    els.push_back(figText(cx, 282, line2, "middle", "mut"));
-    els.push_back(figText(cx, 298, line3, "middle", "mut"));
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        els.push_back(figText(cx, 284 + kMutedLine * static_cast<double>(k), lines[k], "middle", "mut"));
 }
 
 // A point of the plug (a along it towards the contacts, b across the pins, c up) in the
@@ -150,16 +154,20 @@ std::string netColourSwatch(const std::string& name, int width)
 std::string rj45Html()
 {
     std::vector<std::string> els;
-    drawPlugFront(els, 393, t568bPins, "T-568B", "den almindelige", "samme i begge ender");
-    drawPlugFront(els, 593, t568aPins, "T-568A", "kun til krydskabler", "A i én ende, B i den anden");
+    // The captions are short lines, so that the two plugs' stay apart at the largest text.
+    drawPlugFront(els, 393, t568bPins, "T-568B", {"den almindelige", "samme i begge ender"});
+    drawPlugFront(els, 593, t568aPins, "T-568A", {"kun til krydskabler", "A i én ende,", "B i den anden"});
     drawObliquePlug(els);
     const Pt up = plugProject(88, -6, 66), down = plugProject(68, 78, -34);
     els.push_back(figText(up.x, up.y, "kontakterne opad", "end", "mut"));
     els.push_back(figText(down.x, down.y, "låsetappen nedad", "start", "mut"));
-    els.push_back(figText(150, 272, "Hold stikket sådan – så er", "middle", "s16"));
-    els.push_back(figText(150, 292, "ben 1 til venstre og ben 8 til højre", "middle", "s16"));
-    return svgDocument(680, 310, els);
+    const char* const hold[] = {"Hold stikket sådan –", "så er ben 1 til venstre", "og ben 8 til højre"};
+    for (int k = 0; k < 3; ++k) els.push_back(figText(140, 262 + kLargeLine * k, hold[k], "middle", "s16"));
+    return svgDocument(680, 332, els);
 }
+
+const char* const poePolarityNote =
+    "+ og − er den almindelige polaritet; den kan være omvendt – udstyret retter selv strømmen";
 
 std::string poeHtml()
 {
@@ -176,16 +184,19 @@ std::string poeHtml()
     const app::Palette& p = app::inkPalette();
     const std::string& signColour = p.panel;
     std::vector<std::string> els;
-    for (int k = 1; k <= 8; ++k) els.push_back(figText(300 + 40.0 * (k - 1), 22, app::intToString(k), "middle", "mut"));
+    // The labels end where the pins leave room for them grown to the text size of a narrow window.
+    constexpr double labelEnd = 340, firstPin = 375;
+    for (int k = 1; k <= 8; ++k)
+        els.push_back(figText(firstPin + 40.0 * (k - 1), 22, app::intToString(k), "middle", "mut"));
     for (int r = 0; r < 3; ++r) {
         const PoeRow& row = rows[r];
-        const double rowY = 50.0 * (r + 1);
-        els.push_back(figText(250, rowY, row.label, "end", "vname s16"));
-        els.push_back(figText(250, rowY + 18, row.description, "end", "mut"));
+        const double rowY = 56.0 * (r + 1);
+        els.push_back(figText(labelEnd, rowY, row.label, "end", "vname s16"));
+        els.push_back(figText(labelEnd, rowY + 21, row.description, "end", "mut"));
         for (int j = 0; j < 8; ++j) {
             const std::string sign = row.signs[j];
             const std::string& name = t568bPins[static_cast<std::size_t>(j)];
-            const double x = 300 + 40.0 * j;
+            const double x = firstPin + 40.0 * j;
             els.push_back(svgRect(x - 15, rowY - 14, 30, 36, 5, sign.empty() ? p.chip : p.accent, p.text, 1.2));
             els.push_back(svgRect(x - 11, rowY + 13, 22, 5, 1, colourOf(netBaseColour(name))));
             if (isStriped(name)) els.push_back(svgRect(x - 11, rowY + 13, 7, 5, noRx, colourOf("hvid")));
@@ -196,10 +207,7 @@ std::string poeHtml()
                               svgAttr("fill", signColour) + ">" + sign + "</text>");
         }
     }
-    els.push_back(figText(340, 183,
-                          "+ og − er den almindelige polaritet; den kan være omvendt – udstyret retter selv strømmen",
-                          "middle", "mut"));
-    return svgDocument(680, 190, els);
+    return svgDocument(680, 200, els);
 }
 
 }  // namespace fl

@@ -20,9 +20,12 @@ std::string netColourLabel(const std::string& name);
 // Throws std::out_of_range for a colour that is not in colourHex.
 std::string netColourSwatch(const std::string& name, int width);
 
-// SVG documents: the two plugs seen from the front and an oblique T-568B plug (680 x 310), and
-// the powered pins of PoE (680 x 190). Both follow the current palette.
+// SVG documents: the two plugs seen from the front and an oblique T-568B plug (680 x 332), and
+// the powered pins of PoE (680 x 200). Both follow the current palette.
 std::string rj45Html();
 std::string poeHtml();
+// What PoE's polarity signs mean, said under its figure: one line of the figure could not hold it
+// at the largest text.
+extern const char* const poePolarityNote;
 
 }  // namespace fl

@@ -71,7 +71,7 @@ TEST_F(FigureTest, Rj45FrontViews)
 {
     const std::string svg = rj45Html();
     EXPECT_EQ(
-        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 680 310\" width=\"680\" height=\"310\">", 0),
+        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 680 332\" width=\"680\" height=\"332\">", 0),
         0u);
     EXPECT_EQ(svg.substr(svg.size() - 6), "</svg>");
     // Plug bodies at centres 393 (T-568B) and 593 (T-568A).
@@ -95,8 +95,11 @@ TEST_F(FigureTest, Rj45FrontViews)
     EXPECT_TRUE(has(svg, "<rect x=\"317\" y=\"33\" width=\"12\" height=\"24\" rx=\"2\" fill=\"#d4a017\" stroke=\"" +
                              TEXT + "\" stroke-width=\"1\"/>"));
     EXPECT_TRUE(has(svg, figText(393, 262, "T-568B", "middle", "vname s17")));
-    EXPECT_TRUE(has(svg, figText(593, 298, "A i én ende, B i den anden", "middle", "mut")));
-    EXPECT_TRUE(has(svg, figText(150, 292, "ben 1 til venstre og ben 8 til højre", "middle", "s16")));
+    // The captions in short lines, 19 apart, and the note beside them in three, 22 apart.
+    EXPECT_TRUE(has(svg, figText(393, 303, "samme i begge ender", "middle", "mut")));
+    EXPECT_TRUE(has(svg, figText(593, 303, "A i én ende,", "middle", "mut")));
+    EXPECT_TRUE(has(svg, figText(593, 322, "B i den anden", "middle", "mut")));
+    EXPECT_TRUE(has(svg, figText(140, 284, "så er ben 1 til venstre", "middle", "s16")));
 }
 
 TEST_F(FigureTest, Rj45ObliquePlug)
@@ -116,7 +119,7 @@ TEST_F(FigureTest, Rj45ObliquePlug)
     EXPECT_EQ(count(svg, "stroke-width=\"0.3\""), 16);
     // Eight contact faces in gold and only the numbers 1 and 8 in size 16.
     EXPECT_EQ(count(svg, "fill=\"#d4a017\" stroke=\"" + TEXT + "\" stroke-width=\"0.8\""), 8);
-    EXPECT_EQ(count(svg, "font-size=\"16\" fill=\"" + TEXT + "\">"), 4);  // 1, 8 and the two lines of the note
+    EXPECT_EQ(count(svg, "font-size=\"16\" fill=\"" + TEXT + "\">"), 5);  // 1, 8 and the three lines of the note
     EXPECT_TRUE(has(svg, "font-size=\"16\" fill=\"" + TEXT + "\">1</text>"));
     EXPECT_TRUE(has(svg, "font-size=\"16\" fill=\"" + TEXT + "\">8</text>"));
 }
@@ -125,27 +128,29 @@ TEST_F(FigureTest, PoeFigure)
 {
     const std::string svg = poeHtml();
     EXPECT_EQ(
-        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 680 190\" width=\"680\" height=\"190\">", 0),
+        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 680 200\" width=\"680\" height=\"200\">", 0),
         0u);
     const std::string accent = app::lightPalette().accent;
     // 4 + 4 + 8 powered pins.
     EXPECT_EQ(count(svg, "fill=\"" + accent + "\""), 16);
     EXPECT_EQ(count(svg, "font-size=\"17\" font-weight=\"bold\" fill=\"#ffffff\">"), 16);
-    // Mode B: pin 4 powered, pin 1 an unpowered chip box.
-    EXPECT_TRUE(has(svg, "<rect x=\"405\" y=\"86\" width=\"30\" height=\"36\" rx=\"5\" fill=\"" + accent +
+    // Mode B (row y 112): pin 4 (x 495) powered, pin 1 (x 375) an unpowered chip box.
+    EXPECT_TRUE(has(svg, "<rect x=\"480\" y=\"98\" width=\"30\" height=\"36\" rx=\"5\" fill=\"" + accent +
                              "\" stroke=\"" + TEXT + "\" stroke-width=\"1.2\"/>"));
-    EXPECT_TRUE(has(svg, "<rect x=\"285\" y=\"86\" width=\"30\" height=\"36\" rx=\"5\" fill=\"#eef1f5\""));
+    EXPECT_TRUE(has(svg, "<rect x=\"360\" y=\"98\" width=\"30\" height=\"36\" rx=\"5\" fill=\"#eef1f5\""));
     EXPECT_TRUE(has(svg,
-                    "<text x=\"420\" y=\"106\" text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" "
+                    "<text x=\"495\" y=\"118\" text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" "
                     "font-size=\"17\" font-weight=\"bold\" fill=\"#ffffff\">+</text>"));
     EXPECT_TRUE(has(svg,
-                    "<text x=\"580\" y=\"106\" text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" "
+                    "<text x=\"655\" y=\"118\" text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" "
                     "font-size=\"17\" font-weight=\"bold\" fill=\"#ffffff\">−</text>"));
     // The stub of pin 1 (white-orange): orange with a white left end.
-    EXPECT_TRUE(has(svg, "<rect x=\"289\" y=\"63\" width=\"22\" height=\"5\" rx=\"1\" fill=\"" + ORANGE +
-                             "\"/><rect x=\"289\" y=\"63\" width=\"7\" height=\"5\" fill=\"" + WHITE + "\"/>"));
-    EXPECT_TRUE(has(svg, figText(250, 150, "4 par (802.3bt)", "end", "vname s16")));
-    EXPECT_TRUE(has(svg, figText(250, 118, "strøm på de ledige par 4–5 og 7–8", "end", "mut")));
+    EXPECT_TRUE(has(svg, "<rect x=\"364\" y=\"69\" width=\"22\" height=\"5\" rx=\"1\" fill=\"" + ORANGE +
+                             "\"/><rect x=\"364\" y=\"69\" width=\"7\" height=\"5\" fill=\"" + WHITE + "\"/>"));
+    EXPECT_TRUE(has(svg, figText(340, 168, "4 par (802.3bt)", "end", "vname s16")));
+    EXPECT_TRUE(has(svg, figText(340, 133, "strøm på de ledige par 4–5 og 7–8", "end", "mut")));
+    // The note on the polarity is the sheet's, under the figure.
+    EXPECT_FALSE(has(svg, "polaritet"));
 }
 
 TEST_F(FigureTest, NetworkFiguresInTheDark)

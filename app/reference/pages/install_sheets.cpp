@@ -143,7 +143,7 @@ std::string colourSheetHtml()
     static const char* const pairs[] = {"2 (orange)", "2 (orange)", "3 (grøn)", "1 (blå)",
                                         "1 (blå)",    "3 (grøn)",   "4 (brun)", "4 (brun)"};
     html += "<div class=\"card\">" + heading("Netværkskabel (Cat 5e / Cat 6) – RJ45-stik") + hint0(rj45Hint) +
-            fl::figureImg(fl::rj45Html(), 680, 310, 680) + "<div class=\"tbl\"><table>" +
+            fl::figureImg(fl::rj45Html(), 680, 332, 680) + "<div class=\"tbl\"><table>" +
             headerRow({"Ben", "T-568B", "T-568A", "Par"}, {1, 2, 3});
     for (std::size_t i = 0; i < 8; ++i) {
         const std::string& b = fl::t568bPins.at(i);
@@ -166,7 +166,8 @@ std::string colourSheetHtml()
          "Bærbare, skærme, LED-belysning"},
     };
     html += "<div class=\"card\">" + heading("PoE – strøm i netværkskablet") + hint0(poeHint) +
-            fl::figureImg(fl::poeHtml(), 680, 190, 680) + "<div class=\"tbl\"><table>" +
+            fl::figureImg(fl::poeHtml(), 680, 200, 680) + "<p class=\"figcap\">" + fl::poePolarityNote + "</p>" +
+            "<div class=\"tbl\"><table>" +
             headerRow({"Standard", "Effekt fra switchen / til udstyret", "Par i brug", "Typisk udstyr"}, {0, 3});
     for (const auto& row : poeRows) {
         html += "<tr>";

@@ -475,7 +475,7 @@ private:
         doc->setDocumentMargin(0);
         // Written in the ink, shown in the theme in use, as a sheet view shows its sheet.
         const std::string richText =
-            themedColours(sheetRichText(toStd(html), {width_ - 2 * fieldPaddingX, false, 0, 0}), currentPalette());
+            themedColours(sheetRichText(toStd(html), {width_ - 2 * fieldPaddingX, false, 0, 0, {}}), currentPalette());
         doc->setDefaultStyleSheet(css(richText, lead));
         doc->setHtml(toQ(richText));
         doc->setDefaultStyleSheet(QString());
@@ -503,7 +503,7 @@ private:
                     all += toStd(index.data(role).toString());
             }
             css_ = toQ(cssUsedBy(toStd(SheetView::documentCss()),
-                                 sheetRichText(all, {width_ - 2 * fieldPaddingX, false, 0, 0})));
+                                 sheetRichText(all, {width_ - 2 * fieldPaddingX, false, 0, 0, {}})));
         }
         return css_;
     }

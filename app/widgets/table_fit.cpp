@@ -1,0 +1,70 @@
+#include "widgets/table_fit.h"
+
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+// Every table of the frame and of the frames within it.
+void collectTables(QTextFrame* frame, std::vector<QTextTable*>& tables)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child)) tables.push_back(table);
+        collectTables(child, tables);
+    }
+}
+
+bool blockSplitsAWord(const QTextBlock& block)
+{
+    const QTextLayout* layout = block.layout();
+    const QString text = block.text();
+    for (int i = 0; layout && i + 1 < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        if (!lineMayEndAt(text, line.textStart() + line.textLength())) return true;
+    }
+    return false;
+}
+
+bool tableSplitsAWord(const QTextTable& table)
+{
+    for (int r = 0; r < table.rows(); ++r)
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) continue;  // spanned from another cell
+            for (auto it = cell.begin(); !it.atEnd(); ++it)
+                if (it.currentBlock().isValid() && blockSplitsAWord(it.currentBlock())) return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+bool lineMayEndAt(const QString& text, int end)
+{
+    if (end <= 0 || end >= text.size()) return true;
+    const QChar before = text.at(end - 1), after = text.at(end);
+    return before.isSpace() || after.isSpace() || QStringLiteral("\u00AD\u200B-–—/").contains(before) ||
+           before == QChar::ObjectReplacementCharacter || after == QChar::ObjectReplacementCharacter;
+}
+
+std::vector<int> tablesSplittingWords(const QTextDocument& document, const DataTablePlaces& places)
+{
+    if (places.data.empty()) return {};
+    std::vector<QTextTable*> tables;
+    collectTables(document.rootFrame(), tables);
+    std::sort(tables.begin(), tables.end(),
+              [](const QTextTable* a, const QTextTable* b) { return a->firstPosition() < b->firstPosition(); });
+    if (tables.size() != static_cast<std::size_t>(places.tables)) return {};
+    std::vector<int> splitting;
+    for (std::size_t k = 0; k < places.data.size(); ++k)
+        if (tableSplitsAWord(*tables[static_cast<std::size_t>(places.data[k])]))
+            splitting.push_back(static_cast<int>(k));
+    return splitting;
+}
+
+}  // namespace app
