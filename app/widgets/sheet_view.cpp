@@ -1,11 +1,15 @@
 #include "widgets/sheet_view.h"
 
 #include <QCache>
+#include <QElapsedTimer>
 #include <QHashFunctions>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextTable>
 #include <QTimer>
 #include <QUrlQuery>
 #include <algorithm>
@@ -133,6 +137,8 @@ SheetView::SheetView(QWidget* parent) : QTextBrowser(parent)
     viewport()->setCursor(Qt::ArrowCursor);
     setFrameShape(QFrame::NoFrame);
     document()->setDocumentMargin(12);
+    // Nothing is undone in a view; the slices of a long sheet would otherwise be kept for it.
+    document()->setUndoRedoEnabled(false);
     // Set once: setting a scroll bar policy lays the shown document out again.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -177,8 +183,14 @@ void SheetView::render()
     lastRenderWidth_ = viewport()->width();
     figureShrink_ = 0;
     renderHtml();
-    // A figure inside a card or a step has less than the view's width; the layout tells how much
-    // less, and the figures are drawn again that much narrower, so that no card is cut at the right.
+    shrinkFiguresIfCut();
+}
+
+// A figure inside a card or a step has less than the view's width; the layout tells how much
+// less, and the figures are drawn again that much narrower, so that no card is cut at the right.
+void SheetView::shrinkFiguresIfCut()
+{
+    if (figureShrink_ != 0) return;
     const int over = static_cast<int>(std::ceil(document()->size().width())) - std::max(viewport()->width(), 200);
     if (over > 0 && widestFigure_ > figureColumnWidth(viewport()->width()) - over) {
         figureShrink_ = over;
@@ -193,12 +205,147 @@ void SheetView::renderHtml()
     renderedPalette_ = palette;
     const std::string richText = toStd(toRichText());
     // Only the rules the sheet can use: each element is matched against fewer of them.
-    document()->setDefaultStyleSheet(toQ(cssUsedBy(toStd(documentCss()), richText)));
+    const QString css = toQ(cssUsedBy(toStd(documentCss()), richText));
     if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
-    setHtml(toQ(richText));
+    dropPendingSlices();
+    const std::optional<CardPieces> cut =
+        growsInSlices_ && isVisible() ? cardPiecesOf(richText) : std::optional<CardPieces>();
+    if (cut)
+        growFromStart(*cut, css);
+    else
+        setHtmlWith(toQ(richText), css);
+    fitHeight();
+}
+
+void SheetView::setHtmlWith(const QString& html, const QString& css)
+{
+    document()->setDefaultStyleSheet(css);
+    setHtml(html);
     // The import is done with it; each view would otherwise keep its own parsed copy.
     document()->setDefaultStyleSheet(QString());
-    fitHeight();
+}
+
+namespace {
+
+// The card as a frame of the document: drawn as the card's table is, but laid out like the
+// document itself, so that what is added at its end is laid out alone.
+QTextFrameFormat cardFrameFormat(const CardLook& look)
+{
+    QTextFrameFormat format;
+    format.setBorder(look.border);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(QColor(toQ(look.line)));
+    format.setBackground(QColor(toQ(look.paper)));
+    format.setPadding(look.padding);
+    format.setMargin(0);
+    format.setTopMargin(look.topMargin);
+    format.setBottomMargin(look.bottomMargin);
+    return format;
+}
+
+// An empty line beside a table takes no room; beside a frame it would.
+void hideIfEmpty(QTextDocument* document, const QTextBlock& block)
+{
+    if (!block.isValid() || block.length() != 1) return;
+    QTextBlock hidden = block;
+    hidden.setVisible(false);
+    document->markContentsDirty(block.position(), block.length());
+}
+
+constexpr int kSliceMs = 12;                  // the most one slice works before the event loop has its turn
+constexpr qsizetype kFirstSliceChars = 4000;  // of HTML: some 10 ms of a circuit sheet's steps
+
+}  // namespace
+
+// Qt reads and lays out a document whole, and a table with everything in it whole again on each
+// change: "Beregn" on a 20-part circuit took 300 ms, on a 100 part one 1,6 s, against 6–33 ms for
+// a plain QTextBrowser given the first screenful of the same sheet (bench_responsive). Here the
+// card becomes a frame, which Qt lays out only where it changes, its content comes in pieces cut
+// before its tables, as far down as is seen at once, and the rest from the event loop in slices
+// of about kSliceMs: now 45–60 ms to painted up to 20 parts, the longest slice under 30 ms.
+void SheetView::growFromStart(const CardPieces& cut, const QString& css)
+{
+    // The pieces are read with it; it goes once the last one is in.
+    document()->setDefaultStyleSheet(css);
+    setHtml(toQ(cut.before));
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    card_ = end.insertFrame(cardFrameFormat(cut.look));
+    cardOpening_ = toQ(cut.opening);
+    cardClosing_ = toQ(cut.closing);
+    hideIfEmpty(document(), card_->firstCursorPosition().block().previous());
+    hideIfEmpty(document(), document()->lastBlock());
+    pieces_.clear();
+    for (const std::string& piece : cut.pieces) pieces_.push_back(toQ(piece));
+    nextPiece_ = 0;
+    const qreal width = std::max(viewport()->width(), 200);
+    if (document()->textWidth() != width) document()->setTextWidth(width);
+    // Laid out at once: what the page shows of the view, and at least the window's height, which
+    // is what shows once the page has scrolled to the view's top.
+    const QRect seen = visibleRegion().boundingRect();
+    const qreal wanted = std::max(window()->height(), seen.isEmpty() ? 0 : seen.bottom() + 1);
+    while (!isComplete() && document()->size().height() < wanted) appendPieces(0);
+    sliceChars_ = kFirstSliceChars;
+    queueSlice(true);
+}
+
+// Adds the next pieces, together up to about chars characters and at least one, in one
+// insertion: Qt goes through the whole document's frames once for each.
+void SheetView::appendPieces(qsizetype chars)
+{
+    QString batch = pieces_[nextPiece_++];
+    while (!isComplete() && batch.size() + pieces_[nextPiece_].size() <= chars) batch += pieces_[nextPiece_++];
+    // Read in the card's own table, with this view's images, so that it takes what it inherits
+    // there (the table's text size, the cell's paper), and copied out of the cell.
+    QTextDocument piece(this);
+    piece.setUndoRedoEnabled(false);
+    piece.setDefaultStyleSheet(document()->defaultStyleSheet());
+    piece.setDefaultFont(document()->defaultFont());
+    piece.setHtml(cardOpening_ + batch + cardClosing_);
+    const QList<QTextFrame*> frames = piece.rootFrame()->childFrames();
+    auto* table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable*>(frames.first());
+    if (table) {
+        QTextCursor content = table->cellAt(0, 0).firstCursorPosition();
+        content.setPosition(table->cellAt(0, 0).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        card_->lastCursorPosition().insertFragment(QTextDocumentFragment(content));
+    }
+    if (isComplete()) {
+        pieces_.clear();
+        nextPiece_ = 0;
+        document()->setDefaultStyleSheet(QString());
+    }
+}
+
+void SheetView::queueSlice(bool first)
+{
+    if (isComplete()) return;
+    QTimer::singleShot(0, this, [this, first, generation = renderGeneration_] {
+        if (generation != renderGeneration_ || !card_ || isComplete()) return;
+        // The paint of the start is queued behind what the click queued: the slices begin a turn later.
+        if (first) {
+            queueSlice(false);
+            return;
+        }
+        QElapsedTimer spent;
+        spent.start();
+        appendPieces(sliceChars_);
+        fitHeight();
+        // The next slice takes as much as this one's time says fits in kSliceMs.
+        const qint64 ms = std::max<qint64>(spent.elapsed(), 1);
+        sliceChars_ = std::clamp<qsizetype>(sliceChars_ * kSliceMs / ms, sliceChars_ / 2, sliceChars_ * 2);
+        if (isComplete())
+            shrinkFiguresIfCut();
+        else
+            queueSlice(false);
+    });
+}
+
+void SheetView::dropPendingSlices()
+{
+    ++renderGeneration_;
+    pieces_.clear();
+    nextPiece_ = 0;
+    card_ = nullptr;
 }
 
 // Formula images stand on the middle of the line, so a fraction's bar lines up with the "="
@@ -218,6 +365,8 @@ void SheetView::clear()
     widestFigure_ = 0;
     imageCache_.clear();
     renderPending_ = false;
+    dropPendingSlices();
+    document()->setDefaultStyleSheet(QString());
     document()->clear();
     setHtml(QString());
     setFixedHeight(0);

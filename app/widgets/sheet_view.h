@@ -5,14 +5,17 @@
 // clicks as command strings, and sizes its height to its content (the page scrolls, not the view).
 
 #include <QImage>
+#include <QPointer>
 #include <QRectF>
 #include <QTextBrowser>
+#include <QTextFrame>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "widgets/sheet.h"
+#include "widgets/sheet_markup.h"
 
 namespace app {
 
@@ -47,6 +50,12 @@ public:
     void clear();
     // Fixed height from the content.
     void fitHeight();
+    // With it on, a long sheet is shown from its start to just below what is in view at once and
+    // the rest follows a few steps at a time from the event loop, each laid out on its own; off
+    // by default, when each render sets the whole sheet.
+    void setGrowsInSlices(bool on) { growsInSlices_ = on; }
+    // The document holds the whole of the rendered sheet: no slice is still to come.
+    bool isComplete() const { return nextPiece_ >= pieces_.size(); }
     // Step-by-step reveal; the current sheet starts again from its leading steps.
     void setStepMode(bool on);
     // Shows the first count steps (clamped to the sheet's steps) and renders.
@@ -96,6 +105,12 @@ protected:
 private:
     void renderKeepingScroll();
     void renderHtml();
+    void shrinkFiguresIfCut();
+    void setHtmlWith(const QString& html, const QString& css);
+    void growFromStart(const CardPieces& cut, const QString& css);
+    void appendPieces(qsizetype chars);
+    void queueSlice(bool first);
+    void dropPendingSlices();
     void clearHover();
     Sheet currentSheet() const { return Sheet{html_, figures_, maths_}; }
 
@@ -117,6 +132,14 @@ private:
     int lastRenderWidth_ = -1000;
     int widestFigure_ = 0;  // of the kept HTML's figure images
     int figureShrink_ = 0;  // taken off the figure column where cards and steps leave less room
+    bool growsInSlices_ = false;
+    int renderGeneration_ = 0;     // a slice queued for an older render does nothing
+    std::vector<QString> pieces_;  // of the sheet being shown in slices
+    std::size_t nextPiece_ = 0;    // the first piece not yet in the document
+    qsizetype sliceChars_ = 0;     // of HTML the next slice adds
+    QPointer<QTextFrame> card_;    // the sheet's card, where the pieces go
+    QString cardOpening_;          // each piece is read inside these
+    QString cardClosing_;
 };
 
 }  // namespace app
