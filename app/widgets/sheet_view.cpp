@@ -236,10 +236,12 @@ QTextFrameFormat cardFrameFormat(const CardLook& look)
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setBorderBrush(QColor(toQ(look.line)));
     format.setBackground(QColor(toQ(look.paper)));
-    format.setPadding(look.padding);
-    format.setMargin(0);
-    format.setTopMargin(look.topMargin);
-    format.setBottomMargin(look.bottomMargin);
+    // The table draws its collapsed border a pixel inside its box, and its cell's content 1,5 px
+    // further in than border and padding.
+    format.setPadding(look.padding + 0.5);
+    format.setMargin(1);
+    format.setTopMargin(look.topMargin + 1);
+    format.setBottomMargin(look.bottomMargin + 1);
     return format;
 }
 

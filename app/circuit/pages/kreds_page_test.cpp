@@ -45,14 +45,22 @@ protected:
             grab().save(shots + "/" + name + (mode == 1 ? "_light.png" : "_dark.png"));
         }
     }
+    // The rest of a long sheet has come in and the page has taken its height.
+    static void wholeSheetIn(app::KredsPage& p)
+    {
+        EXPECT_TRUE(app::test::waitUntil([&] { return p.resultArea->view()->isComplete(); }));
+        settle();
+    }
     // The top of the result: the notes and the first steps.
     static QPixmap topOfResult(app::KredsPage& p)
     {
+        wholeSheetIn(p);
         return p.resultArea->grab(QRect(0, 0, p.resultArea->width(), std::min(p.resultArea->height(), 1500)));
     }
     // The part of the result around the first place the sheet shows text on: from a little above it, 700 px down.
     static QPixmap resultFrom(app::KredsPage& p, const QString& text)
     {
+        wholeSheetIn(p);
         auto* view = p.resultArea->view();
         const QTextCursor found = view->document()->find(text);
         const int y =
@@ -143,6 +151,7 @@ private:
 TEST_F(KredsPageTest, ABigCircuitsSheetPaintsItsStartFirstAndEndsAsTheWholeSheet)
 {
     app::KredsPage& p = route("kreds");
+    window_->resize(1024, 700);
     useCircuitOfParts(20);
     p.render();
     settle();
@@ -164,6 +173,7 @@ TEST_F(KredsPageTest, ABigCircuitsSheetPaintsItsStartFirstAndEndsAsTheWholeSheet
     const int target = p.resultArea->mapTo(p.widget(), QPoint(0, 0)).y() - 12;
     EXPECT_TRUE(app::test::waitUntil([&] { return p.verticalScrollBar()->value() == target; }))
         << p.verticalScrollBar()->value() << " against " << target;
+    saveInBothThemes("kreds_big_circuit", [&] { return window_->grab(); });
 
     // Other values while the first sheet is still coming in: only the new sheet is left.
     useCircuitOfParts(20, 500);
