@@ -30,24 +30,25 @@ namespace app {
 
 namespace {
 
-// A figure drawn: its SVG (by hash and length), the palette it is coloured in, the pixel ratio
-// and how much its labels are enlarged.
+// A figure drawn: its SVG (by hash and length), the palette it is coloured in, the pixel ratio,
+// how much its labels are enlarged and the width it is drawn at.
 struct FigureKey {
     std::size_t svgHash;
     std::size_t svgSize;
     std::size_t paletteHash;
     qreal ratio;
     int labelPercent;
+    int width;
     bool operator==(const FigureKey& other) const
     {
         return svgHash == other.svgHash && svgSize == other.svgSize && paletteHash == other.paletteHash &&
-               ratio == other.ratio && labelPercent == other.labelPercent;
+               ratio == other.ratio && labelPercent == other.labelPercent && width == other.width;
     }
 };
 
 size_t qHash(const FigureKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.svgHash, key.svgSize, key.paletteHash, key.ratio, key.labelPercent);
+    return qHashMulti(seed, key.svgHash, key.svgSize, key.paletteHash, key.ratio, key.labelPercent, key.width);
 }
 
 // Figure images shared by every view, so a sheet shown again (a rebuild, the next search in a
@@ -59,15 +60,19 @@ QCache<FigureKey, QImage>& figureImages()
     return images;
 }
 
-// The figure as the screen shows it: the ink mapped to the palette, drawn at the ratio, its
-// labels enlarged by the percentage.
-QImage themedFigureImage(const std::string& svg, const Palette& palette, qreal ratio, int labelPercent)
+// The figure as the screen shows it: the ink mapped to the palette, drawn at the ratio and the
+// width it is shown at (its own when 0), its labels enlarged by the percentage.
+QImage themedFigureImage(const std::string& svg, const Palette& palette, qreal ratio, int labelPercent, int width)
 {
-    const FigureKey key{std::hash<std::string>{}(svg), svg.size(), std::hash<std::string>{}(paletteKey(palette)), ratio,
-                        labelPercent};
+    const FigureKey key{std::hash<std::string>{}(svg),
+                        svg.size(),
+                        std::hash<std::string>{}(paletteKey(palette)),
+                        ratio,
+                        labelPercent,
+                        width};
     if (const QImage* image = figureImages().object(key)) return *image;
     auto image = std::make_unique<QImage>(
-        figureImage(themedColours(svg, palette), ratio, Qt::transparent, labelPercent / 100.0));
+        figureImage(themedColours(svg, palette), ratio, Qt::transparent, labelPercent / 100.0, width));
     const QImage copy = *image;
     const qsizetype cost = std::max<qsizetype>(image->sizeInBytes(), 1);
     figureImages().insert(key, image.release(), cost);
@@ -98,7 +103,8 @@ std::string withThemeTag(const std::string& richText, const Palette& palette)
 
 // Each figure source shown narrower than its text size allows, with the enlargement its labels
 // need ("f:3?k=162"): a label of size s in a figure of view-box width v shown w wide is s·w/v
-// pixels, and it is never less than s times the text scale.
+// pixels, and it is never less than s times the text scale. One shown narrower than its own size
+// also names that width ("f:3?k=162&w=460"), which it is drawn at.
 std::string withLabelScales(const std::string& richText, const std::vector<std::string>& figures, double textScale)
 {
     static const std::regex figure(R"re(<img src="f:([0-9]+)" width="([0-9]+)")re");
@@ -111,10 +117,13 @@ std::string withLabelScales(const std::string& richText, const std::vector<std::
         if (index >= figures.size() || shown < 1) continue;
         const double own = figureViewBox(figures[index]).width();
         const int percent = static_cast<int>(std::ceil(textScale * own / shown * 100.0 - 0.5));
-        if (!(own > 0) || percent <= 100) continue;
+        const bool narrower = own > shown, enlarged = own > 0 && percent > 100;
+        if (!narrower && !enlarged) continue;
         const std::size_t end = static_cast<std::size_t>(it->position(1) + it->length(1));
         out.append(richText, done, end - done);
-        out += "?k=" + std::to_string(percent);
+        out += "?";
+        if (enlarged) out += "k=" + std::to_string(percent) + (narrower ? "&" : "");
+        if (narrower) out += "w=" + std::to_string(shown);
         done = end;
     }
     out.append(richText, done, std::string::npos);
@@ -127,6 +136,12 @@ int figureLabelPercent(const QUrl& name)
 {
     const int percent = QUrlQuery(name).queryItemValue(QStringLiteral("k")).toInt();
     return percent > 100 ? std::min(percent, 400) : 100;
+}
+
+int figureShownWidth(const QUrl& name)
+{
+    const int width = QUrlQuery(name).queryItemValue(QStringLiteral("w")).toInt();
+    return width > 0 ? std::min(width, 20000) : 0;
 }
 
 SheetView::SheetView(QWidget* parent) : QTextBrowser(parent)
@@ -497,9 +512,9 @@ QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std
     if (index < 0) return QImage();
     const auto at = static_cast<std::size_t>(index);
     if (figure)
-        return at < figures.size()
-                   ? themedFigureImage(figures[at], currentPalette(), ratio, figureLabelPercent(QUrl(name)))
-                   : QImage();
+        return at < figures.size() ? themedFigureImage(figures[at], currentPalette(), ratio,
+                                                       figureLabelPercent(QUrl(name)), figureShownWidth(QUrl(name)))
+                                   : QImage();
     return at < maths.size() ? formulaImage(maths[at], qcolor(currentPalette().text), ratio) : QImage();
 }
 

@@ -27,6 +27,8 @@ QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std
 // How much larger than their own size the labels of the figure behind an "f:" source are drawn,
 // in percent (100 when not at all).
 int figureLabelPercent(const QUrl& name);
+// The width the figure behind an "f:" source is shown at, when narrower than its own; else 0.
+int figureShownWidth(const QUrl& name);
 
 class SheetView : public QTextBrowser {
     Q_OBJECT

@@ -90,15 +90,17 @@ void useCircuitOfParts(int parts, int firstValue = 10)
     });
 }
 
-// The image names of the document, in order, each with the picture it loads.
-std::vector<QString> imagesOf(QTextDocument& document)
+// The image names of the document, in order, each with the picture it loads; the width a figure
+// is drawn at left out, which the card's border may make a pixel narrower.
+std::string imagesOf(QTextDocument& document)
 {
-    std::vector<QString> names;
+    static const QRegularExpression width(QStringLiteral("w=[0-9]+"));
+    std::string names;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().isImageFormat()) {
                 const QString name = it.fragment().charFormat().toImageFormat().name();
-                names.push_back(name);
+                names += app::toStd(QString(name).replace(width, QStringLiteral("w="))) + " ";
                 EXPECT_FALSE(document.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().isNull())
                     << app::toStd(name);
             }
