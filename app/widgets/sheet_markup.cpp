@@ -393,14 +393,17 @@ std::string boxToTable(std::string html, const std::string& word, const std::str
     return wrapDivs(std::move(html), word, opening, kBoxClose);
 }
 
+// The text around the steps is copied once, so that a sheet of hundreds of steps is not copied
+// whole for each.
 std::string stepsToTables(std::string html)
 {
+    int n = 0;
     static const std::string badgeOpen = "<span class=\"stnum\">";
     static const std::string spanClose = "</span>";
     const Palette& p = inkPalette();
-    int n = 0;
-    std::size_t pos = 0;
-    while (const auto hit = findDivWithClass(html, pos, "step")) {
+    std::string out;
+    std::size_t done = 0;
+    while (const auto hit = findDivWithClass(html, done, "step")) {
         const DivElement e = elementOf(html, *hit);
         std::string content = contentOf(html, e);
         std::string badge = intToString(++n);
@@ -412,17 +415,20 @@ std::string stepsToTables(std::string html)
                 content.erase(a, b + spanClose.size() - a);
             }
         }
-        const std::string table = "<table" + attr("class", "stept") + attr("width", "100%") + attr("cellspacing", "0") +
-                                  attr("cellpadding", "0") + attr("style", "margin-top:6px") + "><tr><td" +
-                                  attr("class", "stline") + attr("colspan", "2") + attr("height", "1") +
-                                  attr("bgcolor", p.line) + "></td></tr><tr><td" + attr("class", "stbadge") +
-                                  attr("width", "34") + attr("valign", "top") + "><span" + attr("class", "stnum") +
-                                  ">&nbsp;" + badge + "&nbsp;</span></td><td" + attr("class", "stbody") +
-                                  attr("valign", "top") + ">" + content + kBoxClose;
-        html = html.substr(0, e.start) + table + html.substr(e.end);
-        pos = e.start + table.size();
+        out.append(html, done, e.start - done);
+        out += "<table" + attr("class", "stept") + attr("width", "100%") + attr("cellspacing", "0") +
+               attr("cellpadding", "0") + attr("style", "margin-top:6px") + "><tr><td" + attr("class", "stline") +
+               attr("colspan", "2") + attr("height", "1") + attr("bgcolor", p.line) + "></td></tr><tr><td" +
+               attr("class", "stbadge") + attr("width", "34") + attr("valign", "top") + "><span" +
+               attr("class", "stnum") + ">&nbsp;" + badge + "&nbsp;</span></td><td" + attr("class", "stbody") +
+               attr("valign", "top") + ">";
+        out += content;  // a step inside a step stays as it is
+        out += kBoxClose;
+        done = e.end;
     }
-    return html;
+    if (done == 0) return html;
+    out.append(html, done, std::string::npos);
+    return out;
 }
 
 std::string blocksToTables(std::string html)
