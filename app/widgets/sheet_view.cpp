@@ -279,8 +279,8 @@ constexpr qsizetype kFirstSliceChars = 4000;  // of HTML: some 10 ms of a circui
 // a plain QTextBrowser given the first screenful of the same sheet (bench_responsive). Here the
 // card becomes a frame, which Qt lays out only where it changes, its content comes in pieces cut
 // before its tables, as far down as is seen at once, and the rest from the event loop in slices
-// of about kSliceMs: now 28–47 ms to painted up to 20 parts and 206 ms at 100, the longest turn
-// of the event loop while the rest comes in 19–38 ms up to 20 parts and 54 ms at 100.
+// of about kSliceMs: now 28–61 ms to painted up to 20 parts and 206–250 ms at 100, the longest
+// turn of the event loop while the rest comes in 19–39 ms up to 20 parts and 54–66 ms at 100.
 void SheetView::growFromStart(const CardPieces& cut, const QString& css)
 {
     // The pieces are read with it; it goes once the last one is in.
