@@ -165,18 +165,36 @@ void typeCircuitOfParts(int parts)
     typeCircuit(tree, "dc", values, {{"U", "230"}});
 }
 
-// "Beregn" on the circuit page for a circuit of state.range(0) parts, click to painted.
+// "Beregn" on the circuit page for a circuit of state.range(0) parts, click to painted. The rest
+// of the sheet then comes in slices from the event loop, untimed here: the counters give the
+// longest turn of the event loop among them (longest_turn_ms, the most the window's thread is
+// held at a time) and the time until the sheet is whole (whole_ms), both in milliseconds.
 void BM_Click_CircuitParts(benchmark::State& state)
 {
     auto* page = dynamic_cast<app::KredsPage*>(open("kreds"));
+    app::SheetView* view = page->resultArea->view();
     typeCircuitOfParts(static_cast<int>(state.range(0)));
     page->render();
     settleAndPaint(window);
+    double longestTurn = 0, whole = 0;
     for (auto _ : state) {
         page->primaryButton->click();
         settleAndPaint(window);
+        state.PauseTiming();
+        QElapsedTimer untilWhole;
+        untilWhole.start();
+        while (!view->isComplete()) {
+            QElapsedTimer turn;
+            turn.start();
+            QApplication::processEvents();
+            longestTurn = std::max(longestTurn, turn.nsecsElapsed() / 1e6);
+        }
+        whole += untilWhole.nsecsElapsed() / 1e6;
+        state.ResumeTiming();
     }
-    if (page->resultArea->view()->html().empty()) state.SkipWithError("no sheet");
+    state.counters["longest_turn_ms"] = longestTurn;
+    state.counters["whole_ms"] = whole / static_cast<double>(state.iterations());
+    if (view->html().empty()) state.SkipWithError("no sheet");
 }
 
 // A text browser that answers the sheet's images from the sheet's own lists.

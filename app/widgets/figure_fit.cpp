@@ -111,6 +111,7 @@ int numericWeight(const std::string& weight)
 struct Run {
     std::string text;
     double size;
+    bool ownSize = false;  // a tspan's size of its own
 };
 
 // The element's text cut at its tspans, each part with its own size. The renderer keeps every
@@ -123,7 +124,8 @@ std::vector<Run> textRuns(const std::string& content, double size)
     for (auto it = std::sregex_iterator(content.begin(), content.end(), tspan); it != std::sregex_iterator(); ++it) {
         const std::size_t at = static_cast<std::size_t>(it->position(0));
         if (at > done) runs.push_back({content.substr(done, at - done), size});
-        runs.push_back({(*it)[2].str(), numberAttribute((*it)[1].str(), "font-size", size)});
+        const double own = numberAttribute((*it)[1].str(), "font-size", -1);
+        runs.push_back({(*it)[2].str(), own >= 0 ? own : size, own >= 0});
         done = at + static_cast<std::size_t>(it->length(0));
     }
     if (done < content.size()) runs.push_back({content.substr(done), size});
@@ -147,9 +149,30 @@ QRectF figureViewBox(const std::string& svg)
     return QRectF(numbers[0], numbers[1], numbers[2], numbers[3]);
 }
 
-std::vector<FigureText> figureTexts(const std::string& svg)
+namespace {
+
+// A label measured once: what its box is with its labels any factor times their size
+// (svgWithLabelsScaled) follows from that without the font.
+struct MeasuredLabel {
+    struct Part {
+        double advance = 0;  // at 100 px
+        double size = 0;
+        bool scales = false;  // the size is an attribute, which the scaling multiplies
+        bool empty = true;
+    };
+    std::vector<Part> parts;
+    double ascent = 0, descent = 0;  // at 100 px
+    double x = 0, y = 0;
+    bool hasY = false;
+    double anchor = 0;   // the share of the width left of x
+    double ownSize = 0;  // the element's font-size attribute; 0 without one
+    std::string content;
+    bool halo = false;
+};
+
+std::vector<MeasuredLabel> measuredLabels(const std::string& svg)
 {
-    std::vector<FigureText> out;
+    std::vector<MeasuredLabel> out;
     static const std::string open = "<text", close = "</text>";
     for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
         const std::size_t tagEnd = svg.find('>', at);
@@ -157,26 +180,83 @@ std::vector<FigureText> figureTexts(const std::string& svg)
         if (end == std::string::npos) break;
         if (!isSpace(svg[at + open.size()]) && svg[at + open.size()] != '>') continue;  // not <textPath>
         const std::string attrs = svg.substr(at + open.size(), tagEnd - at - open.size());
-        const std::string content = svg.substr(tagEnd + 1, end - tagEnd - 1);
-        const double size = numberAttribute(attrs, "font-size", 16);
+        MeasuredLabel label;
+        label.content = svg.substr(tagEnd + 1, end - tagEnd - 1);
+        label.ownSize = isSpace(svg[at + open.size()]) ? numberAttribute(attrs, "font-size", 0) : 0;
+        const double size = label.ownSize > 0 ? label.ownSize : 16;
         const std::string weight = attribute(attrs, "font-weight");
         const QFontMetricsF& fm = metricsAt100(attribute(attrs, "font-family"), weight == "bold" || weight == "bolder",
                                                numericWeight(weight), attribute(attrs, "font-style") == "italic");
-        double width = 0, lowest = 0, highest = 0;
-        for (const Run& run : textRuns(content, size)) {
-            width += fm.horizontalAdvance(decodeEntities(run.text)) * run.size / 100;
-            if (!run.text.empty()) {
-                lowest = std::max(lowest, fm.descent() * run.size / 100);
-                highest = std::max(highest, fm.ascent() * run.size / 100);
-            }
+        label.ascent = fm.ascent();
+        label.descent = fm.descent();
+        for (const Run& run : textRuns(label.content, size)) {
+            label.parts.push_back({fm.horizontalAdvance(decodeEntities(run.text)), run.size,
+                                   run.ownSize || label.ownSize > 0, run.text.empty()});
         }
-        const double x = numberAttribute(attrs, "x", 0), y = numberAttribute(attrs, "y", 0);
+        label.x = numberAttribute(attrs, "x", 0);
+        label.y = numberAttribute(attrs, "y", 0);
+        label.hasY = !attribute(attrs, "y").empty();
         const std::string anchor = attribute(attrs, "text-anchor");
-        const double left = anchor == "middle" ? x - width / 2 : anchor == "end" ? x - width : x;
+        label.anchor = anchor == "middle" ? 0.5 : anchor == "end" ? 1.0 : 0.0;
+        label.halo = attrs.find(" stroke=") != std::string::npos;
+        out.push_back(std::move(label));
+    }
+    return out;
+}
+
+// A number as the scaling writes it back into the SVG.
+double asWritten(double value)
+{
+    double read = value;
+    readDouble(fl::fmtCoord(value), read);
+    return read;
+}
+
+// The label's box with every label factor times its size, as measuring the scaled SVG gives it.
+QRectF boxAt(const MeasuredLabel& label, double factor)
+{
+    const bool scaled = factor > 1.0;
+    double width = 0, highest = 0, lowest = 0;
+    for (const MeasuredLabel::Part& part : label.parts) {
+        const double size = scaled && part.scales ? asWritten(part.size * factor) : part.size;
+        width += part.advance * size / 100;
+        if (!part.empty) {
+            highest = std::max(highest, label.ascent * size / 100);
+            lowest = std::max(lowest, label.descent * size / 100);
+        }
+    }
+    const double y =
+        scaled && label.ownSize > 0 && label.hasY ? asWritten(label.y + 0.35 * label.ownSize * (factor - 1)) : label.y;
+    return QRectF(label.x - width * label.anchor, y - highest, width, highest + lowest);
+}
+
+// How many pairs of the labels overlap at the factor, each from 20 % below its top to 20 %
+// above its bottom; swept left to right, so that only boxes that meet across are compared.
+int overlapsAt(const std::vector<MeasuredLabel>& labels, double factor)
+{
+    std::vector<QRectF> boxes;
+    for (const MeasuredLabel& label : labels) {
+        const QRectF box = boxAt(label, factor);
+        if (!label.halo && !box.isEmpty()) boxes.push_back(box.adjusted(0, box.height() * 0.2, 0, -box.height() * 0.2));
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+    int overlaps = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size() && boxes[j].left() < boxes[i].right(); ++j)
+            overlaps += boxes[i].intersects(boxes[j]);
+    return overlaps;
+}
+
+}  // namespace
+
+std::vector<FigureText> figureTexts(const std::string& svg)
+{
+    std::vector<FigureText> out;
+    for (MeasuredLabel& label : measuredLabels(svg)) {
         FigureText text;
-        text.box = QRectF(left, y - highest, width, highest + lowest);
-        text.content = content;
-        text.halo = attrs.find(" stroke=") != std::string::npos;
+        text.box = boxAt(label, 1.0);
+        text.content = std::move(label.content);
+        text.halo = label.halo;
         out.push_back(std::move(text));
     }
     return out;
@@ -226,27 +306,21 @@ std::string svgWithLabelsScaled(const std::string& svg, double factor)
 
 int labelOverlaps(const std::string& svg)
 {
-    // The middle of each box: lines set close under each other share the room of their ascents
-    // and descents without touching.
-    std::vector<QRectF> boxes;
-    for (const FigureText& text : figureTexts(svg))
-        if (!text.halo && !text.box.isEmpty())
-            boxes.push_back(text.box.adjusted(0, text.box.height() * 0.2, 0, -text.box.height() * 0.2));
-    int overlaps = 0;
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        for (std::size_t j = i + 1; j < boxes.size(); ++j) overlaps += boxes[i].intersects(boxes[j]);
-    return overlaps;
+    return overlapsAt(measuredLabels(svg), 1.0);
 }
 
+// Each factor tried is measured from the one measurement of the labels: a 100-part circuit's 600
+// labels measured again for every try took 130 ms of a "Beregn".
 double labelScaleWithoutOverlaps(const std::string& svg, double wanted)
 {
     if (!(wanted > 1.0)) return wanted;
-    const int own = labelOverlaps(svg);
-    if (labelOverlaps(svgWithLabelsScaled(svg, wanted)) <= own) return wanted;
+    const std::vector<MeasuredLabel> labels = measuredLabels(svg);
+    const int own = overlapsAt(labels, 1.0);
+    if (overlapsAt(labels, wanted) <= own) return wanted;
     double fits = 1.0, overlaps = wanted;
     for (int step = 0; step < 6; ++step) {
         const double middle = (fits + overlaps) / 2;
-        (labelOverlaps(svgWithLabelsScaled(svg, middle)) <= own ? fits : overlaps) = middle;
+        (overlapsAt(labels, middle) <= own ? fits : overlaps) = middle;
     }
     return fits;
 }

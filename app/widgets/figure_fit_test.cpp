@@ -209,6 +209,36 @@ TEST(FigureFit, EveryFormulaFigureKeepsItsLabelsInside)
     for (const std::string& pair : overlaps) std::cout << "overlap: " << pair << "\n";
 }
 
+// The label scale a figure takes, worked out from one measurement of its labels, is the one the
+// labels of each scaled figure, measured as written, give.
+TEST(FigureFit, TheLabelScaleIsWhatTheScaledFigureMeasures)
+{
+    const auto measured = [](const std::string& svg, double wanted) {
+        const int own = app::labelOverlaps(svg);
+        if (app::labelOverlaps(app::svgWithLabelsScaled(svg, wanted)) <= own) return wanted;
+        double fits = 1.0, overlaps = wanted;
+        for (int step = 0; step < 6; ++step) {
+            const double middle = (fits + overlaps) / 2;
+            (app::labelOverlaps(app::svgWithLabelsScaled(svg, middle)) <= own ? fits : overlaps) = middle;
+        }
+        return fits;
+    };
+    int narrowed = 0;
+    for (const auto& [theme, figures] : figtest::figuresInBothThemes(solveEveryIllustratedFormula)) {
+        SCOPED_TRACE(theme);
+        for (const std::string& figure : figures) {
+            const std::string resolved = app::svgWithInstalledFonts(figure);
+            for (const double wanted : {1.4, 2.19, 3.5}) {
+                SCOPED_TRACE(wanted);
+                const double scale = app::labelScaleWithoutOverlaps(resolved, wanted);
+                EXPECT_DOUBLE_EQ(scale, measured(resolved, wanted)) << figure.substr(0, 300);
+                narrowed += scale < wanted;
+            }
+        }
+    }
+    EXPECT_GT(narrowed, 0) << "some figure is too crowded for its labels at the largest size";
+}
+
 // Many random value sets for every illustrated formula and quantity: no two labels of a figure
 // overlap, except where listed here with the reason its placement cannot avoid it.
 TEST(FigureFit, LabelsOfAFormulaFigureNeverOverlap)

@@ -183,11 +183,15 @@ std::string svgAsDrawn(const std::string& svg, double labelScale)
     return drawn;
 }
 
-QImage figureImage(const std::string& svg, double ratio, const QColor& fill, double labelScale)
+QImage figureImage(const std::string& svg, double ratio, const QColor& fill, double labelScale, int width)
 {
     QSvgRenderer renderer(QByteArray::fromStdString(svgAsDrawn(svg, labelScale)));
     QSize size = renderer.defaultSize();
     if (!size.isValid() || size.width() < 1 || size.height() < 1) size = QSize(460, 280);
+    // Drawn at the size it is shown at: a 100-part circuit is 6 000 px wide of its own, which took
+    // 200 ms to draw against 80 ms at the 470 px its sheet shows.
+    if (width > 0 && width < size.width())
+        size = QSize(width, std::max(1, static_cast<int>(std::lround(size.height() * double(width) / size.width()))));
     QImage image(static_cast<int>(size.width() * ratio), static_cast<int>(size.height() * ratio),
                  QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return image;

@@ -31,9 +31,9 @@ std::string cssWithInstalledFonts(const std::string& css);
 // much more, a few rounds at most.
 std::string svgAsDrawn(const std::string& svg, double labelScale);
 // The SVG (fonts resolved as above) drawn at ratio image pixels per logical pixel on the fill colour. The logical size
-// is the SVG's own, or 460 × 280 when it has no usable one. Its labels are drawn labelScale
-// times their size (svgWithLabelsScaled).
-QImage figureImage(const std::string& svg, double ratio, const QColor& fill, double labelScale = 1.0);
+// is the SVG's own, or 460 × 280 when it has no usable one, in its proportions width wide when
+// that is less. Its labels are drawn labelScale times their size (svgWithLabelsScaled).
+QImage figureImage(const std::string& svg, double ratio, const QColor& fill, double labelScale = 1.0, int width = 0);
 // The tree typeset in the formula font at 13 pt in the colour; a null tree gives a null image.
 QImage formulaImage(const std::shared_ptr<const fl::Node>& tree, const QColor& colour, double ratio);
 // The logical size of that image, measured without drawing it.

@@ -130,16 +130,91 @@ bool hasClassWord(const std::string& classValue, const std::string& word)
     return false;
 }
 
+namespace {
+
+// A card's table up to its cell's content, in the given colours.
+std::string cardOpening(const std::string& line, const std::string& paper)
+{
+    const CardLook look;
+    return "<table" + attr("width", "100%") + attr("cellspacing", "0") +
+           attr("cellpadding", std::to_string(look.padding)) + attr("border", std::to_string(look.border)) +
+           attr("bordercolor", line) +
+           attr("style", "border-collapse:collapse;margin-top:" + std::to_string(look.topMargin) +
+                             "px;margin-bottom:" + std::to_string(look.bottomMargin) + "px") +
+           "><tr><td" + attr("bgcolor", paper) + attr("align", "left") +
+           attr("style", "text-align:left;border:" + std::to_string(look.border) + "px solid " + line) + ">";
+}
+
+// The card opening at pos, whatever its colours: the length of its markup with the colours it
+// names, or nothing when there is none there.
+std::optional<std::size_t> cardOpeningAt(const std::string& html, std::size_t pos, CardLook& look)
+{
+    // The opening with a mark for each colour; the text between marks must be there as it is.
+    const char lineMark = '\x01', paperMark = '\x02';
+    const std::string pattern = cardOpening(std::string(1, lineMark), std::string(1, paperMark));
+    std::size_t at = pos;
+    std::size_t literal = 0;
+    while (literal <= pattern.size()) {
+        const std::size_t mark = pattern.find_first_of(std::string{lineMark, paperMark}, literal);
+        const std::size_t literalEnd = mark == std::string::npos ? pattern.size() : mark;
+        if (html.compare(at, literalEnd - literal, pattern, literal, literalEnd - literal) != 0) return std::nullopt;
+        at += literalEnd - literal;
+        if (mark == std::string::npos) return at - pos;
+        const std::size_t valueEnd = html.find('"', at);
+        if (valueEnd == std::string::npos) return std::nullopt;
+        (pattern[mark] == lineMark ? look.line : look.paper) = html.substr(at, valueEnd - at);
+        at = valueEnd;
+        literal = mark + 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::string cardsToTables(std::string html)
 {
     const Palette& p = inkPalette();
-    const std::string opening = "<table" + attr("width", "100%") + attr("cellspacing", "0") +
-                                attr("cellpadding", "14") + attr("border", "1") + attr("bordercolor", p.line) +
-                                attr("style", "border-collapse:collapse;margin-top:6px;margin-bottom:14px") +
-                                "><tr><td" + attr("bgcolor", p.panel) + attr("align", "left") +
-                                attr("style", "text-align:left;border:1px solid " + p.line) + ">";
+    const std::string opening = cardOpening(p.line, p.panel);
     return wrapDivs(
         std::move(html), "card", [&](const std::string&) { return opening; }, kBoxClose);
+}
+
+std::optional<CardPieces> cardPiecesOf(const std::string& richText)
+{
+    static const std::string tableOpen = "<table", tableClose = "</table>";
+    CardPieces cut;
+    std::size_t start = richText.find(tableOpen);
+    std::optional<std::size_t> opening;
+    for (; start != std::string::npos; start = richText.find(tableOpen, start + 1))
+        if ((opening = cardOpeningAt(richText, start, cut.look))) break;
+    if (!opening) return std::nullopt;
+    cut.before = richText.substr(0, start);
+    cut.opening = richText.substr(start, *opening);
+    cut.closing = kBoxClose;
+    // The content up to the card's own closing, cut before each table at the card's level: the
+    // steps, and the equations of the checks after them.
+    const std::size_t content = start + *opening;
+    std::size_t pieceStart = content;
+    int depth = 0;
+    for (std::size_t at = richText.find('<', content); at != std::string::npos; at = richText.find('<', at + 1)) {
+        if (richText.compare(at, tableClose.size(), tableClose) == 0) {
+            if (depth-- > 0) continue;
+            // The card's closing: its cell and row close just before, and nothing follows.
+            const std::size_t contentEnd = at + tableClose.size() - kBoxClose.size();
+            if (contentEnd < pieceStart || richText.compare(contentEnd, kBoxClose.size(), kBoxClose) != 0 ||
+                richText.find_first_not_of(" \n", at + tableClose.size()) != std::string::npos)
+                return std::nullopt;
+            cut.pieces.push_back(richText.substr(pieceStart, contentEnd - pieceStart));
+            return cut;
+        }
+        if (richText.compare(at, tableOpen.size(), tableOpen) != 0) continue;
+        if (depth == 0 && at > pieceStart) {
+            cut.pieces.push_back(richText.substr(pieceStart, at - pieceStart));
+            pieceStart = at;
+        }
+        ++depth;
+    }
+    return std::nullopt;
 }
 
 std::string widenDataTables(const std::string& html)
@@ -425,14 +500,17 @@ std::string boxToTable(std::string html, const std::string& word, const std::str
     return wrapDivs(std::move(html), word, opening, kBoxClose);
 }
 
+// The text around the steps is copied once, so that a sheet of hundreds of steps is not copied
+// whole for each.
 std::string stepsToTables(std::string html)
 {
+    int n = 0;
     static const std::string badgeOpen = "<span class=\"stnum\">";
     static const std::string spanClose = "</span>";
     const Palette& p = inkPalette();
-    int n = 0;
-    std::size_t pos = 0;
-    while (const auto hit = findDivWithClass(html, pos, "step")) {
+    std::string out;
+    std::size_t done = 0;
+    while (const auto hit = findDivWithClass(html, done, "step")) {
         const DivElement e = elementOf(html, *hit);
         std::string content = contentOf(html, e);
         std::string badge = intToString(++n);
@@ -444,17 +522,20 @@ std::string stepsToTables(std::string html)
                 content.erase(a, b + spanClose.size() - a);
             }
         }
-        const std::string table = "<table" + attr("class", "stept") + attr("width", "100%") + attr("cellspacing", "0") +
-                                  attr("cellpadding", "0") + attr("style", "margin-top:6px") + "><tr><td" +
-                                  attr("class", "stline") + attr("colspan", "2") + attr("height", "1") +
-                                  attr("bgcolor", p.line) + "></td></tr><tr><td" + attr("class", "stbadge") +
-                                  attr("width", "34") + attr("valign", "top") + "><span" + attr("class", "stnum") +
-                                  ">&nbsp;" + badge + "&nbsp;</span></td><td" + attr("class", "stbody") +
-                                  attr("valign", "top") + ">" + content + kBoxClose;
-        html = html.substr(0, e.start) + table + html.substr(e.end);
-        pos = e.start + table.size();
+        out.append(html, done, e.start - done);
+        out += "<table" + attr("class", "stept") + attr("width", "100%") + attr("cellspacing", "0") +
+               attr("cellpadding", "0") + attr("style", "margin-top:6px") + "><tr><td" + attr("class", "stline") +
+               attr("colspan", "2") + attr("height", "1") + attr("bgcolor", p.line) + "></td></tr><tr><td" +
+               attr("class", "stbadge") + attr("width", "34") + attr("valign", "top") + "><span" +
+               attr("class", "stnum") + ">&nbsp;" + badge + "&nbsp;</span></td><td" + attr("class", "stbody") +
+               attr("valign", "top") + ">";
+        out += content;  // a step inside a step stays as it is
+        out += kBoxClose;
+        done = e.end;
     }
-    return html;
+    if (done == 0) return html;
+    out.append(html, done, std::string::npos);
+    return out;
 }
 
 std::string blocksToTables(std::string html)

@@ -30,6 +30,30 @@ bool hasClassWord(const std::string& classValue, const std::string& word);
 
 // Cards become bordered tables on the panel colour; nested cards too.
 std::string cardsToTables(std::string html);
+
+// How a card is drawn: its border and background colours as the markup names them, and its
+// border, padding and margins in pixels.
+struct CardLook {
+    std::string line;
+    std::string paper;
+    int border = 1;
+    int padding = 14;
+    int topMargin = 6;
+    int bottomMargin = 14;
+};
+// A sheet whose last block is a card, taken apart: the markup before the card, the card's look,
+// and the card's content cut before each table in it at its own level, as each step is (the first
+// piece is what precedes the first).
+struct CardPieces {
+    std::string before;
+    CardLook look;
+    std::string opening;  // the card's markup up to its content, and after it
+    std::string closing;
+    std::vector<std::string> pieces;
+};
+// The rich text (sheetRichText) taken apart at its card's tables; nothing when the text does not
+// end with a card.
+std::optional<CardPieces> cardPiecesOf(const std::string& richText);
 // Tables of class "dataTable" (a table to write in by hand) take the whole width and get
 // ruled cells; the text browser reads a table's width only from its attribute.
 std::string widenDataTables(const std::string& html);

@@ -115,6 +115,58 @@ TEST_F(SheetMarkup, CardsBecomeBorderedTablesNestedOnesToo)
     }
 }
 
+// A sheet ending in a card comes apart before each table at the card's own level, whatever the
+// card's colours; put back together, the pieces are the sheet again.
+TEST_F(SheetMarkup, ASheetEndingInACardComesApartBeforeItsTables)
+{
+    const std::string dark =
+        "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"14\" border=\"1\" "
+        "bordercolor=\"#3a4250\" style=\"border-collapse:collapse;margin-top:6px;"
+        "margin-bottom:14px\"><tr><td bgcolor=\"#1b1f26\" align=\"left\" "
+        "style=\"text-align:left;border:1px solid #3a4250\">";
+    const std::string step1 = stepOpen("1") + "a<table class=\"eqs\"><tr><td>x</td></tr></table>" + kClose;
+    const std::string step2 = stepOpen("2") + "b" + kClose;
+    const std::string check = "<table class=\"eqs\"><tr><td>y</td></tr></table><p>ok</p>";
+    struct Case {
+        std::string before, opening;
+        std::vector<std::string> pieces;
+        std::string line, paper;
+    };
+    const Case cases[] = {
+        {"",
+         kCardOpen,
+         {"<h2>T</h2><div class=\"steps\">", step1, step2 + "</div><p>c</p>", check},
+         "#d3d9e1",
+         "#ffffff"},
+        {"<p>note</p>", dark, {step1, step2}, "#3a4250", "#1b1f26"},
+        {"", kCardOpen, {"<h2>only</h2>"}, "#d3d9e1", "#ffffff"},
+    };
+    for (const Case& c : cases) {
+        std::string whole = c.before + c.opening;
+        for (const std::string& piece : c.pieces) whole += piece;
+        whole += kClose;
+        SCOPED_TRACE(whole);
+        const std::optional<CardPieces> cut = cardPiecesOf(whole);
+        ASSERT_TRUE(cut.has_value());
+        EXPECT_EQ(cut->before, c.before);
+        EXPECT_EQ(cut->opening, c.opening);
+        EXPECT_EQ(cut->closing, kClose);
+        EXPECT_EQ(cut->pieces, c.pieces);
+        EXPECT_EQ(cut->look.line, c.line);
+        EXPECT_EQ(cut->look.paper, c.paper);
+    }
+    // No card, a card that something follows, a card never closed, another table of the same
+    // look but other padding.
+    std::string padded = kCardOpen;
+    padded.replace(padded.find("cellpadding=\"14\""), 16, "cellpadding=\"12\"");
+    for (const std::string& text :
+         {std::string("<p>plain</p>") + step1, kCardOpen + "<p>a</p>" + kClose + "<p>after</p>", kCardOpen + step1,
+          padded + "<p>a</p>" + kClose}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(cardPiecesOf(text).has_value());
+    }
+}
+
 TEST_F(SheetMarkup, HandWorkTablesTakeTheWholeWidth)
 {
     EXPECT_EQ(widenDataTables("<p>x</p><table class=\"dataTable\"><tr><td></td></tr></table>"),

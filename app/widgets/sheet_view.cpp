@@ -1,11 +1,15 @@
 #include "widgets/sheet_view.h"
 
 #include <QCache>
+#include <QElapsedTimer>
 #include <QHashFunctions>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextTable>
 #include <QTimer>
 #include <QUrlQuery>
 #include <algorithm>
@@ -27,24 +31,25 @@ namespace app {
 
 namespace {
 
-// A figure drawn: its SVG (by hash and length), the palette it is coloured in, the pixel ratio
-// and how much its labels are enlarged.
+// A figure drawn: its SVG (by hash and length), the palette it is coloured in, the pixel ratio,
+// how much its labels are enlarged and the width it is drawn at.
 struct FigureKey {
     std::size_t svgHash;
     std::size_t svgSize;
     std::size_t paletteHash;
     qreal ratio;
     int labelPercent;
+    int width;
     bool operator==(const FigureKey& other) const
     {
         return svgHash == other.svgHash && svgSize == other.svgSize && paletteHash == other.paletteHash &&
-               ratio == other.ratio && labelPercent == other.labelPercent;
+               ratio == other.ratio && labelPercent == other.labelPercent && width == other.width;
     }
 };
 
 size_t qHash(const FigureKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.svgHash, key.svgSize, key.paletteHash, key.ratio, key.labelPercent);
+    return qHashMulti(seed, key.svgHash, key.svgSize, key.paletteHash, key.ratio, key.labelPercent, key.width);
 }
 
 // Figure images shared by every view, so a sheet shown again (a rebuild, the next search in a
@@ -56,15 +61,19 @@ QCache<FigureKey, QImage>& figureImages()
     return images;
 }
 
-// The figure as the screen shows it: the ink mapped to the palette, drawn at the ratio, its
-// labels enlarged by the percentage.
-QImage themedFigureImage(const std::string& svg, const Palette& palette, qreal ratio, int labelPercent)
+// The figure as the screen shows it: the ink mapped to the palette, drawn at the ratio and the
+// width it is shown at (its own when 0), its labels enlarged by the percentage.
+QImage themedFigureImage(const std::string& svg, const Palette& palette, qreal ratio, int labelPercent, int width)
 {
-    const FigureKey key{std::hash<std::string>{}(svg), svg.size(), std::hash<std::string>{}(paletteKey(palette)), ratio,
-                        labelPercent};
+    const FigureKey key{std::hash<std::string>{}(svg),
+                        svg.size(),
+                        std::hash<std::string>{}(paletteKey(palette)),
+                        ratio,
+                        labelPercent,
+                        width};
     if (const QImage* image = figureImages().object(key)) return *image;
     auto image = std::make_unique<QImage>(
-        figureImage(themedColours(svg, palette), ratio, Qt::transparent, labelPercent / 100.0));
+        figureImage(themedColours(svg, palette), ratio, Qt::transparent, labelPercent / 100.0, width));
     const QImage copy = *image;
     const qsizetype cost = std::max<qsizetype>(image->sizeInBytes(), 1);
     figureImages().insert(key, image.release(), cost);
@@ -95,7 +104,8 @@ std::string withThemeTag(const std::string& richText, const Palette& palette)
 
 // Each figure source shown narrower than its text size allows, with the enlargement its labels
 // need ("f:3?k=162"): a label of size s in a figure of view-box width v shown w wide is s·w/v
-// pixels, and it is never less than s times the text scale.
+// pixels, and it is never less than s times the text scale. One shown narrower than its own size
+// also names that width ("f:3?k=162&w=460"), which it is drawn at.
 std::string withLabelScales(const std::string& richText, const std::vector<std::string>& figures, double textScale)
 {
     static const std::regex figure(R"re(<img src="f:([0-9]+)" width="([0-9]+)")re");
@@ -108,10 +118,13 @@ std::string withLabelScales(const std::string& richText, const std::vector<std::
         if (index >= figures.size() || shown < 1) continue;
         const double own = figureViewBox(figures[index]).width();
         const int percent = static_cast<int>(std::ceil(textScale * own / shown * 100.0 - 0.5));
-        if (!(own > 0) || percent <= 100) continue;
+        const bool narrower = own > shown, enlarged = own > 0 && percent > 100;
+        if (!narrower && !enlarged) continue;
         const std::size_t end = static_cast<std::size_t>(it->position(1) + it->length(1));
         out.append(richText, done, end - done);
-        out += "?k=" + std::to_string(percent);
+        out += "?";
+        if (enlarged) out += "k=" + std::to_string(percent) + (narrower ? "&" : "");
+        if (narrower) out += "w=" + std::to_string(shown);
         done = end;
     }
     out.append(richText, done, std::string::npos);
@@ -126,6 +139,12 @@ int figureLabelPercent(const QUrl& name)
     return percent > 100 ? std::min(percent, 400) : 100;
 }
 
+int figureShownWidth(const QUrl& name)
+{
+    const int width = QUrlQuery(name).queryItemValue(QStringLiteral("w")).toInt();
+    return width > 0 ? std::min(width, 20000) : 0;
+}
+
 SheetView::SheetView(QWidget* parent) : QTextBrowser(parent)
 {
     setReadOnly(true);
@@ -134,6 +153,8 @@ SheetView::SheetView(QWidget* parent) : QTextBrowser(parent)
     viewport()->setCursor(Qt::ArrowCursor);
     setFrameShape(QFrame::NoFrame);
     document()->setDocumentMargin(12);
+    // Nothing is undone in a view; the slices of a long sheet would otherwise be kept for it.
+    document()->setUndoRedoEnabled(false);
     // Set once: setting a scroll bar policy lays the shown document out again.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -178,15 +199,28 @@ void SheetView::render()
     lastRenderWidth_ = viewport()->width();
     figureShrink_ = 0;
     narrowTables_.clear();
+    tablesChecked_ = false;
     renderHtml();
-    // A figure inside a card or a step has less than the view's width; the layout tells how much
-    // less, and the figures are drawn again that much narrower, so that no card is cut at the right.
-    const int over = static_cast<int>(std::ceil(document()->size().width())) - std::max(viewport()->width(), 200);
-    if (over > 0 && widestFigure_ > figureColumnWidth(viewport()->width()) - over) {
-        figureShrink_ = over;
-        renderHtml();
+    fitWholeSheet();
+}
+
+// Once the document holds the whole sheet, each at most once a render: a figure inside a card or a
+// step has less than the view's width, the layout tells how much less, and the figures are drawn
+// again that much narrower, so that no card is cut at the right; a data table wider than its
+// column splits its numbers inside, and is written narrow instead.
+void SheetView::fitWholeSheet()
+{
+    if (!isComplete()) return;
+    if (figureShrink_ == 0) {
+        const int over = static_cast<int>(std::ceil(document()->size().width())) - std::max(viewport()->width(), 200);
+        if (over > 0 && widestFigure_ > figureColumnWidth(viewport()->width()) - over) {
+            figureShrink_ = over;
+            renderHtml();
+            if (!isComplete()) return;
+        }
     }
-    // A data table wider than its column splits its numbers inside; it is written narrow instead.
+    if (tablesChecked_) return;
+    tablesChecked_ = true;
     narrowTables_ = tablesSplittingWords(*document(), tablePlaces_);
     if (!narrowTables_.empty()) renderHtml();
 }
@@ -208,12 +242,155 @@ void SheetView::renderHtml()
     const std::string richText = toStd(toRichText());
     tablePlaces_ = dataTablePlaces(richText);
     // Only the rules the sheet can use: each element is matched against fewer of them.
-    document()->setDefaultStyleSheet(toQ(cssUsedBy(toStd(documentCss()), richText)));
+    const QString css = toQ(cssUsedBy(toStd(documentCss()), richText));
     if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
-    setHtml(toQ(richText));
+    dropPendingSlices();
+    const std::optional<CardPieces> cut =
+        growsInSlices_ && isVisible() ? cardPiecesOf(richText) : std::optional<CardPieces>();
+    if (cut) {
+        // The card is a frame of the document here, not one of its tables.
+        const int card = dataTablePlaces(cut->before).tables;
+        --tablePlaces_.tables;
+        for (int& at : tablePlaces_.data)
+            if (at > card) --at;
+        growFromStart(*cut, css);
+    } else
+        setHtmlWith(toQ(richText), css);
+    fitHeight();
+}
+
+void SheetView::setHtmlWith(const QString& html, const QString& css)
+{
+    document()->setDefaultStyleSheet(css);
+    setHtml(html);
     // The import is done with it; each view would otherwise keep its own parsed copy.
     document()->setDefaultStyleSheet(QString());
-    fitHeight();
+}
+
+namespace {
+
+// The card as a frame of the document: drawn as the card's table is, but laid out like the
+// document itself, so that what is added at its end is laid out alone.
+QTextFrameFormat cardFrameFormat(const CardLook& look)
+{
+    QTextFrameFormat format;
+    format.setBorder(look.border);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(QColor(toQ(look.line)));
+    format.setBackground(QColor(toQ(look.paper)));
+    // The table draws its collapsed border a pixel inside its box, and its cell's content 1,5 px
+    // further in than border and padding.
+    format.setPadding(look.padding + 0.5);
+    format.setMargin(1);
+    format.setTopMargin(look.topMargin + 1);
+    format.setBottomMargin(look.bottomMargin + 1);
+    return format;
+}
+
+// An empty line beside a table takes no room; beside a frame it would.
+void hideIfEmpty(QTextDocument* document, const QTextBlock& block)
+{
+    if (!block.isValid() || block.length() != 1) return;
+    QTextBlock hidden = block;
+    hidden.setVisible(false);
+    document->markContentsDirty(block.position(), block.length());
+}
+
+constexpr int kSliceMs = 12;                  // the most one slice works before the event loop has its turn
+constexpr qsizetype kFirstSliceChars = 4000;  // of HTML: some 10 ms of a circuit sheet's steps
+
+}  // namespace
+
+// Qt reads and lays out a document whole, and a table with everything in it whole again on each
+// change: "Beregn" on a 20-part circuit took 300 ms, on a 100-part one 1,6 s, against 5–41 ms for
+// a plain QTextBrowser given the first screenful of the same sheet (bench_responsive). Here the
+// card becomes a frame, which Qt lays out only where it changes, its content comes in pieces cut
+// before its tables, as far down as is seen at once, and the rest from the event loop in slices
+// of about kSliceMs: now 28–61 ms to painted up to 20 parts and 206–250 ms at 100, the longest
+// turn of the event loop while the rest comes in 19–39 ms up to 20 parts and 54–66 ms at 100.
+void SheetView::growFromStart(const CardPieces& cut, const QString& css)
+{
+    // The pieces are read with it; it goes once the last one is in.
+    document()->setDefaultStyleSheet(css);
+    setHtml(toQ(cut.before));
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    card_ = end.insertFrame(cardFrameFormat(cut.look));
+    cardOpening_ = toQ(cut.opening);
+    cardClosing_ = toQ(cut.closing);
+    hideIfEmpty(document(), card_->firstCursorPosition().block().previous());
+    hideIfEmpty(document(), document()->lastBlock());
+    pieces_.clear();
+    for (const std::string& piece : cut.pieces) pieces_.push_back(toQ(piece));
+    nextPiece_ = 0;
+    const qreal width = std::max(viewport()->width(), 200);
+    if (document()->textWidth() != width) document()->setTextWidth(width);
+    // Laid out at once: what the page shows of the view, and at least the window's height, which
+    // is what shows once the page has scrolled to the view's top.
+    const QRect seen = visibleRegion().boundingRect();
+    const qreal wanted = std::max(window()->height(), seen.isEmpty() ? 0 : seen.bottom() + 1);
+    while (!isComplete() && document()->size().height() < wanted) appendPieces(0);
+    sliceChars_ = kFirstSliceChars;
+    queueSlice(true);
+}
+
+// Adds the next pieces, together up to about chars characters and at least one, in one
+// insertion: Qt goes through the whole document's frames once for each.
+void SheetView::appendPieces(qsizetype chars)
+{
+    QString batch = pieces_[nextPiece_++];
+    while (!isComplete() && batch.size() + pieces_[nextPiece_].size() <= chars) batch += pieces_[nextPiece_++];
+    // Read in the card's own table, with this view's images, so that it takes what it inherits
+    // there (the table's text size, the cell's paper), and copied out of the cell.
+    QTextDocument piece(this);
+    piece.setUndoRedoEnabled(false);
+    piece.setDefaultStyleSheet(document()->defaultStyleSheet());
+    piece.setDefaultFont(document()->defaultFont());
+    piece.setHtml(cardOpening_ + batch + cardClosing_);
+    const QList<QTextFrame*> frames = piece.rootFrame()->childFrames();
+    auto* table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable*>(frames.first());
+    if (table) {
+        QTextCursor content = table->cellAt(0, 0).firstCursorPosition();
+        content.setPosition(table->cellAt(0, 0).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        card_->lastCursorPosition().insertFragment(QTextDocumentFragment(content));
+    }
+    if (isComplete()) {
+        pieces_.clear();
+        nextPiece_ = 0;
+        document()->setDefaultStyleSheet(QString());
+    }
+}
+
+void SheetView::queueSlice(bool first)
+{
+    if (isComplete()) return;
+    QTimer::singleShot(0, this, [this, first, generation = renderGeneration_] {
+        if (generation != renderGeneration_ || !card_ || isComplete()) return;
+        // The paint of the start is queued behind what the click queued: the slices begin a turn later.
+        if (first) {
+            queueSlice(false);
+            return;
+        }
+        QElapsedTimer spent;
+        spent.start();
+        appendPieces(sliceChars_);
+        fitHeight();
+        // The next slice takes as much as this one's time says fits in kSliceMs.
+        const qint64 ms = std::max<qint64>(spent.elapsed(), 1);
+        sliceChars_ = std::clamp<qsizetype>(sliceChars_ * kSliceMs / ms, sliceChars_ / 2, sliceChars_ * 2);
+        if (isComplete())
+            fitWholeSheet();
+        else
+            queueSlice(false);
+    });
+}
+
+void SheetView::dropPendingSlices()
+{
+    ++renderGeneration_;
+    pieces_.clear();
+    nextPiece_ = 0;
+    card_ = nullptr;
 }
 
 // Formula images stand on the middle of the line, so a fraction's bar lines up with the "="
@@ -235,6 +412,8 @@ void SheetView::clear()
     narrowTables_.clear();
     imageCache_.clear();
     renderPending_ = false;
+    dropPendingSlices();
+    document()->setDefaultStyleSheet(QString());
     document()->clear();
     setHtml(QString());
     setFixedHeight(0);
@@ -363,9 +542,9 @@ QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std
     if (index < 0) return QImage();
     const auto at = static_cast<std::size_t>(index);
     if (figure)
-        return at < figures.size()
-                   ? themedFigureImage(figures[at], currentPalette(), ratio, figureLabelPercent(QUrl(name)))
-                   : QImage();
+        return at < figures.size() ? themedFigureImage(figures[at], currentPalette(), ratio,
+                                                       figureLabelPercent(QUrl(name)), figureShownWidth(QUrl(name)))
+                                   : QImage();
     return at < maths.size() ? formulaImage(maths[at], qcolor(currentPalette().text), ratio) : QImage();
 }
 

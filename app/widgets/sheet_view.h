@@ -7,8 +7,10 @@
 // time (narrowDataTables), as the PDF does on its page.
 
 #include <QImage>
+#include <QPointer>
 #include <QRectF>
 #include <QTextBrowser>
+#include <QTextFrame>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +29,8 @@ QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std
 // How much larger than their own size the labels of the figure behind an "f:" source are drawn,
 // in percent (100 when not at all).
 int figureLabelPercent(const QUrl& name);
+// The width the figure behind an "f:" source is shown at, when narrower than its own; else 0.
+int figureShownWidth(const QUrl& name);
 
 class SheetView : public QTextBrowser {
     Q_OBJECT
@@ -50,6 +54,12 @@ public:
     void clear();
     // Fixed height from the content.
     void fitHeight();
+    // With it on, a long sheet is shown from its start to just below what is in view at once and
+    // the rest follows a few steps at a time from the event loop, each laid out on its own; off
+    // by default, when each render sets the whole sheet.
+    void setGrowsInSlices(bool on) { growsInSlices_ = on; }
+    // The document holds the whole of the rendered sheet: no slice is still to come.
+    bool isComplete() const { return nextPiece_ >= pieces_.size(); }
     // Step-by-step reveal; the current sheet starts again from its leading steps.
     void setStepMode(bool on);
     // Shows the first count steps (clamped to the sheet's steps) and renders.
@@ -102,6 +112,12 @@ private:
     // Heights again after the text flowed anew (a new width or font); a data table that splits a
     // word now is written narrow, and narrow ones are tried at their width again.
     void reflow(bool fontChanged);
+    void fitWholeSheet();
+    void setHtmlWith(const QString& html, const QString& css);
+    void growFromStart(const CardPieces& cut, const QString& css);
+    void appendPieces(qsizetype chars);
+    void queueSlice(bool first);
+    void dropPendingSlices();
     void clearHover();
     Sheet currentSheet() const { return Sheet{html_, figures_, maths_}; }
 
@@ -125,6 +141,15 @@ private:
     int figureShrink_ = 0;           // taken off the figure column where cards and steps leave less room
     DataTablePlaces tablePlaces_;    // of the rich text shown
     std::vector<int> narrowTables_;  // data tables written narrow, as they split words at full width
+    bool tablesChecked_ = false;     // for splitting words, since the last render
+    bool growsInSlices_ = false;
+    int renderGeneration_ = 0;     // a slice queued for an older render does nothing
+    std::vector<QString> pieces_;  // of the sheet being shown in slices
+    std::size_t nextPiece_ = 0;    // the first piece not yet in the document
+    qsizetype sliceChars_ = 0;     // of HTML the next slice adds
+    QPointer<QTextFrame> card_;    // the sheet's card, where the pieces go
+    QString cardOpening_;          // each piece is read inside these
+    QString cardClosing_;
 };
 
 }  // namespace app

@@ -291,6 +291,36 @@ TEST_F(SheetViewTest, ATableOfNumbersTooWideForTheViewIsWrittenARowAtATime)
     EXPECT_TRUE(waitUntil([&] { return widestTable(view) == 5; })) << widestTable(view);
 }
 
+// The same in a view that grows a long card in slices: the table arrives in a late slice, and
+// once the sheet is whole it is written a row at a time, each row beside its column headers.
+TEST_F(SheetViewTest, ATableTooWideArrivingInALateSliceIsWrittenARowAtATime)
+{
+    std::string steps;
+    for (int n = 1; n <= 60; ++n) steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p></div>";
+    std::string rows;
+    for (const char* n : {"0,023333", "0,0058333", "0,0021875", "951,09·10⁻⁶"})
+        rows += std::string("<tr><td>") + n + " mm²</td><td>" + n + " Ω</td><td>" + n + " V</td><td>" + n +
+                " %</td><td>✓</td></tr>";
+    const std::string sheet = "<div class=\"card sheet\"><h2>Kredsløb</h2>" + steps +
+                              "<div class=\"tbl\"><table><tr><th>Tværsnit</th><th>R pr. leder</th><th>ΔU</th>"
+                              "<th>ΔU%</th><th>Grænse 4 %</th></tr>" +
+                              rows + "</table></div><p>Slut</p></div>";
+    QWidget window;
+    window.resize(330, 300);
+    auto* view = new SheetView(&window);
+    view->setGrowsInSlices(true);
+    view->setFixedWidth(330);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view->setBuilder([&] { return sheet; });
+    EXPECT_FALSE(view->isComplete());
+    ASSERT_TRUE(waitUntil([&] { return view->isComplete() && view->toPlainText().count("R pr. leder") == 4; }))
+        << view->toPlainText().count("R pr. leder");
+    EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("Slut")));
+    const QStringList split = numbersOverTwoLines(*view).filter(QStringLiteral(","));
+    EXPECT_TRUE(split.isEmpty()) << split.join('\n').toStdString();
+}
+
 TEST_F(SheetViewTest, ImagesComeFromTheViewsOwnCopies)
 {
     ProbeView view;

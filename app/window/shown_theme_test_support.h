@@ -128,14 +128,15 @@ inline void expectFigureIn(SheetView& view, int index, const Palette& theme, con
     QUrl name;
     const QImage shown = documentImage(view, QStringLiteral("f"), index, &name);
     const double labelScale = figureLabelPercent(name) / 100.0;
+    const int width = figureShownWidth(name);
     ASSERT_FALSE(shown.isNull()) << "f:" << index << " not shown; pending " << view.renderPending() << " names "
                                  << imageNames(view);
     const qreal ratio = view.devicePixelRatioF();
     const QImage expected =
-        figureImage(drawn, ratio, Qt::transparent, labelScale).convertToFormat(QImage::Format_ARGB32);
-    const QImage stale =
-        figureImage(themedColours(figures[static_cast<std::size_t>(index)], other), ratio, Qt::transparent, labelScale)
-            .convertToFormat(QImage::Format_ARGB32);
+        figureImage(drawn, ratio, Qt::transparent, labelScale, width).convertToFormat(QImage::Format_ARGB32);
+    const QImage stale = figureImage(themedColours(figures[static_cast<std::size_t>(index)], other), ratio,
+                                     Qt::transparent, labelScale, width)
+                             .convertToFormat(QImage::Format_ARGB32);
     const QImage argb = shown.convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(argb.size(), expected.size());
     // Pixels unlike the figure drawn in the theme, and unlike it drawn in the other theme.

@@ -98,6 +98,8 @@ KredsPage::KredsPage(PageHost* host_, bool guide, bool ac)
     rebuiltScale_ = textScale();
     buildCard();
     resultArea = new ResultArea(host, QString::fromUtf8(guideMode ? "Fremgangsmåde" : "Kredsløb"), this);
+    // A big circuit's sheet runs to thousands of pixels: its start shows at once, the rest follows.
+    resultArea->view()->setGrowsInSlices(true);
     innerLayout->insertWidget(innerLayout->count() - 1, resultArea, 1);
     resultArea->hide();
     connectSignals();

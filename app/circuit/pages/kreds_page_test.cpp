@@ -1,5 +1,6 @@
 #include "circuit/pages/kreds_page_test_support.h"
 
+#include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "core/format.h"
 #include "core/html.h"
@@ -13,7 +14,9 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 #include <algorithm>
 #include <cmath>
@@ -42,14 +45,22 @@ protected:
             grab().save(shots + "/" + name + (mode == 1 ? "_light.png" : "_dark.png"));
         }
     }
+    // The rest of a long sheet has come in and the page has taken its height.
+    static void wholeSheetIn(app::KredsPage& p)
+    {
+        EXPECT_TRUE(app::test::waitUntil([&] { return p.resultArea->view()->isComplete(); }));
+        settle();
+    }
     // The top of the result: the notes and the first steps.
     static QPixmap topOfResult(app::KredsPage& p)
     {
+        wholeSheetIn(p);
         return p.resultArea->grab(QRect(0, 0, p.resultArea->width(), std::min(p.resultArea->height(), 1500)));
     }
     // The part of the result around the first place the sheet shows text on: from a little above it, 700 px down.
     static QPixmap resultFrom(app::KredsPage& p, const QString& text)
     {
+        wholeSheetIn(p);
         auto* view = p.resultArea->view();
         const QTextCursor found = view->document()->find(text);
         const int y =
@@ -59,6 +70,135 @@ protected:
         return p.resultArea->grab(QRect(0, y, p.resultArea->width(), std::min(p.resultArea->height() - y, 700)));
     }
 };
+
+// A direct-current circuit of the given number of resistors, groups of three in parallel in
+// series, with its values typed in, made current.
+void useCircuitOfParts(int parts, int firstValue = 10)
+{
+    std::string tree = "S{";
+    for (int r = 1; r <= parts; r += 3) {
+        const int group = std::min(3, parts - r + 1);
+        tree += std::string(r > 1 ? "," : "") + (group == 1 ? "R" : group == 2 ? "P{R,R}" : "P{R,R,R}");
+    }
+    fl::Circuit circuit = fl::test::circuitOf(tree + "}");
+    circuit.src["U"] = "230";
+    fl::setCurrentCircuit(circuit);
+    fl::assignNames(fl::currentCircuit());
+    int value = firstValue;
+    fl::forEachNode(fl::currentCircuit().root, [&](const fl::CNodePtr& n) {
+        if (!n->isGroup) n->value = std::to_string(value++);
+    });
+}
+
+// The image names of the document, in order, each with the picture it loads; the width a figure
+// is drawn at left out, which the card's border may make a pixel narrower.
+std::string imagesOf(QTextDocument& document)
+{
+    static const QRegularExpression width(QStringLiteral("w=[0-9]+"));
+    std::string names;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QString name = it.fragment().charFormat().toImageFormat().name();
+                names += app::toStd(QString(name).replace(width, QStringLiteral("w="))) + " ";
+                EXPECT_FALSE(document.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().isNull())
+                    << app::toStd(name);
+            }
+    return names;
+}
+
+// Once whole, the view's document reads and measures as the same sheet set whole at once in a
+// view of the same width and font does.
+void expectSameAsSetWhole(app::SheetView& view)
+{
+    ASSERT_TRUE(app::test::waitUntil([&] { return view.isComplete(); }));
+    QWidget window;
+    window.resize(view.width(), 400);
+    app::SheetView& whole = *new app::SheetView(&window);
+    whole.setFont(view.font());
+    whole.setFixedWidth(view.width());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    whole.setStepMode(view.stepMode());
+    whole.setSheet(view.sheet());
+    whole.setShownSteps(view.shownSteps());
+    ASSERT_TRUE(whole.isComplete());
+    EXPECT_EQ(app::toStd(view.document()->toPlainText()), app::toStd(whole.document()->toPlainText()));
+    EXPECT_NEAR(view.document()->size().height(), whole.document()->size().height(), 3.0);
+    EXPECT_NEAR(view.height(), whole.height(), 3);
+    EXPECT_EQ(imagesOf(*view.document()), imagesOf(*whole.document()));
+}
+
+// Records whether the view was painted while its sheet was still coming in.
+class PaintWhileGrowing : public QObject {
+public:
+    explicit PaintWhileGrowing(app::SheetView& view) : view_(view) { view.viewport()->installEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !view_.isComplete() &&
+            view_.document()->toPlainText().contains(QStringLiteral("Udregning af kredsløbet")))
+            seen = true;
+        return false;
+    }
+
+private:
+    app::SheetView& view_;
+};
+
+// A big circuit's sheet paints its start first and ends as the whole sheet set at once would;
+// a new sheet, the step mode and the shown steps while it comes in leave nothing of the older one.
+TEST_F(KredsPageTest, ABigCircuitsSheetPaintsItsStartFirstAndEndsAsTheWholeSheet)
+{
+    app::KredsPage& p = route("kreds");
+    window_->resize(1024, 700);
+    useCircuitOfParts(20);
+    p.render();
+    settle();
+    app::SheetView* view = p.resultArea->view();
+    PaintWhileGrowing painted(*view);
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    EXPECT_FALSE(view->isComplete());
+    const QString start = view->document()->toPlainText();
+    EXPECT_TRUE(start.contains(QStringLiteral("Udregning af kredsløbet"))) << app::toStd(start);
+    EXPECT_TRUE(start.contains(QStringLiteral("Givet"))) << app::toStd(start);
+    EXPECT_FALSE(start.contains(QStringLiteral("Grafik"))) << "the end comes later";
+    EXPECT_GE(view->height(), p.window()->height());
+    expectSameAsSetWhole(*view);
+    EXPECT_TRUE(painted.seen);
+    EXPECT_TRUE(view->document()->toPlainText().contains(QStringLiteral("Grafik")));
+
+    // The page lands on the result as it did when the sheet came whole: the top of the result
+    // area a little below the page's top.
+    const int target = p.resultArea->mapTo(p.widget(), QPoint(0, 0)).y() - 12;
+    EXPECT_TRUE(app::test::waitUntil([&] { return p.verticalScrollBar()->value() == target; }))
+        << p.verticalScrollBar()->value() << " against " << target;
+    saveInBothThemes("kreds_big_circuit", [&] { return window_->grab(); });
+
+    // Other values while the first sheet is still coming in: only the new sheet is left.
+    useCircuitOfParts(20, 500);
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    ASSERT_FALSE(view->isComplete());
+    useCircuitOfParts(20, 700);
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    expectSameAsSetWhole(*view);
+    settle();
+    EXPECT_TRUE(has(sheet(p), "719 Ω"));
+    EXPECT_FALSE(view->document()->toPlainText().contains(QStringLiteral("519 Ω")));
+
+    // Step by step, and all steps at once, while the sheet comes in.
+    view->setStepMode(true);
+    view->setShownSteps(view->totalSteps() - 1);
+    EXPECT_FALSE(view->isComplete());
+    view->setShownSteps(5);
+    expectSameAsSetWhole(*view);
+    view->setShownSteps(view->totalSteps());
+    expectSameAsSetWhole(*view);
+    view->setStepMode(false);
+    expectSameAsSetWhole(*view);
+}
 
 TEST_F(KredsPageTest, EachRouteMakesItsVariantOfThePage)
 {
