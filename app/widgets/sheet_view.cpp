@@ -375,9 +375,12 @@ void SheetView::queueSlice(bool first)
         spent.start();
         appendPieces(sliceChars_);
         fitHeight();
-        // The next slice takes as much as this one's time says fits in kSliceMs.
+        // The next slice takes as much as this one's time says fits in kSliceMs, never less than
+        // the first: each insertion goes through the whole document, and on a busy machine ever
+        // smaller slices would make the sheet take ever longer to come in.
         const qint64 ms = std::max<qint64>(spent.elapsed(), 1);
-        sliceChars_ = std::clamp<qsizetype>(sliceChars_ * kSliceMs / ms, sliceChars_ / 2, sliceChars_ * 2);
+        sliceChars_ = std::clamp<qsizetype>(sliceChars_ * kSliceMs / ms, std::max(sliceChars_ / 2, kFirstSliceChars),
+                                            sliceChars_ * 2);
         if (isComplete())
             fitWholeSheet();
         else

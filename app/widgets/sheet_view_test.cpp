@@ -314,7 +314,7 @@ TEST_F(SheetViewTest, ATableTooWideArrivingInALateSliceIsWrittenARowAtATime)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     view->setBuilder([&] { return sheet; });
     EXPECT_FALSE(view->isComplete());
-    ASSERT_TRUE(waitUntil([&] { return view->isComplete() && view->toPlainText().count("R pr. leder") == 4; }))
+    ASSERT_TRUE(waitUntil([&] { return view->isComplete() && view->toPlainText().count("R pr. leder") == 4; }, 60000))
         << view->toPlainText().count("R pr. leder");
     EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("Slut")));
     const QStringList split = numbersOverTwoLines(*view).filter(QStringLiteral(","));

@@ -48,7 +48,7 @@ protected:
     // The rest of a long sheet has come in and the page has taken its height.
     static void wholeSheetIn(app::KredsPage& p)
     {
-        EXPECT_TRUE(app::test::waitUntil([&] { return p.resultArea->view()->isComplete(); }));
+        EXPECT_TRUE(app::test::waitUntil([&] { return p.resultArea->view()->isComplete(); }, 60000));
         settle();
     }
     // The top of the result: the notes and the first steps.
@@ -111,7 +111,8 @@ std::string imagesOf(QTextDocument& document)
 // view of the same width and font does.
 void expectSameAsSetWhole(app::SheetView& view)
 {
-    ASSERT_TRUE(app::test::waitUntil([&] { return view.isComplete(); }));
+    // The whole sheet comes in slices from the event loop: on a busy machine that takes a while.
+    ASSERT_TRUE(app::test::waitUntil([&] { return view.isComplete(); }, 60000));
     QWidget window;
     window.resize(view.width(), 400);
     app::SheetView& whole = *new app::SheetView(&window);
