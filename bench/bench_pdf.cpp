@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench_circuits.h"
+#include "bench_program.h"
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/solver/solve.h"
 #include "core/palette.h"
@@ -147,13 +148,9 @@ void BM_QtPrint(benchmark::State& state, std::size_t index)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QTemporaryDir home;
-    app::seedDataFolder(home.path().toStdString());
-    app::openUserData(home.path().toStdString());
-    app::setTheme(app::applyStoredSettings());
-    folder = home.path();
+    bench::ProgramLikeStart start(argc, argv);
+    QTemporaryDir written;
+    folder = written.path();
 
     std::vector<Sample> made;
     made.push_back({"Worksheet20", worksheet("alle", 20)});

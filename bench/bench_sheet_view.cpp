@@ -10,7 +10,6 @@
 #include <QListView>
 #include <QStringListModel>
 #include <QTextDocumentFragment>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "bench_circuits.h"
+#include "bench_program.h"
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/solver/solve.h"
@@ -235,12 +235,7 @@ void BM_GlossaryRows(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QTemporaryDir home;
-    app::seedDataFolder(home.path().toStdString());
-    app::openUserData(home.path().toStdString());
-    app::setTheme(app::applyStoredSettings());
+    bench::ProgramLikeStart start(argc, argv);
 
     QWidget window;
     window.resize(kWidth, 700);
