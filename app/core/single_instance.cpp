@@ -122,7 +122,10 @@ QString cannotLockText(LockState state, const QString& folder, int error)
     }
 }
 
-SingleInstance::SingleInstance(const QString& folder, QObject* parent) : QObject(parent), folder_(folder) {}
+SingleInstance::SingleInstance(const QString& folder, QObject* parent)
+    : QObject(parent), folder_(folder), serverName_(folder.isEmpty() ? QString() : serverName(folder))
+{
+}
 
 SingleInstance::~SingleInstance()
 {
@@ -209,7 +212,7 @@ bool SingleInstance::cannotLock(LockState state, QDeadlineTimer deadline)
 SingleInstance::Answer SingleInstance::askToShow(QDeadlineTimer deadline) const
 {
     QLocalSocket socket;
-    socket.connectToServer(serverName(folder_));
+    socket.connectToServer(serverName_);
     if (!socket.waitForConnected(int(deadline.remainingTime()))) return Answer::None;
     // The answer comes once the running program has brought its window forward.
     constexpr qint64 size = sizeof kShown - 1;
@@ -222,9 +225,8 @@ void SingleInstance::listen()
 {
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString name = serverName(folder_);
-    QLocalServer::removeServer(name);  // left by a program that was killed: the lock is ours now
-    if (!server_->listen(name)) return;
+    QLocalServer::removeServer(serverName_);  // left by a program that was killed: the lock is ours now
+    if (!server_->listen(serverName_)) return;
     connect(server_.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* caller = server_->nextPendingConnection()) {
             connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);

@@ -54,6 +54,7 @@ private:
     void listen();
 
     QString folder_;
+    QString serverName_;
     OsFileLock lock_;
     std::unique_ptr<QLocalServer> server_;
 };
