@@ -208,7 +208,13 @@ public:
                                        "    c.close()\n"),
                         name});
         EXPECT_TRUE(process_.waitForStarted(60000));
-        EXPECT_TRUE(waitUntil([&] { return process_.readAllStandardOutput().contains("ready"); }, 60000));
+        QByteArray said;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                said += process_.readAllStandardOutput();
+                return said.contains("ready");
+            },
+            60000));
     }
     ~ForeignListener()
     {
