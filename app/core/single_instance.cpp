@@ -14,6 +14,8 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <optional>
+
 #ifndef Q_OS_WIN
 #include <unistd.h>
 #endif
@@ -49,6 +51,21 @@ LockRecord ownRecord()
     record.bootId = QSysInfo::bootUniqueId().toStdString();
     record.takenAt = QDateTime::currentSecsSinceEpoch();
     return record;
+}
+
+// The computer a lock file names when it is not this one, and since when it holds the folder.
+struct OtherComputer {
+    QString host;
+    qint64 since = 0;
+};
+
+std::optional<OtherComputer> otherComputer(const OsFileLock& lock)
+{
+    const auto record = readLockRecord(lock.previousText());
+    if (!record || !writtenElsewhere(*record, thisHost(), thisMachineId())) return std::nullopt;
+    // Earlier versions did not write the time; the file was last written when it was taken.
+    return OtherComputer{QString::fromStdString(record->host),
+                         record->takenAt > 0 ? record->takenAt : lock.previousTime()};
 }
 
 QString sinceText(qint64 since)
@@ -167,12 +184,8 @@ bool SingleInstance::claim(int waitMs)
         const Answer answer = askToShow(deadline);
         if (answer == Answer::Shown) return false;
         if (answer == Answer::Wrong || deadline.hasExpired()) {
-            const auto record = readLockRecord(lock_.previousText());
-            if (record && writtenElsewhere(*record, thisHost(), thisMachineId()))
-                tell(heldElsewhereText(QString::fromStdString(record->host),
-                                       record->takenAt > 0 ? record->takenAt : lock_.previousTime()));
-            else
-                tell(alreadyOpenText());
+            const auto other = otherComputer(lock_);
+            tell(other ? heldElsewhereText(other->host, other->since) : alreadyOpenText());
             return false;
         }
         QThread::msleep(kPollMs);
@@ -183,10 +196,8 @@ bool SingleInstance::takeOver()
 {
     // No program on this computer holds the file now; one on another computer may, where the
     // network folder does not pass its lock on.
-    if (const auto record = readLockRecord(lock_.previousText());
-        record && writtenElsewhere(*record, thisHost(), thisMachineId())) {
-        const qint64 since = record->takenAt > 0 ? record->takenAt : lock_.previousTime();
-        if (!askOpenAnyway(openElsewhereQuestion(QString::fromStdString(record->host), since))) {
+    if (const auto other = otherComputer(lock_)) {
+        if (!askOpenAnyway(openElsewhereQuestion(other->host, other->since))) {
             lock_.release(false);  // left as it was, for the program that may be running there
             return false;
         }
