@@ -67,13 +67,7 @@ int main(int argc, char** argv)
     // One program per data folder: a second start brings the first one's window forward and ends
     // before it reads or writes anything there.
     app::SingleInstance instance(app::toQ(folder));
-    if (instance.heldElsewhere()) {
-        if (!instance.askToShow(3000))
-            QMessageBox::information(nullptr, QApplication::applicationName(),
-                                     QStringLiteral("Tivalo Varev er allerede åbent. Brug det vindue, der er åbent."));
-        return 0;
-    }
-    instance.listen();
+    if (!instance.claim()) return 0;
     app::seedDataFolder(folder);
     app::openUserData(folder);
     app::setTheme(app::applyStoredSettings());

@@ -1,49 +1,77 @@
-// The program itself, started twice on one data folder.
+// The program itself, started on a data folder: twice, after a kill, and on every kind of lock
+// file a program can leave behind.
 
-#include "core/json.h"
+#include "core/lock_file.h"
 #include "core/qt_convert.h"
+#include "program_test_support.h"
 #include "widgets/widget_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
-#include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <iostream>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
-// A start of the program, offscreen, whose data folder lies under home.
-std::unique_ptr<QProcess> startProgram(const QString& home)
+using app::test::countedStarts;
+using app::test::dataFolderUnder;
+using app::test::killProgram;
+using app::test::startProgram;
+using app::test::waitUntil;
+
+QString lockPathUnder(const QString& home)
 {
-    auto program = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program->setProcessEnvironment(environment);
-    program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program->start(QStringLiteral(TIVALO_PROGRAM_FILE), QStringList());
-    EXPECT_TRUE(program->waitForStarted(60000)) << program->errorString().toStdString();
-    return program;
+    return dataFolderUnder(home) + QStringLiteral("/tivalo.lock");
 }
 
-// How many starts "data.json" under home has counted; 0 while there is none.
-int countedStarts(const QString& home)
+QByteArray readAll(const QString& path)
 {
-    QDirIterator files(home, {QStringLiteral("data.json")}, QDir::Files, QDirIterator::Subdirectories);
-    if (!files.hasNext()) return 0;
-    QFile file(files.next());
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    app::Json document;
-    if (!app::Json::tryParse(file.readAll().toStdString(), document)) return 0;
-    app::Json starts;
-    if (!app::Json::tryParse(document.get("data").get("fs_usage_starts").str(), starts)) return 0;
-    return static_cast<int>(starts.numberOr(0));
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// What QLockFile, which earlier versions held the folder with, writes into its file.
+QByteArray lockFileOfEarlierVersions()
+{
+    QTemporaryDir folder;
+    QLockFile lock(folder.filePath(QStringLiteral("tivalo.lock")));
+    EXPECT_TRUE(lock.tryLock(0));
+    return readAll(folder.filePath(QStringLiteral("tivalo.lock")));
+}
+
+// The earlier versions' lines with another process id.
+QByteArray withPid(QByteArray text, qint64 pid)
+{
+    return QByteArray::number(pid) + text.mid(text.indexOf('\n'));
+}
+
+// The id of a process that has ended.
+qint64 endedProcessId()
+{
+    QProcess process;
+    process.start(QStringLiteral("/bin/true"), QStringList());
+    EXPECT_TRUE(process.waitForStarted(60000));
+    const qint64 pid = process.processId();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return pid;
 }
 
 // A second start on the folder of a running program brings that one forward and ends without
@@ -54,7 +82,7 @@ TEST(ProgramStart, ASecondStartEndsAndAKilledProgramsLockDoesNotBlock)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const auto first = startProgram(home.path());
-    ASSERT_TRUE(app::test::waitUntil([&] { return countedStarts(home.path()) == 1; }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return countedStarts(home.path()) == 1; }, 60000));
 
     const auto second = startProgram(home.path());
     ASSERT_TRUE(second->waitForFinished(60000));
@@ -63,13 +91,110 @@ TEST(ProgramStart, ASecondStartEndsAndAKilledProgramsLockDoesNotBlock)
     EXPECT_EQ(countedStarts(home.path()), 1) << "the second start wrote the folder";
     EXPECT_EQ(first->state(), QProcess::Running);
 
-    first->kill();  // no shutdown: its lock file stays behind
-    ASSERT_TRUE(first->waitForFinished(60000));
+    killProgram(*first);  // no shutdown: its lock file stays behind
     const auto third = startProgram(home.path());
-    EXPECT_TRUE(app::test::waitUntil([&] { return countedStarts(home.path()) == 2; }, 60000));
+    EXPECT_TRUE(waitUntil([&] { return countedStarts(home.path()) == 2; }, 60000));
     EXPECT_EQ(third->state(), QProcess::Running);
-    third->kill();
-    third->waitForFinished(60000);
+    killProgram(*third);
+}
+
+// Whatever a lock file left behind holds, no running program holds it: the start opens the folder
+// and the file then names it.
+TEST(ProgramStart, ALockFileLeftBehindNeverBlocks)
+{
+    QTemporaryDir otherHome;
+    const auto copyOnAnotherFolder = startProgram(otherHome.path());
+    ASSERT_TRUE(waitUntil([&] { return countedStarts(otherHome.path()) == 1; }, 60000));
+    const QByteArray earlier = lockFileOfEarlierVersions();
+    ASSERT_FALSE(earlier.isEmpty());
+
+    struct Row {
+        const char* what;
+        std::function<void(const QString& lock, const QString& home)> make;
+    };
+    const Row rows[] = {
+        {"empty", [](const QString& lock, const QString&) { writeAll(lock, QByteArray()); }},
+        {"300 random bytes",
+         [](const QString& lock, const QString&) {
+             QByteArray noise(300, '\0');
+             for (char& c : noise) c = char(QRandomGenerator::global()->bounded(256));
+             writeAll(lock, noise);
+         }},
+        {"a link to nowhere",
+         [](const QString& lock, const QString& home) { ASSERT_TRUE(QFile::link(home + "/nowhere", lock)); }},
+        {"a link to a file elsewhere",
+         [](const QString& lock, const QString& home) {
+             writeAll(home + "/elsewhere.txt", "keep\n");
+             ASSERT_TRUE(QFile::link(home + "/elsewhere.txt", lock));
+         }},
+        {"unreadable",
+         [&](const QString& lock, const QString&) {
+             writeAll(lock, earlier);
+             ASSERT_TRUE(QFile::setPermissions(lock, QFileDevice::Permissions()));
+         }},
+        {"QLockFile's, naming a live process that is not the program",
+         [&](const QString& lock, const QString&) { writeAll(lock, earlier); }},
+        {"QLockFile's, naming a process that has ended",
+         [&](const QString& lock, const QString&) { writeAll(lock, withPid(earlier, endedProcessId())); }},
+        {"QLockFile's, naming the program running on another folder",
+         [&](const QString& lock, const QString&) {
+             writeAll(lock, withPid(earlier, copyOnAnotherFolder->processId()));
+         }},
+        {"this version's, naming the program running on another folder",
+         [&](const QString& lock, const QString&) { writeAll(lock, readAll(lockPathUnder(otherHome.path()))); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (std::string(row.what) == "unreadable" && ::geteuid() == 0) {
+            std::cout << "Row \"unreadable\" left out: this test runs as root, who reads every file.\n";
+            continue;
+        }
+        QTemporaryDir home;
+        ASSERT_TRUE(QDir().mkpath(dataFolderUnder(home.path())));
+        row.make(lockPathUnder(home.path()), home.path());
+
+        const auto program = startProgram(home.path());
+        ASSERT_TRUE(waitUntil([&] { return countedStarts(home.path()) == 1; }, 60000));
+        const auto record = app::readLockRecord(readAll(lockPathUnder(home.path())).toStdString());
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->pid, program->processId());
+        if (QFileInfo::exists(home.path() + "/elsewhere.txt")) {
+            EXPECT_EQ(readAll(home.path() + "/elsewhere.txt"), "keep\n") << "the link was followed";
+        }
+        killProgram(*program);
+    }
+    killProgram(*copyOnAnotherFolder);
+}
+
+// A program killed at any point of its start leaves the folder to the next start at once: the
+// system lets its lock go with it.
+TEST(ProgramStart, AStartKilledWhileStartingLeavesTheFolderToTheNext)
+{
+    QTemporaryDir home;
+    const QString lock = lockPathUnder(home.path());
+    struct Point {
+        const char* when;
+        std::function<bool()> reached;
+    };
+    const Point points[] = {
+        {"as soon as it runs", [] { return true; }},
+        {"once its lock file is there", [&] { return QFileInfo::exists(lock); }},
+        {"once its lock file names it", [&] { return app::readLockRecord(readAll(lock).toStdString()).has_value(); }},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const Point& point : points) {
+            SCOPED_TRACE(point.when);
+            const auto killed = startProgram(home.path());
+            ASSERT_TRUE(waitUntil(point.reached, 60000));
+            killProgram(*killed);
+            const int before = countedStarts(home.path());
+
+            const auto next = startProgram(home.path());
+            ASSERT_TRUE(waitUntil([&] { return countedStarts(home.path()) > before; }, 60000))
+                << "the next start did not take the folder";
+            EXPECT_EQ(next->state(), QProcess::Running);
+            killProgram(*next);
+        }
 }
 
 }  // namespace

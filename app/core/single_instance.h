@@ -1,10 +1,17 @@
 #pragma once
-// One program per data folder: the first start holds a lock file in the folder ("tivalo.lock")
-// for as long as it runs and listens for later starts, which ask it to bring its window forward
-// and end without touching the folder. A lock left by a program that was killed is taken over.
+// One program per data folder: the first start holds the system's lock on a file in the folder
+// ("tivalo.lock", core/lock_file.h) for as long as it runs and listens for later starts, which
+// ask it to bring its window forward and end without touching the folder.
+//
+// QLockFile is not used: it tells a live holder from a file left behind only by the process id
+// and host name it reads back, so an empty or damaged file, a folder or link of that name, or a
+// process id taken by another program since, held the folder until someone deleted the file.
+// The system's lock is let go when its program ends, whatever the file holds.
 
+#include "core/lock_file.h"
+
+#include <QDeadlineTimer>
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -16,35 +23,46 @@ namespace app {
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // Takes the folder's lock when no running program holds it. The folder must exist.
+    // For the folder; takes nothing yet. The folder must exist.
     explicit SingleInstance(const QString& folder, QObject* parent = nullptr);
     ~SingleInstance() override;
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // Whether another running program holds the folder: this start must end. False also when
-    // the lock file cannot be made at all (a read-only folder): the start goes on, and the store
-    // says it cannot save.
-    bool heldElsewhere() const { return heldElsewhere_; }
-    // For a start that must end: asks the running program to bring its window forward; whether
-    // it was reached within waitMs.
-    bool askToShow(int waitMs) const;
-    // For the running program, at once after the lock is taken: from here on every later start
-    // is answered, and show (once set) runs on this thread for it. A start answered before show
-    // is set finds the window about to appear anyway.
-    void listen();
+    // Takes the folder for this program; whether the start goes on. A start ends when a running
+    // program holds the folder (which is asked to bring its window forward, or else the user is
+    // told), when the user does not open a folder a program on another computer seems to hold,
+    // and when no lock can be taken there (the user is told why, with the folder's name). waitMs
+    // bounds the wait for a running program's answer. From a start that goes on, every later
+    // start is answered; show (once set) runs on this thread for it.
+    bool claim(int waitMs = 5000);
     std::function<void()> show;
     // Lets the folder go before this program ends (a new copy is about to start on it).
     void release();
 
-    // The name later starts reach the running program by, the same for one folder.
+    // The name later starts reach the running program by: the same for one folder and one user,
+    // in the user's own runtime folder.
     static QString serverName(const QString& folder);
+    // The lock file in the folder.
+    static QString lockPath(const QString& folder);
 
 private:
+    enum class Answer { Shown, None, Wrong };
+    Answer askToShow(QDeadlineTimer deadline) const;
+    bool takeOver();
+    bool cannotLock(LockState state, QDeadlineTimer deadline);
+    void listen();
+
     QString folder_;
-    QLockFile lock_;
-    bool heldElsewhere_ = false;
+    QString serverName_;
+    OsFileLock lock_;
     std::unique_ptr<QLocalServer> server_;
 };
+
+// The texts the start shows, for the user and the tests. since: seconds since 1970, UTC.
+QString openElsewhereQuestion(const QString& host, qint64 since);
+QString heldElsewhereText(const QString& host, qint64 since);
+QString alreadyOpenText();
+QString cannotLockText(LockState state, const QString& folder, int error);
 
 }  // namespace app

@@ -1,0 +1,155 @@
+#include "core/lock_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A fresh folder of its own, removed at the end.
+struct LockFolder : ::testing::Test {
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "lock-file-test-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        folder = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(folder, ignored);
+    }
+    std::string lockPath() const { return (folder / "tivalo.lock").string(); }
+    fs::path folder;
+};
+
+TEST(LockRecord, ReadsWhatItWritesAndWhatEarlierVersionsWrote)
+{
+    app::LockRecord written{4242, "tivalo", "pc-07.skole.local", "0f1e2d", "b00t", 1765796400};
+    const auto read = app::readLockRecord(app::lockRecordText(written));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->pid, 4242);
+    EXPECT_EQ(read->host, "pc-07.skole.local");
+    EXPECT_EQ(read->machineId, "0f1e2d");
+    EXPECT_EQ(read->takenAt, 1765796400);
+
+    // QLockFile's lines, with and without the machine and boot ids (older versions), and as
+    // written on Windows.
+    for (const char* earlier :
+         {"812\ntivalo\nLAERER-PC\n", "812\ntivalo\nLAERER-PC\nabc\ndef\n", "812\r\ntivalo.exe\r\nLAERER-PC\r\n"}) {
+        SCOPED_TRACE(earlier);
+        const auto old = app::readLockRecord(earlier);
+        ASSERT_TRUE(old);
+        EXPECT_EQ(old->pid, 812);
+        EXPECT_EQ(old->host, "LAERER-PC");
+        EXPECT_EQ(old->takenAt, 0);
+    }
+}
+
+TEST(LockRecord, ATextNoVersionWroteIsNoLock)
+{
+    std::mt19937 random(95);
+    std::string noise(300, '\0');
+    for (char& c : noise) c = char(random());
+    for (const std::string& text : {std::string(), noise, std::string("\n\n\n"), std::string("0\ntivalo\nhost\n"),
+                                    std::string("-5\ntivalo\nhost\n"), std::string("12\ntivalo\n"),
+                                    std::string("12\ntivalo\n<b>host</b>\n"), std::string("12\ntivalo\nen vært\n")}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(app::readLockRecord(text));
+    }
+}
+
+TEST(LockRecord, AnotherComputerIsAnotherNameOrAnotherMachineOfTheName)
+{
+    const app::LockRecord record{1, "tivalo", "Pc-07", "aaaa", "", 0};
+    EXPECT_FALSE(app::writtenElsewhere(record, "pc-07", "aaaa"));
+    EXPECT_FALSE(app::writtenElsewhere(record, "PC-07", ""));  // no id here to tell them apart
+    EXPECT_TRUE(app::writtenElsewhere(record, "pc-08", "aaaa"));
+    EXPECT_TRUE(app::writtenElsewhere(record, "pc-07.skole.local", "aaaa"));
+    EXPECT_TRUE(app::writtenElsewhere(record, "pc-07", "bbbb"));
+}
+
+// A second lock on the file is refused while the first holds it, whatever the file holds, and
+// taken once it is let go; the holder's file goes with it.
+TEST_F(LockFolder, HeldUntilLetGo)
+{
+    app::OsFileLock first;
+    ASSERT_EQ(first.take(lockPath()), app::LockState::Taken);
+    ASSERT_TRUE(first.write("1\ntivalo\nhere\n"));
+    app::OsFileLock second;
+    EXPECT_EQ(second.take(lockPath()), app::LockState::Held);
+    EXPECT_EQ(second.previousText(), "1\ntivalo\nhere\n");
+    EXPECT_FALSE(second.held());
+
+    first.release();
+    EXPECT_FALSE(fs::exists(lockPath()));
+    EXPECT_EQ(second.take(lockPath()), app::LockState::Taken);
+    EXPECT_EQ(second.previousText(), "");
+}
+
+// What a file left behind holds is kept until written over, so a start can read who took it.
+TEST_F(LockFolder, AFileLeftBehindIsTakenAsItIs)
+{
+    const std::string left = std::string("7\0\xff garbage\n", 12);
+    writeFile(lockPath(), left);
+    fs::permissions(lockPath(), fs::perms::none);  // unreadable: its rights are given back
+    app::OsFileLock lock;
+    ASSERT_EQ(lock.take(lockPath()), app::LockState::Taken);
+    EXPECT_EQ(lock.previousText(), left);
+    EXPECT_GT(lock.previousTime(), 0);
+    ASSERT_TRUE(lock.write("mine\n"));
+    EXPECT_EQ(readFile(lockPath()), "mine\n");
+    lock.release(false);
+    EXPECT_EQ(readFile(lockPath()), "mine\n");
+}
+
+// A link of the name is removed, never followed: what it points at stays as it was.
+TEST_F(LockFolder, ALinkIsReplacedNotFollowed)
+{
+    const fs::path target = folder / "elsewhere.txt";
+    writeFile(target, "keep\n");
+    fs::create_symlink(target, lockPath());
+    app::OsFileLock lock;
+    ASSERT_EQ(lock.take(lockPath()), app::LockState::Taken);
+    EXPECT_FALSE(fs::is_symlink(lockPath()));
+    ASSERT_TRUE(lock.write("mine\n"));
+    EXPECT_EQ(readFile(target), "keep\n");
+    lock.release();
+
+    fs::create_symlink(folder / "nowhere", lockPath());
+    EXPECT_EQ(lock.take(lockPath()), app::LockState::Taken);
+}
+
+TEST_F(LockFolder, WhatCannotBeALock)
+{
+    fs::create_directory(lockPath());
+    app::OsFileLock lock;
+    EXPECT_EQ(lock.take(lockPath()), app::LockState::NotAFile);
+    EXPECT_TRUE(fs::is_directory(lockPath())) << "a folder is never removed";
+
+    writeFile(folder / "plain", "");
+    EXPECT_EQ(lock.take((folder / "plain" / "tivalo.lock").string()), app::LockState::CannotWrite);
+    EXPECT_EQ(app::lockErrorReason(lock.error()), "den findes ikke eller er ikke en mappe");
+    EXPECT_FALSE(lock.held());
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// Starting the program itself as a process, offscreen, on a data folder of the test's own.
+
+#include "core/json.h"
+#include "widgets/widget_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <memory>
+
+namespace app::test {
+
+// The data folder of a program started under home.
+inline QString dataFolderUnder(const QString& home)
+{
+    return home + QStringLiteral("/data/Tivalo Varev");
+}
+
+// A start of the program, offscreen, whose data folder lies under home; runtime is the folder its
+// socket goes into (by default one under home).
+inline std::unique_ptr<QProcess> startProgram(const QString& home, QString runtime = QString())
+{
+    if (runtime.isEmpty()) {
+        runtime = home + QStringLiteral("/run");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    auto program = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program->setProcessEnvironment(environment);
+    program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program->start(QStringLiteral(TIVALO_PROGRAM_FILE), QStringList());
+    EXPECT_TRUE(program->waitForStarted(60000)) << program->errorString().toStdString();
+    return program;
+}
+
+// How many starts "data.json" under home has counted; 0 while there is none.
+inline int countedStarts(const QString& home)
+{
+    QDirIterator files(home, {QStringLiteral("data.json")}, QDir::Files, QDirIterator::Subdirectories);
+    if (!files.hasNext()) return 0;
+    QFile file(files.next());
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    app::Json document;
+    if (!app::Json::tryParse(file.readAll().toStdString(), document)) return 0;
+    app::Json starts;
+    if (!app::Json::tryParse(document.get("data").get("fs_usage_starts").str(), starts)) return 0;
+    return static_cast<int>(starts.numberOr(0));
+}
+
+// Ends a program at once, as a crash or a power cut would.
+inline void killProgram(QProcess& program)
+{
+    program.kill();
+    EXPECT_TRUE(program.waitForFinished(60000));
+}
+
+}  // namespace app::test
