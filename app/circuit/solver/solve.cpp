@@ -298,19 +298,6 @@ bool planMissesTargets(const Circuit& circuit, const VarMap& work, const std::ve
     return misses;
 }
 
-// Whether the plan gives a part a value beyond any its kind has (cos φ typed 1 gives a capacitor of
-// thousands of farads): the typed values then hardly fix it, and it is found by trying.
-bool beyondKindRanges(const VarMap& planValues, const std::vector<std::string>& unknowns)
-{
-    for (const std::string& name : unknowns) {
-        double lo = 0, hi = 0;
-        kindRange(name, lo, hi);
-        const double v = valueOrNan(planValues, name);
-        if (name != "U" && v > 0 && std::isfinite(v) && (std::log(v) > hi || std::log(v) < lo)) return true;
-    }
-    return false;
-}
-
 // Whether the targets fix the unknowns only together (a coil and a capacitor whose reactances are
 // only ever added): at every point tried, moving the unknowns one at a time moves the targets in
 // fewer independent ways than there are unknowns. The points are the solutions found when there
@@ -747,9 +734,8 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
             planAgrees = planAgrees || !differs;
         }
         const bool anotherCircuit =
-            (solutions.empty() && judged.bestFit.empty() &&
-             planMissesTargets(circuit, work, searchUnknowns, plan.values, targets, givens.equalPairs, ac)) ||
-            beyondKindRanges(plan.values, searchUnknowns);
+            solutions.empty() && judged.bestFit.empty() &&
+            planMissesTargets(circuit, work, searchUnknowns, plan.values, targets, givens.equalPairs, ac);
         const Judgement best =
             anotherCircuit ? wideJudgement(circuit, givens, ac, impedanceOnly, searchUnknowns, targets) : Judgement{};
         if (best.solved && best.consistent()) {
