@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/symbols.h"
+
 namespace fl {
 
 namespace {
@@ -29,6 +31,11 @@ bool equalToLastDigits(double a, double b, double scale)
 {
     if (!std::isfinite(a) || !std::isfinite(b)) return false;
     return std::fabs(a - b) <= kLastDigits * std::max({std::fabs(a), std::fabs(b), std::fabs(scale)});
+}
+
+bool samePrinted(double a, double b, const std::string& unit)
+{
+    return std::isfinite(a) && std::isfinite(b) && app::figureQuantity(a, unit) == app::figureQuantity(b, unit);
 }
 
 }  // namespace fl

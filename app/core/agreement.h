@@ -2,6 +2,8 @@
 // When a typed value agrees with the value worked out for it: the one rule every check of the
 // program asks, the circuit's judge as well as a worked check on a calculator's sheet.
 
+#include <string>
+
 namespace fl {
 
 // The largest difference between a typed value and its computed value that rounding explains:
@@ -18,5 +20,9 @@ bool typedValueAgrees(double typed, double computed, double allowed);
 // the quantities they were worked from when that is larger (a difference that cancels). A
 // microvolt or a picofarad is measured against itself, never against 1.
 bool equalToLastDigits(double a, double b, double scale = 0);
+
+// Whether two values read the same as a sheet writes them with unit (app::figureQuantity): a
+// difference below the printed digits is none to the reader, and such a typed value is given exactly.
+bool samePrinted(double a, double b, const std::string& unit);
 
 }  // namespace fl

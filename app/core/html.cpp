@@ -142,7 +142,7 @@ std::string htmlAgreementVerdict(bool agrees, double a, double b)
 std::string htmlAgreementMark(bool agrees, double a, double b)
 {
     if (!agrees) return " <span class=\"bad\">✗</span>";
-    if (relativeDifference(a, b) <= 1e-4) return " <span class=\"ok\">✓</span>";
+    if (fl::samePrinted(a, b, "")) return " <span class=\"ok\">✓</span>";
     return " <span class=\"ok\">≈ ✓ (afrunding)</span>";
 }
 

@@ -183,8 +183,16 @@ TEST(HtmlAgreementMark, TightOrRoundingOrCross)
         const std::string& mark;
     };
     const Case cases[] = {
-        {true, 1, 1.00005, tick},   {true, 10000, 9999, tick},  // d = 1e-4 exactly
-        {true, 1, 1.005, rounding}, {true, 100, 90, rounding}, {false, 1, 1, cross}, {true, 0, 0, tick},
+        // Equal to the five digits the sheet prints: no difference to the reader.
+        {true, 1, 1.000004, tick},
+        {true, 10000, 10000.4, tick},
+        // A difference in the last printed digit is a rounding.
+        {true, 1, 1.0001, rounding},
+        {true, 10000, 9999, rounding},
+        {true, 1, 1.005, rounding},
+        {true, 100, 90, rounding},
+        {false, 1, 1, cross},
+        {true, 0, 0, tick},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " vs " + std::to_string(c.b));

@@ -196,6 +196,8 @@ std::string kredsSheet(const Circuit& circuit, VarMap& values, const std::set<st
         completeSeries(circuit, values);
     else if (ac && layout.parallelRoot)
         completeParallelRoot(values, layout.group);
+    // The whole circuit's reactance that counts as ohmic is written 0, as its φ and Q are.
+    if (ac && known(values, "X_tot") && reactiveSign(circuit.root, values, layout.signs) == kOhmic) values["X_tot"] = 0;
 
     // 2. The card.
     std::string out = std::string(

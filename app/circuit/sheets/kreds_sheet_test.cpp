@@ -276,7 +276,10 @@ TEST_F(KredsSheet, GivenValueMarks)
         const char* typed;
         const char* mark;
     };
-    const Case cases[] = {{"2,01", "≈ ✓ (afrunding)"}, {"2,0001", "<span class=\"ok\">✓</span>"}, {"2,1", "✗"}};
+    const Case cases[] = {{"2,01", "≈ ✓ (afrunding)"},
+                          {"2,0001", "≈ ✓ (afrunding)"},
+                          {"2,000001", "<span class=\"ok\">✓</span>"},
+                          {"2,1", "✗"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         node("R1")->knownI = c.typed;

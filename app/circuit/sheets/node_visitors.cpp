@@ -88,6 +88,8 @@ int reactiveSign(const CNodePtr& node, const VarMap& values, const ReactanceSign
         const double r = valueOrNan(values, root ? "R_tot" : "R_" + node->name);
         scale = std::hypot(std::isfinite(r) ? r : 0.0, std::isfinite(x) ? x : 0.0);
     }
+    // The whole circuit whose φ came out 0 (cos φ 1) has Q = 0 too: ohmic by the same zero.
+    if (root && (valueOrNan(values, "cosphi") == 1 || valueOrNan(values, "phi") == 0)) return kOhmic;
     const int character = reactiveCharacter(x, scale);
     if (root) return character;
     const auto entry = signs.find(node->name);

@@ -10,8 +10,10 @@ constexpr int kCapacitive = -1;
 constexpr int kOhmic = 0;
 
 // What is left of a sum or a difference below this share of the quantities it was worked from is
-// rounding, not a reactance: reactances that cancel (resonance) leave such a remainder.
-constexpr double kOhmicShare = 1e-9;
+// rounding, not a reactance: reactances that cancel (resonance, typed or found by trying) leave such
+// a remainder. A reactance this far below the impedance leaves Z = √(R² + X²) at R and cos φ = R/Z
+// at 1 to the last digit of a double, so φ and Q come out 0: ohmic by the same zero as the angle.
+constexpr double kOhmicShare = 5e-9;
 
 // The character of a signed reactive quantity (a reactance, a reactive current or power; plus
 // is inductive) against scale, the size of the quantities it comes from (the impedance, the sum

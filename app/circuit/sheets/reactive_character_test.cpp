@@ -89,8 +89,9 @@ TEST(ReactiveCharacter, RoundingAgainstTheScaleIsOhmic)
     const Case cases[] = {
         {7e-14, 10, fl::kOhmic},          // X of a series resonance worked in doubles
         {-4.09e-12, 3367.8, fl::kOhmic},  // Q_L − Q_C of a parallel resonance
-        {1e-7, 10, fl::kInductive},
-        {-1e-7, 10, fl::kCapacitive},
+        {3.4e-6, 820, fl::kOhmic},        // a resonance found by trying: cos φ = R/Z is 1 in doubles
+        {2e-7, 10, fl::kInductive},
+        {-2e-7, 10, fl::kCapacitive},
         {5e-13, 1e-12, fl::kInductive},  // a small circuit is judged by its own size
         {0.345, 76.7, fl::kInductive},
         {nan, 10, fl::kOhmic},

@@ -40,6 +40,21 @@ std::string guardedCheck(const std::function<std::string()>& check)
     }
 }
 
+// A conflict's difference in per cent of the circuit's value, and beside it the most its allowance
+// covers, each to as many digits as the difference needs to read larger: 1,04 % is never "1 %"
+// on a sheet that calls differences under 1 % rounding.
+std::string percentBeyondAllowance(const CalcStepEx& e)
+{
+    const double difference = 100 * std::fabs(e.given - e.computed) / std::fabs(e.computed);
+    const double allowed = e.allowed > 0 ? 100 * e.allowed / std::fabs(e.computed) : 0.0;
+    if (!(allowed > 0) || !(difference > allowed)) return app::formatNumber(difference, 2) + " %";
+    int digits = 2;
+    while (digits < 6 && !(app::roundedSignificant(difference, digits) > app::roundedSignificant(allowed, digits)))
+        ++digits;
+    return app::formatNumber(difference, digits) + " % – afrundingen forklarer højst " +
+           app::formatNumber(allowed, digits) + " %";
+}
+
 // A typed value next to the circuit's, each with its unit; a conflict also says by how much.
 std::string mismatchLine(const CalcStepEx& e, bool rounding)
 {
@@ -52,8 +67,7 @@ std::string mismatchLine(const CalcStepEx& e, bool rounding)
         e.title + ": " + app::htmlValueSpan(e.var) + " = " + given + ", men udregningen giver " + computed;
     if (e.given != e.computed && std::isfinite(e.given) && std::isfinite(e.computed)) {
         line += " (forskel " + app::figureQuantity(std::fabs(e.given - e.computed), unit);
-        if (e.computed != 0)
-            line += ", " + app::formatNumber(100 * std::fabs(e.given - e.computed) / std::fabs(e.computed), 2) + " %";
+        if (e.computed != 0) line += ", " + percentBeyondAllowance(e);
         line += ")";
     }
     return line;

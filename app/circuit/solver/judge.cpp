@@ -490,30 +490,138 @@ Judgement judgeCircuit(const JudgeTask& given)
     return out;
 }
 
-std::vector<std::string> hardlyFixed(const JudgeTask& given, const Judgement& judgement)
+namespace {
+
+// The typed values' least largest share of their allowance with found name j held at v, the other
+// found names moved from others to where it is least (and left there).
+double shareHeld(const JudgeTask& read, std::size_t j, double v, std::vector<double>& others)
 {
-    std::vector<std::string> out;
-    if (!judgement.solved || !judgement.consistent() || !given.circuit) return out;
-    const JudgeTask read = asRead(given);
-    const Model model(read);
+    JudgeTask held = read;
+    held.inputs[read.found[j]] = v;
+    held.found.erase(held.found.begin() + static_cast<std::ptrdiff_t>(j));
     std::vector<std::string> names;
     for (const auto& entry : read.typed) names.push_back(entry.first);
-    if (names.empty()) return out;
+    const Model model(held);
+    if (others.empty()) return worstShare(held, model, names, others);
+    return leastWorstShare(held, model, names, others);
+}
+
+std::vector<double> without(const std::vector<double>& x, std::size_t j)
+{
+    std::vector<double> rest = x;
+    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(j));
+    return rest;
+}
+
+// How far found name j can go from x[j] towards one end of its kind's range (up: towards the
+// largest) with every typed value still fitting, the others found again at each value: the last
+// value that fits, in logarithms, or the end itself when every value up to it fits.
+double fittingEnd(const JudgeTask& read, const std::vector<double>& x, std::size_t j, bool up, bool& open)
+{
+    constexpr int kBisections = 14;  // a thousandth of a decade: the bound is said to two digits
+    double lo = 0, hi = 0;
+    kindRange(read.found[j], lo, hi);
+    const double end = up ? hi : lo, step = (up ? 1 : -1) * std::log(10.0);
+    double fits = std::log(x[j]);
+    std::vector<double> others = without(x, j);
+    double fails = end;
+    open = false;
+    while (true) {
+        const double next = up ? std::min(fits + step, end) : std::max(fits + step, end);
+        std::vector<double> trial = others;
+        if (shareHeld(read, j, std::exp(next), trial) > 1) {
+            fails = next;
+            break;
+        }
+        fits = next;
+        others = trial;
+        if (next == end) {
+            open = true;
+            return end;
+        }
+    }
+    for (int pass = 0; pass < kBisections; ++pass) {
+        const double middle = 0.5 * (fits + fails);
+        std::vector<double> trial = others;
+        if (shareHeld(read, j, std::exp(middle), trial) <= 1) {
+            fits = middle;
+            others = trial;
+        } else {
+            fails = middle;
+        }
+    }
+    return fits;
+}
+
+}  // namespace
+
+double roundedInto(double v, int digits, bool up)
+{
+    if (!(v > 0) || !std::isfinite(v)) return v;
+    const double unit = std::pow(10.0, std::floor(std::log10(v)) - digits + 1);
+    const double count = v / unit;
+    return (up ? std::ceil(count - 1e-9) : std::floor(count + 1e-9)) * unit;
+}
+
+std::vector<FitRange> hardlyFixed(const JudgeTask& given, const Judgement& judgement)
+{
+    std::vector<FitRange> out;
+    if (!judgement.solved || !judgement.consistent() || !given.circuit) return out;
+    const JudgeTask read = asRead(given);
+    if (read.typed.empty()) return out;
     std::vector<double> x;
     for (const std::string& name : read.found) x.push_back(valueIn(judgement.exact, name));
+    for (double v : x)
+        if (!(v > 0) || !std::isfinite(v)) return out;
     for (std::size_t j = 0; j < x.size(); ++j) {
-        if (read.found[j] == "U" || !(x[j] > 0)) continue;
+        if (read.found[j] == "U") continue;
         double lo = 0, hi = 0;
         kindRange(read.found[j], lo, hi);
+        // Ten times larger and ten times smaller (within the range), the others found again, still
+        // fit: wherever the part lies, even at an end of its range.
         bool free = true;
         for (const double factor : {kHardly, 1 / kHardly}) {
-            std::vector<double> moved = x;
-            moved[j] = std::exp(std::clamp(std::log(x[j] * factor), lo, hi));
-            free = free && moved[j] != x[j] && worstShare(read, model, names, moved) <= 1;
+            std::vector<double> others = without(x, j);
+            const double moved = std::exp(std::clamp(std::log(x[j] * factor), lo, hi));
+            free = free && shareHeld(read, j, moved, others) <= 1;
         }
-        if (free) out.push_back(read.found[j]);
+        if (!free) continue;
+        FitRange range;
+        range.name = read.found[j];
+        range.lo = std::exp(fittingEnd(read, x, j, false, range.fromZero));
+        range.hi = std::exp(fittingEnd(read, x, j, true, range.toInfinity));
+        out.push_back(range);
     }
     return out;
+}
+
+double valueToWorkWith(const FitRange& range, double found)
+{
+    // A decade inside the one finite end, to one digit rounded further in: a value a person would
+    // pick, which ten times larger and smaller still fits as well.
+    if (range.toInfinity && !range.fromZero) return roundedInto(10 * range.lo, 1, true);
+    if (range.fromZero && !range.toInfinity) return roundedInto(range.hi / 10, 1, false);
+    double lo = 0, hi = 0;
+    kindRange(range.name, lo, hi);
+    const double at = std::log(found);
+    if (at > lo + kAtEnd && at < hi - kAtEnd) return found;
+    return std::sqrt(range.lo * range.hi);
+}
+
+bool foundAgainWith(const JudgeTask& given, const std::string& name, double value, std::map<std::string, double>& found)
+{
+    const JudgeTask read = asRead(given);
+    const auto at = std::find(read.found.begin(), read.found.end(), name);
+    if (at == read.found.end()) return false;
+    const std::size_t j = static_cast<std::size_t>(at - read.found.begin());
+    std::vector<double> x;
+    for (const std::string& n : read.found) x.push_back(valueIn(found, n));
+    std::vector<double> others = without(x, j);
+    if (!(shareHeld(read, j, value, others) <= 1)) return false;
+    found[name] = value;
+    for (std::size_t k = 0, o = 0; k < read.found.size(); ++k)
+        if (k != j) found[read.found[k]] = others[o++];
+    return true;
 }
 
 }  // namespace fl

@@ -56,10 +56,32 @@ struct Judgement {
 // the determining ones give, when there are such. Not solved when the circuit cannot be evaluated.
 Judgement judgeCircuit(const JudgeTask& task);
 
-// The found parts (never U) of a consistent judgement that the typed values hardly fix: ten times
-// larger and ten times smaller (within the kind's range), the others held, every typed value still
-// fits.
-std::vector<std::string> hardlyFixed(const JudgeTask& task, const Judgement& judgement);
+// The values of a found part for which every typed value still fits, the other found names found
+// again for each value.
+struct FitRange {
+    std::string name;
+    double lo = 0, hi = 0;    // the least and the largest value that fit
+    bool fromZero = false;    // every value down to the least of the part's kind fits
+    bool toInfinity = false;  // every value up to the largest of the part's kind fits
+};
+
+// The found parts (never U) of a consistent judgement that the typed values hardly fix, with the
+// values that fit: ten times larger and ten times smaller (within the kind's range), the others
+// found again, every typed value still fits, wherever the part was found.
+std::vector<FitRange> hardlyFixed(const JudgeTask& task, const Judgement& judgement);
+
+// The value of a part the typed values hardly fix to work the sheet with: a decade inside the one
+// finite end of its range, to one digit; with both ends finite, the value found, unless that lies
+// at an end of its kind's range.
+double valueToWorkWith(const FitRange& range, double found);
+
+// v (above 0) to digits significant digits, rounded up or down: a bound of the values that fit said
+// so that what is said holds.
+double roundedInto(double v, int digits, bool up);
+
+// found (a value of each of the task's found names) with name held at value and the others found
+// again; false, and found left alone, when the typed values do not fit there.
+bool foundAgainWith(const JudgeTask& task, const std::string& name, double value, std::map<std::string, double>& found);
 
 // Takes from row its part along each of basis's orthonormal rows; returns the length left, which
 // says how far row is independent of them.

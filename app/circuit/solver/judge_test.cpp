@@ -1580,3 +1580,311 @@ TEST_F(JudgeAllowance, APartTheTypedValuesHardlyFixIsSaidSo)
     EXPECT_GT(hardly, 5);
     EXPECT_GT(fixed, 5);
 }
+
+namespace {
+
+// Whether the typed values fit with the part name held at value, the other unknowns scanned here.
+bool fitsWithPartAt(AllowanceTask& task, const std::map<std::string, std::string>& measured,
+                    const std::vector<std::pair<std::string, char>>& unknowns, const std::string& name, double value)
+{
+    std::vector<std::pair<std::string, char>> others;
+    for (const auto& u : unknowns)
+        if (u.first != name) others.push_back(u);
+    AllowanceTask held = task;
+    forEachRef(held.root, [&](Ref& r) {
+        if (r.name == name) {
+            r.text = "held";
+            r.value = value;
+        }
+    });
+    if (others.empty()) return worstShareAt(held, measured, {}) <= 1 - 1e-3;
+    return leastWorstShare(held, measured, others) <= 1 - 1e-3;
+}
+
+// A consistent task's parts: one the typed values let run to an end of its kind's range (worked
+// here) is said to be hardly fixed, and the sheet works with a value a decade or more inside.
+void expectEndsSaid(AllowanceTask& task, const std::map<std::string, std::string>& measured,
+                    const std::vector<std::pair<std::string, char>>& unknowns, const CircuitOut& out, int& atAnEnd,
+                    bool inside = true)
+{
+    for (const auto& [name, kind] : unknowns) {
+        if (!out.values.count(name)) continue;
+        double lo = 0, hi = 0;
+        partRange(kind, lo, hi);
+        const bool toEnd = fitsWithPartAt(task, measured, unknowns, name, hi) ||
+                           fitsWithPartAt(task, measured, unknowns, name, kind == 'C' ? lo : lo * 1e-3);
+        const double found = out.values.at(name);
+        if (inside) {
+            EXPECT_LT(found, hi / 5) << name;
+            EXPECT_GT(found, lo * 5) << name;
+        }
+        if (!toEnd) continue;
+        ++atAnEnd;
+        EXPECT_TRUE(fl::test::has(out.sheetHtml, " bestemmer næsten ikke " + app::htmlValueSpan(name))) << name;
+        EXPECT_TRUE(fl::test::has(out.sheetHtml, app::htmlValueSpan(name) + " ≥ ") ||
+                    fl::test::has(out.sheetHtml, app::htmlValueSpan(name) + " ≤ "))
+            << name;
+    }
+}
+
+// The whole circuit's angle, reactance and character say the same: φ = 0 exactly when X is written 0
+// and the circuit "ohmsk".
+void expectOneZero(const CircuitOut& out)
+{
+    if (!out.values.count("phi") || !out.values.count("X_tot")) return;
+    const bool ohmic = fl::test::has(out.sheetHtml, "<tr><td>Hele kredsen</td><td>ohmsk</td>");
+    EXPECT_EQ(out.values.at("phi") == 0, ohmic) << out.values.at("phi");
+    if (ohmic) {
+        EXPECT_EQ(out.values.at("X_tot"), 0);
+        EXPECT_EQ(out.values.count("Q") ? out.values.at("Q") : 0.0, 0);
+    }
+}
+
+// A value typed to digits, rounded up (away from the circuit's value, when it is below).
+std::string typedUp(double value, int digits)
+{
+    const double unit = std::pow(10.0, std::floor(std::log10(value)) - digits + 1);
+    return typed(std::ceil(value / unit) * unit, digits);
+}
+
+}  // namespace
+
+// P and I typed at and just above U·I after rounding, cos φ typed 1 beside them, in series and in
+// parallel, with and without a known reactance, and a current at U/R that only resonance gives,
+// found by trying: a conflict exactly where a scan of the exact circuit finds no part values that
+// fit; else every typed value fits at the sheet's own part values, every number of the sheet is that
+// circuit's, a part the typed values let run to an end of its range is said to be hardly fixed and
+// worked well inside, and the whole circuit is "ohmsk" exactly when its φ is 0.
+TEST_F(JudgeAllowance, AtCosPhiOneEveryTypedValueFitsTheSheetsOwnCircuit)
+{
+    rng_.seed(941);
+    int consistent = 0, inconsistent = 0, atAnEnd = 0, resonant = 0;
+    for (int k = 0; k < 84; ++k) {
+        const int kind = k % 7;
+        AllowanceTask task = taskWithSource();
+        const double rv = logUniform(1, 1e4);
+        // A reactance far below R: cos φ within a few thousandths of 1.
+        const double x = rv * logUniform(1e-4, 0.08);
+        Ref r1 = leafOf('R', rv, 6);
+        std::vector<std::pair<std::string, char>> unknowns;
+        if (kind == 0) {
+            // S{R1, L1} from I and P.
+            Ref l = leafOf('L', x / task.w, 6);
+            r1.text = l.text = "";
+            task.root = groupOf('S', {r1, l});
+        } else if (kind == 1) {
+            // S{R1, L1, C1 known}: the coil and capacitor near resonance.
+            const double xc = rv * logUniform(0.2, 5);
+            Ref l = leafOf('L', (xc + (rng_() % 2 ? x : -x)) / task.w, 6), c = leafOf('C', 1 / (task.w * xc), 3);
+            r1.text = l.text = "";
+            task.root = groupOf('S', {r1, l, c});
+        } else if (kind == 2) {
+            // S{R1, C1} from I and P.
+            Ref c = leafOf('C', 1 / (task.w * x), 6);
+            r1.text = c.text = "";
+            task.root = groupOf('S', {r1, c});
+        } else if (kind == 3) {
+            // P{R1, C1} from I and P: the capacitor's reactance far above R.
+            Ref c = leafOf('C', 1 / (task.w * rv * rv / x), 6);
+            r1.text = c.text = "";
+            task.root = groupOf('S', {groupOf('P', {r1, c})});
+        } else if (kind == 4) {
+            // P{R1, C1, L1 known} from I and P.
+            const double xl = rv * logUniform(0.2, 5), b = 1 / xl + (rng_() % 2 ? 1 : -1) * x / (rv * rv);
+            Ref l = leafOf('L', xl / task.w, 3), c = leafOf('C', b / task.w, 6);
+            r1.text = c.text = "";
+            task.root = groupOf('S', {groupOf('P', {r1, l, c})});
+        } else if (kind == 5) {
+            // S{R1, C1} from I, P and cos φ = 1.
+            Ref c = leafOf('C', 1 / (task.w * x), 6);
+            r1.text = c.text = "";
+            task.root = groupOf('S', {r1, c});
+        } else {
+            // S{R1, L1, C1 unknown} from I alone, typed at or just above U/R: resonance by trying.
+            Ref l = leafOf('L', rv * logUniform(0.2, 5) / task.w, 4);
+            Ref c = leafOf('C', 1 / (task.w * task.w * l.value) * (1 + uniform(-1e-3, 1e-3)), 6);
+            c.text = "";
+            task.root = groupOf('S', {leafOf('R', rv, 4), l, c});
+        }
+        {
+            fl::test::Typed t;
+            typedCircuit(treeOf(task.root), "ac", t);
+            typeInto(task.root, currentCircuit().root);
+        }
+        std::map<std::string, double> truth;
+        forEachRef(task.root, [&](Ref& r) {
+            if (r.kind != 'S' && r.kind != 'P' && r.text.empty()) {
+                truth[r.name] = r.value;
+                unknowns.emplace_back(r.name, r.kind);
+            }
+        });
+        const std::map<std::string, double> exact = exactValues(task, truth);
+        const int d = digits();
+        if (kind == 6) {
+            task.src["I"] = typedUp(task.u / task.root.kids[0].value, d);
+        } else {
+            // I rounded; P at or just above U·I of the typed I, rounded up.
+            task.src["I"] = typed(exact.at("I"), d);
+            task.src["P"] = typedUp(task.u * readBack(task.src["I"]) * (1 + uniform(0, 0.004)), d + 1);
+            if (kind == 5) task.src["cos"] = "1";
+        }
+        forEachRef(task.root, [](Ref& r) {
+            if (r.kind == 'L') r.ownR = "0";
+        });
+        const std::map<std::string, std::string> measured = measuredTexts(task);
+        const double least = leastWorstShare(task, measured, unknowns, truth);
+        if (least > 0.97 && least < 1.03) continue;
+        std::string label;
+        const CircuitOut out = solveTask(task, label);
+        SCOPED_TRACE("kind " + std::to_string(kind) + " " + label + " least share " + std::to_string(least));
+        if (least > 1 && !fitsWhereFound(task, measured, unknowns, out)) {
+            ++inconsistent;
+            expectConflictSaid(out);
+            continue;
+        }
+        ++consistent;
+        EXPECT_FALSE(fl::test::has(out.sheetHtml, "kan højst være 1"));
+        expectFitsAtFoundValues(task, measured, unknowns, out);
+        // cos φ typed 1 beside I and P: the formulas' capacitor may still lie beyond its kind's range.
+        expectEndsSaid(task, measured, unknowns, out, atAnEnd, kind != 5);
+        expectOneZero(out);
+        resonant += kind == 6 && out.values.count("phi") && out.values.at("phi") == 0;
+    }
+    EXPECT_GT(consistent, 40);
+    EXPECT_GT(atAnEnd, 10);
+    EXPECT_GT(resonant, 3);
+    RecordProperty("inconsistent", inconsistent);
+}
+
+// The tasks reported, each a row: the circuit, what was typed and what the sheet must say. Every
+// consistent one is worked through with every typed value within its allowance at the sheet's own
+// part values (worked here with complex arithmetic), and its numbers are that circuit's.
+TEST_F(JudgeAllowance, ReportedTasksAtCosPhiOne)
+{
+    struct Case {
+        const char* label;
+        const char* tree;
+        std::map<std::string, std::string> values, src;
+        std::vector<std::string> said, notSaid;
+        const char* notAt;  // a part value the sheet must not work with ("" for none)
+    };
+    const std::string title = "Regnet ud fra komponenterne fundet ved at prøve sig frem og kildespændingen ";
+    const Case cases[] = {
+        {"P a little above U·I",
+         "S{R,L}",
+         {},
+         {{"U", "230"}, {"I", "10"}, {"P", "2356"}},
+         {"De ukendte findes ved at prøve sig frem", title},
+         {"kan højst være 1", "passer ikke sammen", "den samlede strøm <span class=\"v\">I</span> og"},
+         ""},
+        {"P a little above U·I, small",
+         "S{R,L}",
+         {},
+         {{"U", "48"}, {"I", "1,4"}, {"P", "69"}},
+         {title},
+         {"kan højst være 1"},
+         ""},
+        {"with a known capacitor: no false conflict",
+         "S{R,L,C}",
+         {{"C1", "68u"}},
+         {{"U", "230"}, {"I", "1,0"}, {"P", "235"}},
+         {title},
+         {"passer ikke sammen", "kan højst være 1"},
+         ""},
+        {"a capacitor the values hardly fix",
+         "S{R,C}",
+         {},
+         {{"U", "230"}, {"I", "1,0"}, {"P", "236"}},
+         {"bestemmer næsten ikke <span class=\"v\">C<sub>1</sub></span>",
+          "<span class=\"v\">C<sub>1</sub></span> ≥ 50 µF"},
+         {},
+         "C1=100"},
+        {"a coil the values hardly fix",
+         "S{R,P{R,L}}",
+         {{"R2", "10"}},
+         {{"U", "110"}, {"I", "3,2"}, {"P", "354"}},
+         {"bestemmer næsten ikke <span class=\"v\">L<sub>1</sub></span>"},
+         {},
+         "L1=10000"},
+        {"resonance found by trying",
+         "S{R,L,C}",
+         {{"R1", "820"}, {"L1", "0,47"}},
+         {{"U", "48"}, {"I", "0,058537"}},
+         {"<tr><td>Hele kredsen</td><td>ohmsk</td>"},
+         {"Ω kap.", "Ω ind.", "<td>Hele kredsen</td><td>kapacitiv"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        AllowanceTask task;
+        task.u = readBack(c.src.at("U"));
+        task.w = 2 * kPi * 50;
+        task.src = c.src;
+        task.src["f"] = "50";
+        {
+            const CNodePtr root = typedCircuit(c.tree, "ac", {});
+            (void)root;
+        }
+        // The exact circuit, as typed: the parts with a value typed keep it.
+        std::function<Ref(const CNodePtr&)> refOf = [&](const CNodePtr& n) {
+            Ref r;
+            r.kind = n->isGroup ? n->kind[0] : n->kind[0];
+            r.name = n->name;
+            if (!n->isGroup && c.values.count(n->name)) {
+                r.text = c.values.at(n->name);
+                r.value = readBack(r.text == "68u" ? "68e-6" : r.text);
+            }
+            for (const CNodePtr& k : n->children) r.kids.push_back(refOf(k));
+            return r;
+        };
+        task.root = refOf(currentCircuit().root);
+        task.root.kind = 'S';
+        forEachRef(task.root, [](Ref& r) {
+            if (r.kind == 'L' && r.text.empty()) r.ownR = "0";
+        });
+        std::vector<std::pair<std::string, char>> unknowns;
+        forEachRef(task.root, [&](Ref& r) {
+            if (r.kind != 'S' && r.kind != 'P' && r.text.empty()) unknowns.emplace_back(r.name, r.kind);
+        });
+        std::string label;
+        const CircuitOut out = solveTask(task, label);
+        SCOPED_TRACE(label);
+        const std::map<std::string, std::string> measured = measuredTexts(task);
+        expectFitsAtFoundValues(task, measured, unknowns, out);
+        expectOneZero(out);
+        for (const std::string& text : c.said) EXPECT_TRUE(fl::test::has(out.sheetHtml, text)) << text;
+        for (const std::string& text : c.notSaid) EXPECT_FALSE(fl::test::has(out.sheetHtml, text)) << text;
+        if (*c.notAt) {
+            const std::string at = c.notAt;
+            const std::string name = at.substr(0, at.find('='));
+            ASSERT_TRUE(out.values.count(name));
+            EXPECT_NE(out.values.at(name), readBack(at.substr(at.find('=') + 1))) << name;
+        }
+        // Each typed value stands in one list under Kontrol.
+        for (const auto& [name, text] : measured) {
+            const std::string opgivet = app::htmlValueSpan(name == "cosphi" ? "cosphi" : name) + " opgivet";
+            const std::string given = app::htmlValueSpan(name) + ": opgivet";
+            EXPECT_LE(fl::test::has(out.sheetHtml, opgivet) + fl::test::has(out.sheetHtml, given), 1) << name;
+        }
+    }
+}
+
+// A current 1,02–1,05 % off, just beyond its allowance: the conflict's per cent never reads as the
+// 1 % the sheet calls rounding, and the allowance stands beside it.
+TEST_F(JudgeAllowance, AConflictJustBeyondItsAllowanceReadsSo)
+{
+    for (const double off : {1.0205, 1.0305, 1.0495}) {
+        const double w = 2 * kPi * 50, i = 230 / std::abs(cd(100, w * 0.1));
+        fl::test::Typed t;
+        t.values = {{"R1", "100"}, {"L1", "0,1"}};
+        t.src = {{"U", "230"}, {"I", typed(i * off, 6)}};
+        SCOPED_TRACE(t.src["I"]);
+        typedCircuit("S{R,L}", "ac", t);
+        node("L1")->ownR = "0";
+        const CircuitOut out = solveCircuit(currentCircuit());
+        ASSERT_FALSE(out.failedChecks.empty());
+        EXPECT_TRUE(fl::test::has(out.sheetHtml, " % – afrundingen forklarer højst ")) << out.sheetHtml;
+        EXPECT_FALSE(fl::test::has(out.sheetHtml, ", 1 % – "));
+        EXPECT_FALSE(fl::test::has(out.sheetHtml, ", 1 %)"));
+    }
+}

@@ -278,6 +278,26 @@ std::vector<std::string> unfixedUnknowns(const Circuit& circuit, const VarMap& w
     return unfixed;
 }
 
+// Whether the circuit at the plan's values of the unknowns misses a target beyond the arithmetic's
+// last digits: the formulas clamp cos φ to 1 where the measured values ask more, and so work
+// another circuit (a negative part, worked exactly, gives them; a circuit that cannot be evaluated
+// there, a short at U = 0, is left to the plan).
+bool planMissesTargets(const Circuit& circuit, const VarMap& work, const std::vector<std::string>& unknowns,
+                       const VarMap& planValues, const std::vector<KnownTarget>& targets, const EqualPairs& pairs,
+                       bool ac)
+{
+    std::vector<double> point;
+    for (const std::string& name : unknowns) point.push_back(valueOrNan(planValues, name));
+    const std::vector<double> there = targetValues(circuit, work, unknowns, point, targets, pairs, ac);
+    if (there.size() != targets.size()) return false;
+    bool misses = false;
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        if (!std::isfinite(there[k])) return false;
+        misses = misses || !equalToLastDigits(there[k], targets[k].value);
+    }
+    return misses;
+}
+
 // Whether the targets fix the unknowns only together (a coil and a capacitor whose reactances are
 // only ever added): at every point tried, moving the unknowns one at a time moves the targets in
 // fewer independent ways than there are unknowns. The points are the solutions found when there
@@ -489,9 +509,11 @@ JudgedSolutions judgedSolutions(const Circuit& circuit, const CircuitGivens& giv
 
 // The check rows split by the judge: a typed value's row carries its verdict and the circuit's
 // value; a disagreeing typed value without a row gets one. A row on a worked-out value follows
-// from the typed ones and is left to theirs, unless the circuit could not be judged.
+// from the typed ones and is left to theirs, unless the circuit could not be judged. A typed value
+// the sheet gives to its printed digits needs no row. byTrying: the parts were found by trying,
+// where no values give the measured ones exactly, and the circuit worked from them and U alone.
 void splitChecks(const std::vector<CalcStepEx>& checks, const Judgement& judgement, const CircuitGivens& givens,
-                 std::vector<CalcStepEx>& ok, std::vector<CalcStepEx>& failed)
+                 bool byTrying, std::vector<CalcStepEx>& ok, std::vector<CalcStepEx>& failed)
 {
     std::set<std::string> said;
     for (const CalcStepEx& check : checks) {
@@ -499,7 +521,9 @@ void splitChecks(const std::vector<CalcStepEx>& checks, const Judgement& judgeme
         if (!judgement.solved) {
             const auto h = givens.halfUnit.find(check.var);
             row.allowed = allowedDifference(check.computed, h == givens.halfUnit.end() ? 0.0 : h->second, 0);
-            (typedValueAgrees(check.given, check.computed, row.allowed) ? ok : failed).push_back(row);
+            const bool agrees = typedValueAgrees(check.given, check.computed, row.allowed);
+            if (!(agrees && samePrinted(check.given, check.computed, unitOf(check.var))))
+                (agrees ? ok : failed).push_back(row);
             continue;
         }
         const TypedCheck* typed = judgement.find(check.var);
@@ -507,23 +531,22 @@ void splitChecks(const std::vector<CalcStepEx>& checks, const Judgement& judgeme
         row.given = typed->typed;
         row.computed = typed->computed;
         row.allowed = typed->allowed;
-        (typed->agrees ? ok : failed).push_back(row);
         said.insert(check.var);
+        if (typed->agrees && samePrinted(typed->typed, typed->computed, unitOf(check.var))) continue;
+        (typed->agrees ? ok : failed).push_back(row);
     }
     if (!judgement.solved) return;
     // Worked from the parts, U where typed, and the values that fixed the parts found.
     std::vector<std::string> from;
     if (givens.known.count("U")) from.push_back("U");
     for (const std::string& name : judgement.determining)
-        if (std::find(from.begin(), from.end(), name) == from.end()) from.push_back(name);
+        if (!byTrying && std::find(from.begin(), from.end(), name) == from.end()) from.push_back(name);
     for (const TypedCheck& typed : judgement.checks) {
-        // A typed value the sheet gives exactly needs no row; one within its allowance is a rounding.
-        const bool same = std::fabs(typed.typed - typed.computed) <=
-                          1e-9 * std::max(std::fabs(typed.typed), std::fabs(typed.computed));
-        if (said.count(typed.name) || (typed.agrees && same)) continue;
+        if (said.count(typed.name) || (typed.agrees && samePrinted(typed.typed, typed.computed, unitOf(typed.name))))
+            continue;
         CalcStepEx row;
         row.var = typed.name;
-        row.title = workedFromTitle(from);
+        row.title = workedFromTitle(from, byTrying);
         row.given = typed.typed;
         row.computed = typed.computed;
         row.allowed = typed.allowed;
@@ -575,6 +598,39 @@ std::string togetherConflict(const Circuit& circuit, const CircuitGivens& givens
         conflict = conflictText(judgeCircuit(task), unknowns);
     }
     return fitting > 0 ? "" : conflict;
+}
+
+// A part the typed values hardly fix is worked with a value well inside the values that fit, never
+// at the end of its kind's range where trying may leave it; the other unknowns are found again.
+void workInsideFittingRanges(const Circuit& circuit, const CircuitGivens& givens, bool ac,
+                             const std::vector<std::string>& unknowns, const std::vector<std::string>& determining,
+                             VarMap& solved)
+{
+    JudgeTask task = judgeTask(circuit, givens, ac, false, unknowns, solved);
+    if (determining.size() == unknowns.size()) task.determining = determining;
+    const Judgement judgement = judgeCircuit(task);
+    if (!judgement.solved || !judgement.consistent()) return;
+    std::map<std::string, double> found;
+    for (const std::string& name : unknowns) found[name] = valueOrNan(judgement.exact, name);
+    for (const FitRange& range : hardlyFixed(task, judgement)) {
+        const double value = valueToWorkWith(range, found[range.name]);
+        if (value != found[range.name]) foundAgainWith(task, range.name, value, found);
+    }
+    for (const auto& [name, value] : found) solved[name] = value;
+    for (const auto& [a, b] : givens.equalPairs)
+        if (finiteIn(solved, b)) solved[a] = solved[b];
+}
+
+// The judgement over the unknowns' whole ranges, from points spread over them too: whether any
+// values fit every typed value.
+Judgement wideJudgement(const Circuit& circuit, const CircuitGivens& givens, bool ac, bool impedanceOnly,
+                        const std::vector<std::string>& unknowns, const std::vector<KnownTarget>& targets)
+{
+    JudgeTask wide = judgeTask(circuit, givens, ac, impedanceOnly, unknowns, {});
+    for (const KnownTarget& t : targets)
+        if (wide.determining.size() < unknowns.size()) wide.determining.push_back(t.name);
+    wide.wideStarts = true;
+    return judgeCircuit(wide);
 }
 
 // values without the typed measured values (every typed value but the part values, own
@@ -658,6 +714,7 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
     JudgedSolutions presolved;             // a complete plan's solutions, when the plan's own is not used
     bool otherRoot = false;                // the plan took a root no component can have
     std::vector<std::string> determining;  // the measured values the search fixed the unknowns from
+    bool byTrying = false;                 // the best fit: no values give the measured ones exactly
     if (!incomplete && !searchUnknowns.empty() && !plan.stopped && judgedFirst) {
         // A complete plan: is its solution one every typed value agrees with, and does another
         // fit the givens as well?
@@ -676,8 +733,24 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
             (differs ? others : alternatives).push_back(s);
             planAgrees = planAgrees || !differs;
         }
-        if (!possibleValues(plan.values, unknowns) && !solutions.empty() &&
-            possibleSolution(solutions.front(), searchUnknowns)) {
+        const bool anotherCircuit =
+            solutions.empty() && judged.bestFit.empty() &&
+            planMissesTargets(circuit, work, searchUnknowns, plan.values, targets, givens.equalPairs, ac);
+        const Judgement best =
+            anotherCircuit ? wideJudgement(circuit, givens, ac, impedanceOnly, searchUnknowns, targets) : Judgement{};
+        if (best.solved && best.consistent()) {
+            // No values meet the measured values exactly (P a little above U·I), yet values fit every
+            // typed one: the formulas would clamp cos φ and work another circuit, so the unknowns are
+            // found by trying and the sheet worked from them.
+            presolved = judged;
+            presolved.solutions.clear();
+            presolved.agreeing = 0;
+            presolved.bestFit.clear();
+            for (const std::string& name : searchUnknowns) presolved.bestFit.push_back(valueOrNan(best.exact, name));
+            presolved.determining = best.determining;
+            incomplete = true;
+        } else if (!possibleValues(plan.values, unknowns) && !solutions.empty() &&
+                   possibleSolution(solutions.front(), searchUnknowns)) {
             // The rules took a root no component can have; work on from the one it can.
             presolved = judged;
             otherRoot = true;
@@ -707,11 +780,7 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
         // Whether the typed values fit at all: the best fit over the unknowns' whole ranges.
         bool onlyTogether = fixedOnlyTogether(circuit, work, searchUnknowns, targets, givens.equalPairs, ac, solutions);
         if (onlyTogether || (solutions.empty() && judged.bestFit.empty())) {
-            JudgeTask wide = judgeTask(circuit, givens, ac, impedanceOnly, searchUnknowns, {});
-            for (const KnownTarget& t : targets)
-                if (wide.determining.size() < searchUnknowns.size()) wide.determining.push_back(t.name);
-            wide.wideStarts = true;
-            const Judgement best = judgeCircuit(wide);
+            const Judgement best = wideJudgement(circuit, givens, ac, impedanceOnly, searchUnknowns, targets);
             const bool fits = best.solved && best.consistent();
             if (fits && onlyTogether && solutions.empty()) {
                 // Points spread over the ranges may all lie where one unknown does nothing; the
@@ -752,7 +821,9 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
             chosen.values = judged.bestFit;
         else
             chosen = solutions.front();
-        const VarMap solved = solvedValues(givens.known, searchUnknowns, chosen, givens.equalPairs);
+        VarMap solved = solvedValues(givens.known, searchUnknowns, chosen, givens.equalPairs);
+        if (bestFit && !impedanceOnly)
+            workInsideFittingRanges(circuit, givens, ac, searchUnknowns, determining, solved);
         // Another solution is named only when every typed value agrees with it too.
         for (std::size_t k = 1; k < judged.agreeing && alternatives.size() < 2; ++k)
             alternatives.push_back(solutions[k]);
@@ -760,6 +831,7 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
         for (const KnownTarget& t : targets)
             if (contains(determining, t.name)) fixedFrom.push_back(t);
         if (bestFit) {
+            byTrying = true;
             extra.push_back(bestFitStep(searchUnknowns, targets, solved));
             searched = searchUnknowns;
         } else if (otherRoot) {
@@ -806,9 +878,16 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
     JudgeTask finalTask = judgeTask(circuit, givens, ac, impedanceOnly, searchUnknowns, plan.values);
     if (determining.size() == searchUnknowns.size()) finalTask.determining = determining;
     const Judgement judgement = judgeCircuit(finalTask);
-    splitChecks(plan.checks, judgement, givens, okChecks, failedChecks);
+    splitChecks(plan.checks, judgement, givens, byTrying, okChecks, failedChecks);
     if (judgement.solved)
         for (const TypedCheck& c : judgement.checks) plan.sheet.typedAgrees[c.name] = c.agrees;
+    // Each typed value stands in one list: one with a row under Kontrol is not also given exactly.
+    auto& exactly = plan.sheet.givenChecks;
+    for (const auto* rows : {&okChecks, &failedChecks})
+        for (const CalcStepEx& row : *rows)
+            exactly.erase(std::remove_if(exactly.begin(), exactly.end(),
+                                         [&](const std::pair<std::string, double>& g) { return g.first == row.var; }),
+                          exactly.end());
 
     // Notes above the sheet.
     std::vector<std::string> notes;
@@ -828,11 +907,12 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
         notes.push_back(conflictNote(more));
     }
     // A part the typed values hardly fix is said so.
-    std::vector<std::string> loose;
+    std::vector<FitRange> loose;
     if (failedChecks.empty() && possibleValues(plan.values, unknowns))
-        for (const std::string& name : hardlyFixed(finalTask, judgement))
-            if (contains(unknowns, name)) loose.push_back(name);
-    if (!loose.empty()) notes.push_back(hardlyFixedNote(loose, judgement.determining, plan.values));
+        for (const FitRange& range : hardlyFixed(finalTask, judgement))
+            if (contains(unknowns, range.name)) loose.push_back(range);
+    if (!loose.empty())
+        notes.push_back(hardlyFixedNote(loose, judgement.determining, plan.values, searchUnknowns.size() > 1));
     if (!alternatives.empty()) notes.push_back(alternativesNote(alternatives, searchUnknowns));
     impossibleFoundValues(unknowns, plan.values, judgement, notes, failedChecks);
 

@@ -200,18 +200,38 @@ std::string boundConflict(const Judgement& judgement, const std::vector<std::str
     return text + " Tjek de opgivne værdier.";
 }
 
-std::string hardlyFixedNote(const std::vector<std::string>& parts, const std::vector<std::string>& determining,
-                            const VarMap& values)
+namespace {
+
+// "C1 ≥ 51 µF", "L1 ≤ 2,1 mH", "1,2 µF ≤ C1 ≤ 340 µF": the values of the part that fit.
+std::string fittingValues(const FitRange& range)
 {
-    std::vector<std::string> found;
-    for (const std::string& name : parts)
-        found.push_back(htmlValueSpan(name) + " = " + app::figureQuantity(valueOrNan(values, name), unknownUnit(name)));
-    const std::string names = spansOf(parts, " og ");
+    const std::string unit = unknownUnit(range.name), span = htmlValueSpan(range.name);
+    const std::string lo = app::figureQuantity(roundedInto(range.lo, 2, true), unit),
+                      hi = app::figureQuantity(roundedInto(range.hi, 2, false), unit);
+    if (range.fromZero && range.toInfinity) return "alle værdier af " + span;
+    if (range.toInfinity) return span + " ≥ " + lo;
+    if (range.fromZero) return span + " ≤ " + hi;
+    return lo + " ≤ " + span + " ≤ " + hi;
+}
+
+}  // namespace
+
+std::string hardlyFixedNote(const std::vector<FitRange>& parts, const std::vector<std::string>& determining,
+                            const VarMap& values, bool othersFoundAgain)
+{
+    std::vector<std::string> names, found, ranges;
+    for (const FitRange& range : parts) {
+        names.push_back(range.name);
+        found.push_back(htmlValueSpan(range.name) + " = " +
+                        app::figureQuantity(valueOrNan(values, range.name), unknownUnit(range.name)));
+        ranges.push_back(fittingValues(range));
+    }
+    const std::string spans = spansOf(names, " og ");
     return app::htmlMessageBox(
-        "<b>Bemærk:</b> " + spansOf(determining, " og ") + " bestemmer næsten ikke " + names + ": med " + names +
-        " ti gange større eller ti gange mindre passer de opgivne tal "
-        "stadig inden for deres afrunding. Herunder regnes der med " +
-        app::joinStrings(found, ", ") + ". Skal " + names + " findes, så opgiv en størrelse, der afhænger mere af " +
+        "<b>Bemærk:</b> " + spansOf(determining, " og ") + " bestemmer næsten ikke " + spans +
+        ": de opgivne tal passer inden for deres afrunding med " + app::joinStrings(ranges, " og ") +
+        (othersFoundAgain ? " (de andre ukendte fundet igen for hver værdi)" : "") + ". Herunder regnes der med " +
+        app::joinStrings(found, ", ") + ". Skal " + spans + " findes, så opgiv en størrelse, der afhænger mere af " +
         (parts.size() == 1 ? "den" : "dem") + " – fx en kendt spænding eller strøm ved en komponent.");
 }
 
@@ -266,17 +286,18 @@ std::string negativePartTitle()
     return "En komponent kan ikke have en negativ værdi – mindst";
 }
 
-std::string workedFromTitle(const std::vector<std::string>& from)
+std::string workedFromTitle(const std::vector<std::string>& from, bool byTrying)
 {
     std::vector<std::string> named;
     for (const std::string& name : from)
         named.push_back(name == "U"   ? "kildespændingen " + htmlValueSpan(name)
                         : name == "I" ? "den samlede strøm " + htmlValueSpan(name)
                                       : htmlValueSpan(name));
-    if (named.empty()) return "Regnet ud fra komponenterne";
+    const std::string parts = byTrying ? "komponenterne fundet ved at prøve sig frem" : "komponenterne";
+    if (named.empty()) return "Regnet ud fra " + parts;
     const std::string last = named.back();
     named.pop_back();
-    named.insert(named.begin(), "komponenterne");
+    named.insert(named.begin(), parts);
     return "Regnet ud fra " + app::joinStrings(named, ", ") + " og " + last;
 }
 

@@ -33,9 +33,11 @@ std::string boundConflict(const Judgement& judgement, const std::vector<std::str
 
 // Notes above a sheet.
 std::string alternativesNote(const std::vector<SearchSolution>& alternatives, const std::vector<std::string>& unknowns);
-// The typed values hardly fix the named parts: any value ten times larger or smaller fits them too.
-std::string hardlyFixedNote(const std::vector<std::string>& parts, const std::vector<std::string>& determining,
-                            const VarMap& values);
+// The typed values hardly fix the parts: any value ten times larger or smaller fits them too; the
+// values that fit are said, and the one the sheet is worked with. othersFoundAgain: the other
+// unknowns were found again for each value.
+std::string hardlyFixedNote(const std::vector<FitRange>& parts, const std::vector<std::string>& determining,
+                            const VarMap& values, bool othersFoundAgain);
 // The coil was given the own resistance r for the typed values to fit.
 std::string lossyCoilNote(const std::string& coil, double r);
 // The typed values disagree; more says what the program tried or what to try.
@@ -53,8 +55,9 @@ std::string impossibleValueNote(const std::string& part, double value);
 std::string negativePartTitle();
 // "Regnet ud fra komponenterne og kildespændingen U", naming each typed value the circuit was
 // worked from besides its parts: U and I as the source's, any other by its name
-// ("komponenterne, kildespændingen U og den samlede strøm I").
-std::string workedFromTitle(const std::vector<std::string>& from);
+// ("komponenterne, kildespændingen U og den samlede strøm I"); byTrying: the parts were found by
+// trying ("komponenterne fundet ved at prøve sig frem og kildespændingen U").
+std::string workedFromTitle(const std::vector<std::string>& from, bool byTrying = false);
 std::string givenImpedanceTitle();
 
 // The driver's own steps.
