@@ -21,6 +21,7 @@
 #include "formulas/formula.h"
 #include "tools/pages/energi_page.h"
 #include "tools/pages/enheder_page.h"
+#include "tools/pages/farve_page.h"
 #include "tools/pages/kabel_page.h"
 #include "tools/pages/short_circuit_pages.h"
 #include "widgets/card.h"
@@ -196,6 +197,12 @@ TEST_F(TwoReadingsFieldsTest, TheQuestionAsShown)
     settle();
     EXPECT_EQ(app::readableText(units.resultView->html()), "2.500 kan betyde 2,5 eller 2500 – skriv 2500 eller 2,5.");
     app::test::saveWindowInBothThemes(*window_, "two_readings_converter");
+
+    auto& colours = pageOf<app::FarvePage>("farve");
+    type(colours.valueField->edit, "4.700");
+    settle();
+    EXPECT_EQ(app::readableText(colours.bandsView->html()), "4.700 kan betyde 4,7 eller 4700 – skriv 4700 eller 4,7.");
+    app::test::saveWindowInBothThemes(*window_, "two_readings_colour_code");
 
     auto& energy = pageOf<app::EnergiPage>("energi");
     type(energy.compareFields[2]->edit, "1.500");

@@ -189,7 +189,8 @@ TEST_F(TwoReadingsTest, EksamenAsksBeforeTheHandInAndDoesNotJudge)
             const app::test::ThemeKept kept;
             for (const int mode : {1, 2}) {
                 app::test::chooseTheme(*window_, mode);
-                box->grab().save(shots + "/two_readings_eksamen_question" + (mode == 1 ? "_light.png" : "_dark.png"));
+                EXPECT_TRUE(box->grab().save(shots + "/two_readings_eksamen_question" +
+                                             (mode == 1 ? "_light.png" : "_dark.png")));
             }
         }
         for (QAbstractButton* b : box->buttons())
