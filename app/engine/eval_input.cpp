@@ -185,14 +185,15 @@ bool plainTyped(const std::string& text, std::string& plain)
 }
 
 // "1.500": a whole number, one point and exactly three digits, which could be meant as 1 500 where
-// the comma is the decimal sign.
+// the comma is the decimal sign. With the decimal point chosen the roles swap: "1.234" is what the
+// program writes itself and reads one way, and "1,500" is the one that may be 1 500.
 bool looksLikeThousands(const std::string& t)
 {
-    // With the decimal point chosen, the program writes "1.234" itself: a point is then a decimal
-    // point and nothing else.
-    if (!appConfig().decimalComma) return false;
-    const std::size_t point = t.find('.');
-    if (point == std::string::npos || t.find('.', point + 1) != std::string::npos || t.find(',') != std::string::npos)
+    const char separator = appConfig().decimalComma ? '.' : ',';
+    const char decimal = appConfig().decimalComma ? ',' : '.';
+    const std::size_t point = t.find(separator);
+    if (point == std::string::npos || t.find(separator, point + 1) != std::string::npos ||
+        t.find(decimal) != std::string::npos)
         return false;
     std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
     if (point == i || (point == i + 1 && t[i] == '0')) return false;

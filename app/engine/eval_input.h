@@ -20,7 +20,7 @@ struct QuantityReading {
     std::string otherUnit;            // a unit or a bare prefix the field does not take ("VA", "k"); "" otherwise
     std::string writeIn;              // the unit to write instead when otherUnit is set; "" for a bare number
     bool unitTyped = false;           // a unit or a prefix follows the number ("22,98 A", "47u")
-    bool pointWithThousands = false;  // "1.500", also in a calculation: a point before three digits, read as decimal
+    bool pointWithThousands = false;  // "1.500" ("1,500" with the decimal point chosen), also in a calculation
     std::string pointNumber;          // the number that reads two ways, blanks out ("7.500", "-1000.500"); "" if none
     double halfUnit =
         0;  // half a unit in the last typed digit, in the field's unit ("4,7 kΩ" in Ω: 50); 0 for a calculation

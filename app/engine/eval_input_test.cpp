@@ -466,6 +466,7 @@ TEST(QuantityReader, APointBeforeThreeDigitsIsFlagged)
 }
 
 // With the decimal point chosen the program writes "1.234" itself, and reads it back as written.
+// A comma before three digits is then the one that may part thousands: "1,500" is flagged.
 TEST(QuantityReader, WithTheDecimalPointChosenAPointIsOnlyADecimalPoint)
 {
     const DisplaySettingsScope point(false);
@@ -475,6 +476,17 @@ TEST(QuantityReader, WithTheDecimalPointChosenAPointIsOnlyADecimalPoint)
         EXPECT_TRUE(r.ok());
         EXPECT_FALSE(r.pointWithThousands);
     }
+    for (const char* text : {"1,500", "7,500 W", "2*1,120", "-12,250", "1 000,500"}) {
+        SCOPED_TRACE(text);
+        const QuantityReading r = readQuantity(text, "W");
+        EXPECT_TRUE(r.ok());
+        EXPECT_TRUE(r.pointWithThousands);
+    }
+    for (const char* text : {"1,5", "0,500", "1,5000", "1.500,250"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(readQuantity(text, "W").pointWithThousands);
+    }
+    EXPECT_DOUBLE_EQ(readQuantity("1,500", "W").value, 1.5);
     EXPECT_DOUBLE_EQ(readQuantity("1.234", "W").value, 1.234);
     EXPECT_DOUBLE_EQ(readQuantity(app::formatNumber(2.25, 5), "W").value, 2.25);
 }
@@ -658,15 +670,22 @@ TEST(QuantityReader, SeededEveryFieldKindTimesEveryTextShape)
     };
     std::mt19937 rng(84);
     std::uniform_int_distribution<int> coin(0, 1), small(1, 9), shapeOf(0, Shapes - 1);
+    // With the decimal point chosen (a round in four) the comma is the separator that may part thousands.
+    std::string separator = ".";
     const auto positive = [&] {
         TypedNumber n = randomTypedNumber(rng);
-        while (n.value <= 0 || n.text.find('.') != std::string::npos) n = randomTypedNumber(rng);
+        while (n.value <= 0 || n.text.find(separator) != std::string::npos) n = randomTypedNumber(rng);
         return n;
     };
     const auto blank = [&] { return std::string(coin(rng) ? " " : ""); };
-    // "7.500": a point before three digits, which may be 7,5 or 7 500.
-    const std::regex thousands("^(-|\u2212)?[1-9][0-9]*\\.[0-9]{3}$");
-    for (int round = 0; round < 30000; ++round) {
+    // "7.500": a point before three digits, which may be 7,5 or 7 500; "7,500" with the point chosen.
+    const std::regex pointThousands("^(-|\u2212)?[1-9][0-9]*\\.[0-9]{3}$");
+    const std::regex commaThousands("^(-|\u2212)?[1-9][0-9]*,[0-9]{3}$");
+    for (int round = 0; round < 40000; ++round) {
+        const bool pointChosen = rng() % 4 == 0;
+        const DisplaySettingsScope setting(!pointChosen);
+        separator = pointChosen ? "," : ".";
+        const std::regex& thousands = pointChosen ? commaThousands : pointThousands;
         const FieldKind& kind = kinds[rng() % kinds.size()];
         // A written unit: the field's own, another of its quantity, or one of another quantity.
         const auto anyUnit = [&]() -> Written {
@@ -709,7 +728,7 @@ TEST(QuantityReader, SeededEveryFieldKindTimesEveryTextShape)
                 const int whole = std::uniform_int_distribution<int>(1, 999)(rng);
                 const int part = std::uniform_int_distribution<int>(0, 999)(rng);
                 TypedNumber& inside = coin(rng) ? a : b;
-                inside.text = std::to_string(whole) + "." + std::to_string(1000 + part).substr(1);
+                inside.text = std::to_string(whole) + separator + std::to_string(1000 + part).substr(1);
                 inside.value = whole + part / 1000.0;
             }
             const int op = int(rng() % 3);
@@ -742,7 +761,7 @@ TEST(QuantityReader, SeededEveryFieldKindTimesEveryTextShape)
             const int whole = std::uniform_int_distribution<int>(1, 999)(rng);
             const int part = std::uniform_int_distribution<int>(0, 999)(rng);
             const std::string three = std::to_string(1000 + part).substr(1);
-            text = std::to_string(whole) + "." + three;
+            text = std::to_string(whole) + separator + three;
             value = whole + part / 1000.0;
             meant = Meant::Asked;
             // With the field's own unit after it, the point reads two ways just the same.
@@ -754,7 +773,8 @@ TEST(QuantityReader, SeededEveryFieldKindTimesEveryTextShape)
             break;
         }
         }
-        SCOPED_TRACE(::testing::PrintToString(text) + " in " + kind.unit);
+        SCOPED_TRACE(::testing::PrintToString(text) + " in " + kind.unit +
+                     (pointChosen ? ", decimal point chosen" : ""));
         const QuantityReading r = readQuantity(text, kind.unit);
         ASSERT_FALSE(r.empty);
         if (meant == Meant::Refused) {

@@ -1,6 +1,7 @@
 #pragma once
 // The question asked of a typed quantity that reads two ways, in place of a value or a verdict:
-// "7.500" is 7,5 to the reader (a point is a decimal point) but may be a Danish 7 500.
+// "7.500" is 7,5 to the reader (a point is a decimal point) but may be a Danish 7 500; with the
+// decimal point chosen in the settings, "7,500" is 7.5 to the reader but may be 7500.
 
 #include <string>
 
@@ -10,9 +11,15 @@ namespace app {
 
 // "7.500 kan betyde 7,5 eller 7500 – skriv 7500 eller 7,5." for a reading the reader flags as
 // reading two ways (QuantityReading::pointWithThousands), "" for one that reads one way. The
-// numbers are built from the digits typed and written with the comma that always reads one way,
-// whatever the display setting; nothing else typed comes along, so the text goes into HTML as it is.
+// numbers are built from the digits typed, the decimal one written with the sign that reads one
+// way under the display setting (the comma, or the point when it is chosen: "7,500 kan betyde 7.5
+// eller 7500 – skriv 7500 eller 7.5."); nothing else typed comes along, so the text goes into HTML
+// as it is.
 std::string twoReadingsQuestion(const QuantityReading& reading);
+
+// The two readings alone, "7,5 eller 7500", for the grey reading beside a field; "" for a reading
+// that reads one way.
+std::string twoReadingsChoice(const QuantityReading& reading);
 
 // For a field that shows no reading of its own: the refusal of a reading that failed
 // (readingRefusal, name and typed as it takes them), else the question of one that reads two

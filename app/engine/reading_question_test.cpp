@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/display_scope_test_support.h"
+
 #include <cmath>
 #include <random>
 
@@ -47,17 +49,21 @@ TEST(ReadingQuestion, AskedExactlyOfTheTextsThatReadTwoWays)
     }
 }
 
-// Over every shape of a point before three digits, the question names the reading the reader
-// gave and the thousands reading, each as a text that reads back one way to its value.
+// Over every shape of a point before three digits (a comma, with the decimal point chosen), the
+// question names the reading the reader gave and the thousands reading, each as a text that reads
+// back one way to its value under the same setting.
 TEST(ReadingQuestion, BothReadingsReadBackToTheirValues)
 {
     std::mt19937 gen(8404);
     std::uniform_int_distribution<int> whole(1, 999999), part(0, 999);
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         const int w = whole(gen), p = part(gen);
         std::string digits = std::to_string(p);
         digits.insert(0, 3 - digits.size(), '0');
-        const std::string text = std::to_string(w) + "." + digits;
+        // Every other text with the decimal point chosen, where a comma before three digits is the one asked.
+        const bool pointChosen = i % 2 == 1;
+        const DisplaySettingsScope setting(!pointChosen);
+        const std::string text = std::to_string(w) + (pointChosen ? "," : ".") + digits;
         SCOPED_TRACE(text);
         const app::QuantityReading reading = readQuantity(text, "");
         ASSERT_TRUE(reading.pointWithThousands);
@@ -75,6 +81,37 @@ TEST(ReadingQuestion, BothReadingsReadBackToTheirValues)
         EXPECT_DOUBLE_EQ(d.value, reading.value);
         EXPECT_DOUBLE_EQ(t.value, w * 1000.0 + p);
     }
+}
+
+// With the decimal point chosen the roles of point and comma swap: "1,500" is asked about, its
+// decimal reading written with the point, and "1.500" reads one way.
+TEST(ReadingQuestion, WithTheDecimalPointChosenACommaBeforeThreeDigitsIsAsked)
+{
+    const DisplaySettingsScope point(false);
+    struct Case {
+        const char* text;
+        const char* question;
+        const char* choice;
+    };
+    const Case cases[] = {
+        {"1,500", "1,500 kan betyde 1.5 eller 1500 – skriv 1500 eller 1.5.", "1.5 eller 1500"},
+        {"16,000 A", "16,000 kan betyde 16 eller 16000 – skriv 16000 eller 16.", "16 eller 16000"},
+        {"-12,250", "−12,250 kan betyde −12.25 eller −12250 – skriv −12250 eller −12.25.", "−12.25 eller −12250"},
+        {"2*3,750", "3,750 kan betyde 3.75 eller 3750 – skriv 3750 eller 3.75.", "3.75 eller 3750"},
+        {"1.500", "", ""},
+        {"1,5", "", ""},
+        {"0,500", "", ""},
+        {"1,5000", "", ""},
+        {"1.500,250", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const app::QuantityReading r = readQuantity(c.text, c.text == std::string("16,000 A") ? "A" : "W");
+        EXPECT_EQ(app::twoReadingsQuestion(r), c.question);
+        EXPECT_EQ(app::twoReadingsChoice(r), c.choice);
+    }
+    EXPECT_EQ(app::readingProblem(readQuantity("4,700", "Ω"), "R1", "4,700"),
+              "4,700 i R1 kan betyde 4.7 eller 4700 – skriv 4700 eller 4.7.");
 }
 
 TEST(ReadingQuestion, AFieldIsRefusedFirstAndOtherwiseAsked)

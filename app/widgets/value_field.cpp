@@ -7,6 +7,7 @@
 #include "core/symbols.h"
 #include "core/value_input.h"
 #include "engine/eval_input.h"
+#include "engine/reading_question.h"
 #include "widgets/controls.h"
 
 #include <QGridLayout>
@@ -134,10 +135,13 @@ void ValueField::updateInterpretation()
     // A plain number needs no restating, but one too long to read (999 digits) is marked like
     // anything else that cannot be read when solving.
     const bool unreadable = !empty && !std::isfinite(value);
-    setTone(interp, unreadable ? Tone::bad : Tone::none);
-    // "1.500" is 1,5 here: said, since 1 500 may have been meant.
-    if (empty || (isPlainNumber(typed) && std::isfinite(value) && !reading.pointWithThousands))
+    // "1.500" may be 1,5 or 1 500: both said, as the page asks before it computes with either.
+    const std::string choice = twoReadingsChoice(reading);
+    setTone(interp, unreadable || !choice.empty() ? Tone::bad : Tone::none);
+    if (empty || (isPlainNumber(typed) && std::isfinite(value) && choice.empty()))
         interp->clear();
+    else if (!choice.empty())
+        interp->setText(toQ("kan betyde " + choice));
     else if (std::isfinite(value))
         interp->setText(QStringLiteral("= ") + toQ(readingText(value)));
     else if (reading.otherUnit.empty())

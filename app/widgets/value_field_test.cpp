@@ -171,7 +171,7 @@ TEST(ValueField, ShowsSymbolMarkupUnitAndDescription)
 
 namespace {
 
-// What a field shows under a value typed with a unit, a bare prefix or "1.500".
+// What a field shows under a value typed with a unit, a bare prefix or "1.500", which reads two ways.
 TEST(ValueField, ReadingSaysWhatAUnitOrAPointMeans)
 {
     struct Case {
@@ -183,7 +183,8 @@ TEST(ValueField, ReadingSaysWhatAUnitOrAPointMeans)
         {"kW", "5500 W", "= 5,5"},
         {"kW", "5,5 KW", "= 5,5"},
         {"kW", "5,5 k", "skal skrives i kW"},
-        {"W", "1.500", "= 1,5"},
+        {"W", "1.500", "kan betyde 1,5 eller 1500"},
+        {"W", "7.500 W", "kan betyde 7,5 eller 7500"},
         {"W", "1500", ""},
         {"", "85 %", "= 0,85"},
         {"", "5 kW", "skal skrives uden enhed"},
@@ -195,6 +196,9 @@ TEST(ValueField, ReadingSaysWhatAUnitOrAPointMeans)
         field.readsUnit = true;
         field.setText(QString::fromUtf8(c.text));
         EXPECT_EQ(field.interp->text().toStdString(), c.shown);
+        // Both readings of a text that reads two ways are said in the error colour, as the page asks about it.
+        EXPECT_EQ(app::toneOf(field.interp) == app::Tone::bad,
+                  std::string(c.shown).rfind("kan betyde", 0) == 0 || std::string(c.shown).rfind("skal", 0) == 0);
     }
 }
 

@@ -161,13 +161,12 @@ void FormulaPage::solve()
     if (!inputs.unreadable.empty()) {
         for (const std::string& symbol : inputs.unreadable)
             if (ValueField* field = card->field(toQ(symbol))) field->setError(true);
-        std::vector<std::string> unread;
-        for (const std::string& symbol : inputs.unreadable)
-            if (!inputs.wrongUnit.count(symbol)) unread.push_back(symbol);
+        const std::vector<std::string> unread = fl::unreadOnly(inputs);
         std::string text =
             unread.empty() ? "" : "Jeg kan ikke læse værdien for " + fl::unreadNames(inputs, unread) + ".";
-        const std::string units = fl::wrongUnitText(inputs);
-        if (!units.empty()) text += (text.empty() ? "" : " ") + units;
+        // A value typed in another unit, then one that reads two ways ("2.300": 2,3 or 2 300).
+        for (const std::string& part : {fl::wrongUnitText(inputs), fl::twoReadingsText(inputs)})
+            if (!part.empty()) text += (text.empty() ? "" : " ") + part;
         resultArea->setHtml(htmlMessageBox(text, true));
         return;
     }

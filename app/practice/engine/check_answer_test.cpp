@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "core/display_scope_test_support.h"
 #include "core/format.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,21 @@ TEST(CheckAnswer, ATextThatReadsTwoWaysIsAskedAbout)
         EXPECT_FALSE(oneWay.unreadable);
         EXPECT_EQ(oneWay.correct, fl::answerAgrees(w * 1000.0 + p, answer));
     }
+}
+
+// With the decimal point chosen the roles swap: an answer 1500 typed "1,500" is asked about, never
+// marked 1000 times too small; "1.500" is 1.5 and judged.
+TEST(CheckAnswer, WithTheDecimalPointChosenACommaBeforeThreeDigitsIsAskedAbout)
+{
+    const DisplaySettingsScope decimalPoint(false);
+    const fl::CheckResult asked = fl::checkAnswer("1,500", 1500, 1.0, "W");
+    EXPECT_TRUE(asked.unreadable);
+    EXPECT_FALSE(asked.correct);
+    EXPECT_EQ(fl::unreadableAnswerText("1,500", "W", asked), "1,500 kan betyde 1.5 eller 1500 – skriv 1500 eller 1.5.");
+    const fl::CheckResult point = fl::checkAnswer("1.500", 1.5, 1.0, "W");
+    EXPECT_FALSE(point.unreadable);
+    EXPECT_TRUE(point.correct);
+    EXPECT_FALSE(fl::checkAnswer("1500", 1500, 1.0, "W").unreadable);
 }
 
 TEST(MistakeTip, EveryCandidateWithItsText)

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 #include "core/format.h"
 #include "core/html.h"
@@ -433,27 +434,38 @@ std::string EksamenPage::fewerTasksText() const
 
 bool EksamenPage::pointAtUnreadable()
 {
+    // Every answer that reads two ways or cannot be read, named in one question.
+    std::vector<std::size_t> unclear;
+    std::vector<QString> named;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         const fl::CheckResult r = checkOf(i);
         if (!r.unreadable) continue;
+        unclear.push_back(i);
         // Markup, so that an answer typed with markup in it shows as typed.
-        const QString text = QStringLiteral("<p>Opgave %1: %2 Vil du rette det, før du afleverer?</p>")
-                                 .arg(i + 1)
-                                 .arg(toQ(htmlEscape(fl::unreadableAnswerText(answers[i], tasks[i].unit, r))));
-        bool fix = false;
-        {
-            questionOpen_ = true;
-            const auto closed = qScopeGuard([this] { questionOpen_ = false; });
-            fix = askYesNo(this, QStringLiteral("Aflever"), text);
-        }
-        if (submitted) {
-            drawResults();
-            return true;
-        }
-        if (fix) goTo(i);
-        return fix;
+        named.push_back(QStringLiteral("Opgave %1: %2")
+                            .arg(i + 1)
+                            .arg(toQ(htmlEscape(fl::unreadableAnswerText(answers[i], tasks[i].unit, r)))));
     }
-    return false;
+    if (unclear.empty()) return false;
+    QString text;
+    if (named.size() == 1) {
+        text = QStringLiteral("<p>") + named.front() + QStringLiteral(" Vil du rette det, før du afleverer?</p>");
+    } else {
+        for (const QString& one : named) text += QStringLiteral("<p>") + one + QStringLiteral("</p>");
+        text += QStringLiteral("<p>Vil du rette dem, før du afleverer?</p>");
+    }
+    bool fix = false;
+    {
+        questionOpen_ = true;
+        const auto closed = qScopeGuard([this] { questionOpen_ = false; });
+        fix = askYesNo(this, QStringLiteral("Aflever"), text);
+    }
+    if (submitted) {
+        drawResults();
+        return true;
+    }
+    if (fix) goTo(unclear.front());
+    return fix;
 }
 
 // ---- clock and hand-in ----

@@ -611,6 +611,53 @@ TEST_F(EksamenPageTest, AnswersWithTheirUnitAndAnUnreadableOnePointedAt)
     EXPECT_EQ(counted().right, 5);
 }
 
+// Two unclear answers, one that reads two ways and one that cannot be read, are both named in the
+// one question before the hand-in; "Ja" shows the first, "Nej" hands in and neither is judged.
+TEST_F(EksamenPageTest, EveryUnclearAnswerIsNamedAtTheHandIn)
+{
+    auto& p = open();
+    generator = [](int i) {
+        fl::Exercise e = fakeTask(i);
+        e.answer = 1835;
+        e.unit = "W";
+        return e;
+    };
+    start(5, 0);
+    const char* const typed[] = {"1835", "1.835", "1835 W", "6.717", "1835 V"};
+    for (std::size_t i = 0; i < 5; ++i) {
+        click(p.navButtons[i]);
+        answer(typed[i]);
+    }
+    click(p.navButtons[0]);
+    QString asked;
+    app::test::answerNextModal([&](QWidget* box) {
+        asked = boxText(box);
+        clickBoxButton(box, "Ja");
+    });
+    click(p.handInButton);
+    EXPECT_EQ(asked.toStdString(),
+              "Opgave 2: 1.835 kan betyde 1,835 eller 1835 – skriv 1835 eller 1,835.\n"
+              "Opgave 4: 6.717 kan betyde 6,717 eller 6717 – skriv 6717 eller 6,717.\n"
+              "Opgave 5: Jeg kan ikke læse dit svar: det skal skrives i W (du skrev 1835 V).\n"
+              "Vil du rette dem, før du afleverer?");
+    EXPECT_FALSE(p.submitted);
+    EXPECT_EQ(p.current, 1u);  // the first answer to fix is shown
+
+    app::test::answerNextModal([&](QWidget* box) {
+        asked = boxText(box);
+        clickBoxButton(box, "Nej");
+    });
+    click(p.handInButton);
+    EXPECT_TRUE(asked.startsWith("Opgave 2: ")) << asked.toStdString();
+    ASSERT_TRUE(p.submitted);
+    EXPECT_TRUE(hasLabel("Resultat: 2 af 5 rigtige (40 %)"));
+    EXPECT_EQ(counted().total, 2);  // the three unclear answers are not counted
+    const std::string html = sheets();
+    EXPECT_NE(html.find("? Opgave 2: Titel 1"), std::string::npos);
+    EXPECT_NE(html.find("? Opgave 4: Titel 3"), std::string::npos);
+    EXPECT_NE(html.find("? Opgave 5: Titel 4"), std::string::npos);
+}
+
 // An answer typed with markup in it is quoted as typed, beside the field and in the question.
 TEST_F(EksamenPageTest, AnUnreadableAnswerIsQuotedAsTyped)
 {

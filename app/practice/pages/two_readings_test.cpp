@@ -184,12 +184,25 @@ TEST_F(TwoReadingsTest, EksamenAsksBeforeTheHandInAndDoesNotJudge)
         auto* box = qobject_cast<QMessageBox*>(dialog);
         ASSERT_TRUE(box);
         asked = QTextDocumentFragment::fromHtml(box->text()).toPlainText();
+        // With TIVALO_SHOTS set, the question is saved there in both themes.
+        if (const QString shots = qEnvironmentVariable("TIVALO_SHOTS"); !shots.isEmpty()) {
+            const app::test::ThemeKept kept;
+            for (const int mode : {1, 2}) {
+                app::test::chooseTheme(*window_, mode);
+                EXPECT_TRUE(box->grab().save(shots + "/two_readings_eksamen_question" +
+                                             (mode == 1 ? "_light.png" : "_dark.png")));
+            }
+        }
         for (QAbstractButton* b : box->buttons())
             if (b->text() == QStringLiteral("Nej")) b->click();
     });
     QTest::mouseClick(p.handInButton, Qt::LeftButton);
     settle();
-    EXPECT_EQ(app::toStd(asked), "Opgave 1: " + question(kCases[0]) + " Vil du rette det, før du afleverer?");
+    // Every answer that reads two ways is named, in one question.
+    std::string named;
+    for (std::size_t i = 0; i < std::size(kCases); ++i)
+        named += "Opgave " + std::to_string(i + 1) + ": " + question(kCases[i]) + "\n";
+    EXPECT_EQ(app::toStd(asked), named + "Vil du rette dem, før du afleverer?");
     ASSERT_TRUE(p.submitted);
     EXPECT_EQ(answersCounted(), 0);
     std::string shown;

@@ -6,6 +6,7 @@
 #include "core/store.h"
 #include "core/value_input.h"
 #include "engine/eval_input.h"
+#include "engine/reading_question.h"
 #include "tools/solvers/calc_tables.h"
 #include "tools/solvers/units_calc.h"
 #include "widgets/card.h"
@@ -201,10 +202,14 @@ void EnhederPage::calc()
         if (valueField->readingUnit() != readIn) valueField->setReadingUnit(readIn);
     }
     const QuantityReading valueRead = fieldReading(valueField);
-    const std::string refusal = valueRefusal(valueRead, fromUnits, trim(unit));
+    const QuantityReading diameterRead = fieldReading(diameterField), sectionRead = fieldReading(sectionField);
+    std::string refusal = valueRefusal(valueRead, fromUnits, trim(unit));
+    // A value that reads two ways ("2.500": 2,5 or 2 500) is asked about, never converted.
+    for (const QuantityReading* read : {&valueRead, &diameterRead, &sectionRead})
+        if (refusal.empty()) refusal = twoReadingsQuestion(*read);
     const double v = valueRead.value;
-    const double d = fieldReading(diameterField).value;
-    const double q = fieldReading(sectionField).value;
+    const double d = diameterRead.value;
+    const double q = sectionRead.value;
     const std::string title = category;
     const auto typedIn = [](const ValueField* field) { return field ? toStd(field->text()) : std::string(); };
     const fl::UnitsTyped typed{typedIn(valueField), typedIn(diameterField), typedIn(sectionField)};

@@ -5,7 +5,9 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/html.h"
 #include "engine/eval_input.h"
+#include "engine/reading_question.h"
 #include "tools/solvers/colour_code.h"
 #include "tools/solvers/resistor_drawing.h"
 #include "widgets/card.h"
@@ -194,11 +196,16 @@ void FarvePage::addRingPicker(const QString& caption, const std::vector<fl::Colo
 
 void FarvePage::rev()
 {
-    bool blank = false;
-    const double value = evalInputIn(toStd(valueField->text()), valueField->unit(), &blank, nullptr);
+    const QuantityReading read = readQuantity(toStd(valueField->text()), valueField->unit());
+    const double value = read.value;
     const int tolerance = toleranceBox->currentData().toString().toInt();
-    if (blank) {
+    if (read.empty) {
         bandsView->clear();
+        return;
+    }
+    // "4.700" may be 4,7 Ω or 4 700 Ω: asked, never coloured as either.
+    if (const std::string question = twoReadingsQuestion(read); !question.empty()) {
+        bandsView->setBuilder([question] { return htmlMessageBox(question, true); });
         return;
     }
     bandsView->setBuilder([value, tolerance] { return fl::colourBands(value, tolerance); });

@@ -143,6 +143,12 @@ std::string compareRefusal(const std::array<std::string, 4>& compare, const Fiel
             refusals.push_back(app::readingRefusal(r, app::htmlValueSpan(compareIds[i]), app::htmlAttrEscape(r.typed)));
             continue;
         }
+        // "1.500" hours may be 1,5 or 1 500: asked, never computed with either.
+        if (const std::string question = app::readingProblem(r, app::htmlValueSpan(compareIds[i]), "");
+            !question.empty()) {
+            refusals.push_back(question);
+            continue;
+        }
         const double v = r.value;
         if (!std::isfinite(v)) continue;
         const FieldQuantity& f = fields[i];
@@ -236,6 +242,12 @@ void energySolve(ToolOut& out, const std::string& priceText, const std::vector<E
     out = ToolOut();
     out.kind = "Energi og pris";
     EnergyRun run;
+    // "2.500" may be 2,5 kr or 2 500 kr: asked before anything is computed.
+    if (const app::QuantityReading price = readField(priceText, units, "k_el");
+        price.ok() && price.pointWithThousands) {
+        out.message = app::htmlMessageBox(app::readingProblem(price, app::htmlValueSpan("k_el"), ""), true);
+        return;
+    }
     run.price = readTyped(priceText, units, "k_el");
     if (!(run.price > 0)) {
         out.message = app::htmlMessageBox("Skriv elprisen i kr/kWh.", true);

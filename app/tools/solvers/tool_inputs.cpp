@@ -4,6 +4,7 @@
 #include "core/strings.h"
 #include "core/value_input.h"
 #include "engine/eval_input.h"
+#include "engine/reading_question.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,11 @@ ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields, con
             readField(text, units, id, rise ? app::PercentAs::Rise : app::PercentAs::Fraction);
         if (r.empty) {
             in.empty.push_back(id);
+        } else if (r.ok() && r.pointWithThousands) {
+            // The grey reading beside the field is one of two: nothing is computed with it.
+            in.unreadable.push_back(id);
+            in.unreadTexts[id] = r.typed;
+            in.questions[id] = app::readingProblem(r, app::htmlValueSpan(id), "");
         } else if (r.ok()) {
             in.values[id] = r.value;
             in.texts[id] = r.typed;
@@ -47,7 +53,7 @@ double readTyped(const std::string& text, const FieldUnits& units, const std::st
     const app::QuantityReading r = readField(text, units, id);
     if (blank) *blank = r.empty;
     if (otherUnit && !r.otherUnit.empty()) *otherUnit = r.otherUnit;
-    return r.value;
+    return r.pointWithThousands ? std::numeric_limits<double>::quiet_NaN() : r.value;
 }
 
 std::string wrongUnitText(const ToolInputs& inputs)
@@ -78,14 +84,32 @@ std::string unreadNames(const ToolInputs& inputs, const std::vector<std::string>
     return out;
 }
 
-std::string unreadableText(const ToolInputs& inputs)
+std::string twoReadingsText(const ToolInputs& inputs)
+{
+    std::vector<std::string> questions;
+    for (const std::string& id : inputs.unreadable) {
+        const auto question = inputs.questions.find(id);
+        if (question != inputs.questions.end()) questions.push_back(question->second);
+    }
+    return app::joinStrings(questions, " ");
+}
+
+std::vector<std::string> unreadOnly(const ToolInputs& inputs)
 {
     std::vector<std::string> unread;
     for (const std::string& id : inputs.unreadable)
-        if (!inputs.wrongUnit.count(id)) unread.push_back(id);
-    const std::string units = wrongUnitText(inputs);
-    if (unread.empty()) return units;
-    return "Jeg kan ikke læse " + unreadNames(inputs, unread) + "." + (units.empty() ? "" : " " + units);
+        if (!inputs.wrongUnit.count(id) && !inputs.questions.count(id)) unread.push_back(id);
+    return unread;
+}
+
+std::string unreadableText(const ToolInputs& inputs)
+{
+    std::vector<std::string> parts;
+    const std::vector<std::string> unread = unreadOnly(inputs);
+    if (!unread.empty()) parts.push_back("Jeg kan ikke læse " + unreadNames(inputs, unread) + ".");
+    for (const std::string& part : {wrongUnitText(inputs), twoReadingsText(inputs)})
+        if (!part.empty()) parts.push_back(part);
+    return app::joinStrings(parts, " ");
 }
 
 double inputOr(const ToolInputs& inputs, const std::string& id)

@@ -18,7 +18,9 @@ struct ToolInputs {
     std::map<std::string, std::string> texts;  // id -> typed text, trimmed; same ids as values
     std::map<std::string, double> halfUnits;   // id -> half a unit in its last typed digit; same ids
     std::vector<std::string> empty;            // blank fields, ids in ascending byte order
-    std::vector<std::string> unreadable;       // neither blank nor a finite number, same order
+    // Neither blank nor a finite number, or one that reads two ways ("16.000": 16 or 16 000), same
+    // order. A value that reads two ways is asked about, never computed with.
+    std::vector<std::string> unreadable;
     // A value typed with another unit than its field's; such ids are unreadable too.
     struct OtherUnit {
         std::string unit;   // the field's; "" for a plain number
@@ -27,6 +29,9 @@ struct ToolInputs {
     std::map<std::string, OtherUnit> wrongUnit;
     // The text of each unreadable id, trimmed; "" for one too long to read at all.
     std::map<std::string, std::string> unreadTexts;
+    // The question of each unreadable id that reads two ways, naming the field ("16.000 i Ik_fr
+    // kan betyde 16 eller 16000 – skriv 16000 eller 16."); such ids are unreadable too.
+    std::map<std::string, std::string> questions;
 };
 
 // Every id of the field map ends in exactly one of values, empty and unreadable. Never throws.
@@ -41,8 +46,9 @@ ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields, con
 app::QuantityReading readField(const std::string& text, const FieldUnits& units, const std::string& id,
                                app::PercentAs percent = app::PercentAs::Fraction);
 
-// One typed value read as parseToolInputs reads it: with the unit units gives for id, if any.
-// *blank and *otherUnit (when given) as evalInputIn sets them.
+// One typed value read as parseToolInputs reads it: with the unit units gives for id, if any; NaN
+// for a text that reads two ways, as for one that cannot be read. *blank and *otherUnit (when
+// given) as evalInputIn sets them.
 double readTyped(const std::string& text, const FieldUnits& units, const std::string& id, bool* blank = nullptr,
                  std::string* otherUnit = nullptr);
 
@@ -54,9 +60,16 @@ std::string wrongUnitText(const ToolInputs& inputs);
 // the text is escaped.
 std::string unreadNames(const ToolInputs& inputs, const std::vector<std::string>& ids);
 
-// What cannot be read, as one text for a bad message box: each value typed in another unit
-// named with the field's unit, then "Jeg kan ikke læse " and the other unreadable fields with
-// what was typed in them.
+// The questions of the values that read two ways, joined by blanks; "" for none.
+std::string twoReadingsText(const ToolInputs& inputs);
+
+// The unreadable ids that are neither typed in another unit nor read two ways: what the reader
+// could not read at all.
+std::vector<std::string> unreadOnly(const ToolInputs& inputs);
+
+// What cannot be read, as one text for a bad message box: "Jeg kan ikke læse " and the fields
+// that cannot be read with what was typed in them, then each value typed in another unit named
+// with the field's unit, then the question of each value that reads two ways.
 std::string unreadableText(const ToolInputs& inputs);
 
 // The number read for the id, or a quiet NaN when the field was blank, unreadable or absent.

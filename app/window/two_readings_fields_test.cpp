@@ -1,0 +1,242 @@
+// A text that reads two ways ("16.000": 16 or 16 000) is asked about in every field a page computes
+// with, before anything is computed: every field of every page the route table names and of every
+// formula page, found on the pages themselves, gets such a text, Enter is pressed in it, and the page
+// shows the question and hands no result on. The grey reading beside the field says both readings.
+// With the decimal point chosen, a comma before three digits is the text asked about.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/display_scope_test_support.h"
+#include "core/format.h"
+#include "core/html_text_test_support.h"
+#include "core/qt_convert.h"
+#include "formulas/formula.h"
+#include "tools/pages/energi_page.h"
+#include "tools/pages/enheder_page.h"
+#include "tools/pages/farve_page.h"
+#include "tools/pages/kabel_page.h"
+#include "tools/pages/short_circuit_pages.h"
+#include "widgets/card.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet_view.h"
+#include "widgets/value_field.h"
+#include "window/formula_page.h"
+#include "window/routes.h"
+#include "window/shown_theme_test_support.h"
+#include "window/window_test_support.h"
+
+namespace {
+
+using app::test::settle;
+
+bool has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class TwoReadingsFieldsTest : public app::test::WindowTest {
+protected:
+    // The results a run hands to the recent-results bar, after a mark put there before it.
+    std::string resultsAfter(const std::function<void()>& run)
+    {
+        const double mark = ++marks_;
+        window_->addResult("mark", mark, "");
+        run();
+        std::string out;
+        for (const fl::ToolValue& v : app::test::resultsBar(*window_)->results()) {
+            if (v.name == "mark" && v.value == mark) break;
+            out += v.name + "=" + app::formatNumber(v.value, 6) + " " + v.unit + "; ";
+        }
+        return out;
+    }
+
+    // What the page shows in its sheet views that are not hidden: messages, sheets and previews.
+    static std::string shownOn(const app::Page& page)
+    {
+        std::string out;
+        for (const app::SheetView* view : page.findChildren<app::SheetView*>())
+            if (!view->isHidden()) out += app::readableText(view->html()) + "\n";
+        return out;
+    }
+
+    // Each field of the page that takes one value gets a text that reads two ways, written with
+    // separator; Enter is pressed in it. Returns how many fields were driven.
+    int driveFields(app::Page& page, const std::string& route, char separator)
+    {
+        int driven = 0;
+        // A list the page suggests by its placeholder ("12 24 8") is typed in, as a user starts from it.
+        for (app::ValueField* field : page.findChildren<app::ValueField*>())
+            if (field->freeText && field->text().isEmpty())
+                type(field->edit, app::toStd(field->edit->placeholderText()));
+        for (app::ValueField* field : page.findChildren<app::ValueField*>()) {
+            if (field->freeText) continue;  // a list: the resistor list asks by the value's place
+            const int whole = 2 + (count_++ % 97);
+            const std::string w = std::to_string(whole);
+            const std::string typed = w + separator + "250";
+            const std::string decimal = w + (separator == '.' ? "," : ".") + "25";
+            const std::string choice = decimal + " eller " + w + "250";
+            SCOPED_TRACE(route + ", " + app::toStd(field->id()) + ": " + typed);
+            const QString before = field->text();
+            type(field->edit, typed);
+            EXPECT_EQ(app::toStd(field->interp->text()), "kan betyde " + choice);
+            const std::string results = resultsAfter([&] {
+                QTest::keyClick(field->edit, Qt::Key_Return);
+                settle();
+            });
+            EXPECT_EQ(results, "") << "computed with one of the readings";
+            const std::string shown = shownOn(page);
+            EXPECT_TRUE(has(shown, typed) &&
+                        has(shown, "kan betyde " + choice + " – skriv " + w + "250 eller " + decimal))
+                << shown;
+            type(field->edit, app::toStd(before));
+            ++driven;
+        }
+        return driven;
+    }
+
+    // Every route of the route table and every formula page, each field driven; the converter
+    // on each of its tabs. Returns the routes that have fields.
+    std::vector<std::string> driveEveryPage(char separator, bool withFormulas)
+    {
+        std::vector<std::string> routes, withFields;
+        for (const auto& route : app::routeTable()) routes.push_back(route.first);
+        if (withFormulas)
+            for (const fl::Formula& f : fl::formulas()) routes.push_back(f.id);
+        for (const std::string& route : routes) {
+            SCOPED_TRACE(route);
+            window_->navigate(app::toQ(route));
+            settle();
+            app::Page* page = app::test::cachedPage(*window_, app::toQ(route));
+            if (!page) continue;  // a route that shows another page
+            int driven = 0;
+            if (auto* converter = dynamic_cast<app::EnhederPage*>(page)) {
+                for (QPushButton* tab : converter->tabs) {
+                    SCOPED_TRACE(app::toStd(tab->text()));
+                    click(tab);
+                    driven += driveFields(*page, route, separator);
+                }
+            } else {
+                driven = driveFields(*page, route, separator);
+            }
+            if (driven > 0) withFields.push_back(route);
+        }
+        return withFields;
+    }
+
+    int count_ = 0;
+    double marks_ = 0;
+};
+
+TEST_F(TwoReadingsFieldsTest, EveryFieldOfEveryPageAsksBeforeItComputes)
+{
+    openWindow();
+    window_->resize(1200, 900);
+    const std::vector<std::string> driven = driveEveryPage('.', true);
+    // Pages known to compute with typed values are among those driven: a table that found no
+    // fields would prove nothing.
+    for (const char* route : {"ikmax", "kabel", "motor", "enheder", "energi", "farve", "insttest", "power"})
+        EXPECT_NE(std::find(driven.begin(), driven.end(), route), driven.end()) << route;
+    EXPECT_GT(driven.size(), fl::formulas().size());
+}
+
+TEST_F(TwoReadingsFieldsTest, WithTheDecimalPointChosenACommaBeforeThreeDigitsIsAsked)
+{
+    const DisplaySettingsScope point(false);
+    openWindow();
+    window_->resize(1200, 900);
+    const std::vector<std::string> driven = driveEveryPage(',', false);
+    EXPECT_GT(driven.size(), 10u);
+}
+
+// What the user sees: the question on a calculator card, the formula page and the converter, and
+// the grey reading beside the field. With TIVALO_SHOTS set, each is saved in both themes.
+TEST_F(TwoReadingsFieldsTest, TheQuestionAsShown)
+{
+    auto& ik = pageOf<app::IkmaxPage>("ikmax");
+    type(ik.card->field("Ik_fr")->edit, "16.000");
+    EXPECT_EQ(ik.card->field("Ik_fr")->interp->text(), QStringLiteral("kan betyde 16 eller 16000"));
+    click(ik.primaryButton);
+    ASSERT_FALSE(ik.messageView->isHidden());
+    EXPECT_EQ(app::readableText(ik.messageView->html()),
+              "16.000 i Ik,FR kan betyde 16 eller 16000 – skriv 16000 eller 16.");
+    app::test::saveWindowInBothThemes(*window_, "two_readings_card");
+
+    auto& kabel = pageOf<app::KabelPage>("kabel");
+    type(kabel.card->field("Lk")->edit, "1.000");
+    type(kabel.card->field("U")->edit, "2.300");
+    click(kabel.primaryButton);
+    ASSERT_FALSE(kabel.messageView->isHidden());
+    EXPECT_EQ(app::readableText(kabel.messageView->html()),
+              "1.000 i Lkabel kan betyde 1 eller 1000 – skriv 1000 eller 1. "
+              "2.300 i U kan betyde 2,3 eller 2300 – skriv 2300 eller 2,3.");
+    app::test::saveWindowInBothThemes(*window_, "two_readings_card_two_fields");
+
+    // P = U · I.
+    auto& fp = pageOf<app::FormulaPage>("power");
+    for (app::ValueField* f : fp.card->fields()) type(f->edit, "");
+    type(fp.card->field("P")->edit, "2.300");
+    type(fp.card->field("U")->edit, "230");
+    click(fp.solveButton);
+    EXPECT_TRUE(has(app::readableText(fp.resultArea->view()->html()),
+                    "2.300 i P kan betyde 2,3 eller 2300 – skriv 2300 eller 2,3."))
+        << app::readableText(fp.resultArea->view()->html());
+    app::test::saveWindowInBothThemes(*window_, "two_readings_formula");
+
+    auto& units = pageOf<app::EnhederPage>("enheder");
+    for (QPushButton* tab : units.tabs)
+        if (tab->text() == QStringLiteral("Energi")) click(tab);
+    type(units.valueField->edit, "2.500");
+    settle();
+    EXPECT_EQ(app::readableText(units.resultView->html()), "2.500 kan betyde 2,5 eller 2500 – skriv 2500 eller 2,5.");
+    app::test::saveWindowInBothThemes(*window_, "two_readings_converter");
+
+    auto& colours = pageOf<app::FarvePage>("farve");
+    type(colours.valueField->edit, "4.700");
+    settle();
+    EXPECT_EQ(app::readableText(colours.bandsView->html()), "4.700 kan betyde 4,7 eller 4700 – skriv 4700 eller 4,7.");
+    app::test::saveWindowInBothThemes(*window_, "two_readings_colour_code");
+
+    auto& energy = pageOf<app::EnergiPage>("energi");
+    type(energy.compareFields[2]->edit, "1.500");
+    click(energy.computeButton);
+    ASSERT_FALSE(energy.messageView->isHidden());
+    EXPECT_TRUE(has(app::readableText(energy.messageView->html()), "1.500 i "))
+        << app::readableText(energy.messageView->html());
+    EXPECT_TRUE(
+        has(app::readableText(energy.messageView->html()), " kan betyde 1,5 eller 1500 – skriv 1500 eller 1,5."));
+    app::test::saveWindowInBothThemes(*window_, "two_readings_energy_comparison");
+}
+
+TEST_F(TwoReadingsFieldsTest, TheMirroredQuestionAsShown)
+{
+    const DisplaySettingsScope point(false);
+    auto& ik = pageOf<app::IkmaxPage>("ikmax");
+    type(ik.card->field("Ik_fr")->edit, "16,000");
+    EXPECT_EQ(ik.card->field("Ik_fr")->interp->text(), QStringLiteral("kan betyde 16 eller 16000"));
+    click(ik.primaryButton);
+    ASSERT_FALSE(ik.messageView->isHidden());
+    EXPECT_EQ(app::readableText(ik.messageView->html()),
+              "16,000 i Ik,FR kan betyde 16 eller 16000 – skriv 16000 eller 16.");
+    type(ik.card->field("Ik_fr")->edit, "1,500");
+    EXPECT_EQ(ik.card->field("Ik_fr")->interp->text(), QStringLiteral("kan betyde 1.5 eller 1500"));
+    click(ik.primaryButton);
+    EXPECT_EQ(app::readableText(ik.messageView->html()),
+              "1,500 i Ik,FR kan betyde 1.5 eller 1500 – skriv 1500 eller 1.5.");
+    app::test::saveWindowInBothThemes(*window_, "two_readings_card_decimal_point");
+    // A point is a decimal point then: "16.000" is 16, computed.
+    type(ik.card->field("Ik_fr")->edit, "16.000");
+    EXPECT_EQ(ik.card->field("Ik_fr")->interp->text(), QString());
+    click(ik.primaryButton);
+    EXPECT_FALSE(has(app::readableText(ik.messageView->html()), "kan betyde"))
+        << app::readableText(ik.messageView->html());
+}
+
+}  // namespace
