@@ -12,12 +12,13 @@ const double kValues[] = {0,      1e-13,      0.001,     0.00099999, -0.0005,  0
 
 void BM_FormatNumber(benchmark::State& state)
 {
-    app::appConfig().rounding = state.range(0) ? "d2" : "p5";
+    app::appConfig().rounding = state.range(0) ? app::RoundingMode::formulaBook : app::RoundingMode::precise;
     for (auto _ : state)
         for (double x : kValues) benchmark::DoNotOptimize(app::formatNumber(x));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * std::size(kValues)));
-    state.SetLabel(app::appConfig().rounding + ", time per call = time / " + std::to_string(std::size(kValues)));
-    app::appConfig().rounding = "p5";
+    state.SetLabel(std::string(app::roundingModeText(app::appConfig().rounding)) + ", time per call = time / " +
+                   std::to_string(std::size(kValues)));
+    app::appConfig().rounding = app::RoundingMode::precise;
 }
 BENCHMARK(BM_FormatNumber)->Arg(0)->Arg(1);
 

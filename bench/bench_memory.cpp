@@ -79,7 +79,7 @@ void visitEveryPage(app::MainWindow& window, const std::function<void()>& afterR
 {
     window.show();
     settleAndPaint(&window);
-    for (const auto& route : app::routeTable()) {
+    for (const auto& route : app::pageFactories()) {
         window.navigate(QString::fromStdString(route.first));
         settleAndPaint(&window);
     }

@@ -60,7 +60,7 @@ int child(int argc, char** argv, Child kind)
     if (program) {
         window = std::make_unique<app::MainWindow>();
         window->show();
-        for (const auto& route : app::routeTable()) {
+        for (const auto& route : app::pageFactories()) {
             window->navigate(QString::fromStdString(route.first));
             QApplication::processEvents();
             if (!used) continue;

@@ -375,7 +375,7 @@ void BM_Click_ThemeSwitch(benchmark::State& state)
 // calculator's "Beregn" pressed, and a calculator with its sheet in view.
 void BM_Click_ThemeSwitchEveryPage(benchmark::State& state)
 {
-    for (const auto& route : app::routeTable()) {
+    for (const auto& route : app::pageFactories()) {
         app::Page* page = open(route.first.c_str());
         if (QPushButton* button = page ? buttonWithText(page, QStringLiteral("Beregn")) : nullptr) {
             button->click();

@@ -19,6 +19,7 @@
 
 #ifdef TIVALO_GUI_TEST
 #include <QApplication>
+#include <QPalette>
 
 #include "core/theme.h"
 #include "widgets/widget_test_support.h"
@@ -35,12 +36,25 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
+// Every colour of the colour table and the dark flag.
 bool samePalette(const app::Palette& a, const app::Palette& b)
 {
-    for (int i = 0; i < 15; ++i)
-        if (a.colour(i) != b.colour(i)) return false;
-    return a.dark == b.dark;
+    return app::paletteKey(a) == app::paletteKey(b);
 }
+
+#ifdef TIVALO_GUI_TEST
+// Every role of every colour group.
+bool samePalette(const QPalette& a, const QPalette& b)
+{
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = static_cast<QPalette::ColorGroup>(group);
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            if (a.brush(g, r) != b.brush(g, r)) return false;
+        }
+    return true;
+}
+#endif
 
 // The process-wide state a test may change, taken before each test and put back after it, so
 // no test sees what an earlier one left, whatever order they run in. A test that changes one of
@@ -54,6 +68,7 @@ public:
         textScale_ = app::textScale();
 #ifdef TIVALO_GUI_TEST
         themeMode_ = app::themeMode();
+        appPalette_ = QApplication::palette();
 #endif
         storePath_ = app::dataStore().path();
         storeText_ = app::dataStore().toText();
@@ -88,7 +103,7 @@ private:
     {
         if (app::textScale() == textScale_ && samePalette(app::currentPalette(), palette_)
 #ifdef TIVALO_GUI_TEST
-            && app::themeMode() == themeMode_
+            && app::themeMode() == themeMode_ && samePalette(QApplication::palette(), appPalette_)
 #endif
         )
             return;
@@ -97,6 +112,7 @@ private:
 #ifdef TIVALO_GUI_TEST
         app::setTheme(themeMode_);
         app::currentPalette() = palette_;
+        if (!samePalette(QApplication::palette(), appPalette_)) QApplication::setPalette(appPalette_);
 #endif
     }
 
@@ -130,6 +146,7 @@ private:
     double textScale_ = 1.0;
 #ifdef TIVALO_GUI_TEST
     app::ThemeMode themeMode_ = app::ThemeMode::automatic;
+    QPalette appPalette_;
 #endif
     std::string storePath_, storeText_;
     std::unique_ptr<fl::Circuit> circuit_;

@@ -1,5 +1,7 @@
 #include "core/background_work.h"
 
+#include "core/wait_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,26 +13,39 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
 // A job that ignores the request to stop is left running after the wait and counted; the ones
-// that end within it, or that check the request, are not.
+// that end within it, on their own or because they check the request, are not.
 TEST(BackgroundWorkTest, FinishWaitsForTheJobsAndCountsTheOnesLeftRunning)
 {
-    QSemaphore release;
+    QSemaphore release, afterStop;
+    std::atomic<int> started{0};
     app::BackgroundWork work;
     work.run([] {});
-    work.run([] { QThread::msleep(50); });
-    work.run([&work] {
-        while (!work.stopRequested()) QThread::msleep(1);
+    work.run([&started, &afterStop] {
+        ++started;
+        afterStop.acquire();
     });
-    work.run([&release] { release.acquire(); });
+    work.run([&work, &started, &afterStop] {
+        ++started;
+        while (!work.stopRequested()) QThread::msleep(1);
+        afterStop.release();
+    });
+    work.run([&release, &started] {
+        ++started;
+        release.acquire();
+    });
+    ASSERT_TRUE(app::test::waitUntil([&started] { return started == 3; }, 60000));
     EXPECT_FALSE(work.stopRequested());
-    EXPECT_EQ(work.finish(200), 1);
+    // However slow the machine, the two that can end do, and the one that ignores the request stays.
+    EXPECT_TRUE(app::test::waitUntil([&work] { return work.finish(20) == 1; }, 60000));
     EXPECT_TRUE(work.stopRequested());
+    EXPECT_EQ(work.finish(0), 1);
     EXPECT_FALSE(work.idle());
     release.release();
     EXPECT_EQ(work.finish(-1), 0);

@@ -25,7 +25,7 @@ void loadDisplaySettings()
 {
     AppConfig& config = appConfig();
     config.decimalComma = readSettingOn(SettingId::decimalComma);
-    config.rounding = readSettingText(SettingId::rounding);
+    config.rounding = roundingModeFromText(readSettingText(SettingId::rounding));
     config.stepMode = readSettingOn(SettingId::stepMode);
 }
 

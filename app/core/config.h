@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/settings.h"
 #include "core/strings.h"  // app::contains
 
 #include <set>
@@ -11,7 +12,7 @@ namespace app {
 
 struct AppConfig {
     bool decimalComma = true;
-    std::string rounding = "p5";  // only "d2" selects the second mode
+    RoundingMode rounding = RoundingMode::precise;
     bool stepMode = false;
     std::set<std::string> lockedPages;  // features switched off by the teacher
     std::string profileName;

@@ -55,11 +55,11 @@ protected:
 TEST_F(SettingsTest, EmptyStoreGivesDefaults)
 {
     appConfig().decimalComma = false;
-    appConfig().rounding = "d2";
+    appConfig().rounding = app::RoundingMode::formulaBook;
     appConfig().stepMode = true;
     loadDisplaySettings();
     EXPECT_TRUE(appConfig().decimalComma);
-    EXPECT_EQ(appConfig().rounding, "p5");
+    EXPECT_EQ(appConfig().rounding, RoundingMode::precise);
     EXPECT_FALSE(appConfig().stepMode);
 }
 
@@ -84,7 +84,7 @@ TEST_F(SettingsTest, OnlyValuesOfTheExpectedKindCount)
         loadRaw({{"komma", c.komma}, {"rund", c.rund}, {"trinvis", c.trinvis}});
         loadDisplaySettings();
         EXPECT_EQ(appConfig().decimalComma, c.comma);
-        EXPECT_EQ(appConfig().rounding, c.rounding);
+        EXPECT_STREQ(roundingModeText(appConfig().rounding), c.rounding);
         EXPECT_EQ(appConfig().stepMode, c.step);
     }
 }

@@ -7,10 +7,11 @@
 #include "core/config.h"
 
 struct DisplaySettingsScope {
-    explicit DisplaySettingsScope(bool decimalComma = true, std::string rounding = "p5") : saved_(app::appConfig())
+    explicit DisplaySettingsScope(bool decimalComma = true, app::RoundingMode rounding = app::RoundingMode::precise)
+        : saved_(app::appConfig())
     {
         app::appConfig().decimalComma = decimalComma;
-        app::appConfig().rounding = std::move(rounding);
+        app::appConfig().rounding = rounding;
     }
     ~DisplaySettingsScope() { app::appConfig() = saved_; }
     DisplaySettingsScope(const DisplaySettingsScope&) = delete;

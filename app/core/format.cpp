@@ -224,7 +224,7 @@ std::string formatNumber(double x, int digits)
     x += 0.0;  // no "−0"; a value's noise was set to 0 where it was worked out
     const AppConfig& cfg = appConfig();
     double a = std::fabs(x);
-    bool d2 = cfg.rounding == "d2" && digits == 5;
+    bool d2 = cfg.rounding == RoundingMode::formulaBook && digits == 5;
     int p = d2 ? 3 : digits;
 
     std::string text;

@@ -11,7 +11,7 @@ using namespace app;
 
 namespace {
 
-std::string formatWith(const char* rounding, bool comma, double x, int digits = 5)
+std::string formatWith(app::RoundingMode rounding, bool comma, double x, int digits = 5)
 {
     DisplaySettingsScope scope(comma, rounding);
     return formatNumber(x, digits);
@@ -51,47 +51,49 @@ TEST(Format, DisplayTable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
-        EXPECT_EQ(formatWith("p5", true, c.x), c.p5);
-        EXPECT_EQ(formatWith("d2", true, c.x), c.d2);
-        EXPECT_EQ(formatWith("p5", false, c.x), c.point);
-        DisplaySettingsScope scope(true, "p5");
+        EXPECT_EQ(formatWith(app::RoundingMode::precise, true, c.x), c.p5);
+        EXPECT_EQ(formatWith(app::RoundingMode::formulaBook, true, c.x), c.d2);
+        EXPECT_EQ(formatWith(app::RoundingMode::precise, false, c.x), c.point);
+        DisplaySettingsScope scope(true, app::RoundingMode::precise);
         EXPECT_EQ(formatNumber10(c.x), c.ten);
     }
     const double inf = std::numeric_limits<double>::infinity();
     for (double x : {std::nan(""), inf, -inf}) {
         SCOPED_TRACE(x);
-        EXPECT_EQ(formatWith("p5", true, x), "?");
-        EXPECT_EQ(formatWith("d2", true, x), "?");
+        EXPECT_EQ(formatWith(app::RoundingMode::precise, true, x), "?");
+        EXPECT_EQ(formatWith(app::RoundingMode::formulaBook, true, x), "?");
     }
 }
 
 TEST(Format, ModesAndDigits)
 {
-    // "d2" needs the default digit count; any other mode text is "p5".
-    EXPECT_EQ(formatWith("d2", true, 1234.5678, 6), "1234,57");
-    EXPECT_EQ(formatWith("p5", true, 1234.5678, 6), "1234,57");
-    EXPECT_EQ(formatWith("x", true, 1234.5678), "1234,6");
-    EXPECT_EQ(formatWith("D2", true, 3.14159265), "3,1416");
-    EXPECT_EQ(formatWith("p5", true, 3.14159265, 8), "3,1415927");
-    EXPECT_EQ(formatWith("p5", true, -3.14159265, 4), "−3,142");
+    // The formula book's two decimals need the default digit count; a text that is no mode reads
+    // as the precise one.
+    EXPECT_EQ(formatWith(app::RoundingMode::formulaBook, true, 1234.5678, 6), "1234,57");
+    EXPECT_EQ(formatWith(app::RoundingMode::precise, true, 1234.5678, 6), "1234,57");
+    EXPECT_EQ(formatWith(app::roundingModeFromText("x"), true, 1234.5678), "1234,6");
+    EXPECT_EQ(formatWith(app::roundingModeFromText("D2"), true, 3.14159265), "3,1416");
+    EXPECT_EQ(formatWith(app::RoundingMode::precise, true, 3.14159265, 8), "3,1415927");
+    EXPECT_EQ(formatWith(app::RoundingMode::precise, true, -3.14159265, 4), "−3,142");
     // The mantissa rounds up to 1000: the exponent moves on.
-    EXPECT_EQ(formatWith("p5", true, 999999.9e-9, 5), "1·10⁻³");
-    EXPECT_EQ(formatWith("p5", true, 9.999999e9), "10·10⁹");
-    EXPECT_EQ(formatWith("p5", true, 1e-9), "1·10⁻⁹");
-    EXPECT_EQ(formatWith("p5", true, 1e21), "1·10²¹");
-    EXPECT_EQ(formatWith("d2", true, -2.345), "−2,35");  // "%.2f" of the double 2.345 (just above)
-    EXPECT_EQ(formatWith("d2", true, 0.5), "0,5");
+    EXPECT_EQ(formatWith(app::RoundingMode::precise, true, 999999.9e-9, 5), "1·10⁻³");
+    EXPECT_EQ(formatWith(app::RoundingMode::precise, true, 9.999999e9), "10·10⁹");
+    EXPECT_EQ(formatWith(app::RoundingMode::precise, true, 1e-9), "1·10⁻⁹");
+    EXPECT_EQ(formatWith(app::RoundingMode::precise, true, 1e21), "1·10²¹");
+    EXPECT_EQ(formatWith(app::RoundingMode::formulaBook, true, -2.345),
+              "−2,35");  // "%.2f" of the double 2.345 (just above)
+    EXPECT_EQ(formatWith(app::RoundingMode::formulaBook, true, 0.5), "0,5");
 }
 
 TEST(Format, Quantities)
 {
-    DisplaySettingsScope scope(true, "p5");
+    DisplaySettingsScope scope(true, app::RoundingMode::precise);
     EXPECT_EQ(formatQuantity(0.0047, "A"), "0,0047 A");
     EXPECT_EQ(formatQuantity(36.8699, "°"), "36,87°");
     EXPECT_EQ(formatQuantity(12, ""), "12");
     EXPECT_EQ(formatQuantity(230, "V"), "230 V");
     EXPECT_EQ(formatQuantity(std::nan(""), "V"), "? V");
-    DisplaySettingsScope d2(true, "d2");
+    DisplaySettingsScope d2(true, app::RoundingMode::formulaBook);
     EXPECT_EQ(formatQuantity(36.8699, "°"), "36,87°");
 }
 
@@ -198,15 +200,15 @@ TEST(Format, PlainNumbersAndTypedDecimalsFollowTheCommaSetting)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         {
-            DisplaySettingsScope scope(true, "p5");
+            DisplaySettingsScope scope(true, app::RoundingMode::precise);
             EXPECT_EQ(formatPlain(c.x, c.digits), c.comma);
         }
-        DisplaySettingsScope scope(false, "p5");
+        DisplaySettingsScope scope(false, app::RoundingMode::precise);
         EXPECT_EQ(formatPlain(c.x, c.digits), c.point);
         EXPECT_EQ(roundedSignificant(c.x, c.digits), c.rounded);
     }
     EXPECT_TRUE(std::isnan(roundedSignificant(std::nan(""), 3)));
-    DisplaySettingsScope scope(true, "p5");
+    DisplaySettingsScope scope(true, app::RoundingMode::precise);
     EXPECT_EQ(displayDecimal("4.70"), "4,70");  // as typed, trailing zero kept
     EXPECT_EQ(displayDecimal("47"), "47");
 }

@@ -3,6 +3,7 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/theme.h"
+#include "core/wait_test_support.h"
 #include "core/wheel_test_support.h"
 
 #include <gtest/gtest.h>
@@ -239,7 +240,9 @@ TEST_F(FieldStyleTest, FieldColoursPerStateFollowTheTheme)
         QWidget* widget = makeField(probe.kind, &host_);
         show(widget);
         putInState(widget, probe.state);
-        if (probe.state == State::focus || probe.state == State::errFocus) QTRY_VERIFY(widget->hasFocus());
+        if (probe.state == State::focus || probe.state == State::errFocus) {
+            ASSERT_TRUE(app::test::waitUntil([widget] { return widget->hasFocus(); }));
+        }
         const QPoint at = probe.at(widget->size());
         EXPECT_EQ(pixel(widget, at), colourName(app::lightPalette(), probe.ink)) << "light";
         app::setTheme(app::ThemeMode::dark);

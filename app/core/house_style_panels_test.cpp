@@ -6,6 +6,7 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/theme.h"
+#include "core/wait_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -411,7 +412,7 @@ TEST(HouseStylePanels, ToolTipFollowsATheme)
     EXPECT_EQ(colours(), std::make_pair(app::darkPalette().line, app::darkPalette().panel));
     const QPointer<QWidget> shownTip(tip);
     QToolTip::hideText();
-    QTRY_VERIFY(!shownTip || !shownTip->isVisible());
+    EXPECT_TRUE(app::test::waitUntil([&shownTip] { return !shownTip || !shownTip->isVisible(); }));
 }
 
 TEST(HouseStylePanels, FramesKeepTheSheetsInsets)

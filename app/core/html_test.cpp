@@ -59,7 +59,7 @@ TEST(HtmlEquationTable, RowsAndContinuationLines)
 
 TEST(HtmlEquationLine, ShowsTheTypedTextWhenItSaysMore)
 {
-    DisplaySettingsScope display(true, "p5");
+    DisplaySettingsScope display(true, app::RoundingMode::precise);
     struct Case {
         const char* symbol;
         const char* typed;
@@ -104,7 +104,7 @@ TEST(HtmlEquationLine, ShowsTheTypedTextWhenItSaysMore)
 
 TEST(HtmlCrumbBlock, CommentOnlyWhenGiven)
 {
-    DisplaySettingsScope display(true, "p5");
+    DisplaySettingsScope display(true, app::RoundingMode::precise);
     EXPECT_EQ(app::htmlCrumbBlock("U", "", 230, "V", ""), "<div><span class=\"v\">U</span> = 230 V</div>");
     EXPECT_EQ(app::htmlCrumbBlock("U", "", 230, "V", "fasespænding"),
               "<div><span class=\"v\">U</span> = 230 V <span class=\"crumb\">– fasespænding</span></div>");
@@ -112,7 +112,7 @@ TEST(HtmlCrumbBlock, CommentOnlyWhenGiven)
 
 TEST(HtmlKvGrid, FourCellsToARow)
 {
-    DisplaySettingsScope display(true, "p5");
+    DisplaySettingsScope display(true, app::RoundingMode::precise);
     EXPECT_EQ(app::htmlKvGrid({}), "<table class=\"kvgrid\"></table>");
 
     const std::vector<fl::ResultRow> rows = {

@@ -47,7 +47,7 @@ TEST(Locale, CommaLocaleGivesTheSameBytes)
 {
     for (bool comma : {true, false}) {
         SCOPED_TRACE(comma);
-        DisplaySettingsScope display(comma, "p5");
+        DisplaySettingsScope display(comma, app::RoundingMode::precise);
         const std::vector<std::string> reference = numberTexts();
         LocaleScope danish("da_DK.UTF-8");
         if (!danish.ok) GTEST_SKIP() << "locale da_DK.UTF-8 is not installed";

@@ -32,6 +32,7 @@ struct Palette {
     std::string onAccent;                      // text on the accent (a primary button, a chosen row)
     std::string stripe;                        // every second row of a sheet's table
     std::string faceLight, faceMid, faceDeep;  // the grey faces of a drawn object, lightest first
+    std::string confettiBlue, confettiYellow, confettiOrange;  // confetti, beside accent, ok and bad
     bool dark = false;
 
     Palette();

@@ -27,7 +27,11 @@ std::vector<Setting> makeSettings()
 {
     return {
         {SettingId::decimalComma, "komma", Json(true), {}},
-        {SettingId::rounding, "rund", Json("p5"), {{Json("p5"), "Præcis"}, {Json("d2"), "Som formelsamlingen"}}},
+        {SettingId::rounding,
+         "rund",
+         Json(roundingModeText(RoundingMode::precise)),
+         {{Json(roundingModeText(RoundingMode::precise)), "Præcis"},
+          {Json(roundingModeText(RoundingMode::formulaBook)), "Som formelsamlingen"}}},
         {SettingId::stepMode, "trinvis", Json(false), {}},
         {SettingId::textScale,
          "tekst",
@@ -65,6 +69,16 @@ ThemeMode themeModeFromText(const std::string& text)
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark})
         if (text == themeModeText(mode)) return mode;
     return ThemeMode::automatic;
+}
+
+const char* roundingModeText(RoundingMode mode)
+{
+    return mode == RoundingMode::formulaBook ? "d2" : "p5";
+}
+
+RoundingMode roundingModeFromText(const std::string& text)
+{
+    return text == roundingModeText(RoundingMode::formulaBook) ? RoundingMode::formulaBook : RoundingMode::precise;
 }
 
 const std::vector<Setting>& allSettings()

@@ -18,6 +18,15 @@ const char* themeModeText(ThemeMode mode);
 // "light" and "dark" exactly; every other text is the automatic mode.
 ThemeMode themeModeFromText(const std::string& text);
 
+// How a number is written: to five significant digits, or with two decimals as the formula book
+// writes it.
+enum class RoundingMode { precise, formulaBook };
+
+// The stored text of a mode: "p5", "d2".
+const char* roundingModeText(RoundingMode mode);
+// "d2" exactly; every other text is the precise mode.
+RoundingMode roundingModeFromText(const std::string& text);
+
 enum class SettingId {
     decimalComma,  // "komma"
     rounding,      // "rund"

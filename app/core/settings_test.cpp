@@ -83,3 +83,14 @@ TEST_F(SettingTableTest, ThemeModesHaveOneTextEach)
     for (const char* text : {"Dark", "LIGHT", "", "auto ", "2"})
         EXPECT_EQ(themeModeFromText(text), ThemeMode::automatic) << text;
 }
+
+// The stored texts stay those existing data files hold.
+TEST_F(SettingTableTest, RoundingModesHaveOneTextEach)
+{
+    for (const RoundingMode mode : {RoundingMode::precise, RoundingMode::formulaBook})
+        EXPECT_EQ(roundingModeFromText(roundingModeText(mode)), mode) << roundingModeText(mode);
+    EXPECT_STREQ(roundingModeText(RoundingMode::precise), "p5");
+    EXPECT_STREQ(roundingModeText(RoundingMode::formulaBook), "d2");
+    for (const char* text : {"D2", "", "d2 ", "x"})
+        EXPECT_EQ(roundingModeFromText(text), RoundingMode::precise) << text;
+}

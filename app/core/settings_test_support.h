@@ -64,7 +64,7 @@ inline std::vector<std::map<std::string, std::string>> roundsNotOffered()
 inline void leaveTheDefaults()
 {
     appConfig().decimalComma = false;
-    appConfig().rounding = "d2";
+    appConfig().rounding = app::RoundingMode::formulaBook;
     appConfig().stepMode = true;
     setTextScale(1.3);
 }
@@ -75,7 +75,7 @@ inline void expectTheDefaults()
     for (const Setting& setting : allSettings())
         EXPECT_EQ(readSetting(setting.id).dump(0), setting.fallback.dump(0)) << setting.key;
     EXPECT_TRUE(appConfig().decimalComma);
-    EXPECT_EQ(appConfig().rounding, "p5");
+    EXPECT_EQ(appConfig().rounding, RoundingMode::precise);
     EXPECT_FALSE(appConfig().stepMode);
     EXPECT_EQ(textScale(), 1.0);
 }

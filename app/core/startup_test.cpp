@@ -104,7 +104,7 @@ TEST_F(StartupTest, FirstStartWritesDataFileAndCountsEachStart)
 
     const app::AppConfig& config = app::appConfig();
     EXPECT_TRUE(config.decimalComma);
-    EXPECT_EQ(config.rounding, "p5");
+    EXPECT_EQ(config.rounding, app::RoundingMode::precise);
     EXPECT_FALSE(config.stepMode);
     EXPECT_EQ(app::textScale(), 1.0);
 }
@@ -155,7 +155,7 @@ TEST_F(StartupTest, SeedsFromTheFirstSiblingThatHoldsADataFile)
             EXPECT_FALSE(app::appConfig().decimalComma);  // the copied settings count from the first start
         }
         if (!c.own && !c.tivalo) {
-            EXPECT_EQ(app::appConfig().rounding, "d2");
+            EXPECT_EQ(app::appConfig().rounding, app::RoundingMode::formulaBook);
         }
         if (c.tivalo) {  // the sibling's own file is left as it was
             EXPECT_EQ(readText(root_ / "Tivalo" / "data.json").find("usage_starts"), std::string::npos);
@@ -209,7 +209,7 @@ TEST_F(StartupTest, StoredSettingsOfTheWrongKindGiveTheDefaults)
         EXPECT_EQ(startOnce(), c.mode);
         EXPECT_EQ(app::textScale(), c.scale);
         EXPECT_EQ(app::appConfig().decimalComma, c.comma);
-        EXPECT_EQ(app::appConfig().rounding, c.rounding);
+        EXPECT_STREQ(app::roundingModeText(app::appConfig().rounding), c.rounding);
         EXPECT_EQ(storedText("usage_starts"), c.starts);
     }
 }

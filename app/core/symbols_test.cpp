@@ -117,7 +117,7 @@ TEST(HtmlToSvgText, TurnsSubAndSupIntoRuns)
 
 TEST(SvgQuantityLabel, SymbolWithValueOrAlone)
 {
-    DisplaySettingsScope display(true, "p5");
+    DisplaySettingsScope display(true, app::RoundingMode::precise);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
@@ -144,7 +144,7 @@ TEST(SvgQuantityLabel, SymbolWithValueOrAlone)
 // units without prefixes and values without a power of ten are written as everywhere else.
 TEST(FigureQuantity, PowersOfTenBecomePrefixes)
 {
-    DisplaySettingsScope display(true, "p5");
+    DisplaySettingsScope display(true, app::RoundingMode::precise);
     struct Case {
         double value;
         const char* unit;
@@ -165,13 +165,13 @@ TEST(FigureQuantity, PowersOfTenBecomePrefixes)
     }
     EXPECT_EQ(app::htmlCrumbEquals(47e-6, "F"),
               " <span class=\"crumb\">(= " + app::figureQuantity(47e-6, "F") + ")</span>");
-    DisplaySettingsScope dot(false, "p5");
+    DisplaySettingsScope dot(false, app::RoundingMode::precise);
     EXPECT_EQ(app::figureQuantity(4.7e-6, "F"), "4.7 µF");
 }
 
 TEST(SvgSymbol, EveryLabelIsWellFormedXml)
 {
-    DisplaySettingsScope display(true, "p5");
+    DisplaySettingsScope display(true, app::RoundingMode::precise);
     std::vector<std::string> symbols;
     for (const auto& entry : app::symbolDisplayNames) symbols.push_back(entry.first);
     for (const auto& c : kRules) symbols.push_back(c.symbol);
@@ -198,7 +198,7 @@ TEST(XmlCheck, CatchesTheFaultsItIsThereFor)
 
 TEST(HtmlCrumbEquals, RestatesWithAnSiPrefix)
 {
-    DisplaySettingsScope display(true, "p5");
+    DisplaySettingsScope display(true, app::RoundingMode::precise);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         double value;
@@ -238,7 +238,7 @@ TEST(HtmlCrumbEquals, RestatesWithAnSiPrefix)
 
 TEST(HtmlCrumbEquals, FollowsTheDecimalSetting)
 {
-    DisplaySettingsScope display(false, "p5");
+    DisplaySettingsScope display(false, app::RoundingMode::precise);
     EXPECT_EQ(app::htmlCrumbEquals(0.0047, "A"), " <span class=\"crumb\">(= 4.7 mA)</span>");
 }
 

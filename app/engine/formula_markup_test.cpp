@@ -46,7 +46,7 @@ class FormulaMarkup : public ::testing::Test {
 protected:
     void SetUp() override { clearSheetRegistries(); }
     void TearDown() override { clearSheetRegistries(); }
-    DisplaySettingsScope display{true, "p5"};
+    DisplaySettingsScope display{true, app::RoundingMode::precise};
 };
 
 TEST_F(FormulaMarkup, SumsProductsPowersAndFunctions)
@@ -120,7 +120,7 @@ TEST_F(FormulaMarkup, NumberDisplay)
     EXPECT_EQ(numDisplay(mkNum(30, true)), "30°");
     EXPECT_EQ(numDisplay(num(-4.7e-9)), "−4,7·10⁻⁹");
     {
-        DisplaySettingsScope pointMode(false, "p5");
+        DisplaySettingsScope pointMode(false, app::RoundingMode::precise);
         EXPECT_EQ(numDisplay(num(0.5)), "0.5");
         EXPECT_EQ(numDisplay(typed(4700, "4,7k")), "4,7k");
     }

@@ -47,7 +47,7 @@ protected:
         EXPECT_EQ(figureRegistry().formulas.size(), 1u);
         return figureRegistry().formulas.empty() ? nullptr : figureRegistry().formulas.back();
     }
-    DisplaySettingsScope display{true, "p5"};
+    DisplaySettingsScope display{true, app::RoundingMode::precise};
 };
 
 TEST_F(TypedFormula, PlainHtmlOfTypedNotation)
@@ -101,7 +101,7 @@ TEST_F(TypedFormula, ExponentsShowAsPowersOfTen)
 
 TEST_F(TypedFormula, DecimalCommaSettingChangesOnlyTheShownMantissa)
 {
-    DisplaySettingsScope pointMode(false, "p5");
+    DisplaySettingsScope pointMode(false, app::RoundingMode::precise);
     EXPECT_EQ(typedFormulaHtml("2,5·4"), "2.5 · 4");
     EXPECT_EQ(typedFormulaHtml("0.25k"), "0.25k");
 }

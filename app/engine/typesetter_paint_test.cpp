@@ -105,7 +105,7 @@ protected:
 class TypesetterPaint : public ::testing::Test {
 protected:
     MathTypesetter t{formulaFont(13), QColor(0x1b, 0x1f, 0x24)};
-    DisplaySettingsScope display{true, "p5"};
+    DisplaySettingsScope display{true, app::RoundingMode::precise};
     const double x0 = 40, y0 = 100;  // pen and baseline of every test drawing
 
     // Paints the tree onto a recording device; returns the advance.

@@ -32,7 +32,7 @@ fl::NodePtr nothing()
 class TypesetterLayout : public ::testing::Test {
 protected:
     MathTypesetter t{formulaFont(13), QColor(0x1b, 0x1f, 0x24)};
-    DisplaySettingsScope display{true, "p5"};
+    DisplaySettingsScope display{true, app::RoundingMode::precise};
 
     double w(const QString& text, double size = s, QFont::Style style = upright) const
     {

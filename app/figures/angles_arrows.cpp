@@ -67,8 +67,8 @@ AngleArc angleArcOf(const Fig& fig, Pt vertex, Pt a, Pt b, double maxRadiusPx)
     const Pt d1{pa.x - arc.v.x, pa.y - arc.v.y}, d2{pb.x - arc.v.x, pb.y - arc.v.y};
     arc.a1 = std::atan2(d1.y, d1.x);
     double delta = std::atan2(d2.y, d2.x) - arc.a1;
-    while (delta > fl::pi) delta -= 2 * fl::pi;
-    while (delta <= -fl::pi) delta += 2 * fl::pi;
+    while (delta > fl::pi) delta -= fl::twoPi;
+    while (delta <= -fl::pi) delta += fl::twoPi;
     arc.delta = delta;
     arc.m = std::min(std::hypot(d1.x, d1.y), std::hypot(d2.x, d2.y));
     arc.r = std::max(std::min(0.42 * arc.m, maxRadiusPx), 12.0);

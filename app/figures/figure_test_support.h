@@ -18,7 +18,7 @@ namespace figtest {
 inline const std::string PANEL = "#ffffff", TEXT = "#1b1f24", MUTED = "#5d6672", LINE = "#d3d9e1", ACCENT = "#2457d6",
                          SOFT = "#e7edfc", TEAL = "#0b7a75", ORANGE = "#d9480f", VIOLET = "#7048e8", GREEN = "#2b8a3e";
 
-// Light colours, decimal comma and rounding "p5" for the test, the settings put back after it.
+// Light colours, decimal comma and precise rounding for the test, the settings put back after it.
 class FigureTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "core/format.h"
+#include "core/installation_limits.h"
 #include "core/strings.h"
 #include "formulas/nav.h"
 
@@ -55,7 +57,7 @@ const std::vector<CatalogueEntry>& pageCatalogue()
             {"ac_trefase", "Trefaset", {"trefase", "sf3", "ikmax"}, {"sub:Trefaset|", "tekst:varme3", "gl:Trefaset|"}},
         };
         for (CatalogueEntry& entry : entries)
-            for (const SearchEntry& route : searchIndex())
+            for (const RouteRow& route : routeRows())
                 if (route.feature == entry.id) entry.pageIds.push_back(route.id);
         return entries;
     }();
@@ -163,8 +165,9 @@ FormulaSection installation()
                  "sløjfeimpedans",
                  "install", "instRe instIa instZs", {"insttest", "install", "ikmax", "ikmin"}),
          section("fald", "Ledninger og spændingsfald",
-                 "Ledningsmodstand, tværsnit og spændingsfald i volt og procent – grænsen er 3 % til lys og 5 % til "
-                 "andet",
+                 "Ledningsmodstand, tværsnit og spændingsfald i volt og procent – grænsen er " +
+                     app::formatQuantity(kPublicSupplyDrop.lighting, "%") + " til lys og " +
+                     app::formatQuantity(kPublicSupplyDrop.other, "%") + " til andet",
                  "kabel", "wire qd vd1 vd2 vd3", {"kabel", "sf1", "sf3", "insttest"})});
 }
 

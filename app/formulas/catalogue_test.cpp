@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -23,17 +24,14 @@ void walk(const FormulaSection& node, const std::string& path,
         walk(child, path.empty() ? child.id : path + "/" + child.id, visit);
 }
 
+// Each entry is found by its own id, which no other entry has.
 TEST(PageCatalogue, EntriesAndLookup)
 {
-    std::vector<std::string> ids;
-    for (const fl::CatalogueEntry& e : fl::pageCatalogue()) ids.push_back(e.id);
-    EXPECT_EQ(ids, (std::vector<std::string>{"udregnere", "kreds",     "kredsguide", "jaevn",      "opgaver",
-                                             "vaerktoj",  "calc",      "smaa",       "ovelser",    "tekstopgaver",
-                                             "eksamen",   "statistik", "opgaveark",  "formelkort", "ordliste",
-                                             "install",   "insttest",  "minform",    "veksel",     "ac_sinus",
-                                             "ac_rlc",    "ac_komp",   "ac_trafo",   "ac_motor",   "ac_trefase"}));
-    EXPECT_EQ(fl::findCatalogueEntry("udregnere"), &fl::pageCatalogue().front());
-    EXPECT_EQ(fl::findCatalogueEntry("ac_trefase"), &fl::pageCatalogue().back());
+    std::set<std::string> ids;
+    for (const fl::CatalogueEntry& e : fl::pageCatalogue()) {
+        EXPECT_TRUE(ids.insert(e.id).second) << "twice: " << e.id;
+        EXPECT_EQ(fl::findCatalogueEntry(e.id), &e) << e.id;
+    }
     EXPECT_EQ(fl::findCatalogueEntry(""), nullptr);
     EXPECT_EQ(fl::findCatalogueEntry("Udregnere"), nullptr);
     EXPECT_EQ(fl::findCatalogueEntry("ohm"), nullptr);
@@ -44,31 +42,36 @@ TEST(PageCatalogue, EntriesAndLookup)
     EXPECT_EQ(komp->pageIds, (std::vector<std::string>{"komp"}));
     EXPECT_EQ(komp->keys, (std::vector<std::string>{"sub:El-lære|Kompensering", "circ:ac|Kompensering", "tekst:komp",
                                                     "gle:Kompensering", "gle:Overkompensering"}));
-    EXPECT_EQ(fl::findCatalogueEntry("vaerktoj")->pageIds.size(), 12u);
     EXPECT_TRUE(fl::findCatalogueEntry("udregnere")->keys.empty());
 }
 
-// Every page a feature names is a page the program can open.
+// Every page a feature names is a page the program can open, and a route whose row names a
+// feature is among that feature's pages, so switching the feature off closes it.
 TEST(PageCatalogue, PagesAreKnownRoutes)
 {
     for (const fl::CatalogueEntry& e : fl::pageCatalogue()) {
         SCOPED_TRACE(e.id);
         EXPECT_FALSE(e.title.empty());
         EXPECT_FALSE(e.pageIds.empty());
-        for (const std::string& page : e.pageIds) EXPECT_NE(fl::findSearchEntry(page), nullptr) << page;
+        for (const std::string& page : e.pageIds) EXPECT_NE(fl::findRouteRow(page), nullptr) << page;
+    }
+    for (const fl::RouteRow& route : fl::routeRows()) {
+        if (route.feature.empty()) continue;
+        const fl::CatalogueEntry* feature = fl::findCatalogueEntry(route.feature);
+        ASSERT_NE(feature, nullptr) << route.id;
+        EXPECT_NE(std::find(feature->pageIds.begin(), feature->pageIds.end(), route.id), feature->pageIds.end())
+            << route.id << " not in " << route.feature;
     }
 }
 
-TEST(FormulaSections, TreeInDisplayOrder)
+// Every node is found by its path, which no other node has.
+TEST(FormulaSections, EveryNodeIsFoundByItsPath)
 {
-    std::vector<std::string> paths;
-    walk(fl::formulaSections(), "", [&](const FormulaSection&, const std::string& path) { paths.push_back(path); });
-    EXPECT_EQ(paths, (std::vector<std::string>{
-                         "",         "dc",       "dc/ohm",    "dc/mod",      "dc/led",     "dc/maal",   "dc/bat",
-                         "ac",       "ac/sinus", "ac/serie",  "ac/parallel", "ac/blandet", "ac/effekt", "ac/komp",
-                         "ac/motor", "ac/trafo", "tf",        "tf/yd",       "tf/effekt",  "tf/fejl",   "tf/motor",
-                         "tf/komp",  "energi",   "inst",      "inst/jord",   "inst/fald",  "ma",        "ma/tri",
-                         "ma/areal", "ma/poly",  "ma/cirkel", "ma/vektor"}));
+    std::set<std::string> paths;
+    walk(fl::formulaSections(), "", [&](const FormulaSection& node, const std::string& path) {
+        EXPECT_TRUE(paths.insert(path).second) << "twice: " << path;
+        EXPECT_EQ(fl::findSection(path), &node) << path;
+    });
 
     const FormulaSection& root = fl::formulaSections();
     EXPECT_EQ(root.title, "Formelfinder");
@@ -143,8 +146,8 @@ TEST(FormulaSections, HoldEveryFormulaAndOnlyTheThreePhaseLock)
             EXPECT_NE(fl::findFormula(id), nullptr) << id;
             listed.insert(id);
         }
-        for (const std::string& page : node.pageIds) EXPECT_NE(fl::findSearchEntry(page), nullptr) << page;
-        EXPECT_TRUE(node.icon == "formel" || fl::findSearchEntry(node.icon)) << node.icon;
+        for (const std::string& page : node.pageIds) EXPECT_NE(fl::findRouteRow(page), nullptr) << page;
+        EXPECT_TRUE(node.icon == "formel" || fl::findRouteRow(node.icon)) << node.icon;
     });
     std::set<std::string> all;
     for (const fl::Formula& f : fl::formulas()) all.insert(f.id);

@@ -40,7 +40,7 @@ TEST_F(Locked, NothingSwitchedOff)
     lock({});
     for (const char* key : {"sub:Trefaset|Fejl", "circ:dc|Serie", "gle:Kompensering", "tekst:varme3", ""})
         EXPECT_TRUE(fl::isKeyOpen(key)) << key;
-    for (const fl::SearchEntry& e : fl::searchIndex()) EXPECT_TRUE(fl::isPageOpen(e.id)) << e.id;
+    for (const fl::RouteRow& e : fl::routeRows()) EXPECT_TRUE(fl::isPageOpen(e.id)) << e.id;
     for (const fl::Formula& f : fl::formulas()) {
         EXPECT_TRUE(fl::isPageOpen(f.id)) << f.id;
         EXPECT_TRUE(fl::isFormulaOpen(f)) << f.id;
@@ -149,7 +149,7 @@ TEST_F(Locked, PagesOutsideTheCatalogueStayOpen)
 
     // An id that names no feature switches nothing off.
     lock({"no_such_feature", "ohm"});
-    for (const fl::SearchEntry& e : fl::searchIndex()) EXPECT_TRUE(fl::isPageOpen(e.id)) << e.id;
+    for (const fl::RouteRow& e : fl::routeRows()) EXPECT_TRUE(fl::isPageOpen(e.id)) << e.id;
     EXPECT_TRUE(fl::isPageOpen("ohm"));
 }
 

@@ -2,9 +2,9 @@
 
 namespace fl {
 
-const SearchEntry* findSearchEntry(const std::string& id)
+const RouteRow* findRouteRow(const std::string& id)
 {
-    for (const SearchEntry& entry : searchIndex())
+    for (const RouteRow& entry : routeRows())
         if (entry.id == id) return &entry;
     return nullptr;
 }
@@ -12,7 +12,7 @@ const SearchEntry* findSearchEntry(const std::string& id)
 std::vector<std::string> routesOfGroup(const std::string& group)
 {
     std::vector<std::string> routes;
-    for (const SearchEntry& entry : searchIndex())
+    for (const RouteRow& entry : routeRows())
         if (entry.group == group) routes.push_back(entry.id);
     return routes;
 }

@@ -15,7 +15,7 @@ namespace fl {
 enum class HomePlace { none, mostUsed, inGroup };
 
 // One route. The table's order is the order in which the sidebar, the search and the home page list them.
-struct SearchEntry {
+struct RouteRow {
     std::string id;        // route id
     std::string title;     // display title of the page
     std::string keywords;  // lower-case search words separated by single spaces; may be empty
@@ -35,9 +35,9 @@ struct NavGroup {
 // The eight groups in sidebar order, each with its routes in table order.
 const std::vector<NavGroup>& navMenu();
 // Every route, in table order.
-const std::vector<SearchEntry>& searchIndex();
+const std::vector<RouteRow>& routeRows();
 // The first entry with exactly this route id, or nullptr (formula ids have none).
-const SearchEntry* findSearchEntry(const std::string& id);
+const RouteRow* findRouteRow(const std::string& id);
 // The routes of one sidebar group, in table order.
 std::vector<std::string> routesOfGroup(const std::string& group);
 

@@ -33,10 +33,10 @@ const std::string& formulaIcon()
     return formulaSheet;
 }
 
-const std::vector<SearchEntry>& searchIndex()
+const std::vector<RouteRow>& routeRows()
 {
     // id, title, search words, sidebar group, catalogue feature, home place, tile line, icon
-    static const std::vector<SearchEntry> entries{
+    static const std::vector<RouteRow> entries{
         {"udregnere", "Udregnere – vælg emne",
          "udregnere udregner beregner alle formler emner jævnstrøm vekselstrøm serie parallel blandet trefaset motor "
          "energi matematik",

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         app::appConfig().decimalComma = true;
-        app::appConfig().rounding = "p5";
+        app::appConfig().rounding = app::RoundingMode::precise;
         app::lastAnswer() = 0.0;
     }
     void TearDown() override { app::appConfig() = kept_; }

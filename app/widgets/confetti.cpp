@@ -16,11 +16,10 @@ constexpr int fullOpacityTicks = 120;
 constexpr double fadeTicks = 50.0;
 constexpr double gravity = 0.05;
 
-const std::array<const char*, 6> confettiColours = {"#2b63e6", "#ffcc33", "#4cc26b", "#ff6b6b", "#7ea5ff", "#ff9f43"};
-
 // Fields drawn in declaration order from one generator, each an independent uniform integer.
 std::vector<ConfettiParticle> makeParticles(int overlayWidth, std::mt19937& gen)
 {
+    const std::array<QColor, 6> colours = confettiColours(currentPalette());
     auto draw = [&gen](int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen); };
     const int xRange = std::max(overlayWidth, 1);
     std::vector<ConfettiParticle> particles(ConfettiOverlay::particleCount);
@@ -33,12 +32,21 @@ std::vector<ConfettiParticle> makeParticles(int overlayWidth, std::mt19937& gen)
         p.spin = (draw(20) - 10) * 0.5;
         p.width = draw(6) + 6.0;
         p.height = draw(5) + 3.0;
-        p.colour = QColor(QString::fromLatin1(confettiColours[static_cast<size_t>(draw(6))]));
+        p.colour = colours[static_cast<size_t>(draw(6))];
     }
     return particles;
 }
 
 }  // namespace
+
+std::array<QColor, 6> confettiColours(const Palette& palette)
+{
+    std::array<QColor, 6> colours;
+    const std::string* names[] = {&palette.confettiBlue, &palette.confettiYellow, &palette.ok,
+                                  &palette.bad,          &palette.accent,         &palette.confettiOrange};
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = QColor(QString::fromStdString(*names[i]));
+    return colours;
+}
 
 ConfettiOverlay::ConfettiOverlay(QWidget* parent) : QWidget(parent), timer_(new QTimer(this))
 {

@@ -1,8 +1,11 @@
 #pragma once
 // A short confetti burst over a widget, played when a practice answer is right.
 
+#include "core/palette.h"
+
 #include <QColor>
 #include <QWidget>
+#include <array>
 #include <vector>
 
 class QTimer;
@@ -17,6 +20,9 @@ struct ConfettiParticle {
     double width = 0, height = 0;
     QColor colour;
 };
+
+// The six colours of the confetti in a palette's theme.
+std::array<QColor, 6> confettiColours(const Palette& palette);
 
 // Covers its parent's rectangle at construction, lets the mouse through, runs 171 ticks of
 // 16 ms and deletes itself. Several may run on one widget at once.

@@ -37,7 +37,8 @@ struct Coverage {
 
 Coverage coverage(QWidget& w)
 {
-    static const QSet<QRgb> colours = {0xff2b63e6, 0xffffcc33, 0xff4cc26b, 0xffff6b6b, 0xff7ea5ff, 0xffff9f43};
+    QSet<QRgb> colours;
+    for (const QColor& colour : app::confettiColours(app::currentPalette())) colours.insert(colour.rgb());
     const QImage image = w.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     Coverage c;
     for (int y = 0; y < image.height(); ++y) {
@@ -68,7 +69,8 @@ TEST(Confetti, NinetyParticlesStartAboveTheTopWithinTheirRanges)
     QWidget host;
     host.resize(200, 100);
     auto* overlay = new ConfettiOverlay(&host);
-    const QSet<QString> colours = {"#2b63e6", "#ffcc33", "#4cc26b", "#ff6b6b", "#7ea5ff", "#ff9f43"};
+    QSet<QString> colours;
+    for (const QColor& colour : app::confettiColours(app::currentPalette())) colours.insert(colour.name());
     ASSERT_EQ(overlay->particles().size(), 90u);
     struct Range {
         const char* field;

@@ -1,11 +1,12 @@
 #pragma once
 // Helpers for widget tests: waiting on the event loop and answering modal dialogs.
 
+#include "core/wait_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -24,17 +25,6 @@ inline void settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
-}
-
-// Runs the event loop until cond holds; false when it did not within timeoutMs.
-inline bool waitUntil(const std::function<bool()>& cond, int timeoutMs = 3000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!cond()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(5);
-    }
-    return true;
 }
 
 // The object name of an answer still waiting for its dialog.

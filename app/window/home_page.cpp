@@ -35,7 +35,7 @@ constexpr std::size_t maxHits = 18;
 std::vector<std::string> mostUsedRoutes()
 {
     std::vector<std::string> routes;
-    for (const fl::SearchEntry& entry : fl::searchIndex())
+    for (const fl::RouteRow& entry : fl::routeRows())
         if (entry.home == fl::HomePlace::mostUsed) routes.push_back(entry.id);
     return routes;
 }
@@ -45,7 +45,7 @@ std::vector<std::string> groupRoutes(std::initializer_list<const char*> groups)
 {
     std::vector<std::string> routes;
     for (const char* group : groups)
-        for (const fl::SearchEntry& entry : fl::searchIndex())
+        for (const fl::RouteRow& entry : fl::routeRows())
             if (entry.home == fl::HomePlace::inGroup && entry.group == group) routes.push_back(entry.id);
     return routes;
 }
@@ -65,7 +65,7 @@ std::vector<std::string> openRoutes(const std::vector<std::string>& routes)
 
 std::string searchTitle(const std::string& route)
 {
-    const fl::SearchEntry* entry = fl::findSearchEntry(route);
+    const fl::RouteRow* entry = fl::findRouteRow(route);
     return entry ? entry->title : route;
 }
 
@@ -85,7 +85,7 @@ std::vector<std::string> recentRoutes()
         if (routes.size() >= 3) break;
         if (!item.isString() || item.text == "laast") continue;
         const std::string& id = item.text;
-        if ((fl::findSearchEntry(id) || fl::findFormula(id)) && fl::isPageOpen(id)) routes.push_back(id);
+        if ((fl::findRouteRow(id) || fl::findFormula(id)) && fl::isPageOpen(id)) routes.push_back(id);
     }
     return routes;
 }
@@ -175,7 +175,7 @@ std::vector<const fl::Formula*> matchingFormulas(const QString& query)
 std::vector<HomeSearchHit> homeSearchHits(const QString& query)
 {
     std::vector<HomeSearchHit> hits;
-    for (const fl::SearchEntry& entry : fl::searchIndex()) {
+    for (const fl::RouteRow& entry : fl::routeRows()) {
         if (entry.id == "hjem" || entry.id == "laast" || !fl::isPageOpen(entry.id)) continue;
         if (matches(toQ(entry.title + " " + entry.keywords), query))
             hits.push_back({entry.id, subscriptMarkup(entry.title)});

@@ -182,7 +182,7 @@ TEST_F(HomePageTest, EveryHomeRouteHasATitleAndItsOwnIcon)
          {"Mest brugt", "Øv og lær", "Flere værktøjer", "Dimensionering", "Småværktøjer og hjælp"}) {
         for (const std::string& route : links(section(html, title))) {
             SCOPED_TRACE(route);
-            EXPECT_NE(fl::findSearchEntry(route), nullptr);
+            EXPECT_NE(fl::findRouteRow(route), nullptr);
             if (route != "finder") {
                 EXPECT_NE(app::pageIconSvg(route, 34), app::pageIconSvg("finder", 34));
             }

@@ -249,7 +249,7 @@ TEST_F(WindowTest, ButtonsAndComboBoxesShowAPointingHand)
 TEST_F(WindowTest, EveryTypedFieldOfEveryPageHasABoundedLength)
 {
     app::MainWindow& window = openWindow();
-    for (const auto& route : app::routeTable()) window.navigate(app::toQ(route.first));
+    for (const auto& route : app::pageFactories()) window.navigate(app::toQ(route.first));
     window.settingsPopover()->showBelow(settingsButton(window));
     app::test::settle();
     int seen = 0;

@@ -80,7 +80,7 @@ std::vector<NavEntry> groupEntries(const fl::NavGroup& group, const QString& que
 {
     std::vector<NavEntry> entries;
     for (const std::string& pageId : group.pageIds) {
-        const fl::SearchEntry* entry = fl::findSearchEntry(pageId);
+        const fl::RouteRow* entry = fl::findRouteRow(pageId);
         if (!entry || !fl::isPageOpen(pageId)) continue;
         if (!query.isEmpty() && !searchFold(toQ(entry->title + " " + entry->keywords)).contains(query)) continue;
         entries.push_back({navLabel(group.id, entry->title), toQ(entry->id), titleHas(entry->title, query)});

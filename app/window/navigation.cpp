@@ -93,7 +93,7 @@ void MainWindow::navigate(const QString& id)
     const StoreBatch oneSave;  // the visit's records reach the file together
     QString route = id;
     const std::string asked = toStd(route);
-    if (!fl::findFormula(asked) && !fl::findSearchEntry(asked)) route = QStringLiteral("hjem");
+    if (!fl::findFormula(asked) && !fl::findRouteRow(asked)) route = QStringLiteral("hjem");
 
     if (!fl::isPageOpen(toStd(route))) {
         dataStore().put("locked_feature", Json(fl::lockedBy(toStd(route))));

@@ -532,7 +532,7 @@ TEST_F(ThemeSwitchTest, EveryPageMadeBeforeASwitchShowsTheNewThemeWhenShown)
     app::setTheme(app::ThemeMode::light);
     app::MainWindow& window = openWindow();
     std::vector<QString> routes;
-    for (const auto& route : app::routeTable()) routes.push_back(app::toQ(route.first));
+    for (const auto& route : app::pageFactories()) routes.push_back(app::toQ(route.first));
     for (const QString& route : routes) window.navigate(route);
     struct Case {
         int mode;
@@ -585,7 +585,7 @@ TEST_F(ThemeSwitchTest, ASwitchShowsTheSheetsItHasInTheNewColoursWithoutMakingTh
     app::setTheme(app::ThemeMode::light);
     app::MainWindow& window = openWindow();
     std::vector<QString> routes;
-    for (const auto& route : app::routeTable()) routes.push_back(app::toQ(route.first));
+    for (const auto& route : app::pageFactories()) routes.push_back(app::toQ(route.first));
     for (const QString& route : routes) {
         window.navigate(route);
         app::test::settle();

@@ -124,7 +124,7 @@ TEST_F(RecentResultsTest, ChipsFollowTheRoundingAndDecimalSign)
     bar->addResult("U_R", 12.3456789, "V");
     EXPECT_EQ(chipTexts(), QStringList({"UR = 12,346 V"}));
     app::appConfig().decimalComma = false;
-    app::appConfig().rounding = "d2";
+    app::appConfig().rounding = app::RoundingMode::formulaBook;
     bar->updateResultsList();
     EXPECT_EQ(chipTexts(), QStringList({"UR = " + QString::fromStdString(app::formatQuantity(12.3456789, "V"))}));
     EXPECT_EQ(chipTexts(), QStringList({"UR = 12.35 V"}));

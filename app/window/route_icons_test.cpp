@@ -2,8 +2,14 @@
 
 #include "core/palette.h"
 #include "core/text_test_support.h"
+#include "core/xml_wellformed_test_support.h"
+#include "formulas/nav.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,31 +31,39 @@ TEST_F(RouteIconsTest, AliasesShareTheirIconAndUnknownRoutesGetTheFinderGlass)
     EXPECT_NE(app::pageIconSvg("kreds", 34), app::pageIconSvg("finder", 34));
 }
 
-TEST_F(RouteIconsTest, TheDocumentCarriesSizeAndTheCurrentAccent)
+// Every route's icon is a whole SVG document of the size asked, holding the route's own shapes
+// stroked in the ink's accent, which the dark theme maps to its own.
+TEST_F(RouteIconsTest, TheDocumentCarriesSizeShapesAndTheInksAccent)
 {
-    app::currentPalette() = app::lightPalette();
-    const std::string light = app::pageIconSvg("komp", 44);
-    EXPECT_EQ(light,
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 48 48\" width=\"44\" height=\"44\">"
-              "<g fill=\"none\" stroke=\"" +
-                  app::lightPalette().accent +
-                  "\" stroke-width=\"2.4\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
-                  "<path d=\"M4 24h16m8 0h16M20 12v24M28 12v24\"/></g></svg>");
-
     app::currentPalette() = app::darkPalette();
-    EXPECT_TRUE(has(app::pageIconSvg("komp", 44), "stroke=\"" + app::lightPalette().accent + "\""));  // the ink
-    const std::string dark = app::themedColours(app::pageIconSvg("komp", 44), app::darkPalette());
     ASSERT_NE(app::darkPalette().accent, app::lightPalette().accent);
-    EXPECT_TRUE(has(dark, "stroke=\"" + app::darkPalette().accent + "\""));
-    EXPECT_FALSE(has(dark, app::lightPalette().accent));
+    std::vector<std::pair<std::string, std::string>> icons{{"formel", fl::formulaIcon()}};
+    for (const fl::RouteRow& row : fl::routeRows())
+        if (!row.icon.empty()) icons.emplace_back(row.id, row.icon);
+    for (const auto& [route, shapes] : icons) {
+        SCOPED_TRACE(route);
+        const std::string svg = app::pageIconSvg(route, 44);
+        EXPECT_EQ(testxml::xmlFault(svg), "");
+        EXPECT_TRUE(has(svg, "width=\"44\" height=\"44\""));
+        EXPECT_TRUE(has(svg, ">" + shapes + "</g></svg>"));
+        EXPECT_TRUE(has(svg, "stroke=\"" + app::lightPalette().accent + "\""));  // the ink
+        const std::string dark = app::themedColours(svg, app::darkPalette());
+        EXPECT_TRUE(has(dark, "stroke=\"" + app::darkPalette().accent + "\""));
+        EXPECT_FALSE(has(dark, app::lightPalette().accent));
+    }
 }
 
+// A route's tile line is its row's, inline HTML that closes what it opens; a route without one,
+// or no route at all, has none.
 TEST_F(RouteIconsTest, DescriptionsAreLookedUpByRoute)
 {
-    EXPECT_EQ(app::routeDescription("res"), "Hurtig udregning af R<sub>total</sub>");
-    EXPECT_EQ(app::routeDescription("komp"), "Find kondensatoren til en bedre cos φ");
-    EXPECT_EQ(app::routeDescription("calc"), "");  // icon, no description
+    for (const fl::RouteRow& row : fl::routeRows()) {
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(app::routeDescription(row.id), row.description);
+        EXPECT_EQ(testxml::htmlFragmentFault(row.description), "");
+    }
     EXPECT_EQ(app::routeDescription("ohm"), "");
+    EXPECT_EQ(app::routeDescription(""), "");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@
 
 namespace app {
 
-const std::map<std::string, PageFactory>& routeTable()
+const std::map<std::string, PageFactory>& pageFactories()
 {
     static const std::map<std::string, PageFactory> table{
         {"hjem", [](PageHost* w) -> Page* { return new HomePage(w); }},
@@ -91,7 +91,7 @@ const std::map<std::string, PageFactory>& routeTable()
 Page* makePage(const std::string& route, PageHost* host)
 {
     if (const fl::Formula* formula = fl::findFormula(route)) return new FormulaPage(formula, host);
-    const auto& table = routeTable();
+    const auto& table = pageFactories();
     const auto found = table.find(route);
     return found == table.end() ? nullptr : found->second(host);
 }
@@ -99,7 +99,7 @@ Page* makePage(const std::string& route, PageHost* host)
 QString routeTitle(const std::string& route)
 {
     std::string title;
-    if (const fl::SearchEntry* entry = fl::findSearchEntry(route))
+    if (const fl::RouteRow* entry = fl::findRouteRow(route))
         title = entry->title;
     else if (const fl::Formula* formula = fl::findFormula(route))
         title = formula->title;

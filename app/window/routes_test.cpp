@@ -71,16 +71,16 @@ QStringList labelTexts(const QWidget* page)
 TEST(Routes, EveryIndexedPageHasARouteAndNothingElseDoes)
 {
     std::set<std::string> indexed;
-    for (const fl::SearchEntry& entry : fl::searchIndex()) indexed.insert(entry.id);
+    for (const fl::RouteRow& entry : fl::routeRows()) indexed.insert(entry.id);
     std::set<std::string> routed;
-    for (const auto& route : app::routeTable()) routed.insert(route.first);
+    for (const auto& route : app::pageFactories()) routed.insert(route.first);
     EXPECT_EQ(routed, indexed);
     EXPECT_EQ(routed.size(), 38u);
 }
 
 TEST(Routes, EveryRouteMakesAFreshPageShowingItsTitle)
 {
-    for (const auto& route : app::routeTable()) {
+    for (const auto& route : app::pageFactories()) {
         SCOPED_TRACE(route.first);
         std::unique_ptr<app::Page> first(app::makePage(route.first, nullptr));
         std::unique_ptr<app::Page> second(app::makePage(route.first, nullptr));
@@ -325,9 +325,9 @@ TEST_F(DisplaySettingsTest, EveryRouteFitsASmallWindowWithTheLargestText)
     ASSERT_GE(largest, 0);
     textSize->setCurrentIndex(largest);
     window.resize(1024, 700);
-    QTRY_COMPARE(window.width(), 1024);
+    ASSERT_TRUE(app::test::waitUntil([&window] { return window.width() == 1024; }));
     std::vector<std::string> routes;
-    for (const auto& route : app::routeTable()) routes.push_back(route.first);
+    for (const auto& route : app::pageFactories()) routes.push_back(route.first);
     for (const fl::Formula& f : fl::formulas()) routes.push_back(f.id);
     for (const std::string& route : routes) {
         SCOPED_TRACE(route);
@@ -335,7 +335,7 @@ TEST_F(DisplaySettingsTest, EveryRouteFitsASmallWindowWithTheLargestText)
         app::Page* shown = cachedPage(window, app::toQ(route));
         if (!shown) continue;  // a route that shows another page
         app::Page& page = *shown;
-        QTRY_VERIFY(page.isVisible());
+        ASSERT_TRUE(app::test::waitUntil([&page] { return page.isVisible(); }));
         app::test::settle();
         const QStringList clipped = clippedOnTheRight(page);
         EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral("\n")).toStdString();
@@ -356,7 +356,7 @@ TEST_F(DisplaySettingsTest, EveryTabOfTheHelpPagesFitsASmallWindowWithTheLargest
     app::applyTheme();
     app::MainWindow& window = openWindow();
     window.resize(1024, 700);
-    QTRY_COMPARE(window.width(), 1024);
+    ASSERT_TRUE(app::test::waitUntil([&window] { return window.width() == 1024; }));
     for (const char* route : {"install", "insttest"}) {
         window.navigate(QString::fromLatin1(route));
         app::Page* page = cachedPage(window, QString::fromLatin1(route));
@@ -388,13 +388,13 @@ TEST_F(DisplaySettingsTest, TheWheelScrollsThePagePastACalculatorsComboBox)
     app::applyTheme();
     app::MainWindow& window = openWindow();
     window.resize(1024, 700);
-    QTRY_COMPARE(window.width(), 1024);
+    ASSERT_TRUE(app::test::waitUntil([&window] { return window.width() == 1024; }));
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.navigate(QStringLiteral("sf1"));
     app::Page* page = cachedPage(window, QStringLiteral("sf1"));
     ASSERT_TRUE(page);
-    QTRY_VERIFY(page->isVisible());
+    ASSERT_TRUE(app::test::waitUntil([page] { return page->isVisible(); }));
     app::test::settle();
     QComboBox* metal = nullptr;
     for (QComboBox* combo : page->findChildren<QComboBox*>())
@@ -433,7 +433,7 @@ TEST_F(DisplaySettingsTest, SmallWindowPagesSavedWhenAsked)
     app::applyTheme();
     app::MainWindow& window = openWindow();
     window.resize(1024, 700);
-    QTRY_COMPARE(window.width(), 1024);
+    ASSERT_TRUE(app::test::waitUntil([&window] { return window.width() == 1024; }));
     const auto shoot = [&](app::Page* page, const QString& name) {
         for (int theme : {1, 2}) {
             app::test::chooseTheme(window, theme);
@@ -579,7 +579,7 @@ TEST_F(DisplaySettingsTest, FigureTextKeepsTheTextSizeInASmallWindow)
     QComboBox* textSize = window.settingsPopover()->textSizeCombo;
     textSize->setCurrentIndex(textSize->findText(QStringLiteral("Størst (130 %)")));
     window.resize(1024, 700);
-    QTRY_COMPARE(window.width(), 1024);
+    ASSERT_TRUE(app::test::waitUntil([&window] { return window.width() == 1024; }));
     int figures = 0;
     const auto check = [&](app::Page& page) {
         app::test::settle();
@@ -599,7 +599,7 @@ TEST_F(DisplaySettingsTest, FigureTextKeepsTheTextSizeInASmallWindow)
                 }
         }
     };
-    for (const auto& route : app::routeTable()) {
+    for (const auto& route : app::pageFactories()) {
         SCOPED_TRACE(route.first);
         window.navigate(app::toQ(route.first));
         if (app::Page* page = cachedPage(window, app::toQ(route.first))) check(*page);
@@ -642,9 +642,9 @@ TEST_F(DisplaySettingsTest, EveryResultSheetBreaksLinesOnlyAtABreak)
     QComboBox* textSize = window.settingsPopover()->textSizeCombo;
     textSize->setCurrentIndex(textSize->findText(QStringLiteral("Størst (130 %)")));
     window.resize(1024, 700);
-    QTRY_COMPARE(window.width(), 1024);
+    ASSERT_TRUE(app::test::waitUntil([&window] { return window.width() == 1024; }));
     int sheets = 0;
-    for (const auto& route : app::routeTable()) {
+    for (const auto& route : app::pageFactories()) {
         SCOPED_TRACE(route.first);
         window.navigate(app::toQ(route.first));
         auto* page = dynamic_cast<app::ToolPage*>(cachedPage(window, app::toQ(route.first)));
@@ -696,9 +696,9 @@ TEST_F(DisplaySettingsTest, EveryPageSavedWhenAsked)
     if (shots.isEmpty()) GTEST_SKIP() << "TIVALO_SHOTS not set";
     app::MainWindow& window = openWindow();
     window.resize(1024, 700);
-    QTRY_COMPARE(window.width(), 1024);
+    ASSERT_TRUE(app::test::waitUntil([&window] { return window.width() == 1024; }));
     std::vector<std::string> routes{"ohm"};
-    for (const auto& route : app::routeTable())
+    for (const auto& route : app::pageFactories())
         if (route.first != "laast") routes.push_back(route.first);
     for (const std::string& route : routes) {
         SCOPED_TRACE(route);

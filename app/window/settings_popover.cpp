@@ -104,7 +104,8 @@ void SettingsPopover::setInitialStates()
 {
     const AppConfig& config = appConfig();
     stepCheck->setChecked(config.stepMode);
-    roundingCombo->setCurrentIndex(std::max(choiceIndex(SettingId::rounding, Json(config.rounding)), 0));
+    roundingCombo->setCurrentIndex(
+        std::max(choiceIndex(SettingId::rounding, Json(roundingModeText(config.rounding))), 0));
     commaCheck->setChecked(config.decimalComma);
     textSizeCombo->setCurrentIndex(std::max(choiceIndex(SettingId::textScale, Json(textScale())), 0));
     themeCombo->setCurrentIndex(choiceIndex(SettingId::theme, Json(themeModeText(themeMode()))));
@@ -153,7 +154,7 @@ void SettingsPopover::setRounding()
 {
     const Json* rounding = chosenValue(roundingCombo, SettingId::rounding);
     if (!rounding) return;
-    appConfig().rounding = rounding->text;
+    appConfig().rounding = roundingModeFromText(rounding->text);
     writeSetting(SettingId::rounding, *rounding);
     emit numberFormatChanged();
 }

@@ -96,7 +96,7 @@ TEST_F(PopoverTest, ControlsStartFromTheConfigurationWithoutReportingAnything)
     }
 
     app::appConfig().stepMode = true;
-    app::appConfig().rounding = "d2";
+    app::appConfig().rounding = app::RoundingMode::formulaBook;
     app::appConfig().decimalComma = false;
     app::setTextScale(1.3);
     app::setTheme(app::ThemeMode::dark);
@@ -129,7 +129,7 @@ TEST_F(PopoverTest, EachControlWritesItsKeyAndTheConfigurationThenReports)
 
     popover.roundingCombo->setCurrentIndex(1);
     EXPECT_EQ(stored("rund").text, "d2");
-    EXPECT_EQ(app::appConfig().rounding, "d2");
+    EXPECT_EQ(app::appConfig().rounding, app::RoundingMode::formulaBook);
     EXPECT_EQ(formats.count(), 1);
 
     popover.commaCheck->setChecked(false);

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/settings.h"
 #include "core/store.h"
 #include "widgets/controls.h"
 
@@ -10,6 +11,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace app {
 
@@ -27,8 +31,12 @@ QLabel* makeCrumb(QWidget* parent)
 
 QString settingsSummary(const AppConfig& config)
 {
-    QString text = QStringLiteral("Afrunding: ");
-    text += config.rounding == "d2" ? QStringLiteral("som formelsamlingen") : QStringLiteral("præcis");
+    // The choice as the settings list words it, begun in lower case inside the line.
+    const std::vector<SettingChoice>& roundings = settingOf(SettingId::rounding).choices;
+    const int chosen = choiceIndex(SettingId::rounding, Json(roundingModeText(config.rounding)));
+    QString rounding = QString::fromUtf8(roundings.at(static_cast<std::size_t>(std::max(chosen, 0))).label);
+    rounding[0] = rounding[0].toLower();
+    QString text = QStringLiteral("Afrunding: ") + rounding;
     text += QStringLiteral(" · ");
     text += config.decimalComma ? QStringLiteral("decimalkomma") : QStringLiteral("decimalpunktum");
     if (config.stepMode) text += QStringLiteral(" · ét trin ad gangen");

@@ -22,16 +22,17 @@ using app::test::WindowTest;
 TEST(StatusSummary, NamesRoundingDecimalSignAndStepMode)
 {
     struct Case {
-        const char* rounding;
+        app::RoundingMode rounding;
         bool comma;
         bool steps;
         const char* text;
     };
     const Case cases[] = {
-        {"p5", true, false, "Afrunding: præcis · decimalkomma"},
-        {"d2", false, true, "Afrunding: som formelsamlingen · decimalpunktum · ét trin ad gangen"},
-        {"d2", true, false, "Afrunding: som formelsamlingen · decimalkomma"},
-        {"", false, false, "Afrunding: præcis · decimalpunktum"},
+        {app::RoundingMode::precise, true, false, "Afrunding: præcis · decimalkomma"},
+        {app::RoundingMode::formulaBook, false, true,
+         "Afrunding: som formelsamlingen · decimalpunktum · ét trin ad gangen"},
+        {app::RoundingMode::formulaBook, true, false, "Afrunding: som formelsamlingen · decimalkomma"},
+        {app::RoundingMode::precise, false, false, "Afrunding: præcis · decimalpunktum"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -10,17 +10,8 @@
 
 namespace {
 
-using fl::testing::parallel;
-using fl::testing::part;
-using fl::testing::series;
-using fl::testing::useCircuit;
+using namespace fl::testing;
 using Lines = std::vector<std::string>;
-using Complex = std::complex<double>;
-using fl::testing::equations;
-using fl::testing::expectRules;
-using fl::testing::expectValue;
-
-constexpr double kPi = 3.141592653589793;
 
 std::string span(const std::string& name)
 {
@@ -69,7 +60,7 @@ TEST(AcParallelStepsTest, RlcInParallelSolvedAgreesWithComplexArithmetic)
     for (const fl::SheetStep& s : out.steps) found.push_back(s.found);
     EXPECT_EQ(found, (Lines{"X_L1", "X_C1", "I_R1", "I_L1", "I_C1", "I", "cosphi", "phi", "Z", "P", "Q", "S"}));
 
-    const double w = 2 * kPi * 50;
+    const double w = fl::twoPi * 50;
     const Complex y = 1.0 / 100 + 1.0 / Complex(0, w * 0.5) + Complex(0, w * 20e-6);
     expectValue(values, "I", 230 * std::abs(y));
     expectValue(values, "cosphi", y.real() / std::abs(y));
@@ -218,7 +209,7 @@ TEST(AcParallelStepsTest, SeriesBranchesSolvedAgreeWithComplexArithmetic)
         fl::evalStep(fl::acParallelSteps(theGroup(), fl::wholeCircuitNames(), values, &signs), values);
     ASSERT_FALSE(out.stopped);
 
-    const double w = 2 * kPi * 50;
+    const double w = fl::twoPi * 50;
     const Complex zb(30, w * 0.1), zc(20, -1 / (w * 100e-6));
     const Complex y = 1.0 / zb + 1.0 / zc + 1.0 / 50;
     expectValue(values, "X_C", 1 / (w * 100e-6));  // a positive number for the capacitive branch

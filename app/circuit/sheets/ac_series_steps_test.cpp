@@ -11,15 +11,8 @@
 
 namespace {
 
-using fl::testing::part;
-using fl::testing::series;
-using fl::testing::useCircuit;
+using namespace fl::testing;
 using Lines = std::vector<std::string>;
-using fl::testing::equations;
-using fl::testing::expectRules;
-using fl::testing::expectValue;
-
-constexpr double kPi = 3.141592653589793;
 
 std::string span(const std::string& letter, const std::string& sub)
 {
@@ -80,7 +73,7 @@ TEST(AcSeriesStepsTest, EveryRowOfTheTableInOrder)
 TEST(AcSeriesStepsTest, FullChainSolvedAgreesWithComplexArithmetic)
 {
     useFullChain();
-    const double f = 50, w = 2 * kPi * f;
+    const double f = 50, w = fl::twoPi * f;
     fl::VarMap values{{"U", 230},     {"f", f},   {"R1", 40},  {"R_L1", 10},  {"L1", 0.2},
                       {"C1", 100e-6}, {"R2", 60}, {"L2", 0.1}, {"C2", 220e-6}};
     const fl::StepOut out = fl::evalStep(fl::acSeriesSteps(fl::currentCircuit()), values);
@@ -92,7 +85,7 @@ TEST(AcSeriesStepsTest, FullChainSolvedAgreesWithComplexArithmetic)
     expectValue(values, "Z", std::abs(z));
     expectValue(values, "I", i);
     expectValue(values, "cosphi", cosphi);
-    expectValue(values, "phi", std::acos(cosphi) * 180 / kPi);
+    expectValue(values, "phi", std::acos(cosphi) * 180 / fl::pi);
     expectValue(values, "U_L1", i * std::abs(std::complex<double>(10, w * 0.2)));
     expectValue(values, "U_C2", i / (w * 220e-6));
     expectValue(values, "P", i * i * 110);
@@ -116,7 +109,7 @@ TEST(AcSeriesStepsTest, SeriesRlcIsSolvedStepByStep)
     EXPECT_EQ(out.steps[3].title, "Ohms lov med impedans");
     EXPECT_NE(out.steps[3].body.find("Formlen"), std::string::npos);
 
-    const double w = 2 * kPi * 50;
+    const double w = fl::twoPi * 50;
     const std::complex<double> z(100, w * 0.3 - 1 / (w * 50e-6));
     const double i = 230 / std::abs(z);
     expectValue(values, "I", i);

@@ -15,15 +15,8 @@
 
 namespace {
 
-using fl::testing::expectNearValue;
-using fl::testing::parallel;
-using fl::testing::part;
-using fl::testing::series;
-using fl::testing::useCircuit;
-using Complex = std::complex<double>;
+using namespace fl::testing;
 
-constexpr double kPi = 3.141592653589793;
-const double kW = 2 * kPi * 50;
 const Complex kI(0, 1);
 
 std::string span(const std::string& name)
@@ -83,7 +76,7 @@ TEST_F(BranchPowersTest, SeriesBranchAndCapacitorAddUpInTheSumStep)
         const double qB = iB * iB * zB.imag(), qC = 230 * iC;
         const std::pair<const char*, double> expected[] = {
             {"cosphi_B", 30 / std::abs(zB)},
-            {"phi_B", std::arg(zB) * 180 / kPi},
+            {"phi_B", std::arg(zB) * 180 / fl::pi},
             {"P_B", iB * iB * 30},
             {"Q_B", qB},
             {"S_B", 230 * iB},

@@ -5,14 +5,13 @@
 
 #include "circuit/model/var_names.h"
 #include "circuit/sheets/node_visitors.h"
+#include "core/math_constants.h"
 #include "core/strings.h"
 #include "rules/rule_eval.h"
 
 namespace fl {
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
 
 // Σ f(value of each node); NaN as soon as a value is missing or not finite.
 template <typename F>
@@ -35,7 +34,7 @@ int branchReactanceSign(const CNodePtr& branch, const VarMap& values)
     coilsAndCapacitors(branch, coils, capacitors);
     if (capacitors.empty()) return 1;
     if (coils.empty()) return -1;
-    const double w = kTwoPi * valueOrNan(values, "f");
+    const double w = twoPi * valueOrNan(values, "f");
     if (!(w > 0)) return 1;
     const double xl = sumOver(coils, values, [w](double l) { return w * l; });
     const double xc = sumOver(capacitors, values, [w](double c) { return 1 / (w * c); });

@@ -1,6 +1,7 @@
 #pragma once
 // Small circuits for the sheet tests: built from nodes, made current and named.
 
+#include <complex>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -8,8 +9,14 @@
 
 #include "circuit/model/circuit.h"
 #include "circuit/model/names.h"
+#include "core/math_constants.h"
 
 namespace fl::testing {
+
+using Complex = std::complex<double>;
+
+// The angular frequency of the 50 Hz mains the AC circuits of the tests run at.
+inline constexpr double kW = twoPi * 50;
 
 inline CNodePtr part(const std::string& kind, const std::string& ownR = "")
 {

@@ -13,16 +13,8 @@
 
 namespace {
 
-using fl::testing::parallel;
-using fl::testing::part;
-using fl::testing::series;
-using fl::testing::useCircuit;
-using Complex = std::complex<double>;
+using namespace fl::testing;
 using Lines = std::vector<std::string>;
-using fl::testing::expectValue;
-
-constexpr double kPi = 3.141592653589793;
-const double kW = 2 * kPi * 50;
 
 const std::string kReactances = "Reaktanserne: X<sub>L</sub> = 2 · π · f · L og X<sub>C</sub> = 1 / (2 · π · f · C)";
 const std::string kHelper = "Find U – først kredsens impedans Z med en hjælpespænding";
@@ -84,7 +76,7 @@ void expectTotals(const fl::VarMap& values, Complex y, double u)
     expectValue(values, "Iw", u * y.real());
     expectValue(values, "Ib", -u * y.imag());  // the map keeps the sign: minus is capacitive
     expectValue(values, "cosphi", y.real() / std::abs(y));
-    expectValue(values, "phi", std::acos(y.real() / std::abs(y)) * 180 / kPi);
+    expectValue(values, "phi", std::acos(y.real() / std::abs(y)) * 180 / fl::pi);
     expectValue(values, "Z", 1 / std::abs(y));
     expectValue(values, "P", u * u * y.real());
     expectValue(values, "Q", u * u * std::fabs(y.imag()));

@@ -7,6 +7,7 @@
 
 #include "circuit/model/names.h"
 #include "circuit/sheets/branch_phasors.h"
+#include "circuit/sheets/circuit_test_support.h"
 #include "circuit/sheets/missing_hints.h"
 #include "circuit/sheets/sheet_checks.h"
 #include "circuit/sheets/sheet_figures.h"
@@ -32,8 +33,7 @@ using cd = std::complex<double>;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-const double kW = 2 * kPi * 50;
+using fl::testing::kW;
 
 class KredsSheet : public fl::test::SheetFixture {};
 
@@ -169,7 +169,7 @@ TEST_F(KredsSheet, ParallelRootTotalsTakeTheSignOfTheReactiveCurrents)
     Values v = {{"U", 100}, {"I", 2}, {"Z", 50}, {"phi", 60}, {"I_C1", 1.7}};
     kredsSheet(fl::currentCircuit(), v, {}, {}, {}, {}, {}, false, layout, {}, {});
     EXPECT_NEAR(v.at("R_tot"), 25, 1e-9);
-    EXPECT_NEAR(v.at("X_tot"), -50 * std::sin(kPi / 3), 1e-9);
+    EXPECT_NEAR(v.at("X_tot"), -50 * std::sin(fl::pi / 3), 1e-9);
     EXPECT_DOUBLE_EQ(v.at("U_R1"), 100);
     EXPECT_DOUBLE_EQ(v.at("I_A"), 2);
     EXPECT_NEAR(v.at("X_A"), v.at("X_tot"), 0);

@@ -16,20 +16,13 @@
 
 namespace {
 
-using fl::testing::expectNearValue;
-using fl::testing::parallel;
-using fl::testing::part;
-using fl::testing::series;
-using fl::testing::useCircuit;
-using Complex = std::complex<double>;
+using namespace fl::testing;
 
-constexpr double kPi = 3.141592653589793;
-const double kW = 2 * kPi * 50;
 const Complex kI(0, 1);
 
 double deg(double rad)
 {
-    return rad * 180 / kPi;
+    return rad * 180 / fl::pi;
 }
 void expectTitles(const fl::MixedSteps& out, const std::vector<std::pair<std::string, std::string>>& titles)
 {
@@ -105,7 +98,7 @@ TEST_F(MixedStepsTest, ParallelGroupInSeriesWithResistorFromVoltage)
     const SeriesOfParallel s = seriesOfParallel();
     const double i = 230 / std::abs(s.z);
     const double cosphi = s.z.real() / std::abs(s.z);
-    const double phi = std::acos(cosphi) * 180 / kPi;
+    const double phi = std::acos(cosphi) * 180 / fl::pi;
     const std::pair<const char*, double> expected[] = {
         {"X_L1", s.zL.imag()},
         {"X_C1", -s.zC.imag()},
@@ -128,7 +121,7 @@ TEST_F(MixedStepsTest, ParallelGroupInSeriesWithResistorFromVoltage)
         {"U_C1", i * std::abs(s.zA)},
         {"I_C1", i * std::abs(s.zA / s.zC)},
         {"P", 230 * i * cosphi},
-        {"Q", 230 * i * std::sin(phi * kPi / 180)},
+        {"Q", 230 * i * std::sin(phi * fl::pi / 180)},
         {"S", 230 * i},
     };
     for (const auto& [name, value] : expected) expectNearValue(values, name, value);
@@ -287,7 +280,7 @@ TEST_F(MixedStepsTest, MainParallelGroupFromVoltageWorksBranchCurrents)
         {"I", std::abs(i)},
         {"I_A", std::abs(i)},
         {"cosphi", cosphi},
-        {"phi", std::acos(cosphi) * 180 / kPi},
+        {"phi", std::acos(cosphi) * 180 / fl::pi},
         {"Z", 1 / std::abs(b.y)},
         {"R_tot", (1.0 / b.y).real()},
         {"X_tot", (1.0 / b.y).imag()},

@@ -13,16 +13,7 @@
 
 namespace {
 
-using fl::testing::expectNearValue;
-using fl::testing::parallel;
-using fl::testing::part;
-using fl::testing::series;
-using fl::testing::spanOf;
-using fl::testing::useCircuit;
-using Complex = std::complex<double>;
-
-constexpr double kPi = 3.141592653589793;
-const double kW = 2 * kPi * 50;
+using namespace fl::testing;
 
 class PartPowersTest : public ::testing::Test {
 protected:

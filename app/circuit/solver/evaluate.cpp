@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "circuit/model/var_names.h"
+#include "core/math_constants.h"
 
 namespace fl {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kDefaultFrequency = 50;
 const std::complex<double> kOne(1, 0);
 
@@ -152,7 +152,7 @@ void CircuitEvaluator::run(const double* in, const char* has, std::vector<double
     out.assign(outputs_.size(), std::numeric_limits<double>::quiet_NaN());
     double f = has[fIn_] ? in[fIn_] : kDefaultFrequency;
     if (!(f > 0)) f = kDefaultFrequency;  // a guard only: the givens refuse such a frequency
-    const double omega = kTwoPi * f;
+    const double omega = twoPi * f;
 
     const std::complex<double> z = impedance(0, omega, in, has, out);
     const double u = input(uIn_, in, has);

@@ -18,6 +18,7 @@
 #include "circuit/sheets/sheet_text_test_support.h"
 #include "circuit/solver/solve.h"
 #include "circuit/solver/solver_circuits_test_support.h"
+#include "core/math_constants.h"
 #include "core/html.h"
 #include "core/symbols.h"
 
@@ -27,8 +28,6 @@ using fl::test::typedCircuit;
 using cd = std::complex<double>;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // value to digits significant digits, as a student types it: with a decimal comma (a point
 // before three digits may be a thousands point, and is asked about).
@@ -99,7 +98,7 @@ TEST_F(JudgeGenerator, RoundedTasksPassWrongOnesAreNamedAndEveryRootIsFound)
     for (int k = 0; k < 160; ++k) {
         const int kind = k % 5;
         const std::string fText = typed(logUniform(0.1, 1e6), 6);
-        const double w = 2 * kPi * readBack(fText);
+        const double w = fl::twoPi * readBack(fText);
         const double r = logUniform(1e-3, 1e7);
         const bool coil = rng_() % 2 == 0;
         // A reactance within three decades of R, from a part in its kind's range.
@@ -205,7 +204,7 @@ TEST_F(JudgeGenerator, TypedPartValuesGetTheJudgesMark)
     int consistent = 0, inconsistent = 0;
     for (int k = 0; k < 60; ++k) {
         const std::string fText = typed(logUniform(1, 1e5), 4);
-        const double w = 2 * kPi * readBack(fText);
+        const double w = fl::twoPi * readBack(fText);
         const std::string r1Text = typed(logUniform(1, 1e4), 4), r2Text = typed(logUniform(1, 1e4), 4);
         const double r1 = readBack(r1Text), r2 = readBack(r2Text);
         const double c = 1 / (w * r2 * logUniform(0.1, 10));
@@ -415,7 +414,7 @@ TEST_F(JudgeGenerator, TwoUnknownPartsAreFoundWithEveryPossibleSecondValue)
     for (int k = 0; k < 480; ++k) {
         const int kind = k % 8;
         const std::string fText = typed(logUniform(0.1, 1e6), 4);
-        const double w = 2 * kPi * readBack(fText);
+        const double w = fl::twoPi * readBack(fText);
         const std::string uText = typed(logUniform(1e-3, 1e3), 4);
         const double u = readBack(uText);
         const double r = logUniform(1e-3, 1e7);
@@ -625,7 +624,7 @@ TEST_F(JudgeGenerator, BothRootsAreNamedAndResonanceIsOhmic)
     for (int k = 0; k < 180; ++k) {
         const int kind = k % 6;
         const std::string fText = typed(logUniform(1, 1e5), 4);
-        const double w = 2 * kPi * readBack(fText);
+        const double w = fl::twoPi * readBack(fText);
         const std::string uText = typed(logUniform(1, 1e3), 4);
         const double u = readBack(uText);
         Ref r = leafOf('R', logUniform(1, 1e5), 4);
@@ -741,7 +740,7 @@ TEST_F(JudgeGenerator, PartsOverTheirWholeRanges)
         const bool coil = k % 8 < 4;
         const double part = coil ? logUniform(1e-6, 100) : logUniform(1e-12, 1);
         const std::string fText = typed(logUniform(0.1, 1e6), 4);
-        const double w = 2 * kPi * readBack(fText);
+        const double w = fl::twoPi * readBack(fText);
         Ref x = leafOf(coil ? 'L' : 'C', part, 4);
         const double xv = coil ? w * x.value : 1 / (w * x.value);
         const double rv = xv * logUniform(0.1, 10);
@@ -821,7 +820,7 @@ TEST_F(JudgeGenerator, CircuitsNestedAsDeepAsTheEditorAllows)
     for (int k = 0; k < 24; ++k) {
         const int kind = k % 4;
         const bool ac = k % 8 < 4 || kind == 3;
-        const double w = 2 * kPi * 50;
+        const double w = fl::twoPi * 50;
         // Groups nested maxCircuitDepth − 2 deep below the root, alternating parallel and series, the
         // deepest holding a part; parts beside the groups of the upper levels up to the node limit.
         const int levels = maxCircuitDepth - 2;
@@ -918,7 +917,7 @@ TEST_F(JudgeGenerator, NearADoubleRootATypedValueFarOffIsNamed)
     int inconsistent = 0, consistent = 0;
     for (int k = 0; k < 160; ++k) {
         const std::string fText = typed(logUniform(1, 1e5), 4), uText = typed(logUniform(1, 1e3), 4);
-        const double w = 2 * kPi * readBack(fText), u = readBack(uText);
+        const double w = fl::twoPi * readBack(fText), u = readBack(uText);
         const Ref rp = leafOf('R', logUniform(1, 1e5), 4);
         const double bc = logUniform(0.2, 5) / rp.value;  // ωC
         const cd zp = 1.0 / (1.0 / rp.value + cd(0, bc));
@@ -1179,7 +1178,7 @@ protected:
     {
         AllowanceTask task;
         const std::string fText = typed(logUniform(1, 1e5), 4), uText = typed(logUniform(1, 1e3), 4);
-        task.w = 2 * kPi * readBack(fText);
+        task.w = fl::twoPi * readBack(fText);
         task.u = readBack(uText);
         task.src = {{"U", uText}, {"f", fText}};
         return task;
@@ -1424,7 +1423,7 @@ TEST_F(JudgeAllowance, ImpossiblePartsNameTheValueAndItsBound)
     for (int k = 0; k < 60; ++k) {
         const int kind = k % 6;
         const std::string fText = typed(logUniform(1, 1e4), 4), uText = typed(logUniform(1, 1e3), 4);
-        const double w = 2 * kPi * readBack(fText), u = readBack(uText);
+        const double w = fl::twoPi * readBack(fText), u = readBack(uText);
         const std::string rText = typed(logUniform(1, 1e5), 4);
         const double r = readBack(rText), beyond = logUniform(0.03, 0.5);
         fl::test::Typed t;
@@ -1502,7 +1501,7 @@ TEST_F(JudgeAllowance, CancellingReactancesAreWrittenZeroAndOhmic)
     for (int k = 0; k < 30; ++k) {
         const int kind = k % 3;
         const std::string fText = typed(logUniform(1, 1e4), 4), uText = typed(logUniform(1, 1e3), 4);
-        const double w = 2 * kPi * readBack(fText), u = readBack(uText);
+        const double w = fl::twoPi * readBack(fText), u = readBack(uText);
         const double rv = logUniform(1, 1e4);
         Ref r1 = leafOf('R', rv, 4), r2 = leafOf('R', rv * logUniform(1, 100), 4);
         Ref l = leafOf('L', rv * logUniform(1, 100) / w, 4);
@@ -1541,7 +1540,7 @@ TEST_F(JudgeAllowance, APartTheTypedValuesHardlyFixIsSaidSo)
     for (int k = 0; k < 40; ++k) {
         AllowanceTask task;
         const std::string fText = typed(logUniform(1, 1e4), 4), uText = typed(logUniform(1, 1e3), 4);
-        task.w = 2 * kPi * readBack(fText);
+        task.w = fl::twoPi * readBack(fText);
         task.u = readBack(uText);
         const double rv = logUniform(10, 1e5);
         // The coils' reactances a thousandth to three times R1.

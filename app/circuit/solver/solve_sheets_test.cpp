@@ -13,6 +13,7 @@
 #include "circuit/solver/solve.h"
 #include "circuit/solver/work_sheets.h"
 #include "circuit/solver/solver_circuits_test_support.h"
+#include "core/math_constants.h"
 #include "core/config.h"
 #include "core/format.h"
 #include "core/html.h"
@@ -28,8 +29,7 @@ using cd = std::complex<double>;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-const double kW = 2 * kPi * 50;
+const double kW = fl::twoPi * 50;
 
 class SolveSheets : public fl::test::SheetFixture {};
 
@@ -103,7 +103,7 @@ TEST_F(SolveSheets, EverydayParallelTaskHasItsFigures)
         ASSERT_EQ(out.message, "");
         EXPECT_NEAR(out.values.at("R_tot"), z.real(), 1e-6);
         EXPECT_NEAR(out.values.at("X_tot"), z.imag(), 1e-6);
-        EXPECT_NEAR(out.values.at("phi"), std::fabs(std::arg(z)) * 180 / kPi, 1e-6);
+        EXPECT_NEAR(out.values.at("phi"), std::fabs(std::arg(z)) * 180 / fl::pi, 1e-6);
         EXPECT_TRUE(has(out.sheetHtml, calcCell(z.real(), "Ω")));
         EXPECT_TRUE(has(
             out.sheetHtml,

@@ -11,6 +11,7 @@
 #include "circuit/model/names.h"
 #include "circuit/solver/evaluate.h"
 #include "circuit/solver/solver_circuits_test_support.h"
+#include "core/math_constants.h"
 #include "core/config.h"
 #include "core/format.h"
 #include "core/text_test_support.h"
@@ -24,8 +25,7 @@ using cd = std::complex<double>;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-const double kW = 2 * kPi * 50;
+const double kW = fl::twoPi * 50;
 
 class Solve : public fl::test::CircuitFixture {
 protected:
@@ -33,7 +33,7 @@ protected:
     {
         CircuitFixture::SetUp();
         app::appConfig().decimalComma = true;
-        app::appConfig().rounding = "p5";
+        app::appConfig().rounding = app::RoundingMode::precise;
     }
 };
 
@@ -183,7 +183,7 @@ TEST_F(Solve, AlternatingCurrentSeries)
     expectMatchesEvaluation(out, {{"R1", 30}, {"L1", 0.2}, {"C1", 1e-4}, {"U", 230}, {"f", 50}}, true,
                             {"I", "Z", "U_R1", "U_L1", "U_C1", "P"});
     const cd z = 30.0 + cd(0, kW * 0.2 - 1 / (kW * 1e-4));
-    EXPECT_NEAR(out.values.at("phi"), std::arg(z) * 180 / kPi, 1e-7);
+    EXPECT_NEAR(out.values.at("phi"), std::arg(z) * 180 / fl::pi, 1e-7);
     EXPECT_NEAR(out.values.at("X_tot"), z.imag(), 1e-7);
     EXPECT_TRUE(has(out.sheetHtml, "Spændingstrekanten"));
 }

@@ -9,14 +9,13 @@
 #include "circuit/sheets/helper_voltage_steps.h"
 #include "circuit/solver/evaluate.h"
 #include "circuit/solver/solver_circuits_test_support.h"
+#include "core/math_constants.h"
 #include "core/text_test_support.h"
 
 using namespace fl;
 using Values = std::map<std::string, double>;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 class StepPlanTest : public fl::test::CircuitFixture {
 protected:
@@ -50,7 +49,7 @@ TEST_F(StepPlanTest, ParallelWithVoltageTakesTheHelperVoltageWay)
     ASSERT_EQ(p.rows.size(), h.steps.size());
     for (std::size_t i = 0; i < h.steps.size(); ++i) EXPECT_EQ(p.rows[i].title, h.steps[i].title);
     // I from the branch currents, worked here with complex numbers
-    const double xl = 2 * kPi * 50 * 0.2;
+    const double xl = fl::twoPi * 50 * 0.2;
     EXPECT_NEAR(p.values.at("I"), std::abs(std::complex<double>(230 / 100.0, -230 / xl)), 1e-9);
     EXPECT_TRUE(p.checks.empty());
     EXPECT_TRUE(p.missing.empty());
@@ -101,7 +100,7 @@ TEST_F(StepPlanTest, MixedStuckAndNotStuck)
     p = plan("mixed", {{"R1", 10}, {"R2", 20}, {"L1", 0.1}, {"f", 50}, {"U", 230}});
     EXPECT_FALSE(p.stuck);
     EXPECT_TRUE(p.sheet.notSeries);
-    const double xl = 2 * kPi * 50 * 0.1;
+    const double xl = fl::twoPi * 50 * 0.1;
     const std::complex<double> zp = 1.0 / (1.0 / 20.0 + 1.0 / std::complex<double>(0, xl));
     EXPECT_NEAR(p.values.at("I"), 230 / std::abs(10.0 + zp), 1e-9);
     EXPECT_TRUE(p.missing.empty());
@@ -120,7 +119,7 @@ TEST_F(StepPlanTest, PurelyReactiveCircuitsGetCosPhiZero)
 TEST_F(StepPlanTest, NegativeReactiveCurrentGetsItsHint)
 {
     use("S{P{S{R,L},C}}", "ac");
-    const double w = 2 * kPi * 50;
+    const double w = fl::twoPi * 50;
     // U = 100 V from I_C1 = 2 A; the branch R1 + L1 takes 0,5 A active and 0,5 A reactive: Ib = -1,5 A
     const StepPlan p = plan("par", {{"R1", 100}, {"L1", 100 / w}, {"C1", 1 / (w * 50)}, {"f", 50}, {"I_C1", 2}});
     int hints = 0;

@@ -17,6 +17,7 @@
 #include "circuit/sheets/sheet_text_test_support.h"
 #include "circuit/solver/solve.h"
 #include "circuit/solver/solver_circuits_test_support.h"
+#include "core/math_constants.h"
 #include "core/html.h"
 #include "core/symbols.h"
 
@@ -28,8 +29,7 @@ using cd = std::complex<double>;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-const double kW = 2 * kPi * 50;
+const double kW = fl::twoPi * 50;
 
 const char* const kConflictNote = "De opgivne tal passer ikke sammen";
 const char* const kConflictRows = "Nogle af de givne værdier passer ikke sammen";
@@ -253,7 +253,7 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve)
          {},
          nullptr},
     };
-    const double w1M = 2 * kPi * 1e6;
+    const double w1M = fl::twoPi * 1e6;
     // Parallel R1 = 22, L1 = 0,01 and C1 at cos φ = 0,07: B = ωC − 1/(ωL) = ±G·tan φ, only + is a capacitor.
     const double bPar = (1.0 / 22) * std::sqrt(1 / (0.07 * 0.07) - 1);
     const double cPar = (bPar + 1 / (kW * 0.01)) / kW;
@@ -276,10 +276,10 @@ TEST_F(Verdicts, ReproducedTasksGetTheVerdictTheirNumbersDeserve)
     const double iRl = std::abs(230.0 / (zR(100) + zL(0.1, kW)));
     // S{R1 = 18,74k, L1 = 126,9, C1} at 3,602 Hz and 69,08 V: I = 3,69 mA is above U/R1 = 3,6862 mA,
     // so only resonance comes within its rounding.
-    const double w3602 = 2 * kPi * 3.602;
+    const double w3602 = fl::twoPi * 3.602;
     const double cResonance = 1 / (w3602 * w3602 * 126.9);
     // S{R1 = 35,06, L1 = 7,302 m, C1} at 4257 Hz, U = 1,454, I = 0,04147: two capacitors 0,3 % apart.
-    const double w4257 = 2 * kPi * 4257, zClose = 1.454 / 0.04147;
+    const double w4257 = fl::twoPi * 4257, zClose = 1.454 / 0.04147;
     const double restClose = std::sqrt(zClose * zClose - 35.06 * 35.06);
     const double cClose1 = 1 / (w4257 * (w4257 * 0.007302 + restClose));
     const double cClose2 = 1 / (w4257 * (w4257 * 0.007302 - restClose));

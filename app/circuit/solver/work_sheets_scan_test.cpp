@@ -42,7 +42,7 @@ protected:
         comma_ = app::appConfig().decimalComma;
         rounding_ = app::appConfig().rounding;
         app::appConfig().decimalComma = true;
-        app::appConfig().rounding = "p5";
+        app::appConfig().rounding = app::RoundingMode::precise;
     }
     void TearDown() override
     {
@@ -52,7 +52,7 @@ protected:
         fl::test::resetCircuitState();
     }
     bool comma_ = true;
-    std::string rounding_;
+    app::RoundingMode rounding_ = app::RoundingMode::precise;
 };
 
 // A value as typed and the number it stands for.

@@ -19,7 +19,7 @@ protected:
     {
         CircuitFixture::SetUp();
         app::appConfig().decimalComma = true;
-        app::appConfig().rounding = "p5";
+        app::appConfig().rounding = app::RoundingMode::precise;
     }
 };
 

@@ -44,7 +44,7 @@ protected:
     {
         CircuitFixture::SetUp();
         app::appConfig().decimalComma = true;
-        app::appConfig().rounding = "p5";
+        app::appConfig().rounding = app::RoundingMode::precise;
         clearSheetRegistries();
     }
     void TearDown() override

@@ -20,7 +20,6 @@ namespace {
 constexpr double kZeroTolerance = 1e-12;
 // A right answer further off than this is shown beside the exact one.
 constexpr double kRoundingNote = 0.005;
-constexpr double kTwoPi = 6.283185307179586;
 
 bool containsAny(const std::string& text, std::initializer_list<const char*> words)
 {
@@ -113,8 +112,8 @@ std::vector<Candidate> candidates(double a, const Exercise& task)
             "n<sub>s</sub> = 60 · f / p.");
     }
     if (f.angular) {
-        add(a / kTwoPi, "Dit svar er 2π gange for lille. Husk ω = 2 · π · f.");
-        add(kTwoPi * a, "Dit svar er 2π gange for stort. f = ω / (2 · π).");
+        add(a / twoPi, "Dit svar er 2π gange for lille. Husk ω = 2 · π · f.");
+        add(twoPi * a, "Dit svar er 2π gange for stort. f = ω / (2 · π).");
     }
     add(a / sqrt3,
         f.threePhase
@@ -161,11 +160,11 @@ std::vector<Candidate> candidates(double a, const Exercise& task)
     add(a / sqrt2,
         "Dit svar er √2 gange for lille. Har du blandet effektværdi og maksimalværdi "
         "(U<sub>max</sub> = U<sub>eff</sub> · √2)?");
-    add(kTwoPi * a, f.ac ? "Dit svar er 2π gange for stort. Har du blandet X og L (X<sub>L</sub> = 2 · π · f · L)?"
-                         : "Dit svar er 2π gange for stort.");
-    add(a / kTwoPi, f.ac ? "Dit svar er 2π gange for lille. Har du glemt 2 · π i X = 2 · π · f · L eller "
-                           "X<sub>C</sub> = 1/(2 · π · f · C)?"
-                         : "Dit svar er 2π gange for lille.");
+    add(twoPi * a, f.ac ? "Dit svar er 2π gange for stort. Har du blandet X og L (X<sub>L</sub> = 2 · π · f · L)?"
+                        : "Dit svar er 2π gange for stort.");
+    add(a / twoPi, f.ac ? "Dit svar er 2π gange for lille. Har du glemt 2 · π i X = 2 · π · f · L eller "
+                          "X<sub>C</sub> = 1/(2 · π · f · C)?"
+                        : "Dit svar er 2π gange for lille.");
     add(100 * a, "Dit svar er 100 gange for stort – har du blandet procent og decimaltal?");
     add(a / 100, "Dit svar er 100 gange for lille – skal svaret være i procent (× 100)?");
     add(-a, "Talværdien er rigtig, men fortegnet er forkert.");

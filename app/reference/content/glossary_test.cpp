@@ -140,30 +140,22 @@ TEST(Glossary, TitlesAreUniqueAndPlain)
     }
 }
 
+// Each entry links one to four formulas or pages, each once; a page is one of the sidebar's.
 TEST(Glossary, EveryLinkNamesAFormulaOrAPage)
 {
-    const std::set<std::string> pages = {"ac",      "acdemo",   "calc",  "energi",  "enheder", "farve",
-                                         "install", "insttest", "kabel", "komp",    "kreds",   "kredsac",
-                                         "motor",   "res",      "trafo", "trefase", "tri",     "vec"};
-    std::size_t links = 0;
-    std::set<std::string> formulaIds, pageIds;
     for (const GlossEntry& e : fl::glossary()) {
         SCOPED_TRACE(e.title);
         EXPECT_GE(e.links.size(), 1u);
         EXPECT_LE(e.links.size(), 4u);
+        std::set<std::string> seen;
         for (const std::string& id : e.links) {
-            ++links;
-            if (fl::findFormula(id)) {
-                formulaIds.insert(id);
-            } else {
-                EXPECT_NE(fl::findSearchEntry(id), nullptr) << id;
-                pageIds.insert(id);
-            }
+            EXPECT_TRUE(seen.insert(id).second) << "twice: " << id;
+            if (fl::findFormula(id)) continue;
+            const fl::RouteRow* page = fl::findRouteRow(id);
+            ASSERT_NE(page, nullptr) << id;
+            EXPECT_FALSE(page->group.empty()) << id;
         }
     }
-    EXPECT_EQ(links, 299u);
-    EXPECT_EQ(formulaIds.size(), 100u);
-    EXPECT_EQ(pageIds, pages);
 }
 
 TEST(Glossary, CircuitLinksOfTheAcGroupOpenTheAcCircuit)

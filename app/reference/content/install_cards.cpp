@@ -1,6 +1,8 @@
 #include "install_cards.h"
 
 #include "conductor_colours.h"
+#include "core/format.h"
+#include "core/installation_limits.h"
 #include "core/strings.h"
 #include "ip_codes.h"
 #include "network_cable.h"
@@ -27,7 +29,7 @@ namespace {
 struct FixedCard {
     const char* id;
     const char* question;
-    const char* back;  // empty: built with swatches
+    const char* back;  // empty: built with swatches, or from the limits
 };
 
 const FixedCard fixedCards[] = {
@@ -107,7 +109,7 @@ const FixedCard fixedCards[] = {
      "overgangsmodstanden til jord R<sub>e</sub></b> med hjælpeelektroder – eller Z<sub>s</sub>, hvor der ikke er "
      "plads til elektroder.</p>"},
     {"in:test:fald", "Hvor stort må spændingsfaldet være fra tilslutningsstedet til brugsstedet?",
-     "<p><b>3 % for belysning, 5 % for andre grupper</b> (Tabel G.52.1) – ved 230 V altså 6,9 V og 11,5 V.</p>"},
+     ""},  // written from the limits by dropLimitsBack
     {"in:test:pol", "Hvad kontrollerer polaritetsprøven?",
      "<p>At <b>fase og nul sidder rigtigt</b> i alle udtag: afbrydere og enpolede sikringer i fasen, fasen på "
      "midterkontakten i skruefatninger. Testeren viser L–N, L–PE og N–PE og melder, hvis noget er byttet.</p>"},
@@ -171,6 +173,17 @@ void addFixed(std::vector<InstallCard>& deck, const std::string& id)
     deck.push_back({id, topicOf(id), para("fcq", card.question), card.back});
 }
 
+// The largest voltage drops of an installation fed from the public supply, in per cent and in
+// volts at 230 V.
+std::string dropLimitsBack()
+{
+    const DropLimits& limit = kPublicSupplyDrop;
+    const auto volts = [](double percent) { return app::formatQuantity(230 * percent / 100, "V"); };
+    return "<p><b>" + app::formatQuantity(limit.lighting, "%") + " for belysning, " +
+           app::formatQuantity(limit.other, "%") + " for andre grupper</b> (Tabel G.52.1) – ved 230 V altså " +
+           volts(limit.lighting) + " og " + volts(limit.other) + ".</p>";
+}
+
 std::string digitBack(const IpDigit& d)
 {
     std::string back = "<p><b>" + d.protection + "</b>";
@@ -216,8 +229,10 @@ std::vector<InstallCard> buildInstallCards()
         addFixed(deck, std::string("in:sikring:") + name);
     for (const char* name : {"par", "cat", "tang", "ohm", "ac", "sikring"})
         addFixed(deck, std::string("in:maal:") + name);
-    for (const char* name : {"orden", "iso", "pe", "rcd", "re", "tntt", "fald", "pol", "elek", "type"})
+    for (const char* name : {"orden", "iso", "pe", "rcd", "re", "tntt", "fald", "pol", "elek", "type"}) {
         addFixed(deck, std::string("in:test:") + name);
+        if (std::string(name) == "fald") deck.back().back = dropLimitsBack();
+    }
 
     for (const char* name : {"gyBrug", "blaaBrug", "G", "1f"}) addFixed(deck, std::string("in:farve:") + name);
     InstallCard* gy = &deck[deck.size() - 4];

@@ -103,7 +103,7 @@ std::string calculatorChips(const fl::FormulaSection& section)
     if (open.empty()) return std::string();
     std::string html = "<h3 class=\"sh\">Lad programmet regne det</h3><p class=\"chips\">";
     for (const std::string& id : open) {
-        if (const fl::SearchEntry* entry = fl::findSearchEntry(id))
+        if (const fl::RouteRow* entry = fl::findRouteRow(id))
             html += "<a class=\"hchip\" href=\"go:" + id + "\">&nbsp;" + subscriptMarkup(entry->title) +
                     "&nbsp;</a>&nbsp; ";
     }

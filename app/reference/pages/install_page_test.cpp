@@ -7,6 +7,7 @@
 #include "core/qt_convert.h"
 #include "core/store.h"
 #include "core/text_test_support.h"
+#include "core/wait_test_support.h"
 #include "reference/content/install_cards.h"
 #include "reference/pages/guide_frame.h"
 #include "widgets/sheet_view.h"
@@ -137,7 +138,7 @@ TEST_F(InstallPageTest, ColumnHeadsAlignWithTheirCells)
     for (const char* key : {"farve", "sikring", "maal"}) {
         SCOPED_TRACE(key);
         page().tabButtons.at(key)->click();
-        QTRY_VERIFY(!page().sheet->document()->isEmpty());
+        ASSERT_TRUE(app::test::waitUntil([this] { return !page().sheet->document()->isEmpty(); }));
         std::vector<QTextTable*> tables;
         collectTables(page().sheet->document()->rootFrame(), tables);
         int checked = 0;

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/html.h"
+#include "core/installation_limits.h"
 #include "core/json.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
@@ -186,10 +187,11 @@ InstTestPage::InstTestPage(PageHost* pageHost) : Page(nullptr), host(pageHost)
                        QStringLiteral("30m"));
     calcCard->addField(QStringLiteral("U0"), "Spænding målt ved tilslutningsstedet", "V", QStringLiteral("230"));
     calcCard->addField(QStringLiteral("U1"), "Spænding målt i udtaget", "V");
-    groupChoice =
-        calcCard->addChoice(QStringLiteral("Gruppe"),
-                            makeChoices({{"andet", "Andre grupper – grænse 5 %"}, {"lys", "Belysning – grænse 3 %"}}),
-                            QStringLiteral("andet"));
+    const ChoiceList groups{
+        {QStringLiteral("andet"),
+         toQ("Andre grupper – grænse " + app::formatQuantity(fl::kPublicSupplyDrop.other, "%"))},
+        {QStringLiteral("lys"), toQ("Belysning – grænse " + app::formatQuantity(fl::kPublicSupplyDrop.lighting, "%"))}};
+    groupChoice = calcCard->addChoice(QStringLiteral("Gruppe"), groups, QStringLiteral("andet"));
     QHBoxLayout* buttons = calcCard->addButtonRow();
     QPushButton* compute = addButton(calcCard, buttons, QStringLiteral("Beregn"), Look::primary);
     QPushButton* clear = addButton(calcCard, buttons, QStringLiteral("Ryd"));

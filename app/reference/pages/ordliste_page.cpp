@@ -42,7 +42,7 @@ std::string linkChips(const fl::GlossEntry& e)
     std::string html = "<p>";
     for (const std::string& id : e.links) {
         std::string title;
-        if (const fl::SearchEntry* page = fl::findSearchEntry(id))
+        if (const fl::RouteRow* page = fl::findRouteRow(id))
             title = page->title;
         else if (const fl::Formula* formula = fl::findFormula(id))
             title = formula->title;

@@ -98,12 +98,12 @@ TEST_F(CablePickTest, ChoicesSurviveARestartAndTypedValuesLastUntilAChange)
 TEST_F(CablePickTest, ExactTableValueWhateverTheRounding)
 {
     // 0.1017 has four significant digits; the rounded display mode must not shorten it.
-    DisplaySettingsScope settings(true, "d2");
+    DisplaySettingsScope settings(true, app::RoundingMode::formulaBook);
     app::DropPage& p = page();
     choose(p.pick->sectionBox, "185");
     EXPECT_EQ(p.card->field("R_l")->text(), "0,1017");
     EXPECT_EQ(app::tableValueText(0.0787), "0,0787");
-    DisplaySettingsScope point(false, "d2");
+    DisplaySettingsScope point(false, app::RoundingMode::formulaBook);
     EXPECT_EQ(app::tableValueText(0.0787), "0.0787");
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/html.h"
 #include "core/html_text_test_support.h"
+#include "core/wait_test_support.h"
 #include "tools/pages/cable_pick.h"
 #include "tools/pages/tool_page_test_support.h"
 
@@ -122,8 +123,8 @@ TEST_F(ShortCircuitPagesTest, ANewMessageIsScrolledIntoView)
         QTest::mouseClick(p.primaryButton, Qt::LeftButton);
         ASSERT_FALSE(p.messageView->isHidden());
         EXPECT_TRUE(has(app::readableText(p.messageView->html()), c.said)) << p.messageView->html();
-        QTRY_VERIFY(inView(p, p.messageView));
-        QTRY_VERIFY(scrolled(p));
+        EXPECT_TRUE(app::test::waitUntil([&] { return inView(p, p.messageView); }));
+        EXPECT_TRUE(app::test::waitUntil([&] { return scrolled(p); }));
         // In view already: the next refusal leaves the page where it is.
         EXPECT_GT(p.verticalScrollBar()->value(), 0);
         const int at = p.verticalScrollBar()->value();
@@ -149,9 +150,9 @@ TEST_F(ShortCircuitPagesTest, IkminChoicesStartAtOneX)
     const auto allEqual = [](const std::vector<int>& xs) {
         return std::all_of(xs.begin(), xs.end(), [&](int x) { return x == xs.front(); });
     };
-    QTRY_VERIFY(allEqual(lefts()));
+    EXPECT_TRUE(app::test::waitUntil([&] { return allEqual(lefts()); }));
     QFont bigger = p.stikPick->captions.front()->font();
     bigger.setPointSizeF(bigger.pointSizeF() * 1.3);
     for (QLabel* caption : p.stikPick->captions) caption->setFont(bigger);
-    QTRY_VERIFY(allEqual(lefts()));
+    EXPECT_TRUE(app::test::waitUntil([&] { return allEqual(lefts()); }));
 }

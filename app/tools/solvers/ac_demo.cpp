@@ -1,8 +1,8 @@
 #include "tools/solvers/ac_demo.h"
 
-#include "core/math_constants.h"
 #include "core/format.h"
 #include "core/html.h"
+#include "core/math_constants.h"
 #include "core/symbols.h"
 #include "figures/fig.h"
 #include "figures/phase_triangles.h"
@@ -16,8 +16,6 @@
 namespace fl {
 
 namespace {
-
-constexpr double twoPi = 6.283185307179586;
 
 // Everything the demonstration and its phasors work out from one record.
 struct AcDemoCircuit {

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         app::appConfig().decimalComma = true;
-        app::appConfig().rounding = "p5";
+        app::appConfig().rounding = app::RoundingMode::precise;
         clearSheetRegistries();
     }
 };

@@ -80,7 +80,7 @@ TEST(CalcPieces, LoadBoxLiesAlongItsWire)
 TEST(CalcPieces, LabelRowSpacesLabelsAndMarksMissingValues)
 {
     app::appConfig().decimalComma = true;
-    app::appConfig().rounding = "p5";
+    app::appConfig().rounding = app::RoundingMode::precise;
     std::vector<std::string> el;
     const std::map<std::string, double> values{{"P_1", 1500}, {"s", NAN}};
     const fl::HighlightFn hl = [](const std::string& s) { return s == "P_1" ? std::string() : std::string("hl"); };

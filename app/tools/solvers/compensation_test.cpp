@@ -28,7 +28,7 @@ protected:
     {
         app::currentPalette() = app::lightPalette();
         app::appConfig().decimalComma = true;
-        app::appConfig().rounding = "p5";
+        app::appConfig().rounding = app::RoundingMode::precise;
         clearSheetRegistries();
     }
 };

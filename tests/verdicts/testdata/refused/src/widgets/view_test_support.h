@@ -1,0 +1,6 @@
+#pragma once
+
+inline void waitShown(QWidget* w)
+{
+    QVERIFY(w->isVisible());
+}
