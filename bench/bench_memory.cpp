@@ -5,7 +5,8 @@
 //
 // Before them, each in a process of its own: the main window after every page on an empty store,
 // and the same on a folder whose "data.json" holds a full store (about 10 MB), read at the start
-// as the program reads it. What the full store adds is set against the file's size (limit 3x).
+// as the program reads it. The goals: 150 MB or less after every page on an empty store, and what
+// the full store adds at most 3 MB for each MB of the file.
 
 #include <benchmark/benchmark.h>
 
@@ -29,13 +30,15 @@
 #include "core/store.h"
 #include "core/theme.h"
 #include "formulas/formula.h"
+#include "ratio_reporter.h"
 #include "user_data_sample.h"
 #include "window/main_window.h"
 #include "window/routes.h"
 
 namespace {
 
-constexpr double limitMb = 250.0;
+constexpr double goalMb = 150.0;         // resident after every page, on an empty store
+constexpr double goalGrowthPerMb = 3.0;  // resident added for each MB of a full store's file
 
 // A line of /proc/self/status ("VmRSS:", "VmHWM:") in megabytes; 0 when it cannot be read.
 double statusMb(const std::string& field)
@@ -166,9 +169,10 @@ void compareFullStore(int argc, char** argv)
     }
     const double added = fullRss - emptyRss;
     std::printf(
-        "resident after every page: empty store %.1f MB; with a %.1f MB data.json %.1f MB (+%.1f MB, "
-        "%.2fx the file, limit 3x: %s)\n\n",
-        emptyRss, fileMb, fullRss, added, added / fileMb, added <= 3 * fileMb ? "under" : "OVER");
+        "resident after every page: empty store %.1f MB (goal %.0f MB or less: %s); with a %.1f MB data.json "
+        "%.1f MB, +%.1f MB, %.2f MB a MB of store (goal %.0f or less: %s); load %s\n\n",
+        emptyRss, goalMb, emptyRss <= goalMb ? "met" : "OVER", fileMb, fullRss, added, added / fileMb, goalGrowthPerMb,
+        added <= goalGrowthPerMb * fileMb ? "met" : "OVER", bench::loadAverage().c_str());
 }
 
 }  // namespace
@@ -184,8 +188,8 @@ int main(int argc, char** argv)
     if (bareRss > 0.0 && mainRss > 0.0)
         std::printf(
             "\nresident: bare QMainWindow %.1f MB; main window after the %zu pages of the named routes %.1f MB, "
-            "after all %zu pages with the formula pages %.1f MB (%.2fx, limit %.0f MB: %s)\n",
-            bareRss, routePages, routesRss, pagesMade, mainRss, mainRss / bareRss, limitMb,
-            mainRss <= limitMb ? "under" : "OVER");
+            "after all %zu pages with the formula pages %.1f MB (%.2fx; goal %.0f MB or less: %s); load %s\n",
+            bareRss, routePages, routesRss, pagesMade, mainRss, mainRss / bareRss, goalMb,
+            mainRss <= goalMb ? "met" : "OVER", bench::loadAverage().c_str());
     app::dataStore().setPath("");
 }

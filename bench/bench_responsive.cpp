@@ -12,8 +12,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -32,6 +34,7 @@
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/pages/kreds_page.h"
+#include "circuit/solver/solve.h"
 #include "core/config.h"
 #include "core/startup.h"
 #include "core/store.h"
@@ -150,37 +153,84 @@ void BM_Click_CircuitMixedAcNewValue(benchmark::State& state)
                  {{"U", "230"}, {"f", "50"}}, true);
 }
 
-// A DC circuit of the given number of resistors: groups of three in parallel, in series.
-void typeCircuitOfParts(int parts)
+// A circuit of the given number of parts, typed in: DC, resistors in groups of three in
+// parallel, in series; AC, the same with every second group's last part a coil and every third
+// group's a capacitor. R1's value is 10 + change, so each change is a new circuit to solve.
+struct PartsCircuit {
+    std::string tree, mode;
+    std::map<std::string, std::string> values, src;
+};
+
+PartsCircuit circuitOfParts(int parts, bool ac)
 {
-    std::string tree = "S{";
-    std::map<std::string, std::string> values;
-    for (int r = 1; r <= parts;) {
-        const int group = std::min(3, parts - r + 1);
-        tree += r > 1 ? "," : "";
-        tree += group == 1 ? "R" : group == 2 ? "P{R,R}" : "P{R,R,R}";
-        for (int k = 0; k < group; ++k, ++r) values["R" + std::to_string(r)] = std::to_string(10 + r % 7 * 5);
+    PartsCircuit c{"S{", ac ? "ac" : "dc", {}, {{"U", "230"}}};
+    if (ac) c.src["f"] = "50";
+    int r = 0, l = 0, cap = 0, group = 0;
+    for (int made = 0; made < parts; ++group) {
+        const int size = std::min(3, parts - made);
+        c.tree += made > 0 ? "," : "";
+        c.tree += size == 1 ? "" : "P{";
+        for (int k = 0; k < size; ++k, ++made) {
+            const bool last = k == size - 1;
+            std::string kind = "R";
+            if (ac && last && group % 3 == 2)
+                kind = "C";
+            else if (ac && last && group % 2 == 1)
+                kind = "L";
+            c.tree += (k > 0 ? "," : "") + kind;
+            if (kind == "R") {
+                ++r;
+                c.values["R" + std::to_string(r)] = std::to_string(10 + r % 7 * 5);
+            } else if (kind == "L")
+                c.values["L" + std::to_string(++l)] = "0,1";
+            else
+                c.values["C" + std::to_string(++cap)] = "100µ";
+        }
+        c.tree += size == 1 ? "" : "}";
     }
-    tree += "}";
-    typeCircuit(tree, "dc", values, {{"U", "230"}});
+    c.tree += "}";
+    return c;
 }
 
-// "Beregn" on the circuit page for a circuit of state.range(0) parts, click to painted. The rest
-// of the sheet then comes in slices from the event loop, untimed here: the counters give the
-// longest turn of the event loop among them (longest_turn_ms, the most the window's thread is
-// held at a time) and the time until the sheet is whole (whole_ms), both in milliseconds.
+void typeCircuitOfParts(int parts, bool ac, int change = 0)
+{
+    PartsCircuit c = circuitOfParts(parts, ac);
+    c.values["R1"] = std::to_string(10 + change);
+    typeCircuit(c.tree, c.mode, c.values, c.src);
+}
+
+const char* partsRoute(bool ac)
+{
+    return ac ? "kredsac" : "kreds";
+}
+
+// "Beregn" on the circuit page for a circuit of state.range(0) parts (AC when state.range(1) is 1),
+// R1 given a new value before each click (untimed), as a student tries another value: the solve,
+// the sheet and its figure are new each time. Click to painted; the rest of the sheet then comes
+// in slices from the event loop, untimed here: the counters give the longest turn of the event
+// loop among them (longest_turn_ms, the most the window's thread is held at a time) and the
+// time until the sheet is whole (whole_ms), both in milliseconds.
 void BM_Click_CircuitParts(benchmark::State& state)
 {
-    auto* page = dynamic_cast<app::KredsPage*>(open("kreds"));
+    const bool ac = state.range(1) == 1;
+    auto* page = dynamic_cast<app::KredsPage*>(open(partsRoute(ac)));
     app::SheetView* view = page->resultArea->view();
-    typeCircuitOfParts(static_cast<int>(state.range(0)));
+    typeCircuitOfParts(static_cast<int>(state.range(0)), ac);
     page->render();
+    page->primaryButton->click();
+    while (!view->isComplete()) QApplication::processEvents();
     settleAndPaint(window);
     double longestTurn = 0, whole = 0;
+    int change = 0;
     for (auto _ : state) {
+        typeCircuitOfParts(static_cast<int>(state.range(0)), ac, ++change);
+        page->render();
+        settleAndPaint(window);
+        QElapsedTimer click;
+        click.start();
         page->primaryButton->click();
         settleAndPaint(window);
-        state.PauseTiming();
+        state.SetIterationTime(static_cast<double>(click.nsecsElapsed()) / 1e9);
         QElapsedTimer untilWhole;
         untilWhole.start();
         while (!view->isComplete()) {
@@ -190,14 +240,14 @@ void BM_Click_CircuitParts(benchmark::State& state)
             longestTurn = std::max(longestTurn, turn.nsecsElapsed() / 1e6);
         }
         whole += untilWhole.nsecsElapsed() / 1e6;
-        state.ResumeTiming();
     }
     state.counters["longest_turn_ms"] = longestTurn;
     state.counters["whole_ms"] = whole / static_cast<double>(state.iterations());
     if (view->html().empty()) state.SkipWithError("no sheet");
 }
 
-// A text browser that answers the sheet's images from the sheet's own lists.
+// A plain text browser that draws the sheet's figures straight from their SVG each time, as
+// plain Qt would, and its formulas as the sheet does.
 class FirstScreenBrowser : public QTextBrowser {
 public:
     app::Sheet sheet;
@@ -206,42 +256,85 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override
     {
         if (type != QTextDocument::ImageResource) return QVariant();
-        return app::sheetImage(sheet.figures, sheet.maths, name.toString(), devicePixelRatioF());
+        const QString key = name.toString();
+        const int at = name.path().toInt();
+        if (!key.startsWith(QLatin1String("f:")) || at < 0 || at >= static_cast<int>(sheet.figures.size()))
+            return app::sheetImage(sheet.figures, sheet.maths, key, devicePixelRatioF());
+        QSvgRenderer renderer(QByteArray::fromStdString(sheet.figures[static_cast<std::size_t>(at)]));
+        QSize size = renderer.defaultSize();
+        const int shown = app::figureShownWidth(name);
+        if (shown > 0 && shown < size.width())
+            size = QSize(shown, std::max(1, size.height() * shown / std::max(1, size.width())));
+        const qreal ratio = devicePixelRatioF();
+        QImage image(static_cast<int>(size.width() * ratio), static_cast<int>(size.height() * ratio),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(0, 0, size.width(), size.height()));
+        return image;
     }
 };
 
-// The reference: a plain QTextBrowser of the window's size given the first screenful (the
-// window's height) of the same sheet, as Qt writes that part out, set and painted.
+// The sheet as Qt is given it, up to the count-th step's table (all of it past the last one).
+QString sheetUpToStep(const QString& whole, int count)
+{
+    qsizetype at = -1;
+    for (int k = 0; k < count; ++k) {
+        at = whole.indexOf(QLatin1String("<table class=\"stept\""), at + 1);
+        if (at < 0) return whole;
+    }
+    return whole.left(at);
+}
+
+// The reference of a click: the same circuit, with the same new value, solved (its sheet made by
+// the solver, as the page's producer does) and a plain QTextBrowser of the window's size given the
+// first screenful (the window's height) of that sheet as Qt writes it out, set and painted, its
+// figures drawn anew. Manual time: the solve plus the set and paint.
 void BM_PlainFirstScreen(benchmark::State& state)
 {
-    auto* page = dynamic_cast<app::KredsPage*>(open("kreds"));
-    typeCircuitOfParts(static_cast<int>(state.range(0)));
+    const bool ac = state.range(1) == 1;
+    const int parts = static_cast<int>(state.range(0));
+    auto* page = dynamic_cast<app::KredsPage*>(open(partsRoute(ac)));
+    typeCircuitOfParts(parts, ac);
     page->render();
     page->primaryButton->click();
-    settleAndPaint(window);
     app::SheetView* view = page->resultArea->view();
+    while (!view->isComplete()) QApplication::processEvents();
+    settleAndPaint(window);
     FirstScreenBrowser browser;
-    browser.sheet = view->sheet();
     browser.resize(view->width(), window->height());
     browser.show();
-    // The sheet up to the first step that ends below the window's height; the parser closes
-    // what the cut leaves open.
-    const QString whole = view->toRichText();
+    // The sheet view whose rewriting gives each new sheet as Qt is given it; never shown.
+    app::SheetView writer;
+    writer.resize(view->width(), window->height());
     const QString css = app::SheetView::documentCss();
-    QString firstScreen = whole;
-    for (qsizetype at = whole.indexOf(QLatin1String("<table class=\"stept\"")); at >= 0;
-         at = whole.indexOf(QLatin1String("<table class=\"stept\""), at + 1)) {
+    // How many steps fill the first screen.
+    const QString whole = view->toRichText();
+    browser.sheet = view->sheet();
+    int steps = 1;
+    for (; sheetUpToStep(whole, steps) != whole; ++steps) {
         browser.document()->setDefaultStyleSheet(css);
-        browser.setHtml(whole.left(at));
-        if (browser.document()->size().height() >= window->height()) {
-            firstScreen = whole.left(at);
-            break;
-        }
+        browser.setHtml(sheetUpToStep(whole, steps));
+        if (browser.document()->size().height() >= window->height()) break;
     }
+    int change = 0;
     for (auto _ : state) {
+        typeCircuitOfParts(parts, ac, ++change);
+        QElapsedTimer solve;
+        solve.start();
+        const app::Sheet sheet = app::buildSheet([] { return fl::solveCircuit(fl::currentCircuit()).sheetHtml; });
+        const qint64 solveNs = solve.nsecsElapsed();
+        writer.setSheet(sheet);
+        const QString firstScreen = sheetUpToStep(writer.toRichText(), steps);
+        QElapsedTimer shown;
+        shown.start();
+        browser.sheet = sheet;
         browser.document()->setDefaultStyleSheet(css);
         browser.setHtml(firstScreen);
         settleAndPaint(&browser);
+        state.SetIterationTime(static_cast<double>(solveNs + shown.nsecsElapsed()) / 1e9);
     }
 }
 
@@ -536,8 +629,15 @@ BENCHMARK(BM_Click_ThemeSwitchEveryPage)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_Click_TextSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ExamHandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_Worksheet)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Click_CircuitParts)->Arg(5)->Arg(10)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainFirstScreen)->Arg(5)->Arg(10)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Parts, then DC (0) or AC (1); each size a click and its reference in turn.
+void circuitSizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"parts", "ac"});
+    for (int parts : {5, 10, 20, 50, 100})
+        for (int ac : {0, 1}) b->Args({parts, ac});
+}
+BENCHMARK(BM_Click_CircuitParts)->Apply(circuitSizes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+BENCHMARK(BM_PlainFirstScreen)->Apply(circuitSizes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 BENCHMARK(BM_Click_PdfCircuitRlc)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Click_PdfWorksheet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -560,9 +660,11 @@ int main(int argc, char** argv)
         for (const char* name :
              {"BM_Click_ThemeSwitchGlossary", "BM_Click_ThemeSwitch", "BM_Click_ThemeSwitchEveryPage"})
             pairs.emplace_back(std::string(name) + "/real_time", "BM_BarePaletteChange/real_time");
-        for (const char* parts : {"5", "10", "20", "100"})
-            pairs.emplace_back(std::string("BM_Click_CircuitParts/") + parts + "/real_time",
-                               std::string("BM_PlainFirstScreen/") + parts + "/real_time");
+        for (const char* parts : {"5", "10", "20", "50", "100"})
+            for (const char* ac : {"0", "1"}) {
+                const std::string args = std::string("/parts:") + parts + "/ac:" + ac + "/iterations:6/manual_time";
+                pairs.emplace_back("BM_Click_CircuitParts" + args, "BM_PlainFirstScreen" + args);
+            }
         for (const char* name : {"BM_Click_PdfCircuitRlc", "BM_Click_PdfWorksheet"})
             pairs.emplace_back(std::string(name) + "/iterations:5/manual_time", "BM_BareRepaint/real_time");
         bench::runBenchmarks(argc, argv, std::move(pairs));

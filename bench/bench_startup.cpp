@@ -1,8 +1,11 @@
 // Start-up: the main window constructed and shown until its first paint, against a bare
 // QMainWindow in the same run, offscreen, on a fresh data folder. The first (cold) window of
 // each kind is timed apart, then warm windows are timed by the benchmark loop. The cold main
-// window is also timed until its home sheet is painted. With --cold-plain-widgets the cold pair
-// is the bare window and a window of plain widgets (plainWindow), and nothing else runs.
+// window is also timed until its home sheet is painted. The warm main window is set against the
+// bare window and against a window of plain widgets (plainWindow) whose text browser shows the
+// same home sheet, as Qt writes it out, taken from the cold main window. With
+// --cold-plain-widgets the cold pair is the bare window and the plain widgets with a short sheet
+// of their own, and nothing else runs.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,9 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVariant>
 
 #include <cstdio>
 #include <cstring>
@@ -55,6 +61,22 @@ protected:
 };
 
 PaintWatch* watch = nullptr;
+
+// The main window's home sheet as Qt writes it out, with its style sheet and images; empty until
+// the cold main window has shown it.
+QString homeHtml;
+QString homeCss;
+app::Sheet homeSheet;
+
+// A text browser that answers the home sheet's images from its lists, as the sheet view does.
+class HomeBrowser : public QTextBrowser {
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type != QTextDocument::ImageResource) return QVariant();
+        return app::sheetImage(homeSheet.figures, homeSheet.maths, name.toString(), devicePixelRatioF());
+    }
+};
 
 // Milliseconds from construction to the first paint of the window make() gives; then() may
 // wait for more before the window goes.
@@ -114,7 +136,11 @@ std::unique_ptr<QWidget> plainWindow()
         tree->addTopLevelItem(new QTreeWidgetItem(QStringList(QStringLiteral("Emne %1").arg(i + 1))));
     side->addWidget(tree, 1);
     body->addLayout(side);
-    auto* sheet = new QTextBrowser;
+    auto* sheet = new HomeBrowser;
+    if (!homeHtml.isEmpty()) {
+        sheet->document()->setDefaultStyleSheet(homeCss);
+        sheet->setHtml(homeHtml);
+    }
     QString html = QStringLiteral("<h3>Mest brugt</h3><table>");
     for (int row = 0; row < 8; ++row) {
         html += QStringLiteral("<tr>");
@@ -123,7 +149,7 @@ std::unique_ptr<QWidget> plainWindow()
                         .arg(row * 3 + cell + 1);
         html += QStringLiteral("</tr>");
     }
-    sheet->setHtml(html + QStringLiteral("</table>"));
+    if (homeHtml.isEmpty()) sheet->setHtml(html + QStringLiteral("</table>"));
     body->addWidget(sheet, 1);
     column->addLayout(body, 1);
     column->addWidget(new QLabel(QStringLiteral("Afrunding: præcis · decimalkomma")));
@@ -141,11 +167,16 @@ void BM_Startup_Bare(benchmark::State& state)
 {
     timeWindows(state, bareWindow);
 }
+void BM_Startup_PlainWidgets(benchmark::State& state)
+{
+    timeWindows(state, plainWindow);
+}
 void BM_Startup_MainWindow(benchmark::State& state)
 {
     timeWindows(state, mainWindow);
 }
 BENCHMARK(BM_Startup_Bare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Startup_PlainWidgets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Startup_MainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
@@ -162,10 +193,11 @@ int main(int argc, char** argv)
     // Run alone, in a process of its own, as the first windows are the cold ones.
     if (argc > 1 && std::strcmp(argv[1], "--cold-plain-widgets") == 0) {
         const double coldPlain = showUntilPainted(plainWindow);
-        std::printf("cold: bare %.1f ms, plain widgets %.1f ms (%.2fx)\n", coldBare, coldPlain, coldPlain / coldBare);
+        std::printf("cold: bare %.1f ms, plain widgets %.1f ms (%.2fx); load %s\n", coldBare, coldPlain,
+                    coldPlain / coldBare, bench::loadAverage().c_str());
         return 0;
     }
-    double homeSheet = 0;
+    double homeSheetMs = 0;
     const auto mainWindowWatchingHome = [] {
         std::unique_ptr<QWidget> window = mainWindow();
         auto* home = window->findChild<app::HomePage*>(QStringLiteral("hjem"));
@@ -173,17 +205,23 @@ int main(int argc, char** argv)
         return window;
     };
     const double coldMain =
-        showUntilPainted(mainWindowWatchingHome, [&homeSheet](QWidget*, const QElapsedTimer& timer) {
+        showUntilPainted(mainWindowWatchingHome, [&homeSheetMs](QWidget* window, const QElapsedTimer& timer) {
             while (!watch->partPainted) QApplication::processEvents(QEventLoop::AllEvents, 5);
-            homeSheet = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+            homeSheetMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
             watch->part = nullptr;
+            const app::SheetView* view = window->findChild<app::HomePage*>(QStringLiteral("hjem"))->homeView;
+            homeHtml = view->toRichText();
+            homeCss = app::SheetView::documentCss();
+            homeSheet = view->sheet();
         });
     std::printf("cold: bare %.1f ms, main window %.1f ms (%.2fx); home sheet painted at %.1f ms\n", coldBare, coldMain,
-                coldMain / coldBare, homeSheet);
+                coldMain / coldBare, homeSheetMs);
 
     benchmark::Initialize(&argc, argv);
     std::vector<std::pair<std::string, std::string>> pairs{
-        {"BM_Startup_MainWindow/iterations:20/manual_time", "BM_Startup_Bare/iterations:20/manual_time"}};
+        {"BM_Startup_MainWindow/iterations:20/manual_time", "BM_Startup_PlainWidgets/iterations:20/manual_time"},
+        {"BM_Startup_MainWindow/iterations:20/manual_time", "BM_Startup_Bare/iterations:20/manual_time"},
+        {"BM_Startup_PlainWidgets/iterations:20/manual_time", "BM_Startup_Bare/iterations:20/manual_time"}};
     bench::RatioReporter reporter(std::move(pairs), true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,10 +1,12 @@
 #pragma once
 // A console reporter that, after the usual table, prints each benchmark's time as a multiple
-// of a reference benchmark run beside it: CPU time, or the real (or manual) time when asked.
+// of a reference benchmark run beside it: CPU time, or the real (or manual) time when asked;
+// then the machine's load when the run began and when it ended.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -12,11 +14,26 @@
 
 namespace bench {
 
+// The load averages over 1, 5 and 15 minutes, as /proc/loadavg gives them ("?" where unknown):
+// a time is only comparable with one measured at a like load.
+inline std::string loadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    if (!(file >> one >> five >> fifteen)) return "?";
+    return one + " " + five + " " + fifteen;
+}
+
+struct Ratio {
+    std::string measured, reference;
+    double ratio;
+};
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // Each pair is {measured, reference}, by the benchmark's run name.
     explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs, bool realTime = false)
-        : pairs_(std::move(pairs)), realTime_(realTime)
+        : pairs_(std::move(pairs)), realTime_(realTime), loadAtStart_(loadAverage())
     {
     }
 
@@ -32,16 +49,28 @@ public:
     {
         ConsoleReporter::Finalize();
         std::printf("\n%-48s %-40s %8s\n", "measured", "against", "ratio");
+        for (const Ratio& r : ratios())
+            std::printf("%-48s %-40s %7.2fx\n", r.measured.c_str(), r.reference.c_str(), r.ratio);
+        std::printf("load (/proc/loadavg, 1/5/15 min): %s at the start, %s at the end\n", loadAtStart_.c_str(),
+                    loadAverage().c_str());
+    }
+
+    // Each pair whose two benchmarks both ran, in the order given.
+    std::vector<Ratio> ratios() const
+    {
+        std::vector<Ratio> out;
         for (const auto& [measured, reference] : pairs_) {
             const auto m = times_.find(measured), r = times_.find(reference);
             if (m == times_.end() || r == times_.end() || r->second <= 0) continue;
-            std::printf("%-48s %-40s %7.2fx\n", measured.c_str(), reference.c_str(), m->second / r->second);
+            out.push_back({measured, reference, m->second / r->second});
         }
+        return out;
     }
 
 private:
     std::vector<std::pair<std::string, std::string>> pairs_;
     bool realTime_;
+    std::string loadAtStart_;
     std::map<std::string, double> times_;
 };
 
