@@ -11,6 +11,7 @@
 #include "school/sync_thread.h"
 #include "school/welcome_dialog.h"
 #include "tools/solvers/built_ins.h"
+#include "widgets/sheet_images.h"
 #include "window/main_window.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
 
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication application(argc, argv);
+    app::installFigureTextMeasure();
 
     QApplication::setApplicationName(QStringLiteral("Tivalo Varev"));
     QTranslator translator;

@@ -16,6 +16,7 @@
 #include "core/store.h"
 #include "core/theme.h"
 #include "ratio_reporter.h"
+#include "widgets/sheet_images.h"
 #include "window/main_window.h"
 
 namespace bench {
@@ -27,6 +28,7 @@ public:
         : application((beforeApplication(), argc), argv)
     {
         QApplication::setApplicationName(QStringLiteral("Tivalo Varev"));
+        app::installFigureTextMeasure();
         const std::string data = folder.empty() ? home.path().toStdString() : folder;
         app::seedDataFolder(data);
         app::openUserData(data);

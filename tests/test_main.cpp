@@ -22,6 +22,7 @@
 #include <QPalette>
 
 #include "core/theme.h"
+#include "widgets/sheet_images.h"
 #include "widgets/widget_test_support.h"
 #endif
 
@@ -166,6 +167,7 @@ int main(int argc, char** argv)
     // ctest also runs the program to list its tests, without the test environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    app::installFigureTextMeasure();
     // As at the program's start, so that a test ending in the theme it began in leaves the
     // application exactly as the next test expects it.
     app::applyTheme();

@@ -192,6 +192,10 @@ void polishButton(QWidget* widget)
 {
     auto* button = qobject_cast<QPushButton*>(widget);
     if (!button) return;
+    // Enter presses a focused button as Space does, on every page: Qt's push button does so when
+    // it is an auto-default one, which only a dialog's buttons are unless told. The house draws a
+    // default button like any other.
+    button->setAutoDefault(true);
     if (!button->property(kOwnFamily).isValid()) {
         const QString family = button->font().family();
         button->setProperty(kOwnFamily, family == QApplication::font().family() ? QString() : family);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace fl {
 
@@ -56,6 +57,27 @@ bool elementTextBox(const std::string& element, TextBox& box)
     box.top = baseline - ascentEm * size;
     box.bottom = baseline + descentEm * size;
     return size > 0;
+}
+
+namespace {
+
+TextMeasure& installedMeasure()
+{
+    static TextMeasure measure;
+    return measure;
+}
+
+}  // namespace
+
+bool measuredTextBox(const std::string& element, TextBox& box)
+{
+    const TextMeasure& measure = installedMeasure();
+    return measure ? measure(element, box) : elementTextBox(element, box);
+}
+
+void setTextMeasure(TextMeasure measure)
+{
+    installedMeasure() = std::move(measure);
 }
 
 std::vector<TextBox> writtenTextBoxes(const Fig& fig)

@@ -6,6 +6,7 @@
 #include "figures/diagram_layout.h"
 #include "figures/fig.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct TextBox {
 // generous estimate, a little wider and taller than the fonts the figures name. False when
 // the element holds no text.
 bool elementTextBox(const std::string& element, TextBox& box);
+// The box of a text element as the renderer draws it, for a figure whose layout is sized by its
+// texts: the measure installed by the side that has the fonts, else elementTextBox's estimate.
+bool measuredTextBox(const std::string& element, TextBox& box);
+// Installed once before the first figure is drawn (the widgets' font metrics); read-only after.
+using TextMeasure = std::function<bool(const std::string& element, TextBox& box)>;
+void setTextMeasure(TextMeasure measure);
 // The boxes of every text written on the figure so far.
 std::vector<TextBox> writtenTextBoxes(const Fig& fig);
 

@@ -18,6 +18,7 @@
 #include "core/strings.h"
 #include "core/theme.h"
 #include "engine/typesetter.h"
+#include "figures/text_room.h"
 #include "widgets/figure_fit.h"
 
 namespace app {
@@ -165,6 +166,20 @@ std::string svgWithInstalledFonts(const std::string& svg)
     if (done == 0) return svg;
     out.append(svg, done, std::string::npos);
     return out;
+}
+
+void installFigureTextMeasure()
+{
+    fl::setTextMeasure([](const std::string& element, fl::TextBox& box) {
+        // The element's own text: its halo copy, when it has one, comes first and is not measured.
+        const std::size_t own = element.rfind("<text");
+        if (own == std::string::npos) return false;
+        const std::vector<FigureText> texts = figureTexts(svgWithInstalledFonts(element.substr(own)));
+        if (texts.empty()) return false;
+        const QRectF& r = texts.back().box;
+        box = {r.left(), r.top(), r.right(), r.bottom()};
+        return true;
+    });
 }
 
 std::string svgAsDrawn(const std::string& svg, double labelScale)

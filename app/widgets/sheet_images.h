@@ -25,6 +25,9 @@ std::string svgWithInstalledFonts(const std::string& svg);
 // The style sheet with each quoted font the sheets name ("Cambria Math", "Cambria", "Times New
 // Roman", "Segoe UI") replaced by its installed metric twin when the font itself is missing.
 std::string cssWithInstalledFonts(const std::string& css);
+// Figures sized by their texts (fl::measuredTextBox) measure them as figureImage draws them: in the
+// installed family their font list picks, with its metrics. Called once, before the first figure.
+void installFigureTextMeasure();
 // The SVG as figureImage draws it: fonts resolved, labels labelScale times their size (less
 // where more labels would overlap) and every label inside the view box. A label pushed past the
 // edge grows the view box, which shrinks the whole picture again; the labels are enlarged that

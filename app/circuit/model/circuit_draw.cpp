@@ -22,7 +22,10 @@ namespace fl {
 
 namespace {
 
+// A component's slot is at least leafWidth wide, and wider by its widest label with labelPad
+// clear to either side, so that no label reaches its neighbour's or a frame.
 constexpr double leafWidth = 116;
+constexpr double labelPad = 6;
 constexpr double leafAxis = 38;
 constexpr double parallelExtra = 44;  // 12 to each rail and 10 from rail to branch, both sides
 constexpr double branchGap = 8;
@@ -32,6 +35,10 @@ constexpr double rootTop = 12;
 // groupHead from the top, below the label.
 constexpr double frameInset = 2;
 constexpr double groupHead = 22;
+// A group's label starts 10 in from its box and ends at least 10 before its right edge: 8 clear
+// of the frame line.
+constexpr double groupLabelLeft = 10;
+constexpr double groupLabelRight = 10;
 
 using Values = std::map<std::string, double>;
 
@@ -74,45 +81,59 @@ std::string nameSvg(const std::string& name)
     return app::svgSymbol(app::htmlEscape(name));
 }
 
-// The leads from the box edges to a symbol of half-width half, on the wire line.
-void leads(const DrawContext& ctx, double x, double cx, double ay, double half)
+// The width of a text as drawn in the class.
+double textWidth(const std::string& text, const std::string& cls)
+{
+    TextBox box;
+    return measuredTextBox(figText(0, 0, text, "start", cls), box) ? box.right - box.left : 0;
+}
+
+// The leads from the slot's edges to a symbol of half-width half, on the wire line.
+void leads(const DrawContext& ctx, double x, double w, double cx, double ay, double half)
 {
     pixLine(ctx.elements, x, ay, cx - half, ay, "wire");
-    pixLine(ctx.elements, cx + half, ay, x + leafWidth, ay, "wire");
+    pixLine(ctx.elements, cx + half, ay, x + w, ay, "wire");
 }
 
 void drawSymbol(const DrawContext& ctx, const CNodePtr& node, double x, double cx, double ay, const std::string& sel)
 {
+    const double w = node->box.w;
     if (isMeter(node)) {
-        leads(ctx, x, cx, ay, 16);
+        leads(ctx, x, w, cx, ay, 16);
         ctx.elements->push_back(circleElement(cx, ay, 16, "comp" + sel));
         pixText(ctx.elements, cx, ay + 1, node->kind, "sym", "middle");
     } else if (node->kind == "C") {
-        leads(ctx, x, cx, ay, 6);
+        leads(ctx, x, w, cx, ay, 6);
         pixLine(ctx.elements, cx - 6, ay - 15, cx - 6, ay + 15, "plate" + sel);
         pixLine(ctx.elements, cx + 6, ay - 15, cx + 6, ay + 15, "plate" + sel);
     } else if (node->kind == "L") {
-        leads(ctx, x, cx, ay, 24);
+        leads(ctx, x, w, cx, ay, 24);
         std::string d = "M" + fmtCoord(cx - 24) + " " + fmtCoord(ay);
         for (int i = 0; i < 4; ++i) d += "a6 6 0 0 1 12 0";
         ctx.elements->push_back(svgElement("path", "wire coil" + sel, {{"d", d}}));
     } else {
-        leads(ctx, x, cx, ay, 24);
+        leads(ctx, x, w, cx, ay, 24);
         ctx.elements->push_back(rectElement(cx - 24, ay - 9, 48, 18, "2", "comp" + sel));
     }
 }
 
+// One text of a component, centred on its slot, its middle dy below the wire line.
+struct Label {
+    double dy;
+    std::string text;
+    std::string cls;
+};
+
 // What a meter shows and its own resistance.
-void drawMeterTexts(const DrawContext& ctx, const CNodePtr& node, double cx, double ay)
+void addMeterLabels(const DrawContext& ctx, const CNodePtr& node, std::vector<Label>& labels)
 {
     const std::string var = (node->kind == "A" ? "I_" : "U_") + node->name;
     const double value = ctx.values ? valueOrNaN(ctx.values, var) : drawnCellValue(node->value, cellUnit(*node, "v"));
     const std::string reading =
         std::isfinite(value) ? "viser " + app::figureQuantity(value, node->kind) : std::string("viser ?");
-    pixText(ctx.elements, cx, ay + 30, reading, valueClass(ctx, var, value), "middle");
+    labels.push_back({30, reading, valueClass(ctx, var, value)});
     const double r = drawnCellValue(node->ownR, cellUnit(*node, "r"));
-    pixText(ctx.elements, cx, ay + 49,
-            std::isfinite(r) ? "indre R = " + app::figureQuantity(r, "Ω") : std::string("ideel"), "mut", "middle");
+    labels.push_back({49, std::isfinite(r) ? "indre R = " + app::figureQuantity(r, "Ω") : std::string("ideel"), "mut"});
 }
 
 // " · " and a coil's own resistance.
@@ -130,7 +151,7 @@ std::string coilOwnRText(const DrawContext& ctx, const CNodePtr& node)
     return " · ? Ω";
 }
 
-void drawValueText(const DrawContext& ctx, const CNodePtr& node, double cx, double ay)
+void addValueLabel(const DrawContext& ctx, const CNodePtr& node, std::vector<Label>& labels)
 {
     const std::string unit = cellUnit(*node, "v");
     const double value = ctx.values ? valueOrNaN(ctx.values, node->name) : drawnCellValue(node->value, unit);
@@ -141,11 +162,11 @@ void drawValueText(const DrawContext& ctx, const CNodePtr& node, double cx, doub
     else
         text = quantityOrQuestion(value, unit);
     if (ctx.ac && coilHasOwnR(node)) text += coilOwnRText(ctx, node);
-    pixText(ctx.elements, cx, ay + 27, text, valueClass(ctx, node->name, value), "middle");
+    labels.push_back({27, text, valueClass(ctx, node->name, value)});
 }
 
 // Up to three solved lines under the symbol: reactance or impedance, voltage, current.
-void drawResultLines(const DrawContext& ctx, const CNodePtr& node, double cx, double ay)
+void addResultLabels(const DrawContext& ctx, const CNodePtr& node, std::vector<Label>& labels)
 {
     std::vector<std::string> lines;
     auto add = [&](const std::string& var, const std::string& unit) {
@@ -164,24 +185,47 @@ void drawResultLines(const DrawContext& ctx, const CNodePtr& node, double cx, do
         if (std::isfinite(total) && std::fabs(own - total) > std::max(total, 1.0) * 1e-9) add("I_" + name, "A");
     }
     for (std::size_t k = 0; k < lines.size() && k < 3; ++k)
-        pixText(ctx.elements, cx, ay + 47 + 21 * static_cast<double>(k), lines[k], "res", "middle");
+        labels.push_back({47 + 21 * static_cast<double>(k), lines[k], "res"});
+}
+
+bool isSelected(const DrawContext& ctx, const CNodePtr& node)
+{
+    return !ctx.sel.empty() && node->id == ctx.sel;
+}
+
+// Every text under and over a component's symbol: its name, then its value or reading and its
+// solved lines.
+std::vector<Label> componentLabels(const DrawContext& ctx, const CNodePtr& node)
+{
+    std::vector<Label> labels{{-26, nameSvg(node->name), isSelected(ctx, node) ? "hl" : ""}};
+    if (isMeter(node)) {
+        addMeterLabels(ctx, node, labels);
+    } else {
+        addValueLabel(ctx, node, labels);
+        if (ctx.values) addResultLabels(ctx, node, labels);
+    }
+    return labels;
+}
+
+// As wide as the widest label needs; the name is measured as the selection draws it too, so
+// that choosing a part never moves the drawing.
+double componentWidth(const DrawContext& ctx, const CNodePtr& node)
+{
+    double widest = textWidth(nameSvg(node->name), "hl");
+    for (const Label& label : componentLabels(ctx, node)) widest = std::max(widest, textWidth(label.text, label.cls));
+    return std::max(leafWidth, std::ceil(widest + 2 * labelPad));
 }
 
 void drawComponent(const DrawContext& ctx, const CNodePtr& node, double x, double y)
 {
-    const double cx = x + leafWidth / 2, ay = y + leafAxis;
-    const bool selected = !ctx.sel.empty() && node->id == ctx.sel;
+    const double w = node->box.w, cx = x + w / 2, ay = y + leafAxis;
+    const bool selected = isSelected(ctx, node);
     const std::string sel = selected ? " hlc" : "";
-    if (ctx.hits) ctx.hits->push_back({node->id, x, y, leafWidth, leafHeight(ctx.ac), false});
-    ctx.elements->push_back(rectElement(x, y, leafWidth, leafHeight(ctx.ac), "6", selected ? "hit hsel" : "hit"));
+    if (ctx.hits) ctx.hits->push_back({node->id, x, y, w, leafHeight(ctx.ac), false});
+    ctx.elements->push_back(rectElement(x, y, w, leafHeight(ctx.ac), "6", selected ? "hit hsel" : "hit"));
     drawSymbol(ctx, node, x, cx, ay, sel);
-    pixText(ctx.elements, cx, ay - 26, nameSvg(node->name), selected ? "hl" : "", "middle");
-    if (isMeter(node)) {
-        drawMeterTexts(ctx, node, cx, ay);
-        return;
-    }
-    drawValueText(ctx, node, cx, ay);
-    if (ctx.values) drawResultLines(ctx, node, cx, ay);
+    for (const Label& label : componentLabels(ctx, node))
+        pixText(ctx.elements, cx, ay + label.dy, label.text, label.cls, "middle");
 }
 
 void drawMember(const DrawContext& ctx, const CNodePtr& node, double x, double y);
@@ -231,22 +275,37 @@ double groupLabelMiddle()
     return (above + below) / 2 - (box.top + box.bottom) / 2;
 }
 
+// "Parallel A", with the group's resistance once solved.
+std::string groupLabel(const DrawContext& ctx, const CNodePtr& group)
+{
+    std::string label = (group->kind == "P" ? "Parallel " : "Serie ") + nameSvg(group->name);
+    // In AC a group's resistance is only its ohmic part (0 Ω for L ∥ C): it shows its impedance.
+    const std::string size = (ctx.ac ? "Z_" : "R_") + group->name;
+    const double r = valueOrNaN(ctx.values, size);
+    if (std::isfinite(r)) label += ":  " + app::svgQuantityLabel(size, r, "Ω");
+    return label;
+}
+
+// The least width of a group's box that holds its label inside the frame, as the selection draws it too.
+double groupLabelWidth(const DrawContext& ctx, const CNodePtr& group)
+{
+    const std::string label = groupLabel(ctx, group);
+    return std::ceil(groupLabelLeft + std::max(textWidth(label, "glab"), textWidth(label, "glab hl")) +
+                     groupLabelRight);
+}
+
 void drawGroup(const DrawContext& ctx, const CNodePtr& group, double x, double y)
 {
     double ix = x, iy = y;
     if (group->id != "root") {
-        const bool selected = !ctx.sel.empty() && group->id == ctx.sel;
+        const bool selected = isSelected(ctx, group);
         const NodeSize& box = group->box;
         const double in = frameInset;
         if (ctx.hits) ctx.hits->push_back({group->id, x + in, y + in, box.w - 2 * in, box.h - 2 * in, true});
         ctx.elements->push_back(
             rectElement(x + in, y + in, box.w - 2 * in, box.h - 2 * in, "8", selected ? "gbox gsel" : "gbox"));
-        std::string label = (group->kind == "P" ? "Parallel " : "Serie ") + nameSvg(group->name);
-        // In AC a group's resistance is only its ohmic part (0 Ω for L ∥ C): it shows its impedance.
-        const std::string size = (ctx.ac ? "Z_" : "R_") + group->name;
-        const double r = valueOrNaN(ctx.values, size);
-        if (std::isfinite(r)) label += ":  " + app::svgQuantityLabel(size, r, "Ω");
-        pixText(ctx.elements, x + 10, y + groupLabelMiddle(), label, selected ? "glab hl" : "glab", "start");
+        pixText(ctx.elements, x + groupLabelLeft, y + groupLabelMiddle(), groupLabel(ctx, group),
+                selected ? "glab hl" : "glab", "start");
         pixLine(ctx.elements, x, y + box.axis, x + 8, y + box.axis, "wire");
         pixLine(ctx.elements, x + 8 + group->inner.w, y + box.axis, x + box.w, y + box.axis, "wire");
         ix = x + 8;
@@ -291,17 +350,52 @@ NodeSize innerSize(const CNodePtr& group, const std::vector<NodeSize>& members, 
     return inner;
 }
 
-// Return wires, source, source label and the total current around the root at (62, 12).
-void drawSourceLoop(std::vector<std::string>* elements, const Circuit& c, const NodeSize& root, const Values* values,
-                    const std::set<std::string>& given)
+// Sizes the node and its subtree (box, and inner for groups) as the context draws them.
+NodeSize layoutMember(const DrawContext& ctx, const CNodePtr& node)
+{
+    if (!node->isGroup) {
+        node->box = {componentWidth(ctx, node), leafHeight(ctx.ac), leafAxis};
+        return node->box;
+    }
+    std::vector<NodeSize> members;
+    members.reserve(node->children.size());
+    for (const auto& member : node->children) members.push_back(layoutMember(ctx, member));
+    node->inner = innerSize(node, members, ctx.ac);
+    if (node->id == "root") {
+        node->box = node->inner;
+    } else {
+        // A label wider than the members widens the box; the wire out runs on to its edge.
+        const double w = std::max(node->inner.w + 16, groupLabelWidth(ctx, node));
+        node->box = {w, node->inner.h + groupHead + 8, node->inner.axis + groupHead};
+    }
+    return node->box;
+}
+
+// Return wires, source, source label and the total current around the root at (62, 12); the
+// right wire's x. The current's arrow stands 120 right of the source, 20 in from the right wire
+// at most; further right, and the loop wider, when its label would come near the source's.
+double drawSourceLoop(std::vector<std::string>* elements, const Circuit& c, const NodeSize& root, const Values* values,
+                      const std::set<std::string>& given)
 {
     const bool ac = c.mode == "ac";
     auto src = [&c](const char* key) {
         const auto it = c.src.find(key);
         return it == c.src.end() ? std::string() : it->second;
     };
-    const double ay = root.axis + rootTop, by = root.h + 42, xr = root.w + 84;
-    const double mx = (root.w + 114) / 2;
+    const double ay = root.axis + rootTop, by = root.h + 42, mx = (root.w + 114) / 2;
+    double xr = root.w + 84;
+    const double u = values ? valueOrNaN(values, "U") : drawnCellValue(src("U"), sourceUnit("U"));
+    std::string label = "U = " + quantityOrQuestion(u, "V");
+    if (ac) label += "  ·  f = " + quantityOrQuestion(drawnCellValue(src("f"), sourceUnit("f")), "Hz");
+    const double i = values ? valueOrNaN(values, "I") : drawnCellValue(src("I"), sourceUnit("I"));
+    const std::string current = std::isfinite(i) ? "I = " + app::figureQuantity(i, "A") : std::string();
+    const std::string currentClass = values && given.count("I") == 0 ? "hl" : "";
+    double ax = std::min(mx + 120, xr - 20);
+    if (!current.empty()) {
+        const double clear = mx + textWidth(label, "") / 2 + 2 * labelPad + textWidth(current, currentClass) / 2;
+        ax = std::max(ax, std::ceil(clear) + 20);
+        xr = std::max(xr, ax + 20);
+    }
     pixLine(elements, 30, ay, rootLeft, ay, "wire");
     pixLine(elements, root.w + rootLeft, ay, xr, ay, "wire");
     pixLine(elements, xr, ay, xr, by, "wire");
@@ -316,16 +410,11 @@ void drawSourceLoop(std::vector<std::string>* elements, const Circuit& c, const 
         pixLine(elements, mx - 5, by - 16, mx - 5, by + 16, "plate");
         pixLine(elements, mx + 5, by - 8, mx + 5, by + 8, "plate short");
     }
-    const double u = values ? valueOrNaN(values, "U") : drawnCellValue(src("U"), sourceUnit("U"));
-    std::string label = "U = " + quantityOrQuestion(u, "V");
-    if (ac) label += "  ·  f = " + quantityOrQuestion(drawnCellValue(src("f"), sourceUnit("f")), "Hz");
     pixText(elements, mx, by + 30, label, "", "middle");
-    const double i = values ? valueOrNaN(values, "I") : drawnCellValue(src("I"), sourceUnit("I"));
-    if (!std::isfinite(i)) return;
-    const double ax = std::min(mx + 120, xr - 20);
+    if (current.empty()) return xr;
     elements->push_back(figArrow(ax, by, ax - 40, by, "cur", 9, 4.5));
-    pixText(elements, ax - 20, by + 16, "I = " + app::figureQuantity(i, "A"),
-            values && given.count("I") == 0 ? "hl" : "", "middle");
+    pixText(elements, ax - 20, by + 16, current, currentClass, "middle");
+    return xr;
 }
 
 }  // namespace
@@ -337,29 +426,8 @@ double leafHeight(bool ac)
 
 NodeSize layoutNode(const CNodePtr& node, bool ac)
 {
-    if (!node->isGroup) {
-        node->box = {leafWidth, leafHeight(ac), leafAxis};
-        return node->box;
-    }
-    std::vector<NodeSize> members;
-    members.reserve(node->children.size());
-    for (const auto& member : node->children) members.push_back(layoutNode(member, ac));
-    node->inner = innerSize(node, members, ac);
-    if (node->id == "root")
-        node->box = node->inner;
-    else
-        node->box = {node->inner.w + 16, node->inner.h + groupHead + 8, node->inner.axis + groupHead};
-    return node->box;
-}
-
-void drawNode(const Circuit& c, const CNodePtr& node, double x, double y, std::vector<std::string>* elements,
-              const std::map<std::string, double>* values, const std::set<std::string>* given,
-              std::vector<HitRegion>* hits, Selection selection)
-{
     static const std::set<std::string> none;
-    const DrawContext ctx{elements, values,         given ? given : &none,
-                          hits,     c.mode == "ac", selection == Selection::marked ? c.sel : std::string()};
-    drawMember(ctx, node, x, y);
+    return layoutMember(DrawContext{nullptr, nullptr, &none, nullptr, ac, std::string()}, node);
 }
 
 std::string circuitSvg(const Circuit& c, const std::map<std::string, double>* values,
@@ -378,11 +446,12 @@ std::string circuitSvg(const Circuit& c, const std::map<std::string, double>* va
     }
     const std::set<std::string> none;
     const std::set<std::string>& givenSet = given ? *given : none;
-    const NodeSize size = layoutNode(root, c.mode == "ac");
     std::vector<std::string> elements;
-    drawNode(c, root, rootLeft, rootTop, &elements, values, &givenSet, hits, selection);
-    drawSourceLoop(&elements, c, size, values, givenSet);
-    const double w = size.w + 114, h = size.h + 100;
+    const DrawContext ctx{&elements, values,         &givenSet,
+                          hits,      c.mode == "ac", selection == Selection::marked ? c.sel : std::string()};
+    const NodeSize size = layoutMember(ctx, root);
+    drawMember(ctx, root, rootLeft, rootTop);
+    const double w = drawSourceLoop(&elements, c, size, values, givenSet) + 30, h = size.h + 100;
     if (width) *width = w;
     if (height) *height = h;
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + fmtCoord(w) + " " + fmtCoord(h) +

@@ -29,19 +29,15 @@ enum class Selection { hidden, marked };
 // Component box height: 136 in an "ac" circuit, else 112.
 double leafHeight(bool ac);
 
-// Sizes the node and its subtree (box, and inner for groups) and returns its box.
+// Sizes the node and its subtree (box, and inner for groups) as the drawing without values
+// draws them, and returns its box.
 NodeSize layoutNode(const CNodePtr& node, bool ac);
 
-// Appends the elements of the node and its subtree with the node's box at (x, y). Without
-// values the typed values are drawn, with them the solved ones ("hl" for those not in given).
-// values and hits may be null; layoutNode must have run on the tree.
-// The circuit c gives the mode and the selected node, marked if selection says so.
-void drawNode(const Circuit& c, const CNodePtr& node, double x, double y, std::vector<std::string>* elements,
-              const std::map<std::string, double>* values, const std::set<std::string>* given,
-              std::vector<HitRegion>* hits, Selection selection = Selection::hidden);
-
-// The SVG document of circuit c, named first; every pointer may be null. width and
-// height receive the natural size written into the viewBox.
+// The SVG document of circuit c, named first; every pointer may be null. Without values the
+// typed values are drawn, with them the solved ones ("hl" for those not in given). Each
+// component's slot is as wide as its widest label needs (measured by fl::measuredTextBox), each
+// group's frame holds its label. The circuit gives the mode and the selected node, marked if
+// selection says so. width and height receive the natural size written into the viewBox.
 std::string circuitSvg(const Circuit& c, const std::map<std::string, double>* values,
                        const std::set<std::string>* given, std::vector<HitRegion>* hits, double* width, double* height,
                        Selection selection = Selection::hidden);

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "circuit/model/circuit_draw_random_test_support.h"
 #include "circuit/model/circuit_draw_samples_test_support.h"
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/value_lookup.h"
@@ -227,9 +228,10 @@ TEST_F(CircuitDraw, TypedValuesAndReferences)
     const std::string svg = svgOf();
     EXPECT_TRUE(contains(svg, text(120, 77, "4700 Ω", "mut")));
     EXPECT_TRUE(contains(svg, text(236, 77, "= R1", "mut")));
-    EXPECT_TRUE(contains(svg, text(352, 77, "0,2 H · = R(R1)", "mut")));
-    EXPECT_TRUE(contains(svg, text(468, 77, "?", "mut")));
-    EXPECT_TRUE(contains(svg, text(289, 208, "U = 230 V  ·  f = 60 Hz", "")));
+    // The coil's label is wider than a slot of 116 with 6 clear on each side: its slot is 118.
+    EXPECT_TRUE(contains(svg, text(353, 77, "0,2 H · = R(R1)", "mut")));
+    EXPECT_TRUE(contains(svg, text(470, 77, "?", "mut")));
+    EXPECT_TRUE(contains(svg, text(290, 208, "U = 230 V  ·  f = 60 Hz", "")));
     EXPECT_FALSE(contains(svg, "I = "));  // no total current, no arrow
     EXPECT_FALSE(contains(svg, "<polygon"));
 
@@ -362,21 +364,22 @@ TEST_F(CircuitDraw, MetersShowTheirReadings)
     root->children[0]->value = "0,5";
     root->children[0]->ownR = "0,1";
     const std::string svg = svgOf();
-    // The ammeter at (62, 34): circle, letter, reading and own resistance.
-    EXPECT_TRUE(contains(svg, svgElement("circle", "comp", {{"cx", "120"}, {"cy", "72"}, {"r", "16"}})));
-    EXPECT_TRUE(contains(svg, text(120, 73, "A", "sym")));
-    EXPECT_TRUE(contains(svg, wire(62, 72, 104, 72)));
-    EXPECT_TRUE(contains(svg, text(120, 102, "viser 0,5 A", "mut")));
-    EXPECT_TRUE(contains(svg, text(120, 121, "indre R = 0,1 Ω", "mut")));
-    EXPECT_TRUE(contains(svg, text(266, 222, "viser ?", "mut")));  // the voltmeter, second branch
-    EXPECT_TRUE(contains(svg, text(266, 241, "ideel", "mut")));
+    // The ammeter at (62, 34), its slot 118 wide for "indre R = 0,1 Ω": circle, letter, reading
+    // and own resistance.
+    EXPECT_TRUE(contains(svg, svgElement("circle", "comp", {{"cx", "121"}, {"cy", "72"}, {"r", "16"}})));
+    EXPECT_TRUE(contains(svg, text(121, 73, "A", "sym")));
+    EXPECT_TRUE(contains(svg, wire(62, 72, 105, 72)));
+    EXPECT_TRUE(contains(svg, text(121, 102, "viser 0,5 A", "mut")));
+    EXPECT_TRUE(contains(svg, text(121, 121, "indre R = 0,1 Ω", "mut")));
+    EXPECT_TRUE(contains(svg, text(268, 222, "viser ?", "mut")));  // the voltmeter, second branch
+    EXPECT_TRUE(contains(svg, text(268, 241, "ideel", "mut")));
     EXPECT_EQ(count(svg, "\"res\""), 0);
 
     const std::map<std::string, double> values = {{"I_A1", 0.5}, {"U_V1", 12}};
     const std::set<std::string> given = {"I_A1"};
     const std::string solved = svgOf(&values, &given);
-    EXPECT_TRUE(contains(solved, text(120, 102, "viser 0,5 A", "mut")));
-    EXPECT_TRUE(contains(solved, text(266, 222, "viser 12 V", "hl")));
+    EXPECT_TRUE(contains(solved, text(121, 102, "viser 0,5 A", "mut")));
+    EXPECT_TRUE(contains(solved, text(268, 222, "viser 12 V", "hl")));
 }
 
 TEST_F(CircuitDraw, SelectionMarksTheSymbolOrTheFrame)
@@ -526,6 +529,36 @@ TEST_F(CircuitDraw, GroupLabelsKeepClearOfFrames)
         const std::string svg = sample.draw();
         if (svg.find("rx=\"8\"") != std::string::npos) expectLabelsClearOfFrames(svg);
     }
+}
+
+// Every text of a drawing with its box as the drawing measures it (without fonts: the estimate).
+std::vector<fl::test::DrawnText> estimatedTexts(const std::string& svg)
+{
+    std::vector<fl::test::DrawnText> out;
+    for (std::size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+        const std::size_t tagEnd = svg.find('>', at), end = svg.find("</text>", at);
+        const std::string element = svg.substr(at, end + 7 - at);
+        if (svg.substr(at, tagEnd - at).find(" stroke=") != std::string::npos) continue;  // a halo copy
+        TextBox box;
+        if (elementTextBox(element, box))
+            out.push_back({box.left, box.top, box.right, box.bottom, svg.substr(tagEnd + 1, end - tagEnd - 1)});
+    }
+    return out;
+}
+
+// Circuits of 1 to 20 parts in every arrangement, with values of 1 to 7 digits: no text comes
+// nearer another than a pixel, and none runs into a wire, a part's body or a group's frame.
+TEST_F(CircuitDraw, NoTextMeetsAnotherOrAStroke)
+{
+    for (unsigned seed = 1; seed <= 6; ++seed)
+        for (const auto& drawing : fl::test::randomDrawings(seed, 40)) {
+            SCOPED_TRACE(drawing.what);
+            const std::vector<fl::test::DrawnText> texts = estimatedTexts(drawing.svg);
+            ASSERT_FALSE(texts.empty());
+            for (const std::string& meeting :
+                 fl::test::textsThatMeet(texts, fl::test::straightStrokes(drawing.svg), 1.0))
+                ADD_FAILURE() << meeting;
+        }
 }
 
 TEST_F(CircuitDraw, ValueLookup)

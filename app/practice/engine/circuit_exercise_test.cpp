@@ -333,45 +333,51 @@ TEST_F(CircuitExercise, ThrowingOrUnsolvableTemplateLeavesTheStudentCircuit)
     expectStudentCircuitBack();
 }
 
-// Twenty-task sheets of alternating current over many seeds, made as the sheet and the exam make
+// Twenty-task sheets of each kind of circuit over many seeds, made as the sheet and the exam make
 // them: no task is asked twice. Checked without the dependence found when the task was made: two
 // tasks that ask the same of the same template with the same values it depends on have the same
-// answer, and kept tasks of one template and asked value never share an answer. Tasks that
-// differ only in a value the answer does not depend on are the same.
+// answer, and kept tasks of one template and asked value never share an answer (a parallel
+// circuit's branch current is the same task with two branches or three). Tasks that differ only
+// in a value the answer does not depend on are the same.
 TEST_F(CircuitExercise, TwentyTaskSheetsAskNoTaskTwice)
 {
-    int sameDespiteADrawnValue = 0;
-    for (unsigned seed = 1; seed <= 25; ++seed) {
-        SCOPED_TRACE(seed);
-        fl::reseedRng(seed);
-        std::vector<fl::Exercise> made, kept;
-        for (int attempt = 0; attempt < 80 && kept.size() < 20; ++attempt) {
-            fl::Exercise task = fl::makeExercise("ac");
-            if (!task.ok) continue;
-            made.push_back(task);
-            if (std::none_of(kept.begin(), kept.end(), [&](const fl::Exercise& k) { return fl::sameTask(k, task); }))
-                kept.push_back(task);
+    for (const char* mode : {"dc", "ac"}) {
+        int sameDespiteADrawnValue = 0;
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE(std::string(mode) + " seed " + std::to_string(seed));
+            fl::reseedRng(seed);
+            std::vector<fl::Exercise> made, kept;
+            for (int attempt = 0; attempt < 80 && kept.size() < 20; ++attempt) {
+                fl::Exercise task = fl::makeExercise(mode);
+                if (!task.ok) continue;
+                made.push_back(task);
+                if (std::none_of(kept.begin(), kept.end(),
+                                 [&](const fl::Exercise& k) { return fl::sameTask(k, task); }))
+                    kept.push_back(task);
+            }
+            EXPECT_EQ(kept.size(), 20u);
+            for (std::size_t i = 0; i < kept.size(); ++i)
+                for (std::size_t j = 0; j < i; ++j) {
+                    const fl::Exercise &a = kept[j], &b = kept[i];
+                    if (a.category != b.category || a.asked != b.asked) continue;
+                    EXPECT_GT(std::fabs(a.answer - b.answer), 1e-9 * std::fabs(a.answer))
+                        << a.title << " asks " << a.asked << " twice (tasks " << j + 1 << " and " << i + 1
+                        << "): " << a.answer;
+                }
+            for (std::size_t i = 0; i < made.size(); ++i)
+                for (std::size_t j = 0; j < i; ++j) {
+                    if (!fl::sameTask(made[j], made[i])) continue;
+                    EXPECT_NEAR(made[j].answer, made[i].answer, 1e-9 * std::fabs(made[i].answer)) << made[i].title;
+                    sameDespiteADrawnValue +=
+                        made[j].drawn.size() != made[i].drawn.size() ||
+                        !std::equal(made[j].drawn.begin(), made[j].drawn.end(), made[i].drawn.begin(),
+                                    [](const fl::ToolValue& x, const fl::ToolValue& y) {
+                                        return x.name == y.name && x.value == y.value;
+                                    });
+                }
         }
-        EXPECT_EQ(kept.size(), 20u);
-        for (std::size_t i = 0; i < kept.size(); ++i)
-            for (std::size_t j = 0; j < i; ++j) {
-                const fl::Exercise &a = kept[j], &b = kept[i];
-                if (a.category != b.category || a.asked != b.asked) continue;
-                EXPECT_GT(std::fabs(a.answer - b.answer), 1e-9 * std::fabs(a.answer))
-                    << a.title << " asks " << a.asked << " twice: " << a.answer;
-            }
-        for (std::size_t i = 0; i < made.size(); ++i)
-            for (std::size_t j = 0; j < i; ++j) {
-                if (!fl::sameTask(made[j], made[i])) continue;
-                EXPECT_NEAR(made[j].answer, made[i].answer, 1e-9 * std::fabs(made[i].answer)) << made[i].title;
-                sameDespiteADrawnValue += made[j].drawn.size() == made[i].drawn.size() &&
-                                          !std::equal(made[j].drawn.begin(), made[j].drawn.end(), made[i].drawn.begin(),
-                                                      [](const fl::ToolValue& x, const fl::ToolValue& y) {
-                                                          return x.name == y.name && x.value == y.value;
-                                                      });
-            }
+        EXPECT_GT(sameDespiteADrawnValue, 0) << mode;
     }
-    EXPECT_GT(sameDespiteADrawnValue, 0);
 }
 
 }  // namespace

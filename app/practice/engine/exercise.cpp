@@ -1,5 +1,7 @@
 #include "practice/engine/exercise.h"
 
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "core/strings.h"
@@ -8,17 +10,39 @@ namespace fl {
 
 namespace {
 
-// Whether the two lists name the same values, each of them the same unless the answer does not
-// depend on it.
-bool sameValuesThatCount(const std::vector<ToolValue>& a, const std::vector<ToolValue>& b,
-                         const std::function<bool(const ToolValue&)>& dependsOn)
+bool dependsOn(const Exercise& task, const ToolValue& value)
 {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tie(a[i].name, a[i].unit) != std::tie(b[i].name, b[i].unit)) return false;
-        if (a[i].value != b[i].value && (!dependsOn || dependsOn(a[i]))) return false;
+    return !task.dependsOn || task.dependsOn(value);
+}
+
+// Whether the two lists hold the same values where the answer depends on them, matched by name:
+// a value in both is the same or counts for neither task; a value in one list only (a third
+// branch beside the asked one) counts for none of its task.
+bool sameValuesThatCount(const Exercise& a, const std::vector<ToolValue>& aValues, const Exercise& b,
+                         const std::vector<ToolValue>& bValues)
+{
+    auto named = [](const std::vector<ToolValue>& values, const std::string& name) {
+        return std::find_if(values.begin(), values.end(), [&name](const ToolValue& v) { return v.name == name; });
+    };
+    // Units first: the rest asks a solve of the circuit again.
+    for (const ToolValue& va : aValues) {
+        const auto vb = named(bValues, va.name);
+        if (vb != bValues.end() && vb->unit != va.unit) return false;
     }
+    for (const ToolValue& va : aValues) {
+        const auto vb = named(bValues, va.name);
+        if (vb == bValues.end() ? dependsOn(a, va) : va.value != vb->value && (dependsOn(a, va) || dependsOn(b, *vb)))
+            return false;
+    }
+    for (const ToolValue& vb : bValues)
+        if (named(aValues, vb.name) == aValues.end() && dependsOn(b, vb)) return false;
     return true;
+}
+
+// Two answers worked out from the same values, the same but for the last digits of the sum.
+bool sameAnswer(double a, double b)
+{
+    return a == b || std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
 }
 
 }  // namespace
@@ -34,7 +58,9 @@ bool sameTask(const Exercise& a, const Exercise& b)
     if (std::tie(a.kind, a.category, a.subKey, a.title, a.asked) !=
         std::tie(b.kind, b.category, b.subKey, b.title, b.asked))
         return false;
-    return sameValuesThatCount(a.givens, b.givens, a.dependsOn) && sameValuesThatCount(a.drawn, b.drawn, a.dependsOn);
+    // The same values in another circuit of the template can give another answer: not the same task.
+    if (!sameAnswer(a.answer, b.answer)) return false;
+    return sameValuesThatCount(a, a.givens, b, b.givens) && sameValuesThatCount(a, a.drawn, b, b.drawn);
 }
 
 std::string fewerTasksText(std::size_t made, int asked)

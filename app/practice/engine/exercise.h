@@ -34,9 +34,11 @@ struct Exercise {
 };
 
 // Two tasks are the same when they ask the same quantity of the same template (formula or circuit
-// template) with the same values it depends on (dependsOn); values it does not depend on may
-// differ. A task that names no asked quantity (made by hand) is told apart by its question
-// text.
+// template) with the same values it depends on (dependsOn), matched by name; values it does not
+// depend on may differ or be missing (a circuit of two branches and one of three), and tasks
+// whose answers differ are never the same. A task that names no asked quantity (made by hand) is
+// told apart by its question text. The sheet, the exam and every other place that keeps tasks
+// apart ask this.
 bool sameTask(const Exercise& a, const Exercise& b);
 
 // What a sheet or an exam with fewer distinct tasks than asked says: "Emnet gav kun 14

@@ -53,6 +53,21 @@ TEST_F(TriPageTest, TwoValuesSolveAndOtherCountsAreRefused)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// Return and the keypad's Enter press the focused "Løs" as Space does.
+TEST_F(TriPageTest, EnterPressesTheFocusedSolveButton)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        page();
+        type(field("a"), "3");
+        type(field("b"), "4");
+        p().primaryButton->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(sheet(), "");
+        QTest::keyClick(p().primaryButton, key);
+        EXPECT_TRUE(has(sheet(), "✓ Passer")) << sheet();
+    }
+}
+
 TEST_F(TriPageTest, ImpossibleValuesShowTheFixedText)
 {
     page();
