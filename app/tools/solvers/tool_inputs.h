@@ -27,6 +27,9 @@ struct ToolInputs {
     std::map<std::string, OtherUnit> wrongUnit;
     // The text of each unreadable id, trimmed; "" for one too long to read at all.
     std::map<std::string, std::string> unreadTexts;
+    // What the reader names of an unreadable id's text (app::unreadNote: " – skriv * for gange,
+    // ikke x"); absent when it names no part.
+    std::map<std::string, std::string> unreadNotes;
 };
 
 // Every id of the field map ends in exactly one of values, empty and unreadable. Never throws.
@@ -50,8 +53,8 @@ double readTyped(const std::string& text, const FieldUnits& units, const std::st
 // unit and quoting the text ("P skal skrives i kW (du skrev 5500 W)."), joined by blanks.
 std::string wrongUnitText(const ToolInputs& inputs);
 
-// The unreadable ids, each a value span with what was typed: "U (du skrev 5 1/2), I (du skrev x)";
-// the text is escaped.
+// The unreadable ids, each a value span with what was typed and the part the reader names: "U (du
+// skrev 5 1/2), I (du skrev 3x16 – skriv * for gange, ikke x)"; the text is escaped.
 std::string unreadNames(const ToolInputs& inputs, const std::vector<std::string>& ids);
 
 // What cannot be read, as one text for a bad message box: each value typed in another unit
