@@ -218,17 +218,41 @@ std::string roundSignificant(double x, int n)
     return shortestNumber(readBack(scientificText(x, std::max(n - 1, 0))));
 }
 
+namespace {
+
+// How formatNumber rounds x written with digits: to two decimals (the "d2" setting, from 1 to 10⁷),
+// else to significant digits.
+struct DisplayRounding {
+    bool twoDecimals;
+    int significant;
+};
+
+DisplayRounding displayRounding(double x, int digits)
+{
+    const double a = std::fabs(x);
+    const bool d2 = appConfig().rounding == RoundingMode::formulaBook && digits == 5;
+    return {d2 && a >= 1 && a < 1e7, d2 ? 3 : digits};
+}
+
+// The value formatNumber(x, digits) shows.
+double shownValue(double x, int digits)
+{
+    const DisplayRounding r = displayRounding(x, digits);
+    return r.twoDecimals ? readBack(fixedText(x, 2)) : roundedSignificant(x, r.significant);
+}
+
+}  // namespace
+
 std::string formatNumber(double x, int digits)
 {
     if (!std::isfinite(x)) return "?";
     x += 0.0;  // no "−0"; a value's noise was set to 0 where it was worked out
-    const AppConfig& cfg = appConfig();
     double a = std::fabs(x);
-    bool d2 = cfg.rounding == RoundingMode::formulaBook && digits == 5;
-    int p = d2 ? 3 : digits;
+    const DisplayRounding rounding = displayRounding(x, digits);
+    const int p = rounding.significant;
 
     std::string text;
-    if (d2 && a >= 1 && a < 1e7)
+    if (rounding.twoDecimals)
         text = shortestNumber(readBack(fixedText(x, 2)));
     else if (a != 0 && (a < 0.001 || a >= 1e7))
         text = powerOfTenForm(x, a, p);
@@ -237,6 +261,16 @@ std::string formatNumber(double x, int digits)
 
     if (!text.empty() && text[0] == '-') text.replace(0, 1, "−");
     return displayDecimal(std::move(text));
+}
+
+std::string formatApart(double x, double bound, int digits)
+{
+    if (!std::isfinite(x) || !std::isfinite(bound) || x == bound) return formatNumber(x, digits);
+    const auto apart = [&](double shown) { return shown != bound && (shown > bound) == (x > bound); };
+    if (apart(shownValue(x, digits))) return formatNumber(x, digits);
+    for (int n = std::max(digits, 1) + 1; n < 17; ++n)
+        if (apart(roundedSignificant(x, n))) return formatNumber(x, n);
+    return formatNumber(x, 17);
 }
 
 std::string formatQuantity(double x, const std::string& unit)

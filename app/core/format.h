@@ -11,6 +11,9 @@ namespace app {
 // Display text: rounding mode and decimal comma of the display configuration,
 // engineering powers of ten ("4,7·10⁻⁹"), U+2212 minus, "?" when not finite.
 std::string formatNumber(double x, int digits = 5);
+// formatNumber(x, digits), or with as many more significant digits as it takes to show on which
+// side of bound x lies: 1,0000154 against 1 gives "1,00002", never "1", which would say it is 1.
+std::string formatApart(double x, double bound, int digits = 5);
 // formatNumber(x, 5) and the unit: none for "", no blank before "°".
 std::string formatQuantity(double x, const std::string& unit);
 // 10 significant digits, no power of ten, ASCII "-", decimal comma when on.

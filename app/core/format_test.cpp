@@ -85,6 +85,38 @@ TEST(Format, ModesAndDigits)
     EXPECT_EQ(formatWith(app::RoundingMode::formulaBook, true, 0.5), "0,5");
 }
 
+// A number compared with another in a sentence is written with the digits it takes to stand on its
+// side of it: never "1" for a value over 1, never the other number itself.
+TEST(Format, ApartFromABound)
+{
+    struct Case {
+        const char* rounding;
+        double x, bound;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"p5", 1.0000154, 1, "1,00002"},
+        {"p5", 1.1066, 1, "1,1066"},
+        {"p5", 0.9999996, 1, "0,9999996"},
+        {"p5", 6478, 6477.9, "6478"},
+        {"p5", 6477.9, 6478, "6477,9"},
+        {"p5", 64779.4, 64779.3, "64779,4"},
+        {"p5", 1500.04, 1500, "1500,04"},
+        {"p5", -0.1, 0, "−0,1"},
+        {"d2", 1.0000154, 1, "1,00002"},
+        {"d2", 1.1066, 1, "1,11"},
+        {"p5", 1.00000000001, 1, "1,00000000001"},
+        {"p5", 1, 1, "1"},
+        {"p5", 2.5e-9, 2.4e-9, "2,5·10⁻⁹"},
+        {"p5", 2.50001e-9, 2.5e-9, "2,50001·10⁻⁹"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DisplaySettingsScope scope(true, c.rounding);
+        EXPECT_EQ(formatApart(c.x, c.bound), c.text);
+    }
+}
+
 TEST(Format, Quantities)
 {
     DisplaySettingsScope scope(true, app::RoundingMode::precise);

@@ -50,6 +50,7 @@ const std::map<Quantity, ValueRange>& rangeTable()
         {Quantity::Days, {0, true, none, false, "Antallet af dage", true}},
         {Quantity::Duration, {0, false, none, false, "Tiden", false}},
         {Quantity::Price, {0, true, none, false, "Prisen", false}},
+        {Quantity::EnergyPrice, {0, false, none, false, "Elprisen", false}},
         {Quantity::Temperature, {absoluteZero, true, none, false, "Temperaturen", false}},
     };
     return table;

@@ -42,6 +42,7 @@ enum class Quantity {
     Days,              // ≥ 0
     Duration,          // > 0: hours of use
     Price,             // ≥ 0
+    EnergyPrice,       // > 0: what a kWh costs
     Temperature,       // ≥ −273,15 °C
 };
 

@@ -53,6 +53,8 @@ TEST(ValueRanges, RefusalNamesTheFieldAndQuotesTheText)
         {Quantity::Days, 0, "0", ""},
         {Quantity::Days, -1, "-1", "Antallet af dage l kan ikke være negativt (du skrev -1)."},
         {Quantity::Price, 0, "0", ""},
+        {Quantity::EnergyPrice, 2.5, "2,5", ""},
+        {Quantity::EnergyPrice, 0, "0", "Elprisen l skal være større end 0 (du skrev 0)."},
         {Quantity::Temperature, -273.15, "-273,15", ""},
         {Quantity::Temperature, -500, "-500",
          "Temperaturen l kan ikke være under det absolutte nulpunkt, −273,15 °C (du skrev -500)."},

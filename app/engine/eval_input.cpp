@@ -236,6 +236,22 @@ bool splitNumber(const std::string& s, double& number, std::string& rest)
     return true;
 }
 
+// Whether a sign of the typed calculations written beyond ASCII starts at i: "·", "×", "÷", "−", "√", "π".
+bool calculationSignAt(const std::string& s, std::size_t i)
+{
+    for (const char* sign : {"\u00B7", "\u00D7", "\u00F7", "\u2212", "\u221A", "\u03C0"})
+        if (s.compare(i, std::char_traits<char>::length(sign), sign) == 0) return true;
+    return false;
+}
+
+// Whether the symbol starts with a letter, "ø" and "Ω" as well as "k"; a sign such as "π" is none.
+bool startsWithLetter(const std::string& symbol)
+{
+    if (symbol.empty()) return false;
+    if (isLetter(symbol[0])) return true;
+    return static_cast<unsigned char>(symbol[0]) >= 0xC0 && !calculationSignAt(symbol, 0);
+}
+
 // Whether the letters of a typed unit are all capitals ("MM2", "KW", "M"), as with caps lock on.
 bool inCapitals(const std::string& symbol)
 {
@@ -311,8 +327,10 @@ double unitFactor(const std::string& rest, const std::string& unit, PercentAs pe
             }
         if (!unit.empty() && !field.base && toLowerAscii(symbol) == toLowerAscii(unit)) return 1;
     }
-    // Where no unit stands, "3 m" is a metre as "3 mm" is a millimetre: a unit, never milli.
+    // Where no unit stands, "3 m" is a metre as "3 mm" is a millimetre: a unit, never milli. "3 M" is
+    // as likely "3 m" with caps lock on as mega, and is refused as it is.
     if (unit.empty() && !parses.empty()) return refuse(rest);
+    if (unit.empty() && isPrefix && inCapitals(rest) && !parseUnit(symbol, true).empty()) return refuse(rest);
     if (isPrefix) {
         if (!barePrefixAllowed) return refuse(rest);
         value = number * prefixFactors.at(rest);
@@ -320,11 +338,11 @@ double unitFactor(const std::string& rest, const std::string& unit, PercentAs pe
     }
     if (!parses.empty()) return refuse(rest);
     if (!unit.empty() && toLowerAscii(symbol) == toLowerAscii(unit)) return 1;
-    // An unknown symbol that ends in a unit ("5 kkW", "2,5 kmm²") is still a unit typed.
+    // An unknown symbol that ends in a unit ("5 kkW", "2,5 kmm²", "250 øre/kWh") is still a unit typed.
     for (const BaseUnit& base : baseUnits) {
         const std::string b = base.symbol;
         if (symbol.size() > b.size() && symbol.compare(symbol.size() - b.size(), b.size(), b) == 0 &&
-            isLetter(symbol[0]))
+            startsWithLetter(symbol))
             return refuse(rest);
     }
     return kNaN;
@@ -381,14 +399,105 @@ void readCalculation(const std::string& s, const std::string& unit, PercentAs pe
     r.value = evalInput(s);
 }
 
-}  // namespace
-
-bool QuantityReading::ok() const
+// Whether the field's values are degrees ("°").
+bool degreeField(const std::string& unit)
 {
-    return std::isfinite(value);
+    const UnitParse field = fieldUnit(unit);
+    return field.base && std::string(field.base->symbol) == "°";
 }
 
-QuantityReading readQuantity(const std::string& text, const std::string& unit, PercentAs percent)
+// Whether the text uses π ("π/6", "pi/6", "PI/6"): an angle in radians.
+bool usesPi(const std::string& text)
+{
+    return text.find("\u03C0") != std::string::npos || toLowerAscii(text).find("pi") != std::string::npos;
+}
+
+// The text without any blank, for naming a part of one that could not be read at all ("2 x 17,5 m").
+std::string withoutBlanks(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (!isSpace(c)) out += c;
+    return replaceAll(replaceAll(replaceAll(out, "\u00A0", ""), "\u2009", ""), "\u202F", "");
+}
+
+// An x or X written for times between two values ("3x16", "2X(1+2)"), "" for none.
+std::string timesSignX(const std::string& s)
+{
+    for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+        if (s[i] != 'x' && s[i] != 'X') continue;
+        const bool after = isDigit(s[i + 1]) || s[i + 1] == '(';
+        if (endsValue(s, i) && after) return std::string(1, s[i]);
+    }
+    return "";
+}
+
+// Whether the character at i ends a unit written after a value: an operator, a bracket, a digit.
+bool endsUnitRun(const std::string& s, std::size_t i)
+{
+    if (isDigit(s[i]) || std::string("+-*()=^,.").find(s[i]) != std::string::npos) return true;
+    if (s[i] == '/') return i + 1 >= s.size() || !isLetter(s[i + 1]);
+    return calculationSignAt(s, i);
+}
+
+// Whether the letters after a number read as a unit in the field, own or other: "m" in a metre field
+// is the metre, not milli, where a prefix alone would scale ("2k*3" in W).
+bool readsAsUnit(const std::string& run, const std::string& unit)
+{
+    QuantityReading scratch;
+    double value = 1;
+    const double factor = unitFactor(run, unit, PercentAs::Fraction, 1, scratch, value);
+    const auto prefix = prefixFactors.find(run);
+    if (prefix != prefixFactors.end()) return !std::isnan(factor) && value != prefix->second;
+    return !std::isnan(factor) || !scratch.otherUnit.empty();
+}
+
+// A unit written after a value with more of the calculation after it ("kW" in "5,5kW+500W", "m" in
+// "17,5m*2"), "" for none.
+std::string unitInsideCalculation(const std::string& s, const std::string& unit)
+{
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        if (!endsValue(s, i) || endsUnitRun(s, i)) continue;
+        std::size_t end = i;
+        while (end < s.size() && !endsUnitRun(s, end)) ++end;
+        if (end == s.size()) return "";
+        // Digits after the letters are part of the unit ("mm2") or a second number ("1 4/10 mm2").
+        std::size_t unitEnd = end;
+        while (unitEnd < s.size() && isDigit(s[unitEnd])) ++unitEnd;
+        if (unitEnd > end && (unitEnd == s.size() || !endsUnitRun(s, unitEnd) || isDigit(s[unitEnd]) ||
+                              s[unitEnd] == ',' || s[unitEnd] == '.' || !readsAsUnit(s.substr(i, unitEnd - i), unit))) {
+            i = end;
+            continue;
+        }
+        if (s[end] == ',' || s[end] == '.') {
+            i = end;
+            continue;
+        }
+        const std::string run = s.substr(i, unitEnd - i);
+        if (readsAsUnit(run, unit)) return run;
+        i = end;
+    }
+    return "";
+}
+
+// A text that could not be read, with the part its refusal names: an x for times, or, in a field
+// with a unit, a unit inside the calculation. Either is no other unit, whatever the reader took it
+// for on the way ("x17,5m" after "2").
+void nameUnreadPart(QuantityReading& r, const std::string& unit)
+{
+    if (r.ok() || r.empty || r.tooLong) return;
+    const std::string s = withoutBlanks(replaceAll(r.typed, "\u2212", "-"));
+    r.unreadPart = timesSignX(s);
+    if (r.unreadPart.empty() && !unit.empty()) {
+        r.unreadPart = unitInsideCalculation(s, unit);
+        r.unitInside = !r.unreadPart.empty();
+    }
+    if (r.unreadPart.empty()) return;
+    r.otherUnit.clear();
+    r.writeIn.clear();
+}
+
+QuantityReading readTyped(const std::string& text, const std::string& unit, PercentAs percent)
 {
     QuantityReading r;
     r.value = kNaN;
@@ -434,6 +543,28 @@ QuantityReading readQuantity(const std::string& text, const std::string& unit, P
     return r;
 }
 
+}  // namespace
+
+bool QuantityReading::ok() const
+{
+    return std::isfinite(value);
+}
+
+QuantityReading readQuantity(const std::string& text, const std::string& unit, PercentAs percent)
+{
+    QuantityReading r = readTyped(text, unit, percent);
+    // A degree field takes degrees: "π/6" is an angle in radians, refused as "0,5236 rad" is.
+    if (r.ok() && degreeField(unit) && usesPi(r.typed)) {
+        r = QuantityReading{};
+        r.typed = trim(text);
+        r.unitTyped = true;
+        r.otherUnit = "\u03C0";
+        r.writeIn = unit;
+    }
+    nameUnreadPart(r, unit);
+    return r;
+}
+
 std::string typedBaseUnit(const std::string& text)
 {
     double number = 0;
@@ -458,9 +589,19 @@ std::string readingRefusal(const QuantityReading& reading, const std::string& na
     if (reading.tooLong) return head + " er for lang til at læse (over 1 000 tegn).";
     if (!reading.otherUnit.empty()) {
         if (reading.writeIn.empty()) return head + " skal skrives som et tal uden enhed (du skrev " + typed + ").";
+        // "30 V", "0,5236 rad" and "π/6" in a degree field alike.
+        if (degreeField(reading.writeIn)) return head + " skal skrives i grader, fx 30 (du skrev " + typed + ").";
         return head + " skal skrives i " + reading.writeIn + " (du skrev " + typed + ").";
     }
-    return "Jeg kan ikke læse " + name + " (du skrev " + typed + ").";
+    return "Jeg kan ikke læse " + name + " (du skrev " + typed + unreadNote(reading) + ").";
+}
+
+std::string unreadNote(const QuantityReading& reading)
+{
+    if (reading.unreadPart.empty()) return "";
+    if (reading.unitInside)
+        return " – enheden " + reading.unreadPart + " kan kun stå til sidst, efter hele regnestykket";
+    return " – skriv * for gange, ikke " + reading.unreadPart;
 }
 
 double evalInputIn(const std::string& text, const std::string& unit, bool* empty, std::string* otherUnit)

@@ -24,6 +24,10 @@ struct QuantityReading {
     std::string pointNumber;          // the number that reads two ways, blanks out ("7.500", "-1000.500"); "" if none
     double halfUnit =
         0;  // half a unit in the last typed digit, in the field's unit ("4,7 kΩ" in Ω: 50); 0 for a calculation
+    // What of an unreadable text its refusal names: an "x" written for times ("2x17,5 m"), or a unit
+    // inside a calculation ("kW" in "5,5 kW + 500 W"); "" when it names no part.
+    std::string unreadPart;
+    bool unitInside = false;  // unreadPart is a unit that stands inside a calculation
     bool ok() const;
 };
 
@@ -36,8 +40,10 @@ struct QuantityReading {
 // per cent in a plain-number field ("85 %", "85 procent"); the program's own output
 // ("330,19·10⁻⁶", "−5 kW"); blanks between digit groups ("1 000 000"). Refused naming what was
 // typed: another unit ("5,5 kV" in a W field), a bare prefix where the unit holds one already
-// ("5,5 k" in kW, "0,8 m" in Ω/km), a unit in a plain-number field ("3 m" as "3 mm"); unreadable:
-// a blank between two words or numbers ("35 m m", "5 1/2"). Never throws.
+// ("5,5 k" in kW, "0,8 m" in Ω/km), a unit in a plain-number field ("3 m" as "3 mm", and "3 M",
+// which caps lock makes of it), π in a degree field ("π/6" is radians); unreadable: a blank between
+// two words or numbers ("35 m m", "5 1/2"), an "x" for times ("3x16 A") and a unit inside a
+// calculation ("17,5 m + 17,5 m"), the last two named in unreadPart. Never throws.
 QuantityReading readQuantity(const std::string& text, const std::string& unit, PercentAs percent = PercentAs::Fraction);
 
 // The unit of a typed value without its prefix ("V" for "0,4 kV", "Ω" for "4,7 kohm", "°" for
@@ -46,8 +52,14 @@ std::string typedBaseUnit(const std::string& text);
 
 // The sentence for a reading that failed, "" when it was read or left empty. name names the field
 // and typed quotes the text; both go in as given, so a caller writing HTML escapes typed:
-// "P skal skrives i kW (du skrev 5,5 k).", "Jeg kan ikke læse P (du skrev 5x)."
+// "P skal skrives i kW (du skrev 5,5 k).", "Jeg kan ikke læse P (du skrev 5x).", "A skal skrives i
+// grader, fx 30 (du skrev π/6).", "Jeg kan ikke læse I (du skrev 3x16 A – skriv * for gange, ikke x)."
 std::string readingRefusal(const QuantityReading& reading, const std::string& name, const std::string& typed);
+
+// What a refusal adds after the quoted text to name the part it could not read, " – skriv * for
+// gange, ikke x" or " – enheden kW kan kun stå til sidst, efter hele regnestykket"; "" when the
+// reading names no part. The part is an x or a unit symbol, so the note goes into HTML as it is.
+std::string unreadNote(const QuantityReading& reading);
 
 // The value of a typed field; NaN when it cannot be read or is not finite.
 // *empty (when given) tells whether the trimmed text is empty.

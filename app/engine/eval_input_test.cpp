@@ -12,6 +12,7 @@
 
 #include "core/display_scope_test_support.h"
 #include "core/format.h"
+#include "core/math_constants.h"
 #include "core/strings.h"
 #include "engine/parser.h"
 #include "engine/typed_eval.h"
@@ -385,7 +386,7 @@ TEST(QuantityReader, ReadsEveryWayOfWritingTheFieldsQuantity)
         {"2*17,5m", "V", 0.035, "", ""},  // in volts the m is milli, as in "17,5m"
         {"2*115 A", "V", kNaN, "A", "V"},
         {"2k*2", "kW", kNaN, "k", "kW"},  // no bare prefix where the unit holds one, inside or after
-        {"2m*3", "m", kNaN, "m", "m"},    // nor a prefix where the letter is the field's unit
+        {"2m*3", "m", kNaN, "", ""},      // nor a prefix where the letter is the field's unit: a unit inside
         {"170/2 %", "", 0.85, "", ""},
         // Blanks join digit groups only.
         {"1 000 000", "W", 1e6, "", ""},
@@ -400,6 +401,16 @@ TEST(QuantityReader, ReadsEveryWayOfWritingTheFieldsQuantity)
         {"3m", "", kNaN, "m", ""},
         {"2*3 m", "", kNaN, "m", ""},
         {"3 k", "", 3000, "", ""},
+        {"3 M", "", kNaN, "M", ""},  // "3 m" with caps lock on as likely as mega
+        {"3M*2", "", kNaN, "M", ""},
+        {"3 G", "", 3e9, "", ""},
+        {"3 M", "W", 3e6, "", ""},
+        // A degree field takes degrees: π is radians.
+        {"π/6", "°", kNaN, "π", "°"},
+        {"pi/6", "°", kNaN, "π", "°"},
+        {"0,5236 rad", "°", kNaN, "rad", "°"},
+        {"30·π", "", 30 * fl::pi, "", ""},
+        {"sin⁻¹(0,5)", "°", 30, "", ""},
         // Caps lock on the field's own unit, and units written as words.
         {"2,5 MM2", "mm²", 2.5, "", ""},
         {"2,5 MM²", "mm²", 2.5, "", ""},
@@ -440,11 +451,60 @@ TEST(QuantityReader, RefusalsNameTheFieldAndQuoteTheText)
     EXPECT_EQ(said("5500 VA", "W"), "P skal skrives i W (du skrev 5500 VA).");
     EXPECT_EQ(said("5 kW", ""), "P skal skrives som et tal uden enhed (du skrev 5 kW).");
     EXPECT_EQ(said("5x", "kW"), "Jeg kan ikke læse P (du skrev 5x).");
+    EXPECT_EQ(said("π/6", "°"), "P skal skrives i grader, fx 30 (du skrev π/6).");
+    EXPECT_EQ(said("0,5236 rad", "°"), "P skal skrives i grader, fx 30 (du skrev 0,5236 rad).");
+    EXPECT_EQ(said("3 M", ""), "P skal skrives som et tal uden enhed (du skrev 3 M).");
     EXPECT_EQ(said(std::string(1001, '1'), "kW"), "P er for lang til at læse (over 1 000 tegn).");
     EXPECT_TRUE(readQuantity(std::string(1001, '1'), "kW").tooLong);
     EXPECT_EQ(said("5,5 kW", "kW"), "");
     EXPECT_EQ(said("  ", "kW"), "");
     EXPECT_TRUE(readQuantity("  ", "kW").empty);
+}
+
+// A text that cannot be read is refused quoting it whole and naming the part that could not be
+// read: an x written for times, or a unit inside a calculation, which is no other unit.
+TEST(QuantityReader, RefusalsNameWhatCouldNotBeRead)
+{
+    struct Case {
+        const char* text;
+        const char* unit;
+        const char* part;  // "" when the refusal names no part
+        const char* said;
+    };
+    const Case cases[] = {
+        {"2x17,5 m", "m", "x", "Jeg kan ikke læse L (du skrev 2x17,5 m – skriv * for gange, ikke x)."},
+        {"2 X 17,5", "m", "X", "Jeg kan ikke læse L (du skrev 2 X 17,5 – skriv * for gange, ikke X)."},
+        {"3x16 A", "A", "x", "Jeg kan ikke læse L (du skrev 3x16 A – skriv * for gange, ikke x)."},
+        {"3x16", "", "x", "Jeg kan ikke læse L (du skrev 3x16 – skriv * for gange, ikke x)."},
+        {"17,5m*2", "m", "m",
+         "Jeg kan ikke læse L (du skrev 17,5m*2 – enheden m kan kun stå til sidst, efter hele regnestykket)."},
+        {"17,5 m + 17,5 m", "m", "m",
+         "Jeg kan ikke læse L (du skrev 17,5 m + 17,5 m – enheden m kan kun stå til sidst, efter hele "
+         "regnestykket)."},
+        {"5,5 kW + 500 W", "W", "kW",
+         "Jeg kan ikke læse L (du skrev 5,5 kW + 500 W – enheden kW kan kun stå til sidst, efter hele "
+         "regnestykket)."},
+        {"2 A * 3", "V", "A",
+         "Jeg kan ikke læse L (du skrev 2 A * 3 – enheden A kan kun stå til sidst, efter hele regnestykket)."},
+        // Where no unit stands, any unit is refused as a unit.
+        {"17,5 m + 2", "", "", "L skal skrives som et tal uden enhed (du skrev 17,5 m + 2)."},
+        // A unit at the end is another unit, not a unit inside; a second number is no calculation.
+        {"2*17,5 A", "m", "", "L skal skrives i m (du skrev 2*17,5 A)."},
+        {"1 4/10 mm2", "mm²", "", "Jeg kan ikke læse L (du skrev 1 4/10 mm2)."},
+        {"5 xyz", "W", "", "Jeg kan ikke læse L (du skrev 5 xyz)."},
+        {"250 øre/kWh", "kr/kWh", "", "L skal skrives i kr/kWh (du skrev 250 øre/kWh)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + c.unit);
+        const QuantityReading r = readQuantity(c.text, c.unit);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.unreadPart, c.part);
+        EXPECT_EQ(readingRefusal(r, "L", r.typed), c.said);
+    }
+    // What reads stays read: the x of a name, a unit after the whole calculation, 5π m.
+    EXPECT_DOUBLE_EQ(readQuantity("2*17,5 m", "m").value, 35);
+    EXPECT_NEAR(readQuantity("5π m", "m").value, 5 * fl::pi, 1e-12);
+    EXPECT_NEAR(readQuantity("5 πm", "m").value, 5 * fl::pi, 1e-12);
 }
 
 // "1.500" reads as 1,5; the reading says so, since 1 500 may have been meant.
@@ -636,6 +696,7 @@ TEST(QuantityReader, SeededEveryFieldKindTimesEveryTextShape)
         {"m", {{"m", 1}, {"M", 1}}, {{"mm", 1e-3}, {"km", 1e3}, {"cm", 0}, {"m²", 0}, {"ohm", 0}}},
         {"mm", {{"mm", 1}, {"MM", 1}}, {{"m", 1e3}, {"km", 1e6}, {"mm²", 0}}},
         // Without a unit, and a fraction such as cos φ: a per cent is a hundredth, a unit is refused.
+        // A capital that caps lock makes of a unit is refused as the unit is ("3 M" as "3 m").
         {"",
          {},
          {{"%", 0.01},
@@ -646,9 +707,16 @@ TEST(QuantityReader, SeededEveryFieldKindTimesEveryTextShape)
           {"mm", 0},
           {"cm", 0},
           {"km", 0},
-          {"M", 1e6},
+          {"M", 0},
+          {"MM", 0},
+          {"CM", 0},
+          {"KM", 0},
+          {"K", 0},
+          {"G", 1e9},
           {"ohm", 0},
           {"timer", 0}}},
+        // Degrees: radians refused, by name or by π (the Radians shape).
+        {"°", {{"°", 1}, {"grader", 1}, {"GRADER", 1}}, {{"rad", 0}, {"k", 0}, {"M", 0}, {"%", 0}}},
         {"%", {{"%", 1}, {"procent", 1}, {"PROCENT", 1}, {"pct", 1}}, {{"m", 0}, {"W", 0}}},
         // Hours.
         {"h", {{"h", 1}, {"H", 1}, {"timer", 1}, {"TIMER", 1}, {"t", 1}}, {{"min", 0}, {"dage", 0}, {"procent", 0}}},
@@ -666,6 +734,9 @@ TEST(QuantityReader, SeededEveryFieldKindTimesEveryTextShape)
         MixedNumber,
         DigitGroups,
         ThousandsPoint,
+        WithPi,
+        TimesX,
+        UnitInside,
         Shapes
     };
     std::mt19937 rng(84);
@@ -696,6 +767,7 @@ TEST(QuantityReader, SeededEveryFieldKindTimesEveryTextShape)
         std::string text;
         Meant meant = Meant::Value;
         double value = 0;
+        std::string named;  // what a refusal names besides the field
         const auto afterValue = [&](double x, const Written& w, const std::string& sep) {
             text += sep + w.text;
             meant = w.factor == 0 ? Meant::Refused : Meant::Value;
@@ -772,6 +844,42 @@ TEST(QuantityReader, SeededEveryFieldKindTimesEveryTextShape)
             }
             break;
         }
+        case WithPi: {
+            // An angle in radians, or any number with π where the field is no degree field.
+            const int n = small(rng);
+            const int form = int(rng() % 3);
+            text = form == 0   ? "π/" + std::to_string(n)
+                   : form == 1 ? std::to_string(n) + "π"
+                               : std::to_string(n) + "*pi";
+            value = form == 0 ? fl::pi / n : n * fl::pi;
+            const bool degrees = std::string(kind.unit) == "°";
+            if (degrees) meant = Meant::Refused;
+            if (!degrees && form != 2 && !kind.own.empty() && coin(rng))
+                afterValue(value, kind.own[rng() % kind.own.size()], " ");
+            if (degrees) named = "grader";
+            break;
+        }
+        case TimesX: {
+            // "3x16 A": the x is named, whatever follows.
+            const char x = coin(rng) ? 'x' : 'X';
+            text = std::to_string(small(rng)) + blank() + x + blank() + positive().text;
+            if (coin(rng)) text += " " + std::string(anyUnit().text);
+            meant = Meant::Refused;
+            named = std::string("ikke ") + x;
+            break;
+        }
+        case UnitInside: {
+            // "17,5 m + 17,5 m": a unit before the end of a calculation is named where the field
+            // has a unit; where none stands it is refused as any unit is.
+            const Written w = kind.own.empty() ? refusedElsewhere[rng() % std::size(refusedElsewhere)]
+                                               : kind.own[rng() % kind.own.size()];
+            const char* const ops[] = {"+", "*", "-", "/"};
+            text = positive().text + blank() + w.text + blank() + ops[rng() % 4] + blank() + positive().text;
+            if (coin(rng)) text += " " + std::string(w.text);
+            meant = Meant::Refused;
+            if (!kind.own.empty()) named = "enheden " + std::string(w.text) + " kan kun stå til sidst";
+            break;
+        }
         }
         SCOPED_TRACE(::testing::PrintToString(text) + " in " + kind.unit +
                      (pointChosen ? ", decimal point chosen" : ""));
@@ -781,7 +889,12 @@ TEST(QuantityReader, SeededEveryFieldKindTimesEveryTextShape)
             ASSERT_FALSE(r.ok()) << r.value;
             const std::string said = readingRefusal(r, "X", text);
             ASSERT_NE(said.find("X"), std::string::npos) << said;
-            ASSERT_NE(said.find("(du skrev " + text + ")"), std::string::npos) << said;
+            // The whole text is quoted, with the part that could not be read named after it.
+            const std::size_t quoted = said.find("(du skrev " + text);
+            ASSERT_NE(quoted, std::string::npos) << said;
+            const char after = said[quoted + std::string("(du skrev ").size() + text.size()];
+            ASSERT_TRUE(after == ')' || after == ' ') << said;
+            ASSERT_NE(said.find(named), std::string::npos) << said;
             continue;
         }
         ASSERT_TRUE(r.ok()) << r.otherUnit;
@@ -806,7 +919,8 @@ TEST(QuantityReader, SeededBarePrefixesScaleOrAreRefused)
         const std::string text = number.text + (rng() % 2 ? " " : "") + prefix;
         SCOPED_TRACE(text + " in " + unit);
         const QuantityReading r = readQuantity(text, unit);
-        if (scales) {
+        // Where no unit stands, "M" is as likely a metre typed with caps lock on: refused.
+        if (scales && !(*unit == '\0' && std::string(prefix) == "M")) {
             ASSERT_TRUE(r.ok());
             ASSERT_NEAR(r.value, number.value * factor, 1e-12 * std::abs(number.value * factor));
         } else {

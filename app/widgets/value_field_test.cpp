@@ -64,8 +64,8 @@ TEST(ValueField, ReadingOfASmallOrLargeValueTakesAnSiPrefix)
         {"F", "47µ", "= 47 µF"},
         {"F", "4,7n", "= 4,7 nF"},
         {"H", "200e-3", "= 0,2"},  // no power of ten: the number alone, as before
-        {"Ω", "22M", "= 22 MΩ"},
-        // A field reading plain numbers takes no m: it may be a metre.
+        {"Ω", "22G", "= 22 GΩ"},
+        // A field reading plain numbers takes no m nor M: either may be a metre.
         {"A", "0,25e-3", "= 250 µA"},
         {"", "47µ", "= 47·10⁻⁶"},
         {"%", "47µ", "= 47·10⁻⁶ %"},

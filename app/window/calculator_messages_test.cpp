@@ -16,10 +16,12 @@
 #include "core/html_text_test_support.h"
 #include "core/qt_convert.h"
 #include "tools/pages/energi_page.h"
+#include "tools/pages/kabel_page.h"
 #include "tools/pages/komp_page.h"
 #include "tools/pages/motor_page.h"
 #include "tools/pages/res_page.h"
 #include "tools/pages/trafo_page.h"
+#include "tools/pages/tri_page.h"
 #include "tools/pages/vec_page.h"
 #include "widgets/card.h"
 #include "widgets/result_area.h"
@@ -130,6 +132,82 @@ TEST_F(CalculatorMessagesTest, MotorThatCannotExistIsRefused)
         EXPECT_TRUE(has(app::readableText(p.messageView->html()), c.said)) << app::readableText(p.messageView->html());
         shoot(c.shot);
     }
+}
+
+// A refusal quotes the whole text of its field and names what could not be read, as the page shows it.
+TEST_F(CalculatorMessagesTest, RefusalsQuoteTheTextAndNameWhatCouldNotBeRead)
+{
+    auto& res = pageOf<app::ResPage>("res");
+    const std::pair<const char*, const char*> lists[] = {
+        {"4 700", "4 700 kan betyde én modstand på 4700 eller to på 4 og 700 – skriv 4700 eller 4; 700."},
+        {"1 k, 1 k",
+         "Jeg kan ikke læse R2 (du skrev 1 k, 1 k – k, er ingen værdi; skriv værdierne adskilt af mellemrum eller "
+         "semikolon)."},
+    };
+    int shot = 0;
+    for (const auto& [list, said] : lists) {
+        type(res.valuesField->edit, list);
+        click(res.primaryButton);
+        ASSERT_FALSE(res.messageView->isHidden());
+        EXPECT_EQ(app::readableText(res.messageView->html()), said);
+        shoot(QStringLiteral("calc_res_list_%1").arg(++shot));
+    }
+
+    auto& tri = pageOf<app::TriPage>("tri");
+    const std::pair<std::map<std::string, std::string>, const char*> triangles[] = {
+        {{{"a", "3 M"}, {"A", "30"}}, "a skal skrives som et tal uden enhed (du skrev 3 M)."},
+        {{{"a", "3"}, {"A", "π/6"}}, "A skal skrives i grader, fx 30 (du skrev π/6)."},
+    };
+    for (const auto& [fields, said] : triangles) {
+        fill(tri.card, fields);
+        click(tri.primaryButton);
+        ASSERT_FALSE(tri.messageView->isHidden());
+        EXPECT_EQ(app::readableText(tri.messageView->html()), said);
+        shoot(QStringLiteral("calc_tri_%1").arg(++shot));
+    }
+
+    auto& kabel = pageOf<app::KabelPage>("kabel");
+    fill(kabel.card, {{"U", "230"}, {"I", "3x16 A"}, {"cosphi", "1"}, {"Lk", "17,5 m + 17,5 m"}, {"dUpmax", "4"}});
+    click(kabel.primaryButton);
+    ASSERT_FALSE(kabel.messageView->isHidden());
+    EXPECT_EQ(app::readableText(kabel.messageView->html()),
+              "Jeg kan ikke læse I (du skrev 3x16 A – skriv * for gange, ikke x), Lkabel (du skrev 17,5 m + 17,5 m – "
+              "enheden m kan kun stå til sidst, efter hele regnestykket).");
+    shoot("calc_kabel_named_parts");
+
+    auto& energi = pageOf<app::EnergiPage>("energi");
+    type(energi.priceField->edit, "250 øre/kWh");
+    click(energi.computeButton);
+    ASSERT_FALSE(energi.messageView->isHidden());
+    EXPECT_EQ(app::readableText(energi.messageView->html()), "Elprisen skal skrives i kr/kWh (du skrev 250 øre/kWh).");
+    shoot("calc_energi_price");
+
+    auto& motor = pageOf<app::MotorPage>("motor");
+    const std::pair<std::map<std::string, std::string>, const char*> motors[] = {
+        {{{"U_N", "400"}, {"I_N", "11"}, {"cosphi", "0,85"}, {"P_2", "6478"}},
+         "Den afgivne effekt P2 = 6478 W er større end den optagne effekt P1 = 6477,9 W, så virkningsgraden η = "
+         "1,00002 bliver over 1. Tjek P2, og tjek de tal, P1 er fundet af."},
+        {{{"U_N", "400"}, {"I_N", "11"}, {"cosphi", "0,83"}, {"P_2", "5500"}, {"eta", "1,05"}},
+         "η skal være under 1 – fx 0,87 eller 87 % (du skrev 1,05)."},
+    };
+    for (const auto& [fields, said] : motors) {
+        motor.setFields(fields);
+        click(motor.primaryButton);
+        ASSERT_FALSE(motor.messageView->isHidden());
+        EXPECT_EQ(app::readableText(motor.messageView->html()), said);
+        shoot(QStringLiteral("calc_motor_%1").arg(++shot));
+    }
+
+    // One difference, one verdict: n = 20 against 230 / 12 = 19,167 fails the power balance too.
+    auto& trafo = pageOf<app::TrafoPage>("trafo");
+    fill(trafo.card, {{"U_P", "230"}, {"U_S", "12,0"}, {"S", "60"}, {"n", "20"}});
+    click(trafo.primaryButton);
+    const std::string sheet = app::readableText(trafo.resultArea->view()->html());
+    EXPECT_TRUE(has(sheet, "n = 20, men formlen giver 19,167")) << sheet;
+    EXPECT_TRUE(has(sheet, "S2=US · IS=12 · 5,2174=62,609 VA")) << sheet;
+    EXPECT_TRUE(has(sheet, "✗ Passer ikke")) << sheet;
+    EXPECT_FALSE(has(sheet, "✓ Passer")) << sheet;
+    shootAt(trafo, trafo.resultArea->view(), QStringLiteral("Ideel transformer"), "calc_trafo_one_verdict");
 }
 
 TEST_F(CalculatorMessagesTest, TypedValuesAgreeByTheOneRule)

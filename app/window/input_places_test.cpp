@@ -131,6 +131,12 @@ std::vector<Row> rowsFor(const std::string& unit, double x)
     rows.push_back({"the unit twice", bareText(x) + " " + word + " " + word, false, 0, false});
     rows.push_back({"a mixed number", "5 1/2" + blank + unit, false, 0, false});
     if (unit.empty()) rows.push_back({"a metre where no unit stands", bareText(x) + " m", false, 0, false});
+    if (unit.empty()) rows.push_back({"a metre in capitals where no unit stands", bareText(x) + " M", false, 0, false});
+    if (unit == "°") rows.push_back({"an angle in radians", "π/6", false, 0, false});
+    rows.push_back({"an x for times", "2x" + bareText(x / 2) + blank + unit, false, 0, false});
+    if (!unit.empty())
+        rows.push_back({"a unit inside a calculation",
+                        bareText(x / 2) + blank + unit + " + " + bareText(x / 2) + blank + unit, false, 0, false});
     return rows;
 }
 

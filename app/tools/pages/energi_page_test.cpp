@@ -128,7 +128,7 @@ TEST_F(EnergiPageTest, EnterInAFieldComputesAndABadPriceIsReported)
     page();
     type(p().priceField, "gratis");
     enter(p().priceField);
-    EXPECT_TRUE(has(message(), "Skriv elprisen i kr/kWh."));
+    EXPECT_TRUE(has(message(), "Jeg kan ikke læse elprisen (du skrev gratis)."));
     EXPECT_EQ(sheet(), "");
     EXPECT_EQ(stored("energi").get("pris").text, "gratis");  // stored before the computation
     type(p().priceField, "2");

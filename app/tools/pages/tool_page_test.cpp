@@ -276,7 +276,9 @@ TEST_F(CalculatorUnitsTest, EachFieldReadsItsOwnUnitAndRefusesAnother)
                 EXPECT_FALSE(has(typed, "Jeg kan ikke læse")) << typed;
                 field->setText(app::toQ(other));
                 const std::string wrong = app::readableText(shown(*tool));
-                EXPECT_TRUE(has(wrong, "skal skrives i " + unit + " (du skrev " + other + ")."))
+                // A degree field says degrees in words, with an example.
+                const std::string writeIn = unit == "°" ? "grader, fx 30" : unit;
+                EXPECT_TRUE(has(wrong, "skal skrives i " + writeIn + " (du skrev " + other + ")."))
                     << wrong.substr(0, 300);
             }
             field->setText(before);

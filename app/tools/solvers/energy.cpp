@@ -120,6 +120,15 @@ std::string rowNotice(const std::vector<EnergyRow>& rows)
     return "Disse apparater kan ikke regnes med – ret dem, eller slet rækken:<br>" + app::joinStrings(notices, "<br>");
 }
 
+// Why the price cannot be worked with: none typed, or the text quoted with what is wrong with it.
+std::string priceRefusal(const std::string& text, const FieldUnits& units)
+{
+    const app::QuantityReading r = readField(text, units, "k_el");
+    if (r.empty) return "Skriv elprisen i kr/kWh.";
+    if (!r.ok()) return app::readingRefusal(r, "elprisen", app::htmlAttrEscape(r.typed));
+    return rangeRefusal(Quantity::EnergyPrice, r.value, "Elprisen", r.typed);
+}
+
 // The ids of the comparison's fields, in the order of compare.
 const char* const compareIds[] = {"P1w", "P2w", "tt", "Inv"};
 
@@ -250,7 +259,7 @@ void energySolve(ToolOut& out, const std::string& priceText, const std::vector<E
     }
     run.price = readTyped(priceText, units, "k_el");
     if (!(run.price > 0)) {
-        out.message = app::htmlMessageBox("Skriv elprisen i kr/kWh.", true);
+        out.message = app::htmlMessageBox(priceRefusal(priceText, units), true);
         return;
     }
     for (const std::string& refusal : {rowNotice(rows), compareRefusal(compare, units)})

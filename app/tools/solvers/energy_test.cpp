@@ -250,13 +250,29 @@ TEST_F(EnergySolve, UnitsAreReadAndEveryUnreadableFieldNamed)
 
 TEST_F(EnergySolve, MessagesForAMissingPriceOrNoAppliance)
 {
-    const char* const prices[] = {"", "0", "-2", "abc", "1/0"};
-    for (const char* price : prices) {
+    // A price typed that cannot be used is quoted whole, with what is wrong with it.
+    units = {{"k_el", "kr/kWh"}};
+    const std::pair<const char*, const char*> prices[] = {
+        {"", "Skriv elprisen i kr/kWh."},
+        {"   ", "Skriv elprisen i kr/kWh."},
+        {"0", "Elprisen skal være større end 0 (du skrev 0)."},
+        {"-2", "Elprisen kan ikke være negativ (du skrev -2)."},
+        {"abc", "Jeg kan ikke læse elprisen (du skrev abc)."},
+        {"1/0", "Jeg kan ikke læse elprisen (du skrev 1/0)."},
+        {"250 øre/kWh", "Elprisen skal skrives i kr/kWh (du skrev 250 øre/kWh)."},
+        {"2,50 kr", "Elprisen skal skrives i kr/kWh (du skrev 2,50 kr)."},
+        {"0,0025 kr/Wh", "Elprisen skal skrives i kr/kWh (du skrev 0,0025 kr/Wh)."},
+        {"2x1,25", "Jeg kan ikke læse elprisen (du skrev 2x1,25 – skriv * for gange, ikke x)."},
+        {"<b>2</b>", "Jeg kan ikke læse elprisen (du skrev &lt;b&gt;2&lt;/b&gt;)."},
+    };
+    for (const auto& [price, said] : prices) {
         SCOPED_TRACE(price);
         const fl::ToolOut out = solve(price, pageRows);
         EXPECT_FALSE(out.ok);
-        EXPECT_EQ(out.message, "<div class=\"msg bad\">Skriv elprisen i kr/kWh.</div>");
+        EXPECT_EQ(out.message, "<div class=\"msg bad\">" + std::string(said) + "</div>");
     }
+    EXPECT_TRUE(solve("2,50 kr/kWh", pageRows).ok);
+    units.clear();
     for (const Rows& rows : {Rows{}, Rows{{"A", "", "", ""}, {"B", "", "", "365"}}}) {
         const fl::ToolOut out = solve("2,5", rows);
         EXPECT_FALSE(out.ok);

@@ -13,6 +13,7 @@
 #include "core/strings.h"
 #include "engine/calc_steps.h"
 #include "engine/eval.h"
+#include "engine/eval_input.h"
 #include "formulas/examples.h"
 #include "tools/solvers/calc_pieces.h"
 #include "tools/solvers/solver_helpers.h"
@@ -63,9 +64,29 @@ std::string rangeError(const ToolInputs& in)
     return "";
 }
 
-std::string quantity(const MotorRun& run, const char* id)
+// Whether the id's text carries its own per cent sign ("87 %"), read as a fraction already.
+bool percentSign(const ToolInputs& in, const std::string& id)
 {
-    return app::htmlValueSpan(id) + " = " + app::formatQuantity(run.vals.at(id), unitOf(id));
+    const auto text = in.texts.find(id);
+    return text != in.texts.end() && app::typedBaseUnit(text->second) == "%";
+}
+
+// η written as a number between 1 and 2 ("1,05") is neither a fraction nor a per cent anyone writes.
+std::string etaRefusal(const ToolInputs& in)
+{
+    const double eta = inputOr(in, "eta");
+    if (!(eta > 1 && eta < 2) || percentSign(in, "eta")) return "";
+    return app::htmlValueSpan("eta") + " skal være under 1 – fx 0,87 eller 87 % (du skrev " +
+           app::htmlAttrEscape(in.texts.at("eta")) + ").";
+}
+
+// The quantity written with the digits it takes to tell it from the other one it is compared with:
+// "P2 = 6478,05 W" beside "P1 = 6478 W", never both "6478 W".
+std::string larger(const MotorRun& run, const char* id, const char* other)
+{
+    const std::string unit = unitOf(id);
+    return app::htmlValueSpan(id) + " = " + app::formatApart(run.vals.at(id), run.vals.at(other)) +
+           (unit.empty() ? "" : " " + unit);
 }
 
 // The shaft giving more than the supply delivers is a typing error, whether it shows as a found
@@ -75,13 +96,14 @@ std::string shaftAboveSupply(const MotorRun& run)
     if (!present(run.vals, "P_1") || !present(run.vals, "P_2")) return "";
     const double p1 = run.vals.at("P_1"), p2 = run.vals.at("P_2");
     if (p2 <= p1 || equalToLastDigits(p2, p1)) return "";
+    // Each number is written with the digits it takes to read as the sentence says it is.
     const std::string consequence =
         run.given.count("eta")
-            ? "tabet " + app::htmlValueSpan("P_tab") + " = " + app::formatQuantity(p1 - p2, "W") + " bliver negativt"
-            : "virkningsgraden " + app::htmlValueSpan("eta") + " = " + app::formatNumber(p2 / p1, 5) + " bliver over 1";
-    return "Den afgivne effekt " + quantity(run, "P_2") + " er større end den optagne effekt " + quantity(run, "P_1") +
-           ", så " + consequence + ". Tjek " + app::htmlValueSpan("P_2") + ", og tjek de tal, " +
-           app::htmlValueSpan("P_1") + " er fundet af.";
+            ? "tabet " + app::htmlValueSpan("P_tab") + " = " + app::formatApart(p1 - p2, 0) + " W bliver negativt"
+            : "virkningsgraden " + app::htmlValueSpan("eta") + " = " + app::formatApart(p2 / p1, 1) + " bliver over 1";
+    return "Den afgivne effekt " + larger(run, "P_2", "P_1") + " er større end den optagne effekt " +
+           larger(run, "P_1", "P_2") + ", så " + consequence + ". Tjek " + app::htmlValueSpan("P_2") +
+           ", og tjek de tal, " + app::htmlValueSpan("P_1") + " er fundet af.";
 }
 
 // The rotor of an induction motor turns slower than the field: a speed above n_s is a typing error.
@@ -90,8 +112,8 @@ std::string fasterThanField(const MotorRun& run)
     if (!present(run.vals, "nr") || !present(run.vals, "n_s")) return "";
     const double nr = run.vals.at("nr"), ns = run.vals.at("n_s");
     if (nr <= ns || equalToLastDigits(nr, ns)) return "";
-    return "Omdrejningstallet " + quantity(run, "nr") + " er større end det synkrone omdrejningstal " +
-           quantity(run, "n_s") + ", så slippet " + app::htmlValueSpan("s") +
+    return "Omdrejningstallet " + larger(run, "nr", "n_s") + " er større end det synkrone omdrejningstal " +
+           larger(run, "n_s", "nr") + ", så slippet " + app::htmlValueSpan("s") +
            " bliver negativt. Rotoren drejer lidt langsommere end drejefeltet – tjek " + app::htmlValueSpan("nr") +
            ", og tjek " + app::htmlValueSpan("p") + " og " + app::htmlValueSpan("f") + ".";
 }
@@ -297,8 +319,12 @@ ToolOut motorSolve(const std::map<std::string, std::string>& fields, bool threeP
         out.message = box(unreadableText(run.in), true);
         return out;
     }
+    if (const std::string refusal = etaRefusal(run.in); !refusal.empty()) {
+        out.message = box(refusal, true);
+        return out;
+    }
     auto eta = run.in.values.find("eta");
-    if (eta != run.in.values.end() && eta->second > 1 && eta->second <= 100) {
+    if (eta != run.in.values.end() && eta->second > 1 && eta->second <= 100 && !percentSign(run.in, "eta")) {
         eta->second /= 100;
         run.in.halfUnits["eta"] /= 100;
         run.notes +=

@@ -209,6 +209,118 @@ TEST(MotorSolve, TheReportedSheetsAreRefused)
     }
 }
 
+// The number written after label in a sentence ("η = 1,00002 bliver"), read back.
+double shownAfter(const std::string& text, const std::string& label)
+{
+    const std::size_t at = text.find(label);
+    if (at == std::string::npos) return NAN;
+    std::string number = text.substr(at + label.size());
+    number = number.substr(0, number.find(' '));
+    if (number.rfind("\u2212", 0) == 0) number.replace(0, 3, "-");
+    std::replace(number.begin(), number.end(), ',', '.');
+    double value = NAN;
+    std::from_chars(number.data(), number.data() + number.size(), value);
+    return value;
+}
+
+// A number in a refusal is written with the digits it takes to say what its sentence says: η over 1
+// is never "η = 1", P₂ above P₁ never the same number. Each is recomputed here from the name plate
+// and read back from the sentence.
+TEST(MotorSolve, NumbersAreWrittenAsTheirSentenceSaysTheyAre)
+{
+    struct Case {
+        std::map<std::string, std::string> fields;
+        double larger, smaller;  // as typed or worked out here
+        const char* largerLabel;
+        const char* smallerLabel;
+        const char* consequence;  // the label of the third number, "" for none
+    };
+    const Case cases[] = {
+        {{{"U_N", "400"}, {"P_1", "6477,9"}, {"P_2", "6478"}}, 6478, 6477.9, "P2 = ", "P1 = ", "η = "},
+        // P₁ = √3 · 400 V · 11 A · 0,85 = 6477,87 W, written 6477,9 W beside P₂ = 6478 W.
+        {{{"U_N", "400"}, {"I_N", "11"}, {"cosphi", "0,85"}, {"P_2", "6478"}},
+         6478,
+         std::sqrt(3.0) * 400 * 11 * 0.85,
+         "P2 = ",
+         "P1 = ",
+         "η = "},
+        {{{"U_N", "400"}, {"P_1", "64779,3"}, {"P_2", "64779,4"}}, 64779.4, 64779.3, "P2 = ", "P1 = ", "η = "},
+        {{{"U_N", "400"}, {"P_1", "64779,3"}, {"P_2", "64779,4"}, {"eta", "0,9"}},
+         64779.4,
+         64779.3,
+         "P2 = ",
+         "P1 = ",
+         "Ptab = "},
+        {{{"U_N", "400"}, {"f", "50"}, {"p", "2"}, {"nr", "1500,04"}, {"P_2", "4000"}},
+         1500.04,
+         1500,
+         "n = ",
+         "ns = ",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.largerLabel + std::to_string(c.larger));
+        const fl::ToolOut out = fl::motorSolve(c.fields, true, false);
+        ASSERT_FALSE(out.ok);
+        const std::string text = app::readableText(out.message);
+        const double larger = shownAfter(text, c.largerLabel), smaller = shownAfter(text, c.smallerLabel);
+        // Each as it is worked out here, to the five digits or more it is written with.
+        EXPECT_GT(larger, smaller) << text;
+        EXPECT_NEAR(larger, c.larger, 5e-5 * c.larger) << text;
+        EXPECT_NEAR(smaller, c.smaller, 5e-5 * c.smaller) << text;
+        if (std::string(c.consequence) == "η = ") {
+            const double eta = shownAfter(text, c.consequence);
+            EXPECT_GT(eta, 1) << text;
+            EXPECT_NEAR(eta, c.larger / c.smaller, 5e-6) << text;
+        } else if (*c.consequence) {
+            const double loss = shownAfter(text, c.consequence);
+            EXPECT_LT(loss, 0) << text;
+            EXPECT_NEAR(loss, c.smaller - c.larger, 5e-5 * (c.larger - c.smaller)) << text;
+        }
+    }
+    EXPECT_TRUE(has(app::readableText(fl::motorSolve(cases[0].fields, true, false).message),
+                    "så virkningsgraden η = 1,00002 bliver over 1."));
+}
+
+// η is a fraction (0,87) or a per cent (87 or 87 %); a number between 1 and 2 is neither, and is
+// refused by name rather than read as 1,05 %. A per cent with its sign is read once, never twice.
+TEST(MotorSolve, AnEfficiencyBetweenOneAndTwoIsRefusedByName)
+{
+    const std::map<std::string, std::string> plate{{"U_N", "400"}, {"I_N", "11"}, {"cosphi", "0,83"}, {"P_2", "5,5k"}};
+    struct Case {
+        const char* eta;
+        double read;       // NaN: refused
+        const char* said;  // the refusal, or the note on the sheet
+    };
+    const Case cases[] = {
+        {"1,05", NAN, "η skal være under 1 – fx 0,87 eller 87 % (du skrev 1,05)."},
+        {"1,999", NAN, "η skal være under 1 – fx 0,87 eller 87 % (du skrev 1,999)."},
+        {"105 %", NAN, "Virkningsgraden η skal være større end 0 og højst 1 (eller 100 %) (du skrev 105 %)."},
+        {"250 %", NAN, "Virkningsgraden η skal være større end 0 og højst 1 (eller 100 %) (du skrev 250 %)."},
+        {"87", 0.87, "η er skrevet i procent – der regnes med η = 0,87."},
+        {"87 %", 0.87, ""},
+        {"0,87", 0.87, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.eta);
+        auto fields = plate;
+        fields["eta"] = c.eta;
+        const fl::ToolOut out = fl::motorSolve(fields, true, false);
+        if (std::isnan(c.read)) {
+            ASSERT_FALSE(out.ok);
+            EXPECT_EQ(app::readableText(out.message), c.said);
+            EXPECT_FALSE(has(out.message, "passer ikke sammen"));
+            continue;
+        }
+        ASSERT_TRUE(out.ok) << out.message;
+        // η = P₂ / P₁ = 5500 / (√3 · 400 · 11 · 0,83) = 0,8695: 0,87 fits, 0,0087 would not.
+        const double eta = 5500 / (std::sqrt(3.0) * 400 * 11 * 0.83);
+        ASSERT_LT(std::fabs(c.read - eta), 0.01 * eta);
+        EXPECT_FALSE(has(out.html, "passer ikke sammen")) << out.html;
+        EXPECT_TRUE(has(app::readableText(out.html), c.said));
+    }
+}
+
 // Each field reads a value followed by its own unit, with or without a prefix, as the bare number.
 TEST(MotorSolve, ValuesTypedWithTheFieldsUnitAreRead)
 {

@@ -1,6 +1,5 @@
 #include "tools/solvers/res_solver.h"
 
-#include "engine/eval_input.h"
 #include "engine/reading_question.h"
 #include "core/format.h"
 #include "core/html.h"
@@ -8,15 +7,14 @@
 #include "core/strings.h"
 #include "core/symbols.h"
 #include "core/value_input.h"
-#include "engine/eval_input.h"
 #include "engine/calc_steps.h"
 #include "engine/eval_input.h"
 #include "figures/series_parallel.h"
 #include "core/value_ranges.h"
 #include "tools/solvers/solver_helpers.h"
 #include "tools/solvers/tool_inputs.h"
-#include "engine/eval_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -31,12 +29,19 @@ constexpr std::size_t maxDrawn = 8;  // more resistors than this do not fit the 
 
 bool endsToken(char c)
 {
-    return c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 struct TypedResistor {
     std::string text;
     app::QuantityReading reading;  // in Ω
+};
+
+// The list as typed: its values, or the questions of the digit groups it may hold.
+struct TypedList {
+    std::string text;  // trimmed
+    std::vector<TypedResistor> values;
+    std::vector<std::string> questions;  // "4 700 kan betyde …"; the values are not used then
 };
 
 // Whether a piece of the list may be the unit or prefix of the value before it ("4,7 kΩ").
@@ -47,8 +52,8 @@ bool belongsToPrevious(const std::string& piece)
            piece.rfind("\u2212", 0) != 0;
 }
 
-// The typed values in order.
-std::vector<TypedResistor> readResistors(const std::string& text)
+// The values of a stretch with blanks between them, a unit kept with the value before it.
+std::vector<std::string> splitAtBlanks(const std::string& text)
 {
     std::vector<std::string> pieces;
     std::string token;
@@ -58,39 +63,144 @@ std::vector<TypedResistor> readResistors(const std::string& text)
         if (t.empty()) return;
         const std::string joined = pieces.empty() ? std::string() : pieces.back() + " " + t;
         const app::QuantityReading both = app::readQuantity(joined, "Ω");
-        if (!pieces.empty() && !pieces.back().empty() && belongsToPrevious(t) && (both.ok() || !both.otherUnit.empty()))
+        if (!pieces.empty() && belongsToPrevious(t) && (both.ok() || !both.otherUnit.empty()))
             pieces.back() = joined;
         else
             pieces.push_back(t);
     };
     for (char c : text) {
-        if (c == ';') {
+        if (endsToken(c))
             flush();
-            pieces.emplace_back();  // a unit never reaches back over a semicolon
-        } else if (endsToken(c)) {
-            flush();
-        } else {
+        else
             token += c;
-        }
     }
     flush();
-    std::vector<TypedResistor> out;
-    for (const std::string& piece : pieces)
-        if (!piece.empty()) out.push_back({piece, app::readQuantity(piece, "Ω")});
-    return out;
+    return pieces;
+}
+
+bool allDigits(const std::string& s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return app::isDigit(c); });
+}
+
+// Whether a piece opens with a group of exactly three digits ("700", "700 Ω", "000").
+bool opensWithThreeDigits(const std::string& piece)
+{
+    return piece.size() >= 3 && allDigits(piece.substr(0, 3)) && (piece.size() == 3 || !app::isDigit(piece[3]));
+}
+
+std::string countWord(std::size_t n)
+{
+    static const char* const words[] = {"", "én", "to", "tre", "fire", "fem", "seks", "syv", "otte", "ni"};
+    return n < std::size(words) ? words[n] : std::to_string(n);
+}
+
+// "4 700 kan betyde én modstand på 4700 eller to på 4 og 700 – skriv 4700 eller 4; 700."
+std::string groupQuestion(const std::vector<std::string>& run)
+{
+    std::string joined, split, each;
+    for (std::size_t k = 0; k < run.size(); ++k) {
+        const std::string piece = app::htmlAttrEscape(run[k]);
+        joined += piece;
+        split += (k ? "; " : "") + piece;
+        each += (k == 0 ? "" : k + 1 == run.size() ? " og " : ", ") + piece;
+    }
+    std::vector<std::string> escaped;
+    for (const std::string& piece : run) escaped.push_back(app::htmlAttrEscape(piece));
+    return app::joinStrings(escaped, " ") + " kan betyde én modstand på " + joined + " eller " + countWord(run.size()) +
+           " på " + each + " – skriv " + joined + " eller " + split + ".";
+}
+
+// Where blanks separate the values, a short group before a group of three ("4 700") or a group of
+// three that opens with 0 ("47 000") is how thousands are written, as the reader joins them in any
+// other field: the pieces from at on that read two ways, or none. A list of three-digit values
+// ("100 220 470") is a list.
+std::vector<std::string> digitGroupRun(const std::vector<std::string>& pieces, std::size_t at)
+{
+    if (!allDigits(pieces[at]) || pieces[at].size() > 3) return {};
+    std::vector<std::string> run{pieces[at]};
+    bool thousands = pieces[at].size() < 3;
+    std::string text = pieces[at];
+    for (std::size_t k = at + 1; k < pieces.size() && allDigits(run.back()) && opensWithThreeDigits(pieces[k]); ++k) {
+        if (!app::readQuantity(text + " " + pieces[k], "Ω").ok()) break;
+        text += " " + pieces[k];
+        run.push_back(pieces[k]);
+        thousands = thousands || pieces[k][0] == '0';
+    }
+    return run.size() > 1 && thousands ? run : std::vector<std::string>{};
+}
+
+// The typed values in order. Where ";" separates them, a value is all between two of them, blanks
+// inside it between digit groups ("4 700; 100" is 4 700 and 100); a stretch that is no one value
+// ("4,7 kΩ 1 kohm") is split at its blanks as a list without ";" is.
+TypedList readResistors(const std::string& text)
+{
+    TypedList list;
+    list.text = app::trim(text);
+    const bool semicolons = text.find(';') != std::string::npos;
+    std::vector<std::string> stretches;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = text.find(';', from);
+        stretches.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        if (end == std::string::npos) break;
+        from = end + 1;
+    }
+    for (const std::string& stretch : stretches) {
+        const std::string t = app::trim(stretch);
+        if (t.empty()) continue;
+        if (semicolons) {
+            const app::QuantityReading whole = app::readQuantity(t, "Ω");
+            if (whole.ok() || !whole.otherUnit.empty()) {
+                list.values.push_back({t, whole});
+                continue;
+            }
+        }
+        const std::vector<std::string> pieces = splitAtBlanks(t);
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const std::vector<std::string> run = digitGroupRun(pieces, k);
+            if (!run.empty()) {
+                list.questions.push_back(groupQuestion(run));
+                k += run.size() - 1;
+                continue;
+            }
+            list.values.push_back({pieces[k], app::readQuantity(pieces[k], "Ω")});
+        }
+    }
+    return list;
+}
+
+// A value of the list that is no value at all, named by its place and quoted with the whole list:
+// "Jeg kan ikke læse R2 (du skrev 1 k, 1 k – k, er ingen værdi; skriv værdierne adskilt af
+// mellemrum eller semikolon)."
+std::string unreadValue(const TypedList& list, const TypedResistor& r, const std::string& symbol)
+{
+    std::string note = app::unreadNote(r.reading);
+    if (note.empty()) {
+        note = " – " + app::htmlAttrEscape(r.text) + " er ingen værdi";
+        // "1 k, 1 k" and "100 Ω + 220 Ω": the values written as a person lists or adds them.
+        if (r.text.find_first_of(",+") != std::string::npos)
+            note += "; skriv værdierne adskilt af mellemrum eller semikolon";
+    }
+    return "Jeg kan ikke læse " + app::htmlValueSpan(symbol) + " (du skrev " + app::htmlAttrEscape(list.text) + note +
+           ").";
 }
 
 // Each typed value that is no resistance, named by its place in the list: R2 is the second.
-std::string listRefusal(const std::vector<TypedResistor>& typed)
+std::string listRefusal(const TypedList& list)
 {
+    if (!list.questions.empty()) return app::joinStrings(list.questions, " ");
+    const std::vector<TypedResistor>& typed = list.values;
     if (typed.empty()) return "Skriv mindst én gyldig modstandsværdi (større end 0).";
     std::vector<std::string> refusals;
     for (std::size_t k = 0; k < typed.size(); ++k) {
         const std::string symbol = "R" + std::to_string(k + 1);
         const TypedResistor& r = typed[k];
-        if (const std::string problem =
-                app::readingProblem(r.reading, app::htmlValueSpan(symbol), app::htmlAttrEscape(r.text));
-            !problem.empty())
+        const bool unread = !r.reading.ok() && !r.reading.tooLong && r.reading.otherUnit.empty();
+        if (unread && r.text != list.text)
+            refusals.push_back(unreadValue(list, r, symbol));
+        else if (const std::string problem =
+                     app::readingProblem(r.reading, app::htmlValueSpan(symbol), app::htmlAttrEscape(r.text));
+                 !problem.empty())
             refusals.push_back(problem);
         else if (!inRange(Quantity::Resistance, r.reading.value))
             refusals.push_back(
@@ -241,13 +351,13 @@ ToolOut resSolve(const std::string& values, const std::string& voltage, bool ser
                                          {"I", "strømmen"},
                                          {"P", "effekten"}}));
     ToolOut out;
-    const std::vector<TypedResistor> typed = readResistors(values);
+    const TypedList typed = readResistors(values);
     if (const std::string refusal = listRefusal(typed); !refusal.empty()) {
         out.message = app::htmlMessageBox(refusal, true);
         return out;
     }
     std::vector<double> resistors;
-    for (const TypedResistor& r : typed) resistors.push_back(r.reading.value);
+    for (const TypedResistor& r : typed.values) resistors.push_back(r.reading.value);
     // A blank voltage is none given; 0 V is a given voltage.
     const ToolInputs u = parseToolInputs({{"U", voltage}}, units);
     out.message = refuseTyped(u, {{"U", Quantity::VoltageOrZero}});

@@ -145,9 +145,19 @@ TEST(ResSolver, BadListsNameTheWrongValue)
         {"   ; ;", app::readableText(badList)},
         {"10 -5", "Modstanden R2 kan ikke være negativ (du skrev -5)."},
         {"12 0 8", "Modstanden R2 skal være større end 0 (du skrev 0)."},
-        {"12 abc", "Jeg kan ikke læse R2 (du skrev abc)."},
+        // What cannot be read is named, and the whole list quoted.
+        {"12 abc", "Jeg kan ikke læse R2 (du skrev 12 abc – abc er ingen værdi)."},
         {"1/0", "Jeg kan ikke læse R1 (du skrev 1/0)."},
-        {"-1; 4,7k; <b>", "Modstanden R1 kan ikke være negativ (du skrev -1). Jeg kan ikke læse R3 (du skrev <b>)."},
+        {"-1; 4,7k; <b>",
+         "Modstanden R1 kan ikke være negativ (du skrev -1). Jeg kan ikke læse R3 (du skrev -1; 4,7k; <b> – <b> er "
+         "ingen værdi)."},
+        {"1 k, 1 k",
+         "Jeg kan ikke læse R2 (du skrev 1 k, 1 k – k, er ingen værdi; skriv værdierne adskilt af mellemrum eller "
+         "semikolon)."},
+        {"100 Ω + 220 Ω",
+         "Jeg kan ikke læse R2 (du skrev 100 Ω + 220 Ω – + er ingen værdi; skriv værdierne adskilt af mellemrum eller "
+         "semikolon)."},
+        {"2x100 220", "Jeg kan ikke læse R1 (du skrev 2x100 220 – skriv * for gange, ikke x)."},
         {"100 4.700", "4.700 i R2 kan betyde 4,7 eller 4700 – skriv 4700 eller 4,7."},
     };
     for (const Case& c : cases) {
@@ -159,6 +169,70 @@ TEST(ResSolver, BadListsNameTheWrongValue)
         EXPECT_EQ(out.message.find("<b>"), std::string::npos);
         EXPECT_EQ(out.html, "");
         EXPECT_TRUE(out.values.empty());
+    }
+}
+
+// Where ";" separates the values, a blank inside one joins digit groups as in any other field;
+// where blanks separate them, a short group before three digits ("4 700") or a group of three that
+// opens with 0 ("47 000") may be one value or several, and is asked about. The totals are worked
+// out here from the values meant.
+TEST(ResSolver, DigitGroupsUnderEitherSeparator)
+{
+    DisplaySettingsScope display;
+    struct Case {
+        const char* list;
+        std::vector<double> values;  // empty: asked
+        const char* asked;
+    };
+    const Case cases[] = {
+        {"4 700; 100", {4700, 100}, ""},
+        {"100; 4 700", {100, 4700}, ""},
+        {"4 700 Ω; 1 000 000", {4700, 1e6}, ""},
+        {"47 000;2 200;", {47000, 2200}, ""},
+        {"4 700; 1 k 220 ohm", {4700, 1000, 220}, ""},
+        {"100 220 470", {100, 220, 470}, ""},
+        {"12 24 8", {12, 24, 8}, ""},
+        {"4,7 k 100", {4700, 100}, ""},
+        {"4700 100", {4700, 100}, ""},
+        {"4 700", {}, "4 700 kan betyde én modstand på 4700 eller to på 4 og 700 – skriv 4700 eller 4; 700."},
+        {"4 700 100",
+         {},
+         "4 700 100 kan betyde én modstand på 4700100 eller tre på 4, 700 og 100 – skriv 4700100 eller "
+         "4; 700; 100."},
+        {"220 47 000", {}, "47 000 kan betyde én modstand på 47000 eller to på 47 og 000 – skriv 47000 eller 47; 000."},
+        {"4 700 Ω 100",
+         {},
+         "4 700 Ω kan betyde én modstand på 4700 Ω eller to på 4 og 700 Ω – skriv 4700 Ω eller 4; "
+         "700 Ω."},
+        {"1 000 000",
+         {},
+         "1 000 000 kan betyde én modstand på 1000000 eller tre på 1, 000 og 000 – skriv 1000000 eller "
+         "1; 000; 000."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        for (const bool series : {true, false}) {
+            const ToolOut out = resSolve(c.list, "12", series);
+            if (c.values.empty()) {
+                EXPECT_FALSE(out.ok);
+                EXPECT_EQ(app::readableText(out.message), c.asked);
+                continue;
+            }
+            ASSERT_TRUE(out.ok) << out.message;
+            double sum = 0, conductance = 0;
+            for (const double r : c.values) {
+                sum += r;
+                conductance += 1 / r;
+            }
+            const double total = series ? sum : 1 / conductance;
+            EXPECT_NEAR(out.values[0].value, total, 1e-9 * total);
+            // Each resistor stands in the table with its share of 12 V.
+            for (std::size_t k = 0; k < c.values.size(); ++k) {
+                const double r = c.values[k];
+                const double i = series ? 12 / total : 12 / r;
+                EXPECT_TRUE(has(out.html, tableRow("R" + std::to_string(k + 1), r, i * r, i))) << k;
+            }
+        }
     }
 }
 

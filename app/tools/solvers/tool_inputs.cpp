@@ -35,6 +35,7 @@ ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields, con
             in.unreadable.push_back(id);
             in.unreadTexts[id] = r.tooLong ? std::string() : r.typed;
             if (!r.otherUnit.empty()) in.wrongUnit[id] = {r.writeIn, r.typed};
+            if (const std::string note = app::unreadNote(r); !note.empty()) in.unreadNotes[id] = note;
         }
     }
     return in;
@@ -78,8 +79,10 @@ std::string unreadNames(const ToolInputs& inputs, const std::vector<std::string>
         if (!out.empty()) out += ", ";
         out += app::htmlValueSpan(id);
         const auto typed = inputs.unreadTexts.find(id);
+        const auto note = inputs.unreadNotes.find(id);
         if (typed != inputs.unreadTexts.end() && !typed->second.empty())
-            out += " (du skrev " + app::htmlAttrEscape(typed->second) + ")";
+            out += " (du skrev " + app::htmlAttrEscape(typed->second) +
+                   (note == inputs.unreadNotes.end() ? "" : note->second) + ")";
     }
     return out;
 }

@@ -32,6 +32,9 @@ struct ToolInputs {
     // The question of each unreadable id that reads two ways, naming the field ("16.000 i Ik_fr
     // kan betyde 16 eller 16000 – skriv 16000 eller 16."); such ids are unreadable too.
     std::map<std::string, std::string> questions;
+    // What the reader names of an unreadable id's text (app::unreadNote: " – skriv * for gange,
+    // ikke x"); absent when it names no part.
+    std::map<std::string, std::string> unreadNotes;
 };
 
 // Every id of the field map ends in exactly one of values, empty and unreadable. Never throws.
@@ -56,8 +59,8 @@ double readTyped(const std::string& text, const FieldUnits& units, const std::st
 // unit and quoting the text ("P skal skrives i kW (du skrev 5500 W)."), joined by blanks.
 std::string wrongUnitText(const ToolInputs& inputs);
 
-// The unreadable ids, each a value span with what was typed: "U (du skrev 5 1/2), I (du skrev x)";
-// the text is escaped.
+// The unreadable ids, each a value span with what was typed and the part the reader names: "U (du
+// skrev 5 1/2), I (du skrev 3x16 – skriv * for gange, ikke x)"; the text is escaped.
 std::string unreadNames(const ToolInputs& inputs, const std::vector<std::string>& ids);
 
 // The questions of the values that read two ways, joined by blanks; "" for none.

@@ -105,8 +105,9 @@ std::string labelOf(const std::string& id)
     return "";
 }
 
-// powersAgree: no rule for S is among the typed values that contradict each other.
-std::string ratioAndPowerCheck(VarMap values, bool powersAgree)
+// givensAgree: the one rule for typed values finds none that contradict each other; the power
+// balance is then judged by it too, so one difference is never a conflict above and a fit below.
+std::string ratioAndPowerCheck(VarMap values, bool givensAgree)
 {
     std::string html;
     try {
@@ -131,9 +132,8 @@ std::string ratioAndPowerCheck(VarMap values, bool powersAgree)
             html += concat({"<p class=\"hint0\">Ideel transformer: effekten ind er lig effekten ud:</p>", s1, s2});
             const double a = values.at("S1");
             const double b = values.at("S2");
-            // Typed values are rounded: S1 and S2 agree when the rules for S do by the one rule.
-            html += equalToLastDigits(a, b) || powersAgree ? "<p class=\"ok\">✓ Passer</p>"
-                                                           : "<p class=\"bad\">✗ Passer ikke</p>";
+            // Typed values are rounded: S1 and S2 agree when the typed values do by the one rule.
+            html += app::htmlAgreementVerdict(equalToLastDigits(a, b) || givensAgree, a, b);
         }
     } catch (...) {
         // A check that cannot be worked is left out; the sheet stands without it.
@@ -163,9 +163,7 @@ void buildSheet(ToolOut& out, const ToolInputs& in, const std::set<std::string>&
         sheet.intro +=
             app::htmlMessageBox("Nogle af de givne værdier passer ikke sammen:<br>" + mismatchText(mismatches), true);
     sheet.steps = run.steps;
-    const bool powersAgree =
-        std::none_of(mismatches.begin(), mismatches.end(), [](const CalcStepEx& row) { return row.var == "S"; });
-    sheet.check = ratioAndPowerCheck(values, powersAgree);
+    sheet.check = ratioAndPowerCheck(values, mismatches.empty());
 
     std::vector<ResultRow> rows;
     std::vector<std::string> shown = reportedIds;

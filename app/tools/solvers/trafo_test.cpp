@@ -162,6 +162,37 @@ TEST(TrafoSolve, TypedValuesAgreeByTheOneRule)
     }
 }
 
+// One difference has one verdict on the sheet: where the typed ratio contradicts the voltages, the
+// power balance of the Kontrol fails with it; where rounding explains it, both pass. The ideal
+// transformer's S₂ = U_S · n · S / U_P is worked out here from the givens.
+TEST(TrafoSolve, TheConflictAndThePowerBalanceAgree)
+{
+    struct Case {
+        const char* n;
+        double ratio;  // n as typed
+        bool agree;
+    };
+    const Case cases[] = {{"20", 20, false}, {"25", 25, false}, {"19,2", 19.2, true}, {"19", 19, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        const auto out = fl::trafoSolve({{"U_P", "230"}, {"U_S", "12,0"}, {"S", "60"}, {"n", c.n}});
+        ASSERT_TRUE(out.ok) << out.message;
+        const std::string sheet = app::readableText(out.html);
+        const double s2 = 12.0 * c.ratio * 60 / 230;
+        EXPECT_TRUE(has(
+            sheet, "S2=US · IS=12 · " + app::formatNumber(c.ratio * 60 / 230) + "=" + app::formatNumber(s2) + " VA"))
+            << sheet;
+        EXPECT_EQ(has(sheet, "passer ikke sammen"), !c.agree) << sheet;
+        EXPECT_EQ(has(sheet, "✗ Passer ikke"), !c.agree) << sheet;
+        EXPECT_EQ(has(sheet, "✓ Passer"), c.agree) << sheet;
+    }
+    // The reported sheet: n = 20 against 230 / 12 = 19,167, and S₂ = 62,609 VA against 60 VA.
+    const std::string reported =
+        app::readableText(fl::trafoSolve({{"U_P", "230"}, {"U_S", "12,0"}, {"S", "60"}, {"n", "20"}}).html);
+    EXPECT_TRUE(has(reported, "n = 20, men formlen giver " + app::formatNumber(230.0 / 12))) << reported;
+    EXPECT_TRUE(has(reported, app::formatNumber(12.0 * 20 * 60 / 230) + " VA")) << reported;
+}
+
 TEST(TrafoSvg, EmptyValuesShowQuestionMarksAndTheLoadName)
 {
     const std::string svg = fl::trafoSvg({}, fl::noK());

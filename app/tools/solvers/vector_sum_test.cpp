@@ -122,7 +122,14 @@ TEST(VectorSolve, LengthsAndAnglesCarryTheirUnits)
         {{{"30 V", "0"}, {"40", "90"}}, 50, "", "V"},
         {{{"\u22123", "0"}, {"4", "90"}}, 5, "", ""},
         {{{"30 V", "0"}, {"40 A", "90"}}, refused, "Længden af v2 skal skrives i V (du skrev 40 A).", ""},
-        {{{"3", "0"}, {"4", "1,5 rad"}}, refused, "Vinklen for v2 skal skrives i ° (du skrev 1,5 rad).", ""},
+        {{{"3", "0"}, {"4", "1,5 rad"}},
+         refused,
+         "Vinklen for v2 skal skrives i grader, fx 30 (du skrev 1,5 rad).",
+         ""},
+        // π is radians: never taken as degrees ("π/6" is no 0,5236°).
+        {{{"10", "π/6"}, {"5", "120"}}, refused, "Vinklen for v1 skal skrives i grader, fx 30 (du skrev π/6).", ""},
+        {{{"10", "30"}, {"5", "2pi/3"}}, refused, "Vinklen for v2 skal skrives i grader, fx 30 (du skrev 2pi/3).", ""},
+        {{{"3 M", "0"}, {"4", "90"}}, refused, "Længden af v1 skal skrives som et tal uden enhed (du skrev 3 M).", ""},
         {{{"3", "0"}, {"4", "x"}}, refused, "Jeg kan ikke læse vinklen for v2 (du skrev x).", ""},
         {{{"3", "30°"}, {"4", ""}}, refused, "Hver vektor skal have både en længde og en vinkel.", ""},
         // A point before three digits may part thousands: asked, never read as 1.
