@@ -23,7 +23,9 @@ constexpr int scrollTopGap = 12;
 Page::Page(QWidget* parent) : QScrollArea(parent)
 {
     setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Content laid out for the view fits it; in a window narrower than the page's least width
+    // the page scrolls sideways rather than cutting.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The bar keeps its room whether or not there is anything to scroll, so the column keeps
     // its width when the content grows or shrinks past the window's height; with nothing to
     // scroll only the bar itself is hidden, its room stays.

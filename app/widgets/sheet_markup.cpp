@@ -602,7 +602,8 @@ std::string sheetRichText(const std::string& html, const RichTextState& state)
 
 std::string printSheetHtml(const std::string& html, int maxFigureWidth, const std::vector<int>& narrowTables)
 {
-    std::string text = widenDataTables(cardsToTables(html));
+    // Long words break where the screen breaks them, with a hyphen shown.
+    std::string text = withWordBreaks(widenDataTables(cardsToTables(html)));
     text = removeDivs(std::move(text), "spoiler-alt");
     text = unwrapDivs(std::move(text), "spoiler");
     text = removeDivs(std::move(text), "no-print");

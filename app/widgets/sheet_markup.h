@@ -111,8 +111,9 @@ struct RichTextState {
 };
 std::string sheetRichText(const std::string& html, const RichTextState& state);
 
-// The printed form: spoilers open, their alternatives and "no-print" blocks left out, figures no
-// wider than maxFigureWidth, the data tables in narrowTables written narrow (narrowDataTables).
+// The printed form: long words given their soft hyphens as on screen, spoilers open, their
+// alternatives and "no-print" blocks left out, figures no wider than maxFigureWidth, the data tables in narrowTables
+// written narrow (narrowDataTables).
 std::string printSheetHtml(const std::string& html, int maxFigureWidth, const std::vector<int>& narrowTables = {});
 
 // The style sheet without the rules that cannot match the html: those whose every selector

@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace app {
@@ -26,22 +28,69 @@ constexpr int symbolWidth = 80;
 constexpr int editMinWidth = 180;
 constexpr int editMaxWidth = 260;
 constexpr int unitWidth = 48;
-
-QGridLayout* makeFieldGrid(QWidget* row)
-{
-    auto* grid = new QGridLayout(row);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(columnSpacing);
-    grid->setVerticalSpacing(1);
-    grid->setColumnStretch(3, 1);
-    return grid;
-}
+// The least room for a hint beside the unit, in average characters of the row's font: less, and
+// a hint of a few words would stand a word or a letter a line.
+constexpr int hintLeastChars = 18;
 
 }  // namespace
 
-void layOutLikeAField(QWidget* row, QLabel* caption, QWidget* control, QWidget* hint)
+FieldRow::FieldRow(QWidget* parent) : QWidget(parent)
 {
-    QGridLayout* grid = makeFieldGrid(row);
+    grid_ = new QGridLayout(this);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(columnSpacing);
+    grid_->setVerticalSpacing(1);
+    grid_->setColumnStretch(3, 1);
+    // The row's least width is its own (minimumSizeHint), not the grid's with the hint beside.
+    grid_->setSizeConstraint(QLayout::SetNoConstraint);
+    hint_ = new QHBoxLayout;
+    hint_->setContentsMargins(0, 0, 0, 0);
+    hint_->setSpacing(8);
+    grid_->addLayout(hint_, 0, 3);
+}
+
+void FieldRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeHint();
+}
+
+void FieldRow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) placeHint();
+}
+
+int FieldRow::columnsWidth() const
+{
+    int width = 0;
+    for (int column = 0; column < 3; ++column)
+        if (QLayoutItem* item = grid_->itemAtPosition(0, column)) width += item->minimumSize().width() + columnSpacing;
+    return width - columnSpacing;
+}
+
+QSize FieldRow::minimumSizeHint() const
+{
+    const QLayoutItem* first = grid_->itemAtPosition(0, 0);
+    const int under = (first ? first->minimumSize().width() + columnSpacing : 0) + hint_->minimumSize().width();
+    return QSize(std::max(columnsWidth(), under), grid_->minimumSize().height());
+}
+
+void FieldRow::placeHint()
+{
+    const bool below = width() < columnsWidth() + columnSpacing + hintLeastChars * fontMetrics().averageCharWidth();
+    if (below == hintBelow_) return;
+    hintBelow_ = below;
+    grid_->removeItem(hint_);
+    if (below)
+        grid_->addLayout(hint_, 1, 1, 1, 3);
+    else
+        grid_->addLayout(hint_, 0, 3);
+}
+
+void layOutLikeAField(FieldRow* row, QLabel* caption, QWidget* control, QWidget* hint)
+{
+    QGridLayout* grid = row->grid();
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption->setMinimumWidth(symbolWidth);
     grid->addWidget(caption, 0, 0);
@@ -53,14 +102,14 @@ void layOutLikeAField(QWidget* row, QLabel* caption, QWidget* control, QWidget* 
     unitPlace->setMinimumWidth(unitWidth);
     setLook(unitPlace, Look::unit);
     grid->addWidget(unitPlace, 0, 2);
-    if (hint) grid->addWidget(hint, 0, 3);
+    if (hint) row->hint()->addWidget(hint, 1);
 }
 
 ValueField::ValueField(const QString& id, const std::string& desc, const std::string& unit, const QString& initial,
                        QWidget* parent)
-    : QWidget(parent), id_(id), initial_(initial), unit_(unit), readingUnit_(unit)
+    : FieldRow(parent), id_(id), initial_(initial), unit_(unit), readingUnit_(unit)
 {
-    QGridLayout* grid = makeFieldGrid(this);
+    QGridLayout* grid = this->grid();
 
     auto* symbol = new QLabel(toQ(symbolHtml(toStd(id))), this);
     symbol->setTextFormat(Qt::RichText);
@@ -80,9 +129,7 @@ ValueField::ValueField(const QString& id, const std::string& desc, const std::st
     setLook(unitLabel, Look::unit);
     grid->addWidget(unitLabel, 0, 2);
 
-    auto* tail = new QHBoxLayout;
-    tail->setContentsMargins(0, 0, 0, 0);
-    tail->setSpacing(8);
+    QHBoxLayout* tail = hint();
     interp = new QLabel(this);
     interp->setTextFormat(Qt::RichText);
     setLook(interp, Look::interp);
@@ -92,7 +139,6 @@ ValueField::ValueField(const QString& id, const std::string& desc, const std::st
     description->setWordWrap(true);
     setLook(description, Look::desc);
     tail->addWidget(description, 1);
-    grid->addLayout(tail, 0, 3);
 
     // Connected after the initial text is in, so a new field shows no reading yet.
     connect(edit, &QLineEdit::textChanged, this, &ValueField::onTextChanged);

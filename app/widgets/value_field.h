@@ -7,12 +7,44 @@
 
 #include "engine/eval_input.h"
 
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
 namespace app {
 
-class ValueField : public QWidget {
+// A row in the columns of a field: symbol or caption, edit or control, unit, and the hint where
+// the description starts. Where the row has too little room for the hint beside the unit, the
+// hint goes under the control, as wide as the rest of the row.
+class FieldRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit FieldRow(QWidget* parent);
+    bool hintBelow() const { return hintBelow_; }
+    // As narrow as the row is with its hint below: a hint beside never widens the row.
+    QSize minimumSizeHint() const override;
+
+protected:
+    QGridLayout* grid() const { return grid_; }
+    // The layout after the unit; placed beside or below by the room the row has.
+    QHBoxLayout* hint() const { return hint_; }
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The width of the columns before the hint, at their least.
+    int columnsWidth() const;
+    void placeHint();
+
+    QGridLayout* grid_;
+    QHBoxLayout* hint_;
+    bool hintBelow_ = false;
+
+    friend void layOutLikeAField(FieldRow* row, QLabel* caption, QWidget* control, QWidget* hint);
+};
+
+class ValueField : public FieldRow {
     Q_OBJECT
 public:
     // desc and unit are UTF-8; desc may hold rich text.
@@ -62,6 +94,6 @@ private:
 
 // Lays a row out in the columns of a field: the caption right-aligned where the symbol stands,
 // the control where the edit stands and as wide, the hint where the description starts.
-void layOutLikeAField(QWidget* row, QLabel* caption, QWidget* control, QWidget* hint);
+void layOutLikeAField(FieldRow* row, QLabel* caption, QWidget* control, QWidget* hint);
 
 }  // namespace app

@@ -203,3 +203,37 @@ TEST(ValueField, ReadingSaysWhatAUnitOrAPointMeans)
 }
 
 }  // namespace
+
+// A row with room keeps its description beside the unit; a narrow one puts it under the edit,
+// and is never wider than its view for the description's sake.
+TEST(ValueField, DescriptionGoesUnderTheEditInANarrowRow)
+{
+    app::ValueField field(QStringLiteral("I_B"), "Belastningsstrøm – eller sikringens størrelse, hvis den er valgt",
+                          "A", QString(), nullptr);
+    QLabel* description = nullptr;
+    for (QLabel* label : field.findChildren<QLabel*>())
+        if (label->text().startsWith(QStringLiteral("Belastning"))) description = label;
+    ASSERT_TRUE(description);
+    struct Case {
+        int width;
+        bool below;
+    };
+    for (const Case c : {Case{760, false}, Case{380, true}, Case{760, false}}) {
+        SCOPED_TRACE(c.width);
+        field.resize(c.width, 60);
+        field.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(field.hintBelow(), c.below);
+        const QRect edit(field.edit->mapTo(&field, QPoint()), field.edit->size());
+        const QRect hint(description->mapTo(&field, QPoint()), description->size());
+        if (c.below) {
+            EXPECT_GE(hint.top(), edit.bottom());
+            EXPECT_GE(hint.left(), edit.left());
+            EXPECT_LT(hint.left(), edit.right());
+        } else {
+            EXPECT_GT(hint.left(), edit.right());
+        }
+        EXPECT_LE(field.minimumSizeHint().width(), 380);
+        EXPECT_LE(hint.right(), c.width);
+    }
+}

@@ -24,6 +24,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -46,6 +47,29 @@ int sidebarWidth(double scale)
 {
     return static_cast<int>(std::lround(280.0 * scale));
 }
+
+int sidebarLeastWidth(double scale)
+{
+    return static_cast<int>(std::lround(170.0 * scale));
+}
+
+int pageLeastWidth(double scale)
+{
+    return static_cast<int>(std::lround(440.0 * scale));
+}
+
+namespace {
+
+// The sidebar asks for its full width; a box layout gives it that where the window has room and
+// narrows it towards its least width, before the pages, where the window has not.
+class SidePanel : public QWidget {
+public:
+    using QWidget::QWidget;
+    int wanted = 280;
+    QSize sizeHint() const override { return QSize(wanted, QWidget::sizeHint().height()); }
+};
+
+}  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
@@ -196,9 +220,8 @@ void MainWindow::buildBody(QVBoxLayout* column)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    sidebar_ = new QWidget(body);
+    sidebar_ = new SidePanel(body);
     sidebar_->setObjectName(QStringLiteral("sidebar"));
-    sidebar_->setFixedWidth(sidebarWidth(textScale()));
     auto* side = new QVBoxLayout(sidebar_);
     side->setContentsMargins(10, 10, 0, 10);
     side->setSpacing(6);
@@ -208,9 +231,13 @@ void MainWindow::buildBody(QVBoxLayout* column)
     tree_->setObjectName(QStringLiteral("navTree"));
     side->addWidget(search_);
     side->addWidget(tree_, 1);
-    row->addWidget(sidebar_);
+    row->addWidget(sidebar_, 0);
 
     auto* right = new QWidget(body);
+    pageColumn_ = right;
+    // The pages take what the sidebar leaves, never less than their least width: their size
+    // hint (the widest page's) is no claim on the window.
+    right->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->setSpacing(0);
@@ -227,8 +254,21 @@ void MainWindow::buildBody(QVBoxLayout* column)
     stack_->setObjectName(QStringLiteral("pageStack"));
     rightColumn->addWidget(stack_, 1);
     row->addWidget(right, 1);
+    fitBodyToTextScale(textScale());
 
     column->addWidget(body, 1);
+}
+
+void MainWindow::fitBodyToTextScale(double scale)
+{
+    static_cast<SidePanel*>(sidebar_)->wanted = sidebarWidth(scale);
+    sidebar_->setMinimumWidth(sidebarLeastWidth(scale));
+    sidebar_->setMaximumWidth(sidebarWidth(scale));
+    sidebar_->updateGeometry();
+    pageColumn_->setMinimumWidth(pageLeastWidth(scale));
+    // The widths at once, not after the next turn of the event loop: the text scale's restyle
+    // lays the pages out next.
+    if (QLayout* row = sidebar_->parentWidget()->layout()) row->activate();
 }
 
 void MainWindow::buildStatusBar(QVBoxLayout* column)

@@ -40,8 +40,13 @@ namespace app {
 class Page;
 class SystemSchemeWatcher;
 
-// The sidebar's fixed width at a text scale: 280 px at 1.0, rounded half away from zero.
+// The sidebar's width at a text scale where the window has room: 280 px at 1.0, rounded half
+// away from zero.
 int sidebarWidth(double scale);
+// The least width of the sidebar, to which it narrows in a narrow window, and the least width
+// of the pages beside it, at a text scale.
+int sidebarLeastWidth(double scale);
+int pageLeastWidth(double scale);
 
 // The header's 30 px school mark, the large logo scaled smoothly, at a device pixel ratio.
 QPixmap headerLogo(qreal ratio);
@@ -120,6 +125,8 @@ private:
 
     void buildHeader(QVBoxLayout* column);
     void buildBody(QVBoxLayout* column);
+    // The sidebar's and the pages' widths for the text scale.
+    void fitBodyToTextScale(double scale);
     void buildStatusBar(QVBoxLayout* column);
     void setUpSearchAndTree();
     void loadNavOpen();
@@ -145,7 +152,8 @@ private:
     QLineEdit* search_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     RecentResults* resultsBar_ = nullptr;    // recent results above the page stack; hidden until filled
-    QWidget* sidebar_ = nullptr;             // fixed width follows the text scale
+    QWidget* sidebar_ = nullptr;             // narrows when the pages need the room
+    QWidget* pageColumn_ = nullptr;          // notices, recent results and the page stack
     QPushButton* settingsButton_ = nullptr;  // "⚙": opens the settings popover
     QPushButton* aboutButton_ = nullptr;
     QPushButton* refreshButton_ = nullptr;

@@ -36,7 +36,7 @@ void MainWindow::connectSettings()
         emit settingsChanged();
     });
     connect(popover_, &SettingsPopover::textScaleChanged, this, [this](double scale) {
-        sidebar_->setFixedWidth(sidebarWidth(scale));
+        fitBodyToTextScale(scale);
         buildNavTree();
         emit settingsChanged();
         emit themeChanged();

@@ -121,16 +121,20 @@ OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
                        "Åbn kredsløbet, regn opgaven, og aflever med dit navn og dit svar – så kan læreren se, "
                        "at du er færdig."));
 
-    // The name row wraps in a narrow window rather than squeezing the name field.
+    // The name's caption stands above its field, and the field's row wraps in a narrow window
+    // rather than squeezing the name field.
+    auto* nameLabel = new QLabel(QStringLiteral("Dit navn (som din lærer kender det)"), card);
+    nameLabel->setWordWrap(true);
+    card->layout->addWidget(nameLabel);
     auto* rowHolder = new QWidget(card);
     auto* row = new FlowLayout(rowHolder, 8, 6);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* nameLabel = new QLabel(QStringLiteral("Dit navn (som din lærer kender det)"), card);
-    nameEdit = new QLineEdit(card);
+    nameEdit = new QLineEdit(rowHolder);
     nameEdit->setMaximumWidth(260);
     nameEdit->setText(toQ(stateString("student_name", "")));
-    fetchButton = makeButton(QStringLiteral("Hent opgaver igen"), card);
-    row->addWidget(labelledControl(nameLabel, nameEdit, rowHolder));
+    nameLabel->setBuddy(nameEdit);
+    fetchButton = makeButton(QStringLiteral("Hent opgaver igen"), rowHolder);
+    row->addWidget(nameEdit);
     row->addWidget(fetchButton);
     nameEdit->setMinimumWidth(200);
     card->layout->addWidget(rowHolder);

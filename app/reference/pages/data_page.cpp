@@ -158,7 +158,8 @@ DataPage::DataPage(PageHost* pageHost) : host(pageHost)
                        "side), programmets version og en rapport, hvis programmet er gået ned. Det er anonymt: "
                        "kun et tilfældigt id – ingen navne og ingen opgaver. Det hjælper udviklerne med at se, "
                        "hvad der bruges og fejler."));
-    telemetryBox = new QCheckBox(QStringLiteral("Send anonym brugsstatistik og nedbrudsrapporter"), consent);
+    // On two lines: a check box's text never wraps, and on one line it is wider than a narrow window's page.
+    telemetryBox = new QCheckBox(QStringLiteral("Send anonym brugsstatistik\nog nedbrudsrapporter"), consent);
     telemetryBox->setCursor(Qt::PointingHandCursor);
     consent->layout->addWidget(telemetryBox);
     telemetryBox->setChecked(readSettingOn(SettingId::telemetry));

@@ -162,7 +162,7 @@ ValueField* EnhederPage::addValueField(const char* id, const char* desc, const c
 
 void EnhederPage::addUnitRow()
 {
-    auto* row = new QWidget(formHost);
+    auto* row = new FieldRow(formHost);
     unitEdit = new QLineEdit(toQ(stateString("enh_u", "A")), row);
     markWordInput(unitEdit);
     auto* examples = new QLabel(QStringLiteral("Fx A, V, W, Ω, F, H"), row);
@@ -177,7 +177,7 @@ void EnhederPage::addUnitRow()
 
 void EnhederPage::addFromRow(const std::vector<std::string>& units)
 {
-    auto* row = new QWidget(formHost);
+    auto* row = new FieldRow(formHost);
     fromBox = new QComboBox(row);
     fromBox->setCursor(Qt::PointingHandCursor);
     for (std::size_t i = 0; i < units.size(); ++i) fromBox->addItem(toQ(units[i]), QString::number(i));

@@ -11,6 +11,7 @@
 #include "tools/solvers/colour_code.h"
 #include "tools/solvers/resistor_drawing.h"
 #include "widgets/card.h"
+#include "widgets/flow_layout.h"
 #include "widgets/controls.h"
 #include "widgets/page_utils.h"
 #include "widgets/sheet_view.h"
@@ -163,10 +164,9 @@ void FarvePage::addRingPicker(const QString& caption, const std::vector<fl::Colo
     setLook(label, Look::crumb);
     rowLayout->addWidget(label);
 
+    // The swatches wrap onto a second row in a narrow window.
     auto* strip = new QWidget(row);
-    auto* stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(0, 0, 0, 0);
-    stripLayout->setSpacing(6);
+    auto* stripLayout = new FlowLayout(strip, 6, 6);
     for (std::size_t j = 0; j < table.size(); ++j) {
         const fl::ColourCode& colour = table[j];
         const bool none = colour.colour == "none";
@@ -189,7 +189,6 @@ void FarvePage::addRingPicker(const QString& caption, const std::vector<fl::Colo
         });
         stripLayout->addWidget(button);
     }
-    stripLayout->addStretch(1);
     rowLayout->addWidget(strip);
     pickerLayout->addWidget(row);
 }

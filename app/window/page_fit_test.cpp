@@ -1,0 +1,177 @@
+#include "core/qt_convert.h"
+#include "widgets/card.h"
+#include "widgets/page.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet_view.h"
+#include "widgets/value_field.h"
+#include "widgets/widget_test_support.h"
+#include "tools/pages/tool_page.h"
+#include "window/display_settings_test_support.h"
+#include "window/main_window.h"
+#include "window/routes.h"
+#include "window/settings_popover.h"
+#include "window/shown_theme_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTableView>
+#include <QHeaderView>
+#include <QAbstractTextDocumentLayout>
+
+#include <map>
+#include <string>
+
+namespace {
+
+using app::test::cachedPage;
+// The display settings are put back after each test.
+class PageFitTest : public app::test::DisplaySettingsTest {};
+
+QString describe(const QWidget* w)
+{
+    const auto* label = qobject_cast<const QLabel*>(w);
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    const QString text = label ? label->text().left(40) : button ? button->text().left(40) : QString();
+    return QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + text + QStringLiteral("\"");
+}
+
+// The right edge a scroll area lets its content reach: its viewport's, or past it as far as its
+// sideways bar scrolls when that bar is shown.
+int reachOf(const QAbstractScrollArea* area)
+{
+    const QScrollBar* bar = area->horizontalScrollBar();
+    if (!bar->isVisibleTo(area)) return area->viewport()->width();
+    // A table scrolls by columns: it reaches its last column's end.
+    if (const auto* table = qobject_cast<const QTableView*>(area))
+        return std::max(area->viewport()->width(), table->horizontalHeader()->length());
+    return area->viewport()->width() + bar->maximum();
+}
+
+// What of the page lies past the right edge of the view that shows it, where that view cannot
+// scroll to it: widgets and the lines of sheets that hold a digit.
+QStringList cutOnTheRight(app::Page& page)
+{
+    QStringList cut;
+    for (QWidget* w : page.widget()->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&page) || w->width() <= 0) continue;
+        // The view whose content it is: the nearest scroll area.
+        QAbstractScrollArea* area = nullptr;
+        for (QWidget* up = w->parentWidget(); up && !area; up = up->parentWidget())
+            area = qobject_cast<QAbstractScrollArea*>(up);
+        // A nested view's scroll bars and corners are its own, not content.
+        if (!area || !area->viewport()->isAncestorOf(w)) continue;
+        const int edge = w->mapTo(area->viewport(), QPoint(w->width(), 0)).x() + area->horizontalScrollBar()->value();
+        if (edge > reachOf(area) + 1)
+            cut << describe(w) + QStringLiteral(" ends at %1 of %2").arg(edge).arg(reachOf(area));
+    }
+    for (app::SheetView* view : page.widget()->findChildren<app::SheetView*>()) {
+        if (!view->isVisibleTo(&page)) continue;
+        QTextDocument* doc = view->document();
+        const int reach = reachOf(view);
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            if (!layout) continue;
+            const QRectF box = doc->documentLayout()->blockBoundingRect(block);
+            const QString text = block.text();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const QString part = text.mid(line.textStart(), line.textLength());
+                if (!part.contains(QRegularExpression(QStringLiteral("[0-9]")))) continue;
+                const double right = box.x() + line.x() + line.naturalTextWidth();
+                if (right > reach + 1)
+                    cut << QStringLiteral("\"%1\" ends at %2 of %3").arg(part.trimmed().left(40)).arg(right).arg(reach);
+            }
+        }
+    }
+    // Down to 800 × 600 the page is laid out for its view: no sideways scrolling.
+    if (page.horizontalScrollBar()->maximum() > 0)
+        cut << QStringLiteral("the page scrolls sideways by %1").arg(page.horizontalScrollBar()->maximum());
+    // The page itself in its window.
+    QWidget* window = page.window();
+    const int pageEdge = page.mapTo(window, QPoint(page.width(), 0)).x();
+    if (pageEdge > window->width() + 1)
+        cut << QStringLiteral("the page ends at %1 of the window's %2").arg(pageEdge).arg(window->width());
+    return cut;
+}
+
+// Fills a calculator's fields with values it computes from and computes.
+void compute(app::ToolPage& page)
+{
+    if (page.extraButton && page.extraButton->text() == QStringLiteral("Eksempel"))
+        QTest::mouseClick(page.extraButton, Qt::LeftButton);
+    const std::map<std::string, std::map<QString, QString>> inputs{
+        {"komp", {{"P", "2000"}, {"cosphi1", "0,7"}, {"U", "230"}}},
+        {"trafo", {{"U_P", "400"}, {"U_S", "230"}, {"S", "1000"}}},
+        {"tri", {{"a", "3"}, {"b", "4"}}},
+        {"kabel", {{"U", "230"}, {"I", "22,7"}, {"Lk", "35"}}},
+    };
+    const auto given = inputs.find(page.objectName().toStdString());
+    for (app::ValueField* field : page.card->fields()) {
+        if (!field->isVisibleTo(&page)) continue;
+        if (given != inputs.end()) {
+            const auto it = given->second.find(field->id());
+            if (it != given->second.end()) field->setText(it->second);
+        } else if (field->text().isEmpty()) {
+            field->setText(QStringLiteral("1"));
+        }
+    }
+    QTest::mouseClick(page.primaryButton, Qt::LeftButton);
+}
+
+// Every route in one window of 800 × 600 and of 1024 × 700, at both text sizes, one in each
+// theme: no widget and no number of a computed result lies past the right edge of the view that
+// shows it, and the pages need no sideways scrolling. With TIVALO_SHOTS set to a folder, each
+// page at 800 × 600 is saved there, the window and the page's whole content.
+TEST_F(PageFitTest, EveryPageFitsItsViewDownTo800By600)
+{
+    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+    app::MainWindow& window = openWindow();
+    QComboBox* textSize = window.settingsPopover()->textSizeCombo;
+    struct Display {
+        int theme;  // 1 light, 2 dark
+        double scale;
+    };
+    for (const Display display : {Display{1, 1.0}, Display{2, 1.3}}) {
+        app::test::chooseTheme(window, display.theme);
+        textSize->setCurrentIndex(textSize->findData(display.scale));
+        for (const QSize size : {QSize(800, 600), QSize(1024, 700)}) {
+            window.resize(size);
+            ASSERT_TRUE(app::test::waitUntil([&] { return window.size() == size; }));
+            for (const auto& route : app::routeTable()) {
+                const QString id = app::toQ(route.first);
+                SCOPED_TRACE(route.first + " at " + std::to_string(size.width()) + " × " +
+                             std::to_string(size.height()) + ", text " + std::to_string(display.scale));
+                window.navigate(id);
+                app::Page* page = cachedPage(window, id);
+                if (!page) continue;  // a route that shows another page
+                app::test::settle();
+                if (auto* tool = dynamic_cast<app::ToolPage*>(page); tool && tool->primaryButton) {
+                    compute(*tool);
+                    app::test::settle();
+                    EXPECT_FALSE(tool->resultArea->view()->html().empty()) << tool->messageView->html();
+                }
+                const QStringList cut = cutOnTheRight(*page);
+                EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
+                if (shots.isEmpty() || size.width() != 800) continue;
+                EXPECT_TRUE(app::test::waitUntil([page] { return !page->graphicsEffect(); }));
+                const QString name = shots + QStringLiteral("/%1_%2_%3")
+                                                 .arg(id)
+                                                 .arg(qRound(display.scale * 100))
+                                                 .arg(display.theme == 1 ? "light" : "dark");
+                window.grab().save(name + QStringLiteral(".png"));
+                page->widget()->grab().save(name + QStringLiteral("_whole.png"));
+            }
+        }
+    }
+}
+
+}  // namespace
