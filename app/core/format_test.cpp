@@ -112,7 +112,7 @@ TEST(Format, ApartFromABound)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        DisplaySettingsScope scope(true, c.rounding);
+        DisplaySettingsScope scope(true, app::roundingModeFromText(c.rounding));
         EXPECT_EQ(formatApart(c.x, c.bound), c.text);
     }
 }

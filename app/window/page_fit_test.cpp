@@ -146,7 +146,7 @@ TEST_F(PageFitTest, EveryPageFitsItsViewDownTo800By600)
         for (const QSize size : {QSize(800, 600), QSize(1024, 700)}) {
             window.resize(size);
             ASSERT_TRUE(app::test::waitUntil([&] { return window.size() == size; }));
-            for (const auto& route : app::routeTable()) {
+            for (const auto& route : app::pageFactories()) {
                 const QString id = app::toQ(route.first);
                 SCOPED_TRACE(route.first + " at " + std::to_string(size.width()) + " × " +
                              std::to_string(size.height()) + ", text " + std::to_string(display.scale));
