@@ -11,7 +11,7 @@ namespace fl {
 
 namespace {
 
-constexpr double kDiffStep = 1e-6;
+constexpr double kDiffStep = kTriedPrecision;
 constexpr double kIndependent = 1e-6;
 constexpr double kSolved = 1e-12;
 constexpr int kNewtonPasses = 60;

@@ -13,6 +13,9 @@
 
 namespace fl {
 
+// How finely trying fixes a found value, relative to it: the judge's slopes are taken over this step.
+constexpr double kTriedPrecision = 1e-6;
+
 struct TypedCheck {
     std::string name;
     double typed = 0;

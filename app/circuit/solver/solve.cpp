@@ -621,6 +621,51 @@ void workInsideFittingRanges(const Circuit& circuit, const CircuitGivens& givens
         if (finiteIn(solved, b)) solved[a] = solved[b];
 }
 
+// A coil or capacitor found by trying within the trying's own precision of the value where the
+// whole circuit's reactance vanishes is taken at that value when every typed value still fits
+// there: the sheet shows the resonance found, not the last digits of the trying.
+void resonanceFoundByTrying(const Circuit& circuit, const CircuitGivens& givens,
+                            const std::vector<std::string>& unknowns, const std::vector<std::string>& determining,
+                            VarMap& solved)
+{
+    auto reactanceAt = [&](const std::string& name, double logValue) {
+        VarMap values = solved;
+        values[name] = std::exp(logValue);
+        for (const auto& [a, b] : givens.equalPairs)
+            if (b == name) values[a] = values[b];
+        try {
+            return valueOrNan(evaluateCircuit(circuit, values, true), "X_tot");
+        } catch (const std::exception&) {
+            return std::nan("");
+        }
+    };
+    for (const std::string& name : unknowns) {
+        if (!isNumberedName(name, 'L') && !isNumberedName(name, 'C')) continue;
+        const double found = valueOrNan(solved, name);
+        if (!(found > 0)) continue;
+        // The secant on the logarithm of the part's value, from the value found.
+        double t0 = std::log(found), t1 = t0 + kTriedPrecision;
+        double x0 = reactanceAt(name, t0), x1 = reactanceAt(name, t1);
+        for (int pass = 0; pass < 60 && std::isfinite(x1) && x1 != 0 && x1 != x0; ++pass) {
+            const double t2 = t1 - x1 * (t1 - t0) / (x1 - x0);
+            t0 = t1;
+            x0 = x1;
+            t1 = t2;
+            x1 = reactanceAt(name, t1);
+        }
+        if (!std::isfinite(x1) || !(std::fabs(t1 - std::log(found)) <= kTriedPrecision)) continue;
+        VarMap at = solved;
+        at[name] = std::exp(t1);
+        for (const auto& [a, b] : givens.equalPairs)
+            if (b == name) at[a] = at[b];
+        JudgeTask task = judgeTask(circuit, givens, true, false, unknowns, at);
+        if (determining.size() == unknowns.size()) task.determining = determining;
+        const Judgement judgement = judgeCircuit(task);
+        if (!judgement.solved || !judgement.consistent() || valueOrNan(judgement.exact, name) != at[name]) continue;
+        solved = at;
+    }
+}
+
 // The judgement over the unknowns' whole ranges, from points spread over them too: whether any
 // values fit every typed value.
 Judgement wideJudgement(const Circuit& circuit, const CircuitGivens& givens, bool ac, bool impedanceOnly,
@@ -824,6 +869,7 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
         VarMap solved = solvedValues(givens.known, searchUnknowns, chosen, givens.equalPairs);
         if (bestFit && !impedanceOnly)
             workInsideFittingRanges(circuit, givens, ac, searchUnknowns, determining, solved);
+        if (ac && !impedanceOnly) resonanceFoundByTrying(circuit, givens, searchUnknowns, determining, solved);
         // Another solution is named only when every typed value agrees with it too.
         for (std::size_t k = 1; k < judged.agreeing && alternatives.size() < 2; ++k)
             alternatives.push_back(solutions[k]);
