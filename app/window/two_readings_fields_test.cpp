@@ -107,7 +107,7 @@ protected:
     std::vector<std::string> driveEveryPage(char separator, bool withFormulas)
     {
         std::vector<std::string> routes, withFields;
-        for (const auto& route : app::routeTable()) routes.push_back(route.first);
+        for (const auto& route : app::pageFactories()) routes.push_back(route.first);
         if (withFormulas)
             for (const fl::Formula& f : fl::formulas()) routes.push_back(f.id);
         for (const std::string& route : routes) {

@@ -1817,7 +1817,7 @@ TEST_F(JudgeAllowance, ReportedTasksAtCosPhiOne)
         SCOPED_TRACE(c.label);
         AllowanceTask task;
         task.u = readBack(c.src.at("U"));
-        task.w = 2 * kPi * 50;
+        task.w = fl::twoPi * 50;
         task.src = c.src;
         task.src["f"] = "50";
         {
@@ -1873,7 +1873,7 @@ TEST_F(JudgeAllowance, ReportedTasksAtCosPhiOne)
 TEST_F(JudgeAllowance, AConflictJustBeyondItsAllowanceReadsSo)
 {
     for (const double off : {1.0205, 1.0305, 1.0495}) {
-        const double w = 2 * kPi * 50, i = 230 / std::abs(cd(100, w * 0.1));
+        const double w = fl::twoPi * 50, i = 230 / std::abs(cd(100, w * 0.1));
         fl::test::Typed t;
         t.values = {{"R1", "100"}, {"L1", "0,1"}};
         t.src = {{"U", "230"}, {"I", typed(i * off, 6)}};
