@@ -16,6 +16,10 @@
 
 #ifndef TIVALO_API_BASE
 #define TIVALO_API_BASE "https://api.tivalo.dk/api"
+#define TIVALO_API_BASE_IS_STAND_IN 1
+#endif
+#ifndef TIVALO_API_BASE_IS_STAND_IN
+#define TIVALO_API_BASE_IS_STAND_IN 0
 #endif
 
 namespace app {
@@ -207,6 +211,11 @@ std::string defaultApiBase()
     return TIVALO_API_BASE;
 }
 
+bool isStandInAddress(const std::string& base)
+{
+    return TIVALO_API_BASE_IS_STAND_IN && base == TIVALO_API_BASE;
+}
+
 bool isAddressError(const std::string& error)
 {
     return error == kBadAddress;
@@ -246,7 +255,8 @@ bool ApiClient::postWithin(const std::string& path, const std::string& body, std
                            long deadlineMs)
 {
     initCurlOnce();
-    const std::string url = endpointUrl(base_, path);
+    // The stand-in address is no school server: refused as one that cannot be read.
+    const std::string url = isStandInAddress(base_) ? std::string() : endpointUrl(base_, path);
     if (url.empty()) {
         error = kBadAddress;
         return false;

@@ -10,7 +10,9 @@ namespace app {
 
 // The server's base address as built in; its path is "/api".
 std::string defaultApiBase();
-// The error of a call to a server address that is empty or cannot be read: no server to reach,
+// Whether an address is the stand-in a build gets when its school server is left unset.
+bool isStandInAddress(const std::string& base);
+// The error of a call to a server address that is empty, cannot be read or is the stand-in: no server to reach,
 // whatever the network.
 bool isAddressError(const std::string& error);
 

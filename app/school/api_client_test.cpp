@@ -189,6 +189,26 @@ TEST_F(ApiClientTest, RefusesAddressesThatAreNotHttps)
     }
 }
 
+// The built-in stand-in is no school server: refused before any network call, as an address
+// error; a real address set instead still goes to the network.
+TEST_F(ApiClientTest, TheStandInAddressIsRefusedAtOnce)
+{
+    if (!app::isStandInAddress(app::defaultApiBase())) GTEST_SKIP() << "built with a real school server";
+    app::ApiClient standIn;
+    standIn.setStopCheck([] { return true; });  // a call that reached the network would end as stopped
+    std::string reply, error;
+    EXPECT_FALSE(standIn.post("/tasks", "{}", reply, error));
+    EXPECT_EQ(error, "Ugyldig serveradresse.");
+    EXPECT_TRUE(app::isAddressError(error));
+    client.setBaseAddress(app::defaultApiBase());
+    EXPECT_FALSE(client.fetchTasks(reply, error));
+    EXPECT_TRUE(app::isAddressError(error));
+    EXPECT_FALSE(app::isStandInAddress(server->base()));
+    client.setBaseAddress(server->base());
+    ASSERT_TRUE(client.post("/tasks", "{}", reply, error)) << error;
+    EXPECT_EQ(server->takeRequests().size(), 1u);
+}
+
 TEST_F(ApiClientTest, AServerThatConnectsAndSaysNothingDidNotAnswerInTime)
 {
     // The connection was made, so the message must not send the student to their own internet,

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <optional>
+
 namespace {
 
 using app::Json;
@@ -25,10 +27,11 @@ protected:
         useServer();
     }
     // One run on its own thread, its result applied on this one.
+    // otherBase, when given, is the address used instead of the test server's.
     void run(app::MainWindow& window, bool manual, std::function<std::string()> classStats = {},
-             bool withoutServer = false)
+             const std::optional<std::string>& otherBase = std::nullopt)
     {
-        const std::string base = withoutServer ? std::string() : server->base(), ca = server->caFile();
+        const std::string base = otherBase.value_or(server->base()), ca = server->caFile();
         const std::string folder = dir_.path().toStdString();
         app::BackgroundWork& work = window.background();
         work.run([&window, &work, manual, base, ca, folder, classStats] {
@@ -147,13 +150,22 @@ TEST_F(SyncThreadTest, AServerThatFailsLeavesTheStoredProfileInForce)
               "internettet, og prøv igen. Serveren svarede med en fejl (503).");
 }
 
-// A build without a school server: "↻ Opdatér" says so and leaves the internet out of it.
+// A build without a school server, or with the built-in stand-in: "↻ Opdatér" says so and leaves
+// the internet out of it.
 TEST_F(SyncThreadTest, AManualRunWithoutAServerBlamesNoInternet)
 {
+    std::vector<std::string> bases;
+    if (app::isStandInAddress(app::defaultApiBase())) bases.push_back(app::defaultApiBase());
+    bases.push_back("");
     auto& window = openWindow();
-    run(window, true, {}, true);
-    EXPECT_EQ(noticeText(window),
-              "<b>Kunne ikke hente lærerens indstillinger.</b> Programmet kender ingen skoleserver at hente dem fra.");
+    for (const std::string& base : bases) {
+        SCOPED_TRACE(base);
+        run(window, true, {}, base);
+        EXPECT_EQ(noticeText(window),
+                  "<b>Kunne ikke hente lærerens indstillinger.</b> Programmet kender ingen "
+                  "skoleserver at hente dem fra.");
+    }
+    EXPECT_TRUE(server->takeRequests().empty());
 }
 
 TEST_F(SyncThreadTest, ADownloadLinkOnlyForAnHttpsAddress)

@@ -12,6 +12,7 @@
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/flow_layout.h"
+#include "widgets/page_utils.h"
 #include "widgets/sheet.h"
 #include "widgets/sheet_images.h"
 #include "widgets/sheet_view.h"
@@ -434,14 +435,7 @@ void CalcPanel::reset()
 
 void CalcPanel::clearGivenBox()
 {
-    QLayout* layout = givenBox->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(givenBox->layout());
 }
 
 void CalcPanel::setGivenValues(const std::vector<fl::ToolValue>& values, double scale)

@@ -129,15 +129,37 @@ QString pdfFileName(const QString& title, const QDateTime& at)
     return name + QLatin1Char(' ') + at.toString(QStringLiteral("yyyy-MM-dd HH.mm")) + QStringLiteral(".pdf");
 }
 
-void clearLayout(QLayout* layout)
+namespace {
+
+void takeItems(QLayout* layout, QWidget* keeper)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            // Hiding the focused widget would hand the focus on through the window's tab chain.
+            const QWidget* focus = widget->window()->focusWidget();
+            if (keeper && focus && (focus == widget || widget->isAncestorOf(focus)))
+                keeper->setFocus(Qt::OtherFocusReason);
             widget->hide();
             widget->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            takeItems(inner, keeper);
         }
         delete item;
     }
+}
+
+}  // namespace
+
+void clearLayout(QLayout* layout, QWidget* keeper)
+{
+    if (!layout) return;
+    takeItems(layout, keeper ? keeper : layout->parentWidget());
+}
+
+void returnFocus(QWidget* keeper, QWidget* target)
+{
+    if (!keeper || !target) return;
+    if (keeper->window()->focusWidget() == keeper) target->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace app

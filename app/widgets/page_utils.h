@@ -33,8 +33,14 @@ QString askText(QWidget* parent, const QString& title, const QString& label, con
 QString pdfFileName(const QString& title);
 QString pdfFileName(const QString& title, const QDateTime& at);
 
-// Takes every item out of the layout; widgets are hidden and deleted after the current event,
-// so a click on one of them may still be running when the layout is rebuilt.
-void clearLayout(QLayout* layout);
+// Takes every item out of the layout and the layouts inside it; widgets are hidden and deleted
+// after the current event, so a click on one of them may still be running when the layout is
+// rebuilt. A keyboard focus held by one of them first goes to keeper (the layout's own widget when
+// null), a widget that stays, rather than on to the next widget of the window.
+void clearLayout(QLayout* layout, QWidget* keeper = nullptr);
+
+// After a rebuild: the focus that clearLayout left at keeper goes to target (the new button of
+// the same choice, or the page's first field). A focus elsewhere stays where it is.
+void returnFocus(QWidget* keeper, QWidget* target);
 
 }  // namespace app

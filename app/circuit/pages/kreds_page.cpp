@@ -77,20 +77,6 @@ QPushButton* addFlowButton(FlowLayout* flow, const QString& text, Look look = Lo
 
 }  // namespace
 
-void clearLayout(QWidget* owner, QLayout* layout)
-{
-    if (!layout) return;
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clearLayout(owner, inner);
-        }
-        delete item;
-    }
-}
-
 KredsPage::KredsPage(PageHost* host_, bool guide, bool ac)
     : Page(nullptr), host(host_), guideMode(guide), acMode(ac), computeState(std::make_shared<ComputeState>())
 {

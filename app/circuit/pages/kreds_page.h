@@ -30,9 +30,6 @@ class PageHost;
 class ResultArea;
 class SheetView;
 
-// Takes every item out of the layout; widgets are hidden and deleted later.
-void clearLayout(QWidget* owner, QLayout* layout);
-
 class KredsPage : public Page {
     Q_OBJECT
 public:

@@ -30,6 +30,7 @@
 #include "engine/eval_input.h"
 #include "widgets/controls.h"
 #include "widgets/flow_layout.h"
+#include "widgets/page_utils.h"
 #include "widgets/value_field.h"
 
 namespace app {
@@ -174,7 +175,7 @@ QPushButton* KredsPage::addButton(const QString& label, const std::string& comma
 
 void KredsPage::renderEditBar(bool ac)
 {
-    clearLayout(editBar, editLayout);
+    clearLayout(editLayout, editBar);
     const fl::Circuit& c = fl::currentCircuit();
     std::pair<fl::CNodePtr, fl::CNodePtr> found;
     if (c.sel.empty() || !fl::findSelected(c, c.sel, &found)) {
@@ -217,7 +218,7 @@ void KredsPage::renderEditBar(bool ac)
 
 std::vector<QWidget*> KredsPage::renderSourceFields(bool ac)
 {
-    clearLayout(sourceBox, sourceLayout);
+    clearLayout(sourceLayout, sourceBox);
     std::vector<QWidget*> edits;
     const fl::Circuit& c = fl::currentCircuit();
     for (const SourceRow& row : kSourceRows) {

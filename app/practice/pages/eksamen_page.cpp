@@ -110,13 +110,7 @@ void EksamenPage::guarded(const std::function<void()>& action)
 
 void EksamenPage::clearView()
 {
-    while (QLayoutItem* item = bodyLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(bodyLayout);
     timeLabel = nullptr;
     answerEdit = nullptr;
     answerNote = nullptr;
@@ -173,6 +167,8 @@ void EksamenPage::drawSetup()
     }
     bodyLayout->addStretch(1);
     connect(startButton, &QPushButton::clicked, this, [this] { guarded([this] { startExam(); }); });
+    // "Ny eksamen" was pressed with the focus on it: it goes on to the first choice.
+    returnFocus(body, topicBox);
 }
 
 void EksamenPage::showSetupFailure(const std::string& text)

@@ -469,6 +469,28 @@ TEST_F(EksamenPageTest, NinetyPercentCelebratesAndSolutionsToggle)
     EXPECT_NE(sheets().find("Dine seneste eksamener"), std::string::npos);
 }
 
+// "Ny eksamen" clicked with the mouse goes with the results it stood on: the focus stays in the
+// page, on the first choice of the new exam, rather than passing on through the window.
+TEST_F(EksamenPageTest, NewExamLeavesTheFocusOnTheFirstChoice)
+{
+    auto& p = open();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    start(5, 0);
+    for (int i = 0; i < 5; ++i) {
+        answer("1");
+        click(p.primaryButton);
+    }
+    ASSERT_TRUE(p.submitted);
+    ASSERT_TRUE(p.newExamButton);
+    QPointer<QPushButton> pressed = p.newExamButton;
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    app::test::settle();
+    EXPECT_TRUE(pressed.isNull());
+    ASSERT_TRUE(p.topicBox);
+    EXPECT_TRUE(app::test::waitUntil([&p] { return QApplication::focusWidget() == p.topicBox; }));
+}
+
 // Tasks made in one theme show in the other once it is chosen, the one in view and the one
 // gone back to alike: the circuit with its wires, coil and capacitor in the theme's colours.
 TEST_F(EksamenPageTest, TasksMadeBeforeAThemeChangeShowInTheNewTheme)

@@ -167,13 +167,7 @@ OpgaverPage::~OpgaverPage()
 
 void OpgaverPage::render()
 {
-    while (QLayoutItem* item = listLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(listLayout);
     shownUpdated = storedUpdated();
 
     const Json classTasks = dataStore().get("class_tasks");

@@ -24,6 +24,7 @@
 #include "widgets/flow_layout.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
+#include "widgets/page_utils.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
 #include "widgets/side_split.h"
@@ -125,13 +126,7 @@ void TekstPage::next()
                "</div>";
     });
     storyView->setSheet(storySheet);
-    while (QLayoutItem* item = partsLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(partsLayout);
     answerEdits.clear();
     feedbackViews.clear();
     checkButtons.clear();

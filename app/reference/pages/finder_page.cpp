@@ -7,7 +7,11 @@
 #include "reference/pages/finder_sheet.h"
 #include "reference/pages/guide_frame.h"
 #include "widgets/card.h"
+#include "widgets/flow_layout.h"
+#include "widgets/page_utils.h"
 #include "widgets/sheet_view.h"
+
+#include <QPushButton>
 
 #include <vector>
 
@@ -67,23 +71,26 @@ void FinderPage::draw()
 // "Alle emner", one chip per level of the path, and "← Tilbage" one level up.
 void FinderPage::fillChipRow()
 {
-    clearChipRow(chipLayout);
+    // The row is made anew; a chip holding the focus leaves it on the chip of the level shown.
+    clearLayout(chipLayout);
     const ChipRow row{chipHolder, chipLayout};
     const std::vector<std::string> parts = path.empty() ? std::vector<std::string>() : splitString(path, '/');
-    addRowChip(row, QStringLiteral("Alle emner"), parts.empty(), [this] { setPath(std::string()); });
+    QPushButton* chosen =
+        addRowChip(row, QStringLiteral("Alle emner"), parts.empty(), [this] { setPath(std::string()); });
 
     std::string cumulative;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         cumulative = i == 0 ? parts[i] : cumulative + "/" + parts[i];
         const fl::FormulaSection* section = fl::findSection(cumulative);
         const std::string label = "›  " + (section ? section->title : parts[i]);
-        addRowChip(row, toQ(label), i + 1 == parts.size(), [this, target = cumulative] { setPath(target); });
+        chosen = addRowChip(row, toQ(label), i + 1 == parts.size(), [this, target = cumulative] { setPath(target); });
     }
     if (!parts.empty()) {
         const std::size_t slash = path.rfind('/');
         const std::string up = slash == std::string::npos ? std::string() : path.substr(0, slash);
         addRowButton(row, QStringLiteral("← Tilbage"), [this, up] { setPath(up); });
     }
+    returnFocus(chipHolder, chosen);
 }
 
 }  // namespace app

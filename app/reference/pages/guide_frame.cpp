@@ -58,17 +58,6 @@ ChipRow addChipRow(Card* card)
     return row;
 }
 
-void clearChipRow(FlowLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 QPushButton* addRowChip(const ChipRow& row, const QString& text, bool selected, std::function<void()> onClick)
 {
     QPushButton* chip = makeChip(text, row.holder);

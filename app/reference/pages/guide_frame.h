@@ -32,9 +32,6 @@ struct ChipRow {
     FlowLayout* layout = nullptr;  // spacing 6 and 6
 };
 ChipRow addChipRow(Card* card);
-// Takes every item out of the row. The widgets are hidden and deleted later: the chip that
-// was clicked is still inside its own signal.
-void clearChipRow(FlowLayout* layout);
 // A chip at the end of the row, shown as chosen when selected; a click runs onClick.
 QPushButton* addRowChip(const ChipRow& row, const QString& text, bool selected, std::function<void()> onClick);
 // A plain button at the end of the row.

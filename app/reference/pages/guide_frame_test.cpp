@@ -4,6 +4,7 @@
 #include "widgets/card.h"
 #include "widgets/flow_layout.h"
 #include "widgets/page.h"
+#include "widgets/page_utils.h"
 #include "widgets/sheet_view.h"
 #include "window/window_test_support.h"
 
@@ -120,7 +121,7 @@ TEST_F(GuideFrameTest, ClearingTheChipRowDeletesItsChipsLater)
     back->click();
     EXPECT_EQ(clicks, 1);
 
-    app::clearChipRow(row.layout);
+    app::clearLayout(row.layout);
     EXPECT_EQ(row.layout->count(), 0);
     ASSERT_TRUE(first && second && back);  // still there: a clicked chip may be inside its signal
     EXPECT_TRUE(first->isHidden());

@@ -13,9 +13,12 @@
 #include "reference/pages/guide_frame.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/flow_layout.h"
+#include "widgets/page_utils.h"
 #include "widgets/page_host.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -144,7 +147,8 @@ void OrdlistePage::makeSheet()
 
 void OrdlistePage::fillSections()
 {
-    clearChipRow(chipLayout);
+    // The row is made anew; a chip holding the focus leaves it on the chip of the chosen topic.
+    clearLayout(chipLayout);
     int total = 0;
     std::vector<std::pair<std::string, int>> groups;
     for (const fl::GlossEntry& e : fl::glossary()) {
@@ -158,12 +162,15 @@ void OrdlistePage::fillSections()
             ++known->second;
     }
     const ChipRow row{chipHolder, chipLayout};
-    addRowChip(row, QStringLiteral("Alle emner  ") + QString::number(total), section.empty(),
-               [this] { setSection(""); });
+    QPushButton* chosen = addRowChip(row, QStringLiteral("Alle emner  ") + QString::number(total), section.empty(),
+                                     [this] { setSection(""); });
     for (const auto& [group, count] : groups) {
         const std::string topic = group;
-        addRowChip(row, toQ(group + "  " + intToString(count)), section == group, [this, topic] { setSection(topic); });
+        QPushButton* chip = addRowChip(row, toQ(group + "  " + intToString(count)), section == group,
+                                       [this, topic] { setSection(topic); });
+        if (section == group) chosen = chip;
     }
+    returnFocus(chipHolder, chosen);
 }
 
 void OrdlistePage::setSection(const std::string& topic)

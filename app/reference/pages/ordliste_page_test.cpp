@@ -181,6 +181,40 @@ TEST_F(OrdlisteTest, SearchRunsOverTheChosenTopicsWithTheCountLine)
     EXPECT_EQ(count(sheet(), "<div class=\"card\">"), 14);  // back to the topic
 }
 
+// The row is made anew after a click on a chip: the focus stays on the chip of the chosen topic,
+// not handed on to "↻ Opdatér", where the next Space would start a server call.
+TEST_F(OrdlisteTest, AClickedChipLeavesTheFocusOnTheChosenTopic)
+{
+    auto& shown = pageOf<OrdlistePage>("ordliste");
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    const auto chipOf = [&shown](const QString& startsWith) -> QPushButton* {
+        for (int i = 0; i < shown.chipLayout->count(); ++i) {
+            auto* c = qobject_cast<QPushButton*>(shown.chipLayout->itemAt(i)->widget());
+            if (c && c->text().startsWith(startsWith)) return c;
+        }
+        return nullptr;
+    };
+    for (const char* topic : {"Trefaset", "Vekselstrøm", "Alle emner"}) {
+        SCOPED_TRACE(topic);
+        QPointer<QPushButton> clicked = chipOf(QString::fromUtf8(topic));
+        ASSERT_TRUE(clicked);
+        QTest::mouseClick(clicked, Qt::LeftButton);
+        app::test::settle();
+        ASSERT_TRUE(clicked.isNull());  // the row was made anew
+        QPushButton* chosen = chipOf(QString::fromUtf8(topic));
+        ASSERT_TRUE(chosen);
+        EXPECT_TRUE(app::hasLookState(chosen, app::LookState::chosen));
+        EXPECT_TRUE(app::test::waitUntil([chosen] { return QApplication::focusWidget() == chosen; }));
+        EXPECT_NE(QApplication::focusWidget(), app::test::refreshButton(*window_));
+    }
+    // Space on the focused chip chooses its topic again and leaves the focus there.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    app::test::settle();
+    EXPECT_EQ(shown.section, "");
+    EXPECT_EQ(QApplication::focusWidget(), chipOf(QStringLiteral("Alle emner")));
+}
+
 TEST_F(OrdlisteTest, ChipAndLinkChooseATopicAndRemember)
 {
     QPointer<QPushButton> clicked = chip(QStringLiteral("Trefaset"));

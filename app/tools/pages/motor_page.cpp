@@ -13,6 +13,7 @@
 #include "tools/solvers/tool_inputs.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/page_utils.h"
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
 
@@ -114,13 +115,7 @@ void MotorPage::extraAction()
 
 void MotorPage::buildForm()
 {
-    while (QLayoutItem* item = formLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(formLayout);
     fields.clear();
     for (const auto& group : fl::motorForm(threePhase())) {
         auto* heading = new QLabel(toQ(group.title), formBox);
