@@ -2,13 +2,13 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QPointF>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <regex>
 
 #include "core/format.h"
 #include "core/strings.h"
@@ -119,20 +119,14 @@ struct Run {
 std::vector<Run> textRuns(const std::string& content, double size)
 {
     std::vector<Run> runs;
-    // Read by hand: a regular expression here took most of the time a circuit's labels are measured in.
-    static const std::string open = "<tspan", close = "</tspan>";
+    static const std::regex tspan("<tspan([^>]*)>([^<]*)</tspan>");
     std::size_t done = 0;
-    for (std::size_t at = content.find(open); at != std::string::npos; at = content.find(open, at + 1)) {
-        const std::size_t tagEnd = content.find('>', at);
-        if (tagEnd == std::string::npos) break;
-        const std::size_t end = content.find('<', tagEnd);
-        if (end == std::string::npos || content.compare(end, close.size(), close) != 0) continue;
+    for (auto it = std::sregex_iterator(content.begin(), content.end(), tspan); it != std::sregex_iterator(); ++it) {
+        const std::size_t at = static_cast<std::size_t>(it->position(0));
         if (at > done) runs.push_back({content.substr(done, at - done), size});
-        const double own =
-            numberAttribute(content.substr(at + open.size(), tagEnd - at - open.size()), "font-size", -1);
-        runs.push_back({content.substr(tagEnd + 1, end - tagEnd - 1), own >= 0 ? own : size, own >= 0});
-        done = end + close.size();
-        at = done - 1;
+        const double own = numberAttribute((*it)[1].str(), "font-size", -1);
+        runs.push_back({(*it)[2].str(), own >= 0 ? own : size, own >= 0});
+        done = at + static_cast<std::size_t>(it->length(0));
     }
     if (done < content.size()) runs.push_back({content.substr(done), size});
     return runs;
@@ -236,124 +230,21 @@ QRectF boxAt(const MeasuredLabel& label, double factor)
     return QRectF(label.x - width * label.anchor, y - highest, width, highest + lowest);
 }
 
-// A straight stroke of the figure: a line, or a side of a rectangle drawn with an outline.
-struct Stroke {
-    QPointF a, b;
-    double halfWidth = 0.5;
-    QRectF bounds() const { return QRectF(a, b).normalized().adjusted(-halfWidth, -halfWidth, halfWidth, halfWidth); }
-};
-
-std::vector<Stroke> figureStrokes(const std::string& svg)
-{
-    std::vector<Stroke> out;
-    for (std::size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) {
-        const bool line = svg.compare(at, 6, "<line ") == 0, rect = svg.compare(at, 6, "<rect ") == 0;
-        if (!line && !rect) continue;
-        const std::size_t end = svg.find('>', at);
-        if (end == std::string::npos) break;
-        const std::string attrs = svg.substr(at + 5, end - at - 5);
-        const std::string stroke = attribute(attrs, "stroke");
-        if (stroke.empty() || stroke == "none") continue;
-        const double half = numberAttribute(attrs, "stroke-width", 1) / 2;
-        if (line) {
-            out.push_back({{numberAttribute(attrs, "x1", 0), numberAttribute(attrs, "y1", 0)},
-                           {numberAttribute(attrs, "x2", 0), numberAttribute(attrs, "y2", 0)},
-                           half});
-            continue;
-        }
-        const double x = numberAttribute(attrs, "x", 0), y = numberAttribute(attrs, "y", 0);
-        const double w = numberAttribute(attrs, "width", 0), h = numberAttribute(attrs, "height", 0);
-        const QPointF corners[] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-        for (int k = 0; k < 4; ++k) out.push_back({corners[k], corners[(k + 1) % 4], half});
-    }
-    return out;
-}
-
-// Whether the segment passes through the box (Liang-Barsky clipping).
-bool crosses(const Stroke& s, const QRectF& box)
-{
-    const QRectF r = box.adjusted(-s.halfWidth, -s.halfWidth, s.halfWidth, s.halfWidth);
-    const double dx = s.b.x() - s.a.x(), dy = s.b.y() - s.a.y();
-    double t0 = 0, t1 = 1;
-    const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {s.a.x() - r.left(), r.right() - s.a.x(), s.a.y() - r.top(), r.bottom() - s.a.y()};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0) return false;
-            continue;
-        }
-        const double t = q[k] / p[k];
-        if (p[k] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    return true;
-}
-
-// What a label keeps clear of another label and of a stroke: from 20 % below its top to 20 % above
-// its bottom, and a tenth of its height to either side, so that two labels never run together.
-QRectF clearBox(const QRectF& box)
-{
-    return box.adjusted(-box.height() * 0.1, box.height() * 0.2, box.height() * 0.1, -box.height() * 0.2);
-}
-
-// How many times the labels meet at the factor: pairs of labels whose clear boxes overlap, and
-// labels whose clear box a stroke crosses. Labels are swept left to right, so that only boxes that
-// meet across are compared; strokes are looked up in columns of 64 units.
-int overlapsAt(const std::vector<MeasuredLabel>& labels, const std::vector<Stroke>& strokes, double factor)
+// How many pairs of the labels overlap at the factor, each from 20 % below its top to 20 %
+// above its bottom; swept left to right, so that only boxes that meet across are compared.
+int overlapsAt(const std::vector<MeasuredLabel>& labels, double factor)
 {
     std::vector<QRectF> boxes;
     for (const MeasuredLabel& label : labels) {
         const QRectF box = boxAt(label, factor);
-        if (!label.halo && !box.isEmpty()) boxes.push_back(clearBox(box));
+        if (!label.halo && !box.isEmpty()) boxes.push_back(box.adjusted(0, box.height() * 0.2, 0, -box.height() * 0.2));
     }
     std::sort(boxes.begin(), boxes.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
     int overlaps = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = i + 1; j < boxes.size() && boxes[j].left() < boxes[i].right(); ++j)
             overlaps += boxes[i].intersects(boxes[j]);
-    if (strokes.empty() || boxes.empty()) return overlaps;
-    constexpr double column = 64;
-    const auto columnOf = [](double x) { return static_cast<long>(std::floor(x / column)); };
-    std::map<long, std::vector<std::size_t>> byColumn;
-    for (std::size_t k = 0; k < strokes.size(); ++k) {
-        const QRectF b = strokes[k].bounds();
-        for (long c = columnOf(b.left()); c <= columnOf(b.right()); ++c) byColumn[c].push_back(k);
-    }
-    for (const QRectF& box : boxes) {
-        const long first = columnOf(box.left());
-        for (long c = first; c <= columnOf(box.right()); ++c) {
-            const auto found = byColumn.find(c);
-            if (found == byColumn.end()) continue;
-            for (const std::size_t k : found->second) {
-                // Each stroke once per label: in the first column both span.
-                if (c != std::max(first, columnOf(strokes[k].bounds().left()))) continue;
-                overlaps += crosses(strokes[k], box);
-            }
-        }
-    }
     return overlaps;
-}
-
-// The strokes no label meets at its own size: a figure that writes on a line (a grid line under its
-// tick labels) may go on writing on it, one that keeps its labels off a line (a group's frame, a
-// wire) keeps them off as they grow.
-std::vector<Stroke> strokesKeptClear(const std::vector<MeasuredLabel>& labels, std::vector<Stroke> strokes)
-{
-    std::vector<QRectF> boxes;
-    for (const MeasuredLabel& label : labels) {
-        const QRectF box = boxAt(label, 1.0);
-        if (!label.halo && !box.isEmpty()) boxes.push_back(clearBox(box));
-    }
-    const auto written = [&boxes](const Stroke& stroke) {
-        const QRectF bounds = stroke.bounds();
-        return std::any_of(boxes.begin(), boxes.end(),
-                           [&](const QRectF& box) { return box.intersects(bounds) && crosses(stroke, box); });
-    };
-    strokes.erase(std::remove_if(strokes.begin(), strokes.end(), written), strokes.end());
-    return strokes;
 }
 
 }  // namespace
@@ -413,12 +304,9 @@ std::string svgWithLabelsScaled(const std::string& svg, double factor)
     return out;
 }
 
-int labelOverlaps(const std::string& svg, const std::string& ownSize)
+int labelOverlaps(const std::string& svg)
 {
-    const std::vector<MeasuredLabel> labels = measuredLabels(svg);
-    const std::vector<Stroke> strokes = figureStrokes(svg);
-    if (ownSize.empty()) return overlapsAt(labels, strokesKeptClear(labels, strokes), 1.0);
-    return overlapsAt(labels, strokesKeptClear(measuredLabels(ownSize), strokes), 1.0);
+    return overlapsAt(measuredLabels(svg), 1.0);
 }
 
 // Each factor tried is measured from the one measurement of the labels: a 100-part circuit's 600
@@ -427,13 +315,12 @@ double labelScaleWithoutOverlaps(const std::string& svg, double wanted)
 {
     if (!(wanted > 1.0)) return wanted;
     const std::vector<MeasuredLabel> labels = measuredLabels(svg);
-    const std::vector<Stroke> strokes = strokesKeptClear(labels, figureStrokes(svg));
-    const int own = overlapsAt(labels, strokes, 1.0);
-    if (overlapsAt(labels, strokes, wanted) <= own) return wanted;
+    const int own = overlapsAt(labels, 1.0);
+    if (overlapsAt(labels, wanted) <= own) return wanted;
     double fits = 1.0, overlaps = wanted;
     for (int step = 0; step < 6; ++step) {
         const double middle = (fits + overlaps) / 2;
-        (overlapsAt(labels, strokes, middle) <= own ? fits : overlaps) = middle;
+        (overlapsAt(labels, middle) <= own ? fits : overlaps) = middle;
     }
     return fits;
 }

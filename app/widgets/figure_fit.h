@@ -30,16 +30,11 @@ std::string svgWithLabelsInside(const std::string& svg);
 // label's baseline 0.35 of its size below its middle), and a tspan's shift grown alike: a
 // figure shown smaller than its own size keeps its text as large as the text size asks.
 std::string svgWithLabelsScaled(const std::string& svg, double factor);
-// How many times labels meet (the outline copy under a label left out), each taken from 20 % below
-// its top to 20 % above its bottom and a tenth of its height wider to either side: pairs of labels
-// that overlap so, and labels crossed by a straight stroke (a line, a side of an outlined
-// rectangle) that no label meets at its own size, in ownSize (the same figure before its labels
-// were scaled) when given, else in svg. A figure that writes on a line (a grid line under its
-// tick labels) may go on doing so; one that keeps its labels off a line (a group's frame, a wire)
-// keeps them off.
-int labelOverlaps(const std::string& svg, const std::string& ownSize = std::string());
-// The largest factor up to wanted by which the labels grow without meeting one more label or
-// stroke: a figure packed with text cannot take its labels at any size.
+// How many pairs of labels overlap (the outline copy under a label left out), each from 20 % below
+// its top to 20 % above its bottom.
+int labelOverlaps(const std::string& svg);
+// The largest factor up to wanted by which the labels grow without one more pair of them
+// overlapping: a figure packed with text cannot take its labels at any size.
 double labelScaleWithoutOverlaps(const std::string& svg, double wanted);
 
 }  // namespace app
