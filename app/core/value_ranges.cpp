@@ -100,6 +100,23 @@ std::string rangeRefusal(Quantity quantity, double value, const std::string& lab
            ").";
 }
 
+PartSpan partSpan(CircuitPart part)
+{
+    switch (part) {
+    case CircuitPart::Coil:
+        return {1e-8, 1e4};
+    case CircuitPart::Capacitor:
+        return {1e-15, 100};
+    case CircuitPart::CoilResistance:
+        return {1e-4, 1e7};
+    case CircuitPart::Source:
+        return {1e-7, 1e7};
+    case CircuitPart::Resistor:
+        break;
+    }
+    return {1e-4, 1e8};
+}
+
 std::string fieldLabel(Quantity quantity, const std::string& id)
 {
     return std::string(valueRange(quantity).noun) + " " + app::htmlValueSpan(id);

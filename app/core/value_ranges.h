@@ -70,6 +70,18 @@ bool inRange(Quantity quantity, double value);
 // "<label> kan ikke være negativ (du skrev -15)." or "<label> skal være større end 0 (du skrev 0)."
 std::string rangeRefusal(Quantity quantity, double value, const std::string& labelHtml, const std::string& typed);
 
+// The parts of a circuit and a source of it, by what they can be at all.
+enum class CircuitPart { Resistor, Coil, Capacitor, CoilResistance, Source };
+
+// The least and the largest value a part can have: no circuit holds a 100 F capacitor or a 10⁴ H
+// coil. The solver tries an unknown part within these, and a part worked beyond them is none.
+struct PartSpan {
+    double least;
+    double largest;
+};
+
+PartSpan partSpan(CircuitPart part);
+
 // The quantity's noun and the field's symbol as a value span: "Længden l".
 std::string fieldLabel(Quantity quantity, const std::string& id);
 

@@ -21,6 +21,7 @@
 #include "core/math_constants.h"
 #include "core/html.h"
 #include "core/symbols.h"
+#include "core/value_ranges.h"
 
 using namespace fl;
 using fl::test::node;
@@ -1042,8 +1043,11 @@ std::string placed(double exact, int digits, double u)
 // The range of values a part of the kind can have.
 void partRange(char kind, double& lo, double& hi)
 {
-    lo = kind == 'L' ? 1e-8 : kind == 'C' ? 1e-15 : 1e-4;
-    hi = kind == 'L' ? 1e4 : kind == 'C' ? 100 : 1e8;
+    const fl::PartSpan span = fl::partSpan(kind == 'L'   ? fl::CircuitPart::Coil
+                                           : kind == 'C' ? fl::CircuitPart::Capacitor
+                                                         : fl::CircuitPart::Resistor);
+    lo = span.least;
+    hi = span.largest;
 }
 
 // A task: the circuit with its unknown parts (text ""), the source and the measured values typed in
@@ -1744,8 +1748,7 @@ TEST_F(JudgeAllowance, AtCosPhiOneEveryTypedValueFitsTheSheetsOwnCircuit)
         ++consistent;
         EXPECT_FALSE(fl::test::has(out.sheetHtml, "kan højst være 1"));
         expectFitsAtFoundValues(task, measured, unknowns, out);
-        // cos φ typed 1 beside I and P: the formulas' capacitor may still lie beyond its kind's range.
-        expectEndsSaid(task, measured, unknowns, out, atAnEnd, kind != 5);
+        expectEndsSaid(task, measured, unknowns, out, atAnEnd);
         expectOneZero(out);
         resonant += kind == 6 && out.values.count("phi") && out.values.at("phi") == 0;
     }
@@ -1805,6 +1808,14 @@ TEST_F(JudgeAllowance, ReportedTasksAtCosPhiOne)
           "<span class=\"v\">C<sub>1</sub></span> ≥ 50 µF"},
          {},
          "C1=100"},
+        {"a capacitor the values hardly fix, cos φ typed 1 beside I and P",
+         "S{R,C}",
+         {},
+         {{"U", "15,16"}, {"f", "1,049"}, {"I", "11"}, {"P", "168"}, {"cos", "1"}},
+         {"bestemmer næsten ikke <span class=\"v\">C<sub>1</sub></span>",
+          "<span class=\"v\">C<sub>1</sub></span> ≥ 0,35 F"},
+         {"passer ikke sammen", "kan højst være 1", "der findes også en anden løsning"},
+         ""},
         {"a coil the values hardly fix",
          "S{R,P{R,L}}",
          {{"R2", "10"}},
@@ -1823,10 +1834,10 @@ TEST_F(JudgeAllowance, ReportedTasksAtCosPhiOne)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         AllowanceTask task;
-        task.u = readBack(c.src.at("U"));
-        task.w = fl::twoPi * 50;
         task.src = c.src;
-        task.src["f"] = "50";
+        task.src.emplace("f", "50");
+        task.u = readBack(task.src.at("U"));
+        task.w = fl::twoPi * readBack(task.src.at("f"));
         {
             const CNodePtr root = typedCircuit(c.tree, "ac", {});
             (void)root;
@@ -1860,6 +1871,14 @@ TEST_F(JudgeAllowance, ReportedTasksAtCosPhiOne)
         expectOneZero(out);
         for (const std::string& text : c.said) EXPECT_TRUE(fl::test::has(out.sheetHtml, text)) << text;
         for (const std::string& text : c.notSaid) EXPECT_FALSE(fl::test::has(out.sheetHtml, text)) << text;
+        // Worked with a value inside what a part can be, never at or beyond an end of it.
+        for (const auto& [name, kind] : unknowns) {
+            if (!out.values.count(name)) continue;
+            double lo = 0, hi = 0;
+            partRange(kind, lo, hi);
+            EXPECT_LT(out.values.at(name), hi / 5) << name;
+            EXPECT_GT(out.values.at(name), lo * 5) << name;
+        }
         if (*c.notAt) {
             const std::string at = c.notAt;
             const std::string name = at.substr(0, at.find('='));

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "circuit/solver/evaluate.h"
+#include "core/value_ranges.h"
 
 namespace fl {
 
@@ -359,17 +360,34 @@ bool isDuplicate(const std::vector<SearchSolution>& found, const std::vector<dou
 void kindRange(const std::string& unknown, double& lo, double& hi)
 {
     const char first = unknown.empty() ? '\0' : unknown[0];
-    double a = 1e-4, b = 1e8;  // resistances
+    CircuitPart part = CircuitPart::Resistor;
     if (unknown == "U")
-        a = 1e-7, b = 1e7;
+        part = CircuitPart::Source;
     else if (unknown.compare(0, 2, "R_") == 0)
-        a = 1e-4, b = 1e7;
+        part = CircuitPart::CoilResistance;
     else if (first == 'L')
-        a = 1e-8, b = 1e4;
+        part = CircuitPart::Coil;
     else if (first == 'C')
-        a = 1e-15, b = 100;
-    lo = std::log(a);
-    hi = std::log(b);
+        part = CircuitPart::Capacitor;
+    const PartSpan span = partSpan(part);
+    lo = std::log(span.least);
+    hi = std::log(span.largest);
+}
+
+bool withinKindRange(const std::string& unknown, double value)
+{
+    double lo = 0, hi = 0;
+    kindRange(unknown, lo, hi);
+    const double at = std::log(value);
+    return at >= lo && at <= hi;
+}
+
+bool nearKindEnd(const std::string& unknown, double value)
+{
+    double lo = 0, hi = 0;
+    kindRange(unknown, lo, hi);
+    const double at = std::log(value), decade = std::log(10.0);
+    return at < lo + decade || at > hi - decade;
 }
 
 std::vector<double> startGrid(const std::string& unknown)

@@ -46,6 +46,13 @@ bool gaussSolve(std::vector<std::vector<double>> a, std::vector<double> b, std::
 // The range a value of the unknown's kind can take, as logarithms.
 void kindRange(const std::string& unknown, double& lo, double& hi);
 
+// Whether value lies within the range of the unknown's kind: beyond it, it is no part's value.
+bool withinKindRange(const std::string& unknown, double value);
+
+// Whether value lies within a decade of an end of the unknown's kind's range, or beyond it: where
+// trying runs out rather than where values fix a part.
+bool nearKindEnd(const std::string& unknown, double value);
+
 // The start values of an unknown, by its name; empty for a name that fits no kind.
 std::vector<double> startGrid(const std::string& unknown);
 

@@ -223,6 +223,23 @@ bool possibleSolution(const SearchSolution& s, const std::vector<std::string>& u
     return possibleValues(values, unknowns);
 }
 
+// Whether the parts among unknowns (never U) lie within their kinds' ranges: the search in
+// logarithms can run on beyond them where a typed cos φ of 1 asks a capacitor of thousands of farads.
+bool withinPartRanges(const std::vector<double>& values, const std::vector<std::string>& unknowns)
+{
+    for (std::size_t i = 0; i < unknowns.size() && i < values.size(); ++i)
+        if (unknowns[i] != "U" && values[i] > 0 && std::isfinite(values[i]) && !withinKindRange(unknowns[i], values[i]))
+            return false;
+    return true;
+}
+
+bool withinPartRanges(const VarMap& values, const std::vector<std::string>& unknowns)
+{
+    std::vector<double> list;
+    for (const std::string& name : unknowns) list.push_back(valueOrNan(values, name));
+    return withinPartRanges(list, unknowns);
+}
+
 // The solutions a circuit can have first, in their order, then the others.
 std::vector<SearchSolution> possibleFirst(std::vector<SearchSolution> solutions,
                                           const std::vector<std::string>& unknowns)
@@ -464,6 +481,9 @@ JudgedSolutions judgedSolutions(const Circuit& circuit, const CircuitGivens& giv
         for (std::size_t k : pick) chosen.push_back(ordered[k]);
         std::vector<SearchSolution> found =
             possibleFirst(solveUnknowns(circuit, work, unknowns, chosen, givens.equalPairs, ac), unknowns);
+        found.erase(std::remove_if(found.begin(), found.end(),
+                                   [&](const SearchSolution& s) { return !withinPartRanges(s.values, unknowns); }),
+                    found.end());
         if (!found.empty()) {
             JudgedSolutions set;
             for (const KnownTarget& t : chosen) set.determining.push_back(t.name);
@@ -477,7 +497,8 @@ JudgedSolutions judgedSolutions(const Circuit& circuit, const CircuitGivens& giv
                 if (fits && !agrees.back() && set.bestFit.empty()) {
                     SearchSolution best;
                     for (const std::string& name : unknowns) best.values.push_back(valueOrNan(j.exact, name));
-                    if (possibleSolution(best, unknowns)) set.bestFit = best.values;
+                    if (possibleSolution(best, unknowns) && withinPartRanges(best.values, unknowns))
+                        set.bestFit = best.values;
                 }
             }
             for (std::size_t k = 0; k < found.size(); ++k)
@@ -619,6 +640,28 @@ void workInsideFittingRanges(const Circuit& circuit, const CircuitGivens& givens
     for (const auto& [name, value] : found) solved[name] = value;
     for (const auto& [a, b] : givens.equalPairs)
         if (finiteIn(solved, b)) solved[a] = solved[b];
+}
+
+// Whether trying over several unknowns found a part the typed values hardly fix within a decade of
+// the end of its kind's range: it ran out there along values that all fit (cos φ typed 1 is met only
+// as a capacitor grows without end), and the typed values did not put the part there. One unknown's
+// roots are bracketed within its range, so they are the values that give the typed ones.
+bool foundWhereTryingRanOut(const Circuit& circuit, const CircuitGivens& givens, bool ac,
+                            const std::vector<std::string>& unknowns, const std::vector<std::string>& determining,
+                            const VarMap& solved)
+{
+    if (unknowns.size() < 2) return false;
+    const bool nearEnd = std::any_of(unknowns.begin(), unknowns.end(), [&](const std::string& name) {
+        return name != "U" && nearKindEnd(name, valueOrNan(solved, name));
+    });
+    if (!nearEnd) return false;
+    JudgeTask task = judgeTask(circuit, givens, ac, false, unknowns, solved);
+    if (determining.size() == unknowns.size()) task.determining = determining;
+    const Judgement judgement = judgeCircuit(task);
+    const std::vector<FitRange> loose = hardlyFixed(task, judgement);
+    return std::any_of(loose.begin(), loose.end(), [&](const FitRange& range) {
+        return nearKindEnd(range.name, valueOrNan(judgement.exact, range.name));
+    });
 }
 
 // A coil or capacitor found by trying within the trying's own precision of the value where the
@@ -778,9 +821,12 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
             (differs ? others : alternatives).push_back(s);
             planAgrees = planAgrees || !differs;
         }
+        // No part values give the measured ones, and the plan's circuit misses them or has a part
+        // no circuit holds: the formulas worked another circuit, or one beyond what parts can be.
         const bool anotherCircuit =
             solutions.empty() && judged.bestFit.empty() &&
-            planMissesTargets(circuit, work, searchUnknowns, plan.values, targets, givens.equalPairs, ac);
+            (planMissesTargets(circuit, work, searchUnknowns, plan.values, targets, givens.equalPairs, ac) ||
+             !withinPartRanges(plan.values, searchUnknowns));
         const Judgement best =
             anotherCircuit ? wideJudgement(circuit, givens, ac, impedanceOnly, searchUnknowns, targets) : Judgement{};
         if (best.solved && best.consistent()) {
@@ -860,18 +906,21 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
             }
         }
         if (solutions.empty() && judged.bestFit.empty()) return messageOut(notFoundMessage());
-        const bool bestFit = judged.agreeing == 0 && !judged.bestFit.empty();
+        bool bestFit = judged.agreeing == 0 && !judged.bestFit.empty();
         SearchSolution chosen;
         if (bestFit)
             chosen.values = judged.bestFit;
         else
             chosen = solutions.front();
         VarMap solved = solvedValues(givens.known, searchUnknowns, chosen, givens.equalPairs);
+        // Values trying reached only where it ran out are the best fit, not values the typed ones give.
+        bestFit = bestFit || (!impedanceOnly && foundWhereTryingRanOut(circuit, givens, ac, searchUnknowns,
+                                                                       determining, solved));
         if (bestFit && !impedanceOnly)
             workInsideFittingRanges(circuit, givens, ac, searchUnknowns, determining, solved);
         if (ac && !impedanceOnly) resonanceFoundByTrying(circuit, givens, searchUnknowns, determining, solved);
         // Another solution is named only when every typed value agrees with it too.
-        for (std::size_t k = 1; k < judged.agreeing && alternatives.size() < 2; ++k)
+        for (std::size_t k = 1; !bestFit && k < judged.agreeing && alternatives.size() < 2; ++k)
             alternatives.push_back(solutions[k]);
         std::vector<KnownTarget> fixedFrom;
         for (const KnownTarget& t : targets)
