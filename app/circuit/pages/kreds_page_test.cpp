@@ -629,6 +629,30 @@ TEST_F(KredsPageTest, APartTheTypedValuesHardlyFixIsSaidSo)
     saveInBothThemes("kreds_hardly_fixed", [&] { return topOfResult(p); });
 }
 
+// R1 and C1 unknown with cos φ typed 1 beside I and P: the capacitor is met only as it grows without
+// end, so the sheet names the values that fit and works with one inside them, not the thousands of
+// farads where trying runs out.
+TEST_F(KredsPageTest, ACapacitorCosPhiOneHardlyFixesIsWorkedInsideItsRange)
+{
+    app::KredsPage& p = route("kredsac");
+    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+    clickBar(p, QString::fromUtf8("+ Kondensator i serie"));
+    typeCell(p, "R1", "");
+    typeCell(p, "C1", "");
+    typeSource(p, "U", "15,16");
+    typeSource(p, "f", "1,049");
+    typeSource(p, "I", "11");
+    typeSource(p, "P", "168");
+    typeSource(p, "cosphi", "1");
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
+    EXPECT_TRUE(has(sheet(p), app::htmlValueSpan("C1") + " ≥ 0,35 F")) << sheet(p);
+    EXPECT_TRUE(has(sheet(p), "Herunder regnes der med " + app::htmlValueSpan("C1") + " = 4 F")) << sheet(p);
+    EXPECT_FALSE(has(sheet(p), "der findes også en anden løsning"));
+
+    saveInBothThemes("kreds_cos_phi_one_hardly_fixed", [&] { return topOfResult(p); });
+}
+
 TEST_F(KredsPageTest, GuideRouteShowsTheProcedureWithoutTheNumbers)
 {
     for (const char* id : {"kredsguide", "kredsguideac"}) {
