@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     window.setSyncStarter([startSync] { startSync(true); });
 
     const int exitCode = application.exec();
-    return app::shutDown(
+    const int code = app::shutDown(
         window.background(), exitCode, 5000,
         [&instance] {
             instance.release();  // the new copy takes the folder over
@@ -100,4 +100,7 @@ int main(int argc, char** argv)
                                      QStringLiteral("Dine data er hentet, men programmet kunne ikke "
                                                     "starte forfra af sig selv. Start det igen."));
         });
+    instance.release();
+    app::endProcess(code);
+    return code;
 }

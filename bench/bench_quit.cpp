@@ -2,8 +2,9 @@
 // every page opened once against a bare QMainWindow, each in a child process started for it, in
 // the same run. The child is this program with "--child=main" or "--child=bare": it opens its
 // window, writes the steady clock's time just before it closes the window, and then ends as
-// app/main.cpp ends (the event loop over, shutdown waiting for background work, the window and
-// the application destroyed). The parent times from that stamp until it has seen the child end.
+// app/main.cpp ends (the event loop over, shutdown waiting for background work, the process ended
+// without taking the window apart; the bare window's child destroys its window and the
+// application). The parent times from that stamp until it has seen the child end.
 
 #include <benchmark/benchmark.h>
 
@@ -102,7 +103,8 @@ int child(int argc, char** argv, Child kind)
         shown->close();
     });
     const int exitCode = QApplication::exec();
-    if (window) return app::shutDown(window->background(), exitCode, 5000);
+    if (!window) return exitCode;
+    app::endProcess(app::shutDown(window->background(), exitCode, 5000));
     return exitCode;
 }
 

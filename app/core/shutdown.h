@@ -12,7 +12,7 @@ void requestRestart(bool on = true);
 bool restartRequested();
 
 // The whole shutdown: finishes the background work (a job still running after waitMs is left
-// alone), saves the store once more and returns exitCode. When a restart was asked for,
+// alone), writes what the store still owes its file and returns exitCode. When a restart was asked for,
 // startNewCopy runs after that final save, and only when every job has ended; the store writes
 // nothing after it (changes stay in memory), so the two processes never write the data file at
 // once. startNewCopy lets the data folder's lock go before it starts the copy. When a job is still running the process
@@ -21,5 +21,11 @@ bool restartRequested();
 // start the program again; so does a copy that could not be started (startNewCopy returns false).
 int shutDown(BackgroundWork& work, int exitCode, int waitMs = 5000, const std::function<bool()>& startNewCopy = {},
              const std::function<void()>& cannotRestart = {});
+
+// Ends the process at once, after shutDown: the store is on disk and no job runs, so the window's
+// pages and the application are not taken apart one by one; the system frees what they hold.
+// Returns instead while the program holds the clipboard: the platform keeps what was copied only
+// when the application hands it over on its way out.
+void endProcess(int exitCode);
 
 }  // namespace app

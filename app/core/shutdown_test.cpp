@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -71,11 +72,14 @@ TEST_F(ShutdownTest, ProgramEndsCleanlyWhileARunStillWrites)
     EXPECT_TRUE(doc.get("data").get("fs_tick").isString());
 }
 
+// A change whose write was handed out but never made is written by the shutdown.
 TEST_F(ShutdownTest, NoThreadsLeftReturnsTheExitCodeAfterSaving)
 {
     app::BackgroundWork work;
+    app::dataStore().setWriter([](const std::function<void()>&) {});
     app::dataStore().put("komma", app::Json(false));
-    fs::remove(dir_ / "data.json");
+    app::dataStore().setWriter({});
+    ASSERT_FALSE(fs::exists(dir_ / "data.json"));
     EXPECT_EQ(app::shutDown(work, 7, 100), 7);
     EXPECT_EQ(readDataFile().get("data").get("fs_komma").str(), "false");
 }

@@ -27,6 +27,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -303,11 +304,18 @@ bool MainWindow::closeAllowed()
         const QString question = page->closeQuestion();
         if (!question.isEmpty() && !askYesNo(this, title, question)) return false;
     }
-    dataStore().put("win_geom", Json(saveGeometry().toBase64().toStdString()));
+    // A field still being edited hands in what was typed, so that it is in the write below: the
+    // program ends without taking its pages apart.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused)) focused->clearFocus();
+    const Json geometry(saveGeometry().toBase64().toStdString());
+    if (dataStore().get("win_geom").dump(0) != geometry.dump(0)) dataStore().put("win_geom", geometry);
     // The write of every change, on this thread, tried once more when the last one failed; a store
     // without a file has nothing to lose.
     if (dataStore().flush() || !dataStore().lastSaveFailed()) return true;
-    return askYesNo(this, title, QStringLiteral("Dine seneste ændringer kunne ikke gemmes. Luk alligevel?"));
+    if (askYesNo(this, title, QStringLiteral("Dine seneste ændringer kunne ikke gemmes. Luk alligevel?"))) return true;
+    if (focused) focused->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 bool MainWindow::event(QEvent* event)

@@ -7,6 +7,7 @@
 #include "core/value_input.h"
 #include "practice/engine/exercise_dispatch.h"
 #include "practice/pages/eksamen_page.h"
+#include "practice/pages/opgaver_page.h"
 #include "reference/pages/data_page.h"
 #include "widgets/page.h"
 #include "window/routes.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <QDir>
@@ -301,6 +303,23 @@ TEST_F(WindowTest, ClosingSavesTheStore)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.contains("fs_win_geom"));
+}
+
+// A name still being typed when the window closes is in the file the close leaves behind: the
+// program then ends without taking its pages apart, so nothing is handed in later.
+TEST_F(WindowTest, ClosingKeepsWhatAFieldStillBeingTypedHolds)
+{
+    auto& page = pageOf<app::OpgaverPage>("opgaver");
+    page.nameEdit->setFocus();
+    ASSERT_TRUE(app::test::waitUntil([&] { return page.nameEdit->hasFocus(); }));
+    page.nameEdit->clear();
+    QTest::keyClicks(page.nameEdit, QStringLiteral("Ida Holm"));
+    ASSERT_TRUE(window_->close());
+    QFile file(QString::fromStdString(dataPath()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    app::Json doc;
+    ASSERT_TRUE(app::Json::tryParse(file.readAll().toStdString(), doc));
+    EXPECT_EQ(doc.get("data").get("fs_student_name").str(), "\"Ida Holm\"");
 }
 
 // With the disk refusing the file, closing tries once more and asks before the changes since go;
