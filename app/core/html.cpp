@@ -1,7 +1,6 @@
 #include "core/html.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -320,46 +319,6 @@ std::string withWordBreaks(const std::string& html)
                     break;
                 }
         if (!matched) out += html[i++];
-    }
-    return out;
-}
-
-namespace {
-
-// Whether a unit starts at html[at]: a short run without digits up to a blank, a tag or a
-// punctuation mark, that starts with a letter, "°" or "%" (UTF-8: Ω, µ and ° lead with 0xC2-0xCF).
-bool unitAt(const std::string& html, std::size_t at)
-{
-    if (at >= html.size()) return false;
-    const auto lead = static_cast<unsigned char>(html[at]);
-    const bool letter = std::isalpha(lead) != 0 || lead == '%' || (lead >= 0xC2 && lead <= 0xCF);
-    if (!letter) return false;
-    int characters = 0;
-    for (std::size_t i = at; i < html.size(); ++i) {
-        const auto c = static_cast<unsigned char>(html[i]);
-        if (c == ' ' || c == '<' || c == '\n' || c == ',' || c == '.' || c == ')' || c == ';' || c == ':') break;
-        if (std::isdigit(c) != 0) return false;
-        if ((c & 0xC0) != 0x80 && ++characters > 6) return false;  // a character's first byte
-    }
-    return true;
-}
-
-}  // namespace
-
-std::string withUnitsKept(const std::string& html)
-{
-    std::string out;
-    out.reserve(html.size() + html.size() / 16);
-    bool inTag = false;
-    for (std::size_t i = 0; i < html.size(); ++i) {
-        const char c = html[i];
-        if (c == '<') inTag = true;
-        if (c == '>') inTag = false;
-        if (!inTag && c == ' ' && i > 0 && std::isdigit(static_cast<unsigned char>(html[i - 1])) != 0 &&
-            unitAt(html, i + 1))
-            out += "\xC2\xA0";
-        else
-            out += c;
     }
     return out;
 }

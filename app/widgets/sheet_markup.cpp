@@ -587,7 +587,7 @@ int leadingGivenSteps(const std::string& html)
 std::string sheetRichText(const std::string& html, const RichTextState& state)
 {
     // The name an equation row works out stays on one line, however narrow the table.
-    std::string text = replaceAll(withUnitsKept(withWordBreaks(widenDataTables(cardsToTables(html)))), "<td class=\"l\">",
+    std::string text = replaceAll(withWordBreaks(widenDataTables(cardsToTables(html))), "<td class=\"l\">",
                                   "<td class=\"l\" style=\"white-space:nowrap\">");
     text = limitFigureWidths(text, figureColumnWidth(state.viewportWidth));
     bool reveal = true;
@@ -602,8 +602,8 @@ std::string sheetRichText(const std::string& html, const RichTextState& state)
 
 std::string printSheetHtml(const std::string& html, int maxFigureWidth, const std::vector<int>& narrowTables)
 {
-    // Long words break where the screen breaks them, with a hyphen shown; a value keeps its unit.
-    std::string text = withUnitsKept(withWordBreaks(widenDataTables(cardsToTables(html))));
+    // Long words break where the screen breaks them, with a hyphen shown.
+    std::string text = withWordBreaks(widenDataTables(cardsToTables(html)));
     text = removeDivs(std::move(text), "spoiler-alt");
     text = unwrapDivs(std::move(text), "spoiler");
     text = removeDivs(std::move(text), "no-print");

@@ -99,8 +99,7 @@ std::string finishSheetHtml(std::string html, bool reveal);
 // after the step number); they are shown at once in step mode.
 int leadingGivenSteps(const std::string& html);
 
-// The whole screen pipeline, long words given their soft hyphens (withWordBreaks) and values
-// kept with their units (withUnitsKept). Steps from shownSteps on are cut in
+// The whole screen pipeline, long words given their soft hyphens (withWordBreaks). Steps from shownSteps on are cut in
 // step mode; the spoilers open only once every step is shown. The data tables are counted for
 // narrowTables as they stand once steps and spoilers are settled.
 struct RichTextState {
@@ -112,7 +111,7 @@ struct RichTextState {
 };
 std::string sheetRichText(const std::string& html, const RichTextState& state);
 
-// The printed form: long words given their soft hyphens and values their units as on screen, spoilers open, their
+// The printed form: long words given their soft hyphens as on screen, spoilers open, their
 // alternatives and "no-print" blocks left out, figures no wider than maxFigureWidth, the data tables in narrowTables
 // written narrow (narrowDataTables).
 std::string printSheetHtml(const std::string& html, int maxFigureWidth, const std::vector<int>& narrowTables = {});

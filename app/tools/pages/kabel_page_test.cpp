@@ -3,15 +3,8 @@
 #include "core/html.h"
 #include "core/store.h"
 #include "tools/pages/tool_page_test_support.h"
-#include "widgets/sheet_view.h"
-#include "window/display_settings_test_support.h"
-#include "window/main_window.h"
-#include "window/settings_popover.h"
 
 #include <QComboBox>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 
 namespace {
 
@@ -105,52 +98,6 @@ TEST_F(KabelPageTest, NegativeLengthIsRefused)
         has(p.messageView->html(), "Længden " + app::htmlValueSpan("Lk") + " kan ikke være negativ (du skrev -20)."));
     EXPECT_EQ(recent().size(), before);
     EXPECT_EQ(p.card->field("Lk")->text(), QStringLiteral("-20"));
-}
-
-}  // namespace
-
-namespace {
-
-class KabelWindowTest : public app::test::DisplaySettingsTest {};
-
-// The lines of the view's text where a number ends a line and the next line goes on with its
-// unit or another word: the places a value parted from what follows it.
-QStringList partedValues(app::SheetView& view)
-{
-    QStringList parted;
-    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* layout = block.layout();
-        const QString text = block.text();
-        for (int i = 1; layout && i < layout->lineCount(); ++i) {
-            const QTextLine before = layout->lineAt(i - 1), line = layout->lineAt(i);
-            const QString end = text.mid(before.textStart(), before.textLength()).trimmed();
-            const QString next = text.mid(line.textStart(), line.textLength()).trimmed();
-            if (!end.isEmpty() && end.back().isDigit() && !next.isEmpty() && !next.front().isDigit())
-                parted << end + QStringLiteral(" / ") + next;
-        }
-    }
-    return parted;
-}
-
-// In a small window at the large text the result's narrow tables keep each value with its unit
-// ("0,81667 Ω" never breaks after the number), on screen and in the PDF's text.
-TEST_F(KabelWindowTest, AValueAndItsUnitStayOnOneLine)
-{
-    app::MainWindow& w = openWindow();
-    w.resize(1024, 700);
-    QComboBox* textSize = w.settingsPopover()->textSizeCombo;
-    textSize->setCurrentIndex(textSize->findData(1.3));
-    w.navigate(QStringLiteral("kabel"));
-    auto* p = dynamic_cast<app::KabelPage*>(app::test::cachedPage(w, QStringLiteral("kabel")));
-    ASSERT_TRUE(p);
-    app::test::settle();
-    for (const auto& [id, text] : {std::pair{"U", "230"}, std::pair{"I", "22,7"}, std::pair{"Lk", "35"}})
-        p->card->field(QString::fromUtf8(id))->setText(QString::fromUtf8(text));
-    QTest::mouseClick(p->primaryButton, Qt::LeftButton);
-    app::test::settle();
-    app::SheetView* view = p->resultArea->view();
-    ASSERT_TRUE(view->html().find("Ω") != std::string::npos) << view->html();
-    EXPECT_EQ(partedValues(*view).join(QStringLiteral("\n")).toStdString(), "");
 }
 
 }  // namespace
