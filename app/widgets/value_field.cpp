@@ -61,6 +61,25 @@ void FieldRow::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) placeHint();
 }
 
+bool FieldRow::event(QEvent* event)
+{
+    // A reading that grows or shrinks (a new text in it) changes the room the rest needs.
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest) placeHint();
+    return handled;
+}
+
+int FieldRow::hintFixedWidth() const
+{
+    int width = 0;
+    for (int i = 0; i < hint_->count(); ++i) {
+        const QLayoutItem* item = hint_->itemAt(i);
+        if (hint_->stretch(i) > 0 || item->isEmpty() || item->sizeHint().width() <= 0) continue;
+        width += item->sizeHint().width() + hint_->spacing();
+    }
+    return width;
+}
+
 int FieldRow::columnsWidth() const
 {
     int width = 0;
@@ -78,7 +97,14 @@ QSize FieldRow::minimumSizeHint() const
 
 void FieldRow::placeHint()
 {
-    const bool below = width() < columnsWidth() + columnSpacing + hintLeastChars * fontMetrics().averageCharWidth();
+    // The grid gives the columns before the hint their preferred widths before the hint more
+    // than its least, so those widths are what the hint's room is counted from.
+    int columns = 0;
+    for (int column = 0; column < 3; ++column)
+        if (QLayoutItem* item = grid_->itemAtPosition(0, column)) columns += item->sizeHint().width() + columnSpacing;
+    const bool below =
+        width() < std::max(columns, columnsWidth() + columnSpacing) + hintFixedWidth() +
+                      hintLeastChars * fontMetrics().averageCharWidth();
     if (below == hintBelow_) return;
     hintBelow_ = below;
     grid_->removeItem(hint_);

@@ -15,8 +15,9 @@ class QLineEdit;
 namespace app {
 
 // A row in the columns of a field: symbol or caption, edit or control, unit, and the hint where
-// the description starts. Where the row has too little room for the hint beside the unit, the
-// hint goes under the control, as wide as the rest of the row.
+// the description starts. Where the row has too little room for the hint beside the unit (its
+// parts that do not wrap, such as a reading, and a few words of the rest), the hint goes under
+// the control, as wide as the rest of the row.
 class FieldRow : public QWidget {
     Q_OBJECT
 public:
@@ -31,10 +32,13 @@ protected:
     QHBoxLayout* hint() const { return hint_; }
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // The width of the columns before the hint, at their least.
     int columnsWidth() const;
+    // The width of the hint's parts that do not wrap, with the spacing after each.
+    int hintFixedWidth() const;
     void placeHint();
 
     QGridLayout* grid_;

@@ -33,8 +33,14 @@
 namespace {
 
 using app::test::cachedPage;
-// The display settings are put back after each test.
-class PageFitTest : public app::test::DisplaySettingsTest {};
+
+struct Display {
+    int theme;  // 1 light, 2 dark
+    double scale;
+};
+
+// One theme at one text size; the display settings are put back after each test.
+class PageFitTest : public app::test::DisplaySettingsTest, public ::testing::WithParamInterface<Display> {};
 
 QString describe(const QWidget* w)
 {
@@ -127,51 +133,52 @@ void compute(app::ToolPage& page)
     QTest::mouseClick(page.primaryButton, Qt::LeftButton);
 }
 
-// Every route in one window of 800 × 600 and of 1024 × 700, at both text sizes, one in each
-// theme: no widget and no number of a computed result lies past the right edge of the view that
-// shows it, and the pages need no sideways scrolling. With TIVALO_SHOTS set to a folder, each
-// page at 800 × 600 is saved there, the window and the page's whole content.
-TEST_F(PageFitTest, EveryPageFitsItsViewDownTo800By600)
+// Every route in one window of 800 × 600 and of 1024 × 700, in each theme at each text size
+// (one ctest entry each, so they run side by side): no widget and no number of a computed result
+// lies past the right edge of the view that shows it, and the pages need no sideways scrolling.
+// With TIVALO_SHOTS set to a folder, each page at 800 × 600 is saved there, the window and the
+// page's whole content.
+TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
 {
     const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
     app::MainWindow& window = openWindow();
     QComboBox* textSize = window.settingsPopover()->textSizeCombo;
-    struct Display {
-        int theme;  // 1 light, 2 dark
-        double scale;
-    };
-    for (const Display display : {Display{1, 1.0}, Display{2, 1.3}}) {
-        app::test::chooseTheme(window, display.theme);
-        textSize->setCurrentIndex(textSize->findData(display.scale));
-        for (const QSize size : {QSize(800, 600), QSize(1024, 700)}) {
-            window.resize(size);
-            ASSERT_TRUE(app::test::waitUntil([&] { return window.size() == size; }));
-            for (const auto& route : app::pageFactories()) {
-                const QString id = app::toQ(route.first);
-                SCOPED_TRACE(route.first + " at " + std::to_string(size.width()) + " × " +
-                             std::to_string(size.height()) + ", text " + std::to_string(display.scale));
-                window.navigate(id);
-                app::Page* page = cachedPage(window, id);
-                if (!page) continue;  // a route that shows another page
+    const Display display = GetParam();
+    app::test::chooseTheme(window, display.theme);
+    textSize->setCurrentIndex(textSize->findData(display.scale));
+    for (const QSize size : {QSize(800, 600), QSize(1024, 700)}) {
+        window.resize(size);
+        ASSERT_TRUE(app::test::waitUntil([&] { return window.size() == size; }));
+        for (const auto& route : app::pageFactories()) {
+            const QString id = app::toQ(route.first);
+            SCOPED_TRACE(route.first + " at " + std::to_string(size.width()) + " × " +
+                         std::to_string(size.height()) + ", text " + std::to_string(display.scale));
+            window.navigate(id);
+            app::Page* page = cachedPage(window, id);
+            if (!page) continue;  // a route that shows another page
+            app::test::settle();
+            if (auto* tool = dynamic_cast<app::ToolPage*>(page); tool && tool->primaryButton) {
+                compute(*tool);
                 app::test::settle();
-                if (auto* tool = dynamic_cast<app::ToolPage*>(page); tool && tool->primaryButton) {
-                    compute(*tool);
-                    app::test::settle();
-                    EXPECT_FALSE(tool->resultArea->view()->html().empty()) << tool->messageView->html();
-                }
-                const QStringList cut = cutOnTheRight(*page);
-                EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
-                if (shots.isEmpty() || size.width() != 800) continue;
-                EXPECT_TRUE(app::test::waitUntil([page] { return !page->graphicsEffect(); }));
-                const QString name = shots + QStringLiteral("/%1_%2_%3")
-                                                 .arg(id)
-                                                 .arg(qRound(display.scale * 100))
-                                                 .arg(display.theme == 1 ? "light" : "dark");
-                window.grab().save(name + QStringLiteral(".png"));
-                page->widget()->grab().save(name + QStringLiteral("_whole.png"));
+                EXPECT_FALSE(tool->resultArea->view()->html().empty()) << tool->messageView->html();
             }
+            const QStringList cut = cutOnTheRight(*page);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
+            if (shots.isEmpty() || size.width() != 800) continue;
+            EXPECT_TRUE(app::test::waitUntil([page] { return !page->graphicsEffect(); }));
+            const QString name = shots + QStringLiteral("/%1_%2_%3")
+                                             .arg(id)
+                                             .arg(qRound(display.scale * 100))
+                                             .arg(display.theme == 1 ? "light" : "dark");
+            window.grab().save(name + QStringLiteral(".png"));
+            page->widget()->grab().save(name + QStringLiteral("_whole.png"));
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Light100, PageFitTest, ::testing::Values(Display{1, 1.0}));
+INSTANTIATE_TEST_SUITE_P(Light130, PageFitTest, ::testing::Values(Display{1, 1.3}));
+INSTANTIATE_TEST_SUITE_P(Dark100, PageFitTest, ::testing::Values(Display{2, 1.0}));
+INSTANTIATE_TEST_SUITE_P(Dark130, PageFitTest, ::testing::Values(Display{2, 1.3}));
 
 }  // namespace

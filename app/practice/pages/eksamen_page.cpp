@@ -73,6 +73,11 @@ EksamenPage::EksamenPage(PageHost* pageHost)
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(14);
     addWidget(body, 1);
+    header = new QWidget(this);
+    headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    header->hide();
+    header->installEventFilter(this);
     timer = new QTimer(this);
     timer->setInterval(1000);
     connect(timer, &QTimer::timeout, this, [this] { guarded([this] { tick(); }); });
@@ -108,9 +113,41 @@ void EksamenPage::guarded(const std::function<void()>& action)
     }
 }
 
+void EksamenPage::resizeEvent(QResizeEvent* event)
+{
+    Page::resizeEvent(event);
+    placeHeader();
+}
+
+bool EksamenPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // The task buttons wrap anew when the text size or the width changes.
+    if (watched == header && event->type() == QEvent::LayoutRequest) placeHeader();
+    return Page::eventFilter(watched, event);
+}
+
+void EksamenPage::placeHeader()
+{
+    if (headerLayout->isEmpty()) {
+        header->hide();
+        setViewportMargins(0, 0, 0, 0);
+        return;
+    }
+    // Where the column's cards stand, the column's top margin above it.
+    const QMargins margins = innerLayout->contentsMargins();
+    const int left = viewport()->x() + inner->x() + margins.left();
+    const int width = std::max(0, inner->width() - margins.left() - margins.right());
+    const int height = header->hasHeightForWidth() ? header->heightForWidth(width) : header->sizeHint().height();
+    header->setGeometry(left, margins.top(), width, height);
+    setViewportMargins(0, margins.top() + height, 0, 0);
+    header->show();
+}
+
 void EksamenPage::clearView()
 {
     clearLayout(bodyLayout);
+    clearLayout(headerLayout, body);
+    placeHeader();
     timeLabel = nullptr;
     answerEdit = nullptr;
     answerNote = nullptr;
@@ -252,7 +289,7 @@ void EksamenPage::makeTasks(const std::string& key, int n)
 
 QWidget* EksamenPage::questionHeader()
 {
-    auto* card = new Card(body);
+    auto* card = new Card(header);
     auto* row = new QHBoxLayout;
     auto* column = new QWidget(card);
     auto* columnLayout = new QVBoxLayout(column);
@@ -383,7 +420,8 @@ void EksamenPage::drawQuestion()
     current = std::min(current, tasks.size() - 1);
     // Results of the calculators are no help to take into a running exam.
     setRecentResultsClosed(this, true);
-    bodyLayout->addWidget(questionHeader());
+    headerLayout->addWidget(questionHeader());
+    placeHeader();
     auto* split = new SideSplit(body, 700);
     QWidget* card = taskCard();
     card->setParent(split);

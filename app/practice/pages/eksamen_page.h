@@ -52,6 +52,10 @@ public:
     PageHost* host;
     QWidget* body = nullptr;
     QVBoxLayout* bodyLayout = nullptr;
+    // Over the view while a question is shown: the clock and the task buttons stay at the top
+    // while the task and the calculator scroll under them.
+    QWidget* header = nullptr;
+    QVBoxLayout* headerLayout = nullptr;
     QTimer* timer = nullptr;
     std::vector<fl::Exercise> tasks;
     std::vector<std::string> answers;
@@ -85,7 +89,13 @@ public:
     std::function<fl::Exercise(const std::string&)> makeTask;
     std::function<qint64()> clock;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The header over the column, and the view below it.
+    void placeHeader();
     void drawSetup();
     void drawQuestion();
     void drawResults();

@@ -130,7 +130,8 @@ protected:
     QStringList labels()
     {
         QStringList texts;
-        for (QLabel* label : page().body->findChildren<QLabel*>()) texts << label->text();
+        for (QWidget* part : {page().header, page().body})
+            for (QLabel* label : part->findChildren<QLabel*>()) texts << label->text();
         return texts;
     }
     bool hasLabel(const QString& text) { return labels().contains(text); }
@@ -773,7 +774,8 @@ std::vector<std::string> beyondTheView(app::Page& page)
 }
 
 // A timed exam of twenty tasks in a small window: the task buttons wrap, nothing is cut at the
-// right and the clock is in view, at the normal and the largest text.
+// right, and the clock stays in view with the calculator in use, at the normal and the largest
+// text.
 TEST_F(EksamenWindowTest, TwentyTasksFitASmallWindowWithTheClockInView)
 {
     app::MainWindow& w = openWindow();
@@ -796,8 +798,22 @@ TEST_F(EksamenWindowTest, TwentyTasksFitASmallWindowWithTheClockInView)
         EXPECT_TRUE(p->timeLabel->isVisible());
         EXPECT_TRUE(p->timeLabel->text().startsWith(QStringLiteral("◷"))) << p->timeLabel->text().toStdString();
         EXPECT_EQ(beyondTheView(*p), std::vector<std::string>());
-        const QRect clock(p->timeLabel->mapTo(p->viewport(), QPoint(0, 0)), p->timeLabel->size());
-        EXPECT_TRUE(p->viewport()->rect().contains(clock)) << clock.x() << "," << clock.y();
+        // The calculator in use is in view with the clock: its line and its first row of keys.
+        ASSERT_TRUE(p->calcPanel);
+        const QList<QPushButton*> keys = p->calcPanel->keypad->findChildren<QPushButton*>();
+        ASSERT_FALSE(keys.isEmpty());
+        p->ensureWidgetVisible(keys.front());
+        app::test::settle();
+        const auto onScreen = [](const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); };
+        const QRect view = onScreen(p->viewport());
+        const QRect clock = onScreen(p->timeLabel);
+        EXPECT_TRUE(onScreen(p).contains(clock) && clock.bottom() < view.bottom())
+            << "clock at " << clock.y() - view.y() << " of " << view.height();
+        for (const QWidget* part : {static_cast<QWidget*>(p->calcPanel->edit), static_cast<QWidget*>(keys.front())}) {
+            const QRect box = onScreen(part);
+            EXPECT_TRUE(view.contains(box) && !box.intersects(clock))
+                << part->metaObject()->className() << " at " << box.y() - view.y() << " of " << view.height();
+        }
         EXPECT_GT(p->navButtons.back()->y(), p->navButtons.front()->y());  // the buttons wrapped
         for (int theme : {1, 2}) {
             if (shots.isEmpty()) break;

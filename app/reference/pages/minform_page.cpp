@@ -4,6 +4,7 @@
 #include "core/json.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/strings.h"
 #include "core/symbols.h"
 #include "formulas/formula.h"
 #include "formulas/lookups.h"
@@ -17,9 +18,9 @@
 #include "window/routes.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -31,9 +32,9 @@ namespace app {
 
 namespace {
 
-constexpr int columnWidth = 272;
-constexpr int titleWidth = 230;
 constexpr int listMaxHeight = 380;
+constexpr int formulaIndent = 18;  // a group's formulas under its box
+constexpr int nameGap = 6;         // between a formula's box and its name
 
 // A group's box: a click on an unticked or partly ticked box ticks it, on a ticked box
 // unticks it. Qt's own cycle would pass through "partly" on the way.
@@ -43,6 +44,73 @@ public:
 
 protected:
     void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+};
+
+// A formula's name beside its box, in rich text so that its subscripts show, wrapped where the
+// column is narrower than the name. A click on it toggles the box, as a click on a box's own
+// text does, and the box is the name's buddy for assistive technology.
+class FormulaName : public QLabel {
+public:
+    FormulaName(const QString& html, QCheckBox* box, QWidget* parent) : QLabel(html, parent), box_(box)
+    {
+        setTextFormat(Qt::RichText);
+        setWordWrap(true);
+        setTextInteractionFlags(Qt::NoTextInteraction);
+        setCursor(Qt::PointingHandCursor);
+        setBuddy(box);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) box_->click();
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    QCheckBox* box_;
+};
+
+// A topic's column: as wide as its longest line needs, or as the list is wide where that is
+// less, the names then wrapped.
+class TopicColumn : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    void addName(QCheckBox* box, QLabel* name, const QString& plain) { names_.push_back({box, name, plain}); }
+    void addLine(QWidget* line) { lines_.push_back(line); }
+    void setRoom(int width)
+    {
+        if (width == room_) return;
+        room_ = width;
+        updateGeometry();
+    }
+    QSize sizeHint() const override
+    {
+        const int width = std::min(naturalWidth(), room_);
+        return {width, layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : layout()->sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    struct Name {
+        QCheckBox* box;
+        QLabel* label;
+        QString plain;
+    };
+    int naturalWidth() const
+    {
+        int width = 0;
+        for (const QWidget* line : lines_) width = std::max(width, line->sizeHint().width());
+        for (const Name& name : names_)
+            width = std::max(width, formulaIndent + name.box->sizeHint().width() + nameGap +
+                                        name.label->fontMetrics().horizontalAdvance(name.plain) + 2);
+        return width;
+    }
+
+    std::vector<Name> names_;
+    std::vector<QWidget*> lines_;
+    int room_ = QWIDGETSIZE_MAX;
 };
 
 Qt::CheckState groupState(const std::vector<QCheckBox*>& boxes)
@@ -58,6 +126,11 @@ void setGroupState(const MinformPage::GroupBoxes& group)
 {
     const QSignalBlocker blocker(group.group);
     group.group->setCheckState(groupState(group.formulas));
+}
+
+QString richTitle(const fl::Formula& formula)
+{
+    return toQ(subscriptMarkup(htmlEscape(formula.title)));
 }
 
 QString plainTitle(const fl::Formula& formula)
@@ -165,19 +238,19 @@ void MinformPage::addFormulaList(QWidget* card, QBoxLayout* column)
     for (const std::string& topic : {fl::topicElLaere, fl::topicTrefaset, fl::topicMatematik})
         if (QWidget* topicWidget = topicColumn(topic, list)) flow->addWidget(topicWidget);
     listArea->setWidget(list);
+    // The columns learn the list's width from its view.
+    listArea->viewport()->installEventFilter(this);
     column->addWidget(listArea);
-    elideTitles();
 }
 
-// Titles are cut in the font the house style gives the list, which follows the text size.
-void MinformPage::elideTitles()
+bool MinformPage::eventFilter(QObject* watched, QEvent* event)
 {
-    for (const auto& [id, box] : formulaBoxes) {
-        QWidget* container = box->parentWidget();
-        container->ensurePolished();
-        const QFontMetrics metrics(container->font());
-        box->setText(metrics.elidedText(box->toolTip(), Qt::ElideRight, titleWidth));
+    if (listArea && watched == listArea->viewport() && event->type() == QEvent::Resize) {
+        const QMargins margins = listArea->widget()->layout()->contentsMargins();
+        const int room = listArea->viewport()->width() - margins.left() - margins.right();
+        for (QWidget* column : topicColumns) static_cast<TopicColumn*>(column)->setRoom(room);
     }
+    return Page::eventFilter(watched, event);
 }
 
 // The topic's column of groups, or null when no formula of the topic is open.
@@ -185,14 +258,15 @@ QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
 {
     const auto groups = topicGroups(topic);
     if (groups.empty()) return nullptr;
-    auto* columnWidget = new QWidget(parent);
-    columnWidget->setFixedWidth(columnWidth);
+    auto* columnWidget = new TopicColumn(parent);
+    topicColumns.push_back(columnWidget);
     auto* column = new QVBoxLayout(columnWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     QLabel* heading = new QLabel(toQ(topic), columnWidget);
     setLook(heading, Look::subhead);
     column->addWidget(heading);
+    columnWidget->addLine(heading);
     auto* container = new QWidget(columnWidget);
     auto* boxes = new QVBoxLayout(container);
     boxes->setContentsMargins(0, 0, 0, 0);
@@ -209,19 +283,28 @@ QWidget* MinformPage::topicColumn(const std::string& topic, QWidget* parent)
         bold.setWeight(QFont::Bold);
         group.group->setFont(bold);
         boxes->addWidget(group.group);
+        columnWidget->addLine(group.group);
         // The group's formulas stand indented under it.
         auto* indented = new QVBoxLayout;
-        indented->setContentsMargins(18, 0, 0, 0);
+        indented->setContentsMargins(formulaIndent, 0, 0, 0);
         indented->setSpacing(1);
         boxes->addLayout(indented);
         for (const fl::Formula* formula : formulas) {
             const QString title = plainTitle(*formula);
             auto* box = new QCheckBox(container);
             box->setCursor(Qt::PointingHandCursor);
-            box->setToolTip(title);
+            box->setAccessibleName(title);
             box->setChecked(selection.count(formula->id) > 0);
-            indented->addWidget(box);
+            auto* name = new FormulaName(richTitle(*formula), box, container);
+            auto* line = new QHBoxLayout;
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(nameGap);
+            line->addWidget(box, 0, Qt::AlignTop);
+            line->addWidget(name, 1);
+            indented->addLayout(line);
+            columnWidget->addName(box, name, title);
             formulaBoxes[formula->id] = box;
+            formulaNames[formula->id] = name;
             group.formulas.push_back(box);
             group.ids.push_back(formula->id);
             connect(box, &QCheckBox::toggled, this,
@@ -293,7 +376,6 @@ void MinformPage::onSettingsChanged()
 void MinformPage::onThemeChanged()
 {
     styleList();
-    elideTitles();
 }
 
 void MinformPage::styleList()

@@ -12,6 +12,7 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QScrollArea;
 
@@ -35,6 +36,10 @@ public:
     void onSettingsChanged() override;
     void onThemeChanged() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
     // A group's box and the boxes of its formulas, in list order.
     struct GroupBoxes {
         QCheckBox* group = nullptr;
@@ -45,6 +50,7 @@ public:
     PageHost* host;
     std::set<std::string> selection;
     std::map<std::string, QCheckBox*> formulaBoxes;
+    std::map<std::string, QLabel*> formulaNames;  // the name beside each box
     std::vector<GroupBoxes> groupBoxes;
     bool showForms = true;
     bool showLegend = true;
@@ -65,7 +71,8 @@ private:
     // Every box from the choice, with signals blocked.
     void updateAllBoxes();
     void styleList();
-    void elideTitles();
+
+    std::vector<QWidget*> topicColumns;  // each topic's column in the list
     void draw();
 };
 

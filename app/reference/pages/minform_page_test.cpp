@@ -236,24 +236,48 @@ TEST_F(MinformPageTest, SwitchedOffTopicsGetNoColumn)
     EXPECT_TRUE(page.formulaBoxes.count("ohm"));
     const QStringList titles = [&] {
         QStringList texts;
-        for (const QLabel* label : page.listArea->findChildren<QLabel*>()) texts << label->text();
+        for (QLabel* label : page.listArea->findChildren<QLabel*>())
+            if (std::none_of(page.formulaNames.begin(), page.formulaNames.end(),
+                             [label](const auto& name) { return name.second == label; }))
+                texts << label->text();
         return texts;
     }();
     EXPECT_EQ(titles, (QStringList{"El-lære", "Matematik"}));
 }
 
-TEST_F(MinformPageTest, LongTitlesAreCutWithTheWholeTitleAsTip)
+// A formula's name is whole, with its subscripts, beside its box: on one line where the card is
+// wide, wrapped and still whole where it is narrow. A click on the name toggles the box, which
+// carries the name for assistive technology.
+TEST_F(MinformPageTest, NamesAreWholeWithTheirSubscripts)
 {
     MinformPage& page = makePage();
-    for (const auto& [id, box] : page.formulaBoxes) {
-        SCOPED_TRACE(id);
-        const QFontMetrics metrics(box->parentWidget()->font());
-        EXPECT_LE(metrics.horizontalAdvance(box->text()), 230);
-        EXPECT_FALSE(box->toolTip().contains('<'));
-        if (box->text() != box->toolTip()) {
-            EXPECT_TRUE(box->text().endsWith(QChar(0x2026)));
+    ASSERT_TRUE(page.formulaNames.count("UCX"));
+    EXPECT_TRUE(page.formulaNames.at("UCX")->text().contains(QStringLiteral("U<sub>C</sub> = X<sub>C</sub>")))
+        << page.formulaNames.at("UCX")->text().toStdString();
+    for (const int width : {1920, 640}) {
+        page.resize(width, 800);
+        app::test::settle();
+        const QRect view(page.listArea->viewport()->mapToGlobal(QPoint(0, 0)), page.listArea->viewport()->size());
+        for (const auto& [id, name] : page.formulaNames) {
+            SCOPED_TRACE(id + " at " + std::to_string(width));
+            const QCheckBox* box = page.formulaBoxes.at(id);
+            EXPECT_FALSE(box->accessibleName().isEmpty());
+            EXPECT_FALSE(box->accessibleName().contains('<'));
+            EXPECT_FALSE(name->text().contains(QChar(0x2026)));
+            EXPECT_GE(name->height(), name->heightForWidth(name->width()));  // no line cut off below
+            const int right = name->mapToGlobal(QPoint(name->width(), 0)).x();
+            EXPECT_LE(right, view.right() + 1);
+            if (width == 1920) {  // on one line
+                EXPECT_LE(name->fontMetrics().horizontalAdvance(box->accessibleName()), name->width());
+            }
         }
     }
+    QCheckBox* box = page.formulaBoxes.at("XC");
+    const bool was = box->isChecked();
+    page.listArea->ensureWidgetVisible(page.formulaNames.at("XC"));
+    QTest::mouseClick(page.formulaNames.at("XC"), Qt::LeftButton);
+    EXPECT_NE(box->isChecked(), was);
+    EXPECT_NE(page.selection.count("XC") > 0, was);
 }
 
 TEST_F(MinformPageTest, ExportsThePdfWithTheFormulas)

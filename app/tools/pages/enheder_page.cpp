@@ -53,28 +53,35 @@ std::string fromSymbol(const std::string& name)
 }
 
 // Why the typed value cannot be converted, "" when it can (or nothing was typed). A unit of the
-// category is to be chosen under "Fra"; on the tab without "Fra" (categoryUnits empty) the unit
-// typed under "Enhed" is what to change; anything else is named as the reader names it.
-std::string valueRefusal(const QuantityReading& r, const std::vector<std::string>& categoryUnits,
-                         const std::string& typedUnit)
+// category is to be chosen under "Fra"; on the tab without "Fra" (categoryUnits empty) the value
+// is read in the unit typed under "Enhed"; anything else is named as the reader names it.
+std::string valueRefusal(const QuantityReading& r, const std::vector<std::string>& categoryUnits)
 {
     if (r.empty || r.ok()) return "";
     const std::string typed = htmlAttrEscape(r.typed);
-    if (categoryUnits.empty() && !r.otherUnit.empty() && !r.writeIn.empty())
-        return "Enheden " + htmlEscape(typedUnit) +
-               " passer ikke til tallet – skriv enheden uden præfiks under Enhed, og præfikset i tallet (du skrev " +
-               typed + " " + htmlEscape(typedUnit) + ").";
-    // A bare prefix ("5,5 k" in kW) is no unit to choose under "Fra".
-    if (!r.otherUnit.empty() && !prefixFactors.count(r.otherUnit))
+    // A bare prefix ("5,5 k" in kW) is no unit of its own.
+    const bool barePrefix = prefixFactors.count(r.otherUnit) > 0;
+    if (categoryUnits.empty() && !r.otherUnit.empty() && !r.writeIn.empty()) {
+        // "4,7k" with "kg" under "Enhed": "kkg" is no unit.
+        if (barePrefix)
+            return "Værdien skal skrives i " + htmlEscape(r.writeIn) +
+                   " uden præfiks – eller skriv enheden uden præfiks under Enhed, og præfikset i tallet (du skrev " +
+                   typed + ").";
+        // "5 g" with "kg" under "Enhed": the number goes without its unit, or that unit under "Enhed".
+        return "Værdien skal skrives i " + htmlEscape(r.writeIn) + " – skriv tallet uden enhed, eller skriv " +
+               htmlEscape(r.otherUnit) + " under Enhed (du skrev " + typed + ").";
+    }
+    if (!r.otherUnit.empty() && !barePrefix)
         for (const std::string& name : categoryUnits) {
             const std::string symbol = fromSymbol(name);
             if (readQuantity("1 " + r.otherUnit, symbol).ok())
                 return "Vælg " + htmlEscape(symbol) + " under Fra, og skriv tallet uden enhed (du skrev " + typed +
                        ").";
         }
+    // A unit that none under "Fra" reads: the number goes without it.
     if (!r.otherUnit.empty() && !r.writeIn.empty())
-        return "Værdien skal skrives i " + htmlEscape(r.writeIn) + " – eller vælg enheden under Fra (du skrev " +
-               typed + ").";
+        return "Værdien skal skrives i " + htmlEscape(r.writeIn) + " – skriv tallet uden enhed (du skrev " + typed +
+               ").";
     return readingRefusal(r, "værdien", typed);
 }
 
@@ -203,7 +210,7 @@ void EnhederPage::calc()
     }
     const QuantityReading valueRead = fieldReading(valueField);
     const QuantityReading diameterRead = fieldReading(diameterField), sectionRead = fieldReading(sectionField);
-    std::string refusal = valueRefusal(valueRead, fromUnits, trim(unit));
+    std::string refusal = valueRefusal(valueRead, fromUnits);
     // A value that reads two ways ("2.500": 2,5 or 2 500) is asked about, never converted.
     for (const QuantityReading* read : {&valueRead, &diameterRead, &sectionRead})
         if (refusal.empty()) refusal = twoReadingsQuestion(*read);

@@ -3,6 +3,7 @@
 #include "core/display_scope_test_support.h"
 #include "core/format.h"
 #include "core/json.h"
+#include "core/palette.h"
 #include "core/store.h"
 #include "core/theme.h"
 #include "tools/pages/tool_page_test_support.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -178,6 +180,30 @@ TEST_F(EnhederPageTest, RowsLineUpWithTheValueField)
     }
 }
 
+// A reading beside the field ("skal skrives i kg") leaves the description the room of a few
+// words, or the description goes under the field: never a word a line beside the reading.
+TEST_F(EnhederPageTest, TheDescriptionKeepsItsRoomBesideAReading)
+{
+    page();
+    app::setTextScale(1.3);
+    const auto restore = qScopeGuard([] { app::setTextScale(1.0); });
+    p().unitEdit->setText(QStringLiteral("kg"));
+    type(p().valueField, "4,7k");
+    app::test::settle();
+    EXPECT_EQ(p().valueField->interp->text(), "skal skrives i kg");
+    QLabel* description = nullptr;
+    for (QLabel* label : p().valueField->findChildren<QLabel*>())
+        if (label->text().startsWith(QStringLiteral("Tal (du kan"))) description = label;
+    ASSERT_TRUE(description);
+    for (int width = 1000; width >= 560; width -= 10) {
+        p().resize(width, 700);
+        app::test::settle();
+        EXPECT_GE(description->width(), 18 * description->fontMetrics().averageCharWidth())
+            << "at " << width << ": " << description->width() << (p().valueField->hintBelow() ? " below" : " beside");
+        EXPECT_GE(description->height(), description->heightForWidth(description->width())) << "at " << width;
+    }
+}
+
 // The cross-section form shows the symbols d and q, never the field ids.
 TEST_F(EnhederPageTest, CrossSectionFieldsShowTheirSymbols)
 {
@@ -254,7 +280,9 @@ TEST_F(EnhederPageTest, ACalculationWithTheChosenUnitIsConverted)
 }
 
 // What cannot be converted is named where it can be mended: on "Præfikser", which has no "Fra",
-// the unit typed under "Enhed"; on a tab with "Fra", the unit to choose there.
+// the unit typed under "Enhed"; on a tab with "Fra", the number without a unit that none there
+// reads. The unit quoted is the one typed, and the message says what the reading under the field
+// says.
 TEST_F(EnhederPageTest, AnUnreadableValuePointsAtTheRowToMend)
 {
     page();
@@ -265,20 +293,29 @@ TEST_F(EnhederPageTest, AnUnreadableValuePointsAtTheRowToMend)
         const char* says;
     };
     const Case cases[] = {
+        // A prefix on a unit that has one: the reading under the field says the same.
         {"Præfikser", "kg", "4,7k",
-         "Enheden kg passer ikke til tallet – skriv enheden uden præfiks under Enhed, og præfikset i tallet (du skrev "
-         "4,7k kg)."},
+         "Værdien skal skrives i kg uden præfiks – eller skriv enheden uden præfiks under Enhed, og præfikset i "
+         "tallet (du skrev 4,7k)."},
         {"Præfikser", "mA", "3k",
-         "Enheden mA passer ikke til tallet – skriv enheden uden præfiks under Enhed, og præfikset i tallet (du skrev "
-         "3k mA)."},
+         "Værdien skal skrives i mA uden præfiks – eller skriv enheden uden præfiks under Enhed, og præfikset i "
+         "tallet (du skrev 3k)."},
+        // A unit of its own in the number: the unit typed is the one named.
+        {"Præfikser", "A", "5 V",
+         "Værdien skal skrives i A – skriv tallet uden enhed, eller skriv V under Enhed (du skrev 5 V)."},
+        // A unit that no entry under "Fra" reads.
+        {"Længde", "", "5 V", "Værdien skal skrives i m – skriv tallet uden enhed (du skrev 5 V)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         clickTab(c.tab);
         if (p().unitEdit) p().unitEdit->setText(QString::fromUtf8(c.unit));
+        if (p().fromBox) p().fromBox->setCurrentIndex(p().fromBox->findText(QStringLiteral("m")));
         type(p().valueField, c.value);
         EXPECT_TRUE(has(result(), c.says)) << result();
-        EXPECT_FALSE(has(result(), "Fra")) << result();
+        if (!p().fromBox) {  // no "Fra" on the tab
+            EXPECT_FALSE(has(result(), "Fra")) << result();
+        }
     }
     // With TIVALO_SHOTS set, the page with the message is saved in both themes.
     const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
