@@ -81,11 +81,11 @@ void drawPlugFront(std::vector<std::string>& els, double cx, const std::vector<s
         els.push_back(figText(cx, first + pitch * static_cast<double>(k), lines[k], "middle", "mut"));
 }
 
-// A point of the plug (a along it towards the contacts, b across the pins, c up) in the
-// oblique view.
 // The oblique plug stands under the front views.
 constexpr double kObliqueDown = 300;
 
+// A point of the plug (a along it towards the contacts, b across the pins, c up) in the
+// oblique view.
 Pt plugProject(double a, double b, double c)
 {
     return {72 + 0.9 * a + 0.55 * b, kObliqueDown + 182 - 0.45 * a + 0.3 * b - c};
@@ -173,7 +173,7 @@ std::string rj45Html(int* width, int* height)
     drawPlugFront(els, kFigureWidth / 4, t568bPins, "T-568B", {"den almindelige", "samme i begge ender"});
     drawPlugFront(els, kFigureWidth * 3 / 4, t568aPins, "T-568A", {"kun til krydskabler", "A i én ende,", "B i den anden"});
     drawObliquePlug(els);
-    // Above the contacts and beside the latch, clear of the plug's outline as the texts grow.
+    // Above the plug's left end and right of its latch, clear of its outline as the texts grow.
     const Pt up = plugProject(60, -6, 90), down = plugProject(118, 70, -20);
     els.push_back(figText(8, up.y, "kontakterne opad", "start", "mut"));
     els.push_back(figText(down.x + 8, down.y, "låsetappen nedad", "start", "mut"));
