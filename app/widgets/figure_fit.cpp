@@ -2,13 +2,14 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPointF>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <mutex>
-#include <regex>
 
 #include "core/format.h"
 #include "core/strings.h"
@@ -84,14 +85,9 @@ QString decodeEntities(const std::string& text)
     return out;
 }
 
-// Metrics of a family at 100 px, as the SVG renderer lays its text out, remembered per font.
-const QFontMetricsF& metricsAt100(const std::string& family, bool bold, int weight, bool italic)
+// A family at 100 px, as the SVG renderer lays its text out before it scales it.
+QFont fontAt100(const std::string& family, bool bold, int weight, bool italic)
 {
-    static std::mutex mutex;
-    static std::map<std::string, QFontMetricsF> known;
-    const std::string key = family + "|" + intToString(weight) + (bold ? "b" : "") + (italic ? "i" : "");
-    const std::lock_guard<std::mutex> lock(mutex);
-    if (const auto it = known.find(key); it != known.end()) return it->second;
     QFont font{QString::fromStdString(family)};
     font.setPixelSize(100);
     if (weight > 0)
@@ -99,7 +95,23 @@ const QFontMetricsF& metricsAt100(const std::string& family, bool bold, int weig
     else if (bold)
         font.setWeight(QFont::Bold);
     font.setItalic(italic);
-    return known.emplace(key, QFontMetricsF(font)).first->second;
+    return font;
+}
+
+std::string fontKey(const std::string& family, bool bold, int weight, bool italic)
+{
+    return family + "|" + intToString(weight) + (bold ? "b" : "") + (italic ? "i" : "");
+}
+
+// Metrics of a family at 100 px, remembered per font.
+const QFontMetricsF& metricsAt100(const std::string& family, bool bold, int weight, bool italic)
+{
+    static std::mutex mutex;
+    static std::map<std::string, QFontMetricsF> known;
+    const std::string key = fontKey(family, bold, weight, italic);
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    return known.emplace(key, QFontMetricsF(fontAt100(family, bold, weight, italic))).first->second;
 }
 
 int numericWeight(const std::string& weight)
@@ -108,10 +120,17 @@ int numericWeight(const std::string& weight)
     return readDouble(weight, value) ? static_cast<int>(value) : 0;
 }
 
+bool isBold(const std::string& weight)
+{
+    return weight == "bold" || weight == "bolder";
+}
+
 struct Run {
     std::string text;
     double size;
     bool ownSize = false;  // a tspan's size of its own
+    std::string weight;    // a tspan's weight of its own; empty for the element's
+    std::string fill;      // a tspan's fill of its own; empty for the element's
 };
 
 // The element's text cut at its tspans, each part with its own size. The renderer keeps every
@@ -119,16 +138,23 @@ struct Run {
 std::vector<Run> textRuns(const std::string& content, double size)
 {
     std::vector<Run> runs;
-    static const std::regex tspan("<tspan([^>]*)>([^<]*)</tspan>");
+    // Read by hand: a regular expression here took most of the time a circuit's labels are measured in.
+    static const std::string open = "<tspan", close = "</tspan>";
     std::size_t done = 0;
-    for (auto it = std::sregex_iterator(content.begin(), content.end(), tspan); it != std::sregex_iterator(); ++it) {
-        const std::size_t at = static_cast<std::size_t>(it->position(0));
-        if (at > done) runs.push_back({content.substr(done, at - done), size});
-        const double own = numberAttribute((*it)[1].str(), "font-size", -1);
-        runs.push_back({(*it)[2].str(), own >= 0 ? own : size, own >= 0});
-        done = at + static_cast<std::size_t>(it->length(0));
+    for (std::size_t at = content.find(open); at != std::string::npos; at = content.find(open, at + 1)) {
+        const std::size_t tagEnd = content.find('>', at);
+        if (tagEnd == std::string::npos) break;
+        const std::size_t end = content.find('<', tagEnd);
+        if (end == std::string::npos || content.compare(end, close.size(), close) != 0) continue;
+        if (at > done) runs.push_back({content.substr(done, at - done), size, false, std::string(), std::string()});
+        const std::string attrs = content.substr(at + open.size(), tagEnd - at - open.size());
+        const double own = numberAttribute(attrs, "font-size", -1);
+        runs.push_back({content.substr(tagEnd + 1, end - tagEnd - 1), own >= 0 ? own : size, own >= 0,
+                        attribute(attrs, "font-weight"), attribute(attrs, "fill")});
+        done = end + close.size();
+        at = done - 1;
     }
-    if (done < content.size()) runs.push_back({content.substr(done), size});
+    if (done < content.size()) runs.push_back({content.substr(done), size, false, std::string(), std::string()});
     return runs;
 }
 
@@ -185,7 +211,7 @@ std::vector<MeasuredLabel> measuredLabels(const std::string& svg)
         label.ownSize = isSpace(svg[at + open.size()]) ? numberAttribute(attrs, "font-size", 0) : 0;
         const double size = label.ownSize > 0 ? label.ownSize : 16;
         const std::string weight = attribute(attrs, "font-weight");
-        const QFontMetricsF& fm = metricsAt100(attribute(attrs, "font-family"), weight == "bold" || weight == "bolder",
+        const QFontMetricsF& fm = metricsAt100(attribute(attrs, "font-family"), isBold(weight),
                                                numericWeight(weight), attribute(attrs, "font-style") == "italic");
         label.ascent = fm.ascent();
         label.descent = fm.descent();
@@ -230,21 +256,124 @@ QRectF boxAt(const MeasuredLabel& label, double factor)
     return QRectF(label.x - width * label.anchor, y - highest, width, highest + lowest);
 }
 
-// How many pairs of the labels overlap at the factor, each from 20 % below its top to 20 %
-// above its bottom; swept left to right, so that only boxes that meet across are compared.
-int overlapsAt(const std::vector<MeasuredLabel>& labels, double factor)
+// A straight stroke of the figure: a line, or a side of a rectangle drawn with an outline.
+struct Stroke {
+    QPointF a, b;
+    double halfWidth = 0.5;
+    QRectF bounds() const { return QRectF(a, b).normalized().adjusted(-halfWidth, -halfWidth, halfWidth, halfWidth); }
+};
+
+std::vector<Stroke> figureStrokes(const std::string& svg)
+{
+    std::vector<Stroke> out;
+    for (std::size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) {
+        const bool line = svg.compare(at, 6, "<line ") == 0, rect = svg.compare(at, 6, "<rect ") == 0;
+        if (!line && !rect) continue;
+        const std::size_t end = svg.find('>', at);
+        if (end == std::string::npos) break;
+        const std::string attrs = svg.substr(at + 5, end - at - 5);
+        const std::string stroke = attribute(attrs, "stroke");
+        if (stroke.empty() || stroke == "none") continue;
+        const double half = numberAttribute(attrs, "stroke-width", 1) / 2;
+        if (line) {
+            out.push_back({{numberAttribute(attrs, "x1", 0), numberAttribute(attrs, "y1", 0)},
+                           {numberAttribute(attrs, "x2", 0), numberAttribute(attrs, "y2", 0)},
+                           half});
+            continue;
+        }
+        const double x = numberAttribute(attrs, "x", 0), y = numberAttribute(attrs, "y", 0);
+        const double w = numberAttribute(attrs, "width", 0), h = numberAttribute(attrs, "height", 0);
+        const QPointF corners[] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        for (int k = 0; k < 4; ++k) out.push_back({corners[k], corners[(k + 1) % 4], half});
+    }
+    return out;
+}
+
+// Whether the segment passes through the box (Liang-Barsky clipping).
+bool crosses(const Stroke& s, const QRectF& box)
+{
+    const QRectF r = box.adjusted(-s.halfWidth, -s.halfWidth, s.halfWidth, s.halfWidth);
+    const double dx = s.b.x() - s.a.x(), dy = s.b.y() - s.a.y();
+    double t0 = 0, t1 = 1;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {s.a.x() - r.left(), r.right() - s.a.x(), s.a.y() - r.top(), r.bottom() - s.a.y()};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// What a label keeps clear of another label and of a stroke: from 20 % below its top to 20 % above
+// its bottom, and a tenth of its height to either side, so that two labels never run together.
+QRectF clearBox(const QRectF& box)
+{
+    return box.adjusted(-box.height() * 0.1, box.height() * 0.2, box.height() * 0.1, -box.height() * 0.2);
+}
+
+// How many times the labels meet at the factor: pairs of labels whose clear boxes overlap, and
+// labels whose clear box a stroke crosses. Labels are swept left to right, so that only boxes that
+// meet across are compared; strokes are looked up in columns of 64 units.
+int overlapsAt(const std::vector<MeasuredLabel>& labels, const std::vector<Stroke>& strokes, double factor)
 {
     std::vector<QRectF> boxes;
     for (const MeasuredLabel& label : labels) {
         const QRectF box = boxAt(label, factor);
-        if (!label.halo && !box.isEmpty()) boxes.push_back(box.adjusted(0, box.height() * 0.2, 0, -box.height() * 0.2));
+        if (!label.halo && !box.isEmpty()) boxes.push_back(clearBox(box));
     }
     std::sort(boxes.begin(), boxes.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
     int overlaps = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = i + 1; j < boxes.size() && boxes[j].left() < boxes[i].right(); ++j)
             overlaps += boxes[i].intersects(boxes[j]);
+    if (strokes.empty() || boxes.empty()) return overlaps;
+    constexpr double column = 64;
+    const auto columnOf = [](double x) { return static_cast<long>(std::floor(x / column)); };
+    std::map<long, std::vector<std::size_t>> byColumn;
+    for (std::size_t k = 0; k < strokes.size(); ++k) {
+        const QRectF b = strokes[k].bounds();
+        for (long c = columnOf(b.left()); c <= columnOf(b.right()); ++c) byColumn[c].push_back(k);
+    }
+    for (const QRectF& box : boxes) {
+        const long first = columnOf(box.left());
+        for (long c = first; c <= columnOf(box.right()); ++c) {
+            const auto found = byColumn.find(c);
+            if (found == byColumn.end()) continue;
+            for (const std::size_t k : found->second) {
+                // Each stroke once per label: in the first column both span.
+                if (c != std::max(first, columnOf(strokes[k].bounds().left()))) continue;
+                overlaps += crosses(strokes[k], box);
+            }
+        }
+    }
     return overlaps;
+}
+
+// The strokes no label meets at its own size: a figure that writes on a line (a grid line under its
+// tick labels) may go on writing on it, one that keeps its labels off a line (a group's frame, a
+// wire) keeps them off as they grow.
+std::vector<Stroke> strokesKeptClear(const std::vector<MeasuredLabel>& labels, std::vector<Stroke> strokes)
+{
+    std::vector<QRectF> boxes;
+    for (const MeasuredLabel& label : labels) {
+        const QRectF box = boxAt(label, 1.0);
+        if (!label.halo && !box.isEmpty()) boxes.push_back(clearBox(box));
+    }
+    const auto written = [&boxes](const Stroke& stroke) {
+        const QRectF bounds = stroke.bounds();
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [&](const QRectF& box) { return box.intersects(bounds) && crosses(stroke, box); });
+    };
+    strokes.erase(std::remove_if(strokes.begin(), strokes.end(), written), strokes.end());
+    return strokes;
 }
 
 }  // namespace
@@ -304,9 +433,12 @@ std::string svgWithLabelsScaled(const std::string& svg, double factor)
     return out;
 }
 
-int labelOverlaps(const std::string& svg)
+int labelOverlaps(const std::string& svg, const std::string& ownSize)
 {
-    return overlapsAt(measuredLabels(svg), 1.0);
+    const std::vector<MeasuredLabel> labels = measuredLabels(svg);
+    const std::vector<Stroke> strokes = figureStrokes(svg);
+    if (ownSize.empty()) return overlapsAt(labels, strokesKeptClear(labels, strokes), 1.0);
+    return overlapsAt(labels, strokesKeptClear(measuredLabels(ownSize), strokes), 1.0);
 }
 
 // Each factor tried is measured from the one measurement of the labels: a 100-part circuit's 600
@@ -315,12 +447,13 @@ double labelScaleWithoutOverlaps(const std::string& svg, double wanted)
 {
     if (!(wanted > 1.0)) return wanted;
     const std::vector<MeasuredLabel> labels = measuredLabels(svg);
-    const int own = overlapsAt(labels, 1.0);
-    if (overlapsAt(labels, wanted) <= own) return wanted;
+    const std::vector<Stroke> strokes = strokesKeptClear(labels, figureStrokes(svg));
+    const int own = overlapsAt(labels, strokes, 1.0);
+    if (overlapsAt(labels, strokes, wanted) <= own) return wanted;
     double fits = 1.0, overlaps = wanted;
     for (int step = 0; step < 6; ++step) {
         const double middle = (fits + overlaps) / 2;
-        (overlapsAt(labels, middle) <= own ? fits : overlaps) = middle;
+        (overlapsAt(labels, strokes, middle) <= own ? fits : overlaps) = middle;
     }
     return fits;
 }
@@ -345,6 +478,138 @@ std::string svgWithLabelsInside(const std::string& svg)
     const std::size_t end = at == std::string::npos ? at : svg.find('"', at + 9);
     if (end == std::string::npos) return svg;
     return svg.substr(0, at + 9) + box + svg.substr(end);
+}
+
+namespace {
+
+// The value the attribute has for a text: its own, else that of the innermost group that sets it.
+std::string inherited(const std::string& attrs, const std::vector<std::string>& groups, const std::string& name)
+{
+    if (std::string own = attribute(attrs, name); !own.empty()) return own;
+    for (auto group = groups.rbegin(); group != groups.rend(); ++group)
+        if (std::string value = attribute(*group, name); !value.empty()) return value;
+    return std::string();
+}
+
+QColor paintColour(const std::string& value)
+{
+    return value.empty() || value == "none" ? QColor() : QColor(QString::fromStdString(value));
+}
+
+// The parts' texts with their white space as the renderer shows it: each run of it one space,
+// none at either end of the whole.
+std::vector<QString> collapsedSpaces(const std::vector<Run>& runs)
+{
+    std::vector<QString> out;
+    bool afterSpace = true;
+    for (const Run& run : runs) {
+        QString text;
+        for (const QChar c : decodeEntities(run.text)) {
+            const bool space = c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+            if (space && afterSpace) continue;
+            text += space ? QChar(u' ') : c;
+            afterSpace = space;
+        }
+        out.push_back(text);
+    }
+    for (auto text = out.rbegin(); text != out.rend(); ++text) {
+        if (text->isEmpty()) continue;
+        if (text->endsWith(u' ')) text->chop(1);
+        break;
+    }
+    return out;
+}
+
+// A text element as the outlines of its parts, laid out as the renderer lays them: on the one
+// baseline, each in its own size, weight and fill, placed by the anchor. The fonts are made
+// here and outlive every outline taken in them.
+std::vector<FigureTextPaint> textPaints(const std::string& attrs, const std::string& content,
+                                        const std::vector<std::string>& groups)
+{
+    const auto value = [&](const char* name) { return inherited(attrs, groups, name); };
+    double ownSize = 0;
+    readDouble(value("font-size"), ownSize);
+    const std::string family = value("font-family"), weight = value("font-weight");
+    const bool italic = value("font-style") == "italic";
+    const std::string fillValue = value("fill");
+    // Text the SVG gives no fill is black.
+    const QColor fill = fillValue.empty() ? QColor(Qt::black) : paintColour(fillValue), stroke = paintColour(value("stroke"));
+    double strokeWidth = 1;
+    readDouble(value("stroke-width"), strokeWidth);
+    const std::vector<Run> runs = textRuns(content, ownSize > 0 ? ownSize : 16);
+    const std::vector<QString> texts = collapsedSpaces(runs);
+    std::map<std::string, QFont> fonts;
+    std::vector<FigureTextPaint> paints;
+    double pen = 0;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const Run& run = runs[k];
+        const std::string& w = run.weight.empty() ? weight : run.weight;
+        const QFont& font = fonts
+                                .try_emplace(fontKey(family, isBold(w), numericWeight(w), italic),
+                                             fontAt100(family, isBold(w), numericWeight(w), italic))
+                                .first->second;
+        const QString& text = texts[k];
+        const double scale = run.size / 100;
+        if (!text.trimmed().isEmpty()) {
+            QPainterPath glyphs;
+            glyphs.addText(0, 0, font, text);
+            const QColor own = run.fill.empty() ? fill : paintColour(run.fill);
+            paints.push_back({QTransform(scale, 0, 0, scale, pen, 0).map(glyphs), own, stroke, strokeWidth});
+        }
+        pen += QFontMetricsF(font).horizontalAdvance(text) * scale;
+    }
+    const std::string anchor = value("text-anchor");
+    const double x = numberAttribute(attrs, "x", 0) - (anchor == "middle" ? pen / 2 : anchor == "end" ? pen : 0);
+    for (FigureTextPaint& paint : paints) paint.outline.translate(x, numberAttribute(attrs, "y", 0));
+    return paints;
+}
+
+bool startsTag(const std::string& svg, std::size_t at, const std::string& name)
+{
+    const std::size_t after = at + 1 + name.size();
+    return svg.compare(at + 1, name.size(), name) == 0 && after < svg.size() &&
+           (isSpace(svg[after]) || svg[after] == '>' || svg[after] == '/');
+}
+
+}  // namespace
+
+FigureLayers figureLayers(const std::string& svg)
+{
+    FigureLayers layers;
+    const std::size_t open = svg.find("<svg");
+    const std::size_t rootEnd = open == std::string::npos ? open : svg.find('>', open);
+    if (rootEnd == std::string::npos || svg.find("<text", rootEnd) == std::string::npos) {
+        layers.drawing = svg;
+        return layers;
+    }
+    std::string drawing = svg.substr(0, rootEnd + 1);
+    std::vector<std::string> groups;  // the attributes of each group the scan is inside
+    std::size_t pos = rootEnd + 1;
+    for (std::size_t at = svg.find('<', pos); at != std::string::npos; at = svg.find('<', pos)) {
+        const std::size_t tagEnd = svg.find('>', at);
+        if (tagEnd == std::string::npos) break;
+        drawing.append(svg, pos, at - pos);
+        pos = tagEnd + 1;
+        if (startsTag(svg, at, "g") && svg[tagEnd - 1] != '/') {
+            groups.push_back(svg.substr(at + 2, tagEnd - at - 2));
+        } else if (svg.compare(at, 4, "</g>") == 0 && !groups.empty()) {
+            groups.pop_back();
+        } else if (startsTag(svg, at, "text") && svg[tagEnd - 1] != '/') {
+            const std::size_t end = svg.find("</text>", tagEnd);
+            const bool moved = std::none_of(groups.begin(), groups.end(),
+                                            [](const std::string& g) { return !attribute(g, "transform").empty(); });
+            if (end != std::string::npos && moved) {
+                for (FigureTextPaint& paint : textPaints(svg.substr(at + 5, tagEnd - at - 5),
+                                                         svg.substr(tagEnd + 1, end - tagEnd - 1), groups))
+                    layers.texts.push_back(std::move(paint));
+                pos = end + 7;
+                continue;
+            }
+        }
+        drawing.append(svg, at, pos - at);
+    }
+    layers.drawing = drawing + svg.substr(pos);
+    return layers;
 }
 
 }  // namespace app

@@ -2,6 +2,8 @@
 // The labels of an SVG figure measured in the fonts the renderer really uses, and a view box
 // grown to hold every one of them, so that no value is ever cut off at the canvas edge.
 
+#include <QColor>
+#include <QPainterPath>
 #include <QRectF>
 
 #include <string>
@@ -30,11 +32,34 @@ std::string svgWithLabelsInside(const std::string& svg);
 // label's baseline 0.35 of its size below its middle), and a tspan's shift grown alike: a
 // figure shown smaller than its own size keeps its text as large as the text size asks.
 std::string svgWithLabelsScaled(const std::string& svg, double factor);
-// How many pairs of labels overlap (the outline copy under a label left out), each from 20 % below
-// its top to 20 % above its bottom.
-int labelOverlaps(const std::string& svg);
-// The largest factor up to wanted by which the labels grow without one more pair of them
-// overlapping: a figure packed with text cannot take its labels at any size.
+// How many times labels meet (the outline copy under a label left out), each taken from 20 % below
+// its top to 20 % above its bottom and a tenth of its height wider to either side: pairs of labels
+// that overlap so, and labels crossed by a straight stroke (a line, a side of an outlined
+// rectangle) that no label meets at its own size, in ownSize (the same figure before its labels
+// were scaled) when given, else in svg. A figure that writes on a line (a grid line under its
+// tick labels) may go on doing so; one that keeps its labels off a line (a group's frame, a wire)
+// keeps them off.
+int labelOverlaps(const std::string& svg, const std::string& ownSize = std::string());
+// The largest factor up to wanted by which the labels grow without meeting one more label or
+// stroke: a figure packed with text cannot take its labels at any size.
 double labelScaleWithoutOverlaps(const std::string& svg, double wanted);
+
+// A part of a text as the outline of its glyphs, filled and, for a label's outline copy (its
+// halo), stroked: an invalid colour is not painted.
+struct FigureTextPaint {
+    QPainterPath outline;  // in the figure's user units
+    QColor fill, stroke;
+    double strokeWidth = 1;
+};
+// The figure as figureImage draws it: the drawing without its texts, then every text (outside a
+// moved group) as its glyphs' outlines, in the order they come. Qt 6.4's SVG renderer draws a
+// text's outline through the font engine it asks for anew, which may have left its full font cache
+// since the text was shaped and then lacks the fallback font a glyph came from: a crash. Without
+// texts the drawing is the SVG itself.
+struct FigureLayers {
+    std::string drawing;
+    std::vector<FigureTextPaint> texts;
+};
+FigureLayers figureLayers(const std::string& svg);
 
 }  // namespace app

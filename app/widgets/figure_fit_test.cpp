@@ -215,11 +215,11 @@ TEST(FigureFit, TheLabelScaleIsWhatTheScaledFigureMeasures)
 {
     const auto measured = [](const std::string& svg, double wanted) {
         const int own = app::labelOverlaps(svg);
-        if (app::labelOverlaps(app::svgWithLabelsScaled(svg, wanted)) <= own) return wanted;
+        if (app::labelOverlaps(app::svgWithLabelsScaled(svg, wanted), svg) <= own) return wanted;
         double fits = 1.0, overlaps = wanted;
         for (int step = 0; step < 6; ++step) {
             const double middle = (fits + overlaps) / 2;
-            (app::labelOverlaps(app::svgWithLabelsScaled(svg, middle)) <= own ? fits : overlaps) = middle;
+            (app::labelOverlaps(app::svgWithLabelsScaled(svg, middle), svg) <= own ? fits : overlaps) = middle;
         }
         return fits;
     };
@@ -284,3 +284,4 @@ TEST(FigureFit, LabelsOfAFormulaFigureNeverOverlap)
                 ADD_FAILURE() << id << ": " << pair;
         }
 }
+

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPainter>
+#include <QPen>
 #include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -182,6 +183,28 @@ void installFigureTextMeasure()
     });
 }
 
+namespace {
+
+// The figure's texts, in its view box mapped onto the target as the SVG renderer maps it.
+void drawTexts(QPainter& painter, const std::vector<FigureTextPaint>& texts, const QRectF& view, const QRectF& target)
+{
+    if (texts.empty() || view.isEmpty()) return;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / view.width(), target.height() / view.height());
+    painter.translate(-view.topLeft());
+    for (const FigureTextPaint& text : texts) {
+        painter.setPen(text.stroke.isValid() ? QPen(text.stroke, text.strokeWidth, Qt::SolidLine, Qt::RoundCap,
+                                                    Qt::RoundJoin)
+                                             : QPen(Qt::NoPen));
+        painter.setBrush(text.fill.isValid() ? QBrush(text.fill) : QBrush());
+        painter.drawPath(text.outline);
+    }
+    painter.restore();
+}
+
+}  // namespace
+
 std::string svgAsDrawn(const std::string& svg, double labelScale)
 {
     const std::string resolved = svgWithInstalledFonts(svg);
@@ -200,7 +223,8 @@ std::string svgAsDrawn(const std::string& svg, double labelScale)
 
 QImage figureImage(const std::string& svg, double ratio, const QColor& fill, double labelScale, int width)
 {
-    QSvgRenderer renderer(QByteArray::fromStdString(svgAsDrawn(svg, labelScale)));
+    const FigureLayers layers = figureLayers(svgAsDrawn(svg, labelScale));
+    QSvgRenderer renderer(QByteArray::fromStdString(layers.drawing));
     QSize size = renderer.defaultSize();
     if (!size.isValid() || size.width() < 1 || size.height() < 1) size = QSize(460, 280);
     // Drawn at the size it is shown at: a 100-part circuit is 6 000 px wide of its own, which took
@@ -215,7 +239,9 @@ QImage figureImage(const std::string& svg, double ratio, const QColor& fill, dou
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    renderer.render(&painter, QRectF(0, 0, size.width(), size.height()));
+    const QRectF target(0, 0, size.width(), size.height());
+    renderer.render(&painter, target);
+    drawTexts(painter, layers.texts, renderer.viewBoxF(), target);
     return image;
 }
 

@@ -7,10 +7,12 @@
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
 #include "core/registries.h"
+#include "widgets/figure_fit.h"
 #include "figures/formula_figure.h"
 #include "formulas/formula.h"
 
@@ -151,3 +153,115 @@ TEST(SvgFonts, TriangleSideLabelStaysInsideTheFigure)
 }
 
 }  // namespace
+
+namespace {
+
+// The box of every pixel within tolerance of the colour.
+QRect inkBox(const QImage& image, const QColor& colour, int tolerance = 40)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) <=
+                tolerance)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+
+}  // namespace
+
+// The program draws a figure's texts itself, as the outlines of their glyphs: each lands where Qt's
+// SVG renderer puts it, in its anchor, sizes, weights and fills, a glyph its font lacks included.
+TEST(FigureTexts, LandWhereTheSvgRendererPutsThem)
+{
+    const std::string family = svgWithInstalledFonts("<text font-family=\"" + std::string(kMathList) + "\">");
+    struct Case {
+        const char* attributes;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"x=\"20\" text-anchor=\"start\" font-size=\"16\"", "U = 230 V"},
+        {"x=\"150\" text-anchor=\"middle\" font-size=\"23.9\" font-weight=\"bold\"", "R<tspan font-size=\"17.5\">B</tspan> = 52,9 Ω"},
+        {"x=\"280\" text-anchor=\"end\" font-size=\"13.5\" font-style=\"italic\"", "Hold   stikket   sådan –"},
+        {"x=\"150\" text-anchor=\"middle\" font-size=\"20\"", "<tspan fill=\"#0000ff\" font-weight=\"bold\">n = 1,7</tspan> · S"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 300 60\" width=\"300\" "
+                                "height=\"60\"><text y=\"36\" " +
+                                std::string(c.attributes) + family.substr(5, family.size() - 6) +
+                                " fill=\"#000000\">" + c.content + "</text></svg>";
+        const QRect drawn = inkBox(figureImage(svg, 1.0, Qt::white), Qt::black, 500);
+        const QRect rendered = inkBox(unfixedImage(app::svgWithInstalledFonts(svg)), Qt::black, 500);
+        ASSERT_FALSE(rendered.isEmpty());
+        EXPECT_LE(std::abs(drawn.left() - rendered.left()), 1) << drawn.left() << " " << rendered.left();
+        EXPECT_LE(std::abs(drawn.right() - rendered.right()), 1) << drawn.right() << " " << rendered.right();
+        EXPECT_LE(std::abs(drawn.top() - rendered.top()), 1);
+        EXPECT_LE(std::abs(drawn.bottom() - rendered.bottom()), 1);
+    }
+}
+
+// A label's outline copy is drawn its full width under the label: a line through the label shows
+// nowhere right beside its glyphs, where it does without the copy.
+TEST(FigureTexts, AnOutlineCopyKeepsALineOffTheLabel)
+{
+    const std::string label = "x=\"150\" y=\"35\" text-anchor=\"middle\" font-family=\"DejaVu Sans\" font-size=\"16\"";
+    const auto figure = [&](bool halo) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 300 60\" width=\"300\" height=\"60\">"
+               "<line x1=\"0\" y1=\"30\" x2=\"300\" y2=\"30\" stroke=\"#ff0000\" stroke-width=\"1.5\"/>" +
+               (halo ? "<text " + label +
+                           " fill=\"#ffffff\" stroke=\"#ffffff\" stroke-width=\"4\" stroke-linejoin=\"round\">"
+                           "I = 2,5 A</text>"
+                     : std::string()) +
+               "<text " + label + " fill=\"#0000ff\">I = 2,5 A</text></svg>";
+    };
+    const QImage plain = figureImage(figure(false), 1.0, Qt::white);
+    const auto blue = [](const QImage& image, int x, int y) {
+        const QColor c = image.pixelColor(std::clamp(x, 0, image.width() - 1), std::clamp(y, 0, image.height() - 1));
+        return c.blue() > 150 && c.red() < 150;
+    };
+    // Line pixels right beside the glyphs of the label as drawn alone: within a pixel of its ink.
+    const auto redBesideGlyphs = [&](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                bool beside = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) beside = beside || blue(plain, x + dx, y + dy);
+                const QColor c = image.pixelColor(x, y);
+                count += beside && !blue(plain, x, y) && c.red() > 200 && c.green() < 120 && c.blue() < 120;
+            }
+        return count;
+    };
+    EXPECT_GT(redBesideGlyphs(plain), 5);
+    const QImage haloed = figureImage(figure(true), 1.0, Qt::white);
+    EXPECT_EQ(redBesideGlyphs(haloed), 0);
+    EXPECT_EQ(inkBox(haloed, Qt::blue, 120), inkBox(plain, Qt::blue, 120));
+}
+
+// Texts leave the drawing for the program to draw, in their order, each part in its own fill;
+// one in a moved group stays, and a figure without texts is left as it is.
+TEST(FigureTexts, LeaveTheDrawingInTheirOrder)
+{
+    const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\" width=\"100\" height=\"50\">";
+    const std::string line = "<line x1=\"0\" y1=\"1\" x2=\"9\" y2=\"1\" stroke=\"#000\"/>";
+    const std::string moved = "<g transform=\"rotate(90)\"><text x=\"5\" y=\"5\">M</text></g>";
+    const app::FigureLayers layers = app::figureLayers(
+        head + line + "<text x=\"5\" y=\"20\" fill=\"#111111\" stroke=\"#ffffff\" stroke-width=\"4\">A</text>" +
+        "<g fill=\"#222222\"><text x=\"5\" y=\"30\">B<tspan fill=\"#333333\">C</tspan></text></g>" + moved + "</svg>");
+    EXPECT_EQ(layers.drawing, head + line + "<g fill=\"#222222\"></g>" + moved + "</svg>");
+    ASSERT_EQ(layers.texts.size(), 3u);
+    EXPECT_EQ(layers.texts[0].fill, QColor("#111111"));
+    EXPECT_EQ(layers.texts[0].stroke, QColor("#ffffff"));
+    EXPECT_EQ(layers.texts[0].strokeWidth, 4);
+    EXPECT_EQ(layers.texts[1].fill, QColor("#222222"));
+    EXPECT_FALSE(layers.texts[1].stroke.isValid());
+    EXPECT_EQ(layers.texts[2].fill, QColor("#333333"));
+    EXPECT_LT(layers.texts[1].outline.boundingRect().right(), layers.texts[2].outline.boundingRect().left() + 1);
+    const std::string bare = head + line + "</svg>";
+    EXPECT_EQ(app::figureLayers(bare).drawing, bare);
+    EXPECT_TRUE(app::figureLayers(bare).texts.empty());
+}

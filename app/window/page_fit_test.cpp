@@ -1,4 +1,9 @@
+#include "circuit/model/circuit_draw_random_test_support.h"
+#include "core/format.h"
 #include "core/qt_convert.h"
+#include "core/strings.h"
+#include "widgets/figure_fit.h"
+#include "widgets/sheet_images.h"
 #include "widgets/card.h"
 #include "widgets/page.h"
 #include "widgets/result_area.h"
@@ -29,6 +34,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -180,5 +186,97 @@ INSTANTIATE_TEST_SUITE_P(Light100, PageFitTest, ::testing::Values(Display{1, 1.0
 INSTANTIATE_TEST_SUITE_P(Light130, PageFitTest, ::testing::Values(Display{1, 1.3}));
 INSTANTIATE_TEST_SUITE_P(Dark100, PageFitTest, ::testing::Values(Display{2, 1.0}));
 INSTANTIATE_TEST_SUITE_P(Dark130, PageFitTest, ::testing::Values(Display{2, 1.3}));
+
+// The index and the image of the figure whose SVG holds the text, in the page's shown sheets.
+struct ShownFigure {
+    std::string svg;
+    QTextImageFormat image;
+};
+
+std::vector<ShownFigure> figuresHolding(app::Page& page, const std::string& text)
+{
+    std::vector<ShownFigure> out;
+    for (app::SheetView* view : page.widget()->findChildren<app::SheetView*>()) {
+        if (!view->isVisibleTo(&page)) continue;
+        const std::vector<std::string> figures = view->sheet().figures;
+        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (!format.isImageFormat()) continue;
+                const QUrl name(format.toImageFormat().name());
+                const auto index = static_cast<std::size_t>(name.path().toInt());
+                if (name.scheme() == QStringLiteral("f") && index < figures.size() &&
+                    figures[index].find(text) != std::string::npos)
+                    out.push_back({figures[index], format.toImageFormat()});
+            }
+    }
+    return out;
+}
+
+// Every straight stroke of the drawing: lines, outlined rectangles' sides and the sides of paths
+// drawn of straight pieces ("M x,y L x,y … Z"), each as its stroke is wide.
+std::vector<fl::test::StraightStroke> strokesOf(const std::string& svg)
+{
+    std::vector<fl::test::StraightStroke> out = fl::test::straightStrokes(svg);
+    for (const std::string& path : fl::test::tagsNamed(svg, "path")) {
+        const std::string d = fl::test::tagAttribute(path, "d");
+        const double half = fl::test::tagNumber(path, "stroke-width") / 2;
+        std::vector<QPointF> points;
+        for (const std::string& piece : app::splitString(app::replaceAll(app::replaceAll(d, "M", "L"), "Z", ""), 'L')) {
+            const std::vector<std::string> xy = app::splitString(piece, ',');
+            double x = 0, y = 0;
+            if (xy.size() == 2 && app::readDouble(xy[0], x) && app::readDouble(xy[1], y)) points.emplace_back(x, y);
+        }
+        for (std::size_t k = 0; points.size() > 1 && k < points.size(); ++k) {
+            const QPointF a = points[k], b = points[(k + 1) % points.size()];
+            out.push_back({a.x(), a.y(), b.x(), b.y(), half});
+        }
+    }
+    return out;
+}
+
+class NetworkPlugsFigure : public app::test::DisplaySettingsTest {};
+
+// The network plugs' figure in windows of 800 × 600, 1024 × 700 and 1600 × 1000 at every text size:
+// as drawn there, its texts stay inside it, none meets another or a stroke of the plugs (taken
+// by its box, which for a slanting stroke is more than it covers), and the smallest shows at least
+// its own size times the text size.
+TEST_F(NetworkPlugsFigure, KeepsItsTextsApartAndReadable)
+{
+    app::MainWindow& window = openWindow();
+    QComboBox* textSize = window.settingsPopover()->textSizeCombo;
+    for (const double scale : {1.0, 1.15, 1.3})
+        for (const QSize size : {QSize(800, 600), QSize(1024, 700), QSize(1600, 1000)}) {
+            SCOPED_TRACE(std::to_string(size.width()) + " × " + std::to_string(size.height()) + ", text " +
+                         std::to_string(scale));
+            textSize->setCurrentIndex(textSize->findData(scale));
+            window.resize(size);
+            ASSERT_TRUE(app::test::waitUntil([&] { return window.size() == size; }));
+            window.navigate(QStringLiteral("install"));
+            app::Page* page = cachedPage(window, QStringLiteral("install"));
+            ASSERT_NE(page, nullptr);
+            app::test::settle();
+            const std::vector<ShownFigure> shown = figuresHolding(*page, "T-568A");
+            ASSERT_EQ(shown.size(), 1u);
+            const std::string own = app::svgWithInstalledFonts(shown[0].svg);
+            const std::string drawn = app::svgAsDrawn(shown[0].svg, app::figureLabelPercent(QUrl(shown[0].image.name())) / 100.0);
+            const QRectF view = app::figureViewBox(drawn);
+            EXPECT_EQ(view, app::figureViewBox(own));
+            const std::vector<app::FigureText> ownTexts = app::figureTexts(own), drawnTexts = app::figureTexts(drawn);
+            ASSERT_EQ(ownTexts.size(), drawnTexts.size());
+            const double shownScale = shown[0].image.width() / view.width();
+            std::vector<fl::test::DrawnText> texts;
+            for (std::size_t k = 0; k < drawnTexts.size(); ++k) {
+                const app::FigureText& text = drawnTexts[k];
+                if (text.halo) continue;
+                SCOPED_TRACE(text.content);
+                EXPECT_TRUE(view.contains(text.box));
+                EXPECT_GE(text.box.height() * shownScale, ownTexts[k].box.height() * scale - 0.25);
+                texts.push_back({text.box.left(), text.box.top(), text.box.right(), text.box.bottom(), text.content});
+            }
+            ASSERT_GT(texts.size(), 20u);
+            for (const std::string& meeting : fl::test::textsThatMeet(texts, strokesOf(own), 1.0)) ADD_FAILURE() << meeting;
+        }
+}
 
 }  // namespace

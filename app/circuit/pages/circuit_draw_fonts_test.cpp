@@ -43,7 +43,7 @@ TEST_F(CircuitDrawFonts, NoTextMeetsAnotherOrAStroke)
                 ADD_FAILURE() << meeting;
             for (const double labelScale : {1.3, 2.2}) {
                 const std::string drawn = app::svgAsDrawn(drawing.svg, labelScale);
-                EXPECT_EQ(app::labelOverlaps(drawn), 0) << labelScale;
+                EXPECT_EQ(app::labelOverlaps(drawn, svg), 0) << labelScale;
             }
         }
 }

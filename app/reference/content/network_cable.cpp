@@ -4,10 +4,12 @@
 #include "core/strings.h"
 #include "figures/fig.h"
 #include "figures/fig_style.h"
+#include "figures/text_room.h"
 #include "reference/content/conductor_colours.h"
 #include "reference/content/svg_shapes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace fl {
 
@@ -45,9 +47,19 @@ void drawConductor(std::vector<std::string>& els, double x, double y1, double y2
         els.push_back(svgRect(x - 6, y, 12, 6, noRx, colourOf(netBaseColour(name))));
 }
 
-// Label lines a line apart that holds them grown to the text size of a narrow window (about 1.9
-// times their own size) without touching.
-constexpr double kMutedLine = 19, kLargeLine = 22;
+// The figure is narrower than any sheet shows it (375 px at 800 × 600), so that its texts grow no
+// more than the largest text size makes them: each keeps that much room from the others and from
+// the drawing.
+constexpr double kFigureWidth = 372, kLargestText = 1.3;
+
+// The distance between the middles of two lines of the label's class that keeps them apart grown to
+// the largest text, measured in the fonts the figure is drawn with.
+double linePitch(const std::string& cls)
+{
+    TextBox box;
+    if (!measuredTextBox(figText(0, 0, "Åg", "start", cls), box)) return 24;
+    return (box.bottom - box.top) * kLargestText + 2;
+}
 
 void drawPlugFront(std::vector<std::string>& els, double cx, const std::vector<std::string>& pins,
                    const std::string& title, const std::vector<std::string>& lines)
@@ -57,22 +69,26 @@ void drawPlugFront(std::vector<std::string>& els, double cx, const std::vector<s
     els.push_back(svgRect(cx - 76, 60, 152, 72, 3, p.panel, p.text, 1));
     for (int i = 0; i < 8; ++i) {
         const double xi = cx - 70 + 20.0 * i;
-        els.push_back(figText(xi, 20, app::intToString(i + 1), "middle", "mut"));
+        els.push_back(figText(xi, 14, app::intToString(i + 1), "middle", "mut"));
         els.push_back(svgRect(xi - 6, 33, 12, 24, 2, gold, p.text, 1));
         drawConductor(els, xi, 62, 130, pins[static_cast<std::size_t>(i)]);
     }
     els.push_back(svgRect(cx - 46, 132, 92, 48, noRx, colourOf("netblå"), p.text, 1.2));
     els.push_back(svgRect(cx - 34, 180, 68, 58, 4, colourOf("netblå"), p.text, 1.2));
     els.push_back(figText(cx, 262, title, "middle", "vname s17"));
+    const double pitch = linePitch("mut"), first = 262 + (linePitch("vname s17") + pitch) / 2;
     for (std::size_t k = 0; k < lines.size(); ++k)
-        els.push_back(figText(cx, 284 + kMutedLine * static_cast<double>(k), lines[k], "middle", "mut"));
+        els.push_back(figText(cx, first + pitch * static_cast<double>(k), lines[k], "middle", "mut"));
 }
+
+// The oblique plug stands under the front views.
+constexpr double kObliqueDown = 300;
 
 // A point of the plug (a along it towards the contacts, b across the pins, c up) in the
 // oblique view.
 Pt plugProject(double a, double b, double c)
 {
-    return {72 + 0.9 * a + 0.55 * b, 182 - 0.45 * a + 0.3 * b - c};
+    return {72 + 0.9 * a + 0.55 * b, kObliqueDown + 182 - 0.45 * a + 0.3 * b - c};
 }
 
 struct P3 {
@@ -118,7 +134,7 @@ void drawObliquePlug(std::vector<std::string>& els)
         }
         els.push_back(plugFace({{118, b0, 40}, {118, b1, 40}, {118, b1, 52}, {118, b0, 52}}, gold, 0.8));
         if (i == 0 || i == 7) {
-            const Pt at = plugProject(132, (b0 + b1) / 2, 60);
+            const Pt at = plugProject(132, (b0 + b1) / 2, 66);
             els.push_back(figText(at.x, at.y, app::intToString(i + 1), "middle", "s16"));
         }
     }
@@ -151,19 +167,24 @@ std::string netColourSwatch(const std::string& name, int width)
     return out;
 }
 
-std::string rj45Html()
+std::string rj45Html(int* width, int* height)
 {
     std::vector<std::string> els;
-    // The captions are short lines, so that the two plugs' stay apart at the largest text.
-    drawPlugFront(els, 393, t568bPins, "T-568B", {"den almindelige", "samme i begge ender"});
-    drawPlugFront(els, 593, t568aPins, "T-568A", {"kun til krydskabler", "A i én ende,", "B i den anden"});
+    drawPlugFront(els, kFigureWidth / 4, t568bPins, "T-568B", {"den almindelige", "samme i begge ender"});
+    drawPlugFront(els, kFigureWidth * 3 / 4, t568aPins, "T-568A", {"kun til krydskabler", "A i én ende,", "B i den anden"});
     drawObliquePlug(els);
-    const Pt up = plugProject(88, -6, 66), down = plugProject(68, 78, -34);
-    els.push_back(figText(up.x, up.y, "kontakterne opad", "end", "mut"));
-    els.push_back(figText(down.x, down.y, "låsetappen nedad", "start", "mut"));
+    // Above the plug's left end and right of its latch, clear of its outline as the texts grow.
+    const Pt up = plugProject(60, -6, 90), down = plugProject(118, 70, -20);
+    els.push_back(figText(8, up.y, "kontakterne opad", "start", "mut"));
+    els.push_back(figText(down.x + 8, down.y, "låsetappen nedad", "start", "mut"));
     const char* const hold[] = {"Hold stikket sådan –", "så er ben 1 til venstre", "og ben 8 til højre"};
-    for (int k = 0; k < 3; ++k) els.push_back(figText(140, 262 + kLargeLine * k, hold[k], "middle", "s16"));
-    return svgDocument(680, 332, els);
+    const double pitch = linePitch("s16"), first = plugProject(36, 57.4, -32).y + pitch;
+    for (int k = 0; k < 3; ++k)
+        els.push_back(figText(kFigureWidth / 2, first + pitch * k, hold[k], "middle", "s16"));
+    const int w = static_cast<int>(kFigureWidth), h = static_cast<int>(std::ceil(first + pitch * 2.5 + 4));
+    if (width) *width = w;
+    if (height) *height = h;
+    return svgDocument(w, h, els);
 }
 
 const char* const poePolarityNote =

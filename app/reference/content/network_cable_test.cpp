@@ -69,51 +69,66 @@ TEST(NetworkCable, Swatches)
 
 TEST_F(FigureTest, Rj45FrontViews)
 {
-    const std::string svg = rj45Html();
-    EXPECT_EQ(
-        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 680 332\" width=\"680\" height=\"332\">", 0),
-        0u);
+    int width = 0, height = 0;
+    const std::string svg = rj45Html(&width, &height);
+    EXPECT_EQ(width, 372);
+    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 372 " + std::to_string(height) +
+                            "\" width=\"372\" height=\"" + std::to_string(height) + "\">",
+                        0),
+              0u);
     EXPECT_EQ(svg.substr(svg.size() - 6), "</svg>");
-    // Plug bodies at centres 393 (T-568B) and 593 (T-568A).
-    EXPECT_TRUE(has(svg, "<rect x=\"309\" y=\"30\" width=\"168\" height=\"150\" rx=\"7\" fill=\"#eef1f5\" stroke=\"" +
-                             TEXT + "\" stroke-width=\"1.6\"/>"));
-    EXPECT_TRUE(has(svg, "<rect x=\"509\" y=\"30\" width=\"168\" height=\"150\" rx=\"7\""));
+    // Plug bodies at centres 93 (T-568B) and 279 (T-568A).
+    EXPECT_TRUE(has(svg, "<rect x=\"9\" y=\"30\" width=\"168\" height=\"150\" rx=\"7\" fill=\"#eef1f5\" stroke=\"" + TEXT +
+                             "\" stroke-width=\"1.6\"/>"));
+    EXPECT_TRUE(has(svg, "<rect x=\"195\" y=\"30\" width=\"168\" height=\"150\" rx=\"7\""));
     // The boot has no rx.
-    EXPECT_TRUE(has(svg, "<rect x=\"347\" y=\"132\" width=\"92\" height=\"48\" fill=\"" + NETBLUE + "\" stroke=\"" +
+    EXPECT_TRUE(has(svg, "<rect x=\"47\" y=\"132\" width=\"92\" height=\"48\" fill=\"" + NETBLUE + "\" stroke=\"" +
                              TEXT + "\" stroke-width=\"1.2\"/>"));
-    // Pin 1 of T-568B (x 323): white body and five orange stripes, 68 to 116.
-    std::string pin1 = "<rect x=\"316\" y=\"62\" width=\"14\" height=\"68\" rx=\"3\" fill=\"" + WHITE + "\" stroke=\"" +
+    // Pin 1 of T-568B (x 23): white body and five orange stripes, 68 to 116.
+    std::string pin1 = "<rect x=\"16\" y=\"62\" width=\"14\" height=\"68\" rx=\"3\" fill=\"" + WHITE + "\" stroke=\"" +
                        TEXT + "\" stroke-width=\"1\"/>";
     for (int y = 68; y <= 116; y += 12)
-        pin1 += "<rect x=\"317\" y=\"" + std::to_string(y) + "\" width=\"12\" height=\"6\" fill=\"" + ORANGE + "\"/>";
+        pin1 += "<rect x=\"17\" y=\"" + std::to_string(y) + "\" width=\"12\" height=\"6\" fill=\"" + ORANGE + "\"/>";
     EXPECT_TRUE(has(svg, pin1 + "<text"));
-    // Pin 2 (x 343) is plain orange without stripes.
-    EXPECT_TRUE(has(svg, "<rect x=\"336\" y=\"62\" width=\"14\" height=\"68\" rx=\"3\" fill=\"" + ORANGE + "\""));
-    EXPECT_FALSE(has(svg, "<rect x=\"337\" y=\"68\""));
-    // Pin 1 of T-568A (x 523) is white-green.
-    EXPECT_TRUE(has(svg, "<rect x=\"517\" y=\"68\" width=\"12\" height=\"6\" fill=\"" + GREEN + "\"/>"));
-    EXPECT_TRUE(has(svg, "<rect x=\"317\" y=\"33\" width=\"12\" height=\"24\" rx=\"2\" fill=\"#d4a017\" stroke=\"" +
+    // Pin 2 (x 43) is plain orange without stripes.
+    EXPECT_TRUE(has(svg, "<rect x=\"36\" y=\"62\" width=\"14\" height=\"68\" rx=\"3\" fill=\"" + ORANGE + "\""));
+    EXPECT_FALSE(has(svg, "<rect x=\"37\" y=\"68\""));
+    // Pin 1 of T-568A (x 209) is white-green.
+    EXPECT_TRUE(has(svg, "<rect x=\"203\" y=\"68\" width=\"12\" height=\"6\" fill=\"" + GREEN + "\"/>"));
+    EXPECT_TRUE(has(svg, "<rect x=\"17\" y=\"33\" width=\"12\" height=\"24\" rx=\"2\" fill=\"#d4a017\" stroke=\"" +
                              TEXT + "\" stroke-width=\"1\"/>"));
-    EXPECT_TRUE(has(svg, figText(393, 262, "T-568B", "middle", "vname s17")));
-    // The captions in short lines, 19 apart, and the note beside them in three, 22 apart.
-    EXPECT_TRUE(has(svg, figText(393, 303, "samme i begge ender", "middle", "mut")));
-    EXPECT_TRUE(has(svg, figText(593, 303, "A i én ende,", "middle", "mut")));
-    EXPECT_TRUE(has(svg, figText(593, 322, "B i den anden", "middle", "mut")));
-    EXPECT_TRUE(has(svg, figText(140, 284, "så er ben 1 til venstre", "middle", "s16")));
+    EXPECT_TRUE(has(svg, figText(93, 262, "T-568B", "middle", "vname s17")));
+    // The captions in short lines under their plug's name, one line pitch apart, in order.
+    double last = 262;
+    std::vector<double> steps;
+    for (const char* line : {"kun til krydskabler", "A i én ende,", "B i den anden"}) {
+        SCOPED_TRACE(line);
+        const std::size_t at = svg.find(std::string(">") + line + "</text>");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t tag = svg.rfind("<text", at);
+        const double y = figtest::attrNumber(svg.substr(tag, at - tag), "y");
+        EXPECT_TRUE(has(svg.substr(tag, at - tag), "x=\"279\""));
+        EXPECT_GT(y, last + 13.5);
+        steps.push_back(y - last);
+        last = y;
+    }
+    EXPECT_NEAR(steps[1], steps[2], 0.2);
+    EXPECT_TRUE(has(svg, ">samme i begge ender</text>"));
+    EXPECT_TRUE(has(svg, ">så er ben 1 til venstre</text>"));
 }
 
 TEST_F(FigureTest, Rj45ObliquePlug)
 {
     const std::string svg = rj45Html();
-    // The sloping latch face: (108, 12.6, 0) → (176.13, 137.18), (108, 57.4, 0) → (200.77, 150.62),
-    // (36, 57.4, −24) → (135.97, 207.02), (36, 12.6, −24) → (111.33, 193.58).
-    EXPECT_TRUE(has(svg, "<path d=\"M176.1,137.2L200.8,150.6L136,207L111.3,193.6Z\" fill=\"#d4d9e1\" stroke=\"" + TEXT +
+    // Under the front views, 300 lower. The sloping latch face: (108, 12.6, 0) → (176.13, 437.18),
+    // (108, 57.4, 0) → (200.77, 450.62), (36, 57.4, −24) → (135.97, 507.02), (36, 12.6, −24) → (111.33, 493.58).
+    EXPECT_TRUE(has(svg, "<path d=\"M176.1,437.2L200.8,450.6L136,507L111.3,493.6Z\" fill=\"#d4d9e1\" stroke=\"" + TEXT +
                              "\" stroke-width=\"1.4\" stroke-linejoin=\"round\"/>"));
-    // The top face: (0, 0, 52) → (72, 130), (118, 0, 52) → (178.2, 76.9), (118, 70, 52) → (216.7, 97.9),
-    // (0, 70, 52) → (110.5, 151).
-    EXPECT_TRUE(has(svg, "<path d=\"M72,130L178.2,76.9L216.7,97.9L110.5,151Z\" fill=\"#f6f7f9\""));
-    // First ridge: (10, 70, 6) → (119.5, 192.5), (10, 70, 46) → (119.5, 152.5).
-    EXPECT_TRUE(has(svg, "<line x1=\"119.5\" y1=\"192.5\" x2=\"119.5\" y2=\"152.5\" stroke=\"" + TEXT +
+    // The top face: (0, 0, 52) → (72, 430), (118, 0, 52) → (178.2, 376.9), (118, 70, 52) → (216.7, 397.9),
+    // (0, 70, 52) → (110.5, 451).
+    EXPECT_TRUE(has(svg, "<path d=\"M72,430L178.2,376.9L216.7,397.9L110.5,451Z\" fill=\"#f6f7f9\""));
+    // First ridge: (10, 70, 6) → (119.5, 492.5), (10, 70, 46) → (119.5, 452.5).
+    EXPECT_TRUE(has(svg, "<line x1=\"119.5\" y1=\"492.5\" x2=\"119.5\" y2=\"452.5\" stroke=\"" + TEXT +
                              "\" stroke-width=\"1\" stroke-opacity=\".5\"/>"));
     // Four stripe faces on each of the four white conductors of the oblique view.
     EXPECT_EQ(count(svg, "stroke-width=\"0.3\""), 16);

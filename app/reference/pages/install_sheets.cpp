@@ -142,8 +142,10 @@ std::string colourSheetHtml()
 
     static const char* const pairs[] = {"2 (orange)", "2 (orange)", "3 (grøn)", "1 (blå)",
                                         "1 (blå)",    "3 (grøn)",   "4 (brun)", "4 (brun)"};
+    int rj45Width = 0, rj45Height = 0;
+    const std::string rj45 = fl::rj45Html(&rj45Width, &rj45Height);
     html += "<div class=\"card\">" + heading("Netværkskabel (Cat 5e / Cat 6) – RJ45-stik") + hint0(rj45Hint) +
-            fl::figureImg(fl::rj45Html(), 680, 332, 680) + "<div class=\"tbl\"><table>" +
+            fl::figureImg(rj45, rj45Width, rj45Height, rj45Width) + "<div class=\"tbl\"><table>" +
             headerRow({"Ben", "T-568B", "T-568A", "Par"}, {1, 2, 3});
     for (std::size_t i = 0; i < 8; ++i) {
         const std::string& b = fl::t568bPins.at(i);
