@@ -71,28 +71,27 @@ bool numberWithUnit(const std::string& text)
 
 }  // namespace
 
-std::string htmlEquationLine(const std::string& symbol, const std::string& typed, double value, const std::string& unit)
+std::string htmlEquationLine(const std::string& symbol, const QuantityReading& typed, double value,
+                             const std::string& unit)
 {
     const std::string head = htmlValueSpan(symbol) + " = ";
     const std::string shown = formatQuantity(value, unit);
-    if (typed.empty()) return head + shown;
+    if (typed.typed.empty()) return head + shown;
+    // A prefix alone ("4,7k") restates with the line's unit; one on a unit only in the unit read in.
+    if (!typed.prefix.empty() && (typed.unit == unit || endsWith(typed.typed, typed.prefix)))
+        return head + formatNumber(typed.number, 5) + " " + writtenPrefix(typed.prefix) + unit + " = " + shown;
     // A value typed with the unit ("5,5 kW", "25 m") reads as the value typed without it.
-    std::string bare = typed;
+    std::string bare = typed.typed;
     if (!unit.empty() && bare.size() > unit.size() && bare.compare(bare.size() - unit.size(), unit.size(), unit) == 0)
         bare = trim(bare.substr(0, bare.size() - unit.size()));
-    double number = 0;
-    std::string prefix;
-    if (parseNumber(bare, number, prefix) && !prefix.empty()) {
-        return head + formatNumber(number, 5) + " " + writtenPrefix(prefix) + unit + " = " + shown;
-    }
     if (isPlainNumber(bare)) return head + shown;
     // Typed in another unit or spelling ("5500 W" in kW, "5,5 KW"): as typed, then as read.
     if (numberWithUnit(bare)) return head + htmlEscape(bare) + " = " + shown;
     return head + htmlEscape(bare) + unitSuffix(unit) + " = " + shown;
 }
 
-std::string htmlCrumbBlock(const std::string& symbol, const std::string& typed, double value, const std::string& unit,
-                           const std::string& comment)
+std::string htmlCrumbBlock(const std::string& symbol, const QuantityReading& typed, double value,
+                           const std::string& unit, const std::string& comment)
 {
     std::string out = "<div>" + htmlEquationLine(symbol, typed, value, unit);
     if (!comment.empty()) out += " <span class=\"crumb\">– " + comment + "</span>";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/sheet_records.h"
+#include "core/value_input.h"
 
 namespace app {
 
@@ -24,12 +25,15 @@ std::string htmlValueSpan(const std::string& symbol);
 std::string htmlEquationTable(const std::vector<fl::EqStep>& rows);
 // <p class="hint0"> around the text.
 std::string htmlHintParagraph(const std::string& text);
-// A known quantity with its value, restating what the user typed when that says more.
-std::string htmlEquationLine(const std::string& symbol, const std::string& typed, double value,
+// A known quantity with its value, restating what the user typed when that says more: the text
+// as typed, and a number with a prefix as the reader read it ("4,7 kΩ") when it was read in unit.
+// typed is the reading of the text the value came from; an empty one (nothing typed) restates
+// nothing.
+std::string htmlEquationLine(const std::string& symbol, const QuantityReading& typed, double value,
                              const std::string& unit);
 // The equation line in a div, with an optional muted comment after it.
-std::string htmlCrumbBlock(const std::string& symbol, const std::string& typed, double value, const std::string& unit,
-                           const std::string& comment);
+std::string htmlCrumbBlock(const std::string& symbol, const QuantityReading& typed, double value,
+                           const std::string& unit, const std::string& comment);
 // <table class="kvgrid">, columns cells to a row (four unless told), the last row filled with
 // empty cells.
 std::string htmlKvGrid(const std::vector<fl::ResultRow>& rows, std::size_t columns = 4);

@@ -57,56 +57,52 @@ TEST(HtmlEquationTable, RowsAndContinuationLines)
     EXPECT_TRUE(fl::copySteps({}).empty());
 }
 
-TEST(HtmlEquationLine, ShowsTheTypedTextWhenItSaysMore)
+// What the reader made of a text, as readQuantity hands it on: the text, and a number with a prefix.
+app::QuantityReading reading(const char* typed, double number = kNaN, const char* prefix = "", const char* unit = "")
+{
+    app::QuantityReading r;
+    r.typed = typed;
+    r.unit = unit;
+    r.number = number;
+    r.prefix = prefix;
+    return r;
+}
+
+// The restating of every form of typed text, read by the reader itself, is checked with the reader
+// (engine/eval_input_test.cpp); here the line is written from a reading as given.
+TEST(HtmlEquationLine, RestatesTheReadingWhenItSaysMore)
 {
     DisplaySettingsScope display(true, app::RoundingMode::precise);
     struct Case {
-        const char* symbol;
-        const char* typed;
+        app::QuantityReading typed;
         double value;
         const char* unit;
         const char* line;
     };
     const Case cases[] = {
-        {"R", "4,7k", 4700, "Ω", "<span class=\"v\">R</span> = 4,7 kΩ = 4700 Ω"},
-        {"R", "4,7 k", 4700, "Ω", "<span class=\"v\">R</span> = 4,7 kΩ = 4700 Ω"},
-        {"C", "50u", 5e-5, "F", "<span class=\"v\">C</span> = 50 µF = 50·10⁻⁶ F"},
-        {"C", "50µ", 5e-5, "F", "<span class=\"v\">C</span> = 50 µF = 50·10⁻⁶ F"},
-        {"C", "50μ", 5e-5, "F", "<span class=\"v\">C</span> = 50 µF = 50·10⁻⁶ F"},  // Greek mu written as micro
-        {"U", "230", 230, "V", "<span class=\"v\">U</span> = 230 V"},
-        {"U", " 230 ", 230, "V", "<span class=\"v\">U</span> = 230 V"},
-        {"U", "", 230, "V", "<span class=\"v\">U</span> = 230 V"},
-        {"U", "400/√3", 230.94, "V", "<span class=\"v\">U</span> = 400/√3 V = 230,94 V"},
-        {"U", "1e3", 1000, "V", "<span class=\"v\">U</span> = 1e3 V = 1000 V"},
-        {"I", "2<3", 2, "A", "<span class=\"v\">I</span> = 2&lt;3 A = 2 A"},
-        {"I", "a&b", 2, "A", "<span class=\"v\">I</span> = a&amp;b A = 2 A"},
-        {"phi", "90/3", 30, "°", "<span class=\"v\">φ</span> = 90/3° = 30°"},
-        {"n", "6/2", 3, "", "<span class=\"v\">n</span> = 6/2 = 3"},
-        {"U_N", "0,4k", 400, "V", "<span class=\"v\">U<sub>N</sub></span> = 0,4 kV = 400 V"},
-        // Typed with the field's unit: the unit is not written twice.
-        {"P", "5,5 kW", 5500, "W", "<span class=\"v\">P</span> = 5,5 kW = 5500 W"},
-        {"P", "5,5 kW", 5.5, "kW", "<span class=\"v\">P</span> = 5,5 kW"},
-        {"R", "7 Ω", 7, "Ω", "<span class=\"v\">R</span> = 7 Ω"},
-        {"l", "25 m", 25, "m", "<span class=\"v\">l</span> = 25 m"},
-        {"l", "300 mm", 0.3, "m", "<span class=\"v\">l</span> = 300 mm = 0,3 m"},
-        {"n", "1445 o/min", 1445, "o/min", "<span class=\"v\">n</span> = 1445 o/min"},
-        // Typed in another unit or spelling: as typed, then as read, the field's unit not added.
-        {"P", "5500 W", 5.5, "kW", "<span class=\"v\">P</span> = 5500 W = 5,5 kW"},
-        {"P", "5,5 KW", 5.5, "kW", "<span class=\"v\">P</span> = 5,5 KW = 5,5 kW"},
-        {"q", "2,5 mm2", 2.5, "mm²", "<span class=\"v\">q</span> = 2,5 mm2 = 2,5 mm²"},
-        {"R", "4,7 kohm", 4700, "Ω", "<span class=\"v\">R</span> = 4,7 kohm = 4700 Ω"},
+        {reading(""), 230, "V", "<span class=\"v\">U</span> = 230 V"},
+        {reading("230"), 230, "V", "<span class=\"v\">U</span> = 230 V"},
+        // The number and prefix as read, whatever the text: not read again from it.
+        {reading("4,7k", 4.7, "k", "Ω"), 4700, "Ω", "<span class=\"v\">U</span> = 4,7 kΩ = 4700 Ω"},
+        {reading("47e-1 k", 4.7, "k", "Ω"), 4700, "Ω", "<span class=\"v\">U</span> = 4,7 kΩ = 4700 Ω"},
+        {reading("50u", 50, "u", "F"), 5e-5, "F", "<span class=\"v\">U</span> = 50 µF = 50·10⁻⁶ F"},
+        // Read in another unit than the line's: restated as typed.
+        {reading("78 MΩ", 78, "M", "Ω"), 78e6, "", "<span class=\"v\">U</span> = 78 MΩ = 78·10⁶"},
+        // Outside text is escaped.
+        {reading("2<3"), 2, "A", "<span class=\"v\">U</span> = 2&lt;3 A = 2 A"},
+        {reading("a&b"), 2, "A", "<span class=\"v\">U</span> = a&amp;b A = 2 A"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(app::htmlEquationLine(c.symbol, c.typed, c.value, c.unit), c.line);
+        SCOPED_TRACE(c.typed.typed);
+        EXPECT_EQ(app::htmlEquationLine("U", c.typed, c.value, c.unit), c.line);
     }
 }
 
 TEST(HtmlCrumbBlock, CommentOnlyWhenGiven)
 {
     DisplaySettingsScope display(true, app::RoundingMode::precise);
-    EXPECT_EQ(app::htmlCrumbBlock("U", "", 230, "V", ""), "<div><span class=\"v\">U</span> = 230 V</div>");
-    EXPECT_EQ(app::htmlCrumbBlock("U", "", 230, "V", "fasespænding"),
+    EXPECT_EQ(app::htmlCrumbBlock("U", {}, 230, "V", ""), "<div><span class=\"v\">U</span> = 230 V</div>");
+    EXPECT_EQ(app::htmlCrumbBlock("U", {}, 230, "V", "fasespænding"),
               "<div><span class=\"v\">U</span> = 230 V <span class=\"crumb\">– fasespænding</span></div>");
 }
 

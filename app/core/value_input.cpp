@@ -91,6 +91,11 @@ bool joinsDigitGroups(const std::string& s, std::size_t from, std::size_t to)
 
 const std::map<std::string, double>& prefixFactors = prefixFactorTable();
 
+bool QuantityReading::ok() const
+{
+    return std::isfinite(value);
+}
+
 bool removeBlanks(const std::string& text, std::string& out)
 {
     std::string kept;

@@ -3,6 +3,7 @@
 // A small calculation such as "230/√3" is read by evalInput (engine/eval_input.h).
 
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -11,6 +12,33 @@ namespace app {
 // The longest text a typed field takes: the readers refuse longer ones unread, and what a field
 // holds may be stored, so every field is bounded to it.
 constexpr std::size_t kMaxTypedLength = 1000;
+
+// What a person typed, read for a field whose values are in a given unit: what the one reader
+// (readQuantity, engine/eval_input.h) made of it, handed on to whatever restates or refuses it.
+struct QuantityReading {
+    double value = std::numeric_limits<double>::quiet_NaN();  // in the field's unit; NaN unless read
+    bool empty = false;                                       // nothing but white space was typed
+    bool tooLong = false;                                     // over the length anyone types; not read at all
+    std::string typed;                                        // the text, trimmed
+    std::string unit;                                         // the field's unit it was read in
+    std::string otherUnit;            // a unit or a bare prefix the field does not take ("VA", "k"); "" otherwise
+    std::string writeIn;              // the unit to write instead when otherUnit is set; "" for a bare number
+    bool unitTyped = false;           // a unit or a prefix follows the number ("22,98 A", "47u")
+    bool pointWithThousands = false;  // "1.500" ("1,500" with the decimal point chosen), also in a calculation
+    std::string pointNumber;          // the number that reads two ways, blanks out ("7.500", "-1000.500"); "" if none
+    double halfUnit =
+        0;  // half a unit in the last typed digit, in the field's unit ("4,7 kΩ" in Ω: 50); 0 for a calculation
+    // What of an unreadable text its refusal names: an "x" written for times ("2x17,5 m"), or a unit
+    // inside a calculation ("kW" in "5,5 kW + 500 W"); "" when it names no part.
+    std::string unreadPart;
+    bool unitInside = false;  // unreadPart is a unit that stands inside a calculation
+    // A number followed by an SI prefix on the field's unit, as read: the number before the prefix
+    // and the prefix as typed ("4,7" and "k" of "4,7k" and of "4,7 kΩ" in an Ω field); NaN and ""
+    // for any other text, "35 M" in a metre field among them (the metre with caps lock on).
+    double number = std::numeric_limits<double>::quiet_NaN();
+    std::string prefix;
+    bool ok() const;
+};
 
 // Factor of each SI prefix accepted after a typed number ("µ" and "μ" both micro).
 extern const std::map<std::string, double>& prefixFactors;

@@ -497,6 +497,18 @@ void nameUnreadPart(QuantityReading& r, const std::string& unit)
     r.writeIn.clear();
 }
 
+// The SI prefix a number was read with on the field's unit: the rest after it is the prefix alone
+// or the prefix and the field's unit, and scales the number ("k" of "4,7k" and of "4,7kΩ" in Ω).
+// "" for "35 M" in a metre field, which reads as the metre itself (scale 1).
+std::string readPrefix(const std::string& rest, const std::string& unit, double scale)
+{
+    if (scale == 1) return "";
+    const std::string prefix = !unit.empty() && rest.size() > unit.size() && endsWith(rest, unit)
+                                   ? rest.substr(0, rest.size() - unit.size())
+                                   : rest;
+    return prefixFactors.count(prefix) ? prefix : "";
+}
+
 QuantityReading readTyped(const std::string& text, const std::string& unit, PercentAs percent)
 {
     QuantityReading r;
@@ -532,6 +544,8 @@ QuantityReading readTyped(const std::string& text, const std::string& unit, Perc
             double scale = 1;
             unitFactor(rest, unit, PercentAs::Fraction, 1, scratch, scale);
             if (r.ok()) r.halfUnit = typedHalfUnit(s.substr(0, s.size() - rest.size())) * std::fabs(scale);
+            r.prefix = r.ok() ? readPrefix(rest, unit, scale) : "";
+            if (!r.prefix.empty()) r.number = number;
             return r;
         }
         if (!r.otherUnit.empty()) return r;
@@ -545,18 +559,15 @@ QuantityReading readTyped(const std::string& text, const std::string& unit, Perc
 
 }  // namespace
 
-bool QuantityReading::ok() const
-{
-    return std::isfinite(value);
-}
-
 QuantityReading readQuantity(const std::string& text, const std::string& unit, PercentAs percent)
 {
     QuantityReading r = readTyped(text, unit, percent);
+    r.unit = unit;
     // A degree field takes degrees: "π/6" is an angle in radians, refused as "0,5236 rad" is.
     if (r.ok() && degreeField(unit) && usesPi(r.typed)) {
         r = QuantityReading{};
         r.typed = trim(text);
+        r.unit = unit;
         r.unitTyped = true;
         r.otherUnit = "\u03C0";
         r.writeIn = unit;

@@ -2,34 +2,15 @@
 // The value of what a user types into a value field: a number with an optional SI prefix
 // ("4,7k", "50µ"), or a small calculation such as "230/√3".
 
-#include <limits>
 #include <string>
+
+#include "core/value_input.h"
 
 namespace app {
 
 // How a per cent is read in a field whose values are plain numbers: "85 %" in η is 0,85; in a
 // factor that says how much a value grows ("50 % = 1,5") it is 1,5.
 enum class PercentAs { Fraction, Rise };
-
-// What a person typed, read for a field whose values are in a given unit.
-struct QuantityReading {
-    double value = std::numeric_limits<double>::quiet_NaN();  // in the field's unit; NaN unless read
-    bool empty = false;                                       // nothing but white space was typed
-    bool tooLong = false;                                     // over the length anyone types; not read at all
-    std::string typed;                                        // the text, trimmed
-    std::string otherUnit;            // a unit or a bare prefix the field does not take ("VA", "k"); "" otherwise
-    std::string writeIn;              // the unit to write instead when otherUnit is set; "" for a bare number
-    bool unitTyped = false;           // a unit or a prefix follows the number ("22,98 A", "47u")
-    bool pointWithThousands = false;  // "1.500" ("1,500" with the decimal point chosen), also in a calculation
-    std::string pointNumber;          // the number that reads two ways, blanks out ("7.500", "-1000.500"); "" if none
-    double halfUnit =
-        0;  // half a unit in the last typed digit, in the field's unit ("4,7 kΩ" in Ω: 50); 0 for a calculation
-    // What of an unreadable text its refusal names: an "x" written for times ("2x17,5 m"), or a unit
-    // inside a calculation ("kW" in "5,5 kW + 500 W"); "" when it names no part.
-    std::string unreadPart;
-    bool unitInside = false;  // unreadPart is a unit that stands inside a calculation
-    bool ok() const;
-};
 
 // The one reader of a typed quantity. unit is the field's ("kW", "mm²", "Ω/km", "%", "°", "h/dag";
 // "" for a plain number). Read: a number, a prefix, a small calculation ("230/√3") as evalInput

@@ -12,6 +12,7 @@
 
 #include "core/display_scope_test_support.h"
 #include "core/format.h"
+#include "core/html.h"
 #include "core/math_constants.h"
 #include "core/strings.h"
 #include "engine/parser.h"
@@ -947,6 +948,106 @@ TEST(QuantityReader, SeededOwnOutputReadsBack)
         const QuantityReading withUnit = readQuantity(formatQuantity(x, "kW"), "W");
         ASSERT_TRUE(withUnit.ok());
         ASSERT_NEAR(withUnit.value, 1000 * x, 1e-4 * std::abs(1000 * x));
+    }
+}
+
+// A value's line on a sheet is written from the reading its value came from: the text as typed
+// where it says more, and a number with a prefix as the reader read it.
+TEST(QuantityReaderEcho, EveryTypedFormIsRestatedAsRead)
+{
+    DisplaySettingsScope display(true, app::RoundingMode::precise);
+    struct Case {
+        const char* symbol;
+        const char* typed;
+        double value;
+        const char* unit;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"R", "4,7k", 4700, "Ω", "<span class=\"v\">R</span> = 4,7 kΩ = 4700 Ω"},
+        {"R", "4,7 k", 4700, "Ω", "<span class=\"v\">R</span> = 4,7 kΩ = 4700 Ω"},
+        {"C", "50u", 5e-5, "F", "<span class=\"v\">C</span> = 50 µF = 50·10⁻⁶ F"},
+        {"C", "50µ", 5e-5, "F", "<span class=\"v\">C</span> = 50 µF = 50·10⁻⁶ F"},
+        {"C", "50μ", 5e-5, "F", "<span class=\"v\">C</span> = 50 µF = 50·10⁻⁶ F"},  // Greek mu written as micro
+        {"U", "230", 230, "V", "<span class=\"v\">U</span> = 230 V"},
+        {"U", " 230 ", 230, "V", "<span class=\"v\">U</span> = 230 V"},
+        {"U", "400/√3", 230.94010767585033, "V", "<span class=\"v\">U</span> = 400/√3 V = 230,94 V"},
+        {"U", "1e3", 1000, "V", "<span class=\"v\">U</span> = 1e3 V = 1000 V"},
+        {"phi", "90/3", 30, "°", "<span class=\"v\">φ</span> = 90/3° = 30°"},
+        {"n", "6/2", 3, "", "<span class=\"v\">n</span> = 6/2 = 3"},
+        {"U_N", "0,4k", 400, "V", "<span class=\"v\">U<sub>N</sub></span> = 0,4 kV = 400 V"},
+        // Typed with the field's unit: the unit is not written twice.
+        {"P", "5,5 kW", 5500, "W", "<span class=\"v\">P</span> = 5,5 kW = 5500 W"},
+        {"P", "5,5 kW", 5.5, "kW", "<span class=\"v\">P</span> = 5,5 kW"},
+        {"R", "7 Ω", 7, "Ω", "<span class=\"v\">R</span> = 7 Ω"},
+        {"l", "25 m", 25, "m", "<span class=\"v\">l</span> = 25 m"},
+        {"l", "300 mm", 0.3, "m", "<span class=\"v\">l</span> = 300 mm = 0,3 m"},
+        {"n", "1445 o/min", 1445, "o/min", "<span class=\"v\">n</span> = 1445 o/min"},
+        // Typed in another unit or spelling: as typed, then as read, the field's unit not added.
+        {"P", "5500 W", 5.5, "kW", "<span class=\"v\">P</span> = 5500 W = 5,5 kW"},
+        {"P", "5,5 KW", 5.5, "kW", "<span class=\"v\">P</span> = 5,5 KW = 5,5 kW"},
+        {"q", "2,5 mm2", 2.5, "mm²", "<span class=\"v\">q</span> = 2,5 mm2 = 2,5 mm²"},
+        {"R", "4,7 kohm", 4700, "Ω", "<span class=\"v\">R</span> = 4,7 kohm = 4700 Ω"},
+        // Read two ways before: the metre with caps lock on is no megametre, and a number in the
+        // program's own writing keeps its prefix with the unit.
+        {"l", "35 M", 35, "m", "<span class=\"v\">l</span> = 35 M = 35 m"},
+        {"U", "−4,7k", -4700, "V", "<span class=\"v\">U</span> = −4,7 kV = −4700 V"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QuantityReading reading = readQuantity(c.typed, c.unit);
+        EXPECT_NEAR(reading.value, c.value, 1e-12 * std::fabs(c.value));
+        EXPECT_EQ(htmlEquationLine(c.symbol, reading, reading.value, c.unit), c.line);
+    }
+}
+
+// Seeded numbers of one to four significant digits over twelve decades, typed with a prefix in
+// every way a person writes one: the line restates the number and the prefix the generator typed,
+// and the value is the number scaled by the prefix. Typed without a prefix, nothing is restated.
+TEST(QuantityReaderEcho, SeededPrefixedNumbersAreRestatedAsTyped)
+{
+    DisplaySettingsScope display(true, app::RoundingMode::precise);
+    struct Prefix {
+        const char* typed;
+        const char* written;
+        double factor;
+    };
+    const Prefix prefixes[] = {{"k", "k", 1e3}, {"M", "M", 1e6}, {"G", "G", 1e9}, {"m", "m", 1e-3},
+                               {"µ", "µ", 1e-6}, {"u", "µ", 1e-6}, {"n", "n", 1e-9}};
+    const char* const units[] = {"Ω", "V", "A", "W", "H", "F", "Hz", "s"};
+    std::mt19937 gen(4711);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen); };
+    for (int k = 0; k < 4000; ++k) {
+        int mantissa = 1 + pick(9);
+        const int digits = 1 + pick(4);
+        for (int d = 1; d < digits; ++d) mantissa = mantissa * 10 + pick(10);
+        const int shift = pick(12) - 3 - (digits - 1);  // the number from 10⁻³ up to 10⁹
+        std::string text = std::to_string(mantissa);
+        if (shift > 0) text += std::string(static_cast<std::size_t>(shift), '0');
+        if (shift < 0) {
+            const std::size_t decimals = static_cast<std::size_t>(-shift);
+            if (text.size() <= decimals) text.insert(0, decimals - text.size() + 1, '0');
+            text.insert(text.size() - decimals, ",");
+        }
+        const double number = mantissa * std::pow(10.0, shift);
+        const Prefix& p = prefixes[pick(7)];
+        const std::string unit = units[pick(8)];
+        const bool negative = unit == "V" && pick(3) == 0;
+        const std::string sign = negative ? (pick(2) ? "-" : "\u2212") : "";
+        const std::string blank = pick(2) ? " " : "";
+        const std::string typedForms[] = {sign + text + blank + p.typed, sign + text + blank + p.typed + unit,
+                                          " " + sign + text + p.typed + " "};
+        const std::string& typed = typedForms[pick(3)];
+        SCOPED_TRACE(typed + " in " + unit);
+        const QuantityReading reading = readQuantity(typed, unit);
+        const double signedNumber = negative ? -number : number;
+        EXPECT_NEAR(reading.value, signedNumber * p.factor, 1e-12 * std::fabs(signedNumber * p.factor));
+        EXPECT_EQ(htmlEquationLine("X", reading, reading.value, unit),
+                  htmlValueSpan("X") + " = " + formatNumber(signedNumber, 5) + " " + p.written + unit + " = " +
+                      formatQuantity(signedNumber * p.factor, unit));
+        const QuantityReading plain = readQuantity((negative ? "-" : "") + text + blank + unit, unit);
+        EXPECT_EQ(htmlEquationLine("X", plain, plain.value, unit),
+                  htmlValueSpan("X") + " = " + formatQuantity(signedNumber, unit));
     }
 }
 

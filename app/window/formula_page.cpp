@@ -193,7 +193,7 @@ void FormulaPage::solve()
     }
 
     auto outcome = std::make_shared<SolveOutcome>();
-    resultArea->show([f = formula, values = inputs.values, texts = inputs.texts, target, outcome] {
+    resultArea->show([f = formula, values = inputs.values, texts = inputs.readings, target, outcome] {
         try {
             const fl::Calc calc = fl::formulaSolution(*f, values, texts, target);
             outcome->value = calc.value;

@@ -28,7 +28,7 @@ const std::string noRealAnswerText =
 
 namespace {
 
-using FieldMap = std::map<std::string, std::string>;
+using FieldMap = std::map<std::string, app::QuantityReading>;
 using Sections = std::vector<app::PlainStep>;
 
 std::string span(const std::string& symbol)
@@ -62,7 +62,8 @@ std::string knownSection(const Sheet& s, const FieldMap& typed)
         if (value == s.known.end()) continue;
         const auto text = typed.find(var.symbol);
         body += "<div>" +
-                app::htmlEquationLine(var.symbol, text == typed.end() ? "" : text->second, value->second, var.unit) +
+                app::htmlEquationLine(var.symbol, text == typed.end() ? app::QuantityReading{} : text->second,
+                                      value->second, var.unit) +
                 " <span class=\"crumb\">– " + var.name + "</span></div>";
     }
     return body + "</div>";

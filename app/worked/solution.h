@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "core/value_input.h"
 #include "engine/calc_steps.h"
 #include "engine/eval.h"
 
@@ -16,10 +17,10 @@ struct Formula;
 // Shown by callers in place of a sheet when the solution fails.
 extern const std::string noRealAnswerText;
 
-// known: the values typed for the other quantities; typed: field id -> the text the user
-// typed, restated beside the value. Throws what the parser, the evaluation or the main
+// known: the values typed for the other quantities; typed: field id -> the reading of the text the
+// user typed, restated beside the value. Throws what the parser, the evaluation or the main
 // calculation throws ("intet reelt svar", "mangler x"); no partial sheet is returned.
-Calc formulaSolution(const Formula& formula, const VarMap& known, const std::map<std::string, std::string>& typed,
-                     const std::string& unknown);
+Calc formulaSolution(const Formula& formula, const VarMap& known,
+                     const std::map<std::string, app::QuantityReading>& typed, const std::string& unknown);
 
 }  // namespace fl

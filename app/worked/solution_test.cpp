@@ -11,6 +11,7 @@
 
 #include "core/format.h"
 #include "core/html.h"
+#include "engine/eval_input.h"
 #include "core/registries.h"
 #include "core/symbols.h"
 #include "core/display_scope_test_support.h"
@@ -75,7 +76,7 @@ protected:
 
 TEST_F(Solution, OhmForResistance)
 {
-    const fl::Calc calc = fl::formulaSolution(get("ohm"), {{"U", 4700}, {"I", 2}}, {{"U", "4,7k"}, {"I", "2"}}, "R");
+    const fl::Calc calc = fl::formulaSolution(get("ohm"), {{"U", 4700}, {"I", 2}}, {{"U", app::readQuantity("4,7k", "V")}, {"I", app::readQuantity("2", "A")}}, "R");
     EXPECT_EQ(calc.value, 2350);
     const std::string facit =
         "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT"
@@ -89,9 +90,8 @@ TEST_F(Solution, OhmForResistance)
                                         "Isolér " + v("R") + " – få den til at stå alene", "Sæt tallene ind og regn ud",
                                         "Kontrol"}));
     ASSERT_EQ(steps.size(), 6u);
-    EXPECT_EQ(steps[0].body, "<div class=\"known\"><div>" + app::htmlEquationLine("U", "4,7k", 4700, "V") +
-                                 " <span class=\"crumb\">– Spænding</span></div><div>" +
-                                 app::htmlEquationLine("I", "2", 2, "A") +
+    EXPECT_EQ(steps[0].body, "<div class=\"known\"><div>" + v("U") + " = 4,7 kV = " + app::formatQuantity(4700, "V") +
+                                 " <span class=\"crumb\">– Spænding</span></div><div>" + v("I") + " = 2 A" +
                                  " <span class=\"crumb\">– Strøm</span></div></div>");
     EXPECT_EQ(steps[1].body,
               "<div class=\"known\"><div>" + v("R") + " <span class=\"crumb\">– Modstand [Ω]</span></div></div>");

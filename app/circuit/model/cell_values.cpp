@@ -52,16 +52,14 @@ double drawnCellValue(const std::string& text, const std::string& unit)
     return reading.pointWithThousands ? std::nan("") : reading.value;
 }
 
-std::string circuitUnitRefusal(const std::string& text, const std::string& unit, const std::string& name)
+std::string circuitUnitRefusal(const app::QuantityReading& reading, const std::string& name)
 {
-    const app::QuantityReading reading = app::readQuantity(text, unit);
     if (reading.otherUnit.empty()) return "";
     return app::readingRefusal(reading, app::htmlValueSpan(name), app::htmlEscape(reading.typed));
 }
 
-std::string cellReadingProblem(const std::string& text, const std::string& unit, const std::string& name)
+std::string cellReadingProblem(const app::QuantityReading& reading, const std::string& name)
 {
-    const app::QuantityReading reading = app::readQuantity(text, unit);
     return app::readingProblem(reading, app::htmlValueSpan(name), app::htmlAttrEscape(reading.typed));
 }
 

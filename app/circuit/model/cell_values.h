@@ -22,13 +22,15 @@ double circuitValue(const std::string& text, const std::string& unit);
 // The value a drawing of the circuit labels the cell with: as circuitValue, but NaN also for a
 // text that reads two ways ("4.700"), which the cell asks about instead.
 double drawnCellValue(const std::string& text, const std::string& unit);
+// Both take the reading of a cell's text in the cell's unit (app::readQuantity), the one reading
+// a solve also takes its value from.
 // HTML: the sentence refusing a value typed in another unit or with a bare prefix where the unit
 // has one, naming the cell by name ("R1 skal skrives i Ω (du skrev 5 V)."); "" otherwise.
-std::string circuitUnitRefusal(const std::string& text, const std::string& unit, const std::string& name);
+std::string circuitUnitRefusal(const app::QuantityReading& reading, const std::string& name);
 // HTML: what stands in place of a value for a typed text that does not read one way, naming the
 // cell: the refusal of one that cannot be read ("Jeg kan ikke læse R1 (du skrev abc)."), or the
 // question of one that reads two ways ("4.700 i R1 kan betyde 4,7 eller 4700 – skriv 4700 eller
 // 4,7."); "" for a blank text or one that reads one way. The cell marks it, a solve shows it.
-std::string cellReadingProblem(const std::string& text, const std::string& unit, const std::string& name);
+std::string cellReadingProblem(const app::QuantityReading& reading, const std::string& name);
 
 }  // namespace fl

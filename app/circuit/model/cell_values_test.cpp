@@ -105,7 +105,7 @@ TEST(CircuitCellValues, EachCellReadsInTheUnitOfItsQuantity)
         const std::string name =
             source ? std::string(row.key == std::string("cos") ? "cosphi" : row.key) : cellVarName(node, row.key);
         const double value = circuitValue(row.typed, unit);
-        const std::string refusal = circuitUnitRefusal(row.typed, unit, name);
+        const std::string refusal = circuitUnitRefusal(app::readQuantity(row.typed, unit), name);
         if (std::isnan(row.value)) {
             EXPECT_TRUE(std::isnan(value)) << value;
             EXPECT_NE(refusal.find(row.sentence), std::string::npos) << refusal;
@@ -168,7 +168,7 @@ TEST(CircuitCellValues, AnyPrefixAndSpellingReadsAndAnyOtherUnitIsRefused)
         if (std::string(other.symbol) == unit.symbol) continue;
         const std::string wrong = written + " " + prefix + other.symbol;
         EXPECT_TRUE(std::isnan(circuitValue(wrong, unit.symbol))) << wrong;
-        EXPECT_NE(circuitUnitRefusal(wrong, unit.symbol, "X").find(std::string("skrives i ") + unit.symbol),
+        EXPECT_NE(circuitUnitRefusal(app::readQuantity(wrong, unit.symbol), "X").find(std::string("skrives i ") + unit.symbol),
                   std::string::npos)
             << wrong;
     }

@@ -138,17 +138,18 @@ void checkMeters(const CNodePtr& group, MeterInfo& info, std::string& error)
         if (!isMeter(member)) {
             checkMeters(member, info, error);
             kept.push_back(member);
-        } else if (std::isfinite(circuitValue(member->ownR, cellUnit(*member, "r")))) {
+            continue;
+        }
+        const app::QuantityReading ownR = app::readQuantity(member->ownR, cellUnit(*member, "r"));
+        if (ownR.ok()) {
             // Read, yet perhaps two ways ("4.700"): asked, not solved with.
-            const std::string question =
-                cellReadingProblem(member->ownR, cellUnit(*member, "r"), cellVarName(member, "r"));
+            const std::string question = cellReadingProblem(ownR, cellVarName(member, "r"));
             if (!question.empty()) error = question;
             keepResistiveMeter(member, info);
             kept.push_back(member);
         } else {
             // An inner resistance typed in another unit is refused, not taken for an ideal meter.
-            const std::string refusal =
-                circuitUnitRefusal(member->ownR, cellUnit(*member, "r"), cellVarName(member, "r"));
+            const std::string refusal = circuitUnitRefusal(ownR, cellVarName(member, "r"));
             if (!refusal.empty()) error = refusal;
             takeIdealMeter(member, group, info, error);
         }

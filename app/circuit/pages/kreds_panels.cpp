@@ -85,7 +85,7 @@ void markCell(QLineEdit* edit, const fl::CNodePtr& node, const std::string& key,
     const std::string t = trim(text);
     const bool noValue = t.empty() || (key == "r" && t == "?") || !fl::equalRef(t).empty();
     const std::string said =
-        noValue ? "" : fl::cellReadingProblem(t, fl::cellUnit(*node, key), fl::cellVarName(node, key));
+        noValue ? "" : fl::cellReadingProblem(readQuantity(t, fl::cellUnit(*node, key)), fl::cellVarName(node, key));
     setTone(edit, said.empty() ? Tone::none : Tone::bad);
     edit->setToolTip(said.empty() ? QString() : toQ(said));
 }

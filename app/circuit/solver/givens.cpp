@@ -6,7 +6,6 @@
 #include "circuit/model/cell_values.h"
 #include "circuit/model/var_names.h"
 #include "circuit/solver/value_checks.h"
-#include "engine/eval_input.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/strings.h"
@@ -167,13 +166,13 @@ void readGiven(CircuitGivens& g, const std::string& name, const std::string& tex
     const app::QuantityReading reading = app::readQuantity(text, unit);
     if (reading.empty) return;
     const double value = reading.value;
-    const std::string otherUnit = circuitUnitRefusal(text, unit, name);
+    const std::string otherUnit = circuitUnitRefusal(reading, name);
     if (!otherUnit.empty()) {
         g.otherUnit.push_back(otherUnit);
         return;
     }
     // Unreadable, or reading two ways ("4.700"): refused or asked, never solved with.
-    const std::string problem = cellReadingProblem(text, unit, name);
+    const std::string problem = cellReadingProblem(reading, name);
     if (!problem.empty()) {
         g.unreadable.push_back(problem);
         return;
@@ -186,7 +185,7 @@ void readGiven(CircuitGivens& g, const std::string& name, const std::string& tex
     g.known[name] = value;
     g.halfUnit[name] = reading.halfUnit;
     g.givenNames.insert(name);
-    g.givenLines.push_back(app::htmlCrumbBlock(name, text, value, unitOf(name), desc));
+    g.givenLines.push_back(app::htmlCrumbBlock(name, reading, value, unitOf(name), desc));
 }
 
 void resolveEqualRef(CircuitGivens& g, const std::string& name, const std::string& referenced, bool ownR,

@@ -74,12 +74,12 @@ Exercise tryFormula(const Formula& f)
     if (f.altForms.count(unknown)) return {};
 
     VarMap knowns;
-    std::map<std::string, std::string> texts;
+    std::map<std::string, app::QuantityReading> texts;
     for (const auto& v : f.vars) {
         if (v.symbol == unknown) continue;
         auto it = vals.find(v.symbol);
         knowns[v.symbol] = it == vals.end() ? 0.0 : it->second;
-        texts[v.symbol] = app::formatNumber10(knowns[v.symbol]);
+        texts[v.symbol] = app::readQuantity(app::formatNumber10(knowns[v.symbol]), v.unit);
     }
     clearSheetRegistries();
     const Calc r = formulaSolution(f, knowns, texts, unknown);

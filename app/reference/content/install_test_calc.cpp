@@ -32,7 +32,7 @@ std::string knownValues(const ToolInputs& in)
     std::string out = "<div class=\"known\">";
     for (const char* id : {"U_L", "I_dn", "U0", "U1"}) {
         if (!has(in, id)) continue;
-        out += "<div>" + app::htmlEquationLine(id, in.texts.at(id), in.values.at(id), unitOf(id)) + "</div>";
+        out += "<div>" + app::htmlEquationLine(id, in.readings.at(id), in.values.at(id), unitOf(id)) + "</div>";
     }
     return out + "</div>";
 }

@@ -55,8 +55,8 @@ TEST(InstallTestCalc, EarthResistanceAlone)
     EXPECT_NEAR(out.values[0].value, 50 / 0.03, 1e-9);
     EXPECT_EQ(stepTitles(out.html), (std::vector<std::string>{known, earthTitle}));
     EXPECT_EQ(out.html.rfind("<div class=\"result\"><div class=\"spoiler\"><table class=\"kvgrid\">", 0), 0u);
-    EXPECT_TRUE(has(out.html, app::htmlEquationLine("U_L", "50", 50, "V")));
-    EXPECT_TRUE(has(out.html, app::htmlEquationLine("I_dn", "30m", 0.03, "A")));
+    EXPECT_TRUE(has(out.html, app::htmlValueSpan("U_L") + " = 50 V"));
+    EXPECT_TRUE(has(out.html, app::htmlValueSpan("I_dn") + " = 30 mA = " + app::formatQuantity(0.03, "A")));
     EXPECT_TRUE(has(out.html, "må ikke overstige 50 V. Målt jordmodstand skal være <b>mindre end " +
                                   app::formatQuantity(1666.6666666666667, "Ω") + "</b>"));
     EXPECT_TRUE(has(app::formatQuantity(out.values[0].value, "Ω"), "1666,7"));
@@ -220,9 +220,9 @@ TEST(InstallTestCalc, IncompletePairIsListedButNotComputed)
     const ToolOut out = installTestSolve({{"U_L", "50"}, {"I_dn", ""}, {"U0", "230"}, {"U1", "228"}}, false);
     ASSERT_TRUE(out.ok);
     EXPECT_EQ(names(out), "dU/V dUp/% ");
-    const std::string knownBlock = "<div class=\"known\"><div>" + app::htmlEquationLine("U_L", "50", 50, "V") +
-                                   "</div><div>" + app::htmlEquationLine("U0", "230", 230, "V") + "</div><div>" +
-                                   app::htmlEquationLine("U1", "228", 228, "V") + "</div></div>";
+    const std::string knownBlock = "<div class=\"known\"><div>" + app::htmlValueSpan("U_L") + " = 50 V</div><div>" +
+                                   app::htmlValueSpan("U0") + " = 230 V</div><div>" + app::htmlValueSpan("U1") +
+                                   " = 228 V</div></div>";
     EXPECT_TRUE(has(out.html, knownBlock));
     EXPECT_FALSE(has(out.html, "overgangsmodstand"));
 }

@@ -16,27 +16,10 @@ AcPage::AcPage(PageHost* host)
                               "9 mH og 50µ eller 50u for 50 µF."),
                QStringLiteral("Vekselstrømskreds"))
 {
-    struct Spec {
-        const char* id;
-        const char* desc;
-        const char* unit;
-        const char* initial;
-    };
-    const Spec specs[] = {
-        {"U", "Forsyningsspænding", "V", ""},
-        {"f", "Frekvens", "Hz", "50"},
-        {"R", "Ohmsk modstand (tom = 0)", "Ω", ""},
-        {"L", "Spolens induktans", "H", ""},
-        {"XL", "…eller spolens reaktans direkte", "Ω", ""},
-        {"RL", "Spolens egen ohmske modstand (tab i kobbertråden) – tom = ideel spole", "Ω", ""},
-        {"C", "Kondensatorens kapacitet", "F", ""},
-        {"XC", "…eller kondensatorens reaktans direkte", "Ω", ""},
-    };
     // What was typed is kept in the store, like the other calculators keep theirs.
-    for (const Spec& spec : specs) {
-        const std::string key = std::string("ac_") + spec.id;
-        ValueField* field =
-            card->addField(QString::fromUtf8(spec.id), spec.desc, spec.unit, toQ(stateString(key, spec.initial)));
+    for (const fl::ToolField& spec : fl::acFields) {
+        const std::string key = "ac_" + spec.id;
+        ValueField* field = card->addField(toQ(spec.id), spec.label, spec.unit, toQ(stateString(key, spec.initial)));
         connect(field, &ValueField::changed, this, [key, field] { dataStore().put(key, Json(toStd(field->text()))); });
     }
     addButtons(QStringLiteral("Beregn"), false);
@@ -44,7 +27,7 @@ AcPage::AcPage(PageHost* host)
 
 fl::ToolOut AcPage::compute()
 {
-    return fl::acSolve(fieldValues(card), fieldUnits(card));
+    return fl::acSolve(fieldValues(card));
 }
 
 }  // namespace app

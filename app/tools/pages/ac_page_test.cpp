@@ -4,6 +4,7 @@
 #include "core/html.h"
 #include "core/store.h"
 #include "tools/pages/tool_page_test_support.h"
+#include "tools/solvers/ac_solver.h"
 #include "window/routes.h"
 
 #include <cmath>
@@ -24,9 +25,17 @@ protected:
 TEST_F(AcPageTest, AFreshPageHasFiftyHertzAndAsksForU)
 {
     app::AcPage& p = page();
-    std::vector<std::string> ids;
-    for (app::ValueField* f : p.card->fields()) ids.push_back(app::toStd(f->id()));
-    EXPECT_EQ(ids, (std::vector<std::string>{"U", "f", "R", "L", "XL", "RL", "C", "XC"}));
+    std::vector<std::string> ids, units, expectedIds, expectedUnits;
+    for (app::ValueField* f : p.card->fields()) {
+        ids.push_back(app::toStd(f->id()));
+        units.push_back(f->unit());
+    }
+    for (const fl::ToolField& f : fl::acFields) {
+        expectedIds.push_back(f.id);
+        expectedUnits.push_back(f.unit);
+    }
+    EXPECT_EQ(ids, expectedIds);
+    EXPECT_EQ(units, expectedUnits);
     EXPECT_EQ(field("f")->text(), "50");
     EXPECT_EQ(field("U")->text(), "");
     EXPECT_EQ(p.clearButton, nullptr);

@@ -20,12 +20,25 @@
 
 namespace fl {
 
+// XL and XC are each one component's reactance; the sheet works out the net reactance itself. A
+// supply of 0 V still gives a sheet of zeros.
+const std::vector<ToolField> acFields = {
+    {"U", "Forsyningsspænding", "V", "", Quantity::VoltageOrZero},
+    {"f", "Frekvens", "Hz", "50", Quantity::Frequency},
+    {"R", "Ohmsk modstand (tom = 0)", "Ω", "", Quantity::ResistanceOrZero},
+    {"L", "Spolens induktans", "H", "", Quantity::Inductance},
+    {"XL", "…eller spolens reaktans direkte", "Ω", "", Quantity::Reactance},
+    {"RL", "Spolens egen ohmske modstand (tab i kobbertråden) – tom = ideel spole", "Ω", "",
+     Quantity::ResistanceOrZero},
+    {"C", "Kondensatorens kapacitet", "F", "", Quantity::Capacitance},
+    {"XC", "…eller kondensatorens reaktans direkte", "Ω", "", Quantity::Reactance},
+};
+
 namespace {
 
-const std::map<std::string, std::string>& knownUnits()
+const FieldUnits& acUnits()
 {
-    static const std::map<std::string, std::string> units{{"U", "V"}, {"f", "Hz"}, {"R", "Ω"},  {"L", "H"},
-                                                          {"C", "F"}, {"XL", "Ω"}, {"XC", "Ω"}, {"RL", "Ω"}};
+    static const FieldUnits units = fieldUnitsOf(acFields);
     return units;
 }
 
@@ -79,10 +92,7 @@ std::string knownSection(const ToolInputs& in)
 {
     std::string out = "<div class=\"known\">";
     for (const auto& [id, value] : in.values) {
-        const auto unit = knownUnits().find(id);
-        out += "<div>" +
-               app::htmlEquationLine(id, in.texts.at(id), value, unit == knownUnits().end() ? "" : unit->second) +
-               "</div>";
+        out += "<div>" + app::htmlEquationLine(id, in.readings.at(id), value, acUnits().at(id)) + "</div>";
     }
     return out + "</div>";
 }
@@ -259,21 +269,12 @@ ToolOut solve(const ToolInputs& in)
 
 }  // namespace
 
-ToolOut acSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units)
+ToolOut acSolve(const std::map<std::string, std::string>& fields)
 {
     DescriberScope describer(describeFn(descriptions()));
     ToolOut out;
-    const ToolInputs in = parseToolInputs(fields, units);
-    // XL and XC are each one component's reactance; the sheet works out the net reactance
-    // itself. A supply of 0 V still gives a sheet of zeros.
-    out.message = refuseTyped(in, {{"U", Quantity::VoltageOrZero},
-                                   {"f", Quantity::Frequency},
-                                   {"R", Quantity::ResistanceOrZero},
-                                   {"L", Quantity::Inductance},
-                                   {"XL", Quantity::Reactance},
-                                   {"RL", Quantity::ResistanceOrZero},
-                                   {"C", Quantity::Capacitance},
-                                   {"XC", Quantity::Reactance}});
+    const ToolInputs in = parseToolInputs(fields, acUnits());
+    out.message = refuseTyped(in, fieldRanges(acFields));
     if (!out.message.empty()) return out;
     if (!hasInput(in, "U") || !hasInput(in, "f")) {
         out.message = app::htmlMessageBox("U og f skal udfyldes.", true);

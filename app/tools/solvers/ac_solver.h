@@ -4,13 +4,19 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "tools/solvers/calc_tables.h"
 #include "tools/solvers/records.h"
 
 namespace fl {
 
-// Field ids "U", "f", "R", "L", "XL", "RL", "C", "XC". On success values are I then Z; kind
-// stays empty.
-ToolOut acSolve(const std::map<std::string, std::string>& fields, const FieldUnits& units = {});
+// The calculator's fields in the page's order, with their units and ranges: the page shows them,
+// the solver reads and refuses by them.
+extern const std::vector<ToolField> acFields;
+
+// fields: the id of each of acFields -> typed text. On success values are I then Z; kind stays
+// empty.
+ToolOut acSolve(const std::map<std::string, std::string>& fields);
 
 }  // namespace fl

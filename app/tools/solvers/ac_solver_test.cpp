@@ -31,10 +31,11 @@ std::string cell(const char* /*name*/, double value, const char* unit)
     return "<span class=\"val hl\">" + app::formatQuantity(value, unit) + "</span>";
 }
 
-// The page's full field map with the given texts.
+// The page's full field map, each field as a fresh page has it, with the given texts.
 Fields page(Fields typed)
 {
-    Fields all{{"U", ""}, {"f", "50"}, {"R", ""}, {"L", ""}, {"XL", ""}, {"RL", ""}, {"C", ""}, {"XC", ""}};
+    Fields all;
+    for (const ToolField& f : acFields) all[f.id] = f.initial;
     for (auto& [id, text] : typed) all[id] = text;
     return all;
 }

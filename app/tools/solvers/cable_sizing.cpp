@@ -69,13 +69,12 @@ std::string refusal(const ToolInputs& in)
 
 std::vector<std::string> givenLines(const CableRun& run, const std::map<std::string, double>& vars)
 {
-    const auto& t = run.in.texts;
-    const auto typed = [&](const std::string& id) { return textOr(t, id, ""); };
+    const auto typed = [&](const std::string& id) -> const app::QuantityReading& { return readingOf(run.in, id); };
     std::vector<std::string> lines{app::htmlCrumbBlock(run.uName, typed("U"), inputOr(run.in, "U"), "V",
                                                        run.threePhase ? "netspænding" : "spænding")};
     if (run.useP) {
         lines.push_back(app::htmlCrumbBlock("P", typed("P"), inputOr(run.in, "P"), "W", "effekt"));
-        lines.push_back(app::htmlCrumbBlock("cosphi", textOr(t, "cosphi", "1"), vars.at("cosphi"), "", "effektfaktor"));
+        lines.push_back(app::htmlCrumbBlock("cosphi", typed("cosphi"), vars.at("cosphi"), "", "effektfaktor"));
     } else {
         lines.push_back(app::htmlCrumbBlock("I", typed("I"), inputOr(run.in, "I"), "A", "belastningsstrøm"));
     }

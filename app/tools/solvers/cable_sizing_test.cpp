@@ -288,7 +288,7 @@ TEST_F(CableSolve, PowerFactorDefaultsToOne)
 {
     const ToolOut out = solve({{"U", "230"}, {"P", "3680"}, {"cosphi", ""}, {"Lk", "20"}, {"dUpmax", "4"}}, false);
     ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_NE(out.html.find(app::htmlCrumbBlock("cosphi", "1", 1, "", "effektfaktor")), std::string::npos);
+    EXPECT_NE(out.html.find(app::htmlCrumbBlock("cosphi", {}, 1, "", "effektfaktor")), std::string::npos);
     EXPECT_NE(out.html.find("16 A"), std::string::npos);  // I = 3680 / 230
     EXPECT_EQ(out.values[0].value, 1.5);
     // With I given, neither P nor cos φ is among the givens.

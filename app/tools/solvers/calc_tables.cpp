@@ -45,30 +45,49 @@ const std::vector<ColourCode> toleranceColours = {
     {"guld", "#c9a227", 5},   {"sølv", "#b8b8b8", 10},    {"ingen", "none", 20},
 };
 
+FieldUnits fieldUnitsOf(const std::vector<ToolField>& fields)
+{
+    FieldUnits units;
+    for (const ToolField& f : fields)
+        if (!f.unit.empty()) units[f.id] = f.unit;
+    return units;
+}
+
+std::vector<FieldQuantity> fieldRanges(const std::vector<ToolField>& fields)
+{
+    std::vector<FieldQuantity> ranges;
+    for (const ToolField& f : fields)
+        if (f.quantity) ranges.push_back({f.id, *f.quantity});
+    return ranges;
+}
+
+// Q keeps its sign: a capacitive load gives it back.
 const std::vector<ToolField> threePhaseFields = {
-    {"U_N", "Netspænding (mellem to faser)", "V", "400"},
-    {"U_F", "Fasespænding (over én belastning)", "V", ""},
-    {"I_N", "Netstrøm (i ledningen)", "A", ""},
-    {"I_F", "Fasestrøm (gennem én belastning)", "A", ""},
-    {"R", "Modstand pr. fase (ved cos φ under 1: impedansen Z pr. fase)", "Ω", ""},
-    {"cosphi", "Effektfaktor (1 for ren modstand)", "", "1"},
-    {"P", "Aktiv effekt i alt", "W", ""},
-    {"S", "Tilsyneladende effekt i alt", "VA", ""},
+    {"U_N", "Netspænding (mellem to faser)", "V", "400", Quantity::Voltage},
+    {"U_F", "Fasespænding (over én belastning)", "V", "", Quantity::Voltage},
+    {"I_N", "Netstrøm (i ledningen)", "A", "", Quantity::Current},
+    {"I_F", "Fasestrøm (gennem én belastning)", "A", "", Quantity::Current},
+    {"R", "Modstand pr. fase (ved cos φ under 1: impedansen Z pr. fase)", "Ω", "", Quantity::Resistance},
+    {"cosphi", "Effektfaktor (1 for ren modstand)", "", "1", Quantity::PowerFactor},
+    {"P", "Aktiv effekt i alt", "W", "", Quantity::ActivePower},
+    {"S", "Tilsyneladende effekt i alt", "VA", "", Quantity::ApparentPower},
     {"Q", "Reaktiv effekt i alt", "VAr", ""},
 };
 
 const std::vector<ToolFieldGroup> trafoGroups = {
     {"Primær",
-     {{"U_P", "Primærspænding", "V", ""}, {"I_P", "Primærstrøm", "A", ""}, {"N_P", "Antal primærvindinger", "", ""}}},
+     {{"U_P", "Primærspænding", "V", "", Quantity::Voltage},
+      {"I_P", "Primærstrøm", "A", "", Quantity::Current},
+      {"N_P", "Antal primærvindinger", "", "", Quantity::Turns}}},
     {"Fælles",
-     {{"n", "Omsætningsforhold (n = U<sub>P</sub> / U<sub>S</sub>)", "", ""},
-      {"S", "Transformerens størrelse", "VA", ""},
-      {"NV", "Vindinger pr. volt", "vind./V", ""}}},
+     {{"n", "Omsætningsforhold (n = U<sub>P</sub> / U<sub>S</sub>)", "", "", Quantity::Ratio},
+      {"S", "Transformerens størrelse", "VA", "", Quantity::ApparentPower},
+      {"NV", "Vindinger pr. volt", "vind./V", "", Quantity::TurnsPerVolt}}},
     {"Sekundær",
-     {{"U_S", "Sekundærspænding", "V", ""},
-      {"I_S", "Sekundærstrøm", "A", ""},
-      {"N_S", "Antal sekundærvindinger", "", ""},
-      {"R_B", "Belastningens modstand (valgfri)", "Ω", ""}}},
+     {{"U_S", "Sekundærspænding", "V", "", Quantity::Voltage},
+      {"I_S", "Sekundærstrøm", "A", "", Quantity::Current},
+      {"N_S", "Antal sekundærvindinger", "", "", Quantity::Turns},
+      {"R_B", "Belastningens modstand (valgfri)", "Ω", "", Quantity::Resistance}}},
 };
 
 const std::vector<CalcStep> trafoRules = {

@@ -4,10 +4,13 @@
 // the unit converter's categories. Built at program start, only read afterwards.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/value_ranges.h"
 #include "rules/rule_eval.h"
+#include "tools/solvers/records.h"
 
 namespace fl {
 
@@ -19,12 +22,14 @@ struct ColourCode {
     double value = 0;
 };
 
-// One input field of a calculator page.
+// One input field of a calculator: what its page shows and its solver reads.
 struct ToolField {
     std::string id;       // the quantity's symbol and the field id
     std::string label;    // HTML
     std::string unit;     // may be empty
     std::string initial;  // the text the field starts with
+    // The range a typed value must lie in; none for a field whose sign is free.
+    std::optional<Quantity> quantity = std::nullopt;
 };
 
 struct ToolFieldGroup {
@@ -42,6 +47,11 @@ struct UnitCategory {
     std::string title;
     std::vector<UnitDef> units;  // empty for categories the converter computes by its own rules
 };
+
+// The unit of each field that has one, as the solver reads the fields.
+FieldUnits fieldUnitsOf(const std::vector<ToolField>& fields);
+// The range of each field that has one, in the fields' order.
+std::vector<FieldQuantity> fieldRanges(const std::vector<ToolField>& fields);
 
 extern const std::map<std::string, std::string> motorQuantities;
 extern const std::vector<ColourCode> digitColours;       // index = digit

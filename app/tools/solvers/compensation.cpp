@@ -81,7 +81,7 @@ std::string refusal(const ToolInputs& in)
 
 std::vector<std::string> givenLines(const CompRun& run)
 {
-    const auto typed = [&](const std::string& id) { return textOr(run.in.texts, id, ""); };
+    const auto typed = [&](const std::string& id) -> const app::QuantityReading& { return readingOf(run.in, id); };
     const auto value = [&](const std::string& id) { return inputOr(run.in, id); };
     std::vector<std::string> lines;
     if (run.givenP) lines.push_back(app::htmlCrumbBlock("P", typed("P"), value("P"), "W", "aktiv effekt"));

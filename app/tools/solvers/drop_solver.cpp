@@ -26,17 +26,16 @@ double factorOr1(const ToolInputs& in, const std::string& id)
 std::vector<std::string> givenLines(const ToolInputs& in, const std::string& uId, bool threePhase, double sf, double uf,
                                     double cosphi)
 {
-    const auto& t = in.texts;
-    const auto typed = [&](const std::string& id) { return textOr(t, id, ""); };
+    const auto typed = [&](const std::string& id) -> const app::QuantityReading& { return readingOf(in, id); };
     const auto v = [&](const std::string& id) { return valueOrNaN(in.values, id); };
     return {
         app::htmlCrumbBlock(uId, typed(uId), v(uId), "V", threePhase ? "netspænding" : "fasespænding"),
         app::htmlCrumbBlock("I_B", typed("I_B"), v("I_B"), "A",
                             "belastningsstrøm (brug sikringens størrelse, hvis I dimensionerer efter den)"),
-        app::htmlCrumbBlock("sf", textOr(t, "sf", "1"), sf, "", "samtidighedsfaktor"),
-        app::htmlCrumbBlock("uf", textOr(t, "uf", "1"), uf, "", "udvidelsesfaktor"),
+        app::htmlCrumbBlock("sf", typed("sf"), sf, "", "samtidighedsfaktor"),
+        app::htmlCrumbBlock("uf", typed("uf"), uf, "", "udvidelsesfaktor"),
         app::htmlCrumbBlock("l", typed("l"), v("l"), "m", "kabellængde (enkelt vej)"),
-        app::htmlCrumbBlock("cosphi", textOr(t, "cosphi", "1"), cosphi, "", "effektfaktor"),
+        app::htmlCrumbBlock("cosphi", typed("cosphi"), cosphi, "", "effektfaktor"),
         app::htmlCrumbBlock("R_l", typed("R_l"), v("R_l"), "Ω/km", "kablets modstand pr. km (tabel 13)"),
         app::htmlCrumbBlock("X_l", typed("X_l"), v("X_l"), "Ω/km", "kablets reaktans pr. km (tabel 16/17)"),
     };

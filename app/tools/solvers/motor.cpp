@@ -218,7 +218,7 @@ void buildSheet(ToolOut& out, MotorRun& run)
     sheet.intro = run.notes;
     for (const auto& id : run.given)
         sheet.givens.push_back(
-            app::htmlCrumbBlock(id, run.in.texts.at(id), run.in.values.at(id), unitOf(id), description(id)));
+            app::htmlCrumbBlock(id, run.in.readings.at(id), run.in.values.at(id), unitOf(id), description(id)));
     sheet.steps = run.steps;
     sheet.check = ruleOfThumbChecks(run.vals);
 

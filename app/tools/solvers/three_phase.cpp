@@ -115,7 +115,7 @@ void readGivens(Run& run)
         run.halfUnits[symbol] = halfUnitOf(run.in, f.id);
         run.given.insert(symbol);
         run.givenLines.push_back(
-            app::htmlCrumbBlock(symbol, run.in.texts.at(f.id), value, f.unit, shortLabel(f.label)));
+            app::htmlCrumbBlock(symbol, run.in.readings.at(f.id), value, f.unit, shortLabel(f.label)));
     }
 }
 
@@ -256,15 +256,7 @@ ToolOut threePhaseSolve(const std::map<std::string, std::string>& fields, const 
     out.kind = "Trefaset";
     Run run;
     run.in = parseToolInputs(fields, units);
-    // Q keeps its sign: a capacitive load gives it back.
-    out.message = refuseTyped(run.in, {{"U_N", Quantity::Voltage},
-                                       {"U_F", Quantity::Voltage},
-                                       {"I_N", Quantity::Current},
-                                       {"I_F", Quantity::Current},
-                                       {"R", Quantity::Resistance},
-                                       {"cosphi", Quantity::PowerFactor},
-                                       {"P", Quantity::ActivePower},
-                                       {"S", Quantity::ApparentPower}});
+    out.message = refuseTyped(run.in, fieldRanges(threePhaseFields));
     if (!out.message.empty()) return out;
     run.connection = connection;
     run.star = connection == "Y";

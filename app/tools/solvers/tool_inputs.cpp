@@ -31,6 +31,7 @@ ToolInputs parseToolInputs(const std::map<std::string, std::string>& fields, con
             in.values[id] = r.value;
             in.texts[id] = r.typed;
             in.halfUnits[id] = r.halfUnit;
+            in.readings[id] = r;
         } else {
             in.unreadable.push_back(id);
             in.unreadTexts[id] = r.tooLong ? std::string() : r.typed;
@@ -119,6 +120,13 @@ double inputOr(const ToolInputs& inputs, const std::string& id)
 {
     const auto found = inputs.values.find(id);
     return found == inputs.values.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
+}
+
+const app::QuantityReading& readingOf(const ToolInputs& inputs, const std::string& id)
+{
+    static const app::QuantityReading nothingTyped;
+    const auto it = inputs.readings.find(id);
+    return it == inputs.readings.end() ? nothingTyped : it->second;
 }
 
 double halfUnitOf(const ToolInputs& inputs, const std::string& id)

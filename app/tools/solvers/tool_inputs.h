@@ -17,6 +17,8 @@ struct ToolInputs {
     std::map<std::string, double> values;      // id -> number, finite values only
     std::map<std::string, std::string> texts;  // id -> typed text, trimmed; same ids as values
     std::map<std::string, double> halfUnits;   // id -> half a unit in its last typed digit; same ids
+    // id -> what the reader made of the text, which a sheet restates; same ids
+    std::map<std::string, app::QuantityReading> readings;
     std::vector<std::string> empty;            // blank fields, ids in ascending byte order
     // Neither blank nor a finite number, or one that reads two ways ("16.000": 16 or 16 000), same
     // order. A value that reads two ways is asked about, never computed with.
@@ -77,6 +79,9 @@ std::string unreadableText(const ToolInputs& inputs);
 
 // The number read for the id, or a quiet NaN when the field was blank, unreadable or absent.
 double inputOr(const ToolInputs& inputs, const std::string& id);
+// The reading of the id's value, for restating it on a sheet; an empty one (nothing typed) when the
+// field was blank, unreadable or absent.
+const app::QuantityReading& readingOf(const ToolInputs& inputs, const std::string& id);
 // Half a unit in the last digit the id's value was typed with, 0 when it was not typed.
 double halfUnitOf(const ToolInputs& inputs, const std::string& id);
 

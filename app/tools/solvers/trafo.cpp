@@ -154,7 +154,7 @@ void buildSheet(ToolOut& out, const ToolInputs& in, const std::set<std::string>&
     sheet.kind = "Transformer";
     sheet.heading = "Udregning af transformeren";
     for (const auto& id : given)
-        sheet.givens.push_back(app::htmlCrumbBlock(id, in.texts.at(id), in.values.at(id), unitOf(id), labelOf(id)));
+        sheet.givens.push_back(app::htmlCrumbBlock(id, in.readings.at(id), in.values.at(id), unitOf(id), labelOf(id)));
     if (!missing.empty())
         sheet.intro += app::htmlMessageBox("Disse kunne ikke findes ud fra de givne værdier: " + joinVarNames(missing) +
                                                ". Udfyld flere værdier, hvis du skal bruge dem.",
@@ -212,16 +212,10 @@ ToolOut trafoSolve(const std::map<std::string, std::string>& fields, const Field
     ToolOut out;
     out.kind = "Transformer";
     const ToolInputs in = parseToolInputs(fields, units);
-    out.message = refuseTyped(in, {{"U_P", Quantity::Voltage},
-                                   {"I_P", Quantity::Current},
-                                   {"N_P", Quantity::Turns},
-                                   {"n", Quantity::Ratio},
-                                   {"S", Quantity::ApparentPower},
-                                   {"NV", Quantity::TurnsPerVolt},
-                                   {"U_S", Quantity::Voltage},
-                                   {"I_S", Quantity::Current},
-                                   {"N_S", Quantity::Turns},
-                                   {"R_B", Quantity::Resistance}});
+    std::vector<ToolField> fieldsInOrder;
+    for (const ToolFieldGroup& group : trafoGroups)
+        fieldsInOrder.insert(fieldsInOrder.end(), group.fields.begin(), group.fields.end());
+    out.message = refuseTyped(in, fieldRanges(fieldsInOrder));
     if (!out.message.empty()) return out;
     if (in.values.size() < 3) {
         fail(out, "Udfyld mindst tre af værdierne (fx U<sub>P</sub>, U<sub>S</sub> og S).");
