@@ -4,7 +4,9 @@
 // sheets and the collection's worked solutions, each as produced, as the view rewrites it and as
 // the view's document reads in plain text, with and without step mode.
 // Off unless run by name: TIVALO_SHEET_DUMP=file --gtest_also_run_disabled_tests.
+#include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include "circuit/solver/work_sheets.h"
 #include "core/config.h"
 #include "core/palette.h"
+#include "core/theme.h"
 #include "formulas/examples.h"
 #include "formulas/formula.h"
 #include "formulas/sample_values_test_support.h"
@@ -307,6 +310,66 @@ TEST(SheetTextDump, DISABLED_WritesEverySheet)
     dumpFormulas(dump);
     dump.line("sheets: " + std::to_string(dump.sheets()));
     std::printf("%d sheets\n", dump.sheets());
+}
+
+}  // namespace
+
+namespace {
+
+// A few sheets drawn by the view in both themes, with and without step mode, as PNG files in
+// TIVALO_SHEET_SHOTS: a circuit with verdicts, a calculator, a worked formula.
+TEST(SheetTextDump, DISABLED_SavesScreenshots)
+{
+    const char* dir = std::getenv("TIVALO_SHEET_SHOTS");
+    ASSERT_TRUE(dir) << "TIVALO_SHEET_SHOTS names the folder";
+    const app::ThemeMode mode = app::themeMode();
+    fl::Circuit circuit = fl::test::circuitOf("S{R,P{R,L}}", "ac");
+    for (auto& [key, text] : circuit.src) text = key == "f" ? "50" : "";
+    circuit.src["U"] = "230";
+    circuit.src["I"] = "10";
+    circuit.src["P"] = "2350";
+    fl::assignNames(circuit);
+    fl::forEachNode(circuit.root, [](const fl::CNodePtr& node) {
+        if (node->name == "R2") node->value = "10";
+    });
+    fl::Circuit conflict = fl::test::circuitOf("S{R,R}", "dc");
+    for (auto& [key, text] : conflict.src) text = "";
+    conflict.src["U"] = "230";
+    conflict.src["I"] = "2";
+    fl::assignNames(conflict);
+    fl::forEachNode(conflict.root, [](const fl::CNodePtr& node) {
+        if (!node->isGroup) node->value = node->name == "R1" ? "50" : "100";
+    });
+    const std::vector<std::pair<std::string, app::SheetProducer>> sheets = {
+        {"circuit", [&] { return fl::solveCircuit(circuit).sheetHtml; }},
+        {"conflict", [&] { return fl::solveCircuit(conflict).sheetHtml; }},
+        {"ac", [] { return fl::acSolve({{"U", "230"}, {"R", "100"}, {"L", "0,3"}, {"C", "50µ"}}).html; }},
+        {"triangle", [] { return fl::triangleSolve({{"a", "3"}, {"b", "4"}}).html; }},
+        {"ohm", [] {
+             const fl::Formula* ohm = nullptr;
+             for (const fl::Formula& f : fl::formulas())
+                 if (f.id == "ohm") ohm = &f;
+             return fl::formulaSolution(*ohm, {{"U", 230}, {"R", 115}}, {}, "I").html;
+         }},
+    };
+    for (const app::ThemeMode theme : {app::ThemeMode::light, app::ThemeMode::dark}) {
+        app::setTheme(theme);
+        for (const auto& [name, producer] : sheets)
+            for (bool stepMode : {false, true}) {
+                app::SheetView view;
+                view.resize(720, 400);
+                view.setStepMode(stepMode);
+                view.show();
+                view.setBuilder(producer);
+                QCoreApplication::processEvents();
+                view.fitHeight();
+                const QString file = QString::fromUtf8(dir) + "/" + QString::fromStdString(name) +
+                                     (stepMode ? "-steps" : "") + (theme == app::ThemeMode::dark ? "-dark" : "-light") +
+                                     ".png";
+                view.grab().toImage().save(file);
+            }
+    }
+    app::setTheme(mode);
 }
 
 }  // namespace
