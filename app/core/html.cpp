@@ -1,9 +1,7 @@
 #include "core/html.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
 #include "core/agreement.h"
 #include "core/format.h"
@@ -143,68 +141,6 @@ std::string htmlAgreementMark(bool agrees, double a, double b)
     if (!agrees) return " <span class=\"bad\">✗</span>";
     if (fl::samePrinted(a, b, "")) return " <span class=\"ok\">✓</span>";
     return " <span class=\"ok\">≈ ✓ (afrunding)</span>";
-}
-
-namespace {
-
-constexpr const char* kSlotOpen = "<!--verdict ";
-constexpr const char* kSlotClose = "-->";
-
-std::string exactText(double x)
-{
-    char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, x);
-    return std::string(buf, res.ptr);
-}
-
-bool readExact(const std::string& text, double& x)
-{
-    const auto res = std::from_chars(text.data(), text.data() + text.size(), x);
-    return res.ec == std::errc() && res.ptr == text.data() + text.size();
-}
-
-// "p I 3.0123 3" back into a slot; false when it is not one.
-bool readSlot(const std::string& text, VerdictSlot& slot)
-{
-    const std::vector<std::string> fields = splitString(text, ' ');
-    if (fields.size() != 4 || fields[0].size() != 1) return false;
-    const char form = fields[0][0];
-    if (form != VerdictSlot::Paragraph && form != VerdictSlot::Mark && form != VerdictSlot::CosineNote &&
-        form != VerdictSlot::NegativeBox)
-        return false;
-    slot.form = static_cast<VerdictSlot::Form>(form);
-    slot.name = fields[1];
-    return readExact(fields[2], slot.worked) && readExact(fields[3], slot.typed);
-}
-
-}  // namespace
-
-std::string htmlVerdictSlot(const VerdictSlot& slot)
-{
-    return std::string(kSlotOpen) + static_cast<char>(slot.form) + " " + slot.name + " " + exactText(slot.worked) +
-           " " + exactText(slot.typed) + kSlotClose;
-}
-
-void fillVerdictSlots(std::string& html, const std::function<std::string(const VerdictSlot&)>& fill)
-{
-    const std::string open = kSlotOpen;
-    const std::size_t closeSize = std::string(kSlotClose).size();
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, from)) {
-        const std::size_t end = html.find(kSlotClose, at);
-        if (end == std::string::npos) break;
-        VerdictSlot slot;
-        out.append(html, from, at - from);
-        if (readSlot(html.substr(at + open.size(), end - at - open.size()), slot))
-            out += fill(slot);
-        else
-            out.append(html, at, end + closeSize - at);
-        from = end + closeSize;
-    }
-    if (from == 0) return;
-    out.append(html, from, std::string::npos);
-    html = std::move(out);
 }
 
 std::string sourceRef(const std::string& source, const std::string& book)

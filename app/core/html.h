@@ -3,7 +3,6 @@
 // known-value lines, result grid, check verdicts and formula-collection references.
 // The builders do not escape their arguments: callers pass HTML and escape outside text.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,20 +46,6 @@ std::string htmlAgreementVerdict(bool agrees, double a, double b);
 // The same as a short inline mark with a leading blank: ✗ unless agrees, ✓ when a and b are equal
 // to display precision, else "≈ ✓ (afrunding)".
 std::string htmlAgreementMark(bool agrees, double a, double b);
-
-// A verdict that is written once the whole task has been judged: a sheet is built before its
-// verdicts are known, so a check writes a slot, and the sheet's owner fills every slot.
-struct VerdictSlot {
-    enum Form : char { Paragraph = 'p', Mark = 'm', CosineNote = 'c', NegativeBox = 'n' };
-    Form form = Paragraph;
-    std::string name;  // the quantity compared
-    double worked = 0;
-    double typed = 0;  // the value it is compared with
-};
-// The slot as an HTML comment; it shows nothing until filled.
-std::string htmlVerdictSlot(const VerdictSlot& slot);
-// Replaces every slot in html by what fill gives for it.
-void fillVerdictSlots(std::string& html, const std::function<std::string(const VerdictSlot&)>& fill);
 
 // book + " s. " + source when the source starts with a digit; a source that starts with "– "
 // ("– standardformel") without the dash; else the source unchanged.

@@ -196,36 +196,6 @@ TEST(HtmlAgreementMark, TightOrRoundingOrCross)
     }
 }
 
-TEST(VerdictSlots, FilledWithTheExactNumbersTheyWereWrittenWith)
-{
-    const double values[] = {0.1 + 0.2, 1e-300, -3.0751e-3, 230, 4.9975e-6, 1.0 / 3};
-    for (double worked : values) {
-        SCOPED_TRACE(worked);
-        std::string html = "<p>a</p>" + app::htmlVerdictSlot({app::VerdictSlot::Mark, "I_R1", worked, 2 * worked}) +
-                           "<p>b</p>" + app::htmlVerdictSlot({app::VerdictSlot::CosineNote, "cosphi", worked, 1}) + "!";
-        std::vector<app::VerdictSlot> seen;
-        app::fillVerdictSlots(html, [&](const app::VerdictSlot& s) {
-            seen.push_back(s);
-            return "[" + s.name + "]";
-        });
-        EXPECT_EQ(html, "<p>a</p>[I_R1]<p>b</p>[cosphi]!");
-        ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[0].form, app::VerdictSlot::Mark);
-        EXPECT_EQ(seen[0].worked, worked);  // bit for bit
-        EXPECT_EQ(seen[0].typed, 2 * worked);
-        EXPECT_EQ(seen[1].form, app::VerdictSlot::CosineNote);
-        EXPECT_EQ(seen[1].typed, 1.0);
-    }
-    // Other comments, a broken slot and text without slots stay as they are.
-    for (std::string html :
-         {std::string("<!-- note --><p>x</p>"), std::string("<!--verdict q I 1 2-->"),
-          std::string("<!--verdict p I one 2-->"), std::string("<!--verdict p I 1"), std::string("plain")}) {
-        const std::string before = html;
-        app::fillVerdictSlots(html, [](const app::VerdictSlot&) { return std::string("filled"); });
-        EXPECT_EQ(html, before);
-    }
-}
-
 TEST(SourceRef, PageNumbersGetTheBook)
 {
     struct Case {

@@ -11,10 +11,24 @@ namespace {
 
 const char* const kStepsHead = "<h3 class=\"sh\">Udregning trin for trin</h3><div class=\"steps\">";
 
-std::string stepHtml(std::size_t number, const std::string& title, const std::string& source, const std::string& body)
+const char* stepClass(fl::StepKind kind)
 {
-    std::string out =
-        "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + uintToString(number) + "</span> " + title;
+    switch (kind) {
+    case fl::StepKind::given:
+        return "step given";
+    case fl::StepKind::sought:
+        return "step sought";
+    case fl::StepKind::worked:
+        break;
+    }
+    return "step";
+}
+
+std::string stepHtml(std::size_t number, const std::string& title, const std::string& source, const std::string& body,
+                     fl::StepKind kind = fl::StepKind::worked)
+{
+    std::string out = std::string("<div class=\"") + stepClass(kind) + "\"><p class=\"h4\"><span class=\"stnum\">" +
+                      uintToString(number) + "</span> " + title;
     if (!source.empty()) out += " <span class=\"crumb\">(" + sourceRef(source, "formelsamlingen") + ")</span>";
     return out + "</p>" + body + "</div>";
 }
@@ -30,7 +44,8 @@ std::string section(const std::string& heading, const std::string& html)
 std::string htmlSteps(const std::vector<PlainStep>& steps)
 {
     std::string out = kStepsHead;
-    for (std::size_t i = 0; i < steps.size(); ++i) out += stepHtml(i + 1, steps[i].first, "", steps[i].second);
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        out += stepHtml(i + 1, steps[i].title, "", steps[i].body, steps[i].kind);
     return out + "</div>";
 }
 

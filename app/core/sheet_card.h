@@ -9,10 +9,19 @@
 
 namespace app {
 
-// A plain step: title and body, both HTML.
-using PlainStep = std::pair<std::string, std::string>;
+// A plain step: title and body, both HTML, and what it tells.
+struct PlainStep {
+    PlainStep(std::string title_, std::string body_, fl::StepKind kind_ = fl::StepKind::worked)
+        : title(std::move(title_)), body(std::move(body_)), kind(kind_)
+    {
+    }
+    std::string title;
+    std::string body;
+    fl::StepKind kind;
+};
 
-// "Udregning trin for trin" with the steps numbered from 1.
+// "Udregning trin for trin" with the steps numbered from 1; a step of what is known or sought
+// has the class word "given" or "sought" beside "step".
 std::string htmlSteps(const std::vector<PlainStep>& steps);
 // The same, with each step's formula-collection reference after its title; without
 // showReferences the references are left out.

@@ -2,6 +2,7 @@
 // Plain records that the producers of sheets fill (the formula engine, the calculator solvers,
 // the circuit sheets) and the HTML kit reads, so neither side stands on the other.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -24,12 +25,29 @@ void pushStep(std::vector<EqStep>& rows, EqStep row);
 // A new vector holding copies of the rows, in order.
 std::vector<EqStep> copySteps(std::initializer_list<EqStep> rows);
 
+// A worked value compared with another whose verdict waits for the judge of the whole task: a
+// sheet is written before its verdicts are known. It stands beside the HTML it belongs to, with
+// the place in that HTML where the verdict's text goes.
+struct PendingVerdict {
+    enum class Form { paragraph, mark, cosineNote, negativeBox };
+    Form form = Form::paragraph;
+    std::string name;  // the quantity compared
+    double worked = 0;
+    double typed = 0;    // the value it is compared with
+    std::size_t at = 0;  // byte offset in the HTML
+};
+
 // A piece of a step that the procedure sheet shows, in the order the body has it: the formula
 // rows of one equation table, or the text of one plain hint paragraph.
 struct OutlinePart {
     std::vector<EqStep> formulas;  // empty for a hint
     std::string hint;              // HTML inside the paragraph
+    std::vector<PendingVerdict> verdicts{};  // waiting in hint
 };
+
+// What a step tells: what is known, what is sought (both shown at once in step mode), or a part
+// of the working.
+enum class StepKind { worked, given, sought };
 
 // One numbered step of a calculation sheet.
 struct SheetStep {
@@ -42,6 +60,7 @@ struct SheetStep {
     // The body's formula rows and plain hints, set with the body (fl::setBody) by every writer
     // of a circuit step, for the procedure sheet; a calculator's own steps may leave it empty.
     std::vector<OutlinePart> outline{};
+    std::vector<PendingVerdict> verdicts{};  // waiting in body
 };
 
 // The calculation sheet of one solver run; app::htmlSheetCard turns it into a card.

@@ -3,6 +3,7 @@
 // the procedure sheet shows (the formula rows of each equation table and the plain hints). Both
 // are written from the same rows and texts, so they cannot say different things.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@ struct StepBody {
 
     std::string html;
     std::vector<OutlinePart> outline;
+    std::vector<PendingVerdict> verdicts;  // waiting in html
 };
 
 StepBody operator+(StepBody first, const StepBody& second);
@@ -33,11 +35,22 @@ bool statesFormula(const EqStep& row);
 StepBody equationPart(const std::vector<EqStep>& rows);
 // A plain hint paragraph, the text a part of the outline.
 StepBody hintPart(const std::string& text);
+// The same, the verdict's text to end the hint.
+StepBody hintPart(const std::string& text, PendingVerdict ending);
+// A verdict alone, its text the body's.
+StepBody verdictPart(PendingVerdict verdict);
 
 // Sets the step's body and outline from what its writer built.
 void setBody(SheetStep& step, StepBody body);
 // Appends to the step's body and outline.
 void addToBody(SheetStep& step, const StepBody& more);
+
+// The text a verdict reads once the task is judged.
+using VerdictWriter = std::function<std::string(const PendingVerdict&)>;
+// Writes each verdict's text into html at its place; none is left waiting.
+void writeVerdicts(std::string& html, std::vector<PendingVerdict>& verdicts, const VerdictWriter& write);
+// The same for the step's body and the hints of its outline.
+void writeVerdicts(SheetStep& step, const VerdictWriter& write);
 
 // The outline as the procedure sheet shows it: each part's formula rows in an equation table,
 // each hint in its paragraph, written as the body writes them.

@@ -70,3 +70,42 @@ TEST(StepBody, PartsFollowTheBodyInOrderAndOnlyHintsAndFormulasShow)
 }
 
 }  // namespace
+
+namespace {
+
+// Verdicts wait beside the HTML and are written at their places however the body was put
+// together, with the exact numbers they were made with; text in the body that looks like a
+// marker is text.
+TEST(StepBodyVerdicts, WrittenAtTheirPlacesWithTheirOwnNumbers)
+{
+    const double values[] = {0.1 + 0.2, 1e-300, -3.0751e-3, 4.9975e-6, 1.0 / 3};
+    for (double worked : values) {
+        SCOPED_TRACE(worked);
+        const std::string lookalike = "<p><!--verdict p I 1 2--></p>";
+        fl::StepBody body = fl::StepBody("<p>a</p>") +
+                            fl::verdictPart({fl::PendingVerdict::Form::mark, "I_R1", worked, 2 * worked}) +
+                            fl::StepBody(lookalike) +
+                            fl::hintPart("cos", {fl::PendingVerdict::Form::cosineNote, "cosphi", worked, 1}) +
+                            fl::StepBody("!");
+        fl::SheetStep step;
+        fl::setBody(step, body);
+        std::vector<fl::PendingVerdict> seen;
+        fl::writeVerdicts(step, [&](const fl::PendingVerdict& v) {
+            seen.push_back(v);
+            return "[" + v.name + "]";
+        });
+        EXPECT_EQ(step.body, "<p>a</p>[I_R1]" + lookalike + "<p class=\"hint0\">cos[cosphi]</p>!");
+        ASSERT_EQ(step.outline.size(), 1u);
+        EXPECT_EQ(step.outline[0].hint, "cos[cosphi]");
+        EXPECT_TRUE(step.verdicts.empty());
+        ASSERT_EQ(seen.size(), 3u);  // the outline's copy of the note is written too
+        for (const fl::PendingVerdict& v : seen) {
+            const bool mark = v.name == "I_R1";
+            EXPECT_EQ(v.form, mark ? fl::PendingVerdict::Form::mark : fl::PendingVerdict::Form::cosineNote);
+            EXPECT_EQ(v.worked, worked);  // bit for bit
+            EXPECT_EQ(v.typed, mark ? 2 * worked : 1.0);
+        }
+    }
+}
+
+}  // namespace

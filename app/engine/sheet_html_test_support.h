@@ -49,14 +49,23 @@ struct Step {
 // The numbered steps of a sheet whose step list closes the HTML (as in a worked solution).
 inline std::vector<Step> sheetSteps(const std::string& html)
 {
-    const std::string open = "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">";
+    // A step's div, whatever its kind ("step", "step given", ...), opens with its number.
+    const std::string lead = "\"><p class=\"h4\"><span class=\"stnum\">";
+    const auto stepAt = [&](std::size_t from) {
+        for (std::size_t at = html.find("<div class=\"step", from); at != std::string::npos;
+             at = html.find("<div class=\"step", at + 1)) {
+            const std::size_t quote = html.find('"', at + 12);
+            if (quote != std::string::npos && html.compare(quote, lead.size(), lead) == 0) return at;
+        }
+        return std::string::npos;
+    };
     const std::string tail = "</div></div></div>";  // the last step, the list, the sheet
     std::vector<Step> steps;
-    std::size_t at = html.find(open);
+    std::size_t at = stepAt(0);
     while (at != std::string::npos) {
         const std::size_t titleStart = html.find("</span> ", at) + 8;
         const std::size_t titleEnd = html.find("</p>", titleStart);
-        const std::size_t next = html.find(open, titleEnd);
+        const std::size_t next = stepAt(titleEnd);
         const std::size_t bodyEnd = next == std::string::npos ? html.size() - tail.size() : next - 6;  // "</div>"
         steps.push_back(
             {html.substr(titleStart, titleEnd - titleStart), html.substr(titleEnd + 4, bodyEnd - titleEnd - 4)});

@@ -86,10 +86,10 @@ StepBody clampCosine(const std::string& name, VarMap& values, bool judgedLater)
     if (!(c > 1)) return {};
     values[name] = 1;
     if (equalToLastDigits(c, 1)) return {};
-    const std::string end = judgedLater ? app::htmlVerdictSlot({app::VerdictSlot::CosineNote, name, c, 1})
-                                        : cosineClampEnd(typedValueAgrees(1, c, allowedDifference(c, 0, 0)));
-    return hintPart(app::htmlValueSpan(name) + " kan højst være 1, så der regnes videre med " +
-                    app::htmlValueSpan(name) + " = 1" + end);
+    const std::string note = app::htmlValueSpan(name) + " kan højst være 1, så der regnes videre med " +
+                             app::htmlValueSpan(name) + " = 1";
+    if (judgedLater) return hintPart(note, {PendingVerdict::Form::cosineNote, name, c, 1});
+    return hintPart(note + cosineClampEnd(typedValueAgrees(1, c, allowedDifference(c, 0, 0))));
 }
 
 std::set<std::string> ruleNames(const CalcStep& rule)
@@ -132,9 +132,9 @@ StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const Angle
             }
             if (unknown.rfind("cosphi", 0) == 0) body += clampCosine(unknown, values, judgedLater);
             if (unit == "Ω" && values[unknown] < 0 && !(mayBeNegative && mayBeNegative(unknown)))
-                body += StepBody(
-                    judgedLater ? app::htmlVerdictSlot({app::VerdictSlot::NegativeBox, unknown, values[unknown], 0})
-                                : negativeResistanceBox(false));
+                body += judgedLater
+                            ? verdictPart({PendingVerdict::Form::negativeBox, unknown, values[unknown], 0})
+                            : StepBody(negativeResistanceBox(false));
             setBody(step, std::move(body));
             step.inputs = joinedInputs(names, unknown);
             out.steps.push_back(std::move(step));

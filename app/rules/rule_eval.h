@@ -84,7 +84,7 @@ std::vector<CalcStepEx> disagreeingSteps(const std::vector<CalcStep>& rules, con
 // check rows show how far the given values miss; returns the note for the step (empty when the
 // value was at most 1, or above it only in the arithmetic's last digits). The note ends by
 // saying whether rounding explains the difference: by the typed-value rule at once, or, when
-// judgedLater, through a verdict slot the judge of the whole task fills (app::VerdictSlot).
+// judgedLater, through a verdict the judge of the whole task gives (fl::PendingVerdict).
 StepBody clampCosine(const std::string& name, VarMap& values, bool judgedLater = false);
 // The end of that note: rounding explains the difference, or the Kontrol rows show it.
 std::string cosineClampEnd(bool rounding);

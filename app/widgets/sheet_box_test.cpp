@@ -12,9 +12,9 @@ namespace {
 
 using app::SheetBox;
 
-std::string step(int n, const std::string& title)
+std::string step(int n, const std::string& title, const std::string& kind = "step")
 {
-    return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
+    return "<div class=\"" + kind + "\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
            "</p><p>" + title + " …</p></div>";
 }
 
@@ -24,7 +24,7 @@ const std::string kFacit =
 
 std::string solution(int steps)
 {
-    std::string html = kFacit + step(1, "Det kender vi") + step(2, "Det skal vi finde");
+    std::string html = kFacit + step(1, "Det kender vi", "step given") + step(2, "Det skal vi finde", "step sought");
     for (int i = 3; i <= steps; ++i) html += step(i, "Trin nummer " + std::to_string(i));
     return html;
 }
@@ -102,7 +102,7 @@ TEST_F(SheetBoxTest, BarOnlyWhileStepsAreHidden)
         bool facit;
     };
     const Case cases[] = {
-        {"only given and sought steps", true, kFacit + step(1, "Det kender vi") + step(2, "Det skal vi finde"), false,
+        {"only given and sought steps", true, kFacit + step(1, "Det kender vi", "step given") + step(2, "Det skal vi finde", "step sought"), false,
          true},
         {"no steps in step mode", true, kFacit + "<p>tekst</p>", false, true},
         {"step mode off", false, solution(5), false, true},

@@ -571,15 +571,12 @@ std::string finishSheetHtml(std::string html, bool reveal)
 
 int leadingGivenSteps(const std::string& html)
 {
-    static const std::string spanClose = "</span>";
     int count = 0;
-    for (const auto& [start, end] : stepSpans(html)) {
-        const std::size_t close = html.find(spanClose, start);
-        if (close == std::string::npos || close >= end) break;
-        const std::size_t after = close + spanClose.size();
-        const std::string lead = trim(html.substr(after, std::min<std::size_t>(12, end - after)));
-        if (!startsWith(lead, "Det kender") && !startsWith(lead, "Det skal")) break;
+    std::size_t pos = 0;
+    while (const auto hit = findDivWithClass(html, pos, "step")) {
+        if (!hasClassWord(hit->classValue, "given") && !hasClassWord(hit->classValue, "sought")) break;
         ++count;
+        pos = matchingDivEnd(html, hit->start);
     }
     return count;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/palette.h"
+#include "core/sheet_card.h"
 
 namespace {
 
@@ -436,32 +437,30 @@ TEST_F(SheetMarkup, StepsBecomeNumberedTablesWithTheirOwnBadges)
     }
 }
 
-std::string step(const std::string& title, int n)
+// The steps a producer marks as known or sought are counted by their kind, whatever their titles
+// say: a title reworded keeps its step shown at once, and a title alone makes no step given.
+TEST_F(SheetMarkup, LeadingKnownAndSoughtStepsAreCountedByKind)
 {
-    return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
-           "</p></div>";
-}
-
-TEST_F(SheetMarkup, LeadingKnownAndSoughtStepsAreCounted)
-{
+    using fl::StepKind;
     struct Case {
-        std::string html;
+        std::vector<PlainStep> steps;
         int count;
     };
     const Case cases[] = {
-        {step("Det kender vi", 1) + step("Det skal vi finde", 2) + step("Formlen", 3) + step("Det kender vi", 4), 2},
-        {step("Formlen", 1) + step("Det kender vi", 2), 0},
-        {step("Det kender vi", 1) + step("Det skal vi finde", 2), 2},
-        {step("Det skal vi finde", 1), 1},
-        // Only 12 bytes after the first "</span>" are read, blanks trimmed.
-        {"<div class=\"step\"><span>1</span>\n Det kender vi</div>", 1},
-        {"<div class=\"step\"><span>1</span>         Det kender vi</div>", 0},
-        {"<div class=\"step\">Det kender vi</div>" + step("Det skal vi finde", 2), 0},
-        {"<p>no steps</p>", 0},
+        {{{"Det kender vi", "x", StepKind::given}, {"Det skal vi finde", "x", StepKind::sought}, {"Formlen", "x"},
+          {"Det kender vi", "x", StepKind::given}},
+         2},
+        {{{"Vi ved", "x", StepKind::given}, {"Vi søger", "x", StepKind::sought}, {"Formlen", "x"}}, 2},
+        {{{"Opgivet", "<div class=\"step\">inde i</div>", StepKind::given}, {"Formlen", "x"}}, 1},
+        {{{"Det kender vi", "x"}, {"Det skal vi finde", "x"}}, 0},
+        {{{"Formlen", "x"}, {"Det kender vi", "x", StepKind::given}}, 0},
+        {{{"Det skal vi finde", "x", StepKind::sought}}, 1},
+        {{}, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.html);
-        EXPECT_EQ(leadingGivenSteps(c.html), c.count);
+        const std::string html = htmlSteps(c.steps);
+        SCOPED_TRACE(html);
+        EXPECT_EQ(leadingGivenSteps(html), c.count);
     }
 }
 

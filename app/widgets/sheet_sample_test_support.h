@@ -37,8 +37,8 @@ inline std::string sampleSheetHtml()
 {
     const std::string formula = fl::formulaHtml(fl::parseExpr("U/(R_1+R_2)"));
     const std::string steps = htmlSteps({
-        {"Det kender vi", "<p>U = 230 V, R<sub>1</sub> = 40 Ω og R<sub>2</sub> = 75 Ω</p>"},
-        {"Det skal vi finde", "<p>Strømmen I i kredsen</p>"},
+        {"Det kender vi", "<p>U = 230 V, R<sub>1</sub> = 40 Ω og R<sub>2</sub> = 75 Ω</p>", fl::StepKind::given},
+        {"Det skal vi finde", "<p>Strømmen I i kredsen</p>", fl::StepKind::sought},
         {"Formlen", "<p>I = " + formula + "</p>"},
         {"Sæt tallene ind og regn ud", "<p>I = 230 V / 115 Ω = 2 A</p>"},
     });

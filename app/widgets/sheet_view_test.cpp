@@ -44,9 +44,9 @@ protected:
     app::Palette kept_ = app::currentPalette();
 };
 
-std::string step(const std::string& title)
+std::string step(const std::string& title, const std::string& kind = "step")
 {
-    return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">1</span> " + title + "</p><p>x</p></div>";
+    return "<div class=\"" + kind + "\"><p class=\"h4\"><span class=\"stnum\">1</span> " + title + "</p><p>x</p></div>";
 }
 
 // The width the document shows the first figure at; -1 without one.
@@ -144,8 +144,8 @@ TEST_F(SheetViewTest, StepModeShowsTheLeadingKnownAndSoughtSteps)
         int shown;
     };
     const Case cases[] = {
-        {step("Det kender vi") + step("Det skal vi finde") + step("Formlen") + step("Regn ud"), 2},
-        {step("Formlen") + step("Det kender vi"), 0},
+        {step("Det kender vi", "step given") + step("Det skal vi finde", "step sought") + step("Formlen") + step("Regn ud"), 2},
+        {step("Formlen") + step("Det kender vi", "step given"), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.html);
@@ -511,7 +511,7 @@ TEST_F(SheetViewTest, EveryRenderStylesTheDocumentAsTheFirst)
 {
     const auto producer = [] {
         const std::string source = fl::registerFormulaImage(fl::parseExpr("U/R"));
-        return step("Det kender vi") + step("Regn ud") +
+        return step("Det kender vi", "step given") + step("Regn ud") +
                "<p class=\"res\"><span class=\"v\">I</span> = <img class=\"math\" src=\"" + source + "\"></p>";
     };
     SheetView view;

@@ -23,9 +23,9 @@
 
 namespace {
 
-std::string step(int n, const std::string& title)
+std::string step(int n, const std::string& title, const std::string& kind = "step")
 {
-    return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
+    return "<div class=\"" + kind + "\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
            "</p><p>" + title + " …</p></div>";
 }
 
@@ -35,7 +35,7 @@ std::string solution()
     return "<div class=\"card sheet\"><h2>Ohms lov</h2>"
            "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> I = 2 A</div></div>"
            "<div class=\"spoiler-alt\"><p>Facit kommer til sidst.</p></div>" +
-           step(1, "Det kender vi") + step(2, "Det skal vi finde") + step(3, "Formlen") + step(4, "Sæt tallene ind") +
+           step(1, "Det kender vi", "step given") + step(2, "Det skal vi finde", "step sought") + step(3, "Formlen") + step(4, "Sæt tallene ind") +
            "</div>";
 }
 

@@ -206,8 +206,8 @@ Calc formulaSolution(const Formula& formula, const VarMap& known, const FieldMap
     s.mainTree = parseExpr(formula.forms.front().second);
     const SolvedForm solved = solveFor(formula, unknown);
 
-    s.sections.emplace_back("Det kender vi", knownSection(s, typed));
-    s.sections.emplace_back("Det skal vi finde", soughtSection(s));
+    s.sections.emplace_back("Det kender vi", knownSection(s, typed), StepKind::given);
+    s.sections.emplace_back("Det skal vi finde", soughtSection(s), StepKind::sought);
     s.sections.emplace_back("Formlen (" + app::sourceRef(formula.source, "formelsamlingen") + ")", formulaSection(s));
     addIsolationSection(s, solved);
 

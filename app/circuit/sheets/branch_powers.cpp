@@ -175,14 +175,14 @@ void BranchPowers::sumStep(const CNodePtr& g)
                         "Den aktive effekt lægges sammen gren for gren. Den reaktive effekt også, men de "
                         "kapacitive grenes Q trækkes fra de induktive (Q = Q<sub>L</sub> − Q<sub>C</sub>):") +
                     p.body() +
-                    StepBody(app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "P", p.value, vars_.at("P")})) +
+                    verdictPart({PendingVerdict::Form::paragraph, "P", p.value, vars_.at("P")}) +
                     q.body();
     if (q.value < 0)
         body += workedParagraph(
             "Resultatet er minus, fordi den kapacitive effekt er størst – kredsen er kapacitiv. Så "
             "vendes regnestykket om (Q = Q<sub>C</sub> − Q<sub>L</sub>), og " +
             span("Q") + " = <b>" + app::figureQuantity(-q.value, "VAr") + "</b> (kapacitiv).");
-    body += StepBody(app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "Q", std::fabs(q.value), vars_.at("Q")}));
+    body += verdictPart({PendingVerdict::Form::paragraph, "Q", std::fabs(q.value), vars_.at("Q")});
     body += workedParagraph("Den tilsyneladende effekt kan <b>ikke</b> lægges sammen (" +
                             app::joinStrings(apparent, " + ") + " = " + app::figureQuantity(sumS, "VA") + ", men " +
                             span("S") + " = " + app::figureQuantity(valueOrNan(vars_, "S"), "VA") +

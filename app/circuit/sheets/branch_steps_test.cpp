@@ -53,11 +53,11 @@ TEST(BranchStepsTest, CheckStepLeavesTheMapAlone)
     fl::VarMap values{{"a", 2}, {"c", 6.5}};
     const fl::ReactanceSigns signs;
     fl::BranchSteps kit(values, nullptr, signs);
-    const std::string bad = fl::test::unjudged(kit.checkStep("c", "a*3", "V").html);
+    const std::string bad = fl::test::unjudged(kit.checkStep("c", "a*3", "V"));
     EXPECT_NE(bad.find("<p class=\"bad\">✗ Passer ikke</p>"), std::string::npos);
     EXPECT_EQ(values.at("c"), 6.5);
     values["c"] = 6;
-    EXPECT_NE(fl::test::unjudged(kit.stepOrCheck("c", "a*3", "V").html).find("✓ Passer"), std::string::npos);
+    EXPECT_NE(fl::test::unjudged(kit.stepOrCheck("c", "a*3", "V")).find("✓ Passer"), std::string::npos);
     EXPECT_EQ(kit.stepOrCheck("d", "a*4", "V").html.find("Passer"), std::string::npos);
     EXPECT_EQ(values.at("d"), 8);
 }

@@ -242,7 +242,7 @@ void HelperSheet::totals()
         const Calc c = calcWithSteps("I", "sqrt(Iw**2+Ib**2)", copy, "A", angles_);
         body += c.body();
         if (values_.count("I"))
-            body += StepBody(app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "I", c.value, values_["I"]}));
+            body += verdictPart({PendingVerdict::Form::paragraph, "I", c.value, values_["I"]});
         else
             values_["I"] = c.value;
     } else {
@@ -271,7 +271,7 @@ void HelperSheet::powers()
     if (reactiveCharacter(q.value, branchPowers) == kOhmic) q.value = 0;  // the branches' Q cancel
     StepBody qBody = q.body();
     if (values_.count("Q"))
-        qBody += StepBody(app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "Q", std::fabs(q.value), values_["Q"]}));
+        qBody += verdictPart({PendingVerdict::Form::paragraph, "Q", std::fabs(q.value), values_["Q"]});
     else
         values_["Q"] = std::fabs(q.value);
 

@@ -103,7 +103,7 @@ TEST_F(HelperVoltageTest, GivenVoltageWorksBranchByBranch)
     EXPECT_TRUE(has(out.steps[3].body, "Videre regnes med talværdien 0,72257 A."));
     EXPECT_FALSE(has(out.steps[3].body, "Passer"));  // I was not given
     EXPECT_TRUE(has(out.steps[4].body, "Q er minus, fordi den kapacitive effekt er størst"));
-    EXPECT_TRUE(has(fl::test::unjudged(out.steps[4].body), "✓ Passer"));  // the power triangle
+    EXPECT_TRUE(has(fl::test::unjudged(out.steps[4]), "✓ Passer"));  // the power triangle
     EXPECT_FALSE(has(out.steps[4].body, "✗"));
 
     expectTotals(values, rcAdmittance(), 230);
@@ -137,7 +137,7 @@ TEST_F(HelperVoltageTest, GivenCurrentFindsUThroughTheHelperVoltage)
     EXPECT_TRUE(has(helper, "Minus betyder, at kredsen er kapacitiv. Videre regnes med talværdien."));
     EXPECT_TRUE(has(helper, "Kredsens impedans er den samme ved alle spændinger:"));
     EXPECT_TRUE(has(helper, "Nu kendes Z, og den opgivne strøm giver spændingen:"));
-    EXPECT_TRUE(has(fl::test::unjudged(out.steps[4].body), "✓ Passer"));  // computed I against the given 3 A
+    EXPECT_TRUE(has(fl::test::unjudged(out.steps[4]), "✓ Passer"));  // computed I against the given 3 A
 
     const Complex y = rcAdmittance();
     expectTotals(values, y, 3 / std::abs(y));

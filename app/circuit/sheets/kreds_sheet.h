@@ -11,6 +11,7 @@
 
 #include "circuit/model/circuit.h"
 #include "circuit/sheets/node_visitors.h"
+#include "core/step_body.h"
 #include "rules/rule_eval.h"
 
 namespace fl {
@@ -27,6 +28,7 @@ struct AcLayout {
     std::vector<std::pair<std::string, double>> givenChecks;  // (name, value the task gave)
     bool showGivenChecks = false;
     std::map<std::string, bool> typedAgrees;  // the judge's verdict on each typed value, by name
+    VerdictWriter verdict;                    // the judge's text for each check; none without a judge
 };
 
 // The whole card of circuit. Completes values (totals of a series or parallel root) in place.

@@ -187,7 +187,9 @@ TEST_F(KredsSheet, ControlPrecedence)
     CalcStepEx conflict = rounding;
     conflict.computed = 2;
 
-    std::string text = unjudged(controlSection(fl::currentCircuit(), v, {}, {}, false, AcLayout()));
+    AcLayout unjudgedLayout;
+    unjudgedLayout.verdict = fl::test::unjudgedVerdict;
+    std::string text = controlSection(fl::currentCircuit(), v, {}, {}, false, unjudgedLayout);
     expectInOrder(
         text,
         {"<p class=\"hint0\">Kirchhoffs 2. lov – spændingerne i hele kredsen skal give <span class=\"v\">U</span>:</p>",
@@ -283,11 +285,11 @@ TEST_F(KredsSheet, GivenValueMarks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         node("R1")->knownI = c.typed;
-        const auto lines = givenValueLines({{"I_R1", 2}}, node("R1"));
+        const auto lines = givenValueLines({{"I_R1", 2}}, node("R1"), {}, fl::test::unjudgedVerdict);
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_TRUE(has(unjudged(lines[0]), c.mark)) << lines[0];
+        EXPECT_TRUE(has(lines[0], c.mark)) << lines[0];
     }
-    EXPECT_TRUE(givenValueLines({{"I_R1", 2}}, currentCircuit().root).empty());
+    EXPECT_TRUE(givenValueLines({{"I_R1", 2}}, currentCircuit().root, {}, fl::test::unjudgedVerdict).empty());
 }
 
 TEST_F(KredsSheet, Cells)

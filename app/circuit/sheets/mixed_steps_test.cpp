@@ -199,7 +199,7 @@ TEST_F(MixedStepsTest, GivenCurrentBesideVoltageIsCheckedNotOverwritten)
         const fl::MixedSteps out = fl::acMixedSteps(fl::currentCircuit(), values, nullptr);
         ASSERT_GE(out.steps.size(), 5u);
         EXPECT_EQ(out.steps[4].title, "Strømmen – Ohms lov med impedans");
-        EXPECT_TRUE(has(fl::test::unjudged(out.steps[4].body), c.verdict)) << out.steps[4].body;
+        EXPECT_TRUE(has(fl::test::unjudged(out.steps[4]), c.verdict)) << out.steps[4].body;
         EXPECT_EQ(values.at("I"), c.typed);
         expectNearValue(values, "I_A", c.typed);  // the rows carry the given current on
     }
@@ -308,7 +308,7 @@ TEST_F(MixedStepsTest, MainParallelGroupChecksAGivenCurrent)
     const fl::MixedSteps out = fl::acMixedSteps(fl::currentCircuit(), values, nullptr);
     ASSERT_GE(out.steps.size(), 8u);
     EXPECT_EQ(out.steps[7].title, "Den samlede strøm – strømtrekanten (Pythagoras)");
-    EXPECT_TRUE(has(fl::test::unjudged(out.steps[7].body), "✗ Passer ikke"));
+    EXPECT_TRUE(has(fl::test::unjudged(out.steps[7]), "✗ Passer ikke"));
     EXPECT_EQ(values.at("I"), 2 * computed);
 }
 

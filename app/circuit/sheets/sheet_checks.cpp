@@ -81,7 +81,13 @@ bool allUnderOnePercent(const std::vector<CalcStepEx>& roundings)
     return true;
 }
 
-std::string voltageTriangle(const VarMap& values)
+// The verdict's text, nothing without a judge.
+std::string verdictText(const VerdictWriter& verdict, const PendingVerdict& check)
+{
+    return verdict ? verdict(check) : std::string();
+}
+
+std::string voltageTriangle(const VarMap& values, const VerdictWriter& verdict)
 {
     try {
         VarMap copy = values;
@@ -91,17 +97,18 @@ std::string voltageTriangle(const VarMap& values)
         return "<p class=\"hint0\">Spændingstrekanten – den ohmske og den reaktive spænding lagt sammen som vektorer "
                "skal give kildespændingen:</p>" +
                ur.html + ux.html + u.html +
-               app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "U", u.value, valueOrNan(values, "U")});
+               verdictText(verdict, {PendingVerdict::Form::paragraph, "U", u.value, valueOrNan(values, "U")});
     } catch (const std::exception&) {
         return "";
     }
 }
 
-// The mark beside a typed value: the judge's verdict where it gave one, else a slot it fills.
-std::string markFor(const std::map<std::string, bool>& typedAgrees, const std::string& name, double found, double given)
+// The mark beside a typed value: the judge's verdict on it where it gave one, else the judge's text.
+std::string markFor(const std::map<std::string, bool>& typedAgrees, const VerdictWriter& verdict,
+                    const std::string& name, double found, double given)
 {
     const auto it = typedAgrees.find(name);
-    return it == typedAgrees.end() ? app::htmlVerdictSlot({app::VerdictSlot::Mark, name, found, given})
+    return it == typedAgrees.end() ? verdictText(verdict, {PendingVerdict::Form::mark, name, found, given})
                                    : app::htmlAgreementMark(it->second, found, given);
 }
 
@@ -113,7 +120,7 @@ std::string givenChecksText(const VarMap& values, const AcLayout& layout)
         const double found = valueOrNan(values, name);
         const std::string unit = unitOf(name);
         const std::string mark =
-            std::isfinite(found) ? markFor(layout.typedAgrees, name, found, given) : " <span class=\"bad\">✗</span>";
+            std::isfinite(found) ? markFor(layout.typedAgrees, layout.verdict, name, found, given) : " <span class=\"bad\">✗</span>";
         text += "<div>" + app::htmlValueSpan(name) + ": opgivet " + app::figureQuantity(given, unit) + ", udregnet " +
                 app::figureQuantity(found, unit) + mark + "</div>";
     }
@@ -145,7 +152,7 @@ std::string reactanceKindCell(const VarMap& values, const ReactanceSigns& signs,
     return std::string("<td>") + characterWord(reactiveSign(node, values, signs)) + "</td>";
 }
 
-std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node)
+std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node, const VerdictWriter& verdict)
 {
     if (!node->isGroup || node->children.empty()) return "";
     const bool series = node->kind == "S";
@@ -165,14 +172,15 @@ std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node)
         VarMap copy = values;
         const Calc sum = calcWithSteps(target, app::joinStrings(terms, "+"), copy, unitOf(target));
         return "<p class=\"hint0\">" + title + ":</p>" + sum.html +
-               app::htmlVerdictSlot({app::VerdictSlot::Paragraph, target, sum.value, values.at(target)});
+               verdictText(verdict, {PendingVerdict::Form::paragraph, target, sum.value, values.at(target)});
     } catch (const std::exception&) {
         return "";
     }
 }
 
 std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node,
-                                         const std::map<std::string, bool>& typedAgrees)
+                                         const std::map<std::string, bool>& typedAgrees,
+                                         const VerdictWriter& verdict)
 {
     std::vector<std::string> lines;
     if (node->id == "root" || isMeter(node)) return lines;
@@ -184,12 +192,12 @@ std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& n
         const double c = values.at(variable);
         const std::string unit = unitOf(variable);
         lines.push_back(app::htmlValueSpan(variable) + ": opgivet " + app::figureQuantity(g, unit) + ", udregnet " +
-                        app::figureQuantity(c, unit) + markFor(typedAgrees, variable, c, g));
+                        app::figureQuantity(c, unit) + markFor(typedAgrees, verdict, variable, c, g));
     }
     return lines;
 }
 
-std::string activePowerCheck(const Circuit& circuit, const VarMap& values)
+std::string activePowerCheck(const Circuit& circuit, const VarMap& values, const VerdictWriter& verdict)
 {
     const std::vector<std::string> terms = i2rTerms(circuit.root);
     if (terms.empty() || !known(values, "P")) return "";
@@ -203,7 +211,7 @@ std::string activePowerCheck(const Circuit& circuit, const VarMap& values)
     const Calc sum = calcWithSteps("P", app::joinStrings(terms, "+"), copy, "W");
     return "<p class=\"hint0\">Den aktive effekt bliver til varme i de ohmske modstande – også i spolernes egen "
            "modstand. Summen af I² · R skal give P:</p>" +
-           sum.html + app::htmlVerdictSlot({app::VerdictSlot::Paragraph, "P", sum.value, values.at("P")});
+           sum.html + verdictText(verdict, {PendingVerdict::Form::paragraph, "P", sum.value, values.at("P")});
 }
 
 std::string controlSection(const Circuit& circuit, const VarMap& values, const std::vector<CalcStepEx>& conflicts,
@@ -229,11 +237,11 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
     const CNodePtr& root = circuit.root;
     if (circuit.mode != "ac") {
         forEachNode(root,
-                    [&](const CNodePtr& node) { text += guardedCheck([&] { return kirchhoffCheck(values, node); }); });
+                    [&](const CNodePtr& node) { text += guardedCheck([&] { return kirchhoffCheck(values, node, layout.verdict); }); });
         return text;
     }
     if (!layout.notSeries && known(values, "I") && known(values, "R_tot") && known(values, "X_tot"))
-        text += voltageTriangle(values);
+        text += voltageTriangle(values, layout.verdict);
     if (layout.notSeries) {
         if (layout.parallelRoot) {
             // Said only when the rules were worked out and every one of them fits.
@@ -246,7 +254,7 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
         } else if (!layout.showGivenChecks) {
             std::vector<std::string> lines;
             forEachNode(root, [&](const CNodePtr& node) {
-                for (auto& line : givenValueLines(values, node, layout.typedAgrees)) lines.push_back(std::move(line));
+                for (auto& line : givenValueLines(values, node, layout.typedAgrees, layout.verdict)) lines.push_back(std::move(line));
             });
             if (!lines.empty()) {
                 text += "<p class=\"hint0\">Sammenligning med de værdier, opgaven gav:</p><div class=\"known\">";
@@ -255,7 +263,7 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
             }
         }
     }
-    text += guardedCheck([&] { return activePowerCheck(circuit, values); });
+    text += guardedCheck([&] { return activePowerCheck(circuit, values, layout.verdict); });
     return text;
 }
 

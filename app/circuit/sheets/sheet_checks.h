@@ -11,6 +11,7 @@
 #include "circuit/model/circuit.h"
 #include "circuit/sheets/kreds_sheet.h"
 #include "circuit/sheets/node_visitors.h"
+#include "core/step_body.h"
 #include "rules/rule_eval.h"
 
 namespace fl {
@@ -30,14 +31,16 @@ std::string signedValueCell(const CellContext& c, const std::string& name, const
 // "induktiv", "kapacitiv" or "ohmsk" in a cell.
 std::string reactanceKindCell(const VarMap& values, const ReactanceSigns& signs, const CNodePtr& node);
 
-// Kirchhoff's law of one group with members, worked and judged; "" when a value is missing.
-std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node);
+// Kirchhoff's law of one group with members, worked and judged by verdict; "" when a value is
+// missing.
+std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node, const VerdictWriter& verdict);
 // The typed U and I of a part next to the found ones, with a mark each: the verdict in
-// typedAgrees where it holds one, else a verdict slot for the judge to fill.
+// typedAgrees where it holds one, else the one verdict writes.
 std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node,
-                                         const std::map<std::string, bool>& typedAgrees = {});
-// The sum of I² · R against P; "" when a term or P is unknown.
-std::string activePowerCheck(const Circuit& circuit, const VarMap& values);
+                                         const std::map<std::string, bool>& typedAgrees,
+                                         const VerdictWriter& verdict);
+// The sum of I² · R against P, judged by verdict; "" when a term or P is unknown.
+std::string activePowerCheck(const Circuit& circuit, const VarMap& values, const VerdictWriter& verdict);
 
 // The whole control section's text; the sheet writes "Ingen kontrol mulig …" for "".
 std::string controlSection(const Circuit& circuit, const VarMap& values, const std::vector<CalcStepEx>& conflicts,

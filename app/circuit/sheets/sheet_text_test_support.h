@@ -9,6 +9,7 @@
 
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/solver/worked_verdicts.h"
+#include "core/step_body.h"
 #include "core/config.h"
 #include "core/format.h"
 #include "core/registries.h"
@@ -41,12 +42,25 @@ inline void expectInOrder(const std::string& html, const std::vector<std::string
     }
 }
 
-// The html with its verdict slots filled as for a task the judge could not solve: each worked
-// value against the value it is compared with, within 1 % of that value.
-inline std::string unjudged(std::string html)
+// A verdict's text as for a task the judge could not solve: the worked value against the value
+// it is compared with, within 1 % of that value.
+inline std::string unjudgedVerdict(const fl::PendingVerdict& verdict)
 {
-    fl::fillWorkedVerdicts(html, fl::Judgement{}, {});
-    return html;
+    return fl::workedVerdictHtml(fl::Judgement{}, {}, verdict);
+}
+
+// The step's body with its verdicts written so.
+inline std::string unjudged(fl::SheetStep step)
+{
+    fl::fillWorkedVerdicts(step, fl::Judgement{}, {});
+    return step.body;
+}
+
+inline std::string unjudged(const fl::StepBody& body)
+{
+    fl::SheetStep step;
+    fl::setBody(step, body);
+    return unjudged(std::move(step));
 }
 
 // The table cell a computed value gets.

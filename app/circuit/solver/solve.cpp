@@ -976,6 +976,7 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
     splitChecks(plan.checks, judgement, givens, byTrying, okChecks, failedChecks);
     if (judgement.solved)
         for (const TypedCheck& c : judgement.checks) plan.sheet.typedAgrees[c.name] = c.agrees;
+    plan.sheet.verdict = [&](const PendingVerdict& v) { return workedVerdictHtml(judgement, givens.halfUnit, v); };
     // Each typed value stands in one list: one with a row under Kontrol is not also given exactly.
     auto& exactly = plan.sheet.givenChecks;
     for (const auto* rows : {&okChecks, &failedChecks})
@@ -1034,7 +1035,6 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
     CircuitOut out;
     out.sheetHtml = kredsSheet(circuit, plan.values, givens.givenNames, givens.givenLines, steps, plan.missing,
                                failedChecks, plan.stopped, plan.sheet, notes, okChecks);
-    fillWorkedVerdicts(out.sheetHtml, judgement, givens.halfUnit);
     out.values = std::move(plan.values);
     out.failedChecks = std::move(failedChecks);
     out.steps = std::move(steps);

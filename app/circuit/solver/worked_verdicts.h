@@ -7,7 +7,6 @@
 #include <string>
 
 #include "circuit/solver/judge.h"
-#include "core/html.h"
 #include "core/sheet_records.h"
 
 namespace fl {
@@ -17,11 +16,12 @@ namespace fl {
 // circuit was worked from) agrees when the judge found every typed value consistent; otherwise,
 // and when the task could not be judged, it agrees within the rounding of its own typed digits.
 bool workedCheckAgrees(const Judgement& judgement, const std::map<std::string, double>& halfUnit,
-                       const app::VerdictSlot& slot);
+                       const PendingVerdict& verdict);
 
-// Fills every verdict slot of html with the mark, the paragraph or the cosine note it stands for.
-void fillWorkedVerdicts(std::string& html, const Judgement& judgement, const std::map<std::string, double>& halfUnit);
-// The same for the step's body and the hints of its outline.
+// The mark, the paragraph, the cosine note's end or the box the verdict stands for.
+std::string workedVerdictHtml(const Judgement& judgement, const std::map<std::string, double>& halfUnit,
+                              const PendingVerdict& verdict);
+// Writes every verdict waiting in the step's body and in the hints of its outline.
 void fillWorkedVerdicts(SheetStep& step, const Judgement& judgement, const std::map<std::string, double>& halfUnit);
 
 }  // namespace fl

@@ -126,7 +126,7 @@ ToolOut installTestSolve(const std::map<std::string, std::string>& fields, bool 
     }
     VarMap vars = in.values;
     Sheet sheet;
-    sheet.steps.emplace_back("Det kender vi", knownValues(in));
+    sheet.steps.emplace_back("Det kender vi", knownValues(in), StepKind::given);
     try {
         if (earth) earthResistance(vars, sheet, out);
         if (drop) voltageDrop(vars, lighting, sheet, out);

@@ -241,7 +241,7 @@ ToolOut solve(const ToolInputs& in)
     run.lossy = run.coil && std::isfinite(rl) && rl > 0;
     run.hasR = std::isfinite(r) && r != 0;
 
-    run.sections.emplace_back("Det kender vi", knownSection(in));
+    run.sections.emplace_back("Det kender vi", knownSection(in), StepKind::given);
     reactances(run);
     if (run.lossy) lossyCoil(run);
     impedance(run);

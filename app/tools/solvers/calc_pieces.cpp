@@ -70,7 +70,7 @@ void labelRow(std::vector<std::string>& elements, const std::map<std::string, do
     }
 }
 
-void triangleStep(std::vector<std::pair<std::string, std::string>>& steps, VarMap& values, const AngleNames* angles,
+void triangleStep(std::vector<app::PlainStep>& steps, VarMap& values, const AngleNames* angles,
                   const std::string& title, const std::string& target, const std::string& formula,
                   const std::string& unit)
 {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/sheet_card.h"
 #include "figures/drawer_helpers.h"
 #include "rules/rule_eval.h"
 
@@ -32,7 +33,7 @@ void labelRow(std::vector<std::string>& elements, const std::map<std::string, do
               const HighlightFn& highlight, double y, const std::vector<std::pair<std::string, std::string>>& rows);
 
 // Works target = formula out into values and appends (title, the worked HTML) to steps.
-void triangleStep(std::vector<std::pair<std::string, std::string>>& steps, VarMap& values, const AngleNames* angles,
+void triangleStep(std::vector<app::PlainStep>& steps, VarMap& values, const AngleNames* angles,
                   const std::string& title, const std::string& target, const std::string& formula,
                   const std::string& unit);
 

@@ -94,16 +94,16 @@ TEST(CalcPieces, LabelRowSpacesLabelsAndMarksMissingValues)
 
 TEST(CalcPieces, TriangleStepStoresTheValueAndKeepsTheWorking)
 {
-    std::vector<std::pair<std::string, std::string>> steps;
+    std::vector<app::PlainStep> steps;
     fl::VarMap values{{"a", 3}, {"b", 4}};
     fl::triangleStep(steps, values, nullptr, "Hypotenusen", "c", "sqrt(a**2+b**2)", "");
     const fl::AngleNames angles{"A", "B"};
     fl::triangleStep(steps, values, &angles, "Vinkel A", "A", "atan(a/b)", "°");
     ASSERT_EQ(steps.size(), 2u);
-    EXPECT_EQ(steps[0].first, "Hypotenusen");
+    EXPECT_EQ(steps[0].title, "Hypotenusen");
     EXPECT_DOUBLE_EQ(values.at("c"), 5);
     EXPECT_NEAR(values.at("A"), std::atan(0.75) * 180 / 3.14159265358979323846, 1e-9);
-    EXPECT_NE(steps[0].second.find("class=\"eqs\""), std::string::npos) << steps[0].second;
+    EXPECT_NE(steps[0].body.find("class=\"eqs\""), std::string::npos) << steps[0].body;
     EXPECT_THROW(fl::triangleStep(steps, values, nullptr, "x", "d", "sqrt(0-a)", ""), std::exception);
     EXPECT_EQ(steps.size(), 2u);
 }

@@ -25,7 +25,7 @@ const char* const notATriangle =
     "Disse værdier giver ikke en retvinklet trekant. Hypotenusen skal være den længste side, og vinklerne skal "
     "ligge mellem 0° og 90°.";
 
-using Steps = std::vector<std::pair<std::string, std::string>>;
+using Steps = std::vector<app::PlainStep>;
 
 std::string unitFor(const std::string& name)
 {
@@ -57,7 +57,7 @@ void givensStep(Work& w, const std::vector<std::string>& givens)
         html +=
             "<div>" + app::htmlEquationLine(name, w.in.readings.at(name), w.in.values.at(name), unitFor(name)) + "</div>";
     html += "<div>" + app::htmlValueSpan("C") + " = 90°</div></div>";
-    w.steps.emplace_back("Det kender vi", html);
+    w.steps.emplace_back("Det kender vi", html, StepKind::given);
 }
 
 // The sides and angles not given, by which two were given; A is known here whenever an angle was.
