@@ -25,7 +25,8 @@ public:
 private:
     // The value being worked on is kept apart from the stack. A Push op sets it aside and takes
     // its operand; the others combine it with their operand: a number, a slot, or (Stack) the
-    // value set aside last, which then stands on the left.
+    // value set aside last, which then stands on the left. A Push op that names a second operand
+    // (PushSlotMulSlot: slot times slot2) is a push and the combining step after it in one.
     enum class Op : std::uint8_t {
         PushNumber,
         PushSlot,
@@ -45,9 +46,26 @@ private:
         PowStack,
         Square,
         Call,
+        ZeroPlus,   // 0 + value, a sum's first term
+        ZeroMinus,  // 0 - value
+        OneOver,    // 1 / value, a product's first factor a divisor
+        PushNumberAddSlot,
+        PushNumberSubSlot,
+        PushNumberMulSlot,
+        PushNumberDivSlot,
+        PushSlotAddNumber,
+        PushSlotSubNumber,
+        PushSlotMulNumber,
+        PushSlotDivNumber,
+        PushSlotAddSlot,
+        PushSlotSubSlot,
+        PushSlotMulSlot,
+        PushSlotDivSlot,
+        PushSlotSquare,
     };
     struct Step {
         Op op;
+        std::uint16_t slot2 = 0;
         std::uint32_t slot = 0;
         union {
             double number = 0;
@@ -61,6 +79,11 @@ private:
                              std::size_t height);
     std::uint32_t slotOf(const std::string& name, const std::vector<std::string>& names) const;
     void add(Op op, double number = 0, std::uint32_t slot = 0);
+    bool fuseWithPush(Op op, double number, std::uint32_t slot);
+    static double loaded(Op op, const Step& s, const double* values);
+    double run(const double* values) const;
+
+    static constexpr std::size_t smallHeight = 32;  // the stack eval keeps in its frame
 
     std::vector<Step> program_;
     std::size_t maxHeight_ = 0;  // the deepest the stack gets

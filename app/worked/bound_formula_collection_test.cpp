@@ -72,6 +72,16 @@ TEST(BoundFormula, GivesTheSameBitsAsTheTreeWalk)
         {"-x-y", {{"x", -0.0}, {"y", 0.0}}},
         {"x*y-(x*y)", {{"x", -0.0}, {"y", 5}}},
         {"sqrt(x*x)**y", {{"x", -2}, {"y", 3}}},
+        {"PI/(2*sqrt(2))*x", {{"x", 7}}},                           // a part without variables, folded
+        {"x**(1/2)+2**(1/3)*y-(3-4)**2", {{"x", 2}, {"y", -0.5}}},  // folded exponents and terms
+        {"2*3*x/y", {{"x", 0.1}, {"y", 0.7}}},                      // leading factors folded, one step
+        {"x/3", {{"x", 2}}},
+        {"(x-2)*180", {{"x", -0.0}}},  // 0 + x − 2 taken as x − 2: the same for −0
+        {"x*y+1", {{"x", -0.0}, {"y", 5}}},
+        {"x*y-0", {{"x", -0.0}, {"y", 5}}},  // but 0 + x − 0 is 0 for −0, x − 0 is −0
+        {"x*y-y", {{"x", -0.0}, {"y", 0.0}}},
+        {"-(x*y)", {{"x", 0.0}, {"y", 5}}},  // 0 − 0 is 0, not −0
+        {"1/(x*y)", {{"x", -0.0}, {"y", 5}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
