@@ -1,28 +1,18 @@
 #include "core/lock_file.h"
 
+#include "core/file_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 namespace {
 
+using app::test::readFile;
+using app::test::writeFile;
+
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // A fresh folder of its own, removed at the end.
 struct LockFolder : ::testing::Test {

@@ -1,14 +1,14 @@
 #include "core/palette.h"
 
+#include "core/file_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace {
 
@@ -31,12 +31,9 @@ private:
     double savedScale_ = 1.0;
 };
 
-std::string readFile(const std::string& name)
+std::string readTestData(const std::string& name)
 {
-    std::ifstream in(std::string(TIVALO_CORE_TESTDATA) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return app::test::readFile(std::string(TIVALO_CORE_TESTDATA) + "/" + name);
 }
 
 TEST_F(PaletteTest, FilledSheetsMatchTheReferenceTextAtScale12)
@@ -51,7 +48,7 @@ TEST_F(PaletteTest, FilledSheetsMatchTheReferenceTextAtScale12)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string expected = readFile(c.file);
+        const std::string expected = readTestData(c.file);
         ASSERT_FALSE(expected.empty());
         const std::string actual =
             app::fillThemePlaceholders(app::sheetCssTemplate(), c.dark ? app::darkPalette() : app::lightPalette(), 1.2);

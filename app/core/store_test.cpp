@@ -1,5 +1,7 @@
 #include "core/store.h"
 
+#include "core/file_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -7,13 +9,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <mutex>
 #include <random>
 #include <regex>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,18 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using app::test::readFile;
+using app::test::writeFile;
 
 // The temporary files of saves in the folder, of any process.
 std::vector<fs::path> temporaries(const fs::path& folder)

@@ -9,6 +9,7 @@
 
 #include "core/strings.h"
 #include "core/value_input.h"
+#include "engine/reading_question.h"
 #include "engine/typed_eval.h"
 
 namespace app {
@@ -613,6 +614,14 @@ std::string unreadNote(const QuantityReading& reading)
     if (reading.unitInside)
         return " – enheden " + reading.unreadPart + " kan kun stå til sidst, efter hele regnestykket";
     return " – skriv * for gange, ikke " + reading.unreadPart;
+}
+
+std::string twoWayNumberInside(const std::string& text)
+{
+    const std::string t = trim(text);
+    std::string plain;
+    if (t.size() > fl::maxTypedLength || !plainTyped(t, plain)) return "";
+    return thousandsInside(plain);
 }
 
 double evalInputIn(const std::string& text, const std::string& unit, bool* empty, std::string* otherUnit)

@@ -17,6 +17,7 @@
 #include "core/strings.h"
 #include "engine/parser.h"
 #include "engine/typed_eval.h"
+#include "engine/typed_number_test_support.h"
 
 using namespace app;
 
@@ -51,7 +52,7 @@ const InputCase kInputs[] = {
      230 / std::sqrt(3.0)},
     {"2\u00B7\u03C0\u00B7"
      "50",
-     2 * 3.141592653589793 * 50},
+     fl::twoPi * 50},
     {"2,2K", kNaN},
     {"3e", kNaN},
     {"1,5,3", kNaN},
@@ -116,7 +117,7 @@ TEST(EvalInput, CommaLocaleDoesNotChangeReading)
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(comma, 4700);
     EXPECT_EQ(point, 4700);
-    EXPECT_DOUBLE_EQ(typed, 2 * 3.141592653589793 * 50 * 0.1);
+    EXPECT_DOUBLE_EQ(typed, fl::twoPi * 50 * 0.1);
     EXPECT_EQ(parsed, 1);
 }
 
@@ -552,40 +553,8 @@ TEST(QuantityReader, WithTheDecimalPointChosenAPointIsOnlyADecimalPoint)
     EXPECT_DOUBLE_EQ(readQuantity(app::formatNumber(2.25, 5), "W").value, 2.25);
 }
 
-// A number as a person types it: digits, a decimal comma or point somewhere, over twelve decades.
-struct TypedNumber {
-    std::string text;
-    double value;
-};
-
-TypedNumber randomTypedNumber(std::mt19937& rng)
-{
-    std::uniform_int_distribution<int> digitCount(1, 4), digit(0, 9), firstDigit(1, 9), exponent(-6, 5), coin(0, 1);
-    const int n = digitCount(rng);
-    std::string digits(1, char('0' + firstDigit(rng)));
-    long long mantissa = digits[0] - '0';
-    for (int i = 1; i < n; ++i) {
-        const int d = digit(rng);
-        digits += char('0' + d);
-        mantissa = mantissa * 10 + d;
-    }
-    // value = mantissa · 10^e, written without an exponent.
-    const int e = exponent(rng);
-    std::string text;
-    if (e >= 0) {
-        text = digits + std::string(std::size_t(e), '0');
-    } else {
-        const int point = int(digits.size()) + e;  // digits before the separator
-        const std::string sep = coin(rng) ? "," : ".";
-        if (point > 0)
-            text = digits.substr(0, std::size_t(point)) + sep + digits.substr(std::size_t(point));
-        else
-            text = "0" + sep + std::string(std::size_t(-point), '0') + digits;
-    }
-    const bool negative = coin(rng) && coin(rng);
-    const double value = double(mantissa) * std::pow(10.0, e);
-    return {(negative ? (coin(rng) ? "\u2212" : "-") : "") + text, negative ? -value : value};
-}
+using app::test::randomTypedNumber;
+using app::test::TypedNumber;
 
 TEST(QuantityReader, SeededValuesWithEverySpellingReadAsTheBareValueScaled)
 {

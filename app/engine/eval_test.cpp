@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/math_constants.h"
 #include "engine/parser.h"
 
 using namespace fl;
@@ -48,7 +49,7 @@ TEST(Eval, Values)
         {"abs(-7.5)", 7.5},
         {"log(1000)", 3},
         {"ln(1)", 0},
-        {"2*PI", 2 * 3.141592653589793},
+        {"2*PI", fl::twoPi},
         {"cos(60)", std::cos(60 * 0.017453292519943295)},
         {"tan(45)", std::tan(45 * 0.017453292519943295)},
         {"acos(0)", 90},

@@ -47,6 +47,15 @@ std::string twoReadingsQuestion(const QuantityReading& reading)
     return question(reading, "");
 }
 
+std::string calculationQuestion(const std::string& text)
+{
+    const QuantityReading reading = readQuantity(text, "");
+    if (reading.ok() || reading.empty || reading.tooLong) return twoReadingsQuestion(reading);
+    QuantityReading inside;
+    inside.pointNumber = twoWayNumberInside(text);
+    return inside.pointNumber.empty() ? "" : question(inside, "");
+}
+
 std::string twoReadingsChoice(const QuantityReading& reading)
 {
     if (!reading.ok() || !reading.pointWithThousands) return "";

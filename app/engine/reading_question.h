@@ -17,6 +17,15 @@ namespace app {
 // as it is.
 std::string twoReadingsQuestion(const QuantityReading& reading);
 
+// The first number of a calculation that reads two ways, as readQuantity finds it ("7.500" in
+// "2*7.500", also in "ans*7.500", which holds a name the reader does not know); "" for none.
+std::string twoWayNumberInside(const std::string& text);
+
+// The question for a line that an evaluator with names of its own reads (the calculator's "ans"):
+// readQuantity's, for a plain number, where the reader reads the text, else the one for the first
+// number inside that reads two ways ("2*ans*7.500"); "" for none.
+std::string calculationQuestion(const std::string& text);
+
 // The two readings alone, "7,5 eller 7500", for the grey reading beside a field; "" for a reading
 // that reads one way.
 std::string twoReadingsChoice(const QuantityReading& reading);

@@ -1,5 +1,7 @@
 #include "engine/typed_eval.h"
 
+#include "core/math_constants.h"
+
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -10,8 +12,6 @@
 using namespace fl;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 std::string typedError(const std::string& text, const VarMap* vars = nullptr)
 {
@@ -40,9 +40,9 @@ const ValueCase kValues[] = {
     {"3p", 3e-12},
     {"1e3", 1000},
     {"1E-3", 0.001},
-    {"3\u03C0", 3 * kPi},
-    {"2pi", 2 * kPi},
-    {"2 PI", 2 * kPi},
+    {"3\u03C0", 3 * fl::pi},
+    {"2pi", fl::twoPi},
+    {"2 PI", fl::twoPi},
     {"2(3+4)", 14},
     {"(1+2)(3+4)", 21},
     {"(1+2) (3+4)", 21},
@@ -79,9 +79,9 @@ const ValueCase kValues[] = {
     {"2\u00B7\u03C0\u00B7"
      "50\u00B7"
      "0,1",
-     2 * kPi * 50 * 0.1},
-    {"pi", kPi},
-    {"PI", kPi},
+     fl::twoPi * 50 * 0.1},
+    {"pi", fl::pi},
+    {"PI", fl::pi},
     {"log(1000)", 3},
     {"abs(\u2212"
      "3)",

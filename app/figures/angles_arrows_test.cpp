@@ -1,5 +1,6 @@
 #include "figures/angles_arrows.h"
 
+#include "core/math_constants.h"
 #include "figures/fig_style.h"
 #include "figures/figure_test_support.h"
 
@@ -110,7 +111,7 @@ TEST_F(FigureTest, AngleArcLabelInsideOrBehindTheVertex)
 {
     // Rays of 100 px, cap 26, six characters. At 10° the label would need ≈307 px: behind the
     // vertex at r + 14 = 40 px. At 90° it needs ≈48.1 px and sits inside.
-    const double t = 10 * 3.14159265358979323846 / 180;
+    const double t = 10 * fl::pi / 180;
     Fig narrow = pixelFig();
     figAngleArc(narrow, px(300, 300), px(400, 300), px(300 + 100 * std::cos(t), 300 - 100 * std::sin(t)), "abcdef",
                 "angt", 26);

@@ -1,6 +1,7 @@
 #include "figures/current_triangle_figure.h"
 
 #include "core/format.h"
+#include "core/math_constants.h"
 #include "core/symbols.h"
 #include "figures/fig_style.h"
 #include "figures/illustration_test_support.h"
@@ -57,7 +58,7 @@ TEST_F(FigureTest, CurrentTriangleBranchesAndTotal)
         double total, phi;
         const char *totalCls, *angleCls;
     };
-    const double phi34 = std::atan2(4, 3) * 180 / 3.14159265358979323846;
+    const double phi34 = std::atan2(4, 3) * 180 / fl::pi;
     const Case cases[] = {
         {"coil",
          {{"I", 5}, {"I_R", 3}, {"I_L", 4}},

@@ -1,5 +1,6 @@
 #include "figures/vector_diagram.h"
 
+#include "core/math_constants.h"
 #include "core/symbols.h"
 #include "figures/angles_arrows.h"
 #include "figures/drawer_helpers.h"
@@ -129,7 +130,7 @@ TEST_F(FigureTest, RightTriangleDrawsBothLegsTheMarkTheVectorAndItsAngle)
     figPath(mark, {3, 0}, {0, 0}, {3, 4});
     EXPECT_TRUE(containsText(svg, mark.elements.front()));
     EXPECT_TRUE(containsText(svg, figArrow(o.x, o.y, tip.x, tip.y, "res", 13, 0.45 * 13)));
-    EXPECT_TRUE(containsText(svg, sweepPath(o, 36, 0, std::atan2(4.0, 3.0) * 180 / 3.14159265358979323846)));
+    EXPECT_TRUE(containsText(svg, sweepPath(o, 36, 0, std::atan2(4.0, 3.0) * 180 / fl::pi)));
 
     const auto texts = svgTexts(svg);
     const auto x = findText(texts, "x = 3");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/config.h"
+#include "core/math_constants.h"
 #include "engine/eval.h"
 #include "engine/parser.h"
 #include "formulas/formula_test_support.h"
@@ -406,7 +407,7 @@ TEST(FormulaCollection, TextbookValues)
         {"kompQ", {{"P", 1000}, {"cosphi1", 0.6}, {"cosphi2", 0.8}}, 1000 * (4.0 / 3 - 3.0 / 4)},
         {"polyV", {{"n", 6}}, 120},
         {"motNs", {{"f", 50}, {"p", 2}}, 1500},
-        {"motM", {{"P_2", 3000}, {"nr", 1450}}, 60 * 3000 / (2 * 3.141592653589793 * 1450)},
+        {"motM", {{"P_2", 3000}, {"nr", 1450}}, 60 * 3000 / (fl::twoPi * 1450)},
         {"acForm", {{"Umid", 1}}, 1.1107207345395915},
         {"instZs", {{"U_0", 230}, {"I_a", 160}}, 1.4375},
     };

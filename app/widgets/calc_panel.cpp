@@ -5,6 +5,7 @@
 #include "core/registries.h"
 #include "core/strings.h"
 #include "core/theme.h"
+#include "engine/reading_question.h"
 #include "engine/typed_eval.h"
 #include "engine/typed_formula.h"
 #include "widgets/bounded_holder.h"
@@ -289,6 +290,8 @@ void CalcPanel::live()
     } catch (...) {
         // A half-typed expression simply shows without a value.
     }
+    // "16.000*2" is 32 or 32 000: no value until Return asks which.
+    if (!calculationQuestion(expr).empty()) value = std::numeric_limits<double>::quiet_NaN();
     bool typeset = true;
     Sheet sheet = buildSheet([&expr, &typeset] {
         try {
@@ -350,6 +353,8 @@ void CalcPanel::evaluate()
     } catch (...) {
         error = "Intet reelt svar";
     }
+    // A line that reads two ways is asked about, as every field asks, before it becomes a result.
+    if (error.empty()) error = calculationQuestion(expr);
     if (!error.empty()) {
         showError(error);
         return;

@@ -4,6 +4,7 @@
 #include "core/house_look.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/text_test_support.h"
 #include "widgets/calc_values.h"
 #include "widgets/sheet_view.h"
 #include "widgets/widget_test_support.h"
@@ -46,7 +47,6 @@ protected:
         QTest::keyClick(panel.edit, Qt::Key_Return);
     }
     static std::string historyHtml(const CalcPanel& panel) { return panel.history->html(); }
-    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
     app::AppConfig kept_ = app::appConfig();
 };
@@ -163,6 +163,54 @@ TEST_F(CalcPanelTest, ErrorsShowInTheErrorColourAndChangeNothingElse)
         // The next good result hides the error again.
         enter(panel, "1+1");
         EXPECT_TRUE(panel.errorLabel->isHidden());
+    }
+}
+
+// A number that reads two ways ("16.000": 16 or 16 000) is asked about, in the same words as every
+// field, and gives no result and no value in the preview; with the decimal point chosen a comma
+// before three digits is asked about and "16.000" is 16.
+TEST_F(CalcPanelTest, ALineThatReadsTwoWaysIsAskedAbout)
+{
+    struct Case {
+        bool decimalComma;
+        const char* expression;
+        const char* asked;  // "" where it reads one way
+        double value;
+    };
+    const Case cases[] = {
+        {true, "16.000*2", "16.000 kan betyde 16 eller 16000 – skriv 16000 eller 16.", 0},
+        {true, "16.000", "16.000 kan betyde 16 eller 16000 – skriv 16000 eller 16.", 0},
+        {true, "-1.500", "−1.500 kan betyde −1,5 eller −1500 – skriv −1500 eller −1,5.", 0},
+        {true, "ans*2.250", "2.250 kan betyde 2,25 eller 2250 – skriv 2250 eller 2,25.", 0},
+        {true, "230/7.500k", "7.500 kan betyde 7,5 eller 7500 – skriv 7500 eller 7,5.", 0},
+        {true, "16,000*2", "", 32},
+        {true, "1.5*2", "", 3},
+        {true, "1.2345*2", "", 2.469},
+        {false, "1,500*2", "1,500 kan betyde 1.5 eller 1500 – skriv 1500 eller 1.5.", 0},
+        {false, "ans+1,500", "1,500 kan betyde 1.5 eller 1500 – skriv 1500 eller 1.5.", 0},
+        {false, "16.000*2", "", 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        app::appConfig().decimalComma = c.decimalComma;
+        CalcPanel panel(true, nullptr);
+        enter(panel, "7");
+        QSignalSpy results(&panel, &CalcPanel::result);
+        panel.edit->setText(QString::fromUtf8(c.expression));
+        EXPECT_EQ(has(panel.preview->html(), "<span class=\"hl\">="), !*c.asked) << panel.preview->html();
+        QTest::keyClick(panel.edit, Qt::Key_Return);
+        if (*c.asked) {
+            EXPECT_EQ(results.count(), 0);
+            EXPECT_FALSE(panel.errorLabel->isHidden());
+            EXPECT_EQ(app::toStd(panel.errorLabel->text()), c.asked);
+            EXPECT_EQ(panel.edit->text(), QString::fromUtf8(c.expression));
+            EXPECT_EQ(panel.entries.size(), 1u);
+            EXPECT_EQ(app::lastAnswer(), 7.0);
+        } else {
+            ASSERT_EQ(results.count(), 1);
+            EXPECT_DOUBLE_EQ(results.at(0).at(0).toDouble(), c.value);
+            EXPECT_TRUE(panel.errorLabel->isHidden());
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "core/html_text_test_support.h"
 #include "core/qt_convert.h"
+#include "core/text_test_support.h"
 #include "tools/pages/energi_page.h"
 #include "tools/pages/kabel_page.h"
 #include "tools/pages/komp_page.h"
@@ -34,11 +35,6 @@ namespace {
 
 using app::test::cachedPage;
 using app::test::settle;
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 class CalculatorMessagesTest : public app::test::WindowTest {
 protected:

@@ -3,6 +3,7 @@
 #include "core/display_scope_test_support.h"
 #include "core/html.h"
 #include "core/qt_convert.h"
+#include "core/text_test_support.h"
 #include "worked/solution.h"
 #include "formulas/catalogue.h"
 #include "formulas/formula.h"
@@ -42,7 +43,6 @@ protected:
         for (const auto& [id, text] : values) field(id)->setText(QString::fromUtf8(text));
     }
     std::string result() const { return page_->resultArea->view()->html(); }
-    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
     std::unique_ptr<FormulaPage> page_;
 };

@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/html_text_test_support.h"
 #include "core/qt_convert.h"
+#include "core/text_test_support.h"
 #include "core/theme.h"
 #include "circuit/pages/kreds_page.h"
 #include "practice/pages/eksamen_page.h"
@@ -151,27 +152,8 @@ struct Place {
     std::function<std::string(const std::string& typed)> run;
 };
 
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 class InputPlacesTest : public app::test::WindowTest {
 protected:
-    // The results a run hands to the recent-results bar, after a mark put there before it.
-    std::string resultsAfter(const std::function<void()>& run)
-    {
-        const double mark = ++marks_;
-        window_->addResult("mark", mark, "");
-        run();
-        std::string out;
-        for (const fl::ToolValue& v : app::test::resultsBar(*window_)->results()) {
-            if (v.name == "mark" && v.value == mark) break;
-            out += v.name + "=" + app::formatNumber(v.value, 6) + " " + v.unit + "; ";
-        }
-        return out;
-    }
-
     void check(const Place& place)
     {
         SCOPED_TRACE(place.name);
@@ -214,7 +196,6 @@ protected:
         settle();
     }
 
-    double marks_ = 0;
 };
 
 // A calculator card: U of the AC circuit, with R and f given.

@@ -2,6 +2,7 @@
 // the formula page solves it, and the result reaches the placeholder and the recent results.
 
 #include "core/qt_convert.h"
+#include "core/text_test_support.h"
 #include "widgets/calc_panel.h"
 #include "widgets/card.h"
 #include "widgets/result_area.h"
@@ -71,7 +72,6 @@ protected:
         settle();
     }
 
-    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
 
 TEST_F(MainRoadTest, SearchOpenSolveAndCarryTheResult)

@@ -18,16 +18,19 @@
 #include "core/format.h"
 #include "core/html_text_test_support.h"
 #include "core/qt_convert.h"
+#include "core/text_test_support.h"
 #include "formulas/formula.h"
 #include "tools/pages/energi_page.h"
 #include "tools/pages/enheder_page.h"
 #include "tools/pages/farve_page.h"
 #include "tools/pages/kabel_page.h"
 #include "tools/pages/short_circuit_pages.h"
+#include "widgets/calc_panel.h"
 #include "widgets/card.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
 #include "widgets/value_field.h"
+#include "window/calc_page.h"
 #include "window/formula_page.h"
 #include "window/routes.h"
 #include "window/shown_theme_test_support.h"
@@ -37,27 +40,8 @@ namespace {
 
 using app::test::settle;
 
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 class TwoReadingsFieldsTest : public app::test::WindowTest {
 protected:
-    // The results a run hands to the recent-results bar, after a mark put there before it.
-    std::string resultsAfter(const std::function<void()>& run)
-    {
-        const double mark = ++marks_;
-        window_->addResult("mark", mark, "");
-        run();
-        std::string out;
-        for (const fl::ToolValue& v : app::test::resultsBar(*window_)->results()) {
-            if (v.name == "mark" && v.value == mark) break;
-            out += v.name + "=" + app::formatNumber(v.value, 6) + " " + v.unit + "; ";
-        }
-        return out;
-    }
-
     // What the page shows in its sheet views that are not hidden: messages, sheets and previews.
     static std::string shownOn(const app::Page& page)
     {
@@ -132,7 +116,6 @@ protected:
     }
 
     int count_ = 0;
-    double marks_ = 0;
 };
 
 TEST_F(TwoReadingsFieldsTest, EveryFieldOfEveryPageAsksBeforeItComputes)
@@ -213,6 +196,25 @@ TEST_F(TwoReadingsFieldsTest, TheQuestionAsShown)
     EXPECT_TRUE(
         has(app::readableText(energy.messageView->html()), " kan betyde 1,5 eller 1500 – skriv 1500 eller 1,5."));
     app::test::saveWindowInBothThemes(*window_, "two_readings_energy_comparison");
+}
+
+// The pocket calculator asks under its keypad, in both settings of the decimal sign.
+TEST_F(TwoReadingsFieldsTest, TheCalculatorsQuestionAsShown)
+{
+    app::CalcPanel* panel = pageOf<app::CalcPage>("calc").panel;
+    panel->edit->setText(QStringLiteral("16.000*2"));
+    QTest::keyClick(panel->edit, Qt::Key_Return);
+    ASSERT_FALSE(panel->errorLabel->isHidden());
+    EXPECT_EQ(app::toStd(panel->errorLabel->text()), "16.000 kan betyde 16 eller 16000 – skriv 16000 eller 16.");
+    EXPECT_TRUE(panel->entries.empty());
+    app::test::saveWindowInBothThemes(*window_, "two_readings_calculator");
+
+    const DisplaySettingsScope point(false);
+    panel->edit->setText(QStringLiteral("1,500*2"));
+    QTest::keyClick(panel->edit, Qt::Key_Return);
+    EXPECT_EQ(app::toStd(panel->errorLabel->text()), "1,500 kan betyde 1.5 eller 1500 – skriv 1500 eller 1.5.");
+    EXPECT_TRUE(panel->entries.empty());
+    app::test::saveWindowInBothThemes(*window_, "two_readings_calculator_decimal_point");
 }
 
 TEST_F(TwoReadingsFieldsTest, TheMirroredQuestionAsShown)

@@ -3,6 +3,7 @@
 // the window's parts, found by the object names the window gives them.
 
 #include "core/config.h"
+#include "core/format.h"
 #include "core/house_look.h"
 #include "core/json.h"
 #include "core/store.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,8 +230,23 @@ protected:
         settle();
     }
 
+    // The results a run hands to the recent-results bar, after a mark put there before it.
+    std::string resultsAfter(const std::function<void()>& run)
+    {
+        const double mark = ++marks_;
+        window_->addResult("mark", mark, "");
+        run();
+        std::string out;
+        for (const fl::ToolValue& v : resultsBar(*window_)->results()) {
+            if (v.name == "mark" && v.value == mark) break;
+            out += v.name + "=" + formatNumber(v.value, 6) + " " + v.unit + "; ";
+        }
+        return out;
+    }
+
     QTemporaryDir dir_;
     std::unique_ptr<MainWindow> window_;
+    double marks_ = 0;
 };
 
 }  // namespace app::test

@@ -17,6 +17,10 @@ import os
 import re
 import sys
 
+sys.dont_write_bytecode = True  # nothing written beside the sources
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import self_test_cases  # noqa: E402
+
 VERDICT = re.compile(
     r"\bQ(?:TRY_)?(?:VERIFY|COMPARE)\w*\s*\("
     r"|\bQ(?:FAIL|SKIP|EXPECT_FAIL|FETCH|TEST)\s*\("
@@ -80,22 +84,7 @@ def check_tree(folder):
 
 def self_test(cases_dir):
     """Each case folder holds a src/ tree and expected.txt: one "path:line" per problem."""
-    failures = 0
-    cases = sorted(d for d in os.listdir(cases_dir) if os.path.isdir(os.path.join(cases_dir, d)))
-    if not cases:
-        print(f"no cases in {cases_dir}")
-        return 1
-    for case in cases:
-        case_dir = os.path.join(cases_dir, case)
-        got = {p.split(": ", 1)[0] for p in check_tree(os.path.join(case_dir, "src"))}
-        with open(os.path.join(case_dir, "expected.txt"), encoding="utf-8") as f:
-            want = {line.strip() for line in f if line.strip() and not line.startswith("#")}
-        if got == want:
-            print(f"ok   {case}")
-        else:
-            failures += 1
-            print(f"FAIL {case}: missing {sorted(want - got)}, unexpected {sorted(got - want)}")
-    return 1 if failures else 0
+    return self_test_cases.run_cases(cases_dir, "src", check_tree)
 
 
 def main(argv):

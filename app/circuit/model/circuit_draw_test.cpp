@@ -5,15 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "circuit/model/circuit_draw_random_test_support.h"
 #include "circuit/model/circuit_draw_samples_test_support.h"
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/value_lookup.h"
 #include "core/config.h"
+#include "core/file_test_support.h"
 #include "core/palette.h"
 #include "core/text_test_support.h"
 #include "figures/fig_style.h"
@@ -576,14 +575,6 @@ TEST_F(CircuitDraw, ValueLookup)
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The golden files were checked by hand against the layout rules; run with
 // TIVALO_UPDATE_GOLDEN=1 to write them again after a deliberate change.
 TEST_F(CircuitDraw, GoldenDocuments)
@@ -594,8 +585,8 @@ TEST_F(CircuitDraw, GoldenDocuments)
         fl::test::resetCircuitState();
         const std::string svg = sample.draw();
         const std::string path = std::string(TIVALO_CIRCUIT_TESTDATA) + "/" + sample.name + ".svg";
-        if (update) std::ofstream(path, std::ios::binary) << svg;
-        EXPECT_EQ(svg, readFile(path));
+        if (update) app::test::writeFile(path, svg);
+        EXPECT_EQ(svg, app::test::readFile(path));
     }
 }
 

@@ -2,13 +2,14 @@
 
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
+#include "circuit/pages/circuit_editor.h"
 #include "core/format.h"
 #include "core/html.h"
-#include "core/symbols.h"
 #include "core/html_text_test_support.h"
-#include "widgets/sheet_box.h"
-#include "circuit/pages/circuit_editor.h"
+#include "core/math_constants.h"
+#include "core/symbols.h"
 #include "widgets/result_area.h"
+#include "widgets/sheet_box.h"
 #include "window/routes.h"
 #include "window/shown_theme_test_support.h"
 
@@ -442,7 +443,7 @@ TEST_F(KredsPageTest, AlternatingCurrentRouteSolvesAndFollowsAFixChip)
     ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
     EXPECT_EQ(cell(p, "C1", QString::fromUtf8("Værdi"))->text(), "10u");
     EXPECT_TRUE(has(storedText("kreds_ac"), "\"v\":\"10u\""));
-    const double w = 2 * M_PI * 50;
+    const double w = fl::twoPi * 50;
     const std::complex<double> zl(0, w * 0.5), zc(0, -1 / (w * 10e-6));
     const double current = 230 / std::abs(100.0 + zl * zc / (zl + zc));
     EXPECT_TRUE(has(sheet(p), app::formatNumber(current, 5))) << sheet(p);
@@ -463,7 +464,7 @@ TEST_F(KredsPageTest, TwoUnknownPartsWithTwoSolutionsNameBoth)
     QTest::mouseClick(p.primaryButton, Qt::LeftButton);
     ASSERT_TRUE(p.noticeView->isHidden()) << notice(p);
     ASSERT_FALSE(p.resultArea->isHidden());
-    const double w = 2 * M_PI * 50, r1 = 200 / (2.0 * 2), z = 230 / 2.0, x = std::sqrt(z * z - r1 * r1);
+    const double w = fl::twoPi * 50, r1 = 200 / (2.0 * 2), z = 230 / 2.0, x = std::sqrt(z * z - r1 * r1);
     // X_group = ωL / (1 − ω²LC) = ±x.
     const double cLow = (1 - w * 0.1 / x) / (w * w * 0.1), cHigh = (1 + w * 0.1 / x) / (w * w * 0.1);
     EXPECT_TRUE(has(sheet(p), "der findes også en anden løsning")) << sheet(p);

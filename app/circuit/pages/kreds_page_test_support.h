@@ -6,6 +6,7 @@
 #include "circuit/model/circuit_json.h"
 #include "circuit/pages/kreds_page.h"
 #include "core/qt_convert.h"
+#include "core/text_test_support.h"
 #include "widgets/flow_layout.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
@@ -68,7 +69,6 @@ protected:
         return *page;
     }
 
-    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
     static std::string sheet(const KredsPage& p) { return p.resultArea->view()->html(); }
     static std::string notice(const KredsPage& p) { return p.noticeView->html(); }
 

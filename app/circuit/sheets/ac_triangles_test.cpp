@@ -1,9 +1,10 @@
 #include "circuit/sheets/ac_triangles.h"
 
+#include "core/display_scope_test_support.h"
 #include "core/format.h"
+#include "core/math_constants.h"
 #include "core/registries.h"
 #include "core/symbols.h"
-#include "core/display_scope_test_support.h"
 #include "core/text_test_support.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ AcTriangleValues circuit(double r, double x)
     v.P = v.I * v.I * r;
     v.Q = v.I * v.I * std::fabs(x);
     v.S = v.U * v.I;
-    v.phi = std::atan(std::fabs(x) / r) * 180 / 3.14159265358979323846;
+    v.phi = std::atan(std::fabs(x) / r) * 180 / fl::pi;
     return v;
 }
 

@@ -1,9 +1,10 @@
 #include "circuit/sheets/branch_steps.h"
 
 #include "circuit/sheets/circuit_test_support.h"
-#include "circuit/sheets/sheet_text_test_support.h"
 #include "circuit/sheets/rule_checks_test_support.h"
+#include "circuit/sheets/sheet_text_test_support.h"
 #include "core/display_scope_test_support.h"
+#include "core/math_constants.h"
 #include "engine/sheet_html_test_support.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ TEST(BranchStepsTest, AngleStepsOfAGroupAndOfALossyCoil)
     EXPECT_EQ(values.at("X_B"), 40);  // X_L1-X_C1
     EXPECT_EQ(values.at("Z_B"), 50);
     EXPECT_DOUBLE_EQ(values.at("cosphi_B"), 0.6);
-    EXPECT_NEAR(values.at("phi_B"), std::acos(0.6) * 180 / 3.141592653589793, 1e-9);
+    EXPECT_NEAR(values.at("phi_B"), std::acos(0.6) * 180 / fl::pi, 1e-9);
     EXPECT_EQ(results(group).size(), 5u);
 
     const std::string coil = kit.branchAngleSteps(branches[2]).html;

@@ -8,6 +8,7 @@
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/meters.h"
 #include "circuit/model/names.h"
+#include "core/math_constants.h"
 
 using namespace fl;
 using Values = std::map<std::string, double>;
@@ -74,18 +75,18 @@ TEST_F(Evaluate, FrequencyFallsBackTo50Hz)
     for (const Values& v : {Values{{"L1", 0.1}, {"U", 230}}, Values{{"L1", 0.1}, {"U", 230}, {"f", 0}},
                             Values{{"L1", 0.1}, {"U", 230}, {"f", -50}}, Values{{"L1", 0.1}, {"U", 230}, {"f", NAN}}}) {
         const Values out = evaluateCircuit(fl::currentCircuit(), v, true);
-        EXPECT_NEAR(out.at("X_tot"), 2 * M_PI * 50 * 0.1, 1e-12);
+        EXPECT_NEAR(out.at("X_tot"), fl::twoPi * 50 * 0.1, 1e-12);
         EXPECT_NEAR(out.at("cosphi"), 0, 1e-15);
     }
     EXPECT_NEAR(evaluateCircuit(fl::currentCircuit(), {{"L1", 0.1}, {"U", 230}, {"f", 60}}, true).at("X_tot"),
-                2 * M_PI * 60 * 0.1, 1e-12);
+                fl::twoPi * 60 * 0.1, 1e-12);
 }
 
 TEST_F(Evaluate, CapacitorHasNegativeReactance)
 {
     use("S{C}", "ac");
     const Values out = evaluateCircuit(fl::currentCircuit(), {{"C1", 1e-4}, {"U", 230}}, true);
-    EXPECT_NEAR(out.at("X_tot"), -1 / (2 * M_PI * 50 * 1e-4), 1e-12);
+    EXPECT_NEAR(out.at("X_tot"), -1 / (fl::twoPi * 50 * 1e-4), 1e-12);
     EXPECT_NEAR(out.at("X_tot"), -31.8309886, 1e-6);
 }
 
@@ -136,7 +137,7 @@ TEST_F(Evaluate, AlternatingCurrentKeys)
     }
     for (const char* key : {"Z_", "R_", "X_", "Z_root", "R_root"}) EXPECT_EQ(out.count(key), 0u);
     // An independent reduction: XL = ωL, XC = −1/(ωC), the parallel pair j·XL·XC/(XL+XC).
-    const double w = 2 * M_PI * 50, xl = w * 0.05, xc = -1 / (w * 1e-4);
+    const double w = fl::twoPi * 50, xl = w * 0.05, xc = -1 / (w * 1e-4);
     const double xp = xl * xc / (xl + xc);
     EXPECT_NEAR(out.at("X_A"), xp, 1e-9);
     EXPECT_NEAR(out.at("R_A"), 0, 1e-12);

@@ -6,6 +6,7 @@
 
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/names.h"
+#include "core/math_constants.h"
 
 using namespace fl;
 using Values = std::map<std::string, double>;
@@ -66,7 +67,7 @@ TEST_F(Search, AlternatingCurrentCoilAndItsOwnResistance)
     CNodePtr coil = currentCircuit().root->children[0];
     coil->ownR = "?";
     // Reference values L1 = 0.2 H, R_L1 = 12 Ω, C1 = 100 µF at 50 Hz and 230 V.
-    const double w = 2 * M_PI * 50, x = w * 0.2 - 1 / (w * 1e-4), z = std::hypot(12, x);
+    const double w = fl::twoPi * 50, x = w * 0.2 - 1 / (w * 1e-4), z = std::hypot(12, x);
     const auto found = solveUnknowns(fl::currentCircuit(), {{"C1", 1e-4}, {"U", 230}, {"f", 50}}, {"L1", "R_L1"},
                                      {{"I", 230 / z}, {"cosphi", 12 / z}}, {}, true);
     ASSERT_FALSE(found.empty());
@@ -136,7 +137,7 @@ TEST_F(Search, CosPhiResidualIsNotALogarithm)
 {
     use("S{R,L}", "ac");
     // cos φ is fitted by its difference, so a target of 0.8 is met exactly.
-    const double w = 2 * M_PI * 50, xl = w * 0.1;
+    const double w = fl::twoPi * 50, xl = w * 0.1;
     const auto found =
         solveUnknowns(fl::currentCircuit(), {{"L1", 0.1}, {"U", 230}}, {"R1"}, {{"cosphi", 0.8}}, {}, true);
     ASSERT_EQ(found.size(), 1u);

@@ -16,13 +16,14 @@
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "circuit/model/var_names.h"
+#include "core/math_constants.h"
 
 using namespace fl;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kOmega = 2 * M_PI * 50;
+constexpr double kOmega = fl::twoPi * 50;
 constexpr double kTolerance = 1e-6;
 constexpr unsigned kFirstSeed = 24000;
 constexpr int kDcCircuits = 150;
@@ -247,9 +248,9 @@ std::map<std::string, double> runNgspice(const fs::path& folder, const std::stri
 
 double angleGap(double a, double b)
 {
-    double d = std::fmod(a - b, 2 * M_PI);
-    if (d > M_PI) d -= 2 * M_PI;
-    if (d < -M_PI) d += 2 * M_PI;
+    double d = std::fmod(a - b, fl::twoPi);
+    if (d > fl::pi) d -= fl::twoPi;
+    if (d < -fl::pi) d += fl::twoPi;
     return std::fabs(d);
 }
 

@@ -11,8 +11,8 @@
 #include <regex>
 #include <set>
 
-#include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/circuit_draw.h"
+#include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/step_rules.h"
 #include "circuit/solver/rule_hint_texts.h"
 #include "circuit/solver/rule_hints.h"
@@ -21,6 +21,7 @@
 #include "circuit/solver/work_sheets.h"
 #include "core/config.h"
 #include "core/format.h"
+#include "core/math_constants.h"
 #include "core/registries.h"
 #include "core/strings.h"
 #include "core/text_test_support.h"
@@ -133,7 +134,7 @@ using Complex = std::complex<double>;
 // The impedance of a node from the values the generator typed, computed here on its own.
 Complex impedance(const CNodePtr& node, const std::map<std::string, double>& values, bool ac)
 {
-    const double w = 2 * M_PI * 50;
+    const double w = fl::twoPi * 50;
     if (!node->isGroup) {
         const double v = values.at(node->name);
         if (node->kind == "L") return ac ? Complex(0, w * v) : Complex(0, 0);
@@ -480,7 +481,7 @@ TEST_F(WorkSheetScan, AnAcDrawingOfACoilAndCapacitorGroupShowsItsImpedance)
         circuitSvg(fl::currentCircuit(), &out.values, &out.givenNames, nullptr, nullptr, nullptr);
     EXPECT_FALSE(has(drawing, "= 0 Ω")) << drawing;
     // Z_A = X_L · X_C / (X_C − X_L) with X_L = 2π·50·0,1 and X_C = 1/(2π·50·47µ): 58,598 Ω.
-    const double xl = 2 * M_PI * 50 * 0.1, xc = 1 / (2 * M_PI * 50 * 47e-6);
+    const double xl = fl::twoPi * 50 * 0.1, xc = 1 / (fl::twoPi * 50 * 47e-6);
     EXPECT_NEAR(xl * xc / (xc - xl), 58.598, 5e-4);
     EXPECT_TRUE(has(drawing, "Parallel A:  Z")) << drawing;
     EXPECT_TRUE(has(drawing, " = 58,598 Ω")) << drawing;

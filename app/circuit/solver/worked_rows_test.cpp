@@ -24,6 +24,7 @@
 #include "circuit/solver/solver_circuits_test_support.h"
 #include "core/config.h"
 #include "core/html.h"
+#include "core/math_constants.h"
 #include "core/registries.h"
 #include "core/text_test_support.h"
 #include "engine/node.h"
@@ -140,7 +141,7 @@ public:
             out["Q"] = std::fabs(std::imag(u * std::conj(i)));
             out["S"] = std::abs(u) * std::abs(i);
             out["cosphi"] = std::real(z_) / std::abs(z_);
-            out["phi"] = std::fabs(std::arg(z_)) * 180 / M_PI;
+            out["phi"] = std::fabs(std::arg(z_)) * 180 / fl::pi;
         }
         return out;
     }
@@ -151,7 +152,7 @@ private:
         Complex z = 0;
         if (!node->isGroup) {
             const double v = parts_.at(node->name);
-            const double w = 2 * M_PI * f_;
+            const double w = fl::twoPi * f_;
             if (node->kind == "L")
                 z = ac_ ? Complex(0, w * v) : Complex(0, 0);
             else if (node->kind == "C")
@@ -414,14 +415,14 @@ private:
             if (!take(")")) fail();
             return v;
         }
-        if (take("π")) return M_PI;
+        if (take("π")) return fl::pi;
         static const std::pair<const char*, int> functions[] = {{"acos(", 0}, {"sin(", 1},  {"cos(", 2},
                                                                 {"tan(", 3},  {"sqrt(", 4}, {"atan(", 5}};
         for (const auto& [name, f] : functions) {
             if (!take(name)) continue;
             const Complex a = sum();
             if (!take(")")) fail();
-            const double x = a.real(), deg = M_PI / 180;
+            const double x = a.real(), deg = fl::radiansPerDegree;
             switch (f) {
             case 0:
                 return std::acos(std::clamp(x, -1.0, 1.0)) / deg;
@@ -444,7 +445,7 @@ private:
             double angle = number();
             if (!take("°")) fail();
             if (negative) angle = -angle;
-            return std::polar(r, angle * M_PI / 180);
+            return std::polar(r, angle * fl::pi / 180);
         }
         take("°");
         return r;
@@ -725,7 +726,7 @@ std::vector<Finding> valuesThatDisagree(const CircuitOut& out, const std::map<st
         // 1 / (1 − cos φ): the formula's own limit in double arithmetic, not the sheet's.
         const auto phi = exact.find("phi");
         if ((name == "phi" || name == "Q") && phi != exact.end() && phi->second > 0) {
-            const double gap = 2 * std::pow(std::sin(phi->second * M_PI / 360), 2);  // 1 − cos φ
+            const double gap = 2 * std::pow(std::sin(phi->second * fl::pi / 360), 2);  // 1 − cos φ
             spread += 1e-15 / gap * e->second;
         }
         if (!agreesWithExact(value, spread, e->second, scaleOf(unit)))

@@ -11,8 +11,9 @@
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/circuit_json.h"
 #include "core/config.h"
-#include "engine/eval_input.h"
+#include "core/math_constants.h"
 #include "core/symbols.h"
+#include "engine/eval_input.h"
 #include "formulas/examples.h"
 #include "practice/engine/exercise_dispatch.h"
 #include "practice/engine/visible_text_test_support.h"
@@ -20,7 +21,7 @@
 namespace {
 
 using cd = std::complex<double>;
-constexpr double kW = 2 * 3.14159265358979323846 * 50;
+constexpr double kW = fl::twoPi * 50;
 
 class CircuitExercise : public fl::test::CircuitFixture {
 protected:

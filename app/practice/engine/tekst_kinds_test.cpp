@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/math_constants.h"
 #include "formulas/examples.h"
 #include "practice/engine/tekst_task.h"
 
 namespace {
 
-const double pi = 3.14159265358979323846;
+using fl::pi;
 
 // The story template with "#" for each number; everything else is literal.
 std::regex storyPattern(const std::string& tmpl)

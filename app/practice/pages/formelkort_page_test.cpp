@@ -1,6 +1,7 @@
 #include "practice/pages/formelkort_page.h"
 
 #include "core/qt_convert.h"
+#include "core/text_test_support.h"
 #include "practice/engine/card_faces.h"
 #include "widgets/card.h"
 #include "widgets/sheet_view.h"
@@ -77,7 +78,6 @@ protected:
             if (b->text() == QStringLiteral("Nulstil kortene")) return b;
         return nullptr;
     }
-    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
 
 TEST_F(FormelkortTest, StoredOptionsChooseDeckAndDirection)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/qt_convert.h"
+#include "core/text_test_support.h"
 #include "formulas/examples.h"
 #include "practice/engine/practice_stats.h"
 #include "practice/pages/eksamen_page.h"
@@ -48,11 +49,6 @@ std::string question(const Case& c)
 {
     return std::string(c.typed) + " kan betyde " + c.decimal + " eller " + c.thousands + " – skriv " + c.thousands +
            " eller " + c.decimal + ".";
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 // No verdict and no tip in what a page shows.

@@ -1,6 +1,26 @@
 #include "reference/content/verification_tests.h"
 
+#include "core/format.h"
+#include "core/installation_limits.h"
+#include "core/strings.h"
+
 namespace fl {
+
+namespace {
+
+// The texts are fixed Danish content, built once: the voltage-drop limits go in with a decimal
+// comma whatever the display setting, not by the display's formatters.
+std::string percent(double p)
+{
+    return app::replaceAll(app::plainDecimal(p, 3), ".", ",") + " %";
+}
+
+std::string voltsAt230(double p)
+{
+    return app::replaceAll(app::plainDecimal(230 * p / 100, 3), ".", ",") + " V";
+}
+
+}  // namespace
 
 // Built on the first call; the two tests on a dead installation come first.
 const std::vector<InstallTest>& verificationTests()
@@ -236,13 +256,16 @@ const std::vector<InstallTest>& verificationTests()
             "Spændingen falder langs kablerne, mens der løber strøm. Et for stort fald giver svagere lys, får "
             "motorer til at trække mere strøm og blive varme og kan få udstyr til at svigte. Derfor begrænser "
             "reglerne, hvor meget spænding der må gå tabt fra tilslutningsstedet til brugsstedet.",
-            "Højst 3 % for belysning og højst 5 % for andre grupper (Tabel G.52.1) – ved 230 V altså 6,9 V "
-            "henholdsvis 11,5 V.",
+            "Højst " + percent(kPublicSupplyDrop.lighting) + " for belysning og højst " +
+                percent(kPublicSupplyDrop.other) + " for andre grupper (Tabel G.52.1) – ved 230 V altså " +
+                voltsAt230(kPublicSupplyDrop.lighting) + " henholdsvis " + voltsAt230(kPublicSupplyDrop.other) + ".",
             "Under grænsen = i orden. Over grænsen = kablet skal have et større tværsnit, eller gruppen skal deles. "
             "Et stort fald ved en lille belastning = tegn på en dårlig samling.",
             {
                 "Vælg spændingsmåling (på Metrel: Single test → U). Indstil System til 1 eller 3 faser, grænse i %, "
-                "jordingssystem og nominel spænding 230 V. Sæt grænsen til 3 % (lys) eller 5 % (andet).",
+                "jordingssystem og nominel spænding 230 V. Sæt grænsen til " +
+                    percent(kPublicSupplyDrop.lighting) + " (lys) eller " + percent(kPublicSupplyDrop.other) +
+                    " (andet).",
                 "Mål spændingen ved tilslutningsstedet – ofte i kabelskabet eller ved måleren – mellem fase og nul "
                 "(eller mellem faserne). Notér den.",
                 "Mål spændingen i det fjerneste udtag på gruppen. Sæt instrumentets nominelle spænding til den "
@@ -255,7 +278,8 @@ const std::vector<InstallTest>& verificationTests()
             },
             "Faldet skal regnes ved den strøm, gruppen er dimensioneret til – ikke ved den belastning, der "
             "tilfældigvis var på under målingen.",
-            "≤ 3 % belysning · ≤ 5 % andre grupper",
+            "≤ " + percent(kPublicSupplyDrop.lighting) + " belysning · ≤ " + percent(kPublicSupplyDrop.other) +
+                " andre grupper",
         },
     };
     return tests;

@@ -56,6 +56,12 @@ TEST(VerificationTests, TableColumns)
     EXPECT_EQ(test("re").shortLimit, "R<sub>e</sub> ≤ U<sub>L</sub> / IΔn · 1667 Ω ved 30 mA, 167 Ω ved 300 mA");
     EXPECT_EQ(test("faser").requirement, "Samme rotationsretning (\"højre\"/\"1.2.3\") overalt i installationen.");
     EXPECT_EQ(test("fald").steps[5], "Notér målt eller beregnet fald og grænsen i rapporten.");
+    // The drop limits of a public supply, 3 % and 5 %, in volts at 230 V.
+    EXPECT_EQ(test("fald").shortLimit, "≤ 3 % belysning · ≤ 5 % andre grupper");
+    EXPECT_EQ(test("fald").requirement,
+              "Højst 3 % for belysning og højst 5 % for andre grupper (Tabel G.52.1) – "
+              "ved 230 V altså 6,9 V henholdsvis 11,5 V.");
+    EXPECT_TRUE(app::contains(test("fald").steps[0], "Sæt grænsen til 3 % (lys) eller 5 % (andet)."));
 }
 
 TEST(VerificationTests, QuotedPhrasesStandInTheirTexts)

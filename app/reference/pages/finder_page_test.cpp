@@ -1,6 +1,7 @@
 #include "reference/pages/finder_page.h"
 
 #include "core/palette.h"
+#include "core/text_test_support.h"
 #include "widgets/flow_layout.h"
 #include "widgets/sheet_view.h"
 #include "window/shown_theme_test_support.h"
@@ -63,7 +64,6 @@ protected:
         app::test::settle();
     }
     static std::string html(const FinderPage& page) { return page.sheet->html(); }
-    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
     static QStringList headerTexts(const FinderPage& page)
     {
         QStringList texts;

@@ -3,6 +3,7 @@
 #include "core/html.h"
 #include "core/html_text_test_support.h"
 #include "core/palette.h"
+#include "core/text_test_support.h"
 #include "core/value_input.h"
 #include "tools/pages/tool_page_test_support.h"
 #include "widgets/page.h"
@@ -224,7 +225,6 @@ namespace {
 // typed, and in the calculator's message when it is computed.
 class CalculatorUnitsTest : public app::test::WindowTest {
 protected:
-    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
     // What a run shows: the message, if any, then the sheet.
     static std::string shown(app::ToolPage& page)
     {

@@ -2,6 +2,7 @@
 // A calculator page on a real main window over a fresh store, shown so keys and clicks reach it.
 
 #include "core/qt_convert.h"
+#include "core/text_test_support.h"
 #include "widgets/card.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
@@ -39,7 +40,6 @@ protected:
         page_.reset();
         WindowTest::TearDown();
     }
-    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
     // The recent results as "name=value unit", newest first.
     std::vector<std::string> recent() const
     {

@@ -6,6 +6,7 @@
 
 #include "core/config.h"
 #include "core/html.h"
+#include "core/math_constants.h"
 #include "core/palette.h"
 #include "core/symbols.h"
 #include "engine/calc_steps.h"
@@ -102,7 +103,7 @@ TEST(CalcPieces, TriangleStepStoresTheValueAndKeepsTheWorking)
     ASSERT_EQ(steps.size(), 2u);
     EXPECT_EQ(steps[0].title, "Hypotenusen");
     EXPECT_DOUBLE_EQ(values.at("c"), 5);
-    EXPECT_NEAR(values.at("A"), std::atan(0.75) * 180 / 3.14159265358979323846, 1e-9);
+    EXPECT_NEAR(values.at("A"), std::atan(0.75) * 180 / fl::pi, 1e-9);
     EXPECT_NE(steps[0].body.find("class=\"eqs\""), std::string::npos) << steps[0].body;
     EXPECT_THROW(fl::triangleStep(steps, values, nullptr, "x", "d", "sqrt(0-a)", ""), std::exception);
     EXPECT_EQ(steps.size(), 2u);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/math_constants.h"
 #include "tools/solvers/solver_helpers.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST(CalcTables, ThreePhaseFieldsAndUnits)
     ASSERT_EQ(fl::unitCategories.size(), 8u);
     EXPECT_EQ(fl::unitCategories[1].units[4].name, "kWh");
     EXPECT_EQ(fl::unitCategories[1].units[4].factor, 3600000);
-    EXPECT_NEAR(fl::unitCategories[4].units[1].factor, 180 / 3.14159265358979323846, 1e-12);
+    EXPECT_NEAR(fl::unitCategories[4].units[1].factor, 180 / fl::pi, 1e-12);
     EXPECT_TRUE(fl::unitCategories[7].units.empty());
 }
 

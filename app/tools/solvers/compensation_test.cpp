@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/html_text_test_support.h"
+#include "core/math_constants.h"
 #include "core/palette.h"
 #include "core/registries.h"
 #include "core/text_test_support.h"
@@ -20,7 +21,7 @@ using namespace fl;
 namespace {
 
 using Fields = std::map<std::string, std::string>;
-const double pi = 3.14159265358979323846;
+using fl::pi;
 
 class CompSolve : public ::testing::Test {
 protected:

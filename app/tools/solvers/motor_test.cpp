@@ -8,12 +8,13 @@
 #include <random>
 
 #include "core/html_text_test_support.h"
+#include "core/math_constants.h"
 #include "core/text_test_support.h"
 #include "tools/solvers/solver_helpers.h"
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using fl::pi;
 
 double valueOf(const fl::ToolOut& out, const std::string& name)
 {

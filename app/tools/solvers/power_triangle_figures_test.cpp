@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/html.h"
+#include "core/math_constants.h"
 #include "core/symbols.h"
 #include "figures/figure_test_support.h"
 #include "figures/formula_figure.h"
@@ -21,7 +22,7 @@ namespace {
 
 using Values = std::map<std::string, double>;
 
-const double pi = 3.14159265358979323846;
+using fl::pi;
 double deg(double rad)
 {
     return rad * 180 / pi;
@@ -196,7 +197,7 @@ TEST_F(FigureTest, ThreePhaseTriangleCaptionSaysWhetherItIsToScale)
         SCOPED_TRACE(c.cosphi);
         const std::string caption =
             captionOf(threePhaseTriangleFigure("tfPow", {{"U_N", 400}, {"I_N", 10}, {"cosphi", c.cosphi}}, nullptr));
-        const double phi = std::acos(c.cosphi) * 180 / 3.14159265358979323846;
+        const double phi = std::acos(c.cosphi) * 180 / fl::pi;
         EXPECT_EQ(c.toScale, phi >= 29.5 && phi <= 60.5);  // the triangle's own readable range
         if (c.toScale) {
             EXPECT_EQ(caption, head + " (i målestok)");

@@ -8,16 +8,17 @@
 
 #include "core/config.h"
 #include "core/html.h"
+#include "core/html_text_test_support.h"
+#include "core/math_constants.h"
 #include "core/palette.h"
 #include "core/registries.h"
 #include "core/symbols.h"
-#include "core/html_text_test_support.h"
 #include "core/text_test_support.h"
 #include "engine/calc_steps.h"
 
 namespace {
 
-constexpr double deg = 3.14159265358979323846 / 180;
+constexpr double deg = fl::radiansPerDegree;
 const std::string notATriangle =
     "Disse værdier giver ikke en retvinklet trekant. Hypotenusen skal være den længste side, og vinklerne skal "
     "ligge mellem 0° og 90°.";

@@ -1,6 +1,7 @@
 #include "tools/solvers/vector_sum.h"
 #include "core/html.h"
 #include "core/html_text_test_support.h"
+#include "core/math_constants.h"
 #include "core/text_test_support.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using fl::pi;
 const std::string leftHint = "x er negativ, så vektoren peger mod venstre: læg 180° til";
 const std::string roundHint = "Vinklen regnes mod uret fra x-aksen: ";
 

@@ -1,0 +1,322 @@
+// Every place a value is typed reads it as the one reader does: the same generated texts go into
+// each entry point, driven as a user drives it, and each shows the reader's question for a text that
+// reads two ways ("16.000 i Ik,FR kan betyde 16 eller 16000 – skriv 16000 eller 16."), the reader's
+// refusal for one it cannot read (where the field has a name to give), and no question for a text
+// that reads one way. Both settings of the decimal sign; the calculators also give the reader's value.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "circuit/pages/kreds_page.h"
+#include "circuit/pages/kreds_page_test_support.h"
+#include "core/display_scope_test_support.h"
+#include "core/format.h"
+#include "core/html_text_test_support.h"
+#include "core/qt_convert.h"
+#include "engine/eval_input.h"
+#include "engine/reading_question.h"
+#include "engine/typed_number_test_support.h"
+#include "practice/engine/practice_stats.h"
+#include "practice/pages/eksamen_page.h"
+#include "practice/pages/ovelser_page.h"
+#include "tools/pages/farve_page.h"
+#include "tools/pages/short_circuit_pages.h"
+#include "widgets/calc_panel.h"
+#include "widgets/calc_values.h"
+#include "widgets/card.h"
+#include "widgets/result_area.h"
+#include "widgets/sheet_view.h"
+#include "widgets/value_field.h"
+#include "window/calc_page.h"
+#include "window/formula_page.h"
+
+namespace {
+
+using app::test::settle;
+
+// A typed form of a value: a number as typed (comma or point, twelve decades), one with a
+// thousands point or comma, digit groups, a prefix, a small calculation with such a number inside,
+// or a value rounded as a person copies it from a sheet.
+std::string typedForm(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> coin(0, 1), whole(1, 999), three(0, 999), shape(0, 6);
+    const auto number = [&] { return app::test::randomTypedNumber(rng).text; };
+    const auto thousands = [&] {
+        return std::to_string(whole(rng)) + (coin(rng) ? "." : ",") + std::to_string(1000 + three(rng)).substr(1);
+    };
+    const char* const prefixes[] = {"k", "M", "m", "µ", "u"};
+    const char* const ops[] = {"*", "/", "+", "·"};
+    switch (shape(rng)) {
+    case 0:
+        return number();
+    case 1:
+        return (coin(rng) && coin(rng) ? "-" : "") + thousands();
+    case 2: {
+        // Groups of three with a point, comma or blank between them.
+        const char* const seps[] = {".", ",", " "};
+        const std::string sep = seps[rng() % 3];
+        return std::to_string(whole(rng)) + sep + std::to_string(1000 + three(rng)).substr(1) + sep +
+               std::to_string(1000 + three(rng)).substr(1);
+    }
+    case 3:
+        return (coin(rng) ? thousands() : number()) + (coin(rng) ? " " : "") + prefixes[rng() % 5];
+    case 4: {
+        const std::string a = coin(rng) ? thousands() : number(), b = coin(rng) ? thousands() : "2";
+        return coin(rng) ? a + ops[rng() % 4] + b : b + ops[rng() % 4] + a;
+    }
+    case 5:
+        return coin(rng) ? "230/√3" : "(" + thousands() + "+" + number() + ")/2";
+    default: {
+        // Rounded as a person copies it: the program's own writing, or three digits.
+        const double x = std::uniform_real_distribution<double>(1, 10)(rng) *
+                         std::pow(10.0, std::uniform_int_distribution<int>(-6, 5)(rng));
+        return coin(rng) ? app::formatNumber(x, 1 + int(rng() % 5)) : app::roundSignificant(x, 3);
+    }
+    }
+}
+
+// What an entry point's field reads in and how it is named in its messages.
+struct Opened {
+    std::string unit;  // the reading unit: "" for a plain number
+    std::string name;  // as its question and refusals name it; "" for none
+};
+
+// One place a value is typed. open() shows it (once per setting); shown(text) types the text as a
+// user does, takes it as the place takes it (Return, its button, or as typed) and returns what the
+// place then says, as text.
+struct EntryPoint {
+    const char* what;
+    std::function<Opened()> open;
+    std::function<std::string(const std::string&)> shown;
+    bool choiceOnly = false;  // it shows the two readings alone ("kan betyde 16 eller 16000")
+    bool refusals = false;    // it shows the reader's refusal of a text it cannot read
+    // An evaluator that knows names the reader does not ("ans", "9m"), with refusals of its own:
+    // compared where the reader reads the text, and its value with the reader's.
+    bool calculator = false;
+};
+
+class TypedEntryPointsTest : public app::test::KredsTest {
+protected:
+    void SetUp() override
+    {
+        KredsTest::SetUp();
+        fl::resetPracticeStats();
+        app::lastAnswer() = 0;
+    }
+
+    // The calculator's line entered: its error or question, "" for a result (kept in result_).
+    std::string calculatorShown(app::CalcPanel* panel, const std::string& text)
+    {
+        result_ = std::nan("");
+        const QMetaObject::Connection c =
+            QObject::connect(panel, &app::CalcPanel::result, panel, [this](double v) { result_ = v; });
+        panel->edit->setText(app::toQ(text));
+        QTest::keyClick(panel->edit, Qt::Key_Return);
+        QObject::disconnect(c);
+        const std::string shown = panel->errorLabel->isHidden() ? "" : app::toStd(panel->errorLabel->text());
+        panel->edit->clear();
+        return shown;
+    }
+
+    // The unit the field reads a value in: "" where it reads a plain number.
+    static std::string readUnit(const app::ValueField* f) { return f->readsUnit ? f->readingUnit() : ""; }
+
+    static std::string shownIn(const app::SheetView* view)
+    {
+        return view->isHidden() ? "" : app::readableText(view->html());
+    }
+
+    // An exam of one task whose answer is in W, started.
+    void startExam()
+    {
+        exam_ = &pageOf<app::EksamenPage>("eksamen");
+        exam_->makeTask = [](const std::string&) {
+            fl::Exercise e;
+            e.ok = true;
+            e.title = "Find P";
+            e.source = "Kilde";
+            e.questionHtml = "<p>Find P.</p>";
+            e.answer = 1;
+            e.unit = "W";
+            e.category = "sub:El-lære|Effekt";
+            e.subKey = "effekt";
+            return e;
+        };
+        exam_->countBox->setCurrentIndex(0);
+        exam_->timeBox->setCurrentIndex(exam_->timeBox->findData(QStringLiteral("0")));
+        click(exam_->startButton);
+    }
+
+    std::vector<EntryPoint> entryPoints()
+    {
+        std::vector<EntryPoint> points;
+        points.push_back({"a value field's grey reading",
+                          [this] {
+                              field_ = std::make_unique<app::ValueField>(QStringLiteral("I"), "Strøm", "A", QString(),
+                                                                         nullptr);
+                              field_->readsUnit = true;
+                              return Opened{field_->readingUnit(), ""};
+                          },
+                          [this](const std::string& text) {
+                              type(field_->edit, text);
+                              return app::toStd(field_->interp->text());
+                          },
+                          true});
+        points.push_back({"a calculator card (Ik,max)",
+                          [this] {
+                              ik_ = &pageOf<app::IkmaxPage>("ikmax");
+                              return Opened{readUnit(ik_->card->field("Ik_fr")), "Ik,FR"};
+                          },
+                          [this](const std::string& text) {
+                              type(ik_->card->field("Ik_fr")->edit, text);
+                              click(ik_->primaryButton);
+                              return shownIn(ik_->messageView);
+                          },
+                          false, true});
+        // Its refusals name "værdien for P", its question "P": the question alone is compared.
+        points.push_back({"a formula page (P = U · I)",
+                          [this] {
+                              formula_ = &pageOf<app::FormulaPage>("power");
+                              for (app::ValueField* f : formula_->card->fields()) type(f->edit, "");
+                              type(formula_->card->field("U")->edit, "230");
+                              return Opened{readUnit(formula_->card->field("P")), "P"};
+                          },
+                          [this](const std::string& text) {
+                              type(formula_->card->field("P")->edit, text);
+                              click(formula_->solveButton);
+                              return shownIn(formula_->resultArea->view());
+                          },
+                          false, false});
+        points.push_back({"the colour code's value",
+                          [this] {
+                              colours_ = &pageOf<app::FarvePage>("farve");
+                              return Opened{readUnit(colours_->valueField), ""};
+                          },
+                          [this](const std::string& text) {
+                              type(colours_->valueField->edit, text);
+                              settle();
+                              return shownIn(colours_->bandsView);
+                          }});
+        points.push_back({"a circuit cell",
+                          [this] {
+                              circuit_ = &route("kreds");
+                              return Opened{"Ω", "R1"};
+                          },
+                          [this](const std::string& text) {
+                              QLineEdit* edit = cell(*circuit_, QStringLiteral("R1"), QStringLiteral("Værdi"));
+                              type(edit, text);
+                              held_ = app::toStd(edit->text());  // a cell holds 16 characters at most
+                              return app::readableText(app::toStd(edit->toolTip()));
+                          },
+                          false, true});
+        points.push_back({"a practice answer",
+                          [this] {
+                              practice_ = &pageOf<app::OvelserPage>("ovelser");
+                              return Opened{"W", ""};
+                          },
+                          [this](const std::string& text) {
+                              practice_->next();
+                              practice_->task.answer = 1;
+                              practice_->task.inputScale = 1;
+                              practice_->task.unit = "W";
+                              practice_->answerEdit->setText(app::toQ(text));
+                              QTest::keyClick(practice_->answerEdit, Qt::Key_Return);
+                              return shownIn(practice_->noteView);
+                          }});
+        points.push_back({"an exam answer",
+                          [this] {
+                              startExam();
+                              return Opened{"W", ""};
+                          },
+                          [this](const std::string& text) {
+                              exam_->answerEdit->setText(app::toQ(text));
+                              return exam_->answerNote->isHidden() ? "" : app::toStd(exam_->answerNote->text());
+                          }});
+        points.push_back({"the pocket calculator",
+                          [this] {
+                              pocket_ = pageOf<app::CalcPage>("calc").panel;
+                              return Opened{"", ""};
+                          },
+                          [this](const std::string& text) { return calculatorShown(pocket_, text); }, false, false,
+                          true});
+        return points;
+    }
+
+    // Each entry point given the same generated texts: what it says is what the reader says.
+    void expectEveryEntryPointAsTheReader(unsigned seed, int rounds)
+    {
+        std::mt19937 rng(seed);
+        std::vector<std::string> texts;
+        for (int i = 0; i < rounds; ++i) texts.push_back(typedForm(rng));
+        int asked = 0, read = 0;
+        for (const EntryPoint& e : entryPoints()) {
+            SCOPED_TRACE(e.what);
+            const Opened o = e.open();
+            for (const std::string& typed : texts) {
+                SCOPED_TRACE(::testing::PrintToString(typed) + " in " + (o.unit.empty() ? "a plain number" : o.unit));
+                held_ = typed;
+                const std::string shown = e.shown(typed);
+                const std::string& text = held_;
+                const app::QuantityReading r = app::readQuantity(text, o.unit);
+                if (e.calculator && !r.ok()) continue;
+                const std::string question = app::twoReadingsQuestion(r);
+                if (!question.empty()) {
+                    ++asked;
+                    const std::string expected = e.choiceOnly     ? "kan betyde " + app::twoReadingsChoice(r)
+                                                 : o.name.empty() ? question
+                                                                  : app::readingProblem(r, o.name, text);
+                    ASSERT_TRUE(has(shown, expected)) << shown << "\nexpected: " << expected;
+                    continue;
+                }
+                ASSERT_FALSE(has(shown, "kan betyde")) << shown;
+                if (e.refusals && !r.ok() && !r.empty) {
+                    const std::string refusal = app::readingRefusal(r, o.name, text);
+                    ASSERT_TRUE(has(shown, refusal)) << shown << "\nexpected: " << refusal;
+                }
+                if (e.calculator) {
+                    ++read;
+                    // Its own evaluator still refuses some of what the reader reads ("5 k", "1,2·10⁻⁶").
+                    if (!shown.empty()) continue;
+                    ASSERT_NEAR(result_, r.value, 1e-12 * std::fabs(r.value));
+                }
+            }
+        }
+        // The texts hold both kinds: a table that never asked would prove nothing.
+        EXPECT_GT(asked, rounds / 2);
+        EXPECT_GT(read, rounds / 4);
+    }
+
+    std::unique_ptr<app::ValueField> field_;
+    app::IkmaxPage* ik_ = nullptr;
+    app::FormulaPage* formula_ = nullptr;
+    app::FarvePage* colours_ = nullptr;
+    app::KredsPage* circuit_ = nullptr;
+    app::OvelserPage* practice_ = nullptr;
+    app::EksamenPage* exam_ = nullptr;
+    app::CalcPanel* pocket_ = nullptr;
+    double result_ = 0;
+    std::string held_;  // the text the entry point holds: what was typed, unless it cuts it short
+};
+
+TEST_F(TypedEntryPointsTest, WithTheDecimalCommaEveryEntryPointReadsAsTheReader)
+{
+    const DisplaySettingsScope comma(true);
+    expectEveryEntryPointAsTheReader(1607, 120);
+}
+
+TEST_F(TypedEntryPointsTest, WithTheDecimalPointEveryEntryPointReadsAsTheReader)
+{
+    const DisplaySettingsScope point(false);
+    expectEveryEntryPointAsTheReader(2311, 120);
+}
+
+}  // namespace
