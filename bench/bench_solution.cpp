@@ -44,7 +44,7 @@ std::vector<Pair> allPairs()
 void BM_FormulaSolution_AllPairs(benchmark::State& state)
 {
     const std::vector<Pair> pairs = allPairs();
-    const std::map<std::string, std::string> typed;
+    const std::map<std::string, app::QuantityReading> typed;
     // Each pair's fastest run, so one scheduling hiccup does not name the slowest pair.
     std::vector<double> fastest(pairs.size(), std::numeric_limits<double>::infinity());
     for (auto _ : state) {
