@@ -187,29 +187,12 @@ INSTANTIATE_TEST_SUITE_P(Light130, PageFitTest, ::testing::Values(Display{1, 1.3
 INSTANTIATE_TEST_SUITE_P(Dark100, PageFitTest, ::testing::Values(Display{2, 1.0}));
 INSTANTIATE_TEST_SUITE_P(Dark130, PageFitTest, ::testing::Values(Display{2, 1.3}));
 
-// The index and the image of the figure whose SVG holds the text, in the page's shown sheets.
-struct ShownFigure {
-    std::string svg;
-    QTextImageFormat image;
-};
-
-std::vector<ShownFigure> figuresHolding(app::Page& page, const std::string& text)
+// The figures of the page's shown sheets whose SVG holds the text.
+std::vector<app::test::ShownFigure> figuresHolding(const app::Page& page, const std::string& text)
 {
-    std::vector<ShownFigure> out;
-    for (app::SheetView* view : page.widget()->findChildren<app::SheetView*>()) {
-        if (!view->isVisibleTo(&page)) continue;
-        const std::vector<std::string> figures = view->sheet().figures;
-        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextCharFormat format = it.fragment().charFormat();
-                if (!format.isImageFormat()) continue;
-                const QUrl name(format.toImageFormat().name());
-                const auto index = static_cast<std::size_t>(name.path().toInt());
-                if (name.scheme() == QStringLiteral("f") && index < figures.size() &&
-                    figures[index].find(text) != std::string::npos)
-                    out.push_back({figures[index], format.toImageFormat()});
-            }
-    }
+    std::vector<app::test::ShownFigure> out;
+    for (app::test::ShownFigure& figure : app::test::shownFigures(page))
+        if (figure.svg.find(text) != std::string::npos) out.push_back(std::move(figure));
     return out;
 }
 
@@ -256,7 +239,7 @@ TEST_F(NetworkPlugsFigure, KeepsItsTextsApartAndReadable)
             app::Page* page = cachedPage(window, QStringLiteral("install"));
             ASSERT_NE(page, nullptr);
             app::test::settle();
-            const std::vector<ShownFigure> shown = figuresHolding(*page, "T-568A");
+            const std::vector<app::test::ShownFigure> shown = figuresHolding(*page, "T-568A");
             ASSERT_EQ(shown.size(), 1u);
             const std::string own = app::svgWithInstalledFonts(shown[0].svg);
             const std::string drawn = app::svgAsDrawn(shown[0].svg, app::figureLabelPercent(QUrl(shown[0].image.name())) / 100.0);

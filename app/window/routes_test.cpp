@@ -546,25 +546,15 @@ double smallestLabel(const std::string& svg)
 QStringList figureTextBelowTheTextSize(app::Page& page, double textScale, int& images)
 {
     QStringList small;
-    for (app::SheetView* view : page.widget()->findChildren<app::SheetView*>()) {
-        if (!view->isVisibleTo(&page)) continue;
-        const std::vector<std::string> figures = view->sheet().figures;
-        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextCharFormat format = it.fragment().charFormat();
-                if (!format.isImageFormat()) continue;
-                const QTextImageFormat image = format.toImageFormat();
-                const QUrl name(image.name());
-                const auto index = static_cast<std::size_t>(name.path().toInt());
-                if (name.scheme() != QStringLiteral("f") || index >= figures.size()) continue;
-                const std::string drawn = app::svgAsDrawn(figures[index], app::figureLabelPercent(name) / 100.0);
-                const double own = smallestLabel(figures[index]), box = app::figureViewBox(drawn).width();
-                if (own <= 0 || box <= 0) continue;
-                const double shown = smallestLabel(drawn) * image.width() / box;
-                ++images;
-                if (shown < own * textScale - 0.25)
-                    small << QStringLiteral("%1: label %2 shown at %3 px").arg(image.name()).arg(own).arg(shown);
-            }
+    for (const app::test::ShownFigure& figure : app::test::shownFigures(page)) {
+        const QUrl name(figure.image.name());
+        const std::string drawn = app::svgAsDrawn(figure.svg, app::figureLabelPercent(name) / 100.0);
+        const double own = smallestLabel(figure.svg), box = app::figureViewBox(drawn).width();
+        if (own <= 0 || box <= 0) continue;
+        const double shown = smallestLabel(drawn) * figure.image.width() / box;
+        ++images;
+        if (shown < own * textScale - 0.25)
+            small << QStringLiteral("%1: label %2 shown at %3 px").arg(figure.image.name()).arg(own).arg(shown);
     }
     return small;
 }

@@ -9,6 +9,7 @@
 #include "core/store.h"
 #include "widgets/widget_test_support.h"
 #include "widgets/page.h"
+#include "widgets/sheet_view.h"
 #include "window/main_window.h"
 #include "window/notices.h"
 #include "window/recent_results.h"
@@ -21,6 +22,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -99,6 +104,31 @@ T* cachedPage(const MainWindow& window, const QString& route)
     for (int i = 0; i < stack->count(); ++i)
         if (stack->widget(i)->objectName() == route) return dynamic_cast<T*>(stack->widget(i));
     return nullptr;
+}
+
+// Each figure of the page's shown sheets: its SVG and the image its document shows it as.
+struct ShownFigure {
+    std::string svg;
+    QTextImageFormat image;
+};
+
+inline std::vector<ShownFigure> shownFigures(const Page& page)
+{
+    std::vector<ShownFigure> out;
+    for (const SheetView* view : page.widget()->findChildren<const SheetView*>()) {
+        if (!view->isVisibleTo(&page)) continue;
+        const std::vector<std::string> figures = view->sheet().figures;
+        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (!format.isImageFormat()) continue;
+                const QUrl name(format.toImageFormat().name());
+                const auto index = static_cast<std::size_t>(name.path().toInt());
+                if (name.scheme() == QStringLiteral("f") && index < figures.size())
+                    out.push_back({figures[index], format.toImageFormat()});
+            }
+    }
+    return out;
 }
 
 // How many pages the window keeps.

@@ -40,20 +40,17 @@ protected:
     void SetUp() override
     {
         CircuitFixture::SetUp();
-        comma_ = app::appConfig().decimalComma;
-        rounding_ = app::appConfig().rounding;
+        saved_ = app::appConfig();
         app::appConfig().decimalComma = true;
         app::appConfig().rounding = app::RoundingMode::precise;
     }
     void TearDown() override
     {
-        app::appConfig().decimalComma = comma_;
-        app::appConfig().rounding = rounding_;
+        app::appConfig() = saved_;
         clearSheetRegistries();
         fl::test::resetCircuitState();
     }
-    bool comma_ = true;
-    app::RoundingMode rounding_ = app::RoundingMode::precise;
+    app::AppConfig saved_;
 };
 
 // A value as typed and the number it stands for.

@@ -242,20 +242,17 @@ class SheetTextDump : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        comma_ = app::appConfig().decimalComma;
-        rounding_ = app::appConfig().rounding;
+        saved_ = app::appConfig();
         app::appConfig().decimalComma = true;
         app::appConfig().rounding = app::RoundingMode::precise;
     }
     void TearDown() override
     {
-        app::appConfig().decimalComma = comma_;
-        app::appConfig().rounding = rounding_;
+        app::appConfig() = saved_;
         fl::clearSheetRegistries();
         fl::test::resetCircuitState();
     }
-    bool comma_ = true;
-    app::RoundingMode rounding_ = app::RoundingMode::precise;
+    app::AppConfig saved_;
 };
 
 TEST_F(SheetTextDump, DISABLED_WritesEverySheet)
