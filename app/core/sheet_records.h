@@ -40,8 +40,8 @@ struct PendingVerdict {
 // A piece of a step that the procedure sheet shows, in the order the body has it: the formula
 // rows of one equation table, or the text of one plain hint paragraph.
 struct OutlinePart {
-    std::vector<EqStep> formulas;  // empty for a hint
-    std::string hint;              // HTML inside the paragraph
+    std::vector<EqStep> formulas;            // empty for a hint
+    std::string hint;                        // HTML inside the paragraph
     std::vector<PendingVerdict> verdicts{};  // waiting in hint
 };
 

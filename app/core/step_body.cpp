@@ -86,8 +86,7 @@ void writeVerdicts(std::string& html, std::vector<PendingVerdict>& verdicts, con
     // earlier is written before the later.
     std::stable_sort(verdicts.begin(), verdicts.end(),
                      [](const PendingVerdict& a, const PendingVerdict& b) { return a.at < b.at; });
-    for (auto v = verdicts.rbegin(); v != verdicts.rend(); ++v)
-        html.insert(std::min(v->at, html.size()), write(*v));
+    for (auto v = verdicts.rbegin(); v != verdicts.rend(); ++v) html.insert(std::min(v->at, html.size()), write(*v));
     verdicts.clear();
 }
 

@@ -82,11 +82,10 @@ TEST(StepBodyVerdicts, WrittenAtTheirPlacesWithTheirOwnNumbers)
     for (double worked : values) {
         SCOPED_TRACE(worked);
         const std::string lookalike = "<p><!--verdict p I 1 2--></p>";
-        fl::StepBody body = fl::StepBody("<p>a</p>") +
-                            fl::verdictPart({fl::PendingVerdict::Form::mark, "I_R1", worked, 2 * worked}) +
-                            fl::StepBody(lookalike) +
-                            fl::hintPart("cos", {fl::PendingVerdict::Form::cosineNote, "cosphi", worked, 1}) +
-                            fl::StepBody("!");
+        fl::StepBody body =
+            fl::StepBody("<p>a</p>") + fl::verdictPart({fl::PendingVerdict::Form::mark, "I_R1", worked, 2 * worked}) +
+            fl::StepBody(lookalike) + fl::hintPart("cos", {fl::PendingVerdict::Form::cosineNote, "cosphi", worked, 1}) +
+            fl::StepBody("!");
         fl::SheetStep step;
         fl::setBody(step, body);
         std::vector<fl::PendingVerdict> seen;

@@ -981,7 +981,7 @@ TEST(QuantityReaderEcho, SeededPrefixedNumbersAreRestatedAsTyped)
         const char* written;
         double factor;
     };
-    const Prefix prefixes[] = {{"k", "k", 1e3}, {"M", "M", 1e6}, {"G", "G", 1e9}, {"m", "m", 1e-3},
+    const Prefix prefixes[] = {{"k", "k", 1e3},  {"M", "M", 1e6},  {"G", "G", 1e9}, {"m", "m", 1e-3},
                                {"µ", "µ", 1e-6}, {"u", "µ", 1e-6}, {"n", "n", 1e-9}};
     const char* const units[] = {"Ω", "V", "A", "W", "H", "F", "Hz", "s"};
     std::mt19937 gen(4711);

@@ -86,8 +86,8 @@ StepBody clampCosine(const std::string& name, VarMap& values, bool judgedLater)
     if (!(c > 1)) return {};
     values[name] = 1;
     if (equalToLastDigits(c, 1)) return {};
-    const std::string note = app::htmlValueSpan(name) + " kan højst være 1, så der regnes videre med " +
-                             app::htmlValueSpan(name) + " = 1";
+    const std::string note =
+        app::htmlValueSpan(name) + " kan højst være 1, så der regnes videre med " + app::htmlValueSpan(name) + " = 1";
     if (judgedLater) return hintPart(note, {PendingVerdict::Form::cosineNote, name, c, 1});
     return hintPart(note + cosineClampEnd(typedValueAgrees(1, c, allowedDifference(c, 0, 0))));
 }
@@ -132,9 +132,8 @@ StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const Angle
             }
             if (unknown.rfind("cosphi", 0) == 0) body += clampCosine(unknown, values, judgedLater);
             if (unit == "Ω" && values[unknown] < 0 && !(mayBeNegative && mayBeNegative(unknown)))
-                body += judgedLater
-                            ? verdictPart({PendingVerdict::Form::negativeBox, unknown, values[unknown], 0})
-                            : StepBody(negativeResistanceBox(false));
+                body += judgedLater ? verdictPart({PendingVerdict::Form::negativeBox, unknown, values[unknown], 0})
+                                    : StepBody(negativeResistanceBox(false));
             setBody(step, std::move(body));
             step.inputs = joinedInputs(names, unknown);
             out.steps.push_back(std::move(step));

@@ -211,8 +211,8 @@ std::vector<MeasuredLabel> measuredLabels(const std::string& svg)
         label.ownSize = isSpace(svg[at + open.size()]) ? numberAttribute(attrs, "font-size", 0) : 0;
         const double size = label.ownSize > 0 ? label.ownSize : 16;
         const std::string weight = attribute(attrs, "font-weight");
-        const QFontMetricsF& fm = metricsAt100(attribute(attrs, "font-family"), isBold(weight),
-                                               numericWeight(weight), attribute(attrs, "font-style") == "italic");
+        const QFontMetricsF& fm = metricsAt100(attribute(attrs, "font-family"), isBold(weight), numericWeight(weight),
+                                               attribute(attrs, "font-style") == "italic");
         label.ascent = fm.ascent();
         label.descent = fm.descent();
         for (const Run& run : textRuns(label.content, size)) {
@@ -533,7 +533,8 @@ std::vector<FigureTextPaint> textPaints(const std::string& attrs, const std::str
     const bool italic = value("font-style") == "italic";
     const std::string fillValue = value("fill");
     // Text the SVG gives no fill is black.
-    const QColor fill = fillValue.empty() ? QColor(Qt::black) : paintColour(fillValue), stroke = paintColour(value("stroke"));
+    const QColor fill = fillValue.empty() ? QColor(Qt::black) : paintColour(fillValue),
+                 stroke = paintColour(value("stroke"));
     double strokeWidth = 1;
     readDouble(value("stroke-width"), strokeWidth);
     const std::vector<Run> runs = textRuns(content, ownSize > 0 ? ownSize : 16);
@@ -599,8 +600,8 @@ FigureLayers figureLayers(const std::string& svg)
             const bool moved = std::none_of(groups.begin(), groups.end(),
                                             [](const std::string& g) { return !attribute(g, "transform").empty(); });
             if (end != std::string::npos && moved) {
-                for (FigureTextPaint& paint : textPaints(svg.substr(at + 5, tagEnd - at - 5),
-                                                         svg.substr(tagEnd + 1, end - tagEnd - 1), groups))
+                for (FigureTextPaint& paint :
+                     textPaints(svg.substr(at + 5, tagEnd - at - 5), svg.substr(tagEnd + 1, end - tagEnd - 1), groups))
                     layers.texts.push_back(std::move(paint));
                 pos = end + 7;
                 continue;

@@ -284,4 +284,3 @@ TEST(FigureFit, LabelsOfAFormulaFigureNeverOverlap)
                 ADD_FAILURE() << id << ": " << pair;
         }
 }
-

@@ -14,8 +14,8 @@ using app::SheetBox;
 
 std::string step(int n, const std::string& title, const std::string& kind = "step")
 {
-    return "<div class=\"" + kind + "\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
-           "</p><p>" + title + " …</p></div>";
+    return "<div class=\"" + kind + "\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " +
+           title + "</p><p>" + title + " …</p></div>";
 }
 
 const std::string kFacit =
@@ -102,8 +102,8 @@ TEST_F(SheetBoxTest, BarOnlyWhileStepsAreHidden)
         bool facit;
     };
     const Case cases[] = {
-        {"only given and sought steps", true, kFacit + step(1, "Det kender vi", "step given") + step(2, "Det skal vi finde", "step sought"), false,
-         true},
+        {"only given and sought steps", true,
+         kFacit + step(1, "Det kender vi", "step given") + step(2, "Det skal vi finde", "step sought"), false, true},
         {"no steps in step mode", true, kFacit + "<p>tekst</p>", false, true},
         {"step mode off", false, solution(5), false, true},
         {"hidden steps", true, solution(5), true, false},

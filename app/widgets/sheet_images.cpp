@@ -194,9 +194,9 @@ void drawTexts(QPainter& painter, const std::vector<FigureTextPaint>& texts, con
     painter.scale(target.width() / view.width(), target.height() / view.height());
     painter.translate(-view.topLeft());
     for (const FigureTextPaint& text : texts) {
-        painter.setPen(text.stroke.isValid() ? QPen(text.stroke, text.strokeWidth, Qt::SolidLine, Qt::RoundCap,
-                                                    Qt::RoundJoin)
-                                             : QPen(Qt::NoPen));
+        painter.setPen(text.stroke.isValid()
+                           ? QPen(text.stroke, text.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)
+                           : QPen(Qt::NoPen));
         painter.setBrush(text.fill.isValid() ? QBrush(text.fill) : QBrush());
         painter.drawPath(text.outline);
     }

@@ -184,16 +184,19 @@ TEST(FigureTexts, LandWhereTheSvgRendererPutsThem)
     };
     const Case cases[] = {
         {"x=\"20\" text-anchor=\"start\" font-size=\"16\"", "U = 230 V"},
-        {"x=\"150\" text-anchor=\"middle\" font-size=\"23.9\" font-weight=\"bold\"", "R<tspan font-size=\"17.5\">B</tspan> = 52,9 Ω"},
+        {"x=\"150\" text-anchor=\"middle\" font-size=\"23.9\" font-weight=\"bold\"",
+         "R<tspan font-size=\"17.5\">B</tspan> = 52,9 Ω"},
         {"x=\"280\" text-anchor=\"end\" font-size=\"13.5\" font-style=\"italic\"", "Hold   stikket   sådan –"},
-        {"x=\"150\" text-anchor=\"middle\" font-size=\"20\"", "<tspan fill=\"#0000ff\" font-weight=\"bold\">n = 1,7</tspan> · S"},
+        {"x=\"150\" text-anchor=\"middle\" font-size=\"20\"",
+         "<tspan fill=\"#0000ff\" font-weight=\"bold\">n = 1,7</tspan> · S"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
-        const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 300 60\" width=\"300\" "
-                                "height=\"60\"><text y=\"36\" " +
-                                std::string(c.attributes) + family.substr(5, family.size() - 6) +
-                                " fill=\"#000000\">" + c.content + "</text></svg>";
+        const std::string svg =
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 300 60\" width=\"300\" "
+            "height=\"60\"><text y=\"36\" " +
+            std::string(c.attributes) + family.substr(5, family.size() - 6) + " fill=\"#000000\">" + c.content +
+            "</text></svg>";
         const QRect drawn = inkBox(figureImage(svg, 1.0, Qt::white), Qt::black, 500);
         const QRect rendered = inkBox(unfixedImage(app::svgWithInstalledFonts(svg)), Qt::black, 500);
         ASSERT_FALSE(rendered.isEmpty());
@@ -246,7 +249,8 @@ TEST(FigureTexts, AnOutlineCopyKeepsALineOffTheLabel)
 // one in a moved group stays, and a figure without texts is left as it is.
 TEST(FigureTexts, LeaveTheDrawingInTheirOrder)
 {
-    const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\" width=\"100\" height=\"50\">";
+    const std::string head =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\" width=\"100\" height=\"50\">";
     const std::string line = "<line x1=\"0\" y1=\"1\" x2=\"9\" y2=\"1\" stroke=\"#000\"/>";
     const std::string moved = "<g transform=\"rotate(90)\"><text x=\"5\" y=\"5\">M</text></g>";
     const app::FigureLayers layers = app::figureLayers(

@@ -447,7 +447,9 @@ TEST_F(SheetMarkup, LeadingKnownAndSoughtStepsAreCountedByKind)
         int count;
     };
     const Case cases[] = {
-        {{{"Det kender vi", "x", StepKind::given}, {"Det skal vi finde", "x", StepKind::sought}, {"Formlen", "x"},
+        {{{"Det kender vi", "x", StepKind::given},
+          {"Det skal vi finde", "x", StepKind::sought},
+          {"Formlen", "x"},
           {"Det kender vi", "x", StepKind::given}},
          2},
         {{{"Vi ved", "x", StepKind::given}, {"Vi søger", "x", StepKind::sought}, {"Formlen", "x"}}, 2},

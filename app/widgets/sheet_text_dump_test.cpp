@@ -168,7 +168,8 @@ void dumpCircuits(SheetTextDump& dump)
                 node->knownU = rounded(u->second, gen() % 2 ? 3 : 2);
         });
         const auto cos = exact.values.find("cosphi");
-        if (ac && cos != exact.values.end() && std::isfinite(cos->second)) measured.src["cos"] = rounded(cos->second, 3);
+        if (ac && cos != exact.values.end() && std::isfinite(cos->second))
+            measured.src["cos"] = rounded(cos->second, 3);
         dumpCircuit(dump, label + " measured", measured, nullptr);
         c.src["I"] = rounded(i->second * 1.35, 3);
         dumpCircuit(dump, label + " I off", c, nullptr);
@@ -197,8 +198,8 @@ void dumpCalculators(SheetTextDump& dump)
     tool("ac bad", [] { return fl::acSolve({{"U", "230"}, {"R", "x"}, {"L", "?"}}); });
     tool("ac lossy", [] { return fl::acSolve({{"U", "230"}, {"R", "0"}, {"L", "0,1"}, {"RL", "5"}}); });
     tool("drop 1", [] {
-        return fl::dropSolve({{"U_F", "230"}, {"I_B", "10"}, {"l", "20"}, {"R_l", "7,41"}, {"X_l", "0,099"}, {"sf", ""}},
-                             false);
+        return fl::dropSolve(
+            {{"U_F", "230"}, {"I_B", "10"}, {"l", "20"}, {"R_l", "7,41"}, {"X_l", "0,099"}, {"sf", ""}}, false);
     });
     tool("drop 3", [] {
         return fl::dropSolve(
@@ -209,7 +210,7 @@ void dumpCalculators(SheetTextDump& dump)
     });
     const Fields ikmax{{"U_N", "400"}, {"Ik_fr", "16k"}, {"cosphi_k", "0,3"},
                        {"l", "20"},    {"R_l", "1,15"},  {"X_l", "0,08"}};
-    const Fields ikmin{{"U_F", "230"},  {"I_Nks", "35"},  {"k_fr", "5"},     {"k_v", "1,5"},
+    const Fields ikmin{{"U_F", "230"},   {"I_Nks", "35"},     {"k_fr", "5"},   {"k_v", "1,5"},
                        {"l_stik", "20"}, {"R_lstik", "1,15"}, {"l_grp", "15"}, {"R_lgrp", "12,1"}};
     tool("ikmax", [&] { return fl::ikmaxSolve(ikmax); });
     tool("ikmin", [&] { return fl::ikminSolve(ikmin, 1.0); });
@@ -219,8 +220,13 @@ void dumpCalculators(SheetTextDump& dump)
         return fl::ikminSolve(f, 1.0);
     });
     tool("motor 3", [] {
-        return fl::motorSolve({{"U_N", "400"}, {"f", "50"}, {"P_2", "5,5k"}, {"I_N", "11"}, {"cosphi", "0,83"},
-                               {"nr", "1445"}, {"k_st", "7"}},
+        return fl::motorSolve({{"U_N", "400"},
+                               {"f", "50"},
+                               {"P_2", "5,5k"},
+                               {"I_N", "11"},
+                               {"cosphi", "0,83"},
+                               {"nr", "1445"},
+                               {"k_st", "7"}},
                               true, true);
     });
     tool("motor 1", [] {
@@ -231,8 +237,8 @@ void dumpCalculators(SheetTextDump& dump)
     tool("res zero", [] { return fl::resSolve("10 20", "0", true); });
     tool("trafo", [] { return fl::trafoSolve({{"U_P", "230"}, {"U_S", "23"}, {"S", "2300"}, {"N_P", ""}}); });
     tool("trafo turns", [] { return fl::trafoSolve({{"U_P", "230"}, {"U_S", "23"}, {"N_P", "1000"}, {"N_S", "50"}}); });
-    const Fields three{{"U_N", "400"}, {"U_F", ""}, {"I_N", ""}, {"I_F", ""}, {"R", "10"},
-                       {"cosphi", "1"}, {"P", ""},  {"S", ""},   {"Q", ""}};
+    const Fields three{{"U_N", "400"},  {"U_F", ""}, {"I_N", ""}, {"I_F", ""}, {"R", "10"},
+                       {"cosphi", "1"}, {"P", ""},   {"S", ""},   {"Q", ""}};
     tool("trefase Y", [&] { return fl::threePhaseSolve(three, "Y"); });
     tool("trefase D", [&] { return fl::threePhaseSolve(three, "D"); });
     tool("tri ab", [] { return fl::triangleSolve({{"a", "3"}, {"b", "4"}}); });
@@ -244,9 +250,10 @@ void dumpCalculators(SheetTextDump& dump)
     tool("vec 3", [] { return fl::vectorSolve({{"3", "0"}, {"", ""}, {"4", "90"}, {"2", "225"}}); });
     tool("energy", [] {
         fl::ToolOut out;
-        fl::energySolve(out, "2,5",
-                        {{"Køleskab", "100", "24", "365"}, {"LED-pære", "8", "5", "365"}, {"Elradiator", "1000", "6", "120"}},
-                        {"60", "8", "1500", "40"});
+        fl::energySolve(
+            out, "2,5",
+            {{"Køleskab", "100", "24", "365"}, {"LED-pære", "8", "5", "365"}, {"Elradiator", "1000", "6", "120"}},
+            {"60", "8", "1500", "40"});
         return out;
     });
     tool("cable 1", [] {
@@ -270,7 +277,9 @@ void dumpCalculators(SheetTextDump& dump)
         fl::compSolve(out, {{"P", "2000"}, {"cosphi1", "0,7"}, {"cosphi2", "1"}, {"U", "230"}, {"f", "50"}}, "1");
         return out;
     });
-    tool("install", [] { return fl::installTestSolve({{"U_L", "50"}, {"I_dn", "0,03"}, {"U0", "230"}, {"U1", "224"}}, true); });
+    tool("install", [] {
+        return fl::installTestSolve({{"U_L", "50"}, {"I_dn", "0,03"}, {"U0", "230"}, {"U1", "224"}}, true);
+    });
     const double nan = std::nan("");
     dump.sheet("units", [&] { return fl::unitsCalc("Effekt", 1, "", 3, nan, nan); });
     dump.sheet("units energy", [&] { return fl::unitsCalc("Energi", 1, "", 4, nan, nan); });
@@ -343,9 +352,16 @@ TEST(SheetTextDump, DISABLED_SavesScreenshots)
     const std::vector<std::pair<std::string, app::SheetProducer>> sheets = {
         {"circuit", [&] { return fl::solveCircuit(circuit).sheetHtml; }},
         {"conflict", [&] { return fl::solveCircuit(conflict).sheetHtml; }},
-        {"ac", [] { return fl::acSolve({{"U", "230"}, {"R", "100"}, {"L", "0,3"}, {"C", "50µ"}}).html; }},
-        {"triangle", [] { return fl::triangleSolve({{"a", "3"}, {"b", "4"}}).html; }},
-        {"ohm", [] {
+        {"ac",
+         [] {
+             return fl::acSolve({{"U", "230"}, {"R", "100"}, {"L", "0,3"}, {"C", "50µ"}}).html;
+         }},
+        {"triangle",
+         [] {
+             return fl::triangleSolve({{"a", "3"}, {"b", "4"}}).html;
+         }},
+        {"ohm",
+         [] {
              const fl::Formula* ohm = nullptr;
              for (const fl::Formula& f : fl::formulas())
                  if (f.id == "ohm") ohm = &f;

@@ -144,7 +144,9 @@ TEST_F(SheetViewTest, StepModeShowsTheLeadingKnownAndSoughtSteps)
         int shown;
     };
     const Case cases[] = {
-        {step("Det kender vi", "step given") + step("Det skal vi finde", "step sought") + step("Formlen") + step("Regn ud"), 2},
+        {step("Det kender vi", "step given") + step("Det skal vi finde", "step sought") + step("Formlen") +
+             step("Regn ud"),
+         2},
         {step("Formlen") + step("Det kender vi", "step given"), 0},
     };
     for (const auto& c : cases) {

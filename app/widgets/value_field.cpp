@@ -102,9 +102,8 @@ void FieldRow::placeHint()
     int columns = 0;
     for (int column = 0; column < 3; ++column)
         if (QLayoutItem* item = grid_->itemAtPosition(0, column)) columns += item->sizeHint().width() + columnSpacing;
-    const bool below =
-        width() < std::max(columns, columnsWidth() + columnSpacing) + hintFixedWidth() +
-                      hintLeastChars * fontMetrics().averageCharWidth();
+    const bool below = width() < std::max(columns, columnsWidth() + columnSpacing) + hintFixedWidth() +
+                                     hintLeastChars * fontMetrics().averageCharWidth();
     if (below == hintBelow_) return;
     hintBelow_ = below;
     grid_->removeItem(hint_);

@@ -195,7 +195,6 @@ protected:
         app::setTheme(app::ThemeMode::automatic);
         settle();
     }
-
 };
 
 // A calculator card: U of the AC circuit, with R and f given.

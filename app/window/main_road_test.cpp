@@ -71,7 +71,6 @@ protected:
         QTest::mouseClick(page->solveButton, Qt::LeftButton);
         settle();
     }
-
 };
 
 TEST_F(MainRoadTest, SearchOpenSolveAndCarryTheResult)

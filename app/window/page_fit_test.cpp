@@ -157,8 +157,8 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
         ASSERT_TRUE(app::test::waitUntil([&] { return window.size() == size; }));
         for (const auto& route : app::pageFactories()) {
             const QString id = app::toQ(route.first);
-            SCOPED_TRACE(route.first + " at " + std::to_string(size.width()) + " × " +
-                         std::to_string(size.height()) + ", text " + std::to_string(display.scale));
+            SCOPED_TRACE(route.first + " at " + std::to_string(size.width()) + " × " + std::to_string(size.height()) +
+                         ", text " + std::to_string(display.scale));
             window.navigate(id);
             app::Page* page = cachedPage(window, id);
             if (!page) continue;  // a route that shows another page
@@ -242,7 +242,8 @@ TEST_F(NetworkPlugsFigure, KeepsItsTextsApartAndReadable)
             const std::vector<app::test::ShownFigure> shown = figuresHolding(*page, "T-568A");
             ASSERT_EQ(shown.size(), 1u);
             const std::string own = app::svgWithInstalledFonts(shown[0].svg);
-            const std::string drawn = app::svgAsDrawn(shown[0].svg, app::figureLabelPercent(QUrl(shown[0].image.name())) / 100.0);
+            const std::string drawn =
+                app::svgAsDrawn(shown[0].svg, app::figureLabelPercent(QUrl(shown[0].image.name())) / 100.0);
             const QRectF view = app::figureViewBox(drawn);
             EXPECT_EQ(view, app::figureViewBox(own));
             const std::vector<app::FigureText> ownTexts = app::figureTexts(own), drawnTexts = app::figureTexts(drawn);
@@ -258,7 +259,8 @@ TEST_F(NetworkPlugsFigure, KeepsItsTextsApartAndReadable)
                 texts.push_back({text.box.left(), text.box.top(), text.box.right(), text.box.bottom(), text.content});
             }
             ASSERT_GT(texts.size(), 20u);
-            for (const std::string& meeting : fl::test::textsThatMeet(texts, strokesOf(own), 1.0)) ADD_FAILURE() << meeting;
+            for (const std::string& meeting : fl::test::textsThatMeet(texts, strokesOf(own), 1.0))
+                ADD_FAILURE() << meeting;
         }
 }
 

@@ -25,8 +25,8 @@ namespace {
 
 std::string step(int n, const std::string& title, const std::string& kind = "step")
 {
-    return "<div class=\"" + kind + "\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
-           "</p><p>" + title + " …</p></div>";
+    return "<div class=\"" + kind + "\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " +
+           title + "</p><p>" + title + " …</p></div>";
 }
 
 // A worked solution: two leading steps (known, sought), two more, and the answer in a spoiler.
@@ -35,8 +35,8 @@ std::string solution()
     return "<div class=\"card sheet\"><h2>Ohms lov</h2>"
            "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> I = 2 A</div></div>"
            "<div class=\"spoiler-alt\"><p>Facit kommer til sidst.</p></div>" +
-           step(1, "Det kender vi", "step given") + step(2, "Det skal vi finde", "step sought") + step(3, "Formlen") + step(4, "Sæt tallene ind") +
-           "</div>";
+           step(1, "Det kender vi", "step given") + step(2, "Det skal vi finde", "step sought") + step(3, "Formlen") +
+           step(4, "Sæt tallene ind") + "</div>";
 }
 
 class ResultAreaTest : public app::test::WindowTest {

@@ -76,7 +76,9 @@ protected:
 
 TEST_F(Solution, OhmForResistance)
 {
-    const fl::Calc calc = fl::formulaSolution(get("ohm"), {{"U", 4700}, {"I", 2}}, {{"U", app::readQuantity("4,7k", "V")}, {"I", app::readQuantity("2", "A")}}, "R");
+    const fl::Calc calc =
+        fl::formulaSolution(get("ohm"), {{"U", 4700}, {"I", 2}},
+                            {{"U", app::readQuantity("4,7k", "V")}, {"I", app::readQuantity("2", "A")}}, "R");
     EXPECT_EQ(calc.value, 2350);
     const std::string facit =
         "<div class=\"result\"><div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT"

@@ -168,7 +168,8 @@ TEST(CircuitCellValues, AnyPrefixAndSpellingReadsAndAnyOtherUnitIsRefused)
         if (std::string(other.symbol) == unit.symbol) continue;
         const std::string wrong = written + " " + prefix + other.symbol;
         EXPECT_TRUE(std::isnan(circuitValue(wrong, unit.symbol))) << wrong;
-        EXPECT_NE(circuitUnitRefusal(app::readQuantity(wrong, unit.symbol), "X").find(std::string("skrives i ") + unit.symbol),
+        EXPECT_NE(circuitUnitRefusal(app::readQuantity(wrong, unit.symbol), "X")
+                      .find(std::string("skrives i ") + unit.symbol),
                   std::string::npos)
             << wrong;
     }

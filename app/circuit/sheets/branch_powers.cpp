@@ -174,9 +174,7 @@ void BranchPowers::sumStep(const CNodePtr& g)
     StepBody body = hintPart(
                         "Den aktive effekt lægges sammen gren for gren. Den reaktive effekt også, men de "
                         "kapacitive grenes Q trækkes fra de induktive (Q = Q<sub>L</sub> − Q<sub>C</sub>):") +
-                    p.body() +
-                    verdictPart({PendingVerdict::Form::paragraph, "P", p.value, vars_.at("P")}) +
-                    q.body();
+                    p.body() + verdictPart({PendingVerdict::Form::paragraph, "P", p.value, vars_.at("P")}) + q.body();
     if (q.value < 0)
         body += workedParagraph(
             "Resultatet er minus, fordi den kapacitive effekt er størst – kredsen er kapacitiv. Så "

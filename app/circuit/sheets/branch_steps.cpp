@@ -39,8 +39,7 @@ StepBody BranchSteps::checkStep(const std::string& target, const std::string& ex
 {
     VarMap copy = values_;
     const Calc c = calcWithSteps(target, expression, copy, unit, angles_);
-    return c.body() +
-           verdictPart({PendingVerdict::Form::paragraph, target, c.value, valueOrNan(values_, target)});
+    return c.body() + verdictPart({PendingVerdict::Form::paragraph, target, c.value, valueOrNan(values_, target)});
 }
 
 StepBody BranchSteps::stepOrCheck(const std::string& target, const std::string& expression, const std::string& unit)

@@ -119,8 +119,8 @@ std::string givenChecksText(const VarMap& values, const AcLayout& layout)
     for (const auto& [name, given] : layout.givenChecks) {
         const double found = valueOrNan(values, name);
         const std::string unit = unitOf(name);
-        const std::string mark =
-            std::isfinite(found) ? markFor(layout.typedAgrees, layout.verdict, name, found, given) : " <span class=\"bad\">✗</span>";
+        const std::string mark = std::isfinite(found) ? markFor(layout.typedAgrees, layout.verdict, name, found, given)
+                                                      : " <span class=\"bad\">✗</span>";
         text += "<div>" + app::htmlValueSpan(name) + ": opgivet " + app::figureQuantity(given, unit) + ", udregnet " +
                 app::figureQuantity(found, unit) + mark + "</div>";
     }
@@ -179,8 +179,7 @@ std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node, const Ver
 }
 
 std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node,
-                                         const std::map<std::string, bool>& typedAgrees,
-                                         const VerdictWriter& verdict)
+                                         const std::map<std::string, bool>& typedAgrees, const VerdictWriter& verdict)
 {
     std::vector<std::string> lines;
     if (node->id == "root" || isMeter(node)) return lines;
@@ -236,8 +235,9 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
     }
     const CNodePtr& root = circuit.root;
     if (circuit.mode != "ac") {
-        forEachNode(root,
-                    [&](const CNodePtr& node) { text += guardedCheck([&] { return kirchhoffCheck(values, node, layout.verdict); }); });
+        forEachNode(root, [&](const CNodePtr& node) {
+            text += guardedCheck([&] { return kirchhoffCheck(values, node, layout.verdict); });
+        });
         return text;
     }
     if (!layout.notSeries && known(values, "I") && known(values, "R_tot") && known(values, "X_tot"))
@@ -254,7 +254,8 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
         } else if (!layout.showGivenChecks) {
             std::vector<std::string> lines;
             forEachNode(root, [&](const CNodePtr& node) {
-                for (auto& line : givenValueLines(values, node, layout.typedAgrees, layout.verdict)) lines.push_back(std::move(line));
+                for (auto& line : givenValueLines(values, node, layout.typedAgrees, layout.verdict))
+                    lines.push_back(std::move(line));
             });
             if (!lines.empty()) {
                 text += "<p class=\"hint0\">Sammenligning med de værdier, opgaven gav:</p><div class=\"known\">";

@@ -914,8 +914,8 @@ CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
             chosen = solutions.front();
         VarMap solved = solvedValues(givens.known, searchUnknowns, chosen, givens.equalPairs);
         // Values trying reached only where it ran out are the best fit, not values the typed ones give.
-        bestFit = bestFit || (!impedanceOnly && foundWhereTryingRanOut(circuit, givens, ac, searchUnknowns,
-                                                                       determining, solved));
+        bestFit = bestFit ||
+                  (!impedanceOnly && foundWhereTryingRanOut(circuit, givens, ac, searchUnknowns, determining, solved));
         if (bestFit && !impedanceOnly)
             workInsideFittingRanges(circuit, givens, ac, searchUnknowns, determining, solved);
         if (ac && !impedanceOnly) resonanceFoundByTrying(circuit, givens, searchUnknowns, determining, solved);

@@ -804,7 +804,9 @@ TEST_F(EksamenWindowTest, TwentyTasksFitASmallWindowWithTheClockInView)
         ASSERT_FALSE(keys.isEmpty());
         p->ensureWidgetVisible(keys.front());
         app::test::settle();
-        const auto onScreen = [](const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); };
+        const auto onScreen = [](const QWidget* widget) {
+            return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        };
         const QRect view = onScreen(p->viewport());
         const QRect clock = onScreen(p->timeLabel);
         EXPECT_TRUE(onScreen(p).contains(clock) && clock.bottom() < view.bottom())

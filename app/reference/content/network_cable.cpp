@@ -171,7 +171,8 @@ std::string rj45Html(int* width, int* height)
 {
     std::vector<std::string> els;
     drawPlugFront(els, kFigureWidth / 4, t568bPins, "T-568B", {"den almindelige", "samme i begge ender"});
-    drawPlugFront(els, kFigureWidth * 3 / 4, t568aPins, "T-568A", {"kun til krydskabler", "A i én ende,", "B i den anden"});
+    drawPlugFront(els, kFigureWidth * 3 / 4, t568aPins, "T-568A",
+                  {"kun til krydskabler", "A i én ende,", "B i den anden"});
     drawObliquePlug(els);
     // Above the plug's left end and right of its latch, clear of its outline as the texts grow.
     const Pt up = plugProject(60, -6, 90), down = plugProject(118, 70, -20);
@@ -179,8 +180,7 @@ std::string rj45Html(int* width, int* height)
     els.push_back(figText(down.x + 8, down.y, "låsetappen nedad", "start", "mut"));
     const char* const hold[] = {"Hold stikket sådan –", "så er ben 1 til venstre", "og ben 8 til højre"};
     const double pitch = linePitch("s16"), first = plugProject(36, 57.4, -32).y + pitch;
-    for (int k = 0; k < 3; ++k)
-        els.push_back(figText(kFigureWidth / 2, first + pitch * k, hold[k], "middle", "s16"));
+    for (int k = 0; k < 3; ++k) els.push_back(figText(kFigureWidth / 2, first + pitch * k, hold[k], "middle", "s16"));
     const int w = static_cast<int>(kFigureWidth), h = static_cast<int>(std::ceil(first + pitch * 2.5 + 4));
     if (width) *width = w;
     if (height) *height = h;

@@ -78,8 +78,8 @@ TEST_F(FigureTest, Rj45FrontViews)
               0u);
     EXPECT_EQ(svg.substr(svg.size() - 6), "</svg>");
     // Plug bodies at centres 93 (T-568B) and 279 (T-568A).
-    EXPECT_TRUE(has(svg, "<rect x=\"9\" y=\"30\" width=\"168\" height=\"150\" rx=\"7\" fill=\"#eef1f5\" stroke=\"" + TEXT +
-                             "\" stroke-width=\"1.6\"/>"));
+    EXPECT_TRUE(has(svg, "<rect x=\"9\" y=\"30\" width=\"168\" height=\"150\" rx=\"7\" fill=\"#eef1f5\" stroke=\"" +
+                             TEXT + "\" stroke-width=\"1.6\"/>"));
     EXPECT_TRUE(has(svg, "<rect x=\"195\" y=\"30\" width=\"168\" height=\"150\" rx=\"7\""));
     // The boot has no rx.
     EXPECT_TRUE(has(svg, "<rect x=\"47\" y=\"132\" width=\"92\" height=\"48\" fill=\"" + NETBLUE + "\" stroke=\"" +

@@ -76,31 +76,56 @@ std::string typedForm(std::mt19937& gen, const std::string& unit)
     for (char& c : withPoint)
         if (c == ',') c = '.';
     switch (form) {
-    case 0: return n;
-    case 1: return n + p;
-    case 2: return n + " " + unit;
-    case 3: return n + " " + p + unit;
-    case 4: return n + p + unit;
-    case 5: return "2*" + n;
-    case 6: return n + "/2";
-    case 7: return withPoint;
-    case 8: return std::to_string(1 + pick(gen, 99)) + "." + std::to_string(100 + pick(gen, 900));
-    case 9: return n + " " + others[pick(gen, 10)];
-    case 10: return "abc";
-    case 11: return "3x" + n;
-    case 12: return "";
-    case 13: return "-" + n;
-    case 14: return "0";
-    case 15: return n + " " + inCapitals(p + unit);
-    case 16: return n + "·10⁻³";
-    case 17: return std::to_string(1 + pick(gen, 9)) + " " + std::to_string(100 + pick(gen, 900));
-    case 18: return n + " " + p + "ohm";
-    case 19: return "(" + n + "+1)*2 " + unit;
-    case 20: return "−" + n + p;
-    case 21: return n + "e3";
-    case 22: return n + " %";
-    case 23: return " " + n + p + " ";
-    default: return "2*" + n + p;
+    case 0:
+        return n;
+    case 1:
+        return n + p;
+    case 2:
+        return n + " " + unit;
+    case 3:
+        return n + " " + p + unit;
+    case 4:
+        return n + p + unit;
+    case 5:
+        return "2*" + n;
+    case 6:
+        return n + "/2";
+    case 7:
+        return withPoint;
+    case 8:
+        return std::to_string(1 + pick(gen, 99)) + "." + std::to_string(100 + pick(gen, 900));
+    case 9:
+        return n + " " + others[pick(gen, 10)];
+    case 10:
+        return "abc";
+    case 11:
+        return "3x" + n;
+    case 12:
+        return "";
+    case 13:
+        return "-" + n;
+    case 14:
+        return "0";
+    case 15:
+        return n + " " + inCapitals(p + unit);
+    case 16:
+        return n + "·10⁻³";
+    case 17:
+        return std::to_string(1 + pick(gen, 9)) + " " + std::to_string(100 + pick(gen, 900));
+    case 18:
+        return n + " " + p + "ohm";
+    case 19:
+        return "(" + n + "+1)*2 " + unit;
+    case 20:
+        return "−" + n + p;
+    case 21:
+        return n + "e3";
+    case 22:
+        return n + " %";
+    case 23:
+        return " " + n + p + " ";
+    default:
+        return "2*" + n + p;
     }
 }
 
@@ -148,10 +173,12 @@ std::vector<FieldSpec> specsOf(const std::vector<fl::ToolField>& fields)
 std::vector<Calculator> calculators()
 {
     std::vector<fl::ToolField> trafoFields;
-    for (const auto& group : fl::trafoGroups) trafoFields.insert(trafoFields.end(), group.fields.begin(), group.fields.end());
+    for (const auto& group : fl::trafoGroups)
+        trafoFields.insert(trafoFields.end(), group.fields.begin(), group.fields.end());
     static const std::vector<fl::ToolField> trafo = trafoFields;
     std::vector<fl::ToolField> motorFields;
-    for (const auto& group : fl::motorForm(true)) motorFields.insert(motorFields.end(), group.fields.begin(), group.fields.end());
+    for (const auto& group : fl::motorForm(true))
+        motorFields.insert(motorFields.end(), group.fields.begin(), group.fields.end());
     static const std::vector<fl::ToolField> motor = motorFields;
     return {
         {"ac",
@@ -172,10 +199,24 @@ std::vector<Calculator> calculators()
           {"I_Ngrp", "A"}},
          [](const Fields& f, const fl::FieldUnits& u) { return fl::ikminSolve(f, 5, u); }},
         {"drop3",
-         {{"U_N", "V"}, {"I_B", "A"}, {"sf", ""}, {"uf", ""}, {"cosphi", ""}, {"l", "m"}, {"R_l", "Ω/km"}, {"X_l", "Ω/km"}},
+         {{"U_N", "V"},
+          {"I_B", "A"},
+          {"sf", ""},
+          {"uf", ""},
+          {"cosphi", ""},
+          {"l", "m"},
+          {"R_l", "Ω/km"},
+          {"X_l", "Ω/km"}},
          [](const Fields& f, const fl::FieldUnits& u) { return fl::dropSolve(f, true, u); }},
         {"drop1",
-         {{"U_F", "V"}, {"I_B", "A"}, {"sf", ""}, {"uf", ""}, {"cosphi", ""}, {"l", "m"}, {"R_l", "Ω/km"}, {"X_l", "Ω/km"}},
+         {{"U_F", "V"},
+          {"I_B", "A"},
+          {"sf", ""},
+          {"uf", ""},
+          {"cosphi", ""},
+          {"l", "m"},
+          {"R_l", "Ω/km"},
+          {"X_l", "Ω/km"}},
          [](const Fields& f, const fl::FieldUnits& u) { return fl::dropSolve(f, false, u); }},
         {"komp",
          {{"P", "W"}, {"I", "A"}, {"cosphi1", ""}, {"cosphi2", ""}, {"U", "V"}, {"f", "Hz"}},
@@ -197,7 +238,8 @@ std::vector<Calculator> calculators()
         {"trefase", specsOf(fl::threePhaseFields),
          [](const Fields& f, const fl::FieldUnits& u) { return fl::threePhaseSolve(f, "Y", u); }},
         {"trafo", specsOf(trafo), [](const Fields& f, const fl::FieldUnits& u) { return fl::trafoSolve(f, u); }},
-        {"motor", specsOf(motor), [](const Fields& f, const fl::FieldUnits&) { return fl::motorSolve(f, true, false); }},
+        {"motor", specsOf(motor),
+         [](const Fields& f, const fl::FieldUnits&) { return fl::motorSolve(f, true, false); }},
         {"insttest",
          {{"U_L", "V"}, {"I_dn", "A"}, {"U0", "V"}, {"U1", "V"}},
          [](const Fields& f, const fl::FieldUnits& u) { return fl::installTestSolve(f, false, u); }},
@@ -209,9 +251,11 @@ void typeCircuit(std::mt19937& gen, fl::Circuit& c, bool ac)
 {
     fl::forEachNode(c.root, [&](const fl::CNodePtr& node) {
         if (node->isGroup) return;
-        const std::string unit = node->kind == "L" ? "H" : node->kind == "C" ? "F" : node->kind == "A" ? "A"
-                                 : node->kind == "V"                        ? "V"
-                                                                            : "Ω";
+        const std::string unit = node->kind == "L"   ? "H"
+                                 : node->kind == "C" ? "F"
+                                 : node->kind == "A" ? "A"
+                                 : node->kind == "V" ? "V"
+                                                     : "Ω";
         if (pick(gen, 6) > 0) node->value = typedForm(gen, unit);
         if ((node->kind == "L" || fl::isMeter(node)) && pick(gen, 3) == 0) node->ownR = typedForm(gen, "Ω");
         if (pick(gen, 15) == 0) node->knownU = typedForm(gen, "V");
@@ -296,7 +340,8 @@ TEST_F(SheetTextDump, DISABLED_WritesEverySheet)
                 if (!v.unit.empty()) units[v.symbol] = v.unit;
                 fields[v.symbol] = typedForm(gen, v.unit);
             }
-            const std::string target = f->vars[static_cast<std::size_t>(pick(gen, static_cast<int>(f->vars.size())))].symbol;
+            const std::string target =
+                f->vars[static_cast<std::size_t>(pick(gen, static_cast<int>(f->vars.size())))].symbol;
             fields[target].clear();
             const fl::ToolInputs in = fl::parseToolInputs(fields, units);
             file << "=== formula " << id << " " << k << fieldsLine(fields) << "\n";

@@ -26,8 +26,7 @@ std::vector<std::string> givenLines(const ToolInputs& in, const std::vector<Give
 {
     std::vector<std::string> lines;
     for (const auto& g : table)
-        lines.push_back(
-            app::htmlCrumbBlock(g.id, readingOf(in, g.id), valueOrNaN(in.values, g.id), g.unit, g.text));
+        lines.push_back(app::htmlCrumbBlock(g.id, readingOf(in, g.id), valueOrNaN(in.values, g.id), g.unit, g.text));
     return lines;
 }
 
@@ -197,8 +196,8 @@ ToolOut ikminSolve(const std::map<std::string, std::string>& fields, double k_a,
         if (check) {
             vars["I_Ngrp"] = iNgrp;
             vars["k_a"] = k_a;
-            sheet.givens.push_back(app::htmlCrumbBlock("I_Ngrp", readingOf(in, "I_Ngrp"), iNgrp, "A",
-                                                       "gruppeafbryderens mærkestrøm"));
+            sheet.givens.push_back(
+                app::htmlCrumbBlock("I_Ngrp", readingOf(in, "I_Ngrp"), iNgrp, "A", "gruppeafbryderens mærkestrøm"));
         }
         sheet.steps = ikminSteps(vars);
         if (check) sheet.check = tripCheck(vars);

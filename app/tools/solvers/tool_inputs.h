@@ -19,7 +19,7 @@ struct ToolInputs {
     std::map<std::string, double> halfUnits;   // id -> half a unit in its last typed digit; same ids
     // id -> what the reader made of the text, which a sheet restates; same ids
     std::map<std::string, app::QuantityReading> readings;
-    std::vector<std::string> empty;            // blank fields, ids in ascending byte order
+    std::vector<std::string> empty;  // blank fields, ids in ascending byte order
     // Neither blank nor a finite number, or one that reads two ways ("16.000": 16 or 16 000), same
     // order. A value that reads two ways is asked about, never computed with.
     std::vector<std::string> unreadable;

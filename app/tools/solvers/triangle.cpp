@@ -54,8 +54,8 @@ void givensStep(Work& w, const std::vector<std::string>& givens)
 {
     std::string html = "<div class=\"known\">";
     for (const auto& name : givens)
-        html +=
-            "<div>" + app::htmlEquationLine(name, w.in.readings.at(name), w.in.values.at(name), unitFor(name)) + "</div>";
+        html += "<div>" + app::htmlEquationLine(name, w.in.readings.at(name), w.in.values.at(name), unitFor(name)) +
+                "</div>";
     html += "<div>" + app::htmlValueSpan("C") + " = 90°</div></div>";
     w.steps.emplace_back("Det kender vi", html, StepKind::given);
 }
