@@ -130,11 +130,11 @@ void dumpFixedCircuits(SheetTextDump& dump)
         for (const auto& [key, text] : c.src) circuit.src[key] = text;
         fl::assignNames(circuit);
         std::string label = std::string("fixed ") + c.tree;
-        for (const auto& [name, text] : c.values) {
+        for (const auto& value : c.values) {
             fl::forEachNode(circuit.root, [&](const fl::CNodePtr& node) {
-                if (node->name == name) node->value = text;
+                if (node->name == value.first) node->value = value.second;
             });
-            label += " " + name + "=" + text;
+            label += " " + value.first + "=" + value.second;
         }
         for (const auto& [key, text] : c.src) label += " " + key + "=" + text;
         dumpCircuit(dump, label, circuit, nullptr);
