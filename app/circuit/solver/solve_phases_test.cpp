@@ -1,0 +1,383 @@
+#include "circuit/solver/solve_phases.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+#include "circuit/model/circuit_fixture_test_support.h"
+#include "circuit/solver/describe.h"
+#include "circuit/solver/solver_circuits_test_support.h"
+#include "core/config.h"
+#include "core/symbols.h"
+#include "core/math_constants.h"
+#include "core/text_test_support.h"
+#include "engine/calc_steps.h"
+
+using namespace fl;
+using fl::test::node;
+using fl::test::typedCircuit;
+using cd = std::complex<double>;
+
+namespace {
+
+const double kW = fl::twoPi * 50;
+
+using Phase = std::string (*)(SolveState&);
+const Phase kPhases[] = {readProblem, firstPlan, weighPlan, searchPhase, judgePhase};
+
+class SolvePhases : public fl::test::CircuitFixture {
+protected:
+    void SetUp() override
+    {
+        CircuitFixture::SetUp();
+        app::appConfig().decimalComma = true;
+        app::appConfig().rounding = app::RoundingMode::precise;
+    }
+};
+
+// The current circuit (named, without meters) solved phase by phase, as the driver does.
+struct PhaseRun {
+    explicit PhaseRun(bool ac) : state(currentCircuit(), ac, nullptr) {}
+
+    // Runs the phases up to and with last; the message of the one that ended the solve, or "".
+    std::string upTo(Phase last)
+    {
+        for (const Phase phase : kPhases) {
+            const std::string message = phase(state);
+            if (!message.empty() || phase == last) return message;
+        }
+        return "";
+    }
+
+    DescriberScope describer{[](const std::string& name) { return describeVariable(currentCircuit(), name); }};
+    SolveState state;
+};
+
+const CalcStepEx* rowFor(const std::vector<CalcStepEx>& rows, const std::string& name)
+{
+    const auto it = std::find_if(rows.begin(), rows.end(), [&](const CalcStepEx& row) { return row.var == name; });
+    return it == rows.end() ? nullptr : &*it;
+}
+
+bool anyHas(const std::vector<std::string>& texts, const std::string& part)
+{
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) { return has(text, part); });
+}
+
+TEST_F(SolvePhases, ReadProblemFindsShapeGivensAndUnknowns)
+{
+    struct Case {
+        const char* tree;
+        const char* mode;
+        fl::test::Typed typed;
+        const char* ownR;  // typed into L1's own resistance
+        const char* topology;
+        std::vector<std::string> unknowns, searchUnknowns;
+        bool impedanceOnly;
+    };
+    const Case cases[] = {
+        {"S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}}}, "", "dc", {"R1"}, {"R1"}, false},
+        {"S{R,R}", "dc", {{{"R1", "10"}, {"R2", "20"}}, {{"I", "1"}}}, "", "dc", {}, {"U"}, false},
+        {"S{R,R}", "dc", {{{"R1", "=R2"}, {"R2", "20"}}, {{"U", "1"}}}, "", "dc", {}, {}, false},
+        {"S{R,L}", "ac", {{{"R1", "30"}}, {{"Z", "50"}}}, "", "series", {"L1"}, {"L1"}, true},
+        {"S{R,L}", "ac", {{{"R1", "10"}, {"L1", "0,1"}}, {{"U", "230"}}}, "?", "series", {"R_L1"}, {"R_L1"}, false},
+        {"S{P{R,L}}", "ac", {{{"R1", "30"}, {"L1", "0,1"}}, {{"U", "230"}}}, "", "par", {}, {}, false},
+        {"S{R,P{R,L}}", "ac", {{{"R1", "30"}, {"R2", "10"}}, {{"I", "2"}}}, "", "mixed", {"L1"}, {"L1", "U"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tree) + " " + c.mode);
+        typedCircuit(c.tree, c.mode, c.typed);
+        if (*c.ownR) node("L1")->ownR = c.ownR;
+        PhaseRun run(std::string(c.mode) == "ac");
+        const SolveState& s = run.state;
+        ASSERT_EQ(run.upTo(readProblem), "");
+        EXPECT_EQ(s.topology, c.topology);
+        EXPECT_EQ(s.parallelGroup != nullptr, s.topology == "par");
+        EXPECT_EQ(s.unknowns, c.unknowns);
+        EXPECT_EQ(s.searchUnknowns, c.searchUnknowns);
+        EXPECT_EQ(s.impedanceOnly, c.impedanceOnly);
+        // Known by the impedance alone, the circuit is worked at 100 V.
+        if (c.impedanceOnly) {
+            EXPECT_EQ(s.work.at("U"), 100);
+            EXPECT_EQ(s.givenZ, 50);
+        } else {
+            EXPECT_FALSE(std::isfinite(s.givenZ));
+        }
+    }
+}
+
+TEST_F(SolvePhases, ReadProblemRefusesWhatCannotBeSolved)
+{
+    typedCircuit("S{}", "dc", {});
+    EXPECT_EQ(PhaseRun(false).upTo(readProblem), "Tegn mindst én komponent først.");
+    typedCircuit("S{R,L}", "dc", {{{"R1", "1"}, {"L1", "1"}}, {{"U", "1"}}});
+    EXPECT_EQ(PhaseRun(false).upTo(readProblem).rfind("Spoler og kondensatorer bruges i vekselstrøm.", 0), 0u);
+    typedCircuit("S{R}", "dc", {{{"R1", "-5"}}, {{"U", "10"}}});
+    EXPECT_EQ(PhaseRun(false).upTo(readProblem),
+              "<span class=\"v\">R<sub>1</sub></span> kan ikke være negativ (du skrev -5).");
+}
+
+TEST_F(SolvePhases, FirstPlanWorksAKnownCircuit)
+{
+    typedCircuit("S{R,L,C}", "ac", {{{"R1", "30"}, {"L1", "0,2"}, {"C1", "100u"}}, {{"U", "230"}}});
+    PhaseRun run(true);
+    ASSERT_EQ(run.upTo(firstPlan), "");
+    const SolveState& s = run.state;
+    EXPECT_FALSE(s.incomplete);
+    EXPECT_FALSE(s.judgedFirst);
+    EXPECT_TRUE(s.targets.empty());
+    const cd z = 30.0 + cd(0, kW * 0.2 - 1 / (kW * 1e-4));
+    const double i = 230 / std::abs(z);
+    EXPECT_NEAR(s.plan.values.at("I"), i, 1e-9 * i);
+    EXPECT_NEAR(s.plan.values.at("U_C1"), i / (kW * 1e-4), 1e-9 * 230);
+    EXPECT_NEAR(s.plan.values.at("phi"), std::arg(z) * 180 / fl::pi, 1e-9);
+}
+
+TEST_F(SolvePhases, FirstPlanFixesUnknownsFromMeasuredValues)
+{
+    // R1 from the current: 10 V / 0,4 A − 10 Ω.
+    typedCircuit("S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}, {"I", "0,4"}}});
+    PhaseRun fromI(false);
+    ASSERT_EQ(fromI.upTo(firstPlan), "");
+    const SolveState& s = fromI.state;
+    ASSERT_EQ(s.targets.size(), 1u);
+    EXPECT_EQ(s.targets[0].name, "I");
+    EXPECT_DOUBLE_EQ(s.targets[0].value, 0.4);
+    EXPECT_TRUE(s.judgedFirst);
+    ASSERT_EQ(s.judged.agreeing, 1u);
+    EXPECT_NEAR(s.judged.solutions[0].values.at(0), 15, 1e-9);
+    EXPECT_EQ(s.judged.determining, std::vector<std::string>{"I"});
+    EXPECT_NEAR(s.plan.values.at("R1"), 15, 1e-9);
+    EXPECT_FALSE(s.incomplete);
+
+    // R1 from its power: R1·(10 V / (R1 + 10 Ω))² = 2,4 W has two roots, both fitting.
+    typedCircuit("S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}}});
+    node("R1")->knownP = "2,4";
+    PhaseRun fromP(false);
+    ASSERT_EQ(fromP.upTo(firstPlan), "");
+    const JudgedSolutions& judged = fromP.state.judged;
+    ASSERT_EQ(judged.agreeing, 2u);
+    const double a = 2.4, b = 2 * 2.4 * 10 - 100, c = 2.4 * 100;
+    const double root = std::sqrt(b * b - 4 * a * c);
+    std::vector<double> found = {judged.solutions[0].values.at(0), judged.solutions[1].values.at(0)};
+    std::sort(found.begin(), found.end());
+    EXPECT_NEAR(found[0], (-b - root) / (2 * a), 1e-6);
+    EXPECT_NEAR(found[1], (-b + root) / (2 * a), 1e-6);
+    EXPECT_EQ(judged.determining, std::vector<std::string>{"P_R1"});
+}
+
+TEST_F(SolvePhases, WeighPlanKeepsAPlanTheTypedValuesAgreeWith)
+{
+    typedCircuit("S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}, {"I", "0,4"}}});
+    PhaseRun run(false);
+    ASSERT_EQ(run.upTo(weighPlan), "");
+    const SolveState& s = run.state;
+    EXPECT_FALSE(s.incomplete);
+    EXPECT_FALSE(s.otherRoot);
+    EXPECT_TRUE(s.alternatives.empty());
+    EXPECT_TRUE(s.presolved.solutions.empty());
+    EXPECT_EQ(s.determining, std::vector<std::string>{"I"});
+}
+
+TEST_F(SolvePhases, WeighPlanSendsAPowerAboveUTimesIToTheSearch)
+{
+    // P above U·I: the formulas would clamp cos φ to 1; the values are found by trying instead,
+    // and every typed value fits them within its allowance.
+    typedCircuit("S{R,L}", "ac", {{}, {{"U", "230"}, {"I", "10"}, {"P", "2356"}}});
+    PhaseRun run(true);
+    ASSERT_EQ(run.upTo(weighPlan), "");
+    const SolveState& s = run.state;
+    EXPECT_TRUE(s.incomplete);
+    ASSERT_EQ(s.searchUnknowns, (std::vector<std::string>{"R1", "L1"}));
+    ASSERT_EQ(s.presolved.bestFit.size(), 2u);
+    EXPECT_EQ(s.presolved.agreeing, 0u);
+    const double r = s.presolved.bestFit[0], l = s.presolved.bestFit[1];
+    const double i = 230 / std::abs(cd(r, kW * l));
+    EXPECT_LE(std::fabs(i - 10), 0.5 + 0.01 * i);
+    EXPECT_LE(std::fabs(i * i * r - 2356), 0.5 + 0.01 * i * i * r);
+}
+
+TEST_F(SolvePhases, SearchPhaseSaysWhyUnknownsCannotBeFound)
+{
+    struct Case {
+        fl::test::Typed typed;
+        const char* knownP;  // typed for R1
+        std::string start;   // the message's start
+    };
+    const Case cases[] = {
+        {{{}, {{"U", "10"}}}, "", "Der er <b>2 ukendte</b>"},
+        {{{{"R2", "10"}}, {{"U", "10"}}},
+         "100",
+         "<b>De opgivne tal passer ikke sammen:</b> <span class=\"v\">P<sub>R1</sub></span> er opgivet til 100 W, men "
+         "kredsen giver højst"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        typedCircuit("S{R,R}", "dc", c.typed);
+        node("R1")->knownP = c.knownP;
+        PhaseRun run(false);
+        EXPECT_EQ(run.upTo(weighPlan), "");
+        EXPECT_EQ(run.state.searched.size(), 0u);
+        EXPECT_EQ(searchPhase(run.state).rfind(c.start, 0), 0u);
+    }
+}
+
+TEST_F(SolvePhases, SearchPhaseFindsTheUnknownsAndPlansAgain)
+{
+    typedCircuit("S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}}});
+    node("R1")->knownP = "2,4";
+    PhaseRun run(false);
+    ASSERT_EQ(run.upTo(searchPhase), "");
+    const SolveState& s = run.state;
+    EXPECT_EQ(s.searched, std::vector<std::string>{"R1"});
+    EXPECT_FALSE(s.byTrying);
+    // Either root fits; the other is named.
+    const double r1 = s.plan.values.at("R1");
+    ASSERT_EQ(s.alternatives.size(), 1u);
+    const double other = s.alternatives[0].values.at(0);
+    EXPECT_NEAR(std::min(r1, other), 20.0 / 3, 1e-6);
+    EXPECT_NEAR(std::max(r1, other), 15, 1e-6);
+    EXPECT_NEAR(s.plan.values.at("I"), 10 / (r1 + 10), 1e-9);
+    EXPECT_NEAR(s.plan.values.at("P_R1"), 2.4, 1e-6);
+    ASSERT_GE(s.extra.size(), 2u);
+    EXPECT_EQ(s.extra.front().title, "De ukendte findes ved at prøve sig frem");
+    EXPECT_EQ(s.extra.back().title, "Nu kendes alle komponentværdier – hele kredsen regnes igennem");
+}
+
+TEST_F(SolvePhases, SearchPhaseWorksACircuitKnownByItsImpedance)
+{
+    // Z = 30 Ω over R1 = 50 Ω in parallel: 1/X_L² = 1/Z² − 1/R1², X_L = 37,5 Ω; worked at U = 100 V.
+    typedCircuit("S{P{R,L}}", "ac", {{{"R1", "50"}}, {{"Z", "30"}}});
+    PhaseRun run(true);
+    ASSERT_EQ(run.upTo(weighPlan), "");
+    const SolveState& s = run.state;
+    EXPECT_TRUE(s.impedanceOnly);
+    EXPECT_TRUE(s.incomplete);
+    ASSERT_EQ(searchPhase(run.state), "");
+    EXPECT_NEAR(s.plan.values.at("L1"), 37.5 / kW, 1e-9);
+    EXPECT_NEAR(s.plan.values.at("X_L1"), 37.5, 1e-7);
+    EXPECT_NEAR(s.plan.values.at("Z"), 30, 1e-9);
+    EXPECT_EQ(s.plan.missing, (std::vector<std::string>{"I", "U"}));
+    EXPECT_TRUE(s.plan.sheet.impedanceOnly);
+    EXPECT_EQ(s.searched, std::vector<std::string>{"L1"});
+}
+
+TEST_F(SolvePhases, JudgePhaseSplitsTheChecks)
+{
+    // I = 30 V / 30 Ω = 1 A.
+    struct Case {
+        const char* typedI;
+        bool agrees;
+        bool row;  // a row under Kontrol: the typed value is not given to its printed digits
+    };
+    const Case cases[] = {{"1", true, false}, {"1,004", true, true}, {"1,35", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typedI);
+        typedCircuit("S{R,R}", "dc", {{{"R1", "10"}, {"R2", "20"}}, {{"U", "30"}, {"I", c.typedI}}});
+        PhaseRun run(false);
+        ASSERT_EQ(run.upTo(judgePhase), "");
+        const SolveState& s = run.state;
+        ASSERT_TRUE(s.judgement.solved);
+        EXPECT_EQ(s.plan.sheet.typedAgrees.at("I"), c.agrees);
+        const CalcStepEx* ok = rowFor(s.okChecks, "I");
+        const CalcStepEx* failed = rowFor(s.failedChecks, "I");
+        EXPECT_EQ(ok != nullptr, c.row && c.agrees);
+        EXPECT_EQ(failed != nullptr, c.row && !c.agrees);
+        const CalcStepEx* row = ok ? ok : failed;
+        if (!row) continue;
+        EXPECT_NEAR(row->computed, 1, 1e-12);
+        EXPECT_EQ(std::fabs(row->given - row->computed) <= row->allowed, c.agrees);
+    }
+}
+
+TEST_F(SolvePhases, JudgePhaseChecksATypedImpedance)
+{
+    typedCircuit("S{R,L}", "ac", {{{"R1", "30"}, {"L1", "0,1"}}, {{"U", "230"}, {"Z", "60"}}});
+    PhaseRun run(true);
+    ASSERT_EQ(run.upTo(judgePhase), "");
+    const CalcStepEx* z = rowFor(run.state.failedChecks, "Z");
+    ASSERT_NE(z, nullptr);
+    EXPECT_DOUBLE_EQ(z->given, 60);
+    EXPECT_NEAR(z->computed, std::abs(cd(30, kW * 0.1)), 1e-9);
+    EXPECT_FALSE(run.state.plan.sheet.typedAgrees.at("Z"));
+}
+
+TEST_F(SolvePhases, JudgePhaseSaysWhenThereIsNothingToCalculateWith)
+{
+    typedCircuit("S{R,P{R,L}}", "ac", {{{"R1", "10"}, {"R2", "20"}, {"L1", "0.1"}}, {}});
+    EXPECT_EQ(PhaseRun(true).upTo(judgePhase),
+              "Alle komponenter er kendt, men der mangler en spænding eller strøm at regne med. Skriv kildespændingen "
+              "<span class=\"v\">U</span> – eller den samlede strøm <span class=\"v\">I</span>.");
+    typedCircuit("S{P{R,R}}", "ac", {{{"R1", "=R2"}, {"R2", "=R1"}}, {}});
+    EXPECT_EQ(PhaseRun(true).upTo(judgePhase).rfind("Der er for få kendte værdier til at komme i gang. ", 0), 0u);
+}
+
+TEST_F(SolvePhases, NotesSayAConflictAndWhichCoilToMend)
+{
+    struct Case {
+        const char* tree;
+        const char* mode;
+        fl::test::Typed typed;
+        const char* coil;  // the ideal coil to retry, or ""
+        const char* more;  // in the conflict note after it
+    };
+    const Case cases[] = {
+        {"S{R,R}", "dc", {{{"R1", "10"}, {"R2", "20"}}, {{"U", "30"}, {"I", "1,35"}}}, "", "</b> – se under Kontrol"},
+        {"S{R,L}",
+         "ac",
+         {{{"R1", "10"}, {"L1", "0,1"}}, {{"U", "230"}, {"P", "4000"}}},
+         "L1",
+         "en ukendt egen modstand, men det gik heller ikke op"},
+        {"S{R,L,L}",
+         "ac",
+         {{{"R1", "10"}, {"L1", "0,1"}, {"L2", "0,1"}}, {{"U", "230"}, {"P", "4000"}}},
+         "",
+         "Har en af spolerne en egen (ohmsk) modstand?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tree);
+        typedCircuit(c.tree, c.mode, c.typed);
+        PhaseRun run(std::string(c.mode) == "ac");
+        ASSERT_EQ(run.upTo(judgePhase), "");
+        ASSERT_FALSE(run.state.failedChecks.empty());
+        const CNodePtr coil = idealCoilToRetry(run.state, nullptr);
+        EXPECT_EQ(coil ? coil->name : "", c.coil);
+        const std::string retried = "L1";
+        EXPECT_EQ(idealCoilToRetry(run.state, &retried), nullptr);
+        writeNotes(run.state, nullptr);
+        ASSERT_FALSE(run.state.notes.empty());
+        EXPECT_TRUE(has(run.state.notes.front(), "De opgivne tal passer ikke sammen"));
+        EXPECT_TRUE(has(run.state.notes.front(), c.more)) << run.state.notes.front();
+    }
+}
+
+TEST_F(SolvePhases, NotesNameAnotherSolutionAndAssembleTheSheet)
+{
+    typedCircuit("S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}}});
+    node("R1")->knownP = "2,4";
+    PhaseRun run(false);
+    ASSERT_EQ(run.upTo(judgePhase), "");
+    SolveState& s = run.state;
+    std::vector<std::string> extra;
+    for (const SheetStep& step : s.extra) extra.push_back(step.title);
+    const std::size_t rows = s.plan.rows.size();
+    writeNotes(s, nullptr);
+    EXPECT_TRUE(anyHas(s.notes, "der findes også en anden løsning"));
+    const double other = s.alternatives.at(0).values.at(0);
+    const CircuitOut out = assembleSheet(s);
+    EXPECT_TRUE(out.message.empty());
+    EXPECT_TRUE(out.severalSolutions);
+    EXPECT_EQ(out.searched, std::vector<std::string>{"R1"});
+    // The search's steps, then the plan's rows; no power or meter steps in direct current.
+    ASSERT_EQ(out.steps.size(), extra.size() + rows);
+    for (std::size_t k = 0; k < extra.size(); ++k) EXPECT_EQ(out.steps[k].title, extra[k]);
+    const double r1 = out.values.at("R1");
+    EXPECT_NEAR(out.values.at("U_R2"), 10 * 10 / (r1 + 10), 1e-9);
+    EXPECT_TRUE(has(out.sheetHtml, "Regneark · Jævnstrøm"));
+    EXPECT_TRUE(has(out.sheetHtml, "der findes også en anden løsning"));
+    EXPECT_TRUE(has(out.sheetHtml, app::figureQuantity(other, "Ω")));
+}
+
+}  // namespace
