@@ -9,6 +9,7 @@
 #include "circuit/sheets/node_visitors.h"
 #include "circuit/sheets/parallel_names.h"
 #include "circuit/sheets/sheet_text.h"
+#include "core/agreement.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/step_body.h"
@@ -112,7 +113,7 @@ bool equalGroupsSteps(const Circuit& circuit, const VarMap& values, const std::v
     for (const std::string& name : k) {
         const double mine = valueOrNan(w, name);
         const double found = valueOrNan(values, name);
-        if (!std::isfinite(mine) || !(std::fabs(mine - found) <= 1e-6 * std::fabs(found))) return false;
+        if (!equalToLastDigits(mine, found)) return false;
     }
 
     // 7. The group's rows up to the last that finds an unknown.

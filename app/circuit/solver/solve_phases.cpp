@@ -651,6 +651,10 @@ VarMap fromPartsAnd(const CircuitGivens& givens, const VarMap& values, const std
     return out;
 }
 
+// How closely the search finds a value, relative: not the arithmetic's last digits, as a double root
+// (a series resonance) is found only to about the square root of the search's own precision.
+constexpr double kFoundPrecision = 1e-4;
+
 // Whether the complete plan's values are among the solutions every typed value agrees with; those
 // that differ from them go to others, those that do not to the alternatives.
 bool planAmongAgreeing(SolveState& s, std::vector<SearchSolution>& others)
@@ -662,7 +666,7 @@ bool planAmongAgreeing(SolveState& s, std::vector<SearchSolution>& others)
         for (std::size_t i = 0; i < s.searchUnknowns.size() && i < solution.values.size(); ++i) {
             double ref = valueOrNan(s.plan.values, s.searchUnknowns[i]);
             if (!std::isfinite(ref)) ref = 0;
-            differs = differs || std::fabs(solution.values[i] - ref) > 1e-4 * std::fabs(ref);
+            differs = differs || std::fabs(solution.values[i] - ref) > kFoundPrecision * std::fabs(ref);
         }
         (differs ? others : s.alternatives).push_back(solution);
         planAgrees = planAgrees || !differs;
@@ -791,8 +795,7 @@ void addGivenImpedanceCheck(StepPlan& plan, double givenZ)
     const double planZ = valueOrNan(plan.values, "Z");
     const bool zChecked =
         std::any_of(plan.checks.begin(), plan.checks.end(), [](const CalcStepEx& c) { return c.var == "Z"; });
-    if (!std::isfinite(givenZ) || !std::isfinite(planZ) || !(std::fabs(givenZ - planZ) > 1e-6 * givenZ) || zChecked)
-        return;
+    if (!std::isfinite(givenZ) || !std::isfinite(planZ) || equalToLastDigits(givenZ, planZ) || zChecked) return;
     CalcStepEx row;
     row.var = "Z";
     row.title = givenImpedanceTitle();
