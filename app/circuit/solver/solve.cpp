@@ -1,10 +1,13 @@
 #include "circuit/solver/solve.h"
 
+#include <exception>
+#include <memory>
 #include <string>
 
 #include "circuit/model/names.h"
 #include "circuit/solver/describe.h"
 #include "circuit/solver/solve_phases.h"
+#include "engine/calc_steps.h"
 
 namespace fl {
 
