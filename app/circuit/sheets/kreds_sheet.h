@@ -27,8 +27,7 @@ struct AcLayout {
     ReactanceSigns signs;
     std::vector<std::pair<std::string, double>> givenChecks;  // (name, value the task gave)
     bool showGivenChecks = false;
-    std::map<std::string, bool> typedAgrees;  // the judge's verdict on each typed value, by name
-    VerdictWriter verdict;                    // the judge's text for each check; none without a judge
+    VerdictWriter verdict;  // the judge's text for each check and typed value; none without a judge
 };
 
 // The whole card of circuit. Completes values (totals of a series or parallel root) in place.

@@ -285,11 +285,11 @@ TEST_F(KredsSheet, GivenValueMarks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         node("R1")->knownI = c.typed;
-        const auto lines = givenValueLines({{"I_R1", 2}}, node("R1"), {}, fl::test::unjudgedVerdict);
+        const auto lines = givenValueLines({{"I_R1", 2}}, node("R1"), fl::test::unjudgedVerdict);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_TRUE(has(lines[0], c.mark)) << lines[0];
     }
-    EXPECT_TRUE(givenValueLines({{"I_R1", 2}}, currentCircuit().root, {}, fl::test::unjudgedVerdict).empty());
+    EXPECT_TRUE(givenValueLines({{"I_R1", 2}}, currentCircuit().root, fl::test::unjudgedVerdict).empty());
 }
 
 TEST_F(KredsSheet, Cells)

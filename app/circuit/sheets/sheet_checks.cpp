@@ -103,13 +103,10 @@ std::string voltageTriangle(const VarMap& values, const VerdictWriter& verdict)
     }
 }
 
-// The mark beside a typed value: the judge's verdict on it where it gave one, else the judge's text.
-std::string markFor(const std::map<std::string, bool>& typedAgrees, const VerdictWriter& verdict,
-                    const std::string& name, double found, double given)
+// The mark beside a typed value, as the judge writes it.
+std::string markFor(const VerdictWriter& verdict, const std::string& name, double found, double given)
 {
-    const auto it = typedAgrees.find(name);
-    return it == typedAgrees.end() ? verdictText(verdict, {PendingVerdict::Form::mark, name, found, given})
-                                   : app::htmlAgreementMark(it->second, found, given);
+    return verdictText(verdict, {PendingVerdict::Form::mark, name, found, given});
 }
 
 std::string givenChecksText(const VarMap& values, const AcLayout& layout)
@@ -119,8 +116,8 @@ std::string givenChecksText(const VarMap& values, const AcLayout& layout)
     for (const auto& [name, given] : layout.givenChecks) {
         const double found = valueOrNan(values, name);
         const std::string unit = unitOf(name);
-        const std::string mark = std::isfinite(found) ? markFor(layout.typedAgrees, layout.verdict, name, found, given)
-                                                      : " <span class=\"bad\">✗</span>";
+        const std::string mark =
+            std::isfinite(found) ? markFor(layout.verdict, name, found, given) : " <span class=\"bad\">✗</span>";
         text += "<div>" + app::htmlValueSpan(name) + ": opgivet " + app::figureQuantity(given, unit) + ", udregnet " +
                 app::figureQuantity(found, unit) + mark + "</div>";
     }
@@ -178,8 +175,7 @@ std::string kirchhoffCheck(const VarMap& values, const CNodePtr& node, const Ver
     }
 }
 
-std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node,
-                                         const std::map<std::string, bool>& typedAgrees, const VerdictWriter& verdict)
+std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& node, const VerdictWriter& verdict)
 {
     std::vector<std::string> lines;
     if (node->id == "root" || isMeter(node)) return lines;
@@ -191,7 +187,7 @@ std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& n
         const double c = values.at(variable);
         const std::string unit = unitOf(variable);
         lines.push_back(app::htmlValueSpan(variable) + ": opgivet " + app::figureQuantity(g, unit) + ", udregnet " +
-                        app::figureQuantity(c, unit) + markFor(typedAgrees, verdict, variable, c, g));
+                        app::figureQuantity(c, unit) + markFor(verdict, variable, c, g));
     }
     return lines;
 }
@@ -254,8 +250,7 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
         } else if (!layout.showGivenChecks) {
             std::vector<std::string> lines;
             forEachNode(root, [&](const CNodePtr& node) {
-                for (auto& line : givenValueLines(values, node, layout.typedAgrees, layout.verdict))
-                    lines.push_back(std::move(line));
+                for (auto& line : givenValueLines(values, node, layout.verdict)) lines.push_back(std::move(line));
             });
             if (!lines.empty()) {
                 text += "<p class=\"hint0\">Sammenligning med de værdier, opgaven gav:</p><div class=\"known\">";

@@ -952,8 +952,6 @@ std::string judgePhase(SolveState& s)
     if (s.determining.size() == s.searchUnknowns.size()) s.finalTask.determining = s.determining;
     s.judgement = judgeCircuit(s.finalTask);
     splitChecks(s.plan.checks, s.judgement, s.givens, s.byTrying, s.okChecks, s.failedChecks);
-    if (s.judgement.solved)
-        for (const TypedCheck& c : s.judgement.checks) s.plan.sheet.typedAgrees[c.name] = c.agrees;
     s.plan.sheet.verdict = [&s](const PendingVerdict& v) {
         return workedVerdictHtml(s.judgement, s.givens.halfUnit, v);
     };

@@ -61,6 +61,12 @@ const CalcStepEx* rowFor(const std::vector<CalcStepEx>& rows, const std::string&
     return it == rows.end() ? nullptr : &*it;
 }
 
+// The mark the sheet writes beside a typed value.
+std::string sheetMark(const SolveState& s, const std::string& name, double worked, double typed)
+{
+    return s.plan.sheet.verdict({PendingVerdict::Form::mark, name, worked, typed});
+}
+
 bool anyHas(const std::vector<std::string>& texts, const std::string& part)
 {
     return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) { return has(text, part); });
@@ -269,10 +275,11 @@ TEST_F(SolvePhases, JudgePhaseSplitsTheChecks)
     // I = 30 V / 30 Ω = 1 A.
     struct Case {
         const char* typedI;
+        double typed;
         bool agrees;
         bool row;  // a row under Kontrol: the typed value is not given to its printed digits
     };
-    const Case cases[] = {{"1", true, false}, {"1,004", true, true}, {"1,35", false, true}};
+    const Case cases[] = {{"1", 1, true, false}, {"1,004", 1.004, true, true}, {"1,35", 1.35, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typedI);
         typedCircuit("S{R,R}", "dc", {{{"R1", "10"}, {"R2", "20"}}, {{"U", "30"}, {"I", c.typedI}}});
@@ -280,7 +287,7 @@ TEST_F(SolvePhases, JudgePhaseSplitsTheChecks)
         ASSERT_EQ(run.upTo(judgePhase), "");
         const SolveState& s = run.state;
         ASSERT_TRUE(s.judgement.solved);
-        EXPECT_EQ(s.plan.sheet.typedAgrees.at("I"), c.agrees);
+        EXPECT_EQ(has(sheetMark(s, "I", 1, c.typed), "✓"), c.agrees);
         const CalcStepEx* ok = rowFor(s.okChecks, "I");
         const CalcStepEx* failed = rowFor(s.failedChecks, "I");
         EXPECT_EQ(ok != nullptr, c.row && c.agrees);
@@ -301,7 +308,7 @@ TEST_F(SolvePhases, JudgePhaseChecksATypedImpedance)
     ASSERT_NE(z, nullptr);
     EXPECT_DOUBLE_EQ(z->given, 60);
     EXPECT_NEAR(z->computed, std::abs(cd(30, kW * 0.1)), 1e-9);
-    EXPECT_FALSE(run.state.plan.sheet.typedAgrees.at("Z"));
+    EXPECT_TRUE(has(sheetMark(run.state, "Z", z->computed, 60), "✗"));
 }
 
 TEST_F(SolvePhases, JudgePhaseSaysWhenThereIsNothingToCalculateWith)
