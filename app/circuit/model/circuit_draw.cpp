@@ -8,6 +8,7 @@
 #include "circuit/model/value_lookup.h"
 #include "circuit/model/var_names.h"
 #include "engine/eval_input.h"
+#include "core/agreement.h"
 #include "core/format.h"
 #include "core/strings.h"
 #include "core/symbols.h"
@@ -179,10 +180,11 @@ void addResultLabels(const DrawContext& ctx, const CNodePtr& node, std::vector<L
     if (!ctx.ac) {
         add("I_" + name, "A");
     } else {
-        // A component that carries the whole current gets no current line.
+        // A component that carries the whole current gets no current line; a nanoampere is
+        // measured against itself, not against 1 A.
         const double total = valueOrNaN(ctx.values, "I");
         const double own = valueOrNaN(ctx.values, "I_" + name);
-        if (std::isfinite(total) && std::fabs(own - total) > std::max(total, 1.0) * 1e-9) add("I_" + name, "A");
+        if (std::isfinite(total) && std::isfinite(own) && !equalToLastDigits(own, total)) add("I_" + name, "A");
     }
     for (std::size_t k = 0; k < lines.size() && k < 3; ++k)
         labels.push_back({47 + 21 * static_cast<double>(k), lines[k], "res"});

@@ -355,6 +355,15 @@ TEST_F(CircuitDraw, AlternatingCurrentResultLines)
     std::map<std::string, double> noTotal = values;
     noTotal.erase("I");
     EXPECT_FALSE(contains(svgOf(&noTotal, &given), "I<tspan dy=\"4\" font-size=\"11\">L1</tspan>"));
+    // At a few hundred zeptoamperes the coil's share (0,26 %) is still not the whole current, and
+    // R1's current, equal to I but for the last digits, still is.
+    std::map<std::string, double> tiny = values;
+    tiny["I"] = 3.17e-19;
+    tiny["I_R1"] = 3.17e-19 * (1 + 1e-12);
+    tiny["I_L1"] = 8.35e-22;
+    const std::string tinySvg = svgOf(&tiny, &given);
+    EXPECT_TRUE(contains(tinySvg, "I<tspan dy=\"4\" font-size=\"11\">L1</tspan>"));
+    EXPECT_FALSE(contains(tinySvg, "I<tspan dy=\"4\" font-size=\"11\">R1</tspan>"));
 }
 
 TEST_F(CircuitDraw, MetersShowTheirReadings)
