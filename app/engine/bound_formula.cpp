@@ -33,6 +33,13 @@ bool isConstant(const NodePtr& node, double& number)
     return true;
 }
 
+// A factor x · c is exact short of overflow: c is ±2ᵏ with k ≥ 0.
+bool exactScale(double c)
+{
+    int exponent = 0;
+    return std::fabs(std::frexp(c, &exponent)) == 0.5 && exponent >= 1;
+}
+
 // A node the tree walk never works out to −0, so 0 + it is itself: a sum (it starts from +0), a
 // square, an absolute value.
 bool neverNegativeZero(const NodePtr& node)
@@ -417,6 +424,14 @@ bool BoundFormula::fuseWithPush(Op op, double number, std::uint32_t slot)
             last.number = number;
             return true;
         }
+    }
+    // x · 2ᵏ · c is x · (2ᵏc) for |c| ≥ 1: x · 2ᵏ is exact, and where it overflows so does x · 2ᵏc.
+    const bool scaled =
+        last.op == Op::PushSlotMulNumber || last.op == Op::PushNumberMulSlot || last.op == Op::MulNumber;
+    if (op == Op::MulNumber && scaled && exactScale(last.number) && std::fabs(number) >= 1 &&
+        std::isfinite(last.number * number)) {
+        last.number *= number;
+        return true;
     }
     if (last.op == Op::PushNumber) {
         static constexpr Op byNumber[] = {Op::PushNumberAddSlot, Op::PushNumberSubSlot, Op::PushNumberMulSlot,

@@ -55,6 +55,8 @@ TEST(BoundFormula, GivesTheSameBitsAsTheTreeWalk)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    const double max = std::numeric_limits<double>::max();
+    const double tiny = std::numeric_limits<double>::denorm_min();
     struct Case {
         const char* text;
         VarMap vars;
@@ -87,6 +89,13 @@ TEST(BoundFormula, GivesTheSameBitsAsTheTreeWalk)
         {"x*y-y", {{"x", -0.0}, {"y", 0.0}}},
         {"-(x*y)", {{"x", 0.0}, {"y", 5}}},  // 0 − 0 is 0, not −0
         {"1/(x*y)", {{"x", -0.0}, {"y", 5}}},
+        {"x*2*sqrt(2)/PI", {{"x", max}}},  // x·2 overflows, and so does x·2√2
+        {"x*2*sqrt(2)/PI", {{"x", 0.7}}},
+        {"x*2*sqrt(2)/PI", {{"x", tiny}}},
+        {"2*x*3", {{"x", -tiny}}},
+        {"x*2*0.5", {{"x", max}}},   // x·2 overflows, x·1 does not
+        {"x*0.5*2", {{"x", tiny}}},  // x·0.5 is not exact
+        {"x*3*1.5", {{"x", 0.1}}},   // x·3 is not exact
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
