@@ -2,14 +2,20 @@
 #include "core/math_constants.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace fl {
 
 namespace {
+
+using bytecode::Kernel;
+using bytecode::Op;
+using bytecode::Step;
 
 // The number a node stands for without any values: a number, π, or a part without variables
 // (PI/(2*sqrt(2)), 1/2), worked out once here by the tree walk, so its bits are the same.
@@ -27,11 +33,368 @@ bool isConstant(const NodePtr& node, double& number)
     return true;
 }
 
+// A factor x · c is exact short of overflow: c is ±2ᵏ with k ≥ 0.
+bool exactScale(double c)
+{
+    int exponent = 0;
+    return std::fabs(std::frexp(c, &exponent)) == 0.5 && exponent >= 1;
+}
+
+// A node the tree walk never works out to −0, so 0 + it is itself: a sum (it starts from +0), a
+// square, an absolute value.
+bool neverNegativeZero(const NodePtr& node)
+{
+    double exponent = 0;
+    switch (node->kind) {
+    case Sum:
+        return true;
+    case Pow:
+        return isConstant(node->exponent, exponent) && exponent == 2;
+    case Func:
+        return node->name == "abs";
+    default:
+        return false;
+    }
+}
+
+// ---- Working a program out ----
+
+constexpr std::size_t pushOpCount = static_cast<std::size_t>(Op::AddNumber);
+constexpr std::size_t valueOpCount = static_cast<std::size_t>(Op::AddStack) - pushOpCount;
+
+// What a push op loads, or what a value op makes of value. The op is known when compiled, so
+// each use is the one operation.
+template <Op op>
+inline double apply(double value, const Step& s, const double* values)
+{
+    switch (op) {
+    case Op::PushNumber:
+        return s.number;
+    case Op::PushSlot:
+        return values[s.slot];
+    case Op::PushNumberAddSlot:
+        return s.number + values[s.slot];
+    case Op::PushNumberSubSlot:
+        return s.number - values[s.slot];
+    case Op::PushNumberMulSlot:
+        return s.number * values[s.slot];
+    case Op::PushNumberDivSlot:
+        return s.number / values[s.slot];
+    case Op::PushSlotAddNumber:
+        return values[s.slot] + s.number;
+    case Op::PushSlotSubNumber:
+        return values[s.slot] - s.number;
+    case Op::PushSlotMulNumber:
+        return values[s.slot] * s.number;
+    case Op::PushSlotDivNumber:
+        return values[s.slot] / s.number;
+    case Op::PushSlotAddSlot:
+        return values[s.slot] + values[s.slot2];
+    case Op::PushSlotSubSlot:
+        return values[s.slot] - values[s.slot2];
+    case Op::PushSlotMulSlot:
+        return values[s.slot] * values[s.slot2];
+    case Op::PushSlotDivSlot:
+        return values[s.slot] / values[s.slot2];
+    case Op::PushSlotSquare:
+        return values[s.slot] * values[s.slot];
+    case Op::AddNumber:
+        return value + s.number;
+    case Op::AddSlot:
+        return value + values[s.slot];
+    case Op::SubNumber:
+        return value - s.number;
+    case Op::SubSlot:
+        return value - values[s.slot];
+    case Op::MulNumber:
+        return value * s.number;
+    case Op::MulSlot:
+        return value * values[s.slot];
+    case Op::DivNumber:
+        return value / s.number;
+    case Op::DivSlot:
+        return value / values[s.slot];
+    case Op::PowNumber:
+        return std::pow(value, s.number);
+    case Op::Square:
+        return value * value;
+    case Op::Sqrt:
+        return std::sqrt(value);
+    case Op::Call:
+        return s.function(value);
+    case Op::ZeroPlus:
+        return 0.0 + value;
+    case Op::ZeroMinus:
+        return 0.0 - value;
+    case Op::OneOver:
+        return 1.0 / value;
+    default:
+        return value;
+    }
+}
+
+// A stack op: left, the value set aside last, with value.
+template <Op op>
+inline double joined(double left, double value)
+{
+    switch (op) {
+    case Op::AddStack:
+        return left + value;
+    case Op::SubStack:
+        return left - value;
+    case Op::MulStack:
+        return left * value;
+    case Op::DivStack:
+        return left / value;
+    default:
+        return raisePower(left, value);
+    }
+}
+
+constexpr std::size_t smallHeight = 32;  // the stack run keeps in its frame
+
+// The program worked out step by step up to End, on the stack given or one in the frame. Each
+// step jumps straight to the next one's code (labels as values, which g++ and clang take).
+double run(const Step* s, const double* values, double* heapStack)
+{
+    double frameStack[smallHeight];
+    double* stack = heapStack ? heapStack : frameStack;
+    static const void* const code[] = {
+        // in the order of Op
+        &&PushNumber,
+        &&PushSlot,
+        &&PushNumberAddSlot,
+        &&PushNumberSubSlot,
+        &&PushNumberMulSlot,
+        &&PushNumberDivSlot,
+        &&PushSlotAddNumber,
+        &&PushSlotSubNumber,
+        &&PushSlotMulNumber,
+        &&PushSlotDivNumber,
+        &&PushSlotAddSlot,
+        &&PushSlotSubSlot,
+        &&PushSlotMulSlot,
+        &&PushSlotDivSlot,
+        &&PushSlotSquare,
+        &&AddNumber,
+        &&AddSlot,
+        &&SubNumber,
+        &&SubSlot,
+        &&MulNumber,
+        &&MulSlot,
+        &&DivNumber,
+        &&DivSlot,
+        &&PowNumber,
+        &&Square,
+        &&Sqrt,
+        &&Call,
+        &&ZeroPlus,
+        &&ZeroMinus,
+        &&OneOver,
+        &&AddStack,
+        &&SubStack,
+        &&MulStack,
+        &&DivStack,
+        &&PowStack,
+        &&End,
+    };
+    static_assert(std::size(code) == static_cast<std::size_t>(Op::End) + 1);
+#define FL_NEXT goto* code[static_cast<std::size_t>((++s)->op)]
+    double value = 0;
+    goto* code[static_cast<std::size_t>(s->op)];
+PushNumber:
+    *stack++ = value;
+    value = apply<Op::PushNumber>(value, *s, values);
+    FL_NEXT;
+PushSlot:
+    *stack++ = value;
+    value = apply<Op::PushSlot>(value, *s, values);
+    FL_NEXT;
+PushNumberAddSlot:
+    *stack++ = value;
+    value = apply<Op::PushNumberAddSlot>(value, *s, values);
+    FL_NEXT;
+PushNumberSubSlot:
+    *stack++ = value;
+    value = apply<Op::PushNumberSubSlot>(value, *s, values);
+    FL_NEXT;
+PushNumberMulSlot:
+    *stack++ = value;
+    value = apply<Op::PushNumberMulSlot>(value, *s, values);
+    FL_NEXT;
+PushNumberDivSlot:
+    *stack++ = value;
+    value = apply<Op::PushNumberDivSlot>(value, *s, values);
+    FL_NEXT;
+PushSlotAddNumber:
+    *stack++ = value;
+    value = apply<Op::PushSlotAddNumber>(value, *s, values);
+    FL_NEXT;
+PushSlotSubNumber:
+    *stack++ = value;
+    value = apply<Op::PushSlotSubNumber>(value, *s, values);
+    FL_NEXT;
+PushSlotMulNumber:
+    *stack++ = value;
+    value = apply<Op::PushSlotMulNumber>(value, *s, values);
+    FL_NEXT;
+PushSlotDivNumber:
+    *stack++ = value;
+    value = apply<Op::PushSlotDivNumber>(value, *s, values);
+    FL_NEXT;
+PushSlotAddSlot:
+    *stack++ = value;
+    value = apply<Op::PushSlotAddSlot>(value, *s, values);
+    FL_NEXT;
+PushSlotSubSlot:
+    *stack++ = value;
+    value = apply<Op::PushSlotSubSlot>(value, *s, values);
+    FL_NEXT;
+PushSlotMulSlot:
+    *stack++ = value;
+    value = apply<Op::PushSlotMulSlot>(value, *s, values);
+    FL_NEXT;
+PushSlotDivSlot:
+    *stack++ = value;
+    value = apply<Op::PushSlotDivSlot>(value, *s, values);
+    FL_NEXT;
+PushSlotSquare:
+    *stack++ = value;
+    value = apply<Op::PushSlotSquare>(value, *s, values);
+    FL_NEXT;
+AddNumber:
+    value = apply<Op::AddNumber>(value, *s, values);
+    FL_NEXT;
+AddSlot:
+    value = apply<Op::AddSlot>(value, *s, values);
+    FL_NEXT;
+SubNumber:
+    value = apply<Op::SubNumber>(value, *s, values);
+    FL_NEXT;
+SubSlot:
+    value = apply<Op::SubSlot>(value, *s, values);
+    FL_NEXT;
+MulNumber:
+    value = apply<Op::MulNumber>(value, *s, values);
+    FL_NEXT;
+MulSlot:
+    value = apply<Op::MulSlot>(value, *s, values);
+    FL_NEXT;
+DivNumber:
+    value = apply<Op::DivNumber>(value, *s, values);
+    FL_NEXT;
+DivSlot:
+    value = apply<Op::DivSlot>(value, *s, values);
+    FL_NEXT;
+PowNumber:
+    value = apply<Op::PowNumber>(value, *s, values);
+    FL_NEXT;
+Square:
+    value = apply<Op::Square>(value, *s, values);
+    FL_NEXT;
+Sqrt:
+    value = apply<Op::Sqrt>(value, *s, values);
+    FL_NEXT;
+Call:
+    value = apply<Op::Call>(value, *s, values);
+    FL_NEXT;
+ZeroPlus:
+    value = apply<Op::ZeroPlus>(value, *s, values);
+    FL_NEXT;
+ZeroMinus:
+    value = apply<Op::ZeroMinus>(value, *s, values);
+    FL_NEXT;
+OneOver:
+    value = apply<Op::OneOver>(value, *s, values);
+    FL_NEXT;
+AddStack:
+    value = joined<Op::AddStack>(*--stack, value);
+    FL_NEXT;
+SubStack:
+    value = joined<Op::SubStack>(*--stack, value);
+    FL_NEXT;
+MulStack:
+    value = joined<Op::MulStack>(*--stack, value);
+    FL_NEXT;
+DivStack:
+    value = joined<Op::DivStack>(*--stack, value);
+    FL_NEXT;
+PowStack:
+    value = joined<Op::PowStack>(*--stack, value);
+    FL_NEXT;
+End:
+    return value;
+#undef FL_NEXT
+}
+
+// A formula of the collection fits the small stack.
+double runSmall(const Step* program, const double* values)
+{
+    return run(program, values, nullptr);
+}
+
+// A deeper one gets a heap one, as long as the program: no step sets more than one value aside.
+double runDeep(const Step* program, const double* values)
+{
+    const Step* end = program;
+    while (end->op != Op::End) ++end;
+    std::vector<double> stack(static_cast<std::size_t>(end - program));
+    return run(program, values, stack.data());
+}
+
+// Programs of one push, or a push and a value op, worked out without loop or stack: half the
+// collection's forms (2*PI*f, U**2/R, sqrt(A)).
+template <Op push>
+double one(const Step* program, const double* values)
+{
+    return apply<push>(0, program[0], values);
+}
+
+template <Op push, Op then>
+double two(const Step* program, const double* values)
+{
+    return apply<then>(apply<push>(0, program[0], values), program[1], values);
+}
+
+template <std::size_t... push>
+constexpr std::array<Kernel, sizeof...(push)> oneKernels(std::index_sequence<push...>)
+{
+    return {{&one<static_cast<Op>(push)>...}};
+}
+
+template <std::size_t push, std::size_t... then>
+constexpr std::array<Kernel, sizeof...(then)> twoKernelsFrom(std::index_sequence<then...>)
+{
+    return {{&two<static_cast<Op>(push), static_cast<Op>(pushOpCount + then)>...}};
+}
+
+template <std::size_t... push>
+constexpr std::array<std::array<Kernel, valueOpCount>, sizeof...(push)> twoKernels(std::index_sequence<push...>)
+{
+    return {{twoKernelsFrom<push>(std::make_index_sequence<valueOpCount>())...}};
+}
+
+constexpr auto onePush = oneKernels(std::make_index_sequence<pushOpCount>());
+constexpr auto pushThenValue = twoKernels(std::make_index_sequence<pushOpCount>());
+
 }  // namespace
 
 BoundFormula::BoundFormula(const NodePtr& node, const std::vector<std::string>& names)
 {
     emit(node, names, 0);
+    program_.push_back(Step{Op::End, 0, 0, {}});
+    kernel_ = kernelFor();
+}
+
+bytecode::Kernel BoundFormula::kernelFor() const
+{
+    const std::size_t length = program_.size() - 1;  // without End
+    const auto first = static_cast<std::size_t>(program_[0].op);
+    const auto second = static_cast<std::size_t>(program_[1].op);
+    const bool secondIsValueOp = second >= pushOpCount && second < pushOpCount + valueOpCount;
+    if (first < pushOpCount && length == 1) return onePush[first];
+    if (first < pushOpCount && length == 2 && secondIsValueOp) return pushThenValue[first][second - pushOpCount];
+    return maxHeight_ <= smallHeight ? runSmall : runDeep;
 }
 
 void BoundFormula::add(Op op, double number, std::uint32_t slot)
@@ -61,6 +424,14 @@ bool BoundFormula::fuseWithPush(Op op, double number, std::uint32_t slot)
             last.number = number;
             return true;
         }
+    }
+    // x · 2ᵏ · c is x · (2ᵏc) for |c| ≥ 1: x · 2ᵏ is exact, and where it overflows so does x · 2ᵏc.
+    const bool scaled =
+        last.op == Op::PushSlotMulNumber || last.op == Op::PushNumberMulSlot || last.op == Op::MulNumber;
+    if (op == Op::MulNumber && scaled && exactScale(last.number) && std::fabs(number) >= 1 &&
+        std::isfinite(last.number * number)) {
+        last.number *= number;
+        return true;
     }
     if (last.op == Op::PushNumber) {
         static constexpr Op byNumber[] = {Op::PushNumberAddSlot, Op::PushNumberSubSlot, Op::PushNumberMulSlot,
@@ -134,7 +505,10 @@ std::size_t BoundFormula::emit(const NodePtr& node, const std::vector<std::strin
             sum += static_cast<double>(t->sign) * number;
         if (!folded && t != node->terms.end() && t->node && t->node->kind != Var) {
             top = emit(t->node, names, height);
-            add(t->sign < 0 ? Op::ZeroMinus : Op::ZeroPlus);
+            if (t->sign < 0)
+                add(Op::ZeroMinus);
+            else if (!neverNegativeZero(t->node))
+                add(Op::ZeroPlus);
             ++t;
         } else {
             add(Op::PushNumber, sum);
@@ -171,9 +545,14 @@ std::size_t BoundFormula::emit(const NodePtr& node, const std::vector<std::strin
         add(Op::PowStack);
         break;
     case Func: {
-        const UnaryFunction function = functionOf(functionCode(node->name));
+        const int code = functionCode(node->name);
+        const UnaryFunction function = functionOf(code);
         if (!function) throw std::runtime_error("ukendt funktion " + node->name);
         top = emit(node->argument, names, height);
+        if (code == functionCode("sqrt")) {
+            add(Op::Sqrt);  // std::sqrt, as the table has it, without the call
+            break;
+        }
         Step call{Op::Call, 0, 0, {}};
         call.function = function;
         program_.push_back(call);
@@ -207,189 +586,6 @@ std::size_t BoundFormula::emitCombined(Combine how, const NodePtr& node, const s
     const std::size_t top = emit(node, names, height);
     add(stack[i]);
     return top;
-}
-
-// The value a push op loads, for a program of one step; the others are no push. The loop of run
-// has each push as a case of its own: one dispatch a step.
-double BoundFormula::loaded(Op op, const Step& s, const double* values)
-{
-    switch (op) {
-    case Op::PushNumber:
-        return s.number;
-    case Op::PushSlot:
-        return values[s.slot];
-    case Op::PushNumberAddSlot:
-        return s.number + values[s.slot];
-    case Op::PushNumberSubSlot:
-        return s.number - values[s.slot];
-    case Op::PushNumberMulSlot:
-        return s.number * values[s.slot];
-    case Op::PushNumberDivSlot:
-        return s.number / values[s.slot];
-    case Op::PushSlotAddNumber:
-        return values[s.slot] + s.number;
-    case Op::PushSlotSubNumber:
-        return values[s.slot] - s.number;
-    case Op::PushSlotMulNumber:
-        return values[s.slot] * s.number;
-    case Op::PushSlotDivNumber:
-        return values[s.slot] / s.number;
-    case Op::PushSlotAddSlot:
-        return values[s.slot] + values[s.slot2];
-    case Op::PushSlotSubSlot:
-        return values[s.slot] - values[s.slot2];
-    case Op::PushSlotMulSlot:
-        return values[s.slot] * values[s.slot2];
-    case Op::PushSlotDivSlot:
-        return values[s.slot] / values[s.slot2];
-    case Op::PushSlotSquare:
-        return values[s.slot] * values[s.slot];
-    default:
-        return 0;
-    }
-}
-
-double BoundFormula::eval(const double* values) const
-{
-    // A third of the collection's forms are one push (b/sqrt(3), 2*PI*f): no stack, no loop.
-    if (program_.size() == 1) return loaded(program_.front().op, program_.front(), values);
-    return run(values);
-}
-
-double BoundFormula::run(const double* values) const
-{
-    // A formula of the collection fits the small stack; a deeper one gets a heap one.
-    double small[smallHeight];
-    std::vector<double> large;
-    double* stack = small;
-    if (maxHeight_ > smallHeight) {
-        large.resize(maxHeight_);
-        stack = large.data();
-    }
-    double value = 0;
-    std::size_t n = 0;
-    for (const Step& s : program_) {
-        switch (s.op) {
-        case Op::PushNumber:
-            stack[n++] = value;
-            value = s.number;
-            break;
-        case Op::PushSlot:
-            stack[n++] = value;
-            value = values[s.slot];
-            break;
-        case Op::PushNumberAddSlot:
-            stack[n++] = value;
-            value = s.number + values[s.slot];
-            break;
-        case Op::PushNumberSubSlot:
-            stack[n++] = value;
-            value = s.number - values[s.slot];
-            break;
-        case Op::PushNumberMulSlot:
-            stack[n++] = value;
-            value = s.number * values[s.slot];
-            break;
-        case Op::PushNumberDivSlot:
-            stack[n++] = value;
-            value = s.number / values[s.slot];
-            break;
-        case Op::PushSlotAddNumber:
-            stack[n++] = value;
-            value = values[s.slot] + s.number;
-            break;
-        case Op::PushSlotSubNumber:
-            stack[n++] = value;
-            value = values[s.slot] - s.number;
-            break;
-        case Op::PushSlotMulNumber:
-            stack[n++] = value;
-            value = values[s.slot] * s.number;
-            break;
-        case Op::PushSlotDivNumber:
-            stack[n++] = value;
-            value = values[s.slot] / s.number;
-            break;
-        case Op::PushSlotAddSlot:
-            stack[n++] = value;
-            value = values[s.slot] + values[s.slot2];
-            break;
-        case Op::PushSlotSubSlot:
-            stack[n++] = value;
-            value = values[s.slot] - values[s.slot2];
-            break;
-        case Op::PushSlotMulSlot:
-            stack[n++] = value;
-            value = values[s.slot] * values[s.slot2];
-            break;
-        case Op::PushSlotDivSlot:
-            stack[n++] = value;
-            value = values[s.slot] / values[s.slot2];
-            break;
-        case Op::PushSlotSquare:
-            stack[n++] = value;
-            value = values[s.slot] * values[s.slot];
-            break;
-        case Op::AddNumber:
-            value += s.number;
-            break;
-        case Op::AddSlot:
-            value += values[s.slot];
-            break;
-        case Op::AddStack:
-            value = stack[--n] + value;
-            break;
-        case Op::SubNumber:
-            value -= s.number;
-            break;
-        case Op::SubSlot:
-            value -= values[s.slot];
-            break;
-        case Op::SubStack:
-            value = stack[--n] - value;
-            break;
-        case Op::MulNumber:
-            value *= s.number;
-            break;
-        case Op::MulSlot:
-            value *= values[s.slot];
-            break;
-        case Op::MulStack:
-            value = stack[--n] * value;
-            break;
-        case Op::DivNumber:
-            value /= s.number;
-            break;
-        case Op::DivSlot:
-            value /= values[s.slot];
-            break;
-        case Op::DivStack:
-            value = stack[--n] / value;
-            break;
-        case Op::PowNumber:
-            value = std::pow(value, s.number);
-            break;
-        case Op::PowStack:
-            value = raisePower(stack[--n], value);
-            break;
-        case Op::Square:
-            value *= value;
-            break;
-        case Op::Call:
-            value = s.function(value);
-            break;
-        case Op::ZeroPlus:
-            value = 0.0 + value;
-            break;
-        case Op::ZeroMinus:
-            value = 0.0 - value;
-            break;
-        case Op::OneOver:
-            value = 1.0 / value;
-            break;
-        }
-    }
-    return value;
 }
 
 }  // namespace fl

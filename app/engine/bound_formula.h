@@ -11,6 +11,67 @@
 
 namespace fl {
 
+// The steps of a bound formula; only bound_formula.cpp reads them.
+namespace bytecode {
+
+// The value being worked on is kept apart from the stack. A push op sets it aside and loads its
+// operand; a value op works on it with its operand (a number or a slot); a stack op combines it
+// with the value set aside last, which stands on the left. A push op that names a second operand
+// (PushSlotMulSlot: slot times slot2) is a push and the value op after it in one.
+enum class Op : std::uint8_t {
+    PushNumber,
+    PushSlot,
+    PushNumberAddSlot,
+    PushNumberSubSlot,
+    PushNumberMulSlot,
+    PushNumberDivSlot,
+    PushSlotAddNumber,
+    PushSlotSubNumber,
+    PushSlotMulNumber,
+    PushSlotDivNumber,
+    PushSlotAddSlot,
+    PushSlotSubSlot,
+    PushSlotMulSlot,
+    PushSlotDivSlot,
+    PushSlotSquare,
+    AddNumber,  // the first value op
+    AddSlot,
+    SubNumber,
+    SubSlot,
+    MulNumber,
+    MulSlot,
+    DivNumber,
+    DivSlot,
+    PowNumber,
+    Square,
+    Sqrt,
+    Call,
+    ZeroPlus,   // 0 + value, a sum's first term
+    ZeroMinus,  // 0 - value
+    OneOver,    // 1 / value, a product's first factor a divisor
+    AddStack,   // the first stack op
+    SubStack,
+    MulStack,
+    DivStack,
+    PowStack,
+    End,
+};
+
+struct Step {
+    Op op;
+    std::uint16_t slot2 = 0;
+    std::uint32_t slot = 0;
+    union {
+        double number = 0;
+        UnaryFunction function;
+    };
+};
+
+// Works a whole program out; chosen when the formula is bound.
+using Kernel = double (*)(const Step* program, const double* values);
+
+}  // namespace bytecode
+
 class BoundFormula {
 public:
     // Throws std::runtime_error "mangler <name>" for a variable not among names, and
@@ -19,59 +80,12 @@ public:
 
     // values[i] is the value of names[i]. The same result as evalNode with those values,
     // operation for operation.
-    double eval(const double* values) const;
+    double eval(const double* values) const { return kernel_(program_.data(), values); }
     double eval(const std::vector<double>& values) const { return eval(values.data()); }
 
 private:
-    // The value being worked on is kept apart from the stack. A Push op sets it aside and takes
-    // its operand; the others combine it with their operand: a number, a slot, or (Stack) the
-    // value set aside last, which then stands on the left. A Push op that names a second operand
-    // (PushSlotMulSlot: slot times slot2) is a push and the combining step after it in one.
-    enum class Op : std::uint8_t {
-        PushNumber,
-        PushSlot,
-        AddNumber,
-        AddSlot,
-        AddStack,
-        SubNumber,
-        SubSlot,
-        SubStack,
-        MulNumber,
-        MulSlot,
-        MulStack,
-        DivNumber,
-        DivSlot,
-        DivStack,
-        PowNumber,
-        PowStack,
-        Square,
-        Call,
-        ZeroPlus,   // 0 + value, a sum's first term
-        ZeroMinus,  // 0 - value
-        OneOver,    // 1 / value, a product's first factor a divisor
-        PushNumberAddSlot,
-        PushNumberSubSlot,
-        PushNumberMulSlot,
-        PushNumberDivSlot,
-        PushSlotAddNumber,
-        PushSlotSubNumber,
-        PushSlotMulNumber,
-        PushSlotDivNumber,
-        PushSlotAddSlot,
-        PushSlotSubSlot,
-        PushSlotMulSlot,
-        PushSlotDivSlot,
-        PushSlotSquare,
-    };
-    struct Step {
-        Op op;
-        std::uint16_t slot2 = 0;
-        std::uint32_t slot = 0;
-        union {
-            double number = 0;
-            UnaryFunction function;
-        };
-    };
+    using Op = bytecode::Op;
+    using Step = bytecode::Step;
     enum class Combine : std::uint8_t { Add, Sub, Mul, Div };
 
     std::size_t emit(const NodePtr& node, const std::vector<std::string>& names, std::size_t height);
@@ -80,13 +94,11 @@ private:
     std::uint32_t slotOf(const std::string& name, const std::vector<std::string>& names) const;
     void add(Op op, double number = 0, std::uint32_t slot = 0);
     bool fuseWithPush(Op op, double number, std::uint32_t slot);
-    static double loaded(Op op, const Step& s, const double* values);
-    double run(const double* values) const;
+    bytecode::Kernel kernelFor() const;
 
-    static constexpr std::size_t smallHeight = 32;  // the stack eval keeps in its frame
-
-    std::vector<Step> program_;
+    std::vector<Step> program_;  // ends with End
     std::size_t maxHeight_ = 0;  // the deepest the stack gets
+    bytecode::Kernel kernel_ = nullptr;
 };
 
 }  // namespace fl

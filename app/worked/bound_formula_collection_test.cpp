@@ -1,5 +1,7 @@
 #include "engine/bound_formula.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -10,13 +12,16 @@
 
 #include "engine/eval.h"
 #include "engine/parser.h"
+#include "engine/typed_number_test_support.h"
 #include "formulas/formula.h"
+#include "worked/solve_for.h"
 
 using namespace fl;
 
 namespace {
 
-// Bit for bit, with every NaN counted the same.
+// Bit for bit, with every NaN counted the same: which of two NaNs an operation passes on is the
+// compiler's choice of operand order.
 bool sameDouble(double a, double b)
 {
     if (std::isnan(a) && std::isnan(b)) return true;
@@ -50,6 +55,8 @@ TEST(BoundFormula, GivesTheSameBitsAsTheTreeWalk)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    const double max = std::numeric_limits<double>::max();
+    const double tiny = std::numeric_limits<double>::denorm_min();
     struct Case {
         const char* text;
         VarMap vars;
@@ -82,6 +89,13 @@ TEST(BoundFormula, GivesTheSameBitsAsTheTreeWalk)
         {"x*y-y", {{"x", -0.0}, {"y", 0.0}}},
         {"-(x*y)", {{"x", 0.0}, {"y", 5}}},  // 0 − 0 is 0, not −0
         {"1/(x*y)", {{"x", -0.0}, {"y", 5}}},
+        {"x*2*sqrt(2)/PI", {{"x", max}}},  // x·2 overflows, and so does x·2√2
+        {"x*2*sqrt(2)/PI", {{"x", 0.7}}},
+        {"x*2*sqrt(2)/PI", {{"x", tiny}}},
+        {"2*x*3", {{"x", -tiny}}},
+        {"x*2*0.5", {{"x", max}}},   // x·2 overflows, x·1 does not
+        {"x*0.5*2", {{"x", tiny}}},  // x·0.5 is not exact
+        {"x*3*1.5", {{"x", 0.1}}},   // x·3 is not exact
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -96,36 +110,110 @@ TEST(BoundFormula, GivesTheSameBitsAsTheTreeWalk)
     EXPECT_TRUE(sameDouble(bound(deep, {{"x", 0.25}}), evalNode(parseExpr(deep), {{"x", 0.25}})));
 }
 
-// Every form of the collection, with random inputs: bound and walked agree exactly.
-TEST(BoundFormula, EveryCollectionFormAgreesWithTheTreeWalk)
-{
-    std::mt19937 gen(20261213);
-    std::uniform_real_distribution<double> draw(-50, 50);
-    int checked = 0;
-    for (const Formula& f : formulas()) {
-        std::vector<std::string> texts;
-        for (const auto& form : f.forms) texts.push_back(form.second);
-        for (const FormulaAux& a : f.aux) texts.push_back(a.expr);
-        for (const std::string& text : texts) {
-            SCOPED_TRACE(f.id + ": " + text);
-            const NodePtr tree = parseExpr(text);
-            std::vector<std::string> names;
-            std::vector<double> values;
-            VarMap vars;
-            for (const std::string& name : collectVars(tree)) {
-                names.push_back(name);
-                values.push_back(draw(gen));
-                vars[name] = values.back();
-            }
-            const BoundFormula bound(tree, names);
-            for (int round = 0; round < 5; ++round) {
-                for (std::size_t i = 0; i < names.size(); ++i) vars[names[i]] = values[i] = draw(gen);
-                ASSERT_TRUE(sameDouble(bound.eval(values), evalNode(tree, vars)));
-            }
-            ++checked;
+namespace {
+
+// A value for the check of every form: typed as a person types it (one to four digits over
+// twelve decades), the same drawn over twelve decades in full precision, a small whole number
+// or one drawn before (so differences cancel to ±0), or ±0, ±∞ and NaN; either sign.
+class ValueDraw {
+public:
+    explicit ValueDraw(unsigned seed) : rng_(seed) {}
+
+    double operator()()
+    {
+        const double magnitude = drawMagnitude();
+        const double value = coin_(rng_) ? -magnitude : magnitude;
+        earlier_[next_++ % std::size(earlier_)] = value;
+        return value;
+    }
+
+private:
+    double drawMagnitude()
+    {
+        static constexpr double special[] = {0.0, std::numeric_limits<double>::infinity(),
+                                             std::numeric_limits<double>::quiet_NaN()};
+        static constexpr double whole[] = {1, 2, 3, 4, 10, 60, 90, 100, 180, 360};
+        switch (kind_(rng_)) {
+        case 0:
+            return special[std::uniform_int_distribution<std::size_t>(0, std::size(special) - 1)(rng_)];
+        case 1:
+            return whole[std::uniform_int_distribution<std::size_t>(0, std::size(whole) - 1)(rng_)];
+        case 2:
+            return std::fabs(earlier_[std::uniform_int_distribution<std::size_t>(0, std::size(earlier_) - 1)(rng_)]);
+        case 3:
+        case 4:
+            return std::pow(10.0, std::uniform_real_distribution<double>(-6, 6)(rng_));
+        default:
+            return typed();
         }
     }
-    EXPECT_GT(checked, 0);
+
+    // The number the typed text stands for, read as decimal.
+    double typed()
+    {
+        std::string text = app::test::randomTypedNumber(rng32_).text;
+        const std::size_t digits = text.find_first_of("0123456789");
+        text = text.substr(digits);
+        std::replace(text.begin(), text.end(), ',', '.');
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    }
+
+    std::mt19937 rng_;
+    std::mt19937 rng32_{rng_()};
+    std::uniform_int_distribution<int> kind_{0, 9};
+    std::bernoulli_distribution coin_{0.5};
+    double earlier_[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::size_t next_ = 0;
+};
+
+std::string valuesText(const std::vector<std::string>& names, const std::vector<double>& values)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, values[i]).ptr;
+        text += " " + names[i] + "=" + std::string(buffer, end);
+    }
+    return text;
+}
+
+// Every expression of the collection: each stored form, helper and second answer, and the
+// form solved for each quantity.
+std::vector<std::pair<std::string, NodePtr>> collectionTrees()
+{
+    std::vector<std::pair<std::string, NodePtr>> trees;
+    for (const Formula& f : formulas()) {
+        for (const auto& form : f.forms) trees.emplace_back(f.id + ": " + form.second, parseExpr(form.second));
+        for (const FormulaAux& a : f.aux) trees.emplace_back(f.id + ": " + a.expr, parseExpr(a.expr));
+        for (const auto& alt : f.altForms) trees.emplace_back(f.id + ": " + alt.second, parseExpr(alt.second));
+        for (const FormulaVar& v : f.vars)
+            trees.emplace_back(f.id + " solved for " + v.symbol, solveFor(f, v.symbol).expr);
+    }
+    return trees;
+}
+
+}  // namespace
+
+// Every form of the collection with generated values: bound and walked agree bit for bit.
+TEST(BoundFormula, EveryCollectionFormAgreesWithTheTreeWalk)
+{
+    ValueDraw draw(20261215);
+    const auto trees = collectionTrees();
+    ASSERT_FALSE(trees.empty());
+    for (const auto& [label, tree] : trees) {
+        std::vector<std::string> names;
+        for (const std::string& name : collectVars(tree)) names.push_back(name);
+        const BoundFormula bound(tree, names);
+        std::vector<double> values(names.size());
+        VarMap vars;
+        for (int round = 0; round < 300; ++round) {
+            for (std::size_t i = 0; i < names.size(); ++i) vars[names[i]] = values[i] = draw();
+            const double walked = evalNode(tree, vars);
+            ASSERT_TRUE(sameDouble(bound.eval(values), walked)) << label << valuesText(names, values);
+        }
+    }
 }
 
 TEST(BoundFormula, MissingNamesAndUnknownFunctionsFailWhenBound)
