@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "core/html.h"
+#include "core/registries.h"
 #include "core/strings.h"
 
 namespace app {
@@ -11,24 +12,12 @@ namespace {
 
 const char* const kStepsHead = "<h3 class=\"sh\">Udregning trin for trin</h3><div class=\"steps\">";
 
-const char* stepClass(fl::StepKind kind)
-{
-    switch (kind) {
-    case fl::StepKind::given:
-        return "step given";
-    case fl::StepKind::sought:
-        return "step sought";
-    case fl::StepKind::worked:
-        break;
-    }
-    return "step";
-}
-
 std::string stepHtml(std::size_t number, const std::string& title, const std::string& source, const std::string& body,
                      fl::StepKind kind = fl::StepKind::worked)
 {
-    std::string out = std::string("<div class=\"") + stepClass(kind) + "\"><p class=\"h4\"><span class=\"stnum\">" +
-                      uintToString(number) + "</span> " + title;
+    fl::registerStep(kind);
+    std::string out =
+        "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + uintToString(number) + "</span> " + title;
     if (!source.empty()) out += " <span class=\"crumb\">(" + sourceRef(source, "formelsamlingen") + ")</span>";
     return out + "</p>" + body + "</div>";
 }

@@ -20,8 +20,8 @@ struct PlainStep {
     fl::StepKind kind;
 };
 
-// "Udregning trin for trin" with the steps numbered from 1; a step of what is known or sought
-// has the class word "given" or "sought" beside "step".
+// "Udregning trin for trin" with the steps numbered from 1; each step's kind is registered as it
+// is written (fl::registerStep).
 std::string htmlSteps(const std::vector<PlainStep>& steps);
 // The same, with each step's formula-collection reference after its title; without
 // showReferences the references are left out.

@@ -49,7 +49,7 @@ struct Step {
 // The numbered steps of a sheet whose step list closes the HTML (as in a worked solution).
 inline std::vector<Step> sheetSteps(const std::string& html)
 {
-    // A step's div, whatever its kind ("step", "step given", ...), opens with its number.
+    // A step's div opens with its number.
     const std::string lead = "\"><p class=\"h4\"><span class=\"stnum\">";
     const auto stepAt = [&](std::size_t from) {
         for (std::size_t at = html.find("<div class=\"step", from); at != std::string::npos;

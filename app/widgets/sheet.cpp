@@ -1,5 +1,6 @@
 #include "widgets/sheet.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 
@@ -18,7 +19,14 @@ Sheet buildSheet(const SheetProducer& producer)
     const fl::SheetRegistries& lists = fl::figureRegistry();
     sheet.figures = lists.figures;
     sheet.maths = lists.formulas;
+    sheet.steps = lists.steps;
     return sheet;
+}
+
+int leadingGivenSteps(const std::vector<fl::StepKind>& steps)
+{
+    const auto worked = std::find(steps.begin(), steps.end(), fl::StepKind::worked);
+    return static_cast<int>(worked - steps.begin());
 }
 
 Sheet buildSheetOrMessage(const SheetProducer& producer, bool* failed)
@@ -40,8 +48,10 @@ Sheet buildSheetOrMessage(const SheetProducer& producer, bool* failed)
 }
 
 std::string reregisterFigures(const std::string& html, const std::vector<std::string>& figures,
-                              const std::vector<std::shared_ptr<const fl::Node>>& maths)
+                              const std::vector<std::shared_ptr<const fl::Node>>& maths,
+                              const std::vector<fl::StepKind>& steps)
 {
+    for (const fl::StepKind kind : steps) fl::registerStep(kind);
     std::map<std::string, std::string> renamed;
     for (std::size_t i = 0; i < figures.size(); ++i) renamed["f:" + uintToString(i)] = fl::registerFigure(figures[i]);
     for (std::size_t i = 0; i < maths.size(); ++i) renamed["m:" + uintToString(i)] = fl::registerFormulaImage(maths[i]);

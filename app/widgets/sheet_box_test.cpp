@@ -5,17 +5,22 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/palette.h"
+#include "core/registries.h"
 #include "widgets/sheet_view.h"
 
 namespace {
 
 using app::SheetBox;
 
-std::string step(int n, const std::string& title, const std::string& kind = "step")
+// A step's HTML, its kind registered as a producer's step is.
+std::string step(int n, const std::string& title, fl::StepKind kind = fl::StepKind::worked)
 {
-    return "<div class=\"" + kind + "\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " +
-           title + "</p><p>" + title + " …</p></div>";
+    fl::registerStep(kind);
+    return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
+           "</p><p>" + title + " …</p></div>";
 }
 
 const std::string kFacit =
@@ -24,7 +29,8 @@ const std::string kFacit =
 
 std::string solution(int steps)
 {
-    std::string html = kFacit + step(1, "Det kender vi", "step given") + step(2, "Det skal vi finde", "step sought");
+    std::string html = kFacit + step(1, "Det kender vi", fl::StepKind::given);
+    html += step(2, "Det skal vi finde", fl::StepKind::sought);
     for (int i = 3; i <= steps; ++i) html += step(i, "Trin nummer " + std::to_string(i));
     return html;
 }
@@ -97,21 +103,25 @@ TEST_F(SheetBoxTest, BarOnlyWhileStepsAreHidden)
     struct Case {
         const char* what;
         bool stepMode;
-        std::string html;
+        std::function<std::string()> html;
         bool bar;
         bool facit;
     };
     const Case cases[] = {
         {"only given and sought steps", true,
-         kFacit + step(1, "Det kender vi", "step given") + step(2, "Det skal vi finde", "step sought"), false, true},
-        {"no steps in step mode", true, kFacit + "<p>tekst</p>", false, true},
-        {"step mode off", false, solution(5), false, true},
-        {"hidden steps", true, solution(5), true, false},
+         [] {
+             const std::string known = kFacit + step(1, "Det kender vi", fl::StepKind::given);
+             return known + step(2, "Det skal vi finde", fl::StepKind::sought);
+         },
+         false, true},
+        {"no steps in step mode", true, [] { return kFacit + "<p>tekst</p>"; }, false, true},
+        {"step mode off", false, [] { return solution(5); }, false, true},
+        {"hidden steps", true, [] { return solution(5); }, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         box.setStepMode(c.stepMode);
-        box.view()->setBuilder([&] { return c.html; });
+        box.view()->setBuilder(c.html);
         EXPECT_EQ(box.bar()->isVisible(), c.bar);
         EXPECT_EQ(text().contains(QStringLiteral("FACIT")), c.facit);
     }

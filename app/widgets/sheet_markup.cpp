@@ -569,18 +569,6 @@ std::string finishSheetHtml(std::string html, bool reveal)
     return blocksToTables(withSpoilers(std::move(html), reveal));
 }
 
-int leadingGivenSteps(const std::string& html)
-{
-    int count = 0;
-    std::size_t pos = 0;
-    while (const auto hit = findDivWithClass(html, pos, "step")) {
-        if (!hasClassWord(hit->classValue, "given") && !hasClassWord(hit->classValue, "sought")) break;
-        ++count;
-        pos = matchingDivEnd(html, hit->start);
-    }
-    return count;
-}
-
 std::string sheetRichText(const std::string& html, const RichTextState& state)
 {
     // The name an equation row works out stays on one line, however narrow the table.

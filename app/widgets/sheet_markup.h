@@ -95,10 +95,6 @@ std::string blocksToTables(std::string html);
 // Spoilers open (reveal) or closed, then every block to a table.
 std::string finishSheetHtml(std::string html, bool reveal);
 
-// How many leading steps state what is known or sought (the class words "given" and "sought"
-// beside "step"); they are shown at once in step mode.
-int leadingGivenSteps(const std::string& html);
-
 // The whole screen pipeline, long words given their soft hyphens (withWordBreaks). Steps from shownSteps on are cut in
 // step mode; the spoilers open only once every step is shown. The data tables are counted for
 // narrowTables as they stand once steps and spoilers are settled.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/palette.h"
-#include "core/sheet_card.h"
 
 namespace {
 
@@ -434,35 +433,6 @@ TEST_F(SheetMarkup, StepsBecomeNumberedTablesWithTheirOwnBadges)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(stepsToTables(c.in), c.out);
-    }
-}
-
-// The steps a producer marks as known or sought are counted by their kind, whatever their titles
-// say: a title reworded keeps its step shown at once, and a title alone makes no step given.
-TEST_F(SheetMarkup, LeadingKnownAndSoughtStepsAreCountedByKind)
-{
-    using fl::StepKind;
-    struct Case {
-        std::vector<PlainStep> steps;
-        int count;
-    };
-    const Case cases[] = {
-        {{{"Det kender vi", "x", StepKind::given},
-          {"Det skal vi finde", "x", StepKind::sought},
-          {"Formlen", "x"},
-          {"Det kender vi", "x", StepKind::given}},
-         2},
-        {{{"Vi ved", "x", StepKind::given}, {"Vi søger", "x", StepKind::sought}, {"Formlen", "x"}}, 2},
-        {{{"Opgivet", "<div class=\"step\">inde i</div>", StepKind::given}, {"Formlen", "x"}}, 1},
-        {{{"Det kender vi", "x"}, {"Det skal vi finde", "x"}}, 0},
-        {{{"Formlen", "x"}, {"Det kender vi", "x", StepKind::given}}, 0},
-        {{{"Det skal vi finde", "x", StepKind::sought}}, 1},
-        {{}, 0},
-    };
-    for (const auto& c : cases) {
-        const std::string html = htmlSteps(c.steps);
-        SCOPED_TRACE(html);
-        EXPECT_EQ(leadingGivenSteps(html), c.count);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/registries.h"
+#include "core/sheet_card.h"
 #include "engine/node.h"
 
 namespace {
@@ -82,6 +83,8 @@ TEST(ReregisterFigures, PointsAKeptSheetAtTheCurrentRunsLists)
         fl::registerFigure("<svg>A</svg>");
         fl::registerFigure("<svg>B</svg>");
         fl::registerFormulaImage(fl::mkVar("I"));
+        fl::registerStep(fl::StepKind::given);
+        fl::registerStep(fl::StepKind::worked);
         return std::string(
             "<img src=\"f:0\"><img src=\"f:1\"><img src=\"m:0\" class=\"math\">"
             "<img src=\"f:7\"><a href=\"go:f:0\">x</a>");
@@ -90,7 +93,8 @@ TEST(ReregisterFigures, PointsAKeptSheetAtTheCurrentRunsLists)
         fl::registerFigure("<svg>first</svg>");
         fl::registerFormulaImage(fl::mkVar("U"));
         fl::registerFormulaImage(fl::mkVar("P"));
-        return "<p>ny</p>" + reregisterFigures(kept.html, kept.figures, kept.maths);
+        fl::registerStep(fl::StepKind::worked);
+        return "<p>ny</p>" + reregisterFigures(kept.html, kept.figures, kept.maths, kept.steps);
     });
     EXPECT_EQ(now.html,
               "<p>ny</p><img src=\"f:1\"><img src=\"f:2\"><img src=\"m:2\" class=\"math\">"
@@ -100,6 +104,41 @@ TEST(ReregisterFigures, PointsAKeptSheetAtTheCurrentRunsLists)
     EXPECT_EQ(now.figures[2], "<svg>B</svg>");
     ASSERT_EQ(now.maths.size(), 3u);
     EXPECT_EQ(now.maths[2], kept.maths[0]);
+    EXPECT_EQ(now.steps, (std::vector<fl::StepKind>{fl::StepKind::worked, fl::StepKind::given, fl::StepKind::worked}));
+}
+
+// The kinds of the steps a producer writes come with its sheet, and the steps that state what is
+// known or sought are counted by their kind, whatever their titles say: a title reworded keeps
+// its step shown at once, and a title alone makes no step given.
+TEST(BuildSheet, KeepsTheKindsOfItsStepsAndCountsTheLeadingKnownAndSought)
+{
+    using fl::StepKind;
+    struct Case {
+        std::vector<PlainStep> steps;
+        int count;
+    };
+    const Case cases[] = {
+        {{{"Det kender vi", "x", StepKind::given},
+          {"Det skal vi finde", "x", StepKind::sought},
+          {"Formlen", "x"},
+          {"Det kender vi", "x", StepKind::given}},
+         2},
+        {{{"Vi ved", "x", StepKind::given}, {"Vi søger", "x", StepKind::sought}, {"Formlen", "x"}}, 2},
+        {{{"Opgivet", "<div class=\"step\">inde i</div>", StepKind::given}, {"Formlen", "x"}}, 1},
+        {{{"Det kender vi", "x"}, {"Det skal vi finde", "x"}}, 0},
+        {{{"Formlen", "x"}, {"Det kender vi", "x", StepKind::given}}, 0},
+        {{{"Det skal vi finde", "x", StepKind::sought}}, 1},
+        {{}, 0},
+    };
+    for (const auto& c : cases) {
+        const Sheet sheet = buildSheet([&] { return htmlSteps(c.steps); });
+        SCOPED_TRACE(sheet.html);
+        ASSERT_EQ(sheet.steps.size(), c.steps.size());
+        for (std::size_t i = 0; i < c.steps.size(); ++i) EXPECT_EQ(sheet.steps[i], c.steps[i].kind);
+        EXPECT_EQ(leadingGivenSteps(sheet.steps), c.count);
+        EXPECT_EQ(sheet.html.find("given"), std::string::npos);
+        EXPECT_EQ(sheet.html.find("sought"), std::string::npos);
+    }
 }
 
 TEST(ReregisterFigures, AnUnclosedSourceEndsTheRewriting)

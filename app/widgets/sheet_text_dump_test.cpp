@@ -326,7 +326,8 @@ TEST(SheetTextDump, DISABLED_WritesEverySheet)
 namespace {
 
 // A few sheets drawn by the view in both themes, with and without step mode, as PNG files in
-// TIVALO_SHEET_SHOTS: a circuit with verdicts, a calculator, a worked formula.
+// TIVALO_SHEET_SHOTS: a circuit with verdicts, a calculator, a worked formula; each also as its
+// PDF, with a table too wide for the page.
 TEST(SheetTextDump, DISABLED_SavesScreenshots)
 {
     const char* dir = std::getenv("TIVALO_SHEET_SHOTS");
@@ -367,7 +368,22 @@ TEST(SheetTextDump, DISABLED_SavesScreenshots)
                  if (f.id == "ohm") ohm = &f;
              return fl::formulaSolution(*ohm, {{"U", 230}, {"R", 115}}, {}, "I").html;
          }},
+        {"wide",
+         [] {
+             std::string head = "<tr><th>Tværsnit</th>", row = "<tr><td>1,5 mm²</td>";
+             for (int c = 1; c < 14; ++c) {
+                 head += "<th>Søjle " + std::to_string(c) + "</th>";
+                 row += "<td>0,0021875 Ω</td>";
+             }
+             return "<div class=\"card sheet\"><div class=\"tbl\"><table>" + head + "</tr>" + row +
+                    "</tr></table></div></div>";
+         }},
     };
+    for (const auto& [name, producer] : sheets) {
+        app::SheetView view;
+        view.setBuilder(producer);
+        view.exportPdf(QString::fromUtf8(dir) + "/" + QString::fromStdString(name) + ".pdf", QString());
+    }
     for (const app::ThemeMode theme : {app::ThemeMode::light, app::ThemeMode::dark}) {
         app::setTheme(theme);
         for (const auto& [name, producer] : sheets)

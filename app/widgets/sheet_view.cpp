@@ -182,8 +182,9 @@ void SheetView::setSheet(const Sheet& sheet)
     maths_ = sheet.maths;
     widestFigure_ = widestFigureWidth(html_);
     imageCache_.clear();
+    steps_ = sheet.steps;
     totalSteps_ = static_cast<int>(stepSpans(html_).size());
-    shownSteps_ = stepMode_ ? leadingGivenSteps(html_) : 0;
+    shownSteps_ = stepMode_ ? std::min(leadingGivenSteps(steps_), totalSteps_) : 0;
     render();
     emit contentChanged();
 }
@@ -410,6 +411,7 @@ void SheetView::clear()
     html_.clear();
     figures_.clear();
     maths_.clear();
+    steps_.clear();
     widestFigure_ = 0;
     tablePlaces_ = {};
     narrowTables_.clear();

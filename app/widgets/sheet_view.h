@@ -119,12 +119,13 @@ private:
     void queueSlice(bool first);
     void dropPendingSlices();
     void clearHover();
-    Sheet currentSheet() const { return Sheet{html_, figures_, maths_}; }
+    Sheet currentSheet() const { return Sheet{html_, figures_, maths_, steps_}; }
 
     SheetProducer producer_;
     std::string html_;
     std::vector<std::string> figures_;
     std::vector<std::shared_ptr<const fl::Node>> maths_;
+    std::vector<fl::StepKind> steps_;
     std::map<QString, QImage> imageCache_;
     QRectF hoverRect_;
     bool stepMode_ = false;

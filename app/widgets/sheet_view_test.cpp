@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "core/palette.h"
@@ -28,6 +29,7 @@
 
 namespace {
 
+using app::Sheet;
 using app::SheetView;
 using app::test::waitUntil;
 
@@ -44,9 +46,11 @@ protected:
     app::Palette kept_ = app::currentPalette();
 };
 
-std::string step(const std::string& title, const std::string& kind = "step")
+// A step's HTML, its kind registered as a producer's step is.
+std::string step(const std::string& title, fl::StepKind kind = fl::StepKind::worked)
 {
-    return "<div class=\"" + kind + "\"><p class=\"h4\"><span class=\"stnum\">1</span> " + title + "</p><p>x</p></div>";
+    fl::registerStep(kind);
+    return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">1</span> " + title + "</p><p>x</p></div>";
 }
 
 // The width the document shows the first figure at; -1 without one.
@@ -137,29 +141,71 @@ TEST_F(SheetViewTest, ClearEmptiesTheViewToHeightZero)
     EXPECT_TRUE(view.toPlainText().isEmpty());
 }
 
+// Step mode shows at once the leading steps their producer wrote as known or sought, read from the
+// kinds it registered: the words and classes of the HTML tell nothing.
 TEST_F(SheetViewTest, StepModeShowsTheLeadingKnownAndSoughtSteps)
 {
+    using fl::StepKind;
     struct Case {
-        std::string html;
+        const char* what;
+        std::function<std::string()> producer;
         int shown;
+        int total;
     };
     const Case cases[] = {
-        {step("Det kender vi", "step given") + step("Det skal vi finde", "step sought") + step("Formlen") +
-             step("Regn ud"),
-         2},
-        {step("Formlen") + step("Det kender vi", "step given"), 0},
+        {"known, sought, two more",
+         [] {
+             std::string html = step("Det kender vi", StepKind::given);
+             html += step("Det skal vi finde", StepKind::sought);
+             html += step("Formlen");
+             return html + step("Regn ud");
+         },
+         2, 4},
+        {"known after a worked step",
+         [] {
+             const std::string first = step("Formlen");
+             return first + step("Det kender vi", StepKind::given);
+         },
+         0, 2},
+        {"known under another title",
+         [] {
+             const std::string first = step("Opgivet", StepKind::given);
+             return first + step("Formlen");
+         },
+         1, 2},
+        {"the old class words, no kind",
+         [] {
+             return "<div class=\"step given\"><p>Det kender vi</p></div><div class=\"step sought\"><p>Det skal vi "
+                    "finde</p></div>" +
+                    step("Formlen");
+         },
+         0, 3},
+        {"a question whose solution's steps were registered",
+         [] {
+             fl::registerStep(StepKind::given);
+             fl::registerStep(StepKind::sought);
+             return std::string("<p>Find I. Formlen</p>");
+         },
+         0, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.html);
+        SCOPED_TRACE(c.what);
         SheetView view;
         view.show();
         view.setStepMode(true);
-        view.setBuilder([&] { return c.html; });
+        view.setBuilder(c.producer);
         EXPECT_EQ(view.shownSteps(), c.shown);
-        EXPECT_EQ(view.totalSteps(), c.html == cases[0].html ? 4 : 2);
+        EXPECT_EQ(view.totalSteps(), c.total);
+        const Sheet kept = view.sheet();
         view.setStepMode(false);
         EXPECT_EQ(view.shownSteps(), 0);
         EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("Formlen")));
+        // A kept sheet set again carries its kinds with it.
+        SheetView again;
+        again.show();
+        again.setStepMode(true);
+        again.setSheet(kept);
+        EXPECT_EQ(again.shownSteps(), c.shown);
     }
 }
 
@@ -513,8 +559,9 @@ TEST_F(SheetViewTest, EveryRenderStylesTheDocumentAsTheFirst)
 {
     const auto producer = [] {
         const std::string source = fl::registerFormulaImage(fl::parseExpr("U/R"));
-        return step("Det kender vi", "step given") + step("Regn ud") +
-               "<p class=\"res\"><span class=\"v\">I</span> = <img class=\"math\" src=\"" + source + "\"></p>";
+        const std::string known = step("Det kender vi", fl::StepKind::given);
+        return known + step("Regn ud") + "<p class=\"res\"><span class=\"v\">I</span> = <img class=\"math\" src=\"" +
+               source + "\"></p>";
     };
     SheetView view;
     view.show();

@@ -15,6 +15,7 @@
 #include "core/background_work.h"
 #include "core/config.h"
 #include "core/html.h"
+#include "core/registries.h"
 #include "widgets/page.h"
 #include "widgets/sheet_box.h"
 #include "widgets/sheet_view.h"
@@ -23,20 +24,26 @@
 
 namespace {
 
-std::string step(int n, const std::string& title, const std::string& kind = "step")
+// A step's HTML, its kind registered as a producer's step is.
+std::string step(int n, const std::string& title, fl::StepKind kind = fl::StepKind::worked)
 {
-    return "<div class=\"" + kind + "\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " +
-           title + "</p><p>" + title + " …</p></div>";
+    fl::registerStep(kind);
+    return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
+           "</p><p>" + title + " …</p></div>";
 }
 
 // A worked solution: two leading steps (known, sought), two more, and the answer in a spoiler.
 std::string solution()
 {
-    return "<div class=\"card sheet\"><h2>Ohms lov</h2>"
-           "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> I = 2 A</div></div>"
-           "<div class=\"spoiler-alt\"><p>Facit kommer til sidst.</p></div>" +
-           step(1, "Det kender vi", "step given") + step(2, "Det skal vi finde", "step sought") + step(3, "Formlen") +
-           step(4, "Sæt tallene ind") + "</div>";
+    // One step a statement: each registers its kind in the order it is written.
+    std::string html =
+        "<div class=\"card sheet\"><h2>Ohms lov</h2>"
+        "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> I = 2 A</div></div>"
+        "<div class=\"spoiler-alt\"><p>Facit kommer til sidst.</p></div>";
+    html += step(1, "Det kender vi", fl::StepKind::given);
+    html += step(2, "Det skal vi finde", fl::StepKind::sought);
+    html += step(3, "Formlen");
+    return html + step(4, "Sæt tallene ind") + "</div>";
 }
 
 class ResultAreaTest : public app::test::WindowTest {

@@ -52,6 +52,7 @@ struct Sources {
 
 std::string stepBlock(const SheetStep& step, int n, bool ac, Sources* sources)
 {
+    fl::registerStep(StepKind::worked);
     std::string out = "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + app::intToString(n) + "</span> ";
     if (!step.found.empty()) out += "Find " + app::symbolHtml(step.found) + " – ";
     out += step.title;

@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "core/symbols.h"
 #include "core/html.h"
+#include "core/registries.h"
 #include "engine/calc_steps.h"
 #include "formulas/examples.h"
 #include "formulas/lookups.h"
@@ -145,9 +146,11 @@ std::string solutionCardHtml(const TekstTask& task)
                 app::formatQuantity(farad ? g.value * 1e6 : g.value, farad ? "µF" : g.unit) + "</div>";
     }
     html += "</div><div class=\"steps\">";
-    for (const auto& p : task.parts)
+    for (const auto& p : task.parts) {
+        registerStep(StepKind::worked);
         html += "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + p.letter + "</span> " + p.question +
                 "</p>" + p.solutionHtml + "</div>";
+    }
     return html + "</div></div>";
 }
 

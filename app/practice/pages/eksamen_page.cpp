@@ -636,7 +636,8 @@ QWidget* EksamenPage::resultCard(std::size_t i)
     const std::string solution = tasks[i].solutionHtml;
     const std::vector<std::string> figures = sheets[i].figures;
     const auto maths = sheets[i].maths;
-    connect(toggle, &QPushButton::clicked, this, [this, toggle, area, solution, figures, maths] {
+    const auto steps = sheets[i].steps;
+    connect(toggle, &QPushButton::clicked, this, [this, toggle, area, solution, figures, maths, steps] {
         guarded([&] {
             if (area->isVisible()) {
                 area->hide();
@@ -645,7 +646,8 @@ QWidget* EksamenPage::resultCard(std::size_t i)
                 return;
             }
             area->show();
-            area->show([solution, figures, maths] { return reregisterFigures(solution, figures, maths); });
+            area->show(
+                [solution, figures, maths, steps] { return reregisterFigures(solution, figures, maths, steps); });
             toggle->setText(QStringLiteral("Skjul løsning"));
         });
     });

@@ -281,7 +281,7 @@ void OpgavearkPage::draw()
         for (std::size_t i = 0; i < shown.size() && i < captured.size(); ++i) {
             const Sheet& s = captured[i];
             shown[i].questionHtml = reregisterFigures(shown[i].questionHtml, s.figures, s.maths);
-            shown[i].solutionHtml = reregisterFigures(shown[i].solutionHtml, s.figures, s.maths);
+            shown[i].solutionHtml = reregisterFigures(shown[i].solutionHtml, s.figures, s.maths, s.steps);
         }
         return fl::worksheetHtml(shown, chosen, date, key);
     };

@@ -265,8 +265,8 @@ void OvelserPage::showNote(SheetProducer producer, bool fade)
 void OvelserPage::showSolution()
 {
     if (!task.ok) return;
-    resultArea->show([solution = task.solutionHtml, figures = taskSheet.figures, maths = taskSheet.maths] {
-        return fl::exerciseSolutionHtml(reregisterFigures(solution, figures, maths));
+    resultArea->show([solution = task.solutionHtml, kept = taskSheet] {
+        return fl::exerciseSolutionHtml(reregisterFigures(solution, kept.figures, kept.maths, kept.steps));
     });
     scrollToWidget(resultArea);
 }
