@@ -616,6 +616,11 @@ std::string unreadNote(const QuantityReading& reading)
     return " – skriv * for gange, ikke " + reading.unreadPart;
 }
 
+bool plainCalculation(const std::string& text, std::string& plain)
+{
+    return plainTyped(text, plain);
+}
+
 std::string twoWayNumberInside(const std::string& text)
 {
     const std::string t = trim(text);

@@ -31,6 +31,12 @@ QuantityReading readQuantity(const std::string& text, const std::string& unit, P
 // "30°"), "" when the text is no number followed by a known unit.
 std::string typedBaseUnit(const std::string& text);
 
+// The text as the reader works a calculation out: "−" as "-", the blanks it allows gone (between
+// digit groups, after a number, around a sign: "3 000", "4,7 k"), the program's powers of ten as
+// exponents ("1,2·10⁻⁶" as "1,2e-6"). False, writing nothing, where a blank stands between two
+// words or numbers ("5 1/2").
+bool plainCalculation(const std::string& text, std::string& plain);
+
 // The sentence for a reading that failed, "" when it was read or left empty. name names the field
 // and typed quotes the text; both go in as given, so a caller writing HTML escapes typed:
 // "P skal skrives i kW (du skrev 5,5 k).", "Jeg kan ikke læse P (du skrev 5x).", "A skal skrives i

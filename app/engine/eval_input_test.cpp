@@ -1020,4 +1020,25 @@ TEST(QuantityReaderEcho, SeededPrefixedNumbersAreRestatedAsTyped)
     }
 }
 
+// A calculation as the reader works it out: its blanks and the program's powers of ten written
+// plainly, a blank between two numbers or words refused.
+TEST(PlainCalculation, TakesTheBlanksAndPowersOfTenTheReaderTakes)
+{
+    struct Case {
+        const char* typed;
+        const char* plain;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"3 000", "3000"},       {"ans+3 000", "ans+3000"},    {"879,696 k", "879,696k"},
+        {"2 · 4,7 k", "2·4,7k"}, {"1.2646·10⁻⁶", "1.2646e-6"}, {"−3,3·10³*2", "-3,3e3*2"},
+        {"5 1/2", nullptr},      {"1000 000", nullptr},        {"sin 30", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string plain = "untouched";
+        EXPECT_EQ(app::plainCalculation(c.typed, plain), c.plain != nullptr);
+        EXPECT_EQ(plain, c.plain ? c.plain : "untouched");
+    }
+}
+
 }  // namespace

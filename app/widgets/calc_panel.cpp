@@ -5,6 +5,7 @@
 #include "core/registries.h"
 #include "core/strings.h"
 #include "core/theme.h"
+#include "engine/eval_input.h"
 #include "engine/reading_question.h"
 #include "engine/typed_eval.h"
 #include "engine/typed_formula.h"
@@ -60,6 +61,26 @@ const std::vector<CalcKey> calcKeys{
 
 namespace {
 
+// The line as the calculator works it out: its numbers written as the one reader takes them ("3 000",
+// "4,7 k", "1,2·10⁻⁶"), or the line itself where the reader takes no calculation from it ("5 1/2").
+std::string calculatorText(const std::string& expr)
+{
+    std::string plain;
+    return expr.size() <= fl::maxTypedLength && plainCalculation(expr, plain) ? plain : expr;
+}
+
+// The line's value: the one reader's where it reads the line, so the two never differ; else the
+// evaluator's, which also knows "ans" and prefixes the reader takes for units ("9m"). Throws the
+// evaluator's error. A division by zero flagged (FE_DIVBYZERO) is the evaluator's own.
+double calculatorValue(const std::string& expr)
+{
+    const QuantityReading reading = readQuantity(expr, "");
+    if (reading.ok()) return reading.value;
+    const fl::VarMap names{{"ans", lastAnswer()}};
+    std::feclearexcept(FE_DIVBYZERO);
+    return fl::evalExpression(calculatorText(expr), &names);
+}
+
 bool isOperatorKey(const std::string& key)
 {
     static const char* const ops[] = {"inv", "sqrt(", "^2", "^", "*10^", "π", "(", ")"};
@@ -70,7 +91,7 @@ bool isOperatorKey(const std::string& key)
 std::string historyFormula(const std::string& expression)
 {
     try {
-        return fl::typedFormulaHtml(expression);
+        return fl::typedFormulaHtml(calculatorText(expression));
     } catch (...) {
         return htmlEscape(expression);
     }
@@ -283,19 +304,21 @@ void CalcPanel::live()
         preview->setSheet(Sheet{});
         return;
     }
+    // "16.000*2" is 32 or 32 000: until Return asks which, the line shows as typed, without a value.
+    const bool asked = !calculationQuestion(expr).empty();
     double value = std::numeric_limits<double>::quiet_NaN();
-    try {
-        const fl::VarMap names{{"ans", lastAnswer()}};
-        value = fl::evalExpression(expr, &names);  // its noise is 0 already
-    } catch (...) {
-        // A half-typed expression simply shows without a value.
-    }
-    // "16.000*2" is 32 or 32 000: no value until Return asks which.
-    if (!calculationQuestion(expr).empty()) value = std::numeric_limits<double>::quiet_NaN();
-    bool typeset = true;
-    Sheet sheet = buildSheet([&expr, &typeset] {
+    if (!asked) {
         try {
-            return fl::typedFormulaHtml(expr);
+            value = calculatorValue(expr);  // its noise is 0 already
+        } catch (...) {
+            // A half-typed expression simply shows without a value.
+        }
+    }
+    bool typeset = !asked;
+    Sheet sheet = buildSheet([&expr, &typeset] {
+        if (!typeset) return std::string();
+        try {
+            return fl::typedFormulaHtml(calculatorText(expr));
         } catch (...) {
             typeset = false;
             return std::string();
@@ -323,7 +346,7 @@ std::string unreadableExpression(const std::string& expr, const std::string& wha
     static const std::regex spaceInNumber(R"(\d[ \t]+\d)");
     static const std::regex twoDecimalMarks(R"(\d[.,]\d*[.,]\d)");
     if (std::regex_search(expr, spaceInNumber))
-        return "Et tal har et mellemrum inde i sig – skriv fx 3000, ikke 3 000.";
+        return "Et tal har et mellemrum inde i sig – skriv fx 3000 eller 3 000, ikke 30 00.";
     if (std::regex_search(expr, twoDecimalMarks))
         return "Et tal har to decimaltegn – brug ét komma eller punktum, og · eller * for gange.";
     if (what.rfind("forventede )", 0) == 0) return "Der mangler en slutparentes )";
@@ -340,16 +363,16 @@ void CalcPanel::evaluate()
     double value = std::numeric_limits<double>::quiet_NaN();
     std::string error;
     try {
-        const fl::VarMap names{{"ans", lastAnswer()}};
         // An infinite answer without a division by zero is a number past the largest double.
-        std::feclearexcept(FE_DIVBYZERO);
-        value = fl::evalExpression(expr, &names);
+        value = calculatorValue(expr);
+        const fl::VarMap names{{"ans", lastAnswer()}};
         if (std::isinf(value) && !std::fetestexcept(FE_DIVBYZERO))
             error = "Tallet bliver for stort (over 10³⁰⁸)";
         else if (!std::isfinite(value))
-            error = fl::dividesByZero(expr, &names) ? "Division med 0 giver intet svar" : "Intet reelt svar";
+            error = fl::dividesByZero(calculatorText(expr), &names) ? "Division med 0 giver intet svar"
+                                                                    : "Intet reelt svar";
     } catch (const std::exception& e) {
-        error = unreadableExpression(expr, e.what());
+        error = unreadableExpression(calculatorText(expr), e.what());
     } catch (...) {
         error = "Intet reelt svar";
     }

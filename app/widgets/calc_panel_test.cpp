@@ -133,7 +133,9 @@ TEST_F(CalcPanelTest, ErrorsShowInTheErrorColourAndChangeNothingElse)
         {"1/0", "Division med 0 giver intet svar"},
         {"0/0", "Division med 0 giver intet svar"},
         {"5/(2−2)", "Division med 0 giver intet svar"},
-        {"3 000+1", "Et tal har et mellemrum inde i sig – skriv fx 3000, ikke 3 000."},
+        {"30 00+1", "Et tal har et mellemrum inde i sig – skriv fx 3000 eller 3 000, ikke 30 00."},
+        {"5 1/2", "Et tal har et mellemrum inde i sig – skriv fx 3000 eller 3 000, ikke 30 00."},
+        {"3 000+", "Udtrykket slutter for tidligt – der mangler et tal eller en parentes."},
         {"2,5.3", "Et tal har to decimaltegn – brug ét komma eller punktum, og · eller * for gange."},
         {"2+", "Udtrykket slutter for tidligt – der mangler et tal eller en parentes."},
         {"ln(0)", "Intet reelt svar"},  // no division anywhere
@@ -198,6 +200,11 @@ TEST_F(CalcPanelTest, ALineThatReadsTwoWaysIsAskedAbout)
         QSignalSpy results(&panel, &CalcPanel::result);
         panel.edit->setText(QString::fromUtf8(c.expression));
         EXPECT_EQ(has(panel.preview->html(), "<span class=\"hl\">="), !*c.asked) << panel.preview->html();
+        // While it asks, the line shows as typed: "16.000", not the "16,000" of one reading.
+        if (*c.asked) {
+            EXPECT_TRUE(has(panel.preview->html(), std::string("<span class=\"crumb\">") + c.expression))
+                << panel.preview->html();
+        }
         QTest::keyClick(panel.edit, Qt::Key_Return);
         if (*c.asked) {
             EXPECT_EQ(results.count(), 0);
@@ -211,6 +218,44 @@ TEST_F(CalcPanelTest, ALineThatReadsTwoWaysIsAskedAbout)
             EXPECT_DOUBLE_EQ(results.at(0).at(0).toDouble(), c.value);
             EXPECT_TRUE(panel.errorLabel->isHidden());
         }
+    }
+}
+
+// A number the one reader reads ("3 000", "879,696 k", the program's own "1,2646·10⁻⁶") the calculator
+// reads to the same value, in a line with "ans" too; preview and history show the formula.
+TEST_F(CalcPanelTest, NumbersReadAsEveryFieldReadsThem)
+{
+    struct Case {
+        bool decimalComma;
+        const char* expression;
+        double value;  // with ans = 7
+    };
+    const Case cases[] = {
+        {true, "3 000", 3000},        {true, "3 000+1", 3001},     {true, "1 000 000/4", 250000},
+        {true, "879,696 k", 879696},  {true, "2·4,7 k", 9400},     {true, "1.2646·10⁻⁶", 1.2646e-6},
+        {true, "−3,3·10³", -3300},    {true, "ans+3 000", 3007},   {true, "ans·1,5 k", 10500},
+        {true, "2 ans", 14},          {false, "1,234,567", 0},  // read by neither: no value
+        {false, "12 345.5", 12345.5}, {false, "4.7 k·ans", 32900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        app::appConfig().decimalComma = c.decimalComma;
+        CalcPanel panel(true, nullptr);
+        enter(panel, "7");
+        QSignalSpy results(&panel, &CalcPanel::result);
+        panel.edit->setText(QString::fromUtf8(c.expression));
+        const bool reads = c.value != 0;
+        EXPECT_EQ(has(panel.preview->html(), "<span class=\"hl\">="), reads) << panel.preview->html();
+        EXPECT_EQ(has(panel.preview->html(), "<span class=\"eq\">"), reads) << panel.preview->html();
+        QTest::keyClick(panel.edit, Qt::Key_Return);
+        if (!reads) {
+            EXPECT_EQ(results.count(), 0);
+            EXPECT_FALSE(panel.errorLabel->isHidden());
+            continue;
+        }
+        ASSERT_EQ(results.count(), 1);
+        EXPECT_NEAR(results.at(0).at(0).toDouble(), c.value, 1e-12 * std::fabs(c.value));
+        EXPECT_TRUE(panel.errorLabel->isHidden());
     }
 }
 

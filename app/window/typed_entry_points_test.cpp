@@ -120,6 +120,7 @@ protected:
         const QMetaObject::Connection c =
             QObject::connect(panel, &app::CalcPanel::result, panel, [this](double v) { result_ = v; });
         panel->edit->setText(app::toQ(text));
+        preview_ = app::readableText(panel->preview->html());
         QTest::keyClick(panel->edit, Qt::Key_Return);
         QObject::disconnect(c);
         const std::string shown = panel->errorLabel->isHidden() ? "" : app::toStd(panel->errorLabel->text());
@@ -241,6 +242,13 @@ protected:
                               exam_->answerEdit->setText(app::toQ(text));
                               return exam_->answerNote->isHidden() ? "" : app::toStd(exam_->answerNote->text());
                           }});
+        points.push_back({"the exam's calculator",
+                          [this] {
+                              if (!exam_ || !exam_->calcPanel) startExam();
+                              return Opened{"", ""};
+                          },
+                          [this](const std::string& text) { return calculatorShown(exam_->calcPanel, text); }, false,
+                          false, true});
         points.push_back({"the pocket calculator",
                           [this] {
                               pocket_ = pageOf<app::CalcPage>("calc").panel;
@@ -275,6 +283,11 @@ protected:
                                                  : o.name.empty() ? question
                                                                   : app::readingProblem(r, o.name, text);
                     ASSERT_TRUE(has(shown, expected)) << shown << "\nexpected: " << expected;
+                    // Its preview shows the line as typed, without a value, while it asks.
+                    if (e.calculator) {
+                        ASSERT_TRUE(has(preview_, r.pointNumber)) << preview_;
+                        ASSERT_FALSE(has(preview_, "=")) << preview_;
+                    }
                     continue;
                 }
                 ASSERT_FALSE(has(shown, "kan betyde")) << shown;
@@ -283,9 +296,9 @@ protected:
                     ASSERT_TRUE(has(shown, refusal)) << shown << "\nexpected: " << refusal;
                 }
                 if (e.calculator) {
+                    // What the reader reads, the calculator reads to the same value ("5 k", "1,2·10⁻⁶").
                     ++read;
-                    // Its own evaluator still refuses some of what the reader reads ("5 k", "1,2·10⁻⁶").
-                    if (!shown.empty()) continue;
+                    ASSERT_EQ(shown, "");
                     ASSERT_NEAR(result_, r.value, 1e-12 * std::fabs(r.value));
                 }
             }
@@ -304,7 +317,8 @@ protected:
     app::EksamenPage* exam_ = nullptr;
     app::CalcPanel* pocket_ = nullptr;
     double result_ = 0;
-    std::string held_;  // the text the entry point holds: what was typed, unless it cuts it short
+    std::string preview_;  // the calculator's preview of the line before Return, as text
+    std::string held_;     // the text the entry point holds: what was typed, unless it cuts it short
 };
 
 TEST_F(TypedEntryPointsTest, WithTheDecimalCommaEveryEntryPointReadsAsTheReader)
