@@ -159,6 +159,7 @@ ValueField::ValueField(const QString& id, const std::string& desc, const std::st
     interp->setTextFormat(Qt::RichText);
     setLook(interp, Look::interp);
     tail->addWidget(interp, 0);
+    interp->hide();
     auto* description = new QLabel(toQ(desc), this);
     description->setTextFormat(Qt::RichText);
     description->setWordWrap(true);
@@ -193,6 +194,13 @@ void ValueField::setError(bool on)
 }
 
 void ValueField::updateInterpretation()
+{
+    showReading();
+    // An empty reading takes no room: the description then starts where the edit does.
+    interp->setHidden(interp->text().isEmpty());
+}
+
+void ValueField::showReading()
 {
     if (freeText) {
         interp->clear();

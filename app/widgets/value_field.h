@@ -87,6 +87,8 @@ signals:
     void changed();
 
 private:
+    // Sets the reading's text and tone.
+    void showReading();
     void onTextChanged();
     std::string readingText(double value) const;
 

@@ -205,7 +205,7 @@ TEST(ValueField, ReadingSaysWhatAUnitOrAPointMeans)
 }  // namespace
 
 // A row with room keeps its description beside the unit; a narrow one puts it under the edit,
-// and is never wider than its view for the description's sake.
+// lined up with it, and is never wider than its view for the description's sake.
 TEST(ValueField, DescriptionGoesUnderTheEditInANarrowRow)
 {
     app::ValueField field(QStringLiteral("I_B"), "Belastningsstrøm – eller sikringens størrelse, hvis den er valgt",
@@ -228,8 +228,8 @@ TEST(ValueField, DescriptionGoesUnderTheEditInANarrowRow)
         const QRect hint(description->mapTo(&field, QPoint()), description->size());
         if (c.below) {
             EXPECT_GE(hint.top(), edit.bottom());
-            EXPECT_GE(hint.left(), edit.left());
-            EXPECT_LT(hint.left(), edit.right());
+            // Without a reading to show, the description lines up with the edit.
+            EXPECT_EQ(hint.left(), edit.left());
         } else {
             EXPECT_GT(hint.left(), edit.right());
         }
