@@ -13,14 +13,15 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <utility>
 
 #include "core/palette.h"
 #include "core/qt_convert.h"
+#include "core/strings.h"
 #include "widgets/figure_fit.h"
 #include "widgets/sheet_images.h"
 #include "widgets/sheet_markup.h"
@@ -80,6 +81,12 @@ QImage themedFigureImage(const std::string& svg, const Palette& palette, qreal r
     return copy;
 }
 
+// The style sheet of documentCss, as the sheet's own text is kept.
+std::string sheetDocumentCss()
+{
+    return cssWithInstalledFonts(sheetCss()) + "img.math{vertical-align:middle}";
+}
+
 // Each "f:" and "m:" image source with the palette's tag as its fragment ("f:3#d"): the
 // document keeps what it loaded by name, so an image drawn in one theme is never taken for the
 // same image in the other.
@@ -102,25 +109,48 @@ std::string withThemeTag(const std::string& richText, const Palette& palette)
     return out;
 }
 
+// Where the run of digits from at ends.
+std::size_t digitsEnd(const std::string& text, std::size_t at)
+{
+    while (at < text.size() && isDigit(text[at])) ++at;
+    return at;
+}
+
+// The whole number written in text from begin to end; false when it does not fit.
+template <typename Number>
+bool readNumber(const std::string& text, std::size_t begin, std::size_t end, Number& value)
+{
+    const char* last = text.data() + end;
+    const auto [ptr, error] = std::from_chars(text.data() + begin, last, value);
+    return error == std::errc() && ptr == last;
+}
+
 // Each figure source shown narrower than its text size allows, with the enlargement its labels
 // need ("f:3?k=162"): a label of size s in a figure of view-box width v shown w wide is s·w/v
 // pixels, and it is never less than s times the text scale. One shown narrower than its own size
 // also names that width ("f:3?k=162&w=460"), which it is drawn at.
 std::string withLabelScales(const std::string& richText, const std::vector<std::string>& figures, double textScale)
 {
-    static const std::regex figure(R"re(<img src="f:([0-9]+)" width="([0-9]+)")re");
+    static const std::string lead = "<img src=\"f:", between = "\" width=\"";
     std::string out;
     out.reserve(richText.size() + 64);
     std::size_t done = 0;
-    for (auto it = std::sregex_iterator(richText.begin(), richText.end(), figure); it != std::sregex_iterator(); ++it) {
-        const std::size_t index = std::stoul(it->str(1));
-        const int shown = std::stoi(it->str(2));
+    // Read by hand: a regular expression here was slow on a long sheet.
+    for (std::size_t at = richText.find(lead); at != std::string::npos; at = richText.find(lead, at + 1)) {
+        const std::size_t end = digitsEnd(richText, at + lead.size());
+        if (end == at + lead.size() || richText.compare(end, between.size(), between) != 0) continue;
+        const std::size_t widthEnd = digitsEnd(richText, end + between.size());
+        if (widthEnd == end + between.size() || widthEnd >= richText.size() || richText[widthEnd] != '"') continue;
+        std::size_t index = 0;
+        int shown = 0;
+        if (!readNumber(richText, at + lead.size(), end, index) ||
+            !readNumber(richText, end + between.size(), widthEnd, shown))
+            continue;
         if (index >= figures.size() || shown < 1) continue;
         const double own = figureViewBox(figures[index]).width();
         const int percent = static_cast<int>(std::ceil(textScale * own / shown * 100.0 - 0.5));
         const bool narrower = own > shown, enlarged = own > 0 && percent > 100;
         if (!narrower && !enlarged) continue;
-        const std::size_t end = static_cast<std::size_t>(it->position(1) + it->length(1));
         out.append(richText, done, end - done);
         out += "?";
         if (enlarged) out += "k=" + std::to_string(percent) + (narrower ? "&" : "");
@@ -240,10 +270,10 @@ void SheetView::renderHtml()
     const std::string palette = paletteKey(currentPalette());
     if (palette != renderedPalette_) imageCache_.clear();
     renderedPalette_ = palette;
-    const std::string richText = toStd(toRichText());
+    const std::string richText = richTextOfSheet();
     tablePlaces_ = dataTablePlaces(richText);
     // Only the rules the sheet can use: each element is matched against fewer of them.
-    const QString css = toQ(cssUsedBy(toStd(documentCss()), richText));
+    const QString css = toQ(cssUsedBy(sheetDocumentCss(), richText));
     if (document()->defaultFont() != font()) document()->setDefaultFont(font());  // a change still pending
     dropPendingSlices();
     const std::optional<CardPieces> cut =
@@ -299,6 +329,10 @@ void hideIfEmpty(QTextDocument* document, const QTextBlock& block)
 
 constexpr int kSliceMs = 12;                  // the most one slice works before the event loop has its turn
 constexpr qsizetype kFirstSliceChars = 4000;  // of HTML: some 10 ms of a circuit sheet's steps
+// The most one slice takes: after a few quick slices the next could be many times the first, and
+// a step slower than the ones before it (one with a figure, or the machine busy) held the window's
+// thread for 60–150 ms.
+constexpr qsizetype kMostSliceChars = 2 * kFirstSliceChars;
 
 }  // namespace
 
@@ -381,7 +415,7 @@ void SheetView::queueSlice(bool first)
         // smaller slices would make the sheet take ever longer to come in.
         const qint64 ms = std::max<qint64>(spent.elapsed(), 1);
         sliceChars_ = std::clamp<qsizetype>(sliceChars_ * kSliceMs / ms, std::max(sliceChars_ / 2, kFirstSliceChars),
-                                            sliceChars_ * 2);
+                                            std::min(sliceChars_ * 2, kMostSliceChars));
         if (isComplete())
             fitWholeSheet();
         else
@@ -402,7 +436,7 @@ void SheetView::dropPendingSlices()
 // would lay the whole document out again once per image.
 QString SheetView::documentCss()
 {
-    return toQ(cssWithInstalledFonts(sheetCss()) + "img.math{vertical-align:middle}");
+    return toQ(sheetDocumentCss());
 }
 
 void SheetView::clear()
@@ -456,10 +490,15 @@ void SheetView::setShownSteps(int count)
 
 QString SheetView::toRichText() const
 {
+    return toQ(richTextOfSheet());
+}
+
+std::string SheetView::richTextOfSheet() const
+{
     const Palette& palette = currentPalette();
     const std::string richText =
         sheetRichText(html_, {viewport()->width() - figureShrink_, stepMode_, shownSteps_, totalSteps_, narrowTables_});
-    return toQ(withThemeTag(themedColours(withLabelScales(richText, figures_, textScale()), palette), palette));
+    return withThemeTag(themedColours(withLabelScales(richText, figures_, textScale()), palette), palette);
 }
 
 void SheetView::renderKeepingScroll()

@@ -107,6 +107,7 @@ protected:
     virtual qreal shownHeight() const;
 
 private:
+    std::string richTextOfSheet() const;
     void renderKeepingScroll();
     void renderHtml();
     // Heights again after the text flowed anew (a new width or font); a data table that splits a
