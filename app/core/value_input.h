@@ -24,6 +24,7 @@ struct QuantityReading {
     std::string otherUnit;            // a unit or a bare prefix the field does not take ("VA", "k"); "" otherwise
     std::string writeIn;              // the unit to write instead when otherUnit is set; "" for a bare number
     bool unitTyped = false;           // a unit or a prefix follows the number ("22,98 A", "47u")
+    bool perCent = false;             // a per cent sign follows the one number ("87 %", "87 procent")
     bool pointWithThousands = false;  // "1.500" ("1,500" with the decimal point chosen), also in a calculation
     std::string pointNumber;          // the number that reads two ways, blanks out ("7.500", "-1000.500"); "" if none
     double halfUnit =

@@ -546,6 +546,7 @@ QuantityReading readTyped(const std::string& text, const std::string& unit, Perc
             unitFactor(rest, unit, PercentAs::Fraction, 1, scratch, scale);
             if (r.ok()) r.halfUnit = typedHalfUnit(s.substr(0, s.size() - rest.size())) * std::fabs(scale);
             r.prefix = r.ok() ? readPrefix(rest, unit, scale) : "";
+            r.perCent = respell(rest) == "%";
             if (!r.prefix.empty()) r.number = number;
             return r;
         }

@@ -527,6 +527,42 @@ TEST(QuantityReader, APointBeforeThreeDigitsIsFlagged)
     EXPECT_DOUBLE_EQ(readQuantity("1.500", "W").value, 1.5);
 }
 
+// The reading says when one number was typed with a per cent sign, as the unit after it names it:
+// a per cent inside a calculation or beside another unit is no per cent sign of the number.
+TEST(QuantityReader, APerCentSignIsSaid)
+{
+    struct Case {
+        const char* text;
+        const char* unit;
+        bool perCent;
+        double value;
+    };
+    const Case cases[] = {{"87 %", "", true, 0.87},   {"87%", "", true, 0.87},    {"87 procent", "", true, 0.87},
+                          {"87 pct", "", true, 0.87}, {"105 %", "", true, 1.05},  {"87", "", false, 87},
+                          {"0,87", "", false, 0.87},  {"870 m", "", false, kNaN}, {"174/2 %", "", false, 0.87},
+                          {"5 %", "%", true, 5},      {"87 %", "W", false, kNaN}, {"5,5 kW", "kW", false, 5.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QuantityReading r = readQuantity(c.text, c.unit);
+        EXPECT_EQ(r.perCent, c.perCent);
+        if (std::isnan(c.value))
+            EXPECT_FALSE(r.ok());
+        else
+            EXPECT_NEAR(r.value, c.value, 1e-12);
+    }
+    // Every text read in a plain-number field says a per cent exactly when its unit is one.
+    std::mt19937 rng(8713);
+    const char* pieces[] = {"1", "0", "5", "8", ",", " ", "%", "k", "m", "/", "2", "procent", "e", "pct", "*", "W"};
+    for (int i = 0; i < 4000; ++i) {
+        std::string text;
+        for (int n = 1 + static_cast<int>(rng() % 6); n > 0; --n) text += pieces[rng() % 16];
+        const QuantityReading r = readQuantity(text, "");
+        if (!r.ok()) continue;
+        SCOPED_TRACE(text);
+        EXPECT_EQ(r.perCent, typedBaseUnit(text) == "%");
+    }
+}
+
 // With the decimal point chosen the program writes "1.234" itself, and reads it back as written.
 // A comma before three digits is then the one that may part thousands: "1,500" is flagged.
 TEST(QuantityReader, WithTheDecimalPointChosenAPointIsOnlyADecimalPoint)

@@ -67,8 +67,8 @@ std::string rangeError(const ToolInputs& in)
 // Whether the id's text carries its own per cent sign ("87 %"), read as a fraction already.
 bool percentSign(const ToolInputs& in, const std::string& id)
 {
-    const auto text = in.texts.find(id);
-    return text != in.texts.end() && app::typedBaseUnit(text->second) == "%";
+    const auto reading = in.readings.find(id);
+    return reading != in.readings.end() && reading->second.perCent;
 }
 
 // η written as a number between 1 and 2 ("1,05") is neither a fraction nor a per cent anyone writes.

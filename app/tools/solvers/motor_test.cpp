@@ -300,6 +300,7 @@ TEST(MotorSolve, AnEfficiencyBetweenOneAndTwoIsRefusedByName)
         {"250 %", NAN, "Virkningsgraden η skal være større end 0 og højst 1 (eller 100 %) (du skrev 250 %)."},
         {"87", 0.87, "η er skrevet i procent – der regnes med η = 0,87."},
         {"87 %", 0.87, ""},
+        {"87 procent", 0.87, ""},
         {"0,87", 0.87, ""},
     };
     for (const Case& c : cases) {
