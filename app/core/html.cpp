@@ -258,4 +258,64 @@ std::string withWordBreaks(const std::string& html)
     return out;
 }
 
+namespace {
+
+// Whether a unit starts at html[at]: a short run without digits up to a blank, a tag or a
+// punctuation mark, that starts with a letter, "°" or "%" (UTF-8: Ω, µ and ° lead with 0xC2-0xCF).
+bool unitAt(const std::string& html, std::size_t at)
+{
+    if (at >= html.size()) return false;
+    const auto lead = static_cast<unsigned char>(html[at]);
+    if (!isLetter(html[at]) && lead != '%' && (lead < 0xC2 || lead > 0xCF)) return false;
+    int characters = 0;
+    for (std::size_t i = at; i < html.size(); ++i) {
+        const char c = html[i];
+        if (c == ' ' || c == '<' || c == '\n' || c == ',' || c == '.' || c == ')' || c == ';' || c == ':') break;
+        if (isDigit(c)) return false;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters > 6) return false;  // a first byte
+    }
+    return true;
+}
+
+// Whether a number ends just before html[end]: a digit, or the exponent of a power of ten
+// ("12,346·10⁻⁶").
+bool numberEndsBefore(const std::string& html, std::size_t end)
+{
+    if (end > 0 && isDigit(html[end - 1])) return true;
+    static const char* const superscripts[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹", "⁻"};
+    std::size_t at = end;
+    for (bool found = true; found;) {
+        found = false;
+        for (const char* s : superscripts) {
+            const std::size_t n = std::char_traits<char>::length(s);
+            if (at >= n && html.compare(at - n, n, s) == 0) {
+                at -= n;
+                found = true;
+                break;
+            }
+        }
+    }
+    static const std::string tenTo = "·10";
+    return at < end && at >= tenTo.size() && html.compare(at - tenTo.size(), tenTo.size(), tenTo) == 0;
+}
+
+}  // namespace
+
+std::string withUnitsKept(const std::string& html)
+{
+    std::string out;
+    out.reserve(html.size() + html.size() / 16);
+    bool inTag = false;
+    for (std::size_t i = 0; i < html.size(); ++i) {
+        const char c = html[i];
+        if (c == '<') inTag = true;
+        if (c == '>') inTag = false;
+        if (!inTag && c == ' ' && numberEndsBefore(html, i) && unitAt(html, i + 1))
+            out += "\xC2\xA0";
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace app

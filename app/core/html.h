@@ -56,4 +56,10 @@ std::string sourceRef(const std::string& source, const std::string& book);
 // elsewhere. Tags and their attributes are left alone.
 std::string withWordBreaks(const std::string& html);
 
+// The HTML with a no-break space for the blank between a number and the unit after it
+// ("0,81667 Ω", "35 m", "3,02 %"), so that no line breaks between the two. A unit is a short
+// word without digits (at most six characters) that starts with a letter, "°" or "%". Tags and
+// their attributes are left alone.
+std::string withUnitsKept(const std::string& html);
+
 }  // namespace app

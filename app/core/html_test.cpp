@@ -242,4 +242,35 @@ TEST(WordBreaks, LongWordsGetASoftHyphenAtTheirBreakOutsideTags)
     }
 }
 
+// A value keeps its unit on its line: the blank between them is a no-break space, outside tags
+// and only before a unit.
+TEST(UnitsKept, ANumberAndItsUnitGetANoBreakSpace)
+{
+    struct Case {
+        const char* html;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"0,81667 Ω", "0,81667\u00A0Ω"},
+        {"<b>6,9519 V</b>", "<b>6,9519\u00A0V</b>"},
+        {"3,0226 % af 230 V.", "3,0226\u00A0% af 230\u00A0V."},
+        {"q = 4 mm², 35 m", "q = 4\u00A0mm², 35\u00A0m"},
+        {"18 °C og 2 µF", "18\u00A0°C og 2\u00A0µF"},
+        {"12,346·10⁻⁶ Ω og 2·10³ W", "12,346·10⁻⁶\u00A0Ω og 2·10³\u00A0W"},
+        {"4 mm² kobber", "4\u00A0mm² kobber"},  // a unit's square is no power of ten
+        {"1,5 kW<br>", "1,5\u00A0kW<br>"},
+        {"<td width=\"50 px\">", "<td width=\"50 px\">"},  // inside a tag
+        {"1 2 3", "1 2 3"},                                // a number is no unit
+        {"i 2 faser", "i 2\u00A0faser"},
+        {"2 omdrejninger", "2 omdrejninger"},  // a long word is no unit
+        {"5 V2", "5 V2"},
+        {"x = 5 ", "x = 5 "},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_EQ(app::withUnitsKept(c.html), c.kept);
+    }
+}
+
 }  // namespace

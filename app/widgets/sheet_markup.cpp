@@ -442,25 +442,39 @@ std::string narrowTable(const std::vector<TableRow>& rows)
     return out;
 }
 
+// The narrow form of a grid of results: one result to a row, the empty fillers left out.
+std::string narrowGrid(const std::vector<TableRow>& rows)
+{
+    std::string out = "<table class=\"kvgrid\">";
+    for (const TableRow& row : rows)
+        for (const TableCell& cell : row.cells)
+            if (!hasClassWord(classValueOf("<td" + cell.attrs + ">").value_or(""), "kvempty"))
+                out += "<tr><td" + cell.attrs + ">" + cell.content + "</td></tr>";
+    return out + "</table>";
+}
+
 }  // namespace
 
 std::string narrowDataTables(const std::string& html, const std::vector<int>& which)
 {
     static const std::string opener = "<div class=\"tbl\"><table", closer = "</table></div>";
+    static const std::string gridOpener = "<table class=\"kvgrid\">", gridCloser = "</table>";
     if (which.empty()) return html;
     std::string out;
     std::size_t done = 0;
     int index = 0;
-    for (std::size_t at = html.find(opener); at != std::string::npos; at = html.find(opener, at + 1), ++index) {
+    const auto next = [&](std::size_t from) { return std::min(html.find(opener, from), html.find(gridOpener, from)); };
+    for (std::size_t at = next(0); at != std::string::npos; at = next(at + 1), ++index) {
         if (std::find(which.begin(), which.end(), index) == which.end()) continue;
-        const std::size_t tagEnd = html.find('>', at + opener.size());
-        const std::size_t end = tagEnd == std::string::npos ? tagEnd : html.find(closer, tagEnd);
+        const bool grid = html.compare(at, gridOpener.size(), gridOpener) == 0;
+        const std::size_t tagEnd = html.find('>', at + (grid ? gridOpener.size() - 1 : opener.size()));
+        const std::size_t end = tagEnd == std::string::npos ? tagEnd : html.find(grid ? gridCloser : closer, tagEnd);
         if (end == std::string::npos) break;
         const auto rows = tableRows(html.substr(tagEnd + 1, end - tagEnd - 1));
         if (!rows || rows->empty()) continue;
         out.append(html, done, at - done);
-        out += narrowTable(*rows);
-        done = end + closer.size();
+        out += grid ? narrowGrid(*rows) : narrowTable(*rows);
+        done = end + (grid ? gridCloser : closer).size();
     }
     out.append(html, done, std::string::npos);
     return out;
@@ -474,7 +488,8 @@ DataTablePlaces dataTablePlaces(const std::string& richText)
         if (after != ' ' && after != '>') continue;
         const std::size_t end = richText.find('>', at);
         const auto value = classValueOf(richText.substr(at, end == std::string::npos ? end : end - at));
-        if (value && hasClassWord(*value, "data")) places.data.push_back(places.tables);
+        if (value && (hasClassWord(*value, "data") || hasClassWord(*value, "kvgrid")))
+            places.data.push_back(places.tables);
         ++places.tables;
     }
     return places;
@@ -572,8 +587,8 @@ std::string finishSheetHtml(std::string html, bool reveal)
 std::string sheetRichText(const std::string& html, const RichTextState& state)
 {
     // The name an equation row works out stays on one line, however narrow the table.
-    std::string text = replaceAll(withWordBreaks(widenDataTables(cardsToTables(html))), "<td class=\"l\">",
-                                  "<td class=\"l\" style=\"white-space:nowrap\">");
+    std::string text = replaceAll(withUnitsKept(withWordBreaks(widenDataTables(cardsToTables(html)))),
+                                  "<td class=\"l\">", "<td class=\"l\" style=\"white-space:nowrap\">");
     text = limitFigureWidths(text, figureColumnWidth(state.viewportWidth));
     bool reveal = true;
     if (state.stepMode && state.totalSteps >= 1) {
@@ -587,8 +602,8 @@ std::string sheetRichText(const std::string& html, const RichTextState& state)
 
 std::string printSheetHtml(const std::string& html, int maxFigureWidth, const std::vector<int>& narrowTables)
 {
-    // Long words break where the screen breaks them, with a hyphen shown.
-    std::string text = withWordBreaks(widenDataTables(cardsToTables(html)));
+    // Long words break where the screen breaks them, with a hyphen shown; a value keeps its unit.
+    std::string text = withUnitsKept(withWordBreaks(widenDataTables(cardsToTables(html))));
     text = removeDivs(std::move(text), "spoiler-alt");
     text = unwrapDivs(std::move(text), "spoiler");
     text = removeDivs(std::move(text), "no-print");

@@ -80,10 +80,11 @@ std::string stepsToTables(std::string html);
 // The data tables (a "tbl" div around a table) whose indexes, counted in order, are in which,
 // written narrow: each body row its own two-column table, headed by the row's first cell, with
 // a row per other cell beside its column's header. For a table wider than its column, whose
-// numbers would otherwise split; a table whose rows it cannot read stays as it is.
+// numbers would otherwise split; a table whose rows it cannot read stays as it is. A grid of
+// results (<table class="kvgrid">) counts among them, and is written one result to a row.
 std::string narrowDataTables(const std::string& html, const std::vector<int>& which);
 // The tables of rewritten rich text: how many, and for each data table (a table whose class
-// holds the word "data"), in order, its index among them, the order a text document keeps them in.
+// holds the word "data" or "kvgrid"), in order, its index among them, the order a text document keeps them in.
 struct DataTablePlaces {
     int tables = 0;
     std::vector<int> data;
@@ -95,7 +96,8 @@ std::string blocksToTables(std::string html);
 // Spoilers open (reveal) or closed, then every block to a table.
 std::string finishSheetHtml(std::string html, bool reveal);
 
-// The whole screen pipeline, long words given their soft hyphens (withWordBreaks). Steps from shownSteps on are cut in
+// The whole screen pipeline, long words given their soft hyphens (withWordBreaks) and values
+// kept with their units (withUnitsKept). Steps from shownSteps on are cut in
 // step mode; the spoilers open only once every step is shown. The data tables are counted for
 // narrowTables as they stand once steps and spoilers are settled.
 struct RichTextState {
@@ -107,7 +109,7 @@ struct RichTextState {
 };
 std::string sheetRichText(const std::string& html, const RichTextState& state);
 
-// The printed form: long words given their soft hyphens as on screen, spoilers open, their
+// The printed form: long words given their soft hyphens and values their units as on screen, spoilers open, their
 // alternatives and "no-print" blocks left out, figures no wider than maxFigureWidth, the data tables in narrowTables
 // written narrow (narrowDataTables).
 std::string printSheetHtml(const std::string& html, int maxFigureWidth, const std::vector<int>& narrowTables = {});

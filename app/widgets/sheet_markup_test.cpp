@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/palette.h"
+#include "core/strings.h"
 
 namespace {
 
@@ -363,8 +364,30 @@ TEST_F(SheetMarkup, NarrowDataTablesWriteEachRowAsItsOwnBlock)
     // Counted as the screen pipeline counts them: the steps cut and the spoilers settled first.
     const std::string sheet = "<div class=\"spoiler\">" + table + "</div>" + table;
     const std::string shut = sheetRichText(sheet, {800, true, 0, 1, {0}});
-    EXPECT_EQ(shut, blocksToTables(narrow));
+    // On screen a value keeps its unit: the blank between them is a no-break space.
+    EXPECT_EQ(shut, replaceAll(replaceAll(blocksToTables(narrow), " Ω", "\u00a0Ω"), " V", "\u00a0V"));
     EXPECT_EQ(dataTablePlaces(shut).data.size(), 2u);  // the narrow form's two row tables
+}
+
+// A grid of results, too narrow, is written one result to a row, its empty fillers left out; it
+// is counted among the data tables in its place.
+TEST_F(SheetMarkup, NarrowGridOfResultsTakesOneResultToARow)
+{
+    const std::string cell1 =
+        "<td class=\"kv hl\"><span class=\"k\">I</span><br><span class=\"val hl\">2 A</span></td>";
+    const std::string cell2 = "<td class=\"kv\"><span class=\"k\">U</span><br><span class=\"val\">230 V</span></td>";
+    const std::string cell3 = "<td class=\"kv\"><span class=\"k\">R</span><br><span class=\"val\">115 Ω</span></td>";
+    const std::string grid = "<table class=\"kvgrid\"><tr>" + cell1 + cell2 + "</tr><tr>" + cell3 +
+                             "<td class=\"kvempty\"></td></tr></table>";
+    const std::string oneToARow =
+        "<table class=\"kvgrid\"><tr>" + cell1 + "</tr><tr>" + cell2 + "</tr><tr>" + cell3 + "</tr></table>";
+    const std::string table = "<div class=\"tbl\"><table class=\"data\"><tr><td>1</td></tr></table></div>";
+    EXPECT_EQ(narrowDataTables("<p>x</p>" + grid + table, {0}), "<p>x</p>" + oneToARow + table);
+    EXPECT_EQ(narrowDataTables(table + grid, {1}), table + oneToARow);
+    EXPECT_EQ(narrowDataTables(grid, {}), grid);
+    const DataTablePlaces places = dataTablePlaces(table + grid);
+    EXPECT_EQ(places.tables, 2);
+    EXPECT_EQ(places.data, (std::vector<int>{0, 1}));
 }
 
 // The tables of rewritten rich text in the order a document keeps them: nested ones after the

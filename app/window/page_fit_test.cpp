@@ -115,6 +115,37 @@ QStringList cutOnTheRight(app::Page& page)
     return cut;
 }
 
+// The places where a sheet's line ends inside a number ("0,00|31831") or where a number ends a
+// line and its unit starts the next ("0,81667 / Ω"): a value parted from itself or its unit.
+QStringList valuesParted(app::Page& page)
+{
+    // A number as written for a person ("−1.234,5", "12,346·10⁻⁶") and a unit with its prefix
+    // ("kΩ", "mm²", "°C", "%", "V·A"), with the punctuation that may follow it.
+    static const QRegularExpression number(QStringLiteral("^[−-]?[0-9][0-9.,]*(·10[⁻⁰¹²³⁴⁵⁶⁷⁸⁹]+)?$"));
+    static const QRegularExpression unit(
+        QStringLiteral("^[pnµmkMG]?(Ω|VA|var|Wh|Hz|V|A|W|F|H|s|m|g|°C|°|%|K|J|h|min)([·/²³][^ ]*)?[.,;:)]*$"));
+    static const QRegularExpression blank(QStringLiteral("\\s+"));
+    QStringList parted;
+    for (app::SheetView* view : page.widget()->findChildren<app::SheetView*>()) {
+        if (!view->isVisibleTo(&page)) continue;
+        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            const QString text = block.text();
+            for (int i = 1; layout && i < layout->lineCount(); ++i) {
+                const QTextLine before = layout->lineAt(i - 1), line = layout->lineAt(i);
+                const QString end = text.mid(before.textStart(), before.textLength());
+                const QString next = text.mid(line.textStart(), line.textLength());
+                const QString last = end.trimmed().section(blank, -1), first = next.trimmed().section(blank, 0, 0);
+                const bool inside = !end.isEmpty() && !next.isEmpty() && !end.back().isSpace() &&
+                                    number.match(last).hasMatch() && next.front().isDigit();
+                if (inside || (number.match(last).hasMatch() && unit.match(first).hasMatch()))
+                    parted << QStringLiteral("\"%1\" / \"%2\"").arg(end.trimmed().right(30), next.trimmed().left(30));
+            }
+        }
+    }
+    return parted;
+}
+
 // Fills a calculator's fields with values it computes from and computes.
 void compute(app::ToolPage& page)
 {
@@ -141,7 +172,8 @@ void compute(app::ToolPage& page)
 
 // Every route in one window of 800 × 600 and of 1024 × 700, in each theme at each text size
 // (one ctest entry each, so they run side by side): no widget and no number of a computed result
-// lies past the right edge of the view that shows it, and the pages need no sideways scrolling.
+// lies past the right edge of the view that shows it, the pages need no sideways scrolling, and no
+// line of a sheet parts a number or a number from its unit.
 // With TIVALO_SHOTS set to a folder, each page at 800 × 600 is saved there, the window and the
 // page's whole content.
 TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
@@ -170,6 +202,8 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
             }
             const QStringList cut = cutOnTheRight(*page);
             EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
+            const QStringList parted = valuesParted(*page);
+            EXPECT_TRUE(parted.isEmpty()) << parted.join(QStringLiteral("\n")).toStdString();
             if (shots.isEmpty() || size.width() != 800) continue;
             EXPECT_TRUE(app::test::waitUntil([page] { return !page->graphicsEffect(); }));
             const QString name = shots + QStringLiteral("/%1_%2_%3")
