@@ -99,6 +99,8 @@ private:
     void renderTable(bool ac, std::vector<QWidget*> tabChain);
     QPushButton* makeNameButton(const fl::CNodePtr& node, const std::string& selected);
     QLineEdit* makeCellEdit(const fl::CNodePtr& node, const std::string& key, const QString& placeholder);
+    // Cuts a text typed or pasted into edit to what a stored circuit may hold, and says so naming the field.
+    void limitCircuitText(QLineEdit* edit, const std::string& name);
     void selectNode(const std::string& id);
     void reset();
     void showExerciseSheet();

@@ -867,3 +867,59 @@ TEST_F(KredsPageTest, NonFixLinksAreLeftAlone)
 }
 
 }  // namespace
+
+// A cell holds what a stored circuit may hold; a longer paste or keystroke is cut to it, and the
+// page says so under the table, naming the field and quoting the whole text.
+TEST_F(KredsPageTest, ATextCutToTheCellsLengthIsSaid)
+{
+    app::KredsPage& p = make(false, false);
+    struct Case {
+        const char* field;  // a source field, or a part's value cell
+        const char* before;
+        const char* pasted;
+        const char* kept;
+        const char* typed;  // quoted in the notice; "" for none
+    };
+    const Case cases[] = {
+        {"R1", "", "47000000000000000000 Ω", "4700000000000000", "47000000000000000000 Ω"},
+        {"R1", "12", "345678901234567", "1234567890123456", "12345678901234567"},
+        {"R1", "", "4,7k", "4,7k", ""},
+        {"R1", "", "1234567890123456", "1234567890123456", ""},
+        {"U", "", "230 V fra nettet i værkstedet", "230 V fra nettet", "230 V fra nettet i værkstedet"},
+        {"U", "", "æøå😀😀😀😀😀😀😀😀😀", "æøå😀😀😀😀😀😀", "æøå😀😀😀😀😀😀😀😀😀"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.pasted);
+        const bool source = std::string(c.field) == "U";
+        QLineEdit* edit =
+            source ? sourceField(p, c.field)->edit : cell(p, QString::fromUtf8(c.field), QString::fromUtf8("Værdi"));
+        ASSERT_NE(edit, nullptr);
+        p.noticeView->hide();
+        typeInto(edit, c.before);
+        edit->setFocus();
+        edit->end(false);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.kept));
+        const fl::Circuit& circuit = fl::currentCircuit();
+        EXPECT_EQ(source ? circuit.src.at("U") : circuit.root->children[0]->value, c.kept);
+        EXPECT_TRUE(has(storedText("kreds"), std::string("\"") + c.kept + "\""));
+        if (!*c.typed) {
+            EXPECT_TRUE(p.noticeView->isHidden()) << notice(p);
+            continue;
+        }
+        ASSERT_FALSE(p.noticeView->isHidden());
+        EXPECT_EQ(app::readableText(notice(p)), std::string("Feltet for ") + c.field +
+                                                    " tager højst 16 tegn, så resten kom ikke med (du skrev " +
+                                                    c.typed + ").");
+    }
+    // One key more than the cell holds is said as well.
+    QLineEdit* value = cell(p, QString::fromUtf8("R1"), QString::fromUtf8("Værdi"));
+    typeInto(value, "1234567890123456");
+    p.noticeView->hide();
+    QTest::keyClick(value, Qt::Key_7);
+    EXPECT_EQ(value->text(), QString::fromUtf8("1234567890123456"));
+    ASSERT_FALSE(p.noticeView->isHidden());
+    EXPECT_TRUE(has(app::readableText(notice(p)), "(du skrev 12345678901234567)."));
+    saveInBothThemes("kreds_cell_cut", [&] { return p.grab(); });
+}

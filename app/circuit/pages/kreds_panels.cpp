@@ -7,11 +7,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "circuit/model/cell_values.h"
@@ -88,6 +91,39 @@ void markCell(QLineEdit* edit, const fl::CNodePtr& node, const std::string& key,
         noValue ? "" : fl::cellReadingProblem(readQuantity(t, fl::cellUnit(*node, key)), fl::cellVarName(node, key));
     setTone(edit, said.empty() ? Tone::none : Tone::bad);
     edit->setToolTip(said.empty() ? QString() : toQ(said));
+}
+
+// Keeps a text within what a stored circuit may hold, and hands on the whole text it cut: Qt's
+// own length limit cuts a paste without a word.
+class CircuitTextLimit : public QValidator {
+public:
+    CircuitTextLimit(QObject* parent, std::function<void(const QString&)> cut)
+        : QValidator(parent), cut_(std::move(cut))
+    {
+    }
+    State validate(QString& input, int& pos) const override
+    {
+        int keep = static_cast<int>(fl::maxCircuitTextChars);
+        if (input.size() <= keep) return Acceptable;
+        const QString whole = input;
+        if (input.at(keep - 1).isHighSurrogate()) --keep;  // never half a character
+        input.truncate(keep);
+        pos = std::min(pos, keep);
+        cut_(whole);
+        return Acceptable;
+    }
+
+private:
+    std::function<void(const QString&)> cut_;
+};
+
+// The notice for a text cut to the limit, naming the field and quoting what was typed.
+std::string cutTextMessage(const std::string& name, const QString& typed)
+{
+    return htmlMessageBox("Feltet for " + htmlValueSpan(name) + " tager højst " +
+                              intToString(static_cast<int>(fl::maxCircuitTextChars)) +
+                              " tegn, så resten kom ikke med (du skrev " + htmlAttrEscape(toStd(typed)) + ").",
+                          true);
 }
 
 std::string kindName(const std::string& kind)
@@ -227,7 +263,7 @@ std::vector<QWidget*> KredsPage::renderSourceFields(bool ac)
         const auto value = c.src.find(key);
         auto* field = new ValueField(QString::fromUtf8(row.id), row.desc, row.unit,
                                      value == c.src.end() ? QString() : toQ(value->second), sourceBox);
-        field->edit->setMaxLength(static_cast<int>(fl::maxCircuitTextChars));
+        limitCircuitText(field->edit, row.id);
         field->readsUnit = true;
         sourceLayout->addWidget(field);
         edits.push_back(field->edit);
@@ -336,6 +372,17 @@ void KredsPage::renderTable(bool ac, std::vector<QWidget*> tabChain)
     tableHint->setVisible(!hint.empty());
 }
 
+void KredsPage::limitCircuitText(QLineEdit* edit, const std::string& name)
+{
+    edit->setValidator(new CircuitTextLimit(edit, [this, name](const QString& typed) {
+        try {
+            showNotice(cutTextMessage(name, typed));
+        } catch (const std::exception&) {
+            // the cell keeps what fits either way
+        }
+    }));
+}
+
 QPushButton* KredsPage::makeNameButton(const fl::CNodePtr& node, const std::string& selected)
 {
     const std::string text =
@@ -352,7 +399,7 @@ QPushButton* KredsPage::makeNameButton(const fl::CNodePtr& node, const std::stri
 QLineEdit* KredsPage::makeCellEdit(const fl::CNodePtr& node, const std::string& key, const QString& placeholder)
 {
     auto* edit = new QLineEdit(componentTable);
-    edit->setMaxLength(static_cast<int>(fl::maxCircuitTextChars));  // what a stored circuit may hold
+    limitCircuitText(edit, fl::cellVarName(node, key));  // what a stored circuit may hold
     edit->setPlaceholderText(placeholder);
     edit->setText(toQ(nodeField(*node, key)));
     markCell(edit, node, key, nodeField(*node, key));
