@@ -32,6 +32,7 @@
 #include <QHeaderView>
 #include <QAbstractTextDocumentLayout>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -200,6 +201,12 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
                 app::test::settle();
                 EXPECT_FALSE(tool->resultArea->view()->html().empty()) << tool->messageView->html();
             }
+            // Every sheet in whole, and its tables written narrow where they need it.
+            EXPECT_TRUE(app::test::waitUntil([page] {
+                const auto views = page->widget()->findChildren<app::SheetView*>();
+                return std::all_of(views.begin(), views.end(), [](app::SheetView* v) { return v->isComplete(); });
+            }));
+            app::test::settle();
             const QStringList cut = cutOnTheRight(*page);
             EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
             const QStringList parted = valuesParted(*page);
