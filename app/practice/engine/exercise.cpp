@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "core/agreement.h"
 #include "core/strings.h"
 
 namespace fl {
@@ -42,7 +43,7 @@ bool sameValuesThatCount(const Exercise& a, const std::vector<ToolValue>& aValue
 // Two answers worked out from the same values, the same but for the last digits of the sum.
 bool sameAnswer(double a, double b)
 {
-    return a == b || std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
+    return a == b || equalToLastDigits(a, b);
 }
 
 }  // namespace
