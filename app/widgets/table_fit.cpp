@@ -48,7 +48,9 @@ bool lineMayEndAt(const QString& text, int end)
 {
     if (end <= 0 || end >= text.size()) return true;
     const QChar before = text.at(end - 1), after = text.at(end);
-    return before.isSpace() || after.isSpace() || QStringLiteral("\u00AD\u200B-–—/").contains(before) ||
+    // A no-break space holds a number to its unit: a line ending there parts them.
+    const auto blank = [](QChar c) { return c.isSpace() && !QStringLiteral("\u00A0\u2007\u202F").contains(c); };
+    return blank(before) || blank(after) || QStringLiteral("\u00AD\u200B-–—/").contains(before) ||
            before == QChar::ObjectReplacementCharacter || after == QChar::ObjectReplacementCharacter;
 }
 

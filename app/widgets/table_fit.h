@@ -11,8 +11,8 @@ class QTextDocument;
 
 namespace app {
 
-// Whether a line may end before position end of the text: after a blank, a dash, a slash or a
-// soft hyphen, before a blank, or beside a picture.
+// Whether a line may end before position end of the text: after a blank (not a no-break space),
+// a dash, a slash or a soft hyphen, before a blank, or beside a picture.
 bool lineMayEndAt(const QString& text, int end);
 // The data tables (counted in order, as narrowDataTables counts them) of the document laid out
 // from the rich text whose tables are given, in which a line ends inside a word. None when the
