@@ -18,35 +18,29 @@ KEYWORDS = {
 }
 
 
+# What strip_code takes out, leftmost first: a comment, a raw string, a string or a character
+# literal (a quote after a letter or digit is a digit separator). The text between is kept.
+_NOT_CODE = re.compile(r"""
+    //[^\n]*
+  | /\*[\s\S]*?(?:\*/|\Z)
+  | (?<!\w)R"(?P<delim>[^(]*)\([\s\S]*?(?:\)(?P=delim)"|\Z)
+  | "(?:\\[\s\S]|[^"\\])*(?:"|\\?\Z)
+  | (?<![^\W_])'(?:\\[\s\S]|[^'\\])*(?:'|\\?\Z)
+""", re.X)
+
+
+def _blank(match):
+    text = match.group()
+    if text.startswith("//"):
+        return ""
+    if text.startswith("/*"):
+        return " "
+    return "''" if text.startswith("'") else '""'
+
+
 def strip_code(text):
     """The text without comments, string and character literals (kept as empty quotes)."""
-    out = []
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            i = n if j < 0 else j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            out.append(" ")
-            i = n if j < 0 else j + 2
-        elif c == "R" and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
-            j = text.find("(", i + 2)
-            delim = text[i + 2:j]
-            end = text.find(")" + delim + '"', j + 1)
-            out.append('""')
-            i = n if end < 0 else end + len(delim) + 2
-        elif c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum())):
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == "\\" else 1
-            out.append(c + c)
-            i = j + 1
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
+    return _NOT_CODE.sub(_blank, text)
 
 
 def declared_name(statement):
