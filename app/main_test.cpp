@@ -27,6 +27,7 @@ namespace {
 using app::test::countedStarts;
 using app::test::dataFolderUnder;
 using app::test::killProgram;
+using app::test::readAll;
 using app::test::startProgram;
 using app::test::waitUntil;
 
@@ -35,13 +36,7 @@ QString lockPathUnder(const QString& home)
     return dataFolderUnder(home) + QStringLiteral("/tivalo.lock");
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
+void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -113,35 +108,35 @@ TEST(ProgramStart, ALockFileLeftBehindNeverBlocks)
         std::function<void(const QString& lock, const QString& home)> make;
     };
     const Row rows[] = {
-        {"empty", [](const QString& lock, const QString&) { writeAll(lock, QByteArray()); }},
+        {"empty", [](const QString& lock, const QString&) { writeBytes(lock, QByteArray()); }},
         {"300 random bytes",
          [](const QString& lock, const QString&) {
              QByteArray noise(300, '\0');
              for (char& c : noise) c = char(QRandomGenerator::global()->bounded(256));
-             writeAll(lock, noise);
+             writeBytes(lock, noise);
          }},
         {"a link to nowhere",
          [](const QString& lock, const QString& home) { ASSERT_TRUE(QFile::link(home + "/nowhere", lock)); }},
         {"a link to a file elsewhere",
          [](const QString& lock, const QString& home) {
-             writeAll(home + "/elsewhere.txt", "keep\n");
+             writeBytes(home + "/elsewhere.txt", "keep\n");
              ASSERT_TRUE(QFile::link(home + "/elsewhere.txt", lock));
          }},
         {"unreadable",
          [&](const QString& lock, const QString&) {
-             writeAll(lock, earlier);
+             writeBytes(lock, earlier);
              ASSERT_TRUE(QFile::setPermissions(lock, QFileDevice::Permissions()));
          }},
         {"QLockFile's, naming a live process that is not the program",
-         [&](const QString& lock, const QString&) { writeAll(lock, earlier); }},
+         [&](const QString& lock, const QString&) { writeBytes(lock, earlier); }},
         {"QLockFile's, naming a process that has ended",
-         [&](const QString& lock, const QString&) { writeAll(lock, withPid(earlier, endedProcessId())); }},
+         [&](const QString& lock, const QString&) { writeBytes(lock, withPid(earlier, endedProcessId())); }},
         {"QLockFile's, naming the program running on another folder",
          [&](const QString& lock, const QString&) {
-             writeAll(lock, withPid(earlier, copyOnAnotherFolder->processId()));
+             writeBytes(lock, withPid(earlier, copyOnAnotherFolder->processId()));
          }},
         {"this version's, naming the program running on another folder",
-         [&](const QString& lock, const QString&) { writeAll(lock, readAll(lockPathUnder(otherHome.path()))); }},
+         [&](const QString& lock, const QString&) { writeBytes(lock, readAll(lockPathUnder(otherHome.path()))); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -22,6 +22,13 @@ inline QString dataFolderUnder(const QString& home)
     return home + QStringLiteral("/data/Tivalo Varev");
 }
 
+// The file's bytes, or none when it cannot be read.
+inline QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A start of the program, offscreen, whose data folder lies under home; runtime is the folder its
 // socket goes into (by default one under home).
 inline std::unique_ptr<QProcess> startProgram(const QString& home, QString runtime = QString())

@@ -26,6 +26,7 @@
 namespace {
 
 using app::test::dataFolderUnder;
+using app::test::readAll;
 using app::test::startProgram;
 using app::test::waitUntil;
 
@@ -33,12 +34,6 @@ using app::test::waitUntil;
 constexpr int kWaitMs = 5000;
 // Where no answer can come, the whole wait passes: any length shows the same.
 constexpr int kNoAnswerWaitMs = 300;
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeAll(const QString& path, const QByteArray& bytes, const QDateTime& modified = QDateTime())
 {

@@ -33,7 +33,7 @@ TEST(EqualToLastDigits, RelativeAtEverySize)
         {1, nan, 1, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b << " scale " << c.scale);
+        SCOPED_TRACE(::testing::Message() << c.a << " vs " << c.b << " scale " << c.scale);
         EXPECT_EQ(fl::equalToLastDigits(c.a, c.b, c.scale), c.equal);
         EXPECT_EQ(fl::equalToLastDigits(c.b, c.a, c.scale), c.equal);
     }

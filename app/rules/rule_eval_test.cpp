@@ -273,7 +273,7 @@ TEST_F(RuleEvalTest, DisagreeingStepsAreThoseRoundingDoesNotExplain)
         const auto [iw, ih] = written(i, digits(gen));
         const auto [rw, rh] = written(r, digits(gen));
         const auto [uw, uh] = written(i * r, digits(gen));
-        SCOPED_TRACE(testing::Message() << "U " << uw << " I " << iw << " R " << rw);
+        SCOPED_TRACE(::testing::Message() << "U " << uw << " I " << iw << " R " << rw);
         const fl::HalfUnits halfUnits{{"U", uh}, {"I", ih}, {"R", rh}};
         const fl::VarMap written{{"U", uw}, {"I", iw}, {"R", rw}}, off3{{"U", uw * 1.3}, {"I", iw}, {"R", rw}};
         EXPECT_TRUE(fl::disagreeingSteps(parsed, written, written, halfUnits).empty());

@@ -47,7 +47,7 @@ TEST(FlowLayout, WrapsItemsThatWouldEndPastTheEdge)
         {300, {50, 50, 50, 50, 50, 50}, {{0, 0}, {56, 0}, {112, 0}, {168, 0}, {224, 0}, {0, 36}}, 66},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "width " << c.width << ", " << c.items.size() << " items");
+        SCOPED_TRACE(::testing::Message() << "width " << c.width << ", " << c.items.size() << " items");
         Row row(c.width, c.items);
         ASSERT_EQ(row.buttons.size(), c.at.size());
         for (size_t i = 0; i < c.at.size(); ++i) {

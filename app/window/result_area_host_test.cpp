@@ -25,7 +25,7 @@
 namespace {
 
 // A step's HTML, its kind registered as a producer's step is.
-std::string step(int n, const std::string& title, fl::StepKind kind = fl::StepKind::worked)
+std::string stepHtml(int n, const std::string& title, fl::StepKind kind = fl::StepKind::worked)
 {
     fl::registerStep(kind);
     return "<div class=\"step\"><p class=\"h4\"><span class=\"stnum\">" + std::to_string(n) + "</span> " + title +
@@ -40,10 +40,10 @@ std::string solution()
         "<div class=\"card sheet\"><h2>Ohms lov</h2>"
         "<div class=\"spoiler\"><div class=\"facit\"><span class=\"k\">FACIT</span> I = 2 A</div></div>"
         "<div class=\"spoiler-alt\"><p>Facit kommer til sidst.</p></div>";
-    html += step(1, "Det kender vi", fl::StepKind::given);
-    html += step(2, "Det skal vi finde", fl::StepKind::sought);
-    html += step(3, "Formlen");
-    return html + step(4, "Sæt tallene ind") + "</div>";
+    html += stepHtml(1, "Det kender vi", fl::StepKind::given);
+    html += stepHtml(2, "Det skal vi finde", fl::StepKind::sought);
+    html += stepHtml(3, "Formlen");
+    return html + stepHtml(4, "Sæt tallene ind") + "</div>";
 }
 
 class ResultAreaTest : public app::test::WindowTest {

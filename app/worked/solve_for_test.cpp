@@ -22,7 +22,7 @@ namespace {
 using fl::Isolated;
 using namespace fl::testing;
 
-fl::Formula made(std::vector<fl::FormulaVar> vars, std::vector<std::pair<std::string, std::string>> forms)
+fl::Formula testFormula(std::vector<fl::FormulaVar> vars, std::vector<std::pair<std::string, std::string>> forms)
 {
     return fl::Formula("test", "Matematik", "Prøve", "1", "prøve", "", std::move(vars), std::move(forms), "");
 }
@@ -47,8 +47,8 @@ TEST_F(SolveFor, PowerForCurrent)
 
 TEST_F(SolveFor, SolveForChoosesTheForm)
 {
-    const fl::Formula f = made({{"y", "", ""}, {"x", "", ""}, {"z", "", ""}, {"w", "", ""}},
-                               {{"y", "x*x+z"}, {"x", "sqrt(y-z)"}, {"z", "y-x*x"}});
+    const fl::Formula f = testFormula({{"y", "", ""}, {"x", "", ""}, {"z", "", ""}, {"w", "", ""}},
+                                      {{"y", "x*x+z"}, {"x", "sqrt(y-z)"}, {"z", "y-x*x"}});
     struct Case {
         const char* target;
         bool isolated;
@@ -70,11 +70,11 @@ TEST_F(SolveFor, SolveForChoosesTheForm)
         EXPECT_EQ(bool(s.isolation.expr), c.isolated);
     }
     // y = ln(x) cannot be undone here: the stored form is used.
-    const fl::Formula ln = made({{"y", "", ""}, {"x", "", ""}}, {{"y", "ln(x)"}, {"x", "2.718281828**y"}});
+    const fl::Formula ln = testFormula({{"y", "", ""}, {"x", "", ""}}, {{"y", "ln(x)"}, {"x", "2.718281828**y"}});
     EXPECT_FALSE(fl::solveFor(ln, "x").isolated);
     EXPECT_EQ(fl::treeText(fl::solveFor(ln, "x").expr), "pow(2.718281828,y)");
 
-    const fl::Formula broken = made({{"y", "", ""}, {"x", "", ""}}, {{"y", "x+"}});
+    const fl::Formula broken = testFormula({{"y", "", ""}, {"x", "", ""}}, {{"y", "x+"}});
     EXPECT_THROW(fl::solveFor(broken, "x"), std::runtime_error);
 }
 
@@ -87,7 +87,7 @@ TEST_F(SolveFor, RewrittenFormsFollowTheForms)
     EXPECT_EQ(shown(forms[1].second), "img:prod(*U,/R)");
     EXPECT_EQ(forms[2].first, "R");
     EXPECT_EQ(shown(forms[2].second), "img:prod(*U,/I)");
-    EXPECT_TRUE(fl::rewrittenForms(made({{"y", "", ""}}, {})).empty());
+    EXPECT_TRUE(fl::rewrittenForms(testFormula({{"y", "", ""}}, {})).empty());
 }
 
 // Over the whole collection: where the engine isolates a quantity its tree gives the same

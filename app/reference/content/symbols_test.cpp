@@ -17,7 +17,7 @@ using figtest::FigureTest;
 
 namespace {
 
-const std::string TEXT = "#1b1f24";
+const std::string INK = "#1b1f24";
 const std::string wallLine = "<path d=\"M10 50h100\" stroke-width=\"3\"/>";
 
 std::string ids(const std::vector<SymbolInfo>& table)
@@ -80,11 +80,11 @@ TEST_F(FigureTest, SymbolBodyGolden)
     EXPECT_EQ(planSymbolBody(find(symbolLibrary, "gen").body, 150),
               "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 120 60\" width=\"150\" height=\"75\">"
               "<g fill=\"none\" stroke=\"" +
-                  TEXT +
+                  INK +
                   "\" stroke-width=\"2.2\" stroke-linecap=\"round\" "
                   "stroke-linejoin=\"round\"><path d=\"M4 30h34M82 30h34\"/><circle cx=\"60\" cy=\"30\" r=\"22\"/>"
                   "<text fill=\"" +
-                  TEXT +
+                  INK +
                   "\" stroke=\"none\" font-family=\"'Segoe UI',system-ui,sans-serif\" "
                   "font-weight=\"600\" font-size=\"15\" text-anchor=\"middle\" dy=\"5\" x=\"60\" y=\"31\">G</text>"
                   "</g></svg>");
@@ -109,7 +109,7 @@ TEST_F(FigureTest, OwnFontSizeIsKeptAndNotDoubled)
 TEST_F(FigureTest, FilledDotsTakeTheTextColour)
 {
     const std::string node = planSymbolBody(find(symbolLibrary, "node").body, 150);
-    EXPECT_NE(node.find("<circle fill=\"" + TEXT + "\" cx=\"91\" cy=\"30\" r=\"4.5\"/>"), std::string::npos);
+    EXPECT_NE(node.find("<circle fill=\"" + INK + "\" cx=\"91\" cy=\"30\" r=\"4.5\"/>"), std::string::npos);
     EXPECT_EQ(node.find("fillc"), std::string::npos);
     app::currentPalette() = app::darkPalette();
     const std::string dark = app::darkPalette().text;
@@ -117,7 +117,7 @@ TEST_F(FigureTest, FilledDotsTakeTheTextColour)
         app::themedColours(planSymbolBody(find(planSymbols, "tryk").body, 150), app::darkPalette());
     EXPECT_NE(tryk.find("<circle fill=\"" + dark + "\" cx=\"60\" cy=\"34\" r=\"2.2\"/>"), std::string::npos);
     EXPECT_NE(tryk.find("<g fill=\"none\" stroke=\"" + dark + "\""), std::string::npos);
-    EXPECT_EQ(tryk.find(TEXT), std::string::npos);
+    EXPECT_EQ(tryk.find(INK), std::string::npos);
 }
 
 TEST_F(FigureTest, SymbolPictureSizes)

@@ -20,7 +20,7 @@ std::vector<std::string> searchHits(const std::string& query)
     return ids;
 }
 
-const InstallTest& test(const std::string& id)
+const InstallTest& installTest(const std::string& id)
 {
     for (const InstallTest& t : verificationTests())
         if (t.id == id) return t;
@@ -49,19 +49,20 @@ TEST(VerificationTests, EightInOrderWithTheirSteps)
 
 TEST(VerificationTests, TableColumns)
 {
-    EXPECT_EQ(test("iso").clause, "6.4.3.3 og 6.4.3.4 (SELV, PELV og separate strømkredse)");
-    EXPECT_EQ(test("re").state, "Spændingsløs jordleder");
-    EXPECT_EQ(test("fald").state, "Med spænding (eller beregning)");
-    EXPECT_EQ(test("rcd").shortLimit, "≤ 300 ms ved IΔn · ≤ 40 ms ved 5 · IΔn · ikke ved ½ · IΔn");
-    EXPECT_EQ(test("re").shortLimit, "R<sub>e</sub> ≤ U<sub>L</sub> / IΔn · 1667 Ω ved 30 mA, 167 Ω ved 300 mA");
-    EXPECT_EQ(test("faser").requirement, "Samme rotationsretning (\"højre\"/\"1.2.3\") overalt i installationen.");
-    EXPECT_EQ(test("fald").steps[5], "Notér målt eller beregnet fald og grænsen i rapporten.");
+    EXPECT_EQ(installTest("iso").clause, "6.4.3.3 og 6.4.3.4 (SELV, PELV og separate strømkredse)");
+    EXPECT_EQ(installTest("re").state, "Spændingsløs jordleder");
+    EXPECT_EQ(installTest("fald").state, "Med spænding (eller beregning)");
+    EXPECT_EQ(installTest("rcd").shortLimit, "≤ 300 ms ved IΔn · ≤ 40 ms ved 5 · IΔn · ikke ved ½ · IΔn");
+    EXPECT_EQ(installTest("re").shortLimit, "R<sub>e</sub> ≤ U<sub>L</sub> / IΔn · 1667 Ω ved 30 mA, 167 Ω ved 300 mA");
+    EXPECT_EQ(installTest("faser").requirement,
+              "Samme rotationsretning (\"højre\"/\"1.2.3\") overalt i installationen.");
+    EXPECT_EQ(installTest("fald").steps[5], "Notér målt eller beregnet fald og grænsen i rapporten.");
     // The drop limits of a public supply, 3 % and 5 %, in volts at 230 V.
-    EXPECT_EQ(test("fald").shortLimit, "≤ 3 % belysning · ≤ 5 % andre grupper");
-    EXPECT_EQ(test("fald").requirement,
+    EXPECT_EQ(installTest("fald").shortLimit, "≤ 3 % belysning · ≤ 5 % andre grupper");
+    EXPECT_EQ(installTest("fald").requirement,
               "Højst 3 % for belysning og højst 5 % for andre grupper (Tabel G.52.1) – "
               "ved 230 V altså 6,9 V henholdsvis 11,5 V.");
-    EXPECT_TRUE(app::contains(test("fald").steps[0], "Sæt grænsen til 3 % (lys) eller 5 % (andet)."));
+    EXPECT_TRUE(app::contains(installTest("fald").steps[0], "Sæt grænsen til 3 % (lys) eller 5 % (andet)."));
 }
 
 TEST(VerificationTests, QuotedPhrasesStandInTheirTexts)
@@ -87,7 +88,7 @@ TEST(VerificationTests, QuotedPhrasesStandInTheirTexts)
     };
     for (const auto& p : phrases) {
         SCOPED_TRACE(std::string(p.id) + ": " + p.text);
-        EXPECT_TRUE(app::contains(test(p.id).*p.member, p.text));
+        EXPECT_TRUE(app::contains(installTest(p.id).*p.member, p.text));
     }
 }
 

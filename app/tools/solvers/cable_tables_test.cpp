@@ -20,7 +20,7 @@ TEST(CableTables, ResistanceLookups)
         {true, 300, 0.103},   {false, 240, 0.0787},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.alu ? "Al " : "Cu ") << c.section);
+        SCOPED_TRACE(::testing::Message() << (c.alu ? "Al " : "Cu ") << c.section);
         const double r = conductorR(c.alu, c.section);
         if (std::isnan(c.expected))
             EXPECT_TRUE(std::isnan(r)) << r;
@@ -43,7 +43,7 @@ TEST(CableTables, ReactanceLookups)
         {"noikal4", 300, 0.077}, {"noak5", 1.5, 0.16}, {"pvik3", 17, na},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.id << " " << c.section);
+        SCOPED_TRACE(::testing::Message() << c.id << " " << c.section);
         const double x = cableX(c.id, c.section);
         if (std::isnan(c.expected))
             EXPECT_TRUE(std::isnan(x)) << x;

@@ -197,7 +197,7 @@ TEST_F(ColourCode, RingsOutsideTheirTablesGiveAMessage)
         {4, {1, 0, 2}, -1}, {4, {1, 0}, 6},     {3, {1, 0}, 6},     {6, {1, 0, 2, 3, 4}, 6}, {5, {1, 0, 2}, 6},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.count << " rings, " << c.rings.size() << " picks, t " << c.tolerance);
+        SCOPED_TRACE(::testing::Message() << c.count << " rings, " << c.rings.size() << " picks, t " << c.tolerance);
         const std::string html = fl::colourValue(c.count, c.rings, c.tolerance);
         EXPECT_EQ(html, "<div class=\"msg bad\">Vælg en farve for hver ring.</div>");
     }

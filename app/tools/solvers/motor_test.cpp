@@ -148,8 +148,8 @@ TEST(MotorSolve, ImpossibleLossOrSlipIsRefusedOnEveryPath)
                                                   {"cosphi", typed(cosphi)}, {"P_2", typed(p2)}, {"nr", typed(nr)}};
         if (etaTyped) fields["eta"] = typed(eta);
         if (pTyped) fields["p"] = typed(p);
-        SCOPED_TRACE(testing::Message() << "case " << i << (threePhase ? " 3f" : " 1f") << (etaTyped ? " η" : "")
-                                        << (pTyped ? " p" : "") << " P1 " << p1 << " P2 " << p2 << " n " << nr);
+        SCOPED_TRACE(::testing::Message() << "case " << i << (threePhase ? " 3f" : " 1f") << (etaTyped ? " η" : "")
+                                          << (pTyped ? " p" : "") << " P1 " << p1 << " P2 " << p2 << " n " << nr);
         const fl::ToolOut out = fl::motorSolve(fields, threePhase, false);
         const std::string message = app::readableText(out.message);
         if (p2 > p1) {

@@ -121,7 +121,7 @@ TEST(IkminSolve, WorkedExampleAndTripCheck)
     };
     const Case cases[] = {{"10", 5, true}, {"10", 10, true}, {"10", 20, false}, {"16", 5, true}, {"16", 10, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.in << " k " << c.k);
+        SCOPED_TRACE(::testing::Message() << c.in << " k " << c.k);
         auto f = ikminBase;
         f["I_Ngrp"] = c.in;
         const ToolOut out = ikminSolve(f, c.k);

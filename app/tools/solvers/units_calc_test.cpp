@@ -112,7 +112,7 @@ TEST_F(UnitsCalc, Temperature)
         {300, 1, 26.85, 300, 80.33}, {-40, 0, -40, 233.15, -40},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.v << " in unit " << c.from);
+        SCOPED_TRACE(::testing::Message() << c.v << " in unit " << c.from);
         const std::string html = fl::unitsCalc("Temperatur", c.v, "", c.from, nan, nan);
         EXPECT_EQ(row(html, "°C"), app::formatNumber(c.c, 6));
         EXPECT_EQ(row(html, "K"), app::formatNumber(c.k, 6));
@@ -203,7 +203,7 @@ TEST_F(UnitsCalc, CrossSectionAndDiameter)
         {2.26, nan, "Tværsnit q = π/4 · d²", pi * 2.26 * 2.26 / 4, "mm²", 1.13},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "d " << c.d << " q " << c.q);
+        SCOPED_TRACE(::testing::Message() << "d " << c.d << " q " << c.q);
         const std::string html = fl::unitsCalc("Tværsnit og diameter", nan, "", 0, c.d, c.q);
         EXPECT_EQ(row(html, c.firstLabel), app::formatQuantity(c.first, c.firstUnit));
         EXPECT_EQ(row(html, "Radius"), app::formatQuantity(c.radius, "mm"));
