@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
 #include "core/format.h"
 #include "core/si_prefixes.h"
 #include "core/strings.h"
+#include "core/text_pattern.h"
 
 namespace app {
 
@@ -193,11 +193,10 @@ std::string symbolHtml(const std::string& s)
 
 std::string htmlToSvgText(const std::string& html)
 {
-    static const std::regex sub("<sub>(.*?)</sub>");
-    static const std::regex sup("<sup>(.*?)</sup>");
-    std::string out =
-        std::regex_replace(html, sub, "<tspan dy=\"4\" font-size=\"11\">$1</tspan><tspan dy=\"-4\"></tspan>");
-    out = std::regex_replace(out, sup, "<tspan dy=\"-6\" font-size=\"11\">$1</tspan><tspan dy=\"6\"></tspan>");
+    static const TextPattern sub("<sub>(.*?)</sub>");
+    static const TextPattern sup("<sup>(.*?)</sup>");
+    std::string out = sub.replace(html, "<tspan dy=\"4\" font-size=\"11\">$1</tspan><tspan dy=\"-4\"></tspan>");
+    out = sup.replace(out, "<tspan dy=\"-6\" font-size=\"11\">$1</tspan><tspan dy=\"6\"></tspan>");
     out = replaceAll(out, "<tspan dy=\"-4\"> </tspan>", "<tspan dy=\"-4\"></tspan>");
     return replaceAll(out, "<tspan dy=\"6\"> </tspan>", "<tspan dy=\"6\"></tspan>");
 }

@@ -1,6 +1,5 @@
 #include "engine/typed_eval.h"
 
-#include <regex>
 #include <stdexcept>
 
 #include "core/format.h"
@@ -34,18 +33,18 @@ const std::map<std::string, int>& prefixExponentTable()
 }
 
 // The patterns run on every keystroke of every field: compile them once.
-const std::regex& rootNumberPattern()
+const app::TextPattern& rootNumberPattern()
 {
-    static const std::regex re("\u221A\\s*([\\d.]+)");
+    static const app::TextPattern re("\u221A\\s*([\\d.]+)");
     return re;
 }
-const std::regex& prefixPattern()
+const app::TextPattern& prefixPattern()
 {
     // A digit or point after the letter ("4k7") is no prefix: rewriting it would give 4e37.
-    static const std::regex re = [] {
+    static const app::TextPattern re = [] {
         std::string alternatives;
         for (const app::SiPrefix& p : app::siPrefixes()) alternatives += (alternatives.empty() ? "" : "|") + p.symbol;
-        return std::regex("(\\d)(" + alternatives + ")(?![A-Za-z_(0-9.])");
+        return app::TextPattern("(\\d)(" + alternatives + ")(?![A-Za-z_(0-9.])");
     }();
     return re;
 }
@@ -59,16 +58,15 @@ bool isNameStart(char c)
 std::string expandPrefixes(const std::string& s)
 {
     std::string out;
-    auto last = s.cbegin();
-    for (std::sregex_iterator it(s.cbegin(), s.cend(), prefixPattern()), end; it != end; ++it) {
-        const std::smatch& m = *it;
-        out.append(last, m[0].first);
-        out += m.str(1);
+    std::size_t last = 0;
+    for (const app::TextMatch& m : prefixPattern().findAll(s)) {
+        out.append(s, last, m.position - last);
+        out += m.groups[1];
         out += 'e';
-        out += app::intToString(prefixExponentTable().at(m.str(2)));
-        last = m[0].second;
+        out += app::intToString(prefixExponentTable().at(m.groups[2]));
+        last = m.position + m.length;
     }
-    out.append(last, s.cend());
+    out.append(s, last, std::string::npos);
     return out;
 }
 
@@ -78,8 +76,8 @@ std::string rewriteTyped(std::string s)
     s = app::replaceAll(s, ",", ".");
     s = rewriteTypedSymbols(s, rootNumberPattern());
     s = expandPrefixes(s);
-    s = std::regex_replace(s, implicitProductPattern(), "$1*");
-    s = std::regex_replace(s, adjacentBracketsPattern(), ")*(");
+    s = implicitProductPattern().replace(s, "$1*");
+    s = adjacentBracketsPattern().replace(s, ")*(");
     return s;
 }
 
@@ -135,31 +133,31 @@ void checkNames(const std::string& masked, const VarMap* vars)
 }  // namespace
 
 // The patterns run on every keystroke of every field: compile them once.
-const std::regex& inversePattern()
+const app::TextPattern& inversePattern()
 {
-    static const std::regex re("(sin|cos|tan)\\s*\u207B\u00B9");
+    static const app::TextPattern re("(sin|cos|tan)\\s*\u207B\u00B9");
     return re;
 }
-const std::regex& implicitProductPattern()
+const app::TextPattern& implicitProductPattern()
 {
-    static const std::regex re("(\\d)\\s*(?=PI|pi|sqrt|sin|cos|tan|asin|acos|atan|ans|\\()");
+    static const app::TextPattern re("(\\d)\\s*(?=PI|pi|sqrt|sin|cos|tan|asin|acos|atan|ans|\\()");
     return re;
 }
-const std::regex& adjacentBracketsPattern()
+const app::TextPattern& adjacentBracketsPattern()
 {
-    static const std::regex re("\\)\\s*\\(");
+    static const app::TextPattern re("\\)\\s*\\(");
     return re;
 }
 
-std::string rewriteTypedSymbols(std::string s, const std::regex& rootNumber)
+std::string rewriteTypedSymbols(std::string s, const app::TextPattern& rootNumber)
 {
-    s = std::regex_replace(s, inversePattern(), "a$1");
+    s = inversePattern().replace(s, "a$1");
     s = app::replaceAll(s, "\u00D7", "*");
     s = app::replaceAll(s, "\u00B7", "*");
     s = app::replaceAll(s, "\u00F7", "/");
     s = app::replaceAll(s, "\u2212", "-");
     s = app::replaceAll(s, "\u03C0", "PI");
-    s = std::regex_replace(s, rootNumber, "sqrt($1)");
+    s = rootNumber.replace(s, "sqrt($1)");
     s = app::replaceAll(s, "\u221A", "sqrt");
     s = app::replaceAll(s, "^", "**");
     s = app::replaceAll(s, "\u03BC", "\u00B5");
@@ -186,8 +184,7 @@ std::vector<std::string> typedPrefixes(const std::string& text)
     std::vector<std::string> found;
     if (text.size() > maxTypedLength) return found;
     const std::string s = rewriteTypedSymbols(app::replaceAll(text, ",", "."), rootNumberPattern());
-    for (std::sregex_iterator it(s.cbegin(), s.cend(), prefixPattern()), end; it != end; ++it)
-        found.push_back(it->str(2));
+    for (const app::TextMatch& m : prefixPattern().findAll(s)) found.push_back(m.groups[2]);
     return found;
 }
 

@@ -3,11 +3,11 @@
 
 #include <cstddef>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/text_pattern.h"
 #include "core/value_input.h"
 #include "engine/eval.h"
 
@@ -37,13 +37,13 @@ bool dividesByZero(const std::string& text, const VarMap* vars);
 
 // Rewrites shared with the typed-formula preview: "sin⁻¹" -> "asin", "2(" / "2pi" -> "2*",
 // ")(" -> ")*(".
-const std::regex& inversePattern();
-const std::regex& implicitProductPattern();
-const std::regex& adjacentBracketsPattern();
+const app::TextPattern& inversePattern();
+const app::TextPattern& implicitProductPattern();
+const app::TextPattern& adjacentBracketsPattern();
 
 // Calculator symbols into the formula language ("×", "·", "÷", "−", "π", "√", "^", "sin⁻¹",
 // "μ"); numbers and commas are left alone. rootNumber matches "√" + the number it covers.
-std::string rewriteTypedSymbols(std::string s, const std::regex& rootNumber);
+std::string rewriteTypedSymbols(std::string s, const app::TextPattern& rootNumber);
 
 // First byte upper-cased when it is an ASCII a-z.
 std::string capitalize(const std::string& text);

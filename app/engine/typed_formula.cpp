@@ -1,6 +1,5 @@
 #include "engine/typed_formula.h"
 
-#include <regex>
 #include <utility>
 #include <stdexcept>
 
@@ -8,6 +7,7 @@
 #include "core/format.h"
 #include "core/si_prefixes.h"
 #include "core/strings.h"
+#include "core/text_pattern.h"
 #include "engine/formula_markup.h"
 #include "engine/parser.h"
 #include "engine/typed_eval.h"
@@ -21,9 +21,9 @@ using app::isLetter;
 using app::isNameChar;
 
 // The preview is redrawn on every keystroke: compile the patterns once.
-const std::regex& rootNumberPattern()
+const app::TextPattern& rootNumberPattern()
 {
-    static const std::regex re("\u221A\\s*(\\d+(?:[.,]\\d+)?)");
+    static const app::TextPattern re("\u221A\\s*(\\d+(?:[.,]\\d+)?)");
     return re;
 }
 
@@ -117,8 +117,8 @@ std::string typedFormulaHtml(const std::string& typed)
     if (typed.size() > maxTypedLength) throw std::runtime_error(tooLongMessage);
     std::vector<std::string> texts;
     std::string s = numberPass(rewriteSymbols(typed), texts);
-    s = std::regex_replace(s, implicitProductPattern(), "$1*");
-    s = std::regex_replace(s, adjacentBracketsPattern(), ")*(");
+    s = implicitProductPattern().replace(s, "$1*");
+    s = adjacentBracketsPattern().replace(s, ")*(");
     std::size_t counter = 0;
     return formulaHtml(attachNumberTexts(parseExpr(s), texts, counter));
 }

@@ -4,6 +4,7 @@
 #include "core/qt_convert.h"
 #include "core/registries.h"
 #include "core/strings.h"
+#include "core/text_pattern.h"
 #include "core/theme.h"
 #include "engine/eval_input.h"
 #include "engine/reading_question.h"
@@ -34,7 +35,6 @@
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <regex>
 
 namespace app {
 
@@ -343,11 +343,11 @@ std::string unreadableExpression(const std::string& expr, const std::string& wha
     const bool parserMessage = what.rfind("parse:", 0) == 0 || what.rfind("forventede ", 0) == 0 ||
                                what.rfind("uventet", 0) == 0 || what.rfind("rest i ", 0) == 0;
     if (!parserMessage) return what;
-    static const std::regex spaceInNumber(R"(\d[ \t]+\d)");
-    static const std::regex twoDecimalMarks(R"(\d[.,]\d*[.,]\d)");
-    if (std::regex_search(expr, spaceInNumber))
+    static const TextPattern spaceInNumber(R"(\d[ \t]+\d)");
+    static const TextPattern twoDecimalMarks(R"(\d[.,]\d*[.,]\d)");
+    if (spaceInNumber.foundIn(expr))
         return "Et tal har et mellemrum inde i sig – skriv fx 3000 eller 3 000, ikke 30 00.";
-    if (std::regex_search(expr, twoDecimalMarks))
+    if (twoDecimalMarks.foundIn(expr))
         return "Et tal har to decimaltegn – brug ét komma eller punktum, og · eller * for gange.";
     if (what.rfind("forventede )", 0) == 0) return "Der mangler en slutparentes )";
     if (what == "uventet slut") return "Udtrykket slutter for tidligt – der mangler et tal eller en parentes.";

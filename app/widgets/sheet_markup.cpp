@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <regex>
 #include <set>
 #include <string_view>
 
 #include "core/html.h"
 #include "core/palette.h"
 #include "core/strings.h"
+#include "core/text_pattern.h"
 
 namespace app {
 
@@ -227,9 +227,9 @@ std::string widenDataTables(const std::string& html)
 
 namespace {
 
-const std::regex& figureImageTag()
+const TextPattern& figureImageTag()
 {
-    static const std::regex figure(R"re(<img src="(f:[0-9]+)" width="([0-9]+)" height="([0-9]+)">)re");
+    static const TextPattern figure(R"re(<img src="(f:[0-9]+)" width="([0-9]+)" height="([0-9]+)">)re");
     return figure;
 }
 
@@ -238,9 +238,8 @@ const std::regex& figureImageTag()
 int widestFigureWidth(const std::string& html)
 {
     double widest = 0;
-    const std::regex& figure = figureImageTag();
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), figure); it != std::sregex_iterator(); ++it) {
-        const std::string w = it->str(2);
+    for (const TextMatch& m : figureImageTag().findAll(html)) {
+        const std::string& w = m.groups[2];
         double width = 0;
         std::from_chars(w.data(), w.data() + w.size(), width);
         widest = std::max(widest, width);
@@ -255,22 +254,20 @@ int figureColumnWidth(int viewportWidth)
 
 std::string limitFigureWidths(const std::string& html, int maxWidth)
 {
-    const std::regex& figure = figureImageTag();
     std::string out;
     out.reserve(html.size());
     std::size_t copied = 0;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), figure); it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        const std::string w = m.str(2), h = m.str(3);
+    for (const TextMatch& m : figureImageTag().findAll(html)) {
+        const std::string &w = m.groups[2], &h = m.groups[3];
         double width = 0, height = 0;
         std::from_chars(w.data(), w.data() + w.size(), width);
         std::from_chars(h.data(), h.data() + h.size(), height);
         if (maxWidth <= 0 || !(width > maxWidth)) continue;
         const long newHeight = std::lround(maxWidth * height / width);
-        out.append(html, copied, static_cast<std::size_t>(m.position(0)) - copied);
-        out += "<img src=\"" + m.str(1) + "\" width=\"" + intToString(maxWidth) + "\" height=\"" +
+        out.append(html, copied, m.position - copied);
+        out += "<img src=\"" + m.groups[1] + "\" width=\"" + intToString(maxWidth) + "\" height=\"" +
                intToString(static_cast<int>(newHeight)) + "\">";
-        copied = static_cast<std::size_t>(m.position(0) + m.length(0));
+        copied = m.position + m.length;
     }
     out.append(html, copied, std::string::npos);
     return out;

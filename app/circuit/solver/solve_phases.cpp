@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <set>
 
 #include "circuit/model/names.h"
@@ -23,6 +22,7 @@
 #include "core/html.h"
 #include "core/strings.h"
 #include "core/symbols.h"
+#include "core/text_pattern.h"
 #include "core/math_constants.h"
 #include "engine/calc_steps.h"
 #include "formulas/examples.h"
@@ -59,11 +59,11 @@ std::vector<KnownTarget> buildTargets(const Circuit& circuit, const CircuitGiven
     for (const auto& name : searchUnknowns) trial[name] = 1.0;
     for (const auto& name : aliases) trial[name] = 1.0;
     const VarMap evaluated = evaluateCircuit(circuit, trial, ac);
-    static const std::regex ownCoilR("R_L[0-9]+");
+    static const app::TextPattern ownCoilR("R_L[0-9]+");
     std::vector<KnownTarget> targets;
     for (const std::string& name : givens.givenNames) {
         if (contains(searchUnknowns, name) || name == "U" || name == "f" || givens.byName.count(name) ||
-            std::regex_match(name, ownCoilR) || !evaluated.count(name))
+            ownCoilR.matches(name) || !evaluated.count(name))
             continue;
         targets.push_back({name, givens.known.at(name)});
     }
@@ -342,8 +342,8 @@ void impossibleFoundValues(const std::vector<std::string>& unknowns, const VarMa
 // other typed value was measured or worked out, so the judge compares it.
 bool nominalGiven(const CircuitGivens& givens, const std::string& name)
 {
-    static const std::regex ownCoilR("R_L[0-9]+");
-    return givens.byName.count(name) || name == "f" || name == "U" || std::regex_match(name, ownCoilR);
+    static const app::TextPattern ownCoilR("R_L[0-9]+");
+    return givens.byName.count(name) || name == "f" || name == "U" || ownCoilR.matches(name);
 }
 
 JudgeTask judgeTask(const Circuit& circuit, const CircuitGivens& givens, bool ac, bool impedanceOnly,

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <exception>
 #include <random>
-#include <regex>
 
 #include "core/format.h"
 #include "core/html.h"
 #include "core/registries.h"
 #include "core/strings.h"
 #include "core/symbols.h"
+#include "core/text_pattern.h"
 #include "engine/eval.h"
 #include "engine/eval_input.h"
 #include "engine/formula_markup.h"
@@ -178,8 +178,8 @@ std::string formulaTaskTitle(const Formula& formula)
 
 std::string askedQuantityName(const std::string& name)
 {
-    static const std::regex numberInParentheses(R"(\s*\([^()]*[0-9][^()]*\))");
-    return app::lowerSentenceStart(app::trim(std::regex_replace(name, numberInParentheses, "")));
+    static const app::TextPattern numberInParentheses(R"(\s*\([^()]*[0-9][^()]*\))");
+    return app::lowerSentenceStart(app::trim(numberInParentheses.replace(name, "")));
 }
 
 double randomValueFor(const std::string& symbol, const std::string& unit, const Formula& formula)

@@ -1,10 +1,10 @@
 #include "practice/engine/worksheet.h"
 
 #include <algorithm>
-#include <regex>
 
 #include "core/format.h"
 #include "core/strings.h"
+#include "core/text_pattern.h"
 #include "practice/engine/categories.h"
 
 namespace fl {
@@ -25,9 +25,9 @@ std::string regexEscaped(const std::string& text)
 }
 
 // An opening div tag whose first attribute is a class holding cls as a whole word.
-std::regex divOpeningWithClass(const std::string& cls)
+app::TextPattern divOpeningWithClass(const std::string& cls)
 {
-    return std::regex("<div class=\"[^\"]*\\b" + regexEscaped(cls) + "\\b[^\"]*\"[^>]*>");
+    return app::TextPattern("<div class=\"[^\"]*\\b" + regexEscaped(cls) + "\\b[^\"]*\"[^>]*>");
 }
 
 std::string facitText(const Exercise& task)
@@ -116,16 +116,16 @@ std::string worksheetSolution(const std::string& html)
         out = removeDivsWithClass(std::move(out), cls);
     for (const char* heading : {"Givet", "Grafik"}) out = withoutFirstSection(std::move(out), heading);
     out = unwrapDivsWithClass(std::move(out), "spoiler");
-    static const std::regex idAttribute(R"( id="[^"]*")");
-    return std::regex_replace(out, idAttribute, "");
+    static const app::TextPattern idAttribute(R"( id="[^"]*")");
+    return idAttribute.replace(out, "");
 }
 
 std::string removeDivsWithClass(std::string html, const std::string& cls)
 {
-    const std::regex opening = divOpeningWithClass(cls);
-    std::smatch m;
-    while (std::regex_search(html, m, opening)) {
-        const auto start = static_cast<std::size_t>(m.position(0));
+    const app::TextPattern opening = divOpeningWithClass(cls);
+    app::TextMatch m;
+    while (opening.findFirst(html, m)) {
+        const std::size_t start = m.position;
         html.erase(start, findDivEnd(html, start) - start);
     }
     return html;
@@ -133,11 +133,11 @@ std::string removeDivsWithClass(std::string html, const std::string& cls)
 
 std::string unwrapDivsWithClass(std::string html, const std::string& cls)
 {
-    const std::regex opening = divOpeningWithClass(cls);
-    std::smatch m;
-    while (std::regex_search(html, m, opening)) {
-        const auto start = static_cast<std::size_t>(m.position(0));
-        const auto length = static_cast<std::size_t>(m.length(0));
+    const app::TextPattern opening = divOpeningWithClass(cls);
+    app::TextMatch m;
+    while (opening.findFirst(html, m)) {
+        const std::size_t start = m.position;
+        const std::size_t length = m.length;
         const std::size_t end = findDivEnd(html, start);
         // A div left open has no closing tag to take: the text before the end stays.
         const bool closed = end >= start + length + kCloseDiv.size() &&
