@@ -20,18 +20,20 @@ const std::string kDivClose = "</div>";
 const std::string kClassAttr = "class=\"";
 
 // Just after the closing "</div>" of the div opened at start; closed tells whether there is one.
+// The next opening is looked for again only once passed: a long stretch without one is read once.
 std::size_t divEnd(const std::string& html, std::size_t start, bool& closed)
 {
     int depth = 0;
     std::size_t pos = start;
+    std::size_t open = html.find(kDivOpen, pos);
     closed = false;
     while (true) {
         const std::size_t close = html.find(kDivClose, pos);
         if (close == std::string::npos) return html.size();
-        const std::size_t open = html.find(kDivOpen, pos);
         if (open != std::string::npos && open < close) {
             ++depth;
             pos = open + kDivOpen.size();
+            open = html.find(kDivOpen, pos);
             continue;
         }
         pos = close + kDivClose.size();
