@@ -19,29 +19,21 @@ const std::string kDivOpen = "<div";
 const std::string kDivClose = "</div>";
 const std::string kClassAttr = "class=\"";
 
-// An element from its "<div" to the end of its closing tag; content ends before that tag, or at
-// the end of the text when the div is never closed.
-struct DivElement {
-    std::size_t start = 0;
-    std::size_t afterTag = 0;
-    std::size_t contentEnd = 0;
-    std::size_t end = 0;
-    bool closed = false;
-};
-
 // Just after the closing "</div>" of the div opened at start; closed tells whether there is one.
+// The next opening is looked for again only once passed: a long stretch without one is read once.
 std::size_t divEnd(const std::string& html, std::size_t start, bool& closed)
 {
     int depth = 0;
     std::size_t pos = start;
+    std::size_t open = html.find(kDivOpen, pos);
     closed = false;
     while (true) {
         const std::size_t close = html.find(kDivClose, pos);
         if (close == std::string::npos) return html.size();
-        const std::size_t open = html.find(kDivOpen, pos);
         if (open != std::string::npos && open < close) {
             ++depth;
             pos = open + kDivOpen.size();
+            open = html.find(kDivOpen, pos);
             continue;
         }
         pos = close + kDivClose.size();
@@ -52,30 +44,21 @@ std::size_t divEnd(const std::string& html, std::size_t start, bool& closed)
     }
 }
 
-DivElement elementOf(const std::string& html, const DivHit& hit)
+// The value of the tag text's attribute, when it has a double-quoted one.
+std::optional<std::string> attrValueOf(const std::string& tag, const std::string& name)
 {
-    DivElement e;
-    e.start = hit.start;
-    e.afterTag = hit.afterTag;
-    e.end = divEnd(html, hit.start, e.closed);
-    e.contentEnd = e.closed ? e.end - kDivClose.size() : e.end;
-    return e;
-}
-
-std::string contentOf(const std::string& html, const DivElement& e)
-{
-    return html.substr(e.afterTag, e.contentEnd - e.afterTag);
-}
-
-// The class value of a tag text, when it has a double-quoted one.
-std::optional<std::string> classValueOf(const std::string& tag)
-{
-    const std::size_t a = tag.find(kClassAttr);
+    const std::string lead = name + "=\"";
+    const std::size_t a = tag.find(lead);
     if (a == std::string::npos) return std::nullopt;
-    const std::size_t from = a + kClassAttr.size();
+    const std::size_t from = a + lead.size();
     const std::size_t b = tag.find('"', from);
     if (b == std::string::npos) return std::nullopt;
     return tag.substr(from, b - from);
+}
+
+std::optional<std::string> classValueOf(const std::string& tag)
+{
+    return attrValueOf(tag, "class");
 }
 
 std::string attr(const std::string& name, const std::string& value)
@@ -83,26 +66,9 @@ std::string attr(const std::string& name, const std::string& value)
     return " " + name + "=\"" + value + "\"";
 }
 
-// Replaces every div with the word by open + its content + close; the search goes on right
-// after the inserted opening markup, so nested ones of the same word are rewritten too.
-template <typename MakeOpening>
-std::string wrapDivs(std::string html, const std::string& word, MakeOpening makeOpening, const std::string& closing)
-{
-    std::size_t pos = 0;
-    while (const auto hit = findDivWithClass(html, pos, word)) {
-        const DivElement e = elementOf(html, *hit);
-        const std::string opening = makeOpening(hit->classValue);
-        html = html.substr(0, e.start) + opening + contentOf(html, e) + closing + html.substr(e.end);
-        pos = e.start + opening.size();
-    }
-    return html;
-}
-
-const std::string kBoxClose = "</td></tr></table>";
-
-}  // namespace
-
-std::optional<DivHit> findDivWithClass(const std::string& html, std::size_t from, const std::string& word)
+// The first div at or after from whose class value matches.
+template <typename Matches>
+std::optional<DivHit> findDiv(const std::string& html, std::size_t from, Matches matches)
 {
     std::size_t pos = from;
     while (pos < html.size()) {
@@ -111,10 +77,55 @@ std::optional<DivHit> findDivWithClass(const std::string& html, std::size_t from
         const std::size_t gt = html.find('>', start);
         if (gt == std::string::npos) return std::nullopt;
         const auto value = classValueOf(html.substr(start, gt - start));
-        if (value && hasClassWord(*value, word)) return DivHit{start, gt + 1, *value};
+        if (value && matches(*value)) return DivHit{start, gt + 1, *value};
         pos = gt;
     }
     return std::nullopt;
+}
+
+// Matches a class value that holds the word.
+auto holding(std::string word)
+{
+    return [word = std::move(word)](const std::string& classValue) { return hasClassWord(classValue, word); };
+}
+
+// Each outermost div whose class value matches replaced by what rewrite makes of its class value
+// and its content. The text between them is copied once, so that a sheet of hundreds of steps is
+// not copied whole for each.
+template <typename Matches, typename Rewrite>
+std::string rewriteDivs(std::string html, Matches matches, Rewrite rewrite)
+{
+    std::string out;
+    std::size_t done = 0;
+    while (const auto hit = findDiv(html, done, matches)) {
+        bool closed = false;
+        const std::size_t end = divEnd(html, hit->start, closed);
+        const std::size_t contentEnd = closed ? end - kDivClose.size() : end;
+        out.append(html, done, hit->start - done);
+        out += rewrite(hit->classValue, html.substr(hit->afterTag, contentEnd - hit->afterTag));
+        done = end;
+    }
+    if (done == 0) return html;
+    out.append(html, done, std::string::npos);
+    return out;
+}
+
+// Every matching div as its opening + its content + closing; nested ones too.
+template <typename Matches, typename MakeOpening>
+std::string wrapDivs(std::string html, Matches matches, MakeOpening makeOpening, const std::string& closing)
+{
+    return rewriteDivs(std::move(html), matches, [&](const std::string& classValue, std::string content) {
+        return makeOpening(classValue) + wrapDivs(std::move(content), matches, makeOpening, closing) + closing;
+    });
+}
+
+const std::string kBoxClose = "</td></tr></table>";
+
+}  // namespace
+
+std::optional<DivHit> findDivWithClass(const std::string& html, std::size_t from, const std::string& word)
+{
+    return findDiv(html, from, holding(word));
 }
 
 std::size_t matchingDivEnd(const std::string& html, std::size_t start)
@@ -149,24 +160,13 @@ std::string cardOpening(const std::string& line, const std::string& paper)
 // names, or nothing when there is none there.
 std::optional<std::size_t> cardOpeningAt(const std::string& html, std::size_t pos, CardLook& look)
 {
-    // The opening with a mark for each colour; the text between marks must be there as it is.
-    const char lineMark = '\x01', paperMark = '\x02';
-    const std::string pattern = cardOpening(std::string(1, lineMark), std::string(1, paperMark));
-    std::size_t at = pos;
-    std::size_t literal = 0;
-    while (literal <= pattern.size()) {
-        const std::size_t mark = pattern.find_first_of(std::string{lineMark, paperMark}, literal);
-        const std::size_t literalEnd = mark == std::string::npos ? pattern.size() : mark;
-        if (html.compare(at, literalEnd - literal, pattern, literal, literalEnd - literal) != 0) return std::nullopt;
-        at += literalEnd - literal;
-        if (mark == std::string::npos) return at - pos;
-        const std::size_t valueEnd = html.find('"', at);
-        if (valueEnd == std::string::npos) return std::nullopt;
-        (pattern[mark] == lineMark ? look.line : look.paper) = html.substr(at, valueEnd - at);
-        at = valueEnd;
-        literal = mark + 1;
-    }
-    return std::nullopt;
+    const std::size_t cell = html.find("<td", pos);
+    if (cell == std::string::npos) return std::nullopt;
+    look.line = attrValueOf(html.substr(pos, html.find('>', pos) - pos), "bordercolor").value_or("");
+    look.paper = attrValueOf(html.substr(cell, html.find('>', cell) - cell), "bgcolor").value_or("");
+    const std::string opening = cardOpening(look.line, look.paper);
+    if (html.compare(pos, opening.size(), opening) != 0) return std::nullopt;
+    return opening.size();
 }
 
 }  // namespace
@@ -176,7 +176,7 @@ std::string cardsToTables(std::string html)
     const Palette& p = inkPalette();
     const std::string opening = cardOpening(p.line, p.panel);
     return wrapDivs(
-        std::move(html), "card", [&](const std::string&) { return opening; }, kBoxClose);
+        std::move(html), holding("card"), [&](const std::string&) { return opening; }, kBoxClose);
 }
 
 std::optional<CardPieces> cardPiecesOf(const std::string& richText)
@@ -287,24 +287,14 @@ std::vector<std::pair<std::size_t, std::size_t>> stepSpans(const std::string& ht
 
 std::string removeDivs(std::string html, const std::string& word)
 {
-    std::size_t pos = 0;
-    while (const auto hit = findDivWithClass(html, pos, word)) {
-        html.erase(hit->start, matchingDivEnd(html, hit->start) - hit->start);
-        pos = hit->start;
-    }
-    return html;
+    return rewriteDivs(std::move(html), holding(word),
+                       [](const std::string&, const std::string&) { return std::string(); });
 }
 
 std::string unwrapDivs(std::string html, const std::string& word)
 {
-    std::size_t pos = 0;
-    while (const auto hit = findDivWithClass(html, pos, word)) {
-        const DivElement e = elementOf(html, *hit);
-        if (e.closed) html.erase(e.contentEnd, kDivClose.size());
-        html.erase(e.start, e.afterTag - e.start);
-        pos = e.start;
-    }
-    return html;
+    return rewriteDivs(std::move(html), holding(word),
+                       [&](const std::string&, std::string content) { return unwrapDivs(std::move(content), word); });
 }
 
 namespace {
@@ -492,39 +482,14 @@ DataTablePlaces dataTablePlaces(const std::string& richText)
     return places;
 }
 
-std::string boxToTable(std::string html, const std::string& word, const std::string& background)
-{
-    const Palette& p = inkPalette();
-    const auto opening = [&](const std::string& classValue) {
-        std::string bg = background, colour;
-        if (word == "msg") {
-            if (hasClassWord(classValue, "bad")) colour = p.bad;
-            if (hasClassWord(classValue, "ok-box")) {
-                colour = p.ok;
-                bg = p.soft;
-            }
-        }
-        const std::string style = colour.empty() ? "text-align:left" : "text-align:left;color:" + colour;
-        return "<table" + attr("width", "100%") + attr("cellspacing", "0") + attr("cellpadding", "8") +
-               attr("style", "margin-top:6px;margin-bottom:6px") + "><tr><td" + attr("align", "left") +
-               attr("bgcolor", bg) + attr("style", style) + ">";
-    };
-    return wrapDivs(std::move(html), word, opening, kBoxClose);
-}
-
-// The text around the steps is copied once, so that a sheet of hundreds of steps is not copied
-// whole for each.
 std::string stepsToTables(std::string html)
 {
     int n = 0;
     static const std::string badgeOpen = "<span class=\"stnum\">";
     static const std::string spanClose = "</span>";
     const Palette& p = inkPalette();
-    std::string out;
-    std::size_t done = 0;
-    while (const auto hit = findDivWithClass(html, done, "step")) {
-        const DivElement e = elementOf(html, *hit);
-        std::string content = contentOf(html, e);
+    // A step inside a step stays as it is.
+    return rewriteDivs(std::move(html), holding("step"), [&](const std::string&, std::string content) {
         std::string badge = intToString(++n);
         const std::size_t a = content.find(badgeOpen);
         if (a != std::string::npos) {
@@ -534,32 +499,37 @@ std::string stepsToTables(std::string html)
                 content.erase(a, b + spanClose.size() - a);
             }
         }
-        out.append(html, done, e.start - done);
-        out += "<table" + attr("class", "stept") + attr("width", "100%") + attr("cellspacing", "0") +
+        return "<table" + attr("class", "stept") + attr("width", "100%") + attr("cellspacing", "0") +
                attr("cellpadding", "0") + attr("style", "margin-top:6px") + "><tr><td" + attr("class", "stline") +
                attr("colspan", "2") + attr("height", "1") + attr("bgcolor", p.line) + "></td></tr><tr><td" +
                attr("class", "stbadge") + attr("width", "34") + attr("valign", "top") + "><span" +
                attr("class", "stnum") + ">&nbsp;" + badge + "&nbsp;</span></td><td" + attr("class", "stbody") +
-               attr("valign", "top") + ">";
-        out += content;  // a step inside a step stays as it is
-        out += kBoxClose;
-        done = e.end;
-    }
-    if (done == 0) return html;
-    out.append(html, done, std::string::npos);
-    return out;
+               attr("valign", "top") + ">" + content + kBoxClose;
+    });
 }
 
 std::string blocksToTables(std::string html)
 {
     const Palette& p = inkPalette();
-    html = stripeDataTables(std::move(html));
-    html = boxToTable(std::move(html), "msg", p.chip);
-    html = boxToTable(std::move(html), "note", p.soft);
-    html = boxToTable(std::move(html), "facit", p.soft);
-    html = boxToTable(std::move(html), "txstory", p.chip);
-    html = boxToTable(std::move(html), "wsbox", p.chip);
-    return stepsToTables(std::move(html));
+    // Each box on its paper; a div of two box words is drawn as the first of them.
+    const std::pair<std::string, std::string> boxes[] = {
+        {"msg", p.chip}, {"note", p.soft}, {"facit", p.soft}, {"txstory", p.chip}, {"wsbox", p.chip}};
+    const auto boxOf = [&](const std::string& classValue) {
+        return std::find_if(std::begin(boxes), std::end(boxes),
+                            [&](const auto& box) { return hasClassWord(classValue, box.first); });
+    };
+    // A message box is in the colour its class names.
+    const auto opening = [&](const std::string& classValue) {
+        const auto box = boxOf(classValue);
+        const bool msg = box->first == "msg", ok = msg && hasClassWord(classValue, "ok-box");
+        const std::string colour = ok ? p.ok : msg && hasClassWord(classValue, "bad") ? p.bad : std::string();
+        return "<table" + attr("width", "100%") + attr("cellspacing", "0") + attr("cellpadding", "8") +
+               attr("style", "margin-top:6px;margin-bottom:6px") + "><tr><td" + attr("align", "left") +
+               attr("bgcolor", ok ? p.soft : box->second) +
+               attr("style", "text-align:left" + (colour.empty() ? "" : ";color:" + colour)) + ">";
+    };
+    const auto isBox = [&](const std::string& classValue) { return boxOf(classValue) != std::end(boxes); };
+    return stepsToTables(wrapDivs(stripeDataTables(std::move(html)), isBox, opening, kBoxClose));
 }
 
 namespace {
@@ -574,6 +544,13 @@ std::string withSpoilers(std::string html, bool reveal)
     return unwrapDivs(std::move(html), "spoiler-alt");
 }
 
+// What screen and print share first: cards and tables to write in made tables, long words given
+// the soft hyphens the screen breaks them at, values kept with their units.
+std::string withTablesAndBreaks(const std::string& html)
+{
+    return withUnitsKept(withWordBreaks(widenDataTables(cardsToTables(html))));
+}
+
 }  // namespace
 
 std::string finishSheetHtml(std::string html, bool reveal)
@@ -584,8 +561,8 @@ std::string finishSheetHtml(std::string html, bool reveal)
 std::string sheetRichText(const std::string& html, const RichTextState& state)
 {
     // The name an equation row works out stays on one line, however narrow the table.
-    std::string text = replaceAll(withUnitsKept(withWordBreaks(widenDataTables(cardsToTables(html)))),
-                                  "<td class=\"l\">", "<td class=\"l\" style=\"white-space:nowrap\">");
+    std::string text =
+        replaceAll(withTablesAndBreaks(html), "<td class=\"l\">", "<td class=\"l\" style=\"white-space:nowrap\">");
     text = limitFigureWidths(text, figureColumnWidth(state.viewportWidth));
     bool reveal = true;
     if (state.stepMode && state.totalSteps >= 1) {
@@ -599,13 +576,8 @@ std::string sheetRichText(const std::string& html, const RichTextState& state)
 
 std::string printSheetHtml(const std::string& html, int maxFigureWidth, const std::vector<int>& narrowTables)
 {
-    // Long words break where the screen breaks them, with a hyphen shown; a value keeps its unit.
-    std::string text = withUnitsKept(withWordBreaks(widenDataTables(cardsToTables(html))));
-    text = removeDivs(std::move(text), "spoiler-alt");
-    text = unwrapDivs(std::move(text), "spoiler");
-    text = removeDivs(std::move(text), "no-print");
-    text = blocksToTables(narrowDataTables(text, narrowTables));
-    return limitFigureWidths(text, maxFigureWidth);
+    const std::string text = removeDivs(withSpoilers(withTablesAndBreaks(html), true), "no-print");
+    return limitFigureWidths(blocksToTables(narrowDataTables(text, narrowTables)), maxFigureWidth);
 }
 
 namespace {

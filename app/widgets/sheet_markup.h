@@ -73,8 +73,6 @@ std::string removeDivs(std::string html, const std::string& word);
 std::string unwrapDivs(std::string html, const std::string& word);
 
 std::string stripeDataTables(std::string html);
-// One box class to a table on the given background; "msg" boxes also read "bad" and "ok-box".
-std::string boxToTable(std::string html, const std::string& word, const std::string& background);
 // Steps become numbered two-row tables; a stnum span inside gives the badge text.
 std::string stepsToTables(std::string html);
 // The data tables (a "tbl" div around a table) whose indexes, counted in order, are in which,
@@ -90,7 +88,7 @@ struct DataTablePlaces {
     std::vector<int> data;
 };
 DataTablePlaces dataTablePlaces(const std::string& richText);
-// Data tables, then the boxes, then the steps.
+// Data tables, then the boxes (a "msg" box also reads "bad" and "ok-box"), then the steps.
 std::string blocksToTables(std::string html);
 
 // Spoilers open (reveal) or closed, then every block to a table.

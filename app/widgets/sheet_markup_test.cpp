@@ -424,6 +424,14 @@ TEST_F(SheetMarkup, BoxesBecomeOneCellTablesInTheirColours)
         {"<div class=\"note bad\">n</div>", boxOpen(p.soft) + "n" + kClose},
         {"<div class=\"note\">a<div class=\"note\">b</div></div>",
          boxOpen(p.soft) + "a" + boxOpen(p.soft) + "b" + kClose + kClose},
+        // A div of two box words is the message box; boxes of other words inside are rewritten
+        // too, also when the outer one is never closed.
+        {"<div class=\"note msg bad\">n</div>", boxOpen(p.chip, p.bad) + "n" + kClose},
+        {"<div class=\"wsbox facit\">w</div>", boxOpen(p.soft) + "w" + kClose},
+        {"<div class=\"txstory\">a<div class=\"msg ok-box\">b</div>c</div>",
+         boxOpen(p.chip) + "a" + boxOpen(p.soft, p.ok) + "b" + kClose + "c" + kClose},
+        {"<div class=\"note\">a<div class=\"msg\">b</div>c",
+         boxOpen(p.soft) + "a" + boxOpen(p.chip) + "b" + kClose + "c" + kClose},
         // Boxes inside a step are rewritten before the step itself.
         {"<div class=\"step\"><div class=\"msg\">m</div></div>",
          stepOpen("1") + boxOpen(p.chip) + "m" + kClose + kClose},
