@@ -21,7 +21,7 @@ protected:
     static CircuitGivens read(const std::string& topology = "")
     {
         const Circuit& c = currentCircuit();
-        const bool ac = c.mode == "ac";
+        const bool ac = c.mode == CircuitMode::ac;
         const CNodePtr block = ac ? singleParallelRoot(fl::currentCircuit()) : nullptr;
         return readCircuitGivens(c, ac, topology.empty() ? (ac ? "series" : "dc") : topology, block, nullptr);
     }
@@ -192,7 +192,7 @@ TEST_F(Givens, NodeQuantitiesByTopology)
     EXPECT_DOUBLE_EQ(g.known.at("R_A"), 0.5);
     EXPECT_DOUBLE_EQ(g.known.at("P_R1"), 2);
     EXPECT_TRUE(has(app::joinStrings(g.givenLines, ""), "samlet modstand i gruppe A"));
-    currentCircuit().mode = "ac";
+    currentCircuit().mode = CircuitMode::ac;
     g = read("mixed");
     EXPECT_FALSE(g.known.count("R_A"));
     EXPECT_FALSE(g.known.count("P_R1"));
