@@ -40,8 +40,11 @@ struct CNode {
 
 using CNodePtr = std::shared_ptr<CNode>;
 
+// Direct or alternating current; its stored text is circuitModeText (circuit/model/circuit_json.h).
+enum class CircuitMode { dc, ac };
+
 struct Circuit {
-    std::string mode = "dc";
+    CircuitMode mode = CircuitMode::dc;
     std::map<std::string, std::string> src = {{"U", ""}, {"f", "50"}, {"I", ""}, {"P", ""},
                                               {"R", ""}, {"cos", ""}, {"Z", ""}};
     CNodePtr root;           // copies share the tree; cloneCircuit copies it
@@ -66,7 +69,7 @@ bool currentCircuitLoaded();
 
 CNodePtr newNode(const std::string& kind);
 CNodePtr newGroup(const std::string& kind, std::vector<CNodePtr> children);
-// A "dc" circuit whose root series group holds one new resistor.
+// A direct-current circuit whose root series group holds one new resistor.
 Circuit newCircuit();
 
 CNodePtr cloneTree(const CNodePtr& node);

@@ -379,7 +379,7 @@ NodeSize layoutMember(const DrawContext& ctx, const CNodePtr& node)
 double drawSourceLoop(std::vector<std::string>* elements, const Circuit& c, const NodeSize& root, const Values* values,
                       const std::set<std::string>& given)
 {
-    const bool ac = c.mode == "ac";
+    const bool ac = c.mode == CircuitMode::ac;
     auto src = [&c](const char* key) {
         const auto it = c.src.find(key);
         return it == c.src.end() ? std::string() : it->second;
@@ -449,8 +449,12 @@ std::string circuitSvg(const Circuit& c, const std::map<std::string, double>* va
     const std::set<std::string> none;
     const std::set<std::string>& givenSet = given ? *given : none;
     std::vector<std::string> elements;
-    const DrawContext ctx{&elements, values,         &givenSet,
-                          hits,      c.mode == "ac", selection == Selection::marked ? c.sel : std::string()};
+    const DrawContext ctx{&elements,
+                          values,
+                          &givenSet,
+                          hits,
+                          c.mode == CircuitMode::ac,
+                          selection == Selection::marked ? c.sel : std::string()};
     const NodeSize size = layoutMember(ctx, root);
     drawMember(ctx, root, rootLeft, rootTop);
     const double w = drawSourceLoop(&elements, c, size, values, givenSet) + 30, h = size.h + 100;

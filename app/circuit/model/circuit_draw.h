@@ -26,7 +26,7 @@ struct HitRegion {
 // previews and exercises draw every part alike.
 enum class Selection { hidden, marked };
 
-// Component box height: 136 in an "ac" circuit, else 112.
+// Component box height: 136 in an alternating-current circuit, else 112.
 double leafHeight(bool ac);
 
 // Sizes the node and its subtree (box, and inner for groups) as the drawing without values

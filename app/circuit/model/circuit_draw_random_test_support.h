@@ -40,7 +40,7 @@ inline double randomValue(std::mt19937& gen)
 inline Circuit randomCircuit(std::mt19937& gen, bool ac, int parts)
 {
     Circuit c;
-    c.mode = ac ? "ac" : "dc";
+    c.mode = ac ? CircuitMode::ac : CircuitMode::dc;
     c.root = std::make_shared<CNode>();
     c.root->kind = std::uniform_int_distribution<int>(0, 3)(gen) == 0 ? "P" : "S";
     c.root->id = "root";

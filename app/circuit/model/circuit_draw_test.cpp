@@ -112,7 +112,7 @@ TEST_F(CircuitDraw, NewDirectCurrentCircuit)
 TEST_F(CircuitDraw, NewAlternatingCurrentCircuit)
 {
     Circuit c = newCircuit();
-    c.mode = "ac";
+    c.mode = CircuitMode::ac;
     setCurrentCircuit(c);
     double w = 0, h = 0;
     const std::string svg = svgOf(nullptr, nullptr, nullptr, &w, &h);
@@ -238,7 +238,7 @@ TEST_F(CircuitDraw, TypedValuesAndReferences)
     EXPECT_TRUE(contains(svgOf(), text(352, 77, "0,2 H · 12 Ω", "mut")));
     root->children[2]->ownR = "?";
     EXPECT_TRUE(contains(svgOf(), text(352, 77, "0,2 H · ? Ω", "mut")));
-    currentCircuit().mode = "dc";  // a coil's own resistance shows in AC only
+    currentCircuit().mode = CircuitMode::dc;  // a coil's own resistance shows in AC only
     EXPECT_TRUE(contains(svgOf(), text(352, 77, "0,2 H", "mut")));
 }
 

@@ -181,7 +181,7 @@ namespace {
 // A "fix:" link changes and saves what it names, and nothing for a payload it cannot place.
 TEST_F(CircuitEdit, FixLinksChangeAndSaveOnlyWhatTheyCanParse)
 {
-    storeMode() = "ac";
+    storeMode() = CircuitMode::ac;
     const CNodePtr root = fl::test::useCircuit("S{R,L}", "ac");
     root->children[0]->value = "10";
     const CNodePtr coil = root->children[1];

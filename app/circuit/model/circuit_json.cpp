@@ -116,11 +116,16 @@ void measure(const CNodePtr& node, int depth, int& deepest, int& nodes)
     for (const auto& member : node->children) measure(member, depth + 1, deepest, nodes);
 }
 
-// The notices of circuits kept aside and not yet told, with the type of the key each was under.
-std::vector<std::pair<std::string, std::string>>& loadNotices()
+// The notices of circuits kept aside and not yet told, with the mode of the key each was under.
+std::vector<std::pair<CircuitMode, std::string>>& loadNotices()
 {
-    static std::vector<std::pair<std::string, std::string>> notices;
+    static std::vector<std::pair<CircuitMode, std::string>> notices;
     return notices;
+}
+
+std::string keyOf(CircuitMode mode)
+{
+    return mode == CircuitMode::ac ? "kreds_ac" : "kreds";
 }
 
 bool readInto(const std::string& key, Circuit& circuit)
@@ -128,9 +133,11 @@ bool readInto(const std::string& key, Circuit& circuit)
     return circuitFromJson(app::dataStore().get(key, app::Json()), circuit);
 }
 
-// readInto, and a stored value that is no circuit is kept under a free "_ulaest" key first.
-bool readOrSetAside(const std::string& key, Circuit& circuit)
+// Reads the circuit under the mode's key; a stored value there that is no circuit is first kept
+// under a free "_ulaest" key.
+bool readOrSetAside(CircuitMode mode, Circuit& circuit)
 {
+    const std::string key = keyOf(mode);
     const app::Json stored = app::dataStore().get(key, app::Json());
     if (circuitFromJson(stored, circuit)) return true;
     if (stored.isNull()) return false;
@@ -139,13 +146,23 @@ bool readOrSetAside(const std::string& key, Circuit& circuit)
         aside = key + "_ulaest-" + app::intToString(n);
     app::dataStore().put(aside, stored);
     app::dataStore().remove(key);
-    loadNotices().emplace_back(key == "kreds_ac" ? "ac" : "dc",
-                               "Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under \"" + aside +
-                                   "\". Du begynder på et nyt kredsløb.");
+    loadNotices().emplace_back(mode, "Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under \"" +
+                                         aside + "\". Du begynder på et nyt kredsløb.");
     return false;
 }
 
 }  // namespace
+
+const char* circuitModeText(CircuitMode mode)
+{
+    return mode == CircuitMode::ac ? "ac" : "dc";
+}
+
+CircuitMode circuitModeFromJson(const app::Json& json)
+{
+    const app::Json& mode = json.get("mode");
+    return mode.isString() && mode.text == circuitModeText(CircuitMode::ac) ? CircuitMode::ac : CircuitMode::dc;
+}
 
 app::Json nodeToJson(const CNodePtr& node)
 {
@@ -171,7 +188,7 @@ app::Json nodeToJson(const CNodePtr& node)
 app::Json circuitToJson(const Circuit& circuit)
 {
     app::Json out = app::Json::object();
-    putText(out, "mode", circuit.mode);
+    putText(out, "mode", circuitModeText(circuit.mode));
     app::Json& src = out["src"] = app::Json::object();
     for (const auto& [key, text] : circuit.src) putText(src, key.c_str(), text);
     out["root"] = nodeToJson(circuit.root);
@@ -221,8 +238,7 @@ bool circuitFromJson(const app::Json& json, Circuit& circuit)
     const app::Json& root = json.get("root");
 
     circuit = Circuit();
-    const app::Json& mode = json.get("mode");
-    circuit.mode = mode.isString() ? mode.text : "dc";
+    circuit.mode = circuitModeFromJson(json);
     for (const auto& [key, value] : json.get("src").members()) circuit.src[key] = value.str();
     circuit.root = nodeFromJson(root);
     circuit.root->id = "root";
@@ -250,13 +266,12 @@ std::string circuitLimitMessage(const CNodePtr& root)
     return "";
 }
 
-std::vector<std::string> takeCircuitLoadNotices(const std::string& mode)
+std::vector<std::string> takeCircuitLoadNotices(CircuitMode mode)
 {
-    const std::string type = mode == "ac" ? "ac" : "dc";
     std::vector<std::string> taken;
     auto& notices = loadNotices();
     for (auto it = notices.begin(); it != notices.end();) {
-        if (it->first == type) {
+        if (it->first == mode) {
             taken.push_back(std::move(it->second));
             it = notices.erase(it);
         } else {
@@ -266,41 +281,36 @@ std::vector<std::string> takeCircuitLoadNotices(const std::string& mode)
     return taken;
 }
 
-std::string& storeMode()
+std::optional<CircuitMode>& storeMode()
 {
-    static std::string mode;
+    static std::optional<CircuitMode> mode;
     return mode;
 }
 
 namespace {
 
-std::string keyOf(const std::string& mode)
-{
-    return mode == "ac" ? "kreds_ac" : "kreds";
-}
-
-// The stored circuit of mode ("", "dc" or "ac"), or a new one.
-Circuit loadCircuitOf(const std::string& mode)
+// The stored circuit of the mode, or a new one; with no mode, the one under "kreds" as stored.
+Circuit loadCircuitOf(std::optional<CircuitMode> mode)
 {
     Circuit c;
-    if (mode.empty()) return readOrSetAside("kreds", c) ? c : newCircuit();
+    if (!mode) return readOrSetAside(CircuitMode::dc, c) ? c : newCircuit();
 
-    bool ok = readOrSetAside(keyOf(mode), c);
-    if (mode == "dc" && ok && c.mode == "ac") {
+    bool ok = readOrSetAside(*mode, c);
+    if (mode == CircuitMode::dc && ok && c.mode == CircuitMode::ac) {
         // An alternating-current circuit kept under the direct-current key moves to its own.
         if (!app::dataStore().get("kreds_ac", app::Json()).isObject())
             app::dataStore().put("kreds_ac", circuitToJson(c));  // as the program writes it
         ok = false;
     }
-    if (mode == "ac" && !ok) {
+    if (mode == CircuitMode::ac && !ok) {
         Circuit fromDc;
-        if (readInto("kreds", fromDc) && fromDc.mode == "ac") {
+        if (readInto("kreds", fromDc) && fromDc.mode == CircuitMode::ac) {
             c = fromDc;
             ok = true;
         }
     }
     if (!ok) c = newCircuit();
-    c.mode = mode;
+    c.mode = *mode;
     return c;
 }
 
@@ -308,7 +318,7 @@ Circuit loadCircuitOf(const std::string& mode)
 
 std::string storeKey()
 {
-    return keyOf(storeMode());
+    return keyOf(storeMode().value_or(CircuitMode::dc));
 }
 
 Circuit loadCircuit()
@@ -316,9 +326,9 @@ Circuit loadCircuit()
     return loadCircuitOf(storeMode());
 }
 
-Circuit storedCircuit(const std::string& mode)
+Circuit storedCircuit(CircuitMode mode)
 {
-    return loadCircuitOf(mode == "ac" ? "ac" : "dc");
+    return loadCircuitOf(mode);
 }
 
 void saveCurrentCircuit()
@@ -329,13 +339,12 @@ void saveCurrentCircuit()
     app::dataStore().put(storeKey(), circuitToJson(c));
 }
 
-void setCircuitMode(const std::string& mode)
+void setCircuitMode(CircuitMode mode)
 {
-    const std::string m = mode == "ac" ? "ac" : "dc";
-    if (m == storeMode() && currentCircuitLoaded()) return;
-    if (m != storeMode() && currentCircuitLoaded() && !storeMode().empty() && !currentCircuit().transient)
+    if (mode == storeMode() && currentCircuitLoaded()) return;
+    if (mode != storeMode() && currentCircuitLoaded() && storeMode() && !currentCircuit().transient)
         saveCurrentCircuit();
-    storeMode() = m;
+    storeMode() = mode;
     setCurrentCircuit(loadCircuit());
 }
 

@@ -3,6 +3,7 @@
 // the current circuit under "kreds" (direct current) and "kreds_ac" (alternating current).
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ constexpr std::size_t maxSavedCircuitNameBytes = 4 * maxSavedCircuitNameChars;
 // Empty when the tree (root included) is within the limits above, else the Danish reason.
 std::string circuitLimitMessage(const CNodePtr& root);
 
+// The stored text of a mode: "dc", "ac".
+const char* circuitModeText(CircuitMode mode);
+// The mode of a circuit's JSON: alternating current when its "mode" is exactly "ac", else direct
+// current (a circuit read is written back with the mode it acts as).
+CircuitMode circuitModeFromJson(const app::Json& json);
+
 app::Json circuitToJson(const Circuit& circuit);
 app::Json nodeToJson(const CNodePtr& node);
 // False (circuit and nextNodeId untouched) when the value is not a circuit: not an object
@@ -57,19 +64,18 @@ CNodePtr nodeFromJson(const app::Json& json);
 // The stored circuit of the store mode, or a new one. A stored value that is no circuit is
 // first kept aside under the key + "_ulaest" (a free variant of it) and a notice is left.
 Circuit loadCircuit();
-// The stored circuit of the type ("dc" or "ac") as loadCircuit reads it; the store mode
-// is left as it was.
-Circuit storedCircuit(const std::string& mode);
-// The notices of the circuits of the type ("dc" or "ac") kept aside since the last call for it,
-// oldest first; each is handed out once, whichever page's load set the circuit aside.
-std::vector<std::string> takeCircuitLoadNotices(const std::string& mode);
+// The stored circuit of the mode as loadCircuit reads it; the store mode is left as it was.
+Circuit storedCircuit(CircuitMode mode);
+// The notices of the circuits of the mode kept aside since the last call for it, oldest first;
+// each is handed out once, whichever page's load set the circuit aside.
+std::vector<std::string> takeCircuitLoadNotices(CircuitMode mode);
 // Stores the current circuit under storeKey(), unless it is transient.
 void saveCurrentCircuit();
-// "ac" when mode is exactly "ac", else "dc": keeps the old circuit and loads the stored one.
-void setCircuitMode(const std::string& mode);
-// Empty until the first setCircuitMode, then "dc" or "ac".
-std::string& storeMode();
-// "kreds_ac" in "ac" mode, "kreds" otherwise.
+// Keeps the old circuit and loads the stored one of the mode.
+void setCircuitMode(CircuitMode mode);
+// Empty until the first setCircuitMode, then its mode.
+std::optional<CircuitMode>& storeMode();
+// "kreds_ac" in alternating-current mode, "kreds" otherwise.
 std::string storeKey();
 
 }  // namespace fl

@@ -62,7 +62,7 @@ TEST_F(CircuitJson, NewCircuitTextIsExact)
               "\"src\":{\"I\":\"\",\"P\":\"\",\"R\":\"\",\"U\":\"\",\"Z\":\"\",\"cos\":\"\",\"f\":\"50\"}}");
 
     Circuit back;
-    back.mode = "x";
+    back.mode = CircuitMode::ac;
     ASSERT_TRUE(circuitFromJson(circuitToJson(c), back));
     expectSameCircuit(back, c);
     EXPECT_EQ(back.root->children[0]->name, "");
@@ -123,7 +123,7 @@ TEST_F(CircuitJson, EveryWrittenCircuitReadsBackEqual)
         c.root->children.clear();
         const int members = static_cast<int>(rng() % 4);
         for (int i = 0; i < members; ++i) c.root->children.push_back(randomNode(rng, 1, "S"));
-        c.mode = rng() % 2 ? "ac" : "dc";
+        c.mode = rng() % 2 ? CircuitMode::ac : CircuitMode::dc;
         c.src["U"] = std::to_string(rng() % 400);
         std::vector<std::string> ids;
         forEachNode(c.root, [&](const CNodePtr& n) { ids.push_back(n->id); });
@@ -220,7 +220,7 @@ TEST_F(CircuitJson, NamesTheProgramWouldNotGiveFallBackToOrder)
 // beside a C1 in series makes C2, and after reading the store again C1 is still C1.
 TEST_F(CircuitJson, StoredCircuitKeepsItsNamesOverARestart)
 {
-    setCircuitMode("ac");
+    setCircuitMode(CircuitMode::ac);
     fl::test::useCircuit("S{L,C}", "ac");
     assignNames(currentCircuit());
     currentCircuit().sel = fl::test::findByName(currentCircuit().root, "L1")->id;
@@ -230,7 +230,7 @@ TEST_F(CircuitJson, StoredCircuitKeepsItsNamesOverARestart)
     const app::Json kept = app::dataStore().get("kreds_ac", app::Json());
     fl::test::resetCircuitState();  // a new start of the program with the same store
     app::dataStore().put("kreds_ac", kept);
-    setCircuitMode("ac");
+    setCircuitMode(CircuitMode::ac);
     assignNames(currentCircuit());
     EXPECT_EQ(nameText(currentCircuit().root), "S{PA{L1,C2},C1}");
 
@@ -244,7 +244,7 @@ TEST_F(CircuitJson, StoredCircuitKeepsItsNamesOverARestart)
     dropNames(old["root"]);
     fl::test::resetCircuitState();
     app::dataStore().put("kreds_ac", old);
-    setCircuitMode("ac");
+    setCircuitMode(CircuitMode::ac);
     assignNames(currentCircuit());
     EXPECT_EQ(nameText(currentCircuit().root), "S{PA{L1,C1},C2}");
 }
@@ -254,7 +254,7 @@ TEST_F(CircuitJson, LenientRootAndDefaults)
     nextNodeId() = 7;
     Circuit c;
     ASSERT_TRUE(circuitFromJson(parsed(R"({"mode":"ac","src":{},"root":{"ch":[]}})"), c));
-    EXPECT_EQ(c.mode, "ac");
+    EXPECT_EQ(c.mode, CircuitMode::ac);
     EXPECT_EQ(c.src, Circuit().src);
     EXPECT_EQ(treeText(c.root), "{}");
     EXPECT_TRUE(c.root->isGroup);
@@ -265,13 +265,39 @@ TEST_F(CircuitJson, LenientRootAndDefaults)
     // The root keeps whatever kind and id it was written with, apart from its id.
     ASSERT_TRUE(circuitFromJson(
         parsed(R"({"mode":7,"src":{"U":230,"f":"60","x":"y"},"root":{"k":"Q","id":"n3","ch":[]},"sel":5})"), c));
-    EXPECT_EQ(c.mode, "dc");
+    EXPECT_EQ(c.mode, CircuitMode::dc);
     EXPECT_EQ(c.src.at("U"), "");
     EXPECT_EQ(c.src.at("f"), "60");
     EXPECT_EQ(c.src.at("x"), "y");
     EXPECT_EQ(c.root->kind, "Q");
     EXPECT_EQ(c.root->id, "root");
     EXPECT_TRUE(c.sel.empty());
+}
+
+// A circuit is direct or alternating current: a mode other than exactly "ac" reads as direct
+// current, and the circuit is written back so.
+TEST_F(CircuitJson, UnknownModeReadsAndWritesAsDirectCurrent)
+{
+    struct Case {
+        const char* mode;     // the member as stored, or nullptr for none
+        const char* written;  // as written back
+    };
+    const Case cases[] = {
+        {R"("ac")", R"("ac")"},  {R"("dc")", R"("dc")"}, {R"("x")", R"("dc")"}, {R"("AC")", R"("dc")"},
+        {R"(" ac")", R"("dc")"}, {R"("")", R"("dc")"},   {"7", R"("dc")"},      {R"(["ac"])", R"("dc")"},
+        {"null", R"("dc")"},     {nullptr, R"("dc")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode ? c.mode : "(none)");
+        const std::string mode = c.mode ? std::string(R"("mode":)") + c.mode + "," : "";
+        Circuit back;
+        ASSERT_TRUE(
+            circuitFromJson(parsed("{" + mode + R"("src":{},"root":{"k":"S","ch":[{"k":"R","id":"n1"}]}})"), back));
+        EXPECT_EQ(circuitToJson(back).get("mode").dump(0), c.written);
+        Circuit again;
+        ASSERT_TRUE(circuitFromJson(parsed(circuitToJson(back).dump(0)), again));
+        expectSameCircuit(again, back);
+    }
 }
 
 TEST_F(CircuitJson, WrongTypesInsideANodeReadAsEmptyTexts)
@@ -501,7 +527,7 @@ TEST_F(CircuitStore, BeforeAnyModeTheCircuitOfEitherModeComesFromKreds)
     Circuit ac = fl::test::circuitOf("S{L,C}", "ac");
     store("kreds", ac);
     const Circuit loaded = loadCircuit();
-    EXPECT_EQ(loaded.mode, "ac");
+    EXPECT_EQ(loaded.mode, CircuitMode::ac);
     expectSameTree(loaded.root, ac.root);
     app::dataStore().put("kreds", app::Json("garbage"));
     EXPECT_EQ(loadCircuit().root->children.size(), 1u);
@@ -509,12 +535,12 @@ TEST_F(CircuitStore, BeforeAnyModeTheCircuitOfEitherModeComesFromKreds)
 
 TEST_F(CircuitStore, AcCircuitUnderTheDcKeyMovesToItsOwnKey)
 {
-    storeMode() = "dc";
+    storeMode() = CircuitMode::dc;
     Circuit ac = fl::test::circuitOf("S{L,C}", "ac");
     store("kreds", ac);
     const std::string acText = stored("kreds").dump(0);
     const Circuit loaded = loadCircuit();
-    EXPECT_EQ(loaded.mode, "dc");
+    EXPECT_EQ(loaded.mode, CircuitMode::dc);
     EXPECT_EQ(loaded.root->children.size(), 1u);
     EXPECT_EQ(loaded.root->children[0]->kind, "R");
     EXPECT_EQ(stored("kreds_ac").dump(0), acText);
@@ -528,79 +554,75 @@ TEST_F(CircuitStore, AcCircuitUnderTheDcKeyMovesToItsOwnKey)
 
 TEST_F(CircuitStore, AcModeFallsBackToAnAcCircuitUnderKreds)
 {
-    storeMode() = "ac";
+    storeMode() = CircuitMode::ac;
     Circuit ac = fl::test::circuitOf("S{L,C}", "ac");
     store("kreds", ac);
     const std::string kreds = stored("kreds").dump(0);
     const Circuit loaded = loadCircuit();
     expectSameTree(loaded.root, ac.root);
-    EXPECT_EQ(loaded.mode, "ac");
+    EXPECT_EQ(loaded.mode, CircuitMode::ac);
     EXPECT_EQ(stored("kreds").dump(0), kreds);
 
     store("kreds", fl::test::circuitOf("S{R,R}", "dc"));  // a direct-current circuit does not count
     const Circuit fresh = loadCircuit();
-    EXPECT_EQ(fresh.mode, "ac");
+    EXPECT_EQ(fresh.mode, CircuitMode::ac);
     EXPECT_EQ(fresh.root->children.size(), 1u);
 }
 
 TEST_F(CircuitStore, ModeOfTheStoreWins)
 {
-    storeMode() = "ac";
+    storeMode() = CircuitMode::ac;
     Circuit c = fl::test::circuitOf("S{R}", "dc");
     store("kreds_ac", c);
-    EXPECT_EQ(loadCircuit().mode, "ac");
+    EXPECT_EQ(loadCircuit().mode, CircuitMode::ac);
 }
 
 TEST_F(CircuitStore, SwitchingModesKeepsBothCircuits)
 {
-    setCircuitMode("dc");
+    setCircuitMode(CircuitMode::dc);
     fl::test::useCircuit("S{R,R,R}");
     currentCircuit().root->children[0]->value = "100";
     saveCurrentCircuit();
     EXPECT_EQ(storeKey(), "kreds");
 
-    setCircuitMode("ac");
-    EXPECT_EQ(storeMode(), "ac");
+    setCircuitMode(CircuitMode::ac);
+    EXPECT_EQ(storeMode(), CircuitMode::ac);
     EXPECT_EQ(storeKey(), "kreds_ac");
-    EXPECT_EQ(currentCircuit().mode, "ac");
+    EXPECT_EQ(currentCircuit().mode, CircuitMode::ac);
     EXPECT_EQ(currentCircuit().root->children.size(), 1u);  // nothing stored yet: a new circuit
     Circuit& ac = currentCircuit();
     ac.root->children.push_back(newNode("C"));
     ac.root->children.back()->value = "47u";
     // Not saved explicitly: the switch keeps it.
 
-    setCircuitMode("dc");
+    setCircuitMode(CircuitMode::dc);
     ASSERT_EQ(currentCircuit().root->children.size(), 3u);
     EXPECT_EQ(currentCircuit().root->children[0]->value, "100");
-    EXPECT_EQ(currentCircuit().mode, "dc");
+    EXPECT_EQ(currentCircuit().mode, CircuitMode::dc);
 
-    setCircuitMode("ac");
+    setCircuitMode(CircuitMode::ac);
     ASSERT_EQ(currentCircuit().root->children.size(), 2u);
     EXPECT_EQ(currentCircuit().root->children[1]->value, "47u");
-
-    setCircuitMode("AC");  // not exactly "ac"
-    EXPECT_EQ(storeMode(), "dc");
-    EXPECT_EQ(currentCircuit().root->children.size(), 3u);
 }
 
 TEST_F(CircuitStore, SameModeAgainChangesNothing)
 {
-    setCircuitMode("dc");
+    setCircuitMode(CircuitMode::dc);
     currentCircuit().root->children.clear();  // an unsaved change survives
-    setCircuitMode("dc");
+    setCircuitMode(CircuitMode::dc);
     EXPECT_TRUE(currentCircuit().root->children.empty());
 }
 
 TEST_F(CircuitStore, TransientCircuitIsNeverStored)
 {
-    setCircuitMode("dc");
+    setCircuitMode(CircuitMode::dc);
     saveCurrentCircuit();
     const std::string before = stored("kreds").dump(0);
     currentCircuit().transient = true;
     currentCircuit().root->children.clear();
     saveCurrentCircuit();
     EXPECT_EQ(stored("kreds").dump(0), before);
-    setCircuitMode("ac");  // the switch does not save it either
+    setCircuitMode(CircuitMode::ac);  // the switch does not save it either
     EXPECT_EQ(stored("kreds").dump(0), before);
     EXPECT_TRUE(stored("kreds_ac").isNull());
 }
@@ -608,23 +630,23 @@ TEST_F(CircuitStore, TransientCircuitIsNeverStored)
 TEST_F(CircuitStore, AStoredCircuitThatCannotBeReadIsKeptAsideAndTold)
 {
     for (const char* key : {"kreds_ulaest", "kreds_ac_ulaest", "kreds_ac_ulaest-2"}) app::dataStore().remove(key);
-    takeCircuitLoadNotices("dc");
-    takeCircuitLoadNotices("ac");
-    storeMode() = "dc";
+    takeCircuitLoadNotices(CircuitMode::dc);
+    takeCircuitLoadNotices(CircuitMode::ac);
+    storeMode() = CircuitMode::dc;
     app::dataStore().put("kreds", nested(maxCircuitDepth + 1));
     const std::string deep = stored("kreds").dump(0);
     const Circuit loaded = loadCircuit();
     EXPECT_EQ(treeText(loaded.root).substr(0, 4), "S{R:");
     EXPECT_EQ(stored("kreds_ulaest").dump(0), deep);
-    EXPECT_TRUE(stored("kreds").isNull());              // the new circuit is saved only when the user changes it
-    EXPECT_TRUE(takeCircuitLoadNotices("ac").empty());  // the other type's page has nothing to tell
-    EXPECT_EQ(takeCircuitLoadNotices("dc"),
+    EXPECT_TRUE(stored("kreds").isNull());  // the new circuit is saved only when the user changes it
+    EXPECT_TRUE(takeCircuitLoadNotices(CircuitMode::ac).empty());  // the other type's page has nothing to tell
+    EXPECT_EQ(takeCircuitLoadNotices(CircuitMode::dc),
               std::vector<std::string>{"Det gemte kredsløb kunne ikke læses og er lagt til side i brugerdata under "
                                        "\"kreds_ulaest\". Du begynder på et nyt kredsløb."});
-    EXPECT_TRUE(takeCircuitLoadNotices("dc").empty());  // told once
+    EXPECT_TRUE(takeCircuitLoadNotices(CircuitMode::dc).empty());  // told once
 
     // A second one never replaces the first.
-    storeMode() = "ac";
+    storeMode() = CircuitMode::ac;
     app::dataStore().put("kreds_ac", app::Json("garbage"));
     loadCircuit();
     EXPECT_EQ(stored("kreds_ac_ulaest").dump(0), "\"garbage\"");
@@ -632,7 +654,7 @@ TEST_F(CircuitStore, AStoredCircuitThatCannotBeReadIsKeptAsideAndTold)
     loadCircuit();
     EXPECT_EQ(stored("kreds_ac_ulaest").dump(0), "\"garbage\"");
     EXPECT_EQ(stored("kreds_ac_ulaest-2").dump(0), "\"more garbage\"");
-    const std::vector<std::string> told = takeCircuitLoadNotices("ac");
+    const std::vector<std::string> told = takeCircuitLoadNotices(CircuitMode::ac);
     ASSERT_EQ(told.size(), 2u);  // neither set-aside hides the other
     EXPECT_TRUE(told[0].find("\"kreds_ac_ulaest\"") != std::string::npos);
     EXPECT_TRUE(told[1].find("\"kreds_ac_ulaest-2\"") != std::string::npos);
@@ -653,20 +675,20 @@ TEST_F(CircuitStore, EverySetAsideIsToldOnceOnItsOwnPageInEveryOrder)
     do {
         SCOPED_TRACE(order[0] + ", " + order[1] + ", " + order[2]);
         for (const char* key : {"kreds_ulaest", "kreds_ac_ulaest"}) app::dataStore().remove(key);
-        takeCircuitLoadNotices("dc");
-        takeCircuitLoadNotices("ac");
+        takeCircuitLoadNotices(CircuitMode::dc);
+        takeCircuitLoadNotices(CircuitMode::ac);
         app::dataStore().put("kreds", app::Json("ødelagt"));
         app::dataStore().put("kreds_ac", app::Json("ødelagt"));
-        storeMode().clear();
+        storeMode().reset();
         std::map<std::string, std::vector<std::string>> told;
         for (const std::string& step : order) {
             if (step == "first use") {
-                storeMode().clear();
+                storeMode().reset();
                 loadCircuit();
                 continue;
             }
-            setCircuitMode(step);
-            for (std::string& notice : takeCircuitLoadNotices(step)) told[step].push_back(notice);
+            setCircuitMode(fl::test::modeNamed(step));
+            for (std::string& notice : takeCircuitLoadNotices(fl::test::modeNamed(step))) told[step].push_back(notice);
         }
         EXPECT_EQ(told["dc"], std::vector<std::string>{dcNotice});
         EXPECT_EQ(told["ac"], std::vector<std::string>{acNotice});
@@ -677,13 +699,13 @@ TEST_F(CircuitStore, EverySetAsideIsToldOnceOnItsOwnPageInEveryOrder)
 
 TEST_F(CircuitStore, StoredCircuitOfTheOtherTypeLeavesTheModeAlone)
 {
-    setCircuitMode("dc");
+    setCircuitMode(CircuitMode::dc);
     store("kreds_ac", fl::test::circuitOf("S{L,C}", "ac"));
-    const Circuit ac = storedCircuit("ac");
-    EXPECT_EQ(ac.mode, "ac");
+    const Circuit ac = storedCircuit(CircuitMode::ac);
+    EXPECT_EQ(ac.mode, CircuitMode::ac);
     EXPECT_EQ(treeText(ac.root).substr(0, 4), "S{L:");
-    EXPECT_EQ(storeMode(), "dc");
-    EXPECT_EQ(currentCircuit().mode, "dc");
+    EXPECT_EQ(storeMode(), CircuitMode::dc);
+    EXPECT_EQ(currentCircuit().mode, CircuitMode::dc);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ class CircuitTree : public fl::test::CircuitFixture {};
 TEST_F(CircuitTree, DefaultCircuitHasTheSevenSourceKeys)
 {
     const Circuit c;
-    EXPECT_EQ(c.mode, "dc");
+    EXPECT_EQ(c.mode, CircuitMode::dc);
     const std::map<std::string, std::string> src = {{"U", ""}, {"f", "50"}, {"I", ""}, {"P", ""},
                                                     {"R", ""}, {"cos", ""}, {"Z", ""}};
     EXPECT_EQ(c.src, src);

@@ -25,11 +25,19 @@ inline CNodePtr parseNode(const std::string& text, std::size_t& pos)
     return group;
 }
 
+// The mode the tests write as its stored text, "dc" or "ac".
+inline CircuitMode modeNamed(const std::string& text)
+{
+    for (const CircuitMode mode : {CircuitMode::dc, CircuitMode::ac})
+        if (text == circuitModeText(mode)) return mode;
+    throw std::invalid_argument("no circuit mode " + text);
+}
+
 // The text's outer group becomes the root.
 inline Circuit circuitOf(const std::string& text, const std::string& mode = "dc")
 {
     Circuit c;
-    c.mode = mode;
+    c.mode = modeNamed(mode);
     std::size_t pos = 0;
     auto root = std::make_shared<CNode>();
     root->kind = text.substr(0, 1);
@@ -85,7 +93,7 @@ inline CNodePtr findByName(const CNodePtr& root, const std::string& name)
 inline void resetCircuitState()
 {
     nextNodeId() = 1;
-    storeMode().clear();
+    storeMode().reset();
     app::dataStore().setPath("");
     app::dataStore().remove("kreds");
     app::dataStore().remove("kreds_ac");

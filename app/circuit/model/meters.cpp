@@ -101,7 +101,8 @@ void explainIdealMeter(const Circuit& c, const MeterItem& m, std::map<std::strin
 {
     const bool ammeter = m.kind == "A";
     double v = valueOrNaN(&values, m.var);
-    if (!std::isfinite(v) && ammeter && std::isfinite(valueOrNaN(&values, "I")) && c.mode == "ac" && !rootHasGroup(c))
+    if (!std::isfinite(v) && ammeter && std::isfinite(valueOrNaN(&values, "I")) && c.mode == CircuitMode::ac &&
+        !rootHasGroup(c))
         v = values["I"];
     if (!std::isfinite(v)) return;
     const std::string own = (ammeter ? "I_" : "U_") + m.name;

@@ -80,7 +80,7 @@ QPushButton* addFlowButton(FlowLayout* flow, const QString& text, Look look = Lo
 KredsPage::KredsPage(PageHost* host_, bool guide, bool ac)
     : Page(nullptr), host(host_), guideMode(guide), acMode(ac), computeState(std::make_shared<ComputeState>())
 {
-    fl::setCircuitMode(acMode ? "ac" : "dc");
+    fl::setCircuitMode(ownMode());
     rebuiltScale_ = textScale();
     buildCard();
     resultArea = new ResultArea(host, QString::fromUtf8(guideMode ? "Fremgangsmåde" : "Kredsløb"), this);
@@ -214,21 +214,19 @@ void KredsPage::connectSignals()
 
 void KredsPage::onShown()
 {
-    fl::setCircuitMode(acMode ? "ac" : "dc");
+    fl::setCircuitMode(ownMode());
     refreshSavedList();
     render();
     std::string setAside;
-    for (const std::string& notice : fl::takeCircuitLoadNotices(acMode ? "ac" : "dc"))
-        setAside += htmlMessageBox(notice, true);
+    for (const std::string& notice : fl::takeCircuitLoadNotices(ownMode())) setAside += htmlMessageBox(notice, true);
     if (!setAside.empty()) showNotice(setAside);
 }
 
 void KredsPage::onSettingsChanged()
 {
     // A page not shown may find the other current type's circuit current: it rebuilds its own.
-    const std::string own = acMode ? "ac" : "dc";
     std::optional<fl::CurrentCircuitScope> shown;
-    if (fl::storeMode() != own) shown.emplace(fl::storedCircuit(own));
+    if (fl::storeMode() != ownMode()) shown.emplace(fl::storedCircuit(ownMode()));
     rebuiltScale_ = textScale();
     render();
     drawSavedPreview();  // its drawing takes the palette's colours
@@ -332,7 +330,7 @@ void KredsPage::reset()
     if (!askYesNo(this, QStringLiteral("Start forfra"), QString::fromUtf8("Vil du slette tegningen og starte forfra?")))
         return;
     fl::Circuit fresh = fl::newCircuit();
-    fresh.mode = acMode ? "ac" : "dc";
+    fresh.mode = ownMode();
     fl::setCurrentCircuit(fresh);
     fl::saveCurrentCircuit();
     render();

@@ -112,6 +112,8 @@ private:
     void openHere(const fl::Circuit& circuit);
     // Shows the last producer's failure, if it failed, in place of an empty result.
     void showComputeFailure();
+    // The mode of the circuits the page works on.
+    fl::CircuitMode ownMode() const { return acMode ? fl::CircuitMode::ac : fl::CircuitMode::dc; }
 
     // Set by the result producer: the warnings and the message of its last failed run.
     struct ComputeState {

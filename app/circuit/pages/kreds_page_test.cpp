@@ -226,8 +226,8 @@ TEST_F(KredsPageTest, EachRouteMakesItsVariantOfThePage)
         bool titled = false;
         for (QLabel* label : p.findChildren<QLabel*>()) titled = titled || label->text() == QString::fromUtf8(c.title);
         EXPECT_TRUE(titled);
-        EXPECT_EQ(fl::currentCircuit().mode, c.ac ? "ac" : "dc");
-        EXPECT_EQ(fl::storeMode(), c.ac ? "ac" : "dc");
+        EXPECT_EQ(fl::currentCircuit().mode, c.ac ? fl::CircuitMode::ac : fl::CircuitMode::dc);
+        EXPECT_EQ(fl::storeMode(), c.ac ? fl::CircuitMode::ac : fl::CircuitMode::dc);
     }
 }
 
@@ -742,7 +742,7 @@ TEST_F(KredsPageTest, WarningsStandAboveTheOutcome)
 
 // A circuit the solver trips over (a kind no stored circuit can hold) stands in for any fault
 // deep inside the solve: the page says the calculation got stuck instead of leaving an empty area.
-fl::Circuit brokenCircuit(const std::string& mode)
+fl::Circuit brokenCircuit(fl::CircuitMode mode)
 {
     fl::Circuit c = fl::newCircuit();
     c.mode = mode;
@@ -755,7 +755,7 @@ fl::Circuit brokenCircuit(const std::string& mode)
 TEST_F(KredsPageTest, ExerciseSheetThatThrowsShowsTheStuckMessage)
 {
     app::KredsPage& p = route("kreds");
-    fl::setCurrentCircuit(brokenCircuit("dc"));
+    fl::setCurrentCircuit(brokenCircuit(fl::CircuitMode::dc));
     QTest::mouseClick(p.exerciseButton, Qt::LeftButton);
     EXPECT_TRUE(p.resultArea->isHidden());
     ASSERT_FALSE(p.noticeView->isHidden());
@@ -834,7 +834,7 @@ TEST_F(KredsPageTest, StartForfraAskedYesLeavesAFreshCircuit)
     QTest::mouseClick(p.resetButton, Qt::LeftButton);
     EXPECT_EQ(asked, QString::fromUtf8("Vil du slette tegningen og starte forfra?"));
     EXPECT_EQ(p.componentTable->rowCount(), 1);
-    EXPECT_EQ(fl::currentCircuit().mode, "ac");
+    EXPECT_EQ(fl::currentCircuit().mode, fl::CircuitMode::ac);
     EXPECT_TRUE(p.resultArea->isHidden());
     EXPECT_TRUE(sheet(p).empty());
     EXPECT_NE(storedText("kreds_ac"), before);

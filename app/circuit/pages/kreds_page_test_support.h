@@ -37,14 +37,14 @@ protected:
     {
         WindowTest::SetUp();
         // Every test starts from the stored (empty) circuits, not the last test's.
-        fl::storeMode().clear();
+        fl::storeMode().reset();
         fl::setCurrentCircuit(fl::newCircuit());
     }
     void TearDown() override
     {
         page_.reset();
         WindowTest::TearDown();
-        fl::storeMode().clear();
+        fl::storeMode().reset();
     }
 
     // A page of its own, shown at a typical size.

@@ -165,7 +165,7 @@ QPushButton* newButtonNamed(QWidget* holder, const QString& text, const QList<QP
 void KredsPage::render()
 {
     fl::Circuit& c = fl::currentCircuit();
-    const bool ac = c.mode == "ac";
+    const bool ac = c.mode == fl::CircuitMode::ac;
     // A focused button of the bar or the table is about to go: its holder keeps the focus
     // meanwhile, so the focus does not move on down the page and scroll it away.
     QWidget* holder = nullptr;

@@ -108,7 +108,7 @@ TEST_F(KredsPanelsTest, EditBarOffersWhatFitsTheSelection)
         SCOPED_TRACE(c.what);
         app::dataStore().remove("kreds");
         app::dataStore().remove("kreds_ac");
-        fl::storeMode().clear();
+        fl::storeMode().reset();
         app::KredsPage& p = make(false, c.ac);
         fl::currentCircuit().sel.clear();
         p.render();

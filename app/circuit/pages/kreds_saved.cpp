@@ -40,12 +40,6 @@ Json savedCircuits()
     return saved.isObject() ? saved : Json::object();
 }
 
-bool isAcJson(const Json& circuit)
-{
-    const Json& mode = circuit.get("mode");
-    return mode.isString() && mode.text == "ac";
-}
-
 // The saved circuit of that name, when there is one that reads as a circuit.
 bool readSaved(const std::string& name, fl::Circuit& circuit)
 {
@@ -63,11 +57,11 @@ QString questionText(const std::string& html)
 
 // Whether replacing the entry name may go ahead: an entry of the other current type is not in
 // the page's list, so the user is asked before it is overwritten.
-bool mayReplace(QWidget* parent, const QString& title, const std::string& name, bool acPage)
+bool mayReplace(QWidget* parent, const QString& title, const std::string& name, fl::CircuitMode pageMode)
 {
     const Json saved = savedCircuits();
-    if (!saved.has(name) || isAcJson(saved.get(name)) == acPage) return true;
-    const std::string kind = acPage ? "jævnstrøms" : "vekselstrøms";
+    if (!saved.has(name) || fl::circuitModeFromJson(saved.get(name)) == pageMode) return true;
+    const std::string kind = pageMode == fl::CircuitMode::ac ? "jævnstrøms" : "vekselstrøms";
     return askYesNo(parent, title,
                     questionText("Navnet \"" + htmlEscape(name) + "\" bruges allerede til et gemt " + kind +
                                  "kredsløb. Vil du erstatte det?"));
@@ -78,7 +72,7 @@ std::string givensText(const fl::Circuit& c)
     static const std::pair<const char*, const char*> keys[] = {{"U", "V"}, {"f", "Hz"}, {"I", "A"}, {"P", "W"}};
     std::string out;
     for (const auto& [key, unit] : keys) {
-        if (std::string(key) == "f" && c.mode != "ac") continue;
+        if (std::string(key) == "f" && c.mode != fl::CircuitMode::ac) continue;
         const auto found = c.src.find(key);
         if (found == c.src.end() || trim(found->second).empty()) continue;
         if (!out.empty()) out += " · ";
@@ -98,8 +92,8 @@ std::string previewHtml(const fl::Circuit& circuit, const std::string& name)
     html += fl::figureImg(svg, width, height, 360);
     html +=
         "</td><td valign=\"top\"><p><b style=\"font-size:12pt\">" + htmlEscape(name) + "</b></p><p class=\"hint0\">";
-    html += std::string(circuit.mode == "ac" ? "Vekselstrøm" : "Jævnstrøm") + " · " + intToString(count) +
-            (count == 1 ? " komponent" : " komponenter");
+    html += std::string(circuit.mode == fl::CircuitMode::ac ? "Vekselstrøm" : "Jævnstrøm") + " · " +
+            intToString(count) + (count == 1 ? " komponent" : " komponenter");
     const std::string givens = givensText(circuit);
     if (!givens.empty()) html += "<br>" + givens;
     html += "</p><p class=\"crumb\">Tryk Åbn for at hente kredsløbet ind i tegneren.</p></td></tr></table>";
@@ -164,7 +158,7 @@ void KredsPage::saveAs()
                              QMessageBox::Ok);
         return;
     }
-    if (!mayReplace(this, QStringLiteral("Gem kredsløb"), name, acMode)) return;
+    if (!mayReplace(this, QStringLiteral("Gem kredsløb"), name, ownMode())) return;
     const Json circuit = fl::circuitToJson(fl::currentCircuit());
     dataStore().update(kSavedKey, [&](const Json& old) {
         Json saved = old.isObject() ? old : Json::object();
@@ -200,7 +194,7 @@ void KredsPage::renameSaved()
     if (!ok || name.empty() || name == old) return;
     if (!savedCircuits().has(old)) return;
     if (!nameFits(this, QString::fromUtf8("Omdøb kredsløb"), name)) return;
-    if (!mayReplace(this, QString::fromUtf8("Omdøb kredsløb"), name, acMode)) return;
+    if (!mayReplace(this, QString::fromUtf8("Omdøb kredsløb"), name, ownMode())) return;
     bool renamed = false;
     dataStore().update(kSavedKey, [&](const Json& current) {
         if (!current.isObject() || !current.has(old)) return current;
@@ -240,7 +234,8 @@ void KredsPage::refreshSavedList()
         const Json saved = dataStore().get(kSavedKey, Json());
         if (saved.isObject())
             for (const auto& [name, circuit] : saved.members())
-                if (isAcJson(circuit) == acMode) savedList->addItem(toQ(name), QByteArray::fromStdString(name));
+                if (fl::circuitModeFromJson(circuit) == ownMode())
+                    savedList->addItem(toQ(name), QByteArray::fromStdString(name));
         const int again = savedList->findData(QByteArray::fromStdString(remembered));
         if (again >= 0) savedList->setCurrentIndex(again);
     }
@@ -294,8 +289,8 @@ void KredsPage::pasteFromClipboard()
 
 bool KredsPage::openElsewhere(const fl::Circuit& circuit)
 {
-    const bool ac = circuit.mode == "ac";
-    if (ac == acMode) return false;
+    if (circuit.mode == ownMode()) return false;
+    const bool ac = circuit.mode == fl::CircuitMode::ac;
     const std::string route = std::string(guideMode ? "kredsguide" : "kreds") + (ac ? "ac" : "");
     if (!fl::isPageOpen(route)) {
         const std::string html =
@@ -306,7 +301,7 @@ bool KredsPage::openElsewhere(const fl::Circuit& circuit)
         revealResult();
         return true;
     }
-    fl::setCircuitMode(ac ? "ac" : "dc");
+    fl::setCircuitMode(circuit.mode);
     fl::setCurrentCircuit(circuit);
     fl::saveCurrentCircuit();
     if (host) host->navigate(toQ(route));

@@ -1,5 +1,6 @@
 #include "circuit/pages/kreds_page_test_support.h"
 
+#include "circuit/model/circuit_text_test_support.h"
 #include "core/config.h"
 #include "core/html.h"
 #include "core/json.h"
@@ -28,7 +29,7 @@ protected:
     static app::Json circuitJson(const std::string& mode, const std::string& v, const std::string& U)
     {
         fl::Circuit c = fl::newCircuit();
-        c.mode = mode;
+        c.mode = fl::test::modeNamed(mode);
         c.root->children[0]->value = v;
         c.src["U"] = U;
         return fl::circuitToJson(c);
@@ -152,7 +153,7 @@ TEST_F(KredsSavedTest, PartNamesStayOverSavingAndARestart)
     }
     // A new start: the window, the page and the circuit in memory are gone; the store stays.
     closeWindow();
-    fl::storeMode().clear();
+    fl::storeMode().reset();
     fl::setCurrentCircuit(fl::newCircuit());
     app::KredsPage& p = route("kredsac");
     EXPECT_EQ(names(p), expected);
@@ -470,7 +471,7 @@ TEST_F(KredsSavedTest, ACircuitOfTheOtherTypeOpensOnItsOwnPage)
     typeCell(guide, "R1", "11");
     const std::string dcBefore = storedText("kreds");
     fl::Circuit ac = fl::newCircuit();
-    ac.mode = "ac";
+    ac.mode = fl::CircuitMode::ac;
     ac.root->children[0]->value = "22";
     paste(guide, fl::circuitToJson(ac).dump(0));
     settle();
@@ -498,7 +499,7 @@ TEST_F(KredsSavedTest, ASwitchedOffTypeIsRefusedWithAMessage)
     typeCell(p, "R1", "11");
     const std::string dcBefore = storedText("kreds");
     fl::Circuit ac = fl::newCircuit();
-    ac.mode = "ac";
+    ac.mode = fl::CircuitMode::ac;
     paste(p, fl::circuitToJson(ac).dump(0));
     settle();
     EXPECT_EQ(window_->currentRoute(), "kredsguide");
@@ -507,7 +508,7 @@ TEST_F(KredsSavedTest, ASwitchedOffTypeIsRefusedWithAMessage)
     EXPECT_FALSE(p.noticeView->isHidden());
     EXPECT_EQ(storedText("kreds"), dcBefore);
     EXPECT_EQ(storedText("kreds_ac"), "null");
-    EXPECT_EQ(fl::storeMode(), "dc");
+    EXPECT_EQ(fl::storeMode(), fl::CircuitMode::dc);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(KredsStateTest, AHiddenPageRebuildsItsOwnCircuit)
         EXPECT_FALSE(has(html, "Vekselstrøm"));
     }
     EXPECT_EQ(fl::currentCircuit().root, acRoot);  // the shown page's circuit stays current
-    EXPECT_EQ(fl::currentCircuit().mode, "ac");
+    EXPECT_EQ(fl::currentCircuit().mode, fl::CircuitMode::ac);
 
     route("kreds");
     EXPECT_TRUE(has(sheet(dc), amps));
@@ -137,7 +137,7 @@ TEST_F(KredsStateTest, AnEditPastTheLimitsIsRefusedWithAMessage)
 TEST_F(KredsStateTest, AStoredCircuitThatCannotBeReadIsKeptAndTheUserTold)
 {
     app::dataStore().remove("kreds_ulaest");
-    fl::takeCircuitLoadNotices("dc");
+    fl::takeCircuitLoadNotices(fl::CircuitMode::dc);
     app::dataStore().put("kreds", app::Json("ødelagt"));
     app::KredsPage& p = route("kreds");
     EXPECT_TRUE(has(notice(p), "kunne ikke læses og er lagt til side")) << notice(p);
@@ -148,12 +148,12 @@ TEST_F(KredsStateTest, AStoredCircuitThatCannotBeReadIsKeptAndTheUserTold)
 TEST_F(KredsStateTest, EachCircuitPageTellsItsOwnSetAsideOnly)
 {
     for (const char* key : {"kreds_ulaest", "kreds_ac_ulaest"}) app::dataStore().remove(key);
-    fl::takeCircuitLoadNotices("dc");
-    fl::takeCircuitLoadNotices("ac");
+    fl::takeCircuitLoadNotices(fl::CircuitMode::dc);
+    fl::takeCircuitLoadNotices(fl::CircuitMode::ac);
     app::dataStore().put("kreds", app::Json("ødelagt"));
     app::dataStore().put("kreds_ac", app::Json("ødelagt"));
     // A hidden page's rebuild loads the other type's circuit: its set-aside waits for its page.
-    fl::storedCircuit("dc");
+    fl::storedCircuit(fl::CircuitMode::dc);
     app::KredsPage& ac = route("kredsac");
     EXPECT_TRUE(has(notice(ac), "\"kreds_ac_ulaest\"")) << notice(ac);
     EXPECT_FALSE(has(notice(ac), "\"kreds_ulaest\"")) << notice(ac);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "circuit/model/circuit.h"
+#include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/names.h"
 #include "core/math_constants.h"
 
@@ -37,7 +38,7 @@ inline CNodePtr parallel(std::vector<CNodePtr> members)
 inline void useCircuit(std::vector<CNodePtr> members, const std::string& mode = "dc")
 {
     Circuit c = newCircuit();
-    c.mode = mode;
+    c.mode = fl::test::modeNamed(mode);
     c.root->children = std::move(members);
     setCurrentCircuit(c);
     assignNames(fl::currentCircuit());

@@ -190,7 +190,7 @@ std::string kredsSheet(const Circuit& circuit, VarMap& values, const std::set<st
                        const AcLayout& layout, const std::vector<std::string>& notices,
                        const std::vector<CalcStepEx>& roundings)
 {
-    const bool ac = circuit.mode == "ac";
+    const bool ac = circuit.mode == CircuitMode::ac;
     // 1. The totals the tables and figures read.
     if (ac && !layout.notSeries)
         completeSeries(circuit, values);

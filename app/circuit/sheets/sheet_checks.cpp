@@ -230,7 +230,7 @@ std::string controlSection(const Circuit& circuit, const VarMap& values, const s
                           "Nogle af de givne værdier passer ikke sammen:<br>" + app::joinStrings(lines, "<br>"), true);
     }
     const CNodePtr& root = circuit.root;
-    if (circuit.mode != "ac") {
+    if (circuit.mode != CircuitMode::ac) {
         forEachNode(root, [&](const CNodePtr& node) {
             text += guardedCheck([&] { return kirchhoffCheck(values, node, layout.verdict); });
         });

@@ -193,7 +193,7 @@ std::string sheetFigures(const Circuit& circuit, const VarMap& values, const AcL
 {
     if (!circuit.root) return "";
     std::string text;
-    if (circuit.mode != "ac") {
+    if (circuit.mode != CircuitMode::ac) {
         text += dcVoltageSplit(circuit, values);
         forEachNode(circuit.root, [&](const CNodePtr& node) { text += currentSplitBar(values, node); });
         return text;

@@ -99,7 +99,7 @@ std::string describeNamePart(const Circuit& circuit, const std::string& part)
 
 std::string describeVariable(const Circuit& circuit, const std::string& name)
 {
-    const bool ac = circuit.mode == "ac";
+    const bool ac = circuit.mode == CircuitMode::ac;
     if (name == "R_tot") return ac ? "kredsens ækvivalente modstand (den ohmske del)" : "kredsens samlede modstand";
     const auto& table = wholeCircuitNames();
     auto it = table.find(name);

@@ -56,7 +56,7 @@ TEST_F(Describe, EveryQuantityOfASolveIsDescribed)
 TEST_F(Describe, TotalResistanceFollowsTheMode)
 {
     EXPECT_EQ(describeVariable(fl::currentCircuit(), "R_tot"), "kredsens samlede modstand");
-    currentCircuit().mode = "ac";
+    currentCircuit().mode = CircuitMode::ac;
     EXPECT_EQ(describeVariable(fl::currentCircuit(), "R_tot"), "kredsens ækvivalente modstand (den ohmske del)");
     EXPECT_EQ(describeVariable(fl::currentCircuit(), "P_tot"), "den samlede effekt");
 }

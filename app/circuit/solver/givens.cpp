@@ -70,11 +70,10 @@ bool isMemberOf(const CNodePtr& node, const CNodePtr& group)
     return false;
 }
 
-void readNodeQuantities(CircuitGivens& g, const CNodePtr& node, const std::string& topology,
-                        const CNodePtr& parallelGroup)
+void readNodeQuantities(CircuitGivens& g, const CNodePtr& node, CircuitTopology topology, const CNodePtr& parallelGroup)
 {
     const std::string label = nodeLabel(node);
-    if (topology == "par") {
+    if (topology == CircuitTopology::parallel) {
         if (node == parallelGroup) return;
         if (isMemberOf(node, parallelGroup)) {
             // The first branch voltage stands for U; any other is listed and checked against it.
@@ -87,14 +86,14 @@ void readNodeQuantities(CircuitGivens& g, const CNodePtr& node, const std::strin
             readVoltage(g, node, label);
         }
         readCurrent(g, node, label);
-    } else if (topology == "series") {
+    } else if (topology == CircuitTopology::series) {
         // The first typed current stands for I; any other is listed and checked against it.
         if (!app::trim(node->knownI).empty() && !isKnown(g, "I"))
             readGiven(g, "I", node->knownI, "strøm gennem " + label + " (i serie er strømmen den samme overalt)");
         else
             readCurrent(g, node, label);
         readVoltage(g, node, label);
-    } else if (topology == "mixed") {
+    } else if (topology == CircuitTopology::mixed) {
         readVoltage(g, node, label);
         readCurrent(g, node, label);
     } else {
@@ -204,7 +203,7 @@ void resolveEqualRef(CircuitGivens& g, const std::string& name, const std::strin
                            " <span class=\"crumb\">– samme værdi (opgivet)</span></div>");
 }
 
-CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, const std::string& topology,
+CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, CircuitTopology topology,
                                 const CNodePtr& parallelGroup, const MeterInfo* meters)
 {
     CircuitGivens g;

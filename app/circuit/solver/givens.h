@@ -12,6 +12,7 @@
 
 #include "circuit/model/circuit.h"
 #include "circuit/model/meters.h"
+#include "circuit/solver/topology.h"
 
 namespace fl {
 
@@ -28,8 +29,8 @@ struct CircuitGivens {
     std::map<std::string, CNodePtr> byName;
 };
 
-// topology: "dc", "series", "par" or "mixed"; parallelGroup is the "par" block.
-CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, const std::string& topology,
+// parallelGroup is the parallel group of a parallel topology.
+CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, CircuitTopology topology,
                                 const CNodePtr& parallelGroup, const MeterInfo* meters);
 // Reads one typed value: blank is no given, a finite value is known (or impossible, when the
 // range rule refuses it for the name's unit), anything else unreadable.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/sheets/branch_terms.h"
 #include "circuit/solver/solver_circuits_test_support.h"
@@ -18,12 +20,13 @@ namespace {
 
 class Givens : public fl::test::CircuitFixture {
 protected:
-    static CircuitGivens read(const std::string& topology = "")
+    static CircuitGivens read(std::optional<CircuitTopology> topology = std::nullopt)
     {
         const Circuit& c = currentCircuit();
-        const bool ac = c.mode == "ac";
+        const bool ac = c.mode == CircuitMode::ac;
         const CNodePtr block = ac ? singleParallelRoot(fl::currentCircuit()) : nullptr;
-        return readCircuitGivens(c, ac, topology.empty() ? (ac ? "series" : "dc") : topology, block, nullptr);
+        const CircuitTopology shape = ac ? CircuitTopology::series : CircuitTopology::dc;
+        return readCircuitGivens(c, ac, topology.value_or(shape), block, nullptr);
     }
 };
 
@@ -156,14 +159,14 @@ TEST_F(Givens, NodeQuantitiesByTopology)
     typedCircuit("S{P{R,R}}", "ac", {{{"R1", "1"}, {"R2", "1"}}, {{"U", "230"}}});
     node("R1")->knownU = "100";
     node("R2")->knownI = "2";
-    CircuitGivens g = read("par");
+    CircuitGivens g = read(CircuitTopology::parallel);
     EXPECT_DOUBLE_EQ(g.known.at("U"), 230);
     EXPECT_DOUBLE_EQ(g.known.at("I_R2"), 2);
     EXPECT_DOUBLE_EQ(g.known.at("U_R1"), 100);
 
     currentCircuit().src["U"] = "";
     node("R2")->knownU = "50";
-    g = read("par");
+    g = read(CircuitTopology::parallel);
     EXPECT_DOUBLE_EQ(g.known.at("U"), 100);
     EXPECT_DOUBLE_EQ(g.known.at("U_R2"), 50);
     EXPECT_FALSE(g.known.count("U_R1"));
@@ -175,7 +178,7 @@ TEST_F(Givens, NodeQuantitiesByTopology)
     node("R2")->knownI = "4";
     node("R2")->knownU = "6";
     node("R2")->knownP = "18";
-    g = read("series");
+    g = read(CircuitTopology::series);
     EXPECT_DOUBLE_EQ(g.known.at("I"), 3);
     EXPECT_DOUBLE_EQ(g.known.at("U_R2"), 6);
     EXPECT_DOUBLE_EQ(g.known.at("I_R2"), 4);
@@ -188,12 +191,12 @@ TEST_F(Givens, NodeQuantitiesByTopology)
     const CNodePtr group = currentCircuit().root->children[1];
     group->knownR = "0,5";
     node("R1")->knownP = "2";
-    g = read("dc");
+    g = read(CircuitTopology::dc);
     EXPECT_DOUBLE_EQ(g.known.at("R_A"), 0.5);
     EXPECT_DOUBLE_EQ(g.known.at("P_R1"), 2);
     EXPECT_TRUE(has(app::joinStrings(g.givenLines, ""), "samlet modstand i gruppe A"));
-    currentCircuit().mode = "ac";
-    g = read("mixed");
+    currentCircuit().mode = CircuitMode::ac;
+    g = read(CircuitTopology::mixed);
     EXPECT_FALSE(g.known.count("R_A"));
     EXPECT_FALSE(g.known.count("P_R1"));
 }
@@ -227,7 +230,7 @@ TEST_F(Givens, NegativeKnownValuesAreRefusedByName)
         else
             typedCircuit("S{R,R}", c.mode, {{{"R1", "5"}, {"R2", "5"}}, {{"U", "10"}}});
         (*node(c.part)).*c.field = c.text;
-        const std::string message = checkGivens(read(ac ? "series" : "dc"), ac);
+        const std::string message = checkGivens(read(ac ? CircuitTopology::series : CircuitTopology::dc), ac);
         EXPECT_EQ(app::readableText(message), c.message) << message;
     }
 }

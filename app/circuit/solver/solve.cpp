@@ -85,7 +85,7 @@ bool tryIdealCoilRetry(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
 CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil)
 {
     assignNames(circuit);
-    const bool ac = circuit.mode == "ac";
+    const bool ac = circuit.mode == CircuitMode::ac;
     SolveState s(circuit, ac, meters);
     for (const auto phase : {readProblem, firstPlan, weighPlan, searchPhase, judgePhase}) {
         const std::string message = phase(s);

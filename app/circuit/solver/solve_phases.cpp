@@ -43,11 +43,11 @@ bool contains(const std::vector<std::string>& list, const std::string& name)
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-std::string topologyOf(bool ac, const CNodePtr& parallelGroup, bool hasSubgroup)
+CircuitTopology topologyOf(bool ac, const CNodePtr& parallelGroup, bool hasSubgroup)
 {
-    if (!ac) return "dc";
-    if (parallelGroup) return "par";
-    return hasSubgroup ? "mixed" : "series";
+    if (!ac) return CircuitTopology::dc;
+    if (parallelGroup) return CircuitTopology::parallel;
+    return hasSubgroup ? CircuitTopology::mixed : CircuitTopology::series;
 }
 
 // Given quantities the search must reproduce, under the names the evaluation writes.
@@ -761,8 +761,9 @@ void foundSteps(SolveState& s, const SearchSolution& chosen, const VarMap& solve
         s.searched = s.searchUnknowns;
     } else if (s.otherRoot) {
         s.extra.push_back(otherRootOf(s.plan.values, s.unknowns, solved));
-    } else if (s.topology != "mixed" || !equalGroupsSteps(s.circuit, solved, s.searchUnknowns, s.givens.equalPairs,
-                                                          s.givens.givenNames, s.extra)) {
+    } else if (s.topology != CircuitTopology::mixed ||
+               !equalGroupsSteps(s.circuit, solved, s.searchUnknowns, s.givens.equalPairs, s.givens.givenNames,
+                                 s.extra)) {
         s.extra = trialTable(s.circuit, chosen, s.searchUnknowns, fixedFrom, s.ac, s.alternatives, s.work,
                              s.givens.equalPairs);
         s.searched = s.searchUnknowns;

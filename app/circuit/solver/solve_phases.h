@@ -44,7 +44,7 @@ struct SolveState {
 
     // The problem.
     CNodePtr parallelGroup;  // the root's one parallel group (AC)
-    std::string topology;    // "dc", "series", "par" or "mixed"
+    CircuitTopology topology = CircuitTopology::dc;
     CircuitGivens givens;
     double givenZ = std::numeric_limits<double>::quiet_NaN();  // a typed impedance (AC)
     AngleNames angles;

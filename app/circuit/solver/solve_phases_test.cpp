@@ -79,18 +79,39 @@ TEST_F(SolvePhases, ReadProblemFindsShapeGivensAndUnknowns)
         const char* mode;
         fl::test::Typed typed;
         const char* ownR;  // typed into L1's own resistance
-        const char* topology;
+        CircuitTopology topology;
         std::vector<std::string> unknowns, searchUnknowns;
         bool impedanceOnly;
     };
     const Case cases[] = {
-        {"S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}}}, "", "dc", {"R1"}, {"R1"}, false},
-        {"S{R,R}", "dc", {{{"R1", "10"}, {"R2", "20"}}, {{"I", "1"}}}, "", "dc", {}, {"U"}, false},
-        {"S{R,R}", "dc", {{{"R1", "=R2"}, {"R2", "20"}}, {{"U", "1"}}}, "", "dc", {}, {}, false},
-        {"S{R,L}", "ac", {{{"R1", "30"}}, {{"Z", "50"}}}, "", "series", {"L1"}, {"L1"}, true},
-        {"S{R,L}", "ac", {{{"R1", "10"}, {"L1", "0,1"}}, {{"U", "230"}}}, "?", "series", {"R_L1"}, {"R_L1"}, false},
-        {"S{P{R,L}}", "ac", {{{"R1", "30"}, {"L1", "0,1"}}, {{"U", "230"}}}, "", "par", {}, {}, false},
-        {"S{R,P{R,L}}", "ac", {{{"R1", "30"}, {"R2", "10"}}, {{"I", "2"}}}, "", "mixed", {"L1"}, {"L1", "U"}, false},
+        {"S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}}}, "", CircuitTopology::dc, {"R1"}, {"R1"}, false},
+        {"S{R,R}", "dc", {{{"R1", "10"}, {"R2", "20"}}, {{"I", "1"}}}, "", CircuitTopology::dc, {}, {"U"}, false},
+        {"S{R,R}", "dc", {{{"R1", "=R2"}, {"R2", "20"}}, {{"U", "1"}}}, "", CircuitTopology::dc, {}, {}, false},
+        {"S{R,L}", "ac", {{{"R1", "30"}}, {{"Z", "50"}}}, "", CircuitTopology::series, {"L1"}, {"L1"}, true},
+        {"S{R,L}",
+         "ac",
+         {{{"R1", "10"}, {"L1", "0,1"}}, {{"U", "230"}}},
+         "?",
+         CircuitTopology::series,
+         {"R_L1"},
+         {"R_L1"},
+         false},
+        {"S{P{R,L}}",
+         "ac",
+         {{{"R1", "30"}, {"L1", "0,1"}}, {{"U", "230"}}},
+         "",
+         CircuitTopology::parallel,
+         {},
+         {},
+         false},
+        {"S{R,P{R,L}}",
+         "ac",
+         {{{"R1", "30"}, {"R2", "10"}}, {{"I", "2"}}},
+         "",
+         CircuitTopology::mixed,
+         {"L1"},
+         {"L1", "U"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tree) + " " + c.mode);
@@ -100,7 +121,7 @@ TEST_F(SolvePhases, ReadProblemFindsShapeGivensAndUnknowns)
         const SolveState& s = run.state;
         ASSERT_EQ(run.upTo(readProblem), "");
         EXPECT_EQ(s.topology, c.topology);
-        EXPECT_EQ(s.parallelGroup != nullptr, s.topology == "par");
+        EXPECT_EQ(s.parallelGroup != nullptr, s.topology == CircuitTopology::parallel);
         EXPECT_EQ(s.unknowns, c.unknowns);
         EXPECT_EQ(s.searchUnknowns, c.searchUnknowns);
         EXPECT_EQ(s.impedanceOnly, c.impedanceOnly);

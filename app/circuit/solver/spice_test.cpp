@@ -67,7 +67,7 @@ public:
         s.seed = seed;
         s.ac = ac_;
         const int components = 2 + static_cast<int>(rng_() % 7);
-        s.circuit.mode = ac_ ? "ac" : "dc";
+        s.circuit.mode = ac_ ? CircuitMode::ac : CircuitMode::dc;
         auto root = std::make_shared<CNode>();
         root->kind = "S";
         root->id = "root";

@@ -217,13 +217,13 @@ void mixedWay(const Circuit& circuit, StepPlan& plan, VarMap values, const Angle
 }
 
 // Way C: the rule list of the topology, worked out by evalStep.
-void ruleWay(const Circuit& circuit, StepPlan& plan, const std::string& topology, const CNodePtr& block, VarMap values,
+void ruleWay(const Circuit& circuit, StepPlan& plan, CircuitTopology topology, const CNodePtr& block, VarMap values,
              const AngleNames& angles, const EqualPairs& pairs)
 {
     std::vector<CalcStep> writerRules;
-    if (topology == "dc") {
+    if (topology == CircuitTopology::dc) {
         writerRules = dcSteps(circuit, &values);
-    } else if (topology == "series") {
+    } else if (topology == CircuitTopology::series) {
         writerRules = acSeriesSteps(circuit);
         if (acTotalsSteps(circuit).rName.empty() && !values.count("cosphi")) values["cosphi"] = 0;
     } else {
@@ -240,10 +240,10 @@ void ruleWay(const Circuit& circuit, StepPlan& plan, const std::string& topology
     }
     std::vector<CalcStep> rules = equalRefSteps(pairs);
     rules.insert(rules.end(), writerRules.begin(), writerRules.end());
-    if (topology == "par") {
+    if (topology == CircuitTopology::parallel) {
         const std::vector<CalcStep> voltageRules = branchVoltageRules(block, values);
         rules.insert(rules.end(), voltageRules.begin(), voltageRules.end());
-    } else if (topology == "series") {
+    } else if (topology == CircuitTopology::series) {
         for (const CNodePtr& c : circuit.root->children)
             if (known(values, currentVarName(c)))
                 rules.push_back({currentVarName(c), "I",
@@ -252,7 +252,7 @@ void ruleWay(const Circuit& circuit, StepPlan& plan, const std::string& topology
     }
     StepOut v = evalStep(rules, values, &angles, negativeReactances(circuit), true);
 
-    if (topology == "par" && known(values, "Ib") && values["Ib"] < 0) {
+    if (topology == CircuitTopology::parallel && known(values, "Ib") && values["Ib"] < 0) {
         for (SheetStep& row : v.steps) {
             if (row.found != "Ib") continue;
             addToBody(row, workedParagraph(app::htmlValueSpan("Ib") +
@@ -266,7 +266,7 @@ void ruleWay(const Circuit& circuit, StepPlan& plan, const std::string& topology
     plan.rows = std::move(v.steps);
     plan.stopped = v.stopped;
     if (!v.stopped) plan.checks = stepValues(v.rules, values);
-    plan.missing = absentNames(topology == "dc" ? dcNames(circuit) : leafNames(circuit), values);
+    plan.missing = absentNames(topology == CircuitTopology::dc ? dcNames(circuit) : leafNames(circuit), values);
     plan.values = std::move(values);
 }
 
@@ -293,10 +293,10 @@ std::string equalRefUnit(const std::string& a, const std::string& b)
     return unit;
 }
 
-StepPlan equalComponentsSteps(const Circuit& circuit, const std::string& topology, const CNodePtr& block, VarMap values,
+StepPlan equalComponentsSteps(const Circuit& circuit, CircuitTopology topology, const CNodePtr& block, VarMap values,
                               const AngleNames& angles, const EqualPairs& equalPairs)
 {
-    if (topology != "mixed" && known(values, "U")) {
+    if (topology != CircuitTopology::mixed && known(values, "U")) {
         VarMap resolved = values;
         for (const auto& [a, b] : equalPairs)
             if (!known(resolved, a) && known(resolved, b)) resolved[a] = resolved[b];
@@ -313,7 +313,8 @@ StepPlan equalComponentsSteps(const Circuit& circuit, const std::string& topolog
                 it = inputs.count(it->first) ? std::next(it) : values.erase(it);
             StepPlan plan;
             bool helper = false;
-            if (topology == "par" && block) helper = helperVoltageWay(circuit, plan, block, values, angles, equalPairs);
+            if (topology == CircuitTopology::parallel && block)
+                helper = helperVoltageWay(circuit, plan, block, values, angles, equalPairs);
             if (!helper) {
                 plan = StepPlan();
                 ruleWay(circuit, plan, topology, block, std::move(values), angles, equalPairs);
@@ -323,7 +324,8 @@ StepPlan equalComponentsSteps(const Circuit& circuit, const std::string& topolog
         }
     }
     StepPlan plan;
-    if (topology == "par" && block && !known(values, "U") && known(values, "I") && zeroImpedance(block, values)) {
+    if (topology == CircuitTopology::parallel && block && !known(values, "U") && known(values, "I") &&
+        zeroImpedance(block, values)) {
         // A branch of 0 Ω takes the whole current and U = 0: no helper voltage has a value, so the
         // group is worked with complex numbers from I, as a mixed circuit is.
         for (const auto& [a, b] : equalPairs)
@@ -331,11 +333,11 @@ StepPlan equalComponentsSteps(const Circuit& circuit, const std::string& topolog
         mixedWay(circuit, plan, std::move(values), angles);
         return plan;
     }
-    if (topology == "par" && block && (known(values, "U") || known(values, "I"))) {
+    if (topology == CircuitTopology::parallel && block && (known(values, "U") || known(values, "I"))) {
         StepPlan helper;
         if (helperVoltageWay(circuit, helper, block, values, angles, equalPairs)) return helper;
     }
-    if (topology == "mixed") {
+    if (topology == CircuitTopology::mixed) {
         mixedWay(circuit, plan, std::move(values), angles);
         return plan;
     }

@@ -11,6 +11,7 @@
 
 #include "circuit/model/circuit.h"
 #include "circuit/sheets/kreds_sheet.h"
+#include "circuit/solver/topology.h"
 #include "rules/rule_eval.h"
 
 namespace fl {
@@ -29,8 +30,8 @@ struct StepPlan {
     AcLayout sheet;
 };
 
-// The plan for circuit; topology "dc", "series", "par" or "mixed"; block is the parallel group of "par".
-StepPlan equalComponentsSteps(const Circuit& circuit, const std::string& topology, const CNodePtr& block, VarMap values,
+// The plan for circuit; block is the parallel group of a parallel topology.
+StepPlan equalComponentsSteps(const Circuit& circuit, CircuitTopology topology, const CNodePtr& block, VarMap values,
                               const AngleNames& angles, const EqualPairs& equalPairs);
 
 // The unit shown with an equal reference (a, b): unitOf(b), else the unit of a's kind letter.

@@ -26,7 +26,7 @@ protected:
         forEachNode(currentCircuit().root, [&](const CNodePtr& n) { a.insert("phi_" + n->name); });
         return a;
     }
-    static StepPlan plan(const std::string& topology, const Values& values, const EqualPairs& pairs = {})
+    static StepPlan plan(CircuitTopology topology, const Values& values, const EqualPairs& pairs = {})
     {
         return equalComponentsSteps(fl::currentCircuit(), topology, singleParallelRoot(fl::currentCircuit()), values,
                                     angles(), pairs);
@@ -37,7 +37,7 @@ TEST_F(StepPlanTest, ParallelWithVoltageTakesTheHelperVoltageWay)
 {
     use("S{P{R,L}}", "ac");
     const Values given = {{"R1", 100}, {"L1", 0.2}, {"f", 50}, {"U", 230}};
-    const StepPlan p = plan("par", given);
+    const StepPlan p = plan(CircuitTopology::parallel, given);
     EXPECT_FALSE(p.stuck);
     EXPECT_TRUE(p.parallel);
     EXPECT_TRUE(p.sheet.notSeries);
@@ -58,7 +58,7 @@ TEST_F(StepPlanTest, ParallelWithVoltageTakesTheHelperVoltageWay)
 TEST_F(StepPlanTest, EqualReferenceFilledBeforeTheHelperVoltageWay)
 {
     use("S{P{R,R}}", "ac");
-    const StepPlan p = plan("par", {{"R1", 100}, {"f", 50}, {"U", 230}}, {{"R2", "R1"}});
+    const StepPlan p = plan(CircuitTopology::parallel, {{"R1", 100}, {"f", 50}, {"U", 230}}, {{"R2", "R1"}});
     ASSERT_FALSE(p.rows.empty());
     EXPECT_TRUE(p.sheet.noBranchPowers);
     EXPECT_EQ(p.rows[0].title, "Ens komponenter (opgivet i opgaven)");
@@ -70,18 +70,18 @@ TEST_F(StepPlanTest, EqualReferenceFilledBeforeTheHelperVoltageWay)
 TEST_F(StepPlanTest, ParallelWithoutVoltageOrWithAnUnknownTakesTheRuleWay)
 {
     use("S{P{R,R}}", "ac");
-    StepPlan p = plan("par", {{"R1", 100}, {"R2", 100}, {"f", 50}, {"I_R1", 2}});
+    StepPlan p = plan(CircuitTopology::parallel, {{"R1", 100}, {"R2", 100}, {"f", 50}, {"I_R1", 2}});
     EXPECT_TRUE(p.sheet.parallelRoot);
     EXPECT_FALSE(p.sheet.noBranchPowers);
     EXPECT_NEAR(p.values.at("U"), 200, 1e-9);
     EXPECT_NEAR(p.values.at("I"), 4, 1e-9);
 
-    p = plan("par", {{"R1", 100}, {"f", 50}, {"U", 100}, {"I", 1.5}});
+    p = plan(CircuitTopology::parallel, {{"R1", 100}, {"f", 50}, {"U", 100}, {"I", 1.5}});
     EXPECT_TRUE(p.sheet.parallelRoot);  // an unknown R2 is found by the rules, not the helper voltage
     EXPECT_FALSE(p.sheet.noBranchPowers);
     EXPECT_NEAR(p.values.at("R2"), 100 / (1.5 - 1), 1e-9);
 
-    p = plan("par", {{"R1", 100}, {"f", 50}}, {{"R2", "R1"}});
+    p = plan(CircuitTopology::parallel, {{"R1", 100}, {"f", 50}}, {{"R2", "R1"}});
     EXPECT_TRUE(p.sheet.parallelRoot);  // no voltage or current: the rules, equal references first
     ASSERT_FALSE(p.rows.empty());
     EXPECT_TRUE(has(p.rows[0].title, "har samme værdi som"));
@@ -90,14 +90,14 @@ TEST_F(StepPlanTest, ParallelWithoutVoltageOrWithAnUnknownTakesTheRuleWay)
 TEST_F(StepPlanTest, MixedStuckAndNotStuck)
 {
     use("S{R,P{R,L}}", "ac");
-    StepPlan p = plan("mixed", {{"R1", 10}, {"L1", 0.1}, {"f", 50}, {"U", 230}});
+    StepPlan p = plan(CircuitTopology::mixed, {{"R1", 10}, {"L1", 0.1}, {"f", 50}, {"U", 230}});
     EXPECT_TRUE(p.stuck);
     EXPECT_EQ(p.unknownComponents, (std::vector<std::string>{"R2"}));
-    p = plan("mixed", {{"R1", 10}, {"R2", 20}, {"L1", 0.1}, {"f", 50}});
+    p = plan(CircuitTopology::mixed, {{"R1", 10}, {"R2", 20}, {"L1", 0.1}, {"f", 50}});
     EXPECT_TRUE(p.stuck);
     EXPECT_TRUE(p.unknownComponents.empty());
 
-    p = plan("mixed", {{"R1", 10}, {"R2", 20}, {"L1", 0.1}, {"f", 50}, {"U", 230}});
+    p = plan(CircuitTopology::mixed, {{"R1", 10}, {"R2", 20}, {"L1", 0.1}, {"f", 50}, {"U", 230}});
     EXPECT_FALSE(p.stuck);
     EXPECT_TRUE(p.sheet.notSeries);
     const double xl = fl::twoPi * 50 * 0.1;
@@ -109,10 +109,10 @@ TEST_F(StepPlanTest, MixedStuckAndNotStuck)
 TEST_F(StepPlanTest, PurelyReactiveCircuitsGetCosPhiZero)
 {
     use("S{L,C}", "ac");
-    StepPlan p = plan("series", {{"L1", 0.1}, {"C1", 1e-4}, {"f", 50}, {"U", 10}});
+    StepPlan p = plan(CircuitTopology::series, {{"L1", 0.1}, {"C1", 1e-4}, {"f", 50}, {"U", 10}});
     EXPECT_DOUBLE_EQ(p.values.at("cosphi"), 0);
     use("S{P{L,C}}", "ac");
-    p = plan("par", {{"L1", 0.1}, {"C1", 1e-4}, {"f", 50}, {"I", 1}});
+    p = plan(CircuitTopology::parallel, {{"L1", 0.1}, {"C1", 1e-4}, {"f", 50}, {"I", 1}});
     EXPECT_DOUBLE_EQ(p.values.at("cosphi"), 0);
 }
 
@@ -121,7 +121,8 @@ TEST_F(StepPlanTest, NegativeReactiveCurrentGetsItsHint)
     use("S{P{S{R,L},C}}", "ac");
     const double w = fl::twoPi * 50;
     // U = 100 V from I_C1 = 2 A; the branch R1 + L1 takes 0,5 A active and 0,5 A reactive: Ib = -1,5 A
-    const StepPlan p = plan("par", {{"R1", 100}, {"L1", 100 / w}, {"C1", 1 / (w * 50)}, {"f", 50}, {"I_C1", 2}});
+    const StepPlan p =
+        plan(CircuitTopology::parallel, {{"R1", 100}, {"L1", 100 / w}, {"C1", 1 / (w * 50)}, {"f", 50}, {"I_C1", 2}});
     int hints = 0;
     for (const auto& row : p.rows) {
         if (!has(row.body, " er minus, fordi den kapacitive strøm er større end den induktive")) continue;
@@ -136,7 +137,7 @@ TEST_F(StepPlanTest, DirectCurrentNumbersAndMissingNames)
 {
     use("S{R,P{R,R}}", "dc");
     const Values given = {{"R1", 10}, {"R2", 20}, {"R3", 30}, {"U", 24}};
-    const StepPlan p = plan("dc", given);
+    const StepPlan p = plan(CircuitTopology::dc, given);
     const Values ev = evaluateCircuit(fl::currentCircuit(), given, false);
     for (const char* name : {"I", "U_R1", "I_R2", "I_R3", "R_tot"})
         EXPECT_NEAR(p.values.at(name), ev.at(name), 1e-9) << name;
@@ -145,13 +146,13 @@ TEST_F(StepPlanTest, DirectCurrentNumbersAndMissingNames)
     // a given current that does not fit makes a check row
     Values wrong = given;
     wrong["I"] = 1;
-    EXPECT_FALSE(plan("dc", wrong).checks.empty());
+    EXPECT_FALSE(plan(CircuitTopology::dc, wrong).checks.empty());
 }
 
 TEST_F(StepPlanTest, EmptyGroupGivesNoMissingNames)
 {
     use("S{R,P{}}", "dc");
-    const StepPlan p = plan("dc", {{"R1", 10}});
+    const StepPlan p = plan(CircuitTopology::dc, {{"R1", 10}});
     EXPECT_EQ(p.missing, (std::vector<std::string>{"R_tot", "U", "I", "U_R1", "I_R1"}));
 }
 

@@ -91,7 +91,7 @@ void sheetFigureSize(double width, double height, int* w, int* h)
 
 std::string procedureSheet(const Circuit& circuit)
 {
-    const bool ac = circuit.mode == "ac";
+    const bool ac = circuit.mode == CircuitMode::ac;
     const CircuitOut out = solveCircuit(circuit);
     if (!out.message.empty()) return app::htmlMessageBox(out.message, true);
     std::string html = sheetHead("Fremgangsmåde · ", "Sådan regner du kredsløbet", ac) + sheetFigure(circuit);
@@ -140,7 +140,7 @@ std::string procedureSheet(const Circuit& circuit)
 
 std::string exerciseSheet(const Circuit& circuit)
 {
-    const bool ac = circuit.mode == "ac";
+    const bool ac = circuit.mode == CircuitMode::ac;
     const CircuitOut out = solveCircuit(circuit);
     std::string html = sheetHead("Opgaveark · ", "Opgave: regn kredsløbet", ac) + sheetFigure(circuit);
     if (!out.message.empty()) html += app::htmlMessageBox(out.message, true);

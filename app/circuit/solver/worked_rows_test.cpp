@@ -738,7 +738,7 @@ std::vector<Finding> valuesThatDisagree(const CircuitOut& out, const std::map<st
     for (auto m = std::sregex_iterator(html.begin(), html.end(), kv); m != std::sregex_iterator(); ++m)
         check("grid", nameOf((*m)[1].str()), (*m)[2].str());
     // The table of parts: U and I of every row, Z of a group.
-    const bool ac = currentCircuit().mode == "ac";
+    const bool ac = currentCircuit().mode == CircuitMode::ac;
     std::map<std::string, CNodePtr> byHeading;
     forEachNode(currentCircuit().root, [&](const CNodePtr& n) { byHeading[groupHeading(n)] = n; });
     const std::size_t from = html.find("<h3 class=\"sh\">Resultater</h3>");

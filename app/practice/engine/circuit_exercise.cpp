@@ -33,7 +33,7 @@ std::vector<ToolValue> circuitGivens(const Circuit& c)
         return ToolValue(key, circuitValue(source(key), sourceUnit(key)), sourceUnit(key));
     };
     std::vector<ToolValue> givens{given("U")};
-    if (c.mode == "ac") givens.push_back(given("f"));
+    if (c.mode == CircuitMode::ac) givens.push_back(given("f"));
     if (!source("I").empty()) givens.push_back(given("I"));
     return givens;
 }
@@ -123,7 +123,7 @@ Exercise tryTemplate(const CircuitTemplate& t, const std::string& mode)
     e.ok = true;
     e.kind = "kreds";
     e.title = t.title;
-    e.source = solved.mode == "ac" ? "Vekselstrøm" : "Jævnstrøm";
+    e.source = solved.mode == CircuitMode::ac ? "Vekselstrøm" : "Jævnstrøm";
     e.givens = givens;
     e.asked = key;
     e.drawn = drawn;

@@ -31,7 +31,8 @@ protected:
         app::appConfig().lockedPages.clear();
         fl::reseedRng(37);
         // The student's own drawing, which every task must leave untouched.
-        fl::setCurrentCircuit(fl::makeCircuit("ac", {{"U", "400"}}, {fl::resistor(47), fl::coil(0.2, 3)}));
+        fl::setCurrentCircuit(
+            fl::makeCircuit(fl::CircuitMode::ac, {{"U", "400"}}, {fl::resistor(47), fl::coil(0.2, 3)}));
         studentJson = fl::circuitToJson(fl::currentCircuit()).dump();
     }
     void TearDown() override { app::appConfig().lockedPages.clear(); }
@@ -321,13 +322,14 @@ TEST_F(CircuitExercise, ThrowingOrUnsolvableTemplateLeavesTheStudentCircuit)
 {
     fl::CircuitTemplate throwing{
         "Kaster", []() -> fl::Circuit { throw std::runtime_error("x"); }, {{"I", "strømmen"}}, ""};
-    fl::CircuitTemplate halfBuilt{"Halv",
-                                  [] {
-                                      // becomes current, then the solve fails: an unknown with no way to find it
-                                      return fl::makeCircuit("dc", {{"U", "12"}}, {fl::resistor(10), fl::newNode("R")});
-                                  },
-                                  {{"I", "strømmen"}},
-                                  ""};
+    fl::CircuitTemplate halfBuilt{
+        "Halv",
+        [] {
+            // becomes current, then the solve fails: an unknown with no way to find it
+            return fl::makeCircuit(fl::CircuitMode::dc, {{"U", "12"}}, {fl::resistor(10), fl::newNode("R")});
+        },
+        {{"I", "strømmen"}},
+        ""};
     EXPECT_FALSE(fl::makeCircuitExerciseFrom({throwing}, "dc", "").ok);
     expectStudentCircuitBack();
     EXPECT_FALSE(fl::makeCircuitExerciseFrom({halfBuilt}, "dc", "").ok);

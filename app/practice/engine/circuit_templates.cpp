@@ -6,10 +6,10 @@
 
 namespace fl {
 
-Circuit makeCircuit(std::string mode, std::map<std::string, std::string> src, std::vector<CNodePtr> children)
+Circuit makeCircuit(CircuitMode mode, std::map<std::string, std::string> src, std::vector<CNodePtr> children)
 {
     Circuit c;
-    c.mode = std::move(mode);
+    c.mode = mode;
     for (auto& [key, value] : src) c.src[key] = std::move(value);
     // Made here, not by newNode: the root takes no number from the id counter.
     c.root = std::make_shared<CNode>();
@@ -70,7 +70,7 @@ std::vector<CircuitTemplate> dcTemplates()
     list.push_back({"Serieforbindelse",
                     [] {
                         auto parts = resistors(10, 1000);
-                        return makeCircuit("dc", dcVoltage(), std::move(parts));
+                        return makeCircuit(CircuitMode::dc, dcVoltage(), std::move(parts));
                     },
                     {{"I", "den samlede strøm I"},
                      {"U_R2", "spændingen over R₂"},
@@ -80,7 +80,7 @@ std::vector<CircuitTemplate> dcTemplates()
     list.push_back({"Parallelforbindelse",
                     [] {
                         auto group = newGroup("P", resistors(10, 1000));
-                        return makeCircuit("dc", dcVoltage(), {group});
+                        return makeCircuit(CircuitMode::dc, dcVoltage(), {group});
                     },
                     {{"I", "den samlede strøm I"},
                      {"R_tot", "den samlede modstand R<sub>tot</sub>"},
@@ -92,26 +92,27 @@ std::vector<CircuitTemplate> dcTemplates()
                         auto r2 = resistor(randomStdValue(22, 1000));
                         auto r3 = resistor(randomStdValue(22, 1000));
                         auto group = newGroup("P", {r2, r3});
-                        return makeCircuit("dc", dcVoltage(), {r1, group});
+                        return makeCircuit(CircuitMode::dc, dcVoltage(), {r1, group});
                     },
                     {{"I", "den samlede strøm I"},
                      {"U_A", "spændingen over parallelgruppe A"},
                      {"I_R3", "strømmen gennem R₃"},
                      {"P_R1", "effekten i R₁"}},
                     ""});
-    list.push_back(
-        {"Find den ukendte modstand",
-         [] {
-             const double r1 = randomStdValue(10, 470);
-             const double r2 = randomStdValue(10, 1000);
-             const double u = pick(kDcVoltages);
-             const double i = round3(u / (r1 + r2));
-             auto known = resistor(r1);
-             auto unknown = newNode("R");  // the drawn r2 only sets the current
-             return makeCircuit("dc", {{"U", app::formatNumber10(u)}, {"I", app::formatNumber10(i)}}, {known, unknown});
-         },
-         {{"R2", "modstanden R₂"}},
-         ""});
+    list.push_back({"Find den ukendte modstand",
+                    [] {
+                        const double r1 = randomStdValue(10, 470);
+                        const double r2 = randomStdValue(10, 1000);
+                        const double u = pick(kDcVoltages);
+                        const double i = round3(u / (r1 + r2));
+                        auto known = resistor(r1);
+                        auto unknown = newNode("R");  // the drawn r2 only sets the current
+                        return makeCircuit(CircuitMode::dc,
+                                           {{"U", app::formatNumber10(u)}, {"I", app::formatNumber10(i)}},
+                                           {known, unknown});
+                    },
+                    {{"R2", "modstanden R₂"}},
+                    ""});
     return list;
 }
 
@@ -123,7 +124,7 @@ std::vector<CircuitTemplate> acTemplates()
                         auto r = resistor(randomStdValue(10, 220));
                         auto l = coil(pick({0.05, 0.1, 0.2, 0.3}), 0.0);
                         auto c = capacitor(pick({22, 33, 47, 68, 100}) * kMicro);
-                        return makeCircuit("ac", acSource(), {r, l, c});
+                        return makeCircuit(CircuitMode::ac, acSource(), {r, l, c});
                     },
                     {{"I", "strømmen I"},
                      {"Z", "impedansen Z"},
@@ -135,7 +136,7 @@ std::vector<CircuitTemplate> acTemplates()
                         auto r = resistor(randomStdValue(10, 220));
                         const double own = pick({5, 10, 15, 20, 30});
                         const double henry = pick({0.05, 0.1, 0.2, 0.3});
-                        return makeCircuit("ac", acSource(), {r, coil(henry, own)});
+                        return makeCircuit(CircuitMode::ac, acSource(), {r, coil(henry, own)});
                     },
                     {{"I", "strømmen I"}, {"U_L1", "spændingen over spolen"}, {"P", "den aktive effekt P"}},
                     ""});
@@ -145,7 +146,7 @@ std::vector<CircuitTemplate> acTemplates()
              auto r = resistor(randomStdValue(47, 470));
              auto l = coil(pick({0.1, 0.2, 0.3, 0.5}), 0.0);
              auto c = capacitor(pick({10, 22, 33, 47}) * kMicro);
-             return makeCircuit("ac", acSource(), {newGroup("P", {r, l, c})});
+             return makeCircuit(CircuitMode::ac, acSource(), {newGroup("P", {r, l, c})});
          },
          {{"I", "den samlede strøm I"}, {"cosphi", "effektfaktoren cos φ"}, {"I_L1", "strømmen gennem spolen"}},
          ""});
@@ -159,7 +160,7 @@ std::vector<CircuitTemplate> acTemplates()
                         auto c = capacitor(0.0);
                         auto src = acSource();
                         src["cos"] = "0.9";  // a point whatever the comma setting
-                        return makeCircuit("ac", src, {newGroup("P", {r, l, c})});
+                        return makeCircuit(CircuitMode::ac, src, {newGroup("P", {r, l, c})});
                     },
                     {{"C1", "kondensatoren C₁, så cos φ bliver 0,9"}},
                     "Ønsket effektfaktor: cos φ = 0,9."});
@@ -170,7 +171,7 @@ std::vector<CircuitTemplate> acTemplates()
                         const double henry = pick({0.1, 0.2, 0.3});
                         auto l = coil(henry, own);
                         auto c = capacitor(pick({10, 22, 33, 47}) * kMicro);
-                        return makeCircuit("ac", acSource(), {r, newGroup("P", {l, c})});
+                        return makeCircuit(CircuitMode::ac, acSource(), {r, newGroup("P", {l, c})});
                     },
                     {{"I", "den samlede strøm I"},
                      {"U_A", "spændingen over parallelgruppe A"},

@@ -25,7 +25,7 @@ const std::vector<CircuitTemplate>& circuitTemplates(const std::string& mode);
 
 // A default circuit of the mode with the given source values written over the defaults and a
 // new series root holding the children.
-Circuit makeCircuit(std::string mode, std::map<std::string, std::string> src, std::vector<CNodePtr> children);
+Circuit makeCircuit(CircuitMode mode, std::map<std::string, std::string> src, std::vector<CNodePtr> children);
 CNodePtr resistor(double ohm);
 // An ideal coil when ownOhm is 0.
 CNodePtr coil(double henry, double ownOhm);

@@ -49,9 +49,9 @@ TEST_F(Builders, ValueTextsFollowTheCommaSetting)
 TEST_F(Builders, MakeCircuitKeepsDefaultsAndTakesNoId)
 {
     const int before = fl::nextNodeId();
-    const fl::Circuit c = fl::makeCircuit("ac", {{"U", "230"}, {"cos", "0.9"}}, {});
+    const fl::Circuit c = fl::makeCircuit(fl::CircuitMode::ac, {{"U", "230"}, {"cos", "0.9"}}, {});
     EXPECT_EQ(fl::nextNodeId(), before);
-    EXPECT_EQ(c.mode, "ac");
+    EXPECT_EQ(c.mode, fl::CircuitMode::ac);
     EXPECT_EQ(c.src.at("U"), "230");
     EXPECT_EQ(c.src.at("f"), "50");
     EXPECT_EQ(c.src.at("cos"), "0.9");

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace app {
 
@@ -51,11 +52,6 @@ Json storedObject(const std::string& key)
 {
     Json value = dataStore().get(key);
     return value.isObject() ? value : Json::object();
-}
-
-bool isAc(const Json& circuit)
-{
-    return circuit.get("mode").str() == "ac";
 }
 
 // "2025-03-14" as "14.03.2025": the parts between "-" in reverse order.
@@ -198,7 +194,7 @@ void OpgaverPage::addTaskCard(const Json& task, const Json& answers)
     if (const std::string due = memberString(task, "due"); !due.empty()) info = "Afleveres " + htmlEscape(dueText(due));
     if (circuit.isObject())
         info += std::string(info.empty() ? "" : " · ") + "Kredsløb vedhæftet (" +
-                (isAc(circuit) ? "vekselstrøm" : "jævnstrøm") + ")";
+                (fl::circuitModeFromJson(circuit) == fl::CircuitMode::ac ? "vekselstrøm" : "jævnstrøm") + ")";
     if (!info.empty()) card->addLabel(toQ(info), Look::crumb);
 
     if (const std::string text = memberString(task, "text"); !text.empty()) {
@@ -241,7 +237,7 @@ void OpgaverPage::addCircuitControls(Card* card, const Json& task)
     const Json circuit = task.get("circuit");
     const Json modeValue = task.get("mode");
     const std::string access = modeValue.isString() ? modeValue.text : "both";
-    const std::string suffix = isAc(circuit) ? "ac" : "";
+    const std::string suffix = fl::circuitModeFromJson(circuit) == fl::CircuitMode::ac ? "ac" : "";
     const bool circuitOpen = fl::isPageOpen("kreds" + suffix);
     const bool guideOpen = fl::isPageOpen("kredsguide" + suffix);
 
@@ -288,11 +284,11 @@ void OpgaverPage::openCircuit(const Json& circuitJson, const std::string& baseRo
         statusLabel->setText(QStringLiteral("Kredsløbet kunne ikke læses."));
         return;
     }
-    const bool ac = isAc(circuitJson);
+    const bool ac = circuit.mode == fl::CircuitMode::ac;
     const std::string route = baseRoute + (ac ? "ac" : "");
     if (fl::isPageOpen(route)) {
-        const std::string previousMode = fl::storeMode();
-        fl::setCircuitMode(ac ? "ac" : "dc");
+        const std::optional<fl::CircuitMode> previousMode = fl::storeMode();
+        fl::setCircuitMode(circuit.mode);
         const fl::Circuit& own = fl::currentCircuit();
         const bool differs = fl::circuitToJson(own).dump(0) != fl::circuitToJson(circuit).dump(0);
         if (differs && holdsOwnWork(own)) {
@@ -302,7 +298,7 @@ void OpgaverPage::openCircuit(const Json& circuitJson, const std::string& baseRo
                                          " i Tegn et kredsløb. Gem det først under et navn, hvis du vil "
                                          "beholde det.\n\nVil du åbne lærerens kredsløb nu?");
             if (!confirmReplace || !confirmReplace(question)) {
-                if (!previousMode.empty()) fl::setCircuitMode(previousMode);
+                if (previousMode) fl::setCircuitMode(*previousMode);
                 return;
             }
         }

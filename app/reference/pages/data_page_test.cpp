@@ -284,7 +284,7 @@ TEST_F(DataPageTest, AHeavyYearsFileIsFarBelowTheLimit)
 
 // A circuit at every limit: the most nodes, every text at its longest in JSON (a control
 // character is written \u0001), the most sources; numbered so that ids and names differ.
-fl::Circuit largestCircuit(const std::string& mode)
+fl::Circuit largestCircuit(fl::CircuitMode mode)
 {
     const auto text = [](std::size_t room, int number) {
         const std::string digits = std::to_string(number);
@@ -316,8 +316,8 @@ fl::Circuit largestCircuit(const std::string& mode)
 // a heavy year of everything else.
 TEST_F(DataPageTest, AStoreFilledToEveryLimitIsExportedAndImportedBackWhole)
 {
-    const Json dcCircuit = fl::circuitToJson(largestCircuit("dc"));
-    const Json acCircuit = fl::circuitToJson(largestCircuit("ac"));
+    const Json dcCircuit = fl::circuitToJson(largestCircuit(fl::CircuitMode::dc));
+    const Json acCircuit = fl::circuitToJson(largestCircuit(fl::CircuitMode::ac));
     ASSERT_TRUE(fl::circuitJsonFits(dcCircuit));
     ASSERT_LE(dcCircuit.dump(0).size(), fl::maxCircuitJsonBytes);
     Json saved = Json::object();

@@ -273,7 +273,7 @@ void typeCircuit(std::mt19937& gen, fl::Circuit& c, bool ac)
 
 std::string circuitLine(const fl::Circuit& c)
 {
-    std::string line = c.mode;
+    std::string line = fl::circuitModeText(c.mode);
     for (const auto& [key, text] : c.src) line += " " + key + "=[" + text + "]";
     fl::forEachNode(c.root, [&](const fl::CNodePtr& n) {
         line += " " + n->kind + (n->isGroup ? "{" : "") + "(" + n->value + "|" + n->ownR + "|" + n->knownU + "|" +
