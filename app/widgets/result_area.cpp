@@ -47,6 +47,7 @@ ResultArea::ResultArea(PageHost* host, const QString& pdfTitle, QWidget* parent)
         box_->setStepMode(host_->stepMode());
         host_->watchStepMode(this, [this](bool on) { box_->setStepMode(on); });
         connectSheetLinks(box_->view(), host_);
+        box_->view()->setBackground(&host_->background());
     }
     connect(pdfButton_, &QPushButton::clicked, this, &ResultArea::exportPdfClicked);
 }

@@ -221,9 +221,23 @@ std::string svgAsDrawn(const std::string& svg, double labelScale)
     return drawn;
 }
 
+FigureLayers figureLayersAsDrawn(const std::string& svg, double labelScale)
+{
+    return figureLayers(svgAsDrawn(svg, labelScale));
+}
+
+bool rasterOnly(const FigureLayers& layers)
+{
+    return layers.drawing.find("<text") == std::string::npos;
+}
+
 QImage figureImage(const std::string& svg, double ratio, const QColor& fill, double labelScale, int width)
 {
-    const FigureLayers layers = figureLayers(svgAsDrawn(svg, labelScale));
+    return drawnFigure(figureLayersAsDrawn(svg, labelScale), ratio, fill, width);
+}
+
+QImage drawnFigure(const FigureLayers& layers, double ratio, const QColor& fill, int width)
+{
     QSvgRenderer renderer(QByteArray::fromStdString(layers.drawing));
     QSize size = renderer.defaultSize();
     if (!size.isValid() || size.width() < 1 || size.height() < 1) size = QSize(460, 280);

@@ -15,6 +15,8 @@ struct Node;
 
 namespace app {
 
+struct FigureLayers;
+
 // The SVG with each font-family list (CSS style: "'Cambria Math','Times New Roman',serif") cut
 // to the one installed family the list would pick: Qt's SVG renderer takes the whole list as a
 // single family name, which never exists, and so draws every label in the wider default font.
@@ -37,6 +39,13 @@ std::string svgAsDrawn(const std::string& svg, double labelScale);
 // is the SVG's own, or 460 × 280 when it has no usable one, in its proportions width wide when
 // that is less. Its labels are drawn labelScale times their size (svgWithLabelsScaled).
 QImage figureImage(const std::string& svg, double ratio, const QColor& fill, double labelScale = 1.0, int width = 0);
+// The two halves of figureImage. The first asks the fonts and so belongs on the window's thread:
+// Qt 6.4's font cache is not safe to lean on from another.
+FigureLayers figureLayersAsDrawn(const std::string& svg, double labelScale);
+// The second is raster work on outlines already made and may run on any thread, when the drawing
+// has no text of its own left (rasterOnly).
+QImage drawnFigure(const FigureLayers& layers, double ratio, const QColor& fill, int width);
+bool rasterOnly(const FigureLayers& layers);
 // The tree typeset in the formula font at 13 pt in the colour; a null tree gives a null image.
 QImage formulaImage(const std::shared_ptr<const fl::Node>& tree, const QColor& colour, double ratio);
 // The logical size of that image, measured without drawing it.

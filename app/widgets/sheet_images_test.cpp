@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <string>
 
+#include "circuit/model/circuit_draw_random_test_support.h"
+#include "core/background_work.h"
 #include "core/registries.h"
+#include "core/wait_test_support.h"
 #include "widgets/figure_fit.h"
 #include "figures/formula_figure.h"
 #include "formulas/formula.h"
@@ -268,4 +272,49 @@ TEST(FigureTexts, LeaveTheDrawingInTheirOrder)
     const std::string bare = head + line + "</svg>";
     EXPECT_EQ(app::figureLayers(bare).drawing, bare);
     EXPECT_TRUE(app::figureLayers(bare).texts.empty());
+}
+
+// Figures drawn ahead: the outlines made on this thread, the painting on the background work,
+// many at once; each comes out pixel for pixel as drawn here whole, at the scales and widths a
+// sheet asks for.
+TEST(FigureDrawing, PaintedOnTheBackgroundWorkAsOnTheWindowsThread)
+{
+    struct Job {
+        std::string what;
+        app::FigureLayers layers;
+        double ratio;
+        int width;
+        QImage here, ahead;
+    };
+    const struct {
+        double labelScale, ratio;
+        int width;
+    } ways[] = {{1.0, 1.0, 0}, {1.41, 2.0, 0}, {2.5, 1.5, 300}};
+    std::vector<Job> jobs;
+    for (const fl::test::RandomDrawing& drawing : fl::test::randomDrawings(8124, 4)) {
+        for (const auto& way : ways) {
+            app::FigureLayers layers = app::figureLayersAsDrawn(drawing.svg, way.labelScale);
+            ASSERT_TRUE(app::rasterOnly(layers)) << drawing.what;
+            const QImage here = app::figureImage(drawing.svg, way.ratio, Qt::transparent, way.labelScale, way.width);
+            jobs.push_back({drawing.what, std::move(layers), way.ratio, way.width, here, QImage()});
+        }
+    }
+    std::atomic<int> done{0};
+    {
+        app::BackgroundWork work;
+        for (Job& job : jobs)
+            work.run([&job, &done] {
+                job.ahead = app::drawnFigure(job.layers, job.ratio, Qt::transparent, job.width);
+                ++done;
+            });
+        ASSERT_TRUE(app::test::waitUntil([&] { return done.load() == static_cast<int>(jobs.size()); }, 120000));
+    }
+    int withTexts = 0;
+    for (const Job& job : jobs) {
+        SCOPED_TRACE(job.what + " at " + std::to_string(job.ratio) + ", width " + std::to_string(job.width));
+        ASSERT_FALSE(job.here.isNull());
+        EXPECT_TRUE(job.ahead == job.here);
+        withTexts += job.layers.texts.empty() ? 0 : 1;
+    }
+    EXPECT_GT(withTexts, static_cast<int>(jobs.size()) / 2);
 }

@@ -15,11 +15,13 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -77,7 +79,7 @@ int printFigureWidth()
 // HTML.
 class PrintDocument : public QTextDocument {
 public:
-    explicit PrintDocument(const Sheet& sheet) : sheet_(sheet), text_(qcolor(lightPalette().text)) {}
+    explicit PrintDocument(const PdfJob& job) : job_(job), sheet_(job.sheet), text_(qcolor(lightPalette().text)) {}
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override
@@ -92,7 +94,7 @@ protected:
         if (number && key.startsWith(QStringLiteral("m:")) && i < sheet_.maths.size())
             image = formulaImage(sheet_.maths[i], text_, kImageRatio);
         else if (number && key.startsWith(QStringLiteral("f:")) && i < sheet_.figures.size())
-            image = figureImage(sheet_.figures[i], kImageRatio, Qt::white);
+            image = printedFigure(i);
         else
             return QVariant();
         return QVariant(images_.emplace(key, image).first->second);
@@ -103,6 +105,15 @@ public:
     void takeImages(PrintDocument& other) { images_.swap(other.images_); }
 
 private:
+    // Painted from what the window's thread made of it; a figure it did not make is left out.
+    QImage printedFigure(std::size_t index) const
+    {
+        if (const auto drawn = job_.figureImages.find(index); drawn != job_.figureImages.end()) return drawn->second;
+        const auto layers = job_.figureLayers.find(index);
+        return layers == job_.figureLayers.end() ? QImage() : drawnFigure(layers->second, kImageRatio, Qt::white, 0);
+    }
+
+    const PdfJob& job_;
     const Sheet& sheet_;
     QColor text_;
     std::map<QString, QImage> images_;
@@ -389,14 +400,14 @@ bool printDocument(const PdfJob& job, QIODevice& out)
     const double width = page.width();
     const double bodyHeight = page.height() - kHeaderHeight - kFooterHeight;
     // One long column, cut into pages afterwards.
-    auto doc = std::make_unique<PrintDocument>(job.sheet);
+    auto doc = std::make_unique<PrintDocument>(job);
     layOut(*doc, job, job.html, width);
     // A data table too wide for the page would split its numbers: written a row at a time, as on
     // the screen. In a document of its own: the laid-out one would lay itself out again at each
     // formula image that alignFormulaImages changes.
     const std::vector<int> narrow = tablesSplittingWords(*doc, dataTablePlaces(toStd(job.html)));
     if (!narrow.empty()) {
-        auto narrowed = std::make_unique<PrintDocument>(job.sheet);
+        auto narrowed = std::make_unique<PrintDocument>(job);
         narrowed->takeImages(*doc);
         layOut(*narrowed, job, toQ(printSheetHtml(markKeptUnits(job.sheet.html), printFigureWidth(), narrow)), width);
         doc = std::move(narrowed);
@@ -440,11 +451,39 @@ bool printDocument(const PdfJob& job, QIODevice& out)
 
 }  // namespace
 
+namespace {
+
+// The index behind each "f:" source of the printed HTML.
+std::set<std::size_t> printedFigures(const std::string& html, std::size_t count)
+{
+    static const std::string lead = "src=\"f:";
+    std::set<std::size_t> out;
+    for (std::size_t at = html.find(lead); at != std::string::npos; at = html.find(lead, at + 1)) {
+        const std::size_t begin = at + lead.size();
+        std::size_t end = begin;
+        while (end < html.size() && isDigit(html[end])) ++end;
+        std::size_t index = 0;
+        const auto [ptr, error] = std::from_chars(html.data() + begin, html.data() + end, index);
+        if (error == std::errc() && ptr == html.data() + end && end > begin && index < count) out.insert(index);
+    }
+    return out;
+}
+
+}  // namespace
+
 PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title)
 {
     PdfJob job;
     job.sheet = sheet;
-    job.html = toQ(printSheetHtml(markKeptUnits(sheet.html), printFigureWidth()));
+    const std::string html = printSheetHtml(markKeptUnits(sheet.html), printFigureWidth());
+    job.html = toQ(html);
+    for (const std::size_t index : printedFigures(html, sheet.figures.size())) {
+        FigureLayers layers = figureLayersAsDrawn(sheet.figures[index], 1.0);
+        if (rasterOnly(layers))
+            job.figureLayers.emplace(index, std::move(layers));
+        else
+            job.figureImages.emplace(index, drawnFigure(layers, kImageRatio, Qt::white, 0));
+    }
     job.css = toQ(cssWithInstalledFonts(printCss()));
     job.title = title;
     job.path = path;

@@ -3,8 +3,12 @@
 // in the light colours, rewriting the HTML for print) and the writing, which needs nothing of the
 // window and may run on a worker with its own document.
 
+#include <QImage>
 #include <QString>
+#include <cstddef>
+#include <map>
 
+#include "widgets/figure_fit.h"
 #include "widgets/sheet.h"
 
 namespace app {
@@ -15,6 +19,10 @@ struct PdfJob {
     QString css;
     QString title;  // "" for none
     QString path;
+    // The printed figures by index, their text outlines made on the window's thread, as fonts
+    // must be; one whose drawing keeps a text of its own is drawn there whole.
+    std::map<std::size_t, FigureLayers> figureLayers;
+    std::map<std::size_t, QImage> figureImages;
 };
 
 // The sheet made ready for print; window's thread only.

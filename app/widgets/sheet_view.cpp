@@ -17,8 +17,10 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <utility>
 
+#include "core/background_work.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/strings.h"
@@ -62,23 +64,58 @@ QCache<FigureKey, QImage>& figureImages()
     return images;
 }
 
+FigureKey figureKeyOf(const std::string& svg, const Palette& palette, qreal ratio, int labelPercent, int width)
+{
+    return FigureKey{std::hash<std::string>{}(svg),
+                     svg.size(),
+                     std::hash<std::string>{}(paletteKey(palette)),
+                     ratio,
+                     labelPercent,
+                     width};
+}
+
+void keepFigureImage(const FigureKey& key, const QImage& image)
+{
+    figureImages().insert(key, new QImage(image), std::max<qsizetype>(image.sizeInBytes(), 1));
+}
+
 // The figure as the screen shows it: the ink mapped to the palette, drawn at the ratio and the
 // width it is shown at (its own when 0), its labels enlarged by the percentage.
 QImage themedFigureImage(const std::string& svg, const Palette& palette, qreal ratio, int labelPercent, int width)
 {
-    const FigureKey key{std::hash<std::string>{}(svg),
-                        svg.size(),
-                        std::hash<std::string>{}(paletteKey(palette)),
-                        ratio,
-                        labelPercent,
-                        width};
+    const FigureKey key = figureKeyOf(svg, palette, ratio, labelPercent, width);
     if (const QImage* image = figureImages().object(key)) return *image;
-    auto image = std::make_unique<QImage>(
-        figureImage(themedColours(svg, palette), ratio, Qt::transparent, labelPercent / 100.0, width));
-    const QImage copy = *image;
-    const qsizetype cost = std::max<qsizetype>(image->sizeInBytes(), 1);
-    figureImages().insert(key, image.release(), cost);
-    return copy;
+    const QImage image = figureImage(themedColours(svg, palette), ratio, Qt::transparent, labelPercent / 100.0, width);
+    keepFigureImage(key, image);
+    return image;
+}
+
+// The index of the figure behind an "f:" or "m:" source ("f:3?k=141#d"); an unreadable one reads
+// as the first.
+int imageIndexOf(const QString& name)
+{
+    bool ok = false;
+    const int index = QUrl(name).path().toInt(&ok);
+    return ok ? index : 0;
+}
+
+const QString kFigureSource = QStringLiteral("src=\"f:");
+
+// Each figure source the pieces name, once, in their order.
+std::vector<QString> figureSourcesOf(const std::vector<QString>& pieces, std::size_t from)
+{
+    std::vector<QString> out;
+    std::set<QString> seen;
+    for (std::size_t k = from; k < pieces.size(); ++k) {
+        const QString& piece = pieces[k];
+        for (qsizetype at = piece.indexOf(kFigureSource); at >= 0; at = piece.indexOf(kFigureSource, at + 1)) {
+            const qsizetype end = piece.indexOf(QLatin1Char('"'), at + 5);
+            if (end < 0) break;
+            QString name = piece.mid(at + 5, end - at - 5);
+            if (seen.insert(name).second) out.push_back(std::move(name));
+        }
+    }
+    return out;
 }
 
 // The style sheet of documentCss, as the sheet's own text is kept.
@@ -365,6 +402,8 @@ void SheetView::growFromStart(const CardPieces& cut, const QString& css)
     const QRect seen = visibleRegion().boundingRect();
     const qreal wanted = std::max(window()->height(), seen.isEmpty() ? 0 : seen.bottom() + 1);
     while (!isComplete() && document()->size().height() < wanted) appendPieces(0);
+    aheadSources_ = background_ ? figureSourcesOf(pieces_, nextPiece_) : std::vector<QString>();
+    nextAhead_ = 0;
     sliceChars_ = kFirstSliceChars;
     queueSlice(true);
 }
@@ -374,7 +413,8 @@ void SheetView::growFromStart(const CardPieces& cut, const QString& css)
 void SheetView::appendPieces(qsizetype chars)
 {
     QString batch = pieces_[nextPiece_++];
-    while (!isComplete() && batch.size() + pieces_[nextPiece_].size() <= chars) batch += pieces_[nextPiece_++];
+    while (!isComplete() && batch.size() + pieces_[nextPiece_].size() <= chars && !drawingAheadIn(pieces_[nextPiece_]))
+        batch += pieces_[nextPiece_++];
     // Read in the card's own table, with this view's images, so that it takes what it inherits
     // there (the table's text size, the cell's paper), and copied out of the cell.
     QTextDocument piece(this);
@@ -406,6 +446,14 @@ void SheetView::queueSlice(bool first)
             queueSlice(false);
             return;
         }
+        if (prepareFiguresAhead()) {
+            queueSlice(false);
+            return;
+        }
+        if (drawingAheadIn(pieces_[nextPiece_])) {
+            waitingForFigure_ = true;  // the figure's drawing queues the slice once it is done
+            return;
+        }
         QElapsedTimer spent;
         spent.start();
         appendPieces(sliceChars_);
@@ -423,12 +471,66 @@ void SheetView::queueSlice(bool first)
     });
 }
 
+// The figures of the pieces still to come are made ready here, a turn's worth at a time, and
+// drawn on the background work while the slices come in: their drawing held a slice's turn
+// 100–400 ms on a 100-part circuit. Only the outlines of their texts are made on this thread, as
+// fonts must be; the background work paints them. True when this turn is spent.
+bool SheetView::prepareFiguresAhead()
+{
+    if (!background_ || nextAhead_ >= aheadSources_.size()) return false;
+    QElapsedTimer spent;
+    spent.start();
+    const Palette& palette = currentPalette();
+    const qreal ratio = devicePixelRatioF();
+    while (nextAhead_ < aheadSources_.size() && spent.elapsed() < kSliceMs) {
+        const QString& name = aheadSources_[nextAhead_++];
+        const int index = imageIndexOf(name);
+        if (index < 0 || index >= static_cast<int>(figures_.size())) continue;
+        const std::string& svg = figures_[static_cast<std::size_t>(index)];
+        const int percent = figureLabelPercent(QUrl(name)), width = figureShownWidth(QUrl(name));
+        const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
+        if (figureImages().contains(key)) continue;
+        FigureLayers layers = figureLayersAsDrawn(themedColours(svg, palette), percent / 100.0);
+        if (!rasterOnly(layers)) continue;  // drawn by its slice
+        drawingAhead_.insert(name);
+        auto image = std::make_shared<QImage>();
+        BackgroundWork& work = *background_;
+        work.run(
+            this,
+            [&work, image, layers = std::move(layers), ratio, width] {
+                if (!work.stopRequested()) *image = drawnFigure(layers, ratio, Qt::transparent, width);
+            },
+            [this, image, key, name, generation = renderGeneration_] {
+                if (!image->isNull() && !figureImages().contains(key)) keepFigureImage(key, *image);
+                if (generation != renderGeneration_) return;
+                drawingAhead_.erase(name);
+                if (waitingForFigure_) {
+                    waitingForFigure_ = false;
+                    queueSlice(false);
+                }
+            });
+    }
+    return spent.elapsed() >= kSliceMs / 2;
+}
+
+// Whether the piece shows a figure the background work is drawing still.
+bool SheetView::drawingAheadIn(const QString& piece) const
+{
+    return std::any_of(drawingAhead_.begin(), drawingAhead_.end(), [&](const QString& name) {
+        return piece.contains(QStringLiteral("src=\"") + name + QLatin1Char('"'));
+    });
+}
+
 void SheetView::dropPendingSlices()
 {
     ++renderGeneration_;
     pieces_.clear();
     nextPiece_ = 0;
     card_ = nullptr;
+    aheadSources_.clear();
+    nextAhead_ = 0;
+    drawingAhead_.clear();
+    waitingForFigure_ = false;
 }
 
 // Formula images stand on the middle of the line, so a fraction's bar lines up with the "="
@@ -580,9 +682,7 @@ QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std
 {
     const bool figure = name.startsWith(QLatin1String("f:"));
     if (!figure && !name.startsWith(QLatin1String("m:"))) return QImage();
-    bool ok = false;
-    int index = QUrl(name).path().toInt(&ok);  // "f:3#d": the index, then the theme it is drawn for
-    if (!ok) index = 0;                        // an unreadable index reads as the first image
+    const int index = imageIndexOf(name);
     if (index < 0) return QImage();
     const auto at = static_cast<std::size_t>(index);
     if (figure)

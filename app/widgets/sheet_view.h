@@ -13,6 +13,7 @@
 #include <QTextFrame>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "widgets/sheet_markup.h"
 
 namespace app {
+
+class BackgroundWork;
 
 // The picture behind a sheet's "f:" or "m:" image source, at ratio image pixels per logical
 // pixel; figures come from the drawn images every view shares. Null for any other name.
@@ -58,6 +61,9 @@ public:
     // the rest follows a few steps at a time from the event loop, each laid out on its own; off
     // by default, when each render sets the whole sheet.
     void setGrowsInSlices(bool on) { growsInSlices_ = on; }
+    // Where the figures of a sheet growing in slices are drawn ahead of the slices that show them;
+    // without it (the default) each slice draws its own.
+    void setBackground(BackgroundWork* work) { background_ = work; }
     // The document holds the whole of the rendered sheet: no slice is still to come.
     bool isComplete() const { return nextPiece_ >= pieces_.size(); }
     // Step-by-step reveal; the current sheet starts again from its leading steps.
@@ -117,6 +123,8 @@ private:
     void setHtmlWith(const QString& html, const QString& css);
     void growFromStart(const CardPieces& cut, const QString& css);
     void appendPieces(qsizetype chars);
+    bool prepareFiguresAhead();
+    bool drawingAheadIn(const QString& piece) const;
     void queueSlice(bool first);
     void dropPendingSlices();
     void clearHover();
@@ -152,6 +160,11 @@ private:
     QPointer<QTextFrame> card_;    // the sheet's card, where the pieces go
     QString cardOpening_;          // each piece is read inside these
     QString cardClosing_;
+    BackgroundWork* background_ = nullptr;
+    std::vector<QString> aheadSources_;  // figure sources of the pieces to come, to be drawn ahead
+    std::size_t nextAhead_ = 0;
+    std::set<QString> drawingAhead_;  // sources on the background work, for this render
+    bool waitingForFigure_ = false;   // the next slice waits until one of them is drawn
 };
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "core/background_work.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/registries.h"
@@ -367,6 +368,58 @@ TEST_F(SheetViewTest, ATableTooWideArrivingInALateSliceIsWrittenARowAtATime)
     EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("Slut")));
     const QStringList split = numbersOverTwoLines(*view).filter(QStringLiteral(","));
     EXPECT_TRUE(split.isEmpty()) << split.join('\n').toStdString();
+}
+
+// Several long sheets growing in slices at once, their later figures drawn ahead on one background
+// work: each comes in whole, and every figure it shows is, pixel for pixel, the figure drawn on
+// the window's thread.
+TEST_F(SheetViewTest, FiguresDrawnAheadOfTheirSlicesAreTheFiguresDrawnHere)
+{
+    app::BackgroundWork work;
+    QWidget window;
+    window.resize(900, 300);
+    std::vector<SheetView*> views;
+    for (int v = 0; v < 3; ++v) {
+        auto* view = new SheetView(&window);
+        view->setGrowsInSlices(true);
+        view->setBackground(&work);
+        view->setGeometry(v * 300, 0, 300, 300);
+        views.push_back(view);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (std::size_t v = 0; v < views.size(); ++v)
+        views[v]->setBuilder([v] {
+            std::string steps;
+            for (int n = 1; n <= 40; ++n) {
+                steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p>";
+                if (n % 4 == 0) steps += app::test::sampleFigure(200 + 40 * n + static_cast<int>(v) * 7, 160);
+                steps += "</div>";
+            }
+            return "<div class=\"card sheet\"><h2>Kredsløb</h2>" + steps + "<p>Slut</p></div>";
+        });
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::all_of(views.begin(), views.end(), [](SheetView* view) { return view->isComplete(); }); },
+        60000));
+    for (SheetView* view : views) {
+        const std::vector<std::string>& figures = view->sheet().figures;
+        int shown = 0;
+        for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                const QString name = format.isImageFormat() ? format.toImageFormat().name() : QString();
+                if (!name.startsWith(QLatin1String("f:"))) continue;
+                SCOPED_TRACE(name.toStdString());
+                const QUrl url(name);
+                const QImage here = app::figureImage(
+                    app::themedColours(figures.at(static_cast<std::size_t>(url.path().toInt())), app::currentPalette()),
+                    view->devicePixelRatioF(), Qt::transparent, app::figureLabelPercent(url) / 100.0,
+                    app::figureShownWidth(url));
+                EXPECT_TRUE(view->document()->resource(QTextDocument::ImageResource, url).value<QImage>() == here);
+                ++shown;
+            }
+        EXPECT_EQ(shown, 10);
+    }
 }
 
 TEST_F(SheetViewTest, ImagesComeFromTheViewsOwnCopies)
