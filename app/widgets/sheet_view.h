@@ -117,7 +117,10 @@ private:
     void setHtmlWith(const QString& html, const QString& css);
     void growFromStart(const CardPieces& cut, const QString& css);
     void appendPieces(qsizetype chars);
+    // The first slice waits for the start to be painted (startSlices); each later one is queued
+    // behind the one before.
     void queueSlice(bool first);
+    void startSlices();
     void dropPendingSlices();
     void clearHover();
     Sheet currentSheet() const { return Sheet{html_, figures_, maths_, steps_}; }
@@ -152,6 +155,8 @@ private:
     QPointer<QTextFrame> card_;    // the sheet's card, where the pieces go
     QString cardOpening_;          // each piece is read inside these
     QString cardClosing_;
+    // The start of the sheet is not painted yet: the slices wait for it.
+    bool slicesAwaitPaint_ = false;
 };
 
 }  // namespace app
