@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <regex>
 #include <set>
 #include <string_view>
 
@@ -227,10 +226,50 @@ std::string widenDataTables(const std::string& html)
 
 namespace {
 
-const std::regex& figureImageTag()
+// A figure image written exactly <img src="f:N" width="W" height="H">: where it starts and ends,
+// the end of its source and its size.
+struct FigureTag {
+    std::size_t start = 0;
+    std::size_t sourceEnd = 0;
+    std::size_t end = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// The first such figure image at or after from. Read by hand: a regular expression was slow on a
+// long sheet.
+std::optional<FigureTag> nextFigureTag(const std::string& html, std::size_t from)
 {
-    static const std::regex figure(R"re(<img src="(f:[0-9]+)" width="([0-9]+)" height="([0-9]+)">)re");
-    return figure;
+    static const std::string lead = "<img src=\"f:", widthAttr = "\" width=\"", heightAttr = "\" height=\"";
+    // Past the digits at pos and the text after them, when there are digits and that text follows.
+    const auto digitsThen = [&html](std::size_t& pos, const std::string& after) {
+        const std::size_t digits = pos;
+        while (pos < html.size() && isDigit(html[pos])) ++pos;
+        if (pos == digits || html.compare(pos, after.size(), after) != 0) return false;
+        pos += after.size();
+        return true;
+    };
+    const auto number = [&html](std::size_t begin, std::size_t end) {
+        double value = 0;
+        std::from_chars(html.data() + begin, html.data() + end, value);
+        return value;
+    };
+    for (std::size_t at = html.find(lead, from); at != std::string::npos; at = html.find(lead, at + 1)) {
+        FigureTag tag;
+        tag.start = at;
+        std::size_t pos = at + lead.size();
+        if (!digitsThen(pos, widthAttr)) continue;
+        tag.sourceEnd = pos - widthAttr.size();
+        const std::size_t width = pos;
+        if (!digitsThen(pos, heightAttr)) continue;
+        tag.width = number(width, pos - heightAttr.size());
+        const std::size_t height = pos;
+        if (!digitsThen(pos, "\">")) continue;
+        tag.height = number(height, pos - 2);
+        tag.end = pos;
+        return tag;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -238,13 +277,8 @@ const std::regex& figureImageTag()
 int widestFigureWidth(const std::string& html)
 {
     double widest = 0;
-    const std::regex& figure = figureImageTag();
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), figure); it != std::sregex_iterator(); ++it) {
-        const std::string w = it->str(2);
-        double width = 0;
-        std::from_chars(w.data(), w.data() + w.size(), width);
-        widest = std::max(widest, width);
-    }
+    for (auto tag = nextFigureTag(html, 0); tag; tag = nextFigureTag(html, tag->end))
+        widest = std::max(widest, tag->width);
     return static_cast<int>(std::ceil(widest));
 }
 
@@ -255,22 +289,17 @@ int figureColumnWidth(int viewportWidth)
 
 std::string limitFigureWidths(const std::string& html, int maxWidth)
 {
-    const std::regex& figure = figureImageTag();
     std::string out;
     out.reserve(html.size());
     std::size_t copied = 0;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), figure); it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        const std::string w = m.str(2), h = m.str(3);
-        double width = 0, height = 0;
-        std::from_chars(w.data(), w.data() + w.size(), width);
-        std::from_chars(h.data(), h.data() + h.size(), height);
-        if (maxWidth <= 0 || !(width > maxWidth)) continue;
-        const long newHeight = std::lround(maxWidth * height / width);
-        out.append(html, copied, static_cast<std::size_t>(m.position(0)) - copied);
-        out += "<img src=\"" + m.str(1) + "\" width=\"" + intToString(maxWidth) + "\" height=\"" +
-               intToString(static_cast<int>(newHeight)) + "\">";
-        copied = static_cast<std::size_t>(m.position(0) + m.length(0));
+    for (auto tag = nextFigureTag(html, 0); tag; tag = nextFigureTag(html, tag->end)) {
+        if (maxWidth <= 0 || !(tag->width > maxWidth)) continue;
+        const long newHeight = std::lround(maxWidth * tag->height / tag->width);
+        out.append(html, copied, tag->start - copied);
+        out.append(html, tag->start, tag->sourceEnd - tag->start);
+        out +=
+            "\" width=\"" + intToString(maxWidth) + "\" height=\"" + intToString(static_cast<int>(newHeight)) + "\">";
+        copied = tag->end;
     }
     out.append(html, copied, std::string::npos);
     return out;
