@@ -12,6 +12,7 @@
 #include <QTextTable>
 #include <QTimer>
 #include <QUrlQuery>
+#include <QWindow>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -405,9 +406,7 @@ void SheetView::queueSlice(bool first)
         // The slices begin once the start is painted. Queued at once, the first ran before that
         // paint whenever a call in between emptied the event queue (the page's scroll to the result does).
         slicesAwaitPaint_ = true;
-        QTimer::singleShot(kUnpaintedStartMs, this, [this, generation = renderGeneration_] {
-            if (generation == renderGeneration_ && slicesAwaitPaint_) startSlices();
-        });
+        startUnpainted(renderGeneration_);
         return;
     }
     QTimer::singleShot(0, this, [this, generation = renderGeneration_] {
@@ -426,6 +425,19 @@ void SheetView::queueSlice(bool first)
             fitWholeSheet();
         else
             queueSlice(false);
+    });
+}
+
+void SheetView::startUnpainted(int generation)
+{
+    QTimer::singleShot(kUnpaintedStartMs, this, [this, generation] {
+        if (generation != renderGeneration_ || !slicesAwaitPaint_) return;
+        // In sight, the paint is only late (a busy machine, a long click before it): it starts them.
+        const QWindow* shown = window()->windowHandle();
+        if (!visibleRegion().isEmpty() && shown && shown->isExposed())
+            startUnpainted(generation);
+        else
+            startSlices();
     });
 }
 

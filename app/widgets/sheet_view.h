@@ -121,6 +121,8 @@ private:
     // behind the one before.
     void queueSlice(bool first);
     void startSlices();
+    // Starts them once the view is out of sight, if it is not painted before.
+    void startUnpainted(int generation);
     void dropPendingSlices();
     void clearHover();
     Sheet currentSheet() const { return Sheet{html_, figures_, maths_, steps_}; }

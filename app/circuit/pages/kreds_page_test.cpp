@@ -230,6 +230,8 @@ TEST_F(KredsPageTest, ANewSheetsStartIsPaintedBeforeTheRestComesIn)
     settle();
     QTest::mouseClick(p.primaryButton, Qt::LeftButton);
     wholeSheetIn(p);
+    const int onResult = p.resultArea->mapTo(p.widget(), QPoint(0, 0)).y() - 12;
+    ASSERT_TRUE(app::test::waitUntil([&] { return p.verticalScrollBar()->value() == onResult; }));
     app::SheetView* view = p.resultArea->view();
     for (const int firstValue : {500, 700}) {
         SCOPED_TRACE(firstValue);
