@@ -226,17 +226,22 @@ std::vector<WordBreak> makeWordBreaks()
 
 std::string withWordBreaks(const std::string& html)
 {
-    static const std::vector<WordBreak> breaks = makeWordBreaks();
-    // Most places start no word of the list: one look at the first byte passes them.
-    static const std::vector<bool> starts = [] {
-        std::vector<bool> out(256, false);
-        for (const WordBreak& b : breaks) out[static_cast<unsigned char>(b.word[0])] = true;
+    // The words of the list by their first byte, each list the longest first: most places start
+    // none of them, and the rest are tried only against the few that start as they do.
+    static const std::vector<std::vector<WordBreak>> byFirstByte = [] {
+        std::vector<std::vector<WordBreak>> out(256);
+        for (const WordBreak& b : makeWordBreaks()) out[static_cast<unsigned char>(b.word[0])].push_back(b);
         return out;
     }();
+    const auto startsNothing = [&](char c) { return c != '<' && byFirstByte[static_cast<unsigned char>(c)].empty(); };
     std::string out;
     out.reserve(html.size() + html.size() / 8);
     std::size_t i = 0;
     while (i < html.size()) {
+        const std::size_t plain = i;
+        while (i < html.size() && startsNothing(html[i])) ++i;
+        out.append(html, plain, i - plain);
+        if (i == html.size()) break;
         if (html[i] == '<') {
             const std::size_t end = html.find('>', i);
             const std::size_t stop = end == std::string::npos ? html.size() : end + 1;
@@ -245,14 +250,13 @@ std::string withWordBreaks(const std::string& html)
             continue;
         }
         bool matched = false;
-        if (starts[static_cast<unsigned char>(html[i])])
-            for (const WordBreak& b : breaks)
-                if (html.compare(i, b.word.size(), b.word) == 0) {
-                    out += b.broken;
-                    i += b.word.size();
-                    matched = true;
-                    break;
-                }
+        for (const WordBreak& b : byFirstByte[static_cast<unsigned char>(html[i])])
+            if (html.compare(i, b.word.size(), b.word) == 0) {
+                out += b.broken;
+                i += b.word.size();
+                matched = true;
+                break;
+            }
         if (!matched) out += html[i++];
     }
     return out;

@@ -39,12 +39,17 @@ std::string joinStrings(const std::vector<std::string>& parts, const std::string
 std::string replaceAll(std::string text, const std::string& from, const std::string& to)
 {
     if (from.empty()) return text;
-    std::size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
+    // Written into a new string: replaced in place, each change of length moved the whole rest.
+    std::size_t done = 0;
+    std::string out;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, done)) {
+        out.append(text, done, at - done);
+        out += to;
+        done = at + from.size();
     }
-    return text;
+    if (done == 0) return text;
+    out.append(text, done, std::string::npos);
+    return out;
 }
 
 bool startsWith(const std::string& text, const std::string& prefix)

@@ -9,7 +9,6 @@
 #include "core/html.h"
 #include "core/palette.h"
 #include "core/strings.h"
-#include "core/text_pattern.h"
 
 namespace app {
 
@@ -227,10 +226,50 @@ std::string widenDataTables(const std::string& html)
 
 namespace {
 
-const TextPattern& figureImageTag()
+// A figure image written exactly <img src="f:N" width="W" height="H">: where it starts and ends,
+// the end of its source and its size.
+struct FigureTag {
+    std::size_t start = 0;
+    std::size_t sourceEnd = 0;
+    std::size_t end = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// The first such figure image at or after from. Read by hand: a regular expression was slow on a
+// long sheet.
+std::optional<FigureTag> nextFigureTag(const std::string& html, std::size_t from)
 {
-    static const TextPattern figure(R"re(<img src="(f:[0-9]+)" width="([0-9]+)" height="([0-9]+)">)re");
-    return figure;
+    static const std::string lead = "<img src=\"f:", widthAttr = "\" width=\"", heightAttr = "\" height=\"";
+    // Past the digits at pos and the text after them, when there are digits and that text follows.
+    const auto digitsThen = [&html](std::size_t& pos, const std::string& after) {
+        const std::size_t digits = pos;
+        while (pos < html.size() && isDigit(html[pos])) ++pos;
+        if (pos == digits || html.compare(pos, after.size(), after) != 0) return false;
+        pos += after.size();
+        return true;
+    };
+    const auto number = [&html](std::size_t begin, std::size_t end) {
+        double value = 0;
+        std::from_chars(html.data() + begin, html.data() + end, value);
+        return value;
+    };
+    for (std::size_t at = html.find(lead, from); at != std::string::npos; at = html.find(lead, at + 1)) {
+        FigureTag tag;
+        tag.start = at;
+        std::size_t pos = at + lead.size();
+        if (!digitsThen(pos, widthAttr)) continue;
+        tag.sourceEnd = pos - widthAttr.size();
+        const std::size_t width = pos;
+        if (!digitsThen(pos, heightAttr)) continue;
+        tag.width = number(width, pos - heightAttr.size());
+        const std::size_t height = pos;
+        if (!digitsThen(pos, "\">")) continue;
+        tag.height = number(height, pos - 2);
+        tag.end = pos;
+        return tag;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -238,12 +277,8 @@ const TextPattern& figureImageTag()
 int widestFigureWidth(const std::string& html)
 {
     double widest = 0;
-    for (const TextMatch& m : figureImageTag().findAll(html)) {
-        const std::string& w = m.groups[2];
-        double width = 0;
-        std::from_chars(w.data(), w.data() + w.size(), width);
-        widest = std::max(widest, width);
-    }
+    for (auto tag = nextFigureTag(html, 0); tag; tag = nextFigureTag(html, tag->end))
+        widest = std::max(widest, tag->width);
     return static_cast<int>(std::ceil(widest));
 }
 
@@ -257,17 +292,14 @@ std::string limitFigureWidths(const std::string& html, int maxWidth)
     std::string out;
     out.reserve(html.size());
     std::size_t copied = 0;
-    for (const TextMatch& m : figureImageTag().findAll(html)) {
-        const std::string &w = m.groups[2], &h = m.groups[3];
-        double width = 0, height = 0;
-        std::from_chars(w.data(), w.data() + w.size(), width);
-        std::from_chars(h.data(), h.data() + h.size(), height);
-        if (maxWidth <= 0 || !(width > maxWidth)) continue;
-        const long newHeight = std::lround(maxWidth * height / width);
-        out.append(html, copied, m.position - copied);
-        out += "<img src=\"" + m.groups[1] + "\" width=\"" + intToString(maxWidth) + "\" height=\"" +
-               intToString(static_cast<int>(newHeight)) + "\">";
-        copied = m.position + m.length;
+    for (auto tag = nextFigureTag(html, 0); tag; tag = nextFigureTag(html, tag->end)) {
+        if (maxWidth <= 0 || !(tag->width > maxWidth)) continue;
+        const long newHeight = std::lround(maxWidth * tag->height / tag->width);
+        out.append(html, copied, tag->start - copied);
+        out.append(html, tag->start, tag->sourceEnd - tag->start);
+        out +=
+            "\" width=\"" + intToString(maxWidth) + "\" height=\"" + intToString(static_cast<int>(newHeight)) + "\">";
+        copied = tag->end;
     }
     out.append(html, copied, std::string::npos);
     return out;

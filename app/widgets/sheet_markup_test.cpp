@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <regex>
+
 #include "core/palette.h"
 #include "core/strings.h"
 
@@ -554,4 +557,43 @@ TEST_F(SheetMarkup, UnusedClassRulesLeaveTheStyleSheet)
     // Anything that is not a plain rule is kept as it stands, with all after it.
     EXPECT_EQ(app::cssUsedBy(".gone{x:y} @media print { .a{x:y} } .b{x:y}", ""), " @media print { .a{x:y} } .b{x:y}");
     EXPECT_EQ(app::cssUsedBy(".gone{x:y} .open{x:y", ""), " .open{x:y");
+}
+
+// Figure images are found as the exact form <img src="f:N" width="W" height="H"> reads, in any
+// text: runs of that form with pieces left out or put in the wrong place, limited and measured as
+// a regular expression of the form finds them.
+TEST(SheetMarkupFigures, FindsExactlyTheFormsARegularExpressionFinds)
+{
+    const std::regex form(R"re(<img src="(f:[0-9]+)" width="([0-9]+)" height="([0-9]+)">)re");
+    const char* const tag[] = {"<img src=\"f:", "#", "\" width=\"", "#", "\" height=\"", "#", "\">"};
+    const char* const strays[] = {"<p>", "x", "\"", "m:", "<img src=\"m:", ">", " "};
+    const char* const numbers[] = {"7", "40", "370", "1000", "0"};
+    std::mt19937 random(17);
+    for (int run = 0; run < 3000; ++run) {
+        std::string html;
+        for (int tags = static_cast<int>(random() % 4); tags > 0; --tags)
+            for (const char* piece : tag) {
+                const unsigned roll = random() % 10;
+                if (roll == 0) continue;  // left out
+                if (roll == 1) html += strays[random() % std::size(strays)];
+                html += piece[0] == '#' ? numbers[random() % std::size(numbers)] : piece;
+            }
+        const int max = static_cast<int>(random() % 600);
+        std::string limited;
+        std::size_t copied = 0;
+        int widest = 0;
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), form); it != std::sregex_iterator(); ++it) {
+            const double width = std::stod(it->str(2)), height = std::stod(it->str(3));
+            widest = std::max(widest, static_cast<int>(width));
+            if (max <= 0 || width <= max) continue;
+            limited += html.substr(copied, static_cast<std::size_t>(it->position(0)) - copied) + "<img src=\"" +
+                       it->str(1) + "\" width=\"" + std::to_string(max) + "\" height=\"" +
+                       std::to_string(std::lround(max * height / width)) + "\">";
+            copied = static_cast<std::size_t>(it->position(0) + it->length(0));
+        }
+        limited += html.substr(copied);
+        SCOPED_TRACE(html + " / " + std::to_string(max));
+        EXPECT_EQ(limitFigureWidths(html, max), limited);
+        EXPECT_EQ(widestFigureWidth(html), widest);
+    }
 }
