@@ -328,7 +328,9 @@ TEST_F(WindowTest, ClosingWhileSavesFailAsksFirst)
 {
     app::MainWindow& window = openWindow();
     const QString blocker = QString::fromStdString(app::dataStore().temporaryPath());
-    ASSERT_TRUE(QDir().mkdir(blocker));  // the temporary file cannot be made, even by root
+    // The temporary file cannot be made, even by root; a save under way holds the name a moment.
+    const auto block = [&blocker] { return app::test::waitUntil([&blocker] { return QDir().mkdir(blocker); }); };
+    ASSERT_TRUE(block());
     app::dataStore().put("kreds_navn", app::Json("ændret"));
     ASSERT_TRUE(app::test::waitUntil([] { return app::dataStore().lastSaveFailed(); }, 60000));
 
@@ -348,7 +350,7 @@ TEST_F(WindowTest, ClosingWhileSavesFailAsksFirst)
 
     // "Ja" closes with the changes lost.
     openWindow();
-    ASSERT_TRUE(QDir().mkdir(blocker));
+    ASSERT_TRUE(block());
     app::dataStore().put("kreds_navn", app::Json("tabt"));
     app::test::answerNextBox(QStringLiteral("Ja"), &asked);
     EXPECT_TRUE(window_->close());
