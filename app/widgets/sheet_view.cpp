@@ -12,7 +12,6 @@
 #include <QTextTable>
 #include <QTimer>
 #include <QUrlQuery>
-#include <QWindow>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -371,8 +370,6 @@ constexpr qsizetype kFirstSliceChars = 4000;  // of HTML: some 10 ms of a circui
 // a step slower than the ones before it (one with a figure, or the machine busy) held the window's
 // thread for 60–150 ms.
 constexpr qsizetype kMostSliceChars = 2 * kFirstSliceChars;
-// A view out of sight is not painted: its slices begin after this long all the same.
-constexpr int kUnpaintedStartMs = 100;
 
 }  // namespace
 
@@ -442,15 +439,13 @@ void SheetView::appendPieces(qsizetype chars)
 void SheetView::queueSlice(bool first)
 {
     if (isComplete()) return;
-    if (first) {
-        // The slices begin once the start is painted. Queued at once, the first ran before that
-        // paint whenever a call in between emptied the event queue (the page's scroll to the result does).
-        slicesAwaitPaint_ = true;
-        startUnpainted(renderGeneration_);
-        return;
-    }
-    QTimer::singleShot(0, this, [this, generation = renderGeneration_] {
+    QTimer::singleShot(0, this, [this, first, generation = renderGeneration_] {
         if (generation != renderGeneration_ || !card_ || isComplete()) return;
+        // The paint of the start is queued behind what the click queued: the slices begin a turn later.
+        if (first) {
+            queueSlice(false);
+            return;
+        }
         if (prepareFiguresAhead()) {
             queueSlice(false);
             return;
@@ -526,29 +521,9 @@ bool SheetView::drawingAheadIn(const QString& piece) const
     });
 }
 
-void SheetView::startUnpainted(int generation)
-{
-    QTimer::singleShot(kUnpaintedStartMs, this, [this, generation] {
-        if (generation != renderGeneration_ || !slicesAwaitPaint_) return;
-        // In sight, the paint is only late (a busy machine, a long click before it): it starts them.
-        const QWindow* shown = window()->windowHandle();
-        if (!visibleRegion().isEmpty() && shown && shown->isExposed())
-            startUnpainted(generation);
-        else
-            startSlices();
-    });
-}
-
-void SheetView::startSlices()
-{
-    slicesAwaitPaint_ = false;
-    queueSlice(false);
-}
-
 void SheetView::dropPendingSlices()
 {
     ++renderGeneration_;
-    slicesAwaitPaint_ = false;
     pieces_.clear();
     nextPiece_ = 0;
     card_ = nullptr;
@@ -767,7 +742,6 @@ void SheetView::leaveEvent(QEvent* event)
 void SheetView::paintEvent(QPaintEvent* event)
 {
     QTextBrowser::paintEvent(event);
-    if (slicesAwaitPaint_) startSlices();
     if (hoverRect_.isNull()) return;
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);

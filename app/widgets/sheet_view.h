@@ -125,12 +125,7 @@ private:
     void appendPieces(qsizetype chars);
     bool prepareFiguresAhead();
     bool drawingAheadIn(const QString& piece) const;
-    // The first slice waits for the start to be painted (startSlices); each later one is queued
-    // behind the one before.
     void queueSlice(bool first);
-    void startSlices();
-    // Starts them once the view is out of sight, if it is not painted before.
-    void startUnpainted(int generation);
     void dropPendingSlices();
     void clearHover();
     Sheet currentSheet() const { return Sheet{html_, figures_, maths_, steps_}; }
@@ -170,8 +165,6 @@ private:
     std::size_t nextAhead_ = 0;
     std::set<QString> drawingAhead_;  // sources on the background work, for this render
     bool waitingForFigure_ = false;   // the next slice waits until one of them is drawn
-    // The start of the sheet is not painted yet: the slices wait for it.
-    bool slicesAwaitPaint_ = false;
 };
 
 }  // namespace app

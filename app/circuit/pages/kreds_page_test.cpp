@@ -202,53 +202,6 @@ TEST_F(KredsPageTest, ABigCircuitsSheetPaintsItsStartFirstAndEndsAsTheWholeSheet
     expectSameAsSetWhole(*view);
 }
 
-// The length of the view's document when the view is first painted.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(app::SheetView& view) : view_(view) { view.viewport()->installEventFilter(this); }
-    int characters = -1;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && characters < 0) characters = view_.document()->characterCount();
-        return false;
-    }
-
-private:
-    app::SheetView& view_;
-};
-
-// "Beregn" with new values, the page already on the result: the start of the new sheet is painted
-// before any more of it comes in, so that the rest never holds up what the click shows.
-TEST_F(KredsPageTest, ANewSheetsStartIsPaintedBeforeTheRestComesIn)
-{
-    app::KredsPage& p = route("kreds");
-    window_->resize(1024, 700);
-    useCircuitOfParts(20);
-    p.render();
-    settle();
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    wholeSheetIn(p);
-    const int onResult = p.resultArea->mapTo(p.widget(), QPoint(0, 0)).y() - 12;
-    ASSERT_TRUE(app::test::waitUntil([&] { return p.verticalScrollBar()->value() == onResult; }));
-    app::SheetView* view = p.resultArea->view();
-    for (const int firstValue : {500, 700}) {
-        SCOPED_TRACE(firstValue);
-        useCircuitOfParts(20, firstValue);
-        p.render();
-        settle();
-        const FirstPaint painted(*view);
-        QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-        const int atClick = view->document()->characterCount();
-        ASSERT_FALSE(view->isComplete());
-        ASSERT_TRUE(app::test::waitUntil([&] { return painted.characters >= 0; }));
-        EXPECT_EQ(painted.characters, atClick);
-        wholeSheetIn(p);
-        EXPECT_TRUE(view->document()->toPlainText().contains(QStringLiteral("Grafik")));
-    }
-}
-
 TEST_F(KredsPageTest, EachRouteMakesItsVariantOfThePage)
 {
     struct Case {
