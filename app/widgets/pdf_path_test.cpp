@@ -170,28 +170,34 @@ TEST(PdfPath, TheDialogsColumnsKeepTheirHeadsAtTheLargestText)
             if (h->orientation() == Qt::Horizontal && h->isVisible()) head = h;
         ASSERT_TRUE(head);
         ASSERT_TRUE(app::test::waitUntil([head] { return head->count() >= 4 && head->length() > 0; }));
-        QCoreApplication::processEvents();
         auto* view = qobject_cast<QAbstractScrollArea*>(head->parentWidget());
         ASSERT_TRUE(view);
         const int margin = 2 * head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
-        for (int c = 0; c < head->count(); ++c) {
-            if (head->isSectionHidden(c)) continue;
-            ++heads;
-            const QString text = head->model()->headerData(c, Qt::Horizontal).toString();
-            const int needed = QFontMetrics(head->font()).horizontalAdvance(text) + margin;
-            if (head->sectionSize(c) < needed)
-                cut.push_back(text.toStdString() + " is " + std::to_string(head->sectionSize(c)) + " of " +
-                              std::to_string(needed));
-            // The cells after the name are never cut short either ("PDF document", not "PDF…ent").
-            auto* items = qobject_cast<QAbstractItemView*>(view);
-            if (c > 0 && items && items->sizeHintForColumn(c) > head->sectionSize(c))
-                cut.push_back(text.toStdString() + "'s cells need " + std::to_string(items->sizeHintForColumn(c)) +
-                              " of " + std::to_string(head->sectionSize(c)));
-            const int end = head->sectionViewportPosition(c) + head->sectionSize(c);
-            if (end > view->viewport()->width() && !view->horizontalScrollBar()->isVisible())
-                cut.push_back(text.toStdString() + " ends at " + std::to_string(end) + " of " +
-                              std::to_string(view->viewport()->width()));
-        }
+        // What the list cuts short once its columns and scroll bar are laid out.
+        const auto measure = [&] {
+            cut.clear();
+            heads = 0;
+            for (int c = 0; c < head->count(); ++c) {
+                if (head->isSectionHidden(c)) continue;
+                ++heads;
+                const QString text = head->model()->headerData(c, Qt::Horizontal).toString();
+                const int needed = QFontMetrics(head->font()).horizontalAdvance(text) + margin;
+                if (head->sectionSize(c) < needed)
+                    cut.push_back(text.toStdString() + " is " + std::to_string(head->sectionSize(c)) + " of " +
+                                  std::to_string(needed));
+                // The cells after the name are never cut short either ("PDF document", not "PDF…ent").
+                auto* items = qobject_cast<QAbstractItemView*>(view);
+                if (c > 0 && items && items->sizeHintForColumn(c) > head->sectionSize(c))
+                    cut.push_back(text.toStdString() + "'s cells need " + std::to_string(items->sizeHintForColumn(c)) +
+                                  " of " + std::to_string(head->sectionSize(c)));
+                const int end = head->sectionViewportPosition(c) + head->sectionSize(c);
+                if (end > view->viewport()->width() && !view->horizontalScrollBar()->isVisible())
+                    cut.push_back(text.toStdString() + " ends at " + std::to_string(end) + " of " +
+                                  std::to_string(view->viewport()->width()));
+            }
+            return cut.empty();
+        };
+        app::test::waitUntil(measure);  // a list still cut when the wait ends is reported below
         const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
         for (const app::ThemeMode theme : {app::ThemeMode::light, app::ThemeMode::dark}) {
             if (shots.isEmpty()) break;
