@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -204,48 +205,6 @@ const char* partsRoute(bool ac)
     return ac ? "kredsac" : "kreds";
 }
 
-// "Beregn" on the circuit page for a circuit of state.range(0) parts (AC when state.range(1) is 1),
-// R1 given a new value before each click (untimed), as a student tries another value: the solve,
-// the sheet and its figure are new each time. Click to painted; the rest of the sheet then comes
-// in slices from the event loop, untimed here: the counters give the longest turn of the event
-// loop among them (longest_turn_ms, the most the window's thread is held at a time) and the
-// time until the sheet is whole (whole_ms), both in milliseconds.
-void BM_Click_CircuitParts(benchmark::State& state)
-{
-    const bool ac = state.range(1) == 1;
-    auto* page = dynamic_cast<app::KredsPage*>(open(partsRoute(ac)));
-    app::SheetView* view = page->resultArea->view();
-    typeCircuitOfParts(static_cast<int>(state.range(0)), ac);
-    page->render();
-    page->primaryButton->click();
-    while (!view->isComplete()) QApplication::processEvents();
-    settleAndPaint(window);
-    double longestTurn = 0, whole = 0;
-    int change = 0;
-    for (auto _ : state) {
-        typeCircuitOfParts(static_cast<int>(state.range(0)), ac, ++change);
-        page->render();
-        settleAndPaint(window);
-        QElapsedTimer click;
-        click.start();
-        page->primaryButton->click();
-        settleAndPaint(window);
-        state.SetIterationTime(static_cast<double>(click.nsecsElapsed()) / 1e9);
-        QElapsedTimer untilWhole;
-        untilWhole.start();
-        while (!view->isComplete()) {
-            QElapsedTimer turn;
-            turn.start();
-            QApplication::processEvents();
-            longestTurn = std::max(longestTurn, turn.nsecsElapsed() / 1e6);
-        }
-        whole += untilWhole.nsecsElapsed() / 1e6;
-    }
-    state.counters["longest_turn_ms"] = longestTurn;
-    state.counters["whole_ms"] = whole / static_cast<double>(state.iterations());
-    if (view->html().empty()) state.SkipWithError("no sheet");
-}
-
 // A plain text browser that draws the sheet's figures straight from their SVG each time, as
 // plain Qt would, and its formulas as the sheet does.
 class FirstScreenBrowser : public QTextBrowser {
@@ -288,54 +247,142 @@ QString sheetUpToStep(const QString& whole, int count)
     return whole.left(at);
 }
 
-// The reference of a click: the same circuit, with the same new value, solved (its sheet made by
-// the solver, as the page's producer does) and a plain QTextBrowser of the window's size given the
+// The reference of a click: the same circuit with a new value solved (its sheet made by the
+// solver, as the page's producer does) and a plain QTextBrowser of the window's size given the
 // first screenful (the window's height) of that sheet as Qt writes it out, set and painted, its
-// figures drawn anew. Manual time: the solve plus the set and paint.
-void BM_PlainFirstScreen(benchmark::State& state)
-{
-    const bool ac = state.range(1) == 1;
-    const int parts = static_cast<int>(state.range(0));
-    auto* page = dynamic_cast<app::KredsPage*>(open(partsRoute(ac)));
-    typeCircuitOfParts(parts, ac);
-    page->render();
-    page->primaryButton->click();
-    app::SheetView* view = page->resultArea->view();
-    while (!view->isComplete()) QApplication::processEvents();
-    settleAndPaint(window);
-    FirstScreenBrowser browser;
-    browser.resize(view->width(), window->height());
-    browser.show();
-    // The sheet view whose rewriting gives each new sheet as Qt is given it; never shown.
-    app::SheetView writer;
-    writer.resize(view->width(), window->height());
-    const QString css = app::SheetView::documentCss();
-    // How many steps fill the first screen.
-    const QString whole = view->toRichText();
-    browser.sheet = view->sheet();
-    int steps = 1;
-    for (; sheetUpToStep(whole, steps) != whole; ++steps) {
-        browser.document()->setDefaultStyleSheet(css);
-        browser.setHtml(sheetUpToStep(whole, steps));
-        if (browser.document()->size().height() >= window->height()) break;
+// figures drawn anew.
+class PlainFirstScreen {
+public:
+    PlainFirstScreen(app::SheetView* view, int height)
+    {
+        browser_.resize(view->width(), height);
+        browser_.show();
+        writer_.resize(view->width(), height);
+        // How many steps fill the first screen.
+        const QString whole = view->toRichText();
+        browser_.sheet = view->sheet();
+        for (; sheetUpToStep(whole, steps_) != whole; ++steps_) {
+            browser_.document()->setDefaultStyleSheet(css_);
+            browser_.setHtml(sheetUpToStep(whole, steps_));
+            if (browser_.document()->size().height() >= height) break;
+        }
     }
-    int change = 0;
-    for (auto _ : state) {
-        typeCircuitOfParts(parts, ac, ++change);
+
+    // The solve plus the set and paint, in nanoseconds, of the circuit as typed in.
+    qint64 timeOne()
+    {
         QElapsedTimer solve;
         solve.start();
         const app::Sheet sheet = app::buildSheet([] { return fl::solveCircuit(fl::currentCircuit()).sheetHtml; });
         const qint64 solveNs = solve.nsecsElapsed();
-        writer.setSheet(sheet);
-        const QString firstScreen = sheetUpToStep(writer.toRichText(), steps);
+        writer_.setSheet(sheet);
+        const QString firstScreen = sheetUpToStep(writer_.toRichText(), steps_);
         QElapsedTimer shown;
         shown.start();
-        browser.sheet = sheet;
-        browser.document()->setDefaultStyleSheet(css);
-        browser.setHtml(firstScreen);
-        settleAndPaint(&browser);
-        state.SetIterationTime(static_cast<double>(solveNs + shown.nsecsElapsed()) / 1e9);
+        browser_.sheet = sheet;
+        browser_.document()->setDefaultStyleSheet(css_);
+        browser_.setHtml(firstScreen);
+        settleAndPaint(&browser_);
+        return solveNs + shown.nsecsElapsed();
     }
+
+private:
+    FirstScreenBrowser browser_;
+    // The sheet view whose rewriting gives each new sheet as Qt is given it; never shown.
+    app::SheetView writer_;
+    const QString css_ = app::SheetView::documentCss();
+    int steps_ = 1;
+};
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+double meanOf(const std::vector<double>& values)
+{
+    double sum = 0;
+    for (double v : values) sum += v;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+// The load average over the last minute (0 where unknown).
+double loadNow()
+{
+    const std::string load = bench::loadAverage();
+    double one = 0;
+    std::from_chars(load.data(), load.data() + load.size(), one);
+    return one;
+}
+
+// "Beregn" on the circuit page for a circuit of state.range(0) parts (AC when state.range(1) is 1),
+// R1 given a new value before each click (untimed), as a student tries another value: the solve,
+// the sheet and its figure are new each time. Click to painted (the manual time, click_ms). Each
+// iteration also times the reference with a value of its own (plain_ms), the two in turn, which
+// goes first changing each time, so that a change of the machine's load reaches both alike; the
+// medians beside the means, and the load over the last minute when the run ended. The rest of the
+// sheet then comes in slices from the event loop, untimed: the counters give the longest turn of
+// the event loop among them (longest_turn_ms, the most the window's thread is held at a time) and
+// the time until the sheet is whole (whole_ms). Then the window repainted as it stands
+// (repaint_ms, the median), the part of each click's paint that is there whatever the sheet.
+void BM_Click_CircuitParts(benchmark::State& state)
+{
+    const bool ac = state.range(1) == 1;
+    const int parts = static_cast<int>(state.range(0));
+    auto* page = dynamic_cast<app::KredsPage*>(open(partsRoute(ac)));
+    app::SheetView* view = page->resultArea->view();
+    typeCircuitOfParts(parts, ac);
+    page->render();
+    page->primaryButton->click();
+    while (!view->isComplete()) QApplication::processEvents();
+    settleAndPaint(window);
+    PlainFirstScreen plain(view, window->height());
+    std::vector<double> clicks, plains, repaints;
+    double longestTurn = 0, whole = 0;
+    int change = 0;
+    const auto timePlain = [&] {
+        typeCircuitOfParts(parts, ac, ++change);
+        plains.push_back(static_cast<double>(plain.timeOne()) / 1e6);
+    };
+    for (auto _ : state) {
+        const bool plainFirst = clicks.size() % 2 == 1;
+        if (plainFirst) timePlain();
+        typeCircuitOfParts(parts, ac, ++change);
+        page->render();
+        settleAndPaint(window);
+        QElapsedTimer click;
+        click.start();
+        page->primaryButton->click();
+        settleAndPaint(window);
+        clicks.push_back(static_cast<double>(click.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(clicks.back() / 1e3);
+        QElapsedTimer untilWhole;
+        untilWhole.start();
+        while (!view->isComplete()) {
+            QElapsedTimer turn;
+            turn.start();
+            QApplication::processEvents();
+            longestTurn = std::max(longestTurn, turn.nsecsElapsed() / 1e6);
+        }
+        whole += untilWhole.nsecsElapsed() / 1e6;
+        QElapsedTimer repaint;
+        repaint.start();
+        window->repaint();
+        repaints.push_back(static_cast<double>(repaint.nsecsElapsed()) / 1e6);
+        if (!plainFirst) timePlain();
+    }
+    state.counters["longest_turn_ms"] = longestTurn;
+    state.counters["whole_ms"] = whole / static_cast<double>(state.iterations());
+    state.counters["click_ms"] = meanOf(clicks);
+    state.counters["plain_ms"] = meanOf(plains);
+    state.counters["click_median_ms"] = medianOf(clicks);
+    state.counters["plain_median_ms"] = medianOf(plains);
+    state.counters["repaint_ms"] = medianOf(repaints);
+    state.counters["load"] = loadNow();
+    if (view->html().empty()) state.SkipWithError("no sheet");
 }
 
 // A calculator's "Beregn" with the values it starts with.
@@ -629,7 +676,7 @@ BENCHMARK(BM_Click_ThemeSwitchEveryPage)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_Click_TextSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ExamHandIn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_Worksheet)->Unit(benchmark::kMillisecond)->UseRealTime();
-// Parts, then DC (0) or AC (1); each size a click and its reference in turn.
+// Parts, then DC (0) or AC (1).
 void circuitSizes(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"parts", "ac"});
@@ -637,7 +684,6 @@ void circuitSizes(benchmark::internal::Benchmark* b)
         for (int ac : {0, 1}) b->Args({parts, ac});
 }
 BENCHMARK(BM_Click_CircuitParts)->Apply(circuitSizes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
-BENCHMARK(BM_PlainFirstScreen)->Apply(circuitSizes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 BENCHMARK(BM_Click_PdfCircuitRlc)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Click_PdfWorksheet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -662,8 +708,10 @@ int main(int argc, char** argv)
             pairs.emplace_back(std::string(name) + "/real_time", "BM_BarePaletteChange/real_time");
         for (const char* parts : {"5", "10", "20", "50", "100"})
             for (const char* ac : {"0", "1"}) {
-                const std::string args = std::string("/parts:") + parts + "/ac:" + ac + "/iterations:6/manual_time";
-                pairs.emplace_back("BM_Click_CircuitParts" + args, "BM_PlainFirstScreen" + args);
+                const std::string run =
+                    std::string("BM_Click_CircuitParts/parts:") + parts + "/ac:" + ac + "/iterations:6/manual_time";
+                pairs.emplace_back(run + "@click_ms", run + "@plain_ms");
+                pairs.emplace_back(run + "@click_median_ms", run + "@plain_median_ms");
             }
         for (const char* name : {"BM_Click_PdfCircuitRlc", "BM_Click_PdfWorksheet"})
             pairs.emplace_back(std::string(name) + "/iterations:5/manual_time", "BM_BareRepaint/real_time");

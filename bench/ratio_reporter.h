@@ -31,7 +31,8 @@ struct Ratio {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    // Each pair is {measured, reference}, by the benchmark's run name.
+    // Each pair is {measured, reference}, by the benchmark's run name, or by "run@counter" for a
+    // counter of a run (two times a benchmark took in turn, in the same unit).
     explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs, bool realTime = false)
         : pairs_(std::move(pairs)), realTime_(realTime), loadAtStart_(loadAverage())
     {
@@ -41,16 +42,27 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 times_[run.benchmark_name()] = realTime_ ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+                for (const auto& [name, counter] : run.counters)
+                    times_[run.benchmark_name() + "@" + name] = counter.value;
+            }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
         std::printf("\n%-48s %-40s %8s\n", "measured", "against", "ratio");
-        for (const Ratio& r : ratios())
-            std::printf("%-48s %-40s %7.2fx\n", r.measured.c_str(), r.reference.c_str(), r.ratio);
+        for (const Ratio& r : ratios()) {
+            // Two counters of one run: the run once, then each counter with its value.
+            const std::size_t at = r.measured.find('@');
+            if (at != std::string::npos && r.reference.compare(0, at + 1, r.measured, 0, at + 1) == 0)
+                std::printf("%s\n    %-20s %10.2f  against %-20s %10.2f %7.2fx\n", r.measured.substr(0, at).c_str(),
+                            r.measured.substr(at + 1).c_str(), times_.at(r.measured),
+                            r.reference.substr(at + 1).c_str(), times_.at(r.reference), r.ratio);
+            else
+                std::printf("%-48s %-40s %7.2fx\n", r.measured.c_str(), r.reference.c_str(), r.ratio);
+        }
         std::printf("load (/proc/loadavg, 1/5/15 min): %s at the start, %s at the end\n", loadAtStart_.c_str(),
                     loadAverage().c_str());
     }
