@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -294,6 +295,15 @@ private:
     int steps_ = 1;
 };
 
+// The CPU time of this thread, in milliseconds: on a loaded machine the real time of a click also
+// holds the time others had the CPU, the CPU time does not.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double medianOf(std::vector<double> values)
 {
     if (values.empty()) return 0;
@@ -322,11 +332,12 @@ double loadNow()
 // R1 given a new value before each click (untimed), as a student tries another value: the solve,
 // the sheet and its figure are new each time. Click to painted (the manual time, click_ms). Each
 // iteration also times the reference with a value of its own (plain_ms), the two in turn, which
-// goes first changing each time, so that a change of the machine's load reaches both alike; the
-// medians beside the means, and the load over the last minute when the run ended. The rest of the
-// sheet then comes in slices from the event loop, untimed: the counters give the longest turn of
-// the event loop among them (longest_turn_ms, the most the window's thread is held at a time) and
-// the time until the sheet is whole (whole_ms). Then the window repainted as it stands
+// goes first changing each time, so that a change of the machine's load reaches both alike. Beside
+// the means, the medians, the medians of the window's thread's CPU time for each (steadier than
+// real time on a loaded machine) and the load over the last minute when the run ended. The rest
+// of the sheet then comes in slices from the event loop, untimed: the counters give the longest
+// turn of the event loop among them (longest_turn_ms, the most the window's thread is held at a
+// time) and the time until the sheet is whole (whole_ms). Then the window repainted as it stands
 // (repaint_ms, the median), the part of each click's paint that is there whatever the sheet.
 void BM_Click_CircuitParts(benchmark::State& state)
 {
@@ -343,9 +354,12 @@ void BM_Click_CircuitParts(benchmark::State& state)
     std::vector<double> clicks, plains, repaints;
     double longestTurn = 0, whole = 0;
     int change = 0;
+    std::vector<double> clickCpus, plainCpus;
     const auto timePlain = [&] {
         typeCircuitOfParts(parts, ac, ++change);
+        const double cpu = threadCpuMs();
         plains.push_back(static_cast<double>(plain.timeOne()) / 1e6);
+        plainCpus.push_back(threadCpuMs() - cpu);
     };
     for (auto _ : state) {
         const bool plainFirst = clicks.size() % 2 == 1;
@@ -355,8 +369,10 @@ void BM_Click_CircuitParts(benchmark::State& state)
         settleAndPaint(window);
         QElapsedTimer click;
         click.start();
+        const double cpu = threadCpuMs();
         page->primaryButton->click();
         settleAndPaint(window);
+        clickCpus.push_back(threadCpuMs() - cpu);
         clicks.push_back(static_cast<double>(click.nsecsElapsed()) / 1e6);
         state.SetIterationTime(clicks.back() / 1e3);
         QElapsedTimer untilWhole;
@@ -380,6 +396,8 @@ void BM_Click_CircuitParts(benchmark::State& state)
     state.counters["plain_ms"] = meanOf(plains);
     state.counters["click_median_ms"] = medianOf(clicks);
     state.counters["plain_median_ms"] = medianOf(plains);
+    state.counters["click_cpu_median_ms"] = medianOf(clickCpus);
+    state.counters["plain_cpu_median_ms"] = medianOf(plainCpus);
     state.counters["repaint_ms"] = medianOf(repaints);
     state.counters["load"] = loadNow();
     if (view->html().empty()) state.SkipWithError("no sheet");
@@ -712,6 +730,7 @@ int main(int argc, char** argv)
                     std::string("BM_Click_CircuitParts/parts:") + parts + "/ac:" + ac + "/iterations:6/manual_time";
                 pairs.emplace_back(run + "@click_ms", run + "@plain_ms");
                 pairs.emplace_back(run + "@click_median_ms", run + "@plain_median_ms");
+                pairs.emplace_back(run + "@click_cpu_median_ms", run + "@plain_cpu_median_ms");
             }
         for (const char* name : {"BM_Click_PdfCircuitRlc", "BM_Click_PdfWorksheet"})
             pairs.emplace_back(std::string(name) + "/iterations:5/manual_time", "BM_BareRepaint/real_time");

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QPushButton>
+#include <QWindow>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -66,6 +67,30 @@ TEST(Busy, ButtonAndCursorComeBackOnEveryWayOut)
             EXPECT_TRUE(reports.empty());
         }
     }
+}
+
+// What the student sees while the command works: the button painted as "Regner…", before the
+// command starts, on a shown page.
+TEST(Busy, TheButtonShowsRegnerBeforeTheCommandRuns)
+{
+    struct PaintedTexts : QObject {
+        QStringList texts;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) texts << static_cast<QPushButton*>(watched)->text();
+            return false;
+        }
+    } painted;
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* button = new QPushButton(QStringLiteral("Beregn"));
+    layout->addWidget(button);
+    page.show();
+    ASSERT_TRUE(app::test::waitUntil([&] { return page.windowHandle() && page.windowHandle()->isExposed(); }));
+    button->installEventFilter(&painted);
+    QStringList seenByCommand;
+    app::runBusy(button, [&] { seenByCommand = painted.texts; }, {});
+    EXPECT_TRUE(seenByCommand.contains(QStringLiteral("Regner…"))) << seenByCommand.join(u',').toStdString();
 }
 
 TEST(Busy, SurvivesACommandThatDeletesItsButton)
