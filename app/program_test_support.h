@@ -1,6 +1,7 @@
 #pragma once
 // Starting the program itself as a process, offscreen, on a data folder of the test's own.
 
+#include "core/build_paths_test_support.h"
 #include "core/json.h"
 #include "widgets/widget_test_support.h"
 
@@ -47,7 +48,7 @@ inline std::unique_ptr<QProcess> startProgram(const QString& home, QString runti
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program->setProcessEnvironment(environment);
     program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program->start(QStringLiteral(TIVALO_PROGRAM_FILE), QStringList());
+    program->start(QString::fromUtf8(app::test::programFile()), QStringList());
     EXPECT_TRUE(program->waitForStarted(60000)) << program->errorString().toStdString();
     return program;
 }

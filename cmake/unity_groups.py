@@ -75,9 +75,27 @@ def declared_name(statement):
     return name
 
 
-def names_in(path):
+def more_declarators(statement):
+    """The names after the first of a declaration of several variables ("int a = 1, b = 2")."""
+    s = " ".join(statement.split())
+    if s.startswith(("using", "template", "typedef", "enum")) or not re.match(r"[\w:<>,\s*&]+\s*(?:=|\{|\[|$)", s):
+        return []
+    names, depth = [], 0
+    for index, c in enumerate(s):
+        depth += (c in "([{") - (c in ")]}")
+        if c == "," and depth == 0:
+            m = re.match(r"\s*[*&]*\s*(\w+)\s*(?:=|\{|\[|$|,)", s[index + 1:])
+            if m:
+                names.append(m.group(1))
+    return names
+
+
+def names_in(path, root=None, spaces=None):
     """The names the file declares at namespace level, each with what it stands for when it is a
-    type alias or a using-declaration (the same one twice is no clash), else with None."""
+    type alias or a using-declaration (the same one twice is no clash), else with None. A name a
+    using-directive brings in from a test-support header the file includes counts as declared
+    by a using-declaration. spaces, when given, gets (namespace, name) for each declared name
+    and each namespace the file opens."""
     with open(path, encoding="utf-8", errors="replace") as f:
         raw = f.read()
     names = dict.fromkeys(re.findall(r"^\s*#\s*define\s+(\w+)", raw, re.M))
@@ -88,36 +106,71 @@ def names_in(path):
             text = " ".join(statement.split())
             alias = re.fullmatch(r"using \w+\s*=\s*(.+?)\s*", text) or re.fullmatch(r"(using [^=]+::\s*\w+)\s*", text)
             names[name] = alias.group(1) if alias and names.get(name, alias.group(1)) else None
+            for other in more_declarators(statement):
+                names[other] = None
+            if spaces is not None:
+                for declared in [name] + more_declarators(statement):
+                    spaces.add(("::".join(n for n in stack if n), declared))
 
     code = strip_code(raw)
     code = re.sub(r"^\s*#.*?(?<!\\)$", "", code, flags=re.M | re.S)
-    stack = []  # True for a namespace's brace
+    stack = []  # a namespace's brace: its name ("" unnamed or extern ""); any other brace: None
     statement = ""
     for token in re.split(r"([{};])", code):
+        at_top = all(n is not None for n in stack)
         if token not in ("{", "}", ";"):
-            if all(stack):
+            if at_top:
                 statement += token
             continue
-        at_top = all(stack)
         if token == "{":
             if at_top:
-                is_namespace = re.search(r"\bnamespace\b[\w:\s]*$", statement) is not None
-                if not is_namespace and not re.search(r"extern\s*\"\"\s*$", statement):
+                namespace = re.search(r"\bnamespace\b\s*([\w:]*)\s*$", statement)
+                extern = re.search(r"extern\s*\"\"\s*$", statement)
+                if not namespace and not extern:
                     add(statement)
-                stack.append(is_namespace or re.search(r"extern\s*\"\"\s*$", statement) is not None)
+                if namespace and spaces is not None:
+                    outer = [n for n in stack if n]
+                    for part in filter(None, namespace.group(1).split("::")):
+                        spaces.add(("::".join(outer), part))
+                        outer.append(part)
+                stack.append(namespace.group(1) if namespace else "" if extern else None)
                 statement = ""
             else:
-                stack.append(False)
+                stack.append(None)
         elif token == "}":
             if stack:
                 stack.pop()
-            if all(stack):
+            if all(n is not None for n in stack):
                 statement = ""
         else:
             if at_top:
+                if root is not None:
+                    directive = re.fullmatch(r"\s*using\s+namespace\s+([\w:]+)\s*", statement)
+                    if directive and directive.group(1) != "std":
+                        add_opened(names, directive.group(1), raw, root)
                 add(statement)
                 statement = ""
     return names
+
+
+def add_opened(names, namespace, raw, root):
+    """Adds the names that `using namespace <namespace>` brings in from the test-support headers
+    the source includes, directly or through another, as the using-declarations that would name
+    them."""
+    pending, seen = [raw], set()
+    while pending:
+        for header in re.findall(r'^\s*#\s*include\s*"([^"]+_test_support\.h)"', pending.pop(), re.M):
+            path = os.path.join(root, "app", header)
+            if header in seen or not os.path.exists(path):
+                continue
+            seen.add(header)
+            with open(path, encoding="utf-8", errors="replace") as f:
+                pending.append(f.read())
+            spaces = set()
+            names_in(path, spaces=spaces)
+            for space, name in sorted(spaces):
+                if space == namespace:
+                    names.setdefault(name, f"using {namespace}::{name}")
 
 
 def clash(names, others):
@@ -126,34 +179,46 @@ def clash(names, others):
                for name, other in others.items() if name in names)
 
 
-def share_out(root, sources, size):
-    """The sources in groups, as even as the names they declare allow."""
-    group_count = -(-len(sources) // size)
-    room = -(-len(sources) // group_count)
-    groups = []  # [names, sources]
-    for source in sources:
-        names = names_in(os.path.join(root, source))
-        for group in groups:
-            if len(group[1]) < room and not clash(group[0], names):
-                break
-        else:
-            group = [{}, []]
-            groups.append(group)
-        group[0].update(names)
-        group[1].append(source)
-    return [members for _, members in groups]
+def share_out(root, sources, size, busiest_first=False):
+    """The sources in the fewest groups found, as even as the names they declare allow;
+    busiest_first: those that declare the most names first, while every group has room."""
+    declared = [(source, names_in(os.path.join(root, source), root)) for source in sources]
+    if busiest_first:
+        declared.sort(key=lambda entry: -len(entry[1]))
+    best = None
+    least = -(-len(sources) // size)
+    # Groups filled evenly to the brim leave no room for the last sources where they do not clash:
+    # a group or two more, a little less full, often takes them all.
+    for group_count in range(least, least + 4):
+        room = -(-len(sources) // group_count)
+        groups = []  # [names, sources]
+        for source, names in declared:
+            for group in groups:
+                if len(group[1]) < room and not clash(group[0], names):
+                    break
+            else:
+                group = [{}, []]
+                groups.append(group)
+            group[0].update(names)
+            group[1].append(source)
+        if best is None or len(groups) < len(best):
+            best = groups
+        if len(groups) == group_count:
+            break
+    return [members for _, members in best]
 
 
 def main():
     root, size, sources = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
     buckets = {}
-    if sources and sources[0] == "--across-folders":
+    across = bool(sources) and sources[0] == "--across-folders"
+    if across:
         buckets["group"] = sources[1:]
     else:
         for source in sources:
             buckets.setdefault(re.sub(r"\W", "_", os.path.dirname(source)), []).append(source)
     for key, members in buckets.items():
-        for index, group in enumerate(share_out(root, members, size)):
+        for index, group in enumerate(share_out(root, members, size, busiest_first=across)):
             for source in group:
                 print(f"{key}_{index} {source}")
 

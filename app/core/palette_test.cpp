@@ -1,5 +1,6 @@
 #include "core/palette.h"
 
+#include "core/build_paths_test_support.h"
 #include "core/file_test_support.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ private:
 
 std::string readTestData(const std::string& name)
 {
-    return app::test::readFile(std::string(TIVALO_CORE_TESTDATA) + "/" + name);
+    return app::test::readFile(std::string(app::test::sourceRoot()) + "/app/core/testdata/" + name);
 }
 
 TEST_F(PaletteTest, FilledSheetsMatchTheReferenceTextAtScale12)

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "core/build_paths_test_support.h"
 #include "core/theme.h"
 
 namespace {
@@ -56,8 +57,8 @@ std::string literalText(const std::string& source)
 TEST(GlyphCoverage, EveryCharacterOfTheProgramsTextsHasAGlyph)
 {
     std::map<char32_t, QString> firstUse;  // character -> the file it was first met in
-    QDirIterator files(QStringLiteral(TIVALO_APP_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                       QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator files(QString::fromUtf8(app::test::sourceRoot()) + QStringLiteral("/app"),
+                       {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     int scanned = 0;
     while (files.hasNext()) {
         const QString path = files.next();

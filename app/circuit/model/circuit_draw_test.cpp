@@ -11,6 +11,7 @@
 #include "circuit/model/circuit_draw_samples_test_support.h"
 #include "circuit/model/circuit_text_test_support.h"
 #include "circuit/model/value_lookup.h"
+#include "core/build_paths_test_support.h"
 #include "core/config.h"
 #include "core/file_test_support.h"
 #include "core/palette.h"
@@ -593,7 +594,8 @@ TEST_F(CircuitDraw, GoldenDocuments)
         SCOPED_TRACE(sample.name);
         fl::test::resetCircuitState();
         const std::string svg = sample.draw();
-        const std::string path = std::string(TIVALO_CIRCUIT_TESTDATA) + "/" + sample.name + ".svg";
+        const std::string path =
+            std::string(app::test::sourceRoot()) + "/app/circuit/model/testdata/" + sample.name + ".svg";
         if (update) app::test::writeFile(path, svg);
         EXPECT_EQ(svg, app::test::readFile(path));
     }
