@@ -14,133 +14,14 @@ namespace app {
 
 namespace {
 
-const std::string kDivOpen = "<div";
-const std::string kDivClose = "</div>";
 const std::string kClassAttr = "class=\"";
-
-// Just after the closing "</div>" of the div opened at start; closed tells whether there is one.
-// The next opening is looked for again only once passed: a long stretch without one is read once.
-std::size_t divEnd(const std::string& html, std::size_t start, bool& closed)
-{
-    int depth = 0;
-    std::size_t pos = start;
-    std::size_t open = html.find(kDivOpen, pos);
-    closed = false;
-    while (true) {
-        const std::size_t close = html.find(kDivClose, pos);
-        if (close == std::string::npos) return html.size();
-        if (open != std::string::npos && open < close) {
-            ++depth;
-            pos = open + kDivOpen.size();
-            open = html.find(kDivOpen, pos);
-            continue;
-        }
-        pos = close + kDivClose.size();
-        if (--depth <= 0) {
-            closed = true;
-            return pos;
-        }
-    }
-}
-
-// The value of the tag text's attribute, when it has a double-quoted one.
-std::optional<std::string> attrValueOf(const std::string& tag, const std::string& name)
-{
-    const std::string lead = name + "=\"";
-    const std::size_t a = tag.find(lead);
-    if (a == std::string::npos) return std::nullopt;
-    const std::size_t from = a + lead.size();
-    const std::size_t b = tag.find('"', from);
-    if (b == std::string::npos) return std::nullopt;
-    return tag.substr(from, b - from);
-}
-
-std::optional<std::string> classValueOf(const std::string& tag)
-{
-    return attrValueOf(tag, "class");
-}
 
 std::string attr(const std::string& name, const std::string& value)
 {
     return " " + name + "=\"" + value + "\"";
 }
 
-// The first div at or after from whose class value matches.
-template <typename Matches>
-std::optional<DivHit> findDiv(const std::string& html, std::size_t from, Matches matches)
-{
-    std::size_t pos = from;
-    while (pos < html.size()) {
-        const std::size_t start = html.find(kDivOpen, pos);
-        if (start == std::string::npos) return std::nullopt;
-        const std::size_t gt = html.find('>', start);
-        if (gt == std::string::npos) return std::nullopt;
-        const auto value = classValueOf(html.substr(start, gt - start));
-        if (value && matches(*value)) return DivHit{start, gt + 1, *value};
-        pos = gt;
-    }
-    return std::nullopt;
-}
-
-// Matches a class value that holds the word.
-auto holding(std::string word)
-{
-    return [word = std::move(word)](const std::string& classValue) { return hasClassWord(classValue, word); };
-}
-
-// Each outermost div whose class value matches replaced by what rewrite makes of its class value
-// and its content. The text between them is copied once, so that a sheet of hundreds of steps is
-// not copied whole for each.
-template <typename Matches, typename Rewrite>
-std::string rewriteDivs(std::string html, Matches matches, Rewrite rewrite)
-{
-    std::string out;
-    std::size_t done = 0;
-    while (const auto hit = findDiv(html, done, matches)) {
-        bool closed = false;
-        const std::size_t end = divEnd(html, hit->start, closed);
-        const std::size_t contentEnd = closed ? end - kDivClose.size() : end;
-        out.append(html, done, hit->start - done);
-        out += rewrite(hit->classValue, html.substr(hit->afterTag, contentEnd - hit->afterTag));
-        done = end;
-    }
-    if (done == 0) return html;
-    out.append(html, done, std::string::npos);
-    return out;
-}
-
-// Every matching div as its opening + its content + closing; nested ones too.
-template <typename Matches, typename MakeOpening>
-std::string wrapDivs(std::string html, Matches matches, MakeOpening makeOpening, const std::string& closing)
-{
-    return rewriteDivs(std::move(html), matches, [&](const std::string& classValue, std::string content) {
-        return makeOpening(classValue) + wrapDivs(std::move(content), matches, makeOpening, closing) + closing;
-    });
-}
-
 const std::string kBoxClose = "</td></tr></table>";
-
-}  // namespace
-
-std::optional<DivHit> findDivWithClass(const std::string& html, std::size_t from, const std::string& word)
-{
-    return findDiv(html, from, holding(word));
-}
-
-std::size_t matchingDivEnd(const std::string& html, std::size_t start)
-{
-    bool closed = false;
-    return divEnd(html, start, closed);
-}
-
-bool hasClassWord(const std::string& classValue, const std::string& word)
-{
-    for (const std::string& w : splitString(classValue, ' '))
-        if (w == word) return true;
-    return false;
-}
-
-namespace {
 
 // A card's table up to its cell's content, in the given colours.
 std::string cardOpening(const std::string& line, const std::string& paper)
@@ -175,7 +56,7 @@ std::string cardsToTables(std::string html)
     const Palette& p = inkPalette();
     const std::string opening = cardOpening(p.line, p.panel);
     return wrapDivs(
-        std::move(html), holding("card"), [&](const std::string&) { return opening; }, kBoxClose);
+        std::move(html), holdingClassWord("card"), [&](const std::string&) { return opening; }, kBoxClose);
 }
 
 std::optional<CardPieces> cardPiecesOf(const std::string& richText)
@@ -317,18 +198,6 @@ std::vector<std::pair<std::size_t, std::size_t>> stepSpans(const std::string& ht
     return spans;
 }
 
-std::string removeDivs(std::string html, const std::string& word)
-{
-    return rewriteDivs(std::move(html), holding(word),
-                       [](const std::string&, const std::string&) { return std::string(); });
-}
-
-std::string unwrapDivs(std::string html, const std::string& word)
-{
-    return rewriteDivs(std::move(html), holding(word),
-                       [&](const std::string&, std::string content) { return unwrapDivs(std::move(content), word); });
-}
-
 namespace {
 
 // The rows of one data table's block: stripes on every second data row, the first cell of each
@@ -467,7 +336,7 @@ std::string narrowGrid(const std::vector<TableRow>& rows)
     std::string out = "<table class=\"kvgrid\">";
     for (const TableRow& row : rows)
         for (const TableCell& cell : row.cells)
-            if (!hasClassWord(classValueOf("<td" + cell.attrs + ">").value_or(""), "kvempty"))
+            if (!hasClassWord(attrValueOf("<td" + cell.attrs + ">", "class").value_or(""), "kvempty"))
                 out += "<tr><td" + cell.attrs + ">" + cell.content + "</td></tr>";
     return out + "</table>";
 }
@@ -506,7 +375,7 @@ DataTablePlaces dataTablePlaces(const std::string& richText)
         const char after = at + 6 < richText.size() ? richText[at + 6] : '\0';
         if (after != ' ' && after != '>') continue;
         const std::size_t end = richText.find('>', at);
-        const auto value = classValueOf(richText.substr(at, end == std::string::npos ? end : end - at));
+        const auto value = attrValueOf(richText.substr(at, end == std::string::npos ? end : end - at), "class");
         if (value && (hasClassWord(*value, "data") || hasClassWord(*value, "kvgrid")))
             places.data.push_back(places.tables);
         ++places.tables;
@@ -521,7 +390,7 @@ std::string stepsToTables(std::string html)
     static const std::string spanClose = "</span>";
     const Palette& p = inkPalette();
     // A step inside a step stays as it is.
-    return rewriteDivs(std::move(html), holding("step"), [&](const std::string&, std::string content) {
+    return rewriteDivs(std::move(html), holdingClassWord("step"), [&](const std::string&, std::string content) {
         std::string badge = intToString(++n);
         const std::size_t a = content.find(badgeOpen);
         if (a != std::string::npos) {

@@ -1,12 +1,8 @@
 #pragma once
 // Rewriting sheet HTML into the rich-text subset a text browser draws: the browser paints no
 // backgrounds, borders or padding on a div, so cards, boxes and steps become one-cell tables
-// with explicit colours. Plain byte-wise text processing; the colours are the ink's
-// (core/palette.h), mapped to the theme in use where the sheet is shown.
-//
-// The vocabulary producers rely on: a div is recognised by an exact word of its class value,
-// written as class="..." with a double quote, words separated by single blanks; its opening tag
-// ends at the first ">".
+// with explicit colours. Plain byte-wise text processing over the divs core/markup_scan.h finds;
+// the colours are the ink's (core/palette.h), mapped to the theme in use where the sheet is shown.
 
 #include <cstddef>
 #include <optional>
@@ -14,19 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/markup_scan.h"
+
 namespace app {
-
-struct DivHit {
-    std::size_t start = 0;     // the "<" of "<div"
-    std::size_t afterTag = 0;  // just after the opening tag's ">"
-    std::string classValue;
-};
-
-// The first div at or after from whose class value holds word.
-std::optional<DivHit> findDivWithClass(const std::string& html, std::size_t from, const std::string& word);
-// Just after the "</div>" closing the div opened at start, or html.size() when it is never closed.
-std::size_t matchingDivEnd(const std::string& html, std::size_t start);
-bool hasClassWord(const std::string& classValue, const std::string& word);
 
 // Cards become bordered tables on the panel colour; nested cards too.
 std::string cardsToTables(std::string html);
@@ -67,10 +53,6 @@ int widestFigureWidth(const std::string& html);
 int figureColumnWidth(int viewportWidth);
 // Byte ranges [start, end) of the outermost step divs, in order.
 std::vector<std::pair<std::size_t, std::size_t>> stepSpans(const std::string& html);
-// Deletes every div with the class word, content included.
-std::string removeDivs(std::string html, const std::string& word);
-// Deletes the opening and closing tags of every div with the class word, keeping the content.
-std::string unwrapDivs(std::string html, const std::string& word);
 
 std::string stripeDataTables(std::string html);
 // Steps become numbered two-row tables; a stnum span inside gives the badge text.

@@ -40,66 +40,6 @@ std::string stepOpen(const std::string& badge)
            badge + "&nbsp;</span></td><td class=\"stbody\" valign=\"top\">";
 }
 
-TEST_F(SheetMarkup, ClassWordsMatchExactlyInDoubleQuotedClassAttributes)
-{
-    const std::size_t none = std::string::npos;
-    struct Case {
-        const char* html;
-        const char* word;
-        std::size_t start;
-        const char* value;
-    };
-    const Case cases[] = {
-        {"<div class=\"card sheet\">x</div>", "card", 0, "card sheet"},
-        {"<div class=\"card sheet\">x</div>", "sheet", 0, "card sheet"},
-        {"<div id=\"a\" class=\"msg bad\">x</div>", "bad", 0, "msg bad"},
-        {"<p>a</p><div>x</div><div class=\"note\">y</div>", "note", 20, "note"},
-        {"<div class=\"a  card\">x</div>", "card", 0, "a  card"},
-        {"<div class=\"steps\">x</div>", "step", none, ""},
-        {"<div class=\"spoilerbox\">x</div>", "spoiler", none, ""},
-        {"<div class=\"spoiler-alt\">x</div>", "spoiler", none, ""},
-        {"<div class=\"cardx\">x</div>", "card", none, ""},
-        {"<div class=\"Card\">x</div>", "card", none, ""},
-        {"<div class='card'>x</div>", "card", none, ""},
-        {"<div card>x</div>", "card", none, ""},
-        // The tag ends at the first ">", so a class after it is not the div's.
-        {"<div title=\">\" class=\"card\">x</div>", "card", none, ""},
-        {"<div class=\"card", "card", none, ""},
-        {"<span class=\"card\">x</span>", "card", none, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.html) + " / " + c.word);
-        const auto hit = findDivWithClass(c.html, 0, c.word);
-        ASSERT_EQ(hit.has_value(), c.start != none);
-        if (!hit) continue;
-        EXPECT_EQ(hit->start, c.start);
-        EXPECT_EQ(hit->afterTag, std::string(c.html).find('>', c.start) + 1);
-        EXPECT_EQ(hit->classValue, c.value);
-    }
-    // The search starts where it is told to.
-    const std::string two = "<div class=\"note\">a</div><div class=\"note\">b</div>";
-    EXPECT_EQ(findDivWithClass(two, 1, "note")->start, 25u);
-}
-
-TEST_F(SheetMarkup, MatchingDivEndCountsNestedDivsAndRunsToTheEndWhenUnclosed)
-{
-    struct Case {
-        const char* html;
-        std::size_t end;
-    };
-    const Case cases[] = {
-        {"<div>a</div>tail", 12},
-        {"<div><div>a</div><div>b</div></div>tail", 35},
-        {"<div>a<div>b</div>", 18},  // outer never closed
-        {"<div>a", 6},
-        {"<div class=\"x\">a</div></div>", 22},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.html);
-        EXPECT_EQ(matchingDivEnd(c.html, 0), c.end);
-    }
-}
-
 TEST_F(SheetMarkup, CardsBecomeBorderedTablesNestedOnesToo)
 {
     struct Case {
@@ -241,31 +181,6 @@ TEST_F(SheetMarkup, StepSpansListOutermostStepsOnly)
     EXPECT_EQ(html.substr(spans[1].first, spans[1].second - spans[1].first), "<div class=\"step big\">b</div>");
     EXPECT_EQ(html.substr(spans[2].first), "<div class=\"step\">c");
     EXPECT_EQ(spans[2].second, html.size());
-}
-
-TEST_F(SheetMarkup, RemoveAndUnwrapDivsByClassWord)
-{
-    struct Case {
-        const char* in;
-        bool remove;
-        const char* word;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"a<div class=\"spoiler\">x<div>y</div></div>b", true, "spoiler", "ab"},
-        {"a<div class=\"spoiler\">x</div><div class=\"spoiler-alt\">z</div>b", true, "spoiler",
-         "a<div class=\"spoiler-alt\">z</div>b"},
-        {"<div class=\"no-print\">1</div><div class=\"no-print\">2</div>c", true, "no-print", "c"},
-        {"a<div class=\"spoiler\">rest", true, "spoiler", "a"},
-        {"a<div class=\"spoiler\" id=\"q\">x<div class=\"spoiler\">y</div>z</div>b", false, "spoiler", "axyzb"},
-        {"a<div class=\"spoiler\">x<div class=\"k\">y</div></div>b", false, "spoiler", "ax<div class=\"k\">y</div>b"},
-        // An unwrapped spoiler without its closing tag keeps everything after its opening tag.
-        {"a<div class=\"spoiler\">x<div>y</div>z", false, "spoiler", "ax<div>y</div>z"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(c.remove ? removeDivs(c.in, c.word) : unwrapDivs(c.in, c.word), c.out);
-    }
 }
 
 TEST_F(SheetMarkup, DataTablesGetClassStripesAndLeftFirstCells)
