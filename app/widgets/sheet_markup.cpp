@@ -107,59 +107,57 @@ std::string widenDataTables(const std::string& html)
 
 namespace {
 
-// A figure image written exactly <img src="f:N" width="W" height="H">: where it starts and ends,
-// the end of its source and its size.
-struct FigureTag {
-    std::size_t start = 0;
-    std::size_t sourceEnd = 0;
-    std::size_t end = 0;
-    double width = 0;
-    double height = 0;
-};
-
-// The first such figure image at or after from. Read by hand: a regular expression was slow on a
-// long sheet.
-std::optional<FigureTag> nextFigureTag(const std::string& html, std::size_t from)
+// Where the run of digits from at ends.
+std::size_t digitsEnd(const std::string& text, std::size_t at)
 {
-    static const std::string lead = "<img src=\"f:", widthAttr = "\" width=\"", heightAttr = "\" height=\"";
-    // Past the digits at pos and the text after them, when there are digits and that text follows.
-    const auto digitsThen = [&html](std::size_t& pos, const std::string& after) {
-        const std::size_t digits = pos;
-        while (pos < html.size() && isDigit(html[pos])) ++pos;
-        if (pos == digits || html.compare(pos, after.size(), after) != 0) return false;
-        pos += after.size();
-        return true;
-    };
-    const auto number = [&html](std::size_t begin, std::size_t end) {
-        double value = 0;
-        std::from_chars(html.data() + begin, html.data() + end, value);
-        return value;
-    };
-    for (std::size_t at = html.find(lead, from); at != std::string::npos; at = html.find(lead, at + 1)) {
-        FigureTag tag;
-        tag.start = at;
-        std::size_t pos = at + lead.size();
-        if (!digitsThen(pos, widthAttr)) continue;
-        tag.sourceEnd = pos - widthAttr.size();
-        const std::size_t width = pos;
-        if (!digitsThen(pos, heightAttr)) continue;
-        tag.width = number(width, pos - heightAttr.size());
-        const std::size_t height = pos;
-        if (!digitsThen(pos, "\">")) continue;
-        tag.height = number(height, pos - 2);
-        tag.end = pos;
-        return tag;
-    }
-    return std::nullopt;
+    while (at < text.size() && isDigit(text[at])) ++at;
+    return at;
+}
+
+double numberIn(const std::string& text, std::size_t begin, std::size_t end)
+{
+    double value = 0;
+    std::from_chars(text.data() + begin, text.data() + end, value);
+    return value;
 }
 
 }  // namespace
 
+// Read by hand: a regular expression was slow on a long sheet.
+std::optional<FigureSource> nextFigureSource(const std::string& html, std::size_t from)
+{
+    static const std::string lead = "src=\"f:", img = "<img ", widthAttr = "\" width=\"", heightAttr = "\" height=\"";
+    const std::size_t at = html.find(lead, from);
+    if (at == std::string::npos) return std::nullopt;
+    FigureSource source;
+    source.at = at;
+    const std::size_t digits = at + lead.size();
+    source.indexEnd = digitsEnd(html, digits);
+    std::size_t index = 0;
+    const char* last = html.data() + source.indexEnd;
+    const auto [ptr, error] = std::from_chars(html.data() + digits, last, index);
+    if (source.indexEnd > digits && error == std::errc() && ptr == last) source.index = index;
+    source.sourceEnd = html.find('"', digits);
+    source.inImg = at >= img.size() && html.compare(at - img.size(), img.size(), img) == 0;
+    if (!source.inImg || source.indexEnd == digits || html.compare(source.indexEnd, widthAttr.size(), widthAttr) != 0)
+        return source;
+    const std::size_t width = source.indexEnd + widthAttr.size(), widthEnd = digitsEnd(html, width);
+    if (widthEnd == width || widthEnd >= html.size() || html[widthEnd] != '"') return source;
+    source.width = numberIn(html, width, widthEnd);
+    const std::size_t height = widthEnd + heightAttr.size();
+    if (html.compare(widthEnd, heightAttr.size(), heightAttr) != 0) return source;
+    const std::size_t heightEnd = digitsEnd(html, height);
+    if (heightEnd == height || html.compare(heightEnd, 2, "\">") != 0) return source;
+    source.height = numberIn(html, height, heightEnd);
+    source.end = heightEnd + 2;
+    return source;
+}
+
 int widestFigureWidth(const std::string& html)
 {
     double widest = 0;
-    for (auto tag = nextFigureTag(html, 0); tag; tag = nextFigureTag(html, tag->end))
-        widest = std::max(widest, tag->width);
+    for (auto tag = nextFigureSource(html, 0); tag; tag = nextFigureSource(html, tag->at + 1))
+        if (tag->end) widest = std::max(widest, *tag->width);
     return static_cast<int>(std::ceil(widest));
 }
 
@@ -173,11 +171,10 @@ std::string limitFigureWidths(const std::string& html, int maxWidth)
     std::string out;
     out.reserve(html.size());
     std::size_t copied = 0;
-    for (auto tag = nextFigureTag(html, 0); tag; tag = nextFigureTag(html, tag->end)) {
-        if (maxWidth <= 0 || !(tag->width > maxWidth)) continue;
-        const long newHeight = std::lround(maxWidth * tag->height / tag->width);
-        out.append(html, copied, tag->start - copied);
-        out.append(html, tag->start, tag->sourceEnd - tag->start);
+    for (auto tag = nextFigureSource(html, 0); tag; tag = nextFigureSource(html, tag->at + 1)) {
+        if (!tag->end || maxWidth <= 0 || !(*tag->width > maxWidth)) continue;
+        const long newHeight = std::lround(maxWidth * *tag->height / *tag->width);
+        out.append(html, copied, tag->sourceEnd - copied);
         out +=
             "\" width=\"" + intToString(maxWidth) + "\" height=\"" + intToString(static_cast<int>(newHeight)) + "\">";
         copied = tag->end;

@@ -43,8 +43,24 @@ std::optional<CardPieces> cardPiecesOf(const std::string& richText);
 // Tables of class "dataTable" (a table to write in by hand) take the whole width and get
 // ruled cells; the text browser reads a table's width only from its attribute.
 std::string widenDataTables(const std::string& html);
+// A figure's image source src="f:N…" in any tag, read from its "src". Producers write the exact
+// form <img src="f:N" width="W" height="H">; the view adds to a source after N ("f:3?k=141#d").
+struct FigureSource {
+    std::size_t at = 0;                         // the "s" of "src"
+    std::size_t indexEnd = 0;                   // just after N's digits
+    std::size_t sourceEnd = std::string::npos;  // the source's closing quote, npos without one
+    std::optional<std::size_t> index;           // N, when it has digits and fits
+    bool inImg = false;                         // written right after "<img "
+    // In an "<img " whose source is just N: W when width="W" follows, then H and just after the
+    // tag's ">" when the tag is the exact form.
+    std::optional<double> width;
+    std::optional<double> height;
+    std::size_t end = 0;  // 0 when not the exact form
+};
+// The first figure source at or after from.
+std::optional<FigureSource> nextFigureSource(const std::string& html, std::size_t from);
 // Figure images wider than maxWidth are scaled down to it, keeping their proportions.
-// Only the exact form <img src="f:N" width="W" height="H"> is touched.
+// Only the exact form is touched.
 std::string limitFigureWidths(const std::string& html, int maxWidth);
 // The width of the widest such figure image; 0 without one. limitFigureWidths leaves the
 // html as it is for every maxWidth from this width up.

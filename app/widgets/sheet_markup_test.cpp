@@ -4,6 +4,7 @@
 
 #include <random>
 #include <regex>
+#include <stdexcept>
 
 #include "core/palette.h"
 #include "core/strings.h"
@@ -474,14 +475,29 @@ TEST_F(SheetMarkup, UnusedClassRulesLeaveTheStyleSheet)
     EXPECT_EQ(app::cssUsedBy(".gone{x:y} .open{x:y", ""), " .open{x:y");
 }
 
-// Figure images are found as the exact form <img src="f:N" width="W" height="H"> reads, in any
-// text: runs of that form with pieces left out or put in the wrong place, limited and measured as
-// a regular expression of the form finds them.
+// Figure sources are read as regular expressions of each form read them, in any text: runs of the
+// exact form <img src="f:N" width="W" height="H"> with pieces left out, put in the wrong place or
+// added to (a bare source, one with more after N, a tag without its height, an index too long to
+// read). The exact forms are limited and measured as the expression finds them.
 TEST(SheetMarkupFigures, FindsExactlyTheFormsARegularExpressionFinds)
 {
     const std::regex form(R"re(<img src="(f:[0-9]+)" width="([0-9]+)" height="([0-9]+)">)re");
+    const std::regex source(R"re(src="f:([0-9]*))re"), quoted(R"re(src="f:[^"]*")re"),
+        sized(R"re(<img src="f:[0-9]+" width="([0-9]+)")re");
     const char* const tag[] = {"<img src=\"f:", "#", "\" width=\"", "#", "\" height=\"", "#", "\">"};
-    const char* const strays[] = {"<p>", "x", "\"", "m:", "<img src=\"m:", ">", " "};
+    const char* const strays[] = {"<p>",
+                                  "x",
+                                  "\"",
+                                  "m:",
+                                  "<img src=\"m:",
+                                  ">",
+                                  " ",
+                                  "src=\"f:",
+                                  "?k=141&w=40",
+                                  "#d",
+                                  "<img ",
+                                  "\" style=\"x\">",
+                                  "<img src=\"f:123456789012345678901234\" width=\"5\">"};
     const char* const numbers[] = {"7", "40", "370", "1000", "0"};
     std::mt19937 random(17);
     for (int run = 0; run < 3000; ++run) {
@@ -510,5 +526,37 @@ TEST(SheetMarkupFigures, FindsExactlyTheFormsARegularExpressionFinds)
         SCOPED_TRACE(html + " / " + std::to_string(max));
         EXPECT_EQ(limitFigureWidths(html, max), limited);
         EXPECT_EQ(widestFigureWidth(html), widest);
+        // Every source, and what each form reads of it.
+        auto read = nextFigureSource(html, 0);
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), source); it != std::sregex_iterator();
+             ++it, read = nextFigureSource(html, read->at + 1)) {
+            const auto at = static_cast<std::size_t>(it->position(0));
+            ASSERT_TRUE(read.has_value());
+            EXPECT_EQ(read->at, at);
+            const std::string digits = it->str(1);
+            EXPECT_EQ(read->indexEnd, at + 7 + digits.size());
+            std::optional<std::size_t> index;
+            try {
+                if (!digits.empty()) index = std::stoull(digits);
+            } catch (const std::out_of_range&) {
+            }
+            EXPECT_EQ(read->index, index);
+            std::smatch whole;
+            const bool closed = std::regex_search(html.cbegin() + static_cast<std::ptrdiff_t>(at), html.cend(), whole,
+                                                  quoted, std::regex_constants::match_continuous);
+            EXPECT_EQ(read->sourceEnd, closed ? at + static_cast<std::size_t>(whole.length(0)) - 1 : std::string::npos);
+            const bool inImg = at >= 5 && html.compare(at - 5, 5, "<img ") == 0;
+            EXPECT_EQ(read->inImg, inImg);
+            std::smatch size, exact;
+            const auto tag = html.cbegin() + static_cast<std::ptrdiff_t>(inImg ? at - 5 : at);
+            const bool hasSize =
+                inImg && std::regex_search(tag, html.cend(), size, sized, std::regex_constants::match_continuous);
+            const bool isExact =
+                inImg && std::regex_search(tag, html.cend(), exact, form, std::regex_constants::match_continuous);
+            EXPECT_EQ(read->width, hasSize ? std::optional<double>(std::stod(size.str(1))) : std::nullopt);
+            EXPECT_EQ(read->height, isExact ? std::optional<double>(std::stod(exact.str(3))) : std::nullopt);
+            EXPECT_EQ(read->end, isExact ? at - 5 + static_cast<std::size_t>(exact.length(0)) : 0u);
+        }
+        EXPECT_FALSE(read.has_value());
     }
 }
