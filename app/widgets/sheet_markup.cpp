@@ -451,11 +451,6 @@ std::string withTablesAndBreaks(const std::string& html)
 
 }  // namespace
 
-std::string finishSheetHtml(std::string html, bool reveal)
-{
-    return blocksToTables(withSpoilers(std::move(html), reveal));
-}
-
 std::string sheetRichText(const std::string& html, const RichTextState& state)
 {
     // The name an equation row works out stays on one line, however narrow the table.

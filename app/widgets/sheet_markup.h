@@ -89,9 +89,6 @@ DataTablePlaces dataTablePlaces(const std::string& richText);
 // Data tables, then the boxes (a "msg" box also reads "bad" and "ok-box"), then the steps.
 std::string blocksToTables(std::string html);
 
-// Spoilers open (reveal) or closed, then every block to a table.
-std::string finishSheetHtml(std::string html, bool reveal);
-
 // The whole screen pipeline, long words given their soft hyphens (withWordBreaks) and values
 // kept with their units (withUnitsKept). Steps from shownSteps on are cut in
 // step mode; the spoilers open only once every step is shown. The data tables are counted for
