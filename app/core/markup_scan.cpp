@@ -126,4 +126,30 @@ std::string unwrapDivs(std::string html, const std::string& word)
                        [&](const std::string&, std::string content) { return unwrapDivs(std::move(content), word); });
 }
 
+std::optional<std::vector<TableRow>> tableRows(const std::string& inner)
+{
+    if (inner.find("<table") != std::string::npos) return std::nullopt;
+    std::vector<TableRow> rows;
+    for (std::size_t tr = inner.find("<tr"); tr != std::string::npos; tr = inner.find("<tr", tr)) {
+        const std::size_t trEnd = inner.find('>', tr);
+        const std::size_t rowEnd = trEnd == std::string::npos ? trEnd : inner.find("</tr>", trEnd);
+        if (rowEnd == std::string::npos) return std::nullopt;
+        TableRow row{inner.substr(tr + 3, trEnd - tr - 3), {}};
+        for (std::size_t at = inner.find("<t", trEnd); at < rowEnd; at = inner.find("<t", at + 1)) {
+            const char kind = inner[at + 2];
+            const char after = inner[at + 3];
+            if ((kind != 'h' && kind != 'd') || (after != '>' && after != ' ')) continue;
+            const std::size_t tagEnd = inner.find('>', at);
+            const std::size_t close = inner.find(std::string("</t") + kind + ">", tagEnd);
+            if (close == std::string::npos || close > rowEnd) return std::nullopt;
+            row.cells.push_back(
+                {inner.substr(at + 3, tagEnd - at - 3), inner.substr(tagEnd + 1, close - tagEnd - 1), kind == 'h'});
+            at = close;
+        }
+        if (!row.cells.empty()) rows.push_back(std::move(row));
+        tr = rowEnd;
+    }
+    return rows;
+}
+
 }  // namespace app

@@ -1,12 +1,13 @@
 #pragma once
-// Byte-wise scanning of the HTML the producers write, and the rewriting of its divs. A div is
-// recognised by an exact word of its class value, written as class="..." with a double quote,
-// words separated by single blanks; its opening tag ends at the first ">".
+// Byte-wise scanning of the HTML the producers write: its divs found and rewritten, a table's
+// rows read. A div is recognised by an exact word of its class value, written as class="..."
+// with a double quote, words separated by single blanks; its opening tag ends at the first ">".
 
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -45,5 +46,21 @@ std::string wrapDivs(std::string html, const ClassMatch& matches,
 std::string removeDivs(std::string html, const std::string& word);
 // Deletes the opening and closing tags of every div with the class word, keeping the content.
 std::string unwrapDivs(std::string html, const std::string& word);
+
+// A table cell and a table row as written.
+struct TableCell {
+    std::string attrs;  // the opening tag's attributes, with their leading blank
+    std::string content;
+    bool header = false;
+};
+
+struct TableRow {
+    std::string attrs;
+    std::vector<TableCell> cells;
+};
+
+// The rows of a table's inner markup; none when a row or a cell is not closed, or a table is
+// nested in it.
+std::optional<std::vector<TableRow>> tableRows(const std::string& inner);
 
 }  // namespace app

@@ -260,45 +260,6 @@ std::string stripeDataTables(std::string html)
 
 namespace {
 
-struct TableCell {
-    std::string attrs;  // the opening tag's attributes, with their leading blank
-    std::string content;
-    bool header = false;
-};
-
-struct TableRow {
-    std::string attrs;
-    std::vector<TableCell> cells;
-};
-
-// The rows of a table's inner markup; none when a row or a cell is not closed, or a table is
-// nested in it.
-std::optional<std::vector<TableRow>> tableRows(const std::string& inner)
-{
-    if (inner.find("<table") != std::string::npos) return std::nullopt;
-    std::vector<TableRow> rows;
-    for (std::size_t tr = inner.find("<tr"); tr != std::string::npos; tr = inner.find("<tr", tr)) {
-        const std::size_t trEnd = inner.find('>', tr);
-        const std::size_t rowEnd = trEnd == std::string::npos ? trEnd : inner.find("</tr>", trEnd);
-        if (rowEnd == std::string::npos) return std::nullopt;
-        TableRow row{inner.substr(tr + 3, trEnd - tr - 3), {}};
-        for (std::size_t at = inner.find("<t", trEnd); at < rowEnd; at = inner.find("<t", at + 1)) {
-            const char kind = inner[at + 2];
-            const char after = inner[at + 3];
-            if ((kind != 'h' && kind != 'd') || (after != '>' && after != ' ')) continue;
-            const std::size_t tagEnd = inner.find('>', at);
-            const std::size_t close = inner.find(std::string("</t") + kind + ">", tagEnd);
-            if (close == std::string::npos || close > rowEnd) return std::nullopt;
-            row.cells.push_back(
-                {inner.substr(at + 3, tagEnd - at - 3), inner.substr(tagEnd + 1, close - tagEnd - 1), kind == 'h'});
-            at = close;
-        }
-        if (!row.cells.empty()) rows.push_back(std::move(row));
-        tr = rowEnd;
-    }
-    return rows;
-}
-
 // The narrow form of one table's rows; the first row holds the column headers when all its
 // cells are headers.
 std::string narrowTable(const std::vector<TableRow>& rows)
