@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/background_work.h"
+#include "core/markup_scan.h"
 #include "widgets/controls.h"
 #include "widgets/page_host.h"
 #include "widgets/pdf_path.h"
@@ -83,8 +84,9 @@ void ResultArea::clear()
 void ResultArea::updateBar()
 {
     const std::string& html = box_->view()->html();
-    const bool result =
-        html.find("class=\"card sheet\"") != std::string::npos || html.find("class=\"result\"") != std::string::npos;
+    const bool result = findDiv(html, 0, [](const std::string& classValue) {
+                            return classValue == "card sheet" || classValue == "result";
+                        }).has_value();
     bar_->setVisible(!html.empty() && (forcePdf || result));
 }
 

@@ -14,133 +14,14 @@ namespace app {
 
 namespace {
 
-const std::string kDivOpen = "<div";
-const std::string kDivClose = "</div>";
 const std::string kClassAttr = "class=\"";
-
-// Just after the closing "</div>" of the div opened at start; closed tells whether there is one.
-// The next opening is looked for again only once passed: a long stretch without one is read once.
-std::size_t divEnd(const std::string& html, std::size_t start, bool& closed)
-{
-    int depth = 0;
-    std::size_t pos = start;
-    std::size_t open = html.find(kDivOpen, pos);
-    closed = false;
-    while (true) {
-        const std::size_t close = html.find(kDivClose, pos);
-        if (close == std::string::npos) return html.size();
-        if (open != std::string::npos && open < close) {
-            ++depth;
-            pos = open + kDivOpen.size();
-            open = html.find(kDivOpen, pos);
-            continue;
-        }
-        pos = close + kDivClose.size();
-        if (--depth <= 0) {
-            closed = true;
-            return pos;
-        }
-    }
-}
-
-// The value of the tag text's attribute, when it has a double-quoted one.
-std::optional<std::string> attrValueOf(const std::string& tag, const std::string& name)
-{
-    const std::string lead = name + "=\"";
-    const std::size_t a = tag.find(lead);
-    if (a == std::string::npos) return std::nullopt;
-    const std::size_t from = a + lead.size();
-    const std::size_t b = tag.find('"', from);
-    if (b == std::string::npos) return std::nullopt;
-    return tag.substr(from, b - from);
-}
-
-std::optional<std::string> classValueOf(const std::string& tag)
-{
-    return attrValueOf(tag, "class");
-}
 
 std::string attr(const std::string& name, const std::string& value)
 {
     return " " + name + "=\"" + value + "\"";
 }
 
-// The first div at or after from whose class value matches.
-template <typename Matches>
-std::optional<DivHit> findDiv(const std::string& html, std::size_t from, Matches matches)
-{
-    std::size_t pos = from;
-    while (pos < html.size()) {
-        const std::size_t start = html.find(kDivOpen, pos);
-        if (start == std::string::npos) return std::nullopt;
-        const std::size_t gt = html.find('>', start);
-        if (gt == std::string::npos) return std::nullopt;
-        const auto value = classValueOf(html.substr(start, gt - start));
-        if (value && matches(*value)) return DivHit{start, gt + 1, *value};
-        pos = gt;
-    }
-    return std::nullopt;
-}
-
-// Matches a class value that holds the word.
-auto holding(std::string word)
-{
-    return [word = std::move(word)](const std::string& classValue) { return hasClassWord(classValue, word); };
-}
-
-// Each outermost div whose class value matches replaced by what rewrite makes of its class value
-// and its content. The text between them is copied once, so that a sheet of hundreds of steps is
-// not copied whole for each.
-template <typename Matches, typename Rewrite>
-std::string rewriteDivs(std::string html, Matches matches, Rewrite rewrite)
-{
-    std::string out;
-    std::size_t done = 0;
-    while (const auto hit = findDiv(html, done, matches)) {
-        bool closed = false;
-        const std::size_t end = divEnd(html, hit->start, closed);
-        const std::size_t contentEnd = closed ? end - kDivClose.size() : end;
-        out.append(html, done, hit->start - done);
-        out += rewrite(hit->classValue, html.substr(hit->afterTag, contentEnd - hit->afterTag));
-        done = end;
-    }
-    if (done == 0) return html;
-    out.append(html, done, std::string::npos);
-    return out;
-}
-
-// Every matching div as its opening + its content + closing; nested ones too.
-template <typename Matches, typename MakeOpening>
-std::string wrapDivs(std::string html, Matches matches, MakeOpening makeOpening, const std::string& closing)
-{
-    return rewriteDivs(std::move(html), matches, [&](const std::string& classValue, std::string content) {
-        return makeOpening(classValue) + wrapDivs(std::move(content), matches, makeOpening, closing) + closing;
-    });
-}
-
 const std::string kBoxClose = "</td></tr></table>";
-
-}  // namespace
-
-std::optional<DivHit> findDivWithClass(const std::string& html, std::size_t from, const std::string& word)
-{
-    return findDiv(html, from, holding(word));
-}
-
-std::size_t matchingDivEnd(const std::string& html, std::size_t start)
-{
-    bool closed = false;
-    return divEnd(html, start, closed);
-}
-
-bool hasClassWord(const std::string& classValue, const std::string& word)
-{
-    for (const std::string& w : splitString(classValue, ' '))
-        if (w == word) return true;
-    return false;
-}
-
-namespace {
 
 // A card's table up to its cell's content, in the given colours.
 std::string cardOpening(const std::string& line, const std::string& paper)
@@ -175,7 +56,7 @@ std::string cardsToTables(std::string html)
     const Palette& p = inkPalette();
     const std::string opening = cardOpening(p.line, p.panel);
     return wrapDivs(
-        std::move(html), holding("card"), [&](const std::string&) { return opening; }, kBoxClose);
+        std::move(html), holdingClassWord("card"), [&](const std::string&) { return opening; }, kBoxClose);
 }
 
 std::optional<CardPieces> cardPiecesOf(const std::string& richText)
@@ -226,59 +107,57 @@ std::string widenDataTables(const std::string& html)
 
 namespace {
 
-// A figure image written exactly <img src="f:N" width="W" height="H">: where it starts and ends,
-// the end of its source and its size.
-struct FigureTag {
-    std::size_t start = 0;
-    std::size_t sourceEnd = 0;
-    std::size_t end = 0;
-    double width = 0;
-    double height = 0;
-};
-
-// The first such figure image at or after from. Read by hand: a regular expression was slow on a
-// long sheet.
-std::optional<FigureTag> nextFigureTag(const std::string& html, std::size_t from)
+// Where the run of digits from at ends.
+std::size_t digitsEnd(const std::string& text, std::size_t at)
 {
-    static const std::string lead = "<img src=\"f:", widthAttr = "\" width=\"", heightAttr = "\" height=\"";
-    // Past the digits at pos and the text after them, when there are digits and that text follows.
-    const auto digitsThen = [&html](std::size_t& pos, const std::string& after) {
-        const std::size_t digits = pos;
-        while (pos < html.size() && isDigit(html[pos])) ++pos;
-        if (pos == digits || html.compare(pos, after.size(), after) != 0) return false;
-        pos += after.size();
-        return true;
-    };
-    const auto number = [&html](std::size_t begin, std::size_t end) {
-        double value = 0;
-        std::from_chars(html.data() + begin, html.data() + end, value);
-        return value;
-    };
-    for (std::size_t at = html.find(lead, from); at != std::string::npos; at = html.find(lead, at + 1)) {
-        FigureTag tag;
-        tag.start = at;
-        std::size_t pos = at + lead.size();
-        if (!digitsThen(pos, widthAttr)) continue;
-        tag.sourceEnd = pos - widthAttr.size();
-        const std::size_t width = pos;
-        if (!digitsThen(pos, heightAttr)) continue;
-        tag.width = number(width, pos - heightAttr.size());
-        const std::size_t height = pos;
-        if (!digitsThen(pos, "\">")) continue;
-        tag.height = number(height, pos - 2);
-        tag.end = pos;
-        return tag;
-    }
-    return std::nullopt;
+    while (at < text.size() && isDigit(text[at])) ++at;
+    return at;
+}
+
+double numberIn(const std::string& text, std::size_t begin, std::size_t end)
+{
+    double value = 0;
+    std::from_chars(text.data() + begin, text.data() + end, value);
+    return value;
 }
 
 }  // namespace
 
+// Read by hand: a regular expression was slow on a long sheet.
+std::optional<FigureSource> nextFigureSource(const std::string& html, std::size_t from)
+{
+    static const std::string lead = "src=\"f:", img = "<img ", widthAttr = "\" width=\"", heightAttr = "\" height=\"";
+    const std::size_t at = html.find(lead, from);
+    if (at == std::string::npos) return std::nullopt;
+    FigureSource source;
+    source.at = at;
+    const std::size_t digits = at + lead.size();
+    source.indexEnd = digitsEnd(html, digits);
+    std::size_t index = 0;
+    const char* last = html.data() + source.indexEnd;
+    const auto [ptr, error] = std::from_chars(html.data() + digits, last, index);
+    if (source.indexEnd > digits && error == std::errc() && ptr == last) source.index = index;
+    source.sourceEnd = html.find('"', digits);
+    source.inImg = at >= img.size() && html.compare(at - img.size(), img.size(), img) == 0;
+    if (!source.inImg || source.indexEnd == digits || html.compare(source.indexEnd, widthAttr.size(), widthAttr) != 0)
+        return source;
+    const std::size_t width = source.indexEnd + widthAttr.size(), widthEnd = digitsEnd(html, width);
+    if (widthEnd == width || widthEnd >= html.size() || html[widthEnd] != '"') return source;
+    source.width = numberIn(html, width, widthEnd);
+    const std::size_t height = widthEnd + heightAttr.size();
+    if (html.compare(widthEnd, heightAttr.size(), heightAttr) != 0) return source;
+    const std::size_t heightEnd = digitsEnd(html, height);
+    if (heightEnd == height || html.compare(heightEnd, 2, "\">") != 0) return source;
+    source.height = numberIn(html, height, heightEnd);
+    source.end = heightEnd + 2;
+    return source;
+}
+
 int widestFigureWidth(const std::string& html)
 {
     double widest = 0;
-    for (auto tag = nextFigureTag(html, 0); tag; tag = nextFigureTag(html, tag->end))
-        widest = std::max(widest, tag->width);
+    for (auto tag = nextFigureSource(html, 0); tag; tag = nextFigureSource(html, tag->at + 1))
+        if (tag->end) widest = std::max(widest, *tag->width);
     return static_cast<int>(std::ceil(widest));
 }
 
@@ -292,11 +171,10 @@ std::string limitFigureWidths(const std::string& html, int maxWidth)
     std::string out;
     out.reserve(html.size());
     std::size_t copied = 0;
-    for (auto tag = nextFigureTag(html, 0); tag; tag = nextFigureTag(html, tag->end)) {
-        if (maxWidth <= 0 || !(tag->width > maxWidth)) continue;
-        const long newHeight = std::lround(maxWidth * tag->height / tag->width);
-        out.append(html, copied, tag->start - copied);
-        out.append(html, tag->start, tag->sourceEnd - tag->start);
+    for (auto tag = nextFigureSource(html, 0); tag; tag = nextFigureSource(html, tag->at + 1)) {
+        if (!tag->end || maxWidth <= 0 || !(*tag->width > maxWidth)) continue;
+        const long newHeight = std::lround(maxWidth * *tag->height / *tag->width);
+        out.append(html, copied, tag->sourceEnd - copied);
         out +=
             "\" width=\"" + intToString(maxWidth) + "\" height=\"" + intToString(static_cast<int>(newHeight)) + "\">";
         copied = tag->end;
@@ -315,18 +193,6 @@ std::vector<std::pair<std::size_t, std::size_t>> stepSpans(const std::string& ht
         pos = end;
     }
     return spans;
-}
-
-std::string removeDivs(std::string html, const std::string& word)
-{
-    return rewriteDivs(std::move(html), holding(word),
-                       [](const std::string&, const std::string&) { return std::string(); });
-}
-
-std::string unwrapDivs(std::string html, const std::string& word)
-{
-    return rewriteDivs(std::move(html), holding(word),
-                       [&](const std::string&, std::string content) { return unwrapDivs(std::move(content), word); });
 }
 
 namespace {
@@ -394,45 +260,6 @@ std::string stripeDataTables(std::string html)
 
 namespace {
 
-struct TableCell {
-    std::string attrs;  // the opening tag's attributes, with their leading blank
-    std::string content;
-    bool header = false;
-};
-
-struct TableRow {
-    std::string attrs;
-    std::vector<TableCell> cells;
-};
-
-// The rows of a table's inner markup; none when a row or a cell is not closed, or a table is
-// nested in it.
-std::optional<std::vector<TableRow>> tableRows(const std::string& inner)
-{
-    if (inner.find("<table") != std::string::npos) return std::nullopt;
-    std::vector<TableRow> rows;
-    for (std::size_t tr = inner.find("<tr"); tr != std::string::npos; tr = inner.find("<tr", tr)) {
-        const std::size_t trEnd = inner.find('>', tr);
-        const std::size_t rowEnd = trEnd == std::string::npos ? trEnd : inner.find("</tr>", trEnd);
-        if (rowEnd == std::string::npos) return std::nullopt;
-        TableRow row{inner.substr(tr + 3, trEnd - tr - 3), {}};
-        for (std::size_t at = inner.find("<t", trEnd); at < rowEnd; at = inner.find("<t", at + 1)) {
-            const char kind = inner[at + 2];
-            const char after = inner[at + 3];
-            if ((kind != 'h' && kind != 'd') || (after != '>' && after != ' ')) continue;
-            const std::size_t tagEnd = inner.find('>', at);
-            const std::size_t close = inner.find(std::string("</t") + kind + ">", tagEnd);
-            if (close == std::string::npos || close > rowEnd) return std::nullopt;
-            row.cells.push_back(
-                {inner.substr(at + 3, tagEnd - at - 3), inner.substr(tagEnd + 1, close - tagEnd - 1), kind == 'h'});
-            at = close;
-        }
-        if (!row.cells.empty()) rows.push_back(std::move(row));
-        tr = rowEnd;
-    }
-    return rows;
-}
-
 // The narrow form of one table's rows; the first row holds the column headers when all its
 // cells are headers.
 std::string narrowTable(const std::vector<TableRow>& rows)
@@ -467,7 +294,7 @@ std::string narrowGrid(const std::vector<TableRow>& rows)
     std::string out = "<table class=\"kvgrid\">";
     for (const TableRow& row : rows)
         for (const TableCell& cell : row.cells)
-            if (!hasClassWord(classValueOf("<td" + cell.attrs + ">").value_or(""), "kvempty"))
+            if (!hasClassWord(attrValueOf("<td" + cell.attrs + ">", "class").value_or(""), "kvempty"))
                 out += "<tr><td" + cell.attrs + ">" + cell.content + "</td></tr>";
     return out + "</table>";
 }
@@ -506,7 +333,7 @@ DataTablePlaces dataTablePlaces(const std::string& richText)
         const char after = at + 6 < richText.size() ? richText[at + 6] : '\0';
         if (after != ' ' && after != '>') continue;
         const std::size_t end = richText.find('>', at);
-        const auto value = classValueOf(richText.substr(at, end == std::string::npos ? end : end - at));
+        const auto value = attrValueOf(richText.substr(at, end == std::string::npos ? end : end - at), "class");
         if (value && (hasClassWord(*value, "data") || hasClassWord(*value, "kvgrid")))
             places.data.push_back(places.tables);
         ++places.tables;
@@ -521,7 +348,7 @@ std::string stepsToTables(std::string html)
     static const std::string spanClose = "</span>";
     const Palette& p = inkPalette();
     // A step inside a step stays as it is.
-    return rewriteDivs(std::move(html), holding("step"), [&](const std::string&, std::string content) {
+    return rewriteDivs(std::move(html), holdingClassWord("step"), [&](const std::string&, std::string content) {
         std::string badge = intToString(++n);
         const std::size_t a = content.find(badgeOpen);
         if (a != std::string::npos) {
@@ -584,11 +411,6 @@ std::string withTablesAndBreaks(const std::string& html)
 }
 
 }  // namespace
-
-std::string finishSheetHtml(std::string html, bool reveal)
-{
-    return blocksToTables(withSpoilers(std::move(html), reveal));
-}
 
 std::string sheetRichText(const std::string& html, const RichTextState& state)
 {

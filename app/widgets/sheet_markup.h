@@ -1,12 +1,8 @@
 #pragma once
 // Rewriting sheet HTML into the rich-text subset a text browser draws: the browser paints no
 // backgrounds, borders or padding on a div, so cards, boxes and steps become one-cell tables
-// with explicit colours. Plain byte-wise text processing; the colours are the ink's
-// (core/palette.h), mapped to the theme in use where the sheet is shown.
-//
-// The vocabulary producers rely on: a div is recognised by an exact word of its class value,
-// written as class="..." with a double quote, words separated by single blanks; its opening tag
-// ends at the first ">".
+// with explicit colours. Plain byte-wise text processing over the divs core/markup_scan.h finds;
+// the colours are the ink's (core/palette.h), mapped to the theme in use where the sheet is shown.
 
 #include <cstddef>
 #include <optional>
@@ -14,19 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/markup_scan.h"
+
 namespace app {
-
-struct DivHit {
-    std::size_t start = 0;     // the "<" of "<div"
-    std::size_t afterTag = 0;  // just after the opening tag's ">"
-    std::string classValue;
-};
-
-// The first div at or after from whose class value holds word.
-std::optional<DivHit> findDivWithClass(const std::string& html, std::size_t from, const std::string& word);
-// Just after the "</div>" closing the div opened at start, or html.size() when it is never closed.
-std::size_t matchingDivEnd(const std::string& html, std::size_t start);
-bool hasClassWord(const std::string& classValue, const std::string& word);
 
 // Cards become bordered tables on the panel colour; nested cards too.
 std::string cardsToTables(std::string html);
@@ -57,8 +43,24 @@ std::optional<CardPieces> cardPiecesOf(const std::string& richText);
 // Tables of class "dataTable" (a table to write in by hand) take the whole width and get
 // ruled cells; the text browser reads a table's width only from its attribute.
 std::string widenDataTables(const std::string& html);
+// A figure's image source src="f:N…" in any tag, read from its "src". Producers write the exact
+// form <img src="f:N" width="W" height="H">; the view adds to a source after N ("f:3?k=141#d").
+struct FigureSource {
+    std::size_t at = 0;                         // the "s" of "src"
+    std::size_t indexEnd = 0;                   // just after N's digits
+    std::size_t sourceEnd = std::string::npos;  // the source's closing quote, npos without one
+    std::optional<std::size_t> index;           // N, when it has digits and fits
+    bool inImg = false;                         // written right after "<img "
+    // In an "<img " whose source is just N: W when width="W" follows, then H and just after the
+    // tag's ">" when the tag is the exact form.
+    std::optional<double> width;
+    std::optional<double> height;
+    std::size_t end = 0;  // 0 when not the exact form
+};
+// The first figure source at or after from.
+std::optional<FigureSource> nextFigureSource(const std::string& html, std::size_t from);
 // Figure images wider than maxWidth are scaled down to it, keeping their proportions.
-// Only the exact form <img src="f:N" width="W" height="H"> is touched.
+// Only the exact form is touched.
 std::string limitFigureWidths(const std::string& html, int maxWidth);
 // The width of the widest such figure image; 0 without one. limitFigureWidths leaves the
 // html as it is for every maxWidth from this width up.
@@ -67,10 +69,6 @@ int widestFigureWidth(const std::string& html);
 int figureColumnWidth(int viewportWidth);
 // Byte ranges [start, end) of the outermost step divs, in order.
 std::vector<std::pair<std::size_t, std::size_t>> stepSpans(const std::string& html);
-// Deletes every div with the class word, content included.
-std::string removeDivs(std::string html, const std::string& word);
-// Deletes the opening and closing tags of every div with the class word, keeping the content.
-std::string unwrapDivs(std::string html, const std::string& word);
 
 std::string stripeDataTables(std::string html);
 // Steps become numbered two-row tables; a stnum span inside gives the badge text.
@@ -90,9 +88,6 @@ struct DataTablePlaces {
 DataTablePlaces dataTablePlaces(const std::string& richText);
 // Data tables, then the boxes (a "msg" box also reads "bad" and "ok-box"), then the steps.
 std::string blocksToTables(std::string html);
-
-// Spoilers open (reveal) or closed, then every block to a table.
-std::string finishSheetHtml(std::string html, bool reveal);
 
 // The whole screen pipeline, long words given their soft hyphens (withWordBreaks) and values
 // kept with their units (withUnitsKept). Steps from shownSteps on are cut in

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <regex>
+#include <stdexcept>
 
 #include "core/palette.h"
 #include "core/strings.h"
@@ -38,66 +39,6 @@ std::string stepOpen(const std::string& badge)
            "<tr><td class=\"stline\" colspan=\"2\" height=\"1\" bgcolor=\"#d3d9e1\"></td></tr>"
            "<tr><td class=\"stbadge\" width=\"34\" valign=\"top\"><span class=\"stnum\">&nbsp;" +
            badge + "&nbsp;</span></td><td class=\"stbody\" valign=\"top\">";
-}
-
-TEST_F(SheetMarkup, ClassWordsMatchExactlyInDoubleQuotedClassAttributes)
-{
-    const std::size_t none = std::string::npos;
-    struct Case {
-        const char* html;
-        const char* word;
-        std::size_t start;
-        const char* value;
-    };
-    const Case cases[] = {
-        {"<div class=\"card sheet\">x</div>", "card", 0, "card sheet"},
-        {"<div class=\"card sheet\">x</div>", "sheet", 0, "card sheet"},
-        {"<div id=\"a\" class=\"msg bad\">x</div>", "bad", 0, "msg bad"},
-        {"<p>a</p><div>x</div><div class=\"note\">y</div>", "note", 20, "note"},
-        {"<div class=\"a  card\">x</div>", "card", 0, "a  card"},
-        {"<div class=\"steps\">x</div>", "step", none, ""},
-        {"<div class=\"spoilerbox\">x</div>", "spoiler", none, ""},
-        {"<div class=\"spoiler-alt\">x</div>", "spoiler", none, ""},
-        {"<div class=\"cardx\">x</div>", "card", none, ""},
-        {"<div class=\"Card\">x</div>", "card", none, ""},
-        {"<div class='card'>x</div>", "card", none, ""},
-        {"<div card>x</div>", "card", none, ""},
-        // The tag ends at the first ">", so a class after it is not the div's.
-        {"<div title=\">\" class=\"card\">x</div>", "card", none, ""},
-        {"<div class=\"card", "card", none, ""},
-        {"<span class=\"card\">x</span>", "card", none, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.html) + " / " + c.word);
-        const auto hit = findDivWithClass(c.html, 0, c.word);
-        ASSERT_EQ(hit.has_value(), c.start != none);
-        if (!hit) continue;
-        EXPECT_EQ(hit->start, c.start);
-        EXPECT_EQ(hit->afterTag, std::string(c.html).find('>', c.start) + 1);
-        EXPECT_EQ(hit->classValue, c.value);
-    }
-    // The search starts where it is told to.
-    const std::string two = "<div class=\"note\">a</div><div class=\"note\">b</div>";
-    EXPECT_EQ(findDivWithClass(two, 1, "note")->start, 25u);
-}
-
-TEST_F(SheetMarkup, MatchingDivEndCountsNestedDivsAndRunsToTheEndWhenUnclosed)
-{
-    struct Case {
-        const char* html;
-        std::size_t end;
-    };
-    const Case cases[] = {
-        {"<div>a</div>tail", 12},
-        {"<div><div>a</div><div>b</div></div>tail", 35},
-        {"<div>a<div>b</div>", 18},  // outer never closed
-        {"<div>a", 6},
-        {"<div class=\"x\">a</div></div>", 22},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.html);
-        EXPECT_EQ(matchingDivEnd(c.html, 0), c.end);
-    }
 }
 
 TEST_F(SheetMarkup, CardsBecomeBorderedTablesNestedOnesToo)
@@ -241,31 +182,6 @@ TEST_F(SheetMarkup, StepSpansListOutermostStepsOnly)
     EXPECT_EQ(html.substr(spans[1].first, spans[1].second - spans[1].first), "<div class=\"step big\">b</div>");
     EXPECT_EQ(html.substr(spans[2].first), "<div class=\"step\">c");
     EXPECT_EQ(spans[2].second, html.size());
-}
-
-TEST_F(SheetMarkup, RemoveAndUnwrapDivsByClassWord)
-{
-    struct Case {
-        const char* in;
-        bool remove;
-        const char* word;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"a<div class=\"spoiler\">x<div>y</div></div>b", true, "spoiler", "ab"},
-        {"a<div class=\"spoiler\">x</div><div class=\"spoiler-alt\">z</div>b", true, "spoiler",
-         "a<div class=\"spoiler-alt\">z</div>b"},
-        {"<div class=\"no-print\">1</div><div class=\"no-print\">2</div>c", true, "no-print", "c"},
-        {"a<div class=\"spoiler\">rest", true, "spoiler", "a"},
-        {"a<div class=\"spoiler\" id=\"q\">x<div class=\"spoiler\">y</div>z</div>b", false, "spoiler", "axyzb"},
-        {"a<div class=\"spoiler\">x<div class=\"k\">y</div></div>b", false, "spoiler", "ax<div class=\"k\">y</div>b"},
-        // An unwrapped spoiler without its closing tag keeps everything after its opening tag.
-        {"a<div class=\"spoiler\">x<div>y</div>z", false, "spoiler", "ax<div>y</div>z"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(c.remove ? removeDivs(c.in, c.word) : unwrapDivs(c.in, c.word), c.out);
-    }
 }
 
 TEST_F(SheetMarkup, DataTablesGetClassStripesAndLeftFirstCells)
@@ -559,14 +475,29 @@ TEST_F(SheetMarkup, UnusedClassRulesLeaveTheStyleSheet)
     EXPECT_EQ(app::cssUsedBy(".gone{x:y} .open{x:y", ""), " .open{x:y");
 }
 
-// Figure images are found as the exact form <img src="f:N" width="W" height="H"> reads, in any
-// text: runs of that form with pieces left out or put in the wrong place, limited and measured as
-// a regular expression of the form finds them.
+// Figure sources are read as regular expressions of each form read them, in any text: runs of the
+// exact form <img src="f:N" width="W" height="H"> with pieces left out, put in the wrong place or
+// added to (a bare source, one with more after N, a tag without its height, an index too long to
+// read). The exact forms are limited and measured as the expression finds them.
 TEST(SheetMarkupFigures, FindsExactlyTheFormsARegularExpressionFinds)
 {
     const std::regex form(R"re(<img src="(f:[0-9]+)" width="([0-9]+)" height="([0-9]+)">)re");
+    const std::regex source(R"re(src="f:([0-9]*))re"), quoted(R"re(src="f:[^"]*")re"),
+        sized(R"re(<img src="f:[0-9]+" width="([0-9]+)")re");
     const char* const tag[] = {"<img src=\"f:", "#", "\" width=\"", "#", "\" height=\"", "#", "\">"};
-    const char* const strays[] = {"<p>", "x", "\"", "m:", "<img src=\"m:", ">", " "};
+    const char* const strays[] = {"<p>",
+                                  "x",
+                                  "\"",
+                                  "m:",
+                                  "<img src=\"m:",
+                                  ">",
+                                  " ",
+                                  "src=\"f:",
+                                  "?k=141&w=40",
+                                  "#d",
+                                  "<img ",
+                                  "\" style=\"x\">",
+                                  "<img src=\"f:123456789012345678901234\" width=\"5\">"};
     const char* const numbers[] = {"7", "40", "370", "1000", "0"};
     std::mt19937 random(17);
     for (int run = 0; run < 3000; ++run) {
@@ -595,5 +526,37 @@ TEST(SheetMarkupFigures, FindsExactlyTheFormsARegularExpressionFinds)
         SCOPED_TRACE(html + " / " + std::to_string(max));
         EXPECT_EQ(limitFigureWidths(html, max), limited);
         EXPECT_EQ(widestFigureWidth(html), widest);
+        // Every source, and what each form reads of it.
+        auto read = nextFigureSource(html, 0);
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), source); it != std::sregex_iterator();
+             ++it, read = nextFigureSource(html, read->at + 1)) {
+            const auto at = static_cast<std::size_t>(it->position(0));
+            ASSERT_TRUE(read.has_value());
+            EXPECT_EQ(read->at, at);
+            const std::string digits = it->str(1);
+            EXPECT_EQ(read->indexEnd, at + 7 + digits.size());
+            std::optional<std::size_t> index;
+            try {
+                if (!digits.empty()) index = std::stoull(digits);
+            } catch (const std::out_of_range&) {
+            }
+            EXPECT_EQ(read->index, index);
+            std::smatch whole;
+            const bool closed = std::regex_search(html.cbegin() + static_cast<std::ptrdiff_t>(at), html.cend(), whole,
+                                                  quoted, std::regex_constants::match_continuous);
+            EXPECT_EQ(read->sourceEnd, closed ? at + static_cast<std::size_t>(whole.length(0)) - 1 : std::string::npos);
+            const bool inImg = at >= 5 && html.compare(at - 5, 5, "<img ") == 0;
+            EXPECT_EQ(read->inImg, inImg);
+            std::smatch size, exact;
+            const auto tag = html.cbegin() + static_cast<std::ptrdiff_t>(inImg ? at - 5 : at);
+            const bool hasSize =
+                inImg && std::regex_search(tag, html.cend(), size, sized, std::regex_constants::match_continuous);
+            const bool isExact =
+                inImg && std::regex_search(tag, html.cend(), exact, form, std::regex_constants::match_continuous);
+            EXPECT_EQ(read->width, hasSize ? std::optional<double>(std::stod(size.str(1))) : std::nullopt);
+            EXPECT_EQ(read->height, isExact ? std::optional<double>(std::stod(exact.str(3))) : std::nullopt);
+            EXPECT_EQ(read->end, isExact ? at - 5 + static_cast<std::size_t>(exact.length(0)) : 0u);
+        }
+        EXPECT_FALSE(read.has_value());
     }
 }

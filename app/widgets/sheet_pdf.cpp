@@ -15,7 +15,6 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <iterator>
 #include <limits>
@@ -456,16 +455,9 @@ namespace {
 // The index behind each "f:" source of the printed HTML.
 std::set<std::size_t> printedFigures(const std::string& html, std::size_t count)
 {
-    static const std::string lead = "src=\"f:";
     std::set<std::size_t> out;
-    for (std::size_t at = html.find(lead); at != std::string::npos; at = html.find(lead, at + 1)) {
-        const std::size_t begin = at + lead.size();
-        std::size_t end = begin;
-        while (end < html.size() && isDigit(html[end])) ++end;
-        std::size_t index = 0;
-        const auto [ptr, error] = std::from_chars(html.data() + begin, html.data() + end, index);
-        if (error == std::errc() && ptr == html.data() + end && end > begin && index < count) out.insert(index);
-    }
+    for (auto tag = nextFigureSource(html, 0); tag; tag = nextFigureSource(html, tag->at + 1))
+        if (tag->index && *tag->index < count) out.insert(*tag->index);
     return out;
 }
 

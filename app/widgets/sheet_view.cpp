@@ -13,9 +13,9 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <utility>
@@ -99,22 +99,17 @@ int imageIndexOf(const QString& name)
     return ok ? index : 0;
 }
 
-const QString kFigureSource = QStringLiteral("src=\"f:");
-
 // Each figure source the pieces name, once, in their order.
-std::vector<QString> figureSourcesOf(const std::vector<QString>& pieces, std::size_t from)
+std::vector<QString> figureSourcesOf(const std::vector<std::string>& pieces, std::size_t from)
 {
     std::vector<QString> out;
     std::set<QString> seen;
-    for (std::size_t k = from; k < pieces.size(); ++k) {
-        const QString& piece = pieces[k];
-        for (qsizetype at = piece.indexOf(kFigureSource); at >= 0; at = piece.indexOf(kFigureSource, at + 1)) {
-            const qsizetype end = piece.indexOf(QLatin1Char('"'), at + 5);
-            if (end < 0) break;
-            QString name = piece.mid(at + 5, end - at - 5);
+    for (std::size_t k = from; k < pieces.size(); ++k)
+        for (auto tag = nextFigureSource(pieces[k], 0); tag; tag = nextFigureSource(pieces[k], tag->at + 1)) {
+            if (tag->sourceEnd == std::string::npos) break;
+            QString name = toQ(pieces[k].substr(tag->at + 5, tag->sourceEnd - tag->at - 5));
             if (seen.insert(name).second) out.push_back(std::move(name));
         }
-    }
     return out;
 }
 
@@ -146,43 +141,20 @@ std::string withThemeTag(const std::string& richText, const Palette& palette)
     return out;
 }
 
-// Where the run of digits from at ends.
-std::size_t digitsEnd(const std::string& text, std::size_t at)
-{
-    while (at < text.size() && isDigit(text[at])) ++at;
-    return at;
-}
-
-// The whole number written in text from begin to end; false when it does not fit.
-template <typename Number>
-bool readNumber(const std::string& text, std::size_t begin, std::size_t end, Number& value)
-{
-    const char* last = text.data() + end;
-    const auto [ptr, error] = std::from_chars(text.data() + begin, last, value);
-    return error == std::errc() && ptr == last;
-}
-
 // Each figure source shown narrower than its text size allows, with the enlargement its labels
 // need ("f:3?k=162"): a label of size s in a figure of view-box width v shown w wide is s·w/v
 // pixels, and it is never less than s times the text scale. One shown narrower than its own size
 // also names that width ("f:3?k=162&w=460"), which it is drawn at.
 std::string withLabelScales(const std::string& richText, const std::vector<std::string>& figures, double textScale)
 {
-    static const std::string lead = "<img src=\"f:", between = "\" width=\"";
     std::string out;
     out.reserve(richText.size() + 64);
     std::size_t done = 0;
-    // Read by hand: a regular expression here was slow on a long sheet.
-    for (std::size_t at = richText.find(lead); at != std::string::npos; at = richText.find(lead, at + 1)) {
-        const std::size_t end = digitsEnd(richText, at + lead.size());
-        if (end == at + lead.size() || richText.compare(end, between.size(), between) != 0) continue;
-        const std::size_t widthEnd = digitsEnd(richText, end + between.size());
-        if (widthEnd == end + between.size() || widthEnd >= richText.size() || richText[widthEnd] != '"') continue;
-        std::size_t index = 0;
-        int shown = 0;
-        if (!readNumber(richText, at + lead.size(), end, index) ||
-            !readNumber(richText, end + between.size(), widthEnd, shown))
-            continue;
+    // The tag need not name its height.
+    for (auto tag = nextFigureSource(richText, 0); tag; tag = nextFigureSource(richText, tag->at + 1)) {
+        if (!tag->width || !tag->index || *tag->width > std::numeric_limits<int>::max()) continue;
+        const std::size_t index = *tag->index, end = tag->indexEnd;
+        const int shown = static_cast<int>(*tag->width);
         if (index >= figures.size() || shown < 1) continue;
         const double own = figureViewBox(figures[index]).width();
         const int percent = static_cast<int>(std::ceil(textScale * own / shown * 100.0 - 0.5));
@@ -402,7 +374,7 @@ void SheetView::growFromStart(const CardPieces& cut, const QString& css)
     const QRect seen = visibleRegion().boundingRect();
     const qreal wanted = std::max(window()->height(), seen.isEmpty() ? 0 : seen.bottom() + 1);
     while (!isComplete() && document()->size().height() < wanted) appendPieces(0);
-    aheadSources_ = background_ ? figureSourcesOf(pieces_, nextPiece_) : std::vector<QString>();
+    aheadSources_ = background_ ? figureSourcesOf(cut.pieces, nextPiece_) : std::vector<QString>();
     nextAhead_ = 0;
     sliceChars_ = kFirstSliceChars;
     queueSlice(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/format.h"
+#include "core/markup_scan.h"
 #include "core/strings.h"
 #include "core/text_pattern.h"
 #include "practice/engine/categories.h"
@@ -12,23 +13,6 @@ namespace fl {
 namespace {
 
 const std::string kCloseDiv = "</div>";
-
-std::string regexEscaped(const std::string& text)
-{
-    static const std::string special = R"(\^$.|?*+()[]{}/-)";
-    std::string out;
-    for (char c : text) {
-        if (special.find(c) != std::string::npos) out += '\\';
-        out += c;
-    }
-    return out;
-}
-
-// An opening div tag whose first attribute is a class holding cls as a whole word.
-app::TextPattern divOpeningWithClass(const std::string& cls)
-{
-    return app::TextPattern("<div class=\"[^\"]*\\b" + regexEscaped(cls) + "\\b[^\"]*\"[^>]*>");
-}
 
 std::string facitText(const Exercise& task)
 {
@@ -113,59 +97,11 @@ std::string worksheetSolution(const std::string& html)
 {
     std::string out = html;
     for (const char* cls : {"sheet-head", "spoiler-alt", "facit", "no-print"})
-        out = removeDivsWithClass(std::move(out), cls);
+        out = app::removeDivs(std::move(out), cls);
     for (const char* heading : {"Givet", "Grafik"}) out = withoutFirstSection(std::move(out), heading);
-    out = unwrapDivsWithClass(std::move(out), "spoiler");
+    out = app::unwrapDivs(std::move(out), "spoiler");
     static const app::TextPattern idAttribute(R"( id="[^"]*")");
     return idAttribute.replace(out, "");
-}
-
-std::string removeDivsWithClass(std::string html, const std::string& cls)
-{
-    const app::TextPattern opening = divOpeningWithClass(cls);
-    app::TextMatch m;
-    while (opening.findFirst(html, m)) {
-        const std::size_t start = m.position;
-        html.erase(start, findDivEnd(html, start) - start);
-    }
-    return html;
-}
-
-std::string unwrapDivsWithClass(std::string html, const std::string& cls)
-{
-    const app::TextPattern opening = divOpeningWithClass(cls);
-    app::TextMatch m;
-    while (opening.findFirst(html, m)) {
-        const std::size_t start = m.position;
-        const std::size_t length = m.length;
-        const std::size_t end = findDivEnd(html, start);
-        // A div left open has no closing tag to take: the text before the end stays.
-        const bool closed = end >= start + length + kCloseDiv.size() &&
-                            html.compare(end - kCloseDiv.size(), kCloseDiv.size(), kCloseDiv) == 0;
-        if (closed) html.erase(end - kCloseDiv.size(), kCloseDiv.size());
-        html.erase(start, length);
-    }
-    return html;
-}
-
-std::size_t findDivEnd(const std::string& html, std::size_t start)
-{
-    int depth = 0;
-    std::size_t pos = start;
-    while (pos < html.size()) {
-        const std::size_t open = html.find("<div", pos);
-        const std::size_t close = html.find(kCloseDiv, pos);
-        if (close == std::string::npos) return html.size();
-        if (open != std::string::npos && open < close) {
-            ++depth;
-            pos = open + 4;
-            continue;
-        }
-        pos = close + kCloseDiv.size();
-        if (depth == 1) return pos;
-        --depth;
-    }
-    return html.size();
 }
 
 }  // namespace fl

@@ -2,7 +2,6 @@
 // The printable worksheet: numbered problems with answer lines, and at the back the answer key,
 // optionally with every worked solution turned into print form.
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,14 +23,5 @@ std::string worksheetHtml(const std::vector<Exercise>& tasks, const WorksheetOpt
 // The on-screen solution card in print form: heads, spoiler alternatives, the facit box,
 // "no-print" blocks and the first "Givet" and "Grafik" sections gone, spoilers open, no ids.
 std::string worksheetSolution(const std::string& html);
-
-// The div elements whose class attribute comes first and holds the class as a word are taken
-// out with their contents (remove) or replaced by their contents (unwrap).
-std::string removeDivsWithClass(std::string html, const std::string& cls);
-std::string unwrapDivsWithClass(std::string html, const std::string& cls);
-
-// Just after the "</div>" that closes the div opened at start; the text's length when the div
-// is never closed or start is at or past the end.
-std::size_t findDivEnd(const std::string& html, std::size_t start);
 
 }  // namespace fl
