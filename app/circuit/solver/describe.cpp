@@ -10,7 +10,7 @@ namespace fl {
 
 namespace {
 
-const std::map<std::string, std::string>& wholeCircuitNames()
+const std::map<std::string, std::string>& wholeCircuitDescriptions()
 {
     static const std::map<std::string, std::string> table = {
         {"U", "kildespændingen"},
@@ -101,7 +101,7 @@ std::string describeVariable(const Circuit& circuit, const std::string& name)
 {
     const bool ac = circuit.mode == CircuitMode::ac;
     if (name == "R_tot") return ac ? "kredsens ækvivalente modstand (den ohmske del)" : "kredsens samlede modstand";
-    const auto& table = wholeCircuitNames();
+    const auto& table = wholeCircuitDescriptions();
     auto it = table.find(name);
     if (it != table.end()) return it->second;
     const std::size_t cut = name.find('_');

@@ -130,7 +130,7 @@ std::string formulaTiles(const std::vector<std::string>& ids)
 }
 
 // The hint of a symbol: the last pair whose symbol matches, "" when none.
-std::string symbolHint(const fl::FormulaHelp* help, const std::string& symbol)
+std::string helpHintFor(const fl::FormulaHelp* help, const std::string& symbol)
 {
     std::string hint;
     if (help)
@@ -148,7 +148,7 @@ std::string legendTable(const fl::Formula& formula, const fl::FormulaHelp* help)
         html += "<tr><td width=\"95\" class=\"eq\" style=\"font-size:13pt\">" + htmlValueSpan(var.symbol) +
                 "</td><td><b>" + var.name + "</b>";
         if (!var.unit.empty()) html += " <span class=\"crumb\">[" + var.unit + "]</span>";
-        const std::string hint = symbolHint(help, var.symbol);
+        const std::string hint = helpHintFor(help, var.symbol);
         if (!hint.empty()) html += "<br><span class=\"hint0\">" + hint + "</span>";
         html += "</td></tr>";
     }
