@@ -384,8 +384,17 @@ void SheetView::growFromStart(const CardPieces& cut, const QString& css)
 // insertion: Qt goes through the whole document's frames once for each.
 void SheetView::appendPieces(qsizetype chars)
 {
+    readPieces(chars);
+    insertReadPieces();
+}
+
+// Reads the next pieces, together up to about chars characters and at least one, for the next
+// insertion.
+void SheetView::readPieces(qsizetype chars)
+{
     QString batch = pieces_[nextPiece_++];
-    while (!isComplete() && batch.size() + pieces_[nextPiece_].size() <= chars && !drawingAheadIn(pieces_[nextPiece_]))
+    while (nextPiece_ < pieces_.size() && batch.size() + pieces_[nextPiece_].size() <= chars &&
+           !drawingAheadIn(pieces_[nextPiece_]))
         batch += pieces_[nextPiece_++];
     // Read in the card's own table, with this view's images, so that it takes what it inherits
     // there (the table's text size, the cell's paper), and copied out of the cell.
@@ -396,11 +405,20 @@ void SheetView::appendPieces(qsizetype chars)
     piece.setHtml(cardOpening_ + batch + cardClosing_);
     const QList<QTextFrame*> frames = piece.rootFrame()->childFrames();
     auto* table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable*>(frames.first());
+    readBatch_ = QTextDocumentFragment();
     if (table) {
         QTextCursor content = table->cellAt(0, 0).firstCursorPosition();
         content.setPosition(table->cellAt(0, 0).lastCursorPosition().position(), QTextCursor::KeepAnchor);
-        card_->lastCursorPosition().insertFragment(QTextDocumentFragment(content));
+        readBatch_ = QTextDocumentFragment(content);
     }
+    batchRead_ = true;
+}
+
+void SheetView::insertReadPieces()
+{
+    card_->lastCursorPosition().insertFragment(readBatch_);
+    readBatch_ = QTextDocumentFragment();
+    batchRead_ = false;
     if (isComplete()) {
         pieces_.clear();
         nextPiece_ = 0;
@@ -412,35 +430,50 @@ void SheetView::queueSlice(bool first)
 {
     if (isComplete()) return;
     QTimer::singleShot(0, this, [this, first, generation = renderGeneration_] {
-        if (generation != renderGeneration_ || !card_ || isComplete()) return;
-        // The paint of the start is queued behind what the click queued: the slices begin a turn later.
-        if (first) {
-            queueSlice(false);
-            return;
-        }
-        if (prepareFiguresAhead()) {
-            queueSlice(false);
-            return;
-        }
+        if (generation == renderGeneration_) runSlice(first);
+    });
+}
+
+void SheetView::runSlice(bool first)
+{
+    if (!card_ || isComplete()) return;
+    // The paint of the start is queued behind what the click queued: the slices begin a turn later.
+    if (first) {
+        queueSlice(false);
+        return;
+    }
+    if (!batchRead_ && prepareFiguresAhead()) {
+        queueSlice(false);
+        return;
+    }
+    QElapsedTimer spent;
+    spent.start();
+    if (!batchRead_) {
         if (drawingAheadIn(pieces_[nextPiece_])) {
             waitingForFigure_ = true;  // the figure's drawing queues the slice once it is done
             return;
         }
-        QElapsedTimer spent;
-        spent.start();
-        appendPieces(sliceChars_);
-        fitHeight();
-        // The next slice takes as much as this one's time says fits in kSliceMs, never less than
-        // the first: each insertion goes through the whole document, and on a busy machine ever
-        // smaller slices would make the sheet take ever longer to come in.
-        const qint64 ms = std::max<qint64>(spent.elapsed(), 1);
-        sliceChars_ = std::clamp<qsizetype>(sliceChars_ * kSliceMs / ms, std::max(sliceChars_ / 2, kFirstSliceChars),
-                                            std::min(sliceChars_ * 2, kMostSliceChars));
-        if (isComplete())
-            fitWholeSheet();
-        else
+        readPieces(sliceChars_);
+        readMs_ = spent.restart();
+        // A long table is laid out about as long as it is read: after a long read the insertion
+        // waits for the next turn, so that a turn holds one of the two.
+        if (readMs_ > kSliceMs) {
             queueSlice(false);
-    });
+            return;
+        }
+    }
+    insertReadPieces();
+    fitHeight();
+    // The next slice takes as much as this one's time says fits in kSliceMs, never less than
+    // the first: each insertion goes through the whole document, and on a busy machine ever
+    // smaller slices would make the sheet take ever longer to come in.
+    const qint64 ms = std::max<qint64>(readMs_ + spent.elapsed(), 1);
+    sliceChars_ = std::clamp<qsizetype>(sliceChars_ * kSliceMs / ms, std::max(sliceChars_ / 2, kFirstSliceChars),
+                                        std::min(sliceChars_ * 2, kMostSliceChars));
+    if (isComplete())
+        fitWholeSheet();
+    else
+        queueSlice(false);
 }
 
 // The figures of the pieces still to come are made ready here, a turn's worth at a time, and
@@ -499,6 +532,8 @@ void SheetView::dropPendingSlices()
     pieces_.clear();
     nextPiece_ = 0;
     card_ = nullptr;
+    readBatch_ = QTextDocumentFragment();
+    batchRead_ = false;
     aheadSources_.clear();
     nextAhead_ = 0;
     drawingAhead_.clear();

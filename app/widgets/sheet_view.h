@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <map>
 #include <memory>
@@ -65,7 +66,7 @@ public:
     // without it (the default) each slice draws its own.
     void setBackground(BackgroundWork* work) { background_ = work; }
     // The document holds the whole of the rendered sheet: no slice is still to come.
-    bool isComplete() const { return nextPiece_ >= pieces_.size(); }
+    bool isComplete() const { return nextPiece_ >= pieces_.size() && !batchRead_; }
     // Step-by-step reveal; the current sheet starts again from its leading steps.
     void setStepMode(bool on);
     // Shows the first count steps (clamped to the sheet's steps) and renders.
@@ -123,9 +124,12 @@ private:
     void setHtmlWith(const QString& html, const QString& css);
     void growFromStart(const CardPieces& cut, const QString& css);
     void appendPieces(qsizetype chars);
+    void readPieces(qsizetype chars);
+    void insertReadPieces();
     bool prepareFiguresAhead();
     bool drawingAheadIn(const QString& piece) const;
     void queueSlice(bool first);
+    void runSlice(bool first);
     void dropPendingSlices();
     void clearHover();
     Sheet currentSheet() const { return Sheet{html_, figures_, maths_, steps_}; }
@@ -153,12 +157,15 @@ private:
     std::vector<int> narrowTables_;  // data tables written narrow, as they split words at full width
     bool tablesChecked_ = false;     // for splitting words, since the last render
     bool growsInSlices_ = false;
-    int renderGeneration_ = 0;     // a slice queued for an older render does nothing
-    std::vector<QString> pieces_;  // of the sheet being shown in slices
-    std::size_t nextPiece_ = 0;    // the first piece not yet in the document
-    qsizetype sliceChars_ = 0;     // of HTML the next slice adds
-    QPointer<QTextFrame> card_;    // the sheet's card, where the pieces go
-    QString cardOpening_;          // each piece is read inside these
+    int renderGeneration_ = 0;         // a slice queued for an older render does nothing
+    std::vector<QString> pieces_;      // of the sheet being shown in slices
+    std::size_t nextPiece_ = 0;        // the first piece not yet in the document
+    qsizetype sliceChars_ = 0;         // of HTML the next slice adds
+    QTextDocumentFragment readBatch_;  // pieces read, to be added by the next slice
+    bool batchRead_ = false;
+    qint64 readMs_ = 0;          // it took to read them
+    QPointer<QTextFrame> card_;  // the sheet's card, where the pieces go
+    QString cardOpening_;        // each piece is read inside these
     QString cardClosing_;
     BackgroundWork* background_ = nullptr;
     std::vector<QString> aheadSources_;  // figure sources of the pieces to come, to be drawn ahead

@@ -1,5 +1,6 @@
 #include "widgets/sheet_view.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -368,6 +369,37 @@ TEST_F(SheetViewTest, ATableTooWideArrivingInALateSliceIsWrittenARowAtATime)
     EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("Slut")));
     const QStringList split = numbersOverTwoLines(*view).filter(QStringLiteral(","));
     EXPECT_TRUE(split.isEmpty()) << split.join('\n').toStdString();
+}
+
+// A long table is read in one turn of the event loop and laid out in a later one: until it is in
+// the document, with the text after it, the view does not say it holds the whole sheet.
+TEST_F(SheetViewTest, ALongTableReadButNotYetInKeepsTheSheetIncomplete)
+{
+    std::string steps;
+    for (int n = 1; n <= 40; ++n) steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p></div>";
+    std::string rows;
+    for (int r = 1; r <= 1500; ++r)
+        rows += "<tr><td>R" + std::to_string(r) + "</td><td>" + std::to_string(10 + r % 7) + " Ω</td><td>" +
+                std::to_string(r % 13) + ",5 V</td></tr>";
+    const std::string sheet = "<div class=\"card sheet\"><h2>Kredsløb</h2>" + steps +
+                              "<div class=\"tbl\"><table class=\"data\"><tr><th>Del</th><th>R</th><th>U</th></tr>" +
+                              rows + "</table></div><p>Slut</p></div>";
+    QWidget window;
+    window.resize(600, 300);
+    auto* view = new SheetView(&window);
+    view->setGrowsInSlices(true);
+    view->setFixedWidth(600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view->setBuilder([&] { return sheet; });
+    ASSERT_FALSE(view->isComplete());
+    // One turn at a time, each looked at.
+    QDeadlineTimer deadline(120000);
+    while (!view->isComplete() && !deadline.hasExpired()) QCoreApplication::processEvents();
+    ASSERT_TRUE(view->isComplete());
+    const QString text = view->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("R1500"))) << "the table's last row";
+    EXPECT_TRUE(text.contains(QStringLiteral("Slut"))) << app::toStd(text.right(80));
 }
 
 // Several long sheets growing in slices at once, their later figures drawn ahead on one background
