@@ -350,8 +350,7 @@ constexpr qsizetype kMostSliceChars = 2 * kFirstSliceChars;
 // a plain QTextBrowser given the first screenful of the same sheet (bench_responsive). Here the
 // card becomes a frame, which Qt lays out only where it changes, its content comes in pieces cut
 // before its tables, as far down as is seen at once, and the rest from the event loop in slices
-// of about kSliceMs: now 28–61 ms to painted up to 20 parts and 206–250 ms at 100, the longest
-// turn of the event loop while the rest comes in 19–39 ms up to 20 parts and 54–66 ms at 100.
+// of about kSliceMs each (bench_responsive gives the times beside the plain browser's).
 void SheetView::growFromStart(const CardPieces& cut, const QString& css)
 {
     // The pieces are read with it; it goes once the last one is in.
