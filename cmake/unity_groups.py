@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
-"""Shares a folder's sources out into unity groups.
+"""Shares a target's sources out into unity groups.
 
-Usage: unity_groups.py <source root> <most sources a group> [--across-folders] <source>...
+Usage: unity_groups.py <source root> <most sources a group> <source>...
 (sources relative to the root, in the order of their target). Prints one line a source:
-"<group key> <source>". A group holds sources of one folder only (with --across-folders, of
-any folder), at most the given number, and never two sources that declare the same name at
-namespace level (file-local helpers, constants, types, macros), which would clash once they
-share a unit.
+"<group key> <source>". A group holds sources of any folder, at most the given number, and never
+two sources that declare the same name at namespace level (file-local helpers, constants, types,
+macros), which would clash once they share a unit.
 """
 
 import os
@@ -210,17 +209,9 @@ def share_out(root, sources, size, busiest_first=False):
 
 def main():
     root, size, sources = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
-    buckets = {}
-    across = bool(sources) and sources[0] == "--across-folders"
-    if across:
-        buckets["group"] = sources[1:]
-    else:
-        for source in sources:
-            buckets.setdefault(re.sub(r"\W", "_", os.path.dirname(source)), []).append(source)
-    for key, members in buckets.items():
-        for index, group in enumerate(share_out(root, members, size, busiest_first=across)):
-            for source in group:
-                print(f"{key}_{index} {source}")
+    for index, group in enumerate(share_out(root, sources, size, busiest_first=True)):
+        for source in group:
+            print(f"group_{index} {source}")
 
 
 if __name__ == "__main__":

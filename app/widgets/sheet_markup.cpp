@@ -436,7 +436,7 @@ std::string printSheetHtml(const std::string& html, int maxFigureWidth, const st
 
 namespace {
 
-bool isNameChar(char c)
+bool isCssNameChar(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
@@ -447,9 +447,9 @@ std::set<std::string_view> nameWords(const std::string& text)
     std::set<std::string_view> words;
     std::size_t at = 0;
     while (at < text.size()) {
-        while (at < text.size() && !isNameChar(text[at])) ++at;
+        while (at < text.size() && !isCssNameChar(text[at])) ++at;
         const std::size_t start = at;
-        while (at < text.size() && isNameChar(text[at])) ++at;
+        while (at < text.size() && isCssNameChar(text[at])) ++at;
         if (at > start) words.emplace(text.data() + start, at - start);
     }
     return words;
@@ -460,7 +460,7 @@ bool selectorMayMatch(std::string_view selector, const std::set<std::string_view
 {
     for (std::size_t dot = selector.find('.'); dot != std::string_view::npos; dot = selector.find('.', dot + 1)) {
         std::size_t end = dot + 1;
-        while (end < selector.size() && isNameChar(selector[end])) ++end;
+        while (end < selector.size() && isCssNameChar(selector[end])) ++end;
         if (end > dot + 1 && words.count(selector.substr(dot + 1, end - dot - 1)) == 0) return false;
     }
     return true;
