@@ -175,6 +175,26 @@ QRectF figureViewBox(const std::string& svg)
     return QRectF(numbers[0], numbers[1], numbers[2], numbers[3]);
 }
 
+QSize figureOwnSize(const std::string& svg)
+{
+    const std::size_t open = svg.find("<svg");
+    const std::size_t close = open == std::string::npos ? open : svg.find('>', open);
+    if (close == std::string::npos) return QSize();
+    const std::string root = svg.substr(open + 4, close - open - 4);
+    int sides[2] = {0, 0};
+    const char* names[2] = {"width", "height"};
+    for (int k = 0; k < 2; ++k) {
+        const std::string text = attribute(root, names[k]);
+        double value = 0;
+        std::size_t used = 0;
+        if (text.empty() || !readDouble(text, value, &used) || used != text.size() || !(value >= 1 && value <= 1e5) ||
+            value != std::floor(value))
+            return QSize();
+        sides[k] = static_cast<int>(value);
+    }
+    return QSize(sides[0], sides[1]);
+}
+
 namespace {
 
 // A label measured once: what its box is with its labels any factor times their size

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QRectF>
+#include <QSize>
 
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct FigureText {
 
 // The figure's view box; a null rectangle when the SVG has none that can be read.
 QRectF figureViewBox(const std::string& svg);
+// The root's width and height when both are whole numbers of pixels, which the renderer takes as
+// they stand; else an empty size.
+QSize figureOwnSize(const std::string& svg);
 // Every text element with its box: advance width in its family, size, weight and style (a
 // tspan's own size for its part, on the same baseline as the renderer draws it), placed by its
 // anchor, from the ascent above the baseline to the descent below it. Families are taken as

@@ -236,20 +236,40 @@ QImage figureImage(const std::string& svg, double ratio, const QColor& fill, dou
     return drawnFigure(figureLayersAsDrawn(svg, labelScale), ratio, fill, width);
 }
 
-QImage drawnFigure(const FigureLayers& layers, double ratio, const QColor& fill, int width)
+namespace {
+
+// An image for a figure of its own size, drawn at the width it is shown at: a 100-part circuit is
+// 6 000 px wide of its own, which took 200 ms to draw against 80 ms at the 470 px its sheet shows.
+// The size becomes the one drawn at.
+QImage figureCanvas(QSize& size, double ratio, int width)
 {
-    QSvgRenderer renderer(QByteArray::fromStdString(layers.drawing));
-    QSize size = renderer.defaultSize();
     if (!size.isValid() || size.width() < 1 || size.height() < 1) size = QSize(460, 280);
-    // Drawn at the size it is shown at: a 100-part circuit is 6 000 px wide of its own, which took
-    // 200 ms to draw against 80 ms at the 470 px its sheet shows.
     if (width > 0 && width < size.width())
         size = QSize(width, std::max(1, static_cast<int>(std::lround(size.height() * double(width) / size.width()))));
     QImage image(static_cast<int>(size.width() * ratio), static_cast<int>(size.height() * ratio),
                  QImage::Format_ARGB32_Premultiplied);
+    if (!image.isNull()) image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+}  // namespace
+
+QImage blankLikeDrawnFigure(const FigureLayers& layers, double ratio, int width)
+{
+    QSize own = figureOwnSize(layers.drawing);
+    if (own.isEmpty()) return QImage();
+    QImage image = figureCanvas(own, ratio, width);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QImage drawnFigure(const FigureLayers& layers, double ratio, const QColor& fill, int width)
+{
+    QSvgRenderer renderer(QByteArray::fromStdString(layers.drawing));
+    QSize size = renderer.defaultSize();
+    QImage image = figureCanvas(size, ratio, width);
     if (image.isNull()) return image;
     image.fill(fill);
-    image.setDevicePixelRatio(ratio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -46,6 +46,9 @@ FigureLayers figureLayersAsDrawn(const std::string& svg, double labelScale);
 // has no text of its own left (rasterOnly).
 QImage drawnFigure(const FigureLayers& layers, double ratio, const QColor& fill, int width);
 bool rasterOnly(const FigureLayers& layers);
+// The size and pixel ratio of the image drawnFigure makes, told without reading the drawing
+// through: null when its root does not give its size plainly (figureOwnSize).
+QImage blankLikeDrawnFigure(const FigureLayers& layers, double ratio, int width);
 // The tree typeset in the formula font at 13 pt in the colour; a null tree gives a null image.
 QImage formulaImage(const std::shared_ptr<const fl::Node>& tree, const QColor& colour, double ratio);
 // The logical size of that image, measured without drawing it.

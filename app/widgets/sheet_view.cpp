@@ -25,6 +25,7 @@
 #include "core/qt_convert.h"
 #include "core/strings.h"
 #include "widgets/figure_fit.h"
+#include "widgets/figure_raster.h"
 #include "widgets/sheet_images.h"
 #include "widgets/sheet_markup.h"
 #include "widgets/sheet_tiles.h"
@@ -221,6 +222,7 @@ void SheetView::setSheet(const Sheet& sheet)
     maths_ = sheet.maths;
     widestFigure_ = widestFigureWidth(html_);
     imageCache_.clear();
+    paintingFigures_.clear();  // a figure of the old sheet must not be taken for one of the new
     steps_ = sheet.steps;
     totalSteps_ = static_cast<int>(stepSpans(html_).size());
     shownSteps_ = stepMode_ ? std::min(leadingGivenSteps(steps_), totalSteps_) : 0;
@@ -558,6 +560,7 @@ void SheetView::clear()
     tablePlaces_ = {};
     narrowTables_.clear();
     imageCache_.clear();
+    paintingFigures_.clear();
     renderPending_ = false;
     dropPendingSlices();
     document()->setDefaultStyleSheet(QString());
@@ -698,6 +701,77 @@ QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std
     return at < maths.size() ? formulaImage(maths[at], qcolor(currentPalette().text), ratio) : QImage();
 }
 
+struct SheetView::PaintingFigure {
+    QUrl url;
+    QImage blank;
+    std::shared_ptr<FigureRaster> raster;
+    std::function<void(const QImage&)> keep;  // in the images every view shares
+};
+
+// A figure the layout asks for that is not drawn yet is painted on the background work, so that
+// the layout goes on meanwhile: it is handed a blank of the figure's size, and the figure takes its
+// place before any paint shows it. Only the outlines of its texts are made here, as fonts must be.
+// Nothing when the view has no background work or the figure is drawn or drawn here already.
+std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name)
+{
+    const QString source = name.toString();
+    if (!background_ || !source.startsWith(QLatin1String("f:"))) return std::nullopt;
+    if (const auto it = paintingFigures_.find(source); it != paintingFigures_.end()) {
+        if (!it->second->raster->done()) return it->second->blank;
+        installPaintedFigures(false);
+        return imageCache_[source];
+    }
+    const int index = imageIndexOf(source);
+    if (index < 0 || index >= static_cast<int>(figures_.size())) return std::nullopt;
+    const std::string& svg = figures_[static_cast<std::size_t>(index)];
+    const Palette& palette = currentPalette();
+    const qreal ratio = devicePixelRatioF();
+    const int percent = figureLabelPercent(name), width = figureShownWidth(name);
+    const FigureKey key = figureKeyOf(svg, palette, ratio, percent, width);
+    if (figureImages().contains(key)) return std::nullopt;
+    FigureLayers layers = figureLayersAsDrawn(themedColours(svg, palette), percent / 100.0);
+    QImage blank = blankLikeDrawnFigure(layers, ratio, width);
+    if (!rasterOnly(layers) || blank.isNull()) {
+        keepFigureImage(key, drawnFigure(layers, ratio, Qt::transparent, width));
+        return std::nullopt;
+    }
+    auto figure = std::make_shared<PaintingFigure>();
+    figure->url = name;
+    figure->blank = std::move(blank);
+    figure->raster = std::make_shared<FigureRaster>(std::move(layers), ratio, width);
+    figure->keep = [key](const QImage& image) {
+        if (!image.isNull() && !figureImages().contains(key)) keepFigureImage(key, image);
+    };
+    paintingFigures_[source] = figure;
+    BackgroundWork& work = *background_;
+    work.run(
+        this,
+        [&work, raster = figure->raster] {
+            if (!work.stopRequested()) raster->paint();
+        },
+        [this] { installPaintedFigures(false); });
+    return figure->blank;
+}
+
+// Each figure painted for the layout goes into the document in place of its blank, the same size,
+// so nothing is laid out again (the document lets go of it when it is set anew); waiting, those
+// still being painted too (a paint must not show a blank), else only those done.
+void SheetView::installPaintedFigures(bool waiting)
+{
+    for (auto it = paintingFigures_.begin(); it != paintingFigures_.end();) {
+        const PaintingFigure& figure = *it->second;
+        if (!waiting && !figure.raster->done()) {
+            ++it;
+            continue;
+        }
+        const QImage image = figure.raster->image();
+        figure.keep(image);
+        imageCache_[it->first] = image;
+        document()->addResource(QTextDocument::ImageResource, figure.url, image);
+        it = paintingFigures_.erase(it);
+    }
+}
+
 QVariant SheetView::loadResource(int type, const QUrl& name)
 {
     const QString key = name.toString();
@@ -705,6 +779,7 @@ QVariant SheetView::loadResource(int type, const QUrl& name)
         !(key.startsWith(QLatin1String("f:")) || key.startsWith(QLatin1String("m:"))))
         return QVariant();
     if (const auto it = imageCache_.find(key); it != imageCache_.end()) return it->second;
+    if (const std::optional<QImage> blank = paintFigureForLayout(name)) return *blank;
     const QImage image = sheetImage(figures_, maths_, key, devicePixelRatioF());
     imageCache_[key] = image;
     return image;
@@ -747,6 +822,7 @@ void SheetView::leaveEvent(QEvent* event)
 
 void SheetView::paintEvent(QPaintEvent* event)
 {
+    installPaintedFigures(true);
     QTextBrowser::paintEvent(event);
     if (hoverRect_.isNull()) return;
     QPainter painter(viewport());

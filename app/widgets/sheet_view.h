@@ -14,6 +14,7 @@
 #include <QTextFrame>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,6 +129,8 @@ private:
     void insertReadPieces();
     bool prepareFiguresAhead();
     bool drawingAheadIn(const QString& piece) const;
+    std::optional<QImage> paintFigureForLayout(const QUrl& name);
+    void installPaintedFigures(bool waiting);
     void queueSlice(bool first);
     void runSlice(bool first);
     void dropPendingSlices();
@@ -172,6 +175,8 @@ private:
     std::size_t nextAhead_ = 0;
     std::set<QString> drawingAhead_;  // sources on the background work, for this render
     bool waitingForFigure_ = false;   // the next slice waits until one of them is drawn
+    struct PaintingFigure;
+    std::map<QString, std::shared_ptr<PaintingFigure>> paintingFigures_;  // laid out blank, being painted
 };
 
 }  // namespace app

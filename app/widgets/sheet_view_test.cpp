@@ -15,8 +15,12 @@
 
 #include <cmath>
 #include <functional>
+#include <future>
 #include <stdexcept>
 
+#include "circuit/model/circuit_text_test_support.h"
+#include "circuit/model/names.h"
+#include "circuit/solver/solve.h"
 #include "core/background_work.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
@@ -434,6 +438,7 @@ TEST_F(SheetViewTest, FiguresDrawnAheadOfTheirSlicesAreTheFiguresDrawnHere)
         [&] { return std::all_of(views.begin(), views.end(), [](SheetView* view) { return view->isComplete(); }); },
         60000));
     for (SheetView* view : views) {
+        view->grab();  // the figures of the first screen are put in by a paint, if not before
         const std::vector<std::string>& figures = view->sheet().figures;
         int shown = 0;
         for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
@@ -452,6 +457,121 @@ TEST_F(SheetViewTest, FiguresDrawnAheadOfTheirSlicesAreTheFiguresDrawnHere)
             }
         EXPECT_EQ(shown, 10);
     }
+}
+
+// The name of the first figure the view's document shows; empty without one.
+QUrl firstFigureName(const SheetView& view)
+{
+    for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat() && format.toImageFormat().name().startsWith(QLatin1String("f:")))
+                return QUrl(format.toImageFormat().name());
+        }
+    return QUrl();
+}
+
+// An alternating current circuit with every value typed in; R1's value makes its figure one no view
+// has drawn yet.
+fl::Circuit typedAcCircuit(const std::string& tree, int r1)
+{
+    fl::Circuit circuit = fl::test::circuitOf(tree, "ac");
+    for (auto& [key, text] : circuit.src) text = key == "f" ? "50" : "";
+    circuit.src["U"] = "230";
+    fl::assignNames(circuit);
+    fl::forEachNode(circuit.root, [r1](const fl::CNodePtr& node) {
+        if (node->isGroup) return;
+        node->value = node->kind == "L" ? "0,1" : node->kind == "C" ? "100µ" : "47";
+        if (node->name == "R1") node->value = std::to_string(r1);
+    });
+    return circuit;
+}
+
+int pixelsUnlike(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    if (x.size() != y.size()) return x.width() * x.height() + 1;
+    int unlike = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) unlike += x.pixel(col, row) != y.pixel(col, row);
+    return unlike;
+}
+
+// The figure the view's document holds for the name, against the sheet's figure drawn here and
+// against another: the labels of two drawings of one figure may come out a little apart (a few
+// pixels of a hundred), so it is taken for the figure that it is far more like.
+void expectFigureShown(const SheetView& view, const QUrl& name, const std::string& otherSvg)
+{
+    const QImage shown = view.document()->resource(QTextDocument::ImageResource, name).value<QImage>();
+    const auto drawn = [&](const std::string& svg) {
+        return app::figureImage(app::themedColours(svg, app::currentPalette()), view.devicePixelRatioF(),
+                                Qt::transparent, app::figureLabelPercent(name) / 100.0, app::figureShownWidth(name));
+    };
+    const QImage own = drawn(view.sheet().figures.at(static_cast<std::size_t>(name.path().toInt())));
+    ASSERT_FALSE(own.isNull());
+    const int unlikeOwn = pixelsUnlike(shown, own);
+    EXPECT_LT(unlikeOwn, own.width() * own.height() / 25);
+    EXPECT_GT(pixelsUnlike(shown, drawn(otherSvg)), 2 * unlikeOwn + 100);
+}
+
+// The figures of the first screen are painted on the background work while the layout goes on, yet
+// the first paint shows each whole, as the next paint does, and the document's figure is the sheet's
+// figure as drawn here, never the blank the layout was handed nor the figure, still being painted,
+// of the sheet just before at the same name. With the background work busy, the paint draws the
+// figure itself. Small and large circuits, both themes.
+TEST_F(SheetViewTest, TheFirstPaintShowsTheFiguresPaintedMeanwhileWhole)
+{
+    struct Case {
+        const char *before, *tree;
+    };
+    const Case cases[] = {
+        {"S{R,R}", "S{R,P{R,L}}"},
+        {"S{L,P{R,R,C},P{R,L},C,P{R,C},R,P{R,R,L},C,P{L,R}}", "S{R,P{R,R,L},P{R,C},R,P{R,L},C,P{R,R,R},L,P{C,R}}"},
+    };
+    static int r1 = 7000;  // each figure one no view has drawn yet, however often the test runs
+    for (const bool dark : {false, true})
+        for (const Case& c : cases)
+            for (const bool busy : {false, true}) {
+                SCOPED_TRACE(std::string(c.tree) + (dark ? " dark" : " light") + (busy ? ", work busy" : ""));
+                app::currentPalette() = dark ? app::darkPalette() : app::lightPalette();
+                app::BackgroundWork work;
+                QWidget window;
+                window.resize(760, 700);
+                auto* view = new SheetView(&window);
+                view->setGrowsInSlices(true);
+                view->setBackground(&work);
+                view->setGeometry(0, 0, 720, 600);
+                window.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+                std::promise<void> release;
+                const std::shared_future<void> released = release.get_future().share();
+                if (busy)
+                    for (int k = 0; k < app::BackgroundWork::kThreads; ++k) work.run([released] { released.wait(); });
+                const struct Releaser {
+                    std::promise<void>& promise;
+                    ~Releaser() { promise.set_value(); }
+                } releaser{release};
+                const fl::Circuit before = typedAcCircuit(c.before, ++r1), circuit = typedAcCircuit(c.tree, ++r1);
+                view->setBuilder([&before] { return fl::solveCircuit(before).sheetHtml; });
+                const QUrl beforeName = firstFigureName(*view);
+                const std::string beforeSvg = view->sheet().figures.at(0);
+                view->setBuilder([&circuit] { return fl::solveCircuit(circuit).sheetHtml; });
+                const QUrl name = firstFigureName(*view);
+                ASSERT_FALSE(name.isEmpty());
+                EXPECT_EQ(name.toString().toStdString(), beforeName.toString().toStdString());
+                if (busy) {
+                    const QImage laidOut =
+                        view->document()->resource(QTextDocument::ImageResource, name).value<QImage>();
+                    const QImage alpha = laidOut.convertToFormat(QImage::Format_Alpha8);
+                    bool blank = !alpha.isNull();
+                    for (int y = 0; y < alpha.height() && blank; ++y)
+                        for (int x = 0; x < alpha.width() && blank; ++x) blank = alpha.constScanLine(y)[x] == 0;
+                    EXPECT_TRUE(blank) << "the layout was handed the figure, not a blank";
+                }
+                const QImage first = view->grab().toImage();
+                EXPECT_TRUE(first == view->grab().toImage());
+                expectFigureShown(*view, name, beforeSvg);
+            }
 }
 
 TEST_F(SheetViewTest, ImagesComeFromTheViewsOwnCopies)

@@ -79,9 +79,11 @@ inline std::set<QRgb> sheetColours(SheetView& view)
 }
 
 // The image the view's document shows for the "f:" or "m:" source of the index, whatever tag
-// its name carries; null when it shows none. The name it is shown by goes to shownName.
+// its name carries; null when it shows none. The name it is shown by goes to shownName. Read as a
+// paint finds it: the paint puts in the figures still being painted for the layout.
 inline QImage documentImage(SheetView& view, const QString& kind, int index, QUrl* shownName = nullptr)
 {
+    view.grab();
     const QTextDocument* doc = view.document();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
