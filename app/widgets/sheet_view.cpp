@@ -376,6 +376,7 @@ void SheetView::growFromStart(const CardPieces& cut, const QString& css)
     aheadSources_ = background_ ? figureSourcesOf(cut.pieces, nextPiece_) : std::vector<QString>();
     nextAhead_ = 0;
     sliceChars_ = kFirstSliceChars;
+    viewport()->update();  // the paint is asked for before the first slice is queued
     queueSlice(true);
 }
 
@@ -425,18 +426,39 @@ void SheetView::insertReadPieces()
     }
 }
 
+namespace {
+
+const QEvent::Type kSliceEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// The next slice of the render it was queued for.
+struct SliceEvent : QEvent {
+    SliceEvent(int generation, bool first) : QEvent(kSliceEvent), generation(generation), first(first) {}
+    int generation;
+    bool first;
+};
+
+}  // namespace
+
+void SheetView::customEvent(QEvent* event)
+{
+    if (event->type() != kSliceEvent) return QTextBrowser::customEvent(event);
+    const auto* slice = static_cast<SliceEvent*>(event);
+    if (slice->generation == renderGeneration_) runSlice(slice->first);
+}
+
+// Posted at low priority, as Qt posts a window's paint, and such events keep their order: the
+// paint the click asked for comes before the first slice, however the page's own queued work
+// (its scroll to the result sends the queued layouts at once) reorders the rest.
 void SheetView::queueSlice(bool first)
 {
     if (isComplete()) return;
-    QTimer::singleShot(0, this, [this, first, generation = renderGeneration_] {
-        if (generation == renderGeneration_) runSlice(first);
-    });
+    QCoreApplication::postEvent(this, new SliceEvent(renderGeneration_, first), Qt::LowEventPriority);
 }
 
 void SheetView::runSlice(bool first)
 {
     if (!card_ || isComplete()) return;
-    // The paint of the start is queued behind what the click queued: the slices begin a turn later.
+    // Behind the start's paint; the slices begin a turn later, once the pass that paints is over.
     if (first) {
         queueSlice(false);
         return;

@@ -107,6 +107,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void customEvent(QEvent* event) override;
     // Only "f:" and "m:" images are answered, from the sheet's own lists: sheet HTML never
     // makes the view read a file.
     QVariant loadResource(int type, const QUrl& name) override;

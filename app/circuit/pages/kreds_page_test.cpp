@@ -202,6 +202,47 @@ TEST_F(KredsPageTest, ABigCircuitsSheetPaintsItsStartFirstAndEndsAsTheWholeSheet
     expectSameAsSetWhole(*view);
 }
 
+// Records how much the view's document holds when its viewport is first painted.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(app::SheetView& view) : view_(view) { view.viewport()->installEventFilter(this); }
+    int characters = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && characters < 0) characters = view_.document()->characterCount();
+        return false;
+    }
+
+private:
+    app::SheetView& view_;
+};
+
+// "Beregn" on a big circuit, the first time and again with a new value: the start the click laid
+// out is painted before the event loop brings any more of the sheet. The window is tall enough to
+// show the result's place without a scroll, which would bring the view in sight a while later.
+TEST_F(KredsPageTest, BeregnPaintsTheStartBeforeTheRestComesIn)
+{
+    app::KredsPage& p = route("kreds");
+    window_->resize(1024, 2600);
+    app::SheetView* view = p.resultArea->view();
+    for (const int firstValue : {10, 40}) {
+        SCOPED_TRACE(firstValue);
+        useCircuitOfParts(20, firstValue);
+        p.render();
+        settle();
+        // Clicked in code: QTest's click runs the event loop before it returns.
+        p.primaryButton->click();
+        const int start = view->document()->characterCount();
+        FirstPaint painted(*view);
+        ASSERT_FALSE(view->isComplete());
+        ASSERT_TRUE(app::test::waitUntil([&] { return painted.characters >= 0; }, 60000));
+        EXPECT_EQ(painted.characters, start);
+        wholeSheetIn(p);
+    }
+}
+
 TEST_F(KredsPageTest, EachRouteMakesItsVariantOfThePage)
 {
     struct Case {
