@@ -132,6 +132,7 @@ private:
     void queueSlice(bool first);
     void runSlice(bool first);
     void dropPendingSlices();
+    void setDocumentLater();
     void clearHover();
     Sheet currentSheet() const { return Sheet{html_, figures_, maths_, steps_}; }
 
@@ -171,8 +172,9 @@ private:
     BackgroundWork* background_ = nullptr;
     std::vector<QString> aheadSources_;  // figure sources of the pieces to come, to be drawn ahead
     std::size_t nextAhead_ = 0;
-    std::set<QString> drawingAhead_;  // sources on the background work, for this render
-    bool waitingForFigure_ = false;   // the next slice waits until one of them is drawn
+    std::set<QString> drawingAhead_;                                // sources on the background work, for this render
+    bool waitingForFigure_ = false;                                 // the next slice waits until one of them is drawn
+    std::vector<std::unique_ptr<QTextDocument>> droppedDocuments_;  // to be deleted after the next paint
 };
 
 }  // namespace app
