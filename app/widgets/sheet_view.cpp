@@ -1,6 +1,8 @@
 #include "widgets/sheet_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCache>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHashFunctions>
 #include <QMouseEvent>
