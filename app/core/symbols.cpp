@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "core/format.h"
 #include "core/si_prefixes.h"
@@ -193,12 +194,19 @@ std::string symbolHtml(const std::string& s)
 
 std::string htmlToSvgText(const std::string& html)
 {
+    // A circuit's drawing writes the same few symbols into its labels again and again, and the
+    // patterns took a tenth of drawing it: each text is turned once per thread.
+    thread_local std::unordered_map<std::string, std::string> turned;
+    if (const auto it = turned.find(html); it != turned.end()) return it->second;
     static const TextPattern sub("<sub>(.*?)</sub>");
     static const TextPattern sup("<sup>(.*?)</sup>");
     std::string out = sub.replace(html, "<tspan dy=\"4\" font-size=\"11\">$1</tspan><tspan dy=\"-4\"></tspan>");
     out = sup.replace(out, "<tspan dy=\"-6\" font-size=\"11\">$1</tspan><tspan dy=\"6\"></tspan>");
     out = replaceAll(out, "<tspan dy=\"-4\"> </tspan>", "<tspan dy=\"-4\"></tspan>");
-    return replaceAll(out, "<tspan dy=\"6\"> </tspan>", "<tspan dy=\"6\"></tspan>");
+    out = replaceAll(out, "<tspan dy=\"6\"> </tspan>", "<tspan dy=\"6\"></tspan>");
+    if (turned.size() >= 1024) turned.clear();  // labels with values in them are many
+    turned.emplace(html, out);
+    return out;
 }
 
 std::string svgSymbol(const std::string& symbol)

@@ -1,6 +1,7 @@
 #include "core/symbols.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -103,16 +104,21 @@ TEST(HtmlToSvgText, TurnsSubAndSupIntoRuns)
          "<tspan dy=\"4\" font-size=\"11\">a</tspan><tspan dy=\"-4\"></tspan>x"
          "<tspan dy=\"4\" font-size=\"11\">b</tspan><tspan dy=\"-4\"></tspan>"},
         {"m<sup>2</sup>", "m<tspan dy=\"-6\" font-size=\"11\">2</tspan><tspan dy=\"6\"></tspan>"},
+        {"m<sub>2</sub>", "m<tspan dy=\"4\" font-size=\"11\">2</tspan><tspan dy=\"-4\"></tspan>"},
+        {"m<sub>3</sub>", "m<tspan dy=\"4\" font-size=\"11\">3</tspan><tspan dy=\"-4\"></tspan>"},
         {"<sub> </sub>", "<tspan dy=\"4\" font-size=\"11\"> </tspan><tspan dy=\"-4\"></tspan>"},
         {"a<tspan dy=\"-4\"> </tspan>b<tspan dy=\"6\"> </tspan>",
          "a<tspan dy=\"-4\"></tspan>b<tspan dy=\"6\"></tspan>"},
         {"<b>U</b> &amp; I", "<b>U</b> &amp; I"},
         {"plain", "plain"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.symbol);
-        EXPECT_EQ(app::htmlToSvgText(c.symbol), c.html);
-    }
+    // Twice, the second time backwards: a text met before still gives its own runs.
+    for (const bool backwards : {false, true})
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            const auto& c = cases[backwards ? std::size(cases) - 1 - k : k];
+            SCOPED_TRACE(c.symbol);
+            EXPECT_EQ(app::htmlToSvgText(c.symbol), c.html);
+        }
 }
 
 TEST(SvgQuantityLabel, SymbolWithValueOrAlone)

@@ -3,6 +3,7 @@
 #include "core/qt_convert.h"
 #include "widgets/controls.h"
 #include "widgets/value_field.h"
+#include "widgets/wrapped_label.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -31,9 +32,8 @@ Card::Card(QWidget* parent) : QFrame(parent)
 
 QLabel* Card::addLabel(const QString& text, Look look)
 {
-    auto* label = new QLabel(text, this);
+    auto* label = new WrappedLabel(text, this);
     label->setTextFormat(Qt::RichText);
-    label->setWordWrap(true);
     label->setOpenExternalLinks(false);
     setLook(label, look);
     layout->addWidget(label);

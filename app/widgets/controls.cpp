@@ -4,6 +4,7 @@
 #include "core/qt_convert.h"
 #include "core/strings.h"
 #include "core/symbols.h"
+#include "widgets/wrapped_label.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -96,9 +97,8 @@ QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& text, Lo
 
 QLabel* makeRichLabel(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new WrappedLabel(text, parent);
     label->setTextFormat(Qt::RichText);
-    label->setWordWrap(true);
     return label;
 }
 

@@ -1,6 +1,8 @@
 #include "widgets/sheet_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCache>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHashFunctions>
 #include <QMouseEvent>
@@ -378,6 +380,7 @@ void SheetView::growFromStart(const CardPieces& cut, const QString& css)
     aheadSources_ = background_ ? figureSourcesOf(cut.pieces, nextPiece_) : std::vector<QString>();
     nextAhead_ = 0;
     sliceChars_ = kFirstSliceChars;
+    viewport()->update();  // the paint is asked for before the first slice is queued
     queueSlice(true);
 }
 
@@ -427,18 +430,74 @@ void SheetView::insertReadPieces()
     }
 }
 
+namespace {
+
+const QEvent::Type kSliceEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type kDropDocumentsEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// The next slice of the render it was queued for.
+struct SliceEvent : QEvent {
+    SliceEvent(int generation, bool first) : QEvent(kSliceEvent), generation(generation), first(first) {}
+    int generation;
+    bool first;
+};
+
+// A dropped document waiting as the slices do: behind the paint, a turn later.
+struct DropDocumentsEvent : QEvent {
+    explicit DropDocumentsEvent(bool first) : QEvent(kDropDocumentsEvent), first(first) {}
+    bool first;
+};
+
+}  // namespace
+
+void SheetView::customEvent(QEvent* event)
+{
+    if (event->type() == kDropDocumentsEvent) {
+        if (static_cast<DropDocumentsEvent*>(event)->first)
+            QCoreApplication::postEvent(this, new DropDocumentsEvent(false), Qt::LowEventPriority);
+        else
+            droppedDocuments_.clear();
+        return;
+    }
+    if (event->type() != kSliceEvent) return QTextBrowser::customEvent(event);
+    const auto* slice = static_cast<SliceEvent*>(event);
+    if (slice->generation == renderGeneration_) runSlice(slice->first);
+}
+
+// A new empty document in the place of the shown one, which goes once the next sheet is painted:
+// freeing a whole sheet's layout took 3–15 ms of the click that shows the next.
+void SheetView::setDocumentLater()
+{
+    QTextDocument* old = document();
+    if (old->isEmpty()) {
+        old->setDefaultStyleSheet(QString());
+        return;
+    }
+    auto* fresh = new QTextDocument(old->parent());
+    fresh->setDocumentMargin(old->documentMargin());
+    fresh->setUndoRedoEnabled(old->isUndoRedoEnabled());
+    // The viewport, whose resolution the layout sizes images by, loading them as it lays them out.
+    fresh->documentLayout()->setPaintDevice(old->documentLayout()->paintDevice());
+    // The text browser deletes a document it made at once when given another.
+    old->setParent(nullptr);
+    droppedDocuments_.emplace_back(old);
+    setDocument(fresh);
+    QCoreApplication::postEvent(this, new DropDocumentsEvent(true), Qt::LowEventPriority);
+}
+
+// Posted at low priority, as Qt posts a window's paint, and such events keep their order: the
+// paint the click asked for comes before the first slice, however the page's own queued work
+// (its scroll to the result sends the queued layouts at once) reorders the rest.
 void SheetView::queueSlice(bool first)
 {
     if (isComplete()) return;
-    QTimer::singleShot(0, this, [this, first, generation = renderGeneration_] {
-        if (generation == renderGeneration_) runSlice(first);
-    });
+    QCoreApplication::postEvent(this, new SliceEvent(renderGeneration_, first), Qt::LowEventPriority);
 }
 
 void SheetView::runSlice(bool first)
 {
     if (!card_ || isComplete()) return;
-    // The paint of the start is queued behind what the click queued: the slices begin a turn later.
+    // Behind the start's paint; the slices begin a turn later, once the pass that paints is over.
     if (first) {
         queueSlice(false);
         return;
@@ -563,8 +622,7 @@ void SheetView::clear()
     paintingFigures_.clear();
     renderPending_ = false;
     dropPendingSlices();
-    document()->setDefaultStyleSheet(QString());
-    document()->clear();
+    setDocumentLater();
     setHtml(QString());
     setFixedHeight(0);
     emit contentChanged();

@@ -108,6 +108,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void customEvent(QEvent* event) override;
     // Only "f:" and "m:" images are answered, from the sheet's own lists: sheet HTML never
     // makes the view read a file.
     QVariant loadResource(int type, const QUrl& name) override;
@@ -134,6 +135,7 @@ private:
     void queueSlice(bool first);
     void runSlice(bool first);
     void dropPendingSlices();
+    void setDocumentLater();
     void clearHover();
     Sheet currentSheet() const { return Sheet{html_, figures_, maths_, steps_}; }
 
@@ -177,6 +179,7 @@ private:
     bool waitingForFigure_ = false;   // the next slice waits until one of them is drawn
     struct PaintingFigure;
     std::map<QString, std::shared_ptr<PaintingFigure>> paintingFigures_;  // laid out blank, being painted
+    std::vector<std::unique_ptr<QTextDocument>> droppedDocuments_;        // to be deleted after the next paint
 };
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "widgets/sheet_view.h"
 
 #include <QDeadlineTimer>
+#include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +147,56 @@ TEST_F(SheetViewTest, ClearEmptiesTheViewToHeightZero)
     EXPECT_TRUE(view.html().empty());
     EXPECT_FALSE(view.hasProducer());
     EXPECT_TRUE(view.toPlainText().isEmpty());
+}
+
+// Counts the images the text browser asks for.
+class CountingView : public SheetView {
+public:
+    int loads = 0;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        ++loads;
+        return SheetView::loadResource(type, name);
+    }
+};
+
+// A sheet shown after clear looks as in a view that never showed one, in the view's own font, its
+// images loaded as it is laid out; the document the first sheet was in is deleted once the event
+// loop has run.
+TEST_F(SheetViewTest, ASheetAfterClearLooksAsInANewViewAndTheOldDocumentGoes)
+{
+    for (const int pointSize : {0, 17}) {
+        SCOPED_TRACE(pointSize);
+        const auto made = [&](CountingView& view) {
+            if (pointSize > 0) {
+                QFont font = view.font();
+                font.setPointSize(pointSize);
+                view.setFont(font);
+            }
+            view.resize(720, 100);
+            view.show();
+            view.setBuilder([] { return app::test::sampleSheetHtml(); });
+        };
+        CountingView view;
+        made(view);
+        const QPointer<QTextDocument> first = view.document();
+        view.clear();
+        view.loads = 0;
+        view.setBuilder([] { return app::test::sampleSheetHtml(); });
+        CountingView fresh;
+        made(fresh);
+        EXPECT_GT(fresh.loads, 0);
+        EXPECT_EQ(view.loads, fresh.loads);
+        EXPECT_EQ(app::toStd(view.toPlainText()), app::toStd(fresh.toPlainText()));
+        EXPECT_EQ(view.document()->size(), fresh.document()->size());
+        EXPECT_EQ(view.height(), fresh.height());
+        for (SheetView* shown : {&view, &fresh}) shown->verticalScrollBar()->setValue(0);
+        EXPECT_TRUE(view.grab().toImage() == fresh.grab().toImage()) << "the pixels differ";
+        EXPECT_FALSE(view.document()->isUndoRedoEnabled());
+        EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
+    }
 }
 
 // Step mode shows at once the leading steps their producer wrote as known or sought, read from the

@@ -9,6 +9,7 @@
 #include "engine/eval_input.h"
 #include "engine/reading_question.h"
 #include "widgets/controls.h"
+#include "widgets/wrapped_label.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -160,9 +161,8 @@ ValueField::ValueField(const QString& id, const std::string& desc, const std::st
     setLook(interp, Look::interp);
     tail->addWidget(interp, 0);
     interp->hide();
-    auto* description = new QLabel(toQ(desc), this);
+    auto* description = new WrappedLabel(toQ(desc), this);
     description->setTextFormat(Qt::RichText);
-    description->setWordWrap(true);
     setLook(description, Look::desc);
     tail->addWidget(description, 1);
 

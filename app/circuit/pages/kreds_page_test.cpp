@@ -131,17 +131,20 @@ void expectSameAsSetWhole(app::SheetView& view)
     EXPECT_EQ(imagesOf(*view.document()), imagesOf(*whole.document()));
 }
 
-// Records whether the view was painted while its sheet was still coming in.
+// Records whether the view was painted while its sheet was still coming in, and how much its
+// document held when first painted.
 class PaintWhileGrowing : public QObject {
 public:
     explicit PaintWhileGrowing(app::SheetView& view) : view_(view) { view.viewport()->installEventFilter(this); }
     bool seen = false;
+    int firstCharacters = -1;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !view_.isComplete() &&
-            view_.document()->toPlainText().contains(QStringLiteral("Udregning af kredsløbet")))
+        if (event->type() != QEvent::Paint) return false;
+        if (firstCharacters < 0) firstCharacters = view_.document()->characterCount();
+        if (!view_.isComplete() && view_.document()->toPlainText().contains(QStringLiteral("Udregning af kredsløbet")))
             seen = true;
         return false;
     }
@@ -200,6 +203,30 @@ TEST_F(KredsPageTest, ABigCircuitsSheetPaintsItsStartFirstAndEndsAsTheWholeSheet
     expectSameAsSetWhole(*view);
     view->setStepMode(false);
     expectSameAsSetWhole(*view);
+}
+
+// "Beregn" on a big circuit, the first time and again with a new value: the start the click laid
+// out is painted before the event loop brings any more of the sheet. The window is tall enough to
+// show the result's place without a scroll, which would bring the view in sight a while later.
+TEST_F(KredsPageTest, BeregnPaintsTheStartBeforeTheRestComesIn)
+{
+    app::KredsPage& p = route("kreds");
+    window_->resize(1024, 2600);
+    app::SheetView* view = p.resultArea->view();
+    for (const int firstValue : {10, 40}) {
+        SCOPED_TRACE(firstValue);
+        useCircuitOfParts(20, firstValue);
+        p.render();
+        settle();
+        // Clicked in code: QTest's click runs the event loop before it returns.
+        p.primaryButton->click();
+        const int start = view->document()->characterCount();
+        PaintWhileGrowing painted(*view);
+        ASSERT_FALSE(view->isComplete());
+        ASSERT_TRUE(app::test::waitUntil([&] { return painted.firstCharacters >= 0; }, 60000));
+        EXPECT_EQ(painted.firstCharacters, start);
+        wholeSheetIn(p);
+    }
 }
 
 TEST_F(KredsPageTest, EachRouteMakesItsVariantOfThePage)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 
 #include "circuit/model/step_rules.h"
 #include "circuit/model/var_names.h"
@@ -43,6 +44,15 @@ std::string pureBranchText(int sign)
            ", så φ = 90° og cos φ = 0 – ingen aktiv effekt, kun reaktiv.";
 }
 
+// The names' entries of the map, those it has.
+VarMap knownOf(const VarMap& vars, std::initializer_list<std::string> names)
+{
+    VarMap out;
+    for (const std::string& name : names)
+        if (const auto it = vars.find(name); it != vars.end()) out.insert(*it);
+    return out;
+}
+
 class BranchPowers {
 public:
     BranchPowers(VarMap& vars, const AngleNames& angles, const ReactanceSigns& signs, CNodePtr mainParallel)
@@ -78,12 +88,16 @@ void BranchPowers::visit(const CNodePtr& g)
         const std::string r = ohmicVarName(b), x = reactanceName(b);
         if (r.empty() && x.empty()) continue;  // a meter: no power of its own
         if ((!r.empty() && !known(r)) || (!x.empty() && !known(x))) continue;
-        const VarMap before = vars_;
+        // What branchBody writes, kept to be put back: a copy of the whole map for each branch made
+        // a large circuit's sheet quadratic in its parts.
+        const std::string n = b->name;
+        const VarMap before = knownOf(vars_, {"phi_" + n, "cosphi_" + n, "P_" + n, "Q_" + n, "S_" + n});
         StepBody body;
         try {
             body = branchBody(b);
         } catch (const std::exception&) {
-            vars_ = before;  // no half-worked branch values
+            for (const char* written : {"phi_", "cosphi_", "P_", "Q_", "S_"}) vars_.erase(written + n);
+            for (const auto& [name, value] : before) vars_[name] = value;  // no half-worked branch values
             continue;
         }
         ++handled;
@@ -104,7 +118,8 @@ StepBody BranchPowers::branchBody(const CNodePtr& b)
     const bool both = !r.empty() && !x.empty() && !branchWithoutResistance(b);
 
     const int sign = reactiveSign(b, vars_, signs_);
-    VarMap unsigned_ = vars_;  // reactance and angle as magnitudes
+    // The values the calculations with magnitudes read, reactance and angle as magnitudes.
+    VarMap unsigned_ = knownOf(vars_, {u, i, r, x, phi});
     if (known(x)) unsigned_[x] = std::fabs(vars_.at(x));
     if (known(phi)) unsigned_[phi] = std::fabs(vars_.at(phi));
 
@@ -138,7 +153,7 @@ StepBody BranchPowers::branchBody(const CNodePtr& b)
     }
     body += calcWithSteps("P_" + n, u + "*" + i + "*" + cosphi, vars_, "W", angles_).body();
     if (both) {
-        VarMap fresh = vars_;
+        VarMap fresh = knownOf(vars_, {i, r});
         const std::string heat = b->isGroup ? "grenens modstande" : "spolens egen modstand";
         body += hintPart("Effekten bliver til varme i " + heat + " – P = I² · R giver det samme:") +
                 calcWithSteps("P_" + n, i + "**2*" + r, fresh, "W", angles_).body();

@@ -163,6 +163,43 @@ TEST_F(BranchPowersTest, FailingBranchKeepsTheOthers)
     expectNearValue(values, "Q_C1", 230 * 230 * kW * 40e-6);
 }
 
+// A branch that fails partway, its P beyond any number, leaves each value it had worked out
+// before as it was, those it had not absent, and the other branch's step stands.
+TEST_F(BranchPowersTest, BranchFailingPartwayPutsItsValuesBack)
+{
+    struct Case {
+        const char* name;
+        bool knownBefore;  // the branch's φ and cos φ had values before
+    };
+    for (const Case c : {Case{"unknown", false}, Case{"known", true}}) {
+        SCOPED_TRACE(c.name);
+        useBranchAndCapacitor();
+        fl::VarMap values = branchAndCapacitorValues(40e-6);
+        const fl::AngleNames angles = fl::testing::circuitAngleNames();
+        fl::acMixedSteps(fl::currentCircuit(), values, &angles);
+        values["U_B"] = 1e200;
+        values["I_B"] = 1e200;
+        values.erase("phi_B");
+        values.erase("cosphi_B");
+        if (c.knownBefore) {
+            values["phi_B"] = -12.5;
+            values["cosphi_B"] = 0.25;
+        }
+        const fl::VarMap before = values;
+        const std::vector<fl::SheetStep> steps = fl::meterNodes(fl::currentCircuit(), values, angles, {});
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_EQ(steps[0].title, branchTitle(span("C1")));
+        for (const auto& [name, value] : before) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(values.count(name), 1u);
+            EXPECT_EQ(values.at(name), value);
+        }
+        for (const char* name : {"phi_B", "cosphi_B", "P_B", "Q_B", "S_B"})
+            EXPECT_EQ(values.count(name), before.count(name)) << name;
+        expectNearValue(values, "S_C1", 230 * 230 * kW * 40e-6);
+    }
+}
+
 // Parallel group beside a resistor: branch steps from the rows' voltages, no sum step, and
 // the branch voltages are not taken from U.
 TEST_F(BranchPowersTest, NestedGroupGetsBranchStepsButNoSum)
