@@ -193,10 +193,10 @@ void dumpCalculators(SheetTextDump& dump)
             return out.ok ? out.html : out.message;
         });
     };
-    tool("ac", [] { return fl::acSolve({{"U", "230"}, {"R", "100"}, {"L", "0,3"}, {"C", "50µ"}}); });
-    tool("ac R", [] { return fl::acSolve({{"U", "230"}, {"R", "100"}}); });
-    tool("ac bad", [] { return fl::acSolve({{"U", "230"}, {"R", "x"}, {"L", "?"}}); });
-    tool("ac lossy", [] { return fl::acSolve({{"U", "230"}, {"R", "0"}, {"L", "0,1"}, {"RL", "5"}}); });
+    tool("ac", [] { return fl::acSolve({{"U", "230"}, {"f", "50"}, {"R", "100"}, {"L", "0,3"}, {"C", "50µ"}}); });
+    tool("ac R", [] { return fl::acSolve({{"U", "230"}, {"f", "50"}, {"R", "100"}}); });
+    tool("ac bad", [] { return fl::acSolve({{"U", "230"}, {"f", "50"}, {"R", "x"}, {"L", "?"}}); });
+    tool("ac lossy", [] { return fl::acSolve({{"U", "230"}, {"f", "50"}, {"R", "0"}, {"L", "0,1"}, {"RL", "5"}}); });
     tool("drop 1", [] {
         return fl::dropSolve(
             {{"U_F", "230"}, {"I_B", "10"}, {"l", "20"}, {"R_l", "7,41"}, {"X_l", "0,099"}, {"sf", ""}}, false);
@@ -355,7 +355,7 @@ TEST(SheetTextDump, DISABLED_SavesScreenshots)
         {"conflict", [&] { return fl::solveCircuit(conflict).sheetHtml; }},
         {"ac",
          [] {
-             return fl::acSolve({{"U", "230"}, {"R", "100"}, {"L", "0,3"}, {"C", "50µ"}}).html;
+             return fl::acSolve({{"U", "230"}, {"f", "50"}, {"R", "100"}, {"L", "0,3"}, {"C", "50µ"}}).html;
          }},
         {"triangle",
          [] {
