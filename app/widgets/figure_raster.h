@@ -1,6 +1,7 @@
 #pragma once
-// A figure's painting, done once by whichever thread comes to it first: the background work it
-// was handed to, or the window's thread, which needs it for a paint before that work has begun.
+// A figure's painting, in bands of rows, each painted once by whichever thread comes to it first:
+// the background work it was handed to, or the window's thread, which needs the figure for a paint
+// and paints the bands no one has begun while the others finish.
 
 #include <QImage>
 
@@ -8,28 +9,38 @@
 #include <mutex>
 
 #include "widgets/figure_fit.h"
+#include "widgets/sheet_images.h"
 
 namespace app {
 
 class FigureRaster {
 public:
     // The layers come from figureLayersAsDrawn and leave nothing for the fonts (rasterOnly).
-    FigureRaster(FigureLayers layers, double ratio, int width);
+    FigureRaster(FigureLayers layers, double ratio, int width, int bands = 1);
 
-    // Paints the figure unless another thread has begun it; returns at once then.
+    // How many threads can paint at once: hand paint() to that many.
+    int bands() const { return bands_; }
+    // Paints the next band no thread has begun; returns at once when there is none.
     void paint();
-    // The painted figure: painted here when no thread has begun it, else once the one that has is
-    // done. Null when it could not be painted.
+    // The painted figure: the bands no thread has begun painted here, the others waited for. Null
+    // when it could not be painted.
     QImage image();
     bool done() const;
 
 private:
+    // The band to paint next, the canvas made first; -1 when every band is begun. Under mutex_.
+    int claimBand();
+
     const FigureLayers layers_;
     const double ratio_;
     const int width_;
+    const int bands_;
     mutable std::mutex mutex_;
     std::condition_variable finished_;
-    bool begun_ = false;
+    bool made_ = false;
+    FigureCanvas canvas_;
+    int begun_ = 0, painted_ = 0;
+    bool failed_ = false;
     bool done_ = false;
     QImage image_;
 };

@@ -9,6 +9,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <set>
@@ -185,14 +188,22 @@ void installFigureTextMeasure()
 
 namespace {
 
-// The figure's texts, in its view box mapped onto the target as the SVG renderer maps it.
+// The view box mapped onto the target as the SVG renderer maps it.
+QTransform viewToTarget(const QRectF& view, const QRectF& target)
+{
+    QTransform transform;
+    transform.translate(target.left(), target.top());
+    transform.scale(target.width() / view.width(), target.height() / view.height());
+    transform.translate(-view.left(), -view.top());
+    return transform;
+}
+
+// The figure's texts, in its view box mapped onto the target.
 void drawTexts(QPainter& painter, const std::vector<FigureTextPaint>& texts, const QRectF& view, const QRectF& target)
 {
     if (texts.empty() || view.isEmpty()) return;
     painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / view.width(), target.height() / view.height());
-    painter.translate(-view.topLeft());
+    painter.setWorldTransform(viewToTarget(view, target), true);
     for (const FigureTextPaint& text : texts) {
         painter.setPen(text.stroke.isValid()
                            ? QPen(text.stroke, text.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)
@@ -238,14 +249,19 @@ QImage figureImage(const std::string& svg, double ratio, const QColor& fill, dou
 
 namespace {
 
-// An image for a figure of its own size, drawn at the width it is shown at: a 100-part circuit is
-// 6 000 px wide of its own, which took 200 ms to draw against 80 ms at the 470 px its sheet shows.
-// The size becomes the one drawn at.
-QImage figureCanvas(QSize& size, double ratio, int width)
+// A figure of its own size is drawn at the width it is shown at: a 100-part circuit is 6 000 px
+// wide of its own, which took 200 ms to draw against 80 ms at the 470 px its sheet shows. The
+// size becomes the one drawn at.
+void sizeAsDrawn(QSize& size, int width)
 {
     if (!size.isValid() || size.width() < 1 || size.height() < 1) size = QSize(460, 280);
     if (width > 0 && width < size.width())
         size = QSize(width, std::max(1, static_cast<int>(std::lround(size.height() * double(width) / size.width()))));
+}
+
+QImage canvasOfSize(QSize& size, double ratio, int width)
+{
+    sizeAsDrawn(size, width);
     QImage image(static_cast<int>(size.width() * ratio), static_cast<int>(size.height() * ratio),
                  QImage::Format_ARGB32_Premultiplied);
     if (!image.isNull()) image.setDevicePixelRatio(ratio);
@@ -256,27 +272,175 @@ QImage figureCanvas(QSize& size, double ratio, int width)
 
 QImage blankLikeDrawnFigure(const FigureLayers& layers, double ratio, int width)
 {
-    QSize own = figureOwnSize(layers.drawing);
-    if (own.isEmpty()) return QImage();
-    QImage image = figureCanvas(own, ratio, width);
-    image.fill(Qt::transparent);
-    return image;
+    QSize size = figureOwnSize(layers.drawing);
+    if (size.isEmpty()) return QImage();
+    sizeAsDrawn(size, width);
+    // A blank is only measured, never shown: one of each size serves every figure (making a new
+    // one each time was an eighth of "Beregn" on a small circuit).
+    thread_local std::vector<QImage> blanks;
+    const QSize pixels(static_cast<int>(size.width() * ratio), static_cast<int>(size.height() * ratio));
+    for (const QImage& blank : blanks)
+        if (blank.size() == pixels && blank.devicePixelRatio() == ratio) return blank;
+    QImage blank = canvasOfSize(size, ratio, 0);
+    if (blank.isNull()) return blank;
+    blank.fill(Qt::transparent);
+    if (blanks.size() >= 8) blanks.erase(blanks.begin());
+    blanks.push_back(blank);
+    return blank;
 }
+
+namespace {
+
+// The drawing and the texts onto the image, whose logical size is size; with a clip, only within it.
+void drawFigureOnto(QImage& image, QSvgRenderer& renderer, const std::vector<FigureTextPaint>& texts, QSize size,
+                    const QRect& clip = QRect())
+{
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (!clip.isNull()) painter.setClipRect(clip);
+    const QRectF target(0, 0, size.width(), size.height());
+    renderer.render(&painter, target);
+    drawTexts(painter, texts, renderer.viewBoxF(), target);
+}
+
+}  // namespace
 
 QImage drawnFigure(const FigureLayers& layers, double ratio, const QColor& fill, int width)
 {
     QSvgRenderer renderer(QByteArray::fromStdString(layers.drawing));
     QSize size = renderer.defaultSize();
-    QImage image = figureCanvas(size, ratio, width);
+    QImage image = canvasOfSize(size, ratio, width);
     if (image.isNull()) return image;
     image.fill(fill);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF target(0, 0, size.width(), size.height());
-    renderer.render(&painter, target);
-    drawTexts(painter, layers.texts, renderer.viewBoxF(), target);
+    drawFigureOnto(image, renderer, layers.texts, size);
     return image;
+}
+
+namespace {
+
+// Where to cut the canvas into at most count bands of about equal work: 0, the rows between, its
+// height. The texts' halos are most of the work, and a text across a cut is drawn in both bands:
+// each band gets about as many outline points, cut near there where the fewest cross. reach holds
+// each text's rows.
+std::vector<int> bandRows(const std::vector<std::pair<double, double>>& reach, const FigureLayers& layers, int height,
+                          int step, int count)
+{
+    struct Work {
+        double top, bottom;
+        int points;
+    };
+    std::vector<Work> work;
+    double total = 0;
+    for (std::size_t k = 0; k < reach.size(); ++k) {
+        const int points = layers.texts[k].outline.elementCount();
+        work.push_back({reach[k].first, reach[k].second, points});
+        total += points;
+    }
+    std::sort(work.begin(), work.end(),
+              [](const Work& a, const Work& b) { return a.top + a.bottom < b.top + b.bottom; });
+    const auto crossing = [&](int row) {
+        double points = 0;
+        for (const Work& w : work)
+            if (w.top < row && w.bottom > row) points += w.points;
+        return points;
+    };
+    std::vector<int> rows{0};
+    double done = 0;
+    std::size_t next = 0;
+    for (int band = 1; band < count && !work.empty(); ++band) {
+        while (next < work.size() && done + work[next].points <= total * band / count) done += work[next++].points;
+        const int middle = next < work.size() ? static_cast<int>((work[next].top + work[next].bottom) / 2) : height;
+        const int near = height / (4 * count);
+        int best = -1;
+        double fewest = 0;
+        for (int row = std::max(middle - near, rows.back() + 1); row <= std::min(middle + near, height - 1); ++row) {
+            if (row % step != 0) continue;
+            const double points = crossing(row);
+            if (best < 0 || points < fewest || (points == fewest && std::abs(row - middle) < std::abs(best - middle))) {
+                best = row;
+                fewest = points;
+            }
+        }
+        if (best > 0) rows.push_back(best);
+    }
+    rows.push_back(height);
+    return rows;
+}
+
+}  // namespace
+
+FigureCanvas figureCanvas(const FigureLayers& layers, double ratio, const QColor& fill, int width, int bands)
+{
+    FigureCanvas canvas;
+    const QSvgRenderer renderer(QByteArray::fromStdString(layers.drawing));
+    canvas.size = renderer.defaultSize();
+    canvas.image = canvasOfSize(canvas.size, ratio, width);
+    if (canvas.image.isNull()) return canvas;
+    canvas.pixels = canvas.image.bits();
+    // Each band fills its own rows: the first touch of fresh memory costs 2–6 ms here.
+    QImage one(1, 1, canvas.image.format());
+    one.fill(fill);
+    canvas.fill = *reinterpret_cast<const quint32*>(one.constBits());
+    const int height = canvas.image.height();
+    const QRectF view = renderer.viewBoxF();
+    if (bands < 2 || ratio != std::floor(ratio) || view.isEmpty() || layers.texts.empty()) {
+        canvas.rows = {0, height};
+        canvas.texts.push_back(layers.texts);
+        return canvas;
+    }
+    // Rows a text's halo may touch, with a margin for the antialiasing.
+    const QTransform toTarget = viewToTarget(view, QRectF(0, 0, canvas.size.width(), canvas.size.height()));
+    std::vector<std::pair<double, double>> reach;
+    for (const FigureTextPaint& text : layers.texts) {
+        const double halo = text.stroke.isValid() ? text.strokeWidth / 2 : 0;
+        const QRectF box = toTarget.mapRect(text.outline.controlPointRect().adjusted(-halo, -halo, halo, halo));
+        reach.emplace_back((box.top() - 2) * ratio, (box.bottom() + 2) * ratio);
+    }
+    canvas.rows = bandRows(reach, layers, height, static_cast<int>(ratio), bands);
+    // A text goes to each band it reaches: as itself to the first, which alone draws it, as a copy
+    // with data of its own to the others (a path keeps what drawing it derives).
+    canvas.texts.resize(canvas.rows.size() - 1);
+    for (std::size_t k = 0; k < layers.texts.size(); ++k) {
+        bool first = true;
+        for (std::size_t band = 0; band + 1 < canvas.rows.size(); ++band) {
+            if (reach[k].second <= canvas.rows[band] || reach[k].first >= canvas.rows[band + 1]) continue;
+            const FigureTextPaint& text = layers.texts[k];
+            if (first) {
+                canvas.texts[band].push_back(text);
+                first = false;
+                continue;
+            }
+            FigureTextPaint copy;
+            copy.outline.addPath(text.outline);
+            copy.outline.setFillRule(text.outline.fillRule());
+            copy.fill = text.fill;
+            copy.stroke = text.stroke;
+            copy.strokeWidth = text.strokeWidth;
+            canvas.texts[band].push_back(std::move(copy));
+        }
+    }
+    return canvas;
+}
+
+void drawFigureBand(const std::string& drawing, const FigureCanvas& canvas, int band)
+{
+    const QImage& whole = canvas.image;
+    const auto at = static_cast<std::size_t>(band);
+    const int top = canvas.rows[at], bottom = canvas.rows[at + 1];
+    for (int row = top; row < bottom; ++row) {
+        auto* line = reinterpret_cast<quint32*>(canvas.pixels + static_cast<qsizetype>(row) * whole.bytesPerLine());
+        std::fill(line, line + whole.width(), canvas.fill);
+    }
+    QImage rows(canvas.pixels, whole.width(), whole.height(), whole.bytesPerLine(), whole.format());
+    rows.setDevicePixelRatio(whole.devicePixelRatio());
+    QRect clip;  // none for the whole
+    if (top > 0 || bottom < whole.height()) {
+        const int ratio = static_cast<int>(whole.devicePixelRatio());  // whole where cut
+        clip = QRect(0, top / ratio, canvas.size.width(), (bottom - top) / ratio);
+    }
+    QSvgRenderer renderer(QByteArray::fromStdString(drawing));
+    drawFigureOnto(rows, renderer, canvas.texts[at], canvas.size, clip);
 }
 
 namespace {

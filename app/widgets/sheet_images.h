@@ -6,6 +6,9 @@
 #include <QSizeF>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "widgets/figure_fit.h"
 
 class QTextDocument;
 
@@ -14,8 +17,6 @@ struct Node;
 }
 
 namespace app {
-
-struct FigureLayers;
 
 // The SVG with each font-family list (CSS style: "'Cambria Math','Times New Roman',serif") cut
 // to the one installed family the list would pick: Qt's SVG renderer takes the whole list as a
@@ -46,8 +47,23 @@ FigureLayers figureLayersAsDrawn(const std::string& svg, double labelScale);
 // has no text of its own left (rasterOnly).
 QImage drawnFigure(const FigureLayers& layers, double ratio, const QColor& fill, int width);
 bool rasterOnly(const FigureLayers& layers);
-// The size and pixel ratio of the image drawnFigure makes, told without reading the drawing
-// through: null when its root does not give its size plainly (figureOwnSize).
+// drawnFigure's picture in bands of rows that threads may draw at once: the canvas is made once,
+// and each band fills and draws its rows through an image of its own over the canvas's pixels,
+// pixel for pixel as drawnFigure draws them, with only the texts that reach it.
+struct FigureCanvas {
+    QImage image;  // null when the figure cannot be drawn
+    QSize size;    // the logical size it is drawn at
+    uchar* pixels = nullptr;
+    quint32 fill = 0;                                 // a pixel of the fill colour
+    std::vector<int> rows;                            // the bands' edges, 0 to the height
+    std::vector<std::vector<FigureTextPaint>> texts;  // of each band, none drawn by two
+};
+// At most bands bands, one where the pixel ratio is not whole.
+FigureCanvas figureCanvas(const FigureLayers& layers, double ratio, const QColor& fill, int width, int bands);
+void drawFigureBand(const std::string& drawing, const FigureCanvas& canvas, int band);
+// A transparent image of the size and pixel ratio of the one drawnFigure makes, told without
+// reading the drawing through (the same image each time for a size): null when its root does not
+// give its size plainly (figureOwnSize).
 QImage blankLikeDrawnFigure(const FigureLayers& layers, double ratio, int width);
 // The tree typeset in the formula font at 13 pt in the colour; a null tree gives a null image.
 QImage formulaImage(const std::shared_ptr<const fl::Node>& tree, const QColor& colour, double ratio);

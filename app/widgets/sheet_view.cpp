@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextTable>
+#include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
 #include <algorithm>
@@ -759,6 +760,18 @@ QImage sheetImage(const std::vector<std::string>& figures, const std::vector<std
     return at < maths.size() ? formulaImage(maths[at], qcolor(currentPalette().text), ratio) : QImage();
 }
 
+namespace {
+
+// The first screen's paint waits for its figure: it is painted in bands at once, one for each core
+// the window's thread leaves, at most three (a band draws the drawing again, clipped).
+int figureBands()
+{
+    static const int bands = std::clamp(QThread::idealThreadCount() - 1, 1, 3);
+    return bands;
+}
+
+}  // namespace
+
 struct SheetView::PaintingFigure {
     QUrl url;
     QImage blank;
@@ -796,18 +809,19 @@ std::optional<QImage> SheetView::paintFigureForLayout(const QUrl& name)
     auto figure = std::make_shared<PaintingFigure>();
     figure->url = name;
     figure->blank = std::move(blank);
-    figure->raster = std::make_shared<FigureRaster>(std::move(layers), ratio, width);
+    figure->raster = std::make_shared<FigureRaster>(std::move(layers), ratio, width, figureBands());
     figure->keep = [key](const QImage& image) {
         if (!image.isNull() && !figureImages().contains(key)) keepFigureImage(key, image);
     };
     paintingFigures_[source] = figure;
     BackgroundWork& work = *background_;
-    work.run(
-        this,
-        [&work, raster = figure->raster] {
-            if (!work.stopRequested()) raster->paint();
-        },
-        [this] { installPaintedFigures(false); });
+    for (int band = 0; band < figure->raster->bands(); ++band)
+        work.run(
+            this,
+            [&work, raster = figure->raster] {
+                if (!work.stopRequested()) raster->paint();
+            },
+            [this] { installPaintedFigures(false); });
     return figure->blank;
 }
 
