@@ -5,27 +5,22 @@
 
 namespace app {
 
-FigureRaster::FigureRaster(FigureLayers layers, double ratio, int width, int bands)
-    : layers_(std::move(layers)), ratio_(ratio), width_(width), bands_(std::max(1, bands))
+// The canvas is made here, before any band is handed out: band threads waiting for one of them
+// to make it woke 2–5 ms late, and the first screen's paint waited for them.
+FigureRaster::FigureRaster(FigureLayers layers, double ratio, int width, int bands) : layers_(std::move(layers))
 {
+    try {
+        canvas_ = figureCanvas(layers_, ratio, Qt::transparent, width, std::max(1, bands));
+    } catch (...) {
+        canvas_ = FigureCanvas();  // out of memory: shown as a figure that could not be drawn
+    }
+    bands_ = canvas_.image.isNull() ? 0 : static_cast<int>(canvas_.rows.size()) - 1;
+    done_ = bands_ == 0;
 }
 
 int FigureRaster::claimBand()
 {
-    if (!made_) {
-        made_ = true;
-        try {
-            canvas_ = figureCanvas(layers_, ratio_, Qt::transparent, width_, bands_);
-        } catch (...) {
-            canvas_ = FigureCanvas();  // out of memory: shown as a figure that could not be drawn
-        }
-        if (canvas_.image.isNull()) {
-            done_ = true;
-            finished_.notify_all();
-            return -1;
-        }
-    }
-    if (done_ || begun_ + 1 >= static_cast<int>(canvas_.rows.size())) return -1;
+    if (done_ || begun_ >= bands_) return -1;
     return begun_++;
 }
 
@@ -46,7 +41,7 @@ void FigureRaster::paint()
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         failed_ = failed_ || failed;  // the canvas stays until no band is painting into it
-        if (++painted_ + 1 < static_cast<int>(canvas_.rows.size())) return;
+        if (++painted_ < bands_) return;
         image_ = failed_ ? QImage() : std::move(canvas_.image);
         canvas_ = FigureCanvas();
         done_ = true;
@@ -59,7 +54,7 @@ QImage FigureRaster::image()
     for (;;) {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            if (done_ || (made_ && begun_ + 1 >= static_cast<int>(canvas_.rows.size()))) break;
+            if (done_ || begun_ >= bands_) break;
         }
         paint();
     }

@@ -15,7 +15,8 @@ namespace app {
 
 class FigureRaster {
 public:
-    // The layers come from figureLayersAsDrawn and leave nothing for the fonts (rasterOnly).
+    // The layers come from figureLayersAsDrawn and leave nothing for the fonts (rasterOnly). At
+    // most bands bands (figureCanvas).
     FigureRaster(FigureLayers layers, double ratio, int width, int bands = 1);
 
     // How many threads can paint at once: hand paint() to that many.
@@ -28,16 +29,13 @@ public:
     bool done() const;
 
 private:
-    // The band to paint next, the canvas made first; -1 when every band is begun. Under mutex_.
+    // The band to paint next; -1 when every band is begun. Under mutex_.
     int claimBand();
 
     const FigureLayers layers_;
-    const double ratio_;
-    const int width_;
-    const int bands_;
+    int bands_ = 0;
     mutable std::mutex mutex_;
     std::condition_variable finished_;
-    bool made_ = false;
     FigureCanvas canvas_;
     int begun_ = 0, painted_ = 0;
     bool failed_ = false;
