@@ -24,14 +24,14 @@ int FigureRaster::claimBand()
     return begun_++;
 }
 
-void FigureRaster::paint()
+bool FigureRaster::paint()
 {
     int band = -1;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         band = claimBand();
     }
-    if (band < 0) return;
+    if (band < 0) return false;
     bool failed = false;
     try {
         drawFigureBand(layers_.drawing, canvas_, band);
@@ -41,22 +41,18 @@ void FigureRaster::paint()
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         failed_ = failed_ || failed;  // the canvas stays until no band is painting into it
-        if (++painted_ < bands_) return;
+        if (++painted_ < bands_) return true;
         image_ = failed_ ? QImage() : std::move(canvas_.image);
         canvas_ = FigureCanvas();
         done_ = true;
     }
     finished_.notify_all();
+    return true;
 }
 
 QImage FigureRaster::image()
 {
-    for (;;) {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            if (done_ || begun_ >= bands_) break;
-        }
-        paint();
+    while (paint()) {
     }
     std::unique_lock<std::mutex> lock(mutex_);
     finished_.wait(lock, [this] { return done_; });

@@ -21,8 +21,8 @@ public:
 
     // How many threads can paint at once: hand paint() to that many.
     int bands() const { return bands_; }
-    // Paints the next band no thread has begun; returns at once when there is none.
-    void paint();
+    // Paints the next band no thread has begun; false at once when there is none.
+    bool paint();
     // The painted figure: the bands no thread has begun painted here, the others waited for. Null
     // when it could not be painted.
     QImage image();
