@@ -393,30 +393,66 @@ void SheetView::appendPieces(qsizetype chars)
     insertReadPieces();
 }
 
-// Reads the next pieces, together up to about chars characters and at least one, for the next
-// insertion.
-void SheetView::readPieces(qsizetype chars)
+namespace {
+
+// The content of the card's cell in html read on its own (the card's opening, pieces, its
+// closing), read as the view's own document would: so it takes what it inherits in the card (the
+// table's text size, the cell's paper). Any thread: the import loads no image.
+QTextDocumentFragment readCardContent(const QString& html, const QString& css, const QFont& font)
+{
+    QTextDocument piece;
+    piece.setUndoRedoEnabled(false);
+    piece.setDefaultStyleSheet(css);
+    piece.setDefaultFont(font);
+    piece.setHtml(html);
+    const QList<QTextFrame*> frames = piece.rootFrame()->childFrames();
+    auto* table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable*>(frames.first());
+    if (!table) return QTextDocumentFragment();
+    QTextCursor content = table->cellAt(0, 0).firstCursorPosition();
+    content.setPosition(table->cellAt(0, 0).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return QTextDocumentFragment(content);
+}
+
+}  // namespace
+
+// The next pieces, together up to about chars characters and at least one, in the card's html.
+QString SheetView::takeBatch(qsizetype chars)
 {
     QString batch = pieces_[nextPiece_++];
     while (nextPiece_ < pieces_.size() && batch.size() + pieces_[nextPiece_].size() <= chars &&
            !drawingAheadIn(pieces_[nextPiece_]))
         batch += pieces_[nextPiece_++];
-    // Read in the card's own table, with this view's images, so that it takes what it inherits
-    // there (the table's text size, the cell's paper), and copied out of the cell.
-    QTextDocument piece(this);
-    piece.setUndoRedoEnabled(false);
-    piece.setDefaultStyleSheet(document()->defaultStyleSheet());
-    piece.setDefaultFont(document()->defaultFont());
-    piece.setHtml(cardOpening_ + batch + cardClosing_);
-    const QList<QTextFrame*> frames = piece.rootFrame()->childFrames();
-    auto* table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable*>(frames.first());
-    readBatch_ = QTextDocumentFragment();
-    if (table) {
-        QTextCursor content = table->cellAt(0, 0).firstCursorPosition();
-        content.setPosition(table->cellAt(0, 0).lastCursorPosition().position(), QTextCursor::KeepAnchor);
-        readBatch_ = QTextDocumentFragment(content);
-    }
+    return cardOpening_ + batch + cardClosing_;
+}
+
+// Reads the next pieces, together up to about chars characters and at least one, for the next
+// insertion.
+void SheetView::readPieces(qsizetype chars)
+{
+    readBatch_ = readCardContent(takeBatch(chars), document()->defaultStyleSheet(), document()->defaultFont());
     batchRead_ = true;
+}
+
+// The same on the background work: a long table held the window's thread 25–45 ms to read on a
+// 100-part circuit. The slice is queued once it is read.
+void SheetView::readPiecesAhead(qsizetype chars)
+{
+    auto read = std::make_shared<QTextDocumentFragment>();
+    BackgroundWork& work = *background_;
+    readingBatch_ = true;
+    work.run(
+        this,
+        [&work, read, html = takeBatch(chars), css = document()->defaultStyleSheet(),
+         font = document()->defaultFont()] {
+            if (!work.stopRequested()) *read = readCardContent(html, css, font);
+        },
+        [this, read, generation = renderGeneration_] {
+            if (generation != renderGeneration_) return;
+            readingBatch_ = false;
+            readBatch_ = *read;
+            batchRead_ = true;
+            queueSlice(false);
+        });
 }
 
 void SheetView::insertReadPieces()
@@ -497,13 +533,13 @@ void SheetView::queueSlice(bool first)
 
 void SheetView::runSlice(bool first)
 {
-    if (!card_ || isComplete()) return;
+    if (!card_ || isComplete() || readingBatch_) return;  // a read's end queues the slice
     // Behind the start's paint; the slices begin a turn later, once the pass that paints is over.
     if (first) {
         queueSlice(false);
         return;
     }
-    if (!batchRead_ && prepareFiguresAhead()) {
+    if (prepareFiguresAhead()) {
         queueSlice(false);
         return;
     }
@@ -514,6 +550,10 @@ void SheetView::runSlice(bool first)
             waitingForFigure_ = true;  // the figure's drawing queues the slice once it is done
             return;
         }
+        if (background_) {
+            readPiecesAhead(sliceChars_);
+            return;
+        }
         readPieces(sliceChars_);
         readMs_ = spent.restart();
         // A long table is laid out about as long as it is read: after a long read the insertion
@@ -522,6 +562,8 @@ void SheetView::runSlice(bool first)
             queueSlice(false);
             return;
         }
+    } else if (background_) {
+        readMs_ = 0;  // read on the background work
     }
     insertReadPieces();
     fitHeight();
@@ -533,6 +575,8 @@ void SheetView::runSlice(bool first)
                                         std::min(sliceChars_ * 2, kMostSliceChars));
     if (isComplete())
         fitWholeSheet();
+    else if (background_ && !drawingAheadIn(pieces_[nextPiece_]))
+        readPiecesAhead(sliceChars_);  // read while this insertion is painted
     else
         queueSlice(false);
 }
@@ -595,6 +639,7 @@ void SheetView::dropPendingSlices()
     card_ = nullptr;
     readBatch_ = QTextDocumentFragment();
     batchRead_ = false;
+    readingBatch_ = false;
     aheadSources_.clear();
     nextAhead_ = 0;
     drawingAhead_.clear();

@@ -63,11 +63,11 @@ public:
     // the rest follows a few steps at a time from the event loop, each laid out on its own; off
     // by default, when each render sets the whole sheet.
     void setGrowsInSlices(bool on) { growsInSlices_ = on; }
-    // Where the figures of a sheet growing in slices are drawn ahead of the slices that show them;
-    // without it (the default) each slice draws its own.
+    // Where the figures of a sheet growing in slices are drawn ahead of the slices that show them,
+    // and its pieces read; without it (the default) each slice draws and reads its own.
     void setBackground(BackgroundWork* work) { background_ = work; }
     // The document holds the whole of the rendered sheet: no slice is still to come.
-    bool isComplete() const { return nextPiece_ >= pieces_.size() && !batchRead_; }
+    bool isComplete() const { return nextPiece_ >= pieces_.size() && !batchRead_ && !readingBatch_; }
     // Step-by-step reveal; the current sheet starts again from its leading steps.
     void setStepMode(bool on);
     // Shows the first count steps (clamped to the sheet's steps) and renders.
@@ -126,6 +126,8 @@ private:
     void setHtmlWith(const QString& html, const QString& css);
     void growFromStart(const CardPieces& cut, const QString& css);
     void appendPieces(qsizetype chars);
+    QString takeBatch(qsizetype chars);
+    void readPiecesAhead(qsizetype chars);
     void readPieces(qsizetype chars);
     void insertReadPieces();
     bool prepareFiguresAhead();
@@ -168,6 +170,7 @@ private:
     qsizetype sliceChars_ = 0;         // of HTML the next slice adds
     QTextDocumentFragment readBatch_;  // pieces read, to be added by the next slice
     bool batchRead_ = false;
+    bool readingBatch_ = false;  // on the background work
     qint64 readMs_ = 0;          // it took to read them
     QPointer<QTextFrame> card_;  // the sheet's card, where the pieces go
     QString cardOpening_;        // each piece is read inside these

@@ -427,35 +427,87 @@ TEST_F(SheetViewTest, ATableTooWideArrivingInALateSliceIsWrittenARowAtATime)
     EXPECT_TRUE(split.isEmpty()) << split.join('\n').toStdString();
 }
 
-// A long table is read in one turn of the event loop and laid out in a later one: until it is in
-// the document, with the text after it, the view does not say it holds the whole sheet.
-TEST_F(SheetViewTest, ALongTableReadButNotYetInKeepsTheSheetIncomplete)
+// A sheet of steps, then a long table of numbers and a line after it.
+std::string sheetWithLongTable(const std::string& name, int rows)
 {
     std::string steps;
-    for (int n = 1; n <= 40; ++n) steps += "<div class=\"step\"><p>Trin " + std::to_string(n) + ": R = U / I</p></div>";
-    std::string rows;
-    for (int r = 1; r <= 1500; ++r)
-        rows += "<tr><td>R" + std::to_string(r) + "</td><td>" + std::to_string(10 + r % 7) + " Ω</td><td>" +
-                std::to_string(r % 13) + ",5 V</td></tr>";
-    const std::string sheet = "<div class=\"card sheet\"><h2>Kredsløb</h2>" + steps +
-                              "<div class=\"tbl\"><table class=\"data\"><tr><th>Del</th><th>R</th><th>U</th></tr>" +
-                              rows + "</table></div><p>Slut</p></div>";
+    for (int n = 1; n <= 40; ++n)
+        steps += "<div class=\"step\"><p>" + name + " trin " + std::to_string(n) + ": R = U / I</p></div>";
+    std::string table;
+    for (int r = 1; r <= rows; ++r)
+        table += "<tr><td>R" + std::to_string(r) + "</td><td>" + std::to_string(10 + r % 7) + " Ω</td><td>" +
+                 std::to_string(r % 13) + ",5 V</td></tr>";
+    return "<div class=\"card sheet\"><h2>" + name + "</h2>" + steps +
+           "<div class=\"tbl\"><table class=\"data\"><tr><th>Del</th><th>R</th><th>U</th></tr>" + table +
+           "</table></div><p>Slut på " + name + "</p></div>";
+}
+
+// A long table is read in one turn of the event loop, or on the background work, and laid out in a
+// later turn: until it is in the document, with the text after it, the view does not say it holds
+// the whole sheet.
+TEST_F(SheetViewTest, ALongTableReadButNotYetInKeepsTheSheetIncomplete)
+{
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "read on the background work" : "read here");
+        app::BackgroundWork work;
+        QWidget window;
+        window.resize(600, 300);
+        auto* view = new SheetView(&window);
+        view->setGrowsInSlices(true);
+        if (background) view->setBackground(&work);
+        view->setFixedWidth(600);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const std::string sheet = sheetWithLongTable("Kredsløb", 1500);
+        view->setBuilder([&] { return sheet; });
+        ASSERT_FALSE(view->isComplete());
+        // One turn at a time, each looked at.
+        QDeadlineTimer deadline(120000);
+        while (!view->isComplete() && !deadline.hasExpired()) QCoreApplication::processEvents();
+        ASSERT_TRUE(view->isComplete());
+        const QString text = view->toPlainText();
+        EXPECT_TRUE(text.contains(QStringLiteral("R1500"))) << "the table's last row";
+        EXPECT_TRUE(text.contains(QStringLiteral("Slut på Kredsløb"))) << app::toStd(text.right(80));
+    }
+}
+
+// Pieces read on the background work make the document the pieces read on the window's thread make.
+// A new sheet given while a piece of the old one is being read gets none of it: the old read ends
+// after the new sheet began and is dropped.
+TEST_F(SheetViewTest, PiecesReadOnTheBackgroundMakeTheDocumentReadHereAndAnOldReadIsDropped)
+{
+    app::BackgroundWork work;
     QWidget window;
-    window.resize(600, 300);
-    auto* view = new SheetView(&window);
-    view->setGrowsInSlices(true);
-    view->setFixedWidth(600);
+    window.resize(1200, 300);
+    std::vector<SheetView*> views;
+    for (int v = 0; v < 3; ++v) {
+        auto* view = new SheetView(&window);
+        view->setGrowsInSlices(true);
+        if (v > 0) view->setBackground(&work);
+        view->setGeometry(v * 400, 0, 400, 300);
+        views.push_back(view);
+    }
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    view->setBuilder([&] { return sheet; });
-    ASSERT_FALSE(view->isComplete());
-    // One turn at a time, each looked at.
-    QDeadlineTimer deadline(120000);
-    while (!view->isComplete() && !deadline.hasExpired()) QCoreApplication::processEvents();
-    ASSERT_TRUE(view->isComplete());
-    const QString text = view->toPlainText();
-    EXPECT_TRUE(text.contains(QStringLiteral("R1500"))) << "the table's last row";
-    EXPECT_TRUE(text.contains(QStringLiteral("Slut"))) << app::toStd(text.right(80));
+    const std::string old = sheetWithLongTable("Gammel", 400), sheet = sheetWithLongTable("Ny", 300);
+    views[0]->setBuilder([&] { return sheet; });
+    views[1]->setBuilder([&] { return sheet; });
+    // The old sheet grows until a slice is in; the next piece is then being read.
+    views[2]->setBuilder([&] { return old; });
+    const int start = views[2]->document()->characterCount();
+    ASSERT_TRUE(waitUntil([&] { return views[2]->document()->characterCount() > start; }, 60000));
+    ASSERT_FALSE(views[2]->isComplete());
+    views[2]->setBuilder([&] { return sheet; });
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::all_of(views.begin(), views.end(), [](SheetView* view) { return view->isComplete(); }); },
+        60000));
+    const QString here = views[0]->document()->toHtml();
+    EXPECT_TRUE(here.contains(QStringLiteral("R300")) && here.contains(QStringLiteral("Slut på Ny")));
+    for (int v = 1; v < 3; ++v) {
+        SCOPED_TRACE(v);
+        EXPECT_FALSE(views[v]->toPlainText().contains(QStringLiteral("Gammel")));
+        EXPECT_EQ(app::toStd(views[v]->document()->toHtml()), app::toStd(here));
+    }
 }
 
 // Several long sheets growing in slices at once, their later figures drawn ahead on one background
