@@ -451,6 +451,7 @@ void SheetView::readPiecesAhead(qsizetype chars)
             readingBatch_ = false;
             readBatch_ = *read;
             batchRead_ = true;
+            readMs_ = 0;  // none of the window's thread
             queueSlice(false);
         });
 }
@@ -562,8 +563,6 @@ void SheetView::runSlice(bool first)
             queueSlice(false);
             return;
         }
-    } else if (background_) {
-        readMs_ = 0;  // read on the background work
     }
     insertReadPieces();
     fitHeight();
