@@ -84,4 +84,9 @@ const FormulaVar* findVar(const Formula& formula, const std::string& symbol)
     return nullptr;
 }
 
+bool isCount(const FormulaVar& var)
+{
+    return app::startsWith(var.name, "Antal ");
+}
+
 }  // namespace fl

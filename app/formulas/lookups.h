@@ -33,4 +33,8 @@ std::string assignmentKindLabel(const std::string& kind);
 // The formula's first quantity with exactly this symbol, or nullptr.
 const FormulaVar* findVar(const Formula& formula, const std::string& symbol);
 
+// Whether the quantity counts whole things (cells, windings, corners, pole pairs, days): its
+// name says "Antal …". A task asks it as a whole number.
+bool isCount(const FormulaVar& var);
+
 }  // namespace fl

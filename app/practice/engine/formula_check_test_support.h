@@ -30,7 +30,10 @@ inline void expectAnswerSolvesTheFormula(const fl::Exercise& e)
     for (const auto& a : f->aux) vals[a.symbol] = fl::evalNode(fl::parseExpr(a.expr), vals);
     const double m = fl::evalNode(fl::parseExpr(f->forms.front().second), vals);
     const double want = unknown == mainSymbol ? e.answer : vals.at(mainSymbol);
-    EXPECT_NEAR(m, want, 1e-6 * std::abs(want)) << f->id << " unknown " << unknown;
+    // A count is asked as the whole number drawn, beside a main value shown rounded.
+    const fl::FormulaVar* asked = fl::findVar(*f, unknown);
+    const double tolerance = asked && fl::isCount(*asked) ? 0.005 : 1e-6;
+    EXPECT_NEAR(m, want, tolerance * std::abs(want)) << f->id << " unknown " << unknown;
 }
 
 }  // namespace fl::test

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <random>
 
 #include "core/format.h"
@@ -24,19 +25,15 @@ namespace fl {
 namespace {
 
 constexpr int kTries = 80;
+// Significant digits of the main value a task shows; a count asked may take up to kMostDigits.
+constexpr int kShownDigits = 3;
+constexpr int kMostDigits = 5;
 
 bool hasFormulaMark(const std::string& inside)
 {
     for (const char* mark : {"=", "·", "/", "²", "√", "^"})
         if (app::contains(inside, mark)) return true;
     return false;
-}
-
-const FormulaVar* quantityOf(const Formula& f, const std::string& symbol)
-{
-    for (const auto& v : f.vars)
-        if (v.symbol == symbol) return &v;
-    return nullptr;
 }
 
 // What follows the asked symbol in "Find …": " – " and its name, or only a note in brackets when
@@ -54,6 +51,55 @@ std::string askedNameAfterSymbol(const std::string& symbol, const std::string& n
     return " – " + said;
 }
 
+// The givens a task shows (every quantity but the unknown, as drawn) and the worked solution
+// for the unknown from them.
+struct ShownSolution {
+    VarMap knowns;
+    Calc calc;
+};
+
+ShownSolution solveFromShown(const Formula& f, const std::map<std::string, double>& vals, const std::string& unknown)
+{
+    ShownSolution s;
+    std::map<std::string, app::QuantityReading> texts;
+    for (const auto& v : f.vars) {
+        if (v.symbol == unknown) continue;
+        auto it = vals.find(v.symbol);
+        s.knowns[v.symbol] = it == vals.end() ? 0.0 : it->second;
+        texts[v.symbol] = app::readQuantity(app::formatNumber10(s.knowns[v.symbol]), v.unit);
+    }
+    clearSheetRegistries();
+    s.calc = formulaSolution(f, s.knowns, texts, unknown);
+    return s;
+}
+
+bool isWholeCount(double x)
+{
+    return x >= 1 && x == std::round(x);
+}
+
+// Whether a count worked out of the shown givens comes back as the whole number drawn: that
+// number is the nearest and passes for it.
+bool givesCount(double solved, double count)
+{
+    return std::round(solved) == count && answerAgrees(solved, count);
+}
+
+// The solution from the shown givens, the main value rounded to the fewest digits that will do:
+// kShownDigits, or for a count asked as many (up to kMostDigits) as it takes for the other givens
+// to give the drawn count back. None will do: nullopt.
+std::optional<ShownSolution> solveShown(const Formula& f, std::map<std::string, double>& vals, double mainValue,
+                                        const std::string& unknown, bool count)
+{
+    const std::string& mainSymbol = f.forms.front().first;
+    for (int digits = kShownDigits; digits <= (count ? kMostDigits : kShownDigits); ++digits) {
+        vals[mainSymbol] = app::roundedSignificant(mainValue, digits);
+        ShownSolution s = solveFromShown(f, vals, unknown);
+        if (!count || givesCount(s.calc.value, vals.at(unknown))) return s;
+    }
+    return std::nullopt;
+}
+
 // One try on formula f; ok false when the values or the solution are unusable. May throw.
 Exercise tryFormula(const Formula& f)
 {
@@ -68,23 +114,20 @@ Exercise tryFormula(const Formula& f)
     const double m = evalNode(parseExpr(mainExpr), work);
     if (!std::isfinite(m) || m <= 0) return {};
     if ((mainSymbol == "cosphi" || mainSymbol == "eta") && m >= 1) return {};
-    vals[mainSymbol] = round3(m);
 
     const std::string unknown = syms[uniformIndex(syms.size())];
     if (f.altForms.count(unknown)) return {};
-
-    VarMap knowns;
-    std::map<std::string, app::QuantityReading> texts;
-    for (const auto& v : f.vars) {
-        if (v.symbol == unknown) continue;
-        auto it = vals.find(v.symbol);
-        knowns[v.symbol] = it == vals.end() ? 0.0 : it->second;
-        texts[v.symbol] = app::readQuantity(app::formatNumber10(knowns[v.symbol]), v.unit);
-    }
-    clearSheetRegistries();
-    const Calc r = formulaSolution(f, knowns, texts, unknown);
+    // A count is asked as the whole number drawn for it: worked out of a rounded main value it
+    // would no longer be whole.
+    const FormulaVar* asked = findVar(f, unknown);
+    const bool count = asked && isCount(*asked);
+    if (count && (unknown == mainSymbol || !isWholeCount(vals.at(unknown)))) return {};
+    const std::optional<ShownSolution> shown = solveShown(f, vals, m, unknown, count);
+    if (!shown) return {};
+    const VarMap& knowns = shown->knowns;
+    const Calc& r = shown->calc;
     if (!std::isfinite(r.value) || r.value <= 0) return {};
-    const FormulaVar* asked = quantityOf(f, unknown);
+    const double answer = count ? vals.at(unknown) : r.value;
     const std::string unit = asked ? asked->unit : "";
     Exercise e;
     e.ok = true;
@@ -102,12 +145,12 @@ Exercise tryFormula(const Formula& f)
     question += "</div><p class=\"hint0\">Find <b>" + app::htmlValueSpan(unknown) + "</b>" +
                 askedNameAfterSymbol(unknown, asked ? asked->name : "") + ".</p>";
     // A task answered by copying what it prints is drawn again.
-    if (answerCopiesGiven(r.value, e.givens)) return {};
+    if (answerCopiesGiven(answer, e.givens)) return {};
     e.questionHtml = question;
     e.asked = unknown;
     e.equationHtml =
         "<div class=\"eq\">" + app::htmlValueSpan(mainSymbol) + " = " + formulaHtml(parseExpr(mainExpr)) + "</div>";
-    e.answer = r.value;
+    e.answer = answer;
     e.unit = unit == "F" ? "µF" : unit;
     e.inputScale = unit == "F" ? 0.000001 : 1.0;
     e.solutionHtml = r.html;

@@ -11,10 +11,14 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/strings.h"
-#include "practice/engine/card_faces.h"
 #include "engine/eval.h"
+#include "engine/eval_input.h"
 #include "engine/parser.h"
 #include "formulas/examples.h"
+#include "formulas/lookups.h"
+#include "practice/engine/card_faces.h"
+#include "practice/engine/check_answer.h"
+#include "practice/engine/exercise_dispatch.h"
 #include "practice/engine/formula_check_test_support.h"
 #include "practice/engine/visible_text_test_support.h"
 
@@ -224,6 +228,100 @@ TEST(FormulaExercise, AskedNameDoesNotRepeatTheSymbol)
         EXPECT_NE(e.questionHtml.find(line->second), std::string::npos) << e.questionHtml;
     }
     EXPECT_EQ(seen.size(), want.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The values a task shows, read back from its question as a student reads them, by symbol.
+fl::VarMap shownGivens(const fl::Exercise& e)
+{
+    static const std::regex valueText(R"( = ([^<]*) <span class="crumb">– )");
+    fl::VarMap shown;
+    std::size_t next = 0;
+    for (auto it = std::sregex_iterator(e.questionHtml.begin(), e.questionHtml.end(), valueText);
+         it != std::sregex_iterator() && next < e.givens.size(); ++it, ++next) {
+        std::string text = (*it)[1].str();
+        const std::string& unit = e.givens[next].unit;
+        if (!unit.empty() && text.size() >= unit.size() &&
+            text.compare(text.size() - unit.size(), unit.size(), unit) == 0)
+            text = app::trim(text.substr(0, text.size() - unit.size()));
+        shown[e.givens[next].name] = app::evalInput(text);
+    }
+    EXPECT_EQ(next, e.givens.size()) << e.questionHtml;
+    return shown;
+}
+
+// The unknown that makes the main form give the shown main value, found by bisection on the
+// main form alone (no stored rearrangement): a scan for a change of sign, then halving.
+double solvedByBisection(const fl::Formula& f, fl::VarMap values, const std::string& unknown)
+{
+    const std::string& mainSymbol = f.forms.front().first;
+    const double target = values.at(mainSymbol);
+    const auto miss = [&](double x) {
+        values[unknown] = x;
+        for (const auto& a : f.aux) values[a.symbol] = fl::evalNode(fl::parseExpr(a.expr), values);
+        return fl::evalNode(fl::parseExpr(f.forms.front().second), values) - target;
+    };
+    for (double lo = 0.01; lo < 1e6; lo *= 1.1) {
+        double hi = lo * 1.1;
+        if (!std::isfinite(miss(lo)) || !std::isfinite(miss(hi)) || (miss(lo) < 0) == (miss(hi) < 0)) continue;
+        const bool rising = miss(lo) < 0;
+        for (int n = 0; n < 200; ++n) {
+            const double mid = (lo + hi) / 2;
+            ((miss(mid) < 0) == rising ? lo : hi) = mid;
+        }
+        return (lo + hi) / 2;
+    }
+    return std::nan("");
+}
+
+// A quantity that counts things is asked as a whole number of at least one, the count that the
+// task's shown (rounded) givens give, and typed as that number it is right. The counts are found
+// by their meaning, over every practice topic that asks one.
+TEST(FormulaExercise, CountsAreAskedWholeAndTheWholeNumberIsRight)
+{
+    const std::set<std::pair<std::string, std::string>> counts{{"cells", "n"},      {"trU", "N1"},  {"trU", "N2"},
+                                                               {"polyV", "n"},      {"polyS", "n"}, {"polyA", "n"},
+                                                               {"enAar", "d_dage"}, {"motNs", "p"}};
+    std::set<std::pair<std::string, std::string>> found;
+    std::set<std::string> keys;
+    std::map<std::pair<std::string, std::string>, int> asked;
+    for (const fl::Formula& f : fl::formulas())
+        for (const fl::FormulaVar& v : f.vars) {
+            if (!fl::isCount(v)) continue;
+            found.insert({f.id, v.symbol});
+            for (const auto& form : f.forms)
+                if (form.first == v.symbol) {
+                    keys.insert(fl::practiceKey(f));
+                    asked[{f.id, v.symbol}] = 0;
+                }
+        }
+    EXPECT_EQ(found, counts);
+
+    app::appConfig().lockedPages.clear();
+    fl::reseedRng(109);
+    for (const std::string& key : keys)
+        for (int n = 0; n < 1500; ++n) {
+            const fl::Exercise e = fl::makeExerciseFor(key);
+            ASSERT_TRUE(e.ok) << key;
+            const auto count = asked.find({e.subKey, e.asked});
+            if (count == asked.end()) continue;
+            ++count->second;
+            SCOPED_TRACE(e.subKey + " asks " + e.asked + ": " + e.questionHtml);
+            EXPECT_GE(e.answer, 1.0);
+            EXPECT_EQ(e.answer, std::round(e.answer));
+            const fl::Formula* f = fl::findFormula(e.subKey);
+            ASSERT_NE(f, nullptr);
+            const double solved = solvedByBisection(*f, shownGivens(e), e.asked);
+            EXPECT_TRUE(fl::answerAgrees(solved, e.answer)) << solved << " / " << e.answer;
+            EXPECT_EQ(std::round(solved), e.answer) << solved;
+            const std::string typed = app::formatNumber(e.answer);
+            const fl::CheckResult r = fl::checkAnswer(typed, e.answer, e.inputScale, e.unit);
+            EXPECT_TRUE(r.correct && !r.roundedOff) << typed;
+        }
+    for (const auto& [count, times] : asked) EXPECT_GE(times, 20) << count.first << " " << count.second;
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "core/format.h"
 #include "core/math_constants.h"
 #include "formulas/examples.h"
+#include "practice/engine/check_answer.h"
 #include "practice/engine/tekst_task.h"
 
 namespace {
@@ -241,7 +244,15 @@ TEST(TekstKinds, TrafoWholeTurnsAndKnownCase)
         const fl::TekstTask task = fl::makeTextTask("trafo");
         ASSERT_TRUE(task.ok);
         const double turns = task.parts[1].value;
-        EXPECT_NEAR(turns, std::round(turns), 1e-9);
+        EXPECT_EQ(turns, std::round(turns));
+        EXPECT_GE(turns, 1);
+        // The story's values give it: N_S = N_P · U_S / U_P, and typed whole it is right.
+        std::map<std::string, double> story;
+        for (const auto& g : task.givens) story[g.name] = g.value;
+        EXPECT_NEAR(story.at("N_P") * story.at("U_S") / story.at("U_P"), turns, 1e-9 * turns);
+        const fl::CheckResult typed =
+            fl::checkAnswer(app::formatNumber(turns), turns, task.parts[1].scale, task.parts[1].shownUnit);
+        EXPECT_TRUE(typed.correct && !typed.roundedOff) << turns;
         EXPECT_EQ(task.parts[1].shownUnit, "vindinger");
         EXPECT_EQ(task.parts[0].shownUnit, "");
     }

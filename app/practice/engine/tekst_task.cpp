@@ -7,6 +7,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "core/agreement.h"
 #include "core/format.h"
 #include "core/symbols.h"
 #include "core/html.h"
@@ -82,11 +83,17 @@ TekstPart solvePart(const TekstPart& raw, std::size_t index, VarMap& values)
     part.hint = app::subscriptMarkup(part.hint);
     const std::string lead =
         part.extraHint ? "<p class=\"hint0\">" + app::subscriptMarkup(part.extraHint(values)) + "</p>" : "";
-    const std::string engineUnit = part.unit == "vindinger" ? "" : part.unit;
-    const Calc calc = calcWithSteps(part.name, part.expression, values, engineUnit);
+    const bool turns = part.unit == "vindinger";  // a count, written beside its number
+    const Calc calc = calcWithSteps(part.name, part.expression, values, turns ? "" : part.unit);
     if (!std::isfinite(calc.value) || calc.value <= 0) throw std::runtime_error("ugyldigt");
     part.letter = std::string(1, letters[index]);
     part.value = calc.value;
+    // A count is whole: the story is drawn so, and what the division leaves over is its noise.
+    if (turns) {
+        part.value = std::round(calc.value);
+        if (part.value < 1 || !equalToLastDigits(calc.value, part.value))
+            throw std::runtime_error("ikke et helt antal");
+    }
     const bool farad = part.unit == "F";
     part.scale = farad ? 1e-6 : 1.0;
     part.shownUnit = farad ? "µF" : part.unit;
