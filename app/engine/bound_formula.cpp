@@ -8,6 +8,15 @@
 #include <iterator>
 #include <stdexcept>
 #include <utility>
+#include <vector>
+
+// The interpreter jumps from step to step through label addresses where the compiler takes them
+// (g++ and clang), else through a switch; TIVALO_PORTABLE_DISPATCH asks for the switch anyway.
+#if defined(__GNUC__) && !defined(TIVALO_PORTABLE_DISPATCH)
+#define FL_THREADED_DISPATCH 1
+#else
+#define FL_THREADED_DISPATCH 0
+#endif
 
 namespace fl {
 
@@ -151,180 +160,135 @@ inline double joined(double left, double value)
     }
 }
 
+// One step of any op: a push op sets value aside and loads its operand, a value op works on
+// value, a stack op joins it to the value set aside last. Both dispatches run their steps here.
+template <Op op>
+inline double runStep(double value, double*& stack, const Step& s, const double* values)
+{
+    constexpr auto index = static_cast<std::size_t>(op);
+    if constexpr (index < pushOpCount) {
+        *stack++ = value;
+        return apply<op>(value, s, values);
+    } else if constexpr (index < pushOpCount + valueOpCount) {
+        return apply<op>(value, s, values);
+    } else {
+        return joined<op>(*--stack, value);
+    }
+}
+
+// Every op but End, in the order of Op: the label table and the switch are both written from
+// this list, and listedInOrder holds it to Op entry by entry.
+#define FL_BYTECODE_OPS(X) \
+    X(PushNumber)          \
+    X(PushSlot)            \
+    X(PushNumberAddSlot)   \
+    X(PushNumberSubSlot)   \
+    X(PushNumberMulSlot)   \
+    X(PushNumberDivSlot)   \
+    X(PushSlotAddNumber)   \
+    X(PushSlotSubNumber)   \
+    X(PushSlotMulNumber)   \
+    X(PushSlotDivNumber)   \
+    X(PushSlotAddSlot)     \
+    X(PushSlotSubSlot)     \
+    X(PushSlotMulSlot)     \
+    X(PushSlotDivSlot)     \
+    X(PushSlotSquare)      \
+    X(AddNumber)           \
+    X(AddSlot)             \
+    X(SubNumber)           \
+    X(SubSlot)             \
+    X(MulNumber)           \
+    X(MulSlot)             \
+    X(DivNumber)           \
+    X(DivSlot)             \
+    X(PowNumber)           \
+    X(Square)              \
+    X(Sqrt)                \
+    X(Call)                \
+    X(ZeroPlus)            \
+    X(ZeroMinus)           \
+    X(OneOver)             \
+    X(AddStack)            \
+    X(SubStack)            \
+    X(MulStack)            \
+    X(DivStack)            \
+    X(PowStack)
+
+#define FL_OP_OF(name) Op::name,
+constexpr Op listedOps[] = {FL_BYTECODE_OPS(FL_OP_OF)};
+#undef FL_OP_OF
+
+constexpr bool listedInOrder()
+{
+    if (std::size(listedOps) != static_cast<std::size_t>(Op::End)) return false;
+    for (std::size_t i = 0; i < std::size(listedOps); ++i)
+        if (listedOps[i] != static_cast<Op>(i)) return false;
+    return true;
+}
+static_assert(listedInOrder(), "FL_BYTECODE_OPS lists every op but End once, in the order of Op");
+
 constexpr std::size_t smallHeight = 32;  // the stack run keeps in its frame
 
-// The program worked out step by step up to End, on the stack given or one in the frame. Each
-// step jumps straight to the next one's code (labels as values, which g++ and clang take).
-double run(const Step* s, const double* values, double* heapStack)
+// The program worked out step by step up to End, on the stack given or one in the frame, through
+// a switch: standard C++, which every compiler takes.
+double runSwitched(const Step* s, const double* values, double* heapStack)
 {
     double frameStack[smallHeight];
     double* stack = heapStack ? heapStack : frameStack;
-    static const void* const code[] = {
-        // in the order of Op
-        &&PushNumber,
-        &&PushSlot,
-        &&PushNumberAddSlot,
-        &&PushNumberSubSlot,
-        &&PushNumberMulSlot,
-        &&PushNumberDivSlot,
-        &&PushSlotAddNumber,
-        &&PushSlotSubNumber,
-        &&PushSlotMulNumber,
-        &&PushSlotDivNumber,
-        &&PushSlotAddSlot,
-        &&PushSlotSubSlot,
-        &&PushSlotMulSlot,
-        &&PushSlotDivSlot,
-        &&PushSlotSquare,
-        &&AddNumber,
-        &&AddSlot,
-        &&SubNumber,
-        &&SubSlot,
-        &&MulNumber,
-        &&MulSlot,
-        &&DivNumber,
-        &&DivSlot,
-        &&PowNumber,
-        &&Square,
-        &&Sqrt,
-        &&Call,
-        &&ZeroPlus,
-        &&ZeroMinus,
-        &&OneOver,
-        &&AddStack,
-        &&SubStack,
-        &&MulStack,
-        &&DivStack,
-        &&PowStack,
-        &&End,
-    };
-    static_assert(std::size(code) == static_cast<std::size_t>(Op::End) + 1);
-#define FL_NEXT goto* code[static_cast<std::size_t>((++s)->op)]
+    double value = 0;
+    for (;; ++s) {
+        switch (s->op) {
+#define FL_CASE(name)                                        \
+    case Op::name:                                           \
+        value = runStep<Op::name>(value, stack, *s, values); \
+        break;
+            FL_BYTECODE_OPS(FL_CASE)
+#undef FL_CASE
+        case Op::End:
+            return value;
+        }
+    }
+}
+
+#if FL_THREADED_DISPATCH
+// The same, each step jumping straight to the next one's code through a table of label
+// addresses (labels as values, a GNU extension that g++ and clang take): one indirect jump a
+// step and none back to a loop's head. -pedantic would warn of each label taken.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+double runThreaded(const Step* s, const double* values, double* heapStack)
+{
+    double frameStack[smallHeight];
+    double* stack = heapStack ? heapStack : frameStack;
+#define FL_LABEL_OF(name) &&name,
+    static const void* const code[] = {FL_BYTECODE_OPS(FL_LABEL_OF) FL_LABEL_OF(End)};
+#undef FL_LABEL_OF
+    static_assert(std::size(code) == std::size(listedOps) + 1);
     double value = 0;
     goto* code[static_cast<std::size_t>(s->op)];
-PushNumber:
-    *stack++ = value;
-    value = apply<Op::PushNumber>(value, *s, values);
-    FL_NEXT;
-PushSlot:
-    *stack++ = value;
-    value = apply<Op::PushSlot>(value, *s, values);
-    FL_NEXT;
-PushNumberAddSlot:
-    *stack++ = value;
-    value = apply<Op::PushNumberAddSlot>(value, *s, values);
-    FL_NEXT;
-PushNumberSubSlot:
-    *stack++ = value;
-    value = apply<Op::PushNumberSubSlot>(value, *s, values);
-    FL_NEXT;
-PushNumberMulSlot:
-    *stack++ = value;
-    value = apply<Op::PushNumberMulSlot>(value, *s, values);
-    FL_NEXT;
-PushNumberDivSlot:
-    *stack++ = value;
-    value = apply<Op::PushNumberDivSlot>(value, *s, values);
-    FL_NEXT;
-PushSlotAddNumber:
-    *stack++ = value;
-    value = apply<Op::PushSlotAddNumber>(value, *s, values);
-    FL_NEXT;
-PushSlotSubNumber:
-    *stack++ = value;
-    value = apply<Op::PushSlotSubNumber>(value, *s, values);
-    FL_NEXT;
-PushSlotMulNumber:
-    *stack++ = value;
-    value = apply<Op::PushSlotMulNumber>(value, *s, values);
-    FL_NEXT;
-PushSlotDivNumber:
-    *stack++ = value;
-    value = apply<Op::PushSlotDivNumber>(value, *s, values);
-    FL_NEXT;
-PushSlotAddSlot:
-    *stack++ = value;
-    value = apply<Op::PushSlotAddSlot>(value, *s, values);
-    FL_NEXT;
-PushSlotSubSlot:
-    *stack++ = value;
-    value = apply<Op::PushSlotSubSlot>(value, *s, values);
-    FL_NEXT;
-PushSlotMulSlot:
-    *stack++ = value;
-    value = apply<Op::PushSlotMulSlot>(value, *s, values);
-    FL_NEXT;
-PushSlotDivSlot:
-    *stack++ = value;
-    value = apply<Op::PushSlotDivSlot>(value, *s, values);
-    FL_NEXT;
-PushSlotSquare:
-    *stack++ = value;
-    value = apply<Op::PushSlotSquare>(value, *s, values);
-    FL_NEXT;
-AddNumber:
-    value = apply<Op::AddNumber>(value, *s, values);
-    FL_NEXT;
-AddSlot:
-    value = apply<Op::AddSlot>(value, *s, values);
-    FL_NEXT;
-SubNumber:
-    value = apply<Op::SubNumber>(value, *s, values);
-    FL_NEXT;
-SubSlot:
-    value = apply<Op::SubSlot>(value, *s, values);
-    FL_NEXT;
-MulNumber:
-    value = apply<Op::MulNumber>(value, *s, values);
-    FL_NEXT;
-MulSlot:
-    value = apply<Op::MulSlot>(value, *s, values);
-    FL_NEXT;
-DivNumber:
-    value = apply<Op::DivNumber>(value, *s, values);
-    FL_NEXT;
-DivSlot:
-    value = apply<Op::DivSlot>(value, *s, values);
-    FL_NEXT;
-PowNumber:
-    value = apply<Op::PowNumber>(value, *s, values);
-    FL_NEXT;
-Square:
-    value = apply<Op::Square>(value, *s, values);
-    FL_NEXT;
-Sqrt:
-    value = apply<Op::Sqrt>(value, *s, values);
-    FL_NEXT;
-Call:
-    value = apply<Op::Call>(value, *s, values);
-    FL_NEXT;
-ZeroPlus:
-    value = apply<Op::ZeroPlus>(value, *s, values);
-    FL_NEXT;
-ZeroMinus:
-    value = apply<Op::ZeroMinus>(value, *s, values);
-    FL_NEXT;
-OneOver:
-    value = apply<Op::OneOver>(value, *s, values);
-    FL_NEXT;
-AddStack:
-    value = joined<Op::AddStack>(*--stack, value);
-    FL_NEXT;
-SubStack:
-    value = joined<Op::SubStack>(*--stack, value);
-    FL_NEXT;
-MulStack:
-    value = joined<Op::MulStack>(*--stack, value);
-    FL_NEXT;
-DivStack:
-    value = joined<Op::DivStack>(*--stack, value);
-    FL_NEXT;
-PowStack:
-    value = joined<Op::PowStack>(*--stack, value);
-    FL_NEXT;
+#define FL_LABEL(name)                                   \
+    name:                                                \
+    value = runStep<Op::name>(value, stack, *s, values); \
+    goto* code[static_cast<std::size_t>((++s)->op)];
+    FL_BYTECODE_OPS(FL_LABEL)
+#undef FL_LABEL
 End:
     return value;
-#undef FL_NEXT
+}
+#pragma GCC diagnostic pop
+#endif
+
+#undef FL_BYTECODE_OPS
+
+// The build's dispatch.
+double run(const Step* s, const double* values, double* heapStack)
+{
+#if FL_THREADED_DISPATCH
+    return runThreaded(s, values, heapStack);
+#else
+    return runSwitched(s, values, heapStack);
+#endif
 }
 
 // A formula of the collection fits the small stack.
@@ -384,6 +348,22 @@ BoundFormula::BoundFormula(const NodePtr& node, const std::vector<std::string>& 
     emit(node, names, 0);
     program_.push_back(Step{Op::End, 0, 0, {}});
     kernel_ = kernelFor();
+}
+
+bool bytecode::hasThreadedDispatch()
+{
+    return FL_THREADED_DISPATCH;
+}
+
+double BoundFormula::evalThrough(bytecode::Dispatch dispatch, const double* values) const
+{
+    std::vector<double> stack(program_.size());  // no step sets more than one value aside
+#if FL_THREADED_DISPATCH
+    if (dispatch == bytecode::Dispatch::Threaded) return runThreaded(program_.data(), values, stack.data());
+#else
+    static_cast<void>(dispatch);
+#endif
+    return runSwitched(program_.data(), values, stack.data());
 }
 
 bytecode::Kernel BoundFormula::kernelFor() const
@@ -589,3 +569,5 @@ std::size_t BoundFormula::emitCombined(Combine how, const NodePtr& node, const s
 }
 
 }  // namespace fl
+
+#undef FL_THREADED_DISPATCH

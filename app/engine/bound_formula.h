@@ -70,6 +70,12 @@ struct Step {
 // Works a whole program out; chosen when the formula is bound.
 using Kernel = double (*)(const Step* program, const double* values);
 
+// How the interpreter steps from op to op: through a table of label addresses (a GNU extension
+// that g++ and clang take) or through a switch (standard C++). A build takes Threaded where the
+// compiler has it, unless configured with TIVALO_PORTABLE_DISPATCH.
+enum class Dispatch : std::uint8_t { Threaded, Switch };
+bool hasThreadedDispatch();
+
 }  // namespace bytecode
 
 class BoundFormula {
@@ -82,6 +88,10 @@ public:
     // operation for operation.
     double eval(const double* values) const { return kernel_(program_.data(), values); }
     double eval(const std::vector<double>& values) const { return eval(values.data()); }
+    // The whole program stepped through by the dispatch given, however short it is (eval works
+    // the shortest ones out without either); Threaded is the switch in a build without it. For
+    // the tests that hold both to the same bits.
+    double evalThrough(bytecode::Dispatch dispatch, const double* values) const;
 
 private:
     using Op = bytecode::Op;

@@ -216,6 +216,39 @@ TEST(BoundFormula, EveryCollectionFormAgreesWithTheTreeWalk)
     }
 }
 
+// Both dispatches step through every form of the collection, and through the cases above, to the
+// same bits: the label table and the switch run each op alike.
+TEST(BoundFormula, ThreadedAndSwitchDispatchGiveTheSameBits)
+{
+#if defined(__GNUC__) && !defined(TIVALO_PORTABLE_DISPATCH)
+    EXPECT_TRUE(bytecode::hasThreadedDispatch());  // g++ and clang: eval takes the threaded one
+#else
+    EXPECT_FALSE(bytecode::hasThreadedDispatch());
+#endif
+    ValueDraw draw(20261216);
+    auto trees = collectionTrees();
+    for (const char* text : {"2**3**2", "a*-b**2", "-x+x", "x/0+PI", "x**2+1/x-2**y", "PI**2*x/(x-PI)*(y+2)**PI",
+                             "-(x*y)", "1/(x*y)", "sqrt(x*x)**y", "x*2*sqrt(2)/PI", "(x-2)*180", "x*y-0"})
+        trees.emplace_back(text, parseExpr(text));
+    std::string deep = "x";
+    for (int i = 0; i < 60; ++i) deep = "1-(" + deep + ")*y";
+    trees.emplace_back("deeper than the frame's stack", parseExpr(deep));
+    for (const auto& [label, tree] : trees) {
+        std::vector<std::string> names;
+        for (const std::string& name : collectVars(tree)) names.push_back(name);
+        const BoundFormula bound(tree, names);
+        std::vector<double> values(names.size());
+        VarMap vars;
+        for (int round = 0; round < 100; ++round) {
+            for (std::size_t i = 0; i < names.size(); ++i) vars[names[i]] = values[i] = draw();
+            const double switched = bound.evalThrough(bytecode::Dispatch::Switch, values.data());
+            const double threaded = bound.evalThrough(bytecode::Dispatch::Threaded, values.data());
+            ASSERT_TRUE(sameDouble(switched, threaded)) << label << valuesText(names, values);
+            ASSERT_TRUE(sameDouble(switched, evalNode(tree, vars))) << label << valuesText(names, values);
+        }
+    }
+}
+
 TEST(BoundFormula, MissingNamesAndUnknownFunctionsFailWhenBound)
 {
     EXPECT_EQ(bindError("a+b", {"a"}), "mangler b");
