@@ -42,6 +42,7 @@
 #include "core/store.h"
 #include "core/theme.h"
 #include "formulas/examples.h"
+#include "formulas/nav.h"
 #include "practice/pages/eksamen_page.h"
 #include "practice/pages/opgaveark_page.h"
 #include "reference/pages/ordliste_page.h"
@@ -403,6 +404,43 @@ void BM_Click_CircuitParts(benchmark::State& state)
     if (view->html().empty()) state.SkipWithError("no sheet");
 }
 
+// The first visit of a page, in a new window each time (made and shown untimed): the route
+// opened and then the event loop turned for 600 ms, as the page is built, painted and fades in. The
+// counters give the longest turn of the window's thread (longest_turn_ms; its CPU time,
+// longest_turn_cpu_ms, steadier on a loaded machine) and the load when the run ended; the goal is
+// no turn over 50 ms.
+void BM_FirstVisit(benchmark::State& state, std::string route)
+{
+    double longest = 0, longestCpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<app::MainWindow>();
+        fresh->resize(window->size());
+        fresh->show();
+        for (int i = 0; i < 3; ++i) settleAndPaint(fresh.get());
+        state.ResumeTiming();
+        const auto timed = [&](const auto& turn) {
+            QElapsedTimer clock;
+            clock.start();
+            const double cpu = threadCpuMs();
+            turn();
+            longest = std::max(longest, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            longestCpu = std::max(longestCpu, threadCpuMs() - cpu);
+        };
+        timed([&] { fresh->navigate(QString::fromStdString(route)); });
+        QElapsedTimer since;
+        since.start();
+        while (since.elapsed() < 600) timed([] { QApplication::processEvents(QEventLoop::AllEvents); });
+        state.PauseTiming();
+        fresh.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["longest_turn_ms"] = longest;
+    state.counters["longest_turn_cpu_ms"] = longestCpu;
+    state.counters["load"] = loadNow();
+}
+
 // A calculator's "Beregn" with the values it starts with.
 void BM_Click_CalculatorTrafo(benchmark::State& state)
 {
@@ -698,7 +736,7 @@ BENCHMARK(BM_Click_Worksheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 void circuitSizes(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"parts", "ac"});
-    for (int parts : {5, 10, 20, 50, 100})
+    for (int parts : {5, 10, 20, 50, 100, 200})
         for (int ac : {0, 1}) b->Args({parts, ac});
 }
 BENCHMARK(BM_Click_CircuitParts)->Apply(circuitSizes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
@@ -724,7 +762,7 @@ int main(int argc, char** argv)
         for (const char* name :
              {"BM_Click_ThemeSwitchGlossary", "BM_Click_ThemeSwitch", "BM_Click_ThemeSwitchEveryPage"})
             pairs.emplace_back(std::string(name) + "/real_time", "BM_BarePaletteChange/real_time");
-        for (const char* parts : {"5", "10", "20", "50", "100"})
+        for (const char* parts : {"5", "10", "20", "50", "100", "200"})
             for (const char* ac : {"0", "1"}) {
                 const std::string run =
                     std::string("BM_Click_CircuitParts/parts:") + parts + "/ac:" + ac + "/iterations:6/manual_time";
@@ -734,6 +772,11 @@ int main(int argc, char** argv)
             }
         for (const char* name : {"BM_Click_PdfCircuitRlc", "BM_Click_PdfWorksheet"})
             pairs.emplace_back(std::string(name) + "/iterations:5/manual_time", "BM_BareRepaint/real_time");
+        for (const fl::RouteRow& row : fl::routeRows())
+            benchmark::RegisterBenchmark(("BM_FirstVisit/" + row.id).c_str(), BM_FirstVisit, row.id)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(3);
         bench::runBenchmarks(argc, argv, std::move(pairs));
     }
     app::dataStore().setPath("");

@@ -1,6 +1,7 @@
 #include "widgets/sheet_markup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -339,6 +340,107 @@ DataTablePlaces dataTablePlaces(const std::string& richText)
         ++places.tables;
     }
     return places;
+}
+
+namespace {
+
+// An element of the rich text: where its tags stand, and what it holds.
+struct MarkupNode {
+    std::string name;
+    std::size_t start = 0;      // the "<" of its opening tag
+    std::size_t afterOpen = 0;  // just after the opening tag
+    std::size_t closeAt = 0;    // the "<" of its closing tag
+    std::size_t end = 0;        // just after the closing tag
+    bool dataTable = false;
+    bool holdsDataTable = false;
+    std::vector<std::size_t> children;
+};
+
+bool isVoidElement(const std::string& name)
+{
+    static const std::set<std::string> names = {"area", "base",  "br",   "col",  "hr",
+                                                "img",  "input", "link", "meta", "wbr"};
+    return names.count(name) > 0;
+}
+
+std::string lowerTagName(const std::string& text, std::size_t from)
+{
+    std::string name;
+    while (from < text.size() && std::isalnum(static_cast<unsigned char>(text[from])))
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(text[from++])));
+    return name;
+}
+
+// The elements of the text, the whole text as node 0; nothing when the tags do not nest.
+std::optional<std::vector<MarkupNode>> markupTree(const std::string& text)
+{
+    std::vector<MarkupNode> nodes(1);
+    nodes[0].end = nodes[0].closeAt = text.size();
+    std::vector<std::size_t> open = {0};
+    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        if (text.compare(at, 4, "<!--") == 0) {
+            at = text.find("-->", at);
+            if (at == std::string::npos) return std::nullopt;
+            continue;
+        }
+        const std::size_t tagEnd = text.find('>', at);
+        if (tagEnd == std::string::npos) return std::nullopt;
+        const bool closing = at + 1 < text.size() && text[at + 1] == '/';
+        const std::string name = lowerTagName(text, at + (closing ? 2 : 1));
+        if (name.empty()) continue;  // "<" in text or a declaration
+        if (closing) {
+            if (open.size() < 2 || nodes[open.back()].name != name) return std::nullopt;
+            nodes[open.back()].closeAt = at;
+            nodes[open.back()].end = tagEnd + 1;
+            open.pop_back();
+        } else if (isVoidElement(name) || text[tagEnd - 1] == '/') {
+            continue;
+        } else {
+            MarkupNode node;
+            node.name = name;
+            node.start = at;
+            node.afterOpen = tagEnd + 1;
+            if (name == "table") {
+                const auto value = attrValueOf(text.substr(at, tagEnd - at), "class");
+                node.dataTable = value && (hasClassWord(*value, "data") || hasClassWord(*value, "kvgrid"));
+            }
+            nodes[open.back()].children.push_back(nodes.size());
+            open.push_back(nodes.size());
+            nodes.push_back(std::move(node));
+        }
+        at = tagEnd;
+    }
+    if (open.size() != 1) return std::nullopt;
+    // Children come after their parents: marked from the last back.
+    for (std::size_t i = nodes.size(); i-- > 0;)
+        for (const std::size_t child : nodes[i].children)
+            nodes[i].holdsDataTable = nodes[i].holdsDataTable || nodes[child].dataTable || nodes[child].holdsDataTable;
+    return nodes;
+}
+
+void appendSkeleton(const std::string& text, const std::vector<MarkupNode>& nodes, std::size_t index, std::string& out)
+{
+    const MarkupNode& node = nodes[index];
+    out.append(text, node.start, node.afterOpen - node.start);
+    for (const std::size_t child : node.children) {
+        const MarkupNode& c = nodes[child];
+        if (c.dataTable || (node.name == "tr" && !c.holdsDataTable && (c.name == "td" || c.name == "th")))
+            out.append(text, c.start, c.end - c.start);  // a cell beside the one that holds a table shares its row
+        else if (c.holdsDataTable)
+            appendSkeleton(text, nodes, child, out);
+    }
+    out.append(text, node.closeAt, node.end - node.closeAt);
+}
+
+}  // namespace
+
+std::optional<std::string> dataTableSkeleton(const std::string& richText)
+{
+    const auto nodes = markupTree(richText);
+    if (!nodes) return std::nullopt;
+    std::string out;
+    appendSkeleton(richText, *nodes, 0, out);
+    return out;
 }
 
 std::string stepsToTables(std::string html)

@@ -86,6 +86,12 @@ struct DataTablePlaces {
     std::vector<int> data;
 };
 DataTablePlaces dataTablePlaces(const std::string& richText);
+// The rich text cut down to its data tables and what holds them: each table whole, each element
+// around one with its opening and closing tags, and in a row holding one its other cells whole, so
+// that each table gets the width and the inherited look it has in the whole text. Laid out, it
+// tells which tables split their words at a width for a fraction of the whole layout. Nothing
+// when a tag is left open or closed out of turn.
+std::optional<std::string> dataTableSkeleton(const std::string& richText);
 // Data tables, then the boxes (a "msg" box also reads "bad" and "ok-box"), then the steps.
 std::string blocksToTables(std::string html);
 

@@ -323,6 +323,40 @@ TEST_F(SheetMarkup, DataTablesAreFoundAmongAllTablesInOrder)
     EXPECT_EQ(dataTablePlaces("<p>no tables</p>").tables, 0);
 }
 
+// What the print lays out to decide the narrow tables: each data table whole inside what holds it,
+// a cell beside one kept for the width it takes, everything else left out.
+TEST_F(SheetMarkup, DataTableSkeletonKeepsTablesAndWhatHoldsThem)
+{
+    const std::string data = "<div class=\"tbl\"><table class=\"data\"><tr><td>R1</td><td>40 Ω</td></tr></table></div>";
+    const std::string grid = "<table class=\"kvgrid\"><tr><td>I</td></tr></table>";
+    struct Case {
+        std::string text;
+        std::optional<std::string> skeleton;
+    };
+    const Case cases[] = {
+        {"<p>no tables</p><img src=\"f:0\">", std::string()},
+        {"<p>før</p>" + data + "<p>efter</p>", data},
+        // A step: its badge cell stays beside the body that holds the table; the rule row goes.
+        {"<table class=\"stept\"><tr><td colspan=\"2\"></td></tr><tr><td width=\"34\">1</td><td>"
+         "<p>tekst<br>mere</p>" +
+             data + "<!-- <table> --></td></tr></table><table><tr><td>x</td></tr></table>",
+         "<table class=\"stept\"><tr><td width=\"34\">1</td><td>" + data + "</td></tr></table>"},
+        {"<div class=\"card\"><h2>T</h2>" + grid + "<div>" + data + "</div></div>",
+         "<div class=\"card\">" + grid + "<div>" + data + "</div></div>"},
+        // Tags that do not nest: the print falls back on the whole sheet.
+        {"<div><table class=\"data\"><tr><td>1</td></tr></div>", std::nullopt},
+        {"<div>" + data, std::nullopt},
+        {"<p>a</p></div>", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(dataTableSkeleton(c.text), c.skeleton);
+        if (c.skeleton) {
+            EXPECT_EQ(dataTablePlaces(*c.skeleton).data.size(), dataTablePlaces(c.text).data.size());
+        }
+    }
+}
+
 TEST_F(SheetMarkup, BoxesBecomeOneCellTablesInTheirColours)
 {
     const Palette p = lightPalette();

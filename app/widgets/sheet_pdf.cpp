@@ -20,6 +20,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -388,6 +389,27 @@ private:
     std::vector<Span> pages_;
 };
 
+QString narrowedHtml(const PdfJob& job, const std::vector<int>& narrow)
+{
+    return toQ(printSheetHtml(markKeptUnits(job.sheet.html), printFigureWidth(), narrow));
+}
+
+// A data table too wide for the page would split its numbers: written a row at a time, as on the
+// screen. Decided on the tables alone, with what holds them, so that the whole sheet is laid out
+// once; the images drawn for them are handed to the document that prints.
+std::vector<int> narrowTablesFor(const PdfJob& job, PrintDocument& printing, double width, NarrowCheck how)
+{
+    const std::string html = toStd(job.html);
+    const DataTablePlaces places = dataTablePlaces(html);
+    if (places.data.empty()) return {};
+    const std::optional<std::string> skeleton =
+        how == NarrowCheck::TablesAlone ? dataTableSkeleton(html) : std::optional<std::string>();
+    PrintDocument probe(job);
+    layOut(probe, job, skeleton ? toQ(*skeleton) : job.html, width);
+    printing.takeImages(probe);
+    return tablesSplittingWords(probe, skeleton ? dataTablePlaces(*skeleton) : places);
+}
+
 bool printDocument(const PdfJob& job, QIODevice& out)
 {
     QPdfWriter writer(&out);
@@ -400,17 +422,8 @@ bool printDocument(const PdfJob& job, QIODevice& out)
     const double bodyHeight = page.height() - kHeaderHeight - kFooterHeight;
     // One long column, cut into pages afterwards.
     auto doc = std::make_unique<PrintDocument>(job);
-    layOut(*doc, job, job.html, width);
-    // A data table too wide for the page would split its numbers: written a row at a time, as on
-    // the screen. In a document of its own: the laid-out one would lay itself out again at each
-    // formula image that alignFormulaImages changes.
-    const std::vector<int> narrow = tablesSplittingWords(*doc, dataTablePlaces(toStd(job.html)));
-    if (!narrow.empty()) {
-        auto narrowed = std::make_unique<PrintDocument>(job);
-        narrowed->takeImages(*doc);
-        layOut(*narrowed, job, toQ(printSheetHtml(markKeptUnits(job.sheet.html), printFigureWidth(), narrow)), width);
-        doc = std::move(narrowed);
-    }
+    const std::vector<int> narrow = narrowTablesFor(job, *doc, width, NarrowCheck::TablesAlone);
+    layOut(*doc, job, narrow.empty() ? job.html : narrowedHtml(job, narrow), width);
     const PageCuts cuts(*doc, bodyHeight - kTopInset);
     const int pages = static_cast<int>(cuts.pages().size());
     const QString title = job.title;
@@ -462,6 +475,12 @@ std::set<std::size_t> printedFigures(const std::string& html, std::size_t count)
 }
 
 }  // namespace
+
+std::vector<int> printedNarrowTables(const PdfJob& job, NarrowCheck how)
+{
+    PrintDocument printing(job);
+    return narrowTablesFor(job, printing, a4Layout().paintRectPixels(kDpi).width(), how);
+}
 
 PdfJob preparePdf(const Sheet& sheet, const QString& path, const QString& title)
 {

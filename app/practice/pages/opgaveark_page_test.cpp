@@ -12,6 +12,7 @@
 #include "widgets/pdf_text_test_support.h"
 #include "widgets/widget_test_support.h"
 #include "widgets/result_area.h"
+#include "widgets/sheet_pdf.h"
 #include "widgets/sheet_view.h"
 
 #include <QCheckBox>
@@ -466,6 +467,28 @@ TEST(WorksheetPdfOfAnySize, EveryTopicFromOneToFiftyTasks)
         ASSERT_TRUE(view.exportPdf(path, QStringLiteral("Opgaveark")));
         EXPECT_EQ(app::test::pageCutFaults(sheet.html, path), "");
     }
+}
+
+// The print decides which data tables to write narrow on the tables alone, with what holds them,
+// before it lays the sheet out once: the same tables the whole sheet laid out would show splitting
+// a word, on sheets of every topic with their whole solutions. Some of them must split, or the
+// comparison would hold of nothing.
+TEST(PrintedNarrowTables, TheSameAsOnTheWholeSheet)
+{
+    fl::reseedRng(61);
+    int sheetsWithNarrow = 0, narrowTables = 0;
+    for (const auto& [topic, label] : fl::categoryTable())
+        for (const int count : {3, 12, 30}) {
+            SCOPED_TRACE(topic + " " + std::to_string(count));
+            const app::Sheet sheet = app::test::worksheetSheet(topic, count, "losning");
+            const app::PdfJob job = app::preparePdf(sheet, QString(), QStringLiteral("Opgaveark"));
+            const std::vector<int> alone = app::printedNarrowTables(job, app::NarrowCheck::TablesAlone);
+            EXPECT_EQ(alone, app::printedNarrowTables(job, app::NarrowCheck::WholeSheet));
+            sheetsWithNarrow += !alone.empty();
+            narrowTables += static_cast<int>(alone.size());
+        }
+    EXPECT_GT(sheetsWithNarrow, 5);
+    EXPECT_GT(narrowTables, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstSet, WorksheetPdfBreaks, ::testing::Values(0));
