@@ -87,9 +87,9 @@ inline void meterRefSpread(const MeterRef& n, std::complex<double> u, std::compl
 }
 
 // The circuit's values with the unknown parts at found, for source voltage u at angular frequency w,
-// under the solver's names: "I", "P", "Z", "R_tot", "X_tot", "phi" (degrees), "cosphi", and
-// "U_" and "I_" + the name of every node but the root, meters included (what a meter shows is its
-// own U or I).
+// under the solver's names: "I", "P", "Z", "R_tot", "X_tot", "phi" (degrees, below 0 for a
+// capacitive circuit), "cosphi", and "U_" and "I_" + the name of every node but the root, meters
+// included (what a meter shows is its own U or I).
 inline std::map<std::string, double> meterRefValues(const MeterRef& root, double u, double w,
                                                     const std::map<std::string, double>& found)
 {
