@@ -41,9 +41,26 @@ std::string cellVarName(const CNodePtr& node, const std::string& key)
     return node->name;
 }
 
-double circuitValue(const std::string& text, const std::string& unit)
+const std::string& cellText(const CNode& node, const std::string& key)
 {
-    return app::readQuantity(text, unit).value;
+    if (key == "r") return node.ownR;
+    if (key == "U") return node.knownU;
+    if (key == "I") return node.knownI;
+    if (key == "P") return node.knownP;
+    if (key == "R") return node.knownR;
+    return node.value;
+}
+
+app::QuantityReading cellReading(const CNode& node, const std::string& key)
+{
+    return app::readQuantity(cellText(node, key), cellUnit(node, key));
+}
+
+double solvedValue(const app::QuantityReading& reading)
+{
+    if (reading.empty || !circuitUnitRefusal(reading, "").empty() || !cellReadingProblem(reading, "").empty())
+        return std::nan("");
+    return reading.value;
 }
 
 double drawnCellValue(const std::string& text, const std::string& unit)

@@ -17,13 +17,18 @@ std::string sourceUnit(const std::string& key);
 // The name a cell goes by in messages, as the solver names its value ("R1", "U_R1", "R_L1").
 std::string cellVarName(const CNodePtr& node, const std::string& key);
 
-// The value alone; NaN when empty or not read.
-double circuitValue(const std::string& text, const std::string& unit);
-// The value a drawing of the circuit labels the cell with: as circuitValue, but NaN also for a
-// text that reads two ways ("4.700"), which the cell asks about instead.
+// The text a node's cell holds, by its circuit-JSON key ("v", "r", "U", "I", "P", "R").
+const std::string& cellText(const CNode& node, const std::string& key);
+// The one reading of a cell a solve takes its value from: the cell's text in the cell's unit
+// (app::readQuantity). Every message about the cell is made from it.
+app::QuantityReading cellReading(const CNode& node, const std::string& key);
+// The value a solve works with from a reading; NaN for a blank text and for one the solve refuses
+// (unreadable, in another unit) or asks about instead (reading two ways, "4.700").
+double solvedValue(const app::QuantityReading& reading);
+// The value a drawing of the circuit labels the cell with: NaN when empty or not read, and for a
+// text that reads two ways ("4.700"), which the cell asks about instead. It takes the reading of
+// a cell's text in the cell's unit, the one a solve also takes its value from.
 double drawnCellValue(const std::string& text, const std::string& unit);
-// Both take the reading of a cell's text in the cell's unit (app::readQuantity), the one reading
-// a solve also takes its value from.
 // HTML: the sentence refusing a value typed in another unit or with a bare prefix where the unit
 // has one, naming the cell by name ("R1 skal skrives i Ω (du skrev 5 V)."); "" otherwise.
 std::string circuitUnitRefusal(const app::QuantityReading& reading, const std::string& name);

@@ -104,7 +104,7 @@ TEST(CircuitCellValues, EachCellReadsInTheUnitOfItsQuantity)
         const std::string unit = source ? sourceUnit(row.key) : cellUnit(*node, row.key);
         const std::string name =
             source ? std::string(row.key == std::string("cos") ? "cosphi" : row.key) : cellVarName(node, row.key);
-        const double value = circuitValue(row.typed, unit);
+        const double value = app::readQuantity(row.typed, unit).value;
         const std::string refusal = circuitUnitRefusal(app::readQuantity(row.typed, unit), name);
         if (std::isnan(row.value)) {
             EXPECT_TRUE(std::isnan(value)) << value;
@@ -163,11 +163,11 @@ TEST(CircuitCellValues, AnyPrefixAndSpellingReadsAndAnyOtherUnitIsRefused)
         const std::string spelling = unit.spellings[random() % 3];
         const std::string typed = written + (random() % 2 ? " " : "") + prefix + spelling;
         SCOPED_TRACE(typed + " in " + unit.symbol);
-        const double value = circuitValue(typed, unit.symbol);
+        const double value = app::readQuantity(typed, unit.symbol).value;
         EXPECT_TRUE(near(value, number * factor) || (number == 0 && value == 0)) << value;
         if (std::string(other.symbol) == unit.symbol) continue;
         const std::string wrong = written + " " + prefix + other.symbol;
-        EXPECT_TRUE(std::isnan(circuitValue(wrong, unit.symbol))) << wrong;
+        EXPECT_TRUE(std::isnan(app::readQuantity(wrong, unit.symbol).value)) << wrong;
         EXPECT_NE(circuitUnitRefusal(app::readQuantity(wrong, unit.symbol), "X")
                       .find(std::string("skrives i ") + unit.symbol),
                   std::string::npos)

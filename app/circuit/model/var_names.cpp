@@ -86,7 +86,7 @@ int coilOwnRState(const CNodePtr& node, double* value)
     const std::string text = app::trim(node->ownR);
     if (text.empty()) return 0;
     if (text == "?") return 1;
-    if (value) *value = circuitValue(node->ownR, cellUnit(*node, "r"));
+    if (value) *value = solvedValue(cellReading(*node, "r"));
     return 2;
 }
 

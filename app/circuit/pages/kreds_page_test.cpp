@@ -364,6 +364,9 @@ TEST_F(KredsPageTest, ACellThatReadsTwoWaysAsksAndGetsNoVerdict)
         const std::string shown = p.guideMode ? sheet(p) : notice(p);
         EXPECT_TRUE(has(app::readableText(shown), c.asked)) << shown;
         EXPECT_TRUE(has(shown, "class=\"msg bad\""));
+        // The question alone: no warning or chip made from one of the two readings.
+        EXPECT_FALSE(has(shown + notice(p), "urealistisk")) << shown;
+        EXPECT_FALSE(has(shown + notice(p), "fix:")) << shown;
         if (p.guideMode)
             EXPECT_FALSE(has(sheet(p), "Sådan regner du kredsløbet"));
         else
@@ -474,6 +477,38 @@ TEST_F(KredsPageTest, AlternatingCurrentRouteSolvesAndFollowsAFixChip)
     const std::complex<double> zl(0, w * 0.5), zc(0, -1 / (w * 10e-6));
     const double current = 230 / std::abs(100.0 + zl * zc / (zl + zc));
     EXPECT_TRUE(has(sheet(p), app::formatNumber(current, 5))) << sheet(p);
+}
+
+// An ammeter's reading beside a typed current of the same line: judged both, the conflict said
+// above the sheet and under Kontrol when no coil gives both, the sheet worked through when they
+// agree within rounding. With TIVALO_SHOTS set to a folder the conflict is saved in both themes.
+TEST_F(KredsPageTest, AnAmmetersReadingBesideATypedCurrentIsJudged)
+{
+    app::KredsPage& p = route("kredsac");
+    for (const char* typedI : {"9,926", "10,5"}) {
+        SCOPED_TRACE(typedI);
+        fl::Circuit circuit = fl::test::circuitOf("S{A,R,L}", "ac");
+        circuit.src = {{"U", "110"}, {"f", "50"}, {"I", typedI}};
+        fl::setCurrentCircuit(circuit);
+        fl::assignNames(fl::currentCircuit());
+        fl::test::findByName(fl::currentCircuit().root, "A1")->value = "10,49";
+        fl::test::findByName(fl::currentCircuit().root, "R1")->value = "10";
+        p.render();
+        settle();
+        QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+        ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
+        wholeSheetIn(p);
+        const std::string shown = app::readableText(sheet(p));
+        const bool conflict = std::string(typedI) == "9,926";
+        EXPECT_EQ(has(shown, "De opgivne tal passer ikke sammen"), conflict) << shown;
+        EXPECT_EQ(has(shown, "Nogle af de givne værdier passer ikke sammen"), conflict) << shown;
+        EXPECT_TRUE(has(shown, "amperemeter A1 viser")) << shown;
+        if (!conflict) continue;
+        saveInBothThemes("kreds_ammeter_beside_typed_current", [&] { return topOfResult(p); });
+        saveInBothThemes("kreds_ammeter_beside_typed_current_kontrol", [&] {
+            return resultFrom(p, QString::fromUtf8("Nogle af de givne værdier passer ikke sammen"));
+        });
+    }
 }
 
 // R1 and C1 unknown in R1 + (L1 ∥ C1), from I and P: P fixes R1, and the group's reactance ±√(Z² − R1²)

@@ -179,10 +179,9 @@ std::vector<std::string> givenValueLines(const VarMap& values, const CNodePtr& n
 {
     std::vector<std::string> lines;
     if (node->id == "root" || isMeter(node)) return lines;
-    const std::pair<std::string, std::string> pairs[] = {{node->knownU, voltageVarName(node)},
-                                                         {node->knownI, currentVarName(node)}};
-    for (const auto& [typed, variable] : pairs) {
-        const double g = circuitValue(typed, unitOf(variable));
+    const std::pair<const char*, std::string> cells[] = {{"U", voltageVarName(node)}, {"I", currentVarName(node)}};
+    for (const auto& [key, variable] : cells) {
+        const double g = solvedValue(cellReading(*node, key));
         if (!std::isfinite(g) || !known(values, variable)) continue;
         const double c = values.at(variable);
         const std::string unit = unitOf(variable);

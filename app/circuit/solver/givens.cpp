@@ -1,6 +1,7 @@
 #include "circuit/solver/givens.h"
 
 #include <cmath>
+#include <set>
 
 #include "core/math_constants.h"
 #include "circuit/model/cell_values.h"
@@ -146,6 +147,45 @@ std::string cosPhiMessage(double c)
     return text;
 }
 
+// The variable of what a meter itself shows: I_A1, U_V2.
+std::string meterOwnVar(const MeterItem& meter)
+{
+    return (meter.kind == "A" ? "I_" : "U_") + meter.name;
+}
+
+// Each reading of the record with the meter that shows it, in the record's order.
+std::vector<std::pair<const MeterReading*, const MeterItem*>> readingsWithMeters(const MeterInfo& meters)
+{
+    std::vector<std::pair<const MeterReading*, const MeterItem*>> out;
+    std::set<const MeterItem*> taken;
+    for (const MeterReading& reading : meters.readings) {
+        const MeterItem* shows = nullptr;
+        for (const MeterItem& m : meters.meters) {
+            const std::string var = m.resistive ? meterOwnVar(m) : m.var;
+            if (!taken.count(&m) && var == reading.var && m.reading == reading.text) {
+                shows = &m;
+                break;
+            }
+        }
+        if (shows) taken.insert(shows);
+        out.emplace_back(&reading, shows);
+    }
+    return out;
+}
+
+// A quantity given already keeps that value; an ideal meter's reading of it is read beside it under
+// the meter's own name, so that neither is dropped and the judge compares both with the circuit.
+void readMeterReading(CircuitGivens& g, const MeterReading& reading, const MeterItem* meter)
+{
+    if (!meter || meter->resistive || !g.givenNames.count(reading.var)) {
+        readGiven(g, reading.var, reading.text, reading.desc);
+        return;
+    }
+    const std::string own = meterOwnVar(*meter);
+    readGiven(g, own, reading.text, reading.desc, unitOf(reading.var));
+    if (g.givenNames.count(own)) g.sameAs[own] = reading.var;
+}
+
 }  // namespace
 
 bool possibleCircuitValue(const std::string& name, double value)
@@ -236,7 +276,7 @@ CircuitGivens readCircuitGivens(const Circuit& circuit, bool ac, CircuitTopology
             readNodeQuantities(g, node, topology, parallelGroup);
         });
     if (meters)
-        for (const MeterReading& reading : meters->readings) readGiven(g, reading.var, reading.text, reading.desc);
+        for (const auto& [reading, meter] : readingsWithMeters(*meters)) readMeterReading(g, *reading, meter);
     return g;
 }
 

@@ -27,6 +27,9 @@ struct CircuitGivens {
     std::vector<std::string> badRefs;     // HTML items
     std::vector<std::pair<std::string, std::string>> equalPairs;  // (referring, target)
     std::map<std::string, CNodePtr> byName;
+    // A meter's reading of a quantity given already, under the meter's own name (I_A2, U_V1):
+    // that name -> the quantity's. Both are typed values, each judged.
+    std::map<std::string, std::string> sameAs;
 };
 
 // parallelGroup is the parallel group of a parallel topology.

@@ -236,3 +236,48 @@ TEST_F(Givens, NegativeKnownValuesAreRefusedByName)
 }
 
 }  // namespace
+
+// A meter's reading of a quantity typed already is kept beside it under the meter's own name, so
+// that neither value is dropped; a reading of a quantity not typed is that quantity.
+TEST_F(Givens, AMetersReadingBesideATypedValueKeepsBoth)
+{
+    struct Case {
+        const char* tree;
+        fl::test::Typed typed;
+        std::map<std::string, double> known;  // the readings and typed currents and voltages
+        std::map<std::string, std::string> sameAs;
+    };
+    const Case cases[] = {
+        {"S{A,R}", {{{"A1", "0,1"}, {"R1", "100"}}, {{"I", "0,12"}}}, {{"I", 0.12}, {"I_A1", 0.1}}, {{"I_A1", "I"}}},
+        {"S{A,R,A}",
+         {{{"A1", "0,1"}, {"R1", "100"}, {"A2", "0,11"}}, {}},
+         {{"I", 0.1}, {"I_A2", 0.11}},
+         {{"I_A2", "I"}}},
+        {"S{P{S{R,R},V}}",
+         {{{"R1", "100"}, {"R2", "50"}, {"V1", "25"}}, {{"U", "24"}}},
+         {{"U", 24}, {"U_V1", 25}},
+         {{"U_V1", "U"}}},
+        {"S{P{S{R,R},V}}", {{{"R1", "100"}, {"R2", "50"}, {"V1", "25"}}, {}}, {{"U", 25}}, {}},
+        {"S{P{R,V,V}}",
+         {{{"R1", "100"}, {"V1", "25"}, {"V2", "24"}}, {}},
+         {{"U_R1", 25}, {"U_V2", 24}},
+         {{"U_V2", "U_R1"}}},
+        {"S{A,R}", {{{"A1", "0,1"}, {"R1", "100"}}, {}}, {{"I", 0.1}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tree);
+        typedCircuit(c.tree, "dc", c.typed);
+        Circuit& circuit = currentCircuit();
+        const std::shared_ptr<MeterInfo> meters = prepareMeters(circuit);
+        ASSERT_TRUE(meters);
+        ASSERT_EQ(meters->message, "");
+        const CircuitGivens g = readCircuitGivens(circuit, false, CircuitTopology::dc, nullptr, meters.get());
+        restoreMeters(circuit, meters);
+        std::map<std::string, double> known = g.known;
+        known.erase("R1");
+        known.erase("R2");
+        EXPECT_EQ(known, c.known);
+        EXPECT_EQ(g.sameAs, c.sameAs);
+        EXPECT_EQ(g.givenLines.size(), g.givenNames.size());
+    }
+}

@@ -32,11 +32,17 @@ public:
     // The circuit's values at the found names' values x; empty when it cannot be evaluated.
     Values at(const std::vector<double>& x) const
     {
+        Values values;
         try {
-            return evaluator_.run(trialValues(task_.inputs, task_.found, x, task_.pairs));
+            values = evaluator_.run(trialValues(task_.inputs, task_.found, x, task_.pairs));
         } catch (const std::exception&) {
             return {};
         }
+        for (const auto& [name, of] : task_.sameAs) {
+            const auto it = values.find(of);
+            if (it != values.end()) values[name] = it->second;
+        }
+        return values;
     }
 
 private:
@@ -486,6 +492,47 @@ Judgement judgeCircuit(const JudgeTask& given)
         double lo = 0, hi = 0;
         kindRange(task.found[j], lo, hi);
         if (x[j] == 0 || std::log(x[j]) <= lo + kAtEnd) out.atLowerEnd.push_back(task.found[j]);
+    }
+    return out;
+}
+
+std::vector<TypedCheck> sameQuantityChecks(const JudgeTask& given)
+{
+    const JudgeTask task = asRead(given);
+    const auto checkAt = [&](const std::string& name, double typed, double computed) {
+        TypedCheck check;
+        check.name = name;
+        check.typed = typed;
+        check.computed = computed;
+        check.allowed = allowedDifference(computed, halfUnitIn(task, name), 0);
+        check.agrees = typedValueAgrees(typed, computed, check.allowed);
+        return check;
+    };
+    std::vector<TypedCheck> out;
+    for (const auto& [name, of] : task.sameAs) {
+        const auto second = task.typed.find(name);
+        if (second == task.typed.end()) continue;
+        const auto input = task.inputs.find(of);
+        if (input != task.inputs.end()) {
+            out.push_back(checkAt(name, second->second, input->second));
+            continue;
+        }
+        const auto first = task.typed.find(of);
+        if (first == task.typed.end()) continue;
+        // The share of its allowance the first value takes grows from it towards the second, the
+        // second's shrinks: where they are equal both are least.
+        const auto share = [&](const std::string& n, double typed, double c) {
+            const double allowed = allowedDifference(c, halfUnitIn(task, n), 0);
+            return allowed > 0 ? std::fabs(c - typed) / allowed : (c == typed ? 0.0 : 1e300);
+        };
+        double lo = first->second, hi = second->second;
+        for (int pass = 0; pass < 100; ++pass) {
+            const double middle = 0.5 * (lo + hi);
+            (share(of, first->second, middle) < share(name, second->second, middle) ? lo : hi) = middle;
+        }
+        const double c = 0.5 * (lo + hi);
+        out.push_back(checkAt(of, first->second, c));
+        out.push_back(checkAt(name, second->second, c));
     }
     return out;
 }

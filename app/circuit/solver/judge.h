@@ -33,6 +33,9 @@ struct JudgeTask {
     std::map<std::string, double> typed;     // the measured values: every other typed quantity
     std::map<std::string, double> halfUnit;  // of the typed values; a missing one is exact
     EqualRefs pairs;
+    // A second typed value of a quantity (a meter's reading beside a typed one): its name -> the
+    // quantity's; it is the circuit's value of that quantity.
+    std::map<std::string, std::string> sameAs;
     // The measured values to fix the found names from, one per found name; empty: the judge picks
     // them (a total current first, then the most precisely typed).
     std::vector<std::string> determining;
@@ -67,6 +70,12 @@ struct FitRange {
     bool fromZero = false;    // every value down to the least of the part's kind fits
     bool toInfinity = false;  // every value up to the largest of the part's kind fits
 };
+
+// The typed values of one quantity (each second one of task.sameAs beside the first) checked
+// against each other, whatever the circuit: at the value of the quantity that takes the same share
+// of both allowances, or at the first one where it is an input (U). Two checks per pair, the first
+// value's left out when it is an input.
+std::vector<TypedCheck> sameQuantityChecks(const JudgeTask& task);
 
 // The found parts (never U) of a consistent judgement that the typed values hardly fix, with the
 // values that fit: ten times larger and ten times smaller (within the kind's range), the others

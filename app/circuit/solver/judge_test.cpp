@@ -11,11 +11,13 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "circuit/model/circuit_json.h"
 #include "circuit/sheets/sheet_text_test_support.h"
+#include "circuit/solver/meter_circuit_test_support.h"
 #include "circuit/solver/solve.h"
 #include "circuit/solver/solver_circuits_test_support.h"
 #include "core/math_constants.h"
@@ -1912,4 +1914,320 @@ TEST_F(JudgeAllowance, AConflictJustBeyondItsAllowanceReadsSo)
         EXPECT_FALSE(fl::test::has(out.sheetHtml, ", 1 % – "));
         EXPECT_FALSE(fl::test::has(out.sheetHtml, ", 1 %)"));
     }
+}
+
+namespace {
+
+using fl::test::MeterRef;
+
+// A task with meters: the circuit, its source, and every typed value and reading as the name of
+// the quantity it gives (a meter's own "I_A1", "U_V1"; "I" typed at the source; a part's "U_R2")
+// with its text; one quantity may stand there twice.
+struct MeterTask {
+    MeterRef root;
+    double u = 0, w = 0;
+    std::map<std::string, std::string> src;
+    std::vector<std::pair<std::string, std::string>> measured;
+    std::vector<std::pair<std::string, char>> unknowns;
+};
+
+MeterRef refGroup(char kind, std::vector<MeterRef> kids)
+{
+    MeterRef g;
+    g.kind = kind;
+    g.kids = std::move(kids);
+    return g;
+}
+
+// Types the texts into the current circuit's nodes and takes their names.
+void typeMeterRef(MeterRef& r, const CNodePtr& n)
+{
+    r.name = n->name;
+    if (!n->isGroup) {
+        n->value = r.text;
+        n->ownR = r.ownR;
+        n->knownU = r.knownU;
+        n->knownI = r.knownI;
+        return;
+    }
+    ASSERT_EQ(r.kids.size(), n->children.size());
+    for (std::size_t k = 0; k < r.kids.size(); ++k) typeMeterRef(r.kids[k], n->children[k]);
+}
+
+std::string describeMeterRef(const MeterRef& r)
+{
+    if (r.kind == 'S' || r.kind == 'P') {
+        std::string out(1, r.kind);
+        out += "{";
+        for (std::size_t k = 0; k < r.kids.size(); ++k) out += (k ? "," : "") + describeMeterRef(r.kids[k]);
+        return out + "}";
+    }
+    std::string out = r.name + "=" + (r.text.empty() ? "?" : r.text);
+    if (!r.ownR.empty() && fl::test::isMeterRef(r)) out += "(r " + r.ownR + ")";
+    if (!r.knownU.empty()) out += "[U " + r.knownU + "]";
+    if (!r.knownI.empty()) out += "[I " + r.knownI + "]";
+    return out;
+}
+
+// The largest share of its allowance a typed value or reading takes with the unknown parts at found.
+double meterWorstShare(const MeterTask& task, const std::map<std::string, double>& found)
+{
+    const std::map<std::string, double> exact = fl::test::meterRefValues(task.root, task.u, task.w, found);
+    double worst = 0;
+    for (const auto& [name, text] : task.measured) {
+        const auto c = exact.find(name);
+        if (c == exact.end() || !std::isfinite(c->second)) return 1e300;
+        worst = std::max(worst, std::fabs(readBack(text) - c->second) / allowanceOf(text, c->second));
+    }
+    return worst;
+}
+
+// The least, over the unknown parts' whole ranges, of that largest share: a grid of the logarithms,
+// then closer grids around the best points, and around near too.
+double meterLeastShare(const MeterTask& task, const std::map<std::string, double>& near)
+{
+    const std::size_t n = task.unknowns.size();
+    std::vector<double> lo(n), hi(n), span(n), centre(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        partRange(task.unknowns[j].second, lo[j], hi[j]);
+        lo[j] = std::log(lo[j]);
+        hi[j] = std::log(hi[j]);
+        span[j] = (hi[j] - lo[j]) / 2;
+        centre[j] = (hi[j] + lo[j]) / 2;
+    }
+    const auto at = [&](const std::vector<double>& x) {
+        std::map<std::string, double> found;
+        for (std::size_t j = 0; j < n; ++j) found[task.unknowns[j].first] = std::exp(x[j]);
+        return meterWorstShare(task, found);
+    };
+    const int first = n == 1 ? 600 : 44, closer = n == 1 ? 40 : 12;
+    std::vector<std::vector<double>> centres = {centre};
+    std::vector<std::pair<double, std::vector<double>>> best;
+    for (int level = 0; level < 9; ++level) {
+        const int steps = level == 0 ? first : closer;
+        best.clear();
+        for (const auto& c : centres) {
+            std::vector<int> index(n, 0);
+            while (true) {
+                std::vector<double> x(n);
+                for (std::size_t j = 0; j < n; ++j)
+                    x[j] = std::clamp(c[j] + span[j] * (2.0 * index[j] / steps - 1), lo[j], hi[j]);
+                best.emplace_back(at(x), x);
+                std::size_t j = 0;
+                while (j < n && ++index[j] > steps) index[j++] = 0;
+                if (j == n) break;
+            }
+        }
+        std::sort(best.begin(), best.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        centres.clear();
+        for (std::size_t k = 0; k < best.size() && centres.size() < 3; ++k) centres.push_back(best[k].second);
+        if (level == 0) {
+            std::vector<double> x(n);
+            for (std::size_t j = 0; j < n; ++j) x[j] = std::log(near.at(task.unknowns[j].first));
+            centres.push_back(x);
+        }
+        for (double& s : span) s *= 4.0 / steps;
+    }
+    return best.front().first;
+}
+
+// The unknown parts' values on the sheet; false when one is missing.
+bool foundOnSheet(const MeterTask& task, const CircuitOut& out, std::map<std::string, double>& found)
+{
+    for (const auto& [name, kind] : task.unknowns) {
+        if (!out.values.count(name)) return false;
+        found[name] = out.values.at(name);
+    }
+    return true;
+}
+
+// The judge's generators with meters, in a suite of their own.
+class JudgeMeters : public JudgeAllowance {
+protected:
+    // A part of the kind whose impedance at w has the size z, typed to digits ("" when unknown).
+    MeterRef part(char kind, double z, double w, int digits, bool unknown = false)
+    {
+        MeterRef r;
+        r.kind = kind;
+        const double v = kind == 'L' ? z / w : kind == 'C' ? 1 / (w * z) : z;
+        r.text = typed(v, digits);
+        r.value = readBack(r.text);
+        if (unknown) r.text = "";
+        if (kind == 'L') r.ownR = "0";  // no ideal coil to give an own resistance when the values disagree
+        return r;
+    }
+    // A meter, ideal or with an inner resistance of about r (typed to three digits).
+    MeterRef meter(char kind, double r)
+    {
+        MeterRef m;
+        m.kind = kind;
+        m.value = std::nan("");
+        if (rng_() % 2) {
+            m.ownR = typed(r, 3);
+            m.value = readBack(m.ownR);
+        }
+        return m;
+    }
+    // An unknown part's kind: a resistor in direct current, else any.
+    char unknownKind(bool ac) { return ac ? "RLC"[rng_() % 3] : 'R'; }
+    // Two texts of one quantity whose exact value is v, 0,3–20 % apart, around v; the first typed to
+    // firstDigits, the second (a reading) to 2–3 digits.
+    std::pair<std::string, std::string> twice(double v, int firstDigits)
+    {
+        const double gap = logUniform(0.003, 0.2), first = v * (1 + gap * uniform(-1, 1));
+        const double second = first * (rng_() % 2 ? 1 + gap : 1 / (1 + gap));
+        return {typed(first, firstDigits), typed(second, 2 + static_cast<int>(rng_() % 2))};
+    }
+    int readingDigits() { return 2 + static_cast<int>(rng_() % 2); }
+};
+
+}  // namespace
+
+// Ideal and resistive ammeters and voltmeters in the line, in a branch, across a part, a group and the
+// whole circuit, in direct and alternating current, with one or two unknown parts; each of one
+// quantity given twice, 0,3–20 % apart (a meter beside a typed value, or two meters), readings to 2–3
+// digits. Checked against the arithmetic of the circuit without its meters: a conflict exactly when
+// no values of the unknown parts put every typed value and reading within its allowance (a scan
+// here); else the sheet is worked through with each of them within its allowance at the parts found,
+// and the sheet's I is the circuit's there.
+TEST_F(JudgeMeters, AQuantityGivenTwiceIsJudgedBothTimes)
+{
+    rng_.seed(108);
+    int consistent = 0, inconsistent = 0, twoUnknowns = 0, undetermined = 0;
+    std::set<int> kindsConsistent, kindsInconsistent;
+    for (int k = 0; k < 196; ++k) {
+        const int kind = k % 7;
+        const bool ac = kind == 6 || rng_() % 2;
+        MeterTask task;
+        const std::string fText = typed(logUniform(20, 2e4), 4), uText = typed(logUniform(5, 1e3), 4);
+        task.w = ac ? fl::twoPi * readBack(fText) : 0;
+        task.u = readBack(uText);
+        task.src = {{"U", uText}};
+        if (ac) task.src["f"] = fText;
+        const double base = logUniform(10, 1e4), w = task.w;
+        const auto known = [&](double scale) { return part('R', base * scale, w, 4); };
+        const auto unknown = [&](double scale) { return part(unknownKind(ac), base * scale, w, 6, true); };
+        const double aR = base * logUniform(0.005, 0.05), vR = base * logUniform(5, 50);
+        switch (kind) {
+        case 0:  // an ammeter in the line beside the typed I
+            task.root = refGroup('S', {meter('A', aR), known(1), unknown(logUniform(0.3, 3))});
+            break;
+        case 1:  // two ammeters in one series path
+            task.root = refGroup('S', {meter('A', aR), known(1), unknown(logUniform(0.3, 3)), meter('A', aR)});
+            break;
+        case 2:  // an ammeter in a branch beside that branch's typed current
+            task.root = refGroup('S', {unknown(logUniform(0.3, 3)),
+                                       refGroup('P', {refGroup('S', {meter('A', aR), known(1)}), known(2)})});
+            break;
+        case 3:  // a voltmeter across a part beside its typed voltage
+            task.root = refGroup('S', {unknown(logUniform(0.3, 3)), refGroup('P', {known(1), meter('V', vR)})});
+            break;
+        case 4:  // two voltmeters across a group
+            task.root =
+                refGroup('S', {unknown(logUniform(0.3, 3)),
+                               refGroup('P', {refGroup('S', {known(0.5), known(1)}), meter('V', vR), meter('V', vR)})});
+            break;
+        case 5:  // a voltmeter across the whole circuit beside the typed U, an ammeter in the line
+            task.root = refGroup(
+                'S', {meter('A', aR),
+                      refGroup('P', {refGroup('S', {known(1), unknown(logUniform(0.3, 3))}), meter('V', vR * 10)})});
+            break;
+        default:  // two unknowns: the line's ammeter beside the typed I, a voltmeter across one of them
+            task.root = refGroup('S', {meter('A', aR), unknown(logUniform(0.3, 3)),
+                                       refGroup('P', {unknown(logUniform(0.3, 3)), meter('V', vR * 10)})});
+            break;
+        }
+        {
+            fl::test::Typed t;
+            t.src = task.src;
+            typedCircuit(fl::test::meterRefTree(task.root), ac ? "ac" : "dc", t);
+            typeMeterRef(task.root, currentCircuit().root);
+        }
+        std::map<std::string, double> truth;
+        std::vector<MeterRef*> meters;
+        std::function<void(MeterRef&)> collect = [&](MeterRef& r) {
+            if (fl::test::isMeterRef(r)) meters.push_back(&r);
+            if (r.kind != 'S' && r.kind != 'P' && !fl::test::isMeterRef(r) && r.text.empty()) {
+                truth[r.name] = r.value;
+                task.unknowns.emplace_back(r.name, r.kind);
+            }
+            for (MeterRef& kid : r.kids) collect(kid);
+        };
+        collect(task.root);
+        const std::map<std::string, double> exact = fl::test::meterRefValues(task.root, task.u, task.w, truth);
+        const auto own = [](const MeterRef& m) { return std::string(m.kind == 'A' ? "I_" : "U_") + m.name; };
+        const auto reading = [&](MeterRef& m, const std::string& text) {
+            m.text = text;
+            task.measured.emplace_back(own(m), text);
+        };
+        if (kind == 0 || kind == 6) {
+            const auto [typedI, shown] = twice(exact.at("I"), digits());
+            task.src["I"] = typedI;
+            task.measured.emplace_back("I", typedI);
+            reading(*meters[0], shown);
+        } else if (kind == 1 || kind == 4) {
+            const auto [first, second] = twice(exact.at(own(*meters[0])), readingDigits());
+            reading(*meters[0], first);
+            reading(*meters[1], second);
+        } else if (kind == 2) {
+            MeterRef& branchPart = task.root.kids[1].kids[0].kids[1];
+            const auto [typedI, shown] = twice(exact.at("I_" + branchPart.name), digits());
+            branchPart.knownI = typedI;
+            task.measured.emplace_back("I_" + branchPart.name, typedI);
+            reading(*meters[0], shown);
+        } else if (kind == 3) {
+            MeterRef& across = task.root.kids[1].kids[0];
+            const auto [typedU, shown] = twice(exact.at("U_" + across.name), digits());
+            across.knownU = typedU;
+            task.measured.emplace_back("U_" + across.name, typedU);
+            reading(*meters[0], shown);
+        }
+        if (kind == 5) {
+            // U is typed as the source's; the voltmeter shows it 0,3–20 % off.
+            const double gap = logUniform(0.003, 0.2);
+            reading(*meters[1], typed(task.u * (rng_() % 2 ? 1 + gap : 1 / (1 + gap)), readingDigits()));
+            reading(*meters[0], typed(exact.at(own(*meters[0])), readingDigits()));
+        }
+        if (kind == 6) reading(*meters[1], typed(exact.at(own(*meters[1])), readingDigits()));
+        typeMeterRef(task.root, currentCircuit().root);
+        for (const auto& [key, text] : task.src) currentCircuit().src[key] = text;
+
+        const double least = meterLeastShare(task, truth);
+        if (least > 0.97 && least < 1.03) continue;
+        std::string label = "kind " + std::to_string(kind) + " " + describeMeterRef(task.root);
+        for (const auto& [key, text] : task.src) label += " " + key + "=" + text;
+        SCOPED_TRACE(label + " least share " + std::to_string(least));
+        const CircuitOut out = solveCircuit(currentCircuit());
+        std::map<std::string, double> found;
+        const bool hasFound = foundOnSheet(task, out, found);
+        const bool fitsWhereFound =
+            out.message.empty() && out.failedChecks.empty() && hasFound && meterWorstShare(task, found) <= 1 + 1e-6;
+        if (least > 1 && !fitsWhereFound) {
+            ++inconsistent;
+            kindsInconsistent.insert(kind);
+            expectConflictSaid(out);
+            continue;
+        }
+        ++consistent;
+        kindsConsistent.insert(kind);
+        twoUnknowns += task.unknowns.size() == 2;
+        // Readings to two digits may leave two unknowns fixed only together (a voltage across the
+        // group as large as U, whatever the capacitor in series): said so, not worked.
+        if (task.unknowns.size() == 2 && fl::test::has(out.message, "hver for sig")) {
+            ++undetermined;
+            continue;
+        }
+        if (!expectWorkedThrough(out)) continue;
+        ASSERT_TRUE(hasFound);
+        EXPECT_LE(meterWorstShare(task, found), 1 + 1e-6);
+        const double i = fl::test::meterRefValues(task.root, task.u, task.w, found).at("I");
+        ASSERT_TRUE(out.values.count("I"));
+        EXPECT_NEAR(out.values.at("I"), i, 1e-6 * i);
+    }
+    EXPECT_EQ(kindsConsistent.size(), 7u);
+    EXPECT_EQ(kindsInconsistent.size(), 7u);
+    EXPECT_GT(consistent, 40);
+    EXPECT_GT(inconsistent, 40);
+    EXPECT_GT(twoUnknowns, 5);
+    EXPECT_LT(undetermined, twoUnknowns / 3);
 }

@@ -359,6 +359,7 @@ JudgeTask judgeTask(const Circuit& circuit, const CircuitGivens& givens, bool ac
     for (const std::string& name : found) task.start[name] = valueOrNan(planValues, name);
     task.halfUnit = givens.halfUnit;
     task.pairs = givens.equalPairs;
+    task.sameAs = givens.sameAs;
     return task;
 }
 
@@ -677,7 +678,12 @@ bool planAmongAgreeing(SolveState& s, std::vector<SearchSolution>& others)
 // Whether as many measured values as there are unknowns can fix them: the message why not, or "".
 std::string fixable(const SolveState& s)
 {
-    if (s.searchUnknowns.size() > s.targets.size()) return countMessage(s.searchUnknowns, s.targets, s.ac);
+    if (s.searchUnknowns.size() > s.targets.size()) {
+        // A second value of one quantity fixes nothing more, but it may still disagree with the first.
+        const JudgeTask task = judgeTask(s.circuit, s.givens, s.ac, s.impedanceOnly, {}, {});
+        const std::string conflict = sameQuantityConflict(sameQuantityChecks(task), s.givens.sameAs);
+        return conflict.empty() ? countMessage(s.searchUnknowns, s.targets, s.ac) : conflict;
+    }
     const std::vector<std::string> unfixed =
         unfixedUnknowns(s.circuit, s.work, s.searchUnknowns, s.targets, s.givens.equalPairs, s.ac);
     if (unfixed.empty()) return "";

@@ -174,6 +174,28 @@ std::string conflictText(const Judgement& judgement, const std::vector<std::stri
            app::joinStrings(spans, " og ") + " end er. Tjek de opgivne værdier.";
 }
 
+std::string sameQuantityConflict(const std::vector<TypedCheck>& checks,
+                                 const std::map<std::string, std::string>& sameAs)
+{
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < checks.size(); ++k) {
+        const TypedCheck& second = checks[k];
+        const auto of = sameAs.find(second.name);
+        if (of == sameAs.end()) continue;
+        const TypedCheck* first = k > 0 && checks[k - 1].name == of->second ? &checks[k - 1] : nullptr;
+        if (second.agrees && (!first || first->agrees)) continue;
+        const std::string unit = unitOf(second.name);
+        const char* what = unit == "A" ? "strøm" : unit == "V" ? "spænding" : "størrelse";
+        lines.push_back(htmlValueSpan(of->second) + " = " +
+                        app::figureQuantity(first ? first->typed : second.computed, unit) + " og " +
+                        htmlValueSpan(second.name) + " = " + app::figureQuantity(second.typed, unit) +
+                        " er den samme " + what);
+    }
+    if (lines.empty()) return "";
+    return "<b>De opgivne tal passer ikke sammen:</b> " + app::joinStrings(lines, "; ") +
+           ", men ligger længere fra hinanden, end afrundingen forklarer. Tjek de opgivne værdier.";
+}
+
 std::string boundConflict(const Judgement& judgement, const std::vector<std::string>& unknowns)
 {
     std::vector<const TypedCheck*> off;

@@ -2,6 +2,7 @@
 // The solve driver's words: the messages that stop a solve, the notes above a sheet and the texts
 // of its own steps, apart from the plan that decides which one is said.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ std::string conflictText(const Judgement& judgement, const std::vector<std::stri
 // nearest to it, a bound ("højst", "mindst") when it is the only one, and a part that comes nearest
 // at 0 said as such; "" when every typed value fits.
 std::string boundConflict(const Judgement& judgement, const std::vector<std::string>& unknowns);
+// Typed values of one quantity that no value of it fits together (sameQuantityChecks; sameAs: each
+// second name -> the first), whatever the circuit, or "".
+std::string sameQuantityConflict(const std::vector<TypedCheck>& checks,
+                                 const std::map<std::string, std::string>& sameAs);
 
 // Notes above a sheet.
 std::string alternativesNote(const std::vector<SearchSolution>& alternatives, const std::vector<std::string>& unknowns);

@@ -7,7 +7,6 @@
 #include "circuit/model/circuit.h"
 #include "circuit/model/circuit_json.h"
 #include "circuit/model/var_names.h"
-#include "engine/eval_input.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/strings.h"
@@ -22,9 +21,12 @@ std::string warningFor(const CNodePtr& node)
 {
     if (node->isGroup || (node->kind != "C" && node->kind != "L")) return "";
     if (!equalRef(node->value).empty()) return "";
-    const std::string typed = app::trim(node->value);
-    const double v = circuitValue(typed, cellUnit(*node, "v"));
+    // The solve's own reading: a text it refuses or asks about ("1.500") gets its message alone,
+    // never a warning or a chip built on one of its readings.
+    const app::QuantityReading reading = cellReading(*node, "v");
+    const double v = solvedValue(reading);
     if (!std::isfinite(v)) return "";
+    const std::string& typed = reading.typed;
     const bool plain = app::isPlainNumber(typed);
     const std::string f = app::formatNumber(v, 5);
     const std::string head = "<b>" + app::htmlValueSpan(node->name) + " = " + f;

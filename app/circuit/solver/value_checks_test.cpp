@@ -5,10 +5,12 @@
 #include "circuit/model/circuit_edit.h"
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/model/circuit_json.h"
+#include "circuit/solver/solve.h"
 #include "circuit/solver/solver_circuits_test_support.h"
 #include "core/store.h"
 #include "core/text_test_support.h"
 #include "core/value_input.h"
+#include "engine/eval_input.h"
 
 using namespace fl;
 using fl::test::node;
@@ -88,3 +90,44 @@ TEST_F(ValueChecks, ChipEscapesThePayloadOnly)
 }
 
 }  // namespace
+
+// A warning and its chip are made from the solve's own reading of the cell: a text that reads two
+// ways ("1.500") gets the solve's question alone, and the value a chip writes is one the solve
+// reads one way, as the warning said it.
+TEST_F(ValueChecks, WarningsComeFromTheSolvesReading)
+{
+    struct Case {
+        const char* kind;
+        const char* text;
+        bool warned;
+        double fixed;  // the value the chip writes, in H or F
+    };
+    const Case cases[] = {
+        {"C", "1.500", false, 0},    {"L", "25.000", false, 0}, {"C", "1,5", true, 1.5e-6}, {"C", "1.5", true, 1.5e-6},
+        {"C", "1500", true, 1.5e-3}, {"L", "80", true, 0.08},   {"C", "47 V", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.text);
+        const std::string name = std::string(c.kind) + "1";
+        typedCircuit(std::string("S{R,") + c.kind + "}", "ac", {{{"R1", "10"}, {name, c.text}}, {{"U", "230"}}});
+        const auto warnings = valueWarnings(currentCircuit());
+        ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
+        const CircuitOut asked = solveCircuit(currentCircuit());
+        if (!c.warned) {
+            EXPECT_TRUE(has(asked.message, "kan betyde") || has(asked.message, "skal skrives i") ||
+                        has(asked.message, "kan ikke læse"))
+                << asked.message;
+            continue;
+        }
+        EXPECT_EQ(asked.message, "");
+        const std::string& w = warnings[0];
+        const std::size_t from = w.find("fix:"), to = w.find('"', from);
+        ASSERT_NE(from, std::string::npos) << w;
+        applyFixLink(w.substr(from + 4, to - from - 4));
+        const app::QuantityReading fixed = app::readQuantity(node(name)->value, c.kind == std::string("C") ? "F" : "H");
+        EXPECT_FALSE(fixed.pointWithThousands) << node(name)->value;
+        EXPECT_NEAR(fixed.value, c.fixed, 1e-9 * c.fixed) << node(name)->value;
+        EXPECT_TRUE(valueWarnings(currentCircuit()).empty());
+        EXPECT_EQ(solveCircuit(currentCircuit()).message, "");
+    }
+}

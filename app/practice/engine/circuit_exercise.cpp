@@ -30,7 +30,7 @@ std::vector<ToolValue> circuitGivens(const Circuit& c)
         return it == c.src.end() ? std::string() : it->second;
     };
     auto given = [&source](const std::string& key) {
-        return ToolValue(key, circuitValue(source(key), sourceUnit(key)), sourceUnit(key));
+        return ToolValue(key, solvedValue(app::readQuantity(source(key), sourceUnit(key))), sourceUnit(key));
     };
     std::vector<ToolValue> givens{given("U")};
     if (c.mode == CircuitMode::ac) givens.push_back(given("f"));
@@ -45,9 +45,9 @@ std::vector<ToolValue> drawnValues(const Circuit& c)
     forEachNode(c.root, [&drawn](const CNodePtr& node) {
         if (node->isGroup) return;
         const std::string unit = cellUnit(*node, "v"), ownUnit = cellUnit(*node, "r");
-        const double value = circuitValue(node->value, unit);
+        const double value = solvedValue(cellReading(*node, "v"));
         if (std::isfinite(value)) drawn.emplace_back(node->name, value, unit);
-        const double own = circuitValue(node->ownR, ownUnit);
+        const double own = solvedValue(cellReading(*node, "r"));
         if (std::isfinite(own)) drawn.emplace_back("R_" + node->name, own, ownUnit);
     });
     return drawn;
