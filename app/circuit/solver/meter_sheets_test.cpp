@@ -190,4 +190,35 @@ TEST_F(MeterSheets, EveryTotalRowAndCheckIsTheSolvedCircuits)
     }
 }
 
+// L and C in parallel at resonance: what is left of the group's admittance is the arithmetic's
+// rounding, so the sheet says the group blocks the current instead of printing its digits; a
+// few per cent off resonance the current is the exact circuit's.
+TEST_F(MeterSheets, AGroupAtParallelResonanceBlocksTheCurrent)
+{
+    struct Case {
+        const char* c1;
+        double farad;
+        bool blocks;
+    };
+    const Case cases[] = {{"460,5508347379µ", 460.5508347379e-6, true}, {"440µ", 440e-6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.c1);
+        const double bL = 1 / (kW * 0.022), bC = kW * c.farad;
+        // The admittance left is below what double arithmetic carries of its terms, or clearly not.
+        EXPECT_EQ(std::fabs(bL - bC) < 1e-12 * (bL + bC), c.blocks);
+        typedCircuit("S{R,P{L,C}}", "ac", {{{"R1", "47"}, {"L1", "0,022"}, {"C1", c.c1}}, {{"U", "400"}}});
+        const CircuitOut out = solveCircuit(currentCircuit());
+        ASSERT_EQ(out.message, "");
+        const std::string blocked = "parallelgruppe A spærrer for strømmen (parallelresonans), så I ≈ 0 A.";
+        EXPECT_EQ(has(out.sheetHtml, "Udregningen stoppede, fordi " + blocked), c.blocks);
+        if (c.blocks) {
+            for (const char* noise : {"GΩ", "pA", "pW", "10¹⁵", "reelt svar"}) EXPECT_FALSE(has(out.sheetHtml, noise));
+            continue;
+        }
+        const double i = 400 / std::abs(47.0 + 1.0 / cd(0, bC - bL));
+        EXPECT_NEAR(out.values.at("I"), i, 1e-9 * i);
+        EXPECT_TRUE(has(tableRow(out.sheetHtml, "Hele kredsen"), figure(i, "A")));
+    }
+}
+
 }  // namespace
