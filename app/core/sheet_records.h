@@ -34,6 +34,7 @@ struct PendingVerdict {
     std::string name;  // the quantity compared
     double worked = 0;
     double typed = 0;    // the value it is compared with
+    double scale = 0;    // the size of what a difference (a sum that cancels) was worked from; 0: the values'
     std::size_t at = 0;  // byte offset in the HTML
 };
 

@@ -80,6 +80,17 @@ void recordMove(std::map<std::string, CNodePtr>& moved, std::set<const CNode*>& 
     if (held.count(from.get())) held.insert(to.get());
 }
 
+// What an ideal meter shows, in words: "strømmen gennem modstand R2", "kildespændingen".
+std::string shownQuantity(const MeterItem& m)
+{
+    const bool ammeter = m.kind == "A";
+    const CNodePtr& t = m.target;
+    if (t->id == "root") return ammeter ? "den samlede strøm" : "kildespændingen";
+    const std::string& kind = t->origKind.empty() ? t->kind : t->origKind;
+    const std::string where = t->isGroup ? groupName(t) : app::toLowerAscii(kindNames.at(kind)) + " " + t->name;
+    return ammeter ? "strømmen gennem " + where : "spændingen over " + where;
+}
+
 SheetStep meterStep(std::string title, StepBody body)
 {
     SheetStep step;
@@ -233,9 +244,7 @@ std::shared_ptr<MeterInfo> prepareMeters(Circuit& c)
         }
         m.target = target;
         m.var = ammeter ? currentVarName(target) : voltageVarName(target);
-        if (!m.reading.empty())
-            info->readings.push_back(
-                {m.var, m.reading, m.label + " viser (= " + (ammeter ? "strømmen" : "spændingen") + " " + m.var + ")"});
+        if (!m.reading.empty()) info->readings.push_back({m.var, m.reading, m.label + " viser " + shownQuantity(m)});
     }
     c.root = newRoot;
     c.transient = true;

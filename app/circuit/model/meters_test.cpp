@@ -48,7 +48,7 @@ TEST_F(Meters, AmmeterInTheSourceLoopShowsTheTotalCurrent)
     ASSERT_EQ(info->readings.size(), 1u);
     EXPECT_EQ(info->readings[0].var, "I");
     EXPECT_EQ(info->readings[0].text, "2");
-    EXPECT_EQ(info->readings[0].desc, "amperemeter A1 viser (= strømmen I)");
+    EXPECT_EQ(info->readings[0].desc, "amperemeter A1 viser den samlede strøm");
 
     restoreMeters(fl::currentCircuit(), info);
     EXPECT_EQ(currentCircuit().root, drawn);
@@ -208,7 +208,9 @@ TEST_F(Meters, IdealMetersReadingsFollowResistiveOnesAndGetSteps)
     std::vector<std::string> vars;
     for (const auto& r : info->readings) vars.push_back(r.var);
     EXPECT_EQ(vars, (std::vector<std::string>{"I_A1", "U_R1", "I_R3"}));
-    EXPECT_EQ(info->readings[1].desc, "voltmeter V1 viser (= spændingen U_R1)");
+    EXPECT_EQ(info->readings[0].desc, "amperemeter A1 viser");
+    EXPECT_EQ(info->readings[1].desc, "voltmeter V1 viser spændingen over modstand R1");
+    EXPECT_EQ(info->readings[2].desc, "amperemeter A2 viser strømmen gennem modstand R3");
     restoreMeters(fl::currentCircuit(), info);
 
     std::map<std::string, double> values = {{"U_R1", 12}, {"I_A1", 0.5}, {"I_R3", 0.2}};

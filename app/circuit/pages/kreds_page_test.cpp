@@ -985,3 +985,61 @@ TEST_F(KredsPageTest, ATextCutToTheCellsLengthIsSaid)
     EXPECT_TRUE(has(app::readableText(notice(p)), "(du skrev 12345678901234567)."));
     saveInBothThemes("kreds_cell_cut", [&] { return p.grab(); });
 }
+
+namespace {
+
+// The tree made current in the page's type, named, with values and inner resistances typed in by name.
+void useMeteredCircuit(const std::string& tree, const std::string& mode, const std::map<std::string, std::string>& src,
+                       const std::map<std::string, std::string>& values,
+                       const std::map<std::string, std::string>& ownR = {})
+{
+    fl::Circuit circuit = fl::test::circuitOf(tree, mode);
+    for (const auto& [key, text] : src) circuit.src[key] = text;
+    fl::setCurrentCircuit(circuit);
+    fl::assignNames(fl::currentCircuit());
+    for (const auto& [name, text] : values) fl::test::findByName(fl::currentCircuit().root, name)->value = text;
+    for (const auto& [name, text] : ownR) fl::test::findByName(fl::currentCircuit().root, name)->ownR = text;
+}
+
+}  // namespace
+
+// An ammeter in the line and a voltmeter across the coil: the meters' lines under "Givet" say what
+// they show, and the whole circuit's reactance is the coil's, 14 V / 0,46 A.
+TEST_F(KredsPageTest, ASheetWithIdealMetersShowsTheSolvedCircuit)
+{
+    app::KredsPage& p = route("kredsac");
+    useMeteredCircuit("S{A,R,P{L,V}}", "ac", {{"U", "48"}, {"f", "50"}}, {{"A1", "0,46"}, {"V1", "14"}});
+    p.render();
+    settle();
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
+    wholeSheetIn(p);
+    const std::string text = app::readableText(sheet(p));
+    EXPECT_TRUE(has(text, "voltmeter V1 viser spændingen over spole L1")) << text;
+    EXPECT_TRUE(has(text, "amperemeter A1 viser den samlede strøm")) << text;
+    EXPECT_TRUE(has(sheet(p), app::figureQuantity(14 / 0.46, "Ω")));
+    EXPECT_FALSE(has(sheet(p), "<td>Hele kredsen</td><td>ohmsk</td>"));
+
+    saveInBothThemes("kreds_meters_given", [&] { return resultFrom(p, "Givet"); });
+    saveInBothThemes("kreds_meters_results", [&] { return resultFrom(p, "Resultater"); });
+}
+
+// A voltmeter of 1 kΩ across a branch: its inner resistance stands under "Givet" as the meter's,
+// in ohms, and its I² · R is in the sum that gives P.
+TEST_F(KredsPageTest, AMetersInnerResistanceIsGivenAndTakesItsShareOfP)
+{
+    app::KredsPage& p = route("kredsac");
+    useMeteredCircuit("S{R,P{S{R,C},V}}", "ac", {{"U", "110"}, {"f", "50"}},
+                      {{"R2", "10k"}, {"C1", "22µ"}, {"V1", "57,834"}}, {{"V1", "1k"}});
+    p.render();
+    settle();
+    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
+    wholeSheetIn(p);
+    const std::string text = app::readableText(sheet(p));
+    EXPECT_TRUE(has(text, "1 kΩ = 1000 Ω – indre modstand i voltmeter V1")) << text;
+    EXPECT_FALSE(has(sheet(p), "✗"));
+
+    saveInBothThemes("kreds_meter_inner_resistance", [&] { return resultFrom(p, "Givet"); });
+    saveInBothThemes("kreds_meter_power_check", [&] { return resultFrom(p, "Summen af I"); });
+}

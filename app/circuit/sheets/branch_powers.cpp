@@ -195,7 +195,7 @@ void BranchPowers::sumStep(const CNodePtr& g)
             "Resultatet er minus, fordi den kapacitive effekt er størst – kredsen er kapacitiv. Så "
             "vendes regnestykket om (Q = Q<sub>C</sub> − Q<sub>L</sub>), og " +
             span("Q") + " = <b>" + app::figureQuantity(-q.value, "VAr") + "</b> (kapacitiv).");
-    body += verdictPart({PendingVerdict::Form::paragraph, "Q", std::fabs(q.value), vars_.at("Q")});
+    body += verdictPart({PendingVerdict::Form::paragraph, "Q", std::fabs(q.value), vars_.at("Q"), sumS});
     body += workedParagraph("Den tilsyneladende effekt kan <b>ikke</b> lægges sammen (" +
                             app::joinStrings(apparent, " + ") + " = " + app::figureQuantity(sumS, "VA") + ", men " +
                             span("S") + " = " + app::figureQuantity(valueOrNan(vars_, "S"), "VA") +

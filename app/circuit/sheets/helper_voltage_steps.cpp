@@ -271,7 +271,7 @@ void HelperSheet::powers()
     if (reactiveCharacter(q.value, branchPowers) == kOhmic) q.value = 0;  // the branches' Q cancel
     StepBody qBody = q.body();
     if (values_.count("Q"))
-        qBody += verdictPart({PendingVerdict::Form::paragraph, "Q", std::fabs(q.value), values_["Q"]});
+        qBody += verdictPart({PendingVerdict::Form::paragraph, "Q", std::fabs(q.value), values_["Q"], branchPowers});
     else
         values_["Q"] = std::fabs(q.value);
 

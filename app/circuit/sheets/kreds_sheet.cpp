@@ -83,12 +83,13 @@ void completeParallelRoot(VarMap& values, const CNodePtr& g)
     }
 }
 
-// Every node but groups without members, and the meters, pre-order.
+// Every node but groups without members, and the meters (a meter with an inner resistance is a
+// resistor of the solved circuit), pre-order.
 std::vector<CNodePtr> resultRows(const Circuit& circuit)
 {
     std::vector<CNodePtr> rows;
     forEachNode(circuit.root, [&](const CNodePtr& node) {
-        if ((node->isGroup && node->children.empty()) || isMeter(node)) return;
+        if ((node->isGroup && node->children.empty()) || isMeter(node) || !node->origKind.empty()) return;
         rows.push_back(node);
     });
     return rows;
@@ -188,7 +189,7 @@ std::string kredsSheet(const Circuit& circuit, VarMap& values, const std::set<st
                        const std::vector<std::string>& givenLines, const std::vector<SheetStep>& steps,
                        const std::vector<std::string>& missing, const std::vector<CalcStepEx>& conflicts, bool stopped,
                        const AcLayout& layout, const std::vector<std::string>& notices,
-                       const std::vector<CalcStepEx>& roundings)
+                       const std::vector<CalcStepEx>& roundings, const Circuit* drawn)
 {
     const bool ac = circuit.mode == CircuitMode::ac;
     // 1. The totals the tables and figures read.
@@ -206,14 +207,17 @@ std::string kredsSheet(const Circuit& circuit, VarMap& values, const std::set<st
                       (ac ? "Vekselstrøm" : "Jævnstrøm") + " · " + app::todayText() +
                       "</div><h2>Udregning af kredsløbet</h2></div>";
     out += app::joinStrings(notices, "");
-    out += drawings(circuit, values, givenNames);
-    if (stopped) {
+    out += drawings(drawn ? *drawn : circuit, values, givenNames);
+    if (stopped && !layout.stopCause.empty()) {
+        out += app::htmlMessageBox("Udregningen stoppede, fordi " + layout.stopCause, false);
+    } else if (stopped) {
         const std::string causes = zeroValueCauses(circuit, values);
         out += app::htmlMessageBox("Udregningen stoppede, fordi tallene ikke giver et reelt svar. " +
                                        (causes.empty() ? std::string("Tjek de indtastede værdier.") : causes),
                                    true);
     }
-    if (!missing.empty()) {
+    // A stop with its cause said needs no list of what it left unfound.
+    if (!missing.empty() && layout.stopCause.empty()) {
         std::vector<std::string> spans;
         for (const auto& name : missing) spans.push_back(app::htmlValueSpan(name));
         // After a stop no further value mends the sheet, so no value is asked for.

@@ -27,14 +27,17 @@ struct AcLayout {
     ReactanceSigns signs;
     std::vector<std::pair<std::string, double>> givenChecks;  // (name, value the task gave)
     bool showGivenChecks = false;
+    std::string stopCause;  // why the steps stopped where the numbers have an answer too small to show
     VerdictWriter verdict;  // the judge's text for each check and typed value; none without a judge
 };
 
-// The whole card of circuit. Completes values (totals of a series or parallel root) in place.
+// The whole card of circuit, the circuit that was solved (its meters taken out); drawn, when
+// given, is the circuit as drawn, meters included, for the drawings. Completes values (totals of
+// a series or parallel root) in place.
 std::string kredsSheet(const Circuit& circuit, VarMap& values, const std::set<std::string>& givenNames,
                        const std::vector<std::string>& givenLines, const std::vector<SheetStep>& steps,
                        const std::vector<std::string>& missing, const std::vector<CalcStepEx>& conflicts, bool stopped,
                        const AcLayout& layout, const std::vector<std::string>& notices,
-                       const std::vector<CalcStepEx>& roundings);
+                       const std::vector<CalcStepEx>& roundings, const Circuit* drawn = nullptr);
 
 }  // namespace fl

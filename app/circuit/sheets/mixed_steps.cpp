@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/math_constants.h"
+#include "circuit/model/names.h"
 #include "circuit/model/step_rules.h"
 #include "circuit/model/var_names.h"
 #include "circuit/sheets/branch_steps.h"
@@ -194,6 +195,14 @@ std::string branchNote(const CNodePtr& c)
     return "spole: vinkel 90°";
 }
 
+// A parallel group whose branches cancel each other out, said so.
+std::string blockedGroupText(const CNodePtr& g)
+{
+    return "Grenenes strømme ophæver hinanden – parallelresonans: " + groupName(g) +
+           " spærrer for strømmen, så I ≈ 0 A. Hvor lille strømmen er, afhænger af de sidste cifre i de "
+           "indtastede værdier, så tallene kan ikke give den.";
+}
+
 // A usable impedance or admittance magnitude: finite and above zero.
 bool usableMagnitude(double m)
 {
@@ -261,11 +270,14 @@ bool MixedSheet::parallelGroup(const CNodePtr& g)
                           "Læg reelle og imaginære dele sammen hver for sig"});
     rows.push_back(EqStep{"", complexText(sumG, sumB), ""});
     rows.push_back(EqStep{"", polarText(y, theta), ""});
-    if (!usableMagnitude(y)) {
-        // The branches cancel (ideal resonance): the group's impedance is unbounded.
-        appendStep(out_.steps, title, ref, intro + equationPart(rows) + StepBody(noRealAnswerBox()),
+    if (!usableMagnitude(y) || (reactiveCharacter(sumB, sizeB) == kOhmic && sumG <= kOhmicShare * sizeB)) {
+        // The branches cancel (ideal parallel resonance): what is left of 1/z is the arithmetic's
+        // rounding, so the group's impedance has no digits to show. It blocks the current.
+        appendStep(out_.steps, title, ref,
+                   intro + equationPart(rows) + StepBody(app::htmlMessageBox(blockedGroupText(g), false)),
                    rule::complexParallel);
         out_.stopped = true;
+        out_.stopCause = groupName(g) + " spærrer for strømmen (parallelresonans), så I ≈ 0 A.";
         return false;
     }
     const double z = 1 / y;

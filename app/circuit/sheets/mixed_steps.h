@@ -5,6 +5,7 @@
 // A circuit that is one parallel group with a known U is instead worked branch by branch
 // from the voltage.
 
+#include <string>
 #include <vector>
 
 #include "circuit/model/circuit.h"
@@ -17,6 +18,7 @@ struct MixedSteps {
     bool branchesFromVoltage = false;  // a main parallel group and a finite U
     CNodePtr mainParallel;             // the root's only child when it is a parallel group
     bool stopped = false;              // a branch without impedance: the last step holds the stop box
+    std::string stopCause;             // why it stopped, when the numbers have an answer the sheet cannot show
 };
 
 // Works circuit from values (component values, f, and U or I) and adds every

@@ -26,10 +26,13 @@ std::string nodeLabel(const CNodePtr& node)
     return app::toLowerAscii(kind == kindNames.end() ? node->kind : kind->second) + " " + node->name;
 }
 
-std::string valueDescription(const std::string& kind)
+std::string valueDescription(const CNode& node)
 {
-    if (kind == "R") return "modstand";
-    if (kind == "L") return "induktans";
+    // A meter with an inner resistance is solved as a resistor of that value.
+    if (!node.origKind.empty())
+        return "indre modstand i " + app::toLowerAscii(kindNames.at(node.origKind)) + " " + node.name;
+    if (node.kind == "R") return "modstand";
+    if (node.kind == "L") return "induktans";
     return "kapacitet";
 }
 
@@ -43,7 +46,7 @@ void readComponent(CircuitGivens& g, const CNodePtr& node, bool ac)
 {
     const std::string ref = equalRef(node->value);
     if (ref.empty())
-        readGiven(g, node->name, node->value, valueDescription(node->kind), cellUnit(*node, "v"));
+        readGiven(g, node->name, node->value, valueDescription(*node), cellUnit(*node, "v"));
     else
         resolveEqualRef(g, node->name, ref, false, node);
     if (!ac || node->kind != "L") return;
@@ -224,7 +227,7 @@ void readGiven(CircuitGivens& g, const std::string& name, const std::string& tex
     g.known[name] = value;
     g.halfUnit[name] = reading.halfUnit;
     g.givenNames.insert(name);
-    g.givenLines.push_back(app::htmlCrumbBlock(name, reading, value, unitOf(name), desc));
+    g.givenLines.push_back(app::htmlCrumbBlock(name, reading, value, unit, desc));
 }
 
 void resolveEqualRef(CircuitGivens& g, const std::string& name, const std::string& referenced, bool ownR,

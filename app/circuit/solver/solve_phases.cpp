@@ -1009,6 +1009,8 @@ CircuitOut assembleSheet(SolveState& s)
         const auto parts = collectNodes(s.circuit, plan.values, &s.angles);
         powerSteps.insert(powerSteps.end(), parts.begin(), parts.end());
     }
+    // The sheet's totals, rows and checks are the solved circuit's; only its drawings show the meters.
+    const Circuit solved = s.circuit;
     std::vector<SheetStep> meterSteps;
     if (s.meters) {
         restoreMeters(s.circuit, s.meters);
@@ -1022,8 +1024,8 @@ CircuitOut assembleSheet(SolveState& s)
     // are copied after it.
     for (SheetStep& step : steps) fillWorkedVerdicts(step, s.judgement, s.givens.halfUnit);
     CircuitOut out;
-    out.sheetHtml = kredsSheet(s.circuit, plan.values, s.givens.givenNames, s.givens.givenLines, steps, plan.missing,
-                               s.failedChecks, plan.stopped, plan.sheet, s.notes, s.okChecks);
+    out.sheetHtml = kredsSheet(solved, plan.values, s.givens.givenNames, s.givens.givenLines, steps, plan.missing,
+                               s.failedChecks, plan.stopped, plan.sheet, s.notes, s.okChecks, &s.circuit);
     out.values = std::move(plan.values);
     out.failedChecks = std::move(s.failedChecks);
     out.steps = std::move(steps);
