@@ -57,7 +57,7 @@ void showAutomaticNotices(const SyncResult& r, SyncHost& window)
 {
     if (!r.teacherMessage.empty())
         window.showNotice(toQ("<b>Besked fra din lærer:</b> " + htmlEscape(r.teacherMessage)),
-                          toQ("class:" + (r.teacherMessageId.empty() ? r.teacherMessage : r.teacherMessageId)));
+                          toQ(r.teacherMessageKey));
     if (!r.newTaskTitles.empty() && fl::isPageOpen("opgaver")) {
         // Written as the number it is: a stamp from the server may lie outside every integer.
         char stamp[32];
@@ -90,6 +90,7 @@ void syncRunBody(const std::string& dataFolder, SyncHost* window, bool manual, c
         r.reason = settings.reason;
         r.teacherMessage = settings.teacherMessage;
         r.teacherMessageId = settings.teacherMessageId;
+        r.teacherMessageKey = settings.teacherMessageKey;
         r.schoolProfile = settings.schoolProfile;
         if (settings.status > 0) {
             if (!manual) uploadClassStats(client, settings.classStats, classStats ? classStats() : std::string("{}"));
