@@ -163,14 +163,11 @@ SchoolProfile storedSchoolProfile()
     return profileFrom(dataStore().get("school_profile"));
 }
 
-TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply)
+TeacherSettings teacherSettingsFrom(const std::string& tasksReply)
 {
     TeacherSettings settings;
-    std::string error;
     Json reply;
-    if (!client.fetchTasks(tasksReply, error)) {
-        settings.reason = error;
-    } else if (!Json::tryParse(tasksReply, reply) || !reply.isObject() || !reply.get("profile").isObject()) {
+    if (!Json::tryParse(tasksReply, reply) || !reply.isObject() || !reply.get("profile").isObject()) {
         // Without a profile nothing is known of the switch-offs: the stored ones stay.
         settings.reason = "Uventet svar fra serveren.";
     } else {
@@ -183,8 +180,21 @@ TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply
         if (!message.empty()) settings.teacherMessageKey = teacherMessageKey(settings.teacherMessageId, message);
         dataStore().put("school_profile", profileJson(profileFrom(reply.get("profile"))));
     }
-    if (settings.status == 0) tasksReply.clear();
     settings.schoolProfile = storedSchoolProfile();
+    return settings;
+}
+
+TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply)
+{
+    std::string error;
+    TeacherSettings settings;
+    if (client.fetchTasks(tasksReply, error)) {
+        settings = teacherSettingsFrom(tasksReply);
+    } else {
+        settings.reason = error;
+        settings.schoolProfile = storedSchoolProfile();
+    }
+    if (settings.status == 0) tasksReply.clear();
     return settings;
 }
 

@@ -43,6 +43,8 @@ SchoolProfile storedSchoolProfile();
 // teacher's settings from it, keeps the profile and returns the reply in tasksReply. Otherwise
 // status 0 with the reason and the stored profile.
 TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply);
+// The teacher's settings read from a "/tasks" reply as obtainTeacherSettings reads them.
+TeacherSettings teacherSettingsFrom(const std::string& tasksReply);
 
 // What is kept of a "/tasks" reply under "class_tasks": its "tasks" and "updated", at most
 // kMaxTasks tasks, each with only the members the teacher-task page reads ("id", "title", "text",
