@@ -621,6 +621,29 @@ void BM_TeacherMessage_OpenTasks(benchmark::State& state)
     turns.report(state);
 }
 
+// The run's result naming the most new tasks a kept list holds, each title at its limit, handed to
+// the window on the home page: the task notice shown. The counter is the window's longest turn.
+void BM_TeacherTasks_Notice(benchmark::State& state)
+{
+    open("hjem");
+    app::SyncResult result;
+    result.host = window;
+    result.status = 1;
+    std::string title;
+    while (title.size() < app::kMaxTaskTitleBytes - 8) title += "Ohms lov ";
+    for (std::size_t i = 0; i < app::kMaxTasks; ++i) result.newTaskTitles.push_back(title + std::to_string(i));
+    LongestTurn turns;
+    for (auto _ : state) {
+        turns.step([&result] { app::applySyncResult(result); });
+        turns.settleAndPaint();
+        state.PauseTiming();
+        if (noticeStrip()->isHidden()) state.SkipWithError("no notice shown");
+        closeNoticeUnseen();
+        state.ResumeTiming();
+    }
+    turns.report(state);
+}
+
 // "Opgaver fra læreren" with the most the program keeps of a task list: 100 tasks with titles
 // and texts at their limits, made anew on each visit (the stored stamp changed meanwhile). The
 // counter is the window's longest turn.
@@ -843,6 +866,7 @@ BENCHMARK(BM_Click_PageChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_PageChangeBackToCircuit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TeacherMessage_Notice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_TeacherMessage_OpenTasks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_TeacherTasks_Notice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_TeacherTasks_OpenFullList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_Click_ThemeSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ThemeSwitchEveryPage)->Unit(benchmark::kMillisecond)->UseRealTime();

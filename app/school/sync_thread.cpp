@@ -21,17 +21,25 @@ namespace app {
 
 namespace {
 
+// The titles escaped and joined by " · ", as many as fit in what a task text may hold (the first
+// always); " · …" stands for the rest.
 std::string joinedTitles(const std::vector<std::string>& titles)
 {
+    const std::string separator = " · ";
     std::string out;
-    for (const auto& t : titles) out += (out.empty() ? "" : " · ") + htmlEscape(t);
+    std::size_t bytes = 0;
+    for (const auto& t : titles) {
+        bytes += (out.empty() ? 0 : separator.size()) + t.size();
+        if (!out.empty() && bytes > kMaxTaskTextBytes) return out + separator + "…";
+        out += (out.empty() ? "" : separator) + htmlEscape(t);
+    }
     return out;
 }
 
 std::string versionNotice(const SyncResult& r)
 {
     std::string text = "<b>Ny version " + htmlEscape(r.version) + " af Tivalo findes.</b> Du har " + kAppVersion + ".";
-    if (r.downloadUrl.rfind("https://", 0) == 0)
+    if (isDownloadAddress(r.downloadUrl))
         return text + " <a href=\"" + htmlAttrEscape(r.downloadUrl) + "\">Hent den her</a>.";
     return text + " Kontakt sælgeren for at få den.";
 }

@@ -204,6 +204,63 @@ TEST_F(SyncThreadTest, AMessageClosedBeforeStaysClosedAndAnIdIsKeptShort)
     }
 }
 
+// A version or download address no release has is not offered: a version text too long to be
+// one gives no notice (nor a key of that length), an address too long gives no link.
+TEST_F(SyncThreadTest, AVersionOrAddressOfNoReleaseIsNotOffered)
+{
+    std::string longVersion = "2";
+    while (longVersion.size() < 1'000'000) longVersion += ".0";
+    const std::string longUrl = "https://x.dk/" + std::string(1'000'000, 'u');
+    Json routes = Json::object();
+    routes["/api/tasks"] = route(200, R"({"tasks":[],"updated":0,"profile":{}})");
+    Json version = Json::object();
+    version["version"] = longVersion;
+    version["url"] = "https://x.dk/ny";
+    routes["/api/version"] = route(200, version.dump(0));
+    server->setRoutes(routes);
+    auto& window = openWindow();
+    run(window, false);
+    EXPECT_TRUE(noticeStrip(window)->isHidden()) << noticeText(window).substr(0, 80);
+
+    version["version"] = "2.0";
+    version["url"] = longUrl;
+    routes["/api/version"] = route(200, version.dump(0));
+    server->setRoutes(routes);
+    run(window, false);
+    EXPECT_EQ(noticeText(window),
+              "<b>Ny version 2.0 af Tivalo findes.</b> Du har 1.0.30. Kontakt sælgeren for at få den.");
+}
+
+// The task notice names as many new titles as fit in what a task text may hold, in the server's
+// order, and " · …" for the rest.
+TEST_F(SyncThreadTest, ATaskNoticeNamesWhatFitsInATaskText)
+{
+    Json reply = Json::parse(R"({"tasks":[],"updated":7,"profile":{}})");
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; i < app::kMaxTasks; ++i) {
+        std::string title = "Opgave " + std::to_string(i) + " ";
+        title.resize(app::kMaxTaskTitleBytes, 'x');
+        titles.push_back(title);
+        Json task = Json::object();
+        task["id"] = "t" + std::to_string(i);
+        task["title"] = title;
+        reply["tasks"].arr().push_back(task);
+    }
+    Json routes = Json::object();
+    routes["/api/tasks"] = route(200, reply.dump(0));
+    server->setRoutes(routes);
+    auto& window = openWindow();
+    run(window, false);
+
+    // Titles of 300 bytes with separators of 4: the first 26 make 7 900 bytes, a 27th 8 204.
+    std::string named;
+    for (std::size_t i = 0; i < 26; ++i) named += (i ? " · " : "") + titles[i];
+    EXPECT_LE(named.size(), app::kMaxTaskTextBytes);
+    EXPECT_GT(named.size() + 4 + app::kMaxTaskTitleBytes, app::kMaxTaskTextBytes);
+    EXPECT_EQ(noticeText(window), "<b>Nye opgaver fra din lærer:</b> " + named +
+                                      " · … – <a href=\"go:opgaver\">Åbn Opgaver fra læreren</a>");
+}
+
 TEST_F(SyncThreadTest, AStampBeyondEveryIntegerTellsTaskListsApart)
 {
     auto& window = openWindow();
