@@ -46,9 +46,12 @@
 #include "practice/pages/eksamen_page.h"
 #include "practice/pages/opgaveark_page.h"
 #include "reference/pages/ordliste_page.h"
+#include "school/sync_run.h"
+#include "school/sync_thread.h"
 #include "widgets/result_area.h"
 #include "widgets/sheet_view.h"
 #include "window/main_window.h"
+#include "window/notices.h"
 #include "window/routes.h"
 
 namespace {
@@ -544,6 +547,178 @@ void BM_Click_PageChange(benchmark::State& state)
     }
 }
 
+// The longest of the window's turns: each step is one call that returns to the event loop.
+class LongestTurn {
+public:
+    template <typename Step>
+    void step(Step&& run)
+    {
+        QElapsedTimer clock;
+        const double cpuBefore = threadCpuMs();
+        clock.start();
+        run();
+        longest_ = std::max(longest_, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        longestCpu_ = std::max(longestCpu_, threadCpuMs() - cpuBefore);
+    }
+    // Posted events handled, then the window painted, each as a turn of its own.
+    void settleAndPaint()
+    {
+        step([] { QApplication::processEvents(); });
+        step([] { window->repaint(); });
+    }
+    // The longest turn on the clock, and the longest in the window thread's own processor time
+    // (what a busy machine does not add to).
+    void report(benchmark::State& state) const
+    {
+        state.counters["longest_turn_ms"] = longest_;
+        state.counters["longest_turn_cpu_ms"] = longestCpu_;
+    }
+
+private:
+    static double threadCpuMs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    }
+    double longest_ = 0;
+    double longestCpu_ = 0;
+};
+
+app::NoticeStrip* noticeStrip()
+{
+    return window->findChild<app::NoticeStrip*>();
+}
+
+// The result of an automatic run whose "/tasks" reply holds a teacher's message of 2 MB without
+// an id, read as the run reads the reply.
+app::SyncResult teacherMessageResult()
+{
+    std::string message;
+    while (message.size() < 2'000'000) message += "Husk prøven på fredag – tag lommeregner & formelsamling med. ";
+    app::Json reply = app::Json::parse(R"({"tasks":[],"updated":0,"profile":{}})");
+    reply["message"] = message;
+    const app::TeacherSettings settings = app::teacherSettingsFrom(reply.dump(0));
+    app::SyncResult result;
+    result.host = window;
+    result.status = settings.status;
+    result.teacherMessage = settings.teacherMessage;
+    result.teacherMessageId = settings.teacherMessageId;
+    result.teacherMessageKey = settings.teacherMessageKey;
+    result.schoolProfile = settings.schoolProfile;
+    return result;
+}
+
+// Closes the notice on show and forgets that it was closed.
+void closeNoticeUnseen()
+{
+    noticeStrip()->closeButton->click();
+    app::dataStore().remove("notice_seen");
+    settleAndPaint(window);
+}
+
+// The run's result with a teacher's message of 2 MB handed to the window on the home page: the
+// notice shown and painted, and the window made narrower and wider again with it on show. The
+// counter is the window's longest turn.
+void BM_TeacherMessage_Notice(benchmark::State& state)
+{
+    open("hjem");
+    const app::SyncResult result = teacherMessageResult();
+    LongestTurn turns;
+    for (auto _ : state) {
+        turns.step([&result] { app::applySyncResult(result); });
+        turns.settleAndPaint();
+        for (int wider : {-300, 300}) {
+            turns.step([wider] { window->resize(window->width() + wider, window->height()); });
+            turns.settleAndPaint();
+        }
+        state.PauseTiming();
+        if (noticeStrip()->isHidden()) state.SkipWithError("no notice shown");
+        closeNoticeUnseen();
+        state.ResumeTiming();
+    }
+    turns.report(state);
+    state.counters["shown_bytes"] = static_cast<double>(result.teacherMessage.size());
+}
+
+// "Opgaver fra læreren" opened from the home page and left again while that notice is on show;
+// the first visit makes the page. The counter is the window's longest turn.
+void BM_TeacherMessage_OpenTasks(benchmark::State& state)
+{
+    open("hjem");
+    app::applySyncResult(teacherMessageResult());
+    settleAndPaint(window);
+    LongestTurn turns;
+    for (auto _ : state)
+        for (const char* route : {"opgaver", "hjem"}) {
+            turns.step([route] { window->navigate(QString::fromUtf8(route)); });
+            turns.settleAndPaint();
+        }
+    if (noticeStrip()->isHidden()) state.SkipWithError("no notice shown");
+    closeNoticeUnseen();
+    turns.report(state);
+}
+
+// The run's result naming the most new tasks a kept list holds, each title at its limit, handed to
+// the window on the home page: the task notice shown. The counter is the window's longest turn.
+void BM_TeacherTasks_Notice(benchmark::State& state)
+{
+    open("hjem");
+    app::SyncResult result;
+    result.host = window;
+    result.status = 1;
+    std::string title;
+    while (title.size() < app::kMaxTaskTitleBytes - 8) title += "Ohms lov ";
+    for (std::size_t i = 0; i < app::kMaxTasks; ++i) result.newTaskTitles.push_back(title + std::to_string(i));
+    LongestTurn turns;
+    for (auto _ : state) {
+        turns.step([&result] { app::applySyncResult(result); });
+        turns.settleAndPaint();
+        state.PauseTiming();
+        if (noticeStrip()->isHidden()) state.SkipWithError("no notice shown");
+        closeNoticeUnseen();
+        state.ResumeTiming();
+    }
+    turns.report(state);
+}
+
+// "Opgaver fra læreren" with the most the program keeps of a task list: 100 tasks with titles
+// and texts at their limits, made anew on each visit (the stored stamp changed meanwhile). The
+// counter is the window's longest turn.
+void BM_TeacherTasks_OpenFullList(benchmark::State& state)
+{
+    app::Json reply = app::Json::parse(R"({"tasks":[],"updated":1})");
+    std::string text;
+    while (text.size() < app::kMaxTaskTextBytes) text += "Beregn strømmen i kredsen, når spændingen er 230 V. ";
+    for (std::size_t i = 0; i < app::kMaxTasks; ++i) {
+        app::Json task = app::Json::object();
+        task["id"] = "t" + std::to_string(i);
+        task["title"] = std::string(app::kMaxTaskTitleBytes, 'O');
+        task["text"] = text;
+        task["due"] = "2026-12-24";
+        reply["tasks"].arr().push_back(task);
+    }
+    app::Json kept;
+    if (!app::keptTaskList(reply.dump(0), kept)) state.SkipWithError("no task list");
+    app::dataStore().put("class_tasks", kept);
+    open("hjem");
+    LongestTurn turns;
+    double stamp = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        app::dataStore().put("tasks_updated", ++stamp);
+        state.ResumeTiming();
+        for (const char* route : {"opgaver", "hjem"}) {
+            turns.step([route] { window->navigate(QString::fromUtf8(route)); });
+            turns.settleAndPaint();
+        }
+    }
+    state.counters["tasks"] = static_cast<double>(kept.get("tasks").items.size());
+    turns.report(state);
+    app::dataStore().remove("class_tasks");
+    app::dataStore().remove("tasks_updated");
+}
+
 // Back to a page shown long ago, after several others: the circuit page, the largest of them.
 void BM_Click_PageChangeBackToCircuit(benchmark::State& state)
 {
@@ -727,6 +902,10 @@ BENCHMARK(BM_Open_Glossary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ThemeSwitchGlossary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_PageChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_PageChangeBackToCircuit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TeacherMessage_Notice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_TeacherMessage_OpenTasks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_TeacherTasks_Notice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_TeacherTasks_OpenFullList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_Click_ThemeSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ThemeSwitchEveryPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_TextSize)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <filesystem>
 #include <vector>
 
 #ifdef _WIN32
@@ -241,6 +242,25 @@ bool sameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Removes a symbolic link at path, looked at again under a lock on the folder itself: starts that
+// found the link at once remove it one after the other, and a later one finds the file the first
+// made there, never removing it. 0, or the system's error code.
+int removeLink(const std::string& path)
+{
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return errno;
+    int error = 0;
+    while (flock(folderFd, LOCK_EX) != 0 && (error = errno) == EINTR) error = 0;
+    struct stat found {};
+    if (error == 0 && lstat(path.c_str(), &found) == 0 && S_ISLNK(found.st_mode) && unlink(path.c_str()) != 0 &&
+        errno != ENOENT)
+        error = errno;
+    close(folderFd);  // lets the folder's lock go
+    return error;
+}
+
 }  // namespace
 
 LockState OsFileLock::take(const std::string& path)
@@ -254,21 +274,20 @@ LockState OsFileLock::take(const std::string& path)
             error_ = errno;
             return LockState::CannotWrite;
         }
-        if (exists && S_ISLNK(found.st_mode)) {  // never followed: it names no lock of this program
-            if (unlink(name) != 0 && errno != ENOENT) {
-                error_ = errno;
-                return LockState::NoAccess;
-            }
-            continue;
-        }
-        if (exists && !S_ISREG(found.st_mode)) {
+        if (exists && !S_ISLNK(found.st_mode) && !S_ISREG(found.st_mode)) {
             error_ = EISDIR;
             return LockState::NotAFile;
         }
-        const int fd = open(name, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        // A link is never followed (what it names is no lock of this program) but removed.
+        const bool link = exists && S_ISLNK(found.st_mode);
+        const int fd = link ? -1 : open(name, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (link || (fd < 0 && errno == ELOOP)) {
+            error_ = removeLink(path);
+            if (error_ != 0) return LockState::NoAccess;
+            continue;
+        }
         if (fd < 0) {
             error_ = errno;
-            if (error_ == ELOOP) continue;  // a link came meanwhile
             if (error_ == EISDIR) return LockState::NotAFile;
             // A file of this user it may not open was not locked by it: its rights are given back.
             if (exists && (error_ == EACCES || error_ == EPERM)) {
@@ -285,10 +304,11 @@ LockState OsFileLock::take(const std::string& path)
             close(fd);
             return error_ == EWOULDBLOCK ? LockState::Held : LockState::CannotWrite;
         }
-        // The holder removes the file as it ends: one opened before that is no longer the folder's.
+        // Locked: but only the file the name still leads to is the folder's lock. The holder
+        // removes its file as it ends, and a link is removed only under the folder's own lock.
         struct stat opened {
         }, now{};
-        if (fstat(fd, &opened) != 0 || lstat(name, &now) != 0 || !sameFile(opened, now)) {
+        if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || lstat(name, &now) != 0 || !sameFile(opened, now)) {
             close(fd);
             continue;
         }

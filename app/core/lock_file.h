@@ -30,9 +30,11 @@ public:
     OsFileLock(const OsFileLock&) = delete;
     OsFileLock& operator=(const OsFileLock&) = delete;
 
-    // Opens (or makes) the file at path and locks it without waiting. A symbolic link there is
-    // removed, never followed; a file of this user that it may not open is given back its rights.
-    // A file found there is kept as it is until write.
+    // Opens (or makes) the file at path and locks it without waiting; taken only when the name
+    // still leads to the file it locked. A symbolic link there is removed, never followed, under
+    // a lock on the folder itself, so starts that find it at once never both end up holding a
+    // file; a file of this user that it may not open is given back its rights. A file found
+    // there is kept as it is until write.
     LockState take(const std::string& path);
     bool held() const;
     // What the file held when take found it (Taken or Held), at most kMaxText bytes, and when it

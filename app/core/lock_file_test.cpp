@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -127,6 +132,79 @@ TEST_F(LockFolder, ALinkIsReplacedNotFollowed)
 
     fs::create_symlink(folder / "nowhere", lockPath());
     EXPECT_EQ(lock.take(lockPath()), app::LockState::Taken);
+}
+
+// Starts of the program that run on together: each takes the lock as the program does, all let
+// go of one round at the same moment, and the round ends when every one has an answer.
+class RacingStarts {
+public:
+    RacingStarts(std::string path, int starts) : path_(std::move(path)), locks_(std::size_t(starts))
+    {
+        for (int i = 0; i < starts; ++i) threads_.emplace_back([this, i] { runStart(std::size_t(i)); });
+    }
+    ~RacingStarts()
+    {
+        go(-1);
+        for (std::thread& t : threads_) t.join();
+    }
+    // One round: every start tries at once; how many came away holding the lock.
+    int round()
+    {
+        go(++round_);
+        std::unique_lock<std::mutex> hold(mutex_);
+        answered_.wait(hold, [this] { return answers_ == locks_.size(); });
+        answers_ = 0;
+        int owners = 0;
+        for (auto& lock : locks_) owners += lock.held() ? 1 : 0;
+        for (auto& lock : locks_) lock.release();
+        return owners;
+    }
+
+private:
+    void go(int round) { released_.store(round, std::memory_order_release); }
+    void runStart(std::size_t which)
+    {
+        for (int seen = 0;;) {
+            int now;
+            while ((now = released_.load(std::memory_order_acquire)) == seen) std::this_thread::yield();
+            if (now < 0) return;
+            seen = now;
+            locks_[which].take(path_);
+            std::lock_guard<std::mutex> hold(mutex_);
+            if (++answers_ == locks_.size()) answered_.notify_one();
+        }
+    }
+
+    std::string path_;
+    std::vector<app::OsFileLock> locks_;
+    std::vector<std::thread> threads_;
+    std::atomic<int> released_{0};
+    int round_ = 0;
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    std::size_t answers_ = 0;
+};
+
+// Starts that all find a link left where the lock file belongs: exactly one of them holds the
+// lock in every round, however their removing and making of the file interleave.
+TEST_F(LockFolder, StartsThatFindALinkTogetherNeverBothHoldTheLock)
+{
+    for (int starts : {2, 3}) {
+        SCOPED_TRACE(starts);
+        RacingStarts racing(lockPath(), starts);
+        int doubled = 0, none = 0;
+        for (int round = 0; round < 1000; ++round) {
+            std::error_code ignored;
+            fs::remove(lockPath(), ignored);
+            fs::create_symlink(folder / "nowhere", lockPath());
+            const int owners = racing.round();
+            doubled += owners > 1 ? 1 : 0;
+            none += owners == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(doubled, 0) << "rounds with more than one owner";
+        EXPECT_EQ(none, 0) << "rounds without an owner";
+        EXPECT_FALSE(fs::exists(folder / "nowhere")) << "a link is never followed";
+    }
 }
 
 TEST_F(LockFolder, WhatCannotBeALock)

@@ -43,7 +43,7 @@ QString updateCheckText(const std::string& version, const std::string& downloadU
     if (version.empty() || version == kAppVersion || !isNewerVersion(version))
         return QStringLiteral("✓ Du har den nyeste version (%1).").arg(QString::fromLatin1(kAppVersion));
     std::string text = "Ny version <b>" + htmlEscape(version) + "</b> findes.";
-    if (startsWith(downloadUrl, "https://"))
+    if (isDownloadAddress(downloadUrl))
         text += " <a href=\"" + htmlAttrEscape(downloadUrl) + "\">Hent den her</a>.";
     else
         text += " Kontakt sælgeren for at få den.";

@@ -421,13 +421,19 @@ ApiClient& interfaceClient()
 bool isNewerVersion(const std::string& version)
 {
     std::vector<unsigned long> theirs, ours;
-    if (!versionNumbers(version, theirs) || !versionNumbers(kAppVersion, ours)) return false;
+    if (version.size() > kMaxVersionBytes || !versionNumbers(version, theirs) || !versionNumbers(kAppVersion, ours))
+        return false;
     for (size_t i = 0; i < std::max(theirs.size(), ours.size()); ++i) {
         const unsigned long a = i < theirs.size() ? theirs[i] : 0;
         const unsigned long b = i < ours.size() ? ours[i] : 0;
         if (a != b) return a > b;
     }
     return false;
+}
+
+bool isDownloadAddress(const std::string& url)
+{
+    return url.size() <= kMaxDownloadUrlBytes && url.rfind("https://", 0) == 0;
 }
 
 }  // namespace app

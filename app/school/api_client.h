@@ -78,7 +78,12 @@ ApiClient& interfaceClient();
 
 // Whether a version text names a release newer than this program's, comparing the dotted
 // numbers one by one ("1.0.31" and "1.1" are newer than "1.0.30"; text that is not dotted
-// numbers never is).
+// numbers, or is longer than kMaxVersionBytes, never is).
+constexpr std::size_t kMaxVersionBytes = 40;
 bool isNewerVersion(const std::string& version);
+// Whether the server's download address may be offered as a link: an https address of at most
+// kMaxDownloadUrlBytes.
+constexpr std::size_t kMaxDownloadUrlBytes = 2048;
+bool isDownloadAddress(const std::string& url);
 
 }  // namespace app

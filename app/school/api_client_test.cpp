@@ -343,10 +343,21 @@ TEST(VersionCompare, NewerOnlyWhenTheDottedNumbersAreGreater)
         const char* version;
         bool newer;
     };
-    const Case cases[] = {{"1.0.31", true},    {"1.1", true},      {"2", true},       {"1.0.30", false},
-                          {"1.0.30.0", false}, {"1.0.30.1", true}, {"1.0.29", false}, {"1.0.100", true},
-                          {"0.9.99", false},   {"", false},        {"1.0.x", false},  {"<b>9</b>", false},
-                          {"1..2", false}};
+    const Case cases[] = {{"1.0.31", true},
+                          {"1.1", true},
+                          {"2", true},
+                          {"1.0.30", false},
+                          {"1.0.30.0", false},
+                          {"1.0.30.1", true},
+                          {"1.0.29", false},
+                          {"1.0.100", true},
+                          {"0.9.99", false},
+                          {"", false},
+                          {"1.0.x", false},
+                          {"<b>9</b>", false},
+                          {"1..2", false},
+                          {"1.0.31.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0", true},
+                          {"1.0.310.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0", false}};  // 40 and 41 characters
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         EXPECT_EQ(app::isNewerVersion(c.version), c.newer);

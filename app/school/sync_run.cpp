@@ -5,10 +5,13 @@
 #include "core/json.h"
 #include "core/settings.h"
 #include "core/store.h"
+#include "core/strings.h"
 #include "school/api_client.h"
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -48,6 +51,23 @@ std::string utf8Prefix(const std::string& text, std::size_t limit)
     std::size_t end = limit;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     return text.substr(0, end);
+}
+
+const char* const kMessageKeyHead = "class:";
+
+// 64-bit FNV-1a of text, as 16 hexadecimal digits: short enough for a seen key, and two messages
+// a teacher sends never meet on one.
+std::string shortDigest(const std::string& text)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) out[std::size_t(i)] = digits[hash & 15];
+    return out;
 }
 
 SchoolProfile profileFrom(const Json& json)
@@ -143,27 +163,59 @@ SchoolProfile storedSchoolProfile()
     return profileFrom(dataStore().get("school_profile"));
 }
 
-TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply)
+TeacherSettings teacherSettingsFrom(const std::string& tasksReply)
 {
     TeacherSettings settings;
-    std::string error;
     Json reply;
-    if (!client.fetchTasks(tasksReply, error)) {
-        settings.reason = error;
-    } else if (!Json::tryParse(tasksReply, reply) || !reply.isObject() || !reply.get("profile").isObject()) {
+    if (!Json::tryParse(tasksReply, reply) || !reply.isObject() || !reply.get("profile").isObject()) {
         // Without a profile nothing is known of the switch-offs: the stored ones stay.
         settings.reason = "Uventet svar fra serveren.";
     } else {
         settings.status = 1;
         settings.classStats = reply.get("class_stats").boolOr(false);
         settings.tasksUpdated = taskStamp(reply.get("updated"));
-        settings.teacherMessage = memberText(reply, "message");
-        settings.teacherMessageId = memberText(reply, "message_id");
+        const std::string message = memberText(reply, "message");
+        settings.teacherMessage = utf8Prefix(message, kMaxTaskTextBytes);
+        settings.teacherMessageId = utf8Prefix(memberText(reply, "message_id"), kMaxTaskTitleBytes);
+        if (!message.empty()) settings.teacherMessageKey = teacherMessageKey(settings.teacherMessageId, message);
         dataStore().put("school_profile", profileJson(profileFrom(reply.get("profile"))));
     }
-    if (settings.status == 0) tasksReply.clear();
     settings.schoolProfile = storedSchoolProfile();
     return settings;
+}
+
+TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply)
+{
+    std::string error;
+    TeacherSettings settings;
+    if (client.fetchTasks(tasksReply, error)) {
+        settings = teacherSettingsFrom(tasksReply);
+    } else {
+        settings.reason = error;
+        settings.schoolProfile = storedSchoolProfile();
+    }
+    if (settings.status == 0) tasksReply.clear();
+    return settings;
+}
+
+std::string teacherMessageKey(const std::string& id, const std::string& wholeText)
+{
+    return kMessageKeyHead + (id.empty() ? "#" + shortDigest(wholeText) : id);
+}
+
+bool sameNoticeKey(const std::string& kept, const std::string& key)
+{
+    if (kept == key) return true;
+    const std::string digestHead = std::string(kMessageKeyHead) + "#";
+    return startsWith(key, digestHead) && startsWith(kept, kMessageKeyHead) &&
+           teacherMessageKey("", kept.substr(std::strlen(kMessageKeyHead))) == key;
+}
+
+std::string currentNoticeKey(const std::string& kept)
+{
+    const std::size_t head = std::strlen(kMessageKeyHead);
+    if (!startsWith(kept, kMessageKeyHead) || kept.size() <= head + kMaxTaskTitleBytes) return kept;
+    return teacherMessageKey("", kept.substr(head));
 }
 
 void uploadClassStats(ApiClient& client, bool enabled, const std::string& statsJson)

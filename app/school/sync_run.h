@@ -23,9 +23,10 @@ struct TeacherSettings {
     std::string reason;  // why not, when status is 0
     bool classStats = false;
     double tasksUpdated = 0;
-    std::string teacherMessage;
-    std::string teacherMessageId;
-    SchoolProfile schoolProfile;  // the last one obtained when the server did not answer
+    std::string teacherMessage;     // cut like a task text
+    std::string teacherMessageId;   // cut like a task id
+    std::string teacherMessageKey;  // what "notice_seen" remembers it by (teacherMessageKey below)
+    SchoolProfile schoolProfile;    // the last one obtained when the server did not answer
 };
 
 // 24 lower-case hex characters from the system's secure random source.
@@ -42,6 +43,8 @@ SchoolProfile storedSchoolProfile();
 // teacher's settings from it, keeps the profile and returns the reply in tasksReply. Otherwise
 // status 0 with the reason and the stored profile.
 TeacherSettings obtainTeacherSettings(ApiClient& client, std::string& tasksReply);
+// The teacher's settings read from a "/tasks" reply as obtainTeacherSettings reads them.
+TeacherSettings teacherSettingsFrom(const std::string& tasksReply);
 
 // What is kept of a "/tasks" reply under "class_tasks": its "tasks" and "updated", at most
 // kMaxTasks tasks, each with only the members the teacher-task page reads ("id", "title", "text",
@@ -54,6 +57,17 @@ constexpr std::size_t kMaxTaskTitleBytes = 300;
 constexpr std::size_t kMaxTaskTextBytes = 8000;
 constexpr std::size_t kMaxKeptTaskListBytes = 2 * 1024 * 1024;
 bool keptTaskList(const std::string& tasksReply, Json& kept);
+
+// The key a teacher's message is remembered by once its notice is closed: "class:" + the server's
+// id, or, when it sends none, "class:#" + a short digest of the whole text as it came, so that
+// the same text is known again and a long one takes no room.
+std::string teacherMessageKey(const std::string& id, const std::string& wholeText);
+// Whether a key kept in "notice_seen" is key: also an earlier version's "class:" + the whole
+// text, for the digest of that text.
+bool sameNoticeKey(const std::string& kept, const std::string& key);
+// A kept key as it is kept now: an earlier version's "class:" + a text longer than any id becomes
+// the digest key of that text.
+std::string currentNoticeKey(const std::string& kept);
 
 // Stores "class_stats"; when enabled, uploads statsJson (the practice statistics document) at
 // most once every 20 hours and only when its "topics" hold something.

@@ -21,17 +21,25 @@ namespace app {
 
 namespace {
 
+// The titles escaped and joined by " · ", as many as fit in what a task text may hold (the first
+// always); " · …" stands for the rest.
 std::string joinedTitles(const std::vector<std::string>& titles)
 {
+    const std::string separator = " · ";
     std::string out;
-    for (const auto& t : titles) out += (out.empty() ? "" : " · ") + htmlEscape(t);
+    std::size_t bytes = 0;
+    for (const auto& t : titles) {
+        bytes += (out.empty() ? 0 : separator.size()) + t.size();
+        if (!out.empty() && bytes > kMaxTaskTextBytes) return out + separator + "…";
+        out += (out.empty() ? "" : separator) + htmlEscape(t);
+    }
     return out;
 }
 
 std::string versionNotice(const SyncResult& r)
 {
     std::string text = "<b>Ny version " + htmlEscape(r.version) + " af Tivalo findes.</b> Du har " + kAppVersion + ".";
-    if (r.downloadUrl.rfind("https://", 0) == 0)
+    if (isDownloadAddress(r.downloadUrl))
         return text + " <a href=\"" + htmlAttrEscape(r.downloadUrl) + "\">Hent den her</a>.";
     return text + " Kontakt sælgeren for at få den.";
 }
@@ -57,7 +65,7 @@ void showAutomaticNotices(const SyncResult& r, SyncHost& window)
 {
     if (!r.teacherMessage.empty())
         window.showNotice(toQ("<b>Besked fra din lærer:</b> " + htmlEscape(r.teacherMessage)),
-                          toQ("class:" + (r.teacherMessageId.empty() ? r.teacherMessage : r.teacherMessageId)));
+                          toQ(r.teacherMessageKey));
     if (!r.newTaskTitles.empty() && fl::isPageOpen("opgaver")) {
         // Written as the number it is: a stamp from the server may lie outside every integer.
         char stamp[32];
@@ -90,6 +98,7 @@ void syncRunBody(const std::string& dataFolder, SyncHost* window, bool manual, c
         r.reason = settings.reason;
         r.teacherMessage = settings.teacherMessage;
         r.teacherMessageId = settings.teacherMessageId;
+        r.teacherMessageKey = settings.teacherMessageKey;
         r.schoolProfile = settings.schoolProfile;
         if (settings.status > 0) {
             if (!manual) uploadClassStats(client, settings.classStats, classStats ? classStats() : std::string("{}"));

@@ -21,6 +21,7 @@ struct SyncResult {
     std::string downloadUrl;
     std::string teacherMessage;
     std::string teacherMessageId;
+    std::string teacherMessageKey;
     SchoolProfile schoolProfile;
     std::vector<std::string> newTaskTitles;
     bool manual = false;

@@ -2,6 +2,7 @@
 
 #include "core/background_work.h"
 #include "core/config.h"
+#include "core/strings.h"
 #include "school/api_client.h"
 #include "school/https_test_server_test_support.h"
 #include "window/notices.h"
@@ -85,6 +86,179 @@ TEST_F(SyncThreadTest, AnAutomaticRunAppliesTheProfileAndQueuesItsNotices)
         noticeStrip(window)->closeButton->click();
     }
     EXPECT_TRUE(noticeStrip(window)->isHidden());
+}
+
+// A message from the server's "message" member without an id, as text for a "/tasks" reply.
+std::string tasksReplyWithMessage(const std::string& message, const std::string& id = "")
+{
+    Json reply = Json::parse(R"({"tasks":[],"updated":0,"profile":{}})");
+    reply["message"] = message;
+    if (!id.empty()) reply["message_id"] = id;
+    return reply.dump(0);
+}
+
+// Whether text ends between two UTF-8 characters (no lead byte waits for its continuation).
+bool endsOnACharacter(const std::string& text)
+{
+    std::size_t lead = text.size();
+    while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
+    if (lead == 0) return text.empty();
+    const auto byte = static_cast<unsigned char>(text[lead - 1]);
+    const std::size_t wanted = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    return text.size() - (lead - 1) == wanted;
+}
+
+// A teacher's message of 2 MB: the notice shows its start, cut at a character like a task text,
+// and closing it remembers a short key that knows the whole text again, and only that text.
+TEST_F(SyncThreadTest, AMessageOfTwoMegabytesIsShownCutAndRememberedByAShortKey)
+{
+    std::string whole;
+    while (whole.size() < 2'000'000) whole += "Husk prøven på fredag – æøå & <b>! ";
+    Json routes = Json::object();
+    routes["/api/tasks"] = route(200, tasksReplyWithMessage(whole));
+    server->setRoutes(routes);
+    auto& window = openWindow();
+    run(window, false);
+
+    const std::string head = "<b>Besked fra din lærer:</b> ";
+    const std::string text = noticeText(window);
+    ASSERT_FALSE(noticeStrip(window)->isHidden());
+    ASSERT_EQ(text.substr(0, head.size()), head);
+    const std::size_t cut = app::kMaxTaskTextBytes;
+    std::string shown = whole.substr(0, cut);
+    while (!endsOnACharacter(shown)) shown.pop_back();
+    EXPECT_GT(shown.size(), cut - 4);
+    EXPECT_EQ(text, head + app::htmlEscape(shown)) << "the message cut at " << cut << " bytes, on a character";
+    EXPECT_TRUE(endsOnACharacter(text));
+
+    noticeStrip(window)->closeButton->click();
+    const std::vector<std::string> seen = storedStrings("notice_seen");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].rfind("class:#", 0), 0u) << seen[0].substr(0, 80);
+    EXPECT_EQ(seen[0].size(), std::string("class:#").size() + 16);
+    EXPECT_EQ(seen[0].find_first_not_of("0123456789abcdef", 7), std::string::npos) << seen[0];
+    EXPECT_LT(stored("notice_seen").dump(0).size(), 40u);
+
+    run(window, false);  // the same message: known again
+    EXPECT_TRUE(noticeStrip(window)->isHidden());
+
+    // Changed only past the part shown: another message, shown again.
+    whole.back() = '?';
+    routes["/api/tasks"] = route(200, tasksReplyWithMessage(whole));
+    server->setRoutes(routes);
+    run(window, false);
+    EXPECT_FALSE(noticeStrip(window)->isHidden());
+    EXPECT_EQ(noticeText(window), head + app::htmlEscape(shown));
+    noticeStrip(window)->closeButton->click();
+    EXPECT_EQ(storedStrings("notice_seen").size(), 2u);
+
+    // A manual update names the message cut in the same way.
+    routes["/api/tasks"] = route(200, tasksReplyWithMessage(whole + "!"));
+    server->setRoutes(routes);
+    run(window, true);
+    const std::string summary = noticeText(window);
+    EXPECT_EQ(summary.substr(summary.size() - std::min(summary.size(), head.size() + app::htmlEscape(shown).size())),
+              head + app::htmlEscape(shown));
+}
+
+// An id the server sends is the key, cut like a task id; the keys an earlier version kept (the
+// whole text of a message without id) still count as seen, so no closed message comes back.
+TEST_F(SyncThreadTest, AMessageClosedBeforeStaysClosedAndAnIdIsKeptShort)
+{
+    const std::string longText(100'000, 'l');
+    Json seen = Json::parse("[]");
+    seen.arr().push_back(Json("class:Husk prøven"));
+    seen.arr().push_back(Json("class:" + longText));
+    app::dataStore().put("notice_seen", seen);
+    auto& window = openWindow();
+    for (const std::string& message : {std::string("Husk prøven"), longText}) {
+        SCOPED_TRACE(message.substr(0, 20));
+        Json routes = Json::object();
+        routes["/api/tasks"] = route(200, tasksReplyWithMessage(message));
+        server->setRoutes(routes);
+        run(window, false);
+        EXPECT_TRUE(noticeStrip(window)->isHidden()) << noticeText(window).substr(0, 80);
+    }
+
+    const std::string id(1'000'000, 'i');
+    Json routes = Json::object();
+    routes["/api/tasks"] = route(200, tasksReplyWithMessage("Ny besked", id));
+    server->setRoutes(routes);
+    run(window, false);
+    ASSERT_FALSE(noticeStrip(window)->isHidden());
+    EXPECT_EQ(noticeText(window), "<b>Besked fra din lærer:</b> Ny besked");
+    noticeStrip(window)->closeButton->click();
+    // The earlier version's long key is kept as its digest; the short one as it was.
+    const std::vector<std::string> kept = storedStrings("notice_seen");
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0], "class:Husk prøven");
+    EXPECT_EQ(kept[1], app::teacherMessageKey("", longText));
+    EXPECT_EQ(kept[2], "class:" + id.substr(0, app::kMaxTaskTitleBytes));
+    run(window, false);
+    EXPECT_TRUE(noticeStrip(window)->isHidden());
+    for (const std::string& message : {std::string("Husk prøven"), longText}) {
+        routes["/api/tasks"] = route(200, tasksReplyWithMessage(message));
+        server->setRoutes(routes);
+        run(window, false);
+        EXPECT_TRUE(noticeStrip(window)->isHidden());
+    }
+}
+
+// A version or download address no release has is not offered: a version text too long to be
+// one gives no notice (nor a key of that length), an address too long gives no link.
+TEST_F(SyncThreadTest, AVersionOrAddressOfNoReleaseIsNotOffered)
+{
+    std::string longVersion = "2";
+    while (longVersion.size() < 1'000'000) longVersion += ".0";
+    const std::string longUrl = "https://x.dk/" + std::string(1'000'000, 'u');
+    Json routes = Json::object();
+    routes["/api/tasks"] = route(200, R"({"tasks":[],"updated":0,"profile":{}})");
+    Json version = Json::object();
+    version["version"] = longVersion;
+    version["url"] = "https://x.dk/ny";
+    routes["/api/version"] = route(200, version.dump(0));
+    server->setRoutes(routes);
+    auto& window = openWindow();
+    run(window, false);
+    EXPECT_TRUE(noticeStrip(window)->isHidden()) << noticeText(window).substr(0, 80);
+
+    version["version"] = "2.0";
+    version["url"] = longUrl;
+    routes["/api/version"] = route(200, version.dump(0));
+    server->setRoutes(routes);
+    run(window, false);
+    EXPECT_EQ(noticeText(window),
+              "<b>Ny version 2.0 af Tivalo findes.</b> Du har 1.0.30. Kontakt sælgeren for at få den.");
+}
+
+// The task notice names as many new titles as fit in what a task text may hold, in the server's
+// order, and " · …" for the rest.
+TEST_F(SyncThreadTest, ATaskNoticeNamesWhatFitsInATaskText)
+{
+    Json reply = Json::parse(R"({"tasks":[],"updated":7,"profile":{}})");
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; i < app::kMaxTasks; ++i) {
+        std::string title = "Opgave " + std::to_string(i) + " ";
+        title.resize(app::kMaxTaskTitleBytes, 'x');
+        titles.push_back(title);
+        Json task = Json::object();
+        task["id"] = "t" + std::to_string(i);
+        task["title"] = title;
+        reply["tasks"].arr().push_back(task);
+    }
+    Json routes = Json::object();
+    routes["/api/tasks"] = route(200, reply.dump(0));
+    server->setRoutes(routes);
+    auto& window = openWindow();
+    run(window, false);
+
+    // Titles of 300 bytes with separators of 4: the first 26 make 7 900 bytes, a 27th 8 204.
+    std::string named;
+    for (std::size_t i = 0; i < 26; ++i) named += (i ? " · " : "") + titles[i];
+    EXPECT_LE(named.size(), app::kMaxTaskTextBytes);
+    EXPECT_GT(named.size() + 4 + app::kMaxTaskTitleBytes, app::kMaxTaskTextBytes);
+    EXPECT_EQ(noticeText(window), "<b>Nye opgaver fra din lærer:</b> " + named +
+                                      " · … – <a href=\"go:opgaver\">Åbn Opgaver fra læreren</a>");
 }
 
 TEST_F(SyncThreadTest, AStampBeyondEveryIntegerTellsTaskListsApart)

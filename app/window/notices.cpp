@@ -4,6 +4,7 @@
 #include "core/qt_convert.h"
 #include "core/strings.h"
 #include "formulas/catalogue.h"
+#include "school/sync_run.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,10 +18,29 @@ namespace app {
 namespace {
 
 const char* const kSeenKey = "notice_seen";
+// The keys of the last notices closed that are kept: far more than a school year's notices that
+// a server can still be sending, and a few kilobytes in the data file.
+constexpr std::size_t kMaxSeenNotices = 200;
 
 std::string joinedTitles(const std::vector<std::string>& titles)
 {
     return htmlEscape(joinStrings(titles, ", "));
+}
+
+// Adds key to the seen list, which keeps the last kMaxSeenNotices keys, each in its short form;
+// anything but an array starts afresh.
+void rememberSeen(const std::string& key)
+{
+    const Json seen = setting(kSeenKey, Json());
+    std::vector<std::string> keys;
+    if (seen.isArray())
+        for (const Json& item : seen.items)
+            if (item.isString()) keys.push_back(currentNoticeKey(item.text));
+    keys.push_back(key);
+    Json kept = Json::parse("[]");
+    for (std::size_t i = keys.size() > kMaxSeenNotices ? keys.size() - kMaxSeenNotices : 0; i < keys.size(); ++i)
+        kept.arr().push_back(Json(keys[i]));
+    setSetting(kSeenKey, kept);
 }
 
 }  // namespace
@@ -49,7 +69,7 @@ bool noticeSeen(const QString& key)
     if (!seen.isArray()) return false;
     const std::string wanted = toStd(key);
     for (const Json& item : seen.items)
-        if (item.isString() && item.text == wanted) return true;
+        if (item.isString() && sameNoticeKey(item.text, wanted)) return true;
     return false;
 }
 
@@ -102,11 +122,7 @@ void NoticeStrip::showNotice(const QString& html, const QString& key)
 void NoticeStrip::closeNotice()
 {
     hide();
-    if (!noticeKey_.isEmpty()) {
-        Json seen = setting(kSeenKey, Json());
-        seen.arr().push_back(Json(toStd(noticeKey_)));  // anything but an array starts afresh
-        setSetting(kSeenKey, seen);
-    }
+    if (!noticeKey_.isEmpty()) rememberSeen(toStd(noticeKey_));
     noticeKey_.clear();
     while (!queue_.empty()) {
         const auto next = queue_.front();

@@ -1,6 +1,7 @@
 #pragma once
 // The teacher-notice strip above the pages: one message at a time from the teacher's server.
-// A notice with a key is remembered under "notice_seen" once closed and never shown again.
+// A notice with a key is remembered under "notice_seen" once closed and not shown again (the
+// last 200 closed are remembered).
 
 #include <QFrame>
 #include <QString>

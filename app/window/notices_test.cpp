@@ -117,6 +117,34 @@ TEST_F(NoticeTest, ADamagedSeenListIsStartedAfresh)
     EXPECT_TRUE(app::noticeSeen("class:5"));
 }
 
+// The seen list keeps the keys of the last 200 notices closed, the newest last; what falls off
+// its start is the oldest.
+TEST_F(NoticeTest, TheSeenListKeepsTheLastNoticesClosed)
+{
+    app::Json seen = app::Json::parse("[]");
+    for (int i = 0; i < 250; ++i) seen.arr().push_back(app::Json("tasks:" + std::to_string(i)));
+    app::dataStore().put("notice_seen", seen);
+    EXPECT_TRUE(app::noticeSeen("tasks:0"));
+
+    strip->showNotice("Ny version", "ver:9");
+    strip->closeNotice();
+    std::vector<std::string> expected;
+    for (int i = 51; i < 250; ++i) expected.push_back("tasks:" + std::to_string(i));
+    expected.push_back("ver:9");
+    EXPECT_EQ(storedStrings("notice_seen"), expected);
+    EXPECT_FALSE(app::noticeSeen("tasks:50"));
+    EXPECT_TRUE(app::noticeSeen("tasks:51"));
+
+    for (int i = 0; i < 2; ++i) {
+        strip->showNotice("Besked", QString("class:%1").arg(i));
+        strip->closeNotice();
+    }
+    const std::vector<std::string> now = storedStrings("notice_seen");
+    ASSERT_EQ(now.size(), 200u);
+    EXPECT_EQ(now.front(), "tasks:53");
+    EXPECT_EQ(now.back(), "class:1");
+}
+
 TEST_F(NoticeTest, OnlyLinksOfTheServersTextReactAndTheyAreHandedOn)
 {
     EXPECT_EQ(strip->objectName(), "notice");

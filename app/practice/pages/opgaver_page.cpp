@@ -25,7 +25,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -54,12 +53,25 @@ Json storedObject(const std::string& key)
     return value.isObject() ? value : Json::object();
 }
 
-// "2025-03-14" as "14.03.2025": the parts between "-" in reverse order.
-std::string dueText(const std::string& due)
+// A due date as the server writes it, "2025-03-14", as "14.03.2025"; nothing for a text that is
+// not exactly a date of the calendar in that form.
+std::optional<std::string> dueText(const std::string& due)
 {
-    std::vector<std::string> parts = splitString(due, '-');
-    std::reverse(parts.begin(), parts.end());
-    return joinStrings(parts, ".");
+    if (due.size() != 10 || due[4] != '-' || due[7] != '-') return std::nullopt;
+    const auto number = [&due](std::size_t from, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (!isDigit(due[i])) return -1;
+            value = value * 10 + (due[i] - '0');
+        }
+        return value;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    if (year < 1 || month < 1 || month > 12 || day < 1) return std::nullopt;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int monthDays[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day > monthDays[month - 1]) return std::nullopt;
+    return due.substr(8, 2) + "." + due.substr(5, 2) + "." + due.substr(0, 4);
 }
 
 // Plain text from outside, escaped, its line breaks kept.
@@ -191,7 +203,7 @@ void OpgaverPage::addTaskCard(const Json& task, const Json& answers)
 
     const Json circuit = task.isObject() ? task.get("circuit") : Json();
     std::string info;
-    if (const std::string due = memberString(task, "due"); !due.empty()) info = "Afleveres " + htmlEscape(dueText(due));
+    if (const auto due = dueText(memberString(task, "due"))) info = "Afleveres " + *due;
     if (circuit.isObject())
         info += std::string(info.empty() ? "" : " · ") + "Kredsløb vedhæftet (" +
                 (fl::circuitModeFromJson(circuit) == fl::CircuitMode::ac ? "vekselstrøm" : "jævnstrøm") + ")";

@@ -153,13 +153,82 @@ TEST_F(OpgaverPageTest, FetchStoresTheReplyAndRendersIt)
     EXPECT_TRUE(first.contains("Afleveres 14.03.2025 · Kredsløb vedhæftet (vekselstrøm)"));
     EXPECT_TRUE(first.contains("Linje et<br>&lt;b>Linje to&lt;/b>"));
     EXPECT_TRUE(labelTexts(list[1]).contains("Kredsløb vedhæftet (jævnstrøm)"));
-    EXPECT_TRUE(labelTexts(list[2]).contains("Afleveres 2.1.2025"));
+    EXPECT_EQ(labelTexts(list[2]).filter("Afleveres").size(), 0) << "2025-1-2 is not written as a date is";
     EXPECT_TRUE(labelTexts(list[2]).contains("Ikke afleveret"));
     EXPECT_EQ(stored("tasks_updated").number, 0) << "an \"updated\" that is no number";
     const Json seen = stored("tasks_seen");
     EXPECT_TRUE(seen.get("t1").boolOr(false));
     EXPECT_TRUE(seen.get("t2").boolOr(false));
     EXPECT_TRUE(seen.get("").boolOr(false));
+}
+
+// Only a date of the calendar written as year-month-day is shown as the day it is due; anything
+// else the server sends there is left out, never shown as if it were a date.
+TEST_F(OpgaverPageTest, ADueDateIsShownOnlyWhenItIsADate)
+{
+    struct Case {
+        const char* due;
+        const char* shown;  // the due part of the card's line; "" for none
+    };
+    const Case cases[] = {
+        {"2026-12-24", "Afleveres 24.12.2026"},
+        {"2024-02-29", "Afleveres 29.02.2024"},
+        {"2000-02-29", "Afleveres 29.02.2000"},
+        {"0001-01-01", "Afleveres 01.01.0001"},
+        {"2026-12-24<b>x</b>", ""},
+        {"2026-12-2<", ""},
+        {"2023-02-29", ""},
+        {"1900-02-29", ""},
+        {"2025-04-31", ""},
+        {"2025-13-01", ""},
+        {"2025-00-10", ""},
+        {"2025-01-00", ""},
+        {"0000-01-01", ""},
+        {"2025-1-2", ""},
+        {" 2025-03-14", ""},
+        {"2025-03-14 ", ""},
+        {"2025/03/14", ""},
+        {"14-03-2025", ""},
+        {"+025-03-14", ""},
+        {"2025-03-1x", ""},
+        {"２０２５-03-14", ""},
+        {"٢٠٢٥-03-14", ""},
+        {"", ""},
+    };
+    Json tasks = Json::parse("[]");
+    for (const Case& c : cases) {
+        Json task = Json::object();
+        task["id"] = std::string("t") + c.due;
+        task["title"] = "Opgave";
+        task["due"] = Json::parse(std::string("\"") + c.due + "\"");
+        tasks.arr().push_back(task);
+    }
+    Json withCircuit = Json::object();  // the circuit's part of the line stays
+    withCircuit["due"] = "2026-12-24<b>x</b>";
+    withCircuit["circuit"] = circuitJson("dc");
+    tasks.arr().push_back(withCircuit);
+    Json notText = Json::object();
+    notText["due"] = 20261224;
+    tasks.arr().push_back(notText);
+    storeTasks(tasks);
+    makePage();
+
+    const std::vector<app::Card*> list = cards();
+    ASSERT_EQ(list.size(), std::size(cases) + 2);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].due);
+        const QStringList texts = labelTexts(list[i]);
+        const QStringList due = texts.filter("Afleveres");
+        if (*cases[i].shown) {
+            EXPECT_EQ(due, QStringList{QString::fromUtf8(cases[i].shown)});
+        } else {
+            EXPECT_TRUE(due.isEmpty()) << due.join(" | ").toStdString();
+            EXPECT_TRUE(texts.filter("&lt;").isEmpty() && texts.filter("<b>").isEmpty())
+                << texts.join(" | ").toStdString();
+        }
+    }
+    EXPECT_TRUE(labelTexts(list[std::size(cases)]).contains("Kredsløb vedhæftet (jævnstrøm)"));
+    EXPECT_TRUE(labelTexts(list[std::size(cases) + 1]).filter("Afleveres").isEmpty());
 }
 
 TEST_F(OpgaverPageTest, AFailedFetchLeavesTheStoreAsItWas)
