@@ -207,6 +207,12 @@ void FarvePage::rev()
         bandsView->setBuilder([question] { return htmlMessageBox(question, true); });
         return;
     }
+    // What cannot be read is refused as every field refuses it ("4k7", "4,7 kV").
+    if (!read.ok()) {
+        const std::string refusal = readingRefusal(read, htmlValueSpan("Rv"), htmlAttrEscape(read.typed));
+        bandsView->setBuilder([refusal] { return htmlMessageBox(refusal, true); });
+        return;
+    }
     bandsView->setBuilder([value, tolerance] { return fl::colourBands(value, tolerance); });
 }
 
