@@ -4,12 +4,14 @@ namespace fl {
 
 namespace {
 
-// A variable named by its symbol and unit; none where the unit alone would name a quantity it
-// is not (the coil's own resistance may be 0, a saving may be negative).
+// A variable named by its symbol and unit (and its name, where the symbol means two things); none
+// where the unit alone would name a quantity it is not (the coil's own resistance may be 0, a
+// saving may be negative).
 struct SymbolRow {
     const char* symbol;
     const char* unit;
     std::optional<Quantity> quantity;
+    const char* name = "";  // the variable's name where the symbol is not enough; "" for any
 };
 
 const SymbolRow symbolRows[] = {
@@ -26,6 +28,9 @@ const SymbolRow symbolRows[] = {
     {"XL", "Ω", Quantity::Reactance},
     {"XC", "Ω", Quantity::Reactance},
     {"RL", "Ω", Quantity::ResistanceOrZero},
+    // An impedance's resistance may be none, as in the AC calculator ("tom = 0").
+    {"R", "Ω", Quantity::ResistanceOrZero, "Ohmsk modstand"},
+    {"R", "Ω", Quantity::ResistanceOrZero, "Seriemodstand"},
     {"dU", "V", Quantity::VoltageOrZero},
     {"UI", "V", Quantity::VoltageOrZero},
     {"u_t", "V", std::nullopt},
@@ -54,7 +59,8 @@ const UnitRow unitRows[] = {
 std::optional<Quantity> formulaQuantity(const FormulaVar& var)
 {
     for (const SymbolRow& row : symbolRows)
-        if (var.symbol == row.symbol && var.unit == row.unit) return row.quantity;
+        if (var.symbol == row.symbol && var.unit == row.unit && (!*row.name || var.name == row.name))
+            return row.quantity;
     for (const UnitRow& row : unitRows)
         if (var.unit == row.unit) return row.quantity;
     return std::nullopt;

@@ -263,6 +263,7 @@ TEST_F(CalculatorMessagesTest, PastedTextsAreReadOrRefusedForTheirOwnReason)
          "Jeg kan ikke læse"},
         {"enheder", {}, "ev", "5", "(ingen)5000 g", "kkg"},
     };
+    int shot = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.route) + " " + c.field + " " + ::testing::PrintToString(std::string(c.pasted)));
         app::Page& page = pageOf<app::Page>(c.route);
@@ -296,8 +297,8 @@ TEST_F(CalculatorMessagesTest, PastedTextsAreReadOrRefusedForTheirOwnReason)
             if (!view->isHidden()) shown += app::readableText(view->html()) + "\n";
         EXPECT_TRUE(has(shown, c.shown)) << shown;
         EXPECT_FALSE(has(shown, c.absent)) << shown;
+        shoot(QStringLiteral("calc_pasted_%1").arg(++shot));
     }
-    shoot("calc_pasted_lines");
 }
 
 TEST_F(CalculatorMessagesTest, TypedValuesAgreeByTheOneRule)

@@ -237,6 +237,9 @@ TEST_F(FormulaPageTest, AQuantityKeepsTheCalculatorsRangeTypedOrWorked)
          "Med disse tal bliver effektfaktoren cos φ = 2, men den skal være større end 0 og højst 1 – tjek "
          "værdierne."},
         {"cosZ", {{"R", "20"}, {"Z", "20"}}, "cosphi", 1, ""},
+        // An impedance's resistance may be none, as the AC calculator's may.
+        {"ZRL", {{"R", "0"}, {"XL", "30"}}, "Z", 30, ""},
+        {"ohm", {{"U", "230"}, {"R", "0"}}, "I", NAN, "Modstanden R skal være større end 0 (du skrev 0)."},
         {"enEta",
          {{"P_ud", "1200"}, {"P_ind", "1000"}},
          "eta",
