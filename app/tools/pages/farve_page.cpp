@@ -5,6 +5,7 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/strings.h"
 #include "core/html.h"
 #include "engine/eval_input.h"
 #include "engine/reading_question.h"

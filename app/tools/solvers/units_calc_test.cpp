@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/html_text_test_support.h"
+#include "core/text_test_support.h"
 
 #include <cmath>
 #include <limits>
