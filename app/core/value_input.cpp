@@ -44,6 +44,15 @@ std::size_t blankLength(const std::string& s, std::size_t i)
     return 0;
 }
 
+// Whether the blank in [from, to) holds a line end or a tab: two values pasted from two lines or two
+// cells of a sheet, never one number.
+bool breaksLine(const std::string& s, std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from; i < to; ++i)
+        if (s[i] != ' ' && isSpace(s[i])) return true;
+    return false;
+}
+
 // What a character next to a blank is part of: a number, a word (a unit, a name) or neither (an
 // operator, a bracket). Each multi-byte character is classed by its lead byte's character.
 enum class Side { Digit, Separator, Word, Other };
@@ -108,6 +117,7 @@ bool removeBlanks(const std::string& text, std::string& out)
             continue;
         }
         if (i > 0 && end < text.size()) {
+            if (breaksLine(text, i, end)) return false;
             const Side left = sideOf(text, characterStart(text, i));
             const Side right = sideOf(text, end);
             const bool inNumber =
@@ -142,6 +152,30 @@ bool parseNumber(const std::string& text, double& value, std::string& prefix)
     value = number;
     prefix = rest;
     return true;
+}
+
+std::string trimBlanks(const std::string& text)
+{
+    std::size_t b = 0, e = text.size();
+    for (;;) {
+        if (b < e && static_cast<unsigned char>(text[b]) <= 0x20) {
+            ++b;
+        } else if (b < e && blankLength(text, b)) {
+            b += blankLength(text, b);
+        } else {
+            break;
+        }
+    }
+    while (e > b) {
+        if (static_cast<unsigned char>(text[e - 1]) <= 0x20) {
+            --e;
+            continue;
+        }
+        const std::size_t start = characterStart(text, e);
+        if (start < b || !blankLength(text, start) || start + blankLength(text, start) != e) break;
+        e = start;
+    }
+    return text.substr(b, e - b);
 }
 
 bool isPlainNumber(const std::string& text)

@@ -51,8 +51,12 @@ bool parseNumber(const std::string& text, double& value, std::string& prefix);
 // The text without its blanks (white space, no-break and thin spaces), which may stand between a
 // number and its unit, around an operator, and between digit groups ("1 000 000", "12 345,5").
 // False, writing nothing, when a blank stands between two words or two numbers ("35 m m",
-// "5 1/2", "1000 000"): taken out, it would make one of them.
+// "5 1/2", "1000 000"): taken out, it would make one of them; and for a line end or a tab
+// anywhere inside ("230⏎400", "230⇥400": two values pasted, never one number).
 bool removeBlanks(const std::string& text, std::string& out);
+// The text without white space, control characters and the blanks removeBlanks takes (no-break,
+// thin, narrow no-break) at either end: a text of blanks alone is empty.
+std::string trimBlanks(const std::string& text);
 // An ordinary decimal number: sign, digits, at most one "." or ",", no prefix or exponent.
 bool isPlainNumber(const std::string& text);
 // Half a unit in the last digit a number was typed with, prefix applied: "21,35" gives 0.005,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/agreement.h"
 #include "core/format.h"
 #include "core/html.h"
 #include "core/strings.h"
@@ -98,6 +99,18 @@ std::string rangeRefusal(Quantity quantity, double value, const std::string& lab
     if (inRange(quantity, value)) return "";
     return labelHtml + brokenRule(valueRange(quantity), value) + " (du skrev " + app::htmlAttrEscape(app::trim(typed)) +
            ").";
+}
+
+std::string resultRefusal(Quantity quantity, double value, const std::string& id, const std::string& unit)
+{
+    const ValueRange& r = valueRange(quantity);
+    if (inRange(quantity, value) || !std::isfinite(value)) return "";
+    // 1,0000000000002 is a worked 1.
+    if (equalToLastDigits(value, r.low) || (r.high < none && equalToLastDigits(value, r.high))) return "";
+    std::string noun = r.noun;
+    if (!noun.empty() && noun[0] >= 'A' && noun[0] <= 'Z') noun[0] = static_cast<char>(noun[0] - 'A' + 'a');
+    return "Med disse tal bliver " + noun + " " + app::htmlValueSpan(id) + " = " + app::formatQuantity(value, unit) +
+           ", men " + (r.neuter ? "det" : "den") + brokenRule(r, value) + " – tjek værdierne.";
 }
 
 PartSpan partSpan(CircuitPart part)

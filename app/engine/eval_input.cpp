@@ -17,10 +17,12 @@ namespace app {
 double evalInput(const std::string& text, bool* empty)
 {
     constexpr double kUnreadable = std::numeric_limits<double>::quiet_NaN();
-    const std::string t = trim(text);
+    const std::string t = trimBlanks(text);
     if (empty) *empty = t.empty();
-    // Overlong text is unreadable before any pattern matching sees it.
-    if (t.empty() || t.size() > fl::maxTypedLength) return kUnreadable;
+    // Overlong text is unreadable before any pattern matching sees it; two lines or two cells
+    // pasted are two values.
+    if (t.empty() || t.size() > fl::maxTypedLength || t.find_first_of("\t\n\v\f\r") != std::string::npos)
+        return kUnreadable;
 
     double result = kUnreadable;
     double value = 0;
@@ -114,13 +116,16 @@ std::vector<UnitParse> parseUnit(const std::string& symbol, bool ignoreCase)
     return found;
 }
 
-// The symbol with a spelling of a unit replaced by the unit ("4,7 kohm" → "kΩ", "mm2" → "mm²").
+// The symbol with a spelling of a unit replaced by the unit ("4,7 kohm" and "4,7 kohms" → "kΩ",
+// "mm2" → "mm²").
 std::string respell(std::string symbol)
 {
     symbol = replaceAll(symbol, "\u2126", "Ω");
     for (std::size_t at = toLowerAscii(symbol).find("ohm"); at != std::string::npos;
-         at = toLowerAscii(symbol).find("ohm"))
-        symbol.replace(at, 3, "Ω");
+         at = toLowerAscii(symbol).find("ohm")) {
+        const bool plural = at + 3 < symbol.size() && (symbol[at + 3] == 's' || symbol[at + 3] == 'S');
+        symbol.replace(at, plural ? 4 : 3, "Ω");
+    }
     const std::string lower = toLowerAscii(symbol);
     for (const Spelling& s : spellings) {
         const std::string w = s.written;
@@ -279,6 +284,13 @@ std::string periodOf(const std::string& unit)
     return unit.size() > period.size() && endsWith(unit, period) ? period : "";
 }
 
+// Whether the symbol is the unit with an SI prefix before it ("kg" of "g").
+bool prefixedBy(const std::string& symbol, const std::string& unit)
+{
+    return symbol.size() > unit.size() && endsWith(symbol, unit) &&
+           prefixFactors.count(symbol.substr(0, symbol.size() - unit.size())) > 0;
+}
+
 // What the rest after the number gives in the field: the factor to the field's unit, or a
 // refusal written into r (otherUnit, writeIn). NaN without a refusal: not a unit at all.
 double unitFactor(const std::string& rest, const std::string& unit, PercentAs percent, double number,
@@ -339,6 +351,9 @@ double unitFactor(const std::string& rest, const std::string& unit, PercentAs pe
     }
     if (!parses.empty()) return refuse(rest);
     if (!unit.empty() && toLowerAscii(symbol) == toLowerAscii(unit)) return 1;
+    // In a field of a unit the table does not hold ("kg"), that unit under another prefix ("5 g",
+    // "5 mkg") is a unit typed, not a text that cannot be read.
+    if (!unit.empty() && !field.base && (prefixedBy(symbol, unit) || prefixedBy(unit, symbol))) return refuse(rest);
     // An unknown symbol that ends in a unit ("5 kkW", "2,5 kmm²", "250 øre/kWh") is still a unit typed.
     for (const BaseUnit& base : baseUnits) {
         const std::string b = base.symbol;
@@ -514,7 +529,7 @@ QuantityReading readTyped(const std::string& text, const std::string& unit, Perc
 {
     QuantityReading r;
     r.value = kNaN;
-    r.typed = trim(text);
+    r.typed = trimBlanks(text);
     r.empty = r.typed.empty();
     if (r.empty) return r;
     if (r.typed.size() > fl::maxTypedLength) {
@@ -568,13 +583,17 @@ QuantityReading readQuantity(const std::string& text, const std::string& unit, P
     // A degree field takes degrees: "π/6" is an angle in radians, refused as "0,5236 rad" is.
     if (r.ok() && degreeField(unit) && usesPi(r.typed)) {
         r = QuantityReading{};
-        r.typed = trim(text);
+        r.typed = trimBlanks(text);
         r.unit = unit;
         r.unitTyped = true;
         r.otherUnit = "\u03C0";
         r.writeIn = unit;
     }
     nameUnreadPart(r, unit);
+    // Quoted, a line end or a tab would show as a blank ("230 400", which reads): shown as itself.
+    if (!r.ok() && r.typed.find_first_of("\t\n\r") != std::string::npos)
+        r.typed =
+            replaceAll(replaceAll(replaceAll(replaceAll(r.typed, "\r\n", "\n"), "\r", "\n"), "\n", "⏎"), "\t", "⇥");
     return r;
 }
 
@@ -582,8 +601,8 @@ std::string typedBaseUnit(const std::string& text)
 {
     double number = 0;
     std::string plain, rest;
-    if (trim(text).size() > fl::maxTypedLength || !plainTyped(trim(text), plain) || !splitNumber(plain, number, rest) ||
-        rest.empty())
+    if (trimBlanks(text).size() > fl::maxTypedLength || !plainTyped(trimBlanks(text), plain) ||
+        !splitNumber(plain, number, rest) || rest.empty())
         return "";
     const std::string symbol = respell(rest);
     std::vector<UnitParse> parses = parseUnit(symbol, false);

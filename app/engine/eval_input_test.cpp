@@ -346,6 +346,14 @@ TEST(QuantityReader, ReadsEveryWayOfWritingTheFieldsQuantity)
         {"0,8 ohm/km", "Ω/km", 0.8, "", ""},
         {"0,8 Ohm/KM", "Ω/km", 0.8, "", ""},
         {"4,7 kohm", "Ω", 4700, "", ""},
+        {"4,7 ohms", "Ω", 4.7, "", ""},
+        {"4,7 kohms", "Ω", 4700, "", ""},
+        {"4,7 Ohms", "Ω", 4.7, "", ""},
+        {"4,7 kohms", "V", kNaN, "kohms", "V"},
+        // A unit the table does not hold reads only as itself; under another prefix it is a unit.
+        {"5 kg", "kg", 5, "", ""},
+        {"5 g", "kg", kNaN, "g", "kg"},
+        {"5 mkg", "kg", kNaN, "mkg", "kg"},
         {"4,7 k\u2126", "Ω", 4700, "", ""},
         {"0,5 uf", "µF", 0.5, "", ""},
         {"470 nF", "µF", 0.47, "", ""},
@@ -461,6 +469,58 @@ TEST(QuantityReader, RefusalsNameTheFieldAndQuoteTheText)
     EXPECT_EQ(said("5,5 kW", "kW"), "");
     EXPECT_EQ(said("  ", "kW"), "");
     EXPECT_TRUE(readQuantity("  ", "kW").empty);
+}
+
+// Only a blank (a space, a no-break, thin or narrow no-break space) stands between digit groups; a
+// line end or a tab stands between two values pasted from two lines or two cells, and is refused
+// showing it. A text of blanks alone of any kind is empty.
+TEST(QuantityReader, ALineEndOrTabIsNoBlankBetweenDigitGroups)
+{
+    struct Case {
+        const char* text;
+        double value;      // NaN: refused
+        const char* said;  // the refusal, "" when read or empty
+        bool empty;
+    };
+    const Case cases[] = {
+        {"230 400", 230400, "", false},
+        {"230\u00A0400", 230400, "", false},
+        {"230\u2009400", 230400, "", false},
+        {"230\u202F400", 230400, "", false},
+        {"230\n400", kNaN, "Jeg kan ikke læse U (du skrev 230\u23CE400).", false},
+        {"230\r\n400", kNaN, "Jeg kan ikke læse U (du skrev 230\u23CE400).", false},
+        {"230\t400", kNaN, "Jeg kan ikke læse U (du skrev 230\u21E5400).", false},
+        {"1 000\n000", kNaN, "Jeg kan ikke læse U (du skrev 1 000\u23CE000).", false},
+        {"230\n+400", kNaN, "Jeg kan ikke læse U (du skrev 230\u23CE+400).", false},
+        {"230\n", 230, "", false},
+        {"\t230\r\n", 230, "", false},
+        {"\u00A0230\u202F", 230, "", false},
+        {"\u00A0", kNaN, "", true},
+        {"\u2009 \u202F\u00A0", kNaN, "", true},
+        {" \t\n", kNaN, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+        for (const char* unit : {"V", ""}) {
+            SCOPED_TRACE(unit);
+            const QuantityReading r = readQuantity(c.text, unit);
+            EXPECT_EQ(r.empty, c.empty);
+            if (std::isnan(c.value)) {
+                EXPECT_FALSE(r.ok()) << r.value;
+            } else {
+                EXPECT_DOUBLE_EQ(r.value, c.value);
+            }
+            EXPECT_EQ(readingRefusal(r, "U", r.typed), c.said);
+            bool empty = !c.empty;
+            const double read = evalInput(c.text, &empty);
+            EXPECT_EQ(empty, c.empty);
+            if (std::isnan(c.value)) {
+                EXPECT_TRUE(std::isnan(read)) << read;
+            } else {
+                EXPECT_DOUBLE_EQ(read, c.value);
+            }
+        }
+    }
 }
 
 // A text that cannot be read is refused quoting it whole and naming the part that could not be

@@ -3,6 +3,8 @@
 // rule, and a motor that cannot exist is refused. With TIVALO_SHOTS set to a folder, each page is
 // saved there in the light and the dark theme.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -11,12 +13,16 @@
 #include <QTest>
 
 #include <functional>
+#include <map>
+#include <vector>
 #include <string>
 
 #include "core/html_text_test_support.h"
 #include "core/qt_convert.h"
 #include "core/text_test_support.h"
 #include "tools/pages/energi_page.h"
+#include "tools/pages/enheder_page.h"
+#include "tools/pages/farve_page.h"
 #include "tools/pages/kabel_page.h"
 #include "tools/pages/komp_page.h"
 #include "tools/pages/motor_page.h"
@@ -204,6 +210,95 @@ TEST_F(CalculatorMessagesTest, RefusalsQuoteTheTextAndNameWhatCouldNotBeRead)
     EXPECT_TRUE(has(sheet, "✗ Passer ikke")) << sheet;
     EXPECT_FALSE(has(sheet, "✓ Passer")) << sheet;
     shootAt(trafo, trafo.resultArea->view(), QStringLiteral("Ideel transformer"), "calc_trafo_one_verdict");
+}
+
+// A text pasted (Ctrl+V into the real field) or typed is read as meant or refused for its own
+// reason: two values pasted from two lines or two cells are two, never one number; "ohms" is the
+// ohm; a field of no-break spaces is empty; the colour code and the unit converter refuse as every
+// field does.
+TEST_F(CalculatorMessagesTest, PastedTextsAreReadOrRefusedForTheirOwnReason)
+{
+    struct Case {
+        const char* route;
+        std::map<std::string, std::string> typed;  // the other fields, typed first
+        const char* field;
+        const char* pasted;
+        const char* shown;   // what the page then shows (message, then sheet), in part
+        const char* absent;  // what it must not show
+    };
+    const Case cases[] = {
+        {"trafo",
+         {{"U_S", "23"}, {"S", "60"}},
+         "U_P",
+         "230\n400",
+         "Jeg kan ikke læse UP (du skrev 230\u23CE400).",
+         "230400"},
+        {"trafo",
+         {{"U_S", "23"}, {"S", "60"}},
+         "U_P",
+         "230\r\n400",
+         "Jeg kan ikke læse UP (du skrev 230\u23CE400).",
+         "230400"},
+        {"trafo",
+         {{"U_S", "23"}, {"S", "60"}},
+         "U_P",
+         "230\t400",
+         "Jeg kan ikke læse UP (du skrev 230\u21E5400).",
+         "230400"},
+        {"trafo", {{"U_S", "23"}, {"S", "60"}}, "U_P", "230\n", "UP = 230 V", "Jeg kan ikke læse"},
+        {"trafo", {{"U_S", "23"}, {"S", "60"}}, "U_P", "230\u202F000", "UP230000 V", "Jeg kan ikke læse"},
+        {"trefase", {{"U_N", "400"}, {"I_N", "10"}}, "U_F", "\u00A0", "UF230,94 V", "Jeg kan ikke læse"},
+        {"trefase", {{"U_N", "400"}, {"I_N", "10"}}, "U_F", "\u2009\u00A0 ", "UF230,94 V", "Jeg kan ikke læse"},
+        {"trefase", {{"U_N", "400"}}, "R", "4,7 ohms", "R = 4,7 ohms = 4,7 Ω", "skal skrives"},
+        {"trefase", {{"U_N", "400"}}, "R", "4,7 kohms", "R = 4,7 kohms = 4700 Ω", "skal skrives"},
+        {"farve", {}, "Rv", "4k7", "Jeg kan ikke læse R (du skrev 4k7).", "Skriv en positiv værdi."},
+        {"farve", {}, "Rv", "4,7 kV", "R skal skrives i Ω (du skrev 4,7 kV).", "Skriv en positiv værdi."},
+        {"farve", {}, "Rv", "4,7 kohms", "Nærmeste standardværdi i E12-rækken: 4,7 kΩ", "Jeg kan ikke læse"},
+        {"farve", {}, "Rv", "-5", "Skriv en positiv værdi.", "Jeg kan ikke læse"},
+        {"enheder",
+         {},
+         "ev",
+         "5 g",
+         "Værdien skal skrives i kg – skriv tallet uden enhed, eller skriv g under Enhed (du skrev 5 g).",
+         "Jeg kan ikke læse"},
+        {"enheder", {}, "ev", "5", "(ingen)5000 g", "kkg"},
+    };
+    int shot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.route) + " " + c.field + " " + ::testing::PrintToString(std::string(c.pasted)));
+        app::Page& page = pageOf<app::Page>(c.route);
+        std::vector<const app::SheetView*> views;
+        QLineEdit* edit = nullptr;
+        QPushButton* button = nullptr;
+        if (auto* tool = dynamic_cast<app::ToolPage*>(&page)) {
+            fill(tool->card, c.typed);
+            edit = tool->card->field(app::toQ(c.field))->edit;
+            button = tool->primaryButton;
+            views = {tool->messageView, tool->resultArea->view()};
+        } else if (auto* farve = dynamic_cast<app::FarvePage*>(&page)) {
+            edit = farve->valueField->edit;
+            views = {farve->bandsView};
+        } else if (auto* enheder = dynamic_cast<app::EnhederPage*>(&page)) {
+            click(enheder->tabs.front());  // "Præfikser"
+            type(enheder->unitEdit, "kg");
+            edit = enheder->valueField->edit;
+            views = {enheder->resultView};
+        }
+        ASSERT_NE(edit, nullptr);
+        type(edit, "");
+        edit->setFocus();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(edit->text(), QString::fromUtf8(c.pasted));
+        if (button) click(button);
+        settle();
+        std::string shown;
+        for (const app::SheetView* view : views)
+            if (!view->isHidden()) shown += app::readableText(view->html()) + "\n";
+        EXPECT_TRUE(has(shown, c.shown)) << shown;
+        EXPECT_FALSE(has(shown, c.absent)) << shown;
+        shoot(QStringLiteral("calc_pasted_%1").arg(++shot));
+    }
 }
 
 TEST_F(CalculatorMessagesTest, TypedValuesAgreeByTheOneRule)

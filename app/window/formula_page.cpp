@@ -14,6 +14,7 @@
 #include "worked/solution.h"
 #include "formulas/catalogue.h"
 #include "formulas/formula.h"
+#include "formulas/formula_quantities.h"
 #include "formulas/lookups.h"
 #include "tools/solvers/tool_inputs.h"
 #include "widgets/card.h"
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace app {
 
@@ -156,7 +158,7 @@ void FormulaPage::styleNote()
 void FormulaPage::solve()
 {
     for (ValueField* field : card->fields()) field->edit->setPlaceholderText(QString());
-    const fl::ToolInputs inputs = fl::parseToolInputs(fieldValues(card), fieldUnits(card));
+    fl::ToolInputs inputs = fl::parseToolInputs(fieldValues(card), fieldUnits(card));
 
     if (!inputs.unreadable.empty()) {
         for (const std::string& symbol : inputs.unreadable)
@@ -168,6 +170,15 @@ void FormulaPage::solve()
         for (const std::string& part : {fl::wrongUnitText(inputs), fl::twoReadingsText(inputs)})
             if (!part.empty()) text += (text.empty() ? "" : " ") + part;
         resultArea->setHtml(htmlMessageBox(text, true));
+        return;
+    }
+    // A quantity typed here is held to the range, and read per cent, as the calculators' fields of it.
+    const std::vector<fl::FieldQuantity> ranges = fl::formulaFieldQuantities(*formula);
+    const fl::PerCentReading perCent = fl::readPerCents(inputs, ranges);
+    const std::string outOfRange =
+        perCent.refusal.empty() ? fl::rangeRefusals(inputs.values, inputs.texts, ranges) : perCent.refusal;
+    if (!outOfRange.empty()) {
+        resultArea->setHtml(htmlMessageBox(outOfRange, true));
         return;
     }
     if (inputs.empty.empty()) {
@@ -193,22 +204,28 @@ void FormulaPage::solve()
     }
 
     auto outcome = std::make_shared<SolveOutcome>();
-    resultArea->show([f = formula, values = inputs.values, texts = inputs.readings, target, outcome] {
-        try {
-            const fl::Calc calc = fl::formulaSolution(*f, values, texts, target);
-            outcome->value = calc.value;
-            outcome->failed = false;
-            return calc.html;
-        } catch (...) {
-            outcome->failed = true;
-            return htmlMessageBox(fl::noRealAnswerText, true);
-        }
-    });
+    const fl::FormulaVar* sought = fl::findVar(*formula, target);
+    const std::optional<fl::Quantity> quantity = sought ? fl::formulaQuantity(*sought) : std::nullopt;
+    const std::string unit = sought ? sought->unit : std::string();
+    const std::string note = perCent.note.empty() ? "" : htmlMessageBox(perCent.note, false);
+    resultArea->show(
+        [f = formula, values = inputs.values, texts = inputs.readings, target, outcome, quantity, unit, note] {
+            try {
+                const fl::Calc calc = fl::formulaSolution(*f, values, texts, target);
+                // A value no installation has is said so, never given as the answer.
+                const std::string impossible = quantity ? fl::resultRefusal(*quantity, calc.value, target, unit) : "";
+                outcome->value = calc.value;
+                outcome->failed = !impossible.empty();
+                return impossible.empty() ? note + calc.html : htmlMessageBox(impossible, true);
+            } catch (...) {
+                outcome->failed = true;
+                return htmlMessageBox(fl::noRealAnswerText, true);
+            }
+        });
     if (!outcome->failed) {
         if (ValueField* field = card->field(toQ(target)))
             field->edit->setPlaceholderText(toQ("= " + formatNumber(outcome->value, 5)));
-        const fl::FormulaVar* var = fl::findVar(*formula, target);
-        host->addResult(target, outcome->value, var ? var->unit : std::string());
+        host->addResult(target, outcome->value, unit);
     }
     scrollToWidget(resultArea);
 }

@@ -2,6 +2,7 @@
 
 #include "core/display_scope_test_support.h"
 #include "core/html.h"
+#include "core/html_text_test_support.h"
 #include "core/qt_convert.h"
 #include "core/text_test_support.h"
 #include "worked/solution.h"
@@ -18,6 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -172,14 +176,111 @@ TEST_F(FormulaPageTest, ASolvedFormulaFillsThePlaceholderAndTheRecentResults)
     }
 
     // A solve that fails shows the no-real-answer box and records nothing.
-    fill({{"U", "230"}, {"I", ""}, {"R", "0"}});
+    page_ = std::make_unique<FormulaPage>(fl::findFormula("pyth"), &window);
+    fill({{"c", "3"}, {"a", ""}, {"b", "5"}});
     page_->solveButton->click();
     EXPECT_EQ(result(), app::htmlMessageBox("Der findes intet reelt svar med disse tal. Tjek dem – fx skal hypotenusen "
                                             "være den længste side, og man kan ikke dividere med 0.",
                                             true));
-    EXPECT_TRUE(field("I")->edit->placeholderText().isEmpty());
-    EXPECT_TRUE(field("R")->edit->placeholderText().isEmpty());
+    EXPECT_TRUE(field("a")->edit->placeholderText().isEmpty());
     EXPECT_EQ(resultsBar(window)->results().size(), 1u);
+}
+
+// A formula page holds each quantity to the range of the calculators' field of it, and reads a
+// per cent as they do: η typed "87" is 87 %, "1,05" neither; a cos φ of 85 is refused; and a worked
+// value no installation has is said so in place of an answer, recording nothing.
+TEST_F(FormulaPageTest, AQuantityKeepsTheCalculatorsRangeTypedOrWorked)
+{
+    const DisplaySettingsScope comma(true);
+    struct Case {
+        const char* formula;
+        std::vector<std::pair<const char*, const char*>> typed;
+        const char* sought;
+        double value;      // NaN: refused
+        const char* said;  // the refusal, or a note shown above the worked solution
+    };
+    // The values from the formulas' definitions, worked here.
+    const double motor = std::sqrt(3.0) * 400 * 16.8 * 0.84 * 0.87;
+    const Case cases[] = {
+        {"motI3",
+         {{"U_N", "400"}, {"I_N", "16,8"}, {"cosphi", "0,84"}, {"eta", "87"}},
+         "P_2",
+         motor,
+         "η er skrevet i procent – der regnes med η = 0,87."},
+        {"motI3", {{"U_N", "400"}, {"I_N", "16,8"}, {"cosphi", "0,84"}, {"eta", "87 %"}}, "P_2", motor, ""},
+        {"motI3", {{"U_N", "400"}, {"I_N", "16,8"}, {"cosphi", "0,84"}, {"eta", "0,87"}}, "P_2", motor, ""},
+        {"motI3",
+         {{"U_N", "400"}, {"I_N", "16,8"}, {"cosphi", "0,84"}, {"eta", "1,05"}},
+         "P_2",
+         NAN,
+         "η skal være under 1 – fx 0,87 eller 87 % (du skrev 1,05)."},
+        {"motI3",
+         {{"U_N", "400"}, {"I_N", "16,8"}, {"cosphi", "0,84"}, {"eta", "105 %"}},
+         "P_2",
+         NAN,
+         "Virkningsgraden η skal være større end 0 og højst 1 (eller 100 %) (du skrev 105 %)."},
+        {"Pac",
+         {{"U", "230"}, {"I", "10"}, {"cosphi", "85"}},
+         "P",
+         NAN,
+         "Effektfaktoren cos φ skal være større end 0 og højst 1 (du skrev 85)."},
+        {"Pac",
+         {{"U", "-230"}, {"I", "10"}, {"cosphi", "0,85"}},
+         "P",
+         NAN,
+         "Spændingen U kan ikke være negativ (du skrev -230)."},
+        {"motEta", {{"eta", "87"}, {"P_1", "10000"}}, "P_2", 8700, "η er skrevet i procent – der regnes med η = 0,87."},
+        {"cosZ",
+         {{"R", "40"}, {"Z", "20"}},
+         "cosphi",
+         NAN,
+         "Med disse tal bliver effektfaktoren cos φ = 2, men den skal være større end 0 og højst 1 – tjek "
+         "værdierne."},
+        {"cosZ", {{"R", "20"}, {"Z", "20"}}, "cosphi", 1, ""},
+        // An impedance's resistance may be none, as the AC calculator's may.
+        {"ZRL", {{"R", "0"}, {"XL", "30"}}, "Z", 30, ""},
+        {"ohm", {{"U", "230"}, {"R", "0"}}, "I", NAN, "Modstanden R skal være større end 0 (du skrev 0)."},
+        {"enEta",
+         {{"P_ud", "1200"}, {"P_ind", "1000"}},
+         "eta",
+         NAN,
+         "Med disse tal bliver virkningsgraden η = 1,2, men den skal være større end 0 og højst 1 (eller 100 %) – "
+         "tjek værdierne."},
+        {"vd2",
+         {{"U", "220"}, {"UB", "230"}},
+         "dU",
+         NAN,
+         "Med disse tal bliver spændingen ΔU = −10 V, men den kan ikke være negativ – tjek værdierne."},
+        {"wire",
+         {{"RL", "-0,5"}, {"rho", "0,0175"}, {"q", "2,5"}},
+         "l",
+         NAN,
+         "Modstanden RL kan ikke være negativ (du skrev -0,5)."},
+    };
+    app::MainWindow& window = openWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.formula) + " " + c.said);
+        page_ = std::make_unique<FormulaPage>(fl::findFormula(c.formula), &window);
+        for (app::ValueField* f : page_->card->fields()) f->setText(QString());
+        for (const auto& [id, text] : c.typed) field(id)->setText(QString::fromUtf8(text));
+        const std::size_t recorded = resultsBar(window)->results().size();
+        page_->solveButton->click();
+        const std::string shown = app::readableText(result());
+        if (std::isnan(c.value)) {
+            EXPECT_EQ(shown, c.said);
+            EXPECT_TRUE(has(result(), "bad")) << result();
+            EXPECT_FALSE(has(shown, "FACIT")) << shown;
+            EXPECT_TRUE(field(c.sought)->edit->placeholderText().isEmpty());
+            EXPECT_EQ(resultsBar(window)->results().size(), recorded);
+            continue;
+        }
+        EXPECT_TRUE(has(shown, c.said)) << shown;
+        EXPECT_TRUE(has(shown, "FACIT")) << shown;
+        EXPECT_EQ(field(c.sought)->edit->placeholderText(), app::toQ("= " + app::formatNumber(c.value, 5)));
+        ASSERT_FALSE(resultsBar(window)->results().empty());
+        EXPECT_EQ(resultsBar(window)->results().front().name, c.sought);
+        EXPECT_NEAR(resultsBar(window)->results().front().value, c.value, 1e-9 * c.value);
+    }
 }
 
 TEST_F(FormulaPageTest, ClearPutsBackThePresets)

@@ -12,6 +12,9 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <optional>
+#include <set>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,13 +25,18 @@
 #include "core/format.h"
 #include "core/html_text_test_support.h"
 #include "core/qt_convert.h"
+#include "core/symbols.h"
+#include "core/value_ranges.h"
 #include "engine/eval_input.h"
 #include "engine/reading_question.h"
 #include "engine/typed_number_test_support.h"
+#include "formulas/formula.h"
+#include "formulas/formula_quantities.h"
 #include "practice/engine/practice_stats.h"
 #include "practice/pages/eksamen_page.h"
 #include "practice/pages/ovelser_page.h"
 #include "tools/pages/farve_page.h"
+#include "tools/pages/motor_page.h"
 #include "tools/pages/short_circuit_pages.h"
 #include "widgets/calc_panel.h"
 #include "widgets/calc_values.h"
@@ -320,6 +328,95 @@ protected:
     std::string preview_;  // the calculator's preview of the line before Return, as text
     std::string held_;     // the text the entry point holds: what was typed, unless it cuts it short
 };
+
+// Every quantity field of every formula page is an entry point of its quantity: values around the
+// ends of the quantity's range, generated and typed as a person types them, are refused or taken as
+// the one range rule has it, η read per cent as the motor calculator reads it; and where the motor
+// calculator has a field of the same id, it says of the same text what the formula page says.
+TEST_F(TypedEntryPointsTest, EveryFormulaFieldKeepsTheRangeOfItsQuantity)
+{
+    const DisplaySettingsScope comma(true);
+    std::mt19937 rng(1091);
+    auto& motor = pageOf<app::MotorPage>("motor");
+    const std::map<std::string, std::string> plate{{"U_N", "400"},  {"I_N", "11"}, {"cosphi", "0,83"},
+                                                   {"P_2", "5,5k"}, {"f", "50"},   {"nr", "1445"}};
+    const auto motorSays = [&](const std::string& id, const std::string& text) {
+        auto fields = plate;
+        fields[id] = text;
+        motor.setFields(fields);
+        click(motor.primaryButton);
+        return shownIn(motor.messageView);
+    };
+    std::set<std::string> motorIds;
+    for (const app::ValueField* f : motor.fields) motorIds.insert(app::toStd(f->id()));
+
+    int refused = 0, taken = 0, compared = 0;
+    for (const fl::Formula& formula : fl::formulas()) {
+        SCOPED_TRACE(formula.id);
+        app::FormulaPage& page = pageOf<app::FormulaPage>(formula.id.c_str());
+        for (const fl::FormulaVar& var : formula.vars) {
+            const std::optional<fl::Quantity> quantity = fl::formulaQuantity(var);
+            if (!quantity) continue;
+            const fl::ValueRange& range = fl::valueRange(*quantity);
+            // Around each end of the range: on it, a little beyond it, well inside it.
+            std::uniform_real_distribution<double> share(0.01, 0.99);
+            std::vector<double> values{
+                range.low, range.low - 1 - 100 * share(rng),
+                range.low + (std::isinf(range.high) ? 1000 : range.high - range.low) * share(rng)};
+            if (std::isfinite(range.high)) values.insert(values.end(), {range.high, range.high * (1 + share(rng))});
+            std::vector<std::string> texts;
+            for (double v : values) texts.push_back(app::formatNumber(v, 4));
+            if (*quantity == fl::Quantity::Efficiency)
+                texts.insert(texts.end(), {"87", "1,05", "87 %", "150 %", "100"});
+            app::ValueField* field = page.card->field(app::toQ(var.symbol));
+            ASSERT_NE(field, nullptr);
+            for (const std::string& text : texts) {
+                SCOPED_TRACE(var.symbol + " = " + text);
+                for (app::ValueField* f : page.card->fields()) type(f->edit, "");
+                type(field->edit, text);
+                click(page.solveButton);
+                const std::string shown = shownIn(page.resultArea->view());
+                // The value as the reader reads it, then as a per cent where η is typed without its sign.
+                const app::QuantityReading r = app::readQuantity(text, readUnit(field));
+                ASSERT_TRUE(r.ok()) << text;
+                double v = r.value;
+                std::string refusal;
+                const std::string label = app::readableText(fl::fieldLabel(*quantity, var.symbol));
+                if (*quantity == fl::Quantity::Efficiency && !r.perCent && v > 1 && v < 2)
+                    refusal = app::symbolHtml(var.symbol) + " skal være under 1 – fx 0,87 eller 87 % (du skrev " +
+                              text + ").";
+                else if (*quantity == fl::Quantity::Efficiency && !r.perCent && v > 1 && v <= 100)
+                    v /= 100;
+                const bool above = range.highIncluded ? v > range.high : v >= range.high;
+                const bool below = range.lowIncluded ? v < range.low : v <= range.low;
+                if (refusal.empty() && (above || below))
+                    refusal =
+                        app::readableText(fl::rangeRefusal(*quantity, v, fl::fieldLabel(*quantity, var.symbol), text));
+                if (refusal.empty()) {
+                    ++taken;
+                    ASSERT_FALSE(has(shown, "(du skrev " + text)) << shown;
+                } else {
+                    ++refused;
+                    ASSERT_EQ(shown, refusal);
+                    ASSERT_TRUE(has(refusal, label) || *quantity == fl::Quantity::Efficiency) << refusal;
+                }
+                if (motorIds.count(var.symbol)) {
+                    ++compared;
+                    const std::string said = motorSays(var.symbol, text);
+                    if (refusal.empty()) {
+                        ASSERT_FALSE(has(said, "(du skrev " + text)) << said;
+                    } else {
+                        ASSERT_TRUE(has(said, refusal)) << said << "\nexpected: " << refusal;
+                    }
+                }
+            }
+        }
+    }
+    // The generated values fell on both sides of the ranges, and the motor saw both.
+    EXPECT_GT(refused, 100);
+    EXPECT_GT(taken, 100);
+    EXPECT_GT(compared, 20);
+}
 
 TEST_F(TypedEntryPointsTest, WithTheDecimalCommaEveryEntryPointReadsAsTheReader)
 {

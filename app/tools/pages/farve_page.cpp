@@ -5,6 +5,7 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/strings.h"
 #include "core/html.h"
 #include "engine/eval_input.h"
 #include "engine/reading_question.h"
@@ -205,6 +206,12 @@ void FarvePage::rev()
     // "4.700" may be 4,7 Ω or 4 700 Ω: asked, never coloured as either.
     if (const std::string question = twoReadingsQuestion(read); !question.empty()) {
         bandsView->setBuilder([question] { return htmlMessageBox(question, true); });
+        return;
+    }
+    // What cannot be read is refused as every field refuses it ("4k7", "4,7 kV").
+    if (!read.ok()) {
+        const std::string refusal = readingRefusal(read, htmlValueSpan("Rv"), htmlAttrEscape(read.typed));
+        bandsView->setBuilder([refusal] { return htmlMessageBox(refusal, true); });
         return;
     }
     bandsView->setBuilder([value, tolerance] { return fl::colourBands(value, tolerance); });

@@ -167,10 +167,13 @@ TEST_F(FarvePageTest, TypedValueShowsItsRings)
     EXPECT_TRUE(has(bands(), "<b>5 ringe:</b> gul – violet – sort – brun – guld"));
     p().toleranceBox->setCurrentIndex(0);
     EXPECT_TRUE(has(bands(), "<b>4 ringe:</b> gul – violet – rød – brun"));
-    for (const char* bad : {"abc", "-5", "0"}) {
+    for (const char* bad : {"-5", "0"}) {
         type(p().valueField, bad);
         EXPECT_TRUE(has(bands(), "Skriv en positiv værdi.")) << bad;
     }
+    // What cannot be read is refused as every field refuses it, quoting the text.
+    type(p().valueField, "abc");
+    EXPECT_TRUE(has(bands(), "Jeg kan ikke læse <span class=\"v\">R</span> (du skrev abc).")) << bands();
     type(p().valueField, "");
     EXPECT_EQ(bands(), "");
     EXPECT_FALSE(p().bandsView->hasProducer());

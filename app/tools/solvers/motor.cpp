@@ -64,22 +64,6 @@ std::string rangeError(const ToolInputs& in)
     return "";
 }
 
-// Whether the id's text carries its own per cent sign ("87 %"), read as a fraction already.
-bool percentSign(const ToolInputs& in, const std::string& id)
-{
-    const auto reading = in.readings.find(id);
-    return reading != in.readings.end() && reading->second.perCent;
-}
-
-// η written as a number between 1 and 2 ("1,05") is neither a fraction nor a per cent anyone writes.
-std::string etaRefusal(const ToolInputs& in)
-{
-    const double eta = inputOr(in, "eta");
-    if (!(eta > 1 && eta < 2) || percentSign(in, "eta")) return "";
-    return app::htmlValueSpan("eta") + " skal være under 1 – fx 0,87 eller 87 % (du skrev " +
-           app::htmlAttrEscape(in.texts.at("eta")) + ").";
-}
-
 // The quantity written with the digits it takes to tell it from the other one it is compared with:
 // "P2 = 6478,05 W" beside "P1 = 6478 W", never both "6478 W".
 std::string larger(const MotorRun& run, const char* id, const char* other)
@@ -319,17 +303,12 @@ ToolOut motorSolve(const std::map<std::string, std::string>& fields, bool threeP
         out.message = box(unreadableText(run.in), true);
         return out;
     }
-    if (const std::string refusal = etaRefusal(run.in); !refusal.empty()) {
-        out.message = box(refusal, true);
+    const PerCentReading perCent = readPerCents(run.in, {{"eta", Quantity::Efficiency}});
+    if (!perCent.refusal.empty()) {
+        out.message = box(perCent.refusal, true);
         return out;
     }
-    auto eta = run.in.values.find("eta");
-    if (eta != run.in.values.end() && eta->second > 1 && eta->second <= 100 && !percentSign(run.in, "eta")) {
-        eta->second /= 100;
-        run.in.halfUnits["eta"] /= 100;
-        run.notes +=
-            box("η er skrevet i procent – der regnes med η = " + app::formatNumber(eta->second, 5) + ".", false);
-    }
+    if (!perCent.note.empty()) run.notes += box(perCent.note, false);
     if (const std::string error = rangeError(run.in); !error.empty()) {
         out.message = box(error, true);
         return out;

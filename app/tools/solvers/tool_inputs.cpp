@@ -1,6 +1,8 @@
 #include "tools/solvers/tool_inputs.h"
 
+#include "core/format.h"
 #include "core/html.h"
+#include "core/symbols.h"
 #include "core/strings.h"
 #include "core/value_input.h"
 #include "engine/eval_input.h"
@@ -140,6 +142,31 @@ std::string refuseTyped(const ToolInputs& inputs, const std::vector<FieldQuantit
     if (!inputs.unreadable.empty()) return app::htmlMessageBox(unreadableText(inputs), true);
     const std::string refusals = rangeRefusals(inputs.values, inputs.texts, ranges);
     return refusals.empty() ? std::string() : app::htmlMessageBox(refusals, true);
+}
+
+PerCentReading readPerCents(ToolInputs& inputs, const std::vector<FieldQuantity>& fields)
+{
+    std::vector<std::string> refusals, notes;
+    for (const FieldQuantity& field : fields) {
+        if (field.quantity != Quantity::Efficiency) continue;
+        const auto value = inputs.values.find(field.id);
+        // A per cent with its sign ("87 %") is a fraction already.
+        if (value == inputs.values.end() || readingOf(inputs, field.id).perCent) continue;
+        double& v = value->second;
+        if (v > 1 && v < 2) {
+            refusals.push_back(app::htmlValueSpan(field.id) + " skal være under 1 – fx 0,87 eller 87 % (du skrev " +
+                               app::htmlAttrEscape(inputs.texts.at(field.id)) + ").");
+        } else if (v > 1 && v <= 100) {
+            v /= 100;
+            inputs.halfUnits[field.id] /= 100;
+            app::QuantityReading& reading = inputs.readings[field.id];
+            reading.value /= 100;
+            reading.halfUnit /= 100;
+            notes.push_back(app::symbolHtml(field.id) + " er skrevet i procent – der regnes med " +
+                            app::symbolHtml(field.id) + " = " + app::formatNumber(v, 5) + ".");
+        }
+    }
+    return {app::joinStrings(refusals, " "), app::joinStrings(notes, " ")};
 }
 
 std::string joinVarNames(const std::vector<std::string>& names)

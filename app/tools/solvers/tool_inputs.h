@@ -89,6 +89,15 @@ double halfUnitOf(const ToolInputs& inputs, const std::string& id);
 // with: "Jeg kan ikke læse …" for unreadable fields, else every value out of its range.
 std::string refuseTyped(const ToolInputs& inputs, const std::vector<FieldQuantity>& ranges);
 
+// What the per-cent reading of the fields made of them. An efficiency typed as a per cent without
+// its sign ("87") is read as that per cent (0,87), the value, its reading and its half unit alike;
+// one between 1 and 2 ("1,05") is neither a fraction nor a per cent anyone writes, and refused.
+struct PerCentReading {
+    std::string refusal;  // "η skal være under 1 – fx 0,87 eller 87 % (du skrev 1,05)."; "" for none
+    std::string note;     // "η er skrevet i procent – der regnes med η = 0,87."; "" for none
+};
+PerCentReading readPerCents(ToolInputs& inputs, const std::vector<FieldQuantity>& fields);
+
 // Each name as a value span, joined with ", "; "" for none.
 std::string joinVarNames(const std::vector<std::string>& names);
 

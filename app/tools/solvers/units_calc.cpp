@@ -10,6 +10,8 @@
 #include "core/html.h"
 #include "core/value_ranges.h"
 #include "core/strings.h"
+#include "core/value_input.h"
+#include "engine/eval_input.h"
 #include "tools/solvers/calc_tables.h"
 #include "tools/solvers/tool_inputs.h"
 
@@ -61,14 +63,38 @@ std::string crossSection(double d, double q, const UnitsTyped& typed)
     return "";
 }
 
+// A unit that holds a prefix of its own ("kW", "mA", "kg") as the unit without it and the prefix's
+// factor; any other unit as itself and 1. A square unit keeps its prefix: km² is no 1000 m².
+struct Unprefixed {
+    std::string unit;
+    double factor;
+};
+
+Unprefixed withoutOwnPrefix(const std::string& unit)
+{
+    const std::string base = app::typedBaseUnit("1 " + unit);
+    if (!base.empty() && base != unit && base.find("\u00B2") == std::string::npos) {
+        const double factor = app::readQuantity("1 " + unit, base).value;
+        if (std::isfinite(factor) && factor > 0) return {base, factor};
+    }
+    // The kilogram: the gram is no unit the reader knows, its prefixes are.
+    const std::string gram = "g";
+    if (unit.size() > gram.size() && app::endsWith(unit, gram)) {
+        const auto prefix = app::prefixFactors.find(unit.substr(0, unit.size() - gram.size()));
+        if (prefix != app::prefixFactors.end()) return {gram, prefix->second};
+    }
+    return {unit, 1};
+}
+
 std::string prefixTable(double v, const std::string& unitText)
 {
-    const std::string unit = app::htmlEscape(app::trim(unitText));
+    const Unprefixed own = withoutOwnPrefix(app::trim(unitText));
+    const std::string unit = app::htmlEscape(own.unit);
     Pairs pairs;
     for (const Prefix& prefix : prefixes) {
         const std::string label = prefix.label;
         const std::string symbol = label == "(ingen)" ? "" : app::splitString(label, ' ').front();
-        pairs.emplace_back(label, app::formatNumber(v / prefix.factor, 6) + " " + symbol + unit);
+        pairs.emplace_back(label, app::formatNumber(v * own.factor / prefix.factor, 6) + " " + symbol + unit);
     }
     return pairTable(pairs);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/html_text_test_support.h"
+#include "core/text_test_support.h"
 
 #include <cmath>
 #include <limits>
@@ -229,6 +230,33 @@ TEST_F(UnitsCalc, PrefixesWithTheTypedUnit)
     EXPECT_EQ(row(fl::unitsCalc("Præfikser", 0.05, "A", 0, nan, nan), "m (milli, 10⁻³)"), "50 mA");
     // Typed text is escaped.
     EXPECT_EQ(row(fl::unitsCalc("Præfikser", 1, "<i>V", 0, nan, nan), "(ingen)"), "1 &lt;i>V");
+}
+
+// A prefix stands only before a unit without one of its own: 5 kg is 5000 g under "(ingen)", never
+// "5 kg" beside "0,005 Mkg"; every value the table shows reads back as the value typed.
+TEST_F(UnitsCalc, APrefixStandsOnlyBeforeAUnitWithoutItsOwn)
+{
+    struct Case {
+        double v;
+        const char* unit;
+        const char* base;  // the unit without its own prefix
+        double inBase;     // v in base, from the prefix's definition
+    };
+    const Case cases[] = {
+        {5, "kg", "g", 5000},   {5, "mg", "g", 0.005},    {5, "kW", "W", 5000},   {2, "MW", "W", 2e6},
+        {50, "mA", "A", 0.05},  {4, "mm", "m", 0.004},    {5, "kWh", "Wh", 5000}, {5, "g", "g", 5},
+        {4700, "Ω", "Ω", 4700}, {3, "kVAr", "VAr", 3000}, {0.5, "µF", "F", 5e-7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        const std::string html = fl::unitsCalc("Præfikser", c.v, c.unit, 0, nan, nan);
+        const std::string base = c.base;
+        EXPECT_EQ(row(html, "(ingen)"), app::formatNumber(c.inBase, 6) + " " + base);
+        EXPECT_EQ(row(html, "k (kilo, 10³)"), app::formatNumber(c.inBase / 1e3, 6) + " k" + base);
+        EXPECT_EQ(row(html, "M (mega, 10⁶)"), app::formatNumber(c.inBase / 1e6, 6) + " M" + base);
+        EXPECT_EQ(row(html, "m (milli, 10⁻³)"), app::formatNumber(c.inBase * 1e3, 6) + " m" + base);
+        for (const char* doubled : {"kkg", "mkg", "MkW", "kkW", "mmA", "µµF"}) EXPECT_FALSE(has(html, doubled)) << html;
+    }
 }
 
 // One micro sign everywhere: the one the input reader takes as micro.
