@@ -19,6 +19,13 @@ namespace {
 
 const std::string kPrefix = "fs_";
 
+// The UTF-8 byte-order mark some editors put before a file's text; skipped when a data file is
+// read, never written.
+std::size_t byteOrderMarkBytes(const std::string& text)
+{
+    return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+}
+
 enum class ReadResult { Ok, Missing, Failed };
 
 // Only a regular file is read: a FIFO or device in its place would block or never end, so
@@ -198,6 +205,30 @@ std::string fileStamp(const std::tm& tm)
     return s;
 }
 
+// "Tivalo data før hentning 2026-03-05 15.07.09.json" beside the data file, in local time: a name
+// the user knows by its date, shown by a file dialog that asks for "*.json".
+std::string importCopyPathOf(const std::string& path)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    std::string base = folderOf(path) + "/Tivalo data før hentning ";
+    appendPadded(base, tm.tm_year + 1900, 4);
+    base += '-';
+    appendPadded(base, tm.tm_mon + 1, 2);
+    base += '-';
+    appendPadded(base, tm.tm_mday, 2);
+    base += ' ';
+    appendPadded(base, tm.tm_hour, 2);
+    base += '.';
+    appendPadded(base, tm.tm_min, 2);
+    base += '.';
+    appendPadded(base, tm.tm_sec, 2);
+    std::string name = base + ".json";
+    for (int i = 2; exists(name); ++i) name = base + " (" + intToString(i) + ").json";
+    return name;
+}
+
 // Day and month of "2026-03-05..." read without anything that can throw.
 bool readDayOrMonth(const std::string& text, std::size_t at, int& out)
 {
@@ -217,10 +248,20 @@ void DataStore::setEntry(Entries& entries, const std::string& storageKey, std::s
     entries[storageKey] = std::move(entry);
 }
 
-void DataStore::copyEntries(const Json& document, Entries& entries)
+std::size_t DataStore::copyEntries(const Json& document, Entries& entries)
 {
-    for (const auto& [key, value] : document.get("data").members())
-        if (startsWith(key, kPrefix) && value.isString()) setEntry(entries, key, value.text);
+    std::size_t passedOver = 0;
+    for (const auto& [key, value] : document.members())
+        if (key != "app" && key != "data" && key != "saved" && key != "version") ++passedOver;
+    const Json& data = document.get("data");
+    if (!data.isNull() && !data.isObject()) ++passedOver;
+    for (const auto& [key, value] : data.members()) {
+        if (startsWith(key, kPrefix) && value.isString())
+            setEntry(entries, key, value.text);
+        else
+            ++passedOver;
+    }
+    return passedOver;
 }
 
 void DataStore::setPath(const std::string& path)
@@ -232,6 +273,7 @@ void DataStore::setPath(const std::string& path)
     damaged_ = false;
     saveFailed_ = false;
     keptCopy_.clear();
+    passedOver_ = 0;
 }
 
 std::string DataStore::path() const
@@ -247,18 +289,28 @@ bool DataStore::load()
     if (path_.empty()) return false;
     std::string bytes;
     ReadResult read = readWholeFile(path_, bytes);
+    passedOver_ = 0;
     if (read != ReadResult::Ok) {
         damaged_ = read == ReadResult::Failed;
         return false;
     }
+    if (const std::size_t mark = byteOrderMarkBytes(bytes)) bytes.erase(0, mark);
     Json document;
     if (!Json::tryParse(bytes, document) || !document.isObject()) {
         damaged_ = true;
         return false;
     }
-    damaged_ = false;
-    entries_.clear();
-    copyEntries(document, entries_);
+    Entries entries;
+    const std::size_t passedOver = copyEntries(document, entries);
+    // JSON with nothing of the program's in it is as damaged as a file that does not parse.
+    if (entries.empty() && passedOver > 0) {
+        damaged_ = true;
+        return false;
+    }
+    // What is passed over would be gone at the next save: the file is kept whole before it.
+    damaged_ = passedOver > 0;
+    passedOver_ = passedOver;
+    entries_.swap(entries);
     ++changes_;
     written_ = changes_;  // what the file holds
     return true;
@@ -369,12 +421,11 @@ bool DataStore::writeLatest(bool force)
     return ok;
 }
 
-bool DataStore::writeFile(const std::string& path, const Entries& entries, bool keepDamaged, std::string& keptCopy)
+bool DataStore::writeTemporary(const std::string& tmp, const Entries& entries)
 {
     // This process's own name: another program's save in the same folder never shares it. A
     // file of that name is one a save of this process left (it unlinks it at every failure) or
     // one of an ended process that had the same id.
-    const std::string tmp = temporaryPathOf(path);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return false;
     FileSink sink(fd);
@@ -382,8 +433,17 @@ bool DataStore::writeFile(const std::string& path, const Entries& entries, bool 
     bool ok = sink.finish();
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+bool DataStore::writeFile(const std::string& path, const Entries& entries, bool keepDamaged, std::string& keptCopy)
+{
+    const std::string tmp = temporaryPathOf(path);
+    bool ok = writeTemporary(tmp, entries);
+    if (!ok) return false;
     // A file that could not be read is kept aside before anything replaces it.
-    if (ok && keepDamaged) ok = keepDamagedFile(path, keptCopy);
+    if (keepDamaged) ok = keepDamagedFile(path, keptCopy);
     if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(tmp.c_str());
@@ -403,6 +463,12 @@ std::string DataStore::keptCopy() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return keptCopy_;
+}
+
+std::size_t DataStore::passedOver() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return passedOver_;
 }
 
 Json DataStore::get(const std::string& key, const Json& fallback) const
@@ -571,9 +637,14 @@ namespace {
 // Thrown, and caught in readImportDocument, once "data" holds more members than an import takes.
 struct TooManyEntries {};
 
-// "data": its "fs_" members that hold texts; anything else is passed over. entries counts every
-// member read, across every "data" of the text.
-Json readDataMembers(JsonReader& reader, std::size_t& entries, std::size_t maxEntries)
+// What reading a data file for an import counts, across every "data" of the text.
+struct MemberCounts {
+    std::size_t read = 0;        // every member
+    std::size_t passedOver = 0;  // those that are no "fs_" text
+};
+
+// "data": its "fs_" members that hold texts; anything else is passed over.
+Json readDataMembers(JsonReader& reader, MemberCounts& counts, std::size_t maxEntries)
 {
     Json data = Json::object();
     const std::string& text = reader.text;
@@ -588,7 +659,7 @@ Json readDataMembers(JsonReader& reader, std::size_t& entries, std::size_t maxEn
     for (;;) {
         reader.skipBlanks();
         if (reader.pos >= text.size() || text[reader.pos] != '"') reader.fail("expected string");
-        if (++entries > maxEntries) throw TooManyEntries();
+        if (++counts.read > maxEntries) throw TooManyEntries();
         std::string key = reader.readString();
         reader.skipBlanks();
         if (reader.pos >= text.size() || text[reader.pos] != ':') reader.fail("expected :");
@@ -600,6 +671,7 @@ Json readDataMembers(JsonReader& reader, std::size_t& entries, std::size_t maxEn
         else {
             data.fields.erase(key);  // a later member of the same name replaces an earlier one
             reader.skipValue();
+            ++counts.passedOver;
         }
         reader.skipBlanks();
         if (reader.pos < text.size() && text[reader.pos] == ',') {
@@ -618,21 +690,21 @@ Json readDataMembers(JsonReader& reader, std::size_t& entries, std::size_t maxEn
 
 // One top-level member: a text for "app" and "saved", an object for "data"; any other kind
 // reads as null, which the check refuses as a parsed document would be refused.
-Json readTopMember(JsonReader& reader, const std::string& key, std::size_t& entries, std::size_t maxEntries)
+Json readTopMember(JsonReader& reader, const std::string& key, MemberCounts& counts, std::size_t maxEntries)
 {
     reader.skipBlanks();
     const std::string& text = reader.text;
     const char next = reader.pos < text.size() ? text[reader.pos] : '\0';
     if ((key == "app" || key == "saved") && next == '"') return Json(reader.readString());
-    if (key == "data" && next == '{') return readDataMembers(reader, entries, maxEntries);
+    if (key == "data" && next == '{') return readDataMembers(reader, counts, maxEntries);
     reader.skipValue();
     return Json();
 }
 
-bool scanTopLevel(const std::string& text, Json& document, std::size_t maxEntries)
+bool scanTopLevel(const std::string& text, Json& document, std::size_t maxEntries, MemberCounts& counts)
 {
-    std::size_t entries = 0;
     JsonReader reader(text);
+    reader.pos = byteOrderMarkBytes(text);
     reader.skipBlanks();
     if (reader.pos >= text.size() || text[reader.pos] != '{') return false;
     ++reader.pos;
@@ -648,7 +720,7 @@ bool scanTopLevel(const std::string& text, Json& document, std::size_t maxEntrie
         reader.skipBlanks();
         if (reader.pos >= text.size() || text[reader.pos] != ':') return false;
         ++reader.pos;
-        Json value = readTopMember(reader, key, entries, maxEntries);
+        Json value = readTopMember(reader, key, counts, maxEntries);
         if (key == "app" || key == "saved" || key == "data") out.fields.insert_or_assign(key, std::move(value));
         reader.skipBlanks();
         if (reader.pos < text.size() && text[reader.pos] == ',') {
@@ -667,11 +739,16 @@ bool scanTopLevel(const std::string& text, Json& document, std::size_t maxEntrie
 
 }  // namespace
 
-bool DataStore::readImportDocument(const std::string& text, Json& document, std::size_t maxEntries, bool* tooMany)
+bool DataStore::readImportDocument(const std::string& text, Json& document, std::size_t maxEntries, bool* tooMany,
+                                   std::size_t* passedOver)
 {
     if (tooMany) *tooMany = false;
+    if (passedOver) *passedOver = 0;
     try {
-        return scanTopLevel(text, document, maxEntries);
+        MemberCounts counts;
+        if (!scanTopLevel(text, document, maxEntries, counts)) return false;
+        if (passedOver) *passedOver = counts.passedOver;
+        return true;
     } catch (const TooManyEntries&) {
         if (tooMany) *tooMany = true;
         return false;
@@ -704,21 +781,43 @@ bool DataStore::checkDocument(const Json& document, std::string* savedDate, unsi
     return true;
 }
 
-bool DataStore::importDocument(const Json& document, std::string* savedDate)
+bool DataStore::writeCopy(const std::string& path, const Entries& entries, std::string& copy)
 {
+    const std::string tmp = temporaryPathOf(path);
+    if (!writeTemporary(tmp, entries)) return false;
+    const std::string name = importCopyPathOf(path);
+    if (::rename(tmp.c_str(), name.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    copy = name;
+    return true;
+}
+
+bool DataStore::importDocument(const Json& document, std::string* savedDate, std::string* keptAs)
+{
+    if (keptAs) keptAs->clear();
     if (!checkDocument(document, savedDate, nullptr)) return false;
     Entries entries;
     copyEntries(document, entries);
+    if (entries.empty()) return false;  // an import never leaves the store with nothing
     std::lock_guard<std::mutex> writing(writeMutex_);
     std::string path;
     bool damaged = false;
+    Entries replaced;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         path = path_;
         damaged = damaged_;
+        replaced = entries_;  // shared texts: no value is copied
     }
+    // What the import replaces is first kept as a data file of its own, which an import brings
+    // back; without that copy nothing is replaced.
+    std::string copy;
+    if (!path.empty() && !replaced.empty() && !writeCopy(path, replaced, copy)) return false;
     std::string kept;
     const bool written = !path.empty() && writeFile(path, entries, damaged, kept);
+    if (!written && !copy.empty()) ::unlink(copy.c_str());
     std::lock_guard<std::mutex> lock(mutex_);
     if (!written && (!path.empty() || !path_.empty())) return false;
     entries_.swap(entries);
@@ -728,6 +827,7 @@ bool DataStore::importDocument(const Json& document, std::string* savedDate)
     damaged_ = false;
     replaced_ = true;
     if (!kept.empty()) keptCopy_ = kept;
+    if (keptAs) *keptAs = copy;
     return true;
 }
 
