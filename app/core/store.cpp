@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
+#include <type_traits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,6 +41,7 @@ ReadResult readWholeFile(const std::string& path, std::string& out)
         return ReadResult::Failed;
     }
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));  // grows only when the file does meanwhile
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -240,28 +242,13 @@ bool readDayOrMonth(const std::string& text, std::size_t at, int& out)
 
 void DataStore::setEntry(Entries& entries, const std::string& storageKey, std::string text)
 {
-    auto entry = std::make_shared<Entry>();
-    jsonEscape(entry->line, storageKey);
-    entry->line += ": ";
-    jsonEscape(entry->line, text);
-    entry->text = std::move(text);
-    entries[storageKey] = std::move(entry);
+    entries[storageKey] = std::make_shared<const Entry>(Entry{std::move(text)});
 }
 
-std::size_t DataStore::copyEntries(const Json& document, Entries& entries)
+void DataStore::copyEntries(const Json& document, Entries& entries)
 {
-    std::size_t passedOver = 0;
-    for (const auto& [key, value] : document.members())
-        if (key != "app" && key != "data" && key != "saved" && key != "version") ++passedOver;
-    const Json& data = document.get("data");
-    if (!data.isNull() && !data.isObject()) ++passedOver;
-    for (const auto& [key, value] : data.members()) {
-        if (startsWith(key, kPrefix) && value.isString())
-            setEntry(entries, key, value.text);
-        else
-            ++passedOver;
-    }
-    return passedOver;
+    for (const auto& [key, value] : document.get("data").members())
+        if (startsWith(key, kPrefix) && value.isString()) setEntry(entries, key, value.text);
 }
 
 void DataStore::setPath(const std::string& path)
@@ -294,14 +281,19 @@ bool DataStore::load()
         damaged_ = read == ReadResult::Failed;
         return false;
     }
-    if (const std::size_t mark = byteOrderMarkBytes(bytes)) bytes.erase(0, mark);
+    // Read from the top level alone, each entry's text moved into its entry: held once.
     Json document;
-    if (!Json::tryParse(bytes, document) || !document.isObject()) {
+    std::size_t passedOver = 0, others = 0;
+    const bool parsed = readDataFile(bytes, document, SIZE_MAX, nullptr, &passedOver, &others);
+    std::string().swap(bytes);
+    if (!parsed) {
         damaged_ = true;
         return false;
     }
+    passedOver += others;
     Entries entries;
-    const std::size_t passedOver = copyEntries(document, entries);
+    for (auto& [key, value] : document["data"].obj())
+        entries.emplace_hint(entries.end(), key, std::make_shared<const Entry>(Entry{std::move(value.text)}));
     // JSON with nothing of the program's in it is as damaged as a file that does not parse.
     if (entries.empty() && passedOver > 0) {
         damaged_ = true;
@@ -594,23 +586,34 @@ std::string DataStore::documentText(const Entries& entries)
 {
     std::string out;
     std::size_t estimate = 80;
-    for (const auto& entry : entries) estimate += entry.second->line.size() + kEntrySeparatorBytes;
+    for (const auto& entry : entries)
+        estimate += jsonEscapedSize(entry.first) + 2 + jsonEscapedSize(entry.second->text) + kEntrySeparatorBytes;
     out.reserve(estimate);
     writeDocument(entries, out);
     return out;
 }
 
-// Assembled from the cached member lines: the same bytes as dump(1) of the
-// document, without escaping every entry again at each save.
+// The same bytes as dump(1) of the document, written one member line at a time.
 template <class Out>
 void DataStore::writeDocument(const Entries& entries, Out& out)
 {
     out += kDocumentHead;
     bool first = true;
+    std::string line;  // a file's: escaped here, then handed on
     for (const auto& entry : entries) {
-        out += first ? "\n  " : ",\n  ";
+        std::string& to = [&]() -> std::string& {
+            if constexpr (std::is_same_v<Out, std::string>)
+                return out;
+            else
+                return line;
+        }();
+        line.clear();
+        to += first ? "\n  " : ",\n  ";
         first = false;
-        out += entry.second->line;
+        jsonEscape(to, entry.first);
+        to += ": ";
+        jsonEscape(to, entry.second->text);
+        if constexpr (!std::is_same_v<Out, std::string>) out += line;
     }
     out += first ? "}" : "\n }";
     out += kDocumentSavedHead;
@@ -639,8 +642,9 @@ struct TooManyEntries {};
 
 // What reading a data file for an import counts, across every "data" of the text.
 struct MemberCounts {
-    std::size_t read = 0;        // every member
+    std::size_t read = 0;        // every member of "data"
     std::size_t passedOver = 0;  // those that are no "fs_" text
+    std::size_t others = 0;      // "data" when it is no object, and top-level members of no store
 };
 
 // "data": its "fs_" members that hold texts; anything else is passed over.
@@ -697,6 +701,7 @@ Json readTopMember(JsonReader& reader, const std::string& key, MemberCounts& cou
     const char next = reader.pos < text.size() ? text[reader.pos] : '\0';
     if ((key == "app" || key == "saved") && next == '"') return Json(reader.readString());
     if (key == "data" && next == '{') return readDataMembers(reader, counts, maxEntries);
+    if (key == "data" || (key != "app" && key != "saved" && key != "version")) ++counts.others;
     reader.skipValue();
     return Json();
 }
@@ -739,15 +744,17 @@ bool scanTopLevel(const std::string& text, Json& document, std::size_t maxEntrie
 
 }  // namespace
 
-bool DataStore::readImportDocument(const std::string& text, Json& document, std::size_t maxEntries, bool* tooMany,
-                                   std::size_t* passedOver)
+bool DataStore::readDataFile(const std::string& text, Json& document, std::size_t maxEntries, bool* tooMany,
+                             std::size_t* passedOver, std::size_t* others)
 {
     if (tooMany) *tooMany = false;
     if (passedOver) *passedOver = 0;
+    if (others) *others = 0;
     try {
         MemberCounts counts;
         if (!scanTopLevel(text, document, maxEntries, counts)) return false;
         if (passedOver) *passedOver = counts.passedOver;
+        if (others) *others = counts.others;
         return true;
     } catch (const TooManyEntries&) {
         if (tooMany) *tooMany = true;
@@ -755,6 +762,12 @@ bool DataStore::readImportDocument(const std::string& text, Json& document, std:
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool DataStore::readImportDocument(const std::string& text, Json& document, std::size_t maxEntries, bool* tooMany,
+                                   std::size_t* passedOver)
+{
+    return readDataFile(text, document, maxEntries, tooMany, passedOver, nullptr);
 }
 
 bool DataStore::checkDocument(const Json& document, std::string* savedDate, unsigned* count)

@@ -115,17 +115,18 @@ private:
     // Writes the latest entries unless (force false) they are on disk already.
     bool writeLatest(bool force);
 
-    // A value text with its member line in the file, escaped once when stored
-    // rather than at every save of the whole file. Shared and never changed once made, so a save
-    // takes the entries as they are in an instant and writes them outside the lock.
+    // A value text, held once: escaped as it is written. Shared and never changed once made, so a
+    // save takes the entries as they are in an instant and writes them outside the lock.
     struct Entry {
         std::string text;
-        std::string line;
     };
     using Entries = std::map<std::string, std::shared_ptr<const Entry>>;
     static void setEntry(Entries& entries, const std::string& storageKey, std::string text);
-    // Adds the document's entries; the number of members passed over (see passedOver).
-    static std::size_t copyEntries(const Json& document, Entries& entries);
+    // readImportDocument, with others getting the number of top-level members of no data file and
+    // of "data" members that are no object.
+    static bool readDataFile(const std::string& text, Json& document, std::size_t maxEntries, bool* tooMany,
+                             std::size_t* passedOver, std::size_t* others);
+    static void copyEntries(const Json& document, Entries& entries);
     static std::string documentText(const Entries& entries);
     // Appends the document to out (a string, or a file as it is written).
     template <class Out>

@@ -551,6 +551,8 @@ TEST_F(StoreTest, TheImportsTopLevelReadAgreesWithAFullParse)
         R"({"app":"Tivalo","data":{},})",
         R"({"app":"Tivalo","data":{"fs_a":"1",}})",
         R"({"app":"Tivalo","data":{"fs_a"}})",
+        R"({"app":"Tivalo","data":{"fs_a":"x\\\"y\\","fs_b":"\\\\","fs_c":"\"\\\"\\"}})",
+        R"({"app":"Tivalo","data":{"fs_a":"x\\"y"}})",
         R"({"app":"Tivalo","data":{}})",
         R"({})",
         R"(["app"])",
@@ -574,6 +576,24 @@ TEST_F(StoreTest, TheImportsTopLevelReadAgreesWithAFullParse)
         if (parses) {
             EXPECT_EQ(read.dump(0), expected.dump(0));
             EXPECT_EQ(DataStore::checkDocument(read), DataStore::checkDocument(full));
+        }
+        // The start's load reads the same way: what it takes is what a full parse holds.
+        writeFile(file_, text);
+        DataStore store;
+        store.setPath(file_.string());
+        if (store.load()) {
+            ASSERT_TRUE(parses);
+            Json loaded = Json::object();
+            for (const std::string& key : store.keys())
+                loaded["fs_" + key] = store.get(key, Json("unreadable")).dump(0);
+            Json fromParse = Json::object();
+            for (const auto& [key, value] : expected.get("data").members()) {
+                Json parsed;
+                fromParse[key] = Json::tryParse(value.text, parsed) ? parsed.dump(0) : Json("unreadable").dump(0);
+            }
+            EXPECT_EQ(loaded.dump(0), fromParse.dump(0));
+        } else {
+            EXPECT_TRUE(!parses || expected.get("data").members().empty());
         }
     }
 }
