@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -159,6 +160,47 @@ TEST(ProgramStart, ALockFileLeftBehindNeverBlocks)
         killProgram(*program);
     }
     killProgram(*copyOnAnotherFolder);
+}
+
+// A data file the program cannot use, whole or in part, is still there after a start, byte for
+// byte, beside the file the start wrote; one with a byte-order mark before it is read as it is.
+TEST(ProgramStart, ADataFileWithWhatTheProgramCannotUseIsKeptWhole)
+{
+    struct Row {
+        const char* what;
+        QByteArray content;
+        bool kept;
+        int starts;  // what the start counted
+    };
+    const Row rows[] = {
+        {"numbers", R"({"app":"Tivalo","data":{"fs_usage_starts":5,"fs_marker":5}})", true, 1},
+        {"data a list", R"({"app":"Tivalo","data":[1,2]})", true, 1},
+        {"data a text", R"({"app":"Tivalo","data":"x"})", true, 1},
+        {"entries and a number", R"({"app":"Tivalo","data":{"fs_usage_starts":"5","fs_marker":5}})", true, 6},
+        {"a byte-order mark",
+         "\xEF\xBB\xBF"
+         R"({"app":"Tivalo","data":{"fs_usage_starts":"5"}})",
+         false, 6},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir home;
+        const QString folder = dataFolderUnder(home.path());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        writeBytes(folder + "/data.json", row.content);
+
+        const auto program = startProgram(home.path());
+        ASSERT_TRUE(waitUntil([&] { return countedStarts(home.path()) == row.starts; }, 60000));
+        const QStringList kept = QDir(folder).entryList({QStringLiteral("data.json.bad-*")}, QDir::Files);
+        if (row.kept) {
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(readAll(folder + "/" + kept[0]), row.content);
+        } else {
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_TRUE(readAll(folder + "/data.json").startsWith('{'));
+        }
+        killProgram(*program);
+    }
 }
 
 // A program killed at any point of its start leaves the folder to the next start at once: the

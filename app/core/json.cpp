@@ -3,6 +3,7 @@
 #include "core/format.h"
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <stdexcept>
 
@@ -147,6 +148,23 @@ std::size_t stringStop(const std::string& text, std::size_t at)
         ++at;
     }
     return at;
+}
+
+// The first quote from at on that no backslash escapes (text.size() when none): where a string
+// ends at the latest, so that its text is made in one piece. The read itself checks the rest.
+std::size_t closingQuote(const std::string& text, std::size_t at)
+{
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin + at; p < end;) {
+        const auto* quote = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
+        if (!quote) break;
+        std::size_t slashes = 0;
+        for (const char* b = quote; b > begin + at && b[-1] == '\\'; --b) ++slashes;
+        if (slashes % 2 == 0) return static_cast<std::size_t>(quote - begin);
+        p = quote + 1;
+    }
+    return text.size();
 }
 
 }  // namespace
@@ -554,6 +572,7 @@ std::string JsonReader::readString()
     ++pos;  // the opening quote
     if (pos >= text.size()) fail("unterminated string");
     std::string out;
+    out.reserve(closingQuote(text, pos) - pos);  // escapes only shorten it, a repaired byte may lengthen it
     for (;;) {
         const std::size_t stop = stringStop(text, pos);
         if (stop == text.size()) {

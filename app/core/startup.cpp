@@ -4,6 +4,7 @@
 #include "core/crash.h"
 #include "core/palette.h"
 #include "core/store.h"
+#include "core/strings.h"
 
 #include <filesystem>
 #include <system_error>
@@ -44,10 +45,14 @@ void openUserData(const std::string& dataFolder)
 
 std::string damagedDataNotice()
 {
-    const std::string kept = dataStore().keptCopy();
+    const DataStore& store = dataStore();
+    const std::string kept = store.keptCopy();
     if (kept.empty()) return std::string();
-    return "Din datafil kunne ikke læses og er gemt som " + fs::u8path(kept).filename().u8string() +
-           " – programmet starter med standardindstillinger.";
+    const std::string name = fs::u8path(kept).filename().u8string();
+    if (const std::size_t passedOver = store.passedOver(); passedOver > 0)
+        return "Din datafil havde " + uintToString(passedOver) + (passedOver == 1 ? " gemt ting" : " gemte ting") +
+               ", som programmet ikke kan bruge. Hele filen er gemt som " + name + " – programmet starter med resten.";
+    return "Din datafil kunne ikke læses og er gemt som " + name + " – programmet starter med standardindstillinger.";
 }
 
 ThemeMode applyStoredSettings()

@@ -16,8 +16,9 @@ void seedDataFolder(const std::string& dataFolder);
 // ("usage_starts" + 1, restarting at 1 when it holds no number). This writes "data.json".
 void openUserData(const std::string& dataFolder);
 
-// After openUserData: when a damaged data file was set aside, the notice naming the copy it was
-// kept as ("data.json.bad-…"); empty otherwise. Plain text.
+// After openUserData: when a damaged data file, or one holding members the program cannot use, was
+// set aside, the notice naming the copy it was kept as ("data.json.bad-…"); empty otherwise.
+// Plain text.
 std::string damagedDataNotice();
 
 // Reads the display settings into the display configuration and the text scale, each through

@@ -270,6 +270,68 @@ TEST_F(StartupTest, DamagedDataFileGivesANoticeNamingTheKeptCopy)
     EXPECT_EQ(storedText("usage_starts"), "2");
 }
 
+// JSON with nothing of the program's in it is kept and named as a file that does not parse is; a
+// file with members it cannot use beside its entries starts with those entries and is kept whole.
+TEST_F(StartupTest, ADataFileWithWhatTheProgramCannotUseIsKeptAndNamed)
+{
+    struct Case {
+        const char* text;
+        const char* theme;  // the setting read from the file, "" when none is
+        std::size_t passedOver;
+    };
+    const Case cases[] = {
+        {R"({"app":"Tivalo","data":{"fs_marker":5,"fs_theme":{"a":1},"fs_tekst":[2]}})", "", 0},
+        {R"({"app":"Tivalo","data":[1,2]})", "", 0},
+        {R"({"app":"Tivalo","data":"x"})", "", 0},
+        {R"({"app":"Tivalo","data":{"theme":"\"dark\""}})", "", 0},
+        {R"({"noter":["a","b"]})", "", 0},
+        {R"({"app":"Tivalo","data":{"fs_theme":"\"dark\"","fs_marker":5}})", "dark", 1},
+        {R"({"app":"Tivalo","data":{"fs_theme":"\"dark\"","fs_a":1,"b":"2"},"noter":[]})", "dark", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fs::remove_all(folder());
+        fs::create_directories(folder());
+        std::ofstream(folder() / "data.json", std::ios::binary) << c.text;
+        const app::ThemeMode mode = startOnce();
+        EXPECT_EQ(mode, std::string(c.theme) == "dark" ? app::ThemeMode::dark : app::ThemeMode::automatic);
+        EXPECT_EQ(storedText("usage_starts"), "1");
+
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(folder()))
+            if (entry.path().filename().u8string().rfind("data.json.bad-", 0) == 0) kept.push_back(entry.path());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(readText(kept[0]), c.text);
+        const std::string name = kept[0].filename().u8string();
+        if (c.passedOver == 0)
+            EXPECT_EQ(app::damagedDataNotice(), "Din datafil kunne ikke læses og er gemt som " + name +
+                                                    " – programmet starter med standardindstillinger.");
+        else
+            EXPECT_EQ(app::damagedDataNotice(), "Din datafil havde " + std::to_string(c.passedOver) +
+                                                    (c.passedOver == 1 ? " gemt ting" : " gemte ting") +
+                                                    ", som programmet ikke kan bruge. Hele filen er gemt som " + name +
+                                                    " – programmet starter med resten.");
+        EXPECT_EQ(storedText("theme"), std::string(c.theme).empty() ? "" : "\"dark\"");
+
+        startOnce();  // the file the first start wrote is the program's own
+        EXPECT_EQ(app::damagedDataNotice(), "");
+        EXPECT_EQ(storedText("usage_starts"), "2");
+    }
+}
+
+// A byte-order mark before a sound file: read as it is, and the next save writes none.
+TEST_F(StartupTest, ADataFileWithAByteOrderMarkIsRead)
+{
+    std::ofstream(folder() / "data.json", std::ios::binary)
+        << "\xEF\xBB\xBF"
+        << R"({"app":"Tivalo","data":{"fs_theme":"\"dark\"","fs_usage_starts":"4"}})";
+    EXPECT_EQ(startOnce(), app::ThemeMode::dark);
+    EXPECT_EQ(app::damagedDataNotice(), "");
+    EXPECT_EQ(storedText("usage_starts"), "5");
+    EXPECT_EQ(readText(folder() / "data.json").rfind("{", 0), 0u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1);
+}
+
 TEST_F(StartupTest, DataFileThatIsAFifoStartsWithoutWaiting)
 {
     ASSERT_EQ(::mkfifo((folder() / "data.json").c_str(), 0600), 0);

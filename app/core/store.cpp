@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
+#include <type_traits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +19,13 @@ namespace app {
 namespace {
 
 const std::string kPrefix = "fs_";
+
+// The UTF-8 byte-order mark some editors put before a file's text; skipped when a data file is
+// read, never written.
+std::size_t byteOrderMarkBytes(const std::string& text)
+{
+    return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+}
 
 enum class ReadResult { Ok, Missing, Failed };
 
@@ -33,6 +41,7 @@ ReadResult readWholeFile(const std::string& path, std::string& out)
         return ReadResult::Failed;
     }
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));  // grows only when the file does meanwhile
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -198,6 +207,30 @@ std::string fileStamp(const std::tm& tm)
     return s;
 }
 
+// "Tivalo data før hentning 2026-03-05 15.07.09.json" beside the data file, in local time: a name
+// the user knows by its date, shown by a file dialog that asks for "*.json".
+std::string importCopyPathOf(const std::string& path)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    std::string base = folderOf(path) + "/Tivalo data før hentning ";
+    appendPadded(base, tm.tm_year + 1900, 4);
+    base += '-';
+    appendPadded(base, tm.tm_mon + 1, 2);
+    base += '-';
+    appendPadded(base, tm.tm_mday, 2);
+    base += ' ';
+    appendPadded(base, tm.tm_hour, 2);
+    base += '.';
+    appendPadded(base, tm.tm_min, 2);
+    base += '.';
+    appendPadded(base, tm.tm_sec, 2);
+    std::string name = base + ".json";
+    for (int i = 2; exists(name); ++i) name = base + " (" + intToString(i) + ").json";
+    return name;
+}
+
 // Day and month of "2026-03-05..." read without anything that can throw.
 bool readDayOrMonth(const std::string& text, std::size_t at, int& out)
 {
@@ -209,12 +242,7 @@ bool readDayOrMonth(const std::string& text, std::size_t at, int& out)
 
 void DataStore::setEntry(Entries& entries, const std::string& storageKey, std::string text)
 {
-    auto entry = std::make_shared<Entry>();
-    jsonEscape(entry->line, storageKey);
-    entry->line += ": ";
-    jsonEscape(entry->line, text);
-    entry->text = std::move(text);
-    entries[storageKey] = std::move(entry);
+    entries[storageKey] = std::make_shared<const Entry>(Entry{std::move(text)});
 }
 
 void DataStore::copyEntries(const Json& document, Entries& entries)
@@ -232,6 +260,7 @@ void DataStore::setPath(const std::string& path)
     damaged_ = false;
     saveFailed_ = false;
     keptCopy_.clear();
+    passedOver_ = 0;
 }
 
 std::string DataStore::path() const
@@ -247,18 +276,33 @@ bool DataStore::load()
     if (path_.empty()) return false;
     std::string bytes;
     ReadResult read = readWholeFile(path_, bytes);
+    passedOver_ = 0;
     if (read != ReadResult::Ok) {
         damaged_ = read == ReadResult::Failed;
         return false;
     }
+    // Read from the top level alone, each entry's text moved into its entry: held once.
     Json document;
-    if (!Json::tryParse(bytes, document) || !document.isObject()) {
+    std::size_t passedOver = 0, others = 0;
+    const bool parsed = readDataFile(bytes, document, SIZE_MAX, nullptr, &passedOver, &others);
+    std::string().swap(bytes);
+    if (!parsed) {
         damaged_ = true;
         return false;
     }
-    damaged_ = false;
-    entries_.clear();
-    copyEntries(document, entries_);
+    passedOver += others;
+    Entries entries;
+    for (auto& [key, value] : document["data"].obj())
+        entries.emplace_hint(entries.end(), key, std::make_shared<const Entry>(Entry{std::move(value.text)}));
+    // JSON with nothing of the program's in it is as damaged as a file that does not parse.
+    if (entries.empty() && passedOver > 0) {
+        damaged_ = true;
+        return false;
+    }
+    // What is passed over would be gone at the next save: the file is kept whole before it.
+    damaged_ = passedOver > 0;
+    passedOver_ = passedOver;
+    entries_.swap(entries);
     ++changes_;
     written_ = changes_;  // what the file holds
     return true;
@@ -369,12 +413,11 @@ bool DataStore::writeLatest(bool force)
     return ok;
 }
 
-bool DataStore::writeFile(const std::string& path, const Entries& entries, bool keepDamaged, std::string& keptCopy)
+bool DataStore::writeTemporary(const std::string& tmp, const Entries& entries)
 {
     // This process's own name: another program's save in the same folder never shares it. A
     // file of that name is one a save of this process left (it unlinks it at every failure) or
     // one of an ended process that had the same id.
-    const std::string tmp = temporaryPathOf(path);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return false;
     FileSink sink(fd);
@@ -382,8 +425,17 @@ bool DataStore::writeFile(const std::string& path, const Entries& entries, bool 
     bool ok = sink.finish();
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+bool DataStore::writeFile(const std::string& path, const Entries& entries, bool keepDamaged, std::string& keptCopy)
+{
+    const std::string tmp = temporaryPathOf(path);
+    bool ok = writeTemporary(tmp, entries);
+    if (!ok) return false;
     // A file that could not be read is kept aside before anything replaces it.
-    if (ok && keepDamaged) ok = keepDamagedFile(path, keptCopy);
+    if (keepDamaged) ok = keepDamagedFile(path, keptCopy);
     if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(tmp.c_str());
@@ -403,6 +455,12 @@ std::string DataStore::keptCopy() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return keptCopy_;
+}
+
+std::size_t DataStore::passedOver() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return passedOver_;
 }
 
 Json DataStore::get(const std::string& key, const Json& fallback) const
@@ -528,23 +586,34 @@ std::string DataStore::documentText(const Entries& entries)
 {
     std::string out;
     std::size_t estimate = 80;
-    for (const auto& entry : entries) estimate += entry.second->line.size() + kEntrySeparatorBytes;
+    for (const auto& entry : entries)
+        estimate += jsonEscapedSize(entry.first) + 2 + jsonEscapedSize(entry.second->text) + kEntrySeparatorBytes;
     out.reserve(estimate);
     writeDocument(entries, out);
     return out;
 }
 
-// Assembled from the cached member lines: the same bytes as dump(1) of the
-// document, without escaping every entry again at each save.
+// The same bytes as dump(1) of the document, written one member line at a time.
 template <class Out>
 void DataStore::writeDocument(const Entries& entries, Out& out)
 {
     out += kDocumentHead;
     bool first = true;
+    std::string line;  // a file's: escaped here, then handed on
     for (const auto& entry : entries) {
-        out += first ? "\n  " : ",\n  ";
+        std::string& to = [&]() -> std::string& {
+            if constexpr (std::is_same_v<Out, std::string>)
+                return out;
+            else
+                return line;
+        }();
+        line.clear();
+        to += first ? "\n  " : ",\n  ";
         first = false;
-        out += entry.second->line;
+        jsonEscape(to, entry.first);
+        to += ": ";
+        jsonEscape(to, entry.second->text);
+        if constexpr (!std::is_same_v<Out, std::string>) out += line;
     }
     out += first ? "}" : "\n }";
     out += kDocumentSavedHead;
@@ -571,9 +640,15 @@ namespace {
 // Thrown, and caught in readImportDocument, once "data" holds more members than an import takes.
 struct TooManyEntries {};
 
-// "data": its "fs_" members that hold texts; anything else is passed over. entries counts every
-// member read, across every "data" of the text.
-Json readDataMembers(JsonReader& reader, std::size_t& entries, std::size_t maxEntries)
+// What reading a data file for an import counts, across every "data" of the text.
+struct MemberCounts {
+    std::size_t read = 0;        // every member of "data"
+    std::size_t passedOver = 0;  // those that are no "fs_" text
+    std::size_t others = 0;      // "data" when it is no object, and top-level members of no store
+};
+
+// "data": its "fs_" members that hold texts; anything else is passed over.
+Json readDataMembers(JsonReader& reader, MemberCounts& counts, std::size_t maxEntries)
 {
     Json data = Json::object();
     const std::string& text = reader.text;
@@ -588,7 +663,7 @@ Json readDataMembers(JsonReader& reader, std::size_t& entries, std::size_t maxEn
     for (;;) {
         reader.skipBlanks();
         if (reader.pos >= text.size() || text[reader.pos] != '"') reader.fail("expected string");
-        if (++entries > maxEntries) throw TooManyEntries();
+        if (++counts.read > maxEntries) throw TooManyEntries();
         std::string key = reader.readString();
         reader.skipBlanks();
         if (reader.pos >= text.size() || text[reader.pos] != ':') reader.fail("expected :");
@@ -600,6 +675,7 @@ Json readDataMembers(JsonReader& reader, std::size_t& entries, std::size_t maxEn
         else {
             data.fields.erase(key);  // a later member of the same name replaces an earlier one
             reader.skipValue();
+            ++counts.passedOver;
         }
         reader.skipBlanks();
         if (reader.pos < text.size() && text[reader.pos] == ',') {
@@ -618,21 +694,22 @@ Json readDataMembers(JsonReader& reader, std::size_t& entries, std::size_t maxEn
 
 // One top-level member: a text for "app" and "saved", an object for "data"; any other kind
 // reads as null, which the check refuses as a parsed document would be refused.
-Json readTopMember(JsonReader& reader, const std::string& key, std::size_t& entries, std::size_t maxEntries)
+Json readTopMember(JsonReader& reader, const std::string& key, MemberCounts& counts, std::size_t maxEntries)
 {
     reader.skipBlanks();
     const std::string& text = reader.text;
     const char next = reader.pos < text.size() ? text[reader.pos] : '\0';
     if ((key == "app" || key == "saved") && next == '"') return Json(reader.readString());
-    if (key == "data" && next == '{') return readDataMembers(reader, entries, maxEntries);
+    if (key == "data" && next == '{') return readDataMembers(reader, counts, maxEntries);
+    if (key == "data" || (key != "app" && key != "saved" && key != "version")) ++counts.others;
     reader.skipValue();
     return Json();
 }
 
-bool scanTopLevel(const std::string& text, Json& document, std::size_t maxEntries)
+bool scanTopLevel(const std::string& text, Json& document, std::size_t maxEntries, MemberCounts& counts)
 {
-    std::size_t entries = 0;
     JsonReader reader(text);
+    reader.pos = byteOrderMarkBytes(text);
     reader.skipBlanks();
     if (reader.pos >= text.size() || text[reader.pos] != '{') return false;
     ++reader.pos;
@@ -648,7 +725,7 @@ bool scanTopLevel(const std::string& text, Json& document, std::size_t maxEntrie
         reader.skipBlanks();
         if (reader.pos >= text.size() || text[reader.pos] != ':') return false;
         ++reader.pos;
-        Json value = readTopMember(reader, key, entries, maxEntries);
+        Json value = readTopMember(reader, key, counts, maxEntries);
         if (key == "app" || key == "saved" || key == "data") out.fields.insert_or_assign(key, std::move(value));
         reader.skipBlanks();
         if (reader.pos < text.size() && text[reader.pos] == ',') {
@@ -667,17 +744,30 @@ bool scanTopLevel(const std::string& text, Json& document, std::size_t maxEntrie
 
 }  // namespace
 
-bool DataStore::readImportDocument(const std::string& text, Json& document, std::size_t maxEntries, bool* tooMany)
+bool DataStore::readDataFile(const std::string& text, Json& document, std::size_t maxEntries, bool* tooMany,
+                             std::size_t* passedOver, std::size_t* others)
 {
     if (tooMany) *tooMany = false;
+    if (passedOver) *passedOver = 0;
+    if (others) *others = 0;
     try {
-        return scanTopLevel(text, document, maxEntries);
+        MemberCounts counts;
+        if (!scanTopLevel(text, document, maxEntries, counts)) return false;
+        if (passedOver) *passedOver = counts.passedOver;
+        if (others) *others = counts.others;
+        return true;
     } catch (const TooManyEntries&) {
         if (tooMany) *tooMany = true;
         return false;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool DataStore::readImportDocument(const std::string& text, Json& document, std::size_t maxEntries, bool* tooMany,
+                                   std::size_t* passedOver)
+{
+    return readDataFile(text, document, maxEntries, tooMany, passedOver, nullptr);
 }
 
 bool DataStore::checkDocument(const Json& document, std::string* savedDate, unsigned* count)
@@ -704,21 +794,43 @@ bool DataStore::checkDocument(const Json& document, std::string* savedDate, unsi
     return true;
 }
 
-bool DataStore::importDocument(const Json& document, std::string* savedDate)
+bool DataStore::writeCopy(const std::string& path, const Entries& entries, std::string& copy)
 {
+    const std::string tmp = temporaryPathOf(path);
+    if (!writeTemporary(tmp, entries)) return false;
+    const std::string name = importCopyPathOf(path);
+    if (::rename(tmp.c_str(), name.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    copy = name;
+    return true;
+}
+
+bool DataStore::importDocument(const Json& document, std::string* savedDate, std::string* keptAs)
+{
+    if (keptAs) keptAs->clear();
     if (!checkDocument(document, savedDate, nullptr)) return false;
     Entries entries;
     copyEntries(document, entries);
+    if (entries.empty()) return false;  // an import never leaves the store with nothing
     std::lock_guard<std::mutex> writing(writeMutex_);
     std::string path;
     bool damaged = false;
+    Entries replaced;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         path = path_;
         damaged = damaged_;
+        replaced = entries_;  // shared texts: no value is copied
     }
+    // What the import replaces is first kept as a data file of its own, which an import brings
+    // back; without that copy nothing is replaced.
+    std::string copy;
+    if (!path.empty() && !replaced.empty() && !writeCopy(path, replaced, copy)) return false;
     std::string kept;
     const bool written = !path.empty() && writeFile(path, entries, damaged, kept);
+    if (!written && !copy.empty()) ::unlink(copy.c_str());
     std::lock_guard<std::mutex> lock(mutex_);
     if (!written && (!path.empty() || !path_.empty())) return false;
     entries_.swap(entries);
@@ -728,6 +840,7 @@ bool DataStore::importDocument(const Json& document, std::string* savedDate)
     damaged_ = false;
     replaced_ = true;
     if (!kept.empty()) keptCopy_ = kept;
+    if (keptAs) *keptAs = copy;
     return true;
 }
 

@@ -25,7 +25,9 @@ public:
     std::string path() const;
 
     // Reads the file, once every change made so far is written to it; false (entries unchanged)
-    // when it is missing or damaged.
+    // when it is missing or damaged: no JSON object, or one with members but none of the
+    // program's entries. A leading byte-order mark is skipped. A file that holds members beside
+    // its entries is read, and kept whole (keptCopy) before the first save drops them.
     bool load();
     // Removes the temporary files that saves cut short left beside the file ("<path>.tmp" of
     // older versions, "<path>.tmp-<process id>" of processes that have ended); a live process's
@@ -54,6 +56,10 @@ public:
     bool lastSaveFailed() const;
     // Where a damaged data file was moved before the first save replaced it; empty when none was.
     std::string keptCopy() const;
+    // How many members of the file the last load read past as none of the program's entries
+    // (a "data" member that is no "fs_" text, "data" itself when it is no object, another top-level
+    // member); 0 when the load failed.
+    std::size_t passedOver() const;
 
     // The stored value, or a copy of the fallback when missing or unreadable.
     Json get(const std::string& key, const Json& fallback = Json()) const;
@@ -71,25 +77,29 @@ public:
     std::string toText(std::size_t* entryCount = nullptr) const;
     // The parts of a data file that an import uses, read from its top level alone: "app" and
     // "saved" when they are texts and "data" with only its "fs_" members that hold texts.
-    // Everything else is checked as JSON and passed over, never built. False when text is no
+    // Everything else is checked as JSON and passed over, never built; passedOver gets the number
+    // of "data" members passed over. A leading byte-order mark is skipped. False when text is no
     // JSON object, or, with tooMany set true, as soon as "data" holds more than maxEntries
     // members of any kind.
     static bool readImportDocument(const std::string& text, Json& document, std::size_t maxEntries = SIZE_MAX,
-                                   bool* tooMany = nullptr);
+                                   bool* tooMany = nullptr, std::size_t* passedOver = nullptr);
     // Whether a document is a data file of the program; savedDate gets "5.3.2026", count the
     // number of entries it holds.
     static bool checkDocument(const Json& document, std::string* savedDate = nullptr, unsigned* count = nullptr);
     // Replaces every entry with those of a data file read by readImportDocument and saves; the
-    // save's result. The new entries are made and written first, on the
-    // calling thread (a worker's, for a large file), and take the place of the old ones only once
-    // the file holds them; a file that cannot be written changes nothing. Without a path the
-    // entries change in memory alone and the result is false, as save's is.
+    // save's result. A document without one entry changes nothing (false). The entries replaced
+    // are first written as a data file of their own beside the data file, which an import brings
+    // back (keptAs gets its path; none is made when the store was empty). The new entries are
+    // made and written next, on the calling thread (a worker's, for a large file), and take the
+    // place of the old ones only once the file holds them; a copy or a file that cannot be
+    // written changes nothing. Without a path the entries change in memory alone and the result
+    // is false, as save's is.
     //
     // Once an import has replaced the entries in the file, everything this run still holds in
     // memory (statistics, flash cards, the circuit, a page's state) is older than they are and
     // would write itself back over them: from then on put, update and remove change nothing
     // until the restart that follows (setPath starts afresh).
-    bool importDocument(const Json& document, std::string* savedDate = nullptr);
+    bool importDocument(const Json& document, std::string* savedDate = nullptr, std::string* keptAs = nullptr);
     // The exact size of the file the store writes once document is imported: what an import is
     // measured by before it is made.
     static std::size_t importedFileSize(const Json& document);
@@ -105,21 +115,27 @@ private:
     // Writes the latest entries unless (force false) they are on disk already.
     bool writeLatest(bool force);
 
-    // A value text with its member line in the file, escaped once when stored
-    // rather than at every save of the whole file. Shared and never changed once made, so a save
-    // takes the entries as they are in an instant and writes them outside the lock.
+    // A value text, held once: escaped as it is written. Shared and never changed once made, so a
+    // save takes the entries as they are in an instant and writes them outside the lock.
     struct Entry {
         std::string text;
-        std::string line;
     };
     using Entries = std::map<std::string, std::shared_ptr<const Entry>>;
     static void setEntry(Entries& entries, const std::string& storageKey, std::string text);
+    // readImportDocument, with others getting the number of top-level members of no data file and
+    // of "data" members that are no object.
+    static bool readDataFile(const std::string& text, Json& document, std::size_t maxEntries, bool* tooMany,
+                             std::size_t* passedOver, std::size_t* others);
     static void copyEntries(const Json& document, Entries& entries);
     static std::string documentText(const Entries& entries);
     // Appends the document to out (a string, or a file as it is written).
     template <class Out>
     static void writeDocument(const Entries& entries, Out& out);
     static std::string temporaryPathOf(const std::string& path);
+    // Writes the document of the entries to tmp, whole and synced; on failure none is left.
+    static bool writeTemporary(const std::string& tmp, const Entries& entries);
+    // Writes the entries as a dated data file beside path (its name in copy).
+    static bool writeCopy(const std::string& path, const Entries& entries, std::string& copy);
     // Writes the entries through the temporary file; a damaged file is first kept aside (its
     // name in keptCopy).
     static bool writeFile(const std::string& path, const Entries& entries, bool keepDamaged, std::string& keptCopy);
@@ -134,6 +150,7 @@ private:
     bool damaged_ = false;       // the file exists but could not be read: keep it before overwriting
     bool saveFailed_ = false;
     std::string keptCopy_;
+    std::size_t passedOver_ = 0;  // see passedOver
     std::function<void(std::function<void()>)> writer_;
     std::uint64_t changes_ = 0;  // counts every change to the entries
     std::uint64_t written_ = 0;  // the count the file was last written at

@@ -170,10 +170,101 @@ TEST_F(StoreTest, LoadKeepsOnlyPrefixedStrings)
     EXPECT_EQ(store_.get("x", Json(5)).number, 5);  // unparsable text: the default, every time
     EXPECT_EQ(store_.get("x", Json(6)).number, 6);
     EXPECT_EQ(store_.get("n", Json("d")).str(), "d");
+    EXPECT_EQ(store_.passedOver(), 3u);  // "komma", "fs_n" and "extra"
+}
 
-    writeFile(file_, "{\"app\":\"Quillet\",\"data\":[]}");
-    EXPECT_TRUE(store_.load());
-    EXPECT_TRUE(store_.keys().empty());
+// JSON that is no store of the program's is damaged as a file that does not parse is: nothing
+// read, kept whole before the first save. One with members the program cannot use beside its
+// entries is read and kept whole too, so that nothing it held is gone after the save.
+TEST_F(StoreTest, AFileWithMembersTheProgramCannotUseIsKeptWhole)
+{
+    struct Case {
+        const char* text;
+        bool loads;
+        std::vector<std::string> keys;
+        std::size_t passedOver;
+    };
+    const Case cases[] = {
+        {R"({"app":"Tivalo","data":{"fs_marker":5,"fs_list":[1],"fs_obj":{"a":"b"},"fs_null":null}})", false, {}, 0},
+        {R"({"app":"Tivalo","data":[1,2]})", false, {}, 0},
+        {R"({"app":"Tivalo","data":"x"})", false, {}, 0},
+        {R"({"app":"Tivalo","data":{"komma":"true"}})", false, {}, 0},
+        {R"({"settings":{"fs_komma":"true"}})", false, {}, 0},
+        {R"({"app":"Tivalo","data":{"fs_komma":"true","fs_n":5}})", true, {"komma"}, 1},
+        {R"({"app":"Tivalo","data":{"fs_komma":"true"},"notes":["a"]})", true, {"komma"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const auto& copy : badCopies(folder_)) fs::remove(copy);
+        writeFile(file_, c.text);
+        DataStore store;
+        store.put("before", 1);  // no path yet: in memory only; a failed load leaves it
+        store.setPath(file_.string());
+        EXPECT_EQ(store.load(), c.loads);
+        std::vector<std::string> keys = c.keys;
+        if (!c.loads) keys.insert(keys.begin(), "before");
+        EXPECT_EQ(store.keys(), keys);
+        EXPECT_EQ(store.passedOver(), c.passedOver);
+        EXPECT_EQ(readFile(file_), c.text) << "nothing is written before a change";
+
+        store.put("usage_starts", 1);
+        const auto copies = badCopies(folder_);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(readFile(copies[0]), c.text);
+        EXPECT_EQ(fs::path(store.keptCopy()), copies[0]);
+
+        DataStore next;  // the next start reads the file the save wrote, and keeps nothing more
+        next.setPath(file_.string());
+        ASSERT_TRUE(next.load());
+        EXPECT_EQ(next.passedOver(), 0u);
+        next.put("usage_starts", 2);
+        EXPECT_EQ(badCopies(folder_).size(), 1u);
+        EXPECT_EQ(next.keptCopy(), "");
+    }
+}
+
+// A store with nothing in it loses nothing when it is written over: not kept.
+TEST_F(StoreTest, AnEmptyStoreIsReadAndNotKept)
+{
+    for (const char* text : {"{}", R"({"app":"Quillet","data":{},"saved":"2026-03-05T14:07:09.000Z","version":1})"}) {
+        SCOPED_TRACE(text);
+        writeFile(file_, text);
+        DataStore store;
+        store.setPath(file_.string());
+        EXPECT_TRUE(store.load());
+        store.put("a", 1);
+        EXPECT_TRUE(badCopies(folder_).empty());
+        EXPECT_EQ(store.keptCopy(), "");
+    }
+}
+
+// A byte-order mark before a sound store, as some editors write one: read, never written.
+TEST_F(StoreTest, AByteOrderMarkBeforeTheFileIsSkipped)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string body = R"({"app":"Quillet","data":{"fs_komma":"false","fs_rund":"\"d2\""}})";
+    writeFile(file_, mark + body);
+    ASSERT_TRUE(store_.load());
+    EXPECT_EQ(store_.keys(), (std::vector<std::string>{"komma", "rund"}));
+    EXPECT_EQ(store_.get("rund").str(), "d2");
+    store_.put("a", 1);
+    EXPECT_TRUE(badCopies(folder_).empty());
+    EXPECT_EQ(readFile(file_).rfind("{", 0), 0u) << "written with a mark";
+    EXPECT_EQ(store_.toText().rfind("{", 0), 0u);
+
+    Json document;
+    std::size_t passedOver = 99;
+    ASSERT_TRUE(DataStore::readImportDocument(mark + body, document, SIZE_MAX, nullptr, &passedOver));
+    EXPECT_EQ(document.get("data").dump(0), R"({"fs_komma":"false","fs_rund":"\"d2\""})");
+    EXPECT_EQ(passedOver, 0u);
+    EXPECT_TRUE(DataStore::checkDocument(document));
+    // Only a mark at the start, and only once.
+    EXPECT_FALSE(DataStore::readImportDocument(mark + mark + body, document));
+    EXPECT_FALSE(DataStore::readImportDocument(" " + mark + body, document));
+    writeFile(file_, mark + mark + body);
+    DataStore twice;
+    twice.setPath(file_.string());
+    EXPECT_FALSE(twice.load());
 }
 
 TEST_F(StoreTest, FailedLoadLeavesEntries)
@@ -460,6 +551,8 @@ TEST_F(StoreTest, TheImportsTopLevelReadAgreesWithAFullParse)
         R"({"app":"Tivalo","data":{},})",
         R"({"app":"Tivalo","data":{"fs_a":"1",}})",
         R"({"app":"Tivalo","data":{"fs_a"}})",
+        R"({"app":"Tivalo","data":{"fs_a":"x\\\"y\\","fs_b":"\\\\","fs_c":"\"\\\"\\"}})",
+        R"({"app":"Tivalo","data":{"fs_a":"x\\"y"}})",
         R"({"app":"Tivalo","data":{}})",
         R"({})",
         R"(["app"])",
@@ -483,6 +576,24 @@ TEST_F(StoreTest, TheImportsTopLevelReadAgreesWithAFullParse)
         if (parses) {
             EXPECT_EQ(read.dump(0), expected.dump(0));
             EXPECT_EQ(DataStore::checkDocument(read), DataStore::checkDocument(full));
+        }
+        // The start's load reads the same way: what it takes is what a full parse holds.
+        writeFile(file_, text);
+        DataStore store;
+        store.setPath(file_.string());
+        if (store.load()) {
+            ASSERT_TRUE(parses);
+            Json loaded = Json::object();
+            for (const std::string& key : store.keys())
+                loaded["fs_" + key] = store.get(key, Json("unreadable")).dump(0);
+            Json fromParse = Json::object();
+            for (const auto& [key, value] : expected.get("data").members()) {
+                Json parsed;
+                fromParse[key] = Json::tryParse(value.text, parsed) ? parsed.dump(0) : Json("unreadable").dump(0);
+            }
+            EXPECT_EQ(loaded.dump(0), fromParse.dump(0));
+        } else {
+            EXPECT_TRUE(!parses || expected.get("data").members().empty());
         }
     }
 }
@@ -509,6 +620,67 @@ TEST_F(StoreTest, ImportReplacesEntriesAndReportsTheSave)
     EXPECT_EQ(readFile(file_), before);
 }
 
+// The entries an import replaces are kept first as a data file beside the store's, which a later
+// import brings back to the byte; an import of nothing changes nothing and keeps nothing.
+TEST_F(StoreTest, AnImportKeepsWhatItReplacesForALaterImportToBringBack)
+{
+    const auto copies = [this] {
+        std::vector<fs::path> out;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            if (entry.path().filename().u8string().rfind("Tivalo data før hentning ", 0) == 0)
+                out.push_back(entry.path());
+        return out;
+    };
+    store_.put("komma", false);
+    store_.put("minform", Json::parse(R"(["ohm","XL"])"));
+    store_.put("ordliste_q", "\"æ\\\n\x01");
+    const std::string before = store_.toText();
+    std::map<std::string, std::string> beforeTexts;
+    for (const std::string& key : store_.keys()) beforeTexts[key] = store_.get(key).dump(0);
+
+    for (const char* nothing : {R"({"app":"Tivalo","data":{}})", R"({"app":"Tivalo","data":{"fs_a":5,"fs_b":{}}})"}) {
+        SCOPED_TRACE(nothing);
+        std::string keptAs = "unset";
+        Json document;
+        ASSERT_TRUE(DataStore::readImportDocument(nothing, document));
+        EXPECT_FALSE(store_.importDocument(document, nullptr, &keptAs));
+        EXPECT_EQ(keptAs, "");
+        EXPECT_TRUE(copies().empty());
+        EXPECT_EQ(store_.keys().size(), 3u);
+    }
+
+    Json document;
+    ASSERT_TRUE(DataStore::readImportDocument(R"({"app":"Tivalo","data":{"fs_komma":"true"}})", document));
+    std::string keptAs;
+    ASSERT_TRUE(store_.importDocument(document, nullptr, &keptAs));
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_EQ(fs::path(keptAs), copies()[0]);
+    EXPECT_TRUE(std::regex_match(copies()[0].filename().u8string(),
+                                 std::regex(R"(Tivalo data før hentning \d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d\.json)")));
+    const std::string copy = readFile(keptAs);
+    // The same document as the store wrote, but for the time of writing.
+    const auto withoutSaved = [](const std::string& text) {
+        return std::regex_replace(text, std::regex("\"saved\": \"[^\"]*\""), "");
+    };
+    EXPECT_EQ(withoutSaved(copy), withoutSaved(before));
+    EXPECT_EQ(store_.keys(), std::vector<std::string>{"komma"});
+
+    // The restart after the import; then the copy is imported.
+    DataStore next;
+    next.setPath(file_.string());
+    ASSERT_TRUE(next.load());
+    Json back;
+    std::string date;
+    ASSERT_TRUE(DataStore::readImportDocument(copy, back));
+    ASSERT_TRUE(next.importDocument(back, &date, &keptAs));
+    EXPECT_FALSE(date.empty());
+    std::map<std::string, std::string> afterTexts;
+    for (const std::string& key : next.keys()) afterTexts[key] = next.get(key).dump(0);
+    EXPECT_EQ(afterTexts, beforeTexts);
+    EXPECT_EQ(copies().size(), 2u);  // what that import replaced is kept in turn
+    EXPECT_EQ(Json::parse(readFile(keptAs)).get("data").dump(0), R"({"fs_komma":"true"})");
+}
+
 // What an import is measured by before it is made is the size of the file it then writes, to the
 // byte, whatever the keys and values hold: quotes, backslashes, control characters, UTF-8.
 TEST_F(StoreTest, AnImportsMeasuredSizeIsTheSizeOfTheFileItWrites)
@@ -533,7 +705,10 @@ TEST_F(StoreTest, AnImportsMeasuredSizeIsTheSizeOfTheFileItWrites)
         }
         SCOPED_TRACE(document.dump(0));
         const std::size_t measured = DataStore::importedFileSize(document);
-        ASSERT_TRUE(store_.importDocument(document));
+        unsigned entries = 0;
+        DataStore::checkDocument(document, nullptr, &entries);
+        ASSERT_EQ(store_.importDocument(document), entries > 0);
+        if (entries == 0) continue;  // never replaces the store with nothing
         EXPECT_EQ(readFile(file_).size(), measured);
         EXPECT_EQ(store_.toText().size(), measured);
     }

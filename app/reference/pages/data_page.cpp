@@ -24,7 +24,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -49,6 +51,20 @@ namespace {
 
 // Beside the consent setting.
 const char* const kOwnKeys[] = {"telemetry_uid", "class_uid", "school_profile", "class_tasks", "tasks_updated"};
+
+bool isOwnKey(const std::string& storageKey)
+{
+    if (storageKey == std::string("fs_") + settingOf(SettingId::telemetry).key) return true;
+    for (const char* key : kOwnKeys)
+        if (storageKey == std::string("fs_") + key) return true;
+    return false;
+}
+
+// "1 gemt ting", "2 gemte ting".
+QString entriesText(std::size_t count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" gemt ting") : QStringLiteral(" gemte ting"));
+}
 
 std::string summaryHtml()
 {
@@ -106,6 +122,32 @@ DataFileRead::Outcome outcomeOf(DataFileLimit limit)
 }
 
 const QString kFileTooBig = QStringLiteral("Filen er for stor til at være en datafil fra Tivalo.");
+
+// The question before an import, with the file's date when it has one.
+QString importQuestion(const std::string& saved)
+{
+    return QStringLiteral(
+               "Dine nuværende data (statistik, formelkort, eksamener, kredsløb og indstillinger) bliver "
+               "erstattet af dem i filen") +
+           (saved.empty() ? QString() : QStringLiteral(" fra ") + toQ(saved)) + QStringLiteral(". Fortsæt?");
+}
+
+// Beside the question: what the file holds, what it replaces and where that is kept.
+QString importDetails(const DataFileRead& read)
+{
+    QString text =
+        QStringLiteral("Filen har ") + entriesText(read.usable) + QStringLiteral(", som programmet kan bruge");
+    if (read.passedOver > 0) text += QStringLiteral(", og %1, som det springer over").arg(read.passedOver);
+    const std::size_t now = dataStore().keys().size();
+    if (now == 0) return text + QStringLiteral(". Du har ingen gemte ting nu.");
+    text += QStringLiteral(". Du har nu ") + entriesText(now) + QStringLiteral(".");
+    const std::string path = dataStore().path();
+    if (!path.empty())
+        text += QStringLiteral(" De gemmes først i en fil i mappen ") +
+                QDir::toNativeSeparators(QFileInfo(toQ(path)).absolutePath()) +
+                QStringLiteral(", så du kan hente dem ind igen her.");
+    return text;
+}
 
 QString tooManyEntriesText()
 {
@@ -273,9 +315,15 @@ DataFileRead readDataFileAt(const std::string& path)
         return read;
     }
     bool tooMany = false;
-    if (!DataStore::readImportDocument(bytes, read.document, kMaxDataFileEntries, &tooMany) ||
+    if (!DataStore::readImportDocument(bytes, read.document, kMaxDataFileEntries, &tooMany, &read.passedOver) ||
         !DataStore::checkDocument(read.document, &read.saved)) {
         read.outcome = tooMany ? DataFileRead::Outcome::TooManyEntries : DataFileRead::Outcome::NotDataFile;
+        return read;
+    }
+    // This installation's own keys take the place of the file's: they are nothing it brings.
+    for (const auto& [key, value] : read.document.get("data").members()) read.usable += isOwnKey(key) ? 0 : 1;
+    if (read.usable == 0) {
+        read.outcome = DataFileRead::Outcome::NothingUsable;
         return read;
     }
     keepOwnIdentity(read.document);
@@ -341,16 +389,19 @@ void DataPage::importRead(DataFileRead read)
     case DataFileRead::Outcome::NotDataFile:
         setStatus(QStringLiteral("Det er ikke en datafil fra Tivalo."), true);
         return;
+    case DataFileRead::Outcome::NothingUsable:
+        setStatus(QStringLiteral("Filen har ingen gemte ting, som programmet kan bruge, så dine data er ikke ændret."),
+                  true);
+        return;
     }
-    const std::string& saved = read.saved;
     Json document = std::move(read.document);
 
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Hent data"),
-                         QStringLiteral("Dine nuværende data (statistik, formelkort, eksamener, kredsløb og "
-                                        "indstillinger) bliver erstattet af dem i filen fra ") +
-                             toQ(saved) + QStringLiteral(". Fortsæt?"),
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Hent data"), importQuestion(read.saved),
                          QMessageBox::NoButton, this);
     question.setTextFormat(Qt::PlainText);
+    // The informative text is read as rich text when it looks like it: written as such, escaped.
+    question.setInformativeText(QStringLiteral("<p>") + toQ(htmlEscape(toStd(importDetails(read)))) +
+                                QStringLiteral("</p>"));
     QPushButton* yes = question.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton* no = question.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
     for (QPushButton* button : {yes, no}) button->setCursor(Qt::PointingHandCursor);
@@ -369,20 +420,21 @@ void DataPage::importAnswered(Json document)
     // Made and written on the window's background work: the old entries stay in use until the
     // new ones are on disk, and give way to them at once.
     auto result = std::make_shared<Result>(Result::NotSaved);
+    auto keptAs = std::make_shared<std::string>();
     auto shared = std::make_shared<Json>(std::move(document));
     host->background().run(
         this,
-        [result, shared] {
+        [result, keptAs, shared] {
             keepOwnIdentity(*shared);  // as they are now, not as they were at the question
             const DataFileLimit limit = importLimit(*shared);
             if (limit == DataFileLimit::Size)
                 *result = Result::TooBig;
             else if (limit == DataFileLimit::Entries)
                 *result = Result::TooManyEntries;
-            else if (dataStore().importDocument(*shared))
+            else if (dataStore().importDocument(*shared, nullptr, keptAs.get()))
                 *result = Result::Imported;
         },
-        [this, result] {
+        [this, result, keptAs] {
             setReading(false);
             // Closed meanwhile: what was imported is on disk for the next start; nothing is asked.
             if (windowClosed()) return;
@@ -401,9 +453,14 @@ void DataPage::importAnswered(Json document)
             case Result::Imported:
                 break;
             }
-            QMessageBox::information(
-                this, QStringLiteral("Hent data"),
-                QStringLiteral("Dine data er hentet. Programmet starter forfra, så alt bliver vist."));
+            QString text = QStringLiteral("Dine data er hentet. Programmet starter forfra, så alt bliver vist.");
+            if (!keptAs->empty())
+                text += QStringLiteral("\n\nDine tidligere data er gemt i filen ") +
+                        QDir::toNativeSeparators(QString::fromStdString(*keptAs)) +
+                        QStringLiteral(", som kan hentes ind igen her.");
+            QMessageBox done(QMessageBox::Information, QStringLiteral("Hent data"), text, QMessageBox::Ok, this);
+            done.setTextFormat(Qt::PlainText);
+            done.exec();
             requestRestart();
             if (quitProgram) quitProgram();
         });

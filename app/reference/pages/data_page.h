@@ -23,12 +23,14 @@ class SheetView;
 
 // What reading a data file for an import found (any thread).
 struct DataFileRead {
-    enum class Outcome { Read, CannotRead, TooBig, TooManyEntries, NotDataFile };
+    enum class Outcome { Read, CannotRead, TooBig, TooManyEntries, NotDataFile, NothingUsable };
     Outcome outcome = Outcome::CannotRead;
     // The parts an import uses (DataStore::readImportDocument), this installation's own keys in
     // place (keepOwnIdentity).
     Json document;
-    std::string saved;  // the file's "saved" text as the question shows it
+    std::string saved;           // the file's "saved" text as the question shows it
+    std::size_t usable = 0;      // the file's entries the import takes (not this installation's own)
+    std::size_t passedOver = 0;  // the members of its "data" the import cannot use
 };
 DataFileRead readDataFileAt(const std::string& path);
 

@@ -539,7 +539,6 @@ TEST_F(DataPageTest, TheQuestionShowsTheSavedTextAsPlainTextAndNoKeepsEverything
     DataPage& page = makePage();
     const auto before = storedTexts();
     writeFile(file("a.json"), R"({"app":"Quillet","data":{"fs_komma":"false"},"saved":"<b>i går</b> & i dag"})");
-    writeFile(file("b.json"), R"({"app":"Tivalo","data":{}})");
 
     QString question;
     bool plain = false;
@@ -549,11 +548,130 @@ TEST_F(DataPageTest, TheQuestionShowsTheSavedTextAsPlainTextAndNoKeepsEverything
     EXPECT_TRUE(plain);
     EXPECT_EQ(storedTexts(), before);
 
+    writeFile(file("b.json"), R"({"app":"Tivalo","data":{"fs_komma":"false"}})");
     answerBox("Nej", &question);
     readAndWait(page, file("b.json"));
-    EXPECT_TRUE(question.endsWith("i filen fra . Fortsæt?")) << question.toStdString();
+    EXPECT_EQ(question.toStdString(),
+              "Dine nuværende data (statistik, formelkort, eksamener, kredsløb og "
+              "indstillinger) bliver erstattet af dem i filen. Fortsæt?");
     EXPECT_EQ(storedTexts(), before);
     EXPECT_EQ(quits_, 0);
+}
+
+// A file with nothing the program can use never replaces the student's data: refused before
+// anything is asked, whatever it holds instead.
+TEST_F(DataPageTest, AFileWithNothingTheProgramCanUseIsRefused)
+{
+    app::dataStore().put("komma", Json(false));
+    app::dataStore().put("minform", Json::parse(R"(["ohm"])"));
+    app::dataStore().put("telemetry_uid", Json("egen111111111111111111111"));
+    DataPage& page = makePage();
+    const std::string nothing = "Filen har ingen gemte ting, som programmet kan bruge, så dine data er ikke ændret.";
+    const std::string noDataFile = "Det er ikke en datafil fra Tivalo.";
+    struct Case {
+        const char* what;
+        std::string content;
+        const std::string& shown;
+    };
+    const Case cases[] = {
+        {"empty data", R"({"app":"Tivalo","data":{}})", nothing},
+        {"numbers", R"({"app":"Tivalo","data":{"fs_komma":5,"fs_tekst":1.5,"fs_x":true}})", nothing},
+        {"objects and lists",
+         R"({"app":"Quillet","data":{"fs_minform":{"a":"b"},"fs_fc":["x"],"fs_y":null},"saved":"2026-03-05"})",
+         nothing},
+        {"keys without the prefix", R"({"app":"Tivalo","data":{"komma":"false","minform":"[]"}})", nothing},
+        {"only this installation's own keys",
+         R"({"app":"Tivalo","data":{"fs_telemetry":"true","fs_class_uid":"\"x\"","fs_telemetry_uid":"\"y\""}})",
+         nothing},
+        {"a byte-order mark and empty data",
+         "\xEF\xBB\xBF"
+         R"({"app":"Tivalo","data":{}})",
+         nothing},
+        {"data a list", R"({"app":"Tivalo","data":[1,2]})", noDataFile},
+        {"data a text", R"({"app":"Tivalo","data":"x"})", noDataFile},
+        {"data null", R"({"app":"Tivalo","data":null})", noDataFile},
+        {"no data", R"({"app":"Tivalo","saved":"2026-03-05T14:07:09.000Z"})", noDataFile},
+    };
+    const auto before = storedTexts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(file("fil.json"), QByteArray::fromStdString(c.content));
+        QString question;
+        answerBox("Nej", &question);  // answers a question that must not come
+        readAndWait(page, file("fil.json"));
+        EXPECT_EQ(app::test::dropWaitingAnswers(), 1) << "asked: " << question.toStdString();
+        EXPECT_EQ(statusText(), c.shown);
+        EXPECT_TRUE(statusIsError());
+        EXPECT_EQ(storedTexts(), before);
+    }
+    EXPECT_FALSE(app::restartRequested());
+    EXPECT_EQ(quits_, 0);
+    EXPECT_EQ(QDir(dir_.path()).entryList({"Tivalo data før hentning*"}).size(), 0);
+}
+
+// The question says what the file holds beside what it replaces; the data replaced is kept as a
+// dated data file beside the store's, and an import of that file brings it back. A byte-order
+// mark before the file is no hindrance.
+TEST_F(DataPageTest, WhatAnImportReplacesIsKeptAndALaterImportBringsItBack)
+{
+    app::dataStore().put("komma", Json(false));
+    app::dataStore().put("minform", Json::parse(R"(["ohm","XL"])"));
+    app::dataStore().put("ordliste_q", Json("Spænding & <strøm>"));
+    DataPage& page = makePage();
+    const auto before = storedTexts();
+    writeFile(file("ny.json"),
+              "\xEF\xBB\xBF"
+              R"({"app":"Tivalo","saved":"2026-03-05T14:07:09.000Z","data":{
+                  "fs_komma":"true","fs_tema":"\"mørk\"","fs_n":5,"x":{}}})");
+
+    QString question, details, done;
+    std::size_t storedNow = 0;
+    app::test::answerNextModal([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_TRUE(box);
+        storedNow = app::dataStore().keys().size();
+        question = box->text();
+        details = box->informativeText();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == "Ja") b->click();
+        app::test::answerNextModal([&](QWidget* next) {
+            auto* box = qobject_cast<QMessageBox*>(next);
+            ASSERT_TRUE(box);
+            done = box->text();
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            box->buttons().value(0)->click();
+        });
+    });
+    readAndWait(page, file("ny.json"));
+    EXPECT_EQ(question.toStdString(),
+              "Dine nuværende data (statistik, formelkort, eksamener, kredsløb og "
+              "indstillinger) bliver erstattet af dem i filen fra 5.3.2026. Fortsæt?");
+    const QString folder = QDir::toNativeSeparators(dir_.path());
+    EXPECT_EQ(details.toStdString(),
+              "<p>Filen har 2 gemte ting, som programmet kan bruge, og 2, som det springer over. Du har nu " +
+                  std::to_string(storedNow) + " gemte ting. De gemmes først i en fil i mappen " +
+                  app::htmlEscape(folder.toStdString()) + ", så du kan hente dem ind igen her.</p>");
+    EXPECT_EQ(stored("komma").dump(0), "true");
+    EXPECT_EQ(quits_, 1);
+
+    const QStringList copies = QDir(dir_.path()).entryList({"Tivalo data før hentning*.json"});
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = QDir::toNativeSeparators(dir_.path() + "/" + copies[0]);
+    EXPECT_EQ(done.toStdString(),
+              "Dine data er hentet. Programmet starter forfra, så alt bliver vist.\n\nDine "
+              "tidligere data er gemt i filen " +
+                  copy.toStdString() + ", som kan hentes ind igen her.");
+
+    // The restart; then the copy is imported as any data file is.
+    app::requestRestart(false);
+    app::dataStore().setPath(dataPath());
+    ASSERT_TRUE(app::dataStore().load());
+    answerBox("Ja", &question, nullptr, "OK");
+    readAndWait(page, copy);
+    EXPECT_TRUE(question.startsWith("Dine nuværende data")) << question.toStdString();
+    EXPECT_EQ(storedTexts(), before);
+    EXPECT_EQ(quits_, 2);
+    EXPECT_EQ(QDir(dir_.path()).entryList({"Tivalo data før hentning*.json"}).size(), 2);
 }
 
 TEST_F(DataPageTest, AFileThatCannotBeWrittenIsNeverReportedAsSaved)
