@@ -196,8 +196,6 @@ void OrdlistePage::onShown()
     const std::string term = stateString("ordliste_q", "");
     if (term.empty()) return;
     dataStore().put("ordliste_q", Json(std::string()));
-    // A term handed over from a link is looked up in every topic, whichever was chosen.
-    if (!section.empty()) setSection("");
     searchField->setText(toQ(term));
 }
 
