@@ -194,8 +194,9 @@ TEST_F(WindowTest, StoredGeometryIsBroughtOntoTheScreen)
         EXPECT_TRUE(area.contains(window.frameGeometry()))
             << window.frameGeometry().x() << "," << window.frameGeometry().y() << " " << window.frameGeometry().width()
             << "x" << window.frameGeometry().height();
-        if (rect.width() <= area.width() - 16 && rect.height() <= area.height() - 40)
+        if (rect.width() <= area.width() - 16 && rect.height() <= area.height() - 40) {
             EXPECT_EQ(window.size(), rect.size());  // only moved
+        }
         closeWindow();
     }
 }

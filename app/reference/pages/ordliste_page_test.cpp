@@ -574,3 +574,27 @@ TEST_F(OrdlisteLookTest, CopyingTheSelectionTakesTheShownTerms)
 }
 
 }  // namespace
+
+namespace {
+
+// Tab from the search field goes on to the topic chips, after every rebuild of their row.
+TEST_F(OrdlisteTest, TabFromTheSearchReachesTheTopicChips)
+{
+    auto& shown = pageOf<OrdlistePage>("ordliste");
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    for (const char* topic : {"", "Trefaset", "Vekselstrøm"}) {
+        SCOPED_TRACE(topic);
+        shown.setSection(topic);
+        app::test::settle();
+        shown.searchField->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(shown.searchField, Qt::Key_Tab);
+        auto* first = qobject_cast<QPushButton*>(shown.chipLayout->itemAt(0)->widget());
+        EXPECT_EQ(QApplication::focusWidget(), first);
+        const std::vector<QWidget*> walked = app::test::tabWalk(&shown, shown.searchField);
+        app::test::expectTabFollowsTheScreen(&shown, walked);
+        EXPECT_GE(walked.size(), static_cast<std::size_t>(shown.chipLayout->count()) + 1);
+    }
+}
+
+}  // namespace
