@@ -413,6 +413,7 @@ bool printDocument(const PdfJob& job, QIODevice& out)
     }
     const PageCuts cuts(*doc, bodyHeight - kTopInset);
     const int pages = static_cast<int>(cuts.pages().size());
+    if (job.progress) job.progress->pages = pages;
     const QString title = job.title;
 
     QPainter painter;
@@ -444,6 +445,7 @@ bool printDocument(const PdfJob& job, QIODevice& out)
         painter.translate(0, kHeaderHeight + kTopInset - cuts.pages()[p].top);
         cuts.drawPage(static_cast<std::size_t>(p), painter, context);
         painter.restore();
+        if (job.progress) job.progress->written = p + 1;
     }
     return painter.end();
 }
