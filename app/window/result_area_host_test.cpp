@@ -21,6 +21,7 @@
 #include "widgets/sheet_box.h"
 #include "widgets/sheet_view.h"
 #include "widgets/widget_test_support.h"
+#include "window/shown_theme_test_support.h"
 #include "window/window_test_support.h"
 
 namespace {
@@ -320,6 +321,16 @@ TEST_F(ResultAreaTest, ALongPdfShowsItsProgress)
     EXPECT_TRUE(results->pdfProgressBar()->isVisible());
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    // With TIVALO_SHOTS set to a folder, the bar is saved there in both themes.
+    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+    if (!shots.isEmpty()) {
+        const app::test::ThemeKept kept;
+        for (const int mode : {1, 2}) {
+            app::test::chooseTheme(window, mode);
+            app::test::settle();
+            results->pdfBar()->grab().save(shots + (mode == 1 ? "/pdf_progress_light.png" : "/pdf_progress_dark.png"));
+        }
+    }
 
     int last = 0, answered = 0;
     QTimer ticker;  // the window's event loop runs meanwhile
