@@ -113,19 +113,29 @@ TEST_F(PaletteTest, PrintCssIsLightWithoutCambriaMathInEveryTheme)
     EXPECT_NE(app::sheetCss().find("#1b1e23"), std::string::npos);
 }
 
-// Only the sizes the settings offer are taken; anything else is the normal size, so no stored
-// or passed factor can make the text vanish or fill the screen.
+// Only the sizes the settings offer are taken: the nearest one, the normal size for one below
+// 0.5 or not finite, so no stored or passed factor can make the text vanish or fill the screen.
 TEST_F(PaletteTest, TextScaleIsOneTheSettingsOffer)
 {
     const double infinity = std::numeric_limits<double>::infinity();
     const std::pair<double, double> cases[] = {
-        {1.0, 1.0},          {1.15, 1.15},
-        {1.3, 1.3},          {0.3, 1.0},
-        {0.0, 1.0},          {-2.0, 1.0},
-        {0.5, 1.0},          {1.2, 1.0},
-        {4.0, 1.0},          {40.0, 1.0},
-        {infinity, 1.0},     {-infinity, 1.0},
-        {std::nan(""), 1.0}, {1.1500000000000001, 1.0},
+        {1.0, 1.0},
+        {1.15, 1.15},
+        {1.3, 1.3},
+        {0.3, 1.0},
+        {0.0, 1.0},
+        {-2.0, 1.0},
+        {0.5, 1.0},
+        {0.49, 1.0},
+        {1.05, 1.0},
+        {1.2, 1.15},
+        {1.26, 1.3},
+        {4.0, 1.3},
+        {40.0, 1.3},
+        {infinity, 1.0},
+        {-infinity, 1.0},
+        {std::nan(""), 1.0},
+        {1.1500000000000001, 1.15},
         {1e-300, 1.0},
     };
     for (const auto& [in, stored] : cases) {

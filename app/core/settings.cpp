@@ -114,6 +114,9 @@ Json readSetting(SettingId id)
 {
     const Setting& setting = settingOf(id);
     Json stored = dataStore().get(setting.key, setting.fallback);
+    // A text size between the offered ones (stored by hand or by an older version) is read as
+    // the nearest offered.
+    if (id == SettingId::textScale && stored.isNumber()) return Json(offeredTextScale(stored.number));
     return offersValue(setting, stored) ? stored : setting.fallback;
 }
 
@@ -141,7 +144,11 @@ void writeSetting(SettingId id, const Json& value)
 double offeredTextScale(double scale)
 {
     const Setting& setting = settingOf(SettingId::textScale);
-    return offersValue(setting, Json(scale)) ? scale : setting.fallback.number;
+    if (!std::isfinite(scale) || scale < 0.5) return setting.fallback.number;
+    double nearest = setting.fallback.number;
+    for (const SettingChoice& choice : setting.choices)
+        if (std::abs(choice.value.number - scale) < std::abs(nearest - scale)) nearest = choice.value.number;
+    return nearest;
 }
 
 }  // namespace app

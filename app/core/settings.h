@@ -62,7 +62,8 @@ bool offersValue(const Setting& setting, const Json& value);
 // The index of value among the setting's choices; -1 when not offered.
 int choiceIndex(SettingId id, const Json& value);
 
-// The stored value when the setting offers it, else its default.
+// The stored value when the setting offers it, else its default; a stored text scale is the
+// nearest offered (offeredTextScale).
 Json readSetting(SettingId id);
 bool readSettingOn(SettingId id);
 double readSettingNumber(SettingId id);
@@ -71,7 +72,7 @@ std::string readSettingText(SettingId id);
 // reads back as it was.
 void writeSetting(SettingId id, const Json& value);
 
-// A text scale the settings offer, else the default 1.0.
+// The offered text scale nearest to scale; the default 1.0 for one below 0.5 or not finite.
 double offeredTextScale(double scale);
 
 }  // namespace app

@@ -16,7 +16,8 @@
 namespace app::test {
 
 // Value texts, as they stand in a data file, that a setting of this kind does not offer: every
-// other kind, numbers the JSON reader takes as infinite, and values outside what the settings
+// other kind, numbers the JSON reader takes as infinite, numbers no offered size is near (a
+// number between the offered ones reads as the nearest), strings outside what the settings
 // list, beside texts that are no JSON at all.
 inline std::vector<std::string> valuesNotOffered(const Setting& setting)
 {
@@ -30,8 +31,7 @@ inline std::vector<std::string> valuesNotOffered(const Setting& setting)
         if (type != setting.fallback.type) texts.push_back(text);
     switch (setting.fallback.type) {
     case Json::Number:
-        for (const char* text :
-             {"1e400", "-1e400", "1e999999", "0", "0.3", "0.5", "1.2", "1.3000001", "40", "-1", "1e-300"})
+        for (const char* text : {"1e400", "-1e400", "1e999999", "0", "0.3", "0.49", "0.5", "-1", "1e-300"})
             texts.push_back(text);
         break;
     case Json::String:

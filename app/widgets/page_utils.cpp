@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <algorithm>
 #include <exception>
 
 namespace app {
@@ -162,6 +164,42 @@ void returnFocus(QWidget* keeper, QWidget* target)
 {
     if (!keeper || !target) return;
     if (keeper->window()->focusWidget() == keeper) target->setFocus(Qt::OtherFocusReason);
+}
+
+std::vector<QWidget*> tabStopsAsShown(QWidget* root)
+{
+    struct Stop {
+        QWidget* widget;
+        QRect rect;  // in root's coordinates
+    };
+    std::vector<Stop> stops;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(root) || w->focusProxy()) continue;
+        stops.push_back({w, QRect(w->mapTo(root, QPoint(0, 0)), w->size())});
+    }
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const Stop& a, const Stop& b) { return a.rect.top() < b.rect.top(); });
+    std::vector<QWidget*> out;
+    for (std::size_t first = 0; first < stops.size();) {
+        std::size_t end = first + 1;
+        while (end < stops.size() && stops[end].rect.top() < stops[first].rect.center().y()) ++end;
+        std::stable_sort(stops.begin() + static_cast<std::ptrdiff_t>(first),
+                         stops.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const Stop& a, const Stop& b) { return a.rect.left() < b.rect.left(); });
+        for (std::size_t i = first; i < end; ++i) out.push_back(stops[i].widget);
+        first = end;
+    }
+    return out;
+}
+
+void orderTabsAsShown(QWidget* root)
+{
+    // The rows come from layouts that place them on the next turn of the event loop.
+    QTimer::singleShot(0, root, [root] {
+        if (QLayout* layout = root->layout()) layout->activate();
+        const std::vector<QWidget*> stops = tabStopsAsShown(root);
+        for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
+    });
 }
 
 }  // namespace app

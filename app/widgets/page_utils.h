@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 #include <string>
 
 class QDateTime;
@@ -42,5 +43,12 @@ void clearLayout(QLayout* layout, QWidget* keeper = nullptr);
 // After a rebuild: the focus that clearLayout left at keeper goes to target (the new button of
 // the same choice, or the page's first field). A focus elsewhere stays where it is.
 void returnFocus(QWidget* keeper, QWidget* target);
+
+// The widgets under root that Tab reaches, visible and enabled, in the order they stand on the
+// screen: rows from the top, each from the left; a widget beside another's upper half is of its row.
+std::vector<QWidget*> tabStopsAsShown(QWidget* root);
+// Sets the Tab order of root's widgets to the order they stand in (tabStopsAsShown), once the
+// rows just built are laid out; a page calls it after each rebuild.
+void orderTabsAsShown(QWidget* root);
 
 }  // namespace app

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QApplication>
+#include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,6 +40,15 @@ ResultArea::ResultArea(PageHost* host, const QString& pdfTitle, QWidget* parent)
     auto* row = new QHBoxLayout(bar_);
     row->setContentsMargins(8, 4, 8, 4);
     row->addStretch(1);
+    // How far a long PDF has come, shown once it takes a while.
+    progressBar_ = new QProgressBar(bar_);
+    progressBar_->setFormat(QStringLiteral("Side %v af %m"));
+    progressBar_->setTextVisible(true);
+    progressBar_->hide();
+    row->addWidget(progressBar_);
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(100);
+    connect(progressTimer_, &QTimer::timeout, this, &ResultArea::showPdfProgress);
     pdfButton_ = makePrimaryButton(kPdfText, bar_);
     row->addWidget(pdfButton_);
     bar_->hide();
@@ -53,7 +64,10 @@ ResultArea::ResultArea(PageHost* host, const QString& pdfTitle, QWidget* parent)
     connect(pdfButton_, &QPushButton::clicked, this, &ResultArea::exportPdfClicked);
 }
 
-ResultArea::~ResultArea() = default;
+ResultArea::~ResultArea()
+{
+    endPdfProgress();
+}
 
 SheetView* ResultArea::view() const
 {
@@ -125,14 +139,43 @@ void ResultArea::exportPdfClicked()
         pdfDone(false, hadFocus);
         return;
     }
+    progress_ = std::make_shared<PdfProgress>();
+    job.progress = progress_;
+    pdfClock_.start();
+    progressTimer_->start();
+    showPdfProgress();
     auto written = std::make_shared<bool>(false);
     host_->background().run(
         this, [job = std::move(job), written] { *written = writePdf(job); },
         [this, written, hadFocus] { pdfDone(*written, hadFocus); });
 }
 
+void ResultArea::showPdfProgress()
+{
+    if (!progress_ || pdfClock_.elapsed() < progressDelayMs_) return;
+    if (!busyCursor_) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        busyCursor_ = true;
+    }
+    // Until the pages are cut the bar only says that something is going on.
+    const int pages = progress_->pages;
+    progressBar_->setRange(0, pages);
+    if (pages > 0) progressBar_->setValue(progress_->written);
+    progressBar_->show();
+}
+
+void ResultArea::endPdfProgress()
+{
+    progress_.reset();
+    if (progressTimer_) progressTimer_->stop();
+    if (progressBar_) progressBar_->hide();
+    if (busyCursor_) QApplication::restoreOverrideCursor();
+    busyCursor_ = false;
+}
+
 void ResultArea::pdfDone(bool written, bool hadFocus)
 {
+    endPdfProgress();
     pdfBusy_ = false;
     pdfButton_->setText(written ? QStringLiteral("✓ PDF gemt") : kPdfText);
     // Disabled for a while in both outcomes, so a double click cannot start a second export.

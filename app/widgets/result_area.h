@@ -2,15 +2,21 @@
 // A page's result area: a step-by-step sheet box that follows the main window's step mode and
 // sends its links to the window, with a "Hent som PDF" bar above it once the sheet is a result.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
 #include "widgets/sheet.h"
 
+#include <memory>
+
+class QProgressBar;
+class QTimer;
 class QPushButton;
 
 namespace app {
 
+struct PdfProgress;
 class PageHost;
 class SheetBox;
 class SheetView;
@@ -44,6 +50,9 @@ public:
 
     // True while a PDF is being written off the window's thread.
     bool pdfBusy() const { return pdfBusy_; }
+    // Shows how far a PDF has come, with a busy cursor, once its writing has taken this long.
+    void setProgressDelay(int ms) { progressDelayMs_ = ms; }
+    QProgressBar* pdfProgressBar() const { return progressBar_; }
 
 signals:
     // A PDF export ended; written is false when nothing could be written.
@@ -52,6 +61,8 @@ signals:
 private:
     void exportPdfClicked();
     void pdfDone(bool written, bool hadFocus);
+    void showPdfProgress();
+    void endPdfProgress();
 
     PageHost* host_;
     SheetBox* box_ = nullptr;
@@ -60,6 +71,12 @@ private:
     QString pdfTitle_;
     SheetProducer printProducer_;
     bool pdfBusy_ = false;
+    int progressDelayMs_ = 1000;
+    QProgressBar* progressBar_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
+    std::shared_ptr<PdfProgress> progress_;
+    QElapsedTimer pdfClock_;
+    bool busyCursor_ = false;
 };
 
 }  // namespace app

@@ -426,6 +426,7 @@ bool printDocument(const PdfJob& job, QIODevice& out)
     layOut(*doc, job, narrow.empty() ? job.html : narrowedHtml(job, narrow), width);
     const PageCuts cuts(*doc, bodyHeight - kTopInset);
     const int pages = static_cast<int>(cuts.pages().size());
+    if (job.progress) job.progress->pages = pages;
     const QString title = job.title;
 
     QPainter painter;
@@ -457,6 +458,7 @@ bool printDocument(const PdfJob& job, QIODevice& out)
         painter.translate(0, kHeaderHeight + kTopInset - cuts.pages()[p].top);
         cuts.drawPage(static_cast<std::size_t>(p), painter, context);
         painter.restore();
+        if (job.progress) job.progress->written = p + 1;
     }
     return painter.end();
 }

@@ -5,14 +5,23 @@
 
 #include <QImage>
 #include <QString>
+#include <atomic>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "widgets/figure_fit.h"
 #include "widgets/sheet.h"
 
 namespace app {
+
+// How far a PDF's writing has come, read by the window while a worker writes: the page count
+// once the pages are cut (0 until then), and the pages written.
+struct PdfProgress {
+    std::atomic<int> pages{0};
+    std::atomic<int> written{0};
+};
 
 struct PdfJob {
     Sheet sheet;   // the figure and formula lists the printed HTML refers to
@@ -24,6 +33,7 @@ struct PdfJob {
     // must be; one whose drawing keeps a text of its own is drawn there whole.
     std::map<std::size_t, FigureLayers> figureLayers;
     std::map<std::size_t, QImage> figureImages;
+    std::shared_ptr<PdfProgress> progress;  // none: nothing is told
 };
 
 // The sheet made ready for print; window's thread only.

@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHashFunctions>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -174,6 +176,13 @@ std::string withLabelScales(const std::string& richText, const std::vector<std::
     return out;
 }
 
+// A link target from its QUrl when the written one is not known: decoded once, so that what
+// the URL encoded ("|" as "%7C", a space as "%20", "%" as "%25") reads as written.
+QString writtenLinkTarget(const QUrl& url)
+{
+    return QUrl::fromPercentEncoding(url.toEncoded());
+}
+
 }  // namespace
 
 int figureLabelPercent(const QUrl& name)
@@ -202,7 +211,11 @@ SheetView::SheetView(QWidget* parent) : QTextBrowser(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { emit action(url.toString()); });
+    // Qt hands the link on as a QUrl, which writes "|", spaces and "%" encoded and lowers the
+    // scheme; the target goes on as the sheet wrote it.
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        emit action(activatedHref_.isEmpty() ? writtenLinkTarget(url) : activatedHref_);
+    });
 }
 
 SheetView::~SheetView() = default;
@@ -918,7 +931,8 @@ void SheetView::mouseMoveEvent(QMouseEvent* event)
 void SheetView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && anchorAt(pos).isEmpty()) {
+    const QString anchor = anchorAt(pos);
+    if (event->button() == Qt::LeftButton && anchor.isEmpty()) {
         const QString href = tileAt(this, pos).href;
         if (!href.isEmpty()) {
             hoverRect_ = QRectF();
@@ -927,7 +941,18 @@ void SheetView::mouseReleaseEvent(QMouseEvent* event)
             return;
         }
     }
+    const QScopedValueRollback<QString> activating(activatedHref_, anchor);
     QTextBrowser::mouseReleaseEvent(event);
+}
+
+void SheetView::keyPressEvent(QKeyEvent* event)
+{
+    // Enter activates the link the keyboard selected: the one at the selection's start.
+    QTextCursor at = textCursor();
+    at.setPosition(at.selectionStart());
+    at.movePosition(QTextCursor::NextCharacter);
+    const QScopedValueRollback<QString> activating(activatedHref_, at.charFormat().anchorHref());
+    QTextBrowser::keyPressEvent(event);
 }
 
 void SheetView::leaveEvent(QEvent* event)

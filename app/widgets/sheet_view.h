@@ -102,6 +102,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -148,6 +149,7 @@ private:
     std::vector<fl::StepKind> steps_;
     std::map<QString, QImage> imageCache_;
     QRectF hoverRect_;
+    QString activatedHref_;  // the link a click or a key is activating, as the sheet wrote it
     bool stepMode_ = false;
     int shownSteps_ = 0;
     int totalSteps_ = 0;

@@ -12,6 +12,10 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
 #include <functional>
 
 namespace app::test {
@@ -95,6 +99,40 @@ inline QWidget* keyTarget(QWidget* dialog)
 {
     QWidget* focus = dialog->focusWidget();
     return focus ? focus : dialog;
+}
+
+// Presses Tab from first while the focus stays under root, as a keyboard user does; the widgets
+// the focus went to, first included, each once.
+inline std::vector<QWidget*> tabWalk(QWidget* root, QWidget* first)
+{
+    std::vector<QWidget*> walked;
+    first->setFocus(Qt::TabFocusReason);
+    settle();
+    for (QWidget* at = QApplication::focusWidget(); at && root->isAncestorOf(at);) {
+        if (std::find(walked.begin(), walked.end(), at) != walked.end()) break;
+        walked.push_back(at);
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+    }
+    return walked;
+}
+
+// The focus walked by Tab goes as a reader reads the screen: never up to a row above, and to
+// the right within a row (a widget beside the last one's upper half counts as its row).
+inline void expectTabFollowsTheScreen(QWidget* root, const std::vector<QWidget*>& walked)
+{
+    const auto rectOf = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint(0, 0)), w->size()); };
+    for (std::size_t i = 1; i < walked.size(); ++i) {
+        const QRect a = rectOf(walked[i - 1]), b = rectOf(walked[i]);
+        const bool below = b.top() >= a.center().y();
+        const bool besideToTheRight =
+            b.top() < a.center().y() && b.top() >= a.top() - a.height() / 2 && b.left() > a.left();
+        EXPECT_TRUE(below || besideToTheRight)
+            << "Tab from " << walked[i - 1]->metaObject()->className() << " \""
+            << walked[i - 1]->property("text").toString().toStdString() << "\" at " << a.x() << "," << a.y() << " to "
+            << walked[i]->metaObject()->className() << " \"" << walked[i]->property("text").toString().toStdString()
+            << "\" at " << b.x() << "," << b.y();
+    }
 }
 
 }  // namespace app::test

@@ -32,23 +32,6 @@ using app::test::waitUntil;
 
 class MainRoadTest : public app::test::WindowTest {
 protected:
-    // A real click on the link with this target in the view.
-    static void clickLink(app::SheetView* view, const QString& href)
-    {
-        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                if (fragment.charFormat().anchorHref() != href) continue;
-                QTextCursor cursor(view->document());
-                cursor.setPosition(fragment.position() + fragment.length() / 2);
-                const QPoint at = view->cursorRect(cursor).center();
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no link " << href.toStdString();
-    }
-
     // Searches "ohm" on the home page and opens the formula from its chip.
     app::FormulaPage* openOhmFromHomeSearch(app::MainWindow& window)
     {
@@ -58,8 +41,7 @@ protected:
         QTest::keyClicks(home->searchField, QStringLiteral("ohm"));
         EXPECT_TRUE(waitUntil([&] { return home->searchView->isVisible(); }));
         settle();
-        clickLink(home->searchView, QStringLiteral("go:ohm"));
-        settle();
+        EXPECT_TRUE(app::test::clickSheetLink(home->searchView, QStringLiteral("go:ohm")));
         EXPECT_EQ(window.currentRoute(), QStringLiteral("ohm"));
         return dynamic_cast<app::FormulaPage*>(cachedPage(window, QStringLiteral("ohm")));
     }

@@ -32,8 +32,10 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace app {
@@ -59,6 +61,17 @@ int pageLeastWidth(double scale)
     return static_cast<int>(std::lround(440.0 * scale));
 }
 
+QRect windowInsideArea(const QRect& inner, const QRect& area)
+{
+    // The frame is not known before the window is shown: room for a usual title bar and border.
+    const QMargins frame(8, 32, 8, 8);
+    const QRect room = area.marginsRemoved(frame);
+    QRect fitted(inner.topLeft(), inner.size().boundedTo(room.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), room.left(), room.right() + 1 - fitted.width()));
+    fitted.moveTop(std::clamp(fitted.top(), room.top(), room.bottom() + 1 - fitted.height()));
+    return fitted;
+}
+
 namespace {
 
 // The sidebar asks for its full width; a box layout gives it that where the window has room and
@@ -75,7 +88,11 @@ public:
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QApplication::applicationName());
-    resize(defaultWidth, defaultHeight);
+    // The default size where the screen has room for it, in the middle of the screen.
+    const QRect area = screen()->availableGeometry();
+    QRect first(QPoint(), QSize(defaultWidth, defaultHeight));
+    first.moveCenter(area.center());
+    setGeometry(windowInsideArea(first, area));
     // A change is in memory at once and written by the background work's writer, so no click
     // waits for a large store to reach the disk, and no server call delays the write; shutdown
     // waits for the writes and saves once more.
@@ -282,7 +299,10 @@ void MainWindow::restoreStoredGeometry()
 {
     const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(stateString("win_geom", "")),
                                                         QByteArray::AbortOnBase64DecodingErrors);
-    if (decoded && !decoded.decoded.isEmpty()) restoreGeometry(decoded.decoded);
+    if (!decoded || decoded.decoded.isEmpty() || !restoreGeometry(decoded.decoded)) return;
+    // Kept on a larger screen, or one no longer there: brought onto the screen it opens on.
+    const QScreen* on = QGuiApplication::screenAt(geometry().center());
+    setGeometry(windowInsideArea(geometry(), (on ? on : screen())->availableGeometry()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -47,6 +48,9 @@ int sidebarWidth(double scale);
 // of the pages beside it, at a text scale.
 int sidebarLeastWidth(double scale);
 int pageLeastWidth(double scale);
+// A window of this inner geometry made to fit the area (a screen's available geometry) with the
+// frame the system adds around it: no larger than the area, moved into it.
+QRect windowInsideArea(const QRect& inner, const QRect& area);
 
 // The header's 30 px school mark, the large logo scaled smoothly, at a device pixel ratio.
 QPixmap headerLogo(qreal ratio);

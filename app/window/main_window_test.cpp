@@ -14,6 +14,8 @@
 #include "window/window_test_support.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -52,10 +55,20 @@ using app::test::settingsButton;
 using app::test::sidebar;
 using app::test::WindowTest;
 
+// Where the first window opens on the test platform's screen: the default size where it has
+// room, in the middle of its available area.
+QRect firstGeometry(const QWidget& window)
+{
+    const QRect area = window.screen()->availableGeometry();
+    QRect first(QPoint(), QSize(1280, 860));
+    first.moveCenter(area.center());
+    return app::windowInsideArea(first, area);
+}
+
 TEST_F(WindowTest, FirstStartOpensTheHomePageAtTheDefaultSize)
 {
     app::MainWindow& window = openWindow();
-    EXPECT_EQ(window.size(), QSize(1280, 860));
+    EXPECT_EQ(window.geometry(), firstGeometry(window));
     EXPECT_EQ(window.windowTitle(), "Tivalo Varev");
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_EQ(window.currentRoute(), "hjem");
@@ -116,6 +129,8 @@ TEST_F(WindowTest, SidebarWidthFollowsTheTextScale)
     app::setTextScale(1.15);
     app::MainWindow& window = openWindow();
     app::setTextScale(1.0);
+    window.resize(1280, 860);
+    app::test::settle();
     EXPECT_EQ(sidebar(window)->width(), 322);
 }
 
@@ -124,7 +139,7 @@ TEST_F(WindowTest, GeometryIsStoredOnCloseAndRestoredExactly)
     QRect placed;
     {
         app::MainWindow& window = openWindow();
-        window.setGeometry(120, 90, 900, 600);
+        window.setGeometry(40, 60, 700, 500);  // inside the test platform's screen
         app::test::settle();
         placed = window.geometry();
         window.close();
@@ -147,11 +162,67 @@ TEST_F(WindowTest, UnusableGeometryKeepsTheDefaultSize)
         SCOPED_TRACE(text);
         app::dataStore().put("win_geom", app::Json(text));
         app::MainWindow& window = openWindow();
-        EXPECT_EQ(window.size(), QSize(1280, 860));
+        EXPECT_EQ(window.geometry(), firstGeometry(window));
         closeWindow();
     }
     app::dataStore().put("win_geom", app::Json(3));
-    EXPECT_EQ(openWindow().size(), QSize(1280, 860));
+    app::MainWindow& window = openWindow();
+    EXPECT_EQ(window.geometry(), firstGeometry(window));
+}
+
+// A window kept on a larger screen, or on one beside it that is gone, opens on the screen whole.
+TEST_F(WindowTest, StoredGeometryIsBroughtOntoTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect kept[] = {
+        {area.right() - 100, area.bottom() - 100, 1280, 860},
+        {area.left() + 3000, area.top() + 40, 700, 500},
+        {area.left() - 900, area.top() - 500, 700, 500},
+        {area.left() + 20, area.top() + 50, area.width() * 2, area.height() * 3},
+    };
+    for (const QRect& rect : kept) {
+        SCOPED_TRACE(::testing::Message()
+                     << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height());
+        {
+            app::MainWindow& window = openWindow();
+            window.setGeometry(rect);
+            app::test::settle();
+            window.close();
+            closeWindow();
+        }
+        app::MainWindow& window = openWindow();
+        EXPECT_TRUE(area.contains(window.frameGeometry()))
+            << window.frameGeometry().x() << "," << window.frameGeometry().y() << " " << window.frameGeometry().width()
+            << "x" << window.frameGeometry().height();
+        if (rect.width() <= area.width() - 16 && rect.height() <= area.height() - 40) {
+            EXPECT_EQ(window.size(), rect.size());  // only moved
+        }
+        closeWindow();
+    }
+}
+
+// The first window on screens of many sizes: the default 1280 × 860 where there is room, else
+// the available area less the frame, its frame always inside the area.
+TEST(WindowPlacement, TheFirstWindowFitsTheScreen)
+{
+    struct Case {
+        QRect area;
+        QSize size;
+    };
+    const Case cases[] = {
+        {{0, 0, 800, 600}, {784, 560}},      {{0, 0, 1366, 728}, {1280, 688}},  // 1366 × 768 less a panel
+        {{0, 0, 1366, 768}, {1280, 728}},    {{0, 0, 1920, 1040}, {1280, 860}},
+        {{1920, 0, 1024, 740}, {1008, 700}},  // a second screen to the right
+        {{0, 30, 1280, 994}, {1264, 860}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.area.width() << "x" << c.area.height());
+        QRect first(QPoint(), QSize(1280, 860));
+        first.moveCenter(c.area.center());
+        const QRect placed = app::windowInsideArea(first, c.area);
+        EXPECT_EQ(placed.size(), c.size);
+        EXPECT_TRUE(c.area.contains(placed.marginsAdded(QMargins(8, 32, 8, 8))));
+    }
 }
 
 TEST_F(WindowTest, LastEditIsAFieldOfAPageAndForgetsADroppedPage)

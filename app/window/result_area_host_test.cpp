@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -20,6 +21,7 @@
 #include "widgets/sheet_box.h"
 #include "widgets/sheet_view.h"
 #include "widgets/widget_test_support.h"
+#include "window/shown_theme_test_support.h"
 #include "window/window_test_support.h"
 
 namespace {
@@ -288,6 +290,68 @@ TEST_F(ResultAreaTest, ClosingTheWindowDuringAnExportFinishesThePdf)
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ohm.pdf"});
+}
+
+}  // namespace
+
+namespace {
+
+// A long PDF says how far it has come: past the delay a busy cursor and a bar "Side n af m"
+// that only goes forward, while the window goes on answering; both go when it is done.
+TEST_F(ResultAreaTest, ALongPdfShowsItsProgress)
+{
+    app::MainWindow& window = openWindow();
+    auto* results = new app::ResultArea(&window, QStringLiteral("Langt ark"), window.hostWidget());
+    results->setProgressDelay(0);  // the bar and cursor at once, however fast the machine is
+    std::string html = "<div class=\"card\">";
+    for (int i = 0; i < 600; ++i) html += "<p>Linje " + std::to_string(i) + " af et langt ark med tekst.</p>";
+    results->forcePdf = true;
+    results->setHtml(html + "</div>");
+    results->resize(600, 400);
+    results->QWidget::show();
+    app::test::settle();
+    ASSERT_FALSE(results->pdfBar()->isHidden());
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("langt.pdf");
+    app::test::chooseInNextFileDialog(path);
+    QTest::mouseClick(results->pdfButton(), Qt::LeftButton);
+    ASSERT_TRUE(results->pdfBusy());
+    EXPECT_TRUE(results->pdfProgressBar()->isVisible());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    // With TIVALO_SHOTS set to a folder, the bar is saved there in both themes.
+    const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
+    if (!shots.isEmpty()) {
+        const app::test::ThemeKept kept;
+        for (const int mode : {1, 2}) {
+            app::test::chooseTheme(window, mode);
+            app::test::settle();
+            results->pdfBar()->grab().save(shots + (mode == 1 ? "/pdf_progress_light.png" : "/pdf_progress_dark.png"));
+        }
+    }
+
+    int last = 0, answered = 0;
+    QTimer ticker;  // the window's event loop runs meanwhile
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++answered; });
+    ticker.start(5);
+    ASSERT_TRUE(app::test::waitUntil(
+        [&] {
+            const QProgressBar* bar = results->pdfProgressBar();
+            if (results->pdfBusy() && bar->maximum() > 0) {
+                EXPECT_GE(bar->value(), last);
+                last = bar->value();
+                EXPECT_EQ(bar->text(), QStringLiteral("Side %1 af %2").arg(bar->value()).arg(bar->maximum()));
+            }
+            return !results->pdfBusy();
+        },
+        60000));
+    EXPECT_GT(answered, 0);
+    EXPECT_TRUE(results->pdfProgressBar()->isHidden());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(results->pdfButton()->text(), "✓ PDF gemt");
+    EXPECT_TRUE(QFile::exists(path));
 }
 
 }  // namespace

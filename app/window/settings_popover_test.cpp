@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/palette.h"
+#include "core/settings.h"
 #include "core/store.h"
 #include "core/theme.h"
 #include "window/display_settings_test_support.h"
@@ -165,6 +166,21 @@ TEST_F(PopoverTest, TextSizeChoiceScalesTheFonts)
     popover.textSizeCombo->setCurrentIndex(0);
     EXPECT_DOUBLE_EQ(stored("tekst").number, 1.0);
     EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), normal);
+}
+
+// A stored text size between the offered ones shows, and is used, as the nearest offered.
+TEST_F(PopoverTest, AStoredTextSizeShowsAsTheNearestOffered)
+{
+    const std::pair<double, const char*> cases[] = {
+        {1.2, "Større (115 %)"}, {1.26, "Størst (130 %)"}, {1.05, "Normal"}, {0.3, "Normal"}, {1.15, "Større (115 %)"}};
+    for (const auto& [storedScale, shown] : cases) {
+        SCOPED_TRACE(storedScale);
+        app::dataStore().put("tekst", app::Json(storedScale));
+        app::setTextScale(app::readSettingNumber(app::SettingId::textScale));  // as start-up reads it
+        app::SettingsPopover popover(nullptr);
+        EXPECT_EQ(popover.textSizeCombo->currentText().toStdString(), shown);
+        EXPECT_DOUBLE_EQ(app::textScale(), popover.textSizeCombo->currentData().toDouble());
+    }
 }
 
 TEST_F(PopoverTest, OpensWithItsTopRightCornerUnderTheButton)

@@ -61,6 +61,8 @@ protected:
 TEST_F(ServicesTest, EachSettingAnnouncesExactlyItsSignalsInOrder)
 {
     app::MainWindow& window = openWindow();
+    window.resize(1280, 860);  // room for the sidebar's full width
+    app::test::settle();
     recordSignals(window);
     app::SettingsPopover& popover = *window.settingsPopover();
 

@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
@@ -159,6 +160,36 @@ inline QLineEdit* chipTarget(const MainWindow& window)
         edits[i]->setText(before[i]);
     }
     return target;
+}
+
+// The link targets of the view's document, each once, in the order they stand, as written.
+inline QStringList sheetLinks(const SheetView* view)
+{
+    QStringList links;
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString href = it.fragment().charFormat().anchorHref();
+            if (!href.isEmpty() && !links.contains(href)) links << href;
+        }
+    return links;
+}
+
+// A real mouse click on the middle of the first link with this target, as the sheet wrote it;
+// false when the view shows none.
+inline bool clickSheetLink(SheetView* view, const QString& href)
+{
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().anchorHref() != href) continue;
+            QTextCursor cursor(view->document());
+            cursor.setPosition(fragment.position() + fragment.length() / 2);
+            const QPoint at = view->cursorRect(cursor).center();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            settle();
+            return true;
+        }
+    return false;
 }
 
 class WindowTest : public ::testing::Test {

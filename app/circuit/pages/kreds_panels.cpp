@@ -188,6 +188,8 @@ void KredsPage::render()
     renderTable(ac, renderSourceFields(ac));
     if (holder)
         if (QPushButton* again = newButtonNamed(holder, focusedText, oldButtons)) again->setFocus(Qt::OtherFocusReason);
+    // The rebuilt bar, fields and table would otherwise come last in the Tab order.
+    orderTabsAsShown(this);
 }
 
 QPushButton* KredsPage::addButton(const QString& label, const std::string& command, const std::string& kind, Look look,

@@ -258,16 +258,22 @@ TEST_F(KredsPanelsTest, TabWalksTheFieldsAndEnterComputes)
     QTest::keyClicks(QApplication::focusWidget(), "20");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), cell(p, "R1", u("Kendt U [V]")));
+    // On through the row and the next row's name.
     for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), p.componentTable->cellWidget(rowOf(p, "R2"), 0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), cell(p, "R2", u("Værdi")));
     QTest::keyClicks(QApplication::focusWidget(), "30");
-    for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int i = 0; i < 5; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), cell(p, "R3", u("Værdi")));
     QTest::keyClicks(QApplication::focusWidget(), "8");
-    // Shift+Tab from the first table cell goes back to the source fields.
+    // Shift+Tab from the first table cell goes back past its row's name to the source fields.
     app::ValueField* last = sourceField(p, "R_tot");
     QWidget* firstCell = cell(p, "A", u("Værdi"));
     firstCell->setFocus();
     QTest::keyClick(firstCell, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), p.componentTable->cellWidget(rowOf(p, "A"), 0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), last->edit);
     sourceField(p, "U")->edit->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), "40");
@@ -303,6 +309,44 @@ TEST_F(KredsPanelsTest, AnOldCellNeverWritesIntoANewCircuit)
     EXPECT_EQ(storedText("kreds"), before);
     settle();
     EXPECT_TRUE(old.isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// Tab goes down the page as it stands on the screen after every rebuild: the bar's buttons, the
+// source fields, the table's names and cells, then "Beregn".
+TEST_F(KredsPanelsTest, TabFollowsThePageAfterEachRebuild)
+{
+    app::KredsPage& p = route("kredsac");
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    const auto walkFromTheTop = [&](const char* after) {
+        SCOPED_TRACE(after);
+        settle();
+        const std::vector<QWidget*> walked = app::test::tabWalk(&p, p.wholeButton);
+        app::test::expectTabFollowsTheScreen(&p, walked);
+        EXPECT_NE(std::find(walked.begin(), walked.end(), p.primaryButton), walked.end());
+        return walked;
+    };
+    walkFromTheTop("empty");
+    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+    walkFromTheTop("whole circuit chosen");
+    buildMixedAc(p);
+    const std::vector<QWidget*> walked = walkFromTheTop("R1, L1 and C1 built");
+    // The bar's buttons, the table's name buttons and a cell are all on the way.
+    for (const char* name : {"+ Spole i serie", "Slet", "L1", "C1"}) {
+        SCOPED_TRACE(name);
+        const bool found = std::any_of(walked.begin(), walked.end(), [&](QWidget* w) {
+            auto* b = qobject_cast<QPushButton*>(w);
+            return b && b->text() == QString::fromUtf8(name);
+        });
+        EXPECT_TRUE(found);
+    }
+    EXPECT_NE(std::find(walked.begin(), walked.end(), cell(p, "C1", u("Værdi"))), walked.end());
+    select(p, "R1");
+    walkFromTheTop("R1 chosen in the table");
 }
 
 }  // namespace

@@ -171,6 +171,8 @@ void OrdlistePage::fillSections()
         if (section == group) chosen = chip;
     }
     returnFocus(chipHolder, chosen);
+    // The rebuilt chips stand between the search field and the list in the Tab order too.
+    orderTabsAsShown(this);
 }
 
 void OrdlistePage::setSection(const std::string& topic)
@@ -196,8 +198,6 @@ void OrdlistePage::onShown()
     const std::string term = stateString("ordliste_q", "");
     if (term.empty()) return;
     dataStore().put("ordliste_q", Json(std::string()));
-    // A term handed over from a link is looked up in every topic, whichever was chosen.
-    if (!section.empty()) setSection("");
     searchField->setText(toQ(term));
 }
 

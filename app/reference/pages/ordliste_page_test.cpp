@@ -76,6 +76,18 @@ protected:
         return nullptr;
     }
 
+    // The titles of the sheet's term cards, in order.
+    static std::vector<std::string> cardTitles(const std::string& html)
+    {
+        static const std::string open = "<div class=\"card\"><p><b style=\"font-size:12pt\">";
+        std::vector<std::string> titles;
+        for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, at)) {
+            at += open.size();
+            titles.push_back(html.substr(at, html.find("</b>", at) - at));
+        }
+        return titles;
+    }
+
     std::unique_ptr<OrdlistePage> page_;
 };
 
@@ -115,9 +127,8 @@ TEST_F(OrdlisteTest, CardShowsSymbolUnitFormulaFigureAndLinkChips)
     EXPECT_FALSE(app::contains(sheet(), "glfig"));
 }
 
-// With "Alle emner" a search runs over every topic; a chosen topic keeps the search to it, both
-// in the terms and in the count line.
-TEST_F(OrdlisteTest, SearchRunsOverTheChosenTopicsWithTheCountLine)
+// A search runs over every topic, whichever is chosen, with the count line.
+TEST_F(OrdlisteTest, SearchRunsOverEveryTopicWithTheCountLine)
 {
     page().setSection("");
     type(QStringLiteral("  SPOLE "));
@@ -146,23 +157,31 @@ TEST_F(OrdlisteTest, SearchRunsOverTheChosenTopicsWithTheCountLine)
     type(QStringLiteral("<sub>"));
     EXPECT_TRUE(app::contains(sheet(), "matcher \"&lt;sub>\".</p>"));
 
-    // "impedans" over all topics, then with "Vekselstrøm" chosen: that topic's hits only.
+    // "impedans" and "spole" with "Trefaset" chosen: every topic is searched, the chip stays marked, the terms
+    // come in the table's order; cleared, the topic's own terms come back.
+    QTest::mouseClick(chip(QStringLiteral("Trefaset")), Qt::LeftButton);
     type(QStringLiteral("impedans"));
-    std::map<std::string, int> byGroup;
+    EXPECT_TRUE(app::hasLookState(chip(QStringLiteral("Trefaset")), app::LookState::chosen));
+    std::vector<std::string> expected;
     for (const fl::GlossEntry& e : fl::glossary()) {
         const std::string haystack =
             app::toStd(app::toQ(e.title + " " + e.text + " " + e.symbol + " " + e.group + " " + e.section).toLower());
-        byGroup[e.group] += app::contains(haystack, "impedans");
+        if (fl::glossaryVisible(e) && app::contains(haystack, "impedans")) expected.push_back(e.title);
     }
-    ASSERT_GT(byGroup["Vekselstrøm"], 0);
-    ASSERT_GT(count(sheet(), "<div class=\"card\">"), byGroup["Vekselstrøm"]);  // other topics have it too
-    QTest::mouseClick(chip(QStringLiteral("Vekselstrøm")), Qt::LeftButton);
-    EXPECT_TRUE(app::hasLookState(chip(QStringLiteral("Vekselstrøm")), app::LookState::chosen));
-    EXPECT_EQ(count(sheet(), "<div class=\"card\">"), byGroup["Vekselstrøm"]);
-    EXPECT_TRUE(app::startsWith(sheet(), "<p class=\"hint0\">" + app::intToString(byGroup["Vekselstrøm"]) +
-                                             " ord i Vekselstrøm matcher \"impedans\".</p>"))
+    ASSERT_GT(expected.size(), 2u);
+    EXPECT_EQ(cardTitles(sheet()), expected);
+    EXPECT_TRUE(app::startsWith(sheet(), "<p class=\"hint0\">" + app::intToString(int(expected.size())) +
+                                             " ord i alle emner matcher \"impedans\".</p>"))
         << sheet().substr(0, 120);
-    EXPECT_FALSE(app::contains(sheet(), "<h3 class=\"sh\">Trefaset</h3>"));
+    EXPECT_TRUE(app::contains(sheet(), "<h3 class=\"sh\">Vekselstrøm</h3>"));
+    type(QStringLiteral("spole"));
+    EXPECT_TRUE(app::contains(sheet(), "<b style=\"font-size:12pt\">Spole</b>"));
+    EXPECT_TRUE(app::hasLookState(chip(QStringLiteral("Trefaset")), app::LookState::chosen));
+    type(QString());
+    int inTopic = 0;
+    for (const fl::GlossEntry& e : fl::glossary()) inTopic += e.group == "Trefaset" && fl::glossaryVisible(e);
+    EXPECT_EQ(count(sheet(), "<div class=\"card\">"), inTopic);
+    type(QStringLiteral("impedans"));
     // With TIVALO_SHOTS set, the page so filtered is saved in both themes.
     const QString shots = qEnvironmentVariable("TIVALO_SHOTS");
     for (const app::ThemeMode theme : {app::ThemeMode::light, app::ThemeMode::dark}) {
@@ -269,7 +288,8 @@ TEST_F(OrdlisteTest, GlossaryLinkFromAFormulaPageOpensTheTerm)
     EXPECT_EQ(glossary->searchField->text(), QStringLiteral("Spole"));
     EXPECT_EQ(stored("ordliste_q").text, "");
     EXPECT_TRUE(app::contains(glossary->listView->shownSheet().html, "ord i alle emner matcher \"spole\"."));
-    EXPECT_EQ(glossary->section, "");
+    EXPECT_TRUE(app::contains(glossary->listView->shownSheet().html, "<b style=\"font-size:12pt\">Spole</b>"));
+    EXPECT_EQ(glossary->section, "Matematik");  // the chosen topic stays
 
     // Leaving and coming back keeps what the user has typed since.
     glossary->searchField->setText(QStringLiteral("kondensator"));
@@ -293,42 +313,28 @@ TEST_F(OrdlisteTest, ThemeChangeKeepsChipsAndSheetAndTheNextDrawFollowsTheOpenTo
     EXPECT_EQ(count(sheet(), "<div class=\"card\">"), 149);
 }
 
-// A search lists the terms whose title holds it first, each run under its headings.
-TEST_F(OrdlisteTest, TermsWhoseTitleMatchesComeFirst)
+// A search lists its terms in the glossary's order, each group under its heading once.
+TEST_F(OrdlisteTest, SearchedTermsComeInTheGlossarysOrder)
 {
-    struct Case {
-        const char* search;
-        const char* firstTitle;
-    };
-    const Case cases[] = {{"transformer", "Transformer"}, {"spole", "Spole"}, {"ohms lov", "Ohms lov"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.search);
-        type(QString::fromUtf8(c.search));
+    for (const char* search : {"transformer", "spole", "ohms lov"}) {
+        SCOPED_TRACE(search);
+        type(QString::fromUtf8(search));
         const std::string html = sheet();
-        // The cards' titles in the order shown.
-        std::vector<std::string> titles;
-        const std::string open = "<div class=\"card\"><p><b style=\"font-size:12pt\">";
-        for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1))
-            titles.push_back(html.substr(at + open.size(), html.find("</b>", at) - at - open.size()));
-        ASSERT_FALSE(titles.empty());
-        EXPECT_EQ(titles.front(), c.firstTitle);
-        // The title matches, then the rest, each part in glossary order.
-        std::vector<std::string> expected, rest;
+        std::vector<std::string> expected;
+        std::vector<std::string> groups;
         for (const fl::GlossEntry& e : fl::glossary()) {
             const std::string hay =
                 app::toLowerAscii(e.title + " " + e.text + " " + e.symbol + " " + e.group + " " + e.section);
-            if (!app::contains(hay, c.search)) continue;
-            (app::contains(app::toLowerAscii(e.title), c.search) ? expected : rest).push_back(e.title);
+            if (!app::contains(hay, search)) continue;
+            expected.push_back(e.title);
+            if (groups.empty() || groups.back() != e.group) groups.push_back(e.group);
         }
-        expected.insert(expected.end(), rest.begin(), rest.end());
-        EXPECT_EQ(titles, expected);
-        EXPECT_TRUE(
-            app::startsWith(html, "<p class=\"hint0\">" + app::intToString(static_cast<int>(titles.size())) + " ord"));
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(cardTitles(html), expected);
+        EXPECT_EQ(count(html, "<h3 class=\"sh\">"), static_cast<int>(groups.size()));
+        EXPECT_TRUE(app::startsWith(html, "<p class=\"hint0\">" + app::intToString(static_cast<int>(expected.size())) +
+                                              " ord i alle emner matcher"));
     }
-    // A group shown again after another one gets its heading again, as one sheet of them would.
-    type(QStringLiteral("transformer"));
-    EXPECT_LT(sheet().find(">Transformer</b>"), sheet().find(">Kilde og belastning</b>"));
-    EXPECT_GT(count(sheet(), "<h3 class=\"sh\">"), count(sheet(), "<h3 class=\"sh\">Grundbegreber</h3>") + 1);
 }
 
 // How the list looks: rows stacked without overlap, each painted, in the theme's colours; the
@@ -565,6 +571,30 @@ TEST_F(OrdlisteLookTest, CopyingTheSelectionTakesTheShownTerms)
     })) << title;
     EXPECT_LT(copied.size(), shownLines);
     QApplication::clipboard()->setText(before);
+}
+
+}  // namespace
+
+namespace {
+
+// Tab from the search field goes on to the topic chips, after every rebuild of their row.
+TEST_F(OrdlisteTest, TabFromTheSearchReachesTheTopicChips)
+{
+    auto& shown = pageOf<OrdlistePage>("ordliste");
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    for (const char* topic : {"", "Trefaset", "Vekselstrøm"}) {
+        SCOPED_TRACE(topic);
+        shown.setSection(topic);
+        app::test::settle();
+        shown.searchField->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(shown.searchField, Qt::Key_Tab);
+        auto* first = qobject_cast<QPushButton*>(shown.chipLayout->itemAt(0)->widget());
+        EXPECT_EQ(QApplication::focusWidget(), first);
+        const std::vector<QWidget*> walked = app::test::tabWalk(&shown, shown.searchField);
+        app::test::expectTabFollowsTheScreen(&shown, walked);
+        EXPECT_GE(walked.size(), static_cast<std::size_t>(shown.chipLayout->count()) + 1);
+    }
 }
 
 }  // namespace

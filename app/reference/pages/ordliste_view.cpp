@@ -46,20 +46,20 @@ constexpr int kHeadingGap = 6;  // between a heading and what it heads
 
 using Role = OrdlisteView::Role;
 
-// What a search finds: the terms of the topic (empty = all) whose haystack holds its text.
+// What is shown: a search looks in every topic, whichever is chosen; without one, the terms of
+// the topic (empty = all).
 bool finds(const QString& haystack, const QString& group, const QString& search, const QString& topic)
 {
-    return (topic.isEmpty() || group == topic) && (search.isEmpty() || haystack.contains(search));
+    if (!search.isEmpty()) return haystack.contains(search);
+    return topic.isEmpty() || group == topic;
 }
 
-// The line above the terms: "Ingen resultater." without hits, the count line for a search, in
-// the topic chosen or in all.
-std::string leadLine(int hits, const std::string& search, const std::string& topic)
+// The line above the terms: "Ingen resultater." without hits, the count line for a search.
+std::string leadLine(int hits, const std::string& search)
 {
     if (hits == 0) return "<p class=\"hint\">Ingen resultater.</p>";
     if (search.empty()) return "";
-    return "<p class=\"hint0\">" + intToString(hits) + " ord i " + (topic.empty() ? "alle emner" : htmlEscape(topic)) +
-           " matcher \"" + htmlEscape(search) + "\".</p>";
+    return "<p class=\"hint0\">" + intToString(hits) + " ord i alle emner matcher \"" + htmlEscape(search) + "\".</p>";
 }
 
 // The headings that open a term's row: the group's when the group changes, the section's when
@@ -206,7 +206,6 @@ public:
         topic_ = topic;
         messageOnly_ = messageOnly;
         invalidate();
-        sort(0);
     }
 
 protected:
@@ -215,14 +214,6 @@ protected:
         if (row == 0) return true;
         if (messageOnly_) return false;
         return finds(model_->haystack(row - 1), model_->group(row - 1), search_, topic_);
-    }
-    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override
-    {
-        if (!search_.isEmpty() && a.row() > 0 && b.row() > 0) {
-            const bool first = model_->title(a.row() - 1).contains(search_);
-            if (first != model_->title(b.row() - 1).contains(search_)) return first;
-        }
-        return a.row() < b.row();
     }
 
 private:
@@ -574,7 +565,7 @@ void OrdlisteView::setFilter(const std::string& search, const std::string& topic
 {
     setLinkFocus({});
     filter_->set(toQ(search), toQ(topic), false);
-    model_->setLead(toQ(leadLine(shownTerms(), search, topic)));
+    model_->setLead(toQ(leadLine(shownTerms(), search)));
     shown();
 }
 

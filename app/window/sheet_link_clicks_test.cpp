@@ -1,0 +1,237 @@
+// Every kind of link a sheet writes, followed from a real click in the view that shows it, with
+// the effect checked where the user sees it and in the store.
+
+#include "circuit/pages/kreds_page_test_support.h"
+#include "practice/engine/practice_stats.h"
+#include "practice/pages/ovelser_page.h"
+#include "practice/pages/statistik_page.h"
+#include "reference/pages/ordliste_page.h"
+#include "window/home_page.h"
+
+#include <QComboBox>
+
+namespace {
+
+using app::test::clickSheetLink;
+using app::test::settle;
+using app::test::sheetLinks;
+
+std::string u8(const QString& text)
+{
+    return text.toStdString();
+}
+
+class SheetLinkClicks : public app::test::KredsTest {
+protected:
+    static std::string idOf(const char* name)
+    {
+        std::string id;
+        fl::forEachNode(fl::currentCircuit().root, [&](const fl::CNodePtr& n) {
+            if (n->name == name) id = n->id;
+        });
+        return id;
+    }
+    // The link of the page's notice or result whose target starts so, with the view showing it.
+    static std::pair<app::SheetView*, QString> shownLink(app::KredsPage& p, const QString& start)
+    {
+        for (app::SheetView* view : {p.noticeView, p.resultArea->view()}) {
+            if (view->isHidden() || !view->isVisibleTo(&p)) continue;
+            for (const QString& href : sheetLinks(view))
+                if (href.startsWith(start)) return {view, href};
+        }
+        return {nullptr, QString()};
+    }
+    // R1 + (L1 ∥ C1) on the alternating-current page, its values typed and computed.
+    app::KredsPage& acCircuit(const char* c1, const char* cosphi)
+    {
+        app::KredsPage& p = route("kredsac");
+        buildMixedAc(p);
+        typeCell(p, "R1", "100");
+        typeCell(p, "L1", "0,5");
+        typeCell(p, "C1", c1);
+        typeSource(p, "U", "230");
+        typeSource(p, "f", "50");
+        if (*cosphi) typeSource(p, "cosphi", cosphi);
+        QTest::keyClick(sourceField(p, "f")->edit, Qt::Key_Return);
+        settle();
+        return p;
+    }
+    app::OvelserPage* ovelser() const { return app::test::cachedPage<app::OvelserPage>(*window_, "ovelser"); }
+};
+
+// The chips the circuit page offers for an unlikely capacitor and a cos φ typed as a percentage.
+TEST_F(SheetLinkClicks, FixChipsChangeTheValueShownAndStored)
+{
+    {
+        SCOPED_TRACE("C1 = 1500");
+        app::KredsPage& p = acCircuit("1500", "");
+        const auto [view, href] = shownLink(p, "fix:");
+        ASSERT_NE(view, nullptr) << notice(p);
+        EXPECT_EQ(u8(href), "fix:comp|" + idOf("C1") + "|1500u");
+        ASSERT_TRUE(clickSheetLink(view, href));
+        EXPECT_EQ(cell(p, "C1", QString::fromUtf8("Værdi"))->text(), "1500u");
+        EXPECT_TRUE(has(storedText("kreds_ac"), "\"v\":\"1500u\"")) << storedText("kreds_ac");
+        EXPECT_FALSE(has(notice(p) + sheet(p), "Ret til 1500 µF"));
+    }
+    {
+        SCOPED_TRACE("cos φ = 80");
+        app::KredsPage& p = acCircuit("10u", "80");
+        QString chosen;
+        app::SheetView* shown = nullptr;
+        for (app::SheetView* view : {p.noticeView, p.resultArea->view()})
+            if (view->isVisibleTo(&p))
+                for (const QString& href : sheetLinks(view))
+                    if (href == "fix:src|cos|0.8") chosen = href, shown = view;
+        ASSERT_NE(shown, nullptr) << notice(p) << sheet(p);
+        ASSERT_TRUE(clickSheetLink(shown, chosen));
+        EXPECT_EQ(fl::currentCircuit().src["cos"], "0.8");
+        EXPECT_TRUE(has(storedText("kreds_ac"), "\"cos\":\"0.8\"")) << storedText("kreds_ac");
+        EXPECT_EQ(sourceField(p, "cosphi")->text(), "0.8");
+    }
+}
+
+// Payloads holding what a URL would encode reach the page as written: "|", spaces, "Ω", "µ",
+// "æøå" and "%", "%41" included, which a URL would read as an encoded "A".
+TEST_F(SheetLinkClicks, WrittenTargetsArriveAsWritten)
+{
+    app::KredsPage& p = acCircuit("10u", "");
+    const std::string r1 = idOf("R1"), c1 = idOf("C1");
+    struct Case {
+        std::string payload;
+        const char* name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"comp|" + r1 + "|2,2 kΩ", "R1", "2,2 kΩ"},
+        {"comp|" + c1 + "|4,7 µ", "C1", "4,7 µ"},
+        {"comp|" + r1 + "|æøå 50 %", "R1", "æøå 50 %"},
+        {"comp|" + r1 + "|100%41", "R1", "100%41"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload);
+        app::SheetView* view = p.resultArea->isHidden() ? p.noticeView : p.resultArea->view();
+        const std::string href = "fix:" + c.payload;
+        view->setSheet(
+            app::Sheet{"<p><a class=\"chip big\" href=\"" + app::htmlAttrEscape(href) + "\">Ret</a></p>", {}, {}});
+        ASSERT_TRUE(clickSheetLink(view, QString::fromStdString(href)));
+        EXPECT_EQ(cell(p, c.name, QString::fromUtf8("Værdi"))->text().toStdString(), c.shown);
+        EXPECT_TRUE(has(storedText("kreds_ac"), "\"v\":\"" + c.shown + "\"")) << storedText("kreds_ac");
+    }
+
+    // The window's own schemes from the home page's view.
+    auto* home = app::test::cachedPage<app::HomePage>(*window_, "hjem");
+    window_->navigate("hjem");
+    settle();
+    ASSERT_NE(home, nullptr);
+    QTest::keyClicks(home->searchField, "ohm");
+    ASSERT_TRUE(app::test::waitUntil([&] { return home->searchView->isVisible(); }));
+    const std::string term = "Spænding | ø å 5 % Ω µ%41";
+    const std::string glossary = "gl:" + term;
+    home->searchView->setSheet(
+        app::Sheet{"<p><a class=\"chip\" href=\"" + app::htmlAttrEscape(glossary) + "\">ord</a></p>", {}, {}});
+    ASSERT_TRUE(clickSheetLink(home->searchView, QString::fromStdString(glossary)));
+    EXPECT_EQ(window_->currentRoute(), "ordliste");
+    auto* ordliste = app::test::cachedPage<app::OrdlistePage>(*window_, "ordliste");
+    ASSERT_NE(ordliste, nullptr);
+    EXPECT_EQ(u8(ordliste->searchField->text()), term);
+
+    // A link chosen by keyboard goes on as written too.
+    window_->navigate("hjem");
+    settle();
+    ordliste->searchField->clear();
+    home->searchView->setSheet(
+        app::Sheet{"<p><a class=\"chip\" href=\"" + app::htmlAttrEscape(glossary) + "\">ord</a></p>", {}, {}});
+    home->searchView->setFocus();
+    QTest::keyClick(home->searchView, Qt::Key_Tab);
+    QTest::keyClick(home->searchView, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(window_->currentRoute(), "ordliste");
+    EXPECT_EQ(u8(ordliste->searchField->text()), term);
+
+    // A scheme is matched as written: a capital one is no link of the window's.
+    window_->navigate("hjem");
+    settle();
+    home->searchView->setSheet(app::Sheet{"<p><a href=\"GO:ohm\">ohm</a></p>", {}, {}});
+    ASSERT_TRUE(clickSheetLink(home->searchView, "GO:ohm"));
+    EXPECT_EQ(window_->currentRoute(), "hjem");
+}
+
+// Every "Øv" chip and topic link of the statistics opens the exercises on that topic and
+// stores it as written; "Nulstil statistik" asks and resets.
+TEST_F(SheetLinkClicks, StatisticsLinksOpenTheirTopic)
+{
+    fl::recordAnswer("sub:Trefaset|Trefaset effekt", "", false);
+    auto& stats = pageOf<app::StatistikPage>("statistik");
+    const QStringList links = sheetLinks(stats.sheetView);
+    ASSERT_TRUE(links.contains("ov:sub:Trefaset|Trefaset effekt")) << u8(links.join(' '));
+    ASSERT_TRUE(links.contains("act:streset"));
+    int topics = 0;
+    for (const QString& href : links) {
+        SCOPED_TRACE(u8(href));
+        if (!href.startsWith("ov:") || href == "ov:svag") continue;
+        window_->navigate("statistik");
+        settle();
+        ASSERT_TRUE(clickSheetLink(stats.sheetView, href));
+        const QString key = href.mid(3);
+        if (key.startsWith("tekst:")) {
+            EXPECT_EQ(window_->currentRoute(), "tekstopgaver");
+            EXPECT_EQ(stored("tx_tpl").str(), u8(key.mid(6)));
+            continue;
+        }
+        ++topics;
+        EXPECT_EQ(window_->currentRoute(), "ovelser");
+        EXPECT_EQ(stored("ov_cat").str(), u8(key));
+        ASSERT_NE(ovelser(), nullptr);
+        EXPECT_EQ(ovelser()->topicCombo->currentData().toString(), key);
+    }
+    EXPECT_GT(topics, 5);
+
+    window_->navigate("statistik");
+    settle();
+    ASSERT_TRUE(clickSheetLink(stats.sheetView, "ov:svag"));
+    EXPECT_EQ(window_->currentRoute(), "ovelser");
+    EXPECT_EQ(stored("ov_cat").str(), "svag");
+
+    window_->navigate("statistik");
+    settle();
+    app::test::answerNextBox("Ja");
+    ASSERT_TRUE(clickSheetLink(stats.sheetView, "act:streset"));
+    EXPECT_FALSE(has(stats.sheetView->html(), "Dine emner – de svageste først"));
+    EXPECT_TRUE(fl::categoryStatsSnapshot().empty());
+}
+
+// The home search's links: each glossary hit opens the glossary on its term, each page hit the
+// page, each installation test the test page.
+TEST_F(SheetLinkClicks, HomeSearchLinksOpenWhatTheyName)
+{
+    openWindow();
+    auto* home = app::test::cachedPage<app::HomePage>(*window_, "hjem");
+    ASSERT_NE(home, nullptr);
+    QTest::keyClicks(home->searchField, QString::fromUtf8("jævnstrøm og"));
+    ASSERT_TRUE(app::test::waitUntil([&] { return home->searchView->isVisible(); }));
+    settle();
+    const QStringList links = sheetLinks(home->searchView);
+    ASSERT_FALSE(links.isEmpty());
+    bool glossary = false;
+    for (const QString& href : links) {
+        SCOPED_TRACE(u8(href));
+        window_->navigate("hjem");
+        settle();
+        ASSERT_TRUE(clickSheetLink(home->searchView, href));
+        if (href.startsWith("gl:")) {
+            glossary = true;
+            EXPECT_EQ(window_->currentRoute(), "ordliste");
+            auto* ordliste = app::test::cachedPage<app::OrdlistePage>(*window_, "ordliste");
+            ASSERT_NE(ordliste, nullptr);
+            EXPECT_EQ(ordliste->searchField->text(), href.mid(3));
+        } else if (href.startsWith("it:")) {
+            EXPECT_EQ(window_->currentRoute(), "insttest");
+        } else {
+            ASSERT_TRUE(href.startsWith("go:"));
+            EXPECT_EQ(window_->currentRoute(), href.mid(3));
+        }
+    }
+    EXPECT_TRUE(glossary);
+}
+
+}  // namespace
