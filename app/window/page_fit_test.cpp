@@ -147,6 +147,51 @@ QStringList valuesParted(app::Page& page)
     return parted;
 }
 
+// Figures still drawn with texts that meet, each named by a text only it holds, with the label
+// that meets.
+struct Known {
+    const char* figure;
+    const char* label;
+};
+const Known knownMeetings[] = {
+    {"akslen", ""},          // the motor's labels stand in a column of fixed steps
+    {"belastning", "U"},     // the transformer's secondary voltage beside its load
+    {">y</text>", "200 V"},  // a phasor diagram's arrow down its last tick label
+    {"φ = ", "φ"},           // a phasor diagram's angle beside a short vector's label
+    {"φ₁", "φ"},             // the compensation triangle's two angles at one corner
+    {"S<tspan", "S"},        // the compensation triangle's S₂ on its own side
+};
+
+// Where a text of a shown figure, as drawn at the page's width and text size, meets another text or
+// a stroke of the drawing, or reaches out of it. With shots set to a folder, each such figure is
+// saved there as drawn, named by the given name and its place on the page.
+QStringList figureTextsMeeting(const app::Page& page, const QString& shots = QString())
+{
+    QStringList out;
+    int place = 0;
+    for (const app::test::ShownFigure& figure : app::test::shownFigures(page)) {
+        ++place;
+        const double labelScale = app::figureLabelPercent(QUrl(figure.image.name())) / 100.0;
+        const std::string drawn = app::svgAsDrawn(figure.svg, labelScale);
+        const QString start = app::toQ(figure.svg.substr(0, 120));
+        const std::vector<std::string> meetings = app::labelsMeeting(drawn);
+        for (const std::string& meeting : meetings) {
+            const auto known = std::find_if(std::begin(knownMeetings), std::end(knownMeetings), [&](const Known& k) {
+                return figure.svg.find(k.figure) != std::string::npos && meeting.find(k.label) != std::string::npos;
+            });
+            if (known == std::end(knownMeetings)) out << app::toQ(meeting) + QStringLiteral(" in ") + start;
+        }
+        if (!meetings.empty() && !shots.isEmpty())
+            app::figureImage(figure.svg, 2.0, Qt::white, labelScale, static_cast<int>(figure.image.width()))
+                .save(shots + QStringLiteral("_figure%1.png").arg(place));
+        const QRectF view = app::figureViewBox(drawn);
+        for (const app::FigureText& text : app::figureTexts(drawn))
+            if (!text.halo && !view.contains(text.box))
+                out << QStringLiteral("\"%1\" out of the figure in %2").arg(app::toQ(text.content), start);
+    }
+    return out;
+}
+
 // Fills a calculator's fields with values it computes from and computes.
 void compute(app::ToolPage& page)
 {
@@ -157,6 +202,7 @@ void compute(app::ToolPage& page)
         {"trafo", {{"U_P", "400"}, {"U_S", "230"}, {"S", "1000"}}},
         {"tri", {{"a", "3"}, {"b", "4"}}},
         {"kabel", {{"U", "230"}, {"I", "22,7"}, {"Lk", "35"}}},
+        {"trefase", {{"U_N", "400"}, {"R", "10"}}},
     };
     const auto given = inputs.find(page.objectName().toStdString());
     for (app::ValueField* field : page.card->fields()) {
@@ -211,6 +257,12 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
             EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
             const QStringList parted = valuesParted(*page);
             EXPECT_TRUE(parted.isEmpty()) << parted.join(QStringLiteral("\n")).toStdString();
+            const QStringList meeting = figureTextsMeeting(
+                *page,
+                shots.isEmpty()
+                    ? QString()
+                    : shots + QStringLiteral("/%1_%2_%3").arg(id).arg(size.width()).arg(qRound(display.scale * 100)));
+            EXPECT_TRUE(meeting.isEmpty()) << meeting.join(QStringLiteral("\n")).toStdString();
             if (shots.isEmpty() || size.width() != 800) continue;
             EXPECT_TRUE(app::test::waitUntil([page] { return !page->graphicsEffect(); }));
             const QString name = shots + QStringLiteral("/%1_%2_%3")
