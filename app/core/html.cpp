@@ -164,23 +164,44 @@ const char* const wordBreaks[] = {
     "Beskyttelses|leder",
     "Beskyttelses|ledernes",
     "Elektrolyt|kondensator",
-    "Fejlstrøms|afbryder",
+    "Fejl|strøms|afbryder",
     "Isolations|modstand",
     "Jordsløjfe|impedans",
     "Jævnstrøms|kreds",
     "Kabel|dimen|sionering",
+    "Bespa|relse",
+    "Fase|for|skyd|nings|vinkel",
+    "Fase|for|skyd|nings|vinklen",
+    "Form|faktor",
+    "For|modstand",
+    "Instal|lation",
+    "Kompen|sering",
+    "Konden|sator",
+    "Måle|instru|menter",
+    "Pytha|goras",
+    "Trans|former",
+    "Trans|forme|rens",
+    "trans|former|størrelse",
+    "Trekan|tens",
+    "stør|relser",
+    "forbin|delser",
+    "hypote|nuse",
+    "inter|aktiv",
+    "kapa|citive",
+    "kompo|santer",
+    "om|sætnings|forhold",
+    "trigo|nometri",
     "Konden|satoren",
     "Konden|satorer",
     "Parallelo|gram",
     "verifika|tionen",
     "Korre|spon|dance|afbryder",
-    "Måle|instrumenter",
     "Overgangs|modstand",
     "Polaritets|prøve",
     "Spæn|dings|fald",
     "Spændings|løs",
     "Veksel|spændings|kilde",
-    "Vekselstrøms|kreds",
+    "Veksel|strøms|kreds",
     "Video|konference",
     "beskyttelses|lederen",
     "belys|ning",
@@ -232,15 +253,16 @@ std::vector<WordBreak> makeWordBreaks()
 // outgrow a narrow tile that no entry above breaks breaks after each one it starts with, one after
 // another ("veksel|spændings|kilde"), as long as a part of three letters or more follows.
 const char* const compoundJoints[] = {
-    "access",       "automat",   "batteri",      "beskyttelses",  "betalings",     "brugs",       "effekt",
-    "effektfaktor", "elektro",   "enheds",       "erstatnings",   "fase",          "fejlstrøms",  "formel",
-    "forskydnings", "fremgangs", "grund",        "grundlæggende", "installations", "isolations",  "jordsløjfe",
-    "jævnstrøms",   "kabel",     "klemme",       "kompenserings", "komponent",     "kondensator", "kort",
-    "lavspændings", "lednings",  "maksimal",     "måle",          "net",           "netværks",    "omregnings",
-    "omsætnings",   "opgave",    "overgangs",    "parallel",      "polaritets",    "reaktans",    "resonans",
-    "rotations",    "rotor",     "serie",        "shunt",         "sikrings",      "slutnings",   "sløjfe",
-    "spændings",    "strøm",     "symbol",       "tilbage",       "transformer",   "tværsnits",   "udløse",
-    "udregnings",   "veksel",    "vekselstrøms", "vinkel",        "virknings",     "øjebliks",
+    "access",     "ampere",       "automat",      "batteri",  "beskyttelses",  "betalings",     "brugs",
+    "cirkel",     "effekt",       "effektfaktor", "elektro",  "enheds",        "erstatnings",   "fase",
+    "fejl",       "formel",       "fremgangs",    "grund",    "gruppe",        "installations", "isolations",
+    "jordsløjfe", "jævn",         "kabel",        "klemme",   "kompenserings", "komponent",     "kondensator",
+    "kort",       "lavspændings", "lednings",     "lomme",    "maksimal",      "middel",        "mod",
+    "mærke",      "måle",         "net",          "netværks", "omregnings",    "opgave",        "overgangs",
+    "parallel",   "periode",      "polaritets",   "reaktans", "resonans",      "ret",           "rotations",
+    "rotor",      "serie",        "shunt",        "sikrings", "sinus",         "slutnings",     "sløjfe",
+    "spændings",  "start",        "strøm",        "strøms",   "symbol",        "tekst",         "tilbage",
+    "tværsnits",  "udløse",       "udregnings",   "veksel",   "vinkel",        "virknings",     "øjebliks",
 };
 
 // The length in bytes of the UTF-8 letter at s[at] (a Latin letter, ASCII or from U+00C0 to U+024F
@@ -277,7 +299,7 @@ std::size_t lettersIn(const std::string& word, std::size_t from)
 // The word broken after each compound joint it starts with, when it is long and has no break yet.
 std::string compoundBroken(const std::string& word)
 {
-    constexpr std::size_t longWord = 12, shortestPart = 3;
+    constexpr std::size_t longWord = 10, shortestPart = 3;
     if (lettersIn(word, 0) < longWord || word.find("\xC2\xAD") != std::string::npos) return word;
     const std::string lower = withLowerFirst(word);
     std::string out;

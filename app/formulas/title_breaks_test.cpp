@@ -14,9 +14,9 @@
 
 namespace {
 
-// The letters of a tile's bold title the narrowest tile holds on a line: three tiles a row in a
-// window of 800 × 600 at the largest text size.
-constexpr std::size_t narrowestTileLetters = 12;
+// The letters of a word a tile holds on a line, of its bold title and of the smaller line under it:
+// three tiles a row in a window of 800 × 600 at the largest text size.
+constexpr std::size_t titleLetters = 9, lineLetters = 16;
 
 // The text without its tags and entities.
 std::string plainText(const std::string& html)
@@ -65,28 +65,36 @@ std::vector<std::string> brokenWords(const std::string& text)
     return out;
 }
 
-void collectSections(const fl::FormulaSection& section, std::vector<std::string>& texts)
+void collectSections(const fl::FormulaSection& section, std::vector<std::string>& titles,
+                     std::vector<std::string>& lines)
 {
-    texts.push_back(section.title);
-    texts.push_back(section.description);
-    for (const fl::FormulaSection& child : section.children) collectSections(child, texts);
+    titles.push_back(section.title);
+    lines.push_back(section.description);
+    for (const fl::FormulaSection& child : section.children) collectSections(child, titles, lines);
+}
+
+// The words the sheets break too long for the narrowest tile.
+std::set<std::string> tooLong(const std::vector<std::string>& texts, std::size_t most)
+{
+    std::set<std::string> out;
+    for (const std::string& text : texts)
+        for (const std::string& word : brokenWords(plainText(text)))
+            for (const std::string& part : app::splitString(app::replaceAll(word, "\xC2\xAD", "|"), '|'))
+                if (letters(part) > most) out.insert(app::replaceAll(word, "\xC2\xAD", "|"));
+    return out;
 }
 
 TEST(TitleBreaks, EveryWordOfATitleOrTileLineFitsTheNarrowestTile)
 {
-    std::vector<std::string> texts;
+    std::vector<std::string> titles, lines;
     for (const fl::RouteRow& row : fl::routeRows()) {
-        texts.push_back(row.title);
-        texts.push_back(row.description);
+        titles.push_back(row.title);
+        lines.push_back(row.description);
     }
-    for (const fl::Formula& f : fl::formulas()) texts.push_back(f.title);
-    collectSections(fl::formulaSections(), texts);
-    std::set<std::string> tooLong;
-    for (const std::string& text : texts)
-        for (const std::string& word : brokenWords(plainText(text)))
-            for (const std::string& part : app::splitString(app::replaceAll(word, "\xC2\xAD", "|"), '|'))
-                if (letters(part) > narrowestTileLetters) tooLong.insert(app::replaceAll(word, "\xC2\xAD", "|"));
-    for (const std::string& word : tooLong) ADD_FAILURE() << word;
+    for (const fl::Formula& f : fl::formulas()) titles.push_back(f.title);
+    collectSections(fl::formulaSections(), titles, lines);
+    for (const std::string& word : tooLong(titles, titleLetters)) ADD_FAILURE() << "title: " << word;
+    for (const std::string& word : tooLong(lines, lineLetters)) ADD_FAILURE() << "line: " << word;
 }
 
 // A long compound breaks at its joints only, one after another; a word of the text that is not
