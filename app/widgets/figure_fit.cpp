@@ -11,7 +11,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <mutex>
 
 #include "core/format.h"
 #include "core/palette.h"
@@ -106,13 +105,13 @@ std::string fontKey(const std::string& family, bool bold, int weight, bool itali
     return family + "|" + intToString(weight) + (bold ? "b" : "") + (italic ? "i" : "");
 }
 
-// Metrics of a family at 100 px, remembered per font.
+// Metrics of a family at 100 px, remembered per font and per thread: a font's engine comes from the
+// font cache of the thread that asks, so metrics shared between threads would have one thread
+// measure with an engine another thread's cache may have let go.
 const QFontMetricsF& metricsAt100(const std::string& family, bool bold, int weight, bool italic)
 {
-    static std::mutex mutex;
-    static std::map<std::string, QFontMetricsF> known;
+    thread_local std::map<std::string, QFontMetricsF> known;
     const std::string key = fontKey(family, bold, weight, italic);
-    const std::lock_guard<std::mutex> lock(mutex);
     if (const auto it = known.find(key); it != known.end()) return it->second;
     return known.emplace(key, QFontMetricsF(fontAt100(family, bold, weight, italic))).first->second;
 }

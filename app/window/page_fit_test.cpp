@@ -184,6 +184,7 @@ const Known knownMeetings[] = {
     {"φ = ", "φ"},           // a phasor diagram's angle beside a short vector's label
     {"φ₁", "φ"},             // the compensation triangle's two angles at one corner
     {"S<tspan", "S"},        // the compensation triangle's S₂ on its own side
+    {" kr</text>", ""},      // a bar's shares name themselves on two lines only 17 apart
 };
 
 // Where a text of a shown figure, as drawn at the page's width and text size, meets another text or
@@ -214,6 +215,14 @@ QStringList figureTextsMeeting(const app::Page& page, const QString& shots = QSt
                 out << QStringLiteral("\"%1\" out of the figure in %2").arg(app::toQ(text.content), start);
     }
     return out;
+}
+
+// The page's shown button with the text; nullptr when it has none.
+QPushButton* buttonNamed(app::Page& page, const QString& text)
+{
+    for (QPushButton* button : page.widget()->findChildren<QPushButton*>())
+        if (button->isVisibleTo(&page) && button->isEnabled() && button->text() == text) return button;
+    return nullptr;
 }
 
 // Fills a calculator's fields with values it computes from and computes.
@@ -271,6 +280,9 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
                 compute(*tool);
                 app::test::settle();
                 EXPECT_FALSE(tool->resultArea->view()->html().empty()) << tool->messageView->html();
+            } else if (QPushButton* solve = buttonNamed(*page, QStringLiteral("Beregn"))) {
+                QTest::mouseClick(solve, Qt::LeftButton);  // a circuit page solves its circuit
+                app::test::settle();
             }
             // Every sheet in whole, and its tables written narrow where they need it.
             EXPECT_TRUE(app::test::waitUntil([page] {
