@@ -154,6 +154,8 @@ std::string sourceRef(const std::string& source, const std::string& book)
 
 namespace {
 
+std::string withListedBreaks(const std::string& html);
+
 // Where the long words of the program's narrow cells may break, each written as it is found in
 // the text; a word starting with a capital is found both ways.
 const char* const wordBreaks[] = {
@@ -162,19 +164,44 @@ const char* const wordBreaks[] = {
     "Beskyttelses|leder",
     "Beskyttelses|ledernes",
     "Elektrolyt|kondensator",
-    "Fejlstrøms|afbryder",
+    "Fejl|strøms|afbryder",
     "Isolations|modstand",
     "Jordsløjfe|impedans",
     "Jævnstrøms|kreds",
-    "Kabel|dimensionering",
+    "Kabel|dimen|sionering",
+    "Bespa|relse",
+    "Fase|for|skyd|nings|vinkel",
+    "Fase|for|skyd|nings|vinklen",
+    "Form|faktor",
+    "For|modstand",
+    "Instal|lation",
+    "Kompen|sering",
+    "Konden|sator",
+    "Måle|instru|menter",
+    "Pytha|goras",
+    "Trans|former",
+    "Trans|forme|rens",
+    "trans|former|størrelse",
+    "Trekan|tens",
+    "stør|relser",
+    "forbin|delser",
+    "hypote|nuse",
+    "inter|aktiv",
+    "kapa|citive",
+    "kompo|santer",
+    "om|sætnings|forhold",
+    "trigo|nometri",
+    "Konden|satoren",
+    "Konden|satorer",
+    "Parallelo|gram",
+    "verifika|tionen",
     "Korre|spon|dance|afbryder",
-    "Måle|instrumenter",
     "Overgangs|modstand",
     "Polaritets|prøve",
     "Spæn|dings|fald",
     "Spændings|løs",
     "Veksel|spændings|kilde",
-    "Vekselstrøms|kreds",
+    "Veksel|strøms|kreds",
     "Video|konference",
     "beskyttelses|lederen",
     "belys|ning",
@@ -184,7 +211,7 @@ const char* const wordBreaks[] = {
     "jævn|spændings|kilde",
     "jævn|spænding",
     "kompo|nenten",
-    "kortslutnings|strøm",
+    "kort|slutnings|strøm",
     "lede|retningen",
     "rotations|retning",
     "stik|kontakten",
@@ -193,7 +220,7 @@ const char* const wordBreaks[] = {
     "veksel|spænding",
     "lavspændings|forsyning",
     "virknings|grad",
-    "tilsyne|ladende",
+    "Tilsyne|ladende",
     "omdrej|nings|tal",
     "rotor|frekvens",
 };
@@ -222,9 +249,113 @@ std::vector<WordBreak> makeWordBreaks()
     return out;
 }
 
+// The first parts of compounds, in lower case, with their joining "s" or "e": a word long enough to
+// outgrow a narrow tile that no entry above breaks breaks after each one it starts with, one after
+// another ("veksel|spændings|kilde"), as long as a part of three letters or more follows.
+const char* const compoundJoints[] = {
+    "access",     "ampere",       "automat",      "batteri",  "beskyttelses",  "betalings",     "brugs",
+    "cirkel",     "effekt",       "effektfaktor", "elektro",  "enheds",        "erstatnings",   "fase",
+    "fejl",       "formel",       "fremgangs",    "grund",    "gruppe",        "installations", "isolations",
+    "jordsløjfe", "jævn",         "kabel",        "klemme",   "kompenserings", "komponent",     "kondensator",
+    "kort",       "lavspændings", "lednings",     "lomme",    "maksimal",      "middel",        "mod",
+    "mærke",      "måle",         "net",          "netværks", "omregnings",    "opgave",        "overgangs",
+    "parallel",   "periode",      "polaritets",   "reaktans", "resonans",      "ret",           "rotations",
+    "rotor",      "serie",        "shunt",        "sikrings", "sinus",         "slutnings",     "sløjfe",
+    "spændings",  "start",        "strøm",        "strøms",   "symbol",        "tekst",         "tilbage",
+    "tværsnits",  "udløse",       "udregnings",   "veksel",   "vinkel",        "virknings",     "øjebliks",
+};
+
+// The length in bytes of the UTF-8 letter at s[at] (a Latin letter, ASCII or from U+00C0 to U+024F
+// but × and ÷), or of a soft hyphen; 0 for anything else.
+std::size_t letterAt(const std::string& s, std::size_t at)
+{
+    const auto c = static_cast<unsigned char>(s[at]);
+    if (c < 0x80) return isLetter(s[at]) ? 1 : 0;
+    if (c < 0xC3 || c > 0xC9 || at + 1 >= s.size())
+        return c == 0xC2 && at + 1 < s.size() && s[at + 1] == '\xAD' ? 2 : 0;
+    const auto next = static_cast<unsigned char>(s[at + 1]);
+    if ((next & 0xC0) != 0x80 || (c == 0xC3 && (next == 0x97 || next == 0xB7))) return 0;
+    return 2;
+}
+
+// The word with its first letter in lower case (A–Z, Æ, Ø, Å, É).
+std::string withLowerFirst(std::string word)
+{
+    if (!word.empty() && word[0] >= 'A' && word[0] <= 'Z') word[0] = static_cast<char>(word[0] - 'A' + 'a');
+    if (word.size() > 1 && word[0] == '\xC3') {
+        const auto next = static_cast<unsigned char>(word[1]);
+        if (next == 0x86 || next == 0x98 || next == 0x85 || next == 0x89) word[1] = static_cast<char>(next + 0x20);
+    }
+    return word;
+}
+
+std::size_t lettersIn(const std::string& word, std::size_t from)
+{
+    std::size_t n = 0;
+    for (std::size_t i = from; i < word.size(); ++i) n += (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80;
+    return n;
+}
+
+// The word broken after each compound joint it starts with, when it is long and has no break yet.
+std::string compoundBroken(const std::string& word)
+{
+    constexpr std::size_t longWord = 10, shortestPart = 3;
+    if (lettersIn(word, 0) < longWord || word.find("\xC2\xAD") != std::string::npos) return word;
+    const std::string lower = withLowerFirst(word);
+    std::string out;
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t best = 0;
+        for (const char* joint : compoundJoints) {
+            const std::size_t n = std::char_traits<char>::length(joint);
+            if (n > best && lower.compare(at, n, joint) == 0 && lettersIn(lower, at + n) >= shortestPart) best = n;
+        }
+        if (best == 0) break;
+        out.append(word, at, best);
+        out += "\xC2\xAD";
+        at += best;
+    }
+    return out + word.substr(at);
+}
+
+// Every long word of the text outside tags and entities given its compound breaks.
+std::string withCompoundBreaks(const std::string& html)
+{
+    std::string out;
+    out.reserve(html.size() + html.size() / 16);
+    std::size_t i = 0;
+    while (i < html.size()) {
+        if (html[i] == '<' || html[i] == '&') {
+            const std::size_t end = html.find(html[i] == '<' ? '>' : ';', i);
+            const std::size_t stop = end == std::string::npos ? html.size() : end + 1;
+            out.append(html, i, stop - i);
+            i = stop;
+            continue;
+        }
+        std::size_t end = i;
+        for (std::size_t n = letterAt(html, end); n > 0 && end < html.size();
+             n = end < html.size() ? letterAt(html, end) : 0)
+            end += n;
+        if (end == i) {
+            out += html[i++];
+            continue;
+        }
+        out += compoundBroken(html.substr(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string withWordBreaks(const std::string& html)
+{
+    return withCompoundBreaks(withListedBreaks(html));
+}
+
+namespace {
+
+std::string withListedBreaks(const std::string& html)
 {
     // The words of the list by their first byte, each list the longest first: most places start
     // none of them, and the rest are tried only against the few that start as they do.
@@ -261,8 +392,6 @@ std::string withWordBreaks(const std::string& html)
     }
     return out;
 }
-
-namespace {
 
 // Whether a unit starts at html[at]: a short run without digits up to a blank, a tag or a
 // punctuation mark, that starts with a letter, "°" or "%" (UTF-8: Ω, µ and ° lead with 0xC2-0xCF).

@@ -226,7 +226,7 @@ TEST(WordBreaks, LongWordsGetASoftHyphenAtTheirBreakOutsideTags)
     };
     const Case cases[] = {
         {"Isolationsmodstand", "Isolations\u00ADmodstand"},
-        {"isolationsmodstand og fejlstrømsafbryder", "isolations\u00ADmodstand og fejlstrøms\u00ADafbryder"},
+        {"isolationsmodstand og fejlstrømsafbryder", "isolations\u00ADmodstand og fejl\u00ADstrøms\u00ADafbryder"},
         {"udligningens", "ud\u00ADlignin\u00ADgens"},
         {"<a href=\"go:Spændingsfald\">Spændingsfald</a>",
          "<a href=\"go:Spændingsfald\">Spæn\u00ADdings\u00ADfald</a>"},

@@ -21,6 +21,7 @@ table.stept td.stbadge { padding-top: 10px; }
 table.stept td.stbody { padding-top: 8px; padding-bottom: 6px; }
 table.stept td.stline { background-color: @LINE; font-size: 1pt; }
 .crumb { color: @MUTED; font-size: 9pt; }
+.tilet { font-size: 11pt; font-weight: bold; }
 .hint { color: @MUTED; font-size: 9.5pt; }
 .hint0 { font-size: 10pt; margin-top: 2px; margin-bottom: 4px; }
 .note { background-color: @SOFT; }

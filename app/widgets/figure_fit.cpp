@@ -6,12 +6,14 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <map>
-#include <mutex>
 
 #include "core/format.h"
+#include "core/palette.h"
 #include "core/strings.h"
 #include "figures/fig.h"
 
@@ -103,13 +105,13 @@ std::string fontKey(const std::string& family, bool bold, int weight, bool itali
     return family + "|" + intToString(weight) + (bold ? "b" : "") + (italic ? "i" : "");
 }
 
-// Metrics of a family at 100 px, remembered per font.
+// Metrics of a family at 100 px, remembered per font and per thread: a font's engine comes from the
+// font cache of the thread that asks, so metrics shared between threads would have one thread
+// measure with an engine another thread's cache may have let go.
 const QFontMetricsF& metricsAt100(const std::string& family, bool bold, int weight, bool italic)
 {
-    static std::mutex mutex;
-    static std::map<std::string, QFontMetricsF> known;
+    thread_local std::map<std::string, QFontMetricsF> known;
     const std::string key = fontKey(family, bold, weight, italic);
-    const std::lock_guard<std::mutex> lock(mutex);
     if (const auto it = known.find(key); it != known.end()) return it->second;
     return known.emplace(key, QFontMetricsF(fontAt100(family, bold, weight, italic))).first->second;
 }
@@ -280,25 +282,136 @@ QRectF boxAt(const MeasuredLabel& label, double factor)
 struct Stroke {
     QPointF a, b;
     double halfWidth = 0.5;
+    bool grid = false;  // in the ink's line colour, as a scale's grid lines are
     QRectF bounds() const { return QRectF(a, b).normalized().adjusted(-halfWidth, -halfWidth, halfWidth, halfWidth); }
 };
 
+// The numbers and command letters of a path's d or a polyline's points, in order; a letter as
+// its own entry with no number.
+struct PathToken {
+    char command = 0;
+    double number = 0;
+};
+
+std::vector<PathToken> pathTokens(const std::string& d)
+{
+    std::vector<PathToken> out;
+    const char* at = d.data();
+    const char* const end = d.data() + d.size();
+    while (at < end) {
+        const char c = *at;
+        if (isSpace(c) || c == ',' || c == '+') {
+            ++at;
+            continue;
+        }
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            if (c != 'e' && c != 'E') out.push_back({c, 0});
+            ++at;
+            continue;
+        }
+        double value = 0;
+        const auto read = std::from_chars(at, end, value);
+        if (read.ec != std::errc() || read.ptr == at) {
+            ++at;
+            continue;
+        }
+        out.push_back({0, value});
+        at = read.ptr;
+    }
+    return out;
+}
+
+// The straight pieces of a path (M, L, H, V and Z, absolute or relative): a curve or an arc only
+// moves the pen to its end, so a label beside a bend is not held to the chord.
+std::vector<std::pair<QPointF, QPointF>> straightPieces(const std::string& d)
+{
+    std::vector<std::pair<QPointF, QPointF>> out;
+    const std::vector<PathToken> tokens = pathTokens(d);
+    QPointF pen, start;
+    char command = 0;
+    std::size_t k = 0;
+    const auto number = [&](double& v) {
+        if (k >= tokens.size() || tokens[k].command) return false;
+        v = tokens[k++].number;
+        return true;
+    };
+    while (k < tokens.size()) {
+        if (tokens[k].command) command = tokens[k++].command;
+        const bool relative = command >= 'a' && command <= 'z';
+        const QPointF origin = relative ? pen : QPointF();
+        const char kind = static_cast<char>(relative ? command - 'a' + 'A' : command);
+        double x = 0, y = 0;
+        if (kind == 'Z') {
+            if (pen != start) out.emplace_back(pen, start);
+            pen = start;
+            if (k < tokens.size() && !tokens[k].command) ++k;  // a stray number
+            continue;
+        }
+        if (kind == 'M' || kind == 'L') {
+            if (!number(x) || !number(y)) break;
+            const QPointF to = origin + QPointF(x, y);
+            if (kind == 'L') out.emplace_back(pen, to);
+            if (kind == 'M') {
+                start = to;
+                command = relative ? 'l' : 'L';  // further pairs after a move draw lines
+            }
+            pen = to;
+        } else if (kind == 'H' || kind == 'V') {
+            if (!number(x)) break;
+            const QPointF to = kind == 'H' ? QPointF(origin.x() + x, pen.y()) : QPointF(pen.x(), origin.y() + x);
+            out.emplace_back(pen, to);
+            pen = to;
+        } else {
+            // Curves and arcs: the end point is the last pair of their numbers.
+            const int count = kind == 'C' ? 6 : kind == 'S' || kind == 'Q' ? 4 : kind == 'T' ? 2 : kind == 'A' ? 7 : 0;
+            if (count == 0) break;
+            double v[7] = {};
+            for (int n = 0; n < count; ++n)
+                if (!number(v[n])) return out;
+            pen = origin + QPointF(v[count - 2], v[count - 1]);
+        }
+    }
+    return out;
+}
+
 std::vector<Stroke> figureStrokes(const std::string& svg)
 {
+    const std::string gridColour = inkPalette().line;
     std::vector<Stroke> out;
     for (std::size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) {
-        const bool line = svg.compare(at, 6, "<line ") == 0, rect = svg.compare(at, 6, "<rect ") == 0;
-        if (!line && !rect) continue;
+        const auto starts = [&](const char* name) { return svg.compare(at + 1, std::strlen(name), name) == 0; };
+        const bool line = starts("line "), rect = starts("rect "), path = starts("path ");
+        const bool poly = starts("polyline "), polygon = starts("polygon "), circle = starts("circle ");
+        if (!line && !rect && !path && !poly && !polygon && !circle) continue;
         const std::size_t end = svg.find('>', at);
         if (end == std::string::npos) break;
-        const std::string attrs = svg.substr(at + 5, end - at - 5);
+        const std::string attrs = svg.substr(at, end - at);
         const std::string stroke = attribute(attrs, "stroke");
         if (stroke.empty() || stroke == "none") continue;
         const double half = numberAttribute(attrs, "stroke-width", 1) / 2;
         if (line) {
             out.push_back({{numberAttribute(attrs, "x1", 0), numberAttribute(attrs, "y1", 0)},
                            {numberAttribute(attrs, "x2", 0), numberAttribute(attrs, "y2", 0)},
-                           half});
+                           half,
+                           stroke == gridColour});
+            continue;
+        }
+        if (circle) {
+            // As a polygon of 24 sides, each within a 1 % of the radius of the curve.
+            const QPointF centre(numberAttribute(attrs, "cx", 0), numberAttribute(attrs, "cy", 0));
+            const double r = numberAttribute(attrs, "r", 0);
+            const auto corner = [&](int k) {
+                const double a = k * 2 * M_PI / 24;
+                return centre + QPointF(r * std::cos(a), r * std::sin(a));
+            };
+            for (int k = 0; r > 0 && k < 24; ++k) out.push_back({corner(k), corner(k + 1), half});
+            continue;
+        }
+        if (path || poly || polygon) {
+            const std::string d = path
+                                      ? attribute(attrs, "d")
+                                      : "M" + attribute(attrs, "points") + (polygon ? std::string("Z") : std::string());
+            for (const auto& [a, b] : straightPieces(d)) out.push_back({a, b, half});
             continue;
         }
         const double x = numberAttribute(attrs, "x", 0), y = numberAttribute(attrs, "y", 0);
@@ -459,6 +572,71 @@ int labelOverlaps(const std::string& svg, const std::string& ownSize)
     const std::vector<Stroke> strokes = figureStrokes(svg);
     if (ownSize.empty()) return overlapsAt(labels, strokesKeptClear(labels, strokes), 1.0);
     return overlapsAt(labels, strokesKeptClear(measuredLabels(ownSize), strokes), 1.0);
+}
+
+namespace {
+
+// The filled circles of the figure, as centre and radius.
+std::vector<std::pair<QPointF, double>> filledCircles(const std::string& svg)
+{
+    std::vector<std::pair<QPointF, double>> out;
+    for (std::size_t at = svg.find("<circle "); at != std::string::npos; at = svg.find("<circle ", at + 1)) {
+        const std::size_t end = svg.find('>', at);
+        if (end == std::string::npos) break;
+        const std::string attrs = svg.substr(at, end - at);
+        const double r = numberAttribute(attrs, "r", 0);
+        if (attribute(attrs, "fill") != "none" && r > 0)
+            out.emplace_back(QPointF(numberAttribute(attrs, "cx", 0), numberAttribute(attrs, "cy", 0)), r);
+    }
+    return out;
+}
+
+bool insideCircle(const QRectF& box, const QPointF& centre, double r)
+{
+    const QPointF corners[] = {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()};
+    return std::all_of(std::begin(corners), std::end(corners),
+                       [&](const QPointF& p) { return std::hypot(p.x() - centre.x(), p.y() - centre.y()) <= r; });
+}
+
+}  // namespace
+
+std::vector<std::string> labelsMeeting(const std::string& svg)
+{
+    struct Box {
+        QRectF text, clear;
+        std::string content;
+        int face = -1;  // the filled circle it is written on, as a meter's letter; -1 for none
+    };
+    const std::vector<std::pair<QPointF, double>> faces = filledCircles(svg);
+    std::vector<Box> boxes;
+    for (const MeasuredLabel& label : measuredLabels(svg)) {
+        const QRectF box = boxAt(label, 1.0);
+        if (label.halo || box.isEmpty()) continue;
+        Box b{box.adjusted(-box.height() * 0.05, box.height() * 0.08, box.height() * 0.05, -box.height() * 0.08),
+              clearBox(box), label.content};
+        for (std::size_t k = 0; k < faces.size() && b.face < 0; ++k)
+            if (insideCircle(box, faces[k].first, faces[k].second)) b.face = static_cast<int>(k);
+        boxes.push_back(std::move(b));
+    }
+    // A scale's grid, drawn in the ink's line colour, is written on.
+    std::vector<Stroke> strokes = figureStrokes(svg);
+    strokes.erase(std::remove_if(strokes.begin(), strokes.end(), [](const Stroke& s) { return s.grid; }),
+                  strokes.end());
+    const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Box& box = boxes[i];
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            if (box.text.intersects(boxes[j].text) && (box.face < 0 || box.face != boxes[j].face))
+                out.push_back(quoted(box.content) + " and " + quoted(boxes[j].content));
+        if (box.face >= 0) continue;  // what lies under the circle's face is covered
+        for (const Stroke& s : strokes)
+            if (s.bounds().intersects(box.clear) && crosses(s, box.clear))
+                out.push_back(quoted(box.content) + " and the stroke from (" + fl::fmtCoord(s.a.x()) + ", " +
+                              fl::fmtCoord(s.a.y()) + ") to (" + fl::fmtCoord(s.b.x()) + ", " + fl::fmtCoord(s.b.y()) +
+                              ")");
+    }
+    return out;
 }
 
 // Each factor tried is measured from the one measurement of the labels: a 100-part circuit's 600

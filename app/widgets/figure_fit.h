@@ -39,11 +39,17 @@ std::string svgWithLabelsScaled(const std::string& svg, double factor);
 // How many times labels meet (the outline copy under a label left out), each taken from 20 % below
 // its top to 20 % above its bottom and a tenth of its height wider to either side: pairs of labels
 // that overlap so, and labels crossed by a straight stroke (a line, a side of an outlined
-// rectangle) that no label meets at its own size, in ownSize (the same figure before its labels
-// were scaled) when given, else in svg. A figure that writes on a line (a grid line under its
-// tick labels) may go on doing so; one that keeps its labels off a line (a group's frame, a wire)
+// rectangle, a straight piece of a polyline or a path, a circle's outline) that no label meets at its own size, in
+// ownSize (the same figure before its labels were scaled) when given, else in svg. A figure that writes on a line (a
+// grid line under its tick labels) may go on doing so; one that keeps its labels off a line (a group's frame, a wire)
 // keeps them off.
 int labelOverlaps(const std::string& svg, const std::string& ownSize = std::string());
+// Every place where labels meet, described for a person: two labels whose boxes (the font's
+// leading, 8 % of the height, off above and below) overlap, and a label whose clear box (as
+// labelOverlaps takes it) a stroke crosses. Only a scale's grid, drawn in
+// the ink's line colour, may be written on; a label on the face of a filled circle (a meter's
+// letter, a motor's "M" over "3~") covers what lies under the face and may share it.
+std::vector<std::string> labelsMeeting(const std::string& svg);
 // The largest factor up to wanted by which the labels grow without meeting one more label or
 // stroke: a figure packed with text cannot take its labels at any size.
 double labelScaleWithoutOverlaps(const std::string& svg, double wanted);

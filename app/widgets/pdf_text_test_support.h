@@ -64,12 +64,13 @@ inline bool isHeadingLine(const QString& line, const QStringList& headings)
     return false;
 }
 
-// Text compared across line ends: ligatures spelt out, blanks and soft hyphens gone.
+// Text compared across line ends: ligatures spelt out, blanks and hyphens gone (a line ended at a
+// soft hyphen shows a hyphen there).
 inline QString squeezed(const QString& text)
 {
     QString out;
     for (const QChar c : text.normalized(QString::NormalizationForm_KC))
-        if (!c.isSpace() && c != QChar(0x00AD)) out += c;
+        if (!c.isSpace() && c != QChar(0x00AD) && c != QLatin1Char('-') && c != QChar(0x2010)) out += c;
     return out;
 }
 

@@ -296,7 +296,7 @@ std::string HomePage::tile(const std::string& route, bool big)
     const std::string px = intToString(size);
     return "<td class=\"tile\" width=\"33%\" bgcolor=\"" + palette.panel + "\" style=\"border:1px solid " +
            palette.line + "\"><a href=\"go:" + route + "\"><img src=\"" + source + "\" width=\"" + px + "\" height=\"" +
-           px + "\"><br><b style=\"color:" + palette.text + ";font-size:11pt\">" +
+           px + "\"><br><b class=\"tilet\" style=\"color:" + palette.text + "\">" +
            withWordBreaks(subscriptMarkup(title)) + "</b><br><span class=\"crumb\">" + withWordBreaks(description) +
            "</span></a></td>";
 }

@@ -104,7 +104,7 @@ TEST_F(HomePageTest, TilesCarryIconDescriptionAndFormulaCrumb)
 
     const std::string formula = app::buildSheet([] { return HomePage::tile("ohm", true); }).html;
     EXPECT_TRUE(formula.find("width=\"34\" height=\"34\"") != std::string::npos) << formula;
-    EXPECT_TRUE(formula.find("<b style=\"color:" + app::lightPalette().text + ";font-size:11pt\">Ohms lov</b>") !=
+    EXPECT_TRUE(formula.find("<b class=\"tilet\" style=\"color:" + app::lightPalette().text + "\">Ohms lov</b>") !=
                 std::string::npos);
     EXPECT_TRUE(formula.find("<span class=\"crumb\">El-lære · Jævnstrøm · s. 3</span>") != std::string::npos)
         << formula;

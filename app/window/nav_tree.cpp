@@ -21,7 +21,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -183,11 +185,39 @@ private:
         doc.setDocumentMargin(0);
         doc.setDefaultFont(opt.font);
         doc.setHtml(QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colour.name(), rich));
+        elideDocument(doc, textRect.width());
         painter->save();
         painter->translate(textRect.left(), textRect.top() + (textRect.height() - doc.size().height()) / 2);
         painter->setClipRect(QRectF(0, 0, textRect.width(), textRect.height() + doc.size().height()));
         doc.drawContents(painter);
         painter->restore();
+    }
+
+public:
+    // The document cut to the longest start that fits the width with "…" after it, as the style
+    // elides a plain label; the cut keeps the format where it falls, a subscript's included.
+    static void elideDocument(QTextDocument& doc, double width)
+    {
+        QTextOption option = doc.defaultTextOption();
+        option.setWrapMode(QTextOption::NoWrap);
+        doc.setDefaultTextOption(option);
+        if (doc.idealWidth() <= width) return;
+        const QString whole = doc.toHtml();
+        const int length = doc.characterCount() - 1;
+        const auto cutAt = [&](int keep) {
+            doc.setHtml(whole);
+            QTextCursor cursor(&doc);
+            cursor.setPosition(keep);
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            cursor.insertText(QStringLiteral("…"));
+        };
+        int fits = 0, tooLong = length;
+        while (tooLong - fits > 1) {
+            const int middle = (fits + tooLong) / 2;
+            cutAt(middle);
+            (doc.idealWidth() <= width ? fits : tooLong) = middle;
+        }
+        cutAt(fits);
     }
 
 protected:
@@ -312,7 +342,9 @@ void MainWindow::buildNavTree()
         }
         section->setExpanded(open);
     }
-    if (!query.isEmpty() && !anyHit) spanned.push_back(addNoHitsItem(tree_));
+    // The home item is a hit of its own name: a search for "forside" has found it.
+    const bool homeHit = searchFold(QStringLiteral("Forside hjem")).contains(query);
+    if (!query.isEmpty() && !anyHit && !homeHit) spanned.push_back(addNoHitsItem(tree_));
     for (QTreeWidgetItem* item : spanned) item->setFirstColumnSpanned(true);
     selectCurrentInTree();
     tree_->setAnimated(true);

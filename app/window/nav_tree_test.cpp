@@ -139,6 +139,7 @@ TEST_F(WindowTest, SearchFiltersByTitleAndKeywordsInAnyCase)
          {"⌂ Forside", "KREDSLØB – JÆVNSTRØM", "  Tegn et kredsløb", "  Kredsløb – fremgangsmåde",
           "KREDSLØB – VEKSELSTRØM", "  Tegn et kredsløb", "  Kredsløb – fremgangsmåde"}},
         {"zzz", {"⌂ Forside", "Ingen resultater"}},
+        {"Forside", {"⌂ Forside"}},  // the home item is the hit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);

@@ -147,6 +147,84 @@ QStringList valuesParted(app::Page& page)
     return parted;
 }
 
+// The places where a sheet's line ends inside a word with no hyphen shown: a letter ends the line and
+// a letter starts the next, the break at no soft hyphen ("fremgangsm" / "åde").
+QStringList wordsSplit(app::Page& page)
+{
+    QStringList split;
+    for (app::SheetView* view : page.widget()->findChildren<app::SheetView*>()) {
+        if (!view->isVisibleTo(&page)) continue;
+        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            const QString text = block.text();
+            for (int i = 1; layout && i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const int at = line.textStart();
+                if (at <= 0 || at >= text.size() || !text[at - 1].isLetter() || !text[at].isLetter()) continue;
+                const QTextLine before = layout->lineAt(i - 1);
+                split << QStringLiteral("\"%1\" / \"%2\"")
+                             .arg(text.mid(before.textStart(), at - before.textStart()).trimmed().right(30),
+                                  text.mid(at, line.textLength()).trimmed().left(30));
+            }
+        }
+    }
+    return split;
+}
+
+// Figures still drawn with texts that meet, each named by a text only it holds, with the label
+// that meets.
+struct Known {
+    const char* figure;
+    const char* label;
+};
+const Known knownMeetings[] = {
+    {"akslen", ""},          // the motor's labels stand in a column of fixed steps
+    {"belastning", "U"},     // the transformer's secondary voltage beside its load
+    {">y</text>", "200 V"},  // a phasor diagram's arrow down its last tick label
+    {"φ = ", "φ"},           // a phasor diagram's angle beside a short vector's label
+    {"φ₁", "φ"},             // the compensation triangle's two angles at one corner
+    {"S<tspan", "S"},        // the compensation triangle's S₂ on its own side
+    {" kr</text>", ""},      // a bar's shares name themselves on two lines only 17 apart
+};
+
+// Where a text of a shown figure, as drawn at the page's width and text size, meets another text or
+// a stroke of the drawing, or reaches out of it. With shots set to a folder, each such figure is
+// saved there as drawn, named by the given name and its place on the page.
+QStringList figureTextsMeeting(const app::Page& page, const QString& shots = QString())
+{
+    QStringList out;
+    int place = 0;
+    for (const app::test::ShownFigure& figure : app::test::shownFigures(page)) {
+        ++place;
+        const double labelScale = app::figureLabelPercent(QUrl(figure.image.name())) / 100.0;
+        const std::string drawn = app::svgAsDrawn(figure.svg, labelScale);
+        const QString start = app::toQ(figure.svg.substr(0, 120));
+        const std::vector<std::string> meetings = app::labelsMeeting(drawn);
+        for (const std::string& meeting : meetings) {
+            const auto known = std::find_if(std::begin(knownMeetings), std::end(knownMeetings), [&](const Known& k) {
+                return figure.svg.find(k.figure) != std::string::npos && meeting.find(k.label) != std::string::npos;
+            });
+            if (known == std::end(knownMeetings)) out << app::toQ(meeting) + QStringLiteral(" in ") + start;
+        }
+        if (!meetings.empty() && !shots.isEmpty())
+            app::figureImage(figure.svg, 2.0, Qt::white, labelScale, static_cast<int>(figure.image.width()))
+                .save(shots + QStringLiteral("_figure%1.png").arg(place));
+        const QRectF view = app::figureViewBox(drawn);
+        for (const app::FigureText& text : app::figureTexts(drawn))
+            if (!text.halo && !view.contains(text.box))
+                out << QStringLiteral("\"%1\" out of the figure in %2").arg(app::toQ(text.content), start);
+    }
+    return out;
+}
+
+// The page's shown button with the text; nullptr when it has none.
+QPushButton* buttonNamed(app::Page& page, const QString& text)
+{
+    for (QPushButton* button : page.widget()->findChildren<QPushButton*>())
+        if (button->isVisibleTo(&page) && button->isEnabled() && button->text() == text) return button;
+    return nullptr;
+}
+
 // Fills a calculator's fields with values it computes from and computes.
 void compute(app::ToolPage& page)
 {
@@ -157,6 +235,7 @@ void compute(app::ToolPage& page)
         {"trafo", {{"U_P", "400"}, {"U_S", "230"}, {"S", "1000"}}},
         {"tri", {{"a", "3"}, {"b", "4"}}},
         {"kabel", {{"U", "230"}, {"I", "22,7"}, {"Lk", "35"}}},
+        {"trefase", {{"U_N", "400"}, {"R", "10"}}},
     };
     const auto given = inputs.find(page.objectName().toStdString());
     for (app::ValueField* field : page.card->fields()) {
@@ -174,7 +253,8 @@ void compute(app::ToolPage& page)
 // Every route in one window of 800 × 600 and of 1024 × 700, in each theme at each text size
 // (one ctest entry each, so they run side by side): no widget and no number of a computed result
 // lies past the right edge of the view that shows it, the pages need no sideways scrolling, and no
-// line of a sheet parts a number or a number from its unit.
+// line of a sheet parts a number or a number from its unit or a word where no hyphen shows, and no
+// text of a figure meets another or a stroke of its drawing.
 // With TIVALO_SHOTS set to a folder, each page at 800 × 600 is saved there, the window and the
 // page's whole content.
 TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
@@ -200,6 +280,9 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
                 compute(*tool);
                 app::test::settle();
                 EXPECT_FALSE(tool->resultArea->view()->html().empty()) << tool->messageView->html();
+            } else if (QPushButton* solve = buttonNamed(*page, QStringLiteral("Beregn"))) {
+                QTest::mouseClick(solve, Qt::LeftButton);  // a circuit page solves its circuit
+                app::test::settle();
             }
             // Every sheet in whole, and its tables written narrow where they need it.
             EXPECT_TRUE(app::test::waitUntil([page] {
@@ -211,6 +294,18 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
             EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
             const QStringList parted = valuesParted(*page);
             EXPECT_TRUE(parted.isEmpty()) << parted.join(QStringLiteral("\n")).toStdString();
+            // A worked equation wider than the sheet leaves its note column a few letters wide
+            // on these pages of 800 px.
+            const bool notesSqueezed =
+                size.width() == 800 && (id == QLatin1String("sf3") || id == QLatin1String("ikmax"));
+            const QStringList splitWords = wordsSplit(*page);
+            EXPECT_TRUE(splitWords.isEmpty() || notesSqueezed) << splitWords.join(QStringLiteral("\n")).toStdString();
+            const QStringList meeting = figureTextsMeeting(
+                *page,
+                shots.isEmpty()
+                    ? QString()
+                    : shots + QStringLiteral("/%1_%2_%3").arg(id).arg(size.width()).arg(qRound(display.scale * 100)));
+            EXPECT_TRUE(meeting.isEmpty()) << meeting.join(QStringLiteral("\n")).toStdString();
             if (shots.isEmpty() || size.width() != 800) continue;
             EXPECT_TRUE(app::test::waitUntil([page] { return !page->graphicsEffect(); }));
             const QString name = shots + QStringLiteral("/%1_%2_%3")

@@ -840,7 +840,8 @@ TEST(PracticeTables, TopicsStandLeftNumbersRight)
         view.show();
         view.setSheet(app::Sheet{html, {}, {}});
         for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
-            if (block.text() == text) return block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+            if (block.text().remove(QChar(0x00AD)) == text)  // a long word's soft hyphens aside
+                return block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
         ADD_FAILURE() << "no " << text.toStdString();
         return Qt::Alignment();
     };

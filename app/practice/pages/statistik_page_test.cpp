@@ -162,7 +162,7 @@ TEST_F(StatistikTest, CardsStandOnThePageAndUntriedTopicsAreApart)
     const QPoint abovePage = p.sheetView->mapTo(window_.get(), QPoint(p.sheetView->width() / 2, -3));
     EXPECT_EQ(shot.pixelColor(inView).name().toStdString(), shot.pixelColor(abovePage).name().toStdString());
 
-    const QString text = p.sheetView->document()->toPlainText();
+    const QString text = p.sheetView->document()->toPlainText().remove(QChar(0x00AD));  // soft hyphens aside
     const int head = text.indexOf(QStringLiteral("Emner du ikke har prøvet endnu"));
     ASSERT_GE(head, 0);
     const QString links = text.mid(head).section(QLatin1Char('\n'), 1, 1, QString::SectionSkipEmpty);
@@ -177,7 +177,7 @@ TEST_F(StatistikTest, UntriedTopicsAreNamedOnceAndTheFiguresShareARow)
     fl::recordAnswer("sub:El-lære|Jævnstrøm", "ohm", true);
     StatistikPage& p = open();
     app::test::settle();
-    const QString text = p.sheetView->document()->toPlainText();
+    const QString text = p.sheetView->document()->toPlainText().remove(QChar(0x00AD));  // soft hyphens aside
     const int head = text.indexOf(QStringLiteral("Emner du ikke har prøvet endnu"));
     ASSERT_GE(head, 0);
     const QString links = text.mid(head).section(QLatin1Char('\n'), 1, 1, QString::SectionSkipEmpty);

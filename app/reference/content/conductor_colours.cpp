@@ -85,21 +85,25 @@ void cableCrossSection(std::vector<std::string>& elements, double cx, double cy,
 
 std::string cableFigureHtml()
 {
+    constexpr double stripWidth = 150;
     const std::string& text = app::inkPalette().text;
     std::vector<std::string> els;
     for (std::size_t i = 0; i < conductorCodes.size(); ++i) {
         const ConductorInfo& row = conductorCodes[i];
         const double cy = 26 + 40.0 * static_cast<double>(i);
+        // Strips short enough that the longest name, grown to the text size of a narrow window,
+        // ends before the cables' cross-sections.
         if (isGreenYellow(row.swatchKey)) {
-            els.push_back(stripedConductorSvg(62, cy - 9, 220, 18, 9));
+            els.push_back(stripedConductorSvg(62, cy - 9, stripWidth, 18, 9));
         } else {
-            els.push_back(svgRect(62, cy - 9, 220, 18, 9, colourHex.at(row.swatchKey), text, 1.2));
+            els.push_back(svgRect(62, cy - 9, stripWidth, 18, 9, colourHex.at(row.swatchKey), text, 1.2));
         }
         if (row.swatchKey == "pen") {
-            for (double x : {62.0, 252.0}) els.push_back(svgRect(x, cy - 9, 30, 18, 7, colourHex.at("blå"), text, 1.2));
+            for (double x : {62.0, 62 + stripWidth - 30})
+                els.push_back(svgRect(x, cy - 9, 30, 18, 7, colourHex.at("blå"), text, 1.2));
         }
         els.push_back(figText(50, cy, row.code, "end", "vname s17"));
-        els.push_back(figText(294, cy, stripLabels().at(row.code), "start", "s16"));
+        els.push_back(figText(74 + stripWidth, cy, stripLabels().at(row.code), "start", "s16"));
     }
     cableCrossSection(els, 600, 62, {"brun", "sort", "grå", "blå", "gy"}, "5G: trefaset med nul");
     cableCrossSection(els, 600, 190, {"brun", "blå", "gy"}, "3G: enfaset");

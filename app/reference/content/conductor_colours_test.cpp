@@ -160,16 +160,16 @@ TEST_F(FigureTest, CableFigure)
         0u);
     EXPECT_EQ(svg.substr(svg.size() - 6), "</svg>");
     // The N strip, the two PEN end caps, and no caps on PE.
-    EXPECT_NE(svg.find("<rect x=\"62\" y=\"137\" width=\"220\" height=\"18\" rx=\"9\" fill=\"#4fa3e0\" stroke=\"" +
+    EXPECT_NE(svg.find("<rect x=\"62\" y=\"137\" width=\"150\" height=\"18\" rx=\"9\" fill=\"#4fa3e0\" stroke=\"" +
                        TEXT + "\" stroke-width=\"1.2\"/>"),
               std::string::npos);
     EXPECT_EQ(count(svg, "width=\"30\" height=\"18\" rx=\"7\" fill=\"#4fa3e0\""), 2);
     EXPECT_NE(svg.find("<rect x=\"62\" y=\"217\" width=\"30\""), std::string::npos);
-    EXPECT_NE(svg.find("<rect x=\"252\" y=\"217\" width=\"30\""), std::string::npos);
-    EXPECT_NE(svg.find(stripedConductorSvg(62, 177, 220, 18, 9)), std::string::npos);
+    EXPECT_NE(svg.find("<rect x=\"182\" y=\"217\" width=\"30\""), std::string::npos);
+    EXPECT_NE(svg.find(stripedConductorSvg(62, 177, 150, 18, 9)), std::string::npos);
     EXPECT_NE(svg.find(figText(50, 26, "L1", "end", "vname s17")), std::string::npos);
-    EXPECT_NE(svg.find(figText(294, 186, "Jord (beskyttelsesleder)", "start", "s16")), std::string::npos);
-    EXPECT_NE(svg.find(figText(294, 226, "Nul og jord i én leder", "start", "s16")), std::string::npos);
+    EXPECT_NE(svg.find(figText(224, 186, "Jord (beskyttelsesleder)", "start", "s16")), std::string::npos);
+    EXPECT_NE(svg.find(figText(224, 226, "Nul og jord i én leder", "start", "s16")), std::string::npos);
     EXPECT_NE(svg.find(figText(600, 124, "5G: trefaset med nul", "middle", "mut")), std::string::npos);
     EXPECT_NE(svg.find(figText(600, 244, "3G: enfaset", "middle", "mut")), std::string::npos);
 }

@@ -190,6 +190,8 @@ std::string rj45Html(int* width, int* height)
 const char* const poePolarityNote =
     "+ og − er den almindelige polaritet; den kan være omvendt – udstyret retter selv strømmen";
 
+const int poeHeight = 226;
+
 std::string poeHtml()
 {
     struct PoeRow {
@@ -211,9 +213,11 @@ std::string poeHtml()
         els.push_back(figText(firstPin + 40.0 * (k - 1), 22, app::intToString(k), "middle", "mut"));
     for (int r = 0; r < 3; ++r) {
         const PoeRow& row = rows[r];
-        const double rowY = 56.0 * (r + 1);
-        els.push_back(figText(labelEnd, rowY, row.label, "end", "vname s16"));
-        els.push_back(figText(labelEnd, rowY + 21, row.description, "end", "mut"));
+        // The name above the middle of its pins and the description below it, apart enough for both
+        // to grow to the text size of a narrow window.
+        const double rowY = 58.0 + 62.0 * r;
+        els.push_back(figText(labelEnd, rowY - 6, row.label, "end", "vname s16"));
+        els.push_back(figText(labelEnd, rowY + 24, row.description, "end", "mut"));
         for (int j = 0; j < 8; ++j) {
             const std::string sign = row.signs[j];
             const std::string& name = t568bPins[static_cast<std::size_t>(j)];
@@ -228,7 +232,7 @@ std::string poeHtml()
                               svgAttr("fill", signColour) + ">" + sign + "</text>");
         }
     }
-    return svgDocument(680, 200, els);
+    return svgDocument(680, poeHeight, els);
 }
 
 }  // namespace fl

@@ -22,8 +22,10 @@ std::string netColourSwatch(const std::string& name, int width);
 
 // SVG documents: the two plugs seen from the front and under them an oblique T-568B plug (440 wide,
 // as tall as its measured captions make it, its size given when asked), and the powered pins of
-// PoE (680 x 200). Both are written in the ink.
+// PoE (680 x poeHeight). Both are written in the ink.
 std::string rj45Html(int* width = nullptr, int* height = nullptr);
+// The figure's height at its width of 680.
+extern const int poeHeight;
 std::string poeHtml();
 // What PoE's polarity signs mean, said under its figure: one line of the figure could not hold it
 // at the largest text.

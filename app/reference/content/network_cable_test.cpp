@@ -143,27 +143,27 @@ TEST_F(FigureTest, PoeFigure)
 {
     const std::string svg = poeHtml();
     EXPECT_EQ(
-        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 680 200\" width=\"680\" height=\"200\">", 0),
+        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 680 226\" width=\"680\" height=\"226\">", 0),
         0u);
     const std::string accent = app::lightPalette().accent;
     // 4 + 4 + 8 powered pins.
     EXPECT_EQ(count(svg, "fill=\"" + accent + "\""), 16);
     EXPECT_EQ(count(svg, "font-size=\"17\" font-weight=\"bold\" fill=\"#ffffff\">"), 16);
-    // Mode B (row y 112): pin 4 (x 495) powered, pin 1 (x 375) an unpowered chip box.
-    EXPECT_TRUE(has(svg, "<rect x=\"480\" y=\"98\" width=\"30\" height=\"36\" rx=\"5\" fill=\"" + accent +
+    // Mode B (row y 120): pin 4 (x 495) powered, pin 1 (x 375) an unpowered chip box.
+    EXPECT_TRUE(has(svg, "<rect x=\"480\" y=\"106\" width=\"30\" height=\"36\" rx=\"5\" fill=\"" + accent +
                              "\" stroke=\"" + TEXT + "\" stroke-width=\"1.2\"/>"));
-    EXPECT_TRUE(has(svg, "<rect x=\"360\" y=\"98\" width=\"30\" height=\"36\" rx=\"5\" fill=\"#eef1f5\""));
+    EXPECT_TRUE(has(svg, "<rect x=\"360\" y=\"106\" width=\"30\" height=\"36\" rx=\"5\" fill=\"#eef1f5\""));
     EXPECT_TRUE(has(svg,
-                    "<text x=\"495\" y=\"118\" text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" "
+                    "<text x=\"495\" y=\"126\" text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" "
                     "font-size=\"17\" font-weight=\"bold\" fill=\"#ffffff\">+</text>"));
     EXPECT_TRUE(has(svg,
-                    "<text x=\"655\" y=\"118\" text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" "
+                    "<text x=\"655\" y=\"126\" text-anchor=\"middle\" font-family=\"'Segoe UI',sans-serif\" "
                     "font-size=\"17\" font-weight=\"bold\" fill=\"#ffffff\">−</text>"));
     // The stub of pin 1 (white-orange): orange with a white left end.
-    EXPECT_TRUE(has(svg, "<rect x=\"364\" y=\"69\" width=\"22\" height=\"5\" rx=\"1\" fill=\"" + ORANGE +
-                             "\"/><rect x=\"364\" y=\"69\" width=\"7\" height=\"5\" fill=\"" + WHITE + "\"/>"));
-    EXPECT_TRUE(has(svg, figText(340, 168, "4 par (802.3bt)", "end", "vname s16")));
-    EXPECT_TRUE(has(svg, figText(340, 133, "strøm på de ledige par 4–5 og 7–8", "end", "mut")));
+    EXPECT_TRUE(has(svg, "<rect x=\"364\" y=\"71\" width=\"22\" height=\"5\" rx=\"1\" fill=\"" + ORANGE +
+                             "\"/><rect x=\"364\" y=\"71\" width=\"7\" height=\"5\" fill=\"" + WHITE + "\"/>"));
+    EXPECT_TRUE(has(svg, figText(340, 176, "4 par (802.3bt)", "end", "vname s16")));
+    EXPECT_TRUE(has(svg, figText(340, 144, "strøm på de ledige par 4–5 og 7–8", "end", "mut")));
     // The note on the polarity is the sheet's, under the figure.
     EXPECT_FALSE(has(svg, "polaritet"));
 }

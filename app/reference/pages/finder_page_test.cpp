@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextCursor>
 
 namespace {
@@ -56,7 +57,10 @@ protected:
     static void clickTile(FinderPage& page, const QString& text)
     {
         app::SheetView* view = page.sheet;
-        const int at = view->toPlainText().indexOf(text);
+        // The words as shown, a soft hyphen allowed between any two letters.
+        QStringList letters;
+        for (const QChar c : text) letters << QRegularExpression::escape(QString(c));
+        const int at = view->toPlainText().indexOf(QRegularExpression(letters.join(QStringLiteral("\u00AD?"))));
         ASSERT_GE(at, 0) << text.toStdString();
         QTextCursor cursor(view->document());
         cursor.setPosition(at + 1);

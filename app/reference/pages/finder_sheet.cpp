@@ -51,7 +51,7 @@ std::string tileCell(const std::string& href, const std::string& content)
 
 std::string tileTitle(const std::string& html)
 {
-    return "<b style=\"color:" + inkPalette().text + ";font-size:11pt\">" + html + "</b>";
+    return "<b class=\"tilet\" style=\"color:" + inkPalette().text + "\">" + html + "</b>";
 }
 
 std::string accentCrumb(const std::string& text)

@@ -6,6 +6,7 @@
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
+#include "core/strings.h"
 #include "core/text_test_support.h"
 #include "core/wait_test_support.h"
 #include "reference/content/install_cards.h"
@@ -97,7 +98,7 @@ TEST_F(InstallPageTest, EveryTabShowsItsSheetAndButton)
     for (const auto& [key, heading] : tabs) {
         page().tabButtons.at(key)->click();
         EXPECT_EQ(app::stateString("inst_tab", ""), key);
-        EXPECT_NE(sheet().find(heading), std::string::npos) << key;
+        EXPECT_NE(app::replaceAll(sheet(), "\xC2\xAD", "").find(heading), std::string::npos) << key;
         EXPECT_EQ(count(sheet(), "href=\"cards:" + key + "\""), 1) << key;
         EXPECT_EQ(page().ipRow->isHidden(), key != "ip");
     }

@@ -168,8 +168,8 @@ std::string colourSheetHtml()
          "Bærbare, skærme, LED-belysning"},
     };
     html += "<div class=\"card\">" + heading("PoE – strøm i netværkskablet") + hint0(poeHint) +
-            fl::figureImg(fl::poeHtml(), 680, 200, 680) + "<p class=\"figcap\">" + fl::poePolarityNote + "</p>" +
-            "<div class=\"tbl\"><table>" +
+            fl::figureImg(fl::poeHtml(), 680, fl::poeHeight, 680) + "<p class=\"figcap\">" + fl::poePolarityNote +
+            "</p>" + "<div class=\"tbl\"><table>" +
             headerRow({"Standard", "Effekt fra switchen / til udstyret", "Par i brug", "Typisk udstyr"}, {0, 3});
     for (const auto& row : poeRows) {
         html += "<tr>";

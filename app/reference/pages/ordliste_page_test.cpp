@@ -560,11 +560,13 @@ TEST_F(OrdlisteLookTest, CopyingTheSelectionTakesTheShownTerms)
     // lead line, then one per term.
     ASSERT_GT(glossary->listView->shownTerms(), 1);
     const QModelIndex card = glossary->listView->model()->index(1, 0);
-    const std::string title = glossary->listView->model()->index(1, 0).data().toString().toStdString();
+    // The term as the list shows it, soft hyphens aside on both sides.
+    const std::string title =
+        glossary->listView->model()->index(1, 0).data().toString().remove(QChar(0x00AD)).toStdString();
     QTest::mouseClick(glossary->listView->viewport(), Qt::LeftButton, Qt::NoModifier,
                       glossary->listView->visualRect(card).bottomLeft() + QPoint(30, -20));
     glossary->listView->copy();
-    const std::vector<std::string> copied = lines(QApplication::clipboard()->text());
+    const std::vector<std::string> copied = lines(QApplication::clipboard()->text().remove(QChar(0x00AD)));
     ASSERT_FALSE(copied.empty());
     EXPECT_TRUE(std::any_of(copied.begin(), copied.end(), [&title](const std::string& line) {
         return app::startsWith(app::toLowerAscii(line), title);

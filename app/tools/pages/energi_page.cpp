@@ -16,6 +16,7 @@
 #include "widgets/value_field.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,8 +80,11 @@ EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
     table->setHorizontalHeaderLabels({QStringLiteral("Apparat"), QStringLiteral("Effekt [W]"),
                                       QStringLiteral("Timer pr. dag"), QStringLiteral("Dage"), QString()});
     table->verticalHeader()->hide();
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->horizontalHeader()->setSectionResizeMode(4, QHeaderView::ResizeToContents);
+    // The names take the room the numbers leave: each number column as wide as its heading.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->installEventFilter(this);
+    fitColumns();
     card->layout->addWidget(table);
 
     addRowButton = makeButton(QStringLiteral("+ Tilføj apparat"), card);
@@ -114,6 +118,23 @@ EnergiPage::EnergiPage(PageHost* host_) : Page(nullptr), host(host_)
     for (ValueField* field : card->fields()) connect(field, &ValueField::enterPressed, this, &EnergiPage::runFromEnter);
 }
 
+void EnergiPage::fitColumns()
+{
+    QHeaderView* header = table->horizontalHeader();
+    const int digits = table->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16;
+    for (int c = 1; c < 5; ++c) header->resizeSection(c, std::max(header->sectionSizeHint(c), c < 4 ? digits : 0));
+}
+
+bool EnergiPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Queued: the header takes the new font only after this filter has run.
+    const QEvent::Type type = event->type();
+    if (watched == table && (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::Polish))
+        QMetaObject::invokeMethod(
+            this, [this] { fitColumns(); }, Qt::QueuedConnection);
+    return Page::eventFilter(watched, event);
+}
+
 void EnergiPage::fillRows(const Json& stored)
 {
     const Json& rows = stored.get("rows");
@@ -139,6 +160,7 @@ void EnergiPage::addRow(const QStringList& cells)
     table->insertRow(row);
     for (int c = 0; c < 4; ++c) {
         auto* edit = new QLineEdit(c < cells.size() ? cells[c] : QString(), table);
+        edit->setCursorPosition(0);  // a name longer than its cell shows its start
         connect(edit, &QLineEdit::returnPressed, this, &EnergiPage::runFromEnter);
         table->setCellWidget(row, c, edit);
     }

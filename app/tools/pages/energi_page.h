@@ -8,6 +8,7 @@
 
 #include "widgets/page.h"
 
+class QEvent;
 class QPushButton;
 class QTableWidget;
 
@@ -50,6 +51,8 @@ private:
     void runFromEnter();
     void showMessage(const std::string& html);
     void fillRows(const Json& stored);
+    void fitColumns();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void removeRowOf(QWidget* button);
 };
 

@@ -42,17 +42,17 @@ TEST_F(StarDelta, EmptyValuesLabelEveryQuantityWithAQuestionMark)
 {
     const Drawn star = draw("Y", {});
     EXPECT_EQ(star.width, 470);
-    EXPECT_EQ(star.height, 290);
+    EXPECT_EQ(star.height, 304);
     EXPECT_EQ(star.caption, "Stjerne (Y): U<sub>F</sub> = U<sub>N</sub> / √3 og I<sub>F</sub> = I<sub>N</sub>");
     for (const char* symbol : {"R", "U_N", "U_F", "I_N", "I_F"})
         EXPECT_TRUE(has(star.svg, app::svgSymbol(symbol) + " = ?")) << symbol;
     EXPECT_TRUE(has(star.svg, " = ? (L₂–L₃)"));
-    EXPECT_TRUE(has(star.svg, "viewBox=\"0 0 470 290\" width=\"470\" height=\"290\""));
+    EXPECT_TRUE(has(star.svg, "viewBox=\"0 0 470 304\" width=\"470\" height=\"304\""));
     EXPECT_TRUE(has(star.svg, "cx=\"230\" cy=\"215\" r=\"4\"/>"));
     EXPECT_FALSE(has(star.svg, app::svgSymbol("Z_F")));
 
     const std::string html = fl::starDeltaFigure("Y", {}, fl::noK(), "");
-    EXPECT_TRUE(has(html, "<img src=\"f:0\" width=\"470\" height=\"290\">"));
+    EXPECT_TRUE(has(html, "<img src=\"f:0\" width=\"470\" height=\"304\">"));
     EXPECT_TRUE(has(html, "<p class=\"figcap\">" + star.caption + "</p>"));
 }
 
@@ -107,7 +107,7 @@ TEST_F(StarDelta, HighlightColoursOnlyItsLabel)
     const std::string marked = draw("Y", {}, onlyUF).svg;
     const std::string label = fl::figLabel("U_F", nan, "V");
     EXPECT_EQ(
-        app::replaceAll(marked, fl::figText(330, 222, label, "start", "hl"), fl::figText(330, 222, label, "start", "")),
+        app::replaceAll(marked, fl::figText(246, 185, label, "start", "hl"), fl::figText(246, 185, label, "start", "")),
         plain);
     EXPECT_NE(marked, plain);
 }
