@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include <cmath>
+
 namespace {
 
 class EnhederPageTest : public app::test::PageTest {
@@ -277,6 +279,115 @@ TEST_F(EnhederPageTest, ACalculationWithTheChosenUnitIsConverted)
             EXPECT_TRUE(has(result(), std::string("(du skrev ") + c.typed + ")")) << result();
         }
     }
+}
+
+// A prefix before a squared unit scales by its square, before a cubed one by its cube: 5 m² is
+// 5·10⁻⁶ km², never 0,005 km², and 1000 cm³ (a litre) is 10⁻³ m³. Every row of the table is checked
+// against the value in the unit without a prefix, worked out by hand, divided by the prefix to the
+// unit's power.
+TEST_F(EnhederPageTest, APrefixBeforeAnAreaOrVolumeScalesByItsPower)
+{
+    page();
+    clickTab("Præfikser");
+    struct Prefix {
+        const char* label;
+        const char* symbol;
+        double factor;
+    };
+    const Prefix prefixes[] = {
+        {"p (piko, 10⁻¹²)", "p", 1e-12},
+        {"n (nano, 10⁻⁹)", "n", 1e-9},
+        {"µ (mikro, 10⁻⁶)", "µ", 1e-6},
+        {"m (milli, 10⁻³)", "m", 1e-3},
+        {"(ingen)", "", 1},
+        {"k (kilo, 10³)", "k", 1e3},
+        {"M (mega, 10⁶)", "M", 1e6},
+        {"G (giga, 10⁹)", "G", 1e9},
+    };
+    struct Case {
+        const char* unit;   // typed under "Enhed"
+        const char* value;  // typed in the value field
+        const char* base;   // the unit the prefixes stand before
+        int power;          // of the first factor of base
+        double inBase;
+    };
+    const Case cases[] = {
+        {"m²", "5", "m²", 2, 5},
+        {"mm²", "2,5", "m²", 2, 2.5e-6},
+        {"km²", "3", "m²", 2, 3e6},
+        {"cm²", "10", "m²", 2, 1e-3},
+        {"mm2", "1,5", "m²", 2, 1.5e-6},
+        {"m^2", "4", "m²", 2, 4},
+        {"m²", "2,5 mm²", "m²", 2, 2.5e-6},
+        {"m³", "2", "m³", 3, 2},
+        {"cm³", "1000", "m³", 3, 1e-3},
+        {"dm³", "1", "m³", 3, 1e-3},
+        {"mm³", "5", "m³", 3, 5e-9},
+        {"m3", "7", "m³", 3, 7},
+        {"m²/s", "1", "m²/s", 2, 1},
+        // A prefix before the watt of W/m², the litre or a plain unit scales once.
+        {"W/m²", "1000", "W/m²", 1, 1000},
+        {"l", "5", "l", 1, 5},
+        {"kg", "5", "g", 1, 5000},
+        {"A", "4,7k", "A", 1, 4700},
+        {"cm", "5", "m", 1, 0.05},
+        {"kWh/m²", "5", "Wh/m²", 1, 5000},
+        {"mohm/km", "200", "Ω/km", 1, 0.2},
+        {"km²/s", "2", "m²/s", 2, 2e6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + ", " + c.value);
+        p().unitEdit->selectAll();
+        QTest::keyClick(p().unitEdit, Qt::Key_Delete);
+        QTest::keyClicks(p().unitEdit, QString::fromUtf8(c.unit));
+        type(p().valueField, c.value);
+        for (const Prefix& prefix : prefixes) {
+            SCOPED_TRACE(prefix.label);
+            double scale = 1;
+            for (int i = 0; i < c.power; ++i) scale *= prefix.factor;
+            EXPECT_EQ(row(prefix.label), app::formatNumber(c.inBase / scale, 6) + " " + prefix.symbol + c.base)
+                << result();
+        }
+    }
+    // The fault as first seen: 5 m² under kilo.
+    p().unitEdit->setText(QStringLiteral("m²"));
+    type(p().valueField, "5");
+    EXPECT_EQ(row("k (kilo, 10³)"), app::formatNumber(0.000005, 6) + " km²");
+    EXPECT_NE(row("k (kilo, 10³)"), "0,005 km²");
+}
+
+// An area or length typed in another unit than its field's is read by the unit's power: 2,5 mm² is
+// 0,0000025 m², 1,38 mm is 0,00138 m; an area is no length.
+TEST_F(EnhederPageTest, AnotherUnitInAFieldIsReadByItsPower)
+{
+    page();
+    clickTab("Tværsnit og diameter");
+    const double pi = 3.141592653589793;
+    struct Case {
+        const char* field;  // "ed" or "eq"
+        const char* typed;
+        const char* label;  // the first row
+        double value;       // its value, in mm² or mm
+        const char* unit;
+    };
+    const Case cases[] = {
+        {"eq", "0,0000025 m²", "Diameter d = √(4 · q / π)", std::sqrt(4 * 2.5 / pi), "mm"},
+        {"eq", "2,5 mm2", "Diameter d = √(4 · q / π)", std::sqrt(4 * 2.5 / pi), "mm"},
+        {"ed", "0,00138 m", "Tværsnit q = π/4 · d²", pi / 4 * 1.38 * 1.38, "mm²"},
+        {"ed", "1380 µm", "Tværsnit q = π/4 · d²", pi / 4 * 1.38 * 1.38, "mm²"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(p().diameterField, "");
+        type(p().sectionField, "");
+        type(std::string(c.field) == "ed" ? p().diameterField : p().sectionField, c.typed);
+        EXPECT_EQ(row(c.label), app::formatQuantity(c.value, c.unit)) << result();
+    }
+    clickTab("Længde");
+    p().fromBox->setCurrentIndex(p().fromBox->findText(QStringLiteral("m")));
+    type(p().valueField, "5 m²");
+    EXPECT_EQ(row("km"), "(none)") << result();
+    EXPECT_TRUE(has(result(), "(du skrev 5 m²)")) << result();
 }
 
 // What cannot be converted is named where it can be mended: on "Præfikser", which has no "Fra",

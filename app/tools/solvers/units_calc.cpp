@@ -64,26 +64,66 @@ std::string crossSection(double d, double q, const UnitsTyped& typed)
 }
 
 // A unit that holds a prefix of its own ("kW", "mA", "kg") as the unit without it and the prefix's
-// factor; any other unit as itself and 1. A square unit keeps its prefix: km² is no 1000 m².
+// factor; any other unit as itself and 1. power is that of the unit a prefix stands before: a
+// prefix before m² scales by its square (1 km² is 10⁶ m²), before m³ by its cube.
 struct Unprefixed {
     std::string unit;
     double factor;
+    int power;
 };
 
-Unprefixed withoutOwnPrefix(const std::string& unit)
+Unprefixed withoutOwnLinearPrefix(const std::string& unit)
 {
     const std::string base = app::typedBaseUnit("1 " + unit);
     if (!base.empty() && base != unit && base.find("\u00B2") == std::string::npos) {
         const double factor = app::readQuantity("1 " + unit, base).value;
-        if (std::isfinite(factor) && factor > 0) return {base, factor};
+        if (std::isfinite(factor) && factor > 0) return {base, factor, 1};
     }
     // The kilogram: the gram is no unit the reader knows, its prefixes are.
     const std::string gram = "g";
     if (unit.size() > gram.size() && app::endsWith(unit, gram)) {
         const auto prefix = app::prefixFactors.find(unit.substr(0, unit.size() - gram.size()));
-        if (prefix != app::prefixFactors.end()) return {gram, prefix->second};
+        if (prefix != app::prefixFactors.end()) return {gram, prefix->second, 1};
     }
-    return {unit, 1};
+    // Areas and volumes also come in centi- and decimetres (cm², dm³).
+    if (unit == "cm") return {"m", 1e-2, 1};
+    if (unit == "dm") return {"m", 1e-1, 1};
+    return {unit, 1, 1};
+}
+
+// The power written after a unit's first factor ("m²", "cm³", "m^2", "m3"), and that factor
+// without it; power 1 and an empty symbol when there is none.
+int writtenPower(const std::string& factor, std::string& symbol)
+{
+    struct Mark {
+        const char* text;
+        int power;
+    };
+    static const Mark marks[] = {{"\u00B2", 2}, {"\u00B3", 3}, {"^2", 2}, {"^3", 3}, {"2", 2}, {"3", 3}};
+    for (const Mark& mark : marks) {
+        const std::string text = mark.text;
+        if (factor.size() <= text.size() || !app::endsWith(factor, text)) continue;
+        symbol = factor.substr(0, factor.size() - text.size());
+        // A bare digit is a power only straight after a letter ("m2", not "1,52").
+        const char before = symbol.back();
+        if (text.size() == 1 && !((before >= 'a' && before <= 'z') || (before >= 'A' && before <= 'Z'))) continue;
+        return mark.power;
+    }
+    symbol.clear();
+    return 1;
+}
+
+Unprefixed withoutOwnPrefix(const std::string& unit)
+{
+    // A prefix stands before the first factor: "m²/s" is an area per second, "kWh/m²" energy per area.
+    const std::size_t slash = unit.find('/');
+    const std::string first = unit.substr(0, slash);
+    const std::string rest = slash == std::string::npos ? "" : unit.substr(slash);
+    std::string symbol;
+    const int power = writtenPower(first, symbol);
+    const Unprefixed own = withoutOwnLinearPrefix(power == 1 ? first : symbol);
+    const std::string mark = power == 1 ? "" : power == 2 ? "\u00B2" : "\u00B3";
+    return {own.unit + mark + rest, std::pow(own.factor, power), power};
 }
 
 std::string prefixTable(double v, const std::string& unitText)
@@ -94,7 +134,8 @@ std::string prefixTable(double v, const std::string& unitText)
     for (const Prefix& prefix : prefixes) {
         const std::string label = prefix.label;
         const std::string symbol = label == "(ingen)" ? "" : app::splitString(label, ' ').front();
-        pairs.emplace_back(label, app::formatNumber(v * own.factor / prefix.factor, 6) + " " + symbol + unit);
+        const double scale = std::pow(prefix.factor, own.power);
+        pairs.emplace_back(label, app::formatNumber(v * own.factor / scale, 6) + " " + symbol + unit);
     }
     return pairTable(pairs);
 }
