@@ -2166,6 +2166,8 @@ std::string sheetSection(const std::string& html, const std::string& heading)
 // The unit the sheet gives a quantity by its name.
 std::string unitOfName(const std::string& name)
 {
+    // A meter's inner resistance ("V_1", "A_1") is a resistance.
+    if (name.size() > 2 && name[1] == '_' && std::isdigit(static_cast<unsigned char>(name[2]))) return "Ω";
     switch (name.empty() ? ' ' : name[0]) {
     case 'U':
         return "V";
@@ -2182,11 +2184,79 @@ std::string unitOfName(const std::string& name)
     }
 }
 
+// The right-hand cells of a worked check's rows, in order.
+std::vector<std::string> rightCells(const std::string& table)
+{
+    std::vector<std::string> cells;
+    const std::string open = "<td class=\"r\">";
+    for (std::size_t at = table.find(open); at != std::string::npos; at = table.find(open, at + 1)) {
+        const std::size_t from = at + open.size();
+        cells.push_back(table.substr(from, table.find("</td>", from) - from));
+    }
+    return cells;
+}
+
+// text cut at each separator.
+std::vector<std::string> cut(const std::string& text, const std::string& separator)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos; from = at + separator.size())
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+// The numbers a worked check puts in for its symbols (the row under the formula): each the value
+// of its symbol, the circuit's or a part's. A row drawn as a picture is passed over.
+void expectTermsAre(const std::string& name, const std::string& table, const std::map<std::string, double>& ref,
+                    const std::map<std::string, double>& parts, double scale, int& faults)
+{
+    const std::vector<std::string> cells = rightCells(table);
+    if (cells.size() < 2 || fl::test::has(cells[0], "<img") || fl::test::has(cells[1], "<img")) return;
+    const auto bare = [](std::string term) {
+        for (std::size_t at; (at = term.find("<sup>2</sup>")) != std::string::npos;) term.erase(at, 12);
+        return term;
+    };
+    const std::vector<std::string> terms = cut(cells[0], " + "), numbers = cut(cells[1], " + ");
+    if (terms.size() != numbers.size()) {
+        ++faults;
+        ADD_FAILURE() << "Kontrol " << name << ": " << cells[0] << " put in as " << cells[1];
+        return;
+    }
+    for (std::size_t t = 0; t < terms.size(); ++t) {
+        const std::vector<std::string> symbols = cut(terms[t], " · "), values = cut(numbers[t], " · ");
+        if (symbols.size() != values.size()) {
+            ++faults;
+            ADD_FAILURE() << "Kontrol " << name << ": " << terms[t] << " put in as " << numbers[t];
+            continue;
+        }
+        for (std::size_t k = 0; k < symbols.size(); ++k) {
+            const std::string symbol = symbolName(bare(symbols[k]));
+            const auto circuit = ref.find(symbol);
+            const auto part = parts.find(symbol);
+            if (circuit == ref.end() && part == parts.end()) {
+                ++faults;
+                ADD_FAILURE() << "Kontrol " << name << ": a symbol " << symbol << ", which the test does not know";
+                continue;
+            }
+            const double value = circuit != ref.end() ? circuit->second : part->second;
+            // A negative number or a power of ten stands in brackets where it is squared or multiplied.
+            std::string number = bare(values[k]);
+            if (number.size() > 2 && number.front() == '(' && number.back() == ')')
+                number = number.substr(1, number.size() - 2);
+            expectPrintedIs("Kontrol " + name + " term " + symbol, number, unitOfName(symbol), value,
+                            std::max(std::fabs(value), scale), faults);
+        }
+    }
+}
+
 // The sheet of a consistent task read as a student reads it, against the reference (the arithmetic
 // of the circuit without its meters at the parts found): the whole circuit's R, X, Z and φ (R in
 // direct current), and every Kontrol row's result, and each value it compares, with every one of
 // them saying it fits. The number of numbers and rows that do not.
-int sheetFaultsAgainst(const std::map<std::string, double>& ref, bool ac, const std::string& html)
+int sheetFaultsAgainst(const std::map<std::string, double>& ref, const std::map<std::string, double>& parts, bool ac,
+                       const std::string& html)
 {
     int faults = 0;
     const double z = ref.at("Z");
@@ -2240,7 +2310,7 @@ int sheetFaultsAgainst(const std::map<std::string, double>& ref, bool ac, const 
             continue;
         }
         expectPrintedIs("Kontrol " + name, result, unit, reference, reference == 0 ? z : reference, faults);
-        if (bold < at) ADD_FAILURE() << "no result in Kontrol row of " << name;
+        expectTermsAre(name, control.substr(at, end - at), ref, parts, std::fabs(reference), faults);
     }
     // Each value compared with one the task gave: the circuit's.
     for (std::size_t at = control.find("udregnet "); at != std::string::npos; at = control.find("udregnet ", at + 1)) {
@@ -2449,7 +2519,17 @@ TEST_F(JudgeMeters, AQuantityGivenTwiceIsJudgedBothTimes)
         ASSERT_TRUE(out.values.count("I"));
         EXPECT_NEAR(out.values.at("I"), i, 1e-6 * i);
         ++sheetsRead;
-        sheetsWrong += sheetFaultsAgainst(ref, ac, out.sheetHtml) > 0;
+        // A part's value under the symbol the sheet gives it ("R_1"; a meter's inner resistance "V_1",
+        // a coil's own resistance "R_L1").
+        std::map<std::string, double> parts;
+        std::function<void(const MeterRef&)> partsOf = [&](const MeterRef& r) {
+            for (const MeterRef& kid : r.kids) partsOf(kid);
+            if (r.kind == 'S' || r.kind == 'P' || r.name.size() < 2) return;
+            parts[r.name.substr(0, 1) + "_" + r.name.substr(1)] = fl::test::meterRefValue(r, found);
+            if (r.kind == 'L') parts["R_" + r.name] = r.ownR.empty() ? 0.0 : readBack(r.ownR);
+        };
+        partsOf(task.root);
+        sheetsWrong += sheetFaultsAgainst(ref, parts, ac, out.sheetHtml) > 0;
     }
     EXPECT_EQ(sheetsWrong, 0) << "of " << sheetsRead << " sheets read";
     EXPECT_GT(sheetsRead, 40);
