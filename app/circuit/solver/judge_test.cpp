@@ -2311,6 +2311,12 @@ int sheetFaultsAgainst(const std::map<std::string, double>& ref, const std::map<
         }
         expectPrintedIs("Kontrol " + name, result, unit, reference, reference == 0 ? z : reference, faults);
         expectTermsAre(name, control.substr(at, end - at), ref, parts, std::fabs(reference), faults);
+        // A check ends in its verdict; the voltage triangle's first two rows lead to its third.
+        if (name != "U_R" && name != "U_X" &&
+            control.compare(end + 8, std::strlen("<p class=\"ok\">✓ Passer"), "<p class=\"ok\">✓ Passer") != 0) {
+            ++faults;
+            ADD_FAILURE() << "Kontrol " << name << " ends in no \"✓ Passer\": " << control.substr(end, 120);
+        }
     }
     // Each value compared with one the task gave: the circuit's.
     for (std::size_t at = control.find("udregnet "); at != std::string::npos; at = control.find("udregnet ", at + 1)) {
@@ -2325,6 +2331,11 @@ int sheetFaultsAgainst(const std::map<std::string, double>& ref, const std::map<
         }
         expectPrintedIs("Kontrol line " + name, control.substr(at + 9, 60), unitOfName(name), ref.at(name),
                         ref.at(name), faults);
+        const std::size_t lineEnd = control.find("</div>", at);
+        if (!fl::test::has(control.substr(at, lineEnd - at), "<span class=\"ok\">")) {
+            ++faults;
+            ADD_FAILURE() << "Kontrol line " << name << " has no ✓: " << control.substr(at, lineEnd - at);
+        }
     }
     if (rows == 0) {
         ++faults;
