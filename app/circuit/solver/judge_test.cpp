@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <random>
@@ -2041,6 +2043,307 @@ bool foundOnSheet(const MeterTask& task, const CircuitOut& out, std::map<std::st
     return true;
 }
 
+// The text of html without its tags.
+std::string untagged(const std::string& html)
+{
+    std::string out;
+    bool inTag = false;
+    for (char c : html) {
+        if (c == '<') inTag = true;
+        if (!inTag) out += c;
+        if (c == '>') inTag = false;
+    }
+    return out;
+}
+
+// A symbol as the sheet marks it up ("U<sub>V1</sub>") by the name the circuit gives it ("U_V1").
+std::string symbolName(std::string html)
+{
+    for (std::size_t at; (at = html.find("<sub>")) != std::string::npos;) html.replace(at, 5, "_");
+    return untagged(html);
+}
+
+// A number as the sheet prints it ("−1,1955 Ω", "33,441·10⁻⁶ W", "4,7 kΩ", "16,958°") at the start
+// of text, tags left out, in units of unit, with half a unit of its last printed digit.
+bool readPrinted(const std::string& html, const std::string& unit, double& value, double& half)
+{
+    const std::string text = untagged(html);
+    std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos) return false;
+    double sign = 1;
+    if (text.compare(at, 3, "−") == 0 || text[at] == '-') {
+        sign = -1;
+        at += text[at] == '-' ? 1 : 3;
+    }
+    std::string digits;
+    int decimals = -1;
+    for (; at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == ','); ++at) {
+        if (text[at] == ',') {
+            decimals = 0;
+            digits += '.';
+        } else {
+            digits += text[at];
+            if (decimals >= 0) ++decimals;
+        }
+    }
+    if (digits.empty()) return false;
+    double mantissa = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), mantissa);
+    int exponent = 0;
+    if (text.compare(at, std::strlen("·10"), "·10") == 0) {
+        at += std::strlen("·10");
+        static const std::pair<const char*, int> supers[] = {{"⁰", 0}, {"¹", 1}, {"²", 2}, {"³", 3}, {"⁴", 4},
+                                                             {"⁵", 5}, {"⁶", 6}, {"⁷", 7}, {"⁸", 8}, {"⁹", 9}};
+        int expSign = 1;
+        if (text.compare(at, 3, "⁻") == 0) {
+            expSign = -1;
+            at += 3;
+        }
+        for (bool more = true; more;) {
+            more = false;
+            for (const auto& [glyph, d] : supers)
+                if (text.compare(at, std::strlen(glyph), glyph) == 0) {
+                    exponent = exponent * 10 + d;
+                    at += std::strlen(glyph);
+                    more = true;
+                }
+        }
+        exponent *= expSign;
+    }
+    // An SI prefix before the unit.
+    if (at < text.size() && text[at] == ' ') ++at;
+    static const std::pair<const char*, int> prefixes[] = {{"G", 9},  {"M", 6},  {"k", 3},  {"m", -3},
+                                                           {"µ", -6}, {"n", -9}, {"p", -12}};
+    for (const auto& [prefix, e] : prefixes)
+        if (!unit.empty() && text.compare(at, std::strlen(prefix) + unit.size(), prefix + unit) == 0) exponent += e;
+    const double scale = std::pow(10.0, exponent);
+    value = sign * mantissa * scale;
+    half = 0.5 * std::pow(10.0, -std::max(decimals, 0)) * scale;
+    return true;
+}
+
+// Whether a printed number is the reference's: within half a unit of its last digit (and the
+// arithmetic's last digits); a printed 0 stands for no more than the rounding of what it cancels.
+void expectPrintedIs(const std::string& what, const std::string& html, const std::string& unit, double reference,
+                     double scale, int& faults)
+{
+    double value = 0, half = 0;
+    if (!readPrinted(html, unit, value, half)) {
+        ++faults;
+        ADD_FAILURE() << what << ": no number in \"" << html << "\", reference " << reference;
+        return;
+    }
+    const double allowed = value == 0 ? 1e-6 * std::fabs(scale) : half + 1e-6 * std::fabs(reference);
+    if (std::fabs(value - reference) <= allowed + 1e-12 * std::fabs(scale)) return;
+    ++faults;
+    ADD_FAILURE() << what << ": printed \"" << untagged(html) << "\", the solved circuit's " << reference;
+}
+
+// The cells of the results table's row that starts with heading.
+std::vector<std::string> rowCells(const std::string& html, const std::string& heading)
+{
+    std::vector<std::string> cells;
+    const std::string start = "<tr><td>" + heading + "</td>";
+    const std::size_t at = html.find(start);
+    if (at == std::string::npos) return cells;
+    const std::size_t end = html.find("</tr>", at);
+    for (std::size_t c = html.find("<td", at + start.size()); c < end; c = html.find("<td", c + 1)) {
+        const std::size_t open = html.find('>', c) + 1;
+        cells.push_back(html.substr(open, html.find("</td>", open) - open));
+    }
+    return cells;
+}
+
+// The section of the sheet that starts with the heading, up to the next.
+std::string sheetSection(const std::string& html, const std::string& heading)
+{
+    const std::size_t at = html.find("<h3 class=\"sh\">" + heading + "</h3>");
+    if (at == std::string::npos) return "";
+    const std::size_t end = html.find("<h3", at + 1);
+    return html.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The unit the sheet gives a quantity by its name.
+std::string unitOfName(const std::string& name)
+{
+    // A meter's inner resistance ("V_1", "A_1") is a resistance.
+    if (name.size() > 2 && name[1] == '_' && std::isdigit(static_cast<unsigned char>(name[2]))) return "Ω";
+    switch (name.empty() ? ' ' : name[0]) {
+    case 'U':
+        return "V";
+    case 'I':
+        return "A";
+    case 'P':
+        return "W";
+    case 'Q':
+        return "VAr";
+    case 'S':
+        return "VA";
+    default:
+        return "Ω";
+    }
+}
+
+// The right-hand cells of a worked check's rows, in order.
+std::vector<std::string> rightCells(const std::string& table)
+{
+    std::vector<std::string> cells;
+    const std::string open = "<td class=\"r\">";
+    for (std::size_t at = table.find(open); at != std::string::npos; at = table.find(open, at + 1)) {
+        const std::size_t from = at + open.size();
+        cells.push_back(table.substr(from, table.find("</td>", from) - from));
+    }
+    return cells;
+}
+
+// text cut at each separator.
+std::vector<std::string> cut(const std::string& text, const std::string& separator)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos; from = at + separator.size())
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+// The numbers a worked check puts in for its symbols (the row under the formula): each the value
+// of its symbol, the circuit's or a part's. A row drawn as a picture is passed over.
+void expectTermsAre(const std::string& name, const std::string& table, const std::map<std::string, double>& ref,
+                    const std::map<std::string, double>& parts, double scale, int& faults)
+{
+    const std::vector<std::string> cells = rightCells(table);
+    if (cells.size() < 2 || fl::test::has(cells[0], "<img") || fl::test::has(cells[1], "<img")) return;
+    const auto bare = [](std::string term) {
+        for (std::size_t at; (at = term.find("<sup>2</sup>")) != std::string::npos;) term.erase(at, 12);
+        return term;
+    };
+    const std::vector<std::string> terms = cut(cells[0], " + "), numbers = cut(cells[1], " + ");
+    if (terms.size() != numbers.size()) {
+        ++faults;
+        ADD_FAILURE() << "Kontrol " << name << ": " << cells[0] << " put in as " << cells[1];
+        return;
+    }
+    for (std::size_t t = 0; t < terms.size(); ++t) {
+        const std::vector<std::string> symbols = cut(terms[t], " · "), values = cut(numbers[t], " · ");
+        if (symbols.size() != values.size()) {
+            ++faults;
+            ADD_FAILURE() << "Kontrol " << name << ": " << terms[t] << " put in as " << numbers[t];
+            continue;
+        }
+        for (std::size_t k = 0; k < symbols.size(); ++k) {
+            const std::string symbol = symbolName(bare(symbols[k]));
+            const auto circuit = ref.find(symbol);
+            const auto part = parts.find(symbol);
+            if (circuit == ref.end() && part == parts.end()) {
+                ++faults;
+                ADD_FAILURE() << "Kontrol " << name << ": a symbol " << symbol << ", which the test does not know";
+                continue;
+            }
+            const double value = circuit != ref.end() ? circuit->second : part->second;
+            // A negative number or a power of ten stands in brackets where it is squared or multiplied.
+            std::string number = bare(values[k]);
+            if (number.size() > 2 && number.front() == '(' && number.back() == ')')
+                number = number.substr(1, number.size() - 2);
+            expectPrintedIs("Kontrol " + name + " term " + symbol, number, unitOfName(symbol), value,
+                            std::max(std::fabs(value), scale), faults);
+        }
+    }
+}
+
+// The sheet of a consistent task read as a student reads it, against the reference (the arithmetic
+// of the circuit without its meters at the parts found): the whole circuit's R, X, Z and φ (R in
+// direct current), and every Kontrol row's result, and each value it compares, with every one of
+// them saying it fits. The number of numbers and rows that do not.
+int sheetFaultsAgainst(const std::map<std::string, double>& ref, const std::map<std::string, double>& parts, bool ac,
+                       const std::string& html)
+{
+    int faults = 0;
+    const double z = ref.at("Z");
+    const std::vector<std::string> whole = rowCells(html, "Hele kredsen");
+    if (whole.size() != (ac ? 6u : 4u)) {
+        ADD_FAILURE() << "no row \"Hele kredsen\"";
+        return 1;
+    }
+    expectPrintedIs("Hele kredsen R", whole[ac ? 1 : 0], "Ω", ref.at("R_tot"), z, faults);
+    if (ac) {
+        expectPrintedIs("Hele kredsen X", whole[2], "Ω", ref.at("X_tot"), z, faults);
+        expectPrintedIs("Hele kredsen Z", whole[3], "Ω", z, z, faults);
+        // φ stands among the totals as a positive angle, as Q does.
+        const std::size_t phi = html.find("<span class=\"v\">φ</span></span><br><span");
+        if (phi == std::string::npos) {
+            ++faults;
+            ADD_FAILURE() << "no φ among the results";
+        } else {
+            const std::size_t value = html.find("<span", phi + 20);
+            expectPrintedIs("φ", html.substr(value, html.find("</td>", value) - value), "°", std::fabs(ref.at("phi")),
+                            90, faults);
+        }
+    }
+    const std::string control = sheetSection(html, "Kontrol");
+    if (fl::test::has(control, "✗") || fl::test::has(control, "Passer ikke") ||
+        fl::test::has(control, "passer ikke sammen")) {
+        ++faults;
+        ADD_FAILURE() << "a Kontrol row of a consistent task fails:\n" << control;
+    }
+    // Each worked check: its first row's quantity, its result in bold.
+    const std::string eqs = "<table class=\"eqs\">";
+    int rows = 0;
+    for (std::size_t at = control.find(eqs); at != std::string::npos; at = control.find(eqs, at + 1)) {
+        ++rows;
+        const std::size_t left = control.find("<td class=\"l\">", at) + 14;
+        const std::string name = symbolName(control.substr(left, control.find("</td>", left) - left));
+        const std::size_t end = control.find("</table>", at);
+        const std::size_t bold = control.rfind("<b>", end);
+        const std::string result = control.substr(bold + 3, control.find("</b>", bold) - bold - 3);
+        const std::string unit = unitOfName(name);
+        double reference = 0;
+        if (name == "U_R") {
+            reference = ref.at("I") * ref.at("R_tot");
+        } else if (name == "U_X") {
+            reference = ref.at("I") * ref.at("X_tot");
+        } else if (ref.count(name)) {
+            reference = ref.at(name);
+        } else {
+            ++faults;
+            ADD_FAILURE() << "a Kontrol row of " << name << ", which the test does not know";
+            continue;
+        }
+        expectPrintedIs("Kontrol " + name, result, unit, reference, reference == 0 ? z : reference, faults);
+        expectTermsAre(name, control.substr(at, end - at), ref, parts, std::fabs(reference), faults);
+        // A check ends in its verdict; the voltage triangle's first two rows lead to its third.
+        if (name != "U_R" && name != "U_X" &&
+            control.compare(end + 8, std::strlen("<p class=\"ok\">✓ Passer"), "<p class=\"ok\">✓ Passer") != 0) {
+            ++faults;
+            ADD_FAILURE() << "Kontrol " << name << " ends in no \"✓ Passer\": " << control.substr(end, 120);
+        }
+    }
+    // Each value compared with one the task gave: the circuit's.
+    for (std::size_t at = control.find("udregnet "); at != std::string::npos; at = control.find("udregnet ", at + 1)) {
+        ++rows;
+        const std::size_t span = control.rfind("<span class=\"v\">", at);
+        const std::size_t spanEnd = control.find("</span>", span);
+        const std::string name = symbolName(control.substr(span + 16, spanEnd - span - 16));
+        if (!ref.count(name)) {
+            ++faults;
+            ADD_FAILURE() << "a Kontrol line of " << name << ", which the test does not know";
+            continue;
+        }
+        expectPrintedIs("Kontrol line " + name, control.substr(at + 9, 60), unitOfName(name), ref.at(name),
+                        ref.at(name), faults);
+        const std::size_t lineEnd = control.find("</div>", at);
+        if (!fl::test::has(control.substr(at, lineEnd - at), "<span class=\"ok\">")) {
+            ++faults;
+            ADD_FAILURE() << "Kontrol line " << name << " has no ✓: " << control.substr(at, lineEnd - at);
+        }
+    }
+    if (rows == 0) {
+        ++faults;
+        ADD_FAILURE() << "no Kontrol row:\n" << control;
+    }
+    return faults;
+}
+
 // The judge's generators with meters, in a suite of their own.
 class JudgeMeters : public JudgeAllowance {
 protected:
@@ -2089,11 +2392,12 @@ protected:
 // digits. Checked against the arithmetic of the circuit without its meters: a conflict exactly when
 // no values of the unknown parts put every typed value and reading within its allowance (a scan
 // here); else the sheet is worked through with each of them within its allowance at the parts found,
-// and the sheet's I is the circuit's there.
+// and the sheet read as a student reads it is the circuit there: its I, the whole circuit's R, X, Z
+// and φ, and every Kontrol row's numbers, each row saying it fits.
 TEST_F(JudgeMeters, AQuantityGivenTwiceIsJudgedBothTimes)
 {
     rng_.seed(108);
-    int consistent = 0, inconsistent = 0, twoUnknowns = 0, undetermined = 0;
+    int consistent = 0, inconsistent = 0, twoUnknowns = 0, undetermined = 0, sheetsRead = 0, sheetsWrong = 0;
     std::set<int> kindsConsistent, kindsInconsistent;
     for (int k = 0; k < 196; ++k) {
         const int kind = k % 7;
@@ -2220,10 +2524,26 @@ TEST_F(JudgeMeters, AQuantityGivenTwiceIsJudgedBothTimes)
         if (!expectWorkedThrough(out)) continue;
         ASSERT_TRUE(hasFound);
         EXPECT_LE(meterWorstShare(task, found), 1 + 1e-6);
-        const double i = fl::test::meterRefValues(task.root, task.u, task.w, found).at("I");
+        std::map<std::string, double> ref = fl::test::meterRefValues(task.root, task.u, task.w, found);
+        ref["U"] = task.u;
+        const double i = ref.at("I");
         ASSERT_TRUE(out.values.count("I"));
         EXPECT_NEAR(out.values.at("I"), i, 1e-6 * i);
+        ++sheetsRead;
+        // A part's value under the symbol the sheet gives it ("R_1"; a meter's inner resistance "V_1",
+        // a coil's own resistance "R_L1").
+        std::map<std::string, double> parts;
+        std::function<void(const MeterRef&)> partsOf = [&](const MeterRef& r) {
+            for (const MeterRef& kid : r.kids) partsOf(kid);
+            if (r.kind == 'S' || r.kind == 'P' || r.name.size() < 2) return;
+            parts[r.name.substr(0, 1) + "_" + r.name.substr(1)] = fl::test::meterRefValue(r, found);
+            if (r.kind == 'L') parts["R_" + r.name] = r.ownR.empty() ? 0.0 : readBack(r.ownR);
+        };
+        partsOf(task.root);
+        sheetsWrong += sheetFaultsAgainst(ref, parts, ac, out.sheetHtml) > 0;
     }
+    EXPECT_EQ(sheetsWrong, 0) << "of " << sheetsRead << " sheets read";
+    EXPECT_GT(sheetsRead, 40);
     EXPECT_EQ(kindsConsistent.size(), 7u);
     EXPECT_EQ(kindsInconsistent.size(), 7u);
     EXPECT_GT(consistent, 40);
