@@ -114,9 +114,10 @@ def names_in(path, root=None, spaces=None):
     code = strip_code(raw)
     code = re.sub(r"^\s*#.*?(?<!\\)$", "", code, flags=re.M | re.S)
     stack = []  # a namespace's brace: its name ("" unnamed or extern ""); any other brace: None
+    other_braces = 0  # the braces in stack that are no namespace's
     statement = ""
     for token in re.split(r"([{};])", code):
-        at_top = all(n is not None for n in stack)
+        at_top = other_braces == 0
         if token not in ("{", "}", ";"):
             if at_top:
                 statement += token
@@ -133,13 +134,15 @@ def names_in(path, root=None, spaces=None):
                         spaces.add(("::".join(outer), part))
                         outer.append(part)
                 stack.append(namespace.group(1) if namespace else "" if extern else None)
+                other_braces += stack[-1] is None
                 statement = ""
             else:
                 stack.append(None)
+                other_braces += 1
         elif token == "}":
             if stack:
-                stack.pop()
-            if all(n is not None for n in stack):
+                other_braces -= stack.pop() is None
+            if other_braces == 0:
                 statement = ""
         else:
             if at_top:
@@ -150,6 +153,20 @@ def names_in(path, root=None, spaces=None):
                 add(statement)
                 statement = ""
     return names
+
+
+_HEADERS = {}
+
+
+def _header_spaces(path):
+    """A test-support header's text and the (namespace, name) pairs it declares, read once."""
+    if path not in _HEADERS:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        spaces = set()
+        names_in(path, spaces=spaces)
+        _HEADERS[path] = (text, frozenset(spaces))
+    return _HEADERS[path]
 
 
 def add_opened(names, namespace, raw, root):
@@ -163,10 +180,8 @@ def add_opened(names, namespace, raw, root):
             if header in seen or not os.path.exists(path):
                 continue
             seen.add(header)
-            with open(path, encoding="utf-8", errors="replace") as f:
-                pending.append(f.read())
-            spaces = set()
-            names_in(path, spaces=spaces)
+            text, spaces = _header_spaces(path)
+            pending.append(text)
             for space, name in sorted(spaces):
                 if space == namespace:
                     names.setdefault(name, f"using {namespace}::{name}")

@@ -43,6 +43,24 @@ std::string htmlHintParagraph(const std::string& text)
     return "<p class=\"hint0\">" + text + "</p>";
 }
 
+std::string withoutTags(const std::string& html)
+{
+    std::string text;
+    std::size_t pos = 0;
+    while (pos < html.size()) {
+        const std::size_t open = html.find('<', pos);
+        const std::size_t close = open == std::string::npos ? open : html.find('>', open + 1);
+        if (close == std::string::npos) {
+            text.append(html, pos, std::string::npos);
+            break;
+        }
+        // "<>" holds no tag and stays.
+        text.append(html, pos, (close == open + 1 ? close + 1 : open) - pos);
+        pos = close + 1;
+    }
+    return text;
+}
+
 namespace {
 
 std::string unitSuffix(const std::string& unit)

@@ -24,6 +24,8 @@ std::string htmlValueSpan(const std::string& symbol);
 std::string htmlEquationTable(const std::vector<fl::EqStep>& rows);
 // <p class="hint0"> around the text.
 std::string htmlHintParagraph(const std::string& text);
+// The text with every tag ("<" up to the next ">", something between) removed.
+std::string withoutTags(const std::string& html);
 // A known quantity with its value, restating what the user typed when that says more: the text
 // as typed, and a number with a prefix as the reader read it ("4,7 kΩ") when it was read in unit.
 // typed is the reading of the text the value came from; an empty one (nothing typed) restates

@@ -40,6 +40,28 @@ TEST(HtmlFailureBox, LeadThenTheEscapedTextInACrumb)
     }
 }
 
+TEST(WithoutTags, RemovesEveryTag)
+{
+    struct Case {
+        const char* html;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"U<sub>R</sub> = I·R", "UR = I·R"},
+        {"<b class=\"x\">fed</b> tekst", "fed tekst"},
+        {"a <> b", "a <> b"},
+        {"<><b>x</b>", "<>x"},
+        {"<<b>x", "x"},
+        {"a < b", "a < b"},
+        {"ingen mærker", "ingen mærker"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_EQ(app::withoutTags(c.html), c.text);
+    }
+}
+
 TEST(HtmlEquationTable, RowsAndContinuationLines)
 {
     EXPECT_EQ(app::htmlEquationTable({}), "<table class=\"eqs\"></table>");

@@ -1,5 +1,6 @@
 #include "engine/eval.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <iterator>
@@ -163,6 +164,30 @@ double evalNodeSnapped(const NodePtr& node, const VarMap& vars)
         // a part without a value: the result is measured against itself
     }
     return app::snapToZero(v, scale);
+}
+
+double roundingReach(const NodePtr& expression, const VarMap& values, const HalfUnits& halfUnits)
+{
+    if (!expression) return 0;
+    double reach = 0;
+    try {
+        const double at = evalNode(expression, values);
+        for (const std::string& name : collectVars(expression)) {
+            const auto h = halfUnits.find(name);
+            if (h == halfUnits.end() || !(h->second > 0) || !values.count(name)) continue;
+            VarMap moved = values;
+            double largest = 0;
+            for (const double step : {h->second, -h->second}) {
+                moved[name] = values.at(name) + step;
+                const double there = evalNode(expression, moved);
+                if (std::isfinite(there)) largest = std::max(largest, std::fabs(there - at));
+            }
+            reach += largest;
+        }
+    } catch (const std::exception&) {
+        // a side that cannot be worked out has no reach to add
+    }
+    return std::isfinite(reach) ? reach : 0;
 }
 
 }  // namespace fl

@@ -20,6 +20,15 @@ double workedScale(const NodePtr& node, const VarMap& vars);
 // evalNode, with a result that is only the arithmetic's last digits of workedScale set to 0.
 double evalNodeSnapped(const NodePtr& node, const VarMap& vars);
 
+// Half a unit in the last digit each typed value was written with, by name; a value worked out
+// is absent (or 0).
+using HalfUnits = std::map<std::string, double>;
+
+// How far the rounding of the typed values an expression is worked from can move it: for each
+// name, the larger move of the expression when that value goes half a unit up or down, summed.
+// 0 when nothing in it was typed; a move that cannot be worked out counts 0.
+double roundingReach(const NodePtr& expression, const VarMap& values, const HalfUnits& halfUnits);
+
 // sqrt abs log ln sin cos tan asin acos atan; "ukendt funktion <name>" otherwise.
 double evalFunc(const std::string& name, double x);
 // The code of a function name for evalFunction, resolved once; -1 for an unknown name.

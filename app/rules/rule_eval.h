@@ -59,15 +59,6 @@ StepOut evalStep(const std::vector<CalcStep>& rules, VarMap& values, const Angle
 // are passed over.
 std::vector<CalcStepEx> stepValues(const std::vector<CalcStep>& rules, const VarMap& values);
 
-// Half a unit in the last digit each typed value was written with, by name; a value worked out
-// is absent (or 0).
-using HalfUnits = std::map<std::string, double>;
-
-// How far the rounding of the typed values an expression is worked from can move it: for each
-// name, the larger move of the expression when that value goes half a unit up or down, summed.
-// 0 when nothing in it was typed; a move that cannot be worked out counts 0.
-double roundingReach(const NodePtr& expression, const VarMap& values, const HalfUnits& halfUnits);
-
 // The rows of stepValues, each with the difference the typed values' rounding explains (allowed,
 // as fl::allowedDifference gives it): start is the map the rules were worked from, values what
 // evalStep made of it. The rules are worked again with each typed value half a unit up and down;

@@ -30,7 +30,7 @@ class Card : public QFrame {
 public:
     explicit Card(QWidget* parent);
 
-    // A word-wrapped rich-text label with the style class cls (none when null).
+    // A word-wrapped rich-text label in the given look; a link in it is the page's to follow.
     QLabel* addLabel(const QString& text, Look look = Look::plain);
     QLabel* addTitle(const QString& text);
     QLabel* addCrumb(const QString& text);

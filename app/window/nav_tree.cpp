@@ -3,6 +3,7 @@
 #include "window/main_window.h"
 
 #include "core/house_style.h"
+#include "core/html.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
@@ -67,7 +68,7 @@ struct NavEntry {
 
 bool titleHas(const std::string& title, const QString& query)
 {
-    return !query.isEmpty() && searchFold(withoutTags(toQ(subscriptMarkup(title)))).contains(query);
+    return !query.isEmpty() && searchFold(toQ(withoutTags(subscriptMarkup(title)))).contains(query);
 }
 
 // While searching, menu entries whose title holds the query come before those found by a search
@@ -334,7 +335,7 @@ void MainWindow::buildNavTree()
         QTreeWidgetItem* section = makeSectionItem(tree_, group, open);
         for (const NavEntry& entry : entries) {
             auto* item = new QTreeWidgetItem(section);
-            item->setText(0, withoutTags(toQ(entry.label)));
+            item->setText(0, toQ(withoutTags(entry.label)));
             item->setData(0, Qt::UserRole, entry.id);
             if (entry.label.find("<sub>") != std::string::npos || entry.label.find("<sup>") != std::string::npos)
                 item->setData(0, richLabelRole, toQ(entry.label));

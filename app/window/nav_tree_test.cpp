@@ -1,6 +1,7 @@
 #include "window/main_window.h"
 
 #include "core/config.h"
+#include "core/html.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
 #include "core/store.h"
@@ -248,7 +249,7 @@ TEST_F(WindowTest, SearchFindsFormulasAndSaysWhenNothingMatches)
         for (const fl::Formula& f : fl::formulas()) {
             if (!app::toQ(f.title + " " + f.keywords + " " + f.group).toLower().contains(QString(query).toLower()))
                 continue;
-            expected << app::withoutTags(app::toQ(app::subscriptMarkup(f.title)));
+            expected << app::toQ(app::withoutTags(app::subscriptMarkup(f.title)));
             if (firstId.isEmpty()) firstId = app::toQ(f.id);
         }
         ASSERT_FALSE(expected.isEmpty());

@@ -1,6 +1,7 @@
 #include "window/routes.h"
 
 #include "circuit/pages/kreds_page.h"
+#include "core/html.h"
 #include "core/qt_convert.h"
 #include "core/symbols.h"
 #include "formulas/formula.h"
@@ -38,8 +39,6 @@
 #include "window/calc_page.h"
 #include "window/formula_page.h"
 #include "window/home_page.h"
-
-#include <QRegularExpression>
 
 namespace app {
 
@@ -103,14 +102,7 @@ QString routeTitle(const std::string& route)
         title = entry->title;
     else if (const fl::Formula* formula = fl::findFormula(route))
         title = formula->title;
-    return withoutTags(toQ(subscriptMarkup(title)));
-}
-
-QString withoutTags(const QString& html)
-{
-    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
-    QString text = html;
-    return text.remove(tag);
+    return toQ(withoutTags(subscriptMarkup(title)));
 }
 
 }  // namespace app

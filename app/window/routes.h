@@ -26,7 +26,4 @@ Page* makePage(const std::string& route, PageHost* host);
 // subscripts and every other tag removed; empty for an unknown route.
 QString routeTitle(const std::string& route);
 
-// The text with every tag ("<" up to the next ">") removed.
-QString withoutTags(const QString& html);
-
 }  // namespace app

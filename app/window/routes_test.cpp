@@ -147,25 +147,6 @@ TEST(Routes, TitlesArePlainText)
     }
 }
 
-TEST(Routes, WithoutTagsRemovesEveryTag)
-{
-    struct Case {
-        const char* html;
-        const char* text;
-    };
-    const Case cases[] = {
-        {"U<sub>R</sub> = I·R", "UR = I·R"},
-        {"<b class=\"x\">fed</b> tekst", "fed tekst"},
-        {"a <> b", "a <> b"},
-        {"ingen mærker", "ingen mærker"},
-        {"", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.html);
-        EXPECT_EQ(app::withoutTags(QString::fromUtf8(c.html)), QString::fromUtf8(c.text));
-    }
-}
-
 }  // namespace
 
 namespace {

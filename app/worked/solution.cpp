@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/sheet_card.h"
+#include "core/strings.h"
 #include "core/symbols.h"
 #include "engine/formula_markup.h"
 #include "worked/solve_for.h"
@@ -52,6 +54,7 @@ struct Sheet {
     NodePtr mainTree;
     VarMap working;
     Sections sections;
+    bool wholeCount;  // the unknown is a count, stated as the whole number near the one worked out
 };
 
 std::string knownSection(const Sheet& s, const FieldMap& typed)
@@ -159,7 +162,8 @@ void addCheckSection(Sheet& s)
     if (s.unknown == subject || given == s.known.end()) return;
     const double g = given->second;
     const double c = evalNodeSnapped(s.mainTree, s.working);
-    const bool passes = equalToLastDigits(c, g, workedScale(s.mainTree, s.working));
+    // A count was stated whole because the typed values' rounding explains the step to it.
+    const bool passes = s.wholeCount || equalToLastDigits(c, g, workedScale(s.mainTree, s.working));
     const FormulaVar* subjectVar = findVar(s.formula, subject);
     const std::string su = subjectVar ? subjectVar->unit : "";
     const std::string verdict = passes ? " <span class=\"ok\">✓ passer</span>"
@@ -170,6 +174,42 @@ void addCheckSection(Sheet& s)
     s.sections.emplace_back(
         "Kontrol", "<p class=\"hint0\">Sæt resultatet ind i den oprindelige formel – det skal give " + span(subject) +
                        " = " + app::formatQuantity(g, su) + ":</p>" + app::htmlEquationTable(rows));
+}
+
+// The whole number a count worked out as worked is: the nearest, when it is at least 1 and the
+// rounding of the typed values explains the difference (the rule for a typed value against a worked
+// one); nullopt for any other quantity and for a count far from whole. A typed count is exact.
+std::optional<double> wholeCount(const Sheet& s, const NodePtr& expr, const FieldMap& typed, double worked)
+{
+    const FormulaVar* var = findVar(s.formula, s.unknown);
+    if (!var || !isCount(*var) || s.formula.altForms.count(s.unknown)) return std::nullopt;
+    const double whole = std::round(worked);
+    if (whole < 1 || whole == worked) return std::nullopt;
+    HalfUnits halfUnits;
+    for (const auto& [symbol, reading] : typed) {
+        const FormulaVar* given = findVar(s.formula, symbol);
+        if (!given || !isCount(*given)) halfUnits[symbol] = reading.halfUnit;
+    }
+    const double reach = roundingReach(expr, s.working, halfUnits);
+    if (!typedValueAgrees(whole, worked, allowedDifference(worked, 0, reach))) return std::nullopt;
+    return whole;
+}
+
+// The count stated whole below the value worked out, which is then no longer the result; a value
+// that already reads as the whole number is only taken as it.
+void stateWholeCount(Sheet& s, Calc& main, double whole)
+{
+    const std::string worked = app::formatQuantity(main.value, s.unit);
+    const std::string stated = app::formatQuantity(whole, s.unit);
+    if (worked != stated && !main.rows.empty()) {
+        main.rows.back().right = worked;
+        pushStep(main.rows, EqStep{span(s.unknown), "<b>" + stated + "</b>",
+                                   "rundet til et helt " + app::lowerSentenceStart(s.name), false});
+        main.html = app::htmlEquationTable(main.rows);
+    }
+    main.value = whole;
+    s.working[s.unknown] = whole;
+    s.wholeCount = true;
 }
 
 // The illustration block, or "" when the formula has none or drawing it fails.
@@ -196,7 +236,7 @@ std::string figureBlock(const Sheet& s)
 
 Calc formulaSolution(const Formula& formula, const VarMap& known, const FieldMap& typed, const std::string& unknown)
 {
-    Sheet s{formula, known, unknown, {}, {}, {}, nullptr, known, {}};
+    Sheet s{formula, known, unknown, {}, {}, {}, nullptr, known, {}, false};
     if (const FormulaVar* var = findVar(formula, unknown)) {
         s.unit = var->unit;
         s.name = var->name;
@@ -215,6 +255,8 @@ Calc formulaSolution(const Formula& formula, const VarMap& known, const FieldMap
     std::string leadIn = auxLeadIn(s);
     Calc main = computeSteps(unknown, solved.expr, s.working, s.unit, &s.angles);
     const std::string secondAnswer = applySecondAnswer(s, main, leadIn);
+    if (const std::optional<double> whole = wholeCount(s, solved.expr, typed, main.value))
+        stateWholeCount(s, main, *whole);
     s.sections.emplace_back("Sæt tallene ind og regn ud", leadIn + main.html);
     if (!secondAnswer.empty()) s.sections.emplace_back("Anden mulighed", secondAnswer);
     addCheckSection(s);

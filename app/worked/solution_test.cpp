@@ -13,6 +13,7 @@
 #include "core/html.h"
 #include "engine/eval_input.h"
 #include "core/registries.h"
+#include "core/strings.h"
 #include "core/symbols.h"
 #include "core/display_scope_test_support.h"
 #include "core/text_test_support.h"
@@ -325,6 +326,113 @@ TEST_F(Solution, FigureBlock)
     for (const fl::Calc& c : plain) EXPECT_TRUE(has(c.html, "</div></div><h3 class=\"sh\">")) << c.html;
 }
 
+// The known values and their readings, each text read in its quantity's unit.
+std::pair<VarMap, std::map<std::string, app::QuantityReading>> typedValues(const fl::Formula& f, const Fields& texts)
+{
+    VarMap known;
+    std::map<std::string, app::QuantityReading> readings;
+    for (const auto& [symbol, text] : texts) {
+        const fl::FormulaVar* var = fl::findVar(f, symbol);
+        readings[symbol] = app::readQuantity(text, var ? var->unit : "");
+        known[symbol] = readings[symbol].value;
+    }
+    return {known, readings};
+}
+
+// A count worked out near a whole number is stated as that number, with the value worked out
+// above it, when the rounding of the typed values (half a unit in each one's last digit, a typed
+// count exact) and 1 % explain the difference; a count further off, or below 1, is stated as
+// worked out, and so is any other quantity. The reach noted per case is worked by hand: the
+// largest move of the count when one typed value goes half a unit up or down, summed.
+TEST_F(Solution, CountsNearAWholeNumberAreStatedWhole)
+{
+    struct Case {
+        const char* id;
+        const char* unknown;
+        Fields typed;
+        double worked;  // the count from the typed values
+        double stated;  // in the FACIT
+        const char* subject;
+        double check;  // the subject worked again from the stated value
+    };
+    const Case cases[] = {
+        // 0,028 from 5: 1 % is 0,050, reach 0,5/180 = 0,0028
+        {"polyS", "n", {{"Vs", "545"}}, 545.0 / 180 + 2, 5, "Vs", (5 - 2) * 180.0},
+        // 0,056 from 5: beyond 0,0506 + 0,0028
+        {"polyS", "n", {{"Vs", "550"}}, 550.0 / 180 + 2, 550.0 / 180 + 2, "Vs", 550},
+        {"polyS", "n", {{"Vs", "450"}}, 4.5, 4.5, "Vs", 450},
+        {"polyS", "n", {{"Vs", "540"}}, 5, 5, "Vs", 540},  // whole already: no rounding row
+        // 0,070 from 5: 1 % is 0,051, reach 360/70,5 − 360/71 = 0,036
+        {"polyV", "n", {{"V", "109"}}, 360.0 / 71, 5, "V", (5 - 2) * 180.0 / 5},
+        // 0,33 from 958: 1 % alone is 9,6
+        {"trU", "N1", {{"U1", "230"}, {"U2", "12"}, {"N2", "50"}}, 230.0 * 50 / 12, 958, "U1", 12.0 * 958 / 50},
+        {"trU", "N2", {{"U1", "230"}, {"U2", "12"}, {"N1", "1000"}}, 12.0 * 1000 / 230, 52, "U1", 12.0 * 1000 / 52},
+        // 0,447 from 3: 1 % is 0,026, reach about 0,0013; the typed N2 moves nothing
+        {"trU", "N1", {{"U1", "12,00"}, {"U2", "4,700"}, {"N2", "1"}}, 12.0 / 4.7, 12.0 / 4.7, "U1", 12},
+        // 0,0021 from 3: within 1 % alone
+        {"cells",
+         "n",
+         {{"I", "0,2"}, {"E", "2"}, {"RI", "0,5"}, {"Ry", "28,48"}},
+         0.2 * 28.48 / (2 - 0.2 * 0.5),
+         3,
+         "I",
+         3 * 2.0 / (3 * 0.5 + 28.48)},
+        // 0,41 from 3: 1 % is 0,026, reach 0,054 (I) + 0,092 (E) + 0,023 (RI) + 0,086 (Ry) = 0,25
+        {"cells",
+         "n",
+         {{"I", "0,25"}, {"E", "1,5"}, {"RI", "0,2"}, {"Ry", "15"}},
+         0.25 * 15 / (1.5 - 0.25 * 0.2),
+         0.25 * 15 / (1.5 - 0.25 * 0.2),
+         "I",
+         0.25},
+        // nearest 0: no count
+        {"cells",
+         "n",
+         {{"I", "0,01"}, {"E", "1,5"}, {"RI", "0,1"}, {"Ry", "10"}},
+         0.01 * 10 / (1.5 - 0.01 * 0.1),
+         0.01 * 10 / (1.5 - 0.01 * 0.1),
+         "I",
+         0.01},
+        // 0,33 from 67: 1 % is 0,67
+        {"enAar", "d_dage", {{"E_kWh", "100"}, {"P_kW", "0,5"}, {"h", "3"}}, 100 / 1.5, 67, "E_kWh", 0.5 * 3 * 67},
+        // a resistance is no count, however near a whole number
+        {"ohm", "R", {{"U", "10"}, {"I", "3"}}, 10.0 / 3, 10.0 / 3, "U", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.unknown + " " + std::to_string(c.worked));
+        const fl::Formula& f = get(c.id);
+        const auto [known, readings] = typedValues(f, c.typed);
+        const fl::Calc calc = fl::formulaSolution(f, known, readings, c.unknown);
+        const fl::FormulaVar* var = fl::findVar(f, c.unknown);
+        ASSERT_NE(var, nullptr);
+        const std::string& unit = var->unit;
+        EXPECT_NEAR(calc.value, c.stated, 1e-9 * c.stated);
+        EXPECT_TRUE(has(calc.html, "<span class=\"big\">" + v(c.unknown) + " = " + app::formatQuantity(c.stated, unit) +
+                                       "</span>"));
+
+        const std::vector<Step> steps = sheetSteps(calc.html);
+        const Step* worked = findStep(steps, "Sæt tallene ind og regn ud");
+        ASSERT_NE(worked, nullptr);
+        const auto rows = equationRows(worked->body);
+        ASSERT_GE(rows.size(), 2u);
+        if (c.stated != c.worked && app::formatQuantity(c.worked, unit) != app::formatQuantity(c.stated, unit)) {
+            EXPECT_EQ(rows[rows.size() - 2].right, app::formatQuantity(c.worked, unit));
+            EXPECT_EQ(rows.back().left, v(c.unknown));
+            EXPECT_EQ(rows.back().right, "<b>" + app::formatQuantity(c.stated, unit) + "</b>");
+            EXPECT_EQ(rows.back().note, "rundet til et helt " + app::lowerSentenceStart(var->name));
+        } else {
+            EXPECT_EQ(rows.back().right, "<b>" + app::formatQuantity(c.worked, unit) + "</b>");
+            EXPECT_EQ(rows.back().note, var->name);
+        }
+
+        const Step* check = findStep(steps, "Kontrol");
+        ASSERT_NE(check, nullptr);
+        const std::string subjectUnit = fl::findVar(f, c.subject)->unit;
+        EXPECT_EQ(equationRows(check->body).back().right, app::formatQuantity(c.check, subjectUnit) + kPasses);
+        fl::clearSheetRegistries();
+    }
+}
+
 // Every formula, every quantity it can be solved for: values drawn at random, the quantity
 // taken away, and the worked solution must find it again and pass its own check.
 TEST_F(Solution, EveryFormulaEveryQuantity)
@@ -348,7 +456,12 @@ TEST_F(Solution, EveryFormulaEveryQuantity)
                     ADD_FAILURE() << e.what();
                     continue;
                 }
-                if (std::fabs(calc.value - want) > 1e-9 * std::fabs(want)) {
+                // A count near a whole number is stated as that number: no value is typed, so
+                // only a student's rounded steps (1 %) explain the difference.
+                const fl::FormulaVar* var = fl::findVar(f, unknown);
+                if (var && fl::isCount(*var) && calc.value == std::round(want)) {
+                    EXPECT_LE(std::fabs(calc.value - want), 0.01 * want);
+                } else if (std::fabs(calc.value - want) > 1e-9 * std::fabs(want)) {
                     // Only the second answer of a two-answer formula may hold the value instead.
                     const auto alt = f.altForms.find(unknown);
                     ASSERT_NE(alt, f.altForms.end()) << "got " << calc.value << ", want " << want;

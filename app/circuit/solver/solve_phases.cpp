@@ -86,7 +86,7 @@ VarMap solvedValues(const VarMap& known, const std::vector<std::string>& unknown
 StepPlan impedanceOnlyPlan(const Circuit& circuit, const VarMap& planValues, double givenZ,
                            const std::vector<KnownTarget>& targets, std::vector<SheetStep>& extra)
 {
-    const double omega = 2 * pi * valueOrNan(planValues, "f");
+    const double omega = twoPi * valueOrNan(planValues, "f");
     VarMap trial = planValues;
     trial["U"] = 100;
     const VarMap ev = evaluateCircuit(circuit, trial, true);

@@ -19,6 +19,7 @@
 #include "formulas/lookups.h"
 #include "practice/engine/check_answer.h"
 #include "worked/solution.h"
+#include "worked/solve_for.h"
 
 namespace fl {
 
@@ -78,11 +79,14 @@ bool isWholeCount(double x)
     return x >= 1 && x == std::round(x);
 }
 
-// Whether a count worked out of the shown givens comes back as the whole number drawn: that
-// number is the nearest and passes for it.
-bool givesCount(double solved, double count)
+// Whether the shown givens give the whole number drawn for a count: worked out of them, it comes
+// out nearest that number and passes for it, and the worked solution states it.
+bool givesCount(const Formula& f, const ShownSolution& s, const std::string& unknown, double count)
 {
-    return std::round(solved) == count && answerAgrees(solved, count);
+    VarMap values = s.knowns;
+    for (const auto& a : f.aux) values[a.symbol] = evalNode(parseExpr(a.expr), values);
+    const double solved = evalNode(solveFor(f, unknown).expr, values);
+    return std::round(solved) == count && answerAgrees(solved, count) && s.calc.value == count;
 }
 
 // The solution from the shown givens, the main value rounded to the fewest digits that will do:
@@ -95,7 +99,7 @@ std::optional<ShownSolution> solveShown(const Formula& f, std::map<std::string, 
     for (int digits = kShownDigits; digits <= (count ? kMostDigits : kShownDigits); ++digits) {
         vals[mainSymbol] = app::roundedSignificant(mainValue, digits);
         ShownSolution s = solveFromShown(f, vals, unknown);
-        if (!count || givesCount(s.calc.value, vals.at(unknown))) return s;
+        if (!count || givesCount(f, s, unknown, vals.at(unknown))) return s;
     }
     return std::nullopt;
 }
@@ -117,8 +121,8 @@ Exercise tryFormula(const Formula& f)
 
     const std::string unknown = syms[uniformIndex(syms.size())];
     if (f.altForms.count(unknown)) return {};
-    // A count is asked as the whole number drawn for it: worked out of a rounded main value it
-    // would no longer be whole.
+    // A count is asked as the whole number drawn for it, the number its worked solution states
+    // from the rounded main value.
     const FormulaVar* asked = findVar(f, unknown);
     const bool count = asked && isCount(*asked);
     if (count && (unknown == mainSymbol || !isWholeCount(vals.at(unknown)))) return {};
@@ -127,7 +131,7 @@ Exercise tryFormula(const Formula& f)
     const VarMap& knowns = shown->knowns;
     const Calc& r = shown->calc;
     if (!std::isfinite(r.value) || r.value <= 0) return {};
-    const double answer = count ? vals.at(unknown) : r.value;
+    const double answer = r.value;
     const std::string unit = asked ? asked->unit : "";
     Exercise e;
     e.ok = true;

@@ -11,6 +11,7 @@
 #include "core/format.h"
 #include "core/html.h"
 #include "core/strings.h"
+#include "core/text_test_support.h"
 #include "engine/eval.h"
 #include "engine/eval_input.h"
 #include "engine/parser.h"
@@ -306,14 +307,21 @@ TEST(FormulaExercise, CountsAreAskedWholeAndTheWholeNumberIsRight)
         for (int n = 0; n < 1500; ++n) {
             const fl::Exercise e = fl::makeExerciseFor(key);
             ASSERT_TRUE(e.ok) << key;
+            const fl::Formula* f = fl::findFormula(e.subKey);
+            ASSERT_NE(f, nullptr);
+            const fl::FormulaVar* var = fl::findVar(*f, e.asked);
+            ASSERT_NE(var, nullptr) << e.subKey << " " << e.asked;
+            // The worked solution's FACIT states the task's answer: the whole count, or any other
+            // quantity as worked out.
+            const std::string facit = "<span class=\"big\">" + app::htmlValueSpan(e.asked) + " = " +
+                                      app::formatQuantity(e.answer, var->unit) + "</span>";
+            EXPECT_TRUE(has(e.solutionHtml, facit)) << e.subKey << " " << e.asked << ": " << facit;
             const auto count = asked.find({e.subKey, e.asked});
             if (count == asked.end()) continue;
             ++count->second;
             SCOPED_TRACE(e.subKey + " asks " + e.asked + ": " + e.questionHtml);
             EXPECT_GE(e.answer, 1.0);
             EXPECT_EQ(e.answer, std::round(e.answer));
-            const fl::Formula* f = fl::findFormula(e.subKey);
-            ASSERT_NE(f, nullptr);
             const double solved = solvedByBisection(*f, shownGivens(e), e.asked);
             EXPECT_TRUE(fl::answerAgrees(solved, e.answer)) << solved << " / " << e.answer;
             EXPECT_EQ(std::round(solved), e.answer) << solved;

@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include "core/format.h"
+#include "core/html.h"
 #include "core/qt_convert.h"
 #include "formulas/examples.h"
 #include "practice/engine/practice_stats.h"
@@ -20,7 +21,6 @@
 #include "widgets/sheet_view.h"
 #include "window/display_settings_test_support.h"
 #include "window/main_window.h"
-#include "window/routes.h"
 #include "window/settings_popover.h"
 #include "window/shown_theme_test_support.h"
 
@@ -280,7 +280,7 @@ TEST_F(TekstTest, StoryTextFollowsTheTextSize)
     ASSERT_TRUE(p.problem.ok);
     app::MainWindow& w = *window_;
     QComboBox* textSize = w.settingsPopover()->textSizeCombo;
-    const QString story = app::withoutTags(app::toQ(p.problem.story)).left(12);
+    const QString story = app::toQ(app::withoutTags(p.problem.story)).left(12);
     // The story's line height in the view, and the first question's text height.
     const auto measure = [&] {
         app::test::settle();

@@ -1,6 +1,7 @@
 #include "reference/pages/minform_page.h"
 
 #include "core/config.h"
+#include "core/html.h"
 #include "core/json.h"
 #include "core/palette.h"
 #include "core/qt_convert.h"
@@ -15,7 +16,6 @@
 #include "widgets/flow_layout.h"
 #include "widgets/page_host.h"
 #include "widgets/result_area.h"
-#include "window/routes.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -135,7 +135,7 @@ QString richTitle(const fl::Formula& formula)
 
 QString plainTitle(const fl::Formula& formula)
 {
-    return withoutTags(toQ(subscriptMarkup(formula.title)));
+    return toQ(withoutTags(subscriptMarkup(formula.title)));
 }
 
 // Open formulas of a topic by group ("Andet" for none), the groups in order of first use.
