@@ -719,6 +719,39 @@ void BM_TeacherTasks_OpenFullList(benchmark::State& state)
     app::dataStore().remove("tasks_updated");
 }
 
+// "Opgaver fra læreren" showing that full list, made narrower and wider again and scrolled to
+// the middle of the list in between. The counter is the window's longest turn.
+void BM_TeacherTasks_ResizeFullList(benchmark::State& state)
+{
+    app::Json reply = app::Json::parse(R"({"tasks":[],"updated":1})");
+    std::string text;
+    while (text.size() < app::kMaxTaskTextBytes) text += "Beregn strømmen i kredsen, når spændingen er 230 V. ";
+    for (std::size_t i = 0; i < app::kMaxTasks; ++i) {
+        app::Json task = app::Json::object();
+        task["id"] = "t" + std::to_string(i);
+        task["title"] = std::string(app::kMaxTaskTitleBytes, 'O');
+        task["text"] = text;
+        reply["tasks"].arr().push_back(task);
+    }
+    app::Json kept;
+    if (!app::keptTaskList(reply.dump(0), kept)) state.SkipWithError("no task list");
+    app::dataStore().put("class_tasks", kept);
+    app::dataStore().put("tasks_updated", 12345.0);
+    open("opgaver");
+    for (int i = 0; i < 200; ++i) settleAndPaint(window);
+    LongestTurn turns;
+    for (auto _ : state)
+        for (int wider : {-300, 300}) {
+            turns.step([wider] { window->resize(window->width() + wider, window->height()); });
+            turns.settleAndPaint();
+            turns.settleAndPaint();
+        }
+    turns.report(state);
+    app::dataStore().remove("class_tasks");
+    app::dataStore().remove("tasks_updated");
+    open("hjem");
+}
+
 // Back to a page shown long ago, after several others: the circuit page, the largest of them.
 void BM_Click_PageChangeBackToCircuit(benchmark::State& state)
 {
@@ -906,6 +939,7 @@ BENCHMARK(BM_TeacherMessage_Notice)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_TeacherMessage_OpenTasks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_TeacherTasks_Notice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_TeacherTasks_OpenFullList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_TeacherTasks_ResizeFullList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_Click_ThemeSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ThemeSwitchEveryPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_TextSize)->Unit(benchmark::kMillisecond)->UseRealTime();

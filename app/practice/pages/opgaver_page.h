@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QLabel;
@@ -51,9 +52,16 @@ public:
     double shownUpdated = -1.0;
 
 private:
+    struct Building;
+
     void render();
+    // Adds the next cards of the list being built, for about one turn's worth of time, and
+    // comes back for the rest from the event loop.
+    void buildMoreCards();
     void addTaskCard(const Json& task, const Json& answers);
     void addCircuitControls(class Card* card, const Json& task);
+
+    std::unique_ptr<Building> building_;  // the list being built; null when it is whole
 };
 
 }  // namespace app
