@@ -28,8 +28,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -142,7 +144,10 @@ public:
         setOpenExternalLinks(false);
         setLook(this, look);
         setText(html);
-        for (const QString& line : html.split(QStringLiteral("<br>"))) lineLengths_.push_back(line.size());
+        for (const QString& line : html.split(QStringLiteral("<br>"))) {
+            lineLengths_.push_back(line.size());
+            keepLongestWords(line);
+        }
     }
 
     QSize sizeHint() const override
@@ -150,9 +155,16 @@ public:
         const int width = 40 * fontMetrics().averageCharWidth();
         return {width, heightForWidth(width)};
     }
+    // As narrow as the widest word: words are wrapped between, never inside.
     QSize minimumSizeHint() const override
     {
-        return {10 * fontMetrics().averageCharWidth(), fontMetrics().lineSpacing()};
+        if (widestWord_ < 0) {
+            widestWord_ = 0;
+            for (const QString& word : longestWords_)
+                widestWord_ = std::max(widestWord_, fontMetrics().horizontalAdvance(word));
+        }
+        const QMargins m = contentsMargins();
+        return {widestWord_ + m.left() + m.right() + 2 * margin(), fontMetrics().lineSpacing()};
     }
 
     int heightForWidth(int width) const override
@@ -217,6 +229,9 @@ private:
             document_->setUndoRedoEnabled(false);
             document_->setDocumentMargin(0);
             document_->setDefaultFont(font());
+            QTextOption option = document_->defaultTextOption();
+            option.setWrapMode(QTextOption::WordWrap);  // as QLabel wraps
+            document_->setDefaultTextOption(option);
             document_->setHtml(text());
         }
         document_->setTextWidth(textWidth);
@@ -237,14 +252,32 @@ private:
         for (const int length : lineLengths_) lines += std::max(1, (length + perLine - 1) / perLine);
         return lines * lineHeight;
     }
+    // The few longest words by their characters, those whose width is measured.
+    void keepLongestWords(const QString& line)
+    {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= line.size(); ++i) {
+            if (i < line.size() && !line.at(i).isSpace()) continue;
+            if (i > start) {
+                longestWords_.push_back(line.mid(start, i - start));
+                std::sort(longestWords_.begin(), longestWords_.end(),
+                          [](const QString& a, const QString& b) { return a.size() > b.size(); });
+                if (longestWords_.size() > 3) longestWords_.pop_back();
+            }
+            start = i + 1;
+        }
+    }
     void forget() const
     {
+        widestWord_ = -1;
         heights_.fill(Height{});
         last_ = Height{};
         next_ = 0;
     }
 
     std::vector<int> lineLengths_;
+    std::vector<QString> longestWords_;
+    mutable int widestWord_ = -1;
     mutable std::unique_ptr<QTextDocument> document_;
     mutable std::array<Height, 4> heights_{};
     mutable Height last_;
@@ -321,7 +354,20 @@ OpgaverPage::~OpgaverPage()
 void OpgaverPage::render()
 {
     building_.reset();
-    clearLayout(listLayout);
+    // The cards go a few per turn: deleting a full list at once holds the window as long as
+    // making it.
+    const bool deleting = !retired_.empty();
+    while (QLayoutItem* item = listLayout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            // Hiding the focused widget would hand the focus on through the window's tab chain.
+            const QWidget* focus = widget->window()->focusWidget();
+            if (focus && (focus == widget || widget->isAncestorOf(focus))) listWidget->setFocus(Qt::OtherFocusReason);
+            widget->hide();
+            retired_.emplace_back(widget);
+        }
+        delete item;
+    }
+    if (!deleting && !retired_.empty()) QTimer::singleShot(0, this, &OpgaverPage::deleteRetiredCards);
     shownUpdated = storedUpdated();
 
     const Json classTasks = dataStore().get("class_tasks");
@@ -360,6 +406,17 @@ void OpgaverPage::buildMoreCards()
         QTimer::singleShot(0, this, &OpgaverPage::buildMoreCards);
     else
         building_.reset();
+}
+
+void OpgaverPage::deleteRetiredCards()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!retired_.empty() && clock.elapsed() < kBuildSliceMs) {
+        delete retired_.back().data();
+        retired_.pop_back();
+    }
+    if (!retired_.empty()) QTimer::singleShot(0, this, &OpgaverPage::deleteRetiredCards);
 }
 
 void OpgaverPage::addTaskCard(const Json& task, const Json& answers)
