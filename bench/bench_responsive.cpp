@@ -27,6 +27,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -719,6 +720,48 @@ void BM_TeacherTasks_OpenFullList(benchmark::State& state)
     app::dataStore().remove("tasks_updated");
 }
 
+// "Opgaver fra læreren" showing a full list whose titles are words, the window made narrower and
+// wider again. The counter is the window's longest turn; page_widths counts the widths the page
+// was laid out at.
+void BM_TeacherTasks_ResizeFullList(benchmark::State& state)
+{
+    app::Json reply = app::Json::parse(R"({"tasks":[],"updated":1})");
+    std::string text;
+    while (text.size() < app::kMaxTaskTextBytes) text += "Beregn strømmen i kredsen, når spændingen er 230 V. ";
+    for (std::size_t i = 0; i < app::kMaxTasks; ++i) {
+        app::Json task = app::Json::object();
+        task["id"] = "t" + std::to_string(i);
+        std::string title = "Opgave " + std::to_string(i);
+        while (title.size() + 4 <= app::kMaxTaskTitleBytes) title += " Ohm";
+        task["title"] = title;
+        task["text"] = text;
+        reply["tasks"].arr().push_back(task);
+    }
+    app::Json kept;
+    if (!app::keptTaskList(reply.dump(0), kept)) state.SkipWithError("no task list");
+    app::dataStore().put("class_tasks", kept);
+    app::dataStore().put("tasks_updated", 12345.0);
+    app::Page* page = open("opgaver");
+    for (int i = 0; i < 200; ++i) settleAndPaint(window);
+    LongestTurn turns;
+    int step = 0;
+    std::set<int> widths;
+    for (auto _ : state)
+        for (int narrower : {0, 1}) {
+            // A new width each time, as when the window's edge is dragged.
+            const int width = 1150 - narrower * 250 - 7 * step++;
+            turns.step([width] { window->resize(width, window->height()); });
+            turns.settleAndPaint();
+            turns.settleAndPaint();
+            widths.insert(page->inner->width());
+        }
+    turns.report(state);
+    state.counters["page_widths"] = static_cast<double>(widths.size());
+    app::dataStore().remove("class_tasks");
+    app::dataStore().remove("tasks_updated");
+    open("hjem");
+}
+
 // Back to a page shown long ago, after several others: the circuit page, the largest of them.
 void BM_Click_PageChangeBackToCircuit(benchmark::State& state)
 {
@@ -906,6 +949,7 @@ BENCHMARK(BM_TeacherMessage_Notice)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_TeacherMessage_OpenTasks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_TeacherTasks_Notice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_TeacherTasks_OpenFullList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_TeacherTasks_ResizeFullList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_Click_ThemeSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_ThemeSwitchEveryPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Click_TextSize)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -19,14 +19,25 @@
 #include "widgets/sheet_view.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QTimer>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace app {
 
@@ -113,7 +124,174 @@ QString nowText(const char* format)
     return QDateTime::currentDateTime().toString(QString::fromLatin1(format));
 }
 
+// The cards made in the turn that renders the list, and the time the later turns spend making
+// more: a full list of long texts takes far longer than a turn to make.
+constexpr int kCardsAtOnce = 6;
+constexpr qint64 kBuildSliceMs = 15;
+
+// A word-wrapped rich-text label for the long texts of a task card. QLabel lays its whole text
+// out twice for every width a layout asks, which over a full task list holds the window for
+// seconds at each resize. This one lays out its text only while it is on screen, in a document
+// of its own whose heights it keeps for the last widths; a label off screen gives a height
+// estimated from its text's length and corrects it when it is painted. What it shows, and the
+// selecting and copying, stay QLabel's.
+class TaskTextLabel : public QLabel {
+public:
+    TaskTextLabel(const QString& html, Look look, QWidget* parent) : QLabel(parent)
+    {
+        setWordWrap(true);
+        setTextFormat(Qt::RichText);
+        setOpenExternalLinks(false);
+        setLook(this, look);
+        setText(html);
+        for (const QString& line : html.split(QStringLiteral("<br>"))) {
+            lineLengths_.push_back(line.size());
+            keepLongestWords(line);
+        }
+    }
+
+    QSize sizeHint() const override
+    {
+        const int width = 40 * fontMetrics().averageCharWidth();
+        return {width, heightForWidth(width)};
+    }
+    // As narrow as the widest word: words are wrapped between, never inside.
+    QSize minimumSizeHint() const override
+    {
+        if (widestWord_ < 0) {
+            widestWord_ = 0;
+            for (const QString& word : longestWords_)
+                widestWord_ = std::max(widestWord_, fontMetrics().horizontalAdvance(word));
+        }
+        const QMargins m = contentsMargins();
+        return {widestWord_ + m.left() + m.right() + 2 * margin(), fontMetrics().lineSpacing()};
+    }
+
+    int heightForWidth(int width) const override
+    {
+        const QMargins m = contentsMargins();
+        const int textWidth = std::max(1, width - m.left() - m.right() - 2 * margin());
+        const int extra = m.top() + m.bottom() + 2 * margin();
+        if (const std::optional<int> known = knownHeight(textWidth)) return *known + extra;
+        if (isVisible() && !visibleRegion().isEmpty()) return exactHeight(textWidth) + extra;
+        guessed_ = true;
+        return estimatedHeight(textWidth) + extra;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        // Painted means seen: a height that was only estimated is laid out and corrected.
+        if (guessed_) {
+            guessed_ = false;
+            const QMargins m = contentsMargins();
+            if (exactHeight(textWidthNow()) + m.top() + m.bottom() + 2 * margin() != height()) updateGeometry();
+        }
+        QLabel::paintEvent(event);
+    }
+    bool event(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::Polish:
+            forget();
+            if (document_) document_->setDefaultFont(font());
+            break;
+        default:
+            break;
+        }
+        return QLabel::event(event);
+    }
+
+private:
+    struct Height {
+        int width = std::numeric_limits<int>::min();  // none laid out
+        int height = 0;
+    };
+
+    int textWidthNow() const
+    {
+        const QMargins m = contentsMargins();
+        return std::max(1, width() - m.left() - m.right() - 2 * margin());
+    }
+    std::optional<int> knownHeight(int textWidth) const
+    {
+        for (const Height& known : heights_)
+            if (known.width == textWidth) return known.height;
+        return std::nullopt;
+    }
+    int exactHeight(int textWidth) const
+    {
+        if (const std::optional<int> known = knownHeight(textWidth)) return *known;
+        if (!document_) {
+            document_ = std::make_unique<QTextDocument>();
+            document_->setUndoRedoEnabled(false);
+            document_->setDocumentMargin(0);
+            document_->setDefaultFont(font());
+            QTextOption option = document_->defaultTextOption();
+            option.setWrapMode(QTextOption::WordWrap);  // as QLabel wraps
+            document_->setDefaultTextOption(option);
+            document_->setHtml(text());
+        }
+        document_->setTextWidth(textWidth);
+        const int height = static_cast<int>(std::ceil(document_->size().height()));
+        heights_[next_] = Height{textWidth, height};
+        next_ = (next_ + 1) % heights_.size();
+        last_ = heights_[(next_ + heights_.size() - 1) % heights_.size()];
+        return height;
+    }
+    // From a width laid out before, the same area; else from the length of each line.
+    int estimatedHeight(int textWidth) const
+    {
+        const int lineHeight = fontMetrics().lineSpacing();
+        if (last_.width > 0)
+            return std::max(lineHeight, static_cast<int>(std::lround(double(last_.height) * last_.width / textWidth)));
+        const int perLine = std::max(1, textWidth / std::max(1, fontMetrics().averageCharWidth()));
+        int lines = 0;
+        for (const int length : lineLengths_) lines += std::max(1, (length + perLine - 1) / perLine);
+        return lines * lineHeight;
+    }
+    // The few longest words by their characters, those whose width is measured.
+    void keepLongestWords(const QString& line)
+    {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= line.size(); ++i) {
+            if (i < line.size() && !line.at(i).isSpace()) continue;
+            if (i > start) {
+                longestWords_.push_back(line.mid(start, i - start));
+                std::sort(longestWords_.begin(), longestWords_.end(),
+                          [](const QString& a, const QString& b) { return a.size() > b.size(); });
+                if (longestWords_.size() > 3) longestWords_.pop_back();
+            }
+            start = i + 1;
+        }
+    }
+    void forget() const
+    {
+        widestWord_ = -1;
+        heights_.fill(Height{});
+        last_ = Height{};
+        next_ = 0;
+    }
+
+    std::vector<int> lineLengths_;
+    std::vector<QString> longestWords_;
+    mutable int widestWord_ = -1;
+    mutable std::unique_ptr<QTextDocument> document_;
+    mutable std::array<Height, 4> heights_{};
+    mutable Height last_;
+    mutable std::size_t next_ = 0;
+    mutable bool guessed_ = false;
+};
+
 }  // namespace
+
+struct OpgaverPage::Building {
+    Json tasks;
+    Json answers;
+    std::size_t next = 0;
+};
 
 OpgaverPage::OpgaverPage(PageHost* pageHost) : host(pageHost)
 {
@@ -175,7 +353,21 @@ OpgaverPage::~OpgaverPage()
 
 void OpgaverPage::render()
 {
-    clearLayout(listLayout);
+    building_.reset();
+    // The cards go a few per turn: deleting a full list at once holds the window as long as
+    // making it.
+    const bool deleting = !retired_.empty();
+    while (QLayoutItem* item = listLayout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            // Hiding the focused widget would hand the focus on through the window's tab chain.
+            const QWidget* focus = widget->window()->focusWidget();
+            if (focus && (focus == widget || widget->isAncestorOf(focus))) listWidget->setFocus(Qt::OtherFocusReason);
+            widget->hide();
+            retired_.emplace_back(widget);
+        }
+        delete item;
+    }
+    if (!deleting && !retired_.empty()) QTimer::singleShot(0, this, &OpgaverPage::deleteRetiredCards);
     shownUpdated = storedUpdated();
 
     const Json classTasks = dataStore().get("class_tasks");
@@ -191,7 +383,40 @@ void OpgaverPage::render()
         listLayout->addWidget(empty);
         return;
     }
-    for (const Json& task : tasks.items) addTaskCard(task, answers);
+    building_ = std::make_unique<Building>();
+    building_->tasks = tasks;
+    building_->answers = answers;
+    for (int i = 0; i < kCardsAtOnce && building_->next < tasks.items.size(); ++i)
+        addTaskCard(tasks.items[building_->next++], answers);
+    if (building_->next < tasks.items.size())
+        QTimer::singleShot(0, this, &OpgaverPage::buildMoreCards);
+    else
+        building_.reset();
+}
+
+void OpgaverPage::buildMoreCards()
+{
+    if (!building_) return;  // rendered anew meanwhile
+    QElapsedTimer clock;
+    clock.start();
+    const std::vector<Json>& tasks = building_->tasks.items;
+    do addTaskCard(tasks[building_->next++], building_->answers);
+    while (building_->next < tasks.size() && clock.elapsed() < kBuildSliceMs);
+    if (building_->next < tasks.size())
+        QTimer::singleShot(0, this, &OpgaverPage::buildMoreCards);
+    else
+        building_.reset();
+}
+
+void OpgaverPage::deleteRetiredCards()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!retired_.empty() && clock.elapsed() < kBuildSliceMs) {
+        delete retired_.back().data();
+        retired_.pop_back();
+    }
+    if (!retired_.empty()) QTimer::singleShot(0, this, &OpgaverPage::deleteRetiredCards);
 }
 
 void OpgaverPage::addTaskCard(const Json& task, const Json& answers)
@@ -199,7 +424,8 @@ void OpgaverPage::addTaskCard(const Json& task, const Json& answers)
     const std::string id = memberString(task, "id");
     auto* card = new Card(listWidget);
     listLayout->addWidget(card);
-    card->addTitle(toQ(htmlEscape(memberString(task, "title"))));
+    auto* title = new TaskTextLabel(toQ(htmlEscape(memberString(task, "title"))), Look::title, card);
+    card->layout->addWidget(title);
 
     const Json circuit = task.isObject() ? task.get("circuit") : Json();
     std::string info;
@@ -210,8 +436,9 @@ void OpgaverPage::addTaskCard(const Json& task, const Json& answers)
     if (!info.empty()) card->addLabel(toQ(info), Look::crumb);
 
     if (const std::string text = memberString(task, "text"); !text.empty()) {
-        QLabel* textLabel = card->addLabel(multilineHtml(text));
+        auto* textLabel = new TaskTextLabel(multilineHtml(text), Look::plain, card);
         textLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        card->layout->addWidget(textLabel);
     }
 
     if (circuit.isObject())

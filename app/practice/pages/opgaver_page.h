@@ -4,10 +4,13 @@
 
 #include "widgets/page.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -51,9 +54,20 @@ public:
     double shownUpdated = -1.0;
 
 private:
+    struct Building;
+
     void render();
+    // Adds the next cards of the list being built, for about one turn's worth of time, and
+    // comes back for the rest from the event loop.
+    void buildMoreCards();
+    // Deletes the cards of a list rendered before, for about one turn's worth of time, and comes
+    // back for the rest from the event loop.
+    void deleteRetiredCards();
     void addTaskCard(const Json& task, const Json& answers);
     void addCircuitControls(class Card* card, const Json& task);
+
+    std::unique_ptr<Building> building_;      // the list being built; null when it is whole
+    std::vector<QPointer<QWidget>> retired_;  // hidden cards of a list rendered before, to delete
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "school/background_call.h"
 #include "school/dialog_test_support.h"
 #include "school/https_test_server_test_support.h"
+#include "school/sync_run.h"
 #include "widgets/card.h"
 #include "widgets/sheet_view.h"
 #include "window/window_test_support.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -472,6 +474,99 @@ TEST_F(OpgaverPageTest, ShowingThePageRendersOnlyWhenTheStampChanged)
     storeTasks(Json::parse(R"([{"id":"b","title":"B"}])"), 9);
     page.onShown();
     EXPECT_EQ(stored("tasks_seen").dump(0), R"({"b":true})");
+}
+
+// The longest list the program keeps, 100 tasks with titles and texts at their limits, is made
+// whole: every card shows its task's title and text, whole and escaped, with its hand-in
+// controls, and a card far down the list hands in its own task, also after the page narrowed.
+TEST_F(OpgaverPageTest, TheFullListOpensWithEveryTaskShownAndUsable)
+{
+    const auto titleOf = [](std::size_t i) {
+        std::string title = "Opgave " + std::to_string(i) + " <R&I>";
+        while (title.size() + 4 <= app::kMaxTaskTitleBytes) title += " Ohm";
+        return title;
+    };
+    const auto textOf = [](std::size_t i) {
+        std::string text = "Kreds " + std::to_string(i) + ":\n";
+        while (text.size() + 60 <= app::kMaxTaskTextBytes) text += "Beregn strømmen, når U = 230 V & R < 47 Ω.\n";
+        return text;
+    };
+    Json tasks = Json::parse("[]");
+    for (std::size_t i = 0; i < app::kMaxTasks; ++i) {
+        Json task = Json::object();
+        task["id"] = "t" + std::to_string(i);
+        task["title"] = titleOf(i);
+        task["text"] = textOf(i);
+        tasks.arr().push_back(task);
+    }
+    storeTasks(tasks);
+    setTasksReply("{}");
+    OpgaverPage& page = makePage();
+    ASSERT_TRUE(app::test::waitUntil([this] { return cards().size() == app::kMaxTasks; }, 60000));
+    app::test::settle();
+
+    const std::vector<app::Card*> list = cards();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QStringList texts = labelTexts(list[i]);
+        const auto html = [](const std::string& s) {
+            return QString::fromStdString(s)
+                .replace('&', QStringLiteral("&amp;"))
+                .replace('<', QStringLiteral("&lt;"))
+                .replace('\n', QStringLiteral("<br>"));
+        };
+        EXPECT_TRUE(texts.contains(html(titleOf(i))));
+        EXPECT_TRUE(texts.contains(html(textOf(i))));
+        EXPECT_TRUE(texts.contains("Ikke afleveret"));
+        for (const char* name : {"Aflever som løst", "Send som spørgsmål"}) {
+            QPushButton* b = button(list[i], QString::fromUtf8(name));
+            ASSERT_TRUE(b);
+            EXPECT_TRUE(b->isVisibleTo(page.inner) && b->isEnabled());
+        }
+    }
+
+    // A card seen on screen is as tall as its text needs, at each width.
+    app::Card* card = list.at(73);
+    const auto textLabel = [card] {
+        for (QLabel* l : card->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            if (l->text().startsWith("Kreds 73:")) return l;
+        return static_cast<QLabel*>(nullptr);
+    };
+    for (const int width : {900, 620}) {
+        SCOPED_TRACE(width);
+        page.resize(width, 700);
+        app::test::settle();
+        page.ensureWidgetVisible(textLabel(), 0, 0);
+        ASSERT_TRUE(app::test::waitUntil([&page, card] {
+            app::test::settle();
+            return !card->visibleRegion().isEmpty() && page.verticalScrollBar()->value() > 0;
+        }));
+        page.repaint();
+        app::test::settle();
+        QLabel* shown = textLabel();
+        ASSERT_TRUE(shown);
+        QLabel probe;
+        probe.setFont(shown->font());
+        probe.setWordWrap(true);
+        probe.setTextFormat(Qt::RichText);
+        probe.setText(shown->text());
+        EXPECT_EQ(shown->height(), probe.heightForWidth(shown->width()));
+    }
+
+    QLabel* status = nullptr;
+    for (QLabel* l : card->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->text() == "Ikke afleveret") status = l;
+    ASSERT_TRUE(status);
+    QTest::keyClicks(page.nameEdit, "Ida");
+    QTest::keyClicks(card->findChild<QLineEdit*>(), "2,1 A");
+    page.ensureWidgetVisible(button(card, "Aflever som løst"));
+    app::test::settle();
+    handIn(card, "Aflever som løst", status);
+    EXPECT_TRUE(status->text().startsWith("Afleveret "));
+    const std::vector<Json> requests = server->takeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].get("body").str().find(R"("answer":"2,1 A","id":"t73")"), std::string::npos);
+    EXPECT_EQ(stored("task_answers").get("t73").get("answer").str(), "2,1 A");
 }
 
 // A slow server keeps neither the window nor the page waiting: the fetch runs beside them.
