@@ -294,8 +294,10 @@ std::string treeOf(const Ref& r)
     return out + "}";
 }
 
-// Types the texts into the current circuit's nodes and takes their names.
-void typeInto(Ref& r, const CNodePtr& n)
+// Types the texts into the current circuit's nodes and takes their names; for the tasks with
+// meters too.
+template <class Node>
+void typeInto(Node& r, const CNodePtr& n)
 {
     r.name = n->name;
     if (!n->isGroup) {
@@ -1941,21 +1943,6 @@ MeterRef refGroup(char kind, std::vector<MeterRef> kids)
     return g;
 }
 
-// Types the texts into the current circuit's nodes and takes their names.
-void typeMeterRef(MeterRef& r, const CNodePtr& n)
-{
-    r.name = n->name;
-    if (!n->isGroup) {
-        n->value = r.text;
-        n->ownR = r.ownR;
-        n->knownU = r.knownU;
-        n->knownI = r.knownI;
-        return;
-    }
-    ASSERT_EQ(r.kids.size(), n->children.size());
-    for (std::size_t k = 0; k < r.kids.size(); ++k) typeMeterRef(r.kids[k], n->children[k]);
-}
-
 std::string describeMeterRef(const MeterRef& r)
 {
     if (r.kind == 'S' || r.kind == 'P') {
@@ -2445,7 +2432,7 @@ TEST_F(JudgeMeters, AQuantityGivenTwiceIsJudgedBothTimes)
             fl::test::Typed t;
             t.src = task.src;
             typedCircuit(fl::test::meterRefTree(task.root), ac ? "ac" : "dc", t);
-            typeMeterRef(task.root, currentCircuit().root);
+            typeInto(task.root, currentCircuit().root);
         }
         std::map<std::string, double> truth;
         std::vector<MeterRef*> meters;
@@ -2493,7 +2480,7 @@ TEST_F(JudgeMeters, AQuantityGivenTwiceIsJudgedBothTimes)
             reading(*meters[0], typed(exact.at(own(*meters[0])), readingDigits()));
         }
         if (kind == 6) reading(*meters[1], typed(exact.at(own(*meters[1])), readingDigits()));
-        typeMeterRef(task.root, currentCircuit().root);
+        typeInto(task.root, currentCircuit().root);
         for (const auto& [key, text] : task.src) currentCircuit().src[key] = text;
 
         const double least = meterLeastShare(task, truth);
