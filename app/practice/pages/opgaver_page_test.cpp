@@ -215,8 +215,10 @@ TEST_F(OpgaverPageTest, ADueDateIsShownOnlyWhenItIsADate)
     storeTasks(tasks);
     makePage();
 
+    // Past the first few, the cards come from the event loop.
+    const std::size_t all = std::size(cases) + 2;
+    ASSERT_TRUE(app::test::waitUntil([this, all] { return cards().size() == all; }));
     const std::vector<app::Card*> list = cards();
-    ASSERT_EQ(list.size(), std::size(cases) + 2);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].due);
         const QStringList texts = labelTexts(list[i]);
