@@ -216,7 +216,7 @@ TEST_F(OpgaverPageTest, ADueDateIsShownOnlyWhenItIsADate)
     makePage();
 
     // Past the first few, the cards come from the event loop.
-    const std::size_t all = std::size(cases) + 2;
+    std::size_t all = std::size(cases) + 2;
     ASSERT_TRUE(app::test::waitUntil([this, all] { return cards().size() == all; }));
     const std::vector<app::Card*> list = cards();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
