@@ -13,6 +13,7 @@
 #include "tools/pages/tool_page.h"
 #include "window/display_settings_test_support.h"
 #include "window/main_window.h"
+#include "window/page_compute_test_support.h"
 #include "window/routes.h"
 #include "window/settings_popover.h"
 #include "window/shown_theme_test_support.h"
@@ -217,39 +218,6 @@ QStringList figureTextsMeeting(const app::Page& page, const QString& shots = QSt
     return out;
 }
 
-// The page's shown button with the text; nullptr when it has none.
-QPushButton* buttonNamed(app::Page& page, const QString& text)
-{
-    for (QPushButton* button : page.widget()->findChildren<QPushButton*>())
-        if (button->isVisibleTo(&page) && button->isEnabled() && button->text() == text) return button;
-    return nullptr;
-}
-
-// Fills a calculator's fields with values it computes from and computes.
-void compute(app::ToolPage& page)
-{
-    if (page.extraButton && page.extraButton->text() == QStringLiteral("Eksempel"))
-        QTest::mouseClick(page.extraButton, Qt::LeftButton);
-    const std::map<std::string, std::map<QString, QString>> inputs{
-        {"komp", {{"P", "2000"}, {"cosphi1", "0,7"}, {"U", "230"}}},
-        {"trafo", {{"U_P", "400"}, {"U_S", "230"}, {"S", "1000"}}},
-        {"tri", {{"a", "3"}, {"b", "4"}}},
-        {"kabel", {{"U", "230"}, {"I", "22,7"}, {"Lk", "35"}}},
-        {"trefase", {{"U_N", "400"}, {"R", "10"}}},
-    };
-    const auto given = inputs.find(page.objectName().toStdString());
-    for (app::ValueField* field : page.card->fields()) {
-        if (!field->isVisibleTo(&page)) continue;
-        if (given != inputs.end()) {
-            const auto it = given->second.find(field->id());
-            if (it != given->second.end()) field->setText(it->second);
-        } else if (field->text().isEmpty()) {
-            field->setText(QStringLiteral("1"));
-        }
-    }
-    QTest::mouseClick(page.primaryButton, Qt::LeftButton);
-}
-
 // Every route in one window of 800 × 600 and of 1024 × 700, in each theme at each text size
 // (one ctest entry each, so they run side by side): no widget and no number of a computed result
 // lies past the right edge of the view that shows it, the pages need no sideways scrolling, and no
@@ -276,13 +244,10 @@ TEST_P(PageFitTest, EveryPageFitsItsViewDownTo800By600)
             app::Page* page = cachedPage(window, id);
             if (!page) continue;  // a route that shows another page
             app::test::settle();
+            app::test::computeOrSolve(*page);
+            app::test::settle();
             if (auto* tool = dynamic_cast<app::ToolPage*>(page); tool && tool->primaryButton) {
-                compute(*tool);
-                app::test::settle();
                 EXPECT_FALSE(tool->resultArea->view()->html().empty()) << tool->messageView->html();
-            } else if (QPushButton* solve = buttonNamed(*page, QStringLiteral("Beregn"))) {
-                QTest::mouseClick(solve, Qt::LeftButton);  // a circuit page solves its circuit
-                app::test::settle();
             }
             // Every sheet in whole, and its tables written narrow where they need it.
             EXPECT_TRUE(app::test::waitUntil([page] {
