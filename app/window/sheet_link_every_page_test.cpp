@@ -8,6 +8,7 @@
 #include "window/routes.h"
 #include "window/url_recorder_test_support.h"
 #include "window/window_test_support.h"
+#include "widgets/calc_panel.h"
 #include "widgets/sheet_view.h"
 
 #include <QAbstractButton>
@@ -105,6 +106,7 @@ TEST_F(EveryPageLinks, EachLinkChangesWhatIsShownOrStored)
     app::test::UrlRecorder desktop;
     for (const char* scheme : {"http", "https", "mailto"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &desktop, "open");
+    app::dataStore().put("inst_tab", app::Json("ip"));  // the installation guide on its IP codes
     app::MainWindow& window = openWindow();
     window.resize(1200, 900);
     std::set<std::string> schemesClicked;
@@ -160,10 +162,36 @@ TEST_F(EveryPageLinks, EachLinkChangesWhatIsShownOrStored)
         }
     }
     // Each kind of link the pages write as they open was met.
-    for (const char* scheme : {"go", "fm", "cards", "tab", "#"}) EXPECT_TRUE(schemesClicked.count(scheme)) << scheme;
+    for (const char* scheme : {"go", "fm", "cards", "tab", "ip", "#"})
+        EXPECT_TRUE(schemesClicked.count(scheme)) << scheme;
     EXPECT_GT(clicked, 0);
     for (const char* scheme : {"http", "https", "mailto"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+// The calculator's history chip on an exercise puts its value into the answer field.
+TEST_F(EveryPageLinks, TheCalculatorsChipFillsTheAnswer)
+{
+    app::MainWindow& window = openWindow();
+    window.resize(1200, 900);
+    window.navigate(QStringLiteral("ovelser"));
+    settle();
+    auto* panel = app::test::cachedPage(window, QStringLiteral("ovelser"))->findChild<app::CalcPanel*>();
+    ASSERT_NE(panel, nullptr);
+    QLineEdit* line = panel->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, QStringLiteral("2+3"));
+    QTest::keyClick(line, Qt::Key_Return);
+    settle();
+    app::SheetView* history = nullptr;
+    for (app::SheetView* view : panel->findChildren<app::SheetView*>())
+        if (sheetLinks(view).contains(QStringLiteral("use:0"))) history = view;
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(clickSheetLink(history, QStringLiteral("use:0")));
+    auto* answer = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(answer, nullptr);
+    EXPECT_NE(answer, line);
+    EXPECT_EQ(answer->text(), QStringLiteral("5"));
 }
 
 }  // namespace
