@@ -77,8 +77,12 @@ QPushButton* addFlowButton(FlowLayout* flow, const QString& text, Look look = Lo
 
 }  // namespace
 
-KredsPage::KredsPage(PageHost* host_, bool guide, bool ac)
-    : Page(nullptr), host(host_), guideMode(guide), acMode(ac), computeState(std::make_shared<ComputeState>())
+KredsPage::KredsPage(PageHost* host_, KredsKind kind)
+    : Page(nullptr),
+      host(host_),
+      guideMode(kind == KredsKind::dcGuide || kind == KredsKind::acGuide),
+      acMode(kind == KredsKind::ac || kind == KredsKind::acGuide),
+      computeState(std::make_shared<ComputeState>())
 {
     fl::setCircuitMode(ownMode());
     rebuiltScale_ = textScale();

@@ -30,10 +30,14 @@ class PageHost;
 class ResultArea;
 class SheetView;
 
+// Which of the four circuit pages: the type of circuit it works on, and whether it solves the
+// circuit or shows the procedure.
+enum class KredsKind { dc, dcGuide, ac, acGuide };
+
 class KredsPage : public Page {
     Q_OBJECT
 public:
-    KredsPage(PageHost* host, bool guide, bool ac);
+    KredsPage(PageHost* host, KredsKind kind);
     ~KredsPage() override;
 
     void onShown() override;

@@ -934,7 +934,7 @@ TEST_F(KredsPageTest, NonFixLinksAreLeftAlone)
 // page says so under the table, naming the field and quoting the whole text.
 TEST_F(KredsPageTest, ATextCutToTheCellsLengthIsSaid)
 {
-    app::KredsPage& p = make(false, false);
+    app::KredsPage& p = make(app::KredsKind::dc);
     struct Case {
         const char* field;  // a source field, or a part's value cell
         const char* before;

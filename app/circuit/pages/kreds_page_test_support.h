@@ -48,11 +48,11 @@ protected:
     }
 
     // A page of its own, shown at a typical size.
-    KredsPage& make(bool guide, bool ac)
+    KredsPage& make(KredsKind kind)
     {
         page_.reset();
         MainWindow& window = window_ ? *window_ : openWindow();
-        page_ = std::make_unique<KredsPage>(&window, guide, ac);
+        page_ = std::make_unique<KredsPage>(&window, kind);
         page_->resize(1100, 900);
         page_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(page_.get()));

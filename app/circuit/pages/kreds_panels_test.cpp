@@ -109,7 +109,7 @@ TEST_F(KredsPanelsTest, EditBarOffersWhatFitsTheSelection)
         app::dataStore().remove("kreds");
         app::dataStore().remove("kreds_ac");
         fl::storeMode().reset();
-        app::KredsPage& p = make(false, c.ac);
+        app::KredsPage& p = make(c.ac ? app::KredsKind::ac : app::KredsKind::dc);
         fl::currentCircuit().sel.clear();
         p.render();
         c.act(p);
@@ -119,7 +119,7 @@ TEST_F(KredsPanelsTest, EditBarOffersWhatFitsTheSelection)
 
 TEST_F(KredsPanelsTest, ButtonsEditStoreAndRebuild)
 {
-    app::KredsPage& p = make(false, false);
+    app::KredsPage& p = make(app::KredsKind::dc);
     QTest::mouseClick(p.wholeButton, Qt::LeftButton);
     EXPECT_FALSE(has(storedText("kreds"), "\"sel\":\"root\""));  // a selection alone is not stored
     clickBar(p, u("+ Amperemeter i serie"));
@@ -138,19 +138,19 @@ TEST_F(KredsPanelsTest, ButtonsEditStoreAndRebuild)
 
 TEST_F(KredsPanelsTest, SourceFieldsFollowTheCurrentType)
 {
-    EXPECT_EQ(sourceIds(make(false, false)), (QStringList{"U", "I", "P_tot", "R_tot"}));
-    EXPECT_EQ(sourceIds(make(false, true)), (QStringList{"U", "f", "I", "Z", "P", "cosphi"}));
-    app::KredsPage& p = make(false, true);
+    EXPECT_EQ(sourceIds(make(app::KredsKind::dc)), (QStringList{"U", "I", "P_tot", "R_tot"}));
+    EXPECT_EQ(sourceIds(make(app::KredsKind::ac)), (QStringList{"U", "f", "I", "Z", "P", "cosphi"}));
+    app::KredsPage& p = make(app::KredsKind::ac);
     typeSource(p, "cosphi", "0,9");
     typeSource(p, "P", "500");
     EXPECT_EQ(fl::currentCircuit().src["cos"], "0,9");
     EXPECT_TRUE(has(storedText("kreds_ac"), "\"P\":\"500\""));
-    EXPECT_EQ(sourceField(make(false, true), "P")->text(), "500");
+    EXPECT_EQ(sourceField(make(app::KredsKind::ac), "P")->text(), "500");
 }
 
 TEST_F(KredsPanelsTest, TableColumnsAndCellsFollowTheCircuit)
 {
-    app::KredsPage& dc = make(false, false);
+    app::KredsPage& dc = make(app::KredsKind::dc);
     EXPECT_EQ(headers(dc),
               (QStringList{u("Navn"), u("Type"), u("Værdi"), u("Kendt U [V]"), u("Kendt I [A]"), u("Kendt P [W]")}));
     EXPECT_TRUE(dc.tableHint->isHidden());
@@ -169,7 +169,7 @@ TEST_F(KredsPanelsTest, TableColumnsAndCellsFollowTheCircuit)
     EXPECT_FALSE(dc.tableHint->isHidden());
     EXPECT_TRUE(dc.tableHint->text().startsWith(u("Målere er ideelle")));
 
-    app::KredsPage& ac = make(false, true);
+    app::KredsPage& ac = make(app::KredsKind::ac);
     buildMixedAc(ac);
     EXPECT_EQ(headers(ac),
               (QStringList{u("Navn"), u("Type"), u("Værdi"), u("Egen R [Ω]"), u("Kendt U [V]"), u("Kendt I [A]")}));
@@ -187,7 +187,7 @@ TEST_F(KredsPanelsTest, TableColumnsAndCellsFollowTheCircuit)
 
 TEST_F(KredsPanelsTest, UnreadableCellsAreMarkedAndStoredAsTyped)
 {
-    app::KredsPage& p = make(false, true);
+    app::KredsPage& p = make(app::KredsKind::ac);
     struct Case {
         const char* header;
         const char* typed;
@@ -213,7 +213,7 @@ TEST_F(KredsPanelsTest, UnreadableCellsAreMarkedAndStoredAsTyped)
 
 TEST_F(KredsPanelsTest, OnlyDrawnValuesRedrawTheDrawing)
 {
-    app::KredsPage& p = make(false, false);
+    app::KredsPage& p = make(app::KredsKind::dc);
     auto drawing = [&p] { return p.circuitEditor->grab().toImage(); };
     const QImage before = drawing();
     typeInto(cell(p, "R1", u("Kendt U [V]")), "5");
@@ -224,7 +224,7 @@ TEST_F(KredsPanelsTest, OnlyDrawnValuesRedrawTheDrawing)
 
 TEST_F(KredsPanelsTest, TableHeightFollowsTheRows)
 {
-    app::KredsPage& p = make(false, false);
+    app::KredsPage& p = make(app::KredsKind::dc);
     QTest::mouseClick(p.wholeButton, Qt::LeftButton);
     for (int i = 0; i < 9; ++i) clickBar(p, u("+ Modstand i serie"));
     EXPECT_EQ(p.componentTable->rowCount(), 10);
@@ -235,7 +235,7 @@ TEST_F(KredsPanelsTest, TableHeightFollowsTheRows)
 
 TEST_F(KredsPanelsTest, TheSelectedNameIsBoldInTheAccentColour)
 {
-    app::KredsPage& p = make(false, false);
+    app::KredsPage& p = make(app::KredsKind::dc);
     buildMixedDc(p);
     select(p, "R2");
     auto selected = [&p](const char* name) {
@@ -248,7 +248,7 @@ TEST_F(KredsPanelsTest, TheSelectedNameIsBoldInTheAccentColour)
 
 TEST_F(KredsPanelsTest, TabWalksTheFieldsAndEnterComputes)
 {
-    app::KredsPage& p = make(false, false);
+    app::KredsPage& p = make(app::KredsKind::dc);
     QApplication::setActiveWindow(&p);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
     buildMixedDc(p);
@@ -286,7 +286,7 @@ TEST_F(KredsPanelsTest, TabWalksTheFieldsAndEnterComputes)
 // into whatever circuit is current by then.
 TEST_F(KredsPanelsTest, AnOldCellNeverWritesIntoANewCircuit)
 {
-    app::KredsPage& p = make(false, false);
+    app::KredsPage& p = make(app::KredsKind::dc);
     QPointer<QLineEdit> old = cell(p, "R1", u("Værdi"));
     typeInto(old, "10");
     select(p, "R1");  // a render: the old cell waits for deletion
