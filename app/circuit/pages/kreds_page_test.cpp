@@ -23,6 +23,10 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -511,235 +515,197 @@ TEST_F(KredsPageTest, AnAmmetersReadingBesideATypedCurrentIsJudged)
     }
 }
 
-// R1 and C1 unknown in R1 + (L1 ∥ C1), from I and P: P fixes R1, and the group's reactance ±√(Z² − R1²)
-// is met by a capacitor below resonance and one above it. The page names both; with TIVALO_SHOTS
-// set to a folder it is saved there in both themes.
-TEST_F(KredsPageTest, TwoUnknownPartsWithTwoSolutionsNameBoth)
+// A circuit built with the page's buttons, its values typed in and "Beregn" clicked: what the
+// page then shows, the sheet or the notice under the Beregn row in its place. With TIVALO_SHOTS
+// set to a folder each case is saved there in both themes.
+struct WorkedCase {
+    const char* name;
+    const char* route;
+    // Each a part selected ("" for the whole circuit) and the editing bar's button then clicked.
+    std::vector<std::pair<const char*, const char*>> parts;
+    // Each a part, its table column and the text typed there.
+    std::vector<std::tuple<const char*, const char*, const char*>> cells;
+    std::vector<std::pair<const char*, const char*>> sources;
+    bool sheet;  // else the notice stands alone
+    // In the HTML shown or its readable text; in neither.
+    std::vector<std::string> mustShow, mustNotShow;
+    // Each a screenshot's name and where it is taken: "" the top of the result, "notice" the
+    // notice, else the result around that text.
+    std::vector<std::pair<const char*, const char*>> shots;
+};
+
+std::vector<WorkedCase> workedCases()
 {
-    app::KredsPage& p = route("kredsac");
-    buildMixedAc(p);
-    typeCell(p, "L1", "0,1");
-    typeSource(p, "U", "230");
-    typeSource(p, "f", "50");
-    typeSource(p, "I", "2");
-    typeSource(p, "P", "200");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_TRUE(p.noticeView->isHidden()) << notice(p);
-    ASSERT_FALSE(p.resultArea->isHidden());
+    const char* const value = "Værdi";
+    const std::vector<std::pair<const char*, const char*>> mixedDc = {{"R1", "+ Modstand parallelt"},
+                                                                      {"", "+ Modstand i serie"}};
+    const std::vector<std::pair<const char*, const char*>> mixedAc = {{"", "+ Spole i serie"},
+                                                                      {"L1", "+ Kondensator parallelt"}};
+    // R1 and C1 unknown in R1 + (L1 ∥ C1), from I and P: P fixes R1, and the group's reactance
+    // ±√(Z² − R1²) is met by a capacitor below resonance and one above it (X_group = ωL / (1 − ω²LC)).
     const double w = fl::twoPi * 50, r1 = 200 / (2.0 * 2), z = 230 / 2.0, x = std::sqrt(z * z - r1 * r1);
-    // X_group = ωL / (1 − ω²LC) = ±x.
     const double cLow = (1 - w * 0.1 / x) / (w * w * 0.1), cHigh = (1 + w * 0.1 / x) / (w * w * 0.1);
-    EXPECT_TRUE(has(sheet(p), "der findes også en anden løsning")) << sheet(p);
-    EXPECT_TRUE(has(sheet(p), app::figureQuantity(cLow, "F"))) << app::figureQuantity(cLow, "F");
-    EXPECT_TRUE(has(sheet(p), app::figureQuantity(cHigh, "F"))) << app::figureQuantity(cHigh, "F");
-    EXPECT_FALSE(has(sheet(p), "De opgivne tal passer ikke sammen"));
-
-    saveInBothThemes("kreds_two_unknowns", [&] { return topOfResult(p); });
+    return {
+        {"kreds_two_unknowns",
+         "kredsac",
+         mixedAc,
+         {{"L1", value, "0,1"}},
+         {{"U", "230"}, {"f", "50"}, {"I", "2"}, {"P", "200"}},
+         true,
+         {"der findes også en anden løsning", app::figureQuantity(cLow, "F"), app::figureQuantity(cHigh, "F")},
+         {"De opgivne tal passer ikke sammen"},
+         {{"kreds_two_unknowns", ""}}},
+        // (R1 ∥ R2) + R3 with R2 unknown: R1 = 100 Ω, R2 = 100 kΩ, R3 = 10 Ω on 12 V draw
+        // I = 12 / 109,90 = 0,10919 A, inside "0,109" (0,1085–0,1095); worked as typed, R1 ∥ R2
+        // comes out above R1 and R2 negative. I was rounded too far; the numbers do not disagree.
+        {"kreds_rounded_too_far",
+         "kreds",
+         mixedDc,
+         {{"R1", value, "100"}, {"R2", value, ""}, {"R3", value, "10"}},
+         {{"U", "12"}, {"I", "0,109"}},
+         true,
+         {"afrundet for meget til at bestemme"},
+         {"passer ikke sammen"},
+         {{"kreds_rounded_too_far", ""}}},
+        // R1 + (L1 ∥ C1) with L1 and C1 unknown: I and cos φ (100 Ω / (230 V / 2 A)) fix only the
+        // group's reactance, so the page cannot find the two apart and names no arbitrary pair.
+        {"kreds_fixed_together",
+         "kredsac",
+         mixedAc,
+         {{"R1", value, "100"}},
+         {{"U", "230"}, {"f", "50"}, {"I", "2"}, {"cosphi", "0,8696"}},
+         false,
+         {"hver for sig"},
+         {"der findes også en anden løsning"},
+         {{"kreds_fixed_together", "notice"}}},
+        // R1 = 1 kΩ and L1 in series on 230 V, I and P typed 0,7 % off to either side: L1 fixed from
+        // I alone puts P 2 % off, but both lie within their allowance, so the circuit is worked
+        // through, saying how the coil was found.
+        {"kreds_best_fit",
+         "kredsac",
+         {{"", "+ Spole i serie"}},
+         {{"R1", value, "1000"}},
+         {{"U", "230"}, {"f", "50"}, {"I", "0,22839"}, {"P", "53,267"}},
+         true,
+         {"på én gang – de opgivne tal er afrundede"},
+         {"passer ikke sammen"},
+         {{"kreds_best_fit", ""}}},
+        // R1 (with a typed current), R2 unknown and R3 in series: the sheet works the circuit from I,
+        // and the typed I_R1 stands only under Kontrol beside the circuit's own current; the row of
+        // R2 names U and I as what it was worked from.
+        {"kreds_typed_part_current_checked",
+         "kreds",
+         {{"", "+ Modstand i serie"}, {"", "+ Modstand i serie"}},
+         {{"R1", value, "22"}, {"R1", "Kendt I [A]", "1,241"}, {"R2", value, ""}, {"R3", value, "220"}},
+         {{"U", "400"}, {"I", "1,234567901"}},
+         true,
+         {"opgivet 1,241 A, udregnet 1,2346 A",
+          "Regnet ud fra komponenterne, kildespændingen U og den samlede strøm I"},
+         {"1,241 · 22"},
+         {{"kreds_typed_part_current_checked", "Kontrol"}}},
+        // R1 + (R2 ∥ (L1 + C1)) with L1 and C1 at resonance to the last digits typed: the branch's
+        // reactance is written 0 and the circuit is ohmic.
+        {"kreds_cancelling_reactances",
+         "kredsac",
+         {{"", "+ Modstand i serie"}, {"R2", "+ Spole parallelt"}, {"L1", "+ Kondensator i serie"}},
+         {{"R1", value, "2,2"}, {"R2", value, "56"}, {"L1", value, "0,22"}, {"C1", value, "0,00004605508347"}},
+         {{"U", "12"}, {"f", "50"}},
+         true,
+         {"reaktanserne er lige store og ophæver hinanden"},
+         {"nΩ"},
+         {{"kreds_cancelling_reactances", "ophæver"}, {"kreds_cancelling_reactances_results", "Resultater"}}},
+        // R1 = 47 Ω and a coil on 48 V with I = 1,441 A, above U/R1: the page names I and the most any
+        // coil lets through.
+        {"kreds_impossible_part_ac",
+         "kredsac",
+         {{"", "+ Spole i serie"}},
+         {{"R1", value, "47"}},
+         {{"U", "48"}, {"f", "50"}, {"I", "1,441"}},
+         false,
+         {"men kredsen giver højst", app::figureQuantity(48.0 / 47, "A")},
+         {},
+         {{"kreds_impossible_part_ac", "notice"}}},
+        // R1 = 10 kΩ before L1 ∥ L2 on 48 V: the current hardly depends on L2, and the page says so.
+        {"kreds_hardly_fixed",
+         "kredsac",
+         {{"", "+ Spole i serie"}, {"L1", "+ Spole parallelt"}},
+         {{"R1", value, "10000"}, {"L1", value, "0,047"}, {"L2", value, ""}},
+         {{"U", "48"}, {"f", "50"}, {"I", "0,004799995227"}},
+         true,
+         {"bestemmer næsten ikke"},
+         {"der findes også en anden løsning"},
+         {{"kreds_hardly_fixed", ""}}},
+        // R1 and C1 unknown with cos φ typed 1 beside I and P: the capacitor is met only as it grows
+        // without end, so the sheet names the values that fit and works with one inside them, not
+        // the thousands of farads where trying runs out.
+        {"kreds_cos_phi_one_hardly_fixed",
+         "kredsac",
+         {{"", "+ Kondensator i serie"}},
+         {{"R1", value, ""}, {"C1", value, ""}},
+         {{"U", "15,16"}, {"f", "1,049"}, {"I", "11"}, {"P", "168"}, {"cosphi", "1"}},
+         true,
+         {app::htmlValueSpan("C1") + " ≥ 0,35 F", "Herunder regnes der med " + app::htmlValueSpan("C1") + " = 4 F"},
+         {"der findes også en anden løsning"},
+         {{"kreds_cos_phi_one_hardly_fixed", ""}}},
+        // The guided pages show the procedure, without the numbers.
+        {"kredsguide_procedure",
+         "kredsguide",
+         {},
+         {{"R1", value, "47"}},
+         {{"U", "12"}},
+         true,
+         {"Sådan regner du kredsløbet"},
+         {app::formatNumber(12.0 / 47, 5)},
+         {{"kredsguide_procedure", ""}}},
+        {"kredsguideac_procedure",
+         "kredsguideac",
+         {},
+         {{"R1", value, "47"}},
+         {{"U", "12"}, {"f", "50"}},
+         true,
+         {"Sådan regner du kredsløbet"},
+         {app::formatNumber(12.0 / 47, 5)},
+         {{"kredsguideac_procedure", ""}}},
+        // Nothing typed: the solve fails with its message and no result.
+        {"kreds_nothing_typed", "kreds", {}, {}, {}, false, {"class=\"msg bad\""}, {}, {}},
+    };
 }
 
-// (R1 ∥ R2) + R3 with R2 unknown: R1 = 100 Ω, R2 = 100 kΩ, R3 = 10 Ω on 12 V draw
-// I = 12 / 109,90 = 0,10919 A, inside "0,109" (0,1085–0,1095); worked as typed, R1 ∥ R2 comes
-// out above R1 and R2 negative. The page says I was rounded too far, not that the numbers
-// disagree; with TIVALO_SHOTS set to a folder it is saved there in both themes.
-TEST_F(KredsPageTest, AMeasuredCurrentRoundedTooFarIsSaidSo)
+TEST_F(KredsPageTest, WhatBeregnShowsForEachCircuit)
 {
-    app::KredsPage& p = route("kreds");
-    buildMixedDc(p);
-    typeCell(p, "R1", "100");
-    typeCell(p, "R2", "");
-    typeCell(p, "R3", "10");
-    typeSource(p, "U", "12");
-    typeSource(p, "I", "0,109");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
-    EXPECT_TRUE(has(sheet(p), "afrundet for meget til at bestemme")) << sheet(p);
-    EXPECT_FALSE(has(sheet(p), "passer ikke sammen"));
-
-    saveInBothThemes("kreds_rounded_too_far", [&] { return topOfResult(p); });
-}
-
-// R1 + (L1 ∥ C1) with L1 and C1 unknown: I and cos φ fix only the group's reactance, so the page
-// says that they cannot find the two apart instead of naming arbitrary pairs.
-TEST_F(KredsPageTest, PartsFixedOnlyTogetherAreSaidSo)
-{
-    app::KredsPage& p = route("kredsac");
-    buildMixedAc(p);
-    typeCell(p, "R1", "100");
-    typeSource(p, "U", "230");
-    typeSource(p, "f", "50");
-    typeSource(p, "I", "2");
-    typeSource(p, "cosphi", "0,8696");  // 100 Ω / (230 V / 2 A)
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.noticeView->isHidden());
-    EXPECT_TRUE(has(notice(p), "hver for sig")) << notice(p);
-    EXPECT_FALSE(has(notice(p), "der findes også en anden løsning"));
-
-    saveInBothThemes("kreds_fixed_together", [&] { return p.noticeView->grab(); });
-}
-
-// R1 = 1 kΩ and L1 in series on 230 V, I and P typed 0,7 % off to either side: L1 fixed from I alone
-// puts P 2 % off, but where both lie within their allowance the page works the circuit through and
-// says how the coil was found.
-TEST_F(KredsPageTest, TypedValuesThatFitOnlyTogetherWithinTheirAllowanceAreWorkedThrough)
-{
-    app::KredsPage& p = route("kredsac");
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
-    clickBar(p, QString::fromUtf8("+ Spole i serie"));
-    typeCell(p, "R1", "1000");
-    typeSource(p, "U", "230");
-    typeSource(p, "f", "50");
-    typeSource(p, "I", "0,22839");
-    typeSource(p, "P", "53,267");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
-    EXPECT_TRUE(has(sheet(p), "på én gang – de opgivne tal er afrundede")) << sheet(p);
-    EXPECT_FALSE(has(sheet(p), "passer ikke sammen"));
-
-    saveInBothThemes("kreds_best_fit", [&] { return topOfResult(p); });
-}
-
-// R1 (with a typed current), R2 unknown and R3 in series: the sheet works the circuit from I, and
-// the typed I_R1 stands only under Kontrol beside the circuit's own current.
-TEST_F(KredsPageTest, ATypedPartCurrentIsCheckedNotUsed)
-{
-    app::KredsPage& p = route("kreds");
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
-    clickBar(p, QString::fromUtf8("+ Modstand i serie"));
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
-    clickBar(p, QString::fromUtf8("+ Modstand i serie"));
-    typeCell(p, "R1", "22");
-    typeInto(cell(p, "R1", QString::fromUtf8("Kendt I [A]")), "1,241");
-    typeCell(p, "R2", "");
-    typeCell(p, "R3", "220");
-    typeSource(p, "U", "400");
-    typeSource(p, "I", "1,234567901");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
-    EXPECT_FALSE(has(sheet(p), "1,241 · 22"));
-    EXPECT_TRUE(has(sheet(p), "opgivet 1,241 A, udregnet 1,2346 A")) << sheet(p);
-    // R2 was found from I: the row names it with U as what the values were worked from.
-    EXPECT_TRUE(
-        has(app::readableText(sheet(p)), "Regnet ud fra komponenterne, kildespændingen U og den samlede strøm I"))
-        << app::readableText(sheet(p));
-
-    saveInBothThemes("kreds_typed_part_current_checked", [&] { return resultFrom(p, "Kontrol"); });
-}
-
-// R1 + (R2 ∥ (L1 + C1)) with L1 and C1 at resonance to the last digits typed: the branch's
-// reactance is written 0 and the circuit is ohmic.
-TEST_F(KredsPageTest, CancellingReactancesAreWrittenZero)
-{
-    app::KredsPage& p = route("kredsac");
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
-    clickBar(p, QString::fromUtf8("+ Modstand i serie"));
-    select(p, "R2");
-    clickBar(p, QString::fromUtf8("+ Spole parallelt"));
-    select(p, "L1");
-    clickBar(p, QString::fromUtf8("+ Kondensator i serie"));
-    typeCell(p, "R1", "2,2");
-    typeCell(p, "R2", "56");
-    typeCell(p, "L1", "0,22");
-    typeCell(p, "C1", "0,00004605508347");
-    typeSource(p, "U", "12");
-    typeSource(p, "f", "50");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
-    EXPECT_TRUE(has(sheet(p), "reaktanserne er lige store og ophæver hinanden")) << sheet(p);
-    EXPECT_FALSE(has(sheet(p), "nΩ"));
-
-    saveInBothThemes("kreds_cancelling_reactances", [&] { return resultFrom(p, "ophæver"); });
-    saveInBothThemes("kreds_cancelling_reactances_results", [&] { return resultFrom(p, "Resultater"); });
-}
-
-// R1 = 47 Ω and a coil on 48 V with I = 1,441 A, above U/R1: the page names I and the most any coil
-// lets through.
-TEST_F(KredsPageTest, AValueNoPartCanGiveIsNamedWithItsBound)
-{
-    app::KredsPage& p = route("kredsac");
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
-    clickBar(p, QString::fromUtf8("+ Spole i serie"));
-    typeCell(p, "R1", "47");
-    typeSource(p, "U", "48");
-    typeSource(p, "f", "50");
-    typeSource(p, "I", "1,441");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.noticeView->isHidden());
-    EXPECT_TRUE(has(notice(p), "men kredsen giver højst")) << notice(p);
-    EXPECT_TRUE(has(notice(p), app::figureQuantity(48.0 / 47, "A"))) << notice(p);
-
-    saveInBothThemes("kreds_impossible_part_ac", [&] { return p.noticeView->grab(); });
-}
-
-// R1 = 10 kΩ before L1 ∥ L2 on 48 V: the current hardly depends on L2, and the page says so.
-TEST_F(KredsPageTest, APartTheTypedValuesHardlyFixIsSaidSo)
-{
-    app::KredsPage& p = route("kredsac");
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
-    clickBar(p, QString::fromUtf8("+ Spole i serie"));
-    select(p, "L1");
-    clickBar(p, QString::fromUtf8("+ Spole parallelt"));
-    typeCell(p, "R1", "10000");
-    typeCell(p, "L1", "0,047");
-    typeCell(p, "L2", "");
-    typeSource(p, "U", "48");
-    typeSource(p, "f", "50");
-    typeSource(p, "I", "0,004799995227");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
-    EXPECT_TRUE(has(sheet(p), "bestemmer næsten ikke")) << sheet(p);
-    EXPECT_FALSE(has(sheet(p), "der findes også en anden løsning"));
-
-    saveInBothThemes("kreds_hardly_fixed", [&] { return topOfResult(p); });
-}
-
-// R1 and C1 unknown with cos φ typed 1 beside I and P: the capacitor is met only as it grows without
-// end, so the sheet names the values that fit and works with one inside them, not the thousands of
-// farads where trying runs out.
-TEST_F(KredsPageTest, ACapacitorCosPhiOneHardlyFixesIsWorkedInsideItsRange)
-{
-    app::KredsPage& p = route("kredsac");
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
-    clickBar(p, QString::fromUtf8("+ Kondensator i serie"));
-    typeCell(p, "R1", "");
-    typeCell(p, "C1", "");
-    typeSource(p, "U", "15,16");
-    typeSource(p, "f", "1,049");
-    typeSource(p, "I", "11");
-    typeSource(p, "P", "168");
-    typeSource(p, "cosphi", "1");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
-    EXPECT_TRUE(has(sheet(p), app::htmlValueSpan("C1") + " ≥ 0,35 F")) << sheet(p);
-    EXPECT_TRUE(has(sheet(p), "Herunder regnes der med " + app::htmlValueSpan("C1") + " = 4 F")) << sheet(p);
-    EXPECT_FALSE(has(sheet(p), "der findes også en anden løsning"));
-
-    saveInBothThemes("kreds_cos_phi_one_hardly_fixed", [&] { return topOfResult(p); });
-}
-
-TEST_F(KredsPageTest, GuideRouteShowsTheProcedureWithoutTheNumbers)
-{
-    for (const char* id : {"kredsguide", "kredsguideac"}) {
-        SCOPED_TRACE(id);
-        app::KredsPage& p = route(id);
-        typeCell(p, "R1", "47");
-        typeSource(p, "U", "12");
-        if (p.acMode) typeSource(p, "f", "50");
+    for (const WorkedCase& c : workedCases()) {
+        SCOPED_TRACE(c.name);
+        app::KredsPage& p = route(c.route);
+        // Each case starts from a fresh circuit of the page's type.
+        answerButton("Ja");
+        QTest::mouseClick(p.resetButton, Qt::LeftButton);
+        for (const auto& [part, button] : c.parts) {
+            if (*part)
+                select(p, QString::fromUtf8(part));
+            else
+                QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+            clickBar(p, QString::fromUtf8(button));
+        }
+        for (const auto& [part, column, text] : c.cells)
+            typeInto(cell(p, QString::fromUtf8(part), QString::fromUtf8(column)), text);
+        for (const auto& [id, text] : c.sources) typeSource(p, id, text);
         QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-        EXPECT_TRUE(has(sheet(p), "Sådan regner du kredsløbet")) << notice(p);
-        EXPECT_FALSE(has(sheet(p), app::formatNumber(12.0 / 47, 5)));
-        EXPECT_TRUE(p.noticeView->isHidden());
-        saveInBothThemes(QString::fromUtf8(id) + "_procedure", [&] { return topOfResult(p); });
-    }
-}
 
-TEST_F(KredsPageTest, AFailedSolveShowsItsMessageAndNoResult)
-{
-    app::KredsPage& p = route("kreds");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);  // nothing typed
-    EXPECT_FALSE(p.noticeView->isHidden());
-    EXPECT_TRUE(has(notice(p), "class=\"msg bad\""));
-    EXPECT_TRUE(p.resultArea->isHidden());
-    EXPECT_TRUE(sheet(p).empty());
+        EXPECT_EQ(p.resultArea->isHidden(), !c.sheet) << notice(p);
+        EXPECT_EQ(p.noticeView->isHidden(), c.sheet) << notice(p);
+        if (!c.sheet) {
+            EXPECT_TRUE(sheet(p).empty());
+        }
+        const std::string shown = c.sheet ? sheet(p) : notice(p), readable = app::readableText(shown);
+        for (const std::string& text : c.mustShow) EXPECT_TRUE(has(shown, text) || has(readable, text)) << text;
+        for (const std::string& text : c.mustNotShow) EXPECT_FALSE(has(shown, text) || has(readable, text)) << text;
+
+        for (const auto& [shot, from] : c.shots)
+            saveInBothThemes(QString::fromUtf8(shot), [&, from = from] {
+                if (std::string(from) == "notice") return p.noticeView->grab();
+                return *from ? resultFrom(p, QString::fromUtf8(from)) : topOfResult(p);
+            });
+    }
 }
 
 // A slipped minus sign or a value that cannot be read is refused under the Beregn row, naming
