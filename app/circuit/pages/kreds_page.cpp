@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "circuit/model/circuit.h"
 #include "circuit/model/circuit_edit.h"
@@ -92,11 +93,32 @@ KredsPage::KredsPage(PageHost* host_, KredsKind kind)
     resultArea->view()->setGrowsInSlices(true);
     innerLayout->insertWidget(innerLayout->count() - 1, resultArea, 1);
     resultArea->hide();
+    nameParts();
     connectSignals();
     render();
 }
 
 KredsPage::~KredsPage() = default;
+
+KredsKind KredsPage::kind() const
+{
+    if (acMode) return guideMode ? KredsKind::acGuide : KredsKind::ac;
+    return guideMode ? KredsKind::dcGuide : KredsKind::dc;
+}
+
+void KredsPage::nameParts()
+{
+    const std::pair<QObject*, const char*> parts[] = {
+        {circuitEditor, "circuitEditor"},   {emptyHint, "emptyHint"},           {editBar, "editBar"},
+        {editLayout, "editLayout"},         {sourceBox, "sourceBox"},           {sourceLayout, "sourceLayout"},
+        {componentTable, "componentTable"}, {tableHint, "tableHint"},           {noticeView, "noticeView"},
+        {resultArea, "resultArea"},         {savedList, "savedList"},           {savedPreview, "savedPreview"},
+        {primaryButton, "primaryButton"},   {exerciseButton, "exerciseButton"}, {copyButton, "copyButton"},
+        {pasteButton, "pasteButton"},       {wholeButton, "wholeButton"},       {resetButton, "resetButton"},
+        {openButton, "openButton"},         {saveAsButton, "saveAsButton"},     {renameButton, "renameButton"},
+        {deleteButton, "deleteButton"}};
+    for (const auto& [part, name] : parts) part->setObjectName(QLatin1String(name));
+}
 
 void KredsPage::buildCard()
 {

@@ -62,9 +62,17 @@ public:
     // True when the circuit is of the other current type and was dealt with here.
     bool openElsewhere(const fl::Circuit& circuit);
 
+    // Which of the four pages this is.
+    KredsKind kind() const;
+
+private:
+    // Gives the parts their object names.
+    void nameParts();
+
     PageHost* host = nullptr;
-    bool guideMode = false;
-    bool acMode = false;
+    const bool guideMode;
+    const bool acMode;
+    // The parts a user works with; tests find each by its object name, the field's name.
     CircuitEditor* circuitEditor = nullptr;
     QLabel* emptyHint = nullptr;
     QWidget* editBar = nullptr;
@@ -89,7 +97,6 @@ public:
     QPushButton* renameButton = nullptr;
     QPushButton* deleteButton = nullptr;
 
-private:
     // The text size the page was last built at.
     double rebuiltScale_ = 0;
 
