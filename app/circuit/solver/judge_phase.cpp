@@ -18,14 +18,16 @@ namespace fl {
 
 namespace {
 
-// The check rows split by the judge: a typed value's row carries its verdict and the circuit's
-// value; a disagreeing typed value without a row gets one. A row on a worked-out value follows
-// from the typed ones and is left to theirs, unless the circuit could not be judged. A typed value
-// the sheet gives to its printed digits needs no row. byTrying: the parts were found by trying,
+// The check rows split by the judge into verdicts: a typed value's row carries its verdict and the
+// circuit's value; a disagreeing typed value without a row gets one. A row on a worked-out value
+// follows from the typed ones and is left to theirs, unless the circuit could not be judged. A typed
+// value the sheet gives to its printed digits needs no row. byTrying: the parts were found by trying,
 // where no values give the measured ones exactly, and the circuit worked from them and U alone.
-void splitChecks(const std::vector<CalcStepEx>& checks, const Judgement& judgement, const CircuitGivens& givens,
-                 bool byTrying, std::vector<CalcStepEx>& ok, std::vector<CalcStepEx>& failed)
+void splitChecks(const std::vector<CalcStepEx>& checks, const CircuitGivens& givens, bool byTrying, Verdicts& verdicts)
 {
+    const Judgement& judgement = verdicts.judgement;
+    std::vector<CalcStepEx>& ok = verdicts.okChecks;
+    std::vector<CalcStepEx>& failed = verdicts.failedChecks;
     std::set<std::string> said;
     for (const CalcStepEx& check : checks) {
         CalcStepEx row = check;
@@ -106,8 +108,7 @@ std::string judgePhase(const Problem& problem, Worked& worked, Verdicts& verdict
     verdicts.task = judgeTask(problem, problem.searchUnknowns, plan.values);
     if (worked.determining.size() == problem.searchUnknowns.size()) verdicts.task.determining = worked.determining;
     verdicts.judgement = judgeCircuit(verdicts.task);
-    splitChecks(plan.checks, verdicts.judgement, problem.givens, worked.byTrying, verdicts.okChecks,
-                verdicts.failedChecks);
+    splitChecks(plan.checks, problem.givens, worked.byTrying, verdicts);
     plan.sheet.verdict = [&judgement = verdicts.judgement, &halfUnit = problem.givens.halfUnit](
                              const PendingVerdict& v) { return workedVerdictHtml(judgement, halfUnit, v); };
     withoutCheckedGivens(plan.sheet.givenChecks, verdicts.okChecks, verdicts.failedChecks);

@@ -348,28 +348,37 @@ std::string fitOverRanges(const Problem& s, JudgedSolutions& judged, std::vector
     return "";
 }
 
+// The values the search settles on.
+struct Found {
+    SearchSolution chosen;  // the solution taken, or the best fit
+    VarMap solved;          // the typed values with the unknowns found
+    bool bestFit = false;   // no values give the measured ones exactly
+};
+
 // The values found: the first solution, else the best fit (also where trying ran out along values
 // that all fit), a part the typed values hardly fix worked well inside them, a resonance where it lies.
-VarMap foundValues(const Problem& s, const JudgedSolutions& judged, const std::vector<std::string>& determining,
-                   SearchSolution& chosen, bool& bestFit)
+Found foundValues(const Problem& s, const JudgedSolutions& judged, const std::vector<std::string>& determining)
 {
-    bestFit = judged.agreeing == 0 && !judged.bestFit.empty();
-    if (bestFit)
-        chosen.values = judged.bestFit;
+    Found found;
+    found.bestFit = judged.agreeing == 0 && !judged.bestFit.empty();
+    if (found.bestFit)
+        found.chosen.values = judged.bestFit;
     else
-        chosen = judged.solutions.front();
-    VarMap solved = valuesWithSolution(s.givens.known, s.searchUnknowns, chosen, s.givens.equalPairs);
-    bestFit = bestFit || (!s.impedanceOnly && foundWhereTryingRanOut(s, determining, solved));
-    if (bestFit && !s.impedanceOnly) workInsideFittingRanges(s, determining, solved);
+        found.chosen = judged.solutions.front();
+    VarMap& solved = found.solved;
+    solved = valuesWithSolution(s.givens.known, s.searchUnknowns, found.chosen, s.givens.equalPairs);
+    found.bestFit = found.bestFit || (!s.impedanceOnly && foundWhereTryingRanOut(s, determining, solved));
+    if (found.bestFit && !s.impedanceOnly) workInsideFittingRanges(s, determining, solved);
     if (s.ac && !s.impedanceOnly) resonanceFoundByTrying(s, determining, solved);
-    return solved;
+    return found;
 }
 
 // The steps that say how the unknowns were found: the best fit, the other root, the equal groups
 // or the trial table; another solution is named only when every typed value agrees with it too.
-void foundSteps(const Problem& s, const JudgedSolutions& judged, bool otherRoot, const SearchSolution& chosen,
-                const VarMap& solved, bool bestFit, Worked& worked)
+void foundSteps(const Problem& s, const JudgedSolutions& judged, bool otherRoot, const Found& found, Worked& worked)
 {
+    const VarMap& solved = found.solved;
+    const bool bestFit = found.bestFit;
     for (std::size_t k = 1; !bestFit && k < judged.agreeing && worked.alternatives.size() < 2; ++k)
         worked.alternatives.push_back(judged.solutions[k]);
     std::vector<KnownTarget> fixedFrom;
@@ -384,8 +393,8 @@ void foundSteps(const Problem& s, const JudgedSolutions& judged, bool otherRoot,
     } else if (s.topology != CircuitTopology::mixed ||
                !equalGroupsSteps(s.circuit, solved, s.searchUnknowns, s.givens.equalPairs, s.givens.givenNames,
                                  worked.extra)) {
-        worked.extra = trialTable(s.circuit, chosen, s.searchUnknowns, fixedFrom, s.ac, worked.alternatives, s.work,
-                                  s.givens.equalPairs);
+        worked.extra = trialTable(s.circuit, found.chosen, s.searchUnknowns, fixedFrom, s.ac, worked.alternatives,
+                                  s.work, s.givens.equalPairs);
         worked.searched = s.searchUnknowns;
     }
 }
@@ -425,11 +434,9 @@ std::string searchPhase(const Problem& problem, const Fixing& fixing, Worked& wo
     message = fitOverRanges(problem, judged, worked.determining);
     if (!message.empty()) return message;
     if (judged.solutions.empty() && judged.bestFit.empty()) return notFoundMessage();
-    SearchSolution chosen;
-    bool bestFit = false;
-    const VarMap solved = foundValues(problem, judged, worked.determining, chosen, bestFit);
-    foundSteps(problem, judged, fixing.otherRoot, chosen, solved, bestFit, worked);
-    return planFromFound(problem, solved, worked);
+    const Found found = foundValues(problem, judged, worked.determining);
+    foundSteps(problem, judged, fixing.otherRoot, found, worked);
+    return planFromFound(problem, found.solved, worked);
 }
 
 }  // namespace fl
