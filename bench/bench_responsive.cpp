@@ -103,6 +103,16 @@ void BM_BarePaletteChange(benchmark::State& state)
     bare->setPalette(light);
 }
 
+// A page's "Beregn" button and its result, found by their object names.
+QPushButton* beregnOf(QObject* page)
+{
+    return page->findChild<QPushButton*>(QStringLiteral("primaryButton"));
+}
+app::ResultArea* resultOf(QObject* page)
+{
+    return page->findChild<app::ResultArea*>(QStringLiteral("resultArea"));
+}
+
 // "Beregn" on a circuit page with the circuit typed in. Pressed again on the same values, or,
 // with newValue, after R1's value was changed (untimed), so that every figure
 // and formula of the sheet is new, as when a student tries another value.
@@ -124,10 +134,10 @@ void circuitClick(benchmark::State& state, const char* route, const std::string&
             settleAndPaint(window);
             state.ResumeTiming();
         }
-        page->primaryButton->click();
+        beregnOf(page)->click();
         settleAndPaint(window);
     }
-    if (page->resultArea->view()->html().empty()) state.SkipWithError("no sheet");
+    if (resultOf(page)->view()->html().empty()) state.SkipWithError("no sheet");
 }
 
 void BM_Click_CircuitRlc(benchmark::State& state)
@@ -349,10 +359,10 @@ void BM_Click_CircuitParts(benchmark::State& state)
     const bool ac = state.range(1) == 1;
     const int parts = static_cast<int>(state.range(0));
     auto* page = dynamic_cast<app::KredsPage*>(open(partsRoute(ac)));
-    app::SheetView* view = page->resultArea->view();
+    app::SheetView* view = resultOf(page)->view();
     typeCircuitOfParts(parts, ac);
     page->render();
-    page->primaryButton->click();
+    beregnOf(page)->click();
     while (!view->isComplete()) QApplication::processEvents();
     settleAndPaint(window);
     PlainFirstScreen plain(view, window->height());
@@ -375,7 +385,7 @@ void BM_Click_CircuitParts(benchmark::State& state)
         QElapsedTimer click;
         click.start();
         const double cpu = threadCpuMs();
-        page->primaryButton->click();
+        beregnOf(page)->click();
         settleAndPaint(window);
         clickCpus.push_back(threadCpuMs() - cpu);
         clicks.push_back(static_cast<double>(click.nsecsElapsed()) / 1e6);
@@ -522,7 +532,7 @@ app::KredsPage* showRlcSheet()
     auto* page = dynamic_cast<app::KredsPage*>(open("kredsac"));
     typeCircuit("S{R,L,C}", "ac", {{"R1", "100"}, {"L1", "0,5"}, {"C1", "47µ"}}, {{"U", "230"}, {"f", "50"}});
     page->render();
-    page->primaryButton->click();
+    beregnOf(page)->click();
     settleAndPaint(window);
     return page;
 }
@@ -897,7 +907,7 @@ void pdfClick(benchmark::State& state, app::ResultArea* area)
 
 void BM_Click_PdfCircuitRlc(benchmark::State& state)
 {
-    pdfClick(state, showRlcSheet()->resultArea);
+    pdfClick(state, resultOf(showRlcSheet()));
 }
 
 // A 10-task worksheet printed with its key and whole solutions.

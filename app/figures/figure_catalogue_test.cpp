@@ -9,8 +9,8 @@
 
 namespace {
 
-// Every illustration id a formula carries is drawn, and the 49 are all of them.
-TEST(FigureCatalogue, CoversTheFormulasFigures)
+// Every illustration id a formula carries is drawn, and the 49 listed are all of them.
+TEST(FigureCatalogue, CoversTheListed49FiguresOfTheFormulas)
 {
     std::set<std::string> carried;
     for (const fl::Formula& f : fl::formulas())

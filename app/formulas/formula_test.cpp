@@ -54,7 +54,7 @@ std::set<std::string> idsWhere(Pred pred)
     return out;
 }
 
-TEST(FormulaCollection, BuildOrderAndLookup)
+TEST(FormulaCollection, TheListed118FormulasInBuildOrderAndLookup)
 {
     const auto& all = fl::formulas();
     EXPECT_EQ(&all, &fl::formulas());
@@ -255,7 +255,7 @@ TEST(FormulaCollection, AnglesAndFigures)
     for (const char* id : {"ohm", "power", "powerR", "powerU"}) EXPECT_EQ(get(id).figure, "circ");
 }
 
-TEST(FormulaCollection, Sources)
+TEST(FormulaCollection, TheListed28StandardFormulasAndTheSources)
 {
     EXPECT_EQ(idsWhere([](const Formula& f) { return f.source == fl::sourceStandard; }).size(), 28u);
     EXPECT_EQ(idsWhere([](const Formula& f) { return f.source.rfind(fl::sourceYD, 0) == 0; }),
@@ -265,7 +265,7 @@ TEST(FormulaCollection, Sources)
     EXPECT_EQ(get("pcos").source, "Parallel s. 5–8");
 }
 
-TEST(FormulaCollection, NotesAndExtras)
+TEST(FormulaCollection, TheListed58NotesAnd12PresetFormulasAndTheExtras)
 {
     EXPECT_EQ(idsWhere([](const Formula& f) { return !f.note.empty(); }).size(), 58u);
     EXPECT_TRUE(get("ohm").note.empty());

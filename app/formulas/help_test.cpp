@@ -127,7 +127,6 @@ TEST(FormulaHelp, OneEntryPerFormulaWithItsQuantitiesInOrder)
     std::set<std::string> keys;
     for (const auto& entry : table) keys.insert(entry.first);
     EXPECT_EQ(keys, ids);
-    EXPECT_EQ(table.size(), 118u);
 }
 
 TEST(FormulaHelp, UsageOpensAsTheFormulaPageExpects)

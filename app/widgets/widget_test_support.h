@@ -1,5 +1,6 @@
 #pragma once
-// Helpers for widget tests: waiting on the event loop and answering modal dialogs.
+// Helpers for widget tests: finding a page's parts, waiting on the event loop and answering modal
+// dialogs.
 
 #include "core/wait_test_support.h"
 
@@ -19,6 +20,16 @@
 #include <functional>
 
 namespace app::test {
+
+// The part of a page or dialog with this object name, found as a user finds it, not through a
+// field; a failure when there is none.
+template <class T>
+T* named(const QObject& parent, const char* name)
+{
+    T* part = parent.findChild<T*>(QLatin1String(name));
+    EXPECT_TRUE(part) << "no " << name;
+    return part;
+}
 
 // Runs what is queued so far: posted events, zero-time timers and deferred deletions, and what
 // they queue in turn. Waits for no clock.

@@ -289,50 +289,54 @@ TEST_F(InputPlacesTest, FormulaPage)
 TEST_F(InputPlacesTest, CircuitTable)
 {
     auto& p = pageOf<app::KredsPage>("kreds");
+    auto* table = app::test::named<QTableWidget>(p, "componentTable");
+    auto* sources = app::test::named<QVBoxLayout>(p, "sourceLayout");
+    auto* beregn = app::test::named<QPushButton>(p, "primaryButton");
+    auto* notice = app::test::named<app::SheetView>(p, "noticeView");
+    auto* result = app::test::named<app::ResultArea>(p, "resultArea");
     QLineEdit* r1 = nullptr;
     int valueColumn = -1;
-    for (int col = 0; col < p.componentTable->columnCount(); ++col)
-        if (p.componentTable->horizontalHeaderItem(col)->text() == QStringLiteral("Værdi")) valueColumn = col;
-    for (int row = 0; row < p.componentTable->rowCount(); ++row)
-        if (auto* b = qobject_cast<QPushButton*>(p.componentTable->cellWidget(row, 0)))
-            if (b->text() == QStringLiteral("R1"))
-                r1 = qobject_cast<QLineEdit*>(p.componentTable->cellWidget(row, valueColumn));
+    for (int col = 0; col < table->columnCount(); ++col)
+        if (table->horizontalHeaderItem(col)->text() == QStringLiteral("Værdi")) valueColumn = col;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (auto* b = qobject_cast<QPushButton*>(table->cellWidget(row, 0)))
+            if (b->text() == QStringLiteral("R1")) r1 = qobject_cast<QLineEdit*>(table->cellWidget(row, valueColumn));
     ASSERT_NE(r1, nullptr);
-    for (int i = 0; i < p.sourceLayout->count(); ++i)
-        if (auto* f = qobject_cast<app::ValueField*>(p.sourceLayout->itemAt(i)->widget()))
+    for (int i = 0; i < sources->count(); ++i)
+        if (auto* f = qobject_cast<app::ValueField*>(sources->itemAt(i)->widget()))
             if (f->id() == QStringLiteral("U")) type(f->edit, "10");
     check({"R1", "Ω", 100, "R1", [&](const std::string& typed) {
                type(r1, typed);
-               click(p.primaryButton);
-               if (!p.noticeView->isHidden()) return app::readableText(p.noticeView->html());
+               click(beregn);
+               if (!notice->isHidden()) return app::readableText(notice->html());
                // The sheet shows the value as typed among the givens; its results row is what it was read as.
                static const QRegularExpression whole(QStringLiteral("Hele kredsen(.*? W)"));
-               const QString sheet = app::toQ(app::readableText(p.resultArea->view()->html()));
+               const QString sheet = app::toQ(app::readableText(result->view()->html()));
                return "Hele kredsen: " + app::toStd(whole.match(sheet).captured(1));
            }});
     type(r1, "100");
     app::ValueField* source = nullptr;
-    for (int i = 0; i < p.sourceLayout->count(); ++i)
-        if (auto* f = qobject_cast<app::ValueField*>(p.sourceLayout->itemAt(i)->widget()))
+    for (int i = 0; i < sources->count(); ++i)
+        if (auto* f = qobject_cast<app::ValueField*>(sources->itemAt(i)->widget()))
             if (f->id() == QStringLiteral("U")) source = f;
     ASSERT_NE(source, nullptr);
     check({"source U", "V", 10, "U", [&](const std::string& typed) {
                type(source->edit, typed);
-               click(p.primaryButton);
-               if (!p.noticeView->isHidden()) return app::readableText(p.noticeView->html());
+               click(beregn);
+               if (!notice->isHidden()) return app::readableText(notice->html());
                static const QRegularExpression whole(QStringLiteral("Hele kredsen(.*? W)"));
-               const QString sheet = app::toQ(app::readableText(p.resultArea->view()->html()));
+               const QString sheet = app::toQ(app::readableText(result->view()->html()));
                return "Hele kredsen: " + app::toStd(whole.match(sheet).captured(1));
            }});
     type(source->edit, "10");
     type(r1, "4,7 kohm");
-    click(p.primaryButton);
+    click(beregn);
     shoot("circuit_typed_unit");
     type(r1, "4,7 kHz");
-    click(p.primaryButton);
+    click(beregn);
     shoot("circuit_other_unit");
     type(r1, "abc");
-    click(p.primaryButton);
+    click(beregn);
     shoot("circuit_unreadable");
 }
 

@@ -68,7 +68,7 @@ QStringList labelTexts(const QWidget* page)
     return texts;
 }
 
-TEST(Routes, EveryIndexedPageHasARouteAndNothingElseDoes)
+TEST(Routes, TheListed38RoutesEachHaveAPageAndNothingElseDoes)
 {
     std::set<std::string> indexed;
     for (const fl::RouteRow& entry : fl::routeRows()) indexed.insert(entry.id);

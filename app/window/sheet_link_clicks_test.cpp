@@ -34,7 +34,7 @@ protected:
     // The link of the page's notice or result whose target starts so, with the view showing it.
     static std::pair<app::SheetView*, QString> shownLink(app::KredsPage& p, const QString& start)
     {
-        for (app::SheetView* view : {p.noticeView, p.resultArea->view()}) {
+        for (app::SheetView* view : {noticeView(p), resultArea(p)->view()}) {
             if (view->isHidden() || !view->isVisibleTo(&p)) continue;
             for (const QString& href : sheetLinks(view))
                 if (href.startsWith(start)) return {view, href};
@@ -78,7 +78,7 @@ TEST_F(SheetLinkClicks, FixChipsChangeTheValueShownAndStored)
         app::KredsPage& p = acCircuit("10u", "80");
         QString chosen;
         app::SheetView* shown = nullptr;
-        for (app::SheetView* view : {p.noticeView, p.resultArea->view()})
+        for (app::SheetView* view : {noticeView(p), resultArea(p)->view()})
             if (view->isVisibleTo(&p))
                 for (const QString& href : sheetLinks(view))
                     if (href == "fix:src|cos|0.8") chosen = href, shown = view;
@@ -109,7 +109,7 @@ TEST_F(SheetLinkClicks, WrittenTargetsArriveAsWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.payload);
-        app::SheetView* view = p.resultArea->isHidden() ? p.noticeView : p.resultArea->view();
+        app::SheetView* view = resultArea(p)->isHidden() ? noticeView(p) : resultArea(p)->view();
         const std::string href = "fix:" + c.payload;
         view->setSheet(
             app::Sheet{"<p><a class=\"chip big\" href=\"" + app::htmlAttrEscape(href) + "\">Ret</a></p>", {}, {}});

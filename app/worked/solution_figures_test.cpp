@@ -103,5 +103,9 @@ TEST_F(FigureTest, EveryWorkedSolutionShowsItsIllustration)
             }
         }
     }
-    EXPECT_EQ(drawnIds.size(), 49u);
+    // Every figure a formula carries is shown by one of them (how many there are is the catalogue's test).
+    std::set<std::string> carried;
+    for (const Formula& f : formulas())
+        if (!f.figure.empty()) carried.insert(f.figure);
+    EXPECT_EQ(drawnIds, carried);
 }

@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "circuit/model/circuit.h"
 #include "circuit/model/circuit_edit.h"
@@ -77,8 +78,12 @@ QPushButton* addFlowButton(FlowLayout* flow, const QString& text, Look look = Lo
 
 }  // namespace
 
-KredsPage::KredsPage(PageHost* host_, bool guide, bool ac)
-    : Page(nullptr), host(host_), guideMode(guide), acMode(ac), computeState(std::make_shared<ComputeState>())
+KredsPage::KredsPage(PageHost* host_, KredsKind kind)
+    : Page(nullptr),
+      host(host_),
+      guideMode(kind == KredsKind::dcGuide || kind == KredsKind::acGuide),
+      acMode(kind == KredsKind::ac || kind == KredsKind::acGuide),
+      computeState(std::make_shared<ComputeState>())
 {
     fl::setCircuitMode(ownMode());
     rebuiltScale_ = textScale();
@@ -88,11 +93,32 @@ KredsPage::KredsPage(PageHost* host_, bool guide, bool ac)
     resultArea->view()->setGrowsInSlices(true);
     innerLayout->insertWidget(innerLayout->count() - 1, resultArea, 1);
     resultArea->hide();
+    nameParts();
     connectSignals();
     render();
 }
 
 KredsPage::~KredsPage() = default;
+
+KredsKind KredsPage::kind() const
+{
+    if (acMode) return guideMode ? KredsKind::acGuide : KredsKind::ac;
+    return guideMode ? KredsKind::dcGuide : KredsKind::dc;
+}
+
+void KredsPage::nameParts()
+{
+    const std::pair<QObject*, const char*> parts[] = {
+        {circuitEditor, "circuitEditor"},   {emptyHint, "emptyHint"},           {editBar, "editBar"},
+        {editLayout, "editLayout"},         {sourceBox, "sourceBox"},           {sourceLayout, "sourceLayout"},
+        {componentTable, "componentTable"}, {tableHint, "tableHint"},           {noticeView, "noticeView"},
+        {resultArea, "resultArea"},         {savedList, "savedList"},           {savedPreview, "savedPreview"},
+        {primaryButton, "primaryButton"},   {exerciseButton, "exerciseButton"}, {copyButton, "copyButton"},
+        {pasteButton, "pasteButton"},       {wholeButton, "wholeButton"},       {resetButton, "resetButton"},
+        {openButton, "openButton"},         {saveAsButton, "saveAsButton"},     {renameButton, "renameButton"},
+        {deleteButton, "deleteButton"}};
+    for (const auto& [part, name] : parts) part->setObjectName(QLatin1String(name));
+}
 
 void KredsPage::buildCard()
 {

@@ -30,10 +30,14 @@ class PageHost;
 class ResultArea;
 class SheetView;
 
+// Which of the four circuit pages: the type of circuit it works on, and whether it solves the
+// circuit or shows the procedure.
+enum class KredsKind { dc, dcGuide, ac, acGuide };
+
 class KredsPage : public Page {
     Q_OBJECT
 public:
-    KredsPage(PageHost* host, bool guide, bool ac);
+    KredsPage(PageHost* host, KredsKind kind);
     ~KredsPage() override;
 
     void onShown() override;
@@ -58,9 +62,17 @@ public:
     // True when the circuit is of the other current type and was dealt with here.
     bool openElsewhere(const fl::Circuit& circuit);
 
+    // Which of the four pages this is.
+    KredsKind kind() const;
+
+private:
+    // Gives the parts their object names.
+    void nameParts();
+
     PageHost* host = nullptr;
-    bool guideMode = false;
-    bool acMode = false;
+    const bool guideMode;
+    const bool acMode;
+    // The parts a user works with; tests find each by its object name, the field's name.
     CircuitEditor* circuitEditor = nullptr;
     QLabel* emptyHint = nullptr;
     QWidget* editBar = nullptr;
@@ -85,7 +97,6 @@ public:
     QPushButton* renameButton = nullptr;
     QPushButton* deleteButton = nullptr;
 
-private:
     // The text size the page was last built at.
     double rebuiltScale_ = 0;
 

@@ -23,6 +23,10 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,26 +53,26 @@ protected:
     // The rest of a long sheet has come in and the page has taken its height.
     static void wholeSheetIn(app::KredsPage& p)
     {
-        EXPECT_TRUE(app::test::waitUntil([&] { return p.resultArea->view()->isComplete(); }, 60000));
+        EXPECT_TRUE(app::test::waitUntil([&] { return resultArea(p)->view()->isComplete(); }, 60000));
         settle();
     }
     // The top of the result: the notes and the first steps.
     static QPixmap topOfResult(app::KredsPage& p)
     {
         wholeSheetIn(p);
-        return p.resultArea->grab(QRect(0, 0, p.resultArea->width(), std::min(p.resultArea->height(), 1500)));
+        return resultArea(p)->grab(QRect(0, 0, resultArea(p)->width(), std::min(resultArea(p)->height(), 1500)));
     }
     // The part of the result around the first place the sheet shows text on: from a little above it, 700 px down.
     static QPixmap resultFrom(app::KredsPage& p, const QString& text)
     {
         wholeSheetIn(p);
-        auto* view = p.resultArea->view();
+        auto* view = resultArea(p)->view();
         const QTextCursor found = view->document()->find(text);
         const int y =
             found.isNull()
                 ? 0
-                : std::max(0, view->viewport()->mapTo(p.resultArea, view->cursorRect(found).topLeft()).y() - 160);
-        return p.resultArea->grab(QRect(0, y, p.resultArea->width(), std::min(p.resultArea->height() - y, 700)));
+                : std::max(0, view->viewport()->mapTo(resultArea(p), view->cursorRect(found).topLeft()).y() - 160);
+        return resultArea(p)->grab(QRect(0, y, resultArea(p)->width(), std::min(resultArea(p)->height() - y, 700)));
     }
 };
 
@@ -162,9 +166,9 @@ TEST_F(KredsPageTest, ABigCircuitsSheetPaintsItsStartFirstAndEndsAsTheWholeSheet
     useCircuitOfParts(20);
     p.render();
     settle();
-    app::SheetView* view = p.resultArea->view();
+    app::SheetView* view = resultArea(p)->view();
     PaintWhileGrowing painted(*view);
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
     EXPECT_FALSE(view->isComplete());
     const QString start = view->document()->toPlainText();
     EXPECT_TRUE(start.contains(QStringLiteral("Udregning af kredsløbet"))) << app::toStd(start);
@@ -177,17 +181,17 @@ TEST_F(KredsPageTest, ABigCircuitsSheetPaintsItsStartFirstAndEndsAsTheWholeSheet
 
     // The page lands on the result as it did when the sheet came whole: the top of the result
     // area a little below the page's top.
-    const int target = p.resultArea->mapTo(p.widget(), QPoint(0, 0)).y() - 12;
+    const int target = resultArea(p)->mapTo(p.widget(), QPoint(0, 0)).y() - 12;
     EXPECT_TRUE(app::test::waitUntil([&] { return p.verticalScrollBar()->value() == target; }))
         << p.verticalScrollBar()->value() << " against " << target;
     saveInBothThemes("kreds_big_circuit", [&] { return window_->grab(); });
 
     // Other values while the first sheet is still coming in: only the new sheet is left.
     useCircuitOfParts(20, 500);
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
     ASSERT_FALSE(view->isComplete());
     useCircuitOfParts(20, 700);
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
     expectSameAsSetWhole(*view);
     settle();
     EXPECT_TRUE(has(sheet(p), "719 Ω"));
@@ -212,14 +216,14 @@ TEST_F(KredsPageTest, BeregnPaintsTheStartBeforeTheRestComesIn)
 {
     app::KredsPage& p = route("kreds");
     window_->resize(1024, 2600);
-    app::SheetView* view = p.resultArea->view();
+    app::SheetView* view = resultArea(p)->view();
     for (const int firstValue : {10, 40}) {
         SCOPED_TRACE(firstValue);
         useCircuitOfParts(20, firstValue);
         p.render();
         settle();
         // Clicked in code: QTest's click runs the event loop before it returns.
-        p.primaryButton->click();
+        primaryButton(p)->click();
         const int start = view->document()->characterCount();
         PaintWhileGrowing painted(*view);
         ASSERT_FALSE(view->isComplete());
@@ -233,23 +237,22 @@ TEST_F(KredsPageTest, EachRouteMakesItsVariantOfThePage)
 {
     struct Case {
         const char* route;
-        bool guide;
+        app::KredsKind kind;
         bool ac;
         const char* title;
         const char* primary;
     };
     const Case cases[] = {
-        {"kreds", false, false, "Tegn et kredsløb, jævnstrøm", "Beregn"},
-        {"kredsac", false, true, "Tegn et kredsløb, vekselstrøm", "Beregn"},
-        {"kredsguide", true, false, "Kredsløb – fremgangsmåde, jævnstrøm", "Vis fremgangsmåden"},
-        {"kredsguideac", true, true, "Kredsløb – fremgangsmåde, vekselstrøm", "Vis fremgangsmåden"},
+        {"kreds", app::KredsKind::dc, false, "Tegn et kredsløb, jævnstrøm", "Beregn"},
+        {"kredsac", app::KredsKind::ac, true, "Tegn et kredsløb, vekselstrøm", "Beregn"},
+        {"kredsguide", app::KredsKind::dcGuide, false, "Kredsløb – fremgangsmåde, jævnstrøm", "Vis fremgangsmåden"},
+        {"kredsguideac", app::KredsKind::acGuide, true, "Kredsløb – fremgangsmåde, vekselstrøm", "Vis fremgangsmåden"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.route);
         app::KredsPage& p = route(c.route);
-        EXPECT_EQ(p.guideMode, c.guide);
-        EXPECT_EQ(p.acMode, c.ac);
-        EXPECT_EQ(p.primaryButton->text(), QString::fromUtf8(c.primary));
+        EXPECT_EQ(p.kind(), c.kind);
+        EXPECT_EQ(primaryButton(p)->text(), QString::fromUtf8(c.primary));
         bool titled = false;
         for (QLabel* label : p.findChildren<QLabel*>()) titled = titled || label->text() == QString::fromUtf8(c.title);
         EXPECT_TRUE(titled);
@@ -262,7 +265,7 @@ TEST_F(KredsPageTest, DirectCurrentRouteSolvesAMixedCircuitEndToEnd)
 {
     app::KredsPage& p = route("kreds");
     buildMixedDc(p);
-    ASSERT_EQ(p.componentTable->rowCount(), 4);  // group A, R1, R2, R3
+    ASSERT_EQ(componentTable(p)->rowCount(), 4);  // group A, R1, R2, R3
     typeCell(p, "R1", "20");
     typeCell(p, "R2", "30");
     typeCell(p, "R3", "8");
@@ -271,15 +274,15 @@ TEST_F(KredsPageTest, DirectCurrentRouteSolvesAMixedCircuitEndToEnd)
     EXPECT_TRUE(has(storedText("kreds"), "\"v\":\"30\""));
     EXPECT_TRUE(has(storedText("kreds"), "\"U\":\"40\""));
 
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    EXPECT_TRUE(p.noticeView->isHidden());
-    ASSERT_FALSE(p.resultArea->isHidden());
+    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+    EXPECT_TRUE(noticeView(p)->isHidden());
+    ASSERT_FALSE(resultArea(p)->isHidden());
     const double parallel = 1 / (1 / 20.0 + 1 / 30.0);
     const double current = 40 / (parallel + 8);
     EXPECT_TRUE(has(sheet(p), app::formatNumber(current, 5))) << sheet(p);
     EXPECT_TRUE(has(sheet(p), app::formatNumber(current * 8, 5)));
-    EXPECT_EQ(p.primaryButton->text(), "Beregn");
-    EXPECT_TRUE(p.primaryButton->isEnabled());
+    EXPECT_EQ(primaryButton(p)->text(), "Beregn");
+    EXPECT_TRUE(primaryButton(p)->isEnabled());
 }
 
 // Values typed with their units in the table and the source fields are solved as read; a value in
@@ -297,9 +300,9 @@ TEST_F(KredsPageTest, CellsReadValuesWithTheirUnits)
     typeSource(p, "U", "230 V");
     EXPECT_TRUE(has(storedText("kreds"), "\"v\":\"4,7 kΩ\""));  // kept as typed
     EXPECT_NE(app::toneOf(cell(p, "R1", QStringLiteral("Værdi"))), app::Tone::bad);
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    EXPECT_TRUE(p.noticeView->isHidden()) << notice(p);
-    ASSERT_FALSE(p.resultArea->isHidden());
+    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+    EXPECT_TRUE(noticeView(p)->isHidden()) << notice(p);
+    ASSERT_FALSE(resultArea(p)->isHidden());
     // 4,7 kΩ ∥ 4,7 kΩ = 2 350 Ω, with 650 Ω in series: 3 000 Ω, so I = 230 V / 3 000 Ω.
     EXPECT_TRUE(has(sheet(p), app::formatNumber(230.0 / 3000, 5))) << sheet(p);
     EXPECT_TRUE(has(sheet(p), app::formatNumber(230.0 / 3000 * 650, 5)));
@@ -308,8 +311,8 @@ TEST_F(KredsPageTest, CellsReadValuesWithTheirUnits)
     typeInto(r1, "5 V");
     EXPECT_EQ(app::toneOf(r1), app::Tone::bad);
     EXPECT_TRUE(has(app::toStd(r1->toolTip()), "skal skrives i Ω (du skrev 5 V).")) << app::toStd(r1->toolTip());
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.noticeView->isHidden());
+    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+    ASSERT_FALSE(noticeView(p)->isHidden());
     EXPECT_TRUE(has(notice(p), "skal skrives i Ω (du skrev 5 V).")) << notice(p);
 
     // With TIVALO_SHOTS set to a folder, the page is saved there in both themes.
@@ -341,16 +344,16 @@ TEST_F(KredsPageTest, ACellThatReadsTwoWaysAsksAndGetsNoVerdict)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.route) + " " + c.name + " " + c.column + " " + c.typed);
         app::KredsPage& p = route(c.route);
-        if (p.componentTable->rowCount() == 1) p.acMode ? buildMixedAc(p) : buildMixedDc(p);
+        if (componentTable(p)->rowCount() == 1) isAc(p) ? buildMixedAc(p) : buildMixedDc(p);
         struct Typed {
             const char* name;
             const char* text;
         };
-        const std::vector<Typed> parts = p.acMode ? std::vector<Typed>{{"R1", "100"}, {"L1", "0,5"}, {"C1", "10u"}}
-                                                  : std::vector<Typed>{{"R1", "20"}, {"R2", "30"}, {"R3", "8"}};
+        const std::vector<Typed> parts = isAc(p) ? std::vector<Typed>{{"R1", "100"}, {"L1", "0,5"}, {"C1", "10u"}}
+                                                 : std::vector<Typed>{{"R1", "20"}, {"R2", "30"}, {"R3", "8"}};
         for (const Typed& part : parts) typeCell(p, part.name, part.text);
         typeSource(p, "U", "40");
-        if (p.acMode) typeSource(p, "f", "50");
+        if (isAc(p)) typeSource(p, "f", "50");
         QLineEdit* edit =
             *c.name ? cell(p, QString::fromUtf8(c.name), QString::fromUtf8(c.column)) : sourceField(p, c.column)->edit;
         ASSERT_NE(edit, nullptr);
@@ -359,21 +362,21 @@ TEST_F(KredsPageTest, ACellThatReadsTwoWaysAsksAndGetsNoVerdict)
             EXPECT_EQ(app::toneOf(edit), app::Tone::bad);
             EXPECT_EQ(app::readableText(app::toStd(edit->toolTip())), c.asked);
         }
-        QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+        QTest::mouseClick(primaryButton(p), Qt::LeftButton);
         // The guided pages show the question where the procedure would stand; the others under the Beregn row.
-        const std::string shown = p.guideMode ? sheet(p) : notice(p);
+        const std::string shown = isGuide(p) ? sheet(p) : notice(p);
         EXPECT_TRUE(has(app::readableText(shown), c.asked)) << shown;
         EXPECT_TRUE(has(shown, "class=\"msg bad\""));
         // The question alone: no warning or chip made from one of the two readings.
         EXPECT_FALSE(has(shown + notice(p), "urealistisk")) << shown;
         EXPECT_FALSE(has(shown + notice(p), "fix:")) << shown;
-        if (p.guideMode)
+        if (isGuide(p))
             EXPECT_FALSE(has(sheet(p), "Sådan regner du kredsløbet"));
         else
-            EXPECT_TRUE(p.resultArea->isHidden());
+            EXPECT_TRUE(resultArea(p)->isHidden());
         if (std::string(c.route) == "kreds" && std::string(c.name) == "R1") {
-            saveInBothThemes("kreds_cell_two_readings", [&] { return p.componentTable->grab(); });
-            saveInBothThemes("kreds_two_readings_asked", [&] { return p.noticeView->grab(); });
+            saveInBothThemes("kreds_cell_two_readings", [&] { return componentTable(p)->grab(); });
+            saveInBothThemes("kreds_two_readings_asked", [&] { return noticeView(p)->grab(); });
         }
 
         // Written one way, it is solved.
@@ -384,9 +387,9 @@ TEST_F(KredsPageTest, ACellThatReadsTwoWaysAsksAndGetsNoVerdict)
             EXPECT_EQ(app::toneOf(edit), app::Tone::none);
             EXPECT_TRUE(edit->toolTip().isEmpty());
         }
-        QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-        EXPECT_FALSE(p.resultArea->isHidden()) << notice(p);
-        EXPECT_TRUE(p.noticeView->isHidden()) << notice(p);
+        QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+        EXPECT_FALSE(resultArea(p)->isHidden()) << notice(p);
+        EXPECT_TRUE(noticeView(p)->isHidden()) << notice(p);
         EXPECT_FALSE(has(app::readableText(sheet(p)), "kan betyde"));
     }
 }
@@ -402,14 +405,14 @@ TEST_F(KredsPageTest, DrawingAndResultShowInTheThemeChosenAfterThem)
     typeCell(p, "R2", "30");
     typeCell(p, "R3", "8");
     typeSource(p, "U", "40");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.resultArea->isHidden());
+    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+    ASSERT_FALSE(resultArea(p)->isHidden());
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode);
         app::test::chooseTheme(*window_, mode);
         const app::Palette theme = app::test::themePalette(mode), other = app::test::otherPalette(mode);
-        app::test::expectDrawnIn(p.circuitEditor->grab().toImage(), theme, other);
-        app::test::expectShownIn(*p.resultArea->view(), theme, other, false);
+        app::test::expectDrawnIn(circuitEditor(p)->grab().toImage(), theme, other);
+        app::test::expectShownIn(*resultArea(p)->view(), theme, other, false);
     }
 }
 
@@ -418,14 +421,14 @@ TEST_F(KredsPageTest, StepModeRevealsTheResultAndThePdfIsWritten)
     app::KredsPage& p = route("kreds");
     typeCell(p, "R1", "10");
     typeSource(p, "U", "20");
-    p.resultArea->box()->setStepMode(true);
+    resultArea(p)->box()->setStepMode(true);
     QTest::keyClick(cell(p, "R1", QString::fromUtf8("Værdi")), Qt::Key_Return);
-    app::SheetBox* box = p.resultArea->box();
-    ASSERT_GT(p.resultArea->view()->totalSteps(), 0);
-    EXPECT_LT(p.resultArea->view()->shownSteps(), p.resultArea->view()->totalSteps());
+    app::SheetBox* box = resultArea(p)->box();
+    ASSERT_GT(resultArea(p)->view()->totalSteps(), 0);
+    EXPECT_LT(resultArea(p)->view()->shownSteps(), resultArea(p)->view()->totalSteps());
     QTest::mouseClick(box->allButton(), Qt::LeftButton);
-    EXPECT_EQ(p.resultArea->view()->shownSteps(), p.resultArea->view()->totalSteps());
-    EXPECT_TRUE(has(p.resultArea->view()->toRichText().toStdString(), app::formatNumber(2.0, 5)));
+    EXPECT_EQ(resultArea(p)->view()->shownSteps(), resultArea(p)->view()->totalSteps());
+    EXPECT_TRUE(has(resultArea(p)->view()->toRichText().toStdString(), app::formatNumber(2.0, 5)));
 
     // A part chosen in the editor: paper shows every part alike. With TIVALO_SHOTS set to a
     // folder, the PDF is written there.
@@ -434,7 +437,7 @@ TEST_F(KredsPageTest, StepModeRevealsTheResultAndThePdfIsWritten)
         if (n->name == "R1") partId = n->id;
     });
     ASSERT_FALSE(partId.empty());
-    emit p.circuitEditor->selected(QString::fromStdString(partId));
+    emit circuitEditor(p)->selected(QString::fromStdString(partId));
     ASSERT_EQ(fl::currentCircuit().sel, partId);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -443,9 +446,9 @@ TEST_F(KredsPageTest, StepModeRevealsTheResultAndThePdfIsWritten)
     QFile::remove(path);  // a PDF of an earlier run would pass for this one
     QString suggested;
     app::test::chooseInNextFileDialog(path, &suggested);
-    ASSERT_FALSE(p.resultArea->pdfBar()->isHidden());
-    QTest::mouseClick(p.resultArea->pdfButton(), Qt::LeftButton);
-    ASSERT_TRUE(app::test::waitUntil([&] { return !p.resultArea->pdfBusy(); }, 30000));
+    ASSERT_FALSE(resultArea(p)->pdfBar()->isHidden());
+    QTest::mouseClick(resultArea(p)->pdfButton(), Qt::LeftButton);
+    ASSERT_TRUE(app::test::waitUntil([&] { return !resultArea(p)->pdfBusy(); }, 30000));
     EXPECT_TRUE(suggested.contains(QString::fromUtf8("Kredsløb "))) << suggested.toStdString();
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
@@ -456,7 +459,7 @@ TEST_F(KredsPageTest, AlternatingCurrentRouteSolvesAndFollowsAFixChip)
 {
     app::KredsPage& p = route("kredsac");
     buildMixedAc(p);
-    ASSERT_EQ(p.componentTable->rowCount(), 4);  // R1, group A, L1, C1
+    ASSERT_EQ(componentTable(p)->rowCount(), 4);  // R1, group A, L1, C1
     typeCell(p, "R1", "100");
     typeCell(p, "L1", "0,5");
     typeCell(p, "C1", "10");  // meant as µF
@@ -464,13 +467,13 @@ TEST_F(KredsPageTest, AlternatingCurrentRouteSolvesAndFollowsAFixChip)
     typeSource(p, "f", "50");
     QTest::keyClick(sourceField(p, "f")->edit, Qt::Key_Return);
 
-    const std::string shown = p.noticeView->isHidden() ? sheet(p) : notice(p);
+    const std::string shown = noticeView(p)->isHidden() ? sheet(p) : notice(p);
     const QString fix = firstFixLink(shown);
     ASSERT_FALSE(fix.isEmpty()) << shown;
-    emit p.resultArea->view()->action(fix);
-    if (p.resultArea->isHidden()) emit p.noticeView->action(fix);
+    emit resultArea(p)->view()->action(fix);
+    if (resultArea(p)->isHidden()) emit noticeView(p)->action(fix);
 
-    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
+    ASSERT_FALSE(resultArea(p)->isHidden()) << notice(p);
     EXPECT_EQ(cell(p, "C1", QString::fromUtf8("Værdi"))->text(), "10u");
     EXPECT_TRUE(has(storedText("kreds_ac"), "\"v\":\"10u\""));
     const double w = fl::twoPi * 50;
@@ -495,8 +498,8 @@ TEST_F(KredsPageTest, AnAmmetersReadingBesideATypedCurrentIsJudged)
         fl::test::findByName(fl::currentCircuit().root, "R1")->value = "10";
         p.render();
         settle();
-        QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-        ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
+        QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+        ASSERT_FALSE(resultArea(p)->isHidden()) << notice(p);
         wholeSheetIn(p);
         const std::string shown = app::readableText(sheet(p));
         const bool conflict = std::string(typedI) == "9,926";
@@ -511,235 +514,197 @@ TEST_F(KredsPageTest, AnAmmetersReadingBesideATypedCurrentIsJudged)
     }
 }
 
-// R1 and C1 unknown in R1 + (L1 ∥ C1), from I and P: P fixes R1, and the group's reactance ±√(Z² − R1²)
-// is met by a capacitor below resonance and one above it. The page names both; with TIVALO_SHOTS
-// set to a folder it is saved there in both themes.
-TEST_F(KredsPageTest, TwoUnknownPartsWithTwoSolutionsNameBoth)
+// A circuit built with the page's buttons, its values typed in and "Beregn" clicked: what the
+// page then shows, the sheet or the notice under the Beregn row in its place. With TIVALO_SHOTS
+// set to a folder each case is saved there in both themes.
+struct WorkedCase {
+    const char* name;
+    const char* route;
+    // Each a part selected ("" for the whole circuit) and the editing bar's button then clicked.
+    std::vector<std::pair<const char*, const char*>> parts;
+    // Each a part, its table column and the text typed there.
+    std::vector<std::tuple<const char*, const char*, const char*>> cells;
+    std::vector<std::pair<const char*, const char*>> sources;
+    bool sheet;  // else the notice stands alone
+    // In the HTML shown or its readable text; in neither.
+    std::vector<std::string> mustShow, mustNotShow;
+    // Each a screenshot's name and where it is taken: "" the top of the result, "notice" the
+    // notice, else the result around that text.
+    std::vector<std::pair<const char*, const char*>> shots;
+};
+
+std::vector<WorkedCase> workedCases()
 {
-    app::KredsPage& p = route("kredsac");
-    buildMixedAc(p);
-    typeCell(p, "L1", "0,1");
-    typeSource(p, "U", "230");
-    typeSource(p, "f", "50");
-    typeSource(p, "I", "2");
-    typeSource(p, "P", "200");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_TRUE(p.noticeView->isHidden()) << notice(p);
-    ASSERT_FALSE(p.resultArea->isHidden());
+    const char* const value = "Værdi";
+    const std::vector<std::pair<const char*, const char*>> mixedDc = {{"R1", "+ Modstand parallelt"},
+                                                                      {"", "+ Modstand i serie"}};
+    const std::vector<std::pair<const char*, const char*>> mixedAc = {{"", "+ Spole i serie"},
+                                                                      {"L1", "+ Kondensator parallelt"}};
+    // R1 and C1 unknown in R1 + (L1 ∥ C1), from I and P: P fixes R1, and the group's reactance
+    // ±√(Z² − R1²) is met by a capacitor below resonance and one above it (X_group = ωL / (1 − ω²LC)).
     const double w = fl::twoPi * 50, r1 = 200 / (2.0 * 2), z = 230 / 2.0, x = std::sqrt(z * z - r1 * r1);
-    // X_group = ωL / (1 − ω²LC) = ±x.
     const double cLow = (1 - w * 0.1 / x) / (w * w * 0.1), cHigh = (1 + w * 0.1 / x) / (w * w * 0.1);
-    EXPECT_TRUE(has(sheet(p), "der findes også en anden løsning")) << sheet(p);
-    EXPECT_TRUE(has(sheet(p), app::figureQuantity(cLow, "F"))) << app::figureQuantity(cLow, "F");
-    EXPECT_TRUE(has(sheet(p), app::figureQuantity(cHigh, "F"))) << app::figureQuantity(cHigh, "F");
-    EXPECT_FALSE(has(sheet(p), "De opgivne tal passer ikke sammen"));
-
-    saveInBothThemes("kreds_two_unknowns", [&] { return topOfResult(p); });
+    return {
+        {"kreds_two_unknowns",
+         "kredsac",
+         mixedAc,
+         {{"L1", value, "0,1"}},
+         {{"U", "230"}, {"f", "50"}, {"I", "2"}, {"P", "200"}},
+         true,
+         {"der findes også en anden løsning", app::figureQuantity(cLow, "F"), app::figureQuantity(cHigh, "F")},
+         {"De opgivne tal passer ikke sammen"},
+         {{"kreds_two_unknowns", ""}}},
+        // (R1 ∥ R2) + R3 with R2 unknown: R1 = 100 Ω, R2 = 100 kΩ, R3 = 10 Ω on 12 V draw
+        // I = 12 / 109,90 = 0,10919 A, inside "0,109" (0,1085–0,1095); worked as typed, R1 ∥ R2
+        // comes out above R1 and R2 negative. I was rounded too far; the numbers do not disagree.
+        {"kreds_rounded_too_far",
+         "kreds",
+         mixedDc,
+         {{"R1", value, "100"}, {"R2", value, ""}, {"R3", value, "10"}},
+         {{"U", "12"}, {"I", "0,109"}},
+         true,
+         {"afrundet for meget til at bestemme"},
+         {"passer ikke sammen"},
+         {{"kreds_rounded_too_far", ""}}},
+        // R1 + (L1 ∥ C1) with L1 and C1 unknown: I and cos φ (100 Ω / (230 V / 2 A)) fix only the
+        // group's reactance, so the page cannot find the two apart and names no arbitrary pair.
+        {"kreds_fixed_together",
+         "kredsac",
+         mixedAc,
+         {{"R1", value, "100"}},
+         {{"U", "230"}, {"f", "50"}, {"I", "2"}, {"cosphi", "0,8696"}},
+         false,
+         {"hver for sig"},
+         {"der findes også en anden løsning"},
+         {{"kreds_fixed_together", "notice"}}},
+        // R1 = 1 kΩ and L1 in series on 230 V, I and P typed 0,7 % off to either side: L1 fixed from
+        // I alone puts P 2 % off, but both lie within their allowance, so the circuit is worked
+        // through, saying how the coil was found.
+        {"kreds_best_fit",
+         "kredsac",
+         {{"", "+ Spole i serie"}},
+         {{"R1", value, "1000"}},
+         {{"U", "230"}, {"f", "50"}, {"I", "0,22839"}, {"P", "53,267"}},
+         true,
+         {"på én gang – de opgivne tal er afrundede"},
+         {"passer ikke sammen"},
+         {{"kreds_best_fit", ""}}},
+        // R1 (with a typed current), R2 unknown and R3 in series: the sheet works the circuit from I,
+        // and the typed I_R1 stands only under Kontrol beside the circuit's own current; the row of
+        // R2 names U and I as what it was worked from.
+        {"kreds_typed_part_current_checked",
+         "kreds",
+         {{"", "+ Modstand i serie"}, {"", "+ Modstand i serie"}},
+         {{"R1", value, "22"}, {"R1", "Kendt I [A]", "1,241"}, {"R2", value, ""}, {"R3", value, "220"}},
+         {{"U", "400"}, {"I", "1,234567901"}},
+         true,
+         {"opgivet 1,241 A, udregnet 1,2346 A",
+          "Regnet ud fra komponenterne, kildespændingen U og den samlede strøm I"},
+         {"1,241 · 22"},
+         {{"kreds_typed_part_current_checked", "Kontrol"}}},
+        // R1 + (R2 ∥ (L1 + C1)) with L1 and C1 at resonance to the last digits typed: the branch's
+        // reactance is written 0 and the circuit is ohmic.
+        {"kreds_cancelling_reactances",
+         "kredsac",
+         {{"", "+ Modstand i serie"}, {"R2", "+ Spole parallelt"}, {"L1", "+ Kondensator i serie"}},
+         {{"R1", value, "2,2"}, {"R2", value, "56"}, {"L1", value, "0,22"}, {"C1", value, "0,00004605508347"}},
+         {{"U", "12"}, {"f", "50"}},
+         true,
+         {"reaktanserne er lige store og ophæver hinanden"},
+         {"nΩ"},
+         {{"kreds_cancelling_reactances", "ophæver"}, {"kreds_cancelling_reactances_results", "Resultater"}}},
+        // R1 = 47 Ω and a coil on 48 V with I = 1,441 A, above U/R1: the page names I and the most any
+        // coil lets through.
+        {"kreds_impossible_part_ac",
+         "kredsac",
+         {{"", "+ Spole i serie"}},
+         {{"R1", value, "47"}},
+         {{"U", "48"}, {"f", "50"}, {"I", "1,441"}},
+         false,
+         {"men kredsen giver højst", app::figureQuantity(48.0 / 47, "A")},
+         {},
+         {{"kreds_impossible_part_ac", "notice"}}},
+        // R1 = 10 kΩ before L1 ∥ L2 on 48 V: the current hardly depends on L2, and the page says so.
+        {"kreds_hardly_fixed",
+         "kredsac",
+         {{"", "+ Spole i serie"}, {"L1", "+ Spole parallelt"}},
+         {{"R1", value, "10000"}, {"L1", value, "0,047"}, {"L2", value, ""}},
+         {{"U", "48"}, {"f", "50"}, {"I", "0,004799995227"}},
+         true,
+         {"bestemmer næsten ikke"},
+         {"der findes også en anden løsning"},
+         {{"kreds_hardly_fixed", ""}}},
+        // R1 and C1 unknown with cos φ typed 1 beside I and P: the capacitor is met only as it grows
+        // without end, so the sheet names the values that fit and works with one inside them, not
+        // the thousands of farads where trying runs out.
+        {"kreds_cos_phi_one_hardly_fixed",
+         "kredsac",
+         {{"", "+ Kondensator i serie"}},
+         {{"R1", value, ""}, {"C1", value, ""}},
+         {{"U", "15,16"}, {"f", "1,049"}, {"I", "11"}, {"P", "168"}, {"cosphi", "1"}},
+         true,
+         {app::htmlValueSpan("C1") + " ≥ 0,35 F", "Herunder regnes der med " + app::htmlValueSpan("C1") + " = 4 F"},
+         {"der findes også en anden løsning"},
+         {{"kreds_cos_phi_one_hardly_fixed", ""}}},
+        // The guided pages show the procedure, without the numbers.
+        {"kredsguide_procedure",
+         "kredsguide",
+         {},
+         {{"R1", value, "47"}},
+         {{"U", "12"}},
+         true,
+         {"Sådan regner du kredsløbet"},
+         {app::formatNumber(12.0 / 47, 5)},
+         {{"kredsguide_procedure", ""}}},
+        {"kredsguideac_procedure",
+         "kredsguideac",
+         {},
+         {{"R1", value, "47"}},
+         {{"U", "12"}, {"f", "50"}},
+         true,
+         {"Sådan regner du kredsløbet"},
+         {app::formatNumber(12.0 / 47, 5)},
+         {{"kredsguideac_procedure", ""}}},
+        // Nothing typed: the solve fails with its message and no result.
+        {"kreds_nothing_typed", "kreds", {}, {}, {}, false, {"class=\"msg bad\""}, {}, {}},
+    };
 }
 
-// (R1 ∥ R2) + R3 with R2 unknown: R1 = 100 Ω, R2 = 100 kΩ, R3 = 10 Ω on 12 V draw
-// I = 12 / 109,90 = 0,10919 A, inside "0,109" (0,1085–0,1095); worked as typed, R1 ∥ R2 comes
-// out above R1 and R2 negative. The page says I was rounded too far, not that the numbers
-// disagree; with TIVALO_SHOTS set to a folder it is saved there in both themes.
-TEST_F(KredsPageTest, AMeasuredCurrentRoundedTooFarIsSaidSo)
+TEST_F(KredsPageTest, WhatBeregnShowsForEachCircuit)
 {
-    app::KredsPage& p = route("kreds");
-    buildMixedDc(p);
-    typeCell(p, "R1", "100");
-    typeCell(p, "R2", "");
-    typeCell(p, "R3", "10");
-    typeSource(p, "U", "12");
-    typeSource(p, "I", "0,109");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
-    EXPECT_TRUE(has(sheet(p), "afrundet for meget til at bestemme")) << sheet(p);
-    EXPECT_FALSE(has(sheet(p), "passer ikke sammen"));
+    for (const WorkedCase& c : workedCases()) {
+        SCOPED_TRACE(c.name);
+        app::KredsPage& p = route(c.route);
+        // Each case starts from a fresh circuit of the page's type.
+        answerButton("Ja");
+        QTest::mouseClick(resetButton(p), Qt::LeftButton);
+        for (const auto& [part, button] : c.parts) {
+            if (*part)
+                select(p, QString::fromUtf8(part));
+            else
+                QTest::mouseClick(wholeButton(p), Qt::LeftButton);
+            clickBar(p, QString::fromUtf8(button));
+        }
+        for (const auto& [part, column, text] : c.cells)
+            typeInto(cell(p, QString::fromUtf8(part), QString::fromUtf8(column)), text);
+        for (const auto& [id, text] : c.sources) typeSource(p, id, text);
+        QTest::mouseClick(primaryButton(p), Qt::LeftButton);
 
-    saveInBothThemes("kreds_rounded_too_far", [&] { return topOfResult(p); });
-}
+        EXPECT_EQ(resultArea(p)->isHidden(), !c.sheet) << notice(p);
+        EXPECT_EQ(noticeView(p)->isHidden(), c.sheet) << notice(p);
+        if (!c.sheet) {
+            EXPECT_TRUE(sheet(p).empty());
+        }
+        const std::string shown = c.sheet ? sheet(p) : notice(p), readable = app::readableText(shown);
+        for (const std::string& text : c.mustShow) EXPECT_TRUE(has(shown, text) || has(readable, text)) << text;
+        for (const std::string& text : c.mustNotShow) EXPECT_FALSE(has(shown, text) || has(readable, text)) << text;
 
-// R1 + (L1 ∥ C1) with L1 and C1 unknown: I and cos φ fix only the group's reactance, so the page
-// says that they cannot find the two apart instead of naming arbitrary pairs.
-TEST_F(KredsPageTest, PartsFixedOnlyTogetherAreSaidSo)
-{
-    app::KredsPage& p = route("kredsac");
-    buildMixedAc(p);
-    typeCell(p, "R1", "100");
-    typeSource(p, "U", "230");
-    typeSource(p, "f", "50");
-    typeSource(p, "I", "2");
-    typeSource(p, "cosphi", "0,8696");  // 100 Ω / (230 V / 2 A)
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.noticeView->isHidden());
-    EXPECT_TRUE(has(notice(p), "hver for sig")) << notice(p);
-    EXPECT_FALSE(has(notice(p), "der findes også en anden løsning"));
-
-    saveInBothThemes("kreds_fixed_together", [&] { return p.noticeView->grab(); });
-}
-
-// R1 = 1 kΩ and L1 in series on 230 V, I and P typed 0,7 % off to either side: L1 fixed from I alone
-// puts P 2 % off, but where both lie within their allowance the page works the circuit through and
-// says how the coil was found.
-TEST_F(KredsPageTest, TypedValuesThatFitOnlyTogetherWithinTheirAllowanceAreWorkedThrough)
-{
-    app::KredsPage& p = route("kredsac");
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
-    clickBar(p, QString::fromUtf8("+ Spole i serie"));
-    typeCell(p, "R1", "1000");
-    typeSource(p, "U", "230");
-    typeSource(p, "f", "50");
-    typeSource(p, "I", "0,22839");
-    typeSource(p, "P", "53,267");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
-    EXPECT_TRUE(has(sheet(p), "på én gang – de opgivne tal er afrundede")) << sheet(p);
-    EXPECT_FALSE(has(sheet(p), "passer ikke sammen"));
-
-    saveInBothThemes("kreds_best_fit", [&] { return topOfResult(p); });
-}
-
-// R1 (with a typed current), R2 unknown and R3 in series: the sheet works the circuit from I, and
-// the typed I_R1 stands only under Kontrol beside the circuit's own current.
-TEST_F(KredsPageTest, ATypedPartCurrentIsCheckedNotUsed)
-{
-    app::KredsPage& p = route("kreds");
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
-    clickBar(p, QString::fromUtf8("+ Modstand i serie"));
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
-    clickBar(p, QString::fromUtf8("+ Modstand i serie"));
-    typeCell(p, "R1", "22");
-    typeInto(cell(p, "R1", QString::fromUtf8("Kendt I [A]")), "1,241");
-    typeCell(p, "R2", "");
-    typeCell(p, "R3", "220");
-    typeSource(p, "U", "400");
-    typeSource(p, "I", "1,234567901");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
-    EXPECT_FALSE(has(sheet(p), "1,241 · 22"));
-    EXPECT_TRUE(has(sheet(p), "opgivet 1,241 A, udregnet 1,2346 A")) << sheet(p);
-    // R2 was found from I: the row names it with U as what the values were worked from.
-    EXPECT_TRUE(
-        has(app::readableText(sheet(p)), "Regnet ud fra komponenterne, kildespændingen U og den samlede strøm I"))
-        << app::readableText(sheet(p));
-
-    saveInBothThemes("kreds_typed_part_current_checked", [&] { return resultFrom(p, "Kontrol"); });
-}
-
-// R1 + (R2 ∥ (L1 + C1)) with L1 and C1 at resonance to the last digits typed: the branch's
-// reactance is written 0 and the circuit is ohmic.
-TEST_F(KredsPageTest, CancellingReactancesAreWrittenZero)
-{
-    app::KredsPage& p = route("kredsac");
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
-    clickBar(p, QString::fromUtf8("+ Modstand i serie"));
-    select(p, "R2");
-    clickBar(p, QString::fromUtf8("+ Spole parallelt"));
-    select(p, "L1");
-    clickBar(p, QString::fromUtf8("+ Kondensator i serie"));
-    typeCell(p, "R1", "2,2");
-    typeCell(p, "R2", "56");
-    typeCell(p, "L1", "0,22");
-    typeCell(p, "C1", "0,00004605508347");
-    typeSource(p, "U", "12");
-    typeSource(p, "f", "50");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
-    EXPECT_TRUE(has(sheet(p), "reaktanserne er lige store og ophæver hinanden")) << sheet(p);
-    EXPECT_FALSE(has(sheet(p), "nΩ"));
-
-    saveInBothThemes("kreds_cancelling_reactances", [&] { return resultFrom(p, "ophæver"); });
-    saveInBothThemes("kreds_cancelling_reactances_results", [&] { return resultFrom(p, "Resultater"); });
-}
-
-// R1 = 47 Ω and a coil on 48 V with I = 1,441 A, above U/R1: the page names I and the most any coil
-// lets through.
-TEST_F(KredsPageTest, AValueNoPartCanGiveIsNamedWithItsBound)
-{
-    app::KredsPage& p = route("kredsac");
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
-    clickBar(p, QString::fromUtf8("+ Spole i serie"));
-    typeCell(p, "R1", "47");
-    typeSource(p, "U", "48");
-    typeSource(p, "f", "50");
-    typeSource(p, "I", "1,441");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.noticeView->isHidden());
-    EXPECT_TRUE(has(notice(p), "men kredsen giver højst")) << notice(p);
-    EXPECT_TRUE(has(notice(p), app::figureQuantity(48.0 / 47, "A"))) << notice(p);
-
-    saveInBothThemes("kreds_impossible_part_ac", [&] { return p.noticeView->grab(); });
-}
-
-// R1 = 10 kΩ before L1 ∥ L2 on 48 V: the current hardly depends on L2, and the page says so.
-TEST_F(KredsPageTest, APartTheTypedValuesHardlyFixIsSaidSo)
-{
-    app::KredsPage& p = route("kredsac");
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
-    clickBar(p, QString::fromUtf8("+ Spole i serie"));
-    select(p, "L1");
-    clickBar(p, QString::fromUtf8("+ Spole parallelt"));
-    typeCell(p, "R1", "10000");
-    typeCell(p, "L1", "0,047");
-    typeCell(p, "L2", "");
-    typeSource(p, "U", "48");
-    typeSource(p, "f", "50");
-    typeSource(p, "I", "0,004799995227");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
-    EXPECT_TRUE(has(sheet(p), "bestemmer næsten ikke")) << sheet(p);
-    EXPECT_FALSE(has(sheet(p), "der findes også en anden løsning"));
-
-    saveInBothThemes("kreds_hardly_fixed", [&] { return topOfResult(p); });
-}
-
-// R1 and C1 unknown with cos φ typed 1 beside I and P: the capacitor is met only as it grows without
-// end, so the sheet names the values that fit and works with one inside them, not the thousands of
-// farads where trying runs out.
-TEST_F(KredsPageTest, ACapacitorCosPhiOneHardlyFixesIsWorkedInsideItsRange)
-{
-    app::KredsPage& p = route("kredsac");
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
-    clickBar(p, QString::fromUtf8("+ Kondensator i serie"));
-    typeCell(p, "R1", "");
-    typeCell(p, "C1", "");
-    typeSource(p, "U", "15,16");
-    typeSource(p, "f", "1,049");
-    typeSource(p, "I", "11");
-    typeSource(p, "P", "168");
-    typeSource(p, "cosphi", "1");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
-    EXPECT_TRUE(has(sheet(p), app::htmlValueSpan("C1") + " ≥ 0,35 F")) << sheet(p);
-    EXPECT_TRUE(has(sheet(p), "Herunder regnes der med " + app::htmlValueSpan("C1") + " = 4 F")) << sheet(p);
-    EXPECT_FALSE(has(sheet(p), "der findes også en anden løsning"));
-
-    saveInBothThemes("kreds_cos_phi_one_hardly_fixed", [&] { return topOfResult(p); });
-}
-
-TEST_F(KredsPageTest, GuideRouteShowsTheProcedureWithoutTheNumbers)
-{
-    for (const char* id : {"kredsguide", "kredsguideac"}) {
-        SCOPED_TRACE(id);
-        app::KredsPage& p = route(id);
-        typeCell(p, "R1", "47");
-        typeSource(p, "U", "12");
-        if (p.acMode) typeSource(p, "f", "50");
-        QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-        EXPECT_TRUE(has(sheet(p), "Sådan regner du kredsløbet")) << notice(p);
-        EXPECT_FALSE(has(sheet(p), app::formatNumber(12.0 / 47, 5)));
-        EXPECT_TRUE(p.noticeView->isHidden());
-        saveInBothThemes(QString::fromUtf8(id) + "_procedure", [&] { return topOfResult(p); });
+        for (const auto& [shot, from] : c.shots)
+            saveInBothThemes(QString::fromUtf8(shot), [&, from = from] {
+                if (std::string(from) == "notice") return noticeView(p)->grab();
+                return *from ? resultFrom(p, QString::fromUtf8(from)) : topOfResult(p);
+            });
     }
-}
-
-TEST_F(KredsPageTest, AFailedSolveShowsItsMessageAndNoResult)
-{
-    app::KredsPage& p = route("kreds");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);  // nothing typed
-    EXPECT_FALSE(p.noticeView->isHidden());
-    EXPECT_TRUE(has(notice(p), "class=\"msg bad\""));
-    EXPECT_TRUE(p.resultArea->isHidden());
-    EXPECT_TRUE(sheet(p).empty());
 }
 
 // A slipped minus sign or a value that cannot be read is refused under the Beregn row, naming
@@ -765,17 +730,17 @@ TEST_F(KredsPageTest, ImpossibleAndUnreadableValuesAreRefusedByName)
         app::KredsPage& p = route(c.route);
         typeCell(p, "R1", c.r1);
         typeSource(p, "U", "10");
-        if (p.acMode) typeSource(p, "f", "50");
-        QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+        if (isAc(p)) typeSource(p, "f", "50");
+        QTest::mouseClick(primaryButton(p), Qt::LeftButton);
         EXPECT_EQ(cell(p, "R1", QString::fromUtf8("Værdi"))->text(), QString::fromUtf8(c.r1));
         if (!*c.said) {
-            EXPECT_TRUE(p.noticeView->isHidden()) << notice(p);
-            ASSERT_FALSE(p.resultArea->isHidden());
+            EXPECT_TRUE(noticeView(p)->isHidden()) << notice(p);
+            ASSERT_FALSE(resultArea(p)->isHidden());
             EXPECT_TRUE(has(sheet(p), app::formatNumber(c.current, 5))) << sheet(p);
             continue;
         }
-        ASSERT_FALSE(p.noticeView->isHidden());
-        EXPECT_TRUE(p.resultArea->isHidden());
+        ASSERT_FALSE(noticeView(p)->isHidden());
+        EXPECT_TRUE(resultArea(p)->isHidden());
         EXPECT_TRUE(has(notice(p), "class=\"msg bad\""));
         EXPECT_TRUE(has(app::readableText(notice(p)), c.said)) << notice(p);
     }
@@ -784,13 +749,13 @@ TEST_F(KredsPageTest, ImpossibleAndUnreadableValuesAreRefusedByName)
 TEST_F(KredsPageTest, WarningsStandAboveTheOutcome)
 {
     app::KredsPage& p = route("kredsac");
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+    QTest::mouseClick(wholeButton(p), Qt::LeftButton);
     clickBar(p, QString::fromUtf8("+ Kondensator i serie"));
     typeCell(p, "C1", "10");
     typeSource(p, "U", "230");
     // R1 unknown and nothing else given: the solve fails, and the warning stands above its message.
     p.compute();
-    ASSERT_FALSE(p.noticeView->isHidden());
+    ASSERT_FALSE(noticeView(p)->isHidden());
     const std::string text = notice(p);
     const auto warning = text.find("urealistisk stort"), bad = text.rfind("class=\"msg bad\"");
     ASSERT_NE(warning, std::string::npos) << text;
@@ -798,7 +763,7 @@ TEST_F(KredsPageTest, WarningsStandAboveTheOutcome)
     // With R1 it solves, and the warning opens the sheet.
     typeCell(p, "R1", "100");
     p.compute();
-    EXPECT_TRUE(p.noticeView->isHidden()) << notice(p);
+    EXPECT_TRUE(noticeView(p)->isHidden()) << notice(p);
     EXPECT_LT(sheet(p).find("urealistisk stort"), sheet(p).find("class=\"card sheet\""));
 }
 
@@ -818,15 +783,15 @@ TEST_F(KredsPageTest, ExerciseSheetThatThrowsShowsTheStuckMessage)
 {
     app::KredsPage& p = route("kreds");
     fl::setCurrentCircuit(brokenCircuit(fl::CircuitMode::dc));
-    QTest::mouseClick(p.exerciseButton, Qt::LeftButton);
-    EXPECT_TRUE(p.resultArea->isHidden());
-    ASSERT_FALSE(p.noticeView->isHidden());
+    QTest::mouseClick(exerciseButton(p), Qt::LeftButton);
+    EXPECT_TRUE(resultArea(p)->isHidden());
+    ASSERT_FALSE(noticeView(p)->isHidden());
     EXPECT_EQ(notice(p), app::htmlMessageBox(kStuck, true));
     // The same fault in compute gives the same message.
-    p.noticeView->hide();
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    noticeView(p)->hide();
+    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
     EXPECT_EQ(notice(p), app::htmlMessageBox(kStuck, true));
-    EXPECT_TRUE(p.resultArea->isHidden());
+    EXPECT_TRUE(resultArea(p)->isHidden());
 }
 
 TEST_F(KredsPageTest, ExerciseSheetShowsOnTheGuidePagesToo)
@@ -835,10 +800,10 @@ TEST_F(KredsPageTest, ExerciseSheetShowsOnTheGuidePagesToo)
         SCOPED_TRACE(id);
         app::KredsPage& p = route(id);
         typeCell(p, "R1", "47");
-        QTest::mouseClick(p.exerciseButton, Qt::LeftButton);
+        QTest::mouseClick(exerciseButton(p), Qt::LeftButton);
         EXPECT_TRUE(has(sheet(p), "Opgave: regn kredsløbet"));
-        EXPECT_FALSE(p.resultArea->isHidden());
-        EXPECT_FALSE(p.resultArea->pdfBar()->isHidden());
+        EXPECT_FALSE(resultArea(p)->isHidden());
+        EXPECT_FALSE(resultArea(p)->pdfBar()->isHidden());
     }
 }
 
@@ -847,20 +812,20 @@ TEST_F(KredsPageTest, ARerunThatFailsShowsItsMessage)
     app::KredsPage& p = route("kreds");
     typeCell(p, "R1", "10");
     typeSource(p, "U", "20");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.resultArea->isHidden());
+    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+    ASSERT_FALSE(resultArea(p)->isHidden());
     // Typing does not compute; the next settings change does, and now it fails.
     typeCell(p, "R1", "");
     window_->settingsChanged();
-    EXPECT_TRUE(p.resultArea->isHidden());
-    ASSERT_FALSE(p.noticeView->isHidden());
+    EXPECT_TRUE(resultArea(p)->isHidden());
+    ASSERT_FALSE(noticeView(p)->isHidden());
     EXPECT_TRUE(has(notice(p), "class=\"msg bad\""));
     EXPECT_FALSE(notice(p).empty());
     // Fixed again, a theme change shows the sheet; the old notice stays as it was.
     typeCell(p, "R1", "5");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
     window_->themeChanged();
-    EXPECT_FALSE(p.resultArea->isHidden());
+    EXPECT_FALSE(resultArea(p)->isHidden());
     EXPECT_TRUE(has(sheet(p), app::formatNumber(4.0, 5)));
 }
 
@@ -869,7 +834,7 @@ TEST_F(KredsPageTest, ASettingsChangeRecomputesInTheNewFormat)
     app::KredsPage& p = route("kreds");
     typeCell(p, "R1", "3");
     typeSource(p, "U", "10");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
     EXPECT_TRUE(has(sheet(p), "3,3333"));
     app::appConfig().decimalComma = false;
     window_->settingsChanged();
@@ -883,21 +848,21 @@ TEST_F(KredsPageTest, StartForfraAskedYesLeavesAFreshCircuit)
     buildMixedAc(p);
     typeCell(p, "R1", "5");
     typeSource(p, "U", "10");
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
     const std::string before = storedText("kreds_ac");
 
     answerButton("Nej");
-    QTest::mouseClick(p.resetButton, Qt::LeftButton);
+    QTest::mouseClick(resetButton(p), Qt::LeftButton);
     EXPECT_EQ(storedText("kreds_ac"), before);
-    EXPECT_EQ(p.componentTable->rowCount(), 4);
+    EXPECT_EQ(componentTable(p)->rowCount(), 4);
 
     QString asked;
     answerButton("Ja", &asked);
-    QTest::mouseClick(p.resetButton, Qt::LeftButton);
+    QTest::mouseClick(resetButton(p), Qt::LeftButton);
     EXPECT_EQ(asked, QString::fromUtf8("Vil du slette tegningen og starte forfra?"));
-    EXPECT_EQ(p.componentTable->rowCount(), 1);
+    EXPECT_EQ(componentTable(p)->rowCount(), 1);
     EXPECT_EQ(fl::currentCircuit().mode, fl::CircuitMode::ac);
-    EXPECT_TRUE(p.resultArea->isHidden());
+    EXPECT_TRUE(resultArea(p)->isHidden());
     EXPECT_TRUE(sheet(p).empty());
     EXPECT_NE(storedText("kreds_ac"), before);
     EXPECT_TRUE(has(storedText("kreds_ac"), "\"mode\":\"ac\""));
@@ -911,7 +876,7 @@ TEST_F(KredsPageTest, EachCurrentTypeKeepsItsOwnCircuit)
     EXPECT_EQ(cell(ac, "R1", QString::fromUtf8("Værdi"))->text(), "");
     buildMixedAc(ac);
     app::KredsPage& guide = route("kredsguide");
-    EXPECT_EQ(guide.componentTable->rowCount(), 1);
+    EXPECT_EQ(componentTable(guide)->rowCount(), 1);
     EXPECT_EQ(cell(guide, "R1", QString::fromUtf8("Værdi"))->text(), "12");
     route("kredsguideac");
     EXPECT_EQ(fl::currentCircuit().root->children.size(), 2u);
@@ -922,8 +887,8 @@ TEST_F(KredsPageTest, NonFixLinksAreLeftAlone)
     app::KredsPage& p = route("kreds");
     typeCell(p, "R1", "10");
     const std::string before = storedText("kreds");
-    emit p.noticeView->action(QStringLiteral("go:hjem"));
-    emit p.noticeView->action(QStringLiteral("FIX:src|U|5"));
+    emit noticeView(p)->action(QStringLiteral("go:hjem"));
+    emit noticeView(p)->action(QStringLiteral("FIX:src|U|5"));
     settle();
     EXPECT_EQ(storedText("kreds"), before);
 }
@@ -934,7 +899,7 @@ TEST_F(KredsPageTest, NonFixLinksAreLeftAlone)
 // page says so under the table, naming the field and quoting the whole text.
 TEST_F(KredsPageTest, ATextCutToTheCellsLengthIsSaid)
 {
-    app::KredsPage& p = make(false, false);
+    app::KredsPage& p = make(app::KredsKind::dc);
     struct Case {
         const char* field;  // a source field, or a part's value cell
         const char* before;
@@ -956,7 +921,7 @@ TEST_F(KredsPageTest, ATextCutToTheCellsLengthIsSaid)
         QLineEdit* edit =
             source ? sourceField(p, c.field)->edit : cell(p, QString::fromUtf8(c.field), QString::fromUtf8("Værdi"));
         ASSERT_NE(edit, nullptr);
-        p.noticeView->hide();
+        noticeView(p)->hide();
         typeInto(edit, c.before);
         edit->setFocus();
         edit->end(false);
@@ -967,10 +932,10 @@ TEST_F(KredsPageTest, ATextCutToTheCellsLengthIsSaid)
         EXPECT_EQ(source ? circuit.src.at("U") : circuit.root->children[0]->value, c.kept);
         EXPECT_TRUE(has(storedText("kreds"), std::string("\"") + c.kept + "\""));
         if (!*c.typed) {
-            EXPECT_TRUE(p.noticeView->isHidden()) << notice(p);
+            EXPECT_TRUE(noticeView(p)->isHidden()) << notice(p);
             continue;
         }
-        ASSERT_FALSE(p.noticeView->isHidden());
+        ASSERT_FALSE(noticeView(p)->isHidden());
         EXPECT_EQ(app::readableText(notice(p)), std::string("Feltet for ") + c.field +
                                                     " tager højst 16 tegn, så resten kom ikke med (du skrev " +
                                                     c.typed + ").");
@@ -978,10 +943,10 @@ TEST_F(KredsPageTest, ATextCutToTheCellsLengthIsSaid)
     // One key more than the cell holds is said as well.
     QLineEdit* value = cell(p, QString::fromUtf8("R1"), QString::fromUtf8("Værdi"));
     typeInto(value, "1234567890123456");
-    p.noticeView->hide();
+    noticeView(p)->hide();
     QTest::keyClick(value, Qt::Key_7);
     EXPECT_EQ(value->text(), QString::fromUtf8("1234567890123456"));
-    ASSERT_FALSE(p.noticeView->isHidden());
+    ASSERT_FALSE(noticeView(p)->isHidden());
     EXPECT_TRUE(has(app::readableText(notice(p)), "(du skrev 12345678901234567)."));
     saveInBothThemes("kreds_cell_cut", [&] { return p.grab(); });
 }
@@ -1011,8 +976,8 @@ TEST_F(KredsPageTest, ASheetWithIdealMetersShowsTheSolvedCircuit)
     useMeteredCircuit("S{A,R,P{L,V}}", "ac", {{"U", "48"}, {"f", "50"}}, {{"A1", "0,46"}, {"V1", "14"}});
     p.render();
     settle();
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
+    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+    ASSERT_FALSE(resultArea(p)->isHidden()) << notice(p);
     wholeSheetIn(p);
     const std::string text = app::readableText(sheet(p));
     EXPECT_TRUE(has(text, "voltmeter V1 viser spændingen over spole L1")) << text;
@@ -1033,8 +998,8 @@ TEST_F(KredsPageTest, AMetersInnerResistanceIsGivenAndTakesItsShareOfP)
                       {{"R2", "10k"}, {"C1", "22µ"}, {"V1", "57,834"}}, {{"V1", "1k"}});
     p.render();
     settle();
-    QTest::mouseClick(p.primaryButton, Qt::LeftButton);
-    ASSERT_FALSE(p.resultArea->isHidden()) << notice(p);
+    QTest::mouseClick(primaryButton(p), Qt::LeftButton);
+    ASSERT_FALSE(resultArea(p)->isHidden()) << notice(p);
     wholeSheetIn(p);
     const std::string text = app::readableText(sheet(p));
     EXPECT_TRUE(has(text, "1 kΩ = 1000 Ω – indre modstand i voltmeter V1")) << text;

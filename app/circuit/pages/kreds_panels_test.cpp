@@ -18,15 +18,15 @@ protected:
     QStringList headers(const app::KredsPage& p) const
     {
         QStringList out;
-        for (int col = 0; col < p.componentTable->columnCount(); ++col)
-            out << p.componentTable->horizontalHeaderItem(col)->text();
+        for (int col = 0; col < componentTable(p)->columnCount(); ++col)
+            out << componentTable(p)->horizontalHeaderItem(col)->text();
         return out;
     }
     QStringList sourceIds(const app::KredsPage& p) const
     {
         QStringList out;
-        for (int i = 0; i < p.sourceLayout->count(); ++i)
-            if (auto* f = qobject_cast<app::ValueField*>(p.sourceLayout->itemAt(i)->widget())) out << f->id();
+        for (int i = 0; i < sourceLayout(p)->count(); ++i)
+            if (auto* f = qobject_cast<app::ValueField*>(sourceLayout(p)->itemAt(i)->widget())) out << f->id();
         return out;
     }
     // The row's cells left to right: "edit:placeholder", "—" or the item's text.
@@ -34,10 +34,10 @@ protected:
     {
         QStringList out;
         const int row = rowOf(p, name);
-        for (int col = 1; col < p.componentTable->columnCount(); ++col) {
-            if (auto* edit = qobject_cast<QLineEdit*>(p.componentTable->cellWidget(row, col)))
+        for (int col = 1; col < componentTable(p)->columnCount(); ++col) {
+            if (auto* edit = qobject_cast<QLineEdit*>(componentTable(p)->cellWidget(row, col)))
                 out << QStringLiteral("edit:") + edit->placeholderText();
-            else if (QTableWidgetItem* item = p.componentTable->item(row, col))
+            else if (QTableWidgetItem* item = componentTable(p)->item(row, col))
                 out << item->text();
         }
         return out;
@@ -57,7 +57,7 @@ TEST_F(KredsPanelsTest, EditBarOffersWhatFitsTheSelection)
     const Case cases[] = {
         {"whole dc circuit",
          false,
-         [](app::KredsPage& p) { QTest::mouseClick(p.wholeButton, Qt::LeftButton); },
+         [](app::KredsPage& p) { QTest::mouseClick(wholeButton(p), Qt::LeftButton); },
          {u("Valgt: <b>hele kredsen</b>"), seriesR, parallelR, u("+ Amperemeter i serie"), u("+ Voltmeter parallelt"),
           u("Slet")}},
         {"empty root",
@@ -65,12 +65,12 @@ TEST_F(KredsPanelsTest, EditBarOffersWhatFitsTheSelection)
          [](app::KredsPage& p) {
              select(p, "R1");
              clickBar(p, u("Slet"));
-             QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+             QTest::mouseClick(wholeButton(p), Qt::LeftButton);
          },
          {u("Valgt: <b>hele kredsen</b>"), seriesR, u("+ Amperemeter i serie"), u("Slet")}},
         {"whole ac circuit",
          true,
-         [](app::KredsPage& p) { QTest::mouseClick(p.wholeButton, Qt::LeftButton); },
+         [](app::KredsPage& p) { QTest::mouseClick(wholeButton(p), Qt::LeftButton); },
          {u("Valgt: <b>hele kredsen</b>"), seriesR, u("+ Spole i serie"), u("+ Kondensator i serie"), parallelR,
           u("+ Spole parallelt"), u("+ Kondensator parallelt"), u("+ Amperemeter i serie"), u("+ Voltmeter parallelt"),
           u("Slet")}},
@@ -109,7 +109,7 @@ TEST_F(KredsPanelsTest, EditBarOffersWhatFitsTheSelection)
         app::dataStore().remove("kreds");
         app::dataStore().remove("kreds_ac");
         fl::storeMode().reset();
-        app::KredsPage& p = make(false, c.ac);
+        app::KredsPage& p = make(c.ac ? app::KredsKind::ac : app::KredsKind::dc);
         fl::currentCircuit().sel.clear();
         p.render();
         c.act(p);
@@ -119,42 +119,42 @@ TEST_F(KredsPanelsTest, EditBarOffersWhatFitsTheSelection)
 
 TEST_F(KredsPanelsTest, ButtonsEditStoreAndRebuild)
 {
-    app::KredsPage& p = make(false, false);
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+    app::KredsPage& p = make(app::KredsKind::dc);
+    QTest::mouseClick(wholeButton(p), Qt::LeftButton);
     EXPECT_FALSE(has(storedText("kreds"), "\"sel\":\"root\""));  // a selection alone is not stored
     clickBar(p, u("+ Amperemeter i serie"));
-    EXPECT_EQ(p.componentTable->rowCount(), 2);
+    EXPECT_EQ(componentTable(p)->rowCount(), 2);
     EXPECT_TRUE(has(storedText("kreds"), "\"k\":\"A\""));
     select(p, "A1");
     clickBar(p, u("Slet"));
-    EXPECT_EQ(p.componentTable->rowCount(), 1);
+    EXPECT_EQ(componentTable(p)->rowCount(), 1);
     EXPECT_FALSE(has(storedText("kreds"), "\"k\":\"A\""));
     // An empty circuit shows the hint instead of the drawing.
     select(p, "R1");
     clickBar(p, u("Slet"));
-    EXPECT_TRUE(p.circuitEditor->isHidden());
-    EXPECT_FALSE(p.emptyHint->isHidden());
+    EXPECT_TRUE(circuitEditor(p)->isHidden());
+    EXPECT_FALSE(emptyHint(p)->isHidden());
 }
 
 TEST_F(KredsPanelsTest, SourceFieldsFollowTheCurrentType)
 {
-    EXPECT_EQ(sourceIds(make(false, false)), (QStringList{"U", "I", "P_tot", "R_tot"}));
-    EXPECT_EQ(sourceIds(make(false, true)), (QStringList{"U", "f", "I", "Z", "P", "cosphi"}));
-    app::KredsPage& p = make(false, true);
+    EXPECT_EQ(sourceIds(make(app::KredsKind::dc)), (QStringList{"U", "I", "P_tot", "R_tot"}));
+    EXPECT_EQ(sourceIds(make(app::KredsKind::ac)), (QStringList{"U", "f", "I", "Z", "P", "cosphi"}));
+    app::KredsPage& p = make(app::KredsKind::ac);
     typeSource(p, "cosphi", "0,9");
     typeSource(p, "P", "500");
     EXPECT_EQ(fl::currentCircuit().src["cos"], "0,9");
     EXPECT_TRUE(has(storedText("kreds_ac"), "\"P\":\"500\""));
-    EXPECT_EQ(sourceField(make(false, true), "P")->text(), "500");
+    EXPECT_EQ(sourceField(make(app::KredsKind::ac), "P")->text(), "500");
 }
 
 TEST_F(KredsPanelsTest, TableColumnsAndCellsFollowTheCircuit)
 {
-    app::KredsPage& dc = make(false, false);
+    app::KredsPage& dc = make(app::KredsKind::dc);
     EXPECT_EQ(headers(dc),
               (QStringList{u("Navn"), u("Type"), u("Værdi"), u("Kendt U [V]"), u("Kendt I [A]"), u("Kendt P [W]")}));
-    EXPECT_TRUE(dc.tableHint->isHidden());
-    QTest::mouseClick(dc.wholeButton, Qt::LeftButton);
+    EXPECT_TRUE(tableHint(dc)->isHidden());
+    QTest::mouseClick(wholeButton(dc), Qt::LeftButton);
     clickBar(dc, u("+ Amperemeter i serie"));
     select(dc, "R1");
     clickBar(dc, u("+ Modstand parallelt"));
@@ -166,10 +166,10 @@ TEST_F(KredsPanelsTest, TableColumnsAndCellsFollowTheCircuit)
               (QStringList{u("Parallelgruppe"), u("edit:R [Ω]"), u("—"), u("edit:"), u("edit:"), u("edit:")}));
     EXPECT_EQ(rowCells(dc, "R1"),
               (QStringList{u("Modstand"), u("edit:Ω"), u("—"), u("edit:"), u("edit:"), u("edit:")}));
-    EXPECT_FALSE(dc.tableHint->isHidden());
-    EXPECT_TRUE(dc.tableHint->text().startsWith(u("Målere er ideelle")));
+    EXPECT_FALSE(tableHint(dc)->isHidden());
+    EXPECT_TRUE(tableHint(dc)->text().startsWith(u("Målere er ideelle")));
 
-    app::KredsPage& ac = make(false, true);
+    app::KredsPage& ac = make(app::KredsKind::ac);
     buildMixedAc(ac);
     EXPECT_EQ(headers(ac),
               (QStringList{u("Navn"), u("Type"), u("Værdi"), u("Egen R [Ω]"), u("Kendt U [V]"), u("Kendt I [A]")}));
@@ -177,9 +177,9 @@ TEST_F(KredsPanelsTest, TableColumnsAndCellsFollowTheCircuit)
     EXPECT_EQ(rowCells(ac, "L1"),
               (QStringList{u("Spole"), u("edit:H"), u("edit:tom = ideel"), u("edit:"), u("edit:")}));
     EXPECT_EQ(rowCells(ac, "C1"), (QStringList{u("Kondensator"), u("edit:F"), u("—"), u("edit:"), u("edit:")}));
-    EXPECT_TRUE(ac.tableHint->text().startsWith(u("En rigtig spole")));
+    EXPECT_TRUE(tableHint(ac)->text().startsWith(u("En rigtig spole")));
     // The dashes are centred and can be neither selected nor edited.
-    QTableWidgetItem* dash = ac.componentTable->item(rowOf(ac, "A"), 2);
+    QTableWidgetItem* dash = componentTable(ac)->item(rowOf(ac, "A"), 2);
     ASSERT_NE(dash, nullptr);
     EXPECT_EQ(dash->flags(), Qt::ItemIsEnabled);
     EXPECT_EQ(dash->textAlignment(), int(Qt::AlignCenter));
@@ -187,7 +187,7 @@ TEST_F(KredsPanelsTest, TableColumnsAndCellsFollowTheCircuit)
 
 TEST_F(KredsPanelsTest, UnreadableCellsAreMarkedAndStoredAsTyped)
 {
-    app::KredsPage& p = make(false, true);
+    app::KredsPage& p = make(app::KredsKind::ac);
     struct Case {
         const char* header;
         const char* typed;
@@ -197,7 +197,7 @@ TEST_F(KredsPanelsTest, UnreadableCellsAreMarkedAndStoredAsTyped)
         {"Værdi", "=R1", false},    {"Værdi", "4,7k", false},   {"Værdi", "abc", true},   {"Værdi", "?", true},
         {"Egen R [Ω]", "?", false}, {"Egen R [Ω]", "x1", true}, {"Værdi", " 12 ", false}, {"Værdi", "", false},
     };
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+    QTest::mouseClick(wholeButton(p), Qt::LeftButton);
     clickBar(p, u("+ Spole i serie"));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.header) + " " + c.typed);
@@ -213,8 +213,8 @@ TEST_F(KredsPanelsTest, UnreadableCellsAreMarkedAndStoredAsTyped)
 
 TEST_F(KredsPanelsTest, OnlyDrawnValuesRedrawTheDrawing)
 {
-    app::KredsPage& p = make(false, false);
-    auto drawing = [&p] { return p.circuitEditor->grab().toImage(); };
+    app::KredsPage& p = make(app::KredsKind::dc);
+    auto drawing = [&p] { return circuitEditor(p)->grab().toImage(); };
     const QImage before = drawing();
     typeInto(cell(p, "R1", u("Kendt U [V]")), "5");
     EXPECT_EQ(drawing(), before);
@@ -224,22 +224,22 @@ TEST_F(KredsPanelsTest, OnlyDrawnValuesRedrawTheDrawing)
 
 TEST_F(KredsPanelsTest, TableHeightFollowsTheRows)
 {
-    app::KredsPage& p = make(false, false);
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+    app::KredsPage& p = make(app::KredsKind::dc);
+    QTest::mouseClick(wholeButton(p), Qt::LeftButton);
     for (int i = 0; i < 9; ++i) clickBar(p, u("+ Modstand i serie"));
-    EXPECT_EQ(p.componentTable->rowCount(), 10);
-    EXPECT_EQ(p.componentTable->minimumHeight(), 420);
+    EXPECT_EQ(componentTable(p)->rowCount(), 10);
+    EXPECT_EQ(componentTable(p)->minimumHeight(), 420);
     for (int i = 0; i < 10; ++i) clickBar(p, u("+ Modstand i serie"));
-    EXPECT_EQ(p.componentTable->minimumHeight(), 600);
+    EXPECT_EQ(componentTable(p)->minimumHeight(), 600);
 }
 
 TEST_F(KredsPanelsTest, TheSelectedNameIsBoldInTheAccentColour)
 {
-    app::KredsPage& p = make(false, false);
+    app::KredsPage& p = make(app::KredsKind::dc);
     buildMixedDc(p);
     select(p, "R2");
     auto selected = [&p](const char* name) {
-        return app::hasLookState(p.componentTable->cellWidget(rowOf(p, name), 0), app::LookState::chosen);
+        return app::hasLookState(componentTable(p)->cellWidget(rowOf(p, name), 0), app::LookState::chosen);
     };
     EXPECT_TRUE(selected("R2"));
     EXPECT_FALSE(selected("R1"));
@@ -248,7 +248,7 @@ TEST_F(KredsPanelsTest, TheSelectedNameIsBoldInTheAccentColour)
 
 TEST_F(KredsPanelsTest, TabWalksTheFieldsAndEnterComputes)
 {
-    app::KredsPage& p = make(false, false);
+    app::KredsPage& p = make(app::KredsKind::dc);
     QApplication::setActiveWindow(&p);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
     buildMixedDc(p);
@@ -260,7 +260,7 @@ TEST_F(KredsPanelsTest, TabWalksTheFieldsAndEnterComputes)
     EXPECT_EQ(QApplication::focusWidget(), cell(p, "R1", u("Kendt U [V]")));
     // On through the row and the next row's name.
     for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), p.componentTable->cellWidget(rowOf(p, "R2"), 0));
+    EXPECT_EQ(QApplication::focusWidget(), componentTable(p)->cellWidget(rowOf(p, "R2"), 0));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), cell(p, "R2", u("Værdi")));
     QTest::keyClicks(QApplication::focusWidget(), "30");
@@ -272,13 +272,13 @@ TEST_F(KredsPanelsTest, TabWalksTheFieldsAndEnterComputes)
     QWidget* firstCell = cell(p, "A", u("Værdi"));
     firstCell->setFocus();
     QTest::keyClick(firstCell, Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), p.componentTable->cellWidget(rowOf(p, "A"), 0));
+    EXPECT_EQ(QApplication::focusWidget(), componentTable(p)->cellWidget(rowOf(p, "A"), 0));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), last->edit);
     sourceField(p, "U")->edit->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), "40");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(p.noticeView->isHidden()) << notice(p);
+    EXPECT_TRUE(noticeView(p)->isHidden()) << notice(p);
     EXPECT_TRUE(has(sheet(p), app::formatNumber(40 / (12.0 + 8), 5)));
 }
 
@@ -286,7 +286,7 @@ TEST_F(KredsPanelsTest, TabWalksTheFieldsAndEnterComputes)
 // into whatever circuit is current by then.
 TEST_F(KredsPanelsTest, AnOldCellNeverWritesIntoANewCircuit)
 {
-    app::KredsPage& p = make(false, false);
+    app::KredsPage& p = make(app::KredsKind::dc);
     QPointer<QLineEdit> old = cell(p, "R1", u("Værdi"));
     typeInto(old, "10");
     select(p, "R1");  // a render: the old cell waits for deletion
@@ -325,13 +325,13 @@ TEST_F(KredsPanelsTest, TabFollowsThePageAfterEachRebuild)
     const auto walkFromTheTop = [&](const char* after) {
         SCOPED_TRACE(after);
         settle();
-        const std::vector<QWidget*> walked = app::test::tabWalk(&p, p.wholeButton);
+        const std::vector<QWidget*> walked = app::test::tabWalk(&p, wholeButton(p));
         app::test::expectTabFollowsTheScreen(&p, walked);
-        EXPECT_NE(std::find(walked.begin(), walked.end(), p.primaryButton), walked.end());
+        EXPECT_NE(std::find(walked.begin(), walked.end(), primaryButton(p)), walked.end());
         return walked;
     };
     walkFromTheTop("empty");
-    QTest::mouseClick(p.wholeButton, Qt::LeftButton);
+    QTest::mouseClick(wholeButton(p), Qt::LeftButton);
     walkFromTheTop("whole circuit chosen");
     buildMixedAc(p);
     const std::vector<QWidget*> walked = walkFromTheTop("R1, L1 and C1 built");

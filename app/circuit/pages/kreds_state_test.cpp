@@ -33,7 +33,7 @@ TEST_F(KredsStateTest, AHiddenPageRebuildsItsOwnCircuit)
     app::KredsPage& dc = route("kreds");
     typeCell(dc, "R1", "10");
     typeSource(dc, "U", "230");
-    QTest::mouseClick(dc.primaryButton, Qt::LeftButton);
+    QTest::mouseClick(primaryButton(dc), Qt::LeftButton);
     const std::string amps = "<td class=\"calc\">" + app::formatQuantity(230 / 10.0, "A") + "</td>";
     ASSERT_TRUE(has(sheet(dc), amps)) << sheet(dc);
 
@@ -68,9 +68,10 @@ TEST_F(KredsStateTest, TheSavedCircuitPreviewFollowsTheTheme)
     saved["to"] = fl::circuitToJson(c);
     app::dataStore().put("kreds_saved", saved);
     p.refreshSavedList();
-    p.savedList->setCurrentText(QStringLiteral("to"));
+    savedList(p)->setCurrentText(QStringLiteral("to"));
     auto image = [&p] {
-        return p.savedPreview->document()
+        return savedPreview(p)
+            ->document()
             ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("f:0")))
             .value<QImage>();
     };
@@ -106,10 +107,10 @@ TEST_F(KredsStateTest, AddingPartsKeepsThePageWhereItIs)
         EXPECT_EQ(p.verticalScrollBar()->value(), top);
         auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
         ASSERT_NE(focused, nullptr);
-        EXPECT_NE(focused, p.primaryButton);
+        EXPECT_NE(focused, primaryButton(p));
         EXPECT_EQ(focused->text(), QString::fromUtf8("+ Modstand i serie"));
     }
-    EXPECT_EQ(p.componentTable->rowCount(), 6);
+    EXPECT_EQ(componentTable(p)->rowCount(), 6);
 }
 
 TEST_F(KredsStateTest, AnEditPastTheLimitsIsRefusedWithAMessage)
@@ -141,7 +142,7 @@ TEST_F(KredsStateTest, AStoredCircuitThatCannotBeReadIsKeptAndTheUserTold)
     app::dataStore().put("kreds", app::Json("ødelagt"));
     app::KredsPage& p = route("kreds");
     EXPECT_TRUE(has(notice(p), "kunne ikke læses og er lagt til side")) << notice(p);
-    EXPECT_FALSE(p.noticeView->isHidden());
+    EXPECT_FALSE(noticeView(p)->isHidden());
     EXPECT_EQ(storedText("kreds_ulaest"), "\"ødelagt\"");
 }
 

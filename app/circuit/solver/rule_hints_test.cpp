@@ -11,7 +11,7 @@ using namespace fl;
 
 namespace {
 
-TEST(RuleHints, EachRuleHasOneEntry)
+TEST(RuleHints, TheListed49RulesHaveOneEntryEach)
 {
     ASSERT_EQ(ruleHintTable().size(), 49u);
     std::set<std::string> ids, texts;

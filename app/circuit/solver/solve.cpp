@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "circuit/model/names.h"
 #include "circuit/solver/describe.h"
@@ -85,18 +86,24 @@ bool tryIdealCoilRetry(Circuit& circuit, const std::shared_ptr<MeterInfo>& meter
 CircuitOut solveDriver(Circuit& circuit, const std::shared_ptr<MeterInfo>& meters, const std::string* retryCoil)
 {
     assignNames(circuit);
-    const bool ac = circuit.mode == CircuitMode::ac;
-    SolveState s(circuit, ac, meters);
-    for (const auto phase : {readProblem, firstPlan, weighPlan, searchPhase, judgePhase}) {
-        const std::string message = phase(s);
-        if (!message.empty()) return messageOut(message);
-    }
+    const ProblemRead read = readProblem(circuit, meters);
+    if (!read.problem) return messageOut(read.message);
+    const Problem& problem = *read.problem;
+    Fixing fixing;
+    Worked worked;
+    firstPlan(problem, fixing, worked);
+    weighPlan(problem, fixing, worked);
+    std::string message = searchPhase(problem, fixing, worked);
+    if (!message.empty()) return messageOut(message);
+    Verdicts verdicts;
+    message = judgePhase(problem, worked, verdicts);
+    if (!message.empty()) return messageOut(message);
     // Checks that fail may be mended by the one ideal coil's own resistance.
     CircuitOut retried;
-    const CNodePtr coil = idealCoilToRetry(s, retryCoil);
+    const CNodePtr coil = idealCoilToRetry(problem, verdicts, retryCoil);
     if (coil && tryIdealCoilRetry(circuit, meters, coil, retried)) return retried;
-    writeNotes(s, retryCoil);
-    return assembleSheet(s);
+    const std::vector<std::string> notes = writeNotes(problem, worked, verdicts, retryCoil);
+    return assembleSheet(circuit, problem, worked, verdicts, notes);
 }
 
 }  // namespace

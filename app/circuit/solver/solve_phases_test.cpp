@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <optional>
 
 #include "circuit/model/circuit_fixture_test_support.h"
 #include "circuit/solver/describe.h"
@@ -24,8 +25,7 @@ namespace {
 
 const double kW = fl::twoPi * 50;
 
-using Phase = std::string (*)(SolveState&);
-const Phase kPhases[] = {readProblem, firstPlan, weighPlan, searchPhase, judgePhase};
+enum class Phase { readProblem, firstPlan, weighPlan, searchPhase, judgePhase };
 
 class SolvePhases : public fl::test::CircuitFixture {
 protected:
@@ -39,20 +39,26 @@ protected:
 
 // The current circuit (named, without meters) solved phase by phase, as the driver does.
 struct PhaseRun {
-    explicit PhaseRun(bool ac) : state(currentCircuit(), ac, nullptr) {}
-
     // Runs the phases up to and with last; the message of the one that ended the solve, or "".
     std::string upTo(Phase last)
     {
-        for (const Phase phase : kPhases) {
-            const std::string message = phase(state);
-            if (!message.empty() || phase == last) return message;
-        }
-        return "";
+        read.emplace(readProblem(currentCircuit(), nullptr));
+        if (!read->problem || last == Phase::readProblem) return read->message;
+        firstPlan(problem(), fixing, worked);
+        if (last == Phase::firstPlan) return "";
+        weighPlan(problem(), fixing, worked);
+        if (last == Phase::weighPlan) return "";
+        const std::string message = searchPhase(problem(), fixing, worked);
+        if (!message.empty() || last == Phase::searchPhase) return message;
+        return judgePhase(problem(), worked, verdicts);
     }
+    const Problem& problem() const { return *read->problem; }
 
     DescriberScope describer{[](const std::string& name) { return describeVariable(currentCircuit(), name); }};
-    SolveState state;
+    std::optional<ProblemRead> read;
+    Fixing fixing;
+    Worked worked;
+    Verdicts verdicts;
 };
 
 const CalcStepEx* rowFor(const std::vector<CalcStepEx>& rows, const std::string& name)
@@ -62,9 +68,9 @@ const CalcStepEx* rowFor(const std::vector<CalcStepEx>& rows, const std::string&
 }
 
 // The mark the sheet writes beside a typed value.
-std::string sheetMark(const SolveState& s, const std::string& name, double worked, double typed)
+std::string sheetMark(const PhaseRun& run, const std::string& name, double worked, double typed)
 {
-    return s.plan.sheet.verdict({PendingVerdict::Form::mark, name, worked, typed});
+    return run.worked.plan.sheet.verdict({PendingVerdict::Form::mark, name, worked, typed});
 }
 
 bool anyHas(const std::vector<std::string>& texts, const std::string& part)
@@ -117,9 +123,9 @@ TEST_F(SolvePhases, ReadProblemFindsShapeGivensAndUnknowns)
         SCOPED_TRACE(std::string(c.tree) + " " + c.mode);
         typedCircuit(c.tree, c.mode, c.typed);
         if (*c.ownR) node("L1")->ownR = c.ownR;
-        PhaseRun run(std::string(c.mode) == "ac");
-        const SolveState& s = run.state;
-        ASSERT_EQ(run.upTo(readProblem), "");
+        PhaseRun run;
+        ASSERT_EQ(run.upTo(Phase::readProblem), "");
+        const Problem& s = run.problem();
         EXPECT_EQ(s.topology, c.topology);
         EXPECT_EQ(s.parallelGroup != nullptr, s.topology == CircuitTopology::parallel);
         EXPECT_EQ(s.unknowns, c.unknowns);
@@ -138,23 +144,23 @@ TEST_F(SolvePhases, ReadProblemFindsShapeGivensAndUnknowns)
 TEST_F(SolvePhases, ReadProblemRefusesWhatCannotBeSolved)
 {
     typedCircuit("S{}", "dc", {});
-    EXPECT_EQ(PhaseRun(false).upTo(readProblem), "Tegn mindst én komponent først.");
+    EXPECT_EQ(PhaseRun().upTo(Phase::readProblem), "Tegn mindst én komponent først.");
     typedCircuit("S{R,L}", "dc", {{{"R1", "1"}, {"L1", "1"}}, {{"U", "1"}}});
-    EXPECT_EQ(PhaseRun(false).upTo(readProblem).rfind("Spoler og kondensatorer bruges i vekselstrøm.", 0), 0u);
+    EXPECT_EQ(PhaseRun().upTo(Phase::readProblem).rfind("Spoler og kondensatorer bruges i vekselstrøm.", 0), 0u);
     typedCircuit("S{R}", "dc", {{{"R1", "-5"}}, {{"U", "10"}}});
-    EXPECT_EQ(PhaseRun(false).upTo(readProblem),
+    EXPECT_EQ(PhaseRun().upTo(Phase::readProblem),
               "<span class=\"v\">R<sub>1</sub></span> kan ikke være negativ (du skrev -5).");
 }
 
 TEST_F(SolvePhases, FirstPlanWorksAKnownCircuit)
 {
     typedCircuit("S{R,L,C}", "ac", {{{"R1", "30"}, {"L1", "0,2"}, {"C1", "100u"}}, {{"U", "230"}}});
-    PhaseRun run(true);
-    ASSERT_EQ(run.upTo(firstPlan), "");
-    const SolveState& s = run.state;
+    PhaseRun run;
+    ASSERT_EQ(run.upTo(Phase::firstPlan), "");
+    const Worked& s = run.worked;
     EXPECT_FALSE(s.incomplete);
-    EXPECT_FALSE(s.judgedFirst);
-    EXPECT_TRUE(s.targets.empty());
+    EXPECT_FALSE(run.fixing.judgedFirst);
+    EXPECT_TRUE(run.problem().targets.empty());
     const cd z = 30.0 + cd(0, kW * 0.2 - 1 / (kW * 1e-4));
     const double i = 230 / std::abs(z);
     EXPECT_NEAR(s.plan.values.at("I"), i, 1e-9 * i);
@@ -166,25 +172,26 @@ TEST_F(SolvePhases, FirstPlanFixesUnknownsFromMeasuredValues)
 {
     // R1 from the current: 10 V / 0,4 A − 10 Ω.
     typedCircuit("S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}, {"I", "0,4"}}});
-    PhaseRun fromI(false);
-    ASSERT_EQ(fromI.upTo(firstPlan), "");
-    const SolveState& s = fromI.state;
-    ASSERT_EQ(s.targets.size(), 1u);
-    EXPECT_EQ(s.targets[0].name, "I");
-    EXPECT_DOUBLE_EQ(s.targets[0].value, 0.4);
+    PhaseRun fromI;
+    ASSERT_EQ(fromI.upTo(Phase::firstPlan), "");
+    const std::vector<KnownTarget>& targets = fromI.problem().targets;
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].name, "I");
+    EXPECT_DOUBLE_EQ(targets[0].value, 0.4);
+    const Fixing& s = fromI.fixing;
     EXPECT_TRUE(s.judgedFirst);
     ASSERT_EQ(s.judged.agreeing, 1u);
     EXPECT_NEAR(s.judged.solutions[0].values.at(0), 15, 1e-9);
     EXPECT_EQ(s.judged.determining, std::vector<std::string>{"I"});
-    EXPECT_NEAR(s.plan.values.at("R1"), 15, 1e-9);
-    EXPECT_FALSE(s.incomplete);
+    EXPECT_NEAR(fromI.worked.plan.values.at("R1"), 15, 1e-9);
+    EXPECT_FALSE(fromI.worked.incomplete);
 
     // R1 from its power: R1·(10 V / (R1 + 10 Ω))² = 2,4 W has two roots, both fitting.
     typedCircuit("S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}}});
     node("R1")->knownP = "2,4";
-    PhaseRun fromP(false);
-    ASSERT_EQ(fromP.upTo(firstPlan), "");
-    const JudgedSolutions& judged = fromP.state.judged;
+    PhaseRun fromP;
+    ASSERT_EQ(fromP.upTo(Phase::firstPlan), "");
+    const JudgedSolutions& judged = fromP.fixing.judged;
     ASSERT_EQ(judged.agreeing, 2u);
     const double a = 2.4, b = 2 * 2.4 * 10 - 100, c = 2.4 * 100;
     const double root = std::sqrt(b * b - 4 * a * c);
@@ -198,13 +205,13 @@ TEST_F(SolvePhases, FirstPlanFixesUnknownsFromMeasuredValues)
 TEST_F(SolvePhases, WeighPlanKeepsAPlanTheTypedValuesAgreeWith)
 {
     typedCircuit("S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}, {"I", "0,4"}}});
-    PhaseRun run(false);
-    ASSERT_EQ(run.upTo(weighPlan), "");
-    const SolveState& s = run.state;
+    PhaseRun run;
+    ASSERT_EQ(run.upTo(Phase::weighPlan), "");
+    const Worked& s = run.worked;
     EXPECT_FALSE(s.incomplete);
-    EXPECT_FALSE(s.otherRoot);
+    EXPECT_FALSE(run.fixing.otherRoot);
     EXPECT_TRUE(s.alternatives.empty());
-    EXPECT_TRUE(s.presolved.solutions.empty());
+    EXPECT_TRUE(run.fixing.presolved.solutions.empty());
     EXPECT_EQ(s.determining, std::vector<std::string>{"I"});
 }
 
@@ -213,14 +220,14 @@ TEST_F(SolvePhases, WeighPlanSendsAPowerAboveUTimesIToTheSearch)
     // P above U·I: the formulas would clamp cos φ to 1; the values are found by trying instead,
     // and every typed value fits them within its allowance.
     typedCircuit("S{R,L}", "ac", {{}, {{"U", "230"}, {"I", "10"}, {"P", "2356"}}});
-    PhaseRun run(true);
-    ASSERT_EQ(run.upTo(weighPlan), "");
-    const SolveState& s = run.state;
-    EXPECT_TRUE(s.incomplete);
-    ASSERT_EQ(s.searchUnknowns, (std::vector<std::string>{"R1", "L1"}));
-    ASSERT_EQ(s.presolved.bestFit.size(), 2u);
-    EXPECT_EQ(s.presolved.agreeing, 0u);
-    const double r = s.presolved.bestFit[0], l = s.presolved.bestFit[1];
+    PhaseRun run;
+    ASSERT_EQ(run.upTo(Phase::weighPlan), "");
+    EXPECT_TRUE(run.worked.incomplete);
+    ASSERT_EQ(run.problem().searchUnknowns, (std::vector<std::string>{"R1", "L1"}));
+    const JudgedSolutions& presolved = run.fixing.presolved;
+    ASSERT_EQ(presolved.bestFit.size(), 2u);
+    EXPECT_EQ(presolved.agreeing, 0u);
+    const double r = presolved.bestFit[0], l = presolved.bestFit[1];
     const double i = 230 / std::abs(cd(r, kW * l));
     EXPECT_LE(std::fabs(i - 10), 0.5 + 0.01 * i);
     EXPECT_LE(std::fabs(i * i * r - 2356), 0.5 + 0.01 * i * i * r);
@@ -244,10 +251,10 @@ TEST_F(SolvePhases, SearchPhaseSaysWhyUnknownsCannotBeFound)
         SCOPED_TRACE(c.start);
         typedCircuit("S{R,R}", "dc", c.typed);
         node("R1")->knownP = c.knownP;
-        PhaseRun run(false);
-        EXPECT_EQ(run.upTo(weighPlan), "");
-        EXPECT_EQ(run.state.searched.size(), 0u);
-        EXPECT_EQ(searchPhase(run.state).rfind(c.start, 0), 0u);
+        PhaseRun run;
+        EXPECT_EQ(run.upTo(Phase::weighPlan), "");
+        EXPECT_EQ(run.worked.searched.size(), 0u);
+        EXPECT_EQ(searchPhase(run.problem(), run.fixing, run.worked).rfind(c.start, 0), 0u);
     }
 }
 
@@ -255,9 +262,9 @@ TEST_F(SolvePhases, SearchPhaseFindsTheUnknownsAndPlansAgain)
 {
     typedCircuit("S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}}});
     node("R1")->knownP = "2,4";
-    PhaseRun run(false);
-    ASSERT_EQ(run.upTo(searchPhase), "");
-    const SolveState& s = run.state;
+    PhaseRun run;
+    ASSERT_EQ(run.upTo(Phase::searchPhase), "");
+    const Worked& s = run.worked;
     EXPECT_EQ(s.searched, std::vector<std::string>{"R1"});
     EXPECT_FALSE(s.byTrying);
     // Either root fits; the other is named.
@@ -277,12 +284,12 @@ TEST_F(SolvePhases, SearchPhaseWorksACircuitKnownByItsImpedance)
 {
     // Z = 30 Ω over R1 = 50 Ω in parallel: 1/X_L² = 1/Z² − 1/R1², X_L = 37,5 Ω; worked at U = 100 V.
     typedCircuit("S{P{R,L}}", "ac", {{{"R1", "50"}}, {{"Z", "30"}}});
-    PhaseRun run(true);
-    ASSERT_EQ(run.upTo(weighPlan), "");
-    const SolveState& s = run.state;
-    EXPECT_TRUE(s.impedanceOnly);
+    PhaseRun run;
+    ASSERT_EQ(run.upTo(Phase::weighPlan), "");
+    const Worked& s = run.worked;
+    EXPECT_TRUE(run.problem().impedanceOnly);
     EXPECT_TRUE(s.incomplete);
-    ASSERT_EQ(searchPhase(run.state), "");
+    ASSERT_EQ(searchPhase(run.problem(), run.fixing, run.worked), "");
     EXPECT_NEAR(s.plan.values.at("L1"), 37.5 / kW, 1e-9);
     EXPECT_NEAR(s.plan.values.at("X_L1"), 37.5, 1e-7);
     EXPECT_NEAR(s.plan.values.at("Z"), 30, 1e-9);
@@ -304,11 +311,11 @@ TEST_F(SolvePhases, JudgePhaseSplitsTheChecks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typedI);
         typedCircuit("S{R,R}", "dc", {{{"R1", "10"}, {"R2", "20"}}, {{"U", "30"}, {"I", c.typedI}}});
-        PhaseRun run(false);
-        ASSERT_EQ(run.upTo(judgePhase), "");
-        const SolveState& s = run.state;
+        PhaseRun run;
+        ASSERT_EQ(run.upTo(Phase::judgePhase), "");
+        const Verdicts& s = run.verdicts;
         ASSERT_TRUE(s.judgement.solved);
-        EXPECT_EQ(has(sheetMark(s, "I", 1, c.typed), "✓"), c.agrees);
+        EXPECT_EQ(has(sheetMark(run, "I", 1, c.typed), "✓"), c.agrees);
         const CalcStepEx* ok = rowFor(s.okChecks, "I");
         const CalcStepEx* failed = rowFor(s.failedChecks, "I");
         EXPECT_EQ(ok != nullptr, c.row && c.agrees);
@@ -323,23 +330,23 @@ TEST_F(SolvePhases, JudgePhaseSplitsTheChecks)
 TEST_F(SolvePhases, JudgePhaseChecksATypedImpedance)
 {
     typedCircuit("S{R,L}", "ac", {{{"R1", "30"}, {"L1", "0,1"}}, {{"U", "230"}, {"Z", "60"}}});
-    PhaseRun run(true);
-    ASSERT_EQ(run.upTo(judgePhase), "");
-    const CalcStepEx* z = rowFor(run.state.failedChecks, "Z");
+    PhaseRun run;
+    ASSERT_EQ(run.upTo(Phase::judgePhase), "");
+    const CalcStepEx* z = rowFor(run.verdicts.failedChecks, "Z");
     ASSERT_NE(z, nullptr);
     EXPECT_DOUBLE_EQ(z->given, 60);
     EXPECT_NEAR(z->computed, std::abs(cd(30, kW * 0.1)), 1e-9);
-    EXPECT_TRUE(has(sheetMark(run.state, "Z", z->computed, 60), "✗"));
+    EXPECT_TRUE(has(sheetMark(run, "Z", z->computed, 60), "✗"));
 }
 
 TEST_F(SolvePhases, JudgePhaseSaysWhenThereIsNothingToCalculateWith)
 {
     typedCircuit("S{R,P{R,L}}", "ac", {{{"R1", "10"}, {"R2", "20"}, {"L1", "0.1"}}, {}});
-    EXPECT_EQ(PhaseRun(true).upTo(judgePhase),
+    EXPECT_EQ(PhaseRun().upTo(Phase::judgePhase),
               "Alle komponenter er kendt, men der mangler en spænding eller strøm at regne med. Skriv kildespændingen "
               "<span class=\"v\">U</span> – eller den samlede strøm <span class=\"v\">I</span>.");
     typedCircuit("S{P{R,R}}", "ac", {{{"R1", "=R2"}, {"R2", "=R1"}}, {}});
-    EXPECT_EQ(PhaseRun(true).upTo(judgePhase).rfind("Der er for få kendte værdier til at komme i gang. ", 0), 0u);
+    EXPECT_EQ(PhaseRun().upTo(Phase::judgePhase).rfind("Der er for få kendte værdier til at komme i gang. ", 0), 0u);
 }
 
 TEST_F(SolvePhases, NotesSayAConflictAndWhichCoilToMend)
@@ -367,17 +374,17 @@ TEST_F(SolvePhases, NotesSayAConflictAndWhichCoilToMend)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tree);
         typedCircuit(c.tree, c.mode, c.typed);
-        PhaseRun run(std::string(c.mode) == "ac");
-        ASSERT_EQ(run.upTo(judgePhase), "");
-        ASSERT_FALSE(run.state.failedChecks.empty());
-        const CNodePtr coil = idealCoilToRetry(run.state, nullptr);
+        PhaseRun run;
+        ASSERT_EQ(run.upTo(Phase::judgePhase), "");
+        ASSERT_FALSE(run.verdicts.failedChecks.empty());
+        const CNodePtr coil = idealCoilToRetry(run.problem(), run.verdicts, nullptr);
         EXPECT_EQ(coil ? coil->name : "", c.coil);
         const std::string retried = "L1";
-        EXPECT_EQ(idealCoilToRetry(run.state, &retried), nullptr);
-        writeNotes(run.state, nullptr);
-        ASSERT_FALSE(run.state.notes.empty());
-        EXPECT_TRUE(has(run.state.notes.front(), "De opgivne tal passer ikke sammen"));
-        EXPECT_TRUE(has(run.state.notes.front(), c.more)) << run.state.notes.front();
+        EXPECT_EQ(idealCoilToRetry(run.problem(), run.verdicts, &retried), nullptr);
+        const std::vector<std::string> notes = writeNotes(run.problem(), run.worked, run.verdicts, nullptr);
+        ASSERT_FALSE(notes.empty());
+        EXPECT_TRUE(has(notes.front(), "De opgivne tal passer ikke sammen"));
+        EXPECT_TRUE(has(notes.front(), c.more)) << notes.front();
     }
 }
 
@@ -385,16 +392,16 @@ TEST_F(SolvePhases, NotesNameAnotherSolutionAndAssembleTheSheet)
 {
     typedCircuit("S{R,R}", "dc", {{{"R2", "10"}}, {{"U", "10"}}});
     node("R1")->knownP = "2,4";
-    PhaseRun run(false);
-    ASSERT_EQ(run.upTo(judgePhase), "");
-    SolveState& s = run.state;
+    PhaseRun run;
+    ASSERT_EQ(run.upTo(Phase::judgePhase), "");
+    Worked& s = run.worked;
     std::vector<std::string> extra;
     for (const SheetStep& step : s.extra) extra.push_back(step.title);
     const std::size_t rows = s.plan.rows.size();
-    writeNotes(s, nullptr);
-    EXPECT_TRUE(anyHas(s.notes, "der findes også en anden løsning"));
+    const std::vector<std::string> notes = writeNotes(run.problem(), s, run.verdicts, nullptr);
+    EXPECT_TRUE(anyHas(notes, "der findes også en anden løsning"));
     const double other = s.alternatives.at(0).values.at(0);
-    const CircuitOut out = assembleSheet(s);
+    const CircuitOut out = assembleSheet(currentCircuit(), run.problem(), s, run.verdicts, notes);
     EXPECT_TRUE(out.message.empty());
     EXPECT_TRUE(out.severalSolutions);
     EXPECT_EQ(out.searched, std::vector<std::string>{"R1"});

@@ -76,7 +76,7 @@ std::vector<std::string> titlesWhere(bool (*test)(const GlossEntry&))
     return out;
 }
 
-TEST(Glossary, OneTableInStoredOrder)
+TEST(Glossary, TheListed163TermsInOneTableInStoredOrder)
 {
     const auto& table = fl::glossary();
     ASSERT_EQ(table.size(), 163u);
@@ -276,7 +276,7 @@ TEST(Glossary, TheFortyEntriesWithoutFormula)
     EXPECT_EQ(titlesWhere([](const GlossEntry& e) { return e.formula.empty(); }), expected);
 }
 
-TEST(Glossary, EmptyFieldsAndFigureKeysAsListed)
+TEST(Glossary, TheListed77WithoutSymbol93WithoutUnitAndTheFigureKeys)
 {
     EXPECT_EQ(titlesWhere([](const GlossEntry& e) { return e.symbol.empty(); }).size(), 77u);
     EXPECT_EQ(titlesWhere([](const GlossEntry& e) { return e.unit.empty(); }).size(), 93u);
